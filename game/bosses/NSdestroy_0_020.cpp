@@ -57,68 +57,68 @@ void D020Message(Ev& e, const char* key) {
 
 // The wait after the blast: 40 steps, then the fall turned away from her.
 void D020Wait(Ev& e) {
-    if (e[bd_bosslash_mode]) DefeatDestroySelf(e);
-    D020Add(e, ds_interval_count, 1);
-    if (!Ge(e[ds_interval_count], 40)) return;
-    e[bo_drop] = 1;
+    if (e[bosslash_mode]) DefeatDestroySelf(e);
+    D020Add(e, interval_count, 1);
+    if (!Ge(e[interval_count], 40)) return;
+    e[drop] = 1;
     D020Pose(e, k020FallPose);
     D020FacePlayer(e);
-    e[bo_start_y] = double(e[bv_y]);
+    e[start_y] = double(e[bv_y]);
     e[bv_image_xscale] = -e[bv_image_xscale];
 }
 
 // On the floor, first time and every step after: the sound, the landing
 // pose with its puff and shake, the heroine turned, then facing her.
 void D020Landing(Ev& e) {
-    if (D020Is(e, ds_landing, 0)) BossSound(e, k020LandingSound);
-    e[ds_landing] = 1;
-    e[bv_y] = double(e[bo_y_set_bottom]);
+    if (D020Is(e, landing, 0)) BossSound(e, k020LandingSound);
+    e[landing] = 1;
+    e[bv_y] = double(e[y_set_bottom]);
     if (D020Is(e, bv_sprite_index, k020FallPose)) {
         D020Pose(e, k020Landing);
         e[bv_image_speed] = 1;
         e[bv_image_xscale] = -e[bv_image_xscale];
         BossShake(e, 1);
         e.create(e[bv_x], e[bv_y] + 32, 0, obj_smoke);
-        BossSetOf(obj_player, ds_player_dir, e[bv_image_xscale]);
+        BossSetOf(obj_player, player_dir, e[bv_image_xscale]);
     }
     D020FacePlayer(e);
 }
 
 void D020Fall(Ev& e) {
-    const bool landed = D020Is(e, ds_landing, 1);
-    if (!landed && Lt(e[ds_drop_rot], 180)) {
-        D020Add(e, ds_drop_rot, 3);
-        const double rot = e[ds_drop_rot], from = e[bo_start_y];
-        const double to = e[bo_y_set_bottom];
+    const bool landed = D020Is(e, landing, 1);
+    if (!landed && Lt(e[drop_rot], 180)) {
+        D020Add(e, drop_rot, 3);
+        const double rot = e[drop_rot], from = e[start_y];
+        const double to = e[y_set_bottom];
         e[bv_y] = from + ((to - from) / 180) * rot - 80 * sin360(e, rot);
         if (D020Is(e, bv_sprite_index, k020FallPose)) e[bv_image_index] = 0.122222222222222 * rot;
     }
     if (!landed) {
         const double x = e[bv_x];
         if (D020Is(e, bv_image_xscale, 1)) {
-            if (Ge(x, e[bo_x_set_left] + 12)) e[bv_x] = x - 3;
-        } else if (Le(x, e[bo_x_set_right] - 12)) {
+            if (Ge(x, e[x_set_left] + 12)) e[bv_x] = x - 3;
+        } else if (Le(x, e[x_set_right] - 12)) {
             e[bv_x] = x + 3;
         }
     }
-    if (Ge(e[ds_drop_rot], 180)) D020Landing(e);
+    if (Ge(e[drop_rot], 180)) D020Landing(e);
 }
 
 // The two-line talk, paced by the heroine closing the windows.
 void D020Talk(Ev& e) {
     if (!Exists(e.self, obj_textbox)) {
-        D020Add(e, ds_ivent00b, 1);
-        const double clock = e[ds_ivent00b];
+        D020Add(e, ivent00b, 1);
+        const double clock = e[ivent00b];
         if (Eq(clock, 1)) e[bv_sprite_index] = k020Talk;
-        if (Ge(clock, 30) && Lt(clock, 70) && Lt(e[ds_ivent00c], 1)) D020Add(e, ds_ivent00c, 0.05);
+        if (Ge(clock, 30) && Lt(clock, 70) && Lt(e[ivent00c], 1)) D020Add(e, ivent00c, 0.05);
         if (Eq(clock, 60)) D020Message(e, "#s07");
     }
-    if (!Ge(e[ds_ivent00b], 70)) return;
-    if (Le(e[ds_ivent00c], 0)) {
-        e[ds_ivent00a] = 0;
-        e[ds_landing_count] = 110;
+    if (!Ge(e[ivent00b], 70)) return;
+    if (Le(e[ivent00c], 0)) {
+        e[ivent00a] = 0;
+        e[landing_count] = 110;
     } else {
-        D020Add(e, ds_ivent00c, -0.1);
+        D020Add(e, ivent00c, -0.1);
     }
 }
 
@@ -127,8 +127,8 @@ void D020Talk(Ev& e) {
 void D020Run(Ev& e) {
     if (D020Is(e, bv_sprite_index, k020Talk) || D020Is(e, bv_sprite_index, k020Talking))
         D020Pose(e, k020RunPose);
-    if (Lt(e[bo_move_speed], 6)) D020Add(e, bo_move_speed, 1);
-    const double speed = e[bo_move_speed];
+    if (Lt(e[move_speed], 6)) D020Add(e, move_speed, 1);
+    const double speed = e[move_speed];
     if (Lt(e.of(obj_player)[bv_x], e[bv_x])) {
         D020Add(e, bv_x, speed);
         e[bv_image_xscale] = -1;
@@ -136,34 +136,34 @@ void D020Run(Ev& e) {
         D020Add(e, bv_x, -speed);
         e[bv_image_xscale] = 1;
     }
-    const double x = e[bv_x], left = e.of(obj_gauge)[bo_xx];
-    if (Lt(x, left - k020OutOfView) || Gt(x, left + k020View + k020OutOfView)) e[ds_demo_end] = 1;
-    if (!D020Is(e, ds_demo_end, 1)) return;
+    const double x = e[bv_x], left = e.of(obj_gauge)[xx];
+    if (Lt(x, left - k020OutOfView) || Gt(x, left + k020View + k020OutOfView)) e[demo_end] = 1;
+    if (!D020Is(e, demo_end, 1)) return;
     DefeatHandBack("bgm00");
     DefeatDestroySelf(e);
 }
 
 void D020AfterLanding(Ev& e) {
-    if (D020Is(e, ds_ivent00a, 0))
-        D020Add(e, ds_landing_count, 1);
+    if (D020Is(e, ivent00a, 0))
+        D020Add(e, landing_count, 1);
     else
         D020Talk(e);
-    if (D020Is(e, ds_landing_count, 90)) {
+    if (D020Is(e, landing_count, 90)) {
         D020Message(e, "#s06");
-        e[ds_ivent00a] = 1;
-        e[ds_landing_count] = 61;
+        e[ivent00a] = 1;
+        e[landing_count] = 61;
     }
-    if (Ge(e[ds_landing_count], 150)) D020Run(e);
+    if (Ge(e[landing_count], 150)) D020Run(e);
 }
 
 // The camera anchor: the body's x until it runs; 40 running steps later
 // the camera goes back to the heroine.
 void D020CameraAnchor(Ev& e) {
     if (D020Is(e, bv_sprite_index, k020RunPose)) {
-        D020Add(e, ds_run_count, 1);
-        if (Ge(e[ds_run_count], 40)) e[bo_camera_vs] = 0;
+        D020Add(e, run_count, 1);
+        if (Ge(e[run_count], 40)) e[camera_vs] = 0;
     } else {
-        e[ds_scroll_x] = double(e[bv_x]);
+        e[scroll_x] = double(e[bv_x]);
     }
 }
 
@@ -193,16 +193,16 @@ void vsl_Object_NSdestroy_0_020_Step_0(CInstance* self, CInstance* other) {
     frame.Line(1);
     DefeatCount(e);
     frame.Line(2);
-    if (D020Is(e, bo_drop, 1))
+    if (D020Is(e, drop, 1))
         D020Fall(e);
-    else if (D020Is(e, ds_interval, 1))
+    else if (D020Is(e, interval, 1))
         D020Wait(e);
     else
         DefeatChainStep(e);
     frame.Line(3);
     D020Played(e, k020Landing, k020Landed);
-    if (D020Is(e, ds_landing, 1)) D020AfterLanding(e);
-    D020Add(e, ds_anim, 1);
+    if (D020Is(e, landing, 1)) D020AfterLanding(e);
+    D020Add(e, anim, 1);
     D020Played(e, k020Talk, k020Talking);
     frame.Line(4);
     D020CameraAnchor(e);
@@ -217,9 +217,9 @@ void vsl_Object_NSdestroy_0_020_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatDrawSelf(e);
-    const double alpha = e[ds_ivent00c];
+    const double alpha = e[ivent00c];
     const double x = e[bv_x] - 32 * e[bv_image_xscale];
-    const double y = e[bv_y] - 32 + 10 - 10 * alpha - 2 * sin360(e, 2 * e[ds_anim]);
+    const double y = e[bv_y] - 32 + 10 - 10 * alpha - 2 * sin360(e, 2 * e[anim]);
     e.call(fn_draw_sprite_ext, k020Mark, 0, x, y, 1, 1, 0, 16777215, alpha);
 }
 

@@ -38,7 +38,7 @@ void vsl_Object_NSdestroy_0_050_Step_0(CInstance* self, CInstance* other) {
     frame.Line(1);
     DefeatCount(e);
     frame.Line(2);
-    if (Eq(e[bo_drop], 0)) DefeatShortPhase(e, {.music = "bgm01"});
+    if (Eq(e[drop], 0)) DefeatShortPhase(e, {.music = "bgm01"});
     frame.Line(3);
     DefeatInputBlock(e);
     DefeatMusicFade(e);

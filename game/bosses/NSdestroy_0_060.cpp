@@ -39,7 +39,7 @@ void vsl_Object_NSdestroy_0_060_Step_0(CInstance* self, CInstance* other) {
     frame.Line(1);
     DefeatCount(e);
     frame.Line(2);
-    if (Eq(e[bo_drop], 0)) DefeatShortPhase(e, {.pad = DefeatPad::ConsoleOnly});
+    if (Eq(e[drop], 0)) DefeatShortPhase(e, {.pad = DefeatPad::ConsoleOnly});
     frame.Line(3);
     DefeatInputBlock(e);
     DefeatMusicFade(e);

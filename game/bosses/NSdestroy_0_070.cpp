@@ -22,8 +22,8 @@ namespace game::bosses::NSdestroy_0_070 {
 using namespace game::scripts;
 using namespace game::bosses;
 
-game::Var d070_v_button_left("v_button_left"), d070_v_button_right("v_button_right"),
-    d070_v_button_up("v_button_up"), d070_v_button01("v_button01"), d070_v_button08("v_button08");
+game::Var v_button_left("v_button_left"), v_button_right("v_button_right"), v_button_up("v_button_up"),
+    v_button01("v_button01"), v_button08("v_button08");
 
 constexpr double k070HeadImage = 10;
 constexpr double k070Inset = 256, k070Reach = 144;
@@ -35,19 +35,19 @@ void D070Press(const VarCell& button) {
 // A walk and jump to one side, holding up.
 void D070Away(const VarCell& side) {
     D070Press(side);
-    D070Press(d070_v_button01);
-    D070Press(d070_v_button_up);
+    D070Press(v_button01);
+    D070Press(v_button_up);
 }
 
 void D070ScriptedInputs(Ev& e) {
     const double px = e.of(obj_player)[bv_x], py = e.of(obj_player)[bv_y];
-    if (Eq(global[bo_attribute], k070Fire) && Lt(py, e[bo_y_set_bottom] + 32)) D070Press(d070_v_button08);
-    const double l = e[bo_x_set_left] + k070Inset;
-    if (Lt(l - k070Reach, px) && Lt(px, l)) D070Away(d070_v_button_left);
-    if (Le(l, px) && Lt(px, l + k070Reach)) D070Away(d070_v_button_right);
-    const double r = e[bo_x_set_right] - k070Inset;
-    if (Lt(r, px) && Lt(px, r + k070Reach)) D070Away(d070_v_button_right);
-    if (Lt(r - k070Reach, px) && Le(px, r)) D070Away(d070_v_button_left);
+    if (Eq(global[attribute], k070Fire) && Lt(py, e[y_set_bottom] + 32)) D070Press(v_button08);
+    const double l = e[x_set_left] + k070Inset;
+    if (Lt(l - k070Reach, px) && Lt(px, l)) D070Away(v_button_left);
+    if (Le(l, px) && Lt(px, l + k070Reach)) D070Away(v_button_right);
+    const double r = e[x_set_right] - k070Inset;
+    if (Lt(r, px) && Lt(px, r + k070Reach)) D070Away(v_button_right);
+    if (Lt(r - k070Reach, px) && Le(px, r)) D070Away(v_button_left);
 }
 
 void D070RemoveBody(CInstance* self, CInstance* other) {
@@ -86,7 +86,7 @@ void vsl_Object_NSdestroy_0_070_Step_0(CInstance* self, CInstance* other) {
     frame.Line(3);
     e[bv_image_index] = k070HeadImage;
     DefeatInputBlock(e);
-    if (Ge(e[bo_count], 15)) D070ScriptedInputs(e);
+    if (Ge(e[count], 15)) D070ScriptedInputs(e);
     DefeatMusicFade(e);
 }
 

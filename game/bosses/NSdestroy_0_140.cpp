@@ -29,14 +29,13 @@ using namespace game::scripts;
 using namespace game::bosses;
 using game::enemies::ignore_A;
 
-game::Var d140_item_on("item_on"), d140_item_A_x("item_A_x"), d140_item_A_y("item_A_y"),
-    d140_item_B_x("item_B_x"), d140_item_B_y("item_B_y"), d140_item_A_a("item_A_a"),
-    d140_item_B_a("item_B_a"), d140_item_A_count("item_A_count"), d140_item_B_count("item_B_count"),
-    d140_item_A_line("item_A_line"), d140_item_B_line("item_B_line"), d140_hukkatsu_mode("hukkatsu_mode"),
-    d140_hukkatsu_count("hukkatsu_count"), d140_volume_1038("volume_1038"), d140_blackfade("blackfade"),
-    d140_goto_room("goto_room"), d140_mapchange_pos("mapchange_pos"), d140_music_volume("music_volume");
-game::Builtin d140_draw_line("draw_line"), d140_draw_set_alpha("draw_set_alpha"),
-    d140_gpu_set_fog("gpu_set_fog");
+game::Var item_on("item_on"), item_A_x("item_A_x"), item_A_y("item_A_y"), item_B_x("item_B_x"),
+    item_B_y("item_B_y"), item_A_a("item_A_a"), item_B_a("item_B_a"), item_A_count("item_A_count"),
+    item_B_count("item_B_count"), item_A_line("item_A_line"), item_B_line("item_B_line"),
+    hukkatsu_mode("hukkatsu_mode"), hukkatsu_count("hukkatsu_count"), volume_1038("volume_1038"),
+    blackfade("blackfade"), goto_room("goto_room"), mapchange_pos("mapchange_pos"),
+    music_volume("music_volume");
+game::Builtin fn_draw_line("draw_line"), fn_draw_set_alpha("draw_set_alpha"), fn_gpu_set_fog("gpu_set_fog");
 
 struct D140Item {
     const VarCell& x;
@@ -46,8 +45,8 @@ struct D140Item {
     const VarCell& line;
     double sprite;
 };
-const D140Item kD140A{d140_item_A_x, d140_item_A_y, d140_item_A_a, d140_item_A_count, d140_item_A_line, 390};
-const D140Item kD140B{d140_item_B_x, d140_item_B_y, d140_item_B_a, d140_item_B_count, d140_item_B_line, 391};
+const D140Item kD140A{item_A_x, item_A_y, item_A_a, item_A_count, item_A_line, 390};
+const D140Item kD140B{item_B_x, item_B_y, item_B_a, item_B_count, item_B_line, 391};
 
 constexpr double k140Left = 12256, k140Right = 13344, k140Floor = 2784;
 constexpr double k140ItemSound = 26;
@@ -59,33 +58,33 @@ void D140Add(Ev& e, const VarCell& var, double by) {
     e[var] += by;
 }
 double D140Middle(Ev& e) {
-    return (e[bo_x_set_left] + e[bo_x_set_right]) / 2;
+    return (e[x_set_left] + e[x_set_right]) / 2;
 }
 
 // The end fade, then the room change asked for on every step.
 void D140EndFade(Ev& e) {
-    if (Lt(e[ds_demo_end_count], 1)) {
-        D140Add(e, ds_demo_end_count, 0.005);
+    if (Lt(e[demo_end_count], 1)) {
+        D140Add(e, demo_end_count, 0.005);
         return;
     }
-    BossSetOf(obj_stage_task, d140_blackfade, 1);
-    BossSetOf(obj_stage_task, d140_goto_room, k140NextRoom);
-    global[d140_mapchange_pos] = k140EntryPoint;
+    BossSetOf(obj_stage_task, blackfade, 1);
+    BossSetOf(obj_stage_task, goto_room, k140NextRoom);
+    global[mapchange_pos] = k140EntryPoint;
     BossSetOf(obj_input_task, ignore_A, 1);
-    global[d140_music_volume] = 100;
+    global[music_volume] = 100;
 }
 
 // Both items at the body's place, the heroine turned to the middle.
 void D140PlaceItems(Ev& e) {
-    e[d140_item_A_a] = 360;
-    e[d140_item_B_a] = 400;
-    e[d140_item_on] = 1;
+    e[item_A_a] = 360;
+    e[item_B_a] = 400;
+    e[item_on] = 1;
     const double x = e[bv_x], y = e[bv_y];
     for (const D140Item* item : {&kD140A, &kD140B}) {
         e[item->x] = x;
         e[item->y] = y;
     }
-    BossSetOf(obj_player, ds_player_dir, Lt(e.of(obj_player)[bv_x], D140Middle(e)) ? 1 : -1);
+    BossSetOf(obj_player, player_dir, Lt(e.of(obj_player)[bv_x], D140Middle(e)) ? 1 : -1);
 }
 
 void D140Glide(Ev& e, const VarCell& var, double to) {
@@ -110,30 +109,30 @@ bool D140Spin(Ev& e, const D140Item& item) {
 // The backdrop's revival, asked for once item B's line has run; at a count
 // of 360 the loop's volume falls by the overshoot and the end fade begins.
 void D140RevivalWait(Ev& e) {
-    const bool lineDone = Ge(e[d140_item_B_line], 30);
+    const bool lineDone = Ge(e[item_B_line], 30);
     if (!Exists(e.self, obj_stage03_boss_back_ob)) {
-        if (lineDone) e[ds_demo_end] = 1;
+        if (lineDone) e[demo_end] = 1;
         return;
     }
-    if (lineDone) BossSetOf(obj_stage03_boss_back_ob, d140_hukkatsu_mode, 1);
-    const double count = e.of(obj_stage03_boss_back_ob)[d140_hukkatsu_count];
+    if (lineDone) BossSetOf(obj_stage03_boss_back_ob, hukkatsu_mode, 1);
+    const double count = e.of(obj_stage03_boss_back_ob)[hukkatsu_count];
     if (!Ge(count, k140Revived)) return;
-    BossSetOf(obj_audio_task, d140_volume_1038, 100 - std::max(std::min(count - k140Revived, 100.0), 0.0));
-    e[ds_demo_end] = 1;
+    BossSetOf(obj_audio_task, volume_1038, 100 - std::max(std::min(count - k140Revived, 100.0), 0.0));
+    e[demo_end] = 1;
 }
 
 void D140Items(Ev& e) {
-    if (Eq(e[d140_item_on], 0)) {
+    if (Eq(e[item_on], 0)) {
         D140PlaceItems(e);
         return;
     }
-    const double c = D140Middle(e), floor = e[bo_y_set_bottom];
-    D140Glide(e, d140_item_A_x, c - 64);
-    D140Glide(e, d140_item_A_y, floor - 96 - 16);
-    D140Glide(e, d140_item_B_x, c + 64);
-    D140Glide(e, d140_item_B_y, floor - 96 + 16);
-    e[bv_x] = (e[d140_item_A_x] + e[d140_item_B_x]) / 2;
-    e[bo_camera_vs] = 0;
+    const double c = D140Middle(e), floor = e[y_set_bottom];
+    D140Glide(e, item_A_x, c - 64);
+    D140Glide(e, item_A_y, floor - 96 - 16);
+    D140Glide(e, item_B_x, c + 64);
+    D140Glide(e, item_B_y, floor - 96 + 16);
+    e[bv_x] = (e[item_A_x] + e[item_B_x]) / 2;
+    e[camera_vs] = 0;
     D140Spin(e, kD140A);
     if (D140Spin(e, kD140B)) D140RevivalWait(e);
 }
@@ -143,7 +142,7 @@ void D140Sprite(Ev& e, const D140Item& item, double xscale, double yscale, doubl
            k140White, alpha);
 }
 void D140Fog(Ev& e, bool on) {
-    e.call(d140_gpu_set_fog, on ? 1 : 0, k140White, 0, on ? 1 : 0);
+    e.call(fn_gpu_set_fog, on ? 1 : 0, k140White, 0, on ? 1 : 0);
 }
 
 // An item, widened and flattened by its flare under a white copy as
@@ -163,9 +162,9 @@ void D140DrawItem(Ev& e, const D140Item& item) {
     const double w = Lt(line, 10) ? 1 - cos360(e, 9 * line) : 1;
     const double alpha = Ge(line, 10) ? 1 - 0.05 * (line - 10) : 1;
     const double px = e[item.x], py = e[item.y];
-    e.call(d140_draw_set_alpha, alpha);
-    e.call(d140_draw_line, px - 64 - 640 * w, py, px + 64 + 640 * w, py);
-    e.call(d140_draw_set_alpha, 1);
+    e.call(fn_draw_set_alpha, alpha);
+    e.call(fn_draw_line, px - 64 - 640 * w, py, px + 64 + 640 * w, py);
+    e.call(fn_draw_set_alpha, 1);
 }
 
 } // namespace game::bosses::NSdestroy_0_140
@@ -185,10 +184,10 @@ void vsl_Object_NSdestroy_0_140_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     DefeatCreate(e, true);
     frame.Line(1);
-    e[bo_x_set_left] = k140Left;
-    e[bo_x_set_right] = k140Right;
-    e[bo_y_set_bottom] = k140Floor;
-    e[d140_item_on] = 0;
+    e[x_set_left] = k140Left;
+    e[x_set_right] = k140Right;
+    e[y_set_bottom] = k140Floor;
+    e[item_on] = 0;
     const double x = e[bv_x], y = e[bv_y];
     for (const D140Item* item : {&kD140A, &kD140B}) {
         e[item->x] = x;
@@ -207,20 +206,20 @@ void vsl_Object_NSdestroy_0_140_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (DefeatHeld(e)) return;
     frame.Line(1);
-    if (e[ds_demo_end]) {
+    if (e[demo_end]) {
         D140EndFade(e);
         return;
     }
     frame.Line(2);
     DefeatCount(e);
-    if (Eq(e[bo_drop], 0)) {
-        if (Eq(e[ds_interval], 0))
+    if (Eq(e[drop], 0)) {
+        if (Eq(e[interval], 0))
             DefeatChainStep(e);
-        else if (Eq(e[ds_interval], 1))
+        else if (Eq(e[interval], 1))
             D140Items(e);
     }
     frame.Line(3);
-    if (Eq(e[bo_count], 1)) {
+    if (Eq(e[count], 1)) {
         BossSetOf(obj_input_task, ignore_A, 1);
         e.script(vsl_Script_message_create, "#t46");
     }
@@ -232,7 +231,7 @@ void vsl_Object_NSdestroy_0_140_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_140;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (Eq(e[d140_item_on], 0)) {
+    if (Eq(e[item_on], 0)) {
         DefeatDrawSelf(e);
         return;
     }

@@ -34,11 +34,11 @@ void B010Toward(Ev& e, const VarCell& value, double step, double limit) {
 
 // The serpent goes to the other side and raises its head there.
 void B010ChangeSides(Ev& e) {
-    const double side = -e[bo_is_xscale];
-    e[bo_is_xscale] = side;
-    e[bo_hed_wake] = 1;
+    const double side = -e[is_xscale];
+    e[is_xscale] = side;
+    e[hed_wake] = 1;
     e[bv_x] = B010Middle(e) + 528 * side;
-    e[bo_first_sibuki] = 0;
+    e[first_sibuki] = 0;
 }
 
 // Attacks 2 and 3: change sides, start the phase at 60, sink at 300, done
@@ -46,46 +46,46 @@ void B010ChangeSides(Ev& e) {
 void B010RaisedAttack(Ev& e, const VarCell& counter, const VarCell& phase, bool clearLean) {
     const double t = B010Tick(e, counter);
     if (Eq(t, 1)) {
-        if (clearLean) e[bo_attack_04a] = 0;
+        if (clearLean) e[attack_04a] = 0;
         B010ChangeSides(e);
     }
     if (Eq(t, 60)) e[phase] = 1;
-    if (Eq(t, 300)) e[bo_hed_wake] = 0;
+    if (Eq(t, 300)) e[hed_wake] = 0;
     if (Eq(t, 360)) {
-        e[bo_attack_number] = 1;
+        e[attack_number] = 1;
         e[counter] = 0;
     }
 }
 
 // Attack 4: two leaps from the edge of the new side, the second skimming.
 void B010DoubleLeap(Ev& e) {
-    const double t = B010Tick(e, bo_attack_03a);
+    const double t = B010Tick(e, attack_03a);
     if (Eq(t, 1)) {
-        e[bo_is_xscale] = -e[bo_is_xscale];
-        B010Leap(e, e[bo_is_xscale]);
-        e[bo_jump_mode] = 1;
+        e[is_xscale] = -e[is_xscale];
+        B010Leap(e, e[is_xscale]);
+        e[jump_mode] = 1;
     }
     if (Eq(t, 140)) {
-        const int32_t leap = B010Leap(e, e[bo_is_xscale]);
-        BossSetOf(leap, bo_ground_mode, 1);
-        e[bo_jump_mode] = 1;
+        const int32_t leap = B010Leap(e, e[is_xscale]);
+        BossSetOf(leap, ground_mode, 1);
+        e[jump_mode] = 1;
     }
     if (Eq(t, 280)) {
-        e[bo_attack_03a] = 0;
-        e[bo_attack_number] = 1;
+        e[attack_03a] = 0;
+        e[attack_number] = 1;
     }
 }
 
 // Attack 5: the barrage, at the back of the picture.
 void B010Barrage(Ev& e) {
-    const double t = B010Tick(e, bo_attack_02e);
+    const double t = B010Tick(e, attack_02e);
     if (Eq(t, 1)) {
-        e[bo_attack_02a] = 1;
+        e[attack_02a] = 1;
         e[bv_depth] = 670;
     }
     if (Eq(t, 260)) {
-        e[bo_attack_02e] = 0;
-        e[bo_attack_number] = 1;
+        e[attack_02e] = 0;
+        e[attack_number] = 1;
     }
 }
 
@@ -94,53 +94,52 @@ void B010Barrage(Ev& e) {
 // neck relaxes until step 220; the screen trembles to a 5-step rhythm,
 // with a splash at the mouth while the beam runs.
 void B010LaserBreath(Ev& e) {
-    if (!e[bo_attack_00a]) return;
-    const double b = B010Tick(e, bo_attack_00b);
+    if (!e[attack_00a]) return;
+    const double b = B010Tick(e, attack_00b);
     if (Eq(b, 1)) {
         e[bv_image_index] = 1;
         BossSound(e, k010LaserSound);
     }
-    if (Le(1, b) && Lt(b, 50)) B010Toward(e, bo_attack_00c, 0.02, 1);
+    if (Le(1, b) && Lt(b, 50)) B010Toward(e, attack_00c, 0.02, 1);
     if (Eq(b, 60)) {
-        const int32_t laser =
-            e.create(e[bo_shot_point_x], e[bo_shot_point_y], e[bv_depth] + 1, obj_NSenemy_0_013);
-        e.of(laser)[bo_set_dir] = e[bo_shot_point_dir];
-        e.of(laser)[bv_image_angle] = e[bo_shot_point_dir];
+        const int32_t laser = e.create(e[shot_point_x], e[shot_point_y], e[bv_depth] + 1, obj_NSenemy_0_013);
+        e.of(laser)[set_dir] = e[shot_point_dir];
+        e.of(laser)[bv_image_angle] = e[shot_point_dir];
     }
     if (Le(60, b) && Lt(b, 170)) {
-        B010Toward(e, bo_attack_00d, 0.01, 1);
-        B010Toward(e, bo_shake_span, 0.1, 1);
+        B010Toward(e, attack_00d, 0.01, 1);
+        B010Toward(e, shake_span, 0.1, 1);
         if (Exists(e.self, obj_NSenemy_0_013)) {
-            e.of(obj_NSenemy_0_013)[bo_set_dir] = e[bo_shot_point_dir];
-            e.of(obj_NSenemy_0_013)[bv_x] = e[bo_shot_point_x];
-            e.of(obj_NSenemy_0_013)[bv_y] = e[bo_shot_point_y];
+            e.of(obj_NSenemy_0_013)[set_dir] = e[shot_point_dir];
+            e.of(obj_NSenemy_0_013)[bv_x] = e[shot_point_x];
+            e.of(obj_NSenemy_0_013)[bv_y] = e[shot_point_y];
         }
     }
     if (Ge(b, 170)) {
-        B010Toward(e, bo_shake_span, -0.1, 0);
-        B010Toward(e, bo_attack_00c, -0.02, 0);
-        B010Toward(e, bo_attack_00d, -0.02, 0);
+        B010Toward(e, shake_span, -0.1, 0);
+        B010Toward(e, attack_00c, -0.02, 0);
+        B010Toward(e, attack_00d, -0.02, 0);
         e[bv_image_index] = 0;
-        if (Exists(e.self, obj_NSenemy_0_013)) BossSetOf(obj_NSenemy_0_013, bo_des, 1);
+        if (Exists(e.self, obj_NSenemy_0_013)) BossSetOf(obj_NSenemy_0_013, des, 1);
     }
     if (Ge(b, 220)) {
-        e[bo_attack_00b] = 0;
-        e[bo_attack_00a] = 0;
+        e[attack_00b] = 0;
+        e[attack_00a] = 0;
     }
-    const double beat = B010Tick(e, bo_attack_00e);
-    const double now = e[bo_attack_00b];
+    const double beat = B010Tick(e, attack_00e);
+    const double now = e[attack_00b];
     if (Ge(beat, 5) && Lt(now, 170)) {
-        e[bo_attack_00e] = 0;
+        e[attack_00e] = 0;
         if (Lt(now, 60)) {
             BossShake(e, 1);
         } else {
             BossShake(e, 3);
-            const double dir = e[bo_shot_point_dir];
+            const double dir = e[shot_point_dir];
             const double lift = sin360(e, dir) * 6;
-            const double sx = e[bo_shot_point_x] + lift + random_range(e, -8, 8);
-            const double sy = e[bo_shot_point_y] + lift + random_range(e, 0, 16);
+            const double sx = e[shot_point_x] + lift + random_range(e, -8, 8);
+            const double sy = e[shot_point_y] + lift + random_range(e, 0, 16);
             const int32_t splash = e.create(sx, sy, e[bv_depth] - 1, obj_mizusibuki_maker);
-            BossSetOf(splash, bo_drop, 1);
+            BossSetOf(splash, drop, 1);
         }
     }
 }
@@ -148,44 +147,44 @@ void B010LaserBreath(Ev& e) {
 // The drain-shot fan: the neck bends back and the mouth fires three fans
 // of 18 shots of the element opposite to the heroine's.
 void B010Fan(Ev& e) {
-    if (!e[bo_attack_01a]) return;
-    const double c = B010Tick(e, bo_attack_01b);
+    if (!e[attack_01a]) return;
+    const double c = B010Tick(e, attack_01b);
     if (Eq(c, 1)) {
         e[bv_image_index] = 1;
-        e[bo_attack_01f] = 1 - global[bo_attribute];
+        e[attack_01f] = 1 - global[attribute];
     }
-    if (Le(1, c) && Lt(c, 140) && Lt(e[bo_attack_01c], 1)) e[bo_attack_01c] += 0.05;
-    if (Le(30, c) && Lt(c, 140) && Lt(e[bo_attack_01d], 1)) e[bo_attack_01d] += 0.01;
+    if (Le(1, c) && Lt(c, 140) && Lt(e[attack_01c], 1)) e[attack_01c] += 0.05;
+    if (Le(30, c) && Lt(c, 140) && Lt(e[attack_01d], 1)) e[attack_01d] += 0.01;
     if (Eq(c, 40) || Eq(c, 80) || Eq(c, 120)) {
-        const double sx = e[bo_shot_point_x], sy = e[bo_shot_point_y];
+        const double sx = e[shot_point_x], sy = e[shot_point_y];
         const double depth = e[bv_depth];
         for (int32_t k = 0; k < 18; ++k) {
             const int32_t shot = e.create(sx, sy, depth - 1, obj_NSenemy_0_014);
-            e.of(shot)[bo_attribute] = e[bo_attack_01f];
-            BossSetOf(shot, bo_set_dir, e[bo_shot_point_dir] - 45 + 5 * k);
+            e.of(shot)[attribute] = e[attack_01f];
+            BossSetOf(shot, set_dir, e[shot_point_dir] - 45 + 5 * k);
         }
         const int32_t muzzle = e.create(sx, sy, depth - 2, obj_total_effect_ob);
-        BossSetOf(muzzle, bv_sprite_index, Eq(e[bo_attack_01f], 0) ? k010WindMuzzle : k010FireMuzzle);
+        BossSetOf(muzzle, bv_sprite_index, Eq(e[attack_01f], 0) ? k010WindMuzzle : k010FireMuzzle);
         BossShake(e, 2);
         BossSound(e, k010VolleySound);
     }
     if (Ge(c, 140)) {
-        B010Toward(e, bo_attack_01c, -0.02, 0);
-        B010Toward(e, bo_attack_01d, -0.02, 0);
+        B010Toward(e, attack_01c, -0.02, 0);
+        B010Toward(e, attack_01d, -0.02, 0);
         e[bv_image_index] = 0;
     }
     if (Ge(c, 190)) {
-        e[bo_attack_01b] = 0;
-        e[bo_attack_01a] = 0;
+        e[attack_01b] = 0;
+        e[attack_01a] = 0;
     }
 }
 
 // One splash drop off the arena floor under the rising column.
 void B010FloorSplash(Ev& e) {
     const double sx = e[bv_x] + random_range(e, -38, 38);
-    const int32_t drop = e.create(sx, e[bo_y_set_bottom], 671, obj_mizushibuki_ob);
-    BossSetOf(drop, bo_gravity_C, random_range(e, -4.5, -3));
-    BossSetOf(drop, bo_velocity_X, random_range(e, -2, 2));
+    const int32_t drop = e.create(sx, e[y_set_bottom], 671, obj_mizushibuki_ob);
+    BossSetOf(drop, gravity_C, random_range(e, -4.5, -3));
+    BossSetOf(drop, velocity_X, random_range(e, -2, 2));
     BossSetOf(drop, bv_image_speed, random_range(e, 0.5, 1));
     BossSetOf(drop, bv_image_xscale, 0.5);
     BossSetOf(drop, bv_image_yscale, 0.5);
@@ -194,54 +193,54 @@ void B010FloorSplash(Ev& e) {
 // The trail barrage: a column rises behind the arena in 50 steps, trembles
 // and hurls four trails at the heroine in 120, calms in 10 and sinks in 50.
 void B010TrailBarrage(Ev& e) {
-    if (!e[bo_attack_02a]) return;
-    if (Lt(e[bo_attack_02c], 120)) {
-        const double rise = e[bo_attack_02b];
+    if (!e[attack_02a]) return;
+    if (Lt(e[attack_02c], 120)) {
+        const double rise = e[attack_02b];
         if (Lt(rise, 1)) {
             if (Eq(rise, 0)) {
                 BossShake(e, 5);
                 BossSound(e, k010RiseSound);
             }
-            e[bo_attack_02b] = rise + 0.02;
+            e[attack_02b] = rise + 0.02;
             B010FloorSplash(e);
         } else {
-            B010Toward(e, bo_shake_span, 0.1, 1);
-            B010Tick(e, bo_attack_02c);
+            B010Toward(e, shake_span, 0.1, 1);
+            B010Tick(e, attack_02c);
             e[bv_image_index] = 1;
-            if (Ge(B010Tick(e, bo_attack_02d), 2)) {
-                e[bo_attack_02d] = -2;
+            if (Ge(B010Tick(e, attack_02d), 2)) {
+                e[attack_02d] = -2;
                 BossShake(e, 1);
             }
         }
-        const double main = e[bo_attack_02c];
+        const double main = e[attack_02c];
         if (Eq(main, 10) || Eq(main, 40) || Eq(main, 70) || Eq(main, 100)) {
             const int32_t trail =
-                e.create(e[bo_back_shot_point_x], e[bo_back_shot_point_y], 660, obj_NSenemy_0_015);
+                e.create(e[back_shot_point_x], e[back_shot_point_y], 660, obj_NSenemy_0_015);
             BossSetOf(trail, bv_image_xscale, 0.5);
             BossSetOf(trail, bv_image_yscale, 0.5);
-            e.of(trail)[bo_end_x] = e.of(obj_player)[_x];
-            BossSetOf(trail, bo_end_y, e.of(obj_player)[_y] - 32);
+            e.of(trail)[end_x] = e.of(obj_player)[_x];
+            BossSetOf(trail, end_y, e.of(obj_player)[_y] - 32);
             BossSound(e, k010TrailSound);
         }
-    } else if (Gt(e[bo_shake_span], 0)) {
-        e[bo_shake_span] -= 0.1;
+    } else if (Gt(e[shake_span], 0)) {
+        e[shake_span] -= 0.1;
     } else {
         e[bv_image_index] = 0;
-        const double rise = e[bo_attack_02b];
+        const double rise = e[attack_02b];
         if (Gt(rise, 0)) {
             if (Eq(rise, 1)) BossSound(e, k010RiseSound);
-            e[bo_attack_02b] = rise - 0.02;
+            e[attack_02b] = rise - 0.02;
             B010FloorSplash(e);
         } else {
-            e[bo_attack_02a] = 0;
-            e[bo_attack_02c] = 0;
+            e[attack_02a] = 0;
+            e[attack_02c] = 0;
             BossShake(e, 4);
         }
     }
     const double m = B010Middle(e);
-    const double v = e.of(obj_gauge)[bo_xx] + 320;
+    const double v = e.of(obj_gauge)[xx] + 320;
     e[bv_x] = m - (m - v) * 0.25;
-    e[bo_camera_vs] = 1;
+    e[camera_vs] = 1;
     e[bv_depth] = 670;
 }
 
@@ -251,12 +250,12 @@ namespace game::bosses {
 
 void B010Drivers(Ev& e) {
     using namespace game::bosses::NSenemy_0_010_attacks;
-    const double attack = e[bo_attack_number];
-    if (Eq(attack, 2)) B010RaisedAttack(e, bo_attack_00f, bo_attack_00a, true);
-    if (Eq(e[bo_attack_number], 3)) B010RaisedAttack(e, bo_attack_01g, bo_attack_01a, false);
-    if (Eq(e[bo_attack_number], 4)) B010DoubleLeap(e);
-    if (Eq(e[bo_attack_number], 5)) B010Barrage(e);
-    e[bo_body_rot] -= 1;
+    const double attack = e[attack_number];
+    if (Eq(attack, 2)) B010RaisedAttack(e, attack_00f, attack_00a, true);
+    if (Eq(e[attack_number], 3)) B010RaisedAttack(e, attack_01g, attack_01a, false);
+    if (Eq(e[attack_number], 4)) B010DoubleLeap(e);
+    if (Eq(e[attack_number], 5)) B010Barrage(e);
+    e[body_rot] -= 1;
     B010LaserBreath(e);
 }
 
@@ -265,7 +264,7 @@ void B010Phases(Ev& e) {
     B010Fan(e);
     B010TrailBarrage(e);
     // Outside the barrage the serpent is drawn just behind the heroine.
-    if (!e[bo_attack_02a]) e[bv_depth] = e.of(obj_player_vision)[bv_depth] + 10;
+    if (!e[attack_02a]) e[bv_depth] = e.of(obj_player_vision)[bv_depth] + 10;
 }
 
 } // namespace game::bosses

@@ -40,21 +40,21 @@ void B010Scanned(Ev& e, B010Scan& scan, int32_t part) {
 }
 
 int32_t B010Part(Ev& e, int32_t i) {
-    return IdOf(e[bo_collision_ob][i]);
+    return IdOf(e[collision_ob][i]);
 }
 
 // The body grows a segment a step while the head is up and shrinks while
 // it is down; full length and the first sinking step shake the screen.
 void B010Growth(Ev& e) {
-    double length = e[bo_body_length];
-    if (e[bo_hed_wake]) {
+    double length = e[body_length];
+    if (e[hed_wake]) {
         if (Lt(length, k010FullLength)) {
             length += 1;
-            e[bo_body_length] = length;
+            e[body_length] = length;
             if (Eq(length, k010FullLength)) BossShake(e, 6);
         }
-        e[bo_camera_vs] = 1;
-        e[bo_water_rain_count] += 1;
+        e[camera_vs] = 1;
+        e[water_rain_count] += 1;
         return;
     }
     if (Eq(length, k010FullLength)) {
@@ -63,8 +63,8 @@ void B010Growth(Ev& e) {
     }
     if (Gt(length, 0)) {
         length -= 1;
-        e[bo_body_length] = length;
-        if (Eq(length, 0)) e[bo_camera_vs] = 0;
+        e[body_length] = length;
+        if (Eq(length, 0)) e[camera_vs] = 0;
     }
 }
 
@@ -73,33 +73,34 @@ void B010Growth(Ev& e) {
 // (the tenth carries the mouth, the eleventh is the head). Answers the
 // chain's end.
 void B010Chain(Ev& e, B010Scan& scan, double& cx, double& cy) {
-    const double len = e[bo_len], s = e[bo_is_xscale];
-    const double length = e[bo_body_length], rot = e[bo_body_rot];
-    const double c00 = e[bo_attack_00c], d00 = e[bo_attack_00d];
-    const double c01 = e[bo_attack_01c], d01 = e[bo_attack_01d];
-    const double lean = e[bo_attack_04a];
+    const double len_ = e[len], s = e[is_xscale];
+    const double length = e[body_length], rot = e[body_rot];
+    const double c00 = e[attack_00c], d00 = e[attack_00d];
+    const double c01 = e[attack_01c], d01 = e[attack_01d];
+    const double lean = e[attack_04a];
     cx = e[bv_x];
     cy = e[bv_y];
     double a = 180 + (c00 * 15 + d00 * 5) * s;
-    const double total = length * len;
+    const double total = length * len_;
     double d = 38 - (total - std::floor(total / 38) * 38);
     int32_t k = 0;
     for (double i = 0; Lt(i, length); i += 1) {
-        if (Le(120 / len, i) && Lt(i, 435 / len))
-            a += ((1 - cos360(e, (i - 120 / len) * 0.5 * len)) * 0.5 * len + sin360(e, rot + i) * 0.1) * s -
-                 lean;
-        if (Le(435 / len, i) && Lt(i, 520 / len))
-            a -= ((1 - cos360(e, (i - 420 / len) * len)) * len + sin360(e, rot + i) * 0.1) * s;
-        if (Ge(i, 300 / len)) a += ((1 - cos360(e, i - 300 / len) * 8) * c00 + d00 * 5) * s;
-        if (Ge(i, 350 / len)) a -= ((1 - cos360(e, i - 350 / len) * 2) * c01 * 2 + d01 * 7) * s;
-        cx += sin360(e, a) * len;
-        cy += cos360(e, a) * len;
-        d += len;
+        if (Le(120 / len_, i) && Lt(i, 435 / len_))
+            a +=
+                ((1 - cos360(e, (i - 120 / len_) * 0.5 * len_)) * 0.5 * len_ + sin360(e, rot + i) * 0.1) * s -
+                lean;
+        if (Le(435 / len_, i) && Lt(i, 520 / len_))
+            a -= ((1 - cos360(e, (i - 420 / len_) * len_)) * len_ + sin360(e, rot + i) * 0.1) * s;
+        if (Ge(i, 300 / len_)) a += ((1 - cos360(e, i - 300 / len_) * 8) * c00 + d00 * 5) * s;
+        if (Ge(i, 350 / len_)) a -= ((1 - cos360(e, i - 350 / len_) * 2) * c01 * 2 + d01 * 7) * s;
+        cx += sin360(e, a) * len_;
+        cy += cos360(e, a) * len_;
+        d += len_;
         if (!Ge(d, 38)) continue;
-        e[bo_body_array][k] = cx;
-        e[bo_body_array][k + 1] = cy;
-        e[bo_body_array][k + 2] = a;
-        e[bo_body_array][k + 3] = sin360(e, (length - (i + 60 / len)) * 0.25 * len) * 16;
+        e[body_array][k] = cx;
+        e[body_array][k + 1] = cy;
+        e[body_array][k + 2] = a;
+        e[body_array][k + 3] = sin360(e, (length - (i + 60 / len_)) * 0.25 * len_) * 16;
         d = 0;
         const int32_t j = k / 4;
         const int32_t part = B010Part(e, j);
@@ -113,11 +114,11 @@ void B010Chain(Ev& e, B010Scan& scan, double& cx, double& cy) {
             const double scale = 1.75 + (11.0 - j) / 8;
             BossSetOf(part, bv_image_xscale, scale);
             BossSetOf(part, bv_image_yscale, scale);
-            BossSetOf(part, bo_hed_mode, 0);
+            BossSetOf(part, hed_mode, 0);
             if (j == 10) {
-                e[bo_shot_point_x] = cx + sin360(e, a) * 64 + sin360(e, a + 90 * s) * 6;
-                e[bo_shot_point_y] = cy + cos360(e, a) * 64 + cos360(e, a + 90 * s) * 6;
-                e[bo_shot_point_dir] = a + 22.5 * s;
+                e[shot_point_x] = cx + sin360(e, a) * 64 + sin360(e, a + 90 * s) * 6;
+                e[shot_point_y] = cy + cos360(e, a) * 64 + cos360(e, a + 90 * s) * 6;
+                e[shot_point_dir] = a + 22.5 * s;
             }
             if (j == 11) {
                 BossSetOf(part, bv_image_angle, a);
@@ -125,7 +126,7 @@ void B010Chain(Ev& e, B010Scan& scan, double& cx, double& cy) {
                 BossSetOf(part, bv_image_yscale, 2);
                 BossSetOf(part, bv_x, cx + sin360(e, a) * 32);
                 BossSetOf(part, bv_y, cy + cos360(e, a) * 32);
-                BossSetOf(part, bo_hed_mode, 1);
+                BossSetOf(part, hed_mode, 1);
             }
             B010Scanned(e, scan, part);
         }
@@ -138,20 +139,20 @@ void B010Chain(Ev& e, B010Scan& scan, double& cx, double& cy) {
 void B010WaterContact(Ev& e, int32_t water, double cy) {
     const double surface = BossNumOf(e, water, bv_y, ARRAY_INDEX_NONE);
     if (Lt(cy - 130, surface)) {
-        e[bo_water_sibuki_on] = 1;
-        e[bo_water_on_x] = double(e[bv_x]);
-        e[bo_water_on_y] = surface;
+        e[water_sibuki_on] = 1;
+        e[water_on_x] = double(e[bv_x]);
+        e[water_on_y] = surface;
     }
-    if (Ge(e[bo_body_length], k010FullLength) && Ge(e[bo_water_rain_count], 2)) {
-        e[bo_water_rain_count] = 0;
-        const double nodes = std::floor(e[bo_body_length] * e[bo_len] / 38);
+    if (Ge(e[body_length], k010FullLength) && Ge(e[water_rain_count], 2)) {
+        e[water_rain_count] = 0;
+        const double nodes = std::floor(e[body_length] * e[len] / 38);
         const int32_t n = static_cast<int32_t>(std::floor(random_range(e, 0, nodes)));
-        const double nx = e[bo_body_array][4 * n], ny = e[bo_body_array][4 * n + 1];
+        const double nx = e[body_array][4 * n], ny = e[body_array][4 * n + 1];
         if (Lt(ny, surface - 16)) {
             const double rx = nx + random_range(e, -16, 16);
             const double ry = ny + random_range(e, -16, 16);
             const int32_t rain = e.create(rx, ry, e[bv_depth] - 1, obj_rain_effect);
-            e.of(rain)[bo_y_set_bottom] = e[bo_y_set_bottom];
+            e.of(rain)[y_set_bottom] = e[y_set_bottom];
         }
     }
 }
@@ -160,28 +161,28 @@ void B010WaterContact(Ev& e, int32_t water, double cy) {
 // every 20 steps) and the spray while the neck passes through it.
 void B010Splashes(Ev& e, int32_t water) {
     const double surface = BossNumOf(e, water, bv_y, ARRAY_INDEX_NONE);
-    const double onX = e[bo_water_on_x];
-    if (Ge(e[bo_water_count], 5)) {
+    const double onX = e[water_on_x];
+    if (Ge(e[water_count], 5)) {
         double t = (onX - BossNumOf(e, water, bv_x, ARRAY_INDEX_NONE)) /
-                   BossNumOf(e, water, bo_wave_scale, ARRAY_INDEX_NONE);
-        const double end = BossNumOf(e, water, bo_xscale, ARRAY_INDEX_NONE) * 32;
+                   BossNumOf(e, water, wave_scale, ARRAY_INDEX_NONE);
+        const double end = BossNumOf(e, water, xscale, ARRAY_INDEX_NONE) * 32;
         if (Lt(t, 0)) t = 0;
         if (Gt(t, end)) t = end;
         const int32_t point = static_cast<int32_t>(std::trunc(t));
-        if (e[bo_first_sibuki]) {
-            e.of(water)[bo_suimen_power][point] = -4;
+        if (e[first_sibuki]) {
+            e.of(water)[suimen_power][point] = -4;
         } else {
-            e.of(water)[bo_suimen_power][point] = -10;
-            e[bo_first_sibuki] = 1;
+            e.of(water)[suimen_power][point] = -10;
+            e[first_sibuki] = 1;
             BossSound(e, k010SplashSound);
         }
-        e[bo_water_count] = -15;
+        e[water_count] = -15;
     }
-    if (Lt(e[bo_body_length], k010FullLength)) {
-        const double s = e[bo_is_xscale];
+    if (Lt(e[body_length], k010FullLength)) {
+        const double s = e[is_xscale];
         const int32_t drop = e.create(onX + random_range(e, -38, 38), surface, 110, obj_mizushibuki_ob);
-        BossSetOf(drop, bo_gravity_C, random_range(e, -6.5, -3));
-        BossSetOf(drop, bo_velocity_X, random_range(e, -4.5, 0) * s);
+        BossSetOf(drop, gravity_C, random_range(e, -6.5, -3));
+        BossSetOf(drop, velocity_X, random_range(e, -4.5, 0) * s);
         BossSetOf(drop, bv_image_speed, random_range(e, 0.5, 1));
         for (int32_t i = 0; i < 2; ++i) {
             const double mx = onX + random_range(e, -38, 38);
@@ -195,19 +196,19 @@ void B010Splashes(Ev& e, int32_t water) {
 // steps behind it, each next 3 further); otherwise the parts beyond the
 // chain wait at the boss's origin.
 void B010Placement(Ev& e, B010Scan& scan) {
-    if (e[bo_jump_mode] && Exists(e.self, obj_NSenemy_0_011)) {
+    if (e[jump_mode] && Exists(e.self, obj_NSenemy_0_011)) {
         for (int32_t i = 1; i < k010Parts; ++i) {
             const int32_t part = B010Part(e, i);
             BossSetOf(part, bv_x, BossNumOf(e, obj_NSenemy_0_011, afterarray_x, 3 * i));
             BossSetOf(part, bv_y, BossNumOf(e, obj_NSenemy_0_011, afterarray_y, 3 * i));
             BossSetOf(part, bv_image_xscale, 2.5 - 0.075 * i);
             BossSetOf(part, bv_image_yscale, 2.5 - 0.075 * i);
-            BossSetOf(part, bo_hed_mode, i == 1 ? 1 : 0);
+            BossSetOf(part, hed_mode, i == 1 ? 1 : 0);
             B010Scanned(e, scan, part);
         }
         return;
     }
-    const double first = std::floor(e[bo_body_length] * e[bo_len] / 38) + 1;
+    const double first = std::floor(e[body_length] * e[len] / 38) + 1;
     for (int32_t i = k010Parts - 1; Ge(i, first); --i) {
         const int32_t part = B010Part(e, i);
         if (!Exists(e.self, part)) continue;
@@ -220,16 +221,16 @@ void B010Placement(Ev& e, B010Scan& scan) {
 // onto the boss and every part.
 void B010MergeHitMarks(Ev& e) {
     double mark = -1;
-    if (HasVariable(e.self, e.self->id, "attack_hit00")) mark = e[bo_attack_hit00];
+    if (HasVariable(e.self, e.self->id, "attack_hit00")) mark = e[attack_hit00];
     for (int32_t i = 0; i < k010Parts; ++i) {
         const int32_t part = B010Part(e, i);
         if (!HasVariable(e.self, part, "attack_hit00")) continue;
-        const double its = BossNumOf(e, part, bo_attack_hit00, ARRAY_INDEX_NONE);
+        const double its = BossNumOf(e, part, attack_hit00, ARRAY_INDEX_NONE);
         if (Lt(mark, its)) mark = its;
     }
-    e[bo_attack_hit00] = mark;
+    e[attack_hit00] = mark;
     for (int32_t i = 0; i < k010Parts; ++i)
-        BossSetOf(B010Part(e, i), bo_attack_hit00, mark);
+        BossSetOf(B010Part(e, i), attack_hit00, mark);
 }
 
 // Everyone takes the lowest hit points; the step's loss shows as a number
@@ -242,8 +243,8 @@ void B010SharedDamage(Ev& e, const B010Scan& scan) {
         const double nx = scan.x + random_range(e, -16, 16);
         const double ny = scan.y + random_range(e, -16, 16);
         const int32_t number = e.create(nx, ny, 0, obj_counter_object);
-        BossSetOf(number, bo_counter_val, hp - scan.low);
-        BossSetOf(number, bo_counter_img, 0);
+        BossSetOf(number, counter_val, hp - scan.low);
+        BossSetOf(number, counter_img, 0);
         const double value = (hp - scan.low) / e[enemy_hp_temp] * 1500;
         const double ox = e[bv_x] + random_range(e, -16, 16);
         const double oy = e[bv_y] + random_range(e, -16, 16);
@@ -259,17 +260,17 @@ namespace game::bosses {
 
 void B010Body(Ev& e) {
     using namespace game::bosses::NSenemy_0_010_body;
-    e[bo_water_count] += 1;
+    e[water_count] += 1;
     const double x = e[bv_x], y = e[bv_y];
     const int32_t water = IdOf(e.call(fn_collision_line, x, y, x, y - 128, obj_water_ob, 0, 1));
     const bool wet = water >= 0 && Exists(e.self, water);
     B010Growth(e);
-    e[bo_water_sibuki_on] = 0;
+    e[water_sibuki_on] = 0;
     B010Scan scan{e[enemy_hp], x, y};
     double cx = 0, cy = 0;
     B010Chain(e, scan, cx, cy);
     if (wet) B010WaterContact(e, water, cy);
-    if (wet && e[bo_water_sibuki_on]) B010Splashes(e, water);
+    if (wet && e[water_sibuki_on]) B010Splashes(e, water);
     B010Placement(e, scan);
     B010MergeHitMarks(e);
     B010SharedDamage(e, scan);

@@ -37,9 +37,9 @@ void B010Sprite(Ev& e, double sprite, double frame, double x, double y, double x
 
 // The strip from node 0 up to the neck, its fins, and the head at node n - 2.
 void B010DrawStrip(Ev& e, double shake) {
-    const int32_t n = static_cast<int32_t>(std::floor(e[bo_body_length] * e[bo_len] / 38));
-    const double s = e[bo_is_xscale];
-    const auto node = [&](int32_t i, int32_t field) { return e[bo_body_array][4 * i + field]; };
+    const int32_t n = static_cast<int32_t>(std::floor(e[body_length] * e[len] / 38));
+    const double s = e[is_xscale];
+    const auto node = [&](int32_t i, int32_t field) { return e[body_array][4 * i + field]; };
     for (int32_t i = 0; i <= n - 2; ++i) {
         const double xi = node(i, 0), yi = node(i, 1), ai = node(i, 2), wi = node(i, 3);
         if (i < n - 2) {
@@ -48,7 +48,7 @@ void B010DrawStrip(Ev& e, double shake) {
             const B010Point p2 = B010Placed(e, xi, yi, ai - 90 * s, 35 + wi);
             const B010Point p3 = B010Placed(e, xi, yi, ai + 90 * s, 35 + wi);
             const B010Point p4 = B010Placed(e, xn, yn, an + 90 * s, 35 + wn);
-            e.call(bo_draw_sprite_pos, k010Segment, 0, p1.x + shake, p1.y, p2.x + shake, p2.y, p3.x + shake,
+            e.call(fn_draw_sprite_pos, k010Segment, 0, p1.x + shake, p1.y, p2.x + shake, p2.y, p3.x + shake,
                    p3.y, p4.x + shake, p4.y, 1);
             const double mx = (xi + xn) / 2, my = (yi + yn) / 2;
             if (i == n - 4) {
@@ -57,7 +57,7 @@ void B010DrawStrip(Ev& e, double shake) {
             }
             if (i == n - 3) {
                 const B010Point f = B010Placed(e, mx, my, ai - 90 * s, 17);
-                const double swing = 15 * sin360(e, 2 * e[bo_body_rot]);
+                const double swing = 15 * sin360(e, 2 * e[body_rot]);
                 B010Sprite(e, k010FinHigh, 0, f.x + shake, f.y, s, 1, ai + 90 * s + swing);
             }
         } else {
@@ -71,11 +71,11 @@ void B010DrawStrip(Ev& e, double shake) {
 // `shake_span`, swaying more toward the top, standing between the arena's
 // middle and the view's centre; an open mouth keeps the launch point.
 void B010DrawColumn(Ev& e) {
-    const double rise = e[bo_attack_02b], span = e[bo_shake_span];
-    double level = e[bo_y_set_bottom] + 32 - 32 * rise;
-    const double c = (e[bo_x_set_left] + e[bo_x_set_right]) / 2;
-    const double v = e.of(obj_gauge)[bo_xx] + 320;
-    const double b = e[bo_body_rot];
+    const double rise = e[attack_02b], span = e[shake_span];
+    double level = e[y_set_bottom] + 32 - 32 * rise;
+    const double c = (e[x_set_left] + e[x_set_right]) / 2;
+    const double v = e.of(obj_gauge)[xx] + 320;
+    const double b = e[body_rot];
     const auto sn = [&](double a) { return sin360(e, a); };
     const auto cs = [&](double a) { return cos360(e, a); };
     for (int32_t k = 0; k < 20; ++k) {
@@ -99,8 +99,8 @@ void B010DrawColumn(Ev& e) {
             const double mouth = Eq(e[bv_image_index], 0) ? 0 : 1;
             B010Sprite(e, k010Column, mouth, m + jx, level + jy, g, g, 0);
             if (mouth == 1) {
-                e[bo_back_shot_point_x] = m + jx;
-                e[bo_back_shot_point_y] = level + jy;
+                e[back_shot_point_x] = m + jx;
+                e[back_shot_point_y] = level + jy;
             }
         }
         level -= 10 * sn(90 * rise) * cs(4.5 * k) + cs(0.75 * b + 25 * k) * 0.5 * k;
@@ -114,12 +114,12 @@ void vsl_Object_NSenemy_0_010_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_010_draw;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (Ge(e[bo_boss_des_count], 4)) return;
+    if (Ge(e[boss_des_count], 4)) return;
     const bool flash = Truthy(e[damage_flash]);
     if (flash) e.call(fn_gpu_set_fog, 1, k010White, 0, 1);
     frame.Line(1);
     B010DrawStrip(e, e[dmage_shockwave]);
     frame.Line(2);
-    if (e[bo_attack_02a]) B010DrawColumn(e);
+    if (e[attack_02a]) B010DrawColumn(e);
     if (flash) e.call(fn_gpu_set_fog, 0, k010White, 0, 0);
 }

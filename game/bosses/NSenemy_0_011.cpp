@@ -28,32 +28,32 @@ constexpr double k011White = 16777215;
 // The push on the water surface at px.
 void B011Push(Ev& e, int32_t water, double px) {
     double n = (px - BossNumOf(e, water, bv_x, ARRAY_INDEX_NONE)) /
-               BossNumOf(e, water, bo_wave_scale, ARRAY_INDEX_NONE);
-    const double end = BossNumOf(e, water, bo_xscale, ARRAY_INDEX_NONE) * 32;
+               BossNumOf(e, water, wave_scale, ARRAY_INDEX_NONE);
+    const double end = BossNumOf(e, water, xscale, ARRAY_INDEX_NONE) * 32;
     if (Lt(n, 0)) n = 0;
     if (Gt(n, end)) n = end;
-    e.of(water)[bo_suimen_power][static_cast<int32_t>(n)] = -10;
+    e.of(water)[suimen_power][static_cast<int32_t>(n)] = -10;
 }
 
 void B011Steer(Ev& e, double s) {
-    const double dir = e[bo_move_dir];
-    if (!e[bo_ground_mode]) {
-        e[bo_move_dir] = dir + 1.6 * s;
+    const double dir = e[move_dir];
+    if (!e[ground_mode]) {
+        e[move_dir] = dir + 1.6 * s;
         return;
     }
-    const double count = e[bo_count];
-    if (Le(0, count) && Le(count, 30)) {
+    const double count_ = e[count];
+    if (Le(0, count_) && Le(count_, 30)) {
         if (Eq(s, 1)) {
-            e[bo_move_dir] = Lt(dir, 270) ? dir + 3 : 270;
+            e[move_dir] = Lt(dir, 270) ? dir + 3 : 270;
         } else {
-            e[bo_move_dir] = Le(dir, 90) ? 90 : dir - 3;
+            e[move_dir] = Le(dir, 90) ? 90 : dir - 3;
         }
     }
-    if (Le(45, count) && Le(count, 80)) {
+    if (Le(45, count_) && Le(count_, 80)) {
         if (Eq(s, 1)) {
-            if (Lt(dir, 305)) e[bo_move_dir] = dir + 3;
+            if (Lt(dir, 305)) e[move_dir] = dir + 3;
         } else if (Gt(dir, 55)) {
-            e[bo_move_dir] = dir - 3;
+            e[move_dir] = dir - 3;
         }
     }
 }
@@ -61,24 +61,24 @@ void B011Steer(Ev& e, double s) {
 // Near the view: a shake every fifth step, a drop off the body, and while
 // the boss's head is down the sweep of its position across the arena.
 void B011NearView(Ev& e, double s) {
-    if (Ge(e[bo_shake_count], 5)) {
-        e[bo_shake_count] = 0;
+    if (Ge(e[shake_count], 5)) {
+        e[shake_count] = 0;
         BossShake(e, 3);
     }
     const int32_t k = static_cast<int32_t>(std::floor(random_range(e, 0, 70)));
     const double rx = e[afterarray_x][k] + random_range(e, -16, 16);
     const double ry = e[afterarray_y][k] + random_range(e, -16, 16);
     const int32_t rain = e.create(rx, ry, e[bv_depth] - 1, obj_rain_effect);
-    BossSetOf(rain, bo_velocity_C, random_range(e, -8, -6) * s);
-    e.of(rain)[bo_y_set_bottom] = e[bo_y_set_bottom];
-    if (!Exists(e.self, obj_NSenemy_0_010) || e.of(obj_NSenemy_0_010)[bo_hed_wake]) return;
-    const double a = e[bo_count] * 1.5;
+    BossSetOf(rain, velocity_C, random_range(e, -8, -6) * s);
+    e.of(rain)[y_set_bottom] = e[y_set_bottom];
+    if (!Exists(e.self, obj_NSenemy_0_010) || e.of(obj_NSenemy_0_010)[hed_wake]) return;
+    const double a = e[count] * 1.5;
     if (Lt(a, 180)) {
-        BossSetOf(obj_NSenemy_0_010, bo_camera_vs, 1);
-        const double middle = (e[bo_x_set_left] + e[bo_x_set_right]) / 2;
+        BossSetOf(obj_NSenemy_0_010, camera_vs, 1);
+        const double middle = (e[x_set_left] + e[x_set_right]) / 2;
         BossSetOf(obj_NSenemy_0_010, bv_x, middle + cos360(e, a) * 480 * s);
     } else {
-        BossSetOf(obj_NSenemy_0_010, bo_camera_vs, 0);
+        BossSetOf(obj_NSenemy_0_010, camera_vs, 0);
     }
 }
 
@@ -87,42 +87,42 @@ void B011Water(Ev& e) {
     const double x = e[bv_x], y = e[bv_y];
     const int32_t water = IdOf(e.call(fn_collision_circle, x, y, 16, obj_water_ob, 0, 1));
     if (water < 0 || !Exists(e.self, water)) {
-        if (Eq(e[bo_water_cate], 1)) {
-            e[bo_water_cate] = 2;
-            e[bo_first_sibuki] = 0;
+        if (Eq(e[water_cate], 1)) {
+            e[water_cate] = 2;
+            e[first_sibuki] = 0;
         }
         return;
     }
     const double surface = BossNumOf(e, water, bv_y, ARRAY_INDEX_NONE);
-    if (Eq(e[bo_water_cate], 0) && Lt(y, surface)) {
-        e[bo_water_on_x1] = x;
-        e[bo_water_on_y1] = surface;
-        e[bo_water_cate] = 1;
+    if (Eq(e[water_cate], 0) && Lt(y, surface)) {
+        e[water_on_x1] = x;
+        e[water_on_y1] = surface;
+        e[water_cate] = 1;
         B011Push(e, water, x);
-        if (Eq(e[bo_first_sibuki], 0)) {
+        if (Eq(e[first_sibuki], 0)) {
             for (double sound : {59.0, 54.0, 67.0})
                 BossSound(e, sound);
-            e[bo_first_sibuki] = 1;
+            e[first_sibuki] = 1;
         }
     }
-    if (Eq(e[bo_water_cate], 2) && Gt(y, surface)) {
-        e[bo_water_on_x2] = x;
-        e[bo_water_on_y2] = surface;
-        e[bo_water_cate] = 3;
+    if (Eq(e[water_cate], 2) && Gt(y, surface)) {
+        e[water_on_x2] = x;
+        e[water_on_y2] = surface;
+        e[water_cate] = 3;
         B011Push(e, water, x);
-        if (Eq(e[bo_first_sibuki], 0)) {
+        if (Eq(e[first_sibuki], 0)) {
             BossSound(e, 59);
-            e[bo_first_sibuki] = 1;
+            e[first_sibuki] = 1;
         }
     }
 }
 
 // One step of spray at a contact point: a drop thrown up and two splashes.
 void B011Spray(Ev& e, double px, double py, double driftLow, double driftHigh) {
-    const double s = e[bo_is_xscale];
+    const double s = e[is_xscale];
     const int32_t drop = e.create(px + random_range(e, -38, 38), py, 110, obj_mizushibuki_ob);
-    BossSetOf(drop, bo_gravity_C, random_range(e, -6.5, -3));
-    BossSetOf(drop, bo_velocity_X, random_range(e, driftLow, driftHigh) * s);
+    BossSetOf(drop, gravity_C, random_range(e, -6.5, -3));
+    BossSetOf(drop, velocity_X, random_range(e, driftLow, driftHigh) * s);
     BossSetOf(drop, bv_image_speed, random_range(e, 0.5, 1));
     for (int32_t i = 0; i < 2; ++i) {
         const double mx = px + random_range(e, -38, 38);
@@ -132,14 +132,14 @@ void B011Spray(Ev& e, double px, double py, double driftLow, double driftHigh) {
 }
 
 void B011Splashes(Ev& e) {
-    const double cate = e[bo_water_cate];
-    if (Ge(cate, 1) && Lt(e[bo_water_count1], 60)) {
-        e[bo_water_count1] += 1;
-        B011Spray(e, e[bo_water_on_x1], e[bo_water_on_y1], -4.5, 0);
+    const double cate = e[water_cate];
+    if (Ge(cate, 1) && Lt(e[water_count1], 60)) {
+        e[water_count1] += 1;
+        B011Spray(e, e[water_on_x1], e[water_on_y1], -4.5, 0);
     }
-    if (Ge(cate, 3) && Lt(e[bo_water_count2], 60)) {
-        e[bo_water_count2] += 1;
-        B011Spray(e, e[bo_water_on_x2], e[bo_water_on_y2], -1, 2.5);
+    if (Ge(cate, 3) && Lt(e[water_count2], 60)) {
+        e[water_count2] += 1;
+        B011Spray(e, e[water_on_x2], e[water_on_y2], -1, 2.5);
     }
 }
 
@@ -171,7 +171,7 @@ void vsl_Object_NSenemy_0_011_Create_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_011;
     CFrame frame(__func__);
     Ev e(self, other);
-    const double hp = Truthy(global[bo_boss_hp1]) ? 1 : 2000;
+    const double hp = Truthy(global[boss_hp1]) ? 1 : 2000;
     e[enemy_hp] = hp;
     e[enemy_hp_temp] = e[enemy_hp];
     e[enemy_atk] = 22;
@@ -189,22 +189,21 @@ void vsl_Object_NSenemy_0_011_Create_0(CInstance* self, CInstance* other) {
     e[bv_image_blend] = k011White;
     e[bv_image_speed] = 0;
     e[bv_image_index] = 0;
-    e[bo_x_set_left] = 5184;
-    e[bo_x_set_right] = 6336;
-    e[bo_y_set_bottom] = 4256;
-    e[bo_move_dir] = 225;
-    e[bo_move_speed] = 19;
-    e[bo_is_xscale] = 1;
-    for (const VarCell* zero : {&bo_ground_mode, &bo_count, &bo_shake_count})
+    e[x_set_left] = 5184;
+    e[x_set_right] = 6336;
+    e[y_set_bottom] = 4256;
+    e[move_dir] = 225;
+    e[move_speed] = 19;
+    e[is_xscale] = 1;
+    for (const VarCell* zero : {&ground_mode, &count, &shake_count})
         e[*zero] = 0;
     frame.Line(2);
     for (int32_t i = k011Trail - 1; i >= 0; --i) {
         e[afterarray_x][i] = e[bv_x];
         e[afterarray_y][i] = e[bv_y];
     }
-    for (const VarCell* zero :
-         {&bo_water_cate, &bo_water_on_x1, &bo_water_on_y1, &bo_water_on_x2, &bo_water_on_y2,
-          &bo_water_count1, &bo_water_count2, &bo_first_sibuki, &bo_boss_des_count})
+    for (const VarCell* zero : {&water_cate, &water_on_x1, &water_on_y1, &water_on_x2, &water_on_y2,
+                                &water_count1, &water_count2, &first_sibuki, &boss_des_count})
         e[*zero] = 0;
 }
 
@@ -219,18 +218,18 @@ void vsl_Object_NSenemy_0_011_Step_0(CInstance* self, CInstance* other) {
     EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
     frame.Line(1);
     if (BossFallen(e)) {
-        const double count = e[bo_boss_des_count] + 1;
-        e[bo_boss_des_count] = Ge(count, 6) ? 2 : count;
+        const double count = e[boss_des_count] + 1;
+        e[boss_des_count] = Ge(count, 6) ? 2 : count;
         if (!Exists(self, obj_NSenemy_0_012)) e.call(fn_instance_destroy);
         return;
     }
     BossHitReactions(e);
     if (EnemyTimeGate(e)) return;
     frame.Line(2);
-    const double s = e[bo_is_xscale];
-    e[bo_count] += 1;
+    const double s = e[is_xscale];
+    e[count] += 1;
     e[bv_depth] = e.of(obj_player_vision)[bv_depth] + 10;
-    const double dir = e[bo_move_dir], speed = e[bo_move_speed];
+    const double dir = e[move_dir], speed = e[move_speed];
     e[bv_x] += sin360(e, dir) * speed;
     e[bv_y] += cos360(e, dir) * speed;
     B011Steer(e, s);
@@ -238,14 +237,14 @@ void vsl_Object_NSenemy_0_011_Step_0(CInstance* self, CInstance* other) {
         e[*ring] = e.script(vsl_Script_array_shift, e[*ring], 0, 70);
         e[*ring][0] = e[*value];
     }
-    e[bo_shake_count] += 1;
+    e[shake_count] += 1;
     frame.Line(3);
-    const double top = e.of(obj_gauge)[bo_yy];
+    const double top = e.of(obj_gauge)[yy];
     const double y = e[bv_y];
     if (Lt(y, top + 360 + 720)) B011NearView(e, s);
     if (Ge(y, top + 1080) && Exists(self, obj_NSenemy_0_010)) {
-        BossSetOf(obj_NSenemy_0_010, bo_camera_vs, 0);
-        BossSetOf(obj_NSenemy_0_010, bo_jump_mode, 0);
+        BossSetOf(obj_NSenemy_0_010, camera_vs, 0);
+        BossSetOf(obj_NSenemy_0_010, jump_mode, 0);
     }
     frame.Line(4);
     B011Water(e);
@@ -260,13 +259,13 @@ void vsl_Object_NSenemy_0_011_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_011;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (Ge(e[bo_boss_des_count], 4)) return;
+    if (Ge(e[boss_des_count], 4)) return;
     const bool flash = Truthy(e[damage_flash]);
     if (flash) e.call(fn_gpu_set_fog, 1, k011White, 0, 1);
     frame.Line(1);
-    e[bo_j] = 38;
-    const double s = e[bo_is_xscale], k = e[dmage_shockwave];
-    const double turn = Truthy(e[bo_ground_mode]) ? 45 * s : 0;
+    e[j] = 38;
+    const double s = e[is_xscale], k = e[dmage_shockwave];
+    const double turn = Truthy(e[ground_mode]) ? 45 * s : 0;
     const auto direction = [&](B011Point p, B011Point q) {
         return Num(e.call(fn_point_direction, p.x, p.y, q.x, q.y));
     };
@@ -277,15 +276,15 @@ void vsl_Object_NSenemy_0_011_Draw_0(CInstance* self, CInstance* other) {
         const double hr = B011Half(e, i), hf = B011Half(e, i - 2);
         const B011Point q1 = B011Along(e, f, w - 90 * s, hf), q2 = B011Along(e, r, a - 90 * s, hr);
         const B011Point q3 = B011Along(e, r, a + 90 * s, hr), q4 = B011Along(e, f, w + 90 * s, hf);
-        const double j = e[bo_j] + e[bo_move_speed];
-        e[bo_j] = j;
-        if (!Ge(j, 38)) continue;
-        e[bo_j] = 0;
+        const double j_ = e[j] + e[move_speed];
+        e[j] = j_;
+        if (!Ge(j_, 38)) continue;
+        e[j] = 0;
         if (i <= 6) {
             B011Sprite(e, 495, r.x + k, r.y, s, a + 90 * s);
             continue;
         }
-        e.call(bo_draw_sprite_pos, 496, 0, q1.x + k, q1.y, q2.x + k, q2.y, q3.x + k, q3.y, q4.x + k, q4.y, 1);
+        e.call(fn_draw_sprite_pos, 496, 0, q1.x + k, q1.y, q2.x + k, q2.y, q3.x + k, q3.y, q4.x + k, q4.y, 1);
         if (i == 10) {
             const B011Point p = B011Along(e, m, a + 90 * s, 17);
             B011Sprite(e, 497, p.x + k, p.y, s, a + 90 * s + turn);

@@ -37,36 +37,36 @@ void B012Burst(Ev& e) {
 // reward thrown up inside the arena drifting toward its middle, the ring.
 void B012HeadFinish(Ev& e) {
     const double x = e[bv_x], y = e[bv_y];
-    e.create(e.of(obj_gauge)[bo_xx] + 320, e.of(obj_gauge)[bo_yy] + 180, -500, obj_hyper_bomb);
+    e.create(e.of(obj_gauge)[xx] + 320, e.of(obj_gauge)[yy] + 180, -500, obj_hyper_bomb);
     const int32_t big = e.create(x, y, 0, obj_bomb_maker);
     BossSetOf(big, is_big, 1);
     BossShake(e, 16);
     const int32_t reward = e.create(x, y, 0, obj_NSitem_0_89);
-    const double left = e[bo_x_set_left], right = e[bo_x_set_right];
-    const double bottom = e[bo_y_set_bottom];
+    const double left = e[x_set_left], right = e[x_set_right];
+    const double bottom = e[y_set_bottom];
     if (Lt(BossNumOf(e, reward, bv_x, ARRAY_INDEX_NONE), left + 16)) BossSetOf(reward, bv_x, left + 16);
     if (Gt(BossNumOf(e, reward, bv_x, ARRAY_INDEX_NONE), right - 16)) BossSetOf(reward, bv_x, right - 16);
     if (Gt(BossNumOf(e, reward, bv_y, ARRAY_INDEX_NONE), bottom - 32)) BossSetOf(reward, bv_y, bottom - 32);
-    BossSetOf(reward, bo_gravity_C, -3);
+    BossSetOf(reward, gravity_C, -3);
     double drift = ((left + right) / 2 - BossNumOf(e, reward, bv_x, ARRAY_INDEX_NONE)) * 0.05;
     if (Lt(drift, -4)) drift = -4;
     if (Gt(drift, 4)) drift = 4;
-    BossSetOf(reward, bo_x_velo, drift);
+    BossSetOf(reward, x_velo, drift);
     e.create(x, y, -100, obj_boss_destroy_ring);
 }
 
 // Twelve bursts 21 steps apart, then the finish and the part is gone.
 void B012Death(Ev& e) {
-    const double count = e[bo_boss_des_count] + 1;
-    e[bo_boss_des_count] = count;
+    const double count = e[boss_des_count] + 1;
+    e[boss_des_count] = count;
     if (!Eq(count, 1)) return;
-    if (Lt(e[bo_boss_des_count2], 12)) {
+    if (Lt(e[boss_des_count2], 12)) {
         B012Burst(e);
-        e[bo_boss_des_count] = -20;
-        e[bo_boss_des_count2] += 1;
+        e[boss_des_count] = -20;
+        e[boss_des_count2] += 1;
         return;
     }
-    if (e[bo_hed_mode]) {
+    if (e[hed_mode]) {
         B012HeadFinish(e);
     } else {
         const double bx = e[bv_x] + random_range(e, -16, 16);
@@ -113,13 +113,13 @@ void vsl_Object_NSenemy_0_012_Create_0(CInstance* self, CInstance* other) {
                     .attri = {0, 5, 5, 5, 5, 5, 5},
                     .redBar = false});
     frame.Line(1);
-    e[bo_hed_mode] = 0;
-    e[bo_not_damage_counter] = 1;
-    e[bo_boss_des_count] = 0;
-    e[bo_boss_des_count2] = 0;
-    e[bo_x_set_left] = 5184;
-    e[bo_x_set_right] = 6336;
-    e[bo_y_set_bottom] = 4256;
+    e[hed_mode] = 0;
+    e[not_damage_counter] = 1;
+    e[boss_des_count] = 0;
+    e[boss_des_count2] = 0;
+    e[x_set_left] = 5184;
+    e[x_set_right] = 6336;
+    e[y_set_bottom] = 4256;
 }
 
 // Depth 0; the death bursts once the shared hit points are gone, else the

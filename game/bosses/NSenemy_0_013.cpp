@@ -34,12 +34,12 @@ void B013Splash(Ev& e) {
             const double dx = px + random_range(e, -8, 8);
             const double dy = py + random_range(e, -8, 8);
             const int32_t drop = e.create(dx, dy, 110, obj_mizushibuki_ob);
-            BossSetOf(drop, bo_gravity_C, random_range(e, -2, 2) - uy * 6);
-            BossSetOf(drop, bo_velocity_X, random_range(e, -2, 2) + ux * 2.5);
+            BossSetOf(drop, gravity_C, random_range(e, -2, 2) - uy * 6);
+            BossSetOf(drop, velocity_X, random_range(e, -2, 2) + ux * 2.5);
             BossSetOf(drop, bv_image_speed, random_range(e, 0.5, 1));
             const double sx = px + random_range(e, -4, 4);
             e.create(sx, py, e[bv_depth] - 1, obj_mizusibuki_maker);
-            BossSetOf(obj_audio_task, bo_loop_audio_40, 1);
+            BossSetOf(obj_audio_task, loop_audio_40, 1);
             break;
         }
         return;
@@ -50,7 +50,7 @@ void B013Splash(Ev& e) {
 // strand 0 gives (far or near), strand 0 fading in over 120 pixels.
 void B013Helix(Ev& e, bool near) {
     const double x = e[bv_x], y = e[bv_y], angle = e[bv_image_angle];
-    const double gene = e[bo_laser_gene_effect], shown = e[bo_laser_number];
+    const double gene = e[laser_gene_effect], shown = e[laser_number];
     for (int32_t i = 6; i >= 1; --i) {
         const double p = gene + 64 - 12 * i;
         const double phase = sin360(e, near ? p : p + 180);
@@ -88,10 +88,10 @@ void vsl_Object_NSenemy_0_013_Create_0(CInstance* self, CInstance* other) {
                            .invincible = 3,
                            .attri = {0, 5, 5, 5, 5, 5, 5}});
     frame.Line(1);
-    e[bo_atk_on] = 0;
+    e[atk_on] = 0;
     EnemyCollisionTiles(e);
     for (const VarCell* zero :
-         {&bo_set_dir, &bo_des, &bo_laser_pos, &bo_laser_gene_effect, &bo_laser_number, &knockback_dir})
+         {&set_dir, &des, &laser_pos, &laser_gene_effect, &laser_number, &knockback_dir})
         e[*zero] = 0;
 }
 
@@ -105,14 +105,14 @@ void vsl_Object_NSenemy_0_013_Step_0(CInstance* self, CInstance* other) {
     if (EnemyTimeGate(e)) return;
     frame.Line(1);
     if (EnemyOffScreen(e, 320, 180)) e.call(fn_instance_destroy);
-    const double dir = e[bo_set_dir];
+    const double dir = e[set_dir];
     e[bv_image_angle] = dir;
     e[bv_image_yscale] = 20;
     e[knockback_dir] = Gt(sin360(e, dir), 0) ? -1 : 1;
-    const double pos = e[bo_laser_pos] + 16;
-    e[bo_laser_pos] = Ge(pos, 128) ? 0 : pos;
+    const double pos = e[laser_pos] + 16;
+    e[laser_pos] = Ge(pos, 128) ? 0 : pos;
     frame.Line(2);
-    if (e[bo_des]) {
+    if (e[des]) {
         const double width = e[bv_image_xscale];
         if (Gt(width, 0)) {
             e[bv_image_xscale] = width - 0.1;
@@ -123,12 +123,12 @@ void vsl_Object_NSenemy_0_013_Step_0(CInstance* self, CInstance* other) {
     }
     frame.Line(3);
     B013Splash(e);
-    double gene = e[bo_laser_gene_effect] + 12;
+    double gene = e[laser_gene_effect] + 12;
     if (Gt(gene, 160)) {
         gene -= 160;
-        if (Lt(e[bo_laser_number], 3)) e[bo_laser_number] += 1;
+        if (Lt(e[laser_number], 3)) e[laser_number] += 1;
     }
-    e[bo_laser_gene_effect] = gene;
+    e[laser_gene_effect] = gene;
 }
 
 // The helix behind, the shaft of 20 segments flowing outwards, the helix
@@ -140,7 +140,7 @@ void vsl_Object_NSenemy_0_013_Draw_0(CInstance* self, CInstance* other) {
     B013Helix(e, false);
     frame.Line(1);
     const double x = e[bv_x], y = e[bv_y], angle = e[bv_image_angle];
-    const double width = e[bv_image_xscale], pos = e[bo_laser_pos];
+    const double width = e[bv_image_xscale], pos = e[laser_pos];
     e.call(fn_draw_sprite_ext, k013Segment, 0, x, y, width, pos / 128, angle, k013White, 1);
     for (int32_t k = 0; k < 19; ++k) {
         const double along = pos + 128 * k;

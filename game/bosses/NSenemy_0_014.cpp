@@ -33,12 +33,12 @@ void vsl_Object_NSenemy_0_014_Create_0(CInstance* self, CInstance* other) {
                            .invincible = 3,
                            .attri = {0, 5, 5, 5, 5, 5, 5}});
     frame.Line(1);
-    e[bo_atk_on] = 0;
+    e[atk_on] = 0;
     EnemyCollisionTiles(e);
-    e[bo_set_dir] = 0;
-    e[bo_attribute] = 0;
-    e[bo_set_speed] = 4;
-    e[bo_drain_atk] = 15;
+    e[set_dir] = 0;
+    e[attribute] = 0;
+    e[set_speed] = 4;
+    e[drain_atk] = 15;
 }
 
 // Straight on along `set_dir`; gone off the widened view or into the ground.
@@ -49,11 +49,11 @@ void vsl_Object_NSenemy_0_014_Step_0(CInstance* self, CInstance* other) {
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyOffScreen(e, 320, 180)) e.call(fn_instance_destroy);
     frame.Line(1);
-    const double dir = e[bo_set_dir], speed = e[bo_set_speed];
+    const double dir = e[set_dir], speed = e[set_speed];
     e[bv_x] += sin360(e, dir) * speed;
     e[bv_y] += cos360(e, dir) * speed;
-    e[attri_number] = e[bo_attribute];
-    const bool wind = Eq(e[bo_attribute], 0);
+    e[attri_number] = e[attribute];
+    const bool wind = Eq(e[attribute], 0);
     e[bv_sprite_index] = wind ? k014Wind : k014Fire;
     frame.Line(2);
     if (!EnemySolid(e, e[bv_x], e[bv_y])) return;

@@ -47,13 +47,13 @@ void vsl_Object_NSenemy_0_015_Create_0(CInstance* self, CInstance* other) {
                            .invincible = 2,
                            .attri = {0, 5, 5, 5, 5, 5, 5}});
     frame.Line(1);
-    e[bo_atk_on] = 0;
-    e[bo_start_x] = e[bv_x];
-    e[bo_start_y] = e[bv_y];
-    for (const VarCell* zero : {&bo_end_x, &bo_end_y, &bo_move_count, &bo_move_pos})
+    e[atk_on] = 0;
+    e[start_x] = e[bv_x];
+    e[start_y] = e[bv_y];
+    for (const VarCell* zero : {&end_x, &end_y, &move_count, &move_pos})
         e[*zero] = 0;
     for (const VarCell* ring :
-         {&afterarray_x, &afterarray_y, &bo_afterarray_count, &bo_afterarray_pos, &afterarray_angle})
+         {&afterarray_x, &afterarray_y, &afterarray_count, &afterarray_pos, &afterarray_angle})
         e[*ring] = game::ArrayLiteral({Real(0)});
 }
 
@@ -67,23 +67,23 @@ void vsl_Object_NSenemy_0_015_Step_0(CInstance* self, CInstance* other) {
     if (EnemyOffScreen(e, 640, 180)) e.call(fn_instance_destroy);
     frame.Line(1);
     e[bv_image_angle] += 22.5;
-    const double count = e[bo_move_count] + 2;
-    e[bo_move_count] = count;
+    const double count = e[move_count] + 2;
+    e[move_count] = count;
     if (Lt(count, 90)) {
-        e[bo_move_pos] = 1 - cos360(e, count);
+        e[move_pos] = 1 - cos360(e, count);
     } else {
-        e[bo_move_pos] = 1 + sin360(e, count - 90);
-        e[bv_image_alpha] = 2 - e[bo_move_pos];
+        e[move_pos] = 1 + sin360(e, count - 90);
+        e[bv_image_alpha] = 2 - e[move_pos];
     }
     if (Ge(count, 180)) e.call(fn_instance_destroy);
     frame.Line(2);
-    const double pos = e[bo_move_pos];
+    const double pos = e[move_pos];
     e[bv_image_xscale] = 0.25 + pos * 0.75;
     e[bv_image_yscale] = 0.25 + pos * 0.75;
     e[invincible] = Le(80, count) && Le(count, 100) ? 3 : 2;
-    const double sx = e[bo_start_x], sy = e[bo_start_y];
-    e[bv_x] = sx + (e[bo_end_x] - sx) * pos;
-    e[bv_y] = sy + (e[bo_end_y] - sy) * pos;
+    const double sx = e[start_x], sy = e[start_y];
+    e[bv_x] = sx + (e[end_x] - sx) * pos;
+    e[bv_y] = sy + (e[end_y] - sy) * pos;
     e[bv_depth] = 670 - count * 0.24;
     if (Ge(count, 90)) e[bv_depth] = 100 - (count - 90);
     frame.Line(3);
@@ -92,8 +92,8 @@ void vsl_Object_NSenemy_0_015_Step_0(CInstance* self, CInstance* other) {
         const VarCell* value;
     } rings[] = {{&afterarray_x, &bv_x},
                  {&afterarray_y, &bv_y},
-                 {&bo_afterarray_count, &bo_move_count},
-                 {&bo_afterarray_pos, &bo_move_pos},
+                 {&afterarray_count, &move_count},
+                 {&afterarray_pos, &move_pos},
                  {&afterarray_angle, &bv_image_angle}};
     for (const auto& r : rings) {
         e[*r.ring] = e.script(vsl_Script_array_shift, e[*r.ring], 0, 16);
@@ -111,13 +111,13 @@ void vsl_Object_NSenemy_0_015_Draw_0(CInstance* self, CInstance* other) {
     const double length = game::ArrayLength(e[afterarray_x]);
     for (double i = length / 4 - 1; Gt(i, 0); i -= 1) {
         const int32_t j = static_cast<int32_t>(4 * i);
-        const double pos = e[bo_afterarray_pos][j];
+        const double pos = e[afterarray_pos][j];
         const double colour = Num(e.call(fn_make_colour_rgb, 255 - 16 * i, 255, 255 - 16 * i));
-        B015Pair(e, e[afterarray_x][j], e[afterarray_y][j], e[bo_afterarray_count][j], pos, 0.25 + pos * 0.75,
+        B015Pair(e, e[afterarray_x][j], e[afterarray_y][j], e[afterarray_count][j], pos, 0.25 + pos * 0.75,
                  e[afterarray_angle][j], colour, alpha);
     }
     frame.Line(1);
-    B015Pair(e, e[bv_x], e[bv_y], e[bo_move_count], e[bo_move_pos], e[bv_image_xscale], e[bv_image_angle],
+    B015Pair(e, e[bv_x], e[bv_y], e[move_count], e[move_pos], e[bv_image_xscale], e[bv_image_angle],
              k015White, alpha);
 }
 

@@ -25,24 +25,17 @@ using namespace game::bosses;
 
 namespace game::bosses {
 
-game::Var b020_attack_01h("attack_01h"), b020_attack_01i("attack_01i"), b020_attack_01j("attack_01j"),
-    b020_attack_03b("attack_03b"), b020_attack_03c("attack_03c"), b020_attack_03d("attack_03d"),
-    b020_attack_03e("attack_03e"), b020_attack_03f("attack_03f"), b020_attack_04c("attack_04c"),
-    b020_attack_04d("attack_04d"), b020_attack_05a("attack_05a"), b020_attack_07a("attack_07a"),
-    b020_attack_07b("attack_07b"), b020_attack_07c("attack_07c"), b020_attack_07d("attack_07d"),
-    b020_moonsault_anim("moonsault_anim");
-game::Var b020_obe_on("obe_on"), b020_obe_wake("obe_wake"), b020_obe_alpha("obe_alpha"),
-    b020_obe_color("obe_color"), b020_obe_huwahuwa_round("obe_huwahuwa_round"), b020_obe_anim("obe_anim"),
-    b020_obe_white("obe_white"), b020_obe_rot("obe_rot"), b020_obe_rot2("obe_rot2"),
-    b020_obe_effect_count("obe_effect_count"), b020_obe_rotend("obe_rotend"), b020_obe1_x("obe1_x"),
-    b020_obe1_y("obe1_y"), b020_obe2_x("obe2_x"), b020_obe2_y("obe2_y"), b020_rot2_span("rot2_span"),
-    b020_obe_side_span("obe_side_span"), b020_huwahuwa_round("huwahuwa_round"),
-    b020_huwahuwa_span("huwahuwa_span"), b020_air_mode("air_mode"), b020_afterarray_alpha("afterarray_alpha");
-game::Var b020_crouchdown("crouchdown"), b020_sliding("sliding"), b020_ground_D("ground_D"),
-    b020_stop("stop"), b020_knock_back("knock_back"), b020_destroy("destroy"),
-    b020_skill_invincible("skill_invincible"), b020_hp("hp"), b020_instant_item("instant_item");
-game::Builtin b020_draw_line_width("draw_line_width"), b020_draw_set_colour("draw_set_colour"),
-    b020_collision_line("collision_line"), b020_point_distance("point_distance");
+game::Var attack_01h("attack_01h"), attack_01i("attack_01i"), attack_01j("attack_01j"),
+    attack_03b("attack_03b"), attack_03c("attack_03c"), attack_03d("attack_03d"), attack_03e("attack_03e"),
+    attack_03f("attack_03f"), attack_04c("attack_04c"), attack_04d("attack_04d"), attack_05a("attack_05a"),
+    attack_07a("attack_07a"), attack_07b("attack_07b"), attack_07c("attack_07c"), attack_07d("attack_07d"),
+    moonsault_anim("moonsault_anim");
+game::Var obe_on("obe_on"), obe_wake("obe_wake"), obe_alpha("obe_alpha"), obe_color("obe_color"),
+    obe_huwahuwa_round("obe_huwahuwa_round"), obe_anim("obe_anim"), obe_white("obe_white"),
+    obe_rot("obe_rot"), obe_rot2("obe_rot2"), obe_effect_count("obe_effect_count"), obe_rotend("obe_rotend"),
+    obe1_x("obe1_x"), obe1_y("obe1_y"), obe2_x("obe2_x"), obe2_y("obe2_y"), rot2_span("rot2_span"),
+    obe_side_span("obe_side_span"), air_mode("air_mode"), afterarray_alpha("afterarray_alpha");
+game::Var knock_back("knock_back"), skill_invincible("skill_invincible");
 
 double B020PlayerX(Ev& e) {
     using namespace game::bosses::NSenemy_0_020;
@@ -56,8 +49,8 @@ void B020FacePlayer(Ev& e) {
 
 void B020Offsets(Ev& e, B020Derived& d) {
     using namespace game::bosses::NSenemy_0_020;
-    const double r = e[b020_huwahuwa_round], s = e[b020_huwahuwa_span];
-    const double q = e[b020_obe_huwahuwa_round], w = e[b020_obe_white];
+    const double r = e[huwahuwa_round], s = e[huwahuwa_span];
+    const double q = e[obe_huwahuwa_round], w = e[obe_white];
     d.hx = sin360(e, r) * 2 * cos360(e, 2 * r) * s;
     d.hy = sin360(e, 1.5 * r) * 4 * cos360(e, 3 * r) * s;
     d.tx = sin360(e, q) * 2 * cos360(e, 1.5 * q) * 2 * w;
@@ -85,11 +78,11 @@ constexpr double k020OrbFactor = 1500;
 // The consumables' stock loses what the fight has used: every even entry
 // of global instant_item that holds 1 becomes 0.
 void B020ClearConsumables(Ev& e) {
-    const ScriptValue stock = global[b020_instant_item];
+    const ScriptValue stock = global[instant_item];
     const double n = Num(e.call(fn_array_length_1d, stock));
     for (double i = 0; Lt(i, n / 2); i += 1) {
         const auto at = static_cast<int32_t>(i * 2);
-        if (Eq(global[b020_instant_item][at], 1)) global[b020_instant_item][at] = 0;
+        if (Eq(global[instant_item][at], 1)) global[instant_item][at] = 0;
     }
 }
 
@@ -102,13 +95,13 @@ void B020Defeat(Ev& e) {
 // eleven; slots 3 and 6 fall through to 4 and 7 while the orbs sleep, and
 // the cycle wraps at 8 while more than half of the hit points are left.
 void B020Schedule(Ev& e) {
-    if (!Eq(e[bo_attack_number], 1)) return;
-    const double wait = e[bo_attack_interval] + 1;
-    e[bo_attack_interval] = wait;
+    if (!Eq(e[attack_number], 1)) return;
+    const double wait = e[attack_interval] + 1;
+    e[attack_interval] = wait;
     if (!Gt(wait, 30)) return;
-    const bool orbs = Truthy(e[b020_obe_on]);
-    const auto slot = [&](double n) { return Eq(e[bo_attack_number00], n); };
-    const auto attack = [&](double a) { e[bo_attack_number] = a; };
+    const bool orbs = Truthy(e[obe_on]);
+    const auto slot = [&](double n) { return Eq(e[attack_number00], n); };
+    const auto attack = [&](double a) { e[attack_number] = a; };
     if (slot(0)) attack(2);
     if (slot(1)) attack(3);
     if (slot(2)) attack(4);
@@ -116,7 +109,7 @@ void B020Schedule(Ev& e) {
         if (orbs)
             attack(8);
         else
-            e[bo_attack_number00] = 4;
+            e[attack_number00] = 4;
     }
     if (slot(4)) attack(2);
     if (slot(5)) attack(5);
@@ -124,43 +117,43 @@ void B020Schedule(Ev& e) {
         if (orbs)
             attack(7);
         else
-            e[bo_attack_number00] = 7;
+            e[attack_number00] = 7;
     }
     if (slot(7)) attack(4);
     if (slot(8)) attack(6);
     if (slot(9)) attack(9);
     if (slot(10)) attack(7);
-    const double next = e[bo_attack_number00] + 1;
-    e[bo_attack_number00] = next;
+    const double next = e[attack_number00] + 1;
+    e[attack_number00] = next;
     const bool aboveHalf = Lt(e[enemy_hp_temp] / 2, e[enemy_hp]);
-    if (Ge(next, aboveHalf ? 8 : 11)) e[bo_attack_number00] = 0;
-    e[bo_attack_interval] = 0;
+    if (Ge(next, aboveHalf ? 8 : 11)) e[attack_number00] = 0;
+    e[attack_interval] = 0;
 }
 
 // The jump: gravity 0.2 a step (with air_mode only while still rising, the
 // hover phase running), and the landing on the arena floor.
 void B020Jump(Ev& e) {
-    if (!e[bo_jump_mode]) return;
-    double g = e[bo_gravity_C];
-    if (e[b020_air_mode]) {
+    if (!e[jump_mode]) return;
+    double g = e[gravity_C];
+    if (e[air_mode]) {
         if (Lt(g, 0)) g += 0.2;
-        e[b020_huwahuwa_round] += 1;
+        e[huwahuwa_round] += 1;
     } else {
         g += 0.2;
     }
-    e[bo_gravity_C] = g;
+    e[gravity_C] = g;
     e[bv_y] += g;
-    if (Ge(e[bv_y], e[bo_y_set_bottom])) {
-        e[bo_gravity_C] = 0;
-        e[bv_y] = e[bo_y_set_bottom];
-        e[bo_jump_mode] = 0;
+    if (Ge(e[bv_y], e[y_set_bottom])) {
+        e[gravity_C] = 0;
+        e[bv_y] = e[y_set_bottom];
+        e[jump_mode] = 0;
         e[sprite_anim] = 530;
         BossSound(e, 2);
     }
 }
 
 void B020Clamp(Ev& e, const VarCell& var) {
-    const double left = e[bo_x_set_left] + 12, right = e[bo_x_set_right] - 12;
+    const double left = e[x_set_left] + 12, right = e[x_set_right] - 12;
     if (Le(e[var], left)) e[var] = left;
     if (Ge(e[var], right)) e[var] = right;
 }
@@ -171,13 +164,13 @@ void B020Clamp(Ev& e, const VarCell& var) {
 void B020Tail(Ev& e, const B020Derived& d) {
     e[anim_count] += 1;
     B020OrbAnimation(e);
-    if (Eq(e[sprite_anim], 531)) e[bv_image_index] = e[b020_moonsault_anim];
+    if (Eq(e[sprite_anim], 531)) e[bv_image_index] = e[moonsault_anim];
     if (Ge(e[bv_image_alpha], 1)) e[bv_image_alpha] = 1;
     if (Le(e[bv_image_alpha], 0)) e[bv_image_alpha] = 0;
     B020Clamp(e, bv_x);
-    B020Clamp(e, b020_attack_01i);
-    B020Clamp(e, bo_attack_02b);
-    B020Clamp(e, b020_attack_07b);
+    B020Clamp(e, attack_01i);
+    B020Clamp(e, attack_02b);
+    B020Clamp(e, attack_07b);
     BossOrbDrop(e, k020OrbFactor);
     const struct {
         const VarCell* ring;
@@ -185,7 +178,7 @@ void B020Tail(Ev& e, const B020Derived& d) {
     } rings[] = {
         {&afterarray_index, e[bv_sprite_index]},  {&afterarray_image, e[bv_image_index]},
         {&afterarray_x, Real(e[bv_x] + d.hx)},    {&afterarray_y, Real(e[bv_y] + d.hy)},
-        {&afterarray_xscale, e[bv_image_xscale]}, {&b020_afterarray_alpha, e[bv_image_alpha]},
+        {&afterarray_xscale, e[bv_image_xscale]}, {&afterarray_alpha, e[bv_image_alpha]},
     };
     for (const auto& r : rings) {
         e[*r.ring] = e.script(vsl_Script_array_shift, e[*r.ring], 0, 15);
@@ -203,7 +196,7 @@ void vsl_Object_NSenemy_0_020_Create_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_020;
     CFrame frame(__func__);
     Ev e(self, other);
-    const double hp = Truthy(global[bo_boss_hp1]) ? 1 : k020Hp;
+    const double hp = Truthy(global[boss_hp1]) ? 1 : k020Hp;
     EnemyRecord(e, {.hp = hp,
                     .kind = 8,
                     .atk = 13,
@@ -214,52 +207,32 @@ void vsl_Object_NSenemy_0_020_Create_0(CInstance* self, CInstance* other) {
                     .attri = {5, 5, 5, 5, 5, 10, 0},
                     .attribute = -1});
     frame.Line(1);
-    e[bd_cube_hp_temp] = hp;
-    e[bo_x_set_left] = 10944;
-    e[bo_x_set_right] = 12096;
-    e[bo_y_set_bottom] = 2080;
+    e[cube_hp_temp] = hp;
+    e[x_set_left] = 10944;
+    e[x_set_right] = 12096;
+    e[y_set_bottom] = 2080;
     for (const VarCell* zero :
-         {&bo_appearance,      &bo_appearance_count, &bo_attack_interval, &bo_attack_number,
-          &bo_attack_number00, &bo_attack_00a,       &bo_attack_00b,      &bo_attack_00c,
-          &bo_attack_00d,      &bo_attack_01a,       &bo_attack_01b,      &bo_attack_01c,
-          &bo_attack_01d,      &bo_attack_01e,       &bo_attack_01f,      &bo_attack_01g,
-          &b020_attack_01h,    &b020_attack_01i,     &b020_attack_01j,    &bo_attack_02a,
-          &bo_attack_02b,      &bo_attack_02c,       &bo_attack_02d,      &bo_attack_03a,
-          &b020_attack_03b,    &b020_attack_03c,     &b020_attack_03d,    &b020_attack_03e,
-          &b020_attack_03f,    &bo_attack_04a,       &bo_attack_04b,      &b020_attack_04c,
-          &b020_attack_04d,    &b020_attack_05a,     &b020_attack_07a,    &b020_attack_07b,
-          &b020_attack_07c,    &b020_attack_07d,     &b020_moonsault_anim})
+         {&appearance, &appearance_count, &attack_interval, &attack_number, &attack_number00, &attack_00a,
+          &attack_00b, &attack_00c,       &attack_00d,      &attack_01a,    &attack_01b,      &attack_01c,
+          &attack_01d, &attack_01e,       &attack_01f,      &attack_01g,    &attack_01h,      &attack_01i,
+          &attack_01j, &attack_02a,       &attack_02b,      &attack_02c,    &attack_02d,      &attack_03a,
+          &attack_03b, &attack_03c,       &attack_03d,      &attack_03e,    &attack_03f,      &attack_04a,
+          &attack_04b, &attack_04c,       &attack_04d,      &attack_05a,    &attack_07a,      &attack_07b,
+          &attack_07c, &attack_07d,       &moonsault_anim})
         e[*zero] = 0;
     frame.Line(2);
-    for (const VarCell* zero : {&b020_obe_on,
-                                &b020_obe_wake,
-                                &b020_obe_alpha,
-                                &b020_obe_color,
-                                &b020_obe_huwahuwa_round,
-                                &b020_obe_anim,
-                                &b020_obe_white,
-                                &b020_obe_rot,
-                                &b020_obe_rot2,
-                                &b020_obe_effect_count,
-                                &b020_obe_rotend,
-                                &b020_obe1_x,
-                                &b020_obe1_y,
-                                &b020_obe2_x,
-                                &b020_obe2_y,
-                                &b020_huwahuwa_round,
-                                &b020_huwahuwa_span,
-                                &b020_air_mode,
-                                &bo_gravity_C,
-                                &bo_jump_mode,
-                                &bd_bosslash_mode,
-                                &bo_speed_clear})
+    for (const VarCell* zero :
+         {&obe_on,    &obe_wake,  &obe_alpha,     &obe_color,        &obe_huwahuwa_round, &obe_anim,
+          &obe_white, &obe_rot,   &obe_rot2,      &obe_effect_count, &obe_rotend,         &obe1_x,
+          &obe1_y,    &obe2_x,    &obe2_y,        &huwahuwa_round,   &huwahuwa_span,      &air_mode,
+          &gravity_C, &jump_mode, &bosslash_mode, &speed_clear})
         e[*zero] = 0;
-    e[b020_rot2_span] = 1;
-    e[b020_obe_side_span] = 1;
-    e[bo_camera_vs] = 1;
+    e[rot2_span] = 1;
+    e[obe_side_span] = 1;
+    e[camera_vs] = 1;
     frame.Line(3);
     for (const VarCell* ring : {&afterarray_index, &afterarray_image, &afterarray_x, &afterarray_y,
-                                &afterarray_xscale, &b020_afterarray_alpha})
+                                &afterarray_xscale, &afterarray_alpha})
         e[*ring] = game::ArrayLiteral({Real(0)});
     frame.Line(4);
     e[sprite_anim] = 515;
@@ -293,11 +266,11 @@ void vsl_Object_NSenemy_0_020_Step_0(CInstance* self, CInstance* other) {
     frame.Line(2);
     BossLiveCount(e);
     if (Lt(e[enemy_mp], 4)) e[enemy_mp] += 0.005;
-    if (Eq(e[bo_appearance], 0)) {
-        e[bo_appearance_count] += 1;
+    if (Eq(e[appearance], 0)) {
+        e[appearance_count] += 1;
         e[bv_image_alpha] += 0.02;
     }
-    if (e.of(obj_gauge)[bo_boss_mode] && Eq(e[bo_attack_number], 0)) e[bo_attack_number] = 1;
+    if (e.of(obj_gauge)[boss_mode] && Eq(e[attack_number], 0)) e[attack_number] = 1;
     frame.Line(3);
     B020Schedule(e);
     B020Jump(e);

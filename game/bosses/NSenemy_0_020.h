@@ -16,17 +16,14 @@ class CInstance;
 
 namespace game::bosses {
 
-extern game::Var b020_attack_01h, b020_attack_01i, b020_attack_01j, b020_attack_03b, b020_attack_03c,
-    b020_attack_03d, b020_attack_03e, b020_attack_03f, b020_attack_04c, b020_attack_04d, b020_attack_05a,
-    b020_attack_07a, b020_attack_07b, b020_attack_07c, b020_attack_07d, b020_moonsault_anim;
-extern game::Var b020_obe_on, b020_obe_wake, b020_obe_alpha, b020_obe_color, b020_obe_huwahuwa_round,
-    b020_obe_anim, b020_obe_white, b020_obe_rot, b020_obe_rot2, b020_obe_effect_count, b020_obe_rotend,
-    b020_obe1_x, b020_obe1_y, b020_obe2_x, b020_obe2_y, b020_rot2_span, b020_obe_side_span,
-    b020_huwahuwa_round, b020_huwahuwa_span, b020_air_mode, b020_afterarray_alpha;
+extern game::Var attack_01h, attack_01i, attack_01j, attack_03b, attack_03c, attack_03d, attack_03e,
+    attack_03f, attack_04c, attack_04d, attack_05a, attack_07a, attack_07b, attack_07c, attack_07d,
+    moonsault_anim;
+extern game::Var obe_on, obe_wake, obe_alpha, obe_color, obe_huwahuwa_round, obe_anim, obe_white, obe_rot,
+    obe_rot2, obe_effect_count, obe_rotend, obe1_x, obe1_y, obe2_x, obe2_y, rot2_span, obe_side_span,
+    air_mode, afterarray_alpha;
 // What the boss reads and writes of the heroine and the globals.
-extern game::Var b020_crouchdown, b020_sliding, b020_ground_D, b020_stop, b020_knock_back, b020_destroy,
-    b020_skill_invincible, b020_hp, b020_instant_item;
-extern game::Builtin b020_draw_line_width, b020_draw_set_colour, b020_collision_line, b020_point_distance;
+extern game::Var knock_back, skill_invincible;
 
 // The values each live step derives once attacks 2 to 5 have run.
 struct B020Derived {

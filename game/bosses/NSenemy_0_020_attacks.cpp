@@ -30,56 +30,55 @@ void B020Knife(Ev& e, int32_t n) {
     const double f = e[bv_image_xscale];
     const int32_t k = e.create(e[bv_x] - 7 * f, e[bv_y] + 14, e[bv_depth] + 1, obj_NSenemy_0_023);
     const double dir = n == 0 ? 0 : (n == 1 ? -22.5 * f : -45 * f);
-    BossSetOf(k, bo_set_dir, dir);
+    BossSetOf(k, set_dir, dir);
     BossSetOf(k, bv_image_angle, dir + 90);
     if (n == 0) BossSound(e, 105);
 }
 
 // The leap of phase 3 (side +1, to the right) or 4 (side -1).
 void B020Somersault(Ev& e, double side) {
-    e[bo_attack_00b] += 1;
-    const double b = e[bo_attack_00b];
+    e[attack_00b] += 1;
+    const double b = e[attack_00b];
     if (Eq(b, 2)) B020Pose(e, 528);
     if (Eq(b, 10)) {
         B020Pose(e, 531);
         if (side > 0) BossSound(e, 113);
-        e[bo_jump_mode] = 1;
-        e[bo_gravity_C] = -7;
+        e[jump_mode] = 1;
+        e[gravity_C] = -7;
     }
     if (!Ge(b, 10)) return;
-    if (Lt(e[b020_moonsault_anim], 21)) {
-        e[b020_moonsault_anim] += 0.6;
-        e[bv_x] += side * (10 + e[bo_gravity_C]);
+    if (Lt(e[moonsault_anim], 21)) {
+        e[moonsault_anim] += 0.6;
+        e[bv_x] += side * (10 + e[gravity_C]);
         return;
     }
-    if (Eq(e[bo_attack_00c], 0)) {
+    if (Eq(e[attack_00c], 0)) {
         e[bv_image_xscale] = -e[bv_image_xscale];
         B020Pose(e, 536);
-        e[bo_gravity_C] = -2;
-        e[bo_attack_00c] = 1;
+        e[gravity_C] = -2;
+        e[attack_00c] = 1;
     } else {
-        e[bo_attack_00d] += 1;
-        const double d = e[bo_attack_00d];
+        e[attack_00d] += 1;
+        const double d = e[attack_00d];
         if (Eq(d, 6)) B020Knife(e, 0);
         if (Eq(d, 8)) B020Knife(e, 1);
         if (Eq(d, 10)) B020Knife(e, 2);
     }
-    if (e[bo_jump_mode]) {
+    if (e[jump_mode]) {
         e[bv_x] += side * 2;
     } else {
-        for (const VarCell* zero :
-             {&bo_attack_00a, &bo_attack_00b, &bo_attack_00c, &bo_attack_00d, &b020_moonsault_anim})
+        for (const VarCell* zero : {&attack_00a, &attack_00b, &attack_00c, &attack_00d, &moonsault_anim})
             e[*zero] = 0;
-        e[bo_attack_number] = 1;
+        e[attack_number] = 1;
     }
 }
 
 void B020Attack2(Ev& e) {
     const double px = B020PlayerX(e);
-    const auto phase = [&](double p) { return Eq(e[bo_attack_00a], p); };
+    const auto phase = [&](double p) { return Eq(e[attack_00a], p); };
     if (phase(0)) {
         const bool right = Lt(e[bv_x], px);
-        e[bo_attack_00a] = right ? 1 : 2;
+        e[attack_00a] = right ? 1 : 2;
         e[bv_image_xscale] = right ? -1 : 1;
     }
     if (phase(1)) {
@@ -87,7 +86,7 @@ void B020Attack2(Ev& e) {
             e[bv_x] += 6;
             B020Pose(e, 535);
         } else {
-            e[bo_attack_00a] = 3;
+            e[attack_00a] = 3;
             B020Pose(e, 537);
         }
     }
@@ -96,7 +95,7 @@ void B020Attack2(Ev& e) {
             e[bv_x] += -6;
             B020Pose(e, 535);
         } else {
-            e[bo_attack_00a] = 4;
+            e[attack_00a] = 4;
             B020Pose(e, 537);
         }
     }
@@ -135,34 +134,33 @@ bool B020PlayerSet(Ev& e, const VarCell& var) {
 // to harm on it is caught.
 void B020RopeCatch(Ev& e) {
     double lift = 0;
-    if (B020PlayerSet(e, b020_crouchdown)) lift = 12;
-    if (B020PlayerSet(e, b020_sliding)) lift = 20;
+    if (B020PlayerSet(e, crouchdown)) lift = 12;
+    if (B020PlayerSet(e, sliding)) lift = 20;
     const double f = e[bv_image_xscale], x = e[bv_x];
     const double ry = e[bv_y] - 16 - lift;
     const ScriptValue hit =
-        e.call(b020_collision_line, x - 50 * f, ry, x - 20 * e[bo_attack_01b] * f, ry, obj_player, 0, 0);
+        e.call(fn_collision_line, x - 50 * f, ry, x - 20 * e[attack_01b] * f, ry, obj_player, 0, 0);
     if (IdOf(hit) == kNoOne || IdOf(hit) < 0) return;
-    if (!Eq(e.of(obj_player)[b020_ground_D], 0)) return;
-    for (const VarCell* guard :
-         {&b020_stop, &b020_knock_back, &invincible, &b020_destroy, &b020_skill_invincible})
+    if (!Eq(e.of(obj_player)[ground_D], 0)) return;
+    for (const VarCell* guard : {&stop, &knock_back, &invincible, &destroy, &skill_invincible})
         if (B020PlayerSet(e, *guard)) return;
-    if (!Gt(global[b020_hp], 0)) return;
+    if (!Gt(global[hp], 0)) return;
     if (Exists(e.self, obj_NSenemy_0_021)) return;
     e.create(e.of(obj_player)[bv_x], e.of(obj_player)[bv_y], e.of(obj_player_vision)[bv_depth] - 1,
              obj_NSenemy_0_021);
-    e[bo_attack_01e] = 1;
-    e[bo_attack_01b] = 16;
+    e[attack_01e] = 1;
+    e[attack_01b] = 16;
     BossSound(e, 143);
     BossSound(e, 43);
 }
 
 void B020Attack3(Ev& e) {
     const double px = B020PlayerX(e);
-    if (Eq(e[b020_attack_01h], 0)) {
+    if (Eq(e[attack_01h], 0)) {
         const double x = e[bv_x];
         bool moved = false;
         const auto target = [&](double t) {
-            e[b020_attack_01i] = t;
+            e[attack_01i] = t;
             moved = true;
         };
         if (Lt(px, x)) {
@@ -172,14 +170,14 @@ void B020Attack3(Ev& e) {
             if (Gt(px, x + 320)) target(x + 256);
             if (Lt(px, x + 96)) target(x - 128);
         }
-        e[b020_attack_01h] = moved ? 1 : 10;
+        e[attack_01h] = moved ? 1 : 10;
     }
-    if (Eq(e[b020_attack_01h], 1) && B020Walk(e, b020_attack_01i)) {
-        e[b020_attack_01h] = 10;
+    if (Eq(e[attack_01h], 1) && B020Walk(e, attack_01i)) {
+        e[attack_01h] = 10;
         B020Pose(e, 537);
     }
-    if (Eq(e[b020_attack_01h], 10)) e[bo_attack_01a] += 1;
-    const double a = e[bo_attack_01a];
+    if (Eq(e[attack_01h], 10)) e[attack_01a] += 1;
+    const double a = e[attack_01a];
     if (Eq(a, 1)) {
         B020FacePlayer(e);
         B020Pose(e, 540);
@@ -189,29 +187,29 @@ void B020Attack3(Ev& e) {
         BossSound(e, 93);
     }
     if (!Ge(a, 40)) return;
-    e[bo_attack_01d] += 1;
-    if (Eq(e[bo_attack_01c], 0)) {
-        if (Lt(e[bo_attack_01b], 16)) e[bo_attack_01b] += 2;
-        if (Ge(e[bo_attack_01b], 16)) e[bo_attack_01c] = 1;
+    e[attack_01d] += 1;
+    if (Eq(e[attack_01c], 0)) {
+        if (Lt(e[attack_01b], 16)) e[attack_01b] += 2;
+        if (Ge(e[attack_01b], 16)) e[attack_01c] = 1;
         B020RopeCatch(e);
     }
-    if (Eq(e[bo_attack_01c], 1) && Eq(e[bo_attack_01e], 1)) {
-        e[bo_attack_01f] += 1;
-        if (Ge(e[bo_attack_01f], 20)) {
-            e[bo_attack_01e] = 0;
+    if (Eq(e[attack_01c], 1) && Eq(e[attack_01e], 1)) {
+        e[attack_01f] += 1;
+        if (Ge(e[attack_01f], 20)) {
+            e[attack_01e] = 0;
             BossSound(e, 106);
             const double x = e[bv_x], pxNow = B020PlayerX(e);
-            if (Lt(pxNow, x - 96)) e[bo_attack_01g] = (x - 96) - pxNow;
-            if (Gt(pxNow, x + 96)) e[bo_attack_01g] = pxNow - (x + 96);
+            if (Lt(pxNow, x - 96)) e[attack_01g] = (x - 96) - pxNow;
+            if (Gt(pxNow, x + 96)) e[attack_01g] = pxNow - (x + 96);
         }
-        e[bo_attack_interval] = 30;
+        e[attack_interval] = 30;
     }
-    if (Eq(e[bo_attack_01c], 1) && !Eq(e[bo_attack_01e], 1)) {
+    if (Eq(e[attack_01c], 1) && !Eq(e[attack_01e], 1)) {
         B020Pose(e, 538);
-        if (Gt(e[bo_attack_01b], 0)) {
-            e[bo_attack_01b] += -1;
+        if (Gt(e[attack_01b], 0)) {
+            e[attack_01b] += -1;
             if (Exists(e.self, obj_NSenemy_0_021)) {
-                const double x = e[bv_x], pull = e[bo_attack_01g] / 16;
+                const double x = e[bv_x], pull = e[attack_01g] / 16;
                 const double herX = e.of(obj_player)[bv_x];
                 if (Lt(herX, x - 96)) BossSetOf(obj_player, bv_x, herX + pull);
                 const double herX2 = e.of(obj_player)[bv_x];
@@ -219,14 +217,13 @@ void B020Attack3(Ev& e) {
             }
         } else {
             if (Exists(e.self, obj_NSenemy_0_021)) e.call(fn_instance_destroy, obj_NSenemy_0_021);
-            e[b020_attack_01j] += 1;
-            if (Ge(e[b020_attack_01j], 15)) {
-                for (const VarCell* zero :
-                     {&bo_attack_01a, &bo_attack_01b, &bo_attack_01c, &bo_attack_01d, &bo_attack_01e,
-                      &bo_attack_01f, &b020_attack_01h, &b020_attack_01i, &b020_attack_01j})
+            e[attack_01j] += 1;
+            if (Ge(e[attack_01j], 15)) {
+                for (const VarCell* zero : {&attack_01a, &attack_01b, &attack_01c, &attack_01d, &attack_01e,
+                                            &attack_01f, &attack_01h, &attack_01i, &attack_01j})
                     e[*zero] = 0;
                 B020Pose(e, 515);
-                e[bo_attack_number] = 1;
+                e[attack_number] = 1;
             }
         }
     }
@@ -236,25 +233,25 @@ void B020Attack3(Ev& e) {
 
 void B020Attack4(Ev& e) {
     const double px = B020PlayerX(e);
-    if (Eq(e[bo_attack_02a], 0)) {
+    if (Eq(e[attack_02a], 0)) {
         const double x = e[bv_x];
         bool moved = false;
         if (Gt(px, x + 96)) {
-            e[bo_attack_02b] = px - 96;
+            e[attack_02b] = px - 96;
             moved = true;
         }
         if (Lt(px, x - 96)) {
-            e[bo_attack_02b] = px + 96;
+            e[attack_02b] = px + 96;
             moved = true;
         }
-        e[bo_attack_02a] = moved ? 1 : 10;
+        e[attack_02a] = moved ? 1 : 10;
     }
-    if (Eq(e[bo_attack_02a], 1) && B020Walk(e, bo_attack_02b)) {
+    if (Eq(e[attack_02a], 1) && B020Walk(e, attack_02b)) {
         B020Pose(e, 520);
-        e[bo_attack_02a] = 10;
+        e[attack_02a] = 10;
     }
-    if (Eq(e[bo_attack_02a], 10)) e[bo_attack_02c] += 1;
-    const double c = e[bo_attack_02c];
+    if (Eq(e[attack_02a], 10)) e[attack_02c] += 1;
+    const double c = e[attack_02c];
     if (Eq(c, 1)) B020FacePlayer(e);
     if (Eq(c, 10)) B020Pose(e, 520);
     if (Eq(c, 40)) {
@@ -269,62 +266,62 @@ void B020Attack4(Ev& e) {
     if (Eq(e[sprite_anim], 519)) {
         const double glide = (10 - e[bv_image_index]) * 0.4;
         e[bv_x] += Eq(e[bv_image_xscale], 1) ? -glide : glide;
-        e[bo_attack_02d] += 1;
-        if (Ge(e[bo_attack_02d], 2)) {
+        e[attack_02d] += 1;
+        if (Ge(e[attack_02d], 2)) {
             const int32_t s = e.create(e[bv_x], e[bv_y] + 32, 0, obj_smoke);
             BossSetOf(s, bv_image_xscale, 0.5);
             BossSetOf(s, bv_image_yscale, 0.5);
-            e[bo_attack_02d] = 0;
+            e[attack_02d] = 0;
         }
     }
     if (Eq(c, 100)) {
-        for (const VarCell* zero : {&bo_attack_02a, &bo_attack_02b, &bo_attack_02c, &bo_attack_02d})
+        for (const VarCell* zero : {&attack_02a, &attack_02b, &attack_02c, &attack_02d})
             e[*zero] = 0;
-        e[bo_attack_number] = 1;
+        e[attack_number] = 1;
     }
 }
 
 // --- attack 5 -----------------------------------------------------------------------------
 
 void B020Attack5(Ev& e) {
-    e[bo_attack_03a] += 1;
-    const double a = e[bo_attack_03a];
+    e[attack_03a] += 1;
+    const double a = e[attack_03a];
     if (Eq(a, 1)) {
         B020Pose(e, 528);
         B020FacePlayer(e);
     }
     if (Eq(a, 10)) {
-        e[b020_attack_03b] = (B020PlayerX(e) - e[bv_x]) * 2;
+        e[attack_03b] = (B020PlayerX(e) - e[bv_x]) * 2;
         B020Pose(e, 531);
         BossSound(e, 113);
-        e[bo_jump_mode] = 1;
-        e[bo_gravity_C] = -8;
+        e[jump_mode] = 1;
+        e[gravity_C] = -8;
     }
     if (!Ge(a, 10)) return;
-    if (Lt(e[b020_moonsault_anim], 21)) e[b020_moonsault_anim] += 0.23863;
-    if (e[bo_jump_mode]) {
-        e[bv_x] += e[b020_attack_03b] / 88;
-        e[b020_attack_03d] += 1;
-        e[b020_attack_03e] += 1;
-        e[b020_attack_03f] += 1;
-        if (Ge(e[b020_attack_03e], 5)) {
-            e[b020_attack_03e] = 0;
-            const double d = e[b020_attack_03d];
+    if (Lt(e[moonsault_anim], 21)) e[moonsault_anim] += 0.23863;
+    if (e[jump_mode]) {
+        e[bv_x] += e[attack_03b] / 88;
+        e[attack_03d] += 1;
+        e[attack_03e] += 1;
+        e[attack_03f] += 1;
+        if (Ge(e[attack_03e], 5)) {
+            e[attack_03e] = 0;
+            const double d = e[attack_03d];
             const int32_t fire = e.create(e[bv_x], e[bv_y], e[bv_depth] + 1, obj_NSenemy_0_024);
-            BossSetOf(fire, bo_velocity_X, sin360(e, 3 * d) * 2);
-            BossSetOf(fire, bo_gravity_C, -2 + cos360(e, 6 * d) * 2 - std::fabs(e[bo_gravity_C]) / 3);
+            BossSetOf(fire, velocity_X, sin360(e, 3 * d) * 2);
+            BossSetOf(fire, gravity_C, -2 + cos360(e, 6 * d) * 2 - std::fabs(e[gravity_C]) / 3);
         }
-        if (Ge(e[b020_attack_03f], 2)) {
+        if (Ge(e[attack_03f], 2)) {
             BossSound(e, 90);
-            e[b020_attack_03f] = -5;
+            e[attack_03f] = -5;
         }
     } else {
         e[bv_image_xscale] = -e[bv_image_xscale];
-        for (const VarCell* zero : {&bo_attack_03a, &b020_attack_03b, &b020_attack_03d, &b020_attack_03e})
+        for (const VarCell* zero : {&attack_03a, &attack_03b, &attack_03d, &attack_03e})
             e[*zero] = 0;
-        e[bo_attack_number] = 1;
-        e[bo_attack_interval] = -40;
-        e[b020_moonsault_anim] = 0;
+        e[attack_number] = 1;
+        e[attack_interval] = -40;
+        e[moonsault_anim] = 0;
     }
 }
 
@@ -334,11 +331,11 @@ namespace game::bosses {
 
 void B020Attacks2To5(Ev& e) {
     using namespace game::bosses::NSenemy_0_020_attacks;
-    const double a = e[bo_attack_number];
+    const double a = e[attack_number];
     if (Eq(a, 2)) B020Attack2(e);
-    if (Eq(e[bo_attack_number], 3)) B020Attack3(e);
-    if (Eq(e[bo_attack_number], 4)) B020Attack4(e);
-    if (Eq(e[bo_attack_number], 5)) B020Attack5(e);
+    if (Eq(e[attack_number], 3)) B020Attack3(e);
+    if (Eq(e[attack_number], 4)) B020Attack4(e);
+    if (Eq(e[attack_number], 5)) B020Attack5(e);
 }
 
 } // namespace game::bosses

@@ -32,10 +32,10 @@ void B020Fog(Ev& e, bool on) {
     e.call(fn_gpu_set_fog, on ? 1 : 0, k020White, 0, on ? 1 : 0);
 }
 void B020Colour(Ev& e, double colour) {
-    e.call(b020_draw_set_colour, colour);
+    e.call(fn_draw_set_colour, colour);
 }
 void B020Line(Ev& e, double x1, double y1, double x2, double y2) {
-    e.call(b020_draw_line_width, x1, y1, x2, y2, 2);
+    e.call(fn_draw_line_width, x1, y1, x2, y2, 2);
 }
 
 // The rope from the hand (hx, hy): to the caught heroine, or 20 segments
@@ -43,7 +43,7 @@ void B020Line(Ev& e, double x1, double y1, double x2, double y2) {
 void B020Rope(Ev& e, double hx, double hy, bool lifted) {
     if (Exists(e.self, obj_NSenemy_0_021)) {
         const double tx = e.of(obj_player)[bv_x], ty = e.of(obj_player)[bv_y] - 42;
-        const double dist = Num(e.call(b020_point_distance, hx, hy, tx, ty));
+        const double dist = Num(e.call(fn_point_distance, hx, hy, tx, ty));
         const double theta = Num(e.call(fn_point_direction, hx, hy, tx, ty)) + 90;
         const double ux = sin360(e, theta), uy = cos360(e, theta);
         B020Colour(e, k020Rope);
@@ -54,7 +54,7 @@ void B020Rope(Ev& e, double hx, double hy, bool lifted) {
             B020Line(e, hx + (5 * j - 1) * ux, hy + (5 * j - 1) * uy, hx + 5 * j * ux, hy + 5 * j * uy);
         return;
     }
-    const double f = e[bv_image_xscale], len = e[bo_attack_01b], phase = e[bo_attack_01d];
+    const double f = e[bv_image_xscale], len = e[attack_01b], phase = e[attack_01d];
     double px = hx, py = hy;
     for (int32_t j = 0; j < 20; ++j) {
         const double wave = sin360(e, phase + 30 * j);
@@ -69,14 +69,14 @@ void B020Rope(Ev& e, double hx, double hy, bool lifted) {
 }
 
 void B020Orb(Ev& e, double x, double y, double scale) {
-    B020Sprite(e, 532, e[b020_obe_anim], x, y, scale, scale, 0, e[b020_obe_alpha]);
-    B020Sprite(e, 533, e[b020_obe_anim], x, y, scale, scale, 0, e[b020_obe_color]);
+    B020Sprite(e, 532, e[obe_anim], x, y, scale, scale, 0, e[obe_alpha]);
+    B020Sprite(e, 533, e[obe_anim], x, y, scale, scale, 0, e[obe_color]);
 }
 
 // One aim line from S stretched by the distance P to Q, with its marker.
 void B020AimLine(Ev& e, double sx, double sy, double px, double py, double qx, double qy, bool fromOrigin) {
     const double theta = Num(e.call(fn_point_direction, px, py, qx, qy)) + 90;
-    const double dist = Num(e.call(b020_point_distance, px, py, qx, qy));
+    const double dist = Num(e.call(fn_point_distance, px, py, qx, qy));
     const double ux = sin360(e, theta), uy = cos360(e, theta);
     const double frame = e[anim_count];
     B020Sprite(e, 434, frame, sx, sy, 1, dist / 53, theta, 1);
@@ -96,24 +96,24 @@ void vsl_Object_NSenemy_0_020_Draw_0(CInstance* self, CInstance* other) {
     for (const auto& [i, factor] : {std::pair<int32_t, double>{15, 0.25}, {10, 0.5}, {5, 0.75}}) {
         if (rings <= i) continue;
         B020Sprite(e, e[afterarray_index][i], e[afterarray_image][i], e[afterarray_x][i], e[afterarray_y][i],
-                   e[afterarray_xscale][i], 1, 0, e[b020_afterarray_alpha][i] * factor);
+                   e[afterarray_xscale][i], 1, 0, e[afterarray_alpha][i] * factor);
     }
     frame.Line(2);
     const double x = e[bv_x], y = e[bv_y], f = e[bv_image_xscale];
     const double pose = e[sprite_anim];
-    if (Eq(pose, 538) && Eq(e[b020_attack_01j], 0)) B020Rope(e, x + 18 * f, y - 31, true);
+    if (Eq(pose, 538) && Eq(e[attack_01j], 0)) B020Rope(e, x + 18 * f, y - 31, true);
     B020Colour(e, k020White);
     B020Derived d;
     B020Offsets(e, d);
-    const double depth = sin360(e, e[b020_obe_rot]) * 0.1 * e[b020_obe_side_span];
-    const double base = 0.5 + 0.5 * e[b020_obe_alpha], white = e[b020_obe_white];
-    const double o1x = e[b020_obe1_x] + d.tx, o1y = e[b020_obe1_y] + d.ty;
-    const double o2x = e[b020_obe2_x] + d.tx, o2y = e[b020_obe2_y] - d.ty;
+    const double depth = sin360(e, e[obe_rot]) * 0.1 * e[obe_side_span];
+    const double base = 0.5 + 0.5 * e[obe_alpha], white = e[obe_white];
+    const double o1x = e[obe1_x] + d.tx, o1y = e[obe1_y] + d.ty;
+    const double o2x = e[obe2_x] + d.tx, o2y = e[obe2_y] - d.ty;
     frame.Line(3);
     B020Orb(e, o2x, o2y, base - depth);
     if (Gt(white, 0)) {
         B020Fog(e, true);
-        B020Sprite(e, 533, e[b020_obe_anim], o2x, o2y, base - depth, base - depth, 0, white);
+        B020Sprite(e, 533, e[obe_anim], o2x, o2y, base - depth, base - depth, 0, white);
         B020Fog(e, false);
     }
     frame.Line(4);
@@ -130,20 +130,20 @@ void vsl_Object_NSenemy_0_020_Draw_0(CInstance* self, CInstance* other) {
     if (Eq(pose, 539)) B020Rope(e, x - 50 * f, y - 19, false);
     B020Colour(e, k020White);
     frame.Line(5);
-    const double aim = e[b020_attack_04c];
+    const double aim = e[attack_04c];
     if (Ge(aim, 45) && Lt(aim, 55)) {
-        const double floor = e[bo_y_set_bottom] + 32;
-        B020AimLine(e, e[b020_obe1_x] + d.hx, e[b020_obe1_y] + d.hy, o1x, o1y, x + 128, floor, false);
-        B020AimLine(e, e[b020_obe2_x] + d.tx, e[b020_obe2_y] + d.ty, o2x, o2y, x - 128, floor, true);
+        const double floor = e[y_set_bottom] + 32;
+        B020AimLine(e, e[obe1_x] + d.hx, e[obe1_y] + d.hy, o1x, o1y, x + 128, floor, false);
+        B020AimLine(e, e[obe2_x] + d.tx, e[obe2_y] + d.ty, o2x, o2y, x - 128, floor, true);
     }
     frame.Line(6);
     B020Orb(e, o1x, o1y, base + depth);
-    const bool six = Eq(e[bo_attack_number], 6);
+    const bool six = Eq(e[attack_number], 6);
     if (six) B020Orb(e, o2x, o2y, base);
     if (Gt(white, 0)) {
         B020Fog(e, true);
-        B020Sprite(e, 533, e[b020_obe_anim], o1x, o1y, base + depth, base + depth, 0, white);
-        if (six) B020Sprite(e, 533, e[b020_obe_anim], o2x, o2y, base, base, 0, white);
+        B020Sprite(e, 533, e[obe_anim], o1x, o1y, base + depth, base + depth, 0, white);
+        if (six) B020Sprite(e, 533, e[obe_anim], o2x, o2y, base, base, 0, white);
         B020Fog(e, false);
     }
 }

@@ -24,73 +24,73 @@ void B020Glide(Ev& e, const VarCell& var, double target) {
     e[var] += (target - e[var]) * 0.2;
 }
 void B020SwapOrbs(Ev& e) {
-    const ScriptValue x1 = e[b020_obe1_x], y1 = e[b020_obe1_y];
-    e[b020_obe1_x] = e[b020_obe2_x];
-    e[b020_obe1_y] = e[b020_obe2_y];
-    e[b020_obe2_x] = x1;
-    e[b020_obe2_y] = y1;
+    const ScriptValue x1 = e[obe1_x], y1 = e[obe1_y];
+    e[obe1_x] = e[obe2_x];
+    e[obe1_y] = e[obe2_y];
+    e[obe2_x] = x1;
+    e[obe2_y] = y1;
 }
 
 // One step of the wake.
 void B020Wake(Ev& e, const B020Derived& d) {
-    e[b020_obe_wake] += 1;
-    const double w = e[b020_obe_wake];
+    e[obe_wake] += 1;
+    const double w = e[obe_wake];
     if (Eq(w, 30)) e[sprite_anim] = 518;
     if (Ge(w, 40)) {
-        if (Lt(e[b020_obe_alpha], 1)) e[b020_obe_alpha] += 0.1;
+        if (Lt(e[obe_alpha], 1)) e[obe_alpha] += 0.1;
         if (Eq(w, 40)) BossSound(e, 49);
-        const double a = e[b020_obe_alpha];
-        e[b020_obe1_x] = d.dx + 24 + 8 * a;
-        e[b020_obe1_y] = d.dy - 13 - 12 * a;
-        e[b020_obe2_x] = d.dx - 24 - 8 * a;
-        e[b020_obe2_y] = d.dy - 13 - 12 * a;
-        if (Eq(w, 50)) e[b020_obe_anim] = 1;
+        const double a = e[obe_alpha];
+        e[obe1_x] = d.dx + 24 + 8 * a;
+        e[obe1_y] = d.dy - 13 - 12 * a;
+        e[obe2_x] = d.dx - 24 - 8 * a;
+        e[obe2_y] = d.dy - 13 - 12 * a;
+        if (Eq(w, 50)) e[obe_anim] = 1;
     }
-    if (Ge(w, 70)) e[b020_obe_on] = 1;
+    if (Ge(w, 70)) e[obe_on] = 1;
 }
 
 void B020WhiteCharge(Ev& e) {
-    if (!Eq(e[b020_attack_04d], 0)) return;
-    if (Lt(e[b020_obe_white], 1)) {
-        e[b020_obe_white] += 0.02;
+    if (!Eq(e[attack_04d], 0)) return;
+    if (Lt(e[obe_white], 1)) {
+        e[obe_white] += 0.02;
     } else {
-        e[b020_attack_04d] = 1;
-        e[b020_obe_white] = 0;
+        e[attack_04d] = 1;
+        e[obe_white] = 0;
     }
 }
 
 // The floor shot pair of one orb, from its drawn centre to its aim point.
 void B020FloorShot(Ev& e, double ox, double oy, double side, double velo) {
-    const double px = e[bv_x] + 128 * side, py = e[bo_y_set_bottom] + 32;
+    const double px = e[bv_x] + 128 * side, py = e[y_set_bottom] + 32;
     for (int32_t object : {obj_NSenemy_0_026, obj_NSenemy_0_025}) {
         const double pd = Num(e.call(fn_point_direction, ox, oy, px, py));
         const double theta = static_cast<float>(pd + 90);
-        const double dist = Num(e.call(b020_point_distance, ox, oy, px, py));
+        const double dist = Num(e.call(fn_point_distance, ox, oy, px, py));
         const int32_t shot =
             e.create(ox + sin360(e, theta) * dist, oy + cos360(e, theta) * dist, 150, object);
-        if (object == obj_NSenemy_0_026) BossSetOf(shot, bo_x_velo, velo);
+        if (object == obj_NSenemy_0_026) BossSetOf(shot, x_velo, velo);
     }
 }
 
 void B020OrbPhase(Ev& e, const B020Derived& d) {
-    e[b020_attack_04c] += 1;
-    const double c = e[b020_attack_04c];
+    e[attack_04c] += 1;
+    const double c = e[attack_04c];
     if (Lt(c, 230)) {
         const bool beside = Lt(c, 90);
         const double ox = beside ? 36 : 39, oy = beside ? 2 : -31;
-        B020Glide(e, b020_obe1_x, d.dx + ox);
-        B020Glide(e, b020_obe1_y, d.dy + oy);
-        B020Glide(e, b020_obe2_x, d.dx - ox);
-        B020Glide(e, b020_obe2_y, d.dy + oy);
+        B020Glide(e, obe1_x, d.dx + ox);
+        B020Glide(e, obe1_y, d.dy + oy);
+        B020Glide(e, obe2_x, d.dx - ox);
+        B020Glide(e, obe2_y, d.dy + oy);
         if (beside) {
-            if (Lt(e[b020_obe_color], 1)) e[b020_obe_color] += 0.05;
+            if (Lt(e[obe_color], 1)) e[obe_color] += 0.05;
             e[sprite_anim] = 517;
         } else {
-            if (Gt(e[b020_obe_color], 0)) e[b020_obe_color] += -0.05;
+            if (Gt(e[obe_color], 0)) e[obe_color] += -0.05;
             e[sprite_anim] = 518;
         }
     }
-    if (Eq(c, 20)) e[b020_obe_anim] = 1;
+    if (Eq(c, 20)) e[obe_anim] = 1;
     if (Ge(c, 25) && Lt(c, 60)) {
         B020WhiteCharge(e);
         if (Eq(c, 45)) {
@@ -99,39 +99,37 @@ void B020OrbPhase(Ev& e, const B020Derived& d) {
             BossSound(e, 15);
         }
         if (Eq(c, 55)) {
-            B020FloorShot(e, e[b020_obe1_x] + d.tx, e[b020_obe1_y] + d.ty, 1, -4);
-            B020FloorShot(e, e[b020_obe2_x] + d.tx, e[b020_obe2_y] - d.ty, -1, 4);
+            B020FloorShot(e, e[obe1_x] + d.tx, e[obe1_y] + d.ty, 1, -4);
+            B020FloorShot(e, e[obe2_x] + d.tx, e[obe2_y] - d.ty, -1, 4);
             BossShake(e, 6);
         }
     }
     if (Ge(c, 100)) {
-        if (Eq(c, 100)) e[b020_attack_04d] = 0;
+        if (Eq(c, 100)) e[attack_04d] = 0;
         if (Ge(c, 110)) B020WhiteCharge(e);
-        if (Eq(c, 115)) e[b020_obe_anim] = 1;
+        if (Eq(c, 115)) e[obe_anim] = 1;
         for (int32_t k = 0; k < 3; ++k) {
             if (!Eq(c, 130 + 10 * k)) continue;
             const double depth = e[bv_depth] + 10;
-            const int32_t one =
-                e.create(e[b020_obe1_x] + d.hx, e[b020_obe1_y] + d.hy, depth, obj_NSenemy_0_027);
-            BossSetOf(one, bo_set_dir, 150 + 15 * k);
-            const int32_t two =
-                e.create(e[b020_obe2_x] + d.hx, e[b020_obe2_y] - d.hy, depth, obj_NSenemy_0_027);
-            BossSetOf(two, bo_set_dir, 210 - 15 * k);
+            const int32_t one = e.create(e[obe1_x] + d.hx, e[obe1_y] + d.hy, depth, obj_NSenemy_0_027);
+            BossSetOf(one, set_dir, 150 + 15 * k);
+            const int32_t two = e.create(e[obe2_x] + d.hx, e[obe2_y] - d.hy, depth, obj_NSenemy_0_027);
+            BossSetOf(two, set_dir, 210 - 15 * k);
             BossShake(e, 3);
             if (k == 0) BossSound(e, 24);
             BossSound(e, 18);
         }
     }
-    if (Eq(c, 220)) e[b020_air_mode] = 0;
-    if (Ge(c, 220) && Gt(e[b020_huwahuwa_span], 0)) e[b020_huwahuwa_span] += -0.05;
+    if (Eq(c, 220)) e[air_mode] = 0;
+    if (Ge(c, 220) && Gt(e[huwahuwa_span], 0)) e[huwahuwa_span] += -0.05;
     if (Eq(c, 230)) {
         e[sprite_anim] = 516;
         B020FacePlayer(e);
     }
-    if (Gt(c, 230) && !e[bo_jump_mode]) {
-        for (const VarCell* zero : {&bo_attack_04a, &bo_attack_04b, &b020_attack_04c, &b020_attack_04d})
+    if (Gt(c, 230) && !e[jump_mode]) {
+        for (const VarCell* zero : {&attack_04a, &attack_04b, &attack_04c, &attack_04d})
             e[*zero] = 0;
-        e[bo_attack_number] = 1;
+        e[attack_number] = 1;
     }
 }
 
@@ -141,8 +139,8 @@ void B020SideEffect(Ev& e, double side) {
     BossSetOf(e_, bv_sprite_index, 159);
     BossSetOf(e_, bv_image_xscale, 0.5);
     BossSetOf(e_, bv_image_yscale, 0.5);
-    BossSetOf(e_, bo_set_dir, random_range(e, -10, 10));
-    BossSetOf(e_, bo_set_speed, random_range(e, 2, 4));
+    BossSetOf(e_, set_dir, random_range(e, -10, 10));
+    BossSetOf(e_, set_speed, random_range(e, 2, 4));
 }
 
 } // namespace game::bosses::NSenemy_0_020_orbs
@@ -151,26 +149,26 @@ namespace game::bosses {
 
 void B020Attack6(Ev& e, const B020Derived& d) {
     using namespace game::bosses::NSenemy_0_020_orbs;
-    if (!Eq(e[bo_attack_number], 6)) return;
-    e[bo_attack_04a] += 1;
-    const double a = e[bo_attack_04a];
+    if (!Eq(e[attack_number], 6)) return;
+    e[attack_04a] += 1;
+    const double a = e[attack_04a];
     if (Eq(a, 1)) e[sprite_anim] = 528;
     if (Eq(a, 10)) {
-        e[bo_gravity_C] = -7;
-        e[bo_jump_mode] = 1;
-        e[b020_air_mode] = 1;
+        e[gravity_C] = -7;
+        e[jump_mode] = 1;
+        e[air_mode] = 1;
         e[sprite_anim] = 541;
     }
     if (Eq(a, 20)) e[sprite_anim] = 517;
     if (!Ge(a, 20)) return;
-    if (Eq(e[b020_attack_04c], 0) && Lt(e[b020_huwahuwa_span], 1)) e[b020_huwahuwa_span] += 0.05;
-    e[bo_attack_04b] += 1;
-    if (Lt(a, 50) && Ge(e[bo_attack_04b], 1)) {
+    if (Eq(e[attack_04c], 0) && Lt(e[huwahuwa_span], 1)) e[huwahuwa_span] += 0.05;
+    e[attack_04b] += 1;
+    if (Lt(a, 50) && Ge(e[attack_04b], 1)) {
         B020SideEffect(e, 1);
         B020SideEffect(e, -1);
-        e[bo_attack_04b] = -5;
+        e[attack_04b] = -5;
     }
-    if (Eq(e[b020_obe_on], 0))
+    if (Eq(e[obe_on], 0))
         B020Wake(e, d);
     else
         B020OrbPhase(e, d);
@@ -179,69 +177,69 @@ void B020Attack6(Ev& e, const B020Derived& d) {
 void B020OrbitPass(Ev& e, const B020Derived& d) {
     using namespace game::bosses::NSenemy_0_020_orbs;
     bool hold = false;
-    if (Eq(e[bo_attack_number], 6)) {
-        if (Eq(e[b020_obe_rotend], 0)) {
-            if (Lt(e[b020_obe_rot], 180)) {
-                e[b020_obe_rot] += 10;
+    if (Eq(e[attack_number], 6)) {
+        if (Eq(e[obe_rotend], 0)) {
+            if (Lt(e[obe_rot], 180)) {
+                e[obe_rot] += 10;
             } else {
-                e[b020_obe_rot] = 0;
+                e[obe_rot] = 0;
                 B020SwapOrbs(e);
-                e[b020_obe_rotend] = 1;
+                e[obe_rotend] = 1;
             }
         } else {
             hold = true;
         }
-        if (Gt(e[b020_rot2_span], 0)) e[b020_rot2_span] += -0.1;
+        if (Gt(e[rot2_span], 0)) e[rot2_span] += -0.1;
     } else {
-        e[b020_obe_rotend] = 0;
-        if (Lt(e[b020_rot2_span], 1)) e[b020_rot2_span] += 0.1;
-        e[b020_obe_rot] += 3;
-        if (Ge(e[b020_obe_rot], 180)) {
-            e[b020_obe_rot] += -180;
+        e[obe_rotend] = 0;
+        if (Lt(e[rot2_span], 1)) e[rot2_span] += 0.1;
+        e[obe_rot] += 3;
+        if (Ge(e[obe_rot], 180)) {
+            e[obe_rot] += -180;
             B020SwapOrbs(e);
         }
     }
-    e[b020_obe_rot2] += 1;
-    e[b020_obe_effect_count] += 1;
+    e[obe_rot2] += 1;
+    e[obe_effect_count] += 1;
     if (hold) return;
-    const double s = e[b020_obe_side_span], k = 1 - s, r = e[b020_obe_rot];
-    const double r2 = e[b020_obe_rot2], q = e[b020_rot2_span], f = e[bv_image_xscale];
+    const double s = e[obe_side_span], k = 1 - s, r = e[obe_rot];
+    const double r2 = e[obe_rot2], q = e[rot2_span], f = e[bv_image_xscale];
     const double cr = cos360(e, r), sr = sin360(e, r), sr2 = sin360(e, r2);
-    B020Glide(e, b020_obe1_x, d.dx + 36 * s * cr - 49 * k * f);
-    B020Glide(e, b020_obe1_y, d.dy + 16 * s * q * sr * sr2 - 32 * k);
-    B020Glide(e, b020_obe2_x, d.dx - 36 * s * cr - 49 * k * f);
-    B020Glide(e, b020_obe2_y, d.dy - 16 * s * q * sr * sr2 - 6 * k);
-    if (Ge(e[b020_obe_effect_count], 1)) {
-        e[b020_obe_effect_count] = random_range(e, -120, -30);
-        e[b020_obe_anim] = 1;
+    B020Glide(e, obe1_x, d.dx + 36 * s * cr - 49 * k * f);
+    B020Glide(e, obe1_y, d.dy + 16 * s * q * sr * sr2 - 32 * k);
+    B020Glide(e, obe2_x, d.dx - 36 * s * cr - 49 * k * f);
+    B020Glide(e, obe2_y, d.dy - 16 * s * q * sr * sr2 - 6 * k);
+    if (Ge(e[obe_effect_count], 1)) {
+        e[obe_effect_count] = random_range(e, -120, -30);
+        e[obe_anim] = 1;
     }
 }
 
 void B020Attacks7And8(Ev& e) {
     using namespace game::bosses::NSenemy_0_020_orbs;
-    const double attack = e[bo_attack_number];
+    const double attack = e[attack_number];
     if (!Eq(attack, 7) && !Eq(attack, 8)) return;
     const bool eight = Eq(attack, 8);
-    e[b020_attack_05a] += 1;
-    const double n = e[b020_attack_05a];
+    e[attack_05a] += 1;
+    const double n = e[attack_05a];
     if (Eq(n, 1)) {
         B020FacePlayer(e);
         e[sprite_anim] = 534;
         BossSound(e, 49);
     }
     if (Lt(n, 80)) {
-        if (Gt(e[b020_obe_side_span], 0)) e[b020_obe_side_span] += -0.05;
-        if (eight && Lt(e[b020_obe_color], 1)) e[b020_obe_color] += 0.05;
+        if (Gt(e[obe_side_span], 0)) e[obe_side_span] += -0.05;
+        if (eight && Lt(e[obe_color], 1)) e[obe_color] += 0.05;
     }
-    if (Ge(n, 20) && Lt(n, 40) && Lt(e[b020_obe_white], 1)) e[b020_obe_white] += 0.05;
+    if (Ge(n, 20) && Lt(n, 40) && Lt(e[obe_white], 1)) e[obe_white] += 0.05;
     if (Eq(n, 40)) {
-        e[b020_obe_white] = 0;
+        e[obe_white] = 0;
         const double f = e[bv_image_xscale], x = e[bv_x] - 49 * f;
         const double depth = e[bv_depth] + (eight ? -1 : 10);
         const int32_t object = eight ? obj_NSenemy_0_005 : obj_NSenemy_0_027;
         for (double dy : {-6.0, -33.0}) {
             const int32_t shot = e.create(x, e[bv_y] + dy, depth, object);
-            BossSetOf(shot, bo_set_dir, -90 * f);
+            BossSetOf(shot, set_dir, -90 * f);
         }
         if (eight) {
             BossSound(e, 12);
@@ -251,78 +249,78 @@ void B020Attacks7And8(Ev& e) {
         }
     }
     if (Ge(n, 80)) {
-        if (Lt(e[b020_obe_side_span], 1)) e[b020_obe_side_span] += 0.05;
-        if (Gt(e[b020_obe_color], 0)) e[b020_obe_color] += -0.05;
+        if (Lt(e[obe_side_span], 1)) e[obe_side_span] += 0.05;
+        if (Gt(e[obe_color], 0)) e[obe_color] += -0.05;
     }
     if (Eq(n, 100)) e[sprite_anim] = 537;
     if (Eq(n, 120)) {
-        e[b020_attack_05a] = 0;
-        e[bo_attack_number] = 1;
+        e[attack_05a] = 0;
+        e[attack_number] = 1;
     }
 }
 
 void B020Attack9(Ev& e) {
     using namespace game::bosses::NSenemy_0_020_orbs;
-    if (!Eq(e[bo_attack_number], 9)) return;
+    if (!Eq(e[attack_number], 9)) return;
     const double px = B020PlayerX(e);
-    if (Eq(e[b020_attack_07a], 0)) {
+    if (Eq(e[attack_07a], 0)) {
         const double x = e[bv_x];
         bool set = false;
         if (Gt(px + 160, x) && Lt(px, x)) {
-            e[b020_attack_07b] = px + 160;
-            e[b020_attack_07a] = 1;
+            e[attack_07b] = px + 160;
+            e[attack_07a] = 1;
             set = true;
         }
         if (Lt(px - 160, x) && Gt(px, x)) {
-            e[b020_attack_07b] = px - 160;
-            e[b020_attack_07a] = 1;
+            e[attack_07b] = px - 160;
+            e[attack_07a] = 1;
             set = true;
         }
-        if (!set) e[b020_attack_07a] = 10;
+        if (!set) e[attack_07a] = 10;
     }
-    if (Eq(e[b020_attack_07a], 1)) {
+    if (Eq(e[attack_07a], 1)) {
         bool moved = false;
-        if (Lt(e[bv_x], e[b020_attack_07b] - 4)) {
+        if (Lt(e[bv_x], e[attack_07b] - 4)) {
             e[bv_x] += 6;
             e[bv_image_xscale] = -1;
             e[sprite_anim] = 535;
             moved = true;
         }
-        if (Gt(e[bv_x], e[b020_attack_07b] + 4)) {
+        if (Gt(e[bv_x], e[attack_07b] + 4)) {
             e[bv_x] += -6;
             e[bv_image_xscale] = 1;
             e[sprite_anim] = 535;
             moved = true;
         }
         if (!moved) {
-            e[b020_attack_07a] = 10;
+            e[attack_07a] = 10;
             e[sprite_anim] = 537;
         }
     }
-    if (Eq(e[b020_attack_07a], 10)) e[b020_attack_07c] += 1;
-    const double c = e[b020_attack_07c];
+    if (Eq(e[attack_07a], 10)) e[attack_07c] += 1;
+    const double c = e[attack_07c];
     if (Eq(c, 1)) {
         e[sprite_anim] = 528;
         B020FacePlayer(e);
     }
     if (Eq(c, 10)) {
         e[sprite_anim] = 541;
-        e[bo_jump_mode] = 1;
-        e[bo_gravity_C] = -7;
+        e[jump_mode] = 1;
+        e[gravity_C] = -7;
     }
     if (Eq(c, 60)) {
         e[sprite_anim] = 536;
-        e[bo_gravity_C] = -2;
+        e[gravity_C] = -2;
     }
     if (!Ge(c, 60)) return;
-    if (Eq(e[bo_jump_mode], 1)) {
+    if (Eq(e[jump_mode], 1)) {
         e[bv_x] += Eq(e[bv_image_xscale], 1) ? 2 : -2;
     } else {
-        for (const VarCell* zero : {&b020_attack_07a, &b020_attack_07b, &b020_attack_07c})
+        for (const VarCell* zero : {&attack_07a, &attack_07b, &attack_07c})
             e[*zero] = 0;
-        e[bo_attack_number] = 1;
+        e[attack_number] = 1;
     }
-    if (Eq(e[b020_attack_07c], 70)) {
+    if (Eq(e[attack_07c], 70)) {
         const double f = e[bv_image_xscale];
         const double ox = e[bv_x] - 7 * f, oy = e[bv_y] + 14;
         const double pd = Num(e.call(fn_point_direction, ox, oy, px, e.of(obj_player)[_y] - 36));
@@ -331,7 +329,7 @@ void B020Attack9(Ev& e) {
         if (Lt(theta, low)) theta = low;
         if (Gt(theta, high)) theta = high;
         const int32_t chain = e.create(ox, oy, e[bv_depth] + 1, obj_zeva_chain_ob);
-        BossSetOf(chain, bo_set_dir, theta);
+        BossSetOf(chain, set_dir, theta);
         BossSound(e, 111);
         BossSound(e, 12);
     }
@@ -339,9 +337,9 @@ void B020Attack9(Ev& e) {
 
 void B020OrbAnimation(Ev& e) {
     using namespace game::bosses::NSenemy_0_020_orbs;
-    const double anim = e[b020_obe_anim];
-    if (Gt(anim, 0)) e[b020_obe_anim] = Lt(anim, 7) ? anim + 0.5 : 0;
-    e[b020_obe_huwahuwa_round] += 1 + 16 * e[b020_obe_white];
+    const double anim = e[obe_anim];
+    if (Gt(anim, 0)) e[obe_anim] = Lt(anim, 7) ? anim + 0.5 : 0;
+    e[obe_huwahuwa_round] += 1 + 16 * e[obe_white];
 }
 
 } // namespace game::bosses

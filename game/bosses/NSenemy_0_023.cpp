@@ -16,7 +16,6 @@ using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
 
-game::Builtin b023_draw_self("draw_self");
 } // namespace game::bosses::NSenemy_0_023
 
 void vsl_Object_NSenemy_0_023_Create_0(CInstance* self, CInstance* other) {
@@ -31,8 +30,8 @@ void vsl_Object_NSenemy_0_023_Create_0(CInstance* self, CInstance* other) {
                            .attribute = -1,
                            .terrain = true});
     frame.Line(1);
-    e[bo_set_dir] = 0;
-    e[bo_set_speed] = 7;
+    e[set_dir] = 0;
+    e[set_speed] = 7;
     e[knockback_dir] = 0;
 }
 
@@ -46,7 +45,7 @@ void vsl_Object_NSenemy_0_023_Step_0(CInstance* self, CInstance* other) {
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
     frame.Line(1);
-    const double dir = e[bo_set_dir], speed = e[bo_set_speed];
+    const double dir = e[set_dir], speed = e[set_speed];
     const double sx = sin360(e, dir), cy = cos360(e, dir);
     e[bv_x] += sx * speed;
     e[bv_y] += cy * speed;
@@ -67,7 +66,7 @@ void vsl_Object_NSenemy_0_023_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_023;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(b023_draw_self);
+    e.call(fn_draw_self);
 }
 
 void vsl_Object_NSenemy_0_023_PreCreate_0(CInstance* self, CInstance* other) {

@@ -16,8 +16,8 @@ using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
 
-game::Var b024_fire_atk("fire_atk");
-game::Builtin b024_draw_self("draw_self");
+game::Var fire_atk("fire_atk");
+
 } // namespace game::bosses::NSenemy_0_024
 
 void vsl_Object_NSenemy_0_024_Create_0(CInstance* self, CInstance* other) {
@@ -32,10 +32,10 @@ void vsl_Object_NSenemy_0_024_Create_0(CInstance* self, CInstance* other) {
                            .attribute = 1,
                            .terrain = true});
     frame.Line(1);
-    e[b024_fire_atk] = 1;
-    e[bo_drain_atk] = 20;
-    e[bo_velocity_X] = 0;
-    e[bo_gravity_C] = -2;
+    e[fire_atk] = 1;
+    e[drain_atk] = 20;
+    e[velocity_X] = 0;
+    e[gravity_C] = -2;
 }
 
 void vsl_Object_NSenemy_0_024_Step_0(CInstance* self, CInstance* other) {
@@ -45,9 +45,9 @@ void vsl_Object_NSenemy_0_024_Step_0(CInstance* self, CInstance* other) {
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
     frame.Line(1);
-    e[bv_x] += e[bo_velocity_X];
-    e[bv_y] += e[bo_gravity_C];
-    if (Lt(e[bo_gravity_C], 8)) e[bo_gravity_C] += 0.2;
+    e[bv_x] += e[velocity_X];
+    e[bv_y] += e[gravity_C];
+    if (Lt(e[gravity_C], 8)) e[gravity_C] += 0.2;
     e[bv_image_angle] += 22.5;
     frame.Line(2);
     if (!EnemySolid(e, e[bv_x], e[bv_y])) return;
@@ -62,7 +62,7 @@ void vsl_Object_NSenemy_0_024_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_024;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(b024_draw_self);
+    e.call(fn_draw_self);
 }
 
 void vsl_Object_NSenemy_0_024_PreCreate_0(CInstance* self, CInstance* other) {

@@ -16,9 +16,9 @@ using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
 
-game::Var b025_fire_atk("fire_atk"), b025_fire_effect_count1("fire_effect_count1"),
-    b025_fire_effect_count2("fire_effect_count2");
-game::Builtin b025_draw_self("draw_self");
+game::Var fire_atk("fire_atk"), fire_effect_count1("fire_effect_count1"),
+    fire_effect_count2("fire_effect_count2");
+
 } // namespace game::bosses::NSenemy_0_025
 
 void vsl_Object_NSenemy_0_025_Create_0(CInstance* self, CInstance* other) {
@@ -32,10 +32,10 @@ void vsl_Object_NSenemy_0_025_Create_0(CInstance* self, CInstance* other) {
                            .attri = {5, 0, 4, 5, 5, 5, 5},
                            .attribute = 1});
     frame.Line(1);
-    e[b025_fire_atk] = 1;
-    e[bo_drain_atk] = 20;
-    e[b025_fire_effect_count1] = 0;
-    e[b025_fire_effect_count2] = random_range(e, -100, 0);
+    e[fire_atk] = 1;
+    e[drain_atk] = 20;
+    e[fire_effect_count1] = 0;
+    e[fire_effect_count2] = random_range(e, -100, 0);
     BossSetOf(obj_audio_task, loop_audio_16, 1);
 }
 
@@ -47,19 +47,19 @@ void vsl_Object_NSenemy_0_025_Step_0(CInstance* self, CInstance* other) {
     if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
     if (Ge(e[bv_image_index], e[bv_image_number] - 0.5)) e.call(fn_instance_destroy);
     frame.Line(1);
-    const double c1 = e[b025_fire_effect_count1] + 1, c2 = e[b025_fire_effect_count2] + 1;
-    e[b025_fire_effect_count1] = c1;
-    e[b025_fire_effect_count2] = c2;
+    const double c1 = e[fire_effect_count1] + 1, c2 = e[fire_effect_count2] + 1;
+    e[fire_effect_count1] = c1;
+    e[fire_effect_count2] = c2;
     if (Ge(c1, 1)) {
-        e[b025_fire_effect_count1] = random_range(e, -10, -1);
+        e[fire_effect_count1] = random_range(e, -10, -1);
         const double r1 = random_range(e, -16, 16), r2 = random_range(e, -16, 16);
         const int32_t puff = e.create(e[bv_x] + r1, e[bv_y] - 16 + r2 - e[bv_image_index] * 5.3,
                                       e[bv_depth] - 10, obj_total_effect_ob);
-        if (Lt(e[b025_fire_effect_count2], 1)) {
+        if (Lt(e[fire_effect_count2], 1)) {
             BossSetOf(puff, bv_sprite_index, 416);
         } else {
             BossSetOf(puff, bv_sprite_index, 433);
-            e[b025_fire_effect_count2] = random_range(e, -100, 0);
+            e[fire_effect_count2] = random_range(e, -100, 0);
         }
     }
     frame.Line(2);
@@ -70,7 +70,7 @@ void vsl_Object_NSenemy_0_025_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_025;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(b025_draw_self);
+    e.call(fn_draw_self);
 }
 
 void vsl_Object_NSenemy_0_025_PreCreate_0(CInstance* self, CInstance* other) {

@@ -15,7 +15,7 @@ using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
 
-game::Var b026_fire_atk("fire_atk"), b026_ob_count("ob_count");
+game::Var fire_atk("fire_atk"), ob_count("ob_count");
 } // namespace game::bosses::NSenemy_0_026
 
 void vsl_Object_NSenemy_0_026_Create_0(CInstance* self, CInstance* other) {
@@ -29,9 +29,9 @@ void vsl_Object_NSenemy_0_026_Create_0(CInstance* self, CInstance* other) {
                            .attri = {5, 0, 4, 5, 5, 5, 5},
                            .attribute = 1});
     frame.Line(1);
-    e[b026_fire_atk] = 1;
-    e[bo_x_velo] = 0;
-    e[b026_ob_count] = -8;
+    e[fire_atk] = 1;
+    e[x_velo] = 0;
+    e[ob_count] = -8;
 }
 
 void vsl_Object_NSenemy_0_026_Step_0(CInstance* self, CInstance* other) {
@@ -42,12 +42,12 @@ void vsl_Object_NSenemy_0_026_Step_0(CInstance* self, CInstance* other) {
     if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
     frame.Line(1);
     e[bv_image_xscale] = 0.5;
-    const double velo = e[bo_x_velo];
+    const double velo = e[x_velo];
     e[bv_x] += velo;
-    const double count = e[b026_ob_count] + 1;
-    e[b026_ob_count] = count;
+    const double count = e[ob_count] + 1;
+    e[ob_count] = count;
     if (Ge(count, 1)) {
-        e[b026_ob_count] = -8;
+        e[ob_count] = -8;
         e.create(e[bv_x] + velo * 3, e[bv_y], e[bv_depth], obj_NSenemy_0_025);
         BossShake(e, 3);
     }

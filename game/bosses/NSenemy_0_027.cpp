@@ -17,8 +17,7 @@ using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
 
-game::Var b027_second_speed("second_speed"), b027_fire_random("fire_random");
-game::Builtin b027_draw_self("draw_self"), b027_round("round");
+game::Var second_speed("second_speed"), fire_random("fire_random");
 
 int32_t B027Effect(Ev& e, double sprite) {
     const double r1 = random_range(e, -24, 24), r2 = random_range(e, -24, 24);
@@ -35,10 +34,10 @@ void vsl_Object_NSenemy_0_027_Create_0(CInstance* self, CInstance* other) {
     EnemyRecordReduced(
         e, {.hp = 20, .atk = 22, .experience = 2, .invincible = 3, .attribute = 0, .terrain = true});
     frame.Line(1);
-    e[bo_set_dir] = 0;
-    e[bo_set_speed] = 7;
-    e[b027_second_speed] = 0;
-    e[b027_fire_random] = 0;
+    e[set_dir] = 0;
+    e[set_speed] = 7;
+    e[second_speed] = 0;
+    e[fire_random] = 0;
 }
 
 void vsl_Object_NSenemy_0_027_Step_0(CInstance* self, CInstance* other) {
@@ -49,21 +48,21 @@ void vsl_Object_NSenemy_0_027_Step_0(CInstance* self, CInstance* other) {
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
     frame.Line(1);
-    double speed = e[bo_set_speed];
-    if (e[b027_second_speed]) {
+    double speed = e[set_speed];
+    if (e[second_speed]) {
         if (Lt(speed, 10)) speed += 0.25;
     } else if (Gt(speed, 0)) {
         speed -= 0.5;
     } else {
-        e[b027_second_speed] = 1;
+        e[second_speed] = 1;
     }
-    e[bo_set_speed] = speed;
+    e[set_speed] = speed;
     const double x = e[bv_x], y = e[bv_y];
     const double aim =
         Num(e.call(fn_point_direction, x, y, e.of(obj_player)[bv_x], e.of(obj_player)[bv_y] - 32)) + 90;
-    e[bo_set_dir] = Num(e.script(vsl_Script_homing_first360, e[bo_set_dir], aim, 10 - speed));
+    e[set_dir] = Num(e.script(vsl_Script_homing_first360, e[set_dir], aim, 10 - speed));
     frame.Line(2);
-    const double dir = e[bo_set_dir];
+    const double dir = e[set_dir];
     e[bv_x] = x + sin360(e, dir) * speed * k;
     e[bv_y] = y + cos360(e, dir) * speed * k;
     e[bv_image_angle] = dir;
@@ -72,13 +71,13 @@ void vsl_Object_NSenemy_0_027_Step_0(CInstance* self, CInstance* other) {
         e.call(fn_instance_destroy);
     }
     frame.Line(3);
-    const double trail = e[b027_fire_random] + 1;
-    e[b027_fire_random] = trail;
+    const double trail = e[fire_random] + 1;
+    e[fire_random] = trail;
     if (Ge(trail, 1)) {
         const int32_t e_ = B027Effect(e, 523);
-        const double side = Num(e.call(b027_round, random_range(e, 0, 1)));
+        const double side = Num(e.call(fn_round, random_range(e, 0, 1)));
         BossSetOf(e_, bv_image_xscale, (side - 0.5) * 2);
-        e[b027_fire_random] = -5;
+        e[fire_random] = -5;
     }
 }
 
@@ -86,7 +85,7 @@ void vsl_Object_NSenemy_0_027_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_027;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(b027_draw_self);
+    e.call(fn_draw_self);
 }
 
 void vsl_Object_NSenemy_0_027_PreCreate_0(CInstance* self, CInstance* other) {

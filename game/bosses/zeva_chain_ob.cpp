@@ -20,7 +20,7 @@ using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
 
-game::Var b194_chain_rot("chain_rot");
+game::Var chain_rot("chain_rot");
 constexpr double k194White = 16777215;
 } // namespace game::bosses::zeva_chain_ob
 
@@ -28,9 +28,9 @@ void vsl_Object_zeva_chain_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::zeva_chain_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[bo_set_dir] = 0;
-    e[bo_set_speed] = 10;
-    e[b194_chain_rot] = 0;
+    e[set_dir] = 0;
+    e[set_speed] = 10;
+    e[chain_rot] = 0;
 }
 
 void vsl_Object_zeva_chain_ob_Step_0(CInstance* self, CInstance* other) {
@@ -38,7 +38,7 @@ void vsl_Object_zeva_chain_ob_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
-    const double dir = e[bo_set_dir], speed = e[bo_set_speed];
+    const double dir = e[set_dir], speed = e[set_speed];
     const double ux = sin360(e, dir), uy = cos360(e, dir);
     const double x = e[bv_x] + ux * speed, y = e[bv_y] + uy * speed;
     e[bv_x] = x;
@@ -46,18 +46,17 @@ void vsl_Object_zeva_chain_ob_Step_0(CInstance* self, CInstance* other) {
     e[bv_image_angle] = dir + 90;
     frame.Line(1);
     const ScriptValue hit =
-        e.call(b020_collision_line, x - 50 * ux, y - 50 * uy, x + 50 * ux, y + 50 * uy, obj_player, 0, 0);
+        e.call(fn_collision_line, x - 50 * ux, y - 50 * uy, x + 50 * ux, y + 50 * uy, obj_player, 0, 0);
     bool caught = IdOf(hit) >= 0;
     if (caught)
-        for (const VarCell* guard :
-             {&b020_stop, &b020_knock_back, &invincible, &b020_destroy, &b020_skill_invincible})
+        for (const VarCell* guard : {&stop, &knock_back, &invincible, &destroy, &skill_invincible})
             caught = caught && !e.of(obj_player)[*guard];
     if (caught && !Exists(self, obj_NSenemy_0_022)) {
         e.create(e.of(obj_player)[bv_x], e.of(obj_player)[bv_y], e.of(obj_player_vision)[bv_depth] - 1,
                  obj_NSenemy_0_022);
         e.call(fn_instance_destroy);
     }
-    e[b194_chain_rot] += 9;
+    e[chain_rot] += 9;
 }
 
 // Fourteen pieces on a horizontal line through the centre, shortened by the
@@ -66,7 +65,7 @@ void vsl_Object_zeva_chain_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::zeva_chain_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    const double rot = e[b194_chain_rot], x = e[bv_x], y = e[bv_y];
+    const double rot = e[chain_rot], x = e[bv_x], y = e[bv_y];
     const bool back = std::floor((rot - 360 * std::floor(rot / 360)) / 180) == 1;
     const double spin = cos360(e, rot), bob = cos360(e, rot / 2);
     for (int32_t k = 0; k < 14; ++k) {

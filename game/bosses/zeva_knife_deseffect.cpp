@@ -18,7 +18,7 @@ void vsl_Object_zeva_knife_deseffect_Create_0(CInstance* self, CInstance* other)
     using namespace game::bosses::zeva_knife_deseffect;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[bo_count] = 0;
+    e[count] = 0;
 }
 
 void vsl_Object_zeva_knife_deseffect_Step_0(CInstance* self, CInstance* other) {
@@ -26,9 +26,9 @@ void vsl_Object_zeva_knife_deseffect_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
-    const double count = e[bo_count] + 1;
-    e[bo_count] = count;
-    if (Ge(count, 240)) e[bv_image_alpha] = 1 - (count - 240) * 0.02;
+    const double count_ = e[count] + 1;
+    e[count] = count_;
+    if (Ge(count_, 240)) e[bv_image_alpha] = 1 - (count_ - 240) * 0.02;
     if (Le(e[bv_image_alpha], 0)) e.call(fn_instance_destroy);
 }
 

@@ -17,10 +17,10 @@ void vsl_Object_Stretch_screen_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::Stretch_screen;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_stretch_s] = -1;
-    e[fx_temp_window_x] = e.call(fxf_window_get_width);
-    e[fx_temp_window_y] = e.call(fxf_window_get_height);
-    e[fx_change_resize] = 0;
+    e[stretch_s] = -1;
+    e[temp_window_x] = e.call(fn_window_get_width);
+    e[temp_window_y] = e.call(fn_window_get_height);
+    e[change_resize] = 0;
 }
 
 // The picture made again whenever it is lost, and view 0 sent into it (from
@@ -29,17 +29,17 @@ void vsl_Object_Stretch_screen_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::Stretch_screen;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (!e.call(fn_surface_exists, e[fx_stretch_s])) {
-        e[fx_stretch_s] = e.call(fn_surface_create, 640, 360);
-        e[fxb_view_surface_id][0] = e[fx_stretch_s];
+    if (!e.call(fn_surface_exists, e[stretch_s])) {
+        e[stretch_s] = e.call(fn_surface_create, 640, 360);
+        e[bv_view_surface_id][0] = e[stretch_s];
     }
-    const ScriptValue width = e.call(fxf_window_get_width);
-    const ScriptValue height = e.call(fxf_window_get_height);
-    if (!Equal(width, e[fx_temp_window_x])) e[fx_change_resize] = 1;
-    if (!Equal(height, e[fx_temp_window_y])) e[fx_change_resize] = 1;
-    if (Equal(e[fx_change_resize], Real(1))) {
-        e[fx_temp_window_x] = width;
-        e[fx_temp_window_y] = height;
+    const ScriptValue width = e.call(fn_window_get_width);
+    const ScriptValue height = e.call(fn_window_get_height);
+    if (!Equal(width, e[temp_window_x])) e[change_resize] = 1;
+    if (!Equal(height, e[temp_window_y])) e[change_resize] = 1;
+    if (Equal(e[change_resize], Real(1))) {
+        e[temp_window_x] = width;
+        e[temp_window_y] = height;
     }
 }
 
@@ -48,13 +48,13 @@ void vsl_Object_Stretch_screen_Draw_64(CInstance* self, CInstance* other) {
     using namespace game::effects::Stretch_screen;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (Equal(e[fx_change_resize], Real(1))) {
-        e.call(fxf_screen_clear_alpha, 0, 0);
-        e[fx_change_resize] = 0;
+    if (Equal(e[change_resize], Real(1))) {
+        e.call(fn_draw_clear_alpha, 0, 0);
+        e[change_resize] = 0;
     }
-    if (e.call(fn_surface_exists, e[fx_stretch_s])) {
-        e.call(fxf_screen_clear_alpha, 0, 0);
-        e.call(fxf_draw_surface_stretched, e[fx_stretch_s], 0, 0, 640, 360);
+    if (e.call(fn_surface_exists, e[stretch_s])) {
+        e.call(fn_draw_clear_alpha, 0, 0);
+        e.call(fn_draw_surface_stretched, e[stretch_s], 0, 0, 640, 360);
     }
 }
 

@@ -30,11 +30,11 @@ void vsl_Object_after_effect_enemy_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     e[alpha] = 0;
-    e[fx_erase] = 0;
-    e[fx_af_sur] = FxSurfaceNew(e);
-    e[fx_af_sur2] = FxSurfaceNew(e);
-    e[fx_surf_count] = 0;
-    e[fx_surf_count2] = 0;
+    e[erase] = 0;
+    e[af_sur] = FxSurfaceNew(e);
+    e[af_sur2] = FxSurfaceNew(e);
+    e[surf_count] = 0;
+    e[surf_count2] = 0;
     e[color] = kFxEnemyTint;
 }
 
@@ -46,8 +46,8 @@ void vsl_Object_after_effect_enemy_Step_0(CInstance* self, CInstance* other) {
     e[bv_image_speed] = 0;
     if (FxPaused(e)) return;
     FxAfterImageFade(e);
-    FxAdd(e, fx_surf_count, 1);
-    FxAdd(e, fx_surf_count2, 1);
+    FxAdd(e, surf_count, 1);
+    FxAdd(e, surf_count2, 1);
     e[bv_image_alpha] = double(e[alpha]);
 }
 
@@ -57,28 +57,28 @@ void vsl_Object_after_effect_enemy_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_enemy;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (FxSurfaceRemake(e, fx_af_sur2)) e[fx_surf_count2] = 0;
-    if (Eq(e[fx_surf_count2], 1)) {
-        FxTargetCleared(e, e[fx_af_sur2]);
+    if (FxSurfaceRemake(e, af_sur2)) e[surf_count2] = 0;
+    if (Eq(e[surf_count2], 1)) {
+        FxTargetCleared(e, e[af_sur2]);
         FxFog(e, e[color]);
         FxEnemyFrame(e);
         FxFogOff(e);
         FxTargetReset(e);
     }
-    if (FxSurfaceRemake(e, fx_af_sur)) e[fx_surf_count] = 0;
-    if (Eq(e[fx_surf_count], 1)) {
-        FxTargetCleared(e, e[fx_af_sur]);
+    if (FxSurfaceRemake(e, af_sur)) e[surf_count] = 0;
+    if (Eq(e[surf_count], 1)) {
+        FxTargetCleared(e, e[af_sur]);
         FxShader(e, 1);
         FxEnemyFrame(e);
         FxShaderOff(e);
         FxBlendMultiply(e);
-        FxDrawSurface(e, e[fx_af_sur2], 0, 0);
+        FxDrawSurface(e, e[af_sur2], 0, 0);
         FxBlend(e, kFxBlendNormal);
         FxTargetReset(e);
     }
-    if (Ge(e[fx_surf_count], 1)) {
+    if (Ge(e[surf_count], 1)) {
         FxBlend(e, kFxBlendAdd);
-        FxDrawSurfaceExt(e, e[fx_af_sur], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[bv_image_alpha]);
+        FxDrawSurfaceExt(e, e[af_sur], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[bv_image_alpha]);
         FxBlend(e, kFxBlendNormal);
     }
 }
@@ -87,8 +87,8 @@ void vsl_Object_after_effect_enemy_Destroy_0(CInstance* self, CInstance* other) 
     using namespace game::effects::after_effect_enemy;
     CFrame frame(__func__);
     Ev e(self, other);
-    FxSurfaceRelease(e, fx_af_sur);
-    FxSurfaceRelease(e, fx_af_sur2);
+    FxSurfaceRelease(e, af_sur);
+    FxSurfaceRelease(e, af_sur2);
 }
 
 void vsl_Object_after_effect_enemy_PreCreate_0(CInstance* self, CInstance* other) {

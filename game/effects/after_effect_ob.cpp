@@ -23,8 +23,8 @@ constexpr double kFxFireTint = 255 + 148 * 256 + 53 * 65536;
 
 // The snapshot through shader 1, multiplied by the element's colour.
 void FxAfterCompose(Ev& e) {
-    const double snapshot = e[fx_af_sur2];
-    FxTargetCleared(e, e[fx_af_sur]);
+    const double snapshot = e[af_sur2];
+    FxTargetCleared(e, e[af_sur]);
     FxShader(e, 1);
     FxDrawSurface(e, snapshot, 0, 0);
     FxShaderOff(e);
@@ -44,9 +44,9 @@ void vsl_Object_after_effect_ob_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     e[alpha] = 0;
-    e[fx_erase] = 0;
-    e[fx_af_sur] = FxSurfaceNew(e);
-    e[fx_af_sur2] = -1;
+    e[erase] = 0;
+    e[af_sur] = FxSurfaceNew(e);
+    e[af_sur2] = -1;
 }
 
 // Fades unless the game is paused.
@@ -65,12 +65,12 @@ void vsl_Object_after_effect_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    FxSnapshot(e, fx_af_sur2);
-    FxSurfaceRemake(e, fx_af_sur);
+    FxSnapshot(e, af_sur2);
+    FxSurfaceRemake(e, af_sur);
     FxAfterCompose(e);
     FxFogOff(e);
     FxBlend(e, kFxBlendAdd);
-    FxDrawSurfaceExt(e, e[fx_af_sur], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[bv_image_alpha] * 0.5);
+    FxDrawSurfaceExt(e, e[af_sur], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[bv_image_alpha] * 0.5);
     FxBlend(e, kFxBlendNormal);
 }
 
@@ -78,8 +78,8 @@ void vsl_Object_after_effect_ob_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    FxSurfaceRelease(e, fx_af_sur);
-    FxSurfaceRelease(e, fx_af_sur2);
+    FxSurfaceRelease(e, af_sur);
+    FxSurfaceRelease(e, af_sur2);
 }
 
 void vsl_Object_after_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {

@@ -19,7 +19,7 @@ void vsl_Object_after_effect_ob2_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::after_effect_ob2;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[fx_self_surf] = -1;
+    e[self_surf] = -1;
     e[alpha] = 1;
     e[life] = 30;
 }
@@ -40,15 +40,15 @@ void vsl_Object_after_effect_ob2_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob2;
     CFrame frame(__func__);
     Ev e(self, other);
-    FxSnapshot(e, fx_self_surf);
-    FxDrawSurfaceExt(e, e[fx_self_surf], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[alpha]);
+    FxSnapshot(e, self_surf);
+    FxDrawSurfaceExt(e, e[self_surf], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[alpha]);
 }
 
 void vsl_Object_after_effect_ob2_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob2;
     CFrame frame(__func__);
     Ev e(self, other);
-    FxSurfaceRelease(e, fx_self_surf);
+    FxSurfaceRelease(e, self_surf);
 }
 
 void vsl_Object_after_effect_ob2_PreCreate_0(CInstance* self, CInstance* other) {

@@ -47,7 +47,7 @@ void FxGlowMote(Ev& e) {
     const double x = e[bv_x] + 128 + random_range(e, -32, 32);
     const double y = e[bv_y] + 128 + random_range(e, -32, 32);
     const int32_t mote = e.create(x, y, e[bv_depth] - 10, obj_dice_levelup_effect_ob);
-    e.of(mote)[bv_image_blend] = e[fx_first_color];
+    e.of(mote)[bv_image_blend] = e[first_color];
     e.of(mote)[bv_image_yscale] = random_range(e, 0.5, 1);
     e.of(mote)[set_speed] = random_range(e, 1, 3);
 }
@@ -58,15 +58,15 @@ void vsl_Object_after_effect_ob3_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob3;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_self_surf] = FxHeroinePictureLive(e) ? FxHeroinePicture(e, other) : -1;
-    e[fx_self_surf2] = FxSurfaceNew(e);
-    e[fx_self_surf3] = FxSurfaceNew(e);
-    e[fx_shad_A] = 0;
-    e[fx_shad_B] = 0;
-    e[fx_shad_C] = 1;
-    e[fx_effect_count] = 0;
-    e[fx_first_color] = kFxGlowBand;
-    e[fx_second_color] = kFxGlowShade;
+    e[self_surf] = FxHeroinePictureLive(e) ? FxHeroinePicture(e, other) : -1;
+    e[self_surf2] = FxSurfaceNew(e);
+    e[self_surf3] = FxSurfaceNew(e);
+    e[shad_A] = 0;
+    e[shad_B] = 0;
+    e[shad_C] = 1;
+    e[effect_count] = 0;
+    e[first_color] = kFxGlowBand;
+    e[second_color] = kFxGlowShade;
     e[bv_x] = e.of(obj_player)[bv_x] - 128;
     e[bv_y] = e.of(obj_player)[bv_y] - 160;
 }
@@ -80,20 +80,20 @@ void vsl_Object_after_effect_ob3_Step_0(CInstance* self, CInstance* other) {
     e[bv_x] = e.of(obj_player_vision)[bv_x] - 128;
     e[bv_y] = e.of(obj_player_vision)[bv_y] - 128;
     if (FxPaused(e)) return;
-    if (Eq(e[fx_shad_A], 0)) {
-        if (Lt(e[fx_shad_B], 1))
-            FxAdd(e, fx_shad_B, 0.05);
+    if (Eq(e[shad_A], 0)) {
+        if (Lt(e[shad_B], 1))
+            FxAdd(e, shad_B, 0.05);
         else
-            e[fx_shad_A] = 1;
-    } else if (Le(e[fx_shad_C], 0)) {
+            e[shad_A] = 1;
+    } else if (Le(e[shad_C], 0)) {
         FxDestroy(e);
     } else {
-        FxAdd(e, fx_shad_C, -0.02);
+        FxAdd(e, shad_C, -0.02);
     }
-    if (Gt(e[fx_shad_C], 0.25)) {
-        FxAdd(e, fx_effect_count, 1);
-        if (Ge(e[fx_effect_count], 1)) {
-            e[fx_effect_count] = -2;
+    if (Gt(e[shad_C], 0.25)) {
+        FxAdd(e, effect_count, 1);
+        if (Ge(e[effect_count], 1)) {
+            e[effect_count] = -2;
             FxGlowMote(e);
         }
     }
@@ -109,21 +109,21 @@ void vsl_Object_after_effect_ob3_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob3;
     CFrame frame(__func__);
     Ev e(self, other);
-    FxTakeHeroinePicture(e, fx_self_surf);
-    FxSurfaceRemake(e, fx_self_surf);
-    FxSurfaceRemake(e, fx_self_surf2);
-    FxGlowPass(e, fx_self_surf2, 1, e[fx_self_surf]);
-    FxSurfaceRemake(e, fx_self_surf3);
-    FxGlowPass(e, fx_self_surf3, 4, e[fx_self_surf2]);
+    FxTakeHeroinePicture(e, self_surf);
+    FxSurfaceRemake(e, self_surf);
+    FxSurfaceRemake(e, self_surf2);
+    FxGlowPass(e, self_surf2, 1, e[self_surf]);
+    FxSurfaceRemake(e, self_surf3);
+    FxGlowPass(e, self_surf3, 4, e[self_surf2]);
     const double x = e[bv_x], y = e[bv_y];
-    const double rise = e[fx_shad_B], fade = e[fx_shad_C];
-    FxFog(e, e[fx_second_color]);
-    FxDrawSurfaceExt(e, e[fx_self_surf], x, y, 1, kFxWhite, rise * fade);
+    const double rise = e[shad_B], fade = e[shad_C];
+    FxFog(e, e[second_color]);
+    FxDrawSurfaceExt(e, e[self_surf], x, y, 1, kFxWhite, rise * fade);
     FxFogOff(e);
     FxBlend(e, kFxBlendAdd);
     const double h = rise * 128;
-    e.call(fxf_draw_surface_part_ext, e[fx_self_surf3], 0, 192 - h, 256, h, x, y + 192 - h, 1, 1,
-           e[fx_first_color], fade);
+    e.call(fn_draw_surface_part_ext, e[self_surf3], 0, 192 - h, 256, h, x, y + 192 - h, 1, 1, e[first_color],
+           fade);
     FxBlend(e, kFxBlendNormal);
 }
 
@@ -132,9 +132,9 @@ void vsl_Object_after_effect_ob3_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob3;
     CFrame frame(__func__);
     Ev e(self, other);
-    FxReleaseOwnPicture(e, fx_self_surf);
-    FxSurfaceRelease(e, fx_self_surf2);
-    FxSurfaceRelease(e, fx_self_surf3);
+    FxReleaseOwnPicture(e, self_surf);
+    FxSurfaceRelease(e, self_surf2);
+    FxSurfaceRelease(e, self_surf3);
 }
 
 void vsl_Object_after_effect_ob3_PreCreate_0(CInstance* self, CInstance* other) {

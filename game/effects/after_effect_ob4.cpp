@@ -30,38 +30,38 @@ constexpr int32_t kFxDecoyRows = 256, kFxDecoyBands = 10;
 constexpr double kFxDecoyVanishSound = 84;
 
 void FxDecoyBurst(Ev& e) {
-    FxAdd(e, fx_yugami_interval, 1);
-    if (!Ge(e[fx_yugami_interval], 0)) return;
-    if (Lt(e[fx_yugami_count], 180)) {
-        FxAdd(e, fx_yugami_count, 6);
+    FxAdd(e, yugami_interval, 1);
+    if (!Ge(e[yugami_interval], 0)) return;
+    if (Lt(e[yugami_count], 180)) {
+        FxAdd(e, yugami_count, 6);
         return;
     }
-    e[fx_yugami_count] = 0;
-    e[fx_yugami_interval] = random_range(e, -100, -30);
-    e[fx_yugami_create] = 0;
+    e[yugami_count] = 0;
+    e[yugami_interval] = random_range(e, -100, -30);
+    e[yugami_create] = 0;
 }
 
 void FxDecoyLayBands(Ev& e) {
-    if (e[fx_yugami_create]) return;
-    e[fx_yugami_create] = 1;
+    if (e[yugami_create]) return;
+    e[yugami_create] = 1;
     double pos = 0;
     for (int32_t i = 0; i < kFxDecoyBands; ++i) {
         const double r = random_range(e, 3, 5);
-        e[fx_yugami_array_x][i] = pos + r / 2;
-        e[fx_yugami_array_r][i] = r;
+        e[yugami_array_x][i] = pos + r / 2;
+        e[yugami_array_r][i] = r;
         pos += r + random_range(e, 10, 30);
     }
 }
 
 void FxDecoyOffsets(Ev& e) {
     double sign = 1;
-    const int32_t bands = static_cast<int32_t>(Num(e.call(fn_array_length_1d, e[fx_yugami_array_r])));
+    const int32_t bands = static_cast<int32_t>(Num(e.call(fn_array_length_1d, e[yugami_array_r])));
     for (int32_t i = 0; i < bands; ++i) {
-        const double r = e[fx_yugami_array_r][i];
-        const double centre = e[fx_yugami_array_x][i];
+        const double r = e[yugami_array_r][i];
+        const double centre = e[yugami_array_x][i];
         for (int32_t j = 0; Lt(j, r); ++j) {
-            const double row = Num(e.call(fxf_floor, centre - r / 2 + j));
-            e[fx_yugami_array][static_cast<int32_t>(row)] = sin360(e, 180 / r * j) * r * sign;
+            const double row = Num(e.call(fn_floor, centre - r / 2 + j));
+            e[yugami_array][static_cast<int32_t>(row)] = sin360(e, 180 / r * j) * r * sign;
         }
         sign = -sign;
     }
@@ -72,8 +72,8 @@ void FxDecoyOffsets(Ev& e) {
 void FxDecoyReturn(Ev& e) {
     const double tx = e.of(obj_player)[bv_x];
     const double ty = e.of(obj_player)[bv_y] - 48;
-    FxAdd(e, fx_return_count, 1);
-    const double count = e[fx_return_count];
+    FxAdd(e, return_count, 1);
+    const double count = e[return_count];
     if (Ge(count, 10)) {
         const double k = (count - 10) * 0.1;
         const double sx = e[start_x], sy = e[start_y];
@@ -93,18 +93,18 @@ void vsl_Object_after_effect_ob4_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob4;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_self_surf] = -1;
-    e[fx_yugami_array] = e.call(fxf_new_array);
+    e[self_surf] = -1;
+    e[yugami_array] = e.call(fxf_new_array);
     for (int32_t i = 0; i < kFxDecoyRows; ++i)
-        e[fx_yugami_array][i] = 0;
-    e[fx_yugami_array_x] = e.call(fxf_new_array);
-    e[fx_yugami_array_r] = e.call(fxf_new_array);
-    e[fx_yugami_create] = 0;
-    e[fx_yugami_interval] = random_range(e, -60, -30);
-    e[fx_yugami_count] = 0;
-    e[fx_yugami_alpha] = 0;
-    e[fx_return_mode] = 0;
-    e[fx_return_count] = 0;
+        e[yugami_array][i] = 0;
+    e[yugami_array_x] = e.call(fxf_new_array);
+    e[yugami_array_r] = e.call(fxf_new_array);
+    e[yugami_create] = 0;
+    e[yugami_interval] = random_range(e, -60, -30);
+    e[yugami_count] = 0;
+    e[yugami_alpha] = 0;
+    e[return_mode] = 0;
+    e[return_count] = 0;
     e[start_x] = double(e[bv_x]);
     e[start_y] = double(e[bv_y]);
 }
@@ -117,14 +117,14 @@ void vsl_Object_after_effect_ob4_Step_0(CInstance* self, CInstance* other) {
     FxDecoyBurst(e);
     FxDecoyLayBands(e);
     FxDecoyOffsets(e);
-    FxAdd(e, fx_yugami_alpha, 1);
-    if (FxFrameOut(e, 64, 96)) e[fx_return_mode] = 1;
-    if (e[fx_return_mode]) {
+    FxAdd(e, yugami_alpha, 1);
+    if (FxFrameOut(e, 64, 96)) e[return_mode] = 1;
+    if (e[return_mode]) {
         FxDecoyReturn(e);
         return;
     }
-    global[fxo_mp] = global[fxo_mp] - 0.05;
-    if (Lt(global[fxo_mp], 1)) e[fx_return_mode] = 1;
+    global[mp] = global[mp] - 0.05;
+    if (Lt(global[mp], 1)) e[return_mode] = 1;
 }
 
 // Her snapshot, the disc it shrinks into, and the picture: scaled while it
@@ -133,27 +133,27 @@ void vsl_Object_after_effect_ob4_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob4;
     CFrame frame(__func__);
     Ev e(self, other);
-    FxSnapshot(e, fx_self_surf);
-    const double sc = std::max(1 - double(e[fx_return_count]) * 0.1, 0.0);
+    FxSnapshot(e, self_surf);
+    const double sc = std::max(1 - double(e[return_count]) * 0.1, 0.0);
     const double x = e[bv_x], y = e[bv_y];
     e.call(fn_draw_circle, x, y, (1 - sc) * 16, 0);
-    const double al = 0.75 + sin360(e, e[fx_yugami_alpha] * 45) * 0.1;
-    const double surface = e[fx_self_surf];
+    const double al = 0.75 + sin360(e, e[yugami_alpha] * 45) * 0.1;
+    const double surface = e[self_surf];
     if (!Eq(sc, 1)) {
-        e.call(fxf_draw_surface_ext, surface, x - 128 * sc, y - 128 * sc, sc, sc, 0, kFxWhite, al);
+        e.call(fn_draw_surface_ext, surface, x - 128 * sc, y - 128 * sc, sc, sc, 0, kFxWhite, al);
         return;
     }
-    const double s = sin360(e, e[fx_yugami_count]);
+    const double s = sin360(e, e[yugami_count]);
     for (int32_t i = 0; i < kFxDecoyRows; ++i)
-        e.call(fxf_draw_surface_part_ext, surface, 0, i, 256, 1, x - 128 + e[fx_yugami_array][i] * s,
-               y - 128 + i, 1, 1, kFxWhite, al);
+        e.call(fn_draw_surface_part_ext, surface, 0, i, 256, 1, x - 128 + e[yugami_array][i] * s, y - 128 + i,
+               1, 1, kFxWhite, al);
 }
 
 void vsl_Object_after_effect_ob4_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob4;
     CFrame frame(__func__);
     Ev e(self, other);
-    FxSurfaceRelease(e, fx_self_surf);
+    FxSurfaceRelease(e, self_surf);
 }
 
 void vsl_Object_after_effect_ob4_PreCreate_0(CInstance* self, CInstance* other) {

@@ -40,7 +40,7 @@ void FxSurfaceRelease(Ev& e, const VarCell& var) {
 
 double FxHeroinePicture(Ev& e, CInstance*) {
     using namespace game::effects::after_image;
-    return e.of(obj_player_vision)[fxo_player_surface];
+    return e.of(obj_player_vision)[player_surface];
 }
 
 bool FxHeroinePictureLive(Ev& e) {
@@ -72,7 +72,7 @@ void FxReleaseOwnPicture(Ev& e, const VarCell& var) {
 void FxTargetCleared(Ev& e, double surface) {
     using namespace game::effects::after_image;
     e.call(fn_surface_set_target, surface);
-    e.call(fxf_draw_clear_alpha, kFxWhite, 0);
+    e.call(fn_draw_clear_alpha, kFxWhite, 0);
 }
 
 void FxTargetReset(Ev& e) {
@@ -87,17 +87,17 @@ void FxDrawSurface(Ev& e, double surface, double x, double y) {
 
 void FxDrawSurfaceExt(Ev& e, double surface, double x, double y, double scale, double colour, double alpha) {
     using namespace game::effects::after_image;
-    e.call(fxf_draw_surface_ext, surface, x, y, scale, scale, 0, colour, alpha);
+    e.call(fn_draw_surface_ext, surface, x, y, scale, scale, 0, colour, alpha);
 }
 
 void FxFog(Ev& e, double colour) {
     using namespace game::effects::after_image;
-    e.call(fxf_gpu_set_fog, 1, colour, 0, 1);
+    e.call(fn_gpu_set_fog, 1, colour, 0, 1);
 }
 
 void FxFogOff(Ev& e) {
     using namespace game::effects::after_image;
-    e.call(fxf_gpu_set_fog, 0, kFxWhite, 0, 0);
+    e.call(fn_gpu_set_fog, 0, kFxWhite, 0, 0);
 }
 
 void FxBlend(Ev& e, double mode) {
@@ -107,7 +107,7 @@ void FxBlend(Ev& e, double mode) {
 
 void FxBlendMultiply(Ev& e) {
     using namespace game::effects::after_image;
-    e.call(fxf_gpu_set_blendmode_ext, kFxFactorZero, kFxFactorSrcColour);
+    e.call(fn_gpu_set_blendmode_ext, kFxFactorZero, kFxFactorSrcColour);
 }
 
 void FxShader(Ev& e, double shader) {
@@ -132,7 +132,7 @@ void FxSnapshot(Ev& e, const VarCell& var) {
 
 void FxAfterImageFade(Ev& e) {
     using namespace game::effects::after_image;
-    if (e[fx_erase]) {
+    if (e[erase]) {
         if (Le(e[alpha], 0))
             FxDestroy(e);
         else
@@ -140,17 +140,17 @@ void FxAfterImageFade(Ev& e) {
     } else if (Lt(e[alpha], 1)) {
         FxAdd(e, alpha, 0.05);
     } else {
-        e[fx_erase] = 1;
+        e[erase] = 1;
     }
 }
 
 void FxSilhouetteDraw(Ev& e, double colour) {
     using namespace game::effects::after_image;
-    FxTakeHeroinePicture(e, fx_af_sur);
-    FxSurfaceRemake(e, fx_af_sur);
+    FxTakeHeroinePicture(e, af_sur);
+    FxSurfaceRemake(e, af_sur);
     FxFog(e, colour);
-    FxDrawSurfaceExt(e, e[fx_af_sur], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite,
-                     e[bv_image_alpha] * e[fx_warp_alpha]);
+    FxDrawSurfaceExt(e, e[af_sur], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite,
+                     e[bv_image_alpha] * e[warp_alpha]);
     FxFogOff(e);
 }
 

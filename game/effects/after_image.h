@@ -17,6 +17,8 @@
 
 namespace game::effects {
 
+using namespace game::scripts;
+
 constexpr double kFxPictureSize = 256;
 constexpr double kFxWhite = 16777215;
 constexpr double kFxBlendNormal = 0, kFxBlendAdd = 1, kFxFactorZero = 1, kFxFactorSrcColour = 3;

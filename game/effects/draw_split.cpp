@@ -23,10 +23,10 @@ void FxSplitPlaceLayers(Ev& e, const ScriptValue& bg, const ScriptValue& tm, int
     const ScriptValue camera = global[bv_view_camera][view];
     const double cx = Num(e.call(fn_camera_get_view_x, camera));
     const double cy = Num(e.call(fn_camera_get_view_y, camera));
-    e.call(fxf_layer_x, bg, cx);
-    e.call(fxf_layer_y, bg, cy);
-    e.call(fxf_layer_x, tm, cx / 2);
-    e.call(fxf_layer_y, tm, cy);
+    e.call(fn_layer_x, bg, cx);
+    e.call(fn_layer_y, bg, cy);
+    e.call(fn_layer_x, tm, cx / 2);
+    e.call(fn_layer_y, tm, cy);
 }
 
 } // namespace game::effects::draw_split
@@ -36,12 +36,12 @@ void vsl_Object_draw_split_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::draw_split;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_view_temp] = FxSplitSurface(e, 16, 16);
-    e[fx_view1] = FxSplitSurface(e, 1028, 512);
-    e[fx_view2] = FxSplitSurface(e, 1028, 512);
-    e[fx_testx] = 0;
-    e[fx_testy] = 0;
-    e[fx_draw_count] = 0;
+    e[view_temp] = FxSplitSurface(e, 16, 16);
+    e[view1] = FxSplitSurface(e, 1028, 512);
+    e[view2] = FxSplitSurface(e, 1028, 512);
+    e[testx] = 0;
+    e[testy] = 0;
+    e[draw_count] = 0;
 }
 
 // A new frame: no view drawn yet; the two view pictures made again if lost.
@@ -49,8 +49,8 @@ void vsl_Object_draw_split_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::draw_split;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_draw_count] = 0;
-    for (const game::Var* v : {&fx_view1, &fx_view2})
+    e[draw_count] = 0;
+    for (const game::Var* v : {&view1, &view2})
         if (!e.call(fn_surface_exists, e[*v])) e[*v] = FxSplitSurface(e, 1028, 512);
 }
 
@@ -61,32 +61,31 @@ void vsl_Object_draw_split_Draw_72(CInstance* self, CInstance* other) {
     using namespace game::effects::draw_split;
     CFrame frame(__func__);
     Ev e(self, other);
-    const ScriptValue bg = e.call(fxf_layer_get_id, "background");
-    const ScriptValue tm = e.call(fxf_layer_get_id, "tile_map3");
+    const ScriptValue bg = e.call(fn_layer_get_id, "background");
+    const ScriptValue tm = e.call(fn_layer_get_id, "tile_map3");
     e.call(fn_draw_set_alpha, 1);
-    if (Equal(e[fx_draw_count], Real(0))) {
-        e.call(fxf_view_set_visible, 1, 1);
+    if (Equal(e[draw_count], Real(0))) {
+        e.call(fn_view_set_visible, 1, 1);
         FxSplitPlaceLayers(e, bg, tm, 1);
-        e[fxb_view_surface_id][1] = e[fx_view1];
+        e[bv_view_surface_id][1] = e[view1];
     }
-    if (Equal(e[fx_draw_count], Real(1))) {
+    if (Equal(e[draw_count], Real(1))) {
         const double sx = e.of(obj_scroll)[bv_x], sy = e.of(obj_scroll)[bv_y];
-        e.call(fxf_camera_set_view_pos, global[bv_view_camera][2], sx - 320 + e[fx_testx],
-               sy - 180 + e[fx_testy]);
-        e.call(fxf_view_set_visible, 2, 1);
+        e.call(fn_camera_set_view_pos, global[bv_view_camera][2], sx - 320 + e[testx], sy - 180 + e[testy]);
+        e.call(fn_view_set_visible, 2, 1);
         FxSplitPlaceLayers(e, bg, tm, 2);
-        e[fxb_view_surface_id][2] = e[fx_view2];
+        e[bv_view_surface_id][2] = e[view2];
     }
-    e[fxb_view_surface_id][3] = e[fx_view_temp];
-    e[fxb_view_surface_id][0] = -1;
+    e[bv_view_surface_id][3] = e[view_temp];
+    e[bv_view_surface_id][0] = -1;
     struct Arrow {
         int32_t key;
         const game::Var* offset;
         double by;
     };
-    for (const Arrow a : {Arrow{39, &fx_testx, 1}, Arrow{37, &fx_testx, -1}, Arrow{38, &fx_testy, -1},
-                          Arrow{40, &fx_testy, 1}})
-        if (e.call(fxf_keyboard_check, a.key)) e[*a.offset] += a.by;
+    for (const Arrow a :
+         {Arrow{39, &testx, 1}, Arrow{37, &testx, -1}, Arrow{38, &testy, -1}, Arrow{40, &testy, 1}})
+        if (e.call(fn_keyboard_check, a.key)) e[*a.offset] += a.by;
 }
 
 // One more view drawn this frame.
@@ -94,7 +93,7 @@ void vsl_Object_draw_split_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::draw_split;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_draw_count] += 1;
+    e[draw_count] += 1;
 }
 
 // The three pictures freed.
@@ -102,7 +101,7 @@ void vsl_Object_draw_split_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::effects::draw_split;
     CFrame frame(__func__);
     Ev e(self, other);
-    for (const game::Var* v : {&fx_view_temp, &fx_view1, &fx_view2})
+    for (const game::Var* v : {&view_temp, &view1, &view2})
         if (e.call(fn_surface_exists, e[*v])) e.call(fn_surface_free, e[*v]);
 }
 

@@ -21,6 +21,8 @@ class CInstance;
 
 namespace game::effects {
 
+using namespace game::scripts;
+
 // --- guards ------------------------------------------------------------------------------------
 // True while the game is paused (the Step then does nothing more).
 bool FxPaused(Ev& e);

@@ -34,9 +34,9 @@ void vsl_Object_invisivirity_effect_Step_0(CInstance* self, CInstance* other) {
         return;
     }
     FxDestroy(e);
-    e.of(obj_player_vision)[fxo_make_colors] = e.call(fn_make_colour_rgb, 255, 255, 255);
-    e.of(obj_player_vision)[fxo_outline_true] = 1;
-    e.of(obj_player_vision)[fxo_outline] = 0;
+    e.of(obj_player_vision)[make_colors] = e.call(fn_make_colour_rgb, 255, 255, 255);
+    e.of(obj_player_vision)[outline_true] = 1;
+    e.of(obj_player_vision)[outline] = 0;
 }
 
 void vsl_Object_invisivirity_effect_Draw_0(CInstance* self, CInstance* other) {

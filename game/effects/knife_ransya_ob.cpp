@@ -38,7 +38,7 @@ void vsl_Object_knife_ransya_ob_Step_0(CInstance* self, CInstance* other) {
     if (e.of(obj_player)[pause_])
         moving = Ge(e.of(obj_player)[pause_ivent_count], 40);
     else
-        moving = !e.of(obj_player)[fxo_stop];
+        moving = !e.of(obj_player)[stop];
     e[bv_image_speed] = moving ? 1 : 0;
     FxOverlayPin(e);
 }

@@ -27,10 +27,10 @@ void vsl_Object_maguma_solid_effect_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::maguma_solid_effect;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[fx_master_ob] = -1;
+    e[master_ob] = -1;
     e[alpha] = 0;
-    e[fx_af_sur] = -1;
-    e[fx_warp_alpha] = 1;
+    e[af_sur] = -1;
+    e[warp_alpha] = 1;
 }
 
 void vsl_Object_maguma_solid_effect_Step_0(CInstance* self, CInstance* other) {
@@ -40,11 +40,11 @@ void vsl_Object_maguma_solid_effect_Step_0(CInstance* self, CInstance* other) {
     FxSilhouetteFollow(e);
     e[bv_image_speed] = 0;
     if (FxPaused(e)) return;
-    if (!Eq(e[fx_master_ob], -1)) {
-        const int32_t lava = static_cast<int32_t>(e[fx_master_ob]);
+    if (!Eq(e[master_ob], -1)) {
+        const int32_t lava = static_cast<int32_t>(e[master_ob]);
         if (Exists(self, lava)) {
             e[alpha] = std::max(std::min((e[bv_y] - FxViewBottom(e)) * 0.1, 1.0), 0.0);
-            if (!e.of(lava)[fxo_maguma_on]) FxDestroy(e);
+            if (!e.of(lava)[maguma_on]) FxDestroy(e);
         }
     } else {
         FxDestroy(e);
@@ -65,7 +65,7 @@ void vsl_Object_maguma_solid_effect_Destroy_0(CInstance* self, CInstance* other)
     using namespace game::effects::maguma_solid_effect;
     CFrame frame(__func__);
     Ev e(self, other);
-    FxReleaseOwnPicture(e, fx_af_sur);
+    FxReleaseOwnPicture(e, af_sur);
 }
 
 void vsl_Object_maguma_solid_effect_PreCreate_0(CInstance* self, CInstance* other) {

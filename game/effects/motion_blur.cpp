@@ -28,10 +28,10 @@ void vsl_Object_motion_blur_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::motion_blur;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_stretch_s] = -1;
-    e[fx_temp_window_x] = e.call(fxf_window_get_width);
-    e[fx_temp_window_y] = e.call(fxf_window_get_height);
-    e[fx_change_resize] = 0;
+    e[stretch_s] = -1;
+    e[temp_window_x] = e.call(fn_window_get_width);
+    e[temp_window_y] = e.call(fn_window_get_height);
+    e[change_resize] = 0;
 }
 
 // View 1 on view 0; view 0 into the picture while the blur is on (from the
@@ -41,22 +41,21 @@ void vsl_Object_motion_blur_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::motion_blur;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(fxf_camera_set_view_pos, global[bv_view_camera][1], FxViewX(e, 0), FxViewY(e, 0));
-    const ScriptValue strength = e.of(obj_player)[fxo_slow_red];
+    e.call(fn_camera_set_view_pos, global[bv_view_camera][1], FxViewX(e, 0), FxViewY(e, 0));
+    const ScriptValue strength = e.of(obj_player)[slow_red];
     if (Less(Real(0), strength)) {
-        if (!e.call(fn_surface_exists, e[fx_stretch_s]))
-            e[fx_stretch_s] = e.call(fn_surface_create, 640, 360);
-        global[fxb_view_surface_id][0] = e[fx_stretch_s];
+        if (!e.call(fn_surface_exists, e[stretch_s])) e[stretch_s] = e.call(fn_surface_create, 640, 360);
+        global[bv_view_surface_id][0] = e[stretch_s];
     } else {
-        global[fxb_view_surface_id][0] = -1;
+        global[bv_view_surface_id][0] = -1;
     }
-    if (!e.of(obj_player)[slow] && Equal(strength, Real(1))) global[fxb_view_surface_id][0] = -1;
-    const ScriptValue width = e.call(fxf_window_get_width);
-    const ScriptValue height = e.call(fxf_window_get_height);
-    if (!Equal(width, e[fx_temp_window_x]) || !Equal(height, e[fx_temp_window_y])) e[fx_change_resize] = 1;
-    if (Equal(e[fx_change_resize], Real(1))) {
-        e[fx_temp_window_x] = width;
-        e[fx_temp_window_y] = height;
+    if (!e.of(obj_player)[slow] && Equal(strength, Real(1))) global[bv_view_surface_id][0] = -1;
+    const ScriptValue width = e.call(fn_window_get_width);
+    const ScriptValue height = e.call(fn_window_get_height);
+    if (!Equal(width, e[temp_window_x]) || !Equal(height, e[temp_window_y])) e[change_resize] = 1;
+    if (Equal(e[change_resize], Real(1))) {
+        e[temp_window_x] = width;
+        e[temp_window_y] = height;
     }
 }
 
@@ -65,24 +64,24 @@ void vsl_Object_motion_blur_Draw_74(CInstance* self, CInstance* other) {
     using namespace game::effects::motion_blur;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (!Less(Real(0), e.of(obj_player)[fxo_slow_red])) return;
-    if (e[fx_change_resize]) {
+    if (!Less(Real(0), e.of(obj_player)[slow_red])) return;
+    if (e[change_resize]) {
         e.call(fn_draw_set_colour, 0);
-        e.call(fn_draw_rectangle, 0, 0, e.call(fxf_window_get_width), e.call(fxf_window_get_height), 0);
+        e.call(fn_draw_rectangle, 0, 0, e.call(fn_window_get_width), e.call(fn_window_get_height), 0);
         e.call(fn_draw_set_colour, 16777215);
-        e[fx_change_resize] = 0;
+        e[change_resize] = 0;
     }
     const double vx = Num(FxViewX(e, 0));
     const double vy = Num(FxViewY(e, 0));
-    const double w = Num(e.call(fxf_window_get_width));
-    const double h = Num(e.call(fxf_window_get_height));
-    if (e.call(fn_surface_exists, e[fx_stretch_s])) {
-        e.call(fxf_draw_surface_stretched, e[fx_stretch_s], 0, 0, w, h);
+    const double w = Num(e.call(fn_window_get_width));
+    const double h = Num(e.call(fn_window_get_height));
+    if (e.call(fn_surface_exists, e[stretch_s])) {
+        e.call(fn_draw_surface_stretched, e[stretch_s], 0, 0, w, h);
         e.call(fn_draw_set_alpha, 0.4);
-        const double s = 1 + 0.004 * e.of(obj_player)[fxo_slow_red];
+        const double s = 1 + 0.004 * e.of(obj_player)[slow_red];
         const double ox = (e.of(obj_player)[bv_x] - vx) / 640 * (w * s - w);
         const double oy = (e.of(obj_player)[bv_y] - 32 - vy) / 360 * (h * s - h);
-        e.call(fxf_draw_surface_stretched, e[fx_stretch_s], -ox, -oy, w * s, h * s);
+        e.call(fn_draw_surface_stretched, e[stretch_s], -ox, -oy, w * s, h * s);
     }
     e.call(fn_draw_set_alpha, 1);
 }

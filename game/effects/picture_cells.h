@@ -10,23 +10,20 @@
 
 namespace game::effects {
 
+using namespace game::scripts;
+
 // --- the after-images and silhouettes -------------------------------------------------------
-extern game::Var fx_af_sur, fx_af_sur2, fx_erase, fx_surf_count, fx_surf_count2;
-extern game::Var fx_self_surf, fx_self_surf2, fx_self_surf3, fx_shad_A, fx_shad_B, fx_shad_C, fx_effect_count,
-    fx_first_color, fx_second_color;
-extern game::Var fx_yugami_array, fx_yugami_array_x, fx_yugami_array_r, fx_yugami_create, fx_yugami_interval,
-    fx_yugami_count, fx_yugami_alpha, fx_return_mode, fx_return_count;
-extern game::Var fx_master_ob, fx_move_rot, fx_warp_alpha;
+extern game::Var af_sur, af_sur2, erase, surf_count, surf_count2;
+extern game::Var self_surf, self_surf2, self_surf3, shad_A, shad_B, shad_C;
+extern game::Var return_count;
+extern game::Var move_rot;
 
 // --- other objects' and the globals -----------------------------------------------------------
 // player_vision: player_surface, make_colors, outline_true, outline;
 // player: stop (and pause through the script library's pause_);
 // stage01_maguma: maguma_on; globals: mp (attribute is attribute).
-extern game::Var fxo_player_surface, fxo_make_colors, fxo_outline_true, fxo_outline, fxo_stop, fxo_maguma_on,
-    fxo_mp;
 
 // --- built-ins ---------------------------------------------------------------------------------
-extern game::Builtin fxf_draw_surface_ext, fxf_draw_surface_part_ext, fxf_gpu_set_fog,
-    fxf_gpu_set_blendmode_ext, fxf_draw_clear_alpha, fxf_point_distance, fxf_floor, fxf_new_array;
+extern game::Builtin fxf_new_array;
 
 } // namespace game::effects

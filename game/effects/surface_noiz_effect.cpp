@@ -26,7 +26,7 @@ constexpr double kFxNoizWhite = 16777215;
 constexpr int32_t kFxNoizQuadrantSprite = 441, kFxNoizLineSprite = 442, kFxNoizGlowSprite = 443;
 
 bool FxNoizIs(Ev& e, double mode) {
-    return Equal(e[fx_noiz_mode], Real(mode));
+    return Equal(e[noiz_mode], Real(mode));
 }
 
 bool FxNoizLive(Ev& e) {
@@ -42,16 +42,16 @@ void FxMakeSurface(Ev& e, const game::Var& surface) {
 }
 
 void FxViewZeroInto(Ev& e, const ScriptValue& surface) {
-    e[fxb_view_surface_id][0] = surface;
+    e[bv_view_surface_id][0] = surface;
 }
 
 void FxHoldPause(Ev& e, double held) {
-    e.of(obj_input_task)[fxo_outpause] = held;
+    e.of(obj_input_task)[outpause] = held;
 }
 
 // The four quadrant sprites of the 640 x 360 picture, mirrored by dir_count.
 void FxNoizQuadrants(Ev& e, double ox, double oy, double alpha) {
-    const int32_t dir = static_cast<int32_t>(e[fx_dir_count]);
+    const int32_t dir = static_cast<int32_t>(e[dir_count]);
     const double xs = (dir == 2 || dir == 3 || dir == 6 || dir == 7) ? -1 : 1;
     const double ys = dir >= 4 ? -1 : 1;
     for (const double qy : {90.0, 270.0})
@@ -61,7 +61,7 @@ void FxNoizQuadrants(Ev& e, double ox, double oy, double alpha) {
 }
 
 double FxNoizQuadrantAlpha(Ev& e) {
-    return 0.5 + 0.25 * sin360(e, e[fx_alpha_rot] * 45);
+    return 0.5 + 0.25 * sin360(e, e[alpha_rot] * 45);
 }
 
 // The view covered in black, at the view's corner (x, y).
@@ -73,7 +73,7 @@ void FxNoizBlack(Ev& e, double x, double y) {
 
 void FxNoizSurfaceAt(Ev& e, const game::Var& surface, double x, double y, const ScriptValue& colour,
                      double alpha) {
-    e.call(fxf_draw_surface_ext, e[surface], x, y, 1, 1, 0, colour, alpha);
+    e.call(fn_draw_surface_ext, e[surface], x, y, 1, 1, 0, colour, alpha);
 }
 
 // The end of a frozen sequence: view 0 back on the screen, the instance
@@ -88,13 +88,13 @@ void FxNoizEnd(Ev& e) {
 // tinted, ghosted and swept by the line sprites; an opening of 5 Draws, a
 // hold of 60 with its key frames, a closing of 5, the end at the 71st.
 void FxNoizModeZero(Ev& e) {
-    const double rot = e[fx_bure_rot];
+    const double rot = e[bure_rot];
     if (rot < 180) {
         if (rot < 90) {
-            e[fx_bure_rot] = rot + 18;
-        } else if (double(e[fx_bure_second]) < 60) {
-            const double second = e[fx_bure_second] + 1;
-            e[fx_bure_second] = second;
+            e[bure_rot] = rot + 18;
+        } else if (double(e[bure_second]) < 60) {
+            const double second = e[bure_second] + 1;
+            e[bure_second] = second;
             const ScriptValue tint = e.call(fn_make_colour_rgb, 118, 231, 172);
             struct Key {
                 double second, plus;
@@ -103,37 +103,37 @@ void FxNoizModeZero(Ev& e) {
             for (const Key k : {Key{5, 5, 1}, Key{10, -20, 2}, Key{25, 180, 0}, Key{40, 0, 0},
                                 Key{45, -30, 1}, Key{60, 30, 2}}) {
                 if (!Equal(Real(second), Real(k.second))) continue;
-                e[fx_bure_plus] = k.plus;
-                if (k.colour == 1) e[fx_col] = kFxNoizWhite;
-                if (k.colour == 2) e[fx_col] = tint;
+                e[bure_plus] = k.plus;
+                if (k.colour == 1) e[col] = kFxNoizWhite;
+                if (k.colour == 2) e[col] = tint;
             }
-            e[fx_bure_plus] -= 1;
+            e[bure_plus] -= 1;
         } else {
-            e[fx_bure_rot] = rot + 18;
+            e[bure_rot] = rot + 18;
         }
     } else {
         FxNoizEnd(e);
     }
-    e[fx_line_count] += 1;
+    e[line_count] += 1;
     const double x = e.of(obj_gauge)[xx];
     const double y = e.of(obj_gauge)[yy];
-    if (!Equal(e[fx_draw_on], Real(1))) return;
+    if (!Equal(e[draw_on], Real(1))) return;
     FxNoizBlack(e, x, y);
-    if (!FxSurfaceExists(e, fx_capture_s2)) return;
-    const double bure = e[fx_bure_rot];
-    const double j = sin360(e, bure) * 30 + e[fx_bure_plus];
-    const ScriptValue col = e[fx_col];
-    FxNoizSurfaceAt(e, fx_capture_s2, x, y - 360 + j, col, 1);
-    FxNoizSurfaceAt(e, fx_capture_s2, x, y + j, col, 1);
-    e.call(fn_draw_sprite_ext, kFxNoizGlowSprite, 0, x + 320, y + 180, 1, 1, 0, col, e[fx_bure_second] / 120);
+    if (!FxSurfaceExists(e, capture_s2)) return;
+    const double bure = e[bure_rot];
+    const double j = sin360(e, bure) * 30 + e[bure_plus];
+    const ScriptValue col_ = e[col];
+    FxNoizSurfaceAt(e, capture_s2, x, y - 360 + j, col_, 1);
+    FxNoizSurfaceAt(e, capture_s2, x, y + j, col_, 1);
+    e.call(fn_draw_sprite_ext, kFxNoizGlowSprite, 0, x + 320, y + 180, 1, 1, 0, col_, e[bure_second] / 120);
     for (const double gx : {x - 640 + j, x + j})
         for (const double gy : {y - 360 + 0.9 * j, y + 0.9 * j})
-            FxNoizSurfaceAt(e, fx_capture_s2, gx, gy, col, 0.3);
+            FxNoizSurfaceAt(e, capture_s2, gx, gy, col_, 0.3);
     FxNoizQuadrants(e, x, y, FxNoizQuadrantAlpha(e));
     const double fade = cos360(e, bure);
-    FxNoizSurfaceAt(e, fx_capture_s, x, y - 360 + j, Real(kFxNoizWhite), fade);
-    FxNoizSurfaceAt(e, fx_capture_s, x, y + j, Real(kFxNoizWhite), fade);
-    const double ly = y + 120 + 2 * e[fx_line_count];
+    FxNoizSurfaceAt(e, capture_s, x, y - 360 + j, Real(kFxNoizWhite), fade);
+    FxNoizSurfaceAt(e, capture_s, x, y + j, Real(kFxNoizWhite), fade);
+    const double ly = y + 120 + 2 * e[line_count];
     e.call(fn_draw_sprite, kFxNoizLineSprite, 0, x, ly);
     e.call(fn_draw_sprite, kFxNoizLineSprite, 0, x + 320, ly);
 }
@@ -142,25 +142,25 @@ void FxNoizModeZero(Ev& e) {
 // filtered still tinted (26-34), the end at the 35th. A still that has been
 // lost is not drawn.
 void FxNoizModeOne(Ev& e) {
-    const double rot = e[fx_bure_rot] + 1;
-    e[fx_bure_rot] = rot;
+    const double rot = e[bure_rot] + 1;
+    e[bure_rot] = rot;
     const double x = e.of(obj_gauge)[xx];
     const double y = e.of(obj_gauge)[yy];
-    const double count = e[fx_draw_count];
+    const double count = e[draw_count];
     if (1 < count && count < 15) {
         FxNoizBlack(e, x, y);
-        if (FxSurfaceExists(e, fx_capture_s3)) {
-            e.call(fn_draw_surface, e[fx_capture_s3], x, y);
+        if (FxSurfaceExists(e, capture_s3)) {
+            e.call(fn_draw_surface, e[capture_s3], x, y);
             const double s = sin360(e, rot * 45) * 16;
             const double c = cos360(e, rot * 3) * 32;
             for (const double tear : {64.0, -64.0})
-                e.call(fxf_draw_surface_part, e[fx_capture_s3], 0, 180 + s, 640, 180 - s, x + tear + c,
+                e.call(fn_draw_surface_part, e[capture_s3], 0, 180 + s, 640, 180 - s, x + tear + c,
                        y + 180 + s);
         }
     }
     if (25 < count && count < 35) {
         FxNoizBlack(e, x, y);
-        if (FxSurfaceExists(e, fx_capture_s2)) FxNoizSurfaceAt(e, fx_capture_s2, x, y, e[fx_col], 1);
+        if (FxSurfaceExists(e, capture_s2)) FxNoizSurfaceAt(e, capture_s2, x, y, e[col], 1);
         FxNoizQuadrants(e, x, y, FxNoizQuadrantAlpha(e));
     }
     if (Le(35, count)) FxNoizEnd(e);
@@ -169,75 +169,75 @@ void FxNoizModeOne(Ev& e) {
 // Draw step 2: view 0 held in capture_s for one view pass, then the
 // filtered and the plain copy made from it once.
 void FxNoizCapture(Ev& e) {
-    if (FxSurfaceExists(e, fx_capture_s)) {
+    if (FxSurfaceExists(e, capture_s)) {
         FxViewZeroInto(e, Real(-1));
-        if (!FxSurfaceExists(e, fx_capture_s2)) {
-            FxMakeSurface(e, fx_capture_s2);
-            e.call(fn_surface_set_target, e[fx_capture_s2]);
+        if (!FxSurfaceExists(e, capture_s2)) {
+            FxMakeSurface(e, capture_s2);
+            e.call(fn_surface_set_target, e[capture_s2]);
             e.call(fn_shader_set, 1);
-            e.call(fn_draw_surface, e[fx_capture_s], 0, 0);
+            e.call(fn_draw_surface, e[capture_s], 0, 0);
             e.call(fn_shader_reset);
             e.call(fn_surface_reset_target);
-            FxMakeSurface(e, fx_capture_s3);
-            e.call(fn_surface_set_target, e[fx_capture_s3]);
-            e.call(fn_draw_surface, e[fx_capture_s], 0, 0);
+            FxMakeSurface(e, capture_s3);
+            e.call(fn_surface_set_target, e[capture_s3]);
+            e.call(fn_draw_surface, e[capture_s], 0, 0);
             e.call(fn_surface_reset_target);
         }
     }
-    if (!FxSurfaceExists(e, fx_capture_s)) {
-        FxMakeSurface(e, fx_capture_s);
-        FxViewZeroInto(e, e[fx_capture_s]);
+    if (!FxSurfaceExists(e, capture_s)) {
+        FxMakeSurface(e, capture_s);
+        FxViewZeroInto(e, e[capture_s]);
     }
 }
 
 // Draw step 6: this frame's view through shader 1, composed into capture_s3
 // with the pattern, the tint, the status display and the pause screen.
 void FxNoizLiveFilter(Ev& e) {
-    e[fx_noiz_count] += 1;
-    if (Equal(e[fx_noiz_count], Real(1))) FxHoldPause(e, 0);
-    if (!Equal(e[fx_draw_on], Real(1))) return;
-    if (!FxSurfaceExists(e, fx_capture_s)) FxMakeSurface(e, fx_capture_s);
-    FxViewZeroInto(e, e[fx_capture_s]);
-    if (!FxSurfaceExists(e, fx_capture_s)) return;
-    if (!FxSurfaceExists(e, fx_capture_s2)) FxMakeSurface(e, fx_capture_s2);
-    e.call(fn_surface_set_target, e[fx_capture_s2]);
-    e.call(fxf_draw_clear_alpha, kFxNoizWhite, 0);
+    e[noiz_count] += 1;
+    if (Equal(e[noiz_count], Real(1))) FxHoldPause(e, 0);
+    if (!Equal(e[draw_on], Real(1))) return;
+    if (!FxSurfaceExists(e, capture_s)) FxMakeSurface(e, capture_s);
+    FxViewZeroInto(e, e[capture_s]);
+    if (!FxSurfaceExists(e, capture_s)) return;
+    if (!FxSurfaceExists(e, capture_s2)) FxMakeSurface(e, capture_s2);
+    e.call(fn_surface_set_target, e[capture_s2]);
+    e.call(fn_draw_clear_alpha, kFxNoizWhite, 0);
     e.call(fn_shader_set, 1);
-    e.call(fn_draw_surface, e[fx_capture_s], 0, 0);
+    e.call(fn_draw_surface, e[capture_s], 0, 0);
     e.call(fn_shader_reset);
     if (FxNoizIs(e, 2)) {
-        const double pulse = sin360(e, e[fx_alpha_rot] * 45);
+        const double pulse = sin360(e, e[alpha_rot] * 45);
         FxNoizQuadrants(e, 0, 0, 0.1 + 0.05 * pulse);
-        double line = e[fx_line_count] + 1;
+        double line = e[line_count] + 1;
         if (Le(180, line)) line = 0;
-        e[fx_line_count] = line;
+        e[line_count] = line;
         const double alpha = 0.15 * sin360(e, line);
         for (const double lx : {0.0, 320.0})
             e.call(fn_draw_sprite_ext, kFxNoizLineSprite, 0, lx, 1.5 * line, 1, 1, 0, kFxNoizWhite, alpha);
     }
     e.call(fn_surface_reset_target);
-    if (!FxSurfaceExists(e, fx_capture_s3)) FxMakeSurface(e, fx_capture_s3);
-    if (!FxSurfaceExists(e, fx_capture_s2)) return;
-    e.call(fn_surface_set_target, e[fx_capture_s3]);
-    e.call(fxf_draw_clear_alpha, kFxNoizWhite, 0);
+    if (!FxSurfaceExists(e, capture_s3)) FxMakeSurface(e, capture_s3);
+    if (!FxSurfaceExists(e, capture_s2)) return;
+    e.call(fn_surface_set_target, e[capture_s3]);
+    e.call(fn_draw_clear_alpha, kFxNoizWhite, 0);
     e.call(fn_draw_set_colour, 0);
     e.call(fn_draw_rectangle, 0, 0, 640, 360, 0);
     e.call(fn_draw_set_colour, kFxNoizWhite);
     if (FxNoizIs(e, 2)) {
-        e.call(fxf_draw_surface_ext, e[fx_capture_s2], 0, 0, 1, 1, 0, e[fx_col], 1);
+        e.call(fn_draw_surface_ext, e[capture_s2], 0, 0, 1, 1, 0, e[col], 1);
     } else {
-        e.call(fxf_draw_surface_ext, e[fx_capture_s2], 0, 0, 1, 1, 0, kFxNoizWhite, 1);
-        e.call(fxf_draw_surface_ext, e[fx_capture_s], 0, 0, 1, 1, 0, kFxNoizWhite, 0.25);
+        e.call(fn_draw_surface_ext, e[capture_s2], 0, 0, 1, 1, 0, kFxNoizWhite, 1);
+        e.call(fn_draw_surface_ext, e[capture_s], 0, 0, 1, 1, 0, kFxNoizWhite, 0.25);
     }
     if (e.call(fn_instance_exists, obj_gauge)) {
-        const ScriptValue hud = e.of(obj_gauge)[fxo_gui_surface];
+        const ScriptValue hud = e.of(obj_gauge)[gui_surface];
         if (e.call(fn_surface_exists, hud)) e.call(fn_draw_surface, hud, 0, 0);
     }
-    if (e.call(fn_instance_exists, obj_scroll) && Less(Real(0), e.of(obj_scroll)[fxo_pause_count])) {
-        const ScriptValue shade = e.of(obj_scroll)[fxo_scroll_surf2];
+    if (e.call(fn_instance_exists, obj_scroll) && Less(Real(0), e.of(obj_scroll)[pause_count])) {
+        const ScriptValue shade = e.of(obj_scroll)[scroll_surf2];
         if (e.call(fn_surface_exists, shade))
-            e.call(fxf_draw_surface_ext, shade, 0, 0, 1, 1, 0, kFxNoizWhite, 0.8);
-        const ScriptValue screen = e.of(obj_scroll)[fxo_scroll_surf];
+            e.call(fn_draw_surface_ext, shade, 0, 0, 1, 1, 0, kFxNoizWhite, 0.8);
+        const ScriptValue screen = e.of(obj_scroll)[scroll_surf];
         if (e.call(fn_surface_exists, screen)) e.call(fn_draw_surface, screen, 0, 0);
     }
     e.call(fn_surface_reset_target);
@@ -250,15 +250,15 @@ void vsl_Object_surface_noiz_effect_Create_0(CInstance* self, CInstance* other) 
     using namespace game::effects::surface_noiz_effect;
     CFrame frame(__func__);
     Ev e(self, other);
-    for (const game::Var* v : {&fx_capture_s, &fx_capture_s2, &fx_capture_s3})
+    for (const game::Var* v : {&capture_s, &capture_s2, &capture_s3})
         e[*v] = -1;
-    for (const game::Var* v : {&fx_draw_on, &fx_draw_count, &fx_alpha_rot, &fx_dir_count, &fx_bure_rot,
-                               &fx_bure_plus, &fx_bure_second, &fx_line_count})
+    for (const game::Var* v :
+         {&draw_on, &draw_count, &alpha_rot, &dir_count, &bure_rot, &bure_plus, &bure_second, &line_count})
         e[*v] = 0;
-    e[fx_col] = e.call(fn_make_colour_rgb, 118, 231, 172);
+    e[col] = e.call(fn_make_colour_rgb, 118, 231, 172);
     FxHoldPause(e, 1);
     e[bv_depth] = -600;
-    for (const game::Var* v : {&fx_noiz_mode, &fx_noiz_count, &fx_des, &fx_des_count})
+    for (const game::Var* v : {&noiz_mode, &noiz_count, &des, &des_count})
         e[*v] = 0;
 }
 
@@ -267,24 +267,24 @@ void vsl_Object_surface_noiz_effect_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::surface_noiz_effect;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_draw_count] += 1;
-    if (Equal(e[fx_draw_count], Real(1))) {
-        e[fx_draw_on] = 1;
+    e[draw_count] += 1;
+    if (Equal(e[draw_count], Real(1))) {
+        e[draw_on] = 1;
         if (FxNoizIs(e, 0)) e.call(fn_audio_play_sound, 216, 10, 0);
         if (FxNoizIs(e, 1)) e.call(fn_audio_play_sound, 217, 10, 0);
     }
-    if (Equal(e[fx_draw_on], Real(1)) && !FxNoizIs(e, 2)) FxNoizCapture(e);
-    e[fx_alpha_rot] += 1;
-    double dir = e[fx_dir_count] + 1;
+    if (Equal(e[draw_on], Real(1)) && !FxNoizIs(e, 2)) FxNoizCapture(e);
+    e[alpha_rot] += 1;
+    double dir = e[dir_count] + 1;
     if (Le(8, dir)) dir = 0;
-    e[fx_dir_count] = dir;
+    e[dir_count] = dir;
     if (FxNoizIs(e, 0)) FxNoizModeZero(e);
     if (FxNoizIs(e, 1)) FxNoizModeOne(e);
-    if (Equal(e[fx_des], Real(0)) && FxNoizLive(e)) FxNoizLiveFilter(e);
-    if (Equal(e[fx_des], Real(1))) {
-        e[fx_des_count] += 1;
-        if (Equal(e[fx_des_count], Real(2))) FxViewZeroInto(e, Real(-1));
-        if (Equal(e[fx_des_count], Real(3))) e.call(fn_instance_destroy);
+    if (Equal(e[des], Real(0)) && FxNoizLive(e)) FxNoizLiveFilter(e);
+    if (Equal(e[des], Real(1))) {
+        e[des_count] += 1;
+        if (Equal(e[des_count], Real(2))) FxViewZeroInto(e, Real(-1));
+        if (Equal(e[des_count], Real(3))) e.call(fn_instance_destroy);
     }
 }
 
@@ -293,8 +293,8 @@ void vsl_Object_surface_noiz_effect_Draw_74(CInstance* self, CInstance* other) {
     using namespace game::effects::surface_noiz_effect;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (Equal(e[fx_des], Real(0)) && FxNoizLive(e) && FxSurfaceExists(e, fx_capture_s3))
-        e.call(fxf_draw_surface_ext, e[fx_capture_s3], 0, 0, 1, 1, 0, kFxNoizWhite, 1);
+    if (Equal(e[des], Real(0)) && FxNoizLive(e) && FxSurfaceExists(e, capture_s3))
+        e.call(fn_draw_surface_ext, e[capture_s3], 0, 0, 1, 1, 0, kFxNoizWhite, 1);
 }
 
 // The pictures freed; a pause still held by a frozen sequence released.
@@ -302,7 +302,7 @@ void vsl_Object_surface_noiz_effect_Destroy_0(CInstance* self, CInstance* other)
     using namespace game::effects::surface_noiz_effect;
     CFrame frame(__func__);
     Ev e(self, other);
-    for (const game::Var* v : {&fx_capture_s2, &fx_capture_s, &fx_capture_s3})
+    for (const game::Var* v : {&capture_s2, &capture_s, &capture_s3})
         if (FxSurfaceExists(e, *v)) e.call(fn_surface_free, e[*v]);
     if (!FxNoizLive(e) && e.call(fn_instance_exists, obj_input_task)) FxHoldPause(e, 0);
 }

@@ -38,23 +38,23 @@ double FxVacPerspective(Ev& e, double b, double t) {
 }
 
 bool FxVacHoldsPieces(Ev& e) {
-    return e[fx_surf_array].value().Kind() == VALUE_ARRAY;
+    return e[surf_array].value().Kind() == VALUE_ARRAY;
 }
 
 void FxVacFrontLayer(Ev& e, bool visible) {
-    e.call(fxf_layer_set_visible, e.call(fxf_layer_get_id, "tile_map1_front"), visible ? 1 : 0);
+    e.call(fn_layer_set_visible, e.call(fn_layer_get_id, "tile_map1_front"), visible ? 1 : 0);
 }
 
 // The pieces deleted and the capture freed, whatever of them exists.
 void FxVacRelease(Ev& e) {
     if (FxVacHoldsPieces(e)) {
         for (int32_t i = 0; i < kFxVacPieces; ++i) {
-            const ScriptValue piece = e[fx_surf_array][i];
-            if (e.call(fxf_sprite_exists, piece)) e.call(fxf_sprite_delete, piece);
+            const ScriptValue piece = e[surf_array][i];
+            if (e.call(fn_sprite_exists, piece)) e.call(fn_sprite_delete, piece);
         }
-        FxVacPut(e, fx_surf_array, -1);
+        FxVacPut(e, surf_array, -1);
     }
-    if (e.call(fn_surface_exists, e[fx_capture_s])) e.call(fn_surface_free, e[fx_capture_s]);
+    if (e.call(fn_surface_exists, e[capture_s])) e.call(fn_surface_free, e[capture_s]);
 }
 
 // The picture cut into 16 x 9 pieces, the grid of 17 x 10 corner points at
@@ -62,8 +62,7 @@ void FxVacRelease(Ev& e) {
 void FxVacCapture(Ev& e) {
     double x = 0, y = 0;
     for (int32_t i = 0; i < kFxVacPieces; ++i) {
-        e[fx_surf_array][i] =
-            e.call(fxf_sprite_create_from_surface, e[fx_capture_s], x, y, 40, 40, 0, 0, 0, 0);
+        e[surf_array][i] = e.call(fn_sprite_create_from_surface, e[capture_s], x, y, 40, 40, 0, 0, 0, 0);
         x += 40;
         if (x >= 640) {
             x = 0;
@@ -76,10 +75,10 @@ void FxVacCapture(Ev& e) {
     // through the current points only. Assigning the whole grid instead
     // would share its record, and the grid, its owner, writes in place.
     for (int32_t i = 0; i < kFxVacPoints; ++i) {
-        FxVacPut(e, fx_point_array_x, x, i);
-        FxVacPut(e, fx_point_array_y, y, i);
-        FxVacPut(e, fx_point_array_x_temp, x, i);
-        FxVacPut(e, fx_point_array_y_temp, y, i);
+        FxVacPut(e, point_array_x, x, i);
+        FxVacPut(e, point_array_y, y, i);
+        FxVacPut(e, point_array_x_temp, x, i);
+        FxVacPut(e, point_array_y_temp, y, i);
         x += 40;
         if (x >= 680) {
             x = 0;
@@ -95,31 +94,31 @@ void FxVacPull(Ev& e, double vx, double vy) {
     const double k = std::min(FxVacNum(e, count) * 0.025, 1.0);
     for (int32_t i = 0; i < kFxVacPoints; ++i) {
         const int32_t c = i % 17, r = i / 17;
-        const double x0 = FxVacNum(e, fx_point_array_x_temp, i);
-        const double y0 = FxVacNum(e, fx_point_array_y_temp, i);
-        const double d = Num(e.call(fxf_point_distance, x0, y0, 320, 180));
+        const double x0 = FxVacNum(e, point_array_x_temp, i);
+        const double y0 = FxVacNum(e, point_array_y_temp, i);
+        const double d = Num(e.call(fn_point_distance, x0, y0, 320, 180));
         const double t = d * 0.003125;
         const double a = Num(e.call(fn_point_direction, 320, 180, x0, y0)) + 90;
         const double s = FxVacPerspective(e, 8, t) * 320;
         const double tx = 320 + sin360(e, a + 180) * s;
         const double ty = 180 + cos360(e, a + 180) * s;
         if (c >= 1 && c < 16 && r >= 1 && r < 9) {
-            FxVacPut(e, fx_point_array_x, x0 + (tx - x0) * k, i);
-            FxVacPut(e, fx_point_array_y, y0 + (ty - y0) * k, i);
+            FxVacPut(e, point_array_x, x0 + (tx - x0) * k, i);
+            FxVacPut(e, point_array_y, y0 + (ty - y0) * k, i);
         }
     }
     if (!FxVacHoldsPieces(e)) return;
     for (int32_t i = 0; i < kFxVacPieces; ++i) {
-        const ScriptValue piece = e[fx_surf_array][i];
-        if (!e.call(fxf_sprite_exists, piece)) continue;
+        const ScriptValue piece = e[surf_array][i];
+        if (!e.call(fn_sprite_exists, piece)) continue;
         const int32_t c = i % 16, r = i / 16;
         const int32_t corners[4] = {r * 17 + c, r * 17 + c + 1, (r + 1) * 17 + c + 1, (r + 1) * 17 + c};
         ScriptValue at[8];
         for (int32_t n = 0; n < 4; ++n) {
-            at[2 * n] = Real(vx + FxVacNum(e, fx_point_array_x, corners[n]));
-            at[2 * n + 1] = Real(vy + FxVacNum(e, fx_point_array_y, corners[n]));
+            at[2 * n] = Real(vx + FxVacNum(e, point_array_x, corners[n]));
+            at[2 * n + 1] = Real(vy + FxVacNum(e, point_array_y, corners[n]));
         }
-        e.call(fxf_draw_sprite_pos, piece, 0, at[0], at[1], at[2], at[3], at[4], at[5], at[6], at[7], 1);
+        e.call(fn_draw_sprite_pos, piece, 0, at[0], at[1], at[2], at[3], at[4], at[5], at[6], at[7], 1);
     }
 }
 
@@ -127,8 +126,8 @@ void FxVacPull(Ev& e, double vx, double vy) {
 // quads between them, far rows first, and the disc.
 void FxVacTunnel(Ev& e, double vx, double vy) {
     const double count_ = FxVacNum(e, count);
-    const double z = FxVacNum(e, fx_drc_point_z);
-    const double lean = FxVacNum(e, fx_x_pos);
+    const double z = FxVacNum(e, drc_point_z);
+    const double lean = FxVacNum(e, x_pos);
     for (int32_t j = 0; j < kFxVacRings; ++j) {
         const double sj = j + z / 16;
         const double pj = FxVacPerspective(e, 16, sj / 9);
@@ -136,15 +135,15 @@ void FxVacTunnel(Ev& e, double vx, double vy) {
         const double radius = pj * 1920;
         for (int32_t p = 0; p < kFxVacRingPoints; ++p) {
             const double angle = p * 22.5 + wobble;
-            FxVacPut(e, fx_drc_point_x, sin360(e, angle) * radius + lean * radius, p + 16 * j);
-            FxVacPut(e, fx_drc_point_y, cos360(e, angle) * radius, p + 16 * j);
+            FxVacPut(e, drc_point_x, sin360(e, angle) * radius + lean * radius, p + 16 * j);
+            FxVacPut(e, drc_point_y, cos360(e, angle) * radius, p + 16 * j);
         }
     }
-    const bool ending = Truthy(e[fx_vision_end]);
+    const bool ending = Truthy(e[vision_end]);
     const double endCount = FxVacNum(e, end_count);
     const auto corner = [&](int32_t ring, int32_t point, ScriptValue* out) {
-        out[0] = Real(vx + 320 + FxVacNum(e, fx_drc_point_x, point + 16 * ring));
-        out[1] = Real(vy + 180 + FxVacNum(e, fx_drc_point_y, point + 16 * ring));
+        out[0] = Real(vx + 320 + FxVacNum(e, drc_point_x, point + 16 * ring));
+        out[1] = Real(vy + 180 + FxVacNum(e, drc_point_y, point + 16 * ring));
     };
     for (int32_t j = 0; j < kFxVacRings - 1; ++j) {
         const double alpha = std::max(std::min(((ending ? endCount : count_ - 45) + 5 * j) * 0.05, 1.0), 0.0);
@@ -155,11 +154,11 @@ void FxVacTunnel(Ev& e, double vx, double vy) {
             corner(j, q, at + 2);
             corner(j + 1, q, at + 4);
             corner(j + 1, p, at + 6);
-            e.call(fxf_draw_sprite_pos, kFxVacTunnelSprite, 0, at[0], at[1], at[2], at[3], at[4], at[5],
-                   at[6], at[7], alpha);
+            e.call(fn_draw_sprite_pos, kFxVacTunnelSprite, 0, at[0], at[1], at[2], at[3], at[4], at[5], at[6],
+                   at[7], alpha);
         }
     }
-    const double disc = ending ? std::max(std::min(FxVacNum(e, fx_vision_end) * 0.05, 1.0), 0.0)
+    const double disc = ending ? std::max(std::min(FxVacNum(e, vision_end) * 0.05, 1.0), 0.0)
                                : std::max(std::min((count_ - 25) * 0.05, 1.0), 0.0);
     e.call(fn_draw_sprite_ext, kFxVacDiscSprite, 0, vx + 320, vy + 180, 3, 3, 0, 0, disc);
 }
@@ -172,18 +171,18 @@ void vsl_Object_surface_vacuum_effect_Create_0(CInstance* self, CInstance* other
     CFrame frame(__func__);
     Ev e(self, other);
     e[bv_depth] = 500;
-    FxVacPut(e, fx_draw_count, 0);
+    FxVacPut(e, draw_count, 0);
     FxVacPut(e, count, 0);
-    FxVacPut(e, fx_capture_s, -1);
-    FxVacPut(e, fx_surf_array, -1);
-    for (const game::Var* v : {&fx_point_array_x, &fx_point_array_y, &fx_point_array_x_temp,
-                               &fx_point_array_y_temp, &fx_drc_point_x, &fx_drc_point_y})
+    FxVacPut(e, capture_s, -1);
+    FxVacPut(e, surf_array, -1);
+    for (const game::Var* v : {&point_array_x, &point_array_y, &point_array_x_temp, &point_array_y_temp,
+                               &drc_point_x, &drc_point_y})
         e[*v] = e.call(fxf_new_array);
-    FxVacPut(e, fx_drc_point_z, 48);
-    FxVacPut(e, fx_drc_speed, -1);
-    FxVacPut(e, fx_vision_end, 0);
+    FxVacPut(e, drc_point_z, 48);
+    FxVacPut(e, drc_speed, -1);
+    FxVacPut(e, vision_end, 0);
     FxVacPut(e, end_count, 20);
-    FxVacPut(e, fx_x_pos, -0.6);
+    FxVacPut(e, x_pos, -0.6);
     FxVacPut(e, start_x, 3840);
 }
 
@@ -194,12 +193,12 @@ void vsl_Object_surface_vacuum_effect_Step_0(CInstance* self, CInstance* other) 
     CFrame frame(__func__);
     Ev e(self, other);
     if (Truthy(e.script(vsl_Script_pause_code))) return;
-    FxVacPut(e, fx_draw_count, FxVacNum(e, fx_draw_count) + 1);
-    if (FxVacNum(e, fx_draw_count) >= 3) {
+    FxVacPut(e, draw_count, FxVacNum(e, draw_count) + 1);
+    if (FxVacNum(e, draw_count) >= 3) {
         FxVacPut(e, count, FxVacNum(e, count) + 1);
         if (Equal(e[count], Real(1))) e.call(fn_audio_play_sound, 238, 10, 0);
-        FxVacPut(e, fx_drc_point_z, FxVacNum(e, fx_drc_point_z) + FxVacNum(e, fx_drc_speed));
-        if (e[fx_vision_end]) {
+        FxVacPut(e, drc_point_z, FxVacNum(e, drc_point_z) + FxVacNum(e, drc_speed));
+        if (e[vision_end]) {
             FxVacPut(e, end_count, FxVacNum(e, end_count) - 1);
             if (Le(FxVacNum(e, end_count), -60)) {
                 FxVacFrontLayer(e, true);
@@ -209,7 +208,7 @@ void vsl_Object_surface_vacuum_effect_Step_0(CInstance* self, CInstance* other) 
     }
     if (e.call(fn_instance_exists, obj_boss_brock_ob)) e.of(obj_boss_brock_ob)[bv_depth] = 501;
     const double lean = (e.of(obj_gauge)[xx] + 320 - FxVacNum(e, start_x)) * 0.0019;
-    FxVacPut(e, fx_x_pos, std::max(std::min(lean, 0.6), -0.6));
+    FxVacPut(e, x_pos, std::max(std::min(lean, 0.6), -0.6));
 }
 
 // Set-up, capture, pull and pieces, release, ring speed and phase, tunnel,
@@ -218,14 +217,14 @@ void vsl_Object_surface_vacuum_effect_Draw_0(CInstance* self, CInstance* other) 
     using namespace game::effects::surface_vacuum_effect;
     CFrame frame(__func__);
     Ev e(self, other);
-    const double drawCount = FxVacNum(e, fx_draw_count);
+    const double drawCount = FxVacNum(e, draw_count);
     if (drawCount == 0) return;
-    if (Equal(Real(drawCount), Real(1)) && !e.call(fn_surface_exists, e[fx_capture_s])) {
-        e[fx_capture_s] = e.call(fn_surface_create, 640, 360);
-        e[fxb_view_surface_id][0] = e[fx_capture_s];
+    if (Equal(Real(drawCount), Real(1)) && !e.call(fn_surface_exists, e[capture_s])) {
+        e[capture_s] = e.call(fn_surface_create, 640, 360);
+        e[bv_view_surface_id][0] = e[capture_s];
     }
     if (Equal(Real(drawCount), Real(2)) && !FxVacHoldsPieces(e)) {
-        e[fxb_view_surface_id][0] = -1;
+        e[bv_view_surface_id][0] = -1;
         FxVacCapture(e);
     }
     if (drawCount < 3) return;
@@ -234,13 +233,12 @@ void vsl_Object_surface_vacuum_effect_Draw_0(CInstance* self, CInstance* other) 
     const double count_ = FxVacNum(e, count);
     if (count_ < 60) FxVacPull(e, vx, vy);
     if (Equal(Real(count_), Real(60))) FxVacRelease(e);
-    if (count_ >= 100 && FxVacNum(e, fx_drc_speed) < 1)
-        FxVacPut(e, fx_drc_speed, FxVacNum(e, fx_drc_speed) + 0.0025);
-    const double z = FxVacNum(e, fx_drc_point_z);
-    if (FxVacNum(e, fx_drc_speed) < 0) {
-        if (z < 0) FxVacPut(e, fx_drc_point_z, z + 16);
-    } else if (!e[fx_vision_end] && z >= 16) {
-        FxVacPut(e, fx_drc_point_z, z - 16);
+    if (count_ >= 100 && FxVacNum(e, drc_speed) < 1) FxVacPut(e, drc_speed, FxVacNum(e, drc_speed) + 0.0025);
+    const double z = FxVacNum(e, drc_point_z);
+    if (FxVacNum(e, drc_speed) < 0) {
+        if (z < 0) FxVacPut(e, drc_point_z, z + 16);
+    } else if (!e[vision_end] && z >= 16) {
+        FxVacPut(e, drc_point_z, z - 16);
     }
     FxVacTunnel(e, vx, vy);
 }

@@ -24,7 +24,7 @@ using namespace game::effects;
 constexpr double kFxWarpGlint = 255 + 247 * 256 + 227 * 65536;
 
 void FxWarpFly(Ev& e, int32_t warp) {
-    const double rot = e[fx_move_rot];
+    const double rot = e[move_rot];
     const double share = sin360(e, rot);
     const double sx = e[start_x], sy = e[start_y];
     e[bv_x] = sx + (e.of(warp)[bv_x] - sx) * share;
@@ -40,11 +40,11 @@ void vsl_Object_warp_effect_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::warp_effect;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[fx_move_rot] = 0;
+    e[move_rot] = 0;
     e[start_x] = double(e[bv_x]);
     e[start_y] = double(e[bv_y]);
     e[anim_count] = 0;
-    e[fx_master_ob] = -1;
+    e[master_ob] = -1;
 }
 
 void vsl_Object_warp_effect_Step_0(CInstance* self, CInstance* other) {
@@ -53,12 +53,12 @@ void vsl_Object_warp_effect_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (FxFrameOut(e, 0, 0)) return;
     if (FxPaused(e)) return;
-    if (Lt(e[fx_move_rot], 90))
-        FxAdd(e, fx_move_rot, 0.5);
+    if (Lt(e[move_rot], 90))
+        FxAdd(e, move_rot, 0.5);
     else
         FxDestroy(e);
-    if (!Eq(e[fx_master_ob], -1)) {
-        const int32_t warp = static_cast<int32_t>(e[fx_master_ob]);
+    if (!Eq(e[master_ob], -1)) {
+        const int32_t warp = static_cast<int32_t>(e[master_ob]);
         if (Exists(self, warp)) FxWarpFly(e, warp);
     } else {
         FxDestroy(e);
@@ -71,7 +71,7 @@ void vsl_Object_warp_effect_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     const double frameIndex = std::trunc(e[anim_count] * 0.75);
-    const double scale = 1 + (2 - sin360(e, e[fx_move_rot]) * 2);
+    const double scale = 1 + (2 - sin360(e, e[move_rot]) * 2);
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], frameIndex, e[bv_x], e[bv_y], scale, scale, 0,
            kFxWarpGlint, e[bv_image_alpha]);
 }

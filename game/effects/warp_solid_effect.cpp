@@ -32,10 +32,10 @@ void vsl_Object_warp_solid_effect_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::warp_solid_effect;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[fx_master_ob] = -1;
+    e[master_ob] = -1;
     e[alpha] = 0;
-    e[fx_af_sur] = -1;
-    e[fx_warp_alpha] = 1;
+    e[af_sur] = -1;
+    e[warp_alpha] = 1;
 }
 
 void vsl_Object_warp_solid_effect_Step_0(CInstance* self, CInstance* other) {
@@ -45,14 +45,14 @@ void vsl_Object_warp_solid_effect_Step_0(CInstance* self, CInstance* other) {
     FxSilhouetteFollow(e);
     e[bv_depth] = 101;
     if (FxPaused(e)) return;
-    if (!Eq(e[fx_master_ob], -1)) {
-        const int32_t warp = static_cast<int32_t>(e[fx_master_ob]);
+    if (!Eq(e[master_ob], -1)) {
+        const int32_t warp = static_cast<int32_t>(e[master_ob]);
         // A warp that is gone is out of view too: the silhouette ends.
         if (!Exists(self, warp)) {
             FxDestroy(e);
         } else {
             e[alpha] =
-                Num(e.call(fxf_point_distance, e[bv_x], e[bv_y], e.of(warp)[bv_x], e.of(warp)[bv_y])) * 0.01;
+                Num(e.call(fn_point_distance, e[bv_x], e[bv_y], e.of(warp)[bv_x], e.of(warp)[bv_y])) * 0.01;
             if (FxWarpOutOfView(e, warp)) FxDestroy(e);
         }
     } else {
@@ -73,7 +73,7 @@ void vsl_Object_warp_solid_effect_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::effects::warp_solid_effect;
     CFrame frame(__func__);
     Ev e(self, other);
-    FxReleaseOwnPicture(e, fx_af_sur);
+    FxReleaseOwnPicture(e, af_sur);
 }
 
 void vsl_Object_warp_solid_effect_PreCreate_0(CInstance* self, CInstance* other) {

@@ -18,8 +18,7 @@ namespace game::enemies::NSenemy_0_002 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var e002_red_mode("red_mode");
-game::Builtin e002_shader_set("shader_set"), e002_shader_reset("shader_reset");
+game::Var red_mode("red_mode");
 
 constexpr double k002Stand = 480, k002Run = 481, k002Attack = 482;
 constexpr double k002LeapSound = 119;
@@ -34,7 +33,7 @@ void E002Behaviour(Ev& e) {
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s);
     EnemyWalkerPounceChance(e, px, py);
-    if (Eq(e[ew_attack_on], 1))
+    if (Eq(e[attack_on], 1))
         EnemyWalkerPounce(e, px, s, {.leapAt = 50, .sound = k002LeapSound, .risingFrames = true});
     EnemyWalkerDashes(e, s, true);
     EnemyWalkerWalks(e, s);
@@ -68,7 +67,7 @@ void vsl_Object_NSenemy_0_002_Create_0(CInstance* self, CInstance* other) {
     EnemyWalkerCreate(e, {k002Stand, k002Run, k002Attack});
     EnemyWalkerPouncerCreate(e);
     e[knockback_dir] = 0;
-    e[e002_red_mode] = 0;
+    e[red_mode] = 0;
 }
 
 // Lets go of the after-image rings.
@@ -102,8 +101,8 @@ void vsl_Object_NSenemy_0_002_Step_0(CInstance* self, CInstance* other) {
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e)) return;
     // In red mode the latch never lets go.
-    EnemyActivation(e, {.heldBy = &e002_red_mode});
-    if (e[e002_red_mode]) e[frame_on] = 1;
+    EnemyActivation(e, {.heldBy = &red_mode});
+    if (e[red_mode]) e[frame_on] = 1;
     frame.Line(4);
     E002Behaviour(e);
     frame.Line(5);
@@ -119,13 +118,13 @@ void vsl_Object_NSenemy_0_002_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
     const double pose = e[attack];
-    const bool red = Truthy(e[e002_red_mode]);
-    if (red) e.call(e002_shader_set, k002RedShader);
+    const bool red = Truthy(e[red_mode]);
+    if (red) e.call(fn_shader_set, k002RedShader);
     EnemyTrailDraw(
         e,
         {.at = {15, 10, 5}, .guard = &afterarray_index, .sixth = EnemyTrailSixth::None, .onlySprite = pose});
     EnemyDrawBody(e);
-    if (red) e.call(e002_shader_reset);
+    if (red) e.call(fn_shader_reset);
 }
 
 // Only the inherited event.

@@ -16,9 +16,8 @@ namespace game::enemies::NSenemy_0_003 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var e003_crouchdown("crouchdown"), e003_sliding("sliding"), e003_stop("stop"),
-    e003_knock_back("knock_back"), e003_destroy("destroy"), e003_skill_invincible("skill_invincible"),
-    e003_hp("hp"), e003_ice_count("ice_count");
+game::Var crouchdown("crouchdown"), sliding("sliding"), stop("stop"), knock_back("knock_back"),
+    destroy("destroy"), skill_invincible("skill_invincible"), hp("hp"), ice_count("ice_count");
 
 constexpr double k003Stand = 508, k003Run = 509, k003Attack = 510;
 constexpr double k003LeapSound = 12;
@@ -32,18 +31,17 @@ constexpr double k003IceHold = -120;
 // of hit points: an ice block on her, holding for 240 steps.
 void E003IceTouch(Ev& e) {
     double rise = 0;
-    if (e.of(obj_player)[e003_crouchdown]) rise = k003CrouchRise;
-    if (e.of(obj_player)[e003_sliding]) rise = k003SlideRise;
+    if (e.of(obj_player)[crouchdown]) rise = k003CrouchRise;
+    if (e.of(obj_player)[sliding]) rise = k003SlideRise;
     const ScriptValue touched =
         e.call(fn_collision_circle, e[bv_x], e[bv_y] - rise, k003TouchRadius, obj_player, 1, 0);
     if (IdOf(touched) < 0) return;
-    for (const VarCell* held :
-         {&e003_stop, &e003_knock_back, &invincible, &e003_destroy, &e003_skill_invincible})
+    for (const VarCell* held : {&stop, &knock_back, &invincible, &destroy, &skill_invincible})
         if (e.of(obj_player)[*held]) return;
-    if (!Gt(global[e003_hp], 0)) return;
+    if (!Gt(global[hp], 0)) return;
     const ScriptValue ice = e.call(fn_instance_create_depth, e.of(obj_player)[bv_x], e.of(obj_player)[bv_y],
                                    e.of(obj_player_vision)[bv_depth] - 1, obj_NSenemy_0_009);
-    e.of(IdOf(ice))[e003_ice_count] = k003IceHold;
+    e.of(IdOf(ice))[ice_count] = k003IceHold;
 }
 
 // The pouncer's own step: first facing, distance keeping, the attack chance
@@ -56,13 +54,13 @@ void E003Behaviour(Ev& e) {
     EnemyWalkerKeepDistance(e, px, s);
     // From the wind-up until it lands the weapons skip it.
     if (EnemyWalkerPounceChance(e, px, py)) e[invincible] = 1;
-    if (Eq(e[ew_attack_on], 1))
+    if (Eq(e[attack_on], 1))
         EnemyWalkerPounce(e, px, s, {.leapAt = 40, .sound = k003LeapSound, .risingFrames = false});
     EnemyWalkerDashes(e, s, false);
     EnemyWalkerWalks(e, s);
     EnemyWalkerGravity(e, s);
     EnemyWalkerCeiling(e);
-    if (Eq(e[ew_attack_on], 1)) E003IceTouch(e);
+    if (Eq(e[attack_on], 1)) E003IceTouch(e);
     if (EnemyWalkerFootSolid(e)) {
         if (EnemyWalkerPounceLanded(e)) e[invincible] = 0;
         EnemyWalkerLand(e, false);

@@ -16,7 +16,7 @@ namespace game::enemies::NSenemy_0_004 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var e004_attack_interval("attack_interval"), e004_set_dir("set_dir");
+game::Var set_dir("set_dir");
 
 constexpr double k004Stand = 511, k004Run = 512, k004Attack = 513;
 constexpr double k004SpitSound = 12, k004FireSound = 148;
@@ -26,18 +26,18 @@ constexpr double k004SpitSound = 12, k004FireSound = 148;
 // and 96 up or down, the attack starts and holds the cycle, else a new
 // cycle with a new random part.
 void E004AttackChance(Ev& e, double px, double py) {
-    if (!Ge(e[ew_system_count], 100 + e[ew_system_random])) return;
-    if (Gt(e[e004_attack_interval], 0)) {
-        e[ew_system_count] = 0;
+    if (!Ge(e[system_count], 100 + e[system_random])) return;
+    if (Gt(e[attack_interval], 0)) {
+        e[system_count] = 0;
         return;
     }
     const double x = e[bv_x], y = e[bv_y];
-    if (Gt(x + 256, px) && Lt(x - 256, px) && Lt(y - 96, py) && Gt(y + 96, py) && Eq(e[ew_attack_on], 0)) {
-        e[ew_attack_on] = 1;
-        e[ew_attack_count] = 0;
+    if (Gt(x + 256, px) && Lt(x - 256, px) && Lt(y - 96, py) && Gt(y + 96, py) && Eq(e[attack_on], 0)) {
+        e[attack_on] = 1;
+        e[attack_count] = 0;
     }
-    if (Eq(e[ew_attack_on], 0)) {
-        e[ew_system_count] = 0;
+    if (Eq(e[attack_on], 0)) {
+        e[system_count] = 0;
         EnemyWalkerNewRandom(e);
     }
 }
@@ -49,7 +49,7 @@ void E004Fire(Ev& e) {
     const double facing = e[bv_image_xscale];
     const ScriptValue shot = e.call(fn_instance_create_depth, e[bv_x] - 24 * facing, e[bv_y] - 11,
                                     e[bv_depth] - 1, obj_NSenemy_0_005);
-    e.of(IdOf(shot))[e004_set_dir] = -90 * facing;
+    e.of(IdOf(shot))[set_dir] = -90 * facing;
     e.script(vsl_Script_window_shake, 5);
     e.call(fn_audio_play_sound, k004FireSound, 10, 0);
 }
@@ -57,16 +57,16 @@ void E004Fire(Ev& e) {
 // The attack's timeline: turn at 1, the spitting pose until 45, the shot
 // at 45, done at 90 with a new cool-down.
 void E004Attack(Ev& e, double px, double s) {
-    const double count = e[ew_attack_count] + s;
-    e[ew_attack_count] = count;
+    const double count = e[attack_count] + s;
+    e[attack_count] = count;
     if (EnemySlowRound(e, count, 1)) EnemyWalkerFace(e, px);
     if (Le(count, 45)) e[bv_sprite_index] = e[attack];
     if (EnemySlowRound(e, count, 45)) E004Fire(e);
     if (Ge(count, 90)) {
-        e[bv_sprite_index] = e[ew_stand];
-        e[ew_attack_count] = 0;
-        e[ew_attack_on] = 0;
-        e[e004_attack_interval] = e.call(fn_round, e.call(fn_random_range, 0, 200));
+        e[bv_sprite_index] = e[stand];
+        e[attack_count] = 0;
+        e[attack_on] = 0;
+        e[attack_interval] = e.call(fn_round, e.call(fn_random_range, 0, 200));
     }
 }
 
@@ -78,10 +78,10 @@ void E004Behaviour(Ev& e) {
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s);
-    const double rest = e[e004_attack_interval];
-    if (Gt(rest, 0)) e[e004_attack_interval] = rest - s;
+    const double rest = e[attack_interval];
+    if (Gt(rest, 0)) e[attack_interval] = rest - s;
     E004AttackChance(e, px, py);
-    if (Eq(e[ew_attack_on], 1)) E004Attack(e, px, s);
+    if (Eq(e[attack_on], 1)) E004Attack(e, px, s);
     EnemyWalkerWalks(e, s);
     EnemyWalkerGravity(e, s);
     if (EnemyWalkerFootSolid(e)) EnemyWalkerLand(e, true);
@@ -107,7 +107,7 @@ void vsl_Object_NSenemy_0_004_Create_0(CInstance* self, CInstance* other) {
                     .terrain = true});
     frame.Line(1);
     EnemyWalkerCreate(e, {k004Stand, k004Run, k004Attack});
-    e[e004_attack_interval] = 0;
+    e[attack_interval] = 0;
 }
 
 // The common frame (depth behind the heroine, the orbs, no hit stop), then

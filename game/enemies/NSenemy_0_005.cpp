@@ -17,9 +17,7 @@ namespace game::enemies::NSenemy_0_005 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var e005_atk_on("atk_on"), e005_set_dir("set_dir"), e005_set_speed("set_speed"),
-    e005_fire_random("fire_random"), e005_random_r("random_r"), e005_fire_atk("fire_atk");
-game::Builtin e005_draw_self("draw_self");
+game::Var atk_on("atk_on"), fire_random("fire_random"), fire_atk("fire_atk");
 
 constexpr double k005BurstSprite = 417, k005PuffSprite = 433;
 
@@ -40,16 +38,16 @@ void vsl_Object_NSenemy_0_005_Create_0(CInstance* self, CInstance* other) {
                            .attri = {5, 0, 4, 5, 5, 5, 5},
                            .attribute = 1});
     frame.Line(1);
-    e[e005_atk_on] = 0;
+    e[atk_on] = 0;
     EnemyCollisionTiles(e);
-    e[e005_set_dir] = 0;
-    e[e005_set_speed] = 7;
-    e[e005_fire_random] = 0;
-    e[e005_random_r] = 0;
-    e[es_first_count] = 0;
-    e[es_first_col] = 0;
+    e[set_dir] = 0;
+    e[set_speed] = 7;
+    e[fire_random] = 0;
+    e[random_r_] = 0;
+    e[first_count] = 0;
+    e[first_col] = 0;
     e[knockback_dir] = 0;
-    e[e005_fire_atk] = 1;
+    e[fire_atk] = 1;
 }
 
 // Paused it waits; far off screen it is removed (the step still runs out);
@@ -62,7 +60,7 @@ void vsl_Object_NSenemy_0_005_Step_0(CInstance* self, CInstance* other) {
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     frame.Line(1);
     if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
-    const double dir = e[e005_set_dir], speed = e[e005_set_speed];
+    const double dir = e[set_dir], speed = e[set_speed];
     e[bv_x] += sin360(e, dir) * speed;
     e[bv_y] += cos360(e, dir) * speed;
     const double vx = sin360(e, dir) * speed;
@@ -76,11 +74,11 @@ void vsl_Object_NSenemy_0_005_Step_0(CInstance* self, CInstance* other) {
         e.call(fn_instance_destroy);
     }
     frame.Line(3);
-    const double trail = e[e005_fire_random] + 1;
-    e[e005_fire_random] = trail;
+    const double trail = e[fire_random] + 1;
+    e[fire_random] = trail;
     if (Ge(trail, 1)) {
         EnemyShotSpark(e, k005PuffSprite);
-        e[e005_fire_random] = -5 - Num(e.call(fn_random_range, 0, e[e005_random_r]));
+        e[fire_random] = -5 - Num(e.call(fn_random_range, 0, e[random_r_]));
     }
 }
 
@@ -89,7 +87,7 @@ void vsl_Object_NSenemy_0_005_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_005;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(e005_draw_self);
+    e.call(fn_draw_self);
 }
 
 // Only the inherited event.

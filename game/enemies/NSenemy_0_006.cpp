@@ -18,10 +18,7 @@ namespace game::enemies::NSenemy_0_006 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var e006_attack_count("attack_count"), e006_random_r("random_r"), e006_y_span("y_span"),
-    e006_x_span("x_span"), e006_move_dis_x("move_dis_x"), e006_move_dis_y("move_dis_y"),
-    e006_move_x("move_x"), e006_move_y("move_y"), e006_temp_x("temp_x"), e006_temp_y("temp_y"),
-    e006_huwahuwa_round("huwahuwa_round"), e006_set_dir("set_dir");
+game::Var set_dir("set_dir");
 
 constexpr double k006HoverSprite = 504, k006SpitSprite = 505;
 constexpr double k006FireSound = 148;
@@ -37,21 +34,21 @@ void E006Hover(Ev& e, double s) {
     e[bv_sprite_index] = k006HoverSprite;
     e.script(vsl_Script_enemy_direction);
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
-    const double r = e[e006_random_r];
-    e[e006_move_dis_y] = py - 96 + e[e006_y_span] + 64 * cos360(e, r);
+    const double r = e[random_r_];
+    e[move_dis_y] = py - 96 + e[y_span] + 64 * cos360(e, r);
     const double side = Eq(e[bv_image_xscale], 1) ? 160 : -160;
-    e[e006_move_dis_x] = px + side + e[e006_x_span] + 16 * sin360(e, r);
-    e[e006_move_x] = EnemyEase(e[e006_move_x], e[e006_move_dis_x], e[e006_temp_x], 0.1, s);
-    e[e006_move_y] = EnemyEase(e[e006_move_y], e[e006_move_dis_y], e[e006_temp_y], 0.02, s);
-    e[e006_attack_count] += s;
-    if (!Lt(std::fabs(e[e006_move_x]), 4)) return;
+    e[move_dis_x] = px + side + e[x_span] + 16 * sin360(e, r);
+    e[move_x] = EnemyEase(e[move_x], e[move_dis_x], e[temp_x], 0.1, s);
+    e[move_y] = EnemyEase(e[move_y], e[move_dis_y], e[temp_y], 0.02, s);
+    e[attack_count] += s;
+    if (!Lt(std::fabs(e[move_x]), 4)) return;
     const double mx = E006MouthX(e), my = e[bv_y] + 3;
     bool blocked = false;
     for (int32_t i = 0; i < 3; ++i) {
         if (EnemySolid(e, mx + 16 * sin360(e, 90 * i), my + 16 * cos360(e, 90 * i))) blocked = true;
     }
-    if (!blocked && Ge(e[e006_attack_count], 150)) {
-        e[e006_attack_count] = 0;
+    if (!blocked && Ge(e[attack_count], 150)) {
+        e[attack_count] = 0;
         e[attack] = 1;
     }
 }
@@ -78,26 +75,26 @@ double E006Aim(Ev& e) {
 // again after 90 with a new point and charge.
 void E006Spit(Ev& e, double s) {
     e[bv_sprite_index] = k006SpitSprite;
-    e[e006_move_x] = 0;
-    e[e006_move_y] = 0;
-    const double count = e[e006_attack_count] + s;
-    e[e006_attack_count] = count;
+    e[move_x] = 0;
+    e[move_y] = 0;
+    const double count = e[attack_count] + s;
+    e[attack_count] = count;
     if (Ge(count, 20)) {
-        e[e006_huwahuwa_round] += 30;
+        e[huwahuwa_round] += 30;
         if (Eq(count, 50)) {
             const double a = E006Aim(e);
             const ScriptValue shot = e.call(fn_instance_create_depth, E006MouthX(e), e[bv_y] - 4,
                                             e[bv_depth] - 1, obj_NSenemy_0_005);
-            e.of(IdOf(shot))[e006_set_dir] = a;
+            e.of(IdOf(shot))[set_dir] = a;
             e.script(vsl_Script_window_shake, 3);
             e.call(fn_audio_play_sound, k006FireSound, 10, 0);
         }
     }
     if (Ge(count, 90)) {
-        e[e006_attack_count] = e.call(fn_random_range, -100, 0);
+        e[attack_count] = e.call(fn_random_range, -100, 0);
         e[attack] = 0;
-        e[e006_y_span] = e.call(fn_random_range, -32, 32);
-        e[e006_x_span] = e.call(fn_random_range, -96, 96);
+        e[y_span] = e.call(fn_random_range, -32, 32);
+        e[x_span] = e.call(fn_random_range, -96, 96);
     }
 }
 
@@ -111,12 +108,12 @@ void E006Behaviour(Ev& e) {
         E006Hover(e, s);
     }
     const double ss = global[slow_speed];
-    e[e006_random_r] += ss;
-    e[e006_temp_x] += e[e006_move_x] * 0.5 * ss;
-    e[e006_temp_y] += e[e006_move_y] * 0.5 * ss;
-    const double h = e[e006_huwahuwa_round];
-    e[bv_x] = e[e006_temp_x] + sin360(e, h) * 2 * cos360(e, 1.5 * h);
-    e[bv_y] = e[e006_temp_y] + cos360(e, 2 * h) * 2 * sin360(e, 1.25 * h);
+    e[random_r_] += ss;
+    e[temp_x] += e[move_x] * 0.5 * ss;
+    e[temp_y] += e[move_y] * 0.5 * ss;
+    const double h = e[huwahuwa_round];
+    e[bv_x] = e[temp_x] + sin360(e, h) * 2 * cos360(e, 1.5 * h);
+    e[bv_y] = e[temp_y] + cos360(e, 2 * h) * 2 * sin360(e, 1.25 * h);
 }
 
 } // namespace game::enemies::NSenemy_0_006
@@ -136,17 +133,17 @@ void vsl_Object_NSenemy_0_006_Create_0(CInstance* self, CInstance* other) {
                     .attri = {5, 3 + EnemySeeded(e, 2.9), 5, 5, 5, 5, 5}});
     frame.Line(1);
     e[attack] = 0;
-    e[e006_attack_count] = e.call(fn_random_range, -200, 100);
-    e[e006_random_r] = e.call(fn_random_range, 0, 360);
-    e[e006_y_span] = e.call(fn_random_range, -32, 32);
-    e[e006_x_span] = e.call(fn_random_range, -96, 96);
-    e[e006_move_dis_x] = 0;
-    e[e006_move_dis_y] = 0;
-    e[e006_move_x] = 0;
-    e[e006_move_y] = 0;
-    e[e006_temp_x] = e[bv_x];
-    e[e006_temp_y] = e[bv_y];
-    e[e006_huwahuwa_round] = 0;
+    e[attack_count] = e.call(fn_random_range, -200, 100);
+    e[random_r_] = e.call(fn_random_range, 0, 360);
+    e[y_span] = e.call(fn_random_range, -32, 32);
+    e[x_span] = e.call(fn_random_range, -96, 96);
+    e[move_dis_x] = 0;
+    e[move_dis_y] = 0;
+    e[move_x] = 0;
+    e[move_y] = 0;
+    e[temp_x] = e[bv_x];
+    e[temp_y] = e[bv_y];
+    e[huwahuwa_round] = 0;
     e[frame_on] = 0;
 }
 

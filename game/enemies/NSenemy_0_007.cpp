@@ -18,10 +18,7 @@ namespace game::enemies::NSenemy_0_007 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var e007_attack_count("attack_count"), e007_random_r("random_r"), e007_move_dis_x("move_dis_x"),
-    e007_move_dis_y("move_dis_y"), e007_move_x("move_x"), e007_move_y("move_y"), e007_temp_x("temp_x"),
-    e007_temp_y("temp_y"), e007_huwahuwa_round("huwahuwa_round"), e007_huwahuwa_round2("huwahuwa_round2"),
-    e007_spining("spining"), e007_set_dir("set_dir");
+game::Var huwahuwa_round2("huwahuwa_round2"), spining("spining"), set_dir("set_dir");
 
 constexpr double k007CruiseSprite = 506, k007AttackSprite = 507, k007OrbSprite = 420, k007FlashSprite = 403;
 constexpr double k007ChargeSound = 24, k007ShotSound = 3;
@@ -34,18 +31,18 @@ void E007Cruise(Ev& e) {
     const double s = global[slow_speed];
     e.script(vsl_Script_enemy_direction);
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
-    const double r = e[e007_random_r];
-    e[e007_move_dis_y] = py - 80 + 64 * cos360(e, r);
+    const double r = e[random_r_];
+    e[move_dis_y] = py - 80 + 64 * cos360(e, r);
     const double side = Eq(e[bv_image_xscale], 1) ? 160 : -160;
-    e[e007_move_dis_x] = px + side + 16 * sin360(e, r);
-    e[e007_move_x] = EnemyEase(e[e007_move_x], e[e007_move_dis_x], e[e007_temp_x], 0.1, s);
-    e[e007_move_y] = EnemyEase(e[e007_move_y], e[e007_move_dis_y], e[e007_temp_y], 0.02, s);
-    e[e007_attack_count] += s;
-    if (Lt(std::fabs(e[e007_move_x]), 4) && Ge(e[e007_attack_count], 150)) {
-        e[e007_attack_count] = 0;
+    e[move_dis_x] = px + side + 16 * sin360(e, r);
+    e[move_x] = EnemyEase(e[move_x], e[move_dis_x], e[temp_x], 0.1, s);
+    e[move_y] = EnemyEase(e[move_y], e[move_dis_y], e[temp_y], 0.02, s);
+    e[attack_count] += s;
+    if (Lt(std::fabs(e[move_x]), 4) && Ge(e[attack_count], 150)) {
+        e[attack_count] = 0;
         e[attack] = 1;
     }
-    e[e007_huwahuwa_round] += s;
+    e[huwahuwa_round] += s;
     e[bv_sprite_index] = k007CruiseSprite;
 }
 
@@ -68,7 +65,7 @@ void E007Fire(Ev& e) {
         if (Lt(a, 270)) a = 270;
         if (Gt(a, 330)) a = 330;
     }
-    e.of(shot)[e007_set_dir] = a;
+    e.of(shot)[set_dir] = a;
     const int32_t flash = e.create(mx, my, -10, obj_total_effect_ob);
     e.of(flash)[bv_sprite_index] = k007FlashSprite;
     e.of(flash)[bv_image_angle] = a + 90;
@@ -78,18 +75,18 @@ void E007Fire(Ev& e) {
 // again after its 90th with a new charge.
 void E007Attack(Ev& e) {
     e[bv_sprite_index] = k007AttackSprite;
-    e[e007_move_x] = 0;
-    e[e007_move_y] = 0;
-    const double count = e[e007_attack_count] + 1;
-    e[e007_attack_count] = count;
-    e[e007_huwahuwa_round2] += 30;
+    e[move_x] = 0;
+    e[move_y] = 0;
+    const double count = e[attack_count] + 1;
+    e[attack_count] = count;
+    e[huwahuwa_round2] += 30;
     if (Lt(count, 40)) {
         e[bv_image_index] = 0;
         return;
     }
     if (Eq(count, 40)) E007Fire(e);
     if (Ge(count, 90)) {
-        e[e007_attack_count] = e.call(fn_random_range, -100, 0);
+        e[attack_count] = e.call(fn_random_range, -100, 0);
         e[attack] = 0;
     }
     e[bv_image_index] = 1;
@@ -103,21 +100,21 @@ void E007Behaviour(Ev& e) {
     } else {
         E007Attack(e);
     }
-    e[e007_random_r] += 2;
-    e[e007_temp_x] += e[e007_move_x];
-    e[e007_temp_y] += e[e007_move_y];
-    const double h = e[e007_huwahuwa_round], t = e[e007_huwahuwa_round2];
-    e[bv_x] = e[e007_temp_x] + 5 * sin360(e, h) + sin360(e, t) * 2 * cos360(e, 1.5 * t);
-    e[bv_y] = e[e007_temp_y] + 10 * cos360(e, 2 * h) + cos360(e, 2 * t) * 2 * sin360(e, 1.25 * t);
+    e[random_r_] += 2;
+    e[temp_x] += e[move_x];
+    e[temp_y] += e[move_y];
+    const double h = e[huwahuwa_round], t = e[huwahuwa_round2];
+    e[bv_x] = e[temp_x] + 5 * sin360(e, h) + sin360(e, t) * 2 * cos360(e, 1.5 * t);
+    e[bv_y] = e[temp_y] + 10 * cos360(e, 2 * h) + cos360(e, 2 * t) * 2 * sin360(e, 1.25 * t);
     e[anim] += 3;
-    e[e007_spining] += 1;
+    e[spining] += 1;
 }
 
 // The orbs on one side of the body: orb i circles where the shooter was
 // 2 i recorded steps ago; those whose swing is at least half out are
 // behind, the others in front (without the behind ones' frame offset).
 void E007Orbs(Ev& e, bool behind) {
-    const double spin = e[e007_spining], pose = e[anim];
+    const double spin = e[spining], pose = e[anim];
     for (int32_t i = 0; i < k007Orbs; ++i) {
         const double theta = spin + 36 * i;
         const double swing = sin360(e, 22.5 + 1.5 * theta);
@@ -148,15 +145,15 @@ void vsl_Object_NSenemy_0_007_Create_0(CInstance* self, CInstance* other) {
     frame.Line(1);
     e[frame_on] = 0;
     e[attack] = 0;
-    e[e007_attack_count] = e.call(fn_random_range, -200, 100);
-    e[e007_random_r] = e.call(fn_random_range, 0, 360);
-    for (const VarCell* zero : {&e007_move_dis_x, &e007_move_dis_y, &e007_move_x, &e007_move_y})
+    e[attack_count] = e.call(fn_random_range, -200, 100);
+    e[random_r_] = e.call(fn_random_range, 0, 360);
+    for (const VarCell* zero : {&move_dis_x, &move_dis_y, &move_x, &move_y})
         e[*zero] = 0;
-    e[e007_temp_x] = e[bv_x];
-    e[e007_temp_y] = e[bv_y];
-    e[e007_huwahuwa_round] = 0;
-    e[e007_huwahuwa_round2] = 0;
-    e[e007_spining] = 10000;
+    e[temp_x] = e[bv_x];
+    e[temp_y] = e[bv_y];
+    e[huwahuwa_round] = 0;
+    e[huwahuwa_round2] = 0;
+    e[spining] = 10000;
     e[anim] = 0;
     for (const VarCell* ring : {&afterarray_index, &afterarray_image, &afterarray_xscale, &afterarray_yscale})
         e[*ring] = game::ArrayLiteral({Real(0)});

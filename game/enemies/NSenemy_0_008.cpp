@@ -16,9 +16,7 @@ namespace game::enemies::NSenemy_0_008 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var e008_atk_on("atk_on"), e008_set_dir("set_dir"), e008_set_speed("set_speed"),
-    e008_fire_random("fire_random");
-game::Builtin e008_draw_self("draw_self");
+game::Var atk_on("atk_on"), fire_random("fire_random");
 
 constexpr double k008ImpactSprite = 426, k008SparkSprite = 494;
 constexpr double k008Scale = 0.5;
@@ -39,13 +37,13 @@ void vsl_Object_NSenemy_0_008_Create_0(CInstance* self, CInstance* other) {
                            .invincible = 3,
                            .attribute = 0});
     frame.Line(1);
-    e[e008_atk_on] = 0;
+    e[atk_on] = 0;
     EnemyCollisionTiles(e);
-    e[e008_set_dir] = 0;
-    e[e008_set_speed] = 7;
-    e[e008_fire_random] = 0;
-    e[es_first_count] = 0;
-    e[es_first_col] = 0;
+    e[set_dir] = 0;
+    e[set_speed] = 7;
+    e[fire_random] = 0;
+    e[first_count] = 0;
+    e[first_col] = 0;
 }
 
 // Paused or in the time stop it hangs; far off screen it is removed (the
@@ -60,7 +58,7 @@ void vsl_Object_NSenemy_0_008_Step_0(CInstance* self, CInstance* other) {
     if (EnemyTimeGate(e)) return;
     frame.Line(1);
     if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
-    const double dir = e[e008_set_dir], speed = e[e008_set_speed];
+    const double dir = e[set_dir], speed = e[set_speed];
     e[bv_x] += sin360(e, dir) * speed * slow;
     e[bv_y] += cos360(e, dir) * speed * slow;
     e[bv_image_angle] = dir;
@@ -74,11 +72,11 @@ void vsl_Object_NSenemy_0_008_Step_0(CInstance* self, CInstance* other) {
         e.call(fn_instance_destroy);
     }
     frame.Line(3);
-    const double trail = e[e008_fire_random] + 1;
-    e[e008_fire_random] = trail;
+    const double trail = e[fire_random] + 1;
+    e[fire_random] = trail;
     if (Ge(trail, 1)) {
         EnemyShotSpark(e, k008SparkSprite);
-        e[e008_fire_random] = -2;
+        e[fire_random] = -2;
     }
     e[bv_image_xscale] = k008Scale;
 }
@@ -88,7 +86,7 @@ void vsl_Object_NSenemy_0_008_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_008;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(e008_draw_self);
+    e.call(fn_draw_self);
 }
 
 // Only the inherited event.

@@ -16,11 +16,8 @@ namespace game::enemies::NSenemy_0_009 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var e009_ice_on("ice_on"), e009_ice_count("ice_count"), e009_glavity_C("glavity_C"),
-    e009_ground_D("ground_D"), e009_side_span("side_span"), e009_flash_effect("flash_effect"),
-    e009_stop("stop"), e009_stop_count("stop_count"), e009_angle("angle"), e009_set_dir("set_dir"),
-    e009_set_speed("set_speed"), e009_cate("cate"), e009_systembutton_left_count("systembutton_left_count"),
-    e009_systembutton_right_count("systembutton_right_count");
+game::Var ice_on("ice_on"), ice_count("ice_count"), glavity_C("glavity_C"), side_span("side_span"),
+    stop_count("stop_count"), angle("angle"), set_dir("set_dir"), set_speed("set_speed"), cate("cate");
 
 constexpr double k009ChipSound = 55;
 constexpr double k009DebrisDepth = 110;
@@ -28,11 +25,11 @@ constexpr double k009DebrisDepth = 110;
 constexpr double k009Break = 120;
 
 // One piece of debris of kind `cate` about the heroine's middle.
-void E009Debris(Ev& e, double cate) {
+void E009Debris(Ev& e, double kind) {
     const double x = e[bv_x] + Num(e.call(fn_random_range, -16, 16));
     const double y = e[bv_y] - 32 + Num(e.call(fn_random_range, -16, 16));
     const int32_t piece = e.create(x, y, k009DebrisDepth, obj_stone_effect_ob);
-    e.of(piece)[e009_cate] = cate;
+    e.of(piece)[cate] = kind;
 }
 
 // One shard bursting upwards at a slant.
@@ -40,9 +37,9 @@ void E009Shard(Ev& e) {
     const double x = e[bv_x] + Num(e.call(fn_random_range, -16, 16));
     const double y = e[bv_y] + Num(e.call(fn_random_range, -32, 16));
     const int32_t shard = e.create(x, y, e[bv_depth] - 1, obj_nivra_ice_kakera);
-    e.of(shard)[e009_angle] = e.call(fn_random_range, -5, 5);
-    e.of(shard)[e009_set_dir] = 180 + Num(e.call(fn_random_range, -20, 20));
-    e.of(shard)[e009_set_speed] = e.call(fn_random_range, 2, 3);
+    e.of(shard)[angle] = e.call(fn_random_range, -5, 5);
+    e.of(shard)[set_dir] = 180 + Num(e.call(fn_random_range, -20, 20));
+    e.of(shard)[set_speed] = e.call(fn_random_range, 2, 3);
 }
 
 // Is either bottom corner of the heroine in a solid?
@@ -56,13 +53,13 @@ bool E009HeroineGrounded(Ev& e) {
 // the screen and sounds, every one lifts her out of the ground (12 pixels
 // at most).
 void E009Fall(Ev& e) {
-    const double gravity = e[e009_glavity_C];
-    if (Lt(gravity, 8)) e[e009_glavity_C] = gravity + 0.3;
-    e.of(obj_player)[bv_y] = e.of(obj_player)[bv_y] + e[e009_glavity_C];
+    const double gravity = e[glavity_C];
+    if (Lt(gravity, 8)) e[glavity_C] = gravity + 0.3;
+    e.of(obj_player)[bv_y] = e.of(obj_player)[bv_y] + e[glavity_C];
     if (!E009HeroineGrounded(e)) return;
-    e[e009_glavity_C] = 0;
-    if (!Eq(e[e009_ground_D], 0)) {
-        e[e009_ground_D] = 0;
+    e[glavity_C] = 0;
+    if (!Eq(e[ground_D], 0)) {
+        e[ground_D] = 0;
         e.script(vsl_Script_window_shake, 5);
         e.of(obj_audio_task)[loop_audio_15] = 1;
     }
@@ -88,11 +85,11 @@ void E009Break(Ev& e) {
 // chips, the sound, and two steps off the hold.
 void E009Press(Ev& e, const VarCell& button, double side) {
     if (!Exists(e.self, obj_input_task) || !Eq(e.of(obj_input_task)[button], 1)) return;
-    e[e009_side_span] = side;
+    e[side_span] = side;
     for (double cate : {0.0, 0.0, 0.0, 1.0, 1.0})
         E009Debris(e, cate);
     e.call(fn_audio_play_sound, k009ChipSound, 10, 0);
-    e[e009_ice_count] += 2;
+    e[ice_count] += 2;
 }
 
 } // namespace game::enemies::NSenemy_0_009
@@ -114,12 +111,12 @@ void vsl_Object_NSenemy_0_009_Create_0(CInstance* self, CInstance* other) {
                     .redBar = false,
                     .terrain = true});
     frame.Line(1);
-    e[e009_ice_on] = 1;
-    e[e009_ice_count] = 0;
-    e[e009_glavity_C] = 0;
-    e[e009_ground_D] = 2;
-    e[e009_side_span] = 0;
-    e.of(obj_gauge)[e009_flash_effect] = 1;
+    e[ice_on] = 1;
+    e[ice_count] = 0;
+    e[glavity_C] = 0;
+    e[ground_D] = 2;
+    e[side_span] = 0;
+    e.of(obj_gauge)[flash_effect] = 1;
 }
 
 // Paused or while play is held it waits; hit to nothing it bursts; it
@@ -144,27 +141,27 @@ void vsl_Object_NSenemy_0_009_Step_0(CInstance* self, CInstance* other) {
     EnemyHitShake(e);
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e, 640, 64)) e.call(fn_instance_destroy);
-    if (!e[e009_ice_on]) return;
+    if (!e[ice_on]) return;
     frame.Line(3);
-    const double count = e[e009_ice_count] + 1;
-    e[e009_ice_count] = count;
+    const double count = e[ice_count] + 1;
+    e[ice_count] = count;
     e[bv_depth] = e.of(obj_player_vision)[bv_depth] - 10;
     E009Fall(e);
     e.of(obj_player_vision)[bv_x] = e.of(obj_player)[bv_x];
     e.of(obj_player_vision)[bv_y] = e.of(obj_player)[bv_y] - 32;
     frame.Line(4);
     if (Lt(count, k009Break)) {
-        e.of(obj_player)[e009_stop] = 1;
-        e.of(obj_player)[e009_stop_count] = 0;
+        e.of(obj_player)[stop] = 1;
+        e.of(obj_player)[stop_count] = 0;
     } else {
         E009Break(e);
     }
     frame.Line(5);
     e[bv_x] = e.of(obj_player)[bv_x];
     e[bv_y] = e.of(obj_player)[bv_y];
-    e[e009_side_span] = 0;
-    E009Press(e, e009_systembutton_left_count, -2);
-    E009Press(e, e009_systembutton_right_count, 2);
+    e[side_span] = 0;
+    E009Press(e, systembutton_left_count, -2);
+    E009Press(e, systembutton_right_count, 2);
 }
 
 // The block, jolted sideways in the step of a press; no flash, no shake.
@@ -172,7 +169,7 @@ void vsl_Object_NSenemy_0_009_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_009;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x] + e[e009_side_span], e[bv_y],
+    e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x] + e[side_span], e[bv_y],
            e[bv_image_xscale], e[bv_image_yscale], 0, 16777215, 1);
 }
 

@@ -28,7 +28,7 @@ constexpr EnemyStriker k028Striker{.standing = 549,
                                    .endAt = 65,
                                    .sound = 22};
 
-game::Var e028_x_velo("x_velo");
+game::Var x_velo("x_velo");
 
 // The horn thrown 28 pixels above the origin, forward and up, facing as
 // the walker did; its own Create has run, these values replace its rest.
@@ -37,8 +37,8 @@ void E028Horn(Ev& e) {
         IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y] - 28, e[bv_depth], obj_dragoon_horn));
     const double facing = e[bv_image_xscale];
     e.of(horn)[bv_image_xscale] = facing;
-    e.of(horn)[e028_x_velo] = facing * -1.5;
-    e.of(horn)[ew_gravity_C] = -2;
+    e.of(horn)[x_velo] = facing * -1.5;
+    e.of(horn)[gravity_C] = -2;
 }
 
 } // namespace game::enemies::NSenemy_0_028

@@ -20,14 +20,14 @@ constexpr double k029Stand = 556, k029Run = 557, k029Attack = 558;
 // The leap at 15, no sound, frame 1 rising and 2 falling.
 constexpr EnemyPounce k029Pounce{.leapAt = 15, .sound = -1, .risingFrames = true};
 
-game::Var e029_zanzou_count("zanzou_count");
+game::Var zanzou_count("zanzou_count");
 
 // A fading copy of itself every 15 behaviour steps, behind it.
 void E029AfterImage(Ev& e) {
-    const double count = e[e029_zanzou_count] + 1;
-    e[e029_zanzou_count] = count;
+    const double count = e[zanzou_count] + 1;
+    e[zanzou_count] = count;
     if (!Ge(count, 15)) return;
-    e[e029_zanzou_count] = 0;
+    e[zanzou_count] = 0;
     const int32_t copy =
         IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y], e[bv_depth] + 20, obj_after_effect_enemy));
     for (const VarCell* v : {&bv_sprite_index, &bv_image_index, &bv_image_xscale, &bv_image_yscale})
@@ -41,7 +41,7 @@ void E029Behaviour(Ev& e) {
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s);
     EnemyWalkerPounceChance(e, px, py);
-    if (Eq(e[ew_attack_on], 1)) EnemyWalkerPounce(e, px, s, k029Pounce);
+    if (Eq(e[attack_on], 1)) EnemyWalkerPounce(e, px, s, k029Pounce);
     EnemyWalkerDashes(e, s, false);
     EnemyWalkerWalks(e, s);
     EnemyWalkerGravity(e, s);
@@ -73,15 +73,15 @@ void vsl_Object_NSenemy_0_029_Create_0(CInstance* self, CInstance* other) {
                     .terrain = true});
     frame.Line(1);
     EnemyWalkerCreate(e, {k029Stand, k029Run, k029Attack});
-    e[ew_move_speed] = 1;
-    e[ew_player_distance] = 16;
-    e[ew_gravity_MAX] = 4;
-    e[ew_gravity_P] = 0.125;
-    e[ew_left_dash] = 0;
-    e[ew_right_dash] = 0;
-    e[ew_watar_in] = 0;
-    e[ew_water_object] = -1;
-    e[e029_zanzou_count] = 0;
+    e[move_speed] = 1;
+    e[player_distance] = 16;
+    e[gravity_MAX] = 4;
+    e[gravity_P] = 0.125;
+    e[left_dash] = 0;
+    e[right_dash] = 0;
+    e[watar_in] = 0;
+    e[water_object] = -1;
+    e[zanzou_count] = 0;
 }
 
 // The common frame (depth behind the heroine, the orbs before the status

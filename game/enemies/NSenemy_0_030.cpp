@@ -17,26 +17,24 @@ using namespace game::enemies;
 
 constexpr double k030Shut = 553, k030Open = 554, k030Glow = 555, k030OpenSound = 215;
 
-game::Var e030_attack_count("attack_count"), e030_attack_life("attack_life"),
-    e030_attack_interval("attack_interval"), e030_bullet_alpha("bullet_alpha"), e030_bullet_rot("bullet_rot"),
-    e030_player_dis("player_dis"), e030_wink("wink"), e030_wink_count("wink_count"), e030_set_dir("set_dir");
-game::Builtin e030_point_distance("point_distance");
+game::Var attack_life("attack_life"), bullet_alpha("bullet_alpha"), bullet_rot("bullet_rot"),
+    player_dis("player_dis"), wink("wink"), wink_count("wink_count"), set_dir("set_dir");
 
 // Shut: frame 0, a blink while she passes the ring 137 to 140 pixels
 // away, open when she is nearer than 96.
 void E030Shut(Ev& e) {
     e[bv_sprite_index] = k030Shut;
     e[bv_image_index] = 0;
-    const double distance = e[e030_player_dis];
+    const double distance = e[player_dis];
     if (Lt(137, distance) && Lt(distance, 140)) {
-        e[e030_wink] = 1;
-    } else if (Eq(e[e030_wink], 0)) {
-        e[e030_wink_count] = 0;
+        e[wink] = 1;
+    } else if (Eq(e[wink], 0)) {
+        e[wink_count] = 0;
     }
-    if (!Eq(e[e030_wink], 0)) {
-        e[e030_wink_count] += 0.5;
-        if (Ge(e[e030_wink_count], 6)) e[e030_wink] = 0;
-        e[bv_image_index] = e[e030_wink_count];
+    if (!Eq(e[wink], 0)) {
+        e[wink_count] += 0.5;
+        if (Ge(e[wink_count], 6)) e[wink] = 0;
+        e[bv_image_index] = e[wink_count];
     }
     if (Lt(distance, 96)) e[attack] = 1;
     e[invincible] = 1;
@@ -49,38 +47,38 @@ void E030Shot(Ev& e) {
         IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y], e[bv_depth] + 10, obj_NSenemy_0_031));
     e.of(shot)[bv_image_xscale] = 0.5;
     e.of(shot)[bv_image_yscale] = 0.5;
-    e.of(shot)[e030_set_dir] = e.call(fn_random_range, 0, 360);
+    e.of(shot)[set_dir] = e.call(fn_random_range, 0, 360);
 }
 
 // The open cycle: opening and spraying for 179 steps, a held step,
 // closing, resting, shut again at 360.
 void E030Open(Ev& e) {
     e[bv_sprite_index] = k030Open;
-    e[e030_attack_life] += 1;
-    const double life = e[e030_attack_life];
+    e[attack_life] += 1;
+    const double life = e[attack_life];
     if (Eq(life, 1)) e.call(fn_audio_play_sound, k030OpenSound, 10, 0);
     if (Lt(life, 180)) {
         e[invincible] = 0;
-        e[e030_attack_count] += 0.5;
-        if (Ge(e[e030_attack_count], 5)) e[e030_attack_count] += -2;
-        e[bv_image_index] = e[e030_attack_count];
-        if (Lt(e[e030_bullet_alpha], 1)) e[e030_bullet_alpha] += 0.1;
-        e[e030_bullet_rot] += 1;
+        e[attack_count] += 0.5;
+        if (Ge(e[attack_count], 5)) e[attack_count] += -2;
+        e[bv_image_index] = e[attack_count];
+        if (Lt(e[bullet_alpha], 1)) e[bullet_alpha] += 0.1;
+        e[bullet_rot] += 1;
         E030Shot(e);
     }
     if (Eq(life, 180)) {
-        e[e030_attack_count] = 0;
-        e[e030_bullet_rot] = 0;
+        e[attack_count] = 0;
+        e[bullet_rot] = 0;
     }
     if (Gt(life, 180)) {
         e[invincible] = 1;
-        if (Lt(e[e030_attack_count], 5)) e[e030_attack_count] += 0.5;
-        e[bv_image_index] = 5 - e[e030_attack_count];
-        e[e030_attack_interval] += 1;
-        if (Gt(e[e030_bullet_alpha], 0)) e[e030_bullet_alpha] += -0.1;
+        if (Lt(e[attack_count], 5)) e[attack_count] += 0.5;
+        e[bv_image_index] = 5 - e[attack_count];
+        e[attack_interval] += 1;
+        if (Gt(e[bullet_alpha], 0)) e[bullet_alpha] += -0.1;
     }
-    if (Ge(e[e030_attack_interval], 180)) {
-        for (const VarCell* v : {&e030_attack_interval, &attack, &e030_attack_count, &e030_attack_life})
+    if (Ge(e[attack_interval], 180)) {
+        for (const VarCell* v : {&attack_interval, &attack, &attack_count, &attack_life})
             e[*v] = 0;
     }
 }
@@ -102,14 +100,14 @@ void vsl_Object_NSenemy_0_030_Create_0(CInstance* self, CInstance* other) {
                     .attri = {5, 5, 5, 5, 5, 5, 0}});
     frame.Line(1);
     e[attack] = 0;
-    e[e030_attack_count] = 0;
-    e[e030_attack_life] = 0;
-    e[e030_attack_interval] = 0;
-    e[e030_bullet_alpha] = 0;
-    e[e030_bullet_rot] = 0;
-    e[e030_player_dis] = 1000;
-    e[e030_wink] = 0;
-    e[e030_wink_count] = 0;
+    e[attack_count] = 0;
+    e[attack_life] = 0;
+    e[attack_interval] = 0;
+    e[bullet_alpha] = 0;
+    e[bullet_rot] = 0;
+    e[player_dis] = 1000;
+    e[wink] = 0;
+    e[wink_count] = 0;
 }
 
 // The common frame (depth 560 while the heroine exists; at death the status
@@ -131,16 +129,16 @@ void vsl_Object_NSenemy_0_030_Step_0(CInstance* self, CInstance* other) {
     frame.Line(3);
     const bool flashing = !Eq(e[damage_flash], 0);
     EnemyHitFlash(e);
-    if (flashing && Eq(e[damage_flash], 0) && Eq(e[attack], 0) && Eq(e[e030_wink], 0)) {
-        e[e030_wink] = 1;
-        e[e030_wink_count] = 0;
+    if (flashing && Eq(e[damage_flash], 0) && Eq(e[attack], 0) && Eq(e[wink], 0)) {
+        e[wink] = 1;
+        e[wink_count] = 0;
     }
     EnemyHitShake(e);
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e)) return;
     frame.Line(4);
-    e[e030_player_dis] = e.call(e030_point_distance, e[bv_x], e[bv_y], double(e.of(obj_player)[_x]),
-                                double(e.of(obj_player)[_y]));
+    e[player_dis] = e.call(fn_point_distance, e[bv_x], e[bv_y], double(e.of(obj_player)[_x]),
+                           double(e.of(obj_player)[_y]));
     if (Eq(e[attack], 0)) E030Shut(e);
     if (!Eq(e[attack], 0)) E030Open(e);
 }
@@ -151,7 +149,7 @@ void vsl_Object_NSenemy_0_030_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
-    const double alpha = e[e030_bullet_alpha] * 0.5 + sin360(e, e[e030_bullet_rot] * 90) * 0.25;
+    const double alpha = e[bullet_alpha] * 0.5 + sin360(e, e[bullet_rot] * 90) * 0.25;
     e.call(fn_draw_sprite_ext, k030Glow, e[bv_image_index], e[bv_x] + e[dmage_shockwave], e[bv_y],
            e[bv_image_xscale], e[bv_image_yscale], e[bv_image_angle], 16777215, alpha);
     EnemyDrawBody(e);

@@ -19,9 +19,7 @@ using namespace game::enemies;
 
 constexpr double k031Green = 65280;
 
-game::Var e031_atk_on("atk_on"), e031_set_dir("set_dir"), e031_set_speed("set_speed"), e031_scale("scale"),
-    e031_life("life"), e031_alpha("alpha");
-game::Builtin e031_draw_self("draw_self");
+game::Var atk_on("atk_on");
 
 } // namespace game::enemies::NSenemy_0_031
 
@@ -34,12 +32,12 @@ void vsl_Object_NSenemy_0_031_Create_0(CInstance* self, CInstance* other) {
     EnemyRecordReduced(
         e, {.hp = 20, .kind = 3, .atk = 22, .experience = 2, .mp = EnemyRange{1, 2}, .invincible = 3});
     frame.Line(1);
-    e[e031_atk_on] = 0;
-    e[e031_set_dir] = 0;
-    e[e031_set_speed] = 7;
-    e[e031_scale] = 0.5;
-    e[e031_life] = 50;
-    e[e031_alpha] = 1;
+    e[atk_on] = 0;
+    e[set_dir] = 0;
+    e[set_speed] = 7;
+    e[scale] = 0.5;
+    e[life] = 50;
+    e[alpha] = 1;
     const double quarter = std::floor(Num(e.call(fn_random_range, 0, 4)));
     e[bv_image_angle] = quarter * 90;
 }
@@ -52,27 +50,27 @@ void vsl_Object_NSenemy_0_031_Step_0(CInstance* self, CInstance* other) {
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     frame.Line(1);
     if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
-    const double dir = e[e031_set_dir], speed = e[e031_set_speed];
+    const double dir = e[set_dir], speed = e[set_speed];
     e[bv_x] += sin360(e, dir) * speed;
     e[bv_y] += cos360(e, dir) * speed;
-    if (Gt(speed, 0.5)) e[e031_set_speed] = speed - 0.5;
-    if (Lt(e[e031_scale], 1)) e[e031_scale] += 0.01;
+    if (Gt(speed, 0.5)) e[set_speed] = speed - 0.5;
+    if (Lt(e[scale], 1)) e[scale] += 0.01;
     frame.Line(2);
-    const double life = e[e031_life];
-    if (Gt(life, 0)) {
-        e[e031_life] = life - 1;
+    const double life_ = e[life];
+    if (Gt(life_, 0)) {
+        e[life] = life_ - 1;
     } else {
         e[invincible] = 2;
-        const double alpha = e[e031_alpha];
-        if (Gt(alpha, 0)) {
-            e[e031_alpha] = alpha - 0.05;
+        const double alpha_ = e[alpha];
+        if (Gt(alpha_, 0)) {
+            e[alpha] = alpha_ - 0.05;
         } else {
             e.call(fn_instance_destroy);
         }
     }
-    e[bv_image_alpha] = e[e031_alpha];
-    e[bv_image_xscale] = e[e031_scale];
-    e[bv_image_yscale] = e[e031_scale];
+    e[bv_image_alpha] = e[alpha];
+    e[bv_image_xscale] = e[scale];
+    e[bv_image_yscale] = e[scale];
     e[bv_image_blend] = k031Green;
 }
 
@@ -81,7 +79,7 @@ void vsl_Object_NSenemy_0_031_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_031;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(e031_draw_self);
+    e.call(fn_draw_self);
 }
 
 // Only the inherited event.

@@ -19,9 +19,8 @@ using namespace game::enemies;
 
 constexpr double k032SwoopSoundA = 71, k032SwoopSoundB = 108;
 
-game::Var e032_y_span("y_span"), e032_x_span("x_span"), e032_free_move("free_move"),
-    e032_attack_rot("attack_rot"), e032_x_velo("x_velo"), e032_wing_sound("wing_sound"),
-    e032_loop_audio_68("loop_audio_68");
+game::Var free_move("free_move"), attack_rot("attack_rot"), wing_sound("wing_sound"),
+    loop_audio_68("loop_audio_68");
 
 ScriptValue E032Random(Ev& e, double low, double high) {
     return e.call(fn_random_range, low, high);
@@ -32,8 +31,8 @@ ScriptValue E032Random(Ev& e, double low, double high) {
 void E032Approach(Ev& e, double px, double py, double s) {
     e.script(vsl_Script_enemy_direction);
     const double r = e[random_r_];
-    e[move_dis_y] = py - 96 + e[e032_y_span] + 64 * cos360(e, r);
-    e[move_dis_x] = px + 16 * sin360(e, r) + e[e032_x_span];
+    e[move_dis_y] = py - 96 + e[y_span] + 64 * cos360(e, r);
+    e[move_dis_x] = px + 16 * sin360(e, r) + e[x_span];
     e[move_x] = EnemyEase(e[move_x], e[move_dis_x], e[temp_x], 0.1, s);
     e[move_y] = EnemyEase(e[move_y], e[move_dis_y], e[temp_y], 0.02, s);
     e[attack_count] += s;
@@ -48,11 +47,11 @@ void E032Approach(Ev& e, double px, double py, double s) {
 // angle climbs by 3 to 180, sliding by `x_velo` (at most 3 a step).
 void E032Dive(Ev& e, double px) {
     if (Eq(e[attack_count], 0)) {
-        e[e032_free_move] = 0;
+        e[free_move] = 0;
         double velo = (px - e[bv_x]) / 30;
         if (Gt(velo, 3)) velo = 3;
         if (Lt(velo, -3)) velo = -3;
-        e[e032_x_velo] = velo;
+        e[x_velo] = velo;
     }
     e[attack_count] += 1;
     const double count = e[attack_count];
@@ -62,15 +61,15 @@ void E032Dive(Ev& e, double px) {
     }
     if (!Ge(count, 40)) return;
     e[bv_image_index] = 0;
-    if (Lt(e[e032_attack_rot], 180)) {
-        e[e032_attack_rot] += 3;
+    if (Lt(e[attack_rot], 180)) {
+        e[attack_rot] += 3;
     } else {
         e[attack_count] = 0;
         e[attack] = 0;
-        e[e032_free_move] = 1;
-        e[e032_attack_rot] = 0;
+        e[free_move] = 1;
+        e[attack_rot] = 0;
     }
-    e[temp_x] += double(e[e032_x_velo]);
+    e[temp_x] += double(e[x_velo]);
 }
 
 void E032Behaviour(Ev& e) {
@@ -84,20 +83,20 @@ void E032Behaviour(Ev& e) {
     } else {
         E032Dive(e, px);
     }
-    if (Eq(e[e032_free_move], 1)) {
+    if (Eq(e[free_move], 1)) {
         e[random_r_] += s;
         e[temp_x] += e[move_x] * 0.5 * s;
         e[temp_y] += e[move_y] * 0.5 * s;
     }
     e[bv_x] = e[temp_x];
-    e[bv_y] = e[temp_y] + 128 * sin360(e, e[e032_attack_rot]);
+    e[bv_y] = e[temp_y] + 128 * sin360(e, e[attack_rot]);
     EnemyTrailPush(e, 20, EnemyTrailSixth::YScale);
     const double frame = e[bv_image_index];
-    if (Ge(frame, 2) && Lt(frame, 3) && Eq(e[e032_wing_sound], 0)) {
-        e[e032_wing_sound] = 1;
-        e.of(obj_audio_task)[e032_loop_audio_68] = 1;
+    if (Ge(frame, 2) && Lt(frame, 3) && Eq(e[wing_sound], 0)) {
+        e[wing_sound] = 1;
+        e.of(obj_audio_task)[loop_audio_68] = 1;
     }
-    if (Ge(frame, 3)) e[e032_wing_sound] = 0;
+    if (Ge(frame, 3)) e[wing_sound] = 0;
 }
 
 } // namespace game::enemies::NSenemy_0_032
@@ -121,15 +120,15 @@ void vsl_Object_NSenemy_0_032_Create_0(CInstance* self, CInstance* other) {
     e[attack] = 0;
     e[attack_count] = E032Random(e, -200, 100);
     e[random_r_] = E032Random(e, 0, 360);
-    e[e032_y_span] = E032Random(e, -32, 32);
-    e[e032_x_span] = E032Random(e, -96, 96);
+    e[y_span] = E032Random(e, -32, 32);
+    e[x_span] = E032Random(e, -96, 96);
     for (const VarCell* v : {&move_dis_x, &move_dis_y, &move_x, &move_y})
         e[*v] = 0;
     e[temp_x] = e[bv_x];
     e[temp_y] = e[bv_y];
-    e[e032_free_move] = 1;
-    e[e032_attack_rot] = 0;
-    e[e032_x_velo] = 0;
+    e[free_move] = 1;
+    e[attack_rot] = 0;
+    e[x_velo] = 0;
     frame.Line(2);
     e[afterarray_index] = game::ArrayLiteral({Real(0)});
     e[afterarray_image] = game::ArrayLiteral({Real(0)});
@@ -140,7 +139,7 @@ void vsl_Object_NSenemy_0_032_Create_0(CInstance* self, CInstance* other) {
     }
     e[afterarray_xscale] = game::ArrayLiteral({Real(0)});
     e[afterarray_yscale] = game::ArrayLiteral({Real(0)});
-    e[e032_wing_sound] = 0;
+    e[wing_sound] = 0;
 }
 
 // The common frame (depth 0; at death the orbs and one bow pick-up in 25

@@ -21,8 +21,8 @@ using namespace game::enemies;
 constexpr double k033Stand = 607, k033Run = 608, k033Attack = 609, k033Guard = 610;
 constexpr double k033DashSound = 105, k033LandSound = 2;
 
-game::Var e033_temp_attri_array("temp_attri_array"), e033_attack_end("attack_end"), e033_guard("guard"),
-    e033_guard_interval("guard_interval"), e033_attack_count_E("attack_count_E");
+game::Var temp_attri_array("temp_attri_array"), attack_end("attack_end"), guard("guard"),
+    guard_interval("guard_interval"), attack_count_E("attack_count_E");
 
 bool E033Is(Ev& e, const VarCell& var, double value) {
     return Eq(e[var], value);
@@ -35,12 +35,12 @@ ScriptValue E033Table(double first) {
 // The charge: turn at 1, wind-up frame 0 until 40, then the dash to the
 // facing side with its sound, frame 1.
 void E033Charge(Ev& e, double px, double s) {
-    const double count = e[ew_attack_count] + s;
-    e[ew_attack_count] = count;
+    const double count = e[attack_count] + s;
+    e[attack_count] = count;
     if (EnemySlowRound(e, count, 1)) EnemyWalkerFace(e, px);
     e[bv_sprite_index] = e[attack];
     if (Lt(count, 40)) e[bv_image_index] = 0;
-    if (EnemySlowRound(e, count, 40)) e[E033Is(e, ew_dir, 1) ? ew_left_dash : ew_right_dash] = 1;
+    if (EnemySlowRound(e, count, 40)) e[E033Is(e, dir, 1) ? left_dash : right_dash] = 1;
     if (Ge(count, 40)) e[bv_image_index] = 1;
     if (EnemySlowRound(e, count, 40)) e.call(fn_audio_play_sound, k033DashSound, 10, 0);
 }
@@ -48,25 +48,25 @@ void E033Charge(Ev& e, double px, double s) {
 // On the ground after more than 65 charge steps: the charge ends and the
 // recovery begins.
 void E033ChargeLanded(Ev& e) {
-    if (!E033Is(e, ew_attack_on, 1) || !Gt(e[ew_attack_count], 65)) return;
-    for (const VarCell* v : {&ew_attack_on, &ew_attack_count, &ew_left_dash, &ew_right_dash})
+    if (!E033Is(e, attack_on, 1) || !Gt(e[attack_count], 65)) return;
+    for (const VarCell* v : {&attack_on, &attack_count, &left_dash, &right_dash})
         e[*v] = 0;
-    e[e033_attack_end] = 1;
+    e[attack_end] = 1;
     e.call(fn_audio_play_sound, k033LandSound, 10, 0);
     e[knockback_dir] = 0;
 }
 
 // The recovery in whole steps: frame 1 to 9, frame 2 to 29, standing at 30.
 void E033Recovery(Ev& e) {
-    if (!Ge(e[e033_attack_end], 1)) return;
-    const double end = e[e033_attack_end] + 1;
-    e[e033_attack_end] = end;
+    if (!Ge(e[attack_end], 1)) return;
+    const double end = e[attack_end] + 1;
+    e[attack_end] = end;
     e[bv_sprite_index] = k033Attack;
     if (Lt(end, 10)) e[bv_image_index] = 1;
     if (Ge(end, 10) && Lt(end, 30)) e[bv_image_index] = 2;
     if (Ge(end, 30)) {
-        e[e033_attack_end] = 0;
-        e[bv_sprite_index] = e[ew_stand];
+        e[attack_end] = 0;
+        e[bv_sprite_index] = e[stand];
     }
 }
 
@@ -76,37 +76,35 @@ void E033Recovery(Ev& e) {
 void E033GuardTrigger(Ev& e, double px, double py) {
     const double x = e[bv_x], y = e[bv_y], facing = e[bv_image_xscale];
     const bool faces = (Eq(facing, 1) && Lt(px, x)) || (Eq(facing, -1) && Gt(px, x));
-    if (!Le(e[e033_guard_interval], 0) || !faces || !E033Is(e, ew_attack_on, 0) ||
-        !E033Is(e, e033_attack_end, 0))
-        return;
+    if (!Le(e[guard_interval], 0) || !faces || !E033Is(e, attack_on, 0) || !E033Is(e, attack_end, 0)) return;
     if (Gt(x + 96, px) && Lt(x - 96, px) && Lt(y - 32, py - 32) && Gt(y + 32, py - 32) &&
-        Gt(e.of(obj_player)[e033_attack_count_E], 0)) {
-        e[e033_guard] = 1;
-        e[e033_guard_interval] = 90;
+        Gt(e.of(obj_player)[attack_count_E], 0)) {
+        e[guard] = 1;
+        e[guard_interval] = 90;
     }
     const ScriptValue arrow = e.call(fn_collision_rectangle, x - 96 * facing, y - 32, x - 16 * facing, y + 32,
                                      obj_bounding_arrow, 0, 0);
     if (IdOf(arrow) >= 0) {
-        e[e033_guard] = 1;
-        e[e033_guard_interval] = 90;
+        e[guard] = 1;
+        e[guard_interval] = 90;
     }
 }
 
 void E033Guarding(Ev& e) {
-    if (Ge(e[e033_guard], 1)) {
-        const double guard = e[e033_guard] + 1;
-        e[e033_guard] = guard;
+    if (Ge(e[guard], 1)) {
+        const double guard_ = e[guard] + 1;
+        e[guard] = guard_;
         e[bv_sprite_index] = k033Guard;
         e[attri_array] = E033Table(0);
-        if (Ge(guard, 60)) {
-            e[e033_guard] = 0;
-            e[bv_sprite_index] = e[ew_stand];
+        if (Ge(guard_, 60)) {
+            e[guard] = 0;
+            e[bv_sprite_index] = e[stand];
             e[attri_array] = E033Table(5);
         }
-        for (const VarCell* v : {&ew_left_move, &ew_right_move, &ew_move_count})
+        for (const VarCell* v : {&left_move, &right_move, &move_count})
             e[*v] = 0;
     }
-    if (Gt(e[e033_guard_interval], 0)) e[e033_guard_interval] -= 1;
+    if (Gt(e[guard_interval], 0)) e[guard_interval] -= 1;
 }
 
 void E033Behaviour(Ev& e) {
@@ -114,11 +112,10 @@ void E033Behaviour(Ev& e) {
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     EnemyActivation(e);
     EnemyWalkerFirstFacing(e, px);
-    const bool free = E033Is(e, e033_attack_end, 0) && E033Is(e, e033_guard, 0);
+    const bool free = E033Is(e, attack_end, 0) && E033Is(e, guard, 0);
     if (free) EnemyWalkerKeepDistance(e, px, s);
     EnemyWalkerChargeChance(e, px, py);
-    if (E033Is(e, ew_attack_on, 1) && E033Is(e, e033_attack_end, 0) && E033Is(e, e033_guard, 0))
-        E033Charge(e, px, s);
+    if (E033Is(e, attack_on, 1) && E033Is(e, attack_end, 0) && E033Is(e, guard, 0)) E033Charge(e, px, s);
     EnemyWalkerDashes(e, s, true, true);
     EnemyWalkerWalks(e, s);
     EnemyWalkerGravity(e, s);
@@ -153,12 +150,12 @@ void vsl_Object_NSenemy_0_033_Create_0(CInstance* self, CInstance* other) {
                     .attri = {5 - EnemySeeded(e, 3.9), 5, 5, 5, 5, 5, 5},
                     .terrain = true});
     frame.Line(1);
-    e[e033_temp_attri_array] = e[attri_array];
+    e[temp_attri_array] = e[attri_array];
     EnemyWalkerCreate(e, {k033Stand, k033Run, k033Attack});
-    e[ew_player_distance] = 96;
-    e[e033_attack_end] = 0;
-    e[e033_guard] = 0;
-    e[e033_guard_interval] = 0;
+    e[player_distance] = 96;
+    e[attack_end] = 0;
+    e[guard] = 0;
+    e[guard_interval] = 0;
     EnemyWalkerPouncerCreate(e);
     e[knockback_dir] = 0;
 }

@@ -23,9 +23,8 @@ constexpr double k034Idle = 618, k034Casting = 619, k034Overlay = 620, k034Circl
 constexpr double k034AimSound = 87, k034StreamSound = 12;
 constexpr double k034White = 16777215;
 
-game::Var e034_anim("anim"), e034_free_move("free_move"), e034_mahou_scale("mahou_scale"),
-    e034_mahou_rot("mahou_rot"), e034_attribute("attribute"), e034_dir("dir"), e034_set_dir("set_dir"),
-    e034_set_speed("set_speed");
+game::Var free_move("free_move"), mahou_scale("mahou_scale"), mahou_rot("mahou_rot"), set_dir("set_dir"),
+    set_speed("set_speed");
 
 // The casting point, 14 pixels in front of the body.
 double E034CastX(Ev& e) {
@@ -40,24 +39,24 @@ void E034Hover(Ev& e, double px, double py, double s) {
     const double side = Eq(e[bv_image_xscale], 1) ? px - 192 : px + 192;
     EnemyFlierSteer(e, side, py - 64, s);
     if (!EnemyFlierReady(e, px, py, s)) return;
-    e[e034_attribute] += 1;
-    if (Gt(e[e034_attribute], 1)) e[e034_attribute] = 0;
-    e[e034_free_move] = 0;
+    e[attribute] += 1;
+    if (Gt(e[attribute], 1)) e[attribute] = 0;
+    e[free_move] = 0;
 }
 
 // The aim, taken once: towards her middle, held forwards and downwards
 // within 60 degrees below level on the facing side.
 void E034Aim(Ev& e, double px, double py) {
     const double towards = Num(e.call(fn_point_direction, E034CastX(e), e[bv_y], px, py - 36));
-    double dir = Num(e.script(vsl_Script_dir360, towards + 90));
+    double dir_ = Num(e.script(vsl_Script_dir360, towards + 90));
     if (Eq(e[bv_image_xscale], -1)) {
-        if (Lt(dir, 30)) dir = 30;
-        if (Gt(dir, 90)) dir = 90;
+        if (Lt(dir_, 30)) dir_ = 30;
+        if (Gt(dir_, 90)) dir_ = 90;
     } else {
-        if (Lt(dir, 270)) dir = 270;
-        if (Gt(dir, 330)) dir = 330;
+        if (Lt(dir_, 270)) dir_ = 270;
+        if (Gt(dir_, 330)) dir_ = 330;
     }
-    e[e034_dir] = dir;
+    e[dir] = dir_;
     e.callIfPresent(fn_audio_play_sound, k034AimSound, 10, 0);
 }
 
@@ -67,9 +66,9 @@ void E034Orb(Ev& e, double count) {
     const int32_t orb =
         IdOf(e.call(fn_instance_create_depth, E034CastX(e), e[bv_y], e[bv_depth] - 1, obj_NSenemy_0_014));
     const double swing = 15 * sin360(e, 18 * (count - 70));
-    e.of(orb)[e034_set_dir] = e[e034_dir] + swing;
-    e.of(orb)[e034_set_speed] = 7 - 0.25 * (count - 70);
-    e.of(orb)[e034_attribute] = e[e034_attribute];
+    e.of(orb)[set_dir] = e[dir] + swing;
+    e.of(orb)[set_speed] = 7 - 0.25 * (count - 70);
+    e.of(orb)[attribute] = e[attribute];
 }
 
 // The cast's 160 whole steps: the circle grows from 10, the aim at 10, the
@@ -79,8 +78,8 @@ void E034Cast(Ev& e, double px, double py) {
     e[bv_sprite_index] = k034Casting;
     const double count = e[attack_count];
     if (Ge(count, 10) && Le(count, 149)) {
-        if (Lt(e[e034_mahou_scale], 1)) e[e034_mahou_scale] += 0.1;
-        e[e034_mahou_rot] += 1;
+        if (Lt(e[mahou_scale], 1)) e[mahou_scale] += 0.1;
+        e[mahou_rot] += 1;
     }
     if (Eq(count, 10)) E034Aim(e, px, py);
     if (Eq(count, 70)) {
@@ -88,13 +87,13 @@ void E034Cast(Ev& e, double px, double py) {
         e.script(vsl_Script_window_shake, 3);
     }
     if (Ge(count, 70) && Le(count, 89)) E034Orb(e, count);
-    if (Ge(count, 150) && Gt(e[e034_mahou_scale], 0)) e[e034_mahou_scale] += -0.1;
+    if (Ge(count, 150) && Gt(e[mahou_scale], 0)) e[mahou_scale] += -0.1;
     if (Eq(count, 160)) {
         e[attack_count] = 0;
-        e[e034_mahou_rot] = 0;
+        e[mahou_rot] = 0;
         e[attack] = 0;
         e[bv_sprite_index] = k034Idle;
-        e[e034_free_move] = 1;
+        e[free_move] = 1;
     }
 }
 
@@ -109,8 +108,8 @@ void E034Behaviour(Ev& e) {
     } else {
         E034Cast(e, px, py);
     }
-    if (Eq(e[e034_free_move], 1)) EnemyFlierDrift(e, 0.1, s);
-    e[e034_anim] += double(global[slow_speed]);
+    if (Eq(e[free_move], 1)) EnemyFlierDrift(e, 0.1, s);
+    e[anim] += double(global[slow_speed]);
     EnemyTrailPush(e, 20, EnemyTrailSixth::Angle);
 }
 
@@ -118,9 +117,9 @@ void E034Behaviour(Ev& e) {
 // one way, small and solid turning the other, both wobbling on a
 // four-petal curve about the casting point.
 void E034DrawCircle(Ev& e) {
-    const double rot = e[e034_mahou_rot], scale = e[e034_mahou_scale];
+    const double rot = e[mahou_rot], scale = e[mahou_scale];
     const double pulse = sin360(e, 15 * rot);
-    const bool fire = !Eq(e[e034_attribute], 0);
+    const bool fire = !Eq(e[attribute], 0);
     const double r = std::trunc(fire ? 255 : 212 + 43 * pulse),
                  g = std::trunc(fire ? 201 + 53 * pulse : 226 + 29 * pulse),
                  b = std::trunc(fire ? 154 + 101 * pulse : 255);
@@ -153,14 +152,14 @@ void vsl_Object_NSenemy_0_034_Create_0(CInstance* self, CInstance* other) {
                     .terrain = true});
     frame.Line(1);
     EnemyFlierCreate(e);
-    e[e034_anim] = 0;
-    e[e034_free_move] = 1;
+    e[anim] = 0;
+    e[free_move] = 1;
     frame.Line(2);
     EnemyFlierRings(e, EnemyTrailSixth::Angle);
-    e[e034_mahou_scale] = 0;
-    e[e034_mahou_rot] = 0;
-    e[e034_attribute] = 0;
-    e[e034_dir] = 0;
+    e[mahou_scale] = 0;
+    e[mahou_rot] = 0;
+    e[attribute] = 0;
+    e[dir] = 0;
 }
 
 // The common frame (depth 0; at death the orbs only; no hit stop and no
@@ -193,9 +192,9 @@ void vsl_Object_NSenemy_0_034_Draw_0(CInstance* self, CInstance* other) {
     EnemyTrailDraw(e, {.at = {12, 8, 4}, .guard = &afterarray_index, .sixth = EnemyTrailSixth::Angle});
     EnemyDrawBody(e);
     frame.Line(1);
-    e.call(fn_draw_sprite_ext, k034Overlay, std::trunc(e[e034_anim] * 0.5), e[bv_x], e[bv_y],
-           e[bv_image_xscale], 1, 0, k034White, 1);
-    if (Gt(e[e034_mahou_scale], 0)) E034DrawCircle(e);
+    e.call(fn_draw_sprite_ext, k034Overlay, std::trunc(e[anim] * 0.5), e[bv_x], e[bv_y], e[bv_image_xscale],
+           1, 0, k034White, 1);
+    if (Gt(e[mahou_scale], 0)) E034DrawCircle(e);
 }
 
 // Nothing: the caster's Destroy is empty.

@@ -29,39 +29,36 @@ constexpr double k035White = 16777215;
 // The screen area the creature is pulled back into, and its sound's reach.
 constexpr double k035AreaWidth = 640, k035AreaHeight = 360;
 
-game::Var e035_not_damage_counter("not_damage_counter"), e035_move_count("move_count"),
-    e035_set_speed("set_speed"), e035_set_dir("set_dir"), e035_homing_move("homing_move"),
-    e035_free_move_rot("free_move_rot"), e035_free_move_rot2("free_move_rot2"), e035_move_stop("move_stop"),
-    e035_move_stop_count("move_stop_count"), e035_afterarray_ob("afterarray_ob"), e035_foot_anim("foot_anim"),
-    e035_set_virtual_top("set_virtual_top"), e035_set_virtual_bottom("set_virtual_bottom"),
-    e035_first_on("first_on"), e035_target_rot("target_rot"), e035_master_ob("master_ob"),
-    e035_serial_number("serial_number"), e035_xx("xx"), e035_yy("yy"), e035_volume_1514("volume_1514"),
-    e035_counter_val("counter_val"), e035_counter_img("counter_img");
-game::Builtin e035_point_distance("point_distance");
+game::Var homing_move("homing_move"), free_move_rot("free_move_rot"), free_move_rot2("free_move_rot2"),
+    move_stop("move_stop"), move_stop_count("move_stop_count"), afterarray_ob("afterarray_ob"),
+    foot_anim("foot_anim"), set_virtual_top("set_virtual_top"), set_virtual_bottom("set_virtual_bottom"),
+    target_rot("target_rot"), xx("xx"), yy("yy"), volume_1514("volume_1514"), counter_val("counter_val"),
+    counter_img("counter_img");
+game::Builtin fn_point_distance("point_distance");
 
 int32_t E035Segment(Ev& e, int32_t i) {
-    return IdOf(e[e035_afterarray_ob][i]);
+    return IdOf(e[afterarray_ob][i]);
 }
 
 // The two timelines: halted 100-399 and 500-649 of every 650 movement
 // steps; homing 300-449 and 650-949 of every 950.
 void E035Timelines(Ev& e) {
-    const double halt = e[e035_move_stop_count] + 1;
-    e[e035_move_stop_count] = halt;
-    if (Ge(halt, 100) && Lt(halt, 400)) e[e035_move_stop] = 1;
-    if (Ge(halt, 400) && Lt(halt, 500)) e[e035_move_stop] = 0;
-    if (Ge(halt, 500) && Lt(halt, 650)) e[e035_move_stop] = 1;
+    const double halt = e[move_stop_count] + 1;
+    e[move_stop_count] = halt;
+    if (Ge(halt, 100) && Lt(halt, 400)) e[move_stop] = 1;
+    if (Ge(halt, 400) && Lt(halt, 500)) e[move_stop] = 0;
+    if (Ge(halt, 500) && Lt(halt, 650)) e[move_stop] = 1;
     if (Ge(halt, 650)) {
-        e[e035_move_stop] = 0;
-        e[e035_move_stop_count] = 0;
+        e[move_stop] = 0;
+        e[move_stop_count] = 0;
     }
-    const double homing = e[e035_move_count] + 1;
-    e[e035_move_count] = homing;
-    if (Lt(homing, 300)) e[e035_homing_move] = 0;
-    if (Ge(homing, 300) && Lt(homing, 450)) e[e035_homing_move] = 1;
-    if (Ge(homing, 450) && Lt(homing, 650)) e[e035_homing_move] = 0;
-    if (Ge(homing, 650) && Lt(homing, 950)) e[e035_homing_move] = 1;
-    if (Ge(homing, 950)) e[e035_move_count] = 0;
+    const double homing = e[move_count] + 1;
+    e[move_count] = homing;
+    if (Lt(homing, 300)) e[homing_move] = 0;
+    if (Ge(homing, 300) && Lt(homing, 450)) e[homing_move] = 1;
+    if (Ge(homing, 450) && Lt(homing, 650)) e[homing_move] = 0;
+    if (Ge(homing, 650) && Lt(homing, 950)) e[homing_move] = 1;
+    if (Ge(homing, 950)) e[move_count] = 0;
 }
 
 // A heading is clear when its front probe (48 pixels ahead) and its two
@@ -69,7 +66,7 @@ void E035Timelines(Ev& e) {
 // terrain and inside the vertical band.
 bool E035Clear(Ev& e, double heading) {
     const double x = e[bv_x], y = e[bv_y];
-    const double top = e[e035_set_virtual_top], bottom = e[e035_set_virtual_bottom];
+    const double top = e[set_virtual_top], bottom = e[set_virtual_bottom];
     for (const auto& [turn, reach] : {std::pair{0.0, 48.0}, std::pair{-20.0, 32.0}, std::pair{20.0, 32.0}}) {
         const double px = x + sin360(e, heading + turn) * reach;
         const double py = y + cos360(e, heading + turn) * reach;
@@ -81,7 +78,7 @@ bool E035Clear(Ev& e, double heading) {
 // Turning away from terrain by the smaller of the nearest clear turns to
 // either side (89 when none is within reach), the higher side on a tie.
 void E035AvoidTerrain(Ev& e) {
-    const double dir = e[e035_set_dir];
+    const double dir = e[set_dir];
     if (E035Clear(e, dir)) return;
     const auto search = [&](double side) {
         for (int32_t k = 1; k <= 89; ++k)
@@ -90,7 +87,7 @@ void E035AvoidTerrain(Ev& e) {
     };
     const int32_t left = search(-1), right = search(1);
     const bool lower = left < right;
-    e[e035_set_dir] = lower ? dir - left : dir + right;
+    e[set_dir] = lower ? dir - left : dir + right;
     const std::string line =
         std::string(lower ? "left_turn" : "rignt_turn") + std::to_string(lower ? left : right);
     DebugLine(e, Text(line.c_str()));
@@ -99,18 +96,18 @@ void E035AvoidTerrain(Ev& e) {
 // Homing on a point circling her at 64 pixels (at most 3 degrees a step),
 // or meandering by a swing whose own period drifts.
 void E035Steer(Ev& e) {
-    if (e[e035_homing_move]) {
-        e[e035_target_rot] += 5;
-        const double rot = e[e035_target_rot];
+    if (e[homing_move]) {
+        e[target_rot] += 5;
+        const double rot = e[target_rot];
         const double tx = e.of(obj_player)[_x] + sin360(e, rot) * 64;
         const double ty = e.of(obj_player)[_y] + cos360(e, rot) * 64;
         const double to = Num(e.call(fn_point_direction, e[bv_x], e[bv_y], tx, ty));
-        e[e035_set_dir] = e.script(vsl_Script_homing360, e[e035_set_dir], to + 90, 3);
+        e[set_dir] = e.script(vsl_Script_homing360, e[set_dir], to + 90, 3);
         return;
     }
-    e[e035_free_move_rot2] += 1;
-    e[e035_free_move_rot] += 4 + sin360(e, e[e035_free_move_rot2]) * 2;
-    e[e035_set_dir] += sin360(e, e[e035_free_move_rot]) * 4;
+    e[free_move_rot2] += 1;
+    e[free_move_rot] += 4 + sin360(e, e[free_move_rot2]) * 2;
+    e[set_dir] += sin360(e, e[free_move_rot]) * 4;
 }
 
 // The path one place on, and the segments on it every ten places.
@@ -125,7 +122,7 @@ void E035Path(Ev& e) {
         e.of(segment)[bv_x] = e[afterarray_x][10 * i + 10];
         e.of(segment)[bv_y] = e[afterarray_y][10 * i + 10];
     }
-    e[e035_foot_anim] += 1;
+    e[foot_anim] += 1;
 }
 
 // The creature's hit points are the lowest of all its parts; a loss taken
@@ -144,8 +141,8 @@ void E035ShareHitPoints(Ev& e) {
         const double nx = e[bv_x] + random_range(e, -16, 16);
         const double ny = e[bv_y] + random_range(e, -16, 16);
         const int32_t counter = e.create(nx, ny, 0, obj_counter_object);
-        e.of(counter)[e035_counter_val] = hp - lowest;
-        e.of(counter)[e035_counter_img] = 0;
+        e.of(counter)[counter_val] = hp - lowest;
+        e.of(counter)[counter_img] = 0;
         const double ox = e[bv_x] + random_range(e, -16, 16);
         const double oy = e[bv_y] + random_range(e, -16, 16);
         e.script(vsl_Script_cube_create, (hp - lowest) / 2, 0, ox, oy);
@@ -154,7 +151,7 @@ void E035ShareHitPoints(Ev& e) {
 }
 
 bool E035OutsideArea(Ev& e) {
-    const double gx = e.of(obj_gauge)[e035_xx], gy = e.of(obj_gauge)[e035_yy];
+    const double gx = e.of(obj_gauge)[xx], gy = e.of(obj_gauge)[yy];
     const double x = e[bv_x], y = e[bv_y];
     return Lt(x, gx) || Gt(x, gx + k035AreaWidth) || Lt(y, gy) || Gt(y, gy + k035AreaHeight);
 }
@@ -162,16 +159,16 @@ bool E035OutsideArea(Ev& e) {
 void E035Movement(Ev& e) {
     E035Timelines(e);
     if (E035OutsideArea(e)) {
-        e[e035_homing_move] = 1;
-        e[e035_move_stop] = 0;
+        e[homing_move] = 1;
+        e[move_stop] = 0;
     }
-    const bool moving = Eq(e[e035_move_stop], 0);
+    const bool moving = Eq(e[move_stop], 0);
     if (moving) {
-        const double dir = e[e035_set_dir], speed = e[e035_set_speed];
+        const double dir = e[set_dir], speed = e[set_speed];
         e[bv_x] += sin360(e, dir) * speed;
         e[bv_y] += cos360(e, dir) * speed;
     }
-    e[bv_image_angle] = e[e035_set_dir];
+    e[bv_image_angle] = e[set_dir];
     E035AvoidTerrain(e);
     if (moving) {
         E035Steer(e);
@@ -183,25 +180,25 @@ void E035Movement(Ev& e) {
 // The looping creature sound, louder the nearer the head is to the middle
 // of the screen area; the loudest request of a step wins.
 void E035Sound(Ev& e) {
-    const double gx = e.of(obj_gauge)[e035_xx], gy = e.of(obj_gauge)[e035_yy];
+    const double gx = e.of(obj_gauge)[xx], gy = e.of(obj_gauge)[yy];
     const double x = e[bv_x], y = e[bv_y];
     if (!(Lt(gx, x) && Lt(x, gx + k035AreaWidth) && Lt(gy, y) && Lt(y, gy + k035AreaHeight))) return;
-    if (!Eq(e[e035_move_stop], 0)) return;
+    if (!Eq(e[move_stop], 0)) return;
     const double distance =
-        Num(e.call(e035_point_distance, x, y, gx + k035AreaWidth / 2, gy + k035AreaHeight / 2));
+        Num(e.call(fn_point_distance, x, y, gx + k035AreaWidth / 2, gy + k035AreaHeight / 2));
     const double volume = (1000 - distance) * 0.1;
-    if (Lt(e.of(obj_audio_task)[e035_volume_1514], volume)) e.of(obj_audio_task)[e035_volume_1514] = volume;
+    if (Lt(e.of(obj_audio_task)[volume_1514], volume)) e.of(obj_audio_task)[volume_1514] = volume;
 }
 
 void E035Behaviour(Ev& e) {
     EnemyActivation(e);
-    if (!(Eq(e[frame_on], 0) && Eq(e[e035_first_on], 0))) {
-        const int32_t moves = Truthy(e[e035_first_on]) ? k035Path : 1;
+    if (!(Eq(e[frame_on], 0) && Eq(e[first_on], 0))) {
+        const int32_t moves = Truthy(e[first_on]) ? k035Path : 1;
         for (int32_t i = 0; i < moves; ++i)
             E035Movement(e);
         E035Sound(e);
     }
-    e[e035_first_on] = 0;
+    e[first_on] = 0;
     e[bv_depth] = 600;
 }
 
@@ -214,7 +211,7 @@ void E035DrawBody(Ev& e, double dy, double colour) {
         const int32_t j = 3 * i;
         const bool tail = i == 22;
         const ScriptValue frame =
-            tail ? e[bv_image_index].value() : Real(std::trunc(e[e035_foot_anim] * 0.5 + 2 * i));
+            tail ? e[bv_image_index].value() : Real(std::trunc(e[foot_anim] * 0.5 + 2 * i));
         e.call(fn_draw_sprite_ext, tail ? k035Tail : k035Piece, frame, e[afterarray_x][j] + shake,
                e[afterarray_y][j] + dy, 1, 1, e[afterarray_angle][j], colour, 1);
     }
@@ -244,14 +241,13 @@ void vsl_Object_NSenemy_0_035_Create_0(CInstance* self, CInstance* other) {
                     .mp = EnemyRange{10, 15},
                     .attri = {5, 3 + EnemySeeded(e, 2.9), 5, 5, 5, 5, 5}});
     frame.Line(1);
-    e[e035_not_damage_counter] = 1;
+    e[not_damage_counter] = 1;
     e[frame_on] = 0;
     EnemyCollisionTiles(e);
-    e[e035_move_count] = 0;
-    e[e035_set_speed] = 3;
-    e[e035_set_dir] = 0;
-    for (const VarCell* v : {&e035_homing_move, &e035_free_move_rot, &e035_free_move_rot2, &e035_move_stop,
-                             &e035_move_stop_count})
+    e[move_count] = 0;
+    e[set_speed] = 3;
+    e[set_dir] = 0;
+    for (const VarCell* v : {&homing_move, &free_move_rot, &free_move_rot2, &move_stop, &move_stop_count})
         e[*v] = 0;
     frame.Line(2);
     for (const VarCell* ring : {&afterarray_x, &afterarray_y, &afterarray_angle})
@@ -262,19 +258,19 @@ void vsl_Object_NSenemy_0_035_Create_0(CInstance* self, CInstance* other) {
             e[*ring][game::ArrayLength(e[*ring])] = e[*value];
     }
     frame.Line(3);
-    e[e035_afterarray_ob] = game::ArrayLiteral({});
+    e[afterarray_ob] = game::ArrayLiteral({});
     for (int32_t i = 0; i < k035Segments; ++i) {
         const ScriptValue segment = e.call(fn_instance_create_depth, e[bv_x], e[bv_y], 0, obj_NSenemy_0_035a);
-        e[e035_afterarray_ob][i] = segment;
-        e.of(IdOf(segment))[e035_master_ob] = e[bv_id];
-        e.of(IdOf(segment))[e035_serial_number] = i;
+        e[afterarray_ob][i] = segment;
+        e.of(IdOf(segment))[master_ob] = e[bv_id];
+        e.of(IdOf(segment))[serial_number] = i;
     }
     frame.Line(4);
-    e[e035_foot_anim] = 0;
-    e[e035_set_virtual_top] = 0;
-    e[e035_set_virtual_bottom] = 100000;
-    e[e035_first_on] = 1;
-    e[e035_target_rot] = 0;
+    e[foot_anim] = 0;
+    e[set_virtual_top] = 0;
+    e[set_virtual_bottom] = 100000;
+    e[first_on] = 1;
+    e[target_rot] = 0;
 }
 
 // The common frame (depth 0 during the step; at death the orbs only; no

@@ -17,11 +17,8 @@ using namespace game::enemies;
 
 constexpr double k035aBurst = 421;
 
-game::Var e035a_not_damage_counter("not_damage_counter"), e035a_master_ob("master_ob"),
-    e035a_serial_number("serial_number");
-
 bool E035aHeadExists(Ev& e) {
-    return Truthy(e.call(fn_instance_exists, e[e035a_master_ob]));
+    return Truthy(e.call(fn_instance_exists, e[master_ob]));
 }
 
 // Without hit points and without a head: segment n bursts in its
@@ -30,7 +27,7 @@ void E035aBurst(Ev& e) {
     if (!Le(e[enemy_hp], 0) || E035aHeadExists(e)) return;
     const double count = e[des_count] + 1;
     e[des_count] = count;
-    if (!Ge(count, 5 + 5 * e[e035a_serial_number])) return;
+    if (!Ge(count, 5 + 5 * e[serial_number])) return;
     const int32_t effect = IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y], 0, obj_total_effect_ob));
     e.of(effect)[bv_sprite_index] = k035aBurst;
     e.script(vsl_Script_window_shake, 2);
@@ -40,7 +37,7 @@ void E035aBurst(Ev& e) {
 // A hit on the segment shakes and flashes the head, unless the head is
 // already swinging or flashing.
 void E035aForward(Ev& e) {
-    const int32_t head = IdOf(e[e035a_master_ob]);
+    const int32_t head = IdOf(e[master_ob]);
     const double kick = e[dmage_shockwave];
     if (!Eq(kick, 0) && E035aHeadExists(e) && Eq(e.of(head)[dmage_shockwave], 0))
         e.of(head)[dmage_shockwave] = kick;
@@ -65,9 +62,9 @@ void vsl_Object_NSenemy_0_035a_Create_0(CInstance* self, CInstance* other) {
                     .attri = {5, 3 + EnemySeeded(e, 2.9), 5, 5, 5, 5, 5},
                     .redBar = false});
     frame.Line(1);
-    e[e035a_not_damage_counter] = 1;
-    e[e035a_master_ob] = -1;
-    e[e035a_serial_number] = 0;
+    e[not_damage_counter] = 1;
+    e[master_ob] = -1;
+    e[serial_number] = 0;
     e[des_count] = 0;
 }
 
@@ -89,7 +86,7 @@ void vsl_Object_NSenemy_0_035a_Step_0(CInstance* self, CInstance* other) {
     if (EnemyOffScreen(e)) return;
     frame.Line(3);
     E035aForward(e);
-    if (Eq(e[e035a_master_ob], -1)) e.call(fn_instance_destroy);
+    if (Eq(e[master_ob], -1)) e.call(fn_instance_destroy);
 }
 
 // Nothing: the head draws the whole body.

@@ -24,7 +24,7 @@ constexpr double k036Stand = 615, k036Run = 616, k036Attack = 617, k036HopEffect
 constexpr EnemyPounce k036Pounce{.leapAt = 35, .sound = -1, .risingFrames = false};
 constexpr double k036HopSound = 12;
 
-game::Var e036_temp_attri_array("temp_attri_array"), e036_attack_end("attack_end");
+game::Var temp_attri_array("temp_attri_array"), attack_end("attack_end");
 
 bool E036Is(Ev& e, const VarCell& var, double value) {
     return Eq(e[var], value);
@@ -42,14 +42,14 @@ void E036Hop(Ev& e) {
 
 // The recovery in whole steps: the attack sprite's frame 0 until 30.
 void E036Recovery(Ev& e) {
-    if (!Ge(e[e036_attack_end], 1)) return;
-    const double end = e[e036_attack_end] + 1;
-    e[e036_attack_end] = end;
+    if (!Ge(e[attack_end], 1)) return;
+    const double end = e[attack_end] + 1;
+    e[attack_end] = end;
     e[bv_sprite_index] = k036Attack;
     if (Lt(end, 30)) e[bv_image_index] = 0;
     if (Ge(end, 30)) {
-        e[e036_attack_end] = 0;
-        e[bv_sprite_index] = e[ew_stand];
+        e[attack_end] = 0;
+        e[bv_sprite_index] = e[stand];
     }
 }
 
@@ -58,11 +58,11 @@ void E036Behaviour(Ev& e) {
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     EnemyActivation(e);
     EnemyWalkerFirstFacing(e, px);
-    if (E036Is(e, e036_attack_end, 0)) EnemyWalkerKeepDistance(e, px, s);
+    if (E036Is(e, attack_end, 0)) EnemyWalkerKeepDistance(e, px, s);
     EnemyWalkerChargeChance(e, px, py);
-    if (E036Is(e, ew_attack_on, 1) && E036Is(e, e036_attack_end, 0)) {
+    if (E036Is(e, attack_on, 1) && E036Is(e, attack_end, 0)) {
         EnemyWalkerPounce(e, px, s, k036Pounce);
-        if (EnemySlowRound(e, e[ew_attack_count], k036Pounce.leapAt)) E036Hop(e);
+        if (EnemySlowRound(e, e[attack_count], k036Pounce.leapAt)) E036Hop(e);
     }
     EnemyWalkerDashes(e, s, true);
     EnemyWalkerWalks(e, s);
@@ -70,7 +70,7 @@ void E036Behaviour(Ev& e) {
     EnemyWalkerCeiling(e);
     if (EnemyWalkerFootSolid(e)) {
         if (EnemyWalkerPounceLanded(e, 50)) {
-            e[e036_attack_end] = 1;
+            e[attack_end] = 1;
             e.script(vsl_Script_window_shake, 5);
             e[knockback_dir] = 0;
         }
@@ -100,12 +100,12 @@ void vsl_Object_NSenemy_0_036_Create_0(CInstance* self, CInstance* other) {
                     .mp = EnemyRange{5.7, 6.2},
                     .attri = {5, 5, 5, 5, 5, 5 + EnemySeeded(e, 3.9), 5}});
     frame.Line(1);
-    e[e036_temp_attri_array] = e[attri_array];
+    e[temp_attri_array] = e[attri_array];
     EnemyCollisionTiles(e);
     EnemyWalkerCreate(e, {k036Stand, k036Run, k036Attack});
-    e[ew_ysize] = 80;
-    e[ew_player_distance] = 96;
-    e[e036_attack_end] = 0;
+    e[ysize] = 80;
+    e[player_distance] = 96;
+    e[attack_end] = 0;
     EnemyWalkerPouncerCreate(e);
     e[knockback_dir] = 0;
 }

@@ -22,9 +22,8 @@ constexpr double k037LaunchSound = 90;
 // How far out the dash reaches.
 constexpr double k037Reach = 640;
 
-game::Var e037_free_move("free_move"), e037_attack_start_x("attack_start_x"),
-    e037_attack_start_y("attack_start_y"), e037_attack_dir("attack_dir"), e037_attack_anim("attack_anim"),
-    e037_attack_rot_speed("attack_rot_speed"), e037_dis_dir("dis_dir");
+game::Var free_move("free_move"), attack_start_x("attack_start_x"), attack_start_y("attack_start_y"),
+    attack_dir("attack_dir"), attack_rot_speed("attack_rot_speed"), dis_dir("dis_dir");
 
 bool E037FacesRight(Ev& e) {
     return Eq(e[bv_image_xscale], 1);
@@ -41,8 +40,8 @@ void E037Approach(Ev& e, double px, double py, double s) {
 // The aim during the wind-up, at most 5 degrees a step, held to the cone
 // 45 to 135 degrees facing right and 225 to 315 facing left.
 void E037WindUp(Ev& e) {
-    if (Lt(e[e037_attack_anim], 3)) e[e037_attack_anim] += 0.25;
-    double dir = Num(e.script(vsl_Script_homing360, e[e037_attack_dir], e[e037_dis_dir], 5));
+    if (Lt(e[attack_anim], 3)) e[attack_anim] += 0.25;
+    double dir = Num(e.script(vsl_Script_homing360, e[attack_dir], e[dis_dir], 5));
     if (E037FacesRight(e)) {
         if (Lt(dir, 45) || Ge(dir, 270)) dir = 45;
         if (Ge(dir, 135) && Lt(dir, 270)) dir = 135;
@@ -53,9 +52,9 @@ void E037WindUp(Ev& e) {
         if (Ge(dir, 90) && Lt(dir, 225)) dir = 225;
         e[bv_image_angle] = dir + 90;
     }
-    e[e037_attack_dir] = dir;
-    e[e037_attack_start_x] = e[bv_x];
-    e[e037_attack_start_y] = e[bv_y];
+    e[attack_dir] = dir;
+    e[attack_start_x] = e[bv_x];
+    e[attack_start_y] = e[bv_y];
 }
 
 void E037Turn(Ev& e, double degrees) {
@@ -71,26 +70,26 @@ void E037Dash(Ev& e, double count) {
         e[bv_sprite_index] = k037Launch;
         e.callIfPresent(fn_audio_play_sound, k037LaunchSound, 10, 0);
     }
-    if (Lt(e[e037_attack_rot_speed], 180)) {
-        e[e037_attack_rot_speed] += 3;
+    if (Lt(e[attack_rot_speed], 180)) {
+        e[attack_rot_speed] += 3;
     } else {
         e[bv_image_angle] = 0;
         e[bv_sprite_index] = k037WindUp;
-        if (Gt(e[e037_attack_anim], 0)) {
-            e[e037_attack_anim] += -0.25;
+        if (Gt(e[attack_anim], 0)) {
+            e[attack_anim] += -0.25;
         } else {
-            e[e037_attack_rot_speed] = 0;
+            e[attack_rot_speed] = 0;
             e[attack_count] = 0;
             e[attack] = 0;
-            e[e037_free_move] = 1;
+            e[free_move] = 1;
             e[bv_sprite_index] = k037Hover;
             e[knockback_dir] = 0;
         }
     }
-    const double phase = e[e037_attack_rot_speed], dir = e[e037_attack_dir];
+    const double phase = e[attack_rot_speed], dir = e[attack_dir];
     const double r = k037Reach * sin360(e, phase);
     const double dx = r * sin360(e, dir), dy = r * cos360(e, dir);
-    const double sx = e[e037_attack_start_x], sy = e[e037_attack_start_y];
+    const double sx = e[attack_start_x], sy = e[attack_start_y];
     if (Lt(phase, 90)) {
         e[bv_x] = sx + dx;
         e[bv_y] = sy + dy;
@@ -117,15 +116,15 @@ void E037Dash(Ev& e, double count) {
 void E037Swoop(Ev& e, double px, double py) {
     if (Eq(e[attack_count], 0)) {
         e[bv_sprite_index] = k037WindUp;
-        e[e037_free_move] = 0;
-        e[e037_attack_dir] = E037FacesRight(e) ? 90 : 270;
+        e[free_move] = 0;
+        e[attack_dir] = E037FacesRight(e) ? 90 : 270;
         const float towards =
             static_cast<float>(Num(e.call(fn_point_direction, e[bv_x], e[bv_y], px, py - 32)));
         const float aim = towards + 90.0f;
-        e[e037_dis_dir] = e.script(vsl_Script_dir360, aim);
+        e[dis_dir] = e.script(vsl_Script_dir360, aim);
     }
     e[attack_count] += 1;
-    e[bv_image_index] = e[e037_attack_anim];
+    e[bv_image_index] = e[attack_anim];
     const double count = e[attack_count];
     if (Gt(count, 0) && Lt(count, 40)) E037WindUp(e);
     if (Ge(count, 40)) E037Dash(e, count);
@@ -141,7 +140,7 @@ void E037Behaviour(Ev& e) {
     } else {
         E037Approach(e, px, py, s);
     }
-    if (Eq(e[e037_free_move], 1)) EnemyFlierDrift(e, 0.5, s);
+    if (Eq(e[free_move], 1)) EnemyFlierDrift(e, 0.5, s);
     EnemyTrailPush(e, 20, EnemyTrailSixth::Angle);
 }
 
@@ -162,10 +161,10 @@ void vsl_Object_NSenemy_0_037_Create_0(CInstance* self, CInstance* other) {
                     .terrain = true});
     frame.Line(1);
     EnemyFlierCreate(e);
-    e[e037_free_move] = 1;
-    e[e037_attack_start_x] = e[bv_x];
-    e[e037_attack_start_y] = e[bv_y];
-    for (const VarCell* v : {&e037_attack_dir, &e037_attack_anim, &e037_attack_rot_speed, &e037_dis_dir})
+    e[free_move] = 1;
+    e[attack_start_x] = e[bv_x];
+    e[attack_start_y] = e[bv_y];
+    for (const VarCell* v : {&attack_dir, &attack_anim, &attack_rot_speed, &dis_dir})
         e[*v] = 0;
     frame.Line(2);
     EnemyFlierRings(e, EnemyTrailSixth::Angle);

@@ -30,11 +30,10 @@ constexpr EnemyStriker k038Poses{.standing = k038Rest,
                                  .endAt = 0,
                                  .sound = k038ThrowSound};
 
-game::Var e038_bullet_ob("bullet_ob"), e038_set_dir("set_dir"), e038_master_ob("master_ob"),
-    e038_move_count("move_count");
+game::Var bullet_ob("bullet_ob"), set_dir("set_dir"), master_ob("master_ob"), move_count("move_count");
 
 bool E038ShotOut(Ev& e) {
-    const ScriptValue shot = e[e038_bullet_ob];
+    const ScriptValue shot = e[bullet_ob];
     return !Eq(Num(shot), -1) && e.call(fn_instance_exists, shot);
 }
 
@@ -42,7 +41,7 @@ bool E038ShotOut(Ev& e) {
 // and the shot gone.
 void E038TakeShot(Ev& e) {
     if (!E038ShotOut(e)) return;
-    const int32_t shot = IdOf(e[e038_bullet_ob]);
+    const int32_t shot = IdOf(e[bullet_ob]);
     const int32_t effect = IdOf(e.call(fn_instance_create_depth, e.of(shot)[bv_x], e.of(shot)[bv_y],
                                        e.of(shot)[bv_depth] - 1, obj_total_effect_ob));
     e.of(effect)[bv_sprite_index] = k038ShotBreak;
@@ -52,16 +51,16 @@ void E038TakeShot(Ev& e) {
 // At the end of a cycle, with her middle within 128 up or down: the
 // wind-up; without, a new cycle.
 void E038AttackChance(Ev& e, double py) {
-    if (!Ge(e[ew_system_count], 150 + e[ew_system_random])) return;
+    if (!Ge(e[system_count], 150 + e[system_random])) return;
     const double y = e[bv_y];
-    if (Lt(y - 128, py - 32) && Lt(py - 32, y + 128) && Eq(e[ew_attack_on], 0)) {
-        e[ew_attack_on] = 1;
-        e[ew_attack_count] = 0;
-        e[ew_system_count] = 0;
+    if (Lt(y - 128, py - 32) && Lt(py - 32, y + 128) && Eq(e[attack_on], 0)) {
+        e[attack_on] = 1;
+        e[attack_count] = 0;
+        e[system_count] = 0;
         EnemyWalkerNewRandom(e);
     }
-    if (Eq(e[ew_attack_on], 0)) {
-        e[ew_system_count] = 0;
+    if (Eq(e[attack_on], 0)) {
+        e[system_count] = 0;
         EnemyWalkerNewRandom(e);
     }
 }
@@ -72,31 +71,31 @@ void E038Throw(Ev& e) {
     const double facing = e[bv_image_xscale];
     const ScriptValue shot = e.call(fn_instance_create_depth, e[bv_x] - 20 * facing, e[bv_y] + 7,
                                     e[bv_depth] - 1, obj_NSenemy_0_042);
-    e.of(IdOf(shot))[e038_set_dir] = -90 * facing;
+    e.of(IdOf(shot))[set_dir] = -90 * facing;
     e.of(IdOf(shot))[bv_image_xscale] = facing;
-    e.of(IdOf(shot))[e038_master_ob] = e[bv_id];
-    e[e038_bullet_ob] = shot;
+    e.of(IdOf(shot))[master_ob] = e[bv_id];
+    e[bullet_ob] = shot;
     e.callIfPresent(fn_audio_play_sound, k038ThrowSound, 10, 0);
 }
 
 // The attack: turn at 1, the wind-up with its hum to 50, the throw at 50,
 // and the catch once the shot is back within 16 pixels after 60 steps.
 void E038Attack(Ev& e, double px, double py, double s) {
-    const double count = e[ew_attack_count] + s;
-    e[ew_attack_count] = count;
+    const double count = e[attack_count] + s;
+    e[attack_count] = count;
     if (EnemySlowRound(e, count, 1)) EnemyWalkerFace(e, px);
     if (!Eq(e[bv_sprite_index], k038Throw)) e[sprite_anim] = k038WindUp;
     if (Lt(count, 50)) EnemyShotHum(e, px, py);
     if (EnemySlowRound(e, count, 50)) E038Throw(e);
     if (!Ge(count, 50) || !E038ShotOut(e)) return;
-    const ScriptValue shot = e[e038_bullet_ob];
-    if (!Ge(e.of(IdOf(shot))[e038_move_count], 60)) return;
+    const ScriptValue shot = e[bullet_ob];
+    if (!Ge(e.of(IdOf(shot))[move_count], 60)) return;
     if (!e.call(fn_collision_circle, e[bv_x], e[bv_y], 16, shot, 0, 0)) return;
     e.call(fn_instance_destroy, shot);
-    e[ew_attack_on] = 0;
+    e[attack_on] = 0;
     e[sprite_anim] = k038Rest;
     e.callIfPresent(fn_audio_play_sound, k038CatchSound, 10, 0);
-    e[e038_bullet_ob] = -1;
+    e[bullet_ob] = -1;
 }
 
 void E038Behaviour(Ev& e) {
@@ -106,7 +105,7 @@ void E038Behaviour(Ev& e) {
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s, poses);
     E038AttackChance(e, py);
-    if (e[ew_attack_on]) E038Attack(e, px, py, s);
+    if (e[attack_on]) E038Attack(e, px, py, s);
     EnemyWalkerWalks(e, s, poses);
     EnemyWalkerGravity(e, s);
     if (EnemyWalkerFootSolid(e)) EnemyWalkerLand(e, true);
@@ -133,9 +132,9 @@ void vsl_Object_NSenemy_0_038_Create_0(CInstance* self, CInstance* other) {
                     .terrain = true});
     frame.Line(1);
     EnemyStrikerCreate(e, k038Poses);
-    e[ew_player_distance] = 192;
+    e[player_distance] = 192;
     e[animloop][1] = 2;
-    e[e038_bullet_ob] = -1;
+    e[bullet_ob] = -1;
 }
 
 // The common frame (depth behind the heroine; at death the orbs, the

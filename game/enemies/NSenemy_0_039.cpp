@@ -27,27 +27,26 @@ constexpr EnemyStriker k039Poses{.standing = k039Stand,
                                  .endAt = 50,
                                  .sound = -1};
 
-game::Var e039_attack_continuous("attack_continuous"), e039_set_dir("set_dir"),
-    e039_loop_audio_1501("loop_audio_1501");
+game::Var attack_continuous("attack_continuous"), set_dir("set_dir"), loop_audio_1501("loop_audio_1501");
 
 // At the end of a cycle, with her middle within 128 up or down: an attack
 // of the streak (the fourth ends the streak with a new cycle); without, a
 // new cycle.
 void E039AttackChance(Ev& e, double py) {
-    if (!Ge(e[ew_system_count], 150 + e[ew_system_random])) return;
+    if (!Ge(e[system_count], 150 + e[system_random])) return;
     const double y = e[bv_y];
-    if (Lt(y - 128, py - 32) && Gt(y + 128, py - 32) && Eq(e[ew_attack_on], 0)) {
-        e[ew_attack_on] = 1;
-        e[ew_attack_count] = 0;
-        e[e039_attack_continuous] += 1;
-        if (Ge(e[e039_attack_continuous], 4)) {
-            e[e039_attack_continuous] = 0;
-            e[ew_system_count] = 0;
+    if (Lt(y - 128, py - 32) && Gt(y + 128, py - 32) && Eq(e[attack_on], 0)) {
+        e[attack_on] = 1;
+        e[attack_count] = 0;
+        e[attack_continuous] += 1;
+        if (Ge(e[attack_continuous], 4)) {
+            e[attack_continuous] = 0;
+            e[system_count] = 0;
             EnemyWalkerNewRandom(e);
         }
     }
-    if (Eq(e[ew_attack_on], 0)) {
-        e[ew_system_count] = 0;
+    if (Eq(e[attack_on], 0)) {
+        e[system_count] = 0;
         EnemyWalkerNewRandom(e);
     }
 }
@@ -55,8 +54,8 @@ void E039AttackChance(Ev& e, double py) {
 // The attack's 50 steps: turn at 1, aim, the shot at 40 (38 pixels in
 // front, 8 above, one depth nearer), back to standing at 50.
 void E039Attack(Ev& e, double px, double s) {
-    const double count = e[ew_attack_count] + s;
-    e[ew_attack_count] = count;
+    const double count = e[attack_count] + s;
+    e[attack_count] = count;
     if (EnemySlowRound(e, count, 1)) EnemyWalkerFace(e, px);
     if (!Eq(e[bv_sprite_index], k039Fire)) e[sprite_anim] = k039Aim;
     if (EnemySlowRound(e, count, 40)) {
@@ -64,11 +63,11 @@ void E039Attack(Ev& e, double px, double s) {
         const double facing = e[bv_image_xscale];
         const ScriptValue shot = e.call(fn_instance_create_depth, e[bv_x] - 38 * facing, e[bv_y] - 8,
                                         e[bv_depth] - 1, obj_NSenemy_0_040);
-        e.of(IdOf(shot))[e039_set_dir] = -90 * facing;
-        e.of(obj_audio_task)[e039_loop_audio_1501] = 1;
+        e.of(IdOf(shot))[set_dir] = -90 * facing;
+        e.of(obj_audio_task)[loop_audio_1501] = 1;
     }
     if (EnemySlowRound(e, count, 50)) {
-        e[ew_attack_on] = 0;
+        e[attack_on] = 0;
         e[sprite_anim] = k039Stand;
     }
 }
@@ -80,10 +79,10 @@ void E039Behaviour(Ev& e) {
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s, poses);
     // A walking decision also ends the streak.
-    if (Eq(e[frame_on], 1) && EnemySlowRound(e, e[ew_system_count], 30 + e[ew_system_random]))
-        e[e039_attack_continuous] = 0;
+    if (Eq(e[frame_on], 1) && EnemySlowRound(e, e[system_count], 30 + e[system_random]))
+        e[attack_continuous] = 0;
     E039AttackChance(e, py);
-    if (e[ew_attack_on]) E039Attack(e, px, s);
+    if (e[attack_on]) E039Attack(e, px, s);
     EnemyWalkerWalks(e, s, poses);
     EnemyWalkerGravity(e, s);
     if (EnemyWalkerFootSolid(e)) EnemyWalkerLand(e, true);
@@ -108,10 +107,10 @@ void vsl_Object_NSenemy_0_039_Create_0(CInstance* self, CInstance* other) {
                     .terrain = true});
     frame.Line(1);
     EnemyStrikerCreate(e, k039Poses);
-    e[ew_player_distance] = 256;
+    e[player_distance] = 256;
     e[animloop][1] = 4;
     e[animloop][2] = 20;
-    e[e039_attack_continuous] = 0;
+    e[attack_continuous] = 0;
 }
 
 // The common frame (depth behind the heroine; at death the orbs, the

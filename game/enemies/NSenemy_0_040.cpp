@@ -18,9 +18,7 @@ using namespace game::enemies;
 
 constexpr double k040BrokenImage = 129, k040BreakSound = 124;
 
-game::Var e040_atk_on("atk_on"), e040_set_dir("set_dir"), e040_set_speed("set_speed"),
-    e040_super_knockback("super_knockback");
-game::Builtin e040_draw_self("draw_self");
+game::Var atk_on("atk_on"), super_knockback("super_knockback");
 
 // Terrain 6 pixels ahead: a still image of the shot stays behind, 20 depth
 // units nearer, and the shot is gone with a sound.
@@ -49,13 +47,13 @@ void vsl_Object_NSenemy_0_040_Create_0(CInstance* self, CInstance* other) {
                            .category = false,
                            .invincible = 3,
                            .attri = {5, 0, 4, 5, 5, 5, 5}});
-    e[e040_atk_on] = 0;
+    e[atk_on] = 0;
     EnemyCollisionTiles(e);
     frame.Line(1);
-    e[e040_set_dir] = 0;
-    e[e040_set_speed] = 10;
+    e[set_dir] = 0;
+    e[set_speed] = 10;
     e[knockback_dir] = 0;
-    e[e040_super_knockback] = 1;
+    e[super_knockback] = 1;
 }
 
 // Only the pause holds it: it leaves far off screen, flies on, turns its
@@ -67,7 +65,7 @@ void vsl_Object_NSenemy_0_040_Step_0(CInstance* self, CInstance* other) {
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
     frame.Line(1);
-    const double dir = e[e040_set_dir], speed = e[e040_set_speed];
+    const double dir = e[set_dir], speed = e[set_speed];
     const double h = sin360(e, dir) * speed;
     e[bv_x] += h;
     e[bv_y] += cos360(e, dir) * speed;
@@ -85,7 +83,7 @@ void vsl_Object_NSenemy_0_040_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_040;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(e040_draw_self);
+    e.call(fn_draw_self);
 }
 
 // Only the inherited event.

@@ -21,8 +21,8 @@ constexpr double k041Fly = 157, k041Dash = 158, k041Spark = 159, k041Mote = 161;
 // Radians to the flier's degrees, with pi taken as 3.14.
 constexpr double k041Degrees = 57.324840764;
 
-game::Var e041_move_speed("move_speed"), e041_chage_count("chage_count"), e041_quick_move("quick_move"),
-    e041_quick_dir("quick_dir"), e041_quick_count("quick_count"), e041_effect_count("effect_count");
+game::Var chage_count("chage_count"), quick_move("quick_move"), quick_dir("quick_dir"),
+    quick_count("quick_count");
 
 void E041Move(Ev& e, double dir, double distance) {
     e[bv_x] += sin360(e, dir) * distance;
@@ -30,9 +30,9 @@ void E041Move(Ev& e, double dir, double distance) {
 }
 
 void E041StartDash(Ev& e, double dir) {
-    e[e041_chage_count] = random_range(e, -100, 0);
-    e[e041_quick_move] = 1;
-    e[e041_quick_dir] = dir;
+    e[chage_count] = random_range(e, -100, 0);
+    e[quick_move] = 1;
+    e[quick_dir] = dir;
 }
 
 bool E041KnifeIn(Ev& e, double top, double bottom) {
@@ -45,16 +45,16 @@ bool E041KnifeIn(Ev& e, double top, double bottom) {
 // straight at her (down when well above her, right when below her); a
 // knife at its height makes it dash down (knife above) or up (below).
 void E041Charge(Ev& e, double px, double py, double s) {
-    e[e041_chage_count] += s;
-    if (Ge(e[e041_chage_count], 100)) {
-        e[e041_chage_count] = random_range(e, -100, 0);
-        e[e041_quick_move] = 1;
+    e[chage_count] += s;
+    if (Ge(e[chage_count], 100)) {
+        e[chage_count] = random_range(e, -100, 0);
+        e[quick_move] = 1;
         const double towards = Num(e.call(fn_point_direction, e[bv_x], e[bv_y], px, py - 32));
         const double spread = random_range(e, 0, 270);
-        e[e041_quick_dir] = e.script(vsl_Script_dir360, towards + 90 + 45 + spread);
+        e[quick_dir] = e.script(vsl_Script_dir360, towards + 90 + 45 + spread);
         const double y = e[bv_y];
-        if (Lt(y, py - 32 - 80)) e[e041_quick_dir] = random_range(e, -25, 25);
-        if (Gt(y, py - 32 + 80)) e[e041_quick_dir] = random_range(e, 65, 115);
+        if (Lt(y, py - 32 - 80)) e[quick_dir] = random_range(e, -25, 25);
+        if (Gt(y, py - 32 + 80)) e[quick_dir] = random_range(e, 65, 115);
     }
     if (E041KnifeIn(e, -32, 0)) E041StartDash(e, 0);
     if (E041KnifeIn(e, 1, 32)) E041StartDash(e, 180);
@@ -64,8 +64,8 @@ void E041Charge(Ev& e, double px, double py, double s) {
 // all at any slow-motion factor), a last jump of 32 pixels, recovery
 // frames 6 down to 1, then flying again at 17.
 void E041Dash(Ev& e, double s) {
-    e[e041_quick_count] += s;
-    const double count = e[e041_quick_count], dir = e[e041_quick_dir];
+    e[quick_count] += s;
+    const double count = e[quick_count], dir = e[quick_dir];
     if (EnemySlowRound(e, count, 1)) {
         e[bv_image_angle] = dir + 180;
         e[bv_sprite_index] = k041Dash;
@@ -81,20 +81,20 @@ void E041Dash(Ev& e, double s) {
         e[bv_image_angle] = dir;
     }
     if (Ge(count, 17)) {
-        e[e041_quick_count] = 0;
+        e[quick_count] = 0;
         e[bv_image_index] = 0;
         e[bv_image_angle] = 0;
         e[bv_sprite_index] = k041Fly;
-        e[e041_quick_move] = 0;
+        e[quick_move] = 0;
     }
 }
 
 // A particle every 5 steps within 16 pixels, behind it: two in three
 // sparks, else a mote.
 void E041Trail(Ev& e) {
-    e[e041_effect_count] += 1;
-    if (!Ge(e[e041_effect_count], 5)) return;
-    e[e041_effect_count] = 0;
+    e[effect_count] += 1;
+    if (!Ge(e[effect_count], 5)) return;
+    e[effect_count] = 0;
     const double kind = std::floor(random_range(e, 0, 2.9));
     const double ex = e[bv_x] + random_range(e, -16, 16);
     const double ey = e[bv_y] + random_range(e, -16, 16);
@@ -106,11 +106,11 @@ void E041Behaviour(Ev& e) {
     if (e[frame_on]) {
         const double s = global[slow_speed];
         const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
-        if (Lt(e[e041_move_speed], 0.5)) e[e041_move_speed] += 0.025;
+        if (Lt(e[move_speed], 0.5)) e[move_speed] += 0.025;
         const double aim = Num(e.call(fn_arctan2, px - e[bv_x], (py - 24) - e[bv_y])) * k041Degrees;
-        E041Move(e, aim, e[e041_move_speed] * s);
+        E041Move(e, aim, e[move_speed] * s);
         e[bv_image_xscale] = Lt(e[bv_x], px) ? 1 : -1;
-        if (e[e041_quick_move]) {
+        if (e[quick_move]) {
             E041Dash(e, s);
         } else {
             E041Charge(e, px, py, s);
@@ -136,9 +136,9 @@ void vsl_Object_NSenemy_0_041_Create_0(CInstance* self, CInstance* other) {
                     .terrain = true});
     frame.Line(1);
     e[frame_on] = 0;
-    e[e041_move_speed] = 0;
-    e[e041_chage_count] = random_range(e, -100, 0);
-    for (const VarCell* v : {&e041_quick_move, &e041_quick_dir, &e041_quick_count, &e041_effect_count})
+    e[move_speed] = 0;
+    e[chage_count] = random_range(e, -100, 0);
+    for (const VarCell* v : {&quick_move, &quick_dir, &quick_count, &effect_count})
         e[*v] = 0;
 }
 

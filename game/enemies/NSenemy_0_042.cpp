@@ -16,9 +16,7 @@ namespace game::enemies::NSenemy_0_042 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var e042_atk_on("atk_on"), e042_set_dir("set_dir"), e042_set_speed("set_speed"),
-    e042_move_count("move_count"), e042_move_rot("move_rot"), e042_master_ob("master_ob");
-game::Builtin e042_draw_self("draw_self");
+game::Var atk_on("atk_on"), move_rot("move_rot");
 
 } // namespace game::enemies::NSenemy_0_042
 
@@ -34,14 +32,14 @@ void vsl_Object_NSenemy_0_042_Create_0(CInstance* self, CInstance* other) {
                            .category = false,
                            .invincible = 3,
                            .attri = {5, 0, 4, 5, 5, 5, 5}});
-    e[e042_atk_on] = 0;
+    e[atk_on] = 0;
     EnemyCollisionTiles(e);
     frame.Line(1);
-    e[e042_set_dir] = 0;
-    e[e042_set_speed] = 7;
-    e[e042_move_count] = 0;
-    e[e042_move_rot] = 0;
-    e[e042_master_ob] = -1;
+    e[set_dir] = 0;
+    e[set_speed] = 7;
+    e[move_count] = 0;
+    e[move_rot] = 0;
+    e[master_ob] = -1;
     e[knockback_dir] = 0;
     e[bv_image_xscale] = 1;
 }
@@ -56,8 +54,8 @@ void vsl_Object_NSenemy_0_042_Step_0(CInstance* self, CInstance* other) {
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
     frame.Line(1);
-    const double dir = e[e042_set_dir];
-    const double speed = e[e042_set_speed] * cos360(e, e[e042_move_rot]);
+    const double dir = e[set_dir];
+    const double speed = e[set_speed] * cos360(e, e[move_rot]);
     const double h = sin360(e, dir) * speed;
     e[bv_x] += h;
     e[bv_y] += cos360(e, dir) * speed;
@@ -65,18 +63,18 @@ void vsl_Object_NSenemy_0_042_Step_0(CInstance* self, CInstance* other) {
     frame.Line(2);
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     const double towards = Num(e.call(fn_point_direction, e[bv_x], e[bv_y], px, py - 32)) + 90;
-    e[e042_set_dir] = e.script(vsl_Script_homing_first360, e[e042_set_dir], towards, 2);
-    e[e042_move_count] += 1;
-    const double count = e[e042_move_count];
-    if (Ge(count, 20) && Lt(count, 60) && Lt(e[e042_move_rot], 90)) e[e042_move_rot] += 4.5;
+    e[set_dir] = e.script(vsl_Script_homing_first360, e[set_dir], towards, 2);
+    e[move_count] += 1;
+    const double count = e[move_count];
+    if (Ge(count, 20) && Lt(count, 60) && Lt(e[move_rot], 90)) e[move_rot] += 4.5;
     if (Ge(count, 60)) {
-        if (Gt(e[e042_move_rot], 0)) e[e042_move_rot] += -4.5;
-        const ScriptValue master = e[e042_master_ob];
+        if (Gt(e[move_rot], 0)) e[move_rot] += -4.5;
+        const ScriptValue master = e[master_ob];
         if (e.call(fn_instance_exists, master)) {
             const int32_t thrower = IdOf(master);
             const double home =
                 Num(e.call(fn_point_direction, e[bv_x], e[bv_y], e.of(thrower)[bv_x], e.of(thrower)[bv_y]));
-            e[e042_set_dir] = home + 90;
+            e[set_dir] = home + 90;
         }
     }
     frame.Line(3);
@@ -88,7 +86,7 @@ void vsl_Object_NSenemy_0_042_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_042;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(e042_draw_self);
+    e.call(fn_draw_self);
 }
 
 // Only the inherited event.

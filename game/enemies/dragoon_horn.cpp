@@ -23,9 +23,8 @@ using namespace game::enemies;
 constexpr double kEnemyHornRising = 549, kEnemyHornSpark = 430;
 constexpr double kEnemyHornBounceSound = 123, kEnemyHornWakeSound = 63;
 
-game::Var eh_x_velo("x_velo"), eh_wakeup_mode("wakeup_mode"), eh_wakeup_count("wakeup_count"),
-    eh_wakeup_vision("wakeup_vision"), eh_wakeup_effect("wakeup_effect"), eh_feed_out_mode("feed_out_mode");
-game::Builtin eh_draw_self("draw_self");
+game::Var wakeup_mode("wakeup_mode"), wakeup_count("wakeup_count"), wakeup_vision("wakeup_vision"),
+    wakeup_effect("wakeup_effect"), feed_out_mode("feed_out_mode");
 
 bool EnemyHornSolid(Ev& e, double dx = 0, double dy = 0) {
     return EnemySolid(e, e[bv_x] + dx, e[bv_y] + dy);
@@ -40,34 +39,34 @@ void EnemyHornBackOut(Ev& e, const VarCell& axis, double step) {
 // A floor or ceiling contact: out of it, the slope's drift, a landing
 // (settling when soft), the bounce and its sound.
 void EnemyHornContact(Ev& e) {
-    EnemyHornBackOut(e, bv_y, Le(e[ew_gravity_C], 0) ? 1 : -1);
+    EnemyHornBackOut(e, bv_y, Le(e[gravity_C], 0) ? 1 : -1);
     double left = 0, right = 0;
     for (int32_t i = 0; i < 10; ++i) {
         if (!EnemyHornSolid(e, -5, -5 + i)) left = i;
         if (!EnemyHornSolid(e, 5, -5 + i)) right = i;
     }
-    double velo = e[eh_x_velo] + right - left;
+    double velo = e[x_velo] + right - left;
     if (Gt(velo, 5)) velo = 5;
     if (Lt(velo, -5)) velo = -5;
-    e[eh_x_velo] = velo;
-    double fall = e[ew_gravity_C];
+    e[x_velo] = velo;
+    double fall = e[gravity_C];
     if (Gt(fall, 0)) {
-        if (Lt(fall, 2)) e[eh_wakeup_mode] = 1;
+        if (Lt(fall, 2)) e[wakeup_mode] = 1;
         fall *= 0.5;
     }
-    e[ew_gravity_C] = -fall;
+    e[gravity_C] = -fall;
     e.call(fn_audio_play_sound, kEnemyHornBounceSound, 10, 0);
 }
 
 void EnemyHornFlight(Ev& e) {
-    if (Lt(e[ew_gravity_C], 8)) e[ew_gravity_C] += 0.1;
-    e[eh_x_velo] *= 0.99;
-    e[bv_x] += double(e[eh_x_velo]);
+    if (Lt(e[gravity_C], 8)) e[gravity_C] += 0.1;
+    e[x_velo] *= 0.99;
+    e[bv_x] += double(e[x_velo]);
     if (EnemyHornSolid(e)) {
-        EnemyHornBackOut(e, bv_x, Le(e[eh_x_velo], 0) ? 1 : -1);
-        e[eh_x_velo] = -e[eh_x_velo];
+        EnemyHornBackOut(e, bv_x, Le(e[x_velo], 0) ? 1 : -1);
+        e[x_velo] = -e[x_velo];
     }
-    e[bv_y] += double(e[ew_gravity_C]);
+    e[bv_y] += double(e[gravity_C]);
     if (EnemyHornSolid(e)) EnemyHornContact(e);
 }
 
@@ -77,7 +76,7 @@ void EnemyHornSpark(Ev& e) {
     const int32_t spark =
         IdOf(e.call(fn_instance_create_depth, sx, e[bv_y], e[bv_depth] - 10, obj_total_effect_ob));
     e.of(spark)[bv_sprite_index] = kEnemyHornSpark;
-    e.of(spark)[eh_feed_out_mode] = 1;
+    e.of(spark)[feed_out_mode] = 1;
     e.of(spark)[bv_image_xscale] = 0.25;
     e.of(spark)[bv_image_yscale] = 0.25;
     const double quarter = std::floor(Num(e.call(fn_random_range, 0, 4)));
@@ -85,8 +84,8 @@ void EnemyHornSpark(Ev& e) {
 }
 
 void EnemyHornWake(Ev& e) {
-    const double count = e[eh_wakeup_count] + 1;
-    e[eh_wakeup_count] = count;
+    const double count = e[wakeup_count] + 1;
+    e[wakeup_count] = count;
     if (Le(count, 8)) {
         if (EnemyHornSolid(e, -count)) e[bv_x] += 1;
         if (EnemyHornSolid(e, count)) e[bv_x] += -1;
@@ -99,19 +98,19 @@ void EnemyHornWake(Ev& e) {
             EnemyHornSolid(e, 8, -48))
             e.call(fn_instance_destroy);
     }
-    if (Lt(e[eh_wakeup_vision], 60)) {
-        e[eh_wakeup_vision] += 1;
+    if (Lt(e[wakeup_vision], 60)) {
+        e[wakeup_vision] += 1;
         e[anim] += 1;
     }
-    if (Eq(e[eh_wakeup_vision], 60)) {
+    if (Eq(e[wakeup_vision], 60)) {
         const int32_t walker =
             IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y] - 32, e[bv_depth], obj_NSenemy_0_028));
         e.of(walker)[bv_image_xscale] = e[bv_image_xscale];
         e.call(fn_instance_destroy);
     }
-    e[eh_wakeup_effect] += 1;
-    if (Ge(e[eh_wakeup_effect], 1)) {
-        e[eh_wakeup_effect] = -4;
+    e[wakeup_effect] += 1;
+    if (Ge(e[wakeup_effect], 1)) {
+        e[wakeup_effect] = -4;
         EnemyHornSpark(e);
     }
 }
@@ -124,13 +123,13 @@ void vsl_Object_dragoon_horn_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyCollisionTiles(e);
-    e[eh_x_velo] = 0;
-    e[ew_gravity_C] = 0;
-    e[eh_wakeup_mode] = 0;
-    e[eh_wakeup_count] = 0;
-    e[eh_wakeup_vision] = 0;
+    e[x_velo] = 0;
+    e[gravity_C] = 0;
+    e[wakeup_mode] = 0;
+    e[wakeup_count] = 0;
+    e[wakeup_vision] = 0;
     e[anim] = 0;
-    e[eh_wakeup_effect] = 0;
+    e[wakeup_effect] = 0;
     e[bv_image_xscale] = 1;
 }
 
@@ -142,11 +141,11 @@ void vsl_Object_dragoon_horn_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     frame.Line(1);
-    if (Eq(e[eh_wakeup_mode], 0)) EnemyHornFlight(e);
+    if (Eq(e[wakeup_mode], 0)) EnemyHornFlight(e);
     frame.Line(2);
-    if (Eq(e[eh_wakeup_mode], 1)) EnemyHornWake(e);
+    if (Eq(e[wakeup_mode], 1)) EnemyHornWake(e);
     frame.Line(3);
-    double turn = e[eh_x_velo] * 10;
+    double turn = e[x_velo] * 10;
     if (Ge(turn, 0) && Lt(turn, 3)) turn = 3;
     if (Gt(turn, -3) && Lt(turn, 0)) turn = -3;
     e[bv_image_angle] += turn;
@@ -158,12 +157,12 @@ void vsl_Object_dragoon_horn_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::dragoon_horn;
     CFrame frame(__func__);
     Ev e(self, other);
-    const double vision = e[eh_wakeup_vision];
+    const double vision = e[wakeup_vision];
     if (Eq(vision, 0)) {
-        e.call(eh_draw_self);
+        e.call(fn_draw_self);
         return;
     }
-    const double grey = 75 + 3 * e[eh_wakeup_count];
+    const double grey = 75 + 3 * e[wakeup_count];
     const double facing = e[bv_image_xscale];
     const ScriptValue colour = e.call(fn_make_colour_rgb, grey, grey, grey);
     e.call(fn_draw_sprite_part_ext, kEnemyHornRising, e[anim] * 0.1, 0, 0, 96, 4 + vision,

@@ -15,17 +15,16 @@ namespace game::enemies::nivra_ice_kakera {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var ek_set_dir("set_dir"), ek_set_speed("set_speed"), ek_gravity_C("gravity_C"), ek_count("count"),
-    ek_alpha("alpha"), ek_landing_count("landing_count"), ek_angle("angle");
+game::Var landing_count("landing_count"), angle("angle");
 
 // A bounce off the ground, probed 11 pixels below the origin: at least 1.5
 // up-going, damped at random, slower across, a new spin.
 void EkBounce(Ev& e) {
-    if (Lt(e[ek_gravity_C], 1)) e[ek_gravity_C] = 1.5;
-    e[ek_gravity_C] = -e[ek_gravity_C] * Num(e.call(fn_random_range, 0.6, 0.95));
-    e[ek_landing_count] += 1;
-    e[ek_set_speed] *= 0.8;
-    e[ek_angle] = e.call(fn_random_range, -5, 5);
+    if (Lt(e[gravity_C], 1)) e[gravity_C] = 1.5;
+    e[gravity_C] = -e[gravity_C] * Num(e.call(fn_random_range, 0.6, 0.95));
+    e[landing_count] += 1;
+    e[set_speed] *= 0.8;
+    e[angle] = e.call(fn_random_range, -5, 5);
 }
 
 } // namespace game::enemies::nivra_ice_kakera
@@ -35,13 +34,13 @@ void vsl_Object_nivra_ice_kakera_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::nivra_ice_kakera;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[ek_set_dir] = 0;
-    e[ek_set_speed] = 0;
-    e[ek_gravity_C] = 0;
-    e[ek_count] = 0;
-    e[ek_alpha] = 1;
-    e[ek_landing_count] = 0;
-    e[ek_angle] = 0;
+    e[set_dir] = 0;
+    e[set_speed] = 0;
+    e[gravity_C] = 0;
+    e[count] = 0;
+    e[alpha] = 1;
+    e[landing_count] = 0;
+    e[angle] = 0;
     EnemyCollisionTiles(e);
 }
 
@@ -55,26 +54,26 @@ void vsl_Object_nivra_ice_kakera_Step_0(CInstance* self, CInstance* other) {
     if (Truthy(e.script(vsl_Script_pause_code))) return;
     if (Truthy(e.script(vsl_Script_theworld))) return;
     frame.Line(1);
-    const double count = e[ek_count] + 1;
-    e[ek_count] = count;
-    if (Ge(e[ek_landing_count], 3)) {
-        const double alpha = e[ek_alpha];
-        if (Gt(alpha, 0)) {
-            e[ek_alpha] = alpha - 0.05;
+    const double count_ = e[count] + 1;
+    e[count] = count_;
+    if (Ge(e[landing_count], 3)) {
+        const double alpha_ = e[alpha];
+        if (Gt(alpha_, 0)) {
+            e[alpha] = alpha_ - 0.05;
         } else {
             e.call(fn_instance_destroy);
         }
     }
-    const double speed = e[ek_set_speed];
-    if (Eq(count, 1)) e[ek_gravity_C] = cos360(e, e[ek_set_dir]) * speed;
-    e[bv_x] += sin360(e, e[ek_set_dir]) * speed * slow;
-    if (EnemySolid(e, e[bv_x], e[bv_y]) && Gt(count, 1)) e[ek_set_dir] -= 180;
+    const double speed = e[set_speed];
+    if (Eq(count_, 1)) e[gravity_C] = cos360(e, e[set_dir]) * speed;
+    e[bv_x] += sin360(e, e[set_dir]) * speed * slow;
+    if (EnemySolid(e, e[bv_x], e[bv_y]) && Gt(count_, 1)) e[set_dir] -= 180;
     frame.Line(2);
-    e[bv_y] += e[ek_gravity_C] * slow;
-    e[ek_gravity_C] += 0.1 * slow;
+    e[bv_y] += e[gravity_C] * slow;
+    e[gravity_C] += 0.1 * slow;
     if (EnemySolid(e, e[bv_x], e[bv_y] + 11)) EkBounce(e);
-    e[bv_image_angle] += e[ek_angle] * slow;
-    e[bv_image_alpha] = e[ek_alpha];
+    e[bv_image_angle] += e[angle] * slow;
+    e[bv_image_alpha] = e[alpha];
 }
 
 // Only the inherited event.

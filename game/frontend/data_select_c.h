@@ -18,6 +18,8 @@
 
 namespace game::frontend::slots {
 
+using namespace game::scripts;
+
 constexpr int32_t kSlotCount = 3;
 constexpr int32_t kEntryRoom = 102, kEntryExperience = 106, kEntryDate = 107, kEntryMode = 241;
 

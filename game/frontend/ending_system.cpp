@@ -12,7 +12,7 @@
 using namespace vsl;
 
 namespace game::frontend::ending {
-game::Var ed_ending_pattern("ending_pattern"), ed_text_on("text_on"), ed_read_on("read_on");
+game::Var ending_pattern("ending_pattern"), text_on("text_on"), read_on("read_on");
 } // namespace game::frontend::ending
 
 namespace fe_ending {
@@ -26,7 +26,7 @@ constexpr double kPanPause = 100, kPanLength = 128, kPanSpeed = 0.25;
 constexpr double kLastPicture = 8;
 constexpr int32_t kRetryMark = 240;
 
-game::Var ed_count("count"), ed_x_interval("x_interval"), ed_set_x("set_x"), ed_x_count("x_count");
+game::Var x_interval("x_interval"), set_x("set_x"), x_count("x_count");
 
 // The stage layers and the picture during which each shows.
 struct StageLayer {
@@ -42,24 +42,24 @@ ScriptValue Camera(Ev& e) {
 
 // Step 4: the music and the achievement of a run without a retry.
 void MusicAndAchievement(Ev& e) {
-    global[music_play] = Text(Eq(e[ed_ending_pattern], 0) ? "end" : "end2");
+    global[music_play] = Text(Eq(e[ending_pattern], 0) ? "end" : "end2");
     if (!Equal(global[save_temp][kRetryMark], Text("1"))) e.script(vsl_Script_ach_send, "korimo_17");
 }
 
 // Step 6: the pan of the full ending, picture by picture.
 void Pan(Ev& e) {
-    if (!Eq(e[ed_ending_pattern], 0)) return;
-    if (Lt(e[ed_x_interval], kPanPause)) {
-        e[ed_x_interval] += 1;
-        if (Eq(e[ed_x_interval], kPanPause)) e[ed_x_count] += 1;
+    if (!Eq(e[ending_pattern], 0)) return;
+    if (Lt(e[x_interval], kPanPause)) {
+        e[x_interval] += 1;
+        if (Eq(e[x_interval], kPanPause)) e[x_count] += 1;
     } else {
-        if (Lt(e[ed_set_x], kPanLength) && Lt(e[ed_x_count], kLastPicture)) e[ed_set_x] += kPanSpeed;
-        if (Ge(e[ed_set_x], kPanLength)) {
-            e[ed_set_x] = 0;
-            e[ed_x_interval] = 0;
+        if (Lt(e[set_x], kPanLength) && Lt(e[x_count], kLastPicture)) e[set_x] += kPanSpeed;
+        if (Ge(e[set_x], kPanLength)) {
+            e[set_x] = 0;
+            e[x_interval] = 0;
         }
     }
-    e[bv_x] = 576 + e[ed_set_x] + 320 * e[ed_x_count];
+    e[bv_x] = 576 + e[set_x] + 320 * e[x_count];
     e[bv_y] = 16;
 }
 
@@ -72,8 +72,8 @@ void vsl_Object_ending_system_Create_0(CInstance* self, CInstance* other) {
     using namespace fe_ending;
     CFrame frame(__func__);
     frame.Line(1);
-    e[ed_ending_pattern] = global[mapchange_pos];
-    for (const game::Var* v : {&ed_count, &ed_text_on, &ed_x_interval, &ed_set_x, &ed_x_count})
+    e[ending_pattern] = global[mapchange_pos];
+    for (const game::Var* v : {&count, &text_on, &x_interval, &set_x, &x_count})
         e[*v] = 0;
     frame.Line(2);
     LoadRoll(e);
@@ -86,26 +86,26 @@ void vsl_Object_ending_system_Step_0(CInstance* self, CInstance* other) {
     using namespace fe_ending;
     CFrame frame(__func__);
     frame.Line(1);
-    e[ed_count] += 1;
+    e[count] += 1;
     frame.Line(2);
     e[bv_depth] = -100;
-    const double count = e[ed_count];
+    const double count_ = e[count];
     frame.Line(3);
-    if (Eq(count, 1)) {
+    if (Eq(count_, 1)) {
         e[bv_x] = 320;
         e[bv_y] = 180;
     }
     frame.Line(4);
-    if (Eq(count, 10)) MusicAndAchievement(e);
+    if (Eq(count_, 10)) MusicAndAchievement(e);
     frame.Line(5);
-    if (Eq(count, kRollStart)) {
-        e[ed_text_on] = 1;
-        e[ed_read_on] = 1;
+    if (Eq(count_, kRollStart)) {
+        e[text_on] = 1;
+        e[read_on] = 1;
     }
     frame.Line(6);
-    if (e[ed_text_on]) RollStep(e);
+    if (e[text_on]) RollStep(e);
     frame.Line(7);
-    if (e[ed_text_on]) Pan(e);
+    if (e[text_on]) Pan(e);
     frame.Line(8);
     e.call(fn_camera_set_view_pos, Camera(e), e[bv_x] - 320, e[bv_y] + 16);
 }
@@ -125,7 +125,7 @@ void vsl_Object_ending_system_Draw_72(CInstance* self, CInstance* other) {
         const ScriptValue viewX = e.call(fn_camera_get_view_x, Camera(e));
         e.call(fn_tilemap_x, e.call(fn_layer_tilemap_get_id, Text(layer.name)), Num(viewX) / 2);
         e.call(fn_layer_set_visible, e.call(fn_layer_get_id, Text(layer.name)),
-               Eq(e[ed_x_count], layer.picture) ? 1 : 0);
+               Eq(e[x_count], layer.picture) ? 1 : 0);
     }
 }
 

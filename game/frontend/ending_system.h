@@ -8,12 +8,14 @@
 
 namespace game::frontend::ending {
 
+using namespace game::scripts;
+
 // 0 for the full ending, anything else for the short one; set at Create.
-extern game::Var ed_ending_pattern;
+extern game::Var ending_pattern;
 // Set at step 180: the roll and the pan run from then on.
-extern game::Var ed_text_on;
+extern game::Var text_on;
 // The roll reads its next block while this is set.
-extern game::Var ed_read_on;
+extern game::Var read_on;
 
 // Create: the roll's state and the staff file's lines.
 void LoadRoll(Ev& e);

@@ -29,16 +29,15 @@ constexpr double kLineSpacing = 32;
 // The music manager's request to fade the music out slowly and stop it.
 constexpr const char* kMusicSlowFade = "0";
 
-game::Var er_staff_txt("staff_txt"), er_read_line("read_line"), er_text_line("text_line"),
-    er_str_count("str_count"), er_text_end("text_end"), er_end_interval("end_interval"),
-    er_text_alpha("text_alpha"), er_x_span("x_span");
+game::Var staff_txt("staff_txt"), read_line("read_line"), text_line("text_line"), str_count("str_count"),
+    text_end("text_end"), end_interval("end_interval"), text_alpha("text_alpha"), x_span("x_span");
 
 int32_t LineCount(Ev& e) {
-    return game::ArrayLength(e[er_staff_txt]);
+    return game::ArrayLength(e[staff_txt]);
 }
 ScriptValue Line(CInstance* self, int32_t i) {
     Ev e(self, nullptr);
-    return e[er_staff_txt][i];
+    return e[staff_txt][i];
 }
 ScriptValue Left(Ev& e, const ScriptValue& text, double count) {
     return e.script(vsl_Script_string_left, text, count);
@@ -51,37 +50,37 @@ double Length(CInstance* self, CInstance* other, const ScriptValue& text) {
 // Reads the next block: its lines end before the "##" line (or the end of
 // the file); past the last block the music fades and the roll rests.
 void ReadBlock(Ev& e) {
-    e[er_text_line] = 0;
+    e[text_line] = 0;
     const int32_t count = LineCount(e);
-    if (Lt(e[er_read_line], count)) {
+    if (Lt(e[read_line], count)) {
         for (int32_t k = 0; k < count; ++k) {
-            const int32_t at = static_cast<int32_t>(e[er_read_line]);
+            const int32_t at = static_cast<int32_t>(e[read_line]);
             if (at >= count) break;
             if (Equal(Left(e, Line(e.self, at), 2), Text("##"))) break;
-            e[er_read_line] = at + 1;
-            e[er_text_line] += 1;
+            e[read_line] = at + 1;
+            e[text_line] += 1;
         }
         // Nothing to reveal: the block stands as an empty pause.
-        if (Eq(e[er_text_line], 0)) e[er_text_end] = 1;
+        if (Eq(e[text_line], 0)) e[text_end] = 1;
     } else {
         global[music_play] = Text(kMusicSlowFade);
     }
-    e[ed_read_on] = 0;
+    e[read_on] = 0;
 }
 
 // The revealed block holds, fades, and hands over to the next.
 void HoldAndFade(Ev& e) {
-    if (Lt(e[er_end_interval], kHold)) {
-        e[er_end_interval] += 1;
-    } else if (Gt(e[er_text_alpha], 0)) {
-        e[er_text_alpha] -= 0.01;
+    if (Lt(e[end_interval], kHold)) {
+        e[end_interval] += 1;
+    } else if (Gt(e[text_alpha], 0)) {
+        e[text_alpha] -= 0.01;
     } else {
-        e[er_text_end] = 0;
-        e[er_str_count] = 0;
-        e[ed_read_on] = 1;
-        e[er_text_alpha] = 1;
-        e[er_read_line] += 1;
-        e[er_end_interval] = 0;
+        e[text_end] = 0;
+        e[str_count] = 0;
+        e[read_on] = 1;
+        e[text_alpha] = 1;
+        e[read_line] += 1;
+        e[end_interval] = 0;
     }
 }
 
@@ -91,18 +90,17 @@ namespace game::frontend::ending {
 
 void LoadRoll(Ev& e) {
     using namespace fe_ending_roll;
-    for (const game::Var* v :
-         {&ed_read_on, &er_read_line, &er_text_line, &er_str_count, &er_text_end, &er_end_interval})
+    for (const game::Var* v : {&read_on, &read_line, &text_line, &str_count, &text_end, &end_interval})
         e[*v] = 0;
-    e[er_text_alpha] = 1;
-    e[er_x_span] = 128;
-    e[er_staff_txt] = game::ArrayLiteral({});
+    e[text_alpha] = 1;
+    e[x_span] = 128;
+    e[staff_txt] = game::ArrayLiteral({});
     const char* name = Truthy(global[steam_china]) ? "data/staff_c.txt" : "data/staff.txt";
     const ScriptValue file = e.call(fn_file_text_open_read, Text(name));
     // A file that could not be opened leaves the roll empty.
     if (Lt(Num(file), 0)) return;
     while (!e.call(fn_file_text_eof, file)) {
-        e[er_staff_txt][LineCount(e)] = e.call(fn_file_text_read_string, file);
+        e[staff_txt][LineCount(e)] = e.call(fn_file_text_read_string, file);
         e.call(fn_file_text_readln, file);
     }
     e.call(fn_file_text_close, file);
@@ -110,29 +108,29 @@ void LoadRoll(Ev& e) {
 
 void RollStep(Ev& e) {
     using namespace fe_ending_roll;
-    if (e[ed_read_on]) ReadBlock(e);
-    e[er_str_count] += (Truthy(global[steam_china]) ? kRevealSpeedChina : kRevealSpeed);
-    if (e[er_text_end]) HoldAndFade(e);
+    if (e[read_on]) ReadBlock(e);
+    e[str_count] += (Truthy(global[steam_china]) ? kRevealSpeedChina : kRevealSpeed);
+    if (e[text_end]) HoldAndFade(e);
 }
 
 void DrawRoll(Ev& e) {
     using namespace fe_ending_roll;
     e.call(fn_draw_set_font, global[font7]);
     e.call(fn_draw_set_halign, 0);
-    SetAlpha(e, e[er_text_alpha]);
-    if (Eq(e[ed_ending_pattern], 0) && e[ed_text_on]) {
-        const int32_t n = static_cast<int32_t>(e[er_text_line]);
-        const int32_t first = static_cast<int32_t>(e[er_read_line]) - n;
+    SetAlpha(e, e[text_alpha]);
+    if (Eq(e[ending_pattern], 0) && e[text_on]) {
+        const int32_t n = static_cast<int32_t>(e[text_line]);
+        const int32_t first = static_cast<int32_t>(e[read_line]) - n;
         const double x = e[bv_x], y = e[bv_y];
         double shown = 0;
         for (int32_t i = 0; i < n; ++i) {
             const ScriptValue s = Line(e.self, first + i);
             const double w = Num(e.call(fn_string_width, s));
-            const double count = e[er_str_count];
-            e.call(fn_draw_text, x + e[er_x_span] - w / 2,
+            const double count = e[str_count];
+            e.call(fn_draw_text, x + e[x_span] - w / 2,
                    y + 32 + 180 - (n * kLineSpacing) / 2 + kLineSpacing * i, Left(e, s, count - shown));
             shown += Length(e.self, e.other, s);
-            if (i >= n - 1 && Ge(count - shown, Length(e.self, e.other, s))) e[er_text_end] = 1;
+            if (i >= n - 1 && Ge(count - shown, Length(e.self, e.other, s))) e[text_end] = 1;
         }
     }
     SetAlpha(e, 1);

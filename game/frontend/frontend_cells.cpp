@@ -9,9 +9,6 @@ namespace game::frontend {
 
 using namespace vsl;
 
-game::Var steam_china("steam_china"), sound("sound"), music_play("music_play"), notsave("notsave"),
-    notsave2("notsave2"), config("config"), font7("font7"), font0x("font0x"), exp_list("exp_list"),
-    ex_mode("ex_mode"), savenumber("savenumber"), save_temp("save_temp"), mapchange_pos("mapchange_pos");
 game::Var fg_skill_total("skill_total"), fg_skill("skill"), fg_skilluse("skilluse"), fg_isload("isload"),
     fg_hp("hp"), fg_mp("mp"), fg_attribute("attribute"), fg_gold("gold"), fg_hpup("hpup"), fg_mpup("mpup"),
     fg_experience("experience"), fg_exitem_A("exitem_A"), fg_exitem_B("exitem_B"), fg_exaction("exaction"),
@@ -25,30 +22,17 @@ game::Var fg_skill_total("skill_total"), fg_skill("skill"), fg_skilluse("skillus
                          fg_extra_round_E("extra_round_E"), fg_sword_list_txt("sword_list_txt"),
                          fg_bow_list_txt("bow_list_txt");
 
-game::Var button_up_count("button_up_count"), button_down_count("button_down_count"),
-    button_left_count("button_left_count"), button_right_count("button_right_count"), button05("button05"),
-    button05_count("button05_count"), systembutton05_count("systembutton05_count"),
-    configcount("configcount"), xinput("xinput"), key("key"), keychar("keychar"), button("button"),
-    pnx("pnx"), extra_font("extra_font");
-game::Var not_loop("not_loop");
-game::Var destroy("destroy");
+game::Var button_left_count("button_left_count"), button_right_count("button_right_count"),
+    button05("button05");
 
-game::Builtin fn_event_inherited("event_inherited"), fn_room_goto("room_goto"),
-    fn_room_goto_previous("room_goto_previous"), fn_game_end("game_end"),
-    fn_audio_sound_gain("audio_sound_gain"), fn_audio_master_gain("audio_master_gain"),
-    fn_draw_set_alpha("draw_set_alpha"), fn_draw_set_colour("draw_set_colour"),
-    fn_draw_set_font("draw_set_font"), fn_draw_set_halign("draw_set_halign"),
-    fn_draw_rectangle("draw_rectangle"), fn_draw_sprite_part("draw_sprite_part"), fn_draw_self("draw_self"),
-    fn_draw_text("draw_text"), fn_draw_text_transformed("draw_text_transformed"),
-    fn_string_width("string_width"), fn_file_exists("file_exists"), fn_file_delete("file_delete"),
+game::Builtin fn_room_goto_previous("room_goto_previous"), fn_game_end("game_end"),
+    fn_audio_sound_gain("audio_sound_gain"), fn_file_exists("file_exists"), fn_file_delete("file_delete"),
     fn_file_text_open_read("file_text_open_read"), fn_file_text_eof("file_text_eof"),
     fn_file_text_read_string("file_text_read_string"), fn_file_text_readln("file_text_readln"),
-    fn_file_text_close("file_text_close"), fn_ini_open("ini_open"),
-    fn_ini_section_exists("ini_section_exists"), fn_ini_read_real("ini_read_real"), fn_ini_close("ini_close"),
+    fn_file_text_close("file_text_close"), fn_ini_section_exists("ini_section_exists"),
     fn_layer_background_get_id("layer_background_get_id"),
-    fn_layer_background_change("layer_background_change"), fn_layer_get_id("layer_get_id"),
-    fn_layer_x("layer_x"), fn_layer_y("layer_y"), fn_layer_set_visible("layer_set_visible"),
-    fn_tilemap_x("tilemap_x"), fn_camera_set_view_pos("camera_set_view_pos"), fn_room_exists("room_exists");
+    fn_layer_background_change("layer_background_change"), fn_tilemap_x("tilemap_x"),
+    fn_room_exists("room_exists");
 
 bool IsText(const ScriptValue& v, const char* text) {
     return v.Kind() == VALUE_STRING && Equal(v, Text(text));

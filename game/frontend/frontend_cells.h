@@ -19,9 +19,10 @@
 
 namespace game::frontend {
 
+using namespace game::scripts;
+
 // --- globals -----------------------------------------------------------------------------
-extern game::Var steam_china, sound, music_play, notsave, notsave2, config, font7, font0x, exp_list, ex_mode,
-    savenumber, save_temp, mapchange_pos;
+
 // The run's progress (a new or continued run sets them).
 extern game::Var fg_skill_total, fg_skill, fg_skilluse, fg_isload, fg_hp, fg_mp, fg_attribute, fg_gold,
     fg_hpup, fg_mpup, fg_experience, fg_exitem_A, fg_exitem_B, fg_exaction, fg_instant_item, fg_manual,
@@ -29,21 +30,15 @@ extern game::Var fg_skill_total, fg_skill, fg_skilluse, fg_isload, fg_hp, fg_mp,
     fg_extra_round_D, fg_extra_round_E, fg_sword_list_txt, fg_bow_list_txt;
 
 // --- the input manager's and the music manager's -------------------------------------------
-extern game::Var button_up_count, button_down_count, button_left_count, button_right_count, button05,
-    button05_count, systembutton05_count, configcount, xinput, key, keychar, button, pnx, extra_font;
-extern game::Var not_loop;
+extern game::Var button_left_count, button_right_count, button05;
+
 // `destroy` of the key-configuration and game-setting screens.
-extern game::Var destroy;
 
 // --- built-ins beyond the script library's ----------------------------------------------
-extern game::Builtin fn_event_inherited, fn_room_goto, fn_room_goto_previous, fn_game_end,
-    fn_audio_sound_gain, fn_audio_master_gain, fn_draw_set_alpha, fn_draw_set_colour, fn_draw_set_font,
-    fn_draw_set_halign, fn_draw_rectangle, fn_draw_sprite_part, fn_draw_self, fn_draw_text,
-    fn_draw_text_transformed, fn_string_width, fn_file_exists, fn_file_delete, fn_file_text_open_read,
-    fn_file_text_eof, fn_file_text_read_string, fn_file_text_readln, fn_file_text_close, fn_ini_open,
-    fn_ini_section_exists, fn_ini_read_real, fn_ini_close, fn_layer_background_get_id,
-    fn_layer_background_change, fn_layer_get_id, fn_layer_x, fn_layer_y, fn_layer_set_visible, fn_tilemap_x,
-    fn_camera_set_view_pos, fn_room_exists;
+extern game::Builtin fn_room_goto_previous, fn_game_end, fn_audio_sound_gain, fn_file_exists, fn_file_delete,
+    fn_file_text_open_read, fn_file_text_eof, fn_file_text_read_string, fn_file_text_readln,
+    fn_file_text_close, fn_ini_section_exists, fn_layer_background_get_id, fn_layer_background_change,
+    fn_tilemap_x, fn_room_exists;
 
 constexpr double kWhite = 16777215;
 constexpr double kBlack = 0;

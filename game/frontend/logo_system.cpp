@@ -21,49 +21,48 @@ constexpr double kLogo2Still = 777, kLogo2Anim = 788, kLogo2SpriteChina = 778;
 constexpr double kLogo1Sound = 243, kLogo2Sound = 242;
 constexpr double kTitleRoom = 2;
 
-game::Var ls_count("count"), ls_black_fade("black_fade"), ls_black_alpha("black_alpha"),
-    ls_black_on("black_on"), ls_loco_count("loco_count"), ls_logo1("logo1"), ls_logo2("logo2"),
-    ls_logo1_count("logo1_count"), ls_logo2_count("logo2_count"), ls_logo1_anim("logo1_anim"),
-    ls_logo2_anim("logo2_anim");
+game::Var black_fade("black_fade"), black_alpha("black_alpha"), black_on("black_on"),
+    loco_count("loco_count"), logo1("logo1"), logo2("logo2"), logo1_count("logo1_count"),
+    logo2_count("logo2_count"), logo1_anim("logo1_anim"), logo2_anim("logo2_anim");
 
 // Step 2: the fade of the current logo, and the start of each logo's
 // animation at its point of the fade-in.
 void LogoFade(Ev& e) {
-    if (Eq(e[ls_black_fade], 1)) {
-        if (Lt(e[ls_black_alpha], 100)) {
-            e[ls_black_alpha] += 1;
-            e[ls_black_on] = 1;
+    if (Eq(e[black_fade], 1)) {
+        if (Lt(e[black_alpha], 100)) {
+            e[black_alpha] += 1;
+            e[black_on] = 1;
         }
-        if (Eq(e[ls_loco_count], 0) && Eq(e[ls_black_alpha], 50)) e[ls_logo1] = 1;
-        if (Eq(e[ls_loco_count], 1) && Eq(e[ls_black_alpha], 20)) e[ls_logo2] = 1;
+        if (Eq(e[loco_count], 0) && Eq(e[black_alpha], 50)) e[logo1] = 1;
+        if (Eq(e[loco_count], 1) && Eq(e[black_alpha], 20)) e[logo2] = 1;
     }
-    if (Eq(e[ls_black_fade], 0)) {
-        if (Gt(e[ls_black_alpha], 0)) e[ls_black_alpha] -= 1;
-        if (Le(e[ls_black_alpha], 0) && Eq(e[ls_black_on], 1)) {
-            e[ls_black_on] = 0;
-            e[ls_loco_count] += 1;
-            e[ls_black_fade] = 1;
+    if (Eq(e[black_fade], 0)) {
+        if (Gt(e[black_alpha], 0)) e[black_alpha] -= 1;
+        if (Le(e[black_alpha], 0) && Eq(e[black_on], 1)) {
+            e[black_on] = 0;
+            e[loco_count] += 1;
+            e[black_fade] = 1;
         }
     }
 }
 
 // Step 5: the first logo's animation, sound and hold.
 void FirstLogo(Ev& e) {
-    e[ls_logo1_count] += 1;
-    if (Ge(e[ls_logo1_count], 1) && Lt(e[ls_logo1_anim], 74)) e[ls_logo1_anim] += 0.5;
-    if (Eq(e[ls_logo1_count], 20)) PlaySound(e.self, e.other, kLogo1Sound);
-    if (Eq(e[ls_loco_count], 0) && Eq(e[ls_logo1_count], 280)) e[ls_black_fade] = 0;
-    if (Eq(e[ls_black_fade], 0)) e.call(fn_audio_sound_gain, kLogo1Sound, 0, 60);
+    e[logo1_count] += 1;
+    if (Ge(e[logo1_count], 1) && Lt(e[logo1_anim], 74)) e[logo1_anim] += 0.5;
+    if (Eq(e[logo1_count], 20)) PlaySound(e.self, e.other, kLogo1Sound);
+    if (Eq(e[loco_count], 0) && Eq(e[logo1_count], 280)) e[black_fade] = 0;
+    if (Eq(e[black_fade], 0)) e.call(fn_audio_sound_gain, kLogo1Sound, 0, 60);
 }
 
 // Step 6: the second logo's sound, animation and hold.
 void SecondLogo(Ev& e) {
-    e[ls_logo2_count] += 1;
-    const double count = e[ls_logo2_count];
+    e[logo2_count] += 1;
+    const double count = e[logo2_count];
     if (Eq(count, 40)) PlaySound(e.self, e.other, kLogo2Sound);
-    if (Ge(count, 60) && Le(count, 192)) e[ls_logo2_anim] = count;
-    if (Eq(e[ls_loco_count], 1) && Eq(count, 270)) e[ls_black_fade] = 0;
-    if (Eq(e[ls_black_fade], 0)) e.call(fn_audio_sound_gain, kLogo2Sound, 0, 60);
+    if (Ge(count, 60) && Le(count, 192)) e[logo2_anim] = count;
+    if (Eq(e[loco_count], 1) && Eq(count, 270)) e[black_fade] = 0;
+    if (Eq(e[black_fade], 0)) e.call(fn_audio_sound_gain, kLogo2Sound, 0, 60);
 }
 
 } // namespace fe_logo
@@ -73,9 +72,8 @@ void vsl_Object_logo_system_Create_0(CInstance* self, CInstance*) {
     Ev e(self, nullptr);
     using namespace fe_logo;
     CFrame frame(__func__);
-    for (const game::Var* v :
-         {&ls_count, &ls_black_fade, &ls_black_alpha, &ls_black_on, &ls_loco_count, &ls_logo1, &ls_logo2,
-          &ls_logo1_count, &ls_logo2_count, &ls_logo1_anim, &ls_logo2_anim})
+    for (const game::Var* v : {&count, &black_fade, &black_alpha, &black_on, &loco_count, &logo1, &logo2,
+                               &logo1_count, &logo2_count, &logo1_anim, &logo2_anim})
         e[*v] = 0;
 }
 
@@ -86,20 +84,20 @@ void vsl_Object_logo_system_Step_0(CInstance* self, CInstance* other) {
     using namespace fe_logo;
     CFrame frame(__func__);
     frame.Line(1);
-    e[ls_count] += 1;
-    if (Eq(e[ls_count], 20)) e[ls_black_fade] = 1;
+    e[count] += 1;
+    if (Eq(e[count], 20)) e[black_fade] = 1;
     frame.Line(2);
     LogoFade(e);
     frame.Line(3);
-    if (Ge(e[ls_loco_count], 2)) e.call(fn_room_goto, kTitleRoom);
+    if (Ge(e[loco_count], 2)) e.call(fn_room_goto, kTitleRoom);
     frame.Line(4);
-    if (Exists(self, obj_input_task) && Eq(e[ls_black_fade], 1) && Gt(e[ls_black_alpha], 20) &&
+    if (Exists(self, obj_input_task) && Eq(e[black_fade], 1) && Gt(e[black_alpha], 20) &&
         Eq(Input(self, button05_count), 1))
-        e[ls_black_fade] = 0;
+        e[black_fade] = 0;
     frame.Line(5);
-    if (Eq(e[ls_logo1], 1)) FirstLogo(e);
+    if (Eq(e[logo1], 1)) FirstLogo(e);
     frame.Line(6);
-    if (Eq(e[ls_logo2], 1)) SecondLogo(e);
+    if (Eq(e[logo2], 1)) SecondLogo(e);
     frame.Line(7);
     e.call(fn_audio_master_gain, global[sound] * 0.01);
 }
@@ -114,12 +112,11 @@ void vsl_Object_logo_system_Draw_0(CInstance* self, CInstance* other) {
     e.call(fn_draw_set_colour, e.call(fn_make_colour_rgb, 255, 255, 255));
     FillRect(e, -1, -1, 642, 362);
     frame.Line(2);
-    const double loco = e[ls_loco_count];
+    const double loco = e[loco_count];
     if (Eq(loco, 0))
-        e.call(fn_draw_sprite, china ? kLogo1SpriteChina : kLogo1Sprite, std::trunc(e[ls_logo1_anim]), 320,
-               180);
+        e.call(fn_draw_sprite, china ? kLogo1SpriteChina : kLogo1Sprite, std::trunc(e[logo1_anim]), 320, 180);
     frame.Line(3);
-    const double anim = e[ls_logo2_anim], count = e[ls_logo2_count];
+    const double anim = e[logo2_anim], count = e[logo2_count];
     if (Eq(loco, 1) && Gt(anim, 0)) {
         if (china) {
             e.call(fn_draw_sprite, kLogo2SpriteChina, anim - 1, 320, 180);
@@ -130,7 +127,7 @@ void vsl_Object_logo_system_Draw_0(CInstance* self, CInstance* other) {
         }
     }
     frame.Line(4);
-    SetAlpha(e, 1 - e[ls_black_alpha] * 0.01);
+    SetAlpha(e, 1 - e[black_alpha] * 0.01);
     SetColour(e, kBlack);
     FillRect(e, -1, -1, 642, 362);
     SetColour(e, kWhite);

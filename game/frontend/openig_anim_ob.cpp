@@ -17,7 +17,7 @@ using namespace game::frontend;
 constexpr double kPicture = 789;
 constexpr double kFirstStageRoom = 5;
 
-game::Var op_count("count"), op_green_alpha("green_alpha");
+game::Var green_alpha("green_alpha");
 
 } // namespace fe_opening
 
@@ -26,8 +26,8 @@ void vsl_Object_openig_anim_ob_Create_0(CInstance* self, CInstance*) {
     Ev e(self, nullptr);
     using namespace fe_opening;
     CFrame frame(__func__);
-    e[op_count] = 0;
-    e[op_green_alpha] = 0;
+    e[count] = 0;
+    e[green_alpha] = 0;
 }
 
 // The scene's clock (held by an open message), the fades, the message and
@@ -37,15 +37,15 @@ void vsl_Object_openig_anim_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace fe_opening;
     CFrame frame(__func__);
     frame.Line(1);
-    if (!Exists(self, obj_textbox)) e[op_count] += 1;
+    if (!Exists(self, obj_textbox)) e[count] += 1;
     frame.Line(2);
-    if (Le(e[op_count], 100)) e[op_green_alpha] += 0.01;
+    if (Le(e[count], 100)) e[green_alpha] += 0.01;
     frame.Line(3);
-    if (Eq(e[op_count], 120) && !Exists(self, obj_textbox)) e.script(vsl_Script_message_create, "#s0a");
+    if (Eq(e[count], 120) && !Exists(self, obj_textbox)) e.script(vsl_Script_message_create, "#s0a");
     frame.Line(4);
-    if (Gt(e[op_count], 120) && Gt(e[op_green_alpha], 0)) e[op_green_alpha] -= 0.01;
+    if (Gt(e[count], 120) && Gt(e[green_alpha], 0)) e[green_alpha] -= 0.01;
     frame.Line(5);
-    if (Eq(e[op_count], 220)) e.call(fn_room_goto, kFirstStageRoom);
+    if (Eq(e[count], 220)) e.call(fn_room_goto, kFirstStageRoom);
 }
 
 // The opening picture at the room's corner while it shows.
@@ -53,7 +53,7 @@ void vsl_Object_openig_anim_ob_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     using namespace fe_opening;
     CFrame frame(__func__);
-    const double alpha = e[op_green_alpha];
+    const double alpha = e[green_alpha];
     if (Gt(alpha, 0)) e.call(fn_draw_sprite_ext, kPicture, 0, 0, 0, 1, 1, 0, kWhite, alpha);
 }
 

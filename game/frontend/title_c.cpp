@@ -34,10 +34,9 @@ constexpr double kRowSpacing = 15;
 constexpr int32_t kConfirmKey = 9;    // entry of `key` and `keychar` of the confirm action
 constexpr int32_t kConfirmButton = 5; // entry of `button`
 
-game::Var tc_select_list("select_list"), tc_varcount("varcount"), tc_v_up("v_up"), tc_v_down("v_down"),
-    tc_v_space("v_space"), tc_count("count"), tc_wakeup("wakeup"), tc_blackcount("blackcount"),
-    tc_done("done"), tc_blackfade00("blackfade00"), tc_blackfade01("blackfade01"), tc_back("back"),
-    tc_onetimebool2("onetimebool2");
+game::Var select_list("select_list"), varcount("varcount"), v_up("v_up"), v_down("v_down"),
+    v_space("v_space"), wakeup("wakeup"), blackcount("blackcount"), blackfade00("blackfade00"),
+    blackfade01("blackfade01"), back("back"), onetimebool2("onetimebool2");
 
 bool Off(Ev& e, const game::Var& v) {
     return Eq(e[v], 0);
@@ -47,66 +46,66 @@ bool On(CInstance* self, const game::Var& v) {
     return Eq(e[v], 1);
 }
 int32_t ItemCount(Ev& e) {
-    return game::ArrayLength(e[tc_select_list]);
+    return game::ArrayLength(e[select_list]);
 }
 
 // Step block 1: the choice rolls up or down and the confirm button is armed
 // and taken.
 void Menu(Ev& e) {
-    const bool idle = Off(e, tc_done) && Off(e, tc_v_up) && Off(e, tc_v_down);
+    const bool idle = Off(e, done) && Off(e, v_up) && Off(e, v_down);
     if (Eq(Input(e.self, button_up_count), 1) && idle) {
         PlaySound(e.self, e.other, kSoundMove);
-        e[tc_v_up] = 1;
+        e[v_up] = 1;
     }
-    if (Eq(Input(e.self, button_down_count), 1) && Off(e, tc_done) && Off(e, tc_v_up) && Off(e, tc_v_down)) {
+    if (Eq(Input(e.self, button_down_count), 1) && Off(e, done) && Off(e, v_up) && Off(e, v_down)) {
         PlaySound(e.self, e.other, kSoundMove);
-        e[tc_v_down] = 1;
+        e[v_down] = 1;
     }
-    if (e[tc_v_up]) {
-        e[tc_v_space] -= 0.1;
-        if (Le(e[tc_v_space], -1)) {
-            e[tc_varcount] -= 1;
-            e[tc_v_space] = 0;
-            e[tc_v_up] = 0;
+    if (e[v_up]) {
+        e[v_space] -= 0.1;
+        if (Le(e[v_space], -1)) {
+            e[varcount] -= 1;
+            e[v_space] = 0;
+            e[v_up] = 0;
         }
     }
-    if (e[tc_v_down]) {
-        e[tc_v_space] += 0.1;
-        if (Ge(e[tc_v_space], 1)) {
-            e[tc_varcount] += 1;
-            e[tc_v_space] = 0;
-            e[tc_v_down] = 0;
+    if (e[v_down]) {
+        e[v_space] += 0.1;
+        if (Ge(e[v_space], 1)) {
+            e[varcount] += 1;
+            e[v_space] = 0;
+            e[v_down] = 0;
         }
     }
     const double last = ItemCount(e) - 1;
-    if (Lt(e[tc_varcount], 0)) e[tc_varcount] = last;
-    if (Gt(e[tc_varcount], last)) e[tc_varcount] = 0;
-    if (Eq(Input(e.self, button05), 0) && Off(e, tc_onetimebool2)) e[tc_onetimebool2] = 1;
-    if (Eq(Input(e.self, button05), 1) && On(e.self, tc_onetimebool2) && Off(e, tc_done)) {
-        e[tc_done] = 1;
-        e[tc_blackfade00] = 1;
+    if (Lt(e[varcount], 0)) e[varcount] = last;
+    if (Gt(e[varcount], last)) e[varcount] = 0;
+    if (Eq(Input(e.self, button05), 0) && Off(e, onetimebool2)) e[onetimebool2] = 1;
+    if (Eq(Input(e.self, button05), 1) && On(e.self, onetimebool2) && Off(e, done)) {
+        e[done] = 1;
+        e[blackfade00] = 1;
         PlaySound(e.self, e.other, kSoundConfirm);
     }
 }
 
 // The chosen item, carried out once the cover is full.
 void HandOver(Ev& e) {
-    const double item = e[tc_varcount];
+    const double item = e[varcount];
     if (Eq(item, 0)) e.call(fn_room_goto_next);
     if (Eq(item, 1)) {
         global[config] = 1;
-        e[tc_blackfade01] = 1;
+        e[blackfade01] = 1;
     }
     if (Eq(item, 2)) {
         e.call(fn_instance_create_depth, 0, 0, kSettingDepth, obj_game_setting_system);
-        e[tc_blackfade01] = 1;
+        e[blackfade01] = 1;
     }
     if (Eq(item, 3)) e.call(fn_game_end);
 }
 
 // Back at the menu: the flags cleared and the sub-screens sent away.
 void Reset(Ev& e) {
-    for (const game::Var* v : {&tc_back, &tc_done, &tc_blackfade00, &tc_blackfade01})
+    for (const game::Var* v : {&back, &done, &blackfade00, &blackfade01})
         e[*v] = 0;
     if (Exists(e.self, obj_config_system)) e.of(obj_config_system)[destroy] = 1;
     if (Exists(e.self, obj_game_setting_system)) e.of(obj_game_setting_system)[destroy] = 1;
@@ -117,28 +116,28 @@ void Reset(Ev& e) {
 // Step block 2: the cover closing for the chosen item, opening over the
 // sub-screen, closing again on `back`, and opening back to the menu.
 void Cover(Ev& e) {
-    const auto cover = [&] { return e[tc_blackcount]; };
-    if (Off(e, tc_back) && On(e.self, tc_done) && On(e.self, tc_blackfade00) && Off(e, tc_blackfade01))
-        e[tc_blackcount] = cover() + 2;
-    if (Off(e, tc_back) && On(e.self, tc_done) && On(e.self, tc_blackfade00) && On(e.self, tc_blackfade01) &&
+    const auto cover = [&] { return e[blackcount]; };
+    if (Off(e, back) && On(e.self, done) && On(e.self, blackfade00) && Off(e, blackfade01))
+        e[blackcount] = cover() + 2;
+    if (Off(e, back) && On(e.self, done) && On(e.self, blackfade00) && On(e.self, blackfade01) &&
         Gt(cover(), 0))
-        e[tc_blackcount] = cover() - 5;
-    if (On(e.self, tc_back)) e[tc_blackcount] = cover() + 5;
-    if (Off(e, tc_blackfade00) && Off(e, tc_blackfade01) && Gt(cover(), 0)) e[tc_blackcount] = cover() - 5;
-    if (Off(e, tc_back) && Ge(cover(), 100)) HandOver(e);
-    if (On(e.self, tc_back) && Ge(cover(), 100)) Reset(e);
+        e[blackcount] = cover() - 5;
+    if (On(e.self, back)) e[blackcount] = cover() + 5;
+    if (Off(e, blackfade00) && Off(e, blackfade01) && Gt(cover(), 0)) e[blackcount] = cover() - 5;
+    if (Off(e, back) && Ge(cover(), 100)) HandOver(e);
+    if (On(e.self, back) && Ge(cover(), 100)) Reset(e);
 }
 
 // Step block 4: the logo, the music and the intro sound at their steps.
 void Timeline(Ev& e) {
-    e[tc_count] += 1;
-    const double count = e[tc_count];
-    if (Eq(count, 20)) e.call(fn_instance_create_depth, kLogoX, kLogoY, kLogoDepth, obj_title_logo);
-    if (Eq(count, 70)) {
+    e[count] += 1;
+    const double count_ = e[count];
+    if (Eq(count_, 20)) e.call(fn_instance_create_depth, kLogoX, kLogoY, kLogoDepth, obj_title_logo);
+    if (Eq(count_, 70)) {
         global[music_play] = "title";
         e.of(obj_audio_task)[not_loop] = 1;
     }
-    if (Eq(count, 80)) {
+    if (Eq(count_, 80)) {
         PlaySound(e.self, e.other, kIntroSound);
         e.call(fn_audio_sound_gain, kIntroSound, 0.5, 0);
     }
@@ -155,10 +154,10 @@ double Colour(CInstance* self, CInstance* other, double r, double g, double b) {
 ScriptValue Item(CInstance* self, int32_t offset) {
     Ev e(self, nullptr);
     const int32_t length = ItemCount(e);
-    int32_t index = static_cast<int32_t>(e[tc_varcount]) + offset;
+    int32_t index = static_cast<int32_t>(e[varcount]) + offset;
     if (index < 0) index += length;
     if (index > length - 1) index -= length;
-    return e[tc_select_list][index];
+    return e[select_list][index];
 }
 
 // Row k of the rolling menu, with its alpha from its distance to the centre.
@@ -173,18 +172,18 @@ void Row(CInstance* self, CInstance* other, int32_t k, double h, double colour) 
 void DrawMenu(Ev& e) {
     e.call(fn_draw_set_font, global[font7]);
     e.call(fn_draw_set_halign, 1);
-    const double h = e[tc_v_space] * kRowSpacing;
+    const double h = e[v_space] * kRowSpacing;
     const double chosen = Colour(e.self, e.other, kChosenR, kChosenG, kChosenB);
     const double others = Colour(e.self, e.other, kOtherR, kOtherG, kOtherB);
     const double x = e[bv_x], y = e[bv_y];
-    if (Off(e, tc_v_up) && Off(e, tc_v_down)) {
+    if (Off(e, v_up) && Off(e, v_down)) {
         SetColour(e, chosen);
         e.call(fn_draw_text, x, y - 3, Item(e.self, 0));
         SetColour(e, others);
         SetAlpha(e, 1 - std::fabs(kRowSpacing - h) / 30);
         e.call(fn_draw_text, x, y - 18, Item(e.self, -1));
         e.call(fn_draw_text, x, y + 12, Item(e.self, 1));
-    } else if (e[tc_v_up]) {
+    } else if (e[v_up]) {
         for (int32_t k : {-2, 0, 1})
             Row(e.self, e.other, k, h, others);
         Row(e.self, e.other, -1, h, chosen);
@@ -200,8 +199,8 @@ void DrawMenu(Ev& e) {
 // The title's own sprite and the blinking glyph of the confirm control.
 void DrawConfirmGlyph(Ev& e) {
     e.call(fn_draw_self);
-    const double count = e[tc_count];
-    const double g = 0.5 - 0.5 * Num(e.script(vsl_Script_cos360, (count - 105) * 2));
+    const double count_ = e[count];
+    const double g = 0.5 - 0.5 * Num(e.script(vsl_Script_cos360, (count_ - 105) * 2));
     CInstance* task = InputTask(e);
     if (task == nullptr) return;
     const double x = e[bv_x] - 13, y = e[bv_y] + 36;
@@ -226,13 +225,13 @@ void vsl_Object_title_c_Create_0(CInstance* self, CInstance*) {
     using namespace fe_title;
     CFrame frame(__func__);
     frame.Line(1);
-    e[tc_select_list] =
+    e[select_list] =
         game::ArrayLiteral({Text("GAME START"), Text("KEY CONFIG"), Text("GAME SETTING"), Text("QUIT GAME")});
-    for (const game::Var* v : {&tc_varcount, &tc_v_up, &tc_v_down, &tc_v_space, &tc_count, &tc_done,
-                               &tc_blackfade00, &tc_blackfade01, &tc_back, &tc_onetimebool2})
+    for (const game::Var* v : {&varcount, &v_up, &v_down, &v_space, &count, &done, &blackfade00, &blackfade01,
+                               &back, &onetimebool2})
         e[*v] = 0;
-    e[tc_wakeup] = 1;
-    e[tc_blackcount] = 100;
+    e[wakeup] = 1;
+    e[blackcount] = 100;
     frame.Line(2);
     global[notsave] = 0;
     global[notsave2] = 0;
@@ -245,13 +244,13 @@ void vsl_Object_title_c_Step_0(CInstance* self, CInstance* other) {
     using namespace fe_title;
     CFrame frame(__func__);
     frame.Line(1);
-    if (Gt(e[tc_count], 110)) Menu(e);
+    if (Gt(e[count], 110)) Menu(e);
     frame.Line(2);
-    if (Off(e, tc_wakeup)) Cover(e);
+    if (Off(e, wakeup)) Cover(e);
     frame.Line(3);
-    if (On(self, tc_wakeup) && Gt(e[tc_blackcount], 0)) {
-        e[tc_blackcount] -= 5;
-        if (Eq(e[tc_blackcount], 0)) e[tc_wakeup] = 0;
+    if (On(self, wakeup) && Gt(e[blackcount], 0)) {
+        e[blackcount] -= 5;
+        if (Eq(e[blackcount], 0)) e[wakeup] = 0;
     }
     frame.Line(4);
     Timeline(e);
@@ -264,9 +263,9 @@ void vsl_Object_title_c_Draw_0(CInstance* self, CInstance* other) {
     using namespace fe_title;
     CFrame frame(__func__);
     frame.Line(1);
-    if (Gt(e[tc_count], 80)) DrawMenu(e);
+    if (Gt(e[count], 80)) DrawMenu(e);
     frame.Line(2);
-    if (Gt(e[tc_count], 105)) DrawConfirmGlyph(e);
+    if (Gt(e[count], 105)) DrawConfirmGlyph(e);
 }
 
 // The white flash as the menu comes up, gone by step 120.
@@ -274,10 +273,10 @@ void vsl_Object_title_c_Draw_73(CInstance* self, CInstance* other) {
     Ev e(self, other);
     using namespace fe_title;
     CFrame frame(__func__);
-    const double count = e[tc_count];
-    if (!Gt(count, 80)) return;
+    const double count_ = e[count];
+    if (!Gt(count_, 80)) return;
     SetColour(e, kWhite);
-    const double alpha = 1 + (80 - count) * 0.025;
+    const double alpha = 1 + (80 - count_) * 0.025;
     SetAlpha(e, Lt(alpha, 0) ? 0 : alpha);
     FillRect(e, 0, 0, 640, 360);
     SetAlpha(e, 1);
@@ -288,7 +287,7 @@ void vsl_Object_title_c_Draw_64(CInstance* self, CInstance* other) {
     Ev e(self, other);
     using namespace fe_title;
     CFrame frame(__func__);
-    DrawCover(e, e[tc_blackcount] / 100);
+    DrawCover(e, e[blackcount] / 100);
 }
 
 // The title adds nothing to its parent's pre-creation.

@@ -21,9 +21,8 @@ constexpr double kStartSound = 193;
 // Sparkles land round the logo's place on the title, whatever the instance's.
 constexpr double kSparkleX = 320, kSparkleY = 150, kSparkleSpanX = 174, kSparkleSpanY = 48;
 
-game::Var tl_anim_count00("anim_count00"), tl_anim_count01("anim_count01"), tl_anim_count02("anim_count02"),
-    tl_anim_count03("anim_count03"), tl_effect_count00("effect_count00"), tl_effect_count01("effect_count01"),
-    tl_count("count");
+game::Var anim_count00("anim_count00"), anim_count01("anim_count01"), anim_count02("anim_count02"),
+    anim_count03("anim_count03"), effect_count00("effect_count00"), effect_count01("effect_count01");
 
 double Random(CInstance* self, CInstance* other, double a, double b) {
     return Num(Call(self, other, fn_random_range, Real(a), Real(b)));
@@ -40,12 +39,12 @@ void Sparkle(Ev& e, const game::Var& timer, double sprite) {
 }
 
 void Standing(Ev& e) {
-    e[tl_anim_count02] += 0.5;
-    if (Ge(e[tl_anim_count02], 89)) e[tl_anim_count02] -= 30;
-    e[tl_effect_count00] += 1;
-    e[tl_effect_count01] += 1;
-    Sparkle(e, tl_effect_count00, kSparkleSprite0);
-    Sparkle(e, tl_effect_count01, kSparkleSprite1);
+    e[anim_count02] += 0.5;
+    if (Ge(e[anim_count02], 89)) e[anim_count02] -= 30;
+    e[effect_count00] += 1;
+    e[effect_count01] += 1;
+    Sparkle(e, effect_count00, kSparkleSprite0);
+    Sparkle(e, effect_count01, kSparkleSprite1);
 }
 
 } // namespace fe_title_logo
@@ -56,13 +55,13 @@ void vsl_Object_title_logo_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     using namespace fe_title_logo;
     CFrame frame(__func__);
-    e[tl_anim_count00] = 0;
-    e[tl_anim_count01] = 0;
-    e[tl_anim_count02] = 25;
-    e[tl_anim_count03] = 0;
-    e[tl_effect_count00] = random_range(e, 0, 80);
-    e[tl_effect_count01] = random_range(e, 0, 80);
-    e[tl_count] = 0;
+    e[anim_count00] = 0;
+    e[anim_count01] = 0;
+    e[anim_count02] = 25;
+    e[anim_count03] = 0;
+    e[effect_count00] = random_range(e, 0, 80);
+    e[effect_count01] = random_range(e, 0, 80);
+    e[count] = 0;
 }
 
 // The intro's frames and shrinking copy, the switch to the standing form,
@@ -72,18 +71,18 @@ void vsl_Object_title_logo_Step_0(CInstance* self, CInstance* other) {
     using namespace fe_title_logo;
     CFrame frame(__func__);
     frame.Line(1);
-    if (Lt(e[tl_anim_count03], 1)) e[tl_anim_count03] += 0.016;
+    if (Lt(e[anim_count03], 1)) e[anim_count03] += 0.016;
     frame.Line(2);
-    if (Lt(e[tl_anim_count00], 30)) {
-        e[tl_anim_count00] += 0.48;
-    } else if (Lt(e[tl_anim_count01], 1)) {
-        e[tl_anim_count01] += 1;
+    if (Lt(e[anim_count00], 30)) {
+        e[anim_count00] += 0.48;
+    } else if (Lt(e[anim_count01], 1)) {
+        e[anim_count01] += 1;
     } else {
         Standing(e);
     }
     frame.Line(3);
-    e[tl_count] += 1;
-    if (Eq(e[tl_count], 10)) PlaySound(self, other, kStartSound);
+    e[count] += 1;
+    if (Eq(e[count], 10)) PlaySound(self, other, kStartSound);
 }
 
 // The intro with its shrinking copy, or the picture and the standing logo.
@@ -92,10 +91,10 @@ void vsl_Object_title_logo_Draw_0(CInstance* self, CInstance* other) {
     using namespace fe_title_logo;
     CFrame frame(__func__);
     const ScriptValue x = e[bv_x], y = e[bv_y];
-    if (Lt(e[tl_anim_count01], 1)) {
+    if (Lt(e[anim_count01], 1)) {
         frame.Line(1);
-        e.call(fn_draw_sprite_ext, kIntroSprite, std::trunc(e[tl_anim_count00]), x, y, 1, 1, 0, kWhite, 1);
-        const double progress = e[tl_anim_count03];
+        e.call(fn_draw_sprite_ext, kIntroSprite, std::trunc(e[anim_count00]), x, y, 1, 1, 0, kWhite, 1);
+        const double progress = e[anim_count03];
         if (Lt(progress, 1)) {
             const double s = 2 - Num(e.script(vsl_Script_sin360, progress * 90));
             e.call(fn_draw_sprite_ext, kCopySprite, 0, x, y, s, s, 0, kWhite, progress);
@@ -104,7 +103,7 @@ void vsl_Object_title_logo_Draw_0(CInstance* self, CInstance* other) {
     }
     frame.Line(2);
     e.call(fn_draw_sprite, kPictureSprite, Truthy(global[steam_china]) ? 1 : 0, 0, 0);
-    e.call(fn_draw_sprite, kStandingSprite, std::trunc(e[tl_anim_count02]), x, y);
+    e.call(fn_draw_sprite, kStandingSprite, std::trunc(e[anim_count02]), x, y);
 }
 
 // The logo adds nothing to its parent's pre-creation.

@@ -22,8 +22,7 @@ constexpr double kTitleRoom = 2;
 // The music manager's request to fade the music out quickly and stop it.
 constexpr const char* kMusicQuickFade = "4";
 
-game::Var tb_count("count"), tb_green_alpha("green_alpha"), tb_b_alpha("b_alpha"), tb_tobe_end("tobe_end"),
-    tb_sprite_anim("sprite_anim");
+game::Var green_alpha("green_alpha"), b_alpha("b_alpha"), tobe_end("tobe_end"), sprite_anim("sprite_anim");
 
 // Step 4: the music and the waving picture.
 void MusicAndWave(Ev& e) {
@@ -31,9 +30,9 @@ void MusicAndWave(Ev& e) {
     e.of(obj_audio_task)[not_loop] = 1;
     if (Exists(e.self, obj_raster_effect)) return;
     const int32_t wave = e.create(kWaveX, kWaveY, e[bv_depth] - 100, obj_raster_effect);
-    e.of(wave)[tb_sprite_anim] = kWaveSprite;
+    e.of(wave)[sprite_anim] = kWaveSprite;
     e.of(wave)[bv_sprite_index] = kWaveSprite;
-    e[tb_green_alpha] = 0.01;
+    e[green_alpha] = 0.01;
 }
 
 } // namespace fe_tobecontinued
@@ -43,7 +42,7 @@ void vsl_Object_tobecontinued_ob_Create_0(CInstance* self, CInstance*) {
     Ev e(self, nullptr);
     using namespace fe_tobecontinued;
     CFrame frame(__func__);
-    for (const game::Var* v : {&tb_count, &tb_green_alpha, &tb_b_alpha, &tb_tobe_end})
+    for (const game::Var* v : {&count, &green_alpha, &b_alpha, &tobe_end})
         e[*v] = 0;
 }
 
@@ -55,25 +54,25 @@ void vsl_Object_tobecontinued_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace fe_tobecontinued;
     CFrame frame(__func__);
     frame.Line(1);
-    if (!Exists(self, obj_textbox)) e[tb_count] += 1;
+    if (!Exists(self, obj_textbox)) e[count] += 1;
     frame.Line(2);
-    if (Gt(e[tb_green_alpha], 0) && Lt(e[tb_green_alpha], 1)) e[tb_green_alpha] += 0.01;
+    if (Gt(e[green_alpha], 0) && Lt(e[green_alpha], 1)) e[green_alpha] += 0.01;
     frame.Line(3);
-    if (Eq(e[tb_count], 60)) e.script(vsl_Script_message_create, "#s0b");
+    if (Eq(e[count], 60)) e.script(vsl_Script_message_create, "#s0b");
     frame.Line(4);
-    if (Eq(e[tb_count], 70)) MusicAndWave(e);
+    if (Eq(e[count], 70)) MusicAndWave(e);
     frame.Line(5);
-    if (Ge(e[tb_count], 120) && Eq(Input(self, systembutton05_count), 1)) {
-        e[tb_tobe_end] = 1;
-        if (Lt(e[tb_count], 500)) e[tb_count] = 500;
+    if (Ge(e[count], 120) && Eq(Input(self, systembutton05_count), 1)) {
+        e[tobe_end] = 1;
+        if (Lt(e[count], 500)) e[count] = 500;
     }
     frame.Line(6);
-    const bool hurried = Truthy(e[tb_tobe_end]);
-    if (hurried) e[tb_count] += 3;
+    const bool hurried = Truthy(e[tobe_end]);
+    if (hurried) e[count] += 3;
     frame.Line(7);
-    if (Ge(e[tb_count], 500) && Lt(e[tb_b_alpha], 1)) e[tb_b_alpha] += (hurried ? 0.02 : 0.005);
+    if (Ge(e[count], 500) && Lt(e[b_alpha], 1)) e[b_alpha] += (hurried ? 0.02 : 0.005);
     frame.Line(8);
-    if (Ge(e[tb_count], 700)) {
+    if (Ge(e[count], 700)) {
         global[music_play] = Text(kMusicQuickFade);
         e.call(fn_room_goto, kTitleRoom);
     }
@@ -84,7 +83,7 @@ void vsl_Object_tobecontinued_ob_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     using namespace fe_tobecontinued;
     CFrame frame(__func__);
-    const double alpha = e[tb_green_alpha];
+    const double alpha = e[green_alpha];
     if (Gt(alpha, 0)) e.call(fn_draw_sprite_ext, kPicture, 0, 0, 0, 1, 1, 0, kWhite, alpha);
 }
 
@@ -93,7 +92,7 @@ void vsl_Object_tobecontinued_ob_Draw_75(CInstance* self, CInstance* other) {
     Ev e(self, other);
     using namespace fe_tobecontinued;
     CFrame frame(__func__);
-    const double alpha = e[tb_b_alpha];
+    const double alpha = e[b_alpha];
     if (!Gt(alpha, 0)) return;
     SetColour(e, kBlack);
     SetAlpha(e, alpha);

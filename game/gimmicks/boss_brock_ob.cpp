@@ -14,11 +14,9 @@ namespace game::gimmicks::boss_brock_ob {
 using namespace game::scripts;
 using namespace game::gimmicks;
 
-game::Var bb_des_count("des_count"), bb_bounding_arrow_on("bounding_arrow_on");
-
 bool BrockInView(Ev& e) {
     const double x = e[bv_x], y = e[bv_y];
-    const double vx = e.of(obj_gauge)[gm_xx], vy = e.of(obj_gauge)[gm_yy];
+    const double vx = e.of(obj_gauge)[xx], vy = e.of(obj_gauge)[yy];
     return Le(vx, x) && Le(x, vx + 640) && Le(vy, y) && Le(y, vy + 360);
 }
 
@@ -28,10 +26,10 @@ void vsl_Object_boss_brock_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::gimmicks::boss_brock_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[gm_destroy] = 0;
-    e[bb_des_count] = 0;
-    e[gm_sound_count] = 0;
-    e[bb_bounding_arrow_on] = 1;
+    e[destroy] = 0;
+    e[des_count] = 0;
+    e[sound_count] = 0;
+    e[bounding_arrow_on] = 1;
 }
 
 void vsl_Object_boss_brock_ob_Step_0(CInstance* self, CInstance* other) {
@@ -41,11 +39,11 @@ void vsl_Object_boss_brock_ob_Step_0(CInstance* self, CInstance* other) {
     frame.Line(1);
     if (GmPaused(e) || GmTimeStopped(e)) return;
     frame.Line(2);
-    if (Eq(e[gm_destroy], 1)) {
-        e[bb_des_count] += 1;
-        e[gm_sound_count] += 1;
-        if (Ge(e[gm_sound_count], 1) && BrockInView(e)) {
-            e[gm_sound_count] = -15;
+    if (Eq(e[destroy], 1)) {
+        e[des_count] += 1;
+        e[sound_count] += 1;
+        if (Ge(e[sound_count], 1) && BrockInView(e)) {
+            e[sound_count] = -15;
             GmSound(e, 55);
         }
         const double xscale = e[bv_image_xscale];
@@ -57,7 +55,7 @@ void vsl_Object_boss_brock_ob_Step_0(CInstance* self, CInstance* other) {
         const int32_t knife = IdOf(e.call(fn_collision_rectangle, left, top, left + e[bv_sprite_width],
                                           top + e[bv_sprite_height], obj_knife_stop_ob, 0, 1));
         if (knife != kNoOne) GmDropWeapon(e, knife, 0);
-        if (Ge(e[bb_des_count], 48)) e.call(fn_instance_destroy);
+        if (Ge(e[des_count], 48)) e.call(fn_instance_destroy);
     }
     frame.Line(3);
     e[bv_depth] = 101;

@@ -13,24 +13,9 @@ using namespace game::scripts;
 
 namespace game::gimmicks {
 
-game::Var gm_rope_array("rope_array"), gm_end_ob("end_ob"), gm_temp_x("temp_x"), gm_temp_y("temp_y"),
-    gm_count("count"), gm_open_on("open_on"), gm_rope_anim("rope_anim"), gm_rot_angle("rot_angle"),
-    gm_rot_end("rot_end"), gm_y_dis("y_dis"), gm_serial_number("serial_number"), gm_start_y("start_y"),
-    gm_sound_count("sound_count"), gm_destroy("destroy"), gm_gravity_C("gravity_C");
-game::Var gm_xx("xx"), gm_yy("yy"), gm_ignore_A("ignore_A"), gm_v_button_left("v_button_left"),
-    gm_v_button_right("v_button_right"), gm_out_end("out_end"), gm_ground_D("ground_D"),
-    gm_crouchdown("crouchdown"), gm_sliding("sliding"), gm_master_ob("master_ob"),
-    gm_warp_alpha("warp_alpha"), gm_loop_audio_15("loop_audio_15"), gm_true_audio_81("true_audio_81"),
-    gm_start_x("start_x");
-game::Var gm_save_temp("save_temp"), gm_extra_array_A("extra_array_A"), gm_music_play("music_play"),
-    gm_mapchange_pos("mapchange_pos");
-game::BuiltinVar gmb_room("room");
-game::Builtin gmf_event_inherited("event_inherited"), gmf_draw_self("draw_self"),
-    gmf_draw_line_width("draw_line_width"), gmf_draw_set_colour("draw_set_colour"),
-    gmf_draw_set_alpha("draw_set_alpha"), gmf_draw_rectangle("draw_rectangle"),
-    gmf_point_distance("point_distance"), gmf_string_count("string_count"),
-    gmf_string_char_at("string_char_at"), gmf_room_goto("room_goto"),
-    gmf_gpu_set_blendmode("gpu_set_blendmode");
+game::Var open_on("open_on"), rope_anim("rope_anim"), rot_end("rot_end"), sound_count("sound_count");
+game::Var true_audio_81("true_audio_81");
+game::Var extra_array_A("extra_array_A");
 
 namespace {
 
@@ -40,19 +25,19 @@ constexpr double kGmChainLinkInner = GmRgb(51, 51, 51);
 
 void GmLine(Ev& e, double x1, double y1, double x2, double y2, double width) {
     using namespace game::gimmicks::gimmick_common;
-    e.call(gmf_draw_line_width, x1, y1, x2, y2, width);
+    e.call(fn_draw_line_width, x1, y1, x2, y2, width);
 }
 
 void GmColour(Ev& e, double colour) {
     using namespace game::gimmicks::gimmick_common;
-    e.call(gmf_draw_set_colour, colour);
+    e.call(fn_draw_set_colour, colour);
 }
 
 // The links along A->B: floor(length / 5) of them, the first `s` from A,
 // then every 5 px; answers what is left of the length past the last one.
 double GmChainLinks(Ev& e, double ax, double ay, double bx, double by, double s) {
     using namespace game::gimmicks::gimmick_common;
-    const double length = Num(e.call(gmf_point_distance, ax, ay, bx, by));
+    const double length = Num(e.call(fn_point_distance, ax, ay, bx, by));
     const double theta = Num(e.call(fn_point_direction, ax, ay, bx, by)) + 90;
     const double ux = sin360(e, theta), uy = cos360(e, theta);
     double qx = ax, qy = ay, rest = length;
@@ -101,7 +86,7 @@ void GmShake(Ev& e, double strength) {
 
 void GmPreCreate(Ev& e) {
     using namespace game::gimmicks::gimmick_common;
-    e.call(gmf_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 void GmDropWeapon(Ev& e, int32_t weapon, double depth) {
@@ -117,7 +102,7 @@ bool GmFlagSet(const ScriptValue& entry) {
 
 int32_t GmLinked(Ev& e) {
     using namespace game::gimmicks::gimmick_common;
-    const double end = e[gm_end_ob];
+    const double end = e[end_ob];
     if (Eq(end, -1)) return -1;
     const int32_t gear = static_cast<int32_t>(end);
     return Exists(e.self, gear) ? gear : -1;
@@ -130,14 +115,14 @@ double GmGearLift(double rotAngle) {
 
 void GmDrawChain(Ev& e) {
     using namespace game::gimmicks::gimmick_common;
-    const double tempY = e[gm_temp_y];
+    const double tempY = e[temp_y];
     double px = e[bv_x] - 1, py = tempY - 1;
     double h = tempY - e[bv_y];
     double s = 5, carry = 0;
-    const int32_t pairs = game::ArrayLength(e[gm_rope_array]) / 2;
+    const int32_t pairs = game::ArrayLength(e[rope_array]) / 2;
     for (int32_t k = 0; k < pairs; ++k) {
         if (k > 0) s = carry;
-        const double dx = e[gm_rope_array][2 * k], dy = e[gm_rope_array][2 * k + 1];
+        const double dx = e[rope_array][2 * k], dy = e[rope_array][2 * k + 1];
         const double ax = px, ay = py - h, bx = px + dx, by = py + dy;
         GmColour(e, kGmChainRope);
         GmLine(e, ax, ay, bx, by, 2);
@@ -152,7 +137,7 @@ void GmDrawChain(Ev& e) {
         GmColour(e, kGmChainRope);
         const double gx = e.of(gear)[bv_x], gy = e.of(gear)[bv_y];
         const double d0 = Num(e.call(fn_point_direction, gx, gy, px, py));
-        double rho = e.of(gear)[gm_rot_angle];
+        double rho = e.of(gear)[rot_angle];
         if (Lt(rho, -90)) rho = -90;
         if (Gt(rho, 90)) rho = 90;
         const double ex = gx + sin360(e, d0 + 90 + rho) * 16 - 1;

@@ -27,19 +27,14 @@ class CInstance;
 
 namespace game::gimmicks {
 
+using namespace game::scripts;
+
 // --- cells shared by several gimmicks ---------------------------------------------------------
-extern game::Var gm_rope_array, gm_end_ob, gm_temp_x, gm_temp_y, gm_count, gm_open_on, gm_rope_anim,
-    gm_rot_angle, gm_rot_end, gm_y_dis, gm_serial_number, gm_start_y, gm_sound_count, gm_destroy,
-    gm_gravity_C;
+extern game::Var open_on, rope_anim, rot_end, sound_count;
 // Neighbours' variables.
-extern game::Var gm_xx, gm_yy, gm_ignore_A, gm_v_button_left, gm_v_button_right, gm_out_end, gm_ground_D,
-    gm_crouchdown, gm_sliding, gm_master_ob, gm_warp_alpha, gm_loop_audio_15, gm_true_audio_81, gm_start_x;
+extern game::Var true_audio_81;
 // Globals.
-extern game::Var gm_save_temp, gm_extra_array_A, gm_music_play, gm_mapchange_pos;
-extern game::BuiltinVar gmb_room;
-extern game::Builtin gmf_event_inherited, gmf_draw_self, gmf_draw_line_width, gmf_draw_set_colour,
-    gmf_draw_set_alpha, gmf_draw_rectangle, gmf_point_distance, gmf_string_count, gmf_string_char_at,
-    gmf_room_goto, gmf_gpu_set_blendmode;
+extern game::Var extra_array_A;
 
 constexpr double kGmWhite = 16777215;
 // make_colour_rgb as the runtime computes it.

@@ -17,8 +17,7 @@ namespace game::gimmicks::gimmick_elevator {
 using namespace game::scripts;
 using namespace game::gimmicks;
 
-game::Var ge_first_on("first_on"), ge_front_ob("front_ob"), ge_back_ob("back_ob"),
-    ge_through_on("through_on"), ge_move_on("move_on");
+game::Var front_ob("front_ob"), back_ob("back_ob"), through_on("through_on"), move_on("move_on");
 
 constexpr double kGeChainGrey = GmRgb(64, 64, 64);
 
@@ -30,19 +29,19 @@ void vsl_Object_gimmick_elevator_Create_0(CInstance* self, CInstance*) {
     using namespace game::gimmicks::gimmick_elevator;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[gm_temp_y] = e[bv_y];
-    e[gm_end_ob] = -1;
-    e[gm_rope_array] = game::ArrayLiteral({Real(0), Real(0)});
-    e[gm_y_dis] = 96;
-    e[ge_first_on] = 0;
-    e[ge_front_ob] = -1;
-    e[ge_back_ob] = -1;
-    e[ge_through_on] = 1;
+    e[temp_y] = e[bv_y];
+    e[end_ob] = -1;
+    e[rope_array] = game::ArrayLiteral({Real(0), Real(0)});
+    e[y_dis] = 96;
+    e[first_on] = 0;
+    e[front_ob] = -1;
+    e[back_ob] = -1;
+    e[through_on] = 1;
     e[down_through] = 1;
     e[x_move] = 0;
     e[y_move] = 0;
     e[platform_move] = 10;
-    e[ge_move_on] = 1;
+    e[move_on] = 1;
 }
 
 // The cabin moves in the Begin Step, so the foot sensor carries her by
@@ -54,7 +53,7 @@ void vsl_Object_gimmick_elevator_Step_1(CInstance* self, CInstance* other) {
     frame.Line(1);
     if (GmPaused(e)) return;
     frame.Line(2);
-    if (e[ge_through_on]) {
+    if (e[through_on]) {
         const double py = e.of(obj_player)[bv_y], y = e[bv_y];
         if (Le(py, y + 96)) e[collision_on] = 1;
         if (Gt(py, y + 104)) e[collision_on] = 0;
@@ -67,32 +66,32 @@ void vsl_Object_gimmick_elevator_Step_1(CInstance* self, CInstance* other) {
     frame.Line(4);
     const int32_t gear = GmLinked(e);
     if (gear >= 0) {
-        rise = GmGearLift(e.of(gear)[gm_rot_angle]);
+        rise = GmGearLift(e.of(gear)[rot_angle]);
         e.of(gear)[bv_depth] = -10;
-        if (Eq(e[ge_first_on], 0)) {
-            e.of(gear)[gm_rot_end] = e[gm_y_dis] * 7.5;
+        if (Eq(e[first_on], 0)) {
+            e.of(gear)[rot_end] = e[y_dis] * 7.5;
             const double x = e[bv_x], y = e[bv_y];
-            e[ge_front_ob] = e.create(x, y, 0, obj_gimmick_elevator_front);
+            e[front_ob] = e.create(x, y, 0, obj_gimmick_elevator_front);
             const int32_t back = e.create(x, y, 650, obj_gimmick_elevator_back);
-            e[ge_back_ob] = back;
-            e.of(back)[gm_y_dis] = e[gm_temp_y] - e[gm_y_dis];
-            e[ge_first_on] = 1;
+            e[back_ob] = back;
+            e.of(back)[y_dis] = e[temp_y] - e[y_dis];
+            e[first_on] = 1;
         }
     }
     frame.Line(5);
-    const double tempY = e[gm_temp_y];
+    const double tempY = e[temp_y];
     e[y_move] = (tempY - rise - e[bv_y]) * 1.2;
     frame.Line(6);
     e[bv_y] = tempY - rise;
     frame.Line(7);
-    const double front = e[ge_front_ob];
+    const double front = e[front_ob];
     if (!Eq(front, -1)) {
         e.of(static_cast<int32_t>(front))[bv_x] = e[bv_x];
         e.of(static_cast<int32_t>(front))[bv_y] = e[bv_y];
     }
     frame.Line(8);
-    const double back = e[ge_back_ob];
-    if (!Eq(back, -1)) e.of(static_cast<int32_t>(back))[bv_y] = tempY - e[gm_y_dis] + rise;
+    const double back = e[back_ob];
+    if (!Eq(back, -1)) e.of(static_cast<int32_t>(back))[bv_y] = tempY - e[y_dis] + rise;
     frame.Line(9);
     e[bv_image_index] = 2;
     e[bv_image_speed] = 0;
@@ -111,7 +110,7 @@ void vsl_Object_gimmick_elevator_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     const double x = e[bv_x], y = e[bv_y];
-    e.call(fn_draw_sprite_ext, 868, 0, x - 8, y + 32, 1, 1, (e[gm_temp_y] - y) * 3.75, kGmWhite, 1);
+    e.call(fn_draw_sprite_ext, 868, 0, x - 8, y + 32, 1, 1, (e[temp_y] - y) * 3.75, kGmWhite, 1);
     e.call(fn_draw_sprite, 867, 1, x, y);
     GmDrawChain(e);
 }
@@ -149,7 +148,7 @@ void vsl_Object_gimmick_elevator_back_Create_0(CInstance* self, CInstance*) {
     e[bv_image_index] = 3;
     e[bv_image_speed] = 0;
     e[bv_depth] = 650;
-    e[gm_y_dis] = 0;
+    e[y_dis] = 0;
 }
 
 // Its chain of dark 6 px links up to the anchor, then itself.
@@ -158,10 +157,10 @@ void vsl_Object_gimmick_elevator_back_Draw_0(CInstance* self, CInstance* other) 
     CFrame frame(__func__);
     Ev e(self, other);
     const double x = e[bv_x], y = e[bv_y];
-    const int64_t links = static_cast<int64_t>(std::floor((y - e[gm_y_dis]) / 6));
+    const int64_t links = static_cast<int64_t>(std::floor((y - e[y_dis]) / 6));
     for (int64_t i = 0; i < links; ++i)
         e.call(fn_draw_sprite_ext, 612, 0, x, y - 6.0 * static_cast<double>(i), 1, 1, 0, kGeChainGrey, 1);
-    e.call(gmf_draw_self);
+    e.call(fn_draw_self);
 }
 
 void vsl_Object_gimmick_elevator_back_PreCreate_0(CInstance* self, CInstance* other) {

@@ -17,31 +17,30 @@ namespace game::gimmicks::gimmick_shutter {
 using namespace game::scripts;
 using namespace game::gimmicks;
 
-game::Var gs_array_len("array_len"), gs_end_array_len("end_array_len"), gs_rope_len("rope_len"),
-    gs_end_rope_len("end_rope_len"), gs_rope_long("rope_long"), gs_end_rope_long("end_rope_long"),
-    gs_open_count("open_count"), gs_endob_temp_x("endob_temp_x"), gs_endob_temp_y("endob_temp_y"),
-    gs_end_on("end_on"), gs_rope_rot("rope_rot"), gs_rope_rot2("rope_rot2"), gs_not_ob_shake("not_ob_shake"),
-    gs_anim_mode("anim_mode"), gs_end_anim_mode("end_anim_mode"), gs_save_data_end("save_data_end"),
-    gs_bounding_arrow_on("bounding_arrow_on"), gs_landing("landing");
+game::Var array_len("array_len"), end_array_len("end_array_len"), rope_len("rope_len"),
+    end_rope_len("end_rope_len"), rope_long("rope_long"), end_rope_long("end_rope_long"),
+    open_count("open_count"), endob_temp_x("endob_temp_x"), endob_temp_y("endob_temp_y"), end_on("end_on"),
+    rope_rot("rope_rot"), rope_rot2("rope_rot2"), not_ob_shake("not_ob_shake"), anim_mode("anim_mode"),
+    end_anim_mode("end_anim_mode"), save_data_end("save_data_end"), landing("landing");
 
 constexpr double kGsRopeBody = GmRgb(161, 134, 97);
 constexpr double kGsRopeMark = GmRgb(73, 49, 29);
 
 double GsDx(Ev& e, int32_t i) {
-    return e[gm_rope_array][2 * i];
+    return e[rope_array][2 * i];
 }
 double GsDy(Ev& e, int32_t i) {
-    return e[gm_rope_array][2 * i + 1];
+    return e[rope_array][2 * i + 1];
 }
 // Half the rope array's length: the number of segments.
 double GsSegments(Ev& e) {
-    return Num(e.call(fn_array_length_1d, e[gm_rope_array])) / 2;
+    return Num(e.call(fn_array_length_1d, e[rope_array])) / 2;
 }
 bool GsArrowOn(Ev& e, double x1, double y1, double x2, double y2) {
     return IdOf(e.call(fn_collision_line, x1, y1, x2, y2, obj_bounding_arrow, 1, 0)) != kNoOne;
 }
 double GsDistance(Ev& e, double x1, double y1, double x2, double y2) {
-    return Num(e.call(gmf_point_distance, x1, y1, x2, y2));
+    return Num(e.call(fn_point_distance, x1, y1, x2, y2));
 }
 double GsDirection(Ev& e, double x1, double y1, double x2, double y2) {
     return Num(e.call(fn_point_direction, x1, y1, x2, y2));
@@ -52,28 +51,28 @@ int32_t GsEndPiece(Ev& e) {
 }
 // The drop's offset from the anchor: 97 px along a quarter cosine.
 double GsDrop(Ev& e) {
-    return 97 * (1 - cos360(e, e[gs_open_count]));
+    return 97 * (1 - cos360(e, e[open_count]));
 }
 
 // The cut of segment i starting at (px, py): the gate opens, the cut is
 // kept for the run, and the rope parts where the arrow crosses it.
 void GsCut(Ev& e, int32_t i, double px, double py, double dx, double dy) {
-    e[gm_open_on] = 1;
-    const ScriptValue record = global[gm_extra_array_A];
-    global[gm_extra_array_A][game::ArrayLength(record)] = e.call(fn_string, e[bv_id]);
+    e[open_on] = 1;
+    const ScriptValue record = global[extra_array_A];
+    global[extra_array_A][game::ArrayLength(record)] = e.call(fn_string, e[bv_id]);
     const int32_t end = GsEndPiece(e);
-    if (end >= 0) e.of(end)[gm_open_on] = 1;
+    if (end >= 0) e.of(end)[open_on] = 1;
     GmSound(e, 208);
     const double length = GsDistance(e, 0, 0, dx, dy);
-    e[gs_end_rope_len] = length;
+    e[end_rope_len] = length;
     const double sx = dx / 20, sy = dy / 20;
     for (int32_t j = 0; j <= 20; ++j) {
         if (!GsArrowOn(e, px, py, px + j * sx, py + j * sy)) continue;
-        e[gs_array_len] = i + 1;
+        e[array_len] = i + 1;
         const double ropeLen = GsDistance(e, px, py, px + j * sx, py + j * sy);
-        e[gs_rope_len] = ropeLen;
-        e[gs_end_rope_len] -= ropeLen;
-        e[gs_end_array_len] = i + 1;
+        e[rope_len] = ropeLen;
+        e[end_rope_len] -= ropeLen;
+        e[end_array_len] = i + 1;
         e.create(px + j * sx, py - 7 + j * sy, 0, obj_knife_stick_ob);
         break;
     }
@@ -82,28 +81,28 @@ void GsCut(Ev& e, int32_t i, double px, double py, double dx, double dy) {
 // The intact rope: any segment an arrow crosses is cut; the end piece
 // hangs at the rope's end.
 void GsCutTest(Ev& e) {
-    double px = e[gm_temp_x], py = e[gm_temp_y];
+    double px = e[temp_x], py = e[temp_y];
     const double n = GsSegments(e);
-    e[gs_array_len] = n;
+    e[array_len] = n;
     for (int32_t i = 0; Lt(i, n); ++i) {
         const double dx = GsDx(e, i), dy = GsDy(e, i);
         if (GsArrowOn(e, px, py, px + dx, py + dy)) GsCut(e, i, px, py, dx, dy);
-        const bool intact = Eq(e[gm_open_on], 0);
+        const bool intact = Eq(e[open_on], 0);
         if (intact) {
             px += dx;
             py += dy;
         }
         if (Eq(i, n - 1) && intact) {
-            const double endOb = e[gm_end_ob];
+            const double endOb = e[end_ob];
             const int32_t end = GsEndPiece(e);
             if (end >= 0) {
                 e.of(end)[bv_x] = px;
                 e.of(end)[bv_y] = py;
-                e[gs_endob_temp_x] = double(e.of(end)[bv_x]);
-                e[gs_endob_temp_y] = double(e.of(end)[bv_y]);
+                e[endob_temp_x] = double(e.of(end)[bv_x]);
+                e[endob_temp_y] = double(e.of(end)[bv_y]);
             } else if (Eq(endOb, -1)) {
-                e[gs_endob_temp_x] = px;
-                e[gs_endob_temp_y] = py;
+                e[endob_temp_x] = px;
+                e[endob_temp_y] = py;
             }
         }
     }
@@ -127,10 +126,10 @@ void GsDrawSegment(Ev& e, double sx0, double sy0, double dir, double length, boo
         point(5.0 * j, x1, y1);
         point(5.0 * j + 5, x2, y2);
         point(5.0 * j + 1, x3, y3);
-        e.call(gmf_draw_set_colour, kGsRopeBody);
-        e.call(gmf_draw_line_width, x1, y1, x2, y2, 2);
-        e.call(gmf_draw_set_colour, kGsRopeMark);
-        e.call(gmf_draw_line_width, x1, y1, x3, y3, 2);
+        e.call(fn_draw_set_colour, kGsRopeBody);
+        e.call(fn_draw_line_width, x1, y1, x2, y2, 2);
+        e.call(fn_draw_set_colour, kGsRopeMark);
+        e.call(fn_draw_line_width, x1, y1, x3, y3, 2);
     }
 }
 
@@ -138,36 +137,36 @@ void GsDrawSegment(Ev& e, double sx0, double sy0, double dir, double length, boo
 // is pulled in 5 px a call, and once the gate is down and a single short
 // segment is left it coils up on the gate.
 void GsDrawShutterSide(Ev& e) {
-    double px = e[gm_temp_x], py = e[gm_temp_y];
+    double px = e[temp_x], py = e[temp_y];
     double d = -7 + GsDrop(e);
-    const bool open = Eq(e[gm_open_on], 1);
-    for (int32_t i = 0; Lt(i, e[gs_array_len]); ++i) {
+    const bool open = Eq(e[open_on], 1);
+    for (int32_t i = 0; Lt(i, e[array_len]); ++i) {
         const double dx = GsDx(e, i), dy = GsDy(e, i);
         const double dir = GsDirection(e, px, py + d, px + dx, py + dy) + 90;
         double length = GsDistance(e, px, py + d, px + dx, py + dy);
-        if (open && Eq(i, e[gs_array_len] - 1)) {
-            length = e[gs_rope_len];
-            const double arrayLen = e[gs_array_len], ropeLen = e[gs_rope_len];
-            if ((Ge(e[gs_rope_long], 96) && Eq(arrayLen, 1) && Gt(ropeLen, 96)) || Gt(arrayLen, 1)) {
-                e[gs_rope_len] = ropeLen - 5;
-            } else if (Ge(e[gs_open_count], 90) && Lt(e[gm_rope_anim], 18)) {
-                e[gm_rope_anim] += 0.4;
-                e[gs_anim_mode] = 1;
+        if (open && Eq(i, e[array_len] - 1)) {
+            length = e[rope_len];
+            const double arrayLen = e[array_len], ropeLen = e[rope_len];
+            if ((Ge(e[rope_long], 96) && Eq(arrayLen, 1) && Gt(ropeLen, 96)) || Gt(arrayLen, 1)) {
+                e[rope_len] = ropeLen - 5;
+            } else if (Ge(e[open_count], 90) && Lt(e[rope_anim], 18)) {
+                e[rope_anim] += 0.4;
+                e[anim_mode] = 1;
             }
-            e[gs_rope_long] += 5;
-            if (Le(e[gs_rope_len], 0)) {
-                e[gs_array_len] -= 1;
+            e[rope_long] += 5;
+            if (Le(e[rope_len], 0)) {
+                e[array_len] -= 1;
                 if (i > 0) {
                     d = -7 + GsDrop(e);
-                    e[gs_rope_len] = GsDistance(e, px, py + d, px + GsDx(e, i - 1), py + GsDy(e, i - 1));
+                    e[rope_len] = GsDistance(e, px, py + d, px + GsDx(e, i - 1), py + GsDy(e, i - 1));
                 }
             }
         }
-        if (Eq(e[gs_anim_mode], 0)) {
-            const bool swing = open && Eq(i, e[gs_array_len] - 1);
-            GsDrawSegment(e, px, py + d, dir, length, swing, e[gs_rope_rot], 1);
+        if (Eq(e[anim_mode], 0)) {
+            const bool swing = open && Eq(i, e[array_len] - 1);
+            GsDrawSegment(e, px, py + d, dir, length, swing, e[rope_rot], 1);
         }
-        e.call(gmf_draw_set_colour, kGmWhite);
+        e.call(fn_draw_set_colour, kGmWhite);
         d = 0;
         px += dx;
         py += dy;
@@ -178,48 +177,47 @@ void GsDrawShutterSide(Ev& e) {
 // its segment is pulled in 5 px a call and, once the piece has landed,
 // coils up into it; a fixed end only swings, fading out.
 void GsDrawEndSide(Ev& e) {
-    double px = e[gs_endob_temp_x], py = e[gs_endob_temp_y];
+    double px = e[endob_temp_x], py = e[endob_temp_y];
     // An end piece that is gone counts as none.
     const int32_t end = GsEndPiece(e);
     const auto endOffset = [&] {
-        return (e.of(end)[bv_y] - e[gs_endob_temp_y]) + e.of(end)[bv_image_index] * 16;
+        return (e.of(end)[bv_y] - e[endob_temp_y]) + e.of(end)[bv_image_index] * 16;
     };
     double d = end >= 0 ? endOffset() : 0;
     const double n = GsSegments(e);
-    for (int32_t i = static_cast<int32_t>(std::ceil(n)) - 1; Gt(i, e[gs_end_array_len] - 2); --i) {
+    for (int32_t i = static_cast<int32_t>(std::ceil(n)) - 1; Gt(i, e[end_array_len] - 2); --i) {
         const double dx = GsDx(e, i), dy = GsDy(e, i);
         const double dir = GsDirection(e, px, py + d, px - dx, py - dy) + 90;
         double length = GsDistance(e, px, py + d, px - dx, py - dy);
-        if (Eq(i, e[gs_end_array_len] - 1)) {
-            length = e[gs_end_rope_len];
+        if (Eq(i, e[end_array_len] - 1)) {
+            length = e[end_rope_len];
             if (end >= 0) {
-                const double endArrayLen = e[gs_end_array_len], endRopeLen = e[gs_end_rope_len];
-                if ((Ge(e[gs_end_rope_long], 96) && Eq(endArrayLen, n) && Gt(endRopeLen, 96)) ||
+                const double endArrayLen = e[end_array_len], endRopeLen = e[end_rope_len];
+                if ((Ge(e[end_rope_long], 96) && Eq(endArrayLen, n) && Gt(endRopeLen, 96)) ||
                     Lt(endArrayLen, n)) {
-                    e[gs_end_rope_len] = endRopeLen - 5;
-                } else if (Eq(e.of(end)[gs_landing], 1) && Lt(e.of(end)[gm_rope_anim], 16)) {
-                    const double anim = e.of(end)[gm_rope_anim] + 0.4;
-                    e.of(end)[gm_rope_anim] = anim;
-                    e[gs_end_anim_mode] = 1;
+                    e[end_rope_len] = endRopeLen - 5;
+                } else if (Eq(e.of(end)[landing], 1) && Lt(e.of(end)[rope_anim], 16)) {
+                    const double anim = e.of(end)[rope_anim] + 0.4;
+                    e.of(end)[rope_anim] = anim;
+                    e[end_anim_mode] = 1;
                     e.of(end)[bv_sprite_index] = 836;
                     e.of(end)[bv_image_index] = anim;
                 }
-                e[gs_end_rope_long] += 5;
-                if (Le(e[gs_end_rope_len], 0)) {
-                    e[gs_end_array_len] += 1;
+                e[end_rope_long] += 5;
+                if (Le(e[end_rope_len], 0)) {
+                    e[end_array_len] += 1;
                     if (Lt(i, n - 1)) {
                         d = endOffset();
-                        e[gs_end_rope_len] =
-                            GsDistance(e, px, py + d, px - GsDx(e, i + 1), py - GsDy(e, i + 1));
+                        e[end_rope_len] = GsDistance(e, px, py + d, px - GsDx(e, i + 1), py - GsDy(e, i + 1));
                     }
                 }
             }
         }
-        if (Eq(e[gs_end_anim_mode], 0)) {
-            const bool swing = Eq(i, e[gs_end_array_len] - 1);
-            GsDrawSegment(e, px, py + d, dir, length, swing, e[gs_rope_rot2], e[gs_not_ob_shake]);
+        if (Eq(e[end_anim_mode], 0)) {
+            const bool swing = Eq(i, e[end_array_len] - 1);
+            GsDrawSegment(e, px, py + d, dir, length, swing, e[rope_rot2], e[not_ob_shake]);
         }
-        e.call(gmf_draw_set_colour, kGmWhite);
+        e.call(fn_draw_set_colour, kGmWhite);
         d = 0;
         px -= dx;
         py -= dy;
@@ -233,20 +231,19 @@ void vsl_Object_gimmick_shutter_Create_0(CInstance* self, CInstance*) {
     using namespace game::gimmicks::gimmick_shutter;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[gm_rope_array] = game::ArrayLiteral({Real(0), Real(0)});
-    e[gm_end_ob] = -1;
-    for (const VarCell* zero : {&gs_array_len, &gs_end_array_len, &gs_rope_len, &gs_end_rope_len,
-                                &gs_rope_long, &gs_end_rope_long, &gm_open_on, &gs_open_count})
+    e[rope_array] = game::ArrayLiteral({Real(0), Real(0)});
+    e[end_ob] = -1;
+    for (const VarCell* zero : {&array_len, &end_array_len, &rope_len, &end_rope_len, &rope_long,
+                                &end_rope_long, &open_on, &open_count})
         e[*zero] = 0;
-    e[gm_temp_x] = e[bv_x] - 1;
-    e[gm_temp_y] = e[bv_y] - 1;
-    for (const VarCell* zero : {&gs_endob_temp_x, &gs_endob_temp_y, &gs_end_on, &gs_rope_rot, &gs_rope_rot2})
+    e[temp_x] = e[bv_x] - 1;
+    e[temp_y] = e[bv_y] - 1;
+    for (const VarCell* zero : {&endob_temp_x, &endob_temp_y, &end_on, &rope_rot, &rope_rot2})
         e[*zero] = 0;
-    e[gs_not_ob_shake] = 1;
-    for (const VarCell* zero :
-         {&gm_rope_anim, &gs_anim_mode, &gs_end_anim_mode, &gs_save_data_end, &gm_count})
+    e[not_ob_shake] = 1;
+    for (const VarCell* zero : {&rope_anim, &anim_mode, &end_anim_mode, &save_data_end, &count})
         e[*zero] = 0;
-    e[gs_bounding_arrow_on] = 1;
+    e[bounding_arrow_on] = 1;
 }
 
 void vsl_Object_gimmick_shutter_Step_0(CInstance* self, CInstance* other) {
@@ -256,19 +253,19 @@ void vsl_Object_gimmick_shutter_Step_0(CInstance* self, CInstance* other) {
     frame.Line(1);
     // A gate whose rope was cut earlier in the run is down from its fifth
     // step, silently, wherever the view is.
-    e[gm_count] += 1;
-    if (Eq(e[gm_count], 5)) {
+    e[count] += 1;
+    if (Eq(e[count], 5)) {
         const ScriptValue me = e.call(fn_string, e[bv_id]);
-        const int32_t entries = game::ArrayLength(global[gm_extra_array_A]);
+        const int32_t entries = game::ArrayLength(global[extra_array_A]);
         for (int32_t k = 0; k < entries; ++k) {
-            if (!Equal(global[gm_extra_array_A][k], me)) continue;
-            e[gm_open_on] = 1;
-            e[gs_open_count] = 90;
+            if (!Equal(global[extra_array_A][k], me)) continue;
+            e[open_on] = 1;
+            e[open_count] = 90;
             const int32_t end = GsEndPiece(e);
-            if (end >= 0) e.of(end)[gm_open_on] = 1;
-            e[gs_end_on] = 1;
-            e[gs_save_data_end] = 1;
-            e[gm_rope_anim] = 18;
+            if (end >= 0) e.of(end)[open_on] = 1;
+            e[end_on] = 1;
+            e[save_data_end] = 1;
+            e[rope_anim] = 18;
             break;
         }
     }
@@ -278,25 +275,25 @@ void vsl_Object_gimmick_shutter_Step_0(CInstance* self, CInstance* other) {
     frame.Line(3);
     e[bv_depth] = 400;
     frame.Line(4);
-    if (Eq(e[gm_open_on], 1)) {
-        if (Lt(e[gs_open_count], 90)) {
-            e[gs_open_count] += 4.5;
-        } else if (Eq(e[gs_end_on], 0)) {
+    if (Eq(e[open_on], 1)) {
+        if (Lt(e[open_count], 90)) {
+            e[open_count] += 4.5;
+        } else if (Eq(e[end_on], 0)) {
             if (!GmFrameOut(e, 64, 64)) {
                 GmShake(e, 3);
                 GmSound(e, 74);
-                e.of(obj_audio_task)[gm_loop_audio_15] = 1;
+                e.of(obj_audio_task)[loop_audio_15] = 1;
             }
-            e[gs_end_on] = 1;
+            e[end_on] = 1;
         }
-        if (Eq(e[gm_end_ob], -1) && Gt(e[gs_not_ob_shake], 0)) e[gs_not_ob_shake] -= 0.01;
+        if (Eq(e[end_ob], -1) && Gt(e[not_ob_shake], 0)) e[not_ob_shake] -= 0.01;
     } else {
         GsCutTest(e);
     }
     frame.Line(7);
-    e[bv_y] = e[gm_temp_y] + GsDrop(e);
-    e[gs_rope_rot] += 60;
-    e[gs_rope_rot2] += 60 * e[gs_not_ob_shake];
+    e[bv_y] = e[temp_y] + GsDrop(e);
+    e[rope_rot] += 60;
+    e[rope_rot2] += 60 * e[not_ob_shake];
 }
 
 // The rope (and its life after the cut), the gate, and the coil on it.
@@ -305,12 +302,12 @@ void vsl_Object_gimmick_shutter_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (GmFrameOut(e, 320, 320)) return;
-    if (Eq(e[gs_save_data_end], 0)) {
+    if (Eq(e[save_data_end], 0)) {
         GsDrawShutterSide(e);
-        if (Eq(e[gm_open_on], 1)) GsDrawEndSide(e);
+        if (Eq(e[open_on], 1)) GsDrawEndSide(e);
     }
-    e.call(gmf_draw_self);
-    if (Gt(e[gm_rope_anim], 0)) e.call(fn_draw_sprite, 835, e[gm_rope_anim], e[bv_x], e[bv_y] - 1);
+    e.call(fn_draw_self);
+    if (Gt(e[rope_anim], 0)) e.call(fn_draw_sprite, 835, e[rope_anim], e[bv_x], e[bv_y] - 1);
 }
 
 void vsl_Object_gimmick_shutter_PreCreate_0(CInstance* self, CInstance* other) {
@@ -330,10 +327,10 @@ void vsl_Object_gimmick_shutter_endob_Create_0(CInstance* self, CInstance* other
     e[bv_image_speed] = 0;
     e[bv_image_index] = 0;
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
-    e[gs_landing] = 0;
-    e[gm_gravity_C] = 0;
-    e[gm_open_on] = 0;
-    e[gm_rope_anim] = 0;
+    e[landing] = 0;
+    e[gravity_C] = 0;
+    e[open_on] = 0;
+    e[rope_anim] = 0;
 }
 
 // Cut loose it falls, faster each step up to 8 px, lands 47 px below its
@@ -343,26 +340,26 @@ void vsl_Object_gimmick_shutter_endob_Step_0(CInstance* self, CInstance* other) 
     CFrame frame(__func__);
     Ev e(self, other);
     if (GmPaused(e)) return;
-    if (Eq(e[gm_open_on], 0)) {
+    if (Eq(e[open_on], 0)) {
         e[bv_image_speed] = 0;
         e[bv_image_index] = 0;
     }
-    if (!Eq(e[gm_open_on], 1)) return;
+    if (!Eq(e[open_on], 1)) return;
     const auto ground = [&] { return Truthy(e.script(vsl_Script_TestCollision, e[bv_x], e[bv_y] + 47)); };
-    if (Eq(e[gs_landing], 0)) {
-        if (Lt(e[gm_gravity_C], 8)) e[gm_gravity_C] += 0.2;
-        e[bv_y] += e[gm_gravity_C];
+    if (Eq(e[landing], 0)) {
+        if (Lt(e[gravity_C], 8)) e[gravity_C] += 0.2;
+        e[bv_y] += e[gravity_C];
         if (ground()) {
-            e[gs_landing] = 1;
+            e[landing] = 1;
             if (!GmFrameOut(e, 64, 64)) GmSound(e, 60);
             e[bv_image_index] = 1;
             for (int32_t k = 0; k < 16; ++k)
                 if (ground()) e[bv_y] -= 1;
         }
     }
-    if (Gt(e[gm_rope_anim], 0)) {
+    if (Gt(e[rope_anim], 0)) {
         e[bv_sprite_index] = 836;
-        e[bv_image_index] = e[gm_rope_anim];
+        e[bv_image_index] = e[rope_anim];
     }
 }
 

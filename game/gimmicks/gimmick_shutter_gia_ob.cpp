@@ -13,8 +13,6 @@ namespace game::gimmicks::gimmick_shutter_gia_ob {
 using namespace game::scripts;
 using namespace game::gimmicks;
 
-game::Var gg_bounding_arrow_on("bounding_arrow_on");
-
 } // namespace game::gimmicks::gimmick_shutter_gia_ob
 
 // Shut, with no gear; its creator gives the chain and the gear.
@@ -22,10 +20,10 @@ void vsl_Object_gimmick_shutter_gia_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::gimmicks::gimmick_shutter_gia_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[gm_rope_array] = game::ArrayLiteral({Real(0), Real(0)});
-    e[gm_end_ob] = -1;
-    e[gm_temp_y] = e[bv_y];
-    e[gg_bounding_arrow_on] = 1;
+    e[rope_array] = game::ArrayLiteral({Real(0), Real(0)});
+    e[end_ob] = -1;
+    e[temp_y] = e[bv_y];
+    e[bounding_arrow_on] = 1;
 }
 
 void vsl_Object_gimmick_shutter_gia_ob_Step_0(CInstance* self, CInstance* other) {
@@ -38,18 +36,18 @@ void vsl_Object_gimmick_shutter_gia_ob_Step_0(CInstance* self, CInstance* other)
     double lift = 0;
     const int32_t gear = GmLinked(e);
     if (gear >= 0) {
-        lift = GmGearLift(e.of(gear)[gm_rot_angle]);
+        lift = GmGearLift(e.of(gear)[rot_angle]);
         e.of(gear)[bv_depth] = -10;
     }
     frame.Line(3);
     const double x = e[bv_x];
-    const double y = e[gm_temp_y] - lift;
+    const double y = e[temp_y] - lift;
     e[bv_y] = y;
     frame.Line(4);
     // Crouching she passes 12 px lower, sliding 20.
     double r = 0;
-    if (e.of(obj_player)[gm_crouchdown]) r = 12;
-    if (e.of(obj_player)[gm_sliding]) r = 20;
+    if (e.of(obj_player)[crouchdown]) r = 12;
+    if (e.of(obj_player)[sliding]) r = 20;
     const int32_t touched =
         IdOf(e.call(fn_collision_rectangle, x - 16, y, x + 16, y + 96 - r, obj_player, 0, 0));
     if (touched != kNoOne) {
@@ -65,7 +63,7 @@ void vsl_Object_gimmick_shutter_gia_ob_Draw_0(CInstance* self, CInstance* other)
     using namespace game::gimmicks::gimmick_shutter_gia_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(gmf_draw_self);
+    e.call(fn_draw_self);
     GmDrawChain(e);
 }
 

@@ -16,21 +16,21 @@ namespace game::gimmicks::gimmick_shutter_rot_gia {
 using namespace game::scripts;
 using namespace game::gimmicks;
 
-game::Var gr_rot_velo("rot_velo"), gr_left_or_right("left_or_right"),
-    gr_left_or_right_temp("left_or_right_temp"), gr_rot_on("rot_on"), gr_rot_on_count("rot_on_count");
+game::Var rot_velo("rot_velo"), left_or_right("left_or_right"), left_or_right_temp("left_or_right_temp"),
+    rot_on("rot_on"), rot_on_count("rot_on_count");
 
 // The arrow's hit: its heading against the line from where it was shot to
 // the centre picks the way round.
 void GrTakeArrow(Ev& e, int32_t arrow) {
     const double a =
-        Num(e.call(fn_point_direction, e.of(arrow)[gm_start_x], e.of(arrow)[gm_start_y], e[bv_x], e[bv_y]));
+        Num(e.call(fn_point_direction, e.of(arrow)[start_x], e.of(arrow)[start_y], e[bv_x], e[bv_y]));
     double d = e.of(arrow)[bv_image_angle] - a;
     if (Ge(d, 180)) d -= 360;
     if (Le(d, -180)) d += 360;
-    e[gr_rot_velo] = Gt(d, 0) ? -10 : 10;
+    e[rot_velo] = Gt(d, 0) ? -10 : 10;
     GmSound(e, 70);
-    e[gr_rot_on] = 1;
-    e[gr_rot_on_count] = 0;
+    e[rot_on] = 1;
+    e[rot_on_count] = 0;
     GmDropWeapon(e, arrow, -100);
     GmShake(e, 1);
 }
@@ -41,15 +41,15 @@ void vsl_Object_gimmick_shutter_rot_gia_Create_0(CInstance* self, CInstance*) {
     using namespace game::gimmicks::gimmick_shutter_rot_gia;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[gr_rot_velo] = 0;
-    e[gm_rot_angle] = 0;
+    e[rot_velo] = 0;
+    e[rot_angle] = 0;
     e[bv_image_speed] = 0;
-    e[gr_left_or_right] = 0;
-    e[gr_left_or_right_temp] = 0;
-    e[gr_rot_on] = 0;
-    e[gr_rot_on_count] = 0;
-    e[gm_sound_count] = 0;
-    e[gm_rot_end] = 720;
+    e[left_or_right] = 0;
+    e[left_or_right_temp] = 0;
+    e[rot_on] = 0;
+    e[rot_on_count] = 0;
+    e[sound_count] = 0;
+    e[rot_end] = 720;
 }
 
 void vsl_Object_gimmick_shutter_rot_gia_Step_0(CInstance* self, CInstance* other) {
@@ -62,54 +62,54 @@ void vsl_Object_gimmick_shutter_rot_gia_Step_0(CInstance* self, CInstance* other
     const int32_t arrow = IdOf(e.call(fn_collision_circle, e[bv_x], e[bv_y], 24, obj_bounding_arrow, 1, 1));
     if (arrow != kNoOne) GrTakeArrow(e, arrow);
     frame.Line(3);
-    double velo = e[gr_rot_velo];
-    if (Lt(e[gm_rot_angle], 0)) {
+    double velo = e[rot_velo];
+    if (Lt(e[rot_angle], 0)) {
         if (Lt(velo, 5)) velo += 0.1;
-        e[gr_left_or_right_temp] = 0;
+        e[left_or_right_temp] = 0;
     } else {
         if (Gt(velo, -5)) velo -= 0.1;
-        e[gr_left_or_right_temp] = 1;
+        e[left_or_right_temp] = 1;
     }
-    e[gr_rot_velo] = velo;
+    e[rot_velo] = velo;
     frame.Line(4);
-    double angle = e[gm_rot_angle];
+    double angle = e[rot_angle];
     if (Gt(angle, -0.5) && Lt(angle, 0.5) && Gt(velo, -0.5) && Lt(velo, 0.5)) {
         angle = 0;
         velo = 0;
-        e[gr_rot_velo] = 0;
+        e[rot_velo] = 0;
     }
     frame.Line(5);
-    const double end = e[gm_rot_end];
+    const double end = e[rot_end];
     if (Ge(angle, end)) angle = end;
     if (Le(angle, -end)) angle = -end;
-    e[gm_rot_angle] = angle;
+    e[rot_angle] = angle;
     frame.Line(6);
-    if (!Eq(e[gr_left_or_right], e[gr_left_or_right_temp])) {
-        e[gr_left_or_right] = double(e[gr_left_or_right_temp]);
-        if (Eq(e[gr_rot_on], 0)) {
+    if (!Eq(e[left_or_right], e[left_or_right_temp])) {
+        e[left_or_right] = double(e[left_or_right_temp]);
+        if (Eq(e[rot_on], 0)) {
             if (Ge(std::fabs(velo), 4) && !GmFrameOut(e, 0, 96)) {
                 GmSound(e, 75);
                 GmShake(e, 2);
             }
             velo *= 0.4;
-            e[gr_rot_velo] = velo;
+            e[rot_velo] = velo;
         }
     }
     frame.Line(7);
     angle += velo;
-    e[gm_rot_angle] = angle;
+    e[rot_angle] = angle;
     e[bv_image_angle] = angle;
     e[bv_image_index] = 0;
     frame.Line(8);
-    if (Eq(e[gr_rot_on], 1)) {
-        e[gr_rot_on_count] += 1;
-        if (Ge(e[gr_rot_on_count], 5)) e[gr_rot_on] = 0;
+    if (Eq(e[rot_on], 1)) {
+        e[rot_on_count] += 1;
+        if (Ge(e[rot_on_count], 5)) e[rot_on] = 0;
     }
     frame.Line(9);
     if (Gt(angle, -end) && Lt(angle, end)) {
-        e[gm_sound_count] += std::fabs(velo);
-        if (Ge(e[gm_sound_count], 11)) {
-            e[gm_sound_count] = 0;
+        e[sound_count] += std::fabs(velo);
+        if (Ge(e[sound_count], 11)) {
+            e[sound_count] = 0;
             if (!GmFrameOut(e, 0, 0)) GmSound(e, 112);
         }
     }
@@ -120,8 +120,8 @@ void vsl_Object_gimmick_shutter_rot_gia_Draw_0(CInstance* self, CInstance* other
     using namespace game::gimmicks::gimmick_shutter_rot_gia;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(gmf_draw_self);
-    const double angle = e[gm_rot_angle];
+    e.call(fn_draw_self);
+    const double angle = e[rot_angle];
     e.call(fn_draw_sprite, 839, 1, e[bv_x] + sin360(e, angle + 90) * 16,
            e[bv_y] + cos360(e, angle + 90) * 16);
 }

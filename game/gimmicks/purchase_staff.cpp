@@ -18,57 +18,55 @@ namespace game::gimmicks::purchase_staff {
 using namespace game::scripts;
 using namespace game::gimmicks;
 
-game::Var ps_purchase_exit("purchase_exit"), ps_exit_count("exit_count"), ps_wakeup("wakeup"),
-    ps_wakeup_count("wakeup_count"), ps_bgm_temp("bgm_temp"), ps_first_wake("first_wake"),
-    ps_guard_on("guard_on"), ps_guard_anim1("guard_anim1"), ps_guard_anim2("guard_anim2"),
-    ps_guard_anim3("guard_anim3"), ps_back_dash("back_dash"), ps_back_dash_count("back_dash_count"),
-    ps_player_dir("player_dir"), ps_format_temp("format_temp");
+game::Var purchase_exit("purchase_exit"), exit_count("exit_count"), wakeup("wakeup"),
+    wakeup_count("wakeup_count"), bgm_temp("bgm_temp"), first_wake("first_wake"), guard_on("guard_on"),
+    guard_anim1("guard_anim1"), guard_anim2("guard_anim2"), guard_anim3("guard_anim3"),
+    back_dash("back_dash"), back_dash_count("back_dash_count"), player_dir("player_dir"),
+    format_temp("format_temp");
 
 constexpr int32_t kPsVisits = 217;
 
 ScriptValue PsVisits(Ev& e) {
-    return e.call(fn_string, global[gm_save_temp][kPsVisits]);
+    return e.call(fn_string, global[save_temp][kPsVisits]);
 }
 
 // Her arrival: input held, the music taken and replaced, a greeting on the
 // first visit of this shop; the visit is marked once no window is open.
 void PsApproached(Ev& e) {
-    e.of(obj_input_task)[gm_ignore_A] = 1;
-    e.of(obj_player)[ps_back_dash] = 0;
-    e.of(obj_player)[ps_back_dash_count] = 0;
-    if (Eq(e[ps_first_wake], 0)) {
-        e[ps_bgm_temp] = global[gm_music_play];
+    e.of(obj_input_task)[ignore_A] = 1;
+    e.of(obj_player)[back_dash] = 0;
+    e.of(obj_player)[back_dash_count] = 0;
+    if (Eq(e[first_wake], 0)) {
+        e[bgm_temp] = global[music_play];
         // Music that had been faded out comes back as the stage's own.
-        if (Equal(e[ps_bgm_temp], Text("4")))
-            e[ps_bgm_temp] = Text("bgm0") + e.call(fn_string, e[gmb_room] - 5);
-        e[ps_first_wake] = 1;
+        if (Equal(e[bgm_temp], Text("4"))) e[bgm_temp] = Text("bgm0") + e.call(fn_string, e[bv_room] - 5);
+        e[first_wake] = 1;
     }
-    e.of(obj_player)[ps_player_dir] = e[bv_image_xscale];
-    global[gm_music_play] = "ivent00";
-    if (Exists(e.self, obj_textbox) && Eq(e.of(obj_textbox)[ps_format_temp], 5))
-        e.of(obj_textbox)[gm_out_end] = 1;
+    e.of(obj_player)[player_dir] = e[bv_image_xscale];
+    global[music_play] = "ivent00";
+    if (Exists(e.self, obj_textbox) && Eq(e.of(obj_textbox)[format_temp], 5)) e.of(obj_textbox)[out_end] = 1;
     if (Exists(e.self, obj_textbox)) return;
-    const double p = e[gmb_room] - 4;
+    const double p = e[bv_room] - 4;
     const ScriptValue text = PsVisits(e);
-    if (!Equal(e.call(gmf_string_char_at, text, p), Text("1"))) {
-        const double n = Num(e.call(gmf_string_count, "1", text));
+    if (!Equal(e.call(fn_string_char_at, text, p), Text("1"))) {
+        const double n = Num(e.call(fn_string_count, "1", text));
         if (Eq(n, 0)) e.script(vsl_Script_message_create, "#s03");
         if (Eq(n, 1)) e.script(vsl_Script_message_create, "#s26");
     } else {
-        e[ps_wakeup] = 1;
+        e[wakeup] = 1;
     }
-    global[gm_save_temp][kPsVisits] = e.call(fn_string_delete, PsVisits(e), p, 1);
-    global[gm_save_temp][kPsVisits] = e.call(fn_string_insert, "1", PsVisits(e), p);
-    DebugLine(e, Text("purchase=") + global[gm_save_temp][kPsVisits].value());
+    global[save_temp][kPsVisits] = e.call(fn_string_delete, PsVisits(e), p, 1);
+    global[save_temp][kPsVisits] = e.call(fn_string_insert, "1", PsVisits(e), p);
+    DebugLine(e, Text("purchase=") + global[save_temp][kPsVisits].value());
 }
 
 // Waking up to 22 (the shop opens there), or falling asleep from 18.
 void PsWakeState(Ev& e) {
-    double count = e[ps_wakeup_count];
-    if (Eq(e[ps_wakeup], 1)) {
+    double count = e[wakeup_count];
+    if (Eq(e[wakeup], 1)) {
         if (Lt(count, 22)) {
             count += 0.2;
-            e[ps_wakeup_count] = count;
+            e[wakeup_count] = count;
             if (Eq(count, 4)) GmSound(e, 211);
             if (Eq(count, 14)) GmSound(e, 209);
         }
@@ -78,7 +76,7 @@ void PsWakeState(Ev& e) {
     }
     if (Gt(count, 18)) {
         count = 18;
-        e[ps_wakeup_count] = count;
+        e[wakeup_count] = count;
     }
     if (Le(count, 0)) {
         e[bv_sprite_index] = 905;
@@ -91,23 +89,23 @@ void PsWakeState(Ev& e) {
         GmSound(e, 210);
         GmSound(e, 60);
     }
-    e[ps_wakeup_count] = count - 0.2;
+    e[wakeup_count] = count - 0.2;
 }
 
 // After the shop: 20 steps of walking her away, then all given back.
 void PsFarewell(Ev& e) {
-    e[ps_wakeup] = 0;
-    e[ps_exit_count] += 1;
-    if (Ge(e[ps_exit_count], 20)) {
-        e[ps_exit_count] = 0;
-        e[ps_purchase_exit] = 0;
-        e.of(obj_input_task)[gm_ignore_A] = 0;
-        global[gm_music_play] = e[ps_bgm_temp];
-        e[ps_first_wake] = 0;
+    e[wakeup] = 0;
+    e[exit_count] += 1;
+    if (Ge(e[exit_count], 20)) {
+        e[exit_count] = 0;
+        e[purchase_exit] = 0;
+        e.of(obj_input_task)[ignore_A] = 0;
+        global[music_play] = e[bgm_temp];
+        e[first_wake] = 0;
     }
     const double px = e.of(obj_player)[bv_x], x = e[bv_x];
-    if (Ge(px, x)) e.of(obj_input_task)[gm_v_button_right] = 1;
-    if (Le(px, x)) e.of(obj_input_task)[gm_v_button_left] = 1;
+    if (Ge(px, x)) e.of(obj_input_task)[v_button_right] = 1;
+    if (Le(px, x)) e.of(obj_input_task)[v_button_left] = 1;
 }
 
 // An arrow across the line 14 px to his side is caught and falls.
@@ -115,8 +113,8 @@ void PsCatch(Ev& e) {
     const double lx = e[bv_x] - 14 * e[bv_image_xscale], y = e[bv_y];
     const int32_t arrow = IdOf(e.call(fn_collision_line, lx, y - 27, lx, y + 15, obj_bounding_arrow, 1, 0));
     if (arrow == kNoOne) return;
-    e[ps_guard_on] = 1;
-    if (Gt(e[ps_guard_anim2], 0)) e[ps_guard_anim2] = 0;
+    e[guard_on] = 1;
+    if (Gt(e[guard_anim2], 0)) e[guard_anim2] = 0;
     e.create(e.of(arrow)[bv_x], e.of(arrow)[bv_y], 0, obj_knife_drop_ob);
     e.call(fn_instance_destroy, arrow);
     GmSound(e, 205);
@@ -126,27 +124,27 @@ void PsCatch(Ev& e) {
 
 // The guard pose: 20 loops, then the recovery back to sleep.
 void PsGuard(Ev& e) {
-    if (Lt(e[ps_guard_anim2], 20)) {
-        double anim = e[ps_guard_anim1] + 0.5;
+    if (Lt(e[guard_anim2], 20)) {
+        double anim = e[guard_anim1] + 0.5;
         if (Ge(anim, 4)) {
             anim -= 2;
-            e[ps_guard_anim2] += 1;
+            e[guard_anim2] += 1;
         }
-        e[ps_guard_anim1] = anim;
+        e[guard_anim1] = anim;
         e[bv_sprite_index] = 907;
         e[bv_image_index] = anim;
         return;
     }
-    const double anim = e[ps_guard_anim3] + 0.25;
-    e[ps_guard_anim3] = anim;
+    const double anim = e[guard_anim3] + 0.25;
+    e[guard_anim3] = anim;
     e[bv_sprite_index] = 908;
     e[bv_image_index] = anim;
     if (Ge(anim, 4)) {
-        e[ps_guard_anim1] = 0;
-        e[ps_guard_anim2] = 0;
-        e[ps_guard_anim3] = 0;
+        e[guard_anim1] = 0;
+        e[guard_anim2] = 0;
+        e[guard_anim3] = 0;
         e[bv_sprite_index] = 905;
-        e[ps_guard_on] = 0;
+        e[guard_on] = 0;
     }
 }
 
@@ -156,16 +154,16 @@ void vsl_Object_purchase_staff_Create_0(CInstance* self, CInstance*) {
     using namespace game::gimmicks::purchase_staff;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[ps_purchase_exit] = 0;
-    e[ps_exit_count] = 0;
-    e[ps_wakeup] = 0;
-    e[ps_wakeup_count] = 0;
-    e[ps_bgm_temp] = "";
-    e[ps_first_wake] = 0;
-    e[ps_guard_on] = 0;
-    e[ps_guard_anim1] = 0;
-    e[ps_guard_anim2] = 0;
-    e[ps_guard_anim3] = 0;
+    e[purchase_exit] = 0;
+    e[exit_count] = 0;
+    e[wakeup] = 0;
+    e[wakeup_count] = 0;
+    e[bgm_temp] = "";
+    e[first_wake] = 0;
+    e[guard_on] = 0;
+    e[guard_anim1] = 0;
+    e[guard_anim2] = 0;
+    e[guard_anim3] = 0;
 }
 
 void vsl_Object_purchase_staff_Step_0(CInstance* self, CInstance* other) {
@@ -176,19 +174,19 @@ void vsl_Object_purchase_staff_Step_0(CInstance* self, CInstance* other) {
     if (GmFrameOut(e, 0, 0) || GmPaused(e)) return;
     frame.Line(2);
     const double px = e.of(obj_player)[bv_x], x = e[bv_x];
-    if (Eq(e[ps_purchase_exit], 0) && Le(x - 128, px) && Le(px, x + 128)) {
-        if (Eq(e[ps_wakeup], 0)) PsApproached(e);
-        if (Ge(e[ps_wakeup_count], 22) && !Exists(self, obj_purchase))
-            e.create(e.of(obj_gauge)[gm_xx], e.of(obj_gauge)[gm_yy], -790, obj_purchase);
+    if (Eq(e[purchase_exit], 0) && Le(x - 128, px) && Le(px, x + 128)) {
+        if (Eq(e[wakeup], 0)) PsApproached(e);
+        if (Ge(e[wakeup_count], 22) && !Exists(self, obj_purchase))
+            e.create(e.of(obj_gauge)[xx], e.of(obj_gauge)[yy], -790, obj_purchase);
     }
     frame.Line(3);
     PsWakeState(e);
     frame.Line(4);
-    if (Eq(e[ps_purchase_exit], 1)) PsFarewell(e);
+    if (Eq(e[purchase_exit], 1)) PsFarewell(e);
     frame.Line(5);
     PsCatch(e);
     frame.Line(6);
-    if (Eq(e[ps_guard_on], 1)) PsGuard(e);
+    if (Eq(e[guard_on], 1)) PsGuard(e);
 }
 
 void vsl_Object_purchase_staff_PreCreate_0(CInstance* self, CInstance* other) {

@@ -14,34 +14,34 @@ namespace game::gimmicks::rock_door_ob {
 using namespace game::scripts;
 using namespace game::gimmicks;
 
-game::Var rd_door_count("door_count"), rd_map_write("map_write"), rd_bounding_arrow_on("bounding_arrow_on"),
-    rd_stage_start_x("stage_start_x"), rd_stage_start_y("stage_start_y"), rd_shutter_temp("shutter_temp");
+game::Var door_count("door_count"), map_write("map_write"), stage_start_x("stage_start_x"),
+    stage_start_y("stage_start_y"), shutter_temp("shutter_temp");
 
 bool RdUnlocked(Ev& e) {
-    return GmFlagSet(global[gm_save_temp][200 + static_cast<int32_t>(e[gm_serial_number])]);
+    return GmFlagSet(global[save_temp][200 + static_cast<int32_t>(e[serial_number])]);
 }
 
 // While the stage's stored door record is empty: the door's map cell, its
 // place in the cell (left, middle, right) and its number, on the map's list.
 void RdMarkMap(Ev& e) {
-    const double stage = e[gmb_room] - 5;
-    const ScriptValue record = e.call(fn_string, global[gm_save_temp][136 + static_cast<int32_t>(stage)]);
+    const double stage = e[bv_room] - 5;
+    const ScriptValue record = e.call(fn_string, global[save_temp][136 + static_cast<int32_t>(stage)]);
     if (!Lt(Num(e.call(fn_string_length, record)), 2)) return;
     const ScriptValue name = Text("stage0") + e.call(fn_string, stage) + Text("_task");
     const int32_t controller = IdOf(e.call(fn_asset_get_index, name));
-    const double startX = e.of(controller)[rd_stage_start_x];
-    const double startY = e.of(controller)[rd_stage_start_y];
+    const double startX = e.of(controller)[stage_start_x];
+    const double startY = e.of(controller)[stage_start_y];
     const double x = e[bv_x], y = e[bv_y];
     const double cx = std::floor((startX * 640 + x) / 640);
     const double cy = std::floor((startY * 360 + y) / 360);
     const double xm = x - std::floor(x / 640) * 640;
     const double place = Lt(xm, 192) ? 0 : (Lt(xm, 448) ? 1 : 2);
-    const int32_t n = game::ArrayLength(e.of(obj_scroll)[rd_shutter_temp]);
-    e.of(obj_scroll)[rd_shutter_temp][n] = cx;
-    e.of(obj_scroll)[rd_shutter_temp][n + 1] = cy;
-    e.of(obj_scroll)[rd_shutter_temp][n + 2] = place;
-    e.of(obj_scroll)[rd_shutter_temp][n + 3] = e[gm_serial_number];
-    e[rd_map_write] = 1;
+    const int32_t n = game::ArrayLength(e.of(obj_scroll)[shutter_temp]);
+    e.of(obj_scroll)[shutter_temp][n] = cx;
+    e.of(obj_scroll)[shutter_temp][n + 1] = cy;
+    e.of(obj_scroll)[shutter_temp][n + 2] = place;
+    e.of(obj_scroll)[shutter_temp][n + 3] = e[serial_number];
+    e[map_write] = 1;
 }
 
 // The grinding while it moves in view, and a thud with a shake at the end.
@@ -59,11 +59,11 @@ void vsl_Object_rock_door_ob_Create_0(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[bv_image_speed] = 0;
-    e[gm_serial_number] = 0;
-    e[gm_start_y] = e[bv_y];
-    e[rd_door_count] = 0;
-    e[rd_map_write] = 0;
-    e[rd_bounding_arrow_on] = 1;
+    e[serial_number] = 0;
+    e[start_y] = e[bv_y];
+    e[door_count] = 0;
+    e[map_write] = 0;
+    e[bounding_arrow_on] = 1;
 }
 
 void vsl_Object_rock_door_ob_Step_0(CInstance* self, CInstance* other) {
@@ -71,32 +71,32 @@ void vsl_Object_rock_door_ob_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
-    if (Eq(e[rd_map_write], 0)) RdMarkMap(e);
+    if (Eq(e[map_write], 0)) RdMarkMap(e);
     frame.Line(2);
     if (GmFrameOut(e, 64, 64) || GmPaused(e)) return;
     frame.Line(3);
-    const double d = Num(e.call(gmf_point_distance, e[bv_x], e[gm_start_y] + 48, e.of(obj_player)[bv_x],
+    const double d = Num(e.call(fn_point_distance, e[bv_x], e[start_y] + 48, e.of(obj_player)[bv_x],
                                 e.of(obj_player)[bv_y] - 32));
     DebugLine(e, Real(d));
     if (Lt(d, 112)) DebugLine(e, Text("open"));
     frame.Line(4);
-    double count = e[rd_door_count];
+    double count = e[door_count];
     if (Lt(d, 112) && RdUnlocked(e) && Lt(count, 80)) {
-        if (!GmFrameOut(e, 0, 0)) e.of(obj_audio_task)[gm_true_audio_81] = 1;
+        if (!GmFrameOut(e, 0, 0)) e.of(obj_audio_task)[true_audio_81] = 1;
         count += 4;
-        e[rd_door_count] = count;
+        e[door_count] = count;
         RdMoved(e, count, 80);
     }
     frame.Line(5);
     if (Ge(d, 112) && Gt(count, 0)) {
         count -= 4;
-        e[rd_door_count] = count;
-        if (!GmFrameOut(e, 0, 0)) e.of(obj_audio_task)[gm_true_audio_81] = 1;
+        e[door_count] = count;
+        if (!GmFrameOut(e, 0, 0)) e.of(obj_audio_task)[true_audio_81] = 1;
         RdMoved(e, count, 0);
     }
     frame.Line(6);
-    e[bv_y] = e[gm_start_y] - count;
-    e[bv_image_index] = e[gm_serial_number];
+    e[bv_y] = e[start_y] - count;
+    e[bv_image_index] = e[serial_number];
 }
 
 // The door, and while it is locked the glyph of its number over it.
@@ -104,11 +104,11 @@ void vsl_Object_rock_door_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::rock_door_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(gmf_draw_self);
+    e.call(fn_draw_self);
     if (!RdUnlocked(e)) {
-        e.call(gmf_gpu_set_blendmode, 1);
-        e.call(fn_draw_sprite, 323, e[gm_serial_number], e[bv_x], e[bv_y] + 40);
-        e.call(gmf_gpu_set_blendmode, 0);
+        e.call(fn_gpu_set_blendmode, 1);
+        e.call(fn_draw_sprite, 323, e[serial_number], e[bv_x], e[bv_y] + 40);
+        e.call(fn_gpu_set_blendmode, 0);
     }
 }
 

@@ -12,29 +12,28 @@ namespace game::gimmicks::rock_switch_ob {
 using namespace game::scripts;
 using namespace game::gimmicks;
 
-game::Var rs_switch_on("switch_on"), rs_switch_count("switch_count"), rs_player_on("player_on"),
-    rs_color("color"), rs_bounding_arrow_on("bounding_arrow_on");
+game::Var switch_on("switch_on"), switch_count("switch_count"), player_on("player_on");
 
 // The colours of numbers 0 to 5; any other number keeps its colour.
 constexpr double kRsColours[] = {GmRgb(85, 156, 251), GmRgb(85, 251, 180), GmRgb(251, 226, 85),
                                  GmRgb(251, 85, 106), GmRgb(155, 85, 251), GmRgb(255, 255, 0)};
 
 int32_t RsFlag(Ev& e) {
-    return 200 + static_cast<int32_t>(e[gm_serial_number]);
+    return 200 + static_cast<int32_t>(e[serial_number]);
 }
 
 // Locked down: the flag stored, and over a door in view an effect in the
 // switch's colour with a chime.
 void RsPressed(Ev& e) {
-    global[gm_save_temp][RsFlag(e)] = "1";
-    e[rs_switch_on] = 1;
-    const double vx = e.of(obj_gauge)[gm_xx], vy = e.of(obj_gauge)[gm_yy];
+    global[save_temp][RsFlag(e)] = "1";
+    e[switch_on] = 1;
+    const double vx = e.of(obj_gauge)[xx], vy = e.of(obj_gauge)[yy];
     const int32_t door =
         IdOf(e.call(fn_collision_rectangle, vx, vy, vx + 640, vy + 360, obj_rock_door_ob, 0, 1));
     if (door == kNoOne) return;
     const int32_t effect = e.create(e.of(door)[bv_x], e.of(door)[bv_y] + 48, 0, obj_total_effect_ob);
     e.of(effect)[bv_sprite_index] = 405;
-    e.of(effect)[bv_image_blend] = e[rs_color];
+    e.of(effect)[bv_image_blend] = e[color];
     GmSound(e, 88);
 }
 
@@ -46,14 +45,14 @@ void vsl_Object_rock_switch_ob_Create_0(CInstance* self, CInstance*) {
     Ev e(self, nullptr);
     e[bv_image_speed] = 0;
     e[bv_image_index] = 0;
-    e[gm_serial_number] = 0;
-    e[rs_switch_on] = 0;
-    e[rs_switch_count] = 0;
-    e[gm_start_y] = e[bv_y];
-    e[rs_player_on] = 0;
-    e[gm_count] = 0;
-    e[rs_color] = kGmWhite;
-    e[rs_bounding_arrow_on] = 1;
+    e[serial_number] = 0;
+    e[switch_on] = 0;
+    e[switch_count] = 0;
+    e[start_y] = e[bv_y];
+    e[player_on] = 0;
+    e[count] = 0;
+    e[color] = kGmWhite;
+    e[bounding_arrow_on] = 1;
 }
 
 void vsl_Object_rock_switch_ob_Step_0(CInstance* self, CInstance* other) {
@@ -63,31 +62,31 @@ void vsl_Object_rock_switch_ob_Step_0(CInstance* self, CInstance* other) {
     frame.Line(1);
     if (GmFrameOut(e, 0, 0) || GmPaused(e)) return;
     frame.Line(2);
-    const double number = e[gm_serial_number];
+    const double number = e[serial_number];
     for (int32_t i = 0; i < 6; ++i)
-        if (Eq(number, i)) e[rs_color] = kRsColours[i];
+        if (Eq(number, i)) e[color] = kRsColours[i];
     frame.Line(3);
-    e[gm_count] += 1;
-    if (Eq(e[gm_count], 1) && GmFlagSet(global[gm_save_temp][RsFlag(e)])) {
-        e[rs_switch_on] = 1;
-        e[rs_switch_count] = 8;
+    e[count] += 1;
+    if (Eq(e[count], 1) && GmFlagSet(global[save_temp][RsFlag(e)])) {
+        e[switch_on] = 1;
+        e[switch_count] = 8;
     }
     frame.Line(4);
-    if (Eq(e[rs_switch_on], 0)) {
-        e[rs_player_on] = 0;
+    if (Eq(e[switch_on], 0)) {
+        e[player_on] = 0;
         const double x = e[bv_x], y = e[bv_y];
         const double px = e.of(obj_player)[bv_x], py = e.of(obj_player)[bv_y];
         if (Le(py + 8, y) && Lt(y, py + 32) && Le(x - 21, px) && Le(px, x + 21) &&
-            Eq(e.of(obj_player)[gm_ground_D], 0)) {
-            e[rs_switch_count] += 0.5;
+            Eq(e.of(obj_player)[ground_D], 0)) {
+            e[switch_count] += 0.5;
             e.of(obj_player)[bv_y] = py + 0.5;
-            e[rs_player_on] = 1;
+            e[player_on] = 1;
         }
-        if (Ge(e[rs_switch_count], 8)) RsPressed(e);
-        if (Eq(e[rs_player_on], 0) && Gt(e[rs_switch_count], 0)) e[rs_switch_count] -= 0.5;
+        if (Ge(e[switch_count], 8)) RsPressed(e);
+        if (Eq(e[player_on], 0) && Gt(e[switch_count], 0)) e[switch_count] -= 0.5;
     }
     frame.Line(5);
-    e[bv_y] = e[gm_start_y] + e[rs_switch_count];
+    e[bv_y] = e[start_y] + e[switch_count];
 }
 
 // While raised, a glow in its colour pulsing over it; then the plate.
@@ -96,13 +95,13 @@ void vsl_Object_rock_switch_ob_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (GmFrameOut(e, 0, 0)) return;
-    if (Eq(e[rs_switch_on], 0)) {
-        e.call(gmf_gpu_set_blendmode, 1);
-        const double yscale = 1 + 0.25 * sin360(e, e[gm_count] * 5);
-        e.call(fn_draw_sprite_ext, 322, 1, e[bv_x], e[bv_y] - 2, 1, yscale, 0, e[rs_color], 1);
-        e.call(gmf_gpu_set_blendmode, 0);
+    if (Eq(e[switch_on], 0)) {
+        e.call(fn_gpu_set_blendmode, 1);
+        const double yscale = 1 + 0.25 * sin360(e, e[count] * 5);
+        e.call(fn_draw_sprite_ext, 322, 1, e[bv_x], e[bv_y] - 2, 1, yscale, 0, e[color], 1);
+        e.call(fn_gpu_set_blendmode, 0);
     }
-    e.call(gmf_draw_self);
+    e.call(fn_draw_self);
 }
 
 void vsl_Object_rock_switch_ob_PreCreate_0(CInstance* self, CInstance* other) {

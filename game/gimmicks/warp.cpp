@@ -18,18 +18,15 @@ namespace game::gimmicks::warp {
 using namespace game::scripts;
 using namespace game::gimmicks;
 
-game::Var wp_kidou_on("kidou_on"), wp_map_on("map_on"), wp_warp_on("warp_on"), wp_warp_array("warp_array"),
-    wp_select("select"), wp_kiten_select("kiten_select"), wp_left_move("left_move"),
-    wp_right_move("right_move"), wp_close("close"), wp_transport("transport"), wp_trans_count("trans_count"),
-    wp_trans_inval("trans_inval"), wp_warp_list_array("warp_list_array"), wp_effect_count("effect_count"),
-    wp_message_on("message_on"), wp_move_rot("move_rot");
+game::Var kidou_on("kidou_on"), map_on("map_on"), warp_on("warp_on"), warp_array("warp_array"),
+    select_("select"), kiten_select("kiten_select"), left_move("left_move"), right_move("right_move"),
+    close_("close"), transport("transport"), trans_count("trans_count"), trans_inval("trans_inval"),
+    warp_list_array("warp_list_array"), message_on("message_on"), move_rot("move_rot");
 // Neighbours': the pause screen's, the input manager's and the heroine's.
-game::Var wp_warp_ob("warp_ob"), wp_surf_true("surf_true"), wp_pause_count("pause_count"),
-    wp_map_point_x("map_point_x"), wp_map_point_y("map_point_y"), wp_pauseon("pauseon"), wp_resume("resume"),
-    wp_pause("pause"), wp_button_up_count("button_up_count"), wp_left_count("systembutton_left_count"),
-    wp_right_count("systembutton_right_count"), wp_confirm_count("systembutton05_count"),
-    wp_cancel_count("systembutton06_count"), wp_outpause("outpause"), wp_up_vision_on("up_vision_on"),
-    wp_hidden("hidden"), wp_goto_room("goto_room");
+game::Var warp_ob("warp_ob"), surf_true("surf_true"), map_point_x("map_point_x"), map_point_y("map_point_y"),
+    systembutton_left_count("systembutton_left_count"), systembutton_right_count("systembutton_right_count"),
+    systembutton05_count("systembutton05_count"), systembutton06_count("systembutton06_count"),
+    outpause("outpause"), up_vision_on("up_vision_on"), hidden("hidden"), goto_room("goto_room");
 
 // The eleven warp points: map column, map row and code (the target room's
 // stage + 4 in its first digit, the arrival point in its last).
@@ -41,16 +38,16 @@ double WpInput(Ev& e, const VarCell& var) {
     return e.of(obj_input_task)[var];
 }
 double WpFound(Ev& e, int32_t entry) {
-    return e[wp_warp_array][entry];
+    return e[warp_array][entry];
 }
 
 void WpCloseHint(Ev& e) {
-    if (Exists(e.self, obj_textbox)) e.of(obj_textbox)[gm_out_end] = 1;
+    if (Exists(e.self, obj_textbox)) e.of(obj_textbox)[out_end] = 1;
 }
 
 void WpCancel(Ev& e) {
-    e[wp_close] = 1;
-    e.of(obj_input_task)[wp_outpause] = 0;
+    e[close_] = 1;
+    e.of(obj_input_task)[outpause] = 0;
     GmSound(e, 102);
     WpCloseHint(e);
 }
@@ -67,48 +64,48 @@ int32_t WpParticle(Ev& e) {
 // She walks to the centre; there the game pauses and the map opens.
 void WpApproach(Ev& e) {
     const double px = e.of(obj_player)[bv_x], x = e[bv_x];
-    if (Lt(px, x - 5)) e.of(obj_input_task)[gm_v_button_right] = 1;
-    if (Gt(px, x + 5)) e.of(obj_input_task)[gm_v_button_left] = 1;
+    if (Lt(px, x - 5)) e.of(obj_input_task)[v_button_right] = 1;
+    if (Gt(px, x + 5)) e.of(obj_input_task)[v_button_left] = 1;
     if (Le(x - 5, px) && Le(px, x + 5)) {
-        e.of(obj_input_task)[gm_v_button_right] = 0;
-        e.of(obj_input_task)[gm_v_button_left] = 0;
-        e[wp_map_on] = 1;
-        e[wp_message_on] = 0;
-        e.of(obj_input_task)[wp_outpause] = 1;
-        e.of(obj_scroll)[wp_surf_true] = 0;
+        e.of(obj_input_task)[v_button_right] = 0;
+        e.of(obj_input_task)[v_button_left] = 0;
+        e[map_on] = 1;
+        e[message_on] = 0;
+        e.of(obj_input_task)[outpause] = 1;
+        e.of(obj_scroll)[surf_true] = 0;
     }
 }
 
 // The menu: once the map has faded in, the hint, the cursor over the found
 // points, Cancel and Confirm.
 void WpMenu(Ev& e) {
-    e[wp_left_move] = 0;
-    e[wp_right_move] = 0;
-    if (Lt(e.of(obj_scroll)[wp_pause_count], 10))
-        e.of(obj_scroll)[wp_pause_count] = e.of(obj_scroll)[wp_pause_count] + 1;
-    if (!Ge(e.of(obj_scroll)[wp_pause_count], 10)) return;
-    if (Eq(e[wp_message_on], 0)) {
+    e[left_move] = 0;
+    e[right_move] = 0;
+    if (Lt(e.of(obj_scroll)[pause_count], 10))
+        e.of(obj_scroll)[pause_count] = e.of(obj_scroll)[pause_count] + 1;
+    if (!Ge(e.of(obj_scroll)[pause_count], 10)) return;
+    if (Eq(e[message_on], 0)) {
         int32_t found = 0;
         for (int32_t i = 0; i <= 20; ++i)
             if (Eq(WpFound(e, i), 1)) ++found;
         e.script(vsl_Script_message_create, Text(found > 1 ? "#ra0" : "#ra1"));
         DebugLine(e, Text("map#=") + e.call(fn_string, found));
-        e[wp_message_on] = 1;
+        e[message_on] = 1;
     }
-    if (Eq(WpInput(e, wp_left_count), 1)) {
-        e[wp_select] -= 1;
-        e[wp_left_move] = 1;
+    if (Eq(WpInput(e, systembutton_left_count), 1)) {
+        e[select_] -= 1;
+        e[left_move] = 1;
         GmSound(e, 136);
     }
-    if (Eq(WpInput(e, wp_right_count), 1)) {
-        e[wp_select] += 1;
-        e[wp_right_move] = 1;
+    if (Eq(WpInput(e, systembutton_right_count), 1)) {
+        e[select_] += 1;
+        e[right_move] = 1;
         GmSound(e, 136);
     }
     // On to the next found point in the direction of the press, round
     // over 0 to 20.
-    double select = e[wp_select];
-    const bool left = Eq(e[wp_left_move], 1), right = Eq(e[wp_right_move], 1);
+    double select = e[select_];
+    const bool left = Eq(e[left_move], 1), right = Eq(e[right_move], 1);
     for (int32_t k = 0; k < 21; ++k) {
         if (Gt(select, 20)) select = 0;
         if (Lt(select, 0)) select = 20;
@@ -117,21 +114,21 @@ void WpMenu(Ev& e) {
             if (right) select += 1;
         }
     }
-    e[wp_select] = select;
-    if (Eq(WpInput(e, wp_cancel_count), 1)) WpCancel(e);
-    if (Eq(WpInput(e, wp_confirm_count), 1)) {
+    e[select_] = select;
+    if (Eq(WpInput(e, systembutton06_count), 1)) WpCancel(e);
+    if (Eq(WpInput(e, systembutton05_count), 1)) {
         // Only a found point of the table can be left for; anything else
         // the cursor may rest on closes the menu as Cancel does.
         const bool listed = Ge(select, 0) && Le(select, 10) && Eq(select, std::floor(select)) &&
                             Eq(WpFound(e, static_cast<int32_t>(select)), 1);
-        if (!Eq(select, e[wp_kiten_select]) && listed) {
-            e[wp_close] = 1;
-            e[wp_transport] = 1;
-            e.of(obj_input_task)[wp_outpause] = 0;
+        if (!Eq(select, e[kiten_select]) && listed) {
+            e[close_] = 1;
+            e[transport] = 1;
+            e.of(obj_input_task)[outpause] = 0;
             GmSound(e, 145);
             GmSound(e, 132);
             WpCloseHint(e);
-            e.of(obj_player_vision)[wp_hidden] = 1;
+            e.of(obj_player_vision)[hidden] = 1;
         } else {
             WpCancel(e);
         }
@@ -140,56 +137,55 @@ void WpMenu(Ev& e) {
 
 // While idle: the point of the map cell the camera is in.
 void WpFindSelf(Ev& e) {
-    const int32_t entries = static_cast<int32_t>(Num(e.call(fn_array_length_1d, e[wp_warp_list_array])) / 3);
-    const double mx = e.of(obj_scroll)[wp_map_point_x], my = e.of(obj_scroll)[wp_map_point_y];
+    const int32_t entries = static_cast<int32_t>(Num(e.call(fn_array_length_1d, e[warp_list_array])) / 3);
+    const double mx = e.of(obj_scroll)[map_point_x], my = e.of(obj_scroll)[map_point_y];
     for (int32_t i = 0; i < entries; ++i) {
-        if (Eq(e[wp_warp_list_array][3 * i], mx) && Eq(e[wp_warp_list_array][3 * i + 1], my)) {
-            e[wp_select] = i;
-            e[wp_kiten_select] = i;
+        if (Eq(e[warp_list_array][3 * i], mx) && Eq(e[warp_list_array][3 * i + 1], my)) {
+            e[select_] = i;
+            e[kiten_select] = i;
         }
     }
 }
 
 // The white fade; 10 steps after it is complete, the room change.
 void WpDepart(Ev& e) {
-    global[gm_music_play] = "1";
-    if (Lt(e[wp_trans_count], 100)) {
-        e[wp_trans_count] += 0.5;
-        if (Exists(e.self, obj_warp_solid_effect) && Gt(e.of(obj_warp_solid_effect)[gm_warp_alpha], 0))
-            e.of(obj_warp_solid_effect)[gm_warp_alpha] = e.of(obj_warp_solid_effect)[gm_warp_alpha] - 0.01;
+    global[music_play] = "1";
+    if (Lt(e[trans_count], 100)) {
+        e[trans_count] += 0.5;
+        if (Exists(e.self, obj_warp_solid_effect) && Gt(e.of(obj_warp_solid_effect)[warp_alpha], 0))
+            e.of(obj_warp_solid_effect)[warp_alpha] = e.of(obj_warp_solid_effect)[warp_alpha] - 0.01;
     } else {
-        e[wp_trans_inval] += 1;
+        e[trans_inval] += 1;
     }
-    if (!Ge(e[wp_trans_inval], 10)) return;
-    e.of(obj_input_task)[gm_ignore_A] = 1;
-    const ScriptValue code =
-        e.call(fn_string, e[wp_warp_list_array][3 * static_cast<int32_t>(e[wp_select]) + 2]);
+    if (!Ge(e[trans_inval], 10)) return;
+    e.of(obj_input_task)[ignore_A] = 1;
+    const ScriptValue code = e.call(fn_string, e[warp_list_array][3 * static_cast<int32_t>(e[select_]) + 2]);
     const ScriptValue first = e.script(vsl_Script_string_left, code, 1);
     const ScriptValue last = e.script(vsl_Script_string_right, code, 1);
     const double room = Num(e.script(vsl_Script_string_to_round, first)) + 4;
-    global[gm_mapchange_pos] = 10 + Num(e.script(vsl_Script_string_to_round, last));
-    e.of(obj_stage_task)[wp_goto_room] = room;
-    e.call(gmf_room_goto, room);
+    global[mapchange_pos] = 10 + Num(e.script(vsl_Script_string_to_round, last));
+    e.of(obj_stage_task)[goto_room] = room;
+    e.call(fn_room_goto, room);
 }
 
 // A burst of 45 particles on the first counted step, then one every fifth.
 void WpParticles(Ev& e) {
     if (GmPaused(e)) return;
-    e[gm_count] += 1;
-    if (Eq(e[gm_count], 1)) {
+    e[count] += 1;
+    if (Eq(e[count], 1)) {
         for (int32_t i = 0; i < 45; ++i) {
             const int32_t p = WpParticle(e);
-            e.of(p)[wp_move_rot] = 9.0 * i;
+            e.of(p)[move_rot] = 9.0 * i;
             e.of(p)[bv_image_alpha] = 0;
-            e.of(p)[gm_master_ob] = e[bv_id];
+            e.of(p)[master_ob] = e[bv_id];
         }
     }
-    e[wp_effect_count] += 1;
-    if (Gt(e[wp_effect_count], 1)) {
-        e[wp_effect_count] = -3;
+    e[effect_count] += 1;
+    if (Gt(e[effect_count], 1)) {
+        e[effect_count] = -3;
         const int32_t p = WpParticle(e);
         e.of(p)[bv_image_alpha] = 0;
-        e.of(p)[gm_master_ob] = e[bv_id];
+        e.of(p)[master_ob] = e[bv_id];
     }
 }
 
@@ -200,21 +196,21 @@ void vsl_Object_warp_Create_0(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[bv_depth] = 500;
-    e[wp_kidou_on] = 0;
-    e[wp_map_on] = 0;
-    e[wp_warp_on] = 0;
-    e[wp_warp_array] = game::ArrayLiteral({Real(0), Real(0), Real(0), Real(0), Real(0), Real(0)});
+    e[kidou_on] = 0;
+    e[map_on] = 0;
+    e[warp_on] = 0;
+    e[warp_array] = game::ArrayLiteral({Real(0), Real(0), Real(0), Real(0), Real(0), Real(0)});
     for (int32_t i = 6; i < 26; ++i)
-        e[wp_warp_array][i] = 0;
-    for (const VarCell* zero : {&wp_select, &wp_kiten_select, &wp_left_move, &wp_right_move, &wp_close,
-                                &wp_transport, &wp_trans_count, &wp_trans_inval})
+        e[warp_array][i] = 0;
+    for (const VarCell* zero :
+         {&select_, &kiten_select, &left_move, &right_move, &close_, &transport, &trans_count, &trans_inval})
         e[*zero] = 0;
-    e[wp_warp_list_array] = game::ArrayLiteral({});
+    e[warp_list_array] = game::ArrayLiteral({});
     for (int32_t i = 0; i < 33; ++i)
-        e[wp_warp_list_array][i] = kWpPoints[i];
-    e[gm_count] = 0;
-    e[wp_effect_count] = 0;
-    e[wp_message_on] = 0;
+        e[warp_list_array][i] = kWpPoints[i];
+    e[count] = 0;
+    e[effect_count] = 0;
+    e[message_on] = 0;
 }
 
 void vsl_Object_warp_Step_0(CInstance* self, CInstance* other) {
@@ -226,50 +222,50 @@ void vsl_Object_warp_Step_0(CInstance* self, CInstance* other) {
     frame.Line(2);
     if (!Exists(self, obj_warp_solid_effect)) {
         const int32_t tint = e.create(e[bv_x], e[bv_y], 101, obj_warp_solid_effect);
-        e.of(tint)[gm_master_ob] = e[bv_id];
+        e.of(tint)[master_ob] = e[bv_id];
     }
     frame.Line(3);
-    e.of(obj_scroll)[wp_warp_ob] = e[bv_id];
+    e.of(obj_scroll)[warp_ob] = e[bv_id];
     frame.Line(4);
     e[bv_image_speed] = 1;
-    if (Eq(WpInput(e, wp_pauseon), 1)) e[bv_image_speed] = 0;
-    if (Eq(WpInput(e, wp_resume), 1)) e[bv_image_speed] = 1;
+    if (Eq(WpInput(e, pauseon), 1)) e[bv_image_speed] = 0;
+    if (Eq(WpInput(e, resume), 1)) e[bv_image_speed] = 1;
     frame.Line(5);
     const bool touch =
         IdOf(e.call(fn_collision_circle, e[bv_x], e[bv_y] + 24, 32, obj_player, 0, 0)) != kNoOne;
     frame.Line(6);
-    if (!Eq(e[wp_close], 1)) {
+    if (!Eq(e[close_], 1)) {
         if (touch) {
-            if (Eq(e[wp_kidou_on], 0) && Eq(e[wp_transport], 0)) e.of(obj_player)[wp_up_vision_on] = 1;
-            if (Eq(e.of(obj_player)[gm_ground_D], 0) && Eq(WpInput(e, wp_pause), 0) &&
-                Eq(WpInput(e, wp_button_up_count), 1)) {
-                e[wp_kidou_on] = 1;
-                e.of(obj_input_task)[gm_ignore_A] = 1;
+            if (Eq(e[kidou_on], 0) && Eq(e[transport], 0)) e.of(obj_player)[up_vision_on] = 1;
+            if (Eq(e.of(obj_player)[ground_D], 0) && Eq(WpInput(e, pause_), 0) &&
+                Eq(WpInput(e, button_up_count), 1)) {
+                e[kidou_on] = 1;
+                e.of(obj_input_task)[ignore_A] = 1;
             }
         }
-        const bool active = Eq(e[wp_kidou_on], 1), shown = Eq(e[wp_map_on], 1);
+        const bool active = Eq(e[kidou_on], 1), shown = Eq(e[map_on], 1);
         if (active && !shown)
             WpApproach(e);
         else if (active && shown)
             WpMenu(e);
-        else if (!active && Eq(e[wp_transport], 0))
+        else if (!active && Eq(e[transport], 0))
             WpFindSelf(e);
     }
     frame.Line(7);
-    if (Eq(e[wp_map_on], 1)) e.of(obj_scroll)[wp_map_on] = 1;
+    if (Eq(e[map_on], 1)) e.of(obj_scroll)[map_on] = 1;
     frame.Line(8);
-    if (Eq(e[wp_close], 1)) {
-        if (Gt(e.of(obj_scroll)[wp_pause_count], 0))
-            e.of(obj_scroll)[wp_pause_count] = e.of(obj_scroll)[wp_pause_count] - 1;
-        if (Le(e.of(obj_scroll)[wp_pause_count], 0)) {
-            e[wp_kidou_on] = 0;
-            e[wp_map_on] = 0;
-            if (!Eq(e[wp_transport], 1)) e.of(obj_input_task)[gm_ignore_A] = 0;
-            e[wp_close] = 0;
+    if (Eq(e[close_], 1)) {
+        if (Gt(e.of(obj_scroll)[pause_count], 0))
+            e.of(obj_scroll)[pause_count] = e.of(obj_scroll)[pause_count] - 1;
+        if (Le(e.of(obj_scroll)[pause_count], 0)) {
+            e[kidou_on] = 0;
+            e[map_on] = 0;
+            if (!Eq(e[transport], 1)) e.of(obj_input_task)[ignore_A] = 0;
+            e[close_] = 0;
         }
     }
     frame.Line(9);
-    if (Eq(e[wp_transport], 1)) WpDepart(e);
+    if (Eq(e[transport], 1)) WpDepart(e);
     frame.Line(10);
     WpParticles(e);
 }
@@ -280,7 +276,7 @@ void vsl_Object_warp_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (GmFrameOut(e, 0, 0)) return;
-    e.call(fn_draw_sprite_ext, 318, std::trunc(e[gm_count] * 0.5), e[bv_x], e[bv_y] + 32, 1, 1.05, 0,
+    e.call(fn_draw_sprite_ext, 318, std::trunc(e[count] * 0.5), e[bv_x], e[bv_y] + 32, 1, 1.05, 0,
            kWpBaseTint, 1);
     e.call(fn_draw_sprite, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y]);
 }
@@ -290,11 +286,11 @@ void vsl_Object_warp_Draw_75(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::warp;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (!Eq(e[wp_transport], 1)) return;
-    e.call(gmf_draw_set_colour, kGmWhite);
-    e.call(gmf_draw_set_alpha, e[wp_trans_count] * 0.01);
-    e.call(gmf_draw_rectangle, -1, -1, 642, 362, 0);
-    e.call(gmf_draw_set_alpha, 1);
+    if (!Eq(e[transport], 1)) return;
+    e.call(fn_draw_set_colour, kGmWhite);
+    e.call(fn_draw_set_alpha, e[trans_count] * 0.01);
+    e.call(fn_draw_rectangle, -1, -1, 642, 362, 0);
+    e.call(fn_draw_set_alpha, 1);
 }
 
 void vsl_Object_warp_PreCreate_0(CInstance* self, CInstance* other) {

@@ -25,18 +25,18 @@ constexpr double kGlyphFirstNamedFrame = 49;
 constexpr double kGlyphFirstNamedButton = 32769;
 constexpr int32_t kGlyphButtonNames = 12;
 
-game::Var gl_keyname("keyname");
-game::Var gl_xinput("xinput");
-game::Var gl_gp_buttonname("gp_buttonname");
-game::Var gl_pad_name0("pad_name0");
-game::Var gl_pad_name1("pad_name1");
-game::Var gl_pad_name2("pad_name2");
-game::Var gl_pad_name9("pad_name9");
-game::Builtin gl_draw_sprite("draw_sprite");
-game::Builtin gl_string("string");
+game::Var keyname("keyname");
+game::Var xinput("xinput");
+game::Var gp_buttonname("gp_buttonname");
+game::Var pad_name0("pad_name0");
+game::Var pad_name1("pad_name1");
+game::Var pad_name2("pad_name2");
+game::Var pad_name9("pad_name9");
+game::Builtin fn_draw_sprite("draw_sprite");
+game::Builtin fn_string("string");
 
 void GlyphSprite(Ev& e, const ScriptValue& sprite, double frame, double x, double y) {
-    e.call(gl_draw_sprite, sprite, frame, x, y);
+    e.call(fn_draw_sprite, sprite, frame, x, y);
 }
 
 } // namespace
@@ -54,9 +54,9 @@ void DrawAlphabetGlyph(Ev& e, const ScriptValue& character, double x, double y) 
 void DrawKeyGlyph(CInstance* self, CInstance* other, CInstance* task, const ScriptValue& key,
                   const ScriptValue& character, double x, double y) {
     Ev e(self, other);
-    const ScriptValue code = e.call(gl_string, key);
+    const ScriptValue code = e.call(fn_string, key);
     for (int32_t k = 0; k < kGlyphNamedKeys; ++k)
-        if (Equal(e.call(gl_string, at(task)[gl_keyname][k * ARRAY_INDEX_ROW_STRIDE]), code))
+        if (Equal(e.call(fn_string, at(task)[keyname][k * ARRAY_INDEX_ROW_STRIDE]), code))
             GlyphSprite(e, Real(kKeySprite), kGlyphFirstNamedFrame + k, x, y);
     DrawAlphabetGlyph(e, character, x, y);
 }
@@ -75,11 +75,11 @@ void DrawPadGlyphOfKind(Ev& e, CInstance* task, const ScriptValue& button, doubl
         const game::Var* table;
         double sprite;
     };
-    const Kind kinds[] = {{0, &gl_pad_name0, kPadSprite},
-                          {1, &gl_pad_name1, kPadSpriteKind1},
-                          {2, &gl_pad_name2, kPadSprite},
-                          {9, &gl_pad_name9, kPadSpriteConsole}};
-    const ScriptValue kind = at(task)[gl_xinput];
+    const Kind kinds[] = {{0, &pad_name0, kPadSprite},
+                          {1, &pad_name1, kPadSpriteKind1},
+                          {2, &pad_name2, kPadSprite},
+                          {9, &pad_name9, kPadSpriteConsole}};
+    const ScriptValue kind = at(task)[xinput];
     for (const Kind& k : kinds)
         if (Equal(kind, Real(k.xinput)))
             DrawPadGlyph(e.self, e.other, task, *k.table, Real(k.sprite), button, x, y);
@@ -91,8 +91,8 @@ ScriptValue PadButtonName(Ev& e, CInstance* task, const ScriptValue& button, con
     // name of their own and read like unnamed buttons.
     const double index = code - kGlyphFirstNamedButton;
     if (std::nearbyint(code + 1) >= kGlyphFirstNamedButton + 1 && index < kGlyphButtonNames)
-        return at(task)[gl_gp_buttonname][static_cast<int32_t>(index)];
-    return Text(word) + e.call(gl_string, button + 1);
+        return at(task)[gp_buttonname][static_cast<int32_t>(index)];
+    return Text(word) + e.call(fn_string, button + 1);
 }
 
 } // namespace glyphs

@@ -162,128 +162,128 @@ constexpr double kExitRow = 13;
 constexpr double kConfirmInput = 9;
 
 // Bindings and their working copies.
-game::Var i_key("key");
-game::Var i_keychar("keychar");
-game::Var i_button("button");
-game::Var i_temp_key("temp_key");
-game::Var i_temp_keychar("temp_keychar");
-game::Var i_temp_button("temp_button");
-game::Var i_buttonallay("buttonallay");
-game::Var i_gp_buttonname("gp_buttonname");
-game::Var i_actionname("actionname");
-game::Var i_keyname("keyname");
-game::Var i_config_txt("config_txt");
-game::Var i_configcount("configcount");
-game::Var i_press_any_button("press_any_button");
-game::Var i_change_set_mode("change_set_mode");
-game::Var i_save_layout("save_layout");
-game::Var i_save_ini("save_ini");
-game::Var i_default_on("default_on");
+game::Var key("key");
+game::Var keychar("keychar");
+game::Var button("button");
+game::Var temp_key("temp_key");
+game::Var temp_keychar("temp_keychar");
+game::Var temp_button("temp_button");
+game::Var buttonallay("buttonallay");
+game::Var gp_buttonname("gp_buttonname");
+game::Var actionname("actionname");
+game::Var keyname("keyname");
+game::Var config_txt("config_txt");
+game::Var configcount("configcount");
+game::Var press_any_button("press_any_button");
+game::Var change_set_mode("change_set_mode");
+game::Var save_layout("save_layout");
+game::Var save_ini("save_ini");
+game::Var default_on("default_on");
 // Pause and blocking.
-game::Var i_pause("pause");
-game::Var i_pauseon("pauseon");
-game::Var i_resume("resume");
-game::Var i_pauserelease("pauserelease");
-game::Var i_outpause("outpause");
-game::Var i_outpause_count("outpause_count");
-game::Var i_pause_textbox("pause_textbox");
-game::Var i_outresume("outresume");
-game::Var i_pause_off("pause_off");
-game::Var i_ignore_A("ignore_A");
+game::Var pause_("pause");
+game::Var pauseon("pauseon");
+game::Var resume("resume");
+game::Var pauserelease("pauserelease");
+game::Var outpause("outpause");
+game::Var outpause_count("outpause_count");
+game::Var pause_textbox("pause_textbox");
+game::Var outresume("outresume");
+game::Var pause_off("pause_off");
+game::Var ignore_A("ignore_A");
 // Pads.
-game::Var i_total_device("total_device");
-game::Var i_pad_name("pad_name");
-game::Var i_pad_name0("pad_name0");
-game::Var i_pad_name1("pad_name1");
-game::Var i_pad_name2("pad_name2");
-game::Var i_pad_name9("pad_name9");
-game::Var i_xinput("xinput");
-game::Var i_extra_font("extra_font");
-game::Var i_pnx("pnx");
-game::Var i_focus_pad("focus_pad");
+game::Var total_device("total_device");
+game::Var pad_name("pad_name");
+game::Var pad_name0("pad_name0");
+game::Var pad_name1("pad_name1");
+game::Var pad_name2("pad_name2");
+game::Var pad_name9("pad_name9");
+game::Var xinput("xinput");
+game::Var extra_font("extra_font");
+game::Var pnx("pnx");
+game::Var focus_pad("focus_pad");
 // Rumble and achievements.
-game::Var i_swc_shake("swc_shake");
-game::Var i_swc_shake_count("swc_shake_count");
-game::Var i_swc_shake_size("swc_shake_size");
-game::Var i_swc_shake_min("swc_shake_min");
-game::Var i_swc_shake_max("swc_shake_max");
-game::Var i_gpd_shake("gpd_shake");
-game::Var i_gpd_shake_count("gpd_shake_count");
-game::Var i_gpd_shake_l_size("gpd_shake_l_size");
-game::Var i_gpd_shake_r_size("gpd_shake_r_size");
-game::Var i_ach_count("ach_count");
-game::Var i_ach_len("ach_len");
-game::BuiltinVar b_depth("depth");
-game::BuiltinVar b_room("room");
+game::Var swc_shake("swc_shake");
+game::Var swc_shake_count("swc_shake_count");
+game::Var swc_shake_size("swc_shake_size");
+game::Var swc_shake_min("swc_shake_min");
+game::Var swc_shake_max("swc_shake_max");
+game::Var gpd_shake("gpd_shake");
+game::Var gpd_shake_count("gpd_shake_count");
+game::Var gpd_shake_l_size("gpd_shake_l_size");
+game::Var gpd_shake_r_size("gpd_shake_r_size");
+game::Var ach_count("ach_count");
+game::Var ach_len("ach_len");
+game::BuiltinVar bv_depth("depth");
+game::BuiltinVar bv_room("room");
 // Other objects' variables.
-game::Var o_knock_back("knock_back");
-game::Var o_destroy("destroy");
-game::Var o_stringserial_H("stringserial_H");
-game::Var o_format_temp("format_temp");
-game::Var o_ui_off("ui_off");
-game::Var o_scroll_mode("scroll_mode");
-game::Var o_config_V("config_V");
-game::Var o_config_H("config_H");
-game::Var o_changebutton("changebutton");
-game::Var o_config_out("config_out");
-game::Var o_language_temp("language_temp");
-game::Var o_volume_temp("volume_temp");
-game::Var o_volume_keypress("volume_keypress");
-game::Var o_vibrate_temp("vibrate_temp");
-game::BuiltinVar b_view_camera("view_camera");
-game::BuiltinVar b_keyboard_lastkey("keyboard_lastkey");
-game::BuiltinVar b_keyboard_lastchar("keyboard_lastchar");
+game::Var knock_back("knock_back");
+game::Var destroy("destroy");
+game::Var stringserial_H("stringserial_H");
+game::Var format_temp("format_temp");
+game::Var ui_off("ui_off");
+game::Var scroll_mode("scroll_mode");
+game::Var config_V("config_V");
+game::Var config_H("config_H");
+game::Var changebutton("changebutton");
+game::Var config_out("config_out");
+game::Var language_temp("language_temp");
+game::Var volume_temp("volume_temp");
+game::Var volume_keypress("volume_keypress");
+game::Var vibrate_temp("vibrate_temp");
+game::BuiltinVar bv_view_camera("view_camera");
+game::BuiltinVar bv_keyboard_lastkey("keyboard_lastkey");
+game::BuiltinVar bv_keyboard_lastchar("keyboard_lastchar");
 // Globals.
-game::Var g_config("config");
-game::Var g_sound("sound");
-game::Var g_gp("gp");
-game::Var g_vibrate("vibrate");
-game::Var g_steam_china("steam_china");
-game::Var g_OS("OS");
-game::Var g_txt("txt");
-game::Var g_debugmode("debugmode");
-game::Var g_experience("experience");
-game::Var g_gold("gold");
-game::Var g_steam_api("steam_api");
-game::Var g_steam_ach("steam_ach");
-game::Var g_scrn_num("scrn_num");
-game::Var g_lang("lang");
+game::Var config("config");
+game::Var sound("sound");
+game::Var gp("gp");
+game::Var vibrate("vibrate");
+game::Var steam_china("steam_china");
+game::Var OS("OS");
+game::Var txt("txt");
+game::Var debugmode("debugmode");
+game::Var experience("experience");
+game::Var gold("gold");
+game::Var steam_api("steam_api");
+game::Var steam_ach("steam_ach");
+game::Var scrn_num("scrn_num");
+game::Var lang("lang");
 
-game::Builtin f_event_inherited("event_inherited");
-game::Builtin f_game_set_speed("game_set_speed");
-game::Builtin f_ini_open("ini_open");
-game::Builtin f_ini_read_real("ini_read_real");
-game::Builtin f_ini_read_string("ini_read_string");
-game::Builtin f_ini_write_real("ini_write_real");
-game::Builtin f_ini_write_string("ini_write_string");
-game::Builtin f_ini_close("ini_close");
-game::Builtin f_audio_master_gain("audio_master_gain");
-game::Builtin f_audio_play_sound("audio_play_sound");
-game::Builtin f_gamepad_get_device_count("gamepad_get_device_count");
-game::Builtin f_gamepad_is_connected("gamepad_is_connected");
-game::Builtin f_gamepad_get_description("gamepad_get_description");
-game::Builtin f_gamepad_axis_value("gamepad_axis_value");
-game::Builtin f_gamepad_button_check("gamepad_button_check");
-game::Builtin f_gamepad_set_vibration("gamepad_set_vibration");
-game::Builtin f_keyboard_check("keyboard_check");
-game::Builtin f_keyboard_check_pressed("keyboard_check_pressed");
-game::Builtin f_instance_exists("instance_exists");
-game::Builtin f_instance_create_depth("instance_create_depth");
-game::Builtin f_camera_get_view_x("camera_get_view_x");
-game::Builtin f_camera_get_view_y("camera_get_view_y");
-game::Builtin f_gamepad_button_count("gamepad_button_count");
-game::Builtin f_string_char_at("string_char_at");
-game::Builtin f_string("string");
-game::Builtin f_draw_texture_flush("draw_texture_flush");
-game::Builtin f_screen_save("screen_save");
-game::Builtin f_window_get_width("window_get_width");
-game::Builtin f_window_get_height("window_get_height");
-game::Builtin f_steam_get_achievement("steam_get_achievement");
-game::Builtin f_steam_set_achievement("steam_set_achievement");
-game::Builtin f_steam_is_screenshot_requested("steam_is_screenshot_requested");
-game::Builtin f_steam_send_screenshot("steam_send_screenshot");
-game::Builtin f_switch_controller_is_at_rest("switch_controller_is_at_rest");
-game::Builtin f_switch_controller_vibrate_hd("switch_controller_vibrate_hd");
+game::Builtin fn_event_inherited("event_inherited");
+game::Builtin fn_game_set_speed("game_set_speed");
+game::Builtin fn_ini_open("ini_open");
+game::Builtin fn_ini_read_real("ini_read_real");
+game::Builtin fn_ini_read_string("ini_read_string");
+game::Builtin fn_ini_write_real("ini_write_real");
+game::Builtin fn_ini_write_string("ini_write_string");
+game::Builtin fn_ini_close("ini_close");
+game::Builtin fn_audio_master_gain("audio_master_gain");
+game::Builtin fn_audio_play_sound("audio_play_sound");
+game::Builtin fn_gamepad_get_device_count("gamepad_get_device_count");
+game::Builtin fn_gamepad_is_connected("gamepad_is_connected");
+game::Builtin fn_gamepad_get_description("gamepad_get_description");
+game::Builtin fn_gamepad_axis_value("gamepad_axis_value");
+game::Builtin fn_gamepad_button_check("gamepad_button_check");
+game::Builtin fn_gamepad_set_vibration("gamepad_set_vibration");
+game::Builtin fn_keyboard_check("keyboard_check");
+game::Builtin fn_keyboard_check_pressed("keyboard_check_pressed");
+game::Builtin fn_instance_exists("instance_exists");
+game::Builtin fn_instance_create_depth("instance_create_depth");
+game::Builtin fn_camera_get_view_x("camera_get_view_x");
+game::Builtin fn_camera_get_view_y("camera_get_view_y");
+game::Builtin fn_gamepad_button_count("gamepad_button_count");
+game::Builtin fn_string_char_at("string_char_at");
+game::Builtin fn_string("string");
+game::Builtin fn_draw_texture_flush("draw_texture_flush");
+game::Builtin fn_screen_save("screen_save");
+game::Builtin fn_window_get_width("window_get_width");
+game::Builtin fn_window_get_height("window_get_height");
+game::Builtin fn_steam_get_achievement("steam_get_achievement");
+game::Builtin fn_steam_set_achievement("steam_set_achievement");
+game::Builtin fn_steam_is_screenshot_requested("steam_is_screenshot_requested");
+game::Builtin fn_steam_send_screenshot("steam_send_screenshot");
+game::Builtin fn_switch_controller_is_at_rest("switch_controller_is_at_rest");
+game::Builtin fn_switch_controller_vibrate_hd("switch_controller_vibrate_hd");
 
 double InputNumber(const ScriptValue& v) {
     return ScriptValue_ToReal(&v);
@@ -291,7 +291,7 @@ double InputNumber(const ScriptValue& v) {
 
 bool Exists(CInstance* self, CInstance* other, int32_t object) {
     Ev e(self, other);
-    return Truthy(e.call(f_instance_exists, object));
+    return Truthy(e.call(fn_instance_exists, object));
 }
 
 // A variable of another object's instance, read as 0 when no instance has
@@ -306,7 +306,7 @@ ScriptValue OtherValue(int32_t object, const game::Var& var) {
 }
 
 bool ConsoleMode() {
-    return Equal(GetGlobal(g_OS), Real(kConsoleOS));
+    return Equal(GetGlobal(OS), Real(kConsoleOS));
 }
 
 void SetAllStates(Ev& e, double value) {
@@ -332,54 +332,54 @@ void ReadBindings(Ev& e) {
         // The console pad has confirm and cancel the other way round.
         if (console && a == 5) fallback = kActions[10].pad;
         if (console && a == 6) fallback = kActions[9].pad;
-        e[i_button][a] = e.call(f_ini_read_real, "keyconfig", Text(act.padKey), fallback);
+        e[button][a] = e.call(fn_ini_read_real, "keyconfig", Text(act.padKey), fallback);
     }
     for (int32_t i = 0; i < kInputCount; ++i)
-        e[i_key][i] = e.call(f_ini_read_real, "keyconfig", Text(kActions[i].codeKey), kActions[i].key);
+        e[key][i] = e.call(fn_ini_read_real, "keyconfig", Text(kActions[i].codeKey), kActions[i].key);
     for (int32_t i = 0; i < kInputCount; ++i)
-        e[i_keychar][i] =
-            e.call(f_ini_read_string, "keyconfig", Text(kActions[i].charKey), Text(kActions[i].character));
+        e[keychar][i] =
+            e.call(fn_ini_read_string, "keyconfig", Text(kActions[i].charKey), Text(kActions[i].character));
 }
 
 void FillActionNames(Ev& e) {
-    const bool china = Truthy(global[g_steam_china]);
+    const bool china = Truthy(global[steam_china]);
     for (int32_t i = 0; i < kInputCount; ++i)
-        e[i_actionname][i] = Text(china ? kActions[i].chineseLabel : kActions[i].label);
+        e[actionname][i] = Text(china ? kActions[i].chineseLabel : kActions[i].label);
     if (china) return;
-    const double found = InputNumber(e.script(vsl_Script_array_find, global[g_txt], "+pause00"));
+    const double found = InputNumber(e.script(vsl_Script_array_find, global[txt], "+pause00"));
     if (found > 0)
         for (int32_t i = 0; i < kInputCount; ++i)
-            e[i_actionname][i] = global[g_txt][static_cast<int32_t>(found) + 1 + i];
+            e[actionname][i] = global[txt][static_cast<int32_t>(found) + 1 + i];
 }
 
 void FillKeyNames(Ev& e) {
-    const bool china = Truthy(global[g_steam_china]);
+    const bool china = Truthy(global[steam_china]);
     int32_t row = 0;
     for (const game::input::input_task::KeyName& k : game::input::input_task::kKeyNames) {
-        e[i_keyname][row * ARRAY_INDEX_ROW_STRIDE] = k.code;
-        e[i_keyname][row * ARRAY_INDEX_ROW_STRIDE + 1] = Text(china ? k.chinese : k.english);
+        e[keyname][row * ARRAY_INDEX_ROW_STRIDE] = k.code;
+        e[keyname][row * ARRAY_INDEX_ROW_STRIDE + 1] = Text(china ? k.chinese : k.english);
         ++row;
     }
 }
 
 void FillButtonNames(Ev& e, int32_t column) {
     for (int32_t i = 0; i < game::input::input_task::kNamedButtons; ++i)
-        e[i_gp_buttonname][i] = Text(game::input::input_task::kButtonNames[i][column]);
+        e[gp_buttonname][i] = Text(game::input::input_task::kButtonNames[i][column]);
 }
 
 void WriteBindings(Ev& e) {
     for (int32_t a = 0; a < kInputCount - 4; ++a)
-        e.call(f_ini_write_real, "keyconfig", Text(kActions[a + 4].padKey), e[i_button][a]);
+        e.call(fn_ini_write_real, "keyconfig", Text(kActions[a + 4].padKey), e[button][a]);
     for (int32_t i = 0; i < kInputCount; ++i)
-        e.call(f_ini_write_real, "keyconfig", Text(kActions[i].codeKey), e[i_key][i]);
+        e.call(fn_ini_write_real, "keyconfig", Text(kActions[i].codeKey), e[key][i]);
     for (int32_t i = 0; i < kInputCount; ++i)
-        e.call(f_ini_write_string, "keyconfig", Text(kActions[i].charKey), e[i_keychar][i]);
+        e.call(fn_ini_write_string, "keyconfig", Text(kActions[i].charKey), e[keychar][i]);
 }
 
 void FillPadTables(Ev& e) {
     for (int32_t j = 0; j < 3; ++j)
-        e[i_pad_name][j] = Text(game::input::input_task::kPadDescriptions[j]);
-    const game::Var* maps[] = {&i_pad_name0, &i_pad_name1, &i_pad_name2, &i_pad_name9};
+        e[pad_name][j] = Text(game::input::input_task::kPadDescriptions[j]);
+    const game::Var* maps[] = {&pad_name0, &pad_name1, &pad_name2, &pad_name9};
     for (int32_t m = 0; m < 4; ++m) {
         const game::input::input_task::FrameMap& map = game::input::input_task::kFrameMaps[m];
         for (int32_t j = 0; j < map.frames; ++j)
@@ -388,48 +388,48 @@ void FillPadTables(Ev& e) {
 }
 
 void RecognisePad(Ev& e) {
-    const int32_t slots = static_cast<int32_t>(InputNumber(e.call(f_gamepad_get_device_count)));
+    const int32_t slots = static_cast<int32_t>(InputNumber(e.call(fn_gamepad_get_device_count)));
     for (int32_t i = 0; i < slots; ++i) {
-        const ScriptValue description = e.call(f_gamepad_get_description, i);
+        const ScriptValue description = e.call(fn_gamepad_get_description, i);
         for (int32_t j = 0; j < 3; ++j)
-            if (Equal(e[i_pad_name][j], description)) e[i_xinput] = j;
+            if (Equal(e[pad_name][j], description)) e[xinput] = j;
     }
-    if (ConsoleMode()) e[i_xinput] = 9;
+    if (ConsoleMode()) e[xinput] = 9;
     struct Kind {
         double xinput;
         double sprite;
         const game::Var* map;
     };
     const Kind kinds[] = {
-        {0, 797, &i_pad_name0}, {1, 798, &i_pad_name1}, {2, 797, &i_pad_name2}, {9, 799, &i_pad_name9}};
+        {0, 797, &pad_name0}, {1, 798, &pad_name1}, {2, 797, &pad_name2}, {9, 799, &pad_name9}};
     for (const Kind& k : kinds) {
-        if (!Equal(e[i_xinput], Real(k.xinput))) continue;
-        e[i_extra_font] = k.sprite;
-        e[i_pnx] = e[*k.map];
+        if (!Equal(e[xinput], Real(k.xinput))) continue;
+        e[extra_font] = k.sprite;
+        e[pnx] = e[*k.map];
     }
 }
 
 // --- the Step's phases -----------------------------------------------------------
 
 void DebugKeys(Ev& e) {
-    if (!global[g_debugmode]) return;
-    if (e.call(f_keyboard_check, 49)) global[g_experience] = global[g_experience].value() + 100;
-    if (e.call(f_keyboard_check, 50)) global[g_gold] = global[g_gold].value() + 100000;
-    if (e.call(f_keyboard_check_pressed, 51) && Exists(e.self, e.other, obj_scroll)) {
-        const bool on = Equal(OtherValue(obj_scroll, o_scroll_mode), Real(1));
-        e.of(obj_scroll)[o_scroll_mode] = on ? 0 : 1;
+    if (!global[debugmode]) return;
+    if (e.call(fn_keyboard_check, 49)) global[experience] = global[experience].value() + 100;
+    if (e.call(fn_keyboard_check, 50)) global[gold] = global[gold].value() + 100000;
+    if (e.call(fn_keyboard_check_pressed, 51) && Exists(e.self, e.other, obj_scroll)) {
+        const bool on = Equal(OtherValue(obj_scroll, scroll_mode), Real(1));
+        e.of(obj_scroll)[scroll_mode] = on ? 0 : 1;
     }
 }
 
 void ReadPads(Ev& e) {
     const bool console = ConsoleMode();
-    const int32_t total = static_cast<int32_t>(InputNumber(e[i_total_device]));
+    const int32_t total = static_cast<int32_t>(InputNumber(e[total_device]));
     for (int32_t k = 0; k < total; ++k) {
-        const ScriptValue pad = global[g_gp][k];
-        const ScriptValue v = e.call(f_gamepad_axis_value, pad, kGpAxisLV);
+        const ScriptValue pad = global[gp][k];
+        const ScriptValue v = e.call(fn_gamepad_axis_value, pad, kGpAxisLV);
         if (!Less(v, Real(0.5))) e[g_inputs[kDown].state] = 1;
         if (!Less(Real(-0.5), v)) e[g_inputs[kUp].state] = 1;
-        const ScriptValue h = e.call(f_gamepad_axis_value, pad, kGpAxisLH);
+        const ScriptValue h = e.call(fn_gamepad_axis_value, pad, kGpAxisLH);
         if (!Less(h, Real(0.5))) e[g_inputs[kRight].state] = 1;
         if (!Less(Real(-0.5), h)) e[g_inputs[kLeft].state] = 1;
         const struct {
@@ -437,27 +437,27 @@ void ReadPads(Ev& e) {
             int32_t input;
         } dpad[] = {{kGpPadD, kDown}, {kGpPadU, kUp}, {kGpPadR, kRight}, {kGpPadL, kLeft}};
         for (const auto& d : dpad)
-            if (e.call(f_gamepad_button_check, pad, d.code)) e[g_inputs[d.input].state] = 1;
+            if (e.call(fn_gamepad_button_check, pad, d.code)) e[g_inputs[d.input].state] = 1;
         for (int32_t a = 0; a < kInputCount - 4; ++a) {
-            if (!e.call(f_gamepad_button_check, pad, e[i_button][a])) continue;
+            if (!e.call(fn_gamepad_button_check, pad, e[button][a])) continue;
             e[g_inputs[a + 4].state] = 1;
-            if (!console) e[i_focus_pad] = pad;
+            if (!console) e[focus_pad] = pad;
         }
     }
 }
 
 void ReadKeyboard(Ev& e) {
-    if (!e.call(f_keyboard_check, kVkAnyKey)) return;
+    if (!e.call(fn_keyboard_check, kVkAnyKey)) return;
     for (int32_t i = 0; i < kInputCount; ++i)
-        if (e.call(f_keyboard_check, e[i_key][i])) e[g_inputs[i].state] = 1;
+        if (e.call(fn_keyboard_check, e[key][i])) e[g_inputs[i].state] = 1;
 }
 
 void CountHolds(Ev& e) {
-    e[i_press_any_button] = 0;
+    e[press_any_button] = 0;
     for (const InputCells& in : g_inputs)
         if (e[in.state]) {
             e[in.count] = e[in.count].value() + 1;
-            e[i_press_any_button] = 1;
+            e[press_any_button] = 1;
         }
     for (const InputCells& in : g_inputs)
         if (e[in.menu]) e[in.menuCount] = e[in.menuCount].value() + 1;
@@ -471,115 +471,112 @@ void CountHolds(Ev& e) {
 // objects, and the first-step markers.
 void RunPause(Ev& e) {
     const InputCells& key = g_inputs[kPauseInput];
-    if (!e[i_ignore_A]) {
-        if (!e[key.state]) e[i_pause_off] = e[i_pause_off].value() + 1;
+    if (!e[ignore_A]) {
+        if (!e[key.state]) e[pause_off] = e[pause_off].value() + 1;
     } else {
-        e[i_pause_off] = 0;
+        e[pause_off] = 0;
     }
 
-    if (Exists(e.self, e.other, obj_textbox) && !Equal(OtherValue(obj_textbox, o_format_temp), Real(5)))
-        e[i_pause_textbox] = 1;
-    if (e[i_pause_textbox]) e[key.count] = 0;
-    if (e[i_pause_textbox] && !e[key.state]) e[i_pause_textbox] = 0;
+    if (Exists(e.self, e.other, obj_textbox) && !Equal(OtherValue(obj_textbox, format_temp), Real(5)))
+        e[pause_textbox] = 1;
+    if (e[pause_textbox]) e[key.count] = 0;
+    if (e[pause_textbox] && !e[key.state]) e[pause_textbox] = 0;
 
-    if (!e[i_outpause]) {
-        const bool asked = (Equal(e[key.count], Real(1)) && Less(Real(5), e[i_pause_off])) || e[i_outresume];
+    if (!e[outpause]) {
+        const bool asked = (Equal(e[key.count], Real(1)) && Less(Real(5), e[pause_off])) || e[outresume];
         if (asked && Exists(e.self, e.other, obj_gauge) && !Exists(e.self, e.other, obj_config_system) &&
             !Exists(e.self, e.other, obj_game_setting_system) &&
-            !(Exists(e.self, e.other, obj_scroll) && Truthy(OtherValue(obj_scroll, o_ui_off)))) {
-            e[i_pauserelease] = 1;
-            e[i_pause] = Truthy(e[i_pause]) ? 0 : 1;
-            const int32_t sound = Truthy(e[i_pause]) ? kSoundPause : kSoundUnpause;
-            e.callIfPresent(f_audio_play_sound, sound, 10, 0);
+            !(Exists(e.self, e.other, obj_scroll) && Truthy(OtherValue(obj_scroll, ui_off)))) {
+            e[pauserelease] = 1;
+            e[pause_] = Truthy(e[pause_]) ? 0 : 1;
+            const int32_t sound = Truthy(e[pause_]) ? kSoundPause : kSoundUnpause;
+            e.callIfPresent(fn_audio_play_sound, sound, 10, 0);
         }
-        e[i_outresume] = 0;
-        e[i_pauserelease] = 0;
+        e[outresume] = 0;
+        e[pauserelease] = 0;
     }
 
-    const bool requested = Truthy(e[i_outpause]);
-    if (requested && Less(e[i_outpause_count], Real(2)))
-        e[i_outpause_count] = e[i_outpause_count].value() + 1;
-    if (!requested && Less(Real(0), e[i_outpause_count]))
-        e[i_outpause_count] = e[i_outpause_count].value() - 1;
-    if (Equal(e[i_outpause_count], Real(1))) e[i_pause] = requested ? 1 : 0;
+    const bool requested = Truthy(e[outpause]);
+    if (requested && Less(e[outpause_count], Real(2))) e[outpause_count] = e[outpause_count].value() + 1;
+    if (!requested && Less(Real(0), e[outpause_count])) e[outpause_count] = e[outpause_count].value() - 1;
+    if (Equal(e[outpause_count], Real(1))) e[pause_] = requested ? 1 : 0;
 
-    if (e[i_pause]) {
-        e[i_pauseon] = e[i_pauseon].value() + 1;
-        e[i_resume] = 0;
+    if (e[pause_]) {
+        e[pauseon] = e[pauseon].value() + 1;
+        e[resume] = 0;
     } else {
-        e[i_resume] = e[i_resume].value() + 1;
-        e[i_pauseon] = 0;
+        e[resume] = e[resume].value() + 1;
+        e[pauseon] = 0;
     }
 }
 
 // The knock-back and dialogue blocks; true when a block ended the step.
 void RunBlocks(Ev& e) {
     if (!Exists(e.self, e.other, obj_player)) return;
-    if (Truthy(OtherValue(obj_player, o_knock_back)) || Truthy(OtherValue(obj_player, o_destroy))) {
+    if (Truthy(OtherValue(obj_player, knock_back)) || Truthy(OtherValue(obj_player, destroy))) {
         ClearStatesAndCounters(e, true);
         return;
     }
     if (!Exists(e.self, e.other, obj_textbox)) return;
-    const ScriptValue type = e.call(f_string_char_at, OtherValue(obj_textbox, o_stringserial_H), 2);
+    const ScriptValue type = e.call(fn_string_char_at, OtherValue(obj_textbox, stringserial_H), 2);
     if (!Equal(type, Text("r"))) ClearStatesAndCounters(e, false);
 }
 
 // --- the End Step's jobs ---------------------------------------------------------
 
 void SendAchievements(Ev& e) {
-    const double pending = InputNumber(e[i_ach_len]);
+    const double pending = InputNumber(e[ach_len]);
     if (pending < 1) return;
-    e[i_ach_count] = e[i_ach_count].value() + 1;
+    e[ach_count] = e[ach_count].value() + 1;
     // The oldest waiting id; the queue never holds fewer entries than wait,
     // but a count written by hand past its end must not read past it.
     const int32_t oldest = static_cast<int32_t>(pending) - 1;
-    if (oldest < game::ArrayLength(global[g_steam_ach])) {
-        const ScriptValue id = global[g_steam_ach][oldest];
-        if (!e.call(f_steam_get_achievement, id)) e.call(f_steam_set_achievement, id);
+    if (oldest < game::ArrayLength(global[steam_ach])) {
+        const ScriptValue id = global[steam_ach][oldest];
+        if (!e.call(fn_steam_get_achievement, id)) e.call(fn_steam_set_achievement, id);
     }
-    if (Less(e[i_ach_count], Real(kAchievementTurn))) return;
-    e[i_ach_len] = e[i_ach_len].value() - 1;
-    e[i_ach_count] = 0;
+    if (Less(e[ach_count], Real(kAchievementTurn))) return;
+    e[ach_len] = e[ach_len].value() - 1;
+    e[ach_count] = 0;
     int32_t held = 0;
     for (int32_t i = 1; i <= 21; ++i) {
-        const ScriptValue two = e.script(vsl_Script_string_right, Text("0") + e.call(f_string, i), 2);
-        if (e.call(f_steam_get_achievement, Text("korimo_") + two)) ++held;
+        const ScriptValue two = e.script(vsl_Script_string_right, Text("0") + e.call(fn_string, i), 2);
+        if (e.call(fn_steam_get_achievement, Text("korimo_") + two)) ++held;
     }
-    if (held == 21) e.call(f_steam_set_achievement, "korimo_22");
+    if (held == 21) e.call(fn_steam_set_achievement, "korimo_22");
 }
 
 void AnswerScreenshot(Ev& e) {
-    if (!e.call(f_steam_is_screenshot_requested)) return;
-    const ScriptValue name = Text("Tarnwick_") + e.call(f_string, global[g_scrn_num]) + Text(".png");
-    e.callIfPresent(f_screen_save, name);
-    e.call(f_steam_send_screenshot, name, e.call(f_window_get_width), e.call(f_window_get_height));
-    global[g_scrn_num] = global[g_scrn_num].value() + 1;
+    if (!e.call(fn_steam_is_screenshot_requested)) return;
+    const ScriptValue name = Text("Tarnwick_") + e.call(fn_string, global[scrn_num]) + Text(".png");
+    e.callIfPresent(fn_screen_save, name);
+    e.call(fn_steam_send_screenshot, name, e.call(fn_window_get_width), e.call(fn_window_get_height));
+    global[scrn_num] = global[scrn_num].value() + 1;
 }
 
 void DriveRumble(Ev& e) {
-    const bool vibrate = Truthy(global[g_vibrate]);
+    const bool vibrate_ = Truthy(global[vibrate]);
     if (!ConsoleMode()) {
-        if (e[i_gpd_shake]) e[i_gpd_shake_count] = e[i_gpd_shake_count].value() - 1;
-        if (!Equal(e[i_focus_pad], Real(-1)) && vibrate)
-            e.call(f_gamepad_set_vibration, e[i_focus_pad], e[i_gpd_shake_l_size], e[i_gpd_shake_r_size]);
-        if (!Less(Real(kRumbleTail), e[i_gpd_shake_count]))
-            for (const game::Var* v :
-                 {&i_gpd_shake, &i_gpd_shake_count, &i_gpd_shake_l_size, &i_gpd_shake_r_size})
+        if (e[gpd_shake]) e[gpd_shake_count] = e[gpd_shake_count].value() - 1;
+        if (!Equal(e[focus_pad], Real(-1)) && vibrate_)
+            e.call(fn_gamepad_set_vibration, e[focus_pad], e[gpd_shake_l_size], e[gpd_shake_r_size]);
+        if (!Less(Real(kRumbleTail), e[gpd_shake_count]))
+            for (const game::Var* v : {&gpd_shake, &gpd_shake_count, &gpd_shake_l_size, &gpd_shake_r_size})
                 e[*v] = 0;
         return;
     }
     for (int32_t i = 0; i < kConsolePadSlots; ++i)
-        if (!e.call(f_switch_controller_is_at_rest, i)) e[i_focus_pad] = i;
-    if (e[i_swc_shake]) {
-        if (!Equal(e[i_focus_pad], Real(-1)) && vibrate)
+        if (!e.call(fn_switch_controller_is_at_rest, i)) e[focus_pad] = i;
+    if (e[swc_shake]) {
+        if (!Equal(e[focus_pad], Real(-1)) && vibrate_)
             for (double motor : {0.0, 1.0})
-                e.call(f_switch_controller_vibrate_hd, e[i_focus_pad], motor, e[i_swc_shake_size],
-                       e[i_swc_shake_min], e[i_swc_shake_size], e[i_swc_shake_max]);
-        e[i_swc_shake_count] = e[i_swc_shake_count].value() - 1;
+                e.call(fn_switch_controller_vibrate_hd, e[focus_pad], motor, e[swc_shake_size],
+                       e[swc_shake_min], e[swc_shake_size], e[swc_shake_max]);
+        e[swc_shake_count] = e[swc_shake_count].value() - 1;
     }
-    if (!Less(Real(kRumbleTail), e[i_swc_shake_count])) {
-        e[i_swc_shake] = 0;
-        e[i_swc_shake_count] = 0;
+    if (!Less(Real(kRumbleTail), e[swc_shake_count])) {
+        e[swc_shake] = 0;
+        e[swc_shake_count] = 0;
     }
 }
 
@@ -592,8 +589,8 @@ ScriptValue Cursor(CInstance*, CInstance*, const game::Var& var) {
 }
 
 void EndCatch(bool caught) {
-    SetOf(obj_config_c, o_changebutton, Real(0));
-    if (caught) SetOf(obj_config_c, o_config_out, Real(1));
+    SetOf(obj_config_c, changebutton, Real(0));
+    if (caught) SetOf(obj_config_c, config_out, Real(1));
 }
 
 bool Fresh(Ev& e, int32_t input) {
@@ -615,8 +612,8 @@ void StepSetting(Ev& e, const game::Var& var, double last) {
 void StepVolume(Ev& e) {
     const bool right = Truthy(e[g_inputs[kRight].menu]);
     const bool left = Truthy(e[g_inputs[kLeft].menu]);
-    double press = InputNumber(Cursor(e.self, nullptr, o_volume_keypress));
-    double volume = InputNumber(Cursor(e.self, nullptr, o_volume_temp));
+    double press = InputNumber(Cursor(e.self, nullptr, volume_keypress));
+    double volume = InputNumber(Cursor(e.self, nullptr, volume_temp));
     if (right) {
         if (press < 0) press = 0;
         press += 1;
@@ -632,41 +629,41 @@ void StepVolume(Ev& e) {
     if (!right && !left) press = 0;
     if (volume >= 100) volume = 100;
     if (volume <= 0) volume = 0;
-    e.of(obj_config_c)[o_volume_keypress] = press;
-    e.of(obj_config_c)[o_volume_temp] = volume;
+    e.of(obj_config_c)[volume_keypress] = press;
+    e.of(obj_config_c)[volume_temp] = volume;
 }
 
 // The console's settings rows edit the cursor object's copies of the
 // language, the volume and the vibration; a fresh confirm ends the edit.
 void EditConsoleSetting(Ev& e, int32_t row) {
     if (row == 0) {
-        const int32_t languages = game::ArrayLength(global[g_lang]);
-        StepSetting(e, o_language_temp, languages - 1);
+        const int32_t languages = game::ArrayLength(global[lang]);
+        StepSetting(e, language_temp, languages - 1);
     } else if (row == 1) {
         StepVolume(e);
     } else {
-        StepSetting(e, o_vibrate_temp, 1);
+        StepSetting(e, vibrate_temp, 1);
     }
     if (Fresh(e, static_cast<int32_t>(kConfirmInput))) {
         EndCatch(true);
-        e[i_change_set_mode] = 0;
+        e[change_set_mode] = 0;
     }
 }
 
 // The armed row takes the pad button held last; a direction row cannot
 // hold a pad button and only stops waiting.
 void CatchPadButton(Ev& e) {
-    const int32_t total = static_cast<int32_t>(InputNumber(e[i_total_device]));
+    const int32_t total = static_cast<int32_t>(InputNumber(e[total_device]));
     for (int32_t k = 0; k < total; ++k) {
-        const ScriptValue pad = global[g_gp][k];
-        const int32_t buttons = static_cast<int32_t>(InputNumber(e.call(f_gamepad_button_count, pad)));
+        const ScriptValue pad = global[gp][k];
+        const int32_t buttons = static_cast<int32_t>(InputNumber(e.call(fn_gamepad_button_count, pad)));
         for (int32_t b = 0; b < buttons; ++b) {
-            if (!e.call(f_gamepad_button_check, pad, b)) continue;
+            if (!e.call(fn_gamepad_button_check, pad, b)) continue;
             double code = 0;
             for (int32_t i = 0; i < game::input::input_task::kNamedButtons; ++i)
-                if (e.call(f_gamepad_button_check, pad, e[i_buttonallay][i]))
-                    code = InputNumber(e[i_buttonallay][i]);
-            const double row = InputNumber(Cursor(e.self, e.other, o_config_V));
+                if (e.call(fn_gamepad_button_check, pad, e[buttonallay][i]))
+                    code = InputNumber(e[buttonallay][i]);
+            const double row = InputNumber(Cursor(e.self, e.other, config_V));
             if (row <= 3) {
                 // On the console the first three rows are settings; the
                 // fourth only waits.
@@ -675,12 +672,12 @@ void CatchPadButton(Ev& e) {
                     continue;
                 }
                 EndCatch(false);
-                e[i_change_set_mode] = 0;
+                e[change_set_mode] = 0;
                 continue;
             }
-            e[i_temp_button][static_cast<int32_t>(row) - 4] = code != 0 ? code : b;
+            e[temp_button][static_cast<int32_t>(row) - 4] = code != 0 ? code : b;
             EndCatch(true);
-            e[i_change_set_mode] = 0;
+            e[change_set_mode] = 0;
         }
     }
 }
@@ -688,19 +685,19 @@ void CatchPadButton(Ev& e) {
 // The armed row takes the key pressed last, shown by its name when it has
 // one and by the character it typed otherwise.
 void CatchKey(Ev& e) {
-    if (!e.call(f_keyboard_check, kVkAnyKey)) return;
-    const int32_t row = static_cast<int32_t>(InputNumber(Cursor(e.self, e.other, o_config_V)));
+    if (!e.call(fn_keyboard_check, kVkAnyKey)) return;
+    const int32_t row = static_cast<int32_t>(InputNumber(Cursor(e.self, e.other, config_V)));
     if (row < 0 || row >= kInputCount) return;
-    e[i_temp_key][row] = e[b_keyboard_lastkey];
-    e[i_temp_keychar][row] = e[b_keyboard_lastchar];
-    const ScriptValue typed = e.call(f_string, e[i_temp_key][row]);
+    e[temp_key][row] = e[bv_keyboard_lastkey];
+    e[temp_keychar][row] = e[bv_keyboard_lastchar];
+    const ScriptValue typed = e.call(fn_string, e[temp_key][row]);
     const int32_t rows = static_cast<int32_t>(sizeof game::input::input_task::kKeyNames /
                                               sizeof game::input::input_task::kKeyNames[0]);
     for (int32_t j = 0; j < rows; ++j)
-        if (Equal(e.call(f_string, e[i_keyname][j * ARRAY_INDEX_ROW_STRIDE]), typed))
-            e[i_temp_keychar][row] = e[i_keyname][j * ARRAY_INDEX_ROW_STRIDE + 1];
+        if (Equal(e.call(fn_string, e[keyname][j * ARRAY_INDEX_ROW_STRIDE]), typed))
+            e[temp_keychar][row] = e[keyname][j * ARRAY_INDEX_ROW_STRIDE + 1];
     EndCatch(true);
-    e[i_change_set_mode] = 0;
+    e[change_set_mode] = 0;
 }
 
 void CopyBindings(Ev& e, const game::Var& buttonFrom, const game::Var& keyFrom, const game::Var& charFrom,
@@ -716,14 +713,14 @@ void CopyBindings(Ev& e, const game::Var& buttonFrom, const game::Var& keyFrom, 
 void LoadDefaultLayout(Ev& e) {
     const bool console = ConsoleMode();
     for (int32_t i = 0; i < kInputCount; ++i) {
-        e[i_temp_key][i] = kActions[i].key;
-        e[i_temp_keychar][i] = Text(kActions[i].character);
+        e[temp_key][i] = kActions[i].key;
+        e[temp_keychar][i] = Text(kActions[i].character);
     }
     for (int32_t a = 0; a < kInputCount - 4; ++a) {
         double pad = kActions[a + 4].pad;
         if (console && a == 5) pad = kActions[10].pad;
         if (console && a == 6) pad = kActions[9].pad;
-        e[i_temp_button][a] = pad;
+        e[temp_button][a] = pad;
     }
 }
 
@@ -733,12 +730,12 @@ bool PadChord(Ev& e, double with, double without) {
     if (!ConsoleMode()) return false;
     const double needed[] = {with, 32773, 32774};
     bool held[3] = {}, other_held = false;
-    const int32_t total = static_cast<int32_t>(InputNumber(e[i_total_device]));
+    const int32_t total = static_cast<int32_t>(InputNumber(e[total_device]));
     for (int32_t k = 0; k < total; ++k) {
-        const ScriptValue pad = global[g_gp][k];
+        const ScriptValue pad = global[gp][k];
         for (int32_t n = 0; n < 3; ++n)
-            if (e.call(f_gamepad_button_check, pad, needed[n])) held[n] = true;
-        if (e.call(f_gamepad_button_check, pad, without)) other_held = true;
+            if (e.call(fn_gamepad_button_check, pad, needed[n])) held[n] = true;
+        if (e.call(fn_gamepad_button_check, pad, without)) other_held = true;
     }
     return held[0] && held[1] && held[2] && !other_held;
 }
@@ -746,53 +743,53 @@ bool PadChord(Ev& e, double with, double without) {
 void RunDefaults(Ev& e) {
     const bool defaultsChord = PadChord(e, 32772, 32770);
     const bool saveChord = PadChord(e, 32770, 32772);
-    if (Equal(e[i_default_on], Real(0)) &&
-        (Truthy(e.call(f_keyboard_check_pressed, kVkF2)) || defaultsChord)) {
-        e[i_default_on] = 1;
+    if (Equal(e[default_on], Real(0)) &&
+        (Truthy(e.call(fn_keyboard_check_pressed, kVkF2)) || defaultsChord)) {
+        e[default_on] = 1;
         LoadDefaultLayout(e);
     }
-    if (Equal(e[i_default_on], Real(1)) && !e.call(f_keyboard_check, kVkF2) && !defaultsChord && !saveChord)
-        e[i_default_on] = 2;
-    if (Equal(e[i_default_on], Real(2)) && (Truthy(e.call(f_keyboard_check_pressed, kVkF2)) || saveChord)) {
-        e[i_default_on] = 3;
-        e.of(obj_config_c)[o_config_V] = kExitRow;
-        e.of(obj_config_c)[o_config_H] = 1;
+    if (Equal(e[default_on], Real(1)) && !e.call(fn_keyboard_check, kVkF2) && !defaultsChord && !saveChord)
+        e[default_on] = 2;
+    if (Equal(e[default_on], Real(2)) && (Truthy(e.call(fn_keyboard_check_pressed, kVkF2)) || saveChord)) {
+        e[default_on] = 3;
+        e.of(obj_config_c)[config_V] = kExitRow;
+        e.of(obj_config_c)[config_H] = 1;
         e[g_inputs[static_cast<int32_t>(kConfirmInput)].menuCount] = 1;
     }
 }
 
 void WriteKeyConfig(Ev& e) {
-    e.call(f_ini_open, "config.ini");
+    e.call(fn_ini_open, "config.ini");
     WriteBindings(e);
-    e.call(f_ini_close);
-    e[i_save_ini] = 0;
+    e.call(fn_ini_close);
+    e[save_ini] = 0;
 }
 
 // The screen phase: opening, arming, applying and writing, the F2 defaults,
 // and play input held silent while the screen is up.
 void RunKeyConfig(Ev& e) {
-    if (!global[g_config]) {
-        e[i_default_on] = 0;
+    if (!global[config]) {
+        e[default_on] = 0;
         return;
     }
-    e[i_configcount] = e[i_configcount].value() + 1;
-    if (Exists(e.self, e.other, obj_config_c) && Truthy(Cursor(e.self, e.other, o_changebutton)) &&
-        !e[i_change_set_mode] && !e[i_press_any_button])
-        e[i_change_set_mode] = 1;
-    if (Equal(e[i_configcount], Real(1))) {
-        const ScriptValue camera = e[b_view_camera][0];
-        const ScriptValue vx = e.call(f_camera_get_view_x, camera);
-        const ScriptValue vy = e.call(f_camera_get_view_y, camera);
-        e.call(f_instance_create_depth, vx + 320, vy + 180, 0, obj_config_system);
-        e.call(f_instance_create_depth, vx + 320, vy + 52, -1, obj_config_c);
-        CopyBindings(e, i_button, i_key, i_keychar, i_temp_button, i_temp_key, i_temp_keychar);
+    e[configcount] = e[configcount].value() + 1;
+    if (Exists(e.self, e.other, obj_config_c) && Truthy(Cursor(e.self, e.other, changebutton)) &&
+        !e[change_set_mode] && !e[press_any_button])
+        e[change_set_mode] = 1;
+    if (Equal(e[configcount], Real(1))) {
+        const ScriptValue camera = e[bv_view_camera][0];
+        const ScriptValue vx = e.call(fn_camera_get_view_x, camera);
+        const ScriptValue vy = e.call(fn_camera_get_view_y, camera);
+        e.call(fn_instance_create_depth, vx + 320, vy + 180, 0, obj_config_system);
+        e.call(fn_instance_create_depth, vx + 320, vy + 52, -1, obj_config_c);
+        CopyBindings(e, button, key, keychar, temp_button, temp_key, temp_keychar);
     }
-    if (e[i_save_layout]) {
-        CopyBindings(e, i_temp_button, i_temp_key, i_temp_keychar, i_button, i_key, i_keychar);
-        e[i_save_layout] = 0;
-        e[i_save_ini] = 1;
+    if (e[save_layout]) {
+        CopyBindings(e, temp_button, temp_key, temp_keychar, button, key, keychar);
+        e[save_layout] = 0;
+        e[save_ini] = 1;
     }
-    if (e[i_save_ini]) WriteKeyConfig(e);
+    if (e[save_ini]) WriteKeyConfig(e);
     RunDefaults(e);
     ClearStatesAndCounters(e, false);
 }
@@ -808,32 +805,32 @@ void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other) {
     using namespace game::input::input_task;
     CFrame frame(__func__);
     frame.Line(1);
-    e.call(f_game_set_speed, 60, 0);
+    e.call(fn_game_set_speed, 60, 0);
     frame.Line(2);
-    global[g_config] = 0;
-    for (const game::Var* v : {&i_configcount, &i_press_any_button, &i_change_set_mode, &i_total_device})
+    global[config] = 0;
+    for (const game::Var* v : {&configcount, &press_any_button, &change_set_mode, &total_device})
         e[*v] = 0;
     frame.Line(3);
-    e.call(f_ini_open, "config.ini");
+    e.call(fn_ini_open, "config.ini");
     frame.Line(4);
-    global[g_sound] = e.call(f_ini_read_real, "sound", "master_gain", 50);
-    e.callIfPresent(f_audio_master_gain, global[g_sound].value() * 0.01);
+    global[sound] = e.call(fn_ini_read_real, "sound", "master_gain", 50);
+    e.callIfPresent(fn_audio_master_gain, global[sound].value() * 0.01);
     frame.Line(5);
-    global[g_gp] = game::ArrayLiteral({});
+    global[gp] = game::ArrayLiteral({});
     int32_t k = 0;
-    const double slots = InputNumber(e.call(f_gamepad_get_device_count));
+    const double slots = InputNumber(e.call(fn_gamepad_get_device_count));
     for (int32_t i = 0; i < slots; ++i) {
-        if (!e.call(f_gamepad_is_connected, i)) continue;
-        global[g_gp][k++] = i;
-        e[i_total_device] = e[i_total_device].value() + 1;
+        if (!e.call(fn_gamepad_is_connected, i)) continue;
+        global[gp][k++] = i;
+        e[total_device] = e[total_device].value() + 1;
     }
     frame.Line(6);
-    global[g_vibrate] = e.call(f_ini_read_real, "gamepad", "vibrate", 1);
+    global[vibrate] = e.call(fn_ini_read_real, "gamepad", "vibrate", 1);
     frame.Line(7);
     for (int32_t i = 0; i < game::input::input_task::kNamedButtons; ++i)
-        e[i_buttonallay][i] = game::input::input_task::kFirstNamedButton + i;
+        e[buttonallay][i] = game::input::input_task::kFirstNamedButton + i;
     frame.Line(8);
-    FillButtonNames(e, Truthy(global[g_steam_china]) ? 1 : 0);
+    FillButtonNames(e, Truthy(global[steam_china]) ? 1 : 0);
     frame.Line(9);
     ReadBindings(e);
     frame.Line(12);
@@ -845,22 +842,22 @@ void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other) {
     frame.Line(13);
     FillActionNames(e);
     frame.Line(14);
-    e[i_config_txt] = e.script(vsl_Script_array_find, global[g_txt], "+config00");
+    e[config_txt] = e.script(vsl_Script_array_find, global[txt], "+config00");
     frame.Line(15);
     FillKeyNames(e);
     frame.Line(16);
     WriteBindings(e);
-    e.call(f_ini_write_real, "sound", "master_gain", global[g_sound]);
-    e.call(f_ini_close);
+    e.call(fn_ini_write_real, "sound", "master_gain", global[sound]);
+    e.call(fn_ini_close);
     frame.Line(17);
     for (int32_t a = 0; a < kInputCount - 4; ++a)
-        e[i_temp_button][a] = e[i_button][a];
+        e[temp_button][a] = e[button][a];
     for (int32_t i = 0; i < kInputCount; ++i) {
-        e[i_temp_key][i] = e[i_key][i];
-        e[i_temp_keychar][i] = e[i_keychar][i];
+        e[temp_key][i] = e[key][i];
+        e[temp_keychar][i] = e[keychar][i];
     }
-    for (const game::Var* v : {&i_save_layout, &i_save_ini, &i_pause, &i_pauseon, &i_resume, &i_pauserelease,
-                               &i_outpause, &i_outpause_count, &i_pause_textbox, &i_ignore_A})
+    for (const game::Var* v : {&save_layout, &save_ini, &pause_, &pauseon, &resume, &pauserelease, &outpause,
+                               &outpause_count, &pause_textbox, &ignore_A})
         e[*v] = 0;
     frame.Line(18);
     for (const InputCells& in : g_inputs) {
@@ -868,34 +865,34 @@ void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other) {
         e[in.menuCount] = 2;
     }
     frame.Line(19);
-    e[i_outresume] = 0;
-    e[b_depth] = -2200;
-    e[i_default_on] = 0;
+    e[outresume] = 0;
+    e[bv_depth] = -2200;
+    e[default_on] = 0;
     frame.Line(20);
     FillPadTables(e);
-    for (const game::Var* v : {&i_pnx, &i_xinput, &i_extra_font})
+    for (const game::Var* v : {&pnx, &xinput, &extra_font})
         e[*v] = -1;
     frame.Line(21);
     RecognisePad(e);
     frame.Line(24);
-    e[i_ach_count] = 0;
-    e[i_ach_len] = 0;
+    e[ach_count] = 0;
+    e[ach_len] = 0;
     frame.Line(25);
-    if (!Equal(e[b_room], Real(kKeyConfigRoom))) e.callIfPresent(f_draw_texture_flush);
+    if (!Equal(e[bv_room], Real(kKeyConfigRoom))) e.callIfPresent(fn_draw_texture_flush);
     frame.Line(26);
     if (ConsoleMode()) FillButtonNames(e, 2);
     frame.Line(27);
-    e[i_pause_off] = 0;
-    e[i_focus_pad] = -1;
-    e[i_swc_shake] = 0;
-    e[i_swc_shake_count] = 0;
-    e[i_swc_shake_size] = 1;
-    e[i_swc_shake_min] = 160;
-    e[i_swc_shake_max] = 320;
-    e[i_gpd_shake] = 1;
-    e[i_gpd_shake_count] = 0;
-    e[i_gpd_shake_l_size] = 0;
-    e[i_gpd_shake_r_size] = 0;
+    e[pause_off] = 0;
+    e[focus_pad] = -1;
+    e[swc_shake] = 0;
+    e[swc_shake_count] = 0;
+    e[swc_shake_size] = 1;
+    e[swc_shake_min] = 160;
+    e[swc_shake_max] = 320;
+    e[gpd_shake] = 1;
+    e[gpd_shake_count] = 0;
+    e[gpd_shake_l_size] = 0;
+    e[gpd_shake_r_size] = 0;
 }
 
 // Each step: keyboard and pads become the thirteen button states with their
@@ -913,16 +910,16 @@ void vsl_Object_input_task_Step_0(CInstance* self, CInstance* other) {
     frame.Line(3);
     ReadPads(e);
     frame.Line(4);
-    if (e[i_change_set_mode]) CatchPadButton(e);
+    if (e[change_set_mode]) CatchPadButton(e);
     frame.Line(5);
     ReadKeyboard(e);
     frame.Line(6);
-    if (e[i_change_set_mode]) CatchKey(e);
+    if (e[change_set_mode]) CatchKey(e);
     frame.Line(7);
     for (const InputCells& in : g_inputs)
         e[in.menu] = Truthy(e[in.state]) ? 1 : 0;
     frame.Line(8);
-    if (e[i_ignore_A]) {
+    if (e[ignore_A]) {
         SetAllStates(e, 0);
         for (const InputCells& in : g_inputs)
             e[in.state] = e[in.scripted];
@@ -949,7 +946,7 @@ void vsl_Object_input_task_Step_2(CInstance* self, CInstance* other) {
     using namespace game::input::input_task;
     CFrame frame(__func__);
     frame.Line(1);
-    if (global[g_steam_api]) {
+    if (global[steam_api]) {
         SendAchievements(e);
         frame.Line(2);
         AnswerScreenshot(e);
@@ -964,5 +961,5 @@ void vsl_Object_input_task_PreCreate_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     using namespace game::input::input_task;
     CFrame frame(__func__);
-    e.call(f_event_inherited);
+    e.call(fn_event_inherited);
 }

@@ -25,41 +25,41 @@ constexpr double kHelpGlyphAdvance = 26;
 constexpr int32_t kConfirmAction = 5; // action 5 (confirm)
 constexpr int32_t kConfirmRow = 9;    // its row
 
-game::Var d_actionname("actionname");
-game::Var d_temp_key("temp_key");
-game::Var d_temp_keychar("temp_keychar");
-game::Var d_temp_button("temp_button");
-game::Var d_button("button");
-game::Var d_key("key");
-game::Var d_keychar("keychar");
-game::Var d_keyname("keyname");
-game::Var d_xinput("xinput");
-game::Var d_pnx("pnx");
-game::Var d_extra_font("extra_font");
-game::Var d_config_txt("config_txt");
-game::Var d_default_on("default_on");
-game::Var d_config_V("config_V");
-game::Var d_changebutton("changebutton");
-game::Var dg_config("config");
-game::Var dg_OS("OS");
-game::Var dg_steam_china("steam_china");
-game::Var dg_font0x("font0x");
-game::Var dg_font7("font7");
-game::Var dg_txt("txt");
-game::BuiltinVar d_x("x");
-game::BuiltinVar d_y("y");
+game::Var actionname("actionname");
+game::Var temp_key("temp_key");
+game::Var temp_keychar("temp_keychar");
+game::Var temp_button("temp_button");
+game::Var button("button");
+game::Var key("key");
+game::Var keychar("keychar");
+game::Var keyname("keyname");
+game::Var xinput("xinput");
+game::Var pnx("pnx");
+game::Var extra_font("extra_font");
+game::Var config_txt("config_txt");
+game::Var default_on("default_on");
+game::Var config_V("config_V");
+game::Var changebutton("changebutton");
+game::Var config("config");
+game::Var OS("OS");
+game::Var steam_china("steam_china");
+game::Var font0x("font0x");
+game::Var font7("font7");
+game::Var txt("txt");
+game::BuiltinVar bv_x("x");
+game::BuiltinVar bv_y("y");
 
-game::Builtin fd_draw_set_color("draw_set_color");
-game::Builtin fd_draw_set_font("draw_set_font");
-game::Builtin fd_draw_set_halign("draw_set_halign");
-game::Builtin fd_draw_text("draw_text");
-game::Builtin fd_draw_text_transformed("draw_text_transformed");
-game::Builtin fd_draw_sprite("draw_sprite");
-game::Builtin fd_string("string");
-game::Builtin fd_string_length("string_length");
-game::Builtin fd_string_char_at("string_char_at");
-game::Builtin fd_string_width("string_width");
-game::Builtin fd_instance_exists("instance_exists");
+game::Builtin fn_draw_set_color("draw_set_color");
+game::Builtin fn_draw_set_font("draw_set_font");
+game::Builtin fn_draw_set_halign("draw_set_halign");
+game::Builtin fn_draw_text("draw_text");
+game::Builtin fn_draw_text_transformed("draw_text_transformed");
+game::Builtin fn_draw_sprite("draw_sprite");
+game::Builtin fn_string("string");
+game::Builtin fn_string_length("string_length");
+game::Builtin fn_string_char_at("string_char_at");
+game::Builtin fn_string_width("string_width");
+game::Builtin fn_instance_exists("instance_exists");
 
 double DrawNumber(const ScriptValue& v) {
     return ScriptValue_ToReal(&v);
@@ -67,11 +67,11 @@ double DrawNumber(const ScriptValue& v) {
 
 void Colour(CInstance* self, CInstance* other, double colour) {
     Ev e(self, other);
-    e.call(fd_draw_set_color, colour);
+    e.call(fn_draw_set_color, colour);
 }
 
 void HalfText(Ev& e, double x, double y, const ScriptValue& text) {
-    e.call(fd_draw_text_transformed, x, y, text, kHalf, kHalf, 0);
+    e.call(fn_draw_text_transformed, x, y, text, kHalf, kHalf, 0);
 }
 
 // A variable of the cursor object; 0 until it has set it.
@@ -84,15 +84,15 @@ ScriptValue CursorValue(const game::Var& var) {
 }
 
 bool Console() {
-    return Equal(GetGlobal(dg_OS), Real(kConsole));
+    return Equal(GetGlobal(OS), Real(kConsole));
 }
 
 // The console's and the Chinese edition's fixed help: the change-layout
 // line, then the defaults (or, once they are loaded, save-and-exit) line.
 void FixedHelp(Ev& e, double X, double Y, const ScriptValue& changeLayout, const char* defaults,
                const char* saveAndExit) {
-    e.call(fd_draw_text, X - 280, Y + 150, changeLayout);
-    const bool loaded = !Less(e[d_default_on], Real(1));
+    e.call(fn_draw_text, X - 280, Y + 150, changeLayout);
+    const bool loaded = !Less(e[default_on], Real(1));
     if (loaded) Colour(e.self, e.other, kRed);
     HalfText(e, X - 280, Y + 164, Text(loaded ? saveAndExit : defaults));
 }
@@ -100,7 +100,7 @@ void FixedHelp(Ev& e, double X, double Y, const ScriptValue& changeLayout, const
 // A line of the text file; a line the file lacks reads as empty, so a short
 // or missing text file leaves the help shorter rather than stopping the game.
 ScriptValue TextLine(int32_t line) {
-    const ScriptValue text = GetGlobal(dg_txt, line);
+    const ScriptValue text = GetGlobal(txt, line);
     return text.Kind() == VALUE_STRING ? text : Text("");
 }
 
@@ -108,45 +108,45 @@ ScriptValue TextLine(int32_t line) {
 // the key's glyph in its text, then the defaults or save prompt in colour,
 // drawn character by character.
 void ComposedHelp(Ev& e, double X, double Y) {
-    const int32_t base = static_cast<int32_t>(DrawNumber(e[d_config_txt]));
-    const bool padKnown = !Less(e[d_xinput], Real(0));
-    const bool loaded = !Less(e[d_default_on], Real(1));
+    const int32_t base = static_cast<int32_t>(DrawNumber(e[config_txt]));
+    const bool padKnown = !Less(e[xinput], Real(0));
+    const bool loaded = !Less(e[default_on], Real(1));
     const ScriptValue first = TextLine(base + 1) + Text(padKnown ? "-①or②  " : "-②  ");
     const ScriptValue second = TextLine(base + (loaded ? 3 : 2)) + Text("-F2KEY");
     const ScriptValue line = first + second;
-    const int32_t firstLength = static_cast<int32_t>(DrawNumber(e.call(fd_string_length, first)));
-    const int32_t length = static_cast<int32_t>(DrawNumber(e.call(fd_string_length, line)));
+    const int32_t firstLength = static_cast<int32_t>(DrawNumber(e.call(fn_string_length, first)));
+    const int32_t length = static_cast<int32_t>(DrawNumber(e.call(fn_string_length, line)));
     double offset = 0;
     for (int32_t i = 1; i <= length; ++i) {
         if (i == firstLength + 1) Colour(e.self, e.other, loaded ? kRed : kOrange);
-        const ScriptValue c = e.call(fd_string_char_at, line, i);
+        const ScriptValue c = e.call(fn_string_char_at, line, i);
         const double x = X - 280 + offset;
         if (Equal(c, Text("①"))) {
-            glyphs::DrawPadGlyph(e.self, e.other, e.self, d_pnx, e[d_extra_font], e[d_button][kConfirmAction],
-                                 x, Y + 151);
+            glyphs::DrawPadGlyph(e.self, e.other, e.self, pnx, e[extra_font], e[button][kConfirmAction], x,
+                                 Y + 151);
             offset += kHelpGlyphAdvance;
         } else if (Equal(c, Text("②"))) {
-            glyphs::DrawKeyGlyph(e.self, e.other, e.self, e[d_key][kConfirmRow], e[d_keychar][kConfirmRow], x,
+            glyphs::DrawKeyGlyph(e.self, e.other, e.self, e[key][kConfirmRow], e[keychar][kConfirmRow], x,
                                  Y + 151);
             offset += kHelpGlyphAdvance;
         } else {
             HalfText(e, x, Y + 154, c);
-            offset += DrawNumber(e.call(fd_string_width, c)) / 2;
+            offset += DrawNumber(e.call(fn_string_width, c)) / 2;
         }
     }
 }
 
 void HelpLine(Ev& e, double X, double Y) {
-    const ScriptValue confirmButton = e[d_button][kConfirmAction];
+    const ScriptValue confirmButton = e[button][kConfirmAction];
     if (Console()) {
         const ScriptValue name = glyphs::PadButtonName(e, e.self, confirmButton, "Button");
         FixedHelp(e, X, Y, Text("Change layout - ") + name, "Default - L & R & X",
                   "Save and Exit - L & R & A");
         return;
     }
-    if (global[dg_steam_china]) {
+    if (global[steam_china]) {
         const ScriptValue name = glyphs::PadButtonName(e, e.self, confirmButton, "Button");
-        FixedHelp(e, X, Y, Text("更改布局 -") + e[d_keychar][kConfirmRow].value() + Text(" 或 ") + name,
+        FixedHelp(e, X, Y, Text("更改布局 -") + e[keychar][kConfirmRow].value() + Text(" 或 ") + name,
                   "默认 - F2键", "保存并离开 - F2键");
         return;
     }
@@ -160,25 +160,24 @@ void Row(CInstance* self, CInstance* other, double X, double Y, int32_t r) {
     Ev e(self, other);
     const double textY = Y - 138 + 22 * r, glyphY = Y - 140 + 22 * r;
     double colour = kWhite;
-    if (Equal(CursorValue(d_config_V), Real(r)))
-        colour = Truthy(CursorValue(d_changebutton)) ? kOrange : kBlack;
+    if (Equal(CursorValue(config_V), Real(r))) colour = Truthy(CursorValue(changebutton)) ? kOrange : kBlack;
     Colour(self, other, colour);
     const bool console = Console();
     if (!console) {
-        HalfText(e, X - 200, textY, e[d_actionname][r]);
-        const ScriptValue code = e.call(fd_string, e[d_temp_key][r]);
+        HalfText(e, X - 200, textY, e[actionname][r]);
+        const ScriptValue code = e.call(fn_string, e[temp_key][r]);
         for (int32_t k = 0; k < kNamedKeyRows; ++k) {
-            if (!Equal(e.call(fd_string, e[d_keyname][k * ARRAY_INDEX_ROW_STRIDE]), code)) continue;
-            HalfText(e, X + 5, textY, e[d_keyname][k * ARRAY_INDEX_ROW_STRIDE + 1]);
-            e.call(fd_draw_sprite, glyphs::kKeySprite, 49 + k, X + 96, glyphY);
+            if (!Equal(e.call(fn_string, e[keyname][k * ARRAY_INDEX_ROW_STRIDE]), code)) continue;
+            HalfText(e, X + 5, textY, e[keyname][k * ARRAY_INDEX_ROW_STRIDE + 1]);
+            e.call(fn_draw_sprite, glyphs::kKeySprite, 49 + k, X + 96, glyphY);
         }
-        const ScriptValue character = e[d_temp_keychar][r];
+        const ScriptValue character = e[temp_keychar][r];
         HalfText(e, X + 5, textY, character);
         glyphs::DrawAlphabetGlyph(e, character, X + 96, glyphY);
     }
     if (r < kFirstActionRow) return;
-    const ScriptValue button = e[d_temp_button][r - kFirstActionRow];
-    const char* word = Truthy(global[dg_steam_china]) ? "按钮" : "Button";
+    const ScriptValue button = e[temp_button][r - kFirstActionRow];
+    const char* word = Truthy(global[steam_china]) ? "按钮" : "Button";
     HalfText(e, X + 133, textY, glyphs::PadButtonName(e, self, button, word));
     glyphs::DrawPadGlyphOfKind(e, self, button, X + 252, glyphY);
 }
@@ -195,9 +194,9 @@ void vsl_Object_input_task_Draw_0(CInstance* self, CInstance* other) {
     frame.Line(1);
     Colour(self, other, kWhite);
     frame.Line(2);
-    e.call(fd_draw_set_font, global[dg_font7]);
+    e.call(fn_draw_set_font, global[font7]);
     frame.Line(3);
-    e.call(fd_draw_set_halign, 0);
+    e.call(fn_draw_set_halign, 0);
     frame.Line(4);
     Colour(self, other, kWhite);
 }
@@ -211,15 +210,15 @@ void vsl_Object_input_task_Draw_74(CInstance* self, CInstance* other) {
     using namespace game::input::input_task_draw;
     CFrame frame(__func__);
     frame.Line(1);
-    if (!global[dg_config]) return;
+    if (!global[config]) return;
     frame.Line(2);
     Colour(self, other, kWhite);
-    e.call(fd_draw_set_font, global[dg_font0x]);
+    e.call(fn_draw_set_font, global[font0x]);
     frame.Line(3);
-    if (!e.call(fd_instance_exists, obj_config_system) || !e.call(fd_instance_exists, obj_config_c)) return;
+    if (!e.call(fn_instance_exists, obj_config_system) || !e.call(fn_instance_exists, obj_config_c)) return;
     frame.Line(4);
-    const double X = DrawNumber(e.of(obj_config_system)[d_x]);
-    const double Y = DrawNumber(e.of(obj_config_system)[d_y]);
+    const double X = DrawNumber(e.of(obj_config_system)[bv_x]);
+    const double Y = DrawNumber(e.of(obj_config_system)[bv_y]);
     frame.Line(5);
     HelpLine(e, X, Y);
     frame.Line(6);

@@ -39,7 +39,7 @@ bool ItSolid(Ev& e, double x, double y) {
 }
 
 void ItRewardFall(Ev& e) {
-    if (Lt(e[it_gravity_C], kItFallCap)) FxAdd(e, it_gravity_C, kItFall);
+    if (Lt(e[gravity_C], kItFallCap)) FxAdd(e, gravity_C, kItFall);
 }
 
 // Out of a wall one pixel at a time against the motion; the wall reflects
@@ -47,10 +47,10 @@ void ItRewardFall(Ev& e) {
 void ItRewardWall(Ev& e) {
     if (ItSolid(e, e[bv_x], e[bv_y])) {
         for (int32_t i = 0; i < kItFreeTries; ++i) {
-            FxAdd(e, bv_x, Gt(e[it_x_velo], 0) ? -1 : 1);
+            FxAdd(e, bv_x, Gt(e[x_velo], 0) ? -1 : 1);
             if (!ItSolid(e, e[bv_x], e[bv_y])) break;
         }
-        e[it_x_velo] = -e[it_x_velo];
+        e[x_velo] = -e[x_velo];
     }
 }
 
@@ -58,7 +58,7 @@ void ItRewardWall(Ev& e) {
 // answers true once they are free.
 bool ItRewardUnstick(Ev& e) {
     for (int32_t i = 0; i < kItFreeTries; ++i) {
-        FxAdd(e, bv_y, Gt(e[it_gravity_C], 0) ? -1 : 1);
+        FxAdd(e, bv_y, Gt(e[gravity_C], 0) ? -1 : 1);
         if (!ItSolid(e, e[bv_x], e[bv_y] + kItFootProbe)) return true;
     }
     return false;
@@ -79,49 +79,49 @@ void ItRewardFloor(Ev& e) {
     ItRewardUnstick(e);
     const double left = ItRewardSlopeDepth(e, -5);
     const double right = ItRewardSlopeDepth(e, 5);
-    const double velo = e[it_x_velo] + right - left;
-    e[it_x_velo] = std::fmin(std::fmax(velo, -5), 5);
-    if (Gt(e[it_gravity_C], 0)) {
-        e[it_gravity_C] *= 0.75;
-        if (Eq(std::floor(random_range(e, 0, 1.999)), 0)) e[it_rot_dir] = -e[it_rot_dir];
+    const double velo = e[x_velo] + right - left;
+    e[x_velo] = std::fmin(std::fmax(velo, -5), 5);
+    if (Gt(e[gravity_C], 0)) {
+        e[gravity_C] *= 0.75;
+        if (Eq(std::floor(random_range(e, 0, 1.999)), 0)) e[rot_dir] = -e[rot_dir];
     }
-    e[it_gravity_C] = -e[it_gravity_C];
-    if (Gt(e[it_gravity_C], -1)) {
+    e[gravity_C] = -e[gravity_C];
+    if (Gt(e[gravity_C], -1)) {
         const double angle = Num(e.script(vsl_Script_dir360, e[bv_image_angle]));
-        e[it_rot_angle] = angle;
-        e[it_gravity_C] = -1.5;
-        e[it_rot_speed] = Lt(angle, 180) ? (290 - angle) / 30 : (70 - angle) / 30;
-        e[it_drop_end] = kItRewardHop;
+        e[rot_angle] = angle;
+        e[gravity_C] = -1.5;
+        e[rot_speed] = Lt(angle, 180) ? (290 - angle) / 30 : (70 - angle) / 30;
+        e[drop_end] = kItRewardHop;
     }
     ItSound(e, kItBounceSound);
 }
 
 // At least 3 degrees a step, in the direction of travel times rot_dir.
 void ItRewardSpin(Ev& e) {
-    double s = e[it_x_velo] * 10;
+    double s = e[x_velo] * 10;
     if (Ge(s, 0) && Lt(s, 3)) s = 3;
     if (Gt(s, -3) && Lt(s, 0)) s = -3;
-    FxAdd(e, bv_image_angle, s * e[it_rot_dir]);
+    FxAdd(e, bv_image_angle, s * e[rot_dir]);
 }
 
 void ItRewardBounce(Ev& e) {
     ItRewardFall(e);
-    e[it_x_velo] *= 0.99;
-    FxAdd(e, bv_x, e[it_x_velo]);
+    e[x_velo] *= 0.99;
+    FxAdd(e, bv_x, e[x_velo]);
     ItRewardWall(e);
-    FxAdd(e, bv_y, e[it_gravity_C]);
+    FxAdd(e, bv_y, e[gravity_C]);
     if (ItSolid(e, e[bv_x], e[bv_y] + kItFootProbe)) ItRewardFloor(e);
     ItRewardSpin(e);
 }
 
 // The last small hop, straight up and down, turning onto its side.
 void ItRewardHop(Ev& e) {
-    FxAdd(e, it_rot_angle, e[it_rot_speed]);
+    FxAdd(e, rot_angle, e[rot_speed]);
     ItRewardFall(e);
-    FxAdd(e, bv_y, e[it_gravity_C]);
-    FxAdd(e, it_test_count, 1);
-    DebugLine(e, Text("test_count=") + e.call(fn_string, e[it_test_count]));
-    if (ItSolid(e, e[bv_x], e[bv_y] + kItFootProbe) && ItRewardUnstick(e)) e[it_drop_end] = kItRewardFinal;
+    FxAdd(e, bv_y, e[gravity_C]);
+    FxAdd(e, test_count, 1);
+    DebugLine(e, Text("test_count=") + e.call(fn_string, e[test_count]));
+    if (ItSolid(e, e[bv_x], e[bv_y] + kItFootProbe) && ItRewardUnstick(e)) e[drop_end] = kItRewardFinal;
 }
 
 } // namespace game::items::NSitem_0_89
@@ -130,16 +130,16 @@ void vsl_Object_NSitem_0_89_Create_0(CInstance* self, CInstance* other) {
     using namespace game::items::NSitem_0_89;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[it_item_number] = 89;
-    e[it_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
-    e[it_x_velo] = 0;
-    e[it_gravity_C] = 0;
-    e[it_drop_end] = kItRewardBouncing;
-    e[it_rot_angle] = 0;
-    e[it_rot_speed] = 0;
-    e[it_rot_dir] = 1;
-    e[it_test_count] = 0;
-    e[it_particle_count] = 0;
+    e[item_number] = 89;
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+    e[x_velo] = 0;
+    e[gravity_C] = 0;
+    e[drop_end] = kItRewardBouncing;
+    e[rot_angle] = 0;
+    e[rot_speed] = 0;
+    e[rot_dir] = 1;
+    e[test_count] = 0;
+    e[particle_count] = 0;
 }
 
 // Bounces and spins until a bounce is too weak, hops onto its side, rests.
@@ -149,13 +149,13 @@ void vsl_Object_NSitem_0_89_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (FxPaused(e)) return;
     e[bv_depth] = kItRewardDepth;
-    const double state = e[it_drop_end];
+    const double state = e[drop_end];
     if (Eq(state, kItRewardBouncing)) {
         ItRewardBounce(e);
     } else if (!Eq(state, kItRewardFinal)) {
         ItRewardHop(e);
     }
-    if (!Eq(e[it_drop_end], kItRewardBouncing)) e[bv_image_angle] = e[it_rot_angle];
+    if (!Eq(e[drop_end], kItRewardBouncing)) e[bv_image_angle] = e[rot_angle];
 }
 
 // Drawn flat with its sparkles near the view; gone once item 89 is owned.
@@ -165,9 +165,9 @@ void vsl_Object_NSitem_0_89_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (ItFarOut(e)) return;
     e.call(fn_draw_self);
-    FxAdd(e, it_particle_count, 1);
-    if (Gt(e[it_particle_count], 4)) {
-        e[it_particle_count] = 0;
+    FxAdd(e, particle_count, 1);
+    if (Gt(e[particle_count], 4)) {
+        e[particle_count] = 0;
         ItSparkle(e, e[bv_x], e[bv_y]);
     }
     ItItemDestroy(e);

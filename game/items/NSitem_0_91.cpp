@@ -53,19 +53,19 @@ void ItSpecialTrail(Ev& e, const VarCell& trail, const ScriptValue& now) {
 // The flight: a sway of 16 px each way while rising along an arc to 32 px
 // above the start; the trail's strength rises, holds and fades.
 void ItSpecialFlight(Ev& e) {
-    const double count = e[it_count];
-    const double k = ItClamp01((count - 10) * 0.05);
-    e[bv_x] = e[it_start_x] + sin360(e, k * 360) * 16;
-    e[bv_y] = e[it_start_y] - k * 32 - sin360(e, k * 180) * 48;
-    if (Lt(count, 10)) {
-        e[it_alpha] = ItClamp01(count * 0.1);
-    } else if (Lt(count, 30)) {
-        e[it_alpha] = 1;
+    const double count_ = e[count];
+    const double k = ItClamp01((count_ - 10) * 0.05);
+    e[bv_x] = e[start_x] + sin360(e, k * 360) * 16;
+    e[bv_y] = e[start_y] - k * 32 - sin360(e, k * 180) * 48;
+    if (Lt(count_, 10)) {
+        e[alpha] = ItClamp01(count_ * 0.1);
+    } else if (Lt(count_, 30)) {
+        e[alpha] = 1;
     } else {
-        e[it_alpha] = ItClamp01((40 - count) * 0.1);
+        e[alpha] = ItClamp01((40 - count_) * 0.1);
     }
-    ItSpecialTrail(e, it_afterarray_x, e[bv_x]);
-    ItSpecialTrail(e, it_afterarray_y, e[bv_y]);
+    ItSpecialTrail(e, afterarray_x, e[bv_x]);
+    ItSpecialTrail(e, afterarray_y, e[bv_y]);
 }
 
 // A new wave's ten ripples, each 3 to 5 rows high, 10 to 30 rows apart.
@@ -73,8 +73,8 @@ void ItSpecialRippleList(Ev& e) {
     double pos = 0;
     for (int32_t i = 0; i < kItSpecialRipples; ++i) {
         const double r = random_range(e, 3, 5);
-        e[it_yugami_array_x][i] = pos + r / 2;
-        e[it_yugami_array_r][i] = r;
+        e[yugami_array_x][i] = pos + r / 2;
+        e[yugami_array_r][i] = r;
         pos += r + random_range(e, 10, 30);
     }
 }
@@ -82,14 +82,14 @@ void ItSpecialRippleList(Ev& e) {
 // The row offsets from the ripple list: half-sine bulges, alternately
 // right and left.
 void ItSpecialRippleRows(Ev& e) {
-    const ScriptValue centres = e[it_yugami_array_x];
-    const ScriptValue heights = e[it_yugami_array_r];
+    const ScriptValue centres = e[yugami_array_x];
+    const ScriptValue heights = e[yugami_array_r];
     double sign = 1;
     for (int32_t i = 0; i < ItLength(centres); ++i) {
         const double centre = ItNumAt(centres, i), r = ItNumAt(heights, i);
         for (double j = 0; Lt(j, r); j += 1) {
             const int32_t row = static_cast<int32_t>(std::floor(centre - r / 2 + j));
-            e[it_yugami_array][row] = sin360(e, 180 / r * j) * r * sign;
+            e[yugami_array][row] = sin360(e, 180 / r * j) * r * sign;
         }
         sign = -sign;
     }
@@ -97,50 +97,50 @@ void ItSpecialRippleRows(Ev& e) {
 
 // A wave of 30 steps every 30 to 100 steps.
 void ItSpecialRipples(Ev& e) {
-    FxAdd(e, it_yugami_interval, 1);
-    if (Ge(e[it_yugami_interval], 0)) {
-        if (Lt(e[it_yugami_count], 180)) {
-            FxAdd(e, it_yugami_count, 6);
+    FxAdd(e, yugami_interval, 1);
+    if (Ge(e[yugami_interval], 0)) {
+        if (Lt(e[yugami_count], 180)) {
+            FxAdd(e, yugami_count, 6);
         } else {
-            e[it_yugami_count] = 0;
-            e[it_yugami_interval] = random_range(e, -100, -30);
-            e[it_yugami_create] = 0;
+            e[yugami_count] = 0;
+            e[yugami_interval] = random_range(e, -100, -30);
+            e[yugami_create] = 0;
         }
     }
-    if (!e[it_yugami_create]) {
-        e[it_yugami_create] = 1;
+    if (!e[yugami_create]) {
+        e[yugami_create] = 1;
         ItSpecialRippleList(e);
     }
     ItSpecialRippleRows(e);
-    FxAdd(e, it_yugami_alpha, 1);
+    FxAdd(e, yugami_alpha, 1);
 }
 
 double ItSpecialFrame(Ev& e) {
-    return e[it_item_number] - kItSpecialFirst;
+    return e[item_number] - kItSpecialFirst;
 }
 
 // The trail (only the segments recorded so far) and the glowing dot.
 void ItSpecialDrawFlight(Ev& e) {
     e.call(fn_draw_set_colour, kItTrailColour);
-    const ScriptValue xs = e[it_afterarray_x], ys = e[it_afterarray_y];
-    const double alpha = e[it_alpha];
+    const ScriptValue xs = e[afterarray_x], ys = e[afterarray_y];
+    const double alpha_ = e[alpha];
     const int32_t recorded = std::min(ItLength(xs), ItLength(ys));
     for (int32_t i = 0; i < kItSpecialTrail - 1 && i + 1 < recorded; ++i)
         e.call(fn_draw_line_width, ItAt(xs, i), ItAt(ys, i), ItAt(xs, i + 1), ItAt(ys, i + 1),
-               (11 - i) * alpha);
+               (11 - i) * alpha_);
     e.call(fn_draw_set_alpha, 1);
-    e.call(fn_draw_sprite_ext, kItSpecialDot, 0, e[bv_x], e[bv_y], alpha * 0.0625, alpha * 0.0625, 0,
+    e.call(fn_draw_sprite_ext, kItSpecialDot, 0, e[bv_x], e[bv_y], alpha_ * 0.0625, alpha_ * 0.0625, 0,
            kItTrailColour, 1);
     e.call(fn_draw_set_colour, kItWhite);
 }
 
 // The rippled picture, row by row, shimmering.
 void ItSpecialDrawRippled(Ev& e) {
-    const double shimmer = 0.75 + sin360(e, e[it_yugami_alpha] * 45) * 0.1;
-    const double w = sin360(e, e[it_yugami_count]);
+    const double shimmer = 0.75 + sin360(e, e[yugami_alpha] * 45) * 0.1;
+    const double w = sin360(e, e[yugami_count]);
     const double xscale = e[bv_image_xscale];
     const double x = e[bv_x], y = e[bv_y];
-    const ScriptValue rows = e[it_yugami_array];
+    const ScriptValue rows = e[yugami_array];
     for (int32_t i = 0; i < kItSpecialRows; ++i)
         e.call(fn_draw_sprite_part_ext, kItSpecialPictures, ItSpecialFrame(e), 0, i, kItSpecialWidth, 1,
                x - 32 * xscale + ItNumAt(rows, i) * w, y - 40 + i, xscale, 1, kItWhite, shimmer);
@@ -152,26 +152,26 @@ void vsl_Object_NSitem_0_91_Create_0(CInstance* self, CInstance* other) {
     using namespace game::items::NSitem_0_91;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[it_item_number] = kItSpecialFirst;
-    e[it_count] = 0;
-    e[it_key_on] = 0;
-    e[it_start_x] = e[bv_x];
-    e[it_start_y] = e[bv_y];
-    e[it_alpha] = 0;
-    e[it_afterarray_x] = game::ArrayLiteral({Real(0)});
-    e[it_afterarray_y] = game::ArrayLiteral({Real(0)});
-    e[it_anim] = 0;
-    e[it_yugami_array] = game::ArrayLiteral({});
+    e[item_number] = kItSpecialFirst;
+    e[count] = 0;
+    e[key_on] = 0;
+    e[start_x] = e[bv_x];
+    e[start_y] = e[bv_y];
+    e[alpha] = 0;
+    e[afterarray_x] = game::ArrayLiteral({Real(0)});
+    e[afterarray_y] = game::ArrayLiteral({Real(0)});
+    e[anim] = 0;
+    e[yugami_array] = game::ArrayLiteral({});
     for (int32_t i = 0; i < kItSpecialRows; ++i)
-        e[it_yugami_array][i] = 0;
-    e[it_yugami_array_x] = game::ArrayLiteral({});
-    e[it_yugami_array_r] = game::ArrayLiteral({});
-    e[it_yugami_interval] = random_range(e, -60, -30);
-    e[it_yugami_count] = 0;
-    e[it_yugami_create] = 0;
-    e[it_yugami_alpha] = 0;
-    e[it_verticalp] = 0;
-    e[it_particle_count] = 0;
+        e[yugami_array][i] = 0;
+    e[yugami_array_x] = game::ArrayLiteral({});
+    e[yugami_array_r] = game::ArrayLiteral({});
+    e[yugami_interval] = random_range(e, -60, -30);
+    e[yugami_count] = 0;
+    e[yugami_create] = 0;
+    e[yugami_alpha] = 0;
+    e[verticalp] = 0;
+    e[particle_count] = 0;
     e[bv_sprite_index] = kItSpecialFinal;
 }
 
@@ -187,11 +187,11 @@ void vsl_Object_NSitem_0_91_Step_0(CInstance* self, CInstance* other) {
         return;
     }
     const double distance =
-        Num(e.call(itf_point_distance, e[bv_x], e[bv_y], heroX, e.of(obj_player)[bv_y] - 32));
-    if (Lt(distance, kItSpecialReach)) e[it_key_on] = 1;
-    if (e[it_key_on] && Lt(e[it_count], kItSpecialSteps)) FxAdd(e, it_count, 1);
+        Num(e.call(fn_point_distance, e[bv_x], e[bv_y], heroX, e.of(obj_player)[bv_y] - 32));
+    if (Lt(distance, kItSpecialReach)) e[key_on] = 1;
+    if (e[key_on] && Lt(e[count], kItSpecialSteps)) FxAdd(e, count, 1);
     ItSpecialFlight(e);
-    FxAdd(e, it_anim, 1);
+    FxAdd(e, anim, 1);
     ItSpecialRipples(e);
 }
 
@@ -202,10 +202,10 @@ void vsl_Object_NSitem_0_91_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (ItFarOut(e)) return;
     ItItemDestroy(e);
-    const double count = e[it_count];
-    if (Gt(count, 0) && Lt(count, kItSpecialSteps)) ItSpecialDrawFlight(e);
-    if (Lt(count, 10)) {
-        const double a = std::fmax(1 - count * 0.1, 0);
+    const double count_ = e[count];
+    if (Gt(count_, 0) && Lt(count_, kItSpecialSteps)) ItSpecialDrawFlight(e);
+    if (Lt(count_, 10)) {
+        const double a = std::fmax(1 - count_ * 0.1, 0);
         if (Eq(a, 1)) {
             ItSpecialDrawRippled(e);
         } else {
@@ -213,12 +213,12 @@ void vsl_Object_NSitem_0_91_Draw_0(CInstance* self, CInstance* other) {
                    kItWhite, 1);
         }
     }
-    if (Ge(count, 30) && Lt(count, kItSpecialSteps)) {
-        const double a = std::fmin((count - 30) * 0.1, 1);
-        e.call(fn_draw_sprite_ext, kItSpecialFinal, std::trunc(e[it_anim] * 0.5), e[bv_x], e[bv_y], a, a, 0,
+    if (Ge(count_, 30) && Lt(count_, kItSpecialSteps)) {
+        const double a = std::fmin((count_ - 30) * 0.1, 1);
+        e.call(fn_draw_sprite_ext, kItSpecialFinal, std::trunc(e[anim] * 0.5), e[bv_x], e[bv_y], a, a, 0,
                kItWhite, 1);
     }
-    if (Ge(count, kItSpecialSteps)) ItItemEffect(e);
+    if (Ge(count_, kItSpecialSteps)) ItItemEffect(e);
 }
 
 void vsl_Object_NSitem_0_91_PreCreate_0(CInstance* self, CInstance* other) {

@@ -30,11 +30,11 @@ void vsl_Object_boss_item_create_Create_0(CInstance* self, CInstance* other) {
     using namespace game::items::boss_item_create;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[it_count] = 0;
+    e[count] = 0;
     for (int32_t i = 0; i < kItRewardOrbs; ++i) {
         const int32_t orb = e.create(e[bv_x], e[bv_y], e[bv_depth] - 10, obj_item_obe_effect_par);
-        e.of(orb)[it_master_ob] = self->id;
-        e.of(orb)[it_serial_number] = i;
+        e.of(orb)[master_ob] = self->id;
+        e.of(orb)[serial_number] = i;
         e.of(orb)[bv_image_alpha] = 0;
     }
 }
@@ -44,11 +44,11 @@ void vsl_Object_boss_item_create_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
-    FxAdd(e, it_count, 1);
-    const double count = e[it_count];
-    if (Eq(count, kItSettleStep)) ItSound(e, kItSettleSound);
-    if (Eq(count, kItFlashStep)) e.of(obj_gauge)[ito_flash_effect] = 1;
-    if (Eq(count, kItEndStep)) {
+    FxAdd(e, count, 1);
+    const double count_ = e[count];
+    if (Eq(count_, kItSettleStep)) ItSound(e, kItSettleSound);
+    if (Eq(count_, kItFlashStep)) e.of(obj_gauge)[flash_effect] = 1;
+    if (Eq(count_, kItEndStep)) {
         FxDestroy(e);
         ItSound(e, kItEndSound);
     }

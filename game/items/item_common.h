@@ -14,6 +14,8 @@
 
 namespace game::items {
 
+using namespace game::scripts;
+
 constexpr double kItWhite = 16777215;
 
 // The item is more than 128 pixels outside the view: it is not drawn.

@@ -35,46 +35,46 @@ constexpr double kItOrbPlaceAngle = 11.25;
 
 // Fade in once the delay has run out.
 void ItOrbFade(Ev& e) {
-    if (Gt(e[it_alpha_span], 0)) {
-        FxAdd(e, it_alpha_span, -1);
-    } else if (Lt(e[it_alpha], 1)) {
-        FxAdd(e, it_alpha, 0.1);
+    if (Gt(e[alpha_span], 0)) {
+        FxAdd(e, alpha_span, -1);
+    } else if (Lt(e[alpha], 1)) {
+        FxAdd(e, alpha, 0.1);
     }
 }
 
 // The timeline: settle from step 90, then turn and close in.
 void ItOrbPhase(Ev& e) {
-    FxAdd(e, it_count, 1);
-    if (!Ge(e[it_count], 90)) return;
-    if (Lt(e[it_set_span], 90)) {
-        FxAdd(e, it_set_span, 1);
+    FxAdd(e, count, 1);
+    if (!Ge(e[count], 90)) return;
+    if (Lt(e[set_span], 90)) {
+        FxAdd(e, set_span, 1);
         return;
     }
-    FxAdd(e, it_rot, 3);
-    if (Le(e[it_second_span], 0)) {
+    FxAdd(e, rot, 3);
+    if (Le(e[second_span], 0)) {
         FxDestroy(e);
     } else {
-        FxAdd(e, it_second_span, -0.5);
+        FxAdd(e, second_span, -0.5);
     }
 }
 
 // The place on its ring, plus the wander scaled by the settling c.
 void ItOrbPlace(Ev& e, double c) {
-    FxAdd(e, it_huwahuwa_round, 0.2);
-    const double h = e[it_huwahuwa_round];
+    FxAdd(e, huwahuwa_round, 0.2);
+    const double h = e[huwahuwa_round];
     const double dx = sin360(e, 1.2 * h) * 480 * cos360(e, 1.4 * h) * c;
     const double dy = cos360(e, 1.3 * h) * 256 * sin360(e, h) * c;
-    const double serial = e[it_serial_number];
+    const double serial = e[serial_number];
     const double ring = std::floor(serial / kItOrbsPerRing);
     const double a = (serial - kItOrbsPerRing * ring) * kItOrbPlaceAngle;
-    const double r = e[it_second_span];
-    const double rot = e[it_rot];
-    const double ex = e[it_end_x], ey = e[it_end_y];
+    const double r = e[second_span];
+    const double rot_ = e[rot];
+    const double ex = e[end_x], ey = e[end_y];
     if (Eq(ring, 0)) {
-        e[bv_x] = ex + sin360(e, a) * r * cos360(e, rot) + dx;
+        e[bv_x] = ex + sin360(e, a) * r * cos360(e, rot_) + dx;
         e[bv_y] = ey + cos360(e, a) * r + dy;
     } else if (Eq(ring, 1)) {
-        e[bv_x] = ex + sin360(e, a) * r * sin360(e, rot) + dx;
+        e[bv_x] = ex + sin360(e, a) * r * sin360(e, rot_) + dx;
         e[bv_y] = ey + cos360(e, a) * r + dy;
     }
 }
@@ -85,18 +85,18 @@ void vsl_Object_item_obe_effect_par_Create_0(CInstance* self, CInstance* other) 
     using namespace game::items::item_obe_effect_par;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[it_master_ob] = -1;
-    e[it_alpha] = 0;
-    e[it_end_x] = e[bv_x];
-    e[it_end_y] = e[bv_y];
-    e[it_huwahuwa_round] = random_range(e, 0, 3600);
-    e[it_count] = 0;
+    e[master_ob] = -1;
+    e[alpha] = 0;
+    e[end_x] = e[bv_x];
+    e[end_y] = e[bv_y];
+    e[huwahuwa_round] = random_range(e, 0, 3600);
+    e[count] = 0;
     e[bv_image_index] = random_range(e, 0, 100);
-    e[it_serial_number] = 0;
-    e[it_rot] = 0;
-    e[it_set_span] = 0;
-    e[it_second_span] = 32;
-    e[it_alpha_span] = random_range(e, 0, 80);
+    e[serial_number] = 0;
+    e[rot] = 0;
+    e[set_span] = 0;
+    e[second_span] = 32;
+    e[alpha_span] = random_range(e, 0, 80);
 }
 
 // Follows the spawner, fades in, wanders, settles on its ring and closes in.
@@ -105,18 +105,18 @@ void vsl_Object_item_obe_effect_par_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
-    if (!Eq(e[it_master_ob], -1)) {
-        const int32_t master = static_cast<int32_t>(e[it_master_ob]);
-        e[it_end_x] = e.of(master)[bv_x];
-        e[it_end_y] = e.of(master)[bv_y];
+    if (!Eq(e[master_ob], -1)) {
+        const int32_t master = static_cast<int32_t>(e[master_ob]);
+        e[end_x] = e.of(master)[bv_x];
+        e[end_y] = e.of(master)[bv_y];
     }
     ItOrbFade(e);
     ItOrbPhase(e);
-    const double c = cos360(e, e[it_set_span]);
+    const double c = cos360(e, e[set_span]);
     ItOrbPlace(e, c);
     e[bv_image_xscale] = 0.5 + 0.5 * c;
     e[bv_image_yscale] = 0.5 + 0.5 * c;
-    e[bv_image_alpha] = e[it_alpha];
+    e[bv_image_alpha] = e[alpha];
 }
 
 void vsl_Object_item_obe_effect_par_PreCreate_0(CInstance* self, CInstance* other) {

@@ -35,8 +35,8 @@ constexpr double kItRollFrom = 5;
 constexpr double kItWaitSteps = 60;
 
 void ItEventRoll(Ev& e) {
-    if (Lt(e[it_scale], 1)) FxAdd(e, it_scale, 0.1);
-    const double wake = e[it_wake_count];
+    if (Lt(e[scale], 1)) FxAdd(e, scale, 0.1);
+    const double wake = e[wake_count];
     if (Eq(wake, 60)) {
         e[bv_sprite_index] = kItRollSprite;
         e[bv_image_index] = 0;
@@ -44,33 +44,33 @@ void ItEventRoll(Ev& e) {
     if (!Ge(wake, 60)) return;
     if (Ge(e[bv_image_index], e[bv_image_number] - 0.5)) {
         e[bv_image_index] = kItRollFrom;
-        e[it_bool00] = 1;
+        e[bool00] = 1;
     }
-    if (e[it_bool00]) {
-        FxAdd(e, it_rot, 6);
+    if (e[bool00]) {
+        FxAdd(e, rot, 6);
         FxAdd(e, bv_x, -0.75);
     }
     const bool villain = Exists(e.self, obj_ex_villain01);
     if (Eq(wake, 80) && villain) e.of(obj_ex_villain01)[bv_sprite_index] = kItVillainTurns;
     if (Ge(wake, 80) && villain && Gt(e.of(obj_ex_villain01)[bv_x] + 32, e[bv_x])) {
-        e[it_end_anim] = 1;
-        e.of(obj_ex_villain01)[ito_outline_true] = 1;
+        e[end_anim] = 1;
+        e.of(obj_ex_villain01)[outline_true] = 1;
     }
 }
 
 void ItEventArrived(Ev& e) {
     e[bv_sprite_index] = kItShrinkSprite;
-    e[it_rot] = 0;
-    if (Gt(e[it_scale], 0)) FxAdd(e, it_scale, -0.1);
-    if (Gt(e[it_scale], 0)) return;
-    FxAdd(e, it_end_count, 1);
-    if (!Ge(e[it_end_count], kItWaitSteps)) return;
-    if (!e[it_text_create]) {
+    e[rot] = 0;
+    if (Gt(e[scale], 0)) FxAdd(e, scale, -0.1);
+    if (Gt(e[scale], 0)) return;
+    FxAdd(e, end_count, 1);
+    if (!Ge(e[end_count], kItWaitSteps)) return;
+    if (!e[text_create]) {
         e.script(vsl_Script_message_create, "#s35");
         if (Exists(e.self, obj_ex_villain01)) e.of(obj_ex_villain01)[bv_sprite_index] = kItVillainSpeaks;
-        e[it_text_create] = 1;
+        e[text_create] = 1;
     } else if (!Exists(e.self, obj_textbox) && Exists(e.self, obj_ex_villain01)) {
-        e.of(obj_ex_villain01)[ito_exit_mode] = 1;
+        e.of(obj_ex_villain01)[exit_mode] = 1;
         FxDestroy(e);
     }
 }
@@ -81,8 +81,7 @@ void vsl_Object_ivent_item_00_Create_0(CInstance* self, CInstance*) {
     using namespace game::items::ivent_item_00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    for (const VarCell* var :
-         {&it_wake_count, &it_scale, &it_rot, &it_bool00, &it_end_anim, &it_end_count, &it_text_create})
+    for (const VarCell* var : {&wake_count, &scale, &rot, &bool00, &end_anim, &end_count, &text_create})
         e[*var] = 0;
 }
 
@@ -92,15 +91,15 @@ void vsl_Object_ivent_item_00_Step_0(CInstance* self, CInstance* other) {
     using namespace game::items::ivent_item_00;
     CFrame frame(__func__);
     Ev e(self, other);
-    FxAdd(e, it_wake_count, 1);
-    if (!e[it_end_anim]) {
+    FxAdd(e, wake_count, 1);
+    if (!e[end_anim]) {
         ItEventRoll(e);
     } else {
         ItEventArrived(e);
     }
-    e[bv_image_xscale] = e[it_scale];
-    e[bv_image_yscale] = e[it_scale];
-    e[bv_image_angle] = e[it_rot];
+    e[bv_image_xscale] = e[scale];
+    e[bv_image_yscale] = e[scale];
+    e[bv_image_angle] = e[rot];
 }
 
 // Drawn shaking at first; the shake dies away over 60 steps.
@@ -108,7 +107,7 @@ void vsl_Object_ivent_item_00_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::items::ivent_item_00;
     CFrame frame(__func__);
     Ev e(self, other);
-    const double w = e[it_wake_count];
+    const double w = e[wake_count];
     const double fade = std::fmax(60 - w, 0) / 60;
     const double x = e[bv_x] + sin360(e, 16 * w) * 8 * cos360(e, 14 * w) * fade;
     const double y = e[bv_y] + cos360(e, 18 * w) * 8 * cos360(e, 12 * w) * fade;

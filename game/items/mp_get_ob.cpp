@@ -41,19 +41,19 @@ constexpr double kItDiceRed = ItColour(255, 5, 76), kItDiceBlue = ItColour(0, 17
 
 // Burst: slow down to half a pixel a step; chase: speed up again to 8.
 void ItOrbSpeed(Ev& e) {
-    if (e[it_second_speed]) {
-        if (Lt(e[it_move_speed], kItOrbSpeed)) FxAdd(e, it_move_speed, 0.5);
+    if (e[second_speed]) {
+        if (Lt(e[move_speed], kItOrbSpeed)) FxAdd(e, move_speed, 0.5);
         return;
     }
-    e[it_move_speed] *= 0.9;
-    if (Le(e[it_move_speed], 0.5)) e[it_second_speed] = 1;
+    e[move_speed] *= 0.9;
+    if (Le(e[move_speed], 0.5)) e[second_speed] = 1;
 }
 
 void ItOrbSteer(Ev& e) {
     const double target =
-        Num(e.call(fn_arctan2, e[it_dis_x] - e[bv_x], e[it_dis_y] - e[bv_y])) * kItDegreesPerRadian;
-    e[it_dir] = e.script(vsl_Script_homing360, e[it_dir], target, e[it_homing]);
-    if (Lt(e[it_homing], kItOrbTurnMost)) FxAdd(e, it_homing, 1);
+        Num(e.call(fn_arctan2, e[dis_x] - e[bv_x], e[dis_y] - e[bv_y])) * kItDegreesPerRadian;
+    e[dir] = e.script(vsl_Script_homing360, e[dir], target, e[homing]);
+    if (Lt(e[homing], kItOrbTurnMost)) FxAdd(e, homing, 1);
 }
 
 void ItOrbTrail(Ev& e, const VarCell& trail, const ScriptValue& now) {
@@ -62,21 +62,21 @@ void ItOrbTrail(Ev& e, const VarCell& trail, const ScriptValue& now) {
 }
 
 void ItOrbCredit(Ev& e) {
-    if (!Eq(e[it_is_coin], 0)) {
-        global[ito_gold] = global[ito_gold] + e[it_is_coin];
+    if (!Eq(e[is_coin], 0)) {
+        global[gold] = global[gold] + e[is_coin];
         return;
     }
-    if (!Ge(global[ito_attribute], 0) || !Ge(global[ito_exaction], 1)) return;
-    const VarCell& gaugeVar = !Eq(e[it_is_color], 0) ? ito_extra_round_E : ito_extra_round_D;
-    global[gaugeVar] = global[gaugeVar] + e[it_is_dice];
+    if (!Ge(global[attribute], 0) || !Ge(global[exaction], 1)) return;
+    const VarCell& gaugeVar = !Eq(e[is_color], 0) ? extra_round_E : extra_round_D;
+    global[gaugeVar] = global[gaugeVar] + e[is_dice];
 }
 
 void ItOrbCollect(Ev& e) {
-    if (!e[it_second_speed]) return;
+    if (!e[second_speed]) return;
     const ScriptValue hit = e.call(fn_collision_circle, e[bv_x], e[bv_y], kItOrbReach, obj_player, 0, 1);
     if (IdOf(hit) == kNoOne) return;
     FxDestroy(e);
-    e.of(obj_audio_task)[ito_loop_audio_28] = 1;
+    e.of(obj_audio_task)[loop_audio_28] = 1;
     ItOrbCredit(e);
 }
 
@@ -89,10 +89,10 @@ ItOrbShade ItOrbSegmentShade(Ev& e, int32_t i) {
     const auto rgb = [](double r, double g, double b) {
         return ItColour(std::trunc(r), std::trunc(g), std::trunc(b));
     };
-    if (!Eq(e[it_is_coin], 0))
+    if (!Eq(e[is_coin], 0))
         return {rgb(229 - 22.9 * i, 227 - 22.7 * i, 188 - 18.8 * i),
                 rgb(206.1 - 22.9 * i, 204.3 - 22.7 * i, 169.2 - 18.8 * i)};
-    if (!Eq(e[it_is_color], 0))
+    if (!Eq(e[is_color], 0))
         return {rgb(255 - 25.5 * i, 5 - 0.5 * i, 76 - 7.6 * i),
                 rgb(229 - 25.5 * i, 4.5 - 0.5 * i, 68.4 - 7.6 * i)};
     return {rgb(0, 179 - 17.9 * i, 227 - 22.7 * i), rgb(0, 161 - 17.9 * i, 204 - 22.7 * i)};
@@ -104,18 +104,18 @@ void vsl_Object_mp_get_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::items::mp_get_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[it_is_coin] = 0;
-    e[it_is_dice] = 0;
-    e[it_is_color] = 0;
-    e[it_dir] = random_range(e, 0, 360);
-    e[it_move_speed] = kItOrbSpeed;
-    e[it_second_speed] = 0;
-    e[it_homing] = 1;
-    e[it_dis_x] = 0;
-    e[it_dis_y] = 0;
-    e[it_x_array] = game::ArrayLiteral({Real(0)});
-    e[it_y_array] = game::ArrayLiteral({Real(0)});
-    e[it_count] = 0;
+    e[is_coin] = 0;
+    e[is_dice] = 0;
+    e[is_color] = 0;
+    e[dir] = random_range(e, 0, 360);
+    e[move_speed] = kItOrbSpeed;
+    e[second_speed] = 0;
+    e[homing] = 1;
+    e[dis_x] = 0;
+    e[dis_y] = 0;
+    e[x_array] = game::ArrayLiteral({Real(0)});
+    e[y_array] = game::ArrayLiteral({Real(0)});
+    e[count] = 0;
     e[bv_image_speed] = 0;
 }
 
@@ -127,18 +127,18 @@ void vsl_Object_mp_get_ob_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (FxPaused(e)) return;
     if (Exists(self, obj_player)) {
-        e[it_dis_x] = double(e.of(obj_player)[bv_x]);
-        e[it_dis_y] = e.of(obj_player)[bv_y] - kItOrbAim;
+        e[dis_x] = double(e.of(obj_player)[bv_x]);
+        e[dis_y] = e.of(obj_player)[bv_y] - kItOrbAim;
         ItOrbSpeed(e);
         ItOrbSteer(e);
-        const double dir = e[it_dir], speed = e[it_move_speed];
-        FxAdd(e, bv_x, sin360(e, dir) * speed);
-        FxAdd(e, bv_y, cos360(e, dir) * speed);
-        ItOrbTrail(e, it_x_array, e[bv_x]);
-        ItOrbTrail(e, it_y_array, e[bv_y]);
+        const double dir_ = e[dir], speed = e[move_speed];
+        FxAdd(e, bv_x, sin360(e, dir_) * speed);
+        FxAdd(e, bv_y, cos360(e, dir_) * speed);
+        ItOrbTrail(e, x_array, e[bv_x]);
+        ItOrbTrail(e, y_array, e[bv_y]);
         ItOrbCollect(e);
     }
-    FxAdd(e, it_count, 1);
+    FxAdd(e, count, 1);
 }
 
 // The trail (a point at exactly 0 is not joined), then the orb over it.
@@ -146,21 +146,21 @@ void vsl_Object_mp_get_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::items::mp_get_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    const ScriptValue xs = e[it_x_array], ys = e[it_y_array];
+    const ScriptValue xs = e[x_array], ys = e[y_array];
     const int32_t points = ItLength(xs);
     for (int32_t i = 0; points > 1 && i <= points - 2; ++i) {
         if (Eq(ItNumAt(xs, i + 1), 0) || Eq(ItNumAt(ys, i + 1), 0)) continue;
         const ItOrbShade shade = ItOrbSegmentShade(e, i);
-        e.call(itf_draw_line_width_color, ItAt(xs, i), ItAt(ys, i), ItAt(xs, i + 1), ItAt(ys, i + 1), 4,
+        e.call(fn_draw_line_width_color, ItAt(xs, i), ItAt(ys, i), ItAt(xs, i + 1), ItAt(ys, i + 1), 4,
                shade.start, shade.end);
     }
-    const double count = e[it_count];
-    if (!Eq(e[it_is_coin], 0)) {
-        e.call(fn_draw_sprite, kItCoinSprite, std::trunc(count * 0.25), e[bv_x], e[bv_y]);
+    const double count_ = e[count];
+    if (!Eq(e[is_coin], 0)) {
+        e.call(fn_draw_sprite, kItCoinSprite, std::trunc(count_ * 0.25), e[bv_x], e[bv_y]);
         return;
     }
-    const double colour = !Eq(e[it_is_color], 0) ? kItDiceRed : kItDiceBlue;
-    e.call(fn_draw_sprite_ext, kItDiceSprite, std::trunc(count * 0.5), e[bv_x], e[bv_y], 1, 1, 0, colour, 1);
+    const double colour = !Eq(e[is_color], 0) ? kItDiceRed : kItDiceBlue;
+    e.call(fn_draw_sprite_ext, kItDiceSprite, std::trunc(count_ * 0.5), e[bv_x], e[bv_y], 1, 1, 0, colour, 1);
 }
 
 // Lets go of the trail.
@@ -168,8 +168,8 @@ void vsl_Object_mp_get_ob_Destroy_0(CInstance* self, CInstance*) {
     using namespace game::items::mp_get_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[it_x_array] = 0;
-    e[it_y_array] = 0;
+    e[x_array] = 0;
+    e[y_array] = 0;
 }
 
 void vsl_Object_mp_get_ob_PreCreate_0(CInstance* self, CInstance* other) {

@@ -29,9 +29,9 @@ constexpr double kItNoFrame = -1;
 
 void ItPickupCreate(CInstance* self, double number, double frameShown) {
     Ev e(self, nullptr);
-    e[it_item_number] = number;
-    e[it_verticalp] = 0;
-    e[it_particle_count] = 0;
+    e[item_number] = number;
+    e[verticalp] = 0;
+    e[particle_count] = 0;
     if (frameShown == kItNoFrame) return;
     e[bv_image_speed] = 0;
     e[bv_image_index] = frameShown;

@@ -38,8 +38,8 @@ double ItGauge(Ev& e, const VarCell& var) {
 // The tip of a bar: full at 100 + 10 x ups.
 void ItRecoveryTarget(Ev& e, double bar, const VarCell& points, const VarCell& ups) {
     const double tip = global[points] * kItBarLength / (100 + 10 * global[ups]);
-    e[it_end_x] = ItGauge(e, bv_x) + bar + tip - ItGauge(e, ito_xx);
-    e[it_end_y] = ItGauge(e, bv_y) + kItBarY - ItGauge(e, ito_yy);
+    e[end_x] = ItGauge(e, bv_x) + bar + tip - ItGauge(e, xx);
+    e[end_y] = ItGauge(e, bv_y) + kItBarY - ItGauge(e, yy);
 }
 
 // The colour ramps, red, green and blue at t: 1 light blue to green, 2
@@ -59,12 +59,12 @@ double ItRecoveryColour(double ramp, double t) {
 }
 
 void ItRecoveryShade(Ev& e) {
-    const double ramp = e[it_ex_color];
+    const double ramp = e[ex_color];
     if (!Ge(ramp, 1) || !Le(ramp, 4)) return;
-    const double count = e[it_count], life = e[it_life];
-    e[bv_image_blend] = ItRecoveryColour(ramp, count / life);
-    if (Ge(count, life / 3)) e[bv_depth] = ItGauge(e, bv_depth) - 5;
-    if (Ge(ramp, 3) && Ge(count, life)) e.of(obj_gauge)[ito_recovery_mp_color] = 1;
+    const double count_ = e[count], life_ = e[life];
+    e[bv_image_blend] = ItRecoveryColour(ramp, count_ / life_);
+    if (Ge(count_, life_ / 3)) e[bv_depth] = ItGauge(e, bv_depth) - 5;
+    if (Ge(ramp, 3) && Ge(count_, life_)) e.of(obj_gauge)[recovery_mp_color] = 1;
 }
 
 } // namespace game::items::recovery_effect
@@ -73,16 +73,16 @@ void vsl_Object_recovery_effect_Create_0(CInstance* self, CInstance*) {
     using namespace game::items::recovery_effect;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[it_start_x] = e[bv_x] - ItGauge(e, ito_xx);
-    e[it_start_y] = e[bv_y] - ItGauge(e, ito_yy);
-    e[it_end_x] = e[bv_x];
-    e[it_end_y] = e[bv_y];
-    e[it_x_span] = 0;
-    e[it_y_span] = 0;
-    e[it_life] = 15;
-    e[it_count] = 0;
-    e[it_cate] = 0;
-    e[it_ex_color] = 0;
+    e[start_x] = e[bv_x] - ItGauge(e, xx);
+    e[start_y] = e[bv_y] - ItGauge(e, yy);
+    e[end_x] = e[bv_x];
+    e[end_y] = e[bv_y];
+    e[x_span] = 0;
+    e[y_span] = 0;
+    e[life] = 15;
+    e[count] = 0;
+    e[cate] = 0;
+    e[ex_color] = 0;
 }
 
 // One step of the flight; the step that finds it arrived ends it there.
@@ -90,18 +90,18 @@ void vsl_Object_recovery_effect_Step_0(CInstance* self, CInstance* other) {
     using namespace game::items::recovery_effect;
     CFrame frame(__func__);
     Ev e(self, other);
-    const double life = e[it_life];
-    if (Ge(e[it_count], life)) FxDestroy(e);
-    const double cate = e[it_cate];
-    if (Eq(cate, 0)) ItRecoveryTarget(e, kItHpBar, ito_hp, ito_hpup);
-    if (Eq(cate, 1)) ItRecoveryTarget(e, kItMpBar, ito_mp, ito_mpup);
-    const double count = e[it_count];
-    const double s = sin360(e, 180 / life * count);
-    const double sx = e[it_start_x], sy = e[it_start_y];
-    e[bv_x] = ItGauge(e, ito_xx) + sx + (e[it_end_x] - sx) / life * count + e[it_x_span] * s;
-    e[bv_y] = ItGauge(e, ito_yy) + sy + (e[it_end_y] - sy) / life * count + e[it_y_span] * s;
+    const double life_ = e[life];
+    if (Ge(e[count], life_)) FxDestroy(e);
+    const double cate_ = e[cate];
+    if (Eq(cate_, 0)) ItRecoveryTarget(e, kItHpBar, hp, hpup);
+    if (Eq(cate_, 1)) ItRecoveryTarget(e, kItMpBar, mp, mpup);
+    const double count_ = e[count];
+    const double s = sin360(e, 180 / life_ * count_);
+    const double sx = e[start_x], sy = e[start_y];
+    e[bv_x] = ItGauge(e, xx) + sx + (e[end_x] - sx) / life_ * count_ + e[x_span] * s;
+    e[bv_y] = ItGauge(e, yy) + sy + (e[end_y] - sy) / life_ * count_ + e[y_span] * s;
     ItRecoveryShade(e);
-    FxAdd(e, it_count, 1);
+    FxAdd(e, count, 1);
 }
 
 void vsl_Object_recovery_effect_PreCreate_0(CInstance* self, CInstance* other) {

@@ -39,10 +39,8 @@ struct ItWeaponKind {
     double cate;             // the panel's kind
 };
 
-const ItWeaponKind kItSword{ito_extra_array_B, "=sword",         ito_sword_list_txt,
-                            ito_extra_equip_B, ito_equip_B_done, 0};
-const ItWeaponKind kItBow{ito_extra_array_C, "=bow",           ito_bow_list_txt,
-                          ito_extra_equip_C, ito_equip_C_done, 1};
+const ItWeaponKind kItSword{extra_array_B, "=sword", sword_list_txt, extra_equip_B, equip_B_done, 0};
+const ItWeaponKind kItBow{extra_array_C, "=bow", bow_list_txt, extra_equip_C, equip_C_done, 1};
 
 constexpr double kItPanelX = 453 + 190, kItPanelY = 95, kItPanelDepth = -500;
 constexpr double kItWeaponSound = 195;
@@ -50,12 +48,12 @@ constexpr double kItWeaponSound = 195;
 // The owned-list entry of this weapon: the prefix and the number's last
 // two digits.
 ScriptValue ItWeaponEntry(Ev& e, const ItWeaponKind& kind) {
-    const ScriptValue digits = Text("0") + e.call(fn_string, e[it_item_number]);
+    const ScriptValue digits = Text("0") + e.call(fn_string, e[item_number]);
     return Text(kind.prefix) + e.script(vsl_Script_string_right, digits, 2);
 }
 
 bool ItWeaponFound(Ev& e, const ItWeaponKind& kind) {
-    const ScriptValue flag = e.call(itf_string_char_at, global[kind.found], e[it_item_number] + 1);
+    const ScriptValue flag = e.call(fn_string_char_at, global[kind.found], e[item_number] + 1);
     return flag.Kind() == VALUE_STRING && Equal(flag, Text("1"));
 }
 
@@ -69,25 +67,25 @@ void ItWeaponCollect(Ev& e, const ItWeaponKind& kind) {
     global[kind.owned][ItLength(global[kind.owned])] = entry;
     if (Lt(global[kind.equipped], 0)) global[kind.equipped] = 0;
     e.of(obj_scroll)[kind.changed] = 1;
-    global[kind.found] = e.script(vsl_Script_list_line, global[kind.found], e[it_item_number]);
-    const int32_t panel = e.create(e.of(obj_gauge)[ito_xx] + kItPanelX, e.of(obj_gauge)[ito_yy] + kItPanelY,
+    global[kind.found] = e.script(vsl_Script_list_line, global[kind.found], e[item_number]);
+    const int32_t panel = e.create(e.of(obj_gauge)[xx] + kItPanelX, e.of(obj_gauge)[yy] + kItPanelY,
                                    kItPanelDepth, obj_get_a_weapon_ob);
-    e.of(panel)[it_cate] = kind.cate;
-    e.of(panel)[it_serial_number] = e[it_item_number];
+    e.of(panel)[cate] = kind.cate;
+    e.of(panel)[serial_number] = e[item_number];
     ItSound(e, kItWeaponSound);
-    e.of(obj_player_vision)[ito_make_colors] = kItWhite;
-    e.of(obj_player_vision)[ito_outline_true] = 1;
-    e.of(obj_player_vision)[ito_outline] = 0;
+    e.of(obj_player_vision)[make_colors] = kItWhite;
+    e.of(obj_player_vision)[outline_true] = 1;
+    e.of(obj_player_vision)[outline] = 0;
     FxDestroy(e);
 }
 
 void ItWeaponStep(Ev& e, const ItWeaponKind& kind) {
-    if (Eq(e.of(obj_stage_task)[it_count], 5) && ItWeaponFound(e, kind)) {
+    if (Eq(e.of(obj_stage_task)[count], 5) && ItWeaponFound(e, kind)) {
         DebugLine(e, Text("item_getting_delete"));
         FxDestroy(e);
     }
     if (ItFarOut(e)) {
-        if (e[it_out_erase]) FxDestroy(e);
+        if (e[out_erase]) FxDestroy(e);
         return;
     }
     if (ItWeaponTouched(e)) ItWeaponCollect(e, kind);
@@ -97,14 +95,14 @@ void ItWeaponStep(Ev& e, const ItWeaponKind& kind) {
         const ScriptValue held = ItAt(owned, i);
         if (held.Kind() == VALUE_STRING && Equal(held, entry)) FxDestroy(e);
     }
-    e[bv_image_index] = e[it_item_number];
+    e[bv_image_index] = e[item_number];
 }
 
 void ItWeaponCreate(Ev& e) {
-    e[it_item_number] = 0;
-    e[it_verticalp] = 0;
-    e[it_particle_count] = 0;
-    e[it_out_erase] = 0;
+    e[item_number] = 0;
+    e[verticalp] = 0;
+    e[particle_count] = 0;
+    e[out_erase] = 0;
 }
 
 void ItWeaponDraw(Ev& e) {

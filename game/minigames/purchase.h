@@ -34,23 +34,18 @@ class CInstance;
 
 namespace game::minigames {
 
+using namespace game::scripts;
+
 // --- the shop's own variables ------------------------------------------------------------------
-extern game::Var pc_window_off, pc_window_alpha, pc_window_shift, pc_purchase_cate, pc_purchase_select_A,
-    pc_purchase_select_B, pc_purchase_select_C, pc_purchase_select_D, pc_purchase_select_E, pc_purchase_price,
-    pc_soubi_item00, pc_soubi_item01, pc_reload, pc_purchase_temp, pc_cursor_dis_x, pc_cursor_dis_y,
-    pc_cursor_temp_x, pc_cursor_temp_y, pc_cursor_alpha, pc_move_on, pc_buy_span, pc_sell_span, pc_text_len,
-    pc_buy_cate, pc_buy_array, pc_price_array, pc_sell_array, pc_txt_rensya, pc_txt_kougeki,
-    pc_message_number, pc_message_temp, pc_message_on, pc_message_count, pc_anim, pc_txt_array,
-    pc_txt_array_kakaku, pc_txt_array_status, pc_txt_setsumei, pc_txt_cosuu, pc_txt_num0, pc_txt_num1;
+extern game::Var window_shift, purchase_cate, purchase_select_A, purchase_select_B, purchase_select_C,
+    purchase_select_D, purchase_select_E, purchase_price, soubi_item00, soubi_item01, reload, purchase_temp,
+    cursor_dis_x, cursor_dis_y, cursor_temp_x, cursor_temp_y, cursor_alpha, move_on, buy_span, sell_span,
+    text_len, buy_cate, buy_array, price_array, sell_array, message_number, message_temp, message_on,
+    txt_array, txt_array_kakaku, txt_array_status, txt_cosuu, txt_num0, txt_num1;
 // --- other objects' variables and the globals ---------------------------------------------------
-extern game::Var pco_xx, pco_yy, pco_out_end, pco_purchase_exit, pco_sword_array, pco_bow_array, pco_sw_speed,
-    pco_sw_atk, pco_bw_speed, pco_bw_atk, pco_right_count, pco_left_count, pco_up_count, pco_down_count,
-    pco_confirm_count, pco_cancel_count;
-extern game::Var pcg_gold, pcg_save_temp, pcg_extra_array_B, pcg_extra_array_C, pcg_extra_equip_B,
-    pcg_extra_equip_C, pcg_skill, pcg_skill_total, pcg_hp, pcg_hpup, pcg_font5x, pcg_font0x, pcg_txt;
+extern game::Var purchase_exit;
+
 // --- built-ins beyond the script library's ------------------------------------------------------
-extern game::Builtin pcf_string_count, pcf_draw_set_alpha, pcf_draw_set_halign, pcf_draw_set_font,
-    pcf_draw_text_transformed, pcf_event_inherited, pcf_floor, pcf_abs, pcf_min;
 
 // Save entries 130-134 hold the owned count of consumables 0-4 as text.
 constexpr int32_t kShopCountSlot = 130;

@@ -50,13 +50,13 @@ void Plain(const Frame& f, double sprite, double image, double x, double y) {
     Call(f.self, f.other, fn_draw_sprite, Real(sprite), Real(image), Real(x), Real(y));
 }
 void Align(const Frame& f, double alignment) {
-    Call(f.self, f.other, pcf_draw_set_halign, Real(alignment));
+    Call(f.self, f.other, fn_draw_set_halign, Real(alignment));
 }
 void Alpha(const Frame& f, double alpha) {
-    Call(f.self, f.other, pcf_draw_set_alpha, Real(alpha));
+    Call(f.self, f.other, fn_draw_set_alpha, Real(alpha));
 }
 double Anim(const Frame& f) {
-    return ShopNum(f.self, pc_anim) * 0.5;
+    return ShopNum(f.self, anim) * 0.5;
 }
 
 // Two tabs or buttons, the chosen one white.
@@ -65,7 +65,7 @@ void Pair(const Frame& f, double y, double chosen) {
     Ext(f, kTab, 0, f.cx + 3 + 32 * f.ws, y, Eq(chosen, 1) ? kShopWhite : kGrey, 0.8 * f.wa);
 }
 void Cursor(const Frame& f) {
-    Ext(f, kCursor, 0, f.cx + ShopNum(f.self, pc_cursor_temp_x), f.cy + ShopNum(f.self, pc_cursor_temp_y),
+    Ext(f, kCursor, 0, f.cx + ShopNum(f.self, cursor_temp_x), f.cy + ShopNum(f.self, cursor_temp_y),
         kShopWhite, f.ca);
 }
 
@@ -87,15 +87,15 @@ void SetRowText(const Frame& f, const VarCell& texts, int32_t row, const ScriptV
 
 void ItemRow(const Frame& f, Pass& p, int32_t i, double base, double number, bool selected) {
     CInstance* self = f.self;
-    const int32_t index = i + static_cast<int32_t>(ShopNum(self, pc_buy_span));
-    const double txt1 = ShopNum(self, pc_txt_num1);
-    const double quantity = ShopNum(self, pc_purchase_select_E);
-    const double each = Num(ShopElement(self, pc_price_array, index));
+    const int32_t index = i + static_cast<int32_t>(ShopNum(self, buy_span));
+    const double txt1 = ShopNum(self, txt_num1);
+    const double quantity = ShopNum(self, purchase_select_E);
+    const double each = Num(ShopElement(self, price_array, index));
     if (Le(p.categorySeen, 0)) {
         p.categorySeen = 1;
         Plain(f, kMarks, 0, f.cx - 190, base - 78);
     }
-    SetRowText(f, pc_txt_array, i, ShopLine(txt1 + 1 + 2 * number));
+    SetRowText(f, txt_array, i, ShopLine(txt1 + 1 + 2 * number));
     Plain(f, kItemIcons, number, f.cx - 154 + 9, base - 83 + 9);
     if (selected) {
         p.description = ShopLine(txt1 + 2 + 2 * number);
@@ -107,12 +107,12 @@ void ItemRow(const Frame& f, Pass& p, int32_t i, double base, double number, boo
     if (full)
         Plain(f, kMarks, 3, f.cx + 139, base - 78);
     else
-        SetRowText(f, pc_txt_array_kakaku, i, Call(self, f.other, fn_string, Real(each * quantity)));
+        SetRowText(f, txt_array_kakaku, i, Call(self, f.other, fn_string, Real(each * quantity)));
     Align(f, kLeft);
     if (f.confirm && index != kShopRestoreRow) {
         Ext(f, kBox, 0, f.cx - 171 + 32 * f.ws, f.cy - 103 + f.boxDy, kGrey, 0.8 * f.wa);
-        Set(self, pc_txt_cosuu,
-            ShopLine(ShopNum(self, pc_txt_num0) + 8) + Text(" x") +
+        Set(self, txt_cosuu,
+            ShopLine(ShopNum(self, txt_num0) + 8) + Text(" x") +
                 Call(self, f.other, fn_string, Real(quantity)));
         Ext(f, kArrow, Anim(f), f.cx - 151, f.cy - 67, 1, -1, -90, kShopWhite, f.ca);
         Ext(f, kArrow, Anim(f), f.cx - 151, f.cy - 39, -1, -1, -90, kShopWhite, f.ca);
@@ -123,8 +123,8 @@ void ItemRow(const Frame& f, Pass& p, int32_t i, double base, double number, boo
 // of its kind, higher, equal or lower, with the difference in digits.
 void Compare(const Frame& f, bool sword, const ShopWeapon& w, double base) {
     CInstance* self = f.self;
-    const double equippedSpeed = NumOf(self, obj_player, sword ? pco_sw_speed : pco_bw_speed);
-    const double equippedAttack = NumOf(self, obj_player, sword ? pco_sw_atk : pco_bw_atk);
+    const double equippedSpeed = NumOf(self, obj_player, sword ? sw_speed : bw_speed);
+    const double equippedAttack = NumOf(self, obj_player, sword ? sw_atk : bw_atk);
     double speedState = 0, speedColour = kSpeedUp;
     if (Eq(w.speed, equippedSpeed)) speedState = 1, speedColour = kShopWhite;
     if (Lt(w.speed, equippedSpeed)) speedState = 2, speedColour = kSpeedDown;
@@ -133,11 +133,11 @@ void Compare(const Frame& f, bool sword, const ShopWeapon& w, double base) {
     if (Lt(w.attack, equippedAttack)) attackState = 2, attackColour = kAttackDown;
     Ext(f, kCompare, speedState, f.cx + 94, base - 82, speedColour, f.ca);
     if (!Eq(speedState, 1))
-        Ext(f, kDigits, Num(Call(self, f.other, pcf_abs, Real(w.speed - equippedSpeed))), f.cx + 94,
-            base - 78, speedColour, f.ca);
+        Ext(f, kDigits, Num(Call(self, f.other, fn_abs, Real(w.speed - equippedSpeed))), f.cx + 94, base - 78,
+            speedColour, f.ca);
     if (!Eq(attackState, 1)) {
         const ScriptValue digits =
-            Call(self, f.other, fn_string, Call(self, f.other, pcf_abs, Real(w.attack - equippedAttack)));
+            Call(self, f.other, fn_string, Call(self, f.other, fn_abs, Real(w.attack - equippedAttack)));
         const double b = f.cx + (sword ? 80 : 84);
         const double first = ShopRound(self, f.other, ShopLeft(self, f.other, digits, 1));
         if (Ge(Num(Call(self, f.other, fn_string_length, digits)), 2)) {
@@ -159,7 +159,7 @@ void WeaponRow(const Frame& f, Pass& p, int32_t i, double base, const ScriptValu
     // A key the text table lacks has no name and no description.
     const double line = ShopFind(self, f.other, key);
     const bool known = Ge(line, 0);
-    SetRowText(f, pc_txt_array, i, known ? ShopLine(line + 1) : Text(""));
+    SetRowText(f, txt_array, i, known ? ShopLine(line + 1) : Text(""));
     if (selected) p.description = known ? ShopLine(line + 2) : Text("");
     const ShopWeapon w = ShopWeaponStats(self, sword ? ShopKind::Sword : ShopKind::Bow, number);
     if (sword && Le(p.categorySeen, 1)) {
@@ -171,15 +171,15 @@ void WeaponRow(const Frame& f, Pass& p, int32_t i, double base, const ScriptValu
         Plain(f, kMarks, 2, f.cx - 190, base - 78);
     }
     Plain(f, sword ? kSwordIcons : kBowIcons, number, f.cx - 154, base - 83);
-    SetRowText(f, pc_txt_array_status, i,
-               Get(self, pc_txt_rensya) + Text(" ") + Call(self, f.other, fn_string, Real(w.speed + 1)) +
-                   Text(" ") + Get(self, pc_txt_kougeki) + Text(" ") +
+    SetRowText(f, txt_array_status, i,
+               Get(self, txt_rensya) + Text(" ") + Call(self, f.other, fn_string, Real(w.speed + 1)) +
+                   Text(" ") + Get(self, txt_kougeki) + Text(" ") +
                    Call(self, f.other, fn_string, Real(w.attack)));
-    const double price = p.buying ? w.price : Num(Call(self, f.other, pcf_floor, Real(w.price / 4)));
+    const double price = p.buying ? w.price : Num(Call(self, f.other, fn_floor, Real(w.price / 4)));
     Align(f, kRight);
     bool owned = false;
     if (p.buying) {
-        const VarCell& list = sword ? pcg_extra_array_B : pcg_extra_array_C;
+        const VarCell& list = sword ? extra_array_B : extra_array_C;
         const int32_t count = ShopLength(self, f.other, GetGlobal(list));
         for (int32_t k = 0; k < count && !owned; ++k)
             owned = Equal(GetGlobal(list, k), key);
@@ -187,7 +187,7 @@ void WeaponRow(const Frame& f, Pass& p, int32_t i, double base, const ScriptValu
     if (owned)
         Plain(f, kMarks, 3, f.cx + 139, base - 78);
     else
-        SetRowText(f, pc_txt_array_kakaku, i, Call(self, f.other, fn_string, Real(price)));
+        SetRowText(f, txt_array_kakaku, i, Call(self, f.other, fn_string, Real(price)));
     Align(f, kLeft);
     if (selected) p.price = price;
     Compare(f, sword, w, base);
@@ -198,7 +198,7 @@ void ListPass(const Frame& f, Pass& p) {
     const double select = ShopNum(self, p.select), span = ShopNum(self, p.span);
     const int32_t length = ShopLength(self, f.other, Get(self, p.list));
     int32_t first = 0;
-    int32_t end = static_cast<int32_t>(Num(Call(self, f.other, pcf_min, Real(length), Real(8))));
+    int32_t end = static_cast<int32_t>(Num(Call(self, f.other, fn_min, Real(length), Real(8))));
     if (f.confirm) {
         first = static_cast<int32_t>(select - span);
         end = first + 1;
@@ -206,11 +206,11 @@ void ListPass(const Frame& f, Pass& p) {
         Ext(f, kBar, 0, f.cx - 171, f.cy - 82 + 15 * (select - span), kShopWhite, f.ca);
     }
     // Eight empty rows in each list, new every frame.
-    for (const game::Var* texts : {&pc_txt_array, &pc_txt_array_kakaku, &pc_txt_array_status})
+    for (const game::Var* texts : {&txt_array, &txt_array_kakaku, &txt_array_status})
         Set(self, *texts,
             game::ArrayLiteral(
                 {Text(""), Text(""), Text(""), Text(""), Text(""), Text(""), Text(""), Text("")}));
-    if (p.buying) Set(self, pc_txt_cosuu, Text(""));
+    if (p.buying) Set(self, txt_cosuu, Text(""));
     for (int32_t i = first; i < end; ++i) {
         const int32_t at = i + static_cast<int32_t>(span);
         if (at < 0 || at >= length) break;
@@ -225,12 +225,11 @@ void ListPass(const Frame& f, Pass& p) {
             WeaponRow(f, p, i, base, key, kind == ShopKind::Sword, number, selected);
     }
     // The description types out half a character a frame.
-    const double shown = ShopNum(self, pc_text_len);
+    const double shown = ShopNum(self, text_len);
     if (Gt(Num(Call(self, f.other, fn_string_length, p.description)), shown))
-        ShopPut(self, pc_text_len, shown + 0.5);
-    if (!f.confirm)
-        Set(self, pc_txt_setsumei, ShopLeft(self, f.other, p.description, ShopNum(self, pc_text_len)));
-    ShopPut(self, pc_purchase_price, p.price);
+        ShopPut(self, text_len, shown + 0.5);
+    if (!f.confirm) Set(self, txt_setsumei, ShopLeft(self, f.other, p.description, ShopNum(self, text_len)));
+    ShopPut(self, purchase_price, p.price);
     Align(f, kLeft);
 }
 
@@ -261,17 +260,11 @@ void vsl_Object_purchase_Draw_0(CInstance* self, CInstance* other) {
     const ScriptValue camera = e[bv_view_camera][0];
     e[bv_x] = Num(e.call(fn_camera_get_view_x, camera));
     e[bv_y] = Num(e.call(fn_camera_get_view_y, camera));
-    Frame f{self,
-            other,
-            e[bv_x] + 320,
-            e[bv_y] + 180,
-            e[pc_window_shift],
-            e[pc_window_alpha],
-            e[pc_cursor_alpha]};
-    const double screen = e[pc_purchase_temp];
+    Frame f{self, other, e[bv_x] + 320, e[bv_y] + 180, e[window_shift], e[window_alpha], e[cursor_alpha]};
+    const double screen = e[purchase_temp];
     frame.Line(2);
     if (Eq(screen, 0)) {
-        Pair(f, f.cy - 19, e[pc_purchase_select_A]);
+        Pair(f, f.cy - 19, e[purchase_select_A]);
         Alpha(f, 1);
         Cursor(f);
     }
@@ -282,7 +275,7 @@ void vsl_Object_purchase_Draw_0(CInstance* self, CInstance* other) {
             Ext(f, kLowerPanel, 0, f.cx - 171, f.cy + 44 + 64 * f.ws, kGrey, 0.8 * f.wa);
         } else {
             f.boxDy = 42;
-            Pair(f, f.cy + 3, e[pc_purchase_select_D]);
+            Pair(f, f.cy + 3, e[purchase_select_D]);
             Ext(f, kLowerPanel, 0, f.cx - 171, f.cy - 40 - 32 * f.ws, kGrey, 0.8 * f.wa);
             f.confirm = true;
         }
@@ -291,11 +284,11 @@ void vsl_Object_purchase_Draw_0(CInstance* self, CInstance* other) {
         Alpha(f, f.ca);
         frame.Line(4);
         if (Eq(screen, 1) || Eq(screen, 3)) {
-            Pass buy{true, pc_buy_array, pc_purchase_select_B, pc_buy_span};
+            Pass buy{true, buy_array, purchase_select_B, buy_span};
             ListPass(f, buy);
         }
         if (Eq(screen, 2) || Eq(screen, 4)) {
-            Pass sell{false, pc_sell_array, pc_purchase_select_C, pc_sell_span};
+            Pass sell{false, sell_array, purchase_select_C, sell_span};
             ListPass(f, sell);
         }
         Alpha(f, 1);

@@ -39,33 +39,33 @@ void Add(CInstance* self, const VarCell& var, double by) {
 }
 // Asks for the next screen; the fade-out starts on this step.
 void Switch(Ev& e, double screen, double sound) {
-    e[pc_purchase_cate] = screen;
-    e[pc_window_off] = 1;
+    e[purchase_cate] = screen;
+    e[window_off] = 1;
     ShopSound(e, sound);
 }
 void Refuse(Ev& e, double line) {
     ShopSound(e, kRefuse);
-    e[pc_message_number] = line;
-    e[pc_message_count] = 0;
+    e[message_number] = line;
+    e[message_count] = 0;
 }
 
 // The line for `message_number` opens one step after it changed; a refusal
 // line gives way to the standing line after 120 steps.
 void ShopkeeperLine(Ev& e) {
-    if (Eq(e[pc_message_on], 0)) {
-        e[pc_message_on] = 1;
-        const ScriptValue number = e.call(fn_string, 50 + e[pc_message_number]);
+    if (Eq(e[message_on], 0)) {
+        e[message_on] = 1;
+        const ScriptValue number = e.call(fn_string, 50 + e[message_number]);
         e.script(vsl_Script_message_create, Text("#ra") + number);
     }
-    if (!Eq(e[pc_message_temp], e[pc_message_number])) {
-        e[pc_message_temp] = double(e[pc_message_number]);
-        e[pc_message_on] = 0;
+    if (!Eq(e[message_temp], e[message_number])) {
+        e[message_temp] = double(e[message_number]);
+        e[message_on] = 0;
     }
-    if (!Eq(e[pc_message_number], 0)) {
-        Add(e.self, pc_message_count, 1);
-        if (Ge(e[pc_message_count], kLineSteps)) {
-            e[pc_message_count] = 0;
-            e[pc_message_number] = 0;
+    if (!Eq(e[message_number], 0)) {
+        Add(e.self, message_count, 1);
+        if (Ge(e[message_count], kLineSteps)) {
+            e[message_count] = 0;
+            e[message_number] = 0;
         }
     }
 }
@@ -74,63 +74,63 @@ void ShopkeeperLine(Ev& e) {
 // shop is over; without a keeper in view the shop stays and asks again on
 // the next step.
 void Close(Ev& e) {
-    if (Exists(e.self, obj_textbox)) e.of(obj_textbox)[pco_out_end] = 1;
-    const double x = e.of(obj_gauge)[pco_xx], y = e.of(obj_gauge)[pco_yy];
+    if (Exists(e.self, obj_textbox)) e.of(obj_textbox)[out_end] = 1;
+    const double x = e.of(obj_gauge)[xx], y = e.of(obj_gauge)[yy];
     const int32_t keeper =
         IdOf(e.call(fn_collision_rectangle, x, y, x + 640, y + 360, obj_purchase_staff, 0, 0));
     if (keeper == kNoOne) return;
-    e.of(keeper)[pco_purchase_exit] = 1;
+    e.of(keeper)[purchase_exit] = 1;
     e.call(fn_instance_destroy);
 }
 
 void Fades(Ev& e) {
-    if (Eq(e[pc_window_off], 1)) {
-        e[pc_move_on] = 0;
-        if (Gt(e[pc_cursor_alpha], 0)) {
-            Add(e.self, pc_cursor_alpha, -0.1);
-        } else if (Gt(e[pc_window_alpha], 0)) {
-            Add(e.self, pc_window_alpha, -0.1);
-        } else if (Ge(e[pc_purchase_cate], 0)) {
-            e[pc_window_off] = 0;
-            e[pc_purchase_temp] = double(e[pc_purchase_cate]);
-            if (Eq(e[pc_reload], 1)) {
+    if (Eq(e[window_off], 1)) {
+        e[move_on] = 0;
+        if (Gt(e[cursor_alpha], 0)) {
+            Add(e.self, cursor_alpha, -0.1);
+        } else if (Gt(e[window_alpha], 0)) {
+            Add(e.self, window_alpha, -0.1);
+        } else if (Ge(e[purchase_cate], 0)) {
+            e[window_off] = 0;
+            e[purchase_temp] = double(e[purchase_cate]);
+            if (Eq(e[reload], 1)) {
                 ShopBuildSellList(e);
-                e[pc_reload] = 0;
+                e[reload] = 0;
             }
         } else {
             Close(e);
         }
         return;
     }
-    if (Lt(e[pc_window_alpha], 1))
-        Add(e.self, pc_window_alpha, 0.1);
-    else if (Lt(e[pc_cursor_alpha], 1))
-        Add(e.self, pc_cursor_alpha, 0.1);
+    if (Lt(e[window_alpha], 1))
+        Add(e.self, window_alpha, 0.1);
+    else if (Lt(e[cursor_alpha], 1))
+        Add(e.self, cursor_alpha, 0.1);
     else
-        e[pc_move_on] = 1;
+        e[move_on] = 1;
 }
 
 // --- the screens -------------------------------------------------------------------------------
 
 void TopMenu(Ev& e) {
-    if (Pressed(e.self, pco_right_count)) {
-        Add(e.self, pc_purchase_select_A, 1);
+    if (Pressed(e.self, systembutton_right_count)) {
+        Add(e.self, purchase_select_A, 1);
         ShopSound(e, kMove);
     }
-    if (Pressed(e.self, pco_left_count)) {
-        Add(e.self, pc_purchase_select_A, -1);
+    if (Pressed(e.self, systembutton_left_count)) {
+        Add(e.self, purchase_select_A, -1);
         ShopSound(e, kMove);
     }
-    if (Pressed(e.self, pco_confirm_count)) {
-        if (Eq(e[pc_purchase_select_A], 0)) {
+    if (Pressed(e.self, systembutton05_count)) {
+        if (Eq(e[purchase_select_A], 0)) {
             Switch(e, 1, kOpen);
-            e[pc_purchase_select_B] = 0;
-        } else if (Eq(e[pc_purchase_select_A], 1)) {
+            e[purchase_select_B] = 0;
+        } else if (Eq(e[purchase_select_A], 1)) {
             Switch(e, 2, kOpen);
-            e[pc_purchase_select_C] = 0;
+            e[purchase_select_C] = 0;
         }
     }
-    if (Pressed(e.self, pco_cancel_count)) Switch(e, -1, kBack);
+    if (Pressed(e.self, systembutton06_count)) Switch(e, -1, kBack);
 }
 
 bool Owned(Ev& e, const VarCell& list, const ScriptValue& key) {
@@ -145,12 +145,12 @@ bool Owned(Ev& e, const VarCell& list, const ScriptValue& key) {
 // weapon already owned is refused; otherwise the confirmation opens with
 // "no" chosen.
 void BuyChecks(Ev& e) {
-    if (Lt(global[pcg_gold], e[pc_purchase_price])) {
+    if (Lt(global[gold], e[purchase_price])) {
         Refuse(e, kLineGold);
         return;
     }
-    const double row = e[pc_purchase_select_B];
-    const ScriptValue key = ShopElement(e.self, pc_buy_array, static_cast<int32_t>(row));
+    const double row = e[purchase_select_B];
+    const ScriptValue key = ShopElement(e.self, buy_array, static_cast<int32_t>(row));
     const ShopKind kind = ShopKindOf(e.self, e.other, key);
     if (kind == ShopKind::Item) {
         const double count = ShopOwnedCount(e.self, e.other, row);
@@ -159,46 +159,46 @@ void BuyChecks(Ev& e) {
             Refuse(e, kLineLimit);
             return;
         }
-    } else if (Owned(e, kind == ShopKind::Sword ? pcg_extra_array_B : pcg_extra_array_C, key)) {
+    } else if (Owned(e, kind == ShopKind::Sword ? extra_array_B : extra_array_C, key)) {
         Refuse(e, kLineLimit);
         return;
     }
     Switch(e, 3, kOpen);
-    e[pc_purchase_select_D] = 1;
+    e[purchase_select_D] = 1;
 }
 
 void List(Ev& e, bool buying) {
-    const VarCell& select = buying ? pc_purchase_select_B : pc_purchase_select_C;
+    const VarCell& select = buying ? purchase_select_B : purchase_select_C;
     for (const auto& [counter, by] :
-         {std::pair<const VarCell*, double>{&pco_up_count, -1}, {&pco_down_count, 1}}) {
+         {std::pair<const VarCell*, double>{&systembutton_up_count, -1}, {&systembutton_down_count, 1}}) {
         if (!Pressed(e.self, *counter)) continue;
         Add(e.self, select, by);
         ShopSound(e, kMove);
-        e[pc_text_len] = 0;
+        e[text_len] = 0;
     }
-    if (Pressed(e.self, pco_confirm_count)) {
+    if (Pressed(e.self, systembutton05_count)) {
         if (buying) {
             BuyChecks(e);
         } else {
-            const double c = e[pc_purchase_select_C];
-            if (Eq(c, e[pc_soubi_item00]) || Eq(c, e[pc_soubi_item01])) {
+            const double c = e[purchase_select_C];
+            if (Eq(c, e[soubi_item00]) || Eq(c, e[soubi_item01])) {
                 Refuse(e, kLineEquipped);
             } else {
                 Switch(e, 4, kOpen);
-                e[pc_purchase_select_D] = 1;
+                e[purchase_select_D] = 1;
             }
         }
     }
-    if (Pressed(e.self, pco_cancel_count)) Switch(e, 0, kBack);
-    e[pc_purchase_select_E] = 1;
+    if (Pressed(e.self, systembutton06_count)) Switch(e, 0, kBack);
+    e[purchase_select_E] = 1;
 }
 
-void AddSkillOnce(double skill) {
-    const int32_t total = static_cast<int32_t>(NumGlobal(pcg_skill_total));
+void AddSkillOnce(double number) {
+    const int32_t total = static_cast<int32_t>(NumGlobal(skill_total));
     for (int32_t i = 0; i < total; ++i)
-        if (Eq(Num(GetGlobal(pcg_skill, i)), skill)) return;
-    SetGlobal(pcg_skill, Real(skill), total);
-    SetGlobal(pcg_skill_total, Real(NumGlobal(pcg_skill_total) + 1));
+        if (Eq(Num(GetGlobal(skill, i)), number)) return;
+    SetGlobal(skill, Real(number), total);
+    SetGlobal(skill_total, Real(NumGlobal(skill_total) + 1));
 }
 
 void Append(Ev& e, const VarCell& list, const ScriptValue& key) {
@@ -210,29 +210,29 @@ void Append(Ev& e, const VarCell& list, const ScriptValue& key) {
 // counts (the drawn price is a frame behind).
 void Purchase(Ev& e) {
     const double price = ShopConfirmedPrice(e);
-    if (Lt(global[pcg_gold], price)) {
+    if (Lt(global[gold], price)) {
         Refuse(e, kLineGold);
         return;
     }
-    const double row = e[pc_purchase_select_B];
-    const ScriptValue key = ShopElement(e.self, pc_buy_array, static_cast<int32_t>(row));
+    const double row = e[purchase_select_B];
+    const ScriptValue key = ShopElement(e.self, buy_array, static_cast<int32_t>(row));
     const ShopKind kind = ShopKindOf(e.self, e.other, key);
     const int32_t slot = kShopCountSlot + static_cast<int32_t>(row);
     if (kind == ShopKind::Item && Eq(row, kShopRestoreRow)) {
-        global[pcg_save_temp][slot] = "150";
-        global[pcg_hp] = 100 + 10 * global[pcg_hpup];
+        global[save_temp][slot] = "150";
+        global[hp] = 100 + 10 * global[hpup];
     } else if (kind == ShopKind::Item) {
-        const int32_t pieces = static_cast<int32_t>(e[pc_purchase_select_E]);
+        const int32_t pieces = static_cast<int32_t>(e[purchase_select_E]);
         for (int32_t piece = 0; piece < pieces; ++piece) {
             AddSkillOnce(10 + row);
-            if (Equal(global[pcg_save_temp][slot], Text("#"))) global[pcg_save_temp][slot] = "0";
-            global[pcg_save_temp][slot] = e.call(fn_string, ShopOwnedCount(e.self, e.other, row) + 1);
+            if (Equal(global[save_temp][slot], Text("#"))) global[save_temp][slot] = "0";
+            global[save_temp][slot] = e.call(fn_string, ShopOwnedCount(e.self, e.other, row) + 1);
         }
     } else {
-        e[pc_reload] = 1;
-        Append(e, kind == ShopKind::Sword ? pcg_extra_array_B : pcg_extra_array_C, key);
+        e[reload] = 1;
+        Append(e, kind == ShopKind::Sword ? extra_array_B : extra_array_C, key);
     }
-    global[pcg_gold] = global[pcg_gold] - price;
+    global[gold] = global[gold] - price;
     Switch(e, 1, kOpen);
 }
 
@@ -240,49 +240,49 @@ void Purchase(Ev& e) {
 // position of that list moves down when an earlier entry went.
 void Sale(Ev& e) {
     const double price = ShopConfirmedPrice(e);
-    const double c = e[pc_purchase_select_C];
-    const double swords = ShopLength(e.self, e.other, global[pcg_extra_array_B]);
+    const double c = e[purchase_select_C];
+    const double swords = ShopLength(e.self, e.other, global[extra_array_B]);
     const bool sword = Gt(swords, c);
-    const VarCell& list = sword ? pcg_extra_array_B : pcg_extra_array_C;
-    const VarCell& equipped = sword ? pcg_extra_equip_B : pcg_extra_equip_C;
+    const VarCell& list = sword ? extra_array_B : extra_array_C;
+    const VarCell& equipped = sword ? extra_equip_B : extra_equip_C;
     const double at = sword ? c : c - swords;
-    const double length = sword ? swords : ShopLength(e.self, e.other, global[pcg_extra_array_C]);
+    const double length = sword ? swords : ShopLength(e.self, e.other, global[extra_array_C]);
     global[list] = e.script(vsl_Script_array_delete, global[list], at, length);
     if (Ge(global[equipped], at)) global[equipped] = global[equipped] - 1;
-    if (Gt(e[pc_sell_span], 0)) Add(e.self, pc_sell_span, -1);
-    global[pcg_gold] = global[pcg_gold] + price;
-    e[pc_reload] = 1;
+    if (Gt(e[sell_span], 0)) Add(e.self, sell_span, -1);
+    global[gold] = global[gold] + price;
+    e[reload] = 1;
     Switch(e, 2, kOpen);
 }
 
 void Confirmation(Ev& e, bool buying) {
-    if (Pressed(e.self, pco_right_count)) {
+    if (Pressed(e.self, systembutton_right_count)) {
         ShopSound(e, kMove);
-        Add(e.self, pc_purchase_select_D, 1);
+        Add(e.self, purchase_select_D, 1);
     }
-    if (Pressed(e.self, pco_left_count)) {
+    if (Pressed(e.self, systembutton_left_count)) {
         ShopSound(e, kMove);
-        Add(e.self, pc_purchase_select_D, -1);
+        Add(e.self, purchase_select_D, -1);
     }
-    if (Pressed(e.self, pco_up_count)) {
-        const double limit = 10 - ShopOwnedCount(e.self, e.other, e[pc_purchase_select_B]);
-        if (Lt(e[pc_purchase_select_E], limit)) {
-            Add(e.self, pc_purchase_select_E, 1);
+    if (Pressed(e.self, systembutton_up_count)) {
+        const double limit = 10 - ShopOwnedCount(e.self, e.other, e[purchase_select_B]);
+        if (Lt(e[purchase_select_E], limit)) {
+            Add(e.self, purchase_select_E, 1);
             ShopSound(e, kMove);
         }
-        e[pc_text_len] = 0;
+        e[text_len] = 0;
     }
-    if (Pressed(e.self, pco_down_count)) {
-        if (Gt(e[pc_purchase_select_E], 1)) {
-            Add(e.self, pc_purchase_select_E, -1);
+    if (Pressed(e.self, systembutton_down_count)) {
+        if (Gt(e[purchase_select_E], 1)) {
+            Add(e.self, purchase_select_E, -1);
             ShopSound(e, kMove);
         }
-        e[pc_text_len] = 0;
+        e[text_len] = 0;
     }
     const double back = buying ? 1 : 2;
-    if (Pressed(e.self, pco_cancel_count)) Switch(e, back, kBack);
-    if (Pressed(e.self, pco_confirm_count)) {
-        if (!Eq(e[pc_purchase_select_D], 0))
+    if (Pressed(e.self, systembutton06_count)) Switch(e, back, kBack);
+    if (Pressed(e.self, systembutton05_count)) {
+        if (!Eq(e[purchase_select_D], 0))
             Switch(e, back, kBack);
         else if (buying)
             Purchase(e);
@@ -293,8 +293,8 @@ void Confirmation(Ev& e, bool buying) {
 
 void Input(CInstance* self, CInstance* other) {
     Ev e(self, other);
-    if (!Eq(e[pc_move_on], 1) || !Eq(e[pc_window_off], 0)) return;
-    const double screen = e[pc_purchase_temp];
+    if (!Eq(e[move_on], 1) || !Eq(e[window_off], 0)) return;
+    const double screen = e[purchase_temp];
     if (Eq(screen, 0)) TopMenu(e);
     if (Eq(screen, 1)) List(e, true);
     if (Eq(screen, 2)) List(e, false);
@@ -323,22 +323,22 @@ void Scroll(Ev& e, const VarCell& row, const VarCell& span) {
 }
 
 void CursorTarget(Ev& e) {
-    const double screen = e[pc_purchase_temp];
+    const double screen = e[purchase_temp];
     if (Eq(screen, 0)) {
-        e[pc_cursor_dis_y] = -1;
-        e[pc_cursor_dis_x] = Eq(e[pc_purchase_select_A], 0) ? -87 : 87;
+        e[cursor_dis_y] = -1;
+        e[cursor_dis_x] = Eq(e[purchase_select_A], 0) ? -87 : 87;
     }
     if (Ge(screen, 3)) {
-        e[pc_cursor_dis_y] = 21;
-        e[pc_cursor_dis_x] = Eq(e[pc_purchase_select_D], 0) ? -87 : 87;
+        e[cursor_dis_y] = 21;
+        e[cursor_dis_x] = Eq(e[purchase_select_D], 0) ? -87 : 87;
     }
 }
 
 void Easing(Ev& e) {
-    Add(e.self, pc_cursor_temp_x, (e[pc_cursor_dis_x] - e[pc_cursor_temp_x]) * 0.5);
-    Add(e.self, pc_cursor_temp_y, (e[pc_cursor_dis_y] - e[pc_cursor_temp_y]) * 0.5);
-    e[pc_window_shift] = 1 - e[pc_window_alpha];
-    Add(e.self, pc_anim, 1);
+    Add(e.self, cursor_temp_x, (e[cursor_dis_x] - e[cursor_temp_x]) * 0.5);
+    Add(e.self, cursor_temp_y, (e[cursor_dis_y] - e[cursor_temp_y]) * 0.5);
+    e[window_shift] = 1 - e[window_alpha];
+    Add(e.self, anim, 1);
 }
 
 } // namespace game::minigames::purchase_step
@@ -357,13 +357,13 @@ void vsl_Object_purchase_Step_0(CInstance* self, CInstance* other) {
     frame.Line(3);
     Input(self, other);
     frame.Line(4);
-    WrapPair(e, pc_purchase_select_A);
-    WrapPair(e, pc_purchase_select_D);
-    WrapRow(e, pc_purchase_select_B, pc_buy_array);
-    WrapRow(e, pc_purchase_select_C, pc_sell_array);
+    WrapPair(e, purchase_select_A);
+    WrapPair(e, purchase_select_D);
+    WrapRow(e, purchase_select_B, buy_array);
+    WrapRow(e, purchase_select_C, sell_array);
     frame.Line(5);
-    Scroll(e, pc_purchase_select_B, pc_buy_span);
-    Scroll(e, pc_purchase_select_C, pc_sell_span);
+    Scroll(e, purchase_select_B, buy_span);
+    Scroll(e, purchase_select_C, sell_span);
     frame.Line(6);
     CursorTarget(e);
     frame.Line(7);

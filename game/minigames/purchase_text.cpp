@@ -23,17 +23,17 @@ struct Layer {
 };
 
 void Write(const Layer& l, double x, double y, const ScriptValue& text) {
-    Call(l.self, l.other, pcf_draw_text_transformed, Real(x), Real(y), text, Real(0.5), Real(0.5), Real(0));
+    Call(l.self, l.other, fn_draw_text_transformed, Real(x), Real(y), text, Real(0.5), Real(0.5), Real(0));
 }
 void Align(const Layer& l, double alignment) {
-    Call(l.self, l.other, pcf_draw_set_halign, Real(alignment));
+    Call(l.self, l.other, fn_draw_set_halign, Real(alignment));
 }
 void Alpha(const Layer& l, double alpha) {
-    Call(l.self, l.other, pcf_draw_set_alpha, Real(alpha));
+    Call(l.self, l.other, fn_draw_set_alpha, Real(alpha));
 }
 // Line k of the shop's text section.
 ScriptValue Section(const Layer& l, double k) {
-    return ShopLine(ShopNum(l.self, pc_txt_num0) + k);
+    return ShopLine(ShopNum(l.self, txt_num0) + k);
 }
 // Row i of one of the Draw event's text lists ("" past its end).
 ScriptValue Row(const Layer& l, const VarCell& list, int32_t i) {
@@ -44,26 +44,26 @@ ScriptValue Row(const Layer& l, const VarCell& list, int32_t i) {
 // The rows, then the description or the quantity, then gold and price; in
 // a confirmation the rows sit at position 3.6 and the gold panel 42 px lower.
 void Panel(const Layer& l, bool buying, bool confirm, double shift) {
-    Alpha(l, ShopNum(l.self, pc_cursor_alpha));
-    const int32_t rows = ShopLength(l.self, l.other, Get(l.self, pc_txt_array));
+    Alpha(l, ShopNum(l.self, cursor_alpha));
+    const int32_t rows = ShopLength(l.self, l.other, Get(l.self, txt_array));
     for (int32_t i = 0; i < rows; ++i) {
         const double y = l.cy - 80 + 15 * (confirm ? 3.6 : i);
         Align(l, kLeft);
-        Write(l, l.cx - 133, y, Row(l, pc_txt_array, i));
-        Write(l, l.cx - 15, y, Row(l, pc_txt_array_status, i));
+        Write(l, l.cx - 133, y, Row(l, txt_array, i));
+        Write(l, l.cx - 15, y, Row(l, txt_array_status, i));
         Align(l, kRight);
-        Write(l, l.cx + 167, y, Row(l, pc_txt_array_kakaku, i));
+        Write(l, l.cx + 167, y, Row(l, txt_array_kakaku, i));
     }
     Align(l, kLeft);
     if (!confirm)
-        Write(l, l.cx - 163, l.cy + 49, Get(l.self, pc_txt_setsumei));
+        Write(l, l.cx - 163, l.cy + 49, Get(l.self, txt_setsumei));
     else if (buying)
-        Write(l, l.cx - 164, l.cy - 101 + shift, Get(l.self, pc_txt_cosuu));
+        Write(l, l.cx - 164, l.cy - 101 + shift, Get(l.self, txt_cosuu));
     Write(l, l.cx + 36, l.cy - 101 + shift, Section(l, 7));
     Write(l, l.cx + 36, l.cy - 122 + shift, Section(l, 6));
     Align(l, kRight);
-    Write(l, l.cx + 166, l.cy - 122 + shift, GetGlobal(pcg_gold));
-    Write(l, l.cx + 166, l.cy - 101 + shift, Get(l.self, pc_purchase_price));
+    Write(l, l.cx + 166, l.cy - 122 + shift, GetGlobal(gold));
+    Write(l, l.cx + 166, l.cy - 101 + shift, Get(l.self, purchase_price));
 }
 
 } // namespace game::minigames::purchase_text
@@ -80,10 +80,10 @@ void vsl_Object_purchase_Draw_74(CInstance* self, CInstance* other) {
     e[bv_x] = 0;
     e[bv_y] = 0;
     const Layer l{self, other, e[bv_x] + 320, e[bv_y] + 180};
-    const double screen = e[pc_purchase_temp];
-    const double fade = e[pc_cursor_alpha];
+    const double screen = e[purchase_temp];
+    const double fade = e[cursor_alpha];
     frame.Line(2);
-    e.call(pcf_draw_set_font, global[pcg_font5x]);
+    e.call(fn_draw_set_font, global[font5x]);
     if (Eq(screen, 0)) {
         Align(l, kCentre);
         Alpha(l, fade);
@@ -92,7 +92,7 @@ void vsl_Object_purchase_Draw_74(CInstance* self, CInstance* other) {
         Alpha(l, 1);
     }
     frame.Line(3);
-    e.call(pcf_draw_set_font, global[pcg_font0x]);
+    e.call(fn_draw_set_font, global[font0x]);
     bool confirm = false;
     double shift = 0;
     if (Ge(screen, 1)) {

@@ -58,23 +58,23 @@ void RecordCreate(Ev& e) {
     e[pr__xscale] = dir;
     e[pr_knockback_dir] = dir;
     e[pr_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
-    e[pr_knife_total] = 18 + 3 * Global(pg_exitem_A);
+    e[pr_knife_total] = 18 + 3 * Global(exitem_A);
     e[pr_knife_array] = game::ArrayLiteral({Real(30)});
     e[pr_stone_ene] = game::ArrayLiteral({});
     for (const game::Var* history : {&pr_afterarray_index, &pr_afterarray_image, &pr_afterarray_x,
                                      &pr_afterarray_y, &pr_afterarray_xscale})
         e[*history] = game::ArrayLiteral({Real(0)});
-    e[pr_auto_level_up_exp] = vsl::global[pg_experience];
+    e[pr_auto_level_up_exp] = vsl::global[experience];
     e[pr_sword_array] = RecordFlatTable(kSwords);
     e[pr_bow_array] = RecordFlatTable(kBows);
-    if (!e.call(pf_variable_global_exists, "attribute")) vsl::global[pg_attribute] = 0;
+    if (!e.call(fn_variable_global_exists, "attribute")) vsl::global[attribute] = 0;
 }
 
 void RecordRoomEnd(Ev& e) {
     for (const game::Var* history : {&pr_afterarray_index, &pr_afterarray_image, &pr_afterarray_x,
                                      &pr_afterarray_y, &pr_afterarray_xscale})
         e[*history] = 0;
-    vsl::global[pg_slow_speed] = 1;
+    vsl::global[slow_speed] = 1;
 }
 
 } // namespace
@@ -93,7 +93,7 @@ void vsl_Object_player_Create_0(CInstance* self, CInstance* other) {
 void vsl_Object_player_PreCreate_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_player_PreCreate_0");
-    e.call(game::player::pf_event_inherited);
+    e.call(game::player::fn_event_inherited);
 }
 
 // Leaving a room: her after-image history is forgotten (each variable the

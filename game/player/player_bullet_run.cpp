@@ -20,5 +20,5 @@ void vsl_Object_player_bullet_run_Step_0(CInstance* self, CInstance* other) {
 void vsl_Object_player_bullet_run_PreCreate_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_player_bullet_run_PreCreate_0");
-    e.call(game::player::pf_event_inherited);
+    e.call(game::player::fn_event_inherited);
 }

@@ -99,6 +99,8 @@
 
 namespace game::player {
 
+using namespace game::scripts;
+
 using game::scripts::bv_bbox_bottom;
 using game::scripts::bv_bbox_left;
 using game::scripts::bv_bbox_right;
@@ -200,48 +202,34 @@ enum ButtonPlace : int32_t {
     kB07,
     kB08
 };
-extern game::Var pin_outpause, pin_ignore_A;
 
 // --- her picture's, the other objects' and the globals ---------------------------------
-extern game::Var pvn_sprite_anim, pvn_stop;
-extern game::Var pob_count, pob_player_level, pob_xx, pob_wall_mode, pob_dir, pob_move_speed;
-extern game::Var pg_debug_no_damage, pg_hp, pg_mp, pg_ex_mode, pg_exaction, pg_juel03, pg_juel04, pg_juel06,
-    pg_OS, pg_attribute, pg_exitem_A, pg_experience, pg_slow_speed;
+
+extern game::Var debug_no_damage, juel03, juel04, juel06;
 // Water, slides, strikes, hover, damage and the late records: her picture's
 // shift and animation speed, the input manager's raw direction counters,
 // the water bodies and the lava, the enemies' combat record, the effects she
 // makes, the sound manager's one-shot requests and the globals of health,
 // magic and the save data.
-extern game::Var pvn_vision_yspan, pvn_ex_image_speed;
-extern game::Var pin_systembutton_left_count, pin_systembutton_right_count;
-extern game::Var pob_maguma_on, pob_sizumikomi, pob_player_air_on, pob_wave_scale, pob_suimen_power,
-    pob_atk_plus, pob_yy, pob_attri_array, pob_not_damage_counter, pob_enemy_hp, pob_damage_flash,
-    pob_dmage_shockwave, pob_damage_type, pob_counter_val, pob_counter_img, pob_set_dir, pob_draw_on,
-    pob_display_text, pob_color, pob_wake_count, pob_out_count;
-extern game::Var pob_loop_audio_03, pob_loop_audio_40, pob_loop_audio_1006, pob_loop_audio_1511;
-extern game::Var pg_save_temp, pg_hpup, pg_music_play, pg_exitem_B, pg_mpup;
+extern game::Var vision_yspan, ex_image_speed;
+
+extern game::Var sizumikomi, player_air_on;
+extern game::Var loop_audio_1511;
 
 // Weapons, casts, items and the ring: her picture's pose channels, outline
 // flash and arrow point; the status display's dice, bar highlights, item
 // hand-over and skill button count; the input manager's pause counter and
 // skill button; the variables set on what she creates; the sound requests;
 // the globals of the item counters and the skill list.
-extern game::Var pvn_anim_count, pvn_anim_frame_con, pvn_make_colors, pvn_outline_true, pvn_outline,
-    pvn_arc_point_x, pvn_arc_point_y;
-extern game::Var pob_dice_E, pob_recovery_hp_color, pob_recovery_mp_color, pob_item_sirial, pob_item_get,
-    pob_instant_item_get, pob_skill_press, pob_item_number, pob_not_fighting, pob_scroll_mode, pob_app,
-    pob_des, pob_return_mode;
-extern game::Var pin_outpause_count, pin_systembutton02;
-extern game::Var pob_wake_rot_angle, pob_wake_interval, pob_sound, pob_wake_speed, pob_serial_number,
-    pob_end_x, pob_end_y, pob_x_span, pob_y_span, pob_cate, pob_bigattack_mode, pob_throw_mode,
-    pob_throw_image, pob_image_dir, pob_bow_atk, pob_anim_end;
-extern game::Var pob_loop_audio_15, pob_loop_audio_1501;
-extern game::Var pg_extra_round_D, pg_extra_round_E, pg_extra_equip_C, pg_skill, pg_skill_total, pg_skilluse;
-extern game::Builtin pf_audio_sound_pitch;
+
+extern game::Var not_fighting, app;
+
+extern game::Var loop_audio_1501;
+
+extern game::Builtin fn_audio_sound_pitch;
 
 // --- built-ins beyond the script library's ----------------------------------------------
-extern game::Builtin pf_variable_global_exists, pf_event_inherited;
-extern game::Builtin pf_room_goto;
+extern game::Builtin fn_variable_global_exists;
 
 // --- helpers ---------------------------------------------------------------------------
 // A number of self (or of any instance held).
@@ -271,10 +259,10 @@ inline double Global(const VarCell& var) {
 // Her pose: the sprite her picture shows next.
 inline double Pose(CInstance* self) {
     Ev e(self, nullptr);
-    return e.of(obj_player_vision)[pvn_sprite_anim];
+    return e.of(obj_player_vision)[sprite_anim];
 }
 inline void SetPose(double pose) {
-    SetOf(obj_player_vision, pvn_sprite_anim, Real(pose));
+    SetOf(obj_player_vision, sprite_anim, Real(pose));
 }
 inline bool PoseIn(double pose, std::initializer_list<double> poses) {
     for (double p : poses)

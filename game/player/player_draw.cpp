@@ -12,10 +12,9 @@ namespace game::player {
 
 namespace player_draw {
 
-game::Var pd_size("size"), pd_rot_dir("rot_dir"), pd_input_pause("pause"), pd_mapchange_pos("mapchange_pos"),
-    pd_vas("vas");
-game::Builtin pd_draw_sprite("draw_sprite"), pd_draw_sprite_part_ext("draw_sprite_part_ext"),
-    pd_array_length_1d("array_length_1d");
+game::Var pause_("pause"), mapchange_pos("mapchange_pos"), vas("vas");
+game::Builtin fn_draw_sprite("draw_sprite"), fn_draw_sprite_part_ext("draw_sprite_part_ext"),
+    fn_array_length_1d("array_length_1d");
 
 void Ext(CInstance* self, double sprite, double frame, double x, double y, double xs, double ys, double angle,
          double colour, double alpha) {
@@ -23,10 +22,10 @@ void Ext(CInstance* self, double sprite, double frame, double x, double y, doubl
          Real(angle), Real(colour), Real(alpha));
 }
 void FogOn(Ev& e, double colour) {
-    Call(e.self, e.self, pv_gpu_set_fog, Real(1), Real(colour), Real(0), Real(1));
+    Call(e.self, e.self, fn_gpu_set_fog, Real(1), Real(colour), Real(0), Real(1));
 }
 void FogOff(Ev& e) {
-    Call(e.self, e.self, pv_gpu_set_fog, Real(0), Real(kWhite), Real(0), Real(0));
+    Call(e.self, e.self, fn_gpu_set_fog, Real(0), Real(kWhite), Real(0), Real(0));
 }
 
 // Her past picture k (0 the newest) of the position history.
@@ -37,7 +36,7 @@ void HistoryEntry(Ev& e, double k, double alpha) {
         entry(pr_afterarray_x), entry(pr_afterarray_y), entry(pr_afterarray_xscale), 1, 0, kWhite, alpha);
 }
 double HistoryLength(Ev& e) {
-    return Num(Call(e.self, e.self, pd_array_length_1d, e[pr_afterarray_index].value()));
+    return Num(Call(e.self, e.self, fn_array_length_1d, e[pr_afterarray_index].value()));
 }
 
 // The red trail of slow motion: her last pictures, the older the fainter.
@@ -76,42 +75,42 @@ void TimeStopDisc(Ev& e) {
         ringDx = 12;
         ringDy = -64;
     }
-    Call(e.self, e.self, pv_gpu_set_blendmode_ext, Real(10), Real(1));
-    Call(e.self, e.self, pv_draw_set_colour, Real(255));
-    Call(e.self, e.self, pv_draw_circle, Real(e[bv_x] + ringDx * e[pr_player_dir]), Real(e[bv_y] + ringDy),
+    Call(e.self, e.self, fn_gpu_set_blendmode_ext, Real(10), Real(1));
+    Call(e.self, e.self, fn_draw_set_colour, Real(255));
+    Call(e.self, e.self, fn_draw_circle, Real(e[bv_x] + ringDx * e[pr_player_dir]), Real(e[bv_y] + ringDy),
          Real(18 * e[pr_pause_back_ring]), Real(0));
-    Call(e.self, e.self, pv_draw_set_colour, Real(kWhite));
-    Call(e.self, e.self, pv_gpu_set_blendmode, Real(kBmNormal));
-    Call(e.self, e.self, pv_draw_set_alpha, Real(1));
+    Call(e.self, e.self, fn_draw_set_colour, Real(kWhite));
+    Call(e.self, e.self, fn_gpu_set_blendmode, Real(kBmNormal));
+    Call(e.self, e.self, fn_draw_set_alpha, Real(1));
 }
 
 // A prompt may show: not paused, no message window, no room change running.
 bool PromptsShow(Ev& e) {
-    return Lt(vsl::global[pd_mapchange_pos], 10) && !e.of(obj_input_task)[pd_input_pause] &&
+    return Lt(vsl::global[mapchange_pos], 10) && !e.of(obj_input_task)[pause_] &&
            !game::player::Exists(e.self, obj_textbox);
 }
 
 void Prompt(Ev& e, const VarCell& request, double sprite) {
     if (!e[request] || !PromptsShow(e)) return;
     Add(e.self, pr_frame, 0.1);
-    Call(e.self, e.self, pd_draw_sprite, Real(sprite), Real(std::trunc(e[pr_frame])), e[bv_x].value(),
+    Call(e.self, e.self, fn_draw_sprite, Real(sprite), Real(std::trunc(e[pr_frame])), e[bv_x].value(),
          Real(e[bv_y] - 70));
 }
 
 void AirGauge(Ev& e) {
-    if (!e[pr_mouth_water] || e.of(obj_input_task)[pd_input_pause] || !Lt(Global(pg_exaction), 4)) return;
+    if (!e[pr_mouth_water] || e.of(obj_input_task)[pause_] || !Lt(Global(exaction), 4)) return;
     double colour = Colour(e.self, 4, 160, 255);
     const double air = e[pr_air_gauge];
     if (Ge(air, 25) && Lt(air, 50)) {
-        const double vas = (air - 25) * 0.04;
-        e[pd_vas] = vas;
+        const double vas_ = (air - 25) * 0.04;
+        e[vas] = vas_;
         colour =
-            Colour(e.self, std::trunc(255 - 251 * vas), std::trunc(210 - 50 * vas), std::trunc(255 * vas));
+            Colour(e.self, std::trunc(255 - 251 * vas_), std::trunc(210 - 50 * vas_), std::trunc(255 * vas_));
     }
     if (Lt(air, 25)) colour = Colour(e.self, std::trunc(187 + 48 * Cos360(e.self, air * 90)), 0, 0);
     const double x = e[bv_x] - 24, y = e[bv_y] - 80;
     Ext(e.self, 324, 0, x, y, 1, 1, 0, colour, 0.5);
-    Call(e.self, e.self, pd_draw_sprite_part_ext, Real(324), Real(0), Real(0), Real(0), Real(air * 0.01 * 47),
+    Call(e.self, e.self, fn_draw_sprite_part_ext, Real(324), Real(0), Real(0), Real(0), Real(air * 0.01 * 47),
          Real(9), Real(x), Real(y), Real(1), Real(1), Real(Colour(e.self, 144, 246, 255)), Real(0.75));
 }
 
@@ -131,10 +130,10 @@ void LineFlash(Ev& e, double counter, double x, double y) {
     double spread = 1, alpha = 1;
     if (Lt(counter, 10)) spread = 1 - Cos360(e.self, counter * 9);
     if (Ge(counter, 10)) alpha = 1 - (counter - 10) * 0.05;
-    Call(e.self, e.self, pv_draw_set_alpha, Real(alpha));
-    Call(e.self, e.self, pv_draw_line, Real(x - 64 - 640 * spread), Real(y), Real(x + 64 + 640 * spread),
+    Call(e.self, e.self, fn_draw_set_alpha, Real(alpha));
+    Call(e.self, e.self, fn_draw_line, Real(x - 64 - 640 * spread), Real(y), Real(x + 64 + 640 * spread),
          Real(y));
-    Call(e.self, e.self, pv_draw_set_alpha, Real(1));
+    Call(e.self, e.self, fn_draw_set_alpha, Real(1));
 }
 
 void ItemSkill(CInstance* self) {
@@ -193,15 +192,15 @@ void vsl_Object_player_Draw_0(CInstance* self, CInstance* other) {
     vsl::CFrame frame("vsl_Object_player_Draw_0");
     if (game::player::Exists(self, obj_rotgia_weapon)) {
         const double x = e.of(obj_rotgia_weapon)[bv_x], y = e.of(obj_rotgia_weapon)[bv_y];
-        const double size = e.of(obj_rotgia_weapon)[pd_size];
-        const double turn = e.of(obj_rotgia_weapon)[pd_rot_dir];
-        Ext(self, 93, 1, x, y, size, size, 90 - 90 * size, kWhite, 1);
-        Ext(self, 96, 0, x, y, size, size, turn, kWhite, 1);
+        const double size_ = e.of(obj_rotgia_weapon)[size];
+        const double turn = e.of(obj_rotgia_weapon)[rot_dir];
+        Ext(self, 93, 1, x, y, size_, size_, 90 - 90 * size_, kWhite, 1);
+        Ext(self, 96, 0, x, y, size_, size_, turn, kWhite, 1);
     }
     RedTrail(e);
     TimeEchoes(e);
     TimeStopDisc(e);
-    e.call(pv_gpu_set_fog, 0, kWhite, 0, 0);
+    e.call(fn_gpu_set_fog, 0, kWhite, 0, 0);
 }
 
 // Above her head, over everything of the Draw pass: the up and down prompts,

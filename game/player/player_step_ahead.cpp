@@ -23,7 +23,7 @@ bool AheadCounts(CInstance* self, CInstance* other, int32_t id) {
     const ScriptValue name = e.call(fn_object_get_name, e.of(id)[bv_object_index]);
     const ScriptValue head = e.call(fn_string_copy, name, 1, 9);
     if (!vsl::Equal(head, Text("NSenemy_0")) && !vsl::Equal(head, Text("NSdestroy"))) return false;
-    return !(HasVariable(self, id, "not_fighting") && e.of(id)[pob_not_fighting]);
+    return !(HasVariable(self, id, "not_fighting") && e.of(id)[not_fighting]);
 }
 
 } // namespace
@@ -33,7 +33,7 @@ bool StepEnemyAhead(StepCall& call) {
     CInstance* other = call.other;
     if (Eq(OfObject(self, obj_player_vision, bv_sprite_index), Pose(self))) return false;
     Put(self, pr_fighting_true, 0);
-    const double x = Of(self, bv_x), y = Of(self, bv_y), left = OfObject(self, obj_gauge, pob_xx);
+    const double x = Of(self, bv_x), y = Of(self, bv_y), left = OfObject(self, obj_gauge, xx);
     const bool right = Eq(OfObject(self, obj_player_vision, bv_image_xscale), 1);
     const ScriptValue x1 = Real(right ? x : left), x2 = Real(right ? left + kAheadViewWidth : x);
     const ScriptValue y1 = Real(y - 128), y2 = Real(y + 64);

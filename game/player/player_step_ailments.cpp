@@ -19,7 +19,7 @@ namespace {
 // animation up.
 void StunShake(Ev& e, const game::Var& direction) {
     if (!Eq(e.of(obj_input_task)[direction], 1)) return;
-    e.of(obj_player_vision)[pvn_ex_image_speed] = 3;
+    e.of(obj_player_vision)[ex_image_speed] = 3;
     Add(e.self, pr_stun_count, 1.5);
 }
 
@@ -28,16 +28,16 @@ void StunDazed(CInstance* self) {
     if (Is(self, pr_ground_D, 0)) {
         if (PoseIn(Pose(self), {10, 51})) SetPose(222);
         Add(self, pr_stun_count, 1);
-        StunShake(e, pin_systembutton_left_count);
-        StunShake(e, pin_systembutton_right_count);
-        const double speed = e.of(obj_player_vision)[pvn_ex_image_speed];
-        if (Gt(speed, 1)) e.of(obj_player_vision)[pvn_ex_image_speed] = speed - 0.1;
+        StunShake(e, systembutton_left_count);
+        StunShake(e, systembutton_right_count);
+        const double speed = e.of(obj_player_vision)[ex_image_speed];
+        if (Gt(speed, 1)) e.of(obj_player_vision)[ex_image_speed] = speed - 0.1;
     }
     e[pr_stun_damage] = 0;
     if (Ge(e[pr_stun_count], 180)) {
         e[pr_stun_count] = 0;
         e[pr_stun] = 0;
-        e.of(obj_player_vision)[pvn_ex_image_speed] = 1;
+        e.of(obj_player_vision)[ex_image_speed] = 1;
         if (Is(self, pr_ground_D, 0) && Eq(Pose(self), 222)) SetPose(51);
     }
 }
@@ -48,7 +48,7 @@ void StunDazed(CInstance* self) {
 // and the dazed count.
 bool StepStun(StepCall& call) {
     CInstance* self = call.self;
-    if (Ge(Of(self, pr_stun_damage), 100) && Ge(Global(pg_hp), 1)) {
+    if (Ge(Of(self, pr_stun_damage), 100) && Ge(Global(hp), 1)) {
         if (Is(self, pr_stun, 0)) {
             Put(self, pr_stun, 1);
             PlaySound(self, call.other, 10);

@@ -91,24 +91,24 @@ void BowPose(CInstance* self) {
 void BowShoot(CInstance* self, CInstance* other) {
     Ev e(self, other);
     const BowVolleySpec& volley = BowVolley(e);
-    vsl::global[pg_mp] = Global(pg_mp) - 3;
-    const double x = OfObject(self, obj_player_vision, pvn_arc_point_x);
-    const double y = OfObject(self, obj_player_vision, pvn_arc_point_y);
+    vsl::global[mp] = Global(mp) - 3;
+    const double x = OfObject(self, obj_player_vision, arc_point_x);
+    const double y = OfObject(self, obj_player_vision, arc_point_y);
     const double angle = e[pr_arc_angle];
     const bool right = Is(self, pr_player_dir, 1);
     const double power =
-        (e[pr_atk_power] + e[pr_bw_atk]) * OfObject(self, obj_gauge, pob_atk_plus) / volley.arrows;
+        (e[pr_atk_power] + e[pr_bw_atk]) * OfObject(self, obj_gauge, atk_plus) / volley.arrows;
     for (int32_t i = 0; i < volley.arrows; ++i) {
         const int32_t arrow = e.create(x, y, kBowArrowDepth, obj_bounding_arrow);
         const double offset = volley.offsets[i];
-        e.of(arrow)[pob_set_dir] = right ? angle + 90 + offset : -angle - 90 + offset;
-        e.of(arrow)[pg_attribute] = vsl::global[pg_attribute];
-        e.of(arrow)[pob_bow_atk] = power;
+        e.of(arrow)[set_dir] = right ? angle + 90 + offset : -angle - 90 + offset;
+        e.of(arrow)[attribute] = vsl::global[attribute];
+        e.of(arrow)[bow_atk] = power;
     }
-    e.of(obj_audio_task)[pob_loop_audio_1501] = 1;
+    e.of(obj_audio_task)[loop_audio_1501] = 1;
     const int32_t flash = e.create(x, y, kBowArrowDepth, obj_total_effect_ob);
-    if (Eq(Global(pg_attribute), 0)) e.of(flash)[bv_sprite_index] = 404;
-    if (Eq(Global(pg_attribute), 1)) e.of(flash)[bv_sprite_index] = 417;
+    if (Eq(Global(attribute), 0)) e.of(flash)[bv_sprite_index] = 404;
+    if (Eq(Global(attribute), 1)) e.of(flash)[bv_sprite_index] = 417;
     e.of(flash)[bv_image_xscale] = 0.5;
     e.of(flash)[bv_image_angle] = right ? angle : 180 - angle;
     e[pr_arrow_shot] = 1;
@@ -117,7 +117,7 @@ void BowShoot(CInstance* self, CInstance* other) {
 void BowAfterShot(CInstance* self) {
     Ev e(self, nullptr);
     Add(self, pr_arrow_shot_interval, 1);
-    if (Is(self, pr_p_button03_count, 1) && Is(self, pr_arrow_rensya, 0) && Ge(Global(pg_mp), 3))
+    if (Is(self, pr_p_button03_count, 1) && Is(self, pr_arrow_rensya, 0) && Ge(Global(mp), 3))
         e[pr_arrow_rensya] = 1;
     const double interval = e[pr_arrow_shot_interval], speed = e[pr_bw_speed];
     if (Ge(interval, 15 - 2.5 * speed) && Is(self, pr_arrow_rensya, 1)) {
@@ -141,8 +141,8 @@ bool StepBow(StepCall& call) {
     CInstance* self = call.self;
     Put(self, pr_bw_extra_attri, Is(self, pr_bw_num, 16) ? 6 : -1);
     if (Flag(self, pr_p_button03) && Is(self, pr_attack, 0) && Is(self, pr_sliding, 0) &&
-        Is(self, pr_drill_sliding, 0) && Ge(Global(pg_extra_equip_C), 0)) {
-        if (Is(self, pr_arc_mode, 0) && Ge(Global(pg_mp), 3)) Put(self, pr_arc_mode, 1);
+        Is(self, pr_drill_sliding, 0) && Ge(Global(extra_equip_C), 0)) {
+        if (Is(self, pr_arc_mode, 0) && Ge(Global(mp), 3)) Put(self, pr_arc_mode, 1);
         if (Ge(Of(self, pr_arc_count), 9)) Put(self, pr_arc_count, 8);
     }
     if (!Is(self, pr_arc_mode, 1)) {

@@ -37,7 +37,7 @@ void ButtonsMask(CInstance* self, bool clearBackDashCount) {
 // wins over left.
 bool StepButtonCopy(StepCall& call) {
     CInstance* self = call.self;
-    if (Exists(self, obj_input_task) && Gt(Num(GetOf(self, obj_stage_task, pob_count)), 5)) {
+    if (Exists(self, obj_input_task) && Gt(Num(GetOf(self, obj_stage_task, count)), 5)) {
         for (const ButtonCells& b : kButtons) {
             Set(self, b.mine, GetOf(self, obj_input_task, b.held));
             Set(self, b.mineCount, GetOf(self, obj_input_task, b.count));
@@ -74,7 +74,7 @@ bool StepButtonMasks(StepCall& call) {
 // Row 18: the story-event hold.
 bool StepStoryHold(StepCall& call) {
     CInstance* self = call.self;
-    if (Truthy(GetOf(self, obj_input_task, pin_ignore_A))) {
+    if (Truthy(GetOf(self, obj_input_task, ignore_A))) {
         if (Is(self, pr_ivent_action, 0)) {
             if (Is(self, pr_sliding, 1)) Put(self, pr_sliding_count, 500);
             if (Is(self, pr_back_dash, 1)) {

@@ -28,14 +28,14 @@ void CastStones(CInstance* self, CInstance* other) {
     if (!Lt(e[pr_skill02_count], 50) || !Ge(e[pr_skill02_loop], 1)) return;
     const double a = e[pr_skill02_angle];
     e[pr_skill02_loop] = -5;
-    e.of(obj_audio_task)[pob_loop_audio_15] = 1;
+    e.of(obj_audio_task)[loop_audio_15] = 1;
     const double x = e[bv_x] + cos360(e, 180 * a) * 8 * a;
     const double y = e[bv_y] + 48 + sin360(e, 45 * a) * 24;
     const double depth = OfObject(self, obj_player_vision, bv_depth) + sin360(e, a) * 90;
     const int32_t stone = e.create(x, y, depth, obj_stone_bullet);
-    e.of(stone)[pob_wake_speed] = 4 + sin360(e, a);
+    e.of(stone)[wake_speed] = 4 + sin360(e, a);
     e.of(stone)[bv_image_index] = a - std::floor(a / 5) * 5;
-    e.of(stone)[pob_serial_number] = a;
+    e.of(stone)[serial_number] = a;
     Add(self, pr_skill02_angle, 1);
     Shake(e, 2);
 }
@@ -46,7 +46,7 @@ void CastWisps(CInstance* self, CInstance* other) {
     for (int32_t i = 0; i < 8; ++i) {
         const double x = e[bv_x] + sin360(e, 45 * i) * 96;
         const double y = e[bv_y] - 37 + cos360(e, 45 * i) * 96;
-        e.of(e.create(x, y, 0, obj_wisp_bullet))[pob_wake_rot_angle] = 45 * i;
+        e.of(e.create(x, y, 0, obj_wisp_bullet))[wake_rot_angle] = 45 * i;
     }
 }
 
@@ -61,12 +61,12 @@ void CastWaterWake(CInstance* self, CInstance* other) {
 // each pair 10 steps after the one inside it; the left one of a pair sounds.
 void CastWaterRain(CInstance* self, CInstance* other) {
     Ev e(self, other);
-    const double top = OfObject(self, obj_gauge, pob_yy);
+    const double top = OfObject(self, obj_gauge, yy);
     for (int32_t k = 0; k < 5; ++k) {
         for (const double side : {1.0, -1.0}) {
             const int32_t shot = e.create(e[bv_x] + side * (16 + 32 * k), top, -100, obj_undi_bullet_ob);
-            e.of(shot)[pob_wake_interval] = 10 * k;
-            if (side < 0) e.of(shot)[pob_sound] = 1;
+            e.of(shot)[wake_interval] = 10 * k;
+            if (side < 0) e.of(shot)[sound] = 1;
         }
     }
 }
@@ -115,11 +115,11 @@ void CastPlay(CInstance* self, CInstance* other, const Cast& cast) {
     SetPose(kCastPose);
     Add(self, cast.counter, 1);
     if (Is(self, cast.counter, 1)) {
-        e.of(obj_input_task)[pin_outpause] = 1;
+        e.of(obj_input_task)[outpause] = 1;
         if (cast.start != nullptr) cast.start(self, other);
     }
     if (Ge(e[cast.counter], cast.length)) {
-        e.of(obj_input_task)[pin_outpause] = 0;
+        e.of(obj_input_task)[outpause] = 0;
         e[cast.flag] = 0;
         e[pr_skill_stop] = 0;
         e[pr_skill_ignore] = 0;
@@ -138,8 +138,8 @@ bool StepSkillBackdrop(StepCall& call) {
     CInstance* self = call.self;
     if (Flag(self, pr_skill_stop)) {
         if (Is(self, pr_skill_black, 0) && !Exists(self, obj_skill_black_feed))
-            Create(self, call.other, OfObject(self, obj_gauge, pob_xx), OfObject(self, obj_gauge, pob_yy),
-                   400, obj_skill_black_feed);
+            Create(self, call.other, OfObject(self, obj_gauge, xx), OfObject(self, obj_gauge, yy), 400,
+                   obj_skill_black_feed);
         if (Lt(Of(self, pr_skill_black), 1)) Add(self, pr_skill_black, 0.1);
     } else if (Gt(Of(self, pr_skill_black), 0)) {
         Add(self, pr_skill_black, -0.1);

@@ -22,27 +22,27 @@ constexpr int32_t kDollSlot = 132;
 constexpr double kGameOverRoom = 4;
 
 double DollReserve(StepCall& call) {
-    return Num(game::RunScript(vsl_Script_string_to_round, call.self, call.other,
-                               GetGlobal(pg_save_temp, kDollSlot)));
+    return Num(
+        game::RunScript(vsl_Script_string_to_round, call.self, call.other, GetGlobal(save_temp, kDollSlot)));
 }
 
 // Every loss is refilled from the reserve; the refill that takes it to 100
 // or below breaks the doll and takes back what it lacks of 100.
 void DamageDoll(StepCall& call) {
     CInstance* self = call.self;
-    const double most = 100 + 10 * Global(pg_hpup);
+    const double most = 100 + 10 * Global(hpup);
     const double reserve = DollReserve(call);
     if (!Gt(reserve, 0)) return;
-    if (Gt(most, Global(pg_hp))) {
-        SetGlobal(pg_save_temp, Call(self, call.other, fn_string, Real(reserve - (most - Global(pg_hp)))),
+    if (Gt(most, Global(hp))) {
+        SetGlobal(save_temp, Call(self, call.other, fn_string, Real(reserve - (most - Global(hp)))),
                   kDollSlot);
-        SetGlobal(pg_hp, Real(most));
-        SetOf(obj_audio_task, pob_loop_audio_1511, Real(1));
+        SetGlobal(hp, Real(most));
+        SetOf(obj_audio_task, loop_audio_1511, Real(1));
     }
     const double left = DollReserve(call);
     if (Le(left, 100)) {
-        SetGlobal(pg_hp, Real(Global(pg_hp) + (left - 100)));
-        SetGlobal(pg_save_temp, Text("0"), kDollSlot);
+        SetGlobal(hp, Real(Global(hp) + (left - 100)));
+        SetGlobal(save_temp, Text("0"), kDollSlot);
         Put(self, pr_scape_doll_count, 1);
     }
 }
@@ -55,7 +55,7 @@ void DamageKnockBack(StepCall& call) {
         if (Flag(self, pr_super_knockback) && Gt(Of(self, pr_gravity_C), 0)) Put(self, pr_gravity_C, 0);
         return;
     }
-    if (!Is(self, pr_ground_D, 0) || !Ge(Global(pg_hp), 1)) return;
+    if (!Is(self, pr_ground_D, 0) || !Ge(Global(hp), 1)) return;
     PlaySound(self, call.other, 60);
     Put(self, pr_down_ignore, 1);
     SetPose(Flag(self, pr_super_down) ? 214 : 89);
@@ -63,7 +63,7 @@ void DamageKnockBack(StepCall& call) {
     Put(self, pr_invincible, 1);
     Put(self, pr_invincible_count, 0);
     Put(self, pr_knock_back_count, 0);
-    if (Eq(Global(pg_OS), 6))
+    if (Eq(Global(OS), 6))
         game::RunScript(vsl_Script_swc_pad_shake, self, call.other, Real(0), Real(1), Real(640), Real(320));
     else
         game::RunScript(vsl_Script_xinput_pad_shake, self, call.other, Real(0), Real(1), Real(1));
@@ -73,10 +73,10 @@ void DamageDeath(CInstance* self) {
     Ev e(self, nullptr);
     if (e[pr_knock_back]) e[pr_knock_back] = 0;
     e[pr_velocity_A] = 0;
-    vsl::global[pg_hp] = 0;
+    vsl::global[hp] = 0;
     e[pr_destroy] = 1;
     SetPose(39);
-    vsl::global[pg_music_play] = "1";
+    vsl::global[music_play] = "1";
     e[pr_gameover_on] = 1;
     for (const game::Var* bow : {&pr_arc_mode, &pr_arc_count, &pr_arrow_shot_interval, &pr_arrow_shot})
         e[*bow] = 0;
@@ -98,11 +98,11 @@ bool StepDamage(StepCall& call) {
     game::RunScript(vsl_Script_player_damage_script, self, call.other);
     DamageDoll(call);
     if (Flag(self, pr_knock_back)) DamageKnockBack(call);
-    if (Is(self, pr_ground_D, 0) && Lt(Global(pg_hp), 1)) DamageDeath(self);
+    if (Is(self, pr_ground_D, 0) && Lt(Global(hp), 1)) DamageDeath(self);
     if (Flag(self, pr_gameover_on)) {
         Add(self, pr_gameover_count, 1);
-        if (Is(self, pr_gameover_count, 120)) SetOf(obj_capture_screen, pob_draw_on, Real(1));
-        if (Is(self, pr_gameover_count, 122)) Call(self, call.other, pf_room_goto, Real(kGameOverRoom));
+        if (Is(self, pr_gameover_count, 120)) SetOf(obj_capture_screen, draw_on, Real(1));
+        if (Is(self, pr_gameover_count, 122)) Call(self, call.other, fn_room_goto, Real(kGameOverRoom));
     }
     if (Flag(self, pr_invincible)) {
         Add(self, pr_invincible_count, 1);

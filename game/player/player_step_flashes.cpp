@@ -97,8 +97,8 @@ double FlashAlong(CInstance* self, CInstance* other, FlashAlongKind along, doubl
 bool StepFireBlade(StepCall& call) {
     CInstance* self = call.self;
     CInstance* other = call.other;
-    if (!Eq(OfObject(self, obj_gauge, pob_dice_E), 2)) return false;
-    if (!Eq(Global(pg_attribute), 1)) return false;
+    if (!Eq(OfObject(self, obj_gauge, dice_E), 2)) return false;
+    if (!Eq(Global(attribute), 1)) return false;
     const double px = OfObject(self, obj_player_vision, bv_x), py = OfObject(self, obj_player_vision, bv_y);
     const double reach = Of(self, pr_sw_reach_temp);
     if (!Eq(Of(self, pr_attack_count_E), Of(self, pr_attack_collision))) return false;
@@ -113,7 +113,7 @@ bool StepFireBlade(StepCall& call) {
         SetOf(made, bv_sprite_index, Real(flash.sprite));
         SetOf(made, bv_image_xscale, Real(p));
         if (flash.angled) SetOf(made, bv_image_angle, Real(flash.angle * p));
-        SetOf(made, pob_anim_end, Real(flash.animEnd));
+        SetOf(made, anim_end, Real(flash.animEnd));
         return false;
     }
     return false;

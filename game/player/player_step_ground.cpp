@@ -44,8 +44,9 @@ void HardLanding(StepCall& call) {
     Add(self, pr_landing_stop_count, 1);
     if (Is(self, pr_landing_stop_count, 1)) {
         PlaySound(self, call.other, 17);
-        if (Eq(Global(pg_OS), 6))
-            game::RunScript(vsl_Script_swc_pad_shake, self, call.other, Real(-5), Real(1), Real(640), Real(1280));
+        if (Eq(Global(OS), 6))
+            game::RunScript(vsl_Script_swc_pad_shake, self, call.other, Real(-5), Real(1), Real(640),
+                            Real(1280));
         else
             game::RunScript(vsl_Script_xinput_pad_shake, self, call.other, Real(-5), Real(1), Real(1));
     }

@@ -73,7 +73,7 @@ bool StepHeld(StepCall& call) {
     }
     game::RunScript(vsl_Script_player_damage_script, self, call.other);
     Add(self, pr_stop_count, 1);
-    SetOf(obj_player_vision, pvn_stop, Real(1));
+    SetOf(obj_player_vision, stop, Real(1));
     if (Ge(Of(self, pr_count), 20)) HeldTakeHistory(self, call.other);
     HeldPruneContacts(self, call.other);
     Put(self, pr_knock_back_count, 0);

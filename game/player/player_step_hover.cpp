@@ -45,9 +45,9 @@ bool HoverSkim(StepCall& call) {
         Create(self, call.other, sx, sy, 0, obj_mizusibuki_maker);
         Put(self, pr_mizusibuki, 0);
     }
-    const double point = (x - Num(GetOf(self, water, bv_x))) / Num(GetOf(self, water, pob_wave_scale));
+    const double point = (x - Num(GetOf(self, water, bv_x))) / Num(GetOf(self, water, wave_scale));
     const double ripple = Num(CallScript(vsl_Script_sin360, self, call.other, Get(self, pr_water_sin)));
-    SetOf(water, pob_suimen_power, Real(3 + ripple), static_cast<int32_t>(point));
+    SetOf(water, suimen_power, Real(3 + ripple), static_cast<int32_t>(point));
     return true;
 }
 
@@ -68,7 +68,7 @@ void HoverScan(StepCall& call, const HoverReach& reach, bool overWater) {
                 for (const double side : {1.0, -1.0}) {
                     const int32_t dust =
                         Create(self, call.other, x + 5 * side, y + h - 5, 330, obj_tracing_smoke);
-                    SetOf(dust, pob_set_dir, Real(side > 0 ? 0 : 1));
+                    SetOf(dust, set_dir, Real(side > 0 ? 0 : 1));
                     SetOf(dust, bv_image_xscale, Real(0.5));
                     SetOf(dust, bv_image_yscale, Real(0.5));
                 }
@@ -90,11 +90,11 @@ void HoverHold(StepCall& call, HoverReach& reach) {
     Add(self, pr_time_decrease, 0.25);
     const bool overWater = HoverSkim(call);
     Add(self, pr_water_sin, 6);
-    if (Exists(self, obj_stage01_maguma) && Truthy(GetOf(self, obj_stage01_maguma, pob_player_air_on))) {
+    if (Exists(self, obj_stage01_maguma) && Truthy(GetOf(self, obj_stage01_maguma, player_air_on))) {
         reach.rows = 5;
         reach.height = 52;
     }
-    Add(self, pr_air_smoke, Global(pg_slow_speed));
+    Add(self, pr_air_smoke, Global(slow_speed));
     if (Gt(Of(self, pr_air_smoke), 5)) {
         HoverScan(call, reach, overWater);
         Put(self, pr_air_smoke, 0);
@@ -167,7 +167,7 @@ void HoverPose(CInstance* self) {
 bool StepHover(StepCall& call) {
     CInstance* self = call.self;
     HoverReach reach;
-    if (Is(self, pr_ground_D, 2) && Eq(Global(pg_attribute), 0) && Is(self, pr_drill_sliding, 0)) {
+    if (Is(self, pr_ground_D, 2) && Eq(Global(attribute), 0) && Is(self, pr_drill_sliding, 0)) {
         if (Ge(Of(self, pr_gravity_C), 0)) Put(self, pr_hovering, 1);
         if (Is(self, pr_p_button01, 1) && Is(self, pr_hovering, 1)) {
             HoverHold(call, reach);
@@ -180,7 +180,7 @@ bool StepHover(StepCall& call) {
     } else {
         Put(self, pr_hovering, 0);
     }
-    if (Eq(Global(pg_attribute), 1)) Put(self, pr_hovering_on, 0);
+    if (Eq(Global(attribute), 1)) Put(self, pr_hovering_on, 0);
     if (Is(self, pr_hovering_on, 1) && Is(self, pr_drill_sliding, 0))
         HoverControl(call, reach);
     else

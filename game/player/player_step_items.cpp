@@ -49,11 +49,11 @@ void ItemStreak(Ev& e, const ItemStreakPlace& streak) {
     const int32_t made =
         e.create(e[bv_x], e[bv_y] - 80, OfObject(e.self, obj_gauge, bv_depth) - 5, obj_recovery_effect);
     const double r = e[pr_recovery_effect_rot];
-    e.of(made)[pob_end_x] = streak.endX;
-    e.of(made)[pob_end_y] = streak.endY;
-    e.of(made)[pob_x_span] = streak.defaultSpan ? sin360(e, r * 3) * 32 : streak.xSpan;
-    e.of(made)[pob_y_span] = cos360(e, r * 3) * 32;
-    e.of(made)[pob_cate] = streak.cate;
+    e.of(made)[end_x] = streak.endX;
+    e.of(made)[end_y] = streak.endY;
+    e.of(made)[x_span] = streak.defaultSpan ? sin360(e, r * 3) * 32 : streak.xSpan;
+    e.of(made)[y_span] = cos360(e, r * 3) * 32;
+    e.of(made)[cate] = streak.cate;
     e.of(made)[bv_image_blend] = streak.blend;
 }
 
@@ -61,27 +61,27 @@ void ItemStreak(Ev& e, const ItemStreakPlace& streak) {
 // streak flies to the bar's end.
 void ItemBarStreak(CInstance* self, CInstance* other, bool health, bool streakDue) {
     Ev e(self, other);
-    const VarCell& highlight = health ? pob_recovery_hp_color : pob_recovery_mp_color;
+    const VarCell& highlight = health ? recovery_hp_color : recovery_mp_color;
     const double level = OfObject(self, obj_gauge, highlight);
     if (Lt(level, 1)) e.of(obj_gauge)[highlight] = level + 0.1;
     if (!streakDue) return;
     const double gx = OfObject(self, obj_gauge, bv_x), gy = OfObject(self, obj_gauge, bv_y);
-    const double xx = OfObject(self, obj_gauge, pob_xx), yy = OfObject(self, obj_gauge, pob_yy);
+    const double xx_ = OfObject(self, obj_gauge, xx), yy_ = OfObject(self, obj_gauge, yy);
     const double endX =
-        health ? gx + 54 + 100 * (Global(pg_hp) * 0.01) - xx : gx + 161 + 100 * (Global(pg_mp) * 0.01) - xx;
+        health ? gx + 54 + 100 * (Global(hp) * 0.01) - xx_ : gx + 161 + 100 * (Global(mp) * 0.01) - xx_;
     ItemStreak(
-        e, ItemStreakPlace{endX, gy + 2.5 - yy, 0, true, health ? 0.0 : 1.0, health ? 65280.0 : 16776960.0});
+        e, ItemStreakPlace{endX, gy + 2.5 - yy_, 0, true, health ? 0.0 : 1.0, health ? 65280.0 : 16776960.0});
 }
 
 // The refill: a pair of streaks to the two counters.
 void ItemRefillStreaks(CInstance* self, CInstance* other) {
     Ev e(self, other);
     const double gx = OfObject(self, obj_gauge, bv_x), gy = OfObject(self, obj_gauge, bv_y);
-    const double xx = OfObject(self, obj_gauge, pob_xx), yy = OfObject(self, obj_gauge, pob_yy);
-    ItemStreak(e, ItemStreakPlace{gx + 273 - xx, gy + 16 - yy, -32, false, 3,
+    const double xx_ = OfObject(self, obj_gauge, xx), yy_ = OfObject(self, obj_gauge, yy);
+    ItemStreak(e, ItemStreakPlace{gx + 273 - xx_, gy + 16 - yy_, -32, false, 3,
                                   ItemColour(self, other, 150, 184, 255)});
-    ItemStreak(
-        e, ItemStreakPlace{gx + 302 - xx, gy + 16 - yy, 32, false, 3, ItemColour(self, other, 255, 148, 53)});
+    ItemStreak(e, ItemStreakPlace{gx + 302 - xx_, gy + 16 - yy_, 32, false, 3,
+                                  ItemColour(self, other, 255, 148, 53)});
 }
 
 void ItemCure(CInstance* self) {
@@ -98,12 +98,12 @@ void ItemEnd(CInstance* self, CInstance* other, double n) {
         const double dx = Num(e.call(fn_random_range, -16, 16));
         const double dy = Num(e.call(fn_random_range, -32, -64));
         const int32_t counter = e.create(e[bv_x] + dx - 16, e[bv_y] + dy, 0, obj_counter_object);
-        e.of(counter)[pob_counter_val] = 50;
-        e.of(counter)[pob_counter_img] = Eq(n, 1) ? 3 : 2;
+        e.of(counter)[counter_val] = 50;
+        e.of(counter)[counter_img] = Eq(n, 1) ? 3 : 2;
     }
     if (Eq(n, 4)) {
-        vsl::global[pg_extra_round_D] = 200;
-        vsl::global[pg_extra_round_E] = 200;
+        vsl::global[extra_round_D] = 200;
+        vsl::global[extra_round_E] = 200;
     }
     PlaySound(self, other, 26);
 }
@@ -117,19 +117,19 @@ bool StepItemSkill(StepCall& call) {
     const double n = Of(self, pr_itemskill00);
     Add(self, pr_itemskill00_count, 1);
     const double c = Of(self, pr_itemskill00_count);
-    if (Eq(c, 1)) SetOf(obj_input_task, pin_outpause, Real(1));
+    if (Eq(c, 1)) SetOf(obj_input_task, outpause, Real(1));
     if (Eq(c, 30)) {
         for (const ItemSkill& item : kItemSkills) {
             if (!Eq(n, item.number)) continue;
-            SetOf(obj_player_vision, pvn_make_colors,
+            SetOf(obj_player_vision, make_colors,
                   Real(ItemColour(self, other, item.red, item.green, item.blue)));
-            SetOf(obj_player_vision, pvn_outline_true, Real(1));
-            SetOf(obj_player_vision, pvn_outline, Real(0));
+            SetOf(obj_player_vision, outline_true, Real(1));
+            SetOf(obj_player_vision, outline, Real(0));
         }
     }
     if (Ge(c, 10) && Lt(c, 60)) {
-        if (Eq(n, 1)) SetGlobal(pg_hp, Real(Global(pg_hp) + 1));
-        if (Eq(n, 2)) SetGlobal(pg_mp, Real(Global(pg_mp) + 1));
+        if (Eq(n, 1)) SetGlobal(hp, Real(Global(hp) + 1));
+        if (Eq(n, 2)) SetGlobal(mp, Real(Global(mp) + 1));
     }
     if (Eq(n, 5) && Eq(c, 10)) ItemCure(self);
     Add(self, pr_recovery_effect_count, 1);
@@ -145,7 +145,7 @@ bool StepItemSkill(StepCall& call) {
     }
     if (Eq(c, 60)) ItemEnd(self, other, n);
     if (Ge(c, 60)) {
-        SetOf(obj_input_task, pin_outpause, Real(0));
+        SetOf(obj_input_task, outpause, Real(0));
         Put(self, pr_itemskill00, 0);
         Put(self, pr_skill_stop, 0);
         Put(self, pr_skill_ignore, 0);
@@ -161,7 +161,7 @@ bool StepScapeDoll(StepCall& call) {
     Add(self, pr_scape_doll_count, 1);
     const double count = Of(self, pr_scape_doll_count);
     if (Eq(count, 10)) {
-        SetOf(obj_input_task, pin_outpause, Real(1));
+        SetOf(obj_input_task, outpause, Real(1));
         Put(self, pr_skill_stop, 1);
         Put(self, pr_skill_ignore, 1);
         PlaySound(self, call.other, 213);
@@ -169,7 +169,7 @@ bool StepScapeDoll(StepCall& call) {
     if (Eq(count, 60)) PlaySound(self, call.other, 26);
     if (Ge(count, 90)) {
         Put(self, pr_scape_doll_count, 0);
-        SetOf(obj_input_task, pin_outpause, Real(0));
+        SetOf(obj_input_task, outpause, Real(0));
         Put(self, pr_skill_stop, 0);
         Put(self, pr_skill_ignore, 0);
     }

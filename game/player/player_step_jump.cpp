@@ -84,12 +84,12 @@ void JumpTrail(StepCall& call) {
     const int32_t spark =
         Create(self, call.other, Of(self, bv_x), Of(self, bv_y) - 24, depth, obj_player_bullet_effect2);
     const double angle = Of(self, pr_secondjump_slope) - 90;
-    const bool fire = Eq(Global(pg_attribute), 1);
-    SetOf(spark, pob_dir, Real(angle));
+    const bool fire = Eq(Global(attribute), 1);
+    SetOf(spark, dir, Real(angle));
     SetOf(spark, bv_image_yscale, Real(fire ? 1 : 2));
     SetOf(spark, bv_sprite_index, Real(fire ? 444 : 34));
     SetOf(spark, bv_image_angle, Real(angle));
-    SetOf(spark, pob_move_speed, Real(5));
+    SetOf(spark, move_speed, Real(5));
 }
 
 void JumpAirPose(CInstance* self) {
@@ -122,7 +122,7 @@ bool StepJump(StepCall& call) {
     CInstance* self = call.self;
     JumpFromGround(self);
     JumpRearm(self);
-    if (Ge(Global(pg_exaction), 3)) JumpSecond(call);
+    if (Ge(Global(exaction), 3)) JumpSecond(call);
     JumpTilt(self);
     JumpTrail(call);
     JumpAirPose(self);

@@ -48,7 +48,8 @@ void MotionWallPush(StepCall& call, const VarCell& edge, double away) {
 bool MotionCornerSolid(StepCall& call, const VarCell& edge) {
     CInstance* self = call.self;
     const double y = Of(self, edge);
-    return Solid(self, call.other, Of(self, bv_bbox_right), y) || Solid(self, call.other, Of(self, bv_bbox_left), y);
+    return Solid(self, call.other, Of(self, bv_bbox_right), y) ||
+           Solid(self, call.other, Of(self, bv_bbox_left), y);
 }
 
 } // namespace
@@ -77,8 +78,8 @@ bool StepHorizontalMove(StepCall& call) {
 // view.
 bool StepArenaLock(StepCall& call) {
     CInstance* self = call.self;
-    if (!Exists(self, obj_scroll) || !Truthy(GetOf(self, obj_scroll, pob_wall_mode))) return false;
-    const double left = Num(GetOf(self, obj_gauge, pob_xx));
+    if (!Exists(self, obj_scroll) || !Truthy(GetOf(self, obj_scroll, wall_mode))) return false;
+    const double left = Num(GetOf(self, obj_gauge, xx));
     if (Lt(Of(self, bv_x), left + 8)) Put(self, bv_x, left + 8);
     if (Gt(Of(self, bv_x), left + 640 - 8)) Put(self, bv_x, left + 632);
     return false;
@@ -130,7 +131,8 @@ bool StepWallPushOut(StepCall& call) {
 // rising (at most 17 pixels, then she stands).
 bool StepVerticalMove(StepCall& call) {
     CInstance* self = call.self;
-    if (!Is(self, pr_ground_D, 0) && Is(self, pr_hovering_on, 0)) Add(self, pr_gravity_C, Of(self, pr_gravity_P));
+    if (!Is(self, pr_ground_D, 0) && Is(self, pr_hovering_on, 0))
+        Add(self, pr_gravity_C, Of(self, pr_gravity_P));
     const double cap = Of(self, pr_gravity_MAX) * Of(self, pr_water_resistance);
     if (Ge(Of(self, pr_gravity_C), cap)) Put(self, pr_gravity_C, cap);
     Add(self, bv_y, Of(self, pr_gravity_C));

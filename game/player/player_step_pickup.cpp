@@ -31,7 +31,7 @@ bool PickIsItem(Ev& e, int32_t id) {
 
 // The save data's record of a one-time item: its number as text.
 void PickRecord(Ev& e, double n) {
-    vsl::global[pg_save_temp][static_cast<int32_t>(n)] = e.call(fn_string, n);
+    vsl::global[save_temp][static_cast<int32_t>(n)] = e.call(fn_string, n);
 }
 
 void PickHelp(Ev& e, std::initializer_list<const char*> pages) {
@@ -45,12 +45,12 @@ void PickHelp(Ev& e, std::initializer_list<const char*> pages) {
 }
 
 void PickSkill(Ev& e, double n) {
-    const int32_t total = static_cast<int32_t>(Global(pg_skill_total));
-    vsl::global[pg_skill][total] = n;
-    vsl::global[pg_skill_total] = total + 1;
+    const int32_t total = static_cast<int32_t>(Global(skill_total));
+    vsl::global[skill][total] = n;
+    vsl::global[skill_total] = total + 1;
     int32_t pairs = 0;
     for (int32_t i = 0; i < total + 1; ++i) {
-        const double owned = Num(e.call(fn_round, vsl::global[pg_skill][i]));
+        const double owned = Num(e.call(fn_round, vsl::global[skill][i]));
         for (double s : kPickSkillSet)
             if (Eq(owned, s)) ++pairs;
     }
@@ -58,7 +58,7 @@ void PickSkill(Ev& e, double n) {
 }
 
 void PickAbility(Ev& e, double n, std::initializer_list<const char*> pages) {
-    vsl::global[pg_exaction] = Global(pg_exaction) + 1;
+    vsl::global[exaction] = Global(exaction) + 1;
     PickRecord(e, n);
     if (pages.size() > 0) PickHelp(e, pages);
 }
@@ -72,15 +72,15 @@ void PickApply(Ev& e, double n) {
     if (within(0, 19)) {
         PickSkill(e, n);
     } else if (within(20, 39)) {
-        raise(pg_hpup);
+        raise(hpup);
     } else if (within(40, 59)) {
-        raise(pg_mpup);
+        raise(mpup);
     } else if (within(60, 69)) {
-        raise(pg_exitem_A);
+        raise(exitem_A);
     } else if (within(70, 79)) {
-        raise(pg_exitem_B);
+        raise(exitem_B);
     } else if (Eq(n, 80)) {
-        if (Lt(Global(pg_attribute), 0)) vsl::global[pg_attribute] = 0;
+        if (Lt(Global(attribute), 0)) vsl::global[attribute] = 0;
         PickRecord(e, 80);
         e.call(fn_instance_destroy, obj_fairy);
         PickHelp(e, {"0201", "0202"});
@@ -94,28 +94,28 @@ void PickApply(Ev& e, double n) {
         PickAbility(e, n, {});
     } else if (Eq(n, 89)) {
         PickRecord(e, 89);
-        e.of(obj_scroll)[pob_wall_mode] = 0;
-        e.of(obj_scroll)[pob_scroll_mode] = 0;
+        e.of(obj_scroll)[wall_mode] = 0;
+        e.of(obj_scroll)[scroll_mode] = 0;
         if (Exists(e.self, obj_boss_brock_ob)) e.of(obj_boss_brock_ob)[pr_destroy] = 1;
-        e.of(obj_gauge)[pob_instant_item_get] = 1;
+        e.of(obj_gauge)[instant_item_get] = 1;
     } else if (within(91, 95)) {
         PickRecord(e, n);
-        e.of(obj_gauge)[pob_instant_item_get] = 2;
+        e.of(obj_gauge)[instant_item_get] = 2;
     }
 }
 
 void PickTake(CInstance* self, CInstance* other, int32_t item) {
     Ev e(self, other);
     if (!Exists(self, item) || !PickIsItem(e, item)) return;
-    const ScriptValue number = e.of(item)[pob_item_number];
+    const ScriptValue number = e.of(item)[item_number];
     if (Exists(self, obj_gauge)) {
-        e.of(obj_gauge)[pob_item_sirial] = number;
-        e.of(obj_gauge)[pob_item_get] = 1;
+        e.of(obj_gauge)[item_sirial] = number;
+        e.of(obj_gauge)[item_get] = 1;
     }
     PickApply(e, Num(number));
     PlaySound(self, other, 134);
-    e.of(obj_input_task)[pin_outpause] = 1;
-    e.of(obj_input_task)[pin_outpause_count] = 0;
+    e.of(obj_input_task)[outpause] = 1;
+    e.of(obj_input_task)[outpause_count] = 0;
     e.call(fn_instance_destroy, item, 0);
 }
 

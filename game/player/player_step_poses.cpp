@@ -81,7 +81,7 @@ bool SwingStyleIn(Ev& e, uint8_t styles) {
 void SwingPose(Ev& e, double pose) {
     if (Eq(Pose(e.self), pose)) return;
     SetPose(pose);
-    e.of(obj_player_vision)[pvn_anim_frame_con] = 1;
+    e.of(obj_player_vision)[anim_frame_con] = 1;
 }
 
 void SwingGroundPoses(Ev& e, const SwingGroundPose* rows, int32_t count) {
@@ -132,7 +132,7 @@ bool StepAirStrikeFlag(StepCall& call) {
     const double dir = Of(self, pr_attack_dir);
     if ((Eq(dir, 270) || Eq(dir, 235) || Eq(dir, 315)) && Is(self, pr_attack, 1)) {
         SetPose(51);
-        SetOf(obj_player_vision, pvn_anim_count, Real(0));
+        SetOf(obj_player_vision, anim_count, Real(0));
         Put(self, pr_attack, 0);
         Put(self, pr_attack_count_E, 0);
     }

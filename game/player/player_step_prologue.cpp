@@ -17,12 +17,12 @@ namespace game::player {
 // health at 1 (health below 1 is left to the death rules).
 bool StepDebugHealth(StepCall& call) {
     // Nothing in the game makes the debug switch: absent, it is off.
-    const ScriptValue debug = GetGlobal(pg_debug_no_damage);
+    const ScriptValue debug = GetGlobal(debug_no_damage);
     if (debug.Kind() != VALUE_UNSET && debug.Kind() != VALUE_UNDEFINED && Truthy(debug)) {
-        SetGlobal(pg_hp, Real(200));
-        SetGlobal(pg_mp, Real(200));
+        SetGlobal(hp, Real(200));
+        SetGlobal(mp, Real(200));
     }
-    if (Eq(Global(pg_ex_mode), 2) && Ge(Global(pg_hp), 1)) SetGlobal(pg_hp, Real(1));
+    if (Eq(Global(ex_mode), 2) && Ge(Global(hp), 1)) SetGlobal(hp, Real(1));
     return false;
 }
 
@@ -36,14 +36,14 @@ bool StepHitStop(StepCall& call) {
             Add(self, pr_hit_stop_count, -1);
         } else {
             Put(self, pr_damage_hit_stop, 1);
-            if (!Flag(self, pr_stop)) SetOf(obj_input_task, pin_outpause, Real(1));
+            if (!Flag(self, pr_stop)) SetOf(obj_input_task, outpause, Real(1));
         }
     }
     if (!Flag(self, pr_damage_hit_stop)) return false;
     if (Le(Of(self, pr_hit_stop_count), 0)) {
         Put(self, pr_hit_stop_count, 0);
         Put(self, pr_damage_hit_stop, 0);
-        SetOf(obj_input_task, pin_outpause, Real(0));
+        SetOf(obj_input_task, outpause, Real(0));
         if (!Flag(self, pr_stop)) SetPose(Flag(self, pr_super_knockback) ? 212 : 37);
     }
     return true;
@@ -106,10 +106,9 @@ bool StepCombatStats(StepCall& call) {
     CInstance* self = call.self;
     if (!Exists(self, obj_gauge)) return false;
     const double k = Flag(self, pr_player_poison) ? 0.5 : 1;
-    const double level = Num(GetOf(self, obj_gauge, pob_player_level));
-    Put(self, pr_atk_power,
-        (5 + level * 0.25 + Global(pg_juel04) * 0.001 + Global(pg_juel06) * 0.002) * k);
-    Put(self, pr_def_power, (level * 0.3 + Global(pg_juel03) * 0.001 + Global(pg_juel06) * 0.001) * k);
+    const double level = Num(GetOf(self, obj_gauge, player_level));
+    Put(self, pr_atk_power, (5 + level * 0.25 + Global(juel04) * 0.001 + Global(juel06) * 0.002) * k);
+    Put(self, pr_def_power, (level * 0.3 + Global(juel03) * 0.001 + Global(juel06) * 0.001) * k);
     return false;
 }
 

@@ -17,8 +17,8 @@ bool StepRecords(StepCall& call) {
     CInstance* self = call.self;
     Set(self, pr_x_temp, Get(self, bv_x));
     Set(self, pr_y_temp, Get(self, bv_y));
-    if (Lt(Of(self, pr_experience_temp), Global(pg_experience))) {
-        Set(self, pr_experience_temp, GetGlobal(pg_experience));
+    if (Lt(Of(self, pr_experience_temp), Global(experience))) {
+        Set(self, pr_experience_temp, GetGlobal(experience));
         Add(self, pr_enemy_des_count, 1);
     }
     if (!Exists(self, obj_after_effect_ob4)) {
@@ -39,19 +39,19 @@ bool StepIdleTimer(StepCall& call) {
     CInstance* self = call.self;
     if (!Eq(Of(self, pr_auto_level_up_x), Of(self, bv_x))) {
         Set(self, pr_auto_level_up_x, Get(self, bv_x));
-        Set(self, pr_auto_level_up_exp, GetGlobal(pg_experience));
+        Set(self, pr_auto_level_up_exp, GetGlobal(experience));
         Put(self, pr_auto_level_up, 0);
     }
     if (!Eq(Of(self, pr_auto_level_up_y), Of(self, bv_y))) {
         Set(self, pr_auto_level_up_y, Get(self, bv_y));
-        Set(self, pr_auto_level_up_exp, GetGlobal(pg_experience));
+        Set(self, pr_auto_level_up_exp, GetGlobal(experience));
         Put(self, pr_auto_level_up, 0);
     }
     Add(self, pr_auto_level_up, 1);
     if (Ge(Of(self, pr_auto_level_up), 3600) &&
-        Le(Of(self, pr_auto_level_up_exp), Global(pg_experience) - 100)) {
+        Le(Of(self, pr_auto_level_up_exp), Global(experience) - 100)) {
         Put(self, pr_auto_level_up, 0);
-        Set(self, pr_auto_level_up_exp, GetGlobal(pg_experience));
+        Set(self, pr_auto_level_up_exp, GetGlobal(experience));
         game::RunScript(vsl_Script_message_create, self, call.other, Text("#t33"));
     }
     return false;

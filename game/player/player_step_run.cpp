@@ -113,7 +113,7 @@ bool StepRunning(StepCall& call) {
 // the window lets the second tap come within 10 idle steps of the first.
 bool StepDash(StepCall& call) {
     CInstance* self = call.self;
-    if (Ge(Global(pg_exaction), 5) || Eq(Global(pg_ex_mode), 1)) {
+    if (Ge(Global(exaction), 5) || Eq(Global(ex_mode), 1)) {
         for (const game::Var* count : {&pr_p_button_right_count, &pr_p_button_left_count}) {
             if (Is(self, *count, 1)) {
                 Add(self, pr_dash_count1, 1);

@@ -35,24 +35,24 @@ bool SlideSidesSolid(StepCall& call, double dx) {
 // The fire sparks thrown ahead on the drill slide's 4th, 7th and 12th steps.
 void DrillBurst(StepCall& call, double step) {
     CInstance* self = call.self;
-    const double dir = Of(self, pr_player_dir), x = Of(self, bv_x), y = Of(self, bv_y);
+    const double facing = Of(self, pr_player_dir), x = Of(self, bv_x), y = Of(self, bv_y);
     const double depth = Num(GetOf(self, obj_player_vision, bv_depth)) - 1;
     if (Eq(step, 4)) {
         const int32_t spark =
-            Create(self, call.other, x + 32 * dir, y - 22, depth, obj_player_bullet_effect2);
-        SetOf(spark, pob_dir, Real(-90 + 80 * dir));
+            Create(self, call.other, x + 32 * facing, y - 22, depth, obj_player_bullet_effect2);
+        SetOf(spark, dir, Real(-90 + 80 * facing));
         SetOf(spark, bv_sprite_index, Real(142));
-        SetOf(spark, bv_image_xscale, Real(dir));
-        SetOf(spark, pob_move_speed, Real(5));
+        SetOf(spark, bv_image_xscale, Real(facing));
+        SetOf(spark, move_speed, Real(5));
     } else if (Eq(step, 7) || Eq(step, 12)) {
         const bool first = Eq(step, 7);
         const int32_t spark =
             Create(self, call.other, x, y - (first ? 24 : 20), depth, obj_player_bullet_effect2);
-        SetOf(spark, pob_dir, Real(-90 + 90 * dir));
+        SetOf(spark, dir, Real(-90 + 90 * facing));
         SetOf(spark, bv_image_yscale, Real(first ? 1 : 0.75));
         SetOf(spark, bv_sprite_index, Real(first ? 444 : 445));
-        SetOf(spark, bv_image_angle, Real(-90 + 90 * dir));
-        SetOf(spark, pob_move_speed, Real(5));
+        SetOf(spark, bv_image_angle, Real(-90 + 90 * facing));
+        SetOf(spark, move_speed, Real(5));
     }
 }
 
@@ -162,7 +162,7 @@ void BackDashRun(StepCall& call) {
 // at least 20 steps; landed after that, she slides on.
 bool StepDrillSlide(StepCall& call) {
     CInstance* self = call.self;
-    if (!Eq(Global(pg_attribute), 1) || !Ge(Global(pg_exaction), 2)) return false;
+    if (!Eq(Global(attribute), 1) || !Ge(Global(exaction), 2)) return false;
     if (SlideInputStarts(self)) {
         Put(self, pr_drill_sliding, 1);
         Put(self, pr_jumprelease, 0);
@@ -172,7 +172,7 @@ bool StepDrillSlide(StepCall& call) {
     }
     if (!Is(self, pr_drill_sliding, 1)) return false;
     Put(self, pr_jumprelease, 0);
-    if (!SlideSidesSolid(call, 0) && !Truthy(GetOf(self, obj_input_task, pin_ignore_A))) {
+    if (!SlideSidesSolid(call, 0) && !Truthy(GetOf(self, obj_input_task, ignore_A))) {
         const double push = Flag(self, pr_mouth_water) ? 1.5 : 6;
         Add(self, bv_x, Is(self, pr_player_dir, 1) ? push : -push);
     }
@@ -192,7 +192,7 @@ bool StepDrillSlide(StepCall& call) {
 // and the drop-through of a pass-through platform.
 bool StepSlide(StepCall& call) {
     CInstance* self = call.self;
-    if (Ge(Global(pg_exaction), 2) && (SlideInputStarts(self) || Is(self, pr_drill_out, 1))) SlideStart(call);
+    if (Ge(Global(exaction), 2) && (SlideInputStarts(self) || Is(self, pr_drill_out, 1))) SlideStart(call);
     if (Is(self, pr_sliding, 1) && Is(self, pr_knock_back, 0)) {
         Add(self, pr_sliding_count, 1);
         Put(self, pr_crouchdown, 1);

@@ -22,31 +22,31 @@ void SpiritMake(CInstance* self, CInstance* other) {
     const double dy = Num(e.call(fn_random_range, -16, 16));
     const int32_t spirit = e.create(e[bv_x] + dx, e[bv_y] - 80 + dy,
                                     OfObject(self, obj_player_vision, bv_depth) - 10, obj_fairy);
-    e.of(spirit)[pg_attribute] = vsl::global[pg_attribute];
+    e.of(spirit)[attribute] = vsl::global[attribute];
     e.of(spirit)[bv_image_xscale] = 0;
     e.of(spirit)[bv_image_yscale] = 2;
 }
 
 void SpiritSwitch(CInstance* self, CInstance* other) {
     Ev e(self, other);
-    vsl::global[pg_attribute] = Global(pg_attribute) + 1;
+    vsl::global[attribute] = Global(attribute) + 1;
     Shake(e, 2);
-    if (Ge(Global(pg_attribute), 2)) vsl::global[pg_attribute] = 0;
+    if (Ge(Global(attribute), 2)) vsl::global[attribute] = 0;
     if (Exists(self, obj_fairy)) e.of(obj_fairy)[pr_destroy] = 1;
     if (Exists(self, obj_fairy_line_effect_ob)) e.of(obj_fairy_line_effect_ob)[pr_destroy] = 1;
     const int32_t burst = e.create(e[bv_x], e[bv_y] - 32, 0, obj_total_effect_ob);
     e.of(burst)[bv_sprite_index] = 145;
-    const double element = Global(pg_attribute);
+    const double element = Global(attribute);
     if (Eq(element, 0) || Eq(element, 1)) {
         const ScriptValue colour = Eq(element, 0) ? e.call(fn_make_colour_rgb, 169, 197, 255)
                                                   : e.call(fn_make_colour_rgb, 255, 148, 53);
         e.of(burst)[bv_image_blend] = colour;
-        e.of(obj_player_vision)[pvn_make_colors] = colour;
+        e.of(obj_player_vision)[make_colors] = colour;
     }
     PlaySound(self, other, 202);
     SpiritMake(self, other);
-    e.of(obj_player_vision)[pvn_outline_true] = 1;
-    e.of(obj_player_vision)[pvn_outline] = 0;
+    e.of(obj_player_vision)[outline_true] = 1;
+    e.of(obj_player_vision)[outline] = 0;
     Rumble(e, -5, 0.5, 0.5);
 }
 
@@ -54,9 +54,9 @@ void SpiritSwitch(CInstance* self, CInstance* other) {
 
 bool StepSpirit(StepCall& call) {
     CInstance* self = call.self;
-    if (!Ge(Global(pg_attribute), 0)) return false;
+    if (!Ge(Global(attribute), 0)) return false;
     if (!Exists(self, obj_fairy)) SpiritMake(self, call.other);
-    if (Is(self, pr_p_button08_count, 1) && Is(self, pr_drill_sliding, 0) && Ge(Global(pg_exaction), 1))
+    if (Is(self, pr_p_button08_count, 1) && Is(self, pr_drill_sliding, 0) && Ge(Global(exaction), 1))
         SpiritSwitch(self, call.other);
     return false;
 }

@@ -42,12 +42,12 @@ bool StrikeIsEnemy(StepCall& call, int32_t e) {
 // The element's share: resistance 5 is neutral, 0 immune, 10 double.
 void StrikeElement(StepCall& call, int32_t e, int32_t index, double base, double& damage, bool& resisted) {
     CInstance* self = call.self;
-    const double resistance = Num(GetOf(self, e, pob_attri_array, index));
-    damage = base * Num(GetOf(self, obj_gauge, pob_atk_plus)) * (1 + (resistance - 5) * 0.2);
-    SetOf(e, pob_enemy_hp, Real(Num(GetOf(self, e, pob_enemy_hp)) - damage));
+    const double resistance = Num(GetOf(self, e, attri_array, index));
+    damage = base * Num(GetOf(self, obj_gauge, atk_plus)) * (1 + (resistance - 5) * 0.2);
+    SetOf(e, enemy_hp, Real(Num(GetOf(self, e, enemy_hp)) - damage));
     if (!Eq(resistance, 0)) return;
     resisted = true;
-    SetOf(obj_audio_task, pob_loop_audio_1006, Real(1));
+    SetOf(obj_audio_task, loop_audio_1006, Real(1));
     double x = 0, y = 0;
     StrikeAbout(self, call.other, e, x, y);
     Create(self, call.other, x, y, -500, obj_mini_status_ob);
@@ -60,32 +60,32 @@ void StrikeEnemy(StepCall& call, const Strike& strike, int32_t e) {
     if (HasVariable(self, e, "sword_only")) return;
     bool resisted = false;
     double damage = 0;
-    const double attribute = Global(pg_attribute);
-    if (Eq(attribute, -1)) {
-        damage = strike.base * Num(GetOf(self, obj_gauge, pob_atk_plus));
-        SetOf(e, pob_enemy_hp, Real(Num(GetOf(self, e, pob_enemy_hp)) - damage));
+    const double element = Global(attribute);
+    if (Eq(element, -1)) {
+        damage = strike.base * Num(GetOf(self, obj_gauge, atk_plus));
+        SetOf(e, enemy_hp, Real(Num(GetOf(self, e, enemy_hp)) - damage));
     }
-    if (Eq(attribute, 0)) StrikeElement(call, e, 2, strike.base, damage, resisted);
-    if (Eq(attribute, 1)) StrikeElement(call, e, 1, strike.base, damage, resisted);
-    SetOf(e, pob_damage_flash, Real(1));
-    SetOf(e, pob_dmage_shockwave, Real(strike.shake));
-    SetOf(e, pob_damage_type, Real(8));
+    if (Eq(element, 0)) StrikeElement(call, e, 2, strike.base, damage, resisted);
+    if (Eq(element, 1)) StrikeElement(call, e, 1, strike.base, damage, resisted);
+    SetOf(e, damage_flash, Real(1));
+    SetOf(e, dmage_shockwave, Real(strike.shake));
+    SetOf(e, damage_type, Real(8));
     if (strike.drill) Put(self, pr_drill_hit, 1);
     if (!resisted) {
         const bool quiet =
-            HasVariable(self, e, "not_damage_counter") && Truthy(GetOf(self, e, pob_not_damage_counter));
+            HasVariable(self, e, "not_damage_counter") && Truthy(GetOf(self, e, not_damage_counter));
         double x = 0, y = 0;
         if (!quiet) {
             StrikeAbout(self, call.other, e, x, y);
             const int32_t counter = Create(self, call.other, x, y, 0, obj_counter_object);
-            SetOf(counter, pob_counter_val, Real(damage));
-            SetOf(counter, pob_counter_img, Real(0));
+            SetOf(counter, counter_val, Real(damage));
+            SetOf(counter, counter_img, Real(0));
         }
         StrikeAbout(self, call.other, e, x, y);
         const int32_t spark = Create(self, call.other, x, y, 0, obj_impact_effect);
         SetOf(spark, bv_image_angle,
               Real(Num(Call(self, call.other, fn_random_range, Real(0), Real(3))) * 90));
-        SetOf(obj_audio_task, pob_loop_audio_03, Real(1));
+        SetOf(obj_audio_task, loop_audio_03, Real(1));
     }
     if (!strike.drill) {
         // The kick's recoil: the slide's motion turns backwards.

@@ -44,7 +44,7 @@ constexpr double kSwordCrouchPose = 132;
 // A pose with its animation from the start.
 void SwordPose(double pose) {
     SetPose(pose);
-    SetOf(obj_player_vision, pvn_anim_count, Real(0));
+    SetOf(obj_player_vision, anim_count, Real(0));
 }
 
 void SwordRules(Ev& e, const SwordRule* rules, int32_t count) {
@@ -161,9 +161,9 @@ int32_t SwordHitSideways(CInstance* self, CInstance* other, double p) {
     else if (!Is(self, pr_ground_D, 0))
         hx = x + 45 * p;
     const int32_t hit = e.create(hx, hy, 101, obj_player_bullet);
-    e.of(hit)[pob_dir] = -90 + 90 * p;
-    e.of(hit)[pob_image_dir] = p;
-    if (Is(self, pr_sw_pose, 2)) e.of(hit)[pob_bigattack_mode] = 1;
+    e.of(hit)[dir] = -90 + 90 * p;
+    e.of(hit)[image_dir] = p;
+    if (Is(self, pr_sw_pose, 2)) e.of(hit)[bigattack_mode] = 1;
     return hit;
 }
 
@@ -171,9 +171,9 @@ int32_t SwordHitPlaced(CInstance* self, CInstance* other, const SwordHitPlace& p
     Ev e(self, other);
     const int32_t hit = e.create(e[bv_x] + place.dx * p, e[bv_y] + place.dy, 101, obj_player_bullet);
     const double aim = place.aimBase + place.aimPerFacing * p;
-    e.of(hit)[pob_dir] = aim;
+    e.of(hit)[dir] = aim;
     if (place.angled) e.of(hit)[bv_image_angle] = aim;
-    e.of(hit)[pob_image_dir] = p;
+    e.of(hit)[image_dir] = p;
     if (!place.bounce) return hit;
     if (!Is(self, pr_sw_pose, 2)) {
         e[pr_gravity_C] = SwordBounce(e[pr_up_velo_limit]);
@@ -225,11 +225,11 @@ bool StepSwordHit(StepCall& call) {
     for (const SwordHitPlace& place : kSwordHitPlaces)
         if (Eq(dir, place.dirA) || Eq(dir, place.dirB)) hit = SwordHitPlaced(self, other, place, p);
     if (Is(self, pr_sw_pose, 3) && hit != kNoOne) {
-        SetOf(hit, pob_throw_mode, Real(1));
-        SetOf(hit, pob_throw_image, Real(Of(self, pr_sw_num) * 2));
+        SetOf(hit, throw_mode, Real(1));
+        SetOf(hit, throw_image, Real(Of(self, pr_sw_num) * 2));
     }
     const ScriptValue sound = Call(self, other, fn_audio_play_sound, Real(105), Real(10), Real(0));
-    Call(self, other, pf_audio_sound_pitch, sound, Real(1 - (20 - Of(self, pr_sword_speed)) * 0.2));
+    Call(self, other, fn_audio_sound_pitch, sound, Real(1 - (20 - Of(self, pr_sword_speed)) * 0.2));
     return false;
 }
 

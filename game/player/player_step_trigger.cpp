@@ -48,9 +48,9 @@ const TriggerSpiritSkill kTriggerSpiritSkills[] = {
 // The chosen skill; none when the choice is not an entry of the list (no
 // skill owned yet).
 double TriggerChosen() {
-    const double use = Global(pg_skilluse);
-    if (!Ge(use, 0) || !Lt(use, game::ArrayLength(GetGlobal(pg_skill)))) return kTriggerNoSkill;
-    return Num(GetGlobal(pg_skill, static_cast<int32_t>(use)));
+    const double use = Global(skilluse);
+    if (!Ge(use, 0) || !Lt(use, game::ArrayLength(GetGlobal(skill)))) return kTriggerNoSkill;
+    return Num(GetGlobal(skill, static_cast<int32_t>(use)));
 }
 
 bool TriggerBlocked(CInstance* self) {
@@ -68,8 +68,8 @@ void TriggerSpirit(CInstance* self, CInstance* other, const TriggerSpiritSkill& 
     } else if (Gt(Num(e.call(fn_instance_number, skill.blocker)), skill.most)) {
         return;
     }
-    if (!Ge(Global(pg_mp), skill.cost)) return;
-    vsl::global[pg_mp] = Global(pg_mp) - skill.cost;
+    if (!Ge(Global(mp), skill.cost)) return;
+    vsl::global[mp] = Global(mp) - skill.cost;
     e[skill.flag] = 1;
     e[pr_skill_stop] = 1;
     e[pr_skill_ignore] = 1;
@@ -80,17 +80,17 @@ void TriggerSpirit(CInstance* self, CInstance* other, const TriggerSpiritSkill& 
 void TriggerDecoy(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (Exists(self, obj_after_effect_ob4)) {
-        e.of(obj_after_effect_ob4)[pob_return_mode] = 1;
+        e.of(obj_after_effect_ob4)[return_mode] = 1;
         PlaySound(self, other, 80);
         return;
     }
-    if (!Ge(Global(pg_mp), 10)) return;
-    vsl::global[pg_mp] = Global(pg_mp) - 10;
+    if (!Ge(Global(mp), 10)) return;
+    vsl::global[mp] = Global(mp) - 10;
     e.create(e[bv_x] - 3, e[bv_y] - 31, OfObject(self, obj_player_vision, bv_depth) - 10,
              obj_after_effect_ob4);
-    e.of(obj_player_vision)[pvn_make_colors] = e.call(fn_make_colour_rgb, 255, 255, 255);
-    e.of(obj_player_vision)[pvn_outline_true] = 1;
-    e.of(obj_player_vision)[pvn_outline] = 0;
+    e.of(obj_player_vision)[make_colors] = e.call(fn_make_colour_rgb, 255, 255, 255);
+    e.of(obj_player_vision)[outline_true] = 1;
+    e.of(obj_player_vision)[outline] = 0;
     PlaySound(self, other, 81);
     Shake(e, 2);
     e[pr__x] = e[bv_x];
@@ -103,15 +103,15 @@ void TriggerItem(CInstance* self, CInstance* other, double k) {
     Ev e(self, other);
     const int32_t n = static_cast<int32_t>(k - kTriggerFirstItem);
     const int32_t slot = 130 + n;
-    const double stock = Num(e.script(vsl_Script_string_to_round, vsl::global[pg_save_temp][slot]));
+    const double stock = Num(e.script(vsl_Script_string_to_round, vsl::global[save_temp][slot]));
     if (Le(stock, 1)) {
-        vsl::global[pg_skill] = e.script(vsl_Script_array_delete, vsl::global[pg_skill],
-                                         vsl::global[pg_skilluse], vsl::global[pg_skill_total]);
-        vsl::global[pg_skill_total] = Global(pg_skill_total) - 1;
-        vsl::global[pg_skilluse] = 0;
-        vsl::global[pg_save_temp][slot] = "#";
+        vsl::global[skill] = e.script(vsl_Script_array_delete, vsl::global[skill], vsl::global[skilluse],
+                                      vsl::global[skill_total]);
+        vsl::global[skill_total] = Global(skill_total) - 1;
+        vsl::global[skilluse] = 0;
+        vsl::global[save_temp][slot] = "#";
     } else {
-        vsl::global[pg_save_temp][slot] = e.call(fn_string, stock - 1);
+        vsl::global[save_temp][slot] = e.call(fn_string, stock - 1);
     }
     if (n == 0 || n == 1 || n == 3 || n == 4) {
         e[pr_skill_stop] = 1;
@@ -128,16 +128,16 @@ bool StepSkillTrigger(StepCall& call) {
     CInstance* other = call.other;
     Put(self, pr_skill_on, 0);
     if (Exists(self, obj_gauge)) {
-        const double press = OfObject(self, obj_gauge, pob_skill_press);
+        const double press = OfObject(self, obj_gauge, skill_press);
         if (Gt(press, 0) && Lt(press, 15) && !Flag(self, pr_attack) && !Flag(self, pr_destroy) &&
-            !Flag(self, pr_knock_back) && !Truthy(GetOf(self, obj_input_task, pin_systembutton02))) {
-            SetOf(obj_gauge, pob_skill_press, Real(0));
+            !Flag(self, pr_knock_back) && !Truthy(GetOf(self, obj_input_task, systembutton02))) {
+            SetOf(obj_gauge, skill_press, Real(0));
             Put(self, pr_skill_on, 1);
         }
     }
     if (Exists(self, obj_sord_knife) && !Eq(TriggerChosen(), kTriggerFloatingSword) &&
-        Truthy(GetOf(self, obj_sord_knife, pob_app)))
-        SetOf(obj_sord_knife, pob_des, Real(1));
+        Truthy(GetOf(self, obj_sord_knife, app)))
+        SetOf(obj_sord_knife, des, Real(1));
     if (!Is(self, pr_skill_on, 1) || !Is(self, pr_skill_stop, 0)) return false;
     const double k = TriggerChosen();
     if (!TriggerBlocked(self)) {

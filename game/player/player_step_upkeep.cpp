@@ -16,9 +16,9 @@ namespace game::player {
 // Row 46: the knife stock and the fire-form button counter.
 bool StepKnifeStock(StepCall& call) {
     CInstance* self = call.self;
-    if (Is(self, pr_pause, 0)) Put(self, pr_knife_total, 18 + 3 * Global(pg_exitem_A));
+    if (Is(self, pr_pause, 0)) Put(self, pr_knife_total, 18 + 3 * Global(exitem_A));
     if (Lt(Of(self, pr_knife_total), 0)) Put(self, pr_knife_total, 0);
-    if (Eq(Global(pg_exitem_B), 0)) Put(self, pr_p_button02_count, 0);
+    if (Eq(Global(exitem_B), 0)) Put(self, pr_p_button02_count, 0);
     return false;
 }
 
@@ -29,12 +29,13 @@ bool StepPoison(StepCall& call) {
     if (!Flag(self, pr_player_poison)) return false;
     if (Is(self, pr_poison_count, 0)) {
         PlaySound(self, call.other, 247);
-        const double left = Num(GetOf(self, obj_gauge, pob_xx)), top = Num(GetOf(self, obj_gauge, pob_yy));
-        const int32_t text = Create(self, call.other, left + 320, top + 180 - 88, -500, obj_ui_sprite_font_ob3);
-        SetOf(text, pob_display_text, Text("poison"));
-        SetOf(text, pob_color, Call(self, call.other, fn_make_colour_rgb, Real(255), Real(11), Real(161)));
-        SetOf(text, pob_wake_count, Real(30));
-        SetOf(text, pob_out_count, Real(0));
+        const double left = Num(GetOf(self, obj_gauge, xx)), top = Num(GetOf(self, obj_gauge, yy));
+        const int32_t text =
+            Create(self, call.other, left + 320, top + 180 - 88, -500, obj_ui_sprite_font_ob3);
+        SetOf(text, display_text, Text("poison"));
+        SetOf(text, color, Call(self, call.other, fn_make_colour_rgb, Real(255), Real(11), Real(161)));
+        SetOf(text, wake_count, Real(30));
+        SetOf(text, out_count, Real(0));
     }
     Add(self, pr_poison_count, 1);
     if (Ge(Of(self, pr_poison_count), 1200)) {
@@ -50,8 +51,8 @@ bool StepResets(StepCall& call) {
     CInstance* self = call.self;
     Put(self, pr_in_water, 0);
     Put(self, pr_platform_move, 0);
-    const double full = 100 + 10 * Global(pg_mpup);
-    if (Lt(Global(pg_mp), full)) {
+    const double full = 100 + 10 * Global(mpup);
+    if (Lt(Global(mp), full)) {
         if (Flag(self, pr_mpmax)) Put(self, pr_mpmax, 0);
     } else if (Is(self, pr_mpmax, 0)) {
         Put(self, pr_mpmax, 1);

@@ -36,7 +36,7 @@ void WaterSplash(StepCall& call) {
     CInstance* self = call.self;
     const double x = Of(self, bv_x), surface = Of(self, pr_w_ypos);
     Create(self, call.other, x, surface, -10, obj_mizusibuki_maker);
-    SetOf(obj_audio_task, pob_loop_audio_40, Real(1));
+    SetOf(obj_audio_task, loop_audio_40, Real(1));
     for (int32_t i = 0; i < 10; ++i)
         Create(self, call.other, x, surface, -10, obj_water_sibuki);
 }
@@ -45,14 +45,14 @@ void WaterBreath(CInstance* self) {
     Ev e(self, nullptr);
     if (e[pr_mouth_water]) {
         if (Gt(e[pr_air_gauge], 0)) {
-            if (!Ge(Global(pg_exaction), 4)) {
+            if (!Ge(Global(exaction), 4)) {
                 Add(self, pr_air_gauge, -0.25);
                 Add(self, pr_air_gauge, -std::fabs(e[bv_x] - e[pr_water_entry_x]) * 0.25);
                 e[pr_water_entry_x] = e[bv_x];
             }
         } else {
-            vsl::global[pg_hp] = Global(pg_hp) - 1;
-            if (Le(Global(pg_hp), 0) && !Is(self, pr_ground_D, 0)) e[pr_knock_back] = 1;
+            vsl::global[hp] = Global(hp) - 1;
+            if (Le(Global(hp), 0) && !Is(self, pr_ground_D, 0)) e[pr_knock_back] = 1;
         }
     } else {
         e[pr_air_gauge] = 100;
@@ -70,9 +70,9 @@ bool StepWater(StepCall& call) {
     const double mouth =
         Flag(self, pr_crouchdown) || Flag(self, pr_sliding) || Flag(self, pr_drill_sliding) ? 32 : 0;
     Put(self, pr_mouth_water, 0);
-    if (Exists(self, obj_stage01_maguma) && Truthy(GetOf(self, obj_stage01_maguma, pob_maguma_on)) &&
-        Ge(mouth + Num(GetOf(self, obj_stage01_maguma, pob_sizumikomi)) +
-               Num(GetOf(self, obj_player_vision, pvn_vision_yspan)),
+    if (Exists(self, obj_stage01_maguma) && Truthy(GetOf(self, obj_stage01_maguma, maguma_on)) &&
+        Ge(mouth + Num(GetOf(self, obj_stage01_maguma, sizumikomi)) +
+               Num(GetOf(self, obj_player_vision, vision_yspan)),
            40))
         Put(self, pr_mouth_water, 1);
     if (body != kNoOne) {

@@ -8,38 +8,19 @@
 
 namespace game::player {
 
-game::Var pv_anim("anim"), pv_animbool("animbool"), pv_temp_anim("temp_anim"), pv_anim_speed("anim_speed"),
-    pv_anim_point("anim_point"), pv_anim_count("anim_count"), pv_anim_frame_con("anim_frame_con"),
-    pv_alpha("alpha"), pv_sound_true("sound_true"), pv_animloop("animloop"), pv_attack_anim("attack_anim"),
-    pv_animchan("animchan"), pv_outline_true("outline_true"), pv_outline("outline"),
-    pv_outline_surf("outline_surf"), pv_make_colors("make_colors"), pv_dmage_shockwave("dmage_shockwave"),
-    pv_shockwave_count("shockwave_count"), pv_zanzou_count("zanzou_count"), pv_count("count"),
-    pv_arc_point_x("arc_point_x"), pv_arc_point_y("arc_point_y"), pv_hidden("hidden"),
-    pv_mantle_color("mantle_color"), pv_slope("slope"), pv_vision_xspan("vision_xspan"),
-    pv_player_surface("player_surface"), pv_player_surface1("player_surface1"), pv_stun_count("stun_count"),
-    pv_ex_image_speed_on("ex_image_speed_on");
-game::Var pv_gauge_color_change("gauge_color_change"), pv_side_span("side_span"), pv_rotgia_size("size"),
-    pv_rot_dir("rot_dir");
-game::Builtin pv_surface_exists("surface_exists"), pv_surface_create("surface_create"),
-    pv_surface_free("surface_free"), pv_surface_set_target("surface_set_target"),
-    pv_surface_reset_target("surface_reset_target"), pv_draw_clear_alpha("draw_clear_alpha"),
-    pv_draw_surface_ext("draw_surface_ext"), pv_shader_set("shader_set"), pv_shader_reset("shader_reset"),
-    pv_gpu_set_fog("gpu_set_fog"), pv_gpu_set_blendmode("gpu_set_blendmode"),
-    pv_gpu_set_blendmode_ext("gpu_set_blendmode_ext"), pv_draw_set_alpha("draw_set_alpha"),
-    pv_draw_set_colour("draw_set_colour"), pv_draw_rectangle("draw_rectangle"), pv_draw_line("draw_line"),
-    pv_draw_circle("draw_circle"), pv_draw_sprite_pos("draw_sprite_pos"),
-    pv_sprite_get_name("sprite_get_name"), pv_sprite_exists("sprite_exists"),
-    pv_point_distance("point_distance"), pv_min("min"), pv_max("max"), pv_sin("sin");
-game::BuiltinVar pv_image_blend("image_blend"), pv_image_speed("image_speed");
+game::Var sound_true("sound_true"), outline_surf("outline_surf"), zanzou_count("zanzou_count"),
+    hidden("hidden"), mantle_color("mantle_color"), slope("slope"), vision_xspan("vision_xspan"),
+    player_surface1("player_surface1"), stun_count("stun_count"), ex_image_speed_on("ex_image_speed_on");
+game::Var side_span("side_span");
+game::Builtin fn_sprite_get_name("sprite_get_name"), fn_max("max");
 
 namespace vision_object {
 
-game::Var pv_p_damage_hit_stop("damage_hit_stop"), pv_p_skill_stop("skill_stop"),
-    pv_p_itemskill00("itemskill00"), pv_p_scape_doll_count("scape_doll_count"), pv_p_stop_count("stop_count"),
-    pv_p_hovering_count("hovering_count"), pv_p_player_dir("player_dir"), pv_p_invincible("invincible"),
-    pv_p_invincible_count("invincible_count"), pv_p_stun("stun"), pv_p_super_knockback("super_knockback"),
-    pv_p_fire_damage("fire_damage"), pv_p_down_ignore("down_ignore"),
-    pv_p_secondjump_slope("secondjump_slope");
+game::Var damage_hit_stop("damage_hit_stop"), skill_stop("skill_stop"), itemskill00("itemskill00"),
+    scape_doll_count("scape_doll_count"), stop_count("stop_count"), hovering_count("hovering_count"),
+    player_dir("player_dir"), invincible("invincible"), invincible_count("invincible_count"), stun("stun"),
+    super_knockback("super_knockback"), fire_damage("fire_damage"), down_ignore("down_ignore"),
+    secondjump_slope("secondjump_slope");
 
 // The poses that loop or run at a speed of their own: sprite, the frame they
 // loop back to, sixtieths of a frame a step. The sword-attack block first.
@@ -70,7 +51,7 @@ void PutCell(Ev& e, const VarCell& table, int32_t row, int32_t column, double va
 }
 
 double NewSurface(CInstance* self, double size) {
-    return Num(Call(self, self, pv_surface_create, Real(size), Real(size)));
+    return Num(Call(self, self, fn_surface_create, Real(size), Real(size)));
 }
 
 bool Paused(Ev& e) {
@@ -85,20 +66,20 @@ bool PlayerFlag(Ev& e, const VarCell& var) {
 bool StepHeld(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (Paused(e)) {
-        if (PlayerFlag(e, pv_p_damage_hit_stop)) {
-            e[pv_image_speed] = 1;
-        } else if (!(PlayerFlag(e, pv_p_skill_stop) && !PlayerFlag(e, pv_p_itemskill00) &&
-                     Lt(PlayerOf(self, pv_p_scape_doll_count), 10))) {
+        if (PlayerFlag(e, damage_hit_stop)) {
+            e[bv_image_speed] = 1;
+        } else if (!(PlayerFlag(e, skill_stop) && !PlayerFlag(e, itemskill00) &&
+                     Lt(PlayerOf(self, scape_doll_count), 10))) {
             return true;
         }
     }
-    if (e[pvn_stop]) {
-        e[pv_image_speed] = 0;
-        if (Ge(PlayerOf(self, pv_p_stop_count), 2)) {
-            e.of(obj_player)[pvn_stop] = 0;
-            e.of(obj_player)[pv_p_stop_count] = 0;
-            e[pvn_stop] = 0;
-            e[pv_image_speed] = 1;
+    if (e[stop]) {
+        e[bv_image_speed] = 0;
+        if (Ge(PlayerOf(self, stop_count), 2)) {
+            e.of(obj_player)[stop] = 0;
+            e.of(obj_player)[stop_count] = 0;
+            e[stop] = 0;
+            e[bv_image_speed] = 1;
         }
         return true;
     }
@@ -107,55 +88,54 @@ bool StepHeld(CInstance* self, CInstance* other) {
 
 // Steps 3-6: speed override, mantle colour, place on the player, facing.
 void StepFollow(Ev& e) {
-    if (!Eq(e[pvn_ex_image_speed], 1)) {
-        e[pv_image_speed] = e[pvn_ex_image_speed];
-        e[pv_ex_image_speed_on] = 1;
+    if (!Eq(e[ex_image_speed], 1)) {
+        e[bv_image_speed] = e[ex_image_speed];
+        e[ex_image_speed_on] = 1;
     }
-    if (e[pv_ex_image_speed_on] && Eq(e[pvn_ex_image_speed], 1)) {
-        e[pv_ex_image_speed_on] = 0;
-        e[pv_image_speed] = 1;
+    if (e[ex_image_speed_on] && Eq(e[ex_image_speed], 1)) {
+        e[ex_image_speed_on] = 0;
+        e[bv_image_speed] = 1;
     }
-    e[pv_mantle_color] =
-        Eq(Global(pg_attribute), 1) ? Colour(e.self, 255, 255, 128) : Colour(e.self, 192, 192, 255);
-    const double h = PlayerOf(e.self, pv_p_hovering_count);
-    e[bv_x] = PlayerOf(e.self, bv_x) + Sin360(e.self, h) * (4 * Cos360(e.self, 1.5 * h)) + e[pv_vision_xspan];
+    e[mantle_color] =
+        Eq(Global(attribute), 1) ? Colour(e.self, 255, 255, 128) : Colour(e.self, 192, 192, 255);
+    const double h = PlayerOf(e.self, hovering_count);
+    e[bv_x] = PlayerOf(e.self, bv_x) + Sin360(e.self, h) * (4 * Cos360(e.self, 1.5 * h)) + e[vision_xspan];
     e[bv_y] = (PlayerOf(e.self, bv_y) - 31) + Cos360(e.self, 2 * h) * (8 * Sin360(e.self, h * 0.5)) +
-              e[pvn_vision_yspan];
-    e[bv_image_xscale] = e.of(obj_player)[pv_p_player_dir];
+              e[vision_yspan];
+    e[bv_image_xscale] = e.of(obj_player)[player_dir];
 }
 
 // Steps 8-10: invincibility flicker, the one pose sound, the hit shake.
 void StepFlickerSoundShake(Ev& e) {
-    const bool invincible = PlayerFlag(e, pv_p_invincible);
-    if (invincible && !PlayerFlag(e, pv_p_stun) && !PlayerFlag(e, pv_p_super_knockback) &&
-        !PlayerFlag(e, pv_p_fire_damage)) {
-        const double sine = Num(e.call(pv_sin, PlayerOf(e.self, pv_p_invincible_count) * 90));
-        e[pv_alpha] = 0.5 + sine * 0.5;
+    const bool shielded = PlayerFlag(e, invincible);
+    if (shielded && !PlayerFlag(e, stun) && !PlayerFlag(e, super_knockback) && !PlayerFlag(e, fire_damage)) {
+        const double sine = Num(e.call(fn_sin, PlayerOf(e.self, invincible_count) * 90));
+        e[alpha] = 0.5 + sine * 0.5;
     }
-    if (!PlayerFlag(e, pv_p_invincible) || PlayerFlag(e, pv_p_down_ignore)) e[pv_alpha] = 1;
+    if (!PlayerFlag(e, invincible) || PlayerFlag(e, down_ignore)) e[alpha] = 1;
     if (Is(e.self, bv_sprite_index, 39)) {
         const double frame = Num(e.call(fn_round, e[bv_image_index]));
-        if (Eq(frame, 16) && Is(e.self, pv_sound_true, 0)) {
+        if (Eq(frame, 16) && Is(e.self, sound_true, 0)) {
             PlaySound(e.self, e.other, 60);
-            e[pv_sound_true] = 1;
+            e[sound_true] = 1;
         }
-        if (Eq(frame, 17)) e[pv_sound_true] = 0;
+        if (Eq(frame, 17)) e[sound_true] = 0;
     }
-    Add(e.self, pv_shockwave_count, 1);
-    if (Ge(e[pv_shockwave_count], 1) && !Is(e.self, pv_dmage_shockwave, 0)) {
-        e[pv_dmage_shockwave] = 0 - e[pv_dmage_shockwave] * 0.8;
-        e[pv_shockwave_count] = -1;
+    Add(e.self, shockwave_count, 1);
+    if (Ge(e[shockwave_count], 1) && !Is(e.self, dmage_shockwave, 0)) {
+        e[dmage_shockwave] = 0 - e[dmage_shockwave] * 0.8;
+        e[shockwave_count] = -1;
     }
-    const double shake = e[pv_dmage_shockwave];
-    if (Lt(-0.1, shake) && Lt(shake, 0.1)) e[pv_dmage_shockwave] = 0;
+    const double shake = e[dmage_shockwave];
+    if (Lt(-0.1, shake) && Lt(shake, 0.1)) e[dmage_shockwave] = 0;
 }
 
 // Steps 11-15: after-images, counters, second-jump tilt, stun stars and chain.
 void StepTrail(Ev& e) {
-    if (Ge(Global(pg_attribute), 0)) {
-        Add(e.self, pv_zanzou_count, 1);
-        if (Ge(e[pv_zanzou_count], 15)) {
-            e[pv_zanzou_count] = 0;
+    if (Ge(Global(attribute), 0)) {
+        Add(e.self, zanzou_count, 1);
+        if (Ge(e[zanzou_count], 15)) {
+            e[zanzou_count] = 0;
             if (Gt(e[bv_image_alpha], 0)) {
                 const int32_t echo = e.create(e[bv_x], e[bv_y], e[bv_depth] + 20, obj_after_effect_ob);
                 for (const VarCell* copied :
@@ -164,17 +144,17 @@ void StepTrail(Ev& e) {
             }
         }
     }
-    Add(e.self, pv_count, 1);
-    if (Eq(e.of(obj_player_vision)[pvn_sprite_anim], 23))
-        e[pv_slope] = e.of(obj_player)[pv_p_secondjump_slope];
+    Add(e.self, count, 1);
+    if (Eq(e.of(obj_player_vision)[sprite_anim], 23))
+        e[slope] = e.of(obj_player)[secondjump_slope];
     else
-        e[pv_slope] = 0;
-    const bool stunned = PlayerFlag(e, pv_p_stun);
+        e[slope] = 0;
+    const bool stunned = PlayerFlag(e, stun);
     if (stunned) {
-        Add(e.self, pv_stun_count, 1);
-        if (Ge(e[pv_stun_count], 20)) e[pv_stun_count] = 0;
+        Add(e.self, stun_count, 1);
+        if (Ge(e[stun_count], 20)) e[stun_count] = 0;
     }
-    PutCell(e, pv_animchan, kStunChainRow, 1, stunned ? kStunnedNext : kUpNext);
+    PutCell(e, animchan, kStunChainRow, 1, stunned ? kStunnedNext : kUpNext);
 }
 
 void DrawStages(VisionDraw& d) {
@@ -200,7 +180,7 @@ void SpriteExt(VisionDraw& d, double sprite, double frame, double x, double y, d
 double LiveSurface(CInstance* self, const VarCell& var, double size) {
     Ev e(self, nullptr);
     using namespace vision_object;
-    if (!Truthy(Call(self, self, pv_surface_exists, e[var].value()))) e[var] = NewSurface(self, size);
+    if (!Truthy(Call(self, self, fn_surface_exists, e[var].value()))) e[var] = NewSurface(self, size);
     return e[var];
 }
 
@@ -216,7 +196,7 @@ void vsl_Object_player_vision_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::player;
     using namespace game::player::vision_object;
     vsl::CFrame frame("vsl_Object_player_vision_PreCreate_0");
-    e.call(pf_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // Her picture at room start: the standing pose requested, the pose tables,
@@ -226,50 +206,49 @@ void vsl_Object_player_vision_Create_0(CInstance* self, CInstance* other) {
     using namespace game::player;
     using namespace game::player::vision_object;
     vsl::CFrame frame("vsl_Object_player_vision_Create_0");
-    e[pvn_sprite_anim] = 10;
-    e[pv_anim] = 51;
-    e[pv_animbool] = 0;
-    e[pv_temp_anim] = e[pv_anim];
-    for (const VarCell* zero : {&pv_anim_speed, &pv_anim_point, &pv_anim_count, &pv_anim_frame_con})
+    e[sprite_anim] = 10;
+    e[anim] = 51;
+    e[animbool] = 0;
+    e[temp_anim] = e[anim];
+    for (const VarCell* zero : {&anim_speed, &anim_point, &anim_count, &anim_frame_con})
         e[*zero] = 0;
-    e[pv_alpha] = 1;
-    e[pv_sound_true] = 0;
+    e[alpha] = 1;
+    e[sound_true] = 0;
     int32_t row = 0;
     for (; row < kSwordRows; ++row) {
-        PutCell(e, pv_animloop, row, 0, kSwordPoses[row]);
-        PutCell(e, pv_animloop, row, 1, 9);
-        PutCell(e, pv_animloop, row, 2, 20);
+        PutCell(e, animloop, row, 0, kSwordPoses[row]);
+        PutCell(e, animloop, row, 1, 9);
+        PutCell(e, animloop, row, 2, 20);
     }
-    e[pv_attack_anim] = row - 1;
+    e[attack_anim] = row - 1;
     for (const LoopRow& loop : kOtherLoops) {
-        PutCell(e, pv_animloop, row, 0, loop.sprite);
-        PutCell(e, pv_animloop, row, 1, loop.loopFrame);
-        PutCell(e, pv_animloop, row, 2, loop.speed);
+        PutCell(e, animloop, row, 0, loop.sprite);
+        PutCell(e, animloop, row, 1, loop.loopFrame);
+        PutCell(e, animloop, row, 2, loop.speed);
         ++row;
     }
     // Her stun decides where the fall pose leads. The stage rooms place her
     // before her picture; without her the stun reads as 0.
-    const bool stunned = Exists(self, obj_player) && PlayerFlag(e, pv_p_stun);
+    const bool stunned = game::player::Exists(self, obj_player) && PlayerFlag(e, stun);
     for (int32_t c = 0; c < static_cast<int32_t>(sizeof kChains / sizeof kChains[0]); ++c) {
-        PutCell(e, pv_animchan, c, 0, kChains[c].sprite);
-        PutCell(e, pv_animchan, c, 1,
-                c == kStunChainRow ? (stunned ? kStunnedNext : kUpNext) : kChains[c].next);
+        PutCell(e, animchan, c, 0, kChains[c].sprite);
+        PutCell(e, animchan, c, 1, c == kStunChainRow ? (stunned ? kStunnedNext : kUpNext) : kChains[c].next);
     }
-    e[pv_outline_true] = 0;
-    e[pv_outline] = 0;
-    e[pv_outline_surf] = NewSurface(self, kOutlineSize);
-    e[pv_make_colors] = Colour(self, 255, 0, 0);
-    for (const VarCell* zero : {&pv_dmage_shockwave, &pv_shockwave_count, &pvn_stop, &pv_zanzou_count,
-                                &pv_count, &pv_arc_point_x, &pv_arc_point_y, &pv_hidden})
+    e[outline_true] = 0;
+    e[outline] = 0;
+    e[outline_surf] = NewSurface(self, kOutlineSize);
+    e[make_colors] = Colour(self, 255, 0, 0);
+    for (const VarCell* zero : {&dmage_shockwave, &shockwave_count, &stop, &zanzou_count, &count,
+                                &arc_point_x, &arc_point_y, &hidden})
         e[*zero] = 0;
-    e[pv_mantle_color] = kWhite;
-    for (const VarCell* zero : {&pv_slope, &pv_vision_xspan, &pvn_vision_yspan})
+    e[mantle_color] = kWhite;
+    for (const VarCell* zero : {&slope, &vision_xspan, &vision_yspan})
         e[*zero] = 0;
-    e[pv_player_surface] = NewSurface(self, kSurfaceSize);
-    e[pv_player_surface1] = NewSurface(self, kSurfaceSize);
-    e[pv_stun_count] = 0;
-    e[pvn_ex_image_speed] = 1;
-    e[pv_ex_image_speed_on] = 0;
+    e[player_surface] = NewSurface(self, kSurfaceSize);
+    e[player_surface1] = NewSurface(self, kSurfaceSize);
+    e[stun_count] = 0;
+    e[ex_image_speed] = 1;
+    e[ex_image_speed_on] = 0;
 }
 
 // Follows the player: obeys the pause and the frozen look, places itself on
@@ -293,8 +272,8 @@ void vsl_Object_player_vision_Other_5(CInstance* self, CInstance* other) {
     using namespace game::player;
     using namespace game::player::vision_object;
     vsl::CFrame frame("vsl_Object_player_vision_Other_5");
-    for (const VarCell* surface : {&pv_outline_surf, &pv_player_surface, &pv_player_surface1})
-        if (e.call(pv_surface_exists, e[*surface])) e.call(pv_surface_free, e[*surface]);
+    for (const VarCell* surface : {&outline_surf, &player_surface, &player_surface1})
+        if (e.call(fn_surface_exists, e[*surface])) e.call(fn_surface_free, e[*surface]);
 }
 
 // Draws her: composed on her own surface, copied for the effects that show

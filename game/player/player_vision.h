@@ -19,25 +19,19 @@
 
 namespace game::player {
 
+using namespace game::scripts;
+
 using game::scripts::fn_asset_get_index;
 using game::scripts::fn_draw_sprite_ext;
 using game::scripts::fn_point_direction;
 
 // Her picture's variables (pv_ ones; pvn_ of player_cells.h are shared).
-extern game::Var pv_anim, pv_animbool, pv_temp_anim, pv_anim_speed, pv_anim_point, pv_anim_count,
-    pv_anim_frame_con, pv_alpha, pv_sound_true, pv_animloop, pv_attack_anim, pv_animchan, pv_outline_true,
-    pv_outline, pv_outline_surf, pv_make_colors, pv_dmage_shockwave, pv_shockwave_count, pv_zanzou_count,
-    pv_count, pv_arc_point_x, pv_arc_point_y, pv_hidden, pv_mantle_color, pv_slope, pv_vision_xspan,
-    pv_player_surface, pv_player_surface1, pv_stun_count, pv_ex_image_speed_on;
+extern game::Var sound_true, outline_surf, zanzou_count, hidden, mantle_color, slope, vision_xspan,
+    player_surface1, stun_count, ex_image_speed_on;
 // Of the player, the gauge and the enemies, read here.
-extern game::Var pv_gauge_color_change, pv_side_span, pv_rotgia_size, pv_rot_dir;
+extern game::Var side_span;
 // Built-ins of her drawing.
-extern game::Builtin pv_surface_exists, pv_surface_create, pv_surface_free, pv_surface_set_target,
-    pv_surface_reset_target, pv_draw_clear_alpha, pv_draw_surface_ext, pv_shader_set, pv_shader_reset,
-    pv_gpu_set_fog, pv_gpu_set_blendmode, pv_gpu_set_blendmode_ext, pv_draw_set_alpha, pv_draw_set_colour,
-    pv_draw_rectangle, pv_draw_line, pv_draw_circle, pv_draw_sprite_pos, pv_sprite_get_name, pv_sprite_exists,
-    pv_point_distance, pv_min, pv_max, pv_sin;
-extern game::BuiltinVar pv_image_blend, pv_image_speed;
+extern game::Builtin fn_sprite_get_name, fn_max;
 
 constexpr double kWhite = 16777215;
 constexpr double kBlack = 0;
@@ -95,7 +89,7 @@ inline double PlayerOf(CInstance* self, const VarCell& var) {
 }
 inline double GaugeColourChange(CInstance* self) {
     Ev e(self, nullptr);
-    return e.of(obj_gauge)[pv_gauge_color_change];
+    return e.of(obj_gauge)[gauge_color_change];
 }
 // draw_sprite_ext with every argument a number.
 void SpriteExt(VisionDraw& d, double sprite, double frame, double x, double y, double xscale, double yscale,

@@ -12,7 +12,7 @@ namespace game::player {
 
 namespace vision_weapons {
 
-game::Var pv_w_sw_num("sw_num"), pv_w_sw_pose("sw_pose"), pv_w_sw_reach_temp("sw_reach_temp");
+game::Var sw_num("sw_num"), sw_pose("sw_pose"), sw_reach_temp("sw_reach_temp");
 
 constexpr double kSwordSprite = 387;
 
@@ -23,10 +23,14 @@ struct Range {
     double lo, hi;
     bool Holds(double i) const {
         switch (span) {
-        case Span::kFromTo: return Ge(i, lo) && Lt(i, hi);
-        case Span::kBelow: return Lt(i, hi);
-        case Span::kFrom: return Ge(i, lo);
-        case Span::kClosed: return Ge(i, lo) && Le(i, hi);
+        case Span::kFromTo:
+            return Ge(i, lo) && Lt(i, hi);
+        case Span::kBelow:
+            return Lt(i, hi);
+        case Span::kFrom:
+            return Ge(i, lo);
+        case Span::kClosed:
+            return Ge(i, lo) && Le(i, hi);
         }
         return false;
     }
@@ -64,9 +68,15 @@ struct BehindGroup {
     Poses poses;
 };
 constexpr BehindGroup kBehindGroups[] = {
-    {Group::A, kAttackPoses},         {Group::B, {{132}, 1}}, {Group::C, {{49}, 1}},
-    {Group::D, {{73, 79, 77}, 3}},    {Group::E, {{182, 184}, 2}}, {Group::F, {{174}, 1}},
-    {Group::G, {{187, 189, 191, 197}, 4}}, {Group::H, {{193}, 1}}, {Group::I, {{195}, 1}},
+    {Group::A, kAttackPoses},
+    {Group::B, {{132}, 1}},
+    {Group::C, {{49}, 1}},
+    {Group::D, {{73, 79, 77}, 3}},
+    {Group::E, {{182, 184}, 2}},
+    {Group::F, {{174}, 1}},
+    {Group::G, {{187, 189, 191, 197}, 4}},
+    {Group::H, {{193}, 1}},
+    {Group::I, {{195}, 1}},
     {Group::J, kAttackPoses},
 };
 
@@ -154,7 +164,9 @@ void BehindOffsets(VisionDraw& d, Group group, double pose, double i) {
             d.sword_dy = early ? 17 : 18;
         }
         break;
-    case Group::D: d.sword_dy = Eq(pose, 77) ? -8 : 0; break;
+    case Group::D:
+        d.sword_dy = Eq(pose, 77) ? -8 : 0;
+        break;
     case Group::E:
         d.sword_dx = Eq(pose, 184) ? -2 : 0;
         d.sword_dy = Eq(pose, 184) ? -7 : 0;
@@ -165,17 +177,18 @@ void BehindOffsets(VisionDraw& d, Group group, double pose, double i) {
         if (Eq(pose, 191)) d.sword_dy = -4;
         if (Eq(pose, 187)) d.sword_dx = 12;
         if (Eq(pose, 197)) d.sword_dy = 15;
-        d.tip_reach = PlayerOf(d.self, pv_w_sw_reach_temp) - 68;
+        d.tip_reach = PlayerOf(d.self, sw_reach_temp) - 68;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void BehindRowDraw(VisionDraw& d, const BehindRow& row, double s) {
     CInstance* self = d.self;
     const double x = row.x + (row.useDx ? d.sword_dx : 0), y = row.y + (row.useDy ? d.sword_dy : 0);
-    SpriteExt(d, kSwordSprite, row.frameB ? d.sword_frame_b : d.sword_frame_a, d.hero_x + x * s, d.hero_y + y, s,
-              row.yscale, row.fixedRotation ? row.rotation : row.rotation * s, kWhite, 1);
+    SpriteExt(d, kSwordSprite, row.frameB ? d.sword_frame_b : d.sword_frame_a, d.hero_x + x * s, d.hero_y + y,
+              s, row.yscale, row.fixedRotation ? row.rotation : row.rotation * s, kWhite, 1);
     if (row.tipFrame < 0) return;
     const double theta = row.tipAngle;
     SpriteExt(d, 186, row.tipFrame, d.hero_x + (d.sword_dx + Sin360(self, theta) * d.tip_reach) * s,
@@ -185,8 +198,8 @@ void BehindRowDraw(VisionDraw& d, const BehindRow& row, double s) {
 // Row J1: the reach effect of the attack poses in frames 4 to 5.
 void ReachEffect(VisionDraw& d, double i, double s) {
     if (!(Ge(i, 4) && Le(i, 5))) return;
-    SpriteExt(d, 147, std::trunc(i - 3), d.hero_x + (d.sword_dx + d.sword_reach) * s, d.hero_y + d.sword_dy, s, 1, 0,
-              kWhite, 1);
+    SpriteExt(d, 147, std::trunc(i - 3), d.hero_x + (d.sword_dx + d.sword_reach) * s, d.hero_y + d.sword_dy,
+              s, 1, 0, kWhite, 1);
 }
 
 // --- in front of her -------------------------------------------------------------------
@@ -276,16 +289,16 @@ void FrontRowDraw(VisionDraw& d, const FrontRow& row, double i, double s) {
 
 } // namespace vision_weapons
 
-
 void VisionDrawSword(VisionDraw& d) {
     using namespace vision_weapons;
     CInstance* self = d.self;
-    const double sword = PlayerOf(self, pv_w_sw_num);
+    const double sword = PlayerOf(self, sw_num);
     d.sword_frame_a = sword * 2;
     d.sword_frame_b = sword * 2 + 1;
-    d.sword_reach = PlayerOf(self, pv_w_sw_reach_temp) - 42;
+    d.sword_reach = PlayerOf(self, sw_reach_temp) - 42;
     if (d.stop_pose) return;
-    const double pose = Of(self, bv_sprite_index), i = Of(self, bv_image_index), s = Of(self, bv_image_xscale);
+    const double pose = Of(self, bv_sprite_index), i = Of(self, bv_image_index),
+                 s = Of(self, bv_image_xscale);
     for (const BehindGroup& group : kBehindGroups) {
         if (!group.poses.Has(pose)) continue;
         BehindOffsets(d, group.group, pose, i);
@@ -295,7 +308,7 @@ void VisionDrawSword(VisionDraw& d) {
         }
         for (const BehindRow& row : kBehindRows) {
             if (row.group != group.group || !row.range.Holds(i)) continue;
-            if (row.notPose3 && Eq(PlayerOf(self, pv_w_sw_pose), 3)) continue;
+            if (row.notPose3 && Eq(PlayerOf(self, sw_pose), 3)) continue;
             BehindRowDraw(d, row, s);
         }
     }
@@ -304,16 +317,17 @@ void VisionDrawSword(VisionDraw& d) {
 void VisionDrawBody(VisionDraw& d) {
     using namespace vision_weapons;
     CInstance* self = d.self;
-    d.body_blend = Of(self, pv_image_blend);
-    const double pose = Of(self, bv_sprite_index), i = Of(self, bv_image_index), s = Of(self, bv_image_xscale);
-    const double yscale = Of(self, bv_image_yscale), slope = Of(self, pv_slope);
-    SpriteExt(d, pose, i, d.hero_x, d.hero_y, s, yscale, slope, d.body_blend, 1);
+    d.body_blend = Of(self, bv_image_blend);
+    const double pose = Of(self, bv_sprite_index), i = Of(self, bv_image_index),
+                 s = Of(self, bv_image_xscale);
+    const double yscale = Of(self, bv_image_yscale), slope_ = Of(self, slope);
+    SpriteExt(d, pose, i, d.hero_x, d.hero_y, s, yscale, slope_, d.body_blend, 1);
     // The mantle is the sprite named after the pose with "_mantle" added.
-    ScriptValue name = Call(self, d.other, fn_string, Call(self, d.other, pv_sprite_get_name, Real(pose)));
+    ScriptValue name = Call(self, d.other, fn_string, Call(self, d.other, fn_sprite_get_name, Real(pose)));
     name += Text("_mantle");
     d.mantle_sprite = Num(Call(self, d.other, fn_asset_get_index, name));
-    if (Truthy(Call(self, d.other, pv_sprite_exists, Real(d.mantle_sprite))))
-        SpriteExt(d, d.mantle_sprite, i, d.hero_x, d.hero_y, s, yscale, slope, Of(self, pv_mantle_color),
+    if (Truthy(Call(self, d.other, fn_sprite_exists, Real(d.mantle_sprite))))
+        SpriteExt(d, d.mantle_sprite, i, d.hero_x, d.hero_y, s, yscale, slope_, Of(self, mantle_color),
                   GaugeColourChange(self));
     if (d.stop_pose) return;
     for (const FrontRow& row : kFrontRows)

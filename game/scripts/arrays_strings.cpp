@@ -11,8 +11,6 @@ namespace game::scripts::arrays_strings {
 
 using namespace game::scripts;
 
-game::Builtin fn_arrays_array_create("array_create");
-
 ScriptValue ArraysElement(const ScriptValue& array, int32_t i) {
     ScriptValue out;
     ScriptValue cell = array;
@@ -70,7 +68,7 @@ ScriptValue& vsl_Script_array_delete(CInstance* self, CInstance*, ScriptValue& r
     Ev e(self, nullptr);
     const ScriptValue array = Arg(argc, args, 0);
     const int32_t index = static_cast<int32_t>(Num(Arg(argc, args, 1)));
-    ScriptValue out = Call(self, self, fn_arrays_array_create, Real(0));
+    ScriptValue out = Call(self, self, fn_array_create, Real(0));
     int32_t len = ArraysLength(e, array);
     const double maxLen = Num(Arg(argc, args, 2));
     if (Gt(len, maxLen)) len = static_cast<int32_t>(maxLen);
@@ -134,7 +132,7 @@ ScriptValue& vsl_Script_one_line_array(CInstance* self, CInstance*, ScriptValue&
         if (value.Kind() != VALUE_STRING || Eq(Num(Call(self, self, fn_string_length, value)), 0))
             return result;
         DebugLine(e, value);
-        ScriptValue out = Call(self, self, fn_arrays_array_create, Real(0));
+        ScriptValue out = Call(self, self, fn_array_create, Real(0));
         for (int32_t round = 0, n = 0; round < 1000; ++round) {
             const ScriptValue p = Call(self, self, fn_string_pos, Text(","), value);
             if (Lt(Num(p), 1)) {

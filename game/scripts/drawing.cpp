@@ -14,11 +14,6 @@ namespace game::scripts::drawing {
 
 using namespace game::scripts;
 
-game::Var v_draw_sprite_anim("sprite_anim"), v_draw_anim("anim"), v_draw_animchan("animchan"),
-    v_draw_animloop("animloop"), v_draw_animbool("animbool"), v_draw_temp_anim("temp_anim"),
-    v_draw_anim_speed("anim_speed"), v_draw_anim_point("anim_point"), v_draw_anim_count("anim_count"),
-    v_draw_anim_frame_con("anim_frame_con");
-
 constexpr double kDrawWhite = 16777215;
 
 int32_t DrawRows(Ev& e, const ScriptValue& table) {
@@ -69,42 +64,42 @@ ScriptValue& vsl_Script_cnc_animation(CInstance* self, CInstance* other, ScriptV
     const double mode = Num(Arg(argc, args, 0));
     frame.Line(1);
     if (Ge(e[bv_image_index], e[bv_image_number] - 1)) {
-        const int32_t rows = DrawRows(e, e[v_draw_animchan]);
+        const int32_t rows = DrawRows(e, e[animchan]);
         for (int32_t i = 0; i < rows; ++i) {
-            if (Equal(DrawCell(e, v_draw_animchan, i, 0), e[v_draw_anim])) {
+            if (Equal(DrawCell(e, animchan, i, 0), e[anim])) {
                 e[bv_image_index] = 0;
-                e[v_draw_sprite_anim] = DrawCell(e, v_draw_animchan, i, 1);
+                e[sprite_anim] = DrawCell(e, animchan, i, 1);
             }
         }
     }
     frame.Line(2);
-    if (!Equal(e[v_draw_anim], e[v_draw_sprite_anim])) {
-        const bool keep = Truthy(e[v_draw_anim_frame_con]);
-        e[v_draw_animbool] = 0;
-        e[bv_sprite_index] = e[v_draw_sprite_anim];
+    if (!Equal(e[anim], e[sprite_anim])) {
+        const bool keep = Truthy(e[anim_frame_con]);
+        e[animbool] = 0;
+        e[bv_sprite_index] = e[sprite_anim];
         if (!keep) e[bv_image_index] = 0;
-        e[v_draw_anim] = e[v_draw_sprite_anim];
-        const int32_t rows = DrawRows(e, e[v_draw_animloop]);
+        e[anim] = e[sprite_anim];
+        const int32_t rows = DrawRows(e, e[animloop]);
         for (int32_t i = 0; i < rows; ++i) {
-            if (Equal(DrawCell(e, v_draw_animloop, i, 0), e[v_draw_anim])) {
-                e[v_draw_animbool] = 1;
-                e[v_draw_temp_anim] = e[v_draw_anim];
-                e[v_draw_anim_speed] = DrawCell(e, v_draw_animloop, i, 2);
-                e[v_draw_anim_point] = DrawCell(e, v_draw_animloop, i, 1);
-                if (!keep) e[v_draw_anim_count] = 0;
+            if (Equal(DrawCell(e, animloop, i, 0), e[anim])) {
+                e[animbool] = 1;
+                e[temp_anim] = e[anim];
+                e[anim_speed] = DrawCell(e, animloop, i, 2);
+                e[anim_point] = DrawCell(e, animloop, i, 1);
+                if (!keep) e[anim_count] = 0;
             }
         }
     }
     frame.Line(3);
-    e[v_draw_anim_frame_con] = 0;
+    e[anim_frame_con] = 0;
     frame.Line(4);
-    if (Eq(e[v_draw_animbool], 1)) {
-        double advance = e[v_draw_anim_speed];
+    if (Eq(e[animbool], 1)) {
+        double advance = e[anim_speed];
         if (Eq(mode, 0)) advance *= global[slow_speed];
-        const double count = e[v_draw_anim_count] + advance;
-        e[v_draw_anim_count] = count;
+        const double count = e[anim_count] + advance;
+        e[anim_count] = count;
         e[bv_image_index] = count / 60;
-        if (Ge(count / 60, e[bv_image_number] - 0.5)) e[v_draw_anim_count] = e[v_draw_anim_point] * 60;
+        if (Ge(count / 60, e[bv_image_number] - 0.5)) e[anim_count] = e[anim_point] * 60;
     }
     return result;
 }

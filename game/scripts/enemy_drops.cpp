@@ -14,14 +14,11 @@ namespace game::scripts::enemy_drops {
 
 using namespace game::scripts;
 
-game::Var v_drops_enemy("enemy"), v_drops_enemy_number("enemy_number"), v_drops_vision_count("vision_count"),
-    v_drops_attri_array("attri_array"), v_drops_temp_attri_array("temp_attri_array");
-game::Var v_drops_extra_array_B("extra_array_B"), v_drops_extra_array_C("extra_array_C"),
-    v_drops_item_number("item_number"), v_drops_out_erase("out_erase");
-game::Var v_drops_is_dice("is_dice"), v_drops_is_color("is_color"), v_drops_is_coin("is_coin"),
-    v_drops_attribute("attribute");
-game::Var v_drops_verticalp("verticalp"), v_drops_particle_count("particle_count"), v_drops_skill("skill"),
-    v_drops_save_temp("save_temp"), v_drops_afterarray_ob("afterarray_ob");
+game::Var enemy("enemy"), enemy_number("enemy_number"), vision_count("vision_count"),
+    temp_attri_array("temp_attri_array");
+game::Var out_erase("out_erase");
+game::Var is_dice("is_dice"), is_color("is_color"), is_coin("is_coin");
+game::Var verticalp("verticalp"), particle_count("particle_count"), afterarray_ob("afterarray_ob");
 
 ScriptValue DropsObjectName(Ev& e, int32_t instance) {
     return Call(e.self, e.self, fn_object_get_name, e.of(instance)[bv_object_index].value());
@@ -46,19 +43,19 @@ ScriptValue& vsl_Script_enemy_status(CInstance* self, CInstance* other, ScriptVa
     using namespace game::scripts::enemy_drops;
     CScriptFrame frame(__func__);
     Ev e(self, other);
-    const ScriptValue enemy = Arg(argc, args, 0);
+    const ScriptValue enemy_ = Arg(argc, args, 0);
     if (!Exists(self, obj_enemy_status_ob)) return result;
-    const int32_t target = IdOf(enemy);
+    const int32_t target = IdOf(enemy_);
     const ScriptValue name = DropsObjectName(e, target);
     if (!Equal(e.script(vsl_Script_string_left, name, 10), Text("NSenemy_0_"))) return result;
     const ScriptValue number =
         e.script(vsl_Script_string_to_round, e.script(vsl_Script_string_right, name, 4));
-    e.of(obj_enemy_status_ob)[v_drops_enemy_number] = number;
-    e.of(obj_enemy_status_ob)[v_drops_enemy] = enemy;
-    e.of(obj_enemy_status_ob)[v_drops_vision_count] = 0;
-    e.of(obj_enemy_status_ob)[v_drops_attri_array] = HasVariable(self, target, "temp_attri_array")
-                                                         ? e.of(target)[v_drops_temp_attri_array].value()
-                                                         : e.of(target)[v_drops_attri_array].value();
+    e.of(obj_enemy_status_ob)[enemy_number] = number;
+    e.of(obj_enemy_status_ob)[enemy] = enemy_;
+    e.of(obj_enemy_status_ob)[vision_count] = 0;
+    e.of(obj_enemy_status_ob)[attri_array] = HasVariable(self, target, "temp_attri_array")
+                                                 ? e.of(target)[temp_attri_array].value()
+                                                 : e.of(target)[attri_array].value();
     return result;
 }
 
@@ -73,7 +70,7 @@ ScriptValue& vsl_Script_enemy_item_drop(CInstance* self, CInstance* other, Scrip
     const ScriptValue number = Arg(argc, args, 1);
     const bool sword = kind.Kind() == VALUE_STRING && Equal(kind, Text("sword"));
     const int32_t pickup = sword ? obj_sword_item_ob : obj_bow_item_ob;
-    const ScriptValue owned = global[sword ? v_drops_extra_array_B : v_drops_extra_array_C];
+    const ScriptValue owned = global[sword ? extra_array_B : extra_array_C];
     const ScriptValue wanted =
         Text("=") + kind + e.script(vsl_Script_string_right, Text("0") + e.call(fn_string, number), 2);
     bool present = false;
@@ -86,13 +83,13 @@ ScriptValue& vsl_Script_enemy_item_drop(CInstance* self, CInstance* other, Scrip
     const int32_t lying = static_cast<int32_t>(Num(e.call(fn_instance_number, pickup)));
     for (int32_t i = 0; i < lying && !present; ++i) {
         const int32_t found = IdOf(e.call(fn_instance_find, pickup, i));
-        present = Eq(e.of(found)[v_drops_item_number], Num(number));
+        present = Eq(e.of(found)[item_number], Num(number));
     }
     if (present) return result;
     const double x = e[bv_x], y = e[bv_y];
     const int32_t made = DropsCreate(e, x, y, 0, pickup);
-    e.of(made)[v_drops_item_number] = number;
-    e.of(made)[v_drops_out_erase] = 1;
+    e.of(made)[item_number] = number;
+    e.of(made)[out_erase] = 1;
     const int32_t flash = DropsCreate(e, x, y, 10, obj_total_effect_ob);
     e.of(flash)[bv_sprite_index] = 435;
     return result;
@@ -135,16 +132,16 @@ ScriptValue& vsl_Script_cube_create(CInstance* self, CInstance*, ScriptValue& re
     const double x = Num(Arg(argc, args, 2)), y = Num(Arg(argc, args, 3));
     const double count = std::floor(value * 0.04) + 3;
     if (Gt(value, 0)) {
-        const double attribute = global[v_drops_attribute];
+        const double attribute_ = global[attribute];
         for (double i = 0; Lt(i, count); i += 1) {
             const int32_t orb = DropsCreate(e, x, y, 0, obj_mp_get_ob);
-            e.of(orb)[v_drops_is_dice] = value / count;
-            e.of(orb)[v_drops_is_color] = Eq(attribute, 0) ? 1 : 0;
+            e.of(orb)[is_dice] = value / count;
+            e.of(orb)[is_color] = Eq(attribute_, 0) ? 1 : 0;
         }
     }
     if (Gt(coins, 0)) {
         const int32_t orb = DropsCreate(e, x, y, 0, obj_mp_get_ob);
-        e.of(orb)[v_drops_is_coin] = coins;
+        e.of(orb)[is_coin] = coins;
     }
     return result;
 }
@@ -156,13 +153,13 @@ ScriptValue& vsl_Script_item_effect(CInstance* self, CInstance* other, ScriptVal
     using namespace game::scripts::enemy_drops;
     CScriptFrame frame(__func__);
     Ev e(self, other);
-    e[v_drops_verticalp] = e[v_drops_verticalp].value() + 1;
-    const double bob = Num(e.call(fn_sin, e[v_drops_verticalp] / 15)) * 4;
+    e[verticalp] = e[verticalp].value() + 1;
+    const double bob = Num(e.call(fn_sin, e[verticalp] / 15)) * 4;
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y] + bob,
            e[bv_image_xscale], e[bv_image_yscale], e[bv_image_angle], e[bv_image_blend], e[bv_image_alpha]);
-    e[v_drops_particle_count] = e[v_drops_particle_count].value() + 1;
-    if (Gt(e[v_drops_particle_count], 4)) {
-        e[v_drops_particle_count] = 0;
+    e[particle_count] = e[particle_count].value() + 1;
+    if (Gt(e[particle_count], 4)) {
+        e[particle_count] = 0;
         const double x = e[bv_x], y = e[bv_y];
         const double px = x - 12 + Num(e.call(fn_random_range, 0, 24));
         const double py = y - 12 + Num(e.call(fn_random_range, 0, 24));
@@ -177,15 +174,15 @@ ScriptValue& vsl_Script_item_destroy(CInstance* self, CInstance* other, ScriptVa
     using namespace game::scripts::enemy_drops;
     CScriptFrame frame(__func__);
     Ev e(self, other);
-    const double number = e[v_drops_item_number];
+    const double number = e[item_number];
     if (Lt(number, 20)) {
-        const ScriptValue skills = global[v_drops_skill];
+        const ScriptValue skills = global[skill];
         const int32_t n = static_cast<int32_t>(Num(e.call(fn_array_length_1d, skills)));
         for (int32_t i = 0; i < n; ++i) {
-            ScriptValue entry = global[v_drops_skill][i];
+            ScriptValue entry = global[skill][i];
             if (entry.Kind() == VALUE_STRING && Equal(entry, Text("#"))) {
                 entry = Text("0");
-                global[v_drops_skill][i] = entry;
+                global[skill][i] = entry;
             }
             const ScriptValue asNumber = entry.Kind() == VALUE_STRING ? e.call(fn_real, entry) : entry;
             // The walk goes on after a match: every "#" on the way is rewritten.
@@ -193,10 +190,9 @@ ScriptValue& vsl_Script_item_destroy(CInstance* self, CInstance* other, ScriptVa
         }
     } else {
         const int32_t at = static_cast<int32_t>(number);
-        if (global[v_drops_save_temp][at].value().Kind() == VALUE_STRING &&
-            Equal(global[v_drops_save_temp][at], Text("#")))
-            global[v_drops_save_temp][at] = "0";
-        const ScriptValue entry = global[v_drops_save_temp][at];
+        if (global[save_temp][at].value().Kind() == VALUE_STRING && Equal(global[save_temp][at], Text("#")))
+            global[save_temp][at] = "0";
+        const ScriptValue entry = global[save_temp][at];
         if (Eq(number, Num(e.script(vsl_Script_string_to_round, entry)))) e.call(fn_instance_destroy);
     }
     return result;
@@ -209,7 +205,7 @@ ScriptValue& vsl_Script_attack_hit_children(CInstance* self, CInstance* other, S
     using namespace game::scripts::enemy_drops;
     CScriptFrame frame(__func__);
     Ev e(self, other);
-    const ScriptValue children = e[v_drops_afterarray_ob];
+    const ScriptValue children = e[afterarray_ob];
     for (int32_t k = 0; k <= 2; ++k) {
         const ScriptValue name = Text("attack_hit0") + e.call(fn_string, k);
         double best = -1;

@@ -11,8 +11,7 @@ namespace game::scripts::knife_collision {
 
 using namespace game::scripts;
 
-game::Var v_knifeplat_space("space"), v_knifeplat_spacem("spacem"), v_knifeplat_fit_ob_id("fit_ob_id"),
-    v_knifeplat_xpos("xpos"), v_knifeplat_ypos("ypos");
+game::Var space("space"), spacem("spacem"), fit_ob_id("fit_ob_id");
 
 } // namespace game::scripts::knife_collision
 
@@ -23,11 +22,11 @@ void vsl_Object_knife_collision_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     e[collision_on] = 1;
-    e[v_knifeplat_space] = 6;
-    e[v_knifeplat_spacem] = 5;
-    e[v_knifeplat_fit_ob_id] = -1;
-    e[v_knifeplat_xpos] = 0;
-    e[v_knifeplat_ypos] = 0;
+    e[space] = 6;
+    e[spacem] = 5;
+    e[fit_ob_id] = -1;
+    e[xpos] = 0;
+    e[ypos] = 0;
     e[down_through] = 1;
     e[platform_move] = 10;
     e[x_move] = 0;
@@ -43,13 +42,13 @@ void vsl_Object_knife_collision_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     e[platform_move] = e[platform_move].value() + 1;
     if (!e.of(obj_player)[pause_]) e.call(fn_instance_destroy);
-    const int32_t weapon = IdOf(e[v_knifeplat_fit_ob_id]);
+    const int32_t weapon = IdOf(e[fit_ob_id]);
     if (weapon != -1 && Exists(self, weapon)) {
-        e[bv_x] = e.of(weapon)[bv_x] + e[v_knifeplat_xpos];
-        e[bv_y] = e.of(weapon)[bv_y] + e[v_knifeplat_ypos] + 4;
+        e[bv_x] = e.of(weapon)[bv_x] + e[xpos];
+        e[bv_y] = e.of(weapon)[bv_y] + e[ypos] + 4;
         e[bv_image_angle] = e.of(weapon)[bv_image_angle];
     } else {
         e.call(fn_instance_destroy);
     }
-    RotatedOneWayRule(e, e[v_knifeplat_space], e[v_knifeplat_spacem]);
+    RotatedOneWayRule(e, e[space], e[spacem]);
 }

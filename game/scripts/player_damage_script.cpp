@@ -15,30 +15,25 @@ namespace game::scripts::player_damage_script {
 
 using namespace game::scripts;
 
-game::Var v_pd_ignore_A("ignore_A"), v_pd_knock_back_count("knock_back_count"), v_pd_invincible("invincible"),
-    v_pd_destroy("destroy"), v_pd_skill_invincible("skill_invincible"), v_pd_guard_on("guard_on"),
-    v_pd_crouchdown("crouchdown"), v_pd_sliding("sliding"), v_pd_stop("stop"), v_pd_stone_ene("stone_ene"),
-    v_pd_player_dir("player_dir"), v_pd_def_power("def_power"), v_pd_stun("stun"),
-    v_pd_poison_count("poison_count"), v_pd_recovery_effect_rot("recovery_effect_rot"),
-    v_pd_knockback_dir("knockback_dir"), v_pd_player_poison("player_poison"), v_pd_attack("attack"),
-    v_pd_attack_count_E("attack_count_E"), v_pd_arc_mode("arc_mode"), v_pd_arc_count("arc_count"),
-    v_pd_arc_angle("arc_angle"), v_pd_arc_up_down("arc_up_down"), v_pd_arc_end("arc_end"),
-    v_pd_arrow_shot("arrow_shot"), v_pd_arrow_shot_interval("arrow_shot_interval"),
-    v_pd_arrow_rensya("arrow_rensya"), v_pd_hit_stop_count("hit_stop_count"), v_pd_knock_back("knock_back"),
-    v_pd_super_knockback("super_knockback"), v_pd_super_down("super_down"), v_pd_fire_damage("fire_damage"),
-    v_pd_fire_damage_count("fire_damage_count"), v_pd_gravity_C("gravity_C"), v_pd_ground_D("ground_D"),
-    v_pd_stun_count("stun_count"), v_pd_stun_damage("stun_damage"), v_pd_stun_interval("stun_interval");
-game::Var v_pd_attribute("attribute"), v_pd_hp("hp"), v_pd_mp("mp"), v_pd_extra_round_D("extra_round_D"),
-    v_pd_extra_round_E("extra_round_E"), v_pd_OS("OS");
-game::Var v_pd_atk_on("atk_on"), v_pd_drain_atk("drain_atk"), v_pd_thunder_atk("thunder_atk"),
-    v_pd_hit_stop_atk("hit_stop_atk"), v_pd_fire_atk("fire_atk"), v_pd_stun_atk("stun_atk"),
-    v_pd_enemy_atk("enemy_atk"), v_pd_attri_number("attri_number");
-game::Var v_pd_dmage_shockwave("dmage_shockwave"), v_pd_set_index("set_index"),
-    v_pd_make_colors("make_colors"), v_pd_x_span("x_span"), v_pd_y_span("y_span"), v_pd_cate("cate"),
-    v_pd_ex_color("ex_color"), v_pd_color_r("color_r"), v_pd_color_g("color_g"), v_pd_color_b("color_b"),
-    v_pd_outline_true("outline_true"), v_pd_outline("outline"), v_pd_loop_audio_27("loop_audio_27"),
-    v_pd_loop_audio_18("loop_audio_18"), v_pd_loop_audio_15("loop_audio_15"), v_pd_sprite_anim("sprite_anim"),
-    v_pd_ex_image_speed("ex_image_speed"), v_pd_counter_val("counter_val"), v_pd_counter_img("counter_img");
+game::Var knock_back_count("knock_back_count"), skill_invincible("skill_invincible"), guard_on("guard_on"),
+    stone_ene("stone_ene"), def_power("def_power"), stun("stun"), poison_count("poison_count"),
+    recovery_effect_rot("recovery_effect_rot"), knockback_dir("knockback_dir"),
+    player_poison("player_poison"), attack("attack"), attack_count_E("attack_count_E"), arc_mode("arc_mode"),
+    arc_count("arc_count"), arc_angle("arc_angle"), arc_up_down("arc_up_down"), arc_end("arc_end"),
+    arrow_shot("arrow_shot"), arrow_shot_interval("arrow_shot_interval"), arrow_rensya("arrow_rensya"),
+    hit_stop_count("hit_stop_count"), knock_back("knock_back"), super_knockback("super_knockback"),
+    super_down("super_down"), fire_damage("fire_damage"), fire_damage_count("fire_damage_count"),
+    gravity_C("gravity_C"), ground_D("ground_D"), stun_count("stun_count"), stun_damage("stun_damage"),
+    stun_interval("stun_interval");
+game::Var hp("hp"), mp("mp"), extra_round_D("extra_round_D"), extra_round_E("extra_round_E"), OS("OS");
+game::Var atk_on("atk_on"), drain_atk("drain_atk"), thunder_atk("thunder_atk"), hit_stop_atk("hit_stop_atk"),
+    fire_atk("fire_atk"), stun_atk("stun_atk"), enemy_atk("enemy_atk"), attri_number("attri_number");
+game::Var dmage_shockwave("dmage_shockwave"), set_index("set_index"), make_colors("make_colors"),
+    x_span("x_span"), y_span("y_span"), cate("cate"), ex_color("ex_color"), color_r("color_r"),
+    color_g("color_g"), color_b("color_b"), outline_true("outline_true"), outline("outline"),
+    loop_audio_27("loop_audio_27"), loop_audio_18("loop_audio_18"), loop_audio_15("loop_audio_15"),
+    sprite_anim("sprite_anim"), ex_image_speed("ex_image_speed"), counter_val("counter_val"),
+    counter_img("counter_img");
 
 int32_t DamageCreate(Ev& e, double x, double y, double depth, int32_t object) {
     return IdOf(Call(e.self, e.self, fn_instance_create_depth, Real(x), Real(y), Real(depth), Real(object)));
@@ -56,19 +51,19 @@ ScriptValue DamageColour(Ev& e, double r, double g, double b) {
 // the element's colours.
 void DamageGuard(Ev& e, int32_t attacker, double element) {
     const double x = e[bv_x], y = e[bv_y];
-    e.of(obj_player_vision)[v_pd_dmage_shockwave] = 4;
+    e.of(obj_player_vision)[dmage_shockwave] = 4;
     const double sx = x - 16 + DamageRandom(e, 0, 32);
     const double sy = y - 48 + DamageRandom(e, 0, 32);
     const int32_t sign = DamageCreate(e, sx, sy, -500, obj_mini_status_ob);
-    e.of(sign)[v_pd_set_index] = 2;
-    e[v_pd_guard_on] = 1;
+    e.of(sign)[set_index] = 2;
+    e[guard_on] = 1;
     if (HasVariable(e.self, attacker, "drain_atk")) {
-        const ScriptValue drain = e.of(attacker)[v_pd_drain_atk];
-        global[v_pd_mp] = global[v_pd_mp].value() + drain;
+        const ScriptValue drain = e.of(attacker)[drain_atk];
+        global[mp] = global[mp].value() + drain;
         DebugLine(e, Text("ex_drain=") + e.call(fn_string, drain));
     } else {
-        const double atk = e.of(attacker)[v_pd_enemy_atk];
-        global[v_pd_mp] = global[v_pd_mp].value() + std::min(std::max(atk, 1.0) * 0.5, 5.0);
+        const double atk = e.of(attacker)[enemy_atk];
+        global[mp] = global[mp].value() + std::min(std::max(atk, 1.0) * 0.5, 5.0);
     }
     e.script(vsl_Script_window_shake, 1);
     e.script(vsl_Script_xinput_pad_shake, -5, 0.5, 0.5);
@@ -77,100 +72,99 @@ void DamageGuard(Ev& e, int32_t attacker, double element) {
     if (wind || fire) {
         const double r = wind ? 169 : 255, g = wind ? 197 : 148, b = wind ? 255 : 53;
         const double br = wind ? 150 : 255, bg = wind ? 184 : 148, bb = wind ? 255 : 53;
-        e.of(obj_player_vision)[v_pd_make_colors] = DamageColour(e, r, g, b);
+        e.of(obj_player_vision)[make_colors] = DamageColour(e, r, g, b);
         effect = DamageCreate(e, x, y - 48, e.of(obj_gauge)[bv_depth] - 5, obj_recovery_effect);
-        e.of(effect)[v_pd_x_span] = -32;
-        const ScriptValue turn = Real(e[v_pd_recovery_effect_rot] * 3);
-        e.of(effect)[v_pd_y_span] = Num(e.script(vsl_Script_sin360, turn)) * 32;
+        e.of(effect)[x_span] = -32;
+        const ScriptValue turn = Real(e[recovery_effect_rot] * 3);
+        e.of(effect)[y_span] = Num(e.script(vsl_Script_sin360, turn)) * 32;
         e.of(effect)[bv_image_blend] = DamageColour(e, br, bg, bb);
-        e.of(effect)[v_pd_cate] = 1;
-        e.of(effect)[v_pd_ex_color] = wind ? 3 : 4;
+        e.of(effect)[cate] = 1;
+        e.of(effect)[ex_color] = wind ? 3 : 4;
     }
     const int32_t sweep = DamageCreate(e, sx, sy, -490, obj_mp_sweep_ob);
     if (effect != kNoOne) {
         const auto blend = static_cast<int64_t>(double(e.of(effect)[bv_image_blend]));
-        e.of(sweep)[v_pd_color_r] = static_cast<double>(blend & 0xFF);
-        e.of(sweep)[v_pd_color_g] = static_cast<double>((blend >> 8) & 0xFF);
-        e.of(sweep)[v_pd_color_b] = static_cast<double>((blend >> 16) & 0xFF);
+        e.of(sweep)[color_r] = static_cast<double>(blend & 0xFF);
+        e.of(sweep)[color_g] = static_cast<double>((blend >> 8) & 0xFF);
+        e.of(sweep)[color_b] = static_cast<double>((blend >> 16) & 0xFF);
     }
-    e.of(obj_player_vision)[v_pd_outline_true] = 1;
-    e.of(obj_player_vision)[v_pd_outline] = 0;
-    e.of(obj_audio_task)[v_pd_loop_audio_27] = 1;
+    e.of(obj_player_vision)[outline_true] = 1;
+    e.of(obj_player_vision)[outline] = 0;
+    e.of(obj_audio_task)[loop_audio_27] = 1;
 }
 
 // The hit itself: damage, knock-back, burn, stun build-up, effects, sounds.
 void DamageHit(Ev& e, int32_t attacker) {
     const double x = e[bv_x], y = e[bv_y];
-    if (Eq(e.of(attacker)[v_pd_attri_number], 2)) {
-        e[v_pd_player_poison] = 1;
-        if (Gt(e[v_pd_poison_count], 1)) e[v_pd_poison_count] = 1;
+    if (Eq(e.of(attacker)[attri_number], 2)) {
+        e[player_poison] = 1;
+        if (Gt(e[poison_count], 1)) e[poison_count] = 1;
         DebugLine(e, Text("poison"));
     }
-    for (const VarCell* cut :
-         {&v_pd_attack, &v_pd_attack_count_E, &v_pd_arc_mode, &v_pd_arc_count, &v_pd_arc_angle,
-          &v_pd_arc_up_down, &v_pd_arc_end, &v_pd_arrow_shot, &v_pd_arrow_shot_interval, &v_pd_arrow_rensya})
+    for (const VarCell* cut : {&attack, &attack_count_E, &arc_mode, &arc_count, &arc_angle, &arc_up_down,
+                               &arc_end, &arrow_shot, &arrow_shot_interval, &arrow_rensya})
         e[*cut] = 0;
     if (HasVariable(e.self, attacker, "thunder_atk")) {
-        if (e.of(attacker)[v_pd_thunder_atk]) {
-            e.of(obj_player_vision)[v_pd_sprite_anim] = 102;
-            e.of(obj_audio_task)[v_pd_loop_audio_18] = 1;
+        if (e.of(attacker)[thunder_atk]) {
+            e.of(obj_player_vision)[sprite_anim] = 102;
+            e.of(obj_audio_task)[loop_audio_18] = 1;
         }
     } else {
-        e.of(obj_player_vision)[v_pd_sprite_anim] = 220;
+        e.of(obj_player_vision)[sprite_anim] = 220;
     }
-    e[v_pd_hit_stop_count] =
-        HasVariable(e.self, attacker, "hit_stop_atk") ? e.of(attacker)[v_pd_hit_stop_atk].value() : Real(5);
-    e[v_pd_knock_back] = 1;
-    e[v_pd_knock_back_count] = 0;
-    if (HasVariable(e.self, attacker, "super_knockback") && e.of(attacker)[v_pd_super_knockback]) {
+    e[hit_stop_count] =
+        HasVariable(e.self, attacker, "hit_stop_atk") ? e.of(attacker)[hit_stop_atk].value() : Real(5);
+    e[knock_back] = 1;
+    e[knock_back_count] = 0;
+    if (HasVariable(e.self, attacker, "super_knockback") && e.of(attacker)[super_knockback]) {
         // An attacker without its own direction knocks her back the way she
         // already faces.
         const ScriptValue dir = HasVariable(e.self, attacker, "knockback_dir")
-                                    ? e.of(attacker)[v_pd_knockback_dir].value()
-                                    : e[v_pd_player_dir].value();
-        e[v_pd_super_knockback] = 1;
-        e[v_pd_super_down] = 1;
-        e[v_pd_player_dir] = dir;
-        e[v_pd_knockback_dir] = dir;
+                                    ? e.of(attacker)[knockback_dir].value()
+                                    : e[player_dir].value();
+        e[super_knockback] = 1;
+        e[super_down] = 1;
+        e[player_dir] = dir;
+        e[knockback_dir] = dir;
     }
-    if (HasVariable(e.self, attacker, "fire_atk") && e.of(attacker)[v_pd_fire_atk]) {
-        e[v_pd_fire_damage] = 1;
-        e[v_pd_fire_damage_count] = 0;
-        e[v_pd_super_down] = 1;
+    if (HasVariable(e.self, attacker, "fire_atk") && e.of(attacker)[fire_atk]) {
+        e[fire_damage] = 1;
+        e[fire_damage_count] = 0;
+        e[super_down] = 1;
     }
-    const double element = global[v_pd_attribute];
-    if (Eq(element, 0)) global[v_pd_extra_round_D] = global[v_pd_extra_round_D].value() - 100;
-    if (Eq(element, 1)) global[v_pd_extra_round_E] = global[v_pd_extra_round_E].value() - 100;
-    e[v_pd_gravity_C] = -8;
-    e[v_pd_ground_D] = 1;
+    const double element = global[attribute];
+    if (Eq(element, 0)) global[extra_round_D] = global[extra_round_D].value() - 100;
+    if (Eq(element, 1)) global[extra_round_E] = global[extra_round_E].value() - 100;
+    e[gravity_C] = -8;
+    e[ground_D] = 1;
     DamageCreate(e, x, y - 24, 0, obj_damage);
-    const double atk = e.of(attacker)[v_pd_enemy_atk];
-    const double damage = std::max(atk - double(e[v_pd_def_power]), 1.0);
-    global[v_pd_hp] = global[v_pd_hp] - damage;
-    if (e[v_pd_stun]) {
-        e[v_pd_stun] = 0;
-        e[v_pd_stun_count] = 0;
-        e.of(obj_player_vision)[v_pd_ex_image_speed] = 1;
+    const double atk = e.of(attacker)[enemy_atk];
+    const double damage = std::max(atk - double(e[def_power]), 1.0);
+    global[hp] = global[hp] - damage;
+    if (e[stun]) {
+        e[stun] = 0;
+        e[stun_count] = 0;
+        e.of(obj_player_vision)[ex_image_speed] = 1;
     }
     const double buildUp =
-        HasVariable(e.self, attacker, "stun_atk") ? e.of(attacker)[v_pd_stun_atk] : std::min(atk * 1.5, 45.0);
-    e[v_pd_stun_damage] += buildUp;
-    e[v_pd_stun_interval] = 180;
+        HasVariable(e.self, attacker, "stun_atk") ? e.of(attacker)[stun_atk] : std::min(atk * 1.5, 45.0);
+    e[stun_damage] += buildUp;
+    e[stun_interval] = 180;
     e.callIfPresent(fn_audio_play_sound, 121, 10, 0);
     const double cx = x - 16 + DamageRandom(e, -16, 16);
     const double cy = y + DamageRandom(e, -32, -64);
     const int32_t counter = DamageCreate(e, cx, cy, 0, obj_counter_object);
-    e.of(counter)[v_pd_counter_val] = e.call(fn_round, damage);
-    e.of(counter)[v_pd_counter_img] = 1;
-    if (Eq(global[v_pd_OS], 6)) {
+    e.of(counter)[counter_val] = e.call(fn_round, damage);
+    e.of(counter)[counter_img] = 1;
+    if (Eq(global[OS], 6)) {
         e.script(vsl_Script_swc_pad_shake, 0, 1, 160, 320);
     } else {
         e.script(vsl_Script_xinput_pad_shake, 10, 1, 1);
     }
-    if (Le(global[v_pd_hp], 0)) {
+    if (Le(global[hp], 0)) {
         e.callIfPresent(fn_audio_play_sound, 20, 10, 0);
     } else {
-        e.of(obj_audio_task)[v_pd_loop_audio_15] = 1;
+        e.of(obj_audio_task)[loop_audio_15] = 1;
     }
 }
 
@@ -184,14 +178,13 @@ ScriptValue& vsl_Script_player_damage_script(CInstance* self, CInstance* other, 
     CScriptFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
-    if (!Exists(self, obj_input_task) || e.of(obj_input_task)[v_pd_ignore_A]) return result;
-    if (!Eq(e[v_pd_knock_back_count], 0) || e[v_pd_invincible] || e[v_pd_destroy] ||
-        e[v_pd_skill_invincible] || e[v_pd_guard_on])
+    if (!Exists(self, obj_input_task) || e.of(obj_input_task)[ignore_A]) return result;
+    if (!Eq(e[knock_back_count], 0) || e[invincible] || e[destroy] || e[skill_invincible] || e[guard_on])
         return result;
     frame.Line(2);
     double top = 0;
-    if (e[v_pd_crouchdown]) top = 12;
-    if (e[v_pd_sliding]) top = 20;
+    if (e[crouchdown]) top = 12;
+    if (e[sliding]) top = 20;
     const double x = e[bv_x], y = e[bv_y];
     const ScriptValue x1 = Real(x), y1 = Real(y - 48 + top), y2 = Real(y - 3);
     frame.Line(3);
@@ -207,27 +200,26 @@ ScriptValue& vsl_Script_player_damage_script(CInstance* self, CInstance* other, 
     }
     if (attacker != kNoOne) {
         frame.Line(4);
-        const double guardValue = e.of(attacker)[v_pd_invincible];
+        const double guardValue = e.of(attacker)[invincible];
         if (Eq(guardValue, 0) || Eq(guardValue, 3)) {
-            if (HasVariable(self, attacker, "atk_on")) e.of(attacker)[v_pd_atk_on] = 1;
+            if (HasVariable(self, attacker, "atk_on")) e.of(attacker)[atk_on] = 1;
             frame.Line(6);
             bool repeat = false;
-            if (e[v_pd_stop]) {
-                const ScriptValue held = e[v_pd_stone_ene];
+            if (e[stop]) {
+                const ScriptValue held = e[stone_ene];
                 repeat = Num(e.script(vsl_Script_array_find, held, attacker)) >= 0;
                 if (!repeat) {
-                    e[v_pd_stone_ene] = e.script(vsl_Script_array_shift, held, 0, 10);
-                    e[v_pd_stone_ene][0] = attacker;
+                    e[stone_ene] = e.script(vsl_Script_array_shift, held, 0, 10);
+                    e[stone_ene][0] = attacker;
                 }
             }
             frame.Line(7);
             const double pushed =
-                HasVariable(self, attacker, "knockback_dir") ? e.of(attacker)[v_pd_knockback_dir] : 0;
-            e[v_pd_knockback_dir] =
-                (Ge(pushed, 0.5) || Le(pushed, -0.5)) ? Real(pushed) : e[v_pd_player_dir].value();
+                HasVariable(self, attacker, "knockback_dir") ? e.of(attacker)[knockback_dir] : 0;
+            e[knockback_dir] = (Ge(pushed, 0.5) || Le(pushed, -0.5)) ? Real(pushed) : e[player_dir].value();
             frame.Line(8);
-            const double element = global[v_pd_attribute];
-            const bool guarded = Ge(element, 0) && Eq(element, e.of(attacker)[v_pd_attri_number]);
+            const double element = global[attribute];
+            const bool guarded = Ge(element, 0) && Eq(element, e.of(attacker)[attri_number]);
             if (guarded && !repeat) {
                 DamageGuard(e, attacker, element);
             } else if (!guarded && !repeat) {

@@ -11,7 +11,7 @@ namespace game::scripts::player_under {
 
 using namespace game::scripts;
 
-game::Var v_feet_ground_D("ground_D"), v_feet_sliding_or_through("sliding_or_through");
+game::Var sliding_or_through("sliding_or_through");
 
 } // namespace game::scripts::player_under
 
@@ -38,18 +38,18 @@ void vsl_Object_player_under_Step_2(CInstance* self, CInstance* other) {
         for (int32_t i = 0; i < n; ++i) {
             const int32_t p = IdOf(e.call(fn_ds_list_find_value, list, i));
             if (HasVariable(self, p, "down_through") && e.of(p)[down_through]) {
-                if (Eq(e.of(obj_player)[v_feet_sliding_or_through], 2)) e.of(p)[collision_on] = 0;
+                if (Eq(e.of(obj_player)[sliding_or_through], 2)) e.of(p)[collision_on] = 0;
                 thin = true;
             }
             if (HasVariable(self, p, "platform_move") && HasVariable(self, p, "collision_on") &&
-                e.of(p)[collision_on] && Eq(e.of(obj_player)[v_feet_ground_D], 0)) {
+                e.of(p)[collision_on] && Eq(e.of(obj_player)[ground_D], 0)) {
                 e.of(p)[platform_move] = 0;
                 e.of(obj_player)[bv_x] = e.of(obj_player)[bv_x].value() + e.of(p)[x_move].value();
                 e.of(obj_player)[bv_y] = e.of(obj_player)[bv_y].value() + e.of(p)[y_move].value();
                 e.of(obj_player)[platform_move] = 1;
             }
         }
-        if (thin) e.of(obj_player)[v_feet_sliding_or_through] = 1;
+        if (thin) e.of(obj_player)[sliding_or_through] = 1;
         e.call(fn_ds_list_destroy, list);
     }
 }

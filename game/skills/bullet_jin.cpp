@@ -22,49 +22,49 @@ constexpr double kJinWhite = 16777215;
 // Ages two a step: the float, the shake and the column at 130 and 140, the
 // tremble up to 300, then the fade while rising from 330.
 void JinAge(Ev& e) {
-    e[sk_wake_count] += 2;
-    const double age = e[sk_wake_count];
+    e[wake_count] += 2;
+    const double age = e[wake_count];
     if (Lt(age, 130)) {
-        e[sk_huwahuwa_round] += 1;
+        e[huwahuwa_round] += 1;
         return;
     }
     if (Eq(age, 130)) e.script(vsl_Script_window_shake, 6);
     if (Eq(age, 140)) {
         const double xs = e[bv_image_xscale];
         const int32_t column = game::weapons::WpCreate(e.self, e.other, e[bv_x] + 128 * xs,
-                                                       SkOf(e, obj_gauge, sk_yy) + 360, 0, obj_jin_bullet_ob);
-        e.of(column)[sk_set_dir] = xs;
+                                                       SkOf(e, obj_gauge, yy) + 360, 0, obj_jin_bullet_ob);
+        e.of(column)[set_dir] = xs;
         e.script(vsl_Script_window_shake, 6);
     }
     if (Lt(age, 300)) {
-        e[sk_main_sprite] = 1;
-        e[sk_huwahuwa_round2] += 4;
+        e[main_sprite] = 1;
+        e[huwahuwa_round2] += 4;
         return;
     }
-    e[sk_main_sprite] = 2;
+    e[main_sprite] = 2;
     if (!Ge(age, 330)) return;
-    if (Gt(e[sk_alpha], 0)) {
-        e[sk_alpha] += -0.05;
-        e[sk_start_y] += -1;
+    if (Gt(e[alpha], 0)) {
+        e[alpha] += -0.05;
+        e[start_y] += -1;
     } else {
         game::weapons::WpDestroy(e);
     }
 }
 
 void JinPlace(Ev& e) {
-    const double r = e[sk_huwahuwa_round], q = e[sk_huwahuwa_round2];
+    const double r = e[huwahuwa_round], q = e[huwahuwa_round2];
     e[bv_x] =
-        e[sk_start_x] + 8 * sin360(e, 1.5 * r) * cos360(e, 1.2 * r) + 5 * cos360(e, 8 * q) * sin360(e, 6 * q);
-    e[bv_y] = e[sk_start_y] + 8 * cos360(e, 1.3 * r) * sin360(e, 1.4 * r) +
-              5 * sin360(e, 10 * q) * cos360(e, 9 * q);
-    const double xx = SkOf(e, obj_gauge, sk_xx);
-    if (Lt(e[bv_x], xx + 32)) {
-        e[bv_x] = xx + 32;
-        e[sk_start_x] = xx + 32;
+        e[start_x] + 8 * sin360(e, 1.5 * r) * cos360(e, 1.2 * r) + 5 * cos360(e, 8 * q) * sin360(e, 6 * q);
+    e[bv_y] =
+        e[start_y] + 8 * cos360(e, 1.3 * r) * sin360(e, 1.4 * r) + 5 * sin360(e, 10 * q) * cos360(e, 9 * q);
+    const double xx_ = SkOf(e, obj_gauge, xx);
+    if (Lt(e[bv_x], xx_ + 32)) {
+        e[bv_x] = xx_ + 32;
+        e[start_x] = xx_ + 32;
     }
-    if (Gt(e[bv_x], xx + 640 - 32)) {
-        e[bv_x] = xx + 608;
-        e[sk_start_x] = xx + 608;
+    if (Gt(e[bv_x], xx_ + 640 - 32)) {
+        e[bv_x] = xx_ + 608;
+        e[start_x] = xx_ + 608;
     }
 }
 
@@ -87,14 +87,14 @@ void vsl_Object_bullet_jin_Create_0(CInstance* self, CInstance*) {
     using namespace game::skills::bullet_jin;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[sk_wake_count] = 0;
-    e[sk_anim] = 0;
-    e[sk_main_sprite] = 0;
-    e[sk_huwahuwa_round] = 1000;
-    e[sk_huwahuwa_round2] = 1000;
-    e[sk_start_x] = double(e[bv_x]);
-    e[sk_start_y] = double(e[bv_y]);
-    e[sk_alpha] = 1;
+    e[wake_count] = 0;
+    e[anim] = 0;
+    e[main_sprite] = 0;
+    e[huwahuwa_round] = 1000;
+    e[huwahuwa_round2] = 1000;
+    e[start_x] = double(e[bv_x]);
+    e[start_y] = double(e[bv_y]);
+    e[alpha] = 1;
     e[bv_depth] = 50;
 }
 
@@ -103,9 +103,9 @@ void vsl_Object_bullet_jin_Step_0(CInstance* self, CInstance* other) {
     using namespace game::skills::bullet_jin;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (SkCastGate(e, sk_skill03, true)) return;
+    if (SkCastGate(e, skill03, true)) return;
     JinAge(e);
-    e[sk_anim] += 1;
+    e[anim] += 1;
     JinPlace(e);
 }
 
@@ -116,18 +116,18 @@ void vsl_Object_bullet_jin_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::skills::bullet_jin;
     CFrame frame(__func__);
     Ev e(self, other);
-    const double age = e[sk_wake_count], xs = e[bv_image_xscale];
-    const double x = e[bv_x], y = e[bv_y], frameNo = e[sk_anim] * 0.25;
-    const double alpha = e[sk_alpha], phase = e[sk_main_sprite];
+    const double age = e[wake_count], xs = e[bv_image_xscale];
+    const double x = e[bv_x], y = e[bv_y], frameNo = e[anim] * 0.25;
+    const double alpha_ = e[alpha], phase = e[main_sprite];
     if (Ge(age, 10)) {
         if (Eq(phase, 0)) {
             JinPart(e, kJinShaping, frameNo, 0, 160, age - 10, x - 80 * xs, y, 1, 1);
         } else {
             e.call(fn_draw_sprite_ext, Eq(phase, 1) ? kJinFloating : kJinFading, frameNo, x, y + 77, xs, 1, 0,
-                   kJinWhite, Eq(phase, 1) ? 1 : alpha);
+                   kJinWhite, Eq(phase, 1) ? 1 : alpha_);
         }
     }
-    if (Ge(age, 87)) JinPart(e, kJinWhirl, frameNo, 0, 48, age - 87, x - 24 * xs, y + 76, 1, alpha);
+    if (Ge(age, 87)) JinPart(e, kJinWhirl, frameNo, 0, 48, age - 87, x - 24 * xs, y + 76, 1, alpha_);
     if (!Lt(age, 130)) return;
     double d = 0;
     for (int32_t i = 0; i < 10; ++i) {

@@ -25,11 +25,11 @@ constexpr double kStormWhite = 16777215;
 // The share of the damage an enemy of a listed object takes.
 double StormShare(CInstance* self, CInstance* other, int32_t e_, double damage) {
     Ev e(self, other);
-    const ScriptValue table = e[sk_ex_enemy_array];
+    const ScriptValue table = e[ex_enemy_array];
     const double pairs = Num(e.call(fn_array_length_1d, table)) / 2;
     const double object = SkOf(e, e_, bv_object_index);
     for (int32_t j = 0; Lt(j, pairs); ++j)
-        if (Eq(object, e[sk_ex_enemy_array][2 * j])) damage *= e[sk_ex_enemy_array][2 * j + 1];
+        if (Eq(object, e[ex_enemy_array][2 * j])) damage *= e[ex_enemy_array][2 * j + 1];
     return damage;
 }
 
@@ -40,7 +40,7 @@ void StormStrike(Ev& e) {
     row.b = e[bv_y] - 360;
     row.c = e[bv_x] + 32;
     row.d = e[bv_y];
-    row.marker = &sk_attack_hit02;
+    row.marker = &attack_hit02;
     row.markerName = "attack_hit02";
     row.weightA = 4;
     row.weightB = 1.5;
@@ -53,17 +53,17 @@ void StormStrike(Ev& e) {
 
 // A new segment every 5 steps up to seven; with all seven it runs.
 void StormGrowAndRun(Ev& e) {
-    e[sk_big_count] += 1;
-    if (Ge(e[sk_big_count], 5)) {
-        e[sk_big_count] = 0;
-        if (Lt(e[sk_big_number], 6)) e[sk_big_number] += 1;
+    e[big_count] += 1;
+    if (Ge(e[big_count], 5)) {
+        e[big_count] = 0;
+        if (Lt(e[big_number], 6)) e[big_number] += 1;
     }
-    if (!Ge(e[sk_big_number], 6)) return;
-    e[bv_x] += e[sk_set_speed] * e[sk_set_dir];
-    if (Lt(e[sk_set_speed], 5)) e[sk_set_speed] += 0.1;
-    const double xx = SkOf(e, obj_gauge, sk_xx);
-    if (Ge(e[bv_x], xx + 640 + 64)) game::weapons::WpDestroy(e);
-    if (Le(e[bv_x], xx - 64)) game::weapons::WpDestroy(e);
+    if (!Ge(e[big_number], 6)) return;
+    e[bv_x] += e[set_speed] * e[set_dir];
+    if (Lt(e[set_speed], 5)) e[set_speed] += 0.1;
+    const double xx_ = SkOf(e, obj_gauge, xx);
+    if (Ge(e[bv_x], xx_ + 640 + 64)) game::weapons::WpDestroy(e);
+    if (Le(e[bv_x], xx_ - 64)) game::weapons::WpDestroy(e);
 }
 
 } // namespace game::skills::jin_bullet_ob
@@ -79,14 +79,14 @@ void vsl_Object_jin_bullet_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::skills::jin_bullet_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[sk_set_dir] = 1;
-    e[sk_set_speed] = 0;
-    e[sk_serial_number] = SkStageCount(e);
-    for (const game::Var* cell : {&sk_hit, &sk_hit_interval, &sk_hit_count, &sk_anim, &sk_big_number,
-                                  &sk_big_count, &sk_big_rot, &sk_shake_count, &sk_wind_sound})
+    e[set_dir] = 1;
+    e[set_speed] = 0;
+    e[serial_number] = SkStageCount(e);
+    for (const game::Var* cell : {&hit, &hit_interval, &hit_count, &anim, &big_number, &big_count, &big_rot,
+                                  &shake_count, &wind_sound})
         e[*cell] = 0;
     e.call(fn_audio_play_sound, kStormSound, 10, 0);
-    e[sk_ex_enemy_array] =
+    e[ex_enemy_array] =
         game::ArrayLiteral({Real(obj_NSenemy_0_130a), Real(0.33), Real(obj_NSenemy_0_130b), Real(0.33)});
 }
 
@@ -96,22 +96,22 @@ void vsl_Object_jin_bullet_ob_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (game::weapons::WpPaused(e)) return;
     e[bv_image_angle] = 180;
-    if (Eq(e[sk_hit], 0)) StormStrike(e);
+    if (Eq(e[hit], 0)) StormStrike(e);
     SkHitCycle(e, 4);
     StormGrowAndRun(e);
     e[bv_image_yscale] = 12;
     e[bv_image_xscale] = 2;
-    e[sk_big_rot] += 3;
-    e[sk_anim] += 0.3;
-    if (Ge(e[sk_anim], 8)) e[sk_anim] += -6;
-    e[sk_shake_count] += 1;
-    if (Ge(e[sk_shake_count], 1)) {
-        e[sk_shake_count] = -5;
+    e[big_rot] += 3;
+    e[anim] += 0.3;
+    if (Ge(e[anim], 8)) e[anim] += -6;
+    e[shake_count] += 1;
+    if (Ge(e[shake_count], 1)) {
+        e[shake_count] = -5;
         e.script(vsl_Script_window_shake, 1);
     }
-    e[sk_wind_sound] += 1;
-    if (Ge(e[sk_wind_sound], 1)) {
-        e[sk_wind_sound] = -20;
+    e[wind_sound] += 1;
+    if (Ge(e[wind_sound], 1)) {
+        e[wind_sound] = -20;
         e.call(fn_audio_play_sound, kStormWindSound, 10, 0);
     }
 }
@@ -122,18 +122,18 @@ void vsl_Object_jin_bullet_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::skills::jin_bullet_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    const double x = e[bv_x], y = e[bv_y], anim = e[sk_anim];
-    e.call(fn_draw_sprite, kStormBase, anim, x, y);
-    const double top = e[sk_big_number], rot = e[sk_big_rot], count = e[sk_big_count];
+    const double x = e[bv_x], y = e[bv_y], anim_ = e[anim];
+    e.call(fn_draw_sprite, kStormBase, anim_, x, y);
+    const double top = e[big_number], rot = e[big_rot], count = e[big_count];
     const double f = top / 6;
     for (int32_t i = 0; Le(i, top); ++i) {
         const double dx = 16 * f * sin360(e, 2.5 * rot + 60 * i);
         const double dy = 8 * f * cos360(e, 1.5 * rot + 45 * i);
         if (Lt(i, top)) {
-            e.call(fn_draw_sprite, kStormSegment, anim + i, x + dx, y - 38 * (i + 1) + dy);
+            e.call(fn_draw_sprite, kStormSegment, anim_ + i, x + dx, y - 38 * (i + 1) + dy);
         } else {
-            e.call(fn_draw_sprite_ext, kStormSegment, anim + i, x + dx, y - 38 * (i + 1) + 10 - count + dy, 1,
-                   1, 0, kStormWhite, 0.1 * count);
+            e.call(fn_draw_sprite_ext, kStormSegment, anim_ + i, x + dx, y - 38 * (i + 1) + 10 - count + dy,
+                   1, 1, 0, kStormWhite, 0.1 * count);
         }
     }
 }

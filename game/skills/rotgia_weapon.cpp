@@ -26,9 +26,8 @@ using game::weapons::WpPaused;
 using game::weapons::WpPreCreate;
 using game::weapons::WpSin360;
 
-game::Var gear_size("size"), gear_rot_dir("rot_dir"), gear_rot_speed("rot_speed"), gear_knife_on("knife_on"),
-    gear_des("des"), gear_collision_interval("collision_interval"), gear_interval_count("interval_count"),
-    gear_number("number"), gear_pos("pos");
+game::Var rot_speed("rot_speed"), knife_on("knife_on"), collision_interval("collision_interval"),
+    number("number"), pos("pos");
 
 void GearSound(Ev& e, double sound) {
     e.call(fn_audio_play_sound, sound, 10, 0);
@@ -44,14 +43,14 @@ void GearJolt(CInstance* self, CInstance* other, int32_t e_) {
 }
 void GearPause(CInstance* self, CInstance* other, int32_t) {
     Ev e(self, other);
-    e[gear_collision_interval] = 1;
+    e[collision_interval] = 1;
     e.script(vsl_Script_window_shake, 1);
 }
 
 // One run of the shot hit procedure for the gear (flat 0.2, kind 6) or a
 // knife (0.9, kind 7) about (cx, cy).
 void GearCut(Ev& e, double cx, double cy, double r, double flat, double kind) {
-    if (!Eq(e[gear_collision_interval], 0)) return;
+    if (!Eq(e[collision_interval], 0)) return;
     game::spirit::ShotHitRow row;
     row.a = cx;
     row.b = cy;
@@ -68,31 +67,31 @@ void GearCut(Ev& e, double cx, double cy, double r, double flat, double kind) {
     game::spirit::ShotHit(e, row);
 }
 void GearHitPause(Ev& e) {
-    if (!e[gear_collision_interval]) return;
-    e[gear_interval_count] += 1;
-    if (Gt(e[gear_interval_count], 5)) {
-        e[gear_interval_count] = 0;
-        e[gear_collision_interval] = 0;
+    if (!e[collision_interval]) return;
+    e[interval_count] += 1;
+    if (Gt(e[interval_count], 5)) {
+        e[interval_count] = 0;
+        e[collision_interval] = 0;
     }
 }
 
 void GearGrowth(Ev& e) {
-    const double size = e[gear_size];
-    if (e[gear_des]) {
-        if (Gt(size, 0))
-            e[gear_size] = size - 0.1;
+    const double size_ = e[size];
+    if (e[des]) {
+        if (Gt(size_, 0))
+            e[size] = size_ - 0.1;
         else
             WpDestroy(e);
-    } else if (Lt(size, 1)) {
-        e[gear_size] = size + 0.1;
-    } else if (Eq(e[gear_knife_on], 0)) {
+    } else if (Lt(size_, 1)) {
+        e[size] = size_ + 0.1;
+    } else if (Eq(e[knife_on], 0)) {
         GearSound(e, 70);
         GearSound(e, 111);
-        e[gear_knife_on] = 1;
+        e[knife_on] = 1;
         const double x = e[bv_x], y = e[bv_y];
-        for (auto [dx, number] : {std::pair{45.0, 0.0}, std::pair{-45.0, 1.0}}) {
+        for (auto [dx, which] : {std::pair{45.0, 0.0}, std::pair{-45.0, 1.0}}) {
             const int32_t k = e.create(x + dx, y, 45, obj_rotgia_knife);
-            e.of(k)[gear_number] = number;
+            e.of(k)[number] = which;
             e.of(k)[bv_image_xscale] = 0;
             e.of(k)[bv_image_yscale] = 0;
         }
@@ -112,15 +111,15 @@ void vsl_Object_rotgia_weapon_Create_0(CInstance* self, CInstance*) {
     using namespace game::skills::rotgia_weapon;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    for (auto [var, value] : {std::pair<const VarCell*, double>{&gear_size, 0},
-                              {&gear_rot_dir, 90},
-                              {&gear_rot_speed, 0},
-                              {&gear_knife_on, 0},
-                              {&sk_count, 0},
-                              {&sk_shake_count, 0},
-                              {&gear_des, 0},
-                              {&gear_collision_interval, 0},
-                              {&gear_interval_count, 0}})
+    for (auto [var, value] : {std::pair<const VarCell*, double>{&size, 0},
+                              {&rot_dir, 90},
+                              {&rot_speed, 0},
+                              {&knife_on, 0},
+                              {&count, 0},
+                              {&shake_count, 0},
+                              {&des, 0},
+                              {&collision_interval, 0},
+                              {&interval_count, 0}})
         e[*var] = value;
 }
 
@@ -129,21 +128,21 @@ void vsl_Object_rotgia_weapon_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (WpPaused(e)) return;
-    e[sk_count] += 1;
+    e[count] += 1;
     GearGrowth(e);
     e[bv_depth] = 50;
-    const double count = e[sk_count];
-    if (Ge(count, 20)) {
-        if (Lt(e[gear_rot_speed], 5)) e[gear_rot_speed] += 0.05;
-        e[gear_rot_dir] += e[gear_rot_speed];
+    const double count_ = e[count];
+    if (Ge(count_, 20)) {
+        if (Lt(e[rot_speed], 5)) e[rot_speed] += 0.05;
+        e[rot_dir] += e[rot_speed];
     }
     e[bv_x] = double(e.of(obj_player)[bv_x]);
-    e[bv_y] = e.of(obj_player)[bv_y] - (Le(e[sk_shake_count], 1) ? 28 : 29);
-    e[sk_shake_count] += 1;
-    if (Gt(e[sk_shake_count], 3)) e[sk_shake_count] = 0;
-    if (Ge(count, 300) && e.call(fn_instance_exists, obj_rotgia_knife)) e.of(obj_rotgia_knife)[gear_des] = 1;
-    if (Ge(count, 310)) e[gear_des] = 1;
-    if (Eq(count, 310)) GearSound(e, 111);
+    e[bv_y] = e.of(obj_player)[bv_y] - (Le(e[shake_count], 1) ? 28 : 29);
+    e[shake_count] += 1;
+    if (Gt(e[shake_count], 3)) e[shake_count] = 0;
+    if (Ge(count_, 300) && e.call(fn_instance_exists, obj_rotgia_knife)) e.of(obj_rotgia_knife)[des] = 1;
+    if (Ge(count_, 310)) e[des] = 1;
+    if (Eq(count_, 310)) GearSound(e, 111);
     GearCut(e, e[bv_x], e[bv_y], 40, 0.2, 6);
     GearHitPause(e);
 }
@@ -152,14 +151,14 @@ void vsl_Object_rotgia_weapon_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::skills::rotgia_weapon;
     CFrame frame(__func__);
     Ev e(self, other);
-    const double x = e[bv_x], y = e[bv_y], size = e[gear_size];
-    const double rot = e[gear_rot_dir], r = 45 * size;
+    const double x = e[bv_x], y = e[bv_y], size_ = e[size];
+    const double rot = e[rot_dir], r = 45 * size_;
     const auto at = [&](double a, double d) { return std::pair{x + d * sin360(e, a), y + d * cos360(e, a)}; };
     const auto ext = [&](double sprite, double frameIndex, std::pair<double, double> p, double scale,
                          double angle) {
         e.call(fn_draw_sprite_ext, sprite, frameIndex, p.first, p.second, scale, scale, angle, 16777215, 1);
     };
-    ext(93, 0, {x, y}, size, 90 - 90 * size);
+    ext(93, 0, {x, y}, size_, 90 - 90 * size_);
     ext(95, 0, at(rot, r), 1, 22.5 + 4 * rot);
     ext(95, 0, at(rot + 180, r), 1, 22.5 + 4 * rot);
     ext(95, 3, at(rot, r + 11), 1, rot);
@@ -181,12 +180,12 @@ void vsl_Object_rotgia_knife_Create_0(CInstance* self, CInstance*) {
     using namespace game::skills::rotgia_weapon;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    for (auto [var, value] : {std::pair<const VarCell*, double>{&gear_number, 0},
-                              {&gear_size, 0},
-                              {&gear_pos, 0},
-                              {&gear_des, 0},
-                              {&gear_collision_interval, 0},
-                              {&gear_interval_count, 0}})
+    for (auto [var, value] : {std::pair<const VarCell*, double>{&number, 0},
+                              {&size, 0},
+                              {&pos, 0},
+                              {&des, 0},
+                              {&collision_interval, 0},
+                              {&interval_count, 0}})
         e[*var] = value;
 }
 
@@ -195,24 +194,24 @@ void vsl_Object_rotgia_knife_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (WpPaused(e)) return;
-    const double size = e[gear_size], pos = e[gear_pos];
-    if (e[gear_des]) {
-        if (Gt(pos, 0))
-            e[gear_pos] = pos - 0.2;
-        else if (Gt(size, 0))
-            e[gear_size] = size - 0.2;
+    const double size_ = e[size], pos_ = e[pos];
+    if (e[des]) {
+        if (Gt(pos_, 0))
+            e[pos] = pos_ - 0.2;
+        else if (Gt(size_, 0))
+            e[size] = size_ - 0.2;
         else
             WpDestroy(e);
-    } else if (Lt(size, 1)) {
-        e[gear_size] = size + 0.2;
-    } else if (Lt(pos, 1)) {
-        e[gear_pos] = pos + 0.2;
+    } else if (Lt(size_, 1)) {
+        e[size] = size_ + 0.2;
+    } else if (Lt(pos_, 1)) {
+        e[pos] = pos_ + 0.2;
     }
-    e[bv_image_xscale] = double(e[gear_size]);
-    e[bv_image_yscale] = double(e[gear_size]);
-    const double rot = e.of(obj_rotgia_weapon)[gear_rot_dir];
-    const double a = Eq(e[gear_number], 1) ? rot : rot + 180;
-    const double d = 36 + 11 * e[gear_pos];
+    e[bv_image_xscale] = double(e[size]);
+    e[bv_image_yscale] = double(e[size]);
+    const double rot = e.of(obj_rotgia_weapon)[rot_dir];
+    const double a = Eq(e[number], 1) ? rot : rot + 180;
+    const double d = 36 + 11 * e[pos];
     e[bv_x] = e.of(obj_rotgia_weapon)[bv_x] + d * sin360(e, a);
     e[bv_y] = e.of(obj_rotgia_weapon)[bv_y] + d * cos360(e, a);
     e[bv_image_angle] = a;

@@ -28,29 +28,29 @@ bool SkCastGate(Ev& e, const VarCell& castFlag, bool restoreSpeed) {
 double SkStageCount(Ev& e) {
     using namespace game::skills::skill_common;
     if (!Exists(e.self, obj_stage_task)) return 0;
-    return SkOf(e, obj_stage_task, sk_count);
+    return SkOf(e, obj_stage_task, count);
 }
 
 void SkHitStarted(CInstance* self, CInstance*, int32_t) {
     using namespace game::skills::skill_common;
     Ev e(self, nullptr);
-    e[sk_hit] = 1;
+    e[hit] = 1;
 }
 
 void SkHitCycle(Ev& e, double period) {
     using namespace game::skills::skill_common;
-    if (!e[sk_hit]) return;
-    e[sk_hit_interval] += 1;
-    if (!Ge(e[sk_hit_interval], period)) return;
-    e[sk_hit_interval] = 0;
-    e[sk_hit] = 0;
-    e[sk_hit_count] += 1;
-    e[sk_serial_number] = SkStageCount(e) + e[sk_hit_count];
+    if (!e[hit]) return;
+    e[hit_interval] += 1;
+    if (!Ge(e[hit_interval], period)) return;
+    e[hit_interval] = 0;
+    e[hit] = 0;
+    e[hit_count] += 1;
+    e[serial_number] = SkStageCount(e) + e[hit_count];
 }
 
 void SkRemoveAboveView(Ev& e) {
     using namespace game::skills::skill_common;
-    if (Lt(e[bv_bbox_bottom], SkOf(e, obj_gauge, sk_yy))) game::weapons::WpDestroy(e);
+    if (Lt(e[bv_bbox_bottom], SkOf(e, obj_gauge, yy))) game::weapons::WpDestroy(e);
 }
 
 } // namespace game::skills

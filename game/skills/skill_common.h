@@ -23,6 +23,8 @@ class CInstance;
 
 namespace game::skills {
 
+using namespace game::scripts;
+
 double SkOf(Ev& e, int32_t target, const VarCell& var);
 
 // The pause gate of an object that runs through its own cast: true when

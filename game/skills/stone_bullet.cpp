@@ -31,12 +31,12 @@ bool StoneSolid(Ev& e) {
 }
 
 // One piece of debris of kind `cate`; kinds 3 and 2 get their speeds here.
-void StoneDebris(Ev& e, double x, double y, double cate) {
+void StoneDebris(Ev& e, double x, double y, double kind) {
     const int32_t piece = e.create(x, y, kStoneDebrisDepth, obj_stone_effect_ob);
-    e.of(piece)[sk_cate] = cate;
-    if (Eq(cate, 1)) return;
-    e.of(piece)[sk_gravity_C] = random_range(e, -1.5, -3);
-    e.of(piece)[sk_velocity_C] = random_range(e, -1.5, 1.5);
+    e.of(piece)[cate] = kind;
+    if (Eq(kind, 1)) return;
+    e.of(piece)[gravity_C] = random_range(e, -1.5, -3);
+    e.of(piece)[velocity_C] = random_range(e, -1.5, 1.5);
 }
 
 // The burst where the stone crosses the ground's surface.
@@ -47,39 +47,39 @@ void StoneBurst(Ev& e) {
     const int32_t glow = e.create(x, y, kStoneDebrisDepth, obj_total_effect_ob);
     e.of(glow)[bv_sprite_index] = kStoneGlow;
     e.of(glow)[bv_image_angle] = Num(e.call(fn_round, random_range(e, 0, 4))) * 90;
-    e.of(glow)[sk_not_stop] = 1;
-    e.of(glow)[sk_feed_out_mode] = 1;
+    e.of(glow)[not_stop] = 1;
+    e.of(glow)[feed_out_mode] = 1;
 }
 
 // The point of her path the stone follows: 4 x `after_count` steps back.
 double StoneTrail(Ev& e, const VarCell& history) {
-    const int32_t index = static_cast<int32_t>(4 * e[sk_after_count]);
+    const int32_t index = static_cast<int32_t>(4 * e[after_count]);
     return e.of(obj_player)[history][index];
 }
 
 void StoneRise(Ev& e) {
-    if (Gt(e[sk_wake_speed], 0)) {
-        e[sk_wake_speed] += -0.1;
-        e[bv_y] += -e[sk_wake_speed];
+    if (Gt(e[wake_speed], 0)) {
+        e[wake_speed] += -0.1;
+        e[bv_y] += -e[wake_speed];
     }
     if (Lt(e[bv_image_alpha], 1)) e[bv_image_alpha] += 0.1;
-    const bool inside = Eq(e[sk_jimen_mode], 1);
+    const bool inside = Eq(e[jimen_mode], 1);
     const bool solid = StoneSolid(e);
     if (inside && !solid) {
         StoneBurst(e);
-        e[sk_jimen_mode] = 0;
-    } else if (Eq(e[sk_jimen_mode], 0) && solid) {
+        e[jimen_mode] = 0;
+    } else if (Eq(e[jimen_mode], 0) && solid) {
         StoneBurst(e);
-        e[sk_jimen_mode] = 1;
+        e[jimen_mode] = 1;
     }
-    e[sk_after_count] = double(e[sk_serial_number]);
-    e[sk_start_x] = e[bv_x] - StoneTrail(e, sk_afterarray_x);
-    e[sk_start_y] = e[bv_y] - (StoneTrail(e, sk_afterarray_y) - 48);
+    e[after_count] = double(e[serial_number]);
+    e[start_x] = e[bv_x] - StoneTrail(e, afterarray_x);
+    e[start_y] = e[bv_y] - (StoneTrail(e, afterarray_y) - 48);
 }
 
 void StoneDash(Ev& e) {
-    if (Lt(e[sk_attack_speed], 20)) e[sk_attack_speed] += 1;
-    const double dir = e[sk_set_dir], speed = e[sk_attack_speed];
+    if (Lt(e[attack_speed], 20)) e[attack_speed] += 1;
+    const double dir = e[set_dir], speed = e[attack_speed];
     e[bv_x] += sin360(e, dir) * speed;
     e[bv_y] += cos360(e, dir) * speed;
     if (Truthy(e.script(vsl_Script_frameout, 128, 128))) WpDestroy(e);
@@ -87,25 +87,25 @@ void StoneDash(Ev& e) {
 
 // Weaves about its point of her path and looks for an enemy ahead of her.
 void StoneHover(Ev& e) {
-    if (Lt(e[sk_huwahuwa_span], 1)) e[sk_huwahuwa_span] += 0.01;
-    const double span = e[sk_huwahuwa_span];
-    e[sk_start_span] = 1 - span;
-    e[sk_huwahuwa_round] += 0.5;
-    const double r = e[sk_huwahuwa_round], s = e[sk_serial_number];
+    if (Lt(e[huwahuwa_span], 1)) e[huwahuwa_span] += 0.01;
+    const double span = e[huwahuwa_span];
+    e[start_span] = 1 - span;
+    e[huwahuwa_round] += 0.5;
+    const double r = e[huwahuwa_round], s = e[serial_number];
     const double dx = 48 * sin360(e, 3 * r + 30 * s) * cos360(e, 1.2 * r + 45 * s);
     const double dy = 32 * cos360(e, r + 30 * s) * sin360(e, 2 * r + 45 * s);
-    const double start = e[sk_start_span];
-    const double gx = StoneTrail(e, sk_afterarray_x) + e[sk_start_x] * start + dx * span;
-    const double gy = StoneTrail(e, sk_afterarray_y) - 48 + e[sk_start_y] * start + dy * span;
+    const double start = e[start_span];
+    const double gx = StoneTrail(e, afterarray_x) + e[start_x] * start + dx * span;
+    const double gy = StoneTrail(e, afterarray_y) - 48 + e[start_y] * start + dy * span;
     e[bv_x] += (gx - e[bv_x]) * 0.1;
     e[bv_y] += (gy - e[bv_y]) * 0.1;
-    if (Gt(e[sk_after_count], Num(e.call(fn_instance_number, obj_stone_bullet)))) e[sk_after_count] += -1;
+    if (Gt(e[after_count], Num(e.call(fn_instance_number, obj_stone_bullet)))) e[after_count] += -1;
     const double x = e[bv_x], y = e[bv_y];
-    const int32_t target = game::spirit::ShotNearestEnemy(e, x + 48 * SkOf(e, obj_player, sk_player_dir), y);
+    const int32_t target = game::spirit::ShotNearestEnemy(e, x + 48 * SkOf(e, obj_player, player_dir), y);
     if (target == kNoOne) return;
     const double tx = SkOf(e, target, bv_x), ty = SkOf(e, target, bv_y);
-    e[sk_set_dir] = Num(e.call(fn_arctan2, tx - x, ty - y)) * kStoneDegrees;
-    if (Lt(Num(e.call(skf_point_distance, x, y, tx, ty)), 160)) e[sk_attack_on] = 1;
+    e[set_dir] = Num(e.call(fn_arctan2, tx - x, ty - y)) * kStoneDegrees;
+    if (Lt(Num(e.call(fn_point_distance, x, y, tx, ty)), 160)) e[attack_on] = 1;
 }
 
 void StoneShatter(Ev& e) {
@@ -132,26 +132,26 @@ void vsl_Object_stone_bullet_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     e[bv_image_alpha] = 0;
-    e[sk_wake_out] = 0;
-    e[sk_wake_speed] = 0;
-    e[sk_attack] = 0;
-    e[sk_des_anim] = 0;
-    e[sk_serial_number] = 0;
-    e[sk_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
-    e[sk_jimen_mode] = 0;
+    e[wake_out] = 0;
+    e[wake_speed] = 0;
+    e[attack] = 0;
+    e[des_anim] = 0;
+    e[serial_number] = 0;
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+    e[jimen_mode] = 0;
     if (StoneSolid(e)) {
         e[bv_image_alpha] = 1;
-        e[sk_jimen_mode] = 1;
+        e[jimen_mode] = 1;
     }
-    e[sk_huwahuwa_span] = 0;
-    e[sk_huwahuwa_round] = 0;
-    e[sk_start_span] = 1;
-    e[sk_start_x] = double(e[bv_x]);
-    e[sk_start_y] = double(e[bv_y]);
-    e[sk_attack_on] = 0;
-    e[sk_set_dir] = 0;
-    e[sk_attack_speed] = 0;
-    e[sk_after_count] = 0;
+    e[huwahuwa_span] = 0;
+    e[huwahuwa_round] = 0;
+    e[start_span] = 1;
+    e[start_x] = double(e[bv_x]);
+    e[start_y] = double(e[bv_y]);
+    e[attack_on] = 0;
+    e[set_dir] = 0;
+    e[attack_speed] = 0;
+    e[after_count] = 0;
 }
 
 // Rises, waits for its release, then hovers or dashes and strikes.
@@ -159,13 +159,12 @@ void vsl_Object_stone_bullet_Step_0(CInstance* self, CInstance* other) {
     using namespace game::skills::stone_bullet;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (SkCastGate(e, sk_skill02, false)) return;
-    if (Eq(e[sk_wake_out], 0)) StoneRise(e);
+    if (SkCastGate(e, skill02, false)) return;
+    if (Eq(e[wake_out], 0)) StoneRise(e);
     e[bv_image_speed] = 0;
-    if (Le(e[sk_wake_speed], 0) && (Truthy(e[sk_attack]) || !e.of(obj_player)[sk_skill02]))
-        e[sk_wake_out] = 1;
-    if (Eq(e[sk_wake_out], 0)) return;
-    if (Eq(e[sk_attack_on], 1))
+    if (Le(e[wake_speed], 0) && (Truthy(e[attack]) || !e.of(obj_player)[skill02])) e[wake_out] = 1;
+    if (Eq(e[wake_out], 0)) return;
+    if (Eq(e[attack_on], 1))
         StoneDash(e);
     else
         StoneHover(e);
@@ -179,5 +178,5 @@ void vsl_Object_stone_bullet_Step_0(CInstance* self, CInstance* other) {
     row.attribute = 3;
     row.hitAction = game::spirit::ShotSpent;
     game::spirit::ShotHit(e, row);
-    if (Eq(e[sk_des_anim], 1)) StoneShatter(e);
+    if (Eq(e[des_anim], 1)) StoneShatter(e);
 }

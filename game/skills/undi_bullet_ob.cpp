@@ -24,7 +24,7 @@ void ColumnStrike(Ev& e) {
     row.b = e[bv_y] - 128;
     row.c = e[bv_x] + 16;
     row.d = e[bv_y];
-    row.marker = &sk_attack_hit01;
+    row.marker = &attack_hit01;
     row.markerName = "attack_hit01";
     row.weightA = 1.1;
     row.weightB = 1.5;
@@ -47,14 +47,14 @@ void vsl_Object_undi_bullet_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::skills::undi_bullet_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[sk_watar_in] = 0;
-    e[sk_wake_out] = 0;
-    e[sk_wake_interval] = 0;
-    e[sk_serial_number] = SkStageCount(e);
-    e[sk_sound] = 0;
-    e[sk_hit] = 0;
-    e[sk_hit_interval] = 0;
-    e[sk_hit_count] = 0;
+    e[watar_in] = 0;
+    e[wake_out] = 0;
+    e[wake_interval] = 0;
+    e[serial_number] = SkStageCount(e);
+    e[sound] = 0;
+    e[hit] = 0;
+    e[hit_interval] = 0;
+    e[hit_count] = 0;
 }
 
 void vsl_Object_undi_bullet_ob_Step_0(CInstance* self, CInstance* other) {
@@ -62,19 +62,19 @@ void vsl_Object_undi_bullet_ob_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (game::weapons::WpPaused(e)) return;
-    if (Le(e[sk_wake_interval], 0)) {
-        e[sk_wake_out] = 1;
+    if (Le(e[wake_interval], 0)) {
+        e[wake_out] = 1;
         e[bv_y] += 15;
         e[bv_image_yscale] += 0.01;
     } else {
-        e[sk_wake_interval] += -1;
-        if (Le(e[sk_wake_interval], 0)) {
+        e[wake_interval] += -1;
+        if (Le(e[wake_interval], 0)) {
             e.script(vsl_Script_window_shake, 3);
-            if (e[sk_sound]) e.call(fn_audio_play_sound, kColumnFallSound, 10, 0);
+            if (e[sound]) e.call(fn_audio_play_sound, kColumnFallSound, 10, 0);
         }
     }
-    if (e[sk_wake_out] && Eq(e[sk_hit], 0)) ColumnStrike(e);
+    if (e[wake_out] && Eq(e[hit], 0)) ColumnStrike(e);
     SkHitCycle(e, 3);
     game::weapons::WpWater(e);
-    if (Ge(e[bv_y], SkOf(e, obj_gauge, sk_yy) + 360 + 128)) game::weapons::WpDestroy(e);
+    if (Ge(e[bv_y], SkOf(e, obj_gauge, yy) + 360 + 128)) game::weapons::WpDestroy(e);
 }

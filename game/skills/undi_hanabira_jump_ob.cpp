@@ -28,8 +28,8 @@ void vsl_Object_undi_hanabira_jump_ob_Create_0(CInstance* self, CInstance* other
     using namespace game::skills::undi_hanabira_jump_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[sk_set_speed] = 0;
-    e[sk_scale_rot] = 0;
+    e[set_speed] = 0;
+    e[scale_rot] = 0;
     e[bv_image_speed] = 0;
     e.call(fn_audio_play_sound, kLeapSound, 10, 0);
 }
@@ -38,11 +38,11 @@ void vsl_Object_undi_hanabira_jump_ob_Step_0(CInstance* self, CInstance* other) 
     using namespace game::skills::undi_hanabira_jump_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (Lt(e[sk_scale_rot], 90)) e[sk_scale_rot] += 9;
-    const double rot = e[sk_scale_rot];
+    if (Lt(e[scale_rot], 90)) e[scale_rot] += 9;
+    const double rot = e[scale_rot];
     e[bv_image_xscale] = 1 - game::weapons::WpSin360(self, other, rot) * 0.85;
     e[bv_image_yscale] = 2 - game::weapons::WpCos360(self, other, rot);
-    if (Lt(e[sk_set_speed], 15)) e[sk_set_speed] += 1;
-    e[bv_y] += -e[sk_set_speed];
+    if (Lt(e[set_speed], 15)) e[set_speed] += 1;
+    e[bv_y] += -e[set_speed];
     SkRemoveAboveView(e);
 }

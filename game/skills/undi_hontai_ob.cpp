@@ -28,26 +28,26 @@ void vsl_Object_undi_hontai_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::skills::undi_hontai_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[sk_set_speed] = 3;
-    e[sk_set_dir] = 135;
-    e[sk_jump_mode] = 0;
+    e[set_speed] = 3;
+    e[set_dir] = 135;
+    e[jump_mode] = 0;
 }
 
 void vsl_Object_undi_hontai_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::skills::undi_hontai_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (e[sk_jump_mode]) {
-        if (Lt(e[sk_set_speed], 15)) e[sk_set_speed] += 1;
+    if (e[jump_mode]) {
+        if (Lt(e[set_speed], 15)) e[set_speed] += 1;
         e[bv_sprite_index] = kBodyRisingSprite;
-        e[sk_set_dir] = 180;
-    } else if (Le(e[sk_set_speed], 0)) {
-        e[sk_jump_mode] = 1;
+        e[set_dir] = 180;
+    } else if (Le(e[set_speed], 0)) {
+        e[jump_mode] = 1;
         e.call(fn_audio_play_sound, kBodyRiseSound, 10, 0);
     } else {
-        e[sk_set_speed] += -0.1;
+        e[set_speed] += -0.1;
     }
-    const double dir = e[sk_set_dir], speed = e[sk_set_speed];
+    const double dir = e[set_dir], speed = e[set_speed];
     e[bv_x] += game::weapons::WpSin360(self, other, dir) * speed * e[bv_image_xscale];
     e[bv_y] += game::weapons::WpCos360(self, other, dir) * speed;
     SkRemoveAboveView(e);

@@ -40,7 +40,7 @@ void WakeBurst(Ev& e) {
                                                      depth + piece.depth, piece.object);
         if (piece.index >= 0) e.of(made)[bv_image_index] = WakePetalFrame(piece.index);
         e.of(made)[bv_image_xscale] = s;
-        if (piece.index >= 0) e.of(made)[sk_serial_number] = piece.index;
+        if (piece.index >= 0) e.of(made)[serial_number] = piece.index;
     }
     game::weapons::WpDestroy(e);
 }
@@ -58,7 +58,7 @@ void vsl_Object_undi_wake_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::skills::undi_wake_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[sk_wake_count] = 0;
+    e[wake_count] = 0;
 }
 
 // Half a frame a step up to frame 11, then the burst.
@@ -66,9 +66,9 @@ void vsl_Object_undi_wake_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::skills::undi_wake_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (Lt(e[sk_wake_count], 11))
-        e[sk_wake_count] += 0.5;
+    if (Lt(e[wake_count], 11))
+        e[wake_count] += 0.5;
     else
         WakeBurst(e);
-    e[bv_image_index] = double(e[sk_wake_count]);
+    e[bv_image_index] = double(e[wake_count]);
 }

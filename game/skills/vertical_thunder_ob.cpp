@@ -26,7 +26,7 @@ void vsl_Object_vertical_thunder_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::skills::vertical_thunder_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[sk_count] = 0;
+    e[count] = 0;
 }
 
 void vsl_Object_vertical_thunder_ob_Step_0(CInstance* self, CInstance* other) {
@@ -35,12 +35,12 @@ void vsl_Object_vertical_thunder_ob_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (game::weapons::WpPaused(e)) return;
     if (Ge(e[bv_image_index], e[bv_image_number] - 0.5)) game::weapons::WpDestroy(e);
-    const double yy = e.of(obj_gauge)[sk_yy];
-    if (Lt(e[bv_y] + 180, yy)) e[bv_y] = yy + 180;
-    if (Lt(e[bv_y] + 300, yy + 360)) e[bv_y] = yy + 60;
+    const double yy_ = e.of(obj_gauge)[yy];
+    if (Lt(e[bv_y] + 180, yy_)) e[bv_y] = yy_ + 180;
+    if (Lt(e[bv_y] + 300, yy_ + 360)) e[bv_y] = yy_ + 60;
     if (game::weapons::WpTimeStopped(e)) return;
-    e[sk_count] += 1;
-    if (!Eq(e[sk_count], 2)) return;
+    e[count] += 1;
+    if (!Eq(e[count], 2)) return;
     const double x = e[bv_x], y = e[bv_y];
     game::spirit::ShotHitRow row;
     row.rectangle = true;

@@ -28,62 +28,62 @@ constexpr double kWispDegrees = 57.324840764;
 
 // The ring: fade in, place on the ring, shrink it, turn it, launch at 60.
 void WispCircle(Ev& e) {
-    e[sk_wake_count] += 1;
-    if (Lt(e[sk_alpha], 1)) e[sk_alpha] += 0.1;
-    const double a = e[sk_wake_rot_angle] + e[sk_rot_count] * 3;
-    const double span = e[sk_wake_rot_span];
-    e[sk_temp_x] = SkOf(e, obj_player, bv_x) + sin360(e, a) * span;
-    e[sk_temp_y] = SkOf(e, obj_player, bv_y) - 37 + cos360(e, a) * span;
-    const double count = e[sk_wake_count];
-    e[sk_wake_rot_span] = 96 - sin360(e, count * 1.5) * 48;
+    e[wake_count] += 1;
+    if (Lt(e[alpha], 1)) e[alpha] += 0.1;
+    const double a = e[wake_rot_angle] + e[rot_count] * 3;
+    const double span = e[wake_rot_span];
+    e[temp_x] = SkOf(e, obj_player, bv_x) + sin360(e, a) * span;
+    e[temp_y] = SkOf(e, obj_player, bv_y) - 37 + cos360(e, a) * span;
+    const double count = e[wake_count];
+    e[wake_rot_span] = 96 - sin360(e, count * 1.5) * 48;
     double r = count - 15;
     if (Lt(r, 0)) r = 0;
-    e[sk_rot_count] += 1 + sin360(e, r * 4) * 2;
+    e[rot_count] += 1 + sin360(e, r * 4) * 2;
     if (Ge(count, 60)) {
-        e[sk_wake_out] = 1;
-        e[sk_move_speed] = 4;
-        e[sk_move_dir] = a + 90;
-        e[sk_destination_dir] = a + 90;
+        e[wake_out] = 1;
+        e[move_speed] = 4;
+        e[move_dir] = a + 90;
+        e[destination_dir] = a + 90;
     }
     const double d = Num(e.script(vsl_Script_dir360, a));
-    e[sk_image_dir] = Ge(d, 90) && Lt(d, 270) ? -1 : 1;
+    e[image_dir] = Ge(d, 90) && Lt(d, 270) ? -1 : 1;
 }
 
 // The search from the point 160 ahead of where the wisp stood.
 void WispSearch(Ev& e) {
-    const double dir = e[sk_move_dir], x = e[bv_x], y = e[bv_y];
+    const double dir = e[move_dir], x = e[bv_x], y = e[bv_y];
     const int32_t target =
         game::spirit::ShotNearestEnemy(e, x + sin360(e, dir) * 160, y + cos360(e, dir) * 160);
     if (target == kNoOne) return;
     const ScriptValue at = e.call(fn_arctan2, SkOf(e, target, bv_x) - x, SkOf(e, target, bv_y) - y);
-    e[sk_destination_dir] = Num(at) * kWispDegrees;
+    e[destination_dir] = Num(at) * kWispDegrees;
 }
 
 void WispFly(Ev& e) {
-    e[sk_homing_search] += 1;
-    const double dir = e[sk_move_dir];
-    e[sk_image_dir] = Lt(Num(e.script(vsl_Script_dir360, dir)), 180) ? 1 : -1;
-    e[sk_temp_x] += sin360(e, dir) * e[sk_move_speed];
-    e[sk_temp_y] += cos360(e, dir) * e[sk_move_speed];
-    if (Ge(e[sk_homing_search], 1)) {
-        e[sk_homing_search] = -5;
+    e[homing_search] += 1;
+    const double dir = e[move_dir];
+    e[image_dir] = Lt(Num(e.script(vsl_Script_dir360, dir)), 180) ? 1 : -1;
+    e[temp_x] += sin360(e, dir) * e[move_speed];
+    e[temp_y] += cos360(e, dir) * e[move_speed];
+    if (Ge(e[homing_search], 1)) {
+        e[homing_search] = -5;
         WispSearch(e);
     }
-    e[sk_move_dir] = Num(e.script(vsl_Script_homing_first360, e[sk_move_dir], e[sk_destination_dir], 5));
+    e[move_dir] = Num(e.script(vsl_Script_homing_first360, e[move_dir], e[destination_dir], 5));
     if (Truthy(e.script(vsl_Script_frameout, 32, 32))) WpDestroy(e);
-    if (Lt(e[sk_move_speed], 7)) e[sk_move_speed] += 0.05;
+    if (Lt(e[move_speed], 7)) e[move_speed] += 0.05;
 }
 
 void WispTrail(Ev& e) {
-    e[sk_effect_count] += 1;
-    if (!Ge(e[sk_effect_count], 5)) return;
-    e[sk_effect_count] = 0;
+    e[effect_count] += 1;
+    if (!Ge(e[effect_count], 5)) return;
+    e[effect_count] = 0;
     const double k = std::floor(random_range(e, 0, 2.9));
     const double x = e[bv_x] + random_range(e, -16, 16);
     const double y = e[bv_y] + random_range(e, -16, 16);
     const int32_t trail = e.create(x, y, e[bv_depth] + 10, obj_total_effect_ob);
     e.of(trail)[bv_sprite_index] = Lt(k, 2) ? kWispTrailA : kWispTrailB;
-    if (e.of(obj_player)[sk_skill_stop]) e.of(trail)[sk_not_stop] = 1;
+    if (e.of(obj_player)[skill_stop]) e.of(trail)[not_stop] = 1;
 }
 
 } // namespace game::skills::wisp_bullet
@@ -99,22 +99,22 @@ void vsl_Object_wisp_bullet_Create_0(CInstance* self, CInstance* other) {
     using namespace game::skills::wisp_bullet;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[sk_alpha] = 0;
+    e[alpha] = 0;
     e[bv_image_alpha] = 0;
-    e[sk_move_dir] = 0;
-    e[sk_move_speed] = 0;
-    e[sk_wake_out] = 0;
-    e[sk_wake_count] = 0;
-    e[sk_rot_count] = 0;
-    e[sk_wake_rot_span] = 96;
-    e[sk_wake_rot_angle] = 0;
-    e[sk_temp_x] = double(e[bv_x]);
-    e[sk_temp_y] = double(e[bv_y]);
-    e[sk_image_dir] = 1;
-    e[sk_destination_dir] = 0;
-    e[sk_des_anim] = 0;
-    e[sk_effect_count] = 0;
-    e[sk_homing_search] = 0;
+    e[move_dir] = 0;
+    e[move_speed] = 0;
+    e[wake_out] = 0;
+    e[wake_count] = 0;
+    e[rot_count] = 0;
+    e[wake_rot_span] = 96;
+    e[wake_rot_angle] = 0;
+    e[temp_x] = double(e[bv_x]);
+    e[temp_y] = double(e[bv_y]);
+    e[image_dir] = 1;
+    e[destination_dir] = 0;
+    e[des_anim] = 0;
+    e[effect_count] = 0;
+    e[homing_search] = 0;
     (void)other;
 }
 
@@ -123,15 +123,15 @@ void vsl_Object_wisp_bullet_Step_0(CInstance* self, CInstance* other) {
     using namespace game::skills::wisp_bullet;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (SkCastGate(e, sk_skill00, true)) return;
-    if (Eq(e[sk_wake_out], 0)) WispCircle(e);
-    if (Eq(e[sk_wake_out], 1)) WispFly(e);
-    e[bv_x] = double(e[sk_temp_x]);
-    e[bv_y] = double(e[sk_temp_y]);
-    e[bv_image_alpha] = double(e[sk_alpha]);
-    e[bv_image_xscale] = double(e[sk_image_dir]);
+    if (SkCastGate(e, skill00, true)) return;
+    if (Eq(e[wake_out], 0)) WispCircle(e);
+    if (Eq(e[wake_out], 1)) WispFly(e);
+    e[bv_x] = double(e[temp_x]);
+    e[bv_y] = double(e[temp_y]);
+    e[bv_image_alpha] = double(e[alpha]);
+    e[bv_image_xscale] = double(e[image_dir]);
     WispTrail(e);
-    if (Eq(e[sk_wake_out], 1)) {
+    if (Eq(e[wake_out], 1)) {
         game::spirit::ShotHitRow row;
         row.a = e[bv_x];
         row.b = e[bv_y];
@@ -143,7 +143,7 @@ void vsl_Object_wisp_bullet_Step_0(CInstance* self, CInstance* other) {
         row.hitAction = game::spirit::ShotSpent;
         game::spirit::ShotHit(e, row);
     }
-    if (Eq(e[sk_des_anim], 1)) {
+    if (Eq(e[des_anim], 1)) {
         const int32_t burst = e.create(e[bv_x], e[bv_y], e[bv_depth], obj_total_effect_ob);
         e.of(burst)[bv_sprite_index] = kWispBurst;
         WpDestroy(e);

@@ -23,20 +23,20 @@ using namespace game::weapons;
 // once the arrow has all but stopped.
 void ArrowFoothold(Ev& e, bool stopped) {
     if (!stopped) {
-        e[sp_col_on] = 0;
+        e[col_on] = 0;
         return;
     }
-    if (!Ge(global[sp_exaction], 3)) return;
-    const double side = e[sp_image_dir];
+    if (!Ge(global[exaction], 3)) return;
+    const double side = e[image_dir];
     const double offset = (Ge(side, 90) || Le(side, -90)) ? -3 : 6;
-    if (!Le(e[sp_move_speed], 1) || e[sp_col_on]) return;
+    if (!Le(e[move_speed], 1) || e[col_on]) return;
     const double ox = sin360(e, side) * offset, oy = cos360(e, side) * offset;
     const int32_t hold = e.create(e[bv_x] + ox, e[bv_y] + oy, 0, obj_knife_collision);
     e.of(hold)[bv_image_angle] = e[bv_image_angle];
-    e.of(hold)[sp_fit_ob_id] = e[bv_id];
-    e.of(hold)[sp_xpos] = ox;
-    e.of(hold)[sp_ypos] = oy;
-    e[sp_col_on] = 1;
+    e.of(hold)[fit_ob_id] = e[bv_id];
+    e.of(hold)[xpos] = ox;
+    e.of(hold)[ypos] = oy;
+    e[col_on] = 1;
 }
 
 // The one-time aim, from the arrow's position after this step's move.
@@ -46,12 +46,12 @@ void ArrowAim(Ev& e) {
     if (target == kNoOne) return;
     const double to =
         Num(e.call(fn_arctan2, e.of(target)[bv_x] - e[bv_x], e.of(target)[bv_y] - e[bv_y])) * 57.324840764;
-    e[sp_destination_dir] = to;
-    e[sp_dir] = to;
+    e[destination_dir] = to;
+    e[dir] = to;
 }
 
 ShotHitRow ArrowRow(Ev& e) {
-    const double a = (e[sp_dir] + 90) * 0.0174532925;
+    const double a = (e[dir] + 90) * 0.0174532925;
     ShotHitRow row;
     row.a = e[bv_x] + 8 * Num(e.call(fn_sin, a));
     row.b = e[bv_y] + 8 * Num(e.call(fn_cos, a));
@@ -80,14 +80,14 @@ void vsl_Object_fairy_arrow_Create_0(CInstance* self, CInstance*) {
     using namespace game::spirit::fairy_arrow;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[sp_anim] = 0;
-    e[sp_des_anim] = 0;
-    e[sp_dir] = 0;
-    e[sp_image_dir] = 0;
-    e[sp_destination_dir] = 0;
-    e[sp_onetime_bool] = 0;
-    e[sp_move_speed] = 16;
-    e[sp_col_on] = 0;
+    e[anim] = 0;
+    e[des_anim] = 0;
+    e[dir] = 0;
+    e[image_dir] = 0;
+    e[destination_dir] = 0;
+    e[onetime_bool] = 0;
+    e[move_speed] = 16;
+    e[col_on] = 0;
 }
 
 void vsl_Object_fairy_arrow_Step_0(CInstance* self, CInstance* other) {
@@ -95,37 +95,37 @@ void vsl_Object_fairy_arrow_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (WpPaused(e)) return;
-    const bool stopped = Truthy(e.of(obj_player)[sp_pause]);
+    const bool stopped = Truthy(e.of(obj_player)[pause_]);
     ArrowFoothold(e, stopped);
-    e[sp_anim] += 0.5;
-    if (Gt(e[sp_anim], 22)) e[sp_anim] -= 16;
-    e[bv_image_index] = double(e[sp_anim]);
-    e[bv_image_angle] = e[sp_dir] - 90;
+    e[anim] += 0.5;
+    if (Gt(e[anim], 22)) e[anim] -= 16;
+    e[bv_image_index] = double(e[anim]);
+    e[bv_image_angle] = e[dir] - 90;
     if (Gt(e[bv_image_index], 5)) e[bv_image_index] -= 4;
     if (stopped) {
-        if (Gt(e[sp_move_speed], 0)) e[sp_move_speed] *= 0.8;
+        if (Gt(e[move_speed], 0)) e[move_speed] *= 0.8;
         e[bv_image_index] = 0;
     } else {
-        e[sp_move_speed] = 16;
+        e[move_speed] = 16;
     }
-    const double dir = e[sp_dir], step = e[sp_move_speed] * global[sp_slow_speed];
-    e[bv_x] += sin360(e, dir) * step;
-    e[bv_y] += cos360(e, dir) * step;
-    if (!e[sp_onetime_bool]) ArrowAim(e);
-    e[sp_onetime_bool] = 1;
-    if (!e.of(obj_player)[sp_pause]) ShotHit(e, ArrowRow(e));
-    if (e[sp_des_anim]) {
+    const double dir_ = e[dir], step = e[move_speed] * global[slow_speed];
+    e[bv_x] += sin360(e, dir_) * step;
+    e[bv_y] += cos360(e, dir_) * step;
+    if (!e[onetime_bool]) ArrowAim(e);
+    e[onetime_bool] = 1;
+    if (!e.of(obj_player)[pause_]) ShotHit(e, ArrowRow(e));
+    if (e[des_anim]) {
         e.create(e[bv_x], e[bv_y], 10, obj_arrow_ring_big);
         WpDestroy(e);
     }
     const double x = e[bv_x], y = e[bv_y];
-    const double xx = e.of(obj_gauge)[sp_xx], yy = e.of(obj_gauge)[sp_yy];
-    if (Lt(x, xx - 48) || Gt(x, xx + 688) || Lt(y, yy - 48) || Gt(y, yy + 408)) WpDestroy(e);
+    const double xx_ = e.of(obj_gauge)[xx], yy_ = e.of(obj_gauge)[yy];
+    if (Lt(x, xx_ - 48) || Gt(x, xx_ + 688) || Lt(y, yy_ - 48) || Gt(y, yy_ + 408)) WpDestroy(e);
 }
 
 void vsl_Object_fairy_arrow_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::spirit::fairy_arrow;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (e[sp_onetime_bool]) e.call(spf_draw_self);
+    if (e[onetime_bool]) e.call(fn_draw_self);
 }

@@ -20,37 +20,37 @@ using namespace game::spirit;
 using namespace game::weapons;
 
 void LineChase(Ev& e) {
-    e[sp_move_dis_x] = double(e.of(obj_player)[bv_x]);
-    e[sp_move_dis_y] = e.of(obj_player)[bv_y] - 48;
-    const ScriptValue ringX = e.of(obj_player)[sp_afterarray_x];
+    e[move_dis_x] = double(e.of(obj_player)[bv_x]);
+    e[move_dis_y] = e.of(obj_player)[bv_y] - 48;
+    const ScriptValue ringX = e.of(obj_player)[afterarray_x];
     double n = Num(e.call(fn_array_length_1d, ringX));
     if (Ge(n, 10)) n = 10;
     if (Ge(n, 1)) {
         const int32_t last = static_cast<int32_t>(n) - 1;
-        e[sp_move_dis_x] = double(e.of(obj_player)[sp_afterarray_x][last]);
-        e[sp_move_dis_y] = e.of(obj_player)[sp_afterarray_y][last] - 48;
+        e[move_dis_x] = double(e.of(obj_player)[afterarray_x][last]);
+        e[move_dis_y] = e.of(obj_player)[afterarray_y][last] - 48;
     }
-    const ScriptValue tx = e[sp_temp_x], ty = e[sp_temp_y];
-    const ScriptValue mx = e[sp_move_dis_x], my = e[sp_move_dis_y];
+    const ScriptValue tx = e[temp_x], ty = e[temp_y];
+    const ScriptValue mx = e[move_dis_x], my = e[move_dis_y];
     const float heading = static_cast<float>(Num(e.call(fn_point_direction, tx, ty, mx, my))) + 90.0f;
     const double d = heading;
-    const double s = Num(e.call(spf_point_distance, tx, ty, mx, my)) * 0.1;
-    if (Lt(e[sp_move_speed], s)) {
-        e[sp_move_speed] += 0.1;
+    const double s = Num(e.call(fn_point_distance, tx, ty, mx, my)) * 0.1;
+    if (Lt(e[move_speed], s)) {
+        e[move_speed] += 0.1;
     } else {
-        e[sp_move_speed] = s;
+        e[move_speed] = s;
     }
-    if (Ge(e[sp_move_speed], 10)) e[sp_move_speed] = 10;
-    const double speed = e[sp_move_speed];
-    e[sp_temp_x] += sin360(e, d) * speed;
-    e[sp_temp_y] += cos360(e, d) * speed;
-    e[sp_huwahuwa_count] += 0.25;
-    const double h = e[sp_huwahuwa_count];
+    if (Ge(e[move_speed], 10)) e[move_speed] = 10;
+    const double speed = e[move_speed];
+    e[temp_x] += sin360(e, d) * speed;
+    e[temp_y] += cos360(e, d) * speed;
+    e[huwahuwa_count] += 0.25;
+    const double h = e[huwahuwa_count];
     const double a = sin360(e, 3 * h) * 64 * cos360(e, 2 * h);
     const double b = cos360(e, 4 * h) * 64 * sin360(e, 5 * h);
-    const bool swapped = Truthy(e[sp_side_move]);
-    e[bv_x] = e[sp_temp_x] + (swapped ? b : a);
-    e[bv_y] = e[sp_temp_y] + (swapped ? a : b);
+    const bool swapped = Truthy(e[side_move]);
+    e[bv_x] = e[temp_x] + (swapped ? b : a);
+    e[bv_y] = e[temp_y] + (swapped ? a : b);
 }
 
 void LineRecord(Ev& e, const VarCell& ring, const VarCell& now) {
@@ -71,19 +71,19 @@ void vsl_Object_fairy_line_effect_ob_Create_0(CInstance* self, CInstance* other)
     using namespace game::spirit::fairy_line_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[sp_move_speed] = 0;
-    e[sp_temp_x] = e[bv_x];
-    e[sp_temp_y] = e[bv_y];
-    e[sp_huwahuwa_count] = e[bv_x] + e[bv_y];
-    e[sp_afterarray_x] = e.call(spf_array_create, 6, e[bv_x]);
-    e[sp_afterarray_y] = e.call(spf_array_create, 6, e[bv_y]);
-    e[sp_move_dis_x] = e[bv_x];
-    e[sp_move_dis_y] = e[bv_y];
-    e[sp_color] = e.call(fn_make_colour_rgb, 169, 197, 255);
-    e[sp_hontai_back] = 0;
-    e[sp_side_move] = 0;
-    e[sp_destroy] = 0;
-    e[sp_destroy_count] = 0;
+    e[move_speed] = 0;
+    e[temp_x] = e[bv_x];
+    e[temp_y] = e[bv_y];
+    e[huwahuwa_count] = e[bv_x] + e[bv_y];
+    e[afterarray_x] = e.call(fn_array_create, 6, e[bv_x]);
+    e[afterarray_y] = e.call(fn_array_create, 6, e[bv_y]);
+    e[move_dis_x] = e[bv_x];
+    e[move_dis_y] = e[bv_y];
+    e[color] = e.call(fn_make_colour_rgb, 169, 197, 255);
+    e[hontai_back] = 0;
+    e[side_move] = 0;
+    e[destroy] = 0;
+    e[destroy_count] = 0;
 }
 
 void vsl_Object_fairy_line_effect_ob_Step_0(CInstance* self, CInstance* other) {
@@ -92,18 +92,18 @@ void vsl_Object_fairy_line_effect_ob_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (WpPaused(e)) return;
     // Called back with no spirit to return to: it is dismissed instead.
-    if (!e[sp_destroy] && e[sp_hontai_back] && !Exists(self, obj_fairy)) e[sp_destroy] = 1;
-    if (e[sp_destroy]) {
-        e[sp_destroy_count] += 1;
-        if (Ge(e[sp_destroy_count], 5)) WpDestroy(e);
-    } else if (e[sp_hontai_back]) {
+    if (!e[destroy] && e[hontai_back] && !Exists(self, obj_fairy)) e[destroy] = 1;
+    if (e[destroy]) {
+        e[destroy_count] += 1;
+        if (Ge(e[destroy_count], 5)) WpDestroy(e);
+    } else if (e[hontai_back]) {
         e[bv_x] += (e.of(obj_fairy)[bv_x] - e[bv_x]) * 0.25;
         e[bv_y] += (e.of(obj_fairy)[bv_y] - e[bv_y]) * 0.25;
     } else {
         LineChase(e);
     }
-    LineRecord(e, sp_afterarray_x, bv_x);
-    LineRecord(e, sp_afterarray_y, bv_y);
+    LineRecord(e, afterarray_x, bv_x);
+    LineRecord(e, afterarray_y, bv_y);
 }
 
 void vsl_Object_fairy_line_effect_ob_Draw_0(CInstance* self, CInstance* other) {
@@ -113,16 +113,16 @@ void vsl_Object_fairy_line_effect_ob_Draw_0(CInstance* self, CInstance* other) {
     if (!Gt(e[bv_image_alpha], 0)) return;
     const auto at = [&](const VarCell& ring, int32_t i) { return e[ring][i]; };
     double w = 4 -
-               Num(e.call(spf_point_distance, at(sp_afterarray_x, 0), at(sp_afterarray_y, 0),
-                          at(sp_afterarray_x, 5), at(sp_afterarray_y, 5))) *
+               Num(e.call(fn_point_distance, at(afterarray_x, 0), at(afterarray_y, 0), at(afterarray_x, 5),
+                          at(afterarray_y, 5))) *
                    0.25 -
-               e[sp_destroy_count] * 0.75;
+               e[destroy_count] * 0.75;
     if (Le(w, 1)) w = 1;
-    e.call(spf_draw_set_colour, e[sp_color]);
+    e.call(fn_draw_set_colour, e[color]);
     for (int32_t i = 0; i < 5; ++i)
-        e.call(spf_draw_line_width, at(sp_afterarray_x, i), at(sp_afterarray_y, i),
-               at(sp_afterarray_x, i + 1), at(sp_afterarray_y, i + 1), w);
-    e.call(spf_draw_circle, at(sp_afterarray_x, 0), at(sp_afterarray_y, 0), w / 2, 0);
-    e.call(spf_draw_circle, at(sp_afterarray_x, 5), at(sp_afterarray_y, 5), w / 2, 0);
-    e.call(spf_draw_set_colour, 16777215);
+        e.call(fn_draw_line_width, at(afterarray_x, i), at(afterarray_y, i), at(afterarray_x, i + 1),
+               at(afterarray_y, i + 1), w);
+    e.call(fn_draw_circle, at(afterarray_x, 0), at(afterarray_y, 0), w / 2, 0);
+    e.call(fn_draw_circle, at(afterarray_x, 5), at(afterarray_y, 5), w / 2, 0);
+    e.call(fn_draw_set_colour, 16777215);
 }

@@ -18,10 +18,10 @@ namespace {
 bool ShotInView(Ev& e, int32_t e_, double margin) {
     using namespace game::spirit::shot_hit;
     const double ex = e.of(e_)[bv_x], ey = e.of(e_)[bv_y];
-    const double xx = e.of(obj_gauge)[sp_xx], yy = e.of(obj_gauge)[sp_yy];
-    if (margin < 0) return Ge(ex, xx) && Ge(ey, yy) && Le(ex, xx + 640) && Le(ey, yy + 360);
-    return Gt(ex, xx - margin) && Lt(ex, xx + 640 + margin) && Gt(ey, yy - margin) &&
-           Lt(ey, yy + 360 + margin);
+    const double xx_ = e.of(obj_gauge)[xx], yy_ = e.of(obj_gauge)[yy];
+    if (margin < 0) return Ge(ex, xx_) && Ge(ey, yy_) && Le(ex, xx_ + 640) && Le(ey, yy_ + 360);
+    return Gt(ex, xx_ - margin) && Lt(ex, xx_ + 640 + margin) && Gt(ey, yy_ - margin) &&
+           Lt(ey, yy_ + 360 + margin);
 }
 
 void ShotHitOne(Ev& e, int32_t e_, const ShotHitRow& row) {
@@ -29,52 +29,51 @@ void ShotHitOne(Ev& e, int32_t e_, const ShotHitRow& row) {
     if (!WpIsEnemy(e, e_)) return;
     if (row.marker != nullptr && !HasVariable(e.self, e_, row.markerName)) e.of(e_)[*row.marker] = 0;
     if (!ShotInView(e, e_, row.margin)) return;
-    if (Gt(e.of(e_)[sp_invincible], 1)) return;
+    if (Gt(e.of(e_)[invincible], 1)) return;
     if (row.swordOnly && HasVariable(e.self, e_, "sword_only")) return;
     if (row.marker != nullptr) {
-        const double serial = e[sp_serial_number];
+        const double serial = e[serial_number];
         if (Eq(e.of(e_)[*row.marker], serial)) return;
         e.of(e_)[*row.marker] = serial;
     }
     bool noEffect = false;
     double damage = 0;
     if (row.attributeDamage) {
-        const double entry = e.of(e_)[sp_attri_array][row.attribute];
-        double base =
-            row.weightA * e.of(obj_player)[sp_atk_power] + row.weightB * e.of(obj_gauge)[sp_player_level];
-        if (row.atkPlus) base *= e.of(obj_gauge)[sp_atk_plus];
+        const double entry = e.of(e_)[attri_array][row.attribute];
+        double base = row.weightA * e.of(obj_player)[atk_power] + row.weightB * e.of(obj_gauge)[player_level];
+        if (row.atkPlus) base *= e.of(obj_gauge)[atk_plus];
         damage = base * (1 + (entry - 5) * 0.2);
         noEffect = Eq(entry, 0);
         if (row.damageScale != nullptr) damage = row.damageScale(e.self, e.other, e_, damage);
     } else {
-        damage = e.of(obj_player)[sp_atk_power] * row.flat;
+        damage = e.of(obj_player)[atk_power] * row.flat;
     }
-    e.of(e_)[sp_enemy_hp] = e.of(e_)[sp_enemy_hp] - damage;
+    e.of(e_)[enemy_hp] = e.of(e_)[enemy_hp] - damage;
     const double ex = e.of(e_)[bv_x], ey = e.of(e_)[bv_y];
     if (noEffect) {
-        WpRequest(sp_loop_audio_1006);
+        WpRequest(loop_audio_1006);
         const double r1 = random_range(e, 0, 32), r2 = random_range(e, 0, 32);
         e.create(ex + r1 - 16, ey + r2 - 16, -500, obj_mini_status_ob);
     }
-    e.of(e_)[sp_damage_flash] = 1;
-    e.of(e_)[sp_dmage_shockwave] = 6;
-    e.of(e_)[sp_damage_type] = row.hitKind;
+    e.of(e_)[damage_flash] = 1;
+    e.of(e_)[dmage_shockwave] = 6;
+    e.of(e_)[damage_type] = row.hitKind;
     if (row.afterMarks != nullptr) row.afterMarks(e.self, e.other, e_);
     if (!noEffect) {
         bool show = true;
-        if (HasVariable(e.self, e_, "not_damage_counter") && e.of(e_)[sp_not_damage_counter]) show = false;
+        if (HasVariable(e.self, e_, "not_damage_counter") && e.of(e_)[not_damage_counter]) show = false;
         if (show) {
             const double r3 = random_range(e, 0, 32), r4 = random_range(e, 0, 32);
             const int32_t number = e.create(ex + r3 - 16, ey + r4 - 16, 0, obj_counter_object);
-            e.of(number)[sp_counter_val] = damage;
-            e.of(number)[sp_counter_img] = 0;
+            e.of(number)[counter_val] = damage;
+            e.of(number)[counter_img] = 0;
         }
         const double r5 = random_range(e, 0, 32), r6 = random_range(e, 0, 32);
         const int32_t spark = e.create(ex + r5 - 16, ey + r6 - 16, 0, obj_impact_effect);
         e.of(spark)[bv_image_angle] = random_range(e, 0, 3) * 90;
-        WpRequest(sp_loop_audio_03);
+        WpRequest(loop_audio_03);
         if (row.overlapCount)
-            e.of(obj_audio_task)[sp_audio_03_overlap] = e.of(obj_audio_task)[sp_audio_03_overlap] + 1;
+            e.of(obj_audio_task)[audio_03_overlap] = e.of(obj_audio_task)[audio_03_overlap] + 1;
     }
     if (row.statusPanel) e.script(vsl_Script_enemy_status, e_);
     if (row.hitAction != nullptr) row.hitAction(e.self, e.other, e_);
@@ -85,7 +84,7 @@ void ShotHitOne(Ev& e, int32_t e_, const ShotHitRow& row) {
 void ShotSpent(CInstance* self, CInstance*, int32_t) {
     using namespace game::spirit::shot_hit;
     Ev e(self, nullptr);
-    e[sp_des_anim] = 1;
+    e[des_anim] = 1;
 }
 
 ShotHitRow SpiritShotRow(double x, double y, int32_t attribute) {
@@ -119,8 +118,8 @@ void ShotHit(Ev& e, const ShotHitRow& row) {
 
 int32_t ShotNearestEnemy(Ev& e, double px, double py) {
     using namespace game::spirit::shot_hit;
-    const double xx = e.of(obj_gauge)[sp_xx], yy = e.of(obj_gauge)[sp_yy];
-    const ScriptValue a = Real(xx), b = Real(yy), c = Real(xx + 640), d = Real(yy + 360);
+    const double xx_ = e.of(obj_gauge)[xx], yy_ = e.of(obj_gauge)[yy];
+    const ScriptValue a = Real(xx_), b = Real(yy_), c = Real(xx_ + 640), d = Real(yy_ + 360);
     double best = 1000;
     int32_t chosen = kNoOne;
     if (IdOf(e.call(fn_collision_rectangle, a, b, c, d, kAll, 0, 1)) == kNoOne) return chosen;
@@ -129,11 +128,11 @@ int32_t ShotNearestEnemy(Ev& e, double px, double py) {
         const int32_t e_ = IdOf(e.call(fn_ds_list_find_value, list, i));
         const ScriptValue name = e.call(fn_object_get_name, e.of(e_)[bv_object_index]);
         if (!Equal(e.call(fn_string_copy, name, 1, 9), Text("NSenemy_0"))) continue;
-        if (!Le(e.of(e_)[sp_invincible], 1)) continue;
+        if (!Le(e.of(e_)[invincible], 1)) continue;
         if (HasVariable(e.self, e_, "not_homing")) continue;
         const double ex = e.of(e_)[bv_x], ey = e.of(e_)[bv_y];
-        if (!(Gt(ex, xx - 10) && Lt(ex, xx + 650) && Gt(ey, yy - 10) && Lt(ey, yy + 370))) continue;
-        const double dist = Num(e.call(spf_point_distance, ex, ey, px, py));
+        if (!(Gt(ex, xx_ - 10) && Lt(ex, xx_ + 650) && Gt(ey, yy_ - 10) && Lt(ey, yy_ + 370))) continue;
+        const double dist = Num(e.call(fn_point_distance, ex, ey, px, py));
         if (!Lt(dist, best)) continue;
         best = dist;
         chosen = e_;

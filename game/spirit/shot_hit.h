@@ -36,6 +36,8 @@ class CInstance;
 
 namespace game::spirit {
 
+using namespace game::scripts;
+
 using ShotHook = void (*)(CInstance* self, CInstance* other, int32_t enemy);
 
 struct ShotHitRow {

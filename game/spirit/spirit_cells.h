@@ -18,36 +18,27 @@
 
 namespace game::spirit {
 
+using namespace game::scripts;
+
 // --- the spirit ----------------------------------------------------------------------------
-extern game::Var sp_count, sp_xpos, sp_ypos, sp_line_mode, sp_line_scale, sp_line_on, sp_line_back,
-    sp_line_back_count, sp_line_count, sp_attribute, sp_destroy, sp_destroy_scale, sp_appearance_scale,
-    sp_attack_mode, sp_attack_count, sp_attack_count2, sp_attack_search, sp_attack_enemy, sp_attack_on,
-    sp_attack_on_count, sp_attack_interval, sp_ex_action, sp_set_dir, sp_line_ob, sp_spd, sp_ns_span,
-    sp_huwahuwa_round, sp_attack_bool;
+extern game::Var line_mode, line_scale, line_on, line_back, line_back_count, destroy_scale, appearance_scale,
+    attack_mode, attack_count2, attack_search, attack_enemy, attack_on_count, ex_action, line_ob, spd,
+    ns_span, attack_bool;
 
 // --- the shots -----------------------------------------------------------------------------
-extern game::Var sp_des_anim, sp_drill_ring, sp_collision_Tiles, sp_on_air;
+extern game::Var on_air;
 
 // --- the trail lights ----------------------------------------------------------------------
-extern game::Var sp_move_speed, sp_temp_x, sp_temp_y, sp_huwahuwa_count, sp_afterarray_x, sp_afterarray_y,
-    sp_move_dis_x, sp_move_dis_y, sp_color, sp_hontai_back, sp_side_move, sp_destroy_count;
+extern game::Var huwahuwa_count, hontai_back, side_move, destroy_count;
 
 // --- the spirit arrow ----------------------------------------------------------------------
-extern game::Var sp_anim, sp_dir, sp_image_dir, sp_destination_dir, sp_onetime_bool, sp_col_on, sp_fit_ob_id,
-    sp_exaction, sp_slow_speed;
+extern game::Var onetime_bool, col_on, fit_ob_id;
 
 // --- the heroine, the status display, the managers, the globals -----------------------------
-extern game::Var sp_player_dir, sp_fighting_true, sp_atk_power, sp_pause, sp_xx, sp_yy, sp_player_level,
-    sp_atk_plus, sp_ignore_A, sp_exitem_A, sp_exitem_B, sp_loop_audio_02, sp_loop_audio_03, sp_loop_audio_1006,
-    sp_audio_03_overlap;
+extern game::Var fighting_true, loop_audio_02;
 
 // --- the enemy's combat record and the pop-ups -----------------------------------------------
-extern game::Var sp_invincible, sp_attri_array, sp_enemy_hp, sp_damage_flash, sp_dmage_shockwave, sp_damage_type,
-    sp_not_damage_counter, sp_serial_number, sp_counter_val, sp_counter_img;
 
 // --- built-in variables and built-ins ----------------------------------------------------------
-extern game::BuiltinVar spv_instance_count, spv_instance_id;
-extern game::Builtin spf_event_inherited, spf_point_distance, spf_array_create, spf_gpu_set_fog,
-    spf_draw_set_colour, spf_draw_line_width, spf_draw_circle, spf_draw_self;
 
 } // namespace game::spirit

@@ -24,6 +24,7 @@
 using namespace vsl;
 
 namespace game::stages::break_bridge_ob {
+using namespace game::scripts;
 
 using game::scripts::bv_depth;
 using game::scripts::bv_image_angle;
@@ -43,11 +44,9 @@ using game::scripts::NumSelf;
 using game::stage01::Put;
 using game::stage01::Self;
 
-game::Var bb_mode("mode"), bb_brake("brake"), bb_gravity_C("gravity_C"), bb_second_move("second_move"),
-    bb_effect_count("effect_count"), bb_effect_on("effect_on"), bb_bottom_room_end("bottom_room_end"),
-    bb_loop_audio_15("loop_audio_15"), bb_cate("cate"), bb_angle("angle"), bb_set_dir("set_dir"),
-    bb_set_speed("set_speed");
-game::Builtin bb_event_inherited("event_inherited");
+game::Var mode("mode"), brake("brake"), second_move("second_move"), effect_on("effect_on"),
+    bottom_room_end("bottom_room_end"), loop_audio_15("loop_audio_15"), cate("cate"), angle("angle"),
+    set_speed("set_speed");
 
 constexpr double kAnchorReach = 112;
 constexpr double kSplashSound = 59;
@@ -73,31 +72,31 @@ int32_t Make(Ev& e, double x, double y, double depth, int32_t object) {
 // Rubble and shards where an anchor rested against a wall.
 void Burst(Ev& e, double ax) {
     const double y = e[bv_y];
-    for (double cate : {0, 0, 0, 1, 1}) {
+    for (double kind : {0, 0, 0, 1, 1}) {
         const double px = ax + R(e, -8, 8);
         const double py = y + 16 + R(e, -8, 8);
-        e.of(Make(e, px, py, 50, obj_stone_effect_ob))[bb_cate] = cate;
+        e.of(Make(e, px, py, 50, obj_stone_effect_ob))[cate] = kind;
     }
     for (int i = 0; i < 3; ++i) {
         const double px = ax + R(e, -8, 8);
         const double py = y + 16 + R(e, -8, 8);
         const int32_t shard = Make(e, px, py, e[bv_depth] - 1, obj_nivra_ice_kakera);
-        e.of(shard)[bb_angle] = R(e, -5, 5);
-        e.of(shard)[bb_set_dir] = 180 + R(e, -20, 20);
-        e.of(shard)[bb_set_speed] = R(e, 2, 3);
+        e.of(shard)[angle] = R(e, -5, 5);
+        e.of(shard)[set_dir] = 180 + R(e, -20, 20);
+        e.of(shard)[set_speed] = R(e, 2, 3);
     }
 }
 
 void Intact(Ev& e) {
     Put(e.self, bv_image_index, Walls(e));
     const double x = e[bv_x], line = e[bv_y] - 5;
-    const bool rightWall = Eq(e[bb_mode], 1);
+    const bool rightWall = Eq(e[mode], 1);
     const double from = rightWall ? x - 96 : x - 80, to = rightWall ? x + 80 : x + 96;
     if (IdOf(e.call(game::scripts::fn_collision_line, from, line, to, line, obj_player, 0, 0)) == kNoOne)
         return;
-    Put(e.self, bb_brake, 1);
+    Put(e.self, brake, 1);
     e.script(vsl_Script_window_shake, 2);
-    e.of(obj_audio_task)[bb_loop_audio_15] = 1;
+    e.of(obj_audio_task)[loop_audio_15] = 1;
     const double frameIndex = e[bv_image_index];
     if (Eq(frameIndex, 1) || Eq(frameIndex, 3)) Burst(e, x - 96);
     if (Eq(frameIndex, 2) || Eq(frameIndex, 3)) Burst(e, x + 96);
@@ -105,11 +104,11 @@ void Intact(Ev& e) {
 
 void Falling(Ev& e, double b) {
     Put(e.self, bv_image_index, 0);
-    if (Eq(e[bb_second_move], 0)) {
-        if (Lt(e[bb_gravity_C], kTopSpeed)) Put(e.self, bb_gravity_C, e[bb_gravity_C] + 0.1);
+    if (Eq(e[second_move], 0)) {
+        if (Lt(e[gravity_C], kTopSpeed)) Put(e.self, gravity_C, e[gravity_C] + 0.1);
         if (Ge(e[bv_y], b - 96)) {
-            Put(e.self, bb_second_move, 1);
-            Put(e.self, bb_effect_on, 1);
+            Put(e.self, second_move, 1);
+            Put(e.self, effect_on, 1);
             for (int i = 0; i < 5; ++i) {
                 const double px = e[bv_x] + R(e, -64, 64);
                 const double py = b - 32 + R(e, -8, 8);
@@ -118,20 +117,20 @@ void Falling(Ev& e, double b) {
             game::stages::PlaySound(e.self, e.other, kSplashSound);
         }
     }
-    if (Eq(e[bb_second_move], 1)) {
-        if (Gt(e[bb_gravity_C], -2))
-            Put(e.self, bb_gravity_C, e[bb_gravity_C] - 0.2);
+    if (Eq(e[second_move], 1)) {
+        if (Gt(e[gravity_C], -2))
+            Put(e.self, gravity_C, e[gravity_C] - 0.2);
         else
-            Put(e.self, bb_second_move, 2);
+            Put(e.self, second_move, 2);
     }
-    if (Eq(e[bb_second_move], 2) && Lt(e[bb_gravity_C], 1)) Put(e.self, bb_gravity_C, e[bb_gravity_C] + 0.1);
-    Put(e.self, bv_image_angle, e[bv_image_angle] + (Eq(e[bb_mode], 1) ? 0.2 : -0.2));
-    Put(e.self, bv_y, e[bv_y] + e[bb_gravity_C]);
-    Put(e.self, game::scripts::y_move, e[bb_gravity_C]);
-    if (!Eq(e[bb_effect_on], 1)) return;
-    Put(e.self, bb_effect_count, e[bb_effect_count] + 1);
-    if (!Ge(e[bb_effect_count], 1)) return;
-    Put(e.self, bb_effect_count, -6);
+    if (Eq(e[second_move], 2) && Lt(e[gravity_C], 1)) Put(e.self, gravity_C, e[gravity_C] + 0.1);
+    Put(e.self, bv_image_angle, e[bv_image_angle] + (Eq(e[mode], 1) ? 0.2 : -0.2));
+    Put(e.self, bv_y, e[bv_y] + e[gravity_C]);
+    Put(e.self, game::scripts::y_move, e[gravity_C]);
+    if (!Eq(e[effect_on], 1)) return;
+    Put(e.self, effect_count, e[effect_count] + 1);
+    if (!Ge(e[effect_count], 1)) return;
+    Put(e.self, effect_count, -6);
     const double px = e[bv_x] + R(e, -96, 96);
     const double py = b - 32 + R(e, -8, 8);
     game::stage01::LavaPuff(e, px, py, e[bv_depth] + 15);
@@ -143,7 +142,7 @@ void vsl_Object_break_bridge_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::break_bridge_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(bb_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // A solid carrying platform, its frame and trigger side from the walls it
@@ -156,13 +155,13 @@ void vsl_Object_break_bridge_ob_Create_0(CInstance* self, CInstance* other) {
     Put(self, game::scripts::platform_move, 10);
     Put(self, game::scripts::x_move, 0);
     Put(self, game::scripts::y_move, 0);
-    Put(self, bb_mode, 0);
+    Put(self, mode, 0);
     e[game::scripts::collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
     const double w = Walls(e);
     Put(self, bv_image_index, w);
-    Put(self, bb_mode, (Eq(w, 2) || Eq(w, 3)) ? 1 : 0);
+    Put(self, mode, (Eq(w, 2) || Eq(w, 3)) ? 1 : 0);
     Put(self, bv_image_speed, 0);
-    for (const VarCell* zero : {&bb_brake, &bb_gravity_C, &bb_second_move, &bb_effect_count, &bb_effect_on})
+    for (const VarCell* zero : {&brake, &gravity_C, &second_move, &effect_count, &effect_on})
         Put(self, *zero, 0);
 }
 
@@ -177,13 +176,13 @@ void vsl_Object_break_bridge_ob_Step_1(CInstance* self, CInstance* other) {
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     frame.Line(2);
     Put(self, bv_image_speed, 0);
-    const double b = e.of(obj_scroll)[bb_bottom_room_end] + 180;
+    const double b = e.of(obj_scroll)[bottom_room_end] + 180;
     frame.Line(3);
-    if (Eq(e[bb_brake], 0))
+    if (Eq(e[brake], 0))
         Intact(e);
     else
         Falling(e, b);
     frame.Line(4);
-    if (Eq(e[bb_brake], 1) && Ge(e[bv_y], b + 32) && Lt(e[bv_y], b + 64))
+    if (Eq(e[brake], 1) && Ge(e[bv_y], b + 32) && Lt(e[bv_y], b + 64))
         e.call(game::scripts::fn_instance_destroy);
 }

@@ -18,6 +18,7 @@
 using namespace vsl;
 
 namespace game::stages::hinoko_effect_ob {
+using namespace game::scripts;
 
 using game::scripts::bv_depth;
 using game::scripts::bv_x;
@@ -35,11 +36,8 @@ using game::stage01::Put;
 using game::stage01::Self;
 using game::stage01::Sin;
 
-game::Var he_afterarray_x("afterarray_x"), he_afterarray_y("afterarray_y"), he_x_rot("x_rot"),
-    he_y_rot("y_rot"), he_span_rot("span_rot"), he_temp_x("temp_x"), he_temp_y("temp_y"), he_life("life"),
-    he_alpha("alpha"), he_maguma_on("maguma_on");
-game::Builtin he_event_inherited("event_inherited"), he_draw_line_colour("draw_line_colour"),
-    he_draw_set_colour("draw_set_colour");
+game::Var x_rot("x_rot"), y_rot("y_rot"), span_rot("span_rot");
+game::Builtin fn_draw_line_colour("draw_line_colour");
 
 constexpr double kWander = 48;
 
@@ -55,19 +53,19 @@ void Remember(Ev& e, const VarCell& array, double value) {
 }
 
 void ShiftTrail(Ev& e, double by) {
-    Put(e.self, he_temp_x, e[he_temp_x] + by);
-    const int32_t n = Length(e.self, e.other, he_afterarray_x);
+    Put(e.self, temp_x, e[temp_x] + by);
+    const int32_t n = Length(e.self, e.other, afterarray_x);
     for (int32_t i = 0; i < n; ++i)
-        e[he_afterarray_x][i] += by;
+        e[afterarray_x][i] += by;
 }
 
 // The trail's colour at point k: red keeps half its strength as it fades,
 // the blue of the third point wraps below zero.
 double TrailColour(Ev& e, int k) {
-    const double alpha = e[he_alpha];
-    const double r = static_cast<double>(static_cast<int64_t>(255 * (0.5 * alpha + 0.5)));
-    const double g = static_cast<double>(static_cast<int64_t>((255 - 50 * k) * alpha));
-    const double b = static_cast<double>(static_cast<int64_t>((228 - 170 * k) * alpha));
+    const double alpha_ = e[alpha];
+    const double r = static_cast<double>(static_cast<int64_t>(255 * (0.5 * alpha_ + 0.5)));
+    const double g = static_cast<double>(static_cast<int64_t>((255 - 50 * k) * alpha_));
+    const double b = static_cast<double>(static_cast<int64_t>((228 - 170 * k) * alpha_));
     return Num(e.call(game::scripts::fn_make_colour_rgb, r, g, b));
 }
 
@@ -77,7 +75,7 @@ void vsl_Object_hinoko_effect_ob_PreCreate_0(CInstance* self, CInstance* other) 
     using namespace game::stages::hinoko_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(he_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // A trail of one point where it is made, its centre there, bright.
@@ -85,15 +83,15 @@ void vsl_Object_hinoko_effect_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::stages::hinoko_effect_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[he_afterarray_x] = game::ArrayLiteral({e[bv_x]});
-    e[he_afterarray_y] = game::ArrayLiteral({e[bv_y]});
-    Put(self, he_x_rot, 0);
-    Put(self, he_y_rot, 0);
-    Put(self, he_span_rot, 0);
-    e[he_temp_x] = e[bv_x];
-    e[he_temp_y] = e[bv_y];
-    Put(self, he_life, 60);
-    Put(self, he_alpha, 1);
+    e[afterarray_x] = game::ArrayLiteral({e[bv_x]});
+    e[afterarray_y] = game::ArrayLiteral({e[bv_y]});
+    Put(self, x_rot, 0);
+    Put(self, y_rot, 0);
+    Put(self, span_rot, 0);
+    e[temp_x] = e[bv_x];
+    e[temp_y] = e[bv_y];
+    Put(self, life, 60);
+    Put(self, alpha, 1);
 }
 
 void vsl_Object_hinoko_effect_ob_Step_0(CInstance* self, CInstance* other) {
@@ -103,17 +101,17 @@ void vsl_Object_hinoko_effect_ob_Step_0(CInstance* self, CInstance* other) {
     frame.Line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     frame.Line(2);
-    Put(self, he_x_rot, e[he_x_rot] + 1);
-    Put(self, he_y_rot, e[he_y_rot] + 1);
-    Put(self, he_temp_y, e[he_temp_y] - 1);
-    if (Lt(e[he_span_rot], 90)) Put(self, he_span_rot, e[he_span_rot] + 5);
+    Put(self, x_rot, e[x_rot] + 1);
+    Put(self, y_rot, e[y_rot] + 1);
+    Put(self, temp_y, e[temp_y] - 1);
+    if (Lt(e[span_rot], 90)) Put(self, span_rot, e[span_rot] + 5);
     frame.Line(3);
-    const double s = sin360(e, e[he_span_rot]);
-    Put(self, bv_x, e[he_temp_x] + kWander * s * sin360(e, 3 * e[he_x_rot]));
-    Put(self, bv_y, e[he_temp_y] + kWander * s * cos360(e, 1.5 * e[he_y_rot]));
+    const double s = sin360(e, e[span_rot]);
+    Put(self, bv_x, e[temp_x] + kWander * s * sin360(e, 3 * e[x_rot]));
+    Put(self, bv_y, e[temp_y] + kWander * s * cos360(e, 1.5 * e[y_rot]));
     frame.Line(4);
-    Remember(e, he_afterarray_x, e[bv_x]);
-    Remember(e, he_afterarray_y, e[bv_y]);
+    Remember(e, afterarray_x, e[bv_x]);
+    Remember(e, afterarray_y, e[bv_y]);
     frame.Line(5);
     const double viewLeft =
         Num(e.call(game::scripts::fn_camera_get_view_x, e[game::scripts::bv_view_camera][0]));
@@ -121,15 +119,15 @@ void vsl_Object_hinoko_effect_ob_Step_0(CInstance* self, CInstance* other) {
     if (Lt(x, viewLeft)) ShiftTrail(e, 640);
     if (Gt(x, viewLeft + 640)) ShiftTrail(e, -640);
     frame.Line(6);
-    if (Gt(e[he_life], 0)) {
-        Put(self, he_life, e[he_life] - 1);
-    } else if (Gt(e[he_alpha], 0)) {
-        Put(self, he_alpha, e[he_alpha] - 0.01);
+    if (Gt(e[life], 0)) {
+        Put(self, life, e[life] - 1);
+    } else if (Gt(e[alpha], 0)) {
+        Put(self, alpha, e[alpha] - 0.01);
     } else {
         e.call(game::scripts::fn_instance_destroy);
     }
     frame.Line(7);
-    if (Exists(self, obj_stage01_maguma) && Eq(e.of(obj_stage01_maguma)[he_maguma_on], 0))
+    if (Exists(self, obj_stage01_maguma) && Eq(e.of(obj_stage01_maguma)[maguma_on], 0))
         Put(self, bv_depth, 700);
 }
 
@@ -137,11 +135,10 @@ void vsl_Object_hinoko_effect_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::stages::hinoko_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (Ge(Length(self, other, he_afterarray_x), 3)) {
+    if (Ge(Length(self, other, afterarray_x), 3)) {
         for (int i = 0; i < 2; ++i)
-            e.call(he_draw_line_colour, e[he_afterarray_x][i], e[he_afterarray_y][i],
-                   e[he_afterarray_x][i + 1], e[he_afterarray_y][i + 1], TrailColour(e, i),
-                   TrailColour(e, i + 1));
+            e.call(fn_draw_line_colour, e[afterarray_x][i], e[afterarray_y][i], e[afterarray_x][i + 1],
+                   e[afterarray_y][i + 1], TrailColour(e, i), TrailColour(e, i + 1));
     }
-    e.call(he_draw_set_colour, 16777215);
+    e.call(fn_draw_set_colour, 16777215);
 }

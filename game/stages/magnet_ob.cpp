@@ -16,6 +16,7 @@
 using namespace vsl;
 
 namespace game::stages::magnet_ob {
+using namespace game::scripts;
 
 using game::scripts::bv_depth;
 using game::scripts::bv_x;
@@ -28,9 +29,7 @@ using game::stage01::Cos;
 using game::stage01::Self;
 using game::stage01::Sin;
 
-game::Var mt_mag_array("mag_array"), mt_mag_count("mag_count"), mt_effect_count("effect_count"),
-    mt_arc_test_mode("arc_test_mode"), mt_move_speed("move_speed");
-game::Builtin mt_event_inherited("event_inherited"), mt_draw_self("draw_self");
+game::Var mag_array("mag_array"), mag_count("mag_count"), arc_test_mode("arc_test_mode");
 
 constexpr double kHalo = 861, kGlow = 860, kStuckArrow = 129;
 constexpr int32_t kRecordLength = 24;
@@ -47,7 +46,7 @@ void vsl_Object_magnet_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::magnet_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(mt_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // No arrows held, the pulse at its start, still.
@@ -59,8 +58,8 @@ void vsl_Object_magnet_ob_Create_0(CInstance* self, CInstance*) {
     const ScriptValue zero = Real(0);
     for (int32_t i = 0; i < kRecordLength; ++i)
         ScriptValue_SetIndexed(&record, &zero, i);
-    e[mt_mag_array] = record;
-    for (const VarCell* v : {&mt_mag_count, &mt_effect_count, &mt_arc_test_mode, &mt_move_speed})
+    e[mag_array] = record;
+    for (const VarCell* v : {&mag_count, &effect_count, &arc_test_mode, &move_speed})
         e[*v] = 0;
 }
 
@@ -71,11 +70,11 @@ void vsl_Object_magnet_ob_Step_0(CInstance* self, CInstance* other) {
     frame.Line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     frame.Line(2);
-    e[mt_effect_count] += 1;
+    e[effect_count] += 1;
     e[bv_depth] = 0;
-    if (!e[mt_arc_test_mode]) return;
+    if (!e[arc_test_mode]) return;
     frame.Line(3);
-    e[bv_y] += e[mt_move_speed];
+    e[bv_y] += e[move_speed];
     e[bv_depth] = 670;
     if (Truthy(e.script(vsl_Script_frameout, 0, 0))) e.call(game::scripts::fn_instance_destroy);
 }
@@ -86,18 +85,18 @@ void vsl_Object_magnet_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::stages::magnet_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    const double t = e[mt_effect_count];
+    const double t = e[effect_count];
     const double tint = Num(e.call(game::scripts::fn_make_colour_rgb, 196, 144, 255));
     const double pulse = 0.3 + 0.7 * cos360(e, 6 * t);
     const double x = e[bv_x], y = e[bv_y];
     Sprite(e, kHalo, x, y, pulse, 0, tint, pulse);
     Sprite(e, kGlow, x, y, 1, 0, tint, 0.5 + 0.5 * sin360(e, 6 * t));
-    e.call(mt_draw_self);
-    const double held = e[mt_mag_count];
+    e.call(fn_draw_self);
+    const double held = e[mag_count];
     if (!Ge(held, 1)) return;
     const double white = Num(e.call(game::scripts::fn_make_colour_rgb, 255, 255, 255));
     for (int32_t i = 0; i < static_cast<int32_t>(held); ++i) {
-        const double a = e[mt_mag_array][i] + 180;
+        const double a = e[mag_array][i] + 180;
         Sprite(e, kStuckArrow, x + kRim * sin360(e, a), y + kRim * cos360(e, a), 1, a + 90, white, 1);
     }
 }

@@ -12,15 +12,14 @@
 using namespace vsl;
 
 namespace game::stages::mouse_point {
+using namespace game::scripts;
 
 using game::scripts::Ge;
 using game::scripts::Le;
 using game::scripts::Lt;
 
-game::Var mp_font7("font7");
-game::BuiltinVar mp_mouse_x("mouse_x"), mp_mouse_y("mouse_y");
-game::Builtin mp_event_inherited("event_inherited"), mp_floor("floor"), mp_draw_set_colour("draw_set_colour"),
-    mp_draw_circle("draw_circle"), mp_draw_set_font("draw_set_font"), mp_draw_text("draw_text");
+game::BuiltinVar bv_mouse_x("mouse_x"), bv_mouse_y("mouse_y");
+game::Builtin fn_event_inherited("event_inherited");
 
 constexpr double kRed = 255;
 constexpr double kWhite = 16777215;
@@ -71,7 +70,7 @@ void vsl_Object_mouse_point_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::mouse_point;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(game::stages::mouse_point::mp_event_inherited);
+    e.call(game::stages::mouse_point::fn_event_inherited);
 }
 
 // Finds the level's collision tilemap once.
@@ -89,8 +88,8 @@ void vsl_Object_mouse_point_Step_0(CInstance* self, CInstance*) {
     using namespace game::stages::mouse_point;
     CFrame frame(__func__);
     frame.Line(1);
-    e[game::scripts::bv_x] = e[mp_mouse_x];
-    e[game::scripts::bv_y] = e[mp_mouse_y];
+    e[game::scripts::bv_x] = e[bv_mouse_x];
+    e[game::scripts::bv_y] = e[bv_mouse_y];
     frame.Line(2);
     e[game::scripts::bv_depth] = -500;
 }
@@ -106,21 +105,21 @@ void vsl_Object_mouse_point_Draw_0(CInstance* self, CInstance* other) {
     const ScriptValue t =
         e.call(game::scripts::fn_tilemap_get_at_pixel, e[game::scripts::collision_Tiles], x, y);
     frame.Line(2);
-    const ScriptValue gx = e.call(mp_floor, x / kTile) * kTile;
-    const ScriptValue gy = e.call(mp_floor, y / kTile) * kTile;
+    const ScriptValue gx = e.call(fn_floor, x / kTile) * kTile;
+    const ScriptValue gy = e.call(fn_floor, y / kTile) * kTile;
     frame.Line(3);
     const ScriptValue dx = x - gx, dy = y - gy;
     frame.Line(4);
     const bool solid = Solid(game::scripts::Num(t), game::scripts::Num(dx), game::scripts::Num(dy));
     frame.Line(5);
-    e.call(mp_draw_set_colour, solid ? kRed : kWhite);
+    e.call(fn_draw_set_colour, solid ? kRed : kWhite);
     frame.Line(6);
-    e.call(mp_draw_circle, x, y, 2, 0);
+    e.call(fn_draw_circle, x, y, 2, 0);
     frame.Line(7);
-    e.call(mp_draw_set_font, global[mp_font7]);
+    e.call(fn_draw_set_font, global[font7]);
     frame.Line(8);
     const ScriptValue space = Text(" ");
-    e.call(mp_draw_text, x, y - 16,
+    e.call(fn_draw_text, x, y - 16,
            e.call(game::scripts::fn_string, t) + space + e.call(game::scripts::fn_string, dx) + space +
                e.call(game::scripts::fn_string, dy));
 }

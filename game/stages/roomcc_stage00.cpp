@@ -8,6 +8,7 @@
 using namespace vsl;
 
 namespace game::stages::roomcc_stage00 {
+using namespace game::scripts;
 using namespace game::roomcc;
 using game::ArrayLiteral;
 using game::scripts::bv_image_index;
@@ -21,7 +22,7 @@ void vsl_RoomCC_stage00_0_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 1;
+    e[item_number] = 1;
 }
 
 // A pick-up: item 0.
@@ -30,7 +31,7 @@ void vsl_RoomCC_stage00_1_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 0;
+    e[item_number] = 0;
 }
 
 // A water body 7 wide and 2 deep (in units of its sprite).
@@ -39,9 +40,9 @@ void vsl_RoomCC_stage00_2_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 7;
+    e[xscale] = 7;
     frame.Line(2);
-    e[rc_yscale] = 2;
+    e[yscale] = 2;
 }
 
 // An enemy drawn with sprite 492, hurt only by attribute 1 (double damage).
@@ -50,7 +51,7 @@ void vsl_RoomCC_stage00_3_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_attri_array] = ArrayLiteral({Real(0), Real(10), Real(0), Real(0), Real(0), Real(0), Real(0)});
+    e[attri_array] = ArrayLiteral({Real(0), Real(10), Real(0), Real(0), Real(0), Real(0), Real(0)});
     frame.Line(2);
     e[bv_sprite_index] = 492;
     frame.Line(3);
@@ -63,7 +64,7 @@ void vsl_RoomCC_stage00_4_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_attri_array] = ArrayLiteral({Real(0), Real(10), Real(0), Real(0), Real(0), Real(0), Real(0)});
+    e[attri_array] = ArrayLiteral({Real(0), Real(10), Real(0), Real(0), Real(0), Real(0), Real(0)});
     frame.Line(2);
     e[bv_sprite_index] = 492;
     frame.Line(3);
@@ -76,9 +77,9 @@ void vsl_RoomCC_stage00_5_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-80), Real(-224), Real(0), Real(0), Real(48)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-80), Real(-224), Real(0), Real(0), Real(48)});
     frame.Line(2);
-    e[rc_end_ob] = 100086;
+    e[end_ob] = 100086;
 }
 
 // A rope shutter: a rope of 1 stretch to no anchor.
@@ -87,9 +88,9 @@ void vsl_RoomCC_stage00_6_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-112)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-112)});
     frame.Line(2);
-    e[rc_end_ob] = -1;
+    e[end_ob] = -1;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100091.
@@ -98,9 +99,9 @@ void vsl_RoomCC_stage00_7_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-48), Real(192), Real(0), Real(0), Real(48)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-48), Real(192), Real(0), Real(0), Real(48)});
     frame.Line(2);
-    e[rc_end_ob] = 100091;
+    e[end_ob] = 100091;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100092.
@@ -109,9 +110,9 @@ void vsl_RoomCC_stage00_8_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-16), Real(192), Real(0), Real(0), Real(16)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-16), Real(192), Real(0), Real(0), Real(16)});
     frame.Line(2);
-    e[rc_end_ob] = 100092;
+    e[end_ob] = 100092;
 }
 
 // An enemy drawn with sprite 492, hurt only by attribute 1 (double damage).
@@ -120,7 +121,7 @@ void vsl_RoomCC_stage00_9_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_attri_array] = ArrayLiteral({Real(0), Real(10), Real(0), Real(0), Real(0), Real(0), Real(0)});
+    e[attri_array] = ArrayLiteral({Real(0), Real(10), Real(0), Real(0), Real(0), Real(0), Real(0)});
     frame.Line(2);
     e[bv_sprite_index] = 492;
     frame.Line(3);
@@ -133,9 +134,9 @@ void vsl_RoomCC_stage00_10_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 3;
+    e[xscale] = 3;
     frame.Line(2);
-    e[rc_yscale] = 0.75;
+    e[yscale] = 0.75;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100113.
@@ -144,9 +145,9 @@ void vsl_RoomCC_stage00_11_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-80), Real(-64), Real(0), Real(0), Real(96)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-80), Real(-64), Real(0), Real(0), Real(96)});
     frame.Line(2);
-    e[rc_end_ob] = 100113;
+    e[end_ob] = 100113;
 }
 
 // A pick-up: item 2.
@@ -155,7 +156,7 @@ void vsl_RoomCC_stage00_12_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 2;
+    e[item_number] = 2;
 }
 
 // A beam enemy reaching to (0, 224), wind.
@@ -164,9 +165,9 @@ void vsl_RoomCC_stage00_13_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 0;
+    e[xpos] = 0;
     frame.Line(2);
-    e[rc_ypos] = 224;
+    e[ypos] = 224;
 }
 
 // A beam enemy reaching to (0, 224), fire.
@@ -175,11 +176,11 @@ void vsl_RoomCC_stage00_14_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 0;
+    e[xpos] = 0;
     frame.Line(2);
-    e[rc_ypos] = 224;
+    e[ypos] = 224;
     frame.Line(3);
-    e[rc_attribute] = 1;
+    e[attribute] = 1;
 }
 
 // A beam enemy reaching to (0, 224), fire, travelling to (128, 0) and back.
@@ -188,13 +189,13 @@ void vsl_RoomCC_stage00_15_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 0;
+    e[xpos] = 0;
     frame.Line(2);
-    e[rc_ypos] = 224;
+    e[ypos] = 224;
     frame.Line(3);
-    e[rc_attribute] = 1;
+    e[attribute] = 1;
     frame.Line(4);
-    e[rc_move_array] = ArrayLiteral({Real(128), Real(0), Real(0), Real(0)});
+    e[move_array] = ArrayLiteral({Real(128), Real(0), Real(0), Real(0)});
 }
 
 // A beam enemy reaching to (0, 224), wind, travelling to (-128, 0) and back.
@@ -203,11 +204,11 @@ void vsl_RoomCC_stage00_16_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 0;
+    e[xpos] = 0;
     frame.Line(2);
-    e[rc_ypos] = 224;
+    e[ypos] = 224;
     frame.Line(3);
-    e[rc_move_array] = ArrayLiteral({Real(-128), Real(0), Real(0), Real(0)});
+    e[move_array] = ArrayLiteral({Real(-128), Real(0), Real(0), Real(0)});
 }
 
 // A rock door or switch of pair 0.
@@ -216,7 +217,7 @@ void vsl_RoomCC_stage00_17_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 0;
+    e[serial_number] = 0;
 }
 
 // A rock door or switch of pair 0.
@@ -225,7 +226,7 @@ void vsl_RoomCC_stage00_18_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 0;
+    e[serial_number] = 0;
 }
 
 // A rock door or switch of pair 0.
@@ -234,7 +235,7 @@ void vsl_RoomCC_stage00_19_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 0;
+    e[serial_number] = 0;
 }
 
 // A rock door or switch of pair 0.
@@ -243,7 +244,7 @@ void vsl_RoomCC_stage00_20_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 0;
+    e[serial_number] = 0;
 }
 
 // A pick-up: item 4.
@@ -252,7 +253,7 @@ void vsl_RoomCC_stage00_21_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 4;
+    e[item_number] = 4;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100127.
@@ -261,9 +262,9 @@ void vsl_RoomCC_stage00_22_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-48), Real(160), Real(0), Real(0), Real(80)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-48), Real(160), Real(0), Real(0), Real(80)});
     frame.Line(2);
-    e[rc_end_ob] = 100127;
+    e[end_ob] = 100127;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100130.
@@ -272,9 +273,9 @@ void vsl_RoomCC_stage00_23_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-80), Real(-64), Real(0), Real(0), Real(80)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-80), Real(-64), Real(0), Real(0), Real(80)});
     frame.Line(2);
-    e[rc_end_ob] = 100130;
+    e[end_ob] = 100130;
 }
 
 // A water body 4.5 wide, drawn in front (in units of its sprite).
@@ -283,9 +284,9 @@ void vsl_RoomCC_stage00_24_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 4.5;
+    e[xscale] = 4.5;
     frame.Line(2);
-    e[rc_front_mode] = 1;
+    e[front_mode] = 1;
 }
 
 // A water body 4.5 wide, drawn in front (in units of its sprite).
@@ -294,9 +295,9 @@ void vsl_RoomCC_stage00_25_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 4.5;
+    e[xscale] = 4.5;
     frame.Line(2);
-    e[rc_front_mode] = 1;
+    e[front_mode] = 1;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100135.
@@ -305,9 +306,9 @@ void vsl_RoomCC_stage00_26_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-48), Real(96), Real(0), Real(0), Real(128)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-48), Real(96), Real(0), Real(0), Real(128)});
     frame.Line(2);
-    e[rc_end_ob] = 100135;
+    e[end_ob] = 100135;
 }
 
 // A rock door or switch of pair 2.
@@ -316,7 +317,7 @@ void vsl_RoomCC_stage00_27_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 2;
+    e[serial_number] = 2;
 }
 
 // A pick-up: item 1.
@@ -325,7 +326,7 @@ void vsl_RoomCC_stage00_28_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 1;
+    e[item_number] = 1;
 }
 
 // A rock door or switch of pair 2.
@@ -334,7 +335,7 @@ void vsl_RoomCC_stage00_29_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 2;
+    e[serial_number] = 2;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100140.
@@ -343,9 +344,9 @@ void vsl_RoomCC_stage00_30_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-80), Real(96), Real(0), Real(0), Real(80)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-80), Real(96), Real(0), Real(0), Real(80)});
     frame.Line(2);
-    e[rc_end_ob] = 100140;
+    e[end_ob] = 100140;
 }
 
 // An enemy strip stretched to 16 columns.
@@ -354,7 +355,7 @@ void vsl_RoomCC_stage00_31_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 16;
+    e[xscale] = 16;
 }
 
 // An enemy strip stretched to 22 columns.
@@ -363,7 +364,7 @@ void vsl_RoomCC_stage00_32_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 22;
+    e[xscale] = 22;
 }
 
 // A pick-up: item 5.
@@ -372,7 +373,7 @@ void vsl_RoomCC_stage00_33_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 5;
+    e[item_number] = 5;
 }
 
 // A beam enemy reaching to (0, 128), fire, travelling to (128, 0) and back.
@@ -381,13 +382,13 @@ void vsl_RoomCC_stage00_34_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 0;
+    e[xpos] = 0;
     frame.Line(2);
-    e[rc_ypos] = 128;
+    e[ypos] = 128;
     frame.Line(3);
-    e[rc_attribute] = 1;
+    e[attribute] = 1;
     frame.Line(4);
-    e[rc_move_array] = ArrayLiteral({Real(128), Real(0), Real(0), Real(0)});
+    e[move_array] = ArrayLiteral({Real(128), Real(0), Real(0), Real(0)});
 }
 
 // A beam enemy reaching to (0, 128), fire, travelling to (-128, 0) and back.
@@ -396,13 +397,13 @@ void vsl_RoomCC_stage00_35_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 0;
+    e[xpos] = 0;
     frame.Line(2);
-    e[rc_ypos] = 128;
+    e[ypos] = 128;
     frame.Line(3);
-    e[rc_attribute] = 1;
+    e[attribute] = 1;
     frame.Line(4);
-    e[rc_move_array] = ArrayLiteral({Real(-128), Real(0), Real(0), Real(0)});
+    e[move_array] = ArrayLiteral({Real(-128), Real(0), Real(0), Real(0)});
 }
 
 // A rock door or switch of pair 0.
@@ -411,7 +412,7 @@ void vsl_RoomCC_stage00_36_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 0;
+    e[serial_number] = 0;
 }
 
 // An enemy showing face 1, mirrored, normal resistances.
@@ -420,11 +421,11 @@ void vsl_RoomCC_stage00_37_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
+    e[attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
     frame.Line(2);
-    e[rc_face_number] = 1;
+    e[face_number] = 1;
     frame.Line(3);
-    e[rc_face_dir] = -1;
+    e[face_dir] = -1;
 }
 
 // An enemy showing face 1, normal resistances.
@@ -433,9 +434,9 @@ void vsl_RoomCC_stage00_38_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
+    e[attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
     frame.Line(2);
-    e[rc_face_number] = 1;
+    e[face_number] = 1;
 }
 
 // A gear shutter: a rope of 1 stretch to anchor 100199.
@@ -444,9 +445,9 @@ void vsl_RoomCC_stage00_39_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-104)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-104)});
     frame.Line(2);
-    e[rc_end_ob] = 100199;
+    e[end_ob] = 100199;
 }
 
 // A gear shutter: a rope of 3 stretches to anchor 100202.
@@ -455,9 +456,9 @@ void vsl_RoomCC_stage00_40_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-112), Real(-160), Real(0), Real(0), Real(40)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-112), Real(-160), Real(0), Real(0), Real(40)});
     frame.Line(2);
-    e[rc_end_ob] = 100202;
+    e[end_ob] = 100202;
 }
 
 // A gear shutter: a rope of 3 stretches to anchor 100204.
@@ -466,9 +467,9 @@ void vsl_RoomCC_stage00_41_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-112), Real(96), Real(0), Real(0), Real(24)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-112), Real(96), Real(0), Real(0), Real(24)});
     frame.Line(2);
-    e[rc_end_ob] = 100204;
+    e[end_ob] = 100204;
 }
 
 // A gear shutter: a rope of 2 stretches to anchor 100206.
@@ -477,9 +478,9 @@ void vsl_RoomCC_stage00_42_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-112), Real(8), Real(0)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-112), Real(8), Real(0)});
     frame.Line(2);
-    e[rc_end_ob] = 100206;
+    e[end_ob] = 100206;
 }
 
 // A beam enemy reaching to (64, 128), fire.
@@ -488,11 +489,11 @@ void vsl_RoomCC_stage00_43_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 64;
+    e[xpos] = 64;
     frame.Line(2);
-    e[rc_ypos] = 128;
+    e[ypos] = 128;
     frame.Line(3);
-    e[rc_attribute] = 1;
+    e[attribute] = 1;
 }
 
 // A beam enemy reaching to (-64, 96), wind.
@@ -501,11 +502,11 @@ void vsl_RoomCC_stage00_44_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = -64;
+    e[xpos] = -64;
     frame.Line(2);
-    e[rc_ypos] = 96;
+    e[ypos] = 96;
     frame.Line(3);
-    e[rc_attribute] = 0;
+    e[attribute] = 0;
 }
 
 // A beam enemy reaching to (96, 96), fire.
@@ -514,11 +515,11 @@ void vsl_RoomCC_stage00_45_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 96;
+    e[xpos] = 96;
     frame.Line(2);
-    e[rc_ypos] = 96;
+    e[ypos] = 96;
     frame.Line(3);
-    e[rc_attribute] = 1;
+    e[attribute] = 1;
 }
 
 // A beam enemy reaching to (96, -64), wind.
@@ -527,11 +528,11 @@ void vsl_RoomCC_stage00_46_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 96;
+    e[xpos] = 96;
     frame.Line(2);
-    e[rc_ypos] = -64;
+    e[ypos] = -64;
     frame.Line(3);
-    e[rc_attribute] = 0;
+    e[attribute] = 0;
 }
 
 // A beam enemy reaching to (-64, 96), fire.
@@ -540,11 +541,11 @@ void vsl_RoomCC_stage00_47_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = -64;
+    e[xpos] = -64;
     frame.Line(2);
-    e[rc_ypos] = 96;
+    e[ypos] = 96;
     frame.Line(3);
-    e[rc_attribute] = 1;
+    e[attribute] = 1;
 }
 
 // A beam enemy reaching to (96, 0), fire.
@@ -553,11 +554,11 @@ void vsl_RoomCC_stage00_48_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 96;
+    e[xpos] = 96;
     frame.Line(2);
-    e[rc_ypos] = 0;
+    e[ypos] = 0;
     frame.Line(3);
-    e[rc_attribute] = 1;
+    e[attribute] = 1;
 }
 
 // A beam enemy reaching to (-32, 32), fire.
@@ -566,11 +567,11 @@ void vsl_RoomCC_stage00_49_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = -32;
+    e[xpos] = -32;
     frame.Line(2);
-    e[rc_ypos] = 32;
+    e[ypos] = 32;
     frame.Line(3);
-    e[rc_attribute] = 1;
+    e[attribute] = 1;
 }
 
 // A rock door or switch of pair 3.
@@ -579,7 +580,7 @@ void vsl_RoomCC_stage00_50_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 3;
+    e[serial_number] = 3;
 }
 
 // A rock door or switch of pair 1.
@@ -588,7 +589,7 @@ void vsl_RoomCC_stage00_51_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 1;
+    e[serial_number] = 1;
 }
 
 // A pick-up: item 70.
@@ -597,7 +598,7 @@ void vsl_RoomCC_stage00_52_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 70;
+    e[item_number] = 70;
 }
 
 // A pick-up: item 15.
@@ -606,7 +607,7 @@ void vsl_RoomCC_stage00_53_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 15;
+    e[item_number] = 15;
 }
 
 // A pick-up: item 26.
@@ -615,7 +616,7 @@ void vsl_RoomCC_stage00_54_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 26;
+    e[item_number] = 26;
 }
 
 // A rock door or switch of pair 4.
@@ -624,5 +625,5 @@ void vsl_RoomCC_stage00_55_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 4;
+    e[serial_number] = 4;
 }

@@ -8,6 +8,7 @@
 using namespace vsl;
 
 namespace game::stages::roomcc_stage01 {
+using namespace game::scripts;
 using namespace game::roomcc;
 using game::ArrayLiteral;
 using game::scripts::bv_image_index;
@@ -21,7 +22,7 @@ void vsl_RoomCC_stage01_0_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_move_array] = ArrayLiteral({Real(0), Real(-128), Real(0), Real(0)});
+    e[move_array] = ArrayLiteral({Real(0), Real(-128), Real(0), Real(0)});
 }
 
 // A platform travelling to (0, 128) and back.
@@ -30,7 +31,7 @@ void vsl_RoomCC_stage01_1_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_move_array] = ArrayLiteral({Real(0), Real(128), Real(0), Real(0)});
+    e[move_array] = ArrayLiteral({Real(0), Real(128), Real(0), Real(0)});
 }
 
 // A platform travelling to (0, -128) and back.
@@ -39,7 +40,7 @@ void vsl_RoomCC_stage01_2_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_move_array] = ArrayLiteral({Real(0), Real(-128), Real(0), Real(0)});
+    e[move_array] = ArrayLiteral({Real(0), Real(-128), Real(0), Real(0)});
 }
 
 // A platform travelling to (-96, 0) and back.
@@ -48,7 +49,7 @@ void vsl_RoomCC_stage01_3_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_move_array] = ArrayLiteral({Real(-96), Real(0), Real(0), Real(0)});
+    e[move_array] = ArrayLiteral({Real(-96), Real(0), Real(0), Real(0)});
 }
 
 // A platform travelling to (0, 96) and back.
@@ -57,7 +58,7 @@ void vsl_RoomCC_stage01_4_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_move_array] = ArrayLiteral({Real(0), Real(96), Real(0), Real(0)});
+    e[move_array] = ArrayLiteral({Real(0), Real(96), Real(0), Real(0)});
 }
 
 // A platform travelling to (0, -96) and back.
@@ -66,7 +67,7 @@ void vsl_RoomCC_stage01_5_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_move_array] = ArrayLiteral({Real(0), Real(-96), Real(0), Real(0)});
+    e[move_array] = ArrayLiteral({Real(0), Real(-96), Real(0), Real(0)});
 }
 
 // A platform travelling to (96, 0) and back.
@@ -75,7 +76,7 @@ void vsl_RoomCC_stage01_6_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_move_array] = ArrayLiteral({Real(96), Real(0), Real(0), Real(0)});
+    e[move_array] = ArrayLiteral({Real(96), Real(0), Real(0), Real(0)});
 }
 
 // A platform travelling to (-96, 0) and back.
@@ -84,7 +85,7 @@ void vsl_RoomCC_stage01_7_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_move_array] = ArrayLiteral({Real(-96), Real(0), Real(0), Real(0)});
+    e[move_array] = ArrayLiteral({Real(-96), Real(0), Real(0), Real(0)});
 }
 
 // A platform travelling to (256, 0) and back.
@@ -93,7 +94,7 @@ void vsl_RoomCC_stage01_8_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_move_array] = ArrayLiteral({Real(256), Real(0), Real(0), Real(0)});
+    e[move_array] = ArrayLiteral({Real(256), Real(0), Real(0), Real(0)});
 }
 
 // An enemy showing face 1, normal resistances.
@@ -102,9 +103,9 @@ void vsl_RoomCC_stage01_9_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
+    e[attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
     frame.Line(2);
-    e[rc_face_number] = 1;
+    e[face_number] = 1;
 }
 
 // An enemy showing face 1, mirrored, normal resistances.
@@ -113,11 +114,11 @@ void vsl_RoomCC_stage01_10_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
+    e[attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
     frame.Line(2);
-    e[rc_face_number] = 1;
+    e[face_number] = 1;
     frame.Line(3);
-    e[rc_face_dir] = -1;
+    e[face_dir] = -1;
 }
 
 // An enemy strip stretched to 16 columns.
@@ -126,9 +127,9 @@ void vsl_RoomCC_stage01_11_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 16;
+    e[xscale] = 16;
     frame.Line(2);
-    e[rc_fit_mode] = 0;
+    e[fit_mode] = 0;
 }
 
 // An enemy strip stretched to 16 columns.
@@ -137,9 +138,9 @@ void vsl_RoomCC_stage01_12_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 16;
+    e[xscale] = 16;
     frame.Line(2);
-    e[rc_fit_mode] = 0;
+    e[fit_mode] = 0;
 }
 
 // An enemy strip stretched to 16 columns.
@@ -148,9 +149,9 @@ void vsl_RoomCC_stage01_13_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 16;
+    e[xscale] = 16;
     frame.Line(2);
-    e[rc_fit_mode] = 0;
+    e[fit_mode] = 0;
 }
 
 // An enemy strip stretched to 16 columns.
@@ -159,9 +160,9 @@ void vsl_RoomCC_stage01_14_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 16;
+    e[xscale] = 16;
     frame.Line(2);
-    e[rc_fit_mode] = 0;
+    e[fit_mode] = 0;
 }
 
 // An enemy strip stretched to 16 columns.
@@ -170,9 +171,9 @@ void vsl_RoomCC_stage01_15_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 16;
+    e[xscale] = 16;
     frame.Line(2);
-    e[rc_fit_mode] = 0;
+    e[fit_mode] = 0;
 }
 
 // An enemy strip stretched to 36 columns.
@@ -181,9 +182,9 @@ void vsl_RoomCC_stage01_16_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 36;
+    e[xscale] = 36;
     frame.Line(2);
-    e[rc_fit_mode] = 0;
+    e[fit_mode] = 0;
 }
 
 // An enemy strip of 3 columns laid along the ground once.
@@ -192,9 +193,9 @@ void vsl_RoomCC_stage01_17_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 3;
+    e[xscale] = 3;
     frame.Line(2);
-    e[rc_fit_mode] = 1;
+    e[fit_mode] = 1;
 }
 
 // An enemy strip of 4 columns laid along the ground once.
@@ -203,9 +204,9 @@ void vsl_RoomCC_stage01_18_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 4;
+    e[xscale] = 4;
     frame.Line(2);
-    e[rc_fit_mode] = 1;
+    e[fit_mode] = 1;
 }
 
 // An enemy strip of 4 columns laid along the ground once.
@@ -214,9 +215,9 @@ void vsl_RoomCC_stage01_19_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 4;
+    e[xscale] = 4;
     frame.Line(2);
-    e[rc_fit_mode] = 1;
+    e[fit_mode] = 1;
 }
 
 // An enemy strip of 5 columns laid along the ground once.
@@ -225,9 +226,9 @@ void vsl_RoomCC_stage01_20_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 5;
+    e[xscale] = 5;
     frame.Line(2);
-    e[rc_fit_mode] = 1;
+    e[fit_mode] = 1;
 }
 
 // An enemy strip of 5 columns laid along the ground once.
@@ -236,9 +237,9 @@ void vsl_RoomCC_stage01_21_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 5;
+    e[xscale] = 5;
     frame.Line(2);
-    e[rc_fit_mode] = 1;
+    e[fit_mode] = 1;
 }
 
 // An enemy strip of 4 columns laid along the ground once.
@@ -247,9 +248,9 @@ void vsl_RoomCC_stage01_22_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 4;
+    e[xscale] = 4;
     frame.Line(2);
-    e[rc_fit_mode] = 1;
+    e[fit_mode] = 1;
 }
 
 // An enemy strip of 6 columns laid along the ground once.
@@ -258,9 +259,9 @@ void vsl_RoomCC_stage01_23_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 6;
+    e[xscale] = 6;
     frame.Line(2);
-    e[rc_fit_mode] = 1;
+    e[fit_mode] = 1;
 }
 
 // An enemy strip of 4 columns laid along the ground once.
@@ -269,9 +270,9 @@ void vsl_RoomCC_stage01_24_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 4;
+    e[xscale] = 4;
     frame.Line(2);
-    e[rc_fit_mode] = 1;
+    e[fit_mode] = 1;
 }
 
 // An enemy strip of 5 columns laid along the ground once.
@@ -280,9 +281,9 @@ void vsl_RoomCC_stage01_25_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 5;
+    e[xscale] = 5;
     frame.Line(2);
-    e[rc_fit_mode] = 1;
+    e[fit_mode] = 1;
 }
 
 // An enemy strip of 4 columns laid along the ground once.
@@ -291,9 +292,9 @@ void vsl_RoomCC_stage01_26_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 4;
+    e[xscale] = 4;
     frame.Line(2);
-    e[rc_fit_mode] = 1;
+    e[fit_mode] = 1;
 }
 
 // An enemy strip of 4 columns laid along the ground once.
@@ -302,9 +303,9 @@ void vsl_RoomCC_stage01_27_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 4;
+    e[xscale] = 4;
     frame.Line(2);
-    e[rc_fit_mode] = 1;
+    e[fit_mode] = 1;
 }
 
 // An enemy strip of 6 columns laid along the ground once.
@@ -313,9 +314,9 @@ void vsl_RoomCC_stage01_28_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 6;
+    e[xscale] = 6;
     frame.Line(2);
-    e[rc_fit_mode] = 1;
+    e[fit_mode] = 1;
 }
 
 // An enemy strip of 2 columns laid along the ground once.
@@ -324,9 +325,9 @@ void vsl_RoomCC_stage01_29_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 2;
+    e[xscale] = 2;
     frame.Line(2);
-    e[rc_fit_mode] = 1;
+    e[fit_mode] = 1;
 }
 
 // An enemy strip of 3 columns laid along the ground once.
@@ -335,9 +336,9 @@ void vsl_RoomCC_stage01_30_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 3;
+    e[xscale] = 3;
     frame.Line(2);
-    e[rc_fit_mode] = 1;
+    e[fit_mode] = 1;
 }
 
 // An enemy strip of 2 columns laid along the ground once.
@@ -346,9 +347,9 @@ void vsl_RoomCC_stage01_31_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 2;
+    e[xscale] = 2;
     frame.Line(2);
-    e[rc_fit_mode] = 1;
+    e[fit_mode] = 1;
 }
 
 // An enemy strip of 3 columns laid along the ground once.
@@ -357,9 +358,9 @@ void vsl_RoomCC_stage01_32_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 3;
+    e[xscale] = 3;
     frame.Line(2);
-    e[rc_fit_mode] = 1;
+    e[fit_mode] = 1;
 }
 
 // A gear shutter: a rope of 2 stretches to anchor 100328.
@@ -368,9 +369,9 @@ void vsl_RoomCC_stage01_33_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-112), Real(-12), Real(0)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-112), Real(-12), Real(0)});
     frame.Line(2);
-    e[rc_end_ob] = 100328;
+    e[end_ob] = 100328;
 }
 
 // A gear shutter: a rope of 2 stretches to anchor 100331.
@@ -379,9 +380,9 @@ void vsl_RoomCC_stage01_34_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-112), Real(12), Real(0)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-112), Real(12), Real(0)});
     frame.Line(2);
-    e[rc_end_ob] = 100331;
+    e[end_ob] = 100331;
 }
 
 // A gear shutter: a rope of 2 stretches to anchor 100333.
@@ -390,9 +391,9 @@ void vsl_RoomCC_stage01_35_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-112), Real(12), Real(0)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-112), Real(12), Real(0)});
     frame.Line(2);
-    e[rc_end_ob] = 100333;
+    e[end_ob] = 100333;
 }
 
 // A gear shutter: a rope of 2 stretches to anchor 100336.
@@ -401,9 +402,9 @@ void vsl_RoomCC_stage01_36_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-112), Real(-12), Real(0)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-112), Real(-12), Real(0)});
     frame.Line(2);
-    e[rc_end_ob] = 100336;
+    e[end_ob] = 100336;
 }
 
 // A rock door or switch of pair 1.
@@ -412,7 +413,7 @@ void vsl_RoomCC_stage01_37_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 1;
+    e[serial_number] = 1;
 }
 
 // A rock door or switch of pair 1.
@@ -421,7 +422,7 @@ void vsl_RoomCC_stage01_38_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 1;
+    e[serial_number] = 1;
 }
 
 // A pick-up: item 11.
@@ -430,7 +431,7 @@ void vsl_RoomCC_stage01_39_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 11;
+    e[item_number] = 11;
 }
 
 // An enemy that takes y 3200 as its ceiling.
@@ -439,7 +440,7 @@ void vsl_RoomCC_stage01_40_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_set_virtual_top] = 3200;
+    e[set_virtual_top] = 3200;
 }
 
 // A rock door or switch of pair 1.
@@ -448,7 +449,7 @@ void vsl_RoomCC_stage01_41_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 1;
+    e[serial_number] = 1;
 }
 
 // A rock door or switch of pair 1.
@@ -457,7 +458,7 @@ void vsl_RoomCC_stage01_42_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 1;
+    e[serial_number] = 1;
 }
 
 // A rock door or switch of pair 1.
@@ -466,7 +467,7 @@ void vsl_RoomCC_stage01_43_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 1;
+    e[serial_number] = 1;
 }
 
 // A rock door or switch of pair 1.
@@ -475,7 +476,7 @@ void vsl_RoomCC_stage01_44_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 1;
+    e[serial_number] = 1;
 }
 
 // A pick-up: item 21.
@@ -484,7 +485,7 @@ void vsl_RoomCC_stage01_45_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 21;
+    e[item_number] = 21;
 }
 
 // A pick-up: item 41.
@@ -493,7 +494,7 @@ void vsl_RoomCC_stage01_46_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 41;
+    e[item_number] = 41;
 }
 
 // A pick-up: item 12.
@@ -502,7 +503,7 @@ void vsl_RoomCC_stage01_47_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 12;
+    e[item_number] = 12;
 }
 
 // A pick-up: item 9.
@@ -511,7 +512,7 @@ void vsl_RoomCC_stage01_48_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 9;
+    e[item_number] = 9;
 }
 
 // A pick-up: item 17.
@@ -520,7 +521,7 @@ void vsl_RoomCC_stage01_49_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 17;
+    e[item_number] = 17;
 }
 
 // A beam enemy reaching to (0, 128), wind.
@@ -529,11 +530,11 @@ void vsl_RoomCC_stage01_50_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 0;
+    e[xpos] = 0;
     frame.Line(2);
-    e[rc_ypos] = 128;
+    e[ypos] = 128;
     frame.Line(3);
-    e[rc_attribute] = 0;
+    e[attribute] = 0;
 }
 
 // A beam enemy reaching to (0, 168), wind.
@@ -542,11 +543,11 @@ void vsl_RoomCC_stage01_51_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 0;
+    e[xpos] = 0;
     frame.Line(2);
-    e[rc_ypos] = 168;
+    e[ypos] = 168;
     frame.Line(3);
-    e[rc_attribute] = 0;
+    e[attribute] = 0;
 }
 
 // A beam enemy reaching to (0, 168), fire.
@@ -555,11 +556,11 @@ void vsl_RoomCC_stage01_52_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 0;
+    e[xpos] = 0;
     frame.Line(2);
-    e[rc_ypos] = 168;
+    e[ypos] = 168;
     frame.Line(3);
-    e[rc_attribute] = 1;
+    e[attribute] = 1;
 }
 
 // A beam enemy reaching to (0, 96), fire.
@@ -568,11 +569,11 @@ void vsl_RoomCC_stage01_53_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 0;
+    e[xpos] = 0;
     frame.Line(2);
-    e[rc_ypos] = 96;
+    e[ypos] = 96;
     frame.Line(3);
-    e[rc_attribute] = 1;
+    e[attribute] = 1;
 }
 
 // A beam enemy reaching to (0, 96), wind.
@@ -581,11 +582,11 @@ void vsl_RoomCC_stage01_54_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 0;
+    e[xpos] = 0;
     frame.Line(2);
-    e[rc_ypos] = 96;
+    e[ypos] = 96;
     frame.Line(3);
-    e[rc_attribute] = 0;
+    e[attribute] = 0;
 }
 
 // A beam enemy reaching to (96, 80), fire.
@@ -594,11 +595,11 @@ void vsl_RoomCC_stage01_55_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 96;
+    e[xpos] = 96;
     frame.Line(2);
-    e[rc_ypos] = 80;
+    e[ypos] = 80;
     frame.Line(3);
-    e[rc_attribute] = 1;
+    e[attribute] = 1;
 }
 
 // A beam enemy reaching to (0, 200), wind.
@@ -607,11 +608,11 @@ void vsl_RoomCC_stage01_56_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 0;
+    e[xpos] = 0;
     frame.Line(2);
-    e[rc_ypos] = 200;
+    e[ypos] = 200;
     frame.Line(3);
-    e[rc_attribute] = 0;
+    e[attribute] = 0;
 }
 
 // A pick-up: item 6.
@@ -620,7 +621,7 @@ void vsl_RoomCC_stage01_57_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 6;
+    e[item_number] = 6;
 }
 
 // A rock door or switch of pair 3.
@@ -629,7 +630,7 @@ void vsl_RoomCC_stage01_58_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 3;
+    e[serial_number] = 3;
 }
 
 // A pick-up: item 60.
@@ -638,7 +639,7 @@ void vsl_RoomCC_stage01_59_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 60;
+    e[item_number] = 60;
 }
 
 // A beam enemy reaching to (0, 160), fire.
@@ -647,11 +648,11 @@ void vsl_RoomCC_stage01_60_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 0;
+    e[xpos] = 0;
     frame.Line(2);
-    e[rc_ypos] = 160;
+    e[ypos] = 160;
     frame.Line(3);
-    e[rc_attribute] = 1;
+    e[attribute] = 1;
 }
 
 // A pick-up: item 22.
@@ -660,5 +661,5 @@ void vsl_RoomCC_stage01_61_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 22;
+    e[item_number] = 22;
 }

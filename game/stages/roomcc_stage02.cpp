@@ -8,6 +8,7 @@
 using namespace vsl;
 
 namespace game::stages::roomcc_stage02 {
+using namespace game::scripts;
 using namespace game::roomcc;
 using game::ArrayLiteral;
 using game::scripts::bv_image_index;
@@ -93,11 +94,11 @@ void vsl_RoomCC_stage02_8_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-272), Real(-80), Real(0), Real(0), Real(40)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-272), Real(-80), Real(0), Real(0), Real(40)});
     frame.Line(2);
-    e[rc_end_ob] = 100509;
+    e[end_ob] = 100509;
     frame.Line(3);
-    e[rc_y_dis] = 256;
+    e[y_dis] = 256;
 }
 
 // A rope elevator rising 320 px on anchor 100511.
@@ -106,11 +107,11 @@ void vsl_RoomCC_stage02_9_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-336), Real(144), Real(0), Real(0), Real(152)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-336), Real(144), Real(0), Real(0), Real(152)});
     frame.Line(2);
-    e[rc_end_ob] = 100511;
+    e[end_ob] = 100511;
     frame.Line(3);
-    e[rc_y_dis] = 320;
+    e[y_dis] = 320;
 }
 
 // A rope elevator rising 416 px on anchor 100513.
@@ -119,11 +120,11 @@ void vsl_RoomCC_stage02_10_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-432), Real(-80), Real(0), Real(0), Real(40)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-432), Real(-80), Real(0), Real(0), Real(40)});
     frame.Line(2);
-    e[rc_end_ob] = 100513;
+    e[end_ob] = 100513;
     frame.Line(3);
-    e[rc_y_dis] = 416;
+    e[y_dis] = 416;
 }
 
 // A background tree, frame 0 of the parallax set.
@@ -204,7 +205,7 @@ void vsl_RoomCC_stage02_19_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 2;
+    e[serial_number] = 2;
 }
 
 // A rock door or switch of pair 2.
@@ -213,7 +214,7 @@ void vsl_RoomCC_stage02_20_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 2;
+    e[serial_number] = 2;
 }
 
 // A rock door or switch of pair 2.
@@ -222,7 +223,7 @@ void vsl_RoomCC_stage02_21_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 2;
+    e[serial_number] = 2;
 }
 
 // An instance drawn mirrored.
@@ -240,11 +241,11 @@ void vsl_RoomCC_stage02_23_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
+    e[attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
     frame.Line(2);
-    e[rc_face_number] = 1;
+    e[face_number] = 1;
     frame.Line(3);
-    e[rc_face_dir] = -1;
+    e[face_dir] = -1;
 }
 
 // An enemy showing face 1, mirrored, normal resistances.
@@ -253,11 +254,11 @@ void vsl_RoomCC_stage02_24_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
+    e[attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
     frame.Line(2);
-    e[rc_face_number] = 1;
+    e[face_number] = 1;
     frame.Line(3);
-    e[rc_face_dir] = -1;
+    e[face_dir] = -1;
 }
 
 // A beam enemy reaching to (96, 128), fire.
@@ -266,11 +267,11 @@ void vsl_RoomCC_stage02_25_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 96;
+    e[xpos] = 96;
     frame.Line(2);
-    e[rc_ypos] = 128;
+    e[ypos] = 128;
     frame.Line(3);
-    e[rc_attribute] = 1;
+    e[attribute] = 1;
 }
 
 // A beam enemy reaching to (-96, 128), wind.
@@ -279,11 +280,11 @@ void vsl_RoomCC_stage02_26_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = -96;
+    e[xpos] = -96;
     frame.Line(2);
-    e[rc_ypos] = 128;
+    e[ypos] = 128;
     frame.Line(3);
-    e[rc_attribute] = 0;
+    e[attribute] = 0;
 }
 
 // An enemy strip stretched to 6 columns.
@@ -292,9 +293,9 @@ void vsl_RoomCC_stage02_27_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 6;
+    e[xscale] = 6;
     frame.Line(2);
-    e[rc_fit_mode] = 0;
+    e[fit_mode] = 0;
 }
 
 // An enemy strip stretched to 3 columns.
@@ -303,9 +304,9 @@ void vsl_RoomCC_stage02_28_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 3;
+    e[xscale] = 3;
     frame.Line(2);
-    e[rc_fit_mode] = 0;
+    e[fit_mode] = 0;
 }
 
 // An enemy strip stretched to 4 columns.
@@ -314,9 +315,9 @@ void vsl_RoomCC_stage02_29_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 4;
+    e[xscale] = 4;
     frame.Line(2);
-    e[rc_fit_mode] = 0;
+    e[fit_mode] = 0;
 }
 
 // A pick-up: item 92.
@@ -325,7 +326,7 @@ void vsl_RoomCC_stage02_30_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 92;
+    e[item_number] = 92;
 }
 
 // A pick-up: item 91.
@@ -334,7 +335,7 @@ void vsl_RoomCC_stage02_31_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 91;
+    e[item_number] = 91;
 }
 
 // A pick-up: item 94.
@@ -343,7 +344,7 @@ void vsl_RoomCC_stage02_32_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 94;
+    e[item_number] = 94;
 }
 
 // A pick-up: item 95.
@@ -352,7 +353,7 @@ void vsl_RoomCC_stage02_33_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 95;
+    e[item_number] = 95;
 }
 
 // A pick-up: item 93.
@@ -361,7 +362,7 @@ void vsl_RoomCC_stage02_34_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 93;
+    e[item_number] = 93;
 }
 
 // A beam enemy reaching to (16, 96), wind.
@@ -370,11 +371,11 @@ void vsl_RoomCC_stage02_35_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 16;
+    e[xpos] = 16;
     frame.Line(2);
-    e[rc_ypos] = 96;
+    e[ypos] = 96;
     frame.Line(3);
-    e[rc_attribute] = 0;
+    e[attribute] = 0;
 }
 
 // A beam enemy reaching to (128, 0), fire.
@@ -383,11 +384,11 @@ void vsl_RoomCC_stage02_36_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 128;
+    e[xpos] = 128;
     frame.Line(2);
-    e[rc_ypos] = 0;
+    e[ypos] = 0;
     frame.Line(3);
-    e[rc_attribute] = 1;
+    e[attribute] = 1;
 }
 
 // A beam enemy reaching to (96, 0), wind.
@@ -396,11 +397,11 @@ void vsl_RoomCC_stage02_37_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 96;
+    e[xpos] = 96;
     frame.Line(2);
-    e[rc_ypos] = 0;
+    e[ypos] = 0;
     frame.Line(3);
-    e[rc_attribute] = 0;
+    e[attribute] = 0;
 }
 
 // A beam enemy reaching to (-56, 96), wind.
@@ -409,11 +410,11 @@ void vsl_RoomCC_stage02_38_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = -56;
+    e[xpos] = -56;
     frame.Line(2);
-    e[rc_ypos] = 96;
+    e[ypos] = 96;
     frame.Line(3);
-    e[rc_attribute] = 0;
+    e[attribute] = 0;
 }
 
 // A beam enemy reaching to (56, 96), fire.
@@ -422,11 +423,11 @@ void vsl_RoomCC_stage02_39_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 56;
+    e[xpos] = 56;
     frame.Line(2);
-    e[rc_ypos] = 96;
+    e[ypos] = 96;
     frame.Line(3);
-    e[rc_attribute] = 1;
+    e[attribute] = 1;
 }
 
 // A beam enemy reaching to (-112, 128), fire.
@@ -435,11 +436,11 @@ void vsl_RoomCC_stage02_40_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = -112;
+    e[xpos] = -112;
     frame.Line(2);
-    e[rc_ypos] = 128;
+    e[ypos] = 128;
     frame.Line(3);
-    e[rc_attribute] = 1;
+    e[attribute] = 1;
 }
 
 // A beam enemy reaching to (64, 160), wind.
@@ -448,11 +449,11 @@ void vsl_RoomCC_stage02_41_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 64;
+    e[xpos] = 64;
     frame.Line(2);
-    e[rc_ypos] = 160;
+    e[ypos] = 160;
     frame.Line(3);
-    e[rc_attribute] = 0;
+    e[attribute] = 0;
 }
 
 // A beam enemy reaching to (0, 128), wind, travelling to (32, 0) and back.
@@ -461,13 +462,13 @@ void vsl_RoomCC_stage02_42_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 0;
+    e[xpos] = 0;
     frame.Line(2);
-    e[rc_ypos] = 128;
+    e[ypos] = 128;
     frame.Line(3);
-    e[rc_attribute] = 0;
+    e[attribute] = 0;
     frame.Line(4);
-    e[rc_move_array] = ArrayLiteral({Real(32), Real(0), Real(0), Real(0)});
+    e[move_array] = ArrayLiteral({Real(32), Real(0), Real(0), Real(0)});
 }
 
 // A beam enemy reaching to (0, 128), fire, travelling to (-32, 0) and back.
@@ -476,13 +477,13 @@ void vsl_RoomCC_stage02_43_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 0;
+    e[xpos] = 0;
     frame.Line(2);
-    e[rc_ypos] = 128;
+    e[ypos] = 128;
     frame.Line(3);
-    e[rc_attribute] = 1;
+    e[attribute] = 1;
     frame.Line(4);
-    e[rc_move_array] = ArrayLiteral({Real(-32), Real(0), Real(0), Real(0)});
+    e[move_array] = ArrayLiteral({Real(-32), Real(0), Real(0), Real(0)});
 }
 
 // A beam enemy reaching to (0, 128), fire, travelling to (-32, 0) and back.
@@ -491,13 +492,13 @@ void vsl_RoomCC_stage02_44_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 0;
+    e[xpos] = 0;
     frame.Line(2);
-    e[rc_ypos] = 128;
+    e[ypos] = 128;
     frame.Line(3);
-    e[rc_attribute] = 1;
+    e[attribute] = 1;
     frame.Line(4);
-    e[rc_move_array] = ArrayLiteral({Real(-32), Real(0), Real(0), Real(0)});
+    e[move_array] = ArrayLiteral({Real(-32), Real(0), Real(0), Real(0)});
 }
 
 // A beam enemy reaching to (0, 128), wind, travelling to (32, 0) and back.
@@ -506,13 +507,13 @@ void vsl_RoomCC_stage02_45_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 0;
+    e[xpos] = 0;
     frame.Line(2);
-    e[rc_ypos] = 128;
+    e[ypos] = 128;
     frame.Line(3);
-    e[rc_attribute] = 0;
+    e[attribute] = 0;
     frame.Line(4);
-    e[rc_move_array] = ArrayLiteral({Real(32), Real(0), Real(0), Real(0)});
+    e[move_array] = ArrayLiteral({Real(32), Real(0), Real(0), Real(0)});
 }
 
 // A pick-up: item 20.
@@ -521,7 +522,7 @@ void vsl_RoomCC_stage02_46_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 20;
+    e[item_number] = 20;
 }
 
 // A pick-up: item 22.
@@ -530,7 +531,7 @@ void vsl_RoomCC_stage02_47_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 22;
+    e[item_number] = 22;
 }
 
 // A pick-up: item 42.
@@ -539,7 +540,7 @@ void vsl_RoomCC_stage02_48_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 42;
+    e[item_number] = 42;
 }
 
 // A pick-up: item 71.
@@ -548,7 +549,7 @@ void vsl_RoomCC_stage02_49_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 71;
+    e[item_number] = 71;
 }
 
 // A rock door or switch of pair 2.
@@ -557,7 +558,7 @@ void vsl_RoomCC_stage02_50_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 2;
+    e[serial_number] = 2;
 }
 
 // A beam enemy reaching to (24, 104), fire.
@@ -566,11 +567,11 @@ void vsl_RoomCC_stage02_51_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 24;
+    e[xpos] = 24;
     frame.Line(2);
-    e[rc_ypos] = 104;
+    e[ypos] = 104;
     frame.Line(3);
-    e[rc_attribute] = 1;
+    e[attribute] = 1;
 }
 
 // A beam enemy reaching to (-24, 104), wind.
@@ -579,9 +580,9 @@ void vsl_RoomCC_stage02_52_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = -24;
+    e[xpos] = -24;
     frame.Line(2);
-    e[rc_ypos] = 104;
+    e[ypos] = 104;
     frame.Line(3);
-    e[rc_attribute] = 0;
+    e[attribute] = 0;
 }

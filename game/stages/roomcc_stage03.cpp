@@ -8,6 +8,7 @@
 using namespace vsl;
 
 namespace game::stages::roomcc_stage03 {
+using namespace game::scripts;
 using namespace game::roomcc;
 using game::ArrayLiteral;
 using game::scripts::bv_image_index;
@@ -21,9 +22,9 @@ void vsl_RoomCC_stage03_0_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 2;
+    e[xscale] = 2;
     frame.Line(2);
-    e[rc_yscale] = 1.75;
+    e[yscale] = 1.75;
 }
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
@@ -32,9 +33,9 @@ void vsl_RoomCC_stage03_1_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 2;
+    e[xscale] = 2;
     frame.Line(2);
-    e[rc_yscale] = 1.75;
+    e[yscale] = 1.75;
 }
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
@@ -43,9 +44,9 @@ void vsl_RoomCC_stage03_2_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 2;
+    e[xscale] = 2;
     frame.Line(2);
-    e[rc_yscale] = 1.75;
+    e[yscale] = 1.75;
 }
 
 // A water body 3.5 wide and 1 deep (in units of its sprite).
@@ -54,9 +55,9 @@ void vsl_RoomCC_stage03_3_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 3.5;
+    e[xscale] = 3.5;
     frame.Line(2);
-    e[rc_yscale] = 1;
+    e[yscale] = 1;
 }
 
 // An enemy showing face 3, mirrored, frame 2, normal resistances.
@@ -65,11 +66,11 @@ void vsl_RoomCC_stage03_4_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
+    e[attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
     frame.Line(2);
-    e[rc_face_number] = 3;
+    e[face_number] = 3;
     frame.Line(3);
-    e[rc_face_dir] = -1;
+    e[face_dir] = -1;
     frame.Line(4);
     e[bv_image_index] = 2;
 }
@@ -80,11 +81,11 @@ void vsl_RoomCC_stage03_5_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
+    e[attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
     frame.Line(2);
-    e[rc_face_number] = 2;
+    e[face_number] = 2;
     frame.Line(3);
-    e[rc_face_dir] = -1;
+    e[face_dir] = -1;
     frame.Line(4);
     e[bv_image_index] = 1;
 }
@@ -95,11 +96,11 @@ void vsl_RoomCC_stage03_6_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
+    e[attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
     frame.Line(2);
-    e[rc_face_number] = 2;
+    e[face_number] = 2;
     frame.Line(3);
-    e[rc_face_dir] = 1;
+    e[face_dir] = 1;
     frame.Line(4);
     e[bv_image_index] = 1;
 }
@@ -110,11 +111,11 @@ void vsl_RoomCC_stage03_7_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
+    e[attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
     frame.Line(2);
-    e[rc_face_number] = 3;
+    e[face_number] = 3;
     frame.Line(3);
-    e[rc_face_dir] = 1;
+    e[face_dir] = 1;
     frame.Line(4);
     e[bv_image_index] = 2;
 }
@@ -125,7 +126,7 @@ void vsl_RoomCC_stage03_8_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 23;
+    e[item_number] = 23;
 }
 
 // A pick-up: item 43.
@@ -134,7 +135,7 @@ void vsl_RoomCC_stage03_9_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 43;
+    e[item_number] = 43;
 }
 
 // A pick-up: item 61.
@@ -143,7 +144,7 @@ void vsl_RoomCC_stage03_10_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 61;
+    e[item_number] = 61;
 }
 
 // A rock door or switch of pair 3.
@@ -152,7 +153,7 @@ void vsl_RoomCC_stage03_11_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 3;
+    e[serial_number] = 3;
 }
 
 // A rock door or switch of pair 3.
@@ -161,7 +162,7 @@ void vsl_RoomCC_stage03_12_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 3;
+    e[serial_number] = 3;
 }
 
 // A pick-up: item 24.
@@ -170,7 +171,7 @@ void vsl_RoomCC_stage03_13_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 24;
+    e[item_number] = 24;
 }
 
 // A pick-up: item 18.
@@ -179,7 +180,7 @@ void vsl_RoomCC_stage03_14_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 18;
+    e[item_number] = 18;
 }
 
 // A pick-up: item 23.
@@ -188,7 +189,7 @@ void vsl_RoomCC_stage03_15_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 23;
+    e[item_number] = 23;
 }
 
 // A rock door or switch of pair 3.
@@ -197,7 +198,7 @@ void vsl_RoomCC_stage03_16_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 3;
+    e[serial_number] = 3;
 }
 
 // A rock door or switch of pair 3.
@@ -206,7 +207,7 @@ void vsl_RoomCC_stage03_17_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 3;
+    e[serial_number] = 3;
 }
 
 // A pick-up: item 17.
@@ -215,7 +216,7 @@ void vsl_RoomCC_stage03_18_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_item_number] = 17;
+    e[item_number] = 17;
 }
 
 // A rock door or switch of pair 4.
@@ -224,7 +225,7 @@ void vsl_RoomCC_stage03_19_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_serial_number] = 4;
+    e[serial_number] = 4;
 }
 
 // A rotating-sword trap on anchor 100833, first blade at 180 degrees, turning backwards.
@@ -233,15 +234,15 @@ void vsl_RoomCC_stage03_20_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-48)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-48)});
     frame.Line(2);
-    e[rc_end_ob] = 100833;
+    e[end_ob] = 100833;
     frame.Line(3);
-    e[rc_rot_dis] = 360;
+    e[rot_dis] = 360;
     frame.Line(4);
-    e[rc_start_angle] = 180;
+    e[start_angle] = 180;
     frame.Line(5);
-    e[rc_rot_dir] = -1;
+    e[rot_dir] = -1;
 }
 
 // A rotating-sword trap on anchor 100835, first blade at 0 degrees, turning backwards.
@@ -250,15 +251,15 @@ void vsl_RoomCC_stage03_21_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(0)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(0)});
     frame.Line(2);
-    e[rc_end_ob] = 100835;
+    e[end_ob] = 100835;
     frame.Line(3);
-    e[rc_rot_dis] = 360;
+    e[rot_dis] = 360;
     frame.Line(4);
-    e[rc_start_angle] = 0;
+    e[start_angle] = 0;
     frame.Line(5);
-    e[rc_rot_dir] = -1;
+    e[rot_dir] = -1;
 }
 
 // A rotating-sword trap on anchor 100837, first blade at 180 degrees, turning backwards.
@@ -267,15 +268,15 @@ void vsl_RoomCC_stage03_22_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(0)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(0)});
     frame.Line(2);
-    e[rc_end_ob] = 100837;
+    e[end_ob] = 100837;
     frame.Line(3);
-    e[rc_rot_dis] = 360;
+    e[rot_dis] = 360;
     frame.Line(4);
-    e[rc_start_angle] = 180;
+    e[start_angle] = 180;
     frame.Line(5);
-    e[rc_rot_dir] = -1;
+    e[rot_dir] = -1;
 }
 
 // A rope-hung enemy on anchor 100861, lowered up to 112 px.
@@ -284,11 +285,11 @@ void vsl_RoomCC_stage03_23_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-16)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-16)});
     frame.Line(2);
-    e[rc_end_ob] = 100861;
+    e[end_ob] = 100861;
     frame.Line(3);
-    e[rc_rot_dis] = 112;
+    e[rot_dis] = 112;
 }
 
 // A water body 0.5 wide and 1.75 deep (in units of its sprite).
@@ -297,9 +298,9 @@ void vsl_RoomCC_stage03_24_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 0.5;
+    e[xscale] = 0.5;
     frame.Line(2);
-    e[rc_yscale] = 1.75;
+    e[yscale] = 1.75;
 }
 
 // A water body 0.5 wide and 1.75 deep (in units of its sprite).
@@ -308,9 +309,9 @@ void vsl_RoomCC_stage03_25_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 0.5;
+    e[xscale] = 0.5;
     frame.Line(2);
-    e[rc_yscale] = 1.75;
+    e[yscale] = 1.75;
 }
 
 // A water body 2 wide and 2 deep (in units of its sprite).
@@ -319,9 +320,9 @@ void vsl_RoomCC_stage03_26_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 2;
+    e[xscale] = 2;
     frame.Line(2);
-    e[rc_yscale] = 2;
+    e[yscale] = 2;
 }
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
@@ -330,9 +331,9 @@ void vsl_RoomCC_stage03_27_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 2;
+    e[xscale] = 2;
     frame.Line(2);
-    e[rc_yscale] = 1.75;
+    e[yscale] = 1.75;
 }
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
@@ -341,9 +342,9 @@ void vsl_RoomCC_stage03_28_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 2;
+    e[xscale] = 2;
     frame.Line(2);
-    e[rc_yscale] = 1.75;
+    e[yscale] = 1.75;
 }
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
@@ -352,9 +353,9 @@ void vsl_RoomCC_stage03_29_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 2;
+    e[xscale] = 2;
     frame.Line(2);
-    e[rc_yscale] = 1.75;
+    e[yscale] = 1.75;
 }
 
 // A water body 0.5 wide and 1.75 deep (in units of its sprite).
@@ -363,9 +364,9 @@ void vsl_RoomCC_stage03_30_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 0.5;
+    e[xscale] = 0.5;
     frame.Line(2);
-    e[rc_yscale] = 1.75;
+    e[yscale] = 1.75;
 }
 
 // A water body 2 wide and 2 deep (in units of its sprite).
@@ -374,9 +375,9 @@ void vsl_RoomCC_stage03_31_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 2;
+    e[xscale] = 2;
     frame.Line(2);
-    e[rc_yscale] = 2;
+    e[yscale] = 2;
 }
 
 // A water body 0.5 wide and 1.75 deep (in units of its sprite).
@@ -385,9 +386,9 @@ void vsl_RoomCC_stage03_32_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 0.5;
+    e[xscale] = 0.5;
     frame.Line(2);
-    e[rc_yscale] = 1.75;
+    e[yscale] = 1.75;
 }
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
@@ -396,9 +397,9 @@ void vsl_RoomCC_stage03_33_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 2;
+    e[xscale] = 2;
     frame.Line(2);
-    e[rc_yscale] = 1.75;
+    e[yscale] = 1.75;
 }
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
@@ -407,9 +408,9 @@ void vsl_RoomCC_stage03_34_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xscale] = 2;
+    e[xscale] = 2;
     frame.Line(2);
-    e[rc_yscale] = 1.75;
+    e[yscale] = 1.75;
 }
 
 // A rope-hung enemy on anchor 100875, lowered up to 112 px.
@@ -418,11 +419,11 @@ void vsl_RoomCC_stage03_35_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-16)});
+    e[rope_array] = ArrayLiteral({Real(0), Real(-16)});
     frame.Line(2);
-    e[rc_end_ob] = 100875;
+    e[end_ob] = 100875;
     frame.Line(3);
-    e[rc_rot_dis] = 112;
+    e[rot_dis] = 112;
 }
 
 // A beam enemy reaching to (0, 144), fire.
@@ -431,11 +432,11 @@ void vsl_RoomCC_stage03_36_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 0;
+    e[xpos] = 0;
     frame.Line(2);
-    e[rc_ypos] = 144;
+    e[ypos] = 144;
     frame.Line(3);
-    e[rc_attribute] = 1;
+    e[attribute] = 1;
 }
 
 // A beam enemy reaching to (0, 144), wind.
@@ -444,11 +445,11 @@ void vsl_RoomCC_stage03_37_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_xpos] = 0;
+    e[xpos] = 0;
     frame.Line(2);
-    e[rc_ypos] = 144;
+    e[ypos] = 144;
     frame.Line(3);
-    e[rc_attribute] = 0;
+    e[attribute] = 0;
 }
 
 // An enemy that settles on the surface in direction -10.
@@ -457,9 +458,9 @@ void vsl_RoomCC_stage03_38_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_installation_mode] = 1;
+    e[installation_mode] = 1;
     frame.Line(2);
-    e[rc_set_dir] = -10;
+    e[set_dir] = -10;
 }
 
 // An enemy that settles on the surface in direction 185.
@@ -468,9 +469,9 @@ void vsl_RoomCC_stage03_39_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_installation_mode] = 1;
+    e[installation_mode] = 1;
     frame.Line(2);
-    e[rc_set_dir] = 185;
+    e[set_dir] = 185;
 }
 
 // An enemy that settles on the surface in direction 15.
@@ -479,9 +480,9 @@ void vsl_RoomCC_stage03_40_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_installation_mode] = 1;
+    e[installation_mode] = 1;
     frame.Line(2);
-    e[rc_set_dir] = 15;
+    e[set_dir] = 15;
 }
 
 // An enemy that settles on the surface in direction 170.
@@ -490,7 +491,7 @@ void vsl_RoomCC_stage03_41_Create(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
-    e[rc_installation_mode] = 1;
+    e[installation_mode] = 1;
     frame.Line(2);
-    e[rc_set_dir] = 170;
+    e[set_dir] = 170;
 }

@@ -19,6 +19,7 @@
 using namespace vsl;
 
 namespace game::stages::spawn_code_lists {
+using namespace game::scripts;
 
 using game::scripts::Eq;
 using game::scripts::Exists;
@@ -26,15 +27,13 @@ using game::scripts::fn_string;
 using game::scripts::Num;
 using game::scripts::NumSelf;
 
-game::Var sc_room_string("room_string"), sc_array_enemy("array_enemy"), sc_array_count("array_count"),
-    sc_total_array("total_array"), sc_task_select("task_select"), sc_stage_start_x("stage_start_x"),
-    sc_stage_start_y("stage_start_y"), sc_maps("maps"), sc_font7("font7");
-game::BuiltinVar sc_room("room"), sc_instance_count("instance_count"), sc_instance_id("instance_id");
-game::Builtin sc_event_inherited("event_inherited"), sc_string_char_at("string_char_at"),
-    sc_file_exists("file_exists"), sc_file_delete("file_delete"),
-    sc_file_text_open_append("file_text_open_append"), sc_file_text_write_string("file_text_write_string"),
-    sc_file_text_writeln("file_text_writeln"), sc_file_text_close("file_text_close"),
-    sc_draw_set_font("draw_set_font"), sc_draw_text("draw_text");
+game::Var room_string("room_string"), array_enemy("array_enemy"), array_count("array_count"),
+    total_array("total_array"), task_select("task_select"), maps("maps"), font7("font7");
+game::BuiltinVar bv_room("room"), bv_instance_count("instance_count"), bv_instance_id("instance_id");
+game::Builtin fn_event_inherited("event_inherited"), fn_file_exists("file_exists"),
+    fn_file_delete("file_delete"), fn_file_text_open_append("file_text_open_append"),
+    fn_file_text_write_string("file_text_write_string"), fn_file_text_writeln("file_text_writeln"),
+    fn_file_text_close("file_text_close"), fn_draw_set_font("draw_set_font"), fn_draw_text("draw_text");
 
 constexpr int32_t kRow = ARRAY_INDEX_ROW_STRIDE;
 constexpr const char* kFileName = "enemy_code.txt";
@@ -70,20 +69,20 @@ bool Listed(Ev& e, Tool tool, const ScriptValue& name) {
 ScriptValue CellLetter(Ev& e, int32_t controller, const ScriptValue& x, const ScriptValue& y) {
     if (controller < 0 || !Exists(e.self, controller) || !Exists(e.self, obj_scroll)) return Text("");
     const ScriptValue column =
-        e.call(game::scripts::fn_round, (x + 320) / 640.0) - 1 + e.of(controller)[sc_stage_start_x].value();
+        e.call(game::scripts::fn_round, (x + 320) / 640.0) - 1 + e.of(controller)[stage_start_x].value();
     const ScriptValue row =
-        e.call(game::scripts::fn_round, (y + 180) / 360.0) - 1 + e.of(controller)[sc_stage_start_y].value();
-    const double rows = Num(e.call(game::scripts::fn_array_length_1d, e.of(obj_scroll)[sc_maps]));
+        e.call(game::scripts::fn_round, (y + 180) / 360.0) - 1 + e.of(controller)[stage_start_y].value();
+    const double rows = Num(e.call(game::scripts::fn_array_length_1d, e.of(obj_scroll)[maps]));
     if (Num(row) < 0 || Num(row) >= rows) return Text("");
-    const ScriptValue line = e.of(obj_scroll)[sc_maps][static_cast<int32_t>(Num(row))];
-    return e.call(sc_string_char_at, line, column + 1);
+    const ScriptValue line = e.of(obj_scroll)[maps][static_cast<int32_t>(Num(row))];
+    return e.call(fn_string_char_at, line, column + 1);
 }
 
 // Appends a line to row r of the collected lines.
 void Collect(Ev& e, int32_t r, const ScriptValue& line) {
-    const ScriptValue n = e[sc_array_count][r].value() + 1;
-    e[sc_array_count][r] = n;
-    e[sc_array_enemy][r * kRow + static_cast<int32_t>(Num(n))] = line;
+    const ScriptValue n = e[array_count][r].value() + 1;
+    e[array_count][r] = n;
+    e[array_enemy][r * kRow + static_cast<int32_t>(Num(n))] = line;
 }
 
 // The two offset lines of a jewel marker: 48 pixels from it towards the
@@ -99,12 +98,12 @@ void CollectJewelOffsets(Ev& e, int32_t r, const ScriptValue& x, const ScriptVal
 }
 
 void SortInstances(Ev& e, Tool tool, int32_t rows) {
-    e[sc_task_select] = e[sc_room].value() - 5;
+    e[task_select] = e[bv_room].value() - 5;
     const int32_t controller = static_cast<int32_t>(Num(e.call(
-        game::scripts::fn_asset_get_index, Text("stage0") + Str(e.self, e[sc_task_select]) + Text("_task"))));
-    const int32_t count = static_cast<int32_t>(e[sc_instance_count]);
+        game::scripts::fn_asset_get_index, Text("stage0") + Str(e.self, e[task_select]) + Text("_task"))));
+    const int32_t count = static_cast<int32_t>(e[bv_instance_count]);
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t id = game::scripts::IdOf(e[sc_instance_id][i]);
+        const int32_t id = game::scripts::IdOf(e[bv_instance_id][i]);
         const ScriptValue name =
             e.call(game::scripts::fn_object_get_name, e.of(id)[game::scripts::bv_object_index]);
         if (!Listed(e, tool, name)) continue;
@@ -114,7 +113,7 @@ void SortInstances(Ev& e, Tool tool, int32_t rows) {
             Text(tool == Tool::Enemies ? "instance_create_depth(" : "var a=instance_create_depth(") +
             Str(e.self, x) + Text(",") + Str(e.self, y) + Text(",500,") + name + Text(")");
         for (int32_t r = 0; r < rows; ++r) {
-            if (!Equal(e[sc_array_enemy][r * kRow], letter)) continue;
+            if (!Equal(e[array_enemy][r * kRow], letter)) continue;
             Collect(e, r, first);
             if (tool == Tool::Jewels) CollectJewelOffsets(e, r, x, y);
         }
@@ -124,41 +123,40 @@ void SortInstances(Ev& e, Tool tool, int32_t rows) {
 void BuildLines(Ev& e, int32_t rows) {
     int32_t k = 0;
     for (int32_t r = 0; r < rows; ++r) {
-        const int32_t n = static_cast<int32_t>(e[sc_array_count][r]);
+        const int32_t n = static_cast<int32_t>(e[array_count][r]);
         if (n <= 0) continue;
-        e[sc_total_array][k++] =
-            Text("if map_string_temp==\"") + Str(e.self, e[sc_array_enemy][r * kRow]) + Text("\"{");
+        e[total_array][k++] =
+            Text("if map_string_temp==\"") + Str(e.self, e[array_enemy][r * kRow]) + Text("\"{");
         for (int32_t j = 1; j <= n; ++j)
-            e[sc_total_array][k++] = Str(e.self, e[sc_array_enemy][r * kRow + j]);
-        e[sc_total_array][k++] = "}";
+            e[total_array][k++] = Str(e.self, e[array_enemy][r * kRow + j]);
+        e[total_array][k++] = "}";
     }
 }
 
 void WriteFile(Ev& e) {
-    if (e.call(sc_file_exists, Text(kFileName))) e.call(sc_file_delete, Text(kFileName));
-    const ScriptValue file = e.call(sc_file_text_open_append, Text(kFileName));
-    const int32_t lines = game::ArrayLength(e[sc_total_array]);
+    if (e.call(fn_file_exists, Text(kFileName))) e.call(fn_file_delete, Text(kFileName));
+    const ScriptValue file = e.call(fn_file_text_open_append, Text(kFileName));
+    const int32_t lines = game::ArrayLength(e[total_array]);
     for (int32_t i = 0; i < lines; ++i) {
-        e.call(sc_file_text_write_string, file, e[sc_total_array][i]);
-        e.call(sc_file_text_writeln, file);
+        e.call(fn_file_text_write_string, file, e[total_array][i]);
+        e.call(fn_file_text_writeln, file);
     }
-    e.call(sc_file_text_close, file);
+    e.call(fn_file_text_close, file);
 }
 
 void Generate(Ev& e, Tool tool) {
     CFrame frame(tool == Tool::Enemies ? "vsl_Object_enemy_list_create_Create_0"
                                        : "vsl_Object_juel_effect_list_create_Create_0");
     frame.Line(1);
-    e[sc_room_string] = Text(Alphabet(tool));
-    e[sc_array_enemy] = game::ArrayLiteral({Real(0), Real(0)});
-    e[sc_array_count] = game::ArrayLiteral({Real(0)});
-    e[sc_total_array] = game::ArrayLiteral({Real(0)});
+    e[room_string] = Text(Alphabet(tool));
+    e[array_enemy] = game::ArrayLiteral({Real(0), Real(0)});
+    e[array_count] = game::ArrayLiteral({Real(0)});
+    e[total_array] = game::ArrayLiteral({Real(0)});
     frame.Line(2);
-    const int32_t rows =
-        static_cast<int32_t>(Num(e.call(game::scripts::fn_string_length, e[sc_room_string])));
+    const int32_t rows = static_cast<int32_t>(Num(e.call(game::scripts::fn_string_length, e[room_string])));
     for (int32_t r = 0; r < rows; ++r) {
-        e[sc_array_enemy][r * kRow] = e.call(sc_string_char_at, e[sc_room_string], r + 1);
-        e[sc_array_count][r] = 0;
+        e[array_enemy][r * kRow] = e.call(fn_string_char_at, e[room_string], r + 1);
+        e[array_count][r] = 0;
     }
     frame.Line(3);
     SortInstances(e, tool, rows);
@@ -172,16 +170,16 @@ void Generate(Ev& e, Tool tool) {
 // The readout: the cell letters down the left, the file's lines beside them.
 void Readout(Ev& e, const char* name) {
     CFrame frame(name);
-    e.call(sc_draw_set_font, global[sc_font7]);
+    e.call(fn_draw_set_font, global[font7]);
     const ScriptValue camera = e[game::scripts::bv_view_camera][0];
     const ScriptValue vx = e.call(game::scripts::fn_camera_get_view_x, camera);
     const ScriptValue vy = e.call(game::scripts::fn_camera_get_view_y, camera);
-    const double rows = Num(e.call(game::scripts::fn_array_height_2d, e[sc_array_enemy]));
+    const double rows = Num(e.call(game::scripts::fn_array_height_2d, e[array_enemy]));
     for (int32_t i = 0; i < rows; ++i)
-        e.call(sc_draw_text, vx + 16, vy + (16 + 8 * i), e[sc_array_enemy][i * kRow]);
-    const int32_t lines = game::ArrayLength(e[sc_total_array]);
+        e.call(fn_draw_text, vx + 16, vy + (16 + 8 * i), e[array_enemy][i * kRow]);
+    const int32_t lines = game::ArrayLength(e[total_array]);
     for (int32_t i = 0; i < lines; ++i)
-        e.call(sc_draw_text, vx + 32, vy + (16 + 8 * i), e[sc_total_array][i]);
+        e.call(fn_draw_text, vx + 32, vy + (16 + 8 * i), e[total_array][i]);
 }
 
 } // namespace game::stages::spawn_code_lists
@@ -191,7 +189,7 @@ void vsl_Object_enemy_list_create_PreCreate_0(CInstance* self, CInstance* other)
     using namespace game::stages::spawn_code_lists;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(game::stages::spawn_code_lists::sc_event_inherited);
+    e.call(game::stages::spawn_code_lists::fn_event_inherited);
 }
 
 // Writes the room's enemies and stage props as the cell blocks of creation
@@ -214,7 +212,7 @@ void vsl_Object_juel_effect_list_create_PreCreate_0(CInstance* self, CInstance* 
     using namespace game::stages::spawn_code_lists;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(game::stages::spawn_code_lists::sc_event_inherited);
+    e.call(game::stages::spawn_code_lists::fn_event_inherited);
 }
 
 // Writes the room's jewel markers as cell blocks of creation calls, each

@@ -9,6 +9,7 @@
 using namespace vsl;
 
 namespace game::stages::stage00_back_fog_ob {
+using namespace game::scripts;
 
 using game::scripts::Eq;
 using game::scripts::Ge;
@@ -17,10 +18,6 @@ using game::scripts::Num;
 using game::scripts::NumSelf;
 using namespace game::stage00;
 
-game::Builtin fg_event_inherited("event_inherited"), fg_shader_set("shader_set"),
-    fg_shader_reset("shader_reset");
-game::Var fg_start_x("start_x"), fg_gravity_C("gravity_C"), fg_pause("pause");
-
 } // namespace game::stages::stage00_back_fog_ob
 
 // The puff adds nothing to its parent's pre-creation.
@@ -28,7 +25,7 @@ void vsl_Object_stage00_back_fog_ob_PreCreate_0(CInstance* self, CInstance* othe
     using namespace game::stages::stage00_back_fog_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(fg_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 void vsl_Object_stage00_back_fog_ob_Create_0(CInstance* self, CInstance*) {
@@ -36,8 +33,8 @@ void vsl_Object_stage00_back_fog_ob_Create_0(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[game::scripts::bv_depth] = 670;
-    e[fg_start_x] = e[game::scripts::bv_x];
-    e[fg_gravity_C] = -2;
+    e[start_x] = e[game::scripts::bv_x];
+    e[gravity_C] = -2;
 }
 
 void vsl_Object_stage00_back_fog_ob_Step_2(CInstance* self, CInstance* other) {
@@ -47,14 +44,14 @@ void vsl_Object_stage00_back_fog_ob_Step_2(CInstance* self, CInstance* other) {
     frame.Line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     frame.Line(2);
-    const double start = e[fg_start_x];
+    const double start = e[start_x];
     const double left = ViewX(self);
     e[game::scripts::bv_x] = start - (start - (left + 320)) * 0.25;
     const double x = e[game::scripts::bv_x];
-    if (Le(x, left - 64)) Add(self, fg_start_x, 192);
-    if (Ge(x, left + 640 + 64)) Add(self, fg_start_x, -192);
+    if (Le(x, left - 64)) Add(self, start_x, 192);
+    if (Ge(x, left + 640 + 64)) Add(self, start_x, -192);
     frame.Line(3);
-    Add(self, game::scripts::bv_y, e[fg_gravity_C]);
+    Add(self, game::scripts::bv_y, e[gravity_C]);
     Add(self, game::scripts::bv_image_alpha, -0.01);
     if (Le(e[game::scripts::bv_image_alpha], 0)) e.call(game::scripts::fn_instance_destroy);
 }
@@ -65,10 +62,10 @@ void vsl_Object_stage00_back_fog_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_back_fog_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    const bool timeStop = Truthy(e.of(obj_player)[fg_pause]);
-    if (timeStop) e.call(fg_shader_set, 1);
+    const bool timeStop = Truthy(e.of(obj_player)[pause_]);
+    if (timeStop) e.call(fn_shader_set, 1);
     e.call(game::scripts::fn_draw_sprite_ext, e[game::scripts::bv_sprite_index],
            e[game::scripts::bv_image_index], e[game::scripts::bv_x], e[game::scripts::bv_y], 2, 2, 0,
            e[game::scripts::bv_image_blend], e[game::scripts::bv_image_alpha]);
-    if (timeStop) e.call(fg_shader_reset);
+    if (timeStop) e.call(fn_shader_reset);
 }

@@ -10,14 +10,14 @@
 using namespace vsl;
 
 namespace game::stages::stage00_bokashi_ob {
+using namespace game::scripts;
 
 using game::scripts::Gt;
 using game::scripts::Lt;
 using game::scripts::Num;
 using game::scripts::NumSelf;
 
-game::Builtin bk_event_inherited("event_inherited"), bk_abs("abs");
-game::Var bk_wakeup("wakeup"), bk_wakeup_speed("wakeup_speed"), bk_alpha_speed("alpha_speed");
+game::Var wakeup("wakeup"), wakeup_speed("wakeup_speed"), alpha_speed("alpha_speed");
 // The four layers, frames 0 to 3 of the blur sprite.
 game::Var bk_alpha[4] = {game::Var("alpha1"), game::Var("alpha2"), game::Var("alpha3"), game::Var("alpha4")};
 constexpr double kBlurSprite = 832;
@@ -30,7 +30,7 @@ void vsl_Object_stage00_bokashi_ob_PreCreate_0(CInstance* self, CInstance* other
     using namespace game::stages::stage00_bokashi_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(bk_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // Asleep, every layer opaque.
@@ -38,11 +38,11 @@ void vsl_Object_stage00_bokashi_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::stages::stage00_bokashi_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[bk_wakeup] = 0;
-    e[bk_wakeup_speed] = 0;
+    e[wakeup] = 0;
+    e[wakeup_speed] = 0;
     for (const game::Var& a : bk_alpha)
         e[a] = 1;
-    e[bk_alpha_speed] = 0.04;
+    e[alpha_speed] = 0.04;
 }
 
 // Awake: the first layer still showing fades, faster as the ease-in ends;
@@ -51,13 +51,13 @@ void vsl_Object_stage00_bokashi_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_bokashi_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (!e[bk_wakeup]) return;
-    if (Lt(e[bk_wakeup_speed], kEaseEnd)) e[bk_wakeup_speed] += 1.5;
-    const double cosine = Num(e.script(vsl_Script_cos360, e[bk_wakeup_speed]));
-    const double k = Num(e.call(bk_abs, cosine - 1));
+    if (!e[wakeup]) return;
+    if (Lt(e[wakeup_speed], kEaseEnd)) e[wakeup_speed] += 1.5;
+    const double cosine = Num(e.script(vsl_Script_cos360, e[wakeup_speed]));
+    const double k = Num(e.call(fn_abs, cosine - 1));
     for (const game::Var& a : bk_alpha) {
         if (Gt(e[a], 0)) {
-            e[a] -= e[bk_alpha_speed] * k;
+            e[a] -= e[alpha_speed] * k;
             return;
         }
     }

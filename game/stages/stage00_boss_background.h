@@ -7,8 +7,8 @@
 
 namespace game::stage00 {
 
-extern game::Var bb_start_x, bb_count, bb_oben_wake, bb_oben_wake_count, bb_oben_wake_black, bb_oben_noiz,
-    bb_oben_mist_y, bb_oben_mist_loop, bb_oben_shake, bb_thunder_on, bb_thunder_count, bb_mist_x;
+extern game::Var oben_wake_count, oben_wake_black, oben_noiz, oben_mist_y, oben_mist_loop, oben_shake,
+    thunder_on, thunder_count, mist_x;
 // The ten overlays: on flag and clock each, overlay k at k - 1.
 extern game::Var bb_on[10], bb_clock[10];
 

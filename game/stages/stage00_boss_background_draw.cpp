@@ -10,6 +10,7 @@
 using namespace vsl;
 
 namespace game::stages::stage00_boss_background_draw {
+using namespace game::scripts;
 
 using game::scripts::Ge;
 using game::scripts::Gt;
@@ -19,11 +20,10 @@ using game::scripts::NumOf;
 using game::scripts::NumSelf;
 using namespace game::stage00;
 
-game::Builtin bd_draw_sprite_pos("draw_sprite_pos"), bd_shader_set("shader_set"),
-    bd_shader_reset("shader_reset"), bd_draw_set_colour("draw_set_colour"),
-    bd_draw_set_alpha("draw_set_alpha"), bd_draw_rectangle("draw_rectangle"), bd_min("min"), bd_max("max"),
-    bd_abs("abs");
-game::Var bd_pause("pause");
+game::Builtin fn_draw_sprite_pos("draw_sprite_pos"), fn_shader_set("shader_set"),
+    fn_shader_reset("shader_reset"), fn_draw_set_colour("draw_set_colour"),
+    fn_draw_set_alpha("draw_set_alpha"), fn_draw_rectangle("draw_rectangle"), fn_min("min"), fn_max("max");
+game::Var pause_("pause");
 
 constexpr double kBdWhite = 16777215, kBdRed = 255, kBdBlack = 0;
 constexpr double kBdTimeStopShader = 1;
@@ -47,21 +47,21 @@ void BdSprite(Ev& e, double sprite, double frame, double x, double y, double xs,
 }
 
 double BdClamp01(Ev& e, double v) {
-    return Num(e.call(bd_max, e.call(bd_min, v, 1), 0));
+    return Num(e.call(fn_max, e.call(fn_min, v, 1), 0));
 }
 
 // The parallax place of the anchor at rate k.
 double BdTrack(Ev& e, double k) {
-    const double start = e[bb_start_x];
+    const double start = e[start_x];
     return start - (start - (ViewX(e.self) + 320)) * k;
 }
 
 void BdScenery(Ev& e) {
     const double y = e[game::scripts::bv_y];
-    const bool timeStop = Truthy(e.of(obj_player)[bd_pause]);
-    if (timeStop) e.call(bd_shader_set, kBdTimeStopShader);
-    if (Ge(e[bb_oben_wake_count], kThunderClock)) {
-        const double vx = ViewX(e.self), vy = ViewY(e.self), band = e[bb_mist_x];
+    const bool timeStop = Truthy(e.of(obj_player)[pause_]);
+    if (timeStop) e.call(fn_shader_set, kBdTimeStopShader);
+    if (Ge(e[oben_wake_count], kThunderClock)) {
+        const double vx = ViewX(e.self), vy = ViewY(e.self), band = e[mist_x];
         BdSprite(e, kBdSky, 0, vx + 320, vy, 20, -10, kBdRed, 1);
         BdSprite(e, kBdCloudBand, 0, vx - band, vy, 2, 2, kBdBlack, 1);
         BdSprite(e, kBdCloudBand, 0, vx - band + 640, vy, 2, 2, kBdBlack, 1);
@@ -71,10 +71,10 @@ void BdScenery(Ev& e) {
     // A piece that leans as the camera moves: its top at one rate, its
     // bottom at another.
     const double t = BdTrack(e, 0.19), u = BdTrack(e, 0.16);
-    e.call(bd_draw_sprite_pos, kBdLeaningPiece, 0, t - 29, y - 28, t + 29, y - 28, u + 34, y, u - 34, y, 1);
+    e.call(fn_draw_sprite_pos, kBdLeaningPiece, 0, t - 29, y - 28, t + 29, y - 28, u + 34, y, u - 34, y, 1);
     for (const BdPiece& p : kBdNearPieces)
         BdSprite(e, p.sprite, p.frame, BdTrack(e, p.rate) + p.offset, y, p.xscale, 1, kBdWhite, 1);
-    if (timeStop) e.call(bd_shader_reset);
+    if (timeStop) e.call(fn_shader_reset);
 }
 
 bool BdIsOn(Ev& e, int overlay) {
@@ -115,20 +115,20 @@ void BdOverlays(Ev& e) {
 
 // Ten segments in a column, each one frame ahead of the one below.
 void BdThunderbolt(Ev& e) {
-    if (!e[bb_thunder_on]) return;
+    if (!e[thunder_on]) return;
     const double x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
-    const double count = e[bb_thunder_count];
+    const double count = e[thunder_count];
     const double colour = Num(e.call(game::scripts::fn_make_colour_rgb, 118, 231, 172));
     for (int i = 0; i < 10; ++i)
         BdSprite(e, kBdBolt, std::trunc(0.5 * count + i), x, y - 80 - 53 * i, 1, 1, colour, 1);
 }
 
 void BdCover(Ev& e, double left, double top, double right, double bottom) {
-    e.call(bd_draw_set_colour, kBdBlack);
-    e.call(bd_draw_set_alpha, e[bb_oben_wake_black]);
-    e.call(bd_draw_rectangle, left, top, right, bottom, 0);
-    e.call(bd_draw_set_alpha, 1);
-    e.call(bd_draw_set_colour, kBdWhite);
+    e.call(fn_draw_set_colour, kBdBlack);
+    e.call(fn_draw_set_alpha, e[oben_wake_black]);
+    e.call(fn_draw_rectangle, left, top, right, bottom, 0);
+    e.call(fn_draw_set_alpha, 1);
+    e.call(fn_draw_set_colour, kBdWhite);
 }
 
 } // namespace game::stages::stage00_boss_background_draw
@@ -139,7 +139,7 @@ void vsl_Object_stage00_boss_background_ob_Draw_0(CInstance* self, CInstance* ot
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
-    if (Ge(e.of(obj_scroll)[s0_map_point_x], 16)) BdScenery(e);
+    if (Ge(e.of(obj_scroll)[map_point_x], 16)) BdScenery(e);
     frame.Line(2);
     BdOverlays(e);
     frame.Line(3);
@@ -153,7 +153,7 @@ void vsl_Object_stage00_boss_background_ob_Draw_73(CInstance* self, CInstance* o
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
-    if (!Ge(e[bb_oben_wake_count], kThunderClock) || !e[bb_oben_wake]) return;
+    if (!Ge(e[oben_wake_count], kThunderClock) || !e[oben_wake]) return;
     const double vx = ViewX(self), vy = ViewY(self);
     BdCover(e, vx - 1, vy - 1, vx + 641, vy + 361);
     frame.Line(2);
@@ -161,14 +161,14 @@ void vsl_Object_stage00_boss_background_ob_Draw_73(CInstance* self, CInstance* o
     if (BdIsOn(e, 10)) {
         const double c = BdClockOf(e, 10);
         const double fade = BdClamp01(e, 1 - (c - 0.5) * 2);
-        const double m = Num(e.call(bd_abs, e.script(vsl_Script_perspective, 128, 16, c)));
+        const double m = Num(e.call(fn_abs, e.script(vsl_Script_perspective, 128, 16, c)));
         const double scale = 0.047 + 0.953 * m;
         const double top = y - 78;
         const double v = top + ((vy + 180) - top) * m;
         BdSprite(e, kBdClosing, 0, x - 2 - 62 * m, v, scale, scale, kBdWhite, fade);
         BdSprite(e, kBdClosing, 0, x + 1 + 62 * m, v, scale, scale, kBdWhite, fade);
-    } else if (Gt(e[bb_oben_wake_black], 0)) {
-        BdSprite(e, kBdFace, 4, x, y - 27, 1, 1, kBdWhite, 1 - e[bb_oben_wake_black]);
+    } else if (Gt(e[oben_wake_black], 0)) {
+        BdSprite(e, kBdFace, 4, x, y - 27, 1, 1, kBdWhite, 1 - e[oben_wake_black]);
         BdSprite(e, kBdFlashes, 3, x, y - 27, 1, 1, kBdWhite, BdClockOf(e, 9));
     }
 }
@@ -179,6 +179,6 @@ void vsl_Object_stage00_boss_background_ob_Draw_64(CInstance* self, CInstance* o
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
-    if (!Lt(e[bb_oben_wake_count], kThunderClock) || !e[bb_oben_wake]) return;
+    if (!Lt(e[oben_wake_count], kThunderClock) || !e[oben_wake]) return;
     BdCover(e, -1, -1, 641, 361);
 }

@@ -21,10 +21,9 @@ using namespace vsl;
 
 namespace game::stage00 {
 
-game::Var bb_start_x("start_x"), bb_count("count"), bb_oben_wake("oben_wake"),
-    bb_oben_wake_count("oben_wake_count"), bb_oben_wake_black("oben_wake_black"), bb_oben_noiz("oben_noiz"),
-    bb_oben_mist_y("oben_mist_y"), bb_oben_mist_loop("oben_mist_loop"), bb_oben_shake("oben_shake"),
-    bb_thunder_on("thunder_on"), bb_thunder_count("thunder_count"), bb_mist_x("mist_x");
+game::Var oben_wake_count("oben_wake_count"), oben_wake_black("oben_wake_black"), oben_noiz("oben_noiz"),
+    oben_mist_y("oben_mist_y"), oben_mist_loop("oben_mist_loop"), oben_shake("oben_shake"),
+    thunder_on("thunder_on"), thunder_count("thunder_count"), mist_x("mist_x");
 // The ten overlay animations: on flag and clock each.
 game::Var bb_on[10] = {game::Var("oben_wake_1_on"), game::Var("oben_wake_2_on"), game::Var("oben_wake_3_on"),
                        game::Var("oben_wake_4_on"), game::Var("oben_wake_5_on"), game::Var("oben_wake_6_on"),
@@ -39,6 +38,7 @@ game::Var bb_clock[10] = {game::Var("oben_wake_1_count"), game::Var("oben_wake_2
 } // namespace game::stage00
 
 namespace game::stages::stage00_boss_background_ob {
+using namespace game::scripts;
 
 using game::scripts::Eq;
 using game::scripts::Exists;
@@ -50,9 +50,9 @@ using game::scripts::NumOf;
 using game::scripts::NumSelf;
 using namespace game::stage00;
 
-game::Builtin bb_event_inherited("event_inherited"), bb_room_goto("room_goto"), bb_min("min"), bb_max("max");
-game::Var bb_music_volume("music_volume"), bb_volume_1038("volume_1038"), bb_is_demo("is_demo"),
-    bb_des("des"), bb_set_alpha("set_alpha");
+game::Builtin fn_room_goto("room_goto"), fn_min("min"), fn_max("max");
+game::Var music_volume("music_volume"), volume_1038("volume_1038"), is_demo("is_demo"), des("des"),
+    set_alpha("set_alpha");
 
 constexpr double kBbParallax = 0.25;
 constexpr int kBbFireflies = 15;
@@ -62,7 +62,7 @@ constexpr double kBbDemoEndClock = 1800;
 constexpr int32_t kBbDemoEndRoom = 9;
 
 double BbClock(Ev& e) {
-    return e[bb_oben_wake_count];
+    return e[oben_wake_count];
 }
 
 void BbShake(Ev& e, double strength) {
@@ -71,7 +71,7 @@ void BbShake(Ev& e, double strength) {
 
 // Fifteen fireflies about the arena, a little above it.
 void BbReleaseFireflies(Ev& e) {
-    const double start = e[bb_start_x];
+    const double start = e[start_x];
     for (int i = 0; i < kBbFireflies; ++i) {
         const double x0 = start + random_range(e, -192, 192);
         const double y0 = e[game::scripts::bv_y] + random_range(e, -32, -128);
@@ -87,23 +87,23 @@ void BbHideHeroine(Ev& e) {
 
 void BbStartBurst(Ev& e) {
     const int32_t noise = e.create(ViewX(e.self), ViewY(e.self), 0, obj_surface_noiz_effect);
-    e.of(noise)[s0_noiz_mode] = 2;
-    e[bb_oben_noiz] = 1;
+    e.of(noise)[noiz_mode] = 2;
+    e[oben_noiz] = 1;
     PlaySound(e.self, e.other, kBbNoiseStart);
 }
 
 void BbEndBurst(Ev& e) {
-    if (Exists(e.self, obj_surface_noiz_effect)) e.of(obj_surface_noiz_effect)[bb_des] = 1;
-    e[bb_oben_noiz] = 0;
+    if (Exists(e.self, obj_surface_noiz_effect)) e.of(obj_surface_noiz_effect)[des] = 1;
+    e[oben_noiz] = 0;
     PlaySound(e.self, e.other, kBbNoiseEnd);
 }
 
 // The pan's two noise bursts, by how far the target still is short of x.
 void BbPanNoise(Ev& e) {
-    const double d = e.of(obj_scroll)[s0_v_scrollx];
+    const double d = e.of(obj_scroll)[v_scrollx];
     const double x = e[game::scripts::bv_x];
     const auto within = [&](double from, double to) { return Ge(d, x - from) && Lt(d, x - to); };
-    const auto noisy = [&] { return Truthy(e[bb_oben_noiz]); };
+    const auto noisy = [&] { return Truthy(e[oben_noiz]); };
     if (within(192, 128) && !noisy()) BbStartBurst(e);
     if (within(128, 64) && noisy()) BbEndBurst(e);
     if (within(64, 32) && !noisy()) BbStartBurst(e);
@@ -115,26 +115,26 @@ void BbPanNoise(Ev& e) {
 void BbCurtain(Ev& e) {
     const double c = BbClock(e);
     const double rest = e[game::scripts::bv_y] - 48;
-    if (Lt(e[bb_oben_mist_y], rest)) {
-        Add(e.self, bb_oben_mist_y);
+    if (Lt(e[oben_mist_y], rest)) {
+        Add(e.self, oben_mist_y);
     } else {
-        Add(e.self, bb_oben_shake);
+        Add(e.self, oben_shake);
         const auto shakeEvery = [&](double pause, double strength) {
-            if (!Ge(e[bb_oben_shake], 1)) return;
-            e[bb_oben_shake] = -pause;
+            if (!Ge(e[oben_shake], 1)) return;
+            e[oben_shake] = -pause;
             BbShake(e, strength);
         };
         if (Lt(c, 1010)) shakeEvery(5, 1);
         if (Ge(c, 1010) && Lt(c, 1100)) shakeEvery(20, 1);
         if (Ge(c, 1200) && Lt(c, 1300)) shakeEvery(30, 0.5);
         // From 1050 on the rumble is left to the audio manager to fade out.
-        if (Lt(c, 1050)) e.of(obj_audio_task)[bb_volume_1038] = 100;
+        if (Lt(c, 1050)) e.of(obj_audio_task)[volume_1038] = 100;
     }
-    if (Lt(c, 1200)) Add(e.self, bb_oben_mist_loop);
-    if (!Ge(e[bb_oben_mist_loop], 1)) return;
-    e[bb_oben_mist_loop] = -5;
-    const double mist = e[bb_oben_mist_y];
-    const double spread = Num(e.call(bb_min, e.call(bb_max, 64 - (rest - mist) * 0.1, 0), 64));
+    if (Lt(c, 1200)) Add(e.self, oben_mist_loop);
+    if (!Ge(e[oben_mist_loop], 1)) return;
+    e[oben_mist_loop] = -5;
+    const double mist = e[oben_mist_y];
+    const double spread = Num(e.call(fn_min, e.call(fn_max, 64 - (rest - mist) * 0.1, 0), 64));
     const double x0 = e[game::scripts::bv_x] + random_range(e, -64 - spread, 64 + spread);
     const double y0 = mist + random_range(e, -64 - spread, 64 + spread);
     e.create(x0, y0, 500, obj_oben_wake_mist);
@@ -165,11 +165,11 @@ void BbTimeline(Ev& e) {
     if (at(860)) flash(4);
     if (at(875)) BbOn(e, 1);
     if (at(kThunderClock)) {
-        e[bb_thunder_on] = 1;
+        e[thunder_on] = 1;
         BbShake(e, 10);
         for (double sound : kBbThunderSounds)
             PlaySound(e.self, e.other, sound);
-        e.of(obj_gauge)[s0_flash_effect] = 1;
+        e.of(obj_gauge)[flash_effect] = 1;
     }
     if (at(1010)) BbOn(e, 1);
     if (at(1025)) BbOn(e, 2);
@@ -179,17 +179,17 @@ void BbTimeline(Ev& e) {
     }
     if (at(1110)) BbOn(e, 6);
     if (Ge(c, kThunderClock)) {
-        const ScriptValue fade = e.call(bb_max, (1200 - c) * 0.005, 0);
-        if (Exists(e.self, obj_oben_wake_mist)) e.of(obj_oben_wake_mist)[bb_set_alpha] = fade;
+        const ScriptValue fade = e.call(fn_max, (1200 - c) * 0.005, 0);
+        if (Exists(e.self, obj_oben_wake_mist)) e.of(obj_oben_wake_mist)[set_alpha] = fade;
     }
     if (at(1350)) BbOn(e, 7);
     if (at(1400)) BbOn(e, 8);
     if (at(1500)) BbOn(e, 9);
-    if (Ge(c, 1500) && Lt(e[bb_oben_wake_black], 1)) Add(e.self, bb_oben_wake_black, 0.01);
+    if (Ge(c, 1500) && Lt(e[oben_wake_black], 1)) Add(e.self, oben_wake_black, 0.01);
     if (at(1600)) BbOn(e, 10);
-    if (at(kBbDemoEndClock) && Eq(global[bb_is_demo], 2)) {
-        e.call(bb_room_goto, kBbDemoEndRoom);
-        global[s0_music_play] = "0";
+    if (at(kBbDemoEndClock) && Eq(global[is_demo], 2)) {
+        e.call(fn_room_goto, kBbDemoEndRoom);
+        global[music_play] = "0";
     }
 }
 
@@ -243,34 +243,34 @@ void BbOverlayClocks(Ev& e) {
 }
 
 void BbThunder(Ev& e) {
-    if (!e[bb_thunder_on]) return;
-    Add(e.self, bb_thunder_count);
-    if (Ge(e[bb_thunder_count], 20)) {
-        e[bb_thunder_count] = 0;
-        e[bb_thunder_on] = 0;
+    if (!e[thunder_on]) return;
+    Add(e.self, thunder_count);
+    if (Ge(e[thunder_count], 20)) {
+        e[thunder_count] = 0;
+        e[thunder_on] = 0;
     }
 }
 
 // One step of the awakening.
 void BbAwakening(Ev& e) {
-    global[bb_music_volume] = 100;
+    global[music_volume] = 100;
     BbHideHeroine(e);
-    e.of(obj_input_task)[s0_ignore_A] = 1;
-    e.of(obj_scroll)[s0_scroll_mode] = 1;
+    e.of(obj_input_task)[ignore_A] = 1;
+    e.of(obj_scroll)[scroll_mode] = 1;
     // The target moves on towards x; once there, the clock runs instead.
-    const double target = e.of(obj_scroll)[s0_v_scrollx];
+    const double target = e.of(obj_scroll)[v_scrollx];
     if (Lt(target, e[game::scripts::bv_x]))
-        e.of(obj_scroll)[s0_v_scrollx] = target + 1;
+        e.of(obj_scroll)[v_scrollx] = target + 1;
     else
-        Add(e.self, bb_oben_wake_count);
+        Add(e.self, oben_wake_count);
     if (Lt(BbClock(e), kThunderClock))
-        e[bb_oben_wake_black] = (e[game::scripts::bv_x] - e.of(obj_scroll)[s0_v_scrollx]) * 0.005;
+        e[oben_wake_black] = (e[game::scripts::bv_x] - e.of(obj_scroll)[v_scrollx]) * 0.005;
     BbPanNoise(e);
     if (Eq(BbClock(e), 30)) {
         const double top = ViewY(e.self);
         const int32_t noise = e.create(ViewX(e.self), top, 0, obj_surface_noiz_effect);
-        e.of(noise)[s0_noiz_mode] = 1;
-        e[bb_oben_mist_y] = top;
+        e.of(noise)[noiz_mode] = 1;
+        e[oben_mist_y] = top;
     }
     if (Gt(BbClock(e), 120)) BbCurtain(e);
     BbTimeline(e);
@@ -285,7 +285,7 @@ void vsl_Object_stage00_boss_background_ob_PreCreate_0(CInstance* self, CInstanc
     using namespace game::stages::stage00_boss_background_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(bb_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // Asleep, under a full black cover, every overlay off.
@@ -295,19 +295,19 @@ void vsl_Object_stage00_boss_background_ob_Create_0(CInstance* self, CInstance*)
     Ev e(self, nullptr);
     frame.Line(1);
     e[game::scripts::bv_depth] = 670;
-    e[bb_start_x] = e[game::scripts::bv_x];
-    for (const VarCell* zero : {&bb_count, &bb_oben_wake, &bb_oben_wake_count})
+    e[start_x] = e[game::scripts::bv_x];
+    for (const VarCell* zero : {&count, &oben_wake, &oben_wake_count})
         e[*zero] = 0;
-    e[bb_oben_wake_black] = 1;
-    for (const VarCell* zero : {&bb_oben_noiz, &bb_oben_mist_y, &bb_oben_mist_loop, &bb_oben_shake})
+    e[oben_wake_black] = 1;
+    for (const VarCell* zero : {&oben_noiz, &oben_mist_y, &oben_mist_loop, &oben_shake})
         e[*zero] = 0;
     for (const game::Var& on : bb_on)
         e[on] = 0;
     for (const game::Var& clock : bb_clock)
         e[clock] = 0;
-    e[bb_thunder_on] = 0;
-    e[bb_thunder_count] = 0;
-    e[bb_mist_x] = 0;
+    e[thunder_on] = 0;
+    e[thunder_count] = 0;
+    e[mist_x] = 0;
 }
 
 // The parallax track, the fireflies once, the awakening while it is on and
@@ -319,16 +319,16 @@ void vsl_Object_stage00_boss_background_ob_Step_2(CInstance* self, CInstance* ot
     frame.Line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     frame.Line(2);
-    const double start = e[bb_start_x];
+    const double start = e[start_x];
     e[game::scripts::bv_x] = start - (start - (ViewX(self) + 320)) * kBbParallax;
     frame.Line(3);
-    Add(self, bb_count);
-    if (Eq(e[bb_count], 1)) BbReleaseFireflies(e);
+    Add(self, count);
+    if (Eq(e[count], 1)) BbReleaseFireflies(e);
     frame.Line(4);
     if (Eq(Num(e.script(vsl_Script_theworld)), 1)) return;
     frame.Line(5);
-    if (e[bb_oben_wake]) BbAwakening(e);
+    if (e[oben_wake]) BbAwakening(e);
     frame.Line(6);
-    Add(self, bb_mist_x, 0.5);
-    if (Ge(e[bb_mist_x], 640)) Add(self, bb_mist_x, -640);
+    Add(self, mist_x, 0.5);
+    if (Ge(e[mist_x], 640)) Add(self, mist_x, -640);
 }

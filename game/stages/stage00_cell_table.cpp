@@ -6,9 +6,7 @@ namespace game::stage00 {
 
 namespace {
 
-game::Var ct_xpos("xpos"), ct_ypos("ypos"), ct_attribute("attribute"), ct_move_array("move_array"),
-    ct_xscale("xscale"), ct_yscale("yscale"), ct_front_mode("front_mode"), ct_rope_array("rope_array"),
-    ct_end_ob("end_ob");
+game::Var move_array("move_array");
 
 using game::stages::CellSetting;
 using game::stages::CellSpawn;
@@ -18,57 +16,62 @@ using game::stages::SetPrevious;
 
 // A stretching enemy: the end point's offset and, where given, its colour.
 std::vector<CellSetting> Stretch(double dx, double dy) {
-    return {SetNumber(ct_xpos, dx), SetNumber(ct_ypos, dy)};
+    return {SetNumber(xpos, dx), SetNumber(ypos, dy)};
 }
 std::vector<CellSetting> Stretch(double dx, double dy, double colour) {
-    return {SetNumber(ct_xpos, dx), SetNumber(ct_ypos, dy), SetNumber(ct_attribute, colour)};
+    return {SetNumber(xpos, dx), SetNumber(ypos, dy), SetNumber(attribute, colour)};
 }
 std::vector<CellSetting> Stretch(double dx, double dy, double colour, double moveX) {
-    return {SetNumber(ct_xpos, dx), SetNumber(ct_ypos, dy), SetNumber(ct_attribute, colour),
-            SetArray(ct_move_array, {moveX, 0, 0, 0})};
+    return {SetNumber(xpos, dx), SetNumber(ypos, dy), SetNumber(attribute, colour),
+            SetArray(move_array, {moveX, 0, 0, 0})};
 }
 std::vector<CellSetting> Shutter(std::vector<double> rope) {
-    return {SetArray(ct_rope_array, std::move(rope)), SetPrevious(ct_end_ob)};
+    return {SetArray(rope_array, std::move(rope)), SetPrevious(end_ob)};
 }
 
 // Group 2 lists many instances of one object in a row.
 void AddRows(std::vector<CellSpawn>& rows, const char* cell, int32_t object,
-         std::initializer_list<std::pair<double, double>> at, int32_t slot = -1) {
+             std::initializer_list<std::pair<double, double>> at, int32_t slot = -1) {
     for (const auto& [x, y] : at)
         rows.push_back({cell, object, x, y, {}, slot});
 }
 
 game::stages::StageCells Build() {
     game::stages::StageCells t;
-    t.clearList = {obj_NSenemy_0_001, obj_NSenemy_0_002, obj_NSenemy_0_000, obj_NSenemy_0_003,
-                   obj_NSenemy_0_004, obj_NSenemy_0_005, obj_NSenemy_0_006, obj_NSenemy_0_007,
-                   obj_NSenemy_0_008, obj_NSenemy_0_009, obj_NSenemy_0_028, obj_NSenemy_0_029,
-                   obj_NSenemy_0_030, obj_NSenemy_0_031, obj_NSenemy_0_036, obj_NSenemy_0_038,
-                   obj_NSenemy_0_042, obj_dragoon_horn, obj_collision_viewout, obj_water_ob,
-                   obj_NSenemy_a_00, obj_NSenemy_a_001, obj_NSenemy_a_003, obj_gimmick_shutter_gia_ob,
-                   obj_gimmick_shutter_rot_gia};
+    t.clearList = {
+        obj_NSenemy_0_001,          obj_NSenemy_0_002, obj_NSenemy_0_000,     obj_NSenemy_0_003,
+        obj_NSenemy_0_004,          obj_NSenemy_0_005, obj_NSenemy_0_006,     obj_NSenemy_0_007,
+        obj_NSenemy_0_008,          obj_NSenemy_0_009, obj_NSenemy_0_028,     obj_NSenemy_0_029,
+        obj_NSenemy_0_030,          obj_NSenemy_0_031, obj_NSenemy_0_036,     obj_NSenemy_0_038,
+        obj_NSenemy_0_042,          obj_dragoon_horn,  obj_collision_viewout, obj_water_ob,
+        obj_NSenemy_a_00,           obj_NSenemy_a_001, obj_NSenemy_a_003,     obj_gimmick_shutter_gia_ob,
+        obj_gimmick_shutter_rot_gia};
     const int32_t a1 = obj_NSenemy_a_001, water = obj_water_ob, a0 = obj_NSenemy_a_00, a3 = obj_NSenemy_a_003,
                   rot = obj_gimmick_shutter_rot_gia, gia = obj_gimmick_shutter_gia_ob;
     t.group1 = {
         {"d", a1, 6624, 1056, Stretch(-64, 96, 1)},
         {"e", a1, 6208, 752, Stretch(96, 0, 1)},
         {"e", a1, 6016, 544, Stretch(-32, 32, 1)},
-        {"f", water, 5216, 576, {SetNumber(ct_xscale, 7), SetNumber(ct_yscale, 2)}},
+        {"f", water, 5216, 576, {SetNumber(xscale, 7), SetNumber(yscale, 2)}},
         {"k", a3, 2240, 1952},
         {"k", a3, 2880, 1952},
         {"o", a1, 7200, 1280, Stretch(64, 128, 1)},
         {"p", a1, 8000, 1856, Stretch(0, 224, 1)},
         {"p", a1, 8320, 1856, Stretch(0, 224)},
         {"p", a1, 8576, 1856, Stretch(0, 224, 1, 128)},
-        {"p", a1, 8704, 1856, {SetNumber(ct_xpos, 0), SetNumber(ct_ypos, 224), SetArray(ct_move_array, {-128, 0, 0, 0})}},
+        {"p",
+         a1,
+         8704,
+         1856,
+         {SetNumber(xpos, 0), SetNumber(ypos, 224), SetArray(move_array, {-128, 0, 0, 0})}},
         {"q", a1, 8000, 1152, Stretch(-64, 96, 0)},
         {"q", a1, 8000, 1408, Stretch(96, 96, 1)},
         {"q", a1, 7840, 1600, Stretch(96, -64, 0)},
-        {"u", water, 7264, 2416, {SetNumber(ct_xscale, 3), SetNumber(ct_yscale, 0.75)}},
-        {"B", a0, 5824, 3520, {SetNumber(ct_xscale, 16)}},
-        {"F", water, 5184, 4272, {SetNumber(ct_xscale, 4.5), SetNumber(ct_front_mode, 1)}},
-        {"F", water, 6048, 4272, {SetNumber(ct_xscale, 4.5), SetNumber(ct_front_mode, 1)}},
-        {"G", a0, 6688, 4224, {SetNumber(ct_xscale, 22)}},
+        {"u", water, 7264, 2416, {SetNumber(xscale, 3), SetNumber(yscale, 0.75)}},
+        {"B", a0, 5824, 3520, {SetNumber(xscale, 16)}},
+        {"F", water, 5184, 4272, {SetNumber(xscale, 4.5), SetNumber(front_mode, 1)}},
+        {"F", water, 6048, 4272, {SetNumber(xscale, 4.5), SetNumber(front_mode, 1)}},
+        {"G", a0, 6688, 4224, {SetNumber(xscale, 22)}},
         {"G", a1, 7040, 4000, Stretch(0, 128, 1, 128)},
         {"G", a1, 7040, 4128, Stretch(0, 128, 1, -128)},
         {"P", rot, 9200, 1632},
@@ -84,15 +87,29 @@ game::stages::StageCells Build() {
     };
     std::vector<CellSpawn>& g = t.group2;
     const int32_t view = obj_collision_viewout, e0 = obj_NSenemy_0_000, e1 = obj_NSenemy_0_001,
-                  e2 = obj_NSenemy_0_002, e3 = obj_NSenemy_0_003, e4 = obj_NSenemy_0_004, e6 = obj_NSenemy_0_006,
-                  e7 = obj_NSenemy_0_007;
+                  e2 = obj_NSenemy_0_002, e3 = obj_NSenemy_0_003, e4 = obj_NSenemy_0_004,
+                  e6 = obj_NSenemy_0_006, e7 = obj_NSenemy_0_007;
     AddRows(g, "b", view,
-        {{4000, 1312}, {4032, 1312}, {4064, 1312}, {4096, 1312}, {4128, 1312}, {4160, 1312}, {4192, 1312},
-         {4224, 1312}, {4256, 1312}, {4288, 1312}, {4064, 1376}, {4096, 1376}, {4192, 1440}, {4224, 1440},
-         {4000, 1664}, {4032, 1664}});
+            {{4000, 1312},
+             {4032, 1312},
+             {4064, 1312},
+             {4096, 1312},
+             {4128, 1312},
+             {4160, 1312},
+             {4192, 1312},
+             {4224, 1312},
+             {4256, 1312},
+             {4288, 1312},
+             {4064, 1376},
+             {4096, 1376},
+             {4192, 1440},
+             {4224, 1440},
+             {4000, 1664},
+             {4032, 1664}});
     AddRows(g, "b", e1, {{4152, 1496}, {4288, 1664}});
     AddRows(g, "c", e2, {{4976, 1664}});
-    AddRows(g, "d", view, {{6688, 1280}, {6720, 1280}, {6880, 1088}, {6912, 1088}, {6496, 1088}, {6528, 1088}});
+    AddRows(g, "d", view,
+            {{6688, 1280}, {6720, 1280}, {6880, 1088}, {6912, 1088}, {6496, 1088}, {6528, 1088}});
     AddRows(g, "d", e0, {{6728, 1152}, {6720, 840}});
     AddRows(g, "e", view, {{6048, 928}, {6080, 928}});
     AddRows(g, "e", e0, {{6080, 600}});
@@ -111,10 +128,17 @@ game::stages::StageCells Build() {
     AddRows(g, "m", obj_NSenemy_0_028, {{5280, 2048}, {4928, 2048}}, kRockSwitchSlot);
     AddRows(g, "n", obj_NSenemy_0_028, {{6848, 2080}, {6352, 2080}}, kRockSwitchSlot);
     AddRows(g, "o", view,
-        {{7232, 1888}, {7264, 1888}, {7296, 1888}, {7392, 1984}, {7424, 1984}, {7456, 1984}, {7136, 1504},
-         {7168, 1504}});
+            {{7232, 1888},
+             {7264, 1888},
+             {7296, 1888},
+             {7392, 1984},
+             {7424, 1984},
+             {7456, 1984},
+             {7136, 1504},
+             {7168, 1504}});
     AddRows(g, "o", e6, {{7360, 1696}, {7344, 1312}});
-    AddRows(g, "u", view, {{7296, 2208}, {7392, 2208}, {7328, 2304}, {7360, 2304}, {7296, 2304}, {7392, 2304}});
+    AddRows(g, "u", view,
+            {{7296, 2208}, {7392, 2208}, {7328, 2304}, {7360, 2304}, {7296, 2304}, {7392, 2304}});
     AddRows(g, "w", e4, {{4160, 2784}});
     AddRows(g, "x", e6, {{4800, 2752}, {4808, 3224}});
     AddRows(g, "z", e4, {{4152, 3488}, {3400, 3488}, {3632, 3488}});
@@ -137,7 +161,13 @@ game::stages::StageCells Build() {
     AddRows(g, "P", obj_NSenemy_0_029, {{9280, 1384}, {9296, 1184}});
     AddRows(g, "Q", obj_NSenemy_0_029, {{9760, 1024}, {9824, 832}, {10016, 832}});
     AddRows(g, "R", obj_NSenemy_0_028,
-        {{10560, 896}, {10560, 1152}, {10560, 1408}, {10560, 1664}, {10720, 1120}, {10400, 1376}, {10720, 1632}});
+            {{10560, 896},
+             {10560, 1152},
+             {10560, 1408},
+             {10560, 1664},
+             {10720, 1120},
+             {10400, 1376},
+             {10720, 1632}});
     AddRows(g, "S", obj_NSenemy_0_030, {{9920, 1584}});
     AddRows(g, "U", obj_NSenemy_0_036, {{2184, 1232}, {2408, 928}});
     AddRows(g, "V", obj_NSenemy_0_036, {{2864, 912}});

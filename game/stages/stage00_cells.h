@@ -18,31 +18,21 @@ class CInstance;
 
 namespace game::stage00 {
 
-extern game::Var s0_blackcount, s0_room_count, s0_stage_start_x, s0_stage_start_y, s0_map_string_temp,
-    s0_map_change, s0_load_anim;
-extern game::Var s0_map_string, s0_map_point_x, s0_map_point_y, s0_v_scrollx, s0_wall_mode, s0_scroll_mode;
-extern game::Var s0_load_mode, s0_blackfade, s0_goto_room, s0_ignore_A, s0_systembutton_left,
-    s0_systembutton_right, s0_systembutton_down, s0_v_button_left, s0_v_button_right, s0_v_button07;
-extern game::Var s0_velocity_A, s0_ground_D, s0_super_down, s0_sprite_anim, s0_out_end, s0_oben_wake,
-    s0_camera_vs, s0_scroll_x, s0_player_dir, s0_p_button00_count, s0_p_button01_count, s0_back_dash,
-    s0_sw_num, s0_ivent_action;
-extern game::Var s0_save_temp, s0_notsave, s0_notsave2, s0_music_play, s0_attribute, s0_mapchange_pos,
-    s0_extra_array_B, s0_extra_array_C, s0_skill_total, s0_exaction, s0_extra_equip_C;
-extern game::Var s0_xx, s0_yy, s0_item_get, s0_flash_effect, s0_boss_mode, s0_save_complete, s0_fade_in,
-    s0_wakeup, s0_run, s0_run_mode, s0_noiz_mode;
-extern game::Builtin s0_collision_circle, s0_audio_play_sound, s0_string_char_at;
+using namespace game::scripts;
+
+extern game::Var blackcount, map_change, load_anim;
+
+extern game::Var load_mode;
+extern game::Var super_down, p_button00_count, p_button01_count, back_dash;
+
+extern game::Var save_complete, fade_in, wakeup, run_mode;
 
 // The controller's event flags, in the order its Create sets them.
-extern game::Var s0_ivent_bool00, s0_ivent_bool00a, s0_ivent_bool00b, s0_ivent_bool01a, s0_ivent_bool01b,
-    s0_ivent_bool01c, s0_ivent_bool01d, s0_ivent_bool02a, s0_ivent_bool03a, s0_ivent_bool04a,
-    s0_ivent_bool05a, s0_ivent_bool06a, s0_ivent_bool06b, s0_ivent_bool07a, s0_ivent_bool08a,
-    s0_ivent_bool08b, s0_ivent_bool09a, s0_ivent_bool10a, s0_ivent_bool10b, s0_ivent_bool11a,
-    s0_ivent_bool11b, s0_ivent_bool11c, s0_ivent_bool12a, s0_ivent_bool13a, s0_ivent_bool14a,
-    s0_ivent_bool14b, s0_ivent_bool14c, s0_ivent_bool15a, s0_ivent_bool15b, s0_ivent_bool16a,
-    s0_ivent_bool16b, s0_ivent_bool16c, s0_ivent_bool17a, s0_ivent_bool17b, s0_ivent_bool17c,
-    s0_ivent_bool18a, s0_ivent_bool18c, s0_ivent_bool18d, s0_ivent_bool19a, s0_ivent_bool19b,
-    s0_ivent_bool19c, s0_ivent_bool20a, s0_ivent_bool21a, s0_ivent_bool22a, s0_ivent_bool23a,
-    s0_ivent_bool23b, s0_ivent_bool24a, s0_ivent_bool24b, s0_ivent_bool25a, s0_ivent_gim;
+extern game::Var ivent_bool00, ivent_bool05a, ivent_bool06a, ivent_bool06b, ivent_bool07a, ivent_bool08a,
+    ivent_bool08b, ivent_bool09a, ivent_bool10a, ivent_bool10b, ivent_bool11a, ivent_bool11b, ivent_bool11c,
+    ivent_bool12a, ivent_bool13a, ivent_bool15a, ivent_bool15b, ivent_bool16a, ivent_bool16b, ivent_bool16c,
+    ivent_bool18a, ivent_bool18c, ivent_bool18d, ivent_bool19a, ivent_bool19b, ivent_bool19c, ivent_bool20a,
+    ivent_bool21a, ivent_bool22a, ivent_bool23a, ivent_bool23b, ivent_bool25a;
 
 // The save_temp slots of the stage's progress.
 constexpr int32_t kLastSaveRoomSlot = 102;

@@ -8,14 +8,13 @@
 using namespace vsl;
 
 namespace game::stages::stage00_dolm_ivent {
+using namespace game::scripts;
 
 using game::scripts::Eq;
 using game::scripts::Ge;
 using game::scripts::Num;
 using game::scripts::NumSelf;
 using namespace game::stage00;
-
-game::Builtin dv_event_inherited("event_inherited"), dv_draw_self("draw_self");
 
 constexpr double kDvRunningSprite = 910;
 constexpr double kDvSpeed = 4, kDvFall = 3, kDvFoot = 32;
@@ -28,7 +27,7 @@ void vsl_Object_stage00_dolm_ivent_PreCreate_0(CInstance* self, CInstance* other
     using namespace game::stages::stage00_dolm_ivent;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(dv_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 void vsl_Object_stage00_dolm_ivent_Create_0(CInstance* self, CInstance* other) {
@@ -36,7 +35,7 @@ void vsl_Object_stage00_dolm_ivent_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     e[game::scripts::collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
-    e[s0_run] = 0;
+    e[run] = 0;
 }
 
 // Running, it moves against its facing; it always falls and is lifted out
@@ -48,7 +47,7 @@ void vsl_Object_stage00_dolm_ivent_Step_0(CInstance* self, CInstance* other) {
     frame.Line(1);
     if (Truthy(e.script(vsl_Script_pause_code))) return;
     frame.Line(2);
-    const bool running = Truthy(e[s0_run]);
+    const bool running = Truthy(e[run]);
     if (running) {
         Add(self, game::scripts::bv_x, -kDvSpeed * e[game::scripts::bv_image_xscale]);
         e[game::scripts::bv_sprite_index] = kDvRunningSprite;
@@ -60,7 +59,7 @@ void vsl_Object_stage00_dolm_ivent_Step_0(CInstance* self, CInstance* other) {
                 e.script(vsl_Script_TestCollision, e[game::scripts::bv_x], e[game::scripts::bv_y] + kDvFoot)))
             Add(self, game::scripts::bv_y, -1);
     frame.Line(4);
-    if (e[s0_run] && Ge(e[game::scripts::bv_x], ViewX(self) + 640 + 128))
+    if (e[run] && Ge(e[game::scripts::bv_x], ViewX(self) + 640 + 128))
         e.call(game::scripts::fn_instance_destroy);
 }
 
@@ -68,5 +67,5 @@ void vsl_Object_stage00_dolm_ivent_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_dolm_ivent;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(dv_draw_self);
+    e.call(fn_draw_self);
 }

@@ -13,6 +13,7 @@
 using namespace vsl;
 
 namespace game::stages::stage00_frex_background {
+using namespace game::scripts;
 
 using game::scripts::Eq;
 using game::scripts::Ge;
@@ -24,11 +25,9 @@ using game::scripts::NumOf;
 using game::scripts::NumSelf;
 using namespace game::stage00;
 
-game::Builtin fb_event_inherited("event_inherited"), fb_draw_set_colour("draw_set_colour"),
-    fb_draw_rectangle("draw_rectangle");
-game::Var fb_y1("y1"), fb_y1span("y1span"), fb_y2("y2"), fb_y2span("y2span"), fb_x4("x4"),
-    fb_x4span("x4span"), fb_y4("y4"), fb_y4span("y4span"), fb_left_room_end("left_room_end"),
-    fb_right_room_end("right_room_end"), fb_bottom_room_end("bottom_room_end");
+game::Var y1_("y1"), y1span("y1span"), y2("y2"), y2span("y2span"), x4("x4"), x4span("x4span"), y4("y4"),
+    y4span("y4span"), left_room_end("left_room_end"), right_room_end("right_room_end"),
+    bottom_room_end("bottom_room_end");
 
 constexpr double kFbLayers = 827, kFbPattern = 828, kFbShapes = 830;
 constexpr double kFbWhite = 16777215;
@@ -46,7 +45,7 @@ void FbAlignDown(Ev& e, const VarCell& span, double anchor, double edge, double 
 }
 
 void FbNinePatterns(Ev& e, double left) {
-    const double across = e[fb_x4span], down = e[fb_y4span] - e[fb_y4];
+    const double across = e[x4span], down = e[y4span] - e[y4];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             FbDraw(e, kFbPattern, 0, left + 384 * j + across, down + 256 * i);
@@ -59,7 +58,7 @@ void vsl_Object_stage00_frex_background_PreCreate_0(CInstance* self, CInstance* 
     using namespace game::stages::stage00_frex_background;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(fb_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // Fresh offsets, behind everything.
@@ -67,8 +66,7 @@ void vsl_Object_stage00_frex_background_Create_0(CInstance* self, CInstance*) {
     using namespace game::stages::stage00_frex_background;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    for (const VarCell* zero :
-         {&fb_y1, &fb_y1span, &fb_y2, &fb_y2span, &fb_x4, &fb_x4span, &fb_y4, &fb_y4span})
+    for (const VarCell* zero : {&y1_, &y1span, &y2, &y2span, &x4, &x4span, &y4, &y4span})
         e[*zero] = 0;
     e[game::scripts::bv_depth] = 1000;
 }
@@ -80,36 +78,36 @@ void vsl_Object_stage00_frex_background_Draw_72(CInstance* self, CInstance* othe
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
-    const double centre = (e.of(obj_scroll)[fb_left_room_end] + e.of(obj_scroll)[fb_right_room_end]) / 2;
-    const double bottom = e.of(obj_scroll)[fb_bottom_room_end];
+    const double centre = (e.of(obj_scroll)[left_room_end] + e.of(obj_scroll)[right_room_end]) / 2;
+    const double bottom = e.of(obj_scroll)[bottom_room_end];
     const ScriptValue camera = e[game::scripts::bv_view_camera][0];
     const double vx = Num(e.call(game::scripts::fn_camera_get_view_x, camera));
     const double vy = Num(e.call(game::scripts::fn_camera_get_view_y, camera));
     const double d = centre - (vx + 320);
     const double a95 = 0.95 * d, a90 = 0.9 * d, a50 = 0.5 * d, a25 = 0.25 * d;
     const double b50 = 0.5 * (bottom - (vy + 180));
-    e[fb_y1] = -0.95 * vy;
-    e[fb_y2] = -0.9 * vy;
-    e[fb_x4] = centre - a25 - 160;
-    e[fb_y4] = -0.25 * vy;
+    e[y1_] = -0.95 * vy;
+    e[y2] = -0.9 * vy;
+    e[x4] = centre - a25 - 160;
+    e[y4] = -0.25 * vy;
     frame.Line(2);
     for (int pass = 0; pass < kFbAlignPasses; ++pass) {
-        FbAlignDown(e, fb_y1span, e[fb_y1], vy, 360);
-        FbAlignDown(e, fb_y2span, e[fb_y2], vy, 360);
-        const double x4 = e[fb_x4];
-        if (Lt(x4 + e[fb_x4span], vx - 384)) e[fb_x4span] += 384;
-        if (Gt(x4 + e[fb_x4span], vx)) e[fb_x4span] -= 384;
-        FbAlignDown(e, fb_y4span, e[fb_y4], vy, 256);
+        FbAlignDown(e, y1span, e[y1_], vy, 360);
+        FbAlignDown(e, y2span, e[y2], vy, 360);
+        const double x4_ = e[x4];
+        if (Lt(x4_ + e[x4span], vx - 384)) e[x4span] += 384;
+        if (Gt(x4_ + e[x4span], vx)) e[x4span] -= 384;
+        FbAlignDown(e, y4span, e[y4], vy, 256);
     }
     frame.Line(3);
-    const double farTop = e[fb_y1span] - e[fb_y1];
+    const double farTop = e[y1span] - e[y1_];
     for (int i = 0; i < 2; ++i)
         FbDraw(e, kFbLayers, 0, centre - a95 - 320, farTop + 360 * i);
-    e.call(fb_draw_set_colour, e.call(game::scripts::fn_make_colour_rgb, 21, 30, 48));
-    e.call(fb_draw_rectangle, centre - a90 - 960, farTop, centre - a90 - 320, farTop + 720, 0);
-    e.call(fb_draw_rectangle, centre - a90 + 320, farTop, centre - a90 + 960, farTop + 720, 0);
-    e.call(fb_draw_set_colour, kFbWhite);
-    const double middleTop = e[fb_y2span] - e[fb_y2];
+    e.call(fn_draw_set_colour, e.call(game::scripts::fn_make_colour_rgb, 21, 30, 48));
+    e.call(fn_draw_rectangle, centre - a90 - 960, farTop, centre - a90 - 320, farTop + 720, 0);
+    e.call(fn_draw_rectangle, centre - a90 + 320, farTop, centre - a90 + 960, farTop + 720, 0);
+    e.call(fn_draw_set_colour, kFbWhite);
+    const double middleTop = e[y2span] - e[y2];
     for (int i = 0; i < 2; ++i)
         FbDraw(e, kFbLayers, 1, centre - a90 - 320, middleTop + 360 * i);
     frame.Line(4);
@@ -119,7 +117,7 @@ void vsl_Object_stage00_frex_background_Draw_72(CInstance* self, CInstance* othe
         FbDraw(e, kFbShapes, 0, centre - a50 - 640 + 128 * i + sx, bottom - b50 + 128 + 180 + sy);
     }
     frame.Line(5);
-    const double column = e.of(obj_scroll)[s0_map_point_x], row = e.of(obj_scroll)[s0_map_point_y];
+    const double column = e.of(obj_scroll)[map_point_x], row = e.of(obj_scroll)[map_point_y];
     if ((Ge(row, 18) && Le(row, 21)) || (Ge(column, 26) && Le(column, 28)))
         FbNinePatterns(e, centre - a25 - 160);
     if (Ge(row, 17) && Le(row, 21) && Eq(column, 21)) FbNinePatterns(e, centre - a25 - 160);

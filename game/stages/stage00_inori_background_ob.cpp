@@ -9,6 +9,7 @@
 using namespace vsl;
 
 namespace game::stages::stage00_inori_background_ob {
+using namespace game::scripts;
 
 using game::scripts::Eq;
 using game::scripts::Lt;
@@ -16,10 +17,6 @@ using game::scripts::Num;
 using game::scripts::NumOf;
 using game::scripts::NumSelf;
 using namespace game::stage00;
-
-game::Builtin ib_event_inherited("event_inherited"), ib_shader_set("shader_set"),
-    ib_shader_reset("shader_reset");
-game::Var ib_start_x("start_x"), ib_count("count"), ib_pause("pause");
 
 constexpr double kIbPieces = 829;
 constexpr double kIbTimeStopShader = 1;
@@ -32,7 +29,7 @@ constexpr IbPiece kIbPiecesInOrder[] = {
     {2, 0.2, 0, 1}, {1, 0.15, -128, 1}, {1, 0.15, 128, -1}, {0, 0.05, -192, 1}, {0, 0.05, 192, -1}};
 
 double IbTrack(Ev& e, double k) {
-    const double start = e[ib_start_x];
+    const double start = e[start_x];
     return start - (start - (ViewX(e.self) + 320)) * k;
 }
 
@@ -43,7 +40,7 @@ void vsl_Object_stage00_inori_background_ob_PreCreate_0(CInstance* self, CInstan
     using namespace game::stages::stage00_inori_background_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(ib_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 void vsl_Object_stage00_inori_background_ob_Create_0(CInstance* self, CInstance*) {
@@ -51,8 +48,8 @@ void vsl_Object_stage00_inori_background_ob_Create_0(CInstance* self, CInstance*
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[game::scripts::bv_depth] = 670;
-    e[ib_start_x] = e[game::scripts::bv_x];
-    e[ib_count] = 0;
+    e[start_x] = e[game::scripts::bv_x];
+    e[count] = 0;
 }
 
 // Its x on a quarter-rate track (the fireflies' centre); the fireflies on
@@ -65,10 +62,10 @@ void vsl_Object_stage00_inori_background_ob_Step_2(CInstance* self, CInstance* o
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     frame.Line(2);
     e[game::scripts::bv_x] = IbTrack(e, 0.25);
-    Add(self, ib_count);
-    if (!Eq(e[ib_count], 1)) return;
+    Add(self, count);
+    if (!Eq(e[count], 1)) return;
     frame.Line(3);
-    const double start = e[ib_start_x];
+    const double start = e[start_x];
     for (int i = 0; i < 15; ++i) {
         const double x0 = start + Num(e.call(game::scripts::fn_random_range, -192, 192));
         const double y0 = e[game::scripts::bv_y] + Num(e.call(game::scripts::fn_random_range, -32, -128));
@@ -82,13 +79,13 @@ void vsl_Object_stage00_inori_background_ob_Draw_0(CInstance* self, CInstance* o
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
-    if (Lt(e.of(obj_scroll)[s0_map_point_x], 16)) return;
+    if (Lt(e.of(obj_scroll)[map_point_x], 16)) return;
     frame.Line(2);
-    const bool timeStop = Truthy(e.of(obj_player)[ib_pause]);
-    if (timeStop) e.call(ib_shader_set, kIbTimeStopShader);
+    const bool timeStop = Truthy(e.of(obj_player)[pause_]);
+    if (timeStop) e.call(fn_shader_set, kIbTimeStopShader);
     const double y = e[game::scripts::bv_y];
     for (const IbPiece& p : kIbPiecesInOrder)
         e.call(game::scripts::fn_draw_sprite_ext, kIbPieces, p.frame, IbTrack(e, p.rate) + p.offset, y,
                p.xscale, 1, 0, 16777215, 1);
-    if (timeStop) e.call(ib_shader_reset);
+    if (timeStop) e.call(fn_shader_reset);
 }

@@ -14,6 +14,7 @@
 using namespace vsl;
 
 namespace game::stages::stage00_qr_brock_ob {
+using namespace game::scripts;
 
 using game::scripts::Eq;
 using game::scripts::Le;
@@ -23,9 +24,8 @@ using game::scripts::NumOf;
 using game::scripts::NumSelf;
 using namespace game::stage00;
 
-game::Builtin qb_event_inherited("event_inherited"), qb_draw_self("draw_self"),
-    qb_tilemap_set_at_pixel("tilemap_set_at_pixel");
-game::Var qb_life("life"), qb_jump_on("jump_on"), qb_start_y("start_y"), qb_loop_audio_15("loop_audio_15");
+game::Builtin fn_tilemap_set_at_pixel("tilemap_set_at_pixel");
+game::Var jump_on("jump_on"), loop_audio_15("loop_audio_15");
 
 constexpr double kQbLife = 50;
 constexpr double kQbDipFrom = 10;
@@ -38,7 +38,7 @@ bool QbPlayerIn(Ev& e, double left, double top, double right, double bottom) {
 }
 
 bool QbInTheAir(Ev& e) {
-    return !Eq(e.of(obj_player)[s0_ground_D], 0);
+    return !Eq(e.of(obj_player)[ground_D], 0);
 }
 
 void QbBreak(Ev& e) {
@@ -49,9 +49,9 @@ void QbBreak(Ev& e) {
         e.create(px, py, 0, obj_smoke);
     }
     e.script(vsl_Script_window_shake, 3);
-    e.of(obj_audio_task)[qb_loop_audio_15] = 1;
+    e.of(obj_audio_task)[loop_audio_15] = 1;
     for (int i = 0; i < 4; ++i)
-        e.call(qb_tilemap_set_at_pixel, e[game::scripts::collision_Tiles], 0, kQbGapX + kQbGapStep * i,
+        e.call(fn_tilemap_set_at_pixel, e[game::scripts::collision_Tiles], 0, kQbGapX + kQbGapStep * i,
                kQbGapY);
 }
 
@@ -62,7 +62,7 @@ void vsl_Object_stage00_qr_brock_ob_PreCreate_0(CInstance* self, CInstance* othe
     using namespace game::stages::stage00_qr_brock_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(qb_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // Whole, unarmed, at rest where it stands, over the level's collision.
@@ -70,9 +70,9 @@ void vsl_Object_stage00_qr_brock_ob_Create_0(CInstance* self, CInstance* other) 
     using namespace game::stages::stage00_qr_brock_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[qb_life] = kQbLife;
-    e[qb_jump_on] = 0;
-    e[qb_start_y] = e[game::scripts::bv_y];
+    e[life] = kQbLife;
+    e[jump_on] = 0;
+    e[start_y] = e[game::scripts::bv_y];
     e[game::scripts::collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
 }
 
@@ -82,34 +82,34 @@ void vsl_Object_stage00_qr_brock_ob_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     frame.Line(1);
     if (Eq(Num(e.script(vsl_Script_frameout, 0, 0)), 1)) {
-        e[qb_life] = kQbLife;
+        e[life] = kQbLife;
         return;
     }
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     frame.Line(2);
     double x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
-    if (QbPlayerIn(e, x - 64, y - 64, x + 64, y - 16) && QbInTheAir(e)) e[qb_jump_on] = 1;
+    if (QbPlayerIn(e, x - 64, y - 64, x + 64, y - 16) && QbInTheAir(e)) e[jump_on] = 1;
     frame.Line(3);
-    if (Le(e[qb_life], 0)) {
+    if (Le(e[life], 0)) {
         Add(self, game::scripts::bv_y, 5);
         Add(self, game::scripts::bv_image_angle, 2);
-        if (Lt(e[qb_start_y] + 48, e[game::scripts::bv_y])) e.call(game::scripts::fn_instance_destroy);
+        if (Lt(e[start_y] + 48, e[game::scripts::bv_y])) e.call(game::scripts::fn_instance_destroy);
     } else {
-        e[game::scripts::bv_y] = e[qb_start_y];
+        e[game::scripts::bv_y] = e[start_y];
     }
     frame.Line(4);
     x = e[game::scripts::bv_x];
     y = e[game::scripts::bv_y];
-    if (!e[qb_jump_on] || !QbPlayerIn(e, x - 64, y - 32, x + 64, y - 16) || QbInTheAir(e)) return;
-    e[qb_jump_on] = 0;
-    Add(self, qb_life, -1);
-    if (Le(e[qb_life], kQbDipFrom)) Add(self, game::scripts::bv_y, 2);
-    if (Le(e[qb_life], 0)) QbBreak(e);
+    if (!e[jump_on] || !QbPlayerIn(e, x - 64, y - 32, x + 64, y - 16) || QbInTheAir(e)) return;
+    e[jump_on] = 0;
+    Add(self, life, -1);
+    if (Le(e[life], kQbDipFrom)) Add(self, game::scripts::bv_y, 2);
+    if (Le(e[life], 0)) QbBreak(e);
 }
 
 void vsl_Object_stage00_qr_brock_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_qr_brock_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(qb_draw_self);
+    e.call(fn_draw_self);
 }

@@ -7,9 +7,7 @@
 using namespace vsl;
 
 namespace game::stages::stage00_qr_code_ob {
-
-game::Builtin qc_event_inherited("event_inherited");
-game::Var qc_language("language");
+using namespace game::scripts;
 
 } // namespace game::stages::stage00_qr_code_ob
 
@@ -18,7 +16,7 @@ void vsl_Object_stage00_qr_code_ob_PreCreate_0(CInstance* self, CInstance* other
     using namespace game::stages::stage00_qr_code_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(qc_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 void vsl_Object_stage00_qr_code_ob_Create_0(CInstance* self, CInstance*) {
@@ -27,5 +25,5 @@ void vsl_Object_stage00_qr_code_ob_Create_0(CInstance* self, CInstance*) {
     Ev e(self, nullptr);
     e[game::scripts::bv_depth] = 579;
     e[game::scripts::bv_image_speed] = 0;
-    e[game::scripts::bv_image_index] = global[qc_language];
+    e[game::scripts::bv_image_index] = global[language];
 }

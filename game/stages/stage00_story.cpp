@@ -12,6 +12,7 @@
 using namespace vsl;
 
 namespace game::stages::stage00_story {
+using namespace game::scripts;
 using game::scripts::bv_image_alpha;
 using game::scripts::bv_image_xscale;
 using game::scripts::bv_x;
@@ -38,11 +39,11 @@ constexpr double kGateX = 11520;
 
 void Music(const char* key) {
     using namespace game::stages::stage00_story;
-    SetGlobal(s0_music_play, Text(key));
+    SetGlobal(music_play, Text(key));
 }
 void BlockInput(CInstance*, double on = 1) {
     using namespace game::stages::stage00_story;
-    SetOf(obj_input_task, s0_ignore_A, Real(on));
+    SetOf(obj_input_task, ignore_A, Real(on));
 }
 void Press(const VarCell& button) {
     using namespace game::stages::stage00_story;
@@ -57,33 +58,33 @@ double Of(CInstance* self, const VarCell& var) {
 void Opening(Ev& e) {
     using namespace game::stages::stage00_story;
     if (SlotSet(kOpeningSlot)) return;
-    if (Eq(Of(e.self, s0_room_count), 1)) {
+    if (Eq(Of(e.self, room_count), 1)) {
         e.create(ViewX(e.self), ViewY(e.self), -3000, obj_story_dice_ob);
         e.create(ViewX(e.self), ViewY(e.self), 50, obj_stage00_bokashi_ob);
-        e.of(obj_player_vision)[s0_sprite_anim] = 149;
-        global[s0_attribute] = -1;
-        e[s0_ivent_bool00a] = 1;
+        e.of(obj_player_vision)[sprite_anim] = 149;
+        global[attribute] = -1;
+        e[ivent_bool00a] = 1;
         BlockInput(e.self);
     }
-    if (e[s0_ivent_bool00a]) {
-        Add(e.self, s0_ivent_bool00b);
-        if (Eq(Of(e.self, s0_ivent_bool00b), 120)) {
+    if (e[ivent_bool00a]) {
+        Add(e.self, ivent_bool00b);
+        if (Eq(Of(e.self, ivent_bool00b), 120)) {
             Music("ivent01");
-            e.of(obj_audio_task)[s0_fade_in] = 4;
+            e.of(obj_audio_task)[fade_in] = 4;
         }
     }
-    if (!Gt(Of(e.self, s0_room_count), 1)) return;
+    if (!Gt(Of(e.self, room_count), 1)) return;
     BlockInput(e.self);
     if (Exists(e.self, obj_story_dice_ob)) return;
     if (Exists(e.self, obj_stage00_bokashi_ob)) {
-        e.of(obj_stage00_bokashi_ob)[s0_wakeup] = 1;
+        e.of(obj_stage00_bokashi_ob)[wakeup] = 1;
         return;
     }
-    if (!Exists(e.self, obj_textbox)) Add(e.self, s0_ivent_bool00);
-    const double count = Of(e.self, s0_ivent_bool00);
-    if (Eq(count, 100)) e.of(obj_player_vision)[s0_sprite_anim] = 151;
+    if (!Exists(e.self, obj_textbox)) Add(e.self, ivent_bool00);
+    const double count = Of(e.self, ivent_bool00);
+    if (Eq(count, 100)) e.of(obj_player_vision)[sprite_anim] = 151;
     if (Eq(count, 250)) OpenMessage(e, "#s00");
-    if (Eq(count, 300)) e.of(obj_player_vision)[s0_sprite_anim] = 155;
+    if (Eq(count, 300)) e.of(obj_player_vision)[sprite_anim] = 155;
     if (Eq(count, 350)) OpenMessage(e, "#s01");
     if (Eq(count, 360)) {
         BlockInput(e.self, 0);
@@ -97,83 +98,82 @@ void Opening(Ev& e) {
 // the scene ends in "d" (clearing a walker a step from the view) or "b".
 void FirstMeeting(Ev& e) {
     using namespace game::stages::stage00_story;
-    if (SlotSet(kMeetingSlot) || !Ge(global[s0_attribute], 0)) return;
+    if (SlotSet(kMeetingSlot) || !Ge(global[attribute], 0)) return;
     if (InCell(e, "a")) {
-        if (Eq(Of(e.self, s0_ivent_bool19a), 0)) {
+        if (Eq(Of(e.self, ivent_bool19a), 0)) {
             if (!Exists(e.self, obj_stage00_dolm_ivent)) {
                 const int32_t d = e.create(5152, 1344, 110, obj_stage00_dolm_ivent);
                 e.of(d)[bv_image_xscale] = -1;
                 e.of(d)[bv_image_alpha] = 0;
-                e[s0_ivent_bool19a] = 1;
+                e[ivent_bool19a] = 1;
             }
         } else {
-            if (Eq(Of(e.self, s0_ivent_bool19a), 1) && Gt(PlayerX(e), 4930)) {
+            if (Eq(Of(e.self, ivent_bool19a), 1) && Gt(PlayerX(e), 4930)) {
                 BlockInput(e.self);
-                e[s0_ivent_bool19a] = 2;
+                e[ivent_bool19a] = 2;
             }
-            if (Eq(Of(e.self, s0_ivent_bool19a), 2) && Eq(e.of(obj_player)[s0_ground_D], 0)) {
-                Add(e.self, s0_ivent_bool19c);
-                const double c = Of(e.self, s0_ivent_bool19c);
+            if (Eq(Of(e.self, ivent_bool19a), 2) && Eq(e.of(obj_player)[ground_D], 0)) {
+                Add(e.self, ivent_bool19c);
+                const double c = Of(e.self, ivent_bool19c);
                 if (Eq(c, 1)) {
                     e.of(obj_stage00_dolm_ivent)[bv_image_alpha] = 1;
                     NoiseBurst(e);
                     Music("4");
                 }
-                if (Ge(c, 30) && Lt(c, 40) && Eq(e.of(obj_player)[s0_player_dir], -1))
-                    Press(s0_v_button_right);
+                if (Ge(c, 30) && Lt(c, 40) && Eq(e.of(obj_player)[player_dir], -1)) Press(v_button_right);
                 if (Eq(c, 90)) {
                     OpenMessage(e, "#s08");
-                    e[s0_ivent_bool19a] = 3;
+                    e[ivent_bool19a] = 3;
                     PlaySound(e.self, e.other, kMessageSound);
                 }
             }
-            if (Eq(Of(e.self, s0_ivent_bool19a), 3)) {
+            if (Eq(Of(e.self, ivent_bool19a), 3)) {
                 if (MessageEnded(e, "#s08")) {
                     BlockInput(e.self, 0);
-                    e[s0_ivent_bool19b] = 1;
+                    e[ivent_bool19b] = 1;
                 }
-                if (Gt(Of(e.self, s0_ivent_bool19b), 0)) {
-                    Add(e.self, s0_ivent_bool19b);
-                    if (Eq(Of(e.self, s0_ivent_bool19b), 60)) {
+                if (Gt(Of(e.self, ivent_bool19b), 0)) {
+                    Add(e.self, ivent_bool19b);
+                    if (Eq(Of(e.self, ivent_bool19b), 60)) {
                         Music("bgm00");
-                        if (Exists(e.self, obj_stage00_dolm_ivent)) e.of(obj_stage00_dolm_ivent)[s0_run] = 1;
+                        if (Exists(e.self, obj_stage00_dolm_ivent)) e.of(obj_stage00_dolm_ivent)[run] = 1;
                     }
                 }
             }
         }
     }
-    if (!Eq(Of(e.self, s0_ivent_bool19a), 3) || InCell(e, "a")) return;
+    if (!Eq(Of(e.self, ivent_bool19a), 3) || InCell(e, "a")) return;
     e.call(game::scripts::fn_instance_destroy, obj_stage00_dolm_ivent);
     if (InCell(e, "d")) {
         if (Ge(PlayerX(e), 6430)) {
             OpenMessage(e, "#s09");
             SetSlot(kMeetingSlot, "1");
-            e[s0_ivent_bool19a] = 4;
+            e[ivent_bool19a] = 4;
         }
         const int32_t walker = InView(e, obj_NSenemy_0_000);
         if (walker != kNoOne) e.call(game::scripts::fn_instance_destroy, walker);
     }
     if (InCell(e, "b")) {
         SetSlot(kMeetingSlot, "1");
-        e[s0_ivent_bool19a] = 4;
+        e[ivent_bool19a] = 4;
     }
 }
 
 void MentorScene(Ev& e) {
     using namespace game::stages::stage00_story;
     if (SlotSet(kMentorSlot) || !SlotSet(kRockSwitchSlot) || !InCell(e, "o")) return;
-    if (Eq(Of(e.self, s0_ivent_bool23a), 0)) {
-        e[s0_ivent_bool23a] = 1;
+    if (Eq(Of(e.self, ivent_bool23a), 0)) {
+        e[ivent_bool23a] = 1;
         BlockInput(e.self);
         Music("1");
         const int32_t m = e.create(7200, 2048, 150, obj_ex_mentor00);
         e.of(m)[bv_image_xscale] = -1;
         e.of(m)[bv_image_alpha] = 0;
     }
-    if (Eq(Of(e.self, s0_ivent_bool23a), 1)) {
+    if (Eq(Of(e.self, ivent_bool23a), 1)) {
         if (Le(PlayerX(e), 7520)) {
-            Add(e.self, s0_ivent_bool23b);
-            const double c = Of(e.self, s0_ivent_bool23b);
+            Add(e.self, ivent_bool23b);
+            const double c = Of(e.self, ivent_bool23b);
             if (Eq(c, 1)) {
                 e.of(obj_ex_mentor00)[bv_image_alpha] = 1;
                 NoiseBurst(e);
@@ -184,26 +184,26 @@ void MentorScene(Ev& e) {
                 Music("ivent03");
             }
         } else {
-            Press(s0_v_button_left);
+            Press(v_button_left);
         }
         if (MessageEnded(e, "#s12")) {
             if (Exists(e.self, obj_ex_mentor00)) {
-                e.of(obj_ex_mentor00)[s0_run_mode] = 1;
+                e.of(obj_ex_mentor00)[run_mode] = 1;
                 e.of(obj_ex_mentor00)[bv_image_xscale] = 1;
             }
-            e[s0_ivent_bool23a] = 2;
+            e[ivent_bool23a] = 2;
             Music("1");
         }
     }
-    if (Eq(Of(e.self, s0_ivent_bool23a), 2) && Exists(e.self, obj_ex_mentor00) &&
+    if (Eq(Of(e.self, ivent_bool23a), 2) && Exists(e.self, obj_ex_mentor00) &&
         Lt(e.of(obj_ex_mentor00)[bv_x], 7008)) {
         e.call(game::scripts::fn_instance_destroy, obj_ex_mentor00);
-        e[s0_ivent_bool23a] = 3;
+        e[ivent_bool23a] = 3;
         OpenMessage(e, "#s13");
     }
-    if (Eq(Of(e.self, s0_ivent_bool23a), 3) && MessageEnded(e, "#s13")) {
+    if (Eq(Of(e.self, ivent_bool23a), 3) && MessageEnded(e, "#s13")) {
         BlockInput(e.self, 0);
-        e[s0_ivent_bool23a] = 4;
+        e[ivent_bool23a] = 4;
         SetSlot(kMentorSlot, "1");
         Music("bgm00");
     }
@@ -211,45 +211,45 @@ void MentorScene(Ev& e) {
 
 void WalkTowardKeeper(Ev& e) {
     using namespace game::stages::stage00_story;
-    Press(Lt(PlayerX(e), e.of(obj_purchase_staff)[bv_x]) ? s0_v_button_right : s0_v_button_left);
+    Press(Lt(PlayerX(e), e.of(obj_purchase_staff)[bv_x]) ? v_button_right : v_button_left);
 }
 
 void ShopKeeper(Ev& e) {
     using namespace game::stages::stage00_story;
-    const ScriptValue record = e.call(game::scripts::fn_string, global[s0_save_temp][kPurchaseSlot]);
+    const ScriptValue record = e.call(game::scripts::fn_string, global[save_temp][kPurchaseSlot]);
     if (Lt(Num(e.call(game::scripts::fn_string_length, record)), 5))
         SetSlot(kPurchaseSlot,
-                Equal(global[s0_save_temp][kPurchaseSlot], Text("1")) ? "1000000000" : "0000000000");
-    const ScriptValue now = e.call(game::scripts::fn_string, global[s0_save_temp][kPurchaseSlot]);
+                Equal(global[save_temp][kPurchaseSlot], Text("1")) ? "1000000000" : "0000000000");
+    const ScriptValue now = e.call(game::scripts::fn_string, global[save_temp][kPurchaseSlot]);
     const double length = Num(e.call(game::scripts::fn_string_length, now));
     int32_t bought = 0;
     for (int32_t i = 1; Le(i, length); ++i)
-        if (Equal(e.call(s0_string_char_at, now, i), Text("1"))) ++bought;
+        if (Equal(e.call(fn_string_char_at, now, i), Text("1"))) ++bought;
     if (bought != 0 || !Exists(e.self, obj_purchase_staff) || !InCell(e, "!")) return;
-    if (Eq(Of(e.self, s0_ivent_bool24a), 0)) {
-        e[s0_ivent_bool24a] = 1;
+    if (Eq(Of(e.self, ivent_bool24a), 0)) {
+        e[ivent_bool24a] = 1;
         e.of(obj_purchase_staff)[bv_image_alpha] = 0;
     }
     BlockInput(e.self);
     const double keeperX = e.of(obj_purchase_staff)[bv_x], x = PlayerX(e);
     if (Le(keeperX - 320, x) && Le(x, keeperX + 320)) {
-        Add(e.self, s0_ivent_bool24b);
-        const double c = Of(e.self, s0_ivent_bool24b);
+        Add(e.self, ivent_bool24b);
+        const double c = Of(e.self, ivent_bool24b);
         if (Eq(c, 1)) {
             e.of(obj_purchase_staff)[bv_image_alpha] = 1;
             NoiseBurst(e);
             Music("4");
         }
-        if (Eq(c, 90) && Eq(Of(e.self, s0_ivent_gim), 0)) {
+        if (Eq(c, 90) && Eq(Of(e.self, ivent_gim), 0)) {
             OpenMessage(e, "#s02");
-            e[s0_ivent_gim] = 1;
+            e[ivent_gim] = 1;
             Music("4");
             PlaySound(e.self, e.other, kMessageSound);
         }
     } else {
         WalkTowardKeeper(e);
     }
-    if (e[s0_ivent_gim] && !Exists(e.self, obj_textbox)) WalkTowardKeeper(e);
+    if (e[ivent_gim] && !Exists(e.self, obj_textbox)) WalkTowardKeeper(e);
 }
 
 void MidBoss(Ev& e) {
@@ -268,24 +268,24 @@ void MidBoss(Ev& e) {
 
 void BossGate(Ev& e) {
     using namespace game::stages::stage00_story;
-    if (SlotSet(kGateSlot) || !InCell(e, "r") || Eq(global[s0_notsave], 2)) return;
+    if (SlotSet(kGateSlot) || !InCell(e, "r") || Eq(global[notsave], 2)) return;
     if (!Exists(e.self, obj_stage00_dolm_ivent)) {
         const int32_t d = e.create(11552, 2080, 110, obj_stage00_dolm_ivent);
         e.of(d)[bv_image_xscale] = -1;
         e.of(d)[bv_image_alpha] = 0;
     }
     if (Ge(PlayerX(e), kGateX - 320 + 64)) {
-        Add(e.self, s0_ivent_bool18d);
-        const double c = Of(e.self, s0_ivent_bool18d);
+        Add(e.self, ivent_bool18d);
+        const double c = Of(e.self, ivent_bool18d);
         if (Eq(c, 1)) {
             e.of(obj_stage00_dolm_ivent)[bv_image_alpha] = 1;
             NoiseBurst(e);
             Music("4");
             BlockInput(e.self);
         }
-        if (Ge(c, 30) && Lt(c, 40) && Eq(e.of(obj_player)[s0_player_dir], -1)) Press(s0_v_button_right);
-        if (Eq(c, 90) && Eq(Of(e.self, s0_ivent_bool18c), 0)) {
-            e[s0_ivent_bool18c] = 1;
+        if (Ge(c, 30) && Lt(c, 40) && Eq(e.of(obj_player)[player_dir], -1)) Press(v_button_right);
+        if (Eq(c, 90) && Eq(Of(e.self, ivent_bool18c), 0)) {
+            e[ivent_bool18c] = 1;
             OpenMessage(e, "#s08");
             BlockInput(e.self);
             Music("4");
@@ -293,13 +293,13 @@ void BossGate(Ev& e) {
         }
     }
     if (Ge(PlayerX(e), kGateX - 160) && Exists(e.self, obj_stage00_dolm_ivent))
-        e.of(obj_stage00_dolm_ivent)[s0_run] = 1;
+        e.of(obj_stage00_dolm_ivent)[run] = 1;
     if (Exists(e.self, obj_stage00_dolm_ivent)) e.of(obj_stage00_dolm_ivent)[bv_image_xscale] = -1;
     if (MessageEnded(e, "#s08")) {
-        e[s0_ivent_bool18c] = 2;
+        e[ivent_bool18c] = 2;
         BlockInput(e.self);
     }
-    if (Eq(Of(e.self, s0_ivent_bool18c), 2) && Lt(PlayerX(e), kGateX + 32 - 16)) Press(s0_v_button_right);
+    if (Eq(Of(e.self, ivent_bool18c), 2) && Lt(PlayerX(e), kGateX + 32 - 16)) Press(v_button_right);
     if (Ge(PlayerX(e), kGateX + 32 - 16)) {
         BlockInput(e.self);
         Music("1");
@@ -307,37 +307,37 @@ void BossGate(Ev& e) {
         const int32_t left = e.create(10912, 2064, 100, obj_boss_brock_ob);
         e.of(left)[bv_image_xscale] = -1;
         e.create(12128, 2064, 100, obj_boss_brock_ob);
-        e[s0_ivent_bool18a] = 1;
+        e[ivent_bool18a] = 1;
     }
 }
 
 void BossIntroduction(Ev& e) {
     using namespace game::stages::stage00_story;
-    if (!Gt(Of(e.self, s0_ivent_bool18a), 0)) return;
-    if (Eq(e.of(obj_player)[s0_ground_D], 0) && !Exists(e.self, obj_textbox)) Add(e.self, s0_ivent_bool18a);
-    const double c = Of(e.self, s0_ivent_bool18a);
+    if (!Gt(Of(e.self, ivent_bool18a), 0)) return;
+    if (Eq(e.of(obj_player)[ground_D], 0) && !Exists(e.self, obj_textbox)) Add(e.self, ivent_bool18a);
+    const double c = Of(e.self, ivent_bool18a);
     if (Eq(c, 4) && !Exists(e.self, obj_NSenemy_0_020)) {
         const int32_t boss = e.create(11600, 2080, 300, obj_NSenemy_0_020);
-        e.of(boss)[s0_sprite_anim] = 515;
-        e.of(obj_gauge)[s0_flash_effect] = 1;
+        e.of(boss)[sprite_anim] = 515;
+        e.of(obj_gauge)[flash_effect] = 1;
         e.call(game::scripts::fn_instance_destroy, obj_stage00_dolm_ivent);
         PlaySound(e.self, e.other, kBossSound);
     }
     if (Eq(c, 20)) {
-        Press(s0_v_button07);
-        e.of(obj_player)[s0_ivent_action] = 1;
+        Press(v_button07);
+        e.of(obj_player)[ivent_action] = 1;
         Music("ivent02");
     }
-    if (Eq(c, 40)) e.of(NoiseBurst(e))[s0_noiz_mode] = 1;
-    if (!Eq(global[s0_notsave], 2) && Eq(c, 110)) {
+    if (Eq(c, 40)) e.of(NoiseBurst(e))[noiz_mode] = 1;
+    if (!Eq(global[notsave], 2) && Eq(c, 110)) {
         OpenMessage(e, "#s05");
         Music("ivent02");
     }
     if (Eq(c, 120)) {
         BlockInput(e.self, 0);
         Music("boss00");
-        e.of(obj_gauge)[s0_boss_mode] = 1;
-        global[s0_notsave] = 2;
+        e.of(obj_gauge)[boss_mode] = 1;
+        global[notsave] = 2;
     }
 }
 
@@ -347,7 +347,7 @@ void OpeningEvent(Ev& e) {
     using namespace game::stages::stage00_story;
     Opening(e);
     // The opening's clock runs on for the first tutorial.
-    if (SlotSet(kOpeningSlot) && Ge(Of(e.self, s0_ivent_bool00), 360)) Add(e.self, s0_ivent_bool00);
+    if (SlotSet(kOpeningSlot) && Ge(Of(e.self, ivent_bool00), 360)) Add(e.self, ivent_bool00);
 }
 
 void MeetingsAndMidBoss(Ev& e) {

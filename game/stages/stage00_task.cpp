@@ -17,6 +17,7 @@
 using namespace vsl;
 
 namespace game::stages::stage00_task {
+using namespace game::scripts;
 using game::scripts::bv_x;
 using game::scripts::bv_y;
 using game::scripts::Eq;
@@ -32,52 +33,27 @@ using game::scripts::NumOf;
 
 namespace game::stage00 {
 
-game::Var s0_blackcount("blackcount"), s0_room_count("room_count"), s0_stage_start_x("stage_start_x"),
-    s0_stage_start_y("stage_start_y"), s0_map_string_temp("map_string_temp"), s0_map_change("map_change"),
-    s0_load_anim("load_anim");
-game::Var s0_map_string("map_string"), s0_map_point_x("map_point_x"), s0_map_point_y("map_point_y"),
-    s0_v_scrollx("v_scrollx"), s0_wall_mode("wall_mode"), s0_scroll_mode("scroll_mode");
-game::Var s0_load_mode("load_mode"), s0_blackfade("blackfade"), s0_goto_room("goto_room"),
-    s0_ignore_A("ignore_A"), s0_systembutton_left("systembutton_left"),
-    s0_systembutton_right("systembutton_right"), s0_systembutton_down("systembutton_down"),
-    s0_v_button_left("v_button_left"), s0_v_button_right("v_button_right"), s0_v_button07("v_button07");
-game::Var s0_velocity_A("velocity_A"), s0_ground_D("ground_D"), s0_super_down("super_down"),
-    s0_sprite_anim("sprite_anim"), s0_out_end("out_end"), s0_oben_wake("oben_wake"),
-    s0_camera_vs("camera_vs"), s0_scroll_x("scroll_x"), s0_player_dir("player_dir"),
-    s0_p_button00_count("p_button00_count"), s0_p_button01_count("p_button01_count"),
-    s0_back_dash("back_dash"), s0_sw_num("sw_num"), s0_ivent_action("ivent_action");
-game::Var s0_save_temp("save_temp"), s0_notsave("notsave"), s0_notsave2("notsave2"),
-    s0_music_play("music_play"), s0_attribute("attribute"), s0_mapchange_pos("mapchange_pos"),
-    s0_extra_array_B("extra_array_B"), s0_extra_array_C("extra_array_C"), s0_skill_total("skill_total"),
-    s0_exaction("exaction"), s0_extra_equip_C("extra_equip_C");
-game::Var s0_xx("xx"), s0_yy("yy"), s0_item_get("item_get"), s0_flash_effect("flash_effect"),
-    s0_boss_mode("boss_mode"), s0_save_complete("save_complete"), s0_fade_in("fade_in"), s0_wakeup("wakeup"),
-    s0_run("run"), s0_run_mode("run_mode"), s0_noiz_mode("noiz_mode");
-game::Builtin s0_collision_circle("collision_circle"), s0_audio_play_sound("audio_play_sound"),
-    s0_string_char_at("string_char_at");
+game::Var blackcount("blackcount"), map_change("map_change"), load_anim("load_anim");
 
-game::Var s0_ivent_bool00("ivent_bool00"), s0_ivent_bool00a("ivent_bool00a"),
-    s0_ivent_bool00b("ivent_bool00b"), s0_ivent_bool01a("ivent_bool01a"), s0_ivent_bool01b("ivent_bool01b"),
-    s0_ivent_bool01c("ivent_bool01c"), s0_ivent_bool01d("ivent_bool01d"), s0_ivent_bool02a("ivent_bool02a"),
-    s0_ivent_bool03a("ivent_bool03a"), s0_ivent_bool04a("ivent_bool04a"), s0_ivent_bool05a("ivent_bool05a"),
-    s0_ivent_bool06a("ivent_bool06a"), s0_ivent_bool06b("ivent_bool06b"), s0_ivent_bool07a("ivent_bool07a"),
-    s0_ivent_bool08a("ivent_bool08a"), s0_ivent_bool08b("ivent_bool08b"), s0_ivent_bool09a("ivent_bool09a"),
-    s0_ivent_bool10a("ivent_bool10a"), s0_ivent_bool10b("ivent_bool10b"), s0_ivent_bool11a("ivent_bool11a"),
-    s0_ivent_bool11b("ivent_bool11b"), s0_ivent_bool11c("ivent_bool11c"), s0_ivent_bool12a("ivent_bool12a"),
-    s0_ivent_bool13a("ivent_bool13a"), s0_ivent_bool14a("ivent_bool14a"), s0_ivent_bool14b("ivent_bool14b"),
-    s0_ivent_bool14c("ivent_bool14c"), s0_ivent_bool15a("ivent_bool15a"), s0_ivent_bool15b("ivent_bool15b"),
-    s0_ivent_bool16a("ivent_bool16a"), s0_ivent_bool16b("ivent_bool16b"), s0_ivent_bool16c("ivent_bool16c"),
-    s0_ivent_bool17a("ivent_bool17a"), s0_ivent_bool17b("ivent_bool17b"), s0_ivent_bool17c("ivent_bool17c"),
-    s0_ivent_bool18a("ivent_bool18a"), s0_ivent_bool18c("ivent_bool18c"), s0_ivent_bool18d("ivent_bool18d"),
-    s0_ivent_bool19a("ivent_bool19a"), s0_ivent_bool19b("ivent_bool19b"), s0_ivent_bool19c("ivent_bool19c"),
-    s0_ivent_bool20a("ivent_bool20a"), s0_ivent_bool21a("ivent_bool21a"), s0_ivent_bool22a("ivent_bool22a"),
-    s0_ivent_bool23a("ivent_bool23a"), s0_ivent_bool23b("ivent_bool23b"), s0_ivent_bool24a("ivent_bool24a"),
-    s0_ivent_bool24b("ivent_bool24b"), s0_ivent_bool25a("ivent_bool25a"), s0_ivent_gim("ivent_gim");
+game::Var load_mode("load_mode");
+game::Var super_down("super_down"), p_button00_count("p_button00_count"),
+    p_button01_count("p_button01_count"), back_dash("back_dash");
+
+game::Var save_complete("save_complete"), fade_in("fade_in"), wakeup("wakeup"), run_mode("run_mode");
+
+game::Var ivent_bool00("ivent_bool00"), ivent_bool05a("ivent_bool05a"), ivent_bool06a("ivent_bool06a"),
+    ivent_bool06b("ivent_bool06b"), ivent_bool07a("ivent_bool07a"), ivent_bool08a("ivent_bool08a"),
+    ivent_bool08b("ivent_bool08b"), ivent_bool09a("ivent_bool09a"), ivent_bool10a("ivent_bool10a"),
+    ivent_bool10b("ivent_bool10b"), ivent_bool11a("ivent_bool11a"), ivent_bool11b("ivent_bool11b"),
+    ivent_bool11c("ivent_bool11c"), ivent_bool12a("ivent_bool12a"), ivent_bool13a("ivent_bool13a"),
+    ivent_bool15a("ivent_bool15a"), ivent_bool15b("ivent_bool15b"), ivent_bool16a("ivent_bool16a"),
+    ivent_bool16b("ivent_bool16b"), ivent_bool16c("ivent_bool16c"), ivent_bool18a("ivent_bool18a"),
+    ivent_bool18c("ivent_bool18c"), ivent_bool18d("ivent_bool18d"), ivent_bool19a("ivent_bool19a"),
+    ivent_bool19b("ivent_bool19b"), ivent_bool19c("ivent_bool19c"), ivent_bool20a("ivent_bool20a"),
+    ivent_bool21a("ivent_bool21a"), ivent_bool22a("ivent_bool22a"), ivent_bool23a("ivent_bool23a"),
+    ivent_bool23b("ivent_bool23b"), ivent_bool25a("ivent_bool25a");
 
 namespace {
-
-game::Builtin s0t_event_inherited("event_inherited"), s0t_layer_get_id("layer_get_id"),
-    s0t_layer_x("layer_x"), s0t_layer_y("layer_y"), s0t_layer_set_visible("layer_set_visible");
 
 // The ledge she is held above until she has a spirit.
 constexpr double kSpiritLedgeY = 744;
@@ -89,45 +65,45 @@ constexpr game::stages::StageExit kExits[] = {
 
 void PauseGuard(Ev& e) {
     using namespace game::stages::stage00_task;
-    if (e[s0_ivent_bool15a] && Exists(e.self, obj_textbox)) {
+    if (e[ivent_bool15a] && Exists(e.self, obj_textbox)) {
         SetSlot(kEquipmentSlot, "1");
-        e.of(obj_textbox)[s0_out_end] = 1;
-        e[s0_ivent_bool15a] = 0;
+        e.of(obj_textbox)[out_end] = 1;
+        e[ivent_bool15a] = 0;
     }
 }
 
 void CellChange(Ev& e) {
     using namespace game::stages::stage00_task;
-    e[s0_map_change] = 0;
+    e[map_change] = 0;
     if (Exists(e.self, obj_scroll)) {
-        const ScriptValue letter = e.of(obj_scroll)[s0_map_string];
-        if (!Equal(e[s0_map_string_temp], letter)) {
-            e[s0_map_change] = 1;
-            e[s0_map_string_temp] = letter;
+        const ScriptValue letter = e.of(obj_scroll)[map_string];
+        if (!Equal(e[map_string_temp], letter)) {
+            e[map_change] = 1;
+            e[map_string_temp] = letter;
         }
     }
-    if (!Eq(e[s0_map_change], 1)) return;
+    if (!Eq(e[map_change], 1)) return;
     game::stages::ClearCell(e, Stage0Cells());
-    game::stages::SpawnCell(e, Stage0Cells(), e[s0_map_string_temp]);
+    game::stages::SpawnCell(e, Stage0Cells(), e[map_string_temp]);
 }
 
 void StepCounter(Ev& e) {
     using namespace game::stages::stage00_task;
-    Add(e.self, s0_room_count);
-    if (Eq(e[s0_room_count], 1)) e[s0_blackcount] = 0;
+    Add(e.self, room_count);
+    if (Eq(e[room_count], 1)) e[blackcount] = 0;
 }
 
 void MusicRestore(Ev& e) {
     using namespace game::stages::stage00_task;
-    if (!Eq(e[s0_room_count], 10) || !SlotSet(kOpeningSlot)) return;
-    if (Exists(e.self, obj_stage00_boss_background_ob) && e.of(obj_stage00_boss_background_ob)[s0_oben_wake])
+    if (!Eq(e[room_count], 10) || !SlotSet(kOpeningSlot)) return;
+    if (Exists(e.self, obj_stage00_boss_background_ob) && e.of(obj_stage00_boss_background_ob)[oben_wake])
         return;
-    global[s0_music_play] = "bgm00";
+    global[music_play] = "bgm00";
 }
 
 void SpiritClamp(Ev& e) {
     using namespace game::stages::stage00_task;
-    if (Lt(global[s0_attribute], 0) && Lt(PlayerY(e), kSpiritLedgeY)) e.of(obj_player)[bv_y] = kSpiritLedgeY;
+    if (Lt(global[attribute], 0) && Lt(PlayerY(e), kSpiritLedgeY)) e.of(obj_player)[bv_y] = kSpiritLedgeY;
 }
 
 // While a boss fights (and wants it) the camera stays halfway between her
@@ -138,14 +114,13 @@ void Follow(Ev& e, int32_t object, const VarCell& bossX, bool followHerOtherwise
     // A boss that has not asked for the camera yet has no camera_vs.
     const int32_t boss =
         game::scripts::IdOf(Call(e.self, e.self, game::scripts::fn_instance_find, Real(object), Real(0)));
-    const bool wantsCamera =
-        game::scripts::HasVariable(e.self, boss, "camera_vs") && e.of(boss)[s0_camera_vs];
+    const bool wantsCamera = game::scripts::HasVariable(e.self, boss, "camera_vs") && e.of(boss)[camera_vs];
     if (wantsCamera) {
-        e.of(obj_scroll)[s0_v_scrollx] = (PlayerX(e) + e.of(object)[bossX]) / 2;
-        e.of(obj_scroll)[s0_wall_mode] = 1;
-        e.of(obj_scroll)[s0_scroll_mode] = 1;
+        e.of(obj_scroll)[v_scrollx] = (PlayerX(e) + e.of(object)[bossX]) / 2;
+        e.of(obj_scroll)[wall_mode] = 1;
+        e.of(obj_scroll)[scroll_mode] = 1;
     } else if (followHerOtherwise) {
-        e.of(obj_scroll)[s0_v_scrollx] = PlayerX(e);
+        e.of(obj_scroll)[v_scrollx] = PlayerX(e);
     }
 }
 
@@ -164,7 +139,7 @@ void vsl_Object_stage00_task_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_task;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(game::stage00::s0t_event_inherited);
+    e.call(game::stage00::fn_event_inherited);
 }
 
 // The stage starts under a full veil, at the stage's corner of the world
@@ -175,29 +150,27 @@ void vsl_Object_stage00_task_Create_0(CInstance* self, CInstance*) {
     using namespace game::stage00;
     CFrame frame(__func__);
     frame.Line(1);
-    e[s0_blackcount] = 100;
-    e[s0_room_count] = 0;
-    e[s0_stage_start_x] = 12;
-    e[s0_stage_start_y] = 11;
-    e[s0_map_string_temp] = "";
-    e[s0_map_change] = 0;
-    e[s0_load_anim] = 0;
+    e[blackcount] = 100;
+    e[room_count] = 0;
+    e[stage_start_x] = 12;
+    e[stage_start_y] = 11;
+    e[map_string_temp] = "";
+    e[map_change] = 0;
+    e[load_anim] = 0;
     e[game::scripts::bv_depth] = 0;
     frame.Line(2);
     for (const VarCell* flag :
-         {&s0_ivent_bool00,  &s0_ivent_bool00a, &s0_ivent_bool00b, &s0_ivent_bool01a, &s0_ivent_bool01b,
-          &s0_ivent_bool01c, &s0_ivent_bool01d, &s0_ivent_bool02a, &s0_ivent_bool03a, &s0_ivent_bool04a,
-          &s0_ivent_bool05a, &s0_ivent_bool06a, &s0_ivent_bool06b, &s0_ivent_bool07a, &s0_ivent_bool08a,
-          &s0_ivent_bool08b, &s0_ivent_bool09a, &s0_ivent_bool10a, &s0_ivent_bool10b, &s0_ivent_bool11a,
-          &s0_ivent_bool11b, &s0_ivent_bool11c, &s0_ivent_bool12a, &s0_ivent_bool13a, &s0_ivent_bool14a,
-          &s0_ivent_bool14c, &s0_ivent_bool15a, &s0_ivent_bool15b, &s0_ivent_bool16a, &s0_ivent_bool16b,
-          &s0_ivent_bool16c, &s0_ivent_bool17a, &s0_ivent_bool17c, &s0_ivent_bool18a, &s0_ivent_bool18c,
-          &s0_ivent_bool18d, &s0_ivent_bool19a, &s0_ivent_bool19b, &s0_ivent_bool19c, &s0_ivent_bool20a,
-          &s0_ivent_bool21a, &s0_ivent_bool22a, &s0_ivent_bool23a, &s0_ivent_bool23b, &s0_ivent_bool24a,
-          &s0_ivent_bool24b, &s0_ivent_bool25a, &s0_ivent_gim})
+         {&ivent_bool00,  &ivent_bool00a, &ivent_bool00b, &ivent_bool01a, &ivent_bool01b, &ivent_bool01c,
+          &ivent_bool01d, &ivent_bool02a, &ivent_bool03a, &ivent_bool04a, &ivent_bool05a, &ivent_bool06a,
+          &ivent_bool06b, &ivent_bool07a, &ivent_bool08a, &ivent_bool08b, &ivent_bool09a, &ivent_bool10a,
+          &ivent_bool10b, &ivent_bool11a, &ivent_bool11b, &ivent_bool11c, &ivent_bool12a, &ivent_bool13a,
+          &ivent_bool14a, &ivent_bool14c, &ivent_bool15a, &ivent_bool15b, &ivent_bool16a, &ivent_bool16b,
+          &ivent_bool16c, &ivent_bool17a, &ivent_bool17c, &ivent_bool18a, &ivent_bool18c, &ivent_bool18d,
+          &ivent_bool19a, &ivent_bool19b, &ivent_bool19c, &ivent_bool20a, &ivent_bool21a, &ivent_bool22a,
+          &ivent_bool23a, &ivent_bool23b, &ivent_bool24a, &ivent_bool24b, &ivent_bool25a, &ivent_gim})
         e[*flag] = 0;
-    e[s0_ivent_bool14b] = "";
-    e[s0_ivent_bool17b] = "";
+    e[ivent_bool14b] = "";
+    e[ivent_bool17b] = "";
 }
 
 // The stage, section by section: pause guard, cell change, counting, the
@@ -238,7 +211,7 @@ void vsl_Object_stage00_task_Step_0(CInstance* self, CInstance* other) {
     BossGateAndIntroduction(e);
     frame.Line(12);
     Follow(e, obj_NSenemy_0_020, bv_x, true);
-    Follow(e, obj_NSdestroy_0_020, s0_scroll_x, true);
+    Follow(e, obj_NSdestroy_0_020, scroll_x, true);
     frame.Line(13);
     FogCleanUp(e);
     frame.Line(14);
@@ -258,19 +231,19 @@ void vsl_Object_stage00_task_Draw_72(CInstance* self, CInstance* other) {
     using namespace game::stage00;
     CFrame frame(__func__);
     frame.Line(1);
-    const ScriptValue id = e.call(s0t_layer_get_id, "Background");
+    const ScriptValue id = e.call(fn_layer_get_id, "Background");
     frame.Line(2);
     const ScriptValue camera = e[game::scripts::bv_view_camera][0];
-    e.call(s0t_layer_x, id, e.call(game::scripts::fn_camera_get_view_x, camera));
-    e.call(s0t_layer_y, id, e.call(game::scripts::fn_camera_get_view_y, camera));
+    e.call(fn_layer_x, id, e.call(game::scripts::fn_camera_get_view_x, camera));
+    e.call(fn_layer_y, id, e.call(game::scripts::fn_camera_get_view_y, camera));
     frame.Line(3);
     double column = 0, row = 0;
     if (Exists(self, obj_scroll)) {
-        column = e.of(obj_scroll)[s0_map_point_x];
-        row = e.of(obj_scroll)[s0_map_point_y];
+        column = e.of(obj_scroll)[map_point_x];
+        row = e.of(obj_scroll)[map_point_y];
     }
     const bool hidden = (Ge(row, 18) && Le(row, 21)) || (Eq(column, 21) && Ge(row, 17) && Le(row, 21));
-    e.call(s0t_layer_set_visible, id, hidden ? 0 : 1);
+    e.call(fn_layer_set_visible, id, hidden ? 0 : 1);
 }
 
 // The black veil over the screen while the stage has not yet stepped.

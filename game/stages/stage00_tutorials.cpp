@@ -12,6 +12,7 @@
 using namespace vsl;
 
 namespace game::stages::stage00_tutorials {
+using namespace game::scripts;
 using game::scripts::Eq;
 using game::scripts::Exists;
 using game::scripts::Ge;
@@ -40,7 +41,7 @@ bool BoxOpen(Ev& e) {
 }
 bool InputFree(Ev& e) {
     using namespace game::stages::stage00_tutorials;
-    return Eq(e.of(obj_input_task)[s0_ignore_A], 0) && Eq(e.of(obj_gauge)[s0_item_get], 0);
+    return Eq(e.of(obj_input_task)[ignore_A], 0) && Eq(e.of(obj_gauge)[item_get], 0);
 }
 bool Stage(CInstance* self, CInstance* other, double n) {
     using namespace game::stages::stage00_tutorials;
@@ -51,17 +52,16 @@ bool Stage(CInstance* self, CInstance* other, double n) {
 void EquipmentTutorial(Ev& e) {
     using namespace game::stages::stage00_tutorials;
     if (SlotSet(kEquipmentSlot)) return;
-    if (!(game::ArrayLength(global[s0_extra_array_B]) >= 2 ||
-          game::ArrayLength(global[s0_extra_array_C]) >= 1))
+    if (!(game::ArrayLength(global[extra_array_B]) >= 2 || game::ArrayLength(global[extra_array_C]) >= 1))
         return;
-    if (!e[s0_ivent_bool15a]) {
+    if (!e[ivent_bool15a]) {
         OpenMessage(e, "#ra4");
-        Raise(e, s0_ivent_bool15a);
-        e[s0_ivent_bool15b] = e[s0_map_string_temp];
-    } else if (!Equal(e[s0_map_string_temp], e[s0_ivent_bool15b])) {
+        Raise(e, ivent_bool15a);
+        e[ivent_bool15b] = e[map_string_temp];
+    } else if (!Equal(e[map_string_temp], e[ivent_bool15b])) {
         SetSlot(kEquipmentSlot, "1");
         CloseBox(e);
-        Lower(e, s0_ivent_bool15a);
+        Lower(e, ivent_bool15a);
     }
 }
 
@@ -81,15 +81,15 @@ void Stage0(Ev& e) {
         CloseBox(e);
         return;
     }
-    if (Eq(e.of(obj_input_task)[s0_ignore_A], 0) && Gt(e[s0_ivent_bool00], 400) && !e[s0_ivent_bool01a]) {
+    if (Eq(e.of(obj_input_task)[ignore_A], 0) && Gt(e[ivent_bool00], 400) && !e[ivent_bool01a]) {
         OpenMessage(e, "#ra2");
-        Raise(e, s0_ivent_bool01a);
+        Raise(e, ivent_bool01a);
     }
-    if (Eq(e.of(obj_player)[s0_p_button00_count], 1)) Raise(e, s0_ivent_bool01b);
-    if (Eq(e.of(obj_player)[s0_p_button01_count], 1)) Raise(e, s0_ivent_bool01c);
-    if (e[s0_ivent_bool01b] && e[s0_ivent_bool01c]) {
-        Add(e.self, s0_ivent_bool01d);
-        if (Ge(e[s0_ivent_bool01d], 180)) {
+    if (Eq(e.of(obj_player)[p_button00_count], 1)) Raise(e, ivent_bool01b);
+    if (Eq(e.of(obj_player)[p_button01_count], 1)) Raise(e, ivent_bool01c);
+    if (e[ivent_bool01b] && e[ivent_bool01c]) {
+        Add(e.self, ivent_bool01d);
+        if (Ge(e[ivent_bool01d], 180)) {
             SetSlot(kChainSlot, "1");
             CloseBox(e);
         }
@@ -99,15 +99,15 @@ void Stage0(Ev& e) {
 void Stage1(Ev& e) {
     using namespace game::stages::stage00_tutorials;
     if (!InCell(e, "b")) {
-        LeaveCloses(e, s0_ivent_bool02a);
+        LeaveCloses(e, ivent_bool02a);
         return;
     }
     if (Lt(PlayerY(e), 1450)) {
-        if (!e[s0_ivent_bool02a]) {
+        if (!e[ivent_bool02a]) {
             OpenMessage(e, "#ra3");
-            Raise(e, s0_ivent_bool02a);
+            Raise(e, ivent_bool02a);
         }
-    } else if (e[s0_ivent_bool02a]) {
+    } else if (e[ivent_bool02a]) {
         CloseBox(e);
         SetSlot(kChainSlot, "2");
     }
@@ -116,21 +116,21 @@ void Stage1(Ev& e) {
 void Stage2(Ev& e) {
     using namespace game::stages::stage00_tutorials;
     if (!InCell(e, "c")) {
-        if (e[s0_ivent_bool16a]) {
-            for (const VarCell* v : {&s0_ivent_bool16a, &s0_ivent_bool16b, &s0_ivent_bool16c})
+        if (e[ivent_bool16a]) {
+            for (const VarCell* v : {&ivent_bool16a, &ivent_bool16b, &ivent_bool16c})
                 Lower(e, *v);
             CloseBox(e);
         }
         return;
     }
-    if (!e[s0_ivent_bool16a]) {
+    if (!e[ivent_bool16a]) {
         OpenMessage(e, "#ra22");
-        Raise(e, s0_ivent_bool16a);
+        Raise(e, ivent_bool16a);
         return;
     }
-    if (e.of(obj_player)[s0_back_dash]) Raise(e, s0_ivent_bool16b);
-    if (e[s0_ivent_bool16b]) Add(e.self, s0_ivent_bool16c);
-    if (Ge(e[s0_ivent_bool16c], 120)) {
+    if (e.of(obj_player)[back_dash]) Raise(e, ivent_bool16b);
+    if (e[ivent_bool16b]) Add(e.self, ivent_bool16c);
+    if (Ge(e[ivent_bool16c], 120)) {
         CloseBox(e);
         SetSlot(kChainSlot, "3");
     }
@@ -143,17 +143,17 @@ void Stage2(Ev& e) {
 void Stage3(Ev& e) {
     using namespace game::stages::stage00_tutorials;
     if (!InCell(e, "c")) {
-        if (e[s0_ivent_bool03a]) {
+        if (e[ivent_bool03a]) {
             CloseBox(e);
             SetSlot(kChainSlot, "4");
         }
         return;
     }
-    if (!e[s0_ivent_bool03a] && InputFree(e) && !BoxOpen(e) && Eq(global[s0_attribute], 0)) {
+    if (!e[ivent_bool03a] && InputFree(e) && !BoxOpen(e) && Eq(global[attribute], 0)) {
         OpenMessage(e, "#ra5");
-        Raise(e, s0_ivent_bool03a);
+        Raise(e, ivent_bool03a);
     }
-    if (e[s0_ivent_bool03a] && Lt(PlayerX(e), 5120)) {
+    if (e[ivent_bool03a] && Lt(PlayerX(e), 5120)) {
         CloseBox(e);
         SetSlot(kChainSlot, "4");
     }
@@ -187,33 +187,33 @@ bool InHOrJ(Ev& e) {
 
 void Stage6(Ev& e) {
     using namespace game::stages::stage00_tutorials;
-    if (!Ge(global[s0_exaction], 1)) return;
-    if (!Eq(global[s0_attribute], 0)) {
-        Add(e.self, s0_ivent_bool06b);
-        if (Ge(e[s0_ivent_bool06b], 60)) SetSlot(kChainSlot, "7");
+    if (!Ge(global[exaction], 1)) return;
+    if (!Eq(global[attribute], 0)) {
+        Add(e.self, ivent_bool06b);
+        if (Ge(e[ivent_bool06b], 60)) SetSlot(kChainSlot, "7");
     } else if (InHOrJ(e)) {
-        if (InputFree(e) && !e[s0_ivent_bool06a]) {
+        if (InputFree(e) && !e[ivent_bool06a]) {
             OpenMessage(e, "#ra9");
-            Raise(e, s0_ivent_bool06a);
+            Raise(e, ivent_bool06a);
         }
     } else {
-        LeaveCloses(e, s0_ivent_bool06a);
+        LeaveCloses(e, ivent_bool06a);
     }
 }
 
 void Stage7(Ev& e) {
     using namespace game::stages::stage00_tutorials;
     if (!InHOrJ(e)) {
-        LeaveCloses(e, s0_ivent_bool07a);
+        LeaveCloses(e, ivent_bool07a);
         return;
     }
     if (InView(e, obj_NSenemy_b_00) != kNoOne) {
-        if (!e[s0_ivent_bool07a]) {
+        if (!e[ivent_bool07a]) {
             OpenMessage(e, "#ra10");
-            Raise(e, s0_ivent_bool07a);
+            Raise(e, ivent_bool07a);
         }
     } else {
-        LeaveCloses(e, s0_ivent_bool07a);
+        LeaveCloses(e, ivent_bool07a);
     }
     if (Gt(PlayerY(e), 1380)) SetSlot(kChainSlot, "8");
 }
@@ -222,22 +222,22 @@ void Stage8(Ev& e) {
     using namespace game::stages::stage00_tutorials;
     if (!InCell(e, "k")) {
         if (InCell(e, "l")) SetSlot(kChainSlot, "9");
-        if ((Truthy(e[s0_ivent_bool08a]) || e[s0_ivent_bool08b]) && BoxOpen(e)) {
+        if ((Truthy(e[ivent_bool08a]) || e[ivent_bool08b]) && BoxOpen(e)) {
             CloseBox(e);
-            Lower(e, s0_ivent_bool08a);
-            Lower(e, s0_ivent_bool08b);
+            Lower(e, ivent_bool08a);
+            Lower(e, ivent_bool08b);
         }
         return;
     }
     if (Ge(PlayerX(e), 2560)) {
-        if (!e[s0_ivent_bool08a]) {
+        if (!e[ivent_bool08a]) {
             OpenMessage(e, "#ra11");
-            Raise(e, s0_ivent_bool08a);
+            Raise(e, ivent_bool08a);
         }
-    } else if (e[s0_ivent_bool08a] && !e[s0_ivent_bool08b]) {
+    } else if (e[ivent_bool08a] && !e[ivent_bool08b]) {
         CloseBox(e);
         OpenMessage(e, "#ra12");
-        Raise(e, s0_ivent_bool08b);
+        Raise(e, ivent_bool08b);
     }
 }
 
@@ -248,10 +248,10 @@ void Stage9(Ev& e) {
         SetSlot(kChainSlot, "10");
         return;
     }
-    if (Ge(global[s0_extra_equip_C], 1) && !e[s0_ivent_bool09a]) {
+    if (Ge(global[extra_equip_C], 1) && !e[ivent_bool09a]) {
         HelpPages(e, {"0400", "0401", "0402", "0403"});
         OpenMessage(e, "#ra13");
-        Raise(e, s0_ivent_bool09a);
+        Raise(e, ivent_bool09a);
     }
 }
 
@@ -275,7 +275,7 @@ void OnwardStage(Ev& e, const char* cell, const VarCell& flag, const char* key, 
 void Stage12(Ev& e) {
     using namespace game::stages::stage00_tutorials;
     if (!InCell(e, "p")) {
-        if (e[s0_ivent_bool11c]) SetSlot(kChainSlot, "13");
+        if (e[ivent_bool11c]) SetSlot(kChainSlot, "13");
         CloseBox(e);
         return;
     }
@@ -293,26 +293,26 @@ void Stage12(Ev& e) {
         }
     };
     if (Lt(x, 8160)) {
-        drop(s0_ivent_bool11b);
-        show(s0_ivent_bool11a, "#ra16");
+        drop(ivent_bool11b);
+        show(ivent_bool11a, "#ra16");
     } else if (Lt(x, 8480)) {
-        drop(s0_ivent_bool11a);
-        drop(s0_ivent_bool11c);
-        show(s0_ivent_bool11b, "#ra17");
+        drop(ivent_bool11a);
+        drop(ivent_bool11c);
+        show(ivent_bool11b, "#ra17");
     } else {
-        drop(s0_ivent_bool11b);
-        show(s0_ivent_bool11c, "#ra18");
+        drop(ivent_bool11b);
+        show(ivent_bool11c, "#ra18");
     }
 }
 
 void Stage13(Ev& e) {
     using namespace game::stages::stage00_tutorials;
     if (!InCell(e, "v")) return;
-    if (!e[s0_ivent_bool12a]) {
+    if (!e[ivent_bool12a]) {
         OpenMessage(e, "#ra19");
-        Raise(e, s0_ivent_bool12a);
+        Raise(e, ivent_bool12a);
     }
-    if (e[s0_ivent_bool12a] && SlotSet(kRockSwitchSlot)) {
+    if (e[ivent_bool12a] && SlotSet(kRockSwitchSlot)) {
         CloseBox(e);
         SetSlot(kChainSlot, "14");
     }
@@ -323,18 +323,18 @@ void Stage13(Ev& e) {
 void ShutterCell(Ev& e, const char* cell, const char* otherCell, double line, bool completes) {
     using namespace game::stages::stage00_tutorials;
     if (!InCell(e, cell)) {
-        if (e[s0_ivent_bool20a] && !InCell(e, otherCell)) {
-            Lower(e, s0_ivent_bool20a);
+        if (e[ivent_bool20a] && !InCell(e, otherCell)) {
+            Lower(e, ivent_bool20a);
             CloseBox(e);
         }
         return;
     }
-    if (Ge(PlayerY(e), line) && !e[s0_ivent_bool20a]) {
+    if (Ge(PlayerY(e), line) && !e[ivent_bool20a]) {
         OpenMessage(e, "#ra23");
-        Raise(e, s0_ivent_bool20a);
+        Raise(e, ivent_bool20a);
     }
-    if (e[s0_ivent_bool20a] && Lt(PlayerY(e), line)) {
-        Lower(e, s0_ivent_bool20a);
+    if (e[ivent_bool20a] && Lt(PlayerY(e), line)) {
+        Lower(e, ivent_bool20a);
         CloseBox(e);
         if (completes) SetSlot(kChainSlot, "15");
     }
@@ -346,14 +346,14 @@ void TutorialChain(Ev& e) {
     if (Stage(e.self, e.other, 1)) Stage1(e);
     if (Stage(e.self, e.other, 2)) Stage2(e);
     if (Stage(e.self, e.other, 3) && Eq(SlotNumber(e, kSpiritTipSlot), 1)) Stage3(e);
-    if (Stage(e.self, e.other, 4)) LineStage(e, "e", s0_ivent_bool04a, true, 650, "#ra7", "5");
-    if (Stage(e.self, e.other, 5)) LineStage(e, "f", s0_ivent_bool05a, false, 5200, "#ra8", "6");
+    if (Stage(e.self, e.other, 4)) LineStage(e, "e", ivent_bool04a, true, 650, "#ra7", "5");
+    if (Stage(e.self, e.other, 5)) LineStage(e, "f", ivent_bool05a, false, 5200, "#ra8", "6");
     if (Stage(e.self, e.other, 6)) Stage6(e);
     if (Stage(e.self, e.other, 7) && Eq(SlotNumber(e, kSpiritTipSlot), 2)) Stage7(e);
     if (Stage(e.self, e.other, 8)) Stage8(e);
     if (Stage(e.self, e.other, 9)) Stage9(e);
-    if (Stage(e.self, e.other, 10)) OnwardStage(e, "m", s0_ivent_bool10a, "#ra14", "n", "11");
-    if (Stage(e.self, e.other, 11)) OnwardStage(e, "n", s0_ivent_bool10b, "#ra15", "o", "12");
+    if (Stage(e.self, e.other, 10)) OnwardStage(e, "m", ivent_bool10a, "#ra14", "n", "11");
+    if (Stage(e.self, e.other, 11)) OnwardStage(e, "n", ivent_bool10b, "#ra15", "o", "12");
     if (Stage(e.self, e.other, 12)) Stage12(e);
     if (Stage(e.self, e.other, 13)) Stage13(e);
     if (Stage(e.self, e.other, 14)) {
@@ -365,7 +365,7 @@ void TutorialChain(Ev& e) {
 void SaveTutorial(Ev& e) {
     using namespace game::stages::stage00_tutorials;
     if (SlotSet(kSaveSlot)) return;
-    const ScriptValue lastSave = global[s0_save_temp][kLastSaveRoomSlot];
+    const ScriptValue lastSave = global[save_temp][kLastSaveRoomSlot];
     if (!Equal(lastSave, Real(0)) && !Equal(lastSave, Text("#"))) {
         // A player who has saved before needs no lesson.
         SetSlot(kSaveSlot, "1");
@@ -373,17 +373,17 @@ void SaveTutorial(Ev& e) {
     }
     const int32_t point = InView(e, obj_save_object);
     if (point != kNoOne) {
-        if (e[s0_ivent_bool13a]) {
-            if (e.of(point)[s0_save_complete] && BoxOpen(e)) {
+        if (e[ivent_bool13a]) {
+            if (e.of(point)[save_complete] && BoxOpen(e)) {
                 CloseBox(e);
                 SetSlot(kSaveSlot, "1");
             }
         } else {
-            Raise(e, s0_ivent_bool13a);
+            Raise(e, ivent_bool13a);
             OpenMessage(e, "#ra6");
         }
-    } else if (e[s0_ivent_bool13a]) {
-        Lower(e, s0_ivent_bool13a);
+    } else if (e[ivent_bool13a]) {
+        Lower(e, ivent_bool13a);
         CloseBox(e);
     }
 }
@@ -401,7 +401,7 @@ struct SkillPart {
 void SkillFirstPart(Ev& e, const SkillPart& p, std::initializer_list<const char*> pages) {
     using namespace game::stages::stage00_tutorials;
     if (e[p.shown]) {
-        if (!Equal(e[s0_map_string_temp], e[p.cell])) {
+        if (!Equal(e[map_string_temp], e[p.cell])) {
             SetSlot(kSkillSlot, p.done);
             if (BoxOpen(e)) {
                 CloseBox(e);
@@ -417,9 +417,9 @@ void SkillFirstPart(Ev& e, const SkillPart& p, std::initializer_list<const char*
         }
         Raise(e, p.shown);
         OpenMessage(e, p.key);
-        e[p.cell] = e[s0_map_string_temp];
+        e[p.cell] = e[map_string_temp];
     }
-    if (e.of(obj_gauge)[s0_item_get] && !Exists(e.self, obj_manual_ob)) {
+    if (e.of(obj_gauge)[item_get] && !Exists(e.self, obj_manual_ob)) {
         HelpPages(e, pages);
         Raise(e, p.helped);
     }
@@ -427,9 +427,9 @@ void SkillFirstPart(Ev& e, const SkillPart& p, std::initializer_list<const char*
 
 void SkillTutorial(Ev& e) {
     using namespace game::stages::stage00_tutorials;
-    const SkillPart first{s0_ivent_bool14a, s0_ivent_bool14b, s0_ivent_bool14c, "#ra20", "1"};
+    const SkillPart first{ivent_bool14a, ivent_bool14b, ivent_bool14c, "#ra20", "1"};
     if (Lt(SlotNumber(e, kSkillSlot), 1)) {
-        const double skills = global[s0_skill_total];
+        const double skills = global[skill_total];
         if (Eq(skills, 1)) {
             SkillFirstPart(e, first, {"0500"});
         } else if (Ge(skills, 2)) {
@@ -438,8 +438,8 @@ void SkillTutorial(Ev& e) {
             SkillFirstPart(e, both, {"0500", "0501"});
         }
     }
-    if (!Eq(SlotNumber(e, kSkillSlot), 1) || !Ge(global[s0_skill_total], 2)) return;
-    const SkillPart second{s0_ivent_bool17a, s0_ivent_bool17b, s0_ivent_bool17c, "#ra21", "2"};
+    if (!Eq(SlotNumber(e, kSkillSlot), 1) || !Ge(global[skill_total], 2)) return;
+    const SkillPart second{ivent_bool17a, ivent_bool17b, ivent_bool17c, "#ra21", "2"};
     if (e[second.shown]) {
         SkillFirstPart(e, second, {"0501"});
         return;
@@ -452,9 +452,9 @@ void SkillTutorial(Ev& e) {
         }
         Raise(e, second.shown);
         OpenMessage(e, second.key);
-        e[second.cell] = e[s0_map_string_temp];
+        e[second.cell] = e[map_string_temp];
     }
-    if (e.of(obj_gauge)[s0_item_get] && !Exists(e.self, obj_manual_ob)) {
+    if (e.of(obj_gauge)[item_get] && !Exists(e.self, obj_manual_ob)) {
         HelpPages(e, {"0501"});
         Raise(e, second.helped);
     }
@@ -463,16 +463,16 @@ void SkillTutorial(Ev& e) {
 // A tip after thirty steps (not necessarily in a row) with the element.
 void SpiritTips(Ev& e) {
     using namespace game::stages::stage00_tutorials;
-    if (Eq(SlotNumber(e, kSpiritTipSlot), 0) && Eq(global[s0_attribute], 0)) {
-        Add(e.self, s0_ivent_bool21a);
-        if (Eq(e[s0_ivent_bool21a], 30)) {
+    if (Eq(SlotNumber(e, kSpiritTipSlot), 0) && Eq(global[attribute], 0)) {
+        Add(e.self, ivent_bool21a);
+        if (Eq(e[ivent_bool21a], 30)) {
             SetSlot(kSpiritTipSlot, "1");
             OpenMessage(e, "#t10");
         }
     }
-    if (Eq(SlotNumber(e, kSpiritTipSlot), 1) && Eq(global[s0_attribute], 1)) {
-        Add(e.self, s0_ivent_bool22a);
-        if (Eq(e[s0_ivent_bool22a], 30)) {
+    if (Eq(SlotNumber(e, kSpiritTipSlot), 1) && Eq(global[attribute], 1)) {
+        Add(e.self, ivent_bool22a);
+        if (Eq(e[ivent_bool22a], 30)) {
             SetSlot(kSpiritTipSlot, "2");
             OpenMessage(e, "#t11");
         }
@@ -493,9 +493,9 @@ void TutorialsAndTips(Ev& e) {
 void SwordTip(Ev& e) {
     using namespace game::stages::stage00_tutorials;
     if (SlotSet(kSwordTipSlot)) return;
-    if (!Eq(e.of(obj_player)[s0_sw_num], 0)) {
-        Add(e.self, s0_ivent_bool25a);
-        if (Eq(e[s0_ivent_bool25a], 30)) {
+    if (!Eq(e.of(obj_player)[sw_num], 0)) {
+        Add(e.self, ivent_bool25a);
+        if (Eq(e[ivent_bool25a], 30)) {
             SetSlot(kSwordTipSlot, "1");
             OpenMessage(e, "#t14");
         }

@@ -9,9 +9,7 @@ namespace game::stage01 {
 
 namespace {
 
-game::Var c1_xscale("xscale"), c1_fit_mode("fit_mode"), c1_xpos("xpos"), c1_ypos("ypos"),
-    c1_attribute("attribute"), c1_set_virtual_top("set_virtual_top"), c1_rope_array("rope_array"),
-    c1_end_ob("end_ob");
+game::Var fit_mode("fit_mode"), set_virtual_top("set_virtual_top");
 
 using game::stages::CellSpawn;
 using game::stages::SetArray;
@@ -23,12 +21,16 @@ public:
     explicit Rows(std::vector<CellSpawn>& out) : m_out(out) {}
     // A hazard row of the given length; fit 1 follows the ground.
     void Hazard(const char* cell, double x, double y, double length, double fit) {
-        m_out.push_back({cell, obj_NSenemy_a_00, x, y, {SetNumber(c1_xscale, length), SetNumber(c1_fit_mode, fit)}});
+        m_out.push_back(
+            {cell, obj_NSenemy_a_00, x, y, {SetNumber(xscale, length), SetNumber(fit_mode, fit)}});
     }
     // A stretching enemy with its end point's offset and its colour.
     void Stretch(const char* cell, double x, double y, double dx, double dy, double colour) {
-        m_out.push_back({cell, obj_NSenemy_a_001, x, y,
-                         {SetNumber(c1_xpos, dx), SetNumber(c1_ypos, dy), SetNumber(c1_attribute, colour)}});
+        m_out.push_back({cell,
+                         obj_NSenemy_a_001,
+                         x,
+                         y,
+                         {SetNumber(xpos, dx), SetNumber(ypos, dy), SetNumber(attribute, colour)}});
     }
     void At(const char* cell, int32_t object, std::initializer_list<std::pair<double, double>> points) {
         for (const auto& [x, y] : points)
@@ -41,13 +43,16 @@ public:
     }
     // A chain-creature head with the ceiling its movement keeps under.
     void HeadUnder(const char* cell, double x, double y, double top) {
-        m_out.push_back({cell, obj_NSenemy_0_035, x, y, {SetNumber(c1_set_virtual_top, top)}});
+        m_out.push_back({cell, obj_NSenemy_0_035, x, y, {SetNumber(set_virtual_top, top)}});
     }
     // A gear and the gate it lifts; the gate's chain bends by bend.
     void GearGate(const char* cell, double gx, double gy, double x, double y, double bend) {
         m_out.push_back({cell, obj_gimmick_shutter_rot_gia, gx, gy});
-        m_out.push_back(
-            {cell, obj_gimmick_shutter_gia_ob, x, y, {SetArray(c1_rope_array, {0, -112, bend, 0}), SetPrevious(c1_end_ob)}});
+        m_out.push_back({cell,
+                         obj_gimmick_shutter_gia_ob,
+                         x,
+                         y,
+                         {SetArray(rope_array, {0, -112, bend, 0}), SetPrevious(end_ob)}});
     }
 
 private:
@@ -56,13 +61,14 @@ private:
 
 game::stages::StageCells Build() {
     game::stages::StageCells t;
-    t.clearList = {obj_NSenemy_0_050,        obj_NSenemy_0_014,      obj_NSenemy_0_030, obj_NSenemy_0_031,
-                   obj_NSenemy_0_032,        obj_NSenemy_0_033,      obj_NSenemy_0_034, obj_NSenemy_0_035,
-                   obj_NSenemy_0_036,        obj_NSenemy_0_035a,     obj_NSenemy_0_037, obj_NSenemy_0_038,
-                   obj_NSenemy_0_039,        obj_NSenemy_0_040,      obj_NSenemy_0_041, obj_NSenemy_0_042,
-                   obj_collision_viewout,    obj_maguma_nagare_ob,   obj_break_bridge_ob, obj_magnet_ob,
-                   obj_NSenemy_a_001,        obj_NSenemy_a_00,       obj_NSenemy_a_003, obj_gimmick_shutter_gia_ob,
-                   obj_gimmick_shutter_rot_gia};
+    t.clearList = {
+        obj_NSenemy_0_050,          obj_NSenemy_0_014,    obj_NSenemy_0_030,   obj_NSenemy_0_031,
+        obj_NSenemy_0_032,          obj_NSenemy_0_033,    obj_NSenemy_0_034,   obj_NSenemy_0_035,
+        obj_NSenemy_0_036,          obj_NSenemy_0_035a,   obj_NSenemy_0_037,   obj_NSenemy_0_038,
+        obj_NSenemy_0_039,          obj_NSenemy_0_040,    obj_NSenemy_0_041,   obj_NSenemy_0_042,
+        obj_collision_viewout,      obj_maguma_nagare_ob, obj_break_bridge_ob, obj_magnet_ob,
+        obj_NSenemy_a_001,          obj_NSenemy_a_00,     obj_NSenemy_a_003,   obj_gimmick_shutter_gia_ob,
+        obj_gimmick_shutter_rot_gia};
     const int32_t e030 = obj_NSenemy_0_030, e032 = obj_NSenemy_0_032, e033 = obj_NSenemy_0_033,
                   e034 = obj_NSenemy_0_034, e035 = obj_NSenemy_0_035, e036 = obj_NSenemy_0_036,
                   e037 = obj_NSenemy_0_037, e038 = obj_NSenemy_0_038, e039 = obj_NSenemy_0_039,

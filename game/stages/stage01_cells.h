@@ -16,6 +16,8 @@ class CInstance;
 
 namespace game::stage01 {
 
+using namespace game::scripts;
+
 using game::stages::Add;
 using game::stages::CloseBox;
 using game::stages::Create;
@@ -33,17 +35,8 @@ using game::stages::SlotSet;
 using game::stages::ViewX;
 using game::stages::ViewY;
 
-extern game::Var s1_room_count, s1_map_string_temp, s1_ignore_A, s1_sprite_anim, s1_music_play, s1_notsave,
-    s1_v_scrollx, s1_scroll_mode, s1_wall_mode, s1_v_button_left, s1_v_button_right, s1_v_button07,
-    s1_player_dir, s1_out_end, s1_save_temp, s1_exaction, s1_skill_total, s1_attribute, s1_item_get,
-    s1_boss_mode;
-
 // The controller's event flags, in the order its Create sets them.
-extern game::Var s1_ivent_bool00a, s1_ivent_bool00b, s1_ivent_bool01a, s1_ivent_bool01b, s1_ivent_bool01c,
-    s1_ivent_bool01d, s1_ivent_bool02a, s1_ivent_bool02b, s1_ivent_bool02c, s1_ivent_bool02d,
-    s1_ivent_bool02e, s1_ivent_bool02f, s1_ivent_bool02g, s1_ivent_bool24a, s1_ivent_bool24b, s1_ivent_gim,
-    s1_ivent_bool03a, s1_ivent_bool04a, s1_ivent_bool14a, s1_ivent_bool14b, s1_ivent_bool14c,
-    s1_ivent_bool17a, s1_ivent_bool17b, s1_ivent_bool17c;
+extern game::Var ivent_bool02b, ivent_bool02c, ivent_bool02d, ivent_bool02e, ivent_bool02f, ivent_bool02g;
 
 // The save_temp slots of the stage's progress.
 constexpr int32_t kSkillSlot = 213;

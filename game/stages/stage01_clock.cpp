@@ -10,24 +10,24 @@
 using namespace vsl;
 
 namespace game::stages::stage01_clock {
+using namespace game::scripts;
 
 using game::scripts::Num;
 using game::scripts::NumSelf;
 
-game::Builtin ck_event_inherited("event_inherited"), ck_draw_set_colour("draw_set_colour"),
-    ck_draw_line("draw_line"), ck_date_current_datetime("date_current_datetime"),
-    ck_date_get_hour("date_get_hour"), ck_date_get_minute("date_get_minute");
+game::Builtin fn_draw_line("draw_line"), fn_date_current_datetime("date_current_datetime"),
+    fn_date_get_hour("date_get_hour"), fn_date_get_minute("date_get_minute");
 
 // One reading of the clock, as each hand takes its own.
 double Read(Ev& e, game::Builtin& part) {
-    return Num(e.call(part, e.call(ck_date_current_datetime)));
+    return Num(e.call(part, e.call(fn_date_current_datetime)));
 }
 
 void Hand(Ev& e, double length, double angle) {
     const double px = e[game::scripts::bv_x] - 1, py = e[game::scripts::bv_y] - 1;
     const double s = Num(e.script(vsl_Script_sin360, angle));
     const double c = Num(e.script(vsl_Script_cos360, angle));
-    e.call(ck_draw_line, px, py, px + length * s, py + length * c);
+    e.call(fn_draw_line, px, py, px + length * s, py + length * c);
 }
 
 } // namespace game::stages::stage01_clock
@@ -36,7 +36,7 @@ void vsl_Object_stage01_clock_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage01_clock;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(ck_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 void vsl_Object_stage01_clock_Create_0(CInstance* self, CInstance*) {
@@ -51,12 +51,12 @@ void vsl_Object_stage01_clock_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage01_clock;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(ck_draw_set_colour, e.call(game::scripts::fn_make_colour_rgb, 5, 8, 15));
-    const double hour = Read(e, ck_date_get_hour);
-    const double minute = Read(e, ck_date_get_minute);
+    e.call(fn_draw_set_colour, e.call(game::scripts::fn_make_colour_rgb, 5, 8, 15));
+    const double hour = Read(e, fn_date_get_hour);
+    const double minute = Read(e, fn_date_get_minute);
     const double hourAngle = 180 - 30 * hour - 0.5 * minute;
-    const double minuteAngle = -6 * Read(e, ck_date_get_minute) - 180;
+    const double minuteAngle = -6 * Read(e, fn_date_get_minute) - 180;
     Hand(e, 8, hourAngle);
     Hand(e, 11, minuteAngle);
-    e.call(ck_draw_set_colour, 16777215);
+    e.call(fn_draw_set_colour, 16777215);
 }

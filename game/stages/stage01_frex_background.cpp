@@ -15,6 +15,7 @@
 using namespace vsl;
 
 namespace game::stages::stage01_frex_background {
+using namespace game::scripts;
 
 using game::scripts::Gt;
 using game::scripts::Lt;
@@ -24,16 +25,15 @@ using game::scripts::NumSelf;
 using game::stage01::Put;
 using game::stage01::Self;
 
-game::Builtin fb1_event_inherited("event_inherited"), fb1_draw_set_colour("draw_set_colour"),
-    fb1_draw_set_alpha("draw_set_alpha"), fb1_draw_rectangle("draw_rectangle");
-game::Var fb1_x4("x4"), fb1_x4span("x4span"), fb1_y4("y4"), fb1_y4span("y4span"),
-    fb1_left_room_end("left_room_end"), fb1_right_room_end("right_room_end");
+game::Builtin fn_draw_rectangle("draw_rectangle");
+game::Var x4("x4"), x4span("x4span"), y4("y4"), y4span("y4span"), left_room_end("left_room_end"),
+    right_room_end("right_room_end");
 
 constexpr double kFb1Distant = 853, kFb1Picture = 854;
 constexpr double kFb1White = 16777215;
 
 void Fill(Ev& e, double vx, double vy) {
-    e.call(fb1_draw_rectangle, vx - 1, vy - 1, vx + 642, vy + 362, 0);
+    e.call(fn_draw_rectangle, vx - 1, vy - 1, vx + 642, vy + 362, 0);
 }
 
 } // namespace game::stages::stage01_frex_background
@@ -43,7 +43,7 @@ void vsl_Object_stage01_frex_background_PreCreate_0(CInstance* self, CInstance* 
     using namespace game::stages::stage01_frex_background;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(fb1_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // Fresh offsets, behind everything.
@@ -51,7 +51,7 @@ void vsl_Object_stage01_frex_background_Create_0(CInstance* self, CInstance*) {
     using namespace game::stages::stage01_frex_background;
     CFrame frame(__func__);
     Put(self, game::scripts::bv_depth, 1000);
-    for (const VarCell* zero : {&fb1_x4, &fb1_x4span, &fb1_y4, &fb1_y4span})
+    for (const VarCell* zero : {&x4, &x4span, &y4, &y4span})
         Put(self, *zero, 0);
 }
 
@@ -68,32 +68,32 @@ void vsl_Object_stage01_frex_background_Draw_72(CInstance* self, CInstance* othe
     const ScriptValue camera = e[game::scripts::bv_view_camera][0];
     const double vx = Num(e.call(game::scripts::fn_camera_get_view_x, camera));
     const double vy = Num(e.call(game::scripts::fn_camera_get_view_y, camera));
-    const double middle = (e.of(obj_scroll)[fb1_left_room_end] + e.of(obj_scroll)[fb1_right_room_end]) / 2;
-    Put(self, fb1_x4, middle - 0.25 * (middle - (vx + 320)) - 160);
-    Put(self, fb1_y4, -0.25 * vy);
+    const double middle = (e.of(obj_scroll)[left_room_end] + e.of(obj_scroll)[right_room_end]) / 2;
+    Put(self, x4, middle - 0.25 * (middle - (vx + 320)) - 160);
+    Put(self, y4, -0.25 * vy);
     frame.Line(2);
     for (int pass = 0; pass < 10; ++pass) {
-        if (Lt(e[fb1_x4] + e[fb1_x4span], vx - 384)) Put(self, fb1_x4span, e[fb1_x4span] + 384);
-        if (Gt(e[fb1_x4] + e[fb1_x4span], vx)) Put(self, fb1_x4span, e[fb1_x4span] - 384);
-        if (Lt(-e[fb1_y4] + e[fb1_y4span], vy - 192)) Put(self, fb1_y4span, e[fb1_y4span] + 192);
-        if (Gt(-e[fb1_y4] + e[fb1_y4span], vy)) Put(self, fb1_y4span, e[fb1_y4span] - 192);
+        if (Lt(e[x4] + e[x4span], vx - 384)) Put(self, x4span, e[x4span] + 384);
+        if (Gt(e[x4] + e[x4span], vx)) Put(self, x4span, e[x4span] - 384);
+        if (Lt(-e[y4] + e[y4span], vy - 192)) Put(self, y4span, e[y4span] + 192);
+        if (Gt(-e[y4] + e[y4span], vy)) Put(self, y4span, e[y4span] - 192);
     }
     frame.Line(3);
-    e.call(fb1_draw_set_colour, e.call(game::scripts::fn_make_colour_rgb, 15, 15, 15));
+    e.call(fn_draw_set_colour, e.call(game::scripts::fn_make_colour_rgb, 15, 15, 15));
     Fill(e, vx, vy);
-    e.call(fb1_draw_set_colour, kFb1White);
+    e.call(fn_draw_set_colour, kFb1White);
     frame.Line(4);
     e.call(game::scripts::fn_draw_sprite, kFb1Picture, 0, vx, vy);
     frame.Line(5);
-    const double left = e[fb1_x4] + e[fb1_x4span];
-    const double top = -e[fb1_y4] + e[fb1_y4span];
+    const double left = e[x4] + e[x4span];
+    const double top = -e[y4] + e[y4span];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             e.call(game::scripts::fn_draw_sprite, kFb1Distant, 0, left + 384 * j, top + 192 * i);
     frame.Line(6);
-    e.call(fb1_draw_set_colour, e.call(game::scripts::fn_make_colour_rgb, 0, 161, 255));
-    e.call(fb1_draw_set_alpha, 0.1);
+    e.call(fn_draw_set_colour, e.call(game::scripts::fn_make_colour_rgb, 0, 161, 255));
+    e.call(fn_draw_set_alpha, 0.1);
     Fill(e, vx, vy);
-    e.call(fb1_draw_set_alpha, 1);
-    e.call(fb1_draw_set_colour, kFb1White);
+    e.call(fn_draw_set_alpha, 1);
+    e.call(fn_draw_set_colour, kFb1White);
 }

@@ -21,6 +21,7 @@
 using namespace vsl;
 
 namespace game::stages::stage01_maguma {
+using namespace game::scripts;
 
 using game::scripts::bv_depth;
 using game::scripts::bv_id;
@@ -41,16 +42,11 @@ using game::scripts::NumSelf;
 using game::stage01::Put;
 using game::stage01::Self;
 
-game::Var mg_maguma_on("maguma_on"), mg_sizumikomi("sizumikomi"), mg_attack_on("attack_on"),
-    mg_player_on("player_on"), mg_effect_count("effect_count"), mg_hinoko_count("hinoko_count"),
-    mg_player_air_on("player_air_on"), mg_anim("anim"), mg_wave0("wave0"), mg_wave1("wave1"), mg_x4("x4"),
-    mg_x4span("x4span"), mg_ground_D("ground_D"), mg_vision_yspan("vision_yspan"),
-    mg_bottom_room_end("bottom_room_end"), mg_left_room_end("left_room_end"),
-    mg_right_room_end("right_room_end"), mg_map_point_x("map_point_x"), mg_map_point_y("map_point_y"),
-    mg_master_ob("master_ob"), mg_x_rot("x_rot"), mg_y_rot("y_rot"), mg_set_speed("set_speed"),
-    mg_set_dir("set_dir"), mg_set_gravity("set_gravity"), mg_set_gravity_max("set_gravity_max"),
-    mg_depth_move("depth_move");
-game::Builtin mg_event_inherited("event_inherited"), mg_draw_sprite_part("draw_sprite_part");
+game::Var sizumikomi("sizumikomi"), player_on("player_on"), hinoko_count("hinoko_count"),
+    player_air_on("player_air_on"), wave0("wave0"), wave1("wave1"), x4("x4"), x4span("x4span"),
+    vision_yspan("vision_yspan"), bottom_room_end("bottom_room_end"), left_room_end("left_room_end"),
+    right_room_end("right_room_end"), x_rot("x_rot"), y_rot("y_rot"), set_gravity("set_gravity"),
+    set_gravity_max("set_gravity_max"), depth_move("depth_move");
 
 constexpr double kDropletSprite = 447, kPuffSprite = 421, kSurfaceSprite = 855;
 constexpr double kDeepest = 32;
@@ -71,15 +67,15 @@ double ViewLeft(Ev& e) {
 // She stands in the lava: it sinks, splashes once per immersion and counts
 // the steps of contact for the single splashes.
 void Contact(Ev& e, double bottom) {
-    if (Lt(e[mg_sizumikomi], kDeepest)) {
-        e[mg_sizumikomi] += 0.5;
+    if (Lt(e[sizumikomi], kDeepest)) {
+        e[sizumikomi] += 0.5;
         e[game::scripts::y_move] = 1;
     } else {
-        e.of(obj_player_vision)[mg_vision_yspan] = e.of(obj_player_vision)[mg_vision_yspan] + 0.5;
+        e.of(obj_player_vision)[vision_yspan] = e.of(obj_player_vision)[vision_yspan] + 0.5;
     }
-    e[mg_effect_count] += 1;
-    if (!Eq(e[mg_player_on], 0)) return;
-    e[mg_player_on] = 1;
+    e[effect_count] += 1;
+    if (!Eq(e[player_on], 0)) return;
+    e[player_on] = 1;
     for (int i = 0; i < 5; ++i) {
         const double x = e.of(obj_player_vision)[bv_x] + game::stage01::Random(e.self, e.other, -16, 16);
         const double y = bottom + 148 + game::stage01::Random(e.self, e.other, -8, 8);
@@ -88,15 +84,15 @@ void Contact(Ev& e, double bottom) {
 }
 
 void Embers(Ev& e, double viewLeft) {
-    const double row = e.of(obj_scroll)[mg_map_point_y];
-    if (Eq(row, 19) || Eq(row, 20)) e[mg_hinoko_count] += 1;
-    if (!Ge(e[mg_hinoko_count], 1)) return;
-    e[mg_hinoko_count] = -10;
+    const double row = e.of(obj_scroll)[map_point_y];
+    if (Eq(row, 19) || Eq(row, 20)) e[hinoko_count] += 1;
+    if (!Ge(e[hinoko_count], 1)) return;
+    e[hinoko_count] = -10;
     const double x = viewLeft + game::stage01::Random(e.self, e.other, 0, 640);
     const double y = kEmberRowY + game::stage01::Random(e.self, e.other, -8, 8);
     const int32_t ember = e.create(x, y, e[bv_depth] + 15, obj_hinoko_effect_ob);
-    e.of(ember)[mg_x_rot] = game::stage01::Random(e.self, e.other, 0, 360);
-    e.of(ember)[mg_y_rot] = game::stage01::Random(e.self, e.other, 0, 360);
+    e.of(ember)[x_rot] = game::stage01::Random(e.self, e.other, 0, 360);
+    e.of(ember)[y_rot] = game::stage01::Random(e.self, e.other, 0, 360);
 }
 
 } // namespace game::stages::stage01_maguma
@@ -129,11 +125,11 @@ void LavaDroplet(Ev& e, double x, double y, double depth, bool drawnImageSpeed) 
     using namespace game::stages::stage01_maguma;
     const int32_t drop = e.create(x, y, depth, obj_total_effect_ob);
     e.of(drop)[bv_sprite_index] = kDropletSprite;
-    e.of(drop)[mg_set_speed] = 3.5 + random_range(e, 0, 1.5);
-    e.of(drop)[mg_set_dir] = random_range(e, 165, 195);
-    e.of(drop)[mg_set_gravity] = 0.125 + random_range(e, 0, 0.25);
-    e.of(drop)[mg_set_gravity_max] = 16;
-    e.of(drop)[mg_depth_move] = 1;
+    e.of(drop)[set_speed] = 3.5 + random_range(e, 0, 1.5);
+    e.of(drop)[set_dir] = random_range(e, 165, 195);
+    e.of(drop)[set_gravity] = 0.125 + random_range(e, 0, 0.25);
+    e.of(drop)[set_gravity_max] = 16;
+    e.of(drop)[depth_move] = 1;
     if (drawnImageSpeed) e.of(drop)[game::scripts::bv_image_speed] = random_range(e, 0.5, 1);
 }
 
@@ -141,7 +137,7 @@ void LavaPuff(Ev& e, double x, double y, double depth) {
     using namespace game::stages::stage01_maguma;
     const int32_t puff = e.create(x, y, depth, obj_total_effect_ob);
     e.of(puff)[bv_sprite_index] = kPuffSprite;
-    e.of(puff)[mg_depth_move] = 1;
+    e.of(puff)[depth_move] = 1;
 }
 
 } // namespace game::stage01
@@ -150,7 +146,7 @@ void vsl_Object_stage01_maguma_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage01_maguma;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(mg_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // Off, at rest, solid in principle, with the room's collision tiles.
@@ -158,9 +154,9 @@ void vsl_Object_stage01_maguma_Create_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage01_maguma;
     CFrame frame(__func__);
     Ev e(self, other);
-    for (const VarCell* zero : {&mg_maguma_on, &mg_sizumikomi, &game::scripts::x_move, &game::scripts::y_move,
-                                &mg_attack_on, &mg_player_on, &mg_effect_count, &mg_hinoko_count,
-                                &mg_player_air_on, &mg_anim, &mg_wave0, &mg_wave1, &mg_x4, &mg_x4span})
+    for (const VarCell* zero :
+         {&maguma_on, &sizumikomi, &game::scripts::x_move, &game::scripts::y_move, &attack_on, &player_on,
+          &effect_count, &hinoko_count, &player_air_on, &anim, &wave0, &wave1, &x4, &x4span})
         e[*zero] = 0;
     e[game::scripts::collision_on] = 1;
     e[game::scripts::platform_move] = 10;
@@ -178,68 +174,68 @@ void vsl_Object_stage01_maguma_Step_0(CInstance* self, CInstance* other) {
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     frame.Line(2);
     e[bv_depth] = 0;
-    e[mg_anim] += 1;
-    e[mg_wave0] += 1;
-    e[mg_wave1] -= 2;
+    e[anim] += 1;
+    e[wave0] += 1;
+    e[wave1] -= 2;
     const double viewLeft = ViewLeft(e);
-    const double bottom = e.of(obj_scroll)[mg_bottom_room_end];
+    const double bottom = e.of(obj_scroll)[bottom_room_end];
     frame.Line(3);
     e[bv_x] = e.of(obj_player)[bv_x] - 16;
     e[game::scripts::y_move] = 0;
     frame.Line(4);
-    if (Eq(e[mg_maguma_on], 1)) {
-        if (Eq(e.of(obj_player)[mg_ground_D], 0)) {
+    if (Eq(e[maguma_on], 1)) {
+        if (Eq(e.of(obj_player)[ground_D], 0)) {
             const double px = e.of(obj_player)[bv_x];
             if (IdOf(e.call(game::scripts::fn_collision_point, px, e[bv_y] - 5, obj_player, 0, 0)) != kNoOne)
                 Contact(e, bottom);
         } else {
-            e.of(obj_player_vision)[mg_vision_yspan] = 0;
+            e.of(obj_player_vision)[vision_yspan] = 0;
         }
         const double py = e.of(obj_player)[bv_y];
         if (Lt(py, bottom + 116)) {
-            e[mg_sizumikomi] = 0;
-            e[mg_player_on] = 0;
+            e[sizumikomi] = 0;
+            e[player_on] = 0;
         }
-        if (Lt(py, e[bv_y] - 5) && Gt(e[mg_sizumikomi], 0)) e[mg_sizumikomi] -= 1;
-        e[mg_attack_on] = 1;
+        if (Lt(py, e[bv_y] - 5) && Gt(e[sizumikomi], 0)) e[sizumikomi] -= 1;
+        e[attack_on] = 1;
         e[game::scripts::collision_on] = 1;
     } else {
-        e[mg_attack_on] = 0;
+        e[attack_on] = 0;
         e[game::scripts::collision_on] = 0;
     }
     frame.Line(5);
-    e[bv_y] = bottom + 164 + e[mg_sizumikomi];
+    e[bv_y] = bottom + 164 + e[sizumikomi];
     frame.Line(6);
-    if (!LavaCell(e.of(obj_scroll)[mg_map_point_x], e.of(obj_scroll)[mg_map_point_y])) {
-        e[mg_maguma_on] = 0;
+    if (!LavaCell(e.of(obj_scroll)[map_point_x], e.of(obj_scroll)[map_point_y])) {
+        e[maguma_on] = 0;
     } else {
-        e[mg_maguma_on] = 1;
+        e[maguma_on] = 1;
         if (!Exists(self, obj_maguma_solid_effect)) {
             const int32_t overlay =
                 IdOf(e.call(game::scripts::fn_instance_create_depth, e.of(obj_player_vision)[bv_x],
                             e.of(obj_player_vision)[bv_y], e[bv_depth] - 10, obj_maguma_solid_effect));
-            e.of(overlay)[mg_master_ob] = e[bv_id];
+            e.of(overlay)[master_ob] = e[bv_id];
         }
     }
     frame.Line(7);
-    if (Gt(e[mg_effect_count], 0)) {
-        e[mg_effect_count] = -6;
+    if (Gt(e[effect_count], 0)) {
+        e[effect_count] = -6;
         const double x = e.of(obj_player_vision)[bv_x] + game::stage01::Random(self, other, -16, 16);
         const double y = bottom + 148 + game::stage01::Random(self, other, -8, 8);
         game::stage01::LavaPuff(e, x, y, e[bv_depth] + 15);
     }
     frame.Line(8);
-    if (Eq(e[mg_attack_on], 1) && !Exists(self, obj_NSenemy_a_002))
+    if (Eq(e[attack_on], 1) && !Exists(self, obj_NSenemy_a_002))
         e.call(game::scripts::fn_instance_create_depth, e[bv_x], e[bv_y] - 16, 0, obj_NSenemy_a_002);
-    if (Eq(e[mg_attack_on], 0) && Exists(self, obj_NSenemy_a_002))
+    if (Eq(e[attack_on], 0) && Exists(self, obj_NSenemy_a_002))
         e.call(game::scripts::fn_instance_destroy, obj_NSenemy_a_002);
     frame.Line(9);
     Embers(e, viewLeft);
     frame.Line(10);
-    e[mg_player_air_on] = 1;
+    e[player_air_on] = 1;
     for (int i = 0; i < 5; ++i) {
         const ScriptValue hit = e.script(vsl_Script_TestCollision, e[bv_x] + 16, e[bv_y] - 16 - 32 * i);
-        if (Eq(Num(hit), 1)) e[mg_player_air_on] = 0;
+        if (Eq(Num(hit), 1)) e[player_air_on] = 0;
     }
 }
 
@@ -249,26 +245,26 @@ void vsl_Object_stage01_maguma_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage01_maguma;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (!Eq(e[mg_maguma_on], 1)) return;
+    if (!Eq(e[maguma_on], 1)) return;
     frame.Line(1);
     const double viewLeft = ViewLeft(e);
-    const double middle = (e.of(obj_scroll)[mg_left_room_end] + e.of(obj_scroll)[mg_right_room_end]) / 2;
-    e[mg_x4] = middle - 160;
+    const double middle = (e.of(obj_scroll)[left_room_end] + e.of(obj_scroll)[right_room_end]) / 2;
+    e[x4] = middle - 160;
     frame.Line(2);
     for (int pass = 0; pass < 10; ++pass) {
-        if (Lt(e[mg_x4] + e[mg_x4span], viewLeft - 384)) e[mg_x4span] += 384;
-        if (Gt(e[mg_x4] + e[mg_x4span], viewLeft)) e[mg_x4span] -= 384;
+        if (Lt(e[x4] + e[x4span], viewLeft - 384)) e[x4span] += 384;
+        if (Gt(e[x4] + e[x4span], viewLeft)) e[x4span] -= 384;
     }
     frame.Line(3);
-    const double left = e[mg_x4] + e[mg_x4span];
-    const double top = e.of(obj_scroll)[mg_bottom_room_end] + 132;
-    const double frameIndex = static_cast<double>(static_cast<int64_t>(0.3 * e[mg_anim]));
-    const double wave0 = e[mg_wave0], wave1 = e[mg_wave1];
+    const double left = e[x4] + e[x4span];
+    const double top = e.of(obj_scroll)[bottom_room_end] + 132;
+    const double frameIndex = static_cast<double>(static_cast<int64_t>(0.3 * e[anim]));
+    const double wave0_ = e[wave0], wave1_ = e[wave1];
     for (int i = 0; i < 192; ++i) {
-        const double lift = 3 * Num(e.script(vsl_Script_sin360, 1.875 * i + wave0)) -
-                            2 * Num(e.script(vsl_Script_cos360, 7.5 * i + wave1));
+        const double lift = 3 * Num(e.script(vsl_Script_sin360, 1.875 * i + wave0_)) -
+                            2 * Num(e.script(vsl_Script_cos360, 7.5 * i + wave1_));
         for (int j = 0; j < 3; ++j)
-            e.call(mg_draw_sprite_part, kSurfaceSprite, frameIndex, 2 * i, 0, 2, 96, left + 384 * j + 2 * i,
+            e.call(fn_draw_sprite_part, kSurfaceSprite, frameIndex, 2 * i, 0, 2, 96, left + 384 * j + 2 * i,
                    top + lift);
     }
 }
@@ -279,7 +275,7 @@ void vsl_Object_maguma_nagare_ob_PreCreate_0(CInstance* self, CInstance* other) 
     using namespace game::stages::stage01_maguma;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(mg_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 void vsl_Object_maguma_nagare_ob_Step_0(CInstance* self, CInstance* other) {

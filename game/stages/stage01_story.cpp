@@ -12,6 +12,7 @@
 using namespace vsl;
 
 namespace game::stages::stage01_story {
+using namespace game::scripts;
 using game::scripts::bv_image_alpha;
 using game::scripts::bv_image_index;
 using game::scripts::bv_image_xscale;
@@ -32,9 +33,7 @@ namespace game::stage01 {
 
 namespace {
 
-game::Var st_line_mode("line_mode"), st_run_mode("run_mode"), st_ivent_action("ivent_action"),
-    st_volume_1038("volume_1038");
-game::Builtin st_string_char_at("string_char_at");
+game::Var line_mode("line_mode"), run_mode("run_mode"), volume_1038("volume_1038");
 
 constexpr double kTwinReleaseSound = 191;
 constexpr double kMessageSound = 86;
@@ -51,7 +50,7 @@ void Walls(Ev& e, double left, double right, double y) {
 // Walks her towards x with the scripted buttons.
 void WalkTowards(Ev& e, double x) {
     using namespace game::stages::stage01_story;
-    Press(Lt(PlayerX(e), x) ? s1_v_button_right : s1_v_button_left);
+    Press(Lt(PlayerX(e), x) ? v_button_right : v_button_left);
 }
 
 } // namespace
@@ -66,56 +65,56 @@ void TwinBosses(Ev& e) {
             Walls(e, 5792, 7008, 3472);
             Music("1");
             BlockInput();
-            e[s1_ivent_bool00a] = 1;
+            e[ivent_bool00a] = 1;
         }
     }
-    if (!Eq(e[s1_ivent_bool00a], 1)) return;
-    if (!Exists(e.self, obj_textbox)) Add(e.self, s1_ivent_bool00b);
-    const double count = e[s1_ivent_bool00b];
+    if (!Eq(e[ivent_bool00a], 1)) return;
+    if (!Exists(e.self, obj_textbox)) Add(e.self, ivent_bool00b);
+    const double count = e[ivent_bool00b];
     if (Eq(count, 30)) {
         if (Exists(e.self, obj_NSenemy_0_050)) {
-            e.of(obj_boss_kaze_par_ob)[st_line_mode] = 0;
-            e.of(obj_NSenemy_0_050)[st_line_mode] = 0;
+            e.of(obj_boss_kaze_par_ob)[line_mode] = 0;
+            e.of(obj_NSenemy_0_050)[line_mode] = 0;
             PlaySound(e.self, e.other, kTwinReleaseSound);
         }
         if (Exists(e.self, obj_NSenemy_0_060)) {
-            e.of(obj_boss_fire_par_ob)[st_line_mode] = 0;
-            e.of(obj_NSenemy_0_060)[st_line_mode] = 0;
+            e.of(obj_boss_fire_par_ob)[line_mode] = 0;
+            e.of(obj_NSenemy_0_060)[line_mode] = 0;
         }
-        e.of(obj_player_vision)[s1_sprite_anim] = kSurprisedPose;
+        e.of(obj_player_vision)[sprite_anim] = kSurprisedPose;
     }
-    if (Eq(count, 170) && !Eq(global[s1_notsave], 3)) {
+    if (Eq(count, 170) && !Eq(global[notsave], 3)) {
         OpenMessage(e, "#s17");
         Music("ivent02");
     }
     if (Eq(count, 180)) {
-        global[s1_notsave] = 3;
+        global[notsave] = 3;
         BlockInput(0);
-        e.of(obj_gauge)[s1_boss_mode] = 1;
+        e.of(obj_gauge)[boss_mode] = 1;
         Music("boss00");
     }
     if (Exists(e.self, obj_NSenemy_0_050) && Exists(e.self, obj_NSenemy_0_060)) {
-        e.of(obj_scroll)[s1_wall_mode] = 1;
-        e.of(obj_scroll)[s1_scroll_mode] = 1;
+        e.of(obj_scroll)[wall_mode] = 1;
+        e.of(obj_scroll)[scroll_mode] = 1;
         const double between = (e.of(obj_NSenemy_0_050)[bv_x] + e.of(obj_NSenemy_0_060)[bv_x]) / 2;
-        e.of(obj_scroll)[s1_v_scrollx] = (between + PlayerX(e)) / 2;
+        e.of(obj_scroll)[v_scrollx] = (between + PlayerX(e)) / 2;
     }
 }
 
 void Mentor(Ev& e) {
     using namespace game::stages::stage01_story;
-    if (!InCell(e, "I") || SlotSet(kMentorSlot) || !Ge(global[s1_exaction], 3)) return;
+    if (!InCell(e, "I") || SlotSet(kMentorSlot) || !Ge(global[exaction], 3)) return;
     if (!Ge(PlayerX(e), 6240) || !Lt(PlayerX(e), 6400)) return;
-    if (Eq(e[s1_ivent_bool01a], 0)) {
+    if (Eq(e[ivent_bool01a], 0)) {
         Music("4");
-        e[s1_ivent_bool01a] = 1;
-        e.of(obj_scroll)[s1_scroll_mode] = 1;
-        e.of(obj_scroll)[s1_v_scrollx] = 6400;
+        e[ivent_bool01a] = 1;
+        e.of(obj_scroll)[scroll_mode] = 1;
+        e.of(obj_scroll)[v_scrollx] = 6400;
         BlockInput();
     } else {
-        if (Eq(e.of(obj_player)[s1_player_dir], -1)) Press(s1_v_button_right);
-        Add(e.self, s1_ivent_bool01b);
-        const double count = e[s1_ivent_bool01b];
+        if (Eq(e.of(obj_player)[player_dir], -1)) Press(v_button_right);
+        Add(e.self, ivent_bool01b);
+        const double count = e[ivent_bool01b];
         if (Eq(count, 1)) {
             NoiseBurst(e);
             e.create(6560, 3520, 110, obj_ex_mentor01);
@@ -124,15 +123,15 @@ void Mentor(Ev& e) {
             Music("ivent03");
             OpenMessage(e, "#s20");
         }
-        if (MessageEnded(e, "#s20")) e[s1_ivent_bool01c] = 1;
+        if (MessageEnded(e, "#s20")) e[ivent_bool01c] = 1;
     }
-    if (!Eq(e[s1_ivent_bool01c], 1)) return;
-    Add(e.self, s1_ivent_bool01d);
-    const double after = e[s1_ivent_bool01d];
+    if (!Eq(e[ivent_bool01c], 1)) return;
+    Add(e.self, ivent_bool01d);
+    const double after = e[ivent_bool01d];
     if (Eq(after, 10)) e.of(obj_ex_mentor01)[bv_image_xscale] = -1;
-    if (Eq(after, 20)) e.of(obj_ex_mentor01)[st_run_mode] = 1;
+    if (Eq(after, 20)) e.of(obj_ex_mentor01)[run_mode] = 1;
     if (Eq(after, 170)) {
-        e.of(obj_scroll)[s1_scroll_mode] = 0;
+        e.of(obj_scroll)[scroll_mode] = 0;
         BlockInput(0);
         Music("bgm01");
         e.call(game::scripts::fn_instance_destroy, obj_ex_mentor01);
@@ -143,33 +142,33 @@ void Mentor(Ev& e) {
 void VillainAndDragon(Ev& e) {
     using namespace game::stages::stage01_story;
     if (!InCell(e, "F") || SlotSet(kDragonSlot)) return;
-    if (Lt(PlayerX(e), 1280)) e[s1_ivent_bool02a] = 1;
-    if (Eq(e[s1_ivent_bool02a], 1)) {
-        Add(e.self, s1_ivent_bool02b);
-        if (Eq(e[s1_ivent_bool02b], 1)) {
+    if (Lt(PlayerX(e), 1280)) e[ivent_bool02a] = 1;
+    if (Eq(e[ivent_bool02a], 1)) {
+        Add(e.self, ivent_bool02b);
+        if (Eq(e[ivent_bool02b], 1)) {
             Music("1");
-            e.of(obj_scroll)[s1_scroll_mode] = 1;
-            e.of(obj_scroll)[s1_v_scrollx] = 1280;
+            e.of(obj_scroll)[scroll_mode] = 1;
+            e.of(obj_scroll)[v_scrollx] = 1280;
             BlockInput();
             Walls(e, 672, 1888, 4560);
-            if (!Eq(global[s1_notsave], 4))
-                e[s1_ivent_bool02f] = 1;
+            if (!Eq(global[notsave], 4))
+                e[ivent_bool02f] = 1;
             else
-                e[s1_ivent_bool02c] = 1;
+                e[ivent_bool02c] = 1;
         }
     }
-    if (Eq(e[s1_ivent_bool02f], 1)) {
-        Add(e.self, s1_ivent_bool02g);
-        const double count = e[s1_ivent_bool02g];
+    if (Eq(e[ivent_bool02f], 1)) {
+        Add(e.self, ivent_bool02g);
+        const double count = e[ivent_bool02g];
         if (Eq(count, 1)) {
             Music("4");
             NoiseBurst(e);
             e.of(e.create(1184, 4576, 110, obj_ex_villain00))[bv_image_xscale] = -1;
         }
         if (Eq(count, 20)) {
-            e.of(obj_player)[s1_player_dir] = -1;
-            Press(s1_v_button07);
-            e.of(obj_player)[st_ivent_action] = 1;
+            e.of(obj_player)[player_dir] = -1;
+            Press(v_button07);
+            e.of(obj_player)[ivent_action] = 1;
             Music("ivent02");
         }
         if (Eq(count, 90)) OpenMessage(e, "#s19");
@@ -179,27 +178,27 @@ void VillainAndDragon(Ev& e) {
             if (Exists(e.self, obj_ex_villain00)) {
                 if (Eq(e.of(obj_ex_villain00)[bv_sprite_index], kVillainLeaving) &&
                     Ge(e.of(obj_ex_villain00)[bv_image_index], 10) && Gt(PlayerX(e), 1280))
-                    Press(s1_v_button_left);
+                    Press(v_button_left);
             } else {
-                e[s1_ivent_bool02c] = 1;
-                e[s1_ivent_bool02f] = 0;
+                e[ivent_bool02c] = 1;
+                e[ivent_bool02f] = 0;
             }
         }
     }
-    if (!Eq(e[s1_ivent_bool02c], 1)) return;
-    Add(e.self, s1_ivent_bool02d);
-    const double rumble = e[s1_ivent_bool02d];
+    if (!Eq(e[ivent_bool02c], 1)) return;
+    Add(e.self, ivent_bool02d);
+    const double rumble = e[ivent_bool02d];
     if (Ge(rumble, 10) && Lt(rumble, 120)) {
-        e.of(obj_audio_task)[st_volume_1038] = 100;
-        Add(e.self, s1_ivent_bool02e);
-        if (Ge(e[s1_ivent_bool02e], 1)) {
-            e[s1_ivent_bool02e] = -5;
+        e.of(obj_audio_task)[volume_1038] = 100;
+        Add(e.self, ivent_bool02e);
+        if (Ge(e[ivent_bool02e], 1)) {
+            e[ivent_bool02e] = -5;
             e.script(vsl_Script_window_shake, 3);
         }
     }
     if (Eq(rumble, 120)) {
         e.create(1280, 4736, 700, obj_NSenemy_0_070);
-        e.of(obj_player_vision)[s1_sprite_anim] = kSurprisedPose;
+        e.of(obj_player_vision)[sprite_anim] = kSurprisedPose;
         SetSlot(kDragonSlot, "1");
     }
 }
@@ -209,45 +208,45 @@ void VillainAndDragon(Ev& e) {
 void DragonCamera(Ev& e) {
     using namespace game::stages::stage01_story;
     if (!Exists(e.self, obj_NSenemy_0_070)) return;
-    e.of(obj_scroll)[s1_v_scrollx] = (e.of(obj_NSenemy_0_070)[bv_x] + PlayerX(e)) / 2;
-    e.of(obj_scroll)[s1_wall_mode] = 1;
+    e.of(obj_scroll)[v_scrollx] = (e.of(obj_NSenemy_0_070)[bv_x] + PlayerX(e)) / 2;
+    e.of(obj_scroll)[wall_mode] = 1;
 }
 
 void ShopKeeper(Ev& e) {
     using namespace game::stages::stage01_story;
-    const ScriptValue met = global[s1_save_temp][kPurchaseSlot];
+    const ScriptValue met = global[save_temp][kPurchaseSlot];
     if (Lt(Num(e.call(game::scripts::fn_string_length, e.call(game::scripts::fn_string, met))), 9))
         SetSlot(kPurchaseSlot, Equal(met, Text("1")) ? "100000000" : "000000000");
-    const ScriptValue flags = global[s1_save_temp][kPurchaseSlot];
+    const ScriptValue flags = global[save_temp][kPurchaseSlot];
     const double length = Num(e.call(game::scripts::fn_string_length, flags));
     int met_count = 0;
     for (int i = 1; Le(i, length); ++i)
-        if (Equal(e.call(st_string_char_at, flags, i), Text("1"))) ++met_count;
+        if (Equal(e.call(fn_string_char_at, flags, i), Text("1"))) ++met_count;
     if (met_count != 0 || !Exists(e.self, obj_purchase_staff) || !InCell(e, "!")) return;
-    if (Eq(e[s1_ivent_bool24a], 0)) {
-        e[s1_ivent_bool24a] = 1;
+    if (Eq(e[ivent_bool24a], 0)) {
+        e[ivent_bool24a] = 1;
         e.of(obj_purchase_staff)[bv_image_alpha] = 0;
     }
     BlockInput();
     const double keeper = e.of(obj_purchase_staff)[bv_x];
     if (Le(keeper - 320, PlayerX(e)) && Le(PlayerX(e), keeper + 320)) {
-        Add(e.self, s1_ivent_bool24b);
-        const double count = e[s1_ivent_bool24b];
+        Add(e.self, ivent_bool24b);
+        const double count = e[ivent_bool24b];
         if (Eq(count, 1)) {
             e.of(obj_purchase_staff)[bv_image_alpha] = 1;
             NoiseBurst(e);
             Music("4");
         }
-        if (Eq(count, 90) && Eq(e[s1_ivent_gim], 0)) {
+        if (Eq(count, 90) && Eq(e[ivent_gim], 0)) {
             OpenMessage(e, "#s02");
-            e[s1_ivent_gim] = 1;
+            e[ivent_gim] = 1;
             Music("4");
             PlaySound(e.self, e.other, kMessageSound);
         }
     } else {
         WalkTowards(e, keeper);
     }
-    if (Eq(e[s1_ivent_gim], 1) && !Exists(e.self, obj_textbox)) WalkTowards(e, keeper);
+    if (Eq(e[ivent_gim], 1) && !Exists(e.self, obj_textbox)) WalkTowards(e, keeper);
 }
 
 } // namespace game::stage01

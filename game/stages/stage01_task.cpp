@@ -17,6 +17,7 @@
 using namespace vsl;
 
 namespace game::stages::stage01_task {
+using namespace game::scripts;
 using game::scripts::Eq;
 using game::scripts::Exists;
 using game::scripts::Num;
@@ -24,31 +25,12 @@ using game::scripts::Num;
 
 namespace game::stage01 {
 
-game::Var s1_room_count("room_count"), s1_map_string_temp("map_string_temp"), s1_ignore_A("ignore_A"),
-    s1_sprite_anim("sprite_anim"), s1_music_play("music_play"), s1_notsave("notsave"),
-    s1_v_scrollx("v_scrollx"), s1_scroll_mode("scroll_mode"), s1_wall_mode("wall_mode"),
-    s1_v_button_left("v_button_left"), s1_v_button_right("v_button_right"), s1_v_button07("v_button07"),
-    s1_player_dir("player_dir"), s1_out_end("out_end"), s1_save_temp("save_temp"), s1_exaction("exaction"),
-    s1_skill_total("skill_total"), s1_attribute("attribute"), s1_item_get("item_get"),
-    s1_boss_mode("boss_mode");
-
-game::Var s1_ivent_bool00a("ivent_bool00a"), s1_ivent_bool00b("ivent_bool00b"),
-    s1_ivent_bool01a("ivent_bool01a"), s1_ivent_bool01b("ivent_bool01b"), s1_ivent_bool01c("ivent_bool01c"),
-    s1_ivent_bool01d("ivent_bool01d"), s1_ivent_bool02a("ivent_bool02a"), s1_ivent_bool02b("ivent_bool02b"),
-    s1_ivent_bool02c("ivent_bool02c"), s1_ivent_bool02d("ivent_bool02d"), s1_ivent_bool02e("ivent_bool02e"),
-    s1_ivent_bool02f("ivent_bool02f"), s1_ivent_bool02g("ivent_bool02g"), s1_ivent_bool24a("ivent_bool24a"),
-    s1_ivent_bool24b("ivent_bool24b"), s1_ivent_gim("ivent_gim"), s1_ivent_bool03a("ivent_bool03a"),
-    s1_ivent_bool04a("ivent_bool04a"), s1_ivent_bool14a("ivent_bool14a"), s1_ivent_bool14b("ivent_bool14b"),
-    s1_ivent_bool14c("ivent_bool14c"), s1_ivent_bool17a("ivent_bool17a"), s1_ivent_bool17b("ivent_bool17b"),
-    s1_ivent_bool17c("ivent_bool17c");
+game::Var ivent_bool02b("ivent_bool02b"), ivent_bool02c("ivent_bool02c"), ivent_bool02d("ivent_bool02d"),
+    ivent_bool02e("ivent_bool02e"), ivent_bool02f("ivent_bool02f"), ivent_bool02g("ivent_bool02g");
 
 namespace {
 
-game::Var s1t_blackcount("blackcount"), s1t_stage_start_x("stage_start_x"),
-    s1t_stage_start_y("stage_start_y"), s1t_map_change("map_change"), s1t_load_anim("load_anim"),
-    s1t_map_string("map_string");
-game::Builtin s1t_event_inherited("event_inherited"), s1t_layer_get_id("layer_get_id"),
-    s1t_layer_x("layer_x"), s1t_layer_y("layer_y"), s1t_layer_set_visible("layer_set_visible");
+game::Var blackcount("blackcount"), map_change("map_change"), load_anim("load_anim");
 
 // The exits: to stage 0 from the middle of the stage, to stage 2 from the
 // bottom left, and to stage 0 again from the top.
@@ -56,30 +38,30 @@ constexpr game::stages::StageExit kExits[] = {{5056, 1728, 5, 1}, {576, 4576, 7,
 
 void CellChange(Ev& e) {
     using namespace game::stages::stage01_task;
-    e[s1t_map_change] = 0;
+    e[map_change] = 0;
     if (Exists(e.self, obj_scroll)) {
-        const ScriptValue letter = e.of(obj_scroll)[s1t_map_string];
-        if (!Equal(e[s1_map_string_temp], letter)) {
-            e[s1t_map_change] = 1;
-            e[s1_map_string_temp] = letter;
+        const ScriptValue letter = e.of(obj_scroll)[map_string];
+        if (!Equal(e[map_string_temp], letter)) {
+            e[map_change] = 1;
+            e[map_string_temp] = letter;
         }
     }
-    if (!Eq(e[s1t_map_change], 1)) return;
+    if (!Eq(e[map_change], 1)) return;
     game::stages::ClearCell(e, Stage1Cells());
-    game::stages::SpawnCell(e, Stage1Cells(), e[s1_map_string_temp]);
+    game::stages::SpawnCell(e, Stage1Cells(), e[map_string_temp]);
 }
 
 void StepCounter(Ev& e) {
     using namespace game::stages::stage01_task;
-    Add(e.self, s1_room_count);
-    if (Eq(e[s1_room_count], 1)) e[s1t_blackcount] = 0;
+    Add(e.self, room_count);
+    if (Eq(e[room_count], 1)) e[blackcount] = 0;
 }
 
 // The story card on a first visit, the stage music after it (200 steps)
 // or, on later visits, at step 10.
 void IntroAndMusic(Ev& e) {
     using namespace game::stages::stage01_task;
-    const double count = e[s1_room_count];
+    const double count = e[room_count];
     if (Eq(count, 10) && SlotSet(kIntroSlot)) Music("bgm01");
     if (SlotSet(kIntroSlot)) return;
     if (Eq(count, 1)) {
@@ -96,11 +78,11 @@ void IntroAndMusic(Ev& e) {
 
 void Music(const char* key) {
     using namespace game::stages::stage01_task;
-    SetGlobal(s1_music_play, Text(key));
+    SetGlobal(music_play, Text(key));
 }
 void BlockInput(double on) {
     using namespace game::stages::stage01_task;
-    SetOf(obj_input_task, s1_ignore_A, Real(on));
+    SetOf(obj_input_task, ignore_A, Real(on));
 }
 void Press(const VarCell& button) {
     using namespace game::stages::stage01_task;
@@ -114,7 +96,7 @@ void vsl_Object_stage01_task_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage01_task;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(game::stage01::s1t_event_inherited);
+    e.call(game::stage01::fn_event_inherited);
 }
 
 // The stage starts under a full veil, at the stage's corner of the world
@@ -125,23 +107,22 @@ void vsl_Object_stage01_task_Create_0(CInstance* self, CInstance*) {
     using namespace game::stage01;
     CFrame frame(__func__);
     frame.Line(1);
-    e[s1t_blackcount] = 100;
-    e[s1_room_count] = 0;
-    e[s1t_stage_start_x] = 23;
-    e[s1t_stage_start_y] = 12;
-    e[s1_map_string_temp] = "";
-    e[s1t_map_change] = 0;
-    e[s1t_load_anim] = 0;
+    e[blackcount] = 100;
+    e[room_count] = 0;
+    e[stage_start_x] = 23;
+    e[stage_start_y] = 12;
+    e[map_string_temp] = "";
+    e[map_change] = 0;
+    e[load_anim] = 0;
     frame.Line(2);
     for (const VarCell* flag :
-         {&s1_ivent_bool00a, &s1_ivent_bool00b, &s1_ivent_bool01a, &s1_ivent_bool01b, &s1_ivent_bool01c,
-          &s1_ivent_bool01d, &s1_ivent_bool02a, &s1_ivent_bool02b, &s1_ivent_bool02c, &s1_ivent_bool02d,
-          &s1_ivent_bool02e, &s1_ivent_bool02f, &s1_ivent_bool02g, &s1_ivent_bool24a, &s1_ivent_bool24b,
-          &s1_ivent_gim,     &s1_ivent_bool03a, &s1_ivent_bool04a, &s1_ivent_bool14a, &s1_ivent_bool14c,
-          &s1_ivent_bool17a, &s1_ivent_bool17c})
+         {&ivent_bool00a, &ivent_bool00b, &ivent_bool01a, &ivent_bool01b, &ivent_bool01c, &ivent_bool01d,
+          &ivent_bool02a, &ivent_bool02b, &ivent_bool02c, &ivent_bool02d, &ivent_bool02e, &ivent_bool02f,
+          &ivent_bool02g, &ivent_bool24a, &ivent_bool24b, &ivent_gim,     &ivent_bool03a, &ivent_bool04a,
+          &ivent_bool14a, &ivent_bool14c, &ivent_bool17a, &ivent_bool17c})
         e[*flag] = 0;
-    e[s1_ivent_bool14b] = "";
-    e[s1_ivent_bool17b] = "";
+    e[ivent_bool14b] = "";
+    e[ivent_bool17b] = "";
     e[game::scripts::bv_depth] = 0;
 }
 
@@ -188,11 +169,11 @@ void vsl_Object_stage01_task_Draw_72(CInstance* self, CInstance* other) {
     using namespace game::stage01;
     CFrame frame(__func__);
     frame.Line(1);
-    const ScriptValue id = e.call(s1t_layer_get_id, "Background");
+    const ScriptValue id = e.call(fn_layer_get_id, "Background");
     const ScriptValue camera = e[game::scripts::bv_view_camera][0];
-    e.call(s1t_layer_x, id, e.call(game::scripts::fn_camera_get_view_x, camera));
-    e.call(s1t_layer_y, id, e.call(game::scripts::fn_camera_get_view_y, camera));
-    e.call(s1t_layer_set_visible, id, 1);
+    e.call(fn_layer_x, id, e.call(game::scripts::fn_camera_get_view_x, camera));
+    e.call(fn_layer_y, id, e.call(game::scripts::fn_camera_get_view_y, camera));
+    e.call(fn_layer_set_visible, id, 1);
 }
 
 // The black veil over the screen while the stage has not yet stepped.

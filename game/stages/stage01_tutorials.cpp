@@ -11,6 +11,7 @@
 using namespace vsl;
 
 namespace game::stages::stage01_tutorials {
+using namespace game::scripts;
 using game::scripts::Eq;
 using game::scripts::Exists;
 using game::scripts::Gt;
@@ -23,24 +24,24 @@ namespace game::stage01 {
 
 namespace {
 
-game::Var tu_message_tutorial_color("message_tutorial_color");
+game::Var message_tutorial_color("message_tutorial_color");
 
 constexpr double kTutorialRed = 255;
 
 void GearTutorial(Ev& e) {
     using namespace game::stages::stage01_tutorials;
     if (SlotSet(kGearTipSlot)) return;
-    if (InCell(e, "j") && Eq(e[s1_ivent_bool03a], 0)) {
-        e[s1_ivent_bool03a] = 1;
+    if (InCell(e, "j") && Eq(e[ivent_bool03a], 0)) {
+        e[ivent_bool03a] = 1;
         OpenMessage(e, "#ra24");
     }
-    if (InCell(e, "k") && Eq(e[s1_ivent_bool03a], 1)) {
+    if (InCell(e, "k") && Eq(e[ivent_bool03a], 1)) {
         SetSlot(kGearTipSlot, "1");
         CloseBox(e);
     }
-    if (InCell(e, "h") && Eq(e[s1_ivent_bool03a], 1) && Exists(e.self, obj_textbox)) {
+    if (InCell(e, "h") && Eq(e[ivent_bool03a], 1) && Exists(e.self, obj_textbox)) {
         CloseBox(e);
-        e[s1_ivent_bool03a] = 0;
+        e[ivent_bool03a] = 0;
     }
 }
 
@@ -48,18 +49,18 @@ void FireTutorial(Ev& e) {
     using namespace game::stages::stage01_tutorials;
     if (SlotSet(kFireTipSlot)) return;
     if (!InCell(e, "u")) {
-        if (Eq(e[s1_ivent_bool04a], 1) && Exists(e.self, obj_textbox)) {
+        if (Eq(e[ivent_bool04a], 1) && Exists(e.self, obj_textbox)) {
             CloseBox(e);
-            e[s1_ivent_bool04a] = 0;
+            e[ivent_bool04a] = 0;
         }
         return;
     }
-    if (Eq(e[s1_ivent_bool04a], 0)) {
-        e[s1_ivent_bool04a] = 1;
+    if (Eq(e[ivent_bool04a], 0)) {
+        e[ivent_bool04a] = 1;
         OpenMessage(e, "#ra25");
-        if (Exists(e.self, obj_textbox)) e.of(obj_textbox)[tu_message_tutorial_color] = kTutorialRed;
+        if (Exists(e.self, obj_textbox)) e.of(obj_textbox)[message_tutorial_color] = kTutorialRed;
     }
-    if (Eq(e[s1_ivent_bool04a], 1) && Lt(PlayerX(e), 4000) && Eq(global[s1_attribute], 1)) {
+    if (Eq(e[ivent_bool04a], 1) && Lt(PlayerX(e), 4000) && Eq(global[attribute], 1)) {
         CloseBox(e);
         SetSlot(kFireTipSlot, "1");
     }
@@ -81,8 +82,8 @@ struct SkillTip {
 
 void SkillTutorial(Ev& e, const SkillTip& t) {
     using namespace game::stages::stage01_tutorials;
-    const double banner = e.of(obj_gauge)[s1_item_get];
-    if (Eq(e[t.open], 0) && Eq(e.of(obj_input_task)[s1_ignore_A], 0) && Eq(banner, 0)) {
+    const double banner = e.of(obj_gauge)[item_get];
+    if (Eq(e[t.open], 0) && Eq(e.of(obj_input_task)[ignore_A], 0) && Eq(banner, 0)) {
         if (Eq(e[t.paged], 0)) {
             if (!Exists(e.self, obj_manual_ob)) {
                 HelpPages(e, {t.page});
@@ -93,13 +94,13 @@ void SkillTutorial(Ev& e, const SkillTip& t) {
         }
         e[t.open] = 1;
         OpenMessage(e, t.message);
-        e[t.cell] = e[s1_map_string_temp];
+        e[t.cell] = e[map_string_temp];
     }
-    if (Eq(e[t.open], 0) && !Eq(e.of(obj_gauge)[s1_item_get], 0) && !Exists(e.self, obj_manual_ob)) {
+    if (Eq(e[t.open], 0) && !Eq(e.of(obj_gauge)[item_get], 0) && !Exists(e.self, obj_manual_ob)) {
         HelpPages(e, {t.page});
         e[t.paged] = 1;
     }
-    if (Eq(e[t.open], 1) && !Equal(e[s1_map_string_temp], e[t.cell])) {
+    if (Eq(e[t.open], 1) && !Equal(e[map_string_temp], e[t.cell])) {
         SetSlot(kSkillSlot, t.done);
         if (Exists(e.self, obj_textbox)) {
             CloseBox(e);
@@ -114,10 +115,10 @@ void Tutorials(Ev& e) {
     using namespace game::stages::stage01_tutorials;
     GearTutorial(e);
     FireTutorial(e);
-    if (Lt(SlotNumber(e, kSkillSlot), 1) && Gt(global[s1_skill_total], 0))
-        SkillTutorial(e, {s1_ivent_bool14a, s1_ivent_bool14b, s1_ivent_bool14c, "0500", "#ra20", "1", false});
-    if (Eq(SlotNumber(e, kSkillSlot), 1) && Gt(global[s1_skill_total], 1))
-        SkillTutorial(e, {s1_ivent_bool17a, s1_ivent_bool17b, s1_ivent_bool17c, "0501", "#ra21", "2", true});
+    if (Lt(SlotNumber(e, kSkillSlot), 1) && Gt(global[skill_total], 0))
+        SkillTutorial(e, {ivent_bool14a, ivent_bool14b, ivent_bool14c, "0500", "#ra20", "1", false});
+    if (Eq(SlotNumber(e, kSkillSlot), 1) && Gt(global[skill_total], 1))
+        SkillTutorial(e, {ivent_bool17a, ivent_bool17b, ivent_bool17c, "0501", "#ra21", "2", true});
 }
 
 } // namespace game::stage01

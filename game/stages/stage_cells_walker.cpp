@@ -11,11 +11,9 @@ namespace game::stages {
 
 namespace {
 
-game::Var scw_save_temp("save_temp");
-
 bool RowRuns(const CellSpawn& row, const ScriptValue& letter) {
     if (letter.Kind() != VALUE_STRING || !Equal(Text(row.cell), letter)) return false;
-    return row.requiredSlot < 0 || Equal(GetGlobal(scw_save_temp, row.requiredSlot), Text("1"));
+    return row.requiredSlot < 0 || Equal(GetGlobal(game::scripts::save_temp, row.requiredSlot), Text("1"));
 }
 
 void SpawnGroup(Ev& e, const std::vector<CellSpawn>& rows, double depth, const ScriptValue& letter) {

@@ -12,6 +12,7 @@
 using namespace vsl;
 
 namespace game::stages::stage_events {
+using namespace game::scripts;
 using game::scripts::bv_x;
 using game::scripts::bv_y;
 using game::scripts::Eq;
@@ -28,31 +29,25 @@ using game::scripts::NumOf;
 namespace game::stages {
 
 namespace {
-game::Var se_save_temp("save_temp"), se_out_end("out_end"), se_map_string_temp("map_string_temp"),
-    se_xx("xx"), se_yy("yy");
-game::Var se_load_mode("load_mode"), se_load_anim("load_anim"), se_notsave2("notsave2"),
-    se_ignore_A("ignore_A"), se_velocity_A("velocity_A"), se_ground_D("ground_D"),
-    se_sprite_anim("sprite_anim"), se_super_down("super_down"), se_systembutton_left("systembutton_left"),
-    se_systembutton_right("systembutton_right"), se_systembutton_down("systembutton_down"),
-    se_blackfade("blackfade"), se_goto_room("goto_room"), se_music_play("music_play"),
-    se_mapchange_pos("mapchange_pos"), se_blackcount("blackcount");
-game::Builtin se_audio_play_sound("audio_play_sound"), se_draw_set_alpha("draw_set_alpha"),
-    se_draw_set_colour("draw_set_colour"), se_draw_rectangle("draw_rectangle");
+
+game::Var load_mode("load_mode"), load_anim("load_anim"), super_down("super_down"), blackcount("blackcount");
+game::Builtin fn_draw_set_alpha("draw_set_alpha"), fn_draw_set_colour("draw_set_colour"),
+    fn_draw_rectangle("draw_rectangle");
 
 constexpr double kExitRadius = 32;
 } // namespace
 
 bool SlotSet(int32_t slot) {
     using namespace game::stages::stage_events;
-    return Equal(GetGlobal(se_save_temp, slot), Text("1"));
+    return Equal(GetGlobal(save_temp, slot), Text("1"));
 }
 void SetSlot(int32_t slot, const char* text) {
     using namespace game::stages::stage_events;
-    SetGlobal(se_save_temp, Text(text), slot);
+    SetGlobal(save_temp, Text(text), slot);
 }
 double SlotNumber(Ev& e, int32_t slot) {
     using namespace game::stages::stage_events;
-    return Num(e.script(vsl_Script_string_to_round, global[se_save_temp][slot]));
+    return Num(e.script(vsl_Script_string_to_round, global[save_temp][slot]));
 }
 void HelpPages(Ev& e, std::initializer_list<const char*> pages) {
     using namespace game::stages::stage_events;
@@ -74,11 +69,11 @@ bool MessageEnded(Ev& e, const char* key) {
 }
 void CloseBox(Ev& e) {
     using namespace game::stages::stage_events;
-    if (Exists(e.self, obj_textbox)) e.of(obj_textbox)[se_out_end] = 1;
+    if (Exists(e.self, obj_textbox)) e.of(obj_textbox)[out_end] = 1;
 }
 bool InCell(Ev& e, const char* letter) {
     using namespace game::stages::stage_events;
-    return Equal(e[se_map_string_temp], Text(letter));
+    return Equal(e[map_string_temp], Text(letter));
 }
 double SelfNum(CInstance* self, const VarCell& var) {
     using namespace game::stages::stage_events;
@@ -111,14 +106,14 @@ bool DisplayHas(Ev& e, const char* name) {
 double ViewX(CInstance* self) {
     using namespace game::stages::stage_events;
     Ev e(self, nullptr);
-    if (DisplayHas(e, "xx")) return e.of(obj_gauge)[se_xx];
+    if (DisplayHas(e, "xx")) return e.of(obj_gauge)[xx];
     return Num(
         Call(self, self, game::scripts::fn_camera_get_view_x, e[game::scripts::bv_view_camera][0].value()));
 }
 double ViewY(CInstance* self) {
     using namespace game::stages::stage_events;
     Ev e(self, nullptr);
-    if (DisplayHas(e, "yy")) return e.of(obj_gauge)[se_yy];
+    if (DisplayHas(e, "yy")) return e.of(obj_gauge)[yy];
     return Num(
         Call(self, self, game::scripts::fn_camera_get_view_y, e[game::scripts::bv_view_camera][0].value()));
 }
@@ -140,41 +135,40 @@ int32_t NoiseBurst(Ev& e) {
 void PlaySound(CInstance* self, CInstance* other, double sound) {
     using namespace game::stages::stage_events;
     Ev e(self, other);
-    e.callIfPresent(se_audio_play_sound, sound, 10, 0);
+    e.callIfPresent(fn_audio_play_sound, sound, 10, 0);
 }
 
 void LoadScene(Ev& e, int32_t seenSlot) {
     using namespace game::stages::stage_events;
-    if (!e.of(obj_stage_task)[se_load_mode]) return;
+    if (!e.of(obj_stage_task)[load_mode]) return;
     const bool seen = SlotSet(seenSlot);
-    if (!seen && !Eq(global[se_notsave2], 1)) e.of(obj_input_task)[se_ignore_A] = 1;
-    if (Eq(global[se_notsave2], 1)) SetSlot(seenSlot, "1");
-    Add(e.self, se_load_anim);
-    if (!Eq(e.of(obj_player)[se_velocity_A], 0) || !Eq(e.of(obj_player)[se_ground_D], 0))
-        e[se_load_anim] = 240;
-    const double anim = e[se_load_anim];
+    if (!seen && !Eq(global[notsave2], 1)) e.of(obj_input_task)[ignore_A] = 1;
+    if (Eq(global[notsave2], 1)) SetSlot(seenSlot, "1");
+    Add(e.self, load_anim);
+    if (!Eq(e.of(obj_player)[velocity_A], 0) || !Eq(e.of(obj_player)[ground_D], 0)) e[load_anim] = 240;
+    const double anim = e[load_anim];
     if (Eq(anim, 1)) {
-        e.of(obj_player_vision)[se_sprite_anim] = 149;
-        e.of(obj_input_task)[se_ignore_A] = 1;
+        e.of(obj_player_vision)[sprite_anim] = 149;
+        e.of(obj_input_task)[ignore_A] = 1;
     }
-    if (Eq(anim, 30)) e.of(obj_player_vision)[se_sprite_anim] = 151;
-    if (Eq(anim, 200)) e.of(obj_player_vision)[se_sprite_anim] = 155;
+    if (Eq(anim, 30)) e.of(obj_player_vision)[sprite_anim] = 151;
+    if (Eq(anim, 200)) e.of(obj_player_vision)[sprite_anim] = 155;
     if (Eq(anim, 240)) {
-        e.of(obj_stage_task)[se_load_mode] = 0;
-        e.of(obj_input_task)[se_ignore_A] = 0;
+        e.of(obj_stage_task)[load_mode] = 0;
+        e.of(obj_input_task)[ignore_A] = 0;
         if (!SlotSet(seenSlot)) {
             SetSlot(seenSlot, "1");
             OpenMessage(e, "#s21");
-            global[se_notsave2] = 1;
+            global[notsave2] = 1;
         }
     }
-    if (Lt(e[se_load_anim], 200) && (SlotSet(seenSlot) || Eq(global[se_notsave2], 1)) &&
-        (Truthy(e.of(obj_input_task)[se_systembutton_left]) || e.of(obj_input_task)[se_systembutton_right] ||
-         e.of(obj_input_task)[se_systembutton_down])) {
-        e.of(obj_player)[se_super_down] = 1;
-        e.of(obj_player_vision)[se_sprite_anim] = 218;
-        e[se_load_anim] = 239;
-        e.of(obj_input_task)[se_ignore_A] = 0;
+    if (Lt(e[load_anim], 200) && (SlotSet(seenSlot) || Eq(global[notsave2], 1)) &&
+        (Truthy(e.of(obj_input_task)[systembutton_left]) || e.of(obj_input_task)[systembutton_right] ||
+         e.of(obj_input_task)[systembutton_down])) {
+        e.of(obj_player)[super_down] = 1;
+        e.of(obj_player_vision)[sprite_anim] = 218;
+        e[load_anim] = 239;
+        e.of(obj_input_task)[ignore_A] = 0;
     }
 }
 
@@ -183,25 +177,25 @@ void SendThroughExit(Ev& e, const StageExit& e_) {
     const ScriptValue hit =
         e.call(game::scripts::fn_collision_circle, e_.x, e_.y, kExitRadius, obj_player, 0, 0);
     if (game::scripts::IdOf(hit) == game::scripts::kNoOne) return;
-    e.of(obj_stage_task)[se_blackfade] = 1;
-    e.of(obj_stage_task)[se_goto_room] = e_.room;
-    global[se_music_play] = "3";
-    global[se_mapchange_pos] = e_.entry;
-    e.of(obj_input_task)[se_ignore_A] = 1;
+    e.of(obj_stage_task)[blackfade] = 1;
+    e.of(obj_stage_task)[goto_room] = e_.room;
+    global[music_play] = "3";
+    global[mapchange_pos] = e_.entry;
+    e.of(obj_input_task)[ignore_A] = 1;
 }
 
 void DrawBlackFade(Ev& e) {
     using namespace game::stages::stage_events;
-    if (!Gt(e[se_blackcount], 0)) return;
-    double a = e[se_blackcount] * 0.01;
+    if (!Gt(e[blackcount], 0)) return;
+    double a = e[blackcount] * 0.01;
     if (Ge(a, 1)) a = 1;
     if (Le(a, 0)) a = 0;
     if (!Gt(a, 0)) return;
-    e.call(se_draw_set_alpha, a);
-    e.call(se_draw_set_colour, 0);
-    e.call(se_draw_rectangle, -1, -1, 642, 362, 0);
-    e.call(se_draw_set_colour, 16777215);
-    e.call(se_draw_set_alpha, 1);
+    e.call(fn_draw_set_alpha, a);
+    e.call(fn_draw_set_colour, 0);
+    e.call(fn_draw_rectangle, -1, -1, 642, 362, 0);
+    e.call(fn_draw_set_colour, 16777215);
+    e.call(fn_draw_set_alpha, 1);
 }
 
 } // namespace game::stages

@@ -18,6 +18,7 @@
 using namespace vsl;
 
 namespace game::stages::stage_task {
+using namespace game::scripts;
 
 using game::scripts::Eq;
 using game::scripts::Exists;
@@ -30,19 +31,13 @@ using game::scripts::Num;
 using game::scripts::NumGlobal;
 using game::scripts::NumSelf;
 
-game::Var st_goto_room("goto_room"), st_blackfade("blackfade"), st_blackcount("blackcount"),
-    st_black_inval("black_inval"), st_count("count"), st_load_mode("load_mode"), st_warp_start("warp_start"),
-    st_warp_white("warp_white"), st_player_dir("player_dir"), st_oben_demo("oben_demo");
-game::Var st_mapchange_pos("mapchange_pos"), st_isload("isload"), st_save_temp("save_temp"),
-    st_music_volume("music_volume");
-game::Var st_ignore_A("ignore_A"), st_hidden("hidden"), st_warp_list_array("warp_list_array"),
-    st_warp_alpha("warp_alpha"), st_stage_start_x("stage_start_x"), st_stage_start_y("stage_start_y"),
-    st_oben_wake("oben_wake");
-game::BuiltinVar st_visible("visible"), st_room("room");
-game::Builtin st_event_inherited("event_inherited"), st_draw_texture_flush("draw_texture_flush"),
-    st_layer_get_id("layer_get_id"), st_layer_set_visible("layer_set_visible"), st_room_goto("room_goto"),
-    st_draw_set_alpha("draw_set_alpha"), st_draw_set_colour("draw_set_colour"),
-    st_draw_rectangle("draw_rectangle");
+game::Var blackcount("blackcount"), black_inval("black_inval"), load_mode("load_mode"),
+    warp_start("warp_start"), warp_white("warp_white"), oben_demo("oben_demo");
+game::Var isload("isload"), music_volume("music_volume");
+game::Var hidden("hidden"), warp_list_array("warp_list_array");
+game::BuiltinVar bv_visible("visible"), bv_room("room");
+game::Builtin fn_draw_texture_flush("draw_texture_flush"), fn_layer_get_id("layer_get_id"),
+    fn_layer_set_visible("layer_set_visible"), fn_room_goto("room_goto"), fn_draw_rectangle("draw_rectangle");
 
 constexpr double kBlack = 0;
 constexpr double kWhite = 16777215;
@@ -69,8 +64,8 @@ constexpr int32_t kBossReturnRoom = 5;
 constexpr int32_t kBossReturnEntry = 9;
 
 void HideLayer(Ev& e, const char* name) {
-    const ScriptValue id = e.call(st_layer_get_id, Text(name));
-    e.call(st_layer_set_visible, id, Truthy(e[st_visible]) ? 0 : 1);
+    const ScriptValue id = e.call(fn_layer_get_id, Text(name));
+    e.call(fn_layer_set_visible, id, Truthy(e[bv_visible]) ? 0 : 1);
 }
 
 void PlaceAtEntry(Ev& e, double room, double entry) {
@@ -78,10 +73,10 @@ void PlaceAtEntry(Ev& e, double room, double entry) {
         if (!Eq(room, e_.room) || !Eq(entry, e_.entry)) continue;
         e.of(obj_player)[game::scripts::bv_x] = e_.x;
         e.of(obj_player)[game::scripts::bv_y] = e_.y;
-        if (e_.dir != 0) e[st_player_dir] = e_.dir;
+        if (e_.dir != 0) e[player_dir] = e_.dir;
         if (e_.room == kBossReturnRoom && e_.entry == kBossReturnEntry) {
-            e[st_oben_demo] = 1;
-            global[st_music_volume] = 100;
+            e[oben_demo] = 1;
+            global[music_volume] = 100;
         }
         return;
     }
@@ -89,49 +84,49 @@ void PlaceAtEntry(Ev& e, double room, double entry) {
 
 void RestoreOrEnter(Ev& e, CFrame& frame) {
     frame.Line(4);
-    if (global[st_isload]) {
-        const ScriptValue x = e.script(vsl_Script_string_to_round, global[st_save_temp][100]);
-        const ScriptValue y = e.script(vsl_Script_string_to_round, global[st_save_temp][101]);
+    if (global[isload]) {
+        const ScriptValue x = e.script(vsl_Script_string_to_round, global[save_temp][100]);
+        const ScriptValue y = e.script(vsl_Script_string_to_round, global[save_temp][101]);
         e.of(obj_player)[game::scripts::bv_x] = x;
         e.of(obj_player)[game::scripts::bv_y] = y;
         e.of(obj_scroll)[game::scripts::bv_x] = x;
         e.of(obj_scroll)[game::scripts::bv_y] = y;
-        global[st_isload] = 0;
-        e[st_load_mode] = 1;
-        e.of(obj_input_task)[st_ignore_A] = 1;
+        global[isload] = 0;
+        e[load_mode] = 1;
+        e.of(obj_input_task)[ignore_A] = 1;
         return;
     }
     frame.Line(5);
-    const double room = e[st_room];
-    if (!Eq(global[st_mapchange_pos], 0)) {
-        PlaceAtEntry(e, room, global[st_mapchange_pos]);
-        if (Ge(global[st_mapchange_pos], 10)) {
-            e[st_warp_start] = 1;
-            e.of(obj_input_task)[st_ignore_A] = 1;
+    const double room = e[bv_room];
+    if (!Eq(global[mapchange_pos], 0)) {
+        PlaceAtEntry(e, room, global[mapchange_pos]);
+        if (Ge(global[mapchange_pos], 10)) {
+            e[warp_start] = 1;
+            e.of(obj_input_task)[ignore_A] = 1;
         }
     }
     frame.Line(6);
-    if (Eq(global[st_mapchange_pos], 0) && (Eq(room, 7) || Eq(room, 8))) e[st_player_dir] = -1;
+    if (Eq(global[mapchange_pos], 0) && (Eq(room, 7) || Eq(room, 8))) e[player_dir] = -1;
     frame.Line(7);
-    if (Lt(global[st_mapchange_pos], 10)) {
-        global[st_mapchange_pos] = 0;
-        e.of(obj_input_task)[st_ignore_A] = 0;
+    if (Lt(global[mapchange_pos], 10)) {
+        global[mapchange_pos] = 0;
+        e.of(obj_input_task)[ignore_A] = 0;
     }
 }
 
 // Fades to black on request and changes the room on the tenth step that
 // finds the screen black with a change pending; fades back in otherwise.
 void VeilStep(Ev& e) {
-    double black = e[st_blackcount];
-    if (e[st_blackfade]) {
-        if (Lt(black, 100)) e[st_blackcount] = black += 5;
-        if (Gt(e[st_goto_room], 0) && Ge(black, 100)) {
-            const double inval = e[st_black_inval] + 1;
-            e[st_black_inval] = inval;
-            if (Eq(inval, 10)) e.call(st_room_goto, e[st_goto_room]);
+    double black = e[blackcount];
+    if (e[blackfade]) {
+        if (Lt(black, 100)) e[blackcount] = black += 5;
+        if (Gt(e[goto_room], 0) && Ge(black, 100)) {
+            const double inval = e[black_inval] + 1;
+            e[black_inval] = inval;
+            if (Eq(inval, 10)) e.call(fn_room_goto, e[goto_room]);
         }
     } else if (Gt(black, 0)) {
-        e[st_blackcount] = black - 5;
+        e[blackcount] = black - 5;
     }
 }
 
@@ -139,7 +134,7 @@ void VeilStep(Ev& e) {
 // 5), -1 when the data file has no such object.
 int32_t StageController(Ev& e) {
     const ScriptValue name =
-        Text("stage0") + e.call(game::scripts::fn_string, e[st_room].value() - 5) + Text("_task");
+        Text("stage0") + e.call(game::scripts::fn_string, e[bv_room].value() - 5) + Text("_task");
     return static_cast<int32_t>(Num(e.call(game::scripts::fn_asset_get_index, name)));
 }
 
@@ -147,24 +142,23 @@ int32_t StageController(Ev& e) {
 // whose code ends in the arrival digit is tried, the last one whose cell
 // holds a warp wins.
 void WarpArrival(Ev& e) {
-    if (!e[st_warp_start] || !Exists(e.self, obj_warp) || !Ge(global[st_mapchange_pos], 10)) return;
-    const double length = Num(e.call(game::scripts::fn_array_length_1d, e.of(obj_warp)[st_warp_list_array]));
+    if (!e[warp_start] || !Exists(e.self, obj_warp) || !Ge(global[mapchange_pos], 10)) return;
+    const double length = Num(e.call(game::scripts::fn_array_length_1d, e.of(obj_warp)[warp_list_array]));
     for (int32_t i = 0; Lt(i, length / 3); ++i) {
-        const ScriptValue code =
-            e.call(game::scripts::fn_string, e.of(obj_warp)[st_warp_list_array][i * 3 + 2]);
+        const ScriptValue code = e.call(game::scripts::fn_string, e.of(obj_warp)[warp_list_array][i * 3 + 2]);
         const ScriptValue digit =
             e.script(vsl_Script_string_to_round, e.script(vsl_Script_string_right, code, 1));
-        if (!Eq(Num(digit), global[st_mapchange_pos] - 10)) continue;
+        if (!Eq(Num(digit), global[mapchange_pos] - 10)) continue;
         // A room without its stage controller has no cell origin: the
         // arrival does not move her there.
         const int32_t controller = StageController(e);
         if (controller < 0 || !Exists(e.self, controller)) continue;
         const ScriptValue cellX =
-            (e.of(obj_warp)[st_warp_list_array][i * 3].value() - e.of(controller)[st_stage_start_x].value()) *
+            (e.of(obj_warp)[warp_list_array][i * 3].value() - e.of(controller)[stage_start_x].value()) *
             kCellWidth;
-        const ScriptValue cellY = (e.of(obj_warp)[st_warp_list_array][i * 3 + 1].value() -
-                                   e.of(controller)[st_stage_start_y].value()) *
-                                  kCellHeight;
+        const ScriptValue cellY =
+            (e.of(obj_warp)[warp_list_array][i * 3 + 1].value() - e.of(controller)[stage_start_y].value()) *
+            kCellHeight;
         game::scripts::DebugLine(e, Text("x=") + e.call(game::scripts::fn_string, cellX) + Text("y=") +
                                         e.call(game::scripts::fn_string, cellY));
         const int32_t w = IdOf(e.call(game::scripts::fn_collision_rectangle, cellX, cellY, cellX + kCellWidth,
@@ -176,7 +170,7 @@ void WarpArrival(Ev& e) {
 }
 
 void FullScreenBox(Ev& e) {
-    e.call(st_draw_rectangle, -1, -1, 642, 362, 0);
+    e.call(fn_draw_rectangle, -1, -1, 642, 362, 0);
 }
 
 } // namespace game::stages::stage_task
@@ -187,7 +181,7 @@ void vsl_Object_stage_task_PreCreate_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     using namespace game::stages::stage_task;
     CFrame frame(__func__);
-    e.call(st_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // Room start: a fresh texture set, the veil full, the hidden layers, and the
@@ -198,14 +192,14 @@ void vsl_Object_stage_task_Create_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage_task;
     CFrame frame(__func__);
     frame.Line(1);
-    e.call(st_draw_texture_flush);
+    e.call(fn_draw_texture_flush);
     frame.Line(2);
-    for (const VarCell* zero : {&st_goto_room, &st_blackfade, &st_black_inval, &st_count, &st_load_mode,
-                                &st_warp_start, &st_oben_demo})
+    for (const VarCell* zero :
+         {&goto_room, &blackfade, &black_inval, &count, &load_mode, &warp_start, &oben_demo})
         e[*zero] = 0;
-    e[st_blackcount] = 100;
-    e[st_warp_white] = 100;
-    e[st_player_dir] = 1;
+    e[blackcount] = 100;
+    e[warp_white] = 100;
+    e[player_dir] = 1;
     frame.Line(3);
     HideLayer(e, "collision_map");
     HideLayer(e, "area_size");
@@ -222,20 +216,20 @@ void vsl_Object_stage_task_Step_0(CInstance* self, CInstance* other) {
     frame.Line(1);
     e[game::scripts::bv_depth] = -2000;
     frame.Line(2);
-    e[st_count] += 1;
+    e[count] += 1;
     frame.Line(3);
     VeilStep(e);
     frame.Line(4);
-    if (Eq(e[st_count], 1)) e.of(obj_player)[st_player_dir] = e[st_player_dir];
+    if (Eq(e[count], 1)) e.of(obj_player)[player_dir] = e[player_dir];
     frame.Line(5);
     WarpArrival(e);
     frame.Line(6);
-    if (e[st_oben_demo]) {
+    if (e[oben_demo]) {
         if (Exists(self, obj_stage00_boss_background_ob)) {
-            e.of(obj_stage00_boss_background_ob)[st_oben_wake] = 1;
+            e.of(obj_stage00_boss_background_ob)[oben_wake] = 1;
             game::scripts::DebugLine(e, Text("oben_wake_on"));
         }
-        e[st_oben_demo] = 0;
+        e[oben_demo] = 0;
     }
     frame.Line(7);
     e.script(vsl_Script_pause_code);
@@ -255,35 +249,34 @@ void vsl_Object_stage_task_Draw_75(CInstance* self, CInstance* other) {
     using namespace game::stages::stage_task;
     CFrame frame(__func__);
     frame.Line(1);
-    double a = e[st_blackcount] * 0.01;
+    double a = e[blackcount] * 0.01;
     if (Ge(a, 1)) a = 1;
     if (game::scripts::Le(a, 0)) a = 0;
     if (Gt(a, 0)) {
-        e.call(st_draw_set_alpha, a);
-        e.call(st_draw_set_colour, kBlack);
+        e.call(fn_draw_set_alpha, a);
+        e.call(fn_draw_set_colour, kBlack);
         FullScreenBox(e);
-        e.call(st_draw_set_colour, kWhite);
-        e.call(st_draw_set_alpha, 1);
+        e.call(fn_draw_set_colour, kWhite);
+        e.call(fn_draw_set_alpha, 1);
     }
     frame.Line(2);
-    if (!Ge(global[st_mapchange_pos], 10)) return;
-    if (Gt(e[st_warp_white], 0)) {
-        const double white = e[st_warp_white] - 1;
-        e[st_warp_white] = white;
-        e.of(obj_input_task)[st_ignore_A] = 1;
-        e.of(obj_player_vision)[st_hidden] = 1;
-        if (Exists(self, obj_warp_solid_effect))
-            e.of(obj_warp_solid_effect)[st_warp_alpha] = 1 - white * 0.01;
+    if (!Ge(global[mapchange_pos], 10)) return;
+    if (Gt(e[warp_white], 0)) {
+        const double white = e[warp_white] - 1;
+        e[warp_white] = white;
+        e.of(obj_input_task)[ignore_A] = 1;
+        e.of(obj_player_vision)[hidden] = 1;
+        if (Exists(self, obj_warp_solid_effect)) e.of(obj_warp_solid_effect)[warp_alpha] = 1 - white * 0.01;
     }
     frame.Line(3);
-    if (game::scripts::Le(e[st_warp_white], 0)) {
-        global[st_mapchange_pos] = 0;
-        e.of(obj_input_task)[st_ignore_A] = 0;
-        e.of(obj_player_vision)[st_hidden] = 0;
+    if (game::scripts::Le(e[warp_white], 0)) {
+        global[mapchange_pos] = 0;
+        e.of(obj_input_task)[ignore_A] = 0;
+        e.of(obj_player_vision)[hidden] = 0;
     }
     frame.Line(4);
-    e.call(st_draw_set_alpha, e[st_warp_white] * 0.01);
-    e.call(st_draw_set_colour, kWhite);
+    e.call(fn_draw_set_alpha, e[warp_white] * 0.01);
+    e.call(fn_draw_set_colour, kWhite);
     FullScreenBox(e);
-    e.call(st_draw_set_alpha, 1);
+    e.call(fn_draw_set_alpha, 1);
 }

@@ -14,13 +14,14 @@
 using namespace vsl;
 
 namespace game::stages::string_duplicate_erase {
+using namespace game::scripts;
 
-game::Var gl_load_txt("load_txt"), gl_set_string("set_string"), gl_true_string("true_string");
-game::Builtin gl_event_inherited("event_inherited"), gl_string_char_at("string_char_at"),
-    gl_file_text_open_read("file_text_open_read"), gl_file_text_eof("file_text_eof"),
-    gl_file_text_read_string("file_text_read_string"), gl_file_text_readln("file_text_readln"),
-    gl_file_text_close("file_text_close"), gl_file_exists("file_exists"), gl_file_delete("file_delete"),
-    gl_file_text_open_append("file_text_open_append"), gl_file_text_write_string("file_text_write_string");
+game::Var load_txt("load_txt"), set_string("set_string"), true_string("true_string");
+game::Builtin fn_event_inherited("event_inherited"), fn_file_text_open_read("file_text_open_read"),
+    fn_file_text_eof("file_text_eof"), fn_file_text_read_string("file_text_read_string"),
+    fn_file_text_readln("file_text_readln"), fn_file_text_close("file_text_close"),
+    fn_file_exists("file_exists"), fn_file_delete("file_delete"),
+    fn_file_text_open_append("file_text_open_append"), fn_file_text_write_string("file_text_write_string");
 
 constexpr const char* kSourceName = "data/font_source.txt";
 constexpr const char* kListName = "font.txt";
@@ -30,29 +31,29 @@ int32_t Length(CInstance* self, const ScriptValue& text) {
 }
 
 ScriptValue CharAt(Ev& e, const ScriptValue& text, int32_t at) {
-    return Call(e.self, e.self, gl_string_char_at, text, Real(at));
+    return Call(e.self, e.self, fn_string_char_at, text, Real(at));
 }
 
 void ReadLines(Ev& e, const ScriptValue& file) {
-    while (!e.call(gl_file_text_eof, file)) {
-        e[gl_load_txt][game::ArrayLength(e[gl_load_txt])] = e.call(gl_file_text_read_string, file);
-        e.call(gl_file_text_readln, file);
+    while (!e.call(fn_file_text_eof, file)) {
+        e[load_txt][game::ArrayLength(e[load_txt])] = e.call(fn_file_text_read_string, file);
+        e.call(fn_file_text_readln, file);
     }
 }
 
 // Keeps each character of set_string the first time it occurs.
 void EraseDuplicates(Ev& e) {
-    const ScriptValue source = e[gl_set_string];
+    const ScriptValue source = e[set_string];
     const int32_t length = Length(e.self, source);
     for (int32_t p = 1; p <= length; ++p) {
         const ScriptValue c = CharAt(e, source, p);
-        if (Equal(e[gl_true_string], Text(""))) e[gl_true_string] = e[gl_true_string].value() + c;
-        const ScriptValue list = e[gl_true_string];
+        if (Equal(e[true_string], Text(""))) e[true_string] = e[true_string].value() + c;
+        const ScriptValue list = e[true_string];
         bool found = false;
         const int32_t listLength = Length(e.self, list);
         for (int32_t q = 1; q <= listLength; ++q)
             if (Equal(c, CharAt(e, list, q))) found = true;
-        if (!found) e[gl_true_string] = list + c;
+        if (!found) e[true_string] = list + c;
     }
 }
 
@@ -63,7 +64,7 @@ void vsl_Object_string_duplicate_erase_PreCreate_0(CInstance* self, CInstance* o
     using namespace game::stages::string_duplicate_erase;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(game::stages::string_duplicate_erase::gl_event_inherited);
+    e.call(game::stages::string_duplicate_erase::fn_event_inherited);
 }
 
 // Reads the source text and writes its distinct characters to the list
@@ -74,28 +75,28 @@ void vsl_Object_string_duplicate_erase_Create_0(CInstance* self, CInstance* othe
     using namespace game::stages::string_duplicate_erase;
     CFrame frame(__func__);
     frame.Line(1);
-    const ScriptValue file = e.call(gl_file_text_open_read, Text(kSourceName));
+    const ScriptValue file = e.call(fn_file_text_open_read, Text(kSourceName));
     frame.Line(2);
-    e[gl_load_txt] = game::ArrayLiteral({});
-    e[gl_set_string] = "";
-    e[gl_true_string] = "";
+    e[load_txt] = game::ArrayLiteral({});
+    e[set_string] = "";
+    e[true_string] = "";
     // Without a source there is no list to make: an older list stays as it
     // was and no empty one takes its place.
     if (game::scripts::Num(file) < 0) return;
     frame.Line(3);
     ReadLines(e, file);
     frame.Line(4);
-    e.call(gl_file_text_close, file);
+    e.call(fn_file_text_close, file);
     frame.Line(5);
-    const int32_t lines = game::ArrayLength(e[gl_load_txt]);
+    const int32_t lines = game::ArrayLength(e[load_txt]);
     for (int32_t i = 0; i < lines; ++i)
-        e[gl_set_string] = e[gl_set_string].value() + e[gl_load_txt][i].value();
+        e[set_string] = e[set_string].value() + e[load_txt][i].value();
     frame.Line(6);
     EraseDuplicates(e);
     frame.Line(7);
-    if (e.call(gl_file_exists, Text(kListName))) e.call(gl_file_delete, Text(kListName));
+    if (e.call(fn_file_exists, Text(kListName))) e.call(fn_file_delete, Text(kListName));
     frame.Line(8);
-    const ScriptValue list = e.call(gl_file_text_open_append, Text(kListName));
-    e.call(gl_file_text_write_string, list, e[gl_true_string]);
-    e.call(gl_file_text_close, list);
+    const ScriptValue list = e.call(fn_file_text_open_append, Text(kListName));
+    e.call(fn_file_text_write_string, list, e[true_string]);
+    e.call(fn_file_text_close, list);
 }

@@ -8,9 +8,9 @@
 using namespace vsl;
 
 namespace game::stages::testman {
+using namespace game::scripts;
 
-game::Var tm_mapchange_pos("mapchange_pos");
-game::Builtin tm_event_inherited("event_inherited"), tm_room_goto("room_goto");
+game::Builtin fn_event_inherited("event_inherited");
 
 constexpr double kDebugRoom = 10;
 constexpr double kDebugEntry = 1;
@@ -23,7 +23,7 @@ void vsl_Object_testman_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::testman;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(game::stages::testman::tm_event_inherited);
+    e.call(game::stages::testman::fn_event_inherited);
 }
 
 // The warp keeps nothing of its own.
@@ -44,7 +44,7 @@ void vsl_Object_testman_Step_0(CInstance* self, CInstance* other) {
                                      e[game::scripts::bv_y], kTouchRadius, obj_player, 1, 1);
     if (game::scripts::IdOf(touch) == game::scripts::kNoOne) return;
     frame.Line(2);
-    global[tm_mapchange_pos] = kDebugEntry;
+    global[mapchange_pos] = kDebugEntry;
     frame.Line(3);
-    e.call(tm_room_goto, kDebugRoom);
+    e.call(fn_room_goto, kDebugRoom);
 }

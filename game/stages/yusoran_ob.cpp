@@ -8,13 +8,12 @@
 using namespace vsl;
 
 namespace game::stages::yusoran_ob {
+using namespace game::scripts;
 
 using game::scripts::NumSelf;
 using namespace game::stage00;
 
-game::Builtin yu_event_inherited("event_inherited"), yu_draw_self("draw_self"), yu_shader_set("shader_set"),
-    yu_shader_reset("shader_reset");
-game::Var yu_pos_x("pos_x"), yu_pause("pause");
+game::Var pos_x("pos_x");
 
 } // namespace game::stages::yusoran_ob
 
@@ -23,7 +22,7 @@ void vsl_Object_yusoran_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::yusoran_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(yu_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 void vsl_Object_yusoran_ob_Create_0(CInstance* self, CInstance*) {
@@ -31,7 +30,7 @@ void vsl_Object_yusoran_ob_Create_0(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[game::scripts::bv_depth] = 800;
-    e[yu_pos_x] = e[game::scripts::bv_x];
+    e[pos_x] = e[game::scripts::bv_x];
 }
 
 // Four fifths of the way from its spot to the view's left edge, just below
@@ -40,7 +39,7 @@ void vsl_Object_yusoran_ob_Step_2(CInstance* self, CInstance*) {
     using namespace game::stages::yusoran_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    const double pos = e[yu_pos_x];
+    const double pos = e[pos_x];
     e[game::scripts::bv_x] = pos + (ViewX(self) - pos) * 0.8;
     e[game::scripts::bv_y] = ViewY(self) + 64;
 }
@@ -50,8 +49,8 @@ void vsl_Object_yusoran_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::stages::yusoran_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    const bool timeStop = Truthy(e.of(obj_player)[yu_pause]);
-    if (timeStop) e.call(yu_shader_set, 1);
-    e.call(yu_draw_self);
-    if (timeStop) e.call(yu_shader_reset);
+    const bool timeStop = Truthy(e.of(obj_player)[pause_]);
+    if (timeStop) e.call(fn_shader_set, 1);
+    e.call(fn_draw_self);
+    if (timeStop) e.call(fn_shader_reset);
 }

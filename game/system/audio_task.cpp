@@ -70,10 +70,10 @@ constexpr size_t kRow03 = 1;
 constexpr size_t kRow18 = 10;
 
 // Flags that exist but that no sound answers.
-game::Var i_loop_audio_1001("loop_audio_1001");
-game::Var i_loop_audio_1001_count("loop_audio_1001_count");
-game::Var i_loop_audio_1004("loop_audio_1004");
-game::Var i_loop_audio_1004_count("loop_audio_1004_count");
+game::Var loop_audio_1001("loop_audio_1001");
+game::Var loop_audio_1001_count("loop_audio_1001_count");
+game::Var loop_audio_1004("loop_audio_1004");
+game::Var loop_audio_1004_count("loop_audio_1004_count");
 
 enum class Stop { BelowOne, NotAbove }; // volume < 1, volume <= 0
 enum class Decay { Shrink, MinusOne, Zero };
@@ -96,28 +96,28 @@ VolumeLoop g_volumeLoops[] = {
     {game::Var("volume_1525"), game::Var("volume_audio_1525"), 240, Stop::NotAbove, Decay::Zero},
 };
 
-game::Var i_audio_03_overlap("audio_03_overlap");
-game::Var i_true_audio_81("true_audio_81");
-game::Var i_not_loop("not_loop");
-game::Var i_loop_stop_fix("loop_stop_fix");
-game::Var i_fade_in("fade_in");
-game::Var i_system_volume("system_volume");
-game::Var g_music_play("music_play");
-game::Var g_music_temp("music_temp");
-game::Var g_music_volume("music_volume");
-game::Var g_bgm_v("bgm_v");
+game::Var audio_03_overlap("audio_03_overlap");
+game::Var true_audio_81("true_audio_81");
+game::Var not_loop("not_loop");
+game::Var loop_stop_fix("loop_stop_fix");
+game::Var fade_in("fade_in");
+game::Var system_volume("system_volume");
+game::Var music_play("music_play");
+game::Var music_temp("music_temp");
+game::Var music_volume("music_volume");
+game::Var bgm_v("bgm_v");
 
-game::Builtin f_audio_play_sound("audio_play_sound");
-game::Builtin f_audio_stop_sound("audio_stop_sound");
-game::Builtin f_audio_sound_gain("audio_sound_gain");
-game::Builtin f_audio_is_playing("audio_is_playing");
-game::Builtin f_audio_is_paused("audio_is_paused");
-game::Builtin f_audio_resume_sound("audio_resume_sound");
-game::Builtin f_audio_create_stream("audio_create_stream");
-game::Builtin f_audio_destroy_stream("audio_destroy_stream");
-game::Builtin f_random_range("random_range");
-game::Builtin f_round("round");
-game::Builtin f_event_inherited("event_inherited");
+game::Builtin fn_audio_play_sound("audio_play_sound");
+game::Builtin fn_audio_stop_sound("audio_stop_sound");
+game::Builtin fn_audio_sound_gain("audio_sound_gain");
+game::Builtin fn_audio_is_playing("audio_is_playing");
+game::Builtin fn_audio_is_paused("audio_is_paused");
+game::Builtin fn_audio_resume_sound("audio_resume_sound");
+game::Builtin fn_audio_create_stream("audio_create_stream");
+game::Builtin fn_audio_destroy_stream("audio_destroy_stream");
+game::Builtin fn_random_range("random_range");
+game::Builtin fn_round("round");
+game::Builtin fn_event_inherited("event_inherited");
 
 // Fade-out commands: the key and its rate in volume points per step.
 struct FadeCommand {
@@ -146,11 +146,11 @@ double Number(const ScriptValue& v) {
 }
 
 ScriptValue Play(Ev& e, const ScriptValue& sound, double priority, bool loop) {
-    return e.callIfPresent(f_audio_play_sound, sound, priority, loop ? 1 : 0);
+    return e.callIfPresent(fn_audio_play_sound, sound, priority, loop ? 1 : 0);
 }
 
 void Gain(Ev& e, const ScriptValue& sound, const ScriptValue& gain) {
-    e.callIfPresent(f_audio_sound_gain, sound, gain, 0);
+    e.callIfPresent(fn_audio_sound_gain, sound, gain, 0);
 }
 
 void ServeOneShots(Ev& e) {
@@ -160,18 +160,18 @@ void ServeOneShots(Ev& e) {
             e[r.count] = e[r.count].value() + 1;
             if (Number(e[r.count]) == 1) {
                 int32_t sound = r.sound;
-                if (row == kRow03 && Number(e[i_audio_03_overlap]) >= 6) sound = 8;
+                if (row == kRow03 && Number(e[audio_03_overlap]) >= 6) sound = 8;
                 Play(e, Real(sound), kSoundPriority, false);
                 if (row == kRow18) Gain(e, Real(23), Real(0.5));
             }
             if (Number(e[r.count]) > r.hold) {
                 ScriptValue next = Real(0);
-                if (r.randomLow != 0) next = e.call(f_round, e.call(f_random_range, r.randomLow, 0));
+                if (r.randomLow != 0) next = e.call(fn_round, e.call(fn_random_range, r.randomLow, 0));
                 e[r.count] = next;
                 e[r.flag] = 0;
             }
         }
-        if (row == kRow03) e[i_audio_03_overlap] = 0;
+        if (row == kRow03) e[audio_03_overlap] = 0;
     }
 }
 
@@ -181,7 +181,7 @@ void ServeVolumeLoops(Ev& e) {
         const bool stopped = loop.stop == Stop::BelowOne ? volume < 1 : volume <= 0;
         if (stopped) {
             e[loop.playing] = 0;
-            e.callIfPresent(f_audio_stop_sound, loop.sound);
+            e.callIfPresent(fn_audio_stop_sound, loop.sound);
             if (loop.sound == 82) // the one loop that also forgets its volume
                 e[loop.volume] = 0;
             continue;
@@ -206,18 +206,18 @@ void ServeVolumeLoops(Ev& e) {
 }
 
 void ServeKeepAlive(Ev& e) {
-    if (e[i_true_audio_81]) {
-        if (!e.callIfPresent(f_audio_is_playing, kKeepAliveSound))
+    if (e[true_audio_81]) {
+        if (!e.callIfPresent(fn_audio_is_playing, kKeepAliveSound))
             Play(e, Real(kKeepAliveSound), kSoundPriority, true);
     } else {
-        e.callIfPresent(f_audio_stop_sound, kKeepAliveSound);
+        e.callIfPresent(fn_audio_stop_sound, kKeepAliveSound);
     }
-    e[i_true_audio_81] = 0;
+    e[true_audio_81] = 0;
 }
 
 void EndStream(Ev& e) {
-    e.callIfPresent(f_audio_stop_sound, global[g_bgm_v]);
-    e.callIfPresent(f_audio_destroy_stream, global[g_bgm_v]);
+    e.callIfPresent(fn_audio_stop_sound, global[bgm_v]);
+    e.callIfPresent(fn_audio_destroy_stream, global[bgm_v]);
 }
 
 double TrackFactor(const ScriptValue& key) {
@@ -227,45 +227,44 @@ double TrackFactor(const ScriptValue& key) {
 }
 
 void StartTrack(Ev& e) {
-    if (global[g_bgm_v]) {
+    if (global[bgm_v]) {
         EndStream(e);
-        global[g_bgm_v] = -1;
-        e[i_loop_stop_fix] = 0;
+        global[bgm_v] = -1;
+        e[loop_stop_fix] = 0;
     }
-    const ScriptValue key = global[g_music_play];
-    global[g_bgm_v] = e.callIfPresent(f_audio_create_stream, Text("data/") + key + Text(".ogg"));
-    if (e[i_not_loop]) {
-        Play(e, global[g_bgm_v], kMusicPriority, false);
-        e[i_not_loop] = 0;
+    const ScriptValue key = global[music_play];
+    global[bgm_v] = e.callIfPresent(fn_audio_create_stream, Text("data/") + key + Text(".ogg"));
+    if (e[not_loop]) {
+        Play(e, global[bgm_v], kMusicPriority, false);
+        e[not_loop] = 0;
     } else {
-        Play(e, global[g_bgm_v], kMusicPriority, true);
-        e[i_loop_stop_fix] = 1;
+        Play(e, global[bgm_v], kMusicPriority, true);
+        e[loop_stop_fix] = 1;
     }
-    e[i_system_volume] = TrackFactor(key);
-    global[g_music_temp] = key;
-    global[g_music_volume] = 100;
-    if (Number(e[i_fade_in]) > 0) global[g_music_volume] = 0;
+    e[system_volume] = TrackFactor(key);
+    global[music_temp] = key;
+    global[music_volume] = 100;
+    if (Number(e[fade_in]) > 0) global[music_volume] = 0;
 }
 
 void FollowMusicKey(Ev& e) {
-    const ScriptValue key = global[g_music_play];
-    if (Equal(key, global[g_music_temp])) return;
+    const ScriptValue key = global[music_play];
+    if (Equal(key, global[music_temp])) return;
     bool command = false;
     for (const FadeCommand& fade : kFadeCommands) {
         if (!Equal(key, Text(fade.key))) continue;
         command = true;
-        if (Number(global[g_music_volume]) > 0)
-            global[g_music_volume] = global[g_music_volume].value() - fade.rate;
-        if (Number(global[g_music_volume]) <= 0) {
+        if (Number(global[music_volume]) > 0) global[music_volume] = global[music_volume].value() - fade.rate;
+        if (Number(global[music_volume]) <= 0) {
             EndStream(e);
-            global[g_music_temp] = key;
-            e[i_loop_stop_fix] = 0;
+            global[music_temp] = key;
+            e[loop_stop_fix] = 0;
         }
     }
     if (command) return;
-    if (Number(global[g_music_volume]) > 0)
-        global[g_music_volume] = global[g_music_volume].value() - kTrackChangeRate;
-    if (Number(global[g_music_volume]) <= 0) StartTrack(e);
+    if (Number(global[music_volume]) > 0)
+        global[music_volume] = global[music_volume].value() - kTrackChangeRate;
+    if (Number(global[music_volume]) <= 0) StartTrack(e);
 }
 
 } // namespace game::system::audio_task
@@ -283,19 +282,19 @@ void vsl_Object_audio_task_Create_0(CInstance* self, CInstance*) {
         e[r.count] = 0;
     }
     for (const game::Var* unused :
-         {&i_loop_audio_1001, &i_loop_audio_1001_count, &i_loop_audio_1004, &i_loop_audio_1004_count})
+         {&loop_audio_1001, &loop_audio_1001_count, &loop_audio_1004, &loop_audio_1004_count})
         e[*unused] = 0;
-    e[i_audio_03_overlap] = 0;
+    e[audio_03_overlap] = 0;
     for (const VolumeLoop& loop : g_volumeLoops) {
         e[loop.volume] = 0;
         e[loop.playing] = 0;
     }
-    e[i_true_audio_81] = 0;
+    e[true_audio_81] = 0;
     frame.Line(2);
-    e[i_not_loop] = 0;
-    e[i_loop_stop_fix] = 0;
-    e[i_fade_in] = 0;
-    e[i_system_volume] = 1;
+    e[not_loop] = 0;
+    e[loop_stop_fix] = 0;
+    e[fade_in] = 0;
+    e[system_volume] = 1;
 }
 
 // Each step: the raised sound requests become plays, then the music follows
@@ -314,24 +313,23 @@ void vsl_Object_audio_task_Step_0(CInstance* self, CInstance* other) {
     frame.Line(4);
     FollowMusicKey(e);
     frame.Line(5);
-    const double fadeIn = Number(e[i_fade_in]);
-    if (Number(global[g_music_volume]) < 100 && fadeIn >= 1 && fadeIn <= 4 &&
+    const double fadeIn = Number(e[fade_in]);
+    if (Number(global[music_volume]) < 100 && fadeIn >= 1 && fadeIn <= 4 &&
         fadeIn == static_cast<int32_t>(fadeIn))
-        global[g_music_volume] =
-            global[g_music_volume].value() + kFadeInRates[static_cast<int32_t>(fadeIn) - 1];
+        global[music_volume] = global[music_volume].value() + kFadeInRates[static_cast<int32_t>(fadeIn) - 1];
     frame.Line(6);
-    if (Number(global[g_music_volume]) >= 100) {
-        e[i_fade_in] = 0;
-        global[g_music_volume] = 100;
+    if (Number(global[music_volume]) >= 100) {
+        e[fade_in] = 0;
+        global[music_volume] = 100;
     }
     frame.Line(7);
-    if (e[i_loop_stop_fix] && !e.callIfPresent(f_audio_is_playing, global[g_bgm_v]))
-        Play(e, global[g_bgm_v], kMusicPriority, true);
+    if (e[loop_stop_fix] && !e.callIfPresent(fn_audio_is_playing, global[bgm_v]))
+        Play(e, global[bgm_v], kMusicPriority, true);
     frame.Line(8);
-    if (global[g_bgm_v]) {
-        Gain(e, global[g_bgm_v], global[g_music_volume].value() * 0.01 * e[i_system_volume].value());
-        if (e.callIfPresent(f_audio_is_paused, global[g_bgm_v]))
-            e.callIfPresent(f_audio_resume_sound, global[g_bgm_v]);
+    if (global[bgm_v]) {
+        Gain(e, global[bgm_v], global[music_volume].value() * 0.01 * e[system_volume].value());
+        if (e.callIfPresent(fn_audio_is_paused, global[bgm_v]))
+            e.callIfPresent(fn_audio_resume_sound, global[bgm_v]);
     }
 }
 
@@ -341,5 +339,5 @@ void vsl_Object_audio_task_PreCreate_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     using namespace game::system::audio_task;
     CFrame frame(__func__);
-    e.call(f_event_inherited);
+    e.call(fn_event_inherited);
 }

@@ -3,9 +3,9 @@
 // grows with the game:
 //
 //   namespace {
-//   game::Var v_hp("hp");                  // a variable of the game
-//   game::BuiltinVar v_x("x");             // a built-in variable
-//   game::Builtin f_instance_destroy("instance_destroy");
+//   game::Var hp("hp");                  // a variable of the game
+//   game::BuiltinVar bv_x("x");             // a built-in variable
+//   game::Builtin fn_instance_destroy("instance_destroy");
 //   }
 //
 // Cells are plain link-table records underneath, so the calls of

@@ -6,12 +6,12 @@
 namespace game {
 
 namespace {
-Builtin f_values_array_create("array_create");
-Builtin f_values_array_length("array_length_1d");
+Builtin fn_array_create("array_create");
+Builtin fn_array_length_1d("array_length_1d");
 } // namespace
 
 ScriptValue ArrayLiteral(std::initializer_list<ScriptValue> items) {
-    ScriptValue array = vsl::Call(nullptr, nullptr, f_values_array_create, vsl::Real(0));
+    ScriptValue array = vsl::Call(nullptr, nullptr, fn_array_create, vsl::Real(0));
     int32_t index = 0;
     for (const ScriptValue& item : items)
         ScriptValue_SetIndexed(&array, &item, index++);
@@ -20,7 +20,7 @@ ScriptValue ArrayLiteral(std::initializer_list<ScriptValue> items) {
 
 int32_t ArrayLength(const ScriptValue& value) {
     if (value.Kind() != VALUE_ARRAY) return 0;
-    ScriptValue length = vsl::Call(nullptr, nullptr, f_values_array_length, value);
+    ScriptValue length = vsl::Call(nullptr, nullptr, fn_array_length_1d, value);
     return static_cast<int32_t>(ScriptValue_ToReal(&length));
 }
 

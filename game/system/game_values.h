@@ -2,7 +2,7 @@
 // Files/Code/Code_Game.h:
 //
 //   SetGlobal(v_lang, game::ArrayLiteral({Text("JAPANESE"), Text("ENGLISH")}));
-//   game::CallIfPresent(self, other, f_draw_text, Real(40), Real(52), Text("VER"));
+//   game::CallIfPresent(self, other, fn_draw_text, Real(40), Real(52), Text("VER"));
 //
 // Must stay true: an array literal is a fresh array of its own (nothing else
 // holds it); CallIfPresent calls exactly like vsl::Call when the name is

@@ -11,6 +11,7 @@
 #include "game/system/scripts.h"
 
 namespace game::system::on_game {
+using namespace game::scripts;
 
 using namespace vsl;
 
@@ -33,139 +34,111 @@ constexpr int32_t kSpriteWakePad = 782;
 constexpr int32_t kSoundCodeAccepted = 109;
 
 // Platform and test switches.
-game::Var g_OS("OS");
-game::Var g_Player_ID("Player_ID");
-game::Var g_steam_api("steam_api");
-game::Var g_steam_ach("steam_ach");
-game::Var g_steam_china("steam_china");
-game::Var g_debugmode("debugmode");
-game::Var g_muteki("muteki");
-game::Var g_boss_hp1("boss_hp1");
-game::Var g_gauge_off("gauge_off");
+
+game::Var Player_ID("Player_ID");
+game::Var steam_api("steam_api");
+game::Var steam_ach("steam_ach");
+
+game::Var debugmode("debugmode");
+game::Var muteki("muteki");
+game::Var boss_hp1("boss_hp1");
+
 // Settings.
-game::Var g_sound("sound");
-game::Var g_vsync("vsync");
-game::Var g_screen_num("screen_num");
-game::Var g_screen("screen");
-game::Var g_language("language");
-game::Var g_lang("lang");
-game::Var g_vibrate("vibrate");
+
+game::Var screen("screen");
+
+game::Var lang("lang");
+
 // Player state.
-game::Var g_hp("hp");
-game::Var g_mp("mp");
-game::Var g_hpup("hpup");
-game::Var g_mpup("mpup");
-game::Var g_gold("gold");
-game::Var g_experience("experience");
-game::Var g_exp_list("exp_list");
-game::Var g_skill("skill");
-game::Var g_skill_total("skill_total");
-game::Var g_skilluse("skilluse");
-game::Var g_exitem_A("exitem_A");
-game::Var g_exitem_B("exitem_B");
-game::Var g_exaction("exaction");
+
 game::Var g_juel[7] = {game::Var("juel00"), game::Var("juel01"), game::Var("juel02"), game::Var("juel03"),
                        game::Var("juel04"), game::Var("juel05"), game::Var("juel06")};
-game::Var g_instant_item("instant_item");
-game::Var g_extra_array_A("extra_array_A");
-game::Var g_extra_array_B("extra_array_B");
-game::Var g_extra_array_C("extra_array_C");
-game::Var g_extra_equip_B("extra_equip_B");
-game::Var g_extra_equip_C("extra_equip_C");
-game::Var g_extra_round_D("extra_round_D");
-game::Var g_extra_round_E("extra_round_E");
-game::Var g_sword_list_txt("sword_list_txt");
-game::Var g_bow_list_txt("bow_list_txt");
-game::Var g_manual("manual");
-game::Var g_ex_mode("ex_mode");
+
+game::Var extra_array_A("extra_array_A");
+
+game::Var sword_list_txt("sword_list_txt");
+game::Var bow_list_txt("bow_list_txt");
+
 // Save and progress.
-game::Var g_save_temp("save_temp");
-game::Var g_savenumber("savenumber");
-game::Var g_isload("isload");
-game::Var g_notsave("notsave");
-game::Var g_notsave2("notsave2");
-game::Var g_mapchange_pos("mapchange_pos");
+
+game::Var isload("isload");
+
 // Audio.
-game::Var g_music_play("music_play");
-game::Var g_music_temp("music_temp");
-game::Var g_music_volume("music_volume");
-game::Var g_bgm_v("bgm_v");
+
+game::Var music_temp("music_temp");
+game::Var music_volume("music_volume");
+game::Var bgm_v("bgm_v");
 // Texts, fonts and presentation.
-game::Var g_txt("txt");
-game::Var g_txtsystem("txtsystem");
-game::Var g_font0x("font0x");
-game::Var g_font5x("font5x");
-game::Var g_font1("font1");
-game::Var g_font2("font2");
-game::Var g_font2a("font2a");
-game::Var g_font3("font3");
-game::Var g_font4("font4");
-game::Var g_font4a("font4a");
-game::Var g_font4b("font4b");
-game::Var g_font7("font7");
-game::Var g_graphic_level("graphic_level");
-game::Var g_slow_speed("slow_speed");
-game::Var g_scrn_num("scrn_num");
-game::Var g_collision_array("collision_array");
+
+game::Var txtsystem("txtsystem");
+
+game::Var font1("font1");
+game::Var font2("font2");
+game::Var font2a("font2a");
+
+game::Var font4("font4");
+game::Var font4a("font4a");
+game::Var font4b("font4b");
+
+game::Var scrn_num("scrn_num");
 
 // The boot screen's own variables.
-game::Var i_count("count");
-game::Var i_window_change("window_change");
-game::Var i_left_count("left_count");
-game::Var i_right_count("right_count");
-game::Var i_anim_count("anim_count");
-game::Var i_goto("goto");
-game::Var i_goto_count("goto_count");
-game::Var i_debugging_code("debugging_code");
-game::Var i_space_4k("space_4k");
-game::Var i_debug_on("debug_on");
-game::Var i_debug_count("debug_count");
-game::Var i_switch_pad_y("switch_pad_y");
-game::Var i_wake_switch_alpha("wake_switch_alpha");
-game::Var i_wake_switch("wake_switch");
-game::Var i_switch_goto("switch_goto");
+
+game::Var window_change("window_change");
+game::Var left_count("left_count");
+game::Var right_count("right_count");
+
+game::Var goto_("goto");
+game::Var goto_count("goto_count");
+game::Var debugging_code("debugging_code");
+game::Var space_4k("space_4k");
+game::Var debug_on("debug_on");
+game::Var debug_count("debug_count");
+game::Var switch_pad_y("switch_pad_y");
+game::Var wake_switch_alpha("wake_switch_alpha");
+game::Var wake_switch("wake_switch");
+game::Var switch_goto("switch_goto");
 // The input manager's, read by the boot screen.
-game::Var t_button_down_count("button_down_count");
-game::Var t_button_up_count("button_up_count");
-game::Var t_button_left("button_left");
-game::Var t_button_right("button_right");
+game::Var button_down_count("button_down_count");
+game::Var button_up_count("button_up_count");
+game::Var button_left("button_left");
+game::Var button_right("button_right");
 game::Var t_button[9] = {game::Var("button00"), game::Var("button01"), game::Var("button02"),
                          game::Var("button03"), game::Var("button04"), game::Var("button05"),
                          game::Var("button06"), game::Var("button07"), game::Var("button08")};
 
-game::BuiltinVar b_os_type("os_type");
+game::BuiltinVar bv_os_type("os_type");
 
-game::Builtin f_game_set_speed("game_set_speed");
-game::Builtin f_font_add_sprite_ext("font_add_sprite_ext");
-game::Builtin f_steam_initialised("steam_initialised");
-game::Builtin f_steam_stats_ready("steam_stats_ready");
-game::Builtin f_steam_set_achievement("steam_set_achievement");
-game::Builtin f_steam_clear_achievement("steam_clear_achievement");
-game::Builtin f_switch_accounts_select_account("switch_accounts_select_account");
-game::Builtin f_switch_save_data_mount("switch_save_data_mount");
-game::Builtin f_event_inherited("event_inherited");
-game::Builtin f_keyboard_check("keyboard_check");
-game::Builtin f_keyboard_check_pressed("keyboard_check_pressed");
-game::Builtin f_display_get_width("display_get_width");
-game::Builtin f_instance_create_depth("instance_create_depth");
-game::Builtin f_instance_exists("instance_exists");
-game::Builtin f_ini_open("ini_open");
-game::Builtin f_ini_read_real("ini_read_real");
-game::Builtin f_ini_close("ini_close");
-game::Builtin f_audio_play_sound("audio_play_sound");
-game::Builtin f_string("string");
-game::Builtin f_string_copy("string_copy");
-game::Builtin f_string_length("string_length");
-game::Builtin f_real("real");
-game::Builtin f_string_digits("string_digits");
-game::Builtin f_draw_sprite("draw_sprite");
-game::Builtin f_draw_sprite_ext("draw_sprite_ext");
-game::Builtin f_draw_text("draw_text");
-game::Builtin f_draw_rectangle("draw_rectangle");
-game::Builtin f_draw_set_font("draw_set_font");
-game::Builtin f_draw_set_halign("draw_set_halign");
-game::Builtin f_draw_set_color("draw_set_color");
-game::Builtin f_draw_set_alpha("draw_set_alpha");
+game::Builtin fn_game_set_speed("game_set_speed");
+game::Builtin fn_font_add_sprite_ext("font_add_sprite_ext");
+game::Builtin fn_steam_initialised("steam_initialised");
+game::Builtin fn_steam_stats_ready("steam_stats_ready");
+game::Builtin fn_steam_set_achievement("steam_set_achievement");
+game::Builtin fn_steam_clear_achievement("steam_clear_achievement");
+game::Builtin fn_switch_accounts_select_account("switch_accounts_select_account");
+game::Builtin fn_switch_save_data_mount("switch_save_data_mount");
+
+game::Builtin fn_keyboard_check("keyboard_check");
+game::Builtin fn_keyboard_check_pressed("keyboard_check_pressed");
+game::Builtin fn_display_get_width("display_get_width");
+
+game::Builtin fn_instance_exists("instance_exists");
+game::Builtin fn_ini_open("ini_open");
+game::Builtin fn_ini_read_real("ini_read_real");
+game::Builtin fn_ini_close("ini_close");
+game::Builtin fn_audio_play_sound("audio_play_sound");
+game::Builtin fn_string("string");
+game::Builtin fn_string_copy("string_copy");
+game::Builtin fn_string_length("string_length");
+game::Builtin fn_real("real");
+game::Builtin fn_string_digits("string_digits");
+
+game::Builtin fn_draw_sprite_ext("draw_sprite_ext");
+game::Builtin fn_draw_text("draw_text");
+game::Builtin fn_draw_rectangle("draw_rectangle");
+
+game::Builtin fn_draw_set_color("draw_set_color");
+game::Builtin fn_draw_set_alpha("draw_set_alpha");
 // Scripts the boot screen calls.
 
 using game::scripts::Num;
@@ -182,16 +155,16 @@ ScriptValue InputValue(const game::Var& var) {
 }
 
 bool InputTaskExists(Ev& e) {
-    return Truthy(e.call(f_instance_exists, obj_input_task));
+    return Truthy(e.call(fn_instance_exists, obj_input_task));
 }
 
 bool Held(Ev& e, int32_t key) {
-    return Truthy(e.call(f_keyboard_check, key));
+    return Truthy(e.call(fn_keyboard_check, key));
 }
 
 bool Pressed(CInstance* self, CInstance* other, int32_t key) {
     Ev e(self, other);
-    return Truthy(e.call(f_keyboard_check_pressed, key));
+    return Truthy(e.call(fn_keyboard_check_pressed, key));
 }
 
 bool AnyActionButton() {
@@ -201,13 +174,13 @@ bool AnyActionButton() {
 }
 
 ScriptValue SpriteFont(Ev& e, int32_t sprite, const char* glyphs, int32_t separation) {
-    return e.callIfPresent(f_font_add_sprite_ext, sprite, Text(glyphs), 0, separation);
+    return e.callIfPresent(fn_font_add_sprite_ext, sprite, Text(glyphs), 0, separation);
 }
 
 // "korimo_" and the last two characters of the zero-padded number.
 ScriptValue AchievementId(Ev& e, const char* padding, double number) {
-    const ScriptValue padded = Text(padding) + e.call(f_string, number);
-    const ScriptValue digits = e.call(f_string_copy, padded, e.call(f_string_length, padded) - 1, 2);
+    const ScriptValue padded = Text(padding) + e.call(fn_string, number);
+    const ScriptValue digits = e.call(fn_string_copy, padded, e.call(fn_string_length, padded) - 1, 2);
     return Text("korimo_") + digits;
 }
 
@@ -215,14 +188,14 @@ ScriptValue AchievementId(Ev& e, const char* padding, double number) {
 // name no number (converting them would stop the game): the code is then
 // not taken.
 bool CodeNumber(Ev& e, const ScriptValue& text, double& out) {
-    const ScriptValue digits = e.call(f_string_digits, text);
+    const ScriptValue digits = e.call(fn_string_digits, text);
     if (!Equal(digits, text) || Equal(digits, Text(""))) return false;
-    out = Num(e.call(f_real, digits));
+    out = Num(e.call(fn_real, digits));
     return true;
 }
 
 void PlayCodeSound(Ev& e) {
-    e.callIfPresent(f_audio_play_sound, kSoundCodeAccepted, 10, 0);
+    e.callIfPresent(fn_audio_play_sound, kSoundCodeAccepted, 10, 0);
 }
 
 // Step 1: code entry while Shift is held; the comparison when it is let go.
@@ -231,151 +204,151 @@ void CodeEntry(Ev& e) {
         for (int32_t key = 'A'; key <= 'Z'; ++key) {
             if (!Pressed(e.self, e.other, key)) continue;
             const char letter[2] = {static_cast<char>(key - 'A' + 'a'), '\0'};
-            e[i_debugging_code] = e[i_debugging_code].value() + Text(letter);
+            e[debugging_code] = e[debugging_code].value() + Text(letter);
         }
         for (int32_t key = '0'; key <= '8'; ++key) {
             if (!Pressed(e.self, e.other, key)) continue;
             const char digit[2] = {static_cast<char>(key), '\0'};
-            e[i_debugging_code] = e[i_debugging_code].value() + Text(digit);
+            e[debugging_code] = e[debugging_code].value() + Text(digit);
         }
         return;
     }
-    const ScriptValue code = e[i_debugging_code];
+    const ScriptValue code = e[debugging_code];
     const auto accept = [&] {
         PlayCodeSound(e);
-        e[i_debug_on] = 1;
+        e[debug_on] = 1;
     };
     if (Equal(code, Text("qalvintor"))) {
-        global[g_debugmode] = 1;
+        global[debugmode] = 1;
         accept();
     }
     if (Equal(code, Text("flovar"))) {
-        global[g_muteki] = 1;
+        global[muteki] = 1;
         accept();
     }
     if (Equal(code, Text("wunbilto"))) {
         for (int32_t i = 1; i <= 22; ++i)
-            e.callIfPresent(f_steam_clear_achievement, AchievementId(e, "0", i));
+            e.callIfPresent(fn_steam_clear_achievement, AchievementId(e, "0", i));
         accept();
     }
     double first = 0, last = 0;
-    if (Equal(e.call(f_string_copy, code, 1, 10), Text("pomvitrasu")) &&
-        Equal(e.call(f_string_copy, code, 13, 2), Text("to")) &&
-        CodeNumber(e, e.call(f_string_copy, code, 11, 2), first) &&
-        CodeNumber(e, e.call(f_string_copy, code, 15, 2), last)) {
+    if (Equal(e.call(fn_string_copy, code, 1, 10), Text("pomvitrasu")) &&
+        Equal(e.call(fn_string_copy, code, 13, 2), Text("to")) &&
+        CodeNumber(e, e.call(fn_string_copy, code, 11, 2), first) &&
+        CodeNumber(e, e.call(fn_string_copy, code, 15, 2), last)) {
         for (double i = 0; i <= last - first; ++i)
-            e.callIfPresent(f_steam_set_achievement, AchievementId(e, "00", first + i));
+            e.callIfPresent(fn_steam_set_achievement, AchievementId(e, "00", first + i));
         accept();
     }
     if (Equal(code, Text("kertzu4"))) {
-        global[g_boss_hp1] = 1;
+        global[boss_hp1] = 1;
         accept();
     }
     if (Equal(code, Text("blitovaq"))) accept();
     if (Equal(code, Text("gramolupix"))) {
-        global[g_OS] = 6;
+        global[OS] = 6;
         accept();
     }
     if (Equal(code, Text("tilvremo"))) {
-        global[g_gauge_off] = 1;
+        global[gauge_off] = 1;
         accept();
     }
-    e[i_debugging_code] = "";
+    e[debugging_code] = "";
 }
 
 // Step 4, first step: the input manager and the stored settings.
 void ReadSettings(Ev& e) {
-    e.call(f_instance_create_depth, 0, 0, 0, obj_input_task);
-    e.call(f_ini_open, "config.ini");
-    global[g_sound] = e.call(f_ini_read_real, "sound", "master_gain", 50);
-    global[g_vsync] = e.call(f_ini_read_real, "sound", "vsync", 0);
-    global[g_screen_num] = e.call(f_ini_read_real, "sound", "windoww", 2);
-    if (double(e[i_space_4k]) == 0 && double(global[g_screen_num]) >= 4) global[g_screen_num] = 3;
-    const ScriptValue stored = e.call(f_ini_read_real, "sound", "language", 0);
-    global[g_language] = e.script(vsl_Script_default_language, stored);
-    e.call(f_ini_close);
+    e.call(fn_instance_create_depth, 0, 0, 0, obj_input_task);
+    e.call(fn_ini_open, "config.ini");
+    global[sound] = e.call(fn_ini_read_real, "sound", "master_gain", 50);
+    global[vsync] = e.call(fn_ini_read_real, "sound", "vsync", 0);
+    global[screen_num] = e.call(fn_ini_read_real, "sound", "windoww", 2);
+    if (double(e[space_4k]) == 0 && double(global[screen_num]) >= 4) global[screen_num] = 3;
+    const ScriptValue stored = e.call(fn_ini_read_real, "sound", "language", 0);
+    global[language] = e.script(vsl_Script_default_language, stored);
+    e.call(fn_ini_close);
 }
 
 // Step 5: the settings react to input while the screen is shown.
 void Settings(Ev& e) {
     if (InputTaskExists(e)) {
-        if (Num(InputValue(t_button_down_count)) == 1) {
-            global[g_screen_num] = global[g_screen_num].value() + 1;
-            e[i_window_change] = 1;
+        if (Num(InputValue(button_down_count)) == 1) {
+            global[screen_num] = global[screen_num].value() + 1;
+            e[window_change] = 1;
         }
-        if (Num(InputValue(t_button_up_count)) == 1) {
-            global[g_screen_num] = global[g_screen_num].value() - 1;
-            e[i_window_change] = 1;
+        if (Num(InputValue(button_up_count)) == 1) {
+            global[screen_num] = global[screen_num].value() - 1;
+            e[window_change] = 1;
         }
-        if (double(e[i_space_4k]) == 0) {
-            if (double(global[g_screen_num]) == 3) global[g_screen_num] = 5;
-            if (double(global[g_screen_num]) == 4) global[g_screen_num] = 2;
+        if (double(e[space_4k]) == 0) {
+            if (double(global[screen_num]) == 3) global[screen_num] = 5;
+            if (double(global[screen_num]) == 4) global[screen_num] = 2;
         }
-        if (double(global[g_screen_num]) < 0) global[g_screen_num] = 5;
-        if (double(global[g_screen_num]) > 5) global[g_screen_num] = 0;
+        if (double(global[screen_num]) < 0) global[screen_num] = 5;
+        if (double(global[screen_num]) > 5) global[screen_num] = 0;
     }
     e.script(vsl_Script_screen_resolution);
     if (Pressed(e.self, e.other, kVkF1)) {
-        global[g_vsync] = double(global[g_vsync]) > 0.5 ? 0 : 1;
-        e[i_window_change] = 1;
-        if (double(global[g_vsync]) == 0) global[g_screen_num] = 0;
+        global[vsync] = double(global[vsync]) > 0.5 ? 0 : 1;
+        e[window_change] = 1;
+        if (double(global[vsync]) == 0) global[screen_num] = 0;
     }
     if (Pressed(e.self, e.other, kVkF2)) {
-        global[g_language] = global[g_language].value() + 1;
-        if (double(global[g_language]) > game::ArrayLength(global[g_lang]) - 1) global[g_language] = 0;
+        global[language] = global[language].value() + 1;
+        if (double(global[language]) > game::ArrayLength(global[lang]) - 1) global[language] = 0;
     }
     if (InputTaskExists(e)) {
-        e[i_left_count] = Truthy(InputValue(t_button_left)) ? e[i_left_count].value() + 1 : Real(0);
-        e[i_right_count] = Truthy(InputValue(t_button_right)) ? e[i_right_count].value() + 1 : Real(0);
+        e[left_count] = Truthy(InputValue(button_left)) ? e[left_count].value() + 1 : Real(0);
+        e[right_count] = Truthy(InputValue(button_right)) ? e[right_count].value() + 1 : Real(0);
     }
-    const double left = e[i_left_count];
-    const double right = e[i_right_count];
-    if (left == 1) global[g_sound] = global[g_sound].value() - 1;
-    if (left >= 15) global[g_sound] = global[g_sound].value() - 1;
-    if (right == 1) global[g_sound] = global[g_sound].value() + 1;
-    if (right >= 15) global[g_sound] = global[g_sound].value() + 1;
-    if (double(global[g_sound]) <= 0) global[g_sound] = 0;
-    if (double(global[g_sound]) >= 100) global[g_sound] = 100;
-    e[i_anim_count] = e[i_anim_count].value() + 1;
-    if (double(e[i_anim_count]) > 40) e[i_anim_count] = 0;
+    const double left = e[left_count];
+    const double right = e[right_count];
+    if (left == 1) global[sound] = global[sound].value() - 1;
+    if (left >= 15) global[sound] = global[sound].value() - 1;
+    if (right == 1) global[sound] = global[sound].value() + 1;
+    if (right >= 15) global[sound] = global[sound].value() + 1;
+    if (double(global[sound]) <= 0) global[sound] = 0;
+    if (double(global[sound]) >= 100) global[sound] = 100;
+    e[anim_count] = e[anim_count].value() + 1;
+    if (double(e[anim_count]) > 40) e[anim_count] = 0;
     if (!Held(e, kVkShift)) {
         if (Pressed(e.self, e.other, kVkAnyKey)) {
             bool excluded = false;
             for (int32_t key :
                  {kVkLeft, kVkRight, kVkUp, kVkDown, kVkControl, kVkShift, kVkAlt, kVkF1, kVkF2})
                 excluded = excluded || Held(e, key);
-            if (!excluded) e[i_goto] = 1;
+            if (!excluded) e[goto_] = 1;
         }
-        if (InputTaskExists(e) && AnyActionButton()) e[i_goto] = 1;
+        if (InputTaskExists(e) && AnyActionButton()) e[goto_] = 1;
     }
 }
 
 // Step 8: the console's wake screen.
 void WakeScreen(Ev& e) {
-    e[i_goto] = 1;
-    if (double(e[i_wake_switch]) == 1 && double(e[i_wake_switch_alpha]) < 1)
-        e[i_wake_switch_alpha] = e[i_wake_switch_alpha].value() + 0.05;
-    if (double(e[i_wake_switch_alpha]) >= 1) {
-        e[i_switch_pad_y] = e[i_switch_pad_y].value() + 1;
-        if (double(e[i_switch_pad_y]) >= 100) e[i_switch_pad_y] = 0;
+    e[goto_] = 1;
+    if (double(e[wake_switch]) == 1 && double(e[wake_switch_alpha]) < 1)
+        e[wake_switch_alpha] = e[wake_switch_alpha].value() + 0.05;
+    if (double(e[wake_switch_alpha]) >= 1) {
+        e[switch_pad_y] = e[switch_pad_y].value() + 1;
+        if (double(e[switch_pad_y]) >= 100) e[switch_pad_y] = 0;
     }
-    if (!Held(e, kVkShift) && InputTaskExists(e) && AnyActionButton() && double(e[i_switch_goto]) == 0) {
-        e.call(f_instance_create_depth, 0, 0, -100, obj_logo_system);
-        e[i_switch_goto] = 1;
+    if (!Held(e, kVkShift) && InputTaskExists(e) && AnyActionButton() && double(e[switch_goto]) == 0) {
+        e.call(fn_instance_create_depth, 0, 0, -100, obj_logo_system);
+        e[switch_goto] = 1;
     }
 }
 
 void DrawText(Ev& e, double x, double y, const ScriptValue& text) {
-    e.callIfPresent(f_draw_text, x, y, text);
+    e.callIfPresent(fn_draw_text, x, y, text);
 }
 
 void DrawBox(Ev& e, double x1, double y1, double x2, double y2, bool outline) {
-    e.callIfPresent(f_draw_rectangle, x1, y1, x2, y2, outline);
+    e.callIfPresent(fn_draw_rectangle, x1, y1, x2, y2, outline);
 }
 
 void Colour(CInstance* self, CInstance* other, double colour) {
     Ev e(self, other);
-    e.call(f_draw_set_color, colour);
+    e.call(fn_draw_set_color, colour);
 }
 
 // Draw step 11: the console's wake screen over everything.
@@ -383,18 +356,18 @@ void DrawWakeScreen(Ev& e) {
     Colour(e.self, e.other, kBlack);
     DrawBox(e, -1, -1, 641, 361, false);
     Colour(e.self, e.other, kWhite);
-    if (double(e[i_wake_switch]) != 1) return;
-    const ScriptValue alpha = e[i_wake_switch_alpha];
-    e.callIfPresent(f_draw_sprite_ext, kSpriteWake, 0, 0, 0, 1, 1, 0, kWhite, alpha);
-    const double line = Num(e.script(vsl_Script_array_find, global[g_txt], "+switchwake"));
-    e.callIfPresent(f_draw_set_font, global[g_font5x]);
-    e.callIfPresent(f_draw_set_halign, 1);
-    e.call(f_draw_set_alpha, alpha);
-    DrawText(e, 320, 60, global[g_txt][static_cast<int32_t>(line) + 1]);
-    DrawText(e, 320, 300, global[g_txt][static_cast<int32_t>(line) + 2]);
-    e.call(f_draw_set_alpha, 1);
-    e.callIfPresent(f_draw_set_halign, 0);
-    const double padY = e[i_switch_pad_y];
+    if (double(e[wake_switch]) != 1) return;
+    const ScriptValue alpha = e[wake_switch_alpha];
+    e.callIfPresent(fn_draw_sprite_ext, kSpriteWake, 0, 0, 0, 1, 1, 0, kWhite, alpha);
+    const double line = Num(e.script(vsl_Script_array_find, global[txt], "+switchwake"));
+    e.callIfPresent(fn_draw_set_font, global[font5x]);
+    e.callIfPresent(fn_draw_set_halign, 1);
+    e.call(fn_draw_set_alpha, alpha);
+    DrawText(e, 320, 60, global[txt][static_cast<int32_t>(line) + 1]);
+    DrawText(e, 320, 300, global[txt][static_cast<int32_t>(line) + 2]);
+    e.call(fn_draw_set_alpha, 1);
+    e.callIfPresent(fn_draw_set_halign, 0);
+    const double padY = e[switch_pad_y];
     const double d = std::min(0.6 * padY, 18.0);
     double fade = 1;
     if (padY < 10) fade = padY * 0.1;
@@ -402,7 +375,7 @@ void DrawWakeScreen(Ev& e) {
     const ScriptValue padAlpha = Real(fade) * alpha;
     const struct { double frame, x; } pads[] = {{1, 89}, {1, 270}, {0, 180}, {0, 531}};
     for (const auto& pad : pads)
-        e.callIfPresent(f_draw_sprite_ext, kSpriteWakePad, pad.frame, pad.x, 97 + d, 1, 1, 0, kWhite,
+        e.callIfPresent(fn_draw_sprite_ext, kSpriteWakePad, pad.frame, pad.x, 97 + d, 1, 1, 0, kWhite,
                         padAlpha);
 }
 
@@ -416,94 +389,94 @@ void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
     using namespace game::system::on_game;
     CFrame frame(__func__);
     frame.Line(1);
-    e.call(f_game_set_speed, 60, 0);
+    e.call(fn_game_set_speed, 60, 0);
     frame.Line(2);
-    const ScriptValue osType = global[b_os_type];
+    const ScriptValue osType = global[bv_os_type];
     if (osType.Kind() == VALUE_REAL) {
         const struct {
             double osType, os;
         } platforms[] = {{0, 0}, {4, 1}, {6, 2}, {1, 3}, {3, 4}, {7, 5}, {21, 6}};
         for (const auto& platform : platforms)
-            if (Equal(osType, Real(platform.osType))) global[g_OS] = platform.os;
+            if (Equal(osType, Real(platform.osType))) global[OS] = platform.os;
     }
     frame.Line(3);
-    global[g_font1] = SpriteFont(e, 230, "0123456789", 1);
-    global[g_font2] = SpriteFont(e, 246, "0123456789", 0);
-    global[g_font2a] = SpriteFont(e, 248, "0123456789", 0);
-    global[g_font3] = SpriteFont(e, 236, "0123456789.", 0);
-    global[g_font4] = SpriteFont(e, 237, "0123456789", 1);
-    global[g_font4a] = SpriteFont(e, 258, "0123456789", 1);
-    global[g_font4b] = SpriteFont(e, 257, "0123456789", 1);
-    global[g_font7] = SpriteFont(
+    global[font1] = SpriteFont(e, 230, "0123456789", 1);
+    global[font2] = SpriteFont(e, 246, "0123456789", 0);
+    global[font2a] = SpriteFont(e, 248, "0123456789", 0);
+    global[font3] = SpriteFont(e, 236, "0123456789.", 0);
+    global[font4] = SpriteFont(e, 237, "0123456789", 1);
+    global[font4a] = SpriteFont(e, 258, "0123456789", 1);
+    global[font4b] = SpriteFont(e, 257, "0123456789", 1);
+    global[font7] = SpriteFont(
         e, 245, ".''0123456789/= abcdefghijklmnopqrstuvwxyz_|ABCDEFGHIJKLMNOPQRSTUVWXYZ%!#?&[]{}()*~", 0);
     frame.Line(4);
-    global[g_hp] = 300;
-    global[g_mp] = 300;
-    global[g_gold] = 0;
-    global[g_skill_total] = 0;
-    global[g_skill] = game::ArrayLiteral({});
-    global[g_skilluse] = 0;
-    global[g_txt] = game::ArrayLiteral({});
-    global[g_txtsystem] = 1;
-    global[g_hpup] = 0;
-    global[g_mpup] = 0;
-    global[g_savenumber] = 0;
-    global[g_experience] = 0;
+    global[hp] = 300;
+    global[mp] = 300;
+    global[gold] = 0;
+    global[skill_total] = 0;
+    global[skill] = game::ArrayLiteral({});
+    global[skilluse] = 0;
+    global[txt] = game::ArrayLiteral({});
+    global[txtsystem] = 1;
+    global[hpup] = 0;
+    global[mpup] = 0;
+    global[savenumber] = 0;
+    global[experience] = 0;
     frame.Line(5);
-    global[g_save_temp] = game::ArrayLiteral({Real(1000)});
-    global[g_save_temp][1000] = "#";
+    global[save_temp] = game::ArrayLiteral({Real(1000)});
+    global[save_temp][1000] = "#";
     frame.Line(6);
-    for (const game::Var* zero : {&g_isload, &g_exitem_A, &g_exitem_B, &g_exaction})
+    for (const game::Var* zero : {&isload, &exitem_A, &exitem_B, &exaction})
         global[*zero] = 0;
     for (const game::Var& juel : g_juel)
         global[juel] = 0;
-    global[g_music_play] = "";
-    global[g_music_temp] = "";
-    global[g_music_volume] = 100;
-    global[g_bgm_v] = -1;
-    global[g_graphic_level] = 0;
-    global[g_slow_speed] = 1;
-    global[g_gauge_off] = 0;
-    global[g_notsave] = 0;
-    global[g_notsave2] = 0;
+    global[music_play] = "";
+    global[music_temp] = "";
+    global[music_volume] = 100;
+    global[bgm_v] = -1;
+    global[graphic_level] = 0;
+    global[slow_speed] = 1;
+    global[gauge_off] = 0;
+    global[notsave] = 0;
+    global[notsave2] = 0;
     frame.Line(7);
-    global[g_extra_array_A] = game::ArrayLiteral({});
-    global[g_extra_array_B] = game::ArrayLiteral({Text("=sword00")});
-    global[g_extra_array_C] = game::ArrayLiteral({});
-    global[g_extra_equip_B] = 0;
-    global[g_extra_equip_C] = -1;
-    global[g_extra_round_D] = 0;
-    global[g_extra_round_E] = 0;
-    global[g_sword_list_txt] = "";
-    global[g_bow_list_txt] = "";
-    global[g_instant_item] = game::ArrayLiteral({});
-    global[g_language] = 0;
-    global[g_font0x] = 0;
-    global[g_font5x] = 2;
-    global[g_mapchange_pos] = 0;
-    global[g_debugmode] = 0;
-    global[g_muteki] = 0;
-    global[g_boss_hp1] = 0;
+    global[extra_array_A] = game::ArrayLiteral({});
+    global[extra_array_B] = game::ArrayLiteral({Text("=sword00")});
+    global[extra_array_C] = game::ArrayLiteral({});
+    global[extra_equip_B] = 0;
+    global[extra_equip_C] = -1;
+    global[extra_round_D] = 0;
+    global[extra_round_E] = 0;
+    global[sword_list_txt] = "";
+    global[bow_list_txt] = "";
+    global[instant_item] = game::ArrayLiteral({});
+    global[language] = 0;
+    global[font0x] = 0;
+    global[font5x] = 2;
+    global[mapchange_pos] = 0;
+    global[debugmode] = 0;
+    global[muteki] = 0;
+    global[boss_hp1] = 0;
     frame.Line(8);
-    global[g_steam_api] = 0;
-    if (e.callIfPresent(f_steam_initialised) && e.callIfPresent(f_steam_stats_ready)) global[g_steam_api] = 1;
+    global[steam_api] = 0;
+    if (e.callIfPresent(fn_steam_initialised) && e.callIfPresent(fn_steam_stats_ready)) global[steam_api] = 1;
     frame.Line(9);
-    global[g_steam_ach] = game::ArrayLiteral({Text("")});
-    global[g_scrn_num] = 0;
-    global[g_ex_mode] = 0;
-    global[g_steam_china] = 0;
-    global[g_manual] = game::ArrayLiteral({});
-    global[g_vibrate] = 1;
+    global[steam_ach] = game::ArrayLiteral({Text("")});
+    global[scrn_num] = 0;
+    global[ex_mode] = 0;
+    global[steam_china] = 0;
+    global[manual] = game::ArrayLiteral({});
+    global[vibrate] = 1;
     frame.Line(10);
-    if (Equal(global[g_OS], Real(6))) {
+    if (Equal(global[OS], Real(6))) {
         double user = -1;
         while (user < 0)
-            user = Num(e.call(f_switch_accounts_select_account, 1, 0, 0));
-        global[g_Player_ID] = user;
-        e.call(f_switch_save_data_mount, user);
+            user = Num(e.call(fn_switch_accounts_select_account, 1, 0, 0));
+        global[Player_ID] = user;
+        e.call(fn_switch_save_data_mount, user);
     }
     frame.Line(11);
-    global[g_collision_array] =
+    global[collision_array] =
         game::ArrayLiteral({Real(12), Real(19), Real(190), Real(25), Real(56), Real(58), Real(59), Real(254),
                             Real(255), Real(62), Real(61), Real(267), Real(272)});
     static const double kExpList[101] = {
@@ -520,27 +493,27 @@ void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
         const ScriptValue threshold = Real(kExpList[level]);
         ScriptValue_SetIndexed(&expList, &threshold, level);
     }
-    global[g_exp_list] = expList;
+    global[exp_list] = expList;
     frame.Line(12);
-    e[i_count] = 0;
-    e[i_window_change] = 1;
-    global[g_vsync] = 0;
-    for (const game::Var* zero : {&i_left_count, &i_right_count, &i_anim_count, &i_goto, &i_goto_count})
+    e[count] = 0;
+    e[window_change] = 1;
+    global[vsync] = 0;
+    for (const game::Var* zero : {&left_count, &right_count, &anim_count, &goto_, &goto_count})
         e[*zero] = 0;
-    e[i_debugging_code] = "";
-    e[i_space_4k] = 0;
+    e[debugging_code] = "";
+    e[space_4k] = 0;
     frame.Line(13);
-    global[g_lang] = game::ArrayLiteral({Text("JAPANESE"), Text("ENGLISH"), Text("CHINESE")});
-    global[g_screen] = game::ArrayLiteral({Text("640  X 360"), Text("960  X 540"), Text("1280 X 720"),
-                                           Text("1920 X 1080"), Text("2560 X 1440"), Text("FULL SCREEN")});
-    global[g_screen_num] = 0;
+    global[lang] = game::ArrayLiteral({Text("JAPANESE"), Text("ENGLISH"), Text("CHINESE")});
+    global[screen] = game::ArrayLiteral({Text("640  X 360"), Text("960  X 540"), Text("1280 X 720"),
+                                         Text("1920 X 1080"), Text("2560 X 1440"), Text("FULL SCREEN")});
+    global[screen_num] = 0;
     frame.Line(14);
-    e[i_debug_on] = 0;
-    e[i_debug_count] = 0;
-    e[i_switch_pad_y] = 40;
-    e[i_wake_switch_alpha] = 0;
-    e[i_wake_switch] = 0;
-    e[i_switch_goto] = 0;
+    e[debug_on] = 0;
+    e[debug_count] = 0;
+    e[switch_pad_y] = 40;
+    e[wake_switch_alpha] = 0;
+    e[wake_switch] = 0;
+    e[switch_goto] = 0;
 }
 
 // The boot screen: test codes, the stored settings on the first step, the
@@ -553,37 +526,37 @@ void vsl_Object_on_game_Step_0(CInstance* self, CInstance* other) {
     frame.Line(1);
     CodeEntry(e);
     frame.Line(2);
-    if (double(e[i_debug_on]) == 1) {
-        e[i_debug_count] = e[i_debug_count].value() + 1;
-        if (double(e[i_debug_count]) >= 15) {
-            e[i_debug_on] = 0;
-            e[i_debug_count] = 0;
+    if (double(e[debug_on]) == 1) {
+        e[debug_count] = e[debug_count].value() + 1;
+        if (double(e[debug_count]) >= 15) {
+            e[debug_on] = 0;
+            e[debug_count] = 0;
         }
     }
     frame.Line(3);
-    e[i_space_4k] = 0;
-    if (Num(e.callIfPresent(f_display_get_width)) >= 3840) e[i_space_4k] = 20;
+    e[space_4k] = 0;
+    if (Num(e.callIfPresent(fn_display_get_width)) >= 3840) e[space_4k] = 20;
     frame.Line(4);
-    e[i_count] = e[i_count].value() + 1;
-    if (double(e[i_count]) == 1) ReadSettings(e);
+    e[count] = e[count].value() + 1;
+    if (double(e[count]) == 1) ReadSettings(e);
     frame.Line(5);
-    if (double(e[i_goto]) == 0) Settings(e);
+    if (double(e[goto_]) == 0) Settings(e);
     frame.Line(6);
-    if (double(e[i_goto]) == 1) {
-        e[i_goto_count] = e[i_goto_count].value() + 1;
-        if (double(e[i_goto_count]) == 1) {
+    if (double(e[goto_]) == 1) {
+        e[goto_count] = e[goto_count].value() + 1;
+        if (double(e[goto_count]) == 1) {
             e.script(vsl_Script_load_text);
-            if (!Equal(global[g_OS], Real(6))) {
-                e.call(f_instance_create_depth, 0, 0, -100, obj_logo_system);
+            if (!Equal(global[OS], Real(6))) {
+                e.call(fn_instance_create_depth, 0, 0, -100, obj_logo_system);
             } else {
-                e[i_wake_switch] = 1;
+                e[wake_switch] = 1;
             }
         }
     }
     frame.Line(7);
-    if (e.callIfPresent(f_steam_initialised)) global[g_steam_api] = 1;
+    if (e.callIfPresent(fn_steam_initialised)) global[steam_api] = 1;
     frame.Line(8);
-    if (Equal(global[g_OS], Real(6))) WakeScreen(e);
+    if (Equal(global[OS], Real(6))) WakeScreen(e);
 }
 
 // The boot screen's picture: the settings with their current values, the
@@ -593,17 +566,17 @@ void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     using namespace game::system::on_game;
     CFrame frame(__func__);
-    const double s = e[i_space_4k];
+    const double s = e[space_4k];
     frame.Line(1);
-    e.callIfPresent(f_draw_sprite, kSpriteBoot, 0, 0, 0);
+    e.callIfPresent(fn_draw_sprite, kSpriteBoot, 0, 0, 0);
     frame.Line(2);
-    if (double(e[i_debug_on]) == 1) {
+    if (double(e[debug_on]) == 1) {
         Colour(self, other, kBlack);
         DrawBox(e, -1, -1, 642, 362, false);
     }
     frame.Line(3);
-    e.callIfPresent(f_draw_set_font, global[g_font7]);
-    e.callIfPresent(f_draw_set_halign, 0);
+    e.callIfPresent(fn_draw_set_font, global[font7]);
+    e.callIfPresent(fn_draw_set_halign, 0);
     Colour(self, other, kBlack);
     DrawText(e, 40, 52, Text("SELECT SCREEN SIZE"));
     DrawText(e, 40, 62, Text("[up][down]"));
@@ -612,51 +585,51 @@ void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other) {
     const int32_t narrow[] = {0, 1, 2, 5};
     const int32_t* rows = s != 0 ? wide : narrow;
     const int32_t rowCount = s != 0 ? 6 : 4;
-    const double chosen = global[g_screen_num];
+    const double chosen = global[screen_num];
     int32_t chosenRow = -1;
     for (int32_t r = 0; r < rowCount; ++r)
         if (rows[r] == chosen) chosenRow = r;
     if (chosenRow >= 0) DrawBox(e, 40, 80 + 10 * chosenRow, 200, 89 + 10 * chosenRow, false);
     for (int32_t r = 0; r < rowCount; ++r)
-        DrawText(e, 42, 82 + 10 * r, global[g_screen][rows[r]]);
+        DrawText(e, 42, 82 + 10 * r, global[screen][rows[r]]);
     if (chosenRow >= 0) {
         Colour(self, other, kWhite);
-        DrawText(e, 42, 82 + 10 * chosenRow, global[g_screen][rows[chosenRow]]);
+        DrawText(e, 42, 82 + 10 * chosenRow, global[screen][rows[chosenRow]]);
         Colour(self, other, kBlack);
     }
     frame.Line(5);
     DrawText(e, 40, 132 + s, Text("SET V-SYNC [F1]KEY"));
     DrawBox(e, 40, 140 + s, 200, 149 + s, false);
     Colour(self, other, kWhite);
-    DrawText(e, 42, 142 + s, Text(double(global[g_vsync]) > 0.5 ? "V-SYNC = ON" : "V-SYNC = OFF"));
+    DrawText(e, 42, 142 + s, Text(double(global[vsync]) > 0.5 ? "V-SYNC = ON" : "V-SYNC = OFF"));
     frame.Line(6);
     Colour(self, other, kBlack);
     DrawText(e, 40, 172 + s, Text("SOUND VOLUME [left][right]"));
     DrawText(e, 40, 182 + s, Text("VOLUME"));
     DrawBox(e, 80, 180 + s, 200, 189 + s, false);
     Colour(self, other, kWhite);
-    const ScriptValue sound = global[g_sound];
-    DrawText(e, 82, 182 + s, sound);
-    if (Num(sound) < 100) DrawBox(e, 104 + 0.94 * Num(sound), 182 + s, 198, 187 + s, false);
+    const ScriptValue sound_ = global[sound];
+    DrawText(e, 82, 182 + s, sound_);
+    if (Num(sound_) < 100) DrawBox(e, 104 + 0.94 * Num(sound_), 182 + s, 198, 187 + s, false);
     frame.Line(7);
     Colour(self, other, kBlack);
-    const int32_t language = static_cast<int32_t>(global[g_language]);
-    DrawText(e, 40, 212 + s, Text("LANGUAGE ") + global[g_lang][language].value());
+    const int32_t languageRow = static_cast<int32_t>(global[language]);
+    DrawText(e, 40, 212 + s, Text("LANGUAGE ") + global[lang][languageRow].value());
     DrawText(e, 40, 222 + s, Text("Change [F2]KEY"));
     frame.Line(8);
-    if (double(global[g_steam_api]) == 1) DrawText(e, 40, 252 + s, Text("STEAM ACCESS TRUE"));
+    if (double(global[steam_api]) == 1) DrawText(e, 40, 252 + s, Text("STEAM ACCESS TRUE"));
     frame.Line(9);
     DrawText(e, 40, 262 + s, Text("VER 0.6.2.8"));
     frame.Line(10);
-    const bool outline = double(e[i_anim_count]) < 20;
+    const bool outline = double(e[anim_count]) < 20;
     DrawBox(e, 440, 292, 600, 305, outline);
     Colour(self, other, outline ? kBlack : kWhite);
-    e.callIfPresent(f_draw_set_halign, 1);
+    e.callIfPresent(fn_draw_set_halign, 1);
     DrawText(e, 520, 296, Text("PRESS ANY KEY"));
-    e.callIfPresent(f_draw_set_halign, 0);
+    e.callIfPresent(fn_draw_set_halign, 0);
     Colour(self, other, kBlack);
     frame.Line(11);
-    if (Equal(global[g_OS], Real(6))) DrawWakeScreen(e);
+    if (Equal(global[OS], Real(6))) DrawWakeScreen(e);
 }
 
 // Leaving the boot room needs nothing of the boot object.
@@ -670,5 +643,5 @@ void vsl_Object_on_game_PreCreate_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     using namespace game::system::on_game;
     CFrame frame(__func__);
-    e.call(f_event_inherited);
+    e.call(fn_event_inherited);
 }

@@ -12,23 +12,23 @@ using namespace vsl;
 
 constexpr int32_t kQueueMax = 5; // the last index of the queue while six or fewer ids wait
 
-game::Var g_steam_api("steam_api");
-game::Var g_steam_ach("steam_ach");
-game::Var t_ach_len("ach_len");
-game::Var t_gpd_shake("gpd_shake");
-game::Var t_gpd_shake_count("gpd_shake_count");
-game::Var t_gpd_shake_l_size("gpd_shake_l_size");
-game::Var t_gpd_shake_r_size("gpd_shake_r_size");
-game::Var t_swc_shake("swc_shake");
-game::Var t_swc_shake_count("swc_shake_count");
-game::Var t_swc_shake_size("swc_shake_size");
-game::Var t_swc_shake_min("swc_shake_min");
-game::Var t_swc_shake_max("swc_shake_max");
+game::Var steam_api("steam_api");
+game::Var steam_ach("steam_ach");
+game::Var ach_len("ach_len");
+game::Var gpd_shake("gpd_shake");
+game::Var gpd_shake_count("gpd_shake_count");
+game::Var gpd_shake_l_size("gpd_shake_l_size");
+game::Var gpd_shake_r_size("gpd_shake_r_size");
+game::Var swc_shake("swc_shake");
+game::Var swc_shake_count("swc_shake_count");
+game::Var swc_shake_size("swc_shake_size");
+game::Var swc_shake_min("swc_shake_min");
+game::Var swc_shake_max("swc_shake_max");
 
-game::Builtin f_instance_exists("instance_exists");
+game::Builtin fn_instance_exists("instance_exists");
 
 bool InputTaskExists(Ev& e) {
-    return Truthy(e.call(f_instance_exists, obj_input_task));
+    return Truthy(e.call(fn_instance_exists, obj_input_task));
 }
 
 } // namespace game::system::requests
@@ -43,25 +43,25 @@ ScriptValue& vsl_Script_ach_send(CInstance* self, CInstance* other, ScriptValue&
     CScriptFrame frame(__func__);
     result = Real(0);
     frame.Line(1);
-    if (!global[g_steam_api]) return result;
+    if (!global[steam_api]) return result;
     frame.Line(2);
     const ScriptValue& id = Arg(argc, args, 0);
-    if (Equal(global[g_steam_ach][0], id)) return result;
+    if (Equal(global[steam_ach][0], id)) return result;
     frame.Line(3);
     // A first-in, first-out queue: the array keeps six entries as a rule,
     // but never fewer than the ids still waiting, so the oldest waiting id
     // (at index ach_len - 1) is always there to be sent.
     const bool input = InputTaskExists(e);
-    const ScriptValue pending = input ? e.of(obj_input_task)[t_ach_len].value() : Real(0);
+    const ScriptValue pending = input ? e.of(obj_input_task)[ach_len].value() : Real(0);
     const double waiting = ScriptValue_ToReal(&pending);
     const double keep = waiting > kQueueMax ? waiting : kQueueMax;
-    global[g_steam_ach] = e.script(vsl_Script_array_shift, global[g_steam_ach], 0, keep);
+    global[steam_ach] = e.script(vsl_Script_array_shift, global[steam_ach], 0, keep);
     frame.Line(4);
-    global[g_steam_ach][0] = id;
+    global[steam_ach][0] = id;
     frame.Line(5);
     if (input) {
-        const double length = game::ArrayLength(global[g_steam_ach]);
-        e.of(obj_input_task)[t_ach_len] = waiting + 1 > length ? length : waiting + 1;
+        const double length = game::ArrayLength(global[steam_ach]);
+        e.of(obj_input_task)[ach_len] = waiting + 1 > length ? length : waiting + 1;
     }
     return result;
 }
@@ -77,10 +77,10 @@ ScriptValue& vsl_Script_xinput_pad_shake(CInstance* self, CInstance* other, Scri
     result = Real(0);
     frame.Line(1);
     if (!InputTaskExists(e)) return result;
-    e.of(obj_input_task)[t_gpd_shake] = 1;
-    e.of(obj_input_task)[t_gpd_shake_count] = Arg(argc, args, 0);
-    e.of(obj_input_task)[t_gpd_shake_l_size] = Arg(argc, args, 1);
-    e.of(obj_input_task)[t_gpd_shake_r_size] = Arg(argc, args, 2);
+    e.of(obj_input_task)[gpd_shake] = 1;
+    e.of(obj_input_task)[gpd_shake_count] = Arg(argc, args, 0);
+    e.of(obj_input_task)[gpd_shake_l_size] = Arg(argc, args, 1);
+    e.of(obj_input_task)[gpd_shake_r_size] = Arg(argc, args, 2);
     return result;
 }
 
@@ -95,10 +95,10 @@ ScriptValue& vsl_Script_swc_pad_shake(CInstance* self, CInstance* other, ScriptV
     result = Real(0);
     frame.Line(1);
     if (!InputTaskExists(e)) return result;
-    e.of(obj_input_task)[t_swc_shake] = 1;
-    e.of(obj_input_task)[t_swc_shake_count] = Arg(argc, args, 0);
-    e.of(obj_input_task)[t_swc_shake_size] = Arg(argc, args, 1);
-    e.of(obj_input_task)[t_swc_shake_min] = Arg(argc, args, 2);
-    e.of(obj_input_task)[t_swc_shake_max] = Arg(argc, args, 3);
+    e.of(obj_input_task)[swc_shake] = 1;
+    e.of(obj_input_task)[swc_shake_count] = Arg(argc, args, 0);
+    e.of(obj_input_task)[swc_shake_size] = Arg(argc, args, 1);
+    e.of(obj_input_task)[swc_shake_min] = Arg(argc, args, 2);
+    e.of(obj_input_task)[swc_shake_max] = Arg(argc, args, 3);
     return result;
 }

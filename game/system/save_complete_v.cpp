@@ -10,14 +10,14 @@ using namespace vsl;
 
 constexpr int32_t kSpriteChina = 244;
 
-game::Var i_count("count");
-game::Var i_save_flame("save_flame");
-game::Var g_steam_china("steam_china");
-game::BuiltinVar b_y("y");
-game::BuiltinVar b_sprite_index("sprite_index");
-game::BuiltinVar b_image_index("image_index");
-game::Builtin f_instance_destroy("instance_destroy");
-game::Builtin f_event_inherited("event_inherited");
+game::Var count("count");
+game::Var save_flame("save_flame");
+game::Var steam_china("steam_china");
+game::BuiltinVar bv_y("y");
+game::BuiltinVar bv_sprite_index("sprite_index");
+game::BuiltinVar bv_image_index("image_index");
+game::Builtin fn_instance_destroy("instance_destroy");
+game::Builtin fn_event_inherited("event_inherited");
 
 double Number(const ScriptValue& v) {
     return ScriptValue_ToReal(&v);
@@ -32,9 +32,9 @@ void vsl_Object_save_complete_v_Create_0(CInstance* self, CInstance*) {
     Ev e(self, nullptr);
     using namespace game::system::save_complete_v;
     CFrame frame(__func__);
-    e[i_count] = 0;
-    e[i_save_flame] = 0;
-    if (global[g_steam_china]) e[b_sprite_index] = kSpriteChina;
+    e[count] = 0;
+    e[save_flame] = 0;
+    if (global[steam_china]) e[bv_sprite_index] = kSpriteChina;
 }
 
 // Rises one pixel a step at first, ends after 120 steps, and animates in
@@ -45,20 +45,20 @@ void vsl_Object_save_complete_v_Step_0(CInstance* self, CInstance* other) {
     using namespace game::system::save_complete_v;
     CFrame frame(__func__);
     frame.Line(1);
-    e[i_count] = e[i_count].value() + 1;
+    e[count] = e[count].value() + 1;
     frame.Line(2);
-    if (Number(e[i_count]) < 20) e[b_y] = e[b_y].value() - 1;
+    if (Number(e[count]) < 20) e[bv_y] = e[bv_y].value() - 1;
     frame.Line(3);
-    if (Number(e[i_count]) == 120) e.call(f_instance_destroy);
+    if (Number(e[count]) == 120) e.call(fn_instance_destroy);
     frame.Line(4);
-    e[i_save_flame] = e[i_save_flame].value() + 0.5;
-    if (global[g_steam_china]) {
-        if (Number(e[i_save_flame]) > 25) e[i_save_flame] = 24;
-    } else if (Number(e[i_save_flame]) > 23) {
-        e[i_save_flame] = 22;
+    e[save_flame] = e[save_flame].value() + 0.5;
+    if (global[steam_china]) {
+        if (Number(e[save_flame]) > 25) e[save_flame] = 24;
+    } else if (Number(e[save_flame]) > 23) {
+        e[save_flame] = 22;
     }
     frame.Line(5);
-    e[b_image_index] = e[i_save_flame];
+    e[bv_image_index] = e[save_flame];
 }
 
 // The notice adds nothing to its parent's pre-creation.
@@ -67,5 +67,5 @@ void vsl_Object_save_complete_v_PreCreate_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     using namespace game::system::save_complete_v;
     CFrame frame(__func__);
-    e.call(f_event_inherited);
+    e.call(fn_event_inherited);
 }

@@ -14,23 +14,23 @@ namespace game::system::screen_scripts {
 
 using namespace vsl;
 
-game::Var g_screen_num("screen_num");
-game::Var g_vsync("vsync");
-game::Var g_lang("lang");
-game::Var i_window_change("window_change");
-game::Var i_space_4k("space_4k");
-game::Var i_window_x_temp("window_x_temp");
-game::Var i_window_y_temp("window_y_temp");
+game::Var screen_num("screen_num");
+game::Var vsync("vsync");
+game::Var lang("lang");
+game::Var window_change("window_change");
+game::Var space_4k("space_4k");
+game::Var window_x_temp("window_x_temp");
+game::Var window_y_temp("window_y_temp");
 
-game::Builtin f_window_get_width("window_get_width");
-game::Builtin f_window_get_height("window_get_height");
-game::Builtin f_window_get_x("window_get_x");
-game::Builtin f_window_get_y("window_get_y");
-game::Builtin f_window_set_fullscreen("window_set_fullscreen");
-game::Builtin f_window_set_size("window_set_size");
-game::Builtin f_window_set_position("window_set_position");
-game::Builtin f_display_reset("display_reset");
-game::Builtin f_os_get_language("os_get_language");
+game::Builtin fn_window_get_width("window_get_width");
+game::Builtin fn_window_get_height("window_get_height");
+game::Builtin fn_window_get_x("window_get_x");
+game::Builtin fn_window_get_y("window_get_y");
+game::Builtin fn_window_set_fullscreen("window_set_fullscreen");
+game::Builtin fn_window_set_size("window_set_size");
+game::Builtin fn_window_set_position("window_set_position");
+game::Builtin fn_display_reset("display_reset");
+game::Builtin fn_os_get_language("os_get_language");
 
 double Number(const ScriptValue& v) {
     return ScriptValue_ToReal(&v);
@@ -52,40 +52,40 @@ ScriptValue& vsl_Script_screen_resolution(CInstance* self, CInstance* other, Scr
     using namespace game::system::screen_scripts;
     CScriptFrame frame(__func__);
     frame.Line(1);
-    e[i_window_y_temp] = e.call(f_window_get_height);
-    e[i_window_x_temp] = e.call(f_window_get_width);
+    e[window_y_temp] = e.call(fn_window_get_height);
+    e[window_x_temp] = e.call(fn_window_get_width);
     frame.Line(2);
-    if (e[i_window_change]) {
+    if (e[window_change]) {
         // A choice written into "config.ini" by hand may be a fraction or a
         // large size the caller does not offer: it is taken to the nearest
         // offered one, so there is always a size to pass on.
-        const bool large = Number(e[i_space_4k]) != 0;
-        double choice = std::nearbyint(Number(global[g_screen_num]));
+        const bool large = Number(e[space_4k]) != 0;
+        double choice = std::nearbyint(Number(global[screen_num]));
         if (!(choice >= 0)) choice = 0;
         if (choice > 5) choice = 5;
         if (!large && (choice == 3 || choice == 4)) choice = 2;
         const int32_t n = static_cast<int32_t>(choice);
         if (n != 5) {
-            e.call(f_window_set_fullscreen, 0);
-            e.callIfPresent(f_display_reset, 0, global[g_vsync]);
+            e.call(fn_window_set_fullscreen, 0);
+            e.callIfPresent(fn_display_reset, 0, global[vsync]);
         } else {
-            e.call(f_window_set_fullscreen, 1);
-            e.callIfPresent(f_display_reset, 0, global[g_vsync]);
+            e.call(fn_window_set_fullscreen, 1);
+            e.callIfPresent(fn_display_reset, 0, global[vsync]);
         }
         if (n != 5) {
             const WindowSize size = kWindowSizes[n];
-            e.call(f_window_set_size, size.width, size.height);
-            if (!(size.width == Number(e[i_window_x_temp]) && size.height == Number(e[i_window_y_temp]))) {
+            e.call(fn_window_set_size, size.width, size.height);
+            if (!(size.width == Number(e[window_x_temp]) && size.height == Number(e[window_y_temp]))) {
                 const ScriptValue x =
-                    e.call(f_window_get_x) - (Real(size.width) - e[i_window_x_temp].value()) / 2.0;
+                    e.call(fn_window_get_x) - (Real(size.width) - e[window_x_temp].value()) / 2.0;
                 const ScriptValue y =
-                    e.call(f_window_get_y) - (Real(size.height) - e[i_window_y_temp].value()) / 2.0;
-                e.call(f_window_set_position, x, y);
+                    e.call(fn_window_get_y) - (Real(size.height) - e[window_y_temp].value()) / 2.0;
+                e.call(fn_window_set_position, x, y);
             }
         }
     }
     frame.Line(3);
-    e[i_window_change] = 0;
+    e[window_change] = 0;
     result = Real(0);
     return result;
 }
@@ -99,13 +99,13 @@ ScriptValue& vsl_Script_default_language(CInstance* self, CInstance* other, Scri
     using namespace game::system::screen_scripts;
     CScriptFrame frame(__func__);
     frame.Line(1);
-    const double n = game::ArrayLength(global[g_lang]);
+    const double n = game::ArrayLength(global[lang]);
     frame.Line(2);
     double v = Number(Arg(argc, args, 0));
     if (v > n) v = n;
     frame.Line(3);
     if (v == 0) {
-        const ScriptValue system = e.callIfPresent(f_os_get_language);
+        const ScriptValue system = e.callIfPresent(fn_os_get_language);
         const bool known = system.Kind() == VALUE_STRING;
         v = 2;
         if (known && Equal(system, Text("ja"))) v = 1;

@@ -16,11 +16,10 @@ namespace game::text::ex_mentor {
 using namespace game::text;
 using namespace game::scripts;
 
-game::Var mt_run_mode("run_mode"), mt_stand_count("stand_count"), mt_sprite_anim("sprite_anim"),
-    mt_anim("anim"), mt_temp_anim("temp_anim"), mt_animbool("animbool"), mt_anim_speed("anim_speed"),
-    mt_anim_point("anim_point"), mt_anim_count("anim_count"), mt_anim_frame_con("anim_frame_con"),
-    mt_animloop("animloop"), mt_animchan("animchan"), mt_count("count"), mt_ivent_on("ivent_on"),
-    mt_ivent_count("ivent_count");
+game::Var run_mode("run_mode"), stand_count("stand_count"), anim("anim"), temp_anim("temp_anim"),
+    animbool("animbool"), anim_speed("anim_speed"), anim_point("anim_point"), anim_count("anim_count"),
+    anim_frame_con("anim_frame_con"), animloop("animloop"), animchan("animchan"), ivent_on("ivent_on"),
+    ivent_count("ivent_count");
 
 constexpr double kMentorStandA = 914;
 constexpr double kMentorStandB = 915;
@@ -29,21 +28,20 @@ constexpr double kMentorWalk01 = 918;
 constexpr int32_t kMentorSceneSeen = 242;
 
 void MentorPuppetCreate(Ev& e) {
-    e[mt_run_mode] = 0;
-    e[mt_stand_count] = 0;
+    e[run_mode] = 0;
+    e[stand_count] = 0;
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
-    for (const game::Var* v : {&mt_sprite_anim, &mt_anim, &mt_temp_anim})
+    for (const game::Var* v : {&sprite_anim, &anim, &temp_anim})
         e[*v] = kMentorWalk00;
-    for (const game::Var* v :
-         {&mt_animbool, &mt_anim_speed, &mt_anim_point, &mt_anim_count, &mt_anim_frame_con})
+    for (const game::Var* v : {&animbool, &anim_speed, &anim_point, &anim_count, &anim_frame_con})
         e[*v] = 0;
     const int32_t row = ARRAY_INDEX_ROW_STRIDE;
     const double loops[2][3] = {{kMentorStandA, 7, 7}, {kMentorStandB, 7, 7}};
     for (int32_t r = 0; r < 2; ++r)
         for (int32_t c = 0; c < 3; ++c)
-            e[mt_animloop][r * row + c] = loops[r][c];
-    e[mt_animchan][0] = 519;
-    e[mt_animchan][1] = 537;
+            e[animloop][r * row + c] = loops[r][c];
+    e[animchan][0] = 519;
+    e[animchan][1] = 537;
 }
 
 // Sinks 2 pixels a step through air, rises up to 10 out of the ground.
@@ -56,7 +54,7 @@ void MentorFollowGround(Ev& e) {
 }
 
 void MentorWalk(Ev& e, double walkSprite, double speed) {
-    if (!Eq(e[mt_sprite_anim], walkSprite)) e[mt_sprite_anim] = walkSprite;
+    if (!Eq(e[sprite_anim], walkSprite)) e[sprite_anim] = walkSprite;
     const double x = e[bv_x];
     e[bv_x] = Eq(e[bv_image_xscale], 1) ? x - speed : x + speed;
 }
@@ -77,19 +75,19 @@ void vsl_Object_ex_mentor00_Step_0(CInstance* self, CInstance* other) {
     using namespace game::text::ex_mentor;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (e[mt_run_mode]) {
+    if (e[run_mode]) {
         MentorWalk(e, kMentorWalk00, 2);
     } else {
-        const double pose = e[mt_sprite_anim];
+        const double pose = e[sprite_anim];
         if (!Eq(pose, kMentorStandA) && !Eq(pose, kMentorStandB)) {
-            e[mt_sprite_anim] = kMentorStandA;
-            e[mt_stand_count] = 0;
+            e[sprite_anim] = kMentorStandA;
+            e[stand_count] = 0;
         }
-        e[mt_stand_count] += 1;
-        if (Eq(e[mt_stand_count], 150)) e[mt_sprite_anim] = kMentorStandB;
-        if (Eq(e[mt_stand_count], 300)) {
-            e[mt_sprite_anim] = kMentorStandA;
-            e[mt_stand_count] = 0;
+        e[stand_count] += 1;
+        if (Eq(e[stand_count], 150)) e[sprite_anim] = kMentorStandB;
+        if (Eq(e[stand_count], 300)) {
+            e[sprite_anim] = kMentorStandA;
+            e[stand_count] = 0;
         }
     }
     MentorFollowGround(e);
@@ -115,7 +113,7 @@ void vsl_Object_ex_mentor01_Step_0(CInstance* self, CInstance* other) {
     using namespace game::text::ex_mentor;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (e[mt_run_mode]) MentorWalk(e, kMentorWalk01, 1.5);
+    if (e[run_mode]) MentorWalk(e, kMentorWalk01, 1.5);
     MentorFollowGround(e);
     e.script(vsl_Script_cnc_animation, 0);
 }
@@ -133,7 +131,7 @@ void vsl_Object_ex_mentor03_Create_0(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[bv_image_xscale] = -1;
-    for (const game::Var* v : {&mt_count, &mt_ivent_on, &mt_ivent_count})
+    for (const game::Var* v : {&count, &ivent_on, &ivent_count})
         e[*v] = 0;
 }
 
@@ -149,13 +147,13 @@ void vsl_Object_ex_mentor03_Step_0(CInstance* self, CInstance* other) {
     if (Truthy(e.script(vsl_Script_frameout, 0, 0))) return;
     frame.Line(3);
     if (!Equal(global[save_temp][kMentorSceneSeen], Text("1"))) {
-        if (e[mt_ivent_on]) {
-            e[mt_ivent_count] += 1;
-            if (Eq(e[mt_ivent_count], 90)) {
+        if (e[ivent_on]) {
+            e[ivent_count] += 1;
+            if (Eq(e[ivent_count], 90)) {
                 e.script(vsl_Script_message_create, "#s43");
                 global[music_play] = "ivent03";
             }
-            if (Gt(e[mt_ivent_count], 90) && Truthy(e.script(vsl_Script_message_end, "#s43"))) {
+            if (Gt(e[ivent_count], 90) && Truthy(e.script(vsl_Script_message_end, "#s43"))) {
                 global[save_temp][kMentorSceneSeen] = "1";
                 e.of(obj_input_task)[ignore_A] = 0;
                 global[music_play] = "bgm02";
@@ -163,7 +161,7 @@ void vsl_Object_ex_mentor03_Step_0(CInstance* self, CInstance* other) {
         } else {
             e[bv_image_alpha] = 0;
             if (Lt(e.of(obj_player)[bv_x], e[bv_x] + 128)) {
-                e[mt_ivent_on] = 1;
+                e[ivent_on] = 1;
                 e.of(obj_input_task)[ignore_A] = 1;
                 e.of(obj_player)[player_dir] = -1;
                 global[music_play] = "4";
@@ -182,8 +180,8 @@ void vsl_Object_ex_mentor03_Step_0(CInstance* self, CInstance* other) {
     frame.Line(4);
     e[bv_depth] = e.of(obj_player_vision)[bv_depth] + 10;
     frame.Line(5);
-    if (Le(e[bv_image_index], 1)) e[mt_count] += 1;
-    if (Lt(e[mt_count], 120)) {
+    if (Le(e[bv_image_index], 1)) e[count] += 1;
+    if (Lt(e[count], 120)) {
         e[bv_image_speed] = 0;
         e[bv_image_index] = 0;
     } else {

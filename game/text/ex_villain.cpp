@@ -17,13 +17,11 @@ namespace game::text::ex_villain {
 using namespace game::text;
 using namespace game::scripts;
 
-game::Var vl_ivent_mode("ivent_mode"), vl_ivent_cate("ivent_cate"), vl_exit_mode("exit_mode"),
-    vl_move_speed("move_speed"), vl_outline_true("outline_true"), vl_outline("outline"),
-    vl_outline_surf("outline_surf"), vl_make_colors("make_colors"), vl_shake_count("shake_count");
-game::Builtin vl_surface_create("surface_create"), vl_surface_exists("surface_exists"),
-    vl_surface_set_target("surface_set_target"), vl_surface_reset_target("surface_reset_target"),
-    vl_draw_surface_ext("draw_surface_ext"), vl_gpu_set_fog("gpu_set_fog"),
-    vl_draw_rectangle("draw_rectangle");
+game::Var ivent_mode("ivent_mode"), ivent_cate("ivent_cate"), exit_mode("exit_mode"),
+    outline_surf("outline_surf"), shake_count("shake_count");
+game::Builtin fn_surface_exists("surface_exists"), fn_surface_set_target("surface_set_target"),
+    fn_surface_reset_target("surface_reset_target"), fn_draw_surface_ext("draw_surface_ext"),
+    fn_gpu_set_fog("gpu_set_fog"), fn_draw_rectangle("draw_rectangle");
 
 constexpr double kVillainWalk = 535;
 constexpr double kVillainRise = 546;
@@ -47,7 +45,7 @@ void VillainGroundSnap(Ev& e) {
 }
 
 void VillainSpeedUp(Ev& e) {
-    if (Lt(e[vl_move_speed], 6)) e[vl_move_speed] += 1;
+    if (Lt(e[move_speed], 6)) e[move_speed] += 1;
 }
 
 void VillainMove(Ev& e, double dx) {
@@ -59,9 +57,9 @@ void VillainSceneStage2(Ev& e) {
         e[bv_image_index] = 0;
         e[bv_sprite_index] = kVillainStand;
     }
-    if (!e[vl_exit_mode]) return;
+    if (!e[exit_mode]) return;
     VillainSpeedUp(e);
-    VillainMove(e, -e[vl_move_speed]);
+    VillainMove(e, -e[move_speed]);
     e[bv_image_xscale] = 1;
     if (!Eq(e[bv_sprite_index], kVillainWalk)) {
         e[bv_sprite_index] = kVillainWalk;
@@ -75,7 +73,7 @@ void VillainSceneStage2(Ev& e) {
 
 // Walks left onto the stage-3 monument, strikes it, then runs off right.
 void VillainSceneStrike(Ev& e) {
-    if (Eq(e[vl_ivent_cate], 0)) {
+    if (Eq(e[ivent_cate], 0)) {
         e[bv_y] += 6;
         e[bv_sprite_index] = kVillainWalk;
         VillainMove(e, -6);
@@ -84,18 +82,18 @@ void VillainSceneStrike(Ev& e) {
         const double mx = e.of(obj_stage03_dolm_ivent)[bv_x];
         if (Lt(e[bv_x], mx + 18)) {
             e[bv_x] = mx + 18;
-            if (Eq(e[vl_ivent_cate], 0)) {
-                e[vl_ivent_cate] = 1;
-                e.of(obj_stage03_dolm_ivent)[vl_shake_count] = 3;
+            if (Eq(e[ivent_cate], 0)) {
+                e[ivent_cate] = 1;
+                e.of(obj_stage03_dolm_ivent)[shake_count] = 3;
                 e.of(obj_stage03_dolm_ivent)[bv_sprite_index] = kVillainDolmenHit;
                 e[bv_sprite_index] = kVillainStruck;
                 e.call(fn_audio_play_sound, 4, 10, 0);
             }
         }
     }
-    if (Eq(e[vl_ivent_cate], 2)) {
+    if (Eq(e[ivent_cate], 2)) {
         VillainSpeedUp(e);
-        VillainMove(e, e[vl_move_speed]);
+        VillainMove(e, e[move_speed]);
         e[bv_sprite_index] = kVillainWalk;
         e[bv_image_xscale] = -1;
         double vx = 0, vy = 0;
@@ -109,9 +107,9 @@ void VillainSceneStrike(Ev& e) {
 }
 
 void VillainSceneLeave(Ev& e) {
-    if (Eq(e[vl_ivent_cate], 1)) {
+    if (Eq(e[ivent_cate], 1)) {
         VillainSpeedUp(e);
-        VillainMove(e, -e[vl_move_speed]);
+        VillainMove(e, -e[move_speed]);
         e[bv_sprite_index] = kVillainWalk;
         double vx = 0, vy = 0;
         TxtViewCorner(e, vx, vy);
@@ -129,20 +127,20 @@ void VillainFrame(Ev& e, double x, double y, double angle) {
 }
 
 void VillainFog(Ev& e, bool on, const ScriptValue& colour) {
-    e.call(vl_gpu_set_fog, on ? 1 : 0, colour, 0, on ? 1 : 0);
+    e.call(fn_gpu_set_fog, on ? 1 : 0, colour, 0, on ? 1 : 0);
 }
 
 // A ring of the frame in the outline colour around a black silhouette, on
 // black, drawn additively so that only the ring shows.
 void VillainPulse(Ev& e) {
-    if (!e.call(vl_surface_exists, e[vl_outline_surf]))
-        e[vl_outline_surf] = e.call(vl_surface_create, kVillainPulseSize, kVillainPulseSize);
-    e.call(vl_surface_set_target, e[vl_outline_surf]);
+    if (!e.call(fn_surface_exists, e[outline_surf]))
+        e[outline_surf] = e.call(fn_surface_create, kVillainPulseSize, kVillainPulseSize);
+    e.call(fn_surface_set_target, e[outline_surf]);
     e.call(fn_draw_set_alpha, 1);
     e.call(fn_draw_set_colour, 0);
-    e.call(vl_draw_rectangle, 0, 0, kVillainPulseSize, kVillainPulseSize, 0);
+    e.call(fn_draw_rectangle, 0, 0, kVillainPulseSize, kVillainPulseSize, 0);
     e.call(fn_draw_set_colour, kVillainWhite);
-    VillainFog(e, true, e[vl_make_colors]);
+    VillainFog(e, true, e[make_colors]);
     const double angle = e[bv_image_angle];
     const double d = 1, c = kVillainPulseSize / 2;
     for (double i = 0; i <= d; ++i) {
@@ -153,13 +151,13 @@ void VillainPulse(Ev& e) {
     }
     VillainFog(e, true, Real(0));
     VillainFrame(e, c, c, angle);
-    e.call(vl_surface_reset_target);
+    e.call(fn_surface_reset_target);
     VillainFog(e, false, Real(kVillainWhite));
-    const double outline = e[vl_outline];
-    const double s = 1 + outline * 0.01;
+    const double outline_ = e[outline];
+    const double s = 1 + outline_ * 0.01;
     e.call(fn_gpu_set_blendmode, 1);
-    e.call(vl_draw_surface_ext, e[vl_outline_surf], e[bv_x] - c * s, e[bv_y] - c * s, s, s, 0, kVillainWhite,
-           1 - outline * 0.02);
+    e.call(fn_draw_surface_ext, e[outline_surf], e[bv_x] - c * s, e[bv_y] - c * s, s, s, 0, kVillainWhite,
+           1 - outline_ * 0.02);
     e.call(fn_gpu_set_blendmode, 0);
 }
 
@@ -185,13 +183,13 @@ void vsl_Object_ex_villain01_Create_0(CInstance* self, CInstance* other) {
     using namespace game::text::ex_villain;
     CFrame frame(__func__);
     Ev e(self, other);
-    for (const game::Var* v : {&vl_ivent_mode, &vl_ivent_cate, &vl_exit_mode, &vl_move_speed})
+    for (const game::Var* v : {&ivent_mode, &ivent_cate, &exit_mode, &move_speed})
         e[*v] = 0;
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
-    e[vl_outline_true] = 0;
-    e[vl_outline] = 0;
-    e[vl_outline_surf] = e.call(vl_surface_create, kVillainPulseSize, kVillainPulseSize);
-    e[vl_make_colors] = e.call(fn_make_colour_rgb, 235, 206, 255);
+    e[outline_true] = 0;
+    e[outline] = 0;
+    e[outline_surf] = e.call(fn_surface_create, kVillainPulseSize, kVillainPulseSize);
+    e[make_colors] = e.call(fn_make_colour_rgb, 235, 206, 255);
 }
 
 // Runs the scene variant chosen by ivent_mode.
@@ -199,7 +197,7 @@ void vsl_Object_ex_villain01_Step_0(CInstance* self, CInstance* other) {
     using namespace game::text::ex_villain;
     CFrame frame(__func__);
     Ev e(self, other);
-    const double mode = e[vl_ivent_mode];
+    const double mode = e[ivent_mode];
     if (Eq(mode, 0)) VillainSceneStage2(e);
     if (Eq(mode, 1)) VillainSceneStrike(e);
     if (Eq(mode, 2)) VillainSceneLeave(e);
@@ -212,20 +210,20 @@ void vsl_Object_ex_villain01_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fn_draw_self);
-    if (e[vl_outline_true]) {
-        e[vl_outline] += 2;
-        if (Gt(e[vl_outline], 50)) {
-            e[vl_outline] = 0;
-            e[vl_outline_true] = 0;
+    if (e[outline_true]) {
+        e[outline] += 2;
+        if (Gt(e[outline], 50)) {
+            e[outline] = 0;
+            e[outline_true] = 0;
         }
     }
-    const double outline = e[vl_outline];
-    if (Eq(outline, 2) || Eq(outline, 6)) {
-        VillainFog(e, true, e[vl_make_colors]);
+    const double outline_ = e[outline];
+    if (Eq(outline_, 2) || Eq(outline_, 6)) {
+        VillainFog(e, true, e[make_colors]);
         VillainFrame(e, e[bv_x], e[bv_y], 0);
         VillainFog(e, false, Real(kVillainWhite));
     }
-    if (Gt(outline, 0)) VillainPulse(e);
+    if (Gt(outline_, 0)) VillainPulse(e);
 }
 
 void vsl_Object_ex_villain01_PreCreate_0(CInstance* self, CInstance* other) {

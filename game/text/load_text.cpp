@@ -14,13 +14,14 @@
 using namespace vsl;
 
 namespace game::text::load_text {
+using namespace game::scripts;
 
 using namespace game::text;
 using game::scripts::Num;
 
-game::Builtin lt_file_text_open_read("file_text_open_read"), lt_file_text_eof("file_text_eof"),
-    lt_file_text_read_string("file_text_read_string"), lt_file_text_readln("file_text_readln"),
-    lt_file_text_close("file_text_close");
+game::Builtin fn_file_text_open_read("file_text_open_read"), fn_file_text_eof("file_text_eof"),
+    fn_file_text_read_string("file_text_read_string"), fn_file_text_readln("file_text_readln"),
+    fn_file_text_close("file_text_close");
 
 // The text file of each language, and the fonts it sets (-1: unchanged).
 struct TextLanguage {
@@ -62,7 +63,7 @@ ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue
         if (!Equal(lang, Real(i))) continue;
         const char* name = kTextLanguages[i].file;
         if (i == 2 && global[steam_china]) name = kTextChineseEditionFile;
-        file = e.call(lt_file_text_open_read, Text(name));
+        file = e.call(fn_file_text_open_read, Text(name));
         if (kTextLanguages[i].font0x >= 0) {
             global[font0x] = kTextLanguages[i].font0x;
             global[font5x] = kTextLanguages[i].font5x;
@@ -74,14 +75,14 @@ ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue
     }
     frame.Line(2);
     if (Num(file) >= 0) {
-        while (!e.call(lt_file_text_eof, file)) {
-            const ScriptValue line = e.call(lt_file_text_read_string, file);
+        while (!e.call(fn_file_text_eof, file)) {
+            const ScriptValue line = e.call(fn_file_text_read_string, file);
             const int32_t n = TxtTableLength();
             global[txt][n] = e.call(fn_string_replace_all, line, "*", "\n");
-            e.call(lt_file_text_readln, file);
+            e.call(fn_file_text_readln, file);
         }
         frame.Line(3);
-        e.call(lt_file_text_close, file);
+        e.call(fn_file_text_close, file);
     }
     frame.Line(4);
     SaveTextSettings(e);

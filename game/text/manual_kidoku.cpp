@@ -9,10 +9,11 @@
 using namespace vsl;
 
 namespace game::text::manual_kidoku {
+using namespace game::scripts;
 
 using namespace game::text;
 
-game::Var mk_set_manual_num("set_manual_num");
+game::Var set_manual_num("set_manual_num");
 
 } // namespace game::text::manual_kidoku
 
@@ -29,10 +30,10 @@ ScriptValue& vsl_Script_manual_kidoku(CInstance* self, CInstance* other, ScriptV
                                     e.of(obj_gauge)[yy], -2500, obj_manual_ob);
     const int32_t window = game::scripts::IdOf(made);
     frame.Line(2);
-    e.of(window)[mk_set_manual_num] = pages;
+    e.of(window)[set_manual_num] = pages;
     frame.Line(3);
-    for (int32_t i = 0; i < game::ArrayLength(e.of(window)[mk_set_manual_num]); ++i) {
-        const ScriptValue page = e.of(window)[mk_set_manual_num][i];
+    for (int32_t i = 0; i < game::ArrayLength(e.of(window)[set_manual_num]); ++i) {
+        const ScriptValue page = e.of(window)[set_manual_num][i];
         bool known = false;
         for (int32_t k = 0; k < game::ArrayLength(global[manual]); ++k)
             if (Equal(global[manual][k], page)) known = true;

@@ -10,6 +10,7 @@
 using namespace vsl;
 
 namespace game::text::messages {
+using namespace game::scripts;
 using namespace game::text;
 using game::scripts::Num;
 } // namespace game::text::messages

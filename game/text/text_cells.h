@@ -17,32 +17,27 @@
 
 namespace game::text {
 
+using namespace game::scripts;
+
 // --- globals ---------------------------------------------------------------------------
-extern game::Var txt, inst_b, language, steam_china, font0x, font5x, txtsystem;
-extern game::Var sound, vsync, screen_num, vibrate, manual, save_temp, music_play, savenumber;
+extern game::Var txtsystem;
 
 // --- the input manager's ---------------------------------------------------------------
-extern game::Var outpause, outpause_count, systembutton05_count, systembutton04, xinput, pnx, button, key,
-    keychar, extra_font, ignore_A, v_button_left, v_button_right;
+extern game::Var systembutton04;
 
 // --- the message window's --------------------------------------------------------------
 extern game::Var leftcolor, rightcolor, color_count, messagewindow_xscale, messagewindow_yscale,
-    messagewindow_hpos, messagewindow_count, texton, testclose, stringserial_H, readnumber, facenumber,
-    facename, facedown, string_char_count, string_char_sound, view_string, name_string, face_scale, face_temp,
-    object_temp, object_x, object_y, pos_mode, windowxsize, windowysize, dxttemp, smoothxsize, smoothysize,
-    window_rot, window_rotsize, window_xshift, undershift, readtext, window_format, format_temp, name_temp,
-    down_mode, xpos, ypos, windowxsize_temp, error_end, message_type, test_text, out_end, skip_on,
-    total_font_alpha, alpha_speed, emoji_array, message_tutorial_color;
+    messagewindow_hpos, messagewindow_count, testclose, readnumber, facenumber, facename, facedown,
+    string_char_count, string_char_sound, view_string, name_string, face_scale, face_temp, object_temp,
+    object_x, object_y, pos_mode, windowxsize, windowysize, dxttemp, smoothxsize, smoothysize, window_rot,
+    window_rotsize, window_xshift, undershift, readtext, window_format, name_temp, windowxsize_temp,
+    error_end, message_type, test_text, alpha_speed, emoji_array, message_tutorial_color;
 
 // --- other objects' --------------------------------------------------------------------
-extern game::Var xx, yy, tap_count, player_dir, ivent_action;
 
 // --- built-ins beyond the script library's -------------------------------------------
-extern game::Builtin fn_string_char_at, fn_string_replace_all, fn_string_replace, fn_string_count,
-    fn_string_width, fn_string_height, fn_draw_set_font, fn_draw_set_halign, fn_draw_set_colour,
-    fn_draw_set_alpha, fn_draw_text_transformed, fn_draw_text_ext_transformed, fn_draw_rectangle_colour,
-    fn_gpu_set_blendmode, fn_ini_open, fn_ini_close, fn_ini_write_real, fn_ini_write_string, fn_ini_read_real,
-    fn_ini_read_string, fn_event_inherited, fn_draw_self;
+extern game::Builtin fn_string_replace_all, fn_draw_rectangle_colour, fn_ini_write_real, fn_ini_write_string,
+    fn_ini_read_string;
 
 // The action tokens of the text table, in action order, and the window's
 // icon tokens.

@@ -22,6 +22,7 @@
 using namespace vsl;
 
 namespace game::text::textbox {
+using namespace game::scripts;
 
 using namespace game::text;
 using game::scripts::Eq;

@@ -16,6 +16,7 @@
 using namespace vsl;
 
 namespace game::text::textbox_draw {
+using namespace game::scripts;
 
 using namespace game::text;
 using game::scripts::Eq;
@@ -30,7 +31,7 @@ constexpr double kDrawTbCaptionBar = 469;
 constexpr double kDrawTbDegrees = 0.0174532925199433;
 constexpr int32_t kDrawTbPlaceholderCount = 30;
 
-game::Var dt_vertical_shake("vertical_shake"), dt_map_on("map_on"), dt_pause_shift("pause_shift");
+game::Var vertical_shake("vertical_shake"), map_on("map_on"), pause_shift("pause_shift");
 
 void DrawTbBand(Ev& e) {
     const double xscale = e[messagewindow_xscale];
@@ -123,7 +124,7 @@ void DrawTbBalloon(Ev& e) {
     const bool on = Truthy(e[texton]);
     const bool shrinking = Truthy(e[facedown]);
     if (!on && !(Truthy(e[testclose]) && shrinking)) return;
-    const double shake = Exists(e.self, obj_scroll) ? e.of(obj_scroll)[dt_vertical_shake] : 0;
+    const double shake = Exists(e.self, obj_scroll) ? e.of(obj_scroll)[vertical_shake] : 0;
     e.call(fn_draw_set_font, global[font5x]);
     if (!shrinking) DrawTbPlace(e, shake);
 
@@ -140,8 +141,7 @@ void DrawTbBalloon(Ev& e) {
     if (shift > h) e[undershift] = shift - h;
     if (shift < -h) e[undershift] = shift + h;
     double pause = 0;
-    if (Exists(e.self, obj_scroll) && !e.of(obj_scroll)[dt_map_on])
-        pause = 4 * e.of(obj_scroll)[dt_pause_shift];
+    if (Exists(e.self, obj_scroll) && !e.of(obj_scroll)[map_on]) pause = 4 * e.of(obj_scroll)[pause_shift];
 
     const double px = e[xpos], py = e[ypos];
     const double sx = e[smoothxsize], sy = e[smoothysize];

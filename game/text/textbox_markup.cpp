@@ -19,6 +19,7 @@
 using namespace vsl;
 
 namespace game::text::textbox_markup {
+using namespace game::scripts;
 
 using namespace game::text;
 using game::scripts::Num;

@@ -14,6 +14,7 @@
 using namespace vsl;
 
 namespace game::text::tutorial_text {
+using namespace game::scripts;
 
 using namespace game::text;
 using game::scripts::Gt;
@@ -21,7 +22,7 @@ using game::scripts::Lt;
 using game::scripts::Num;
 using game::scripts::NumSelf;
 
-game::Var tt_count("count"), tt_window_off("window_off"), tt_window_pos("window_pos");
+game::Var window_pos("window_pos");
 
 constexpr double kTutorialStrip = 469;
 
@@ -90,8 +91,7 @@ void vsl_Object_tutorial_text_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     e[stringserial_H] = "";
     e[readnumber] = e.script(vsl_Script_array_find, global[txt], e[stringserial_H]);
-    for (const game::Var* v :
-         {&tt_count, &tt_window_pos, &tt_window_off, &total_font_alpha, &message_tutorial_color})
+    for (const game::Var* v : {&count, &window_pos, &window_off, &total_font_alpha, &message_tutorial_color})
         e[*v] = 0;
     e[game::scripts::bv_depth] = -2600;
 }
@@ -101,16 +101,16 @@ void vsl_Object_tutorial_text_Step_0(CInstance* self, CInstance* other) {
     using namespace game::text::tutorial_text;
     CFrame frame(__func__);
     Ev e(self, other);
-    const double level = e[tt_window_pos];
-    if (e[tt_window_off]) {
-        if (Gt(level, 0)) e[tt_window_pos] = level - 0.1;
+    const double level = e[window_pos];
+    if (e[window_off]) {
+        if (Gt(level, 0)) e[window_pos] = level - 0.1;
     } else if (Lt(level, 1)) {
-        e[tt_window_pos] = level + 0.1;
+        e[window_pos] = level + 0.1;
     }
-    e[tt_count] += 1;
-    if (game::scripts::Eq(e[tt_count], 1))
+    e[count] += 1;
+    if (game::scripts::Eq(e[count], 1))
         e[readnumber] = e.script(vsl_Script_array_find, global[txt], e[stringserial_H]);
-    e[total_font_alpha] = e[tt_window_pos];
+    e[total_font_alpha] = e[window_pos];
 }
 
 // The backdrop strip, behind the text and not faded with it.

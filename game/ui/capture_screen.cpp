@@ -12,6 +12,7 @@
 #include "game/ui/menu_common.h"
 
 namespace game::ui::capture_screen {
+using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
@@ -22,11 +23,11 @@ constexpr double kWidth = 640, kHeight = 360;
 constexpr double kShader = 1;
 
 bool HasSurface(Ev& e) {
-    return Truthy(e.call(mf_surface_exists, e[mn_capture_s]));
+    return Truthy(e.call(fn_surface_exists, e[capture_s]));
 }
 
 void ViewTarget(Ev& e, const ScriptValue& surface) {
-    e[mb_view_surface_id][0] = surface;
+    e[bv_view_surface_id][0] = surface;
 }
 
 } // namespace game::ui::capture_screen
@@ -37,9 +38,9 @@ void vsl_Object_capture_screen_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_capture_screen_Create_0");
     using namespace game::ui::capture_screen;
-    e[mn_capture_s] = -1;
-    e[mn_draw_on] = 0;
-    e[mn_gameover_alpha] = 0;
+    e[capture_s] = -1;
+    e[draw_on] = 0;
+    e[gameover_alpha] = 0;
 }
 
 // The picture's surface goes with the instance.
@@ -48,7 +49,7 @@ void vsl_Object_capture_screen_Destroy_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_capture_screen_Destroy_0");
     using namespace game::ui::capture_screen;
-    if (HasSurface(e)) e.call(mf_surface_free, e[mn_capture_s]);
+    if (HasSurface(e)) e.call(fn_surface_free, e[capture_s]);
 }
 
 // Nothing: the picture survives the change of room.
@@ -64,16 +65,16 @@ void vsl_Object_capture_screen_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_capture_screen_Draw_0");
     using namespace game::ui::capture_screen;
-    if (Eq(e[mb_room], kGameOverRoom)) {
-        e[mn_draw_on] = 1;
+    if (Eq(e[bv_room], kGameOverRoom)) {
+        e[draw_on] = 1;
         ViewTarget(e, Real(-1));
-        if (Lt(e[mn_gameover_alpha], 1)) Add(self, mn_gameover_alpha, 0.02);
+        if (Lt(e[gameover_alpha], 1)) Add(self, gameover_alpha, 0.02);
     }
-    if (!Eq(e[mn_draw_on], 1)) return;
+    if (!Eq(e[draw_on], 1)) return;
     if (HasSurface(e)) ViewTarget(e, Real(-1));
     if (!HasSurface(e)) {
-        e[mn_capture_s] = e.call(mf_surface_create, kWidth, kHeight);
-        ViewTarget(e, e[mn_capture_s]);
+        e[capture_s] = e.call(fn_surface_create, kWidth, kHeight);
+        ViewTarget(e, e[capture_s]);
     }
 }
 
@@ -84,11 +85,11 @@ void vsl_Object_capture_screen_Draw_64(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_capture_screen_Draw_64");
     using namespace game::ui::capture_screen;
-    if (!Eq(e[mn_draw_on], 1) || !HasSurface(e)) return;
-    e.call(mf_shader_set, kShader);
-    e.call(mf_draw_surface, e[mn_capture_s], 0, 0);
-    e.call(mf_shader_reset);
-    e.call(mf_draw_surface_ext, e[mn_capture_s], 0, 0, 1, 1, 0, kWhite, 1 - e[mn_gameover_alpha]);
+    if (!Eq(e[draw_on], 1) || !HasSurface(e)) return;
+    e.call(fn_shader_set, kShader);
+    e.call(fn_draw_surface, e[capture_s], 0, 0);
+    e.call(fn_shader_reset);
+    e.call(fn_draw_surface_ext, e[capture_s], 0, 0, 1, 1, 0, kWhite, 1 - e[gameover_alpha]);
 }
 
 // Only the inherited event.

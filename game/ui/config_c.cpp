@@ -13,6 +13,7 @@
 #include "game/ui/menu_common.h"
 
 namespace game::ui::config_c {
+using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
@@ -37,34 +38,34 @@ constexpr double kCursorExit = 793, kCursorSave = 795;
 constexpr double kChineseExit = 794, kChineseSave = 796;
 
 bool Console() {
-    return Eq(G(mg_OS), kConsoleOS);
+    return Eq(G(OS), kConsoleOS);
 }
 
 // Steps 2 to 5: rows up and down (not in change mode), the wrap, and the
 // two buttons of the exit row.
 void Move(Ev& e) {
-    const bool changing = Truthy(e[mn_changebutton]);
-    if (Fresh(e, mi_systembutton_down_count) && !changing) {
-        Add(e.self, mn_config_V, 1);
-        if (Console() && Eq(e[mn_config_V], kSkippedConsoleRow)) e[mn_config_V] = 4;
+    const bool changing = Truthy(e[changebutton]);
+    if (Fresh(e, systembutton_down_count) && !changing) {
+        Add(e.self, config_V, 1);
+        if (Console() && Eq(e[config_V], kSkippedConsoleRow)) e[config_V] = 4;
         PlaySound(e.self, e.other, kSoundMove);
     }
-    if (Fresh(e, mi_systembutton_up_count) && !changing) {
-        Add(e.self, mn_config_V, -1);
-        if (Console() && Eq(e[mn_config_V], kSkippedConsoleRow)) e[mn_config_V] = 2;
+    if (Fresh(e, systembutton_up_count) && !changing) {
+        Add(e.self, config_V, -1);
+        if (Console() && Eq(e[config_V], kSkippedConsoleRow)) e[config_V] = 2;
         PlaySound(e.self, e.other, kSoundMove);
     }
-    if (Lt(e[mn_config_V], 0)) e[mn_config_V] = kExitRow;
-    if (Gt(e[mn_config_V], kExitRow)) e[mn_config_V] = 0;
-    if (Eq(e[mn_config_V], kExitRow) && Fresh(e, mi_systembutton_right_count)) Add(e.self, mn_config_H, 1);
-    if (Eq(e[mn_config_V], kExitRow) && Fresh(e, mi_systembutton_left_count)) Add(e.self, mn_config_H, -1);
-    if (Lt(e[mn_config_H], 0)) e[mn_config_H] = 1;
-    if (Gt(e[mn_config_H], 1)) e[mn_config_H] = 0;
+    if (Lt(e[config_V], 0)) e[config_V] = kExitRow;
+    if (Gt(e[config_V], kExitRow)) e[config_V] = 0;
+    if (Eq(e[config_V], kExitRow) && Fresh(e, systembutton_right_count)) Add(e.self, config_H, 1);
+    if (Eq(e[config_V], kExitRow) && Fresh(e, systembutton_left_count)) Add(e.self, config_H, -1);
+    if (Lt(e[config_H], 0)) e[config_H] = 1;
+    if (Gt(e[config_H], 1)) e[config_H] = 0;
 }
 
 // Steps 6 and 7: the cursor's offset from the view corner and its picture.
 void Place(Ev& e) {
-    const double row = e[mn_config_V], pair = e[mn_config_H];
+    const double row = e[config_V], pair = e[config_H];
     if (Exists(e.self, obj_config_system) && Lt(row, kExitRow)) {
         e[bv_y] = e.of(obj_config_system)[bv_y] - 180 + 22 * row + 52;
         e[bv_x] = double(e.of(obj_config_system)[bv_x]);
@@ -77,7 +78,7 @@ void Place(Ev& e) {
         e[bv_sprite_index] = kCursorRow;
         return;
     }
-    const bool china = Truthy(global[mg_steam_china]), save = Eq(pair, 1);
+    const bool china = Truthy(global[steam_china]), save = Eq(pair, 1);
     e[bv_sprite_index] = china ? (save ? kChineseSave : kChineseExit) : (save ? kCursorSave : kCursorExit);
 }
 
@@ -85,22 +86,22 @@ void Place(Ev& e) {
 // keep the edited bindings (and, on the console, commits the edited
 // settings); exit keeps the live ones.
 void Close(Ev& e) {
-    TellOpener(e, mo_config_back);
-    if (Eq(e[mn_config_H], 1)) {
-        e.of(obj_input_task)[mi_save_layout] = 1;
+    TellOpener(e, config_back);
+    if (Eq(e[config_H], 1)) {
+        e.of(obj_input_task)[save_layout] = 1;
         if (Console()) {
-            global[mg_sound] = e[mn_volume_temp];
-            global[mg_language] = e[mn_language_temp];
-            global[mg_vibrate] = e[mn_vibrate_temp];
-            global[mg_txt] = game::ArrayLiteral({Real(0)});
+            global[sound] = e[volume_temp];
+            global[language] = e[language_temp];
+            global[vibrate] = e[vibrate_temp];
+            global[txt] = game::ArrayLiteral({Real(0)});
             e.script(vsl_Script_load_text);
-            e.call(mf_switch_save_data_commit);
+            e.call(fn_switch_save_data_commit);
         }
         PlaySound(e.self, e.other, kSoundConfirm);
     } else {
         PlaySound(e.self, e.other, kSoundBack);
     }
-    if (Console()) e.call(mf_audio_master_gain, G(mg_sound) * 0.01);
+    if (Console()) e.call(fn_audio_master_gain, G(sound) * 0.01);
     e.call(game::scripts::fn_instance_destroy);
 }
 
@@ -112,12 +113,12 @@ void vsl_Object_config_c_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_c_Create_0");
     using namespace game::ui::config_c;
-    for (const game::Var* v : {&mn_config_V, &mn_config_H, &mn_changebutton, &mn_config_alpha, &mn_config_out,
-                               &mn_volume_keypress})
+    for (const game::Var* v :
+         {&config_V, &config_H, &changebutton, &config_alpha, &config_out, &volume_keypress})
         e[*v] = 0;
-    e[mn_language_temp] = global[mg_language];
-    e[mn_volume_temp] = global[mg_sound];
-    e[mn_vibrate_temp] = global[mg_vibrate];
+    e[language_temp] = global[language];
+    e[volume_temp] = global[sound];
+    e[vibrate_temp] = global[vibrate];
     e[bv_depth] = kDepth;
 }
 
@@ -127,22 +128,22 @@ void vsl_Object_config_c_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_c_Step_0");
     using namespace game::ui::config_c;
-    if (Console()) e.call(mf_audio_master_gain, e[mn_volume_temp] * 0.01);
+    if (Console()) e.call(fn_audio_master_gain, e[volume_temp] * 0.01);
     Move(e);
     Place(e);
-    if (!e.of(obj_input_task)[mi_press_any_button] && e[mn_config_out]) e[mn_config_out] = 0;
-    const bool confirm = Fresh(e, mi_systembutton05_count);
-    if (confirm && Lt(e[mn_config_V], kExitRow) && !e[mn_config_out]) {
+    if (!e.of(obj_input_task)[press_any_button] && e[config_out]) e[config_out] = 0;
+    const bool confirm = Fresh(e, systembutton05_count);
+    if (confirm && Lt(e[config_V], kExitRow) && !e[config_out]) {
         PlaySound(self, other, kSoundConfirm);
-        e[mn_changebutton] = 1;
+        e[changebutton] = 1;
     }
-    if (e[mn_changebutton]) {
-        Add(self, mn_config_alpha, 0.2);
-        e[bv_image_alpha] = 0.5 + Num(e.call(game::scripts::fn_sin, e[mn_config_alpha])) * 0.5;
+    if (e[changebutton]) {
+        Add(self, config_alpha, 0.2);
+        e[bv_image_alpha] = 0.5 + Num(e.call(game::scripts::fn_sin, e[config_alpha])) * 0.5;
     } else {
         e[bv_image_alpha] = 1;
     }
-    if (confirm && Eq(e[mn_config_V], kExitRow)) Close(e);
+    if (confirm && Eq(e[config_V], kExitRow)) Close(e);
 }
 
 // The cursor at its offset from the view corner.

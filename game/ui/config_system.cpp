@@ -5,6 +5,7 @@
 #include "game/ui/menu_common.h"
 
 namespace game::ui::config_system {
+using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
@@ -28,11 +29,11 @@ void vsl_Object_config_system_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_system_Create_0");
     using namespace game::ui::config_system;
-    e[mn_destroy] = 0;
+    e[destroy] = 0;
     e[bv_depth] = kDepth;
     e[bv_image_index] = 0;
     e[bv_image_speed] = 0;
-    if (global[mg_steam_china]) e[bv_sprite_index] = kChinesePanel;
+    if (global[steam_china]) e[bv_sprite_index] = kChinesePanel;
 }
 
 // Gone once the opener is done with it; otherwise held at the view centre.
@@ -41,8 +42,8 @@ void vsl_Object_config_system_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_system_Step_0");
     using namespace game::ui::config_system;
-    if (e[mn_destroy]) e.call(game::scripts::fn_instance_destroy);
-    e[bv_image_index] = Eq(G(mg_OS), kConsoleOS) ? 1 : 0;
+    if (e[destroy]) e.call(game::scripts::fn_instance_destroy);
+    e[bv_image_index] = Eq(G(OS), kConsoleOS) ? 1 : 0;
     e[bv_image_speed] = 0;
     e[bv_x] = 320;
     e[bv_y] = 180;

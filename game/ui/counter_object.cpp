@@ -13,12 +13,9 @@ namespace game::ui::counter_object {
 
 using namespace game::scripts;
 
-game::Var co_counter_val("counter_val"), co_counter_alpha("counter_alpha"), co_count00("count00"),
-    co_move_v("move_v"), co_counter_img("counter_img");
+game::Var counter_alpha("counter_alpha"), count00("count00"), move_v("move_v");
 // The four digit looks, by counter_img.
-game::Var co_font1("font1"), co_font4("font4"), co_font4a("font4a"), co_font4b("font4b");
-game::Builtin cof_event_inherited("event_inherited"), cof_draw_set_alpha("draw_set_alpha"),
-    cof_draw_set_font("draw_set_font"), cof_draw_text("draw_text"), cof_floor("floor");
+game::Var font1("font1"), font4("font4"), font4a("font4a"), font4b("font4b");
 
 constexpr double kCounterDepth = -600;
 constexpr double kCounterRise = 24, kCounterHold = 35;
@@ -30,7 +27,7 @@ void vsl_Object_counter_object_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::ui::counter_object;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(cof_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // Everything from 0, drawn over the marks; the creator sets the number and
@@ -39,7 +36,7 @@ void vsl_Object_counter_object_Create_0(CInstance* self, CInstance*) {
     using namespace game::ui::counter_object;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    for (const game::Var* n : {&co_counter_val, &co_counter_alpha, &co_count00, &co_move_v, &co_counter_img})
+    for (const game::Var* n : {&counter_val, &counter_alpha, &count00, &move_v, &counter_img})
         e[*n] = 0;
     e[bv_depth] = kCounterDepth;
 }
@@ -51,14 +48,14 @@ void vsl_Object_counter_object_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (Truthy(e.script(vsl_Script_pause_code))) return;
-    if (Lt(e[co_move_v], kCounterRise)) {
-        e[co_move_v] += 2;
+    if (Lt(e[move_v], kCounterRise)) {
+        e[move_v] += 2;
         return;
     }
-    e[co_count00] += 1;
-    if (Gt(e[co_count00], kCounterHold)) {
-        e[co_counter_alpha] += 5;
-        if (Ge(e[co_counter_alpha], 100)) e.call(fn_instance_destroy);
+    e[count00] += 1;
+    if (Gt(e[count00], kCounterHold)) {
+        e[counter_alpha] += 5;
+        if (Ge(e[counter_alpha], 100)) e.call(fn_instance_destroy);
     }
 }
 
@@ -68,11 +65,10 @@ void vsl_Object_counter_object_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::ui::counter_object;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(cof_draw_set_alpha, 1 - e[co_counter_alpha] * 0.01);
-    const game::Var* const fonts[] = {&co_font1, &co_font4, &co_font4a, &co_font4b};
+    e.call(fn_draw_set_alpha, 1 - e[counter_alpha] * 0.01);
+    const game::Var* const fonts[] = {&font1, &font4, &font4a, &font4b};
     for (int32_t look = 0; look < 4; ++look)
-        if (Eq(e[co_counter_img], look)) e.call(cof_draw_set_font, global[*fonts[look]]);
-    e.call(cof_draw_text, e[bv_x], e[bv_y] - e[co_move_v],
-           e.call(fn_string, e.call(cof_floor, e[co_counter_val])));
-    e.call(cof_draw_set_alpha, 1);
+        if (Eq(e[counter_img], look)) e.call(fn_draw_set_font, global[*fonts[look]]);
+    e.call(fn_draw_text, e[bv_x], e[bv_y] - e[move_v], e.call(fn_string, e.call(fn_floor, e[counter_val])));
+    e.call(fn_draw_set_alpha, 1);
 }

@@ -9,6 +9,7 @@
 using namespace vsl;
 
 namespace game::ui::dice_status {
+using namespace game::scripts;
 
 using namespace game::ui;
 
@@ -21,7 +22,7 @@ void vsl_Object_dice_status_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::ui::dice_status;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(smf_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // Counters from 0; the creator sets set_index or down_mode.
@@ -29,10 +30,10 @@ void vsl_Object_dice_status_Create_0(CInstance* self, CInstance*) {
     using namespace game::ui::dice_status;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    for (const game::Var* n : {&sm_set_index, &sm_count, &sm_draw_end})
+    for (const game::Var* n : {&set_index, &count, &draw_end})
         e[*n] = 0;
     e[game::scripts::bv_depth] = kStatusMarkDepth;
-    e[sm_down_mode] = 0;
+    e[down_mode] = 0;
 }
 
 // Counts, squashes and goes, paused or not.
@@ -47,10 +48,10 @@ void vsl_Object_dice_status_Draw_0(CInstance* self, CInstance*) {
     using namespace game::ui::dice_status;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    const double index = e[sm_set_index];
-    if (global[sm_steam_china])
+    const double index = e[set_index];
+    if (global[steam_china])
         StatusMark_Draw(e, kDiceStatusChina, index);
-    else if (e[sm_down_mode])
+    else if (e[down_mode])
         StatusMark_Draw(e, kDiceStatusLoss, kDiceStatusLossFrame);
     else
         StatusMark_Draw(e, kDiceStatusGain, index);

@@ -29,85 +29,85 @@ ScriptValue Neutral() {
 // digits. A key that is missing (or on the table's first line) wakes
 // nothing; the slide starts again from the edge either way.
 void KindChange(Ev& e) {
-    e[pu_temp_number] = e[pu_enemy_number];
-    const ScriptValue key = Text("=enemy_") + GaPadded(e, "00", e[pu_enemy_number], 3);
-    e[pu_txt_num] = Num(e.script(vsl_Script_array_find, global[pug_txt], key));
+    e[temp_number] = e[enemy_number];
+    const ScriptValue key = Text("=enemy_") + GaPadded(e, "00", e[enemy_number], 3);
+    e[txt_num] = Num(e.script(vsl_Script_array_find, global[txt], key));
     DebugLine(e, key);
-    if (Gt(e[pu_txt_num], 0)) e[pu_wake] = 1;
-    e[pu_wake_count] = 0;
+    if (Gt(e[txt_num], 0)) e[wake] = 1;
+    e[wake_count] = 0;
 }
 
 // The two bar fractions from the selected enemy.
 void Bars(Ev& e) {
-    const int32_t enemy = IdOf(e[pu_enemy]);
-    if (Eq(e[pu_vision_count], 0) && enemy != -1) {
-        if (!Exists(e.self, enemy))
-            e[pu_enemy_hp] = 0;
-        else if (HasVariable(e.self, enemy, "attri_array") && HasVariable(e.self, enemy, "enemy_hp_temp"))
-            e[pu_enemy_hp] = e.of(enemy)[pu_enemy_hp] / e.of(enemy)[pu_enemy_hp_temp];
+    const int32_t enemy_ = IdOf(e[enemy]);
+    if (Eq(e[vision_count], 0) && enemy_ != -1) {
+        if (!Exists(e.self, enemy_))
+            e[enemy_hp] = 0;
+        else if (HasVariable(e.self, enemy_, "attri_array") && HasVariable(e.self, enemy_, "enemy_hp_temp"))
+            e[enemy_hp] = e.of(enemy_)[enemy_hp] / e.of(enemy_)[enemy_hp_temp];
     }
-    if (enemy != -1 && Exists(e.self, enemy))
-        e[pu_enemy_hp_red] = HasVariable(e.self, enemy, "enemy_hp_red")
-                                 ? e.of(enemy)[pu_enemy_hp_red] / e.of(enemy)[pu_enemy_hp_temp]
-                                 : 0;
+    if (enemy_ != -1 && Exists(e.self, enemy_))
+        e[enemy_hp_red] = HasVariable(e.self, enemy_, "enemy_hp_red")
+                              ? e.of(enemy_)[enemy_hp_red] / e.of(enemy_)[enemy_hp_temp]
+                              : 0;
 }
 
 void Lifts(Ev& e) {
-    const bool dialogue = Exists(e.self, obj_textbox) && Eq(e.of(obj_textbox)[puo_format_temp], 5) &&
-                          Lt(6.1 * e[pu_pause_up], 32);
+    const bool dialogue =
+        Exists(e.self, obj_textbox) && Eq(e.of(obj_textbox)[format_temp], 5) && Lt(6.1 * e[pause_up], 32);
     if (dialogue) {
-        if (Lt(e[pu_text_up], 10)) FxAdd(e, pu_text_up, 10);
-    } else if (Gt(e[pu_text_up], 0)) {
-        FxAdd(e, pu_text_up, -10);
+        if (Lt(e[text_up], 10)) FxAdd(e, text_up, 10);
+    } else if (Gt(e[text_up], 0)) {
+        FxAdd(e, text_up, -10);
     }
     if (FxPaused(e)) {
-        if (Gt(e.of(obj_scroll)[puo_pause_count], 0)) {
-            e[pu_vision_count] = 0;
+        if (Gt(e.of(obj_scroll)[pause_count], 0)) {
+            e[vision_count] = 0;
             e[bv_depth] = -2000;
-            if (Lt(e[pu_pause_up], 10)) FxAdd(e, pu_pause_up, 1);
+            if (Lt(e[pause_up], 10)) FxAdd(e, pause_up, 1);
         }
-    } else if (Gt(e[pu_pause_up], 0)) {
-        FxAdd(e, pu_pause_up, -1);
+    } else if (Gt(e[pause_up], 0)) {
+        FxAdd(e, pause_up, -1);
     }
 }
 
 void Shown(Ev& e) {
-    if (Lt(e[pu_vision_count], kShown) && Lt(e[pu_wake_count], 10)) FxAdd(e, pu_wake_count, 1);
+    if (Lt(e[vision_count], kShown) && Lt(e[wake_count], 10)) FxAdd(e, wake_count, 1);
     Bars(e);
-    FxAdd(e, pu_vision_count, 1);
-    if (Ge(e[pu_vision_count], kShown)) {
-        if (Gt(e[pu_wake_count], 0))
-            FxAdd(e, pu_wake_count, -1);
+    FxAdd(e, vision_count, 1);
+    if (Ge(e[vision_count], kShown)) {
+        if (Gt(e[wake_count], 0))
+            FxAdd(e, wake_count, -1);
         else
-            e[pu_wake] = 0;
+            e[wake] = 0;
     }
     Lifts(e);
 }
 
 // How far the pause screen's status strip lifts the plate.
 double StatusLift(Ev& e) {
-    return Exists(e.self, obj_scroll) ? 103 * e.of(obj_scroll)[puo_status_span] : 0;
+    return Exists(e.self, obj_scroll) ? 103 * e.of(obj_scroll)[status_span] : 0;
 }
 
 // The plate's place as an offset from the view's corner.
 double OffsetX(Ev& e) {
-    return 643 - 19 * e[pu_wake_count];
+    return 643 - 19 * e[wake_count];
 }
 double OffsetY(Ev& e) {
-    return 320 - 4.1 * e[pu_pause_up] - 3.2 * e[pu_text_up] - StatusLift(e);
+    return 320 - 4.1 * e[pause_up] - 3.2 * e[text_up] - StatusLift(e);
 }
 
 // The font of the name, and the plate's widening to the left for a name
 // longer than its room; answers the name.
 ScriptValue NameAndExtension(Ev& e) {
-    e.call(gaf_draw_set_font, global[pug_font0x]);
-    e.call(gaf_draw_set_halign, 0);
-    const ScriptValue name = PuTextLine(e[pu_txt_num] + 1);
-    const double width = Num(e.call(gaf_string_width, name));
-    if (Le(e[pu_wake_count], 0))
-        e[pu_vison_pluse] = 0;
+    e.call(fn_draw_set_font, global[font0x]);
+    e.call(fn_draw_set_halign, 0);
+    const ScriptValue name = PuTextLine(e[txt_num] + 1);
+    const double width = Num(e.call(fn_string_width, name));
+    if (Le(e[wake_count], 0))
+        e[vison_pluse] = 0;
     else if (Gt(width / 2, kNameRoom))
-        e[pu_vison_pluse] = width / 2 - kNameRoom;
+        e[vison_pluse] = width / 2 - kNameRoom;
     return name;
 }
 
@@ -124,30 +124,30 @@ int Band(double v) {
 }
 
 void HealthBars(Ev& e, double x, double y) {
-    if (!Gt(e[pu_enemy_hp], 0)) return;
-    if (Gt(e[pu_enemy_hp_red], 0)) {
-        const double red = std::trunc(191 + 64 * sin360(e, e[pu_anim] * 45));
+    if (!Gt(e[enemy_hp], 0)) return;
+    if (Gt(e[enemy_hp_red], 0)) {
+        const double red = std::trunc(191 + 64 * sin360(e, e[anim] * 45));
         GaColourSet(e, GaColour(e, red, 0, 0));
-        GaRectangle(e, x, y + 1, x + kBar * e[pu_enemy_hp_red], y + 2);
+        GaRectangle(e, x, y + 1, x + kBar * e[enemy_hp_red], y + 2);
         GaColourSet(e, kPuWhite);
     }
     GaColourSet(e, GaColour(e, 118, 231, 172));
-    GaRectangle(e, x, y + 1, x + kBar * e[pu_enemy_hp], y + 2);
+    GaRectangle(e, x, y + 1, x + kBar * e[enemy_hp], y + 2);
     GaColourSet(e, kPuWhite);
 }
 
 // Icons of the resistances that are not neutral: framed one by one when
 // there are three or fewer, packed with markers below when more.
 void Resistances(Ev& e, double x, double y) {
-    const ScriptValue list = e[pu_attri_array];
+    const ScriptValue list = e[attri_array];
     const int32_t length = static_cast<int32_t>(Num(e.call(fn_array_length_1d, list)));
     int32_t shown = 0;
     for (int32_t i = 0; i < length; ++i)
-        if (!Eq(e[pu_attri_array][i], 5)) ++shown;
+        if (!Eq(e[attri_array][i], 5)) ++shown;
     const bool wide = shown <= 3;
     int32_t j = 0;
     for (int32_t i = 0; i < length; ++i) {
-        const int band = Band(e[pu_attri_array][i]);
+        const int band = Band(e[attri_array][i]);
         if (band < 0) continue;
         if (wide) {
             GaSprite(e, kFrames, band, x + 125 + 14 * j, y + 5);
@@ -167,13 +167,13 @@ void vsl_Object_enemy_status_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::ui::enemy_status_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    for (const game::Var* none : {&pu_enemy, &pu_enemy_number, &pu_temp_number})
+    for (const game::Var* none : {&enemy, &enemy_number, &temp_number})
         e[*none] = -1;
-    for (const game::Var* zero : {&pu_txt_num, &pu_wake, &pu_wake_count, &pu_vision_count, &pu_enemy_hp_red,
-                                  &pu_pause_up, &pu_text_up, &pu_vison_pluse, &pu_anim})
+    for (const game::Var* zero : {&txt_num, &wake, &wake_count, &vision_count, &enemy_hp_red, &pause_up,
+                                  &text_up, &vison_pluse, &anim})
         e[*zero] = 0;
-    e[pu_enemy_hp] = 1;
-    e[pu_attri_array] = game::ui::enemy_status_ob::Neutral();
+    e[enemy_hp] = 1;
+    e[attri_array] = game::ui::enemy_status_ob::Neutral();
 }
 
 // The selection's name, the slide, the bars, the timer and the lifts; the
@@ -186,18 +186,18 @@ void vsl_Object_enemy_status_ob_Step_0(CInstance* self, CInstance* other) {
     e[bv_depth] = -500;
     e[bv_image_alpha] = 0.95;
     e[bv_image_blend] = GaColour(e, 128, 128, 128);
-    if (!Equal(e[pu_enemy_number], e[pu_temp_number])) KindChange(e);
-    if (Eq(e[pu_wake], 1)) {
+    if (!Equal(e[enemy_number], e[temp_number])) KindChange(e);
+    if (Eq(e[wake], 1)) {
         Shown(e);
     } else {
-        e[pu_vision_count] = 0;
-        e[pu_temp_number] = -1;
-        e[pu_enemy_number] = -1;
-        e[pu_attri_array] = Neutral();
+        e[vision_count] = 0;
+        e[temp_number] = -1;
+        e[enemy_number] = -1;
+        e[attri_array] = Neutral();
     }
     e[bv_x] = PuViewX(e) + OffsetX(e);
     e[bv_y] = PuViewY(e) + OffsetY(e);
-    FxAdd(e, pu_anim, 1);
+    FxAdd(e, anim, 1);
 }
 
 // The plate with its widening, the bars and the resistance icons.
@@ -208,11 +208,11 @@ void vsl_Object_enemy_status_ob_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     if (PuMenuOpen(e)) return;
     NameAndExtension(e);
-    const double x = e[bv_x], y = e[bv_y], pluse = e[pu_vison_pluse];
+    const double x = e[bv_x], y = e[bv_y], pluse = e[vison_pluse];
     if (Gt(pluse, 0))
         PuSpritePart(e, kExtension, 0, 0, 0, pluse, 20, x - pluse, y, 1, 1, e[bv_image_blend],
                      e[bv_image_alpha]);
-    e.call(puf_draw_self);
+    e.call(fn_draw_self);
     HealthBars(e, x, y);
     Resistances(e, x, y);
 }
@@ -227,7 +227,7 @@ void vsl_Object_enemy_status_ob_Draw_74(CInstance* self, CInstance* other) {
     e[bv_x] = OffsetX(e);
     e[bv_y] = OffsetY(e);
     const ScriptValue name = NameAndExtension(e);
-    e.call(gaf_draw_text_transformed, e[bv_x] + 4 - e[pu_vison_pluse], e[bv_y] + 6, name, 0.5, 0.5, 0);
+    e.call(fn_draw_text_transformed, e[bv_x] + 4 - e[vison_pluse], e[bv_y] + 6, name, 0.5, 0.5, 0);
 }
 
 // Only the inherited event.

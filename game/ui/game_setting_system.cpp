@@ -13,6 +13,7 @@
 #include "game/ui/menu_common.h"
 
 namespace game::ui::game_setting_system {
+using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
@@ -49,127 +50,127 @@ void Rumble(Ev& e) {
 
 // Step 4 and 5: the cursor over the rows and within the button pair.
 void MoveCursor(Ev& e) {
-    if (!e[mn_changebutton]) {
-        if (Fresh(e, mi_systembutton_down_count)) {
-            Add(e.self, mn_config_V, 1);
+    if (!e[changebutton]) {
+        if (Fresh(e, systembutton_down_count)) {
+            Add(e.self, config_V, 1);
             PlaySound(e.self, e.other, kSoundMove);
         }
-        if (Fresh(e, mi_systembutton_up_count)) {
-            Add(e.self, mn_config_V, -1);
+        if (Fresh(e, systembutton_up_count)) {
+            Add(e.self, config_V, -1);
             PlaySound(e.self, e.other, kSoundMove);
         }
-        if (Lt(e[mn_config_V], 0)) e[mn_config_V] = kLastRow;
-        if (Gt(e[mn_config_V], kLastRow)) e[mn_config_V] = 0;
+        if (Lt(e[config_V], 0)) e[config_V] = kLastRow;
+        if (Gt(e[config_V], kLastRow)) e[config_V] = 0;
     }
-    if (Eq(e[mn_config_V], kLastRow)) {
-        if (Fresh(e, mi_systembutton_right_count)) Add(e.self, mn_config_H, 1);
-        if (Fresh(e, mi_systembutton_left_count)) Add(e.self, mn_config_H, -1);
+    if (Eq(e[config_V], kLastRow)) {
+        if (Fresh(e, systembutton_right_count)) Add(e.self, config_H, 1);
+        if (Fresh(e, systembutton_left_count)) Add(e.self, config_H, -1);
     }
-    if (Lt(e[mn_config_H], 0)) e[mn_config_H] = 1;
-    if (Gt(e[mn_config_H], 1)) e[mn_config_H] = 0;
+    if (Lt(e[config_H], 0)) e[config_H] = 1;
+    if (Gt(e[config_H], 1)) e[config_H] = 0;
 }
 
 // Step 6: the cursor sprite's place and picture.
 void PlaceCursor(Ev& e) {
-    const double x = e[bv_x], y = e[bv_y], row = e[mn_config_V], pair = e[mn_config_H];
+    const double x = e[bv_x], y = e[bv_y], row = e[config_V], pair = e[config_H];
     if (Lt(row, kLastRow)) {
-        e[mn_draw_x] = x + 320;
-        e[mn_draw_y] = y + 129 + 22 * row;
-        e[mn_draw_sprite_i] = kCursorRow;
+        e[draw_x] = x + 320;
+        e[draw_y] = y + 129 + 22 * row;
+        e[draw_sprite_i] = kCursorRow;
         return;
     }
-    e[mn_draw_x] = x + 377 + 129 * pair;
-    e[mn_draw_y] = y + 337;
-    e[mn_draw_sprite_i] = Eq(pair, 1) ? kCursorApply : kCursorDiscard;
+    e[draw_x] = x + 377 + 129 * pair;
+    e[draw_y] = y + 337;
+    e[draw_sprite_i] = Eq(pair, 1) ? kCursorApply : kCursorDiscard;
 }
 
 // Step 7: a confirm press on a row starts editing it, once every button has
 // been released since the last edit ended.
 void EnterEdit(Ev& e) {
-    if (e[mn_changebutton]) return;
-    if (!e.of(obj_input_task)[mi_press_any_button] && e[mn_config_out]) e[mn_config_out] = 0;
-    if (Fresh(e, mi_systembutton05_count) && Lt(e[mn_config_V], kLastRow) && !e[mn_config_out]) {
+    if (e[changebutton]) return;
+    if (!e.of(obj_input_task)[press_any_button] && e[config_out]) e[config_out] = 0;
+    if (Fresh(e, systembutton05_count) && Lt(e[config_V], kLastRow) && !e[config_out]) {
         PlaySound(e.self, e.other, kSoundConfirm);
-        e[mn_changebutton] = 1;
-        Take(mi_systembutton05_count);
+        e[changebutton] = 1;
+        Take(systembutton05_count);
     }
 }
 
 void Pulse(Ev& e) {
-    if (!e[mn_changebutton]) {
+    if (!e[changebutton]) {
         e[bv_image_alpha] = 1;
         return;
     }
-    Add(e.self, mn_config_alpha, 0.2);
-    e[bv_image_alpha] = 0.5 + 0.5 * Num(e.call(game::scripts::fn_sin, e[mn_config_alpha]));
+    Add(e.self, config_alpha, 0.2);
+    e[bv_image_alpha] = 0.5 + 0.5 * Num(e.call(game::scripts::fn_sin, e[config_alpha]));
 }
 
 // Step 9: the button pair. Apply commits the copies, writes "config.ini"
 // and re-reads every kept text in the new language; discard puts the
 // window back as it was.
 void Leave(Ev& e) {
-    if (!(Fresh(e, mi_systembutton05_count) && Eq(e[mn_config_V], kLastRow))) return;
-    Take(mi_systembutton05_count);
-    TellOpener(e, mo_setting_back);
-    if (Eq(e[mn_config_H], 1)) {
-        global[mg_sound] = e[mn_volume_temp];
-        global[mg_language] = e[mn_language_temp];
-        global[mg_vibrate] = e[mn_vibrate_temp];
-        global[mg_txt] = game::ArrayLiteral({Real(0)});
+    if (!(Fresh(e, systembutton05_count) && Eq(e[config_V], kLastRow))) return;
+    Take(systembutton05_count);
+    TellOpener(e, setting_back);
+    if (Eq(e[config_H], 1)) {
+        global[sound] = e[volume_temp];
+        global[language] = e[language_temp];
+        global[vibrate] = e[vibrate_temp];
+        global[txt] = game::ArrayLiteral({Real(0)});
         e.script(vsl_Script_load_text);
         PlaySound(e.self, e.other, kSoundConfirm);
         RereadTexts(e);
     } else {
         PlaySound(e.self, e.other, kSoundBack);
-        global[mg_screen_num] = e[mn_screen_temp];
-        global[mg_vsync] = e[mn_vsync_temp];
-        e[mn_window_change] = 1;
+        global[screen_num] = e[screen_temp];
+        global[vsync] = e[vsync_temp];
+        e[window_change] = 1;
     }
-    e.call(mf_audio_master_gain, G(mg_sound) * 0.01);
-    e[mn_setting_out] = 1;
+    e.call(fn_audio_master_gain, G(sound) * 0.01);
+    e[setting_out] = 1;
 }
 
 // The volume row: a press moves one at once; held, it moves again on the
 // 15th step and then every step.
 void HoldVolume(Ev& e) {
-    const bool right = Truthy(e.of(obj_input_task)[mi_systembutton_right]);
-    const bool left = Truthy(e.of(obj_input_task)[mi_systembutton_left]);
+    const bool right = Truthy(e.of(obj_input_task)[systembutton_right]);
+    const bool left = Truthy(e.of(obj_input_task)[systembutton_left]);
     if (right) {
-        if (Lt(e[mn_volume_keypress], 0)) e[mn_volume_keypress] = 0;
-        Add(e.self, mn_volume_keypress, 1);
+        if (Lt(e[volume_keypress], 0)) e[volume_keypress] = 0;
+        Add(e.self, volume_keypress, 1);
     }
     if (left) {
-        if (Gt(e[mn_volume_keypress], 0)) e[mn_volume_keypress] = 0;
-        Add(e.self, mn_volume_keypress, -1);
+        if (Gt(e[volume_keypress], 0)) e[volume_keypress] = 0;
+        Add(e.self, volume_keypress, -1);
     }
-    const double press = e[mn_volume_keypress];
-    if (Eq(press, 1) || Eq(press, 15)) Add(e.self, mn_volume_temp, 1);
-    if (Ge(e[mn_volume_keypress], 15)) e[mn_volume_keypress] = 14;
-    if (Eq(press, -1) || Eq(press, -15)) Add(e.self, mn_volume_temp, -1);
-    if (Le(e[mn_volume_keypress], -15)) e[mn_volume_keypress] = -14;
-    if (!right && !left) e[mn_volume_keypress] = 0;
-    if (Ge(e[mn_volume_temp], 100)) e[mn_volume_temp] = 100;
-    if (Le(e[mn_volume_temp], 0)) e[mn_volume_temp] = 0;
+    const double press = e[volume_keypress];
+    if (Eq(press, 1) || Eq(press, 15)) Add(e.self, volume_temp, 1);
+    if (Ge(e[volume_keypress], 15)) e[volume_keypress] = 14;
+    if (Eq(press, -1) || Eq(press, -15)) Add(e.self, volume_temp, -1);
+    if (Le(e[volume_keypress], -15)) e[volume_keypress] = -14;
+    if (!right && !left) e[volume_keypress] = 0;
+    if (Ge(e[volume_temp], 100)) e[volume_temp] = 100;
+    if (Le(e[volume_temp], 0)) e[volume_temp] = 0;
 }
 
 // The screen row without a display for the two largest sizes: they are
 // stepped over, so 3 (kept from another display) leaves to 2 and 4 to 5.
 void ScreenBounds(Ev& e) {
-    double n = G(mg_screen_num);
-    if (Eq(e[mn_space_4k], 0)) {
+    double n = G(screen_num);
+    if (Eq(e[space_4k], 0)) {
         if (Eq(n, 3))
             n = 5;
         else if (Eq(n, 4))
             n = 2;
     }
-    PutGlobal(mg_screen_num, Wrap(n, game::ArrayLength(global[mg_screen])));
+    PutGlobal(screen_num, Wrap(n, game::ArrayLength(global[screen])));
 }
 
 // Step 11: the row under the cursor edited.
 void Edit(Ev& e) {
-    if (!e[mn_changebutton]) return;
-    const int32_t row = static_cast<int32_t>(e[mn_config_V]);
-    const bool right = Fresh(e, mi_systembutton_right_count), left = Fresh(e, mi_systembutton_left_count);
+    if (!e[changebutton]) return;
+    const int32_t row = static_cast<int32_t>(e[config_V]);
+    const bool right = Fresh(e, systembutton_right_count), left = Fresh(e, systembutton_left_count);
     const auto step = [&](const VarCell& v, double count, bool global) {
         const auto get = [&] { return global ? G(v) : e[v]; };
         const auto put = [&](double x) { global ? PutGlobal(v, x) : Put(e.self, v, x); };
@@ -179,54 +180,54 @@ void Edit(Ev& e) {
     };
     switch (row) {
     case kLanguage:
-        step(mn_language_temp, game::ArrayLength(global[mg_lang]), false);
+        step(language_temp, game::ArrayLength(global[lang]), false);
         break;
     case kVolume:
         HoldVolume(e);
         break;
     case kVibrate:
         if (right) {
-            Add(e.self, mn_vibrate_temp, 1);
-            if (Eq(e[mn_vibrate_temp], 1)) Rumble(e);
+            Add(e.self, vibrate_temp, 1);
+            if (Eq(e[vibrate_temp], 1)) Rumble(e);
         }
         if (left) {
-            Add(e.self, mn_vibrate_temp, -1);
-            if (Eq(e[mn_vibrate_temp], -1)) Rumble(e);
+            Add(e.self, vibrate_temp, -1);
+            if (Eq(e[vibrate_temp], -1)) Rumble(e);
         }
-        e[mn_vibrate_temp] = Wrap(e[mn_vibrate_temp], 2);
+        e[vibrate_temp] = Wrap(e[vibrate_temp], 2);
         break;
     case kScreen:
-        if (right) PutGlobal(mg_screen_num, G(mg_screen_num) + 1);
-        if (left) PutGlobal(mg_screen_num, G(mg_screen_num) - 1);
+        if (right) PutGlobal(screen_num, G(screen_num) + 1);
+        if (left) PutGlobal(screen_num, G(screen_num) - 1);
         if (right || left) {
-            e[mn_window_change] = 1;
+            e[window_change] = 1;
             ScreenBounds(e);
         }
         break;
     case kVsync:
-        step(mg_vsync, 2, true);
+        step(vsync, 2, true);
         break;
     case kDefault:
-        step(mn_default_temp, 2, false);
+        step(default_temp, 2, false);
         break;
     default:
         break;
     }
-    if (row != kDefault) e[mn_default_temp] = 0;
-    if (!Fresh(e, mi_systembutton05_count)) return;
-    e[mn_changebutton] = 0;
-    e[mn_config_out] = 1;
+    if (row != kDefault) e[default_temp] = 0;
+    if (!Fresh(e, systembutton05_count)) return;
+    e[changebutton] = 0;
+    e[config_out] = 1;
     if (row == kVsync) {
-        e[mn_window_change] = 1;
-        if (Eq(G(mg_vsync), 0)) PutGlobal(mg_screen_num, 0);
+        e[window_change] = 1;
+        if (Eq(G(vsync), 0)) PutGlobal(screen_num, 0);
     }
-    if (row == kDefault && Eq(e[mn_default_temp], 1)) {
-        PutGlobal(mg_screen_num, 2);
-        PutGlobal(mg_vsync, 0);
-        e[mn_volume_temp] = 50;
-        e[mn_vibrate_temp] = 1;
-        e[mn_window_change] = 1;
-        e[mn_language_temp] = e.script(vsl_Script_default_language, 0);
+    if (row == kDefault && Eq(e[default_temp], 1)) {
+        PutGlobal(screen_num, 2);
+        PutGlobal(vsync, 0);
+        e[volume_temp] = 50;
+        e[vibrate_temp] = 1;
+        e[window_change] = 1;
+        e[language_temp] = e.script(vsl_Script_default_language, 0);
     }
 }
 
@@ -239,26 +240,26 @@ void vsl_Object_game_setting_system_Create_0(CInstance* self, CInstance* other) 
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_game_setting_system_Create_0");
     using namespace game::ui::game_setting_system;
-    for (const game::Var* v : {&mn_config_V, &mn_config_H, &mn_changebutton, &mn_config_alpha, &mn_config_out,
-                               &mn_destroy, &mn_setting_out, &mn_volume_keypress, &mn_default_temp,
-                               &mn_draw_x, &mn_draw_y, &mn_anim, &mn_window_change})
+    for (const game::Var* v :
+         {&config_V, &config_H, &changebutton, &config_alpha, &config_out, &destroy, &setting_out,
+          &volume_keypress, &default_temp, &draw_x, &draw_y, &anim, &window_change})
         e[*v] = 0;
-    e[mn_language_temp] = global[mg_language];
-    e[mn_volume_temp] = global[mg_sound];
-    e[mn_vibrate_temp] = global[mg_vibrate];
-    e[mn_screen_temp] = global[mg_screen_num];
-    e[mn_vsync_temp] = global[mg_vsync];
-    e[mn_draw_sprite_i] = kCursorRow;
-    e[mn_window_x_temp] = e.call(mf_window_get_width);
-    e[mn_window_y_temp] = e.call(mf_window_get_height);
-    e[mn_space_4k] = Ge(Num(e.call(mf_display_get_width)), kLargeDisplay) ? 20 : 0;
-    e[mn_settingname] = game::ArrayLiteral({Text(kLabels[0]), Text(kLabels[1]), Text(kLabels[2]),
-                                            Text(kLabels[3]), Text(kLabels[4]), Text(kLabels[5])});
+    e[language_temp] = global[language];
+    e[volume_temp] = global[sound];
+    e[vibrate_temp] = global[vibrate];
+    e[screen_temp] = global[screen_num];
+    e[vsync_temp] = global[vsync];
+    e[draw_sprite_i] = kCursorRow;
+    e[window_x_temp] = e.call(fn_window_get_width);
+    e[window_y_temp] = e.call(fn_window_get_height);
+    e[space_4k] = Ge(Num(e.call(fn_display_get_width)), kLargeDisplay) ? 20 : 0;
+    e[settingname] = game::ArrayLiteral({Text(kLabels[0]), Text(kLabels[1]), Text(kLabels[2]),
+                                         Text(kLabels[3]), Text(kLabels[4]), Text(kLabels[5])});
     const double f = FindLine(e, "+setting00");
     if (Gt(f, 0))
         for (int32_t i = 0; i < kRows; ++i)
-            e[mn_settingname][i] = TextLine(f + 1 + i);
-    e[mn_config_txt] = FindLine(e, "+config00");
+            e[settingname][i] = TextLine(f + 1 + i);
+    e[config_txt] = FindLine(e, "+config00");
     e[bv_depth] = kDepth;
 }
 
@@ -271,15 +272,15 @@ void vsl_Object_game_setting_system_Step_0(CInstance* self, CInstance* other) {
     using namespace game::ui::game_setting_system;
     e[bv_x] = ViewX(self, other);
     e[bv_y] = ViewY(self, other);
-    if (e[mn_destroy]) e.call(game::scripts::fn_instance_destroy);
-    if (e[mn_setting_out]) return;
-    e.call(mf_audio_master_gain, e[mn_volume_temp] * 0.01);
+    if (e[destroy]) e.call(game::scripts::fn_instance_destroy);
+    if (e[setting_out]) return;
+    e.call(fn_audio_master_gain, e[volume_temp] * 0.01);
     MoveCursor(e);
     PlaceCursor(e);
     EnterEdit(e);
     Pulse(e);
     Leave(e);
-    Add(self, mn_anim, 1);
+    Add(self, anim, 1);
     Edit(e);
     e.script(vsl_Script_screen_resolution);
 }

@@ -10,6 +10,7 @@
 #include "game/ui/menu_common.h"
 
 namespace game::ui::game_setting_system_draw {
+using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
@@ -37,30 +38,30 @@ ScriptValue Str(CInstance* self, CInstance* other, const ScriptValue& v) {
 
 // The value shown at the end of row `row`.
 void RowValue(Ev& e, int32_t row, double y) {
-    const bool editing = Truthy(e[mn_changebutton]);
+    const bool editing = Truthy(e[changebutton]);
     ScriptValue text = Text("");
     switch (row) {
     case 0:
-        text = global[mg_lang][static_cast<int32_t>(e[mn_language_temp])];
+        text = global[lang][static_cast<int32_t>(e[language_temp])];
         break;
     case 1: {
-        const ScriptValue volume = Text("00") + Str(e.self, e.other, e[mn_volume_temp]) + Text("%");
+        const ScriptValue volume = Text("00") + Str(e.self, e.other, e[volume_temp]) + Text("%");
         text = e.script(vsl_Script_string_right, volume, 4);
-        FillRect(e, 488, 143, 488 + 68 * e[mn_volume_temp] * 0.01, 150);
+        FillRect(e, 488, 143, 488 + 68 * e[volume_temp] * 0.01, 150);
         break;
     }
     case 2:
-        text = Text(Truthy(e[mn_vibrate_temp]) ? "ON" : "OFF");
+        text = Text(Truthy(e[vibrate_temp]) ? "ON" : "OFF");
         break;
     case 3:
-        text = global[mg_screen][static_cast<int32_t>(G(mg_screen_num))];
+        text = global[screen][static_cast<int32_t>(G(screen_num))];
         break;
     case 4:
-        text = Text(Truthy(global[mg_vsync]) ? "ON" : "OFF");
+        text = Text(Truthy(global[vsync]) ? "ON" : "OFF");
         break;
     case 5:
-        if (!(editing && Eq(e[mn_config_V], 5))) return;
-        text = Text(Truthy(e[mn_default_temp]) ? "Reset" : "Cancel");
+        if (!(editing && Eq(e[config_V], 5))) return;
+        text = Text(Truthy(e[default_temp]) ? "Reset" : "Cancel");
         break;
     default:
         return;
@@ -71,26 +72,26 @@ void RowValue(Ev& e, int32_t row, double y) {
 // The help line drawn a character at a time: the two marks become the
 // glyphs of the pad button and the key that confirm.
 void HelpLine(Ev& e) {
-    const bool pad = Ge(In(e, mi_xinput), 0);
+    const bool pad = Ge(In(e, xinput), 0);
     const ScriptValue tail = pad ? Text("-") + Text(kPadMark) + Text("or") + Text(kKeyMark) + Text("  ")
                                  : Text("-") + Text(kKeyMark) + Text("  ");
-    ScriptValue text = TextLine(e[mn_config_txt] + 1) + tail;
+    ScriptValue text = TextLine(e[config_txt] + 1) + tail;
     CInstance* task = game::frontend::InputTask(e);
     const int32_t n = static_cast<int32_t>(Num(e.call(game::scripts::fn_string_length, text)));
     double offset = 0;
     for (int32_t k = 0; k < n; ++k) {
-        const ScriptValue c = e.call(mf_string_char_at, text, 1);
-        double advance = Num(e.call(mf_string_width, c)) / 2;
+        const ScriptValue c = e.call(fn_string_char_at, text, 1);
+        double advance = Num(e.call(fn_string_width, c)) / 2;
         if (Equal(c, Text(kPadMark))) {
             advance = kGlyphAdvance;
             if (task != nullptr)
-                glyphs::DrawPadGlyph(e.self, e.other, task, mi_pnx, at(task)[mi_extra_font],
-                                     at(task)[mi_button][kConfirmButton], 40 + offset, 331);
+                glyphs::DrawPadGlyph(e.self, e.other, task, pnx, at(task)[extra_font],
+                                     at(task)[button][kConfirmButton], 40 + offset, 331);
         } else if (Equal(c, Text(kKeyMark))) {
             advance = kGlyphAdvance;
             if (task != nullptr)
-                glyphs::DrawKeyGlyph(e.self, e.other, task, at(task)[mi_key][kConfirmKey],
-                                     at(task)[mi_keychar][kConfirmKey], 40 + offset, 331);
+                glyphs::DrawKeyGlyph(e.self, e.other, task, at(task)[key][kConfirmKey],
+                                     at(task)[keychar][kConfirmKey], 40 + offset, 331);
         } else {
             HalfText(e, 40 + offset, 334, c);
         }
@@ -110,8 +111,8 @@ void vsl_Object_game_setting_system_Draw_0(CInstance* self, CInstance* other) {
     vsl::CFrame frame("vsl_Object_game_setting_system_Draw_0");
     using namespace game::ui::game_setting_system_draw;
     e.call(game::scripts::fn_draw_sprite, kPanel, 0, e[bv_x], e[bv_y]);
-    e.call(game::scripts::fn_draw_sprite_ext, e[mn_draw_sprite_i], std::trunc(e[mn_anim] * 0.25),
-           e[mn_draw_x], e[mn_draw_y], 1, 1, 0, kWhite, e[bv_image_alpha]);
+    e.call(game::scripts::fn_draw_sprite_ext, e[draw_sprite_i], std::trunc(e[anim] * 0.25), e[draw_x],
+           e[draw_y], 1, 1, 0, kWhite, e[bv_image_alpha]);
 }
 
 // The rows' labels and values, the cursor row dark (orange while edited),
@@ -121,13 +122,13 @@ void vsl_Object_game_setting_system_Draw_74(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_game_setting_system_Draw_74");
     using namespace game::ui::game_setting_system_draw;
-    e.call(mf_draw_set_font, global[mg_font0x]);
-    e.call(mf_draw_set_halign, 0);
-    const bool editing = Truthy(e[mn_changebutton]);
+    e.call(fn_draw_set_font, global[font0x]);
+    e.call(fn_draw_set_halign, 0);
+    const bool editing = Truthy(e[changebutton]);
     for (int32_t i = 0; i < kRows; ++i) {
         const double y = 119 + 22 * i;
-        SetColour(e, Eq(e[mn_config_V], i) ? (editing ? kEditColour : kBlack) : kWhite);
-        HalfText(e, 120, y, e[mn_settingname][i]);
+        SetColour(e, Eq(e[config_V], i) ? (editing ? kEditColour : kBlack) : kWhite);
+        HalfText(e, 120, y, e[settingname][i]);
         RowValue(e, i, y);
     }
     SetColour(e, kWhite);

@@ -18,6 +18,7 @@
 #include "game/ui/menu_common.h"
 
 namespace game::ui::gameover_system {
+using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
@@ -54,9 +55,9 @@ bool RoomNumber(const ScriptValue& v, double* out) {
 }
 
 ScriptValue SavedRoomEntry() {
-    const ScriptValue save = GetGlobal(mg_save_temp);
+    const ScriptValue save = GetGlobal(save_temp);
     if (game::ArrayLength(save) <= kSavedRoomEntry) return Real(0);
-    return GetGlobal(mg_save_temp, kSavedRoomEntry);
+    return GetGlobal(save_temp, kSavedRoomEntry);
 }
 
 // The save array names a save point: its room entry is neither 0 nor "#".
@@ -77,80 +78,80 @@ bool SavedRoom(Ev& e, double* room) {
 // Step 2: the rolling menu. A scroll runs ten steps; a confirm press ends
 // the choosing, but a scroll under way still completes.
 void MenuInput(Ev& e) {
-    const auto idle = [&] { return Eq(e[mn_done], 0) && Eq(e[mn_v_up], 0) && Eq(e[mn_v_down], 0); };
-    if (Eq(e[mn_done], 0)) {
-        if (Fresh(e, mi_button_up_count) && idle()) {
+    const auto idle = [&] { return Eq(e[done], 0) && Eq(e[v_up], 0) && Eq(e[v_down], 0); };
+    if (Eq(e[done], 0)) {
+        if (Fresh(e, button_up_count) && idle()) {
             PlaySound(e.self, e.other, kSoundMove);
-            e[mn_v_up] = 1;
+            e[v_up] = 1;
         }
-        if (Fresh(e, mi_button_down_count) && idle()) {
+        if (Fresh(e, button_down_count) && idle()) {
             PlaySound(e.self, e.other, kSoundMove);
-            e[mn_v_down] = 1;
+            e[v_down] = 1;
         }
     }
-    if (Fresh(e, mi_button05_count)) {
-        if (Eq(e[mn_done], 0)) PlaySound(e.self, e.other, kSoundConfirm);
-        e[mn_done] = 1;
+    if (Fresh(e, button05_count)) {
+        if (Eq(e[done], 0)) PlaySound(e.self, e.other, kSoundConfirm);
+        e[done] = 1;
     }
-    if (Eq(e[mn_v_up], 1)) {
-        Add(e.self, mn_v_space, -0.1);
-        if (Le(e[mn_v_space], -1)) {
-            Add(e.self, mn_select_v, -1);
-            e[mn_v_space] = 0;
-            e[mn_v_up] = 0;
+    if (Eq(e[v_up], 1)) {
+        Add(e.self, v_space, -0.1);
+        if (Le(e[v_space], -1)) {
+            Add(e.self, select_v, -1);
+            e[v_space] = 0;
+            e[v_up] = 0;
         }
     }
-    if (Eq(e[mn_v_down], 1)) {
-        Add(e.self, mn_v_space, 0.1);
-        if (Ge(e[mn_v_space], 1)) {
-            Add(e.self, mn_select_v, 1);
-            e[mn_v_space] = 0;
-            e[mn_v_down] = 0;
+    if (Eq(e[v_down], 1)) {
+        Add(e.self, v_space, 0.1);
+        if (Ge(e[v_space], 1)) {
+            Add(e.self, select_v, 1);
+            e[v_space] = 0;
+            e[v_down] = 0;
         }
     }
-    const double last = game::ArrayLength(e[mn_select_list]) - 1;
-    if (Lt(e[mn_select_v], 0)) e[mn_select_v] = last;
-    if (Gt(e[mn_select_v], last)) e[mn_select_v] = 0;
+    const double last = game::ArrayLength(e[select_list]) - 1;
+    if (Lt(e[select_v], 0)) e[select_v] = last;
+    if (Gt(e[select_v], last)) e[select_v] = 0;
 }
 
 // Step 3: the chosen entry acted on once the screen is black. RETRY loads
 // the slot in use when the save array names a save point; a slot that then
 // holds no room to continue in starts a new run instead.
 void Act(Ev& e) {
-    if (Eq(e[mn_select_v], 0) && Marked()) {
-        PutGlobal(mg_skill_total, 0);
-        global[mg_skill] = game::ArrayLiteral({});
-        PutGlobal(mg_skilluse, 0);
-        global[mg_save_temp] = e.script(vsl_Script_load_save_data, 0, global[mg_savenumber], 0, 0, 1);
+    if (Eq(e[select_v], 0) && Marked()) {
+        PutGlobal(skill_total, 0);
+        global[skill] = game::ArrayLiteral({});
+        PutGlobal(skilluse, 0);
+        global[save_temp] = e.script(vsl_Script_load_save_data, 0, global[savenumber], 0, 0, 1);
         double room = 0;
         if (SavedRoom(e, &room)) {
-            PutGlobal(mg_isload, 1);
-            PutGlobal(mg_hp, kFullHealth);
-            PutGlobal(mg_mp, kFullHealth);
-            PutGlobal(mg_mapchange_pos, 0);
-            e[mn_goto] = 1;
+            PutGlobal(isload, 1);
+            PutGlobal(hp, kFullHealth);
+            PutGlobal(mp, kFullHealth);
+            PutGlobal(mapchange_pos, 0);
+            e[goto_] = 1;
             return;
         }
     }
-    if (Eq(e[mn_select_v], 0)) game::frontend::NewRunValues();
-    e[mn_goto] = 1;
+    if (Eq(e[select_v], 0)) game::frontend::NewRunValues();
+    e[goto_] = 1;
 }
 
 // Step 4: five steps after the choice the room is left, the backdrop with it.
 void Leave(Ev& e) {
-    if (Eq(e[mn_select_v], 0)) {
+    if (Eq(e[select_v], 0)) {
         double room = 0;
-        global[mg_music_play] = Text(kMusicStop);
+        global[music_play] = Text(kMusicStop);
         if (SavedRoom(e, &room)) {
-            global[mg_save_temp][kContinuedEntry] = "1";
-            e.call(mf_room_goto, room);
+            global[save_temp][kContinuedEntry] = "1";
+            e.call(fn_room_goto, room);
         } else {
-            e.call(mf_room_goto, kFirstStageRoom);
+            e.call(fn_room_goto, kFirstStageRoom);
         }
     }
-    if (Eq(e[mn_select_v], 1)) e.call(mf_room_goto, kTitleRoom);
-    e[mn_gameover_alpha] = 0;
-    e[mn_gameover_alpha3] = 0;
+    if (Eq(e[select_v], 1)) e.call(fn_room_goto, kTitleRoom);
+    e[gameover_alpha] = 0;
+    e[gameover_alpha3] = 0;
     if (Exists(e.self, obj_capture_screen)) e.call(game::scripts::fn_instance_destroy, obj_capture_screen);
 }
 
@@ -162,17 +163,17 @@ void vsl_Object_gameover_system_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_gameover_system_Create_0");
     using namespace game::ui::gameover_system;
-    for (const game::Var* v : {&mn_this_on, &mn_on_count, &mn_select_v, &mn_done, &mn_black_fade})
+    for (const game::Var* v : {&this_on, &on_count, &select_v, &done, &black_fade})
         e[*v] = 0;
-    PutGlobal(mg_hp, kFullHealth);
-    PutGlobal(mg_mp, kFullHealth);
-    e[mn_goto] = 0;
-    e[mn_goto_interval] = 0;
-    e.call(mf_audio_stop_all);
-    e[mn_gameover_alpha] = 0;
-    e[mn_gameover_alpha3] = 0;
-    e[mn_select_list] = game::ArrayLiteral({Text("RETRY"), Text("QUIT GAME")});
-    for (const game::Var* v : {&mn_v_space, &mn_v_up, &mn_v_down, &mn_total_font_alpha})
+    PutGlobal(hp, kFullHealth);
+    PutGlobal(mp, kFullHealth);
+    e[goto_] = 0;
+    e[goto_interval] = 0;
+    e.call(fn_audio_stop_all);
+    e[gameover_alpha] = 0;
+    e[gameover_alpha3] = 0;
+    e[select_list] = game::ArrayLiteral({Text("RETRY"), Text("QUIT GAME")});
+    for (const game::Var* v : {&v_space, &v_up, &v_down, &total_font_alpha})
         e[*v] = 0;
 }
 
@@ -184,34 +185,34 @@ void vsl_Object_gameover_system_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_gameover_system_Step_0");
     using namespace game::ui::gameover_system;
-    if (Eq(e[mn_goto], 0)) {
-        if (Eq(e[mn_this_on], 1)) Add(self, mn_on_count, 1);
-        if (Eq(e[mn_this_on], 0)) {
-            global[mg_music_play] = "gameover";
-            e.of(obj_audio_task)[mo_not_loop] = 1;
+    if (Eq(e[goto_], 0)) {
+        if (Eq(e[this_on], 1)) Add(self, on_count, 1);
+        if (Eq(e[this_on], 0)) {
+            global[music_play] = "gameover";
+            e.of(obj_audio_task)[not_loop] = 1;
         }
-        e[mn_this_on] = 1;
-        if (Gt(e[mn_on_count], kMenuFadeStart)) {
-            if (Lt(e[mn_total_font_alpha], 1))
-                Add(self, mn_total_font_alpha, 0.1);
+        e[this_on] = 1;
+        if (Gt(e[on_count], kMenuFadeStart)) {
+            if (Lt(e[total_font_alpha], 1))
+                Add(self, total_font_alpha, 0.1);
             else if (Exists(self, obj_input_task))
                 MenuInput(e);
         }
-        if (Eq(e[mn_done], 1)) Add(self, mn_black_fade, 5);
-        if (Ge(e[mn_black_fade], 100)) {
-            e[mn_black_fade] = 100;
+        if (Eq(e[done], 1)) Add(self, black_fade, 5);
+        if (Ge(e[black_fade], 100)) {
+            e[black_fade] = 100;
             Act(e);
         }
     }
-    if (Eq(e[mn_goto], 1)) {
-        Add(self, mn_goto_interval, 1);
-        if (Ge(e[mn_goto_interval], 5)) Leave(e);
+    if (Eq(e[goto_], 1)) {
+        Add(self, goto_interval, 1);
+        if (Ge(e[goto_interval], 5)) Leave(e);
     }
-    if (Lt(e[mn_gameover_alpha], 1)) Add(self, mn_gameover_alpha, 0.02);
-    if (Ge(e[mn_gameover_alpha], 0.5) && !Exists(self, obj_raster_effect))
+    if (Lt(e[gameover_alpha], 1)) Add(self, gameover_alpha, 0.02);
+    if (Ge(e[gameover_alpha], 0.5) && !Exists(self, obj_raster_effect))
         e.call(game::scripts::fn_instance_create_depth, kRasterX, kRasterY, e[bv_depth] - 100,
                obj_raster_effect);
-    if (Lt(e[mn_gameover_alpha3], 1)) Add(self, mn_gameover_alpha3, 0.0075);
+    if (Lt(e[gameover_alpha3], 1)) Add(self, gameover_alpha3, 0.0075);
 }
 
 // Nothing in the room.

@@ -10,6 +10,7 @@
 #include "game/ui/menu_common.h"
 
 namespace game::ui::gameover_system_draw {
+using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
@@ -43,39 +44,39 @@ struct Row {
 };
 
 void Tint(Ev& e) {
-    const double a = e[mn_gameover_alpha];
-    e.call(mf_gpu_set_blendmode_ext, kBmZero, kBmSrcColour);
+    const double a = e[gameover_alpha];
+    e.call(fn_gpu_set_blendmode_ext, kBmZero, kBmSrcColour);
     SetAlpha(e, a);
     SetColour(e, Colour(e.self, e.other, std::trunc(255 - 137 * a), std::trunc(255 - 24 * a),
                         std::trunc(255 - 83 * a)));
     FillRect(e, 0, 0, 640, 360);
-    e.call(mf_gpu_set_blendmode, kBmNormal);
+    e.call(fn_gpu_set_blendmode, kBmNormal);
 }
 
 void Picture(Ev& e) {
-    double alpha = 5 * e[mn_gameover_alpha3];
+    double alpha = 5 * e[gameover_alpha3];
     if (Ge(alpha, 1)) alpha = 1;
-    e.call(game::scripts::fn_draw_sprite_ext, kPicture, std::trunc(e[mn_gameover_alpha3] * kPictureFrames),
+    e.call(game::scripts::fn_draw_sprite_ext, kPicture, std::trunc(e[gameover_alpha3] * kPictureFrames),
            e[bv_x], e[bv_y], 2, 2, 0, kWhite, alpha);
 }
 
 void Menu(Ev& e) {
-    e.call(mf_draw_set_font, global[mg_font7]);
-    e.call(mf_draw_set_halign, 1);
+    e.call(fn_draw_set_font, global[font7]);
+    e.call(fn_draw_set_halign, 1);
     const double X = e[bv_x] + 320, Y = e[bv_y] + 304;
-    const ScriptValue list = e[mn_select_list];
+    const ScriptValue list = e[select_list];
     const int32_t L = game::ArrayLength(list);
-    const int32_t n = static_cast<int32_t>(e[mn_select_v]);
-    const double off = e[mn_v_space] * kRowSpacing, shown = e[mn_total_font_alpha];
+    const int32_t n = static_cast<int32_t>(e[select_v]);
+    const double off = e[v_space] * kRowSpacing, shown = e[total_font_alpha];
     const double chosen = Colour(e.self, e.other, 253, 230, 0),
                  others = Colour(e.self, e.other, 38, 177, 110);
     std::vector<Row> rows;
-    if (Eq(e[mn_v_up], 1)) {
+    if (Eq(e[v_up], 1)) {
         rows = {{-2, false, Fade(-30 - off)},
                 {0, false, Fade(off)},
                 {1, false, Fade(15 - off)},
                 {-1, true, Fade(-15 - off)}};
-    } else if (Eq(e[mn_v_down], 1)) {
+    } else if (Eq(e[v_down], 1)) {
         rows = {{-1, false, Fade(-15 - off)},
                 {0, false, Fade(off)},
                 {2, false, Fade(30 - off)},
@@ -92,7 +93,7 @@ void Menu(Ev& e) {
             SetColour(e, r.chosen ? chosen : others);
             SetAlpha(e, r.alpha);
         }
-        if (i >= 0 && i < L) e.call(mf_draw_text, X, Y - 3 + kRowSpacing * r.k - off, e[mn_select_list][i]);
+        if (i >= 0 && i < L) e.call(fn_draw_text, X, Y - 3 + kRowSpacing * r.k - off, e[select_list][i]);
     }
     SetAlpha(e, 1);
     SetColour(e, kWhite);
@@ -109,10 +110,10 @@ void vsl_Object_gameover_system_Draw_64(CInstance* self, CInstance* other) {
     using namespace game::ui::gameover_system_draw;
     Tint(e);
     Picture(e);
-    if (Gt(e[mn_on_count], 120)) Menu(e);
-    if (Eq(e[mn_done], 1)) {
+    if (Gt(e[on_count], 120)) Menu(e);
+    if (Eq(e[done], 1)) {
         SetColour(e, 0);
-        SetAlpha(e, e[mn_black_fade] * 0.01);
+        SetAlpha(e, e[black_fade] * 0.01);
         FillRect(e, 0, 0, 640, 360);
         SetAlpha(e, 1);
         SetColour(e, kWhite);

@@ -60,58 +60,58 @@ struct GaugeInitial {
     double value;
 };
 const GaugeInitial kGaugeBanner[] = {
-    {&ga_blacksolid, 0},  {&ga_item_get, 0},          {&ga_item_get_interval, 60},
-    {&ga_item_sirial, 0}, {&ga_item_get_count, 0},    {&ga_blacksolid_item, 0},
-    {&ga_window_size, 0}, {&ga_item_vision_count, 0}, {&ga_texton, 0},
+    {&blacksolid, 0},  {&item_get, 0},          {&item_get_interval, 60},
+    {&item_sirial, 0}, {&item_get_count, 0},    {&blacksolid_item, 0},
+    {&window_size, 0}, {&item_vision_count, 0}, {&texton, 0},
 };
-const game::Var* const kGaugeBannerTexts[] = {&ga_skillnametemp, &ga_skilldesctemp, &ga_skilldesconeline};
+const game::Var* const kGaugeBannerTexts[] = {&skillnametemp, &skilldesctemp, &skilldesconeline};
 const GaugeInitial kGaugeSelector[] = {
-    {&ga_skill_open, 0},        {&ga_skill_press, 0},           {&ga_skill_change_mode, 0},
-    {&ga_skill_separate, 16},   {&ga_skill_change_y, 0},        {&ga_skill_change_up, 0},
-    {&ga_skill_change_down, 0}, {&ga_skill_change_up_press, 0}, {&ga_skill_change_down_press, 0},
+    {&skill_open, 0},        {&skill_press, 0},           {&skill_change_mode, 0},
+    {&skill_separate, 16},   {&skill_change_y, 0},        {&skill_change_up, 0},
+    {&skill_change_down, 0}, {&skill_change_up_press, 0}, {&skill_change_down_press, 0},
 };
 const GaugeInitial kGaugeBars[] = {
-    {&ga_level_up_stop, 0},
-    {&ga_level_up_stop_count, 0},
-    {&ga_hp_temp, 0},
-    {&ga_boss_hp_temp, 0},
-    {&ga_boss_hp_temp, 1},
-    {&ga_hp_impact, 0},
-    {&ga_hp_impact_count, 0},
-    {&ga_enemy_hp_impact, 0},
-    {&ga_enemy_hp_impact_count, 0},
-    {&ga_boss_hp, 1},
-    {&ga_impact_gauge_anim, 0},
-    {&ga_boss_mode, 0},
-    {&ga_boss_count, 0},
-    {&ga_fps_slow, 0},
-    {&ga_fps_count, 0},
-    {&ga_xx, 0},
-    {&ga_yy, 0},
-    {&ga_D_gauge, 0},
-    {&ga_E_gauge, 0},
-    {&ga_D_gauge_temp, 0},
-    {&ga_E_gauge_temp, 0},
-    {&ga_dice_D, 0},
-    {&ga_dice_E, 0},
-    {&ga_dice_D_anim, 0},
-    {&ga_dice_E_anim, 0},
-    {&ga_dice_D_sound, 0},
-    {&ga_dice_E_sound, 0},
-    {&ga_atk_plus, 1},
-    {&ga_dice_anim, 0},
-    {&ga_count, 0},
-    {&ga_gauge_color_change, 0},
-    {&ga_obu_effect_count, 0},
-    {&ga_obu_effect_minus, 0},
-    {&ga_obu_effect_switch, 0},
-    {&ga_recovery_hp_color, 0},
-    {&ga_recovery_mp_color, 0},
-    {&ga_recovery_effect_count, 0},
+    {&level_up_stop, 0},
+    {&level_up_stop_count, 0},
+    {&hp_temp, 0},
+    {&boss_hp_temp, 0},
+    {&boss_hp_temp, 1},
+    {&hp_impact, 0},
+    {&hp_impact_count, 0},
+    {&enemy_hp_impact, 0},
+    {&enemy_hp_impact_count, 0},
+    {&boss_hp, 1},
+    {&impact_gauge_anim, 0},
+    {&boss_mode, 0},
+    {&boss_count, 0},
+    {&fps_slow, 0},
+    {&fps_count, 0},
+    {&xx, 0},
+    {&yy, 0},
+    {&D_gauge, 0},
+    {&E_gauge, 0},
+    {&D_gauge_temp, 0},
+    {&E_gauge_temp, 0},
+    {&dice_D, 0},
+    {&dice_E, 0},
+    {&dice_D_anim, 0},
+    {&dice_E_anim, 0},
+    {&dice_D_sound, 0},
+    {&dice_E_sound, 0},
+    {&atk_plus, 1},
+    {&dice_anim, 0},
+    {&count, 0},
+    {&gauge_color_change, 0},
+    {&obu_effect_count, 0},
+    {&obu_effect_minus, 0},
+    {&obu_effect_switch, 0},
+    {&recovery_hp_color, 0},
+    {&recovery_mp_color, 0},
+    {&recovery_effect_count, 0},
 };
 const GaugeInitial kGaugeElementGauges[] = {
-    {&ga_gauge_wind_anim, 0}, {&ga_gauge_fire_anim, 0}, {&ga_gauge_wind_count, 0}, {&ga_gauge_fire_count, 0},
-    {&ga_gauge_wind_life, 0}, {&ga_gauge_fire_life, 0}, {&ga_gauge_wind_shake, 0}, {&ga_gauge_fire_shake, 0},
+    {&gauge_wind_anim, 0}, {&gauge_fire_anim, 0}, {&gauge_wind_count, 0}, {&gauge_fire_count, 0},
+    {&gauge_wind_life, 0}, {&gauge_fire_life, 0}, {&gauge_wind_shake, 0}, {&gauge_fire_shake, 0},
 };
 
 void GaugeSetAll(Ev& e, const GaugeInitial* first, const GaugeInitial* last) {
@@ -122,18 +122,17 @@ void GaugeSetAll(Ev& e, const GaugeInitial* first, const GaugeInitial* last) {
 // The level the experience has reached: one for every threshold met,
 // counted from entry 0 and at most 99.
 void GaugeStartLevel(Ev& e) {
-    e[ga_player_level] = 0;
+    e[player_level] = 0;
     for (int32_t pass = 0; pass < kGaugeLevelPasses; ++pass) {
-        const int32_t level = static_cast<int32_t>(GaNum(e.self, ga_player_level));
-        if (game::scripts::Ge(GaGlobal(gag_experience), global[gag_exp_list][level]))
-            e[ga_player_level] = level + 1;
+        const int32_t level = static_cast<int32_t>(GaNum(e.self, player_level));
+        if (game::scripts::Ge(GaGlobal(experience), global[exp_list][level])) e[player_level] = level + 1;
     }
-    e[ga_experience_temp] = global[gag_experience];
+    e[experience_temp] = global[experience];
 }
 
 ScriptValue GaugeCaptions() {
     ScriptValue list = game::ArrayLiteral({});
-    const bool china = Truthy(GetGlobal(gag_steam_china));
+    const bool china = Truthy(GetGlobal(steam_china));
     const char* const* captions = china ? kGaugeCaptionsChina : kGaugeCaptions;
     const int32_t n = china ? static_cast<int32_t>(std::size(kGaugeCaptionsChina))
                             : static_cast<int32_t>(std::size(kGaugeCaptions));
@@ -151,7 +150,7 @@ ScriptValue GaugeCaptions() {
 void vsl_Object_gauge_PreCreate_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(game::ui::gaf_event_inherited);
+    e.call(game::ui::fn_event_inherited);
 }
 
 // Every value of the display from its start: the banner, the selector, the
@@ -165,27 +164,27 @@ void vsl_Object_gauge_Create_0(CInstance* self, CInstance* other) {
     GaugeSetAll(e, std::begin(kGaugeBanner), std::end(kGaugeBanner));
     for (const game::Var* text : kGaugeBannerTexts)
         e[*text] = "";
-    e[ga_skilltext_number] = 0;
-    e[ga_skillname_text] = "";
-    e[ga_skilldesc_text] = "";
+    e[skilltext_number] = 0;
+    e[skillname_text] = "";
+    e[skilldesc_text] = "";
     for (const game::Var* n :
-         {&ga_skillname_count, &ga_skilldesc_count, &ga_skillname_sound, &ga_skilldesc_sound, &ga_item_close})
+         {&skillname_count, &skilldesc_count, &skillname_sound, &skilldesc_sound, &item_close})
         e[*n] = 0;
     GaugeSetAll(e, std::begin(kGaugeSelector), std::end(kGaugeSelector));
     GaugeStartLevel(e);
-    e[ga_flash_effect] = 0;
-    e[ga_flash_count] = 0;
-    e[ga_sub_name] = GaugeCaptions();
-    e[ga_time_stop_count] = 85 + 15 * GaGlobal(gag_exitem_B);
-    e[ga_time_sound] = e[ga_time_stop_count];
-    e[ga_maxstop] = 85 + 15 * GaGlobal(gag_exitem_B);
+    e[flash_effect] = 0;
+    e[flash_count] = 0;
+    e[sub_name] = GaugeCaptions();
+    e[time_stop_count] = 85 + 15 * GaGlobal(exitem_B);
+    e[time_sound] = e[time_stop_count];
+    e[maxstop] = 85 + 15 * GaGlobal(exitem_B);
     GaugeSetAll(e, std::begin(kGaugeBars), std::end(kGaugeBars));
-    e[ga_gauge_off] = global[gag_gauge_off];
+    e[gauge_off] = global[gauge_off];
     GaugeSetAll(e, std::begin(kGaugeElementGauges), std::end(kGaugeElementGauges));
-    e[ga_gui_surface] = e.call(gaf_surface_create, kGaugeSurfaceWidth, kGaugeSurfaceHeight);
-    e[ga_gui_yspan] = 0;
-    e[ga_instant_item_alpha] = 0;
-    e[ga_instant_item_get] = 0;
+    e[gui_surface] = e.call(fn_surface_create, kGaugeSurfaceWidth, kGaugeSurfaceHeight);
+    e[gui_yspan] = 0;
+    e[instant_item_alpha] = 0;
+    e[instant_item_get] = 0;
 }
 
 // Room End: gives the HUD's surface back; the next room's first Draw makes
@@ -194,7 +193,7 @@ void vsl_Object_gauge_Other_5(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     using namespace game::ui;
-    if (e.call(gaf_surface_exists, e[ga_gui_surface])) e.call(gaf_surface_free, e[ga_gui_surface]);
+    if (e.call(fn_surface_exists, e[gui_surface])) e.call(fn_surface_free, e[gui_surface]);
 }
 
 // The pick-up banner's name and description, half size, growing to the
@@ -205,17 +204,17 @@ void vsl_Object_gauge_Draw_74(CInstance* self, CInstance* other) {
     using namespace game::ui;
     using game::scripts::Num;
     const double cx = 32, cy = 32;
-    if (!(game::scripts::Ge(GaNum(self, ga_item_get_count), 70) && !GaOn(self, ga_item_close))) return;
-    e[ga_texton] = 1;
-    e.call(gaf_draw_set_halign, 0);
-    e.call(gaf_draw_set_font, global[gag_font5x]);
-    double w = Num(e.call(gaf_string_width, e[ga_skillnametemp])) / 2;
-    e.call(gaf_draw_text_ext_transformed, e.call(gaf_floor, cx - 32 + 320 - w / 2),
-           Num(e.call(gaf_floor, cy - 32 + 180 - 52)) - 16, e[ga_skillname_text], 0, 640, 0.5, 0.5, 0);
-    e.call(gaf_draw_set_font, global[gag_font0x]);
-    w = Num(e.call(gaf_string_width, e[ga_skilldesconeline])) / 2;
-    e.call(gaf_draw_text_transformed, e.call(gaf_floor, cx - 32 + 320 - w / 2),
-           Num(e.call(gaf_floor, cy - 32 + 180 + 22)) + 16, e[ga_skilldesc_text], 0.5, 0.5, 0);
+    if (!(game::scripts::Ge(GaNum(self, item_get_count), 70) && !GaOn(self, item_close))) return;
+    e[texton] = 1;
+    e.call(fn_draw_set_halign, 0);
+    e.call(fn_draw_set_font, global[font5x]);
+    double w = Num(e.call(fn_string_width, e[skillnametemp])) / 2;
+    e.call(fn_draw_text_ext_transformed, e.call(fn_floor, cx - 32 + 320 - w / 2),
+           Num(e.call(fn_floor, cy - 32 + 180 - 52)) - 16, e[skillname_text], 0, 640, 0.5, 0.5, 0);
+    e.call(fn_draw_set_font, global[font0x]);
+    w = Num(e.call(fn_string_width, e[skilldesconeline])) / 2;
+    e.call(fn_draw_text_transformed, e.call(fn_floor, cx - 32 + 320 - w / 2),
+           Num(e.call(fn_floor, cy - 32 + 180 + 22)) + 16, e[skilldesc_text], 0.5, 0.5, 0);
 }
 
 namespace game::ui {

@@ -21,58 +21,42 @@
 
 namespace game::ui {
 
+using namespace game::scripts;
+
 // --- gauge's own variables -------------------------------------------------------------
 // The pick-up banner and its text.
-extern game::Var ga_blacksolid, ga_item_get, ga_item_get_interval, ga_item_sirial, ga_item_get_count,
-    ga_blacksolid_item, ga_window_size, ga_item_vision_count, ga_texton, ga_skillnametemp, ga_skilldesctemp,
-    ga_skilldesconeline, ga_skilltext_number, ga_skillname_text, ga_skilldesc_text, ga_skillname_count,
-    ga_skilldesc_count, ga_skillname_sound, ga_skilldesc_sound, ga_item_close;
+extern game::Var blacksolid, item_get_interval, window_size, item_vision_count, skillnametemp, skilldesctemp,
+    skilldesconeline, skilltext_number, skillname_text, skilldesc_text, skillname_count, skilldesc_count,
+    skillname_sound, skilldesc_sound;
 // The skill selector.
-extern game::Var ga_skill_open, ga_skill_press, ga_skill_change_mode, ga_skill_separate, ga_skill_change_y,
-    ga_skill_change_up, ga_skill_change_down, ga_skill_change_up_press, ga_skill_change_down_press;
+extern game::Var skill_open, skill_change_mode, skill_separate, skill_change_y, skill_change_up,
+    skill_change_down, skill_change_up_press, skill_change_down_press;
 // Level, flash, captions, time stop.
-extern game::Var ga_player_level, ga_experience_temp, ga_flash_effect, ga_flash_count, ga_sub_name,
-    ga_time_stop_count, ga_time_sound, ga_maxstop;
+extern game::Var experience_temp, sub_name, time_stop_count, time_sound, maxstop;
 // Health, magic and boss bars, the frame-rate watch, the view corner.
-extern game::Var ga_level_up_stop, ga_level_up_stop_count, ga_hp_temp, ga_boss_hp_temp, ga_hp_impact,
-    ga_hp_impact_count, ga_enemy_hp_impact, ga_enemy_hp_impact_count, ga_boss_hp, ga_impact_gauge_anim,
-    ga_boss_mode, ga_boss_count, ga_fps_slow, ga_fps_count, ga_xx, ga_yy;
+extern game::Var level_up_stop, level_up_stop_count, hp_temp, boss_hp_temp, hp_impact, hp_impact_count,
+    enemy_hp_impact, enemy_hp_impact_count, boss_hp, impact_gauge_anim, boss_count, fps_slow, fps_count;
 // The dice gauges.
-extern game::Var ga_D_gauge, ga_E_gauge, ga_D_gauge_temp, ga_E_gauge_temp, ga_dice_D, ga_dice_E,
-    ga_dice_D_anim, ga_dice_E_anim, ga_dice_D_sound, ga_dice_E_sound, ga_atk_plus, ga_dice_anim, ga_count;
+extern game::Var D_gauge, E_gauge, D_gauge_temp, E_gauge_temp, dice_D_anim, dice_E_anim, dice_D_sound,
+    dice_E_sound, dice_anim;
 // Element colour, recovery glows, display switches, element gauges, surface.
-extern game::Var ga_gauge_color_change, ga_obu_effect_count, ga_obu_effect_minus, ga_obu_effect_switch,
-    ga_recovery_hp_color, ga_recovery_mp_color, ga_recovery_effect_count, ga_gauge_off, ga_gauge_wind_anim,
-    ga_gauge_fire_anim, ga_gauge_wind_count, ga_gauge_fire_count, ga_gauge_wind_life, ga_gauge_fire_life,
-    ga_gauge_wind_shake, ga_gauge_fire_shake, ga_gui_surface, ga_gui_yspan, ga_instant_item_alpha,
-    ga_instant_item_get;
+extern game::Var obu_effect_count, obu_effect_minus, obu_effect_switch, recovery_effect_count,
+    gauge_wind_anim, gauge_fire_anim, gauge_wind_count, gauge_fire_count, gauge_wind_life, gauge_fire_life,
+    gauge_wind_shake, gauge_fire_shake, gui_yspan, instant_item_alpha;
 
 // --- the input manager's ---------------------------------------------------------------
-extern game::Var gai_pause, gai_outpause, gai_outpause_count, gai_ignore_A, gai_systembutton02,
-    gai_systembutton_up, gai_systembutton_down, gai_systembutton05_count;
 
 // --- globals ---------------------------------------------------------------------------
-extern game::Var gag_exp_list, gag_experience, gag_steam_china, gag_exitem_A, gag_exitem_B, gag_gauge_off,
-    gag_hp, gag_mp, gag_hpup, gag_mpup, gag_gold, gag_juel02, gag_juel05, gag_graphic_level,
-    gag_extra_round_D, gag_extra_round_E, gag_attribute, gag_txt, gag_language, gag_instant_item,
-    gag_skill_total, gag_skilluse, gag_skill, gag_save_temp, gag_extra_equip_B, gag_extra_equip_C, gag_font3,
-    gag_font7, gag_font0x, gag_font5x;
+extern game::Var juel02, juel05;
 
 // --- other objects' --------------------------------------------------------------------
 // The heroine's, the message window's, the tap marker's, the bosses', the
 // audio manager's, and those of the pop-ups the gauge makes.
-extern game::Var gao_time_decrease, gao_time_paralyze, gao_pause_ivent_count, gao_mouth_water, gao_sw_num,
-    gao_bw_num, gao_format_temp, gao_skip_on, gao_tap_count, gao_enemy_hp, gao_enemy_hp_temp, gao_volume_1516,
-    gao_display_text, gao_wake_count, gao_out_count, gao_first_color, gao_second_color, gao_color,
-    gao_sprite_num, gao_set_index, gao_down_mode, gao_x_span, gao_y_span, gao_cate, gao_ex_color;
+extern game::Var time_decrease, time_paralyze, mouth_water, volume_1516;
 
 // --- built-ins beyond the script library's ---------------------------------------------
-extern game::BuiltinVar gab_fps;
-extern game::Builtin gaf_event_inherited, gaf_surface_create, gaf_surface_exists, gaf_surface_free,
-    gaf_surface_set_target, gaf_surface_reset_target, gaf_draw_clear_alpha, gaf_draw_set_halign,
-    gaf_draw_set_colour, gaf_draw_set_alpha, gaf_draw_set_font, gaf_draw_rectangle, gaf_draw_surface,
-    gaf_draw_sprite_part, gaf_draw_text, gaf_draw_text_transformed, gaf_draw_text_ext_transformed,
-    gaf_string_width, gaf_audio_is_playing, gaf_floor, gaf_min;
+extern game::BuiltinVar bv_fps;
+extern game::Builtin fn_audio_is_playing;
 
 // --- helpers ---------------------------------------------------------------------------
 constexpr double kGaugeWhite = 16777215;

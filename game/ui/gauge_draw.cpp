@@ -28,7 +28,7 @@ constexpr double kGaugeWindowSprite = 461, kGaugePictureSprite = 377;
 
 void GaugePaint(Ev& e, double frameSprite) {
     using namespace game::ui::gauge_draw;
-    Call(e.self, e.self, gaf_draw_set_halign, Real(0));
+    Call(e.self, e.self, fn_draw_set_halign, Real(0));
     double damageColour = 255;
     GaugeDraw_DamageBlinkAndBossBar(e, damageColour);
     GaugeDraw_Emblem(e);
@@ -49,8 +49,8 @@ void GaugePaint(Ev& e, double frameSprite) {
 // The view widened by 32 pixels on every side, in the current colour.
 void GaugeCoverView(Ev& e) {
     using namespace game::ui::gauge_draw;
-    const double xx = GaNum(e.self, ga_xx), yy = GaNum(e.self, ga_yy);
-    GaRectangle(e, xx - 32, yy - 32, xx + 32 + 640, yy + 32 + 360);
+    const double xx_ = GaNum(e.self, xx), yy_ = GaNum(e.self, yy);
+    GaRectangle(e, xx_ - 32, yy_ - 32, xx_ + 32 + 640, yy_ + 32 + 360);
 }
 
 void GaugeDarken(Ev& e, const VarCell& amount) {
@@ -79,19 +79,19 @@ double GaugePictureFrame(double item) {
 
 void GaugeBanner(Ev& e) {
     using namespace game::ui::gauge_draw;
-    const double count = GaNum(e.self, ga_item_get_count);
-    if (Ge(count, 50) && Lt(count, 70) && !GaOn(e.self, ga_item_close))
-        e[ga_window_size] = GaNum(e.self, ga_window_size) + 0.05;
-    if (Gt(GaNum(e.self, ga_window_size), 0) && GaOn(e.self, ga_item_close))
-        e[ga_window_size] = GaNum(e.self, ga_window_size) - 0.05;
-    const double xx = GaNum(e.self, ga_xx), y = GaNum(e.self, bv_y), size = GaNum(e.self, ga_window_size);
+    const double count = GaNum(e.self, item_get_count);
+    if (Ge(count, 50) && Lt(count, 70) && !GaOn(e.self, item_close))
+        e[window_size] = GaNum(e.self, window_size) + 0.05;
+    if (Gt(GaNum(e.self, window_size), 0) && GaOn(e.self, item_close))
+        e[window_size] = GaNum(e.self, window_size) - 0.05;
+    const double xx_ = GaNum(e.self, xx), y = GaNum(e.self, bv_y), size = GaNum(e.self, window_size);
     if (Ge(count, 50))
         game::RunScript(vsl_Script_draw_nineslice, e.self, e.self, Real(kGaugeWindowSprite),
-                        Real(xx + 320 - 304 * size), Real((y - 32) + 180 - 48 - 48 * size),
-                        Real(xx + 320 + 304 * size), Real((y - 32) + 180 + 48 + 48 * size));
+                        Real(xx_ + 320 - 304 * size), Real((y - 32) + 180 - 48 - 48 * size),
+                        Real(xx_ + 320 + 304 * size), Real((y - 32) + 180 + 48 + 48 * size));
     if (Ge(count, 70)) {
-        const double vision = GaNum(e.self, ga_item_vision_count);
-        GaSpriteExt(e, kGaugePictureSprite, GaugePictureFrame(GaNum(e.self, ga_item_sirial)),
+        const double vision = GaNum(e.self, item_vision_count);
+        GaSpriteExt(e, kGaugePictureSprite, GaugePictureFrame(GaNum(e.self, item_sirial)),
                     (GaNum(e.self, bv_x) - 32) + 320, (y - 32) + 192 - 2 * vision, 1, 1, kGaugeWhite,
                     vision * 0.1);
     }
@@ -107,32 +107,31 @@ void vsl_Object_gauge_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     using namespace game::ui;
-    if (!e.call(gaf_surface_exists, e[ga_gui_surface]))
-        e[ga_gui_surface] = e.call(gaf_surface_create, 640, 360);
-    e.call(gaf_surface_set_target, e[ga_gui_surface]);
-    e.call(gaf_draw_clear_alpha, kGaugeWhite, 0);
-    e[ga_xx] = 0;
-    e[ga_yy] = 0;
+    if (!e.call(fn_surface_exists, e[gui_surface])) e[gui_surface] = e.call(fn_surface_create, 640, 360);
+    e.call(fn_surface_set_target, e[gui_surface]);
+    e.call(fn_draw_clear_alpha, kGaugeWhite, 0);
+    e[xx] = 0;
+    e[yy] = 0;
     e[bv_x] = 32;
     e[bv_y] = 32;
-    const double sprite = Truthy(global[gag_steam_china]) ? kGaugeFrameSpriteChina : kGaugeFrameSprite;
-    if (!GaOn(self, ga_gauge_off)) GaugePaint(e, sprite);
+    const double sprite = Truthy(global[steam_china]) ? kGaugeFrameSpriteChina : kGaugeFrameSprite;
+    if (!GaOn(self, gauge_off)) GaugePaint(e, sprite);
 
-    e.call(gaf_surface_reset_target);
+    e.call(fn_surface_reset_target);
     const ScriptValue camera = e[bv_view_camera][0];
-    e[ga_xx] = e.call(fn_camera_get_view_x, camera);
-    e[ga_yy] = e.call(fn_camera_get_view_y, camera);
+    e[xx] = e.call(fn_camera_get_view_x, camera);
+    e[yy] = e.call(fn_camera_get_view_y, camera);
     e[bv_x] = Num(e.call(fn_camera_get_view_x, camera)) + 32;
     e[bv_y] = Num(e.call(fn_camera_get_view_y, camera)) + 32;
-    if (GaOn(self, ga_flash_effect)) {
+    if (GaOn(self, flash_effect)) {
         GaColourSet(e, kGaugeWhite);
         GaugeCoverView(e);
     }
-    e.call(gaf_draw_set_halign, 0);
-    GaugeDarken(e, ga_blacksolid);
-    GaugeDarken(e, ga_blacksolid_item);
+    e.call(fn_draw_set_halign, 0);
+    GaugeDarken(e, blacksolid);
+    GaugeDarken(e, blacksolid_item);
     GaAlphaSet(e, 1);
-    if (e.call(gaf_surface_exists, e[ga_gui_surface]))
-        e.call(gaf_draw_surface, e[ga_gui_surface], e[ga_xx], GaNum(self, ga_yy) + GaNum(self, ga_gui_yspan));
+    if (e.call(fn_surface_exists, e[gui_surface]))
+        e.call(fn_draw_surface, e[gui_surface], e[xx], GaNum(self, yy) + GaNum(self, gui_yspan));
     GaugeBanner(e);
 }

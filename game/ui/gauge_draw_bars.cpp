@@ -25,33 +25,33 @@ constexpr int32_t kGaugeReserveEntry = 132;
 
 void GaugeDraw_DamageBlinkAndBossBar(Ev& e, double& damageColour) {
     using namespace game::ui::gauge_draw_bars;
-    e[ga_impact_gauge_anim] = GaNum(e.self, ga_impact_gauge_anim) + 1;
-    if (Ge(GaNum(e.self, ga_impact_gauge_anim), 4)) e[ga_impact_gauge_anim] = 0;
-    damageColour = Ge(GaNum(e.self, ga_impact_gauge_anim), 2) ? 128 : 255;
-    if (!GaOn(e.self, ga_boss_mode)) return;
+    e[impact_gauge_anim] = GaNum(e.self, impact_gauge_anim) + 1;
+    if (Ge(GaNum(e.self, impact_gauge_anim), 4)) e[impact_gauge_anim] = 0;
+    damageColour = Ge(GaNum(e.self, impact_gauge_anim), 2) ? 128 : 255;
+    if (!GaOn(e.self, boss_mode)) return;
     const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);
-    const double f = GaNum(e.self, ga_boss_count) * 0.01;
+    const double f = GaNum(e.self, boss_count) * 0.01;
     GaColourSet(e, damageColour);
-    GaRectangle(e, (x + 320 + 206) - 206 * GaNum(e.self, ga_enemy_hp_impact) * f, y, x + 328 + 206, y + 5);
+    GaRectangle(e, (x + 320 + 206) - 206 * GaNum(e.self, enemy_hp_impact) * f, y, x + 328 + 206, y + 5);
     GaColourSet(e, GaColour(e, kGaugeBossGreen[0], kGaugeBossGreen[1], kGaugeBossGreen[2]));
-    GaRectangle(e, (x + 320 + 206) - 206 * GaNum(e.self, ga_boss_hp) * f, y, x + 328 + 206, y + 5);
+    GaRectangle(e, (x + 320 + 206) - 206 * GaNum(e.self, boss_hp) * f, y, x + 328 + 206, y + 5);
     GaColourSet(e, kGaugeWhite);
 }
 
 void GaugeDraw_Emblem(Ev& e) {
     using namespace game::ui::gauge_draw_bars;
-    const double element = GaGlobal(gag_attribute);
+    const double element = GaGlobal(attribute);
     if (!Ge(element, 0)) return;
     const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);
-    const double strength = GaNum(e.self, ga_gauge_color_change);
+    const double strength = GaNum(e.self, gauge_color_change);
     GaSpriteExt(e, kGaugeEmblemSprite, element, x + 288, y + 2, 1, 1, kGaugeWhite, strength);
-    const bool dark = Eq(GaNum(e.self, ga_obu_effect_switch), 0);
+    const bool dark = Eq(GaNum(e.self, obu_effect_switch), 0);
     double glow;
     if (Eq(element, 0))
         glow = dark ? GaColour(e, 14, 53, 106) : GaColour(e, 171, 207, 255);
     else
         glow = dark ? GaColour(e, 99, 18, 12) : GaColour(e, 248, 236, 153);
-    const double count = GaNum(e.self, ga_obu_effect_count);
+    const double count = GaNum(e.self, obu_effect_count);
     const double sine = Num(game::RunScript(vsl_Script_sin360, e.self, e.self, Real(count * 1.5)));
     GaSpriteExt(e, kGaugeGlowSprite, count * 0.5, x + 288, y + 2, 1, 1, glow, sine * strength);
 }
@@ -59,28 +59,28 @@ void GaugeDraw_Emblem(Ev& e) {
 void GaugeDraw_HealthAndMagic(Ev& e, double damageColour) {
     using namespace game::ui::gauge_draw_bars;
     const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);
-    const double maxHp = 100 + 10 * GaGlobal(gag_hpup), maxMp = 100 + 10 * GaGlobal(gag_mpup);
+    const double maxHp = 100 + 10 * GaGlobal(hpup), maxMp = 100 + 10 * GaGlobal(mpup);
     GaColourSet(e, damageColour);
-    GaRectangle(e, x + 54, y, x + 54 + 100 * (GaNum(e.self, ga_hp_impact) / maxHp), y + 5);
-    const double element = GaGlobal(gag_attribute), g = GaNum(e.self, ga_gauge_color_change);
+    GaRectangle(e, x + 54, y, x + 54 + 100 * (GaNum(e.self, hp_impact) / maxHp), y + 5);
+    const double element = GaGlobal(attribute), g = GaNum(e.self, gauge_color_change);
     if (Lt(element, 0))
         GaColourSet(e, kGaugeWhite);
     else if (Eq(element, 0))
         GaColourSet(e, GaColour(e, 255 - 255 * g, 255 - 96 * g, 255 - 36 * g));
     else if (Eq(element, 1))
         GaColourSet(e, GaColour(e, 255, 255 - 36 * g, 255 - 255 * g));
-    const double hpEnd = x + 54 + 1 * (100 / maxHp) * GaGlobal(gag_hp);
-    const double mpEnd = x + 161 + 1 * (100 / maxMp) * GaGlobal(gag_mp);
+    const double hpEnd = x + 54 + 1 * (100 / maxHp) * GaGlobal(hp);
+    const double mpEnd = x + 161 + 1 * (100 / maxMp) * GaGlobal(mp);
     GaRectangle(e, x + 54, y, hpEnd, y + 5);
     GaRectangle(e, x + 161, y, mpEnd, y + 5);
-    if (Gt(GaNum(e.self, ga_recovery_hp_color), 0)) {
-        GaAlphaSet(e, GaNum(e.self, ga_recovery_hp_color));
+    if (Gt(GaNum(e.self, recovery_hp_color), 0)) {
+        GaAlphaSet(e, GaNum(e.self, recovery_hp_color));
         GaColourSet(e, kGaugeGreen);
         GaRectangle(e, x + 54, y, hpEnd, y + 5);
         GaAlphaSet(e, 1);
     }
-    if (Gt(GaNum(e.self, ga_recovery_mp_color), 0)) {
-        GaAlphaSet(e, GaNum(e.self, ga_recovery_mp_color));
+    if (Gt(GaNum(e.self, recovery_mp_color), 0)) {
+        GaAlphaSet(e, GaNum(e.self, recovery_mp_color));
         GaColourSet(e, kGaugeCyan);
         GaRectangle(e, x + 161, y, mpEnd, y + 5);
         GaAlphaSet(e, 1);
@@ -92,7 +92,7 @@ void GaugeDraw_HealthAndMagic(Ev& e, double damageColour) {
 void GaugeDraw_Reserve(Ev& e) {
     using namespace game::ui::gauge_draw_bars;
     const double amount = Num(game::RunScript(vsl_Script_string_to_round, e.self, e.self,
-                                              global[gag_save_temp][kGaugeReserveEntry].value())) -
+                                              global[save_temp][kGaugeReserveEntry].value())) -
                           100;
     if (!Gt(amount, 0)) return;
     const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);

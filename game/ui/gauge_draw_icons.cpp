@@ -29,7 +29,7 @@ void GaugeDiceGauge(Ev& e, double dice, double fill, double x, double xscale, do
     double frame = fill * 0.26, tint = colour;
     if (Ge(dice, 2)) {
         frame = 25;
-        if (Gt(GaNum(e.self, ga_dice_anim), 1)) tint = kGaugeWhite;
+        if (Gt(GaNum(e.self, dice_anim), 1)) tint = kGaugeWhite;
     }
     GaSpriteExt(e, kGaugeDiceSprite, frame, x, GaNum(e.self, bv_y) + 6, xscale, 1, tint, 1);
 }
@@ -37,18 +37,18 @@ void GaugeDiceGauge(Ev& e, double dice, double fill, double x, double xscale, do
 double GaugeCounterFrame(Ev& e, const VarCell& anim) {
     using namespace game::ui::gauge_draw_icons;
     const double shown = GaNum(e.self, anim);
-    return (Ge(shown, 2) && Ge(GaNum(e.self, ga_dice_anim), 2)) ? shown + 1 : shown;
+    return (Ge(shown, 2) && Ge(GaNum(e.self, dice_anim), 2)) ? shown + 1 : shown;
 }
 
 // The caption of a selector entry: its name, and for an item its stock.
 ScriptValue GaugeCaption(Ev& e, double entry) {
     using namespace game::ui::gauge_draw_icons;
     const int32_t index = static_cast<int32_t>(entry - 1);
-    const ScriptValue name = e[ga_sub_name][index];
+    const ScriptValue name = e[sub_name][index];
     if (Lt(entry, 10)) return name;
     return name + Text(" ") +
            Call(e.self, e.self, fn_string,
-                global[gag_save_temp][static_cast<int32_t>(130 + (entry - 1) - 9)].value());
+                global[save_temp][static_cast<int32_t>(130 + (entry - 1) - 9)].value());
 }
 
 } // namespace
@@ -56,57 +56,57 @@ ScriptValue GaugeCaption(Ev& e, double entry) {
 void GaugeDraw_ElementAnimations(Ev& e) {
     using namespace game::ui::gauge_draw_icons;
     const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);
-    if (GaOn(e.self, ga_gauge_wind_anim))
-        GaSprite(e, kGaugeWindSprite, GaNum(e.self, ga_gauge_wind_count), x + 308 - 32, y + 41 - 32);
-    if (GaOn(e.self, ga_gauge_fire_anim))
-        GaSprite(e, kGaugeFireSprite, GaNum(e.self, ga_gauge_fire_count), x + 333 - 32, y + 41 - 32);
+    if (GaOn(e.self, gauge_wind_anim))
+        GaSprite(e, kGaugeWindSprite, GaNum(e.self, gauge_wind_count), x + 308 - 32, y + 41 - 32);
+    if (GaOn(e.self, gauge_fire_anim))
+        GaSprite(e, kGaugeFireSprite, GaNum(e.self, gauge_fire_count), x + 333 - 32, y + 41 - 32);
 }
 
 void GaugeDraw_DiceGauges(Ev& e) {
     using namespace game::ui::gauge_draw_icons;
     const double x = GaNum(e.self, bv_x);
-    GaugeDiceGauge(e, GaNum(e.self, ga_dice_D), GaNum(e.self, ga_D_gauge), x + 268, 1, 0, 179, 227);
-    GaugeDiceGauge(e, GaNum(e.self, ga_dice_E), GaNum(e.self, ga_E_gauge), x + 308, -1, 255, 5, 76);
+    GaugeDiceGauge(e, GaNum(e.self, dice_D), GaNum(e.self, D_gauge), x + 268, 1, 0, 179, 227);
+    GaugeDiceGauge(e, GaNum(e.self, dice_E), GaNum(e.self, E_gauge), x + 308, -1, 255, 5, 76);
 }
 
 void GaugeDraw_Frame(Ev& e, double frameSprite) {
     using namespace game::ui::gauge_draw_icons;
-    GaSprite(e, frameSprite, Eq(GaGlobal(gag_exitem_B), 0) ? 1 : 3, 32, 32);
+    GaSprite(e, frameSprite, Eq(GaGlobal(exitem_B), 0) ? 1 : 3, 32, 32);
 }
 
 void GaugeDraw_DiceCounters(Ev& e) {
     using namespace game::ui::gauge_draw_icons;
     const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);
-    GaSprite(e, kGaugeCounterD, GaugeCounterFrame(e, ga_dice_D_anim), x + 266, y + 28);
-    GaSprite(e, kGaugeCounterE, GaugeCounterFrame(e, ga_dice_E_anim), x + 310, y + 28);
+    GaSprite(e, kGaugeCounterD, GaugeCounterFrame(e, dice_D_anim), x + 266, y + 28);
+    GaSprite(e, kGaugeCounterE, GaugeCounterFrame(e, dice_E_anim), x + 310, y + 28);
 }
 
 // Row 0 is the chosen entry; while the selector opens the following
 // entries spread out below it, the bottom row drawn first.
 void GaugeDraw_SkillSelector(Ev& e) {
     using namespace game::ui::gauge_draw_icons;
-    const double total = GaGlobal(gag_skill_total);
+    const double total = GaGlobal(skill_total);
     if (Le(total, 0)) return;
     const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);
-    double slot = GaGlobal(gag_skilluse);
+    double slot = GaGlobal(skilluse);
     if (Gt(total, 1)) {
         slot -= 1;
         if (Lt(slot, 0)) slot = total - 1;
     }
     for (int32_t i = static_cast<int32_t>(total) - 1; i >= 0; --i) {
         double shift = 0;
-        const double r = GaNum(e.self, ga_skill_change_y) +
-                         GaNum(e.self, ga_skill_separate) * i * (GaNum(e.self, ga_skill_open) * 0.1);
-        if (global[gag_steam_china]) shift = -3;
-        Call(e.self, e.self, gaf_draw_set_font, global[gag_font7].value());
-        if (i == 0 || Gt(GaNum(e.self, ga_skill_open), 0)) {
-            const double entry = global[gag_skill][static_cast<int32_t>(slot)];
+        const double r = GaNum(e.self, skill_change_y) +
+                         GaNum(e.self, skill_separate) * i * (GaNum(e.self, skill_open) * 0.1);
+        if (global[steam_china]) shift = -3;
+        Call(e.self, e.self, fn_draw_set_font, global[font7].value());
+        if (i == 0 || Gt(GaNum(e.self, skill_open), 0)) {
+            const double entry = global[skill][static_cast<int32_t>(slot)];
             GaSpriteExt(e, kGaugeSkillIcons, entry - 1, x + 63, y + 36 + 2 * r, 1, 1, kGaugeWhite, 1);
             const ScriptValue caption = GaugeCaption(e, entry);
             GaColourSet(e, kGaugeBlack);
-            Call(e.self, e.self, gaf_draw_text, Real(x + 85), Real(y + 35 + 2 * r + shift), caption);
+            Call(e.self, e.self, fn_draw_text, Real(x + 85), Real(y + 35 + 2 * r + shift), caption);
             GaColourSet(e, kGaugeWhite);
-            Call(e.self, e.self, gaf_draw_text, Real(x + 84), Real(y + 34 + 2 * r + shift), caption);
+            Call(e.self, e.self, fn_draw_text, Real(x + 84), Real(y + 34 + 2 * r + shift), caption);
         }
         slot -= 1;
         if (Lt(slot, 0)) slot = total - 1;
@@ -116,32 +116,32 @@ void GaugeDraw_SkillSelector(Ev& e) {
 void GaugeDraw_WeaponIcons(Ev& e) {
     using namespace game::ui::gauge_draw_icons;
     const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);
-    if (Ge(GaGlobal(gag_extra_equip_B), 0))
-        GaSprite(e, kGaugeSwordIcons, GaOf(e.self, obj_player, gao_sw_num), x - 15, y + 11);
-    if (Ge(GaGlobal(gag_extra_equip_C), 0))
-        GaSprite(e, kGaugeBowIcons, GaOf(e.self, obj_player, gao_bw_num), x + 1, y + 28);
+    if (Ge(GaGlobal(extra_equip_B), 0))
+        GaSprite(e, kGaugeSwordIcons, GaOf(e.self, obj_player, sw_num), x - 15, y + 11);
+    if (Ge(GaGlobal(extra_equip_C), 0))
+        GaSprite(e, kGaugeBowIcons, GaOf(e.self, obj_player, bw_num), x + 1, y + 28);
 }
 
 // The instant items from right to left: slot, picture, and a pulsing stock
 // digit in the kind's colour over its backing.
 void GaugeDraw_InstantItems(Ev& e) {
     using namespace game::ui::gauge_draw_icons;
-    const double alpha = GaNum(e.self, ga_instant_item_alpha);
+    const double alpha = GaNum(e.self, instant_item_alpha);
     if (!Gt(alpha, 0)) return;
     // One colour for each kind the Step lists (1 and 2).
     ScriptValue stockColours =
         game::ArrayLiteral({Real(GaColour(e, 254, 6, 234)), Real(GaColour(e, 118, 231, 172))});
     const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);
-    for (int32_t i = 0; Lt(i, game::ArrayLength(global[gag_instant_item]) / 2.0); ++i) {
-        const double kind = global[gag_instant_item][2 * i];
-        const double stock = global[gag_instant_item][2 * i + 1];
+    for (int32_t i = 0; Lt(i, game::ArrayLength(global[instant_item]) / 2.0); ++i) {
+        const double kind = global[instant_item][2 * i];
+        const double stock = global[instant_item][2 * i + 1];
         const double sx = (x - 32) + 515 - 32 * i, sy = (y - 32) + 42;
         GaSpriteExt(e, kGaugeItemSlots, 0, sx, sy, 1, 1, kGaugeWhite, alpha);
         GaSpriteExt(e, kGaugeItemSlots, kind, sx, sy, 1, 1, kGaugeWhite, alpha);
         if (Gt(stock, 0)) {
-            const double pulse = 0.5 + Num(game::RunScript(vsl_Script_sin360, e.self, e.self,
-                                                           Real(GaNum(e.self, ga_count) * 6))) *
-                                           0.5;
+            const double pulse =
+                0.5 +
+                Num(game::RunScript(vsl_Script_sin360, e.self, e.self, Real(GaNum(e.self, count) * 6))) * 0.5;
             GaSpriteExt(e, kGaugeStockDigits, stock + 1 + 40, sx + 19, sy + 20, 1, 1, kGaugeWhite, alpha);
             ScriptValue colour;
             ScriptValue_GetIndexed(&colour, &stockColours, static_cast<int32_t>(kind - 1));

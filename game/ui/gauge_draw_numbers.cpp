@@ -23,11 +23,11 @@ constexpr double kGaugeLevelDigits = 248, kGaugeWindFill = 246, kGaugeFireFill =
 
 void GaugeText(Ev& e, double x, double y, const ScriptValue& text) {
     using namespace game::ui::gauge_draw_numbers;
-    Call(e.self, e.self, gaf_draw_text, Real(x), Real(y), text);
+    Call(e.self, e.self, fn_draw_text, Real(x), Real(y), text);
 }
 ScriptValue GaugeFloor(Ev& e, double value) {
     using namespace game::ui::gauge_draw_numbers;
-    return Call(e.self, e.self, gaf_floor, Real(value));
+    return Call(e.self, e.self, fn_floor, Real(value));
 }
 void GaugeBossFigure(Ev& e, double hp) {
     using namespace game::ui::gauge_draw_numbers;
@@ -41,44 +41,44 @@ double GaugeDigit(Ev& e, const ScriptValue& text) {
 
 void GaugeDraw_Numbers(Ev& e) {
     using namespace game::ui::gauge_draw_numbers;
-    Call(e.self, e.self, gaf_draw_set_font, global[gag_font3].value());
-    GaugeText(e, 32 + 143, 32 + 11, GaPadded(e, "00", GaugeFloor(e, GaGlobal(gag_hp)), 3));
-    GaugeText(e, 32 + 161, 32 + 11, GaPadded(e, "00", GaugeFloor(e, GaGlobal(gag_mp)), 3));
-    GaugeText(e, 32 + 234, 32 + 11, GaPadded(e, "0000000", global[gag_gold], 7));
-    GaugeText(e, 32 - 8, 32 - 8, Call(e.self, e.self, fn_string, e[gab_fps].value()));
-    if (!GaOn(e.self, ga_boss_mode)) return;
+    Call(e.self, e.self, fn_draw_set_font, global[font3].value());
+    GaugeText(e, 32 + 143, 32 + 11, GaPadded(e, "00", GaugeFloor(e, GaGlobal(hp)), 3));
+    GaugeText(e, 32 + 161, 32 + 11, GaPadded(e, "00", GaugeFloor(e, GaGlobal(mp)), 3));
+    GaugeText(e, 32 + 234, 32 + 11, GaPadded(e, "0000000", global[gold], 7));
+    GaugeText(e, 32 - 8, 32 - 8, Call(e.self, e.self, fn_string, e[bv_fps].value()));
+    if (!GaOn(e.self, boss_mode)) return;
     for (int32_t boss : {obj_NSenemy_0_010, obj_NSenemy_0_020})
-        if (GaExists(e.self, boss)) GaugeBossFigure(e, GaOf(e.self, boss, gao_enemy_hp));
+        if (GaExists(e.self, boss)) GaugeBossFigure(e, GaOf(e.self, boss, enemy_hp));
     if (GaExists(e.self, obj_NSenemy_0_050) && GaExists(e.self, obj_NSenemy_0_060))
-        GaugeBossFigure(e, GaOf(e.self, obj_NSenemy_0_050, gao_enemy_hp) +
-                               GaOf(e.self, obj_NSenemy_0_060, gao_enemy_hp));
+        GaugeBossFigure(e, GaOf(e.self, obj_NSenemy_0_050, enemy_hp) +
+                               GaOf(e.self, obj_NSenemy_0_060, enemy_hp));
     for (int32_t boss : {obj_NSenemy_0_070, obj_NSenemy_0_120, obj_NSenemy_0_100, obj_NSenemy_0_110,
                          obj_NSenemy_0_130a, obj_NSenemy_0_140})
-        if (GaExists(e.self, boss)) GaugeBossFigure(e, GaOf(e.self, boss, gao_enemy_hp));
+        if (GaExists(e.self, boss)) GaugeBossFigure(e, GaOf(e.self, boss, enemy_hp));
 }
 
 // Only for the skippable message window (layout 5); the right alignment it
 // sets lasts until the end of the pass.
 void GaugeDraw_SkipPrompt(Ev& e) {
     using namespace game::ui::gauge_draw_numbers;
-    if (!GaExists(e.self, obj_textbox) || !Eq(GaOf(e.self, obj_textbox, gao_format_temp), 5) ||
-        !GaOnOf(e.self, obj_textbox, gao_skip_on))
+    if (!GaExists(e.self, obj_textbox) || !Eq(GaOf(e.self, obj_textbox, format_temp), 5) ||
+        !GaOnOf(e.self, obj_textbox, skip_on))
         return;
-    Call(e.self, e.self, gaf_draw_set_halign, Real(2));
-    Call(e.self, e.self, gaf_draw_set_font, global[gag_font7].value());
+    Call(e.self, e.self, fn_draw_set_halign, Real(2));
+    Call(e.self, e.self, fn_draw_set_font, global[font7].value());
     const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);
     GaugeText(e, (x - 32) + 640 - 32, (y - 32) + 360 - 32,
-              Text(Truthy(global[gag_steam_china]) ? "跳过=暂停按钮" : "SKIP = PAUSE BUTTON"));
+              Text(Truthy(global[steam_china]) ? "跳过=暂停按钮" : "SKIP = PAUSE BUTTON"));
 }
 
 // The level's two digits, filled from the bottom by the element's colour as
 // the experience nears the next level.
 void GaugeDraw_Level(Ev& e) {
     using namespace game::ui::gauge_draw_numbers;
-    const double level = GaNum(e.self, ga_player_level);
-    const double below = global[gag_exp_list][static_cast<int32_t>(level - 1)];
-    const double next = global[gag_exp_list][static_cast<int32_t>(level)];
-    double e_ = (GaNum(e.self, ga_experience_temp) - below) / (next - below);
+    const double level = GaNum(e.self, player_level);
+    const double below = global[exp_list][static_cast<int32_t>(level - 1)];
+    const double next = global[exp_list][static_cast<int32_t>(level)];
+    double e_ = (GaNum(e.self, experience_temp) - below) / (next - below);
     if (Ge(e_, 1)) e_ = 1;
     const ScriptValue text =
         game::RunScript(vsl_Script_string_right, e.self, e.self,
@@ -92,11 +92,11 @@ void GaugeDraw_Level(Ev& e) {
     for (int32_t d = 0; d < 2; ++d)
         GaSprite(e, kGaugeLevelDigits, digits[d], x + 16 + 12 * d, y - 12);
     const double c = 23 - e_ * 23;
-    const double element = GaGlobal(gag_attribute);
+    const double element = GaGlobal(attribute);
     const double fill = Eq(element, 0) ? kGaugeWindFill : (Eq(element, 1) ? kGaugeFireFill : -1);
     if (fill >= 0)
         for (int32_t d = 0; d < 2; ++d)
-            Call(e.self, e.self, gaf_draw_sprite_part, Real(fill), Real(GaWhole(digits[d])), Real(0), Real(c),
+            Call(e.self, e.self, fn_draw_sprite_part, Real(fill), Real(GaWhole(digits[d])), Real(0), Real(c),
                  Real(12), Real(24 - c), Real(x + 16 + 12 * d), Real((y - 10) + c));
     GaColourSet(e, kGaugeWhite);
 }

@@ -34,35 +34,35 @@ struct GaugeDie {
     double sparkleColour;
 };
 const GaugeDie kGaugeDice[] = {
-    {&ga_D_gauge_temp,
-     &ga_D_gauge,
-     &ga_dice_D,
-     &ga_dice_D_anim,
-     &ga_dice_D_sound,
-     &gag_extra_round_D,
+    {&D_gauge_temp,
+     &D_gauge,
+     &dice_D,
+     &dice_D_anim,
+     &dice_D_sound,
+     &extra_round_D,
      0,
      224,
      0,
      0,
-     &ga_gauge_wind_anim,
-     &ga_gauge_wind_life,
+     &gauge_wind_anim,
+     &gauge_wind_life,
      {0, 255, 255},
      {0, 0, 119},
      {150, 184, 255},
      266,
      1},
-    {&ga_E_gauge_temp,
-     &ga_E_gauge,
-     &ga_dice_E,
-     &ga_dice_E_anim,
-     &ga_dice_E_sound,
-     &gag_extra_round_E,
+    {&E_gauge_temp,
+     &E_gauge,
+     &dice_E,
+     &dice_E_anim,
+     &dice_E_sound,
+     &extra_round_E,
      1,
      351,
      1,
      3,
-     &ga_gauge_fire_anim,
-     &ga_gauge_fire_life,
+     &gauge_fire_anim,
+     &gauge_fire_life,
      {255, 219, 0},
      {95, 25, 0},
      {255, 148, 53},
@@ -97,21 +97,21 @@ void GaugeGain(CInstance* self, const GaugeDie& g) {
         const int32_t after =
             GaCreate(self, GaOf(self, obj_player, bv_x) - 128, GaOf(self, obj_player, bv_y) - 128,
                      GaOf(self, obj_player_vision, bv_depth) - 50, obj_after_effect_ob3);
-        GaSetOf(after, gao_first_color, GaugeMarkColour(self, g.first));
-        GaSetOf(after, gao_second_color, GaugeMarkColour(self, g.second));
-        const int32_t text = GaCreate(self, GaNum(self, ga_xx) + 320, GaNum(self, ga_yy) + 180 - 88, -500,
-                                      obj_ui_sprite_font_ob4);
-        e.of(text)[gao_display_text] = "level3";
-        GaSetOf(text, gao_color, GaugeMarkColour(self, g.text));
+        GaSetOf(after, first_color, GaugeMarkColour(self, g.first));
+        GaSetOf(after, second_color, GaugeMarkColour(self, g.second));
+        const int32_t text =
+            GaCreate(self, GaNum(self, xx) + 320, GaNum(self, yy) + 180 - 88, -500, obj_ui_sprite_font_ob4);
+        e.of(text)[display_text] = "level3";
+        GaSetOf(text, color, GaugeMarkColour(self, g.text));
     } else {
         GaSound(self, kGaugeDieSound);
     }
     const int32_t panel = GaCreate(self, GaOf(self, obj_player, bv_x), GaOf(self, obj_player, bv_y) - 80,
                                    -500, obj_dice_status);
-    GaSetOf(panel, gao_set_index, GaNum(self, *g.dice) + g.panelOffset);
+    GaSetOf(panel, set_index, GaNum(self, *g.dice) + g.panelOffset);
     const int32_t marker = GaCreate(self, GaNum(self, bv_x) + g.markerOffset, GaNum(self, bv_y) + 28, -1000,
                                     obj_level_up_down_status_ob);
-    GaSetOf(marker, gao_sprite_num, g.gainSprite);
+    GaSetOf(marker, sprite_num, g.gainSprite);
     e[*g.elementAnim] = 1;
 }
 
@@ -120,10 +120,10 @@ void GaugeLoss(CInstance* self, const GaugeDie& g) {
     GaSound(self, kGaugeLossSound);
     const int32_t marker = GaCreate(self, GaNum(self, bv_x) + g.markerOffset, GaNum(self, bv_y) + 28, -1000,
                                     obj_level_up_down_status_ob);
-    GaSetOf(marker, gao_sprite_num, 2);
+    GaSetOf(marker, sprite_num, 2);
     const int32_t panel = GaCreate(self, GaOf(self, obj_player, bv_x), GaOf(self, obj_player, bv_y) - 80,
                                    -500, obj_dice_status);
-    GaSetOf(panel, gao_down_mode, 1);
+    GaSetOf(panel, down_mode, 1);
 }
 
 // Two dice of the spirit's element: health grows a little every frame, with
@@ -131,26 +131,26 @@ void GaugeLoss(CInstance* self, const GaugeDie& g) {
 void GaugeRegeneration(GaugeStep& s, const GaugeDie& g) {
     using namespace game::ui::gauge_step_dice;
     CInstance* self = s.self;
-    if ((!GaOnOf(self, obj_input_task, gai_ignore_A) || !GaExists(self, obj_textbox)) &&
-        !GaOnOf(self, obj_player, gao_mouth_water)) {
-        GaSetGlobal(gag_hp, GaGlobal(gag_hp) + 0.075);
-        if (Lt(GaGlobal(gag_hp), 100 + 10 * GaGlobal(gag_hpup))) {
-            GaSet(self, ga_recovery_effect_count, GaNum(self, ga_recovery_effect_count) + 1);
-            if (Lt(GaNum(self, ga_recovery_hp_color), 1)) {
-                GaSet(self, ga_recovery_hp_color, GaNum(self, ga_recovery_hp_color) + 0.05);
-                GaSetOf(obj_audio_task, gao_volume_1516, 100);
+    if ((!GaOnOf(self, obj_input_task, ignore_A) || !GaExists(self, obj_textbox)) &&
+        !GaOnOf(self, obj_player, mouth_water)) {
+        GaSetGlobal(hp, GaGlobal(hp) + 0.075);
+        if (Lt(GaGlobal(hp), 100 + 10 * GaGlobal(hpup))) {
+            GaSet(self, recovery_effect_count, GaNum(self, recovery_effect_count) + 1);
+            if (Lt(GaNum(self, recovery_hp_color), 1)) {
+                GaSet(self, recovery_hp_color, GaNum(self, recovery_hp_color) + 0.05);
+                GaSetOf(obj_audio_task, volume_1516, 100);
             }
         }
     }
-    if (Ge(GaNum(self, ga_recovery_effect_count), 1)) {
-        GaSet(self, ga_recovery_effect_count, -5);
+    if (Ge(GaNum(self, recovery_effect_count), 1)) {
+        GaSet(self, recovery_effect_count, -5);
         const int32_t sparkle = GaCreate(self, GaNum(self, bv_x) + g.sparkleOffset, GaNum(self, bv_y) + 28,
                                          GaOf(self, obj_gauge, bv_depth) + 5, obj_recovery_effect);
-        GaSetOf(sparkle, gao_x_span, 0);
-        GaSetOf(sparkle, gao_y_span, 3);
+        GaSetOf(sparkle, x_span, 0);
+        GaSetOf(sparkle, y_span, 3);
         GaSetOf(sparkle, bv_image_blend, GaugeMarkColour(self, g.text));
-        GaSetOf(sparkle, gao_cate, 0);
-        GaSetOf(sparkle, gao_ex_color, g.sparkleColour);
+        GaSetOf(sparkle, cate, 0);
+        GaSetOf(sparkle, ex_color, g.sparkleColour);
     }
 }
 
@@ -182,13 +182,13 @@ void GaugeOneDie(GaugeStep& s, const GaugeDie& g) {
     // Announcements, silent in the gauge's first 61 unpaused frames.
     if (Lt(GaNum(self, *g.sound), GaNum(self, *g.dice))) {
         Set(self, *g.sound, Get(self, *g.dice));
-        if (Gt(GaNum(self, ga_count), kGaugeAnnounceAge) && GaugeHeroinePresent(self)) GaugeGain(self, g);
+        if (Gt(GaNum(self, count), kGaugeAnnounceAge) && GaugeHeroinePresent(self)) GaugeGain(self, g);
     }
     if (Gt(GaNum(self, *g.sound), GaNum(self, *g.dice))) {
         Set(self, *g.sound, Get(self, *g.dice));
-        if (Gt(GaNum(self, ga_count), kGaugeAnnounceAge) && GaugeHeroinePresent(self)) GaugeLoss(self, g);
+        if (Gt(GaNum(self, count), kGaugeAnnounceAge) && GaugeHeroinePresent(self)) GaugeLoss(self, g);
     }
-    if (Eq(GaGlobal(gag_attribute), g.element) && Eq(GaNum(self, *g.dice), 2)) GaugeRegeneration(s, g);
+    if (Eq(GaGlobal(attribute), g.element) && Eq(GaNum(self, *g.dice), 2)) GaugeRegeneration(s, g);
 }
 
 void GaugeElementAnimation(CInstance* self, const VarCell& anim, const VarCell& shake, const VarCell& life,
@@ -222,13 +222,11 @@ void Gauge_Dice(GaugeStep& s) {
     CInstance* self = s.self;
     for (const GaugeDie& g : kGaugeDice)
         GaugeOneDie(s, g);
-    GaSet(self, ga_dice_anim, GaNum(self, ga_dice_anim) + 1);
-    if (Ge(GaNum(self, ga_dice_anim), 4)) GaSet(self, ga_dice_anim, 0);
-    const double element = GaGlobal(gag_attribute);
-    if (Eq(element, 0))
-        GaSet(self, ga_atk_plus, 1 + 0.5 * GaNum(self, ga_dice_D) + 0.5 * GaGlobal(gag_exitem_A));
-    if (Eq(element, 1))
-        GaSet(self, ga_atk_plus, 1 + 0.5 * GaNum(self, ga_dice_E) + 0.5 * GaGlobal(gag_exitem_B));
+    GaSet(self, dice_anim, GaNum(self, dice_anim) + 1);
+    if (Ge(GaNum(self, dice_anim), 4)) GaSet(self, dice_anim, 0);
+    const double element = GaGlobal(attribute);
+    if (Eq(element, 0)) GaSet(self, atk_plus, 1 + 0.5 * GaNum(self, dice_D) + 0.5 * GaGlobal(exitem_A));
+    if (Eq(element, 1)) GaSet(self, atk_plus, 1 + 0.5 * GaNum(self, dice_E) + 0.5 * GaGlobal(exitem_B));
 }
 
 // The gauge's age; the element colour at full strength at once for a gauge
@@ -236,33 +234,31 @@ void Gauge_Dice(GaugeStep& s) {
 void Gauge_AgeAndEmblem(GaugeStep& s) {
     using namespace game::ui::gauge_step_dice;
     CInstance* self = s.self;
-    GaSet(self, ga_count, GaNum(self, ga_count) + 1);
-    const double count = GaNum(self, ga_count);
-    if (Gt(count, 2) && Lt(count, 5)) {
-        if (Ge(GaGlobal(gag_attribute), 0)) GaSet(self, ga_gauge_color_change, 1);
-    } else if (Ge(GaGlobal(gag_attribute), 0) && Lt(GaNum(self, ga_gauge_color_change), 1)) {
-        GaSet(self, ga_gauge_color_change, GaNum(self, ga_gauge_color_change) + 0.01);
+    GaSet(self, count, GaNum(self, count) + 1);
+    const double count_ = GaNum(self, count);
+    if (Gt(count_, 2) && Lt(count_, 5)) {
+        if (Ge(GaGlobal(attribute), 0)) GaSet(self, gauge_color_change, 1);
+    } else if (Ge(GaGlobal(attribute), 0) && Lt(GaNum(self, gauge_color_change), 1)) {
+        GaSet(self, gauge_color_change, GaNum(self, gauge_color_change) + 0.01);
     }
-    GaSet(self, ga_obu_effect_count, GaNum(self, ga_obu_effect_count) + 1);
+    GaSet(self, obu_effect_count, GaNum(self, obu_effect_count) + 1);
     const double sine =
-        Num(game::RunScript(vsl_Script_sin360, self, s.other, Real(GaNum(self, ga_obu_effect_count) * 1.5)));
+        Num(game::RunScript(vsl_Script_sin360, self, s.other, Real(GaNum(self, obu_effect_count) * 1.5)));
     if (Lt(sine, 0)) {
-        if (!GaOn(self, ga_obu_effect_minus)) {
-            GaSet(self, ga_obu_effect_minus, 1);
-            GaSet(self, ga_obu_effect_switch, GaNum(self, ga_obu_effect_switch) + 1);
+        if (!GaOn(self, obu_effect_minus)) {
+            GaSet(self, obu_effect_minus, 1);
+            GaSet(self, obu_effect_switch, GaNum(self, obu_effect_switch) + 1);
         }
-    } else if (GaOn(self, ga_obu_effect_minus)) {
-        GaSet(self, ga_obu_effect_minus, 0);
+    } else if (GaOn(self, obu_effect_minus)) {
+        GaSet(self, obu_effect_minus, 0);
     }
-    if (Ge(GaNum(self, ga_obu_effect_switch), 2)) GaSet(self, ga_obu_effect_switch, 0);
+    if (Ge(GaNum(self, obu_effect_switch), 2)) GaSet(self, obu_effect_switch, 0);
 }
 
 void Gauge_ElementAnimations(GaugeStep& s) {
     using namespace game::ui::gauge_step_dice;
-    GaugeElementAnimation(s.self, ga_gauge_wind_anim, ga_gauge_wind_shake, ga_gauge_wind_life,
-                          ga_gauge_wind_count, 16);
-    GaugeElementAnimation(s.self, ga_gauge_fire_anim, ga_gauge_fire_shake, ga_gauge_fire_life,
-                          ga_gauge_fire_count, 14);
+    GaugeElementAnimation(s.self, gauge_wind_anim, gauge_wind_shake, gauge_wind_life, gauge_wind_count, 16);
+    GaugeElementAnimation(s.self, gauge_fire_anim, gauge_fire_shake, gauge_fire_life, gauge_fire_count, 14);
 }
 
 } // namespace game::ui

@@ -32,10 +32,10 @@ bool GaugeInput(CInstance* self, const VarCell& var) {
 void GaugeHoldCounter(CInstance* self) {
     using namespace game::ui::gauge_step_skills;
     Ev e(self, nullptr);
-    if (GaugeInput(self, gai_systembutton02)) {
-        if (Lt(GaNum(self, ga_skill_press), kGaugeHold)) e[ga_skill_press] = GaNum(self, ga_skill_press) + 1;
-    } else if (Gt(GaNum(self, ga_skill_press), 0)) {
-        e[ga_skill_press] = GaNum(self, ga_skill_press) - 1;
+    if (GaugeInput(self, systembutton02)) {
+        if (Lt(GaNum(self, skill_press), kGaugeHold)) e[skill_press] = GaNum(self, skill_press) + 1;
+    } else if (Gt(GaNum(self, skill_press), 0)) {
+        e[skill_press] = GaNum(self, skill_press) - 1;
     }
 }
 
@@ -67,30 +67,30 @@ void GaugeDirectionRepeat(Ev& e, const VarCell& press, const VarCell& move) {
 void GaugeMoving(CInstance* self) {
     using namespace game::ui::gauge_step_skills;
     Ev e(self, nullptr);
-    if (!GaOn(self, ga_skill_change_up) && !GaOn(self, ga_skill_change_down)) {
-        GaugeDirection(e, gai_systembutton_up, ga_skill_change_up_press);
-        GaugeDirection(e, gai_systembutton_down, ga_skill_change_down_press);
-        GaugeDirectionTrigger(e, ga_skill_change_up_press, ga_skill_change_up);
-        GaugeDirectionTrigger(e, ga_skill_change_down_press, ga_skill_change_down);
-        GaugeDirectionRepeat(e, ga_skill_change_up_press, ga_skill_change_up);
-        GaugeDirectionRepeat(e, ga_skill_change_down_press, ga_skill_change_down);
+    if (!GaOn(self, skill_change_up) && !GaOn(self, skill_change_down)) {
+        GaugeDirection(e, systembutton_up, skill_change_up_press);
+        GaugeDirection(e, systembutton_down, skill_change_down_press);
+        GaugeDirectionTrigger(e, skill_change_up_press, skill_change_up);
+        GaugeDirectionTrigger(e, skill_change_down_press, skill_change_down);
+        GaugeDirectionRepeat(e, skill_change_up_press, skill_change_up);
+        GaugeDirectionRepeat(e, skill_change_down_press, skill_change_down);
     }
-    const double row = GaNum(self, ga_skill_separate);
-    if (GaOn(self, ga_skill_change_up)) e[ga_skill_change_y] = GaNum(self, ga_skill_change_y) - row / 10;
-    if (GaOn(self, ga_skill_change_down)) e[ga_skill_change_y] = GaNum(self, ga_skill_change_y) + row / 10;
-    if (Le(GaNum(self, ga_skill_change_y), -GaNum(self, ga_skill_separate))) {
-        e[ga_skill_change_y] = 0;
-        e[ga_skill_change_up] = 0;
-        GaSetGlobal(gag_skilluse, GaGlobal(gag_skilluse) + 1);
+    const double row = GaNum(self, skill_separate);
+    if (GaOn(self, skill_change_up)) e[skill_change_y] = GaNum(self, skill_change_y) - row / 10;
+    if (GaOn(self, skill_change_down)) e[skill_change_y] = GaNum(self, skill_change_y) + row / 10;
+    if (Le(GaNum(self, skill_change_y), -GaNum(self, skill_separate))) {
+        e[skill_change_y] = 0;
+        e[skill_change_up] = 0;
+        GaSetGlobal(skilluse, GaGlobal(skilluse) + 1);
     }
-    if (Ge(GaNum(self, ga_skill_change_y), GaNum(self, ga_skill_separate))) {
-        e[ga_skill_change_y] = 0;
-        e[ga_skill_change_down] = 0;
-        GaSetGlobal(gag_skilluse, GaGlobal(gag_skilluse) - 1);
+    if (Ge(GaNum(self, skill_change_y), GaNum(self, skill_separate))) {
+        e[skill_change_y] = 0;
+        e[skill_change_down] = 0;
+        GaSetGlobal(skilluse, GaGlobal(skilluse) - 1);
     }
-    const double total = GaGlobal(gag_skill_total);
-    if (Lt(GaGlobal(gag_skilluse), 0)) GaSetGlobal(gag_skilluse, total - 1);
-    if (Gt(GaGlobal(gag_skilluse), total - 1)) GaSetGlobal(gag_skilluse, 0);
+    const double total = GaGlobal(skill_total);
+    if (Lt(GaGlobal(skilluse), 0)) GaSetGlobal(skilluse, total - 1);
+    if (Gt(GaGlobal(skilluse), total - 1)) GaSetGlobal(skilluse, 0);
 }
 
 } // namespace
@@ -98,36 +98,35 @@ void GaugeMoving(CInstance* self) {
 void Gauge_SkillSelector(GaugeStep& s) {
     using namespace game::ui::gauge_step_skills;
     CInstance* self = s.self;
-    const double total = GaGlobal(gag_skill_total);
+    const double total = GaGlobal(skill_total);
     if (Eq(total, 1)) {
-        if (!GaugeInput(self, gai_ignore_A) && !s.dialogue) GaugeHoldCounter(self);
+        if (!GaugeInput(self, ignore_A) && !s.dialogue) GaugeHoldCounter(self);
         return;
     }
     if (!Gt(total, 1)) return;
-    if (!GaugeInput(self, gai_outpause) && !GaugeInput(self, gai_ignore_A) && !s.dialogue)
-        GaugeHoldCounter(self);
+    if (!GaugeInput(self, outpause) && !GaugeInput(self, ignore_A) && !s.dialogue) GaugeHoldCounter(self);
     // Opening, and folding once the hold has taken effect and no scroll runs.
-    const bool held = GaugeInput(self, gai_systembutton02);
-    if (held && Ge(GaNum(self, ga_skill_press), kGaugeHold) && Lt(GaNum(self, ga_skill_open), kGaugeOpen)) {
-        if (!GaugeInput(self, gai_outpause)) GaSound(self, kGaugeOpenSound);
-        GaSet(self, ga_skill_change_mode, 1);
-        GaSetOf(obj_input_task, gai_outpause, 1);
-        GaSet(self, ga_skill_open, GaNum(self, ga_skill_open) + 1);
+    const bool held = GaugeInput(self, systembutton02);
+    if (held && Ge(GaNum(self, skill_press), kGaugeHold) && Lt(GaNum(self, skill_open), kGaugeOpen)) {
+        if (!GaugeInput(self, outpause)) GaSound(self, kGaugeOpenSound);
+        GaSet(self, skill_change_mode, 1);
+        GaSetOf(obj_input_task, outpause, 1);
+        GaSet(self, skill_open, GaNum(self, skill_open) + 1);
     }
-    if (!held && Gt(GaNum(self, ga_skill_open), 0) && Eq(GaOf(self, obj_input_task, gai_outpause_count), 2) &&
-        !GaOn(self, ga_skill_change_up) && !GaOn(self, ga_skill_change_down))
-        GaSet(self, ga_skill_open, GaNum(self, ga_skill_open) - 1);
+    if (!held && Gt(GaNum(self, skill_open), 0) && Eq(GaOf(self, obj_input_task, outpause_count), 2) &&
+        !GaOn(self, skill_change_up) && !GaOn(self, skill_change_down))
+        GaSet(self, skill_open, GaNum(self, skill_open) - 1);
     // Closing.
-    if (!GaugeInput(self, gai_systembutton02) && Eq(GaNum(self, ga_skill_open), 0) &&
-        Gt(GaNum(self, ga_skill_press), 0) && Eq(GaOf(self, obj_input_task, gai_outpause_count), 2)) {
-        if (GaOn(self, ga_skill_change_mode)) {
-            GaSetOf(obj_input_task, gai_outpause, 0);
+    if (!GaugeInput(self, systembutton02) && Eq(GaNum(self, skill_open), 0) &&
+        Gt(GaNum(self, skill_press), 0) && Eq(GaOf(self, obj_input_task, outpause_count), 2)) {
+        if (GaOn(self, skill_change_mode)) {
+            GaSetOf(obj_input_task, outpause, 0);
             GaSound(self, kGaugeCloseSound);
-            GaSet(self, ga_skill_change_mode, 0);
+            GaSet(self, skill_change_mode, 0);
         }
-        GaSet(self, ga_skill_press, 0);
+        GaSet(self, skill_press, 0);
     }
-    if (GaOn(self, ga_skill_change_mode)) GaugeMoving(self);
+    if (GaOn(self, skill_change_mode)) GaugeMoving(self);
 }
 
 } // namespace game::ui

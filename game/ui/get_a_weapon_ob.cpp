@@ -21,12 +21,12 @@ constexpr double kSwordIcons = 385, kBowIcons = 386;
 // counted once and replaced by the heroine's id, which stays alive.
 void CountDeparted(Ev& e) {
     const ScriptValue heroine = e.of(obj_player)[bv_id];
-    const double length = Num(e.call(fn_array_length_1d, e[pu_instance_array]));
+    const double length = Num(e.call(fn_array_length_1d, e[instance_array]));
     for (int32_t i = 0; Lt(i, length); ++i) {
-        const ScriptValue entry = e[pu_instance_array][i];
+        const ScriptValue entry = e[instance_array][i];
         if (!e.call(fn_instance_exists, entry) && !Equal(entry, heroine)) {
-            FxAdd(e, pu_total_instance_count, -1);
-            e[pu_instance_array][i] = heroine;
+            FxAdd(e, total_instance_count, -1);
+            e[instance_array][i] = heroine;
         }
     }
 }
@@ -40,14 +40,14 @@ void vsl_Object_get_a_weapon_ob_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     e[bv_depth] = -500;
-    for (const game::Var* zero : {&pu_wake_count, &pu_count, &pu_serial_number, &pu_cate})
+    for (const game::Var* zero : {&wake_count, &count, &serial_number, &cate})
         e[*zero] = 0;
-    e[pu_instance_array] = game::ArrayLiteral({});
+    e[instance_array] = game::ArrayLiteral({});
     for (int32_t i = 0; Lt(i, Num(e.call(fn_instance_number, obj_get_a_weapon_ob))); ++i)
-        e[pu_instance_array][i] = e.call(fn_instance_find, obj_get_a_weapon_ob, i);
-    const double length = Num(e.call(fn_array_length_1d, e[pu_instance_array]));
-    e[pu_instance_span] = (length - 1) * game::ui::get_a_weapon_ob::kSlot;
-    e[pu_total_instance_count] = length - 1;
+        e[instance_array][i] = e.call(fn_instance_find, obj_get_a_weapon_ob, i);
+    const double length = Num(e.call(fn_array_length_1d, e[instance_array]));
+    e[instance_span] = (length - 1) * game::ui::get_a_weapon_ob::kSlot;
+    e[total_instance_count] = length - 1;
 }
 
 // Slide in, hold for 180 steps (held at 0 while the pause screen is shown),
@@ -60,19 +60,19 @@ void vsl_Object_get_a_weapon_ob_Step_0(CInstance* self, CInstance* other) {
     e[bv_depth] = -2000;
     e[bv_image_alpha] = 0.95;
     e[bv_image_blend] = GaColour(e, 128, 128, 128);
-    FxAdd(e, pu_count, 1);
-    if (Lt(e[pu_count], kShown)) {
-        if (Lt(e[pu_wake_count], 10)) FxAdd(e, pu_wake_count, 1);
-    } else if (Gt(e[pu_wake_count], 0)) {
-        FxAdd(e, pu_wake_count, -1);
+    FxAdd(e, count, 1);
+    if (Lt(e[count], kShown)) {
+        if (Lt(e[wake_count], 10)) FxAdd(e, wake_count, 1);
+    } else if (Gt(e[wake_count], 0)) {
+        FxAdd(e, wake_count, -1);
     } else {
         FxDestroy(e);
     }
-    if (FxPaused(e) && Gt(e.of(obj_scroll)[puo_pause_count], 0)) e[pu_count] = 0;
-    e[bv_x] = PuViewX(e) + kRight - 19 * e[pu_wake_count];
-    e[bv_y] = PuViewY(e) + 95 + e[pu_instance_span];
+    if (FxPaused(e) && Gt(e.of(obj_scroll)[pause_count], 0)) e[count] = 0;
+    e[bv_x] = PuViewX(e) + kRight - 19 * e[wake_count];
+    e[bv_y] = PuViewY(e) + 95 + e[instance_span];
     CountDeparted(e);
-    if (Gt(e[pu_instance_span], e[pu_total_instance_count] * kSlot)) FxAdd(e, pu_instance_span, -8);
+    if (Gt(e[instance_span], e[total_instance_count] * kSlot)) FxAdd(e, instance_span, -8);
 }
 
 // The frame in the grey blend, then the weapon's icon.
@@ -82,8 +82,8 @@ void vsl_Object_get_a_weapon_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::ui::get_a_weapon_ob;
     CFrame frame(__func__);
     if (PuMenuOpen(e)) return;
-    e.call(puf_draw_self);
-    GaSprite(e, Eq(e[pu_cate], 0) ? kSwordIcons : kBowIcons, e[pu_serial_number], e[bv_x] + 16, e[bv_y] + 16);
+    e.call(fn_draw_self);
+    GaSprite(e, Eq(e[cate], 0) ? kSwordIcons : kBowIcons, e[serial_number], e[bv_x] + 16, e[bv_y] + 16);
 }
 
 // The weapon's name at half size beside its icon, from the line after its
@@ -94,14 +94,13 @@ void vsl_Object_get_a_weapon_ob_Draw_74(CInstance* self, CInstance* other) {
     using namespace game::ui::get_a_weapon_ob;
     CFrame frame(__func__);
     if (PuMenuOpen(e)) return;
-    const ScriptValue key =
-        Text(Eq(e[pu_cate], 0) ? "=sword" : "=bow") + GaPadded(e, "0", e[pu_serial_number], 2);
-    const double line = Num(e.script(vsl_Script_array_find, global[pug_txt], key));
-    e[bv_x] = kRight - 19 * e[pu_wake_count];
-    e[bv_y] = 95 + e[pu_instance_span];
-    e.call(gaf_draw_set_font, global[pug_font0x]);
-    e.call(gaf_draw_set_halign, 0);
-    e.call(gaf_draw_text_transformed, e[bv_x] + 47, e[bv_y] + 17, PuTextLine(line + 1), 0.5, 0.5, 0);
+    const ScriptValue key = Text(Eq(e[cate], 0) ? "=sword" : "=bow") + GaPadded(e, "0", e[serial_number], 2);
+    const double line = Num(e.script(vsl_Script_array_find, global[txt], key));
+    e[bv_x] = kRight - 19 * e[wake_count];
+    e[bv_y] = 95 + e[instance_span];
+    e.call(fn_draw_set_font, global[font0x]);
+    e.call(fn_draw_set_halign, 0);
+    e.call(fn_draw_text_transformed, e[bv_x] + 47, e[bv_y] + 17, PuTextLine(line + 1), 0.5, 0.5, 0);
 }
 
 // Only the inherited event.

@@ -22,13 +22,13 @@ void vsl_Object_level_up_down_status_ob_Create_0(CInstance* self, CInstance* oth
     using namespace game::ui::level_up_down_status_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[pu_xx] = PuViewX(e);
-    e[pu_yy] = PuViewY(e);
-    e[pu_x_temp] = e[bv_x] - e[pu_xx];
-    e[pu_y_temp] = e[bv_y] - e[pu_yy];
-    e[pu_sprite_num] = 0;
-    e[pu_count] = 0;
-    e[pu_alpha] = 0;
+    e[xx] = PuViewX(e);
+    e[yy] = PuViewY(e);
+    e[x_temp] = e[bv_x] - e[xx];
+    e[y_temp] = e[bv_y] - e[yy];
+    e[sprite_num] = 0;
+    e[count] = 0;
+    e[alpha] = 0;
 }
 
 // Fades in for ten steps, out from step 120, and ends at 0.
@@ -36,18 +36,18 @@ void vsl_Object_level_up_down_status_ob_Step_0(CInstance* self, CInstance* other
     using namespace game::ui::level_up_down_status_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[pu_xx] = PuViewX(e);
-    e[pu_yy] = PuViewY(e);
-    FxAdd(e, pu_count, 1);
-    if (Lt(e[pu_count], game::ui::level_up_down_status_ob::kShown)) {
-        if (Lt(e[pu_alpha], 1)) FxAdd(e, pu_alpha, 0.1);
-    } else if (Gt(e[pu_alpha], 0)) {
-        FxAdd(e, pu_alpha, -0.1);
+    e[xx] = PuViewX(e);
+    e[yy] = PuViewY(e);
+    FxAdd(e, count, 1);
+    if (Lt(e[count], game::ui::level_up_down_status_ob::kShown)) {
+        if (Lt(e[alpha], 1)) FxAdd(e, alpha, 0.1);
+    } else if (Gt(e[alpha], 0)) {
+        FxAdd(e, alpha, -0.1);
     } else {
         FxDestroy(e);
     }
-    e[bv_x] = e[pu_xx] + e[pu_x_temp];
-    e[bv_y] = e[pu_yy] + e[pu_y_temp];
+    e[bv_x] = e[xx] + e[x_temp];
+    e[bv_y] = e[yy] + e[y_temp];
 }
 
 // The marker, drifting with its alpha: a rise comes up from 5 pixels
@@ -57,11 +57,11 @@ void vsl_Object_level_up_down_status_ob_Draw_0(CInstance* self, CInstance* other
     Ev e(self, other);
     using namespace game::ui::level_up_down_status_ob;
     CFrame frame(__func__);
-    const double alpha = e[pu_alpha], y = e[bv_y];
-    const bool rise = !Eq(e[pu_sprite_num], 2);
-    const bool fadingIn = Lt(e[pu_count], kShown);
-    const double drift = rise == fadingIn ? 5 - 5 * alpha : -5 + 5 * alpha;
-    GaSpriteExt(e, kMarks, e[pu_sprite_num], e[bv_x], y + drift, 1, 1, kPuWhite, alpha);
+    const double alpha_ = e[alpha], y = e[bv_y];
+    const bool rise = !Eq(e[sprite_num], 2);
+    const bool fadingIn = Lt(e[count], kShown);
+    const double drift = rise == fadingIn ? 5 - 5 * alpha_ : -5 + 5 * alpha_;
+    GaSpriteExt(e, kMarks, e[sprite_num], e[bv_x], y + drift, 1, 1, kPuWhite, alpha_);
 }
 
 // Only the inherited event.

@@ -17,6 +17,7 @@
 #include "game/ui/menu_common.h"
 
 namespace game::ui::manual_launcher {
+using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
@@ -49,7 +50,7 @@ const std::vector<std::vector<const char*>>& Topics() {
 }
 
 bool Unlocked(Ev& e, const char* code) {
-    return Ge(Num(e.script(vsl_Script_array_find, global[mg_manual], Text(code))), 0);
+    return Ge(Num(e.script(vsl_Script_array_find, global[manual], Text(code))), 0);
 }
 
 // The first unlock rule the player's progress meets: the codes it adds.
@@ -60,7 +61,7 @@ std::vector<const char*> RuleCodes() {
     std::vector<const char*> all;
     for (const auto& topic : Topics())
         all.insert(all.end(), topic.begin(), topic.end());
-    const double action = G(mg_exaction), skills = G(mg_skill_total);
+    const double action = G(exaction), skills = G(skill_total);
     if (Ge(action, 3)) return all;
     if (Ge(action, 2)) {
         std::vector<const char*> out;
@@ -68,10 +69,10 @@ std::vector<const char*> RuleCodes() {
             if (std::string(c) != "0004") out.push_back(c);
         return out;
     }
-    const ScriptValue save = GetGlobal(mg_save_temp);
+    const ScriptValue save = GetGlobal(save_temp);
     constexpr int32_t kStageFlag = 200;
     if (game::ArrayLength(save) > kStageFlag) {
-        const ScriptValue flag = GetGlobal(mg_save_temp, kStageFlag);
+        const ScriptValue flag = GetGlobal(save_temp, kStageFlag);
         if (flag.Kind() == VALUE_STRING && Equal(flag, Text("1")))
             return std::vector<const char*>(std::begin(kStoryPages), std::end(kStoryPages));
     }
@@ -84,63 +85,63 @@ std::vector<const char*> RuleCodes() {
 // number of topics up to the highest unlocked one.
 void Unlock(Ev& e) {
     for (const char* code : RuleCodes())
-        if (!Unlocked(e, code)) global[mg_manual][game::ArrayLength(global[mg_manual])] = Text(code);
+        if (!Unlocked(e, code)) global[manual][game::ArrayLength(global[manual])] = Text(code);
     double m = 0;
-    const int32_t n = game::ArrayLength(global[mg_manual]);
+    const int32_t n = game::ArrayLength(global[manual]);
     for (int32_t i = 0; i < n; ++i) {
-        const ScriptValue head = e.call(game::scripts::fn_string_copy, global[mg_manual][i], 1, 2);
+        const ScriptValue head = e.call(game::scripts::fn_string_copy, global[manual][i], 1, 2);
         const double topic = Num(e.script(vsl_Script_string_to_round, head)) + 1;
         if (Gt(topic, m)) m = topic;
     }
-    e[mn_manual_len] = Eq(m, 0) ? 1 : m;
+    e[manual_len] = Eq(m, 0) ? 1 : m;
 }
 
 void Hint(Ev& e) {
-    const ScriptValue id = e.call(game::scripts::fn_instance_create_depth, e.of(obj_gauge)[mo_xx],
-                                  e.of(obj_gauge)[mo_yy], kHintDepth, obj_tutorial_text);
-    e.of(game::scripts::IdOf(id))[mo_stringserial_H] = "#ra50";
+    const ScriptValue id = e.call(game::scripts::fn_instance_create_depth, e.of(obj_gauge)[xx],
+                                  e.of(obj_gauge)[yy], kHintDepth, obj_tutorial_text);
+    e.of(game::scripts::IdOf(id))[stringserial_H] = "#ra50";
 }
 
 // The manual window on the chosen topic's unlocked pages, in order.
 void OpenTopic(Ev& e) {
-    Take(mi_systembutton05_count);
-    e[mn_ui_off] = 1;
+    Take(systembutton05_count);
+    e[ui_off] = 1;
     PlaySound(e.self, e.other, kSoundConfirm);
     const ScriptValue id =
         e.call(game::scripts::fn_instance_create_depth, e[bv_x], e[bv_y], kWindowDepth, obj_manual_ob);
-    const double topic = e[mn_select_B];
+    const double topic = e[select_B];
     if (!(Ge(topic, 0) && Lt(topic, kTopicCount) && topic == std::floor(topic))) return;
     int32_t k = 0;
     for (const char* code : Topics()[static_cast<size_t>(topic)])
-        if (Unlocked(e, code)) e.of(game::scripts::IdOf(id))[mn_set_manual_num][k++] = Text(code);
+        if (Unlocked(e, code)) e.of(game::scripts::IdOf(id))[set_manual_num][k++] = Text(code);
 }
 
 // Step 4: the list answers once fully shown.
 void Input(CInstance* self, CInstance* other) {
     Ev e(self, other);
-    if (!Ge(e[mn_window_alpha], 1)) return;
-    if (Fresh(e, mi_systembutton_down_count) && Lt(e[mn_select_B], e[mn_manual_len] - 1)) {
-        Add(self, mn_select_B, 1);
+    if (!Ge(e[window_alpha], 1)) return;
+    if (Fresh(e, systembutton_down_count) && Lt(e[select_B], e[manual_len] - 1)) {
+        Add(self, select_B, 1);
         PlaySound(self, other, kSoundMove);
     }
-    if (Fresh(e, mi_systembutton_up_count) && Gt(e[mn_select_B], 0)) {
-        Add(self, mn_select_B, -1);
+    if (Fresh(e, systembutton_up_count) && Gt(e[select_B], 0)) {
+        Add(self, select_B, -1);
         PlaySound(self, other, kSoundMove);
     }
-    if (Fresh(e, mi_systembutton06_count)) {
-        e[mn_window_off] = 1;
+    if (Fresh(e, systembutton06_count)) {
+        e[window_off] = 1;
         PlaySound(self, other, kSoundBack);
-        Take(mi_systembutton06_count);
+        Take(systembutton06_count);
     }
-    if (Fresh(e, mi_systembutton05_count)) OpenTopic(e);
+    if (Fresh(e, systembutton05_count)) OpenTopic(e);
 }
 
 void Scroll(Ev& e) {
-    const double s = e[mn_select_B] * 20 + 10;
-    if (Lt(e[mn_rule_y], s)) Add(e.self, mn_rule_y, 2.5);
-    if (Gt(e[mn_rule_y], s)) Add(e.self, mn_rule_y, -2.5);
-    if (Lt(e[mn_rule_y], s - 20)) Add(e.self, mn_rule_y, 20);
-    if (Gt(e[mn_rule_y], s + 20)) Add(e.self, mn_rule_y, -20);
+    const double s = e[select_B] * 20 + 10;
+    if (Lt(e[rule_y], s)) Add(e.self, rule_y, 2.5);
+    if (Gt(e[rule_y], s)) Add(e.self, rule_y, -2.5);
+    if (Lt(e[rule_y], s - 20)) Add(e.self, rule_y, 20);
+    if (Gt(e[rule_y], s + 20)) Add(e.self, rule_y, -20);
 }
 
 } // namespace game::ui::manual_launcher
@@ -157,10 +158,10 @@ Slot SlotAt(Ev& e, int32_t i, double cy) {
     using namespace game::ui::manual_launcher;
     using namespace game::ui::manual_launcher;
     Slot s{};
-    s.topic = e[mn_select_B] + 2 - i;
-    s.shown = Ge(s.topic, 0) && Lt(s.topic, e[mn_manual_len]);
-    const double a = e[mn_ui_alpha] * e[mn_window_alpha];
-    const double off = e[mn_select_B] * 20 + 10 - e[mn_rule_y];
+    s.topic = e[select_B] + 2 - i;
+    s.shown = Ge(s.topic, 0) && Lt(s.topic, e[manual_len]);
+    const double a = e[ui_alpha] * e[window_alpha];
+    const double off = e[select_B] * 20 + 10 - e[rule_y];
     s.y = cy + 2.5 * off - 50 * (i - 2) - 19;
     const double d = std::fabs(cy - 19 - s.y);
     const double g = std::trunc(255 - std::min(d * 2.56, 128.0));
@@ -177,8 +178,7 @@ void vsl_Object_manual_launcher_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_launcher_Create_0");
     using namespace game::ui::manual_launcher;
-    for (const game::Var* v :
-         {&mn_select_B, &mn_rule_y, &mn_anim, &mn_window_alpha, &mn_window_off, &mn_ui_off, &mn_ui_alpha})
+    for (const game::Var* v : {&select_B, &rule_y, &anim, &window_alpha, &window_off, &ui_off, &ui_alpha})
         e[*v] = 0;
     e[bv_depth] = kDepth;
     Unlock(e);
@@ -192,29 +192,29 @@ void vsl_Object_manual_launcher_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_launcher_Step_0");
     using namespace game::ui::manual_launcher;
-    if (Exists(self, obj_scroll)) e.of(obj_scroll)[mo_pause_shift] = 10;
-    if (Eq(e[mn_window_off], 1)) {
-        if (Le(e[mn_window_alpha], 0)) {
+    if (Exists(self, obj_scroll)) e.of(obj_scroll)[pause_shift] = 10;
+    if (Eq(e[window_off], 1)) {
+        if (Le(e[window_alpha], 0)) {
             e.call(game::scripts::fn_instance_destroy);
-            if (Exists(self, obj_scroll) && e.of(obj_scroll)[mo_ui_off]) {
-                e.of(obj_scroll)[mo_ui_off] = 0;
-                Take(mi_systembutton06_count);
+            if (Exists(self, obj_scroll) && e.of(obj_scroll)[ui_off]) {
+                e.of(obj_scroll)[ui_off] = 0;
+                Take(systembutton06_count);
             }
-            if (Exists(self, obj_tutorial_text)) e.of(obj_tutorial_text)[mo_window_off] = 1;
+            if (Exists(self, obj_tutorial_text)) e.of(obj_tutorial_text)[window_off] = 1;
         } else {
-            Add(self, mn_window_alpha, -0.1);
+            Add(self, window_alpha, -0.1);
         }
     } else {
-        if (Lt(e[mn_window_alpha], 1)) Add(self, mn_window_alpha, 0.1);
-        if (Eq(e[mn_ui_off], 0) && Gt(e[mn_window_alpha], e[mn_ui_alpha])) Add(self, mn_ui_alpha, 0.1);
+        if (Lt(e[window_alpha], 1)) Add(self, window_alpha, 0.1);
+        if (Eq(e[ui_off], 0) && Gt(e[window_alpha], e[ui_alpha])) Add(self, ui_alpha, 0.1);
     }
-    if (Eq(e[mn_ui_off], 1)) {
-        if (Gt(e[mn_ui_alpha], 0)) Add(self, mn_ui_alpha, -0.1);
+    if (Eq(e[ui_off], 1)) {
+        if (Gt(e[ui_alpha], 0)) Add(self, ui_alpha, -0.1);
         return;
     }
     Input(self, other);
     Scroll(e);
-    Add(self, mn_anim, 1);
+    Add(self, anim, 1);
 }
 
 // The dark backdrop, the row plates and the two side bars in the room.
@@ -224,7 +224,7 @@ void vsl_Object_manual_launcher_Draw_0(CInstance* self, CInstance* other) {
     vsl::CFrame frame("vsl_Object_manual_launcher_Draw_0");
     using namespace game::ui::manual_launcher;
     const double cx = ViewX(self, other) + 320, cy = ViewY(self, other) + 180;
-    const double wa = e[mn_window_alpha], a = e[mn_ui_alpha] * wa;
+    const double wa = e[window_alpha], a = e[ui_alpha] * wa;
     SetAlpha(e, wa * 0.8);
     SetColour(e, 0);
     FillRect(e, cx - 325, cy - 185, cx + 325, cy + 185);
@@ -248,22 +248,22 @@ void vsl_Object_manual_launcher_Draw_74(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_launcher_Draw_74");
     using namespace game::ui::manual_launcher;
-    e.call(mf_draw_set_halign, 1);
-    e.call(mf_draw_set_font, global[mg_font5x]);
+    e.call(fn_draw_set_halign, 1);
+    e.call(fn_draw_set_font, global[font5x]);
     for (int32_t i = 0; i < kSlots; ++i) {
         const game::menus::launcher::Slot s = game::menus::launcher::SlotAt(e, i, 180);
         if (!s.shown) continue;
         SetColour(e, s.grey);
         SetAlpha(e, s.alpha);
         const ScriptValue marker = Text("+manual0") + e.call(game::scripts::fn_string, s.topic);
-        const double line = Num(e.script(vsl_Script_array_find, global[mg_txt], marker));
+        const double line = Num(e.script(vsl_Script_array_find, global[txt], marker));
         HalfText(e, 320, s.y + 12, TextLine(line + 1));
     }
-    const double a = e[mn_ui_alpha] * e[mn_window_alpha];
-    const ScriptValue frameNo = Real(std::trunc(e[mn_anim] * 0.5));
-    if (Gt(e[mn_select_B], 0))
+    const double a = e[ui_alpha] * e[window_alpha];
+    const ScriptValue frameNo = Real(std::trunc(e[anim] * 0.5));
+    if (Gt(e[select_B], 0))
         e.call(game::scripts::fn_draw_sprite_ext, kArrow, frameNo, 320, 155, -1, 1, 90, kWhite, a);
-    if (Lt(e[mn_select_B], e[mn_manual_len] - 1))
+    if (Lt(e[select_B], e[manual_len] - 1))
         e.call(game::scripts::fn_draw_sprite_ext, kArrow, frameNo, 320, 205, 1, 1, 90, kWhite, a);
     SetAlpha(e, 1);
     SetColour(e, kWhite);

@@ -14,13 +14,13 @@
 
 namespace game::ui::manual_ob {} // namespace game::ui::manual_ob
 
-namespace game::menus::manual {
+namespace game::menus::manual_pages {
 
 using namespace vsl;
 
 Page LookUp(Ev& e, int32_t index) {
     using namespace game::ui::manual_ob;
-    const ScriptValue code = e[mn_set_manual_num][index];
+    const ScriptValue code = e[set_manual_num][index];
     const ScriptValue topic =
         e.script(vsl_Script_string_right, Text("0") + e.script(vsl_Script_string_left, code, 2), 2);
     const ScriptValue page =
@@ -41,12 +41,13 @@ Page LookUp(Ev& e, int32_t index) {
 
 double Slide(Ev& e) {
     using namespace game::ui::manual_ob;
-    return e[mn_select_B] * 20 + 10 - e[mn_rule_x];
+    return e[select_B] * 20 + 10 - e[rule_x];
 }
 
-} // namespace game::menus::manual
+} // namespace game::menus::manual_pages
 
 namespace game::ui::manual_ob {
+using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
@@ -89,21 +90,21 @@ void FillPictures(Ev& e) {
 
 // A hint panel at the status display's corner showing `key`.
 void Hint(Ev& e, const char* key) {
-    const ScriptValue id = e.call(game::scripts::fn_instance_create_depth, e.of(obj_gauge)[mo_xx],
-                                  e.of(obj_gauge)[mo_yy], kHintDepth, obj_tutorial_text);
-    e.of(game::scripts::IdOf(id))[mo_stringserial_H] = Text(key);
+    const ScriptValue id = e.call(game::scripts::fn_instance_create_depth, e.of(obj_gauge)[xx],
+                                  e.of(obj_gauge)[yy], kHintDepth, obj_tutorial_text);
+    e.of(game::scripts::IdOf(id))[stringserial_H] = Text(key);
 }
 
 // Step 5: the window gone; the pause it asked for released, and the hint
 // of the topic list back, or the hint panel closed.
 void End(Ev& e) {
-    if (Eq(e[mn_pause], 1)) e.of(obj_input_task)[mi_outpause] = 0;
+    if (Eq(e[pause_], 1)) e.of(obj_input_task)[outpause] = 0;
     if (Exists(e.self, obj_manual_launcher)) {
-        e.of(obj_manual_launcher)[mn_ui_off] = 0;
+        e.of(obj_manual_launcher)[ui_off] = 0;
         if (Exists(e.self, obj_tutorial_text)) e.call(game::scripts::fn_instance_destroy, obj_tutorial_text);
         Hint(e, "#ra50");
     } else if (Exists(e.self, obj_tutorial_text)) {
-        e.of(obj_tutorial_text)[mo_window_off] = 1;
+        e.of(obj_tutorial_text)[window_off] = 1;
     }
     e.call(game::scripts::fn_instance_destroy);
 }
@@ -111,44 +112,44 @@ void End(Ev& e) {
 // Step 4: the fades; the end once closed.
 void Fade(CInstance* self, CInstance* other) {
     Ev e(self, other);
-    if (e[mn_window_off]) {
-        if (Gt(e[mn_black_slid_alpha], 0)) Add(self, mn_black_slid_alpha, -0.1);
-        if (Gt(e[mn_window_alpha], 0))
-            Add(self, mn_window_alpha, -0.1);
+    if (e[window_off]) {
+        if (Gt(e[black_slid_alpha], 0)) Add(self, black_slid_alpha, -0.1);
+        if (Gt(e[window_alpha], 0))
+            Add(self, window_alpha, -0.1);
         else
             End(e);
         return;
     }
-    if (Lt(e[mn_window_alpha], 1)) Add(self, mn_window_alpha, 0.1);
-    if (!Gt(e[mn_black_slid_alpha], 0.7)) Add(self, mn_black_slid_alpha, 0.1);
+    if (Lt(e[window_alpha], 1)) Add(self, window_alpha, 0.1);
+    if (!Gt(e[black_slid_alpha], 0.7)) Add(self, black_slid_alpha, 0.1);
 }
 
 // Step 9: pages turned and the window closed, once it is fully open.
 void Input(CInstance* self, CInstance* other) {
     Ev e(self, other);
-    if (!Ge(e[mn_window_alpha], 1)) return;
-    const double last = game::ArrayLength(e[mn_set_manual_num]) - 1;
-    if (Fresh(e, mi_systembutton_right_count) && Lt(e[mn_select_B], last)) {
-        Add(self, mn_select_B, 1);
+    if (!Ge(e[window_alpha], 1)) return;
+    const double last = game::ArrayLength(e[set_manual_num]) - 1;
+    if (Fresh(e, systembutton_right_count) && Lt(e[select_B], last)) {
+        Add(self, select_B, 1);
         PlaySound(self, other, kSoundPage);
     }
-    if (Fresh(e, mi_systembutton_left_count) && Gt(e[mn_select_B], 0)) {
-        Add(self, mn_select_B, -1);
+    if (Fresh(e, systembutton_left_count) && Gt(e[select_B], 0)) {
+        Add(self, select_B, -1);
         PlaySound(self, other, kSoundPage);
     }
-    if (Fresh(e, mi_systembutton06_count)) {
-        e[mn_window_off] = 1;
+    if (Fresh(e, systembutton06_count)) {
+        e[window_off] = 1;
         PlaySound(self, other, kSoundBack);
     }
 }
 
 // Step 10: the pages move 2 a step toward their place, 4 while far.
 void SlidePages(Ev& e) {
-    const double target = e[mn_select_B] * 20 + 10;
-    if (Lt(e[mn_rule_x], target)) Add(e.self, mn_rule_x, 2);
-    if (Gt(e[mn_rule_x], target)) Add(e.self, mn_rule_x, -2);
-    if (Lt(e[mn_rule_x], target - 20)) Add(e.self, mn_rule_x, 2);
-    if (Gt(e[mn_rule_x], target + 20)) Add(e.self, mn_rule_x, -2);
+    const double target = e[select_B] * 20 + 10;
+    if (Lt(e[rule_x], target)) Add(e.self, rule_x, 2);
+    if (Gt(e[rule_x], target)) Add(e.self, rule_x, -2);
+    if (Lt(e[rule_x], target - 20)) Add(e.self, rule_x, 2);
+    if (Gt(e[rule_x], target + 20)) Add(e.self, rule_x, -2);
 }
 
 } // namespace game::ui::manual_ob
@@ -160,27 +161,27 @@ void vsl_Object_manual_ob_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_ob_Create_0");
     using namespace game::ui::manual_ob;
-    e[mn_select_B] = 0;
-    e[mn_rule_x] = 10;
-    e[mn_anim] = 0;
-    e[mn_window_alpha] = 0;
+    e[select_B] = 0;
+    e[rule_x] = 10;
+    e[anim] = 0;
+    e[window_alpha] = 0;
     e[bv_depth] = kDepth;
-    e[mn_window_off] = 0;
-    e[mn_font] = Text(kFont);
-    e[mn_black_slid_alpha] = 0;
-    e[mn_set_manual_num] = game::ArrayLiteral({Text("0000")});
-    e[mn_pause] = 0;
-    if (!e.of(obj_input_task)[mi_pause]) {
-        e.of(obj_input_task)[mi_outpause] = 1;
-        e[mn_pause] = 1;
+    e[window_off] = 0;
+    e[font] = Text(kFont);
+    e[black_slid_alpha] = 0;
+    e[set_manual_num] = game::ArrayLiteral({Text("0000")});
+    e[pause_] = 0;
+    if (!e.of(obj_input_task)[pause_]) {
+        e.of(obj_input_task)[outpause] = 1;
+        e[pause_] = 1;
     }
-    e[mn_count] = 0;
+    e[count] = 0;
     FillPictures(e);
-    e[mn_manual] = game::ArrayLiteral({});
+    e[manual] = game::ArrayLiteral({});
     for (int32_t t = 0; t < kTopicMarkers; ++t) {
         const ScriptValue digits =
             e.script(vsl_Script_string_right, Text("0") + e.call(game::scripts::fn_string, t), 2);
-        e[mn_manual][t] = e.script(vsl_Script_array_find, global[mg_txt], Text("+manual") + digits);
+        e[manual][t] = e.script(vsl_Script_array_find, global[txt], Text("+manual") + digits);
     }
     if (Exists(self, obj_tutorial_text)) e.call(game::scripts::fn_instance_destroy, obj_tutorial_text);
 }
@@ -192,26 +193,26 @@ void vsl_Object_manual_ob_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_ob_Step_0");
     using namespace game::ui::manual_ob;
-    if (Exists(self, obj_scroll)) e.of(obj_scroll)[mo_pause_shift] = 10;
+    if (Exists(self, obj_scroll)) e.of(obj_scroll)[pause_shift] = 10;
     if (Exists(self, obj_purchase)) {
-        e.of(obj_scroll)[mo_pause_shift] = 10;
+        e.of(obj_scroll)[pause_shift] = 10;
         return;
     }
-    if (Exists(self, obj_gauge) && Gt(e.of(obj_gauge)[mo_item_get_count], 0)) {
-        if (e.of(obj_gauge)[mo_item_close]) {
-            e.of(obj_gauge)[mo_blacksolid_item] = 0;
-            e[mn_black_slid_alpha] = 0.75;
+    if (Exists(self, obj_gauge) && Gt(e.of(obj_gauge)[item_get_count], 0)) {
+        if (e.of(obj_gauge)[item_close]) {
+            e.of(obj_gauge)[blacksolid_item] = 0;
+            e[black_slid_alpha] = 0.75;
         }
         return;
     }
     Fade(self, other);
-    Add(self, mn_count, 1);
-    if (Eq(e[mn_count], 1)) Hint(e, "#ra62");
-    if (Eq(e[mn_pause], 1) && !e.of(obj_input_task)[mi_pause]) {
-        e.of(obj_input_task)[mi_outpause] = 1;
-        e.of(obj_input_task)[mi_outpause_count] = 0;
+    Add(self, count, 1);
+    if (Eq(e[count], 1)) Hint(e, "#ra62");
+    if (Eq(e[pause_], 1) && !e.of(obj_input_task)[pause_]) {
+        e.of(obj_input_task)[outpause] = 1;
+        e.of(obj_input_task)[outpause_count] = 0;
     }
-    Add(self, mn_anim, 1);
+    Add(self, anim, 1);
     Input(self, other);
     SlidePages(e);
 }

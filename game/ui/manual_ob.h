@@ -9,7 +9,9 @@
 
 #include "game/ui/menu_common.h"
 
-namespace game::menus::manual {
+namespace game::menus::manual_pages {
+
+using namespace game::scripts;
 
 struct Page {
     double topic = 0;
@@ -24,4 +26,4 @@ Page LookUp(Ev& e, int32_t index);
 // each): 0 at rest, +-20 right after a turn.
 double Slide(Ev& e);
 
-} // namespace game::menus::manual
+} // namespace game::menus::manual_pages

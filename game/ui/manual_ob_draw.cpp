@@ -10,6 +10,7 @@
 #include "game/ui/manual_ob.h"
 
 namespace game::ui::manual_ob_draw {
+using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
@@ -31,10 +32,10 @@ double Cos360(CInstance* self, CInstance* other, double degrees) {
 }
 
 void PagePicture(Ev& e, int32_t index, double x, double y) {
-    const manual::Page page = manual::LookUp(e, index);
+    const manual_pages::Page page = manual_pages::LookUp(e, index);
     if (!Ge(page.scale, 1)) return;
     e.call(game::scripts::fn_draw_sprite_ext, page.sprite, page.frame, x, y, page.scale, page.scale, 0,
-           kWhite, e[mn_window_alpha]);
+           kWhite, e[window_alpha]);
 }
 
 // A page arrow: a fading triangle growing from its centre every 30 steps,
@@ -42,8 +43,8 @@ void PagePicture(Ev& e, int32_t index, double x, double y) {
 void Arrow(CInstance* self, CInstance* other, double ax, double ay, const double (&angles)[3], double spriteX,
            double xscale) {
     Ev e(self, other);
-    const double anim = e[mn_anim], alpha = e[mn_window_alpha];
-    const double phase = anim - std::floor(anim / 30) * 30;
+    const double anim_ = e[anim], alpha = e[window_alpha];
+    const double phase = anim_ - std::floor(anim_ / 30) * 30;
     const double r = 4 + phase * 0.6;
     SetAlpha(e, (1 - phase * 0.0333333333333333) * alpha);
     double p[6];
@@ -51,21 +52,21 @@ void Arrow(CInstance* self, CInstance* other, double ax, double ay, const double
         p[2 * k] = ax + sin360(e, angles[k]) * r;
         p[2 * k + 1] = ay + cos360(e, angles[k]) * r;
     }
-    e.call(mf_draw_triangle, p[0], p[1], p[2], p[3], p[4], p[5], 0);
+    e.call(fn_draw_triangle, p[0], p[1], p[2], p[3], p[4], p[5], 0);
     SetAlpha(e, 1);
-    e.call(game::scripts::fn_draw_sprite_ext, kArrow, std::trunc(anim * 0.5), spriteX, ay + 1, xscale, 1, 0,
+    e.call(game::scripts::fn_draw_sprite_ext, kArrow, std::trunc(anim_ * 0.5), spriteX, ay + 1, xscale, 1, 0,
            kWhite, alpha);
 }
 
 std::string FontOf(Ev& e) {
-    const ScriptValue v = e[mn_font];
+    const ScriptValue v = e[font];
     return v.Kind() == VALUE_STRING && v.str != nullptr && v.str->text != nullptr ? v.str->text : "";
 }
 
 // One character of the sprite font at (x, y): its base layer, then its
 // shimmer. A character outside the font draws nothing.
 void Glyph(Ev& e, const std::string& font, char c, double x, double y, double shimmer) {
-    const double alpha = e[mn_window_alpha];
+    const double alpha = e[window_alpha];
     const double size = static_cast<double>(font.size());
     const ScriptValue tint = e.call(game::scripts::fn_make_colour_rgb, kShimmerR, kShimmerG, kShimmerB);
     for (size_t j = 0; j < font.size(); ++j) {
@@ -86,12 +87,12 @@ std::string Plain(CInstance* self, CInstance* other, double x) {
 // "n/N", right-aligned at cx + 246, its shimmer running right to left.
 void Counter(Ev& e, double cx, double cy) {
     const std::string font = FontOf(e);
-    const double n = e[mn_select_B] + 1, total = game::ArrayLength(e[mn_set_manual_num]);
+    const double n = e[select_B] + 1, total = game::ArrayLength(e[set_manual_num]);
     const std::string text = Plain(e.self, e.other, n) + "/" + Plain(e.self, e.other, total);
-    const double anim = e[mn_anim];
+    const double anim_ = e[anim];
     for (size_t k = 0; k < text.size(); ++k) {
         const size_t i = text.size() - k; // 1-based position
-        const double s = 0.5 + 0.5 * sin360(e, 45.0 * static_cast<double>(i) - 15 * anim);
+        const double s = 0.5 + 0.5 * sin360(e, 45.0 * static_cast<double>(i) - 15 * anim_);
         Glyph(e, font, text[i - 1], cx + 246 - 10.0 * static_cast<double>(k), cy - 122, s);
     }
 }
@@ -100,15 +101,15 @@ void Counter(Ev& e, double cx, double cy) {
 void Title(Ev& e, double cx, double cy) {
     const std::string font = FontOf(e);
     const std::string text = "how to play";
-    const double anim = e[mn_anim], L = static_cast<double>(text.size());
+    const double anim_ = e[anim], L = static_cast<double>(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        const double s = 0.5 + 0.5 * sin360(e, 45.0 * static_cast<double>(i) + 15 * anim);
+        const double s = 0.5 + 0.5 * sin360(e, 45.0 * static_cast<double>(i) + 15 * anim_);
         Glyph(e, font, text[i], cx - 5 * L + 10.0 * static_cast<double>(i), cy - 122, s);
     }
 }
 
 void Bars(Ev& e, double cx, double cy) {
-    const double alpha = e[mn_window_alpha], w = 128 + 128 * alpha;
+    const double alpha = e[window_alpha], w = 128 + 128 * alpha;
     e.script(vsl_Script_draw_nineslice_ext, kBar, cx - w, cy - 109, cx + w, cy - 95, 1, alpha);
     e.script(vsl_Script_draw_nineslice_ext, kBar, cx - w, cy + 47, cx + w, cy + 61, 0, alpha);
 }
@@ -122,10 +123,10 @@ void vsl_Object_manual_ob_Draw_0(CInstance* self, CInstance* other) {
     vsl::CFrame frame("vsl_Object_manual_ob_Draw_0");
     using namespace game::ui::manual_ob_draw;
     const double cx = ViewX(self, other) + 320, cy = ViewY(self, other) + 180;
-    const double slide = manual::Slide(e), select = e[mn_select_B];
-    const double count = game::ArrayLength(e[mn_set_manual_num]);
+    const double slide = manual_pages::Slide(e), select = e[select_B];
+    const double count = game::ArrayLength(e[set_manual_num]);
     if (!game::scripts::Exists(self, obj_manual_launcher)) {
-        SetAlpha(e, e[mn_black_slid_alpha]);
+        SetAlpha(e, e[black_slid_alpha]);
         SetColour(e, 0);
         FillRect(e, cx - 325, cy - 185, cx + 325, cy + 185);
         SetColour(e, kWhite);

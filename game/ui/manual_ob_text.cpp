@@ -15,6 +15,7 @@
 #include "game/ui/manual_ob.h"
 
 namespace game::ui::manual_ob_text {
+using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
@@ -73,7 +74,7 @@ void Pass(const Layout& l, const std::string& page, bool draw, double x0, double
         const std::string c = text.substr(0, CharBytes(text));
         size_t step = 1;
         int32_t token = -1;
-        double advance = Num(Call(l.self, l.other, mf_string_width, Text(c.c_str()))) / 2;
+        double advance = Num(Call(l.self, l.other, fn_string_width, Text(c.c_str()))) / 2;
         for (size_t m = 0; m < l.tokens.size(); ++m)
             if (!l.tokens[m].empty() && text.compare(0, l.tokens[m].size(), l.tokens[m]) == 0) {
                 token = static_cast<int32_t>(m);
@@ -83,14 +84,14 @@ void Pass(const Layout& l, const std::string& page, bool draw, double x0, double
         if (draw) {
             const double x = x0 + px, y = y0 + py;
             if (token < 0) {
-                Call(l.self, l.other, mf_draw_text_transformed, Real(x), Real(y), Text(c.c_str()), Real(0.5),
+                Call(l.self, l.other, fn_draw_text_transformed, Real(x), Real(y), Text(c.c_str()), Real(0.5),
                      Real(0.5), Real(0));
-            } else if (l.task != nullptr && Lt(Num(Get(l.task, mi_xinput)), 0)) {
-                glyphs::DrawKeyGlyph(l.self, l.other, l.task, Get(l.task, mi_key, token + 4),
-                                     Get(l.task, mi_keychar, token + 4), x, y - 3);
+            } else if (l.task != nullptr && Lt(Num(Get(l.task, xinput)), 0)) {
+                glyphs::DrawKeyGlyph(l.self, l.other, l.task, Get(l.task, key, token + 4),
+                                     Get(l.task, keychar, token + 4), x, y - 3);
             } else if (l.task != nullptr) {
-                glyphs::DrawPadGlyph(l.self, l.other, l.task, mi_pnx, Get(l.task, mi_extra_font),
-                                     Get(l.task, mi_button, token), x, y - 3);
+                glyphs::DrawPadGlyph(l.self, l.other, l.task, pnx, Get(l.task, extra_font),
+                                     Get(l.task, button, token), x, y - 3);
             }
         }
         px += advance;
@@ -112,16 +113,16 @@ void vsl_Object_manual_ob_Draw_74(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_ob_Draw_74");
     using namespace game::ui::manual_ob_text;
-    e.call(mf_draw_set_halign, 0);
-    e.call(mf_draw_set_font, global[mg_font5x]);
+    e.call(fn_draw_set_halign, 0);
+    e.call(fn_draw_set_font, global[font5x]);
     Layout l{self, other, game::frontend::InputTask(e), {}, 0};
-    const ScriptValue tokens = global[mg_inst_b];
+    const ScriptValue tokens = global[inst_b];
     for (int32_t m = 0; m < game::ArrayLength(tokens); ++m)
-        l.tokens.push_back(TextOf(global[mg_inst_b][m]));
-    l.lineHalf = Num(e.call(mf_string_height, "\n")) / 2;
-    const double select = e[mn_select_B], alpha = e[mn_window_alpha];
-    const double slide = manual::Slide(e), d = std::fabs(slide);
-    const double count = game::ArrayLength(e[mn_set_manual_num]);
+        l.tokens.push_back(TextOf(global[inst_b][m]));
+    l.lineHalf = Num(e.call(fn_string_height, "\n")) / 2;
+    const double select = e[select_B], alpha = e[window_alpha];
+    const double slide = manual_pages::Slide(e), d = std::fabs(slide);
+    const double count = game::ArrayLength(e[set_manual_num]);
     for (int32_t S = 0; S < 3; ++S) {
         bool shown = true;
         if (S == 1) {
@@ -131,8 +132,8 @@ void vsl_Object_manual_ob_Draw_74(CInstance* self, CInstance* other) {
             shown = S == 0 ? Gt(select, 0) : Gt(count, select + 1);
         }
         if (!shown) continue;
-        const manual::Page page = manual::LookUp(e, static_cast<int32_t>(select) - 1 + S);
-        const double marker = e[mn_manual][static_cast<int32_t>(page.topic)];
+        const manual_pages::Page page = manual_pages::LookUp(e, static_cast<int32_t>(select) - 1 + S);
+        const double marker = e[manual][static_cast<int32_t>(page.topic)];
         const std::string text = TextOf(TextLine(marker + 2 + page.page));
         double w = 0;
         Pass(l, text, false, 0, 0, w);

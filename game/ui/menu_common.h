@@ -23,47 +23,31 @@ class CInstance;
 
 namespace game::menus {
 
+using namespace game::scripts;
+
 // --- the menus' own variables ------------------------------------------------------------------
-extern game::Var mn_config_V, mn_config_H, mn_changebutton, mn_config_alpha, mn_config_out, mn_destroy,
-    mn_setting_out, mn_language_temp, mn_volume_temp, mn_volume_keypress, mn_vibrate_temp, mn_screen_temp,
-    mn_vsync_temp, mn_default_temp, mn_draw_x, mn_draw_y, mn_draw_sprite_i, mn_anim, mn_window_change,
-    mn_window_x_temp, mn_window_y_temp, mn_space_4k, mn_settingname, mn_config_txt;
-extern game::Var mn_tap_count;
-extern game::Var mn_this_on, mn_on_count, mn_select_list, mn_select_v, mn_v_up, mn_v_down, mn_v_space,
-    mn_total_font_alpha, mn_done, mn_black_fade, mn_goto, mn_goto_interval, mn_gameover_alpha,
-    mn_gameover_alpha3, mn_capture_s, mn_draw_on;
-extern game::Var mn_select_B, mn_rule_x, mn_rule_y, mn_window_alpha, mn_window_off, mn_font,
-    mn_black_slid_alpha, mn_set_manual_num, mn_pause, mn_count, mn_manual, mn_ui_off, mn_ui_alpha,
-    mn_manual_len;
+extern game::Var config_V, config_H, changebutton, config_alpha, config_out, setting_out, language_temp,
+    volume_temp, volume_keypress, vibrate_temp, screen_temp, vsync_temp, default_temp, draw_x, draw_y,
+    draw_sprite_i, window_change, window_x_temp, window_y_temp, space_4k, settingname, config_txt;
+
+extern game::Var this_on, on_count, select_list, select_v, v_up, v_down, v_space, black_fade, goto_,
+    goto_interval, gameover_alpha, gameover_alpha3;
+extern game::Var select_B, rule_x, rule_y, black_slid_alpha, set_manual_num, ui_alpha, manual_len;
 extern game::Var mn_set_manual[6];
 
 // --- the input manager's -----------------------------------------------------------------------
-extern game::Var mi_systembutton_up_count, mi_systembutton_down_count, mi_systembutton_left_count,
-    mi_systembutton_right_count, mi_systembutton_left, mi_systembutton_right, mi_systembutton05_count,
-    mi_systembutton06_count, mi_button_up_count, mi_button_down_count, mi_button05_count, mi_press_any_button,
-    mi_pause, mi_outpause, mi_outpause_count, mi_save_layout, mi_actionname, mi_config_txt, mi_xinput,
-    mi_button, mi_pnx, mi_extra_font, mi_key, mi_keychar, mi_keyname;
+extern game::Var press_any_button, save_layout, actionname;
 
 // --- other objects' ----------------------------------------------------------------------------
-extern game::Var mo_back, mo_setting_back, mo_config_back, mo_blackfade, mo_pause_shift, mo_ui_off,
-    mo_txt_rensya, mo_txt_kougeki, mo_txt_menu, mo_not_loop, mo_stringserial_H, mo_window_off,
-    mo_item_get_count, mo_item_close, mo_blacksolid_item, mo_xx, mo_yy;
+extern game::Var back;
 
 // --- globals -----------------------------------------------------------------------------------
-extern game::Var mg_txt, mg_language, mg_sound, mg_vibrate, mg_vsync, mg_screen, mg_screen_num, mg_lang,
-    mg_OS, mg_steam_china, mg_font0x, mg_font5x, mg_font7, mg_inst_b, mg_manual, mg_exaction, mg_skill_total,
-    mg_save_temp, mg_music_play, mg_savenumber, mg_isload, mg_hp, mg_mp, mg_mapchange_pos, mg_skill,
-    mg_skilluse;
+extern game::Var screen, lang, isload;
 
 // --- built-ins and built-in variables beyond the script library's -----------------------------
-extern game::Builtin mf_event_inherited, mf_audio_master_gain, mf_audio_stop_all, mf_room_goto,
-    mf_display_get_width, mf_window_get_width, mf_window_get_height, mf_draw_set_font, mf_draw_set_halign,
-    mf_draw_set_colour, mf_draw_set_alpha, mf_draw_text, mf_draw_text_transformed, mf_draw_rectangle,
-    mf_draw_triangle, mf_string_width, mf_string_height, mf_string_char_at, mf_string_replace,
-    mf_surface_exists, mf_surface_create, mf_surface_free, mf_shader_set, mf_shader_reset, mf_draw_surface,
-    mf_draw_surface_ext, mf_gpu_set_blendmode_ext, mf_gpu_set_blendmode, mf_mouse_check_button,
-    mf_switch_save_data_commit;
-extern game::BuiltinVar mb_room, mb_view_surface_id, mb_mouse_x, mb_mouse_y;
+extern game::Builtin fn_audio_stop_all, fn_display_get_width, fn_draw_triangle, fn_mouse_check_button,
+    fn_switch_save_data_commit;
+extern game::BuiltinVar bv_mouse_x, bv_mouse_y;
 
 // Rooms of the game's room order the menus know.
 constexpr double kTitleRoom = 2;

@@ -8,6 +8,7 @@
 using namespace vsl;
 
 namespace game::ui::mini_status {
+using namespace game::scripts;
 using namespace game::ui;
 } // namespace game::ui::mini_status
 
@@ -16,14 +17,14 @@ void vsl_Object_mini_status_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::ui::mini_status;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(smf_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 void vsl_Object_mini_status_Create_0(CInstance* self, CInstance*) {
     using namespace game::ui::mini_status;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    for (const game::Var* n : {&sm_set_index, &sm_anim, &sm_anim_count, &sm_count, &sm_draw_end})
+    for (const game::Var* n : {&set_index, &anim, &anim_count, &count, &draw_end})
         e[*n] = 0;
     e[game::scripts::bv_depth] = kStatusMarkDepth;
 }

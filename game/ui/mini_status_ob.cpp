@@ -10,6 +10,7 @@
 using namespace vsl;
 
 namespace game::ui::mini_status_ob {
+using namespace game::scripts;
 
 using namespace game::ui;
 
@@ -21,7 +22,7 @@ void vsl_Object_mini_status_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::ui::mini_status_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(smf_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // Counters from 0; drawn over the enemies. The creator sets set_index.
@@ -29,7 +30,7 @@ void vsl_Object_mini_status_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::ui::mini_status_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    for (const game::Var* n : {&sm_set_index, &sm_anim, &sm_anim_count, &sm_count, &sm_draw_end})
+    for (const game::Var* n : {&set_index, &anim, &anim_count, &count, &draw_end})
         e[*n] = 0;
     e[game::scripts::bv_depth] = kStatusMarkDepth;
 }
@@ -47,6 +48,6 @@ void vsl_Object_mini_status_ob_Draw_0(CInstance* self, CInstance*) {
     using namespace game::ui::mini_status_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    if (global[sm_steam_china]) return;
-    StatusMark_Draw(e, kMiniStatusSprite, e[sm_set_index] + e[sm_anim]);
+    if (global[steam_china]) return;
+    StatusMark_Draw(e, kMiniStatusSprite, e[set_index] + e[anim]);
 }

@@ -33,36 +33,28 @@ class CInstance;
 
 namespace game::ui {
 
+using namespace game::scripts;
+
 // --- the sprite-font texts ---------------------------------------------------------------------
-extern game::Var pu_font, pu_display_text, pu_wake_on, pu_wake_count, pu_rot_count, pu_out_count,
-    pu_des_count, pu_alpha, pu_start_x, pu_start_y, pu_color, pu_wake_count2, pu_wake_speed, pu_up_mode,
-    pu_not_end, pu_kazari_count, pu_font_surf, pu_des_count2, pu_anim;
+extern game::Var wake_on, wake_count2, up_mode, not_end, kazari_count, font_surf, des_count2;
 // --- the weapon-get panel ----------------------------------------------------------------------
-extern game::Var pu_cate, pu_serial_number, pu_count, pu_instance_array, pu_total_instance_count,
-    pu_instance_span;
+extern game::Var instance_array, total_instance_count, instance_span;
 // --- the story card and the level indicator ----------------------------------------------------
-extern game::Var pu_xx, pu_yy, pu_gravity_C, pu_sprite_number, pu_x_temp, pu_y_temp, pu_katamuki,
-    pu_story_sprite_A, pu_story_sprite_B, pu_story_sprite_C, pu_story_sprite_D, pu_back_alpha, pu_des_anim,
-    pu_shake_count, pu_sprite_num;
+extern game::Var sprite_number, x_temp, y_temp, katamuki, story_sprite_A, story_sprite_B, story_sprite_C,
+    story_sprite_D, back_alpha;
 // --- the enemy status panel --------------------------------------------------------------------
-extern game::Var pu_enemy, pu_enemy_number, pu_temp_number, pu_txt_num, pu_wake, pu_vision_count, pu_enemy_hp,
-    pu_enemy_hp_red, pu_enemy_hp_temp, pu_attri_array, pu_pause_up, pu_text_up, pu_vison_pluse;
+extern game::Var enemy, enemy_number, temp_number, txt_num, wake, vision_count, pause_up, text_up,
+    vison_pluse;
 // --- the raster wave ---------------------------------------------------------------------------
-extern game::Var pu_raster_array, pu_first_on, pu_wake_loop, pu_sprite_anim, pu_sprite_depth, pu_span,
-    pu_total_alpha, pu_wave;
+extern game::Var raster_array, wake_loop, sprite_depth, span, total_alpha, wave;
 
 // --- other objects' and globals ----------------------------------------------------------------
 // The pause screen's, the input manager's, the message window's, the
 // heroine's, the game-over screen's and the status display's.
-extern game::Var puo_pause_count, puo_quit_mode, puo_status_span, puo_ignore_A, puo_format_temp,
-    puo_skill_stop, puo_skill_black, puo_done, puo_xx, puo_yy;
-extern game::Var pug_txt, pug_font0x;
+extern game::Var skill_black;
 
 // --- built-ins beyond the script library's and the status display's -----------------------------
-extern game::Builtin puf_string_char_at, puf_gpu_set_blendenable, puf_gpu_set_colorwriteenable,
-    puf_gpu_set_blendmode_ext, puf_gpu_set_blendmode, puf_gpu_set_alphatestenable, puf_draw_surface_part,
-    puf_draw_surface_part_ext, puf_draw_line, puf_draw_self, puf_ceil, puf_abs;
-extern game::BuiltinVar pub_room;
+extern game::Builtin fn_gpu_set_blendenable, fn_gpu_set_colorwriteenable, fn_gpu_set_alphatestenable;
 
 constexpr double kPuWhite = 16777215;
 

@@ -18,7 +18,7 @@ using namespace game::effects;
 using namespace game::ui;
 
 int32_t RowsShown(Ev& e) {
-    return static_cast<int32_t>(std::min(double(e[bv_sprite_height]), double(e[pu_wake_loop])));
+    return static_cast<int32_t>(std::min(double(e[bv_sprite_height]), double(e[wake_loop])));
 }
 
 } // namespace game::ui::raster_effect
@@ -28,17 +28,17 @@ void vsl_Object_raster_effect_Create_0(CInstance* self, CInstance* other) {
     using namespace game::ui::raster_effect;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[pu_raster_array] = game::ArrayLiteral({});
-    e[pu_first_on] = 0;
-    e[pu_wake_on] = 0;
-    e[pu_wake_loop] = 0;
-    e[pu_sprite_anim] = 314;
-    e[pu_sprite_depth] = -100;
-    e[pu_span] = 4;
-    e[pu_count] = 0;
-    e[pu_total_alpha] = 1;
-    e[pu_wave] = 0;
-    e[bv_sprite_index] = double(e[pu_sprite_anim]);
+    e[raster_array] = game::ArrayLiteral({});
+    e[first_on] = 0;
+    e[wake_on] = 0;
+    e[wake_loop] = 0;
+    e[sprite_anim] = 314;
+    e[sprite_depth] = -100;
+    e[span] = 4;
+    e[count] = 0;
+    e[total_alpha] = 1;
+    e[wave] = 0;
+    e[bv_sprite_index] = double(e[sprite_anim]);
 }
 
 // One more row each step; every shown row settles by 2.25 degrees a step up
@@ -47,25 +47,25 @@ void vsl_Object_raster_effect_Step_0(CInstance* self, CInstance* other) {
     using namespace game::ui::raster_effect;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[bv_sprite_index] = double(e[pu_sprite_anim]);
-    e[bv_depth] = double(e[pu_sprite_depth]);
-    if (!e[pu_first_on]) {
-        e[pu_first_on] = 1;
+    e[bv_sprite_index] = double(e[sprite_anim]);
+    e[bv_depth] = double(e[sprite_depth]);
+    if (!e[first_on]) {
+        e[first_on] = 1;
         for (int32_t i = 0; Lt(i, e[bv_sprite_height]); ++i)
-            e[pu_raster_array][i] = 0;
-        e[pu_wake_on] = 1;
+            e[raster_array][i] = 0;
+        e[wake_on] = 1;
     }
-    if (e[pu_wake_on]) {
-        FxAdd(e, pu_wake_loop, 1);
+    if (e[wake_on]) {
+        FxAdd(e, wake_loop, 1);
         const int32_t rows = game::ui::raster_effect::RowsShown(e);
         for (int32_t i = 0; i < rows; ++i) {
-            const double r = e[pu_raster_array][i];
-            if (Lt(r, 90)) e[pu_raster_array][i] = r + 2.25;
+            const double r = e[raster_array][i];
+            if (Lt(r, 90)) e[raster_array][i] = r + 2.25;
         }
     }
-    FxAdd(e, pu_count, 1);
-    if (Exists(self, obj_gameover_system) && e.of(obj_gameover_system)[puo_done] && Gt(e[pu_total_alpha], 0))
-        FxAdd(e, pu_total_alpha, -0.1);
+    FxAdd(e, count, 1);
+    if (Exists(self, obj_gameover_system) && e.of(obj_gameover_system)[done] && Gt(e[total_alpha], 0))
+        FxAdd(e, total_alpha, -0.1);
 }
 
 // Nothing in the room.
@@ -80,23 +80,23 @@ void vsl_Object_raster_effect_Draw_64(CInstance* self, CInstance* other) {
     using namespace game::ui::raster_effect;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (!e[pu_wake_on]) return;
-    const double frames = e[bv_image_number], span = e[pu_span], wave = e[pu_wave];
-    const double width = e[bv_sprite_width], count = e[pu_count];
-    const double x = e[bv_x], alpha = e[pu_total_alpha];
+    if (!e[wake_on]) return;
+    const double frames = e[bv_image_number], span_ = e[span], wave_ = e[wave];
+    const double width = e[bv_sprite_width], count_ = e[count];
+    const double x = e[bv_x], alpha = e[total_alpha];
     const double sprite = e[bv_sprite_index];
     double p = e[bv_y];
     const int32_t rows = game::ui::raster_effect::RowsShown(e);
     for (int32_t i = 0; i < rows; ++i) {
-        const double r = e[pu_raster_array][i];
+        const double r = e[raster_array][i];
         const double s = sin360(e, r);
-        double f = frames - RoundHalfEven((r + sin360(e, 4 * i + 2 * count) * wave) * frames / 90);
+        double f = frames - RoundHalfEven((r + sin360(e, 4 * i + 2 * count_) * wave_) * frames / 90);
         if (Ge(f, frames)) f = frames;
         if (Le(f, 0)) f = 0;
         const double v = std::trunc(255 * s);
-        PuSpritePart(e, sprite, f, 0, i, width, 1, x, std::floor(p + i + (1 - s) * span), 1,
-                     std::ceil(1 + (1 - s) * span), GaColour(e, v, v, v), alpha);
-        p += std::floor((1 - s) * span);
+        PuSpritePart(e, sprite, f, 0, i, width, 1, x, std::floor(p + i + (1 - s) * span_), 1,
+                     std::ceil(1 + (1 - s) * span_), GaColour(e, v, v, v), alpha);
+        p += std::floor((1 - s) * span_);
     }
 }
 

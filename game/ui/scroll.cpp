@@ -17,6 +17,7 @@
 using namespace vsl;
 
 namespace game::ui::scroll {
+using namespace game::scripts;
 using game::ui::ScSet;
 } // namespace game::ui::scroll
 
@@ -100,88 +101,87 @@ struct ScrollInitial {
 // The numbers the Create sets, table by table: the camera, the world map,
 // the pause screen.
 const ScrollInitial kScrollNumbers[] = {
-    {&sc_vertical_shake, 0},
-    {&sc_shake_count, 0},
-    {&sc_scroll_mode, 0},
-    {&sc_wall_mode, 0},
-    {&sc_v_scrollx, 0},
-    {&sc_v_scrolly, 0},
-    {&sc_map_point_x, 0},
-    {&sc_map_point_y, 0},
-    {&sc_destination_x, 0},
-    {&sc_destination_y, 0},
-    {&sc_x_separate, 0},
-    {&sc_y_separate, 0},
-    {&sc_area_move, 0},
-    {&sc_area_move_count, 0},
-    {&sc_room_width_chacke, 0},
-    {&sc_left_room_end, 0},
-    {&sc_right_room_end, 0},
-    {&sc_top_room_end, 0},
-    {&sc_bottom_room_end, 0},
-    {&sc_count, 0},
-    {&sc_writing_map, 0},
-    {&sc_surf_true, 0},
-    {&sc_maxmap, 0},
-    {&sc_truemap, 0},
-    {&sc_map_select_x, 0},
-    {&sc_map_select_y, 0},
-    {&sc_map100, 0},
-    {&sc_map_on, 0},
-    {&sc_warp_ob, -1},
-    {&sc_pause_count, 0},
-    {&sc_pause_shift, 0},
-    {&sc_under_select, 0},
-    {&sc_side_select, 1},
-    {&sc_equi_select, 0},
-    {&sc_pause_cursur_x, 550},
-    {&sc_pause_cursur_y, 309},
-    {&sc_pause_x, 550},
-    {&sc_pause_y, 309},
-    {&sc_side_y, 0},
-    {&sc_corner_l_alpha, 0},
-    {&sc_corner_r_alpha, 0},
-    {&sc_agl_atk_y, 0},
-    {&sc_status_alpha, 0},
-    {&sc_status_span, 0},
-    {&sc_equip_B_mode, 0},
-    {&sc_equip_C_mode, 0},
-    {&sc_equip_B_sel, 0},
-    {&sc_equip_C_sel, 0},
-    {&sc_s_vp, 0},
-    {&sc_b_vp, 0},
-    {&sc_equip_press_button, 0},
-    {&sc_equip_B_status, 0},
-    {&sc_equip_C_status, 0},
-    {&sc_B_status_y_dis, 0},
-    {&sc_C_status_y_dis, 0},
-    {&sc_equip_B_done, 0},
-    {&sc_equip_C_done, 0},
-    {&sc_equip_text_len, 0},
-    {&sc_txt_status_x, 0},
-    {&sc_txt_status_y, 0},
-    {&sc_circle, 0},
-    {&sc_config_mode, 0},
-    {&sc_config_count, 0},
-    {&sc_config_back, 0},
-    {&sc_setting_mode, 0},
-    {&sc_setting_count, 0},
-    {&sc_setting_back, 0},
-    {&sc_quit_mode, 0},
-    {&sc_quit_select, 0},
-    {&sc_ui_off, 0},
-    {&sc_ui_off_alpha, 1},
-    {&sc_font_alpha, 1},
+    {&vertical_shake, 0},
+    {&shake_count, 0},
+    {&scroll_mode, 0},
+    {&wall_mode, 0},
+    {&v_scrollx, 0},
+    {&v_scrolly, 0},
+    {&map_point_x, 0},
+    {&map_point_y, 0},
+    {&destination_x, 0},
+    {&destination_y, 0},
+    {&x_separate, 0},
+    {&y_separate, 0},
+    {&area_move, 0},
+    {&area_move_count, 0},
+    {&room_width_chacke, 0},
+    {&left_room_end, 0},
+    {&right_room_end, 0},
+    {&top_room_end, 0},
+    {&bottom_room_end, 0},
+    {&count, 0},
+    {&writing_map, 0},
+    {&surf_true, 0},
+    {&maxmap, 0},
+    {&truemap, 0},
+    {&map_select_x, 0},
+    {&map_select_y, 0},
+    {&map100, 0},
+    {&map_on, 0},
+    {&warp_ob, -1},
+    {&pause_count, 0},
+    {&pause_shift, 0},
+    {&under_select, 0},
+    {&side_select, 1},
+    {&equi_select, 0},
+    {&pause_cursur_x, 550},
+    {&pause_cursur_y, 309},
+    {&pause_x, 550},
+    {&pause_y, 309},
+    {&side_y, 0},
+    {&corner_l_alpha, 0},
+    {&corner_r_alpha, 0},
+    {&agl_atk_y, 0},
+    {&status_alpha, 0},
+    {&status_span, 0},
+    {&equip_B_mode, 0},
+    {&equip_C_mode, 0},
+    {&equip_B_sel, 0},
+    {&equip_C_sel, 0},
+    {&s_vp, 0},
+    {&b_vp, 0},
+    {&equip_press_button, 0},
+    {&equip_B_status, 0},
+    {&equip_C_status, 0},
+    {&B_status_y_dis, 0},
+    {&C_status_y_dis, 0},
+    {&equip_B_done, 0},
+    {&equip_C_done, 0},
+    {&equip_text_len, 0},
+    {&txt_status_x, 0},
+    {&txt_status_y, 0},
+    {&circle, 0},
+    {&config_mode, 0},
+    {&config_count, 0},
+    {&config_back, 0},
+    {&setting_mode, 0},
+    {&setting_count, 0},
+    {&setting_back, 0},
+    {&quit_mode, 0},
+    {&quit_select, 0},
+    {&ui_off, 0},
+    {&ui_off_alpha, 1},
+    {&font_alpha, 1},
 };
 // The texts that start empty: the letters and the detail texts.
-const game::Var* const kScrollEmptyTexts[] = {&sc_map_string, &sc_map_string_temp, &sc_txt_setsumei,
-                                              &sc_txt_status0, &sc_txt_status1};
+const game::Var* const kScrollEmptyTexts[] = {&map_string, &map_string_temp, &txt_setsumei, &txt_status0,
+                                              &txt_status1};
 // The lists that start empty: door numbers and the equipment lists.
-const game::Var* const kScrollEmptyArrays[] = {&sc_gim_shutter_array, &sc_shutter_temp,
-                                               &sc_txt_array_B,       &sc_txt_array_C,
-                                               &sc_txt_array_B_col,   &sc_txt_array_C_col};
+const game::Var* const kScrollEmptyArrays[] = {&gim_shutter_array, &shutter_temp,    &txt_array_B,
+                                               &txt_array_C,       &txt_array_B_col, &txt_array_C_col};
 // The pause surfaces in the order they are made and freed.
-const game::Var* const kScrollSurfaces[] = {&sc_map_surf, &sc_scroll_surf, &sc_scroll_surf2};
+const game::Var* const kScrollSurfaces[] = {&map_surf, &scroll_surf, &scroll_surf2};
 
 ScriptValue ScrollGrid(const char* const* rows) {
     using namespace game::ui::scroll;
@@ -196,7 +196,7 @@ ScriptValue ScrollGrid(const char* const* rows) {
 double ScrollTextIndex(Ev& e, const char* marker) {
     using namespace game::ui::scroll;
     return game::scripts::Num(
-        game::RunScript(vsl_Script_array_find, e.self, e.self, global[scg_txt].value(), Text(marker)));
+        game::RunScript(vsl_Script_array_find, e.self, e.self, global[txt].value(), Text(marker)));
 }
 
 // The labels of the equipment details and the place of the menu words in
@@ -204,9 +204,9 @@ double ScrollTextIndex(Ev& e, const char* marker) {
 // line past the table's end as an empty text).
 void ScrollTexts(Ev& e) {
     using namespace game::ui::scroll;
-    e[sc_txt_rensya] = SdTextLine(ScrollTextIndex(e, "+purchase00") + 4);
-    e[sc_txt_kougeki] = SdTextLine(ScrollTextIndex(e, "+purchase00") + 5);
-    e[sc_txt_menu] = ScrollTextIndex(e, "+pause_list");
+    e[txt_rensya] = SdTextLine(ScrollTextIndex(e, "+purchase00") + 4);
+    e[txt_kougeki] = SdTextLine(ScrollTextIndex(e, "+purchase00") + 5);
+    e[txt_menu] = ScrollTextIndex(e, "+pause_list");
 }
 
 } // namespace
@@ -218,7 +218,7 @@ void vsl_Object_scroll_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::ui::scroll;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(game::ui::scf_event_inherited);
+    e.call(game::ui::fn_event_inherited);
 }
 
 // Every variable of the camera, the map cells and the pause screen from its
@@ -229,18 +229,18 @@ void vsl_Object_scroll_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     using namespace game::ui;
-    e[sc_maps] = ScrollGrid(kScrollMaps);
-    e[sc_map_door] = ScrollGrid(kScrollMapDoor);
+    e[maps] = ScrollGrid(kScrollMaps);
+    e[map_door] = ScrollGrid(kScrollMapDoor);
     for (const ScrollInitial& n : kScrollNumbers)
         e[*n.var] = n.value;
     for (const game::Var* text : kScrollEmptyTexts)
         e[*text] = "";
     for (const game::Var* list : kScrollEmptyArrays)
         e[*list] = game::ArrayLiteral({});
-    e[sc_collision_temp] = global[scg_collision_array];
-    e[sc_task_select] = e[scb_room].value() - 5;
+    e[collision_temp] = global[collision_array];
+    e[task_select] = e[bv_room].value() - 5;
     for (const game::Var* surface : kScrollSurfaces)
-        e[*surface] = e.call(scf_surface_create, kScrollSurfaceWidth, kScrollSurfaceHeight);
+        e[*surface] = e.call(fn_surface_create, kScrollSurfaceWidth, kScrollSurfaceHeight);
     ScrollTexts(e);
     e[game::scripts::bv_depth] = kScrollDepth;
 }
@@ -252,7 +252,7 @@ void vsl_Object_scroll_Other_5(CInstance* self, CInstance* other) {
     Ev e(self, other);
     using namespace game::ui;
     for (const game::Var* surface : kScrollSurfaces)
-        if (e.call(scf_surface_exists, e[*surface])) e.call(scf_surface_free, e[*surface]);
+        if (e.call(fn_surface_exists, e[*surface])) e.call(fn_surface_free, e[*surface]);
 }
 
 // The camera, the map cells and the pause screen, one pass a step, paused
@@ -282,7 +282,7 @@ void vsl_Object_scroll_Step_0(CInstance* self, CInstance* other) {
         Scroll_QuitConfirmation(s);
         Scroll_EquipmentColumn(s);
     } else {
-        e[sc_quit_mode] = 0;
+        e[quit_mode] = 0;
     }
     Scroll_KeyConfigHandOver(s);
     Scroll_SettingHandOver(s);

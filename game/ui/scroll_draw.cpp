@@ -14,25 +14,12 @@ using namespace vsl;
 
 namespace game::ui {
 
-game::Var sdo_gauge_off("gauge_off"), sdo_player_level("player_level"), sdo_ignore_A("ignore_A"),
-    sdo_xinput("xinput"), sdo_key("key"), sdo_keychar("keychar"), sdo_keyname("keyname"),
-    sdo_button("button"), sdo_pad_name("pad_name"), sdo_pad_name0("pad_name0"), sdo_pad_name1("pad_name1"),
-    sdo_pad_name2("pad_name2"), sdo_pad_name9("pad_name9"), sdo_atk_power("atk_power"),
-    sdo_def_power("def_power");
-game::Var sdo_warp_list_array("warp_list_array"), sdo_warp_array("warp_array"), sdo_select("select");
-game::Var sdg_steam_china("steam_china"), sdg_font7("font7"), sdg_font3("font3"), sdg_font0x("font0x"),
-    sdg_OS("OS"), sdg_experience("experience"), sdg_exp_list("exp_list"), sdg_hpup("hpup"), sdg_mpup("mpup"),
-    sdg_exitem_A("exitem_A"), sdg_exitem_B("exitem_B"), sdg_gold("gold");
-game::Builtin sdf_surface_set_target("surface_set_target"), sdf_surface_reset_target("surface_reset_target"),
-    sdf_draw_clear_alpha("draw_clear_alpha"), sdf_draw_surface("draw_surface"),
-    sdf_draw_surface_ext("draw_surface_ext"), sdf_draw_surface_part_ext("draw_surface_part_ext"),
-    sdf_draw_set_colour("draw_set_colour"), sdf_draw_set_alpha("draw_set_alpha"),
-    sdf_draw_set_font("draw_set_font"), sdf_draw_set_halign("draw_set_halign"),
-    sdf_draw_circle("draw_circle"), sdf_draw_text("draw_text"),
-    sdf_draw_text_transformed("draw_text_transformed"), sdf_draw_rectangle("draw_rectangle"),
-    sdf_frac("frac"), sdf_floor("floor"), sdf_ceil("ceil"), sdf_abs("abs"),
-    sdf_gamepad_get_device_count("gamepad_get_device_count"),
-    sdf_gamepad_get_description("gamepad_get_description");
+game::Var pad_name("pad_name"), pad_name0("pad_name0"), pad_name1("pad_name1"), pad_name2("pad_name2"),
+    pad_name9("pad_name9"), def_power("def_power");
+game::Var warp_list_array("warp_list_array"), warp_array("warp_array"), select_("select");
+
+game::Builtin fn_frac("frac"), fn_gamepad_get_device_count("gamepad_get_device_count"),
+    fn_gamepad_get_description("gamepad_get_description");
 
 void SdSprite(const ScrollDraw& d, double sprite, double frame, double x, double y) {
     Call(d.self, d.other, game::scripts::fn_draw_sprite, Real(sprite), Real(frame), Real(x), Real(y));
@@ -45,31 +32,31 @@ void SdSpriteExt(const ScrollDraw& d, double sprite, double frame, double x, dou
 }
 
 void SdColour(const ScrollDraw& d, double colour) {
-    Call(d.self, d.other, sdf_draw_set_colour, Real(colour));
+    Call(d.self, d.other, fn_draw_set_colour, Real(colour));
 }
 
 void SdAlpha(const ScrollDraw& d, double alpha) {
-    Call(d.self, d.other, sdf_draw_set_alpha, Real(alpha));
+    Call(d.self, d.other, fn_draw_set_alpha, Real(alpha));
 }
 
 void SdHalign(const ScrollDraw& d, double align) {
-    Call(d.self, d.other, sdf_draw_set_halign, Real(align));
+    Call(d.self, d.other, fn_draw_set_halign, Real(align));
 }
 
 void SdFont(const ScrollDraw& d, const ScriptValue& font) {
-    Call(d.self, d.other, sdf_draw_set_font, font);
+    Call(d.self, d.other, fn_draw_set_font, font);
 }
 
 bool SdSurfaceExists(const ScrollDraw& d, const VarCell& surface) {
-    return Truthy(Call(d.self, d.other, scf_surface_exists, Get(d.self, surface)));
+    return Truthy(Call(d.self, d.other, fn_surface_exists, Get(d.self, surface)));
 }
 
 void SdBeginLayer(const ScrollDraw& d, const VarCell& surface) {
     if (!SdSurfaceExists(d, surface))
         Set(d.self, surface,
-            Call(d.self, d.other, scf_surface_create, Real(kSdSurfaceWidth), Real(kSdSurfaceHeight)));
-    Call(d.self, d.other, sdf_surface_set_target, Get(d.self, surface));
-    Call(d.self, d.other, sdf_draw_clear_alpha, Real(kSdWhite), Real(0));
+            Call(d.self, d.other, fn_surface_create, Real(kSdSurfaceWidth), Real(kSdSurfaceHeight)));
+    Call(d.self, d.other, fn_surface_set_target, Get(d.self, surface));
+    Call(d.self, d.other, fn_draw_clear_alpha, Real(kSdWhite), Real(0));
 }
 
 double SdRgb(const ScrollDraw& d, double r, double g, double b) {
@@ -78,14 +65,13 @@ double SdRgb(const ScrollDraw& d, double r, double g, double b) {
 }
 
 ScriptValue SdTextLine(double index) {
-    const ScriptValue lines = GetGlobal(scg_txt);
+    const ScriptValue lines = GetGlobal(txt);
     if (index < 0 || index >= game::ArrayLength(lines)) return Text("");
-    return GetGlobal(scg_txt, static_cast<int32_t>(index));
+    return GetGlobal(txt, static_cast<int32_t>(index));
 }
 
 double SdFindLine(const ScrollDraw& d, const ScriptValue& key) {
-    return game::scripts::Num(
-        game::RunScript(vsl_Script_array_find, d.self, d.other, GetGlobal(scg_txt), key));
+    return game::scripts::Num(game::RunScript(vsl_Script_array_find, d.self, d.other, GetGlobal(txt), key));
 }
 
 double SdWeaponNumber(const ScrollDraw& d, const ScriptValue& key) {
@@ -98,7 +84,7 @@ ScriptValue SdString(const ScrollDraw& d, const ScriptValue& value) {
 }
 
 double SdPauseCount(const ScrollDraw& d) {
-    return ScNum(d.self, sc_pause_count);
+    return ScNum(d.self, pause_count);
 }
 
 bool SdPauseClosed(const ScrollDraw& d) {
@@ -109,7 +95,7 @@ namespace {
 
 // In play only a frame with a redraw request goes on past the mini-map.
 bool ScrollDrawEnds(const ScrollDraw& d) {
-    return SdPauseClosed(d) && !Truthy(Get(d.self, sc_writing_true));
+    return SdPauseClosed(d) && !Truthy(Get(d.self, writing_true));
 }
 
 } // namespace
@@ -126,13 +112,13 @@ void vsl_Object_scroll_Draw_0(CInstance* self, CInstance* other) {
     d.self = self;
     d.other = other;
     ScrollDraw_Locals(d);
-    if (SdPauseClosed(d) && !ScInputOn(self, sdo_ignore_A)) ScrollDraw_MiniMap(d);
+    if (SdPauseClosed(d) && !ScInputOn(self, ignore_A)) ScrollDraw_MiniMap(d);
     if (ScrollDrawEnds(d)) return;
     ScrollDraw_MapUpkeep(d);
     e[game::scripts::bv_x] = 0;
     e[game::scripts::bv_y] = 0;
     if (ScrollDrawEnds(d)) return;
-    if (game::scripts::Eq(ScNum(self, sc_surf_true), 0)) ScrollDraw_MapRedraw(d);
+    if (game::scripts::Eq(ScNum(self, surf_true), 0)) ScrollDraw_MapRedraw(d);
     ScrollDraw_LowerLayer(d);
     ScrollDraw_UpperLayer(d);
     ScrollDraw_StatusPage(d);

@@ -38,6 +38,8 @@ class CInstance;
 
 namespace game::ui {
 
+using namespace game::scripts;
+
 constexpr double kSdWhite = 16777215;
 constexpr double kSdPauseOpen = 10;
 constexpr double kSdMenuSprite = 285;
@@ -88,24 +90,18 @@ void ScrollDraw_Composition(ScrollDraw& d);
 
 // --- cells of the drawing ---------------------------------------------------------------
 // The status display's, the input manager's and the heroine's.
-extern game::Var sdo_gauge_off, sdo_player_level, sdo_ignore_A, sdo_xinput, sdo_key, sdo_keychar, sdo_keyname,
-    sdo_button, sdo_pad_name, sdo_pad_name0, sdo_pad_name1, sdo_pad_name2, sdo_pad_name9, sdo_atk_power,
-    sdo_def_power;
+extern game::Var pad_name, pad_name0, pad_name1, pad_name2, pad_name9, def_power;
 // The warp point's fast-travel points, their discovered flags and its choice.
-extern game::Var sdo_warp_list_array, sdo_warp_array, sdo_select;
+extern game::Var warp_list_array, warp_array, select_;
 // Globals.
-extern game::Var sdg_steam_china, sdg_font7, sdg_font3, sdg_font0x, sdg_OS, sdg_experience, sdg_exp_list, sdg_hpup,
-    sdg_mpup, sdg_exitem_A, sdg_exitem_B, sdg_gold;
+
 // Built-ins beyond the script library's and scroll's.
-extern game::Builtin sdf_surface_set_target, sdf_surface_reset_target, sdf_draw_clear_alpha, sdf_draw_surface,
-    sdf_draw_surface_ext, sdf_draw_surface_part_ext, sdf_draw_set_colour, sdf_draw_set_alpha, sdf_draw_set_font,
-    sdf_draw_set_halign, sdf_draw_circle, sdf_draw_text, sdf_draw_text_transformed, sdf_draw_rectangle, sdf_frac,
-    sdf_floor, sdf_ceil, sdf_abs, sdf_gamepad_get_device_count, sdf_gamepad_get_description;
+extern game::Builtin fn_frac, fn_gamepad_get_device_count, fn_gamepad_get_description;
 
 // --- helpers ----------------------------------------------------------------------------
 void SdSprite(const ScrollDraw& d, double sprite, double frame, double x, double y);
-void SdSpriteExt(const ScrollDraw& d, double sprite, double frame, double x, double y, double xscale, double yscale,
-                 double angle, double colour, double alpha);
+void SdSpriteExt(const ScrollDraw& d, double sprite, double frame, double x, double y, double xscale,
+                 double yscale, double angle, double colour, double alpha);
 void SdColour(const ScrollDraw& d, double colour);
 void SdAlpha(const ScrollDraw& d, double alpha);
 void SdHalign(const ScrollDraw& d, double align);

@@ -15,6 +15,7 @@
 using namespace vsl;
 
 namespace game::ui::scroll_draw_details {
+using namespace game::scripts;
 using game::scripts::Ge;
 using game::scripts::Gt;
 using game::scripts::Lt;
@@ -42,25 +43,25 @@ struct SdDetailSide {
     // The bow panel stops at the fifth row while its list is open.
     bool lowestRow;
 };
-const SdDetailSide kSdSwordSide = {&scg_extra_array_B,
-                                   &scg_extra_equip_B,
-                                   &sc_equip_B_mode,
-                                   &sc_s_vp,
-                                   &sc_equip_B_sel,
-                                   &sc_B_status_y_dis,
-                                   &sc_equip_B_status,
-                                   &sco_sword_array,
+const SdDetailSide kSdSwordSide = {&extra_array_B,
+                                   &extra_equip_B,
+                                   &equip_B_mode,
+                                   &s_vp,
+                                   &equip_B_sel,
+                                   &B_status_y_dis,
+                                   &equip_B_status,
+                                   &sword_array,
                                    5,
                                    95,
                                    false};
-const SdDetailSide kSdBowSide = {&scg_extra_array_C,
-                                 &scg_extra_equip_C,
-                                 &sc_equip_C_mode,
-                                 &sc_b_vp,
-                                 &sc_equip_C_sel,
-                                 &sc_C_status_y_dis,
-                                 &sc_equip_C_status,
-                                 &sco_bow_array,
+const SdDetailSide kSdBowSide = {&extra_array_C,
+                                 &extra_equip_C,
+                                 &equip_C_mode,
+                                 &b_vp,
+                                 &equip_C_sel,
+                                 &C_status_y_dis,
+                                 &equip_C_status,
+                                 &bow_array,
                                  3,
                                  221,
                                  true};
@@ -89,17 +90,16 @@ void SdDetails(const ScrollDraw& d, const SdDetailSide& side) {
     const double x = Num(Get(self, game::scripts::bv_x)), y = Num(Get(self, game::scripts::bv_y));
     SdSpriteExt(d, kSdDetailSprite, 0, x + 173 + 20 * status, y + side.top + kSdDetailRowStep * row, 1, 1, 0,
                 kSdWhite, status);
-    Set(self, sc_txt_status0, Get(self, sc_txt_rensya) + Text(" ") + SdString(d, Real(Num(speed) + 1)));
-    Set(self, sc_txt_status1, Get(self, sc_txt_kougeki) + Text(" ") + SdString(d, attack));
-    ScSet(self, sc_txt_status_x, x + 200);
-    ScSet(self, sc_txt_status_y, y + side.top + 2 + kSdDetailRowStep * row);
+    Set(self, txt_status0, Get(self, txt_rensya) + Text(" ") + SdString(d, Real(Num(speed) + 1)));
+    Set(self, txt_status1, Get(self, txt_kougeki) + Text(" ") + SdString(d, attack));
+    ScSet(self, txt_status_x, x + 200);
+    ScSet(self, txt_status_y, y + side.top + 2 + kSdDetailRowStep * row);
     const ScriptValue description = line < 0 ? Text("") : SdTextLine(line + 2);
     const double length = Num(Call(self, d.other, game::scripts::fn_string_length, description));
-    if (Lt(ScNum(self, sc_equip_text_len), length))
-        ScSet(self, sc_equip_text_len, ScNum(self, sc_equip_text_len) + 0.5);
-    Set(self, sc_txt_setsumei,
-        Call(self, d.other, game::scripts::fn_string_copy, description, Real(1),
-             Get(self, sc_equip_text_len)));
+    if (Lt(ScNum(self, equip_text_len), length))
+        ScSet(self, equip_text_len, ScNum(self, equip_text_len) + 0.5);
+    Set(self, txt_setsumei,
+        Call(self, d.other, game::scripts::fn_string_copy, description, Real(1), Get(self, equip_text_len)));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 using namespace vsl;
 
 namespace game::ui::scroll_draw_glyph {
+using namespace game::scripts;
 using game::scripts::Eq;
 using game::scripts::Gt;
 using game::scripts::Lt;
@@ -38,7 +39,7 @@ struct SdPadKind {
     double sprite;
 };
 const SdPadKind kSdPadKinds[] = {
-    {0, &sdo_pad_name0, 797}, {1, &sdo_pad_name1, 798}, {2, &sdo_pad_name2, 797}, {9, &sdo_pad_name9, 799}};
+    {0, &pad_name0, 797}, {1, &pad_name1, 798}, {2, &pad_name2, 797}, {9, &pad_name9, 799}};
 
 void SdGlyph(const ScrollDraw& d, double sprite, double frame, double x, double y, double alpha) {
     using namespace game::ui::scroll_draw_glyph;
@@ -51,18 +52,18 @@ void SdKeyboardGlyph(const ScrollDraw& d, double x, double y, double alpha) {
     using namespace game::ui::scroll_draw_glyph;
     CInstance* self = d.self;
     const auto entry = static_cast<int32_t>(kSdPauseKeyEntry);
-    const ScriptValue code = GetOf(self, obj_input_task, sdo_key, entry);
+    const ScriptValue code = GetOf(self, obj_input_task, key, entry);
     if (!Gt(Num(code), kSdNamedKeyLimit)) {
         for (int32_t i = 0; i < kSdNamedKeys; ++i)
-            if (Equal(GetOf(self, obj_input_task, sdo_keyname, i * ARRAY_INDEX_ROW_STRIDE), code))
+            if (Equal(GetOf(self, obj_input_task, keyname, i * ARRAY_INDEX_ROW_STRIDE), code))
                 SdGlyph(d, kSdKeySprite, kSdFirstNamedKeyFrame + i, x, y, alpha);
         return;
     }
-    const ScriptValue character = GetOf(self, obj_input_task, sdo_keychar, entry);
+    const ScriptValue character = GetOf(self, obj_input_task, keychar, entry);
     const ScriptValue characters = Text(kSdKeyCharacters);
     const double length = Num(Call(self, d.other, game::scripts::fn_string_length, characters));
     for (double i = 1; i <= length; ++i)
-        if (Equal(character, Call(self, d.other, scf_string_char_at, characters, Real(i))))
+        if (Equal(character, Call(self, d.other, fn_string_char_at, characters, Real(i))))
             SdGlyph(d, kSdKeySprite, i - 1, x, y, alpha);
 }
 
@@ -71,16 +72,16 @@ void SdPadGlyph(const ScrollDraw& d, double x, double y, double alpha) {
     using namespace game::ui::scroll_draw_glyph;
     CInstance* self = d.self;
     double kind = -1;
-    const double devices = Num(Call(self, d.other, sdf_gamepad_get_device_count));
-    const int32_t names = game::ArrayLength(GetOf(self, obj_input_task, sdo_pad_name));
+    const double devices = Num(Call(self, d.other, fn_gamepad_get_device_count));
+    const int32_t names = game::ArrayLength(GetOf(self, obj_input_task, pad_name));
     for (double i = 0; i < devices; ++i) {
-        const ScriptValue description = Call(self, d.other, sdf_gamepad_get_description, Real(i));
+        const ScriptValue description = Call(self, d.other, fn_gamepad_get_description, Real(i));
         for (int32_t j = 0; j < names; ++j)
-            if (Equal(GetOf(self, obj_input_task, sdo_pad_name, j), description)) kind = j;
+            if (Equal(GetOf(self, obj_input_task, pad_name, j), description)) kind = j;
     }
-    if (Eq(game::scripts::NumGlobal(sdg_OS), kSdConsoleOS)) kind = kSdConsolePad;
+    if (Eq(game::scripts::NumGlobal(OS), kSdConsoleOS)) kind = kSdConsolePad;
     const ScriptValue cancel =
-        GetOf(self, obj_input_task, sdo_button, static_cast<int32_t>(kSdCancelButtonEntry));
+        GetOf(self, obj_input_task, button, static_cast<int32_t>(kSdCancelButtonEntry));
     for (const SdPadKind& pad : kSdPadKinds) {
         if (!Eq(kind, pad.kind)) continue;
         const int32_t codes = game::ArrayLength(GetOf(self, obj_input_task, *pad.codes));
@@ -96,14 +97,14 @@ void SdPadGlyph(const ScrollDraw& d, double x, double y, double alpha) {
 void ScrollDraw_KeyGlyph(ScrollDraw& d) {
     using namespace game::ui::scroll_draw_glyph;
     CInstance* self = d.self;
-    const double span = ScNum(self, sc_status_span);
+    const double span = ScNum(self, status_span);
     if (!Gt(span, 0)) return;
     const double pc = SdPauseCount(d);
     const double alpha = pc * 0.1 * span;
     const double offset = 190 - 19 * pc;
     const double x = Num(Get(self, game::scripts::bv_x)) + 475 + offset + 121;
     const double y = Num(Get(self, game::scripts::bv_y)) + 320 - 26 * span;
-    if (Lt(Num(GetOf(self, obj_input_task, sdo_xinput)), 0))
+    if (Lt(Num(GetOf(self, obj_input_task, xinput)), 0))
         SdKeyboardGlyph(d, x, y, alpha);
     else
         SdPadGlyph(d, x, y, alpha);
@@ -114,11 +115,11 @@ void ScrollDraw_KeyGlyph(ScrollDraw& d) {
 void ScrollDraw_PauseCursor(ScrollDraw& d) {
     using namespace game::ui::scroll_draw_glyph;
     CInstance* self = d.self;
-    const double x = Num(Get(self, game::scripts::bv_x)) + ScNum(self, sc_pause_x);
-    const double y = Num(Get(self, game::scripts::bv_y)) + ScNum(self, sc_pause_y);
-    const double side = ScNum(self, sc_side_select);
+    const double x = Num(Get(self, game::scripts::bv_x)) + ScNum(self, pause_x);
+    const double y = Num(Get(self, game::scripts::bv_y)) + ScNum(self, pause_y);
+    const double side = ScNum(self, side_select);
     SdSprite(d, kSdPauseCursorSprite, side, x, y);
-    const double frame = static_cast<double>(static_cast<int64_t>(ScNum(self, sc_count) * 0.5));
+    const double frame = static_cast<double>(static_cast<int64_t>(ScNum(self, count) * 0.5));
     if (!Eq(side, 0))
         SdSpriteExt(d, kSdArrowSprite, frame, x - 90, y + 3, 1, 1, 0, kSdWhite, 1);
     else

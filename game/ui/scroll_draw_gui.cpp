@@ -17,6 +17,7 @@
 using namespace vsl;
 
 namespace game::ui::scroll_draw_gui {
+using namespace game::scripts;
 using game::scripts::Gt;
 using game::scripts::Le;
 using game::scripts::Lt;
@@ -31,7 +32,7 @@ constexpr double kSdTextScale = 0.5;
 
 void SdGuiText(const ScrollDraw& d, double x, double y, const ScriptValue& text) {
     using namespace game::ui::scroll_draw_gui;
-    Call(d.self, d.other, sdf_draw_text_transformed, Real(x), Real(y), text, Real(kSdTextScale),
+    Call(d.self, d.other, fn_draw_text_transformed, Real(x), Real(y), text, Real(kSdTextScale),
          Real(kSdTextScale), Real(0));
 }
 
@@ -39,7 +40,7 @@ void SdGuiList(const ScrollDraw& d, const VarCell& names, const VarCell& colours
     using namespace game::ui::scroll_draw_gui;
     const int32_t rows = game::ArrayLength(Get(d.self, names));
     for (int32_t i = 0; i < rows; ++i) {
-        Call(d.self, d.other, sdf_draw_set_colour, Get(d.self, colours, i));
+        Call(d.self, d.other, fn_draw_set_colour, Get(d.self, colours, i));
         SdGuiText(d, 41, top + 15 * i, Get(d.self, names, i));
     }
 }
@@ -57,36 +58,36 @@ void vsl_Object_scroll_Draw_74(CInstance* self, CInstance* other) {
     ScrollDraw d;
     d.self = self;
     d.other = other;
-    const double uiAlpha = ScNum(self, sc_ui_off_alpha);
+    const double uiAlpha = ScNum(self, ui_off_alpha);
     if (Le(uiAlpha, 0)) return;
-    const double cover = ScNum(self, sc_area_move_count);
+    const double cover = ScNum(self, area_move_count);
     if (Gt(cover, 0)) {
         SdColour(d, 0);
         SdAlpha(d, cover);
-        e.call(sdf_draw_rectangle, -5, -5, 645, 365, 0);
+        e.call(fn_draw_rectangle, -5, -5, 645, 365, 0);
         SdAlpha(d, 1);
         SdColour(d, kSdWhite);
     }
-    if (e[sc_quit_mode]) return;
-    SdFont(d, global[sdg_font0x]);
+    if (e[quit_mode]) return;
+    SdFont(d, global[font0x]);
     SdHalign(d, 0);
     if (Lt(SdPauseCount(d), kSdPauseOpen)) return;
-    const double fontAlpha = ScNum(self, sc_font_alpha);
+    const double fontAlpha = ScNum(self, font_alpha);
     SdAlpha(d, uiAlpha * fontAlpha);
-    if (e[sc_map_on]) return;
-    SdGuiList(d, sc_txt_array_B, sc_txt_array_B_col, 97);
-    SdGuiList(d, sc_txt_array_C, sc_txt_array_C_col, 223);
+    if (e[map_on]) return;
+    SdGuiList(d, txt_array_B, txt_array_B_col, 97);
+    SdGuiList(d, txt_array_C, txt_array_C_col, 223);
     SdColour(d, kSdWhite);
-    if (e[sc_equip_B_mode] || e[sc_equip_C_mode]) {
-        const double x = ScNum(self, sc_txt_status_x), y = ScNum(self, sc_txt_status_y);
-        SdGuiText(d, x, y, e[sc_txt_status0]);
-        SdGuiText(d, x + 68, y, e[sc_txt_status1]);
-        SdGuiText(d, 203, 309, e[sc_txt_setsumei]);
+    if (e[equip_B_mode] || e[equip_C_mode]) {
+        const double x = ScNum(self, txt_status_x), y = ScNum(self, txt_status_y);
+        SdGuiText(d, x, y, e[txt_status0]);
+        SdGuiText(d, x + 68, y, e[txt_status1]);
+        SdGuiText(d, 203, 309, e[txt_setsumei]);
     }
-    const double span = ScNum(self, sc_status_span);
+    const double span = ScNum(self, status_span);
     double rows = 1;
-    if (Gt(span, 0)) rows = Num(e.call(scf_sprite_get_number, kSdMenuSprite));
-    const double menu = ScNum(self, sc_txt_menu);
+    if (Gt(span, 0)) rows = Num(e.call(fn_sprite_get_number, kSdMenuSprite));
+    const double menu = ScNum(self, txt_menu);
     for (double i = 0; i < rows; ++i) {
         SdColour(d, kSdWhite);
         if (i > 0) SdAlpha(d, span * uiAlpha * fontAlpha);
@@ -99,5 +100,5 @@ void vsl_Object_scroll_Draw_74(CInstance* self, CInstance* other) {
 void vsl_Object_scroll_Draw_64(CInstance* self, CInstance* other) {
     using namespace game::ui::scroll_draw_gui;
     CFrame frame(__func__);
-    game::ui::ScSet(self, game::ui::sc_map_on, 0);
+    game::ui::ScSet(self, game::ui::map_on, 0);
 }

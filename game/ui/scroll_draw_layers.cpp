@@ -17,6 +17,7 @@
 using namespace vsl;
 
 namespace game::ui::scroll_draw_layers {
+using namespace game::scripts;
 using game::scripts::Eq;
 using game::scripts::Gt;
 using game::scripts::Num;
@@ -37,7 +38,7 @@ constexpr const char* kSdMenuWords[] = {"EXIT", "CONTINUE", "MANUAL", "KEY CONFI
 
 double SdMenuEntries(const ScrollDraw& d) {
     using namespace game::ui::scroll_draw_layers;
-    return Num(Call(d.self, d.other, scf_sprite_get_number, Real(kSdMenuSprite)));
+    return Num(Call(d.self, d.other, fn_sprite_get_number, Real(kSdMenuSprite)));
 }
 
 } // namespace
@@ -46,39 +47,39 @@ double SdMenuEntries(const ScrollDraw& d) {
 void ScrollDraw_LowerLayer(ScrollDraw& d) {
     using namespace game::ui::scroll_draw_layers;
     CInstance* self = d.self;
-    SdBeginLayer(d, sc_scroll_surf2);
+    SdBeginLayer(d, scroll_surf2);
     ScrollDraw_MapCompletion(d);
     const double pc = SdPauseCount(d);
     const double x = Num(Get(self, game::scripts::bv_x)), y = Num(Get(self, game::scripts::bv_y));
 
-    double circle = ScNum(self, sc_circle) + kSdRippleStep;
-    if (Gt(circle, kSdRippleEnd)) circle = 0;
-    ScSet(self, sc_circle, circle);
+    double ripple = ScNum(self, circle) + kSdRippleStep;
+    if (Gt(ripple, kSdRippleEnd)) ripple = 0;
+    ScSet(self, circle, ripple);
     const double markerX = x + 320 - d.mapW * 0.5 * d.cellW + d.playerMapX;
     const double markerY = y + 180 - d.mapH * 0.5 * d.cellH + d.playerMapY;
     SdColour(d, kSdWhite);
-    SdAlpha(d, pc * 0.1 * (1 - circle / kSdRippleEnd));
-    Call(self, d.other, sdf_draw_circle, Real(markerX), Real(markerY), Real(circle * 2), Real(0));
+    SdAlpha(d, pc * 0.1 * (1 - ripple / kSdRippleEnd));
+    Call(self, d.other, fn_draw_circle, Real(markerX), Real(markerY), Real(ripple * 2), Real(0));
     SdAlpha(d, 1);
     SdSpriteExt(d, kSdMarkerSprite, 0, markerX, markerY, 1, 1, 0, kSdWhite, pc * 0.1);
 
     const double plateColour = SdRgb(d, 128, 128, 128), capColour = plateColour;
     double swordColour = plateColour, bowColour = plateColour;
     const double plateAlpha = 1;
-    if (!Eq(ScNum(self, sc_side_select), 1)) {
-        if (Eq(ScNum(self, sc_equi_select), 0)) swordColour = SdRgb(d, 255, 255, 255);
-        if (Eq(ScNum(self, sc_equi_select), 1)) bowColour = SdRgb(d, 255, 255, 255);
+    if (!Eq(ScNum(self, side_select), 1)) {
+        if (Eq(ScNum(self, equi_select), 0)) swordColour = SdRgb(d, 255, 255, 255);
+        if (Eq(ScNum(self, equi_select), 1)) bowColour = SdRgb(d, 255, 255, 255);
     }
     const double panelX = -170 + pc * kSdSlide;
-    SdSpriteExt(d, kSdPanelSprite, Truthy(Get(self, sc_equip_B_mode)) ? 1 : 0, panelX, 95, 1, 1, 0,
-                swordColour, plateAlpha);
-    SdSpriteExt(d, kSdPanelSprite, Truthy(Get(self, sc_equip_C_mode)) ? 1 : 0, panelX, 221, 1, 1, 0,
-                bowColour, plateAlpha);
+    SdSpriteExt(d, kSdPanelSprite, Truthy(Get(self, equip_B_mode)) ? 1 : 0, panelX, 95, 1, 1, 0, swordColour,
+                plateAlpha);
+    SdSpriteExt(d, kSdPanelSprite, Truthy(Get(self, equip_C_mode)) ? 1 : 0, panelX, 221, 1, 1, 0, bowColour,
+                plateAlpha);
     SdSpriteExt(d, kSdPlateSprite, 0, 194, 384 - pc * kSdPlateRise, 1, 1, 0, plateColour, plateAlpha);
 
     const double entries = SdMenuEntries(d);
-    const double span = ScNum(self, sc_status_span), under = ScNum(self, sc_under_select);
-    const bool menuColumn = Eq(ScNum(self, sc_side_select), 1);
+    const double span = ScNum(self, status_span), under = ScNum(self, under_select);
+    const bool menuColumn = Eq(ScNum(self, side_select), 1);
     const double menuX = 669 - pc * kSdSlide;
     for (double i = entries - 1; i >= 0; --i) {
         const double shade = Eq(under, i) ? 255 : 128;
@@ -91,36 +92,36 @@ void ScrollDraw_LowerLayer(ScrollDraw& d) {
             SdSpriteExt(d, kSdMenuCapSprite, 0, menuX, 304 - kSdMenuRowStep * i * span, 1, 1, 0, capColour,
                         plateAlpha);
     }
-    Call(self, d.other, sdf_surface_reset_target);
+    Call(self, d.other, fn_surface_reset_target);
 }
 
 // The upper layer; it stays the drawing target.
 void ScrollDraw_UpperLayer(ScrollDraw& d) {
     using namespace game::ui::scroll_draw_layers;
     CInstance* self = d.self;
-    SdBeginLayer(d, sc_scroll_surf);
+    SdBeginLayer(d, scroll_surf);
     const double pc = SdPauseCount(d);
     const double x = Num(Get(self, game::scripts::bv_x)), y = Num(Get(self, game::scripts::bv_y));
     const double slide = 190 - pc * kSdSlide;
     SdSpriteExt(d, kSdOrnamentSprite, 0, x + 4 - slide, y + 271, 1, 1, 0, kSdWhite, 1);
     SdSpriteExt(d, kSdOrnamentSprite, 0, x + 91, y + 358 + slide, -1, 1, -90, kSdWhite, 1);
-    SdSpriteExt(d, kSdOrnamentSprite, 0, x + 638 + slide, y + 271 - ScNum(self, sc_side_y), -1, 1, 0,
-                kSdWhite, 1);
+    SdSpriteExt(d, kSdOrnamentSprite, 0, x + 638 + slide, y + 271 - ScNum(self, side_y), -1, 1, 0, kSdWhite,
+                1);
     SdSpriteExt(d, kSdOrnamentSprite, 0, x + 551, y + 358 + slide, 1, 1, 90, kSdWhite, 1);
 
-    SdSpriteExt(d, kSdCornerSprite, 0, x + 9, y + 330, 1, 1, 0, kSdWhite, ScNum(self, sc_corner_l_alpha));
-    SdSpriteExt(d, kSdCornerSprite, 0, x + 633, y + 330, -1, 1, 0, kSdWhite, ScNum(self, sc_corner_r_alpha));
-    SdSpriteExt(d, kSdSwordMarkSprite, 2, x + 166, y + 89 - ScNum(self, sc_agl_atk_y) * 11, 1, 1, 0, kSdWhite,
+    SdSpriteExt(d, kSdCornerSprite, 0, x + 9, y + 330, 1, 1, 0, kSdWhite, ScNum(self, corner_l_alpha));
+    SdSpriteExt(d, kSdCornerSprite, 0, x + 633, y + 330, -1, 1, 0, kSdWhite, ScNum(self, corner_r_alpha));
+    SdSpriteExt(d, kSdSwordMarkSprite, 2, x + 166, y + 89 - ScNum(self, agl_atk_y) * 11, 1, 1, 0, kSdWhite,
                 pc * 0.1);
 
     const double entries = SdMenuEntries(d);
-    const double span = ScNum(self, sc_status_span);
-    SdFont(d, GetGlobal(sdg_font7));
+    const double span = ScNum(self, status_span);
+    SdFont(d, GetGlobal(font7));
     SdHalign(d, 1);
-    const double under = ScNum(self, sc_under_select);
+    const double under = ScNum(self, under_select);
     const auto word = static_cast<size_t>(under);
     if (under >= 0 && word < sizeof kSdMenuWords / sizeof kSdMenuWords[0])
-        Call(self, d.other, sdf_draw_text, Real(x + 550 + slide),
+        Call(self, d.other, fn_draw_text, Real(x + 550 + slide),
              Real(y + 307 - (entries - 1) * kSdMenuRowStep * span), Text(kSdMenuWords[word]));
 
     double count = 1, wordAlpha = 1;

@@ -23,6 +23,7 @@
 using namespace vsl;
 
 namespace game::ui::scroll_draw_lists {
+using namespace game::scripts;
 using game::scripts::Eq;
 using game::scripts::Ge;
 using game::scripts::Gt;
@@ -57,33 +58,33 @@ struct SdList {
     double icon;
     double openColour;
 };
-const SdList kSdSwords = {&scg_extra_array_B,
-                          &scg_extra_equip_B,
-                          &sc_equip_B_sel,
-                          &sc_s_vp,
-                          &sc_equip_B_mode,
-                          &sc_txt_array_B,
-                          &sc_txt_array_B_col,
-                          &sc_B_status_y_dis,
-                          &sco_sword_array,
+const SdList kSdSwords = {&extra_array_B,
+                          &extra_equip_B,
+                          &equip_B_sel,
+                          &s_vp,
+                          &equip_B_mode,
+                          &txt_array_B,
+                          &txt_array_B_col,
+                          &B_status_y_dis,
+                          &sword_array,
                           5,
-                          &sco_sw_speed,
-                          &sco_sw_atk,
+                          &sw_speed,
+                          &sw_atk,
                           95,
                           383,
                           4210752};
-const SdList kSdBows = {&scg_extra_array_C,
-                        &scg_extra_equip_C,
-                        &sc_equip_C_sel,
-                        &sc_b_vp,
-                        &sc_equip_C_mode,
-                        &sc_txt_array_C,
-                        &sc_txt_array_C_col,
-                        &sc_C_status_y_dis,
-                        &sco_bow_array,
+const SdList kSdBows = {&extra_array_C,
+                        &extra_equip_C,
+                        &equip_C_sel,
+                        &b_vp,
+                        &equip_C_mode,
+                        &txt_array_C,
+                        &txt_array_C_col,
+                        &C_status_y_dis,
+                        &bow_array,
                         3,
-                        &sco_bw_speed,
-                        &sco_bw_atk,
+                        &bw_speed,
+                        &bw_atk,
                         221,
                         384,
                         0};
@@ -93,13 +94,13 @@ const SdList kSdBows = {&scg_extra_array_C,
 void SdListCursorMove(const ScrollDraw& d) {
     using namespace game::ui::scroll_draw_lists;
     CInstance* self = d.self;
-    const SdList& list = Eq(ScNum(self, sc_equi_select), 0) ? kSdSwords : kSdBows;
-    const double press = ScNum(self, sc_equip_press_button);
+    const SdList& list = Eq(ScNum(self, equi_select), 0) ? kSdSwords : kSdBows;
+    const double press = ScNum(self, equip_press_button);
     for (const double step : {-1.0, 1.0}) {
         if (!Eq(press, step) && !Eq(press, step * 39)) continue;
         ScSet(self, *list.sel, ScNum(self, *list.sel) + step);
         ScSound(self, kSdListSound);
-        ScSet(self, sc_equip_text_len, 0);
+        ScSet(self, equip_text_len, 0);
     }
 }
 
@@ -141,16 +142,14 @@ void SdListWindow(const ScrollDraw& d, const SdList& list) {
 void SdListCursors(const ScrollDraw& d, double x, double y) {
     using namespace game::ui::scroll_draw_lists;
     CInstance* self = d.self;
-    if (Truthy(Get(self, sc_equip_B_mode)))
-        SdSprite(d, kSdListOpenCursorSprite, 0, x + 20,
-                 y + 96 + kSdListRowStep * ScNum(self, sc_equip_B_sel));
-    if (Truthy(Get(self, sc_equip_C_mode)))
-        SdSprite(d, kSdListOpenCursorSprite, 0, x + 20,
-                 y + 222 + kSdListRowStep * ScNum(self, sc_equip_C_sel));
-    if (Ge(game::scripts::NumGlobal(scg_extra_equip_B), 0))
-        SdSprite(d, kSdListCursorSprite, 0, x + 20, y + 95 + kSdListRowStep * ScNum(self, sc_equip_B_sel));
-    if (Ge(game::scripts::NumGlobal(scg_extra_equip_C), 0))
-        SdSprite(d, kSdListCursorSprite, 0, x + 20, y + 221 + kSdListRowStep * ScNum(self, sc_equip_C_sel));
+    if (Truthy(Get(self, equip_B_mode)))
+        SdSprite(d, kSdListOpenCursorSprite, 0, x + 20, y + 96 + kSdListRowStep * ScNum(self, equip_B_sel));
+    if (Truthy(Get(self, equip_C_mode)))
+        SdSprite(d, kSdListOpenCursorSprite, 0, x + 20, y + 222 + kSdListRowStep * ScNum(self, equip_C_sel));
+    if (Ge(game::scripts::NumGlobal(extra_equip_B), 0))
+        SdSprite(d, kSdListCursorSprite, 0, x + 20, y + 95 + kSdListRowStep * ScNum(self, equip_B_sel));
+    if (Ge(game::scripts::NumGlobal(extra_equip_C), 0))
+        SdSprite(d, kSdListCursorSprite, 0, x + 20, y + 221 + kSdListRowStep * ScNum(self, equip_C_sel));
 }
 
 void SdSpeedMark(const ScrollDraw& d, double v, double equipped, double x, double lineY) {
@@ -166,7 +165,7 @@ void SdSpeedMark(const ScrollDraw& d, double v, double equipped, double x, doubl
     }
     SdSpriteExt(d, kSdMarkSprite, frame, x + 154, lineY, 1, 1, 0, colour, 1);
     if (!Eq(frame, 1)) {
-        const double difference = Num(Call(d.self, d.other, sdf_abs, Real(v - equipped)));
+        const double difference = Num(Call(d.self, d.other, fn_abs, Real(v - equipped)));
         SdSpriteExt(d, kSdDigitSprite, difference, x + 154, lineY + 4, 1, 1, 0, colour, 1);
     }
 }
@@ -193,7 +192,7 @@ void SdAttackMark(const ScrollDraw& d, double a, double equipped, double x, doub
         SdSpriteExt(d, kSdMarkSprite, 1, x + 176, lineY, 1, 1, 0, colour, 1);
         return;
     }
-    const ScriptValue digits = SdString(d, Call(d.self, d.other, sdf_abs, Real(a - equipped)));
+    const ScriptValue digits = SdString(d, Call(d.self, d.other, fn_abs, Real(a - equipped)));
     if (Lt(Num(Call(d.self, d.other, game::scripts::fn_string_length, digits)), 2)) {
         SdSpriteExt(d, kSdDigitSprite, SdDigit(d, digits, false), x + 179, lineY + 4, 1, 1, 0, colour, 1);
         SdSpriteExt(d, kSdMarkSprite, frame, x + 179, lineY, 1, 1, 0, colour, 1);
@@ -243,9 +242,9 @@ void ScrollDraw_Lists(ScrollDraw& d) {
     using namespace game::ui::scroll_draw_lists;
     CInstance* self = d.self;
     SdListCursorMove(d);
-    for (const game::Var* rows : {&sc_txt_array_B, &sc_txt_array_C, &sc_txt_array_B_col, &sc_txt_array_C_col})
+    for (const game::Var* rows : {&txt_array_B, &txt_array_C, &txt_array_B_col, &txt_array_C_col})
         Set(self, *rows, game::ArrayLiteral({}));
-    SdFont(d, GetGlobal(sdg_font0x));
+    SdFont(d, GetGlobal(font0x));
     SdHalign(d, 0);
     SdListWindow(d, kSdSwords);
     SdListWindow(d, kSdBows);

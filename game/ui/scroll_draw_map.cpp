@@ -23,6 +23,7 @@
 using namespace vsl;
 
 namespace game::ui::scroll_draw_map {
+using namespace game::scripts;
 using game::scripts::Eq;
 using game::scripts::Num;
 } // namespace game::ui::scroll_draw_map
@@ -111,7 +112,7 @@ bool SdMapCounted(const std::string& c) {
 bool SdVisited(double column, double row, double mapW) {
     using namespace game::ui::scroll_draw_map;
     const ScriptValue mark =
-        GetGlobal(scg_save_temp, static_cast<int32_t>(kSdMapVisitedBase + column + mapW * (row - 1)));
+        GetGlobal(save_temp, static_cast<int32_t>(kSdMapVisitedBase + column + mapW * (row - 1)));
     return Equal(mark, Text("1"));
 }
 
@@ -128,12 +129,12 @@ double SdDoorColour(const ScrollDraw& d, double code) {
 // Every fast-travel point in this cell is discovered.
 void SdMarkWarpPoints(const ScrollDraw& d, double column, double row) {
     using namespace game::ui::scroll_draw_map;
-    const ScriptValue points = GetOf(d.self, obj_warp, sdo_warp_list_array);
+    const ScriptValue points = GetOf(d.self, obj_warp, warp_list_array);
     const double count = game::ArrayLength(points) / 3.0;
     for (int32_t j = 0; j < count; ++j)
-        if (Eq(Num(GetOf(d.self, obj_warp, sdo_warp_list_array, 3 * j)), column) &&
-            Eq(Num(GetOf(d.self, obj_warp, sdo_warp_list_array, 3 * j + 1)), row))
-            SetOf(obj_warp, sdo_warp_array, Real(1), j);
+        if (Eq(Num(GetOf(d.self, obj_warp, warp_list_array, 3 * j)), column) &&
+            Eq(Num(GetOf(d.self, obj_warp, warp_list_array, 3 * j + 1)), row))
+            SetOf(obj_warp, warp_array, Real(1), j);
 }
 
 } // namespace
@@ -149,16 +150,16 @@ double ScrollDraw_TileFrame(bool up, bool down, bool right, bool left, const std
 void ScrollDraw_Locals(ScrollDraw& d) {
     using namespace game::ui::scroll_draw_map;
     CInstance* self = d.self;
-    d.mapW = Num(Call(self, d.other, game::scripts::fn_string_length, Get(self, sc_maps, 0))) - 2;
-    d.mapH = Num(Call(self, d.other, game::scripts::fn_array_length_1d, Get(self, sc_maps))) - 2;
-    const ScriptValue name = Text("stage0") + SdString(d, Get(self, sc_task_select)) + Text("_task");
+    d.mapW = Num(Call(self, d.other, game::scripts::fn_string_length, Get(self, maps, 0))) - 2;
+    d.mapH = Num(Call(self, d.other, game::scripts::fn_array_length_1d, Get(self, maps))) - 2;
+    const ScriptValue name = Text("stage0") + SdString(d, Get(self, task_select)) + Text("_task");
     d.stageObject = game::scripts::IdOf(Call(self, d.other, game::scripts::fn_asset_get_index, name));
     const double heroX = Num(GetOf(self, obj_player, game::scripts::bv_x));
     const double heroY = Num(GetOf(self, obj_player, game::scripts::bv_y));
     d.playerMapX = (heroX - 640) * (d.cellW / 640) +
-                   Num(GetOf(self, d.stageObject, sco_stage_start_x)) * d.cellW + kSdMapPauseShift;
+                   Num(GetOf(self, d.stageObject, stage_start_x)) * d.cellW + kSdMapPauseShift;
     d.playerMapY =
-        (heroY - 48 - 360) * (d.cellH / 360) + Num(GetOf(self, d.stageObject, sco_stage_start_y)) * d.cellH;
+        (heroY - 48 - 360) * (d.cellH / 360) + Num(GetOf(self, d.stageObject, stage_start_y)) * d.cellH;
 }
 
 // A window of the map round the heroine, most opaque at its centre, with
@@ -166,15 +167,15 @@ void ScrollDraw_Locals(ScrollDraw& d) {
 void ScrollDraw_MiniMap(ScrollDraw& d) {
     using namespace game::ui::scroll_draw_map;
     CInstance* self = d.self;
-    if (!SdSurfaceExists(d, sc_map_surf)) return;
+    if (!SdSurfaceExists(d, map_surf)) return;
     const double left = 320 - d.cellW * (d.mapW * 0.5) + d.playerMapX - kSdMapPauseShift - kSdMiniWidth / 2;
     const double top = 180 - d.cellH * (d.mapH * 0.5) + d.playerMapY - kSdMiniHeight / 2;
     const ScriptValue camera = Get(self, game::scripts::bv_view_camera, 0);
     d.viewX = Num(Call(self, d.other, game::scripts::fn_camera_get_view_x, camera));
     d.viewY = Num(Call(self, d.other, game::scripts::fn_camera_get_view_y, camera));
-    if (Truthy(GetOf(self, obj_gauge, sdo_gauge_off))) return;
+    if (Truthy(GetOf(self, obj_gauge, gauge_off))) return;
     for (double i = 0; i < kSdMiniLayers; ++i)
-        Call(self, d.other, sdf_draw_surface_part_ext, Get(self, sc_map_surf), Real(left + i), Real(top + i),
+        Call(self, d.other, fn_draw_surface_part_ext, Get(self, map_surf), Real(left + i), Real(top + i),
              Real(kSdMiniWidth - 2 * i), Real(kSdMiniHeight - 2 * i), Real(d.viewX + kSdMiniLeft + i),
              Real(d.viewY + kSdMiniTop + i), Real(1), Real(1), Real(kSdWhite), Real(kSdMiniLayerAlpha));
     SdSprite(d, kSdMapMarkerSprite, 0, d.viewX + kSdMiniLeft + kSdMiniWidth / 2,
@@ -184,11 +185,11 @@ void ScrollDraw_MiniMap(ScrollDraw& d) {
 // A lost map surface is made again and drawn in this same frame.
 void ScrollDraw_MapUpkeep(ScrollDraw& d) {
     using namespace game::ui::scroll_draw_map;
-    if (SdSurfaceExists(d, sc_map_surf)) return;
-    Set(d.self, sc_map_surf,
-        Call(d.self, d.other, scf_surface_create, Real(kSdSurfaceWidth), Real(kSdSurfaceHeight)));
-    ScSet(d.self, sc_surf_true, 0);
-    ScSet(d.self, sc_writing_true, 1);
+    if (SdSurfaceExists(d, map_surf)) return;
+    Set(d.self, map_surf,
+        Call(d.self, d.other, fn_surface_create, Real(kSdSurfaceWidth), Real(kSdSurfaceHeight)));
+    ScSet(d.self, surf_true, 0);
+    ScSet(d.self, writing_true, 1);
 }
 
 // The whole picture anew: the cells row by row from the top, then the
@@ -196,29 +197,29 @@ void ScrollDraw_MapUpkeep(ScrollDraw& d) {
 void ScrollDraw_MapRedraw(ScrollDraw& d) {
     using namespace game::ui::scroll_draw_map;
     CInstance* self = d.self;
-    ScSet(self, sc_surf_true, 1);
-    Call(self, d.other, sdf_surface_set_target, Get(self, sc_map_surf));
-    Call(self, d.other, sdf_draw_clear_alpha, Real(kSdWhite), Real(0));
-    double truemap = 0, maxmap = 0;
-    const std::vector<std::vector<std::string>> maps = SdMapGrid(d, sc_maps);
-    const std::vector<std::vector<std::string>> doors = SdMapGrid(d, sc_map_door);
+    ScSet(self, surf_true, 1);
+    Call(self, d.other, fn_surface_set_target, Get(self, map_surf));
+    Call(self, d.other, fn_draw_clear_alpha, Real(kSdWhite), Real(0));
+    double visitedCells = 0, countedCells = 0;
+    const std::vector<std::vector<std::string>> grid = SdMapGrid(d, maps);
+    const std::vector<std::vector<std::string>> doors = SdMapGrid(d, map_door);
     const double cornerX = Num(Get(self, game::scripts::bv_x)) + 320 - d.cellW * d.mapW / 2;
     const double cornerY = Num(Get(self, game::scripts::bv_y)) + 180 - d.cellH * d.mapH / 2;
     const double white = SdRgb(d, 255, 255, 255);
     const bool warp = game::scripts::Exists(self, obj_warp);
     for (double row = 1; row <= d.mapH; ++row) {
         for (double col = 1; col <= d.mapW; ++col) {
-            const std::string& c = SdMapAt(maps, row, col + 1);
+            const std::string& c = SdMapAt(grid, row, col + 1);
             const std::string& door = SdMapAt(doors, row, col + 1);
-            const bool up = SdMapAt(maps, row - 1, col + 1) == c;
-            const bool down = SdMapAt(maps, row + 1, col + 1) == c;
-            const bool right = SdMapAt(maps, row, col + 2) == c;
-            const bool left = SdMapAt(maps, row, col) == c;
+            const bool up = SdMapAt(grid, row - 1, col + 1) == c;
+            const bool down = SdMapAt(grid, row + 1, col + 1) == c;
+            const bool right = SdMapAt(grid, row, col + 2) == c;
+            const bool left = SdMapAt(grid, row, col) == c;
             const double frame = ScrollDraw_TileFrame(up, down, right, left, door);
             const bool visited = SdVisited(col, row, d.mapW);
             if (SdMapCounted(c)) {
-                maxmap += 1;
-                if (visited) truemap += 1;
+                countedCells += 1;
+                if (visited) visitedCells += 1;
             }
             if (!visited || !SdMapCounted(c) || c == "^") continue;
             const double x = cornerX + d.cellW * (col - 1), y = cornerY + d.cellH * (row - 1);
@@ -228,19 +229,19 @@ void ScrollDraw_MapRedraw(ScrollDraw& d) {
             if (warp) SdMarkWarpPoints(d, col, row);
         }
     }
-    ScSet(self, sc_truemap, truemap);
-    ScSet(self, sc_maxmap, maxmap);
-    const ScriptValue records = Get(self, sc_gim_shutter_array);
+    ScSet(self, truemap, visitedCells);
+    ScSet(self, maxmap, countedCells);
+    const ScriptValue records = Get(self, gim_shutter_array);
     const double doorCount = game::ArrayLength(records) / 4.0;
     for (int32_t i = 0; i < doorCount; ++i) {
-        const double col = Num(Get(self, sc_gim_shutter_array, 4 * i));
-        const double row = Num(Get(self, sc_gim_shutter_array, 4 * i + 1));
+        const double col = Num(Get(self, gim_shutter_array, 4 * i));
+        const double row = Num(Get(self, gim_shutter_array, 4 * i + 1));
         if (!SdVisited(col, row, d.mapW)) continue;
-        SdSpriteExt(d, kSdMapDoorSprite, Num(Get(self, sc_gim_shutter_array, 4 * i + 2)),
+        SdSpriteExt(d, kSdMapDoorSprite, Num(Get(self, gim_shutter_array, 4 * i + 2)),
                     cornerX + d.cellW * (col - 1), cornerY + d.cellH * (row - 1), 1, 1, 0,
-                    SdDoorColour(d, Num(Get(self, sc_gim_shutter_array, 4 * i + 3))), 1);
+                    SdDoorColour(d, Num(Get(self, gim_shutter_array, 4 * i + 3))), 1);
     }
-    Call(self, d.other, sdf_surface_reset_target);
+    Call(self, d.other, fn_surface_reset_target);
 }
 
 } // namespace game::ui

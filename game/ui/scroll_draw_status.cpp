@@ -16,6 +16,7 @@
 using namespace vsl;
 
 namespace game::ui::scroll_draw_status {
+using namespace game::scripts;
 using game::scripts::Ge;
 using game::scripts::Num;
 } // namespace game::ui::scroll_draw_status
@@ -37,20 +38,20 @@ constexpr const char* kSdLabelsChina[4][3] = {{"等级", "经验", "接下来"},
 // is ("0.50"), its third character; "0" when the fraction prints as "0".
 ScriptValue SdDecimal(const ScrollDraw& d, double value) {
     using namespace game::ui::scroll_draw_status;
-    const ScriptValue fraction = SdString(d, Call(d.self, d.other, sdf_frac, Real(value)));
-    const ScriptValue digit = Call(d.self, d.other, scf_string_char_at, fraction, Real(3));
+    const ScriptValue fraction = SdString(d, Call(d.self, d.other, fn_frac, Real(value)));
+    const ScriptValue digit = Call(d.self, d.other, fn_string_char_at, fraction, Real(3));
     if (Equal(digit, Text(""))) return Text("0");
     return digit;
 }
 
 ScriptValue SdOneDecimal(const ScrollDraw& d, double value) {
     using namespace game::ui::scroll_draw_status;
-    return SdString(d, Call(d.self, d.other, sdf_floor, Real(value))) + Text(".") + SdDecimal(d, value);
+    return SdString(d, Call(d.self, d.other, fn_floor, Real(value))) + Text(".") + SdDecimal(d, value);
 }
 
 void SdText(const ScrollDraw& d, double x, double y, const ScriptValue& text) {
     using namespace game::ui::scroll_draw_status;
-    Call(d.self, d.other, sdf_draw_text, Real(x), Real(y), text);
+    Call(d.self, d.other, fn_draw_text, Real(x), Real(y), text);
 }
 
 } // namespace
@@ -60,12 +61,12 @@ void SdText(const ScrollDraw& d, double x, double y, const ScriptValue& text) {
 void ScrollDraw_MapCompletion(ScrollDraw& d) {
     using namespace game::ui::scroll_draw_status;
     CInstance* self = d.self;
-    const double truemap = ScNum(self, sc_truemap), maxmap = ScNum(self, sc_maxmap);
-    d.mapPercent = Num(Call(self, d.other, sdf_ceil, Real(truemap / maxmap * 99)));
-    if (!game::scripts::Eq(SdPauseCount(d), kSdPauseOpen) || !Ge(truemap, maxmap)) return;
+    const double truemap_ = ScNum(self, truemap), maxmap_ = ScNum(self, maxmap);
+    d.mapPercent = Num(Call(self, d.other, fn_ceil, Real(truemap_ / maxmap_ * 99)));
+    if (!game::scripts::Eq(SdPauseCount(d), kSdPauseOpen) || !Ge(truemap_, maxmap_)) return;
     d.mapPercent = 100;
-    if (Truthy(Get(self, sc_map100))) return;
-    ScSet(self, sc_map100, 1);
+    if (Truthy(Get(self, map100))) return;
+    ScSet(self, map100, 1);
     game::RunScript(vsl_Script_ach_send, self, d.other, Text("korimo_12"));
 }
 
@@ -74,13 +75,13 @@ void ScrollDraw_StatusPage(ScrollDraw& d) {
     CInstance* self = d.self;
     const double pc = SdPauseCount(d);
     const double x = Num(Get(self, game::scripts::bv_x)), y = Num(Get(self, game::scripts::bv_y));
-    const bool china = Truthy(GetGlobal(sdg_steam_china));
+    const bool china = Truthy(GetGlobal(steam_china));
     double rows[3];
     for (int32_t r = 0; r < 3; ++r)
         rows[r] = china ? y + 371 + 7 + 13 * r - pc * 8 : y + 371 + 20 + 9 * r - pc * 8;
 
-    SdAlpha(d, ScNum(self, sc_status_alpha));
-    SdFont(d, GetGlobal(sdg_font7));
+    SdAlpha(d, ScNum(self, status_alpha));
+    SdFont(d, GetGlobal(font7));
     SdHalign(d, 0);
     for (int32_t c = 0; c < 4; ++c)
         for (int32_t r = 0; r < 3; ++r) {
@@ -88,22 +89,21 @@ void ScrollDraw_StatusPage(ScrollDraw& d) {
             if (label != nullptr) SdText(d, x + 320 + kSdStatusOffsets[c], rows[r], Text(label));
         }
     if (china) {
-        SdFont(d, GetGlobal(sdg_font3));
+        SdFont(d, GetGlobal(font3));
         for (double& row : rows)
             row += 6;
     }
 
-    const ScriptValue level = GetOf(self, obj_gauge, sdo_player_level);
-    const double attack = Num(GetOf(self, obj_player, sdo_atk_power));
-    const double defence = Num(GetOf(self, obj_player, sdo_def_power));
+    const ScriptValue level = GetOf(self, obj_gauge, player_level);
+    const double attack = Num(GetOf(self, obj_player, atk_power));
+    const double defence = Num(GetOf(self, obj_player, def_power));
     SdHalign(d, 2);
     const ScriptValue figures[4][3] = {
-        {level, Call(self, d.other, game::scripts::fn_round, GetGlobal(sdg_experience)),
-         GetGlobal(sdg_exp_list, static_cast<int32_t>(Num(level)))},
-        {Real(100 + Num(GetGlobal(sdg_hpup)) * 10), Real(100 + Num(GetGlobal(sdg_mpup)) * 10),
-         GetGlobal(sdg_exitem_A)},
-        {SdOneDecimal(d, attack), SdOneDecimal(d, defence), GetGlobal(sdg_exitem_B)},
-        {GetGlobal(sdg_gold), SdString(d, Real(d.mapPercent)) + Text("%"), Real(0)},
+        {level, Call(self, d.other, game::scripts::fn_round, GetGlobal(experience)),
+         GetGlobal(exp_list, static_cast<int32_t>(Num(level)))},
+        {Real(100 + Num(GetGlobal(hpup)) * 10), Real(100 + Num(GetGlobal(mpup)) * 10), GetGlobal(exitem_A)},
+        {SdOneDecimal(d, attack), SdOneDecimal(d, defence), GetGlobal(exitem_B)},
+        {GetGlobal(gold), SdString(d, Real(d.mapPercent)) + Text("%"), Real(0)},
     };
     for (int32_t c = 0; c < 4; ++c)
         for (int32_t r = 0; r < (c == 3 ? 2 : 3); ++r)

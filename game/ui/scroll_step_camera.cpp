@@ -16,6 +16,7 @@
 using namespace vsl;
 
 namespace game::ui::scroll_step_camera {
+using namespace game::scripts;
 using game::scripts::Eq;
 using game::scripts::Ge;
 using game::scripts::Gt;
@@ -51,8 +52,8 @@ bool ScrollCameraOtherLetter(const ScrollStep& s, double column, double row) {
 ScriptValue Scroll_Letter(CInstance* self, double column, double row) {
     using namespace game::ui::scroll_step_camera;
     Ev e(self, nullptr);
-    const ScriptValue line = e[sc_maps][static_cast<int32_t>(row)];
-    return Call(self, self, scf_string_char_at, line, Real(column + 1));
+    const ScriptValue line = e[maps][static_cast<int32_t>(row)];
+    return Call(self, self, fn_string_char_at, line, Real(column + 1));
 }
 
 // The point the camera follows, and the room's step counter.
@@ -61,7 +62,7 @@ void Scroll_Heroine(ScrollStep& s) {
     CInstance* self = s.self;
     s.followX = Num(GetOf(self, obj_player, game::scripts::bv_x));
     s.followY = Num(GetOf(self, obj_player, game::scripts::bv_y)) - kScrollHeroineEyeHeight;
-    ScSet(self, sc_count, ScNum(self, sc_count) + 1);
+    ScSet(self, count, ScNum(self, count) + 1);
 }
 
 // The stage controller's corner and the grid's size; the heroine's grid
@@ -70,28 +71,28 @@ void Scroll_CameraCell(ScrollStep& s) {
     using namespace game::ui::scroll_step_camera;
     CInstance* self = s.self;
     const ScriptValue name = Text("stage0") +
-                             Call(self, s.other, game::scripts::fn_string, Get(self, sc_task_select)) +
+                             Call(self, s.other, game::scripts::fn_string, Get(self, task_select)) +
                              Text("_task");
     s.stageObject = game::scripts::IdOf(Call(self, s.other, game::scripts::fn_asset_get_index, name));
-    s.startX = Num(GetOf(self, s.stageObject, sco_stage_start_x));
-    s.startY = Num(GetOf(self, s.stageObject, sco_stage_start_y));
-    s.mapW = Num(Call(self, s.other, game::scripts::fn_string_length, Get(self, sc_maps, 0))) - 2;
-    s.mapH = Num(Call(self, s.other, game::scripts::fn_array_length_1d, Get(self, sc_maps))) - 2;
+    s.startX = Num(GetOf(self, s.stageObject, stage_start_x));
+    s.startY = Num(GetOf(self, s.stageObject, stage_start_y));
+    s.mapW = Num(Call(self, s.other, game::scripts::fn_string_length, Get(self, maps, 0))) - 2;
+    s.mapH = Num(Call(self, s.other, game::scripts::fn_array_length_1d, Get(self, maps))) - 2;
     s.heroCol =
         game::scripts::RoundHalfEven((s.followX + kScrollCellWidth / 2) / kScrollCellWidth) - 1 + s.startX;
     s.heroRow =
         game::scripts::RoundHalfEven((s.followY + kScrollCellHeight / 2) / kScrollCellHeight) - 1 + s.startY;
 
-    const double room = Num(Get(self, scb_room));
+    const double room = Num(Get(self, bv_room));
     if (Ge(room, kScrollFirstStageRoom) && Le(room, kScrollLastStageRoom)) {
-        ScSet(self, sc_x_separate, 0);
-        ScSet(self, sc_y_separate, 0);
+        ScSet(self, x_separate, 0);
+        ScSet(self, y_separate, 0);
         for (const ScrollCameraSeparate& c : kScrollCameraSeparates)
             if (Eq(room, c.room) && Eq(s.heroCol, c.column) && Eq(s.heroRow, c.row))
-                ScSet(self, sc_x_separate, c.xSeparate);
+                ScSet(self, x_separate, c.xSeparate);
     }
-    s.camCol = s.heroCol + ScNum(self, sc_x_separate);
-    s.camRow = s.heroRow + ScNum(self, sc_y_separate);
+    s.camCol = s.heroCol + ScNum(self, x_separate);
+    s.camRow = s.heroRow + ScNum(self, y_separate);
     s.relCol = s.camCol - s.startX;
     s.relRow = s.camRow - s.startY;
     s.cellIndex = s.camCol + s.mapW * (s.camRow - 1);
@@ -103,19 +104,19 @@ void Scroll_CameraCell(ScrollStep& s) {
 void Scroll_FollowPoint(ScrollStep& s) {
     using namespace game::ui::scroll_step_camera;
     CInstance* self = s.self;
-    const bool locked = !Eq(ScNum(self, sc_scroll_mode), 0);
-    const double targetX = locked ? ScNum(self, sc_v_scrollx) : s.followX;
-    const double targetY = locked ? ScNum(self, sc_v_scrolly) : s.followY;
-    ScSet(self, sc_destination_x,
-          ScNum(self, sc_destination_x) + (targetX - ScNum(self, sc_destination_x)) * kScrollFollowRate);
-    ScSet(self, sc_destination_y,
-          ScNum(self, sc_destination_y) + (targetY - ScNum(self, sc_destination_y)) * kScrollFollowRate);
-    const double dx = ScNum(self, sc_destination_x), dy = ScNum(self, sc_destination_y);
+    const bool locked = !Eq(ScNum(self, scroll_mode), 0);
+    const double targetX = locked ? ScNum(self, v_scrollx) : s.followX;
+    const double targetY = locked ? ScNum(self, v_scrolly) : s.followY;
+    ScSet(self, destination_x,
+          ScNum(self, destination_x) + (targetX - ScNum(self, destination_x)) * kScrollFollowRate);
+    ScSet(self, destination_y,
+          ScNum(self, destination_y) + (targetY - ScNum(self, destination_y)) * kScrollFollowRate);
+    const double dx = ScNum(self, destination_x), dy = ScNum(self, destination_y);
     const bool near = Lt(s.followX - kScrollCellWidth, dx) && Lt(dx, s.followX + kScrollCellWidth) &&
                       Lt(s.followY - kScrollCellHeight, dy) && Lt(dy, s.followY + kScrollCellHeight);
     if (!near) {
-        ScSet(self, sc_destination_x, s.followX);
-        ScSet(self, sc_destination_y, s.followY);
+        ScSet(self, destination_x, s.followX);
+        ScSet(self, destination_y, s.followY);
     }
 }
 
@@ -126,7 +127,7 @@ void Scroll_AreaClamp(ScrollStep& s) {
     CInstance* self = s.self;
     const double centreX = kScrollCellWidth * s.relCol + kScrollCellWidth / 2;
     const double centreY = kScrollCellHeight * s.relRow + kScrollCellHeight / 2;
-    const double dx = ScNum(self, sc_destination_x), dy = ScNum(self, sc_destination_y);
+    const double dx = ScNum(self, destination_x), dy = ScNum(self, destination_y);
     if (Ge(dx, centreX)) s.viewCx = ScrollCameraOtherLetter(s, s.camCol + 1, s.camRow) ? centreX : dx;
     if (Le(dx, centreX)) s.viewCx = ScrollCameraOtherLetter(s, s.camCol - 1, s.camRow) ? centreX : dx;
     if (Ge(dy, centreY)) s.viewCy = ScrollCameraOtherLetter(s, s.camCol, s.camRow + 1) ? centreY : dy;
@@ -139,19 +140,19 @@ void Scroll_AreaClamp(ScrollStep& s) {
 void Scroll_LetterSettling(ScrollStep& s) {
     using namespace game::ui::scroll_step_camera;
     CInstance* self = s.self;
-    if (!Equal(s.cellLetter, Get(self, sc_map_string_temp))) {
-        ScSet(self, sc_room_width_chacke, 1);
-        if (Gt(ScNum(self, sc_count), 5)) ScSet(self, sc_area_move, 1);
+    if (!Equal(s.cellLetter, Get(self, map_string_temp))) {
+        ScSet(self, room_width_chacke, 1);
+        if (Gt(ScNum(self, count), 5)) ScSet(self, area_move, 1);
     }
-    if (Truthy(Get(self, sc_area_move))) {
-        if (Lt(ScNum(self, sc_area_move_count), 1))
-            ScSet(self, sc_area_move_count, ScNum(self, sc_area_move_count) + 0.25);
-        if (Ge(ScNum(self, sc_area_move_count), 1)) {
-            ScSet(self, sc_area_move, 0);
-            Set(self, sc_map_string_temp, s.cellLetter);
+    if (Truthy(Get(self, area_move))) {
+        if (Lt(ScNum(self, area_move_count), 1))
+            ScSet(self, area_move_count, ScNum(self, area_move_count) + 0.25);
+        if (Ge(ScNum(self, area_move_count), 1)) {
+            ScSet(self, area_move, 0);
+            Set(self, map_string_temp, s.cellLetter);
         }
-    } else if (Gt(ScNum(self, sc_area_move_count), 0)) {
-        ScSet(self, sc_area_move_count, ScNum(self, sc_area_move_count) - 0.25);
+    } else if (Gt(ScNum(self, area_move_count), 0)) {
+        ScSet(self, area_move_count, ScNum(self, area_move_count) - 0.25);
     }
 }
 
@@ -162,9 +163,9 @@ void Scroll_ViewCentre(ScrollStep& s) {
     CInstance* self = s.self;
     ScSet(self, game::scripts::bv_x, s.viewCx);
     ScSet(self, game::scripts::bv_y, s.viewCy);
-    if (Eq(ScNum(self, sc_scroll_mode), 0)) {
-        Set(self, sc_v_scrollx, Get(self, game::scripts::bv_x));
-        Set(self, sc_v_scrolly, Get(self, game::scripts::bv_y));
+    if (Eq(ScNum(self, scroll_mode), 0)) {
+        Set(self, v_scrollx, Get(self, game::scripts::bv_x));
+        Set(self, v_scrolly, Get(self, game::scripts::bv_y));
     }
 }
 
@@ -173,13 +174,13 @@ void Scroll_ViewCentre(ScrollStep& s) {
 void Scroll_Shake(ScrollStep& s) {
     using namespace game::ui::scroll_step_camera;
     CInstance* self = s.self;
-    if (!Eq(ScNum(self, sc_vertical_shake), 0)) ScSet(self, sc_shake_count, ScNum(self, sc_shake_count) + 1);
-    if (!Eq(ScNum(self, sc_vertical_shake), 0) && Eq(ScNum(self, sc_shake_count), 1)) {
-        ScSet(self, sc_vertical_shake, 0 - ScNum(self, sc_vertical_shake) * 0.85);
-        ScSet(self, sc_shake_count, -1);
+    if (!Eq(ScNum(self, vertical_shake), 0)) ScSet(self, shake_count, ScNum(self, shake_count) + 1);
+    if (!Eq(ScNum(self, vertical_shake), 0) && Eq(ScNum(self, shake_count), 1)) {
+        ScSet(self, vertical_shake, 0 - ScNum(self, vertical_shake) * 0.85);
+        ScSet(self, shake_count, -1);
     }
-    const double shake = ScNum(self, sc_vertical_shake);
-    if (Lt(-0.1, shake) && Lt(shake, 0.1)) ScSet(self, sc_vertical_shake, 0);
+    const double shake = ScNum(self, vertical_shake);
+    if (Lt(-0.1, shake) && Lt(shake, 0.1)) ScSet(self, vertical_shake, 0);
 }
 
 // View 0 on the centre, shaken, while the centre keeps a screen and a half
@@ -191,10 +192,10 @@ void Scroll_ViewPlacement(ScrollStep& s) {
     const double marginX = kScrollCellWidth * 1.5, marginY = kScrollCellHeight * 1.5;
     const bool inside = Le(marginX, x) && Le(x, s.mapW * kScrollCellWidth - marginX) && Le(marginY, y) &&
                         Le(y, s.mapH * kScrollCellHeight - marginY);
-    if (!inside || !Eq(ScNum(self, sc_area_move), 0)) return;
-    Call(self, s.other, scf_camera_set_view_pos, Get(self, game::scripts::bv_view_camera, 0),
+    if (!inside || !Eq(ScNum(self, area_move), 0)) return;
+    Call(self, s.other, fn_camera_set_view_pos, Get(self, game::scripts::bv_view_camera, 0),
          Real(game::scripts::RoundHalfEven(x - kScrollCellWidth / 2)),
-         Real(game::scripts::RoundHalfEven(y - kScrollCellHeight / 2 + ScNum(self, sc_vertical_shake))));
+         Real(game::scripts::RoundHalfEven(y - kScrollCellHeight / 2 + ScNum(self, vertical_shake))));
 }
 
 } // namespace game::ui

@@ -17,6 +17,7 @@
 using namespace vsl;
 
 namespace game::ui::scroll_step_cells {
+using namespace game::scripts;
 using game::scripts::Eq;
 using game::scripts::Le;
 using game::scripts::Lt;
@@ -49,19 +50,19 @@ int32_t ScrollCellsSameLetter(const ScrollStep& s, double dc, double dr) {
 void Scroll_VisitedRecord(ScrollStep& s) {
     using namespace game::ui::scroll_step_cells;
     CInstance* self = s.self;
-    ScSet(self, sc_writing_true, 0);
-    if (Le(ScNum(self, sc_count), 5)) {
-        Set(self, sc_map_string_temp, s.cellLetter);
+    ScSet(self, writing_true, 0);
+    if (Le(ScNum(self, count), 5)) {
+        Set(self, map_string_temp, s.cellLetter);
         return;
     }
-    if (Eq(ScNum(self, sc_writing_map), s.cellIndex)) return;
+    if (Eq(ScNum(self, writing_map), s.cellIndex)) return;
     const int32_t entry = static_cast<int32_t>(kScrollVisitedBase + s.cellIndex);
-    if (!Equal(GetGlobal(scg_save_temp, entry), Text("1"))) {
-        SetGlobal(scg_save_temp, Text("1"), entry);
-        ScSet(self, sc_writing_true, 1);
-        SetOf(obj_scroll, sc_surf_true, Real(0));
+    if (!Equal(GetGlobal(save_temp, entry), Text("1"))) {
+        SetGlobal(save_temp, Text("1"), entry);
+        ScSet(self, writing_true, 1);
+        SetOf(obj_scroll, surf_true, Real(0));
     }
-    ScSet(self, sc_writing_map, s.cellIndex);
+    ScSet(self, writing_map, s.cellIndex);
 }
 
 // The heroine's cell once the camera's letter is settled, and the settled
@@ -69,11 +70,11 @@ void Scroll_VisitedRecord(ScrollStep& s) {
 void Scroll_MapPoint(ScrollStep& s) {
     using namespace game::ui::scroll_step_cells;
     CInstance* self = s.self;
-    if (Equal(s.cellLetter, Get(self, sc_map_string_temp))) {
-        ScSet(self, sc_map_point_x, s.heroCol);
-        ScSet(self, sc_map_point_y, s.heroRow);
+    if (Equal(s.cellLetter, Get(self, map_string_temp))) {
+        ScSet(self, map_point_x, s.heroCol);
+        ScSet(self, map_point_y, s.heroRow);
     }
-    Set(self, sc_map_string, Get(self, sc_map_string_temp));
+    Set(self, map_string, Get(self, map_string_temp));
 }
 
 // After a change of letter: the room-pixel centres of the area's outermost
@@ -81,16 +82,16 @@ void Scroll_MapPoint(ScrollStep& s) {
 void Scroll_AreaLimits(ScrollStep& s) {
     using namespace game::ui::scroll_step_cells;
     CInstance* self = s.self;
-    if (!Eq(ScNum(self, sc_room_width_chacke), 1)) return;
+    if (!Eq(ScNum(self, room_width_chacke), 1)) return;
     const int32_t right = ScrollCellsSameLetter(s, 1, 0);
-    ScSet(self, sc_right_room_end, (s.camCol + right - s.startX) * kScrollCellWidth + kScrollCellWidth / 2);
+    ScSet(self, right_room_end, (s.camCol + right - s.startX) * kScrollCellWidth + kScrollCellWidth / 2);
     const int32_t left = ScrollCellsSameLetter(s, -1, 0);
-    ScSet(self, sc_left_room_end, (s.camCol - left - s.startX) * kScrollCellWidth + kScrollCellWidth / 2);
+    ScSet(self, left_room_end, (s.camCol - left - s.startX) * kScrollCellWidth + kScrollCellWidth / 2);
     const int32_t down = ScrollCellsSameLetter(s, 0, 1);
-    ScSet(self, sc_bottom_room_end, (s.camRow + down - s.startY) * kScrollCellHeight + kScrollCellHeight / 2);
+    ScSet(self, bottom_room_end, (s.camRow + down - s.startY) * kScrollCellHeight + kScrollCellHeight / 2);
     const int32_t up = ScrollCellsSameLetter(s, 0, -1);
-    ScSet(self, sc_top_room_end, (s.camRow - up - s.startY) * kScrollCellHeight + kScrollCellHeight / 2);
-    ScSet(self, sc_room_width_chacke, 0);
+    ScSet(self, top_room_end, (s.camRow - up - s.startY) * kScrollCellHeight + kScrollCellHeight / 2);
+    ScSet(self, room_width_chacke, 0);
 }
 
 // In the room's second step this stage's door record is stored unless one
@@ -99,23 +100,23 @@ void Scroll_AreaLimits(ScrollStep& s) {
 void Scroll_DoorRecords(ScrollStep& s) {
     using namespace game::ui::scroll_step_cells;
     CInstance* self = s.self;
-    if (Eq(ScNum(self, sc_count), 2)) {
+    if (Eq(ScNum(self, count), 2)) {
         const int32_t entry =
-            static_cast<int32_t>(kScrollDoorRecordBase + Num(Get(self, scb_room)) - kScrollFirstStageRoom);
-        const ScriptValue kept = GetGlobal(scg_save_temp, entry);
+            static_cast<int32_t>(kScrollDoorRecordBase + Num(Get(self, bv_room)) - kScrollFirstStageRoom);
+        const ScriptValue kept = GetGlobal(save_temp, entry);
         if (Lt(Num(Call(self, s.other, game::scripts::fn_string_length, kept)), 2)) {
-            SetGlobal(scg_save_temp,
-                      game::RunScript(vsl_Script_one_line_array, self, s.other, Real(0),
-                                      Get(self, sc_shutter_temp)),
-                      entry);
-            ScSet(self, sc_shutter_temp, -1);
+            SetGlobal(
+                save_temp,
+                game::RunScript(vsl_Script_one_line_array, self, s.other, Real(0), Get(self, shutter_temp)),
+                entry);
+            ScSet(self, shutter_temp, -1);
         }
     }
-    if (!Eq(ScNum(self, sc_count), 3)) return;
+    if (!Eq(ScNum(self, count), 3)) return;
     for (int32_t i = 0; i < kScrollDoorRecordEntries; ++i) {
         const ScriptValue pieces =
             game::RunScript(vsl_Script_one_line_array, self, s.other, Real(1),
-                            GetGlobal(scg_save_temp, static_cast<int32_t>(kScrollDoorRecordBase) + i));
+                            GetGlobal(save_temp, static_cast<int32_t>(kScrollDoorRecordBase) + i));
         const int32_t count =
             static_cast<int32_t>(Num(Call(self, s.other, game::scripts::fn_array_length_1d, pieces)));
         for (int32_t j = 0; j < count; ++j) {
@@ -123,8 +124,8 @@ void Scroll_DoorRecords(ScrollStep& s) {
             ScriptValue held = pieces;
             ScriptValue_GetIndexed(&piece, &held, j);
             const int32_t end = static_cast<int32_t>(
-                Num(Call(self, s.other, game::scripts::fn_array_length_1d, Get(self, sc_gim_shutter_array))));
-            Set(self, sc_gim_shutter_array, game::RunScript(vsl_Script_string_to_round, self, s.other, piece),
+                Num(Call(self, s.other, game::scripts::fn_array_length_1d, Get(self, gim_shutter_array))));
+            Set(self, gim_shutter_array, game::RunScript(vsl_Script_string_to_round, self, s.other, piece),
                 end);
         }
     }

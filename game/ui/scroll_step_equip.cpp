@@ -20,6 +20,7 @@
 using namespace vsl;
 
 namespace game::ui::scroll_step_equip {
+using namespace game::scripts;
 using game::scripts::Eq;
 using game::scripts::Ge;
 using game::scripts::Gt;
@@ -56,19 +57,19 @@ struct ScrollWeaponList {
     const game::Var& owned;
     const game::Var& equipped;
 };
-const ScrollWeaponList kScrollSwords = {sc_equip_B_mode, sc_equip_B_sel,    sc_s_vp,
-                                        sc_equip_B_done, scg_extra_array_B, scg_extra_equip_B};
-const ScrollWeaponList kScrollBows = {sc_equip_C_mode, sc_equip_C_sel,    sc_b_vp,
-                                      sc_equip_C_done, scg_extra_array_C, scg_extra_equip_C};
+const ScrollWeaponList kScrollSwords = {equip_B_mode, equip_B_sel,   s_vp,
+                                        equip_B_done, extra_array_B, extra_equip_B};
+const ScrollWeaponList kScrollBows = {equip_C_mode, equip_C_sel,   b_vp,
+                                      equip_C_done, extra_array_C, extra_equip_C};
 
 void ScrollEquipOpenList(CInstance* self, const ScrollWeaponList& list) {
     using namespace game::ui::scroll_step_equip;
     Ev e(self, nullptr);
-    if (!Ge(global[list.equipped], 0) || !ScFresh(self, sci_systembutton05_count)) return;
+    if (!Ge(global[list.equipped], 0) || !ScFresh(self, systembutton05_count)) return;
     ScSound(self, kScrollEquipSoundConfirm);
     e[list.mode] = 1;
-    ScMarkUsed(sci_systembutton05_count);
-    e[sc_equip_text_len] = 0;
+    ScMarkUsed(systembutton05_count);
+    e[equip_text_len] = 0;
 }
 
 void ScrollEquipCursorBack(Ev& e, const ScrollWeaponList& list) {
@@ -81,15 +82,15 @@ void ScrollEquipCursorBack(Ev& e, const ScrollWeaponList& list) {
 void ScrollEquipCancel(CInstance* self) {
     using namespace game::ui::scroll_step_equip;
     Ev e(self, nullptr);
-    if (!ScFresh(self, sci_systembutton06_count)) return;
-    e[sc_equip_B_mode] = 0;
-    e[sc_equip_C_mode] = 0;
-    e[sc_equip_B_sel] = global[scg_extra_equip_B];
-    e[sc_equip_C_sel] = global[scg_extra_equip_C];
-    ScMarkUsed(sci_systembutton06_count);
+    if (!ScFresh(self, systembutton06_count)) return;
+    e[equip_B_mode] = 0;
+    e[equip_C_mode] = 0;
+    e[equip_B_sel] = global[extra_equip_B];
+    e[equip_C_sel] = global[extra_equip_C];
+    ScMarkUsed(systembutton06_count);
     ScSound(self, kScrollEquipSoundCancel);
-    e[sc_s_vp] = 0;
-    e[sc_b_vp] = 0;
+    e[s_vp] = 0;
+    e[b_vp] = 0;
     ScrollEquipCursorBack(e, kScrollSwords);
     ScrollEquipCursorBack(e, kScrollBows);
 }
@@ -99,21 +100,21 @@ void ScrollEquipCancel(CInstance* self) {
 void ScrollEquipHold(CInstance* self) {
     using namespace game::ui::scroll_step_equip;
     Ev e(self, nullptr);
-    const bool up = ScInputOn(self, sci_systembutton_up);
-    const bool down = ScInputOn(self, sci_systembutton_down);
+    const bool up = ScInputOn(self, systembutton_up);
+    const bool down = ScInputOn(self, systembutton_down);
     if (up) {
-        if (Gt(ScNum(self, sc_equip_press_button), 0)) e[sc_equip_press_button] = 0;
-        e[sc_equip_press_button] = ScNum(self, sc_equip_press_button) - 1;
-        if (Lt(ScNum(self, sc_equip_press_button), -kScrollEquipHoldLimit))
-            e[sc_equip_press_button] = -kScrollEquipHoldRepeat;
+        if (Gt(ScNum(self, equip_press_button), 0)) e[equip_press_button] = 0;
+        e[equip_press_button] = ScNum(self, equip_press_button) - 1;
+        if (Lt(ScNum(self, equip_press_button), -kScrollEquipHoldLimit))
+            e[equip_press_button] = -kScrollEquipHoldRepeat;
     }
     if (down) {
-        if (Lt(ScNum(self, sc_equip_press_button), 0)) e[sc_equip_press_button] = 0;
-        e[sc_equip_press_button] = ScNum(self, sc_equip_press_button) + 1;
-        if (Gt(ScNum(self, sc_equip_press_button), kScrollEquipHoldLimit))
-            e[sc_equip_press_button] = kScrollEquipHoldRepeat;
+        if (Lt(ScNum(self, equip_press_button), 0)) e[equip_press_button] = 0;
+        e[equip_press_button] = ScNum(self, equip_press_button) + 1;
+        if (Gt(ScNum(self, equip_press_button), kScrollEquipHoldLimit))
+            e[equip_press_button] = kScrollEquipHoldRepeat;
     }
-    if (!up && !down) e[sc_equip_press_button] = 0;
+    if (!up && !down) e[equip_press_button] = 0;
 }
 
 void ScrollEquipTake(CInstance* self, const ScrollWeaponList& list) {
@@ -130,9 +131,8 @@ void ScrollEquipTake(CInstance* self, const ScrollWeaponList& list) {
 double ScrollWeaponNumber(Ev& e, const ScrollWeaponList& list) {
     using namespace game::ui::scroll_step_equip;
     const ScriptValue key = global[list.owned][static_cast<int32_t>(global[list.equipped])];
-    const double line = Num(e.script(vsl_Script_array_find, global[scg_txt], key));
-    const ScriptValue digits =
-        e.script(vsl_Script_string_right, global[scg_txt][static_cast<int32_t>(line)], 2);
+    const double line = Num(e.script(vsl_Script_array_find, global[txt], key));
+    const ScriptValue digits = e.script(vsl_Script_string_right, global[txt][static_cast<int32_t>(line)], 2);
     return Num(e.script(vsl_Script_string_to_round, digits));
 }
 
@@ -146,23 +146,23 @@ void ScrollApplySword(CInstance* self, CInstance* other) {
     Ev e(self, other);
     const double n = ScrollWeaponNumber(e, kScrollSwords);
     const double at = kScrollSwordStride * n;
-    e.of(obj_player)[sco_sw_num] = n;
-    e.of(obj_player)[sco_sw_atk] = ScrollHeroineTable(e, sco_sword_array, at + 1);
-    e.of(obj_player)[sco_sw_speed] = ScrollHeroineTable(e, sco_sword_array, at);
-    e.of(obj_player)[sco_sw_reach] = ScrollHeroineTable(e, sco_sword_array, at + 2);
-    e.of(obj_player)[sco_sw_pose] = ScrollHeroineTable(e, sco_sword_array, at + 4);
-    const double speedClass = Num(ScrollHeroineTable(e, sco_sword_array, at));
+    e.of(obj_player)[sw_num] = n;
+    e.of(obj_player)[sw_atk] = ScrollHeroineTable(e, sword_array, at + 1);
+    e.of(obj_player)[sw_speed] = ScrollHeroineTable(e, sword_array, at);
+    e.of(obj_player)[sw_reach] = ScrollHeroineTable(e, sword_array, at + 2);
+    e.of(obj_player)[sw_pose] = ScrollHeroineTable(e, sword_array, at + 4);
+    const double speedClass = Num(ScrollHeroineTable(e, sword_array, at));
     for (const ScrollSwordTiming& t : kScrollSwordTimings) {
         if (!Eq(speedClass, t.speedClass)) continue;
-        e.of(obj_player)[sco_sword_speed] = t.swordSpeed;
-        e.of(obj_player)[sco_attack_end] = t.attackEnd;
-        e.of(obj_player)[sco_attack_cancel] = t.attackCancel;
-        e.of(obj_player)[sco_attack_collision] = t.attackCollision;
+        e.of(obj_player)[sword_speed] = t.swordSpeed;
+        e.of(obj_player)[attack_end] = t.attackEnd;
+        e.of(obj_player)[attack_cancel] = t.attackCancel;
+        e.of(obj_player)[attack_collision] = t.attackCollision;
     }
     // The heroine's attack animation channels play at the sword's speed.
-    for (double i = 0; Lt(i, e.of(obj_player_vision)[sco_attack_anim]); i += 1)
-        e.of(obj_player_vision)[sco_animloop][static_cast<int32_t>(i + 1) * ARRAY_INDEX_ROW_STRIDE + 2] =
-            e.of(obj_player)[sco_sword_speed];
+    for (double i = 0; Lt(i, e.of(obj_player_vision)[attack_anim]); i += 1)
+        e.of(obj_player_vision)[animloop][static_cast<int32_t>(i + 1) * ARRAY_INDEX_ROW_STRIDE + 2] =
+            e.of(obj_player)[sword_speed];
 }
 
 void ScrollApplyBow(CInstance* self, CInstance* other) {
@@ -170,9 +170,9 @@ void ScrollApplyBow(CInstance* self, CInstance* other) {
     Ev e(self, other);
     const double n = ScrollWeaponNumber(e, kScrollBows);
     const double at = kScrollBowStride * n;
-    e.of(obj_player)[sco_bw_num] = n;
-    e.of(obj_player)[sco_bw_atk] = ScrollHeroineTable(e, sco_bow_array, at + 1);
-    e.of(obj_player)[sco_bw_speed] = ScrollHeroineTable(e, sco_bow_array, at);
+    e.of(obj_player)[bw_num] = n;
+    e.of(obj_player)[bw_atk] = ScrollHeroineTable(e, bow_array, at + 1);
+    e.of(obj_player)[bw_speed] = ScrollHeroineTable(e, bow_array, at);
 }
 
 } // namespace
@@ -182,33 +182,33 @@ void ScrollApplyBow(CInstance* self, CInstance* other) {
 void Scroll_EquipmentColumn(ScrollStep& s) {
     using namespace game::ui::scroll_step_equip;
     CInstance* self = s.self;
-    const bool equipment = Eq(ScNum(self, sc_side_select), 0);
-    const bool bowRow = !Eq(ScNum(self, sc_equi_select), 0);
+    const bool equipment = Eq(ScNum(self, side_select), 0);
+    const bool bowRow = !Eq(ScNum(self, equi_select), 0);
     if (!equipment) {
-        ScFadeOut(self, sc_equip_C_status);
-        ScFadeOut(self, sc_equip_B_status);
+        ScFadeOut(self, equip_C_status);
+        ScFadeOut(self, equip_B_status);
     } else if (bowRow) {
-        ScFadeIn(self, sc_equip_C_status);
-        ScFadeOut(self, sc_equip_B_status);
+        ScFadeIn(self, equip_C_status);
+        ScFadeOut(self, equip_B_status);
     } else {
-        ScFadeIn(self, sc_equip_B_status);
-        ScFadeOut(self, sc_equip_C_status);
+        ScFadeIn(self, equip_B_status);
+        ScFadeOut(self, equip_C_status);
     }
 
-    if (!Truthy(Get(self, sc_equip_B_mode)) && !Truthy(Get(self, sc_equip_C_mode))) {
+    if (!Truthy(Get(self, equip_B_mode)) && !Truthy(Get(self, equip_C_mode))) {
         if (equipment) ScrollEquipOpenList(self, bowRow ? kScrollBows : kScrollSwords);
-        ScFadeIn(self, sc_status_alpha);
-        ScSet(self, sc_equip_press_button, 0);
+        ScFadeIn(self, status_alpha);
+        ScSet(self, equip_press_button, 0);
         return;
     }
     ScrollEquipCancel(self);
     ScrollEquipHold(self);
-    if (ScFresh(self, sci_systembutton05_count)) {
+    if (ScFresh(self, systembutton05_count)) {
         ScSound(self, kScrollEquipSoundConfirm);
         ScrollEquipTake(self, kScrollSwords);
         ScrollEquipTake(self, kScrollBows);
     }
-    ScFadeOut(self, sc_status_alpha);
+    ScFadeOut(self, status_alpha);
 }
 
 // Both weapons written into the heroine when either changed, and in the
@@ -216,15 +216,15 @@ void Scroll_EquipmentColumn(ScrollStep& s) {
 void Scroll_ApplyEquipment(ScrollStep& s) {
     using namespace game::ui::scroll_step_equip;
     CInstance* self = s.self;
-    if (!Eq(ScNum(self, sc_count), kScrollEquipFirstStep) && !Truthy(Get(self, sc_equip_B_done)) &&
-        !Truthy(Get(self, sc_equip_C_done)))
+    if (!Eq(ScNum(self, count), kScrollEquipFirstStep) && !Truthy(Get(self, equip_B_done)) &&
+        !Truthy(Get(self, equip_C_done)))
         return;
-    if (Ge(Num(GetGlobal(scg_extra_equip_B)), 0)) ScrollApplySword(self, s.other);
-    if (Ge(Num(GetGlobal(scg_extra_equip_C)), 0)) ScrollApplyBow(self, s.other);
-    ScSet(self, sc_equip_B_done, 0);
-    ScSet(self, sc_equip_C_done, 0);
-    ScSet(self, sc_writing_true, 1);
-    SetOf(obj_scroll, sc_surf_true, Real(0));
+    if (Ge(Num(GetGlobal(extra_equip_B)), 0)) ScrollApplySword(self, s.other);
+    if (Ge(Num(GetGlobal(extra_equip_C)), 0)) ScrollApplyBow(self, s.other);
+    ScSet(self, equip_B_done, 0);
+    ScSet(self, equip_C_done, 0);
+    ScSet(self, writing_true, 1);
+    SetOf(obj_scroll, surf_true, Real(0));
 }
 
 } // namespace game::ui

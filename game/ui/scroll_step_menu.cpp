@@ -14,6 +14,7 @@
 using namespace vsl;
 
 namespace game::ui::scroll_step_menu {
+using namespace game::scripts;
 using game::scripts::Eq;
 using game::scripts::Ge;
 using game::scripts::Gt;
@@ -36,12 +37,12 @@ constexpr double kScrollRowExit = 0, kScrollRowContinue = 1, kScrollRowManual = 
 
 void ScrollBlackFade(double on) {
     using namespace game::ui::scroll_step_menu;
-    SetOf(obj_stage_task, sco_blackfade, Real(on));
+    SetOf(obj_stage_task, blackfade, Real(on));
 }
 
 bool ScrollMenuConfirm(CInstance* self, double row) {
     using namespace game::ui::scroll_step_menu;
-    return Eq(ScNum(self, sc_under_select), row) && ScFresh(self, sci_systembutton05_count);
+    return Eq(ScNum(self, under_select), row) && ScFresh(self, systembutton05_count);
 }
 
 // The count of a hand-over this step: up to 20 on the way in, on to 60 on
@@ -52,10 +53,10 @@ double ScrollHandOverCount(CInstance* self, const VarCell& mode, const VarCell& 
     if (!e[mode]) return ScNum(self, count);
     if (e[back]) {
         e[count] = ScNum(self, count) + 1;
-        if (Ge(ScNum(self, count), kScrollHandOverClose)) ScFadeIn(self, sc_font_alpha);
+        if (Ge(ScNum(self, count), kScrollHandOverClose)) ScFadeIn(self, font_alpha);
     } else {
         if (Le(ScNum(self, count), kScrollHandOverOpen)) e[count] = ScNum(self, count) + 1;
-        ScFadeOut(self, sc_font_alpha);
+        ScFadeOut(self, font_alpha);
     }
     return ScNum(self, count);
 }
@@ -76,37 +77,37 @@ void ScrollHandOverIdle(CInstance* self, const VarCell& mode, const VarCell& bac
 void Scroll_MenuRows(ScrollStep& s) {
     using namespace game::ui::scroll_step_menu;
     CInstance* self = s.self;
-    if (!Eq(ScNum(self, sc_side_select), 1) || Truthy(Get(self, sc_config_mode)) ||
-        Truthy(Get(self, sc_quit_mode)) || Truthy(Get(self, sc_setting_mode)))
+    if (!Eq(ScNum(self, side_select), 1) || Truthy(Get(self, config_mode)) || Truthy(Get(self, quit_mode)) ||
+        Truthy(Get(self, setting_mode)))
         return;
     if (ScrollMenuConfirm(self, kScrollRowGameSetting)) {
         ScrollBlackFade(1);
-        ScSet(self, sc_setting_mode, 1);
+        ScSet(self, setting_mode, 1);
         ScSound(self, kScrollMenuSoundConfirm);
-        ScMarkUsed(sci_systembutton05_count);
+        ScMarkUsed(systembutton05_count);
     }
     if (ScrollMenuConfirm(self, kScrollRowKeyConfig)) {
         ScrollBlackFade(1);
-        ScSet(self, sc_config_mode, 1);
+        ScSet(self, config_mode, 1);
         ScSound(self, kScrollMenuSoundConfirm);
-        ScMarkUsed(sci_systembutton05_count);
+        ScMarkUsed(systembutton05_count);
     }
     if (ScrollMenuConfirm(self, kScrollRowManual)) {
-        ScMarkUsed(sci_systembutton05_count);
+        ScMarkUsed(systembutton05_count);
         ScSound(self, kScrollMenuSoundConfirm);
         Call(self, s.other, game::scripts::fn_instance_create_depth, Get(self, game::scripts::bv_x),
              Get(self, game::scripts::bv_y), Real(kScrollManualDepth), Real(obj_manual_launcher));
-        ScSet(self, sc_ui_off, 1);
+        ScSet(self, ui_off, 1);
     }
     if (ScrollMenuConfirm(self, kScrollRowContinue)) {
-        SetOf(obj_input_task, sci_outresume, Real(1));
-        ScMarkUsed(sci_systembutton05_count);
+        SetOf(obj_input_task, outresume, Real(1));
+        ScMarkUsed(systembutton05_count);
     }
     if (ScrollMenuConfirm(self, kScrollRowExit)) {
-        ScSet(self, sc_quit_mode, 1);
-        ScSet(self, sc_quit_select, 0);
+        ScSet(self, quit_mode, 1);
+        ScSet(self, quit_select, 0);
         ScSound(self, kScrollMenuSoundConfirm);
-        ScMarkUsed(sci_systembutton05_count);
+        ScMarkUsed(systembutton05_count);
     }
 }
 
@@ -115,31 +116,31 @@ void Scroll_MenuRows(ScrollStep& s) {
 void Scroll_QuitConfirmation(ScrollStep& s) {
     using namespace game::ui::scroll_step_menu;
     CInstance* self = s.self;
-    if (Truthy(Get(self, sc_quit_mode))) {
-        if (ScFresh(self, sci_systembutton05_count)) {
-            if (Eq(ScNum(self, sc_quit_select), 1)) {
+    if (Truthy(Get(self, quit_mode))) {
+        if (ScFresh(self, systembutton05_count)) {
+            if (Eq(ScNum(self, quit_select), 1)) {
                 ScrollBlackFade(1);
-                SetOf(obj_stage_task, sco_goto_room, Real(kScrollTitleRoom));
-                SetGlobal(scg_music_play, Text("2"));
+                SetOf(obj_stage_task, goto_room, Real(kScrollTitleRoom));
+                SetGlobal(music_play, Text("2"));
                 ScSound(self, kScrollMenuSoundConfirm);
-                ScMarkUsed(sci_systembutton05_count);
-            } else if (Eq(ScNum(self, sc_quit_select), 0)) {
-                ScSet(self, sc_quit_mode, 0);
+                ScMarkUsed(systembutton05_count);
+            } else if (Eq(ScNum(self, quit_select), 0)) {
+                ScSet(self, quit_mode, 0);
                 ScSound(self, kScrollMenuSoundConfirm);
-                ScMarkUsed(sci_systembutton05_count);
+                ScMarkUsed(systembutton05_count);
             }
         }
-        if (ScFresh(self, sci_systembutton_left_count)) {
-            ScSet(self, sc_quit_select, ScNum(self, sc_quit_select) + 1);
+        if (ScFresh(self, systembutton_left_count)) {
+            ScSet(self, quit_select, ScNum(self, quit_select) + 1);
             ScSound(self, kScrollMenuSoundMove);
         }
-        if (ScFresh(self, sci_systembutton_right_count)) {
-            ScSet(self, sc_quit_select, ScNum(self, sc_quit_select) - 1);
+        if (ScFresh(self, systembutton_right_count)) {
+            ScSet(self, quit_select, ScNum(self, quit_select) - 1);
             ScSound(self, kScrollMenuSoundMove);
         }
     }
-    if (Lt(ScNum(self, sc_quit_select), 0)) ScSet(self, sc_quit_select, 1);
-    if (Gt(ScNum(self, sc_quit_select), 1)) ScSet(self, sc_quit_select, 0);
+    if (Lt(ScNum(self, quit_select), 0)) ScSet(self, quit_select, 1);
+    if (Gt(ScNum(self, quit_select), 1)) ScSet(self, quit_select, 0);
 }
 
 // The key configuration: the input manager opens it while the global
@@ -147,19 +148,18 @@ void Scroll_QuitConfirmation(ScrollStep& s) {
 void Scroll_KeyConfigHandOver(ScrollStep& s) {
     using namespace game::ui::scroll_step_menu;
     CInstance* self = s.self;
-    const double count = ScrollHandOverCount(self, sc_config_mode, sc_config_back, sc_config_count);
+    const double count = ScrollHandOverCount(self, config_mode, config_back, config_count);
     if (Eq(count, kScrollHandOverOpen)) {
-        SetGlobal(scg_config, Real(1));
+        SetGlobal(config, Real(1));
         ScrollBlackFade(0);
     }
     if (Eq(count, kScrollHandOverClose)) {
-        SetOf(obj_config_system, sco_destroy, Real(1));
-        SetGlobal(scg_config, Real(0));
-        SetOf(obj_input_task, sci_configcount, Real(0));
+        SetOf(obj_config_system, destroy, Real(1));
+        SetGlobal(config, Real(0));
+        SetOf(obj_input_task, configcount, Real(0));
         ScrollBlackFade(0);
     }
-    if (Eq(count, kScrollHandOverIdle))
-        ScrollHandOverIdle(self, sc_config_mode, sc_config_back, sc_config_count);
+    if (Eq(count, kScrollHandOverIdle)) ScrollHandOverIdle(self, config_mode, config_back, config_count);
 }
 
 // The game setting: made here at the status display's view corner; it
@@ -167,18 +167,17 @@ void Scroll_KeyConfigHandOver(ScrollStep& s) {
 void Scroll_SettingHandOver(ScrollStep& s) {
     using namespace game::ui::scroll_step_menu;
     CInstance* self = s.self;
-    const double count = ScrollHandOverCount(self, sc_setting_mode, sc_setting_back, sc_setting_count);
+    const double count = ScrollHandOverCount(self, setting_mode, setting_back, setting_count);
     if (Eq(count, kScrollHandOverOpen)) {
-        Call(self, s.other, game::scripts::fn_instance_create_depth, GetOf(self, obj_gauge, sco_xx),
-             GetOf(self, obj_gauge, sco_yy), Real(kScrollSettingDepth), Real(obj_game_setting_system));
+        Call(self, s.other, game::scripts::fn_instance_create_depth, GetOf(self, obj_gauge, xx),
+             GetOf(self, obj_gauge, yy), Real(kScrollSettingDepth), Real(obj_game_setting_system));
         ScrollBlackFade(0);
     }
     if (Eq(count, kScrollHandOverClose)) {
-        SetOf(obj_game_setting_system, sco_destroy, Real(1));
+        SetOf(obj_game_setting_system, destroy, Real(1));
         ScrollBlackFade(0);
     }
-    if (Eq(count, kScrollHandOverIdle))
-        ScrollHandOverIdle(self, sc_setting_mode, sc_setting_back, sc_setting_count);
+    if (Eq(count, kScrollHandOverIdle)) ScrollHandOverIdle(self, setting_mode, setting_back, setting_count);
 }
 
 } // namespace game::ui

@@ -15,6 +15,7 @@
 using namespace vsl;
 
 namespace game::ui::scroll_step_pause {
+using namespace game::scripts;
 using game::scripts::Eq;
 using game::scripts::Ge;
 using game::scripts::Gt;
@@ -48,19 +49,19 @@ void ScrollPauseListCursor(Ev& e, const VarCell& sel, const VarCell& first, cons
 void ScrollPauseReset(CInstance* self) {
     using namespace game::ui::scroll_step_pause;
     Ev e(self, nullptr);
-    e[sc_under_select] = 0;
-    e[sc_side_select] = 0;
-    e[sc_equi_select] = 0;
-    e[sc_pause_x] = kScrollPauseEquipX;
-    e[sc_pause_y] = kScrollPauseEquipY;
-    ScrollPauseListCursor(e, sc_equip_B_sel, sc_s_vp, scg_extra_equip_B);
-    ScrollPauseListCursor(e, sc_equip_C_sel, sc_b_vp, scg_extra_equip_C);
-    e[sc_side_y] = 39;
-    for (const game::Var* alpha : {&sc_equip_B_status, &sc_equip_C_status, &sc_corner_l_alpha,
-                                   &sc_corner_r_alpha, &sc_agl_atk_y, &sc_status_alpha, &sc_status_span})
+    e[under_select] = 0;
+    e[side_select] = 0;
+    e[equi_select] = 0;
+    e[pause_x] = kScrollPauseEquipX;
+    e[pause_y] = kScrollPauseEquipY;
+    ScrollPauseListCursor(e, equip_B_sel, s_vp, extra_equip_B);
+    ScrollPauseListCursor(e, equip_C_sel, b_vp, extra_equip_C);
+    e[side_y] = 39;
+    for (const game::Var* alpha : {&equip_B_status, &equip_C_status, &corner_l_alpha, &corner_r_alpha,
+                                   &agl_atk_y, &status_alpha, &status_span})
         e[*alpha] = 0;
-    e[sc_ui_off] = 0;
-    e[sc_ui_off_alpha] = 1;
+    e[ui_off] = 0;
+    e[ui_off_alpha] = 1;
 }
 
 void ScrollPauseMove(CInstance* self, const VarCell& var, double by) {
@@ -74,7 +75,7 @@ bool ScrollPauseBusy(CInstance* self) {
     using namespace game::ui::scroll_step_pause;
     Ev e(self, nullptr);
     for (const game::Var* mode :
-         {&sc_config_mode, &sc_quit_mode, &sc_equip_B_mode, &sc_equip_C_mode, &sc_setting_mode, &sc_ui_off})
+         {&config_mode, &quit_mode, &equip_B_mode, &equip_C_mode, &setting_mode, &ui_off})
         if (e[*mode]) return true;
     return false;
 }
@@ -89,40 +90,40 @@ void ScrollPauseEase(Ev& e, const VarCell& at, const VarCell& target) {
 void ScrollPauseHighlights(CInstance* self) {
     using namespace game::ui::scroll_step_pause;
     Ev e(self, nullptr);
-    const bool menu = Eq(ScNum(self, sc_side_select), 1);
-    const double under = ScNum(self, sc_under_select);
+    const bool menu = Eq(ScNum(self, side_select), 1);
+    const double under = ScNum(self, under_select);
     const double target = menu && Lt(under, 3) ? 26 * (under + 1) : 0;
-    e[sc_side_y] = ScNum(self, sc_side_y) + (target - ScNum(self, sc_side_y)) * 0.2;
+    e[side_y] = ScNum(self, side_y) + (target - ScNum(self, side_y)) * 0.2;
     if (menu && Eq(under, 0))
-        ScFadeOut(self, sc_corner_r_alpha);
+        ScFadeOut(self, corner_r_alpha);
     else
-        ScFadeIn(self, sc_corner_r_alpha);
-    const bool equipment = Eq(ScNum(self, sc_side_select), 0);
-    if (equipment && Ge(ScNum(self, sc_equi_select), 1))
-        ScFadeOut(self, sc_corner_l_alpha);
+        ScFadeIn(self, corner_r_alpha);
+    const bool equipment = Eq(ScNum(self, side_select), 0);
+    if (equipment && Ge(ScNum(self, equi_select), 1))
+        ScFadeOut(self, corner_l_alpha);
     else
-        ScFadeIn(self, sc_corner_l_alpha);
-    if (equipment && Eq(ScNum(self, sc_equi_select), 0))
-        ScFadeIn(self, sc_agl_atk_y);
+        ScFadeIn(self, corner_l_alpha);
+    if (equipment && Eq(ScNum(self, equi_select), 0))
+        ScFadeIn(self, agl_atk_y);
     else
-        ScFadeOut(self, sc_agl_atk_y);
+        ScFadeOut(self, agl_atk_y);
 }
 
 void ScrollPauseCursor(CInstance* self) {
     using namespace game::ui::scroll_step_pause;
     Ev e(self, nullptr);
-    if (!Eq(ScNum(self, sc_side_select), 1)) {
-        e[sc_pause_cursur_x] = kScrollPauseEquipX;
-        e[sc_pause_cursur_y] = kScrollPauseEquipY + kScrollPauseEquipRowStep * ScNum(self, sc_equi_select);
-        e[sc_under_select] = 0;
-        ScFadeOut(self, sc_status_span);
+    if (!Eq(ScNum(self, side_select), 1)) {
+        e[pause_cursur_x] = kScrollPauseEquipX;
+        e[pause_cursur_y] = kScrollPauseEquipY + kScrollPauseEquipRowStep * ScNum(self, equi_select);
+        e[under_select] = 0;
+        ScFadeOut(self, status_span);
     } else {
-        e[sc_pause_cursur_x] = kScrollPauseMenuX;
-        e[sc_pause_cursur_y] = kScrollPauseMenuY - kScrollPauseMenuRowStep * ScNum(self, sc_under_select);
-        ScFadeIn(self, sc_status_span);
+        e[pause_cursur_x] = kScrollPauseMenuX;
+        e[pause_cursur_y] = kScrollPauseMenuY - kScrollPauseMenuRowStep * ScNum(self, under_select);
+        ScFadeIn(self, status_span);
     }
-    ScrollPauseEase(e, sc_pause_x, sc_pause_cursur_x);
-    ScrollPauseEase(e, sc_pause_y, sc_pause_cursur_y);
+    ScrollPauseEase(e, pause_x, pause_cursur_x);
+    ScrollPauseEase(e, pause_y, pause_cursur_y);
 }
 
 } // namespace
@@ -132,19 +133,18 @@ void ScrollPauseCursor(CInstance* self) {
 bool Scroll_PauseFade(ScrollStep& s) {
     using namespace game::ui::scroll_step_pause;
     CInstance* self = s.self;
-    if (Lt(ScNum(self, sc_pause_count), kScrollPauseOpen)) {
-        if (Gt(ScNum(self, sc_pause_shift), 0)) ScSet(self, sc_pause_shift, ScNum(self, sc_pause_shift) - 1);
+    if (Lt(ScNum(self, pause_count), kScrollPauseOpen)) {
+        if (Gt(ScNum(self, pause_shift), 0)) ScSet(self, pause_shift, ScNum(self, pause_shift) - 1);
         return true;
     }
-    if (Truthy(Get(self, sc_ui_off))) {
-        if (Gt(ScNum(self, sc_pause_shift), 0)) ScSet(self, sc_pause_shift, ScNum(self, sc_pause_shift) - 1);
-        if (Gt(ScNum(self, sc_ui_off_alpha), 0))
-            ScSet(self, sc_ui_off_alpha, ScNum(self, sc_ui_off_alpha) - 0.1);
+    if (Truthy(Get(self, ui_off))) {
+        if (Gt(ScNum(self, pause_shift), 0)) ScSet(self, pause_shift, ScNum(self, pause_shift) - 1);
+        if (Gt(ScNum(self, ui_off_alpha), 0)) ScSet(self, ui_off_alpha, ScNum(self, ui_off_alpha) - 0.1);
         return false;
     }
-    if (Lt(ScNum(self, sc_pause_shift), ScNum(self, sc_pause_count)))
-        ScSet(self, sc_pause_shift, ScNum(self, sc_pause_shift) + 1);
-    if (Lt(ScNum(self, sc_ui_off_alpha), 1)) ScSet(self, sc_ui_off_alpha, ScNum(self, sc_ui_off_alpha) + 0.1);
+    if (Lt(ScNum(self, pause_shift), ScNum(self, pause_count)))
+        ScSet(self, pause_shift, ScNum(self, pause_shift) + 1);
+    if (Lt(ScNum(self, ui_off_alpha), 1)) ScSet(self, ui_off_alpha, ScNum(self, ui_off_alpha) + 0.1);
     return true;
 }
 
@@ -155,27 +155,26 @@ void Scroll_OpeningRamp(ScrollStep& s) {
     CInstance* self = s.self;
     s.warpMapOpen = false;
     if (game::scripts::Exists(self, obj_warp)) {
-        if (Truthy(Get(self, sc_map_on))) {
+        if (Truthy(Get(self, map_on))) {
             s.warpMapOpen = true;
-        } else if (ScInputOn(self, sci_pause) && !ScInputOn(self, sci_outpause) &&
-                   Eq(ScInput(self, sci_outpause_count), 0)) {
-            if (Lt(ScNum(self, sc_pause_count), kScrollPauseOpen))
-                ScSet(self, sc_pause_count, ScNum(self, sc_pause_count) + 1);
+        } else if (ScInputOn(self, pause_) && !ScInputOn(self, outpause) &&
+                   Eq(ScInput(self, outpause_count), 0)) {
+            if (Lt(ScNum(self, pause_count), kScrollPauseOpen))
+                ScSet(self, pause_count, ScNum(self, pause_count) + 1);
         } else {
-            if (Gt(ScNum(self, sc_pause_count), 0))
-                ScSet(self, sc_pause_count, ScNum(self, sc_pause_count) - 1);
-            ScSet(self, sc_equip_B_mode, 0);
-            ScSet(self, sc_equip_C_mode, 0);
+            if (Gt(ScNum(self, pause_count), 0)) ScSet(self, pause_count, ScNum(self, pause_count) - 1);
+            ScSet(self, equip_B_mode, 0);
+            ScSet(self, equip_C_mode, 0);
         }
     }
-    if (Lt(ScNum(self, sc_pause_count), kScrollPauseOpen)) ScrollPauseReset(self);
+    if (Lt(ScNum(self, pause_count), kScrollPauseOpen)) ScrollPauseReset(self);
 }
 
 // The menu, the quit question and the equipment take input only on a fully
 // open screen that no fast-travel map covers.
 bool Scroll_InputGateOpen(const ScrollStep& s) {
     using namespace game::ui::scroll_step_pause;
-    return Ge(ScNum(s.self, sc_pause_count), kScrollPauseOpen) && !s.warpMapOpen;
+    return Ge(ScNum(s.self, pause_count), kScrollPauseOpen) && !s.warpMapOpen;
 }
 
 // Cancel ends the pause; left and right change the column, up and down the
@@ -185,25 +184,25 @@ void Scroll_Navigation(ScrollStep& s) {
     using namespace game::ui::scroll_step_pause;
     CInstance* self = s.self;
     if (!ScrollPauseBusy(self)) {
-        if (ScFresh(self, sci_systembutton06_count)) {
-            SetOf(obj_input_task, sci_outresume, Real(1));
-            ScMarkUsed(sci_systembutton06_count);
+        if (ScFresh(self, systembutton06_count)) {
+            SetOf(obj_input_task, outresume, Real(1));
+            ScMarkUsed(systembutton06_count);
         }
-        if (ScFresh(self, sci_systembutton_right_count)) ScrollPauseMove(self, sc_side_select, 1);
-        if (ScFresh(self, sci_systembutton_left_count)) ScrollPauseMove(self, sc_side_select, -1);
-        const bool menu = Eq(ScNum(self, sc_side_select), 1);
-        const game::Var& row = menu ? sc_under_select : sc_equi_select;
-        if (ScFresh(self, sci_systembutton_down_count)) ScrollPauseMove(self, row, menu ? -1 : 1);
-        if (ScFresh(self, sci_systembutton_up_count)) ScrollPauseMove(self, row, menu ? 1 : -1);
+        if (ScFresh(self, systembutton_right_count)) ScrollPauseMove(self, side_select, 1);
+        if (ScFresh(self, systembutton_left_count)) ScrollPauseMove(self, side_select, -1);
+        const bool menu = Eq(ScNum(self, side_select), 1);
+        const game::Var& row = menu ? under_select : equi_select;
+        if (ScFresh(self, systembutton_down_count)) ScrollPauseMove(self, row, menu ? -1 : 1);
+        if (ScFresh(self, systembutton_up_count)) ScrollPauseMove(self, row, menu ? 1 : -1);
     }
     const double rows =
-        game::scripts::Num(Call(self, s.other, scf_sprite_get_number, Real(kScrollPauseMenuSprite)));
-    if (Lt(ScNum(self, sc_under_select), 0)) ScSet(self, sc_under_select, rows - 1);
-    if (Ge(ScNum(self, sc_under_select), rows)) ScSet(self, sc_under_select, 0);
-    if (Lt(ScNum(self, sc_side_select), 0)) ScSet(self, sc_side_select, 1);
-    if (Gt(ScNum(self, sc_side_select), 1)) ScSet(self, sc_side_select, 0);
-    if (Lt(ScNum(self, sc_equi_select), 0)) ScSet(self, sc_equi_select, 1);
-    if (Gt(ScNum(self, sc_equi_select), 1)) ScSet(self, sc_equi_select, 0);
+        game::scripts::Num(Call(self, s.other, fn_sprite_get_number, Real(kScrollPauseMenuSprite)));
+    if (Lt(ScNum(self, under_select), 0)) ScSet(self, under_select, rows - 1);
+    if (Ge(ScNum(self, under_select), rows)) ScSet(self, under_select, 0);
+    if (Lt(ScNum(self, side_select), 0)) ScSet(self, side_select, 1);
+    if (Gt(ScNum(self, side_select), 1)) ScSet(self, side_select, 0);
+    if (Lt(ScNum(self, equi_select), 0)) ScSet(self, equi_select, 1);
+    if (Gt(ScNum(self, equi_select), 1)) ScSet(self, equi_select, 0);
     ScrollPauseHighlights(self);
     ScrollPauseCursor(self);
 }

@@ -26,14 +26,14 @@ void vsl_Object_skill_black_feed_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     e[bv_depth] = 400;
-    if (e.of(obj_player)[puo_skill_stop]) {
+    if (e.of(obj_player)[skill_stop]) {
         GaColourSet(e, 0);
-        GaAlphaSet(e, e.of(obj_player)[puo_skill_black] * 0.5);
-        const double xx = e.of(obj_gauge)[puo_xx], yy = e.of(obj_gauge)[puo_yy];
-        GaRectangle(e, xx - 1, yy - 1, xx + 641, yy + 361);
+        GaAlphaSet(e, e.of(obj_player)[skill_black] * 0.5);
+        const double xx_ = e.of(obj_gauge)[xx], yy_ = e.of(obj_gauge)[yy];
+        GaRectangle(e, xx_ - 1, yy_ - 1, xx_ + 641, yy_ + 361);
         GaAlphaSet(e, 1);
         GaColourSet(e, kPuWhite);
-    } else if (Le(e.of(obj_player)[puo_skill_black], 0)) {
+    } else if (Le(e.of(obj_player)[skill_black], 0)) {
         FxDestroy(e);
     }
 }

@@ -17,42 +17,42 @@ namespace {
 // The text as glyph codes: two digits for each character of the set, in
 // order; characters outside the set add nothing.
 void SfConvert(Ev& e) {
-    const ScriptValue text = e[pu_display_text];
-    const ScriptValue font = e[pu_font];
+    const ScriptValue text = e[display_text];
+    const ScriptValue font_ = e[font];
     const double length = Num(e.call(fn_string_length, text));
-    const double fontLength = Num(e.call(fn_string_length, font));
+    const double fontLength = Num(e.call(fn_string_length, font_));
     ScriptValue codes = Text("");
     for (double i = 1; Le(i, length); ++i) {
-        const ScriptValue c = e.call(puf_string_char_at, text, i);
+        const ScriptValue c = e.call(fn_string_char_at, text, i);
         for (double j = 0; Le(j, fontLength - 1); ++j) {
-            if (!Equal(e.call(puf_string_char_at, font, j + 1), c)) continue;
+            if (!Equal(e.call(fn_string_char_at, font_, j + 1), c)) continue;
             const ScriptValue padded = Text("0") + e.call(fn_string, j);
             codes = codes + e.script(vsl_Script_string_right, padded, 2);
         }
     }
-    e[pu_display_text] = codes;
-    e[pu_wake_on] = 1;
+    e[display_text] = codes;
+    e[wake_on] = 1;
 }
 
 void SfLifeCycle(Ev& e, const SpriteFontKind& kind) {
-    if (Gt(e[pu_out_count], 0)) {
+    if (Gt(e[out_count], 0)) {
         if (kind.whileShown != nullptr) kind.whileShown(e.self, e.other);
-        if (Gt(e[pu_wake_count], -1)) {
-            FxAdd(e, pu_wake_count, -1);
+        if (Gt(e[wake_count], -1)) {
+            FxAdd(e, wake_count, -1);
         } else {
-            FxAdd(e, pu_rot_count, -6);
-            if (!(kind.hasNotEnd && e[pu_not_end])) FxAdd(e, pu_out_count, -1);
+            FxAdd(e, rot_count, -6);
+            if (!(kind.hasNotEnd && e[not_end])) FxAdd(e, out_count, -1);
         }
         return;
     }
     if (kind.whileLeaving != nullptr) kind.whileLeaving(e.self, e.other);
-    FxAdd(e, pu_wake_count, -1);
-    FxAdd(e, pu_des_count, -1);
-    if (!Le(e[pu_des_count], 0)) return;
+    FxAdd(e, wake_count, -1);
+    FxAdd(e, des_count, -1);
+    if (!Le(e[des_count], 0)) return;
     if (kind.beforeFade != nullptr) kind.beforeFade(e.self, e.other);
-    FxAdd(e, pu_alpha, -0.05);
+    FxAdd(e, alpha, -0.05);
     if (kind.afterFade != nullptr) kind.afterFade(e.self, e.other);
-    if (Le(e[pu_alpha], kind.endAlpha)) FxDestroy(e);
+    if (Le(e[alpha], kind.endAlpha)) FxDestroy(e);
 }
 
 double SfClamp90(double angle) {
@@ -62,57 +62,57 @@ double SfClamp90(double angle) {
 } // namespace
 
 void SpriteFontCreate(Ev& e, const SpriteFontKind& kind) {
-    e[pu_font] = Text(kind.font);
-    e[pu_display_text] = "";
-    e[pu_wake_on] = 0;
-    e[pu_wake_count] = 50;
-    e[pu_rot_count] = 0;
-    e[pu_out_count] = kind.outCount;
-    e[pu_des_count] = kind.desCount;
-    e[pu_alpha] = 1;
-    e[pu_start_x] = e[bv_x] - e.of(obj_gauge)[puo_xx];
-    e[pu_start_y] = e[bv_y] - e.of(obj_gauge)[puo_yy];
+    e[font] = Text(kind.font);
+    e[display_text] = "";
+    e[wake_on] = 0;
+    e[wake_count] = 50;
+    e[rot_count] = 0;
+    e[out_count] = kind.outCount;
+    e[des_count] = kind.desCount;
+    e[alpha] = 1;
+    e[start_x] = e[bv_x] - e.of(obj_gauge)[xx];
+    e[start_y] = e[bv_y] - e.of(obj_gauge)[yy];
     if (kind.wakeSpeed > 0) {
-        e[pu_color] = GaColour(e, 118, 231, 172);
-        e[pu_wake_count2] = 0;
-        e[pu_wake_speed] = kind.wakeSpeed;
+        e[color] = GaColour(e, 118, 231, 172);
+        e[wake_count2] = 0;
+        e[wake_speed] = kind.wakeSpeed;
     }
-    if (kind.hasUpMode) e[pu_up_mode] = 0;
-    if (kind.hasNotEnd) e[pu_not_end] = 0;
+    if (kind.hasUpMode) e[up_mode] = 0;
+    if (kind.hasNotEnd) e[not_end] = 0;
 }
 
 void SpriteFontEndStep(Ev& e, const SpriteFontKind& kind) {
-    if (!e[pu_wake_on]) SfConvert(e);
+    if (!e[wake_on]) SfConvert(e);
     SfLifeCycle(e, kind);
-    e[bv_x] = e.of(obj_gauge)[puo_xx] + e[pu_start_x];
-    e[bv_y] = e.of(obj_gauge)[puo_yy] + e[pu_start_y];
-    if (kind.wakeSpeed > 0) FxAdd(e, pu_wake_count2, e[pu_wake_speed]);
+    e[bv_x] = e.of(obj_gauge)[xx] + e[start_x];
+    e[bv_y] = e.of(obj_gauge)[yy] + e[start_y];
+    if (kind.wakeSpeed > 0) FxAdd(e, wake_count2, e[wake_speed]);
     if (kind.afterClock != nullptr) kind.afterClock(e.self, e.other);
 }
 
 double SpriteFontLetterCount(Ev& e) {
-    return Num(e.call(fn_string_length, e[pu_display_text])) / 2;
+    return Num(e.call(fn_string_length, e[display_text])) / 2;
 }
 
 double SpriteFontCode(Ev& e, double i) {
-    const ScriptValue text = e[pu_display_text];
+    const ScriptValue text = e[display_text];
     const ScriptValue pair =
-        e.call(puf_string_char_at, text, 2 * i + 1) + e.call(puf_string_char_at, text, 2 * i + 2);
+        e.call(fn_string_char_at, text, 2 * i + 1) + e.call(fn_string_char_at, text, 2 * i + 2);
     return PuWholeNumber(e, pair);
 }
 
 void SpriteFontLetters(Ev& e, const SpriteFontKind& kind) {
-    const double length = Num(e.call(fn_string_length, e[pu_display_text]));
+    const double length = Num(e.call(fn_string_length, e[display_text]));
     if (Le(length, 0)) return;
     const double n = length / 2;
-    const double wake = e[pu_wake_count], rot = e[pu_rot_count];
-    const double alpha = e[pu_alpha];
+    const double wake = e[wake_count], rot = e[rot_count];
+    const double alpha_ = e[alpha];
     const bool masked = kind.motion == SpriteFontMotion::Masked;
     const double x = masked ? 128 : e[bv_x];
     const double y = masked ? 128 : e[bv_y];
-    const double colour = kind.wakeSpeed > 0 ? e[pu_color] : kPuWhite;
-    const double clock = kind.wakeSpeed > 0 ? e[pu_wake_count2] : 0;
-    const bool up = kind.hasUpMode && e[pu_up_mode];
+    const double colour = kind.wakeSpeed > 0 ? e[color] : kPuWhite;
+    const double clock = kind.wakeSpeed > 0 ? e[wake_count2] : 0;
+    const bool up = kind.hasUpMode && e[up_mode];
     double lastBase = 1;
     for (double i = 0; Lt(i, n); ++i) {
         const double code = SpriteFontCode(e, i);
@@ -122,24 +122,24 @@ void SpriteFontLetters(Ev& e, const SpriteFontKind& kind) {
             const double phi = 45 * i + 8 * wake + rot;
             dx = sin360(e, phi) * 2 * wake;
             dy = cos360(e, phi) * 2 * wake;
-            base = alpha;
+            base = alpha_;
             break;
         }
         case SpriteFontMotion::FromCentre: {
             const double theta = SfClamp90(3 * clock - 15 * std::fabs(n / 2 - i));
-            dx = -10 * (n / 2 - i) * cos360(e, theta) - 32 * (n / 2 - i) * (1 - alpha);
+            dx = -10 * (n / 2 - i) * cos360(e, theta) - 32 * (n / 2 - i) * (1 - alpha_);
             dy = -32 + 32 * sin360(e, theta);
-            base = alpha * sin360(e, theta);
+            base = alpha_ * sin360(e, theta);
             break;
         }
         case SpriteFontMotion::Rows: {
             double r;
-            if (Ge(alpha, 1)) {
+            if (Ge(alpha_, 1)) {
                 const double theta = SfClamp90(3 * clock - 15 * i);
                 r = -32 + 32 * sin360(e, theta);
                 base = sin360(e, theta);
             } else {
-                const double theta = SfClamp90(120 * (1 - alpha) - 15 * i);
+                const double theta = SfClamp90(120 * (1 - alpha_) - 15 * i);
                 r = 32 - 32 * cos360(e, theta);
                 base = cos360(e, theta);
             }
@@ -156,7 +156,7 @@ void SpriteFontLetters(Ev& e, const SpriteFontKind& kind) {
         GaSpriteExt(e, kind.sprite, code, px, py, 1, 1, colour, shimmer * base);
         lastBase = base;
     }
-    if (kind.motion == SpriteFontMotion::Rows && Lt(alpha, 1) && Le(lastBase, 0)) FxDestroy(e);
+    if (kind.motion == SpriteFontMotion::Rows && Lt(alpha_, 1) && Le(lastBase, 0)) FxDestroy(e);
 }
 
 } // namespace game::ui

@@ -27,6 +27,8 @@
 
 namespace game::ui {
 
+using namespace game::scripts;
+
 enum class SpriteFontMotion { Spiral, FromCentre, Rows, Masked };
 
 struct SpriteFontKind {

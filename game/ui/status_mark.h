@@ -13,8 +13,7 @@ class CInstance;
 
 namespace game::ui {
 
-extern game::Var sm_set_index, sm_anim, sm_anim_count, sm_count, sm_draw_end, sm_down_mode, sm_steam_china;
-extern game::Builtin smf_event_inherited;
+extern game::Var draw_end;
 
 constexpr double kStatusMarkDepth = -500;
 

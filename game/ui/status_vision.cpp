@@ -15,13 +15,9 @@ namespace game::ui::status_vision {
 
 using namespace game::scripts;
 
-game::Var sv_set_string("set_string"), sv_anim_size("anim_size"), sv_anim_speed("anim_speed"),
-    sv_rot_speed("rot_speed"), sv_anim_color("anim_color"), sv_second_color("second_color"),
-    sv_anim_rot("anim_rot"), sv_first_on("first_on"), sv_fadeout("fadeout"),
-    sv_fadeout_count("fadeout_count"), sv_anim("anim"), sv_count("count"), sv_font9("font9");
-game::Builtin svf_event_inherited("event_inherited"), svf_string_char_at("string_char_at"),
-    svf_string_upper("string_upper"), svf_draw_set_colour("draw_set_colour"),
-    svf_draw_set_alpha("draw_set_alpha"), svf_draw_set_font("draw_set_font"), svf_draw_text("draw_text");
+game::Var set_string("set_string"), anim_size("anim_size"), rot_speed("rot_speed"), anim_color("anim_color"),
+    anim_rot("anim_rot"), fadeout("fadeout"), fadeout_count("fadeout_count"), font9("font9");
+game::Builtin fn_string_upper("string_upper");
 
 constexpr double kStatusVisionWhite = 16777215;
 constexpr double kStatusVisionSpacing = 7;
@@ -33,7 +29,7 @@ void vsl_Object_status_vision_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::ui::status_vision;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(svf_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // An empty text, a 16-pixel swirl shrinking by 0.25 a frame and turning 9
@@ -42,14 +38,13 @@ void vsl_Object_status_vision_Create_0(CInstance* self, CInstance*) {
     using namespace game::ui::status_vision;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[sv_set_string] = "";
-    e[sv_anim_size] = 16;
-    e[sv_anim_speed] = 0.25;
-    e[sv_rot_speed] = 9;
-    e[sv_anim_color] = 16711680;
-    e[sv_second_color] = 16776960;
-    for (const game::Var* n :
-         {&sv_anim_rot, &sv_first_on, &sv_fadeout, &sv_fadeout_count, &sv_anim, &sv_count})
+    e[set_string] = "";
+    e[anim_size] = 16;
+    e[anim_speed] = 0.25;
+    e[rot_speed] = 9;
+    e[anim_color] = 16711680;
+    e[second_color] = 16776960;
+    for (const game::Var* n : {&anim_rot, &first_on, &fadeout, &fadeout_count, &anim, &count})
         e[*n] = 0;
 }
 
@@ -59,20 +54,20 @@ void vsl_Object_status_vision_Step_0(CInstance* self, CInstance* other) {
     using namespace game::ui::status_vision;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (!e[sv_first_on]) {
-        if (Eq(Num(e.call(fn_string_length, e[sv_set_string])), 0))
+    if (!e[first_on]) {
+        if (Eq(Num(e.call(fn_string_length, e[set_string])), 0))
             e.call(fn_instance_destroy);
         else
-            e[sv_first_on] = 1;
+            e[first_on] = 1;
     }
-    e[sv_anim_rot] += e[sv_rot_speed];
-    if (Gt(e[sv_anim_size], 1)) e[sv_anim_size] -= e[sv_anim_speed];
-    if (e[sv_fadeout]) e[sv_fadeout_count] += 2;
-    if (Ge(e[sv_fadeout_count], 60)) e.call(fn_instance_destroy);
-    e[sv_anim] += 1;
-    if (Ge(e[sv_anim], 4)) e[sv_anim] = 0;
-    e[sv_count] += 1;
-    if (Ge(e[sv_count], 120)) e[sv_fadeout] = 1;
+    e[anim_rot] += e[rot_speed];
+    if (Gt(e[anim_size], 1)) e[anim_size] -= e[anim_speed];
+    if (e[fadeout]) e[fadeout_count] += 2;
+    if (Ge(e[fadeout_count], 60)) e.call(fn_instance_destroy);
+    e[anim] += 1;
+    if (Ge(e[anim], 4)) e[anim] = 0;
+    e[count] += 1;
+    if (Ge(e[count], 120)) e[fadeout] = 1;
 }
 
 // The letters shown so far, each an upper-case copy in the back colour
@@ -82,33 +77,33 @@ void vsl_Object_status_vision_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::ui::status_vision;
     CFrame frame(__func__);
     Ev e(self, other);
-    const ScriptValue text = e[sv_set_string];
+    const ScriptValue text = e[set_string];
     const double n = Num(e.call(fn_string_length, text));
     const double left = e[bv_x] - n * kStatusVisionSpacing / 2;
-    if (!e[sv_first_on]) return;
-    double alpha = 1 - e[sv_fadeout_count] * 0.01666666666;
+    if (!e[first_on]) return;
+    double alpha = 1 - e[fadeout_count] * 0.01666666666;
     if (Ge(alpha, 1)) alpha = 1;
     if (Le(alpha, 0)) alpha = 0;
-    e.call(svf_draw_set_font, global[sv_font9]);
+    e.call(fn_draw_set_font, global[font9]);
     const double y = e[bv_y];
     for (int32_t i = 0; Lt(i, n); ++i) {
-        if (!Lt(i, e[sv_count] / 2)) continue;
-        const ScriptValue ch = e.call(svf_string_char_at, text, i + 1);
-        const double angle = 720 / n * i + e[sv_anim_rot];
-        const double size = e[sv_anim_size];
+        if (!Lt(i, e[count] / 2)) continue;
+        const ScriptValue ch = e.call(fn_string_char_at, text, i + 1);
+        const double angle = 720 / n * i + e[anim_rot];
+        const double size = e[anim_size];
         const double dx = Num(e.script(vsl_Script_cos360, angle)) * size * 0.25;
         const double dy = Num(e.script(vsl_Script_sin360, angle)) * size;
-        const bool first = Lt(e[sv_anim], 2);
-        const ScriptValue back = first ? e[sv_anim_color].value() : e[sv_second_color].value();
-        const ScriptValue front = first ? e[sv_second_color].value() : Real(kStatusVisionWhite);
+        const bool first = Lt(e[anim], 2);
+        const ScriptValue back = first ? e[anim_color].value() : e[second_color].value();
+        const ScriptValue front = first ? e[second_color].value() : Real(kStatusVisionWhite);
         const double px = left + kStatusVisionSpacing * i + dx;
-        e.call(svf_draw_set_colour, back);
-        e.call(svf_draw_set_alpha, alpha);
-        e.call(svf_draw_text, px, y + dy, e.call(svf_string_upper, ch));
-        e.call(svf_draw_set_colour, front);
-        e.call(svf_draw_text, px, y + dy, ch);
-        e.call(svf_draw_set_alpha, 1);
-        e.call(svf_draw_set_colour, kStatusVisionWhite);
+        e.call(fn_draw_set_colour, back);
+        e.call(fn_draw_set_alpha, alpha);
+        e.call(fn_draw_text, px, y + dy, e.call(fn_string_upper, ch));
+        e.call(fn_draw_set_colour, front);
+        e.call(fn_draw_text, px, y + dy, ch);
+        e.call(fn_draw_set_alpha, 1);
+        e.call(fn_draw_set_colour, kStatusVisionWhite);
     }
-    e.call(svf_draw_set_alpha, 1);
+    e.call(fn_draw_set_alpha, 1);
 }

@@ -6,6 +6,7 @@
 #include "game/ui/menu_common.h"
 
 namespace game::ui::tap {
+using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
@@ -20,7 +21,7 @@ void vsl_Object_tap_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_tap_Create_0");
     using namespace game::ui::tap;
-    e[mn_tap_count] = 0;
+    e[tap_count] = 0;
 }
 
 // At the mouse, counting the held steps of the left button, invisible.
@@ -29,12 +30,12 @@ void vsl_Object_tap_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_tap_Step_0");
     using namespace game::ui::tap;
-    e[game::scripts::bv_x] = e[mb_mouse_x];
-    e[game::scripts::bv_y] = e[mb_mouse_y];
-    if (e.call(mf_mouse_check_button, kLeftButton))
-        Add(self, mn_tap_count, 1);
+    e[game::scripts::bv_x] = e[bv_mouse_x];
+    e[game::scripts::bv_y] = e[bv_mouse_y];
+    if (e.call(fn_mouse_check_button, kLeftButton))
+        Add(self, tap_count, 1);
     else
-        e[mn_tap_count] = 0;
+        e[tap_count] = 0;
     e[game::scripts::bv_image_alpha] = 0;
 }
 

@@ -8,6 +8,7 @@
 using namespace vsl;
 
 namespace game::ui::ui_sprite_font_ob {
+using namespace game::scripts;
 
 using namespace game::ui;
 

@@ -22,12 +22,12 @@ constexpr double kPieces = 344;
 // The pieces come in while the text arrives or holds...
 void PiecesIn(CInstance* self, CInstance*) {
     Ev e(self, nullptr);
-    if (Gt(e[pu_kazari_count], 0)) FxAdd(e, pu_kazari_count, -0.1);
+    if (Gt(e[kazari_count], 0)) FxAdd(e, kazari_count, -0.1);
 }
 // ...and go over the last ten steps of its leave.
 void PiecesOut(CInstance* self, CInstance*) {
     Ev e(self, nullptr);
-    if (Lt(e[pu_des_count], 10) && Lt(e[pu_kazari_count], 1)) FxAdd(e, pu_kazari_count, 0.1);
+    if (Lt(e[des_count], 10) && Lt(e[kazari_count], 1)) FxAdd(e, kazari_count, 0.1);
 }
 
 const SpriteFontKind kBanner = {
@@ -47,19 +47,19 @@ const SpriteFontKind kBanner = {
 
 void Line(CInstance* self, CInstance* other, double x1, double x2, double y) {
     Ev e(self, other);
-    e.call(puf_draw_line, x1, y, x2, y);
+    e.call(fn_draw_line, x1, y, x2, y);
 }
 
 // The rule (in the draw colour in force), the brackets, the crest and the
 // corners, around the text at x, y.
 void Decoration(Ev& e) {
-    const double length = Num(e.call(fn_string_length, e[pu_display_text]));
+    const double length = Num(e.call(fn_string_length, e[display_text]));
     if (Le(length, 0)) return;
-    const double x = e[bv_x], y = e[bv_y], alpha = e[pu_alpha];
-    const double o = 30 + (3 * length - 78), u = y - 4, c = e[pu_kazari_count];
-    const double k = 1 - cos360(e, std::min(4 * double(e[pu_wake_count2]), 90.0));
-    if (Lt(alpha, 1)) {
-        GaAlphaSet(e, alpha);
+    const double x = e[bv_x], y = e[bv_y], alpha_ = e[alpha];
+    const double o = 30 + (3 * length - 78), u = y - 4, c = e[kazari_count];
+    const double k = 1 - cos360(e, std::min(4 * double(e[wake_count2]), 90.0));
+    if (Lt(alpha_, 1)) {
+        GaAlphaSet(e, alpha_);
         Line(e.self, e.other, x - 320, x + 320, y - 1);
         GaAlphaSet(e, 1);
     } else if (Lt(k, 1)) {
@@ -73,7 +73,7 @@ void Decoration(Ev& e) {
     }
     if (Ge(o, 0)) {
         GaSpriteExt(e, kPieces, 3, x, u + 6 * c, 1, 1, kPuWhite, 1 - c);
-        GaSpriteExt(e, kPieces, 4, x, u + 6 * c, 1, 1, e[pu_color], 1 - c);
+        GaSpriteExt(e, kPieces, 4, x, u + 6 * c, 1, 1, e[color], 1 - c);
         GaSpriteExt(e, kPieces, 5, x, u - 6 * c, 1, 1, kPuWhite, 1 - c);
     }
     GaSpriteExt(e, kPieces, 1, x - o + 12 * c, u - 12 * c, 1, 1, kPuWhite, 1 - c);
@@ -90,7 +90,7 @@ void vsl_Object_ui_sprite_font_ob2_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     SpriteFontCreate(e, game::ui::ui_sprite_font_ob2::kBanner);
-    e[pu_kazari_count] = 1;
+    e[kazari_count] = 1;
 }
 
 // Nothing to release.

@@ -9,6 +9,7 @@
 using namespace vsl;
 
 namespace game::ui::ui_sprite_font_ob3 {
+using namespace game::scripts;
 
 using namespace game::ui;
 

@@ -22,16 +22,16 @@ constexpr double kDestAlpha = 7, kInvDestAlpha = 8, kNormal = 0;
 
 void MeltStart(CInstance* self, CInstance*) {
     Ev e(self, nullptr);
-    if (Lt(e[pu_des_count2], 112)) e[pu_des_count2] = 112;
+    if (Lt(e[des_count2], 112)) e[des_count2] = 112;
 }
 void MeltOn(CInstance* self, CInstance*) {
     Ev e(self, nullptr);
-    FxAdd(e, pu_des_count2, 0.5);
+    FxAdd(e, des_count2, 0.5);
 }
 void Sound(CInstance* self, CInstance* other) {
     Ev e(self, other);
-    FxAdd(e, pu_anim, 1);
-    if (Eq(e[pu_anim], 15) && !e.callIfPresent(gaf_audio_is_playing, kSound)) GaSound(self, kSound);
+    FxAdd(e, anim, 1);
+    if (Eq(e[anim], 15) && !e.callIfPresent(fn_audio_is_playing, kSound)) GaSound(self, kSound);
 }
 
 const SpriteFontKind kMasked = {
@@ -52,46 +52,46 @@ const SpriteFontKind kMasked = {
 
 ScriptValue NewSurface(CInstance* self, CInstance* other) {
     Ev e(self, other);
-    return e.call(gaf_surface_create, kSide, kSide);
+    return e.call(fn_surface_create, kSide, kSide);
 }
 
 void Part(Ev& e, const ScriptValue& surface, double left, double top, double width, double height, double x,
           double y) {
-    e.call(puf_draw_surface_part, surface, left, top, width, height, x, y);
+    e.call(fn_draw_surface_part, surface, left, top, width, height, x, y);
 }
 void PartExt(Ev& e, const ScriptValue& surface, double left, double top, double width, double height,
              double x, double y, double xscale, double yscale, double alpha) {
-    e.call(puf_draw_surface_part_ext, surface, left, top, width, height, x, y, xscale, yscale, kPuWhite,
+    e.call(fn_draw_surface_part_ext, surface, left, top, width, height, x, y, xscale, yscale, kPuWhite,
            alpha);
 }
 void ColourWrite(Ev& e, bool colours) {
     const ScriptValue on = Real(colours ? 1 : 0);
-    e.call(puf_gpu_set_colorwriteenable, on, on, on, 1);
+    e.call(fn_gpu_set_colorwriteenable, on, on, on, 1);
 }
 
 // The mask into the alpha channel of the render target, colours untouched:
 // 0 over the whole square, 1 above its rising edge.
 void Mask(Ev& e, double x, double y) {
-    e.call(puf_gpu_set_blendenable, 0);
+    e.call(fn_gpu_set_blendenable, 0);
     ColourWrite(e, false);
     GaAlphaSet(e, 0);
     GaRectangle(e, x - 128, y - 128, x + 128, y + 128);
     GaAlphaSet(e, 1);
-    const double edge = y + 128 - 1.1 * e[pu_des_count2] - 15;
+    const double edge = y + 128 - 1.1 * e[des_count2] - 15;
     GaRectangle(e, x - 128, y - 128, x + 128, edge);
-    GaSpriteExt(e, kMaskEdge, 1000 - e[pu_anim], x, edge, 0.625, 0.5, kPuWhite, 1);
+    GaSpriteExt(e, kMaskEdge, 1000 - e[anim], x, edge, 0.625, 0.5, kPuWhite, 1);
 }
 
 // The surface through the mask: the slot with its smeared edges while the
 // text is shown, the melt below the climbing cut while it leaves.
 void Composite(Ev& e, double x, double y) {
-    const ScriptValue surface = e[pu_font_surf];
-    const double melt = e[pu_des_count2];
+    const ScriptValue surface = e[font_surf];
+    const double melt = e[des_count2];
     double stretch[10];
     for (int i = 0; i < 10; ++i)
         stretch[i] = std::ceil((1 - cos360(e, 9 * i)) * 32);
     if (Eq(melt, 0)) {
-        const double w = e[pu_wake_count2];
+        const double w = e[wake_count2];
         Part(e, surface, 128 - w, 0, 2 * w, kSide, x - w, y - 128);
         for (int i = 0; i < 10; ++i) {
             const double s = stretch[i], alpha = 1 - 0.1 * i;
@@ -116,9 +116,9 @@ void vsl_Object_ui_sprite_font_ob4_Create_0(CInstance* self, CInstance* other) {
     using namespace game::ui::ui_sprite_font_ob4;
     CFrame frame(__func__);
     SpriteFontCreate(e, kMasked);
-    e[pu_font_surf] = NewSurface(self, other);
-    e[pu_des_count2] = 0;
-    e[pu_anim] = 0;
+    e[font_surf] = NewSurface(self, other);
+    e[des_count2] = 0;
+    e[anim] = 0;
 }
 
 // Gives its surface back.
@@ -126,7 +126,7 @@ void vsl_Object_ui_sprite_font_ob4_Destroy_0(CInstance* self, CInstance* other) 
     using namespace game::ui::ui_sprite_font_ob4;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (e.call(gaf_surface_exists, e[pu_font_surf])) e.call(gaf_surface_free, e[pu_font_surf]);
+    if (e.call(fn_surface_exists, e[font_surf])) e.call(fn_surface_free, e[font_surf]);
 }
 
 // Converts the text once, then arrives, holds and melts away; the sound.
@@ -145,22 +145,22 @@ void vsl_Object_ui_sprite_font_ob4_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     using namespace game::ui::ui_sprite_font_ob4;
     CFrame frame(__func__);
-    if (!e.call(gaf_surface_exists, e[pu_font_surf])) e[pu_font_surf] = NewSurface(self, other);
-    if (Gt(Num(e.call(fn_string_length, e[pu_display_text])), 0)) {
-        e.call(gaf_surface_set_target, e[pu_font_surf]);
-        e.call(gaf_draw_clear_alpha, kPuWhite, 0);
+    if (!e.call(fn_surface_exists, e[font_surf])) e[font_surf] = NewSurface(self, other);
+    if (Gt(Num(e.call(fn_string_length, e[display_text])), 0)) {
+        e.call(fn_surface_set_target, e[font_surf]);
+        e.call(fn_draw_clear_alpha, kPuWhite, 0);
         SpriteFontLetters(e, kMasked);
-        e.call(gaf_surface_reset_target);
+        e.call(fn_surface_reset_target);
     }
     const double x = e[bv_x], y = e[bv_y];
     Mask(e, x, y);
-    e.call(puf_gpu_set_blendenable, 1);
+    e.call(fn_gpu_set_blendenable, 1);
     ColourWrite(e, true);
-    e.call(puf_gpu_set_blendmode_ext, kDestAlpha, kInvDestAlpha);
-    e.call(puf_gpu_set_alphatestenable, 1);
+    e.call(fn_gpu_set_blendmode_ext, kDestAlpha, kInvDestAlpha);
+    e.call(fn_gpu_set_alphatestenable, 1);
     Composite(e, x, y);
-    e.call(puf_gpu_set_alphatestenable, 0);
-    e.call(puf_gpu_set_blendmode, kNormal);
+    e.call(fn_gpu_set_alphatestenable, 0);
+    e.call(fn_gpu_set_blendmode, kNormal);
 }
 
 // Nothing before the room's drawing.

@@ -21,8 +21,8 @@ using namespace game::water;
 constexpr double kWaRainSplash = 936, kWaRainSlowSplash = 937;
 
 bool WaRainForeground(Ev& e) {
-    const double column = e.of(obj_scroll)[wao_map_point_x];
-    return Eq(e.of(obj_scroll)[wao_map_point_y], 13) && (Le(column, 5) || Ge(column, 13));
+    const double column = e.of(obj_scroll)[map_point_x];
+    return Eq(e.of(obj_scroll)[map_point_y], 13) && (Le(column, 5) || Ge(column, 13));
 }
 
 bool WaRainSolid(Ev& e) {
@@ -38,13 +38,13 @@ int32_t WaRainPool(Ev& e) {
 void WaRainLand(Ev& e) {
     const double x = e[bv_x], y = e[bv_y];
     if (Gt(Num(e.call(fn_tilemap_get_at_pixel, e[collision_Tiles], x, y + 16)), 0.5) && WaRainSolid(e))
-        e[wa_des_anim] = 1;
+        e[des_anim] = 1;
     const int32_t pool = WaRainPool(e);
     if (pool == kNoOne) return;
-    e[wa_des_anim] = 1;
+    e[des_anim] = 1;
     double p = (x - e.of(pool)[bv_x]) / 2;
     if (Lt(p, 0)) p = 0;
-    const double last = e.of(pool)[wa_xscale] * 32;
+    const double last = e.of(pool)[xscale] * 32;
     if (Gt(p, last)) p = last;
     WaPushSurface(pool, p, 1);
 }
@@ -76,7 +76,7 @@ void WaRainRise(Ev& e) {
             FxAdd(e, bv_y, -1);
             continue;
         }
-        e[wa_des] = 1;
+        e[des] = 1;
         e[bv_sprite_index] = Truthy(e.of(obj_player)[slow]) ? kWaRainSlowSplash : kWaRainSplash;
         e[bv_image_index] = 0;
         e[bv_image_speed] = 1;
@@ -116,8 +116,8 @@ void vsl_Object_rain_ob_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     e[anim] = 0;
-    e[wa_des_anim] = 0;
-    e[wa_des] = 0;
+    e[des_anim] = 0;
+    e[des] = 0;
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     e[bv_image_speed] = 0;
 }
@@ -130,9 +130,9 @@ void vsl_Object_rain_ob_Step_0(CInstance* self, CInstance* other) {
     const bool foreground = WaRainForeground(e);
     e[bv_depth] = foreground ? 110 : 730;
     const double m = foreground ? 1 : 0.5;
-    if (Eq(e[wa_des_anim], 0))
+    if (Eq(e[des_anim], 0))
         WaRainFall(e, m, foreground);
-    else if (Eq(e[wa_des], 0))
+    else if (Eq(e[des], 0))
         WaRainRise(e);
     else
         WaRainSplash(e, m);

@@ -69,10 +69,10 @@ void WaFallFrozenWall(Ev& e, double x, double y, double foot) {
 }
 
 void WaFallWobble(Ev& e, double s) {
-    FxAdd(e, wa_left_sin, (random_range(e, -5, 30) + 20) * s);
-    FxAdd(e, wa_left_power_sin, (random_range(e, -5, 30) + 20) * s);
-    FxAdd(e, wa_right_sin, (random_range(e, -5, 10) + 20) * s);
-    FxAdd(e, wa_right_power_sin, (random_range(e, -5, 30) + 20) * s);
+    FxAdd(e, left_sin, (random_range(e, -5, 30) + 20) * s);
+    FxAdd(e, left_power_sin, (random_range(e, -5, 30) + 20) * s);
+    FxAdd(e, right_sin, (random_range(e, -5, 10) + 20) * s);
+    FxAdd(e, right_power_sin, (random_range(e, -5, 30) + 20) * s);
 }
 
 // Every row takes the one above it, carried on by its own decaying speed
@@ -90,17 +90,17 @@ void WaFallShiftRows(Ev& e, WaFallRows& l, WaFallRows& r, int32_t n) {
         li[0] -= 0.1;
         ri[0] += 0.1;
     }
-    l[0][0] = sin360(e, e[wa_left_sin]) * 1;
-    l[0][1] = sin360(e, e[wa_left_power_sin]) * 1.5;
-    r[0][0] = sin360(e, e[wa_right_sin]) * 1;
-    r[0][1] = sin360(e, e[wa_right_power_sin]) * 1.5;
+    l[0][0] = sin360(e, e[left_sin]) * 1;
+    l[0][1] = sin360(e, e[left_power_sin]) * 1.5;
+    r[0][0] = sin360(e, e[right_sin]) * 1;
+    r[0][1] = sin360(e, e[right_power_sin]) * 1.5;
 }
 
 void WaFallScroll(Ev& e, double s) {
-    FxAdd(e, wa_tex1, 5 * s);
-    FxAdd(e, wa_tex2, 2 * s);
-    if (Ge(e[wa_tex1], 128)) FxAdd(e, wa_tex1, -128);
-    if (Ge(e[wa_tex2], 128)) FxAdd(e, wa_tex2, -128);
+    FxAdd(e, tex1, 5 * s);
+    FxAdd(e, tex2, 2 * s);
+    if (Ge(e[tex1], 128)) FxAdd(e, tex1, -128);
+    if (Ge(e[tex2], 128)) FxAdd(e, tex2, -128);
 }
 
 int32_t WaFallSplash(Ev& e, double x, double y) {
@@ -128,24 +128,24 @@ void WaFallGroundSplash(Ev& e, double x, double y) {
 // Into a pool at the foot (its spray source and a push under the fall),
 // else onto the ground or at the fixed bottom.
 void WaFallFootSplash(Ev& e, double x, double y, double foot, double s) {
-    FxAdd(e, wa_shibuki_count, s);
-    if (!Gt(e[wa_shibuki_count], 4)) return;
+    FxAdd(e, shibuki_count, s);
+    if (!Gt(e[shibuki_count], 4)) return;
     const int32_t body = IdOf(e.call(fn_collision_circle, x, foot, 10, obj_water_ob, 0, 0));
     if (body != kNoOne) {
         const double bx = e.of(body)[bv_x];
-        e.of(body)[wa_shibuki_on] = RoundHalfEven((x - bx) / 2);
-        const double point = RoundHalfEven((x - bx) / e.of(body)[wa_wave_scale]);
+        e.of(body)[shibuki_on] = RoundHalfEven((x - bx) / 2);
+        const double point = RoundHalfEven((x - bx) / e.of(body)[wave_scale]);
         WaPushSurface(body, point, random_range(e, 1, 3));
-        e[wa_shibuki_count] = -10;
+        e[shibuki_count] = -10;
         return;
     }
-    if (Eq(e[wa_move_mode], 0)) {
+    if (Eq(e[move_mode], 0)) {
         const double sx = x + random_range(e, -5, 5);
         WaFallSplash(e, sx, foot + random_range(e, -3, 3));
     } else {
         WaFallGroundSplash(e, x, y);
     }
-    e[wa_shibuki_count] = 0;
+    e[shibuki_count] = 0;
 }
 
 // The edge on her side bends outwards along a quarter sine from her head
@@ -164,16 +164,16 @@ void WaFallBend(Ev& e, std::vector<std::array<double, 3>>& rows, int32_t n, int3
 // bend round her.
 void WaFallHeroineInSheet(Ev& e, WaFallRows& l, WaFallRows& r, double x, double y, double foot, int32_t n) {
     if (WaTouching(e, x - 8, y, x + 8, foot, obj_player) == kNoOne) {
-        e[wa_shibuki_count2] = 0;
+        e[shibuki_count2] = 0;
         return;
     }
     const double px = WaFallPlayerX(e), py = e.of(obj_player)[bv_y];
-    FxAdd(e, wa_shibuki_count2, 1);
-    if (Gt(e[wa_shibuki_count2], 0)) {
-        e.of(obj_audio_task)[wao_loop_audio_40] = 1;
+    FxAdd(e, shibuki_count2, 1);
+    if (Gt(e[shibuki_count2], 0)) {
+        e.of(obj_audio_task)[loop_audio_40] = 1;
         const double sx = px + random_range(e, -5, 5);
         WaFallSplash(e, sx, py - 55 + random_range(e, -5, 5));
-        e[wa_shibuki_count2] = -2;
+        e[shibuki_count2] = -2;
     }
     double o = RoundHalfEven((py - 64 - y) / 4);
     if (Lt(o, 0)) o = 0;
@@ -187,20 +187,20 @@ void WaFallHeroineInSheet(Ev& e, WaFallRows& l, WaFallRows& r, double x, double 
 // nearest fall sets the loudness.
 void WaFallLoudness(Ev& e, double x, double y) {
     const double cx = e.of(obj_gauge)[xx] + 320, cy = e.of(obj_gauge)[yy] + 180;
-    const double distance = Num(e.call(waf_point_distance, x, y + e[wa_yscale] * 16, cx, cy));
+    const double distance = Num(e.call(fn_point_distance, x, y + e[yscale] * 16, cx, cy));
     double t = 100 - (distance * 0.5 - 100);
     if (Le(t, 0)) t = 0;
     if (Ge(t, 100)) t = 100;
-    if (Lt(e.of(obj_audio_task)[wao_volume_1018], t)) e.of(obj_audio_task)[wao_volume_1018] = t;
+    if (Lt(e.of(obj_audio_task)[volume_1018], t)) e.of(obj_audio_task)[volume_1018] = t;
 }
 
 void WaFallOwnSplash(Ev& e, double x, double foot) {
-    if (Eq(e[wa_self_sibuki], 0) || FxFrameOut(e, 0, 0)) return;
-    FxAdd(e, wa_self_sibuki_count, 1 * global[slow_speed]);
-    if (!Gt(e[wa_self_sibuki_count], 0)) return;
+    if (Eq(e[self_sibuki], 0) || FxFrameOut(e, 0, 0)) return;
+    FxAdd(e, self_sibuki_count, 1 * global[slow_speed]);
+    if (!Gt(e[self_sibuki_count], 0)) return;
     const double sx = x + random_range(e, -5, 5);
     WaFallSplash(e, sx, foot + random_range(e, -5, 5));
-    e[wa_self_sibuki_count] = -2;
+    e[self_sibuki_count] = -2;
 }
 
 } // namespace game::water::wall_water_ob
@@ -215,23 +215,23 @@ void vsl_Object_wall_water_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::water::wall_water_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[wa_yscale] = 4;
-    for (const VarCell* rows : {&wa_array_left, &wa_array_right}) {
+    e[yscale] = 4;
+    for (const VarCell* rows : {&array_left, &array_right}) {
         e[*rows][0] = 0;
         e[*rows][1] = 0;
     }
-    for (const VarCell* zero : {&wa_begin_on, &wa_left_sin, &wa_left_power_sin, &wa_right_sin,
-                                &wa_right_power_sin, &wa_tex1, &wa_tex2})
+    for (const VarCell* zero :
+         {&begin_on, &left_sin, &left_power_sin, &right_sin, &right_power_sin, &tex1, &tex2})
         e[*zero] = 0;
-    e[wa_wall_water_surf] = e.call(fn_surface_create, 128, 512);
-    for (const VarCell* zero : {&wa_shibuki_count, &wa_shibuki_count2, &wa_array_shift_count})
+    e[wall_water_surf] = e.call(fn_surface_create, 128, 512);
+    for (const VarCell* zero : {&shibuki_count, &shibuki_count2, &array_shift_count})
         e[*zero] = 0;
     e[bv_depth] = 340;
-    for (const VarCell* zero : {&anim, &wa_mizutama_count, &wa_notstop_count, &wa_move_mode})
+    for (const VarCell* zero : {&anim, &mizutama_count, &notstop_count, &move_mode})
         e[*zero] = 0;
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
-    e[wa_self_sibuki] = 0;
-    e[wa_self_sibuki_count] = 0;
+    e[self_sibuki] = 0;
+    e[self_sibuki_count] = 0;
 }
 
 void vsl_Object_wall_water_ob_Step_0(CInstance* self, CInstance* other) {
@@ -240,41 +240,41 @@ void vsl_Object_wall_water_ob_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (FxPaused(e)) return;
     const double x = e[bv_x], y = e[bv_y];
-    const double foot = y + e[wa_yscale] * 32;
+    const double foot = y + e[yscale] * 32;
     if (e.of(obj_player)[pause_]) WaFallFrozenWall(e, x, y, foot);
-    FxAdd(e, wa_notstop_count, 1);
-    if (Gt(e[wa_notstop_count], 1) && FxTimeStopped(e)) return;
+    FxAdd(e, notstop_count, 1);
+    if (Gt(e[notstop_count], 1) && FxTimeStopped(e)) return;
     const double s = Eq(global[slow_speed], 1) ? 1 : 0.2;
-    const auto n = static_cast<int32_t>(e[wa_yscale] * 8);
+    const auto n = static_cast<int32_t>(e[yscale] * 8);
     WaFallRows l, r;
-    if (Eq(e[wa_begin_on], 0)) {
+    if (Eq(e[begin_on], 0)) {
         l.assign(static_cast<size_t>(n + 1), {0, 0, 0});
         r = l;
-        WaFallStoreRows(e, wa_array_left, l);
-        WaFallStoreRows(e, wa_array_right, r);
-        e[wa_begin_on] = 1;
-        e[bv_image_yscale] = double(e[wa_yscale]);
+        WaFallStoreRows(e, array_left, l);
+        WaFallStoreRows(e, array_right, r);
+        e[begin_on] = 1;
+        e[bv_image_yscale] = double(e[yscale]);
     } else {
-        l = WaFallLoadRows(e, wa_array_left, n + 1);
-        r = WaFallLoadRows(e, wa_array_right, n + 1);
+        l = WaFallLoadRows(e, array_left, n + 1);
+        r = WaFallLoadRows(e, array_right, n + 1);
     }
     WaFallWobble(e, s);
-    FxAdd(e, wa_array_shift_count, s);
-    if (Ge(e[wa_array_shift_count], 1)) {
+    FxAdd(e, array_shift_count, s);
+    if (Ge(e[array_shift_count], 1)) {
         WaFallShiftRows(e, l, r, n);
-        e[wa_array_shift_count] = 0;
+        e[array_shift_count] = 0;
     }
     WaFallScroll(e, s);
-    FxAdd(e, wa_mizutama_count, s);
-    if (Ge(e[wa_mizutama_count], 1)) {
+    FxAdd(e, mizutama_count, s);
+    if (Ge(e[mizutama_count], 1)) {
         const double dx = x + random_range(e, -12, 12);
         e.create(dx, y + random_range(e, -3, 3), 330, obj_taki_mizushibuki);
-        e[wa_mizutama_count] = -3;
+        e[mizutama_count] = -3;
     }
     WaFallFootSplash(e, x, y, foot, s);
     WaFallHeroineInSheet(e, l, r, x, y, foot, n);
-    WaFallStoreRows(e, wa_array_left, l);
-    WaFallStoreRows(e, wa_array_right, r);
+    WaFallStoreRows(e, array_left, l);
+    WaFallStoreRows(e, array_right, r);
     FxAdd(e, anim, s);
     WaFallLoudness(e, x, y);
     WaFallOwnSplash(e, x, foot);
@@ -284,7 +284,7 @@ void vsl_Object_wall_water_ob_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::water::wall_water_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (e.call(fn_surface_exists, e[wa_wall_water_surf])) e.call(fn_surface_free, e[wa_wall_water_surf]);
+    if (e.call(fn_surface_exists, e[wall_water_surf])) e.call(fn_surface_free, e[wall_water_surf]);
 }
 
 namespace game::water::wall_water_ob {
@@ -320,8 +320,8 @@ void WaFallEdgeLines(Ev& e, const WaFallRows& l, const WaFallRows& r, int32_t n,
         const auto& l1 = l[static_cast<size_t>(i + 1)];
         const auto& r0 = r[static_cast<size_t>(i)];
         const auto& r1 = r[static_cast<size_t>(i + 1)];
-        e.call(waf_draw_line, x + l0[0] - 8 + l0[2], y + 4 * i, x + l1[0] - 8 + l1[2], y + 4 * (i + 1));
-        e.call(waf_draw_line, x + r0[0] + 8 + r0[2], y + 4 * i, x + r1[0] + 8 + r1[2], y + 4 * (i + 1));
+        e.call(fn_draw_line, x + l0[0] - 8 + l0[2], y + 4 * i, x + l1[0] - 8 + l1[2], y + 4 * (i + 1));
+        e.call(fn_draw_line, x + r0[0] + 8 + r0[2], y + 4 * i, x + r1[0] + 8 + r1[2], y + 4 * (i + 1));
     }
 }
 
@@ -333,36 +333,36 @@ void vsl_Object_wall_water_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::water::wall_water_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    const double yscale = e[wa_yscale];
-    const auto n = static_cast<int32_t>(yscale * 8);
+    const double yscale_ = e[yscale];
+    const auto n = static_cast<int32_t>(yscale_ * 8);
     bool still = false;
     if (e.of(obj_player)[slow])
         still = true;
     else if (e.of(obj_player)[pause_])
         still = true;
-    if (!e.call(fn_surface_exists, e[wa_wall_water_surf]))
-        e[wa_wall_water_surf] = e.call(fn_surface_create, 128, 512);
+    if (!e.call(fn_surface_exists, e[wall_water_surf]))
+        e[wall_water_surf] = e.call(fn_surface_create, 128, 512);
     const double x = e[bv_x], y = e[bv_y], anim_ = e[anim];
     e.call(fn_draw_sprite_ext, kWaTopSpray, 0, x, y, 1 + sin360(e, anim_ * 12) * 0.1,
            1 + cos360(e, anim_ * 12) * 0.2, 0, 16777215, 0.5);
-    e.call(fn_surface_set_target, e[wa_wall_water_surf]);
+    e.call(fn_surface_set_target, e[wall_water_surf]);
     e.call(fn_draw_set_colour, 0);
     e.call(fn_draw_rectangle, 0, 0, 128, 128, 0);
     e.call(fn_draw_set_colour, 16777215);
-    WaFallLayer(e, still ? kWaFirstLayerStill : kWaFirstLayer, e[wa_tex1], yscale);
-    WaFallLayer(e, kWaSecondLayer, e[wa_tex2], yscale);
+    WaFallLayer(e, still ? kWaFirstLayerStill : kWaFirstLayer, e[tex1], yscale_);
+    WaFallLayer(e, kWaSecondLayer, e[tex2], yscale_);
     e.call(fn_draw_set_colour, 0);
-    const bool built = Ge(Num(e.call(fn_array_height_2d, e[wa_array_left])), n);
+    const bool built = Ge(Num(e.call(fn_array_height_2d, e[array_left])), n);
     WaFallRows l, r;
     if (built) {
-        l = WaFallLoadRows(e, wa_array_left, n + 1);
-        r = WaFallLoadRows(e, wa_array_right, n + 1);
+        l = WaFallLoadRows(e, array_left, n + 1);
+        r = WaFallLoadRows(e, array_right, n + 1);
         WaFallMask(e, l, r, n);
     }
     e.call(fn_draw_set_colour, 16777215);
     e.call(fn_surface_reset_target);
     e.call(fn_gpu_set_blendmode, 1);
-    e.call(waf_draw_surface_part, e[wa_wall_water_surf], 0, 0, 128, yscale * 32, x - 64, y);
+    e.call(fn_draw_surface_part, e[wall_water_surf], 0, 0, 128, yscale_ * 32, x - 64, y);
     e.call(fn_gpu_set_blendmode, 0);
     e.call(fn_draw_set_alpha, 0.3);
     if (built) WaFallEdgeLines(e, l, r, n, x, y);

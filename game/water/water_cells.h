@@ -15,42 +15,40 @@
 
 namespace game::water {
 
+using namespace game::scripts;
+
 // --- water_ob ----------------------------------------------------------------------------
-extern game::Var wa_xscale, wa_yscale, wa_firston, wa_on_player, wa_side_wave, wa_suimen_array,
-    wa_suimen_power, wa_suimen_velo, wa_water_surf, wa_interval, wa_shibuki_array, wa_shibuki_on,
-    wa_notstop_count, wa_wave_scale, wa_front_mode;
+extern game::Var firston, on_player, side_wave, suimen_array, suimen_velo, water_surf, shibuki_array,
+    shibuki_on, notstop_count;
 
 // --- water_sibuki ------------------------------------------------------------------------
-extern game::Var wa_gravity_X;
 
 // --- water_collision -----------------------------------------------------------------------
 // count (the effects' count).
-extern game::Var wa_random_anim;
+extern game::Var random_anim;
 
 // --- wall_water_ob -------------------------------------------------------------------------
-// yscale (wa_yscale), notstop_count (wa_notstop_count), anim (the effects'
+// yscale (yscale), notstop_count (notstop_count), anim (the effects'
 // anim), collision_Tiles (the script library's collision_Tiles).
-extern game::Var wa_array_left, wa_array_right, wa_begin_on, wa_left_sin, wa_left_power_sin, wa_right_sin,
-    wa_right_power_sin, wa_tex1, wa_tex2, wa_wall_water_surf, wa_shibuki_count, wa_shibuki_count2,
-    wa_array_shift_count, wa_mizutama_count, wa_move_mode, wa_self_sibuki, wa_self_sibuki_count;
+extern game::Var array_left, array_right, begin_on, left_sin, left_power_sin, right_sin, right_power_sin,
+    tex1, tex2, wall_water_surf, shibuki_count, shibuki_count2, array_shift_count, mizutama_count, move_mode,
+    self_sibuki, self_sibuki_count;
 
 // --- water_velocity, water_bubble_ob -------------------------------------------------------
-extern game::Var wa_set_xvelo, wa_set_xsize, wa_bubble_count, wa_set_alpha_life, wa_set_random, wa_alpha_rot;
+extern game::Var set_xvelo, set_xsize, bubble_count, set_alpha_life, set_random;
 
 // --- rain_ob ---------------------------------------------------------------------------------
 // anim (anim), collision_Tiles (collision_Tiles).
-extern game::Var wa_des_anim, wa_des;
 
 // --- the heroine's ---------------------------------------------------------------------------
 // player: in_water, gravity_C (the effects' gravity_C), velocity_A, pause
 // (the script library's pause_).
-extern game::Var wao_in_water, wao_velocity_A;
+extern game::Var in_water;
 // audio_task: volume_1018, loop_audio_40; scroll: map_point_x, map_point_y;
 // gauge: xx, yy (the effects' xx, yy).
-extern game::Var wao_volume_1018, wao_loop_audio_40, wao_map_point_x, wao_map_point_y;
+extern game::Var volume_1018;
 
 // --- built-ins -------------------------------------------------------------------------------
-extern game::Builtin waf_array_create, waf_draw_surface_part, waf_draw_line, waf_point_distance;
 
 // --- shared by the pool and the still water ------------------------------------------------
 // The caller's rectangle (x, y, 64 xscale by 64 yscale) touches the

@@ -65,7 +65,7 @@ void vsl_Object_water_collision_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     e[count] = 0;
-    e[wa_random_anim] = RoundHalfEven(random_range(e, 0, 3));
+    e[random_anim] = RoundHalfEven(random_range(e, 0, 3));
     e[bv_image_speed] = 0;
     e[bv_image_index] = 0;
 }
@@ -89,7 +89,7 @@ void vsl_Object_water_collision_Draw_0(CInstance* self, CInstance* other) {
     e.call(fn_gpu_set_blendmode, 1);
     e.call(fn_draw_set_alpha, 0.5);
     double shape = e[bv_image_index];
-    if (Eq(shape, 0) && Gt(e[wa_random_anim], 0)) shape = 6 + e[wa_random_anim];
+    if (Eq(shape, 0) && Gt(e[random_anim], 0)) shape = 6 + e[random_anim];
     e.call(fn_draw_sprite, kWaBlockSprite, std::trunc(shape), e[bv_x], e[bv_y]);
     e.call(fn_draw_set_alpha, 1);
     e.call(fn_gpu_set_blendmode, 0);

@@ -22,8 +22,8 @@ void vsl_Object_water_dummy_Create_0(CInstance* self, CInstance*) {
     using namespace game::water::water_dummy;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[wa_xscale] = 1;
-    e[wa_yscale] = 1;
+    e[xscale] = 1;
+    e[yscale] = 1;
     e[bv_depth] = 110;
 }
 
@@ -32,8 +32,8 @@ void vsl_Object_water_dummy_Step_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_dummy;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[bv_image_xscale] = double(e[wa_xscale]);
-    e[bv_image_yscale] = double(e[wa_yscale]);
+    e[bv_image_xscale] = double(e[xscale]);
+    e[bv_image_yscale] = double(e[yscale]);
     if (!WaOnScreen(e)) return;
     if (FxPaused(e)) return;
     const bool touches = WaTouchesHeroine(e);
@@ -48,7 +48,7 @@ void vsl_Object_water_dummy_Draw_0(CInstance* self, CInstance* other) {
     e.call(fn_draw_set_alpha, 0.1);
     e.call(fn_draw_set_colour, Truthy(e.of(obj_player)[pause_]) ? 8421504 : 16776960);
     const double x = e[bv_x], y = e[bv_y];
-    e.call(fn_draw_rectangle, x, y, x + 64 * e[wa_xscale] - 1, y + 64 * e[wa_yscale] - 1, 0);
+    e.call(fn_draw_rectangle, x, y, x + 64 * e[xscale] - 1, y + 64 * e[yscale] - 1, 0);
     e.call(fn_draw_set_colour, 16777215);
     e.call(fn_draw_set_alpha, 1);
 }

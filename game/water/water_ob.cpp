@@ -31,47 +31,47 @@ void WaPut(Ev& e, const VarCell& var, double value, int32_t index = ARRAY_INDEX_
 }
 
 int32_t WaPoints(Ev& e) {
-    return static_cast<int32_t>(64 / e[wa_wave_scale] * e[wa_xscale]);
+    return static_cast<int32_t>(64 / e[wave_scale] * e[xscale]);
 }
 
 // One frozen block per 8 pixels of width but the last, each at the mean
 // height of the four points under it, rounded down to the 8-pixel grid.
 void WaLayBlocks(Ev& e) {
-    const double s = 8 / e[wa_wave_scale];
-    for (int32_t i = 0; Lt(i, 8 * e[wa_xscale] - 1); ++i) {
+    const double s = 8 / e[wave_scale];
+    for (int32_t i = 0; Lt(i, 8 * e[xscale] - 1); ++i) {
         double h = 0;
         for (int32_t k = 0; k < 4; ++k)
-            h += e[wa_suimen_array][static_cast<int32_t>(s * i + k)];
+            h += e[suimen_array][static_cast<int32_t>(s * i + k)];
         h /= 4;
         e.create(e[bv_x] + 8 * i, e[bv_y] + std::ceil(h / 8) * 8, e[bv_depth] + 1, obj_water_collision);
     }
 }
 
 void WaSpray(Ev& e, double f) {
-    if (Lt(Num(e.call(fn_array_height_2d, e[wa_shibuki_array])), 4)) {
+    if (Lt(Num(e.call(fn_array_height_2d, e[shibuki_array])), 4)) {
         for (int32_t r = 0; r < 10; ++r) {
-            WaPut(e, wa_shibuki_array, RoundHalfEven(random_range(e, 0, 40)), WaCell(r, 0));
-            WaPut(e, wa_shibuki_array, random_range(e, -12, 12), WaCell(r, 1));
-            WaPut(e, wa_shibuki_array, random_range(e, -6, 12), WaCell(r, 2));
-            WaPut(e, wa_shibuki_array, random_range(e, -1, 1), WaCell(r, 3));
-            WaPut(e, wa_shibuki_array, random_range(e, -1.5, 0.5), WaCell(r, 4));
+            WaPut(e, shibuki_array, RoundHalfEven(random_range(e, 0, 40)), WaCell(r, 0));
+            WaPut(e, shibuki_array, random_range(e, -12, 12), WaCell(r, 1));
+            WaPut(e, shibuki_array, random_range(e, -6, 12), WaCell(r, 2));
+            WaPut(e, shibuki_array, random_range(e, -1, 1), WaCell(r, 3));
+            WaPut(e, shibuki_array, random_range(e, -1.5, 0.5), WaCell(r, 4));
         }
         return;
     }
     for (int32_t r = 0; r < 10; ++r) {
-        if (Ge(e[wa_shibuki_array][WaCell(r, 0)], 40)) {
-            WaPut(e, wa_shibuki_array, 0, WaCell(r, 0));
-            WaPut(e, wa_shibuki_array, random_range(e, -6, 6), WaCell(r, 1));
-            WaPut(e, wa_shibuki_array, random_range(e, -6, 6), WaCell(r, 2));
-            WaPut(e, wa_shibuki_array, random_range(e, -1, 1), WaCell(r, 3));
-            WaPut(e, wa_shibuki_array, random_range(e, -1.5, 0.5), WaCell(r, 4));
+        if (Ge(e[shibuki_array][WaCell(r, 0)], 40)) {
+            WaPut(e, shibuki_array, 0, WaCell(r, 0));
+            WaPut(e, shibuki_array, random_range(e, -6, 6), WaCell(r, 1));
+            WaPut(e, shibuki_array, random_range(e, -6, 6), WaCell(r, 2));
+            WaPut(e, shibuki_array, random_range(e, -1, 1), WaCell(r, 3));
+            WaPut(e, shibuki_array, random_range(e, -1.5, 0.5), WaCell(r, 4));
         }
         const auto add = [&](int32_t c, double d) {
-            WaPut(e, wa_shibuki_array, e[wa_shibuki_array][WaCell(r, c)] + d, WaCell(r, c));
+            WaPut(e, shibuki_array, e[shibuki_array][WaCell(r, c)] + d, WaCell(r, c));
         };
         add(0, f);
-        add(1, e[wa_shibuki_array][WaCell(r, 3)] * f);
-        add(2, e[wa_shibuki_array][WaCell(r, 4)] * f);
+        add(1, e[shibuki_array][WaCell(r, 3)] * f);
+        add(2, e[shibuki_array][WaCell(r, 4)] * f);
         add(4, 0.1 * f);
     }
 }
@@ -80,16 +80,16 @@ void WaSpray(Ev& e, double f) {
 // the working surface: 128, 512 or 1024 pixels each way.
 void WaSetUp(Ev& e) {
     const int32_t n = WaPoints(e);
-    for (const VarCell* array : {&wa_suimen_array, &wa_suimen_power, &wa_suimen_velo})
+    for (const VarCell* array : {&suimen_array, &suimen_power, &suimen_velo})
         WaPut(e, *array, 0, n);
     for (int32_t i = 0; i < n; ++i)
-        for (const VarCell* array : {&wa_suimen_array, &wa_suimen_power, &wa_suimen_velo})
+        for (const VarCell* array : {&suimen_array, &suimen_power, &suimen_velo})
             WaPut(e, *array, 0, i);
-    WaPut(e, wa_firston, 1);
+    WaPut(e, firston, 1);
     const auto side = [](double length) { return Le(length, 128) ? 128 : Le(length, 512) ? 512 : 1024; };
-    const double w = side(64 * e[wa_xscale]), h = side(64 * e[wa_yscale] + 128);
-    e.call(fn_surface_free, e[wa_water_surf]);
-    e[wa_water_surf] = e.call(fn_surface_create, w, h);
+    const double w = side(64 * e[xscale]), h = side(64 * e[yscale] + 128);
+    e.call(fn_surface_free, e[water_surf]);
+    e[water_surf] = e.call(fn_surface_create, w, h);
 }
 
 // The surface model over points 0 .. N - 1 (entry N only receives pushes).
@@ -100,9 +100,9 @@ struct WaSurface {
 WaSurface WaLoad(Ev& e, int32_t n) {
     WaSurface s{std::vector<double>(n + 1), std::vector<double>(n + 1), std::vector<double>(n + 1)};
     for (int32_t i = 0; i <= n; ++i) {
-        s.h[i] = e[wa_suimen_array][i];
-        s.v[i] = e[wa_suimen_velo][i];
-        s.p[i] = e[wa_suimen_power][i];
+        s.h[i] = e[suimen_array][i];
+        s.v[i] = e[suimen_velo][i];
+        s.p[i] = e[suimen_power][i];
     }
     return s;
 }
@@ -110,9 +110,9 @@ WaSurface WaLoad(Ev& e, int32_t n) {
 void WaStore(Ev& e, const WaSurface& s) {
     for (size_t i = 0; i < s.h.size(); ++i) {
         const auto at = static_cast<int32_t>(i);
-        WaPut(e, wa_suimen_array, s.h[i], at);
-        WaPut(e, wa_suimen_velo, s.v[i], at);
-        WaPut(e, wa_suimen_power, s.p[i], at);
+        WaPut(e, suimen_array, s.h[i], at);
+        WaPut(e, suimen_velo, s.v[i], at);
+        WaPut(e, suimen_power, s.p[i], at);
     }
 }
 
@@ -146,22 +146,22 @@ void WaMove(WaSurface& s, int32_t n, double f, double slow, double bottom) {
 // Entry, exit and wading of the heroine (she must be over the pool).
 void WaPlayerWaves(Ev& e, bool found, WaSurface& s) {
     const double left = e[bv_bbox_left], right = e[bv_bbox_right], y = e[bv_y];
-    const bool inside = Truthy(e[wa_on_player]);
+    const bool inside = Truthy(e[on_player]);
     if (!found && !inside) return;
     const double px = e.of(obj_player)[bv_x], py = e.of(obj_player)[bv_y];
     const bool over = Lt(left, px) && Lt(px, right);
-    const auto k = static_cast<int32_t>((px - e[bv_x]) / e[wa_wave_scale]);
+    const auto k = static_cast<int32_t>((px - e[bv_x]) / e[wave_scale]);
     if (over && inside && !found) {
         s.p[k] = e.of(obj_player)[gravity_C] * 0.5;
-        WaPut(e, wa_on_player, 0);
+        WaPut(e, on_player, 0);
     } else if (over && !inside && found) {
         s.p[k] = e.of(obj_player)[gravity_C] * 0.5;
-        WaPut(e, wa_on_player, 1);
+        WaPut(e, on_player, 1);
     }
-    const double speed = std::fabs(e.of(obj_player)[wao_velocity_A]);
+    const double speed = std::fabs(e.of(obj_player)[velocity_A]);
     if (found && Lt(py, y + 64) && over && Gt(speed, 0.5))
-        s.p[k] = (sin360(e, e[wa_side_wave]) * 1.5 - speed) * 0.4;
-    if (e[wa_on_player] && (Le(px, left) || Ge(px, right) || Lt(py, y))) WaPut(e, wa_on_player, 0);
+        s.p[k] = (sin360(e, e[side_wave]) * 1.5 - speed) * 0.4;
+    if (e[on_player] && (Le(px, left) || Ge(px, right) || Lt(py, y))) WaPut(e, on_player, 0);
 }
 
 } // namespace game::water::water_ob
@@ -176,65 +176,65 @@ void vsl_Object_water_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    WaPut(e, wa_xscale, 1);
-    WaPut(e, wa_yscale, 1);
-    WaPut(e, wa_firston, 0);
-    WaPut(e, wa_on_player, 0);
+    WaPut(e, xscale, 1);
+    WaPut(e, yscale, 1);
+    WaPut(e, firston, 0);
+    WaPut(e, on_player, 0);
     WaPut(e, collision_on, 0);
-    WaPut(e, wa_side_wave, 0);
+    WaPut(e, side_wave, 0);
     WaPut(e, bv_depth, 110);
-    for (const VarCell* array : {&wa_suimen_array, &wa_suimen_power, &wa_suimen_velo})
-        e[*array] = e.call(waf_array_create, 0);
-    e[wa_water_surf] = e.call(fn_surface_create, 1024, 512);
-    WaPut(e, wa_interval, 0);
-    WaPut(e, wa_shibuki_array, 0, 0);
-    WaPut(e, wa_shibuki_array, 0, 1);
-    WaPut(e, wa_shibuki_on, -1);
-    WaPut(e, wa_notstop_count, 0);
-    WaPut(e, wa_wave_scale, 4);
-    WaPut(e, wa_front_mode, 0);
+    for (const VarCell* array : {&suimen_array, &suimen_power, &suimen_velo})
+        e[*array] = e.call(fn_array_create, 0);
+    e[water_surf] = e.call(fn_surface_create, 1024, 512);
+    WaPut(e, interval, 0);
+    WaPut(e, shibuki_array, 0, 0);
+    WaPut(e, shibuki_array, 0, 1);
+    WaPut(e, shibuki_on, -1);
+    WaPut(e, notstop_count, 0);
+    WaPut(e, wave_scale, 4);
+    WaPut(e, front_mode, 0);
 }
 
 void vsl_Object_water_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    WaPut(e, bv_image_xscale, e[wa_xscale]);
-    WaPut(e, bv_image_yscale, e[wa_yscale]);
+    WaPut(e, bv_image_xscale, e[xscale]);
+    WaPut(e, bv_image_yscale, e[yscale]);
     const double slow = global[slow_speed];
     const double f = Eq(slow, 1) ? 1 : 0.25;
     if (!WaOnScreen(e)) return;
     if (FxPaused(e)) return;
     const bool found = WaTouchesHeroine(e);
     if (e.of(obj_player)[pause_]) {
-        if (Eq(e[wa_firston], 1) && Eq(e[collision_on], 0)) {
+        if (Eq(e[firston], 1) && Eq(e[collision_on], 0)) {
             WaLayBlocks(e);
             WaPut(e, collision_on, 1);
-            e.of(obj_player)[wao_in_water] = 0;
+            e.of(obj_player)[in_water] = 0;
         }
     } else {
         WaPut(e, collision_on, 0);
         WaMarkSubmerged(e, found);
     }
-    WaPut(e, wa_notstop_count, e[wa_notstop_count] + 1);
-    if (Gt(e[wa_notstop_count], 2) && FxTimeStopped(e)) return;
-    WaPut(e, wa_side_wave, e[wa_side_wave] + 6);
-    if (!Eq(e[wa_shibuki_on], -1)) WaSpray(e, f);
-    if (Eq(e[wa_firston], 0)) WaSetUp(e);
+    WaPut(e, notstop_count, e[notstop_count] + 1);
+    if (Gt(e[notstop_count], 2) && FxTimeStopped(e)) return;
+    WaPut(e, side_wave, e[side_wave] + 6);
+    if (!Eq(e[shibuki_on], -1)) WaSpray(e, f);
+    if (Eq(e[firston], 0)) WaSetUp(e);
 
     const int32_t n = WaPoints(e);
     WaSurface s = WaLoad(e, n);
     for (int32_t i = 0; i < n; ++i)
         s.p[i] *= 1 - 0.02 * f;
     WaPlayerWaves(e, found, s);
-    double interval = e[wa_interval] + 1;
-    if (Gt(interval, 3)) interval = 0;
-    if (Eq(slow, 1)) interval = 0;
-    WaPut(e, wa_interval, interval);
-    if (Eq(interval, 0)) WaSpread(s.p, n);
-    WaMove(s, n, f, slow, 64 * e[wa_yscale]);
+    double next = e[interval] + 1;
+    if (Gt(next, 3)) next = 0;
+    if (Eq(slow, 1)) next = 0;
+    WaPut(e, interval, next);
+    if (Eq(next, 0)) WaSpread(s.p, n);
+    WaMove(s, n, f, slow, 64 * e[yscale]);
     WaStore(e, s);
-    WaPut(e, bv_depth, Truthy(e[wa_front_mode]) ? 90 : 110);
+    WaPut(e, bv_depth, Truthy(e[front_mode]) ? 90 : 110);
 }
 
 // The pool, its surface line and the spray, painted into the pool's own
@@ -244,22 +244,22 @@ void vsl_Object_water_ob_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (!WaOnScreen(e)) return;
-    if (Eq(e[wa_firston], 0)) return;
-    if (!e.call(fn_surface_exists, e[wa_water_surf])) e[wa_water_surf] = e.call(fn_surface_create, 1024, 512);
-    e.call(fn_surface_set_target, e[wa_water_surf]);
+    if (Eq(e[firston], 0)) return;
+    if (!e.call(fn_surface_exists, e[water_surf])) e[water_surf] = e.call(fn_surface_create, 1024, 512);
+    e.call(fn_surface_set_target, e[water_surf]);
     e.call(fn_draw_set_colour, 0);
     e.call(fn_draw_rectangle, 0, 0, 1024, 512, 0);
-    const bool spray = Ge(Num(e.call(fn_array_height_2d, e[wa_shibuki_array])), 4);
-    const double on = e[wa_shibuki_on];
+    const bool spray = Ge(Num(e.call(fn_array_height_2d, e[shibuki_array])), 4);
+    const double on = e[shibuki_on];
     if (spray)
         for (int32_t r = 0; r < 10; ++r)
-            e.call(fn_draw_sprite, kWaSpraySprite, e[wa_shibuki_array][WaCell(r, 0)],
-                   2 * on + e[wa_shibuki_array][WaCell(r, 1)], 128 + e[wa_shibuki_array][WaCell(r, 2)]);
+            e.call(fn_draw_sprite, kWaSpraySprite, e[shibuki_array][WaCell(r, 0)],
+                   2 * on + e[shibuki_array][WaCell(r, 1)], 128 + e[shibuki_array][WaCell(r, 2)]);
     const int32_t n = WaPoints(e);
-    const double ws = e[wa_wave_scale], bottom = 128 + 64 * e[wa_yscale];
+    const double ws = e[wave_scale], bottom = 128 + 64 * e[yscale];
     const double fill = Truthy(e.of(obj_player)[pause_]) ? kWaGrey : kWaCyan;
     for (int32_t i = 0; i < n; ++i) {
-        const double h = e[wa_suimen_array][i], v = e[wa_suimen_velo][i];
+        const double h = e[suimen_array][i], v = e[suimen_velo][i];
         if (spray) {
             e.call(fn_draw_set_colour, 0);
             e.call(fn_draw_rectangle, i * ws, 128 + h + 2, i * ws + ws - 1, bottom, 0);
@@ -270,12 +270,12 @@ void vsl_Object_water_ob_Draw_0(CInstance* self, CInstance* other) {
         e.call(fn_draw_set_colour, kWaWhite);
         const double t = std::fmin((std::fabs(h) + std::fabs(v)) * 0.5, 1);
         e.call(fn_draw_set_alpha, 0.75);
-        e.call(fn_draw_line_width, i * ws, 128 + h, i * ws + ws, 128 + e[wa_suimen_array][i + 1], 1 + t);
+        e.call(fn_draw_line_width, i * ws, 128 + h, i * ws + ws, 128 + e[suimen_array][i + 1], 1 + t);
         e.call(fn_draw_set_alpha, 1);
     }
     e.call(fn_surface_reset_target);
     e.call(fn_gpu_set_blendmode, 1);
-    e.call(fn_draw_surface, e[wa_water_surf], e[bv_x], e[bv_y] - 128);
+    e.call(fn_draw_surface, e[water_surf], e[bv_x], e[bv_y] - 128);
     e.call(fn_gpu_set_blendmode, 0);
 }
 
@@ -284,7 +284,7 @@ void vsl_Object_water_ob_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    for (const VarCell* array : {&wa_suimen_array, &wa_suimen_power, &wa_suimen_velo})
+    for (const VarCell* array : {&suimen_array, &suimen_power, &suimen_velo})
         WaPut(e, *array, 0);
-    if (e.call(fn_surface_exists, e[wa_water_surf])) e.call(fn_surface_free, e[wa_water_surf]);
+    if (e.call(fn_surface_exists, e[water_surf])) e.call(fn_surface_free, e[water_surf]);
 }

@@ -25,7 +25,7 @@ void vsl_Object_water_sibuki_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     e[gravity_C] = random_range(e, -2, -4);
-    e[wa_gravity_X] = random_range(e, -0.5, 0.5);
+    e[gravity_X] = random_range(e, -0.5, 0.5);
 }
 
 // Slows by 0.1 a step and is gone in the step its speed turns downwards
@@ -39,7 +39,7 @@ void vsl_Object_water_sibuki_Step_0(CInstance* self, CInstance* other) {
     FxAdd(e, gravity_C, 0.1);
     if (Gt(e[gravity_C], 0)) FxDestroy(e);
     FxAdd(e, bv_y, e[gravity_C]);
-    FxAdd(e, bv_x, e[wa_gravity_X]);
+    FxAdd(e, bv_x, e[gravity_X]);
 }
 
 // Opaque while it rises at 2 pixels a step or faster, fading to nothing.

@@ -25,11 +25,9 @@ using namespace game::weapons;
 
 constexpr double kBkFlightSound = 190;
 
-game::Var bk_x_velos("x_velos"), bk_y_velos("y_velos"), bk_sound("sound"), bk_start_x("start_x"),
-    bk_start_y("start_y"), bk_temp_x("temp_x"), bk_temp_y("temp_y"),
-    bk_collision_interval2("collision_interval2"), bk_interval_count2("interval_count2");
-game::Builtin bkf_audio_stop_sound("audio_stop_sound"), bkf_draw_set_colour("draw_set_colour"),
-    bkf_draw_line_width("draw_line_width");
+game::Var x_velos("x_velos"), y_velos("y_velos"), collision_interval2("collision_interval2"),
+    interval_count2("interval_count2");
+game::Builtin fn_audio_stop_sound("audio_stop_sound");
 
 double BouncerSin(Ev& e, double d) {
     return sin360(e, d);
@@ -66,9 +64,9 @@ void BouncerPose(Ev& e, double s) {
         e[bound_anim_count] = 0;
         e[bound] = 0;
         BouncerFaceFlight(e);
-        e[bk_start_x] = e[bk_temp_x];
-        e[bk_start_y] = e[bk_temp_y];
-        e[bk_sound] = 0;
+        e[start_x] = e[temp_x];
+        e[start_y] = e[temp_y];
+        e[sound] = 0;
     }
 }
 
@@ -77,8 +75,8 @@ void BouncerMirror(Ev& e, double w) {
     e[set_dir] = w - ((e[set_dir] + 180) - w);
 }
 void BouncerMark(Ev& e) {
-    e[bk_temp_x] = e[bv_x];
-    e[bk_temp_y] = e[bv_y];
+    e[temp_x] = e[bv_x];
+    e[temp_y] = e[bv_y];
     e[bound_on] = 1;
 }
 
@@ -106,8 +104,8 @@ void BouncerWall(Ev& e, double s) {
             by = ry + dy * i;
         }
     }
-    e[bk_temp_x] = x;
-    e[bk_temp_y] = y;
+    e[temp_x] = x;
+    e[temp_y] = y;
     BouncerMirror(e, Num(e.call(fn_point_direction, ax, ay, bx, by)));
     e[bound_on] = 1;
 }
@@ -157,10 +155,10 @@ void BouncerBook(Ev& e, double ox, double oy) {
 }
 
 void BouncerFlight(Ev& e, double s) {
-    if (Eq(e[bk_sound], 0)) {
-        e.call(bkf_audio_stop_sound, kBkFlightSound);
+    if (Eq(e[sound], 0)) {
+        e.call(fn_audio_stop_sound, kBkFlightSound);
         e.call(fn_audio_play_sound, kBkFlightSound, 10, 0);
-        e[bk_sound] = 1;
+        e[sound] = 1;
     }
     const double ox = e[bv_x], oy = e[bv_y];
     // All ten sub-steps run: after a rebound the knife stands, but the
@@ -232,7 +230,7 @@ void BouncerCircleCool(CInstance* self, CInstance* other, int32_t) {
 }
 void BouncerTrackCool(CInstance* self, CInstance* other, int32_t) {
     Ev e(self, other);
-    e[bk_collision_interval2] = 1;
+    e[collision_interval2] = 1;
     e.script(vsl_Script_window_shake, 1);
 }
 
@@ -268,11 +266,11 @@ void BouncerHits(Ev& e) {
     if (Eq(e[collision_interval], 0) && !e.of(obj_player)[pause_])
         WeaponHitCircle(e, x, y, 24, BouncerRow(e, 1.7, BouncerCircleHit, BouncerCircleCool));
     BouncerCool(e, collision_interval, interval_count);
-    const double sx = e[bk_start_x], sy = e[bk_start_y];
-    if (Eq(e[bk_collision_interval2], 0) && !e.of(obj_player)[pause_] &&
+    const double sx = e[start_x], sy = e[start_y];
+    if (Eq(e[collision_interval2], 0) && !e.of(obj_player)[pause_] &&
         Ge(Num(e.call(fn_point_distance, sx, sy, double(e[bv_x]), double(e[bv_y]))), 10))
         WeaponHitSegment(e, sx, sy, e[bv_x], e[bv_y], BouncerRow(e, 0.5, BouncerTrackHit, BouncerTrackCool));
-    BouncerCool(e, bk_collision_interval2, bk_interval_count2);
+    BouncerCool(e, collision_interval2, interval_count2);
 }
 
 } // namespace game::weapons::bounding_knife
@@ -292,8 +290,8 @@ void vsl_Object_bounding_knife_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     for (auto [var, value] : {std::pair<const VarCell*, double>{&set_dir, 0},
                               {&move_speed, 1},
-                              {&bk_x_velos, 0},
-                              {&bk_y_velos, 0},
+                              {&x_velos, 0},
+                              {&y_velos, 0},
                               {&x_velo, 0},
                               {&gravity_C, 0},
                               {&bound, 0},
@@ -306,15 +304,15 @@ void vsl_Object_bounding_knife_Create_0(CInstance* self, CInstance* other) {
         e[*var] = value;
     e[second_rot] = random_range(e, 7, 13);
     e[life] = 0;
-    e[bk_sound] = 0;
-    for (const VarCell* at : {&bk_start_x, &bk_temp_x})
+    e[sound] = 0;
+    for (const VarCell* at : {&start_x, &temp_x})
         e[*at] = e[bv_x];
-    for (const VarCell* at : {&bk_start_y, &bk_temp_y})
+    for (const VarCell* at : {&start_y, &temp_y})
         e[*at] = e[bv_y];
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "Collision_map");
     e[collision_Tiles2] = e.call(fn_layer_tilemap_get_id, "tile_map1_front");
     for (const VarCell* zero :
-         {&watar_in, &collision_interval, &interval_count, &bk_collision_interval2, &bk_interval_count2})
+         {&watar_in, &collision_interval, &interval_count, &collision_interval2, &interval_count2})
         e[*zero] = 0;
 }
 
@@ -326,7 +324,7 @@ void vsl_Object_bounding_knife_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (WpPaused(e)) return;
-    BladePushApart(e, obj_bounding_knife, 1.5, true, 14, bk_x_velos, bk_y_velos);
+    BladePushApart(e, obj_bounding_knife, 1.5, true, 14, x_velos, y_velos);
     if (WpTimeStopped(e)) {
         if (Eq(e[bound], 0)) BouncerFaceFlight(e);
         return;
@@ -337,8 +335,8 @@ void vsl_Object_bounding_knife_Step_0(CInstance* self, CInstance* other) {
     if (Eq(e[bound], 1)) {
         BouncerPose(e, s);
     } else if (Eq(e[bound], 0)) {
-        e[bk_start_x] = e[bk_temp_x];
-        e[bk_start_y] = e[bk_temp_y];
+        e[start_x] = e[temp_x];
+        e[start_y] = e[temp_y];
         e[bv_image_index] = 0;
         BouncerFaceFlight(e);
         if (e[bound_end])
@@ -359,7 +357,7 @@ void vsl_Object_bounding_knife_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     const bool pose = Truthy(e[bound]);
     if (pose || !e[bound_end]) {
-        const ScriptValue sx = e[bk_start_x], sy = e[bk_start_y], x = e[bv_x], y = e[bv_y];
+        const ScriptValue sx = e[start_x], sy = e[start_y], x = e[bv_x], y = e[bv_y];
         const float a = static_cast<float>(Num(e.call(fn_point_direction, sx, sy, x, y))) + 90.0f;
         const double length = Num(e.call(fn_point_distance, sx, sy, x, y));
         const double ux = BouncerSin(e, a), uy = BouncerCos(e, a);
@@ -378,16 +376,16 @@ void vsl_Object_bounding_knife_Draw_0(CInstance* self, CInstance* other) {
             e.call(fn_draw_set_alpha, 0.5 + 0.05 * i);
             const ScriptValue colour = e.call(fn_make_colour_rgb, std::trunc(39 + 216 * t),
                                               std::trunc(11 * t), std::trunc(12 + 80 * t));
-            e.call(bkf_draw_set_colour, colour);
+            e.call(fn_draw_set_colour, colour);
             const double e2 = e_ + ux * step, f2 = f + uy * step;
-            e.call(bkf_draw_line_width, e_, f, e2, f2, 7);
+            e.call(fn_draw_line_width, e_, f, e2, f2, 7);
             for (const auto& o : side)
-                e.call(bkf_draw_line_width, e_ + o[0], f + o[1], e2 + o[0], f2 + o[1], 2);
+                e.call(fn_draw_line_width, e_ + o[0], f + o[1], e2 + o[0], f2 + o[1], 2);
             e_ = e2;
             f = f2;
         }
     }
     e.call(fn_draw_set_alpha, 1);
-    e.call(bkf_draw_set_colour, 16777215);
+    e.call(fn_draw_set_colour, 16777215);
     e.call(fn_draw_self);
 }

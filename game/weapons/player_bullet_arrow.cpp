@@ -21,9 +21,9 @@ using namespace game::weapons;
 
 constexpr double kBowDegToRad = 0.0174532925, kBowSprite = 30, kBowImpactSprite = 404;
 
-game::Var ar_anim_count("anim_count"), ar_onetime_anim_speed("onetime_anim_speed"),
-    ar_the_world_collision("the_world_collision"), ar_second_jump_mode("second_jump_mode"),
-    ar_second_jump_count("second_jump_count"), ar_loop_audio_66("loop_audio_66");
+game::Var onetime_anim_speed("onetime_anim_speed"), the_world_collision("the_world_collision"),
+    second_jump_mode("second_jump_mode"), second_jump_count("second_jump_count"),
+    loop_audio_66("loop_audio_66");
 
 double BowDx(Ev& e) {
     return std::sin((e[dir] + 90) * kBowDegToRad);
@@ -58,7 +58,7 @@ void BowHits(Ev& e) {
     row.statusPanel = false;
     row.preDamage = BowStruck;
     row.feedback = BowHitFeedback;
-    WeaponHitCircle(e, e[bv_x], e[bv_y], 16 + e[ar_the_world_collision], row);
+    WeaponHitCircle(e, e[bv_x], e[bv_y], 16 + e[the_world_collision], row);
 }
 
 // The mirror bounce off the surface line its two side probes measure.
@@ -89,7 +89,7 @@ void BowWall(Ev& e, bool canLodge) {
     if (!BowSolid(e, x, y)) return;
     if (Eq(Num(e.call(fn_tilemap_get_at_pixel, e[collision_Tiles2], x, y)), 0)) return;
     if (!canLodge) {
-        WpRequest(ar_loop_audio_66);
+        WpRequest(loop_audio_66);
         e.create(x, y, -10, obj_knife_drop_ob);
         WpDestroy(e);
         return;
@@ -163,20 +163,20 @@ void vsl_Object_player_bullet_arrow_Create_0(CInstance* self, CInstance* other) 
     for (auto [var, value] : {std::pair<const VarCell*, double>{&dir, 0},
                               {&move_speed, 10},
                               {&des_anim, 0},
-                              {&ar_anim_count, 0},
-                              {&ar_onetime_anim_speed, 50},
-                              {&ar_the_world_collision, 0},
+                              {&anim_count, 0},
+                              {&onetime_anim_speed, 50},
+                              {&the_world_collision, 0},
                               {&stop, 0},
                               {&bound, 1},
-                              {&ar_second_jump_mode, 0},
-                              {&ar_second_jump_count, 0},
+                              {&second_jump_mode, 0},
+                              {&second_jump_count, 0},
                               {&attribute, 0}})
         e[*var] = value;
     e[drill_ring] = random_range(e, 0, 3);
     e[watar_in] = 0;
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "Collision_map");
     e[collision_Tiles2] = e.call(fn_layer_tilemap_get_id, "tile_map1_front");
-    if (Ge(global[wp_exaction], 3)) e[bv_sprite_index] = kBowSprite;
+    if (Ge(global[exaction], 3)) e[bv_sprite_index] = kBowSprite;
     e[bv_image_index] = random_range(e, 0, 100);
 }
 
@@ -186,8 +186,8 @@ void vsl_Object_player_bullet_arrow_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (WpPaused(e)) return;
     e[dir] = Num(e.script(vsl_Script_dir360, e[dir]));
-    const bool canLodge = !(Truthy(e[ar_second_jump_mode]) && Lt(e[ar_second_jump_count], 30));
-    if (!canLodge && Ge(global[wp_exaction], 4)) e[bv_sprite_index] = kBowSprite;
+    const bool canLodge = !(Truthy(e[second_jump_mode]) && Lt(e[second_jump_count], 30));
+    if (!canLodge && Ge(global[exaction], 4)) e[bv_sprite_index] = kBowSprite;
     e[bv_image_index] = 0;
     e[bv_image_angle] = double(e[dir]);
     if (Eq(e[des_anim], 0)) {
@@ -196,14 +196,14 @@ void vsl_Object_player_bullet_arrow_Step_0(CInstance* self, CInstance* other) {
         e[bv_y] = e[bv_y] + BowDy(e) * v;
     }
     if (Eq(e[des_anim], 1)) {
-        e[ar_anim_count] += e[ar_onetime_anim_speed];
-        e[bv_image_index] = e[ar_anim_count] / 60;
-        if (Ge(e[ar_anim_count], e[bv_image_number] * 60)) WpDestroy(e);
+        e[anim_count] += e[onetime_anim_speed];
+        e[bv_image_index] = e[anim_count] / 60;
+        if (Ge(e[anim_count], e[bv_image_number] * 60)) WpDestroy(e);
     }
     if (WpTimeStopped(e))
-        e[ar_the_world_collision] = 24;
-    else if (Gt(e[ar_the_world_collision], 0))
-        e[ar_the_world_collision] -= 4;
+        e[the_world_collision] = 24;
+    else if (Gt(e[the_world_collision], 0))
+        e[the_world_collision] -= 4;
     BowHits(e);
     BowWall(e, canLodge);
     if (BladeOutOfView(e, true)) WpDestroy(e);

@@ -21,9 +21,9 @@ namespace game::weapons::player_bullet_chainsaw {
 using namespace game::scripts;
 using namespace game::weapons;
 
-game::Var saw_col_on("col_on"), saw_stop_count("stop_count"), saw_fall("fall"),
-    saw_fall_gravity("fall_gravity"), saw_fall_rot("fall_rot"), saw_hop("hop"), saw_fit_ob_id("fit_ob_id"),
-    saw_xpos("xpos"), saw_ypos("ypos"), saw_loop_audio_1001("loop_audio_1001");
+game::Var col_on("col_on"), stop_count("stop_count"), fall("fall"), fall_gravity("fall_gravity"),
+    fall_rot("fall_rot"), hop("hop"), fit_ob_id("fit_ob_id"), xpos("xpos"), ypos("ypos"),
+    loop_audio_1001("loop_audio_1001");
 
 double SawX(Ev& e) {
     return e[bv_x];
@@ -37,20 +37,20 @@ double SawDirection(Ev& e, double x1, double y1, double x2, double y2) {
 
 void SawFoothold(Ev& e) {
     if (!BladeTimeStop(e)) {
-        e[saw_col_on] = 0;
+        e[col_on] = 0;
         return;
     }
-    if (!Ge(global[wp_exaction], 3)) return;
+    if (!Ge(global[exaction], 3)) return;
     const double a = e[image_dir];
     const double distance = (Ge(a, 90) || Le(a, -90)) ? -3 : 6;
-    if (!(Le(e[move_speed], 1) && Eq(e[saw_col_on], 0))) return;
+    if (!(Le(e[move_speed], 1) && Eq(e[col_on], 0))) return;
     const double ox = sin360(e, a) * distance, oy = cos360(e, a) * distance;
     const int32_t c = e.create(SawX(e) + ox, SawY(e) + oy, 0, obj_knife_collision);
     e.of(c)[bv_image_angle] = e[bv_image_angle];
-    e.of(c)[saw_fit_ob_id] = e[bv_id];
-    e.of(c)[saw_xpos] = ox;
-    e.of(c)[saw_ypos] = oy;
-    e[saw_col_on] = 1;
+    e.of(c)[fit_ob_id] = e[bv_id];
+    e.of(c)[xpos] = ox;
+    e.of(c)[ypos] = oy;
+    e[col_on] = 1;
 }
 
 void SawSpinAndFly(Ev& e) {
@@ -58,13 +58,13 @@ void SawSpinAndFly(Ev& e) {
     const double dir_ = e[dir];
     if (Eq(dir_, 1) || Eq(dir_, -1)) {
         e[bv_image_xscale] = dir_ > 0 ? 1 : -1;
-        e[bv_image_angle] = double(e[wp_rot]);
+        e[bv_image_angle] = double(e[rot]);
     }
     const double k = e[move_speed] * 0.1;
     if (!BladeTimeStop(e)) {
         const double xs = e[bv_image_xscale];
-        if (Eq(xs, 1)) e[wp_rot] += 2 * k;
-        if (Eq(xs, -1)) e[wp_rot] -= 2 * k;
+        if (Eq(xs, 1)) e[rot] += 2 * k;
+        if (Eq(xs, -1)) e[rot] -= 2 * k;
     }
     if (!(Eq(dir_, 1) || Eq(dir_, -1))) return;
     const double s = global[slow_speed];
@@ -82,14 +82,14 @@ void SawHitFeedback(CInstance* self, CInstance* other, int32_t e_) {
     e[bv_x] = SawX(e) + sin360(e, SawDirection(e, SawX(e), SawY(e), ex, ey) + 90) * 10;
     e[bv_y] = SawY(e) + cos360(e, SawDirection(e, SawX(e), SawY(e), ex, ey) + 90) * 10;
     BladeFeedback(e, e_, WpOf(self, obj_player, atk_power) * 1.2);
-    e[wp_move_stop] = 1;
+    e[move_stop] = 1;
     e[collision_interval] = 1;
     e.script(vsl_Script_window_shake, 1);
-    e.of(obj_audio_task)[saw_loop_audio_1001] = 1;
-    e[wp_hit_friction] = 4;
-    if (Eq(e[saw_hop], 0)) {
+    e.of(obj_audio_task)[loop_audio_1001] = 1;
+    e[hit_friction] = 4;
+    if (Eq(e[hop], 0)) {
         e[gravity_C] = -1;
-        e[saw_hop] = 1;
+        e[hop] = 1;
     }
 }
 
@@ -117,20 +117,20 @@ void SawCounters(Ev& e) {
             e[collision_interval] = 0;
         }
     }
-    if (Eq(e[wp_move_stop], 1)) {
-        e[saw_stop_count] += 1;
-        if (Gt(e[saw_stop_count], 30) && Eq(e[saw_fall], 0)) {
-            e[saw_fall] = 1;
-            e[saw_fall_rot] = double(e[bv_image_angle]);
+    if (Eq(e[move_stop], 1)) {
+        e[stop_count] += 1;
+        if (Gt(e[stop_count], 30) && Eq(e[fall], 0)) {
+            e[fall] = 1;
+            e[fall_rot] = double(e[bv_image_angle]);
         }
     }
-    if (Eq(e[saw_fall], 1)) {
-        if (Lt(e[saw_fall_gravity], 8)) e[saw_fall_gravity] += 0.15;
-        e[bv_y] = SawY(e) + e[saw_fall_gravity];
+    if (Eq(e[fall], 1)) {
+        if (Lt(e[fall_gravity], 8)) e[fall_gravity] += 0.15;
+        e[bv_y] = SawY(e) + e[fall_gravity];
         const double xs = e[bv_image_xscale];
-        if (Eq(xs, 1)) e[saw_fall_rot] += 1.5;
-        if (Eq(xs, -1)) e[saw_fall_rot] -= 1.5;
-        e[bv_image_angle] = double(e[saw_fall_rot]);
+        if (Eq(xs, 1)) e[fall_rot] += 1.5;
+        if (Eq(xs, -1)) e[fall_rot] -= 1.5;
+        e[bv_image_angle] = double(e[fall_rot]);
     }
     BladeShakeDecay(e);
 }
@@ -151,20 +151,20 @@ void vsl_Object_player_bullet_chainsaw_Create_0(CInstance* self, CInstance* othe
     for (auto [var, value] : {std::pair<const VarCell*, double>{&dir, 0},
                               {&move_speed, 10},
                               {&gravity_C, -8},
-                              {&wp_rot, 0},
+                              {&rot, 0},
                               {&image_dir, 0},
-                              {&saw_col_on, 0},
+                              {&col_on, 0},
                               {&x_velo, 0},
-                              {&wp_y_velo, 0},
-                              {&wp_move_stop, 0},
-                              {&saw_stop_count, 0},
+                              {&y_velo, 0},
+                              {&move_stop, 0},
+                              {&stop_count, 0},
                               {&collision_interval, 0},
                               {&interval_count, 0},
-                              {&saw_fall, 0},
-                              {&saw_fall_gravity, 0},
-                              {&saw_fall_rot, 0},
-                              {&wp_hit_friction, 0},
-                              {&saw_hop, 0},
+                              {&fall, 0},
+                              {&fall_gravity, 0},
+                              {&fall_rot, 0},
+                              {&hit_friction, 0},
+                              {&hop, 0},
                               {&des_anim, 0},
                               {&collision_on, 0},
                               {&down_through, 1}})

@@ -24,15 +24,15 @@ using namespace game::weapons;
 
 constexpr double kStruckSprite = 406, kKnifeDegToRad = 0.0174532925;
 
-game::Var stk_anim_count("anim_count"), stk_onetime_anim_speed("onetime_anim_speed"),
-    stk_first_attack("first_attack"), stk_effect_loop("effect_loop"), stk_loop_audio_18a("loop_audio_18a");
+game::Var onetime_anim_speed("onetime_anim_speed"), first_attack("first_attack"), effect_loop("effect_loop"),
+    loop_audio_18a("loop_audio_18a");
 
 void KnifeSolidFlag(Ev& e) {
     if (!BladeTimeStop(e)) {
         e[collision_on] = 0;
         return;
     }
-    if (!Ge(global[wp_exaction], 3)) return;
+    if (!Ge(global[exaction], 3)) return;
     const double py = WpOf(e.self, obj_player, bv_y), top = e[bv_bbox_top];
     if (Lt(py, top - 3)) e[collision_on] = 1;
     if (Ge(py, top + 5)) e[collision_on] = 0;
@@ -44,16 +44,16 @@ void KnifeFly(Ev& e) {
         double dir, xscale, turn;
     };
     static constexpr Facing kFacings[] = {{0, 1, 0}, {90, 1, 90}, {180, -1, 0}, {215, -1, 45}, {325, 1, -45}};
-    const double dir_ = e[dir], rot = e[wp_rot];
+    const double dir_ = e[dir], rot_ = e[rot];
     for (const Facing& f : kFacings)
         if (Eq(dir_, f.dir)) {
             e[bv_image_xscale] = f.xscale;
-            e[bv_image_angle] = rot + f.turn;
+            e[bv_image_angle] = rot_ + f.turn;
         }
     if (!BladeTimeStop(e) && !Eq(dir_, 90)) {
         const double xs = e[bv_image_xscale];
-        if (Eq(xs, 1)) e[wp_rot] = rot + 0.25;
-        if (Eq(xs, -1)) e[wp_rot] = rot - 0.25;
+        if (Eq(xs, 1)) e[rot] = rot_ + 0.25;
+        if (Eq(xs, -1)) e[rot] = rot_ - 0.25;
     }
     const double v = e[move_speed] * global[slow_speed], a = (dir_ + 90) * kKnifeDegToRad;
     e[bv_x] += std::sin(a) * v;
@@ -62,9 +62,9 @@ void KnifeFly(Ev& e) {
 
 void KnifeStrikeAnimation(Ev& e) {
     if (!Eq(e[des_anim], 1)) return;
-    e[stk_anim_count] += e[stk_onetime_anim_speed];
-    e[bv_image_index] = e[stk_anim_count] / 60;
-    if (Ge(e[stk_anim_count], e[bv_image_number] * 60)) WpDestroy(e);
+    e[anim_count] += e[onetime_anim_speed];
+    e[bv_image_index] = e[anim_count] / 60;
+    if (Ge(e[anim_count], e[bv_image_number] * 60)) WpDestroy(e);
 }
 
 void KnifeFall(Ev& e) {
@@ -86,18 +86,18 @@ void KnifeStruck(CInstance* self, CInstance*, int32_t) {
 void KnifeHitFeedback(CInstance* self, CInstance* other, int32_t e_) {
     Ev e(self, other);
     BladeFeedback(e, e_, WpOf(self, obj_player, atk_power) * 1.5);
-    e[wp_move_stop] = 1;
+    e[move_stop] = 1;
     e[collision_interval] = 1;
     e.script(vsl_Script_window_shake, 1);
-    e.of(obj_audio_task)[stk_loop_audio_18a] = 1;
-    if (Eq(e[stk_first_attack], 0)) {
-        e[stk_first_attack] = 1;
+    e.of(obj_audio_task)[loop_audio_18a] = 1;
+    if (Eq(e[first_attack], 0)) {
+        e[first_attack] = 1;
         const int32_t t = e.create(e[bv_x], e[bv_y], -10, obj_vertical_thunder_ob);
         const double yy_ = WpOf(self, obj_gauge, yy);
         if (Lt(WpOf(self, t, bv_y) + 180, yy_)) e.of(t)[bv_y] = yy_ + 180;
         if (Lt(WpOf(self, t, bv_y) + 300, yy_ + 360)) e.of(t)[bv_y] = yy_ + 60;
     }
-    e[wp_hit_friction] = 4;
+    e[hit_friction] = 4;
 }
 
 void KnifeHits(Ev& e) {
@@ -128,10 +128,10 @@ void KnifeInterval(Ev& e) {
 
 void KnifeSparks(Ev& e) {
     const double rx = random_range(e, -32, 32), ry = random_range(e, -32, 32);
-    e[stk_effect_loop] += 1;
-    if (Gt(e[stk_effect_loop], 6)) {
+    e[effect_loop] += 1;
+    if (Gt(e[effect_loop], 6)) {
         e.create(e[bv_x] + rx, e[bv_y] + ry, 10, obj_thunder_effect);
-        e[stk_effect_loop] = 0;
+        e[effect_loop] = 0;
     }
 }
 
@@ -151,18 +151,18 @@ void vsl_Object_player_bullet_stanknife_Create_0(CInstance* self, CInstance* oth
     for (auto [var, value] : {std::pair<const VarCell*, double>{&dir, 0},
                               {&move_speed, 10},
                               {&gravity_C, -1},
-                              {&wp_rot, 0},
+                              {&rot, 0},
                               {&des_anim, 0},
-                              {&stk_anim_count, 0},
-                              {&stk_onetime_anim_speed, 50},
-                              {&wp_move_stop, 0},
+                              {&anim_count, 0},
+                              {&onetime_anim_speed, 50},
+                              {&move_stop, 0},
                               {&collision_interval, 0},
                               {&interval_count, 0},
-                              {&stk_first_attack, 0},
-                              {&wp_hit_friction, 0},
-                              {&stk_effect_loop, 0},
+                              {&first_attack, 0},
+                              {&hit_friction, 0},
+                              {&effect_loop, 0},
                               {&x_velo, 0},
-                              {&wp_y_velo, 0},
+                              {&y_velo, 0},
                               {&collision_on, 0},
                               {&down_through, 1}})
         e[*var] = value;

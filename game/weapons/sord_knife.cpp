@@ -27,14 +27,10 @@ using namespace game::weapons;
 constexpr double kFsRingSprite = 405, kFsTrailSprite = 98, kFsGlowSprite = 97, kFsRushSound = 171;
 constexpr double kFsBlade = 47, kFsRushLength = 48;
 
-game::Var fs_des("des"), fs_attack("attack"), fs_dis("dis"), fs_over_170("over_170"), fs_rot_mode("rot_mode"),
-    fs_t_x("t_x"), fs_t_y("t_y"), fs_t_dir("t_dir"), fs_rot_count("rot_count"), fs_rush("rush"),
-    fs_rush_count("rush_count"), fs_rush_speed("rush_speed"), fs_start_x("start_x"), fs_start_y("start_y"),
-    fs_end_x("end_x"), fs_end_y("end_y"), fs_afterarray_a("afterarray_a"),
-    fs_huwahuwa_round("huwahuwa_round"), fs_app_count("app_count"), fs_app("app"),
-    fs_pause_ivent_count("pause_ivent_count"), fs_time_decrease("time_decrease"), fs_ignore_A("ignore_A"),
-    fs_hp("hp"), fs_mp("mp"), fs_loop_audio_1033("loop_audio_1033");
-game::Builtin fsf_draw_sprite_pos("draw_sprite_pos");
+game::Var dis("dis"), over_170("over_170"), rot_mode("rot_mode"), t_x("t_x"), t_y("t_y"), t_dir("t_dir"),
+    rush("rush"), rush_count("rush_count"), rush_speed("rush_speed"), afterarray_a("afterarray_a"),
+    app_count("app_count"), app("app"), time_decrease("time_decrease"), mp("mp"),
+    loop_audio_1033("loop_audio_1033");
 
 void FloatingAdd(Ev& e, const VarCell& var, double by) {
     e[var] += by;
@@ -51,7 +47,7 @@ bool FloatingFacesRight(Ev& e) {
 
 // The end test of a choice step: out of magic, or sent away.
 void FloatingEndTest(Ev& e) {
-    if (!(Lt(global[fs_mp], 1) || e[fs_des])) return;
+    if (!(Lt(global[mp], 1) || e[des])) return;
     const int32_t ring = e.create(e[bv_x], e[bv_y], 0, obj_karuvetta_bullet_ring_ob);
     e.of(ring)[bv_sprite_index] = kFsRingSprite;
     // The rest of the step still runs; the sword is removed after the pass.
@@ -65,42 +61,42 @@ void FloatingChoose(Ev& e) {
     const double ax = WpOf(e.self, obj_player, bv_x) + 128 * WpOf(e.self, obj_player_vision, bv_image_xscale);
     const int32_t target = WpNearestEnemy(e, ax, WpOf(e.self, obj_player, bv_y));
     if (target == kNoOne) {
-        e[fs_attack] = 0;
+        e[attack] = 0;
         return;
     }
     const ScriptValue x = e[bv_x], y = e[bv_y];
     const double tx = WpOf(e.self, target, bv_x), ty = WpOf(e.self, target, bv_y);
     const double heading = Num(e.call(fn_point_direction, x, y, tx, ty)) + 90;
     e[dir] = FloatingDir360(e, heading);
-    e[fs_dis] = Num(e.call(fn_point_distance, x, y, tx, ty));
-    e[fs_attack] = 1;
+    e[dis] = Num(e.call(fn_point_distance, x, y, tx, ty));
+    e[attack] = 1;
     double d = std::abs(FloatingDir360(e, e[dir]) - FloatingDir360(e, e[set_dir]));
     if (Gt(d, 180)) d -= 180;
     if (Ge(d, 160)) {
-        FloatingAdd(e, fs_over_170, 1);
-        DebugLine(e, e.call(fn_string, e[fs_over_170]));
+        FloatingAdd(e, over_170, 1);
+        DebugLine(e, e.call(fn_string, e[over_170]));
     }
-    if (Gt(e[fs_over_170], 0) && Lt(e[fs_dis], 128)) {
-        e[fs_rot_mode] = 1;
-        e[fs_over_170] = 0;
-        e[fs_t_x] = tx;
-        e[fs_t_y] = ty;
-        e[fs_t_dir] = double(e[dir]);
+    if (Gt(e[over_170], 0) && Lt(e[dis], 128)) {
+        e[rot_mode] = 1;
+        e[over_170] = 0;
+        e[t_x] = tx;
+        e[t_y] = ty;
+        e[t_dir] = double(e[dir]);
     }
 }
 
 // One circling step: 9 degrees around the target's point, the heading
 // turning the other way; the tenth step hands over to the rush.
 void FloatingCircle(Ev& e) {
-    FloatingAdd(e, fs_t_dir, 9);
-    FloatingAdd(e, fs_rot_count, 1);
-    const double t = e[fs_t_dir] - 180, r = e[fs_dis];
-    e[bv_x] = e[fs_t_x] + sin360(e, t) * r;
-    e[bv_y] = e[fs_t_y] + cos360(e, t) * r;
+    FloatingAdd(e, t_dir, 9);
+    FloatingAdd(e, rot_count, 1);
+    const double t = e[t_dir] - 180, r = e[dis];
+    e[bv_x] = e[t_x] + sin360(e, t) * r;
+    e[bv_y] = e[t_y] + cos360(e, t) * r;
     FloatingAdd(e, set_dir, -9);
-    if (Ge(e[fs_rot_count], 10)) {
-        e[fs_rot_count] = 0;
-        e[fs_rot_mode] = 0;
+    if (Ge(e[rot_count], 10)) {
+        e[rot_count] = 0;
+        e[rot_mode] = 0;
         // Brought into 0 to 360 like every other heading: the turn that
         // follows answers in that range, and a heading turned below 0 would
         // never match it, leaving the sword standing for good.
@@ -109,41 +105,41 @@ void FloatingCircle(Ev& e) {
 }
 
 void FloatingRushStep(Ev& e) {
-    const double f = sin360(e, e[fs_rush_count] * 90);
-    const double sx = e[fs_start_x], sy = e[fs_start_y];
-    e[bv_x] = sx + (e[fs_end_x] - sx) * f;
-    e[bv_y] = sy + (e[fs_end_y] - sy) * f;
-    if (Lt(e[fs_rush_count], 1)) FloatingAdd(e, fs_rush_count, 0.2);
-    if (Ge(e[fs_rush_count], 1)) {
-        e[fs_rush] = 0;
+    const double f = sin360(e, e[rush_count] * 90);
+    const double sx = e[start_x], sy = e[start_y];
+    e[bv_x] = sx + (e[end_x] - sx) * f;
+    e[bv_y] = sy + (e[end_y] - sy) * f;
+    if (Lt(e[rush_count], 1)) FloatingAdd(e, rush_count, 0.2);
+    if (Ge(e[rush_count], 1)) {
+        e[rush] = 0;
         e[count] = 0;
-        e[fs_rush_count] = 0;
+        e[rush_count] = 0;
     }
 }
 
 // Pointing at the target: the rush to 64 pixels beyond it, paid for.
 void FloatingRushStart(Ev& e) {
     const double dir_ = e[dir], setDir = e[set_dir];
-    if (!(Ge(setDir, dir_ - 1) && Le(setDir, dir_ + 1)) || e[fs_rot_mode]) return;
-    e[fs_rush] = 1;
-    const double x = e[bv_x], y = e[bv_y], reach = e[fs_dis] + 64;
-    e[fs_start_x] = x;
-    e[fs_start_y] = y;
-    e[fs_end_x] = x + sin360(e, dir_) * reach;
-    e[fs_end_y] = y + cos360(e, dir_) * reach;
+    if (!(Ge(setDir, dir_ - 1) && Le(setDir, dir_ + 1)) || e[rot_mode]) return;
+    e[rush] = 1;
+    const double x = e[bv_x], y = e[bv_y], reach = e[dis] + 64;
+    e[start_x] = x;
+    e[start_y] = y;
+    e[end_x] = x + sin360(e, dir_) * reach;
+    e[end_y] = y + cos360(e, dir_) * reach;
     if (e.of(obj_player)[pause_])
-        e.of(obj_player)[fs_time_decrease] = WpOf(e.self, obj_player, fs_time_decrease) + 4;
+        e.of(obj_player)[time_decrease] = WpOf(e.self, obj_player, time_decrease) + 4;
     else
-        global[fs_mp] = global[fs_mp] - 1.5;
+        global[mp] = global[mp] - 1.5;
     e.call(fn_audio_play_sound, kFsRushSound, 10, 0);
 }
 
 void FloatingAttack(Ev& e) {
     e[bv_depth] = 90;
-    if (!e[fs_attack]) return;
-    if (e[fs_rot_mode]) FloatingCircle(e);
-    if (!e[fs_rot_mode]) e[set_dir] = FloatingHoming(e, e[set_dir], e[dir], 20);
-    if (e[fs_rush])
+    if (!e[attack]) return;
+    if (e[rot_mode]) FloatingCircle(e);
+    if (!e[rot_mode]) e[set_dir] = FloatingHoming(e, e[set_dir], e[dir], 20);
+    if (e[rush])
         FloatingRushStep(e);
     else
         FloatingRushStart(e);
@@ -151,7 +147,7 @@ void FloatingAttack(Ev& e) {
 
 // Drifting towards a wobbling point behind and above her, tilted.
 void FloatingHover(Ev& e) {
-    const double h = e[fs_huwahuwa_round];
+    const double h = e[huwahuwa_round];
     e[bv_depth] = WpOf(e.self, obj_player, bv_depth) + 10;
     const bool right = FloatingFacesRight(e);
     const double px = WpOf(e.self, obj_player, bv_x) + (right ? -48 : 48) + sin360(e, h * 2) * 16;
@@ -189,7 +185,7 @@ void FloatingAfterHit(CInstance* self, CInstance* other, int32_t) {
     Ev e(self, other);
     e[collision_interval] = 1;
     e.script(vsl_Script_window_shake, 1);
-    WpRequest(fs_loop_audio_1033);
+    WpRequest(loop_audio_1033);
 }
 
 // The blade from `rush_speed` behind the origin to 47 ahead.
@@ -205,7 +201,7 @@ void FloatingBladeHits(Ev& e) {
     row.statusPanel = false;
     row.feedback = FloatingHitFeedback;
     row.postHit = FloatingAfterHit;
-    const double a = e[bv_image_angle], back = e[fs_rush_speed];
+    const double a = e[bv_image_angle], back = e[rush_speed];
     const double x = e[bv_x], y = e[bv_y];
     WeaponHitSegment(e, x + sin360(e, a + 90) * back, y + cos360(e, a + 90) * back,
                      x + sin360(e, a - 90) * kFsBlade, y + cos360(e, a - 90) * kFsBlade, row);
@@ -223,7 +219,7 @@ void FloatingHitPause(Ev& e) {
 // The newest sample of position and angle in front, 17 at most.
 void FloatingSamples(Ev& e) {
     const std::pair<const VarCell*, const VarCell*> samples[] = {
-        {&afterarray_x, &bv_x}, {&afterarray_y, &bv_y}, {&fs_afterarray_a, &bv_image_angle}};
+        {&afterarray_x, &bv_x}, {&afterarray_y, &bv_y}, {&afterarray_a, &bv_image_angle}};
     for (auto [array, value] : samples) {
         e[*array] = e.script(vsl_Script_array_shift, e[*array], 0, 16);
         e[*array][0] = e[*value];
@@ -246,37 +242,37 @@ void vsl_Object_sord_knife_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     for (auto [var, value] : {std::pair<const VarCell*, double>{&count, 0},
-                              {&fs_des, 0},
-                              {&fs_attack, 0},
+                              {&des, 0},
+                              {&attack, 0},
                               {&dir, 0},
-                              {&fs_dis, 0},
+                              {&dis, 0},
                               {&set_dir, 180},
-                              {&fs_over_170, 0},
-                              {&fs_rot_mode, 0},
-                              {&fs_t_x, 0},
-                              {&fs_t_y, 0},
-                              {&fs_t_dir, 0},
-                              {&fs_rot_count, 0},
-                              {&fs_rush, 0},
-                              {&fs_rush_count, 0},
-                              {&fs_rush_speed, 0}})
+                              {&over_170, 0},
+                              {&rot_mode, 0},
+                              {&t_x, 0},
+                              {&t_y, 0},
+                              {&t_dir, 0},
+                              {&rot_count, 0},
+                              {&rush, 0},
+                              {&rush_count, 0},
+                              {&rush_speed, 0}})
         e[*var] = value;
     const ScriptValue x = e[bv_x], y = e[bv_y];
-    e[fs_start_x] = x;
-    e[fs_start_y] = y;
-    e[fs_end_x] = x;
-    e[fs_end_y] = y;
+    e[start_x] = x;
+    e[start_y] = y;
+    e[end_x] = x;
+    e[end_y] = y;
     e[collision_interval] = 0;
     e[interval_count] = 0;
     const std::pair<const VarCell*, ScriptValue> samples[] = {
-        {&afterarray_x, x}, {&afterarray_y, y}, {&fs_afterarray_a, Real(0)}};
+        {&afterarray_x, x}, {&afterarray_y, y}, {&afterarray_a, Real(0)}};
     for (const auto& [array, first] : samples) {
         e[*array] = e.call(fn_array_create, 1);
         e[*array][0] = first;
     }
-    e[fs_huwahuwa_round] = 0;
-    e[fs_app_count] = 0;
-    e[fs_app] = 0;
+    e[huwahuwa_round] = 0;
+    e[app_count] = 0;
+    e[app] = 0;
 }
 
 // One step, in its fixed order: the waits, the count, the hold and end
@@ -287,23 +283,23 @@ void vsl_Object_sord_knife_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (WpPaused(e)) return;
-    if (e.of(obj_player)[pause_] && Lt(WpOf(self, obj_player, fs_pause_ivent_count), 40)) return;
+    if (e.of(obj_player)[pause_] && Lt(WpOf(self, obj_player, pause_ivent_count), 40)) return;
     FloatingAdd(e, count, 1);
     if (Eq(e[count], 1)) {
-        if (Lt(global[fs_hp], 1) || e.of(obj_input_task)[fs_ignore_A]) e[count] = 0;
+        if (Lt(global[hp], 1) || e.of(obj_input_task)[ignore_A]) e[count] = 0;
         FloatingEndTest(e);
     }
     if (Eq(e[count], 1)) FloatingChoose(e);
     if (Gt(e[count], 1)) FloatingAttack(e);
-    FloatingAdd(e, fs_huwahuwa_round, 1);
-    e[fs_rush_speed] = Truthy(e[fs_rush]) ? kFsRushLength : 0;
-    if (!e[fs_attack]) FloatingHover(e);
+    FloatingAdd(e, huwahuwa_round, 1);
+    e[rush_speed] = Truthy(e[rush]) ? kFsRushLength : 0;
+    if (!e[attack]) FloatingHover(e);
     FloatingFrame(e);
     if (!e[collision_interval]) FloatingBladeHits(e);
     FloatingHitPause(e);
     FloatingSamples(e);
-    FloatingAdd(e, fs_app_count, 1);
-    if (Ge(e[fs_app_count], 30)) e[fs_app] = 1;
+    FloatingAdd(e, app_count, 1);
+    if (Ge(e[app_count], 30)) e[app] = 1;
 }
 
 // The trail: frame i of the trail sprite stretched between the blades of
@@ -315,10 +311,10 @@ void vsl_Object_sord_knife_Draw_0(CInstance* self, CInstance* other) {
     const auto length = [&] { return Num(e.call(fn_array_length_1d, e[afterarray_x])); };
     for (int32_t i = 0; Lt(i, length() - 1); ++i) {
         const double xa = e[afterarray_x][i], ya = e[afterarray_y][i];
-        const double aa = e[fs_afterarray_a][i];
+        const double aa = e[afterarray_a][i];
         const double xb = e[afterarray_x][i + 1], yb = e[afterarray_y][i + 1];
-        const double ab = e[fs_afterarray_a][i + 1];
-        e.call(fsf_draw_sprite_pos, kFsTrailSprite, i, xa + sin360(e, aa - 90 - 0.2) * kFsBlade,
+        const double ab = e[afterarray_a][i + 1];
+        e.call(fn_draw_sprite_pos, kFsTrailSprite, i, xa + sin360(e, aa - 90 - 0.2) * kFsBlade,
                ya + cos360(e, aa - 90 - 0.2) * kFsBlade, xb + sin360(e, ab - 90 - 0.2) * kFsBlade,
                yb + cos360(e, ab - 90 - 0.2) * kFsBlade, xb + sin360(e, ab - 90 + 20) * 7,
                yb + cos360(e, ab - 90 + 20) * 7, xa + sin360(e, aa - 90 + 20) * 7,

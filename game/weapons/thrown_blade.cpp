@@ -12,9 +12,7 @@ using namespace game::scripts;
 
 namespace game::weapons {
 
-game::Var wp_y_velo("y_velo"), wp_hit_friction("hit_friction"), wp_loop_audio_03("loop_audio_03"),
-    wp_audio_03_overlap("audio_03_overlap"), wp_move_stop("move_stop"), wp_rot("rot"),
-    wp_exaction("exaction");
+game::Var hit_friction("hit_friction"), move_stop("move_stop");
 
 namespace {
 
@@ -88,14 +86,14 @@ void BladeFeedback(Ev& e, int32_t e_, double shown) {
     const double sx = ex + random_range(e, 0, 32) - 16, sy = ey + random_range(e, 0, 32) - 16;
     const int32_t spark = e.create(sx, sy, 0, obj_impact_effect);
     e.of(spark)[bv_image_angle] = random_range(e, 0, 3) * 90;
-    e.of(obj_audio_task)[wp_loop_audio_03] = 1;
-    e.of(obj_audio_task)[wp_audio_03_overlap] = WpOf(e.self, obj_audio_task, wp_audio_03_overlap) + 1;
+    e.of(obj_audio_task)[loop_audio_03] = 1;
+    e.of(obj_audio_task)[audio_03_overlap] = WpOf(e.self, obj_audio_task, audio_03_overlap) + 1;
 }
 
 void BladeSpeed(Ev& e, bool stillFrameInTimeStop) {
     using namespace game::weapons::thrown_blade;
     const double speed = e[move_speed];
-    if (Eq(e[wp_move_stop], 1)) {
+    if (Eq(e[move_stop], 1)) {
         if (Gt(speed, 0)) e[move_speed] = speed * 0.5;
     } else if (BladeTimeStop(e)) {
         if (Gt(speed, 0)) e[move_speed] = speed * 0.8;
@@ -109,8 +107,8 @@ void BladeSpeed(Ev& e, bool stillFrameInTimeStop) {
 
 void BladeShakeDecay(Ev& e) {
     using namespace game::weapons::thrown_blade;
-    if (Gt(e[wp_hit_friction], 0)) e[wp_hit_friction] -= 0.1;
-    if (Le(e[wp_hit_friction], 0.1)) e[wp_hit_friction] = 0;
+    if (Gt(e[hit_friction], 0)) e[hit_friction] -= 0.1;
+    if (Le(e[hit_friction], 0.1)) e[hit_friction] = 0;
 }
 
 bool BladeOutOfView(Ev& e, bool above) {
@@ -122,7 +120,7 @@ bool BladeOutOfView(Ev& e, bool above) {
 
 void BladeDraw(Ev& e) {
     using namespace game::weapons::thrown_blade;
-    const double f = e[wp_hit_friction];
+    const double f = e[hit_friction];
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x] + sin360(e, f * 10 * 45) * f,
            e[bv_y] + cos360(e, f * 10 * 90) * f, e[bv_image_xscale], 1, e[bv_image_angle], 16777215, 1);
 }

@@ -15,8 +15,9 @@ class CInstance;
 
 namespace game::weapons {
 
-extern game::Var wp_y_velo, wp_hit_friction, wp_loop_audio_03, wp_audio_03_overlap, wp_move_stop, wp_rot,
-    wp_exaction;
+using namespace game::scripts;
+
+extern game::Var hit_friction, move_stop;
 
 // Whether the heroine's time stop runs (her `pause`).
 bool BladeTimeStop(Ev& e);
@@ -25,7 +26,7 @@ bool BladeTimeStop(Ev& e);
 // `pullToOther` adds the second drift towards the blade it touches. The
 // drift is kept in `vx`, `vy`.
 void BladePushApart(Ev& e, int32_t object, double halfHeight, bool pullToOther, double halfWidth = 16,
-                    const VarCell& vx = x_velo, const VarCell& vy = wp_y_velo);
+                    const VarCell& vx = x_velo, const VarCell& vy = y_velo);
 // Damage number showing `shown` (unless the enemy hides numbers), spark,
 // and the request of sound 03 with its overlap count.
 void BladeFeedback(Ev& e, int32_t e_, double shown);

@@ -30,6 +30,8 @@ class CInstance;
 
 namespace game::weapons {
 
+using namespace game::scripts;
+
 // A weapon's step at a fixed point of a hit, with the enemy's id.
 using WeaponHook = void (*)(CInstance* self, CInstance* other, int32_t enemy);
 

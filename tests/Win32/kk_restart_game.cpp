@@ -17,11 +17,11 @@ void vsl_RoomCC_rFirst_0_Create(CInstance* self, CInstance* other);
 
 namespace {
 
-BuiltinCell f_string_length{"string_length", -1};
+BuiltinCell fn_string_length{"string_length", -1};
 BuiltinCell f_game_end{"game_end", -1};
 
 VarCell* g_restartVariables[] = {nullptr};
-BuiltinCell* g_restartBuiltins[] = {&f_string_length, &f_game_end, nullptr};
+BuiltinCell* g_restartBuiltins[] = {&fn_string_length, &f_game_end, nullptr};
 const CompiledFunction kRestartCodeTable[] = {
     {"vsl_RoomCC_rFirst_0_Create", reinterpret_cast<void*>(&vsl_RoomCC_rFirst_0_Create)},
 };
@@ -36,8 +36,9 @@ void vsl_RoomCC_rFirst_0_Create(CInstance* self, CInstance* other) {
     using namespace vsl;
     CFrame frame("vsl_RoomCC_rFirst_0_Create");
     ++g_pass;
-    const ScriptValue length = Call(self, other, f_string_length, Text("four"));
-    std::printf("pass %d: %d built-ins, string_length(\"four\") = %g\n", g_pass, Builtin_Count(), length.real);
+    const ScriptValue length = Call(self, other, fn_string_length, Text("four"));
+    std::printf("pass %d: %d built-ins, string_length(\"four\") = %g\n", g_pass, Builtin_Count(),
+                length.real);
     std::fflush(stdout);
     Call(self, other, f_game_end);
 }

@@ -44,7 +44,7 @@ namespace game::bosses {
 
 // The variables the hand-over and the drop keep on the boss and write on
 // the walls.
-extern game::Var bd_bosslash_mode, bd_cube_hp_temp, bd_destroy;
+extern game::Var bosslash_mode, cube_hp_temp;
 
 using BossDefeatStep = void (*)(CInstance* self, CInstance* other);
 using BossDefeatObjectStep = void (*)(CInstance* self, CInstance* other, int32_t defeat);

@@ -37,7 +37,7 @@ bool BossHitReactions(Ev& e, BossHold hold) {
 
 void BossLiveCount(Ev& e) {
     using namespace game::bosses::boss_frame;
-    e[bo_speed_clear] += 1;
+    e[speed_clear] += 1;
 }
 
 void BossDestroyAll(Ev& e, int32_t object) {

@@ -18,15 +18,13 @@ namespace game::bosses {
 
 namespace {
 
-game::Var bi_ice_count("ice_count"), bi_glavity_C("glavity_C"), bi_ground_D("ground_D"),
-    bi_side_span("side_span"), bi_chain_anim("chain_anim"), bi_flash_effect("flash_effect"), bi_stop("stop"),
-    bi_stop_count("stop_count"), bi_back_dash_alpha("back_dash_alpha"),
-    bi_systembutton_left_count("systembutton_left_count"),
-    bi_systembutton_right_count("systembutton_right_count");
-game::Var bi_attack("attack"), bi_attack_count_E("attack_count_E"), bi_sliding_count("sliding_count"),
-    bi_sliding("sliding"), bi_sliding_box2("sliding_box2"), bi_sliding_mid("sliding_mid"),
-    bi_back_dash("back_dash"), bi_back_dash_count("back_dash_count"), bi_arc_mode("arc_mode"),
-    bi_arc_count("arc_count"), bi_arrow_shot_interval("arrow_shot_interval"), bi_arrow_shot("arrow_shot");
+game::Var ice_count("ice_count"), glavity_C("glavity_C"), side_span("side_span"), chain_anim("chain_anim"),
+    flash_effect("flash_effect"), stop_count("stop_count"), back_dash_alpha("back_dash_alpha"),
+    systembutton_left_count("systembutton_left_count"), systembutton_right_count("systembutton_right_count");
+game::Var attack("attack"), attack_count_E("attack_count_E"), sliding_count("sliding_count"),
+    sliding_box2("sliding_box2"), sliding_mid("sliding_mid"), back_dash("back_dash"),
+    back_dash_count("back_dash_count"), arc_mode("arc_mode"), arc_count("arc_count"),
+    arrow_shot_interval("arrow_shot_interval"), arrow_shot("arrow_shot");
 
 double BiHer(Ev& e, const VarCell& var) {
     using namespace game::bosses::boss_ice;
@@ -43,9 +41,9 @@ bool BiFootSolid(Ev& e) {
 void BiMash(Ev& e, const VarCell& button, double side) {
     using namespace game::bosses::boss_ice;
     if (!Eq(e.of(obj_input_task)[button], 1)) return;
-    e[bi_side_span] = side;
-    e[bi_ice_count] += 2;
-    e[bi_chain_anim] = 0;
+    e[side_span] = side;
+    e[ice_count] += 2;
+    e[chain_anim] = 0;
     BossSound(e, 35);
 }
 
@@ -57,12 +55,12 @@ void BossIceCreate(Ev& e, BossIce kind) {
     for (const VarCell* zero : {&damage_flash, &flash_count, &dmage_shockwave, &shockwave_count})
         e[*zero] = 0;
     EnemyCollisionTiles(e);
-    e[bi_ice_count] = 0;
-    e[bi_glavity_C] = 0;
-    e[bi_ground_D] = 2;
-    e[bi_side_span] = 0;
-    if (kind == BossIce::Chain) e[bi_chain_anim] = 0;
-    BossSetOf(obj_gauge, bi_flash_effect, 1);
+    e[ice_count] = 0;
+    e[glavity_C] = 0;
+    e[ground_D] = 2;
+    e[side_span] = 0;
+    if (kind == BossIce::Chain) e[chain_anim] = 0;
+    BossSetOf(obj_gauge, flash_effect, 1);
     if (kind == BossIce::Chain) {
         BossSound(e, 161);
         BossSound(e, 35);
@@ -82,15 +80,15 @@ void BossIceStep(Ev& e, BossIce kind) {
     EnemyHitShake(e);
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e, 640, 64)) e.call(fn_instance_destroy);
-    e[bi_ice_count] += 1;
+    e[ice_count] += 1;
     e[bv_depth] = e.of(obj_player_vision)[bv_depth] - 10;
-    if (Lt(e[bi_glavity_C], 8)) e[bi_glavity_C] += 0.3;
-    BossSetOf(obj_player, bv_y, BiHer(e, bv_y) + e[bi_glavity_C]);
+    if (Lt(e[glavity_C], 8)) e[glavity_C] += 0.3;
+    BossSetOf(obj_player, bv_y, BiHer(e, bv_y) + e[glavity_C]);
     if (BiFootSolid(e)) {
-        e[bi_glavity_C] = 0;
-        if (!Eq(e[bi_ground_D], 0)) {
-            e[bi_ground_D] = 0;
-            if (kind == BossIce::Chain) e[bi_chain_anim] = 0;
+        e[glavity_C] = 0;
+        if (!Eq(e[ground_D], 0)) {
+            e[ground_D] = 0;
+            if (kind == BossIce::Chain) e[chain_anim] = 0;
             BossShake(e, 5);
         }
         for (int32_t i = 0; i < 12 && BiFootSolid(e); ++i)
@@ -98,15 +96,15 @@ void BossIceStep(Ev& e, BossIce kind) {
     }
     BossSetOf(obj_player_vision, bv_x, BiHer(e, bv_x));
     BossSetOf(obj_player_vision, bv_y, BiHer(e, bv_y) - 32);
-    if (Lt(e[bi_ice_count], 120)) {
-        BossSetOf(obj_player, bi_stop, 1);
-        BossSetOf(obj_player, bi_stop_count, 0);
+    if (Lt(e[ice_count], 120)) {
+        BossSetOf(obj_player, stop, 1);
+        BossSetOf(obj_player, stop_count, 0);
         if (kind == BossIce::Catch) {
-            for (const VarCell* held : {&bi_attack, &bi_attack_count_E, &bi_sliding_count, &bi_sliding,
-                                        &bi_sliding_box2, &bi_sliding_mid, &bi_back_dash, &bi_back_dash_count,
-                                        &bi_arc_mode, &bi_arc_count, &bi_arrow_shot_interval, &bi_arrow_shot})
+            for (const VarCell* held :
+                 {&attack, &attack_count_E, &sliding_count, &sliding, &sliding_box2, &sliding_mid, &back_dash,
+                  &back_dash_count, &arc_mode, &arc_count, &arrow_shot_interval, &arrow_shot})
                 BossSetOf(obj_player, *held, 0);
-            BossSetOf(obj_player, bi_back_dash_alpha, 1);
+            BossSetOf(obj_player, back_dash_alpha, 1);
         }
     } else if (kind == BossIce::Catch) {
         BossShake(e, 2);
@@ -119,17 +117,17 @@ void BossIceStep(Ev& e, BossIce kind) {
     }
     e[bv_x] = BiHer(e, bv_x);
     e[bv_y] = BiHer(e, bv_y);
-    e[bi_side_span] = 0;
+    e[side_span] = 0;
     if (kind == BossIce::Catch) return;
-    BiMash(e, bi_systembutton_left_count, -2);
-    BiMash(e, bi_systembutton_right_count, 2);
-    if (Lt(e[bi_chain_anim], 11)) e[bi_chain_anim] += 0.2;
-    e[bv_image_index] = e[bi_chain_anim];
+    BiMash(e, systembutton_left_count, -2);
+    BiMash(e, systembutton_right_count, 2);
+    if (Lt(e[chain_anim], 11)) e[chain_anim] += 0.2;
+    e[bv_image_index] = e[chain_anim];
 }
 
 void BossIceDraw(Ev& e) {
     using namespace game::bosses::boss_ice;
-    e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x] + e[bi_side_span], e[bv_y],
+    e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x] + e[side_span], e[bv_y],
            e.of(obj_player)[bv_image_xscale], e[bv_image_yscale], 0, 16777215, 1);
 }
 

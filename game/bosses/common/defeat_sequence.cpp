@@ -16,19 +16,15 @@ using namespace game::enemies;
 
 namespace game::bosses {
 
-game::Var ds_x_pos("x_pos"), ds_x_shake("x_shake"), ds_bomb_count("bomb_count"),
-    ds_bomb_count2("bomb_count2"), ds_interval("interval"), ds_interval_count("interval_count"),
-    ds_drop_rot("drop_rot"), ds_landing("landing"), ds_landing_count("landing_count"),
-    ds_ivent00a("ivent00a"), ds_ivent00b("ivent00b"), ds_ivent00c("ivent00c"), ds_anim("anim"),
-    ds_run_count("run_count"), ds_scroll_x("scroll_x"), ds_demo_end("demo_end"),
-    ds_demo_end_count("demo_end_count"), ds_out_true("out_true"), ds_break_up("break_up"),
-    ds_message_true("message_true"), ds_message_count("message_count"), ds_OS("OS"),
-    ds_player_dir("player_dir");
+game::Var x_shake("x_shake"), drop_rot("drop_rot"), landing("landing"), landing_count("landing_count"),
+    ivent00a("ivent00a"), ivent00b("ivent00b"), ivent00c("ivent00c"), run_count("run_count"),
+    demo_end("demo_end"), demo_end_count("demo_end_count"), out_true("out_true"), break_up("break_up"),
+    message_true("message_true");
 
 namespace {
 
-game::Builtin dsf_draw_set_alpha("draw_set_alpha"), dsf_draw_set_colour("draw_set_colour"),
-    dsf_draw_rectangle("draw_rectangle"), dsf_draw_self("draw_self");
+game::Builtin fn_draw_set_alpha("draw_set_alpha"), fn_draw_rectangle("draw_rectangle"),
+    fn_draw_self("draw_self");
 
 constexpr double kExplosions = 24;
 constexpr double kSpread = 48;
@@ -39,7 +35,7 @@ enum class DefeatShake { Light, Heavy };
 void DefeatRumble(Ev& e, DefeatShake shake, DefeatPad pad) {
     using namespace game::bosses::defeat_sequence;
     const bool heavy = shake == DefeatShake::Heavy;
-    if (Eq(global[ds_OS], kConsole)) {
+    if (Eq(global[OS], kConsole)) {
         e.script(vsl_Script_swc_pad_shake, 0, 1, heavy ? 160 : 40, heavy ? 320 : 1280);
     } else if (pad == DefeatPad::Everywhere) {
         if (heavy)
@@ -52,8 +48,8 @@ void DefeatRumble(Ev& e, DefeatShake shake, DefeatPad pad) {
 // One small explosion: a burst and a puff at random offsets, a light shake.
 void DefeatExplosion(Ev& e) {
     using namespace game::bosses::defeat_sequence;
-    e[ds_bomb_count] = -10;
-    e[ds_bomb_count2] += 1;
+    e[bomb_count] = -10;
+    e[bomb_count2] += 1;
     const double x = e[bv_x], y = e[bv_y];
     const double r1 = random_range(e, -kSpread, kSpread);
     const double r2 = random_range(e, -kSpread, kSpread);
@@ -70,7 +66,7 @@ void DefeatFinalBlast(Ev& e, DefeatPad pad) {
     const int32_t big = e.create(x, y, 0, obj_bomb_maker);
     BossSetOf(big, is_big, 1);
     e.create(x, y, -500, obj_hyper_bomb);
-    e[ds_interval] = 1;
+    e[interval] = 1;
     BossShake(e, 16);
     e.create(x, y, -100, obj_boss_destroy_ring);
     DefeatRumble(e, DefeatShake::Heavy, pad);
@@ -81,25 +77,24 @@ void DefeatFinalBlast(Ev& e, DefeatPad pad) {
 void DefeatCreate(Ev& e, bool withRunSpeed) {
     using namespace game::bosses::defeat_sequence;
     const double x = e[bv_x];
-    e[ds_x_pos] = x;
-    for (const VarCell* zero : {&ds_x_shake, &bo_count, &ds_bomb_count, &ds_bomb_count2, &ds_interval,
-                                &ds_interval_count, &bo_drop, &ds_drop_rot, &bo_start_y, &ds_landing,
-                                &ds_landing_count, &ds_ivent00a, &ds_ivent00b, &ds_ivent00c, &ds_anim})
+    e[x_pos] = x;
+    for (const VarCell* zero :
+         {&x_shake, &count, &bomb_count, &bomb_count2, &interval, &interval_count, &drop, &drop_rot, &start_y,
+          &landing, &landing_count, &ivent00a, &ivent00b, &ivent00c, &anim})
         e[*zero] = 0;
-    if (withRunSpeed) e[bo_move_speed] = 0;
-    e[ds_run_count] = 0;
-    e[bo_camera_vs] = 1;
-    e[ds_scroll_x] = x;
-    e[ds_demo_end] = 0;
-    e[ds_demo_end_count] = 0;
-    e[bd_bosslash_mode] = 0;
-    e[bo_x_set_left] = 9024;
-    e[bo_x_set_right] = 10176;
-    e[bo_y_set_bottom] = 1696;
+    if (withRunSpeed) e[move_speed] = 0;
+    e[run_count] = 0;
+    e[camera_vs] = 1;
+    e[scroll_x] = x;
+    e[demo_end] = 0;
+    e[demo_end_count] = 0;
+    e[bosslash_mode] = 0;
+    e[x_set_left] = 9024;
+    e[x_set_right] = 10176;
+    e[y_set_bottom] = 1696;
     e.script(vsl_Script_enemy_direction);
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
-    for (const VarCell* zero :
-         {&bo_gravity_C, &ds_out_true, &ds_break_up, &ds_message_true, &ds_message_count})
+    for (const VarCell* zero : {&gravity_C, &out_true, &break_up, &message_true, &message_count})
         e[*zero] = 0;
 }
 
@@ -116,36 +111,36 @@ bool DefeatHeld(Ev& e) {
 
 void DefeatCount(Ev& e) {
     using namespace game::bosses::defeat_sequence;
-    e[ds_x_shake] += 1;
-    e[bo_count] += 1;
-    e[ds_bomb_count] += 1;
+    e[x_shake] += 1;
+    e[count] += 1;
+    e[bomb_count] += 1;
 }
 
 void DefeatChainStep(Ev& e, DefeatPad pad) {
     using namespace game::bosses::defeat_sequence;
-    e[bv_x] = e[ds_x_pos] + 2 * sin360(e, 45 * e[ds_x_shake]);
+    e[bv_x] = e[x_pos] + 2 * sin360(e, 45 * e[x_shake]);
     e[bv_y] += -0.2;
-    if (!Lt(e[ds_bomb_count2], kExplosions)) {
+    if (!Lt(e[bomb_count2], kExplosions)) {
         DefeatFinalBlast(e, pad);
         return;
     }
-    if (Ge(e[ds_bomb_count], 1)) DefeatExplosion(e);
+    if (Ge(e[bomb_count], 1)) DefeatExplosion(e);
     if (!Exists(e.self, obj_textbox)) DefeatRumble(e, DefeatShake::Light, pad);
 }
 
 void DefeatInputBlock(Ev& e) {
     using namespace game::bosses::defeat_sequence;
-    if (Eq(e[bo_count], 15)) BossSetOf(obj_input_task, ignore_A, 1);
+    if (Eq(e[count], 15)) BossSetOf(obj_input_task, ignore_A, 1);
 }
 
 void DefeatMusicFade(Ev& e) {
     using namespace game::bosses::defeat_sequence;
-    if (Eq(e[bo_count], 20) && Eq(e[bd_bosslash_mode], 0)) global[bo_music_play] = "0";
+    if (Eq(e[count], 20) && Eq(e[bosslash_mode], 0)) global[music_play] = "0";
 }
 
 void DefeatShortPhase(Ev& e, const DefeatShortEnd& end) {
     using namespace game::bosses::defeat_sequence;
-    if (!e[ds_interval]) {
+    if (!e[interval]) {
         DefeatChainStep(e, end.pad);
         return;
     }
@@ -168,9 +163,9 @@ void DefeatStillStep(Ev& e, double subimage, const DefeatShortEnd& end) {
 void DefeatHandBack(const char* music) {
     using namespace game::bosses::defeat_sequence;
     BossSetOf(obj_input_task, ignore_A, 0);
-    SetGlobal(bo_music_play, Text(music));
-    BossSetOf(obj_scroll, bo_wall_mode, 0);
-    BossSetOf(obj_scroll, bo_scroll_mode, 0);
+    SetGlobal(music_play, Text(music));
+    BossSetOf(obj_scroll, wall_mode, 0);
+    BossSetOf(obj_scroll, scroll_mode, 0);
 }
 
 void DefeatDestroySelf(Ev& e) {
@@ -180,20 +175,20 @@ void DefeatDestroySelf(Ev& e) {
 
 void DefeatDrawSelf(Ev& e) {
     using namespace game::bosses::defeat_sequence;
-    e.call(dsf_draw_self);
+    e.call(fn_draw_self);
 }
 
 void DefeatFadeDraw(Ev& e) {
     using namespace game::bosses::defeat_sequence;
-    double a = e[ds_demo_end_count];
+    double a = e[demo_end_count];
     if (Ge(a, 1)) a = 1;
     if (Le(a, 0)) a = 0;
     if (!Gt(a, 0)) return;
-    e.call(dsf_draw_set_alpha, a);
-    e.call(dsf_draw_set_colour, 0);
-    e.call(dsf_draw_rectangle, -1, -1, 642, 362, 0);
-    e.call(dsf_draw_set_colour, 16777215);
-    e.call(dsf_draw_set_alpha, 1);
+    e.call(fn_draw_set_alpha, a);
+    e.call(fn_draw_set_colour, 0);
+    e.call(fn_draw_rectangle, -1, -1, 642, 362, 0);
+    e.call(fn_draw_set_colour, 16777215);
+    e.call(fn_draw_set_alpha, 1);
 }
 
 } // namespace game::bosses

@@ -59,10 +59,8 @@ class CInstance;
 namespace game::bosses {
 
 // The variables of every defeat sequence beyond the boss folder's cells.
-extern game::Var ds_x_pos, ds_x_shake, ds_bomb_count, ds_bomb_count2, ds_interval, ds_interval_count,
-    ds_drop_rot, ds_landing, ds_landing_count, ds_ivent00a, ds_ivent00b, ds_ivent00c, ds_anim, ds_run_count,
-    ds_scroll_x, ds_demo_end, ds_demo_end_count, ds_out_true, ds_break_up, ds_message_true, ds_message_count,
-    ds_OS, ds_player_dir;
+extern game::Var x_shake, drop_rot, landing, landing_count, ivent00a, ivent00b, ivent00c, run_count, demo_end,
+    demo_end_count, out_true, break_up, message_true;
 
 // Create: the shared start values, the facing towards the heroine
 // (enemy_direction) and the level's collision tiles; arena bounds 9024,

@@ -21,30 +21,26 @@
 
 namespace game::enemies {
 
+using namespace game::scripts;
+
 // --- the combat record -------------------------------------------------------------
-extern game::Var enemy_hp, enemy_id, enemy_atk, experience, damage_category, enemy_name, enemy_mp, invincible,
-    attri_array, attri_number, enemy_hp_temp, enemy_hp_red, enemy_red_temp, enemy_hp_red_count, damage_flash,
-    flash_count, dmage_shockwave, shockwave_count;
+extern game::Var enemy_id, enemy_atk, damage_category, enemy_name, enemy_mp, attri_number, enemy_red_temp,
+    enemy_hp_red_count;
 
 // --- the frame's own -----------------------------------------------------------------
-extern game::Var frame_on, attack, des_count, des_loop, knockback_dir;
-extern game::Var afterarray_index, afterarray_image, afterarray_x, afterarray_y, afterarray_xscale,
-    afterarray_yscale, afterarray_angle;
+extern game::Var frame_on, des_loop, knockback_dir;
+extern game::Var afterarray_index, afterarray_image, afterarray_xscale, afterarray_yscale, afterarray_angle;
 
 // --- other objects' and the globals --------------------------------------------------
-extern game::Var ignore_A, loop_audio_15, loop_audio_16, enemy_des_count, _y, extra_array_B, is_big;
+extern game::Var enemy_des_count, _y;
 
 // --- built-ins beyond the script library's -------------------------------------------
-extern game::Builtin fn_gpu_set_fog, fn_event_inherited;
 
 // --- NSenemy_0_000, the hovering flier ------------------------------------------------
-extern game::Var attack_sin, attack_count, random_r_, move_dis_x, move_dis_y, move_x, move_y, temp_x, temp_y,
-    huwahuwa_round;
+extern game::Var attack_sin, random_r_, move_x;
 
 // --- the strikers (NSenemy_0_001, NSenemy_0_028) ----------------------------------------
 // The animation driver's state (cnc_animation), kept by every object it animates.
-extern game::Var sprite_anim, anim, animbool, temp_anim, anim_speed, anim_point, anim_count, anim_frame_con,
-    animloop, animchan;
 
 // slow_round(count, n): has a counter moved by the slow-motion factor reached n?
 bool EnemySlowRound(Ev& e, double count, double n);

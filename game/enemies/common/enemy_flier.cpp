@@ -14,8 +14,6 @@ using namespace game::scripts;
 
 namespace game::enemies {
 
-game::Var efl_y_span("y_span"), efl_x_span("x_span");
-
 namespace {} // namespace
 
 void EnemyFlierCreate(Ev& e) {
@@ -24,8 +22,8 @@ void EnemyFlierCreate(Ev& e) {
     e[attack] = 0;
     e[attack_count] = e.call(fn_random_range, -200, 100);
     e[random_r_] = e.call(fn_random_range, 0, 360);
-    e[efl_y_span] = e.call(fn_random_range, -32, 32);
-    e[efl_x_span] = e.call(fn_random_range, -96, 96);
+    e[y_span] = e.call(fn_random_range, -32, 32);
+    e[x_span] = e.call(fn_random_range, -96, 96);
     for (const VarCell* v : {&move_dis_x, &move_dis_y, &move_x, &move_y})
         e[*v] = 0;
     e[temp_x] = e[bv_x];
@@ -49,8 +47,8 @@ void EnemyFlierRings(Ev& e, EnemyTrailSixth sixth) {
 void EnemyFlierSteer(Ev& e, double bx, double by, double s) {
     using namespace game::enemies::enemy_flier;
     const double r = e[random_r_];
-    e[move_dis_y] = by + e[efl_y_span] + 64 * cos360(e, r);
-    e[move_dis_x] = bx + 16 * sin360(e, r) + e[efl_x_span];
+    e[move_dis_y] = by + e[y_span] + 64 * cos360(e, r);
+    e[move_dis_x] = bx + 16 * sin360(e, r) + e[x_span];
     e[move_x] = EnemyEase(e[move_x], e[move_dis_x], e[temp_x], 0.1, s);
     e[move_y] = EnemyEase(e[move_y], e[move_dis_y], e[temp_y], 0.02, s);
 }

@@ -26,7 +26,7 @@
 
 namespace game::enemies {
 
-extern game::Var efl_y_span, efl_x_span;
+using namespace game::scripts;
 
 // Create: asleep, not attacking, a random readiness (-200 to 100), phase
 // and hover offsets, no velocity, the anchor on the spawn point.

@@ -12,23 +12,23 @@ using namespace game::scripts;
 
 namespace game::enemies {
 
-game::Var es_first_count("first_count"), es_first_col("first_col");
+game::Var first_count("first_count"), first_col("first_col");
 
 namespace {
 
-game::Var es_volume_1515("volume_1515");
-game::Builtin es_point_distance("point_distance");
+game::Var volume_1515("volume_1515");
+game::Builtin fn_point_distance("point_distance");
 
 } // namespace
 
 bool EnemyShotHitsWall(Ev& e) {
     using namespace game::enemies::enemy_shot;
-    const double lived = e[es_first_count] + 1;
-    e[es_first_count] = lived;
-    if (Eq(lived, 1)) e[es_first_col] = 1;
+    const double lived = e[first_count] + 1;
+    e[first_count] = lived;
+    if (Eq(lived, 1)) e[first_col] = 1;
     const bool solid = EnemySolid(e, e[bv_x], e[bv_y]);
-    if (Eq(e[es_first_col], 1)) {
-        if (!solid) e[es_first_col] = 0;
+    if (Eq(e[first_col], 1)) {
+        if (!solid) e[first_col] = 0;
         return false;
     }
     return solid;
@@ -59,11 +59,11 @@ void EnemyShotKnockback(Ev& e, double h) {
 
 void EnemyShotHum(Ev& e, double px, double py) {
     using namespace game::enemies::enemy_shot;
-    const double distance = Num(e.call(es_point_distance, e[bv_x], e[bv_y], px, py));
+    const double distance = Num(e.call(fn_point_distance, e[bv_x], e[bv_y], px, py));
     double volume = (600 - distance) * 0.16;
     if (Ge(volume, 100)) volume = 100;
     if (Le(volume, 0)) volume = 0;
-    if (Lt(e.of(obj_audio_task)[es_volume_1515], volume)) e.of(obj_audio_task)[es_volume_1515] = volume;
+    if (Lt(e.of(obj_audio_task)[volume_1515], volume)) e.of(obj_audio_task)[volume_1515] = volume;
 }
 
 } // namespace game::enemies

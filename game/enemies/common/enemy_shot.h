@@ -15,7 +15,9 @@
 
 namespace game::enemies {
 
-extern game::Var es_first_count, es_first_col;
+using namespace game::scripts;
+
+extern game::Var first_count, first_col;
 
 // `first_count` + 1 (the first step opens the grace); while in grace, a
 // clear origin ends it; after it, true when the origin is solid (the shot

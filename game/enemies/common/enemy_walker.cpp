@@ -14,14 +14,10 @@ using namespace game::scripts;
 
 namespace game::enemies {
 
-game::Var ew_xsize("xsize"), ew_ysize("ysize"), ew_hotspot("hotspot"), ew_count("count"),
-    ew_move_speed("move_speed"), ew_system_count("system_count"), ew_system_random("system_random"),
-    ew_player_distance("player_distance"), ew_left_move("left_move"), ew_right_move("right_move"),
-    ew_dir("dir"), ew_move_count("move_count"), ew_gravity_C("gravity_C"), ew_gravity_MAX("gravity_MAX"),
-    ew_gravity_P("gravity_P"), ew_stand("stand"), ew_run("run"), ew_attack_on("attack_on"),
-    ew_attack_count("attack_count"), ew_left_dash("left_dash"), ew_right_dash("right_dash"),
-    ew_watar_in("watar_in"), ew_suimen_power("suimen_power"), ew_loop_audio_40("loop_audio_40"),
-    ew_water_object("water_object");
+game::Var xsize("xsize"), ysize("ysize"), hotspot("hotspot"), system_count("system_count"),
+    system_random("system_random"), player_distance("player_distance"), left_move("left_move"),
+    right_move("right_move"), gravity_MAX("gravity_MAX"), gravity_P("gravity_P"), stand("stand"),
+    left_dash("left_dash"), right_dash("right_dash"), water_object("water_object");
 
 namespace {
 
@@ -29,15 +25,15 @@ constexpr double kWalkerLandSound = 2;
 
 double WalkerFoot(Ev& e) {
     using namespace game::enemies::enemy_walker;
-    return e[bv_y] + e[ew_hotspot] + e[ew_ysize] / 2;
+    return e[bv_y] + e[hotspot] + e[ysize] / 2;
 }
 
 // A wall point of side `side` (1 right, -1 left) for a move of d pixels.
 bool WalkerWall(Ev& e, double side, double d) {
     using namespace game::enemies::enemy_walker;
-    const double probe = e[bv_x] + side * e[ew_xsize] / 2;
+    const double probe = e[bv_x] + side * e[xsize] / 2;
     return EnemySolid(e, probe, WalkerFoot(e) - (d + 2)) ||
-           EnemySolid(e, probe, e[bv_y] - (e[ew_hotspot] + e[ew_ysize] / 2));
+           EnemySolid(e, probe, e[bv_y] - (e[hotspot] + e[ysize] / 2));
 }
 
 void WalkerPose(Ev& e, const EnemyWalkerPoses& poses, bool run) {
@@ -45,7 +41,7 @@ void WalkerPose(Ev& e, const EnemyWalkerPoses& poses, bool run) {
     if (poses.cell != nullptr) {
         e[*poses.cell] = run ? poses.run : poses.stand;
     } else {
-        e[bv_sprite_index] = e[run ? ew_run : ew_stand];
+        e[bv_sprite_index] = e[run ? game::enemies::run : stand];
     }
 }
 
@@ -58,7 +54,7 @@ void WalkerMove(Ev& e, double dx) {
 // walk's count, and its end after 61 steps.
 void WalkerWalk(Ev& e, const VarCell& flag, double side, double s, const EnemyWalkerPoses& poses) {
     using namespace game::enemies::enemy_walker;
-    const double ahead = e[bv_x] + side * e[ew_xsize];
+    const double ahead = e[bv_x] + side * e[xsize];
     const double foot = WalkerFoot(e);
     bool ground = false;
     for (double below : {32.0, 24.0, 16.0, 8.0, 0.0}) {
@@ -67,11 +63,11 @@ void WalkerWalk(Ev& e, const VarCell& flag, double side, double s, const EnemyWa
             break;
         }
     }
-    if (ground) WalkerMove(e, side * e[ew_move_speed] * s);
-    const double count = e[ew_move_count] + s;
-    e[ew_move_count] = count;
-    if (Gt(count, 60)) {
-        e[ew_move_count] = 0;
+    if (ground) WalkerMove(e, side * e[move_speed] * s);
+    const double count_ = e[move_count] + s;
+    e[move_count] = count_;
+    if (Gt(count_, 60)) {
+        e[move_count] = 0;
         e[flag] = 0;
         WalkerPose(e, poses, false);
     }
@@ -79,8 +75,8 @@ void WalkerWalk(Ev& e, const VarCell& flag, double side, double s, const EnemyWa
 
 bool WalkerHeadSolid(Ev& e) {
     using namespace game::enemies::enemy_walker;
-    const double x = e[bv_x], half = e[ew_xsize] / 2;
-    const double head = e[bv_y] + e[ew_hotspot] - e[ew_ysize] / 2;
+    const double x = e[bv_x], half = e[xsize] / 2;
+    const double head = e[bv_y] + e[hotspot] - e[ysize] / 2;
     return EnemySolid(e, x - half, head) || EnemySolid(e, x + half, head);
 }
 
@@ -88,22 +84,22 @@ bool WalkerHeadSolid(Ev& e) {
 // and the gravity every walker starts with.
 void WalkerBodyRecord(Ev& e) {
     using namespace game::enemies::enemy_walker;
-    e[ew_xsize] = 16;
-    e[ew_ysize] = 48;
-    e[ew_hotspot] = 8;
-    e[ew_count] = 0;
+    e[xsize] = 16;
+    e[ysize] = 48;
+    e[hotspot] = 8;
+    e[count] = 0;
     e[frame_on] = 0;
-    e[ew_move_speed] = 2;
-    e[ew_system_count] = 0;
+    e[move_speed] = 2;
+    e[system_count] = 0;
     EnemyWalkerNewRandom(e);
-    e[ew_player_distance] = 64;
-    e[ew_left_move] = 0;
-    e[ew_right_move] = 0;
-    e[ew_dir] = 1;
-    e[ew_move_count] = 0;
-    e[ew_gravity_C] = 0;
-    e[ew_gravity_MAX] = 8;
-    e[ew_gravity_P] = 0.37;
+    e[player_distance] = 64;
+    e[left_move] = 0;
+    e[right_move] = 0;
+    e[dir] = 1;
+    e[move_count] = 0;
+    e[gravity_C] = 0;
+    e[gravity_MAX] = 8;
+    e[gravity_P] = 0.37;
 }
 
 } // namespace
@@ -111,74 +107,74 @@ void WalkerBodyRecord(Ev& e) {
 void EnemyWalkerCreate(Ev& e, const EnemyWalkerSprites& sprites) {
     using namespace game::enemies::enemy_walker;
     WalkerBodyRecord(e);
-    e[ew_stand] = sprites.stand;
-    e[ew_run] = sprites.run;
+    e[stand] = sprites.stand;
+    e[run] = sprites.run;
     e[attack] = sprites.attack;
-    e[ew_attack_on] = 0;
-    e[ew_attack_count] = 0;
+    e[attack_on] = 0;
+    e[attack_count] = 0;
 }
 
 void EnemyWalkerPouncerCreate(Ev& e) {
     using namespace game::enemies::enemy_walker;
-    e[ew_left_dash] = 0;
-    e[ew_right_dash] = 0;
+    e[left_dash] = 0;
+    e[right_dash] = 0;
     for (const VarCell* ring :
          {&afterarray_index, &afterarray_image, &afterarray_x, &afterarray_y, &afterarray_xscale})
         e[*ring] = game::ArrayLiteral({Real(0)});
-    e[ew_watar_in] = 0;
+    e[watar_in] = 0;
 }
 
 void EnemyWalkerNewRandom(Ev& e) {
     using namespace game::enemies::enemy_walker;
-    e[ew_system_random] = e.call(fn_round, e.call(fn_random_range, 0, 15));
+    e[system_random] = e.call(fn_round, e.call(fn_random_range, 0, 15));
 }
 
 void EnemyWalkerFace(Ev& e, double px) {
     using namespace game::enemies::enemy_walker;
     const double x = e[bv_x];
-    if (Gt(x, px)) e[ew_dir] = 1;
-    if (Lt(x, px)) e[ew_dir] = -1;
+    if (Gt(x, px)) e[dir] = 1;
+    if (Lt(x, px)) e[dir] = -1;
 }
 
 void EnemyWalkerFirstFacing(Ev& e, double px) {
     using namespace game::enemies::enemy_walker;
-    const double count = e[ew_count] + 1;
-    e[ew_count] = count;
-    if (Eq(count, 1)) EnemyWalkerFace(e, px);
+    const double count_ = e[count] + 1;
+    e[count] = count_;
+    if (Eq(count_, 1)) EnemyWalkerFace(e, px);
 }
 
 void EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses& poses) {
     using namespace game::enemies::enemy_walker;
     if (!Eq(e[frame_on], 1)) return;
-    if (Eq(e[ew_attack_on], 0)) e[ew_system_count] += s;
-    if (!EnemySlowRound(e, e[ew_system_count], 30 + e[ew_system_random])) return;
-    const double x = e[bv_x], distance = e[ew_player_distance];
+    if (Eq(e[attack_on], 0)) e[system_count] += s;
+    if (!EnemySlowRound(e, e[system_count], 30 + e[system_random])) return;
+    const double x = e[bv_x], distance = e[player_distance];
     const double edge = Gt(x, px) ? x - distance : x + distance;
     if (Lt(edge, px)) {
-        e[ew_right_move] = 1;
+        e[right_move] = 1;
         WalkerPose(e, poses, true);
     }
     if (Gt(edge, px)) {
-        e[ew_left_move] = 1;
+        e[left_move] = 1;
         WalkerPose(e, poses, true);
     }
-    e[ew_dir] = Gt(x, px) ? 1 : -1;
+    e[dir] = Gt(x, px) ? 1 : -1;
 }
 
 void EnemyWalkerDashes(Ev& e, double s, bool knockback, bool groundAhead) {
     using namespace game::enemies::enemy_walker;
-    const double dash = 4 * e[ew_move_speed];
+    const double dash = 4 * e[move_speed];
     const auto ground = [&](double side) {
         if (!groundAhead) return true;
         const double ahead = e[bv_x] + side * 32, y = e[bv_y];
         return EnemySolid(e, ahead, y + 34) || EnemySolid(e, ahead, y + 48) || EnemySolid(e, ahead, y + 64);
     };
-    if (ground(1) && Eq(e[ew_right_dash], 1)) {
+    if (ground(1) && Eq(e[right_dash], 1)) {
         WalkerMove(e, dash * s);
         if (knockback) e[knockback_dir] = -1;
     }
     if (WalkerWall(e, 1, dash)) WalkerMove(e, -dash * s);
-    if (ground(-1) && Eq(e[ew_left_dash], 1)) {
+    if (ground(-1) && Eq(e[left_dash], 1)) {
         WalkerMove(e, -dash * s);
         if (knockback) e[knockback_dir] = 1;
     }
@@ -187,23 +183,23 @@ void EnemyWalkerDashes(Ev& e, double s, bool knockback, bool groundAhead) {
 
 void EnemyWalkerWalks(Ev& e, double s, const EnemyWalkerPoses& poses) {
     using namespace game::enemies::enemy_walker;
-    const double speed = e[ew_move_speed];
-    if (Eq(e[ew_right_move], 1)) WalkerWalk(e, ew_right_move, 1, s, poses);
+    const double speed = e[move_speed];
+    if (Eq(e[right_move], 1)) WalkerWalk(e, right_move, 1, s, poses);
     if (WalkerWall(e, 1, speed)) WalkerMove(e, -speed * s);
-    if (Eq(e[ew_left_move], 1)) WalkerWalk(e, ew_left_move, -1, s, poses);
+    if (Eq(e[left_move], 1)) WalkerWalk(e, left_move, -1, s, poses);
     if (WalkerWall(e, -1, speed)) WalkerMove(e, speed * s);
 }
 
 void EnemyWalkerGravity(Ev& e, double s) {
     using namespace game::enemies::enemy_walker;
-    const double gravity = e[ew_gravity_C];
-    if (Lt(gravity, e[ew_gravity_MAX])) e[ew_gravity_C] = gravity + e[ew_gravity_P] * s;
-    e[bv_y] += e[ew_gravity_C] * s;
+    const double gravity = e[gravity_C];
+    if (Lt(gravity, e[gravity_MAX])) e[gravity_C] = gravity + e[gravity_P] * s;
+    e[bv_y] += e[gravity_C] * s;
 }
 
 void EnemyWalkerCeiling(Ev& e) {
     using namespace game::enemies::enemy_walker;
-    if (!Lt(e[ew_gravity_C], 0) || !WalkerHeadSolid(e)) return;
+    if (!Lt(e[gravity_C], 0) || !WalkerHeadSolid(e)) return;
     for (int32_t i = 0; i < 16; ++i) {
         if (!WalkerHeadSolid(e)) break;
         e[bv_y] += 0.5;
@@ -212,7 +208,7 @@ void EnemyWalkerCeiling(Ev& e) {
 
 bool EnemyWalkerFootSolid(Ev& e) {
     using namespace game::enemies::enemy_walker;
-    const double x = e[bv_x], half = e[ew_xsize] / 2, foot = WalkerFoot(e);
+    const double x = e[bv_x], half = e[xsize] / 2, foot = WalkerFoot(e);
     return EnemySolid(e, x - half, foot) || EnemySolid(e, x + half, foot);
 }
 
@@ -224,61 +220,61 @@ void EnemyWalkerLand(Ev& e, bool untilClear) {
             continue;
         }
         e[bv_y] -= 0.5;
-        e[ew_gravity_C] = 0;
+        e[gravity_C] = 0;
     }
 }
 
 void EnemyWalkerSettle(Ev& e) {
     using namespace game::enemies::enemy_walker;
     e[bv_y] = e.call(fn_round, e[bv_y]);
-    e[bv_image_xscale] = e[ew_dir];
+    e[bv_image_xscale] = e[dir];
 }
 
 bool EnemyWalkerPounceChance(Ev& e, double px, double py) {
     using namespace game::enemies::enemy_walker;
-    if (!Ge(e[ew_system_count], 100 + e[ew_system_random])) return false;
+    if (!Ge(e[system_count], 100 + e[system_random])) return false;
     const double x = e[bv_x], y = e[bv_y];
     bool started = false;
-    if (Gt(x + 192, px) && Lt(x - 192, px) && Lt(y - 64, py) && Gt(y + 64, py) && Eq(e[ew_attack_on], 0)) {
-        e[ew_attack_on] = 1;
-        e[ew_attack_count] = 0;
+    if (Gt(x + 192, px) && Lt(x - 192, px) && Lt(y - 64, py) && Gt(y + 64, py) && Eq(e[attack_on], 0)) {
+        e[attack_on] = 1;
+        e[attack_count] = 0;
         started = true;
     }
-    e[ew_system_count] = 0;
+    e[system_count] = 0;
     EnemyWalkerNewRandom(e);
     return started;
 }
 
 void EnemyWalkerChargeChance(Ev& e, double px, double py) {
     using namespace game::enemies::enemy_walker;
-    if (!Ge(e[ew_system_count], 100 + e[ew_system_random])) return;
+    if (!Ge(e[system_count], 100 + e[system_random])) return;
     const double x = e[bv_x], y = e[bv_y];
     if (Gt(x + 224, px) && Lt(x - 224, px) && Lt(y - 80, py - 32) && Gt(y + 80, py - 32) &&
-        Eq(e[ew_attack_on], 0)) {
-        e[ew_attack_on] = 1;
-        e[ew_attack_count] = 0;
+        Eq(e[attack_on], 0)) {
+        e[attack_on] = 1;
+        e[attack_count] = 0;
     }
-    e[ew_system_count] = 0;
+    e[system_count] = 0;
     EnemyWalkerNewRandom(e);
 }
 
 void EnemyWalkerPounce(Ev& e, double px, double s, const EnemyPounce& pounce) {
     using namespace game::enemies::enemy_walker;
-    const double count = e[ew_attack_count] + s;
-    e[ew_attack_count] = count;
+    const double count = e[attack_count] + s;
+    e[attack_count] = count;
     if (EnemySlowRound(e, count, 1)) EnemyWalkerFace(e, px);
     e[bv_sprite_index] = e[attack];
     if (Lt(count, pounce.leapAt)) e[bv_image_index] = 0;
     if (EnemySlowRound(e, count, pounce.leapAt)) {
-        e[ew_gravity_C] = -4;
-        if (Eq(e[ew_dir], 1)) {
-            e[ew_left_dash] = 1;
+        e[gravity_C] = -4;
+        if (Eq(e[dir], 1)) {
+            e[left_dash] = 1;
         } else {
-            e[ew_right_dash] = 1;
+            e[right_dash] = 1;
         }
     }
     if (Ge(count, pounce.leapAt)) {
-        const bool rising = Lt(e[ew_gravity_C], 0);
+        const bool rising = Lt(e[gravity_C], 0);
         e[bv_image_index] = pounce.risingFrames && !rising ? 2 : 1;
     }
     if (pounce.sound >= 0 && EnemySlowRound(e, count, pounce.leapAt))
@@ -287,12 +283,12 @@ void EnemyWalkerPounce(Ev& e, double px, double s, const EnemyPounce& pounce) {
 
 bool EnemyWalkerPounceLanded(Ev& e, double after) {
     using namespace game::enemies::enemy_walker;
-    if (!Eq(e[ew_attack_on], 1) || !Gt(e[ew_attack_count], after)) return false;
-    e[ew_attack_on] = 0;
-    e[ew_attack_count] = 0;
-    e[ew_left_dash] = 0;
-    e[ew_right_dash] = 0;
-    e[bv_sprite_index] = e[ew_stand];
+    if (!Eq(e[attack_on], 1) || !Gt(e[attack_count], after)) return false;
+    e[attack_on] = 0;
+    e[attack_count] = 0;
+    e[left_dash] = 0;
+    e[right_dash] = 0;
+    e[bv_sprite_index] = e[stand];
     e.call(fn_audio_play_sound, kWalkerLandSound, 10, 0);
     return true;
 }
@@ -309,8 +305,8 @@ void WalkerSplash(Ev& e, int32_t water, double push) {
     using namespace game::enemies::enemy_walker;
     const double offset = std::trunc((e[bv_x] - e.of(water)[bv_x]) / 2);
     const int32_t length =
-        HasVariable(e.self, water, "suimen_power") ? game::ArrayLength(e.of(water)[ew_suimen_power]) : 0;
-    if (offset >= 0 && offset < length) e.of(water)[ew_suimen_power][static_cast<int32_t>(offset)] = push;
+        HasVariable(e.self, water, "suimen_power") ? game::ArrayLength(e.of(water)[suimen_power]) : 0;
+    if (offset >= 0 && offset < length) e.of(water)[suimen_power][static_cast<int32_t>(offset)] = push;
     const double sx = e[bv_x] + Num(e.call(fn_random_range, -16, 16));
     const double sy = e.of(water)[bv_y] + Num(e.call(fn_random_range, 0, 16));
     e.call(fn_instance_create_depth, sx, sy, 0, obj_mizusibuki_maker);
@@ -324,21 +320,21 @@ void EnemyWalkerWater(Ev& e, const EnemyWaterSplash& splash) {
                                      e[bv_bbox_right], e[bv_bbox_bottom], obj_water_ob, 0, 1);
     const int32_t water = IdOf(found);
     if (water < 0) {
-        if (splash.leaving && Eq(e[ew_watar_in], 1)) {
-            const int32_t body = static_cast<int32_t>(e[ew_water_object]);
+        if (splash.leaving && Eq(e[watar_in], 1)) {
+            const int32_t body = static_cast<int32_t>(e[water_object]);
             WalkerSplash(e, body, -splash.push);
-            e[ew_watar_in] = 0;
-            e.of(obj_audio_task)[ew_loop_audio_40] = 1;
+            e[watar_in] = 0;
+            e.of(obj_audio_task)[loop_audio_40] = 1;
             return;
         }
-        e[ew_watar_in] = 0;
+        e[watar_in] = 0;
         return;
     }
-    if (!Eq(e[ew_watar_in], 0)) return;
+    if (!Eq(e[watar_in], 0)) return;
     WalkerSplash(e, water, splash.push);
-    e[ew_watar_in] = 1;
-    if (splash.leaving) e[ew_water_object] = e.of(water)[bv_object_index];
-    e.of(obj_audio_task)[ew_loop_audio_40] = 1;
+    e[watar_in] = 1;
+    if (splash.leaving) e[water_object] = e.of(water)[bv_object_index];
+    e.of(obj_audio_task)[loop_audio_40] = 1;
 }
 
 namespace {
@@ -347,14 +343,14 @@ namespace {
 // strike, the sound, done.
 void EnemyStrikerAttack(Ev& e, double px, double s, const EnemyStriker& striker) {
     using namespace game::enemies::enemy_walker;
-    const double count = e[ew_attack_count] + s;
-    e[ew_attack_count] = count;
+    const double count = e[attack_count] + s;
+    e[attack_count] = count;
     if (EnemySlowRound(e, count, 1)) EnemyWalkerFace(e, px);
     if (!Eq(e[bv_sprite_index], striker.strike)) e[sprite_anim] = striker.windUp;
     if (EnemySlowRound(e, count, striker.strikeAt)) e[sprite_anim] = striker.strike;
     if (EnemySlowRound(e, count, striker.soundAt)) e.call(fn_audio_play_sound, striker.sound, 10, 0);
     if (EnemySlowRound(e, count, striker.endAt)) {
-        e[ew_attack_on] = 0;
+        e[attack_on] = 0;
         e[sprite_anim] = striker.standing;
     }
 }
@@ -364,8 +360,8 @@ void EnemyStrikerAttack(Ev& e, double px, double s, const EnemyStriker& striker)
 void EnemyStrikerCreate(Ev& e, const EnemyStriker& striker) {
     using namespace game::enemies::enemy_walker;
     WalkerBodyRecord(e);
-    e[ew_attack_on] = 0;
-    e[ew_attack_count] = 0;
+    e[attack_on] = 0;
+    e[attack_count] = 0;
     e[sprite_anim] = striker.standing;
     e[anim] = striker.walking;
     e[animbool] = 0;
@@ -386,19 +382,19 @@ void EnemyStrikerStep(Ev& e, const EnemyStriker& striker) {
     const EnemyWalkerPoses poses{.cell = &sprite_anim, .stand = striker.standing, .run = striker.walking};
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s, poses);
-    if (Ge(e[ew_system_count], 100 + e[ew_system_random])) {
+    if (Ge(e[system_count], 100 + e[system_random])) {
         const double x = e[bv_x], y = e[bv_y];
         const bool inReach = Lt(x - 96, px) && Lt(px, x + 96) && Lt(y - 48, py) && Lt(py, y + 48);
-        if (inReach && Eq(e[ew_attack_on], 0)) {
-            e[ew_attack_on] = 1;
-            e[ew_attack_count] = 0;
+        if (inReach && Eq(e[attack_on], 0)) {
+            e[attack_on] = 1;
+            e[attack_count] = 0;
         }
-        if (Eq(e[ew_attack_on], 0)) {
-            e[ew_system_count] = 0;
+        if (Eq(e[attack_on], 0)) {
+            e[system_count] = 0;
             EnemyWalkerNewRandom(e);
         }
     }
-    if (Eq(e[ew_attack_on], 1)) EnemyStrikerAttack(e, px, s, striker);
+    if (Eq(e[attack_on], 1)) EnemyStrikerAttack(e, px, s, striker);
     EnemyWalkerWalks(e, s, poses);
     EnemyWalkerGravity(e, s);
     if (EnemyWalkerFootSolid(e)) EnemyWalkerLand(e, true);

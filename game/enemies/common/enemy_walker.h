@@ -34,10 +34,10 @@
 
 namespace game::enemies {
 
-extern game::Var ew_xsize, ew_ysize, ew_hotspot, ew_count, ew_move_speed, ew_system_count, ew_system_random,
-    ew_player_distance, ew_left_move, ew_right_move, ew_dir, ew_move_count, ew_gravity_C, ew_gravity_MAX,
-    ew_gravity_P, ew_stand, ew_run, ew_attack_on, ew_attack_count, ew_left_dash, ew_right_dash, ew_watar_in,
-    ew_suimen_power, ew_loop_audio_40, ew_water_object;
+using namespace game::scripts;
+
+extern game::Var xsize, ysize, hotspot, system_count, system_random, player_distance, left_move, right_move,
+    gravity_MAX, gravity_P, stand, left_dash, right_dash, water_object;
 
 // The sprites of a walker: standing, walking, attacking.
 struct EnemyWalkerSprites {

@@ -19,12 +19,12 @@ using namespace vsl;
 
 // --- the link table -------------------------------------------------------------------
 VarCell v_alpha{"alpha", 0};
-VarCell v_hp{"hp", 1};
+VarCell hp{"hp", 1};
 VarCell v_order{"order", 2};
 VarCell v_points{"points", 3};
-VarCell v_x{"x", -1};
+VarCell bv_x{"x", -1};
 VarCell v_image_alpha{"image_alpha", -1};
-VarCell* g_variables[] = {&v_alpha, &v_hp, &v_order, &v_points, &v_x, &v_image_alpha, nullptr};
+VarCell* g_variables[] = {&v_alpha, &hp, &v_order, &v_points, &bv_x, &v_image_alpha, nullptr};
 
 BuiltinCell f_kk_max{"kk_max", -1};
 BuiltinCell f_debug_get_callstack{"debug_get_callstack", -1};
@@ -58,11 +58,11 @@ ScriptValue& vsl_Script_add_points(CInstance* self, CInstance* other, ScriptValu
 void vsl_Object_oEnemy_Step_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_oEnemy_Step_0");
     frame.Line(1);
-    Set(self, v_hp, Get(self, v_hp) - 1);
+    Set(self, hp, Get(self, hp) - 1);
     frame.Line(2);
-    if (Less(Get(self, v_hp), Real(0))) {
+    if (Less(Get(self, hp), Real(0))) {
         frame.Line(3);
-        Set(self, v_x, Call(self, other, f_kk_max, Get(self, v_x), Real(100)));
+        Set(self, bv_x, Call(self, other, f_kk_max, Get(self, bv_x), Real(100)));
     }
     frame.Line(5);
     CallScript(vsl_Script_add_points, self, other, Real(10));
@@ -151,11 +151,11 @@ TEST_F(CompiledGame, TheLinkTableIsResolvedAtLoad) {
     EXPECT_EQ(info.callStackHead, &g_CallStackHead);
     // The k-th user variable gets 100000 + k; built-in variables their ids.
     EXPECT_EQ(v_alpha.id, 100000);
-    EXPECT_EQ(v_hp.id, 100001);
+    EXPECT_EQ(hp.id, 100001);
     EXPECT_EQ(v_order.id, 100002);
     EXPECT_EQ(v_points.id, 100003);
-    EXPECT_EQ(v_x.id, BuiltinVar_Find("x"));
-    EXPECT_EQ(v_x.id, 0);
+    EXPECT_EQ(bv_x.id, BuiltinVar_Find("x"));
+    EXPECT_EQ(bv_x.id, 0);
     EXPECT_EQ(v_image_alpha.id, BuiltinVar_Find("image_alpha"));
     EXPECT_EQ(v_image_alpha.id, 36);
     EXPECT_EQ(VarName_FindInstance("order"), 2);
@@ -212,15 +212,15 @@ TEST_F(CompiledGame, ALaterLoadFollowsAVariableListChangedInPlace) {
     g_variables[5] = &v_y;
     load();
     EXPECT_EQ(v_y.id, BuiltinVar_Find("y"));
-    EXPECT_EQ(v_x.id, BuiltinVar_Find("x"));
+    EXPECT_EQ(bv_x.id, BuiltinVar_Find("x"));
     EXPECT_EQ(v_points.id, 100003);
 
     g_variables[5] = nullptr;
-    v_x.id = -1;
+    bv_x.id = -1;
     CompiledCode_BindVariables(&info);
-    EXPECT_EQ(v_x.id, BuiltinVar_Find("x"));
+    EXPECT_EQ(bv_x.id, BuiltinVar_Find("x"));
     CompiledCode_ResolveNames(&info);
-    EXPECT_EQ(v_x.id, BuiltinVar_Find("x"));
+    EXPECT_EQ(bv_x.id, BuiltinVar_Find("x"));
 
     g_variables[5] = restore.cell;
     load();
@@ -233,11 +233,11 @@ TEST_F(CompiledGame, AStepEventRuns) {
     CInstance* c = world.Spawn(0);
     for (auto [instance, alpha] : {std::pair{a, 1}, std::pair{b, 2}, std::pair{c, 3}}) {
         Set(instance, v_alpha, Real(alpha));
-        Set(instance, v_hp, Real(1));
+        Set(instance, hp, Real(1));
     }
     SetGlobal(v_points, Real(0));
     SetGlobal(v_order, Real(0));
-    Set(a, v_x, Real(20));
+    Set(a, bv_x, Real(20));
 
     const int32_t step = CodeTable_Add(1, 0);
     CCode* code = CodeTable_Get(step);
@@ -245,7 +245,7 @@ TEST_F(CompiledGame, AStepEventRuns) {
     EXPECT_STREQ(code->name, "vsl_Object_oEnemy_Step_0");
 
     Code_Dispatch(a, a, code, nullptr, nullptr);
-    EXPECT_EQ(Get(a, v_hp).real, 0.0);
+    EXPECT_EQ(Get(a, hp).real, 0.0);
     EXPECT_EQ(a->x, 20.0f);
     EXPECT_EQ(GetGlobal(v_points).real, 10.0);
     EXPECT_EQ(g_stack, (std::vector<std::string>{"vsl_Script_add_points:3", "vsl_Object_oEnemy_Step_0:6",
@@ -261,8 +261,8 @@ TEST_F(CompiledGame, AStepEventRuns) {
 
     // Reading another object's variable, and writing all of its instances.
     EXPECT_EQ(GetOf(a, 0, v_alpha).real, 1.0);
-    SetOf(0, v_hp, Real(5));
-    EXPECT_EQ(Get(c, v_hp).real, 5.0);
+    SetOf(0, hp, Real(5));
+    EXPECT_EQ(Get(c, hp).real, 5.0);
 }
 
 TEST_F(CompiledGame, CallsThroughCells) {

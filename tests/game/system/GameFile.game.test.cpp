@@ -32,8 +32,8 @@ namespace {
 // cells do, and gets the id the game's own cells of that name get. It names
 // a variable of the game: the game file the harness loads is built from the
 // game library's link table, which a name only tests used would not be in.
-game::Var v_probe("hp");
-game::BuiltinVar v_x("x");
+game::Var hp("hp");
+game::BuiltinVar bv_x("x");
 
 kkfixture::Description GameDescription() {
     kkgame::GameAssets assets;
@@ -134,16 +134,16 @@ TEST(GameHarnessOnTheGame, RunsTheBootRoomForTwoSecondsWithoutARuntimeError) {
     ASSERT_EQ(boot.size(), 1u);
     // The cells were resolved at load: a user variable to its slot, a
     // built-in variable to its built-in id.
-    EXPECT_GE(v_probe.id, 100000);
-    EXPECT_GE(v_x.id, 0);
-    EXPECT_LT(v_x.id, 100000);
+    EXPECT_GE(hp.id, 100000);
+    EXPECT_GE(bv_x.id, 0);
+    EXPECT_LT(bv_x.id, 100000);
     // Variables by name, on an instance and on the global object; the
     // cells and the names reach the same values.
     harness.Set(boot[0], "hp", vsl::Real(7));
     EXPECT_EQ(harness.Get(boot[0], "hp").real, 7.0);
-    EXPECT_EQ(vsl::Get(boot[0], v_probe).real, 7.0);
+    EXPECT_EQ(vsl::Get(boot[0], hp).real, 7.0);
     harness.Set(boot[0], "x", vsl::Real(12));
-    EXPECT_EQ(vsl::Get(boot[0], v_x).real, 12.0);
+    EXPECT_EQ(vsl::Get(boot[0], bv_x).real, 12.0);
     harness.SetGlobal("hp", vsl::Real(3));
     EXPECT_EQ(harness.GetGlobal("hp").real, 3.0);
 }
