@@ -177,8 +177,8 @@ inline ScriptValue Call(CInstance* self, CInstance* other, const BuiltinCell& fn
 }
 // A compiled script called directly by its function.
 template <typename... Args>
-inline void CallScriptInto(ScriptValue& result, CompiledScriptFunction script, CInstance* self, CInstance* other,
-                           const Args&... args) {
+inline void CallScriptInto(ScriptValue& result, CompiledScriptFunction script, CInstance* self,
+                           CInstance* other, const Args&... args) {
     static_assert((std::is_same_v<Args, ScriptValue> && ...), "script arguments are values");
     if (g_TraceScriptCalls) [[unlikely]]
         Script_TraceCompiledCall(reinterpret_cast<const void*>(script));
@@ -230,16 +230,13 @@ private:
 // --- the event context ------------------------------------------------------------
 // A variable reached through a cell: it reads as a number or a value.
 struct CReadTag {};
-template <typename T>
-inline constexpr bool kIsRead = std::is_base_of_v<CReadTag, T>;
-template <typename T>
-inline constexpr bool kIsNumber = std::is_arithmetic_v<T>;
+template <typename T> inline constexpr bool kIsRead = std::is_base_of_v<CReadTag, T>;
+template <typename T> inline constexpr bool kIsNumber = std::is_arithmetic_v<T>;
 
 // A variable of one place (an instance, an instance or object a target
 // names, the global object), read and written through its cell. `Place`
 // gives Read(var, index, out) and Write(var, index, value).
-template <typename Place>
-class CVarRef : public CReadTag {
+template <typename Place> class CVarRef : public CReadTag {
 public:
     CVarRef(const Place& place, const VarCell& var, int32_t index = ARRAY_INDEX_NONE)
         : m_place(place), m_var(&var), m_index(index) {}
@@ -256,8 +253,7 @@ public:
 
     // Only double is a number here, so `int n = e[x];` and `bool b = e[x];`
     // do not compile: say which conversion is meant.
-    template <typename T, std::enable_if_t<std::is_same_v<T, double>, int> = 0>
-    operator T() const {
+    template <typename T, std::enable_if_t<std::is_same_v<T, double>, int> = 0> operator T() const {
         const ScriptValue v = value();
         return ScriptValue_ToReal(&v);
     }
@@ -268,16 +264,14 @@ public:
     }
     operator ScriptValue() const { return value(); }
 
-    template <typename T, std::enable_if_t<kIsNumber<T>, int> = 0>
-    const CVarRef& operator=(T x) const {
+    template <typename T, std::enable_if_t<kIsNumber<T>, int> = 0> const CVarRef& operator=(T x) const {
         return Put(Real(static_cast<double>(x)));
     }
     const CVarRef& operator=(const char* text) const { return Put(Text(text)); }
     const CVarRef& operator=(const std::string& text) const { return Put(Text(text.c_str())); }
     const CVarRef& operator=(const ScriptValue& v) const { return Put(v); }
     const CVarRef& operator=(const CVarRef& from) const { return Put(from.value()); }
-    template <typename Other>
-    const CVarRef& operator=(const CVarRef<Other>& from) const {
+    template <typename Other> const CVarRef& operator=(const CVarRef<Other>& from) const {
         return Put(from.value());
     }
 
@@ -321,15 +315,16 @@ struct CTargetPlace {
     }
 };
 struct CGlobalPlace {
-    void Read(const VarCell& var, int32_t index, ScriptValue* out) const { Global_GetVariable(var.id, index, out); }
+    void Read(const VarCell& var, int32_t index, ScriptValue* out) const {
+        Global_GetVariable(var.id, index, out);
+    }
     void Write(const VarCell& var, int32_t index, const ScriptValue& v) const {
         Global_SetVariable(var.id, index, &v);
     }
 };
 
 // The variables of one place, by cell: place[var].
-template <typename Place>
-struct CScope {
+template <typename Place> struct CScope {
     Place place;
     CVarRef<Place> operator[](const VarCell& var) const { return CVarRef<Place>(place, var); }
 };
@@ -350,8 +345,7 @@ class CValue : public ScriptValue {
 public:
     CValue() = default;
     CValue(const ScriptValue& v) : ScriptValue(v) {}
-    template <typename T, std::enable_if_t<std::is_same_v<T, double>, int> = 0>
-    operator T() const {
+    template <typename T, std::enable_if_t<std::is_same_v<T, double>, int> = 0> operator T() const {
         return ScriptValue_ToReal(this);
     }
     explicit operator int32_t() const { return static_cast<int32_t>(ScriptValue_ToReal(this)); }
@@ -364,8 +358,7 @@ static_assert(sizeof(CValue) == sizeof(ScriptValue), "a call's answer is a plain
 inline const ScriptValue& ArgValue(const ScriptValue& v) {
     return v;
 }
-template <typename T, std::enable_if_t<kIsNumber<T>, int> = 0>
-inline ScriptValue ArgValue(T x) {
+template <typename T, std::enable_if_t<kIsNumber<T>, int> = 0> inline ScriptValue ArgValue(T x) {
     return Real(static_cast<double>(x));
 }
 inline ScriptValue ArgValue(const char* text) {
@@ -374,39 +367,46 @@ inline ScriptValue ArgValue(const char* text) {
 inline ScriptValue ArgValue(const std::string& text) {
     return Text(text.c_str());
 }
-template <typename Place>
-inline ScriptValue ArgValue(const CVarRef<Place>& var) {
+template <typename Place> inline ScriptValue ArgValue(const CVarRef<Place>& var) {
     return var.value();
 }
 
 // Arithmetic with variables is the double arithmetic of their numbers.
-template <typename T>
-inline double NumberOf(const T& x) {
+template <typename T> inline double NumberOf(const T& x) {
     return static_cast<double>(x);
 }
 template <typename L, typename R>
-inline constexpr bool kIsVarArithmetic = (kIsRead<L> && (kIsNumber<R> || kIsRead<R>)) || (kIsNumber<L> && kIsRead<R>);
-#define KK_VAR_ARITHMETIC(op)                                                                  \
-    template <typename L, typename R, std::enable_if_t<kIsVarArithmetic<L, R>, int> = 0>       \
-    inline double operator op(const L& l, const R& r) {                                        \
-        return NumberOf(l) op NumberOf(r);                                                     \
+inline constexpr bool kIsVarArithmetic = (kIsRead<L> && (kIsNumber<R> || kIsRead<R>)) ||
+                                         (kIsNumber<L> && kIsRead<R>);
+#define KK_VAR_ARITHMETIC(op)                                                                                \
+    template <typename L, typename R, std::enable_if_t<kIsVarArithmetic<L, R>, int> = 0>                     \
+    inline double operator op(const L& l, const R& r) {                                                      \
+        return NumberOf(l) op NumberOf(r);                                                                   \
     }
 KK_VAR_ARITHMETIC(+)
 KK_VAR_ARITHMETIC(-)
 KK_VAR_ARITHMETIC(*)
 KK_VAR_ARITHMETIC(/)
 #undef KK_VAR_ARITHMETIC
-template <typename Place>
-inline double operator-(const CVarRef<Place>& x) {
+// A number's compound assignment from a variable (x *= e[scale]).
+#define KK_VAR_COMPOUND(op)                                                                                  \
+    template <typename Place> inline double& operator op(double& x, const CVarRef<Place>& r) {               \
+        return x op static_cast<double>(r);                                                                  \
+    }
+KK_VAR_COMPOUND(+=)
+KK_VAR_COMPOUND(-=)
+KK_VAR_COMPOUND(*=)
+KK_VAR_COMPOUND(/=)
+#undef KK_VAR_COMPOUND
+template <typename Place> inline double operator-(const CVarRef<Place>& x) {
     return -static_cast<double>(x);
 }
-template <typename Place>
-inline double operator+(const CVarRef<Place>& x) {
+template <typename Place> inline double operator+(const CVarRef<Place>& x) {
     return static_cast<double>(x);
 }
 // The game compares under the epsilon (Lt, Eq, ...), never exactly.
-#define KK_VAR_NO_COMPARE(op)                                                                  \
-    template <typename L, typename R, std::enable_if_t<kIsVarArithmetic<L, R>, int> = 0>       \
+#define KK_VAR_NO_COMPARE(op)                                                                                \
+    template <typename L, typename R, std::enable_if_t<kIsVarArithmetic<L, R>, int> = 0>                     \
     bool operator op(const L& l, const R& r) = delete;
 KK_VAR_NO_COMPARE(==)
 KK_VAR_NO_COMPARE(!=)
@@ -431,15 +431,13 @@ public:
     CTargetScope of(int32_t target) const { return {{self, target}}; }
 
     // A built-in (or the script that took its name) through its call cell.
-    template <typename... Args>
-    CValue call(const BuiltinCell& fn, const Args&... args) const {
+    template <typename... Args> CValue call(const BuiltinCell& fn, const Args&... args) const {
         CValue result;
         CallInto(result, self, other, fn, ArgValue(args)...);
         return result;
     }
     // A compiled script called directly by its function.
-    template <typename... Args>
-    CValue script(CompiledScriptFunction fn, const Args&... args) const {
+    template <typename... Args> CValue script(CompiledScriptFunction fn, const Args&... args) const {
         CValue result;
         CallScriptInto(result, fn, self, other, ArgValue(args)...);
         return result;

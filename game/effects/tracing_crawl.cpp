@@ -111,7 +111,7 @@ void FxCrawlCorner(Ev& e, const FxCrawler& c, FxSnap snap, double speed) {
     if (!Le(e[not_collision], 4) || snap == FxSnap::Free) return;
     const bool right = Eq(e[set_dir], 0);
     if (snap == FxSnap::Blocked) {
-        FxCrawlStepBack(e, speed * (c.smoke ? global[slow_speed] : 1));
+        FxCrawlStepBack(e, speed * (c.smoke ? double(global[slow_speed]) : 1));
         FxAdd(e, move_dir, right ? 90 : -90);
         return;
     }
@@ -127,7 +127,7 @@ void FxCrawlStep(Ev& e, const FxCrawler& c) {
     FxCrawlUnstickStage(e, c);
     if (c.smoke) FxSlowMotion(e);
     const double speed = e[move_speed];
-    const double advance = speed * (c.smoke ? global[slow_speed] : 1);
+    const double advance = speed * (c.smoke ? double(global[slow_speed]) : 1);
     const double dir = e[move_dir];
     const double px = e[bv_x] + sin360(e, dir) * advance;
     const double py = e[bv_y] + cos360(e, dir) * advance;

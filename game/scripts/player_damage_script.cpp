@@ -215,7 +215,7 @@ ScriptValue& vsl_Script_player_damage_script(CInstance* self, CInstance* other, 
             }
             frame.Line(7);
             const double pushed =
-                HasVariable(self, attacker, "knockback_dir") ? e.of(attacker)[knockback_dir] : 0;
+                HasVariable(self, attacker, "knockback_dir") ? double(e.of(attacker)[knockback_dir]) : 0;
             e[knockback_dir] = (Ge(pushed, 0.5) || Le(pushed, -0.5)) ? Real(pushed) : e[player_dir].value();
             frame.Line(8);
             const double element = global[attribute];

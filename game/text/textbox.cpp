@@ -194,7 +194,7 @@ bool TextboxLines(Ev& e) {
         TextboxReveal(e);
     }
     TextboxSpeaker(e);
-    const double click = Exists(e.self, obj_tap) ? e.of(obj_tap)[tap_count] : 0;
+    const double click = Exists(e.self, obj_tap) ? double(e.of(obj_tap)[tap_count]) : 0;
     if (Eq(e[testclose], 0)) {
         TextboxPlayerInput(e, click);
         TextboxFade(e);

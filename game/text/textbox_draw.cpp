@@ -124,7 +124,7 @@ void DrawTbBalloon(Ev& e) {
     const bool on = Truthy(e[texton]);
     const bool shrinking = Truthy(e[facedown]);
     if (!on && !(Truthy(e[testclose]) && shrinking)) return;
-    const double shake = Exists(e.self, obj_scroll) ? e.of(obj_scroll)[vertical_shake] : 0;
+    const double shake = Exists(e.self, obj_scroll) ? double(e.of(obj_scroll)[vertical_shake]) : 0;
     e.call(fn_draw_set_font, global[font5x]);
     if (!shrinking) DrawTbPlace(e, shake);
 

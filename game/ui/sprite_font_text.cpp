@@ -108,10 +108,10 @@ void SpriteFontLetters(Ev& e, const SpriteFontKind& kind) {
     const double wake = e[wake_count], rot = e[rot_count];
     const double alpha_ = e[alpha];
     const bool masked = kind.motion == SpriteFontMotion::Masked;
-    const double x = masked ? 128 : e[bv_x];
-    const double y = masked ? 128 : e[bv_y];
+    const double x = masked ? 128 : double(e[bv_x]);
+    const double y = masked ? 128 : double(e[bv_y]);
     const double colour = kind.wakeSpeed > 0 ? e[color] : kPuWhite;
-    const double clock = kind.wakeSpeed > 0 ? e[wake_count2] : 0;
+    const double clock = kind.wakeSpeed > 0 ? double(e[wake_count2]) : 0;
     const bool up = kind.hasUpMode && e[up_mode];
     double lastBase = 1;
     for (double i = 0; Lt(i, n); ++i) {
