@@ -63,6 +63,32 @@ public:
     }
 };
 
+// The opening of an event or a room's creation code: its context and its
+// call-stack record, pushed here and popped on every way out of it.
+//   Event e(self, other, __func__);
+//   e.line(2);   // before statement 2: the record's line
+class Event : public Ev {
+public:
+    Event(CInstance* self_, CInstance* other_, const char* name) : Ev(self_, other_), m_frame(name) {}
+    void line(int32_t n) { m_frame.Line(n); }
+    vsl::CFrame& frame() { return m_frame; }
+
+private:
+    vsl::CFrame m_frame;
+};
+
+// A script's opening: the same, after the check of the native stack that
+// a script makes first (scripts recurse).
+class Script : public Ev {
+public:
+    Script(CInstance* self_, CInstance* other_, const char* name) : Ev(self_, other_), m_frame(name) {}
+    void line(int32_t n) { m_frame.Line(n); }
+    vsl::CFrame& frame() { return m_frame; }
+
+private:
+    vsl::CScriptFrame m_frame;
+};
+
 // The game's degree sine and cosine (its scripts sin360 and cos360).
 double sin360(const Ev& e, double degrees);
 double cos360(const Ev& e, double degrees);
@@ -72,6 +98,8 @@ double random_range(const Ev& e, double a, double b);
 } // namespace game
 
 using game::Ev;
+using game::Event;
+using game::Script;
 using game::sin360;
 using game::cos360;
 using game::random_range;
