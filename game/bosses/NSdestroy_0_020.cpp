@@ -171,40 +171,37 @@ void D020CameraAnchor(Ev& e) {
 
 void vsl_Object_NSdestroy_0_020_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_020;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     DefeatPreCreate(e);
 }
 
 // The shared start values, the running speed among them.
 void vsl_Object_NSdestroy_0_020_Create_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_020;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     DefeatCreate(e, true);
 }
 
 // The chain, then the wait, the fall, the talk and the run (see above).
 void vsl_Object_NSdestroy_0_020_Step_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_020;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (DefeatHeld(e)) return;
-    frame.Line(1);
+    e.line(1);
     DefeatCount(e);
-    frame.Line(2);
+    e.line(2);
     if (D020Is(e, drop, 1))
         D020Fall(e);
     else if (D020Is(e, interval, 1))
         D020Wait(e);
     else
         DefeatChainStep(e);
-    frame.Line(3);
+    e.line(3);
     D020Played(e, k020Landing, k020Landed);
     if (D020Is(e, landing, 1)) D020AfterLanding(e);
     D020Add(e, anim, 1);
     D020Played(e, k020Talk, k020Talking);
-    frame.Line(4);
+    e.line(4);
     D020CameraAnchor(e);
     DefeatInputBlock(e);
     DefeatMusicFade(e);
@@ -214,8 +211,7 @@ void vsl_Object_NSdestroy_0_020_Step_0(CInstance* self, CInstance* other) {
 // fading with `ivent00c` and bobbing 2 pixels over 180 steps.
 void vsl_Object_NSdestroy_0_020_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_020;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     DefeatDrawSelf(e);
     const double alpha = e[ivent00c];
     const double x = e[bv_x] - 32 * e[bv_image_xscale];
@@ -226,7 +222,6 @@ void vsl_Object_NSdestroy_0_020_Draw_0(CInstance* self, CInstance* other) {
 // The black end fade (it stays at 0 in this sequence).
 void vsl_Object_NSdestroy_0_020_Draw_75(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_020;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     DefeatFadeDraw(e);
 }

@@ -16,45 +16,40 @@ using namespace game::bosses;
 
 void vsl_Object_NSdestroy_0_050_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_050;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     DefeatPreCreate(e);
 }
 
 // The shared start values; it never runs, so no running speed.
 void vsl_Object_NSdestroy_0_050_Create_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_050;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     DefeatCreate(e, false);
 }
 
 // The chain to the blast, then the hand-back and the end.
 void vsl_Object_NSdestroy_0_050_Step_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_050;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (DefeatHeld(e)) return;
-    frame.Line(1);
+    e.line(1);
     DefeatCount(e);
-    frame.Line(2);
+    e.line(2);
     if (Eq(e[drop], 0)) DefeatShortPhase(e, {.music = "bgm01"});
-    frame.Line(3);
+    e.line(3);
     DefeatInputBlock(e);
     DefeatMusicFade(e);
 }
 
 void vsl_Object_NSdestroy_0_050_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_050;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     DefeatDrawSelf(e);
 }
 
 // The black end fade (it stays at 0 in this sequence).
 void vsl_Object_NSdestroy_0_050_Draw_75(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_050;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     DefeatFadeDraw(e);
 }

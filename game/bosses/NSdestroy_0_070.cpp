@@ -59,16 +59,14 @@ void D070RemoveBody(CInstance* self, CInstance* other) {
 
 void vsl_Object_NSdestroy_0_070_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_070;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     DefeatPreCreate(e);
 }
 
 // The shared start values; it never runs, so no running speed.
 void vsl_Object_NSdestroy_0_070_Create_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_070;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     DefeatCreate(e, false);
 }
 
@@ -76,14 +74,13 @@ void vsl_Object_NSdestroy_0_070_Create_0(CInstance* self, CInstance* other) {
 // inputs; then the hand-back with the body's removal.
 void vsl_Object_NSdestroy_0_070_Step_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_070;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (DefeatHeld(e)) return;
-    frame.Line(1);
+    e.line(1);
     DefeatCount(e);
-    frame.Line(2);
+    e.line(2);
     DefeatShortPhase(e, {.music = "bgm01", .beforeRemoval = D070RemoveBody});
-    frame.Line(3);
+    e.line(3);
     e[bv_image_index] = k070HeadImage;
     DefeatInputBlock(e);
     if (Ge(e[count], 15)) D070ScriptedInputs(e);
@@ -92,15 +89,13 @@ void vsl_Object_NSdestroy_0_070_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_NSdestroy_0_070_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_070;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     DefeatDrawSelf(e);
 }
 
 // The black end fade (it stays at 0 in this sequence).
 void vsl_Object_NSdestroy_0_070_Draw_75(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_070;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     DefeatFadeDraw(e);
 }

@@ -15,38 +15,33 @@ using namespace game::bosses;
 
 void vsl_Object_NSdestroy_0_120_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_120;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     DefeatPreCreate(e);
 }
 
 // The shared start values; it never runs, so no running speed.
 void vsl_Object_NSdestroy_0_120_Create_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_120;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     DefeatCreate(e, false);
 }
 
 // The still picture, the chain to the blast, then the hand-back.
 void vsl_Object_NSdestroy_0_120_Step_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_120;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     DefeatStillStep(e, 0, {.music = "bgm02"});
 }
 
 void vsl_Object_NSdestroy_0_120_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_120;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     DefeatDrawSelf(e);
 }
 
 // The black end fade (it stays at 0 in this sequence).
 void vsl_Object_NSdestroy_0_120_Draw_75(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_120;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     DefeatFadeDraw(e);
 }

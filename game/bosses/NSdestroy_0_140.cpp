@@ -171,8 +171,7 @@ void D140DrawItem(Ev& e, const D140Item& item) {
 
 void vsl_Object_NSdestroy_0_140_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_140;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     DefeatPreCreate(e);
 }
 
@@ -180,10 +179,9 @@ void vsl_Object_NSdestroy_0_140_PreCreate_0(CInstance* self, CInstance* other) {
 // the body's place, not yet shown.
 void vsl_Object_NSdestroy_0_140_Create_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_140;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     DefeatCreate(e, true);
-    frame.Line(1);
+    e.line(1);
     e[x_set_left] = k140Left;
     e[x_set_right] = k140Right;
     e[y_set_bottom] = k140Floor;
@@ -202,15 +200,14 @@ void vsl_Object_NSdestroy_0_140_Create_0(CInstance* self, CInstance* other) {
 // the items; the message on the first step, the music fade on the 20th.
 void vsl_Object_NSdestroy_0_140_Step_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_140;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (DefeatHeld(e)) return;
-    frame.Line(1);
+    e.line(1);
     if (e[demo_end]) {
         D140EndFade(e);
         return;
     }
-    frame.Line(2);
+    e.line(2);
     DefeatCount(e);
     if (Eq(e[drop], 0)) {
         if (Eq(e[interval], 0))
@@ -218,7 +215,7 @@ void vsl_Object_NSdestroy_0_140_Step_0(CInstance* self, CInstance* other) {
         else if (Eq(e[interval], 1))
             D140Items(e);
     }
-    frame.Line(3);
+    e.line(3);
     if (Eq(e[count], 1)) {
         BossSetOf(obj_input_task, ignore_A, 1);
         e.script(vsl_Script_message_create, "#t46");
@@ -229,8 +226,7 @@ void vsl_Object_NSdestroy_0_140_Step_0(CInstance* self, CInstance* other) {
 // The body until the items are placed, then the two items.
 void vsl_Object_NSdestroy_0_140_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_140;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (Eq(e[item_on], 0)) {
         DefeatDrawSelf(e);
         return;
@@ -242,7 +238,6 @@ void vsl_Object_NSdestroy_0_140_Draw_0(CInstance* self, CInstance* other) {
 // The black end fade, 0.005 a step once the revival is over.
 void vsl_Object_NSdestroy_0_140_Draw_75(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSdestroy_0_140;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     DefeatFadeDraw(e);
 }

@@ -166,8 +166,7 @@ void B010Selection(Ev& e) {
 // fight's state at rest.
 void vsl_Object_NSenemy_0_010_Create_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_010;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double hp = Truthy(global[boss_hp1]) ? 1 : k010Hp;
     EnemyRecord(e, {.hp = hp,
                     .kind = 8,
@@ -178,7 +177,7 @@ void vsl_Object_NSenemy_0_010_Create_0(CInstance* self, CInstance* other) {
                     .invincible = 2,
                     .attri = {0, 5, 5, 5, 5, 10, 5},
                     .attribute = 1});
-    frame.Line(1);
+    e.line(1);
     e[x_set_left] = 5184;
     e[x_set_right] = 6336;
     e[y_set_bottom] = 4256;
@@ -189,7 +188,7 @@ void vsl_Object_NSenemy_0_010_Create_0(CInstance* self, CInstance* other) {
           &attack_02b, &attack_02c,       &attack_02d,    &attack_02e,      &attack_03a, &attack_04a,
           &attack_04b, &hed_wake,         &body_rot})
         e[*zero] = 0;
-    frame.Line(2);
+    e.line(2);
     e[body_array] = game::ArrayLiteral({});
     e[body_length] = 0;
     e[len] = 10;
@@ -211,25 +210,24 @@ void vsl_Object_NSenemy_0_010_Create_0(CInstance* self, CInstance* other) {
 // water and the shared hit points.
 void vsl_Object_NSenemy_0_010_Step_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_010;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (BossFrameOpen(e)) return;
-    frame.Line(1);
+    e.line(1);
     if (BossFallen(e)) {
         B010Falling(e);
         return;
     }
-    frame.Line(2);
+    e.line(2);
     BossHitReactions(e);
     BossLiveCount(e);
-    frame.Line(3);
+    e.line(3);
     B010Parts(e);
     B010Entrance(e);
     B010Selection(e);
-    frame.Line(4);
+    e.line(4);
     B010Drivers(e);
     B010Phases(e);
-    frame.Line(5);
+    e.line(5);
     B010Body(e);
     e[bv_image_speed] = 0;
 }
@@ -237,13 +235,12 @@ void vsl_Object_NSenemy_0_010_Step_0(CInstance* self, CInstance* other) {
 // Nothing to leave behind: the hit parts end the fight.
 void vsl_Object_NSenemy_0_010_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_010;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_010_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_010;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

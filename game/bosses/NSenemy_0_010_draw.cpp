@@ -112,14 +112,13 @@ void B010DrawColumn(Ev& e) {
 // The serpent, white while hit; nothing on the blink's dark steps.
 void vsl_Object_NSenemy_0_010_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_010_draw;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (Ge(e[boss_des_count], 4)) return;
     const bool flash = Truthy(e[damage_flash]);
     if (flash) e.call(fn_gpu_set_fog, 1, k010White, 0, 1);
-    frame.Line(1);
+    e.line(1);
     B010DrawStrip(e, e[dmage_shockwave]);
-    frame.Line(2);
+    e.line(2);
     if (e[attack_02a]) B010DrawColumn(e);
     if (flash) e.call(fn_gpu_set_fog, 0, k010White, 0, 0);
 }

@@ -169,8 +169,7 @@ void B011Sprite(Ev& e, double sprite, double x, double y, double s, double angle
 // skipped by the weapons and never hurts by touch itself.
 void vsl_Object_NSenemy_0_011_Create_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_011;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double hp = Truthy(global[boss_hp1]) ? 1 : 2000;
     e[enemy_hp] = hp;
     e[enemy_hp_temp] = e[enemy_hp];
@@ -183,7 +182,7 @@ void vsl_Object_NSenemy_0_011_Create_0(CInstance* self, CInstance* other) {
     e[damage_category][5] = 0;
     e[attri_array] = game::ArrayLiteral({Real(0), Real(5), Real(5), Real(5), Real(5), Real(10), Real(5)});
     e[attri_number] = 1;
-    frame.Line(1);
+    e.line(1);
     for (const VarCell* zero : {&damage_flash, &flash_count, &dmage_shockwave, &shockwave_count})
         e[*zero] = 0;
     e[bv_image_blend] = k011White;
@@ -197,7 +196,7 @@ void vsl_Object_NSenemy_0_011_Create_0(CInstance* self, CInstance* other) {
     e[is_xscale] = 1;
     for (const VarCell* zero : {&ground_mode, &count, &shake_count})
         e[*zero] = 0;
-    frame.Line(2);
+    e.line(2);
     for (int32_t i = k011Trail - 1; i >= 0; --i) {
         e[afterarray_x][i] = e[bv_x];
         e[afterarray_y][i] = e[bv_y];
@@ -212,11 +211,10 @@ void vsl_Object_NSenemy_0_011_Create_0(CInstance* self, CInstance* other) {
 // rain and sweep near the view, the hand-back once deep, the water.
 void vsl_Object_NSenemy_0_011_Step_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_011;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
-    frame.Line(1);
+    e.line(1);
     if (BossFallen(e)) {
         const double count = e[boss_des_count] + 1;
         e[boss_des_count] = Ge(count, 6) ? 2 : count;
@@ -225,7 +223,7 @@ void vsl_Object_NSenemy_0_011_Step_0(CInstance* self, CInstance* other) {
     }
     BossHitReactions(e);
     if (EnemyTimeGate(e)) return;
-    frame.Line(2);
+    e.line(2);
     const double s = e[is_xscale];
     e[count] += 1;
     e[bv_depth] = e.of(obj_player_vision)[bv_depth] + 10;
@@ -238,7 +236,7 @@ void vsl_Object_NSenemy_0_011_Step_0(CInstance* self, CInstance* other) {
         e[*ring][0] = e[*value];
     }
     e[shake_count] += 1;
-    frame.Line(3);
+    e.line(3);
     const double top = e.of(obj_gauge)[yy];
     const double y = e[bv_y];
     if (Lt(y, top + 360 + 720)) B011NearView(e, s);
@@ -246,7 +244,7 @@ void vsl_Object_NSenemy_0_011_Step_0(CInstance* self, CInstance* other) {
         BossSetOf(obj_NSenemy_0_010, camera_vs, 0);
         BossSetOf(obj_NSenemy_0_010, jump_mode, 0);
     }
-    frame.Line(4);
+    e.line(4);
     B011Water(e);
     B011Splashes(e);
     if (Gt(e[bv_y], top + 360 + 1080)) e.call(fn_instance_destroy);
@@ -257,12 +255,11 @@ void vsl_Object_NSenemy_0_011_Step_0(CInstance* self, CInstance* other) {
 // head; white while hit; nothing on the blink's dark steps.
 void vsl_Object_NSenemy_0_011_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_011;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (Ge(e[boss_des_count], 4)) return;
     const bool flash = Truthy(e[damage_flash]);
     if (flash) e.call(fn_gpu_set_fog, 1, k011White, 0, 1);
-    frame.Line(1);
+    e.line(1);
     e[j] = 38;
     const double s = e[is_xscale], k = e[dmage_shockwave];
     const double turn = Truthy(e[ground_mode]) ? 45 * s : 0;
@@ -303,13 +300,12 @@ void vsl_Object_NSenemy_0_011_Draw_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_NSenemy_0_011_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_011;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_011_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_011;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

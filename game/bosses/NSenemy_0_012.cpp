@@ -102,8 +102,7 @@ void B012Relay(Ev& e) {
 // the arena the boss gives it.
 void vsl_Object_NSenemy_0_012_Create_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_012;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 2000,
                     .kind = 2,
                     .atk = 18,
@@ -112,7 +111,7 @@ void vsl_Object_NSenemy_0_012_Create_0(CInstance* self, CInstance* other) {
                     .mp = EnemyRange{5.7, 6.2},
                     .attri = {0, 5, 5, 5, 5, 5, 5},
                     .redBar = false});
-    frame.Line(1);
+    e.line(1);
     e[hed_mode] = 0;
     e[not_damage_counter] = 1;
     e[boss_des_count] = 0;
@@ -126,16 +125,15 @@ void vsl_Object_NSenemy_0_012_Create_0(CInstance* self, CInstance* other) {
 // flash and shake, handed on to the visible serpent.
 void vsl_Object_NSenemy_0_012_Step_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_012;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     e[bv_depth] = 0;
-    frame.Line(1);
+    e.line(1);
     if (BossFallen(e)) {
         B012Death(e);
         return;
     }
-    frame.Line(2);
+    e.line(2);
     BossHitReactions(e, BossHold::None);
     B012Relay(e);
 }
@@ -143,18 +141,17 @@ void vsl_Object_NSenemy_0_012_Step_0(CInstance* self, CInstance* other) {
 // The part is never drawn.
 void vsl_Object_NSenemy_0_012_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_012;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
 }
 
 void vsl_Object_NSenemy_0_012_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_012;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_012_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_012;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -78,8 +78,7 @@ void B013Helix(Ev& e, bool near) {
 // level's tiles for its splash.
 void vsl_Object_NSenemy_0_013_Create_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_013;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecordReduced(e, {.hp = 20,
                            .kind = 3,
                            .atk = 20,
@@ -87,7 +86,7 @@ void vsl_Object_NSenemy_0_013_Create_0(CInstance* self, CInstance* other) {
                            .mp = EnemyRange{1, 2},
                            .invincible = 3,
                            .attri = {0, 5, 5, 5, 5, 5, 5}});
-    frame.Line(1);
+    e.line(1);
     e[atk_on] = 0;
     EnemyCollisionTiles(e);
     for (const VarCell* zero :
@@ -99,11 +98,10 @@ void vsl_Object_NSenemy_0_013_Create_0(CInstance* self, CInstance* other) {
 // its texture and particles; the fade once told to end; the splash.
 void vsl_Object_NSenemy_0_013_Step_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_013;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyTimeGate(e)) return;
-    frame.Line(1);
+    e.line(1);
     if (EnemyOffScreen(e, 320, 180)) e.call(fn_instance_destroy);
     const double dir = e[set_dir];
     e[bv_image_angle] = dir;
@@ -111,7 +109,7 @@ void vsl_Object_NSenemy_0_013_Step_0(CInstance* self, CInstance* other) {
     e[knockback_dir] = Gt(sin360(e, dir), 0) ? -1 : 1;
     const double pos = e[laser_pos] + 16;
     e[laser_pos] = Ge(pos, 128) ? 0 : pos;
-    frame.Line(2);
+    e.line(2);
     if (e[des]) {
         const double width = e[bv_image_xscale];
         if (Gt(width, 0)) {
@@ -121,7 +119,7 @@ void vsl_Object_NSenemy_0_013_Step_0(CInstance* self, CInstance* other) {
         }
         e[invincible] = 2;
     }
-    frame.Line(3);
+    e.line(3);
     B013Splash(e);
     double gene = e[laser_gene_effect] + 12;
     if (Gt(gene, 160)) {
@@ -135,10 +133,9 @@ void vsl_Object_NSenemy_0_013_Step_0(CInstance* self, CInstance* other) {
 // in front.
 void vsl_Object_NSenemy_0_013_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_013;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     B013Helix(e, false);
-    frame.Line(1);
+    e.line(1);
     const double x = e[bv_x], y = e[bv_y], angle = e[bv_image_angle];
     const double width = e[bv_image_xscale], pos = e[laser_pos];
     e.call(fn_draw_sprite_ext, k013Segment, 0, x, y, width, pos / 128, angle, k013White, 1);
@@ -147,14 +144,13 @@ void vsl_Object_NSenemy_0_013_Draw_0(CInstance* self, CInstance* other) {
         e.call(fn_draw_sprite_ext, k013Segment, 0, x + sin360(e, angle) * along, y + cos360(e, angle) * along,
                width, 1, angle, k013White, 1);
     }
-    frame.Line(2);
+    e.line(2);
     B013Helix(e, true);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_013_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_013;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

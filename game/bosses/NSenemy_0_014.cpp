@@ -23,8 +23,7 @@ constexpr double k014Wind = 494, k014Fire = 493, k014Impact = 423;
 // A shot of 15 damage that gives 15 magic to a heroine of its element.
 void vsl_Object_NSenemy_0_014_Create_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_014;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecordReduced(e, {.hp = 20,
                            .kind = 3,
                            .atk = 15,
@@ -32,7 +31,7 @@ void vsl_Object_NSenemy_0_014_Create_0(CInstance* self, CInstance* other) {
                            .mp = EnemyRange{1, 2},
                            .invincible = 3,
                            .attri = {0, 5, 5, 5, 5, 5, 5}});
-    frame.Line(1);
+    e.line(1);
     e[atk_on] = 0;
     EnemyCollisionTiles(e);
     e[set_dir] = 0;
@@ -44,18 +43,17 @@ void vsl_Object_NSenemy_0_014_Create_0(CInstance* self, CInstance* other) {
 // Straight on along `set_dir`; gone off the widened view or into the ground.
 void vsl_Object_NSenemy_0_014_Step_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_014;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyOffScreen(e, 320, 180)) e.call(fn_instance_destroy);
-    frame.Line(1);
+    e.line(1);
     const double dir = e[set_dir], speed = e[set_speed];
     e[bv_x] += sin360(e, dir) * speed;
     e[bv_y] += cos360(e, dir) * speed;
     e[attri_number] = e[attribute];
     const bool wind = Eq(e[attribute], 0);
     e[bv_sprite_index] = wind ? k014Wind : k014Fire;
-    frame.Line(2);
+    e.line(2);
     if (!EnemySolid(e, e[bv_x], e[bv_y])) return;
     const int32_t puff = e.create(e[bv_x], e[bv_y], e[bv_depth], obj_total_effect_ob);
     BossSetOf(puff, bv_sprite_index, k014Impact);
@@ -68,7 +66,6 @@ void vsl_Object_NSenemy_0_014_Step_0(CInstance* self, CInstance* other) {
 // Only the inherited event.
 void vsl_Object_NSenemy_0_014_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_014;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -37,8 +37,7 @@ void B015Pair(Ev& e, double x, double y, double count, double pos, double scale,
 // made; the serpent gives it the target.
 void vsl_Object_NSenemy_0_015_Create_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_015;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecordReduced(e, {.hp = 20,
                            .kind = 3,
                            .atk = 17,
@@ -46,7 +45,7 @@ void vsl_Object_NSenemy_0_015_Create_0(CInstance* self, CInstance* other) {
                            .mp = EnemyRange{1, 2},
                            .invincible = 2,
                            .attri = {0, 5, 5, 5, 5, 5, 5}});
-    frame.Line(1);
+    e.line(1);
     e[atk_on] = 0;
     e[start_x] = e[bv_x];
     e[start_y] = e[bv_y];
@@ -61,11 +60,10 @@ void vsl_Object_NSenemy_0_015_Create_0(CInstance* self, CInstance* other) {
 // fade, the depth coming forward, the window of danger and the after-images.
 void vsl_Object_NSenemy_0_015_Step_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_015;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyOffScreen(e, 640, 180)) e.call(fn_instance_destroy);
-    frame.Line(1);
+    e.line(1);
     e[bv_image_angle] += 22.5;
     const double count = e[move_count] + 2;
     e[move_count] = count;
@@ -76,7 +74,7 @@ void vsl_Object_NSenemy_0_015_Step_0(CInstance* self, CInstance* other) {
         e[bv_image_alpha] = 2 - e[move_pos];
     }
     if (Ge(count, 180)) e.call(fn_instance_destroy);
-    frame.Line(2);
+    e.line(2);
     const double pos = e[move_pos];
     e[bv_image_xscale] = 0.25 + pos * 0.75;
     e[bv_image_yscale] = 0.25 + pos * 0.75;
@@ -86,7 +84,7 @@ void vsl_Object_NSenemy_0_015_Step_0(CInstance* self, CInstance* other) {
     e[bv_y] = sy + (e[end_y] - sy) * pos;
     e[bv_depth] = 670 - count * 0.24;
     if (Ge(count, 90)) e[bv_depth] = 100 - (count - 90);
-    frame.Line(3);
+    e.line(3);
     const struct {
         const VarCell* ring;
         const VarCell* value;
@@ -105,8 +103,7 @@ void vsl_Object_NSenemy_0_015_Step_0(CInstance* self, CInstance* other) {
 // the pair itself.
 void vsl_Object_NSenemy_0_015_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_015;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double alpha = e[bv_image_alpha];
     const double length = game::ArrayLength(e[afterarray_x]);
     for (double i = length / 4 - 1; Gt(i, 0); i -= 1) {
@@ -116,7 +113,7 @@ void vsl_Object_NSenemy_0_015_Draw_0(CInstance* self, CInstance* other) {
         B015Pair(e, e[afterarray_x][j], e[afterarray_y][j], e[afterarray_count][j], pos, 0.25 + pos * 0.75,
                  e[afterarray_angle][j], colour, alpha);
     }
-    frame.Line(1);
+    e.line(1);
     B015Pair(e, e[bv_x], e[bv_y], e[move_count], e[move_pos], e[bv_image_xscale], e[bv_image_angle],
              k015White, alpha);
 }
@@ -124,7 +121,6 @@ void vsl_Object_NSenemy_0_015_Draw_0(CInstance* self, CInstance* other) {
 // Only the inherited event.
 void vsl_Object_NSenemy_0_015_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_015;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -194,8 +194,7 @@ void B020Tail(Ev& e, const B020Derived& d) {
 // the animation tables of its lunge and landing.
 void vsl_Object_NSenemy_0_020_Create_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_020;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double hp = Truthy(global[boss_hp1]) ? 1 : k020Hp;
     EnemyRecord(e, {.hp = hp,
                     .kind = 8,
@@ -206,7 +205,7 @@ void vsl_Object_NSenemy_0_020_Create_0(CInstance* self, CInstance* other) {
                     .invincible = 0,
                     .attri = {5, 5, 5, 5, 5, 10, 0},
                     .attribute = -1});
-    frame.Line(1);
+    e.line(1);
     e[cube_hp_temp] = hp;
     e[x_set_left] = 10944;
     e[x_set_right] = 12096;
@@ -220,7 +219,7 @@ void vsl_Object_NSenemy_0_020_Create_0(CInstance* self, CInstance* other) {
           &attack_04b, &attack_04c,       &attack_04d,      &attack_05a,    &attack_07a,      &attack_07b,
           &attack_07c, &attack_07d,       &moonsault_anim})
         e[*zero] = 0;
-    frame.Line(2);
+    e.line(2);
     for (const VarCell* zero :
          {&obe_on,    &obe_wake,  &obe_alpha,     &obe_color,        &obe_huwahuwa_round, &obe_anim,
           &obe_white, &obe_rot,   &obe_rot2,      &obe_effect_count, &obe_rotend,         &obe1_x,
@@ -230,11 +229,11 @@ void vsl_Object_NSenemy_0_020_Create_0(CInstance* self, CInstance* other) {
     e[rot2_span] = 1;
     e[obe_side_span] = 1;
     e[camera_vs] = 1;
-    frame.Line(3);
+    e.line(3);
     for (const VarCell* ring : {&afterarray_index, &afterarray_image, &afterarray_x, &afterarray_y,
                                 &afterarray_xscale, &afterarray_alpha})
         e[*ring] = game::ArrayLiteral({Real(0)});
-    frame.Line(4);
+    e.line(4);
     e[sprite_anim] = 515;
     e[anim] = 515;
     e[temp_anim] = 515;
@@ -255,15 +254,14 @@ void vsl_Object_NSenemy_0_020_Create_0(CInstance* self, CInstance* other) {
 // the attacks with the orbit pass, and the tail.
 void vsl_Object_NSenemy_0_020_Step_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_020;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (BossFrameOpen(e)) return;
-    frame.Line(1);
+    e.line(1);
     if (BossFallen(e)) B020Defeat(e);
     BossHitReactions(e, BossHold::None);
     if (EnemyTimeGate(e)) return;
     if (BossFallen(e)) return;
-    frame.Line(2);
+    e.line(2);
     BossLiveCount(e);
     if (Lt(e[enemy_mp], 4)) e[enemy_mp] += 0.005;
     if (Eq(e[appearance], 0)) {
@@ -271,25 +269,24 @@ void vsl_Object_NSenemy_0_020_Step_0(CInstance* self, CInstance* other) {
         e[bv_image_alpha] += 0.02;
     }
     if (e.of(obj_gauge)[boss_mode] && Eq(e[attack_number], 0)) e[attack_number] = 1;
-    frame.Line(3);
+    e.line(3);
     B020Schedule(e);
     B020Jump(e);
     B020Attacks2To5(e);
     const B020Derived d = B020Derive(e);
-    frame.Line(4);
+    e.line(4);
     B020Attack6(e, d);
     B020OrbitPass(e, d);
     B020Attacks7And8(e);
     B020Attack9(e);
-    frame.Line(5);
+    e.line(5);
     B020Tail(e, d);
 }
 
 // The after-image rings released.
 void vsl_Object_NSenemy_0_020_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_020;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     for (const VarCell* ring :
          {&afterarray_index, &afterarray_image, &afterarray_x, &afterarray_y, &afterarray_xscale})
         e[*ring] = 0;
@@ -298,7 +295,6 @@ void vsl_Object_NSenemy_0_020_Destroy_0(CInstance* self, CInstance* other) {
 // Only the inherited event.
 void vsl_Object_NSenemy_0_020_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_020;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -20,8 +20,7 @@ using namespace game::bosses;
 
 void vsl_Object_NSenemy_0_023_Create_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_023;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecordReduced(e, {.hp = 20,
                            .atk = 22,
                            .experience = 2,
@@ -29,7 +28,7 @@ void vsl_Object_NSenemy_0_023_Create_0(CInstance* self, CInstance* other) {
                            .attri = {5, 0, 4, 5, 5, 5, 5},
                            .attribute = -1,
                            .terrain = true});
-    frame.Line(1);
+    e.line(1);
     e[set_dir] = 0;
     e[set_speed] = 7;
     e[knockback_dir] = 0;
@@ -40,11 +39,10 @@ void vsl_Object_NSenemy_0_023_Create_0(CInstance* self, CInstance* other) {
 // a wall with sound 124.
 void vsl_Object_NSenemy_0_023_Step_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_023;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
-    frame.Line(1);
+    e.line(1);
     const double dir = e[set_dir], speed = e[set_speed];
     const double sx = sin360(e, dir), cy = cos360(e, dir);
     e[bv_x] += sx * speed;
@@ -52,7 +50,7 @@ void vsl_Object_NSenemy_0_023_Step_0(CInstance* self, CInstance* other) {
     const double h = sx * speed;
     e[knockback_dir] = (Gt(h, -0.5) && Lt(h, 0.5)) ? 0 : (Gt(h, 0) ? -1 : 1);
     e[bv_image_angle] = dir + 90;
-    frame.Line(2);
+    e.line(2);
     const double x = e[bv_x], y = e[bv_y];
     if (EnemySolid(e, x + sx * 6, y + cy * 6)) {
         const int32_t stuck = e.create(x, y, e[bv_depth] - 20, obj_zeva_knife_deseffect);
@@ -64,14 +62,12 @@ void vsl_Object_NSenemy_0_023_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_NSenemy_0_023_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_023;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_draw_self);
 }
 
 void vsl_Object_NSenemy_0_023_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_023;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

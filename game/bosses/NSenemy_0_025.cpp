@@ -23,15 +23,14 @@ game::Var fire_atk("fire_atk"), fire_effect_count1("fire_effect_count1"),
 
 void vsl_Object_NSenemy_0_025_Create_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_025;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecordReduced(e, {.hp = 20,
                            .atk = 22,
                            .experience = 2,
                            .invincible = 3,
                            .attri = {5, 0, 4, 5, 5, 5, 5},
                            .attribute = 1});
-    frame.Line(1);
+    e.line(1);
     e[fire_atk] = 1;
     e[drain_atk] = 20;
     e[fire_effect_count1] = 0;
@@ -41,12 +40,11 @@ void vsl_Object_NSenemy_0_025_Create_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_NSenemy_0_025_Step_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_025;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
     if (Ge(e[bv_image_index], e[bv_image_number] - 0.5)) e.call(fn_instance_destroy);
-    frame.Line(1);
+    e.line(1);
     const double c1 = e[fire_effect_count1] + 1, c2 = e[fire_effect_count2] + 1;
     e[fire_effect_count1] = c1;
     e[fire_effect_count2] = c2;
@@ -62,20 +60,18 @@ void vsl_Object_NSenemy_0_025_Step_0(CInstance* self, CInstance* other) {
             e[fire_effect_count2] = random_range(e, -100, 0);
         }
     }
-    frame.Line(2);
+    e.line(2);
     if (Ge(e[bv_sprite_index], 4)) e[invincible] = 2;
 }
 
 void vsl_Object_NSenemy_0_025_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_025;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_draw_self);
 }
 
 void vsl_Object_NSenemy_0_025_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_025;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -20,15 +20,14 @@ game::Var fire_atk("fire_atk"), ob_count("ob_count");
 
 void vsl_Object_NSenemy_0_026_Create_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_026;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecordReduced(e, {.hp = 20,
                            .atk = 22,
                            .experience = 2,
                            .invincible = 3,
                            .attri = {5, 0, 4, 5, 5, 5, 5},
                            .attribute = 1});
-    frame.Line(1);
+    e.line(1);
     e[fire_atk] = 1;
     e[x_velo] = 0;
     e[ob_count] = -8;
@@ -36,11 +35,10 @@ void vsl_Object_NSenemy_0_026_Create_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_NSenemy_0_026_Step_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_026;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
-    frame.Line(1);
+    e.line(1);
     e[bv_image_xscale] = 0.5;
     const double velo = e[x_velo];
     e[bv_x] += velo;
@@ -56,12 +54,11 @@ void vsl_Object_NSenemy_0_026_Step_0(CInstance* self, CInstance* other) {
 // Never drawn.
 void vsl_Object_NSenemy_0_026_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_026;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
 }
 
 void vsl_Object_NSenemy_0_026_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_026;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

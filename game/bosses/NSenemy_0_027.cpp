@@ -29,11 +29,10 @@ int32_t B027Effect(Ev& e, double sprite) {
 
 void vsl_Object_NSenemy_0_027_Create_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_027;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecordReduced(
         e, {.hp = 20, .atk = 22, .experience = 2, .invincible = 3, .attribute = 0, .terrain = true});
-    frame.Line(1);
+    e.line(1);
     e[set_dir] = 0;
     e[set_speed] = 7;
     e[second_speed] = 0;
@@ -42,12 +41,11 @@ void vsl_Object_NSenemy_0_027_Create_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_NSenemy_0_027_Step_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_027;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double k = global[slow_speed];
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
-    frame.Line(1);
+    e.line(1);
     double speed = e[set_speed];
     if (e[second_speed]) {
         if (Lt(speed, 10)) speed += 0.25;
@@ -61,7 +59,7 @@ void vsl_Object_NSenemy_0_027_Step_0(CInstance* self, CInstance* other) {
     const double aim =
         Num(e.call(fn_point_direction, x, y, e.of(obj_player)[bv_x], e.of(obj_player)[bv_y] - 32)) + 90;
     e[set_dir] = Num(e.script(vsl_Script_homing_first360, e[set_dir], aim, 10 - speed));
-    frame.Line(2);
+    e.line(2);
     const double dir = e[set_dir];
     e[bv_x] = x + sin360(e, dir) * speed * k;
     e[bv_y] = y + cos360(e, dir) * speed * k;
@@ -70,7 +68,7 @@ void vsl_Object_NSenemy_0_027_Step_0(CInstance* self, CInstance* other) {
         B027Effect(e, 404);
         e.call(fn_instance_destroy);
     }
-    frame.Line(3);
+    e.line(3);
     const double trail = e[fire_random] + 1;
     e[fire_random] = trail;
     if (Ge(trail, 1)) {
@@ -83,14 +81,12 @@ void vsl_Object_NSenemy_0_027_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_NSenemy_0_027_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_027;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_draw_self);
 }
 
 void vsl_Object_NSenemy_0_027_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::NSenemy_0_027;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

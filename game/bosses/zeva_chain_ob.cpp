@@ -26,8 +26,7 @@ constexpr double k194White = 16777215;
 
 void vsl_Object_zeva_chain_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::zeva_chain_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[set_dir] = 0;
     e[set_speed] = 10;
     e[chain_rot] = 0;
@@ -35,8 +34,7 @@ void vsl_Object_zeva_chain_ob_Create_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_zeva_chain_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::zeva_chain_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     const double dir = e[set_dir], speed = e[set_speed];
     const double ux = sin360(e, dir), uy = cos360(e, dir);
@@ -44,7 +42,7 @@ void vsl_Object_zeva_chain_ob_Step_0(CInstance* self, CInstance* other) {
     e[bv_x] = x;
     e[bv_y] = y;
     e[bv_image_angle] = dir + 90;
-    frame.Line(1);
+    e.line(1);
     const ScriptValue hit =
         e.call(fn_collision_line, x - 50 * ux, y - 50 * uy, x + 50 * ux, y + 50 * uy, obj_player, 0, 0);
     bool caught = IdOf(hit) >= 0;
@@ -63,8 +61,7 @@ void vsl_Object_zeva_chain_ob_Step_0(CInstance* self, CInstance* other) {
 // spin; in the second half of each turn drawn from the far end.
 void vsl_Object_zeva_chain_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::zeva_chain_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double rot = e[chain_rot], x = e[bv_x], y = e[bv_y];
     const bool back = std::floor((rot - 360 * std::floor(rot / 360)) / 180) == 1;
     const double spin = cos360(e, rot), bob = cos360(e, rot / 2);
@@ -87,7 +84,6 @@ void vsl_Object_zeva_chain_ob_Draw_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_zeva_chain_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::zeva_chain_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

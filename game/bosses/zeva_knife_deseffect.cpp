@@ -16,15 +16,13 @@ using namespace game::bosses;
 
 void vsl_Object_zeva_knife_deseffect_Create_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::zeva_knife_deseffect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[count] = 0;
 }
 
 void vsl_Object_zeva_knife_deseffect_Step_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::zeva_knife_deseffect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     const double count_ = e[count] + 1;
     e[count] = count_;
@@ -34,7 +32,6 @@ void vsl_Object_zeva_knife_deseffect_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_zeva_knife_deseffect_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::bosses::zeva_knife_deseffect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -15,8 +15,7 @@ using namespace game::effects;
 // No picture yet; the window's size as it stands.
 void vsl_Object_Stretch_screen_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::Stretch_screen;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[stretch_s] = -1;
     e[temp_window_x] = e.call(fn_window_get_width);
     e[temp_window_y] = e.call(fn_window_get_height);
@@ -27,8 +26,7 @@ void vsl_Object_Stretch_screen_Create_0(CInstance* self, CInstance* other) {
 // the next view pass); a new window size noted for the GUI pass.
 void vsl_Object_Stretch_screen_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::Stretch_screen;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (!e.call(fn_surface_exists, e[stretch_s])) {
         e[stretch_s] = e.call(fn_surface_create, 640, 360);
         e[bv_view_surface_id][0] = e[stretch_s];
@@ -46,8 +44,7 @@ void vsl_Object_Stretch_screen_Draw_0(CInstance* self, CInstance* other) {
 // The resize clear, then the picture stretched over the GUI rectangle.
 void vsl_Object_Stretch_screen_Draw_64(CInstance* self, CInstance* other) {
     using namespace game::effects::Stretch_screen;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (Equal(e[change_resize], Real(1))) {
         e.call(fn_draw_clear_alpha, 0, 0);
         e[change_resize] = 0;
@@ -60,6 +57,6 @@ void vsl_Object_Stretch_screen_Draw_64(CInstance* self, CInstance* other) {
 
 void vsl_Object_Stretch_screen_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::Stretch_screen;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

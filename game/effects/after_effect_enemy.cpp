@@ -27,8 +27,7 @@ void FxEnemyFrame(Ev& e) {
 
 void vsl_Object_after_effect_enemy_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_enemy;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[alpha] = 0;
     e[erase] = 0;
     e[af_sur] = FxSurfaceNew(e);
@@ -41,8 +40,7 @@ void vsl_Object_after_effect_enemy_Create_0(CInstance* self, CInstance* other) {
 // Holds the frame; unless the game is paused, fades and counts.
 void vsl_Object_after_effect_enemy_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_enemy;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[bv_image_speed] = 0;
     if (FxPaused(e)) return;
     FxAfterImageFade(e);
@@ -55,8 +53,7 @@ void vsl_Object_after_effect_enemy_Step_0(CInstance* self, CInstance* other) {
 // surface), then adds the composition onto the scene.
 void vsl_Object_after_effect_enemy_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_enemy;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxSurfaceRemake(e, af_sur2)) e[surf_count2] = 0;
     if (Eq(e[surf_count2], 1)) {
         FxTargetCleared(e, e[af_sur2]);
@@ -85,14 +82,13 @@ void vsl_Object_after_effect_enemy_Draw_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_after_effect_enemy_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_enemy;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     FxSurfaceRelease(e, af_sur);
     FxSurfaceRelease(e, af_sur2);
 }
 
 void vsl_Object_after_effect_enemy_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_enemy;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

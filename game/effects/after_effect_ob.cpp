@@ -41,8 +41,7 @@ void FxAfterCompose(Ev& e) {
 
 void vsl_Object_after_effect_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[alpha] = 0;
     e[erase] = 0;
     e[af_sur] = FxSurfaceNew(e);
@@ -52,8 +51,7 @@ void vsl_Object_after_effect_ob_Create_0(CInstance* self, CInstance* other) {
 // Fades unless the game is paused.
 void vsl_Object_after_effect_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     FxAfterImageFade(e);
     e[bv_image_alpha] = double(e[alpha]);
@@ -63,8 +61,7 @@ void vsl_Object_after_effect_ob_Step_0(CInstance* self, CInstance* other) {
 // the scene at half strength.
 void vsl_Object_after_effect_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     FxSnapshot(e, af_sur2);
     FxSurfaceRemake(e, af_sur);
     FxAfterCompose(e);
@@ -76,14 +73,13 @@ void vsl_Object_after_effect_ob_Draw_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_after_effect_ob_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     FxSurfaceRelease(e, af_sur);
     FxSurfaceRelease(e, af_sur2);
 }
 
 void vsl_Object_after_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

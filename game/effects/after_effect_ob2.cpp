@@ -17,8 +17,7 @@ using namespace game::effects;
 
 void vsl_Object_after_effect_ob2_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::after_effect_ob2;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[self_surf] = -1;
     e[alpha] = 1;
     e[life] = 30;
@@ -26,8 +25,7 @@ void vsl_Object_after_effect_ob2_Create_0(CInstance* self, CInstance*) {
 
 void vsl_Object_after_effect_ob2_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob2;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (Gt(e[life], 0))
         FxAdd(e, life, -1);
     else if (Gt(e[alpha], 0))
@@ -38,21 +36,19 @@ void vsl_Object_after_effect_ob2_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_after_effect_ob2_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob2;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     FxSnapshot(e, self_surf);
     FxDrawSurfaceExt(e, e[self_surf], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[alpha]);
 }
 
 void vsl_Object_after_effect_ob2_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob2;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     FxSurfaceRelease(e, self_surf);
 }
 
 void vsl_Object_after_effect_ob2_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob2;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

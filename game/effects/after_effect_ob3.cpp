@@ -56,8 +56,7 @@ void FxGlowMote(Ev& e) {
 
 void vsl_Object_after_effect_ob3_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob3;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[self_surf] = FxHeroinePictureLive(e) ? FxHeroinePicture(e, other) : -1;
     e[self_surf2] = FxSurfaceNew(e);
     e[self_surf3] = FxSurfaceNew(e);
@@ -75,8 +74,7 @@ void vsl_Object_after_effect_ob3_Create_0(CInstance* self, CInstance* other) {
 // off a mote every third step while it is still bright.
 void vsl_Object_after_effect_ob3_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob3;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[bv_x] = e.of(obj_player_vision)[bv_x] - 128;
     e[bv_y] = e.of(obj_player_vision)[bv_y] - 128;
     if (FxPaused(e)) return;
@@ -107,8 +105,7 @@ void vsl_Object_after_effect_ob3_Step_2(CInstance*, CInstance*) {
 // Her picture through the two shaders, then the silhouette and the band.
 void vsl_Object_after_effect_ob3_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob3;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     FxTakeHeroinePicture(e, self_surf);
     FxSurfaceRemake(e, self_surf);
     FxSurfaceRemake(e, self_surf2);
@@ -130,8 +127,7 @@ void vsl_Object_after_effect_ob3_Draw_0(CInstance* self, CInstance* other) {
 // Frees its own surfaces; her picture stays with player_vision.
 void vsl_Object_after_effect_ob3_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob3;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     FxReleaseOwnPicture(e, self_surf);
     FxSurfaceRelease(e, self_surf2);
     FxSurfaceRelease(e, self_surf3);
@@ -139,6 +135,6 @@ void vsl_Object_after_effect_ob3_Destroy_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_after_effect_ob3_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob3;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

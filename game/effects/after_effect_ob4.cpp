@@ -91,8 +91,7 @@ void FxDecoyReturn(Ev& e) {
 
 void vsl_Object_after_effect_ob4_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob4;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[self_surf] = -1;
     e[yugami_array] = e.call(fxf_new_array);
     for (int32_t i = 0; i < kFxDecoyRows; ++i)
@@ -111,8 +110,7 @@ void vsl_Object_after_effect_ob4_Create_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_after_effect_ob4_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob4;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     FxDecoyBurst(e);
     FxDecoyLayBands(e);
@@ -131,8 +129,7 @@ void vsl_Object_after_effect_ob4_Step_0(CInstance* self, CInstance* other) {
 // shrinks, else row by row with the burst's offsets.
 void vsl_Object_after_effect_ob4_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob4;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     FxSnapshot(e, self_surf);
     const double sc = std::max(1 - double(e[return_count]) * 0.1, 0.0);
     const double x = e[bv_x], y = e[bv_y];
@@ -151,13 +148,12 @@ void vsl_Object_after_effect_ob4_Draw_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_after_effect_ob4_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob4;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     FxSurfaceRelease(e, self_surf);
 }
 
 void vsl_Object_after_effect_ob4_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob4;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

@@ -17,8 +17,7 @@ using namespace game::effects;
 
 void vsl_Object_black_smoke_effect_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::black_smoke_effect_ob;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[count] = 0;
     e[alpha] = 0;
     e[scale] = 0.5;
@@ -31,8 +30,7 @@ void vsl_Object_black_smoke_effect_ob_Create_0(CInstance* self, CInstance*) {
 
 void vsl_Object_black_smoke_effect_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::black_smoke_effect_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     FxAdd(e, count, 1);
     const double count_ = e[count];
@@ -51,6 +49,6 @@ void vsl_Object_black_smoke_effect_ob_Step_0(CInstance* self, CInstance* other) 
 
 void vsl_Object_black_smoke_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::black_smoke_effect_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

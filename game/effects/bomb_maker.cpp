@@ -51,8 +51,7 @@ void FxMakerSound(Ev& e, double sound) {
 // already about, three sparks at once.
 void vsl_Object_bomb_maker_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::bomb_maker;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     for (const game::Var* v : {&bomb_count, &bomb_count2, &bomb_count3, &is_big, &is_big_onetime})
         e[*v] = 0;
     if (Le(FxCount(e, obj_particle), kFxMakerSparkLimit) && Eq(global[graphic_level], 0))
@@ -64,8 +63,7 @@ void vsl_Object_bomb_maker_Create_0(CInstance* self, CInstance* other) {
 // own timer, even in the step that ends it.
 void vsl_Object_bomb_maker_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::bomb_maker;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     const double slow = global[slow_speed];
     FxAdd(e, bomb_count, 1 * slow);
@@ -87,6 +85,6 @@ void vsl_Object_bomb_maker_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_bomb_maker_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::bomb_maker;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

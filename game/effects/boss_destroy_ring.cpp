@@ -63,8 +63,7 @@ void FxRingPaint(Ev& e) {
 
 void vsl_Object_boss_destroy_ring_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::boss_destroy_ring;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[ring] = 0;
     e[boss_ring] = e.call(fn_surface_create, kFxRingSize, kFxRingSize);
 }
@@ -73,8 +72,7 @@ void vsl_Object_boss_destroy_ring_Create_0(CInstance* self, CInstance* other) {
 // holds.
 void vsl_Object_boss_destroy_ring_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::boss_destroy_ring;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     if (FxTimeStopped(e)) return;
     FxAdd(e, ring, 0.5);
@@ -85,8 +83,7 @@ void vsl_Object_boss_destroy_ring_Step_0(CInstance* self, CInstance* other) {
 // them onto the scene.
 void vsl_Object_boss_destroy_ring_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::boss_destroy_ring;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (!FxRingSurface(e)) e[boss_ring] = e.call(fn_surface_create, kFxRingSize, kFxRingSize);
     if (FxRingSurface(e)) FxRingPaint(e);
     if (FxRingSurface(e)) {
@@ -99,20 +96,18 @@ void vsl_Object_boss_destroy_ring_Draw_0(CInstance* self, CInstance* other) {
 // The same end test after drawing.
 void vsl_Object_boss_destroy_ring_Draw_73(CInstance* self, CInstance* other) {
     using namespace game::effects::boss_destroy_ring;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     FxRingEnd(e);
 }
 
 void vsl_Object_boss_destroy_ring_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::effects::boss_destroy_ring;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxRingSurface(e)) e.call(fn_surface_free, e[boss_ring]);
 }
 
 void vsl_Object_boss_destroy_ring_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::boss_destroy_ring;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

@@ -12,16 +12,14 @@ using namespace game::effects;
 
 void vsl_Object_dice_levelup_effect_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::dice_levelup_effect_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[alpha] = 1;
     e[set_speed] = random_range(e, 1, 2);
 }
 
 void vsl_Object_dice_levelup_effect_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::dice_levelup_effect_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     FxAdd(e, bv_y, -e[set_speed]);
     if (Le(e[alpha], 0)) {
@@ -34,6 +32,6 @@ void vsl_Object_dice_levelup_effect_ob_Step_0(CInstance* self, CInstance* other)
 
 void vsl_Object_dice_levelup_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::dice_levelup_effect_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

@@ -39,8 +39,7 @@ void FxDriftPlayOnce(Ev& e, double end) {
 // A star that sinks slowly while it plays.
 void vsl_Object_kestra_after_star_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::drifting_sprites;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double s = global[slow_speed];
     if (!FxDriftRuns(e)) return;
     FxDriftPlayOnce(e, 0.5);
@@ -49,14 +48,13 @@ void vsl_Object_kestra_after_star_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_kestra_after_star_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::drifting_sprites;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_kestra_after_mist_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::drifting_sprites;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[x_ran] = 0;
     e[y_ran] = 0;
     e[depth_mode] = 0;
@@ -65,8 +63,7 @@ void vsl_Object_kestra_after_mist_Create_0(CInstance* self, CInstance*) {
 // A mist puff that drifts while it plays, its last frame never shown.
 void vsl_Object_kestra_after_mist_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::drifting_sprites;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double s = global[slow_speed];
     if (!FxDriftRuns(e)) return;
     FxDriftPlayOnce(e, 1);
@@ -77,22 +74,20 @@ void vsl_Object_kestra_after_mist_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_kestra_after_mist_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::drifting_sprites;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_nivra_star_effect_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::drifting_sprites;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[move_speed] = 1;
 }
 
 // A star that sinks at move_speed while it plays.
 void vsl_Object_nivra_star_effect_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::drifting_sprites;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double s = global[slow_speed];
     if (!FxDriftRuns(e)) return;
     FxDriftPlayOnce(e, 0.5);
@@ -101,15 +96,14 @@ void vsl_Object_nivra_star_effect_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_nivra_star_effect_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::drifting_sprites;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 // At rest on one of its first five frames, never animating.
 void vsl_Object_nivra_ice_hahen_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::drifting_sprites;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[set_gravity] = 0.2;
     e[set_g_MAX] = 8;
     e[gravity_C] = 0;
@@ -121,8 +115,7 @@ void vsl_Object_nivra_ice_hahen_ob_Create_0(CInstance* self, CInstance* other) {
 // Falls faster up to set_g_MAX; gone below the view.
 void vsl_Object_nivra_ice_hahen_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::drifting_sprites;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double s = global[slow_speed];
     if (!FxDriftRuns(e)) return;
     if (Lt(e[gravity_C], e[set_g_MAX])) FxAdd(e, gravity_C, e[set_gravity]);
@@ -133,15 +126,14 @@ void vsl_Object_nivra_ice_hahen_ob_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_nivra_ice_hahen_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::drifting_sprites;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 // Fades out, 0.02 a step.
 void vsl_Object_nivra_mist_effect_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::drifting_sprites;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (!FxDriftRuns(e)) return;
     FxAdd(e, bv_image_alpha, -0.02);
     if (Le(e[bv_image_alpha], 0)) FxDestroy(e);
@@ -149,6 +141,6 @@ void vsl_Object_nivra_mist_effect_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_nivra_mist_effect_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::drifting_sprites;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

@@ -46,8 +46,7 @@ bool FxDrawExpired(Ev& e, double i) {
 // Makes the ten empty lists.
 void vsl_Object_effect_draw_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::effect_draw;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     for (const game::Var* list : kFxDrawLists)
         e[*list] = e.call(fn_ds_list_create);
 }
@@ -56,8 +55,7 @@ void vsl_Object_effect_draw_Create_0(CInstance* self, CInstance* other) {
 // slot waits for the next Step) and keeps the drawer at depth 5.
 void vsl_Object_effect_draw_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::effect_draw;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     for (double i = 0; Lt(i, FxDrawSize(e)); i += 1) {
         if (!FxDrawExpired(e, i)) continue;
         for (const game::Var* list : kFxDrawLists)
@@ -70,8 +68,7 @@ void vsl_Object_effect_draw_Step_0(CInstance* self, CInstance* other) {
 // except while the game is paused.
 void vsl_Object_effect_draw_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::effect_draw;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     for (double i = 0; Lt(i, FxDrawSize(e)); i += 1) {
         const double counter = Num(FxDrawEntry(e, draw_listc, i));
         if (!FxDrawExpired(e, i)) {
@@ -90,6 +87,6 @@ void vsl_Object_effect_draw_Draw_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_effect_draw_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::effect_draw;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

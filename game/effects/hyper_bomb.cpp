@@ -24,8 +24,7 @@ constexpr double kFxFlashWhite = 16777215;
 
 void vsl_Object_hyper_bomb_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::hyper_bomb;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[yscale] = 0;
     e[xscale] = 10;
     e[alpha] = 100;
@@ -36,8 +35,7 @@ void vsl_Object_hyper_bomb_Create_0(CInstance* self, CInstance*) {
 // Opens, widens, fades and ends; shakes the screen every sixth step.
 void vsl_Object_hyper_bomb_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::hyper_bomb;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (Lt(e[yscale], 90)) {
         FxAdd(e, yscale, 10);
     } else if (Lt(e[xscale], 90)) {
@@ -59,8 +57,7 @@ void vsl_Object_hyper_bomb_Step_0(CInstance* self, CInstance* other) {
 // pixels beyond each side) and stays at the flash's own height.
 void vsl_Object_hyper_bomb_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::hyper_bomb;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_draw_set_colour, kFxFlashWhite);
     e.call(fn_draw_set_alpha, e[alpha] * 0.01);
     const double w = (1 - cos360(e, e[xscale])) * 640;
@@ -77,6 +74,6 @@ void vsl_Object_hyper_bomb_Draw_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_hyper_bomb_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::hyper_bomb;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

@@ -19,15 +19,13 @@ using namespace game::effects;
 
 void vsl_Object_invisivirity_effect_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::invisivirity_effect;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[count] = 0;
 }
 
 void vsl_Object_invisivirity_effect_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::invisivirity_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     if (Lt(e[count], 1)) {
         FxAdd(e, count, 0.1);
@@ -41,8 +39,7 @@ void vsl_Object_invisivirity_effect_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_invisivirity_effect_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::invisivirity_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double count_ = e[count];
     const ScriptValue colour = e.call(fn_make_colour_rgb, std::trunc(255 - count_ * 130),
                                       std::trunc(255 - count_ * 99), std::trunc(255 - count_ * 130));
@@ -53,6 +50,6 @@ void vsl_Object_invisivirity_effect_Draw_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_invisivirity_effect_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::invisivirity_effect;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

@@ -23,16 +23,14 @@ void FxOverlayPin(Ev& e) {
 
 void vsl_Object_knife_ransya_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::knife_ransya_ob;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     FxOverlayPin(e);
     e[bv_depth] = e.of(obj_player_vision)[bv_depth] - 10;
 }
 
 void vsl_Object_knife_ransya_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::knife_ransya_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     bool moving;
     if (e.of(obj_player)[pause_])
@@ -45,6 +43,6 @@ void vsl_Object_knife_ransya_ob_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_knife_ransya_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::knife_ransya_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

@@ -25,8 +25,7 @@ constexpr double kFxLavaRed = 139 + 0 * 256 + 0 * 65536;
 
 void vsl_Object_maguma_solid_effect_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::maguma_solid_effect;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[master_ob] = -1;
     e[alpha] = 0;
     e[af_sur] = -1;
@@ -35,8 +34,7 @@ void vsl_Object_maguma_solid_effect_Create_0(CInstance* self, CInstance*) {
 
 void vsl_Object_maguma_solid_effect_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::maguma_solid_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     FxSilhouetteFollow(e);
     e[bv_image_speed] = 0;
     if (FxPaused(e)) return;
@@ -55,21 +53,19 @@ void vsl_Object_maguma_solid_effect_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_maguma_solid_effect_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::maguma_solid_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     FxSilhouetteDraw(e, kFxLavaRed);
 }
 
 // Frees a surface of its own; her picture stays with player_vision.
 void vsl_Object_maguma_solid_effect_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::effects::maguma_solid_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     FxReleaseOwnPicture(e, af_sur);
 }
 
 void vsl_Object_maguma_solid_effect_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::maguma_solid_effect;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

@@ -26,8 +26,7 @@ ScriptValue FxViewY(Ev& e, int32_t view) {
 // No picture yet; the window's size as it stands.
 void vsl_Object_motion_blur_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::motion_blur;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[stretch_s] = -1;
     e[temp_window_x] = e.call(fn_window_get_width);
     e[temp_window_y] = e.call(fn_window_get_height);
@@ -39,8 +38,7 @@ void vsl_Object_motion_blur_Create_0(CInstance* self, CInstance* other) {
 // strength 1; a new window size noted.
 void vsl_Object_motion_blur_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::motion_blur;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_camera_set_view_pos, global[bv_view_camera][1], FxViewX(e, 0), FxViewY(e, 0));
     const ScriptValue strength = e.of(obj_player)[slow_red];
     if (Less(Real(0), strength)) {
@@ -62,8 +60,7 @@ void vsl_Object_motion_blur_Draw_0(CInstance* self, CInstance* other) {
 // The blur: the picture over the window, then its magnified copy.
 void vsl_Object_motion_blur_Draw_74(CInstance* self, CInstance* other) {
     using namespace game::effects::motion_blur;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (!Less(Real(0), e.of(obj_player)[slow_red])) return;
     if (e[change_resize]) {
         e.call(fn_draw_set_colour, 0);
@@ -88,6 +85,6 @@ void vsl_Object_motion_blur_Draw_74(CInstance* self, CInstance* other) {
 
 void vsl_Object_motion_blur_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::motion_blur;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

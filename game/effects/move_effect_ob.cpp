@@ -13,16 +13,14 @@ using namespace game::effects;
 
 void vsl_Object_move_effect_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::move_effect_ob;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[set_dir] = 0;
     e[set_speed] = 0;
 }
 
 void vsl_Object_move_effect_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::move_effect_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     const double dir = e[set_dir];
     FxAdd(e, bv_x, sin360(e, dir) * e[set_speed]);
@@ -32,6 +30,6 @@ void vsl_Object_move_effect_ob_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_move_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::move_effect_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

@@ -49,8 +49,7 @@ double FxSweepShade(Ev& e, const VarCell& channel, int32_t i) {
 
 void vsl_Object_mp_sweep_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::mp_sweep_ob;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[count] = 0;
     e[start_x] = e[bv_x];
     e[start_y] = e[bv_y];
@@ -65,8 +64,7 @@ void vsl_Object_mp_sweep_ob_Create_0(CInstance* self, CInstance*) {
 // Swells, flies to her chest while shrinking, and lays its trail.
 void vsl_Object_mp_sweep_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::mp_sweep_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     FxAdd(e, count, 1);
     if (Ge(e[count], 30)) FxDestroy(e);
@@ -80,8 +78,7 @@ void vsl_Object_mp_sweep_ob_Step_0(CInstance* self, CInstance* other) {
 // draw colour is left white.
 void vsl_Object_mp_sweep_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::mp_sweep_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     for (int32_t i = 0; i < game::ArrayLength(e[afterarray_x]); ++i) {
         const ScriptValue colour = e.call(fn_make_colour_rgb, FxSweepShade(e, color_r, i),
                                           FxSweepShade(e, color_g, i), FxSweepShade(e, color_b, i));
@@ -94,6 +91,6 @@ void vsl_Object_mp_sweep_ob_Draw_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_mp_sweep_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::mp_sweep_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

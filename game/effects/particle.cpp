@@ -48,8 +48,7 @@ double FxParticleChannel(Ev& e, const BuiltinCell& channel, const VarCell& colou
 // Pale sparks by default; a random throw, mostly upward.
 void vsl_Object_particle_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::particle;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[set_color1] = e.call(fn_make_colour_rgb, 248, 248, 248);
     e[set_color2] = e.call(fn_make_colour_rgb, 168, 96, 248);
     e[set_wide] = 1;
@@ -69,8 +68,7 @@ void vsl_Object_particle_Create_0(CInstance* self, CInstance* other) {
 // its trail and ages; gone at 30.
 void vsl_Object_particle_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::particle;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     const double k = 1.5 * global[slow_speed] - 0.5;
     FxAdd(e, bv_x, e[velo_x] * k);
@@ -88,8 +86,7 @@ void vsl_Object_particle_Step_0(CInstance* self, CInstance* other) {
 // tail colour; the draw colour is left white.
 void vsl_Object_particle_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::particle;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double r1 = FxParticleChannel(e, fn_colour_get_red, set_color1);
     const double g1 = FxParticleChannel(e, fn_colour_get_green, set_color1);
     const double b1 = FxParticleChannel(e, fn_colour_get_blue, set_color1);
@@ -109,14 +106,13 @@ void vsl_Object_particle_Draw_0(CInstance* self, CInstance* other) {
 // Lets go of the trail.
 void vsl_Object_particle_Destroy_0(CInstance* self, CInstance*) {
     using namespace game::effects::particle;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[particle_array_x] = 0;
     e[particle_array_y] = 0;
 }
 
 void vsl_Object_particle_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::particle;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

@@ -15,8 +15,7 @@ using namespace game::effects;
 
 void vsl_Object_particle_straight_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::particle_straight;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[size] = 4;
     e[x_velo] = 0;
     e[y_velo] = 0;
@@ -25,8 +24,7 @@ void vsl_Object_particle_straight_Create_0(CInstance* self, CInstance*) {
 // Shrinks (gone at 0) and moves.
 void vsl_Object_particle_straight_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::particle_straight;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (Gt(e[size], 0)) {
         FxAdd(e, size, -0.2);
     } else {
@@ -40,14 +38,13 @@ void vsl_Object_particle_straight_Step_0(CInstance* self, CInstance* other) {
 // colour and alpha.
 void vsl_Object_particle_straight_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::particle_straight;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double x = e[bv_x], y = e[bv_y], size_ = e[size];
     e.call(fn_draw_rectangle, x, y, x + size_, y + size_, 0);
 }
 
 void vsl_Object_particle_straight_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::particle_straight;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

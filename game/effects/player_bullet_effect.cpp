@@ -31,8 +31,7 @@ void FxShotSparkFly(Ev& e, double slow) {
 
 void vsl_Object_player_bullet_effect_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::player_bullet_effect;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[dir] = 0;
     e[move_speed] = 5;
     e[second_jump_mode] = 0;
@@ -41,8 +40,7 @@ void vsl_Object_player_bullet_effect_Create_0(CInstance* self, CInstance*) {
 // Flies (or falls) and slows by a twentieth a step; gone below 2.5.
 void vsl_Object_player_bullet_effect_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::player_bullet_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     const double slow = global[slow_speed];
     if (e[second_jump_mode]) {
@@ -58,8 +56,7 @@ void vsl_Object_player_bullet_effect_Step_0(CInstance* self, CInstance* other) {
 // Tinted light blue, fading out with its speed.
 void vsl_Object_player_bullet_effect_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::player_bullet_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const ScriptValue tint = e.call(fn_make_colour_rgb, 128, 128, 255);
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y], e[bv_image_xscale],
            e[bv_image_yscale], e[bv_image_angle], tint, (e[move_speed] - 2.5) * 0.133333);
@@ -67,14 +64,13 @@ void vsl_Object_player_bullet_effect_Draw_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_player_bullet_effect_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::player_bullet_effect;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_player_bullet_effect2_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::player_bullet_effect;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[dir] = 0;
     e[move_speed] = 5;
     e[attribute] = 0;
@@ -84,8 +80,7 @@ void vsl_Object_player_bullet_effect2_Create_0(CInstance* self, CInstance*) {
 // Flies and slows by a fifth a step; gone on its last frame.
 void vsl_Object_player_bullet_effect2_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::player_bullet_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     FxSlowMotion(e);
     if (FxTimeStopped(e)) return;
@@ -96,6 +91,6 @@ void vsl_Object_player_bullet_effect2_Step_0(CInstance* self, CInstance* other) 
 
 void vsl_Object_player_bullet_effect2_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::player_bullet_effect;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

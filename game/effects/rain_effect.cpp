@@ -48,8 +48,7 @@ void FxRainSplash(Ev& e) {
 
 void vsl_Object_rain_effect_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::rain_effect;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[des_mode] = 0;
     e[anim_count] = 0;
     e[gravity_C] = 0;
@@ -61,8 +60,7 @@ void vsl_Object_rain_effect_Create_0(CInstance* self, CInstance*) {
 // Falls, then splashes; half transparent throughout.
 void vsl_Object_rain_effect_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::rain_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     if (Eq(e[des_mode], 0)) {
         FxRainFall(e);
@@ -74,6 +72,6 @@ void vsl_Object_rain_effect_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_rain_effect_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::rain_effect;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

@@ -36,8 +36,7 @@ void FxMoteLeave(Ev& e) {
 
 void vsl_Object_save_particle_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::save_particle;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[huwahuwa_round] = random_range(e, 0, 360);
     e[huwahuwa_span] = 1;
     e[temp_x] = e[bv_x];
@@ -50,8 +49,7 @@ void vsl_Object_save_particle_Create_0(CInstance* self, CInstance* other) {
 // Sways around the moving base point; arrives, hovers, leaves.
 void vsl_Object_save_particle_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::save_particle;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     FxAdd(e, huwahuwa_round, 1);
     const double r = e[huwahuwa_round];
@@ -71,6 +69,6 @@ void vsl_Object_save_particle_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_save_particle_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::save_particle;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

@@ -85,8 +85,7 @@ void FxStoneThrown(Ev& e) {
 // kind it is.
 void vsl_Object_stone_effect_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::stone_effect_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[cate] = 0;
     e[bv_image_speed] = 0;
     e[bv_image_index] = e[cate];
@@ -101,8 +100,7 @@ void vsl_Object_stone_effect_ob_Create_0(CInstance* self, CInstance* other) {
 // Shows the frame of its kind and runs that kind's rule.
 void vsl_Object_stone_effect_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::stone_effect_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[bv_image_index] = e[cate];
     const double kind = e[cate];
     if (Eq(kind, 0)) FxStoneCrumb(e);
@@ -113,6 +111,6 @@ void vsl_Object_stone_effect_ob_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_stone_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::stone_effect_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

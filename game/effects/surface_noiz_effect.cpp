@@ -248,8 +248,7 @@ void FxNoizLiveFilter(Ev& e) {
 // No pictures yet; the game held paused; drawn late in view 0's pass.
 void vsl_Object_surface_noiz_effect_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::surface_noiz_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     for (const game::Var* v : {&capture_s, &capture_s2, &capture_s3})
         e[*v] = -1;
     for (const game::Var* v :
@@ -265,8 +264,7 @@ void vsl_Object_surface_noiz_effect_Create_0(CInstance* self, CInstance* other) 
 // Start, capture, counters, the mode's work, the end request, in order.
 void vsl_Object_surface_noiz_effect_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::surface_noiz_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[draw_count] += 1;
     if (Equal(e[draw_count], Real(1))) {
         e[draw_on] = 1;
@@ -291,8 +289,7 @@ void vsl_Object_surface_noiz_effect_Draw_0(CInstance* self, CInstance* other) {
 // The live filter's picture over the screen.
 void vsl_Object_surface_noiz_effect_Draw_74(CInstance* self, CInstance* other) {
     using namespace game::effects::surface_noiz_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (Equal(e[des], Real(0)) && FxNoizLive(e) && FxSurfaceExists(e, capture_s3))
         e.call(fn_draw_surface_ext, e[capture_s3], 0, 0, 1, 1, 0, kFxNoizWhite, 1);
 }
@@ -300,8 +297,7 @@ void vsl_Object_surface_noiz_effect_Draw_74(CInstance* self, CInstance* other) {
 // The pictures freed; a pause still held by a frozen sequence released.
 void vsl_Object_surface_noiz_effect_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::effects::surface_noiz_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     for (const game::Var* v : {&capture_s2, &capture_s, &capture_s3})
         if (FxSurfaceExists(e, *v)) e.call(fn_surface_free, e[*v]);
     if (!FxNoizLive(e) && e.call(fn_instance_exists, obj_input_task)) FxHoldPause(e, 0);
@@ -309,6 +305,6 @@ void vsl_Object_surface_noiz_effect_Destroy_0(CInstance* self, CInstance* other)
 
 void vsl_Object_surface_noiz_effect_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::surface_noiz_effect;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

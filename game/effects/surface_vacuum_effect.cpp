@@ -168,8 +168,7 @@ void FxVacTunnel(Ev& e, double vx, double vy) {
 // Nothing captured yet; the tunnel far off and sinking; drawn at 500.
 void vsl_Object_surface_vacuum_effect_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::surface_vacuum_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[bv_depth] = 500;
     FxVacPut(e, draw_count, 0);
     FxVacPut(e, count, 0);
@@ -190,8 +189,7 @@ void vsl_Object_surface_vacuum_effect_Create_0(CInstance* self, CInstance* other
 // held behind; the tunnel's lean from the camera.
 void vsl_Object_surface_vacuum_effect_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::surface_vacuum_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (Truthy(e.script(vsl_Script_pause_code))) return;
     FxVacPut(e, draw_count, FxVacNum(e, draw_count) + 1);
     if (FxVacNum(e, draw_count) >= 3) {
@@ -215,8 +213,7 @@ void vsl_Object_surface_vacuum_effect_Step_0(CInstance* self, CInstance* other) 
 // disc, in order; drawn also while paused, with the counters standing.
 void vsl_Object_surface_vacuum_effect_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::surface_vacuum_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double drawCount = FxVacNum(e, draw_count);
     if (drawCount == 0) return;
     if (Equal(Real(drawCount), Real(1)) && !e.call(fn_surface_exists, e[capture_s])) {
@@ -246,13 +243,12 @@ void vsl_Object_surface_vacuum_effect_Draw_0(CInstance* self, CInstance* other) 
 // Whatever of the pieces and the capture exists, freed.
 void vsl_Object_surface_vacuum_effect_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::effects::surface_vacuum_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     FxVacRelease(e);
 }
 
 void vsl_Object_surface_vacuum_effect_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::surface_vacuum_effect;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

@@ -65,8 +65,7 @@ void FxTotalMove(Ev& e) {
 // Plays once, in place, unmoving, until a creator says otherwise.
 void vsl_Object_total_effect_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::total_effect_ob;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[anim_end] = 0.5;
     e[not_stop] = 0;
     e[feed_out_mode] = 0;
@@ -88,8 +87,7 @@ void vsl_Object_total_effect_ob_Create_0(CInstance* self, CInstance*) {
 // off screen by 64 pixels, animation speed, spin.
 void vsl_Object_total_effect_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::total_effect_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (!e[not_stop] && FxPaused(e)) return;
     FxTotalLife(e);
     FxTotalFall(e);
@@ -102,6 +100,6 @@ void vsl_Object_total_effect_ob_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_total_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::total_effect_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

@@ -148,30 +148,27 @@ void FxCrawlCreate(Ev& e, double side) {
 // Follows the surface on its left, heading down.
 void vsl_Object_tracing_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::tracing_crawl;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     FxCrawlCreate(e, 1);
 }
 
 // Crawls on for as long as its room lasts.
 void vsl_Object_tracing_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::tracing_crawl;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     FxCrawlStep(e, kFxTracing);
 }
 
 void vsl_Object_tracing_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::tracing_crawl;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 // Heading down; the heroine's step says which side it follows.
 void vsl_Object_tracing_smoke_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::tracing_crawl;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     FxCrawlCreate(e, 0);
     e[kabe_out] = 0;
 }
@@ -180,8 +177,7 @@ void vsl_Object_tracing_smoke_Create_0(CInstance* self, CInstance* other) {
 // played.
 void vsl_Object_tracing_smoke_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::tracing_crawl;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     FxCrawlStep(e, kFxTracingSmoke);
     e[bv_image_xscale] = 0.5;
     e[bv_image_yscale] = 0.5;
@@ -190,6 +186,6 @@ void vsl_Object_tracing_smoke_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_tracing_smoke_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::tracing_crawl;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

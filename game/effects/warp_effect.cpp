@@ -38,8 +38,7 @@ void FxWarpFly(Ev& e, int32_t warp) {
 
 void vsl_Object_warp_effect_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::warp_effect;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[move_rot] = 0;
     e[start_x] = double(e[bv_x]);
     e[start_y] = double(e[bv_y]);
@@ -49,8 +48,7 @@ void vsl_Object_warp_effect_Create_0(CInstance* self, CInstance*) {
 
 void vsl_Object_warp_effect_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::warp_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxFrameOut(e, 0, 0)) return;
     if (FxPaused(e)) return;
     if (Lt(e[move_rot], 90))
@@ -68,8 +66,7 @@ void vsl_Object_warp_effect_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_warp_effect_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::warp_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double frameIndex = std::trunc(e[anim_count] * 0.75);
     const double scale = 1 + (2 - sin360(e, e[move_rot]) * 2);
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], frameIndex, e[bv_x], e[bv_y], scale, scale, 0,
@@ -78,6 +75,6 @@ void vsl_Object_warp_effect_Draw_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_warp_effect_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::warp_effect;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

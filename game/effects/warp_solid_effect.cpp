@@ -30,8 +30,7 @@ bool FxWarpOutOfView(Ev& e, int32_t warp) {
 
 void vsl_Object_warp_solid_effect_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::warp_solid_effect;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[master_ob] = -1;
     e[alpha] = 0;
     e[af_sur] = -1;
@@ -40,8 +39,7 @@ void vsl_Object_warp_solid_effect_Create_0(CInstance* self, CInstance*) {
 
 void vsl_Object_warp_solid_effect_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::warp_solid_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     FxSilhouetteFollow(e);
     e[bv_depth] = 101;
     if (FxPaused(e)) return;
@@ -63,21 +61,19 @@ void vsl_Object_warp_solid_effect_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_warp_solid_effect_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::warp_solid_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     FxSilhouetteDraw(e, kFxWarpGold);
 }
 
 // Frees a surface of its own; her picture stays with player_vision.
 void vsl_Object_warp_solid_effect_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::effects::warp_solid_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     FxReleaseOwnPicture(e, af_sur);
 }
 
 void vsl_Object_warp_solid_effect_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::warp_solid_effect;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

@@ -77,8 +77,7 @@ bool FxSplashWaterfallEnd(Ev& e) {
 
 void vsl_Object_mizusibuki_maker_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::water_splashes;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[drop] = 0;
     e[gravity_C] = 0;
 }
@@ -86,8 +85,7 @@ void vsl_Object_mizusibuki_maker_Create_0(CInstance* self, CInstance*) {
 // Plays once, half transparent; falls when asked to.
 void vsl_Object_mizusibuki_maker_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::water_splashes;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     FxSlowMotion(e);
     FxEndAtLastFrame(e, 1);
@@ -100,14 +98,13 @@ void vsl_Object_mizusibuki_maker_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_mizusibuki_maker_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::water_splashes;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_mizushibuki_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::water_splashes;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[gravity_C] = random_range(e, -1.5, 0.5);
     e[velocity_X] = random_range(e, -1, 1);
 }
@@ -115,8 +112,7 @@ void vsl_Object_mizushibuki_ob_Create_0(CInstance* self, CInstance* other) {
 // Flies and falls back while it plays.
 void vsl_Object_mizushibuki_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::water_splashes;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     if (FxTimeStopped(e)) return;
     FxEndAtLastFrame(e, 1);
@@ -127,15 +123,14 @@ void vsl_Object_mizushibuki_ob_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_mizushibuki_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::water_splashes;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 // Falling fast from the start, invisible, on a frame pair of its own.
 void vsl_Object_taki_mizushibuki_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::water_splashes;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[gravity_C] = 3 + random_range(e, 0, 2);
     e[velocity_X] = random_range(e, -0.5, 0.5);
     e[anim] = Num(e.call(fn_round, e.call(fn_random_range, 0, 2))) * 2;
@@ -145,8 +140,7 @@ void vsl_Object_taki_mizushibuki_Create_0(CInstance* self, CInstance* other) {
 // Fades in over ten steps and falls to the waterfall's foot.
 void vsl_Object_taki_mizushibuki_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::water_splashes;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     e[bv_image_speed] = 0;
     const bool held = Truthy(e.of(obj_player)[slow]) || e.of(obj_player)[pause_];
@@ -162,14 +156,13 @@ void vsl_Object_taki_mizushibuki_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_taki_mizushibuki_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::water_splashes;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_mizushibuki_collision_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::water_splashes;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[gravity_C] = random_range(e, -7, -1);
     e[velocity_X] = random_range(e, -1, 1);
     e[anim_speed] = random_range(e, 0.5, 0.9);
@@ -178,8 +171,7 @@ void vsl_Object_mizushibuki_collision_Create_0(CInstance* self, CInstance* other
 // A barrier while the time stop holds it; otherwise a spray drop.
 void vsl_Object_mizushibuki_collision_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::water_splashes;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     FxSplashBarrier(e);
     if (FxTimeStopped(e)) return;
@@ -194,6 +186,6 @@ void vsl_Object_mizushibuki_collision_Step_0(CInstance* self, CInstance* other) 
 
 void vsl_Object_mizushibuki_collision_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::effects::water_splashes;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

@@ -107,8 +107,7 @@ void E000Behaviour(Ev& e) {
 // it was placed), its station and swoop state and its after-image rings.
 void vsl_Object_NSenemy_0_000_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_000;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 28,
                     .kind = 2,
                     .atk = 15,
@@ -116,7 +115,7 @@ void vsl_Object_NSenemy_0_000_Create_0(CInstance* self, CInstance* other) {
                     .name = "nekomata",
                     .mp = EnemyRange{5.7, 6.2},
                     .attri = {2 + EnemySeeded(e, 3.9), 5, 5, 5, 5, 5, 0}});
-    frame.Line(1);
+    e.line(1);
     e[frame_on] = 0;
     e[attack] = 0;
     e[attack_sin] = 0;
@@ -147,36 +146,34 @@ void vsl_Object_NSenemy_0_000_Destroy_0(CInstance*, CInstance*) {
 // on every step that passes the gates, awake or not.
 void vsl_Object_NSenemy_0_000_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_000;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
-    frame.Line(1);
+    e.line(1);
     EnemyDepth(e, EnemyDepthRule::Fixed, 0);
     EnemyRedBar(e);
-    frame.Line(2);
+    e.line(2);
     if (EnemyDeath(e)) {
         EnemyStatusMarker(e);
         EnemyOrbs(e, 20, 3);
         EnemySwordDrop(e, 7, 8);
     }
-    frame.Line(3);
+    e.line(3);
     EnemyHitFlash(e);
     EnemyHitShake(e);
     if (EnemyHitStop(e)) return;
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e)) return;
     EnemyActivation(e);
-    frame.Line(4);
+    e.line(4);
     if (Eq(e[frame_on], 1)) E000Behaviour(e);
-    frame.Line(5);
+    e.line(5);
     EnemyTrailPush(e, 15);
 }
 
 // The copies 12, 8 and 4 steps old, then the body with its flash.
 void vsl_Object_NSenemy_0_000_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_000;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyTrailDraw(e, {.at = {12, 8, 4}, .guard = &afterarray_x});
     EnemyDrawBody(e);
@@ -185,7 +182,6 @@ void vsl_Object_NSenemy_0_000_Draw_0(CInstance* self, CInstance* other) {
 // Only the inherited event.
 void vsl_Object_NSenemy_0_000_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_000;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -35,8 +35,7 @@ constexpr EnemyStriker k001Striker{.standing = 476,
 // and the animation driver with the strike looping from frame 3.
 void vsl_Object_NSenemy_0_001_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_001;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 33,
                     .kind = 1,
                     .atk = 18,
@@ -45,7 +44,7 @@ void vsl_Object_NSenemy_0_001_Create_0(CInstance* self, CInstance* other) {
                     .mp = EnemyRange{5.5, 6.2},
                     .attri = {5, 5, 5 + EnemySeeded(e, 3.9), 5, 5, 10, 5},
                     .terrain = true});
-    frame.Line(1);
+    e.line(1);
     EnemyStrikerCreate(e, k001Striker);
 }
 
@@ -53,34 +52,32 @@ void vsl_Object_NSenemy_0_001_Create_0(CInstance* self, CInstance* other) {
 // mini_status, the sword drop 6 of 7), then the walker's own step.
 void vsl_Object_NSenemy_0_001_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_001;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
-    frame.Line(1);
+    e.line(1);
     EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
     EnemyRedBar(e);
-    frame.Line(2);
+    e.line(2);
     if (EnemyDeath(e)) {
         EnemyOrbs(e, 23, 4);
         EnemyStatusMarker(e);
         EnemySwordDrop(e, 6, 7);
     }
-    frame.Line(3);
+    e.line(3);
     EnemyHitFlash(e);
     EnemyHitShake(e);
     if (EnemyHitStop(e)) return;
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e)) return;
     EnemyActivation(e);
-    frame.Line(4);
+    e.line(4);
     EnemyStrikerStep(e, k001Striker);
 }
 
 // The body with its flash.
 void vsl_Object_NSenemy_0_001_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_001;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyDrawBody(e);
 }
@@ -88,7 +85,6 @@ void vsl_Object_NSenemy_0_001_Draw_0(CInstance* self, CInstance* other) {
 // Only the inherited event.
 void vsl_Object_NSenemy_0_001_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_001;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -53,8 +53,7 @@ void E002Behaviour(Ev& e) {
 // after-image rings, and red mode off until its summoner sets it.
 void vsl_Object_NSenemy_0_002_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_002;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 30,
                     .kind = 2,
                     .atk = 17,
@@ -63,7 +62,7 @@ void vsl_Object_NSenemy_0_002_Create_0(CInstance* self, CInstance* other) {
                     .mp = EnemyRange{5.7, 6.2},
                     .attri = {5, 5 + EnemySeeded(e, 4.9), 4, 5, 5, 5, 5},
                     .terrain = true});
-    frame.Line(1);
+    e.line(1);
     EnemyWalkerCreate(e, {k002Stand, k002Run, k002Attack});
     EnemyWalkerPouncerCreate(e);
     e[knockback_dir] = 0;
@@ -73,8 +72,7 @@ void vsl_Object_NSenemy_0_002_Create_0(CInstance* self, CInstance* other) {
 // Lets go of the after-image rings.
 void vsl_Object_NSenemy_0_002_Destroy_0(CInstance* self, CInstance*) {
     using namespace game::enemies::NSenemy_0_002;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     EnemyTrailClear(e);
 }
 
@@ -83,18 +81,17 @@ void vsl_Object_NSenemy_0_002_Destroy_0(CInstance* self, CInstance*) {
 // its trail and its water entry.
 void vsl_Object_NSenemy_0_002_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_002;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
-    frame.Line(1);
+    e.line(1);
     EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
     EnemyRedBar(e);
-    frame.Line(2);
+    e.line(2);
     if (EnemyDeath(e)) {
         EnemyStatusMarker(e);
         EnemyOrbs(e, 20, 6);
     }
-    frame.Line(3);
+    e.line(3);
     EnemyHitFlash(e);
     EnemyHitShake(e);
     if (EnemyHitStop(e)) return;
@@ -103,9 +100,9 @@ void vsl_Object_NSenemy_0_002_Step_0(CInstance* self, CInstance* other) {
     // In red mode the latch never lets go.
     EnemyActivation(e, {.heldBy = &red_mode});
     if (e[red_mode]) e[frame_on] = 1;
-    frame.Line(4);
+    e.line(4);
     E002Behaviour(e);
-    frame.Line(5);
+    e.line(5);
     EnemyTrailPush(e, 15, EnemyTrailSixth::None);
     EnemyWalkerWater(e);
 }
@@ -114,8 +111,7 @@ void vsl_Object_NSenemy_0_002_Step_0(CInstance* self, CInstance* other) {
 // its flash; all of it through the red shader in red mode.
 void vsl_Object_NSenemy_0_002_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_002;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     const double pose = e[attack];
     const bool red = Truthy(e[red_mode]);
@@ -130,7 +126,6 @@ void vsl_Object_NSenemy_0_002_Draw_0(CInstance* self, CInstance* other) {
 // Only the inherited event.
 void vsl_Object_NSenemy_0_002_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_002;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

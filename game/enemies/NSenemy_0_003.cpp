@@ -75,8 +75,7 @@ void E003Behaviour(Ev& e) {
 // its after-image rings.
 void vsl_Object_NSenemy_0_003_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_003;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 37,
                     .kind = 2,
                     .atk = 18,
@@ -85,7 +84,7 @@ void vsl_Object_NSenemy_0_003_Create_0(CInstance* self, CInstance* other) {
                     .mp = EnemyRange{5.7, 6.2},
                     .attri = {5, 5, 3 + EnemySeeded(e, 3.9), 5, 5, 5, 5},
                     .terrain = true});
-    frame.Line(1);
+    e.line(1);
     EnemyWalkerCreate(e, {k003Stand, k003Run, k003Attack});
     EnemyWalkerPouncerCreate(e);
 }
@@ -93,8 +92,7 @@ void vsl_Object_NSenemy_0_003_Create_0(CInstance* self, CInstance* other) {
 // Lets go of the after-image rings.
 void vsl_Object_NSenemy_0_003_Destroy_0(CInstance* self, CInstance*) {
     using namespace game::enemies::NSenemy_0_003;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     EnemyTrailClear(e);
 }
 
@@ -102,24 +100,23 @@ void vsl_Object_NSenemy_0_003_Destroy_0(CInstance* self, CInstance*) {
 // pouncer's own step, its trail and its water entry.
 void vsl_Object_NSenemy_0_003_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_003;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
-    frame.Line(1);
+    e.line(1);
     EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
     EnemyRedBar(e);
-    frame.Line(2);
+    e.line(2);
     if (EnemyDeath(e)) EnemyOrbs(e, 20, 5);
-    frame.Line(3);
+    e.line(3);
     EnemyHitFlash(e);
     EnemyHitShake(e);
     if (EnemyHitStop(e)) return;
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e)) return;
     EnemyActivation(e);
-    frame.Line(4);
+    e.line(4);
     E003Behaviour(e);
-    frame.Line(5);
+    e.line(5);
     EnemyTrailPush(e, 15, EnemyTrailSixth::None);
     EnemyWalkerWater(e);
 }
@@ -128,8 +125,7 @@ void vsl_Object_NSenemy_0_003_Step_0(CInstance* self, CInstance* other) {
 // its flash.
 void vsl_Object_NSenemy_0_003_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_003;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyTrailDraw(e, {.at = {15, 10, 5},
                        .guard = &afterarray_index,
@@ -141,7 +137,6 @@ void vsl_Object_NSenemy_0_003_Draw_0(CInstance* self, CInstance* other) {
 // Only the inherited event.
 void vsl_Object_NSenemy_0_003_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_003;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -95,8 +95,7 @@ void E004Behaviour(Ev& e) {
 // state and no cool-down.
 void vsl_Object_NSenemy_0_004_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_004;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 40,
                     .kind = 1,
                     .atk = 20,
@@ -105,7 +104,7 @@ void vsl_Object_NSenemy_0_004_Create_0(CInstance* self, CInstance* other) {
                     .mp = EnemyRange{5.5, 6.2},
                     .attri = {5, 0, 4 + EnemySeeded(e, 2.9), 5, 5, 5, 5},
                     .terrain = true});
-    frame.Line(1);
+    e.line(1);
     EnemyWalkerCreate(e, {k004Stand, k004Run, k004Attack});
     e[attack_interval] = 0;
 }
@@ -114,29 +113,27 @@ void vsl_Object_NSenemy_0_004_Create_0(CInstance* self, CInstance* other) {
 // the walker's own step.
 void vsl_Object_NSenemy_0_004_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_004;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
-    frame.Line(1);
+    e.line(1);
     EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
     EnemyRedBar(e);
-    frame.Line(2);
+    e.line(2);
     if (EnemyDeath(e)) EnemyOrbs(e, 20, 7);
-    frame.Line(3);
+    e.line(3);
     EnemyHitFlash(e);
     EnemyHitShake(e);
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e)) return;
     EnemyActivation(e);
-    frame.Line(4);
+    e.line(4);
     E004Behaviour(e);
 }
 
 // The body with its flash.
 void vsl_Object_NSenemy_0_004_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_004;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyDrawBody(e);
 }
@@ -144,7 +141,6 @@ void vsl_Object_NSenemy_0_004_Draw_0(CInstance* self, CInstance* other) {
 // Only the inherited event.
 void vsl_Object_NSenemy_0_004_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_004;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -27,8 +27,7 @@ constexpr double k005BurstSprite = 417, k005PuffSprite = 433;
 // its flight straight down at 7 until its creator aims it, and its trail.
 void vsl_Object_NSenemy_0_005_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_005;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecordReduced(e, {.hp = 20,
                            .kind = 3,
                            .atk = 22,
@@ -37,7 +36,7 @@ void vsl_Object_NSenemy_0_005_Create_0(CInstance* self, CInstance* other) {
                            .invincible = 3,
                            .attri = {5, 0, 4, 5, 5, 5, 5},
                            .attribute = 1});
-    frame.Line(1);
+    e.line(1);
     e[atk_on] = 0;
     EnemyCollisionTiles(e);
     e[set_dir] = 0;
@@ -55,10 +54,9 @@ void vsl_Object_NSenemy_0_005_Create_0(CInstance* self, CInstance* other) {
 // along its flight, bursts on a wall and leaves a puff every sixth step.
 void vsl_Object_NSenemy_0_005_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_005;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
-    frame.Line(1);
+    e.line(1);
     if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
     const double dir = e[set_dir], speed = e[set_speed];
     e[bv_x] += sin360(e, dir) * speed;
@@ -68,12 +66,12 @@ void vsl_Object_NSenemy_0_005_Step_0(CInstance* self, CInstance* other) {
     if (!(Lt(-0.5, vx) && Lt(vx, 0.5))) side = Gt(vx, 0) ? -1 : 1;
     e[knockback_dir] = side;
     e[bv_image_angle] = dir;
-    frame.Line(2);
+    e.line(2);
     if (EnemyShotHitsWall(e)) {
         EnemyShotEffect(e, k005BurstSprite);
         e.call(fn_instance_destroy);
     }
-    frame.Line(3);
+    e.line(3);
     const double trail = e[fire_random] + 1;
     e[fire_random] = trail;
     if (Ge(trail, 1)) {
@@ -85,15 +83,13 @@ void vsl_Object_NSenemy_0_005_Step_0(CInstance* self, CInstance* other) {
 // The sprite along its flight.
 void vsl_Object_NSenemy_0_005_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_005;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_draw_self);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_005_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_005;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

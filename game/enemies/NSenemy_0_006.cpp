@@ -122,8 +122,7 @@ void E006Behaviour(Ev& e) {
 // it was placed), its charge, drift and hover offsets drawn at random.
 void vsl_Object_NSenemy_0_006_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_006;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 42,
                     .kind = 2,
                     .atk = 21,
@@ -131,7 +130,7 @@ void vsl_Object_NSenemy_0_006_Create_0(CInstance* self, CInstance* other) {
                     .name = "nekomata",
                     .mp = EnemyRange{10, 15},
                     .attri = {5, 3 + EnemySeeded(e, 2.9), 5, 5, 5, 5, 5}});
-    frame.Line(1);
+    e.line(1);
     e[attack] = 0;
     e[attack_count] = e.call(fn_random_range, -200, 100);
     e[random_r_] = e.call(fn_random_range, 0, 360);
@@ -157,30 +156,28 @@ void vsl_Object_NSenemy_0_006_Destroy_0(CInstance*, CInstance*) {
 // spit once it has been in view.
 void vsl_Object_NSenemy_0_006_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_006;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
-    frame.Line(1);
+    e.line(1);
     EnemyDepth(e, EnemyDepthRule::Fixed, 0);
     EnemyRedBar(e);
-    frame.Line(2);
+    e.line(2);
     if (EnemyDeath(e)) EnemyOrbs(e, 25, 5);
-    frame.Line(3);
+    e.line(3);
     EnemyHitFlash(e);
     EnemyHitShake(e);
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e)) return;
     EnemyActivation(e);
     if (Eq(e[frame_on], 0)) return;
-    frame.Line(4);
+    e.line(4);
     E006Behaviour(e);
 }
 
 // The body with its flash.
 void vsl_Object_NSenemy_0_006_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_006;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyDrawBody(e);
 }
@@ -188,7 +185,6 @@ void vsl_Object_NSenemy_0_006_Draw_0(CInstance* self, CInstance* other) {
 // Only the inherited event.
 void vsl_Object_NSenemy_0_006_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_006;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -133,8 +133,7 @@ void E007Orbs(Ev& e, bool behind) {
 // rings, the positions filled with where it was placed for the orbs.
 void vsl_Object_NSenemy_0_007_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_007;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 40,
                     .kind = 2,
                     .atk = 19,
@@ -142,7 +141,7 @@ void vsl_Object_NSenemy_0_007_Create_0(CInstance* self, CInstance* other) {
                     .name = "nekomata",
                     .mp = EnemyRange{5.7, 6.2},
                     .attri = {5, 7 + EnemySeeded(e, 3.9), 3, 5, 5, 5, 5}});
-    frame.Line(1);
+    e.line(1);
     e[frame_on] = 0;
     e[attack] = 0;
     e[attack_count] = e.call(fn_random_range, -200, 100);
@@ -173,24 +172,23 @@ void vsl_Object_NSenemy_0_007_Destroy_0(CInstance*, CInstance*) {
 // has been in view, cruise or attack and the trail.
 void vsl_Object_NSenemy_0_007_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_007;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
-    frame.Line(1);
+    e.line(1);
     EnemyDepth(e, EnemyDepthRule::Fixed, 0);
     EnemyRedBar(e);
-    frame.Line(2);
+    e.line(2);
     if (EnemyDeath(e)) EnemyOrbs(e, 27, 4);
-    frame.Line(3);
+    e.line(3);
     EnemyHitFlash(e);
     EnemyHitShake(e);
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e)) return;
     EnemyActivation(e);
     if (Eq(e[frame_on], 0)) return;
-    frame.Line(4);
+    e.line(4);
     E007Behaviour(e);
-    frame.Line(5);
+    e.line(5);
     EnemyTrailPush(e, 20);
 }
 
@@ -198,8 +196,7 @@ void vsl_Object_NSenemy_0_007_Step_0(CInstance* self, CInstance* other) {
 // flash, the orbs in front.
 void vsl_Object_NSenemy_0_007_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_007;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyTrailDraw(e, {.at = {12, 8, 4}, .guard = &afterarray_index});
     E007Orbs(e, true);
@@ -210,7 +207,6 @@ void vsl_Object_NSenemy_0_007_Draw_0(CInstance* self, CInstance* other) {
 // Only the inherited event.
 void vsl_Object_NSenemy_0_007_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_007;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -27,8 +27,7 @@ constexpr double k008Scale = 0.5;
 // level's tiles, and its flight straight down at 7 until it is aimed.
 void vsl_Object_NSenemy_0_008_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_008;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecordReduced(e, {.hp = 20,
                            .kind = 3,
                            .atk = 20,
@@ -36,7 +35,7 @@ void vsl_Object_NSenemy_0_008_Create_0(CInstance* self, CInstance* other) {
                            .mp = EnemyRange{1, 2},
                            .invincible = 3,
                            .attribute = 0});
-    frame.Line(1);
+    e.line(1);
     e[atk_on] = 0;
     EnemyCollisionTiles(e);
     e[set_dir] = 0;
@@ -51,18 +50,17 @@ void vsl_Object_NSenemy_0_008_Create_0(CInstance* self, CInstance* other) {
 // leaves a spark every third step.
 void vsl_Object_NSenemy_0_008_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_008;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double slow = global[slow_speed];
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyTimeGate(e)) return;
-    frame.Line(1);
+    e.line(1);
     if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
     const double dir = e[set_dir], speed = e[set_speed];
     e[bv_x] += sin360(e, dir) * speed * slow;
     e[bv_y] += cos360(e, dir) * speed * slow;
     e[bv_image_angle] = dir;
-    frame.Line(2);
+    e.line(2);
     if (EnemyShotHitsWall(e)) {
         const int32_t impact =
             IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y], e[bv_depth] - 20, obj_total_effect_ob));
@@ -71,7 +69,7 @@ void vsl_Object_NSenemy_0_008_Step_0(CInstance* self, CInstance* other) {
         e.of(impact)[bv_image_angle] = e[bv_image_angle];
         e.call(fn_instance_destroy);
     }
-    frame.Line(3);
+    e.line(3);
     const double trail = e[fire_random] + 1;
     e[fire_random] = trail;
     if (Ge(trail, 1)) {
@@ -84,15 +82,13 @@ void vsl_Object_NSenemy_0_008_Step_0(CInstance* self, CInstance* other) {
 // The sprite along its flight, at half width.
 void vsl_Object_NSenemy_0_008_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_008;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_draw_self);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_008_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_008;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

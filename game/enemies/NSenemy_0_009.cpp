@@ -98,8 +98,7 @@ void E009Press(Ev& e, const VarCell& button, double side) {
 // level's tiles for her landing, the hold at rest, and the screen flash.
 void vsl_Object_NSenemy_0_009_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_009;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 1,
                     .kind = 3,
                     .atk = 37,
@@ -110,7 +109,7 @@ void vsl_Object_NSenemy_0_009_Create_0(CInstance* self, CInstance* other) {
                     .attribute = 0,
                     .redBar = false,
                     .terrain = true});
-    frame.Line(1);
+    e.line(1);
     e[ice_on] = 1;
     e[ice_count] = 0;
     e[glavity_C] = 0;
@@ -126,37 +125,36 @@ void vsl_Object_NSenemy_0_009_Create_0(CInstance* self, CInstance* other) {
 // presses of left and right.
 void vsl_Object_NSenemy_0_009_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_009;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
-    frame.Line(1);
+    e.line(1);
     if (Le(e[enemy_hp], 0)) {
         e.call(fn_instance_create_depth, e[bv_x], e[bv_y], 0, obj_bomb);
         e.of(obj_audio_task)[loop_audio_16] = 1;
         e.call(fn_instance_destroy, e[bv_id], 1);
         e.script(vsl_Script_window_shake, 3);
     }
-    frame.Line(2);
+    e.line(2);
     EnemyHitFlash(e);
     EnemyHitShake(e);
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e, 640, 64)) e.call(fn_instance_destroy);
     if (!e[ice_on]) return;
-    frame.Line(3);
+    e.line(3);
     const double count = e[ice_count] + 1;
     e[ice_count] = count;
     e[bv_depth] = e.of(obj_player_vision)[bv_depth] - 10;
     E009Fall(e);
     e.of(obj_player_vision)[bv_x] = e.of(obj_player)[bv_x];
     e.of(obj_player_vision)[bv_y] = e.of(obj_player)[bv_y] - 32;
-    frame.Line(4);
+    e.line(4);
     if (Lt(count, k009Break)) {
         e.of(obj_player)[stop] = 1;
         e.of(obj_player)[stop_count] = 0;
     } else {
         E009Break(e);
     }
-    frame.Line(5);
+    e.line(5);
     e[bv_x] = e.of(obj_player)[bv_x];
     e[bv_y] = e.of(obj_player)[bv_y];
     e[side_span] = 0;
@@ -167,8 +165,7 @@ void vsl_Object_NSenemy_0_009_Step_0(CInstance* self, CInstance* other) {
 // The block, jolted sideways in the step of a press; no flash, no shake.
 void vsl_Object_NSenemy_0_009_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_009;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x] + e[side_span], e[bv_y],
            e[bv_image_xscale], e[bv_image_yscale], 0, 16777215, 1);
 }
@@ -176,7 +173,6 @@ void vsl_Object_NSenemy_0_009_Draw_0(CInstance* self, CInstance* other) {
 // Only the inherited event.
 void vsl_Object_NSenemy_0_009_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_009;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

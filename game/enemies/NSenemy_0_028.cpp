@@ -47,8 +47,7 @@ void E028Horn(Ev& e) {
 // placed), the walker's state and the animation driver.
 void vsl_Object_NSenemy_0_028_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_028;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 60,
                     .kind = 1,
                     .atk = 18,
@@ -57,7 +56,7 @@ void vsl_Object_NSenemy_0_028_Create_0(CInstance* self, CInstance* other) {
                     .mp = EnemyRange{5.5, 6.2},
                     .attri = {7 + EnemySeeded(e, 3.9), 5, 3, 5, 5, 5, 5},
                     .terrain = true});
-    frame.Line(1);
+    e.line(1);
     EnemyStrikerCreate(e, k028Striker);
 }
 
@@ -65,34 +64,32 @@ void vsl_Object_NSenemy_0_028_Create_0(CInstance* self, CInstance* other) {
 // status marker and the horn at death), then the walker's own step.
 void vsl_Object_NSenemy_0_028_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_028;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
-    frame.Line(1);
+    e.line(1);
     EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
     EnemyRedBar(e);
-    frame.Line(2);
+    e.line(2);
     if (EnemyDeath(e)) {
         EnemyOrbs(e, 30, 4);
         EnemyStatusMarker(e);
         E028Horn(e);
     }
-    frame.Line(3);
+    e.line(3);
     EnemyHitFlash(e);
     EnemyHitShake(e);
     if (EnemyHitStop(e)) return;
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e)) return;
     EnemyActivation(e);
-    frame.Line(4);
+    e.line(4);
     EnemyStrikerStep(e, k028Striker);
 }
 
 // The body with its flash.
 void vsl_Object_NSenemy_0_028_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_028;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyDrawBody(e);
 }
@@ -100,7 +97,6 @@ void vsl_Object_NSenemy_0_028_Draw_0(CInstance* self, CInstance* other) {
 // Only the inherited event.
 void vsl_Object_NSenemy_0_028_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_028;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -61,8 +61,7 @@ void E029Behaviour(Ev& e) {
 // placed, immune to the third attribute), then a slow, light walker.
 void vsl_Object_NSenemy_0_029_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_029;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 70,
                     .kind = 1,
                     .atk = 18,
@@ -71,7 +70,7 @@ void vsl_Object_NSenemy_0_029_Create_0(CInstance* self, CInstance* other) {
                     .mp = EnemyRange{5.5, 6.2},
                     .attri = {7 + EnemySeeded(e, 3.9), 10, 0, 5, 5, 5, 5},
                     .terrain = true});
-    frame.Line(1);
+    e.line(1);
     EnemyWalkerCreate(e, {k029Stand, k029Run, k029Attack});
     e[move_speed] = 1;
     e[player_distance] = 16;
@@ -88,31 +87,29 @@ void vsl_Object_NSenemy_0_029_Create_0(CInstance* self, CInstance* other) {
 // marker, no hit stop), then the walker's own step.
 void vsl_Object_NSenemy_0_029_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_029;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
-    frame.Line(1);
+    e.line(1);
     EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
     EnemyRedBar(e);
-    frame.Line(2);
+    e.line(2);
     if (EnemyDeath(e)) {
         EnemyOrbs(e, 28, 3);
         EnemyStatusMarker(e);
     }
-    frame.Line(3);
+    e.line(3);
     EnemyHitFlash(e);
     EnemyHitShake(e);
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e)) return;
-    frame.Line(4);
+    e.line(4);
     E029Behaviour(e);
 }
 
 // The body with its flash.
 void vsl_Object_NSenemy_0_029_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_029;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyDrawBody(e);
 }
@@ -120,15 +117,13 @@ void vsl_Object_NSenemy_0_029_Draw_0(CInstance* self, CInstance* other) {
 // The trail clean-up (it keeps no trail of its own).
 void vsl_Object_NSenemy_0_029_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_029;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyTrailClear(e);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_029_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_029;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -89,8 +89,7 @@ void E030Open(Ev& e) {
 // the turret's cycle at rest.
 void vsl_Object_NSenemy_0_030_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_030;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 80,
                     .kind = 1,
                     .atk = 18,
@@ -98,7 +97,7 @@ void vsl_Object_NSenemy_0_030_Create_0(CInstance* self, CInstance* other) {
                     .name = "baketanuki",
                     .mp = EnemyRange{5.5, 6.2},
                     .attri = {5, 5, 5, 5, 5, 5, 0}});
-    frame.Line(1);
+    e.line(1);
     e[attack] = 0;
     e[attack_count] = 0;
     e[attack_life] = 0;
@@ -115,18 +114,17 @@ void vsl_Object_NSenemy_0_030_Create_0(CInstance* self, CInstance* other) {
 // starts a blink; then the cycle.
 void vsl_Object_NSenemy_0_030_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_030;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
-    frame.Line(1);
+    e.line(1);
     EnemyDepth(e, EnemyDepthRule::FixedWhilePlayer, 560);
     EnemyRedBar(e);
-    frame.Line(2);
+    e.line(2);
     if (EnemyDeath(e)) {
         EnemyStatusMarker(e);
         EnemyOrbs(e, 32, 6);
     }
-    frame.Line(3);
+    e.line(3);
     const bool flashing = !Eq(e[damage_flash], 0);
     EnemyHitFlash(e);
     if (flashing && Eq(e[damage_flash], 0) && Eq(e[attack], 0) && Eq(e[wink], 0)) {
@@ -136,7 +134,7 @@ void vsl_Object_NSenemy_0_030_Step_0(CInstance* self, CInstance* other) {
     EnemyHitShake(e);
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e)) return;
-    frame.Line(4);
+    e.line(4);
     e[player_dis] = e.call(fn_point_distance, e[bv_x], e[bv_y], double(e.of(obj_player)[_x]),
                            double(e.of(obj_player)[_y]));
     if (Eq(e[attack], 0)) E030Shut(e);
@@ -146,8 +144,7 @@ void vsl_Object_NSenemy_0_030_Step_0(CInstance* self, CInstance* other) {
 // The glow under the body, pulsing while it sprays, then the body.
 void vsl_Object_NSenemy_0_030_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_030;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     const double alpha = e[bullet_alpha] * 0.5 + sin360(e, e[bullet_rot] * 90) * 0.25;
     e.call(fn_draw_sprite_ext, k030Glow, e[bv_image_index], e[bv_x] + e[dmage_shockwave], e[bv_y],
@@ -158,15 +155,13 @@ void vsl_Object_NSenemy_0_030_Draw_0(CInstance* self, CInstance* other) {
 // The trail clean-up (it keeps no trail).
 void vsl_Object_NSenemy_0_030_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_030;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyTrailClear(e);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_030_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_030;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -27,11 +27,10 @@ game::Var atk_on("atk_on");
 // turn of the picture at random.
 void vsl_Object_NSenemy_0_031_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_031;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecordReduced(
         e, {.hp = 20, .kind = 3, .atk = 22, .experience = 2, .mp = EnemyRange{1, 2}, .invincible = 3});
-    frame.Line(1);
+    e.line(1);
     e[atk_on] = 0;
     e[set_dir] = 0;
     e[set_speed] = 7;
@@ -45,17 +44,16 @@ void vsl_Object_NSenemy_0_031_Create_0(CInstance* self, CInstance* other) {
 // Flight, growth, life and fading, green.
 void vsl_Object_NSenemy_0_031_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_031;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
-    frame.Line(1);
+    e.line(1);
     if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
     const double dir = e[set_dir], speed = e[set_speed];
     e[bv_x] += sin360(e, dir) * speed;
     e[bv_y] += cos360(e, dir) * speed;
     if (Gt(speed, 0.5)) e[set_speed] = speed - 0.5;
     if (Lt(e[scale], 1)) e[scale] += 0.01;
-    frame.Line(2);
+    e.line(2);
     const double life_ = e[life];
     if (Gt(life_, 0)) {
         e[life] = life_ - 1;
@@ -77,15 +75,13 @@ void vsl_Object_NSenemy_0_031_Step_0(CInstance* self, CInstance* other) {
 // Itself, as it stands.
 void vsl_Object_NSenemy_0_031_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_031;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_draw_self);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_031_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_031;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -106,8 +106,7 @@ void E032Behaviour(Ev& e) {
 // readiness, phase and hover offsets, in that order) and its rings.
 void vsl_Object_NSenemy_0_032_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_032;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 140,
                     .kind = 2,
                     .atk = 32,
@@ -115,7 +114,7 @@ void vsl_Object_NSenemy_0_032_Create_0(CInstance* self, CInstance* other) {
                     .name = "nekomata",
                     .mp = EnemyRange{10, 15},
                     .attri = {5 + EnemySeeded(e, 3.9), 0, 5, 5, 5, 5, 5}});
-    frame.Line(1);
+    e.line(1);
     e[frame_on] = 0;
     e[attack] = 0;
     e[attack_count] = E032Random(e, -200, 100);
@@ -129,7 +128,7 @@ void vsl_Object_NSenemy_0_032_Create_0(CInstance* self, CInstance* other) {
     e[free_move] = 1;
     e[attack_rot] = 0;
     e[x_velo] = 0;
-    frame.Line(2);
+    e.line(2);
     e[afterarray_index] = game::ArrayLiteral({Real(0)});
     e[afterarray_image] = game::ArrayLiteral({Real(0)});
     for (const auto& [ring, value] : {std::pair{&afterarray_x, &bv_x}, std::pair{&afterarray_y, &bv_y}}) {
@@ -146,31 +145,29 @@ void vsl_Object_NSenemy_0_032_Create_0(CInstance* self, CInstance* other) {
 // kills, no status marker; no hit stop), then the flier's own step.
 void vsl_Object_NSenemy_0_032_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_032;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
-    frame.Line(1);
+    e.line(1);
     EnemyDepth(e, EnemyDepthRule::Fixed, 0);
     EnemyRedBar(e);
-    frame.Line(2);
+    e.line(2);
     if (EnemyDeath(e)) {
         EnemyOrbs(e, 20, 6);
         EnemyItemDrop(e, "bow", 8, 25);
     }
-    frame.Line(3);
+    e.line(3);
     EnemyHitFlash(e);
     EnemyHitShake(e);
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e)) return;
-    frame.Line(4);
+    e.line(4);
     E032Behaviour(e);
 }
 
 // Three red copies from the ring (entries 12, 8, 4), then the body.
 void vsl_Object_NSenemy_0_032_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_032;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyTrailDraw(
         e, {.at = {12, 8, 4}, .guard = &afterarray_index, .sixth = EnemyTrailSixth::YScale, .colour = 255});
@@ -180,13 +177,12 @@ void vsl_Object_NSenemy_0_032_Draw_0(CInstance* self, CInstance* other) {
 // Nothing: the flier's Destroy is empty.
 void vsl_Object_NSenemy_0_032_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_032;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_032_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_032;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -139,8 +139,7 @@ void E033Behaviour(Ev& e) {
 // then the walker, charge and guard state and the trail.
 void vsl_Object_NSenemy_0_033_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_033;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 110,
                     .kind = 2,
                     .atk = 27,
@@ -149,7 +148,7 @@ void vsl_Object_NSenemy_0_033_Create_0(CInstance* self, CInstance* other) {
                     .mp = EnemyRange{5.7, 6.2},
                     .attri = {5 - EnemySeeded(e, 3.9), 5, 5, 5, 5, 5, 5},
                     .terrain = true});
-    frame.Line(1);
+    e.line(1);
     e[temp_attri_array] = e[attri_array];
     EnemyWalkerCreate(e, {k033Stand, k033Run, k033Attack});
     e[player_distance] = 96;
@@ -165,25 +164,24 @@ void vsl_Object_NSenemy_0_033_Create_0(CInstance* self, CInstance* other) {
 // the dasher's own step.
 void vsl_Object_NSenemy_0_033_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_033;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
-    frame.Line(1);
+    e.line(1);
     EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
     EnemyRedBar(e);
-    frame.Line(2);
+    e.line(2);
     if (EnemyDeath(e)) {
         EnemyStatusMarker(e);
         EnemyOrbs(e, 22, 5);
         EnemyItemDrop(e, "sword", 13, 15);
     }
-    frame.Line(3);
+    e.line(3);
     EnemyHitFlash(e);
     EnemyHitShake(e);
     if (EnemyHitStop(e)) return;
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e)) return;
-    frame.Line(4);
+    e.line(4);
     E033Behaviour(e);
 }
 
@@ -191,8 +189,7 @@ void vsl_Object_NSenemy_0_033_Step_0(CInstance* self, CInstance* other) {
 // then the body.
 void vsl_Object_NSenemy_0_033_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_033;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyTrailDraw(e, {.at = {15, 10, 5},
                        .guard = &afterarray_index,
@@ -204,15 +201,13 @@ void vsl_Object_NSenemy_0_033_Draw_0(CInstance* self, CInstance* other) {
 // The trail clean-up.
 void vsl_Object_NSenemy_0_033_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_033;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyTrailClear(e);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_033_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_033;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

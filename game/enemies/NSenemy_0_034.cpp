@@ -140,8 +140,7 @@ void E034DrawCircle(Ev& e) {
 // readiness, phase and offsets, in that order) and its rings.
 void vsl_Object_NSenemy_0_034_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_034;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 33,
                     .kind = 2,
                     .atk = 24,
@@ -150,11 +149,11 @@ void vsl_Object_NSenemy_0_034_Create_0(CInstance* self, CInstance* other) {
                     .mp = EnemyRange{10, 15},
                     .attri = {5, 5, 5, 5, 5, 5, 10},
                     .terrain = true});
-    frame.Line(1);
+    e.line(1);
     EnemyFlierCreate(e);
     e[anim] = 0;
     e[free_move] = 1;
-    frame.Line(2);
+    e.line(2);
     EnemyFlierRings(e, EnemyTrailSixth::Angle);
     e[mahou_scale] = 0;
     e[mahou_rot] = 0;
@@ -166,19 +165,18 @@ void vsl_Object_NSenemy_0_034_Create_0(CInstance* self, CInstance* other) {
 // off-screen gate: the activity latch decides), then the caster's own step.
 void vsl_Object_NSenemy_0_034_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_034;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
-    frame.Line(1);
+    e.line(1);
     EnemyDepth(e, EnemyDepthRule::Fixed, 0);
     EnemyRedBar(e);
-    frame.Line(2);
+    e.line(2);
     if (EnemyDeath(e)) EnemyOrbs(e, 15, 4);
-    frame.Line(3);
+    e.line(3);
     EnemyHitFlash(e);
     EnemyHitShake(e);
     if (EnemyTimeGate(e)) return;
-    frame.Line(4);
+    e.line(4);
     E034Behaviour(e);
 }
 
@@ -186,12 +184,11 @@ void vsl_Object_NSenemy_0_034_Step_0(CInstance* self, CInstance* other) {
 // without the hit shake, and the circle while it shows.
 void vsl_Object_NSenemy_0_034_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_034;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyTrailDraw(e, {.at = {12, 8, 4}, .guard = &afterarray_index, .sixth = EnemyTrailSixth::Angle});
     EnemyDrawBody(e);
-    frame.Line(1);
+    e.line(1);
     e.call(fn_draw_sprite_ext, k034Overlay, std::trunc(e[anim] * 0.5), e[bv_x], e[bv_y], e[bv_image_xscale],
            1, 0, k034White, 1);
     if (Gt(e[mahou_scale], 0)) E034DrawCircle(e);
@@ -200,13 +197,12 @@ void vsl_Object_NSenemy_0_034_Draw_0(CInstance* self, CInstance* other) {
 // Nothing: the caster's Destroy is empty.
 void vsl_Object_NSenemy_0_034_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_034;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_034_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_034;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

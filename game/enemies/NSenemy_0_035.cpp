@@ -231,8 +231,7 @@ void E035DrawFlashed(CInstance* self, CInstance* other) {
 // state, the coiled path, and its six segments, claimed and numbered.
 void vsl_Object_NSenemy_0_035_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_035;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 250,
                     .kind = 2,
                     .atk = 28,
@@ -240,7 +239,7 @@ void vsl_Object_NSenemy_0_035_Create_0(CInstance* self, CInstance* other) {
                     .name = "nekomata",
                     .mp = EnemyRange{10, 15},
                     .attri = {5, 3 + EnemySeeded(e, 2.9), 5, 5, 5, 5, 5}});
-    frame.Line(1);
+    e.line(1);
     e[not_damage_counter] = 1;
     e[frame_on] = 0;
     EnemyCollisionTiles(e);
@@ -249,7 +248,7 @@ void vsl_Object_NSenemy_0_035_Create_0(CInstance* self, CInstance* other) {
     e[set_dir] = 0;
     for (const VarCell* v : {&homing_move, &free_move_rot, &free_move_rot2, &move_stop, &move_stop_count})
         e[*v] = 0;
-    frame.Line(2);
+    e.line(2);
     for (const VarCell* ring : {&afterarray_x, &afterarray_y, &afterarray_angle})
         e[*ring] = game::ArrayLiteral({});
     for (int32_t i = 0; i < k035Path; ++i) {
@@ -257,7 +256,7 @@ void vsl_Object_NSenemy_0_035_Create_0(CInstance* self, CInstance* other) {
                                           std::pair{&afterarray_angle, &bv_image_angle}})
             e[*ring][game::ArrayLength(e[*ring])] = e[*value];
     }
-    frame.Line(3);
+    e.line(3);
     e[afterarray_ob] = game::ArrayLiteral({});
     for (int32_t i = 0; i < k035Segments; ++i) {
         const ScriptValue segment = e.call(fn_instance_create_depth, e[bv_x], e[bv_y], 0, obj_NSenemy_0_035a);
@@ -265,7 +264,7 @@ void vsl_Object_NSenemy_0_035_Create_0(CInstance* self, CInstance* other) {
         e.of(IdOf(segment))[master_ob] = e[bv_id];
         e.of(IdOf(segment))[serial_number] = i;
     }
-    frame.Line(4);
+    e.line(4);
     e[foot_anim] = 0;
     e[set_virtual_top] = 0;
     e[set_virtual_bottom] = 100000;
@@ -277,20 +276,19 @@ void vsl_Object_NSenemy_0_035_Create_0(CInstance* self, CInstance* other) {
 // hit stop), then the creature's own step, which ends at depth 600.
 void vsl_Object_NSenemy_0_035_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_035;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
-    frame.Line(1);
+    e.line(1);
     EnemyDepth(e, EnemyDepthRule::Fixed, 0);
     EnemyRedBar(e);
-    frame.Line(2);
+    e.line(2);
     if (EnemyDeath(e)) EnemyOrbs(e, 35, 10);
-    frame.Line(3);
+    e.line(3);
     EnemyHitFlash(e);
     EnemyHitShake(e);
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e)) return;
-    frame.Line(4);
+    e.line(4);
     E035Behaviour(e);
 }
 
@@ -298,29 +296,27 @@ void vsl_Object_NSenemy_0_035_Step_0(CInstance* self, CInstance* other) {
 // darkened, and while hit the white flash over it.
 void vsl_Object_NSenemy_0_035_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_035;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     e.call(fn_gpu_set_fog, 1, 0, 0, 1);
     E035DrawBody(e, 5, k035White);
     e.call(fn_gpu_set_fog, 0, k035White, 0, 0);
-    frame.Line(1);
+    e.line(1);
     const double dark = Num(e.call(fn_make_colour_rgb, 128, 128, 128));
     E035DrawBody(e, 0, dark);
-    frame.Line(2);
+    e.line(2);
     EnemyFlashPass(e, E035DrawFlashed);
 }
 
 // Nothing: the head's Destroy is empty.
 void vsl_Object_NSenemy_0_035_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_035;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_035_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_035;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

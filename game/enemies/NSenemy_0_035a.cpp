@@ -51,8 +51,7 @@ void E035aForward(Ev& e) {
 // segment's own: no damage numbers of its own, unclaimed, first place.
 void vsl_Object_NSenemy_0_035a_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_035a;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 250,
                     .kind = 2,
                     .atk = 28,
@@ -61,7 +60,7 @@ void vsl_Object_NSenemy_0_035a_Create_0(CInstance* self, CInstance* other) {
                     .mp = EnemyRange{10, 15},
                     .attri = {5, 3 + EnemySeeded(e, 2.9), 5, 5, 5, 5, 5},
                     .redBar = false});
-    frame.Line(1);
+    e.line(1);
     e[not_damage_counter] = 1;
     e[master_ob] = -1;
     e[serial_number] = 0;
@@ -73,18 +72,17 @@ void vsl_Object_NSenemy_0_035a_Create_0(CInstance* self, CInstance* other) {
 // unclaimed segment.
 void vsl_Object_NSenemy_0_035a_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_035a;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
-    frame.Line(1);
+    e.line(1);
     EnemyDepth(e, EnemyDepthRule::Fixed, 0);
     E035aBurst(e);
-    frame.Line(2);
+    e.line(2);
     EnemyHitFlash(e);
     EnemyHitShake(e);
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e)) return;
-    frame.Line(3);
+    e.line(3);
     E035aForward(e);
     if (Eq(e[master_ob], -1)) e.call(fn_instance_destroy);
 }
@@ -92,19 +90,18 @@ void vsl_Object_NSenemy_0_035a_Step_0(CInstance* self, CInstance* other) {
 // Nothing: the head draws the whole body.
 void vsl_Object_NSenemy_0_035a_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_035a;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
 }
 
 // Nothing: the segment's Destroy is empty.
 void vsl_Object_NSenemy_0_035a_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_035a;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_035a_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_035a;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -90,8 +90,7 @@ void E036Behaviour(Ev& e) {
 // and recovery state and its trail.
 void vsl_Object_NSenemy_0_036_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_036;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 1000,
                     .kind = 2,
                     .atk = 35,
@@ -99,7 +98,7 @@ void vsl_Object_NSenemy_0_036_Create_0(CInstance* self, CInstance* other) {
                     .name = "nekomata",
                     .mp = EnemyRange{5.7, 6.2},
                     .attri = {5, 5, 5, 5, 5, 5 + EnemySeeded(e, 3.9), 5}});
-    frame.Line(1);
+    e.line(1);
     e[temp_attri_array] = e[attri_array];
     EnemyCollisionTiles(e);
     EnemyWalkerCreate(e, {k036Stand, k036Run, k036Attack});
@@ -115,24 +114,23 @@ void vsl_Object_NSenemy_0_036_Create_0(CInstance* self, CInstance* other) {
 // runner's own step.
 void vsl_Object_NSenemy_0_036_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_036;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
-    frame.Line(1);
+    e.line(1);
     EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
     EnemyRedBar(e);
-    frame.Line(2);
+    e.line(2);
     if (EnemyDeath(e, EnemyExplosion::Big)) {
         EnemyStatusMarker(e);
         EnemyOrbs(e, 37, 12);
     }
-    frame.Line(3);
+    e.line(3);
     EnemyHitFlash(e);
     EnemyHitShake(e);
     if (EnemyHitStop(e)) return;
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e)) return;
-    frame.Line(4);
+    e.line(4);
     E036Behaviour(e);
 }
 
@@ -140,8 +138,7 @@ void vsl_Object_NSenemy_0_036_Step_0(CInstance* self, CInstance* other) {
 // then the body.
 void vsl_Object_NSenemy_0_036_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_036;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyTrailDraw(e, {.at = {15, 10, 5},
                        .guard = &afterarray_index,
@@ -153,15 +150,13 @@ void vsl_Object_NSenemy_0_036_Draw_0(CInstance* self, CInstance* other) {
 // The trail clean-up.
 void vsl_Object_NSenemy_0_036_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_036;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyTrailClear(e);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_036_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_036;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -151,22 +151,21 @@ void E037Behaviour(Ev& e) {
 // order) and its rings.
 void vsl_Object_NSenemy_0_037_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_037;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 33,
                     .atk = 24,
                     .experience = 2,
                     .category = false,
                     .attri = {0, 5, 5, 5, 5, 5, 5},
                     .terrain = true});
-    frame.Line(1);
+    e.line(1);
     EnemyFlierCreate(e);
     e[free_move] = 1;
     e[attack_start_x] = e[bv_x];
     e[attack_start_y] = e[bv_y];
     for (const VarCell* v : {&attack_dir, &attack_anim, &attack_rot_speed, &dis_dir})
         e[*v] = 0;
-    frame.Line(2);
+    e.line(2);
     EnemyFlierRings(e, EnemyTrailSixth::Angle);
     e[knockback_dir] = 0;
 }
@@ -175,27 +174,25 @@ void vsl_Object_NSenemy_0_037_Create_0(CInstance* self, CInstance* other) {
 // off-screen gate; awake through a swoop), then the flier's own step.
 void vsl_Object_NSenemy_0_037_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_037;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
-    frame.Line(1);
+    e.line(1);
     EnemyDepth(e, EnemyDepthRule::Fixed, 0);
     EnemyRedBar(e);
-    frame.Line(2);
+    e.line(2);
     if (EnemyDeath(e)) EnemyOrbs(e, 15, 4);
-    frame.Line(3);
+    e.line(3);
     EnemyHitFlash(e);
     EnemyHitShake(e);
     if (EnemyTimeGate(e)) return;
-    frame.Line(4);
+    e.line(4);
     E037Behaviour(e);
 }
 
 // Three sea-green copies from the ring (entries 12, 8, 4), then the body.
 void vsl_Object_NSenemy_0_037_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_037;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     const double tint = Num(e.call(fn_make_colour_rgb, 50, 204, 191));
     EnemyTrailDraw(
@@ -206,13 +203,12 @@ void vsl_Object_NSenemy_0_037_Draw_0(CInstance* self, CInstance* other) {
 // Nothing: the flier's Destroy is empty.
 void vsl_Object_NSenemy_0_037_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_037;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_037_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_037;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

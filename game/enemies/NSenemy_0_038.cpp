@@ -122,15 +122,14 @@ void E038Behaviour(Ev& e) {
 // no shot out.
 void vsl_Object_NSenemy_0_038_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_038;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 100,
                     .atk = 18,
                     .experience = 3,
                     .category = false,
                     .attri = {5, 5, 5, 5, 5, 10 - EnemySeeded(e, 3.9), 5},
                     .terrain = true});
-    frame.Line(1);
+    e.line(1);
     EnemyStrikerCreate(e, k038Poses);
     e[player_distance] = 192;
     e[animloop][1] = 2;
@@ -142,35 +141,33 @@ void vsl_Object_NSenemy_0_038_Create_0(CInstance* self, CInstance* other) {
 // stop ends the step), then the walker's own step.
 void vsl_Object_NSenemy_0_038_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_038;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
-    frame.Line(1);
+    e.line(1);
     EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
     EnemyRedBar(e);
-    frame.Line(2);
+    e.line(2);
     if (EnemyDeath(e)) {
         EnemyOrbs(e, 27, 7);
         EnemyStatusMarker(e);
         E038TakeShot(e);
         EnemyItemDrop(e, "sword", 19, 20);
     }
-    frame.Line(3);
+    e.line(3);
     EnemyHitFlash(e);
     EnemyHitShake(e);
     if (EnemyHitStop(e)) return;
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e)) return;
     EnemyActivation(e);
-    frame.Line(4);
+    e.line(4);
     E038Behaviour(e);
 }
 
 // The wind-up's glow under the body (no shake, no flash), then the body.
 void vsl_Object_NSenemy_0_038_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_038;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     if (Eq(e[bv_sprite_index], k038WindUp)) {
         const double facing = e[bv_image_xscale];
@@ -183,7 +180,6 @@ void vsl_Object_NSenemy_0_038_Draw_0(CInstance* self, CInstance* other) {
 // Only the inherited event.
 void vsl_Object_NSenemy_0_038_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_038;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -97,15 +97,14 @@ void E039Behaviour(Ev& e) {
 // keeping 256 pixels off, its poses and no streak yet.
 void vsl_Object_NSenemy_0_039_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_039;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 130,
                     .atk = 18,
                     .experience = 2.8,
                     .category = false,
                     .attri = {5, 5, 5 + EnemySeeded(e, 3.9), 5, 5, 10, 5},
                     .terrain = true});
-    frame.Line(1);
+    e.line(1);
     EnemyStrikerCreate(e, k039Poses);
     e[player_distance] = 256;
     e[animloop][1] = 4;
@@ -118,34 +117,32 @@ void vsl_Object_NSenemy_0_039_Create_0(CInstance* self, CInstance* other) {
 // the walker's own step.
 void vsl_Object_NSenemy_0_039_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_039;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
-    frame.Line(1);
+    e.line(1);
     EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
     EnemyRedBar(e);
-    frame.Line(2);
+    e.line(2);
     if (EnemyDeath(e)) {
         EnemyOrbs(e, 30, 7);
         EnemyStatusMarker(e);
         EnemyItemDrop(e, "bow", 12, 25);
     }
-    frame.Line(3);
+    e.line(3);
     EnemyHitFlash(e);
     EnemyHitShake(e);
     if (EnemyHitStop(e)) return;
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e)) return;
     EnemyActivation(e);
-    frame.Line(4);
+    e.line(4);
     E039Behaviour(e);
 }
 
 // The body with its flash.
 void vsl_Object_NSenemy_0_039_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_039;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyDrawBody(e);
 }
@@ -153,7 +150,6 @@ void vsl_Object_NSenemy_0_039_Draw_0(CInstance* self, CInstance* other) {
 // Only the inherited event.
 void vsl_Object_NSenemy_0_039_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_039;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

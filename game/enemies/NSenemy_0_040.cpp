@@ -39,8 +39,7 @@ void E040Break(Ev& e) {
 // 10 pixels a step and the strong knock-back.
 void vsl_Object_NSenemy_0_040_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_040;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecordReduced(e, {.hp = 20,
                            .atk = 25,
                            .experience = 2,
@@ -49,7 +48,7 @@ void vsl_Object_NSenemy_0_040_Create_0(CInstance* self, CInstance* other) {
                            .attri = {5, 0, 4, 5, 5, 5, 5}});
     e[atk_on] = 0;
     EnemyCollisionTiles(e);
-    frame.Line(1);
+    e.line(1);
     e[set_dir] = 0;
     e[set_speed] = 10;
     e[knockback_dir] = 0;
@@ -60,18 +59,17 @@ void vsl_Object_NSenemy_0_040_Create_0(CInstance* self, CInstance* other) {
 // picture along its flight and breaks on terrain ahead.
 void vsl_Object_NSenemy_0_040_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_040;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
-    frame.Line(1);
+    e.line(1);
     const double dir = e[set_dir], speed = e[set_speed];
     const double h = sin360(e, dir) * speed;
     e[bv_x] += h;
     e[bv_y] += cos360(e, dir) * speed;
     EnemyShotKnockback(e, h);
     e[bv_image_angle] = dir - 90;
-    frame.Line(2);
+    e.line(2);
     const double ax = e[bv_x] + sin360(e, dir) * 6;
     const double ay = e[bv_y] + cos360(e, dir) * 6;
     if (EnemySolid(e, ax, ay)) E040Break(e);
@@ -81,15 +79,13 @@ void vsl_Object_NSenemy_0_040_Step_0(CInstance* self, CInstance* other) {
 // Its own sprite as it stands.
 void vsl_Object_NSenemy_0_040_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_040;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_draw_self);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_040_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_040;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -126,15 +126,14 @@ void E041Behaviour(Ev& e) {
 // drawn at random).
 void vsl_Object_NSenemy_0_041_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_041;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 27,
                     .atk = 26,
                     .experience = 2.2,
                     .category = false,
                     .attri = {5, 3 + EnemySeeded(e, 2.9), 5, 5, 5, 5, 5},
                     .terrain = true});
-    frame.Line(1);
+    e.line(1);
     e[frame_on] = 0;
     e[move_speed] = 0;
     e[chage_count] = random_range(e, -100, 0);
@@ -146,29 +145,27 @@ void vsl_Object_NSenemy_0_041_Create_0(CInstance* self, CInstance* other) {
 // the flier's own step.
 void vsl_Object_NSenemy_0_041_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_041;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
-    frame.Line(1);
+    e.line(1);
     EnemyDepth(e, EnemyDepthRule::Fixed, 0);
     EnemyRedBar(e);
-    frame.Line(2);
+    e.line(2);
     if (EnemyDeath(e)) EnemyOrbs(e, 20, 5);
-    frame.Line(3);
+    e.line(3);
     EnemyHitFlash(e);
     EnemyHitShake(e);
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e)) return;
     EnemyActivation(e);
-    frame.Line(4);
+    e.line(4);
     E041Behaviour(e);
 }
 
 // The body with its flash.
 void vsl_Object_NSenemy_0_041_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_041;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyDrawBody(e);
 }
@@ -176,13 +173,12 @@ void vsl_Object_NSenemy_0_041_Draw_0(CInstance* self, CInstance* other) {
 // Nothing: the flier's Destroy is empty.
 void vsl_Object_NSenemy_0_041_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_041;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_041_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_041;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -24,8 +24,7 @@ game::Var atk_on("atk_on"), move_rot("move_rot");
 // full speed 7, no braking yet, no thrower until the thrower sets it.
 void vsl_Object_NSenemy_0_042_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_042;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyRecordReduced(e, {.hp = 20,
                            .atk = 30,
                            .experience = 2,
@@ -34,7 +33,7 @@ void vsl_Object_NSenemy_0_042_Create_0(CInstance* self, CInstance* other) {
                            .attri = {5, 0, 4, 5, 5, 5, 5}});
     e[atk_on] = 0;
     EnemyCollisionTiles(e);
-    frame.Line(1);
+    e.line(1);
     e[set_dir] = 0;
     e[set_speed] = 7;
     e[move_count] = 0;
@@ -49,18 +48,17 @@ void vsl_Object_NSenemy_0_042_Create_0(CInstance* self, CInstance* other) {
 // on her middle, brakes from 20 to 60 and then turns straight for home.
 void vsl_Object_NSenemy_0_042_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_042;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
-    frame.Line(1);
+    e.line(1);
     const double dir = e[set_dir];
     const double speed = e[set_speed] * cos360(e, e[move_rot]);
     const double h = sin360(e, dir) * speed;
     e[bv_x] += h;
     e[bv_y] += cos360(e, dir) * speed;
     EnemyShotKnockback(e, h);
-    frame.Line(2);
+    e.line(2);
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     const double towards = Num(e.call(fn_point_direction, e[bv_x], e[bv_y], px, py - 32)) + 90;
     e[set_dir] = e.script(vsl_Script_homing_first360, e[set_dir], towards, 2);
@@ -77,22 +75,20 @@ void vsl_Object_NSenemy_0_042_Step_0(CInstance* self, CInstance* other) {
             e[set_dir] = home + 90;
         }
     }
-    frame.Line(3);
+    e.line(3);
     EnemyShotHum(e, px, py);
 }
 
 // Its own sprite as it stands.
 void vsl_Object_NSenemy_0_042_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_042;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_draw_self);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_042_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::NSenemy_0_042;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

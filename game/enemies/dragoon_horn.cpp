@@ -120,8 +120,7 @@ void EnemyHornWake(Ev& e) {
 // At rest and facing left; the walker that throws it sets its speeds.
 void vsl_Object_dragoon_horn_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::dragoon_horn;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyCollisionTiles(e);
     e[x_velo] = 0;
     e[gravity_C] = 0;
@@ -137,14 +136,13 @@ void vsl_Object_dragoon_horn_Create_0(CInstance* self, CInstance* other) {
 // than 3 degrees a step.
 void vsl_Object_dragoon_horn_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::dragoon_horn;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
-    frame.Line(1);
+    e.line(1);
     if (Eq(e[wakeup_mode], 0)) EnemyHornFlight(e);
-    frame.Line(2);
+    e.line(2);
     if (Eq(e[wakeup_mode], 1)) EnemyHornWake(e);
-    frame.Line(3);
+    e.line(3);
     double turn = e[x_velo] * 10;
     if (Ge(turn, 0) && Lt(turn, 3)) turn = 3;
     if (Gt(turn, -3) && Lt(turn, 0)) turn = -3;
@@ -155,8 +153,7 @@ void vsl_Object_dragoon_horn_Step_0(CInstance* self, CInstance* other) {
 // its standing picture, centred on the horn, in brightening grey.
 void vsl_Object_dragoon_horn_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::dragoon_horn;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double vision = e[wakeup_vision];
     if (Eq(vision, 0)) {
         e.call(fn_draw_self);
@@ -172,7 +169,6 @@ void vsl_Object_dragoon_horn_Draw_0(CInstance* self, CInstance* other) {
 // Only the inherited event.
 void vsl_Object_dragoon_horn_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::dragoon_horn;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -32,8 +32,7 @@ void EkBounce(Ev& e) {
 // At rest until its creator launches it; the level's tiles.
 void vsl_Object_nivra_ice_kakera_Create_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::nivra_ice_kakera;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[set_dir] = 0;
     e[set_speed] = 0;
     e[gravity_C] = 0;
@@ -48,12 +47,11 @@ void vsl_Object_nivra_ice_kakera_Create_0(CInstance* self, CInstance* other) {
 // (gone once clear), flies, turns at walls, falls, bounces and spins.
 void vsl_Object_nivra_ice_kakera_Step_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::nivra_ice_kakera;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double slow = global[slow_speed];
     if (Truthy(e.script(vsl_Script_pause_code))) return;
     if (Truthy(e.script(vsl_Script_theworld))) return;
-    frame.Line(1);
+    e.line(1);
     const double count_ = e[count] + 1;
     e[count] = count_;
     if (Ge(e[landing_count], 3)) {
@@ -68,7 +66,7 @@ void vsl_Object_nivra_ice_kakera_Step_0(CInstance* self, CInstance* other) {
     if (Eq(count_, 1)) e[gravity_C] = cos360(e, e[set_dir]) * speed;
     e[bv_x] += sin360(e, e[set_dir]) * speed * slow;
     if (EnemySolid(e, e[bv_x], e[bv_y]) && Gt(count_, 1)) e[set_dir] -= 180;
-    frame.Line(2);
+    e.line(2);
     e[bv_y] += e[gravity_C] * slow;
     e[gravity_C] += 0.1 * slow;
     if (EnemySolid(e, e[bv_x], e[bv_y] + 11)) EkBounce(e);
@@ -79,7 +77,6 @@ void vsl_Object_nivra_ice_kakera_Step_0(CInstance* self, CInstance* other) {
 // Only the inherited event.
 void vsl_Object_nivra_ice_kakera_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::enemies::nivra_ice_kakera;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     EnemyPreCreate(e);
 }

@@ -299,10 +299,9 @@ void ReadSlots(Ev& e) {
 // slots are read, the unlock of the extra modes looked up, and the mode of
 // a new run reset.
 void vsl_Object_data_select_c_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_slots_step;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     e[ds_wakeup] = 1;
     e[ds_blackcount] = 100;
     for (const game::Var* v : {&ds_verticalpoint, &ds_horizontalpoint, &ds_gotonext, &ds_back, &ds_goto,
@@ -314,16 +313,16 @@ void vsl_Object_data_select_c_Create_0(CInstance* self, CInstance* other) {
         e[ds_horizontal_span[n]] = 1;
     }
     e[ds_next_jump] = game::ArrayLiteral({Real(0), Real(0), Real(0), Real(0)});
-    frame.Line(2);
+    e.line(2);
     ReadSlots(e);
-    frame.Line(6);
+    e.line(6);
     e[ds_goto] = 0;
     e[ds_goto_interval] = 0;
-    frame.Line(7);
+    e.line(7);
     e[ds_is_all_clear] = ReadUnlock(e);
-    frame.Line(8);
+    e.line(8);
     global[ex_mode] = 0;
-    frame.Line(9);
+    e.line(9);
     if (global[steam_china])
         e.call(fn_layer_background_change, e.call(fn_layer_background_get_id, "Background"), 809);
 }
@@ -332,51 +331,49 @@ void vsl_Object_data_select_c_Create_0(CInstance* self, CInstance* other) {
 // confirm, delete confirmation and dimming while it stays; then the room
 // change once it leaves.
 void vsl_Object_data_select_c_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_slots_step;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     if (Off(e, ds_goto)) {
-        frame.Line(1);
+        e.line(1);
         if (e[ds_reload]) {
             ReadSlots(e);
             e[ds_reload] = 0;
         }
-        frame.Line(2);
+        e.line(2);
         if (Off(e, ds_wakeup)) Cursor(self, other);
-        frame.Line(3);
+        e.line(3);
         if (e[ds_is_all_clear] && Le(e[ds_verticalpoint], 2) && Choosing(e)) ModeChoice(e);
-        frame.Line(4);
+        e.line(4);
         Slide(e);
-        frame.Line(5);
+        e.line(5);
         PlaceBar(e);
-        frame.Line(6);
+        e.line(6);
         if (e[ds_wakeup] && Gt(e[ds_blackcount], 0)) {
             e[ds_blackcount] -= 5;
             if (Le(e[ds_blackcount], 0)) e[ds_wakeup] = 0;
         }
-        frame.Line(7);
+        e.line(7);
         FadeIntoGame(e);
-        frame.Line(8);
+        e.line(8);
         if (e[ds_back]) {
             e[ds_blackcount] += 5;
             if (Ge(e[ds_blackcount], 100)) e[ds_goto] = 1;
         }
-        frame.Line(9);
+        e.line(9);
         if (Off(e, ds_wakeup)) Confirm(e);
-        frame.Line(10);
+        e.line(10);
         if (e[ds_delete_con]) DeleteConfirmation(e);
-        frame.Line(11);
+        e.line(11);
         if (e[ds_delete_con] && Lt(e[ds_delete_alpha], 10)) e[ds_delete_alpha] += 1;
         if (Off(e, ds_delete_con) && Gt(e[ds_delete_alpha], 0)) e[ds_delete_alpha] -= 1;
     }
-    frame.Line(12);
+    e.line(12);
     if (e[ds_goto]) Leave(e);
 }
 
 // The screen adds nothing to its parent's pre-creation.
 void vsl_Object_data_select_c_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_slots_step;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     Inherited(e);
 }

@@ -105,23 +105,22 @@ void DrawSlotTexts(Ev& e, int32_t i) {
 // The bar (pulsing in delete mode) with the delete row's overlay, then per
 // slot its stage picture and badge, or the mode choice of a new run.
 void vsl_Object_data_select_c_Draw_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_slots_draw;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     const bool deleting = Truthy(e[ds_delete_mode]);
-    frame.Line(1);
+    e.line(1);
     SetAlpha(e, deleting ? 0.6 - 0.4 * Num(e.call(fn_sin, e[ds_alpha_round] * kDegreesToRadians)) : 1);
-    frame.Line(2);
+    e.line(2);
     e.call(fn_draw_sprite, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y]);
-    frame.Line(3);
+    e.line(3);
     if (deleting) {
         Sprite(e, kDeleteOverlay + China(), 0, 320, 254);
         e[ds_alpha_round] += 3;
     }
-    frame.Line(4);
+    e.line(4);
     SetAlpha(e, 1);
     const double badge = kBadge + China();
-    frame.Line(5);
+    e.line(5);
     for (int32_t i = 0; i < kSlotCount; ++i) {
         const ScriptValue slot = SlotArray(e, i);
         if (HoldsRun(e, slot)) {
@@ -130,35 +129,33 @@ void vsl_Object_data_select_c_Draw_0(CInstance* self, CInstance* other) {
             DrawModeChoice(e, i, badge);
         }
     }
-    frame.Line(6);
+    e.line(6);
     SetColour(e, kWhite);
 }
 
 // The slot texts (black on the row under the bar), the dimming behind the
 // delete confirmation, and the confirmation itself.
 void vsl_Object_data_select_c_Draw_74(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_slots_draw;
-    CFrame frame(__func__);
-    frame.Line(2);
+    Event e(self, other, __func__);
+    e.line(2);
     e.call(fn_draw_set_font, global[font0x]);
-    frame.Line(3);
+    e.line(3);
     for (int32_t i = 0; i < kSlotCount; ++i)
         DrawSlotTexts(e, i);
-    frame.Line(4);
+    e.line(4);
     SetAlpha(e, e[ds_delete_alpha] * 0.075);
     SetColour(e, kBlack);
     e.call(fn_draw_rectangle, 0, 0, 640, 360, 0);
     SetColour(e, kWhite);
     SetAlpha(e, 1);
-    frame.Line(5);
+    e.line(5);
     if (e[ds_delete_con]) Sprite(e, kConfirmation + China(), e[ds_delete_con_select], 320, 180);
 }
 
 // The black cover of the fades over everything.
 void vsl_Object_data_select_c_Draw_64(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_slots_draw;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     DrawCover(e, e[ds_blackcount] * 0.01);
 }

@@ -24,19 +24,18 @@ double Bar(Ev& e, const VarCell& v) {
 // Glides to the bar, snaps within a pixel, picks its frame and hides behind
 // the delete confirmation.
 void vsl_Object_data_select_cursor_ob_Step_0(CInstance* self, CInstance*) {
-    Ev e(self, nullptr);
     using namespace fe_slot_cursor;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[bv_image_speed] = 0;
-    frame.Line(2);
+    e.line(2);
     const double target = Bar(e, bv_y);
     e[bv_y] += ((target - 1) - e[bv_y]) * 0.2;
-    frame.Line(3);
+    e.line(3);
     if (Ge(e[bv_y], target - 2) && Le(e[bv_y], target)) e[bv_y] = target - 1;
-    frame.Line(4);
+    e.line(4);
     e[bv_image_index] = Lt(Bar(e, ds_verticalpoint), 3) ? 0 : 1;
-    frame.Line(5);
+    e.line(5);
     const bool confirming = Truthy(Real(Bar(e, ds_delete_mode))) && Truthy(Real(Bar(e, ds_delete_con)));
     e[bv_image_alpha] = confirming ? 0 : 1;
 }
@@ -48,16 +47,14 @@ void vsl_Object_data_select_cursor_ob_Draw_0(CInstance*, CInstance*) {
 
 // The highlight with its frame and alpha.
 void vsl_Object_data_select_cursor_ob_Draw_74(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_slot_cursor;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     e.call(fn_draw_self);
 }
 
 // The highlight adds nothing to its parent's pre-creation.
 void vsl_Object_data_select_cursor_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_slot_cursor;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     Inherited(e);
 }

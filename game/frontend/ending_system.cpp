@@ -68,59 +68,56 @@ void Pan(Ev& e) {
 // The ending's pattern from the entry value, its timeline at rest, and the
 // staff file read.
 void vsl_Object_ending_system_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_ending;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     e[ending_pattern] = global[mapchange_pos];
     for (const game::Var* v : {&count, &text_on, &x_interval, &set_x, &x_count})
         e[*v] = 0;
-    frame.Line(2);
+    e.line(2);
     LoadRoll(e);
 }
 
 // One step of the ending: its clock, the music, the start of the roll and
 // the pan, the roll's own step, and the camera on the follow point.
 void vsl_Object_ending_system_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_ending;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     e[count] += 1;
-    frame.Line(2);
+    e.line(2);
     e[bv_depth] = -100;
     const double count_ = e[count];
-    frame.Line(3);
+    e.line(3);
     if (Eq(count_, 1)) {
         e[bv_x] = 320;
         e[bv_y] = 180;
     }
-    frame.Line(4);
+    e.line(4);
     if (Eq(count_, 10)) MusicAndAchievement(e);
-    frame.Line(5);
+    e.line(5);
     if (Eq(count_, kRollStart)) {
         e[text_on] = 1;
         e[read_on] = 1;
     }
-    frame.Line(6);
+    e.line(6);
     if (e[text_on]) RollStep(e);
-    frame.Line(7);
+    e.line(7);
     if (e[text_on]) Pan(e);
-    frame.Line(8);
+    e.line(8);
     e.call(fn_camera_set_view_pos, Camera(e), e[bv_x] - 320, e[bv_y] + 16);
 }
 
 // The background layer held to the screen, and each stage layer scrolling
 // at half speed and shown only during its picture.
 void vsl_Object_ending_system_Draw_72(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_ending;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     const ScriptValue backgrounds = e.call(fn_layer_get_id, "backgrounds");
     e.call(fn_layer_x, backgrounds, e.call(fn_camera_get_view_x, Camera(e)));
     e.call(fn_layer_y, backgrounds, e.call(fn_camera_get_view_y, Camera(e)));
-    frame.Line(2);
+    e.line(2);
     for (const StageLayer& layer : kStageLayers) {
         const ScriptValue viewX = e.call(fn_camera_get_view_x, Camera(e));
         e.call(fn_tilemap_x, e.call(fn_layer_tilemap_get_id, Text(layer.name)), Num(viewX) / 2);
@@ -131,16 +128,14 @@ void vsl_Object_ending_system_Draw_72(CInstance* self, CInstance* other) {
 
 // The staff roll.
 void vsl_Object_ending_system_Draw_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_ending;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     DrawRoll(e);
 }
 
 // The ending adds nothing to its parent's pre-creation.
 void vsl_Object_ending_system_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_ending;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     Inherited(e);
 }

@@ -69,9 +69,8 @@ void SecondLogo(Ev& e) {
 
 // The sequence starts black: every counter and flag at 0.
 void vsl_Object_logo_system_Create_0(CInstance* self, CInstance*) {
-    Ev e(self, nullptr);
     using namespace fe_logo;
-    CFrame frame(__func__);
+    Event e(self, nullptr, __func__);
     for (const game::Var* v : {&count, &black_fade, &black_alpha, &black_on, &loco_count, &logo1, &logo2,
                                &logo1_count, &logo2_count, &logo1_anim, &logo2_anim})
         e[*v] = 0;
@@ -80,42 +79,40 @@ void vsl_Object_logo_system_Create_0(CInstance* self, CInstance*) {
 // One step of the logos: fades, the title room after the second logo, the
 // confirm skip, each logo's timing, and the master volume.
 void vsl_Object_logo_system_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_logo;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     e[count] += 1;
     if (Eq(e[count], 20)) e[black_fade] = 1;
-    frame.Line(2);
+    e.line(2);
     LogoFade(e);
-    frame.Line(3);
+    e.line(3);
     if (Ge(e[loco_count], 2)) e.call(fn_room_goto, kTitleRoom);
-    frame.Line(4);
+    e.line(4);
     if (Exists(self, obj_input_task) && Eq(e[black_fade], 1) && Gt(e[black_alpha], 20) &&
         Eq(Input(self, button05_count), 1))
         e[black_fade] = 0;
-    frame.Line(5);
+    e.line(5);
     if (Eq(e[logo1], 1)) FirstLogo(e);
-    frame.Line(6);
+    e.line(6);
     if (Eq(e[logo2], 1)) SecondLogo(e);
-    frame.Line(7);
+    e.line(7);
     e.call(fn_audio_master_gain, global[sound] * 0.01);
 }
 
 // White screen, the current logo over it, and the black of the fade on top.
 void vsl_Object_logo_system_Draw_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_logo;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     const bool china = Truthy(global[steam_china]);
-    frame.Line(1);
+    e.line(1);
     e.call(fn_draw_set_colour, e.call(fn_make_colour_rgb, 255, 255, 255));
     FillRect(e, -1, -1, 642, 362);
-    frame.Line(2);
+    e.line(2);
     const double loco = e[loco_count];
     if (Eq(loco, 0))
         e.call(fn_draw_sprite, china ? kLogo1SpriteChina : kLogo1Sprite, std::trunc(e[logo1_anim]), 320, 180);
-    frame.Line(3);
+    e.line(3);
     const double anim = e[logo2_anim], count = e[logo2_count];
     if (Eq(loco, 1) && Gt(anim, 0)) {
         if (china) {
@@ -126,7 +123,7 @@ void vsl_Object_logo_system_Draw_0(CInstance* self, CInstance* other) {
                 e.call(fn_draw_sprite, kLogo2Anim, std::trunc((anim - 60) / 2), 320, 180);
         }
     }
-    frame.Line(4);
+    e.line(4);
     SetAlpha(e, 1 - e[black_alpha] * 0.01);
     SetColour(e, kBlack);
     FillRect(e, -1, -1, 642, 362);
@@ -136,8 +133,7 @@ void vsl_Object_logo_system_Draw_0(CInstance* self, CInstance* other) {
 
 // The sequence adds nothing to its parent's pre-creation.
 void vsl_Object_logo_system_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_logo;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     Inherited(e);
 }

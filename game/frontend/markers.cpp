@@ -8,19 +8,16 @@ using namespace vsl;
 
 // Each marker adds nothing to its parent's pre-creation.
 void vsl_Object_mark00_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     game::frontend::Inherited(e);
 }
 
 void vsl_Object_mark01_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     game::frontend::Inherited(e);
 }
 
 void vsl_Object_mark02_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     game::frontend::Inherited(e);
 }

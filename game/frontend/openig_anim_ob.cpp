@@ -23,9 +23,8 @@ game::Var green_alpha("green_alpha");
 
 // The scene starts at step 0 with the picture unseen.
 void vsl_Object_openig_anim_ob_Create_0(CInstance* self, CInstance*) {
-    Ev e(self, nullptr);
     using namespace fe_opening;
-    CFrame frame(__func__);
+    Event e(self, nullptr, __func__);
     e[count] = 0;
     e[green_alpha] = 0;
 }
@@ -33,26 +32,24 @@ void vsl_Object_openig_anim_ob_Create_0(CInstance* self, CInstance*) {
 // The scene's clock (held by an open message), the fades, the message and
 // the way into the first stage.
 void vsl_Object_openig_anim_ob_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_opening;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (!Exists(self, obj_textbox)) e[count] += 1;
-    frame.Line(2);
+    e.line(2);
     if (Le(e[count], 100)) e[green_alpha] += 0.01;
-    frame.Line(3);
+    e.line(3);
     if (Eq(e[count], 120) && !Exists(self, obj_textbox)) e.script(vsl_Script_message_create, "#s0a");
-    frame.Line(4);
+    e.line(4);
     if (Gt(e[count], 120) && Gt(e[green_alpha], 0)) e[green_alpha] -= 0.01;
-    frame.Line(5);
+    e.line(5);
     if (Eq(e[count], 220)) e.call(fn_room_goto, kFirstStageRoom);
 }
 
 // The opening picture at the room's corner while it shows.
 void vsl_Object_openig_anim_ob_Draw_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_opening;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     const double alpha = e[green_alpha];
     if (Gt(alpha, 0)) e.call(fn_draw_sprite_ext, kPicture, 0, 0, 0, 1, 1, 0, kWhite, alpha);
 }
@@ -64,8 +61,7 @@ void vsl_Object_openig_anim_ob_Draw_64(CInstance*, CInstance*) {
 
 // The opening adds nothing to its parent's pre-creation.
 void vsl_Object_openig_anim_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_opening;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     Inherited(e);
 }

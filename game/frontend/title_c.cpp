@@ -221,10 +221,9 @@ void DrawConfirmGlyph(Ev& e) {
 // The menu's items and state, the cover closed, and the story flags of a
 // new visit cleared.
 void vsl_Object_title_c_Create_0(CInstance* self, CInstance*) {
-    Ev e(self, nullptr);
     using namespace fe_title;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[select_list] =
         game::ArrayLiteral({Text("GAME START"), Text("KEY CONFIG"), Text("GAME SETTING"), Text("QUIT GAME")});
     for (const game::Var* v : {&varcount, &v_up, &v_down, &v_space, &count, &done, &blackfade00, &blackfade01,
@@ -232,7 +231,7 @@ void vsl_Object_title_c_Create_0(CInstance* self, CInstance*) {
         e[*v] = 0;
     e[wakeup] = 1;
     e[blackcount] = 100;
-    frame.Line(2);
+    e.line(2);
     global[notsave] = 0;
     global[notsave2] = 0;
 }
@@ -240,39 +239,36 @@ void vsl_Object_title_c_Create_0(CInstance* self, CInstance*) {
 // One step of the title: the menu (from the 112th step), the cover and its
 // hand-overs, the opening fade, and the timeline.
 void vsl_Object_title_c_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_title;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (Gt(e[count], 110)) Menu(e);
-    frame.Line(2);
+    e.line(2);
     if (Off(e, wakeup)) Cover(e);
-    frame.Line(3);
+    e.line(3);
     if (On(self, wakeup) && Gt(e[blackcount], 0)) {
         e[blackcount] -= 5;
         if (Eq(e[blackcount], 0)) e[wakeup] = 0;
     }
-    frame.Line(4);
+    e.line(4);
     Timeline(e);
 }
 
 // The rolling menu from step 81, then the title's sprite and the confirm
 // glyph from step 106.
 void vsl_Object_title_c_Draw_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_title;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (Gt(e[count], 80)) DrawMenu(e);
-    frame.Line(2);
+    e.line(2);
     if (Gt(e[count], 105)) DrawConfirmGlyph(e);
 }
 
 // The white flash as the menu comes up, gone by step 120.
 void vsl_Object_title_c_Draw_73(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_title;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     const double count_ = e[count];
     if (!Gt(count_, 80)) return;
     SetColour(e, kWhite);
@@ -284,16 +280,14 @@ void vsl_Object_title_c_Draw_73(CInstance* self, CInstance* other) {
 
 // The black cover over everything, the sub-screens included.
 void vsl_Object_title_c_Draw_64(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_title;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     DrawCover(e, e[blackcount] / 100);
 }
 
 // The title adds nothing to its parent's pre-creation.
 void vsl_Object_title_c_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_title;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     Inherited(e);
 }

@@ -52,9 +52,8 @@ void Standing(Ev& e) {
 // The intro at its start, the standing loop at frame 25 and the two
 // sparkle timers at random points below 80.
 void vsl_Object_title_logo_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_title_logo;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     e[anim_count00] = 0;
     e[anim_count01] = 0;
     e[anim_count02] = 25;
@@ -67,12 +66,11 @@ void vsl_Object_title_logo_Create_0(CInstance* self, CInstance* other) {
 // The intro's frames and shrinking copy, the switch to the standing form,
 // the standing loop with its sparkles, and the start sound at step 10.
 void vsl_Object_title_logo_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_title_logo;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (Lt(e[anim_count03], 1)) e[anim_count03] += 0.016;
-    frame.Line(2);
+    e.line(2);
     if (Lt(e[anim_count00], 30)) {
         e[anim_count00] += 0.48;
     } else if (Lt(e[anim_count01], 1)) {
@@ -80,19 +78,18 @@ void vsl_Object_title_logo_Step_0(CInstance* self, CInstance* other) {
     } else {
         Standing(e);
     }
-    frame.Line(3);
+    e.line(3);
     e[count] += 1;
     if (Eq(e[count], 10)) PlaySound(self, other, kStartSound);
 }
 
 // The intro with its shrinking copy, or the picture and the standing logo.
 void vsl_Object_title_logo_Draw_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_title_logo;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     const ScriptValue x = e[bv_x], y = e[bv_y];
     if (Lt(e[anim_count01], 1)) {
-        frame.Line(1);
+        e.line(1);
         e.call(fn_draw_sprite_ext, kIntroSprite, std::trunc(e[anim_count00]), x, y, 1, 1, 0, kWhite, 1);
         const double progress = e[anim_count03];
         if (Lt(progress, 1)) {
@@ -101,15 +98,14 @@ void vsl_Object_title_logo_Draw_0(CInstance* self, CInstance* other) {
         }
         return;
     }
-    frame.Line(2);
+    e.line(2);
     e.call(fn_draw_sprite, kPictureSprite, Truthy(global[steam_china]) ? 1 : 0, 0, 0);
     e.call(fn_draw_sprite, kStandingSprite, std::trunc(e[anim_count02]), x, y);
 }
 
 // The logo adds nothing to its parent's pre-creation.
 void vsl_Object_title_logo_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_title_logo;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     Inherited(e);
 }

@@ -39,9 +39,8 @@ void MusicAndWave(Ev& e) {
 
 // The screen starts at step 0, nothing shown, not hurried.
 void vsl_Object_tobecontinued_ob_Create_0(CInstance* self, CInstance*) {
-    Ev e(self, nullptr);
     using namespace fe_tobecontinued;
-    CFrame frame(__func__);
+    Event e(self, nullptr, __func__);
     for (const game::Var* v : {&count, &green_alpha, &b_alpha, &tobe_end})
         e[*v] = 0;
 }
@@ -50,28 +49,27 @@ void vsl_Object_tobecontinued_ob_Create_0(CInstance* self, CInstance*) {
 // the music and the wave, the hurry on confirm, the cover and the way back
 // to the title.
 void vsl_Object_tobecontinued_ob_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_tobecontinued;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (!Exists(self, obj_textbox)) e[count] += 1;
-    frame.Line(2);
+    e.line(2);
     if (Gt(e[green_alpha], 0) && Lt(e[green_alpha], 1)) e[green_alpha] += 0.01;
-    frame.Line(3);
+    e.line(3);
     if (Eq(e[count], 60)) e.script(vsl_Script_message_create, "#s0b");
-    frame.Line(4);
+    e.line(4);
     if (Eq(e[count], 70)) MusicAndWave(e);
-    frame.Line(5);
+    e.line(5);
     if (Ge(e[count], 120) && Eq(Input(self, systembutton05_count), 1)) {
         e[tobe_end] = 1;
         if (Lt(e[count], 500)) e[count] = 500;
     }
-    frame.Line(6);
+    e.line(6);
     const bool hurried = Truthy(e[tobe_end]);
     if (hurried) e[count] += 3;
-    frame.Line(7);
+    e.line(7);
     if (Ge(e[count], 500) && Lt(e[b_alpha], 1)) e[b_alpha] += (hurried ? 0.02 : 0.005);
-    frame.Line(8);
+    e.line(8);
     if (Ge(e[count], 700)) {
         global[music_play] = Text(kMusicQuickFade);
         e.call(fn_room_goto, kTitleRoom);
@@ -80,18 +78,16 @@ void vsl_Object_tobecontinued_ob_Step_0(CInstance* self, CInstance* other) {
 
 // The picture at the room's corner while it shows.
 void vsl_Object_tobecontinued_ob_Draw_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_tobecontinued;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     const double alpha = e[green_alpha];
     if (Gt(alpha, 0)) e.call(fn_draw_sprite_ext, kPicture, 0, 0, 0, 1, 1, 0, kWhite, alpha);
 }
 
 // The black cover over the room, the message and the wave.
 void vsl_Object_tobecontinued_ob_Draw_75(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_tobecontinued;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     const double alpha = e[b_alpha];
     if (!Gt(alpha, 0)) return;
     SetColour(e, kBlack);
@@ -103,8 +99,7 @@ void vsl_Object_tobecontinued_ob_Draw_75(CInstance* self, CInstance* other) {
 
 // The screen adds nothing to its parent's pre-creation.
 void vsl_Object_tobecontinued_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
     using namespace fe_tobecontinued;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     Inherited(e);
 }

@@ -24,8 +24,7 @@ bool BrockInView(Ev& e) {
 
 void vsl_Object_boss_brock_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::gimmicks::boss_brock_ob;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[destroy] = 0;
     e[des_count] = 0;
     e[sound_count] = 0;
@@ -34,11 +33,10 @@ void vsl_Object_boss_brock_ob_Create_0(CInstance* self, CInstance*) {
 
 void vsl_Object_boss_brock_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::boss_brock_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (GmPaused(e) || GmTimeStopped(e)) return;
-    frame.Line(2);
+    e.line(2);
     if (Eq(e[destroy], 1)) {
         e[des_count] += 1;
         e[sound_count] += 1;
@@ -57,13 +55,12 @@ void vsl_Object_boss_brock_ob_Step_0(CInstance* self, CInstance* other) {
         if (knife != kNoOne) GmDropWeapon(e, knife, 0);
         if (Ge(e[des_count], 48)) e.call(fn_instance_destroy);
     }
-    frame.Line(3);
+    e.line(3);
     e[bv_depth] = 101;
 }
 
 void vsl_Object_boss_brock_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::boss_brock_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     GmPreCreate(e);
 }

@@ -27,8 +27,7 @@ constexpr double kGeChainGrey = GmRgb(64, 64, 64);
 // travel and the gear.
 void vsl_Object_gimmick_elevator_Create_0(CInstance* self, CInstance*) {
     using namespace game::gimmicks::gimmick_elevator;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[temp_y] = e[bv_y];
     e[end_ob] = -1;
     e[rope_array] = game::ArrayLiteral({Real(0), Real(0)});
@@ -48,11 +47,10 @@ void vsl_Object_gimmick_elevator_Create_0(CInstance* self, CInstance*) {
 // this step's movement at the step's end.
 void vsl_Object_gimmick_elevator_Step_1(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::gimmick_elevator;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (GmPaused(e)) return;
-    frame.Line(2);
+    e.line(2);
     if (e[through_on]) {
         const double py = e.of(obj_player)[bv_y], y = e[bv_y];
         if (Le(py, y + 96)) e[collision_on] = 1;
@@ -60,10 +58,10 @@ void vsl_Object_gimmick_elevator_Step_1(CInstance* self, CInstance* other) {
     } else {
         e[collision_on] = 1;
     }
-    frame.Line(3);
+    e.line(3);
     e[bv_depth] = 500;
     double rise = 0;
-    frame.Line(4);
+    e.line(4);
     const int32_t gear = GmLinked(e);
     if (gear >= 0) {
         rise = GmGearLift(e.of(gear)[rot_angle]);
@@ -78,21 +76,21 @@ void vsl_Object_gimmick_elevator_Step_1(CInstance* self, CInstance* other) {
             e[first_on] = 1;
         }
     }
-    frame.Line(5);
+    e.line(5);
     const double tempY = e[temp_y];
     e[y_move] = (tempY - rise - e[bv_y]) * 1.2;
-    frame.Line(6);
+    e.line(6);
     e[bv_y] = tempY - rise;
-    frame.Line(7);
+    e.line(7);
     const double front = e[front_ob];
     if (!Eq(front, -1)) {
         e.of(static_cast<int32_t>(front))[bv_x] = e[bv_x];
         e.of(static_cast<int32_t>(front))[bv_y] = e[bv_y];
     }
-    frame.Line(8);
+    e.line(8);
     const double back = e[back_ob];
     if (!Eq(back, -1)) e.of(static_cast<int32_t>(back))[bv_y] = tempY - e[y_dis] + rise;
-    frame.Line(9);
+    e.line(9);
     e[bv_image_index] = 2;
     e[bv_image_speed] = 0;
 }
@@ -100,15 +98,14 @@ void vsl_Object_gimmick_elevator_Step_1(CInstance* self, CInstance* other) {
 // The elevator's Step event is empty: it all happens in the Begin Step.
 void vsl_Object_gimmick_elevator_Step_0(CInstance* self, CInstance*) {
     using namespace game::gimmicks::gimmick_elevator;
-    CFrame frame(__func__);
+    Event e(self, nullptr, __func__);
     (void)self;
 }
 
 // The pulley wheel turning with the rise, the cabin, and the rope.
 void vsl_Object_gimmick_elevator_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::gimmick_elevator;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double x = e[bv_x], y = e[bv_y];
     e.call(fn_draw_sprite_ext, 868, 0, x - 8, y + 32, 1, 1, (e[temp_y] - y) * 3.75, kGmWhite, 1);
     e.call(fn_draw_sprite, 867, 1, x, y);
@@ -117,16 +114,14 @@ void vsl_Object_gimmick_elevator_Draw_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_gimmick_elevator_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::gimmick_elevator;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     GmPreCreate(e);
 }
 
 // The cabin's front, drawn before the heroine; its elevator moves it.
 void vsl_Object_gimmick_elevator_front_Create_0(CInstance* self, CInstance*) {
     using namespace game::gimmicks::gimmick_elevator;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[bv_image_index] = 0;
     e[bv_image_speed] = 0;
     e[bv_depth] = 0;
@@ -134,8 +129,7 @@ void vsl_Object_gimmick_elevator_front_Create_0(CInstance* self, CInstance*) {
 
 void vsl_Object_gimmick_elevator_front_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::gimmick_elevator;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     GmPreCreate(e);
 }
 
@@ -143,8 +137,7 @@ void vsl_Object_gimmick_elevator_front_PreCreate_0(CInstance* self, CInstance* o
 // chain hangs from.
 void vsl_Object_gimmick_elevator_back_Create_0(CInstance* self, CInstance*) {
     using namespace game::gimmicks::gimmick_elevator;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[bv_image_index] = 3;
     e[bv_image_speed] = 0;
     e[bv_depth] = 650;
@@ -154,8 +147,7 @@ void vsl_Object_gimmick_elevator_back_Create_0(CInstance* self, CInstance*) {
 // Its chain of dark 6 px links up to the anchor, then itself.
 void vsl_Object_gimmick_elevator_back_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::gimmick_elevator;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double x = e[bv_x], y = e[bv_y];
     const int64_t links = static_cast<int64_t>(std::floor((y - e[y_dis]) / 6));
     for (int64_t i = 0; i < links; ++i)
@@ -165,7 +157,6 @@ void vsl_Object_gimmick_elevator_back_Draw_0(CInstance* self, CInstance* other) 
 
 void vsl_Object_gimmick_elevator_back_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::gimmick_elevator;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     GmPreCreate(e);
 }

@@ -229,8 +229,7 @@ void GsDrawEndSide(Ev& e) {
 // Intact and shut; the room's creation code gives the rope and the end piece.
 void vsl_Object_gimmick_shutter_Create_0(CInstance* self, CInstance*) {
     using namespace game::gimmicks::gimmick_shutter;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[rope_array] = game::ArrayLiteral({Real(0), Real(0)});
     e[end_ob] = -1;
     for (const VarCell* zero : {&array_len, &end_array_len, &rope_len, &end_rope_len, &rope_long,
@@ -248,9 +247,8 @@ void vsl_Object_gimmick_shutter_Create_0(CInstance* self, CInstance*) {
 
 void vsl_Object_gimmick_shutter_Step_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::gimmick_shutter;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     // A gate whose rope was cut earlier in the run is down from its fifth
     // step, silently, wherever the view is.
     e[count] += 1;
@@ -269,12 +267,12 @@ void vsl_Object_gimmick_shutter_Step_0(CInstance* self, CInstance* other) {
             break;
         }
     }
-    frame.Line(2);
+    e.line(2);
     if (GmFrameOut(e, 320, 320)) return;
     if (GmPaused(e)) return;
-    frame.Line(3);
+    e.line(3);
     e[bv_depth] = 400;
-    frame.Line(4);
+    e.line(4);
     if (Eq(e[open_on], 1)) {
         if (Lt(e[open_count], 90)) {
             e[open_count] += 4.5;
@@ -290,7 +288,7 @@ void vsl_Object_gimmick_shutter_Step_0(CInstance* self, CInstance* other) {
     } else {
         GsCutTest(e);
     }
-    frame.Line(7);
+    e.line(7);
     e[bv_y] = e[temp_y] + GsDrop(e);
     e[rope_rot] += 60;
     e[rope_rot2] += 60 * e[not_ob_shake];
@@ -299,8 +297,7 @@ void vsl_Object_gimmick_shutter_Step_0(CInstance* self, CInstance* other) {
 // The rope (and its life after the cut), the gate, and the coil on it.
 void vsl_Object_gimmick_shutter_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::gimmick_shutter;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (GmFrameOut(e, 320, 320)) return;
     if (Eq(e[save_data_end], 0)) {
         GsDrawShutterSide(e);
@@ -312,8 +309,7 @@ void vsl_Object_gimmick_shutter_Draw_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_gimmick_shutter_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::gimmick_shutter;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     GmPreCreate(e);
 }
 
@@ -322,8 +318,7 @@ void vsl_Object_gimmick_shutter_PreCreate_0(CInstance* self, CInstance* other) {
 // Hanging, on the level's collision tiles.
 void vsl_Object_gimmick_shutter_endob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::gimmick_shutter;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[bv_image_speed] = 0;
     e[bv_image_index] = 0;
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
@@ -337,8 +332,7 @@ void vsl_Object_gimmick_shutter_endob_Create_0(CInstance* self, CInstance* other
 // origin (lifted out of the ground) and lies there, then shows the coil.
 void vsl_Object_gimmick_shutter_endob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::gimmick_shutter;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (GmPaused(e)) return;
     if (Eq(e[open_on], 0)) {
         e[bv_image_speed] = 0;
@@ -365,7 +359,6 @@ void vsl_Object_gimmick_shutter_endob_Step_0(CInstance* self, CInstance* other) 
 
 void vsl_Object_gimmick_shutter_endob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::gimmick_shutter;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     GmPreCreate(e);
 }

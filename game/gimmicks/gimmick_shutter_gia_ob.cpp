@@ -18,8 +18,7 @@ using namespace game::gimmicks;
 // Shut, with no gear; its creator gives the chain and the gear.
 void vsl_Object_gimmick_shutter_gia_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::gimmicks::gimmick_shutter_gia_ob;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[rope_array] = game::ArrayLiteral({Real(0), Real(0)});
     e[end_ob] = -1;
     e[temp_y] = e[bv_y];
@@ -28,22 +27,21 @@ void vsl_Object_gimmick_shutter_gia_ob_Create_0(CInstance* self, CInstance*) {
 
 void vsl_Object_gimmick_shutter_gia_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::gimmick_shutter_gia_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (GmPaused(e)) return;
-    frame.Line(2);
+    e.line(2);
     double lift = 0;
     const int32_t gear = GmLinked(e);
     if (gear >= 0) {
         lift = GmGearLift(e.of(gear)[rot_angle]);
         e.of(gear)[bv_depth] = -10;
     }
-    frame.Line(3);
+    e.line(3);
     const double x = e[bv_x];
     const double y = e[temp_y] - lift;
     e[bv_y] = y;
-    frame.Line(4);
+    e.line(4);
     // Crouching she passes 12 px lower, sliding 20.
     double r = 0;
     if (e.of(obj_player)[crouchdown]) r = 12;
@@ -61,15 +59,13 @@ void vsl_Object_gimmick_shutter_gia_ob_Step_0(CInstance* self, CInstance* other)
 // The gate, then its chain up over the pulleys to the gear.
 void vsl_Object_gimmick_shutter_gia_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::gimmick_shutter_gia_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_draw_self);
     GmDrawChain(e);
 }
 
 void vsl_Object_gimmick_shutter_gia_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::gimmick_shutter_gia_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     GmPreCreate(e);
 }

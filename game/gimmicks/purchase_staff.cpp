@@ -152,8 +152,7 @@ void PsGuard(Ev& e) {
 
 void vsl_Object_purchase_staff_Create_0(CInstance* self, CInstance*) {
     using namespace game::gimmicks::purchase_staff;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[purchase_exit] = 0;
     e[exit_count] = 0;
     e[wakeup] = 0;
@@ -168,30 +167,28 @@ void vsl_Object_purchase_staff_Create_0(CInstance* self, CInstance*) {
 
 void vsl_Object_purchase_staff_Step_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::purchase_staff;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (GmFrameOut(e, 0, 0) || GmPaused(e)) return;
-    frame.Line(2);
+    e.line(2);
     const double px = e.of(obj_player)[bv_x], x = e[bv_x];
     if (Eq(e[purchase_exit], 0) && Le(x - 128, px) && Le(px, x + 128)) {
         if (Eq(e[wakeup], 0)) PsApproached(e);
         if (Ge(e[wakeup_count], 22) && !Exists(self, obj_purchase))
             e.create(e.of(obj_gauge)[xx], e.of(obj_gauge)[yy], -790, obj_purchase);
     }
-    frame.Line(3);
+    e.line(3);
     PsWakeState(e);
-    frame.Line(4);
+    e.line(4);
     if (Eq(e[purchase_exit], 1)) PsFarewell(e);
-    frame.Line(5);
+    e.line(5);
     PsCatch(e);
-    frame.Line(6);
+    e.line(6);
     if (Eq(e[guard_on], 1)) PsGuard(e);
 }
 
 void vsl_Object_purchase_staff_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::purchase_staff;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     GmPreCreate(e);
 }

@@ -56,8 +56,7 @@ void RdMoved(Ev& e, double count, double end) {
 
 void vsl_Object_rock_door_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::gimmicks::rock_door_ob;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[bv_image_speed] = 0;
     e[serial_number] = 0;
     e[start_y] = e[bv_y];
@@ -68,18 +67,17 @@ void vsl_Object_rock_door_ob_Create_0(CInstance* self, CInstance*) {
 
 void vsl_Object_rock_door_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::rock_door_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (Eq(e[map_write], 0)) RdMarkMap(e);
-    frame.Line(2);
+    e.line(2);
     if (GmFrameOut(e, 64, 64) || GmPaused(e)) return;
-    frame.Line(3);
+    e.line(3);
     const double d = Num(e.call(fn_point_distance, e[bv_x], e[start_y] + 48, e.of(obj_player)[bv_x],
                                 e.of(obj_player)[bv_y] - 32));
     DebugLine(e, Real(d));
     if (Lt(d, 112)) DebugLine(e, Text("open"));
-    frame.Line(4);
+    e.line(4);
     double count = e[door_count];
     if (Lt(d, 112) && RdUnlocked(e) && Lt(count, 80)) {
         if (!GmFrameOut(e, 0, 0)) e.of(obj_audio_task)[true_audio_81] = 1;
@@ -87,14 +85,14 @@ void vsl_Object_rock_door_ob_Step_0(CInstance* self, CInstance* other) {
         e[door_count] = count;
         RdMoved(e, count, 80);
     }
-    frame.Line(5);
+    e.line(5);
     if (Ge(d, 112) && Gt(count, 0)) {
         count -= 4;
         e[door_count] = count;
         if (!GmFrameOut(e, 0, 0)) e.of(obj_audio_task)[true_audio_81] = 1;
         RdMoved(e, count, 0);
     }
-    frame.Line(6);
+    e.line(6);
     e[bv_y] = e[start_y] - count;
     e[bv_image_index] = e[serial_number];
 }
@@ -102,8 +100,7 @@ void vsl_Object_rock_door_ob_Step_0(CInstance* self, CInstance* other) {
 // The door, and while it is locked the glyph of its number over it.
 void vsl_Object_rock_door_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::rock_door_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_draw_self);
     if (!RdUnlocked(e)) {
         e.call(fn_gpu_set_blendmode, 1);
@@ -114,7 +111,6 @@ void vsl_Object_rock_door_ob_Draw_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_rock_door_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::rock_door_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     GmPreCreate(e);
 }

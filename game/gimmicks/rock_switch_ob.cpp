@@ -41,8 +41,7 @@ void RsPressed(Ev& e) {
 
 void vsl_Object_rock_switch_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::gimmicks::rock_switch_ob;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[bv_image_speed] = 0;
     e[bv_image_index] = 0;
     e[serial_number] = 0;
@@ -57,21 +56,20 @@ void vsl_Object_rock_switch_ob_Create_0(CInstance* self, CInstance*) {
 
 void vsl_Object_rock_switch_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::rock_switch_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (GmFrameOut(e, 0, 0) || GmPaused(e)) return;
-    frame.Line(2);
+    e.line(2);
     const double number = e[serial_number];
     for (int32_t i = 0; i < 6; ++i)
         if (Eq(number, i)) e[color] = kRsColours[i];
-    frame.Line(3);
+    e.line(3);
     e[count] += 1;
     if (Eq(e[count], 1) && GmFlagSet(global[save_temp][RsFlag(e)])) {
         e[switch_on] = 1;
         e[switch_count] = 8;
     }
-    frame.Line(4);
+    e.line(4);
     if (Eq(e[switch_on], 0)) {
         e[player_on] = 0;
         const double x = e[bv_x], y = e[bv_y];
@@ -85,15 +83,14 @@ void vsl_Object_rock_switch_ob_Step_0(CInstance* self, CInstance* other) {
         if (Ge(e[switch_count], 8)) RsPressed(e);
         if (Eq(e[player_on], 0) && Gt(e[switch_count], 0)) e[switch_count] -= 0.5;
     }
-    frame.Line(5);
+    e.line(5);
     e[bv_y] = e[start_y] + e[switch_count];
 }
 
 // While raised, a glow in its colour pulsing over it; then the plate.
 void vsl_Object_rock_switch_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::rock_switch_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (GmFrameOut(e, 0, 0)) return;
     if (Eq(e[switch_on], 0)) {
         e.call(fn_gpu_set_blendmode, 1);
@@ -106,7 +103,6 @@ void vsl_Object_rock_switch_ob_Draw_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_rock_switch_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::rock_switch_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     GmPreCreate(e);
 }

@@ -193,8 +193,7 @@ void WpParticles(Ev& e) {
 
 void vsl_Object_warp_Create_0(CInstance* self, CInstance*) {
     using namespace game::gimmicks::warp;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[bv_depth] = 500;
     e[kidou_on] = 0;
     e[map_on] = 0;
@@ -215,25 +214,24 @@ void vsl_Object_warp_Create_0(CInstance* self, CInstance*) {
 
 void vsl_Object_warp_Step_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::warp;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (GmFrameOut(e, 0, 0)) return;
-    frame.Line(2);
+    e.line(2);
     if (!Exists(self, obj_warp_solid_effect)) {
         const int32_t tint = e.create(e[bv_x], e[bv_y], 101, obj_warp_solid_effect);
         e.of(tint)[master_ob] = e[bv_id];
     }
-    frame.Line(3);
+    e.line(3);
     e.of(obj_scroll)[warp_ob] = e[bv_id];
-    frame.Line(4);
+    e.line(4);
     e[bv_image_speed] = 1;
     if (Eq(WpInput(e, pauseon), 1)) e[bv_image_speed] = 0;
     if (Eq(WpInput(e, resume), 1)) e[bv_image_speed] = 1;
-    frame.Line(5);
+    e.line(5);
     const bool touch =
         IdOf(e.call(fn_collision_circle, e[bv_x], e[bv_y] + 24, 32, obj_player, 0, 0)) != kNoOne;
-    frame.Line(6);
+    e.line(6);
     if (!Eq(e[close_], 1)) {
         if (touch) {
             if (Eq(e[kidou_on], 0) && Eq(e[transport], 0)) e.of(obj_player)[up_vision_on] = 1;
@@ -251,9 +249,9 @@ void vsl_Object_warp_Step_0(CInstance* self, CInstance* other) {
         else if (!active && Eq(e[transport], 0))
             WpFindSelf(e);
     }
-    frame.Line(7);
+    e.line(7);
     if (Eq(e[map_on], 1)) e.of(obj_scroll)[map_on] = 1;
-    frame.Line(8);
+    e.line(8);
     if (Eq(e[close_], 1)) {
         if (Gt(e.of(obj_scroll)[pause_count], 0))
             e.of(obj_scroll)[pause_count] = e.of(obj_scroll)[pause_count] - 1;
@@ -264,17 +262,16 @@ void vsl_Object_warp_Step_0(CInstance* self, CInstance* other) {
             e[close_] = 0;
         }
     }
-    frame.Line(9);
+    e.line(9);
     if (Eq(e[transport], 1)) WpDepart(e);
-    frame.Line(10);
+    e.line(10);
     WpParticles(e);
 }
 
 // The base, a little taller and warm white, then the warp itself.
 void vsl_Object_warp_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::warp;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (GmFrameOut(e, 0, 0)) return;
     e.call(fn_draw_sprite_ext, 318, std::trunc(e[count] * 0.5), e[bv_x], e[bv_y] + 32, 1, 1.05, 0,
            kWpBaseTint, 1);
@@ -284,8 +281,7 @@ void vsl_Object_warp_Draw_0(CInstance* self, CInstance* other) {
 // The departure's white over the whole screen.
 void vsl_Object_warp_Draw_75(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::warp;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (!Eq(e[transport], 1)) return;
     e.call(fn_draw_set_colour, kGmWhite);
     e.call(fn_draw_set_alpha, e[trans_count] * 0.01);
@@ -295,7 +291,6 @@ void vsl_Object_warp_Draw_75(CInstance* self, CInstance* other) {
 
 void vsl_Object_warp_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::gimmicks::warp;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     GmPreCreate(e);
 }

@@ -801,21 +801,20 @@ void RunKeyConfig(Ev& e) {
 // kind, every state at rest and the name tables.
 void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other) {
     using namespace game::input::input_task;
-    Ev e(self, other);
     using namespace game::input::input_task;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     e.call(fn_game_set_speed, 60, 0);
-    frame.Line(2);
+    e.line(2);
     global[config] = 0;
     for (const game::Var* v : {&configcount, &press_any_button, &change_set_mode, &total_device})
         e[*v] = 0;
-    frame.Line(3);
+    e.line(3);
     e.call(fn_ini_open, "config.ini");
-    frame.Line(4);
+    e.line(4);
     global[sound] = e.call(fn_ini_read_real, "sound", "master_gain", 50);
     e.callIfPresent(fn_audio_master_gain, global[sound].value() * 0.01);
-    frame.Line(5);
+    e.line(5);
     global[gp] = game::ArrayLiteral({});
     int32_t k = 0;
     const double slots = InputNumber(e.call(fn_gamepad_get_device_count));
@@ -824,32 +823,32 @@ void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other) {
         global[gp][k++] = i;
         e[total_device] = e[total_device].value() + 1;
     }
-    frame.Line(6);
+    e.line(6);
     global[vibrate] = e.call(fn_ini_read_real, "gamepad", "vibrate", 1);
-    frame.Line(7);
+    e.line(7);
     for (int32_t i = 0; i < game::input::input_task::kNamedButtons; ++i)
         e[buttonallay][i] = game::input::input_task::kFirstNamedButton + i;
-    frame.Line(8);
+    e.line(8);
     FillButtonNames(e, Truthy(global[steam_china]) ? 1 : 0);
-    frame.Line(9);
+    e.line(9);
     ReadBindings(e);
-    frame.Line(12);
+    e.line(12);
     for (const InputCells& in : g_inputs) {
         e[in.state] = 0;
         e[in.menu] = 0;
         e[in.scripted] = 0;
     }
-    frame.Line(13);
+    e.line(13);
     FillActionNames(e);
-    frame.Line(14);
+    e.line(14);
     e[config_txt] = e.script(vsl_Script_array_find, global[txt], "+config00");
-    frame.Line(15);
+    e.line(15);
     FillKeyNames(e);
-    frame.Line(16);
+    e.line(16);
     WriteBindings(e);
     e.call(fn_ini_write_real, "sound", "master_gain", global[sound]);
     e.call(fn_ini_close);
-    frame.Line(17);
+    e.line(17);
     for (int32_t a = 0; a < kInputCount - 4; ++a)
         e[temp_button][a] = e[button][a];
     for (int32_t i = 0; i < kInputCount; ++i) {
@@ -859,29 +858,29 @@ void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other) {
     for (const game::Var* v : {&save_layout, &save_ini, &pause_, &pauseon, &resume, &pauserelease, &outpause,
                                &outpause_count, &pause_textbox, &ignore_A})
         e[*v] = 0;
-    frame.Line(18);
+    e.line(18);
     for (const InputCells& in : g_inputs) {
         e[in.count] = 2;
         e[in.menuCount] = 2;
     }
-    frame.Line(19);
+    e.line(19);
     e[outresume] = 0;
     e[bv_depth] = -2200;
     e[default_on] = 0;
-    frame.Line(20);
+    e.line(20);
     FillPadTables(e);
     for (const game::Var* v : {&pnx, &xinput, &extra_font})
         e[*v] = -1;
-    frame.Line(21);
+    e.line(21);
     RecognisePad(e);
-    frame.Line(24);
+    e.line(24);
     e[ach_count] = 0;
     e[ach_len] = 0;
-    frame.Line(25);
+    e.line(25);
     if (!Equal(e[bv_room], Real(kKeyConfigRoom))) e.callIfPresent(fn_draw_texture_flush);
-    frame.Line(26);
+    e.line(26);
     if (ConsoleMode()) FillButtonNames(e, 2);
-    frame.Line(27);
+    e.line(27);
     e[pause_off] = 0;
     e[focus_pad] = -1;
     e[swc_shake] = 0;
@@ -900,40 +899,39 @@ void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other) {
 // the pause and the knock-back and dialogue blocks then have their say.
 void vsl_Object_input_task_Step_0(CInstance* self, CInstance* other) {
     using namespace game::input::input_task;
-    Ev e(self, other);
     using namespace game::input::input_task;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     DebugKeys(e);
-    frame.Line(2);
+    e.line(2);
     SetAllStates(e, 0);
-    frame.Line(3);
+    e.line(3);
     ReadPads(e);
-    frame.Line(4);
+    e.line(4);
     if (e[change_set_mode]) CatchPadButton(e);
-    frame.Line(5);
+    e.line(5);
     ReadKeyboard(e);
-    frame.Line(6);
+    e.line(6);
     if (e[change_set_mode]) CatchKey(e);
-    frame.Line(7);
+    e.line(7);
     for (const InputCells& in : g_inputs)
         e[in.menu] = Truthy(e[in.state]) ? 1 : 0;
-    frame.Line(8);
+    e.line(8);
     if (e[ignore_A]) {
         SetAllStates(e, 0);
         for (const InputCells& in : g_inputs)
             e[in.state] = e[in.scripted];
     }
-    frame.Line(9);
+    e.line(9);
     for (const InputCells& in : g_inputs)
         e[in.scripted] = 0;
-    frame.Line(10);
+    e.line(10);
     CountHolds(e);
-    frame.Line(11);
+    e.line(11);
     RunKeyConfig(e);
-    frame.Line(12);
+    e.line(12);
     RunPause(e);
-    frame.Line(13);
+    e.line(13);
     RunBlocks(e);
 }
 
@@ -942,24 +940,22 @@ void vsl_Object_input_task_Step_0(CInstance* self, CInstance* other) {
 // requested rumble runs its course.
 void vsl_Object_input_task_Step_2(CInstance* self, CInstance* other) {
     using namespace game::input::input_task;
-    Ev e(self, other);
     using namespace game::input::input_task;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (global[steam_api]) {
         SendAchievements(e);
-        frame.Line(2);
+        e.line(2);
         AnswerScreenshot(e);
     }
-    frame.Line(3);
+    e.line(3);
     DriveRumble(e);
 }
 
 // The input manager adds nothing to its parent's pre-creation.
 void vsl_Object_input_task_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::input::input_task;
-    Ev e(self, other);
     using namespace game::input::input_task;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }

@@ -188,16 +188,15 @@ void Row(CInstance* self, CInstance* other, double X, double Y, int32_t r) {
 // from: white, the small font, left aligned. It draws nothing itself.
 void vsl_Object_input_task_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::input::input_task_draw;
-    Ev e(self, other);
     using namespace game::input::input_task_draw;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     Colour(self, other, kWhite);
-    frame.Line(2);
+    e.line(2);
     e.call(fn_draw_set_font, global[font7]);
-    frame.Line(3);
+    e.line(3);
     e.call(fn_draw_set_halign, 0);
-    frame.Line(4);
+    e.line(4);
     Colour(self, other, kWhite);
 }
 
@@ -206,22 +205,21 @@ void vsl_Object_input_task_Draw_0(CInstance* self, CInstance* other) {
 // editing them.
 void vsl_Object_input_task_Draw_74(CInstance* self, CInstance* other) {
     using namespace game::input::input_task_draw;
-    Ev e(self, other);
     using namespace game::input::input_task_draw;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (!global[config]) return;
-    frame.Line(2);
+    e.line(2);
     Colour(self, other, kWhite);
     e.call(fn_draw_set_font, global[font0x]);
-    frame.Line(3);
+    e.line(3);
     if (!e.call(fn_instance_exists, obj_config_system) || !e.call(fn_instance_exists, obj_config_c)) return;
-    frame.Line(4);
+    e.line(4);
     const double X = DrawNumber(e.of(obj_config_system)[bv_x]);
     const double Y = DrawNumber(e.of(obj_config_system)[bv_y]);
-    frame.Line(5);
+    e.line(5);
     HelpLine(e, X, Y);
-    frame.Line(6);
+    e.line(6);
     for (int32_t r = 0; r < kRows; ++r)
         Row(self, other, X, Y, r);
 }

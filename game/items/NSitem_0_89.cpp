@@ -128,8 +128,7 @@ void ItRewardHop(Ev& e) {
 
 void vsl_Object_NSitem_0_89_Create_0(CInstance* self, CInstance* other) {
     using namespace game::items::NSitem_0_89;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[item_number] = 89;
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     e[x_velo] = 0;
@@ -145,8 +144,7 @@ void vsl_Object_NSitem_0_89_Create_0(CInstance* self, CInstance* other) {
 // Bounces and spins until a bounce is too weak, hops onto its side, rests.
 void vsl_Object_NSitem_0_89_Step_0(CInstance* self, CInstance* other) {
     using namespace game::items::NSitem_0_89;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     e[bv_depth] = kItRewardDepth;
     const double state = e[drop_end];
@@ -161,8 +159,7 @@ void vsl_Object_NSitem_0_89_Step_0(CInstance* self, CInstance* other) {
 // Drawn flat with its sparkles near the view; gone once item 89 is owned.
 void vsl_Object_NSitem_0_89_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::items::NSitem_0_89;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (ItFarOut(e)) return;
     e.call(fn_draw_self);
     FxAdd(e, particle_count, 1);
@@ -175,6 +172,6 @@ void vsl_Object_NSitem_0_89_Draw_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_NSitem_0_89_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::items::NSitem_0_89;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

@@ -150,8 +150,7 @@ void ItSpecialDrawRippled(Ev& e) {
 
 void vsl_Object_NSitem_0_91_Create_0(CInstance* self, CInstance* other) {
     using namespace game::items::NSitem_0_91;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[item_number] = kItSpecialFirst;
     e[count] = 0;
     e[key_on] = 0;
@@ -178,8 +177,7 @@ void vsl_Object_NSitem_0_91_Create_0(CInstance* self, CInstance* other) {
 // Waits with its ripples until the heroine comes near, then flies its path.
 void vsl_Object_NSitem_0_91_Step_0(CInstance* self, CInstance* other) {
     using namespace game::items::NSitem_0_91;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     const double heroX = e.of(obj_player)[bv_x];
     if (ItFarOut(e)) {
@@ -198,8 +196,7 @@ void vsl_Object_NSitem_0_91_Step_0(CInstance* self, CInstance* other) {
 // The picture (rippled, then shrinking), the flight and the final sprite.
 void vsl_Object_NSitem_0_91_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::items::NSitem_0_91;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (ItFarOut(e)) return;
     ItItemDestroy(e);
     const double count_ = e[count];
@@ -223,6 +220,6 @@ void vsl_Object_NSitem_0_91_Draw_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_NSitem_0_91_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::items::NSitem_0_91;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

@@ -28,8 +28,7 @@ constexpr double kItSettleSound = 53, kItEndSound = 26;
 // The orbs, invisible until their own first step, in front of it.
 void vsl_Object_boss_item_create_Create_0(CInstance* self, CInstance* other) {
     using namespace game::items::boss_item_create;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[count] = 0;
     for (int32_t i = 0; i < kItRewardOrbs; ++i) {
         const int32_t orb = e.create(e[bv_x], e[bv_y], e[bv_depth] - 10, obj_item_obe_effect_par);
@@ -41,8 +40,7 @@ void vsl_Object_boss_item_create_Create_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_boss_item_create_Step_0(CInstance* self, CInstance* other) {
     using namespace game::items::boss_item_create;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     FxAdd(e, count, 1);
     const double count_ = e[count];
@@ -56,6 +54,6 @@ void vsl_Object_boss_item_create_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_boss_item_create_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::items::boss_item_create;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

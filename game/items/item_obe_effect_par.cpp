@@ -83,8 +83,7 @@ void ItOrbPlace(Ev& e, double c) {
 
 void vsl_Object_item_obe_effect_par_Create_0(CInstance* self, CInstance* other) {
     using namespace game::items::item_obe_effect_par;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[master_ob] = -1;
     e[alpha] = 0;
     e[end_x] = e[bv_x];
@@ -102,8 +101,7 @@ void vsl_Object_item_obe_effect_par_Create_0(CInstance* self, CInstance* other) 
 // Follows the spawner, fades in, wanders, settles on its ring and closes in.
 void vsl_Object_item_obe_effect_par_Step_0(CInstance* self, CInstance* other) {
     using namespace game::items::item_obe_effect_par;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     if (!Eq(e[master_ob], -1)) {
         const int32_t master = static_cast<int32_t>(e[master_ob]);
@@ -121,6 +119,6 @@ void vsl_Object_item_obe_effect_par_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_item_obe_effect_par_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::items::item_obe_effect_par;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

@@ -79,8 +79,7 @@ void ItEventArrived(Ev& e) {
 
 void vsl_Object_ivent_item_00_Create_0(CInstance* self, CInstance*) {
     using namespace game::items::ivent_item_00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     for (const VarCell* var : {&wake_count, &scale, &rot, &bool00, &end_anim, &end_count, &text_create})
         e[*var] = 0;
 }
@@ -89,8 +88,7 @@ void vsl_Object_ivent_item_00_Create_0(CInstance* self, CInstance*) {
 // with it.
 void vsl_Object_ivent_item_00_Step_0(CInstance* self, CInstance* other) {
     using namespace game::items::ivent_item_00;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     FxAdd(e, wake_count, 1);
     if (!e[end_anim]) {
         ItEventRoll(e);
@@ -105,8 +103,7 @@ void vsl_Object_ivent_item_00_Step_0(CInstance* self, CInstance* other) {
 // Drawn shaking at first; the shake dies away over 60 steps.
 void vsl_Object_ivent_item_00_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::items::ivent_item_00;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double w = e[wake_count];
     const double fade = std::fmax(60 - w, 0) / 60;
     const double x = e[bv_x] + sin360(e, 16 * w) * 8 * cos360(e, 14 * w) * fade;
@@ -117,6 +114,6 @@ void vsl_Object_ivent_item_00_Draw_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_ivent_item_00_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::items::ivent_item_00;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

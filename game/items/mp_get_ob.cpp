@@ -102,8 +102,7 @@ ItOrbShade ItOrbSegmentShade(Ev& e, int32_t i) {
 
 void vsl_Object_mp_get_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::items::mp_get_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[is_coin] = 0;
     e[is_dice] = 0;
     e[is_color] = 0;
@@ -123,8 +122,7 @@ void vsl_Object_mp_get_ob_Create_0(CInstance* self, CInstance* other) {
 // heroine it hangs where it is.
 void vsl_Object_mp_get_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::items::mp_get_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     if (Exists(self, obj_player)) {
         e[dis_x] = double(e.of(obj_player)[bv_x]);
@@ -144,8 +142,7 @@ void vsl_Object_mp_get_ob_Step_0(CInstance* self, CInstance* other) {
 // The trail (a point at exactly 0 is not joined), then the orb over it.
 void vsl_Object_mp_get_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::items::mp_get_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const ScriptValue xs = e[x_array], ys = e[y_array];
     const int32_t points = ItLength(xs);
     for (int32_t i = 0; points > 1 && i <= points - 2; ++i) {
@@ -166,14 +163,13 @@ void vsl_Object_mp_get_ob_Draw_0(CInstance* self, CInstance* other) {
 // Lets go of the trail.
 void vsl_Object_mp_get_ob_Destroy_0(CInstance* self, CInstance*) {
     using namespace game::items::mp_get_ob;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[x_array] = 0;
     e[y_array] = 0;
 }
 
 void vsl_Object_mp_get_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::items::mp_get_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

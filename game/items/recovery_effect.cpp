@@ -71,8 +71,7 @@ void ItRecoveryShade(Ev& e) {
 
 void vsl_Object_recovery_effect_Create_0(CInstance* self, CInstance*) {
     using namespace game::items::recovery_effect;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[start_x] = e[bv_x] - ItGauge(e, xx);
     e[start_y] = e[bv_y] - ItGauge(e, yy);
     e[end_x] = e[bv_x];
@@ -88,8 +87,7 @@ void vsl_Object_recovery_effect_Create_0(CInstance* self, CInstance*) {
 // One step of the flight; the step that finds it arrived ends it there.
 void vsl_Object_recovery_effect_Step_0(CInstance* self, CInstance* other) {
     using namespace game::items::recovery_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double life_ = e[life];
     if (Ge(e[count], life_)) FxDestroy(e);
     const double cate_ = e[cate];
@@ -106,6 +104,6 @@ void vsl_Object_recovery_effect_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_recovery_effect_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::items::recovery_effect;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

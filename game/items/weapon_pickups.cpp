@@ -113,8 +113,7 @@ void ItWeaponDraw(Ev& e) {
 
 void vsl_Object_sword_item_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::items::weapon_pickups;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     ItWeaponCreate(e);
 }
 
@@ -122,48 +121,43 @@ void vsl_Object_sword_item_ob_Create_0(CInstance* self, CInstance*) {
 // and left behind.
 void vsl_Object_sword_item_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::items::weapon_pickups;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     ItWeaponStep(e, kItSword);
 }
 
 void vsl_Object_sword_item_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::items::weapon_pickups;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     ItWeaponDraw(e);
 }
 
 void vsl_Object_sword_item_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::items::weapon_pickups;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_bow_item_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::items::weapon_pickups;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     ItWeaponCreate(e);
 }
 
 // As the sword's, for a bow.
 void vsl_Object_bow_item_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::items::weapon_pickups;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     ItWeaponStep(e, kItBow);
 }
 
 void vsl_Object_bow_item_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::items::weapon_pickups;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     ItWeaponDraw(e);
 }
 
 void vsl_Object_bow_item_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::items::weapon_pickups;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

@@ -198,10 +198,9 @@ ScriptValue EmptyTexts() {
 // and plays no sound until its first step.
 void vsl_Object_purchase_Create_0(CInstance* self, CInstance* other) {
     using namespace game::minigames::purchase;
-    Ev e(self, other);
     using namespace game::minigames;
     using namespace game::minigames::purchase;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     e[bv_depth] = -790;
     e[window_off] = 0;
     e[window_alpha] = 0;
@@ -212,7 +211,7 @@ void vsl_Object_purchase_Create_0(CInstance* self, CInstance* other) {
         e[*zero] = 0;
     e[purchase_select_E] = 1;
     e[purchase_price] = 0;
-    frame.Line(1);
+    e.line(1);
     e[soubi_item00] = global[extra_equip_B];
     e[soubi_item01] = ShopLength(self, other, global[extra_array_B]) + global[extra_equip_C];
     e[reload] = 0;
@@ -220,12 +219,12 @@ void vsl_Object_purchase_Create_0(CInstance* self, CInstance* other) {
     for (const game::Var* zero : {&cursor_dis_x, &cursor_dis_y, &cursor_temp_x, &cursor_temp_y, &cursor_alpha,
                                   &move_on, &buy_span, &sell_span, &text_len, &buy_cate})
         e[*zero] = 0;
-    frame.Line(2);
+    e.line(2);
     ChooseStock(e);
     e[price_array] = game::ArrayLiteral({Real(150), Real(150), Real(250), Real(200), Real(100)});
-    frame.Line(3);
+    e.line(3);
     ShopBuildSellList(e);
-    frame.Line(4);
+    e.line(4);
     e[txt_rensya] = ShopLine(ShopFind(self, other, Text("+purchase00")) + 4);
     e[txt_kougeki] = ShopLine(ShopFind(self, other, Text("+purchase00")) + 5);
     for (const game::Var* zero : {&message_number, &message_temp, &message_on, &message_count, &anim})
@@ -241,8 +240,7 @@ void vsl_Object_purchase_Create_0(CInstance* self, CInstance* other) {
 // Only the inherited pre-create step.
 void vsl_Object_purchase_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::minigames::purchase;
-    Ev e(self, other);
     using namespace game::minigames;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }

@@ -253,22 +253,21 @@ void Arrows(const Frame& f, double screen) {
 // price of the highlighted row.
 void vsl_Object_purchase_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::minigames::purchase_draw;
-    Ev e(self, other);
     using namespace game::minigames::purchase_draw;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     const ScriptValue camera = e[bv_view_camera][0];
     e[bv_x] = Num(e.call(fn_camera_get_view_x, camera));
     e[bv_y] = Num(e.call(fn_camera_get_view_y, camera));
     Frame f{self, other, e[bv_x] + 320, e[bv_y] + 180, e[window_shift], e[window_alpha], e[cursor_alpha]};
     const double screen = e[purchase_temp];
-    frame.Line(2);
+    e.line(2);
     if (Eq(screen, 0)) {
         Pair(f, f.cy - 19, e[purchase_select_A]);
         Alpha(f, 1);
         Cursor(f);
     }
-    frame.Line(3);
+    e.line(3);
     if (Ge(screen, 1)) {
         if (Le(screen, 2)) {
             Ext(f, kListPanel, 0, f.cx - 171, f.cy - 82 + 32 * f.ws, kGrey, 0.8 * f.wa);
@@ -282,7 +281,7 @@ void vsl_Object_purchase_Draw_0(CInstance* self, CInstance* other) {
         Ext(f, kBox, 0, f.cx + 29 - 32 * f.ws, f.cy - 103 + f.boxDy, kGrey, 0.8 * f.wa);
         Ext(f, kBox, 0, f.cx + 29 - 32 * f.ws, f.cy - 124 + f.boxDy, kGrey, 0.8 * f.wa);
         Alpha(f, f.ca);
-        frame.Line(4);
+        e.line(4);
         if (Eq(screen, 1) || Eq(screen, 3)) {
             Pass buy{true, buy_array, purchase_select_B, buy_span};
             ListPass(f, buy);
@@ -294,6 +293,6 @@ void vsl_Object_purchase_Draw_0(CInstance* self, CInstance* other) {
         Alpha(f, 1);
         if (Ge(screen, 3)) Cursor(f);
     }
-    frame.Line(5);
+    e.line(5);
     Arrows(f, screen);
 }

@@ -347,25 +347,24 @@ void Easing(Ev& e) {
 // scrolling, cursor target, easing.
 void vsl_Object_purchase_Step_0(CInstance* self, CInstance* other) {
     using namespace game::minigames::purchase_step;
-    Ev e(self, other);
     using namespace game::minigames::purchase_step;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     ShopkeeperLine(e);
-    frame.Line(2);
+    e.line(2);
     Fades(e);
-    frame.Line(3);
+    e.line(3);
     Input(self, other);
-    frame.Line(4);
+    e.line(4);
     WrapPair(e, purchase_select_A);
     WrapPair(e, purchase_select_D);
     WrapRow(e, purchase_select_B, buy_array);
     WrapRow(e, purchase_select_C, sell_array);
-    frame.Line(5);
+    e.line(5);
     Scroll(e, purchase_select_B, buy_span);
     Scroll(e, purchase_select_C, sell_span);
-    frame.Line(6);
+    e.line(6);
     CursorTarget(e);
-    frame.Line(7);
+    e.line(7);
     Easing(e);
 }

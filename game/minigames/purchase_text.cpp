@@ -73,16 +73,15 @@ void Panel(const Layer& l, bool buying, bool confirm, double shift) {
 // gold and the price.
 void vsl_Object_purchase_Draw_74(CInstance* self, CInstance* other) {
     using namespace game::minigames::purchase_text;
-    Ev e(self, other);
     using namespace game::minigames::purchase_text;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     e[bv_x] = 0;
     e[bv_y] = 0;
     const Layer l{self, other, e[bv_x] + 320, e[bv_y] + 180};
     const double screen = e[purchase_temp];
     const double fade = e[cursor_alpha];
-    frame.Line(2);
+    e.line(2);
     e.call(fn_draw_set_font, global[font5x]);
     if (Eq(screen, 0)) {
         Align(l, kCentre);
@@ -91,7 +90,7 @@ void vsl_Object_purchase_Draw_74(CInstance* self, CInstance* other) {
         Write(l, l.cx + 86, l.cy - 6, Section(l, 2));
         Alpha(l, 1);
     }
-    frame.Line(3);
+    e.line(3);
     e.call(fn_draw_set_font, global[font0x]);
     bool confirm = false;
     double shift = 0;

@@ -46,8 +46,7 @@ void AnglesHomingStep(double& dir, double& target, double step) {
 ScriptValue& vsl_Script_sin360(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                ScriptValue** args) {
     using namespace game::scripts::angles;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     result = e.call(fn_sin, Num(Arg(argc, args, 0)) * kAnglesDegToRad);
     return result;
 }
@@ -56,8 +55,7 @@ ScriptValue& vsl_Script_sin360(CInstance* self, CInstance* other, ScriptValue& r
 ScriptValue& vsl_Script_cos360(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                ScriptValue** args) {
     using namespace game::scripts::angles;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     result = e.call(fn_cos, Num(Arg(argc, args, 0)) * kAnglesDegToRad);
     return result;
 }
@@ -106,8 +104,7 @@ ScriptValue& vsl_Script_homing_first360(CInstance*, CInstance*, ScriptValue& res
 ScriptValue& vsl_Script_frameout(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                  ScriptValue** args) {
     using namespace game::scripts::angles;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     const double mx = Num(Arg(argc, args, 0)), my = Num(Arg(argc, args, 1));
     const ScriptValue camera = e[bv_view_camera][0];
     const double cx = Num(e.call(fn_camera_get_view_x, camera));
@@ -122,8 +119,7 @@ ScriptValue& vsl_Script_frameout(CInstance* self, CInstance* other, ScriptValue&
 ScriptValue& vsl_Script_enemy_direction(CInstance* self, CInstance*, ScriptValue& result, int,
                                         ScriptValue**) {
     using namespace game::scripts::angles;
-    CScriptFrame frame(__func__);
-    Ev e(self, nullptr);
+    Script e(self, nullptr, __func__);
     if (Exists(self, obj_player)) e[bv_image_xscale] = Gt(e[bv_x], e.of(obj_player)[_x]) ? 1 : -1;
     return result;
 }
@@ -133,8 +129,7 @@ ScriptValue& vsl_Script_enemy_direction(CInstance* self, CInstance*, ScriptValue
 ScriptValue& vsl_Script_window_shake(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                      ScriptValue** args) {
     using namespace game::scripts::angles;
-    CScriptFrame frame(__func__);
-    Ev e(self, nullptr);
+    Script e(self, nullptr, __func__);
     const ScriptValue n = Arg(argc, args, 0);
     if (Exists(self, obj_scroll) && Lt(std::fabs(e.of(obj_scroll)[vertical_shake]) - Num(n), -0.00001))
         e.of(obj_scroll)[vertical_shake] = n;
@@ -145,8 +140,7 @@ ScriptValue& vsl_Script_window_shake(CInstance* self, CInstance*, ScriptValue& r
 ScriptValue& vsl_Script_perspective(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                     ScriptValue** args) {
     using namespace game::scripts::angles;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     const double z = Num(Arg(argc, args, 0)), fov = Num(Arg(argc, args, 1));
     double t = Num(Arg(argc, args, 2));
     if (Ge(t, 1)) t = 1;

@@ -46,8 +46,7 @@ double ArraysStringToRound(Ev& e, ScriptValue text) {
 ScriptValue& vsl_Script_array_shift(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                     ScriptValue** args) {
     using namespace game::scripts::arrays_strings;
-    CScriptFrame frame(__func__);
-    Ev e(self, nullptr);
+    Script e(self, nullptr, __func__);
     ScriptValue array = Arg(argc, args, 0);
     const double first = Num(Arg(argc, args, 1)), maxLen = Num(Arg(argc, args, 2));
     double len = ArraysLength(e, array);
@@ -64,8 +63,7 @@ ScriptValue& vsl_Script_array_shift(CInstance* self, CInstance*, ScriptValue& re
 ScriptValue& vsl_Script_array_delete(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                      ScriptValue** args) {
     using namespace game::scripts::arrays_strings;
-    CScriptFrame frame(__func__);
-    Ev e(self, nullptr);
+    Script e(self, nullptr, __func__);
     const ScriptValue array = Arg(argc, args, 0);
     const int32_t index = static_cast<int32_t>(Num(Arg(argc, args, 1)));
     ScriptValue out = Call(self, self, fn_array_create, Real(0));
@@ -88,8 +86,7 @@ ScriptValue& vsl_Script_array_delete(CInstance* self, CInstance*, ScriptValue& r
 ScriptValue& vsl_Script_array_find(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                    ScriptValue** args) {
     using namespace game::scripts::arrays_strings;
-    CScriptFrame frame(__func__);
-    Ev e(self, nullptr);
+    Script e(self, nullptr, __func__);
     const ScriptValue array = Arg(argc, args, 0);
     const ScriptValue value = Arg(argc, args, 1);
     const int32_t len = ArraysLength(e, array);
@@ -115,8 +112,7 @@ ScriptValue& vsl_Script_array_find(CInstance* self, CInstance*, ScriptValue& res
 ScriptValue& vsl_Script_one_line_array(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                        ScriptValue** args) {
     using namespace game::scripts::arrays_strings;
-    CScriptFrame frame(__func__);
-    Ev e(self, nullptr);
+    Script e(self, nullptr, __func__);
     const double mode = Num(Arg(argc, args, 0));
     ScriptValue value = Arg(argc, args, 1);
     ScriptValue_SetReal(&result, 0);
@@ -153,8 +149,7 @@ ScriptValue& vsl_Script_one_line_array(CInstance* self, CInstance*, ScriptValue&
 ScriptValue& vsl_Script_list_line(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                   ScriptValue** args) {
     using namespace game::scripts::arrays_strings;
-    CScriptFrame frame(__func__);
-    Ev e(self, nullptr);
+    Script e(self, nullptr, __func__);
     ScriptValue flags = Arg(argc, args, 0);
     const ScriptValue n = Arg(argc, args, 1);
     if (flags.Kind() == VALUE_STRING && Equal(flags, Text("#"))) flags = Text("");
@@ -174,8 +169,7 @@ ScriptValue& vsl_Script_list_line(CInstance* self, CInstance*, ScriptValue& resu
 ScriptValue& vsl_Script_string_right(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                      ScriptValue** args) {
     using namespace game::scripts::arrays_strings;
-    CScriptFrame frame(__func__);
-    Ev e(self, nullptr);
+    Script e(self, nullptr, __func__);
     result = ArraysStringRight(e, Arg(argc, args, 0), Arg(argc, args, 1));
     return result;
 }
@@ -184,8 +178,7 @@ ScriptValue& vsl_Script_string_right(CInstance* self, CInstance*, ScriptValue& r
 ScriptValue& vsl_Script_string_left(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                     ScriptValue** args) {
     using namespace game::scripts::arrays_strings;
-    CScriptFrame frame(__func__);
-    Ev e(self, nullptr);
+    Script e(self, nullptr, __func__);
     result = ArraysStringLeft(e, Arg(argc, args, 0), Arg(argc, args, 1));
     return result;
 }
@@ -195,8 +188,7 @@ ScriptValue& vsl_Script_string_left(CInstance* self, CInstance*, ScriptValue& re
 ScriptValue& vsl_Script_string_to_round(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                         ScriptValue** args) {
     using namespace game::scripts::arrays_strings;
-    CScriptFrame frame(__func__);
-    Ev e(self, nullptr);
+    Script e(self, nullptr, __func__);
     ScriptValue_SetReal(&result, ArraysStringToRound(e, Arg(argc, args, 0)));
     return result;
 }
@@ -205,8 +197,7 @@ ScriptValue& vsl_Script_string_to_round(CInstance* self, CInstance*, ScriptValue
 ScriptValue& vsl_Script_string_to_round2(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                          ScriptValue** args) {
     using namespace game::scripts::arrays_strings;
-    CScriptFrame frame(__func__);
-    Ev e(self, nullptr);
+    Script e(self, nullptr, __func__);
     const ScriptValue text = Arg(argc, args, 0);
     double value = ArraysStringToRound(e, text);
     if (Equal(ArraysStringLeft(e, text, Real(1)), Text("-"))) value = -value;
@@ -218,7 +209,7 @@ ScriptValue& vsl_Script_string_to_round2(CInstance* self, CInstance*, ScriptValu
 ScriptValue& vsl_Script_instance_search(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                         ScriptValue** args) {
     using namespace game::scripts::arrays_strings;
-    CScriptFrame frame(__func__);
+    Script e(self, nullptr, __func__);
     const ScriptValue index =
         Call(self, self, fn_asset_get_index, Call(self, self, fn_string, Arg(argc, args, 0)));
     ScriptValue_SetReal(&result, Ge(Num(index), 1) && Exists(self, IdOf(index)) ? 1 : 0);

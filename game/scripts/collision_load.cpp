@@ -13,7 +13,6 @@ using namespace game::scripts;
 // Leaves for the next room of the room order.
 void vsl_Object_collision_load_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::scripts::collision_load;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_room_goto_next);
 }

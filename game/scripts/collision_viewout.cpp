@@ -13,8 +13,7 @@ using namespace game::scripts;
 // Starts passable; the heroine may drop through it.
 void vsl_Object_collision_viewout_Create_0(CInstance* self, CInstance*) {
     using namespace game::scripts::collision_viewout;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[collision_on] = 0;
     e[down_through] = 1;
 }
@@ -23,8 +22,7 @@ void vsl_Object_collision_viewout_Create_0(CInstance* self, CInstance*) {
 // is more than 5 below it; between the two it keeps its state.
 void vsl_Object_collision_viewout_Step_0(CInstance* self, CInstance*) {
     using namespace game::scripts::collision_viewout;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     const double top = e[bv_bbox_top];
     const double py = e.of(obj_player)[bv_y];
     if (Gt(top - 2, py)) e[collision_on] = 1;

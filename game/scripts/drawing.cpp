@@ -59,10 +59,9 @@ void DrawNineSlice(Ev& e, const ScriptValue& sprite, double x1, double y1, doubl
 ScriptValue& vsl_Script_cnc_animation(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                       ScriptValue** args) {
     using namespace game::scripts::drawing;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     const double mode = Num(Arg(argc, args, 0));
-    frame.Line(1);
+    e.line(1);
     if (Ge(e[bv_image_index], e[bv_image_number] - 1)) {
         const int32_t rows = DrawRows(e, e[animchan]);
         for (int32_t i = 0; i < rows; ++i) {
@@ -72,7 +71,7 @@ ScriptValue& vsl_Script_cnc_animation(CInstance* self, CInstance* other, ScriptV
             }
         }
     }
-    frame.Line(2);
+    e.line(2);
     if (!Equal(e[anim], e[sprite_anim])) {
         const bool keep = Truthy(e[anim_frame_con]);
         e[animbool] = 0;
@@ -90,9 +89,9 @@ ScriptValue& vsl_Script_cnc_animation(CInstance* self, CInstance* other, ScriptV
             }
         }
     }
-    frame.Line(3);
+    e.line(3);
     e[anim_frame_con] = 0;
-    frame.Line(4);
+    e.line(4);
     if (Eq(e[animbool], 1)) {
         double advance = e[anim_speed];
         if (Eq(mode, 0)) advance *= global[slow_speed];
@@ -108,8 +107,7 @@ ScriptValue& vsl_Script_cnc_animation(CInstance* self, CInstance* other, ScriptV
 ScriptValue& vsl_Script_draw_nineslice(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                        ScriptValue** args) {
     using namespace game::scripts::drawing;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     DrawNineSlice(e, Arg(argc, args, 0), Num(Arg(argc, args, 1)), Num(Arg(argc, args, 2)),
                   Num(Arg(argc, args, 3)), Num(Arg(argc, args, 4)), Real(0), Real(1));
     return result;
@@ -119,8 +117,7 @@ ScriptValue& vsl_Script_draw_nineslice(CInstance* self, CInstance* other, Script
 ScriptValue& vsl_Script_draw_nineslice_ext(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                            ScriptValue** args) {
     using namespace game::scripts::drawing;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     DrawNineSlice(e, Arg(argc, args, 0), Num(Arg(argc, args, 1)), Num(Arg(argc, args, 2)),
                   Num(Arg(argc, args, 3)), Num(Arg(argc, args, 4)), Arg(argc, args, 5), Arg(argc, args, 6));
     return result;
@@ -131,8 +128,7 @@ ScriptValue& vsl_Script_draw_nineslice_ext(CInstance* self, CInstance* other, Sc
 ScriptValue& vsl_Script_onetime_sprite(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                        ScriptValue** args) {
     using namespace game::scripts::drawing;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     if (!Exists(self, obj_effect_draw)) return result;
     const bool front = Truthy(Arg(argc, args, 9));
     const std::pair<const VarCell*, ScriptValue> entries[] = {

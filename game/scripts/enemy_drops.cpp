@@ -41,8 +41,7 @@ int32_t DropsCreate(Ev& e, double x, double y, double depth, int32_t object) {
 ScriptValue& vsl_Script_enemy_status(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                      ScriptValue** args) {
     using namespace game::scripts::enemy_drops;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     const ScriptValue enemy_ = Arg(argc, args, 0);
     if (!Exists(self, obj_enemy_status_ob)) return result;
     const int32_t target = IdOf(enemy_);
@@ -64,8 +63,7 @@ ScriptValue& vsl_Script_enemy_status(CInstance* self, CInstance* other, ScriptVa
 ScriptValue& vsl_Script_enemy_item_drop(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                         ScriptValue** args) {
     using namespace game::scripts::enemy_drops;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     const ScriptValue kind = Arg(argc, args, 0);
     const ScriptValue number = Arg(argc, args, 1);
     const bool sword = kind.Kind() == VALUE_STRING && Equal(kind, Text("sword"));
@@ -99,8 +97,7 @@ ScriptValue& vsl_Script_enemy_item_drop(CInstance* self, CInstance* other, Scrip
 ScriptValue& vsl_Script_item_drop_random(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                          ScriptValue** args) {
     using namespace game::scripts::enemy_drops;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     const double count = Num(Arg(argc, args, 0)), n = Num(Arg(argc, args, 1));
     const double rounded = Num(e.call(fn_round, count));
     const double r = count - n * std::floor(rounded / n);
@@ -113,8 +110,7 @@ ScriptValue& vsl_Script_item_drop_random(CInstance* self, CInstance* other, Scri
 ScriptValue& vsl_Script_pattern_random(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                        ScriptValue** args) {
     using namespace game::scripts::enemy_drops;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     const double n = Num(Arg(argc, args, 1));
     const double angle = Num(e.script(vsl_Script_dir360, Arg(argc, args, 0)));
     ScriptValue_SetReal(&result, n / 360 * angle);
@@ -126,8 +122,7 @@ ScriptValue& vsl_Script_pattern_random(CInstance* self, CInstance* other, Script
 ScriptValue& vsl_Script_cube_create(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                     ScriptValue** args) {
     using namespace game::scripts::enemy_drops;
-    CScriptFrame frame(__func__);
-    Ev e(self, nullptr);
+    Script e(self, nullptr, __func__);
     const double value = Num(Arg(argc, args, 0)), coins = Num(Arg(argc, args, 1));
     const double x = Num(Arg(argc, args, 2)), y = Num(Arg(argc, args, 3));
     const double count = std::floor(value * 0.04) + 3;
@@ -151,8 +146,7 @@ ScriptValue& vsl_Script_cube_create(CInstance* self, CInstance*, ScriptValue& re
 ScriptValue& vsl_Script_item_effect(CInstance* self, CInstance* other, ScriptValue& result, int,
                                     ScriptValue**) {
     using namespace game::scripts::enemy_drops;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     e[verticalp] = e[verticalp].value() + 1;
     const double bob = Num(e.call(fn_sin, e[verticalp] / 15)) * 4;
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y] + bob,
@@ -172,8 +166,7 @@ ScriptValue& vsl_Script_item_effect(CInstance* self, CInstance* other, ScriptVal
 ScriptValue& vsl_Script_item_destroy(CInstance* self, CInstance* other, ScriptValue& result, int,
                                      ScriptValue**) {
     using namespace game::scripts::enemy_drops;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     const double number = e[item_number];
     if (Lt(number, 20)) {
         const ScriptValue skills = global[skill];
@@ -203,8 +196,7 @@ ScriptValue& vsl_Script_item_destroy(CInstance* self, CInstance* other, ScriptVa
 ScriptValue& vsl_Script_attack_hit_children(CInstance* self, CInstance* other, ScriptValue& result, int,
                                             ScriptValue**) {
     using namespace game::scripts::enemy_drops;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     const ScriptValue children = e[afterarray_ob];
     for (int32_t k = 0; k <= 2; ++k) {
         const ScriptValue name = Text("attack_hit0") + e.call(fn_string, k);

@@ -19,8 +19,7 @@ game::Var space("space"), spacem("spacem"), fit_ob_id("fit_ob_id");
 // runs once at once.
 void vsl_Object_knife_collision_Create_0(CInstance* self, CInstance* other) {
     using namespace game::scripts::knife_collision;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[collision_on] = 1;
     e[space] = 6;
     e[spacem] = 5;
@@ -38,8 +37,7 @@ void vsl_Object_knife_collision_Create_0(CInstance* self, CInstance* other) {
 // weapon is gone (the rest of the step still runs).
 void vsl_Object_knife_collision_Step_0(CInstance* self, CInstance* other) {
     using namespace game::scripts::knife_collision;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[platform_move] = e[platform_move].value() + 1;
     if (!e.of(obj_player)[pause_]) e.call(fn_instance_destroy);
     const int32_t weapon = IdOf(e[fit_ob_id]);

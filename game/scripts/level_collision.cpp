@@ -178,20 +178,19 @@ ScriptValue LevelGatherList(Ev& e, const ScriptValue& obj, bool notme, Query que
 ScriptValue& vsl_Script_TestCollision(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                       ScriptValue** args) {
     using namespace game::scripts::level_collision;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     const ScriptValue px = Arg(argc, args, 0);
     const ScriptValue py = Arg(argc, args, 1);
-    frame.Line(1);
+    e.line(1);
     double answer = 1;
     const bool scrolling = Exists(self, obj_scroll);
     const ScriptValue kinds =
         scrolling ? e.of(obj_scroll)[collision_temp].value() : global[collision_array].value();
     const int32_t count = static_cast<int32_t>(Num(e.call(fn_array_length_1d, kinds)));
-    frame.Line(2);
+    e.line(2);
     if (LevelSolidKindNear(e, px, py, kinds, count)) {
         for (int32_t k = 0; k < count; ++k) {
-            frame.Line(3);
+            e.line(3);
             const ScriptValue kind = LevelKind(kinds, k);
             if (IdOf(e.call(fn_collision_point, px, py, kind, 1, 1)) == kNoOne) continue;
             const ScriptValue list = e.script(vsl_Script_collision_p, px, py, kind, 1, 1);
@@ -209,7 +208,7 @@ ScriptValue& vsl_Script_TestCollision(CInstance* self, CInstance* other, ScriptV
             e.call(fn_ds_list_destroy, list);
         }
     }
-    frame.Line(4);
+    e.line(4);
     const double x = Num(px), y = Num(py);
     double t = LevelTileValue(e, x, y);
     if (Ge(t, 32)) t -= 32;
@@ -225,8 +224,7 @@ ScriptValue& vsl_Script_TestCollision(CInstance* self, CInstance* other, ScriptV
 ScriptValue& vsl_Script_collision_p(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                     ScriptValue** args) {
     using namespace game::scripts::level_collision;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     const ScriptValue x = Arg(argc, args, 0), y = Arg(argc, args, 1), prec = Arg(argc, args, 3);
     result = LevelGatherList(e, Arg(argc, args, 2), Truthy(Arg(argc, args, 4)), [&](const ScriptValue& id) {
         return e.call(fn_collision_point, x, y, id, prec, 0);
@@ -238,8 +236,7 @@ ScriptValue& vsl_Script_collision_p(CInstance* self, CInstance* other, ScriptVal
 ScriptValue& vsl_Script_collision_r(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                     ScriptValue** args) {
     using namespace game::scripts::level_collision;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     const ScriptValue x1 = Arg(argc, args, 0), y1 = Arg(argc, args, 1), x2 = Arg(argc, args, 2),
                       y2 = Arg(argc, args, 3), prec = Arg(argc, args, 5);
     result = LevelGatherList(e, Arg(argc, args, 4), Truthy(Arg(argc, args, 6)), [&](const ScriptValue& id) {
@@ -252,8 +249,7 @@ ScriptValue& vsl_Script_collision_r(CInstance* self, CInstance* other, ScriptVal
 ScriptValue& vsl_Script_collision_c(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                     ScriptValue** args) {
     using namespace game::scripts::level_collision;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     const ScriptValue x = Arg(argc, args, 0), y = Arg(argc, args, 1), r = Arg(argc, args, 2),
                       prec = Arg(argc, args, 4);
     result = LevelGatherList(e, Arg(argc, args, 3), Truthy(Arg(argc, args, 5)), [&](const ScriptValue& id) {
@@ -266,8 +262,7 @@ ScriptValue& vsl_Script_collision_c(CInstance* self, CInstance* other, ScriptVal
 ScriptValue& vsl_Script_collision_l(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                     ScriptValue** args) {
     using namespace game::scripts::level_collision;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     const ScriptValue x1 = Arg(argc, args, 0), y1 = Arg(argc, args, 1), x2 = Arg(argc, args, 2),
                       y2 = Arg(argc, args, 3), prec = Arg(argc, args, 5);
     result = LevelGatherList(e, Arg(argc, args, 4), Truthy(Arg(argc, args, 6)), [&](const ScriptValue& id) {
@@ -281,10 +276,9 @@ ScriptValue& vsl_Script_collision_l(CInstance* self, CInstance* other, ScriptVal
 ScriptValue& vsl_Script_TestCollision2(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                        ScriptValue** args) {
     using namespace game::scripts::level_collision;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     const double x = Num(Arg(argc, args, 0)), y = Num(Arg(argc, args, 1));
-    frame.Line(1);
+    e.line(1);
     const ScriptValue tiles = e.call(fn_layer_tilemap_get_id, "collision_map");
     {
         CInstance* marker = self;
@@ -292,7 +286,7 @@ ScriptValue& vsl_Script_TestCollision2(CInstance* self, CInstance* other, Script
         for (CWith with(marker, markerOther, obj_collision_one_ob); with.Next();)
             Call(marker, markerOther, fn_instance_destroy, Real(marker->id), Real(0));
     }
-    frame.Line(2);
+    e.line(2);
     int32_t i = 0, j = 0;
     for (int32_t k = 0; k <= 25; ++k) {
         const ScriptValue cx = e.call(fn_round, (x - 80 + 32 * i) / 32) * 32;

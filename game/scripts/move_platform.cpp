@@ -36,8 +36,7 @@ double RouteSpeed(double speed, double remaining, double top, double slow) {
 // the heroine; the placed instance's creation code gives the route.
 void vsl_Object_move_platform_Create_0(CInstance* self, CInstance* other) {
     using namespace game::scripts::move_platform;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[collision_on] = 1;
     e[platform_move] = 10;
     e[x_move] = 0;
@@ -61,28 +60,27 @@ void vsl_Object_move_platform_Create_0(CInstance* self, CInstance* other) {
 // heroine by this step's movement.
 void vsl_Object_move_platform_Step_1(CInstance* self, CInstance* other) {
     using namespace game::scripts::move_platform;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (Truthy(e.script(vsl_Script_pause_code))) return;
-    frame.Line(2);
+    e.line(2);
     if (e[through_on]) {
         const double py = e.of(obj_player)[bv_y], y = e[bv_y];
         if (Lt(py, y - 2)) e[collision_on] = 1;
         if (Gt(py, y + 2)) e[collision_on] = 0;
     }
-    frame.Line(3);
+    e.line(3);
     e[x_move] = 0;
     e[y_move] = 0;
     if (Truthy(e.script(vsl_Script_theworld))) return;
-    frame.Line(5);
+    e.line(5);
     const ScriptValue route = e[move_array];
     const int32_t n =
         static_cast<int32_t>(Num(e.call(fn_round, Num(e.call(fn_array_length_1d, route)) * 0.5)));
     // A platform without a route has nowhere to go: it stands where it was
     // placed.
     if (e[move_on] && n > 0) {
-        frame.Line(6);
+        e.line(6);
         const int32_t at = static_cast<int32_t>(e[move_count]);
         const double tx = e[move_array][2 * at];
         const double ty = e[move_array][2 * at + 1];
@@ -134,7 +132,7 @@ void vsl_Object_move_platform_Step_1(CInstance* self, CInstance* other) {
             e[move_count] = at + 1 >= n ? 0 : at + 1;
         }
     }
-    frame.Line(7);
+    e.line(7);
     const double x = e[bv_x], y = e[bv_y];
     const double left = x - e[bv_sprite_xoffset], top = y - e[bv_sprite_yoffset];
     const int32_t knife = IdOf(e.call(fn_collision_rectangle, left, top, left + e[bv_sprite_width],
@@ -143,10 +141,10 @@ void vsl_Object_move_platform_Step_1(CInstance* self, CInstance* other) {
         e.call(fn_instance_create_depth, e.of(knife)[bv_x], e.of(knife)[bv_y], 0, obj_knife_drop_ob);
         e.call(fn_instance_destroy, knife);
     }
-    frame.Line(8);
+    e.line(8);
     e[bv_x] = e[start_x] + e[temp_x];
     e[bv_y] = e[start_y] + e[temp_y];
-    frame.Line(9);
+    e.line(9);
     double anim_ = e[anim] + 0.5;
     if (Ge(anim_, 2)) anim_ = 0;
     if (e[anim_on]) {
@@ -165,8 +163,7 @@ void vsl_Object_move_platform_Step_1(CInstance* self, CInstance* other) {
 // The platform's sprite at its arrival or idle frame.
 void vsl_Object_move_platform_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::scripts::move_platform;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double image = std::trunc(e[velgar_anim] + e[anim]);
     e.call(fn_draw_sprite, e[bv_sprite_index], image, e[bv_x], e[bv_y]);
 }

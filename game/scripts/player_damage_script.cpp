@@ -175,19 +175,18 @@ void DamageHit(Ev& e, int32_t attacker) {
 ScriptValue& vsl_Script_player_damage_script(CInstance* self, CInstance* other, ScriptValue& result, int,
                                              ScriptValue**) {
     using namespace game::scripts::player_damage_script;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Script e(self, other, __func__);
+    e.line(1);
     if (!Exists(self, obj_input_task) || e.of(obj_input_task)[ignore_A]) return result;
     if (!Eq(e[knock_back_count], 0) || e[invincible] || e[destroy] || e[skill_invincible] || e[guard_on])
         return result;
-    frame.Line(2);
+    e.line(2);
     double top = 0;
     if (e[crouchdown]) top = 12;
     if (e[sliding]) top = 20;
     const double x = e[bv_x], y = e[bv_y];
     const ScriptValue x1 = Real(x), y1 = Real(y - 48 + top), y2 = Real(y - 3);
-    frame.Line(3);
+    e.line(3);
     if (IdOf(e.call(fn_collision_line, x1, y1, x1, y2, kAll, 1, 1)) == kNoOne) return result;
     ScriptValue list = e.script(vsl_Script_collision_l, x1, y1, x1, y2, kAll, 1, 1);
     if (IdOf(list) == kNoOne) return result;
@@ -199,11 +198,11 @@ ScriptValue& vsl_Script_player_damage_script(CInstance* self, CInstance* other, 
         if (Equal(e.script(vsl_Script_string_left, name, 8), Text("NSenemy_"))) attacker = touching;
     }
     if (attacker != kNoOne) {
-        frame.Line(4);
+        e.line(4);
         const double guardValue = e.of(attacker)[invincible];
         if (Eq(guardValue, 0) || Eq(guardValue, 3)) {
             if (HasVariable(self, attacker, "atk_on")) e.of(attacker)[atk_on] = 1;
-            frame.Line(6);
+            e.line(6);
             bool repeat = false;
             if (e[stop]) {
                 const ScriptValue held = e[stone_ene];
@@ -213,22 +212,22 @@ ScriptValue& vsl_Script_player_damage_script(CInstance* self, CInstance* other, 
                     e[stone_ene][0] = attacker;
                 }
             }
-            frame.Line(7);
+            e.line(7);
             const double pushed =
                 HasVariable(self, attacker, "knockback_dir") ? double(e.of(attacker)[knockback_dir]) : 0;
             e[knockback_dir] = (Ge(pushed, 0.5) || Le(pushed, -0.5)) ? Real(pushed) : e[player_dir].value();
-            frame.Line(8);
+            e.line(8);
             const double element = global[attribute];
             const bool guarded = Ge(element, 0) && Eq(element, e.of(attacker)[attri_number]);
             if (guarded && !repeat) {
                 DamageGuard(e, attacker, element);
             } else if (!guarded && !repeat) {
-                frame.Line(9);
+                e.line(9);
                 DamageHit(e, attacker);
             }
         }
     }
-    frame.Line(10);
+    e.line(10);
     e.call(fn_ds_list_destroy, list);
     list = Real(kNoOne);
     return result;

@@ -20,8 +20,7 @@ game::Var sliding_or_through("sliding_or_through");
 // ones off.
 void vsl_Object_player_under_Step_2(CInstance* self, CInstance* other) {
     using namespace game::scripts::player_under;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (Truthy(e.script(vsl_Script_pause_code))) return;
     e[bv_x] = e.of(obj_player)[bv_x];
     e[bv_y] = e.of(obj_player)[bv_y];

@@ -20,8 +20,7 @@ game::Var space("space"), space2("space2"), on_power("on_power");
 // Level and passable, nothing to carry yet.
 void vsl_Object_sloop_test_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::scripts::sloop_test_ob;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[dir] = 0;
     e[collision_on] = 0;
     e[space] = 10;
@@ -36,8 +35,7 @@ void vsl_Object_sloop_test_ob_Create_0(CInstance* self, CInstance*) {
 // off it, and slides her along the tilt.
 void vsl_Object_sloop_test_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::scripts::sloop_test_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (Truthy(e.script(vsl_Script_frameout, 128, 128))) return;
     if (Truthy(e.script(vsl_Script_pause_code))) return;
     e[bv_image_angle] = e.script(vsl_Script_dir360, e[dir]);

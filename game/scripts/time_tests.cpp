@@ -30,8 +30,7 @@ double TimeHoldTest(Ev& e, int32_t owner, const VarCell& kept, const char* keptN
 // 1 while the whole game is paused (pause screen or hit stop), else 0.
 ScriptValue& vsl_Script_pause_code(CInstance* self, CInstance*, ScriptValue& result, int, ScriptValue**) {
     using namespace game::scripts::time_tests;
-    CScriptFrame frame(__func__);
-    Ev e(self, nullptr);
+    Script e(self, nullptr, __func__);
     ScriptValue_SetReal(&result, TimeHoldTest(e, obj_input_task, imgsp, "imgsp"));
     return result;
 }
@@ -39,8 +38,7 @@ ScriptValue& vsl_Script_pause_code(CInstance* self, CInstance*, ScriptValue& res
 // 1 while the heroine's time stop runs, else 0.
 ScriptValue& vsl_Script_theworld(CInstance* self, CInstance*, ScriptValue& result, int, ScriptValue**) {
     using namespace game::scripts::time_tests;
-    CScriptFrame frame(__func__);
-    Ev e(self, nullptr);
+    Script e(self, nullptr, __func__);
     ScriptValue_SetReal(&result, TimeHoldTest(e, obj_player, imgsp2, "imgsp2"));
     return result;
 }
@@ -48,8 +46,7 @@ ScriptValue& vsl_Script_theworld(CInstance* self, CInstance*, ScriptValue& resul
 // Animates the caller at the slow-motion factor.
 ScriptValue& vsl_Script_slow_motion(CInstance* self, CInstance*, ScriptValue& result, int, ScriptValue**) {
     using namespace game::scripts::time_tests;
-    CScriptFrame frame(__func__);
-    Ev e(self, nullptr);
+    Script e(self, nullptr, __func__);
     e[bv_image_speed] = global[slow_speed];
     return result;
 }
@@ -59,8 +56,7 @@ ScriptValue& vsl_Script_slow_motion(CInstance* self, CInstance*, ScriptValue& re
 ScriptValue& vsl_Script_slow_round(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                    ScriptValue** args) {
     using namespace game::scripts::time_tests;
-    CScriptFrame frame(__func__);
-    Ev e(self, nullptr);
+    Script e(self, nullptr, __func__);
     const double count = Num(Arg(argc, args, 0)), n = Num(Arg(argc, args, 1));
     bool hit = Eq(count, n);
     if (!e.of(obj_player)[slow]) hit = hit || Eq(count, n + 0.5);

@@ -78,15 +78,13 @@ void JinPart(Ev& e, double sprite, double frame, double top, double width, doubl
 
 void vsl_Object_bullet_jin_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::skills::bullet_jin;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_bullet_jin_Create_0(CInstance* self, CInstance*) {
     using namespace game::skills::bullet_jin;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[wake_count] = 0;
     e[anim] = 0;
     e[main_sprite] = 0;
@@ -101,8 +99,7 @@ void vsl_Object_bullet_jin_Create_0(CInstance* self, CInstance*) {
 // Runs through its own cast's pause, freezes in any other.
 void vsl_Object_bullet_jin_Step_0(CInstance* self, CInstance* other) {
     using namespace game::skills::bullet_jin;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (SkCastGate(e, skill03, true)) return;
     JinAge(e);
     e[anim] += 1;
@@ -114,8 +111,7 @@ void vsl_Object_bullet_jin_Step_0(CInstance* self, CInstance* other) {
 // the revealed edge.
 void vsl_Object_bullet_jin_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::skills::bullet_jin;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double age = e[wake_count], xs = e[bv_image_xscale];
     const double x = e[bv_x], y = e[bv_y], frameNo = e[anim] * 0.25;
     const double alpha_ = e[alpha], phase = e[main_sprite];

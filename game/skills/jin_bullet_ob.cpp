@@ -70,15 +70,13 @@ void StormGrowAndRun(Ev& e) {
 
 void vsl_Object_jin_bullet_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::skills::jin_bullet_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_jin_bullet_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::skills::jin_bullet_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[set_dir] = 1;
     e[set_speed] = 0;
     e[serial_number] = SkStageCount(e);
@@ -92,8 +90,7 @@ void vsl_Object_jin_bullet_ob_Create_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_jin_bullet_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::skills::jin_bullet_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (game::weapons::WpPaused(e)) return;
     e[bv_image_angle] = 180;
     if (Eq(e[hit], 0)) StormStrike(e);
@@ -120,8 +117,7 @@ void vsl_Object_jin_bullet_ob_Step_0(CInstance* self, CInstance* other) {
 // newest one fades in while it slides up into place.
 void vsl_Object_jin_bullet_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::skills::jin_bullet_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double x = e[bv_x], y = e[bv_y], anim_ = e[anim];
     e.call(fn_draw_sprite, kStormBase, anim_, x, y);
     const double top = e[big_number], rot = e[big_rot], count = e[big_count];

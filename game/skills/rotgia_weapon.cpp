@@ -102,15 +102,13 @@ void GearGrowth(Ev& e) {
 
 void vsl_Object_rotgia_weapon_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::skills::rotgia_weapon;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     WpPreCreate(e);
 }
 
 void vsl_Object_rotgia_weapon_Create_0(CInstance* self, CInstance*) {
     using namespace game::skills::rotgia_weapon;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     for (auto [var, value] : {std::pair<const VarCell*, double>{&size, 0},
                               {&rot_dir, 90},
                               {&rot_speed, 0},
@@ -125,8 +123,7 @@ void vsl_Object_rotgia_weapon_Create_0(CInstance* self, CInstance*) {
 
 void vsl_Object_rotgia_weapon_Step_0(CInstance* self, CInstance* other) {
     using namespace game::skills::rotgia_weapon;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (WpPaused(e)) return;
     e[count] += 1;
     GearGrowth(e);
@@ -149,8 +146,7 @@ void vsl_Object_rotgia_weapon_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_rotgia_weapon_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::skills::rotgia_weapon;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double x = e[bv_x], y = e[bv_y], size_ = e[size];
     const double rot = e[rot_dir], r = 45 * size_;
     const auto at = [&](double a, double d) { return std::pair{x + d * sin360(e, a), y + d * cos360(e, a)}; };
@@ -171,15 +167,13 @@ void vsl_Object_rotgia_weapon_Draw_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_rotgia_knife_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::skills::rotgia_weapon;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     WpPreCreate(e);
 }
 
 void vsl_Object_rotgia_knife_Create_0(CInstance* self, CInstance*) {
     using namespace game::skills::rotgia_weapon;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     for (auto [var, value] : {std::pair<const VarCell*, double>{&number, 0},
                               {&size, 0},
                               {&pos, 0},
@@ -191,8 +185,7 @@ void vsl_Object_rotgia_knife_Create_0(CInstance* self, CInstance*) {
 
 void vsl_Object_rotgia_knife_Step_0(CInstance* self, CInstance* other) {
     using namespace game::skills::rotgia_weapon;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (WpPaused(e)) return;
     const double size_ = e[size], pos_ = e[pos];
     if (e[des]) {
@@ -222,7 +215,6 @@ void vsl_Object_rotgia_knife_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_rotgia_knife_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::skills::rotgia_weapon;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(game::weapons::fn_draw_self);
 }

@@ -122,15 +122,13 @@ void StoneShatter(Ev& e) {
 
 void vsl_Object_stone_bullet_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::skills::stone_bullet;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_stone_bullet_Create_0(CInstance* self, CInstance* other) {
     using namespace game::skills::stone_bullet;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[bv_image_alpha] = 0;
     e[wake_out] = 0;
     e[wake_speed] = 0;
@@ -157,8 +155,7 @@ void vsl_Object_stone_bullet_Create_0(CInstance* self, CInstance* other) {
 // Rises, waits for its release, then hovers or dashes and strikes.
 void vsl_Object_stone_bullet_Step_0(CInstance* self, CInstance* other) {
     using namespace game::skills::stone_bullet;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (SkCastGate(e, skill02, false)) return;
     if (Eq(e[wake_out], 0)) StoneRise(e);
     e[bv_image_speed] = 0;

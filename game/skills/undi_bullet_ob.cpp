@@ -38,15 +38,13 @@ void ColumnStrike(Ev& e) {
 
 void vsl_Object_undi_bullet_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::skills::undi_bullet_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_undi_bullet_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::skills::undi_bullet_ob;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[watar_in] = 0;
     e[wake_out] = 0;
     e[wake_interval] = 0;
@@ -59,8 +57,7 @@ void vsl_Object_undi_bullet_ob_Create_0(CInstance* self, CInstance*) {
 
 void vsl_Object_undi_bullet_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::skills::undi_bullet_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (game::weapons::WpPaused(e)) return;
     if (Le(e[wake_interval], 0)) {
         e[wake_out] = 1;

@@ -19,15 +19,13 @@ constexpr double kLeapSound = 3;
 
 void vsl_Object_undi_hanabira_jump_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::skills::undi_hanabira_jump_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_undi_hanabira_jump_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::skills::undi_hanabira_jump_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[set_speed] = 0;
     e[scale_rot] = 0;
     e[bv_image_speed] = 0;
@@ -36,8 +34,7 @@ void vsl_Object_undi_hanabira_jump_ob_Create_0(CInstance* self, CInstance* other
 
 void vsl_Object_undi_hanabira_jump_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::skills::undi_hanabira_jump_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (Lt(e[scale_rot], 90)) e[scale_rot] += 9;
     const double rot = e[scale_rot];
     e[bv_image_xscale] = 1 - game::weapons::WpSin360(self, other, rot) * 0.85;

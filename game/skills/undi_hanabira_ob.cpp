@@ -27,15 +27,13 @@ const PetalRow kPetalRows[] = {
 
 void vsl_Object_undi_hanabira_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::skills::undi_hanabira_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_undi_hanabira_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::skills::undi_hanabira_ob;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[bv_image_speed] = 0;
     e[jump_interval] = 10;
     e[set_speed] = 2;
@@ -48,8 +46,7 @@ void vsl_Object_undi_hanabira_ob_Create_0(CInstance* self, CInstance*) {
 
 void vsl_Object_undi_hanabira_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::skills::undi_hanabira_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (e[jump]) {
         if (Le(e[jump_interval], 0))
             e[end_on] = 1;

@@ -19,15 +19,13 @@ constexpr double kBodyRisingSprite = 172, kBodyRiseSound = 3;
 
 void vsl_Object_undi_hontai_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::skills::undi_hontai_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_undi_hontai_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::skills::undi_hontai_ob;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[set_speed] = 3;
     e[set_dir] = 135;
     e[jump_mode] = 0;
@@ -35,8 +33,7 @@ void vsl_Object_undi_hontai_ob_Create_0(CInstance* self, CInstance*) {
 
 void vsl_Object_undi_hontai_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::skills::undi_hontai_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (e[jump_mode]) {
         if (Lt(e[set_speed], 15)) e[set_speed] += 1;
         e[bv_sprite_index] = kBodyRisingSprite;

@@ -49,23 +49,20 @@ void WakeBurst(Ev& e) {
 
 void vsl_Object_undi_wake_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::skills::undi_wake_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_undi_wake_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::skills::undi_wake_ob;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[wake_count] = 0;
 }
 
 // Half a frame a step up to frame 11, then the burst.
 void vsl_Object_undi_wake_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::skills::undi_wake_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (Lt(e[wake_count], 11))
         e[wake_count] += 0.5;
     else

@@ -17,22 +17,19 @@ using namespace game::skills;
 
 void vsl_Object_vertical_thunder_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::skills::vertical_thunder_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_vertical_thunder_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::skills::vertical_thunder_ob;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[count] = 0;
 }
 
 void vsl_Object_vertical_thunder_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::skills::vertical_thunder_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (game::weapons::WpPaused(e)) return;
     if (Ge(e[bv_image_index], e[bv_image_number] - 0.5)) game::weapons::WpDestroy(e);
     const double yy_ = e.of(obj_gauge)[yy];

@@ -90,15 +90,13 @@ void WispTrail(Ev& e) {
 
 void vsl_Object_wisp_bullet_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::skills::wisp_bullet;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_wisp_bullet_Create_0(CInstance* self, CInstance* other) {
     using namespace game::skills::wisp_bullet;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[alpha] = 0;
     e[bv_image_alpha] = 0;
     e[move_dir] = 0;
@@ -121,8 +119,7 @@ void vsl_Object_wisp_bullet_Create_0(CInstance* self, CInstance* other) {
 // Circles, then flies and strikes; moves through its own cast's pause only.
 void vsl_Object_wisp_bullet_Step_0(CInstance* self, CInstance* other) {
     using namespace game::skills::wisp_bullet;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (SkCastGate(e, skill00, true)) return;
     if (Eq(e[wake_out], 0)) WispCircle(e);
     if (Eq(e[wake_out], 1)) WispFly(e);

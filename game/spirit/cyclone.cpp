@@ -12,15 +12,13 @@ using namespace game::scripts;
 
 void vsl_Object_cyclone_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::spirit::cyclone;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_cyclone_Step_0(CInstance* self, CInstance* other) {
     using namespace game::spirit::cyclone;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (game::weapons::WpPaused(e)) return;
     if (Ge(e[bv_image_index], e[bv_image_number] - 0.5)) game::weapons::WpDestroy(e);
 }

@@ -307,15 +307,13 @@ void FairyPlace(Ev& e, const FairyStep& s) {
 
 void vsl_Object_fairy_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::spirit::fairy;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     WpPreCreate(e);
 }
 
 void vsl_Object_fairy_Create_0(CInstance* self, CInstance* other) {
     using namespace game::spirit::fairy;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[count] = 0;
     e[xpos] = double(e[bv_x]);
     e[ypos] = double(e[bv_y]);
@@ -348,8 +346,7 @@ void vsl_Object_fairy_Create_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_fairy_Step_0(CInstance* self, CInstance* other) {
     using namespace game::spirit::fairy;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (WpPaused(e)) return;
     e[bv_depth] = 0;
     if (FyWind(e)) {
@@ -369,8 +366,7 @@ void vsl_Object_fairy_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_fairy_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::spirit::fairy;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (!Gt(e[line_scale], 0)) return;
     const auto draw = [&](const ScriptValue& alpha) {
         e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y],

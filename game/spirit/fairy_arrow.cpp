@@ -71,15 +71,13 @@ ShotHitRow ArrowRow(Ev& e) {
 
 void vsl_Object_fairy_arrow_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::spirit::fairy_arrow;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     WpPreCreate(e);
 }
 
 void vsl_Object_fairy_arrow_Create_0(CInstance* self, CInstance*) {
     using namespace game::spirit::fairy_arrow;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[anim] = 0;
     e[des_anim] = 0;
     e[dir] = 0;
@@ -92,8 +90,7 @@ void vsl_Object_fairy_arrow_Create_0(CInstance* self, CInstance*) {
 
 void vsl_Object_fairy_arrow_Step_0(CInstance* self, CInstance* other) {
     using namespace game::spirit::fairy_arrow;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (WpPaused(e)) return;
     const bool stopped = Truthy(e.of(obj_player)[pause_]);
     ArrowFoothold(e, stopped);
@@ -125,7 +122,6 @@ void vsl_Object_fairy_arrow_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_fairy_arrow_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::spirit::fairy_arrow;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (e[onetime_bool]) e.call(fn_draw_self);
 }

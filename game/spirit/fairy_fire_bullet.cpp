@@ -7,20 +7,17 @@
 using namespace vsl;
 
 void vsl_Object_fairy_fire_bullet_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_fairy_fire_bullet_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     game::spirit::SpiritShotCreate(e);
 }
 
 void vsl_Object_fairy_fire_bullet_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     constexpr game::spirit::SpiritShotForm kForm{1, 453, true};
     game::spirit::SpiritShotStep(e, kForm);
 }

@@ -62,15 +62,13 @@ void LineRecord(Ev& e, const VarCell& ring, const VarCell& now) {
 
 void vsl_Object_fairy_line_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::spirit::fairy_line_effect_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     WpPreCreate(e);
 }
 
 void vsl_Object_fairy_line_effect_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::spirit::fairy_line_effect_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[move_speed] = 0;
     e[temp_x] = e[bv_x];
     e[temp_y] = e[bv_y];
@@ -88,8 +86,7 @@ void vsl_Object_fairy_line_effect_ob_Create_0(CInstance* self, CInstance* other)
 
 void vsl_Object_fairy_line_effect_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::spirit::fairy_line_effect_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (WpPaused(e)) return;
     // Called back with no spirit to return to: it is dismissed instead.
     if (!e[destroy] && e[hontai_back] && !Exists(self, obj_fairy)) e[destroy] = 1;
@@ -108,8 +105,7 @@ void vsl_Object_fairy_line_effect_ob_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_fairy_line_effect_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::spirit::fairy_line_effect_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (!Gt(e[bv_image_alpha], 0)) return;
     const auto at = [&](const VarCell& ring, int32_t i) { return e[ring][i]; };
     double w = 4 -

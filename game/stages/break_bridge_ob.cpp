@@ -140,8 +140,7 @@ void Falling(Ev& e, double b) {
 
 void vsl_Object_break_bridge_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::break_bridge_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
@@ -149,8 +148,7 @@ void vsl_Object_break_bridge_ob_PreCreate_0(CInstance* self, CInstance* other) {
 // rests against.
 void vsl_Object_break_bridge_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::stages::break_bridge_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     Put(self, game::scripts::collision_on, 1);
     Put(self, game::scripts::platform_move, 10);
     Put(self, game::scripts::x_move, 0);
@@ -170,19 +168,18 @@ void vsl_Object_break_bridge_ob_Create_0(CInstance* self, CInstance* other) {
 // reaches the band below the camera's area.
 void vsl_Object_break_bridge_ob_Step_1(CInstance* self, CInstance* other) {
     using namespace game::stages::break_bridge_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
-    frame.Line(2);
+    e.line(2);
     Put(self, bv_image_speed, 0);
     const double b = e.of(obj_scroll)[bottom_room_end] + 180;
-    frame.Line(3);
+    e.line(3);
     if (Eq(e[brake], 0))
         Intact(e);
     else
         Falling(e, b);
-    frame.Line(4);
+    e.line(4);
     if (Eq(e[brake], 1) && Ge(e[bv_y], b + 32) && Lt(e[bv_y], b + 64))
         e.call(game::scripts::fn_instance_destroy);
 }

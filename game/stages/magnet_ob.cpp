@@ -44,16 +44,14 @@ void Sprite(Ev& e, double sprite, double x, double y, double scale, double angle
 
 void vsl_Object_magnet_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::magnet_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // No arrows held, the pulse at its start, still.
 void vsl_Object_magnet_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::stages::magnet_ob;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     ScriptValue record = game::ArrayLiteral({});
     const ScriptValue zero = Real(0);
     for (int32_t i = 0; i < kRecordLength; ++i)
@@ -65,15 +63,14 @@ void vsl_Object_magnet_ob_Create_0(CInstance* self, CInstance*) {
 
 void vsl_Object_magnet_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::stages::magnet_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
-    frame.Line(2);
+    e.line(2);
     e[effect_count] += 1;
     e[bv_depth] = 0;
     if (!e[arc_test_mode]) return;
-    frame.Line(3);
+    e.line(3);
     e[bv_y] += e[move_speed];
     e[bv_depth] = 670;
     if (Truthy(e.script(vsl_Script_frameout, 0, 0))) e.call(game::scripts::fn_instance_destroy);
@@ -83,8 +80,7 @@ void vsl_Object_magnet_ob_Step_0(CInstance* self, CInstance* other) {
 // held arrows on its rim pointing at its centre, newest first.
 void vsl_Object_magnet_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::stages::magnet_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double t = e[effect_count];
     const double tint = Num(e.call(game::scripts::fn_make_colour_rgb, 196, 144, 255));
     const double pulse = 0.3 + 0.7 * cos360(e, 6 * t);

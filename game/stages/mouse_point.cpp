@@ -68,56 +68,52 @@ bool Solid(double t, double dx, double dy) {
 // The readout adds nothing to its parent's pre-creation.
 void vsl_Object_mouse_point_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::mouse_point;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(game::stages::mouse_point::fn_event_inherited);
 }
 
 // Finds the level's collision tilemap once.
 void vsl_Object_mouse_point_Create_0(CInstance* self, CInstance* other) {
     using namespace game::stages::mouse_point;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[game::scripts::collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
 }
 
 // Stands on the mouse, over the level.
 void vsl_Object_mouse_point_Step_0(CInstance* self, CInstance*) {
     using namespace game::stages::mouse_point;
-    Ev e(self, nullptr);
     using namespace game::stages::mouse_point;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[game::scripts::bv_x] = e[bv_mouse_x];
     e[game::scripts::bv_y] = e[bv_mouse_y];
-    frame.Line(2);
+    e.line(2);
     e[game::scripts::bv_depth] = -500;
 }
 
 // The dot at the pointer and "tile dx dy" 16 pixels above it.
 void vsl_Object_mouse_point_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::stages::mouse_point;
-    Ev e(self, other);
     using namespace game::stages::mouse_point;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     const ScriptValue x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
-    frame.Line(1);
+    e.line(1);
     const ScriptValue t =
         e.call(game::scripts::fn_tilemap_get_at_pixel, e[game::scripts::collision_Tiles], x, y);
-    frame.Line(2);
+    e.line(2);
     const ScriptValue gx = e.call(fn_floor, x / kTile) * kTile;
     const ScriptValue gy = e.call(fn_floor, y / kTile) * kTile;
-    frame.Line(3);
+    e.line(3);
     const ScriptValue dx = x - gx, dy = y - gy;
-    frame.Line(4);
+    e.line(4);
     const bool solid = Solid(game::scripts::Num(t), game::scripts::Num(dx), game::scripts::Num(dy));
-    frame.Line(5);
+    e.line(5);
     e.call(fn_draw_set_colour, solid ? kRed : kWhite);
-    frame.Line(6);
+    e.line(6);
     e.call(fn_draw_circle, x, y, 2, 0);
-    frame.Line(7);
+    e.line(7);
     e.call(fn_draw_set_font, global[font7]);
-    frame.Line(8);
+    e.line(8);
     const ScriptValue space = Text(" ");
     e.call(fn_draw_text, x, y - 16,
            e.call(game::scripts::fn_string, t) + space + e.call(game::scripts::fn_string, dx) + space +

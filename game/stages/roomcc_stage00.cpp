@@ -19,611 +19,555 @@ using game::scripts::bv_sprite_index;
 // A pick-up: item 1.
 void vsl_RoomCC_stage00_0_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[item_number] = 1;
 }
 
 // A pick-up: item 0.
 void vsl_RoomCC_stage00_1_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[item_number] = 0;
 }
 
 // A water body 7 wide and 2 deep (in units of its sprite).
 void vsl_RoomCC_stage00_2_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[xscale] = 7;
-    frame.Line(2);
+    e.line(2);
     e[yscale] = 2;
 }
 
 // An enemy drawn with sprite 492, hurt only by attribute 1 (double damage).
 void vsl_RoomCC_stage00_3_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[attri_array] = ArrayLiteral({Real(0), Real(10), Real(0), Real(0), Real(0), Real(0), Real(0)});
-    frame.Line(2);
+    e.line(2);
     e[bv_sprite_index] = 492;
-    frame.Line(3);
+    e.line(3);
     e[bv_image_index] = 0;
 }
 
 // An enemy drawn with sprite 492, hurt only by attribute 1 (double damage).
 void vsl_RoomCC_stage00_4_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[attri_array] = ArrayLiteral({Real(0), Real(10), Real(0), Real(0), Real(0), Real(0), Real(0)});
-    frame.Line(2);
+    e.line(2);
     e[bv_sprite_index] = 492;
-    frame.Line(3);
+    e.line(3);
     e[bv_image_index] = 0;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100086.
 void vsl_RoomCC_stage00_5_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-80), Real(-224), Real(0), Real(0), Real(48)});
-    frame.Line(2);
+    e.line(2);
     e[end_ob] = 100086;
 }
 
 // A rope shutter: a rope of 1 stretch to no anchor.
 void vsl_RoomCC_stage00_6_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-112)});
-    frame.Line(2);
+    e.line(2);
     e[end_ob] = -1;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100091.
 void vsl_RoomCC_stage00_7_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-48), Real(192), Real(0), Real(0), Real(48)});
-    frame.Line(2);
+    e.line(2);
     e[end_ob] = 100091;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100092.
 void vsl_RoomCC_stage00_8_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-16), Real(192), Real(0), Real(0), Real(16)});
-    frame.Line(2);
+    e.line(2);
     e[end_ob] = 100092;
 }
 
 // An enemy drawn with sprite 492, hurt only by attribute 1 (double damage).
 void vsl_RoomCC_stage00_9_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[attri_array] = ArrayLiteral({Real(0), Real(10), Real(0), Real(0), Real(0), Real(0), Real(0)});
-    frame.Line(2);
+    e.line(2);
     e[bv_sprite_index] = 492;
-    frame.Line(3);
+    e.line(3);
     e[bv_image_index] = 0;
 }
 
 // A water body 3 wide and 0.75 deep (in units of its sprite).
 void vsl_RoomCC_stage00_10_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[xscale] = 3;
-    frame.Line(2);
+    e.line(2);
     e[yscale] = 0.75;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100113.
 void vsl_RoomCC_stage00_11_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-80), Real(-64), Real(0), Real(0), Real(96)});
-    frame.Line(2);
+    e.line(2);
     e[end_ob] = 100113;
 }
 
 // A pick-up: item 2.
 void vsl_RoomCC_stage00_12_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[item_number] = 2;
 }
 
 // A beam enemy reaching to (0, 224), wind.
 void vsl_RoomCC_stage00_13_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[xpos] = 0;
-    frame.Line(2);
+    e.line(2);
     e[ypos] = 224;
 }
 
 // A beam enemy reaching to (0, 224), fire.
 void vsl_RoomCC_stage00_14_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[xpos] = 0;
-    frame.Line(2);
+    e.line(2);
     e[ypos] = 224;
-    frame.Line(3);
+    e.line(3);
     e[attribute] = 1;
 }
 
 // A beam enemy reaching to (0, 224), fire, travelling to (128, 0) and back.
 void vsl_RoomCC_stage00_15_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[xpos] = 0;
-    frame.Line(2);
+    e.line(2);
     e[ypos] = 224;
-    frame.Line(3);
+    e.line(3);
     e[attribute] = 1;
-    frame.Line(4);
+    e.line(4);
     e[move_array] = ArrayLiteral({Real(128), Real(0), Real(0), Real(0)});
 }
 
 // A beam enemy reaching to (0, 224), wind, travelling to (-128, 0) and back.
 void vsl_RoomCC_stage00_16_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[xpos] = 0;
-    frame.Line(2);
+    e.line(2);
     e[ypos] = 224;
-    frame.Line(3);
+    e.line(3);
     e[move_array] = ArrayLiteral({Real(-128), Real(0), Real(0), Real(0)});
 }
 
 // A rock door or switch of pair 0.
 void vsl_RoomCC_stage00_17_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[serial_number] = 0;
 }
 
 // A rock door or switch of pair 0.
 void vsl_RoomCC_stage00_18_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[serial_number] = 0;
 }
 
 // A rock door or switch of pair 0.
 void vsl_RoomCC_stage00_19_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[serial_number] = 0;
 }
 
 // A rock door or switch of pair 0.
 void vsl_RoomCC_stage00_20_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[serial_number] = 0;
 }
 
 // A pick-up: item 4.
 void vsl_RoomCC_stage00_21_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[item_number] = 4;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100127.
 void vsl_RoomCC_stage00_22_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-48), Real(160), Real(0), Real(0), Real(80)});
-    frame.Line(2);
+    e.line(2);
     e[end_ob] = 100127;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100130.
 void vsl_RoomCC_stage00_23_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-80), Real(-64), Real(0), Real(0), Real(80)});
-    frame.Line(2);
+    e.line(2);
     e[end_ob] = 100130;
 }
 
 // A water body 4.5 wide, drawn in front (in units of its sprite).
 void vsl_RoomCC_stage00_24_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[xscale] = 4.5;
-    frame.Line(2);
+    e.line(2);
     e[front_mode] = 1;
 }
 
 // A water body 4.5 wide, drawn in front (in units of its sprite).
 void vsl_RoomCC_stage00_25_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[xscale] = 4.5;
-    frame.Line(2);
+    e.line(2);
     e[front_mode] = 1;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100135.
 void vsl_RoomCC_stage00_26_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-48), Real(96), Real(0), Real(0), Real(128)});
-    frame.Line(2);
+    e.line(2);
     e[end_ob] = 100135;
 }
 
 // A rock door or switch of pair 2.
 void vsl_RoomCC_stage00_27_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[serial_number] = 2;
 }
 
 // A pick-up: item 1.
 void vsl_RoomCC_stage00_28_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[item_number] = 1;
 }
 
 // A rock door or switch of pair 2.
 void vsl_RoomCC_stage00_29_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[serial_number] = 2;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100140.
 void vsl_RoomCC_stage00_30_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-80), Real(96), Real(0), Real(0), Real(80)});
-    frame.Line(2);
+    e.line(2);
     e[end_ob] = 100140;
 }
 
 // An enemy strip stretched to 16 columns.
 void vsl_RoomCC_stage00_31_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[xscale] = 16;
 }
 
 // An enemy strip stretched to 22 columns.
 void vsl_RoomCC_stage00_32_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[xscale] = 22;
 }
 
 // A pick-up: item 5.
 void vsl_RoomCC_stage00_33_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[item_number] = 5;
 }
 
 // A beam enemy reaching to (0, 128), fire, travelling to (128, 0) and back.
 void vsl_RoomCC_stage00_34_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[xpos] = 0;
-    frame.Line(2);
+    e.line(2);
     e[ypos] = 128;
-    frame.Line(3);
+    e.line(3);
     e[attribute] = 1;
-    frame.Line(4);
+    e.line(4);
     e[move_array] = ArrayLiteral({Real(128), Real(0), Real(0), Real(0)});
 }
 
 // A beam enemy reaching to (0, 128), fire, travelling to (-128, 0) and back.
 void vsl_RoomCC_stage00_35_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[xpos] = 0;
-    frame.Line(2);
+    e.line(2);
     e[ypos] = 128;
-    frame.Line(3);
+    e.line(3);
     e[attribute] = 1;
-    frame.Line(4);
+    e.line(4);
     e[move_array] = ArrayLiteral({Real(-128), Real(0), Real(0), Real(0)});
 }
 
 // A rock door or switch of pair 0.
 void vsl_RoomCC_stage00_36_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[serial_number] = 0;
 }
 
 // An enemy showing face 1, mirrored, normal resistances.
 void vsl_RoomCC_stage00_37_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
-    frame.Line(2);
+    e.line(2);
     e[face_number] = 1;
-    frame.Line(3);
+    e.line(3);
     e[face_dir] = -1;
 }
 
 // An enemy showing face 1, normal resistances.
 void vsl_RoomCC_stage00_38_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
-    frame.Line(2);
+    e.line(2);
     e[face_number] = 1;
 }
 
 // A gear shutter: a rope of 1 stretch to anchor 100199.
 void vsl_RoomCC_stage00_39_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-104)});
-    frame.Line(2);
+    e.line(2);
     e[end_ob] = 100199;
 }
 
 // A gear shutter: a rope of 3 stretches to anchor 100202.
 void vsl_RoomCC_stage00_40_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-112), Real(-160), Real(0), Real(0), Real(40)});
-    frame.Line(2);
+    e.line(2);
     e[end_ob] = 100202;
 }
 
 // A gear shutter: a rope of 3 stretches to anchor 100204.
 void vsl_RoomCC_stage00_41_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-112), Real(96), Real(0), Real(0), Real(24)});
-    frame.Line(2);
+    e.line(2);
     e[end_ob] = 100204;
 }
 
 // A gear shutter: a rope of 2 stretches to anchor 100206.
 void vsl_RoomCC_stage00_42_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-112), Real(8), Real(0)});
-    frame.Line(2);
+    e.line(2);
     e[end_ob] = 100206;
 }
 
 // A beam enemy reaching to (64, 128), fire.
 void vsl_RoomCC_stage00_43_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[xpos] = 64;
-    frame.Line(2);
+    e.line(2);
     e[ypos] = 128;
-    frame.Line(3);
+    e.line(3);
     e[attribute] = 1;
 }
 
 // A beam enemy reaching to (-64, 96), wind.
 void vsl_RoomCC_stage00_44_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[xpos] = -64;
-    frame.Line(2);
+    e.line(2);
     e[ypos] = 96;
-    frame.Line(3);
+    e.line(3);
     e[attribute] = 0;
 }
 
 // A beam enemy reaching to (96, 96), fire.
 void vsl_RoomCC_stage00_45_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[xpos] = 96;
-    frame.Line(2);
+    e.line(2);
     e[ypos] = 96;
-    frame.Line(3);
+    e.line(3);
     e[attribute] = 1;
 }
 
 // A beam enemy reaching to (96, -64), wind.
 void vsl_RoomCC_stage00_46_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[xpos] = 96;
-    frame.Line(2);
+    e.line(2);
     e[ypos] = -64;
-    frame.Line(3);
+    e.line(3);
     e[attribute] = 0;
 }
 
 // A beam enemy reaching to (-64, 96), fire.
 void vsl_RoomCC_stage00_47_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[xpos] = -64;
-    frame.Line(2);
+    e.line(2);
     e[ypos] = 96;
-    frame.Line(3);
+    e.line(3);
     e[attribute] = 1;
 }
 
 // A beam enemy reaching to (96, 0), fire.
 void vsl_RoomCC_stage00_48_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[xpos] = 96;
-    frame.Line(2);
+    e.line(2);
     e[ypos] = 0;
-    frame.Line(3);
+    e.line(3);
     e[attribute] = 1;
 }
 
 // A beam enemy reaching to (-32, 32), fire.
 void vsl_RoomCC_stage00_49_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[xpos] = -32;
-    frame.Line(2);
+    e.line(2);
     e[ypos] = 32;
-    frame.Line(3);
+    e.line(3);
     e[attribute] = 1;
 }
 
 // A rock door or switch of pair 3.
 void vsl_RoomCC_stage00_50_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[serial_number] = 3;
 }
 
 // A rock door or switch of pair 1.
 void vsl_RoomCC_stage00_51_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[serial_number] = 1;
 }
 
 // A pick-up: item 70.
 void vsl_RoomCC_stage00_52_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[item_number] = 70;
 }
 
 // A pick-up: item 15.
 void vsl_RoomCC_stage00_53_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[item_number] = 15;
 }
 
 // A pick-up: item 26.
 void vsl_RoomCC_stage00_54_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[item_number] = 26;
 }
 
 // A rock door or switch of pair 4.
 void vsl_RoomCC_stage00_55_Create(CInstance* self, CInstance*) {
     using namespace game::stages::roomcc_stage00;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[serial_number] = 4;
 }

@@ -187,8 +187,7 @@ void Readout(Ev& e, const char* name) {
 // The enemy lister adds nothing to its parent's pre-creation.
 void vsl_Object_enemy_list_create_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::spawn_code_lists;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(game::stages::spawn_code_lists::fn_event_inherited);
 }
 
@@ -210,8 +209,7 @@ void vsl_Object_enemy_list_create_Draw_0(CInstance* self, CInstance* other) {
 // The jewel lister adds nothing to its parent's pre-creation.
 void vsl_Object_juel_effect_list_create_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::spawn_code_lists;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(game::stages::spawn_code_lists::fn_event_inherited);
 }
 

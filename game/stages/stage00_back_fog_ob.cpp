@@ -23,15 +23,13 @@ using namespace game::stage00;
 // The puff adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_back_fog_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_back_fog_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 void vsl_Object_stage00_back_fog_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::stages::stage00_back_fog_ob;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[game::scripts::bv_depth] = 670;
     e[start_x] = e[game::scripts::bv_x];
     e[gravity_C] = -2;
@@ -39,18 +37,17 @@ void vsl_Object_stage00_back_fog_ob_Create_0(CInstance* self, CInstance*) {
 
 void vsl_Object_stage00_back_fog_ob_Step_2(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_back_fog_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
-    frame.Line(2);
+    e.line(2);
     const double start = e[start_x];
     const double left = ViewX(self);
     e[game::scripts::bv_x] = start - (start - (left + 320)) * 0.25;
     const double x = e[game::scripts::bv_x];
     if (Le(x, left - 64)) Add(self, start_x, 192);
     if (Ge(x, left + 640 + 64)) Add(self, start_x, -192);
-    frame.Line(3);
+    e.line(3);
     Add(self, game::scripts::bv_y, e[gravity_C]);
     Add(self, game::scripts::bv_image_alpha, -0.01);
     if (Le(e[game::scripts::bv_image_alpha], 0)) e.call(game::scripts::fn_instance_destroy);
@@ -60,8 +57,7 @@ void vsl_Object_stage00_back_fog_ob_Step_2(CInstance* self, CInstance* other) {
 // stands still.
 void vsl_Object_stage00_back_fog_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_back_fog_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const bool timeStop = Truthy(e.of(obj_player)[pause_]);
     if (timeStop) e.call(fn_shader_set, 1);
     e.call(game::scripts::fn_draw_sprite_ext, e[game::scripts::bv_sprite_index],

@@ -28,16 +28,14 @@ constexpr double kEaseEnd = 90;
 // The blur adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_bokashi_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_bokashi_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // Asleep, every layer opaque.
 void vsl_Object_stage00_bokashi_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::stages::stage00_bokashi_ob;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[wakeup] = 0;
     e[wakeup_speed] = 0;
     for (const game::Var& a : bk_alpha)
@@ -49,8 +47,7 @@ void vsl_Object_stage00_bokashi_ob_Create_0(CInstance* self, CInstance*) {
 // with all four clear the blur is gone.
 void vsl_Object_stage00_bokashi_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_bokashi_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (!e[wakeup]) return;
     if (Lt(e[wakeup_speed], kEaseEnd)) e[wakeup_speed] += 1.5;
     const double cosine = Num(e.script(vsl_Script_cos360, e[wakeup_speed]));
@@ -67,8 +64,7 @@ void vsl_Object_stage00_bokashi_ob_Step_0(CInstance* self, CInstance* other) {
 // The four layers at the view's corner, the first on top.
 void vsl_Object_stage00_bokashi_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_bokashi_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[game::scripts::bv_depth] = 50;
     const ScriptValue camera = e[game::scripts::bv_view_camera][0];
     const ScriptValue vx = e.call(game::scripts::fn_camera_get_view_x, camera);

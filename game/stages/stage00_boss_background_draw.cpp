@@ -136,13 +136,12 @@ void BdCover(Ev& e, double left, double top, double right, double bottom) {
 // The arena's scenery (only from column 16 on), its overlays and the bolt.
 void vsl_Object_stage00_boss_background_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_boss_background_draw;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (Ge(e.of(obj_scroll)[map_point_x], 16)) BdScenery(e);
-    frame.Line(2);
+    e.line(2);
     BdOverlays(e);
-    frame.Line(3);
+    e.line(3);
     BdThunderbolt(e);
 }
 
@@ -150,13 +149,12 @@ void vsl_Object_stage00_boss_background_ob_Draw_0(CInstance* self, CInstance* ot
 // closing halves or the fading face with its glow.
 void vsl_Object_stage00_boss_background_ob_Draw_73(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_boss_background_draw;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (!Ge(e[oben_wake_count], kThunderClock) || !e[oben_wake]) return;
     const double vx = ViewX(self), vy = ViewY(self);
     BdCover(e, vx - 1, vy - 1, vx + 641, vy + 361);
-    frame.Line(2);
+    e.line(2);
     const double x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
     if (BdIsOn(e, 10)) {
         const double c = BdClockOf(e, 10);
@@ -176,9 +174,8 @@ void vsl_Object_stage00_boss_background_ob_Draw_73(CInstance* self, CInstance* o
 // Before the thunder: the black cover over the screen.
 void vsl_Object_stage00_boss_background_ob_Draw_64(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_boss_background_draw;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (!Lt(e[oben_wake_count], kThunderClock) || !e[oben_wake]) return;
     BdCover(e, -1, -1, 641, 361);
 }

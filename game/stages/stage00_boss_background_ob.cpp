@@ -283,17 +283,15 @@ void BbAwakening(Ev& e) {
 // The arena adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_boss_background_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_boss_background_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // Asleep, under a full black cover, every overlay off.
 void vsl_Object_stage00_boss_background_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::stages::stage00_boss_background_ob;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[game::scripts::bv_depth] = 670;
     e[start_x] = e[game::scripts::bv_x];
     for (const VarCell* zero : {&count, &oben_wake, &oben_wake_count})
@@ -314,21 +312,20 @@ void vsl_Object_stage00_boss_background_ob_Create_0(CInstance* self, CInstance*)
 // the drifting cloud band.
 void vsl_Object_stage00_boss_background_ob_Step_2(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_boss_background_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
-    frame.Line(2);
+    e.line(2);
     const double start = e[start_x];
     e[game::scripts::bv_x] = start - (start - (ViewX(self) + 320)) * kBbParallax;
-    frame.Line(3);
+    e.line(3);
     Add(self, count);
     if (Eq(e[count], 1)) BbReleaseFireflies(e);
-    frame.Line(4);
+    e.line(4);
     if (Eq(Num(e.script(vsl_Script_theworld)), 1)) return;
-    frame.Line(5);
+    e.line(5);
     if (e[oben_wake]) BbAwakening(e);
-    frame.Line(6);
+    e.line(6);
     Add(self, mist_x, 0.5);
     if (Ge(e[mist_x], 640)) Add(self, mist_x, -640);
 }

@@ -25,15 +25,13 @@ constexpr int kDvLiftSteps = 10;
 // The character adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_dolm_ivent_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_dolm_ivent;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 void vsl_Object_stage00_dolm_ivent_Create_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_dolm_ivent;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[game::scripts::collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
     e[run] = 0;
 }
@@ -42,30 +40,28 @@ void vsl_Object_stage00_dolm_ivent_Create_0(CInstance* self, CInstance* other) {
 // of the ground by its foot point.
 void vsl_Object_stage00_dolm_ivent_Step_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_dolm_ivent;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (Truthy(e.script(vsl_Script_pause_code))) return;
-    frame.Line(2);
+    e.line(2);
     const bool running = Truthy(e[run]);
     if (running) {
         Add(self, game::scripts::bv_x, -kDvSpeed * e[game::scripts::bv_image_xscale]);
         e[game::scripts::bv_sprite_index] = kDvRunningSprite;
     }
-    frame.Line(3);
+    e.line(3);
     Add(self, game::scripts::bv_y, kDvFall);
     for (int i = 0; i < kDvLiftSteps; ++i)
         if (Truthy(
                 e.script(vsl_Script_TestCollision, e[game::scripts::bv_x], e[game::scripts::bv_y] + kDvFoot)))
             Add(self, game::scripts::bv_y, -1);
-    frame.Line(4);
+    e.line(4);
     if (e[run] && Ge(e[game::scripts::bv_x], ViewX(self) + 640 + 128))
         e.call(game::scripts::fn_instance_destroy);
 }
 
 void vsl_Object_stage00_dolm_ivent_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_dolm_ivent;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_draw_self);
 }

@@ -56,16 +56,14 @@ void FbNinePatterns(Ev& e, double left) {
 // The scenery adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_frex_background_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_frex_background;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // Fresh offsets, behind everything.
 void vsl_Object_stage00_frex_background_Create_0(CInstance* self, CInstance*) {
     using namespace game::stages::stage00_frex_background;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     for (const VarCell* zero : {&y1_, &y1span, &y2, &y2span, &x4, &x4span, &y4, &y4span})
         e[*zero] = 0;
     e[game::scripts::bv_depth] = 1000;
@@ -75,9 +73,8 @@ void vsl_Object_stage00_frex_background_Create_0(CInstance* self, CInstance*) {
 // the pattern, in that order, about the current cell's centre.
 void vsl_Object_stage00_frex_background_Draw_72(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_frex_background;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     const double centre = (e.of(obj_scroll)[left_room_end] + e.of(obj_scroll)[right_room_end]) / 2;
     const double bottom = e.of(obj_scroll)[bottom_room_end];
     const ScriptValue camera = e[game::scripts::bv_view_camera][0];
@@ -90,7 +87,7 @@ void vsl_Object_stage00_frex_background_Draw_72(CInstance* self, CInstance* othe
     e[y2] = -0.9 * vy;
     e[x4] = centre - a25 - 160;
     e[y4] = -0.25 * vy;
-    frame.Line(2);
+    e.line(2);
     for (int pass = 0; pass < kFbAlignPasses; ++pass) {
         FbAlignDown(e, y1span, e[y1_], vy, 360);
         FbAlignDown(e, y2span, e[y2], vy, 360);
@@ -99,7 +96,7 @@ void vsl_Object_stage00_frex_background_Draw_72(CInstance* self, CInstance* othe
         if (Gt(x4_ + e[x4span], vx)) e[x4span] -= 384;
         FbAlignDown(e, y4span, e[y4], vy, 256);
     }
-    frame.Line(3);
+    e.line(3);
     const double farTop = e[y1span] - e[y1_];
     for (int i = 0; i < 2; ++i)
         FbDraw(e, kFbLayers, 0, centre - a95 - 320, farTop + 360 * i);
@@ -110,13 +107,13 @@ void vsl_Object_stage00_frex_background_Draw_72(CInstance* self, CInstance* othe
     const double middleTop = e[y2span] - e[y2];
     for (int i = 0; i < 2; ++i)
         FbDraw(e, kFbLayers, 1, centre - a90 - 320, middleTop + 360 * i);
-    frame.Line(4);
+    e.line(4);
     for (int i = 0; i < 10; ++i) {
         const double sx = 128 * Num(e.script(vsl_Script_sin360, 300 * i));
         const double sy = 96 * Num(e.script(vsl_Script_cos360, 200 * i));
         FbDraw(e, kFbShapes, 0, centre - a50 - 640 + 128 * i + sx, bottom - b50 + 128 + 180 + sy);
     }
-    frame.Line(5);
+    e.line(5);
     const double column = e.of(obj_scroll)[map_point_x], row = e.of(obj_scroll)[map_point_y];
     if ((Ge(row, 18) && Le(row, 21)) || (Ge(column, 26) && Le(column, 28)))
         FbNinePatterns(e, centre - a25 - 160);

@@ -29,16 +29,14 @@ game::Var hb_blur[4] = {game::Var("alpha1"), game::Var("alpha2"), game::Var("alp
 // The firefly adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_hotaru_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_hotaru_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // Its glide starts where it was made, with a random heading and phases.
 void vsl_Object_stage00_hotaru_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_hotaru_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[system_count] = 0;
     e[dir] = random_range(e, 0, 360);
     const ScriptValue x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
@@ -52,11 +50,10 @@ void vsl_Object_stage00_hotaru_ob_Create_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_stage00_hotaru_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_hotaru_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
-    frame.Line(2);
+    e.line(2);
     Add(self, system_count);
     if (Ge(e[system_count], 1)) {
         Add(self, system_count, -120);
@@ -67,19 +64,19 @@ void vsl_Object_stage00_hotaru_ob_Step_0(CInstance* self, CInstance* other) {
                 e.of(obj_stage00_inori_background_ob)[game::scripts::bv_y] + random_range(e, -32, -128);
         }
     }
-    frame.Line(3);
+    e.line(3);
     const ScriptValue bearing =
         e.call(game::scripts::fn_point_direction, e[temp_x], e[temp_y], e[dis_x], e[dis_y]);
     e[dir] = e.script(vsl_Script_homing360, e[dir], Num(bearing) + 90, 3);
     const double dir_ = e[dir];
     Add(self, temp_x, sin360(e, dir_));
     Add(self, temp_y, cos360(e, dir_));
-    frame.Line(4);
+    e.line(4);
     Add(self, huwahuwa_round, 0.5);
     const double r = e[huwahuwa_round];
     e[game::scripts::bv_x] = e[temp_x] + sin360(e, r * 1.5) * 48 * cos360(e, r * 2);
     e[game::scripts::bv_y] = e[temp_y] + cos360(e, r * 1.3) * 48 * sin360(e, r * 2.2);
-    frame.Line(5);
+    e.line(5);
     Add(self, huwahuwa_alpha, 2.5);
     double blink = sin360(e, e[huwahuwa_alpha]);
     if (Lt(blink, 0)) blink = 0;
@@ -100,7 +97,6 @@ void vsl_Object_stage00_hotaru_ob_Step_0(CInstance* self, CInstance* other) {
 // Seen only in the stage's first cell.
 void vsl_Object_stage00_hotaru_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_hotaru_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (Equal(e.of(obj_stage00_task)[map_string_temp], Text("a"))) e.call(fn_draw_self);
 }

@@ -38,15 +38,13 @@ double IbTrack(Ev& e, double k) {
 // The group adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_inori_background_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_inori_background_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 void vsl_Object_stage00_inori_background_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::stages::stage00_inori_background_ob;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[game::scripts::bv_depth] = 670;
     e[start_x] = e[game::scripts::bv_x];
     e[count] = 0;
@@ -56,15 +54,14 @@ void vsl_Object_stage00_inori_background_ob_Create_0(CInstance* self, CInstance*
 // the first unpaused step.
 void vsl_Object_stage00_inori_background_ob_Step_2(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_inori_background_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
-    frame.Line(2);
+    e.line(2);
     e[game::scripts::bv_x] = IbTrack(e, 0.25);
     Add(self, count);
     if (!Eq(e[count], 1)) return;
-    frame.Line(3);
+    e.line(3);
     const double start = e[start_x];
     for (int i = 0; i < 15; ++i) {
         const double x0 = start + Num(e.call(game::scripts::fn_random_range, -192, 192));
@@ -76,11 +73,10 @@ void vsl_Object_stage00_inori_background_ob_Step_2(CInstance* self, CInstance* o
 // The five pieces, through the time-stop shader while time stands still.
 void vsl_Object_stage00_inori_background_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_inori_background_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (Lt(e.of(obj_scroll)[map_point_x], 16)) return;
-    frame.Line(2);
+    e.line(2);
     const bool timeStop = Truthy(e.of(obj_player)[pause_]);
     if (timeStop) e.call(fn_shader_set, kIbTimeStopShader);
     const double y = e[game::scripts::bv_y];

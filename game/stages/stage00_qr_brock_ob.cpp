@@ -60,16 +60,14 @@ void QbBreak(Ev& e) {
 // The block adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_qr_brock_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_qr_brock_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // Whole, unarmed, at rest where it stands, over the level's collision.
 void vsl_Object_stage00_qr_brock_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_qr_brock_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[life] = kQbLife;
     e[jump_on] = 0;
     e[start_y] = e[game::scripts::bv_y];
@@ -78,18 +76,17 @@ void vsl_Object_stage00_qr_brock_ob_Create_0(CInstance* self, CInstance* other) 
 
 void vsl_Object_stage00_qr_brock_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_qr_brock_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (Eq(Num(e.script(vsl_Script_frameout, 0, 0)), 1)) {
         e[life] = kQbLife;
         return;
     }
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
-    frame.Line(2);
+    e.line(2);
     double x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
     if (QbPlayerIn(e, x - 64, y - 64, x + 64, y - 16) && QbInTheAir(e)) e[jump_on] = 1;
-    frame.Line(3);
+    e.line(3);
     if (Le(e[life], 0)) {
         Add(self, game::scripts::bv_y, 5);
         Add(self, game::scripts::bv_image_angle, 2);
@@ -97,7 +94,7 @@ void vsl_Object_stage00_qr_brock_ob_Step_0(CInstance* self, CInstance* other) {
     } else {
         e[game::scripts::bv_y] = e[start_y];
     }
-    frame.Line(4);
+    e.line(4);
     x = e[game::scripts::bv_x];
     y = e[game::scripts::bv_y];
     if (!e[jump_on] || !QbPlayerIn(e, x - 64, y - 32, x + 64, y - 16) || QbInTheAir(e)) return;
@@ -109,7 +106,6 @@ void vsl_Object_stage00_qr_brock_ob_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_stage00_qr_brock_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_qr_brock_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_draw_self);
 }

@@ -137,8 +137,7 @@ void FogCleanUp(Ev& e) {
 // The controller adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_task_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_task;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(game::stage00::fn_event_inherited);
 }
 
@@ -146,10 +145,9 @@ void vsl_Object_stage00_task_PreCreate_0(CInstance* self, CInstance* other) {
 // map, with no cell seen yet and every event flag down.
 void vsl_Object_stage00_task_Create_0(CInstance* self, CInstance*) {
     using namespace game::stages::stage00_task;
-    Ev e(self, nullptr);
     using namespace game::stage00;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[blackcount] = 100;
     e[room_count] = 0;
     e[stage_start_x] = 12;
@@ -158,7 +156,7 @@ void vsl_Object_stage00_task_Create_0(CInstance* self, CInstance*) {
     e[map_change] = 0;
     e[load_anim] = 0;
     e[game::scripts::bv_depth] = 0;
-    frame.Line(2);
+    e.line(2);
     for (const VarCell* flag :
          {&ivent_bool00,  &ivent_bool00a, &ivent_bool00b, &ivent_bool01a, &ivent_bool01b, &ivent_bool01c,
           &ivent_bool01d, &ivent_bool02a, &ivent_bool03a, &ivent_bool04a, &ivent_bool05a, &ivent_bool06a,
@@ -178,43 +176,42 @@ void vsl_Object_stage00_task_Create_0(CInstance* self, CInstance*) {
 // the boss camera and the exits.
 void vsl_Object_stage00_task_Step_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_task;
-    Ev e(self, other);
     using namespace game::stage00;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) {
         PauseGuard(e);
         return;
     }
-    frame.Line(2);
+    e.line(2);
     CellChange(e);
-    frame.Line(3);
+    e.line(3);
     StepCounter(e);
-    frame.Line(4);
+    e.line(4);
     game::stages::LoadScene(e, kWakeMessageSlot);
-    frame.Line(5);
+    e.line(5);
     MusicRestore(e);
-    frame.Line(6);
+    e.line(6);
     SpiritClamp(e);
-    frame.Line(7);
+    e.line(7);
     OpeningEvent(e);
-    frame.Line(8);
+    e.line(8);
     TutorialsAndTips(e);
     SwordTip(e);
-    frame.Line(9);
+    e.line(9);
     MeetingsAndMidBoss(e);
-    frame.Line(10);
+    e.line(10);
     Follow(e, obj_NSenemy_0_010, bv_x, true);
     Follow(e, obj_NSitem_0_89, bv_x, false);
     Follow(e, obj_boss_item_create, bv_x, false);
-    frame.Line(11);
+    e.line(11);
     BossGateAndIntroduction(e);
-    frame.Line(12);
+    e.line(12);
     Follow(e, obj_NSenemy_0_020, bv_x, true);
     Follow(e, obj_NSdestroy_0_020, scroll_x, true);
-    frame.Line(13);
+    e.line(13);
     FogCleanUp(e);
-    frame.Line(14);
+    e.line(14);
     game::stages::SendThroughExits(e, kExits);
 }
 
@@ -227,16 +224,15 @@ void vsl_Object_stage00_task_Draw_0(CInstance*, CInstance*) {
 // band of map rows under the ground.
 void vsl_Object_stage00_task_Draw_72(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_task;
-    Ev e(self, other);
     using namespace game::stage00;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     const ScriptValue id = e.call(fn_layer_get_id, "Background");
-    frame.Line(2);
+    e.line(2);
     const ScriptValue camera = e[game::scripts::bv_view_camera][0];
     e.call(fn_layer_x, id, e.call(game::scripts::fn_camera_get_view_x, camera));
     e.call(fn_layer_y, id, e.call(game::scripts::fn_camera_get_view_y, camera));
-    frame.Line(3);
+    e.line(3);
     double column = 0, row = 0;
     if (Exists(self, obj_scroll)) {
         column = e.of(obj_scroll)[map_point_x];
@@ -249,8 +245,7 @@ void vsl_Object_stage00_task_Draw_72(CInstance* self, CInstance* other) {
 // The black veil over the screen while the stage has not yet stepped.
 void vsl_Object_stage00_task_Draw_64(CInstance* self, CInstance* other) {
     using namespace game::stages::stage00_task;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     game::stages::DrawBlackFade(e);
 }

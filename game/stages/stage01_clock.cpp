@@ -34,23 +34,20 @@ void Hand(Ev& e, double length, double angle) {
 
 void vsl_Object_stage01_clock_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage01_clock;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 void vsl_Object_stage01_clock_Create_0(CInstance* self, CInstance*) {
     using namespace game::stages::stage01_clock;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[game::scripts::bv_depth] = 650;
 }
 
 // The hands in a dark ink, turning on the pivot a pixel up and left.
 void vsl_Object_stage01_clock_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage01_clock;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_draw_set_colour, e.call(game::scripts::fn_make_colour_rgb, 5, 8, 15));
     const double hour = Read(e, fn_date_get_hour);
     const double minute = Read(e, fn_date_get_minute);

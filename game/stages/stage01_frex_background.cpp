@@ -41,15 +41,14 @@ void Fill(Ev& e, double vx, double vy) {
 // The scenery adds nothing to its parent's pre-creation.
 void vsl_Object_stage01_frex_background_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage01_frex_background;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // Fresh offsets, behind everything.
 void vsl_Object_stage01_frex_background_Create_0(CInstance* self, CInstance*) {
     using namespace game::stages::stage01_frex_background;
-    CFrame frame(__func__);
+    Event e(self, nullptr, __func__);
     Put(self, game::scripts::bv_depth, 1000);
     for (const VarCell* zero : {&x4, &x4span, &y4, &y4span})
         Put(self, *zero, 0);
@@ -62,35 +61,34 @@ void vsl_Object_stage01_frex_background_Draw_0(CInstance*, CInstance*) {
 
 void vsl_Object_stage01_frex_background_Draw_72(CInstance* self, CInstance* other) {
     using namespace game::stages::stage01_frex_background;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     const ScriptValue camera = e[game::scripts::bv_view_camera][0];
     const double vx = Num(e.call(game::scripts::fn_camera_get_view_x, camera));
     const double vy = Num(e.call(game::scripts::fn_camera_get_view_y, camera));
     const double middle = (e.of(obj_scroll)[left_room_end] + e.of(obj_scroll)[right_room_end]) / 2;
     Put(self, x4, middle - 0.25 * (middle - (vx + 320)) - 160);
     Put(self, y4, -0.25 * vy);
-    frame.Line(2);
+    e.line(2);
     for (int pass = 0; pass < 10; ++pass) {
         if (Lt(e[x4] + e[x4span], vx - 384)) Put(self, x4span, e[x4span] + 384);
         if (Gt(e[x4] + e[x4span], vx)) Put(self, x4span, e[x4span] - 384);
         if (Lt(-e[y4] + e[y4span], vy - 192)) Put(self, y4span, e[y4span] + 192);
         if (Gt(-e[y4] + e[y4span], vy)) Put(self, y4span, e[y4span] - 192);
     }
-    frame.Line(3);
+    e.line(3);
     e.call(fn_draw_set_colour, e.call(game::scripts::fn_make_colour_rgb, 15, 15, 15));
     Fill(e, vx, vy);
     e.call(fn_draw_set_colour, kFb1White);
-    frame.Line(4);
+    e.line(4);
     e.call(game::scripts::fn_draw_sprite, kFb1Picture, 0, vx, vy);
-    frame.Line(5);
+    e.line(5);
     const double left = e[x4] + e[x4span];
     const double top = -e[y4] + e[y4span];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             e.call(game::scripts::fn_draw_sprite, kFb1Distant, 0, left + 384 * j, top + 192 * i);
-    frame.Line(6);
+    e.line(6);
     e.call(fn_draw_set_colour, e.call(game::scripts::fn_make_colour_rgb, 0, 161, 255));
     e.call(fn_draw_set_alpha, 0.1);
     Fill(e, vx, vy);

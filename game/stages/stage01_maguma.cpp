@@ -144,16 +144,14 @@ void LavaPuff(Ev& e, double x, double y, double depth) {
 
 void vsl_Object_stage01_maguma_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage01_maguma;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // Off, at rest, solid in principle, with the room's collision tiles.
 void vsl_Object_stage01_maguma_Create_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage01_maguma;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     for (const VarCell* zero :
          {&maguma_on, &sizumikomi, &game::scripts::x_move, &game::scripts::y_move, &attack_on, &player_on,
           &effect_count, &hinoko_count, &player_air_on, &anim, &wave0, &wave1, &x4, &x4span})
@@ -168,21 +166,20 @@ void vsl_Object_stage01_maguma_Create_0(CInstance* self, CInstance* other) {
 // open air above.
 void vsl_Object_stage01_maguma_Step_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage01_maguma;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
-    frame.Line(2);
+    e.line(2);
     e[bv_depth] = 0;
     e[anim] += 1;
     e[wave0] += 1;
     e[wave1] -= 2;
     const double viewLeft = ViewLeft(e);
     const double bottom = e.of(obj_scroll)[bottom_room_end];
-    frame.Line(3);
+    e.line(3);
     e[bv_x] = e.of(obj_player)[bv_x] - 16;
     e[game::scripts::y_move] = 0;
-    frame.Line(4);
+    e.line(4);
     if (Eq(e[maguma_on], 1)) {
         if (Eq(e.of(obj_player)[ground_D], 0)) {
             const double px = e.of(obj_player)[bv_x];
@@ -203,9 +200,9 @@ void vsl_Object_stage01_maguma_Step_0(CInstance* self, CInstance* other) {
         e[attack_on] = 0;
         e[game::scripts::collision_on] = 0;
     }
-    frame.Line(5);
+    e.line(5);
     e[bv_y] = bottom + 164 + e[sizumikomi];
-    frame.Line(6);
+    e.line(6);
     if (!LavaCell(e.of(obj_scroll)[map_point_x], e.of(obj_scroll)[map_point_y])) {
         e[maguma_on] = 0;
     } else {
@@ -217,21 +214,21 @@ void vsl_Object_stage01_maguma_Step_0(CInstance* self, CInstance* other) {
             e.of(overlay)[master_ob] = e[bv_id];
         }
     }
-    frame.Line(7);
+    e.line(7);
     if (Gt(e[effect_count], 0)) {
         e[effect_count] = -6;
         const double x = e.of(obj_player_vision)[bv_x] + game::stage01::Random(self, other, -16, 16);
         const double y = bottom + 148 + game::stage01::Random(self, other, -8, 8);
         game::stage01::LavaPuff(e, x, y, e[bv_depth] + 15);
     }
-    frame.Line(8);
+    e.line(8);
     if (Eq(e[attack_on], 1) && !Exists(self, obj_NSenemy_a_002))
         e.call(game::scripts::fn_instance_create_depth, e[bv_x], e[bv_y] - 16, 0, obj_NSenemy_a_002);
     if (Eq(e[attack_on], 0) && Exists(self, obj_NSenemy_a_002))
         e.call(game::scripts::fn_instance_destroy, obj_NSenemy_a_002);
-    frame.Line(9);
+    e.line(9);
     Embers(e, viewLeft);
-    frame.Line(10);
+    e.line(10);
     e[player_air_on] = 1;
     for (int i = 0; i < 5; ++i) {
         const ScriptValue hit = e.script(vsl_Script_TestCollision, e[bv_x] + 16, e[bv_y] - 16 - 32 * i);
@@ -243,19 +240,18 @@ void vsl_Object_stage01_maguma_Step_0(CInstance* self, CInstance* other) {
 // by two travelling waves, kept over the view.
 void vsl_Object_stage01_maguma_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage01_maguma;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (!Eq(e[maguma_on], 1)) return;
-    frame.Line(1);
+    e.line(1);
     const double viewLeft = ViewLeft(e);
     const double middle = (e.of(obj_scroll)[left_room_end] + e.of(obj_scroll)[right_room_end]) / 2;
     e[x4] = middle - 160;
-    frame.Line(2);
+    e.line(2);
     for (int pass = 0; pass < 10; ++pass) {
         if (Lt(e[x4] + e[x4span], viewLeft - 384)) e[x4span] += 384;
         if (Gt(e[x4] + e[x4span], viewLeft)) e[x4span] -= 384;
     }
-    frame.Line(3);
+    e.line(3);
     const double left = e[x4] + e[x4span];
     const double top = e.of(obj_scroll)[bottom_room_end] + 132;
     const double frameIndex = static_cast<double>(static_cast<int64_t>(0.3 * e[anim]));
@@ -273,15 +269,13 @@ void vsl_Object_stage01_maguma_Draw_0(CInstance* self, CInstance* other) {
 // other spawns from its first step on.
 void vsl_Object_maguma_nagare_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage01_maguma;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 void vsl_Object_maguma_nagare_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage01_maguma;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     e[bv_depth] = 550;
 }

@@ -94,8 +94,7 @@ void Press(const VarCell& button) {
 // The controller adds nothing to its parent's pre-creation.
 void vsl_Object_stage01_task_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage01_task;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(game::stage01::fn_event_inherited);
 }
 
@@ -103,10 +102,9 @@ void vsl_Object_stage01_task_PreCreate_0(CInstance* self, CInstance* other) {
 // map, with no cell seen yet and every event flag down.
 void vsl_Object_stage01_task_Create_0(CInstance* self, CInstance*) {
     using namespace game::stages::stage01_task;
-    Ev e(self, nullptr);
     using namespace game::stage01;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     e[blackcount] = 100;
     e[room_count] = 0;
     e[stage_start_x] = 23;
@@ -114,7 +112,7 @@ void vsl_Object_stage01_task_Create_0(CInstance* self, CInstance*) {
     e[map_string_temp] = "";
     e[map_change] = 0;
     e[load_anim] = 0;
-    frame.Line(2);
+    e.line(2);
     for (const VarCell* flag :
          {&ivent_bool00a, &ivent_bool00b, &ivent_bool01a, &ivent_bool01b, &ivent_bool01c, &ivent_bool01d,
           &ivent_bool02a, &ivent_bool02b, &ivent_bool02c, &ivent_bool02d, &ivent_bool02e, &ivent_bool02f,
@@ -131,29 +129,28 @@ void vsl_Object_stage01_task_Create_0(CInstance* self, CInstance*) {
 // tutorials, the shop keeper and the exits.
 void vsl_Object_stage01_task_Step_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage01_task;
-    Ev e(self, other);
     using namespace game::stage01;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (game::scripts::Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
-    frame.Line(2);
+    e.line(2);
     CellChange(e);
-    frame.Line(3);
+    e.line(3);
     StepCounter(e);
-    frame.Line(4);
+    e.line(4);
     game::stages::LoadScene(e, kWakeMessageSlot);
-    frame.Line(5);
+    e.line(5);
     IntroAndMusic(e);
-    frame.Line(6);
+    e.line(6);
     TwinBosses(e);
     Mentor(e);
     VillainAndDragon(e);
     DragonCamera(e);
-    frame.Line(7);
+    e.line(7);
     Tutorials(e);
-    frame.Line(8);
+    e.line(8);
     ShopKeeper(e);
-    frame.Line(9);
+    e.line(9);
     game::stages::SendThroughExits(e, kExits);
 }
 
@@ -165,10 +162,9 @@ void vsl_Object_stage01_task_Draw_0(CInstance*, CInstance*) {
 // The room's backdrop layer stays fixed to the screen.
 void vsl_Object_stage01_task_Draw_72(CInstance* self, CInstance* other) {
     using namespace game::stages::stage01_task;
-    Ev e(self, other);
     using namespace game::stage01;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     const ScriptValue id = e.call(fn_layer_get_id, "Background");
     const ScriptValue camera = e[game::scripts::bv_view_camera][0];
     e.call(fn_layer_x, id, e.call(game::scripts::fn_camera_get_view_x, camera));
@@ -179,8 +175,7 @@ void vsl_Object_stage01_task_Draw_72(CInstance* self, CInstance* other) {
 // The black veil over the screen while the stage has not yet stepped.
 void vsl_Object_stage01_task_Draw_64(CInstance* self, CInstance* other) {
     using namespace game::stages::stage01_task;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     game::stages::DrawBlackFade(e);
 }

@@ -178,9 +178,8 @@ void FullScreenBox(Ev& e) {
 // The stage task adds nothing to its parent's pre-creation.
 void vsl_Object_stage_task_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage_task;
-    Ev e(self, other);
     using namespace game::stages::stage_task;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
@@ -188,42 +187,40 @@ void vsl_Object_stage_task_PreCreate_0(CInstance* self, CInstance* other) {
 // heroine at her entry point or her saved place.
 void vsl_Object_stage_task_Create_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage_task;
-    Ev e(self, other);
     using namespace game::stages::stage_task;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     e.call(fn_draw_texture_flush);
-    frame.Line(2);
+    e.line(2);
     for (const VarCell* zero :
          {&goto_room, &blackfade, &black_inval, &count, &load_mode, &warp_start, &oben_demo})
         e[*zero] = 0;
     e[blackcount] = 100;
     e[warp_white] = 100;
     e[player_dir] = 1;
-    frame.Line(3);
+    e.line(3);
     HideLayer(e, "collision_map");
     HideLayer(e, "area_size");
-    RestoreOrEnter(e, frame);
+    RestoreOrEnter(e, e.frame());
 }
 
 // Every step, paused or not: the veil and the room change, the heroine's
 // facing on the first step, the fast-travel hold and the arena wake-up.
 void vsl_Object_stage_task_Step_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage_task;
-    Ev e(self, other);
     using namespace game::stages::stage_task;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     e[game::scripts::bv_depth] = -2000;
-    frame.Line(2);
+    e.line(2);
     e[count] += 1;
-    frame.Line(3);
+    e.line(3);
     VeilStep(e);
-    frame.Line(4);
+    e.line(4);
     if (Eq(e[count], 1)) e.of(obj_player)[player_dir] = e[player_dir];
-    frame.Line(5);
+    e.line(5);
     WarpArrival(e);
-    frame.Line(6);
+    e.line(6);
     if (e[oben_demo]) {
         if (Exists(self, obj_stage00_boss_background_ob)) {
             e.of(obj_stage00_boss_background_ob)[oben_wake] = 1;
@@ -231,7 +228,7 @@ void vsl_Object_stage_task_Step_0(CInstance* self, CInstance* other) {
         }
         e[oben_demo] = 0;
     }
-    frame.Line(7);
+    e.line(7);
     e.script(vsl_Script_pause_code);
 }
 
@@ -245,10 +242,9 @@ void vsl_Object_stage_task_Draw_0(CInstance*, CInstance*) {
 // faded over 100 frames.
 void vsl_Object_stage_task_Draw_75(CInstance* self, CInstance* other) {
     using namespace game::stages::stage_task;
-    Ev e(self, other);
     using namespace game::stages::stage_task;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     double a = e[blackcount] * 0.01;
     if (Ge(a, 1)) a = 1;
     if (game::scripts::Le(a, 0)) a = 0;
@@ -259,7 +255,7 @@ void vsl_Object_stage_task_Draw_75(CInstance* self, CInstance* other) {
         e.call(fn_draw_set_colour, kWhite);
         e.call(fn_draw_set_alpha, 1);
     }
-    frame.Line(2);
+    e.line(2);
     if (!Ge(global[mapchange_pos], 10)) return;
     if (Gt(e[warp_white], 0)) {
         const double white = e[warp_white] - 1;
@@ -268,13 +264,13 @@ void vsl_Object_stage_task_Draw_75(CInstance* self, CInstance* other) {
         e.of(obj_player_vision)[hidden] = 1;
         if (Exists(self, obj_warp_solid_effect)) e.of(obj_warp_solid_effect)[warp_alpha] = 1 - white * 0.01;
     }
-    frame.Line(3);
+    e.line(3);
     if (game::scripts::Le(e[warp_white], 0)) {
         global[mapchange_pos] = 0;
         e.of(obj_input_task)[ignore_A] = 0;
         e.of(obj_player_vision)[hidden] = 0;
     }
-    frame.Line(4);
+    e.line(4);
     e.call(fn_draw_set_alpha, e[warp_white] * 0.01);
     e.call(fn_draw_set_colour, kWhite);
     FullScreenBox(e);

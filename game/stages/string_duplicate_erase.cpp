@@ -62,8 +62,7 @@ void EraseDuplicates(Ev& e) {
 // The glyph lister adds nothing to its parent's pre-creation.
 void vsl_Object_string_duplicate_erase_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::string_duplicate_erase;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(game::stages::string_duplicate_erase::fn_event_inherited);
 }
 
@@ -71,31 +70,30 @@ void vsl_Object_string_duplicate_erase_PreCreate_0(CInstance* self, CInstance* o
 // file, replacing an older list.
 void vsl_Object_string_duplicate_erase_Create_0(CInstance* self, CInstance* other) {
     using namespace game::stages::string_duplicate_erase;
-    Ev e(self, other);
     using namespace game::stages::string_duplicate_erase;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     const ScriptValue file = e.call(fn_file_text_open_read, Text(kSourceName));
-    frame.Line(2);
+    e.line(2);
     e[load_txt] = game::ArrayLiteral({});
     e[set_string] = "";
     e[true_string] = "";
     // Without a source there is no list to make: an older list stays as it
     // was and no empty one takes its place.
     if (game::scripts::Num(file) < 0) return;
-    frame.Line(3);
+    e.line(3);
     ReadLines(e, file);
-    frame.Line(4);
+    e.line(4);
     e.call(fn_file_text_close, file);
-    frame.Line(5);
+    e.line(5);
     const int32_t lines = game::ArrayLength(e[load_txt]);
     for (int32_t i = 0; i < lines; ++i)
         e[set_string] = e[set_string].value() + e[load_txt][i].value();
-    frame.Line(6);
+    e.line(6);
     EraseDuplicates(e);
-    frame.Line(7);
+    e.line(7);
     if (e.call(fn_file_exists, Text(kListName))) e.call(fn_file_delete, Text(kListName));
-    frame.Line(8);
+    e.line(8);
     const ScriptValue list = e.call(fn_file_text_open_append, Text(kListName));
     e.call(fn_file_text_write_string, list, e[true_string]);
     e.call(fn_file_text_close, list);

@@ -21,8 +21,7 @@ constexpr double kTouchRadius = 16;
 // The warp adds nothing to its parent's pre-creation.
 void vsl_Object_testman_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::testman;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(game::stages::testman::fn_event_inherited);
 }
 
@@ -35,16 +34,15 @@ void vsl_Object_testman_Create_0(CInstance*, CInstance*) {
 // room changes at the end of this step.
 void vsl_Object_testman_Step_0(CInstance* self, CInstance* other) {
     using namespace game::stages::testman;
-    Ev e(self, other);
     using namespace game::stages::testman;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (!game::scripts::Exists(self, obj_player)) return;
     const ScriptValue touch = e.call(game::scripts::fn_collision_circle, e[game::scripts::bv_x],
                                      e[game::scripts::bv_y], kTouchRadius, obj_player, 1, 1);
     if (game::scripts::IdOf(touch) == game::scripts::kNoOne) return;
-    frame.Line(2);
+    e.line(2);
     global[mapchange_pos] = kDebugEntry;
-    frame.Line(3);
+    e.line(3);
     e.call(fn_room_goto, kDebugRoom);
 }

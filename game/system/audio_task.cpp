@@ -273,10 +273,9 @@ void FollowMusicKey(Ev& e) {
 // music at rest.
 void vsl_Object_audio_task_Create_0(CInstance* self, CInstance*) {
     using namespace game::system::audio_task;
-    Ev e(self, nullptr);
     using namespace game::system::audio_task;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     for (const OneShot& r : g_oneShots) {
         e[r.flag] = 0;
         e[r.count] = 0;
@@ -290,7 +289,7 @@ void vsl_Object_audio_task_Create_0(CInstance* self, CInstance*) {
         e[loop.playing] = 0;
     }
     e[true_audio_81] = 0;
-    frame.Line(2);
+    e.line(2);
     e[not_loop] = 0;
     e[loop_stop_fix] = 0;
     e[fade_in] = 0;
@@ -301,31 +300,30 @@ void vsl_Object_audio_task_Create_0(CInstance* self, CInstance*) {
 // its key (fade-out commands, track changes, fade-in, restart and gain).
 void vsl_Object_audio_task_Step_0(CInstance* self, CInstance* other) {
     using namespace game::system::audio_task;
-    Ev e(self, other);
     using namespace game::system::audio_task;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     ServeOneShots(e);
-    frame.Line(2);
+    e.line(2);
     ServeVolumeLoops(e);
-    frame.Line(3);
+    e.line(3);
     ServeKeepAlive(e);
-    frame.Line(4);
+    e.line(4);
     FollowMusicKey(e);
-    frame.Line(5);
+    e.line(5);
     const double fadeIn = Number(e[fade_in]);
     if (Number(global[music_volume]) < 100 && fadeIn >= 1 && fadeIn <= 4 &&
         fadeIn == static_cast<int32_t>(fadeIn))
         global[music_volume] = global[music_volume].value() + kFadeInRates[static_cast<int32_t>(fadeIn) - 1];
-    frame.Line(6);
+    e.line(6);
     if (Number(global[music_volume]) >= 100) {
         e[fade_in] = 0;
         global[music_volume] = 100;
     }
-    frame.Line(7);
+    e.line(7);
     if (e[loop_stop_fix] && !e.callIfPresent(fn_audio_is_playing, global[bgm_v]))
         Play(e, global[bgm_v], kMusicPriority, true);
-    frame.Line(8);
+    e.line(8);
     if (global[bgm_v]) {
         Gain(e, global[bgm_v], global[music_volume].value() * 0.01 * e[system_volume].value());
         if (e.callIfPresent(fn_audio_is_paused, global[bgm_v]))
@@ -336,8 +334,7 @@ void vsl_Object_audio_task_Step_0(CInstance* self, CInstance* other) {
 // The audio manager adds nothing to its parent's pre-creation.
 void vsl_Object_audio_task_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::system::audio_task;
-    Ev e(self, other);
     using namespace game::system::audio_task;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }

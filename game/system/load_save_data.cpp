@@ -246,20 +246,19 @@ ScriptValue Load(Ev& e, const ScriptValue& slot, bool restore) {
 ScriptValue& vsl_Script_load_save_data(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                        ScriptValue** args) {
     using namespace game::system::load_save_data;
-    Ev e(self, other);
     using namespace game::system::load_save_data;
-    CScriptFrame frame(__func__);
+    Script e(self, other, __func__);
     const double mode = Number(Arg(argc, args, 0));
     const ScriptValue& slot = Arg(argc, args, 1);
-    frame.Line(1);
+    e.line(1);
     if (mode == 0) {
         result = Load(e, slot, Truthy(Arg(argc, args, 4)));
         return result;
     }
-    frame.Line(2);
+    e.line(2);
     const ScriptValue stamp = DateStamp(e);
     if (mode == 1) Save(e, slot, Arg(argc, args, 2), Arg(argc, args, 3), stamp);
-    frame.Line(3);
+    e.line(3);
     if (Equal(global[OS], Real(6))) e.callIfPresent(fn_switch_save_data_commit);
     result = Real(0);
     return result;

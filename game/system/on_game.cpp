@@ -385,12 +385,11 @@ void DrawWakeScreen(Ev& e) {
 // game with its starting value, then the boot screen's own counters.
 void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
     using namespace game::system::on_game;
-    Ev e(self, other);
     using namespace game::system::on_game;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     e.call(fn_game_set_speed, 60, 0);
-    frame.Line(2);
+    e.line(2);
     const ScriptValue osType = global[bv_os_type];
     if (osType.Kind() == VALUE_REAL) {
         const struct {
@@ -399,7 +398,7 @@ void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
         for (const auto& platform : platforms)
             if (Equal(osType, Real(platform.osType))) global[OS] = platform.os;
     }
-    frame.Line(3);
+    e.line(3);
     global[font1] = SpriteFont(e, 230, "0123456789", 1);
     global[font2] = SpriteFont(e, 246, "0123456789", 0);
     global[font2a] = SpriteFont(e, 248, "0123456789", 0);
@@ -409,7 +408,7 @@ void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
     global[font4b] = SpriteFont(e, 257, "0123456789", 1);
     global[font7] = SpriteFont(
         e, 245, ".''0123456789/= abcdefghijklmnopqrstuvwxyz_|ABCDEFGHIJKLMNOPQRSTUVWXYZ%!#?&[]{}()*~", 0);
-    frame.Line(4);
+    e.line(4);
     global[hp] = 300;
     global[mp] = 300;
     global[gold] = 0;
@@ -422,10 +421,10 @@ void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
     global[mpup] = 0;
     global[savenumber] = 0;
     global[experience] = 0;
-    frame.Line(5);
+    e.line(5);
     global[save_temp] = game::ArrayLiteral({Real(1000)});
     global[save_temp][1000] = "#";
-    frame.Line(6);
+    e.line(6);
     for (const game::Var* zero : {&isload, &exitem_A, &exitem_B, &exaction})
         global[*zero] = 0;
     for (const game::Var& juel : g_juel)
@@ -439,7 +438,7 @@ void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
     global[gauge_off] = 0;
     global[notsave] = 0;
     global[notsave2] = 0;
-    frame.Line(7);
+    e.line(7);
     global[extra_array_A] = game::ArrayLiteral({});
     global[extra_array_B] = game::ArrayLiteral({Text("=sword00")});
     global[extra_array_C] = game::ArrayLiteral({});
@@ -457,17 +456,17 @@ void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
     global[debugmode] = 0;
     global[muteki] = 0;
     global[boss_hp1] = 0;
-    frame.Line(8);
+    e.line(8);
     global[steam_api] = 0;
     if (e.callIfPresent(fn_steam_initialised) && e.callIfPresent(fn_steam_stats_ready)) global[steam_api] = 1;
-    frame.Line(9);
+    e.line(9);
     global[steam_ach] = game::ArrayLiteral({Text("")});
     global[scrn_num] = 0;
     global[ex_mode] = 0;
     global[steam_china] = 0;
     global[manual] = game::ArrayLiteral({});
     global[vibrate] = 1;
-    frame.Line(10);
+    e.line(10);
     if (Equal(global[OS], Real(6))) {
         double user = -1;
         while (user < 0)
@@ -475,7 +474,7 @@ void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
         global[Player_ID] = user;
         e.call(fn_switch_save_data_mount, user);
     }
-    frame.Line(11);
+    e.line(11);
     global[collision_array] =
         game::ArrayLiteral({Real(12), Real(19), Real(190), Real(25), Real(56), Real(58), Real(59), Real(254),
                             Real(255), Real(62), Real(61), Real(267), Real(272)});
@@ -494,7 +493,7 @@ void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
         ScriptValue_SetIndexed(&expList, &threshold, level);
     }
     global[exp_list] = expList;
-    frame.Line(12);
+    e.line(12);
     e[count] = 0;
     e[window_change] = 1;
     global[vsync] = 0;
@@ -502,12 +501,12 @@ void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
         e[*zero] = 0;
     e[debugging_code] = "";
     e[space_4k] = 0;
-    frame.Line(13);
+    e.line(13);
     global[lang] = game::ArrayLiteral({Text("JAPANESE"), Text("ENGLISH"), Text("CHINESE")});
     global[screen] = game::ArrayLiteral({Text("640  X 360"), Text("960  X 540"), Text("1280 X 720"),
                                          Text("1920 X 1080"), Text("2560 X 1440"), Text("FULL SCREEN")});
     global[screen_num] = 0;
-    frame.Line(14);
+    e.line(14);
     e[debug_on] = 0;
     e[debug_count] = 0;
     e[switch_pad_y] = 40;
@@ -520,12 +519,11 @@ void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
 // settings while the screen is shown, and the hand-over on any other key.
 void vsl_Object_on_game_Step_0(CInstance* self, CInstance* other) {
     using namespace game::system::on_game;
-    Ev e(self, other);
     using namespace game::system::on_game;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     CodeEntry(e);
-    frame.Line(2);
+    e.line(2);
     if (double(e[debug_on]) == 1) {
         e[debug_count] = e[debug_count].value() + 1;
         if (double(e[debug_count]) >= 15) {
@@ -533,15 +531,15 @@ void vsl_Object_on_game_Step_0(CInstance* self, CInstance* other) {
             e[debug_count] = 0;
         }
     }
-    frame.Line(3);
+    e.line(3);
     e[space_4k] = 0;
     if (Num(e.callIfPresent(fn_display_get_width)) >= 3840) e[space_4k] = 20;
-    frame.Line(4);
+    e.line(4);
     e[count] = e[count].value() + 1;
     if (double(e[count]) == 1) ReadSettings(e);
-    frame.Line(5);
+    e.line(5);
     if (double(e[goto_]) == 0) Settings(e);
-    frame.Line(6);
+    e.line(6);
     if (double(e[goto_]) == 1) {
         e[goto_count] = e[goto_count].value() + 1;
         if (double(e[goto_count]) == 1) {
@@ -553,9 +551,9 @@ void vsl_Object_on_game_Step_0(CInstance* self, CInstance* other) {
             }
         }
     }
-    frame.Line(7);
+    e.line(7);
     if (e.callIfPresent(fn_steam_initialised)) global[steam_api] = 1;
-    frame.Line(8);
+    e.line(8);
     if (Equal(global[OS], Real(6))) WakeScreen(e);
 }
 
@@ -563,24 +561,23 @@ void vsl_Object_on_game_Step_0(CInstance* self, CInstance* other) {
 // blinking "PRESS ANY KEY", and on the console the wake screen over it.
 void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::system::on_game;
-    Ev e(self, other);
     using namespace game::system::on_game;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     const double s = e[space_4k];
-    frame.Line(1);
+    e.line(1);
     e.callIfPresent(fn_draw_sprite, kSpriteBoot, 0, 0, 0);
-    frame.Line(2);
+    e.line(2);
     if (double(e[debug_on]) == 1) {
         Colour(self, other, kBlack);
         DrawBox(e, -1, -1, 642, 362, false);
     }
-    frame.Line(3);
+    e.line(3);
     e.callIfPresent(fn_draw_set_font, global[font7]);
     e.callIfPresent(fn_draw_set_halign, 0);
     Colour(self, other, kBlack);
     DrawText(e, 40, 52, Text("SELECT SCREEN SIZE"));
     DrawText(e, 40, 62, Text("[up][down]"));
-    frame.Line(4);
+    e.line(4);
     const int32_t wide[] = {0, 1, 2, 3, 4, 5};
     const int32_t narrow[] = {0, 1, 2, 5};
     const int32_t* rows = s != 0 ? wide : narrow;
@@ -597,12 +594,12 @@ void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other) {
         DrawText(e, 42, 82 + 10 * chosenRow, global[screen][rows[chosenRow]]);
         Colour(self, other, kBlack);
     }
-    frame.Line(5);
+    e.line(5);
     DrawText(e, 40, 132 + s, Text("SET V-SYNC [F1]KEY"));
     DrawBox(e, 40, 140 + s, 200, 149 + s, false);
     Colour(self, other, kWhite);
     DrawText(e, 42, 142 + s, Text(double(global[vsync]) > 0.5 ? "V-SYNC = ON" : "V-SYNC = OFF"));
-    frame.Line(6);
+    e.line(6);
     Colour(self, other, kBlack);
     DrawText(e, 40, 172 + s, Text("SOUND VOLUME [left][right]"));
     DrawText(e, 40, 182 + s, Text("VOLUME"));
@@ -611,16 +608,16 @@ void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other) {
     const ScriptValue sound_ = global[sound];
     DrawText(e, 82, 182 + s, sound_);
     if (Num(sound_) < 100) DrawBox(e, 104 + 0.94 * Num(sound_), 182 + s, 198, 187 + s, false);
-    frame.Line(7);
+    e.line(7);
     Colour(self, other, kBlack);
     const int32_t languageRow = static_cast<int32_t>(global[language]);
     DrawText(e, 40, 212 + s, Text("LANGUAGE ") + global[lang][languageRow].value());
     DrawText(e, 40, 222 + s, Text("Change [F2]KEY"));
-    frame.Line(8);
+    e.line(8);
     if (double(global[steam_api]) == 1) DrawText(e, 40, 252 + s, Text("STEAM ACCESS TRUE"));
-    frame.Line(9);
+    e.line(9);
     DrawText(e, 40, 262 + s, Text("VER 0.6.2.8"));
-    frame.Line(10);
+    e.line(10);
     const bool outline = double(e[anim_count]) < 20;
     DrawBox(e, 440, 292, 600, 305, outline);
     Colour(self, other, outline ? kBlack : kWhite);
@@ -628,7 +625,7 @@ void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other) {
     DrawText(e, 520, 296, Text("PRESS ANY KEY"));
     e.callIfPresent(fn_draw_set_halign, 0);
     Colour(self, other, kBlack);
-    frame.Line(11);
+    e.line(11);
     if (Equal(global[OS], Real(6))) DrawWakeScreen(e);
 }
 
@@ -640,8 +637,7 @@ void vsl_Object_on_game_Other_5(CInstance*, CInstance*) {
 // The boot object adds nothing to its parent's pre-creation.
 void vsl_Object_on_game_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::system::on_game;
-    Ev e(self, other);
     using namespace game::system::on_game;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }

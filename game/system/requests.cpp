@@ -38,16 +38,15 @@ bool InputTaskExists(Ev& e) {
 ScriptValue& vsl_Script_ach_send(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                  ScriptValue** args) {
     using namespace game::system::requests;
-    Ev e(self, other);
     using namespace game::system::requests;
-    CScriptFrame frame(__func__);
+    Script e(self, other, __func__);
     result = Real(0);
-    frame.Line(1);
+    e.line(1);
     if (!global[steam_api]) return result;
-    frame.Line(2);
+    e.line(2);
     const ScriptValue& id = Arg(argc, args, 0);
     if (Equal(global[steam_ach][0], id)) return result;
-    frame.Line(3);
+    e.line(3);
     // A first-in, first-out queue: the array keeps six entries as a rule,
     // but never fewer than the ids still waiting, so the oldest waiting id
     // (at index ach_len - 1) is always there to be sent.
@@ -56,9 +55,9 @@ ScriptValue& vsl_Script_ach_send(CInstance* self, CInstance* other, ScriptValue&
     const double waiting = ScriptValue_ToReal(&pending);
     const double keep = waiting > kQueueMax ? waiting : kQueueMax;
     global[steam_ach] = e.script(vsl_Script_array_shift, global[steam_ach], 0, keep);
-    frame.Line(4);
+    e.line(4);
     global[steam_ach][0] = id;
-    frame.Line(5);
+    e.line(5);
     if (input) {
         const double length = game::ArrayLength(global[steam_ach]);
         e.of(obj_input_task)[ach_len] = waiting + 1 > length ? length : waiting + 1;
@@ -71,11 +70,10 @@ ScriptValue& vsl_Script_ach_send(CInstance* self, CInstance* other, ScriptValue&
 ScriptValue& vsl_Script_xinput_pad_shake(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                          ScriptValue** args) {
     using namespace game::system::requests;
-    Ev e(self, other);
     using namespace game::system::requests;
-    CScriptFrame frame(__func__);
+    Script e(self, other, __func__);
     result = Real(0);
-    frame.Line(1);
+    e.line(1);
     if (!InputTaskExists(e)) return result;
     e.of(obj_input_task)[gpd_shake] = 1;
     e.of(obj_input_task)[gpd_shake_count] = Arg(argc, args, 0);
@@ -89,11 +87,10 @@ ScriptValue& vsl_Script_xinput_pad_shake(CInstance* self, CInstance* other, Scri
 ScriptValue& vsl_Script_swc_pad_shake(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                       ScriptValue** args) {
     using namespace game::system::requests;
-    Ev e(self, other);
     using namespace game::system::requests;
-    CScriptFrame frame(__func__);
+    Script e(self, other, __func__);
     result = Real(0);
-    frame.Line(1);
+    e.line(1);
     if (!InputTaskExists(e)) return result;
     e.of(obj_input_task)[swc_shake] = 1;
     e.of(obj_input_task)[swc_shake_count] = Arg(argc, args, 0);

@@ -29,9 +29,8 @@ double Number(const ScriptValue& v) {
 // picture.
 void vsl_Object_save_complete_v_Create_0(CInstance* self, CInstance*) {
     using namespace game::system::save_complete_v;
-    Ev e(self, nullptr);
     using namespace game::system::save_complete_v;
-    CFrame frame(__func__);
+    Event e(self, nullptr, __func__);
     e[count] = 0;
     e[save_flame] = 0;
     if (global[steam_china]) e[bv_sprite_index] = kSpriteChina;
@@ -41,31 +40,29 @@ void vsl_Object_save_complete_v_Create_0(CInstance* self, CInstance*) {
 // half frames, cycling its last three.
 void vsl_Object_save_complete_v_Step_0(CInstance* self, CInstance* other) {
     using namespace game::system::save_complete_v;
-    Ev e(self, other);
     using namespace game::system::save_complete_v;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     e[count] = e[count].value() + 1;
-    frame.Line(2);
+    e.line(2);
     if (Number(e[count]) < 20) e[bv_y] = e[bv_y].value() - 1;
-    frame.Line(3);
+    e.line(3);
     if (Number(e[count]) == 120) e.call(fn_instance_destroy);
-    frame.Line(4);
+    e.line(4);
     e[save_flame] = e[save_flame].value() + 0.5;
     if (global[steam_china]) {
         if (Number(e[save_flame]) > 25) e[save_flame] = 24;
     } else if (Number(e[save_flame]) > 23) {
         e[save_flame] = 22;
     }
-    frame.Line(5);
+    e.line(5);
     e[bv_image_index] = e[save_flame];
 }
 
 // The notice adds nothing to its parent's pre-creation.
 void vsl_Object_save_complete_v_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::system::save_complete_v;
-    Ev e(self, other);
     using namespace game::system::save_complete_v;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }

@@ -126,14 +126,13 @@ void Refill(Ev& e) {
 // it is drawn behind her.
 void vsl_Object_save_object_Create_0(CInstance* self, CInstance* other) {
     using namespace game::system::save_object;
-    Ev e(self, other);
     using namespace game::system::save_object;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     for (const game::Var* zero :
          {&count, &save_complete, &leave, &auto_save, &auto_count, &effect_count, &anim_count, &life_max})
         e[*zero] = 0;
-    frame.Line(2);
+    e.line(2);
     if (Exists(self, other, obj_player)) e[bv_depth] = e.of(obj_player)[bv_depth].value() + 50;
 }
 
@@ -141,17 +140,16 @@ void vsl_Object_save_object_Create_0(CInstance* self, CInstance* other) {
 // test and the refill after a save.
 void vsl_Object_save_object_Step_0(CInstance* self, CInstance* other) {
     using namespace game::system::save_object;
-    Ev e(self, other);
     using namespace game::system::save_object;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (Truthy(e.script(vsl_Script_frameout, 320, 256))) return;
-    frame.Line(2);
+    e.line(2);
     if (Truthy(e.script(vsl_Script_pause_code))) return;
-    frame.Line(3);
+    e.line(3);
     e[count] = e[count].value() + 1;
     if (e[auto_save]) e[auto_count] = e[auto_count].value() + 1;
-    frame.Line(4);
+    e.line(4);
     e[effect_count] = e[effect_count].value() + 1;
     if (Number(e[effect_count]) == 10) {
         e[effect_count] = -30;
@@ -160,21 +158,21 @@ void vsl_Object_save_object_Step_0(CInstance* self, CInstance* other) {
             e.call(fn_instance_create_depth, e[bv_x], y, e[bv_depth].value() - 10, obj_save_particle);
         e.of(static_cast<int32_t>(Number(particle)))[bv_image_alpha] = 0;
     }
-    frame.Line(5);
+    e.line(5);
     if (Number(e[count]) < 5) return;
-    frame.Line(6);
+    e.line(6);
     if (Number(e[save_complete]) == 0) {
         const bool touching = PlayerWithin(e, 16);
         if ((touching && e[leave]) || Number(e[auto_count]) >= 10) SaveHere(e);
     }
-    frame.Line(7);
+    e.line(7);
     if (!PlayerWithin(e, 64)) {
         e[leave] = 1;
         e[save_complete] = 0;
     }
-    frame.Line(8);
+    e.line(8);
     e[anim_count] = e[anim_count].value() + 1;
-    frame.Line(9);
+    e.line(9);
     if (e[life_max]) Refill(e);
 }
 
@@ -182,18 +180,17 @@ void vsl_Object_save_object_Step_0(CInstance* self, CInstance* other) {
 // stops time) and its additive glow.
 void vsl_Object_save_object_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::system::save_object;
-    Ev e(self, other);
     using namespace game::system::save_object;
-    CFrame frame(__func__);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (Truthy(e.script(vsl_Script_frameout, 128, 128))) return;
-    frame.Line(2);
+    e.line(2);
     const bool timeStop = Exists(self, other, obj_player) && e.of(obj_player)[pause_];
     if (timeStop) e.callIfPresent(fn_shader_set, kShaderTimeStop);
     e.callIfPresent(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y],
                     e[bv_image_xscale], e[bv_image_yscale], e[bv_image_angle], kWhite, 1);
     if (timeStop) e.callIfPresent(fn_shader_reset);
-    frame.Line(3);
+    e.line(3);
     e.callIfPresent(fn_gpu_set_blendmode, 1);
     e.callIfPresent(fn_draw_sprite, kSpriteGlow, e[anim_count].value() * 0.5, e[bv_x], e[bv_y]);
     e.callIfPresent(fn_gpu_set_blendmode, 0);
@@ -207,8 +204,7 @@ void vsl_Object_save_object_Draw_73(CInstance*, CInstance*) {
 // The save point adds nothing to its parent's pre-creation.
 void vsl_Object_save_object_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::system::save_object;
-    Ev e(self, other);
     using namespace game::system::save_object;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }

@@ -48,13 +48,12 @@ constexpr WindowSize kWindowSizes[5] = {{640, 360}, {960, 540}, {1280, 720}, {19
 ScriptValue& vsl_Script_screen_resolution(CInstance* self, CInstance* other, ScriptValue& result, int,
                                           ScriptValue**) {
     using namespace game::system::screen_scripts;
-    Ev e(self, other);
     using namespace game::system::screen_scripts;
-    CScriptFrame frame(__func__);
-    frame.Line(1);
+    Script e(self, other, __func__);
+    e.line(1);
     e[window_y_temp] = e.call(fn_window_get_height);
     e[window_x_temp] = e.call(fn_window_get_width);
-    frame.Line(2);
+    e.line(2);
     if (e[window_change]) {
         // A choice written into "config.ini" by hand may be a fraction or a
         // large size the caller does not offer: it is taken to the nearest
@@ -84,7 +83,7 @@ ScriptValue& vsl_Script_screen_resolution(CInstance* self, CInstance* other, Scr
             }
         }
     }
-    frame.Line(3);
+    e.line(3);
     e[window_change] = 0;
     result = Real(0);
     return result;
@@ -95,15 +94,14 @@ ScriptValue& vsl_Script_screen_resolution(CInstance* self, CInstance* other, Scr
 ScriptValue& vsl_Script_default_language(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                          ScriptValue** args) {
     using namespace game::system::screen_scripts;
-    Ev e(self, other);
     using namespace game::system::screen_scripts;
-    CScriptFrame frame(__func__);
-    frame.Line(1);
+    Script e(self, other, __func__);
+    e.line(1);
     const double n = game::ArrayLength(global[lang]);
-    frame.Line(2);
+    e.line(2);
     double v = Number(Arg(argc, args, 0));
     if (v > n) v = n;
-    frame.Line(3);
+    e.line(3);
     if (v == 0) {
         const ScriptValue system = e.callIfPresent(fn_os_get_language);
         const bool known = system.Kind() == VALUE_STRING;
@@ -111,7 +109,7 @@ ScriptValue& vsl_Script_default_language(CInstance* self, CInstance* other, Scri
         if (known && Equal(system, Text("ja"))) v = 1;
         if (known && n >= 3 && Equal(system, Text("zh"))) v = 3;
     }
-    frame.Line(4);
+    e.line(4);
     result = Real(v - 1);
     return result;
 }

@@ -64,8 +64,7 @@ void MentorWalk(Ev& e, double walkSprite, double speed) {
 // Stands with the pose animator at rest until the controller asks it to walk.
 void vsl_Object_ex_mentor00_Create_0(CInstance* self, CInstance* other) {
     using namespace game::text::ex_mentor;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     MentorPuppetCreate(e);
 }
 
@@ -73,8 +72,7 @@ void vsl_Object_ex_mentor00_Create_0(CInstance* self, CInstance* other) {
 // every 150 steps; always keeps to the ground.
 void vsl_Object_ex_mentor00_Step_0(CInstance* self, CInstance* other) {
     using namespace game::text::ex_mentor;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (e[run_mode]) {
         MentorWalk(e, kMentorWalk00, 2);
     } else {
@@ -96,23 +94,20 @@ void vsl_Object_ex_mentor00_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_ex_mentor00_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::text::ex_mentor;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 void vsl_Object_ex_mentor01_Create_0(CInstance* self, CInstance* other) {
     using namespace game::text::ex_mentor;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     MentorPuppetCreate(e);
 }
 
 // Walks at 1.5 pixels a step once asked; standing, it keeps its own sprite.
 void vsl_Object_ex_mentor01_Step_0(CInstance* self, CInstance* other) {
     using namespace game::text::ex_mentor;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (e[run_mode]) MentorWalk(e, kMentorWalk01, 1.5);
     MentorFollowGround(e);
     e.script(vsl_Script_cnc_animation, 0);
@@ -120,16 +115,14 @@ void vsl_Object_ex_mentor01_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_ex_mentor01_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::text::ex_mentor;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // Faces right and waits for its scene.
 void vsl_Object_ex_mentor03_Create_0(CInstance* self, CInstance*) {
     using namespace game::text::ex_mentor;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[bv_image_xscale] = -1;
     for (const game::Var* v : {&count, &ivent_on, &ivent_count})
         e[*v] = 0;
@@ -140,12 +133,11 @@ void vsl_Object_ex_mentor03_Create_0(CInstance* self, CInstance*) {
 // gives the control back when the message ends.
 void vsl_Object_ex_mentor03_Step_0(CInstance* self, CInstance* other) {
     using namespace game::text::ex_mentor;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (Truthy(e.script(vsl_Script_pause_code))) return;
     if (Truthy(e.script(vsl_Script_frameout, 0, 0))) return;
-    frame.Line(3);
+    e.line(3);
     if (!Equal(global[save_temp][kMentorSceneSeen], Text("1"))) {
         if (e[ivent_on]) {
             e[ivent_count] += 1;
@@ -177,9 +169,9 @@ void vsl_Object_ex_mentor03_Step_0(CInstance* self, CInstance* other) {
             }
         }
     }
-    frame.Line(4);
+    e.line(4);
     e[bv_depth] = e.of(obj_player_vision)[bv_depth] + 10;
-    frame.Line(5);
+    e.line(5);
     if (Le(e[bv_image_index], 1)) e[count] += 1;
     if (Lt(e[count], 120)) {
         e[bv_image_speed] = 0;
@@ -191,14 +183,12 @@ void vsl_Object_ex_mentor03_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_ex_mentor03_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::text::ex_mentor;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_draw_self);
 }
 
 void vsl_Object_ex_mentor03_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::text::ex_mentor;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }

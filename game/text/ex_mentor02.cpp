@@ -276,16 +276,15 @@ void HostDice(Ev& e) {
 // Starts idle, reads the slot's heavy-loss record and rolls a history.
 void vsl_Object_ex_mentor02_Create_0(CInstance* self, CInstance*) {
     using namespace game::text::ex_mentor02;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
-    frame.Line(1);
+    Event e(self, nullptr, __func__);
+    e.line(1);
     for (const game::Var* v : {&table_mode, &first_wake, &first_count, &gambling_wake, &abayo, &dice_anim,
                                &ozn_on, &ozn_min, &ozn_count, &load_mode, &ozn, &ozn_write})
         e[*v] = 0;
     e[ozn_temp] = -1;
-    frame.Line(2);
+    e.line(2);
     HostReadRecord(e);
-    frame.Line(4);
+    e.line(4);
     for (int32_t i = 0; i < kHostHistory; ++i)
         e[dice_history_array][i] = HostRoll(e);
 }
@@ -294,45 +293,42 @@ void vsl_Object_ex_mentor02_Create_0(CInstance* self, CInstance*) {
 // dice animation, in this order every step.
 void vsl_Object_ex_mentor02_Step_0(CInstance* self, CInstance* other) {
     using namespace game::text::ex_mentor02;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (Truthy(e.script(vsl_Script_pause_code))) return;
-    frame.Line(2);
+    e.line(2);
     e[bv_depth] = e.of(obj_player_vision)[bv_depth] + 10;
-    frame.Line(3);
+    e.line(3);
     if (!Truthy(e.script(vsl_Script_frameout, 0, 0))) {
-        frame.Line(4);
+        e.line(4);
         if (!Equal(global[save_temp][kHostFirstMeetingSeen], Text("1"))) HostFirstMeeting(e);
-        frame.Line(5);
+        e.line(5);
         HostGreeting(e);
-        frame.Line(6);
+        e.line(6);
         HostAfterMessages(e);
     }
-    frame.Line(7);
+    e.line(7);
     if (e[first_wake] && Ge(e.of(obj_player)[bv_x], e[bv_x] + 384) &&
         Equal(global[music_play], Text("ivent04"))) {
         global[music_play] = "bgm01";
         e[first_wake] = 0;
     }
-    frame.Line(8);
+    e.line(8);
     if (e[ozn_on]) HostRecordWindow(e);
-    frame.Line(9);
+    e.line(9);
     if (e[ozn_write]) HostRecordStart(e);
-    frame.Line(10);
+    e.line(10);
     HostDice(e);
 }
 
 void vsl_Object_ex_mentor02_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::text::ex_mentor02;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_draw_self);
 }
 
 void vsl_Object_ex_mentor02_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::text::ex_mentor02;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }

@@ -166,23 +166,20 @@ void VillainPulse(Ev& e) {
 // Removes the appearance once its vanishing animation has reached its end.
 void vsl_Object_ex_villain00_Step_0(CInstance* self, CInstance* other) {
     using namespace game::text::ex_villain;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (Eq(e[bv_sprite_index], kVillainVanish) && VillainLastFrame(e)) e.call(fn_instance_destroy);
 }
 
 void vsl_Object_ex_villain00_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::text::ex_villain;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // Scene variant 0 until the creator says otherwise, standing still.
 void vsl_Object_ex_villain01_Create_0(CInstance* self, CInstance* other) {
     using namespace game::text::ex_villain;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     for (const game::Var* v : {&ivent_mode, &ivent_cate, &exit_mode, &move_speed})
         e[*v] = 0;
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
@@ -195,8 +192,7 @@ void vsl_Object_ex_villain01_Create_0(CInstance* self, CInstance* other) {
 // Runs the scene variant chosen by ivent_mode.
 void vsl_Object_ex_villain01_Step_0(CInstance* self, CInstance* other) {
     using namespace game::text::ex_villain;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double mode = e[ivent_mode];
     if (Eq(mode, 0)) VillainSceneStage2(e);
     if (Eq(mode, 1)) VillainSceneStrike(e);
@@ -207,8 +203,7 @@ void vsl_Object_ex_villain01_Step_0(CInstance* self, CInstance* other) {
 // swelling outline pulse.
 void vsl_Object_ex_villain01_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::text::ex_villain;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_draw_self);
     if (e[outline_true]) {
         e[outline] += 2;
@@ -228,7 +223,6 @@ void vsl_Object_ex_villain01_Draw_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_ex_villain01_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::text::ex_villain;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }

@@ -54,9 +54,8 @@ void SaveTextSettings(Ev& e) {
 ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue& result, int,
                                   ScriptValue**) {
     using namespace game::text::load_text;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Script e(self, other, __func__);
+    e.line(1);
     ScriptValue file = Real(-1);
     const ScriptValue lang = global[language];
     for (int32_t i = 0; i < static_cast<int32_t>(std::size(kTextLanguages)); ++i) {
@@ -73,7 +72,7 @@ ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue
                                 Text(kActionTokens[3]), Text(kActionTokens[4]), Text(kActionTokens[5]),
                                 Text(kActionTokens[6]), Text(kActionTokens[7]), Text(kActionTokens[8])});
     }
-    frame.Line(2);
+    e.line(2);
     if (Num(file) >= 0) {
         while (!e.call(fn_file_text_eof, file)) {
             const ScriptValue line = e.call(fn_file_text_read_string, file);
@@ -81,10 +80,10 @@ ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue
             global[txt][n] = e.call(fn_string_replace_all, line, "*", "\n");
             e.call(fn_file_text_readln, file);
         }
-        frame.Line(3);
+        e.line(3);
         e.call(fn_file_text_close, file);
     }
-    frame.Line(4);
+    e.line(4);
     SaveTextSettings(e);
     ScriptValue_SetReal(&result, 0);
     return result;
@@ -96,8 +95,7 @@ ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue
 ScriptValue& vsl_Script_dial_find(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                   ScriptValue** args) {
     using namespace game::text::load_text;
-    CScriptFrame frame(__func__);
-    Ev e(self, nullptr);
+    Script e(self, nullptr, __func__);
     const ScriptValue& text = Arg(argc, args, 0);
     const ScriptValue& serial = Arg(argc, args, 1);
     const int32_t n = TxtLength(e, text) - 1;

@@ -22,16 +22,15 @@ game::Var set_manual_num("set_manual_num");
 ScriptValue& vsl_Script_manual_kidoku(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                       ScriptValue** args) {
     using namespace game::text::manual_kidoku;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     const ScriptValue& pages = Arg(argc, args, 0);
-    frame.Line(1);
+    e.line(1);
     const ScriptValue made = e.call(game::scripts::fn_instance_create_depth, e.of(obj_gauge)[xx],
                                     e.of(obj_gauge)[yy], -2500, obj_manual_ob);
     const int32_t window = game::scripts::IdOf(made);
-    frame.Line(2);
+    e.line(2);
     e.of(window)[set_manual_num] = pages;
-    frame.Line(3);
+    e.line(3);
     for (int32_t i = 0; i < game::ArrayLength(e.of(window)[set_manual_num]); ++i) {
         const ScriptValue page = e.of(window)[set_manual_num][i];
         bool known = false;

@@ -20,19 +20,18 @@ using game::scripts::Num;
 ScriptValue& vsl_Script_message_create(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                        ScriptValue** args) {
     using namespace game::text::messages;
-    CScriptFrame frame(__func__);
-    Ev e(self, other);
+    Script e(self, other, __func__);
     const ScriptValue& key = Arg(argc, args, 0);
     ScriptValue_SetReal(&result, 0);
-    frame.Line(1);
+    e.line(1);
     if (game::scripts::Exists(self, obj_textbox)) {
         const ScriptValue type = e.call(fn_string_char_at, e.of(obj_textbox)[stringserial_H], 2);
         if (!Equal(type, Text("r"))) return result;
         e.call(game::scripts::fn_instance_destroy, obj_textbox, 0);
     }
-    frame.Line(2);
+    e.line(2);
     const ScriptValue made = e.call(game::scripts::fn_instance_create_depth, 0, 0, -900, obj_textbox);
-    frame.Line(3);
+    e.line(3);
     e.of(game::scripts::IdOf(made))[stringserial_H] = key;
     return result;
 }
@@ -43,8 +42,7 @@ ScriptValue& vsl_Script_message_create(CInstance* self, CInstance* other, Script
 ScriptValue& vsl_Script_message_end(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                     ScriptValue** args) {
     using namespace game::text::messages;
-    CScriptFrame frame(__func__);
-    Ev e(self, nullptr);
+    Script e(self, nullptr, __func__);
     const ScriptValue& key = Arg(argc, args, 0);
     ScriptValue_SetReal(&result, 0);
     if (!game::scripts::Exists(self, obj_textbox)) return result;

@@ -228,8 +228,7 @@ bool TextboxClosing(Ev& e) {
 // Gives every variable of the window its first value.
 void vsl_Object_textbox_Create_0(CInstance* self, CInstance* other) {
     using namespace game::text::textbox;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[leftcolor] = TextboxColour(e, 0);
     e[rightcolor] = TextboxColour(e, kTextboxBandGrey);
     for (const game::Var* v : {&color_count, &messagewindow_xscale})
@@ -274,9 +273,8 @@ void vsl_Object_textbox_Create_0(CInstance* self, CInstance* other) {
 // input, the closing animation and the removal.
 void vsl_Object_textbox_Step_0(CInstance* self, CInstance* other) {
     using namespace game::text::textbox;
-    CFrame frame(__func__);
-    Ev e(self, other);
-    frame.Line(1);
+    Event e(self, other, __func__);
+    e.line(1);
     if (e[error_end]) {
         // A failed "T" or "t" window gives the pause back as a closing one
         // does; nothing else would ever end that pause.
@@ -284,7 +282,7 @@ void vsl_Object_textbox_Step_0(CInstance* self, CInstance* other) {
         e.call(game::scripts::fn_instance_destroy);
         return;
     }
-    frame.Line(2);
+    e.line(2);
     const std::string type = TxtString(e.call(fn_string_char_at, e[stringserial_H], 2));
     if (type == "T" || type == "t") {
         e.of(obj_input_task)[outpause] = 1;
@@ -292,23 +290,22 @@ void vsl_Object_textbox_Step_0(CInstance* self, CInstance* other) {
     }
     if (type == "S" || type == "T") e[message_type] = 0;
     if (type == "s" || type == "t" || type == "r") e[message_type] = 1;
-    frame.Line(3);
+    e.line(3);
     e[messagewindow_count] += 1;
-    frame.Line(4);
+    e.line(4);
     TextboxOpening(e);
-    frame.Line(5);
+    e.line(5);
     e[game::scripts::bv_depth] = -900;
-    frame.Line(6);
+    e.line(6);
     if (e[texton] && !TextboxLines(e)) return;
-    frame.Line(12);
+    e.line(12);
     if (e[testclose] && TextboxClosing(e)) return;
-    frame.Line(13);
+    e.line(13);
     if (Eq(e[format_temp], kTextboxCaptionKind)) e[game::scripts::bv_depth] = -2600;
 }
 
 void vsl_Object_textbox_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::text::textbox;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }

@@ -173,8 +173,7 @@ void DrawTbBalloon(Ev& e) {
 // Draws the band or the balloon of the message window.
 void vsl_Object_textbox_Draw_74(CInstance* self, CInstance* other) {
     using namespace game::text::textbox_draw;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (e[error_end]) return;
     e.call(fn_draw_set_halign, 0);
     if (Eq(e[message_type], 0)) DrawTbBand(e);

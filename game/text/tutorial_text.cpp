@@ -87,8 +87,7 @@ void TutorialPass(Ev& e, int32_t pass, const ScriptValue& text, const ScriptValu
 // creator has set it.
 void vsl_Object_tutorial_text_Create_0(CInstance* self, CInstance* other) {
     using namespace game::text::tutorial_text;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[stringserial_H] = "";
     e[readnumber] = e.script(vsl_Script_array_find, global[txt], e[stringserial_H]);
     for (const game::Var* v : {&count, &window_pos, &window_off, &total_font_alpha, &message_tutorial_color})
@@ -99,8 +98,7 @@ void vsl_Object_tutorial_text_Create_0(CInstance* self, CInstance* other) {
 // Fades the text in, or out while window_off is set, by a tenth a step.
 void vsl_Object_tutorial_text_Step_0(CInstance* self, CInstance* other) {
     using namespace game::text::tutorial_text;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double level = e[window_pos];
     if (e[window_off]) {
         if (Gt(level, 0)) e[window_pos] = level - 0.1;
@@ -116,8 +114,7 @@ void vsl_Object_tutorial_text_Step_0(CInstance* self, CInstance* other) {
 // The backdrop strip, behind the text and not faded with it.
 void vsl_Object_tutorial_text_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::text::tutorial_text;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_draw_set_font, global[font5x]);
     const double height = Num(e.call(fn_string_height, TutorialText(e)));
     double vx = 0, vy = 0;
@@ -129,8 +126,7 @@ void vsl_Object_tutorial_text_Draw_0(CInstance* self, CInstance* other) {
 // The text, centred on x 320, with glyphs for its action tokens.
 void vsl_Object_tutorial_text_Draw_74(CInstance* self, CInstance* other) {
     using namespace game::text::tutorial_text;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_draw_set_halign, 0);
     e.call(fn_draw_set_font, global[font5x]);
     const ScriptValue pads = double(e.of(obj_input_task)[xinput]) >= 0 ? e.of(obj_input_task)[pnx].value()
@@ -146,7 +142,6 @@ void vsl_Object_tutorial_text_Draw_74(CInstance* self, CInstance* other) {
 
 void vsl_Object_tutorial_text_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::text::tutorial_text;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }

@@ -25,8 +25,7 @@ constexpr double kCounterRise = 24, kCounterHold = 35;
 // The inherited PreCreate and nothing more.
 void vsl_Object_counter_object_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::ui::counter_object;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
@@ -34,8 +33,7 @@ void vsl_Object_counter_object_PreCreate_0(CInstance* self, CInstance* other) {
 // its look.
 void vsl_Object_counter_object_Create_0(CInstance* self, CInstance*) {
     using namespace game::ui::counter_object;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     for (const game::Var* n : {&counter_val, &counter_alpha, &count00, &move_v, &counter_img})
         e[*n] = 0;
     e[bv_depth] = kCounterDepth;
@@ -45,8 +43,7 @@ void vsl_Object_counter_object_Create_0(CInstance* self, CInstance*) {
 // and goes; nothing while the game is paused.
 void vsl_Object_counter_object_Step_0(CInstance* self, CInstance* other) {
     using namespace game::ui::counter_object;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (Truthy(e.script(vsl_Script_pause_code))) return;
     if (Lt(e[move_v], kCounterRise)) {
         e[move_v] += 2;
@@ -63,8 +60,7 @@ void vsl_Object_counter_object_Step_0(CInstance* self, CInstance* other) {
 // font the last drawer set, and the colour and alignment are left as found.
 void vsl_Object_counter_object_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::ui::counter_object;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_draw_set_alpha, 1 - e[counter_alpha] * 0.01);
     const game::Var* const fonts[] = {&font1, &font4, &font4a, &font4b};
     for (int32_t look = 0; look < 4; ++look)

@@ -20,16 +20,14 @@ constexpr double kDiceStatusLossFrame = 2;
 // The inherited PreCreate and nothing more.
 void vsl_Object_dice_status_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::ui::dice_status;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // Counters from 0; the creator sets set_index or down_mode.
 void vsl_Object_dice_status_Create_0(CInstance* self, CInstance*) {
     using namespace game::ui::dice_status;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     for (const game::Var* n : {&set_index, &count, &draw_end})
         e[*n] = 0;
     e[game::scripts::bv_depth] = kStatusMarkDepth;
@@ -39,15 +37,13 @@ void vsl_Object_dice_status_Create_0(CInstance* self, CInstance*) {
 // Counts, squashes and goes, paused or not.
 void vsl_Object_dice_status_Step_0(CInstance* self, CInstance*) {
     using namespace game::ui::dice_status;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     StatusMark_Close(e);
 }
 
 void vsl_Object_dice_status_Draw_0(CInstance* self, CInstance*) {
     using namespace game::ui::dice_status;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     const double index = e[set_index];
     if (global[steam_china])
         StatusMark_Draw(e, kDiceStatusChina, index);

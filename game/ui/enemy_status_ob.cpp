@@ -165,8 +165,7 @@ void Resistances(Ev& e, double x, double y) {
 // Hidden, nothing selected, every resistance neutral.
 void vsl_Object_enemy_status_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::ui::enemy_status_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     for (const game::Var* none : {&enemy, &enemy_number, &temp_number})
         e[*none] = -1;
     for (const game::Var* zero : {&txt_num, &wake, &wake_count, &vision_count, &enemy_hp_red, &pause_up,
@@ -180,9 +179,8 @@ void vsl_Object_enemy_status_ob_Create_0(CInstance* self, CInstance* other) {
 // place relative to the view.
 void vsl_Object_enemy_status_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::ui::enemy_status_ob;
-    Ev e(self, other);
     using namespace game::ui::enemy_status_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     e[bv_depth] = -500;
     e[bv_image_alpha] = 0.95;
     e[bv_image_blend] = GaColour(e, 128, 128, 128);
@@ -203,9 +201,8 @@ void vsl_Object_enemy_status_ob_Step_0(CInstance* self, CInstance* other) {
 // The plate with its widening, the bars and the resistance icons.
 void vsl_Object_enemy_status_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::ui::enemy_status_ob;
-    Ev e(self, other);
     using namespace game::ui::enemy_status_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     if (PuMenuOpen(e)) return;
     NameAndExtension(e);
     const double x = e[bv_x], y = e[bv_y], pluse = e[vison_pluse];
@@ -220,9 +217,8 @@ void vsl_Object_enemy_status_ob_Draw_0(CInstance* self, CInstance* other) {
 // The enemy's name at half size, in the GUI layer over everything.
 void vsl_Object_enemy_status_ob_Draw_74(CInstance* self, CInstance* other) {
     using namespace game::ui::enemy_status_ob;
-    Ev e(self, other);
     using namespace game::ui::enemy_status_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     if (PuMenuOpen(e)) return;
     e[bv_x] = OffsetX(e);
     e[bv_y] = OffsetY(e);
@@ -233,6 +229,6 @@ void vsl_Object_enemy_status_ob_Draw_74(CInstance* self, CInstance* other) {
 // Only the inherited event.
 void vsl_Object_enemy_status_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::ui::enemy_status_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

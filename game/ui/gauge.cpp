@@ -148,8 +148,7 @@ ScriptValue GaugeCaptions() {
 
 // The inherited PreCreate and nothing more.
 void vsl_Object_gauge_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(game::ui::fn_event_inherited);
 }
 
@@ -157,8 +156,7 @@ void vsl_Object_gauge_PreCreate_0(CInstance* self, CInstance* other) {
 // level the saved experience has reached, the captions of the edition, the
 // time-stop energy full, the bars, the dice, and the HUD's own surface.
 void vsl_Object_gauge_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     using namespace game::ui;
     e[game::scripts::bv_image_speed] = 0;
     GaugeSetAll(e, std::begin(kGaugeBanner), std::end(kGaugeBanner));
@@ -190,8 +188,7 @@ void vsl_Object_gauge_Create_0(CInstance* self, CInstance* other) {
 // Room End: gives the HUD's surface back; the next room's first Draw makes
 // a new one.
 void vsl_Object_gauge_Other_5(CInstance* self, CInstance* other) {
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     using namespace game::ui;
     if (e.call(fn_surface_exists, e[gui_surface])) e.call(fn_surface_free, e[gui_surface]);
 }
@@ -199,8 +196,7 @@ void vsl_Object_gauge_Other_5(CInstance* self, CInstance* other) {
 // The pick-up banner's name and description, half size, growing to the
 // right from the left edge of the full text while the Step types them.
 void vsl_Object_gauge_Draw_74(CInstance* self, CInstance* other) {
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     using namespace game::ui;
     using game::scripts::Num;
     const double cx = 32, cy = 32;
@@ -273,7 +269,7 @@ int32_t RunGaugeStep(GaugeStep& s, const GaugeStepObserver* observer) {
 // banner, the selector and the level every frame; the rest of the play
 // rules only while the game runs.
 void vsl_Object_gauge_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     game::ui::GaugeStep s;
     s.self = self;
     s.other = other;

@@ -104,8 +104,7 @@ void GaugeBanner(Ev& e) {
 // the darkenings at the view's corner, with the pick-up banner on top.
 void vsl_Object_gauge_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::ui::gauge_draw;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     using namespace game::ui;
     if (!e.call(fn_surface_exists, e[gui_surface])) e[gui_surface] = e.call(fn_surface_create, 640, 360);
     e.call(fn_surface_set_target, e[gui_surface]);

@@ -37,8 +37,7 @@ void CountDeparted(Ev& e) {
 // is below theirs.
 void vsl_Object_get_a_weapon_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::ui::get_a_weapon_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[bv_depth] = -500;
     for (const game::Var* zero : {&wake_count, &count, &serial_number, &cate})
         e[*zero] = 0;
@@ -54,9 +53,8 @@ void vsl_Object_get_a_weapon_ob_Create_0(CInstance* self, CInstance* other) {
 // slide out and end; the place below the view's top right; closing up.
 void vsl_Object_get_a_weapon_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::ui::get_a_weapon_ob;
-    Ev e(self, other);
     using namespace game::ui::get_a_weapon_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     e[bv_depth] = -2000;
     e[bv_image_alpha] = 0.95;
     e[bv_image_blend] = GaColour(e, 128, 128, 128);
@@ -78,9 +76,8 @@ void vsl_Object_get_a_weapon_ob_Step_0(CInstance* self, CInstance* other) {
 // The frame in the grey blend, then the weapon's icon.
 void vsl_Object_get_a_weapon_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::ui::get_a_weapon_ob;
-    Ev e(self, other);
     using namespace game::ui::get_a_weapon_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     if (PuMenuOpen(e)) return;
     e.call(fn_draw_self);
     GaSprite(e, Eq(e[cate], 0) ? kSwordIcons : kBowIcons, e[serial_number], e[bv_x] + 16, e[bv_y] + 16);
@@ -90,9 +87,8 @@ void vsl_Object_get_a_weapon_ob_Draw_0(CInstance* self, CInstance* other) {
 // key ("=sword03", "=bow02") in the text table.
 void vsl_Object_get_a_weapon_ob_Draw_74(CInstance* self, CInstance* other) {
     using namespace game::ui::get_a_weapon_ob;
-    Ev e(self, other);
     using namespace game::ui::get_a_weapon_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     if (PuMenuOpen(e)) return;
     const ScriptValue key = Text(Eq(e[cate], 0) ? "=sword" : "=bow") + GaPadded(e, "0", e[serial_number], 2);
     const double line = Num(e.script(vsl_Script_array_find, global[txt], key));
@@ -106,6 +102,6 @@ void vsl_Object_get_a_weapon_ob_Draw_74(CInstance* self, CInstance* other) {
 // Only the inherited event.
 void vsl_Object_get_a_weapon_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::ui::get_a_weapon_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

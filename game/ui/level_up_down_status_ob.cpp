@@ -20,8 +20,7 @@ constexpr double kMarks = 309, kShown = 120;
 // Its place is kept relative to the view's corner.
 void vsl_Object_level_up_down_status_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::ui::level_up_down_status_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[xx] = PuViewX(e);
     e[yy] = PuViewY(e);
     e[x_temp] = e[bv_x] - e[xx];
@@ -34,8 +33,7 @@ void vsl_Object_level_up_down_status_ob_Create_0(CInstance* self, CInstance* oth
 // Fades in for ten steps, out from step 120, and ends at 0.
 void vsl_Object_level_up_down_status_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::ui::level_up_down_status_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[xx] = PuViewX(e);
     e[yy] = PuViewY(e);
     FxAdd(e, count, 1);
@@ -54,9 +52,8 @@ void vsl_Object_level_up_down_status_ob_Step_0(CInstance* self, CInstance* other
 // below and leaves to 5 above, a fall the other way.
 void vsl_Object_level_up_down_status_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::ui::level_up_down_status_ob;
-    Ev e(self, other);
     using namespace game::ui::level_up_down_status_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     const double alpha_ = e[alpha], y = e[bv_y];
     const bool rise = !Eq(e[sprite_num], 2);
     const bool fadingIn = Lt(e[count], kShown);
@@ -67,6 +64,6 @@ void vsl_Object_level_up_down_status_ob_Draw_0(CInstance* self, CInstance* other
 // Only the inherited event.
 void vsl_Object_level_up_down_status_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::ui::level_up_down_status_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

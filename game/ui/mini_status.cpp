@@ -15,15 +15,13 @@ using namespace game::ui;
 // The inherited PreCreate and nothing more.
 void vsl_Object_mini_status_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::ui::mini_status;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 void vsl_Object_mini_status_Create_0(CInstance* self, CInstance*) {
     using namespace game::ui::mini_status;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     for (const game::Var* n : {&set_index, &anim, &anim_count, &count, &draw_end})
         e[*n] = 0;
     e[game::scripts::bv_depth] = kStatusMarkDepth;
@@ -32,8 +30,7 @@ void vsl_Object_mini_status_Create_0(CInstance* self, CInstance*) {
 // Gone at its first step; the rest only moves its own counters.
 void vsl_Object_mini_status_Step_0(CInstance* self, CInstance*) {
     using namespace game::ui::mini_status;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     Call(self, self, game::scripts::fn_instance_destroy);
     StatusMark_Blink(e);
     StatusMark_Close(e);

@@ -26,8 +26,7 @@ int32_t RowsShown(Ev& e) {
 // The default picture at the default depth, nothing revealed yet.
 void vsl_Object_raster_effect_Create_0(CInstance* self, CInstance* other) {
     using namespace game::ui::raster_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[raster_array] = game::ArrayLiteral({});
     e[first_on] = 0;
     e[wake_on] = 0;
@@ -45,8 +44,7 @@ void vsl_Object_raster_effect_Create_0(CInstance* self, CInstance* other) {
 // to 90; the fade once the game-over choice is made.
 void vsl_Object_raster_effect_Step_0(CInstance* self, CInstance* other) {
     using namespace game::ui::raster_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[bv_sprite_index] = double(e[sprite_anim]);
     e[bv_depth] = double(e[sprite_depth]);
     if (!e[first_on]) {
@@ -71,15 +69,14 @@ void vsl_Object_raster_effect_Step_0(CInstance* self, CInstance* other) {
 // Nothing in the room.
 void vsl_Object_raster_effect_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::ui::raster_effect;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
 }
 
 // The revealed rows, each one pixel row of the sprite stretched by how far
 // it still has to settle.
 void vsl_Object_raster_effect_Draw_64(CInstance* self, CInstance* other) {
     using namespace game::ui::raster_effect;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (!e[wake_on]) return;
     const double frames = e[bv_image_number], span_ = e[span], wave_ = e[wave];
     const double width = e[bv_sprite_width], count_ = e[count];
@@ -103,6 +100,6 @@ void vsl_Object_raster_effect_Draw_64(CInstance* self, CInstance* other) {
 // Only the inherited event.
 void vsl_Object_raster_effect_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::ui::raster_effect;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

@@ -216,8 +216,7 @@ void ScrollTexts(Ev& e) {
 // The inherited PreCreate and nothing more.
 void vsl_Object_scroll_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::ui::scroll;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(game::ui::fn_event_inherited);
 }
 
@@ -226,8 +225,7 @@ void vsl_Object_scroll_PreCreate_0(CInstance* self, CInstance* other) {
 // room's ordinary instances.
 void vsl_Object_scroll_Create_0(CInstance* self, CInstance* other) {
     using namespace game::ui::scroll;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     using namespace game::ui;
     e[maps] = ScrollGrid(kScrollMaps);
     e[map_door] = ScrollGrid(kScrollMapDoor);
@@ -248,8 +246,7 @@ void vsl_Object_scroll_Create_0(CInstance* self, CInstance* other) {
 // Room End: frees the pause surfaces that still exist.
 void vsl_Object_scroll_Other_5(CInstance* self, CInstance* other) {
     using namespace game::ui::scroll;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     using namespace game::ui;
     for (const game::Var* surface : kScrollSurfaces)
         if (e.call(fn_surface_exists, e[*surface])) e.call(fn_surface_free, e[*surface]);
@@ -259,8 +256,7 @@ void vsl_Object_scroll_Other_5(CInstance* self, CInstance* other) {
 // or not; the manual shown over the pause screen stops it after the fades.
 void vsl_Object_scroll_Step_0(CInstance* self, CInstance* other) {
     using namespace game::ui::scroll;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     using namespace game::ui;
     ScrollStep s;
     s.self = self;

@@ -105,8 +105,7 @@ bool ScrollDrawEnds(const ScrollDraw& d) {
 // The mini-map in play; with the pause screen open or a redraw asked for,
 // the world map, the pause layers and their composition over the view.
 void vsl_Object_scroll_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     using namespace game::ui;
     ScrollDraw d;
     d.self = self;

@@ -52,8 +52,7 @@ void SdGuiList(const ScrollDraw& d, const VarCell& names, const VarCell& colours
 // The area cover; the list names, the weapon texts and the menu words.
 void vsl_Object_scroll_Draw_74(CInstance* self, CInstance* other) {
     using namespace game::ui::scroll_draw_gui;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     using namespace game::ui;
     ScrollDraw d;
     d.self = self;
@@ -99,6 +98,6 @@ void vsl_Object_scroll_Draw_74(CInstance* self, CInstance* other) {
 // The fast-travel map's flag lasts one frame.
 void vsl_Object_scroll_Draw_64(CInstance* self, CInstance* other) {
     using namespace game::ui::scroll_draw_gui;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     game::ui::ScSet(self, game::ui::map_on, 0);
 }

@@ -17,14 +17,13 @@ using namespace game::ui;
 // Nothing to set.
 void vsl_Object_skill_black_feed_Create_0(CInstance* self, CInstance* other) {
     using namespace game::ui::skill_black_feed;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
 }
 
 // The dimming rectangle one pixel beyond the view, or the end.
 void vsl_Object_skill_black_feed_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::ui::skill_black_feed;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[bv_depth] = 400;
     if (e.of(obj_player)[skill_stop]) {
         GaColourSet(e, 0);
@@ -41,6 +40,6 @@ void vsl_Object_skill_black_feed_Draw_0(CInstance* self, CInstance* other) {
 // Only the inherited event.
 void vsl_Object_skill_black_feed_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::ui::skill_black_feed;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

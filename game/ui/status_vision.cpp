@@ -27,8 +27,7 @@ constexpr double kStatusVisionSpacing = 7;
 // The inherited PreCreate and nothing more.
 void vsl_Object_status_vision_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::ui::status_vision;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
@@ -36,8 +35,7 @@ void vsl_Object_status_vision_PreCreate_0(CInstance* self, CInstance* other) {
 // degrees a frame, blue and cyan letters.
 void vsl_Object_status_vision_Create_0(CInstance* self, CInstance*) {
     using namespace game::ui::status_vision;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[set_string] = "";
     e[anim_size] = 16;
     e[anim_speed] = 0.25;
@@ -52,8 +50,7 @@ void vsl_Object_status_vision_Create_0(CInstance* self, CInstance*) {
 // swirl, counts, and fades out from the 120th step.
 void vsl_Object_status_vision_Step_0(CInstance* self, CInstance* other) {
     using namespace game::ui::status_vision;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (!e[first_on]) {
         if (Eq(Num(e.call(fn_string_length, e[set_string])), 0))
             e.call(fn_instance_destroy);
@@ -75,8 +72,7 @@ void vsl_Object_status_vision_Step_0(CInstance* self, CInstance* other) {
 // line centred on x and displaced along the swirl.
 void vsl_Object_status_vision_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::ui::status_vision;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const ScriptValue text = e[set_string];
     const double n = Num(e.call(fn_string_length, text));
     const double left = e[bv_x] - n * kStatusVisionSpacing / 2;

@@ -111,8 +111,7 @@ void Leave(Ev& e) {
 // right edge.
 void vsl_Object_story_dice_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::ui::story_dice_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[xx] = PuViewX(e);
     e[yy] = PuViewY(e);
     e[wake_count] = 30;
@@ -133,9 +132,8 @@ void vsl_Object_story_dice_ob_Create_0(CInstance* self, CInstance* other) {
 // the fades, and the die's place relative to the view.
 void vsl_Object_story_dice_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::ui::story_dice_ob;
-    Ev e(self, other);
     using namespace game::ui::story_dice_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     e[bv_depth] = -3000;
     e[xx] = PuViewX(e);
     e[yy] = PuViewY(e);
@@ -157,8 +155,7 @@ void vsl_Object_story_dice_ob_Step_0(CInstance* self, CInstance* other) {
 // the die's resting place, then the die.
 void vsl_Object_story_dice_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::ui::story_dice_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double xx_ = e[xx], yy_ = e[yy];
     GaColourSet(e, 0);
     GaAlphaSet(e, e[back_alpha]);
@@ -178,18 +175,18 @@ void vsl_Object_story_dice_ob_Draw_0(CInstance* self, CInstance* other) {
 // Nothing: the card draws nothing in the GUI layer.
 void vsl_Object_story_dice_ob_Draw_74(CInstance* self, CInstance* other) {
     using namespace game::ui::story_dice_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
 }
 
 // Nothing to release.
 void vsl_Object_story_dice_ob_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::ui::story_dice_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
 }
 
 // Only the inherited event.
 void vsl_Object_story_dice_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::ui::story_dice_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

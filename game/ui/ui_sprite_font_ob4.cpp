@@ -112,9 +112,8 @@ void Composite(Ev& e, double x, double y) {
 // The text waits for its creator to set it; its surface is made now.
 void vsl_Object_ui_sprite_font_ob4_Create_0(CInstance* self, CInstance* other) {
     using namespace game::ui::ui_sprite_font_ob4;
-    Ev e(self, other);
     using namespace game::ui::ui_sprite_font_ob4;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     SpriteFontCreate(e, kMasked);
     e[font_surf] = NewSurface(self, other);
     e[des_count2] = 0;
@@ -124,16 +123,14 @@ void vsl_Object_ui_sprite_font_ob4_Create_0(CInstance* self, CInstance* other) {
 // Gives its surface back.
 void vsl_Object_ui_sprite_font_ob4_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::ui::ui_sprite_font_ob4;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (e.call(fn_surface_exists, e[font_surf])) e.call(fn_surface_free, e[font_surf]);
 }
 
 // Converts the text once, then arrives, holds and melts away; the sound.
 void vsl_Object_ui_sprite_font_ob4_Step_2(CInstance* self, CInstance* other) {
     using namespace game::ui::ui_sprite_font_ob4;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     SpriteFontEndStep(e, game::ui::ui_sprite_font_ob4::kMasked);
 }
 
@@ -142,9 +139,8 @@ void vsl_Object_ui_sprite_font_ob4_Step_2(CInstance* self, CInstance* other) {
 // back.
 void vsl_Object_ui_sprite_font_ob4_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::ui::ui_sprite_font_ob4;
-    Ev e(self, other);
     using namespace game::ui::ui_sprite_font_ob4;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     if (!e.call(fn_surface_exists, e[font_surf])) e[font_surf] = NewSurface(self, other);
     if (Gt(Num(e.call(fn_string_length, e[display_text])), 0)) {
         e.call(fn_surface_set_target, e[font_surf]);
@@ -166,18 +162,18 @@ void vsl_Object_ui_sprite_font_ob4_Draw_0(CInstance* self, CInstance* other) {
 // Nothing before the room's drawing.
 void vsl_Object_ui_sprite_font_ob4_Draw_72(CInstance* self, CInstance* other) {
     using namespace game::ui::ui_sprite_font_ob4;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
 }
 
 // Nothing in the GUI layer.
 void vsl_Object_ui_sprite_font_ob4_Draw_74(CInstance* self, CInstance* other) {
     using namespace game::ui::ui_sprite_font_ob4;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
 }
 
 // Only the inherited event.
 void vsl_Object_ui_sprite_font_ob4_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::ui::ui_sprite_font_ob4;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }

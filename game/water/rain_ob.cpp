@@ -107,14 +107,13 @@ void WaRainSplash(Ev& e, double m) {
 
 void vsl_Object_rain_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::water::rain_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_rain_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::water::rain_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[anim] = 0;
     e[des_anim] = 0;
     e[des] = 0;
@@ -124,8 +123,7 @@ void vsl_Object_rain_ob_Create_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_rain_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::water::rain_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     const bool foreground = WaRainForeground(e);
     e[bv_depth] = foreground ? 110 : 730;

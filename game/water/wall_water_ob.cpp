@@ -207,14 +207,13 @@ void WaFallOwnSplash(Ev& e, double x, double foot) {
 
 void vsl_Object_wall_water_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::water::wall_water_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_wall_water_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::water::wall_water_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[yscale] = 4;
     for (const VarCell* rows : {&array_left, &array_right}) {
         e[*rows][0] = 0;
@@ -236,8 +235,7 @@ void vsl_Object_wall_water_ob_Create_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_wall_water_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::water::wall_water_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     const double x = e[bv_x], y = e[bv_y];
     const double foot = y + e[yscale] * 32;
@@ -282,8 +280,7 @@ void vsl_Object_wall_water_ob_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_wall_water_ob_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::water::wall_water_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (e.call(fn_surface_exists, e[wall_water_surf])) e.call(fn_surface_free, e[wall_water_surf]);
 }
 
@@ -331,8 +328,7 @@ void WaFallEdgeLines(Ev& e, const WaFallRows& l, const WaFallRows& r, int32_t n,
 // sheet in its own surface and added onto the picture, and faint edges.
 void vsl_Object_wall_water_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::water::wall_water_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double yscale_ = e[yscale];
     const auto n = static_cast<int32_t>(yscale_ * 8);
     bool still = false;

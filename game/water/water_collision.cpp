@@ -56,14 +56,13 @@ void WaMergeCrest(Ev& e) {
 
 void vsl_Object_water_collision_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_collision;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_water_collision_Create_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_collision;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[count] = 0;
     e[random_anim] = RoundHalfEven(random_range(e, 0, 3));
     e[bv_image_speed] = 0;
@@ -73,8 +72,7 @@ void vsl_Object_water_collision_Create_0(CInstance* self, CInstance* other) {
 // Gone once the time stop is over (the step still runs to its end).
 void vsl_Object_water_collision_Step_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_collision;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (!e.of(obj_player)[pause_]) FxDestroy(e);
     FxAdd(e, count, 1);
     if (Eq(e[count], 1)) WaChooseShape(e);
@@ -84,8 +82,7 @@ void vsl_Object_water_collision_Step_0(CInstance* self, CInstance* other) {
 // Half transparent and added onto the picture.
 void vsl_Object_water_collision_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_collision;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_gpu_set_blendmode, 1);
     e.call(fn_draw_set_alpha, 0.5);
     double shape = e[bv_image_index];

@@ -14,14 +14,13 @@ using namespace game::water;
 
 void vsl_Object_water_dummy_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_dummy;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_water_dummy_Create_0(CInstance* self, CInstance*) {
     using namespace game::water::water_dummy;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[xscale] = 1;
     e[yscale] = 1;
     e[bv_depth] = 110;
@@ -30,8 +29,7 @@ void vsl_Object_water_dummy_Create_0(CInstance* self, CInstance*) {
 // Keeps its box equal to its size and tells her when she is under water.
 void vsl_Object_water_dummy_Step_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_dummy;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[bv_image_xscale] = double(e[xscale]);
     e[bv_image_yscale] = double(e[yscale]);
     if (!WaOnScreen(e)) return;
@@ -43,8 +41,7 @@ void vsl_Object_water_dummy_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_water_dummy_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_dummy;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e.call(fn_draw_set_alpha, 0.1);
     e.call(fn_draw_set_colour, Truthy(e.of(obj_player)[pause_]) ? 8421504 : 16776960);
     const double x = e[bv_x], y = e[bv_y];

@@ -168,14 +168,13 @@ void WaPlayerWaves(Ev& e, bool found, WaSurface& s) {
 
 void vsl_Object_water_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_ob;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_water_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     WaPut(e, xscale, 1);
     WaPut(e, yscale, 1);
     WaPut(e, firston, 0);
@@ -197,8 +196,7 @@ void vsl_Object_water_ob_Create_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_water_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     WaPut(e, bv_image_xscale, e[xscale]);
     WaPut(e, bv_image_yscale, e[yscale]);
     const double slow = global[slow_speed];
@@ -241,8 +239,7 @@ void vsl_Object_water_ob_Step_0(CInstance* self, CInstance* other) {
 // surface (rest level at row 128) and added onto the picture.
 void vsl_Object_water_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (!WaOnScreen(e)) return;
     if (Eq(e[firston], 0)) return;
     if (!e.call(fn_surface_exists, e[water_surf])) e[water_surf] = e.call(fn_surface_create, 1024, 512);
@@ -282,8 +279,7 @@ void vsl_Object_water_ob_Draw_0(CInstance* self, CInstance* other) {
 // Releases the point arrays and the surface.
 void vsl_Object_water_ob_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_ob;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     for (const VarCell* array : {&suimen_array, &suimen_power, &suimen_velo})
         WaPut(e, *array, 0);
     if (e.call(fn_surface_exists, e[water_surf])) e.call(fn_surface_free, e[water_surf]);

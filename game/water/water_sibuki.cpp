@@ -16,14 +16,13 @@ using namespace game::water;
 
 void vsl_Object_water_sibuki_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_sibuki;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_water_sibuki_Create_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_sibuki;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[gravity_C] = random_range(e, -2, -4);
     e[gravity_X] = random_range(e, -0.5, 0.5);
 }
@@ -32,8 +31,7 @@ void vsl_Object_water_sibuki_Create_0(CInstance* self, CInstance* other) {
 // (after that last small move).
 void vsl_Object_water_sibuki_Step_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_sibuki;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e)) return;
     if (FxTimeStopped(e)) return;
     FxAdd(e, gravity_C, 0.1);
@@ -45,8 +43,7 @@ void vsl_Object_water_sibuki_Step_0(CInstance* self, CInstance* other) {
 // Opaque while it rises at 2 pixels a step or faster, fading to nothing.
 void vsl_Object_water_sibuki_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_sibuki;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const double alpha = std::fmin(std::fabs(e[gravity_C]) * 0.5, 1);
     e.call(fn_draw_set_alpha, alpha);
     e.call(fn_draw_set_colour, 16777215);

@@ -20,14 +20,13 @@ using namespace game::water;
 
 void vsl_Object_water_velocity_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_velocity;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_water_velocity_Create_0(CInstance* self, CInstance*) {
     using namespace game::water::water_velocity;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[bubble_count] = 0;
     e[set_xvelo] = 4;
     e[set_xsize] = 128;
@@ -37,8 +36,7 @@ void vsl_Object_water_velocity_Create_0(CInstance* self, CInstance*) {
 // centre, nothing at the band's ends), then a bubble every third step.
 void vsl_Object_water_velocity_Step_2(CInstance* self, CInstance* other) {
     using namespace game::water::water_velocity;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e) || FxTimeStopped(e)) return;
     const double x = e[bv_x], y = e[bv_y];
     const double size = e[set_xsize], flow = e[set_xvelo];
@@ -63,14 +61,13 @@ void vsl_Object_water_velocity_Step_2(CInstance* self, CInstance* other) {
 
 void vsl_Object_water_bubble_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_velocity;
-    CFrame frame(__func__);
+    Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_water_bubble_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::water::water_velocity;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[set_xvelo] = 4;
     e[set_alpha_life] = 128;
     e[set_random] = 0;
@@ -81,8 +78,7 @@ void vsl_Object_water_bubble_ob_Create_0(CInstance* self, CInstance*) {
 // Fades in and out along a half sine while it drifts the band's width.
 void vsl_Object_water_bubble_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_velocity;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (FxPaused(e) || FxTimeStopped(e)) return;
     e[bv_image_alpha] = sin360(e, 180 * (e[alpha_rot] * 0.01));
     const double flow = e[set_xvelo], offset = e[set_random];

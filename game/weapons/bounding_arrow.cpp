@@ -325,8 +325,7 @@ void ArrowMagnetAbsorb(Ev& e) {
 // Its course, element and power come from the bow shot that makes it.
 void vsl_Object_bounding_arrow_Create_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::bounding_arrow;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     for (const VarCell* zero :
          {&set_dir, &attribute, &second_angle, &count, &bound, &bound_anim_count, &bound_on, &bound_collision,
           &bound_count, &bound_end, &bound_end_count, &life, &stop})
@@ -351,8 +350,7 @@ void vsl_Object_bounding_arrow_Create_0(CInstance* self, CInstance* other) {
 // element trail, the view's edge, the trail history, then magnets.
 void vsl_Object_bounding_arrow_Step_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::bounding_arrow;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (WpPaused(e)) return;
     if (e[arc_test_mode] && !e[arc_test_true]) {
         e[arc_test_true] = 1;
@@ -381,8 +379,7 @@ void vsl_Object_bounding_arrow_Step_0(CInstance* self, CInstance* other) {
 // A fading line through its last places, then the arrow.
 void vsl_Object_bounding_arrow_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::bounding_arrow;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const auto length = [&] { return Num(e.call(fn_array_length_1d, e[afterarray_x])); };
     if (Gt(length(), 1)) {
         for (int32_t i = 0; Lt(i, length() - 1); ++i) {
@@ -397,7 +394,6 @@ void vsl_Object_bounding_arrow_Draw_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_bounding_arrow_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::bounding_arrow;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     WpPreCreate(e);
 }

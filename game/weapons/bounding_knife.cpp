@@ -277,8 +277,7 @@ void BouncerHits(Ev& e) {
 
 void vsl_Object_bounding_knife_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::bounding_knife;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     WpPreCreate(e);
 }
 
@@ -286,8 +285,7 @@ void vsl_Object_bounding_knife_PreCreate_0(CInstance* self, CInstance* other) {
 // the first leg starts where it is made.
 void vsl_Object_bounding_knife_Create_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::bounding_knife;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     for (auto [var, value] : {std::pair<const VarCell*, double>{&set_dir, 0},
                               {&move_speed, 1},
                               {&x_velos, 0},
@@ -321,8 +319,7 @@ void vsl_Object_bounding_knife_Create_0(CInstance* self, CInstance* other) {
 // age and the water.
 void vsl_Object_bounding_knife_Step_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::bounding_knife;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (WpPaused(e)) return;
     BladePushApart(e, obj_bounding_knife, 1.5, true, 14, x_velos, y_velos);
     if (WpTimeStopped(e)) {
@@ -353,8 +350,7 @@ void vsl_Object_bounding_knife_Step_0(CInstance* self, CInstance* other) {
 // the bounce pose, none once it falls), then the knife.
 void vsl_Object_bounding_knife_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::bounding_knife;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const bool pose = Truthy(e[bound]);
     if (pose || !e[bound_end]) {
         const ScriptValue sx = e[start_x], sy = e[start_y], x = e[bv_x], y = e[bv_y];

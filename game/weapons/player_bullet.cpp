@@ -176,8 +176,7 @@ void SwingFollow(Ev& e) {
 // reach at the moment of the attack.
 void vsl_Object_player_bullet_Create_0(CInstance* self, CInstance*) {
     using namespace game::weapons::player_bullet;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[dir] = 0;
     e[image_dir] = 1;
     e[count] = 0;
@@ -203,8 +202,7 @@ void vsl_Object_player_bullet_Create_0(CInstance* self, CInstance*) {
 // then follow her for the next step's test.
 void vsl_Object_player_bullet_Step_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::player_bullet;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (WpPaused(e)) return;
     e[dir] = Num(e.script(vsl_Script_dir360, e[dir]));
     if (Eq(e[count], 0)) SwingFirstStep(e);
@@ -225,8 +223,7 @@ void vsl_Object_player_bullet_Step_0(CInstance* self, CInstance* other) {
 // Only the thrown sword is seen.
 void vsl_Object_player_bullet_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::player_bullet;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (!e[throw_mode]) return;
     e.call(fn_draw_sprite_ext, kThrownSprite, e[throw_image], e[bv_x], e[bv_y], 1, 1, e[throw_angle],
            16777215, 1);
@@ -234,7 +231,6 @@ void vsl_Object_player_bullet_Draw_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_player_bullet_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::player_bullet;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     WpPreCreate(e);
 }

@@ -151,15 +151,13 @@ void BowTrail(Ev& e) {
 
 void vsl_Object_player_bullet_arrow_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::player_bullet_arrow;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     WpPreCreate(e);
 }
 
 void vsl_Object_player_bullet_arrow_Create_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::player_bullet_arrow;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     for (auto [var, value] : {std::pair<const VarCell*, double>{&dir, 0},
                               {&move_speed, 10},
                               {&des_anim, 0},
@@ -182,8 +180,7 @@ void vsl_Object_player_bullet_arrow_Create_0(CInstance* self, CInstance* other) 
 
 void vsl_Object_player_bullet_arrow_Step_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::player_bullet_arrow;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (WpPaused(e)) return;
     e[dir] = Num(e.script(vsl_Script_dir360, e[dir]));
     const bool canLodge = !(Truthy(e[second_jump_mode]) && Lt(e[second_jump_count], 30));

@@ -139,15 +139,13 @@ void SawCounters(Ev& e) {
 
 void vsl_Object_player_bullet_chainsaw_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::player_bullet_chainsaw;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     WpPreCreate(e);
 }
 
 void vsl_Object_player_bullet_chainsaw_Create_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::player_bullet_chainsaw;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     for (auto [var, value] : {std::pair<const VarCell*, double>{&dir, 0},
                               {&move_speed, 10},
                               {&gravity_C, -8},
@@ -173,8 +171,7 @@ void vsl_Object_player_bullet_chainsaw_Create_0(CInstance* self, CInstance* othe
 
 void vsl_Object_player_bullet_chainsaw_Step_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::player_bullet_chainsaw;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (WpPaused(e)) return;
     SawFoothold(e);
     BladePushApart(e, obj_player_bullet_chainsaw, 5.5, true);
@@ -189,7 +186,6 @@ void vsl_Object_player_bullet_chainsaw_Step_0(CInstance* self, CInstance* other)
 // The sprite, jittering by the shake amplitude after a hit.
 void vsl_Object_player_bullet_chainsaw_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::player_bullet_chainsaw;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     BladeDraw(e);
 }

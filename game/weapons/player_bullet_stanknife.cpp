@@ -139,15 +139,13 @@ void KnifeSparks(Ev& e) {
 
 void vsl_Object_player_bullet_stanknife_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::player_bullet_stanknife;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     WpPreCreate(e);
 }
 
 void vsl_Object_player_bullet_stanknife_Create_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::player_bullet_stanknife;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     for (auto [var, value] : {std::pair<const VarCell*, double>{&dir, 0},
                               {&move_speed, 10},
                               {&gravity_C, -1},
@@ -170,8 +168,7 @@ void vsl_Object_player_bullet_stanknife_Create_0(CInstance* self, CInstance* oth
 
 void vsl_Object_player_bullet_stanknife_Step_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::player_bullet_stanknife;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (WpPaused(e)) return;
     KnifeSolidFlag(e);
     BladePushApart(e, obj_player_bullet_stanknife, 1.5, false);
@@ -191,7 +188,6 @@ void vsl_Object_player_bullet_stanknife_Step_0(CInstance* self, CInstance* other
 // The sprite, jittering by the shake amplitude after a hit.
 void vsl_Object_player_bullet_stanknife_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::player_bullet_stanknife;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     BladeDraw(e);
 }

@@ -230,8 +230,7 @@ void FloatingSamples(Ev& e) {
 
 void vsl_Object_sord_knife_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::sord_knife;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     WpPreCreate(e);
 }
 
@@ -239,8 +238,7 @@ void vsl_Object_sord_knife_PreCreate_0(CInstance* self, CInstance* other) {
 // chooses one.
 void vsl_Object_sord_knife_Create_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::sord_knife;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     for (auto [var, value] : {std::pair<const VarCell*, double>{&count, 0},
                               {&des, 0},
                               {&attack, 0},
@@ -280,8 +278,7 @@ void vsl_Object_sord_knife_Create_0(CInstance* self, CInstance* other) {
 // pause, the trail samples and the age.
 void vsl_Object_sord_knife_Step_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::sord_knife;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     if (WpPaused(e)) return;
     if (e.of(obj_player)[pause_] && Lt(WpOf(self, obj_player, pause_ivent_count), 40)) return;
     FloatingAdd(e, count, 1);
@@ -306,8 +303,7 @@ void vsl_Object_sord_knife_Step_0(CInstance* self, CInstance* other) {
 // samples i and i + 1, newest first; then the sword and its glow.
 void vsl_Object_sord_knife_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::sord_knife;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     const auto length = [&] { return Num(e.call(fn_array_length_1d, e[afterarray_x])); };
     for (int32_t i = 0; Lt(i, length() - 1); ++i) {
         const double xa = e[afterarray_x][i], ya = e[afterarray_y][i];

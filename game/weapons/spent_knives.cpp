@@ -63,8 +63,7 @@ void KnifeHop(Ev& e, const VarCell& across) {
 // A stuck blade: its sound, a light shake and its flash.
 void vsl_Object_knife_stop_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::spent_knives;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[dir] = 0;
     WpRequest(loop_audio_1006);
     // A room without the camera (a test room, a screen) has no shake to set.
@@ -77,24 +76,21 @@ void vsl_Object_knife_stop_ob_Create_0(CInstance* self, CInstance* other) {
 // Holds its angle, paused or not.
 void vsl_Object_knife_stop_ob_Step_0(CInstance* self, CInstance*) {
     using namespace game::weapons::spent_knives;
-    CFrame frame(__func__);
-    Ev e(self, nullptr);
+    Event e(self, nullptr, __func__);
     e[bv_image_index] = 0;
     e[bv_image_angle] = double(e[dir]);
 }
 
 void vsl_Object_knife_stop_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::spent_knives;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     WpPreCreate(e);
 }
 
 // A small random hop and spin.
 void vsl_Object_knife_drop_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::spent_knives;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     KnifeHop(e, gravity_X);
 }
 
@@ -102,8 +98,7 @@ void vsl_Object_knife_drop_ob_Create_0(CInstance* self, CInstance* other) {
 // stop; gone once below the view.
 void vsl_Object_knife_drop_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::spent_knives;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[bv_image_index] = 0;
     if (WpPaused(e) || WpTimeStopped(e)) return;
     e[gravity_C] += 0.1;
@@ -116,8 +111,7 @@ void vsl_Object_knife_drop_ob_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_knife_drop_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::spent_knives;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     WpPreCreate(e);
 }
 
@@ -125,8 +119,7 @@ void vsl_Object_knife_drop_ob_PreCreate_0(CInstance* self, CInstance* other) {
 // are its own.
 void vsl_Object_knife_drop_bound_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::spent_knives;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     KnifeHop(e, x_velo);
     e[life] = 0;
     e[second_angle] = 0;
@@ -138,8 +131,7 @@ void vsl_Object_knife_drop_bound_ob_Create_0(CInstance* self, CInstance* other) 
 // keeps going in her time stop and holds only while paused.
 void vsl_Object_knife_drop_bound_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::spent_knives;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     e[bv_image_index] = 0;
     if (WpPaused(e)) return;
     const double s = global[slow_speed];
@@ -161,7 +153,6 @@ void vsl_Object_knife_drop_bound_ob_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_knife_drop_bound_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::spent_knives;
-    CFrame frame(__func__);
-    Ev e(self, other);
+    Event e(self, other, __func__);
     WpPreCreate(e);
 }
