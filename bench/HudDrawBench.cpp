@@ -13,7 +13,7 @@
 #include "game/scripts/script_cells.h"
 #include "support/GameHarness.h"
 
-void vsl_Object_gauge_Draw_0(CInstance*, CInstance*);
+extern "C" void vsl_Object_gauge_Draw_0(CInstance*, CInstance*);
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "game/player/PlayerStage.h"
 #include "support/GameHarness.h"
 
-void vsl_Object_player_Step_0(CInstance*, CInstance*);
+extern "C" void vsl_Object_player_Step_0(CInstance*, CInstance*);
 
 namespace {
 
@@ -72,8 +72,8 @@ void BM_PlayerStep_StageFrameWithHer(benchmark::State& state) {
         state.SkipWithError(game.RuntimeErrors().front().c_str());
     else if (travelled == 0 || risen == 0)
         state.SkipWithError("she did not run and jump");
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlayerStep_StageFrameWithHer);
 
@@ -93,8 +93,8 @@ void BM_PlayerStep_StageFrameWithoutHer(benchmark::State& state) {
     }
     if (!game.RuntimeErrors().empty()) state.SkipWithError("a frame failed");
     if (StepBenchNum(game, heroine, "x") != x) state.SkipWithError("her code still ran");
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlayerStep_StageFrameWithoutHer);
 
@@ -128,8 +128,8 @@ void BM_PlayerStep_HerStepAlone(benchmark::State& state) {
         ++step;
     }
     if (travelled == 0) state.SkipWithError("she did not move");
-    state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["steps/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlayerStep_HerStepAlone);
 

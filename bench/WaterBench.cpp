@@ -13,7 +13,7 @@
 
 #include "game/enemies/EnemyRoom.h"
 
-void vsl_Object_water_ob_Step_0(CInstance*, CInstance*);
+extern "C" void vsl_Object_water_ob_Step_0(CInstance*, CInstance*);
 
 namespace {
 
@@ -38,7 +38,8 @@ bool WaterBenchRoom(GameHarness& game, EnemyNeighbours& n, bool pixels, benchmar
 }
 
 CInstance* WaterBenchMake(GameHarness& game, int32_t object, double x, double y) {
-    const ScriptValue id = EnemyRoomCall("instance_create_depth", {Real(x), Real(y), Real(500), Real(object)});
+    const ScriptValue id =
+        EnemyRoomCall("instance_create_depth", {Real(x), Real(y), Real(500), Real(object)});
     return game.Find(game::scripts::IdOf(id));
 }
 
@@ -66,7 +67,8 @@ void BM_Water_PoolStep(benchmark::State& state) {
     int64_t steps = 0;
     double moved = 0;
     for (auto _ : state) {
-        if (wave && steps % 30 == 0) game.Set(pool, "suimen_power", Real(3), static_cast<int32_t>(steps / 30 % 150) + 5);
+        if (wave && steps % 30 == 0)
+            game.Set(pool, "suimen_power", Real(3), static_cast<int32_t>(steps / 30 % 150) + 5);
         vsl_Object_water_ob_Step_0(pool, pool);
         ++steps;
         if (wave && steps % 30 == 15) moved += std::fabs(WaterBenchOf(game, pool, "suimen_array", 80));
@@ -103,8 +105,9 @@ void BM_Water_WaterfallFrame(benchmark::State& state) {
         game.Frame();
         ++frames;
     }
-    if (fall && (WaterBenchOf(game, sheet, "begin_on") != 1 ||
-                 game::scripts::Num(EnemyRoomCall("array_height_2d", {game.Get(sheet, "array_left")})) < 129)) {
+    if (fall &&
+        (WaterBenchOf(game, sheet, "begin_on") != 1 ||
+         game::scripts::Num(EnemyRoomCall("array_height_2d", {game.Get(sheet, "array_left")})) < 129)) {
         state.SkipWithError("the waterfall did not build its rows");
         return;
     }

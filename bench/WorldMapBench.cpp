@@ -15,7 +15,7 @@
 #include "game/ui/scroll_draw.h"
 #include "support/GameHarness.h"
 
-void vsl_Object_scroll_Draw_0(CInstance*, CInstance*);
+extern "C" void vsl_Object_scroll_Draw_0(CInstance*, CInstance*);
 
 namespace {
 
@@ -69,7 +69,8 @@ void MapBenchRedraw(benchmark::State& state, bool visited) {
         game::ui::ScrollDraw_MapRedraw(d);
     if (!game.RuntimeErrors().empty()) state.SkipWithError(game.RuntimeErrors().front().c_str());
     const double cells = MapBenchNum(game.Get(cam, "maxmap")), seen = MapBenchNum(game.Get(cam, "truemap"));
-    if (cells != 530 || seen != (visited ? 530 : 0)) state.SkipWithError("the redraw did not count the grid's cells");
+    if (cells != 530 || seen != (visited ? 530 : 0))
+        state.SkipWithError("the redraw did not count the grid's cells");
 }
 
 void BM_WorldMap_RedrawEveryCellVisited(benchmark::State& state) {

@@ -169,59 +169,58 @@ void D020CameraAnchor(Ev& e) {
 
 } // namespace game::bosses::NSdestroy_0_020
 
-void vsl_Object_NSdestroy_0_020_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_020;
-    Event e(self, other, __func__);
-    DefeatPreCreate(e);
-}
+extern "C" namespace game::bosses::NSdestroy_0_020 {
 
-// The shared start values, the running speed among them.
-void vsl_Object_NSdestroy_0_020_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_020;
-    Event e(self, other, __func__);
-    DefeatCreate(e, true);
-}
+    void vsl_Object_NSdestroy_0_020_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        DefeatPreCreate(e);
+    }
 
-// The chain, then the wait, the fall, the talk and the run (see above).
-void vsl_Object_NSdestroy_0_020_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_020;
-    Event e(self, other, __func__);
-    if (DefeatHeld(e)) return;
-    e.line(1);
-    DefeatCount(e);
-    e.line(2);
-    if (D020Is(e, drop, 1))
-        D020Fall(e);
-    else if (D020Is(e, interval, 1))
-        D020Wait(e);
-    else
-        DefeatChainStep(e);
-    e.line(3);
-    D020Played(e, k020Landing, k020Landed);
-    if (D020Is(e, landing, 1)) D020AfterLanding(e);
-    D020Add(e, anim, 1);
-    D020Played(e, k020Talk, k020Talking);
-    e.line(4);
-    D020CameraAnchor(e);
-    DefeatInputBlock(e);
-    DefeatMusicFade(e);
-}
+    // The shared start values, the running speed among them.
+    extern "C" void vsl_Object_NSdestroy_0_020_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        DefeatCreate(e, true);
+    }
 
-// The body, and the mark over its head on the side it faces away from,
-// fading with `ivent00c` and bobbing 2 pixels over 180 steps.
-void vsl_Object_NSdestroy_0_020_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_020;
-    Event e(self, other, __func__);
-    DefeatDrawSelf(e);
-    const double alpha = e[ivent00c];
-    const double x = e[bv_x] - 32 * e[bv_image_xscale];
-    const double y = e[bv_y] - 32 + 10 - 10 * alpha - 2 * sin360(e, 2 * e[anim]);
-    e.call(fn_draw_sprite_ext, k020Mark, 0, x, y, 1, 1, 0, 16777215, alpha);
-}
+    // The chain, then the wait, the fall, the talk and the run (see above).
+    extern "C" void vsl_Object_NSdestroy_0_020_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (DefeatHeld(e)) return;
+        e.line(1);
+        DefeatCount(e);
+        e.line(2);
+        if (D020Is(e, drop, 1))
+            D020Fall(e);
+        else if (D020Is(e, interval, 1))
+            D020Wait(e);
+        else
+            DefeatChainStep(e);
+        e.line(3);
+        D020Played(e, k020Landing, k020Landed);
+        if (D020Is(e, landing, 1)) D020AfterLanding(e);
+        D020Add(e, anim, 1);
+        D020Played(e, k020Talk, k020Talking);
+        e.line(4);
+        D020CameraAnchor(e);
+        DefeatInputBlock(e);
+        DefeatMusicFade(e);
+    }
 
-// The black end fade (it stays at 0 in this sequence).
-void vsl_Object_NSdestroy_0_020_Draw_75(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_020;
-    Event e(self, other, __func__);
-    DefeatFadeDraw(e);
-}
+    // The body, and the mark over its head on the side it faces away from,
+    // fading with `ivent00c` and bobbing 2 pixels over 180 steps.
+    extern "C" void vsl_Object_NSdestroy_0_020_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        DefeatDrawSelf(e);
+        const double alpha = e[ivent00c];
+        const double x = e[bv_x] - 32 * e[bv_image_xscale];
+        const double y = e[bv_y] - 32 + 10 - 10 * alpha - 2 * sin360(e, 2 * e[anim]);
+        e.call(fn_draw_sprite_ext, k020Mark, 0, x, y, 1, 1, 0, 16777215, alpha);
+    }
+
+    // The black end fade (it stays at 0 in this sequence).
+    extern "C" void vsl_Object_NSdestroy_0_020_Draw_75(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        DefeatFadeDraw(e);
+    }
+
+} // namespace game::bosses::NSdestroy_0_020

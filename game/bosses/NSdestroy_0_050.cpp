@@ -14,42 +14,41 @@ using namespace game::scripts;
 using namespace game::bosses;
 } // namespace game::bosses::NSdestroy_0_050
 
-void vsl_Object_NSdestroy_0_050_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_050;
-    Event e(self, other, __func__);
-    DefeatPreCreate(e);
-}
+extern "C" namespace game::bosses::NSdestroy_0_050 {
 
-// The shared start values; it never runs, so no running speed.
-void vsl_Object_NSdestroy_0_050_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_050;
-    Event e(self, other, __func__);
-    DefeatCreate(e, false);
-}
+    void vsl_Object_NSdestroy_0_050_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        DefeatPreCreate(e);
+    }
 
-// The chain to the blast, then the hand-back and the end.
-void vsl_Object_NSdestroy_0_050_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_050;
-    Event e(self, other, __func__);
-    if (DefeatHeld(e)) return;
-    e.line(1);
-    DefeatCount(e);
-    e.line(2);
-    if (Eq(e[drop], 0)) DefeatShortPhase(e, {.music = "bgm01"});
-    e.line(3);
-    DefeatInputBlock(e);
-    DefeatMusicFade(e);
-}
+    // The shared start values; it never runs, so no running speed.
+    extern "C" void vsl_Object_NSdestroy_0_050_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        DefeatCreate(e, false);
+    }
 
-void vsl_Object_NSdestroy_0_050_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_050;
-    Event e(self, other, __func__);
-    DefeatDrawSelf(e);
-}
+    // The chain to the blast, then the hand-back and the end.
+    extern "C" void vsl_Object_NSdestroy_0_050_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (DefeatHeld(e)) return;
+        e.line(1);
+        DefeatCount(e);
+        e.line(2);
+        if (Eq(e[drop], 0)) DefeatShortPhase(e, {.music = "bgm01"});
+        e.line(3);
+        DefeatInputBlock(e);
+        DefeatMusicFade(e);
+    }
 
-// The black end fade (it stays at 0 in this sequence).
-void vsl_Object_NSdestroy_0_050_Draw_75(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_050;
-    Event e(self, other, __func__);
-    DefeatFadeDraw(e);
-}
+    extern "C" void vsl_Object_NSdestroy_0_050_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        DefeatDrawSelf(e);
+    }
+
+    // The black end fade (it stays at 0 in this sequence).
+    extern "C" void vsl_Object_NSdestroy_0_050_Draw_75(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        DefeatFadeDraw(e);
+    }
+
+} // namespace game::bosses::NSdestroy_0_050

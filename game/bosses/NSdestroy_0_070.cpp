@@ -57,45 +57,44 @@ void D070RemoveBody(CInstance* self, CInstance* other) {
 
 } // namespace game::bosses::NSdestroy_0_070
 
-void vsl_Object_NSdestroy_0_070_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_070;
-    Event e(self, other, __func__);
-    DefeatPreCreate(e);
-}
+extern "C" namespace game::bosses::NSdestroy_0_070 {
 
-// The shared start values; it never runs, so no running speed.
-void vsl_Object_NSdestroy_0_070_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_070;
-    Event e(self, other, __func__);
-    DefeatCreate(e, false);
-}
+    void vsl_Object_NSdestroy_0_070_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        DefeatPreCreate(e);
+    }
 
-// The chain to the blast, the head held still, the heroine's scripted
-// inputs; then the hand-back with the body's removal.
-void vsl_Object_NSdestroy_0_070_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_070;
-    Event e(self, other, __func__);
-    if (DefeatHeld(e)) return;
-    e.line(1);
-    DefeatCount(e);
-    e.line(2);
-    DefeatShortPhase(e, {.music = "bgm01", .beforeRemoval = D070RemoveBody});
-    e.line(3);
-    e[bv_image_index] = k070HeadImage;
-    DefeatInputBlock(e);
-    if (Ge(e[count], 15)) D070ScriptedInputs(e);
-    DefeatMusicFade(e);
-}
+    // The shared start values; it never runs, so no running speed.
+    extern "C" void vsl_Object_NSdestroy_0_070_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        DefeatCreate(e, false);
+    }
 
-void vsl_Object_NSdestroy_0_070_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_070;
-    Event e(self, other, __func__);
-    DefeatDrawSelf(e);
-}
+    // The chain to the blast, the head held still, the heroine's scripted
+    // inputs; then the hand-back with the body's removal.
+    extern "C" void vsl_Object_NSdestroy_0_070_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (DefeatHeld(e)) return;
+        e.line(1);
+        DefeatCount(e);
+        e.line(2);
+        DefeatShortPhase(e, {.music = "bgm01", .beforeRemoval = D070RemoveBody});
+        e.line(3);
+        e[bv_image_index] = k070HeadImage;
+        DefeatInputBlock(e);
+        if (Ge(e[count], 15)) D070ScriptedInputs(e);
+        DefeatMusicFade(e);
+    }
 
-// The black end fade (it stays at 0 in this sequence).
-void vsl_Object_NSdestroy_0_070_Draw_75(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_070;
-    Event e(self, other, __func__);
-    DefeatFadeDraw(e);
-}
+    extern "C" void vsl_Object_NSdestroy_0_070_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        DefeatDrawSelf(e);
+    }
+
+    // The black end fade (it stays at 0 in this sequence).
+    extern "C" void vsl_Object_NSdestroy_0_070_Draw_75(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        DefeatFadeDraw(e);
+    }
+
+} // namespace game::bosses::NSdestroy_0_070

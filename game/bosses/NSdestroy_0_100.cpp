@@ -13,35 +13,34 @@ namespace game::bosses::NSdestroy_0_100 {
 using namespace game::bosses;
 } // namespace game::bosses::NSdestroy_0_100
 
-void vsl_Object_NSdestroy_0_100_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_100;
-    Event e(self, other, __func__);
-    DefeatPreCreate(e);
-}
+extern "C" namespace game::bosses::NSdestroy_0_100 {
 
-// The shared start values; it never runs, so no running speed.
-void vsl_Object_NSdestroy_0_100_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_100;
-    Event e(self, other, __func__);
-    DefeatCreate(e, false);
-}
+    void vsl_Object_NSdestroy_0_100_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        DefeatPreCreate(e);
+    }
 
-// The still picture, the chain to the blast, then the hand-back.
-void vsl_Object_NSdestroy_0_100_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_100;
-    Event e(self, other, __func__);
-    DefeatStillStep(e, 1, {.music = "bgm02"});
-}
+    // The shared start values; it never runs, so no running speed.
+    extern "C" void vsl_Object_NSdestroy_0_100_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        DefeatCreate(e, false);
+    }
 
-void vsl_Object_NSdestroy_0_100_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_100;
-    Event e(self, other, __func__);
-    DefeatDrawSelf(e);
-}
+    // The still picture, the chain to the blast, then the hand-back.
+    extern "C" void vsl_Object_NSdestroy_0_100_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        DefeatStillStep(e, 1, {.music = "bgm02"});
+    }
 
-// The black end fade (it stays at 0 in this sequence).
-void vsl_Object_NSdestroy_0_100_Draw_75(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_100;
-    Event e(self, other, __func__);
-    DefeatFadeDraw(e);
-}
+    extern "C" void vsl_Object_NSdestroy_0_100_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        DefeatDrawSelf(e);
+    }
+
+    // The black end fade (it stays at 0 in this sequence).
+    extern "C" void vsl_Object_NSdestroy_0_100_Draw_75(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        DefeatFadeDraw(e);
+    }
+
+} // namespace game::bosses::NSdestroy_0_100

@@ -169,75 +169,74 @@ void D140DrawItem(Ev& e, const D140Item& item) {
 
 } // namespace game::bosses::NSdestroy_0_140
 
-void vsl_Object_NSdestroy_0_140_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_140;
-    Event e(self, other, __func__);
-    DefeatPreCreate(e);
-}
+extern "C" namespace game::bosses::NSdestroy_0_140 {
 
-// The shared start values with this arena's bounds, and the two items at
-// the body's place, not yet shown.
-void vsl_Object_NSdestroy_0_140_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_140;
-    Event e(self, other, __func__);
-    DefeatCreate(e, true);
-    e.line(1);
-    e[x_set_left] = k140Left;
-    e[x_set_right] = k140Right;
-    e[y_set_bottom] = k140Floor;
-    e[item_on] = 0;
-    const double x = e[bv_x], y = e[bv_y];
-    for (const D140Item* item : {&kD140A, &kD140B}) {
-        e[item->x] = x;
-        e[item->y] = y;
-        e[item->spin] = 0;
-        e[item->flare] = 0;
-        e[item->line] = 0;
+    void vsl_Object_NSdestroy_0_140_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        DefeatPreCreate(e);
     }
-}
 
-// The end fade once the revival is over; else the chain and blast, then
-// the items; the message on the first step, the music fade on the 20th.
-void vsl_Object_NSdestroy_0_140_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_140;
-    Event e(self, other, __func__);
-    if (DefeatHeld(e)) return;
-    e.line(1);
-    if (e[demo_end]) {
-        D140EndFade(e);
-        return;
+    // The shared start values with this arena's bounds, and the two items at
+    // the body's place, not yet shown.
+    extern "C" void vsl_Object_NSdestroy_0_140_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        DefeatCreate(e, true);
+        e.line(1);
+        e[x_set_left] = k140Left;
+        e[x_set_right] = k140Right;
+        e[y_set_bottom] = k140Floor;
+        e[item_on] = 0;
+        const double x = e[bv_x], y = e[bv_y];
+        for (const D140Item* item : {&kD140A, &kD140B}) {
+            e[item->x] = x;
+            e[item->y] = y;
+            e[item->spin] = 0;
+            e[item->flare] = 0;
+            e[item->line] = 0;
+        }
     }
-    e.line(2);
-    DefeatCount(e);
-    if (Eq(e[drop], 0)) {
-        if (Eq(e[interval], 0))
-            DefeatChainStep(e);
-        else if (Eq(e[interval], 1))
-            D140Items(e);
-    }
-    e.line(3);
-    if (Eq(e[count], 1)) {
-        BossSetOf(obj_input_task, ignore_A, 1);
-        e.script(vsl_Script_message_create, "#t46");
-    }
-    DefeatMusicFade(e);
-}
 
-// The body until the items are placed, then the two items.
-void vsl_Object_NSdestroy_0_140_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_140;
-    Event e(self, other, __func__);
-    if (Eq(e[item_on], 0)) {
-        DefeatDrawSelf(e);
-        return;
+    // The end fade once the revival is over; else the chain and blast, then
+    // the items; the message on the first step, the music fade on the 20th.
+    extern "C" void vsl_Object_NSdestroy_0_140_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (DefeatHeld(e)) return;
+        e.line(1);
+        if (e[demo_end]) {
+            D140EndFade(e);
+            return;
+        }
+        e.line(2);
+        DefeatCount(e);
+        if (Eq(e[drop], 0)) {
+            if (Eq(e[interval], 0))
+                DefeatChainStep(e);
+            else if (Eq(e[interval], 1))
+                D140Items(e);
+        }
+        e.line(3);
+        if (Eq(e[count], 1)) {
+            BossSetOf(obj_input_task, ignore_A, 1);
+            e.script(vsl_Script_message_create, "#t46");
+        }
+        DefeatMusicFade(e);
     }
-    D140DrawItem(e, kD140A);
-    D140DrawItem(e, kD140B);
-}
 
-// The black end fade, 0.005 a step once the revival is over.
-void vsl_Object_NSdestroy_0_140_Draw_75(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSdestroy_0_140;
-    Event e(self, other, __func__);
-    DefeatFadeDraw(e);
-}
+    // The body until the items are placed, then the two items.
+    extern "C" void vsl_Object_NSdestroy_0_140_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (Eq(e[item_on], 0)) {
+            DefeatDrawSelf(e);
+            return;
+        }
+        D140DrawItem(e, kD140A);
+        D140DrawItem(e, kD140B);
+    }
+
+    // The black end fade, 0.005 a step once the revival is over.
+    extern "C" void vsl_Object_NSdestroy_0_140_Draw_75(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        DefeatFadeDraw(e);
+    }
+
+} // namespace game::bosses::NSdestroy_0_140

@@ -161,11 +161,12 @@ void B010Selection(Ev& e) {
 
 } // namespace game::bosses::NSenemy_0_010
 
+namespace game::bosses::NSenemy_0_010 {
+
 // The serpent's record: 1600 hit points shared with its parts, skipped by
 // the weapons itself, the arena 5184 to 6336 over the floor 4256, and the
 // fight's state at rest.
-void vsl_Object_NSenemy_0_010_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_010;
+extern "C" void vsl_Object_NSenemy_0_010_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double hp = Truthy(global[boss_hp1]) ? 1 : k010Hp;
     EnemyRecord(e, {.hp = hp,
@@ -208,8 +209,7 @@ void vsl_Object_NSenemy_0_010_Create_0(CInstance* self, CInstance* other) {
 // The boss frame with the serpent's own fall, then the fight: the hit
 // parts, the entrance, the attack cycle, the attacks, the body with its
 // water and the shared hit points.
-void vsl_Object_NSenemy_0_010_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_010;
+extern "C" void vsl_Object_NSenemy_0_010_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (BossFrameOpen(e)) return;
     e.line(1);
@@ -233,14 +233,14 @@ void vsl_Object_NSenemy_0_010_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing to leave behind: the hit parts end the fight.
-void vsl_Object_NSenemy_0_010_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_010;
+extern "C" void vsl_Object_NSenemy_0_010_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_010_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_010;
+extern "C" void vsl_Object_NSenemy_0_010_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::bosses::NSenemy_0_010

@@ -109,9 +109,10 @@ void B010DrawColumn(Ev& e) {
 
 } // namespace game::bosses::NSenemy_0_010_draw
 
+namespace game::bosses::NSenemy_0_010_draw {
+
 // The serpent, white while hit; nothing on the blink's dark steps.
-void vsl_Object_NSenemy_0_010_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_010_draw;
+extern "C" void vsl_Object_NSenemy_0_010_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (Ge(e[boss_des_count], 4)) return;
     const bool flash = Truthy(e[damage_flash]);
@@ -122,3 +123,5 @@ void vsl_Object_NSenemy_0_010_Draw_0(CInstance* self, CInstance* other) {
     if (e[attack_02a]) B010DrawColumn(e);
     if (flash) e.call(fn_gpu_set_fog, 0, k010White, 0, 0);
 }
+
+} // namespace game::bosses::NSenemy_0_010_draw

@@ -165,10 +165,11 @@ void B011Sprite(Ev& e, double sprite, double x, double y, double s, double angle
 
 } // namespace game::bosses::NSenemy_0_011
 
+namespace game::bosses::NSenemy_0_011 {
+
 // The leaping body's record: it shares the serpent's hit points, is
 // skipped by the weapons and never hurts by touch itself.
-void vsl_Object_NSenemy_0_011_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_011;
+extern "C" void vsl_Object_NSenemy_0_011_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double hp = Truthy(global[boss_hp1]) ? 1 : 2000;
     e[enemy_hp] = hp;
@@ -209,8 +210,7 @@ void vsl_Object_NSenemy_0_011_Create_0(CInstance* self, CInstance* other) {
 // Frozen and blinking once the serpent has fallen; otherwise the hit
 // reactions, then (outside the time stop) the flight, the trail, the
 // rain and sweep near the view, the hand-back once deep, the water.
-void vsl_Object_NSenemy_0_011_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_011;
+extern "C" void vsl_Object_NSenemy_0_011_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
@@ -253,8 +253,7 @@ void vsl_Object_NSenemy_0_011_Step_0(CInstance* self, CInstance* other) {
 
 // The ribbon of quads along the trail, tail first, its three fins and the
 // head; white while hit; nothing on the blink's dark steps.
-void vsl_Object_NSenemy_0_011_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_011;
+extern "C" void vsl_Object_NSenemy_0_011_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (Ge(e[boss_des_count], 4)) return;
     const bool flash = Truthy(e[damage_flash]);
@@ -298,14 +297,14 @@ void vsl_Object_NSenemy_0_011_Draw_0(CInstance* self, CInstance* other) {
     if (flash) e.call(fn_gpu_set_fog, 0, k011White, 0, 0);
 }
 
-void vsl_Object_NSenemy_0_011_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_011;
+extern "C" void vsl_Object_NSenemy_0_011_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_011_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_011;
+extern "C" void vsl_Object_NSenemy_0_011_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::bosses::NSenemy_0_011

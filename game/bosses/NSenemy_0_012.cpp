@@ -98,10 +98,11 @@ void B012Relay(Ev& e) {
 
 } // namespace game::bosses::NSenemy_0_012
 
+namespace game::bosses::NSenemy_0_012 {
+
 // A hit body of the serpent: hurts by touch, no damage numbers of its own,
 // the arena the boss gives it.
-void vsl_Object_NSenemy_0_012_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_012;
+extern "C" void vsl_Object_NSenemy_0_012_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 2000,
                     .kind = 2,
@@ -123,8 +124,7 @@ void vsl_Object_NSenemy_0_012_Create_0(CInstance* self, CInstance* other) {
 
 // Depth 0; the death bursts once the shared hit points are gone, else the
 // flash and shake, handed on to the visible serpent.
-void vsl_Object_NSenemy_0_012_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_012;
+extern "C" void vsl_Object_NSenemy_0_012_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     e[bv_depth] = 0;
@@ -139,19 +139,18 @@ void vsl_Object_NSenemy_0_012_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The part is never drawn.
-void vsl_Object_NSenemy_0_012_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_012;
+extern "C" void vsl_Object_NSenemy_0_012_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
-void vsl_Object_NSenemy_0_012_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_012;
+extern "C" void vsl_Object_NSenemy_0_012_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_012_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_012;
+extern "C" void vsl_Object_NSenemy_0_012_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::bosses::NSenemy_0_012

@@ -74,10 +74,11 @@ void B013Helix(Ev& e, bool near) {
 
 } // namespace game::bosses::NSenemy_0_013
 
+namespace game::bosses::NSenemy_0_013 {
+
 // A beam that hurts by touch, is skipped by the weapons, and knows the
 // level's tiles for its splash.
-void vsl_Object_NSenemy_0_013_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_013;
+extern "C" void vsl_Object_NSenemy_0_013_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecordReduced(e, {.hp = 20,
                            .kind = 3,
@@ -96,8 +97,7 @@ void vsl_Object_NSenemy_0_013_Create_0(CInstance* self, CInstance* other) {
 
 // The beam along `set_dir`, twenty times as long as its sprite; the flow of
 // its texture and particles; the fade once told to end; the splash.
-void vsl_Object_NSenemy_0_013_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_013;
+extern "C" void vsl_Object_NSenemy_0_013_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyTimeGate(e)) return;
@@ -131,8 +131,7 @@ void vsl_Object_NSenemy_0_013_Step_0(CInstance* self, CInstance* other) {
 
 // The helix behind, the shaft of 20 segments flowing outwards, the helix
 // in front.
-void vsl_Object_NSenemy_0_013_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_013;
+extern "C" void vsl_Object_NSenemy_0_013_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     B013Helix(e, false);
     e.line(1);
@@ -149,8 +148,9 @@ void vsl_Object_NSenemy_0_013_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_013_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_013;
+extern "C" void vsl_Object_NSenemy_0_013_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::bosses::NSenemy_0_013

@@ -20,9 +20,10 @@ constexpr double k014Wind = 494, k014Fire = 493, k014Impact = 423;
 
 } // namespace game::bosses::NSenemy_0_014
 
+namespace game::bosses::NSenemy_0_014 {
+
 // A shot of 15 damage that gives 15 magic to a heroine of its element.
-void vsl_Object_NSenemy_0_014_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_014;
+extern "C" void vsl_Object_NSenemy_0_014_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecordReduced(e, {.hp = 20,
                            .kind = 3,
@@ -41,8 +42,7 @@ void vsl_Object_NSenemy_0_014_Create_0(CInstance* self, CInstance* other) {
 }
 
 // Straight on along `set_dir`; gone off the widened view or into the ground.
-void vsl_Object_NSenemy_0_014_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_014;
+extern "C" void vsl_Object_NSenemy_0_014_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyOffScreen(e, 320, 180)) e.call(fn_instance_destroy);
@@ -64,8 +64,9 @@ void vsl_Object_NSenemy_0_014_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_014_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_014;
+extern "C" void vsl_Object_NSenemy_0_014_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::bosses::NSenemy_0_014

@@ -33,10 +33,11 @@ void B015Pair(Ev& e, double x, double y, double count, double pos, double scale,
 
 } // namespace game::bosses::NSenemy_0_015
 
+namespace game::bosses::NSenemy_0_015 {
+
 // A harmless start just in front of the column, flying from where it was
 // made; the serpent gives it the target.
-void vsl_Object_NSenemy_0_015_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_015;
+extern "C" void vsl_Object_NSenemy_0_015_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecordReduced(e, {.hp = 20,
                            .kind = 3,
@@ -58,8 +59,7 @@ void vsl_Object_NSenemy_0_015_Create_0(CInstance* self, CInstance* other) {
 
 // The eased flight to the target and beyond, the spin, the swelling, the
 // fade, the depth coming forward, the window of danger and the after-images.
-void vsl_Object_NSenemy_0_015_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_015;
+extern "C" void vsl_Object_NSenemy_0_015_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyOffScreen(e, 640, 180)) e.call(fn_instance_destroy);
@@ -101,8 +101,7 @@ void vsl_Object_NSenemy_0_015_Step_0(CInstance* self, CInstance* other) {
 
 // The after-images every fourth step back, oldest and greenest first, then
 // the pair itself.
-void vsl_Object_NSenemy_0_015_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_015;
+extern "C" void vsl_Object_NSenemy_0_015_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double alpha = e[bv_image_alpha];
     const double length = game::ArrayLength(e[afterarray_x]);
@@ -119,8 +118,9 @@ void vsl_Object_NSenemy_0_015_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_015_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_015;
+extern "C" void vsl_Object_NSenemy_0_015_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::bosses::NSenemy_0_015

@@ -189,11 +189,12 @@ void B020Tail(Ev& e, const B020Derived& d) {
 
 } // namespace game::bosses::NSenemy_0_020
 
+namespace game::bosses::NSenemy_0_020 {
+
 // The fighter's record: 1200 hit points (1 with boss_hp1), the arena 10944
 // to 12096 over the floor 2080, the orbs asleep, the rings of one entry and
 // the animation tables of its lunge and landing.
-void vsl_Object_NSenemy_0_020_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_020;
+extern "C" void vsl_Object_NSenemy_0_020_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double hp = Truthy(global[boss_hp1]) ? 1 : k020Hp;
     EnemyRecord(e, {.hp = hp,
@@ -252,8 +253,7 @@ void vsl_Object_NSenemy_0_020_Create_0(CInstance* self, CInstance* other) {
 // The frame (with the defeat going on into the flash, the shake and the
 // time stop), the live counters, the start gate, the schedule, the jump,
 // the attacks with the orbit pass, and the tail.
-void vsl_Object_NSenemy_0_020_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_020;
+extern "C" void vsl_Object_NSenemy_0_020_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (BossFrameOpen(e)) return;
     e.line(1);
@@ -284,8 +284,7 @@ void vsl_Object_NSenemy_0_020_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The after-image rings released.
-void vsl_Object_NSenemy_0_020_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_020;
+extern "C" void vsl_Object_NSenemy_0_020_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     for (const VarCell* ring :
          {&afterarray_index, &afterarray_image, &afterarray_x, &afterarray_y, &afterarray_xscale})
@@ -293,8 +292,9 @@ void vsl_Object_NSenemy_0_020_Destroy_0(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_020_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_020;
+extern "C" void vsl_Object_NSenemy_0_020_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::bosses::NSenemy_0_020

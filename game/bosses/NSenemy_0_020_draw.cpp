@@ -86,63 +86,66 @@ void B020AimLine(Ev& e, double sx, double sy, double px, double py, double qx, d
 
 } // namespace game::bosses::NSenemy_0_020_draw
 
-void vsl_Object_NSenemy_0_020_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_020_draw;
-    Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    e.line(1);
-    const int32_t rings = game::ArrayLength(e[afterarray_index]);
-    for (const auto& [i, factor] : {std::pair<int32_t, double>{15, 0.25}, {10, 0.5}, {5, 0.75}}) {
-        if (rings <= i) continue;
-        B020Sprite(e, e[afterarray_index][i], e[afterarray_image][i], e[afterarray_x][i], e[afterarray_y][i],
-                   e[afterarray_xscale][i], 1, 0, e[afterarray_alpha][i] * factor);
-    }
-    e.line(2);
-    const double x = e[bv_x], y = e[bv_y], f = e[bv_image_xscale];
-    const double pose = e[sprite_anim];
-    if (Eq(pose, 538) && Eq(e[attack_01j], 0)) B020Rope(e, x + 18 * f, y - 31, true);
-    B020Colour(e, k020White);
-    B020Derived d;
-    B020Offsets(e, d);
-    const double depth = sin360(e, e[obe_rot]) * 0.1 * e[obe_side_span];
-    const double base = 0.5 + 0.5 * e[obe_alpha], white = e[obe_white];
-    const double o1x = e[obe1_x] + d.tx, o1y = e[obe1_y] + d.ty;
-    const double o2x = e[obe2_x] + d.tx, o2y = e[obe2_y] - d.ty;
-    e.line(3);
-    B020Orb(e, o2x, o2y, base - depth);
-    if (Gt(white, 0)) {
-        B020Fog(e, true);
-        B020Sprite(e, 533, e[obe_anim], o2x, o2y, base - depth, base - depth, 0, white);
-        B020Fog(e, false);
-    }
-    e.line(4);
-    const auto body = [&] {
-        B020Sprite(e, e[bv_sprite_index], e[bv_image_index], x + e[dmage_shockwave] + d.hx, y + d.hy, f,
-                   e[bv_image_yscale], e[bv_image_angle], e[bv_image_alpha]);
-    };
-    body();
-    if (Gt(e[damage_flash], 0.5)) {
-        B020Fog(e, true);
+extern "C" namespace game::bosses::NSenemy_0_020_draw {
+
+    void vsl_Object_NSenemy_0_020_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (EnemyOffScreen(e, 128, 128)) return;
+        e.line(1);
+        const int32_t rings = game::ArrayLength(e[afterarray_index]);
+        for (const auto& [i, factor] : {std::pair<int32_t, double>{15, 0.25}, {10, 0.5}, {5, 0.75}}) {
+            if (rings <= i) continue;
+            B020Sprite(e, e[afterarray_index][i], e[afterarray_image][i], e[afterarray_x][i],
+                       e[afterarray_y][i], e[afterarray_xscale][i], 1, 0, e[afterarray_alpha][i] * factor);
+        }
+        e.line(2);
+        const double x = e[bv_x], y = e[bv_y], f = e[bv_image_xscale];
+        const double pose = e[sprite_anim];
+        if (Eq(pose, 538) && Eq(e[attack_01j], 0)) B020Rope(e, x + 18 * f, y - 31, true);
+        B020Colour(e, k020White);
+        B020Derived d;
+        B020Offsets(e, d);
+        const double depth = sin360(e, e[obe_rot]) * 0.1 * e[obe_side_span];
+        const double base = 0.5 + 0.5 * e[obe_alpha], white = e[obe_white];
+        const double o1x = e[obe1_x] + d.tx, o1y = e[obe1_y] + d.ty;
+        const double o2x = e[obe2_x] + d.tx, o2y = e[obe2_y] - d.ty;
+        e.line(3);
+        B020Orb(e, o2x, o2y, base - depth);
+        if (Gt(white, 0)) {
+            B020Fog(e, true);
+            B020Sprite(e, 533, e[obe_anim], o2x, o2y, base - depth, base - depth, 0, white);
+            B020Fog(e, false);
+        }
+        e.line(4);
+        const auto body = [&] {
+            B020Sprite(e, e[bv_sprite_index], e[bv_image_index], x + e[dmage_shockwave] + d.hx, y + d.hy, f,
+                       e[bv_image_yscale], e[bv_image_angle], e[bv_image_alpha]);
+        };
         body();
-        B020Fog(e, false);
+        if (Gt(e[damage_flash], 0.5)) {
+            B020Fog(e, true);
+            body();
+            B020Fog(e, false);
+        }
+        if (Eq(pose, 539)) B020Rope(e, x - 50 * f, y - 19, false);
+        B020Colour(e, k020White);
+        e.line(5);
+        const double aim = e[attack_04c];
+        if (Ge(aim, 45) && Lt(aim, 55)) {
+            const double floor = e[y_set_bottom] + 32;
+            B020AimLine(e, e[obe1_x] + d.hx, e[obe1_y] + d.hy, o1x, o1y, x + 128, floor, false);
+            B020AimLine(e, e[obe2_x] + d.tx, e[obe2_y] + d.ty, o2x, o2y, x - 128, floor, true);
+        }
+        e.line(6);
+        B020Orb(e, o1x, o1y, base + depth);
+        const bool six = Eq(e[attack_number], 6);
+        if (six) B020Orb(e, o2x, o2y, base);
+        if (Gt(white, 0)) {
+            B020Fog(e, true);
+            B020Sprite(e, 533, e[obe_anim], o1x, o1y, base + depth, base + depth, 0, white);
+            if (six) B020Sprite(e, 533, e[obe_anim], o2x, o2y, base, base, 0, white);
+            B020Fog(e, false);
+        }
     }
-    if (Eq(pose, 539)) B020Rope(e, x - 50 * f, y - 19, false);
-    B020Colour(e, k020White);
-    e.line(5);
-    const double aim = e[attack_04c];
-    if (Ge(aim, 45) && Lt(aim, 55)) {
-        const double floor = e[y_set_bottom] + 32;
-        B020AimLine(e, e[obe1_x] + d.hx, e[obe1_y] + d.hy, o1x, o1y, x + 128, floor, false);
-        B020AimLine(e, e[obe2_x] + d.tx, e[obe2_y] + d.ty, o2x, o2y, x - 128, floor, true);
-    }
-    e.line(6);
-    B020Orb(e, o1x, o1y, base + depth);
-    const bool six = Eq(e[attack_number], 6);
-    if (six) B020Orb(e, o2x, o2y, base);
-    if (Gt(white, 0)) {
-        B020Fog(e, true);
-        B020Sprite(e, 533, e[obe_anim], o1x, o1y, base + depth, base + depth, 0, white);
-        if (six) B020Sprite(e, 533, e[obe_anim], o2x, o2y, base, base, 0, white);
-        B020Fog(e, false);
-    }
-}
+
+} // namespace game::bosses::NSenemy_0_020_draw

@@ -18,47 +18,47 @@ using namespace game::bosses;
 game::Var fire_atk("fire_atk"), ob_count("ob_count");
 } // namespace game::bosses::NSenemy_0_026
 
-void vsl_Object_NSenemy_0_026_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_026;
-    Event e(self, other, __func__);
-    EnemyRecordReduced(e, {.hp = 20,
-                           .atk = 22,
-                           .experience = 2,
-                           .invincible = 3,
-                           .attri = {5, 0, 4, 5, 5, 5, 5},
-                           .attribute = 1});
-    e.line(1);
-    e[fire_atk] = 1;
-    e[x_velo] = 0;
-    e[ob_count] = -8;
-}
+extern "C" namespace game::bosses::NSenemy_0_026 {
 
-void vsl_Object_NSenemy_0_026_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_026;
-    Event e(self, other, __func__);
-    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
-    if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
-    e.line(1);
-    e[bv_image_xscale] = 0.5;
-    const double velo = e[x_velo];
-    e[bv_x] += velo;
-    const double count = e[ob_count] + 1;
-    e[ob_count] = count;
-    if (Ge(count, 1)) {
+    void vsl_Object_NSenemy_0_026_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        EnemyRecordReduced(e, {.hp = 20,
+                               .atk = 22,
+                               .experience = 2,
+                               .invincible = 3,
+                               .attri = {5, 0, 4, 5, 5, 5, 5},
+                               .attribute = 1});
+        e.line(1);
+        e[fire_atk] = 1;
+        e[x_velo] = 0;
         e[ob_count] = -8;
-        e.create(e[bv_x] + velo * 3, e[bv_y], e[bv_depth], obj_NSenemy_0_025);
-        BossShake(e, 3);
     }
-}
 
-// Never drawn.
-void vsl_Object_NSenemy_0_026_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_026;
-    Event e(self, other, __func__);
-}
+    extern "C" void vsl_Object_NSenemy_0_026_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
+        if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
+        e.line(1);
+        e[bv_image_xscale] = 0.5;
+        const double velo = e[x_velo];
+        e[bv_x] += velo;
+        const double count = e[ob_count] + 1;
+        e[ob_count] = count;
+        if (Ge(count, 1)) {
+            e[ob_count] = -8;
+            e.create(e[bv_x] + velo * 3, e[bv_y], e[bv_depth], obj_NSenemy_0_025);
+            BossShake(e, 3);
+        }
+    }
 
-void vsl_Object_NSenemy_0_026_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_026;
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+    // Never drawn.
+    extern "C" void vsl_Object_NSenemy_0_026_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+    }
+
+    extern "C" void vsl_Object_NSenemy_0_026_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        EnemyPreCreate(e);
+    }
+
+} // namespace game::bosses::NSenemy_0_026

@@ -27,66 +27,66 @@ int32_t B027Effect(Ev& e, double sprite) {
 }
 } // namespace game::bosses::NSenemy_0_027
 
-void vsl_Object_NSenemy_0_027_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_027;
-    Event e(self, other, __func__);
-    EnemyRecordReduced(
-        e, {.hp = 20, .atk = 22, .experience = 2, .invincible = 3, .attribute = 0, .terrain = true});
-    e.line(1);
-    e[set_dir] = 0;
-    e[set_speed] = 7;
-    e[second_speed] = 0;
-    e[fire_random] = 0;
-}
+extern "C" namespace game::bosses::NSenemy_0_027 {
 
-void vsl_Object_NSenemy_0_027_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_027;
-    Event e(self, other, __func__);
-    const double k = global[slow_speed];
-    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
-    if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
-    e.line(1);
-    double speed = e[set_speed];
-    if (e[second_speed]) {
-        if (Lt(speed, 10)) speed += 0.25;
-    } else if (Gt(speed, 0)) {
-        speed -= 0.5;
-    } else {
-        e[second_speed] = 1;
+    void vsl_Object_NSenemy_0_027_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        EnemyRecordReduced(
+            e, {.hp = 20, .atk = 22, .experience = 2, .invincible = 3, .attribute = 0, .terrain = true});
+        e.line(1);
+        e[set_dir] = 0;
+        e[set_speed] = 7;
+        e[second_speed] = 0;
+        e[fire_random] = 0;
     }
-    e[set_speed] = speed;
-    const double x = e[bv_x], y = e[bv_y];
-    const double aim =
-        Num(e.call(fn_point_direction, x, y, e.of(obj_player)[bv_x], e.of(obj_player)[bv_y] - 32)) + 90;
-    e[set_dir] = Num(e.script(vsl_Script_homing_first360, e[set_dir], aim, 10 - speed));
-    e.line(2);
-    const double dir = e[set_dir];
-    e[bv_x] = x + sin360(e, dir) * speed * k;
-    e[bv_y] = y + cos360(e, dir) * speed * k;
-    e[bv_image_angle] = dir;
-    if (EnemySolid(e, e[bv_x], e[bv_y])) {
-        B027Effect(e, 404);
-        e.call(fn_instance_destroy);
-    }
-    e.line(3);
-    const double trail = e[fire_random] + 1;
-    e[fire_random] = trail;
-    if (Ge(trail, 1)) {
-        const int32_t e_ = B027Effect(e, 523);
-        const double side = Num(e.call(fn_round, random_range(e, 0, 1)));
-        BossSetOf(e_, bv_image_xscale, (side - 0.5) * 2);
-        e[fire_random] = -5;
-    }
-}
 
-void vsl_Object_NSenemy_0_027_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_027;
-    Event e(self, other, __func__);
-    e.call(fn_draw_self);
-}
+    extern "C" void vsl_Object_NSenemy_0_027_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        const double k = global[slow_speed];
+        if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
+        if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
+        e.line(1);
+        double speed = e[set_speed];
+        if (e[second_speed]) {
+            if (Lt(speed, 10)) speed += 0.25;
+        } else if (Gt(speed, 0)) {
+            speed -= 0.5;
+        } else {
+            e[second_speed] = 1;
+        }
+        e[set_speed] = speed;
+        const double x = e[bv_x], y = e[bv_y];
+        const double aim =
+            Num(e.call(fn_point_direction, x, y, e.of(obj_player)[bv_x], e.of(obj_player)[bv_y] - 32)) + 90;
+        e[set_dir] = Num(e.script(vsl_Script_homing_first360, e[set_dir], aim, 10 - speed));
+        e.line(2);
+        const double dir = e[set_dir];
+        e[bv_x] = x + sin360(e, dir) * speed * k;
+        e[bv_y] = y + cos360(e, dir) * speed * k;
+        e[bv_image_angle] = dir;
+        if (EnemySolid(e, e[bv_x], e[bv_y])) {
+            B027Effect(e, 404);
+            e.call(fn_instance_destroy);
+        }
+        e.line(3);
+        const double trail = e[fire_random] + 1;
+        e[fire_random] = trail;
+        if (Ge(trail, 1)) {
+            const int32_t e_ = B027Effect(e, 523);
+            const double side = Num(e.call(fn_round, random_range(e, 0, 1)));
+            BossSetOf(e_, bv_image_xscale, (side - 0.5) * 2);
+            e[fire_random] = -5;
+        }
+    }
 
-void vsl_Object_NSenemy_0_027_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::NSenemy_0_027;
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+    extern "C" void vsl_Object_NSenemy_0_027_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        e.call(fn_draw_self);
+    }
+
+    extern "C" void vsl_Object_NSenemy_0_027_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        EnemyPreCreate(e);
+    }
+
+} // namespace game::bosses::NSenemy_0_027

@@ -14,24 +14,25 @@ using namespace game::enemies;
 using namespace game::bosses;
 } // namespace game::bosses::zeva_knife_deseffect
 
-void vsl_Object_zeva_knife_deseffect_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::zeva_knife_deseffect;
-    Event e(self, other, __func__);
-    e[count] = 0;
-}
+extern "C" namespace game::bosses::zeva_knife_deseffect {
 
-void vsl_Object_zeva_knife_deseffect_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::zeva_knife_deseffect;
-    Event e(self, other, __func__);
-    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
-    const double count_ = e[count] + 1;
-    e[count] = count_;
-    if (Ge(count_, 240)) e[bv_image_alpha] = 1 - (count_ - 240) * 0.02;
-    if (Le(e[bv_image_alpha], 0)) e.call(fn_instance_destroy);
-}
+    void vsl_Object_zeva_knife_deseffect_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        e[count] = 0;
+    }
 
-void vsl_Object_zeva_knife_deseffect_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::bosses::zeva_knife_deseffect;
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+    extern "C" void vsl_Object_zeva_knife_deseffect_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
+        const double count_ = e[count] + 1;
+        e[count] = count_;
+        if (Ge(count_, 240)) e[bv_image_alpha] = 1 - (count_ - 240) * 0.02;
+        if (Le(e[bv_image_alpha], 0)) e.call(fn_instance_destroy);
+    }
+
+    extern "C" void vsl_Object_zeva_knife_deseffect_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        EnemyPreCreate(e);
+    }
+
+} // namespace game::bosses::zeva_knife_deseffect

@@ -12,9 +12,10 @@ using namespace game::scripts;
 using namespace game::effects;
 } // namespace game::effects::Stretch_screen
 
+namespace game::effects::Stretch_screen {
+
 // No picture yet; the window's size as it stands.
-void vsl_Object_Stretch_screen_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::Stretch_screen;
+extern "C" void vsl_Object_Stretch_screen_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[stretch_s] = -1;
     e[temp_window_x] = e.call(fn_window_get_width);
@@ -24,8 +25,7 @@ void vsl_Object_Stretch_screen_Create_0(CInstance* self, CInstance* other) {
 
 // The picture made again whenever it is lost, and view 0 sent into it (from
 // the next view pass); a new window size noted for the GUI pass.
-void vsl_Object_Stretch_screen_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::Stretch_screen;
+extern "C" void vsl_Object_Stretch_screen_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (!e.call(fn_surface_exists, e[stretch_s])) {
         e[stretch_s] = e.call(fn_surface_create, 640, 360);
@@ -42,8 +42,7 @@ void vsl_Object_Stretch_screen_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // The resize clear, then the picture stretched over the GUI rectangle.
-void vsl_Object_Stretch_screen_Draw_64(CInstance* self, CInstance* other) {
-    using namespace game::effects::Stretch_screen;
+extern "C" void vsl_Object_Stretch_screen_Draw_64(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (Equal(e[change_resize], Real(1))) {
         e.call(fn_draw_clear_alpha, 0, 0);
@@ -55,8 +54,9 @@ void vsl_Object_Stretch_screen_Draw_64(CInstance* self, CInstance* other) {
     }
 }
 
-void vsl_Object_Stretch_screen_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::Stretch_screen;
+extern "C" void vsl_Object_Stretch_screen_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::effects::Stretch_screen

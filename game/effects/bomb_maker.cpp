@@ -47,10 +47,11 @@ void FxMakerSound(Ev& e, double sound) {
 
 } // namespace game::effects::bomb_maker
 
+namespace game::effects::bomb_maker {
+
 // Timers at rest and, unless effects are turned down or sixteen sparks are
 // already about, three sparks at once.
-void vsl_Object_bomb_maker_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::bomb_maker;
+extern "C" void vsl_Object_bomb_maker_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     for (const game::Var* v : {&bomb_count, &bomb_count2, &bomb_count3, &is_big, &is_big_onetime})
         e[*v] = 0;
@@ -61,8 +62,7 @@ void vsl_Object_bomb_maker_Create_0(CInstance* self, CInstance* other) {
 // Counts on (scaled by slow motion), spawns every time the spawn timer
 // passes 1, ends after the last spawn; the blast sound is requested on its
 // own timer, even in the step that ends it.
-void vsl_Object_bomb_maker_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::bomb_maker;
+extern "C" void vsl_Object_bomb_maker_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
     const double slow = global[slow_speed];
@@ -83,8 +83,9 @@ void vsl_Object_bomb_maker_Step_0(CInstance* self, CInstance* other) {
     }
 }
 
-void vsl_Object_bomb_maker_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::bomb_maker;
+extern "C" void vsl_Object_bomb_maker_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::effects::bomb_maker

@@ -10,28 +10,29 @@ using namespace game::scripts;
 using namespace game::effects;
 } // namespace game::effects::dice_levelup_effect_ob
 
-void vsl_Object_dice_levelup_effect_ob_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::dice_levelup_effect_ob;
-    Event e(self, other, __func__);
-    e[alpha] = 1;
-    e[set_speed] = random_range(e, 1, 2);
-}
+extern "C" namespace game::effects::dice_levelup_effect_ob {
 
-void vsl_Object_dice_levelup_effect_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::dice_levelup_effect_ob;
-    Event e(self, other, __func__);
-    if (FxPaused(e)) return;
-    FxAdd(e, bv_y, -e[set_speed]);
-    if (Le(e[alpha], 0)) {
-        FxDestroy(e);
-    } else {
-        FxAdd(e, alpha, -0.025);
+    void vsl_Object_dice_levelup_effect_ob_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        e[alpha] = 1;
+        e[set_speed] = random_range(e, 1, 2);
     }
-    e[bv_image_alpha] = e[alpha];
-}
 
-void vsl_Object_dice_levelup_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::dice_levelup_effect_ob;
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+    extern "C" void vsl_Object_dice_levelup_effect_ob_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (FxPaused(e)) return;
+        FxAdd(e, bv_y, -e[set_speed]);
+        if (Le(e[alpha], 0)) {
+            FxDestroy(e);
+        } else {
+            FxAdd(e, alpha, -0.025);
+        }
+        e[bv_image_alpha] = e[alpha];
+    }
+
+    extern "C" void vsl_Object_dice_levelup_effect_ob_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxPreCreate(self, other);
+    }
+
+} // namespace game::effects::dice_levelup_effect_ob

@@ -31,9 +31,10 @@ void FxSplitPlaceLayers(Ev& e, const ScriptValue& bg, const ScriptValue& tm, int
 
 } // namespace game::effects::draw_split
 
+namespace game::effects::draw_split {
+
 // The three pictures; no offset; no view drawn yet.
-void vsl_Object_draw_split_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::draw_split;
+extern "C" void vsl_Object_draw_split_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[view_temp] = FxSplitSurface(e, 16, 16);
     e[view1] = FxSplitSurface(e, 1028, 512);
@@ -44,8 +45,7 @@ void vsl_Object_draw_split_Create_0(CInstance* self, CInstance* other) {
 }
 
 // A new frame: no view drawn yet; the two view pictures made again if lost.
-void vsl_Object_draw_split_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::draw_split;
+extern "C" void vsl_Object_draw_split_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[draw_count] = 0;
     for (const game::Var* v : {&view1, &view2})
@@ -55,8 +55,7 @@ void vsl_Object_draw_split_Step_0(CInstance* self, CInstance* other) {
 // At the start of each view: the layers placed for camera 1 (first view)
 // or camera 2 on scroll (second view), the targets asserted, the offset
 // moved by the arrow keys.
-void vsl_Object_draw_split_Draw_72(CInstance* self, CInstance* other) {
-    using namespace game::effects::draw_split;
+extern "C" void vsl_Object_draw_split_Draw_72(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const ScriptValue bg = e.call(fn_layer_get_id, "background");
     const ScriptValue tm = e.call(fn_layer_get_id, "tile_map3");
@@ -86,22 +85,21 @@ void vsl_Object_draw_split_Draw_72(CInstance* self, CInstance* other) {
 }
 
 // One more view drawn this frame.
-void vsl_Object_draw_split_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::draw_split;
+extern "C" void vsl_Object_draw_split_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[draw_count] += 1;
 }
 
 // The three pictures freed.
-void vsl_Object_draw_split_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::draw_split;
+extern "C" void vsl_Object_draw_split_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     for (const game::Var* v : {&view_temp, &view1, &view2})
         if (e.call(fn_surface_exists, e[*v])) e.call(fn_surface_free, e[*v]);
 }
 
-void vsl_Object_draw_split_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::draw_split;
+extern "C" void vsl_Object_draw_split_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::effects::draw_split

@@ -36,9 +36,10 @@ void FxDriftPlayOnce(Ev& e, double end) {
 
 } // namespace game::effects::drifting_sprites
 
+namespace game::effects::drifting_sprites {
+
 // A star that sinks slowly while it plays.
-void vsl_Object_kestra_after_star_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::drifting_sprites;
+extern "C" void vsl_Object_kestra_after_star_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double s = global[slow_speed];
     if (!FxDriftRuns(e)) return;
@@ -46,14 +47,12 @@ void vsl_Object_kestra_after_star_Step_0(CInstance* self, CInstance* other) {
     FxAdd(e, bv_y, 0.2 * s);
 }
 
-void vsl_Object_kestra_after_star_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::drifting_sprites;
+extern "C" void vsl_Object_kestra_after_star_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
-void vsl_Object_kestra_after_mist_Create_0(CInstance* self, CInstance*) {
-    using namespace game::effects::drifting_sprites;
+extern "C" void vsl_Object_kestra_after_mist_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[x_ran] = 0;
     e[y_ran] = 0;
@@ -61,8 +60,7 @@ void vsl_Object_kestra_after_mist_Create_0(CInstance* self, CInstance*) {
 }
 
 // A mist puff that drifts while it plays, its last frame never shown.
-void vsl_Object_kestra_after_mist_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::drifting_sprites;
+extern "C" void vsl_Object_kestra_after_mist_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double s = global[slow_speed];
     if (!FxDriftRuns(e)) return;
@@ -72,21 +70,18 @@ void vsl_Object_kestra_after_mist_Step_0(CInstance* self, CInstance* other) {
     if (e[depth_mode]) FxAdd(e, bv_depth, 1);
 }
 
-void vsl_Object_kestra_after_mist_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::drifting_sprites;
+extern "C" void vsl_Object_kestra_after_mist_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
-void vsl_Object_nivra_star_effect_Create_0(CInstance* self, CInstance*) {
-    using namespace game::effects::drifting_sprites;
+extern "C" void vsl_Object_nivra_star_effect_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[move_speed] = 1;
 }
 
 // A star that sinks at move_speed while it plays.
-void vsl_Object_nivra_star_effect_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::drifting_sprites;
+extern "C" void vsl_Object_nivra_star_effect_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double s = global[slow_speed];
     if (!FxDriftRuns(e)) return;
@@ -94,15 +89,13 @@ void vsl_Object_nivra_star_effect_Step_0(CInstance* self, CInstance* other) {
     FxAdd(e, bv_y, e[move_speed] * s);
 }
 
-void vsl_Object_nivra_star_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::drifting_sprites;
+extern "C" void vsl_Object_nivra_star_effect_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 // At rest on one of its first five frames, never animating.
-void vsl_Object_nivra_ice_hahen_ob_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::drifting_sprites;
+extern "C" void vsl_Object_nivra_ice_hahen_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[set_gravity] = 0.2;
     e[set_g_MAX] = 8;
@@ -113,8 +106,7 @@ void vsl_Object_nivra_ice_hahen_ob_Create_0(CInstance* self, CInstance* other) {
 }
 
 // Falls faster up to set_g_MAX; gone below the view.
-void vsl_Object_nivra_ice_hahen_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::drifting_sprites;
+extern "C" void vsl_Object_nivra_ice_hahen_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double s = global[slow_speed];
     if (!FxDriftRuns(e)) return;
@@ -124,23 +116,22 @@ void vsl_Object_nivra_ice_hahen_ob_Step_0(CInstance* self, CInstance* other) {
     if (Ge(e[bv_y], FxViewBottom(e))) FxDestroy(e);
 }
 
-void vsl_Object_nivra_ice_hahen_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::drifting_sprites;
+extern "C" void vsl_Object_nivra_ice_hahen_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 // Fades out, 0.02 a step.
-void vsl_Object_nivra_mist_effect_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::drifting_sprites;
+extern "C" void vsl_Object_nivra_mist_effect_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (!FxDriftRuns(e)) return;
     FxAdd(e, bv_image_alpha, -0.02);
     if (Le(e[bv_image_alpha], 0)) FxDestroy(e);
 }
 
-void vsl_Object_nivra_mist_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::drifting_sprites;
+extern "C" void vsl_Object_nivra_mist_effect_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::effects::drifting_sprites

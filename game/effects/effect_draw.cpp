@@ -43,9 +43,10 @@ bool FxDrawExpired(Ev& e, double i) {
 
 } // namespace game::effects::effect_draw
 
+namespace game::effects::effect_draw {
+
 // Makes the ten empty lists.
-void vsl_Object_effect_draw_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::effect_draw;
+extern "C" void vsl_Object_effect_draw_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     for (const game::Var* list : kFxDrawLists)
         e[*list] = e.call(fn_ds_list_create);
@@ -53,8 +54,7 @@ void vsl_Object_effect_draw_Create_0(CInstance* self, CInstance* other) {
 
 // Drops the entries that have played out (an entry moving into a freed
 // slot waits for the next Step) and keeps the drawer at depth 5.
-void vsl_Object_effect_draw_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::effect_draw;
+extern "C" void vsl_Object_effect_draw_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     for (double i = 0; Lt(i, FxDrawSize(e)); i += 1) {
         if (!FxDrawExpired(e, i)) continue;
@@ -66,8 +66,7 @@ void vsl_Object_effect_draw_Step_0(CInstance* self, CInstance* other) {
 
 // Draws each live entry at its counter's frame and advances every counter,
 // except while the game is paused.
-void vsl_Object_effect_draw_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::effect_draw;
+extern "C" void vsl_Object_effect_draw_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     for (double i = 0; Lt(i, FxDrawSize(e)); i += 1) {
         const double counter = Num(FxDrawEntry(e, draw_listc, i));
@@ -85,8 +84,9 @@ void vsl_Object_effect_draw_Draw_0(CInstance* self, CInstance* other) {
     }
 }
 
-void vsl_Object_effect_draw_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::effect_draw;
+extern "C" void vsl_Object_effect_draw_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::effects::effect_draw

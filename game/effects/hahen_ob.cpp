@@ -82,9 +82,10 @@ void FxDebrisRest(Ev& e) {
 
 } // namespace game::effects::hahen_ob
 
+namespace game::effects::hahen_ob {
+
 // A random throw, spin and frame; the record starts at the creation point.
-void vsl_Object_hahen_ob_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::hahen_ob;
+extern "C" void vsl_Object_hahen_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[velocity_X] = random_range(e, -1.3, 1.3);
     e[gravity_C] = random_range(e, -1.5, 0.1);
@@ -105,8 +106,7 @@ void vsl_Object_hahen_ob_Create_0(CInstance* self, CInstance* other) {
 
 // Rewinds in the time stop, else flies or lies still; spins unless
 // rewinding.
-void vsl_Object_hahen_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::hahen_ob;
+extern "C" void vsl_Object_hahen_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double s = global[slow_speed];
     if (FxPaused(e)) return;
@@ -124,8 +124,7 @@ void vsl_Object_hahen_ob_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing is drawn: the time-stop shader is set and reset at once.
-void vsl_Object_hahen_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::hahen_ob;
+extern "C" void vsl_Object_hahen_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (Lt(e[count], kFxDebrisFlight) && e.of(obj_player)[pause_]) {
         e.call(fn_shader_set, kFxDebrisShader);
@@ -134,15 +133,15 @@ void vsl_Object_hahen_ob_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Lets go of the record.
-void vsl_Object_hahen_ob_Destroy_0(CInstance* self, CInstance*) {
-    using namespace game::effects::hahen_ob;
+extern "C" void vsl_Object_hahen_ob_Destroy_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     for (const game::Var* v : {&x_array, &y_array, &velo_array, &grav_array})
         e[*v] = 0;
 }
 
-void vsl_Object_hahen_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::hahen_ob;
+extern "C" void vsl_Object_hahen_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::effects::hahen_ob

@@ -17,39 +17,39 @@ using namespace game::scripts;
 using namespace game::effects;
 } // namespace game::effects::invisivirity_effect
 
-void vsl_Object_invisivirity_effect_Create_0(CInstance* self, CInstance*) {
-    using namespace game::effects::invisivirity_effect;
-    Event e(self, nullptr, __func__);
-    e[count] = 0;
-}
+extern "C" namespace game::effects::invisivirity_effect {
 
-void vsl_Object_invisivirity_effect_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::invisivirity_effect;
-    Event e(self, other, __func__);
-    if (FxPaused(e)) return;
-    if (Lt(e[count], 1)) {
-        FxAdd(e, count, 0.1);
-        return;
+    void vsl_Object_invisivirity_effect_Create_0(CInstance * self, CInstance*) {
+        Event e(self, nullptr, __func__);
+        e[count] = 0;
     }
-    FxDestroy(e);
-    e.of(obj_player_vision)[make_colors] = e.call(fn_make_colour_rgb, 255, 255, 255);
-    e.of(obj_player_vision)[outline_true] = 1;
-    e.of(obj_player_vision)[outline] = 0;
-}
 
-void vsl_Object_invisivirity_effect_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::invisivirity_effect;
-    Event e(self, other, __func__);
-    const double count_ = e[count];
-    const ScriptValue colour = e.call(fn_make_colour_rgb, std::trunc(255 - count_ * 130),
-                                      std::trunc(255 - count_ * 99), std::trunc(255 - count_ * 130));
-    e.call(fn_draw_set_colour, colour);
-    e.call(fn_draw_circle, e[bv_x], e[bv_y], 16 - count_ * 16, 0);
-    e.call(fn_draw_set_colour, kFxWhite);
-}
+    extern "C" void vsl_Object_invisivirity_effect_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (FxPaused(e)) return;
+        if (Lt(e[count], 1)) {
+            FxAdd(e, count, 0.1);
+            return;
+        }
+        FxDestroy(e);
+        e.of(obj_player_vision)[make_colors] = e.call(fn_make_colour_rgb, 255, 255, 255);
+        e.of(obj_player_vision)[outline_true] = 1;
+        e.of(obj_player_vision)[outline] = 0;
+    }
 
-void vsl_Object_invisivirity_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::invisivirity_effect;
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+    extern "C" void vsl_Object_invisivirity_effect_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        const double count_ = e[count];
+        const ScriptValue colour = e.call(fn_make_colour_rgb, std::trunc(255 - count_ * 130),
+                                          std::trunc(255 - count_ * 99), std::trunc(255 - count_ * 130));
+        e.call(fn_draw_set_colour, colour);
+        e.call(fn_draw_circle, e[bv_x], e[bv_y], 16 - count_ * 16, 0);
+        e.call(fn_draw_set_colour, kFxWhite);
+    }
+
+    extern "C" void vsl_Object_invisivirity_effect_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxPreCreate(self, other);
+    }
+
+} // namespace game::effects::invisivirity_effect

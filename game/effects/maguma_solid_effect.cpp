@@ -23,49 +23,48 @@ constexpr double kFxLavaRed = 139 + 0 * 256 + 0 * 65536;
 
 } // namespace game::effects::maguma_solid_effect
 
-void vsl_Object_maguma_solid_effect_Create_0(CInstance* self, CInstance*) {
-    using namespace game::effects::maguma_solid_effect;
-    Event e(self, nullptr, __func__);
-    e[master_ob] = -1;
-    e[alpha] = 0;
-    e[af_sur] = -1;
-    e[warp_alpha] = 1;
-}
+extern "C" namespace game::effects::maguma_solid_effect {
 
-void vsl_Object_maguma_solid_effect_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::maguma_solid_effect;
-    Event e(self, other, __func__);
-    FxSilhouetteFollow(e);
-    e[bv_image_speed] = 0;
-    if (FxPaused(e)) return;
-    if (!Eq(e[master_ob], -1)) {
-        const int32_t lava = static_cast<int32_t>(e[master_ob]);
-        if (Exists(self, lava)) {
-            e[alpha] = std::max(std::min((e[bv_y] - FxViewBottom(e)) * 0.1, 1.0), 0.0);
-            if (!e.of(lava)[maguma_on]) FxDestroy(e);
-        }
-    } else {
-        FxDestroy(e);
+    void vsl_Object_maguma_solid_effect_Create_0(CInstance * self, CInstance*) {
+        Event e(self, nullptr, __func__);
+        e[master_ob] = -1;
+        e[alpha] = 0;
+        e[af_sur] = -1;
+        e[warp_alpha] = 1;
     }
-    e[bv_image_alpha] = double(e[alpha]);
-    if (Gt(e[bv_y], FxViewBottom(e) + 20)) e[bv_y] = e.of(obj_gauge)[yy] + 380;
-}
 
-void vsl_Object_maguma_solid_effect_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::maguma_solid_effect;
-    Event e(self, other, __func__);
-    FxSilhouetteDraw(e, kFxLavaRed);
-}
+    extern "C" void vsl_Object_maguma_solid_effect_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxSilhouetteFollow(e);
+        e[bv_image_speed] = 0;
+        if (FxPaused(e)) return;
+        if (!Eq(e[master_ob], -1)) {
+            const int32_t lava = static_cast<int32_t>(e[master_ob]);
+            if (Exists(self, lava)) {
+                e[alpha] = std::max(std::min((e[bv_y] - FxViewBottom(e)) * 0.1, 1.0), 0.0);
+                if (!e.of(lava)[maguma_on]) FxDestroy(e);
+            }
+        } else {
+            FxDestroy(e);
+        }
+        e[bv_image_alpha] = double(e[alpha]);
+        if (Gt(e[bv_y], FxViewBottom(e) + 20)) e[bv_y] = e.of(obj_gauge)[yy] + 380;
+    }
 
-// Frees a surface of its own; her picture stays with player_vision.
-void vsl_Object_maguma_solid_effect_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::maguma_solid_effect;
-    Event e(self, other, __func__);
-    FxReleaseOwnPicture(e, af_sur);
-}
+    extern "C" void vsl_Object_maguma_solid_effect_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxSilhouetteDraw(e, kFxLavaRed);
+    }
 
-void vsl_Object_maguma_solid_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::maguma_solid_effect;
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+    // Frees a surface of its own; her picture stays with player_vision.
+    extern "C" void vsl_Object_maguma_solid_effect_Destroy_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxReleaseOwnPicture(e, af_sur);
+    }
+
+    extern "C" void vsl_Object_maguma_solid_effect_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxPreCreate(self, other);
+    }
+
+} // namespace game::effects::maguma_solid_effect

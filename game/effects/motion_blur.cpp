@@ -23,9 +23,10 @@ ScriptValue FxViewY(Ev& e, int32_t view) {
 
 } // namespace game::effects::motion_blur
 
+namespace game::effects::motion_blur {
+
 // No picture yet; the window's size as it stands.
-void vsl_Object_motion_blur_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::motion_blur;
+extern "C" void vsl_Object_motion_blur_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[stretch_s] = -1;
     e[temp_window_x] = e.call(fn_window_get_width);
@@ -36,8 +37,7 @@ void vsl_Object_motion_blur_Create_0(CInstance* self, CInstance* other) {
 // View 1 on view 0; view 0 into the picture while the blur is on (from the
 // next view pass), back on the screen once slow motion has ended at
 // strength 1; a new window size noted.
-void vsl_Object_motion_blur_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::motion_blur;
+extern "C" void vsl_Object_motion_blur_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_camera_set_view_pos, global[bv_view_camera][1], FxViewX(e, 0), FxViewY(e, 0));
     const ScriptValue strength = e.of(obj_player)[slow_red];
@@ -58,8 +58,7 @@ void vsl_Object_motion_blur_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // The blur: the picture over the window, then its magnified copy.
-void vsl_Object_motion_blur_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::effects::motion_blur;
+extern "C" void vsl_Object_motion_blur_Draw_74(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (!Less(Real(0), e.of(obj_player)[slow_red])) return;
     if (e[change_resize]) {
@@ -83,8 +82,9 @@ void vsl_Object_motion_blur_Draw_74(CInstance* self, CInstance* other) {
     e.call(fn_draw_set_alpha, 1);
 }
 
-void vsl_Object_motion_blur_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::motion_blur;
+extern "C" void vsl_Object_motion_blur_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::effects::motion_blur

@@ -11,25 +11,26 @@ using namespace game::scripts;
 using namespace game::effects;
 } // namespace game::effects::move_effect_ob
 
-void vsl_Object_move_effect_ob_Create_0(CInstance* self, CInstance*) {
-    using namespace game::effects::move_effect_ob;
-    Event e(self, nullptr, __func__);
-    e[set_dir] = 0;
-    e[set_speed] = 0;
-}
+extern "C" namespace game::effects::move_effect_ob {
 
-void vsl_Object_move_effect_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::move_effect_ob;
-    Event e(self, other, __func__);
-    if (FxPaused(e)) return;
-    const double dir = e[set_dir];
-    FxAdd(e, bv_x, sin360(e, dir) * e[set_speed]);
-    FxAdd(e, bv_y, cos360(e, dir) * e[set_speed]);
-    FxEndAtLastFrame(e, 0.5);
-}
+    void vsl_Object_move_effect_ob_Create_0(CInstance * self, CInstance*) {
+        Event e(self, nullptr, __func__);
+        e[set_dir] = 0;
+        e[set_speed] = 0;
+    }
 
-void vsl_Object_move_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::move_effect_ob;
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+    extern "C" void vsl_Object_move_effect_ob_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (FxPaused(e)) return;
+        const double dir = e[set_dir];
+        FxAdd(e, bv_x, sin360(e, dir) * e[set_speed]);
+        FxAdd(e, bv_y, cos360(e, dir) * e[set_speed]);
+        FxEndAtLastFrame(e, 0.5);
+    }
+
+    extern "C" void vsl_Object_move_effect_ob_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxPreCreate(self, other);
+    }
+
+} // namespace game::effects::move_effect_ob

@@ -64,44 +64,40 @@ double FxCoin(Ev& e) {
 
 } // namespace game::effects::oneshot_effects
 
+namespace game::effects::oneshot_effects {
+
 // A mote of an item's glitter: rises 1.5 pixels a step, through a pause.
-void vsl_Object_item_particle_object_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_item_particle_object_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxOneShotStep(e, kFxItemParticle);
     FxAdd(e, bv_y, -1.5);
 }
 
-void vsl_Object_item_particle_object_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_item_particle_object_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 // A puff of smoke.
-void vsl_Object_smoke_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_smoke_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxOneShotStep(e, kFxSmoke);
 }
 
-void vsl_Object_smoke_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_smoke_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 // A hit spark; its sparks are still to come.
-void vsl_Object_impact_effect_Create_0(CInstance* self, CInstance*) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_impact_effect_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[first_on] = 0;
 }
 
 // In its first unpaused step it throws three sparks, unless seven or more
 // are about or effects are turned down; it never tries again.
-void vsl_Object_impact_effect_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_impact_effect_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (!FxOneShotGuards(e, kFxImpact)) return;
     if (!e[first_on]) {
@@ -112,16 +108,14 @@ void vsl_Object_impact_effect_Step_0(CInstance* self, CInstance* other) {
     FxEndAtLastFrame(e, kFxImpact.end);
 }
 
-void vsl_Object_impact_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_impact_effect_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 // A blast of an explosion: one of two pictures, mirrored or not, played a
 // little faster or slower at random.
-void vsl_Object_bomb_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_bomb_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[bv_sprite_index] = Eq(FxCoin(e), 0) ? kFxBlastB : kFxBlastA;
     e[bv_image_xscale] = Eq(FxCoin(e), 0) ? -1 : 1;
@@ -129,78 +123,67 @@ void vsl_Object_bomb_Create_0(CInstance* self, CInstance* other) {
 }
 
 // Plays to its last frame while sinking behind later-drawn things.
-void vsl_Object_bomb_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_bomb_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (!FxOneShotGuards(e, kFxBomb)) return;
     FxEndAtLastFrame(e, kFxBomb.end);
     FxAdd(e, bv_depth, 1);
 }
 
-void vsl_Object_bomb_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_bomb_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 // The mark of a hit on the heroine; it plays on through a pause, and the
 // regional edition shows its own picture.
-void vsl_Object_damage_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_damage_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxOneShotStep(e, kFxDamage);
     if (global[steam_china]) e[bv_sprite_index] = kFxDamageSubstitute;
 }
 
-void vsl_Object_damage_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_damage_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 // The ring an arrow leaves.
-void vsl_Object_arrow_ring_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_arrow_ring_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxOneShotStep(e, kFxArrowRing);
 }
 
-void vsl_Object_arrow_ring_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_arrow_ring_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 // The large ring of the spirit's arrow.
-void vsl_Object_arrow_ring_big_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_arrow_ring_big_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxOneShotStep(e, kFxArrowRing);
 }
 
-void vsl_Object_arrow_ring_big_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_arrow_ring_big_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 // The stun knife's lightning.
-void vsl_Object_thunder_effect_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_thunder_effect_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxOneShotStep(e, kFxThunder);
 }
 
-void vsl_Object_thunder_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_thunder_effect_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 // A ring that the pause holds, unless the heroine's slow motion is on; then
 // it plays on at full speed.
-void vsl_Object_ring_effect_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_ring_effect_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) {
         if (!e.of(obj_player)[slow]) return;
@@ -210,80 +193,70 @@ void vsl_Object_ring_effect_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Drawn plain, in black while the heroine's time stop runs.
-void vsl_Object_ring_effect_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_ring_effect_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double colour = Truthy(e.of(obj_player)[pause_]) ? kFxBlack : kFxWhite;
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y], 1, 1, 0, colour, 1);
 }
 
-void vsl_Object_ring_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_ring_effect_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 // A bolt of lightning.
-void vsl_Object_vertical_thunder_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_vertical_thunder_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxOneShotStep(e, kFxVerticalThunder);
 }
 
-void vsl_Object_vertical_thunder_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_vertical_thunder_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 // The flash of a knife stopped by a wall or a block.
-void vsl_Object_knife_stick_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_knife_stick_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxOneShotStep(e, kFxKnifeStick);
 }
 
-void vsl_Object_knife_stick_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_knife_stick_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 // Dust kicked up by a heavy enemy.
-void vsl_Object_sunabokori_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_sunabokori_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxOneShotStep(e, kFxDust);
 }
 
-void vsl_Object_sunabokori_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_sunabokori_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 // The ring of the floating sword.
-void vsl_Object_karuvetta_bullet_ring_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_karuvetta_bullet_ring_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxOneShotStep(e, kFxSwordRing);
 }
 
-void vsl_Object_karuvetta_bullet_ring_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_karuvetta_bullet_ring_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 // A large blast of a big explosion.
-void vsl_Object_big_bomb_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_big_bomb_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxOneShotStep(e, kFxBigBomb);
 }
 
-void vsl_Object_big_bomb_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::oneshot_effects;
+extern "C" void vsl_Object_big_bomb_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::effects::oneshot_effects

@@ -45,9 +45,10 @@ double FxParticleChannel(Ev& e, const BuiltinCell& channel, const VarCell& colou
 
 } // namespace game::effects::particle
 
+namespace game::effects::particle {
+
 // Pale sparks by default; a random throw, mostly upward.
-void vsl_Object_particle_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::particle;
+extern "C" void vsl_Object_particle_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[set_color1] = e.call(fn_make_colour_rgb, 248, 248, 248);
     e[set_color2] = e.call(fn_make_colour_rgb, 168, 96, 248);
@@ -66,8 +67,7 @@ void vsl_Object_particle_Create_0(CInstance* self, CInstance* other) {
 
 // Moves, drifts (right while rising, left while falling), falls, records
 // its trail and ages; gone at 30.
-void vsl_Object_particle_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::particle;
+extern "C" void vsl_Object_particle_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
     const double k = 1.5 * global[slow_speed] - 0.5;
@@ -84,8 +84,7 @@ void vsl_Object_particle_Step_0(CInstance* self, CInstance* other) {
 
 // Four segments from the head back, each a quarter further towards the
 // tail colour; the draw colour is left white.
-void vsl_Object_particle_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::particle;
+extern "C" void vsl_Object_particle_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double r1 = FxParticleChannel(e, fn_colour_get_red, set_color1);
     const double g1 = FxParticleChannel(e, fn_colour_get_green, set_color1);
@@ -104,15 +103,15 @@ void vsl_Object_particle_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Lets go of the trail.
-void vsl_Object_particle_Destroy_0(CInstance* self, CInstance*) {
-    using namespace game::effects::particle;
+extern "C" void vsl_Object_particle_Destroy_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[particle_array_x] = 0;
     e[particle_array_y] = 0;
 }
 
-void vsl_Object_particle_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::particle;
+extern "C" void vsl_Object_particle_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::effects::particle

@@ -29,68 +29,66 @@ void FxShotSparkFly(Ev& e, double slow) {
 
 } // namespace game::effects::player_bullet_effect
 
-void vsl_Object_player_bullet_effect_Create_0(CInstance* self, CInstance*) {
-    using namespace game::effects::player_bullet_effect;
-    Event e(self, nullptr, __func__);
-    e[dir] = 0;
-    e[move_speed] = 5;
-    e[second_jump_mode] = 0;
-}
+extern "C" namespace game::effects::player_bullet_effect {
 
-// Flies (or falls) and slows by a twentieth a step; gone below 2.5.
-void vsl_Object_player_bullet_effect_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::player_bullet_effect;
-    Event e(self, other, __func__);
-    if (FxPaused(e)) return;
-    const double slow = global[slow_speed];
-    if (e[second_jump_mode]) {
-        FxAdd(e, bv_y, e[move_speed] * slow);
-    } else {
-        FxShotSparkFly(e, slow);
+    void vsl_Object_player_bullet_effect_Create_0(CInstance * self, CInstance*) {
+        Event e(self, nullptr, __func__);
+        e[dir] = 0;
+        e[move_speed] = 5;
+        e[second_jump_mode] = 0;
     }
-    e[move_speed] *= 0.95;
-    const double speed = e[move_speed];
-    if (Lt(speed, 2.5) && Gt(speed, -0.1)) FxDestroy(e);
-}
 
-// Tinted light blue, fading out with its speed.
-void vsl_Object_player_bullet_effect_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::player_bullet_effect;
-    Event e(self, other, __func__);
-    const ScriptValue tint = e.call(fn_make_colour_rgb, 128, 128, 255);
-    e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y], e[bv_image_xscale],
-           e[bv_image_yscale], e[bv_image_angle], tint, (e[move_speed] - 2.5) * 0.133333);
-}
+    // Flies (or falls) and slows by a twentieth a step; gone below 2.5.
+    extern "C" void vsl_Object_player_bullet_effect_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (FxPaused(e)) return;
+        const double slow = global[slow_speed];
+        if (e[second_jump_mode]) {
+            FxAdd(e, bv_y, e[move_speed] * slow);
+        } else {
+            FxShotSparkFly(e, slow);
+        }
+        e[move_speed] *= 0.95;
+        const double speed = e[move_speed];
+        if (Lt(speed, 2.5) && Gt(speed, -0.1)) FxDestroy(e);
+    }
 
-void vsl_Object_player_bullet_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::player_bullet_effect;
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+    // Tinted light blue, fading out with its speed.
+    extern "C" void vsl_Object_player_bullet_effect_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        const ScriptValue tint = e.call(fn_make_colour_rgb, 128, 128, 255);
+        e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y],
+               e[bv_image_xscale], e[bv_image_yscale], e[bv_image_angle], tint,
+               (e[move_speed] - 2.5) * 0.133333);
+    }
 
-void vsl_Object_player_bullet_effect2_Create_0(CInstance* self, CInstance*) {
-    using namespace game::effects::player_bullet_effect;
-    Event e(self, nullptr, __func__);
-    e[dir] = 0;
-    e[move_speed] = 5;
-    e[attribute] = 0;
-    e[anim] = 0;
-}
+    extern "C" void vsl_Object_player_bullet_effect_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxPreCreate(self, other);
+    }
 
-// Flies and slows by a fifth a step; gone on its last frame.
-void vsl_Object_player_bullet_effect2_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::player_bullet_effect;
-    Event e(self, other, __func__);
-    if (FxPaused(e)) return;
-    FxSlowMotion(e);
-    if (FxTimeStopped(e)) return;
-    FxShotSparkFly(e, global[slow_speed]);
-    e[move_speed] *= 0.8;
-    FxEndAtLastFrame(e, 1);
-}
+    extern "C" void vsl_Object_player_bullet_effect2_Create_0(CInstance * self, CInstance*) {
+        Event e(self, nullptr, __func__);
+        e[dir] = 0;
+        e[move_speed] = 5;
+        e[attribute] = 0;
+        e[anim] = 0;
+    }
 
-void vsl_Object_player_bullet_effect2_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::player_bullet_effect;
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+    // Flies and slows by a fifth a step; gone on its last frame.
+    extern "C" void vsl_Object_player_bullet_effect2_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (FxPaused(e)) return;
+        FxSlowMotion(e);
+        if (FxTimeStopped(e)) return;
+        FxShotSparkFly(e, global[slow_speed]);
+        e[move_speed] *= 0.8;
+        FxEndAtLastFrame(e, 1);
+    }
+
+    extern "C" void vsl_Object_player_bullet_effect2_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxPreCreate(self, other);
+    }
+
+} // namespace game::effects::player_bullet_effect

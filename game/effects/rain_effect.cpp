@@ -46,32 +46,33 @@ void FxRainSplash(Ev& e) {
 
 } // namespace game::effects::rain_effect
 
-void vsl_Object_rain_effect_Create_0(CInstance* self, CInstance*) {
-    using namespace game::effects::rain_effect;
-    Event e(self, nullptr, __func__);
-    e[des_mode] = 0;
-    e[anim_count] = 0;
-    e[gravity_C] = 0;
-    e[velocity_C] = 0;
-    e[y_set_bottom] = kFxRainFloor;
-    e[bv_image_index] = 1;
-}
+extern "C" namespace game::effects::rain_effect {
 
-// Falls, then splashes; half transparent throughout.
-void vsl_Object_rain_effect_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::rain_effect;
-    Event e(self, other, __func__);
-    if (FxPaused(e)) return;
-    if (Eq(e[des_mode], 0)) {
-        FxRainFall(e);
-    } else if (Eq(e[des_mode], 1)) {
-        FxRainSplash(e);
+    void vsl_Object_rain_effect_Create_0(CInstance * self, CInstance*) {
+        Event e(self, nullptr, __func__);
+        e[des_mode] = 0;
+        e[anim_count] = 0;
+        e[gravity_C] = 0;
+        e[velocity_C] = 0;
+        e[y_set_bottom] = kFxRainFloor;
+        e[bv_image_index] = 1;
     }
-    e[bv_image_alpha] = 0.5;
-}
 
-void vsl_Object_rain_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::rain_effect;
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+    // Falls, then splashes; half transparent throughout.
+    extern "C" void vsl_Object_rain_effect_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (FxPaused(e)) return;
+        if (Eq(e[des_mode], 0)) {
+            FxRainFall(e);
+        } else if (Eq(e[des_mode], 1)) {
+            FxRainSplash(e);
+        }
+        e[bv_image_alpha] = 0.5;
+    }
+
+    extern "C" void vsl_Object_rain_effect_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxPreCreate(self, other);
+    }
+
+} // namespace game::effects::rain_effect

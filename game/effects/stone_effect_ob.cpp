@@ -81,10 +81,11 @@ void FxStoneThrown(Ev& e) {
 
 } // namespace game::effects::stone_effect_ob
 
+namespace game::effects::stone_effect_ob {
+
 // A crumb on frame 0 that does not animate, until the creator says which
 // kind it is.
-void vsl_Object_stone_effect_ob_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::stone_effect_ob;
+extern "C" void vsl_Object_stone_effect_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[cate] = 0;
     e[bv_image_speed] = 0;
@@ -98,8 +99,7 @@ void vsl_Object_stone_effect_ob_Create_0(CInstance* self, CInstance* other) {
 }
 
 // Shows the frame of its kind and runs that kind's rule.
-void vsl_Object_stone_effect_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::stone_effect_ob;
+extern "C" void vsl_Object_stone_effect_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[bv_image_index] = e[cate];
     const double kind = e[cate];
@@ -109,8 +109,9 @@ void vsl_Object_stone_effect_ob_Step_0(CInstance* self, CInstance* other) {
     if (Eq(kind, 3)) FxStoneThrown(e);
 }
 
-void vsl_Object_stone_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::stone_effect_ob;
+extern "C" void vsl_Object_stone_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::effects::stone_effect_ob

@@ -245,9 +245,10 @@ void FxNoizLiveFilter(Ev& e) {
 
 } // namespace game::effects::surface_noiz_effect
 
+namespace game::effects::surface_noiz_effect {
+
 // No pictures yet; the game held paused; drawn late in view 0's pass.
-void vsl_Object_surface_noiz_effect_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::surface_noiz_effect;
+extern "C" void vsl_Object_surface_noiz_effect_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     for (const game::Var* v : {&capture_s, &capture_s2, &capture_s3})
         e[*v] = -1;
@@ -262,8 +263,7 @@ void vsl_Object_surface_noiz_effect_Create_0(CInstance* self, CInstance* other) 
 }
 
 // Start, capture, counters, the mode's work, the end request, in order.
-void vsl_Object_surface_noiz_effect_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::surface_noiz_effect;
+extern "C" void vsl_Object_surface_noiz_effect_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[draw_count] += 1;
     if (Equal(e[draw_count], Real(1))) {
@@ -287,24 +287,23 @@ void vsl_Object_surface_noiz_effect_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // The live filter's picture over the screen.
-void vsl_Object_surface_noiz_effect_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::effects::surface_noiz_effect;
+extern "C" void vsl_Object_surface_noiz_effect_Draw_74(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (Equal(e[des], Real(0)) && FxNoizLive(e) && FxSurfaceExists(e, capture_s3))
         e.call(fn_draw_surface_ext, e[capture_s3], 0, 0, 1, 1, 0, kFxNoizWhite, 1);
 }
 
 // The pictures freed; a pause still held by a frozen sequence released.
-void vsl_Object_surface_noiz_effect_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::surface_noiz_effect;
+extern "C" void vsl_Object_surface_noiz_effect_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     for (const game::Var* v : {&capture_s2, &capture_s, &capture_s3})
         if (FxSurfaceExists(e, *v)) e.call(fn_surface_free, e[*v]);
     if (!FxNoizLive(e) && e.call(fn_instance_exists, obj_input_task)) FxHoldPause(e, 0);
 }
 
-void vsl_Object_surface_noiz_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::surface_noiz_effect;
+extern "C" void vsl_Object_surface_noiz_effect_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::effects::surface_noiz_effect

@@ -165,9 +165,10 @@ void FxVacTunnel(Ev& e, double vx, double vy) {
 
 } // namespace game::effects::surface_vacuum_effect
 
+namespace game::effects::surface_vacuum_effect {
+
 // Nothing captured yet; the tunnel far off and sinking; drawn at 500.
-void vsl_Object_surface_vacuum_effect_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::surface_vacuum_effect;
+extern "C" void vsl_Object_surface_vacuum_effect_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[bv_depth] = 500;
     FxVacPut(e, draw_count, 0);
@@ -187,8 +188,7 @@ void vsl_Object_surface_vacuum_effect_Create_0(CInstance* self, CInstance* other
 
 // Counters, the start sound, the ring phase, the ending; the boss blocks
 // held behind; the tunnel's lean from the camera.
-void vsl_Object_surface_vacuum_effect_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::surface_vacuum_effect;
+extern "C" void vsl_Object_surface_vacuum_effect_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (Truthy(e.script(vsl_Script_pause_code))) return;
     FxVacPut(e, draw_count, FxVacNum(e, draw_count) + 1);
@@ -211,8 +211,7 @@ void vsl_Object_surface_vacuum_effect_Step_0(CInstance* self, CInstance* other) 
 
 // Set-up, capture, pull and pieces, release, ring speed and phase, tunnel,
 // disc, in order; drawn also while paused, with the counters standing.
-void vsl_Object_surface_vacuum_effect_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::surface_vacuum_effect;
+extern "C" void vsl_Object_surface_vacuum_effect_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double drawCount = FxVacNum(e, draw_count);
     if (drawCount == 0) return;
@@ -241,14 +240,14 @@ void vsl_Object_surface_vacuum_effect_Draw_0(CInstance* self, CInstance* other) 
 }
 
 // Whatever of the pieces and the capture exists, freed.
-void vsl_Object_surface_vacuum_effect_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::surface_vacuum_effect;
+extern "C" void vsl_Object_surface_vacuum_effect_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxVacRelease(e);
 }
 
-void vsl_Object_surface_vacuum_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::surface_vacuum_effect;
+extern "C" void vsl_Object_surface_vacuum_effect_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::effects::surface_vacuum_effect

@@ -62,9 +62,10 @@ void FxTotalMove(Ev& e) {
 
 } // namespace game::effects::total_effect_ob
 
+namespace game::effects::total_effect_ob {
+
 // Plays once, in place, unmoving, until a creator says otherwise.
-void vsl_Object_total_effect_ob_Create_0(CInstance* self, CInstance*) {
-    using namespace game::effects::total_effect_ob;
+extern "C" void vsl_Object_total_effect_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[anim_end] = 0.5;
     e[not_stop] = 0;
@@ -85,8 +86,7 @@ void vsl_Object_total_effect_ob_Create_0(CInstance* self, CInstance*) {
 
 // Pause (unless not_stop), life or animation end, fall, motion, depth,
 // off screen by 64 pixels, animation speed, spin.
-void vsl_Object_total_effect_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::total_effect_ob;
+extern "C" void vsl_Object_total_effect_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (!e[not_stop] && FxPaused(e)) return;
     FxTotalLife(e);
@@ -98,8 +98,9 @@ void vsl_Object_total_effect_ob_Step_0(CInstance* self, CInstance* other) {
     FxAdd(e, bv_image_angle, e[i_angle]);
 }
 
-void vsl_Object_total_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::total_effect_ob;
+extern "C" void vsl_Object_total_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::effects::total_effect_ob

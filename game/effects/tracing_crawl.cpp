@@ -145,29 +145,27 @@ void FxCrawlCreate(Ev& e, double side) {
 
 } // namespace game::effects::tracing_crawl
 
+namespace game::effects::tracing_crawl {
+
 // Follows the surface on its left, heading down.
-void vsl_Object_tracing_ob_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::tracing_crawl;
+extern "C" void vsl_Object_tracing_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxCrawlCreate(e, 1);
 }
 
 // Crawls on for as long as its room lasts.
-void vsl_Object_tracing_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::tracing_crawl;
+extern "C" void vsl_Object_tracing_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxCrawlStep(e, kFxTracing);
 }
 
-void vsl_Object_tracing_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::tracing_crawl;
+extern "C" void vsl_Object_tracing_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
 
 // Heading down; the heroine's step says which side it follows.
-void vsl_Object_tracing_smoke_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::tracing_crawl;
+extern "C" void vsl_Object_tracing_smoke_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxCrawlCreate(e, 0);
     e[kabe_out] = 0;
@@ -175,8 +173,7 @@ void vsl_Object_tracing_smoke_Create_0(CInstance* self, CInstance* other) {
 
 // Crawls at the slow-motion factor, at half size, until its animation has
 // played.
-void vsl_Object_tracing_smoke_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::tracing_crawl;
+extern "C" void vsl_Object_tracing_smoke_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxCrawlStep(e, kFxTracingSmoke);
     e[bv_image_xscale] = 0.5;
@@ -184,8 +181,9 @@ void vsl_Object_tracing_smoke_Step_0(CInstance* self, CInstance* other) {
     FxEndAtLastFrame(e, 0.5);
 }
 
-void vsl_Object_tracing_smoke_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::tracing_crawl;
+extern "C" void vsl_Object_tracing_smoke_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::effects::tracing_crawl

@@ -28,52 +28,52 @@ bool FxWarpOutOfView(Ev& e, int32_t warp) {
 
 } // namespace game::effects::warp_solid_effect
 
-void vsl_Object_warp_solid_effect_Create_0(CInstance* self, CInstance*) {
-    using namespace game::effects::warp_solid_effect;
-    Event e(self, nullptr, __func__);
-    e[master_ob] = -1;
-    e[alpha] = 0;
-    e[af_sur] = -1;
-    e[warp_alpha] = 1;
-}
+extern "C" namespace game::effects::warp_solid_effect {
 
-void vsl_Object_warp_solid_effect_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::warp_solid_effect;
-    Event e(self, other, __func__);
-    FxSilhouetteFollow(e);
-    e[bv_depth] = 101;
-    if (FxPaused(e)) return;
-    if (!Eq(e[master_ob], -1)) {
-        const int32_t warp = static_cast<int32_t>(e[master_ob]);
-        // A warp that is gone is out of view too: the silhouette ends.
-        if (!Exists(self, warp)) {
-            FxDestroy(e);
-        } else {
-            e[alpha] =
-                Num(e.call(fn_point_distance, e[bv_x], e[bv_y], e.of(warp)[bv_x], e.of(warp)[bv_y])) * 0.01;
-            if (FxWarpOutOfView(e, warp)) FxDestroy(e);
-        }
-    } else {
-        FxDestroy(e);
+    void vsl_Object_warp_solid_effect_Create_0(CInstance * self, CInstance*) {
+        Event e(self, nullptr, __func__);
+        e[master_ob] = -1;
+        e[alpha] = 0;
+        e[af_sur] = -1;
+        e[warp_alpha] = 1;
     }
-    e[bv_image_alpha] = 1 - e[alpha];
-}
 
-void vsl_Object_warp_solid_effect_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::warp_solid_effect;
-    Event e(self, other, __func__);
-    FxSilhouetteDraw(e, kFxWarpGold);
-}
+    extern "C" void vsl_Object_warp_solid_effect_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxSilhouetteFollow(e);
+        e[bv_depth] = 101;
+        if (FxPaused(e)) return;
+        if (!Eq(e[master_ob], -1)) {
+            const int32_t warp = static_cast<int32_t>(e[master_ob]);
+            // A warp that is gone is out of view too: the silhouette ends.
+            if (!Exists(self, warp)) {
+                FxDestroy(e);
+            } else {
+                e[alpha] =
+                    Num(e.call(fn_point_distance, e[bv_x], e[bv_y], e.of(warp)[bv_x], e.of(warp)[bv_y])) *
+                    0.01;
+                if (FxWarpOutOfView(e, warp)) FxDestroy(e);
+            }
+        } else {
+            FxDestroy(e);
+        }
+        e[bv_image_alpha] = 1 - e[alpha];
+    }
 
-// Frees a surface of its own; her picture stays with player_vision.
-void vsl_Object_warp_solid_effect_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::warp_solid_effect;
-    Event e(self, other, __func__);
-    FxReleaseOwnPicture(e, af_sur);
-}
+    extern "C" void vsl_Object_warp_solid_effect_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxSilhouetteDraw(e, kFxWarpGold);
+    }
 
-void vsl_Object_warp_solid_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::effects::warp_solid_effect;
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+    // Frees a surface of its own; her picture stays with player_vision.
+    extern "C" void vsl_Object_warp_solid_effect_Destroy_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxReleaseOwnPicture(e, af_sur);
+    }
+
+    extern "C" void vsl_Object_warp_solid_effect_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxPreCreate(self, other);
+    }
+
+} // namespace game::effects::warp_solid_effect

@@ -103,10 +103,11 @@ void E000Behaviour(Ev& e) {
 
 } // namespace game::enemies::NSenemy_0_000
 
+namespace game::enemies::NSenemy_0_000 {
+
 // The flier's combat record (28 hit points, wind resistance fixed by where
 // it was placed), its station and swoop state and its after-image rings.
-void vsl_Object_NSenemy_0_000_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_000;
+extern "C" void vsl_Object_NSenemy_0_000_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 28,
                     .kind = 2,
@@ -136,16 +137,14 @@ void vsl_Object_NSenemy_0_000_Create_0(CInstance* self, CInstance* other) {
 
 // Nothing to release: the death and the cell change destroy it through
 // this empty event.
-void vsl_Object_NSenemy_0_000_Destroy_0(CInstance*, CInstance*) {
-    using namespace game::enemies::NSenemy_0_000;
+extern "C" void vsl_Object_NSenemy_0_000_Destroy_0(CInstance*, CInstance*) {
     CFrame frame("vsl_Object_NSenemy_0_000_Destroy_0");
 }
 
 // The common frame (flier depth 0, hit stop, mini_status before the orbs,
 // the sword drop 7 of 8), then hover or swoop while awake, and the trail
 // on every step that passes the gates, awake or not.
-void vsl_Object_NSenemy_0_000_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_000;
+extern "C" void vsl_Object_NSenemy_0_000_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
     e.line(1);
@@ -171,8 +170,7 @@ void vsl_Object_NSenemy_0_000_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The copies 12, 8 and 4 steps old, then the body with its flash.
-void vsl_Object_NSenemy_0_000_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_000;
+extern "C" void vsl_Object_NSenemy_0_000_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyTrailDraw(e, {.at = {12, 8, 4}, .guard = &afterarray_x});
@@ -180,8 +178,9 @@ void vsl_Object_NSenemy_0_000_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_000_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_000;
+extern "C" void vsl_Object_NSenemy_0_000_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_000

@@ -30,11 +30,12 @@ constexpr EnemyStriker k001Striker{.standing = 476,
 
 } // namespace game::enemies::NSenemy_0_001
 
+namespace game::enemies::NSenemy_0_001 {
+
 // The walker's combat record (33 hit points, wind resistance fixed by
 // where it was placed, the level's tiles), its walking and attack state,
 // and the animation driver with the strike looping from frame 3.
-void vsl_Object_NSenemy_0_001_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_001;
+extern "C" void vsl_Object_NSenemy_0_001_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 33,
                     .kind = 1,
@@ -50,8 +51,7 @@ void vsl_Object_NSenemy_0_001_Create_0(CInstance* self, CInstance* other) {
 
 // The common frame (depth behind the heroine, hit stop, the orbs before
 // mini_status, the sword drop 6 of 7), then the walker's own step.
-void vsl_Object_NSenemy_0_001_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_001;
+extern "C" void vsl_Object_NSenemy_0_001_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
     e.line(1);
@@ -75,16 +75,16 @@ void vsl_Object_NSenemy_0_001_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The body with its flash.
-void vsl_Object_NSenemy_0_001_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_001;
+extern "C" void vsl_Object_NSenemy_0_001_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyDrawBody(e);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_001_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_001;
+extern "C" void vsl_Object_NSenemy_0_001_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_001

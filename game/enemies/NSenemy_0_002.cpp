@@ -48,11 +48,12 @@ void E002Behaviour(Ev& e) {
 
 } // namespace game::enemies::NSenemy_0_002
 
+namespace game::enemies::NSenemy_0_002 {
+
 // The runner's combat record (30 hit points, fire resistance fixed by where
 // it was placed, the level's tiles), its walking and pounce state, its
 // after-image rings, and red mode off until its summoner sets it.
-void vsl_Object_NSenemy_0_002_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_002;
+extern "C" void vsl_Object_NSenemy_0_002_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 30,
                     .kind = 2,
@@ -70,8 +71,7 @@ void vsl_Object_NSenemy_0_002_Create_0(CInstance* self, CInstance* other) {
 }
 
 // Lets go of the after-image rings.
-void vsl_Object_NSenemy_0_002_Destroy_0(CInstance* self, CInstance*) {
-    using namespace game::enemies::NSenemy_0_002;
+extern "C" void vsl_Object_NSenemy_0_002_Destroy_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     EnemyTrailClear(e);
 }
@@ -79,8 +79,7 @@ void vsl_Object_NSenemy_0_002_Destroy_0(CInstance* self, CInstance*) {
 // The common frame (depth behind the heroine, mini_status before the orbs,
 // hit stop), the latch kept awake in red mode, then the runner's own step,
 // its trail and its water entry.
-void vsl_Object_NSenemy_0_002_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_002;
+extern "C" void vsl_Object_NSenemy_0_002_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
     e.line(1);
@@ -109,8 +108,7 @@ void vsl_Object_NSenemy_0_002_Step_0(CInstance* self, CInstance* other) {
 
 // The copies of its attack pose 15, 10 and 5 steps old, then the body with
 // its flash; all of it through the red shader in red mode.
-void vsl_Object_NSenemy_0_002_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_002;
+extern "C" void vsl_Object_NSenemy_0_002_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     const double pose = e[attack];
@@ -124,8 +122,9 @@ void vsl_Object_NSenemy_0_002_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_002_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_002;
+extern "C" void vsl_Object_NSenemy_0_002_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_002

@@ -70,11 +70,12 @@ void E003Behaviour(Ev& e) {
 
 } // namespace game::enemies::NSenemy_0_003
 
+namespace game::enemies::NSenemy_0_003 {
+
 // The pouncer's combat record (37 hit points, wind resistance fixed by
 // where it was placed, the level's tiles), its walking and pounce state and
 // its after-image rings.
-void vsl_Object_NSenemy_0_003_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_003;
+extern "C" void vsl_Object_NSenemy_0_003_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 37,
                     .kind = 2,
@@ -90,16 +91,14 @@ void vsl_Object_NSenemy_0_003_Create_0(CInstance* self, CInstance* other) {
 }
 
 // Lets go of the after-image rings.
-void vsl_Object_NSenemy_0_003_Destroy_0(CInstance* self, CInstance*) {
-    using namespace game::enemies::NSenemy_0_003;
+extern "C" void vsl_Object_NSenemy_0_003_Destroy_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     EnemyTrailClear(e);
 }
 
 // The common frame (depth behind the heroine, the orbs, hit stop), then the
 // pouncer's own step, its trail and its water entry.
-void vsl_Object_NSenemy_0_003_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_003;
+extern "C" void vsl_Object_NSenemy_0_003_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
     e.line(1);
@@ -123,8 +122,7 @@ void vsl_Object_NSenemy_0_003_Step_0(CInstance* self, CInstance* other) {
 
 // The copies of its attack pose 15, 10 and 5 steps old, then the body with
 // its flash.
-void vsl_Object_NSenemy_0_003_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_003;
+extern "C" void vsl_Object_NSenemy_0_003_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyTrailDraw(e, {.at = {15, 10, 5},
@@ -135,8 +133,9 @@ void vsl_Object_NSenemy_0_003_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_003_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_003;
+extern "C" void vsl_Object_NSenemy_0_003_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_003

@@ -90,11 +90,12 @@ void E004Behaviour(Ev& e) {
 
 } // namespace game::enemies::NSenemy_0_004
 
+namespace game::enemies::NSenemy_0_004 {
+
 // The walker's combat record (40 hit points, no resistance to fire, wind
 // fixed by where it was placed, the level's tiles), its walking and attack
 // state and no cool-down.
-void vsl_Object_NSenemy_0_004_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_004;
+extern "C" void vsl_Object_NSenemy_0_004_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 40,
                     .kind = 1,
@@ -111,8 +112,7 @@ void vsl_Object_NSenemy_0_004_Create_0(CInstance* self, CInstance* other) {
 
 // The common frame (depth behind the heroine, the orbs, no hit stop), then
 // the walker's own step.
-void vsl_Object_NSenemy_0_004_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_004;
+extern "C" void vsl_Object_NSenemy_0_004_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
     e.line(1);
@@ -131,16 +131,16 @@ void vsl_Object_NSenemy_0_004_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The body with its flash.
-void vsl_Object_NSenemy_0_004_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_004;
+extern "C" void vsl_Object_NSenemy_0_004_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyDrawBody(e);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_004_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_004;
+extern "C" void vsl_Object_NSenemy_0_004_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_004

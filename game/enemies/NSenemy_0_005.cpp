@@ -23,10 +23,11 @@ constexpr double k005BurstSprite = 417, k005PuffSprite = 433;
 
 } // namespace game::enemies::NSenemy_0_005
 
+namespace game::enemies::NSenemy_0_005 {
+
 // The shot's record (22 contact damage, fire, out of the weapons' reach),
 // its flight straight down at 7 until its creator aims it, and its trail.
-void vsl_Object_NSenemy_0_005_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_005;
+extern "C" void vsl_Object_NSenemy_0_005_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecordReduced(e, {.hp = 20,
                            .kind = 3,
@@ -52,8 +53,7 @@ void vsl_Object_NSenemy_0_005_Create_0(CInstance* self, CInstance* other) {
 // Paused it waits; far off screen it is removed (the step still runs out);
 // it flies, hands the heroine the side it flies to, turns its picture
 // along its flight, bursts on a wall and leaves a puff every sixth step.
-void vsl_Object_NSenemy_0_005_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_005;
+extern "C" void vsl_Object_NSenemy_0_005_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     e.line(1);
@@ -81,15 +81,15 @@ void vsl_Object_NSenemy_0_005_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The sprite along its flight.
-void vsl_Object_NSenemy_0_005_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_005;
+extern "C" void vsl_Object_NSenemy_0_005_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_self);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_005_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_005;
+extern "C" void vsl_Object_NSenemy_0_005_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_005

@@ -118,10 +118,11 @@ void E006Behaviour(Ev& e) {
 
 } // namespace game::enemies::NSenemy_0_006
 
+namespace game::enemies::NSenemy_0_006 {
+
 // The flier's combat record (42 hit points, fire resistance fixed by where
 // it was placed), its charge, drift and hover offsets drawn at random.
-void vsl_Object_NSenemy_0_006_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_006;
+extern "C" void vsl_Object_NSenemy_0_006_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 42,
                     .kind = 2,
@@ -147,15 +148,13 @@ void vsl_Object_NSenemy_0_006_Create_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing to release.
-void vsl_Object_NSenemy_0_006_Destroy_0(CInstance*, CInstance*) {
-    using namespace game::enemies::NSenemy_0_006;
+extern "C" void vsl_Object_NSenemy_0_006_Destroy_0(CInstance*, CInstance*) {
     CFrame frame("vsl_Object_NSenemy_0_006_Destroy_0");
 }
 
 // The common frame (flier depth 0, the orbs, no hit stop), then hover or
 // spit once it has been in view.
-void vsl_Object_NSenemy_0_006_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_006;
+extern "C" void vsl_Object_NSenemy_0_006_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
     e.line(1);
@@ -175,16 +174,16 @@ void vsl_Object_NSenemy_0_006_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The body with its flash.
-void vsl_Object_NSenemy_0_006_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_006;
+extern "C" void vsl_Object_NSenemy_0_006_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyDrawBody(e);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_006_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_006;
+extern "C" void vsl_Object_NSenemy_0_006_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_006

@@ -128,11 +128,12 @@ void E007Orbs(Ev& e, bool behind) {
 
 } // namespace game::enemies::NSenemy_0_007
 
+namespace game::enemies::NSenemy_0_007 {
+
 // The shooter's combat record (40 hit points, fire resistance fixed by
 // where it was placed), its charge and ellipse drawn at random, and its
 // rings, the positions filled with where it was placed for the orbs.
-void vsl_Object_NSenemy_0_007_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_007;
+extern "C" void vsl_Object_NSenemy_0_007_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 40,
                     .kind = 2,
@@ -163,15 +164,13 @@ void vsl_Object_NSenemy_0_007_Create_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing to release.
-void vsl_Object_NSenemy_0_007_Destroy_0(CInstance*, CInstance*) {
-    using namespace game::enemies::NSenemy_0_007;
+extern "C" void vsl_Object_NSenemy_0_007_Destroy_0(CInstance*, CInstance*) {
     CFrame frame("vsl_Object_NSenemy_0_007_Destroy_0");
 }
 
 // The common frame (flier depth 0, the orbs, no hit stop), then, once it
 // has been in view, cruise or attack and the trail.
-void vsl_Object_NSenemy_0_007_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_007;
+extern "C" void vsl_Object_NSenemy_0_007_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
     e.line(1);
@@ -194,8 +193,7 @@ void vsl_Object_NSenemy_0_007_Step_0(CInstance* self, CInstance* other) {
 
 // The copies 12, 8 and 4 steps old, the orbs behind, the body with its
 // flash, the orbs in front.
-void vsl_Object_NSenemy_0_007_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_007;
+extern "C" void vsl_Object_NSenemy_0_007_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyTrailDraw(e, {.at = {12, 8, 4}, .guard = &afterarray_index});
@@ -205,8 +203,9 @@ void vsl_Object_NSenemy_0_007_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_007_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_007;
+extern "C" void vsl_Object_NSenemy_0_007_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_007

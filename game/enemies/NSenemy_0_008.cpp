@@ -23,10 +23,11 @@ constexpr double k008Scale = 0.5;
 
 } // namespace game::enemies::NSenemy_0_008
 
+namespace game::enemies::NSenemy_0_008 {
+
 // The bullet's record (20 contact damage, out of the weapons' reach), the
 // level's tiles, and its flight straight down at 7 until it is aimed.
-void vsl_Object_NSenemy_0_008_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_008;
+extern "C" void vsl_Object_NSenemy_0_008_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecordReduced(e, {.hp = 20,
                            .kind = 3,
@@ -48,8 +49,7 @@ void vsl_Object_NSenemy_0_008_Create_0(CInstance* self, CInstance* other) {
 // Paused or in the time stop it hangs; far off screen it is removed (the
 // step still runs out); it flies, sparks on a wall and ends there, and
 // leaves a spark every third step.
-void vsl_Object_NSenemy_0_008_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_008;
+extern "C" void vsl_Object_NSenemy_0_008_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double slow = global[slow_speed];
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
@@ -80,15 +80,15 @@ void vsl_Object_NSenemy_0_008_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The sprite along its flight, at half width.
-void vsl_Object_NSenemy_0_008_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_008;
+extern "C" void vsl_Object_NSenemy_0_008_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_self);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_008_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_008;
+extern "C" void vsl_Object_NSenemy_0_008_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_008

@@ -94,10 +94,11 @@ void E009Press(Ev& e, const VarCell& button, double side) {
 
 } // namespace game::enemies::NSenemy_0_009
 
+namespace game::enemies::NSenemy_0_009 {
+
 // The block's record (out of the weapons' reach, no touch damage), the
 // level's tiles for her landing, the hold at rest, and the screen flash.
-void vsl_Object_NSenemy_0_009_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_009;
+extern "C" void vsl_Object_NSenemy_0_009_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 1,
                     .kind = 3,
@@ -123,8 +124,7 @@ void vsl_Object_NSenemy_0_009_Create_0(CInstance* self, CInstance* other) {
 // is gone. Then it holds the heroine, drops and lands her, keeps her
 // drawing on her, breaks when its time is up, follows her, and takes the
 // presses of left and right.
-void vsl_Object_NSenemy_0_009_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_009;
+extern "C" void vsl_Object_NSenemy_0_009_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
     e.line(1);
@@ -163,16 +163,16 @@ void vsl_Object_NSenemy_0_009_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The block, jolted sideways in the step of a press; no flash, no shake.
-void vsl_Object_NSenemy_0_009_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_009;
+extern "C" void vsl_Object_NSenemy_0_009_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x] + e[side_span], e[bv_y],
            e[bv_image_xscale], e[bv_image_yscale], 0, 16777215, 1);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_009_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_009;
+extern "C" void vsl_Object_NSenemy_0_009_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_009

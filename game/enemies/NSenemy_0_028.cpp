@@ -43,10 +43,11 @@ void E028Horn(Ev& e) {
 
 } // namespace game::enemies::NSenemy_0_028
 
+namespace game::enemies::NSenemy_0_028 {
+
 // The combat record (60 hit points, fire resistance fixed by where it was
 // placed), the walker's state and the animation driver.
-void vsl_Object_NSenemy_0_028_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_028;
+extern "C" void vsl_Object_NSenemy_0_028_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 60,
                     .kind = 1,
@@ -62,8 +63,7 @@ void vsl_Object_NSenemy_0_028_Create_0(CInstance* self, CInstance* other) {
 
 // The common frame (depth behind the heroine, hit stop; the orbs, the
 // status marker and the horn at death), then the walker's own step.
-void vsl_Object_NSenemy_0_028_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_028;
+extern "C" void vsl_Object_NSenemy_0_028_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
     e.line(1);
@@ -87,16 +87,16 @@ void vsl_Object_NSenemy_0_028_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The body with its flash.
-void vsl_Object_NSenemy_0_028_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_028;
+extern "C" void vsl_Object_NSenemy_0_028_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyDrawBody(e);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_028_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_028;
+extern "C" void vsl_Object_NSenemy_0_028_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_028

@@ -57,10 +57,11 @@ void E029Behaviour(Ev& e) {
 
 } // namespace game::enemies::NSenemy_0_029
 
+namespace game::enemies::NSenemy_0_029 {
+
 // The combat record (70 hit points, fire resistance fixed by where it was
 // placed, immune to the third attribute), then a slow, light walker.
-void vsl_Object_NSenemy_0_029_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_029;
+extern "C" void vsl_Object_NSenemy_0_029_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 70,
                     .kind = 1,
@@ -85,8 +86,7 @@ void vsl_Object_NSenemy_0_029_Create_0(CInstance* self, CInstance* other) {
 
 // The common frame (depth behind the heroine, the orbs before the status
 // marker, no hit stop), then the walker's own step.
-void vsl_Object_NSenemy_0_029_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_029;
+extern "C" void vsl_Object_NSenemy_0_029_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
     e.line(1);
@@ -107,23 +107,22 @@ void vsl_Object_NSenemy_0_029_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The body with its flash.
-void vsl_Object_NSenemy_0_029_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_029;
+extern "C" void vsl_Object_NSenemy_0_029_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyDrawBody(e);
 }
 
 // The trail clean-up (it keeps no trail of its own).
-void vsl_Object_NSenemy_0_029_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_029;
+extern "C" void vsl_Object_NSenemy_0_029_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyTrailClear(e);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_029_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_029;
+extern "C" void vsl_Object_NSenemy_0_029_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_029

@@ -85,10 +85,11 @@ void E030Open(Ev& e) {
 
 } // namespace game::enemies::NSenemy_0_030
 
+namespace game::enemies::NSenemy_0_030 {
+
 // The combat record (80 hit points, immune to the last attribute), then
 // the turret's cycle at rest.
-void vsl_Object_NSenemy_0_030_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_030;
+extern "C" void vsl_Object_NSenemy_0_030_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 80,
                     .kind = 1,
@@ -112,8 +113,7 @@ void vsl_Object_NSenemy_0_030_Create_0(CInstance* self, CInstance* other) {
 // The common frame (depth 560 while the heroine exists; at death the status
 // marker before the orbs; no hit stop), where the end of a flash while shut
 // starts a blink; then the cycle.
-void vsl_Object_NSenemy_0_030_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_030;
+extern "C" void vsl_Object_NSenemy_0_030_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
     e.line(1);
@@ -142,8 +142,7 @@ void vsl_Object_NSenemy_0_030_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The glow under the body, pulsing while it sprays, then the body.
-void vsl_Object_NSenemy_0_030_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_030;
+extern "C" void vsl_Object_NSenemy_0_030_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     const double alpha = e[bullet_alpha] * 0.5 + sin360(e, e[bullet_rot] * 90) * 0.25;
@@ -153,15 +152,15 @@ void vsl_Object_NSenemy_0_030_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // The trail clean-up (it keeps no trail).
-void vsl_Object_NSenemy_0_030_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_030;
+extern "C" void vsl_Object_NSenemy_0_030_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyTrailClear(e);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_030_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_030;
+extern "C" void vsl_Object_NSenemy_0_030_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_030

@@ -23,10 +23,11 @@ game::Var atk_on("atk_on");
 
 } // namespace game::enemies::NSenemy_0_031
 
+namespace game::enemies::NSenemy_0_031 {
+
 // The shot's record (it cannot be hit), its flight at rest and a quarter
 // turn of the picture at random.
-void vsl_Object_NSenemy_0_031_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_031;
+extern "C" void vsl_Object_NSenemy_0_031_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecordReduced(
         e, {.hp = 20, .kind = 3, .atk = 22, .experience = 2, .mp = EnemyRange{1, 2}, .invincible = 3});
@@ -42,8 +43,7 @@ void vsl_Object_NSenemy_0_031_Create_0(CInstance* self, CInstance* other) {
 }
 
 // Flight, growth, life and fading, green.
-void vsl_Object_NSenemy_0_031_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_031;
+extern "C" void vsl_Object_NSenemy_0_031_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     e.line(1);
@@ -73,15 +73,15 @@ void vsl_Object_NSenemy_0_031_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Itself, as it stands.
-void vsl_Object_NSenemy_0_031_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_031;
+extern "C" void vsl_Object_NSenemy_0_031_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_self);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_031_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_031;
+extern "C" void vsl_Object_NSenemy_0_031_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_031

@@ -101,11 +101,12 @@ void E032Behaviour(Ev& e) {
 
 } // namespace game::enemies::NSenemy_0_032
 
+namespace game::enemies::NSenemy_0_032 {
+
 // The combat record (140 hit points, fire resistance fixed by where it was
 // placed, immune to the second attribute), its loop and dive state (random
 // readiness, phase and hover offsets, in that order) and its rings.
-void vsl_Object_NSenemy_0_032_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_032;
+extern "C" void vsl_Object_NSenemy_0_032_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 140,
                     .kind = 2,
@@ -143,8 +144,7 @@ void vsl_Object_NSenemy_0_032_Create_0(CInstance* self, CInstance* other) {
 
 // The common frame (depth 0; at death the orbs and one bow pick-up in 25
 // kills, no status marker; no hit stop), then the flier's own step.
-void vsl_Object_NSenemy_0_032_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_032;
+extern "C" void vsl_Object_NSenemy_0_032_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
     e.line(1);
@@ -165,8 +165,7 @@ void vsl_Object_NSenemy_0_032_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Three red copies from the ring (entries 12, 8, 4), then the body.
-void vsl_Object_NSenemy_0_032_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_032;
+extern "C" void vsl_Object_NSenemy_0_032_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyTrailDraw(
@@ -175,14 +174,14 @@ void vsl_Object_NSenemy_0_032_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing: the flier's Destroy is empty.
-void vsl_Object_NSenemy_0_032_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_032;
+extern "C" void vsl_Object_NSenemy_0_032_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_032_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_032;
+extern "C" void vsl_Object_NSenemy_0_032_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_032

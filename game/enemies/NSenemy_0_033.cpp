@@ -134,11 +134,12 @@ void E033Behaviour(Ev& e) {
 
 } // namespace game::enemies::NSenemy_0_033
 
+namespace game::enemies::NSenemy_0_033 {
+
 // The combat record (110 hit points, fire resistance lowered by where it
 // was placed) and the table as created, which the status panel shows;
 // then the walker, charge and guard state and the trail.
-void vsl_Object_NSenemy_0_033_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_033;
+extern "C" void vsl_Object_NSenemy_0_033_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 110,
                     .kind = 2,
@@ -162,8 +163,7 @@ void vsl_Object_NSenemy_0_033_Create_0(CInstance* self, CInstance* other) {
 // The common frame (depth behind the heroine; at death the status marker,
 // the orbs and one sword in 15 kills; the hit stop ends the step), then
 // the dasher's own step.
-void vsl_Object_NSenemy_0_033_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_033;
+extern "C" void vsl_Object_NSenemy_0_033_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
     e.line(1);
@@ -187,8 +187,7 @@ void vsl_Object_NSenemy_0_033_Step_0(CInstance* self, CInstance* other) {
 
 // The copies of its charge (entries 15, 10, 5 showing the charge sprite),
 // then the body.
-void vsl_Object_NSenemy_0_033_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_033;
+extern "C" void vsl_Object_NSenemy_0_033_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyTrailDraw(e, {.at = {15, 10, 5},
@@ -199,15 +198,15 @@ void vsl_Object_NSenemy_0_033_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // The trail clean-up.
-void vsl_Object_NSenemy_0_033_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_033;
+extern "C" void vsl_Object_NSenemy_0_033_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyTrailClear(e);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_033_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_033;
+extern "C" void vsl_Object_NSenemy_0_033_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_033

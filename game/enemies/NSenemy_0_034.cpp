@@ -135,11 +135,12 @@ void E034DrawCircle(Ev& e) {
 
 } // namespace game::enemies::NSenemy_0_034
 
+namespace game::enemies::NSenemy_0_034 {
+
 // The combat record (33 hit points, doubled damage from the last
 // attribute), the tile map, then its hover and cast state (random
 // readiness, phase and offsets, in that order) and its rings.
-void vsl_Object_NSenemy_0_034_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_034;
+extern "C" void vsl_Object_NSenemy_0_034_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 33,
                     .kind = 2,
@@ -163,8 +164,7 @@ void vsl_Object_NSenemy_0_034_Create_0(CInstance* self, CInstance* other) {
 
 // The common frame (depth 0; at death the orbs only; no hit stop and no
 // off-screen gate: the activity latch decides), then the caster's own step.
-void vsl_Object_NSenemy_0_034_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_034;
+extern "C" void vsl_Object_NSenemy_0_034_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
     e.line(1);
@@ -182,8 +182,7 @@ void vsl_Object_NSenemy_0_034_Step_0(CInstance* self, CInstance* other) {
 
 // Three copies from the ring (entries 12, 8, 4), the body, the overlay
 // without the hit shake, and the circle while it shows.
-void vsl_Object_NSenemy_0_034_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_034;
+extern "C" void vsl_Object_NSenemy_0_034_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyTrailDraw(e, {.at = {12, 8, 4}, .guard = &afterarray_index, .sixth = EnemyTrailSixth::Angle});
@@ -195,14 +194,14 @@ void vsl_Object_NSenemy_0_034_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing: the caster's Destroy is empty.
-void vsl_Object_NSenemy_0_034_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_034;
+extern "C" void vsl_Object_NSenemy_0_034_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_034_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_034;
+extern "C" void vsl_Object_NSenemy_0_034_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_034

@@ -226,11 +226,12 @@ void E035DrawFlashed(CInstance* self, CInstance* other) {
 
 } // namespace game::enemies::NSenemy_0_035
 
+namespace game::enemies::NSenemy_0_035 {
+
 // The combat record (250 hit points shared by the whole body, a weak spot
 // for the second attribute fixed by where it was placed), its movement
 // state, the coiled path, and its six segments, claimed and numbered.
-void vsl_Object_NSenemy_0_035_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_035;
+extern "C" void vsl_Object_NSenemy_0_035_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 250,
                     .kind = 2,
@@ -274,8 +275,7 @@ void vsl_Object_NSenemy_0_035_Create_0(CInstance* self, CInstance* other) {
 
 // The common frame (depth 0 during the step; at death the orbs only; no
 // hit stop), then the creature's own step, which ends at depth 600.
-void vsl_Object_NSenemy_0_035_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_035;
+extern "C" void vsl_Object_NSenemy_0_035_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
     e.line(1);
@@ -294,8 +294,7 @@ void vsl_Object_NSenemy_0_035_Step_0(CInstance* self, CInstance* other) {
 
 // The whole body three times: a black shadow 5 pixels lower, the body
 // darkened, and while hit the white flash over it.
-void vsl_Object_NSenemy_0_035_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_035;
+extern "C" void vsl_Object_NSenemy_0_035_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     e.call(fn_gpu_set_fog, 1, 0, 0, 1);
@@ -309,14 +308,14 @@ void vsl_Object_NSenemy_0_035_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing: the head's Destroy is empty.
-void vsl_Object_NSenemy_0_035_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_035;
+extern "C" void vsl_Object_NSenemy_0_035_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_035_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_035;
+extern "C" void vsl_Object_NSenemy_0_035_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_035

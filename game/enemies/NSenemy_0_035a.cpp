@@ -46,11 +46,12 @@ void E035aForward(Ev& e) {
 
 } // namespace game::enemies::NSenemy_0_035a
 
+namespace game::enemies::NSenemy_0_035a {
+
 // The combat record without the red bar (250 hit points; the second
 // attribute's entry fixed by the place, which is the head's), then the
 // segment's own: no damage numbers of its own, unclaimed, first place.
-void vsl_Object_NSenemy_0_035a_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_035a;
+extern "C" void vsl_Object_NSenemy_0_035a_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 250,
                     .kind = 2,
@@ -70,8 +71,7 @@ void vsl_Object_NSenemy_0_035a_Create_0(CInstance* self, CInstance* other) {
 // The gates, depth 0, the burst, the flash and shake, the time-stop and
 // off-screen gates, then the forwarding to the head and the removal of an
 // unclaimed segment.
-void vsl_Object_NSenemy_0_035a_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_035a;
+extern "C" void vsl_Object_NSenemy_0_035a_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
     e.line(1);
@@ -88,20 +88,19 @@ void vsl_Object_NSenemy_0_035a_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing: the head draws the whole body.
-void vsl_Object_NSenemy_0_035a_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_035a;
+extern "C" void vsl_Object_NSenemy_0_035a_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
 // Nothing: the segment's Destroy is empty.
-void vsl_Object_NSenemy_0_035a_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_035a;
+extern "C" void vsl_Object_NSenemy_0_035a_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_035a_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_035a;
+extern "C" void vsl_Object_NSenemy_0_035a_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_035a

@@ -84,12 +84,13 @@ void E036Behaviour(Ev& e) {
 
 } // namespace game::enemies::NSenemy_0_036
 
+namespace game::enemies::NSenemy_0_036 {
+
 // The combat record (1000 hit points, the sixth attribute's entry raised
 // by where it was placed) and the table the status panel shows, the tile
 // map, then a walker 80 pixels tall that keeps 96 pixels off, its pounce
 // and recovery state and its trail.
-void vsl_Object_NSenemy_0_036_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_036;
+extern "C" void vsl_Object_NSenemy_0_036_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 1000,
                     .kind = 2,
@@ -112,8 +113,7 @@ void vsl_Object_NSenemy_0_036_Create_0(CInstance* self, CInstance* other) {
 // The common frame (depth behind the heroine; at death the big explosion,
 // the status marker and the orbs; the hit stop ends the step), then the
 // runner's own step.
-void vsl_Object_NSenemy_0_036_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_036;
+extern "C" void vsl_Object_NSenemy_0_036_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
     e.line(1);
@@ -136,8 +136,7 @@ void vsl_Object_NSenemy_0_036_Step_0(CInstance* self, CInstance* other) {
 
 // The copies of its pounce (entries 15, 10, 5 showing the attack sprite),
 // then the body.
-void vsl_Object_NSenemy_0_036_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_036;
+extern "C" void vsl_Object_NSenemy_0_036_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyTrailDraw(e, {.at = {15, 10, 5},
@@ -148,15 +147,15 @@ void vsl_Object_NSenemy_0_036_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // The trail clean-up.
-void vsl_Object_NSenemy_0_036_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_036;
+extern "C" void vsl_Object_NSenemy_0_036_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyTrailClear(e);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_036_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_036;
+extern "C" void vsl_Object_NSenemy_0_036_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_036

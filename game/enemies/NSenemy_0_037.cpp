@@ -146,11 +146,12 @@ void E037Behaviour(Ev& e) {
 
 } // namespace game::enemies::NSenemy_0_037
 
+namespace game::enemies::NSenemy_0_037 {
+
 // The combat record (33 hit points, immune to the first attribute), then
 // its approach and swoop state (random timer, phase and offsets, in that
 // order) and its rings.
-void vsl_Object_NSenemy_0_037_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_037;
+extern "C" void vsl_Object_NSenemy_0_037_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 33,
                     .atk = 24,
@@ -172,8 +173,7 @@ void vsl_Object_NSenemy_0_037_Create_0(CInstance* self, CInstance* other) {
 
 // The common frame (depth 0; at death the orbs only; no hit stop and no
 // off-screen gate; awake through a swoop), then the flier's own step.
-void vsl_Object_NSenemy_0_037_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_037;
+extern "C" void vsl_Object_NSenemy_0_037_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
     e.line(1);
@@ -190,8 +190,7 @@ void vsl_Object_NSenemy_0_037_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Three sea-green copies from the ring (entries 12, 8, 4), then the body.
-void vsl_Object_NSenemy_0_037_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_037;
+extern "C" void vsl_Object_NSenemy_0_037_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     const double tint = Num(e.call(fn_make_colour_rgb, 50, 204, 191));
@@ -201,14 +200,14 @@ void vsl_Object_NSenemy_0_037_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing: the flier's Destroy is empty.
-void vsl_Object_NSenemy_0_037_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_037;
+extern "C" void vsl_Object_NSenemy_0_037_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_037_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_037;
+extern "C" void vsl_Object_NSenemy_0_037_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_037

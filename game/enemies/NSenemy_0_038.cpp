@@ -116,12 +116,13 @@ void E038Behaviour(Ev& e) {
 
 } // namespace game::enemies::NSenemy_0_038
 
+namespace game::enemies::NSenemy_0_038 {
+
 // The combat record (100 hit points, the sixth attribute's entry lowered
 // by where it was placed), then the walker keeping 192 pixels off, its
 // poses through the animation driver (the throw looping from frame 2) and
 // no shot out.
-void vsl_Object_NSenemy_0_038_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_038;
+extern "C" void vsl_Object_NSenemy_0_038_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 100,
                     .atk = 18,
@@ -139,8 +140,7 @@ void vsl_Object_NSenemy_0_038_Create_0(CInstance* self, CInstance* other) {
 // The common frame (depth behind the heroine; at death the orbs, the
 // status marker, the shot taken along and one sword in 20 kills; the hit
 // stop ends the step), then the walker's own step.
-void vsl_Object_NSenemy_0_038_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_038;
+extern "C" void vsl_Object_NSenemy_0_038_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
     e.line(1);
@@ -165,8 +165,7 @@ void vsl_Object_NSenemy_0_038_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The wind-up's glow under the body (no shake, no flash), then the body.
-void vsl_Object_NSenemy_0_038_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_038;
+extern "C" void vsl_Object_NSenemy_0_038_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     if (Eq(e[bv_sprite_index], k038WindUp)) {
@@ -178,8 +177,9 @@ void vsl_Object_NSenemy_0_038_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_038_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_038;
+extern "C" void vsl_Object_NSenemy_0_038_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_038

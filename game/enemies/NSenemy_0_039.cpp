@@ -92,11 +92,12 @@ void E039Behaviour(Ev& e) {
 
 } // namespace game::enemies::NSenemy_0_039
 
+namespace game::enemies::NSenemy_0_039 {
+
 // The combat record (130 hit points, the third attribute's entry raised by
 // where it was placed, double damage from the sixth), then the walker
 // keeping 256 pixels off, its poses and no streak yet.
-void vsl_Object_NSenemy_0_039_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_039;
+extern "C" void vsl_Object_NSenemy_0_039_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 130,
                     .atk = 18,
@@ -115,8 +116,7 @@ void vsl_Object_NSenemy_0_039_Create_0(CInstance* self, CInstance* other) {
 // The common frame (depth behind the heroine; at death the orbs, the
 // status marker and one bow in 25 kills; the hit stop ends the step), then
 // the walker's own step.
-void vsl_Object_NSenemy_0_039_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_039;
+extern "C" void vsl_Object_NSenemy_0_039_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
     e.line(1);
@@ -140,16 +140,16 @@ void vsl_Object_NSenemy_0_039_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The body with its flash.
-void vsl_Object_NSenemy_0_039_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_039;
+extern "C" void vsl_Object_NSenemy_0_039_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyDrawBody(e);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_039_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_039;
+extern "C" void vsl_Object_NSenemy_0_039_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_039

@@ -35,10 +35,11 @@ void E040Break(Ev& e) {
 
 } // namespace game::enemies::NSenemy_0_040
 
+namespace game::enemies::NSenemy_0_040 {
+
 // The shot's record (never hit, 25 damage on touch), then its flight at
 // 10 pixels a step and the strong knock-back.
-void vsl_Object_NSenemy_0_040_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_040;
+extern "C" void vsl_Object_NSenemy_0_040_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecordReduced(e, {.hp = 20,
                            .atk = 25,
@@ -57,8 +58,7 @@ void vsl_Object_NSenemy_0_040_Create_0(CInstance* self, CInstance* other) {
 
 // Only the pause holds it: it leaves far off screen, flies on, turns its
 // picture along its flight and breaks on terrain ahead.
-void vsl_Object_NSenemy_0_040_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_040;
+extern "C" void vsl_Object_NSenemy_0_040_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
@@ -77,15 +77,15 @@ void vsl_Object_NSenemy_0_040_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Its own sprite as it stands.
-void vsl_Object_NSenemy_0_040_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_040;
+extern "C" void vsl_Object_NSenemy_0_040_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_self);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_040_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_040;
+extern "C" void vsl_Object_NSenemy_0_040_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_040

@@ -121,11 +121,12 @@ void E041Behaviour(Ev& e) {
 
 } // namespace game::enemies::NSenemy_0_041
 
+namespace game::enemies::NSenemy_0_041 {
+
 // The combat record (27 hit points, the second attribute's entry fixed by
 // where it was placed), then its drift, charge and dash state (the charge
 // drawn at random).
-void vsl_Object_NSenemy_0_041_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_041;
+extern "C" void vsl_Object_NSenemy_0_041_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 27,
                     .atk = 26,
@@ -143,8 +144,7 @@ void vsl_Object_NSenemy_0_041_Create_0(CInstance* self, CInstance* other) {
 
 // The common frame (depth 0; at death the orbs only; no hit stop), then
 // the flier's own step.
-void vsl_Object_NSenemy_0_041_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_041;
+extern "C" void vsl_Object_NSenemy_0_041_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e)) return;
     e.line(1);
@@ -163,22 +163,21 @@ void vsl_Object_NSenemy_0_041_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The body with its flash.
-void vsl_Object_NSenemy_0_041_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_041;
+extern "C" void vsl_Object_NSenemy_0_041_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyDrawBody(e);
 }
 
 // Nothing: the flier's Destroy is empty.
-void vsl_Object_NSenemy_0_041_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_041;
+extern "C" void vsl_Object_NSenemy_0_041_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_041_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_041;
+extern "C" void vsl_Object_NSenemy_0_041_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_041

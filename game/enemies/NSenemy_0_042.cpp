@@ -20,10 +20,11 @@ game::Var atk_on("atk_on"), move_rot("move_rot");
 
 } // namespace game::enemies::NSenemy_0_042
 
+namespace game::enemies::NSenemy_0_042 {
+
 // The shot's record (never hit, 30 damage on touch), then its flight:
 // full speed 7, no braking yet, no thrower until the thrower sets it.
-void vsl_Object_NSenemy_0_042_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_042;
+extern "C" void vsl_Object_NSenemy_0_042_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecordReduced(e, {.hp = 20,
                            .atk = 30,
@@ -46,8 +47,7 @@ void vsl_Object_NSenemy_0_042_Create_0(CInstance* self, CInstance* other) {
 // Only the pause holds it (not the heroine's time stop, nor slow motion):
 // it leaves far off screen, moves on the heading of the step before, homes
 // on her middle, brakes from 20 to 60 and then turns straight for home.
-void vsl_Object_NSenemy_0_042_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_042;
+extern "C" void vsl_Object_NSenemy_0_042_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
@@ -80,15 +80,15 @@ void vsl_Object_NSenemy_0_042_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Its own sprite as it stands.
-void vsl_Object_NSenemy_0_042_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_042;
+extern "C" void vsl_Object_NSenemy_0_042_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_self);
 }
 
 // Only the inherited event.
-void vsl_Object_NSenemy_0_042_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::NSenemy_0_042;
+extern "C" void vsl_Object_NSenemy_0_042_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::NSenemy_0_042

@@ -117,9 +117,10 @@ void EnemyHornWake(Ev& e) {
 
 } // namespace game::enemies::dragoon_horn
 
+namespace game::enemies::dragoon_horn {
+
 // At rest and facing left; the walker that throws it sets its speeds.
-void vsl_Object_dragoon_horn_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::dragoon_horn;
+extern "C" void vsl_Object_dragoon_horn_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyCollisionTiles(e);
     e[x_velo] = 0;
@@ -134,8 +135,7 @@ void vsl_Object_dragoon_horn_Create_0(CInstance* self, CInstance* other) {
 
 // Flying until settled, then waking; it spins throughout, never slower
 // than 3 degrees a step.
-void vsl_Object_dragoon_horn_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::dragoon_horn;
+extern "C" void vsl_Object_dragoon_horn_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     e.line(1);
@@ -151,8 +151,7 @@ void vsl_Object_dragoon_horn_Step_0(CInstance* self, CInstance* other) {
 
 // The horn itself, or the walker rising out of the ground: the top rows of
 // its standing picture, centred on the horn, in brightening grey.
-void vsl_Object_dragoon_horn_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::dragoon_horn;
+extern "C" void vsl_Object_dragoon_horn_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double vision = e[wakeup_vision];
     if (Eq(vision, 0)) {
@@ -167,8 +166,9 @@ void vsl_Object_dragoon_horn_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-void vsl_Object_dragoon_horn_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::dragoon_horn;
+extern "C" void vsl_Object_dragoon_horn_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::dragoon_horn

@@ -29,9 +29,10 @@ void EkBounce(Ev& e) {
 
 } // namespace game::enemies::nivra_ice_kakera
 
+namespace game::enemies::nivra_ice_kakera {
+
 // At rest until its creator launches it; the level's tiles.
-void vsl_Object_nivra_ice_kakera_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::nivra_ice_kakera;
+extern "C" void vsl_Object_nivra_ice_kakera_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[set_dir] = 0;
     e[set_speed] = 0;
@@ -45,8 +46,7 @@ void vsl_Object_nivra_ice_kakera_Create_0(CInstance* self, CInstance* other) {
 
 // Paused or in the time stop it hangs. It fades after its third landing
 // (gone once clear), flies, turns at walls, falls, bounces and spins.
-void vsl_Object_nivra_ice_kakera_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::nivra_ice_kakera;
+extern "C" void vsl_Object_nivra_ice_kakera_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double slow = global[slow_speed];
     if (Truthy(e.script(vsl_Script_pause_code))) return;
@@ -75,8 +75,9 @@ void vsl_Object_nivra_ice_kakera_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-void vsl_Object_nivra_ice_kakera_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::enemies::nivra_ice_kakera;
+extern "C" void vsl_Object_nivra_ice_kakera_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyPreCreate(e);
 }
+
+} // namespace game::enemies::nivra_ice_kakera

@@ -295,10 +295,12 @@ void ReadSlots(Ev& e) {
 
 } // namespace game::frontend::slots
 
+namespace game::frontend::data_select_c {
+
 // The screen fades in from black with the cursor on slot 0; the three
 // slots are read, the unlock of the extra modes looked up, and the mode of
 // a new run reset.
-void vsl_Object_data_select_c_Create_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_data_select_c_Create_0(CInstance* self, CInstance* other) {
     using namespace fe_slots_step;
     Event e(self, other, __func__);
     e.line(1);
@@ -330,7 +332,7 @@ void vsl_Object_data_select_c_Create_0(CInstance* self, CInstance* other) {
 // One step of the screen: reload, cursor, mode choice, slides, bar, fades,
 // confirm, delete confirmation and dimming while it stays; then the room
 // change once it leaves.
-void vsl_Object_data_select_c_Step_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_data_select_c_Step_0(CInstance* self, CInstance* other) {
     using namespace fe_slots_step;
     Event e(self, other, __func__);
     if (Off(e, ds_goto)) {
@@ -372,8 +374,10 @@ void vsl_Object_data_select_c_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The screen adds nothing to its parent's pre-creation.
-void vsl_Object_data_select_c_PreCreate_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_data_select_c_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace fe_slots_step;
     Event e(self, other, __func__);
     Inherited(e);
 }
+
+} // namespace game::frontend::data_select_c

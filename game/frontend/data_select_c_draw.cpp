@@ -102,9 +102,11 @@ void DrawSlotTexts(Ev& e, int32_t i) {
 
 } // namespace fe_slots_draw
 
+namespace game::frontend::data_select_c_draw {
+
 // The bar (pulsing in delete mode) with the delete row's overlay, then per
 // slot its stage picture and badge, or the mode choice of a new run.
-void vsl_Object_data_select_c_Draw_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_data_select_c_Draw_0(CInstance* self, CInstance* other) {
     using namespace fe_slots_draw;
     Event e(self, other, __func__);
     const bool deleting = Truthy(e[ds_delete_mode]);
@@ -135,7 +137,7 @@ void vsl_Object_data_select_c_Draw_0(CInstance* self, CInstance* other) {
 
 // The slot texts (black on the row under the bar), the dimming behind the
 // delete confirmation, and the confirmation itself.
-void vsl_Object_data_select_c_Draw_74(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_data_select_c_Draw_74(CInstance* self, CInstance* other) {
     using namespace fe_slots_draw;
     Event e(self, other, __func__);
     e.line(2);
@@ -154,8 +156,10 @@ void vsl_Object_data_select_c_Draw_74(CInstance* self, CInstance* other) {
 }
 
 // The black cover of the fades over everything.
-void vsl_Object_data_select_c_Draw_64(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_data_select_c_Draw_64(CInstance* self, CInstance* other) {
     using namespace fe_slots_draw;
     Event e(self, other, __func__);
     DrawCover(e, e[ds_blackcount] * 0.01);
 }
+
+} // namespace game::frontend::data_select_c_draw

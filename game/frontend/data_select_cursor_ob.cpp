@@ -21,9 +21,11 @@ double Bar(Ev& e, const VarCell& v) {
 
 } // namespace fe_slot_cursor
 
+namespace game::frontend::data_select_cursor_ob {
+
 // Glides to the bar, snaps within a pixel, picks its frame and hides behind
 // the delete confirmation.
-void vsl_Object_data_select_cursor_ob_Step_0(CInstance* self, CInstance*) {
+extern "C" void vsl_Object_data_select_cursor_ob_Step_0(CInstance* self, CInstance*) {
     using namespace fe_slot_cursor;
     Event e(self, nullptr, __func__);
     e.line(1);
@@ -41,20 +43,22 @@ void vsl_Object_data_select_cursor_ob_Step_0(CInstance* self, CInstance*) {
 }
 
 // Nothing in the room: the highlight is drawn on the GUI layer.
-void vsl_Object_data_select_cursor_ob_Draw_0(CInstance*, CInstance*) {
+extern "C" void vsl_Object_data_select_cursor_ob_Draw_0(CInstance*, CInstance*) {
     CFrame frame("vsl_Object_data_select_cursor_ob_Draw_0");
 }
 
 // The highlight with its frame and alpha.
-void vsl_Object_data_select_cursor_ob_Draw_74(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_data_select_cursor_ob_Draw_74(CInstance* self, CInstance* other) {
     using namespace fe_slot_cursor;
     Event e(self, other, __func__);
     e.call(fn_draw_self);
 }
 
 // The highlight adds nothing to its parent's pre-creation.
-void vsl_Object_data_select_cursor_ob_PreCreate_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_data_select_cursor_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace fe_slot_cursor;
     Event e(self, other, __func__);
     Inherited(e);
 }
+
+} // namespace game::frontend::data_select_cursor_ob

@@ -65,9 +65,11 @@ void Pan(Ev& e) {
 
 } // namespace fe_ending
 
+namespace game::frontend::ending_system {
+
 // The ending's pattern from the entry value, its timeline at rest, and the
 // staff file read.
-void vsl_Object_ending_system_Create_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_ending_system_Create_0(CInstance* self, CInstance* other) {
     using namespace fe_ending;
     Event e(self, other, __func__);
     e.line(1);
@@ -80,7 +82,7 @@ void vsl_Object_ending_system_Create_0(CInstance* self, CInstance* other) {
 
 // One step of the ending: its clock, the music, the start of the roll and
 // the pan, the roll's own step, and the camera on the follow point.
-void vsl_Object_ending_system_Step_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_ending_system_Step_0(CInstance* self, CInstance* other) {
     using namespace fe_ending;
     Event e(self, other, __func__);
     e.line(1);
@@ -110,7 +112,7 @@ void vsl_Object_ending_system_Step_0(CInstance* self, CInstance* other) {
 
 // The background layer held to the screen, and each stage layer scrolling
 // at half speed and shown only during its picture.
-void vsl_Object_ending_system_Draw_72(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_ending_system_Draw_72(CInstance* self, CInstance* other) {
     using namespace fe_ending;
     Event e(self, other, __func__);
     e.line(1);
@@ -127,15 +129,17 @@ void vsl_Object_ending_system_Draw_72(CInstance* self, CInstance* other) {
 }
 
 // The staff roll.
-void vsl_Object_ending_system_Draw_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_ending_system_Draw_0(CInstance* self, CInstance* other) {
     using namespace fe_ending;
     Event e(self, other, __func__);
     DrawRoll(e);
 }
 
 // The ending adds nothing to its parent's pre-creation.
-void vsl_Object_ending_system_PreCreate_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_ending_system_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace fe_ending;
     Event e(self, other, __func__);
     Inherited(e);
 }
+
+} // namespace game::frontend::ending_system

@@ -67,8 +67,10 @@ void SecondLogo(Ev& e) {
 
 } // namespace fe_logo
 
+namespace game::frontend::logo_system {
+
 // The sequence starts black: every counter and flag at 0.
-void vsl_Object_logo_system_Create_0(CInstance* self, CInstance*) {
+extern "C" void vsl_Object_logo_system_Create_0(CInstance* self, CInstance*) {
     using namespace fe_logo;
     Event e(self, nullptr, __func__);
     for (const game::Var* v : {&count, &black_fade, &black_alpha, &black_on, &loco_count, &logo1, &logo2,
@@ -78,7 +80,7 @@ void vsl_Object_logo_system_Create_0(CInstance* self, CInstance*) {
 
 // One step of the logos: fades, the title room after the second logo, the
 // confirm skip, each logo's timing, and the master volume.
-void vsl_Object_logo_system_Step_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_logo_system_Step_0(CInstance* self, CInstance* other) {
     using namespace fe_logo;
     Event e(self, other, __func__);
     e.line(1);
@@ -101,7 +103,7 @@ void vsl_Object_logo_system_Step_0(CInstance* self, CInstance* other) {
 }
 
 // White screen, the current logo over it, and the black of the fade on top.
-void vsl_Object_logo_system_Draw_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_logo_system_Draw_0(CInstance* self, CInstance* other) {
     using namespace fe_logo;
     Event e(self, other, __func__);
     const bool china = Truthy(global[steam_china]);
@@ -132,8 +134,10 @@ void vsl_Object_logo_system_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // The sequence adds nothing to its parent's pre-creation.
-void vsl_Object_logo_system_PreCreate_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_logo_system_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace fe_logo;
     Event e(self, other, __func__);
     Inherited(e);
 }
+
+} // namespace game::frontend::logo_system

@@ -6,18 +6,22 @@
 
 using namespace vsl;
 
+namespace game::frontend::markers {
+
 // Each marker adds nothing to its parent's pre-creation.
-void vsl_Object_mark00_PreCreate_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_mark00_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     game::frontend::Inherited(e);
 }
 
-void vsl_Object_mark01_PreCreate_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_mark01_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     game::frontend::Inherited(e);
 }
 
-void vsl_Object_mark02_PreCreate_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_mark02_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     game::frontend::Inherited(e);
 }
+
+} // namespace game::frontend::markers

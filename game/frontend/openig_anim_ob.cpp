@@ -21,8 +21,10 @@ game::Var green_alpha("green_alpha");
 
 } // namespace fe_opening
 
+namespace game::frontend::openig_anim_ob {
+
 // The scene starts at step 0 with the picture unseen.
-void vsl_Object_openig_anim_ob_Create_0(CInstance* self, CInstance*) {
+extern "C" void vsl_Object_openig_anim_ob_Create_0(CInstance* self, CInstance*) {
     using namespace fe_opening;
     Event e(self, nullptr, __func__);
     e[count] = 0;
@@ -31,7 +33,7 @@ void vsl_Object_openig_anim_ob_Create_0(CInstance* self, CInstance*) {
 
 // The scene's clock (held by an open message), the fades, the message and
 // the way into the first stage.
-void vsl_Object_openig_anim_ob_Step_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_openig_anim_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace fe_opening;
     Event e(self, other, __func__);
     e.line(1);
@@ -47,7 +49,7 @@ void vsl_Object_openig_anim_ob_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The opening picture at the room's corner while it shows.
-void vsl_Object_openig_anim_ob_Draw_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_openig_anim_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace fe_opening;
     Event e(self, other, __func__);
     const double alpha = e[green_alpha];
@@ -55,13 +57,15 @@ void vsl_Object_openig_anim_ob_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing on the GUI layer: the message window draws its own.
-void vsl_Object_openig_anim_ob_Draw_64(CInstance*, CInstance*) {
+extern "C" void vsl_Object_openig_anim_ob_Draw_64(CInstance*, CInstance*) {
     CFrame frame("vsl_Object_openig_anim_ob_Draw_64");
 }
 
 // The opening adds nothing to its parent's pre-creation.
-void vsl_Object_openig_anim_ob_PreCreate_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_openig_anim_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace fe_opening;
     Event e(self, other, __func__);
     Inherited(e);
 }
+
+} // namespace game::frontend::openig_anim_ob

@@ -218,9 +218,11 @@ void DrawConfirmGlyph(Ev& e) {
 
 } // namespace fe_title
 
+namespace game::frontend::title_c {
+
 // The menu's items and state, the cover closed, and the story flags of a
 // new visit cleared.
-void vsl_Object_title_c_Create_0(CInstance* self, CInstance*) {
+extern "C" void vsl_Object_title_c_Create_0(CInstance* self, CInstance*) {
     using namespace fe_title;
     Event e(self, nullptr, __func__);
     e.line(1);
@@ -238,7 +240,7 @@ void vsl_Object_title_c_Create_0(CInstance* self, CInstance*) {
 
 // One step of the title: the menu (from the 112th step), the cover and its
 // hand-overs, the opening fade, and the timeline.
-void vsl_Object_title_c_Step_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_title_c_Step_0(CInstance* self, CInstance* other) {
     using namespace fe_title;
     Event e(self, other, __func__);
     e.line(1);
@@ -256,7 +258,7 @@ void vsl_Object_title_c_Step_0(CInstance* self, CInstance* other) {
 
 // The rolling menu from step 81, then the title's sprite and the confirm
 // glyph from step 106.
-void vsl_Object_title_c_Draw_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_title_c_Draw_0(CInstance* self, CInstance* other) {
     using namespace fe_title;
     Event e(self, other, __func__);
     e.line(1);
@@ -266,7 +268,7 @@ void vsl_Object_title_c_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // The white flash as the menu comes up, gone by step 120.
-void vsl_Object_title_c_Draw_73(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_title_c_Draw_73(CInstance* self, CInstance* other) {
     using namespace fe_title;
     Event e(self, other, __func__);
     const double count_ = e[count];
@@ -279,15 +281,17 @@ void vsl_Object_title_c_Draw_73(CInstance* self, CInstance* other) {
 }
 
 // The black cover over everything, the sub-screens included.
-void vsl_Object_title_c_Draw_64(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_title_c_Draw_64(CInstance* self, CInstance* other) {
     using namespace fe_title;
     Event e(self, other, __func__);
     DrawCover(e, e[blackcount] / 100);
 }
 
 // The title adds nothing to its parent's pre-creation.
-void vsl_Object_title_c_PreCreate_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_title_c_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace fe_title;
     Event e(self, other, __func__);
     Inherited(e);
 }
+
+} // namespace game::frontend::title_c

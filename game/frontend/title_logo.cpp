@@ -49,9 +49,11 @@ void Standing(Ev& e) {
 
 } // namespace fe_title_logo
 
+namespace game::frontend::title_logo {
+
 // The intro at its start, the standing loop at frame 25 and the two
 // sparkle timers at random points below 80.
-void vsl_Object_title_logo_Create_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_title_logo_Create_0(CInstance* self, CInstance* other) {
     using namespace fe_title_logo;
     Event e(self, other, __func__);
     e[anim_count00] = 0;
@@ -65,7 +67,7 @@ void vsl_Object_title_logo_Create_0(CInstance* self, CInstance* other) {
 
 // The intro's frames and shrinking copy, the switch to the standing form,
 // the standing loop with its sparkles, and the start sound at step 10.
-void vsl_Object_title_logo_Step_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_title_logo_Step_0(CInstance* self, CInstance* other) {
     using namespace fe_title_logo;
     Event e(self, other, __func__);
     e.line(1);
@@ -84,7 +86,7 @@ void vsl_Object_title_logo_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The intro with its shrinking copy, or the picture and the standing logo.
-void vsl_Object_title_logo_Draw_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_title_logo_Draw_0(CInstance* self, CInstance* other) {
     using namespace fe_title_logo;
     Event e(self, other, __func__);
     const ScriptValue x = e[bv_x], y = e[bv_y];
@@ -104,8 +106,10 @@ void vsl_Object_title_logo_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // The logo adds nothing to its parent's pre-creation.
-void vsl_Object_title_logo_PreCreate_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_title_logo_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace fe_title_logo;
     Event e(self, other, __func__);
     Inherited(e);
 }
+
+} // namespace game::frontend::title_logo

@@ -37,8 +37,10 @@ void MusicAndWave(Ev& e) {
 
 } // namespace fe_tobecontinued
 
+namespace game::frontend::tobecontinued_ob {
+
 // The screen starts at step 0, nothing shown, not hurried.
-void vsl_Object_tobecontinued_ob_Create_0(CInstance* self, CInstance*) {
+extern "C" void vsl_Object_tobecontinued_ob_Create_0(CInstance* self, CInstance*) {
     using namespace fe_tobecontinued;
     Event e(self, nullptr, __func__);
     for (const game::Var* v : {&count, &green_alpha, &b_alpha, &tobe_end})
@@ -48,7 +50,7 @@ void vsl_Object_tobecontinued_ob_Create_0(CInstance* self, CInstance*) {
 // The clock (held by an open message), the picture's fade-in, the message,
 // the music and the wave, the hurry on confirm, the cover and the way back
 // to the title.
-void vsl_Object_tobecontinued_ob_Step_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_tobecontinued_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace fe_tobecontinued;
     Event e(self, other, __func__);
     e.line(1);
@@ -77,7 +79,7 @@ void vsl_Object_tobecontinued_ob_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The picture at the room's corner while it shows.
-void vsl_Object_tobecontinued_ob_Draw_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_tobecontinued_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace fe_tobecontinued;
     Event e(self, other, __func__);
     const double alpha = e[green_alpha];
@@ -85,7 +87,7 @@ void vsl_Object_tobecontinued_ob_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // The black cover over the room, the message and the wave.
-void vsl_Object_tobecontinued_ob_Draw_75(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_tobecontinued_ob_Draw_75(CInstance* self, CInstance* other) {
     using namespace fe_tobecontinued;
     Event e(self, other, __func__);
     const double alpha = e[b_alpha];
@@ -98,8 +100,10 @@ void vsl_Object_tobecontinued_ob_Draw_75(CInstance* self, CInstance* other) {
 }
 
 // The screen adds nothing to its parent's pre-creation.
-void vsl_Object_tobecontinued_ob_PreCreate_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_tobecontinued_ob_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace fe_tobecontinued;
     Event e(self, other, __func__);
     Inherited(e);
 }
+
+} // namespace game::frontend::tobecontinued_ob

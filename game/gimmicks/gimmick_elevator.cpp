@@ -23,10 +23,11 @@ constexpr double kGeChainGrey = GmRgb(64, 64, 64);
 
 } // namespace game::gimmicks::gimmick_elevator
 
+namespace game::gimmicks::gimmick_elevator {
+
 // At rest where placed, with no gear; its creator gives the rope, the
 // travel and the gear.
-void vsl_Object_gimmick_elevator_Create_0(CInstance* self, CInstance*) {
-    using namespace game::gimmicks::gimmick_elevator;
+extern "C" void vsl_Object_gimmick_elevator_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[temp_y] = e[bv_y];
     e[end_ob] = -1;
@@ -45,8 +46,7 @@ void vsl_Object_gimmick_elevator_Create_0(CInstance* self, CInstance*) {
 
 // The cabin moves in the Begin Step, so the foot sensor carries her by
 // this step's movement at the step's end.
-void vsl_Object_gimmick_elevator_Step_1(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::gimmick_elevator;
+extern "C" void vsl_Object_gimmick_elevator_Step_1(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
     if (GmPaused(e)) return;
@@ -96,15 +96,13 @@ void vsl_Object_gimmick_elevator_Step_1(CInstance* self, CInstance* other) {
 }
 
 // The elevator's Step event is empty: it all happens in the Begin Step.
-void vsl_Object_gimmick_elevator_Step_0(CInstance* self, CInstance*) {
-    using namespace game::gimmicks::gimmick_elevator;
+extern "C" void vsl_Object_gimmick_elevator_Step_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     (void)self;
 }
 
 // The pulley wheel turning with the rise, the cabin, and the rope.
-void vsl_Object_gimmick_elevator_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::gimmick_elevator;
+extern "C" void vsl_Object_gimmick_elevator_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double x = e[bv_x], y = e[bv_y];
     e.call(fn_draw_sprite_ext, 868, 0, x - 8, y + 32, 1, 1, (e[temp_y] - y) * 3.75, kGmWhite, 1);
@@ -112,31 +110,27 @@ void vsl_Object_gimmick_elevator_Draw_0(CInstance* self, CInstance* other) {
     GmDrawChain(e);
 }
 
-void vsl_Object_gimmick_elevator_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::gimmick_elevator;
+extern "C" void vsl_Object_gimmick_elevator_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     GmPreCreate(e);
 }
 
 // The cabin's front, drawn before the heroine; its elevator moves it.
-void vsl_Object_gimmick_elevator_front_Create_0(CInstance* self, CInstance*) {
-    using namespace game::gimmicks::gimmick_elevator;
+extern "C" void vsl_Object_gimmick_elevator_front_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[bv_image_index] = 0;
     e[bv_image_speed] = 0;
     e[bv_depth] = 0;
 }
 
-void vsl_Object_gimmick_elevator_front_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::gimmick_elevator;
+extern "C" void vsl_Object_gimmick_elevator_front_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     GmPreCreate(e);
 }
 
 // The counterweight: it sinks as the cabin rises; `y_dis` is where its
 // chain hangs from.
-void vsl_Object_gimmick_elevator_back_Create_0(CInstance* self, CInstance*) {
-    using namespace game::gimmicks::gimmick_elevator;
+extern "C" void vsl_Object_gimmick_elevator_back_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[bv_image_index] = 3;
     e[bv_image_speed] = 0;
@@ -145,8 +139,7 @@ void vsl_Object_gimmick_elevator_back_Create_0(CInstance* self, CInstance*) {
 }
 
 // Its chain of dark 6 px links up to the anchor, then itself.
-void vsl_Object_gimmick_elevator_back_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::gimmick_elevator;
+extern "C" void vsl_Object_gimmick_elevator_back_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double x = e[bv_x], y = e[bv_y];
     const int64_t links = static_cast<int64_t>(std::floor((y - e[y_dis]) / 6));
@@ -155,8 +148,9 @@ void vsl_Object_gimmick_elevator_back_Draw_0(CInstance* self, CInstance* other) 
     e.call(fn_draw_self);
 }
 
-void vsl_Object_gimmick_elevator_back_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::gimmick_elevator;
+extern "C" void vsl_Object_gimmick_elevator_back_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     GmPreCreate(e);
 }
+
+} // namespace game::gimmicks::gimmick_elevator

@@ -226,9 +226,10 @@ void GsDrawEndSide(Ev& e) {
 
 } // namespace game::gimmicks::gimmick_shutter
 
+namespace game::gimmicks::gimmick_shutter {
+
 // Intact and shut; the room's creation code gives the rope and the end piece.
-void vsl_Object_gimmick_shutter_Create_0(CInstance* self, CInstance*) {
-    using namespace game::gimmicks::gimmick_shutter;
+extern "C" void vsl_Object_gimmick_shutter_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[rope_array] = game::ArrayLiteral({Real(0), Real(0)});
     e[end_ob] = -1;
@@ -245,8 +246,7 @@ void vsl_Object_gimmick_shutter_Create_0(CInstance* self, CInstance*) {
     e[bounding_arrow_on] = 1;
 }
 
-void vsl_Object_gimmick_shutter_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::gimmick_shutter;
+extern "C" void vsl_Object_gimmick_shutter_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
     // A gate whose rope was cut earlier in the run is down from its fifth
@@ -295,8 +295,7 @@ void vsl_Object_gimmick_shutter_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The rope (and its life after the cut), the gate, and the coil on it.
-void vsl_Object_gimmick_shutter_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::gimmick_shutter;
+extern "C" void vsl_Object_gimmick_shutter_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (GmFrameOut(e, 320, 320)) return;
     if (Eq(e[save_data_end], 0)) {
@@ -307,17 +306,19 @@ void vsl_Object_gimmick_shutter_Draw_0(CInstance* self, CInstance* other) {
     if (Gt(e[rope_anim], 0)) e.call(fn_draw_sprite, 835, e[rope_anim], e[bv_x], e[bv_y] - 1);
 }
 
-void vsl_Object_gimmick_shutter_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::gimmick_shutter;
+extern "C" void vsl_Object_gimmick_shutter_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     GmPreCreate(e);
 }
 
+} // namespace game::gimmicks::gimmick_shutter
+
 // --- the end piece ---------------------------------------------------------------------------
 
+namespace game::gimmicks::gimmick_shutter {
+
 // Hanging, on the level's collision tiles.
-void vsl_Object_gimmick_shutter_endob_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::gimmick_shutter;
+extern "C" void vsl_Object_gimmick_shutter_endob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[bv_image_speed] = 0;
     e[bv_image_index] = 0;
@@ -330,8 +331,7 @@ void vsl_Object_gimmick_shutter_endob_Create_0(CInstance* self, CInstance* other
 
 // Cut loose it falls, faster each step up to 8 px, lands 47 px below its
 // origin (lifted out of the ground) and lies there, then shows the coil.
-void vsl_Object_gimmick_shutter_endob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::gimmick_shutter;
+extern "C" void vsl_Object_gimmick_shutter_endob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (GmPaused(e)) return;
     if (Eq(e[open_on], 0)) {
@@ -357,8 +357,9 @@ void vsl_Object_gimmick_shutter_endob_Step_0(CInstance* self, CInstance* other) 
     }
 }
 
-void vsl_Object_gimmick_shutter_endob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::gimmick_shutter;
+extern "C" void vsl_Object_gimmick_shutter_endob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     GmPreCreate(e);
 }
+
+} // namespace game::gimmicks::gimmick_shutter

@@ -15,9 +15,10 @@ using namespace game::gimmicks;
 
 } // namespace game::gimmicks::gimmick_shutter_gia_ob
 
+namespace game::gimmicks::gimmick_shutter_gia_ob {
+
 // Shut, with no gear; its creator gives the chain and the gear.
-void vsl_Object_gimmick_shutter_gia_ob_Create_0(CInstance* self, CInstance*) {
-    using namespace game::gimmicks::gimmick_shutter_gia_ob;
+extern "C" void vsl_Object_gimmick_shutter_gia_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[rope_array] = game::ArrayLiteral({Real(0), Real(0)});
     e[end_ob] = -1;
@@ -25,8 +26,7 @@ void vsl_Object_gimmick_shutter_gia_ob_Create_0(CInstance* self, CInstance*) {
     e[bounding_arrow_on] = 1;
 }
 
-void vsl_Object_gimmick_shutter_gia_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::gimmick_shutter_gia_ob;
+extern "C" void vsl_Object_gimmick_shutter_gia_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
     if (GmPaused(e)) return;
@@ -57,15 +57,15 @@ void vsl_Object_gimmick_shutter_gia_ob_Step_0(CInstance* self, CInstance* other)
 }
 
 // The gate, then its chain up over the pulleys to the gear.
-void vsl_Object_gimmick_shutter_gia_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::gimmick_shutter_gia_ob;
+extern "C" void vsl_Object_gimmick_shutter_gia_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_self);
     GmDrawChain(e);
 }
 
-void vsl_Object_gimmick_shutter_gia_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::gimmick_shutter_gia_ob;
+extern "C" void vsl_Object_gimmick_shutter_gia_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     GmPreCreate(e);
 }
+
+} // namespace game::gimmicks::gimmick_shutter_gia_ob

@@ -37,94 +37,95 @@ void GrTakeArrow(Ev& e, int32_t arrow) {
 
 } // namespace game::gimmicks::gimmick_shutter_rot_gia
 
-void vsl_Object_gimmick_shutter_rot_gia_Create_0(CInstance* self, CInstance*) {
-    using namespace game::gimmicks::gimmick_shutter_rot_gia;
-    Event e(self, nullptr, __func__);
-    e[rot_velo] = 0;
-    e[rot_angle] = 0;
-    e[bv_image_speed] = 0;
-    e[left_or_right] = 0;
-    e[left_or_right_temp] = 0;
-    e[rot_on] = 0;
-    e[rot_on_count] = 0;
-    e[sound_count] = 0;
-    e[rot_end] = 720;
-}
+extern "C" namespace game::gimmicks::gimmick_shutter_rot_gia {
 
-void vsl_Object_gimmick_shutter_rot_gia_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::gimmick_shutter_rot_gia;
-    Event e(self, other, __func__);
-    e.line(1);
-    if (GmPaused(e)) return;
-    e.line(2);
-    const int32_t arrow = IdOf(e.call(fn_collision_circle, e[bv_x], e[bv_y], 24, obj_bounding_arrow, 1, 1));
-    if (arrow != kNoOne) GrTakeArrow(e, arrow);
-    e.line(3);
-    double velo = e[rot_velo];
-    if (Lt(e[rot_angle], 0)) {
-        if (Lt(velo, 5)) velo += 0.1;
-        e[left_or_right_temp] = 0;
-    } else {
-        if (Gt(velo, -5)) velo -= 0.1;
-        e[left_or_right_temp] = 1;
-    }
-    e[rot_velo] = velo;
-    e.line(4);
-    double angle = e[rot_angle];
-    if (Gt(angle, -0.5) && Lt(angle, 0.5) && Gt(velo, -0.5) && Lt(velo, 0.5)) {
-        angle = 0;
-        velo = 0;
+    void vsl_Object_gimmick_shutter_rot_gia_Create_0(CInstance * self, CInstance*) {
+        Event e(self, nullptr, __func__);
         e[rot_velo] = 0;
+        e[rot_angle] = 0;
+        e[bv_image_speed] = 0;
+        e[left_or_right] = 0;
+        e[left_or_right_temp] = 0;
+        e[rot_on] = 0;
+        e[rot_on_count] = 0;
+        e[sound_count] = 0;
+        e[rot_end] = 720;
     }
-    e.line(5);
-    const double end = e[rot_end];
-    if (Ge(angle, end)) angle = end;
-    if (Le(angle, -end)) angle = -end;
-    e[rot_angle] = angle;
-    e.line(6);
-    if (!Eq(e[left_or_right], e[left_or_right_temp])) {
-        e[left_or_right] = double(e[left_or_right_temp]);
-        if (Eq(e[rot_on], 0)) {
-            if (Ge(std::fabs(velo), 4) && !GmFrameOut(e, 0, 96)) {
-                GmSound(e, 75);
-                GmShake(e, 2);
+
+    extern "C" void vsl_Object_gimmick_shutter_rot_gia_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        e.line(1);
+        if (GmPaused(e)) return;
+        e.line(2);
+        const int32_t arrow =
+            IdOf(e.call(fn_collision_circle, e[bv_x], e[bv_y], 24, obj_bounding_arrow, 1, 1));
+        if (arrow != kNoOne) GrTakeArrow(e, arrow);
+        e.line(3);
+        double velo = e[rot_velo];
+        if (Lt(e[rot_angle], 0)) {
+            if (Lt(velo, 5)) velo += 0.1;
+            e[left_or_right_temp] = 0;
+        } else {
+            if (Gt(velo, -5)) velo -= 0.1;
+            e[left_or_right_temp] = 1;
+        }
+        e[rot_velo] = velo;
+        e.line(4);
+        double angle = e[rot_angle];
+        if (Gt(angle, -0.5) && Lt(angle, 0.5) && Gt(velo, -0.5) && Lt(velo, 0.5)) {
+            angle = 0;
+            velo = 0;
+            e[rot_velo] = 0;
+        }
+        e.line(5);
+        const double end = e[rot_end];
+        if (Ge(angle, end)) angle = end;
+        if (Le(angle, -end)) angle = -end;
+        e[rot_angle] = angle;
+        e.line(6);
+        if (!Eq(e[left_or_right], e[left_or_right_temp])) {
+            e[left_or_right] = double(e[left_or_right_temp]);
+            if (Eq(e[rot_on], 0)) {
+                if (Ge(std::fabs(velo), 4) && !GmFrameOut(e, 0, 96)) {
+                    GmSound(e, 75);
+                    GmShake(e, 2);
+                }
+                velo *= 0.4;
+                e[rot_velo] = velo;
             }
-            velo *= 0.4;
-            e[rot_velo] = velo;
+        }
+        e.line(7);
+        angle += velo;
+        e[rot_angle] = angle;
+        e[bv_image_angle] = angle;
+        e[bv_image_index] = 0;
+        e.line(8);
+        if (Eq(e[rot_on], 1)) {
+            e[rot_on_count] += 1;
+            if (Ge(e[rot_on_count], 5)) e[rot_on] = 0;
+        }
+        e.line(9);
+        if (Gt(angle, -end) && Lt(angle, end)) {
+            e[sound_count] += std::fabs(velo);
+            if (Ge(e[sound_count], 11)) {
+                e[sound_count] = 0;
+                if (!GmFrameOut(e, 0, 0)) GmSound(e, 112);
+            }
         }
     }
-    e.line(7);
-    angle += velo;
-    e[rot_angle] = angle;
-    e[bv_image_angle] = angle;
-    e[bv_image_index] = 0;
-    e.line(8);
-    if (Eq(e[rot_on], 1)) {
-        e[rot_on_count] += 1;
-        if (Ge(e[rot_on_count], 5)) e[rot_on] = 0;
-    }
-    e.line(9);
-    if (Gt(angle, -end) && Lt(angle, end)) {
-        e[sound_count] += std::fabs(velo);
-        if (Ge(e[sound_count], 11)) {
-            e[sound_count] = 0;
-            if (!GmFrameOut(e, 0, 0)) GmSound(e, 112);
-        }
-    }
-}
 
-// The wheel turned by its angle, and the knob on its rim.
-void vsl_Object_gimmick_shutter_rot_gia_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::gimmick_shutter_rot_gia;
-    Event e(self, other, __func__);
-    e.call(fn_draw_self);
-    const double angle = e[rot_angle];
-    e.call(fn_draw_sprite, 839, 1, e[bv_x] + sin360(e, angle + 90) * 16,
-           e[bv_y] + cos360(e, angle + 90) * 16);
-}
+    // The wheel turned by its angle, and the knob on its rim.
+    extern "C" void vsl_Object_gimmick_shutter_rot_gia_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        e.call(fn_draw_self);
+        const double angle = e[rot_angle];
+        e.call(fn_draw_sprite, 839, 1, e[bv_x] + sin360(e, angle + 90) * 16,
+               e[bv_y] + cos360(e, angle + 90) * 16);
+    }
 
-void vsl_Object_gimmick_shutter_rot_gia_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::gimmick_shutter_rot_gia;
-    Event e(self, other, __func__);
-    GmPreCreate(e);
-}
+    extern "C" void vsl_Object_gimmick_shutter_rot_gia_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        GmPreCreate(e);
+    }
+
+} // namespace game::gimmicks::gimmick_shutter_rot_gia

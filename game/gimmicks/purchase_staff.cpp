@@ -150,45 +150,46 @@ void PsGuard(Ev& e) {
 
 } // namespace game::gimmicks::purchase_staff
 
-void vsl_Object_purchase_staff_Create_0(CInstance* self, CInstance*) {
-    using namespace game::gimmicks::purchase_staff;
-    Event e(self, nullptr, __func__);
-    e[purchase_exit] = 0;
-    e[exit_count] = 0;
-    e[wakeup] = 0;
-    e[wakeup_count] = 0;
-    e[bgm_temp] = "";
-    e[first_wake] = 0;
-    e[guard_on] = 0;
-    e[guard_anim1] = 0;
-    e[guard_anim2] = 0;
-    e[guard_anim3] = 0;
-}
+extern "C" namespace game::gimmicks::purchase_staff {
 
-void vsl_Object_purchase_staff_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::purchase_staff;
-    Event e(self, other, __func__);
-    e.line(1);
-    if (GmFrameOut(e, 0, 0) || GmPaused(e)) return;
-    e.line(2);
-    const double px = e.of(obj_player)[bv_x], x = e[bv_x];
-    if (Eq(e[purchase_exit], 0) && Le(x - 128, px) && Le(px, x + 128)) {
-        if (Eq(e[wakeup], 0)) PsApproached(e);
-        if (Ge(e[wakeup_count], 22) && !Exists(self, obj_purchase))
-            e.create(e.of(obj_gauge)[xx], e.of(obj_gauge)[yy], -790, obj_purchase);
+    void vsl_Object_purchase_staff_Create_0(CInstance * self, CInstance*) {
+        Event e(self, nullptr, __func__);
+        e[purchase_exit] = 0;
+        e[exit_count] = 0;
+        e[wakeup] = 0;
+        e[wakeup_count] = 0;
+        e[bgm_temp] = "";
+        e[first_wake] = 0;
+        e[guard_on] = 0;
+        e[guard_anim1] = 0;
+        e[guard_anim2] = 0;
+        e[guard_anim3] = 0;
     }
-    e.line(3);
-    PsWakeState(e);
-    e.line(4);
-    if (Eq(e[purchase_exit], 1)) PsFarewell(e);
-    e.line(5);
-    PsCatch(e);
-    e.line(6);
-    if (Eq(e[guard_on], 1)) PsGuard(e);
-}
 
-void vsl_Object_purchase_staff_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::purchase_staff;
-    Event e(self, other, __func__);
-    GmPreCreate(e);
-}
+    extern "C" void vsl_Object_purchase_staff_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        e.line(1);
+        if (GmFrameOut(e, 0, 0) || GmPaused(e)) return;
+        e.line(2);
+        const double px = e.of(obj_player)[bv_x], x = e[bv_x];
+        if (Eq(e[purchase_exit], 0) && Le(x - 128, px) && Le(px, x + 128)) {
+            if (Eq(e[wakeup], 0)) PsApproached(e);
+            if (Ge(e[wakeup_count], 22) && !Exists(self, obj_purchase))
+                e.create(e.of(obj_gauge)[xx], e.of(obj_gauge)[yy], -790, obj_purchase);
+        }
+        e.line(3);
+        PsWakeState(e);
+        e.line(4);
+        if (Eq(e[purchase_exit], 1)) PsFarewell(e);
+        e.line(5);
+        PsCatch(e);
+        e.line(6);
+        if (Eq(e[guard_on], 1)) PsGuard(e);
+    }
+
+    extern "C" void vsl_Object_purchase_staff_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        GmPreCreate(e);
+    }
+
+} // namespace game::gimmicks::purchase_staff

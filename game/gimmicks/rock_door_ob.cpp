@@ -54,63 +54,63 @@ void RdMoved(Ev& e, double count, double end) {
 
 } // namespace game::gimmicks::rock_door_ob
 
-void vsl_Object_rock_door_ob_Create_0(CInstance* self, CInstance*) {
-    using namespace game::gimmicks::rock_door_ob;
-    Event e(self, nullptr, __func__);
-    e[bv_image_speed] = 0;
-    e[serial_number] = 0;
-    e[start_y] = e[bv_y];
-    e[door_count] = 0;
-    e[map_write] = 0;
-    e[bounding_arrow_on] = 1;
-}
+extern "C" namespace game::gimmicks::rock_door_ob {
 
-void vsl_Object_rock_door_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::rock_door_ob;
-    Event e(self, other, __func__);
-    e.line(1);
-    if (Eq(e[map_write], 0)) RdMarkMap(e);
-    e.line(2);
-    if (GmFrameOut(e, 64, 64) || GmPaused(e)) return;
-    e.line(3);
-    const double d = Num(e.call(fn_point_distance, e[bv_x], e[start_y] + 48, e.of(obj_player)[bv_x],
-                                e.of(obj_player)[bv_y] - 32));
-    DebugLine(e, Real(d));
-    if (Lt(d, 112)) DebugLine(e, Text("open"));
-    e.line(4);
-    double count = e[door_count];
-    if (Lt(d, 112) && RdUnlocked(e) && Lt(count, 80)) {
-        if (!GmFrameOut(e, 0, 0)) e.of(obj_audio_task)[true_audio_81] = 1;
-        count += 4;
-        e[door_count] = count;
-        RdMoved(e, count, 80);
+    void vsl_Object_rock_door_ob_Create_0(CInstance * self, CInstance*) {
+        Event e(self, nullptr, __func__);
+        e[bv_image_speed] = 0;
+        e[serial_number] = 0;
+        e[start_y] = e[bv_y];
+        e[door_count] = 0;
+        e[map_write] = 0;
+        e[bounding_arrow_on] = 1;
     }
-    e.line(5);
-    if (Ge(d, 112) && Gt(count, 0)) {
-        count -= 4;
-        e[door_count] = count;
-        if (!GmFrameOut(e, 0, 0)) e.of(obj_audio_task)[true_audio_81] = 1;
-        RdMoved(e, count, 0);
-    }
-    e.line(6);
-    e[bv_y] = e[start_y] - count;
-    e[bv_image_index] = e[serial_number];
-}
 
-// The door, and while it is locked the glyph of its number over it.
-void vsl_Object_rock_door_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::rock_door_ob;
-    Event e(self, other, __func__);
-    e.call(fn_draw_self);
-    if (!RdUnlocked(e)) {
-        e.call(fn_gpu_set_blendmode, 1);
-        e.call(fn_draw_sprite, 323, e[serial_number], e[bv_x], e[bv_y] + 40);
-        e.call(fn_gpu_set_blendmode, 0);
+    extern "C" void vsl_Object_rock_door_ob_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        e.line(1);
+        if (Eq(e[map_write], 0)) RdMarkMap(e);
+        e.line(2);
+        if (GmFrameOut(e, 64, 64) || GmPaused(e)) return;
+        e.line(3);
+        const double d = Num(e.call(fn_point_distance, e[bv_x], e[start_y] + 48, e.of(obj_player)[bv_x],
+                                    e.of(obj_player)[bv_y] - 32));
+        DebugLine(e, Real(d));
+        if (Lt(d, 112)) DebugLine(e, Text("open"));
+        e.line(4);
+        double count = e[door_count];
+        if (Lt(d, 112) && RdUnlocked(e) && Lt(count, 80)) {
+            if (!GmFrameOut(e, 0, 0)) e.of(obj_audio_task)[true_audio_81] = 1;
+            count += 4;
+            e[door_count] = count;
+            RdMoved(e, count, 80);
+        }
+        e.line(5);
+        if (Ge(d, 112) && Gt(count, 0)) {
+            count -= 4;
+            e[door_count] = count;
+            if (!GmFrameOut(e, 0, 0)) e.of(obj_audio_task)[true_audio_81] = 1;
+            RdMoved(e, count, 0);
+        }
+        e.line(6);
+        e[bv_y] = e[start_y] - count;
+        e[bv_image_index] = e[serial_number];
     }
-}
 
-void vsl_Object_rock_door_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::rock_door_ob;
-    Event e(self, other, __func__);
-    GmPreCreate(e);
-}
+    // The door, and while it is locked the glyph of its number over it.
+    extern "C" void vsl_Object_rock_door_ob_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        e.call(fn_draw_self);
+        if (!RdUnlocked(e)) {
+            e.call(fn_gpu_set_blendmode, 1);
+            e.call(fn_draw_sprite, 323, e[serial_number], e[bv_x], e[bv_y] + 40);
+            e.call(fn_gpu_set_blendmode, 0);
+        }
+    }
+
+    extern "C" void vsl_Object_rock_door_ob_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        GmPreCreate(e);
+    }
+
+} // namespace game::gimmicks::rock_door_ob

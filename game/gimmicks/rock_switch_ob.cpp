@@ -39,70 +39,70 @@ void RsPressed(Ev& e) {
 
 } // namespace game::gimmicks::rock_switch_ob
 
-void vsl_Object_rock_switch_ob_Create_0(CInstance* self, CInstance*) {
-    using namespace game::gimmicks::rock_switch_ob;
-    Event e(self, nullptr, __func__);
-    e[bv_image_speed] = 0;
-    e[bv_image_index] = 0;
-    e[serial_number] = 0;
-    e[switch_on] = 0;
-    e[switch_count] = 0;
-    e[start_y] = e[bv_y];
-    e[player_on] = 0;
-    e[count] = 0;
-    e[color] = kGmWhite;
-    e[bounding_arrow_on] = 1;
-}
+extern "C" namespace game::gimmicks::rock_switch_ob {
 
-void vsl_Object_rock_switch_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::rock_switch_ob;
-    Event e(self, other, __func__);
-    e.line(1);
-    if (GmFrameOut(e, 0, 0) || GmPaused(e)) return;
-    e.line(2);
-    const double number = e[serial_number];
-    for (int32_t i = 0; i < 6; ++i)
-        if (Eq(number, i)) e[color] = kRsColours[i];
-    e.line(3);
-    e[count] += 1;
-    if (Eq(e[count], 1) && GmFlagSet(global[save_temp][RsFlag(e)])) {
-        e[switch_on] = 1;
-        e[switch_count] = 8;
-    }
-    e.line(4);
-    if (Eq(e[switch_on], 0)) {
+    void vsl_Object_rock_switch_ob_Create_0(CInstance * self, CInstance*) {
+        Event e(self, nullptr, __func__);
+        e[bv_image_speed] = 0;
+        e[bv_image_index] = 0;
+        e[serial_number] = 0;
+        e[switch_on] = 0;
+        e[switch_count] = 0;
+        e[start_y] = e[bv_y];
         e[player_on] = 0;
-        const double x = e[bv_x], y = e[bv_y];
-        const double px = e.of(obj_player)[bv_x], py = e.of(obj_player)[bv_y];
-        if (Le(py + 8, y) && Lt(y, py + 32) && Le(x - 21, px) && Le(px, x + 21) &&
-            Eq(e.of(obj_player)[ground_D], 0)) {
-            e[switch_count] += 0.5;
-            e.of(obj_player)[bv_y] = py + 0.5;
-            e[player_on] = 1;
+        e[count] = 0;
+        e[color] = kGmWhite;
+        e[bounding_arrow_on] = 1;
+    }
+
+    extern "C" void vsl_Object_rock_switch_ob_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        e.line(1);
+        if (GmFrameOut(e, 0, 0) || GmPaused(e)) return;
+        e.line(2);
+        const double number = e[serial_number];
+        for (int32_t i = 0; i < 6; ++i)
+            if (Eq(number, i)) e[color] = kRsColours[i];
+        e.line(3);
+        e[count] += 1;
+        if (Eq(e[count], 1) && GmFlagSet(global[save_temp][RsFlag(e)])) {
+            e[switch_on] = 1;
+            e[switch_count] = 8;
         }
-        if (Ge(e[switch_count], 8)) RsPressed(e);
-        if (Eq(e[player_on], 0) && Gt(e[switch_count], 0)) e[switch_count] -= 0.5;
+        e.line(4);
+        if (Eq(e[switch_on], 0)) {
+            e[player_on] = 0;
+            const double x = e[bv_x], y = e[bv_y];
+            const double px = e.of(obj_player)[bv_x], py = e.of(obj_player)[bv_y];
+            if (Le(py + 8, y) && Lt(y, py + 32) && Le(x - 21, px) && Le(px, x + 21) &&
+                Eq(e.of(obj_player)[ground_D], 0)) {
+                e[switch_count] += 0.5;
+                e.of(obj_player)[bv_y] = py + 0.5;
+                e[player_on] = 1;
+            }
+            if (Ge(e[switch_count], 8)) RsPressed(e);
+            if (Eq(e[player_on], 0) && Gt(e[switch_count], 0)) e[switch_count] -= 0.5;
+        }
+        e.line(5);
+        e[bv_y] = e[start_y] + e[switch_count];
     }
-    e.line(5);
-    e[bv_y] = e[start_y] + e[switch_count];
-}
 
-// While raised, a glow in its colour pulsing over it; then the plate.
-void vsl_Object_rock_switch_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::rock_switch_ob;
-    Event e(self, other, __func__);
-    if (GmFrameOut(e, 0, 0)) return;
-    if (Eq(e[switch_on], 0)) {
-        e.call(fn_gpu_set_blendmode, 1);
-        const double yscale = 1 + 0.25 * sin360(e, e[count] * 5);
-        e.call(fn_draw_sprite_ext, 322, 1, e[bv_x], e[bv_y] - 2, 1, yscale, 0, e[color], 1);
-        e.call(fn_gpu_set_blendmode, 0);
+    // While raised, a glow in its colour pulsing over it; then the plate.
+    extern "C" void vsl_Object_rock_switch_ob_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (GmFrameOut(e, 0, 0)) return;
+        if (Eq(e[switch_on], 0)) {
+            e.call(fn_gpu_set_blendmode, 1);
+            const double yscale = 1 + 0.25 * sin360(e, e[count] * 5);
+            e.call(fn_draw_sprite_ext, 322, 1, e[bv_x], e[bv_y] - 2, 1, yscale, 0, e[color], 1);
+            e.call(fn_gpu_set_blendmode, 0);
+        }
+        e.call(fn_draw_self);
     }
-    e.call(fn_draw_self);
-}
 
-void vsl_Object_rock_switch_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::rock_switch_ob;
-    Event e(self, other, __func__);
-    GmPreCreate(e);
-}
+    extern "C" void vsl_Object_rock_switch_ob_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        GmPreCreate(e);
+    }
+
+} // namespace game::gimmicks::rock_switch_ob

@@ -191,106 +191,105 @@ void WpParticles(Ev& e) {
 
 } // namespace game::gimmicks::warp
 
-void vsl_Object_warp_Create_0(CInstance* self, CInstance*) {
-    using namespace game::gimmicks::warp;
-    Event e(self, nullptr, __func__);
-    e[bv_depth] = 500;
-    e[kidou_on] = 0;
-    e[map_on] = 0;
-    e[warp_on] = 0;
-    e[warp_array] = game::ArrayLiteral({Real(0), Real(0), Real(0), Real(0), Real(0), Real(0)});
-    for (int32_t i = 6; i < 26; ++i)
-        e[warp_array][i] = 0;
-    for (const VarCell* zero :
-         {&select_, &kiten_select, &left_move, &right_move, &close_, &transport, &trans_count, &trans_inval})
-        e[*zero] = 0;
-    e[warp_list_array] = game::ArrayLiteral({});
-    for (int32_t i = 0; i < 33; ++i)
-        e[warp_list_array][i] = kWpPoints[i];
-    e[count] = 0;
-    e[effect_count] = 0;
-    e[message_on] = 0;
-}
+extern "C" namespace game::gimmicks::warp {
 
-void vsl_Object_warp_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::warp;
-    Event e(self, other, __func__);
-    e.line(1);
-    if (GmFrameOut(e, 0, 0)) return;
-    e.line(2);
-    if (!Exists(self, obj_warp_solid_effect)) {
-        const int32_t tint = e.create(e[bv_x], e[bv_y], 101, obj_warp_solid_effect);
-        e.of(tint)[master_ob] = e[bv_id];
+    void vsl_Object_warp_Create_0(CInstance * self, CInstance*) {
+        Event e(self, nullptr, __func__);
+        e[bv_depth] = 500;
+        e[kidou_on] = 0;
+        e[map_on] = 0;
+        e[warp_on] = 0;
+        e[warp_array] = game::ArrayLiteral({Real(0), Real(0), Real(0), Real(0), Real(0), Real(0)});
+        for (int32_t i = 6; i < 26; ++i)
+            e[warp_array][i] = 0;
+        for (const VarCell* zero : {&select_, &kiten_select, &left_move, &right_move, &close_, &transport,
+                                    &trans_count, &trans_inval})
+            e[*zero] = 0;
+        e[warp_list_array] = game::ArrayLiteral({});
+        for (int32_t i = 0; i < 33; ++i)
+            e[warp_list_array][i] = kWpPoints[i];
+        e[count] = 0;
+        e[effect_count] = 0;
+        e[message_on] = 0;
     }
-    e.line(3);
-    e.of(obj_scroll)[warp_ob] = e[bv_id];
-    e.line(4);
-    e[bv_image_speed] = 1;
-    if (Eq(WpInput(e, pauseon), 1)) e[bv_image_speed] = 0;
-    if (Eq(WpInput(e, resume), 1)) e[bv_image_speed] = 1;
-    e.line(5);
-    const bool touch =
-        IdOf(e.call(fn_collision_circle, e[bv_x], e[bv_y] + 24, 32, obj_player, 0, 0)) != kNoOne;
-    e.line(6);
-    if (!Eq(e[close_], 1)) {
-        if (touch) {
-            if (Eq(e[kidou_on], 0) && Eq(e[transport], 0)) e.of(obj_player)[up_vision_on] = 1;
-            if (Eq(e.of(obj_player)[ground_D], 0) && Eq(WpInput(e, pause_), 0) &&
-                Eq(WpInput(e, button_up_count), 1)) {
-                e[kidou_on] = 1;
-                e.of(obj_input_task)[ignore_A] = 1;
+
+    extern "C" void vsl_Object_warp_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        e.line(1);
+        if (GmFrameOut(e, 0, 0)) return;
+        e.line(2);
+        if (!Exists(self, obj_warp_solid_effect)) {
+            const int32_t tint = e.create(e[bv_x], e[bv_y], 101, obj_warp_solid_effect);
+            e.of(tint)[master_ob] = e[bv_id];
+        }
+        e.line(3);
+        e.of(obj_scroll)[warp_ob] = e[bv_id];
+        e.line(4);
+        e[bv_image_speed] = 1;
+        if (Eq(WpInput(e, pauseon), 1)) e[bv_image_speed] = 0;
+        if (Eq(WpInput(e, resume), 1)) e[bv_image_speed] = 1;
+        e.line(5);
+        const bool touch =
+            IdOf(e.call(fn_collision_circle, e[bv_x], e[bv_y] + 24, 32, obj_player, 0, 0)) != kNoOne;
+        e.line(6);
+        if (!Eq(e[close_], 1)) {
+            if (touch) {
+                if (Eq(e[kidou_on], 0) && Eq(e[transport], 0)) e.of(obj_player)[up_vision_on] = 1;
+                if (Eq(e.of(obj_player)[ground_D], 0) && Eq(WpInput(e, pause_), 0) &&
+                    Eq(WpInput(e, button_up_count), 1)) {
+                    e[kidou_on] = 1;
+                    e.of(obj_input_task)[ignore_A] = 1;
+                }
+            }
+            const bool active = Eq(e[kidou_on], 1), shown = Eq(e[map_on], 1);
+            if (active && !shown)
+                WpApproach(e);
+            else if (active && shown)
+                WpMenu(e);
+            else if (!active && Eq(e[transport], 0))
+                WpFindSelf(e);
+        }
+        e.line(7);
+        if (Eq(e[map_on], 1)) e.of(obj_scroll)[map_on] = 1;
+        e.line(8);
+        if (Eq(e[close_], 1)) {
+            if (Gt(e.of(obj_scroll)[pause_count], 0))
+                e.of(obj_scroll)[pause_count] = e.of(obj_scroll)[pause_count] - 1;
+            if (Le(e.of(obj_scroll)[pause_count], 0)) {
+                e[kidou_on] = 0;
+                e[map_on] = 0;
+                if (!Eq(e[transport], 1)) e.of(obj_input_task)[ignore_A] = 0;
+                e[close_] = 0;
             }
         }
-        const bool active = Eq(e[kidou_on], 1), shown = Eq(e[map_on], 1);
-        if (active && !shown)
-            WpApproach(e);
-        else if (active && shown)
-            WpMenu(e);
-        else if (!active && Eq(e[transport], 0))
-            WpFindSelf(e);
+        e.line(9);
+        if (Eq(e[transport], 1)) WpDepart(e);
+        e.line(10);
+        WpParticles(e);
     }
-    e.line(7);
-    if (Eq(e[map_on], 1)) e.of(obj_scroll)[map_on] = 1;
-    e.line(8);
-    if (Eq(e[close_], 1)) {
-        if (Gt(e.of(obj_scroll)[pause_count], 0))
-            e.of(obj_scroll)[pause_count] = e.of(obj_scroll)[pause_count] - 1;
-        if (Le(e.of(obj_scroll)[pause_count], 0)) {
-            e[kidou_on] = 0;
-            e[map_on] = 0;
-            if (!Eq(e[transport], 1)) e.of(obj_input_task)[ignore_A] = 0;
-            e[close_] = 0;
-        }
+
+    // The base, a little taller and warm white, then the warp itself.
+    extern "C" void vsl_Object_warp_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (GmFrameOut(e, 0, 0)) return;
+        e.call(fn_draw_sprite_ext, 318, std::trunc(e[count] * 0.5), e[bv_x], e[bv_y] + 32, 1, 1.05, 0,
+               kWpBaseTint, 1);
+        e.call(fn_draw_sprite, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y]);
     }
-    e.line(9);
-    if (Eq(e[transport], 1)) WpDepart(e);
-    e.line(10);
-    WpParticles(e);
-}
 
-// The base, a little taller and warm white, then the warp itself.
-void vsl_Object_warp_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::warp;
-    Event e(self, other, __func__);
-    if (GmFrameOut(e, 0, 0)) return;
-    e.call(fn_draw_sprite_ext, 318, std::trunc(e[count] * 0.5), e[bv_x], e[bv_y] + 32, 1, 1.05, 0,
-           kWpBaseTint, 1);
-    e.call(fn_draw_sprite, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y]);
-}
+    // The departure's white over the whole screen.
+    extern "C" void vsl_Object_warp_Draw_75(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (!Eq(e[transport], 1)) return;
+        e.call(fn_draw_set_colour, kGmWhite);
+        e.call(fn_draw_set_alpha, e[trans_count] * 0.01);
+        e.call(fn_draw_rectangle, -1, -1, 642, 362, 0);
+        e.call(fn_draw_set_alpha, 1);
+    }
 
-// The departure's white over the whole screen.
-void vsl_Object_warp_Draw_75(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::warp;
-    Event e(self, other, __func__);
-    if (!Eq(e[transport], 1)) return;
-    e.call(fn_draw_set_colour, kGmWhite);
-    e.call(fn_draw_set_alpha, e[trans_count] * 0.01);
-    e.call(fn_draw_rectangle, -1, -1, 642, 362, 0);
-    e.call(fn_draw_set_alpha, 1);
-}
+    extern "C" void vsl_Object_warp_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        GmPreCreate(e);
+    }
 
-void vsl_Object_warp_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::gimmicks::warp;
-    Event e(self, other, __func__);
-    GmPreCreate(e);
-}
+} // namespace game::gimmicks::warp

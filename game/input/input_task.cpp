@@ -796,11 +796,12 @@ void RunKeyConfig(Ev& e) {
 
 } // namespace game::input::input_task
 
+namespace game::input::input_task {
+
 // The input manager starts: game speed, bindings and volume from
 // "config.ini" (written straight back), the pads present now and their
 // kind, every state at rest and the name tables.
-void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::input::input_task;
+extern "C" void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other) {
     using namespace game::input::input_task;
     Event e(self, other, __func__);
     e.line(1);
@@ -897,8 +898,7 @@ void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other) {
 // Each step: keyboard and pads become the thirteen button states with their
 // held counters and menu copies; scripted scenes, the key configuration,
 // the pause and the knock-back and dialogue blocks then have their say.
-void vsl_Object_input_task_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::input::input_task;
+extern "C" void vsl_Object_input_task_Step_0(CInstance* self, CInstance* other) {
     using namespace game::input::input_task;
     Event e(self, other, __func__);
     e.line(1);
@@ -938,8 +938,7 @@ void vsl_Object_input_task_Step_0(CInstance* self, CInstance* other) {
 // After every object's step: queued achievements go to the store client one
 // turn at a time, a requested screenshot is saved and handed over, and the
 // requested rumble runs its course.
-void vsl_Object_input_task_Step_2(CInstance* self, CInstance* other) {
-    using namespace game::input::input_task;
+extern "C" void vsl_Object_input_task_Step_2(CInstance* self, CInstance* other) {
     using namespace game::input::input_task;
     Event e(self, other, __func__);
     e.line(1);
@@ -953,9 +952,10 @@ void vsl_Object_input_task_Step_2(CInstance* self, CInstance* other) {
 }
 
 // The input manager adds nothing to its parent's pre-creation.
-void vsl_Object_input_task_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::input::input_task;
+extern "C" void vsl_Object_input_task_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::input::input_task;
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
+
+} // namespace game::input::input_task

@@ -184,10 +184,11 @@ void Row(CInstance* self, CInstance* other, double X, double Y, int32_t r) {
 
 } // namespace game::input::input_task_draw
 
+namespace game::input::input_task_draw {
+
 // The input manager's own draw sets the text state that later draws start
 // from: white, the small font, left aligned. It draws nothing itself.
-void vsl_Object_input_task_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::input::input_task_draw;
+extern "C" void vsl_Object_input_task_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::input::input_task_draw;
     Event e(self, other, __func__);
     e.line(1);
@@ -203,8 +204,7 @@ void vsl_Object_input_task_Draw_0(CInstance* self, CInstance* other) {
 // The key configuration screen, on top of its backdrop and cursor while it
 // is open: the help line below, then the thirteen bindings as the player is
 // editing them.
-void vsl_Object_input_task_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::input::input_task_draw;
+extern "C" void vsl_Object_input_task_Draw_74(CInstance* self, CInstance* other) {
     using namespace game::input::input_task_draw;
     Event e(self, other, __func__);
     e.line(1);
@@ -223,3 +223,5 @@ void vsl_Object_input_task_Draw_74(CInstance* self, CInstance* other) {
     for (int32_t r = 0; r < kRows; ++r)
         Row(self, other, X, Y, r);
 }
+
+} // namespace game::input::input_task_draw

@@ -126,52 +126,52 @@ void ItRewardHop(Ev& e) {
 
 } // namespace game::items::NSitem_0_89
 
-void vsl_Object_NSitem_0_89_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::items::NSitem_0_89;
-    Event e(self, other, __func__);
-    e[item_number] = 89;
-    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
-    e[x_velo] = 0;
-    e[gravity_C] = 0;
-    e[drop_end] = kItRewardBouncing;
-    e[rot_angle] = 0;
-    e[rot_speed] = 0;
-    e[rot_dir] = 1;
-    e[test_count] = 0;
-    e[particle_count] = 0;
-}
+extern "C" namespace game::items::NSitem_0_89 {
 
-// Bounces and spins until a bounce is too weak, hops onto its side, rests.
-void vsl_Object_NSitem_0_89_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::items::NSitem_0_89;
-    Event e(self, other, __func__);
-    if (FxPaused(e)) return;
-    e[bv_depth] = kItRewardDepth;
-    const double state = e[drop_end];
-    if (Eq(state, kItRewardBouncing)) {
-        ItRewardBounce(e);
-    } else if (!Eq(state, kItRewardFinal)) {
-        ItRewardHop(e);
-    }
-    if (!Eq(e[drop_end], kItRewardBouncing)) e[bv_image_angle] = e[rot_angle];
-}
-
-// Drawn flat with its sparkles near the view; gone once item 89 is owned.
-void vsl_Object_NSitem_0_89_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::items::NSitem_0_89;
-    Event e(self, other, __func__);
-    if (ItFarOut(e)) return;
-    e.call(fn_draw_self);
-    FxAdd(e, particle_count, 1);
-    if (Gt(e[particle_count], 4)) {
+    void vsl_Object_NSitem_0_89_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        e[item_number] = 89;
+        e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+        e[x_velo] = 0;
+        e[gravity_C] = 0;
+        e[drop_end] = kItRewardBouncing;
+        e[rot_angle] = 0;
+        e[rot_speed] = 0;
+        e[rot_dir] = 1;
+        e[test_count] = 0;
         e[particle_count] = 0;
-        ItSparkle(e, e[bv_x], e[bv_y]);
     }
-    ItItemDestroy(e);
-}
 
-void vsl_Object_NSitem_0_89_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::items::NSitem_0_89;
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+    // Bounces and spins until a bounce is too weak, hops onto its side, rests.
+    extern "C" void vsl_Object_NSitem_0_89_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (FxPaused(e)) return;
+        e[bv_depth] = kItRewardDepth;
+        const double state = e[drop_end];
+        if (Eq(state, kItRewardBouncing)) {
+            ItRewardBounce(e);
+        } else if (!Eq(state, kItRewardFinal)) {
+            ItRewardHop(e);
+        }
+        if (!Eq(e[drop_end], kItRewardBouncing)) e[bv_image_angle] = e[rot_angle];
+    }
+
+    // Drawn flat with its sparkles near the view; gone once item 89 is owned.
+    extern "C" void vsl_Object_NSitem_0_89_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (ItFarOut(e)) return;
+        e.call(fn_draw_self);
+        FxAdd(e, particle_count, 1);
+        if (Gt(e[particle_count], 4)) {
+            e[particle_count] = 0;
+            ItSparkle(e, e[bv_x], e[bv_y]);
+        }
+        ItItemDestroy(e);
+    }
+
+    extern "C" void vsl_Object_NSitem_0_89_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxPreCreate(self, other);
+    }
+
+} // namespace game::items::NSitem_0_89

@@ -148,78 +148,78 @@ void ItSpecialDrawRippled(Ev& e) {
 
 } // namespace game::items::NSitem_0_91
 
-void vsl_Object_NSitem_0_91_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::items::NSitem_0_91;
-    Event e(self, other, __func__);
-    e[item_number] = kItSpecialFirst;
-    e[count] = 0;
-    e[key_on] = 0;
-    e[start_x] = e[bv_x];
-    e[start_y] = e[bv_y];
-    e[alpha] = 0;
-    e[afterarray_x] = game::ArrayLiteral({Real(0)});
-    e[afterarray_y] = game::ArrayLiteral({Real(0)});
-    e[anim] = 0;
-    e[yugami_array] = game::ArrayLiteral({});
-    for (int32_t i = 0; i < kItSpecialRows; ++i)
-        e[yugami_array][i] = 0;
-    e[yugami_array_x] = game::ArrayLiteral({});
-    e[yugami_array_r] = game::ArrayLiteral({});
-    e[yugami_interval] = random_range(e, -60, -30);
-    e[yugami_count] = 0;
-    e[yugami_create] = 0;
-    e[yugami_alpha] = 0;
-    e[verticalp] = 0;
-    e[particle_count] = 0;
-    e[bv_sprite_index] = kItSpecialFinal;
-}
+extern "C" namespace game::items::NSitem_0_91 {
 
-// Waits with its ripples until the heroine comes near, then flies its path.
-void vsl_Object_NSitem_0_91_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::items::NSitem_0_91;
-    Event e(self, other, __func__);
-    if (FxPaused(e)) return;
-    const double heroX = e.of(obj_player)[bv_x];
-    if (ItFarOut(e)) {
-        e[bv_image_xscale] = Lt(e[bv_x], heroX) ? -1 : 1;
-        return;
+    void vsl_Object_NSitem_0_91_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        e[item_number] = kItSpecialFirst;
+        e[count] = 0;
+        e[key_on] = 0;
+        e[start_x] = e[bv_x];
+        e[start_y] = e[bv_y];
+        e[alpha] = 0;
+        e[afterarray_x] = game::ArrayLiteral({Real(0)});
+        e[afterarray_y] = game::ArrayLiteral({Real(0)});
+        e[anim] = 0;
+        e[yugami_array] = game::ArrayLiteral({});
+        for (int32_t i = 0; i < kItSpecialRows; ++i)
+            e[yugami_array][i] = 0;
+        e[yugami_array_x] = game::ArrayLiteral({});
+        e[yugami_array_r] = game::ArrayLiteral({});
+        e[yugami_interval] = random_range(e, -60, -30);
+        e[yugami_count] = 0;
+        e[yugami_create] = 0;
+        e[yugami_alpha] = 0;
+        e[verticalp] = 0;
+        e[particle_count] = 0;
+        e[bv_sprite_index] = kItSpecialFinal;
     }
-    const double distance =
-        Num(e.call(fn_point_distance, e[bv_x], e[bv_y], heroX, e.of(obj_player)[bv_y] - 32));
-    if (Lt(distance, kItSpecialReach)) e[key_on] = 1;
-    if (e[key_on] && Lt(e[count], kItSpecialSteps)) FxAdd(e, count, 1);
-    ItSpecialFlight(e);
-    FxAdd(e, anim, 1);
-    ItSpecialRipples(e);
-}
 
-// The picture (rippled, then shrinking), the flight and the final sprite.
-void vsl_Object_NSitem_0_91_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::items::NSitem_0_91;
-    Event e(self, other, __func__);
-    if (ItFarOut(e)) return;
-    ItItemDestroy(e);
-    const double count_ = e[count];
-    if (Gt(count_, 0) && Lt(count_, kItSpecialSteps)) ItSpecialDrawFlight(e);
-    if (Lt(count_, 10)) {
-        const double a = std::fmax(1 - count_ * 0.1, 0);
-        if (Eq(a, 1)) {
-            ItSpecialDrawRippled(e);
-        } else {
-            e.call(fn_draw_sprite_ext, kItSpecialPictures, ItSpecialFrame(e), e[bv_x], e[bv_y], a, a, 0,
+    // Waits with its ripples until the heroine comes near, then flies its path.
+    extern "C" void vsl_Object_NSitem_0_91_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (FxPaused(e)) return;
+        const double heroX = e.of(obj_player)[bv_x];
+        if (ItFarOut(e)) {
+            e[bv_image_xscale] = Lt(e[bv_x], heroX) ? -1 : 1;
+            return;
+        }
+        const double distance =
+            Num(e.call(fn_point_distance, e[bv_x], e[bv_y], heroX, e.of(obj_player)[bv_y] - 32));
+        if (Lt(distance, kItSpecialReach)) e[key_on] = 1;
+        if (e[key_on] && Lt(e[count], kItSpecialSteps)) FxAdd(e, count, 1);
+        ItSpecialFlight(e);
+        FxAdd(e, anim, 1);
+        ItSpecialRipples(e);
+    }
+
+    // The picture (rippled, then shrinking), the flight and the final sprite.
+    extern "C" void vsl_Object_NSitem_0_91_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (ItFarOut(e)) return;
+        ItItemDestroy(e);
+        const double count_ = e[count];
+        if (Gt(count_, 0) && Lt(count_, kItSpecialSteps)) ItSpecialDrawFlight(e);
+        if (Lt(count_, 10)) {
+            const double a = std::fmax(1 - count_ * 0.1, 0);
+            if (Eq(a, 1)) {
+                ItSpecialDrawRippled(e);
+            } else {
+                e.call(fn_draw_sprite_ext, kItSpecialPictures, ItSpecialFrame(e), e[bv_x], e[bv_y], a, a, 0,
+                       kItWhite, 1);
+            }
+        }
+        if (Ge(count_, 30) && Lt(count_, kItSpecialSteps)) {
+            const double a = std::fmin((count_ - 30) * 0.1, 1);
+            e.call(fn_draw_sprite_ext, kItSpecialFinal, std::trunc(e[anim] * 0.5), e[bv_x], e[bv_y], a, a, 0,
                    kItWhite, 1);
         }
+        if (Ge(count_, kItSpecialSteps)) ItItemEffect(e);
     }
-    if (Ge(count_, 30) && Lt(count_, kItSpecialSteps)) {
-        const double a = std::fmin((count_ - 30) * 0.1, 1);
-        e.call(fn_draw_sprite_ext, kItSpecialFinal, std::trunc(e[anim] * 0.5), e[bv_x], e[bv_y], a, a, 0,
-               kItWhite, 1);
-    }
-    if (Ge(count_, kItSpecialSteps)) ItItemEffect(e);
-}
 
-void vsl_Object_NSitem_0_91_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::items::NSitem_0_91;
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+    extern "C" void vsl_Object_NSitem_0_91_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxPreCreate(self, other);
+    }
+
+} // namespace game::items::NSitem_0_91

@@ -25,9 +25,10 @@ constexpr double kItSettleSound = 53, kItEndSound = 26;
 
 } // namespace game::items::boss_item_create
 
+namespace game::items::boss_item_create {
+
 // The orbs, invisible until their own first step, in front of it.
-void vsl_Object_boss_item_create_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::items::boss_item_create;
+extern "C" void vsl_Object_boss_item_create_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[count] = 0;
     for (int32_t i = 0; i < kItRewardOrbs; ++i) {
@@ -38,8 +39,7 @@ void vsl_Object_boss_item_create_Create_0(CInstance* self, CInstance* other) {
     }
 }
 
-void vsl_Object_boss_item_create_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::items::boss_item_create;
+extern "C" void vsl_Object_boss_item_create_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
     FxAdd(e, count, 1);
@@ -52,8 +52,9 @@ void vsl_Object_boss_item_create_Step_0(CInstance* self, CInstance* other) {
     }
 }
 
-void vsl_Object_boss_item_create_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::items::boss_item_create;
+extern "C" void vsl_Object_boss_item_create_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::items::boss_item_create

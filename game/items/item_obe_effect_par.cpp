@@ -81,44 +81,45 @@ void ItOrbPlace(Ev& e, double c) {
 
 } // namespace game::items::item_obe_effect_par
 
-void vsl_Object_item_obe_effect_par_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::items::item_obe_effect_par;
-    Event e(self, other, __func__);
-    e[master_ob] = -1;
-    e[alpha] = 0;
-    e[end_x] = e[bv_x];
-    e[end_y] = e[bv_y];
-    e[huwahuwa_round] = random_range(e, 0, 3600);
-    e[count] = 0;
-    e[bv_image_index] = random_range(e, 0, 100);
-    e[serial_number] = 0;
-    e[rot] = 0;
-    e[set_span] = 0;
-    e[second_span] = 32;
-    e[alpha_span] = random_range(e, 0, 80);
-}
+extern "C" namespace game::items::item_obe_effect_par {
 
-// Follows the spawner, fades in, wanders, settles on its ring and closes in.
-void vsl_Object_item_obe_effect_par_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::items::item_obe_effect_par;
-    Event e(self, other, __func__);
-    if (FxPaused(e)) return;
-    if (!Eq(e[master_ob], -1)) {
-        const int32_t master = static_cast<int32_t>(e[master_ob]);
-        e[end_x] = e.of(master)[bv_x];
-        e[end_y] = e.of(master)[bv_y];
+    void vsl_Object_item_obe_effect_par_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        e[master_ob] = -1;
+        e[alpha] = 0;
+        e[end_x] = e[bv_x];
+        e[end_y] = e[bv_y];
+        e[huwahuwa_round] = random_range(e, 0, 3600);
+        e[count] = 0;
+        e[bv_image_index] = random_range(e, 0, 100);
+        e[serial_number] = 0;
+        e[rot] = 0;
+        e[set_span] = 0;
+        e[second_span] = 32;
+        e[alpha_span] = random_range(e, 0, 80);
     }
-    ItOrbFade(e);
-    ItOrbPhase(e);
-    const double c = cos360(e, e[set_span]);
-    ItOrbPlace(e, c);
-    e[bv_image_xscale] = 0.5 + 0.5 * c;
-    e[bv_image_yscale] = 0.5 + 0.5 * c;
-    e[bv_image_alpha] = e[alpha];
-}
 
-void vsl_Object_item_obe_effect_par_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::items::item_obe_effect_par;
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+    // Follows the spawner, fades in, wanders, settles on its ring and closes in.
+    extern "C" void vsl_Object_item_obe_effect_par_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (FxPaused(e)) return;
+        if (!Eq(e[master_ob], -1)) {
+            const int32_t master = static_cast<int32_t>(e[master_ob]);
+            e[end_x] = e.of(master)[bv_x];
+            e[end_y] = e.of(master)[bv_y];
+        }
+        ItOrbFade(e);
+        ItOrbPhase(e);
+        const double c = cos360(e, e[set_span]);
+        ItOrbPlace(e, c);
+        e[bv_image_xscale] = 0.5 + 0.5 * c;
+        e[bv_image_yscale] = 0.5 + 0.5 * c;
+        e[bv_image_alpha] = e[alpha];
+    }
+
+    extern "C" void vsl_Object_item_obe_effect_par_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxPreCreate(self, other);
+    }
+
+} // namespace game::items::item_obe_effect_par

@@ -77,43 +77,43 @@ void ItEventArrived(Ev& e) {
 
 } // namespace game::items::ivent_item_00
 
-void vsl_Object_ivent_item_00_Create_0(CInstance* self, CInstance*) {
-    using namespace game::items::ivent_item_00;
-    Event e(self, nullptr, __func__);
-    for (const VarCell* var : {&wake_count, &scale, &rot, &bool00, &end_anim, &end_count, &text_create})
-        e[*var] = 0;
-}
+extern "C" namespace game::items::ivent_item_00 {
 
-// Pops in, rolls to the villain, shrinks away, opens the message, and ends
-// with it.
-void vsl_Object_ivent_item_00_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::items::ivent_item_00;
-    Event e(self, other, __func__);
-    FxAdd(e, wake_count, 1);
-    if (!e[end_anim]) {
-        ItEventRoll(e);
-    } else {
-        ItEventArrived(e);
+    void vsl_Object_ivent_item_00_Create_0(CInstance * self, CInstance*) {
+        Event e(self, nullptr, __func__);
+        for (const VarCell* var : {&wake_count, &scale, &rot, &bool00, &end_anim, &end_count, &text_create})
+            e[*var] = 0;
     }
-    e[bv_image_xscale] = e[scale];
-    e[bv_image_yscale] = e[scale];
-    e[bv_image_angle] = e[rot];
-}
 
-// Drawn shaking at first; the shake dies away over 60 steps.
-void vsl_Object_ivent_item_00_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::items::ivent_item_00;
-    Event e(self, other, __func__);
-    const double w = e[wake_count];
-    const double fade = std::fmax(60 - w, 0) / 60;
-    const double x = e[bv_x] + sin360(e, 16 * w) * 8 * cos360(e, 14 * w) * fade;
-    const double y = e[bv_y] + cos360(e, 18 * w) * 8 * cos360(e, 12 * w) * fade;
-    e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], x, y, e[bv_image_xscale],
-           e[bv_image_yscale], e[bv_image_angle], kItWhite, 1);
-}
+    // Pops in, rolls to the villain, shrinks away, opens the message, and ends
+    // with it.
+    extern "C" void vsl_Object_ivent_item_00_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxAdd(e, wake_count, 1);
+        if (!e[end_anim]) {
+            ItEventRoll(e);
+        } else {
+            ItEventArrived(e);
+        }
+        e[bv_image_xscale] = e[scale];
+        e[bv_image_yscale] = e[scale];
+        e[bv_image_angle] = e[rot];
+    }
 
-void vsl_Object_ivent_item_00_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::items::ivent_item_00;
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+    // Drawn shaking at first; the shake dies away over 60 steps.
+    extern "C" void vsl_Object_ivent_item_00_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        const double w = e[wake_count];
+        const double fade = std::fmax(60 - w, 0) / 60;
+        const double x = e[bv_x] + sin360(e, 16 * w) * 8 * cos360(e, 14 * w) * fade;
+        const double y = e[bv_y] + cos360(e, 18 * w) * 8 * cos360(e, 12 * w) * fade;
+        e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], x, y, e[bv_image_xscale],
+               e[bv_image_yscale], e[bv_image_angle], kItWhite, 1);
+    }
+
+    extern "C" void vsl_Object_ivent_item_00_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxPreCreate(self, other);
+    }
+
+} // namespace game::items::ivent_item_00

@@ -100,76 +100,76 @@ ItOrbShade ItOrbSegmentShade(Ev& e, int32_t i) {
 
 } // namespace game::items::mp_get_ob
 
-void vsl_Object_mp_get_ob_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::items::mp_get_ob;
-    Event e(self, other, __func__);
-    e[is_coin] = 0;
-    e[is_dice] = 0;
-    e[is_color] = 0;
-    e[dir] = random_range(e, 0, 360);
-    e[move_speed] = kItOrbSpeed;
-    e[second_speed] = 0;
-    e[homing] = 1;
-    e[dis_x] = 0;
-    e[dis_y] = 0;
-    e[x_array] = game::ArrayLiteral({Real(0)});
-    e[y_array] = game::ArrayLiteral({Real(0)});
-    e[count] = 0;
-    e[bv_image_speed] = 0;
-}
+extern "C" namespace game::items::mp_get_ob {
 
-// Flies at the heroine and is taken on touching her in the chase; with no
-// heroine it hangs where it is.
-void vsl_Object_mp_get_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::items::mp_get_ob;
-    Event e(self, other, __func__);
-    if (FxPaused(e)) return;
-    if (Exists(self, obj_player)) {
-        e[dis_x] = double(e.of(obj_player)[bv_x]);
-        e[dis_y] = e.of(obj_player)[bv_y] - kItOrbAim;
-        ItOrbSpeed(e);
-        ItOrbSteer(e);
-        const double dir_ = e[dir], speed = e[move_speed];
-        FxAdd(e, bv_x, sin360(e, dir_) * speed);
-        FxAdd(e, bv_y, cos360(e, dir_) * speed);
-        ItOrbTrail(e, x_array, e[bv_x]);
-        ItOrbTrail(e, y_array, e[bv_y]);
-        ItOrbCollect(e);
+    void vsl_Object_mp_get_ob_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        e[is_coin] = 0;
+        e[is_dice] = 0;
+        e[is_color] = 0;
+        e[dir] = random_range(e, 0, 360);
+        e[move_speed] = kItOrbSpeed;
+        e[second_speed] = 0;
+        e[homing] = 1;
+        e[dis_x] = 0;
+        e[dis_y] = 0;
+        e[x_array] = game::ArrayLiteral({Real(0)});
+        e[y_array] = game::ArrayLiteral({Real(0)});
+        e[count] = 0;
+        e[bv_image_speed] = 0;
     }
-    FxAdd(e, count, 1);
-}
 
-// The trail (a point at exactly 0 is not joined), then the orb over it.
-void vsl_Object_mp_get_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::items::mp_get_ob;
-    Event e(self, other, __func__);
-    const ScriptValue xs = e[x_array], ys = e[y_array];
-    const int32_t points = ItLength(xs);
-    for (int32_t i = 0; points > 1 && i <= points - 2; ++i) {
-        if (Eq(ItNumAt(xs, i + 1), 0) || Eq(ItNumAt(ys, i + 1), 0)) continue;
-        const ItOrbShade shade = ItOrbSegmentShade(e, i);
-        e.call(fn_draw_line_width_color, ItAt(xs, i), ItAt(ys, i), ItAt(xs, i + 1), ItAt(ys, i + 1), 4,
-               shade.start, shade.end);
+    // Flies at the heroine and is taken on touching her in the chase; with no
+    // heroine it hangs where it is.
+    extern "C" void vsl_Object_mp_get_ob_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (FxPaused(e)) return;
+        if (Exists(self, obj_player)) {
+            e[dis_x] = double(e.of(obj_player)[bv_x]);
+            e[dis_y] = e.of(obj_player)[bv_y] - kItOrbAim;
+            ItOrbSpeed(e);
+            ItOrbSteer(e);
+            const double dir_ = e[dir], speed = e[move_speed];
+            FxAdd(e, bv_x, sin360(e, dir_) * speed);
+            FxAdd(e, bv_y, cos360(e, dir_) * speed);
+            ItOrbTrail(e, x_array, e[bv_x]);
+            ItOrbTrail(e, y_array, e[bv_y]);
+            ItOrbCollect(e);
+        }
+        FxAdd(e, count, 1);
     }
-    const double count_ = e[count];
-    if (!Eq(e[is_coin], 0)) {
-        e.call(fn_draw_sprite, kItCoinSprite, std::trunc(count_ * 0.25), e[bv_x], e[bv_y]);
-        return;
+
+    // The trail (a point at exactly 0 is not joined), then the orb over it.
+    extern "C" void vsl_Object_mp_get_ob_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        const ScriptValue xs = e[x_array], ys = e[y_array];
+        const int32_t points = ItLength(xs);
+        for (int32_t i = 0; points > 1 && i <= points - 2; ++i) {
+            if (Eq(ItNumAt(xs, i + 1), 0) || Eq(ItNumAt(ys, i + 1), 0)) continue;
+            const ItOrbShade shade = ItOrbSegmentShade(e, i);
+            e.call(fn_draw_line_width_color, ItAt(xs, i), ItAt(ys, i), ItAt(xs, i + 1), ItAt(ys, i + 1), 4,
+                   shade.start, shade.end);
+        }
+        const double count_ = e[count];
+        if (!Eq(e[is_coin], 0)) {
+            e.call(fn_draw_sprite, kItCoinSprite, std::trunc(count_ * 0.25), e[bv_x], e[bv_y]);
+            return;
+        }
+        const double colour = !Eq(e[is_color], 0) ? kItDiceRed : kItDiceBlue;
+        e.call(fn_draw_sprite_ext, kItDiceSprite, std::trunc(count_ * 0.5), e[bv_x], e[bv_y], 1, 1, 0, colour,
+               1);
     }
-    const double colour = !Eq(e[is_color], 0) ? kItDiceRed : kItDiceBlue;
-    e.call(fn_draw_sprite_ext, kItDiceSprite, std::trunc(count_ * 0.5), e[bv_x], e[bv_y], 1, 1, 0, colour, 1);
-}
 
-// Lets go of the trail.
-void vsl_Object_mp_get_ob_Destroy_0(CInstance* self, CInstance*) {
-    using namespace game::items::mp_get_ob;
-    Event e(self, nullptr, __func__);
-    e[x_array] = 0;
-    e[y_array] = 0;
-}
+    // Lets go of the trail.
+    extern "C" void vsl_Object_mp_get_ob_Destroy_0(CInstance * self, CInstance*) {
+        Event e(self, nullptr, __func__);
+        e[x_array] = 0;
+        e[y_array] = 0;
+    }
 
-void vsl_Object_mp_get_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::items::mp_get_ob;
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+    extern "C" void vsl_Object_mp_get_ob_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxPreCreate(self, other);
+    }
+
+} // namespace game::items::mp_get_ob

@@ -49,17 +49,17 @@ void ItPickupDraw(CInstance* self, CInstance* other) {
 // Each member: its number and, where one frame of its sprite shows the
 // item, that frame (the others keep their animation).
 #define IT_PICKUP(object, number, frameShown)                                                                \
-    void vsl_Object_##object##_Create_0(CInstance* self, CInstance*) {                                       \
+    extern "C" void vsl_Object_##object##_Create_0(CInstance* self, CInstance*) {                            \
         using namespace game::items::pickups;                                                                \
         CFrame frame("vsl_Object_" #object "_Create_0");                                                     \
         ItPickupCreate(self, number, frameShown);                                                            \
     }                                                                                                        \
-    void vsl_Object_##object##_Draw_0(CInstance* self, CInstance* other) {                                   \
+    extern "C" void vsl_Object_##object##_Draw_0(CInstance* self, CInstance* other) {                        \
         using namespace game::items::pickups;                                                                \
         CFrame frame("vsl_Object_" #object "_Draw_0");                                                       \
         ItPickupDraw(self, other);                                                                           \
     }                                                                                                        \
-    void vsl_Object_##object##_PreCreate_0(CInstance* self, CInstance* other) {                              \
+    extern "C" void vsl_Object_##object##_PreCreate_0(CInstance* self, CInstance* other) {                   \
         using namespace game::items::pickups;                                                                \
         CFrame frame("vsl_Object_" #object "_PreCreate_0");                                                  \
         FxPreCreate(self, other);                                                                            \

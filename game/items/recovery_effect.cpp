@@ -69,41 +69,42 @@ void ItRecoveryShade(Ev& e) {
 
 } // namespace game::items::recovery_effect
 
-void vsl_Object_recovery_effect_Create_0(CInstance* self, CInstance*) {
-    using namespace game::items::recovery_effect;
-    Event e(self, nullptr, __func__);
-    e[start_x] = e[bv_x] - ItGauge(e, xx);
-    e[start_y] = e[bv_y] - ItGauge(e, yy);
-    e[end_x] = e[bv_x];
-    e[end_y] = e[bv_y];
-    e[x_span] = 0;
-    e[y_span] = 0;
-    e[life] = 15;
-    e[count] = 0;
-    e[cate] = 0;
-    e[ex_color] = 0;
-}
+extern "C" namespace game::items::recovery_effect {
 
-// One step of the flight; the step that finds it arrived ends it there.
-void vsl_Object_recovery_effect_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::items::recovery_effect;
-    Event e(self, other, __func__);
-    const double life_ = e[life];
-    if (Ge(e[count], life_)) FxDestroy(e);
-    const double cate_ = e[cate];
-    if (Eq(cate_, 0)) ItRecoveryTarget(e, kItHpBar, hp, hpup);
-    if (Eq(cate_, 1)) ItRecoveryTarget(e, kItMpBar, mp, mpup);
-    const double count_ = e[count];
-    const double s = sin360(e, 180 / life_ * count_);
-    const double sx = e[start_x], sy = e[start_y];
-    e[bv_x] = ItGauge(e, xx) + sx + (e[end_x] - sx) / life_ * count_ + e[x_span] * s;
-    e[bv_y] = ItGauge(e, yy) + sy + (e[end_y] - sy) / life_ * count_ + e[y_span] * s;
-    ItRecoveryShade(e);
-    FxAdd(e, count, 1);
-}
+    void vsl_Object_recovery_effect_Create_0(CInstance * self, CInstance*) {
+        Event e(self, nullptr, __func__);
+        e[start_x] = e[bv_x] - ItGauge(e, xx);
+        e[start_y] = e[bv_y] - ItGauge(e, yy);
+        e[end_x] = e[bv_x];
+        e[end_y] = e[bv_y];
+        e[x_span] = 0;
+        e[y_span] = 0;
+        e[life] = 15;
+        e[count] = 0;
+        e[cate] = 0;
+        e[ex_color] = 0;
+    }
 
-void vsl_Object_recovery_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::items::recovery_effect;
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+    // One step of the flight; the step that finds it arrived ends it there.
+    extern "C" void vsl_Object_recovery_effect_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        const double life_ = e[life];
+        if (Ge(e[count], life_)) FxDestroy(e);
+        const double cate_ = e[cate];
+        if (Eq(cate_, 0)) ItRecoveryTarget(e, kItHpBar, hp, hpup);
+        if (Eq(cate_, 1)) ItRecoveryTarget(e, kItMpBar, mp, mpup);
+        const double count_ = e[count];
+        const double s = sin360(e, 180 / life_ * count_);
+        const double sx = e[start_x], sy = e[start_y];
+        e[bv_x] = ItGauge(e, xx) + sx + (e[end_x] - sx) / life_ * count_ + e[x_span] * s;
+        e[bv_y] = ItGauge(e, yy) + sy + (e[end_y] - sy) / life_ * count_ + e[y_span] * s;
+        ItRecoveryShade(e);
+        FxAdd(e, count, 1);
+    }
+
+    extern "C" void vsl_Object_recovery_effect_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxPreCreate(self, other);
+    }
+
+} // namespace game::items::recovery_effect

@@ -111,53 +111,49 @@ void ItWeaponDraw(Ev& e) {
 
 } // namespace game::items::weapon_pickups
 
-void vsl_Object_sword_item_ob_Create_0(CInstance* self, CInstance*) {
-    using namespace game::items::weapon_pickups;
-    Event e(self, nullptr, __func__);
-    ItWeaponCreate(e);
-}
+extern "C" namespace game::items::weapon_pickups {
 
-// Collects itself on contact; gone when already found, owned, or dropped
-// and left behind.
-void vsl_Object_sword_item_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::items::weapon_pickups;
-    Event e(self, other, __func__);
-    ItWeaponStep(e, kItSword);
-}
+    void vsl_Object_sword_item_ob_Create_0(CInstance * self, CInstance*) {
+        Event e(self, nullptr, __func__);
+        ItWeaponCreate(e);
+    }
 
-void vsl_Object_sword_item_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::items::weapon_pickups;
-    Event e(self, other, __func__);
-    ItWeaponDraw(e);
-}
+    // Collects itself on contact; gone when already found, owned, or dropped
+    // and left behind.
+    extern "C" void vsl_Object_sword_item_ob_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        ItWeaponStep(e, kItSword);
+    }
 
-void vsl_Object_sword_item_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::items::weapon_pickups;
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+    extern "C" void vsl_Object_sword_item_ob_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        ItWeaponDraw(e);
+    }
 
-void vsl_Object_bow_item_ob_Create_0(CInstance* self, CInstance*) {
-    using namespace game::items::weapon_pickups;
-    Event e(self, nullptr, __func__);
-    ItWeaponCreate(e);
-}
+    extern "C" void vsl_Object_sword_item_ob_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxPreCreate(self, other);
+    }
 
-// As the sword's, for a bow.
-void vsl_Object_bow_item_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::items::weapon_pickups;
-    Event e(self, other, __func__);
-    ItWeaponStep(e, kItBow);
-}
+    extern "C" void vsl_Object_bow_item_ob_Create_0(CInstance * self, CInstance*) {
+        Event e(self, nullptr, __func__);
+        ItWeaponCreate(e);
+    }
 
-void vsl_Object_bow_item_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::items::weapon_pickups;
-    Event e(self, other, __func__);
-    ItWeaponDraw(e);
-}
+    // As the sword's, for a bow.
+    extern "C" void vsl_Object_bow_item_ob_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        ItWeaponStep(e, kItBow);
+    }
 
-void vsl_Object_bow_item_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::items::weapon_pickups;
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+    extern "C" void vsl_Object_bow_item_ob_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        ItWeaponDraw(e);
+    }
+
+    extern "C" void vsl_Object_bow_item_ob_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxPreCreate(self, other);
+    }
+
+} // namespace game::items::weapon_pickups

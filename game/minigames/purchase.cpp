@@ -193,11 +193,12 @@ ScriptValue EmptyTexts() {
 
 } // namespace game::minigames::purchase
 
+namespace game::minigames::purchase {
+
 // The shop opens fading in on its top menu, with the stock of the keepers
 // met so far and the heroine's weapons ready to sell; it opens no window
 // and plays no sound until its first step.
-void vsl_Object_purchase_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::minigames::purchase;
+extern "C" void vsl_Object_purchase_Create_0(CInstance* self, CInstance* other) {
     using namespace game::minigames;
     using namespace game::minigames::purchase;
     Event e(self, other, __func__);
@@ -238,9 +239,10 @@ void vsl_Object_purchase_Create_0(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited pre-create step.
-void vsl_Object_purchase_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::minigames::purchase;
+extern "C" void vsl_Object_purchase_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::minigames;
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
+
+} // namespace game::minigames::purchase

@@ -343,10 +343,11 @@ void Easing(Ev& e) {
 
 } // namespace game::minigames::purchase_step
 
+namespace game::minigames::purchase_step {
+
 // The shop's menu, one step: line, fades (and the close), input, wrapping,
 // scrolling, cursor target, easing.
-void vsl_Object_purchase_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::minigames::purchase_step;
+extern "C" void vsl_Object_purchase_Step_0(CInstance* self, CInstance* other) {
     using namespace game::minigames::purchase_step;
     Event e(self, other, __func__);
     e.line(1);
@@ -368,3 +369,5 @@ void vsl_Object_purchase_Step_0(CInstance* self, CInstance* other) {
     e.line(7);
     Easing(e);
 }
+
+} // namespace game::minigames::purchase_step

@@ -68,11 +68,12 @@ void Panel(const Layer& l, bool buying, bool confirm, double shift) {
 
 } // namespace game::minigames::purchase_text
 
+namespace game::minigames::purchase_text {
+
 // The shop's texts: the menu choices, the answers of a confirmation, the
 // rows with their stats and prices, the description or the quantity, the
 // gold and the price.
-void vsl_Object_purchase_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::minigames::purchase_text;
+extern "C" void vsl_Object_purchase_Draw_74(CInstance* self, CInstance* other) {
     using namespace game::minigames::purchase_text;
     Event e(self, other, __func__);
     e.line(1);
@@ -108,3 +109,5 @@ void vsl_Object_purchase_Draw_74(CInstance* self, CInstance* other) {
         if (Eq(screen, 2) || Eq(screen, 4)) Panel(l, false, confirm, shift);
     }
 }
+
+} // namespace game::minigames::purchase_text

@@ -81,16 +81,18 @@ void RecordRoomEnd(Ev& e) {
 
 } // namespace game::player
 
+namespace game::player::player {
+
 // Her record at room start: every variable with its default, the
 // equipment tables, the level's collision tiles; the spirit starts as wind
 // unless a saved element exists.
-void vsl_Object_player_Create_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_player_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_player_Create_0");
     game::player::RecordCreate(e);
 }
 
-void vsl_Object_player_PreCreate_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_player_PreCreate_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_player_PreCreate_0");
     e.call(game::player::fn_event_inherited);
@@ -98,8 +100,10 @@ void vsl_Object_player_PreCreate_0(CInstance* self, CInstance* other) {
 
 // Leaving a room: her after-image history is forgotten (each variable the
 // number 0, length 0) and slow motion is back to normal for the next room.
-void vsl_Object_player_Other_5(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_player_Other_5(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_player_Other_5");
     game::player::RecordRoomEnd(e);
 }
+
+} // namespace game::player::player

@@ -6,8 +6,10 @@
 #include "game/player/player_cells.h"
 #include "game/system/scripts.h"
 
+namespace game::player::player_bullet_run {
+
 // Plays once and goes; paused, it neither animates nor goes.
-void vsl_Object_player_bullet_run_Step_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_player_bullet_run_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     using game::player::Of;
     vsl::CFrame frame("vsl_Object_player_bullet_run_Step_0");
@@ -17,8 +19,10 @@ void vsl_Object_player_bullet_run_Step_0(CInstance* self, CInstance* other) {
         e.call(game::scripts::fn_instance_destroy);
 }
 
-void vsl_Object_player_bullet_run_PreCreate_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_player_bullet_run_PreCreate_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_player_bullet_run_PreCreate_0");
     e.call(game::player::fn_event_inherited);
 }
+
+} // namespace game::player::player_bullet_run

@@ -182,10 +182,12 @@ void ScapeDoll(Ev& e) {
 
 } // namespace game::player
 
+namespace game::player::player_draw {
+
 // Her own Draw: the gear skill's sprites at the gear, her past pictures in
 // slow motion and in the time stop, the red negative disc while time stands
 // still; fog is off at the end whatever was drawn.
-void vsl_Object_player_Draw_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_player_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     using namespace game::player;
     using namespace game::player::player_draw;
@@ -205,7 +207,7 @@ void vsl_Object_player_Draw_0(CInstance* self, CInstance* other) {
 
 // Above her head, over everything of the Draw pass: the up and down prompts,
 // her breath under water, the item skill's and the doll's icon and line.
-void vsl_Object_player_Draw_73(CInstance* self, CInstance*) {
+extern "C" void vsl_Object_player_Draw_73(CInstance* self, CInstance*) {
     Ev e(self, nullptr);
     using namespace game::player;
     using namespace game::player::player_draw;
@@ -218,3 +220,5 @@ void vsl_Object_player_Draw_73(CInstance* self, CInstance*) {
     e[pr_up_vision_on] = 0;
     e[pr_down_vision_on] = 0;
 }
+
+} // namespace game::player::player_draw

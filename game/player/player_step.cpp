@@ -61,7 +61,8 @@ constexpr StepRow kRows[] = {
     {38, "air-strike flag and its landing", StepAirStrikeFlag},
     {39, "bow", StepBow},
     {40, "spirit respawn and element switch", StepSpirit},
-    {41, "guard window, contact damage, doll reserve, knock-back, death, game over, invincibility", StepDamage},
+    {41, "guard window, contact damage, doll reserve, knock-back, death, game over, invincibility",
+     StepDamage},
     {42, "attack pose alternation and pose table", StepSwingPoses},
     {43, "fire-blade flashes", StepFireBlade},
     {44, "item pick-up", StepPickUp},
@@ -106,9 +107,13 @@ int32_t RunPlayerStep(StepCall& call, const StepObserver* observer) {
 
 } // namespace game::player
 
+namespace game::player::player_step {
+
 // Her whole frame, section by section (see the table above).
-void vsl_Object_player_Step_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_player_Step_0(CInstance* self, CInstance* other) {
     vsl::CFrame frame("vsl_Object_player_Step_0");
     game::player::StepCall call{self, other, 0, &frame};
     game::player::RunPlayerStep(call);
 }
+
+} // namespace game::player::player_step

@@ -191,97 +191,102 @@ bool BowPose(double pose) {
 
 } // namespace game::player
 
-void vsl_Object_player_vision_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    using namespace game::player;
-    using namespace game::player::vision_object;
-    vsl::CFrame frame("vsl_Object_player_vision_PreCreate_0");
-    e.call(fn_event_inherited);
-}
+extern "C" namespace game::player::player_vision {
 
-// Her picture at room start: the standing pose requested, the pose tables,
-// the outline flash idle, the three surfaces made.
-void vsl_Object_player_vision_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    using namespace game::player;
-    using namespace game::player::vision_object;
-    vsl::CFrame frame("vsl_Object_player_vision_Create_0");
-    e[sprite_anim] = 10;
-    e[anim] = 51;
-    e[animbool] = 0;
-    e[temp_anim] = e[anim];
-    for (const VarCell* zero : {&anim_speed, &anim_point, &anim_count, &anim_frame_con})
-        e[*zero] = 0;
-    e[alpha] = 1;
-    e[sound_true] = 0;
-    int32_t row = 0;
-    for (; row < kSwordRows; ++row) {
-        PutCell(e, animloop, row, 0, kSwordPoses[row]);
-        PutCell(e, animloop, row, 1, 9);
-        PutCell(e, animloop, row, 2, 20);
+    void vsl_Object_player_vision_PreCreate_0(CInstance * self, CInstance * other) {
+        Ev e(self, other);
+        using namespace game::player;
+        using namespace game::player::vision_object;
+        vsl::CFrame frame("vsl_Object_player_vision_PreCreate_0");
+        e.call(fn_event_inherited);
     }
-    e[attack_anim] = row - 1;
-    for (const LoopRow& loop : kOtherLoops) {
-        PutCell(e, animloop, row, 0, loop.sprite);
-        PutCell(e, animloop, row, 1, loop.loopFrame);
-        PutCell(e, animloop, row, 2, loop.speed);
-        ++row;
+
+    // Her picture at room start: the standing pose requested, the pose tables,
+    // the outline flash idle, the three surfaces made.
+    extern "C" void vsl_Object_player_vision_Create_0(CInstance * self, CInstance * other) {
+        Ev e(self, other);
+        using namespace game::player;
+        using namespace game::player::vision_object;
+        vsl::CFrame frame("vsl_Object_player_vision_Create_0");
+        e[sprite_anim] = 10;
+        e[anim] = 51;
+        e[animbool] = 0;
+        e[temp_anim] = e[anim];
+        for (const VarCell* zero : {&anim_speed, &anim_point, &anim_count, &anim_frame_con})
+            e[*zero] = 0;
+        e[alpha] = 1;
+        e[sound_true] = 0;
+        int32_t row = 0;
+        for (; row < kSwordRows; ++row) {
+            PutCell(e, animloop, row, 0, kSwordPoses[row]);
+            PutCell(e, animloop, row, 1, 9);
+            PutCell(e, animloop, row, 2, 20);
+        }
+        e[attack_anim] = row - 1;
+        for (const LoopRow& loop : kOtherLoops) {
+            PutCell(e, animloop, row, 0, loop.sprite);
+            PutCell(e, animloop, row, 1, loop.loopFrame);
+            PutCell(e, animloop, row, 2, loop.speed);
+            ++row;
+        }
+        // Her stun decides where the fall pose leads. The stage rooms place her
+        // before her picture; without her the stun reads as 0.
+        const bool stunned = game::player::Exists(self, obj_player) && PlayerFlag(e, stun);
+        for (int32_t c = 0; c < static_cast<int32_t>(sizeof kChains / sizeof kChains[0]); ++c) {
+            PutCell(e, animchan, c, 0, kChains[c].sprite);
+            PutCell(e, animchan, c, 1,
+                    c == kStunChainRow ? (stunned ? kStunnedNext : kUpNext) : kChains[c].next);
+        }
+        e[outline_true] = 0;
+        e[outline] = 0;
+        e[outline_surf] = NewSurface(self, kOutlineSize);
+        e[make_colors] = Colour(self, 255, 0, 0);
+        for (const VarCell* zero : {&dmage_shockwave, &shockwave_count, &stop, &zanzou_count, &count,
+                                    &arc_point_x, &arc_point_y, &hidden})
+            e[*zero] = 0;
+        e[mantle_color] = kWhite;
+        for (const VarCell* zero : {&slope, &vision_xspan, &vision_yspan})
+            e[*zero] = 0;
+        e[player_surface] = NewSurface(self, kSurfaceSize);
+        e[player_surface1] = NewSurface(self, kSurfaceSize);
+        e[stun_count] = 0;
+        e[ex_image_speed] = 1;
+        e[ex_image_speed_on] = 0;
     }
-    // Her stun decides where the fall pose leads. The stage rooms place her
-    // before her picture; without her the stun reads as 0.
-    const bool stunned = game::player::Exists(self, obj_player) && PlayerFlag(e, stun);
-    for (int32_t c = 0; c < static_cast<int32_t>(sizeof kChains / sizeof kChains[0]); ++c) {
-        PutCell(e, animchan, c, 0, kChains[c].sprite);
-        PutCell(e, animchan, c, 1, c == kStunChainRow ? (stunned ? kStunnedNext : kUpNext) : kChains[c].next);
+
+    // Follows the player: obeys the pause and the frozen look, places itself on
+    // her with the hover wobble, plays the pose, flickers while she is
+    // invincible, shakes after a hit and leaves an after-image every 15 steps.
+    extern "C" void vsl_Object_player_vision_Step_0(CInstance * self, CInstance * other) {
+        Ev e(self, other);
+        using namespace game::player;
+        using namespace game::player::vision_object;
+        vsl::CFrame frame("vsl_Object_player_vision_Step_0");
+        if (StepHeld(self, other)) return;
+        StepFollow(e);
+        e.script(vsl_Script_cnc_animation, 1);
+        StepFlickerSoundShake(e);
+        StepTrail(e);
     }
-    e[outline_true] = 0;
-    e[outline] = 0;
-    e[outline_surf] = NewSurface(self, kOutlineSize);
-    e[make_colors] = Colour(self, 255, 0, 0);
-    for (const VarCell* zero : {&dmage_shockwave, &shockwave_count, &stop, &zanzou_count, &count,
-                                &arc_point_x, &arc_point_y, &hidden})
-        e[*zero] = 0;
-    e[mantle_color] = kWhite;
-    for (const VarCell* zero : {&slope, &vision_xspan, &vision_yspan})
-        e[*zero] = 0;
-    e[player_surface] = NewSurface(self, kSurfaceSize);
-    e[player_surface1] = NewSurface(self, kSurfaceSize);
-    e[stun_count] = 0;
-    e[ex_image_speed] = 1;
-    e[ex_image_speed_on] = 0;
-}
 
-// Follows the player: obeys the pause and the frozen look, places itself on
-// her with the hover wobble, plays the pose, flickers while she is
-// invincible, shakes after a hit and leaves an after-image every 15 steps.
-void vsl_Object_player_vision_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    using namespace game::player;
-    using namespace game::player::vision_object;
-    vsl::CFrame frame("vsl_Object_player_vision_Step_0");
-    if (StepHeld(self, other)) return;
-    StepFollow(e);
-    e.script(vsl_Script_cnc_animation, 1);
-    StepFlickerSoundShake(e);
-    StepTrail(e);
-}
+    // Leaving the room: the surfaces go, each only while it still exists.
+    extern "C" void vsl_Object_player_vision_Other_5(CInstance * self, CInstance * other) {
+        Ev e(self, other);
+        using namespace game::player;
+        using namespace game::player::vision_object;
+        vsl::CFrame frame("vsl_Object_player_vision_Other_5");
+        for (const VarCell* surface : {&outline_surf, &player_surface, &player_surface1})
+            if (e.call(fn_surface_exists, e[*surface])) e.call(fn_surface_free, e[*surface]);
+    }
 
-// Leaving the room: the surfaces go, each only while it still exists.
-void vsl_Object_player_vision_Other_5(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    using namespace game::player;
-    using namespace game::player::vision_object;
-    vsl::CFrame frame("vsl_Object_player_vision_Other_5");
-    for (const VarCell* surface : {&outline_surf, &player_surface, &player_surface1})
-        if (e.call(fn_surface_exists, e[*surface])) e.call(fn_surface_free, e[*surface]);
-}
+    // Draws her: composed on her own surface, copied for the effects that show
+    // her, shown with her tints, then the arrow point and the outline flash.
+    extern "C" void vsl_Object_player_vision_Draw_0(CInstance * self, CInstance * other) {
+        using namespace game::player;
+        using namespace game::player::vision_object;
+        vsl::CFrame frame("vsl_Object_player_vision_Draw_0");
+        VisionDraw d{self, other};
+        DrawStages(d);
+    }
 
-// Draws her: composed on her own surface, copied for the effects that show
-// her, shown with her tints, then the arrow point and the outline flash.
-void vsl_Object_player_vision_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::player;
-    using namespace game::player::vision_object;
-    vsl::CFrame frame("vsl_Object_player_vision_Draw_0");
-    VisionDraw d{self, other};
-    DrawStages(d);
-}
+} // namespace game::player::player_vision

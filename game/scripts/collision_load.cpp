@@ -10,9 +10,12 @@ namespace game::scripts::collision_load {
 using namespace game::scripts;
 } // namespace game::scripts::collision_load
 
+namespace game::scripts::collision_load {
+
 // Leaves for the next room of the room order.
-void vsl_Object_collision_load_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::scripts::collision_load;
+extern "C" void vsl_Object_collision_load_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_room_goto_next);
 }
+
+} // namespace game::scripts::collision_load

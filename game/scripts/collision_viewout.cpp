@@ -10,9 +10,10 @@ namespace game::scripts::collision_viewout {
 using namespace game::scripts;
 } // namespace game::scripts::collision_viewout
 
+namespace game::scripts::collision_viewout {
+
 // Starts passable; the heroine may drop through it.
-void vsl_Object_collision_viewout_Create_0(CInstance* self, CInstance*) {
-    using namespace game::scripts::collision_viewout;
+extern "C" void vsl_Object_collision_viewout_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[collision_on] = 0;
     e[down_through] = 1;
@@ -20,11 +21,12 @@ void vsl_Object_collision_viewout_Create_0(CInstance* self, CInstance*) {
 
 // Switches on once she is more than 2 pixels above its top, off once she
 // is more than 5 below it; between the two it keeps its state.
-void vsl_Object_collision_viewout_Step_0(CInstance* self, CInstance*) {
-    using namespace game::scripts::collision_viewout;
+extern "C" void vsl_Object_collision_viewout_Step_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     const double top = e[bv_bbox_top];
     const double py = e.of(obj_player)[bv_y];
     if (Gt(top - 2, py)) e[collision_on] = 1;
     if (Lt(top + 5, py)) e[collision_on] = 0;
 }
+
+} // namespace game::scripts::collision_viewout

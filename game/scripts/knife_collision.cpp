@@ -15,10 +15,11 @@ game::Var space("space"), spacem("spacem"), fit_ob_id("fit_ob_id");
 
 } // namespace game::scripts::knife_collision
 
+namespace game::scripts::knife_collision {
+
 // A solid drop-through platform following no weapon yet; the one-way rule
 // runs once at once.
-void vsl_Object_knife_collision_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::scripts::knife_collision;
+extern "C" void vsl_Object_knife_collision_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[collision_on] = 1;
     e[space] = 6;
@@ -35,8 +36,7 @@ void vsl_Object_knife_collision_Create_0(CInstance* self, CInstance* other) {
 
 // Follows its weapon at its offset; gone when the time stop ends or the
 // weapon is gone (the rest of the step still runs).
-void vsl_Object_knife_collision_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::scripts::knife_collision;
+extern "C" void vsl_Object_knife_collision_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[platform_move] = e[platform_move].value() + 1;
     if (!e.of(obj_player)[pause_]) e.call(fn_instance_destroy);
@@ -50,3 +50,5 @@ void vsl_Object_knife_collision_Step_0(CInstance* self, CInstance* other) {
     }
     RotatedOneWayRule(e, e[space], e[spacem]);
 }
+
+} // namespace game::scripts::knife_collision

@@ -32,10 +32,11 @@ double RouteSpeed(double speed, double remaining, double top, double slow) {
 
 } // namespace game::scripts::move_platform
 
+namespace game::scripts::move_platform {
+
 // Solid, drop-through, at the start of an empty route, drawn just behind
 // the heroine; the placed instance's creation code gives the route.
-void vsl_Object_move_platform_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::scripts::move_platform;
+extern "C" void vsl_Object_move_platform_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[collision_on] = 1;
     e[platform_move] = 10;
@@ -58,8 +59,7 @@ void vsl_Object_move_platform_Create_0(CInstance* self, CInstance* other) {
 
 // Moves before anyone else acts in the step, so the foot sensor carries the
 // heroine by this step's movement.
-void vsl_Object_move_platform_Step_1(CInstance* self, CInstance* other) {
-    using namespace game::scripts::move_platform;
+extern "C" void vsl_Object_move_platform_Step_1(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
     if (Truthy(e.script(vsl_Script_pause_code))) return;
@@ -161,9 +161,10 @@ void vsl_Object_move_platform_Step_1(CInstance* self, CInstance* other) {
 }
 
 // The platform's sprite at its arrival or idle frame.
-void vsl_Object_move_platform_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::scripts::move_platform;
+extern "C" void vsl_Object_move_platform_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double image = std::trunc(e[velgar_anim] + e[anim]);
     e.call(fn_draw_sprite, e[bv_sprite_index], image, e[bv_x], e[bv_y]);
 }
+
+} // namespace game::scripts::move_platform

@@ -15,11 +15,12 @@ game::Var sliding_or_through("sliding_or_through");
 
 } // namespace game::scripts::player_under
 
+namespace game::scripts::player_under {
+
 // Stands on her position; every platform under her that is solid carries
 // her by its move of this step; her drop-through request switches the thin
 // ones off.
-void vsl_Object_player_under_Step_2(CInstance* self, CInstance* other) {
-    using namespace game::scripts::player_under;
+extern "C" void vsl_Object_player_under_Step_2(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (Truthy(e.script(vsl_Script_pause_code))) return;
     e[bv_x] = e.of(obj_player)[bv_x];
@@ -52,3 +53,5 @@ void vsl_Object_player_under_Step_2(CInstance* self, CInstance* other) {
         e.call(fn_ds_list_destroy, list);
     }
 }
+
+} // namespace game::scripts::player_under

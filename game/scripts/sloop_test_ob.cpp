@@ -17,9 +17,10 @@ game::Var space("space"), space2("space2"), on_power("on_power");
 
 } // namespace game::scripts::sloop_test_ob
 
+namespace game::scripts::sloop_test_ob {
+
 // Level and passable, nothing to carry yet.
-void vsl_Object_sloop_test_ob_Create_0(CInstance* self, CInstance*) {
-    using namespace game::scripts::sloop_test_ob;
+extern "C" void vsl_Object_sloop_test_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[dir] = 0;
     e[collision_on] = 0;
@@ -33,8 +34,7 @@ void vsl_Object_sloop_test_ob_Create_0(CInstance* self, CInstance*) {
 
 // Leans towards the side she stands on, relaxes towards level when she is
 // off it, and slides her along the tilt.
-void vsl_Object_sloop_test_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::scripts::sloop_test_ob;
+extern "C" void vsl_Object_sloop_test_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (Truthy(e.script(vsl_Script_frameout, 128, 128))) return;
     if (Truthy(e.script(vsl_Script_pause_code))) return;
@@ -64,3 +64,5 @@ void vsl_Object_sloop_test_ob_Step_0(CInstance* self, CInstance* other) {
     e[on_power] = power;
     e[dir] = dir_;
 }
+
+} // namespace game::scripts::sloop_test_ob

@@ -120,60 +120,61 @@ void StoneShatter(Ev& e) {
 
 } // namespace game::skills::stone_bullet
 
-void vsl_Object_stone_bullet_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::skills::stone_bullet;
-    Event e(self, other, __func__);
-    game::weapons::WpPreCreate(e);
-}
+extern "C" namespace game::skills::stone_bullet {
 
-void vsl_Object_stone_bullet_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::skills::stone_bullet;
-    Event e(self, other, __func__);
-    e[bv_image_alpha] = 0;
-    e[wake_out] = 0;
-    e[wake_speed] = 0;
-    e[attack] = 0;
-    e[des_anim] = 0;
-    e[serial_number] = 0;
-    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
-    e[jimen_mode] = 0;
-    if (StoneSolid(e)) {
-        e[bv_image_alpha] = 1;
-        e[jimen_mode] = 1;
+    void vsl_Object_stone_bullet_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        game::weapons::WpPreCreate(e);
     }
-    e[huwahuwa_span] = 0;
-    e[huwahuwa_round] = 0;
-    e[start_span] = 1;
-    e[start_x] = double(e[bv_x]);
-    e[start_y] = double(e[bv_y]);
-    e[attack_on] = 0;
-    e[set_dir] = 0;
-    e[attack_speed] = 0;
-    e[after_count] = 0;
-}
 
-// Rises, waits for its release, then hovers or dashes and strikes.
-void vsl_Object_stone_bullet_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::skills::stone_bullet;
-    Event e(self, other, __func__);
-    if (SkCastGate(e, skill02, false)) return;
-    if (Eq(e[wake_out], 0)) StoneRise(e);
-    e[bv_image_speed] = 0;
-    if (Le(e[wake_speed], 0) && (Truthy(e[attack]) || !e.of(obj_player)[skill02])) e[wake_out] = 1;
-    if (Eq(e[wake_out], 0)) return;
-    if (Eq(e[attack_on], 1))
-        StoneDash(e);
-    else
-        StoneHover(e);
-    game::spirit::ShotHitRow row;
-    row.a = e[bv_x];
-    row.b = e[bv_y];
-    row.c = 16;
-    row.weightA = 1.3;
-    row.weightB = 1.5;
-    row.atkPlus = false;
-    row.attribute = 3;
-    row.hitAction = game::spirit::ShotSpent;
-    game::spirit::ShotHit(e, row);
-    if (Eq(e[des_anim], 1)) StoneShatter(e);
-}
+    extern "C" void vsl_Object_stone_bullet_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        e[bv_image_alpha] = 0;
+        e[wake_out] = 0;
+        e[wake_speed] = 0;
+        e[attack] = 0;
+        e[des_anim] = 0;
+        e[serial_number] = 0;
+        e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+        e[jimen_mode] = 0;
+        if (StoneSolid(e)) {
+            e[bv_image_alpha] = 1;
+            e[jimen_mode] = 1;
+        }
+        e[huwahuwa_span] = 0;
+        e[huwahuwa_round] = 0;
+        e[start_span] = 1;
+        e[start_x] = double(e[bv_x]);
+        e[start_y] = double(e[bv_y]);
+        e[attack_on] = 0;
+        e[set_dir] = 0;
+        e[attack_speed] = 0;
+        e[after_count] = 0;
+    }
+
+    // Rises, waits for its release, then hovers or dashes and strikes.
+    extern "C" void vsl_Object_stone_bullet_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (SkCastGate(e, skill02, false)) return;
+        if (Eq(e[wake_out], 0)) StoneRise(e);
+        e[bv_image_speed] = 0;
+        if (Le(e[wake_speed], 0) && (Truthy(e[attack]) || !e.of(obj_player)[skill02])) e[wake_out] = 1;
+        if (Eq(e[wake_out], 0)) return;
+        if (Eq(e[attack_on], 1))
+            StoneDash(e);
+        else
+            StoneHover(e);
+        game::spirit::ShotHitRow row;
+        row.a = e[bv_x];
+        row.b = e[bv_y];
+        row.c = 16;
+        row.weightA = 1.3;
+        row.weightB = 1.5;
+        row.atkPlus = false;
+        row.attribute = 3;
+        row.hitAction = game::spirit::ShotSpent;
+        game::spirit::ShotHit(e, row);
+        if (Eq(e[des_anim], 1)) StoneShatter(e);
+    }
+
+} // namespace game::skills::stone_bullet

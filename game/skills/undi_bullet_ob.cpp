@@ -36,42 +36,43 @@ void ColumnStrike(Ev& e) {
 
 } // namespace game::skills::undi_bullet_ob
 
-void vsl_Object_undi_bullet_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::skills::undi_bullet_ob;
-    Event e(self, other, __func__);
-    game::weapons::WpPreCreate(e);
-}
+extern "C" namespace game::skills::undi_bullet_ob {
 
-void vsl_Object_undi_bullet_ob_Create_0(CInstance* self, CInstance*) {
-    using namespace game::skills::undi_bullet_ob;
-    Event e(self, nullptr, __func__);
-    e[watar_in] = 0;
-    e[wake_out] = 0;
-    e[wake_interval] = 0;
-    e[serial_number] = SkStageCount(e);
-    e[sound] = 0;
-    e[hit] = 0;
-    e[hit_interval] = 0;
-    e[hit_count] = 0;
-}
-
-void vsl_Object_undi_bullet_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::skills::undi_bullet_ob;
-    Event e(self, other, __func__);
-    if (game::weapons::WpPaused(e)) return;
-    if (Le(e[wake_interval], 0)) {
-        e[wake_out] = 1;
-        e[bv_y] += 15;
-        e[bv_image_yscale] += 0.01;
-    } else {
-        e[wake_interval] += -1;
-        if (Le(e[wake_interval], 0)) {
-            e.script(vsl_Script_window_shake, 3);
-            if (e[sound]) e.call(fn_audio_play_sound, kColumnFallSound, 10, 0);
-        }
+    void vsl_Object_undi_bullet_ob_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        game::weapons::WpPreCreate(e);
     }
-    if (e[wake_out] && Eq(e[hit], 0)) ColumnStrike(e);
-    SkHitCycle(e, 3);
-    game::weapons::WpWater(e);
-    if (Ge(e[bv_y], SkOf(e, obj_gauge, yy) + 360 + 128)) game::weapons::WpDestroy(e);
-}
+
+    extern "C" void vsl_Object_undi_bullet_ob_Create_0(CInstance * self, CInstance*) {
+        Event e(self, nullptr, __func__);
+        e[watar_in] = 0;
+        e[wake_out] = 0;
+        e[wake_interval] = 0;
+        e[serial_number] = SkStageCount(e);
+        e[sound] = 0;
+        e[hit] = 0;
+        e[hit_interval] = 0;
+        e[hit_count] = 0;
+    }
+
+    extern "C" void vsl_Object_undi_bullet_ob_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (game::weapons::WpPaused(e)) return;
+        if (Le(e[wake_interval], 0)) {
+            e[wake_out] = 1;
+            e[bv_y] += 15;
+            e[bv_image_yscale] += 0.01;
+        } else {
+            e[wake_interval] += -1;
+            if (Le(e[wake_interval], 0)) {
+                e.script(vsl_Script_window_shake, 3);
+                if (e[sound]) e.call(fn_audio_play_sound, kColumnFallSound, 10, 0);
+            }
+        }
+        if (e[wake_out] && Eq(e[hit], 0)) ColumnStrike(e);
+        SkHitCycle(e, 3);
+        game::weapons::WpWater(e);
+        if (Ge(e[bv_y], SkOf(e, obj_gauge, yy) + 360 + 128)) game::weapons::WpDestroy(e);
+    }
+
+} // namespace game::skills::undi_bullet_ob

@@ -25,57 +25,58 @@ const PetalRow kPetalRows[] = {
 
 } // namespace game::skills::undi_hanabira_ob
 
-void vsl_Object_undi_hanabira_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::skills::undi_hanabira_ob;
-    Event e(self, other, __func__);
-    game::weapons::WpPreCreate(e);
-}
+extern "C" namespace game::skills::undi_hanabira_ob {
 
-void vsl_Object_undi_hanabira_ob_Create_0(CInstance* self, CInstance*) {
-    using namespace game::skills::undi_hanabira_ob;
-    Event e(self, nullptr, __func__);
-    e[bv_image_speed] = 0;
-    e[jump_interval] = 10;
-    e[set_speed] = 2;
-    e[set_dir] = -10;
-    e[jump] = 0;
-    e[first_on] = 0;
-    e[serial_number] = 0;
-    e[end_on] = 0;
-}
+    void vsl_Object_undi_hanabira_ob_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        game::weapons::WpPreCreate(e);
+    }
 
-void vsl_Object_undi_hanabira_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::skills::undi_hanabira_ob;
-    Event e(self, other, __func__);
-    if (e[jump]) {
-        if (Le(e[jump_interval], 0))
-            e[end_on] = 1;
-        else
-            e[jump_interval] += -1;
-    } else if (Le(e[set_speed], 0)) {
-        e[jump] = 1;
-    } else {
-        e[set_speed] += -0.1;
+    extern "C" void vsl_Object_undi_hanabira_ob_Create_0(CInstance * self, CInstance*) {
+        Event e(self, nullptr, __func__);
+        e[bv_image_speed] = 0;
+        e[jump_interval] = 10;
+        e[set_speed] = 2;
+        e[set_dir] = -10;
+        e[jump] = 0;
+        e[first_on] = 0;
+        e[serial_number] = 0;
+        e[end_on] = 0;
     }
-    const double serial = e[serial_number];
-    for (int32_t k = 0; k < 7; ++k) {
-        if (!Eq(serial, k)) continue;
-        const PetalRow& row = kPetalRows[k];
-        if (Eq(e[first_on], 0)) {
-            e[set_dir] = row.dir;
-            e[jump_interval] = row.rest;
-            e[set_speed] = row.speed;
+
+    extern "C" void vsl_Object_undi_hanabira_ob_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (e[jump]) {
+            if (Le(e[jump_interval], 0))
+                e[end_on] = 1;
+            else
+                e[jump_interval] += -1;
+        } else if (Le(e[set_speed], 0)) {
+            e[jump] = 1;
+        } else {
+            e[set_speed] += -0.1;
         }
-        if (e[end_on]) {
-            const int32_t leap = game::weapons::WpCreate(self, other, e[bv_x], e[bv_y], e[bv_depth],
-                                                         obj_undi_hanabira_jump_ob);
-            e.of(leap)[bv_image_index] = row.leapFrame;
+        const double serial = e[serial_number];
+        for (int32_t k = 0; k < 7; ++k) {
+            if (!Eq(serial, k)) continue;
+            const PetalRow& row = kPetalRows[k];
+            if (Eq(e[first_on], 0)) {
+                e[set_dir] = row.dir;
+                e[jump_interval] = row.rest;
+                e[set_speed] = row.speed;
+            }
+            if (e[end_on]) {
+                const int32_t leap = game::weapons::WpCreate(self, other, e[bv_x], e[bv_y], e[bv_depth],
+                                                             obj_undi_hanabira_jump_ob);
+                e.of(leap)[bv_image_index] = row.leapFrame;
+            }
+            e[bv_image_angle] += e[set_speed] * row.turn;
         }
-        e[bv_image_angle] += e[set_speed] * row.turn;
+        e[first_on] = 1;
+        if (e[end_on]) game::weapons::WpDestroy(e);
+        const double dir = e[set_dir], speed = e[set_speed];
+        e[bv_x] += game::weapons::WpSin360(self, other, dir) * speed * e[bv_image_xscale];
+        e[bv_y] += game::weapons::WpCos360(self, other, dir) * speed;
     }
-    e[first_on] = 1;
-    if (e[end_on]) game::weapons::WpDestroy(e);
-    const double dir = e[set_dir], speed = e[set_speed];
-    e[bv_x] += game::weapons::WpSin360(self, other, dir) * speed * e[bv_image_xscale];
-    e[bv_y] += game::weapons::WpCos360(self, other, dir) * speed;
-}
+
+} // namespace game::skills::undi_hanabira_ob

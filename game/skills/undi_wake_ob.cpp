@@ -47,25 +47,26 @@ void WakeBurst(Ev& e) {
 
 } // namespace game::skills::undi_wake_ob
 
-void vsl_Object_undi_wake_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::skills::undi_wake_ob;
-    Event e(self, other, __func__);
-    game::weapons::WpPreCreate(e);
-}
+extern "C" namespace game::skills::undi_wake_ob {
 
-void vsl_Object_undi_wake_ob_Create_0(CInstance* self, CInstance*) {
-    using namespace game::skills::undi_wake_ob;
-    Event e(self, nullptr, __func__);
-    e[wake_count] = 0;
-}
+    void vsl_Object_undi_wake_ob_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        game::weapons::WpPreCreate(e);
+    }
 
-// Half a frame a step up to frame 11, then the burst.
-void vsl_Object_undi_wake_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::skills::undi_wake_ob;
-    Event e(self, other, __func__);
-    if (Lt(e[wake_count], 11))
-        e[wake_count] += 0.5;
-    else
-        WakeBurst(e);
-    e[bv_image_index] = double(e[wake_count]);
-}
+    extern "C" void vsl_Object_undi_wake_ob_Create_0(CInstance * self, CInstance*) {
+        Event e(self, nullptr, __func__);
+        e[wake_count] = 0;
+    }
+
+    // Half a frame a step up to frame 11, then the burst.
+    extern "C" void vsl_Object_undi_wake_ob_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (Lt(e[wake_count], 11))
+            e[wake_count] += 0.5;
+        else
+            WakeBurst(e);
+        e[bv_image_index] = double(e[wake_count]);
+    }
+
+} // namespace game::skills::undi_wake_ob

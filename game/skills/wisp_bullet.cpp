@@ -88,61 +88,62 @@ void WispTrail(Ev& e) {
 
 } // namespace game::skills::wisp_bullet
 
-void vsl_Object_wisp_bullet_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::skills::wisp_bullet;
-    Event e(self, other, __func__);
-    game::weapons::WpPreCreate(e);
-}
+extern "C" namespace game::skills::wisp_bullet {
 
-void vsl_Object_wisp_bullet_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::skills::wisp_bullet;
-    Event e(self, other, __func__);
-    e[alpha] = 0;
-    e[bv_image_alpha] = 0;
-    e[move_dir] = 0;
-    e[move_speed] = 0;
-    e[wake_out] = 0;
-    e[wake_count] = 0;
-    e[rot_count] = 0;
-    e[wake_rot_span] = 96;
-    e[wake_rot_angle] = 0;
-    e[temp_x] = double(e[bv_x]);
-    e[temp_y] = double(e[bv_y]);
-    e[image_dir] = 1;
-    e[destination_dir] = 0;
-    e[des_anim] = 0;
-    e[effect_count] = 0;
-    e[homing_search] = 0;
-    (void)other;
-}
+    void vsl_Object_wisp_bullet_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        game::weapons::WpPreCreate(e);
+    }
 
-// Circles, then flies and strikes; moves through its own cast's pause only.
-void vsl_Object_wisp_bullet_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::skills::wisp_bullet;
-    Event e(self, other, __func__);
-    if (SkCastGate(e, skill00, true)) return;
-    if (Eq(e[wake_out], 0)) WispCircle(e);
-    if (Eq(e[wake_out], 1)) WispFly(e);
-    e[bv_x] = double(e[temp_x]);
-    e[bv_y] = double(e[temp_y]);
-    e[bv_image_alpha] = double(e[alpha]);
-    e[bv_image_xscale] = double(e[image_dir]);
-    WispTrail(e);
-    if (Eq(e[wake_out], 1)) {
-        game::spirit::ShotHitRow row;
-        row.a = e[bv_x];
-        row.b = e[bv_y];
-        row.c = 16;
-        row.weightA = 0.5;
-        row.weightB = 1.5;
-        row.atkPlus = false;
-        row.attribute = 5;
-        row.hitAction = game::spirit::ShotSpent;
-        game::spirit::ShotHit(e, row);
+    extern "C" void vsl_Object_wisp_bullet_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        e[alpha] = 0;
+        e[bv_image_alpha] = 0;
+        e[move_dir] = 0;
+        e[move_speed] = 0;
+        e[wake_out] = 0;
+        e[wake_count] = 0;
+        e[rot_count] = 0;
+        e[wake_rot_span] = 96;
+        e[wake_rot_angle] = 0;
+        e[temp_x] = double(e[bv_x]);
+        e[temp_y] = double(e[bv_y]);
+        e[image_dir] = 1;
+        e[destination_dir] = 0;
+        e[des_anim] = 0;
+        e[effect_count] = 0;
+        e[homing_search] = 0;
+        (void)other;
     }
-    if (Eq(e[des_anim], 1)) {
-        const int32_t burst = e.create(e[bv_x], e[bv_y], e[bv_depth], obj_total_effect_ob);
-        e.of(burst)[bv_sprite_index] = kWispBurst;
-        WpDestroy(e);
+
+    // Circles, then flies and strikes; moves through its own cast's pause only.
+    extern "C" void vsl_Object_wisp_bullet_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (SkCastGate(e, skill00, true)) return;
+        if (Eq(e[wake_out], 0)) WispCircle(e);
+        if (Eq(e[wake_out], 1)) WispFly(e);
+        e[bv_x] = double(e[temp_x]);
+        e[bv_y] = double(e[temp_y]);
+        e[bv_image_alpha] = double(e[alpha]);
+        e[bv_image_xscale] = double(e[image_dir]);
+        WispTrail(e);
+        if (Eq(e[wake_out], 1)) {
+            game::spirit::ShotHitRow row;
+            row.a = e[bv_x];
+            row.b = e[bv_y];
+            row.c = 16;
+            row.weightA = 0.5;
+            row.weightB = 1.5;
+            row.atkPlus = false;
+            row.attribute = 5;
+            row.hitAction = game::spirit::ShotSpent;
+            game::spirit::ShotHit(e, row);
+        }
+        if (Eq(e[des_anim], 1)) {
+            const int32_t burst = e.create(e[bv_x], e[bv_y], e[bv_depth], obj_total_effect_ob);
+            e.of(burst)[bv_sprite_index] = kWispBurst;
+            WpDestroy(e);
+        }
     }
-}
+
+} // namespace game::skills::wisp_bullet

@@ -10,15 +10,17 @@ namespace game::spirit::cyclone {
 using namespace game::scripts;
 } // namespace game::spirit::cyclone
 
-void vsl_Object_cyclone_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::spirit::cyclone;
-    Event e(self, other, __func__);
-    game::weapons::WpPreCreate(e);
-}
+extern "C" namespace game::spirit::cyclone {
 
-void vsl_Object_cyclone_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::spirit::cyclone;
-    Event e(self, other, __func__);
-    if (game::weapons::WpPaused(e)) return;
-    if (Ge(e[bv_image_index], e[bv_image_number] - 0.5)) game::weapons::WpDestroy(e);
-}
+    void vsl_Object_cyclone_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        game::weapons::WpPreCreate(e);
+    }
+
+    extern "C" void vsl_Object_cyclone_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (game::weapons::WpPaused(e)) return;
+        if (Ge(e[bv_image_index], e[bv_image_number] - 0.5)) game::weapons::WpDestroy(e);
+    }
+
+} // namespace game::spirit::cyclone

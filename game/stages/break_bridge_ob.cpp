@@ -138,48 +138,49 @@ void Falling(Ev& e, double b) {
 
 } // namespace game::stages::break_bridge_ob
 
-void vsl_Object_break_bridge_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::break_bridge_ob;
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+extern "C" namespace game::stages::break_bridge_ob {
 
-// A solid carrying platform, its frame and trigger side from the walls it
-// rests against.
-void vsl_Object_break_bridge_ob_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::break_bridge_ob;
-    Event e(self, other, __func__);
-    Put(self, game::scripts::collision_on, 1);
-    Put(self, game::scripts::platform_move, 10);
-    Put(self, game::scripts::x_move, 0);
-    Put(self, game::scripts::y_move, 0);
-    Put(self, mode, 0);
-    e[game::scripts::collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
-    const double w = Walls(e);
-    Put(self, bv_image_index, w);
-    Put(self, mode, (Eq(w, 2) || Eq(w, 3)) ? 1 : 0);
-    Put(self, bv_image_speed, 0);
-    for (const VarCell* zero : {&brake, &gravity_C, &second_move, &effect_count, &effect_on})
-        Put(self, *zero, 0);
-}
+    void vsl_Object_break_bridge_ob_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        e.call(fn_event_inherited);
+    }
 
-// Intact: the frame follows the walls and the trigger line is watched.
-// Triggered: the fall, the splash, the bob and the sinking, until it
-// reaches the band below the camera's area.
-void vsl_Object_break_bridge_ob_Step_1(CInstance* self, CInstance* other) {
-    using namespace game::stages::break_bridge_ob;
-    Event e(self, other, __func__);
-    e.line(1);
-    if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
-    e.line(2);
-    Put(self, bv_image_speed, 0);
-    const double b = e.of(obj_scroll)[bottom_room_end] + 180;
-    e.line(3);
-    if (Eq(e[brake], 0))
-        Intact(e);
-    else
-        Falling(e, b);
-    e.line(4);
-    if (Eq(e[brake], 1) && Ge(e[bv_y], b + 32) && Lt(e[bv_y], b + 64))
-        e.call(game::scripts::fn_instance_destroy);
-}
+    // A solid carrying platform, its frame and trigger side from the walls it
+    // rests against.
+    extern "C" void vsl_Object_break_bridge_ob_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        Put(self, game::scripts::collision_on, 1);
+        Put(self, game::scripts::platform_move, 10);
+        Put(self, game::scripts::x_move, 0);
+        Put(self, game::scripts::y_move, 0);
+        Put(self, mode, 0);
+        e[game::scripts::collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
+        const double w = Walls(e);
+        Put(self, bv_image_index, w);
+        Put(self, mode, (Eq(w, 2) || Eq(w, 3)) ? 1 : 0);
+        Put(self, bv_image_speed, 0);
+        for (const VarCell* zero : {&brake, &gravity_C, &second_move, &effect_count, &effect_on})
+            Put(self, *zero, 0);
+    }
+
+    // Intact: the frame follows the walls and the trigger line is watched.
+    // Triggered: the fall, the splash, the bob and the sinking, until it
+    // reaches the band below the camera's area.
+    extern "C" void vsl_Object_break_bridge_ob_Step_1(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        e.line(1);
+        if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
+        e.line(2);
+        Put(self, bv_image_speed, 0);
+        const double b = e.of(obj_scroll)[bottom_room_end] + 180;
+        e.line(3);
+        if (Eq(e[brake], 0))
+            Intact(e);
+        else
+            Falling(e, b);
+        e.line(4);
+        if (Eq(e[brake], 1) && Ge(e[bv_y], b + 32) && Lt(e[bv_y], b + 64))
+            e.call(game::scripts::fn_instance_destroy);
+    }
+
+} // namespace game::stages::break_bridge_ob

@@ -65,23 +65,22 @@ bool Solid(double t, double dx, double dy) {
 
 } // namespace game::stages::mouse_point
 
+namespace game::stages::mouse_point {
+
 // The readout adds nothing to its parent's pre-creation.
-void vsl_Object_mouse_point_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::mouse_point;
+extern "C" void vsl_Object_mouse_point_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(game::stages::mouse_point::fn_event_inherited);
 }
 
 // Finds the level's collision tilemap once.
-void vsl_Object_mouse_point_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::mouse_point;
+extern "C" void vsl_Object_mouse_point_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[game::scripts::collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
 }
 
 // Stands on the mouse, over the level.
-void vsl_Object_mouse_point_Step_0(CInstance* self, CInstance*) {
-    using namespace game::stages::mouse_point;
+extern "C" void vsl_Object_mouse_point_Step_0(CInstance* self, CInstance*) {
     using namespace game::stages::mouse_point;
     Event e(self, nullptr, __func__);
     e.line(1);
@@ -92,8 +91,7 @@ void vsl_Object_mouse_point_Step_0(CInstance* self, CInstance*) {
 }
 
 // The dot at the pointer and "tile dx dy" 16 pixels above it.
-void vsl_Object_mouse_point_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::mouse_point;
+extern "C" void vsl_Object_mouse_point_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::stages::mouse_point;
     Event e(self, other, __func__);
     const ScriptValue x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
@@ -119,3 +117,5 @@ void vsl_Object_mouse_point_Draw_0(CInstance* self, CInstance* other) {
            e.call(game::scripts::fn_string, t) + space + e.call(game::scripts::fn_string, dx) + space +
                e.call(game::scripts::fn_string, dy));
 }
+
+} // namespace game::stages::mouse_point

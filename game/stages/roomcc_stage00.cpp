@@ -16,25 +16,24 @@ using game::scripts::bv_image_xscale;
 using game::scripts::bv_sprite_index;
 } // namespace game::stages::roomcc_stage00
 
+namespace game::stages::roomcc_stage00 {
+
 // A pick-up: item 1.
-void vsl_RoomCC_stage00_0_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_0_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 1;
 }
 
 // A pick-up: item 0.
-void vsl_RoomCC_stage00_1_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_1_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 0;
 }
 
 // A water body 7 wide and 2 deep (in units of its sprite).
-void vsl_RoomCC_stage00_2_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_2_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 7;
@@ -43,8 +42,7 @@ void vsl_RoomCC_stage00_2_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy drawn with sprite 492, hurt only by attribute 1 (double damage).
-void vsl_RoomCC_stage00_3_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_3_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[attri_array] = ArrayLiteral({Real(0), Real(10), Real(0), Real(0), Real(0), Real(0), Real(0)});
@@ -55,8 +53,7 @@ void vsl_RoomCC_stage00_3_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy drawn with sprite 492, hurt only by attribute 1 (double damage).
-void vsl_RoomCC_stage00_4_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_4_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[attri_array] = ArrayLiteral({Real(0), Real(10), Real(0), Real(0), Real(0), Real(0), Real(0)});
@@ -67,8 +64,7 @@ void vsl_RoomCC_stage00_4_Create(CInstance* self, CInstance*) {
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100086.
-void vsl_RoomCC_stage00_5_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_5_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-80), Real(-224), Real(0), Real(0), Real(48)});
@@ -77,8 +73,7 @@ void vsl_RoomCC_stage00_5_Create(CInstance* self, CInstance*) {
 }
 
 // A rope shutter: a rope of 1 stretch to no anchor.
-void vsl_RoomCC_stage00_6_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_6_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-112)});
@@ -87,8 +82,7 @@ void vsl_RoomCC_stage00_6_Create(CInstance* self, CInstance*) {
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100091.
-void vsl_RoomCC_stage00_7_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_7_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-48), Real(192), Real(0), Real(0), Real(48)});
@@ -97,8 +91,7 @@ void vsl_RoomCC_stage00_7_Create(CInstance* self, CInstance*) {
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100092.
-void vsl_RoomCC_stage00_8_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_8_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-16), Real(192), Real(0), Real(0), Real(16)});
@@ -107,8 +100,7 @@ void vsl_RoomCC_stage00_8_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy drawn with sprite 492, hurt only by attribute 1 (double damage).
-void vsl_RoomCC_stage00_9_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_9_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[attri_array] = ArrayLiteral({Real(0), Real(10), Real(0), Real(0), Real(0), Real(0), Real(0)});
@@ -119,8 +111,7 @@ void vsl_RoomCC_stage00_9_Create(CInstance* self, CInstance*) {
 }
 
 // A water body 3 wide and 0.75 deep (in units of its sprite).
-void vsl_RoomCC_stage00_10_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_10_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 3;
@@ -129,8 +120,7 @@ void vsl_RoomCC_stage00_10_Create(CInstance* self, CInstance*) {
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100113.
-void vsl_RoomCC_stage00_11_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_11_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-80), Real(-64), Real(0), Real(0), Real(96)});
@@ -139,16 +129,14 @@ void vsl_RoomCC_stage00_11_Create(CInstance* self, CInstance*) {
 }
 
 // A pick-up: item 2.
-void vsl_RoomCC_stage00_12_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_12_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 2;
 }
 
 // A beam enemy reaching to (0, 224), wind.
-void vsl_RoomCC_stage00_13_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_13_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 0;
@@ -157,8 +145,7 @@ void vsl_RoomCC_stage00_13_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (0, 224), fire.
-void vsl_RoomCC_stage00_14_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_14_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 0;
@@ -169,8 +156,7 @@ void vsl_RoomCC_stage00_14_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (0, 224), fire, travelling to (128, 0) and back.
-void vsl_RoomCC_stage00_15_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_15_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 0;
@@ -183,8 +169,7 @@ void vsl_RoomCC_stage00_15_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (0, 224), wind, travelling to (-128, 0) and back.
-void vsl_RoomCC_stage00_16_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_16_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 0;
@@ -195,48 +180,42 @@ void vsl_RoomCC_stage00_16_Create(CInstance* self, CInstance*) {
 }
 
 // A rock door or switch of pair 0.
-void vsl_RoomCC_stage00_17_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_17_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 0;
 }
 
 // A rock door or switch of pair 0.
-void vsl_RoomCC_stage00_18_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_18_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 0;
 }
 
 // A rock door or switch of pair 0.
-void vsl_RoomCC_stage00_19_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_19_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 0;
 }
 
 // A rock door or switch of pair 0.
-void vsl_RoomCC_stage00_20_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_20_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 0;
 }
 
 // A pick-up: item 4.
-void vsl_RoomCC_stage00_21_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_21_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 4;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100127.
-void vsl_RoomCC_stage00_22_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_22_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-48), Real(160), Real(0), Real(0), Real(80)});
@@ -245,8 +224,7 @@ void vsl_RoomCC_stage00_22_Create(CInstance* self, CInstance*) {
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100130.
-void vsl_RoomCC_stage00_23_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_23_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-80), Real(-64), Real(0), Real(0), Real(80)});
@@ -255,8 +233,7 @@ void vsl_RoomCC_stage00_23_Create(CInstance* self, CInstance*) {
 }
 
 // A water body 4.5 wide, drawn in front (in units of its sprite).
-void vsl_RoomCC_stage00_24_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_24_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 4.5;
@@ -265,8 +242,7 @@ void vsl_RoomCC_stage00_24_Create(CInstance* self, CInstance*) {
 }
 
 // A water body 4.5 wide, drawn in front (in units of its sprite).
-void vsl_RoomCC_stage00_25_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_25_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 4.5;
@@ -275,8 +251,7 @@ void vsl_RoomCC_stage00_25_Create(CInstance* self, CInstance*) {
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100135.
-void vsl_RoomCC_stage00_26_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_26_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-48), Real(96), Real(0), Real(0), Real(128)});
@@ -285,32 +260,28 @@ void vsl_RoomCC_stage00_26_Create(CInstance* self, CInstance*) {
 }
 
 // A rock door or switch of pair 2.
-void vsl_RoomCC_stage00_27_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_27_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 2;
 }
 
 // A pick-up: item 1.
-void vsl_RoomCC_stage00_28_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_28_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 1;
 }
 
 // A rock door or switch of pair 2.
-void vsl_RoomCC_stage00_29_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_29_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 2;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100140.
-void vsl_RoomCC_stage00_30_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_30_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-80), Real(96), Real(0), Real(0), Real(80)});
@@ -319,32 +290,28 @@ void vsl_RoomCC_stage00_30_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip stretched to 16 columns.
-void vsl_RoomCC_stage00_31_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_31_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 16;
 }
 
 // An enemy strip stretched to 22 columns.
-void vsl_RoomCC_stage00_32_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_32_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 22;
 }
 
 // A pick-up: item 5.
-void vsl_RoomCC_stage00_33_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_33_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 5;
 }
 
 // A beam enemy reaching to (0, 128), fire, travelling to (128, 0) and back.
-void vsl_RoomCC_stage00_34_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_34_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 0;
@@ -357,8 +324,7 @@ void vsl_RoomCC_stage00_34_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (0, 128), fire, travelling to (-128, 0) and back.
-void vsl_RoomCC_stage00_35_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_35_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 0;
@@ -371,16 +337,14 @@ void vsl_RoomCC_stage00_35_Create(CInstance* self, CInstance*) {
 }
 
 // A rock door or switch of pair 0.
-void vsl_RoomCC_stage00_36_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_36_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 0;
 }
 
 // An enemy showing face 1, mirrored, normal resistances.
-void vsl_RoomCC_stage00_37_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_37_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
@@ -391,8 +355,7 @@ void vsl_RoomCC_stage00_37_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy showing face 1, normal resistances.
-void vsl_RoomCC_stage00_38_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_38_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
@@ -401,8 +364,7 @@ void vsl_RoomCC_stage00_38_Create(CInstance* self, CInstance*) {
 }
 
 // A gear shutter: a rope of 1 stretch to anchor 100199.
-void vsl_RoomCC_stage00_39_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_39_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-104)});
@@ -411,8 +373,7 @@ void vsl_RoomCC_stage00_39_Create(CInstance* self, CInstance*) {
 }
 
 // A gear shutter: a rope of 3 stretches to anchor 100202.
-void vsl_RoomCC_stage00_40_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_40_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-112), Real(-160), Real(0), Real(0), Real(40)});
@@ -421,8 +382,7 @@ void vsl_RoomCC_stage00_40_Create(CInstance* self, CInstance*) {
 }
 
 // A gear shutter: a rope of 3 stretches to anchor 100204.
-void vsl_RoomCC_stage00_41_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_41_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-112), Real(96), Real(0), Real(0), Real(24)});
@@ -431,8 +391,7 @@ void vsl_RoomCC_stage00_41_Create(CInstance* self, CInstance*) {
 }
 
 // A gear shutter: a rope of 2 stretches to anchor 100206.
-void vsl_RoomCC_stage00_42_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_42_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-112), Real(8), Real(0)});
@@ -441,8 +400,7 @@ void vsl_RoomCC_stage00_42_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (64, 128), fire.
-void vsl_RoomCC_stage00_43_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_43_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 64;
@@ -453,8 +411,7 @@ void vsl_RoomCC_stage00_43_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (-64, 96), wind.
-void vsl_RoomCC_stage00_44_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_44_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = -64;
@@ -465,8 +422,7 @@ void vsl_RoomCC_stage00_44_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (96, 96), fire.
-void vsl_RoomCC_stage00_45_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_45_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 96;
@@ -477,8 +433,7 @@ void vsl_RoomCC_stage00_45_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (96, -64), wind.
-void vsl_RoomCC_stage00_46_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_46_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 96;
@@ -489,8 +444,7 @@ void vsl_RoomCC_stage00_46_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (-64, 96), fire.
-void vsl_RoomCC_stage00_47_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_47_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = -64;
@@ -501,8 +455,7 @@ void vsl_RoomCC_stage00_47_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (96, 0), fire.
-void vsl_RoomCC_stage00_48_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_48_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 96;
@@ -513,8 +466,7 @@ void vsl_RoomCC_stage00_48_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (-32, 32), fire.
-void vsl_RoomCC_stage00_49_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_49_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = -32;
@@ -525,49 +477,45 @@ void vsl_RoomCC_stage00_49_Create(CInstance* self, CInstance*) {
 }
 
 // A rock door or switch of pair 3.
-void vsl_RoomCC_stage00_50_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_50_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 3;
 }
 
 // A rock door or switch of pair 1.
-void vsl_RoomCC_stage00_51_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_51_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 1;
 }
 
 // A pick-up: item 70.
-void vsl_RoomCC_stage00_52_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_52_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 70;
 }
 
 // A pick-up: item 15.
-void vsl_RoomCC_stage00_53_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_53_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 15;
 }
 
 // A pick-up: item 26.
-void vsl_RoomCC_stage00_54_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_54_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 26;
 }
 
 // A rock door or switch of pair 4.
-void vsl_RoomCC_stage00_55_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage00;
+extern "C" void vsl_RoomCC_stage00_55_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 4;
 }
+
+} // namespace game::stages::roomcc_stage00

@@ -16,81 +16,73 @@ using game::scripts::bv_image_xscale;
 using game::scripts::bv_sprite_index;
 } // namespace game::stages::roomcc_stage01
 
+namespace game::stages::roomcc_stage01 {
+
 // A platform travelling to (0, -128) and back.
-void vsl_RoomCC_stage01_0_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_0_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[move_array] = ArrayLiteral({Real(0), Real(-128), Real(0), Real(0)});
 }
 
 // A platform travelling to (0, 128) and back.
-void vsl_RoomCC_stage01_1_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_1_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[move_array] = ArrayLiteral({Real(0), Real(128), Real(0), Real(0)});
 }
 
 // A platform travelling to (0, -128) and back.
-void vsl_RoomCC_stage01_2_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_2_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[move_array] = ArrayLiteral({Real(0), Real(-128), Real(0), Real(0)});
 }
 
 // A platform travelling to (-96, 0) and back.
-void vsl_RoomCC_stage01_3_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_3_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[move_array] = ArrayLiteral({Real(-96), Real(0), Real(0), Real(0)});
 }
 
 // A platform travelling to (0, 96) and back.
-void vsl_RoomCC_stage01_4_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_4_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[move_array] = ArrayLiteral({Real(0), Real(96), Real(0), Real(0)});
 }
 
 // A platform travelling to (0, -96) and back.
-void vsl_RoomCC_stage01_5_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_5_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[move_array] = ArrayLiteral({Real(0), Real(-96), Real(0), Real(0)});
 }
 
 // A platform travelling to (96, 0) and back.
-void vsl_RoomCC_stage01_6_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_6_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[move_array] = ArrayLiteral({Real(96), Real(0), Real(0), Real(0)});
 }
 
 // A platform travelling to (-96, 0) and back.
-void vsl_RoomCC_stage01_7_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_7_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[move_array] = ArrayLiteral({Real(-96), Real(0), Real(0), Real(0)});
 }
 
 // A platform travelling to (256, 0) and back.
-void vsl_RoomCC_stage01_8_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_8_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[move_array] = ArrayLiteral({Real(256), Real(0), Real(0), Real(0)});
 }
 
 // An enemy showing face 1, normal resistances.
-void vsl_RoomCC_stage01_9_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_9_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
@@ -99,8 +91,7 @@ void vsl_RoomCC_stage01_9_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy showing face 1, mirrored, normal resistances.
-void vsl_RoomCC_stage01_10_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_10_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
@@ -111,8 +102,7 @@ void vsl_RoomCC_stage01_10_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip stretched to 16 columns.
-void vsl_RoomCC_stage01_11_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_11_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 16;
@@ -121,8 +111,7 @@ void vsl_RoomCC_stage01_11_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip stretched to 16 columns.
-void vsl_RoomCC_stage01_12_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_12_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 16;
@@ -131,8 +120,7 @@ void vsl_RoomCC_stage01_12_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip stretched to 16 columns.
-void vsl_RoomCC_stage01_13_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_13_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 16;
@@ -141,8 +129,7 @@ void vsl_RoomCC_stage01_13_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip stretched to 16 columns.
-void vsl_RoomCC_stage01_14_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_14_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 16;
@@ -151,8 +138,7 @@ void vsl_RoomCC_stage01_14_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip stretched to 16 columns.
-void vsl_RoomCC_stage01_15_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_15_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 16;
@@ -161,8 +147,7 @@ void vsl_RoomCC_stage01_15_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip stretched to 36 columns.
-void vsl_RoomCC_stage01_16_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_16_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 36;
@@ -171,8 +156,7 @@ void vsl_RoomCC_stage01_16_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip of 3 columns laid along the ground once.
-void vsl_RoomCC_stage01_17_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_17_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 3;
@@ -181,8 +165,7 @@ void vsl_RoomCC_stage01_17_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip of 4 columns laid along the ground once.
-void vsl_RoomCC_stage01_18_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_18_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 4;
@@ -191,8 +174,7 @@ void vsl_RoomCC_stage01_18_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip of 4 columns laid along the ground once.
-void vsl_RoomCC_stage01_19_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_19_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 4;
@@ -201,8 +183,7 @@ void vsl_RoomCC_stage01_19_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip of 5 columns laid along the ground once.
-void vsl_RoomCC_stage01_20_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_20_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 5;
@@ -211,8 +192,7 @@ void vsl_RoomCC_stage01_20_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip of 5 columns laid along the ground once.
-void vsl_RoomCC_stage01_21_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_21_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 5;
@@ -221,8 +201,7 @@ void vsl_RoomCC_stage01_21_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip of 4 columns laid along the ground once.
-void vsl_RoomCC_stage01_22_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_22_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 4;
@@ -231,8 +210,7 @@ void vsl_RoomCC_stage01_22_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip of 6 columns laid along the ground once.
-void vsl_RoomCC_stage01_23_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_23_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 6;
@@ -241,8 +219,7 @@ void vsl_RoomCC_stage01_23_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip of 4 columns laid along the ground once.
-void vsl_RoomCC_stage01_24_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_24_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 4;
@@ -251,8 +228,7 @@ void vsl_RoomCC_stage01_24_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip of 5 columns laid along the ground once.
-void vsl_RoomCC_stage01_25_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_25_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 5;
@@ -261,8 +237,7 @@ void vsl_RoomCC_stage01_25_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip of 4 columns laid along the ground once.
-void vsl_RoomCC_stage01_26_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_26_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 4;
@@ -271,8 +246,7 @@ void vsl_RoomCC_stage01_26_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip of 4 columns laid along the ground once.
-void vsl_RoomCC_stage01_27_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_27_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 4;
@@ -281,8 +255,7 @@ void vsl_RoomCC_stage01_27_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip of 6 columns laid along the ground once.
-void vsl_RoomCC_stage01_28_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_28_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 6;
@@ -291,8 +264,7 @@ void vsl_RoomCC_stage01_28_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip of 2 columns laid along the ground once.
-void vsl_RoomCC_stage01_29_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_29_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 2;
@@ -301,8 +273,7 @@ void vsl_RoomCC_stage01_29_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip of 3 columns laid along the ground once.
-void vsl_RoomCC_stage01_30_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_30_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 3;
@@ -311,8 +282,7 @@ void vsl_RoomCC_stage01_30_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip of 2 columns laid along the ground once.
-void vsl_RoomCC_stage01_31_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_31_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 2;
@@ -321,8 +291,7 @@ void vsl_RoomCC_stage01_31_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip of 3 columns laid along the ground once.
-void vsl_RoomCC_stage01_32_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_32_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 3;
@@ -331,8 +300,7 @@ void vsl_RoomCC_stage01_32_Create(CInstance* self, CInstance*) {
 }
 
 // A gear shutter: a rope of 2 stretches to anchor 100328.
-void vsl_RoomCC_stage01_33_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_33_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-112), Real(-12), Real(0)});
@@ -341,8 +309,7 @@ void vsl_RoomCC_stage01_33_Create(CInstance* self, CInstance*) {
 }
 
 // A gear shutter: a rope of 2 stretches to anchor 100331.
-void vsl_RoomCC_stage01_34_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_34_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-112), Real(12), Real(0)});
@@ -351,8 +318,7 @@ void vsl_RoomCC_stage01_34_Create(CInstance* self, CInstance*) {
 }
 
 // A gear shutter: a rope of 2 stretches to anchor 100333.
-void vsl_RoomCC_stage01_35_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_35_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-112), Real(12), Real(0)});
@@ -361,8 +327,7 @@ void vsl_RoomCC_stage01_35_Create(CInstance* self, CInstance*) {
 }
 
 // A gear shutter: a rope of 2 stretches to anchor 100336.
-void vsl_RoomCC_stage01_36_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_36_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-112), Real(-12), Real(0)});
@@ -371,112 +336,98 @@ void vsl_RoomCC_stage01_36_Create(CInstance* self, CInstance*) {
 }
 
 // A rock door or switch of pair 1.
-void vsl_RoomCC_stage01_37_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_37_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 1;
 }
 
 // A rock door or switch of pair 1.
-void vsl_RoomCC_stage01_38_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_38_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 1;
 }
 
 // A pick-up: item 11.
-void vsl_RoomCC_stage01_39_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_39_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 11;
 }
 
 // An enemy that takes y 3200 as its ceiling.
-void vsl_RoomCC_stage01_40_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_40_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[set_virtual_top] = 3200;
 }
 
 // A rock door or switch of pair 1.
-void vsl_RoomCC_stage01_41_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_41_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 1;
 }
 
 // A rock door or switch of pair 1.
-void vsl_RoomCC_stage01_42_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_42_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 1;
 }
 
 // A rock door or switch of pair 1.
-void vsl_RoomCC_stage01_43_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_43_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 1;
 }
 
 // A rock door or switch of pair 1.
-void vsl_RoomCC_stage01_44_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_44_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 1;
 }
 
 // A pick-up: item 21.
-void vsl_RoomCC_stage01_45_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_45_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 21;
 }
 
 // A pick-up: item 41.
-void vsl_RoomCC_stage01_46_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_46_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 41;
 }
 
 // A pick-up: item 12.
-void vsl_RoomCC_stage01_47_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_47_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 12;
 }
 
 // A pick-up: item 9.
-void vsl_RoomCC_stage01_48_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_48_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 9;
 }
 
 // A pick-up: item 17.
-void vsl_RoomCC_stage01_49_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_49_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 17;
 }
 
 // A beam enemy reaching to (0, 128), wind.
-void vsl_RoomCC_stage01_50_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_50_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 0;
@@ -487,8 +438,7 @@ void vsl_RoomCC_stage01_50_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (0, 168), wind.
-void vsl_RoomCC_stage01_51_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_51_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 0;
@@ -499,8 +449,7 @@ void vsl_RoomCC_stage01_51_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (0, 168), fire.
-void vsl_RoomCC_stage01_52_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_52_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 0;
@@ -511,8 +460,7 @@ void vsl_RoomCC_stage01_52_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (0, 96), fire.
-void vsl_RoomCC_stage01_53_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_53_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 0;
@@ -523,8 +471,7 @@ void vsl_RoomCC_stage01_53_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (0, 96), wind.
-void vsl_RoomCC_stage01_54_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_54_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 0;
@@ -535,8 +482,7 @@ void vsl_RoomCC_stage01_54_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (96, 80), fire.
-void vsl_RoomCC_stage01_55_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_55_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 96;
@@ -547,8 +493,7 @@ void vsl_RoomCC_stage01_55_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (0, 200), wind.
-void vsl_RoomCC_stage01_56_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_56_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 0;
@@ -559,32 +504,28 @@ void vsl_RoomCC_stage01_56_Create(CInstance* self, CInstance*) {
 }
 
 // A pick-up: item 6.
-void vsl_RoomCC_stage01_57_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_57_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 6;
 }
 
 // A rock door or switch of pair 3.
-void vsl_RoomCC_stage01_58_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_58_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 3;
 }
 
 // A pick-up: item 60.
-void vsl_RoomCC_stage01_59_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_59_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 60;
 }
 
 // A beam enemy reaching to (0, 160), fire.
-void vsl_RoomCC_stage01_60_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_60_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 0;
@@ -595,9 +536,10 @@ void vsl_RoomCC_stage01_60_Create(CInstance* self, CInstance*) {
 }
 
 // A pick-up: item 22.
-void vsl_RoomCC_stage01_61_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage01;
+extern "C" void vsl_RoomCC_stage01_61_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 22;
 }
+
+} // namespace game::stages::roomcc_stage01

@@ -16,73 +16,66 @@ using game::scripts::bv_image_xscale;
 using game::scripts::bv_sprite_index;
 } // namespace game::stages::roomcc_stage02
 
+namespace game::stages::roomcc_stage02 {
+
 // A background tree, frame 1 of the parallax set.
-void vsl_RoomCC_stage02_0_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_0_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[bv_image_index] = 1;
 }
 
 // A background tree, frame 2 of the parallax set.
-void vsl_RoomCC_stage02_1_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_1_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[bv_image_index] = 2;
 }
 
 // A background tree, frame 1 of the parallax set.
-void vsl_RoomCC_stage02_2_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_2_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[bv_image_index] = 1;
 }
 
 // A background tree, frame 2 of the parallax set.
-void vsl_RoomCC_stage02_3_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_3_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[bv_image_index] = 2;
 }
 
 // A background tree, frame 0 of the parallax set.
-void vsl_RoomCC_stage02_4_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_4_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[bv_image_index] = 0;
 }
 
 // A background tree, frame 1 of the parallax set.
-void vsl_RoomCC_stage02_5_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_5_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[bv_image_index] = 1;
 }
 
 // A background tree, frame 0 of the parallax set.
-void vsl_RoomCC_stage02_6_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_6_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[bv_image_index] = 0;
 }
 
 // A background tree, frame 1 of the parallax set.
-void vsl_RoomCC_stage02_7_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_7_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[bv_image_index] = 1;
 }
 
 // A rope elevator rising 256 px on anchor 100509.
-void vsl_RoomCC_stage02_8_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_8_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-272), Real(-80), Real(0), Real(0), Real(40)});
@@ -93,8 +86,7 @@ void vsl_RoomCC_stage02_8_Create(CInstance* self, CInstance*) {
 }
 
 // A rope elevator rising 320 px on anchor 100511.
-void vsl_RoomCC_stage02_9_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_9_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-336), Real(144), Real(0), Real(0), Real(152)});
@@ -105,8 +97,7 @@ void vsl_RoomCC_stage02_9_Create(CInstance* self, CInstance*) {
 }
 
 // A rope elevator rising 416 px on anchor 100513.
-void vsl_RoomCC_stage02_10_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_10_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-432), Real(-80), Real(0), Real(0), Real(40)});
@@ -117,104 +108,91 @@ void vsl_RoomCC_stage02_10_Create(CInstance* self, CInstance*) {
 }
 
 // A background tree, frame 0 of the parallax set.
-void vsl_RoomCC_stage02_11_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_11_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[bv_image_index] = 0;
 }
 
 // A background tree, frame 1 of the parallax set.
-void vsl_RoomCC_stage02_12_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_12_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[bv_image_index] = 1;
 }
 
 // A background tree, frame 2 of the parallax set.
-void vsl_RoomCC_stage02_13_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_13_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[bv_image_index] = 2;
 }
 
 // A background tree, frame 2 of the parallax set.
-void vsl_RoomCC_stage02_14_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_14_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[bv_image_index] = 2;
 }
 
 // A background tree, frame 0 of the parallax set.
-void vsl_RoomCC_stage02_15_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_15_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[bv_image_index] = 0;
 }
 
 // A background tree, frame 1 of the parallax set.
-void vsl_RoomCC_stage02_16_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_16_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[bv_image_index] = 1;
 }
 
 // A background tree, frame 2 of the parallax set.
-void vsl_RoomCC_stage02_17_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_17_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[bv_image_index] = 2;
 }
 
 // A background tree, frame 2 of the parallax set.
-void vsl_RoomCC_stage02_18_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_18_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[bv_image_index] = 2;
 }
 
 // A rock door or switch of pair 2.
-void vsl_RoomCC_stage02_19_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_19_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 2;
 }
 
 // A rock door or switch of pair 2.
-void vsl_RoomCC_stage02_20_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_20_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 2;
 }
 
 // A rock door or switch of pair 2.
-void vsl_RoomCC_stage02_21_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_21_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 2;
 }
 
 // An instance drawn mirrored.
-void vsl_RoomCC_stage02_22_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_22_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[bv_image_xscale] = -1;
 }
 
 // An enemy showing face 1, mirrored, normal resistances.
-void vsl_RoomCC_stage02_23_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_23_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
@@ -225,8 +203,7 @@ void vsl_RoomCC_stage02_23_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy showing face 1, mirrored, normal resistances.
-void vsl_RoomCC_stage02_24_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_24_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
@@ -237,8 +214,7 @@ void vsl_RoomCC_stage02_24_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (96, 128), fire.
-void vsl_RoomCC_stage02_25_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_25_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 96;
@@ -249,8 +225,7 @@ void vsl_RoomCC_stage02_25_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (-96, 128), wind.
-void vsl_RoomCC_stage02_26_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_26_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = -96;
@@ -261,8 +236,7 @@ void vsl_RoomCC_stage02_26_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip stretched to 6 columns.
-void vsl_RoomCC_stage02_27_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_27_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 6;
@@ -271,8 +245,7 @@ void vsl_RoomCC_stage02_27_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip stretched to 3 columns.
-void vsl_RoomCC_stage02_28_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_28_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 3;
@@ -281,8 +254,7 @@ void vsl_RoomCC_stage02_28_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy strip stretched to 4 columns.
-void vsl_RoomCC_stage02_29_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_29_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 4;
@@ -291,48 +263,42 @@ void vsl_RoomCC_stage02_29_Create(CInstance* self, CInstance*) {
 }
 
 // A pick-up: item 92.
-void vsl_RoomCC_stage02_30_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_30_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 92;
 }
 
 // A pick-up: item 91.
-void vsl_RoomCC_stage02_31_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_31_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 91;
 }
 
 // A pick-up: item 94.
-void vsl_RoomCC_stage02_32_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_32_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 94;
 }
 
 // A pick-up: item 95.
-void vsl_RoomCC_stage02_33_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_33_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 95;
 }
 
 // A pick-up: item 93.
-void vsl_RoomCC_stage02_34_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_34_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 93;
 }
 
 // A beam enemy reaching to (16, 96), wind.
-void vsl_RoomCC_stage02_35_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_35_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 16;
@@ -343,8 +309,7 @@ void vsl_RoomCC_stage02_35_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (128, 0), fire.
-void vsl_RoomCC_stage02_36_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_36_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 128;
@@ -355,8 +320,7 @@ void vsl_RoomCC_stage02_36_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (96, 0), wind.
-void vsl_RoomCC_stage02_37_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_37_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 96;
@@ -367,8 +331,7 @@ void vsl_RoomCC_stage02_37_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (-56, 96), wind.
-void vsl_RoomCC_stage02_38_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_38_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = -56;
@@ -379,8 +342,7 @@ void vsl_RoomCC_stage02_38_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (56, 96), fire.
-void vsl_RoomCC_stage02_39_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_39_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 56;
@@ -391,8 +353,7 @@ void vsl_RoomCC_stage02_39_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (-112, 128), fire.
-void vsl_RoomCC_stage02_40_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_40_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = -112;
@@ -403,8 +364,7 @@ void vsl_RoomCC_stage02_40_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (64, 160), wind.
-void vsl_RoomCC_stage02_41_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_41_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 64;
@@ -415,8 +375,7 @@ void vsl_RoomCC_stage02_41_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (0, 128), wind, travelling to (32, 0) and back.
-void vsl_RoomCC_stage02_42_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_42_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 0;
@@ -429,8 +388,7 @@ void vsl_RoomCC_stage02_42_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (0, 128), fire, travelling to (-32, 0) and back.
-void vsl_RoomCC_stage02_43_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_43_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 0;
@@ -443,8 +401,7 @@ void vsl_RoomCC_stage02_43_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (0, 128), fire, travelling to (-32, 0) and back.
-void vsl_RoomCC_stage02_44_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_44_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 0;
@@ -457,8 +414,7 @@ void vsl_RoomCC_stage02_44_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (0, 128), wind, travelling to (32, 0) and back.
-void vsl_RoomCC_stage02_45_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_45_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 0;
@@ -471,48 +427,42 @@ void vsl_RoomCC_stage02_45_Create(CInstance* self, CInstance*) {
 }
 
 // A pick-up: item 20.
-void vsl_RoomCC_stage02_46_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_46_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 20;
 }
 
 // A pick-up: item 22.
-void vsl_RoomCC_stage02_47_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_47_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 22;
 }
 
 // A pick-up: item 42.
-void vsl_RoomCC_stage02_48_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_48_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 42;
 }
 
 // A pick-up: item 71.
-void vsl_RoomCC_stage02_49_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_49_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 71;
 }
 
 // A rock door or switch of pair 2.
-void vsl_RoomCC_stage02_50_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_50_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 2;
 }
 
 // A beam enemy reaching to (24, 104), fire.
-void vsl_RoomCC_stage02_51_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_51_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 24;
@@ -523,8 +473,7 @@ void vsl_RoomCC_stage02_51_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (-24, 104), wind.
-void vsl_RoomCC_stage02_52_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage02;
+extern "C" void vsl_RoomCC_stage02_52_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = -24;
@@ -533,3 +482,5 @@ void vsl_RoomCC_stage02_52_Create(CInstance* self, CInstance*) {
     e.line(3);
     e[attribute] = 0;
 }
+
+} // namespace game::stages::roomcc_stage02

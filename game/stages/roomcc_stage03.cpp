@@ -16,9 +16,10 @@ using game::scripts::bv_image_xscale;
 using game::scripts::bv_sprite_index;
 } // namespace game::stages::roomcc_stage03
 
+namespace game::stages::roomcc_stage03 {
+
 // A water body 2 wide and 1.75 deep (in units of its sprite).
-void vsl_RoomCC_stage03_0_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_0_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 2;
@@ -27,8 +28,7 @@ void vsl_RoomCC_stage03_0_Create(CInstance* self, CInstance*) {
 }
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
-void vsl_RoomCC_stage03_1_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_1_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 2;
@@ -37,8 +37,7 @@ void vsl_RoomCC_stage03_1_Create(CInstance* self, CInstance*) {
 }
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
-void vsl_RoomCC_stage03_2_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_2_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 2;
@@ -47,8 +46,7 @@ void vsl_RoomCC_stage03_2_Create(CInstance* self, CInstance*) {
 }
 
 // A water body 3.5 wide and 1 deep (in units of its sprite).
-void vsl_RoomCC_stage03_3_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_3_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 3.5;
@@ -57,8 +55,7 @@ void vsl_RoomCC_stage03_3_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy showing face 3, mirrored, frame 2, normal resistances.
-void vsl_RoomCC_stage03_4_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_4_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
@@ -71,8 +68,7 @@ void vsl_RoomCC_stage03_4_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy showing face 2, mirrored, frame 1, normal resistances.
-void vsl_RoomCC_stage03_5_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_5_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
@@ -85,8 +81,7 @@ void vsl_RoomCC_stage03_5_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy showing face 2, frame 1, normal resistances.
-void vsl_RoomCC_stage03_6_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_6_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
@@ -99,8 +94,7 @@ void vsl_RoomCC_stage03_6_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy showing face 3, frame 2, normal resistances.
-void vsl_RoomCC_stage03_7_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_7_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
@@ -113,104 +107,91 @@ void vsl_RoomCC_stage03_7_Create(CInstance* self, CInstance*) {
 }
 
 // A pick-up: item 23.
-void vsl_RoomCC_stage03_8_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_8_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 23;
 }
 
 // A pick-up: item 43.
-void vsl_RoomCC_stage03_9_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_9_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 43;
 }
 
 // A pick-up: item 61.
-void vsl_RoomCC_stage03_10_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_10_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 61;
 }
 
 // A rock door or switch of pair 3.
-void vsl_RoomCC_stage03_11_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_11_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 3;
 }
 
 // A rock door or switch of pair 3.
-void vsl_RoomCC_stage03_12_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_12_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 3;
 }
 
 // A pick-up: item 24.
-void vsl_RoomCC_stage03_13_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_13_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 24;
 }
 
 // A pick-up: item 18.
-void vsl_RoomCC_stage03_14_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_14_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 18;
 }
 
 // A pick-up: item 23.
-void vsl_RoomCC_stage03_15_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_15_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 23;
 }
 
 // A rock door or switch of pair 3.
-void vsl_RoomCC_stage03_16_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_16_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 3;
 }
 
 // A rock door or switch of pair 3.
-void vsl_RoomCC_stage03_17_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_17_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 3;
 }
 
 // A pick-up: item 17.
-void vsl_RoomCC_stage03_18_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_18_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[item_number] = 17;
 }
 
 // A rock door or switch of pair 4.
-void vsl_RoomCC_stage03_19_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_19_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[serial_number] = 4;
 }
 
 // A rotating-sword trap on anchor 100833, first blade at 180 degrees, turning backwards.
-void vsl_RoomCC_stage03_20_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_20_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-48)});
@@ -225,8 +206,7 @@ void vsl_RoomCC_stage03_20_Create(CInstance* self, CInstance*) {
 }
 
 // A rotating-sword trap on anchor 100835, first blade at 0 degrees, turning backwards.
-void vsl_RoomCC_stage03_21_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_21_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(0)});
@@ -241,8 +221,7 @@ void vsl_RoomCC_stage03_21_Create(CInstance* self, CInstance*) {
 }
 
 // A rotating-sword trap on anchor 100837, first blade at 180 degrees, turning backwards.
-void vsl_RoomCC_stage03_22_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_22_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(0)});
@@ -257,8 +236,7 @@ void vsl_RoomCC_stage03_22_Create(CInstance* self, CInstance*) {
 }
 
 // A rope-hung enemy on anchor 100861, lowered up to 112 px.
-void vsl_RoomCC_stage03_23_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_23_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-16)});
@@ -269,8 +247,7 @@ void vsl_RoomCC_stage03_23_Create(CInstance* self, CInstance*) {
 }
 
 // A water body 0.5 wide and 1.75 deep (in units of its sprite).
-void vsl_RoomCC_stage03_24_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_24_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 0.5;
@@ -279,8 +256,7 @@ void vsl_RoomCC_stage03_24_Create(CInstance* self, CInstance*) {
 }
 
 // A water body 0.5 wide and 1.75 deep (in units of its sprite).
-void vsl_RoomCC_stage03_25_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_25_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 0.5;
@@ -289,8 +265,7 @@ void vsl_RoomCC_stage03_25_Create(CInstance* self, CInstance*) {
 }
 
 // A water body 2 wide and 2 deep (in units of its sprite).
-void vsl_RoomCC_stage03_26_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_26_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 2;
@@ -299,8 +274,7 @@ void vsl_RoomCC_stage03_26_Create(CInstance* self, CInstance*) {
 }
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
-void vsl_RoomCC_stage03_27_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_27_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 2;
@@ -309,8 +283,7 @@ void vsl_RoomCC_stage03_27_Create(CInstance* self, CInstance*) {
 }
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
-void vsl_RoomCC_stage03_28_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_28_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 2;
@@ -319,8 +292,7 @@ void vsl_RoomCC_stage03_28_Create(CInstance* self, CInstance*) {
 }
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
-void vsl_RoomCC_stage03_29_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_29_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 2;
@@ -329,8 +301,7 @@ void vsl_RoomCC_stage03_29_Create(CInstance* self, CInstance*) {
 }
 
 // A water body 0.5 wide and 1.75 deep (in units of its sprite).
-void vsl_RoomCC_stage03_30_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_30_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 0.5;
@@ -339,8 +310,7 @@ void vsl_RoomCC_stage03_30_Create(CInstance* self, CInstance*) {
 }
 
 // A water body 2 wide and 2 deep (in units of its sprite).
-void vsl_RoomCC_stage03_31_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_31_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 2;
@@ -349,8 +319,7 @@ void vsl_RoomCC_stage03_31_Create(CInstance* self, CInstance*) {
 }
 
 // A water body 0.5 wide and 1.75 deep (in units of its sprite).
-void vsl_RoomCC_stage03_32_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_32_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 0.5;
@@ -359,8 +328,7 @@ void vsl_RoomCC_stage03_32_Create(CInstance* self, CInstance*) {
 }
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
-void vsl_RoomCC_stage03_33_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_33_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 2;
@@ -369,8 +337,7 @@ void vsl_RoomCC_stage03_33_Create(CInstance* self, CInstance*) {
 }
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
-void vsl_RoomCC_stage03_34_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_34_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xscale] = 2;
@@ -379,8 +346,7 @@ void vsl_RoomCC_stage03_34_Create(CInstance* self, CInstance*) {
 }
 
 // A rope-hung enemy on anchor 100875, lowered up to 112 px.
-void vsl_RoomCC_stage03_35_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_35_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[rope_array] = ArrayLiteral({Real(0), Real(-16)});
@@ -391,8 +357,7 @@ void vsl_RoomCC_stage03_35_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (0, 144), fire.
-void vsl_RoomCC_stage03_36_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_36_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 0;
@@ -403,8 +368,7 @@ void vsl_RoomCC_stage03_36_Create(CInstance* self, CInstance*) {
 }
 
 // A beam enemy reaching to (0, 144), wind.
-void vsl_RoomCC_stage03_37_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_37_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[xpos] = 0;
@@ -415,8 +379,7 @@ void vsl_RoomCC_stage03_37_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy that settles on the surface in direction -10.
-void vsl_RoomCC_stage03_38_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_38_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[installation_mode] = 1;
@@ -425,8 +388,7 @@ void vsl_RoomCC_stage03_38_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy that settles on the surface in direction 185.
-void vsl_RoomCC_stage03_39_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_39_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[installation_mode] = 1;
@@ -435,8 +397,7 @@ void vsl_RoomCC_stage03_39_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy that settles on the surface in direction 15.
-void vsl_RoomCC_stage03_40_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_40_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[installation_mode] = 1;
@@ -445,11 +406,12 @@ void vsl_RoomCC_stage03_40_Create(CInstance* self, CInstance*) {
 }
 
 // An enemy that settles on the surface in direction 170.
-void vsl_RoomCC_stage03_41_Create(CInstance* self, CInstance*) {
-    using namespace game::stages::roomcc_stage03;
+extern "C" void vsl_RoomCC_stage03_41_Create(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[installation_mode] = 1;
     e.line(2);
     e[set_dir] = 170;
 }
+
+} // namespace game::stages::roomcc_stage03

@@ -184,51 +184,47 @@ void Readout(Ev& e, const char* name) {
 
 } // namespace game::stages::spawn_code_lists
 
+namespace game::stages::spawn_code_lists {
+
 // The enemy lister adds nothing to its parent's pre-creation.
-void vsl_Object_enemy_list_create_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::spawn_code_lists;
+extern "C" void vsl_Object_enemy_list_create_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(game::stages::spawn_code_lists::fn_event_inherited);
 }
 
 // Writes the room's enemies and stage props as the cell blocks of creation
 // calls the stage controllers run.
-void vsl_Object_enemy_list_create_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::spawn_code_lists;
+extern "C" void vsl_Object_enemy_list_create_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     game::stages::spawn_code_lists::Generate(e, game::stages::spawn_code_lists::Tool::Enemies);
 }
 
 // Shows what the lister wrote.
-void vsl_Object_enemy_list_create_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::spawn_code_lists;
+extern "C" void vsl_Object_enemy_list_create_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     game::stages::spawn_code_lists::Readout(e, "vsl_Object_enemy_list_create_Draw_0");
 }
 
 // The jewel lister adds nothing to its parent's pre-creation.
-void vsl_Object_juel_effect_list_create_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::spawn_code_lists;
+extern "C" void vsl_Object_juel_effect_list_create_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(game::stages::spawn_code_lists::fn_event_inherited);
 }
 
 // Writes the room's jewel markers as cell blocks of creation calls, each
 // followed by the marker's offset 48 pixels towards the fixed point.
-void vsl_Object_juel_effect_list_create_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::spawn_code_lists;
+extern "C" void vsl_Object_juel_effect_list_create_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     game::stages::spawn_code_lists::Generate(e, game::stages::spawn_code_lists::Tool::Jewels);
 }
 
 // The jewel lister does nothing after its creation.
-void vsl_Object_juel_effect_list_create_Step_0(CInstance*, CInstance*) {
-    using namespace game::stages::spawn_code_lists;
-}
+extern "C" void vsl_Object_juel_effect_list_create_Step_0(CInstance*, CInstance*) {}
 
 // Shows what the lister wrote.
-void vsl_Object_juel_effect_list_create_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::spawn_code_lists;
+extern "C" void vsl_Object_juel_effect_list_create_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     game::stages::spawn_code_lists::Readout(e, "vsl_Object_juel_effect_list_create_Draw_0");
 }
+
+} // namespace game::stages::spawn_code_lists

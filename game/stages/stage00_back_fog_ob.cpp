@@ -20,23 +20,22 @@ using namespace game::stage00;
 
 } // namespace game::stages::stage00_back_fog_ob
 
+namespace game::stages::stage00_back_fog_ob {
+
 // The puff adds nothing to its parent's pre-creation.
-void vsl_Object_stage00_back_fog_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_back_fog_ob;
+extern "C" void vsl_Object_stage00_back_fog_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
-void vsl_Object_stage00_back_fog_ob_Create_0(CInstance* self, CInstance*) {
-    using namespace game::stages::stage00_back_fog_ob;
+extern "C" void vsl_Object_stage00_back_fog_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[game::scripts::bv_depth] = 670;
     e[start_x] = e[game::scripts::bv_x];
     e[gravity_C] = -2;
 }
 
-void vsl_Object_stage00_back_fog_ob_Step_2(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_back_fog_ob;
+extern "C" void vsl_Object_stage00_back_fog_ob_Step_2(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
@@ -55,8 +54,7 @@ void vsl_Object_stage00_back_fog_ob_Step_2(CInstance* self, CInstance* other) {
 
 // The puff at twice its size, through the time-stop shader while time
 // stands still.
-void vsl_Object_stage00_back_fog_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_back_fog_ob;
+extern "C" void vsl_Object_stage00_back_fog_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const bool timeStop = Truthy(e.of(obj_player)[pause_]);
     if (timeStop) e.call(fn_shader_set, 1);
@@ -65,3 +63,5 @@ void vsl_Object_stage00_back_fog_ob_Draw_0(CInstance* self, CInstance* other) {
            e[game::scripts::bv_image_blend], e[game::scripts::bv_image_alpha]);
     if (timeStop) e.call(fn_shader_reset);
 }
+
+} // namespace game::stages::stage00_back_fog_ob

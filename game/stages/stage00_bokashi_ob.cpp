@@ -25,16 +25,16 @@ constexpr double kEaseEnd = 90;
 
 } // namespace game::stages::stage00_bokashi_ob
 
+namespace game::stages::stage00_bokashi_ob {
+
 // The blur adds nothing to its parent's pre-creation.
-void vsl_Object_stage00_bokashi_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_bokashi_ob;
+extern "C" void vsl_Object_stage00_bokashi_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // Asleep, every layer opaque.
-void vsl_Object_stage00_bokashi_ob_Create_0(CInstance* self, CInstance*) {
-    using namespace game::stages::stage00_bokashi_ob;
+extern "C" void vsl_Object_stage00_bokashi_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[wakeup] = 0;
     e[wakeup_speed] = 0;
@@ -45,8 +45,7 @@ void vsl_Object_stage00_bokashi_ob_Create_0(CInstance* self, CInstance*) {
 
 // Awake: the first layer still showing fades, faster as the ease-in ends;
 // with all four clear the blur is gone.
-void vsl_Object_stage00_bokashi_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_bokashi_ob;
+extern "C" void vsl_Object_stage00_bokashi_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (!e[wakeup]) return;
     if (Lt(e[wakeup_speed], kEaseEnd)) e[wakeup_speed] += 1.5;
@@ -62,8 +61,7 @@ void vsl_Object_stage00_bokashi_ob_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The four layers at the view's corner, the first on top.
-void vsl_Object_stage00_bokashi_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_bokashi_ob;
+extern "C" void vsl_Object_stage00_bokashi_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[game::scripts::bv_depth] = 50;
     const ScriptValue camera = e[game::scripts::bv_view_camera][0];
@@ -73,3 +71,5 @@ void vsl_Object_stage00_bokashi_ob_Draw_0(CInstance* self, CInstance* other) {
         e.call(game::scripts::fn_draw_sprite_ext, kBlurSprite, layer, vx, vy, 1, 1, 0, 16777215,
                e[bk_alpha[layer]]);
 }
+
+} // namespace game::stages::stage00_bokashi_ob

@@ -133,9 +133,10 @@ void BdCover(Ev& e, double left, double top, double right, double bottom) {
 
 } // namespace game::stages::stage00_boss_background_draw
 
+namespace game::stages::stage00_boss_background_draw {
+
 // The arena's scenery (only from column 16 on), its overlays and the bolt.
-void vsl_Object_stage00_boss_background_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_boss_background_draw;
+extern "C" void vsl_Object_stage00_boss_background_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
     if (Ge(e.of(obj_scroll)[map_point_x], 16)) BdScenery(e);
@@ -147,8 +148,7 @@ void vsl_Object_stage00_boss_background_ob_Draw_0(CInstance* self, CInstance* ot
 
 // After the thunder: the black cover over the room, and over it either the
 // closing halves or the fading face with its glow.
-void vsl_Object_stage00_boss_background_ob_Draw_73(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_boss_background_draw;
+extern "C" void vsl_Object_stage00_boss_background_ob_Draw_73(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
     if (!Ge(e[oben_wake_count], kThunderClock) || !e[oben_wake]) return;
@@ -172,10 +172,11 @@ void vsl_Object_stage00_boss_background_ob_Draw_73(CInstance* self, CInstance* o
 }
 
 // Before the thunder: the black cover over the screen.
-void vsl_Object_stage00_boss_background_ob_Draw_64(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_boss_background_draw;
+extern "C" void vsl_Object_stage00_boss_background_ob_Draw_64(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
     if (!Lt(e[oben_wake_count], kThunderClock) || !e[oben_wake]) return;
     BdCover(e, -1, -1, 641, 361);
 }
+
+} // namespace game::stages::stage00_boss_background_draw

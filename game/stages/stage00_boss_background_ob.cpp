@@ -280,16 +280,16 @@ void BbAwakening(Ev& e) {
 
 } // namespace game::stages::stage00_boss_background_ob
 
+namespace game::stages::stage00_boss_background_ob {
+
 // The arena adds nothing to its parent's pre-creation.
-void vsl_Object_stage00_boss_background_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_boss_background_ob;
+extern "C" void vsl_Object_stage00_boss_background_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // Asleep, under a full black cover, every overlay off.
-void vsl_Object_stage00_boss_background_ob_Create_0(CInstance* self, CInstance*) {
-    using namespace game::stages::stage00_boss_background_ob;
+extern "C" void vsl_Object_stage00_boss_background_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     e[game::scripts::bv_depth] = 670;
@@ -310,8 +310,7 @@ void vsl_Object_stage00_boss_background_ob_Create_0(CInstance* self, CInstance*)
 
 // The parallax track, the fireflies once, the awakening while it is on and
 // the drifting cloud band.
-void vsl_Object_stage00_boss_background_ob_Step_2(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_boss_background_ob;
+extern "C" void vsl_Object_stage00_boss_background_ob_Step_2(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
@@ -329,3 +328,5 @@ void vsl_Object_stage00_boss_background_ob_Step_2(CInstance* self, CInstance* ot
     Add(self, mist_x, 0.5);
     if (Ge(e[mist_x], 640)) Add(self, mist_x, -640);
 }
+
+} // namespace game::stages::stage00_boss_background_ob

@@ -22,15 +22,15 @@ constexpr int kDvLiftSteps = 10;
 
 } // namespace game::stages::stage00_dolm_ivent
 
+namespace game::stages::stage00_dolm_ivent {
+
 // The character adds nothing to its parent's pre-creation.
-void vsl_Object_stage00_dolm_ivent_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_dolm_ivent;
+extern "C" void vsl_Object_stage00_dolm_ivent_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
-void vsl_Object_stage00_dolm_ivent_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_dolm_ivent;
+extern "C" void vsl_Object_stage00_dolm_ivent_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[game::scripts::collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
     e[run] = 0;
@@ -38,8 +38,7 @@ void vsl_Object_stage00_dolm_ivent_Create_0(CInstance* self, CInstance* other) {
 
 // Running, it moves against its facing; it always falls and is lifted out
 // of the ground by its foot point.
-void vsl_Object_stage00_dolm_ivent_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_dolm_ivent;
+extern "C" void vsl_Object_stage00_dolm_ivent_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
     if (Truthy(e.script(vsl_Script_pause_code))) return;
@@ -60,8 +59,9 @@ void vsl_Object_stage00_dolm_ivent_Step_0(CInstance* self, CInstance* other) {
         e.call(game::scripts::fn_instance_destroy);
 }
 
-void vsl_Object_stage00_dolm_ivent_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_dolm_ivent;
+extern "C" void vsl_Object_stage00_dolm_ivent_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_self);
 }
+
+} // namespace game::stages::stage00_dolm_ivent

@@ -53,16 +53,16 @@ void FbNinePatterns(Ev& e, double left) {
 
 } // namespace game::stages::stage00_frex_background
 
+namespace game::stages::stage00_frex_background {
+
 // The scenery adds nothing to its parent's pre-creation.
-void vsl_Object_stage00_frex_background_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_frex_background;
+extern "C" void vsl_Object_stage00_frex_background_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // Fresh offsets, behind everything.
-void vsl_Object_stage00_frex_background_Create_0(CInstance* self, CInstance*) {
-    using namespace game::stages::stage00_frex_background;
+extern "C" void vsl_Object_stage00_frex_background_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     for (const VarCell* zero : {&y1_, &y1span, &y2, &y2span, &x4, &x4span, &y4, &y4span})
         e[*zero] = 0;
@@ -71,8 +71,7 @@ void vsl_Object_stage00_frex_background_Create_0(CInstance* self, CInstance*) {
 
 // The far layer, the side fills, the middle layer, the floating row and
 // the pattern, in that order, about the current cell's centre.
-void vsl_Object_stage00_frex_background_Draw_72(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_frex_background;
+extern "C" void vsl_Object_stage00_frex_background_Draw_72(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
     const double centre = (e.of(obj_scroll)[left_room_end] + e.of(obj_scroll)[right_room_end]) / 2;
@@ -121,6 +120,6 @@ void vsl_Object_stage00_frex_background_Draw_72(CInstance* self, CInstance* othe
 }
 
 // The instance itself is never drawn.
-void vsl_Object_stage00_frex_background_Draw_0(CInstance*, CInstance*) {
-    using namespace game::stages::stage00_frex_background;
-}
+extern "C" void vsl_Object_stage00_frex_background_Draw_0(CInstance*, CInstance*) {}
+
+} // namespace game::stages::stage00_frex_background

@@ -26,16 +26,16 @@ game::Var hb_blur[4] = {game::Var("alpha1"), game::Var("alpha2"), game::Var("alp
 
 } // namespace game::stages::stage00_hotaru_ob
 
+namespace game::stages::stage00_hotaru_ob {
+
 // The firefly adds nothing to its parent's pre-creation.
-void vsl_Object_stage00_hotaru_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_hotaru_ob;
+extern "C" void vsl_Object_stage00_hotaru_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // Its glide starts where it was made, with a random heading and phases.
-void vsl_Object_stage00_hotaru_ob_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_hotaru_ob;
+extern "C" void vsl_Object_stage00_hotaru_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[system_count] = 0;
     e[dir] = random_range(e, 0, 360);
@@ -48,8 +48,7 @@ void vsl_Object_stage00_hotaru_ob_Create_0(CInstance* self, CInstance* other) {
     e[huwahuwa_alpha] = random_range(e, 0, 1000);
 }
 
-void vsl_Object_stage00_hotaru_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_hotaru_ob;
+extern "C" void vsl_Object_stage00_hotaru_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
@@ -95,8 +94,9 @@ void vsl_Object_stage00_hotaru_ob_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Seen only in the stage's first cell.
-void vsl_Object_stage00_hotaru_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_hotaru_ob;
+extern "C" void vsl_Object_stage00_hotaru_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (Equal(e.of(obj_stage00_task)[map_string_temp], Text("a"))) e.call(fn_draw_self);
 }
+
+} // namespace game::stages::stage00_hotaru_ob

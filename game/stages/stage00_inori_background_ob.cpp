@@ -35,15 +35,15 @@ double IbTrack(Ev& e, double k) {
 
 } // namespace game::stages::stage00_inori_background_ob
 
+namespace game::stages::stage00_inori_background_ob {
+
 // The group adds nothing to its parent's pre-creation.
-void vsl_Object_stage00_inori_background_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_inori_background_ob;
+extern "C" void vsl_Object_stage00_inori_background_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
-void vsl_Object_stage00_inori_background_ob_Create_0(CInstance* self, CInstance*) {
-    using namespace game::stages::stage00_inori_background_ob;
+extern "C" void vsl_Object_stage00_inori_background_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[game::scripts::bv_depth] = 670;
     e[start_x] = e[game::scripts::bv_x];
@@ -52,8 +52,7 @@ void vsl_Object_stage00_inori_background_ob_Create_0(CInstance* self, CInstance*
 
 // Its x on a quarter-rate track (the fireflies' centre); the fireflies on
 // the first unpaused step.
-void vsl_Object_stage00_inori_background_ob_Step_2(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_inori_background_ob;
+extern "C" void vsl_Object_stage00_inori_background_ob_Step_2(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
@@ -71,8 +70,7 @@ void vsl_Object_stage00_inori_background_ob_Step_2(CInstance* self, CInstance* o
 }
 
 // The five pieces, through the time-stop shader while time stands still.
-void vsl_Object_stage00_inori_background_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_inori_background_ob;
+extern "C" void vsl_Object_stage00_inori_background_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
     if (Lt(e.of(obj_scroll)[map_point_x], 16)) return;
@@ -85,3 +83,5 @@ void vsl_Object_stage00_inori_background_ob_Draw_0(CInstance* self, CInstance* o
                p.xscale, 1, 0, 16777215, 1);
     if (timeStop) e.call(fn_shader_reset);
 }
+
+} // namespace game::stages::stage00_inori_background_ob

@@ -57,16 +57,16 @@ void QbBreak(Ev& e) {
 
 } // namespace game::stages::stage00_qr_brock_ob
 
+namespace game::stages::stage00_qr_brock_ob {
+
 // The block adds nothing to its parent's pre-creation.
-void vsl_Object_stage00_qr_brock_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_qr_brock_ob;
+extern "C" void vsl_Object_stage00_qr_brock_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // Whole, unarmed, at rest where it stands, over the level's collision.
-void vsl_Object_stage00_qr_brock_ob_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_qr_brock_ob;
+extern "C" void vsl_Object_stage00_qr_brock_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[life] = kQbLife;
     e[jump_on] = 0;
@@ -74,8 +74,7 @@ void vsl_Object_stage00_qr_brock_ob_Create_0(CInstance* self, CInstance* other) 
     e[game::scripts::collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
 }
 
-void vsl_Object_stage00_qr_brock_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_qr_brock_ob;
+extern "C" void vsl_Object_stage00_qr_brock_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
     if (Eq(Num(e.script(vsl_Script_frameout, 0, 0)), 1)) {
@@ -104,8 +103,9 @@ void vsl_Object_stage00_qr_brock_ob_Step_0(CInstance* self, CInstance* other) {
     if (Le(e[life], 0)) QbBreak(e);
 }
 
-void vsl_Object_stage00_qr_brock_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_qr_brock_ob;
+extern "C" void vsl_Object_stage00_qr_brock_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_self);
 }
+
+} // namespace game::stages::stage00_qr_brock_ob

@@ -11,17 +11,19 @@ using namespace game::scripts;
 
 } // namespace game::stages::stage00_qr_code_ob
 
+namespace game::stages::stage00_qr_code_ob {
+
 // The sign adds nothing to its parent's pre-creation.
-void vsl_Object_stage00_qr_code_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_qr_code_ob;
+extern "C" void vsl_Object_stage00_qr_code_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
-void vsl_Object_stage00_qr_code_ob_Create_0(CInstance* self, CInstance*) {
-    using namespace game::stages::stage00_qr_code_ob;
+extern "C" void vsl_Object_stage00_qr_code_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[game::scripts::bv_depth] = 579;
     e[game::scripts::bv_image_speed] = 0;
     e[game::scripts::bv_image_index] = global[language];
 }
+
+} // namespace game::stages::stage00_qr_code_ob

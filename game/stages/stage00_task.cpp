@@ -134,17 +134,17 @@ void FogCleanUp(Ev& e) {
 
 } // namespace game::stage00
 
+namespace game::stages::stage00_task {
+
 // The controller adds nothing to its parent's pre-creation.
-void vsl_Object_stage00_task_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_task;
+extern "C" void vsl_Object_stage00_task_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(game::stage00::fn_event_inherited);
 }
 
 // The stage starts under a full veil, at the stage's corner of the world
 // map, with no cell seen yet and every event flag down.
-void vsl_Object_stage00_task_Create_0(CInstance* self, CInstance*) {
-    using namespace game::stages::stage00_task;
+extern "C" void vsl_Object_stage00_task_Create_0(CInstance* self, CInstance*) {
     using namespace game::stage00;
     Event e(self, nullptr, __func__);
     e.line(1);
@@ -174,8 +174,7 @@ void vsl_Object_stage00_task_Create_0(CInstance* self, CInstance*) {
 // The stage, section by section: pause guard, cell change, counting, the
 // wake-up, the music, the spirit ledge, the opening, tutorials and scenes,
 // the boss camera and the exits.
-void vsl_Object_stage00_task_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_task;
+extern "C" void vsl_Object_stage00_task_Step_0(CInstance* self, CInstance* other) {
     using namespace game::stage00;
     Event e(self, other, __func__);
     e.line(1);
@@ -216,14 +215,11 @@ void vsl_Object_stage00_task_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing of the controller is drawn in the room.
-void vsl_Object_stage00_task_Draw_0(CInstance*, CInstance*) {
-    using namespace game::stages::stage00_task;
-}
+extern "C" void vsl_Object_stage00_task_Draw_0(CInstance*, CInstance*) {}
 
 // The room's backdrop layer stays fixed to the screen and is hidden in the
 // band of map rows under the ground.
-void vsl_Object_stage00_task_Draw_72(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_task;
+extern "C" void vsl_Object_stage00_task_Draw_72(CInstance* self, CInstance* other) {
     using namespace game::stage00;
     Event e(self, other, __func__);
     e.line(1);
@@ -243,9 +239,10 @@ void vsl_Object_stage00_task_Draw_72(CInstance* self, CInstance* other) {
 }
 
 // The black veil over the screen while the stage has not yet stepped.
-void vsl_Object_stage00_task_Draw_64(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage00_task;
+extern "C" void vsl_Object_stage00_task_Draw_64(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
     game::stages::DrawBlackFade(e);
 }
+
+} // namespace game::stages::stage00_task

@@ -38,16 +38,16 @@ void Fill(Ev& e, double vx, double vy) {
 
 } // namespace game::stages::stage01_frex_background
 
+namespace game::stages::stage01_frex_background {
+
 // The scenery adds nothing to its parent's pre-creation.
-void vsl_Object_stage01_frex_background_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage01_frex_background;
+extern "C" void vsl_Object_stage01_frex_background_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // Fresh offsets, behind everything.
-void vsl_Object_stage01_frex_background_Create_0(CInstance* self, CInstance*) {
-    using namespace game::stages::stage01_frex_background;
+extern "C" void vsl_Object_stage01_frex_background_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     Put(self, game::scripts::bv_depth, 1000);
     for (const VarCell* zero : {&x4, &x4span, &y4, &y4span})
@@ -55,12 +55,9 @@ void vsl_Object_stage01_frex_background_Create_0(CInstance* self, CInstance*) {
 }
 
 // The instance itself is never drawn.
-void vsl_Object_stage01_frex_background_Draw_0(CInstance*, CInstance*) {
-    using namespace game::stages::stage01_frex_background;
-}
+extern "C" void vsl_Object_stage01_frex_background_Draw_0(CInstance*, CInstance*) {}
 
-void vsl_Object_stage01_frex_background_Draw_72(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage01_frex_background;
+extern "C" void vsl_Object_stage01_frex_background_Draw_72(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
     const ScriptValue camera = e[game::scripts::bv_view_camera][0];
@@ -95,3 +92,5 @@ void vsl_Object_stage01_frex_background_Draw_72(CInstance* self, CInstance* othe
     e.call(fn_draw_set_alpha, 1);
     e.call(fn_draw_set_colour, kFb1White);
 }
+
+} // namespace game::stages::stage01_frex_background

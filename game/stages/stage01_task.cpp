@@ -91,17 +91,17 @@ void Press(const VarCell& button) {
 
 } // namespace game::stage01
 
+namespace game::stages::stage01_task {
+
 // The controller adds nothing to its parent's pre-creation.
-void vsl_Object_stage01_task_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage01_task;
+extern "C" void vsl_Object_stage01_task_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(game::stage01::fn_event_inherited);
 }
 
 // The stage starts under a full veil, at the stage's corner of the world
 // map, with no cell seen yet and every event flag down.
-void vsl_Object_stage01_task_Create_0(CInstance* self, CInstance*) {
-    using namespace game::stages::stage01_task;
+extern "C" void vsl_Object_stage01_task_Create_0(CInstance* self, CInstance*) {
     using namespace game::stage01;
     Event e(self, nullptr, __func__);
     e.line(1);
@@ -127,8 +127,7 @@ void vsl_Object_stage01_task_Create_0(CInstance* self, CInstance*) {
 // The stage, block by block: pause, cell change, counting, the restored
 // save's scene, the story card and music, the story and fights, the
 // tutorials, the shop keeper and the exits.
-void vsl_Object_stage01_task_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage01_task;
+extern "C" void vsl_Object_stage01_task_Step_0(CInstance* self, CInstance* other) {
     using namespace game::stage01;
     Event e(self, other, __func__);
     e.line(1);
@@ -155,13 +154,10 @@ void vsl_Object_stage01_task_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing of the controller is drawn in the room.
-void vsl_Object_stage01_task_Draw_0(CInstance*, CInstance*) {
-    using namespace game::stages::stage01_task;
-}
+extern "C" void vsl_Object_stage01_task_Draw_0(CInstance*, CInstance*) {}
 
 // The room's backdrop layer stays fixed to the screen.
-void vsl_Object_stage01_task_Draw_72(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage01_task;
+extern "C" void vsl_Object_stage01_task_Draw_72(CInstance* self, CInstance* other) {
     using namespace game::stage01;
     Event e(self, other, __func__);
     e.line(1);
@@ -173,9 +169,10 @@ void vsl_Object_stage01_task_Draw_72(CInstance* self, CInstance* other) {
 }
 
 // The black veil over the screen while the stage has not yet stepped.
-void vsl_Object_stage01_task_Draw_64(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage01_task;
+extern "C" void vsl_Object_stage01_task_Draw_64(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
     game::stages::DrawBlackFade(e);
 }
+
+} // namespace game::stages::stage01_task

@@ -175,9 +175,10 @@ void FullScreenBox(Ev& e) {
 
 } // namespace game::stages::stage_task
 
+namespace game::stages::stage_task {
+
 // The stage task adds nothing to its parent's pre-creation.
-void vsl_Object_stage_task_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage_task;
+extern "C" void vsl_Object_stage_task_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage_task;
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
@@ -185,8 +186,7 @@ void vsl_Object_stage_task_PreCreate_0(CInstance* self, CInstance* other) {
 
 // Room start: a fresh texture set, the veil full, the hidden layers, and the
 // heroine at her entry point or her saved place.
-void vsl_Object_stage_task_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage_task;
+extern "C" void vsl_Object_stage_task_Create_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage_task;
     Event e(self, other, __func__);
     e.line(1);
@@ -206,8 +206,7 @@ void vsl_Object_stage_task_Create_0(CInstance* self, CInstance* other) {
 
 // Every step, paused or not: the veil and the room change, the heroine's
 // facing on the first step, the fast-travel hold and the arena wake-up.
-void vsl_Object_stage_task_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage_task;
+extern "C" void vsl_Object_stage_task_Step_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage_task;
     Event e(self, other, __func__);
     e.line(1);
@@ -233,15 +232,12 @@ void vsl_Object_stage_task_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing of the stage task is drawn in the room.
-void vsl_Object_stage_task_Draw_0(CInstance*, CInstance*) {
-    using namespace game::stages::stage_task;
-}
+extern "C" void vsl_Object_stage_task_Draw_0(CInstance*, CInstance*) {}
 
 // The black veil over the whole screen, then the white flash of a
 // fast-travel arrival, which holds input and hides the heroine until it has
 // faded over 100 frames.
-void vsl_Object_stage_task_Draw_75(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage_task;
+extern "C" void vsl_Object_stage_task_Draw_75(CInstance* self, CInstance* other) {
     using namespace game::stages::stage_task;
     Event e(self, other, __func__);
     e.line(1);
@@ -276,3 +272,5 @@ void vsl_Object_stage_task_Draw_75(CInstance* self, CInstance* other) {
     FullScreenBox(e);
     e.call(fn_draw_set_alpha, 1);
 }
+
+} // namespace game::stages::stage_task

@@ -59,17 +59,17 @@ void EraseDuplicates(Ev& e) {
 
 } // namespace game::stages::string_duplicate_erase
 
+namespace game::stages::string_duplicate_erase {
+
 // The glyph lister adds nothing to its parent's pre-creation.
-void vsl_Object_string_duplicate_erase_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::string_duplicate_erase;
+extern "C" void vsl_Object_string_duplicate_erase_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(game::stages::string_duplicate_erase::fn_event_inherited);
 }
 
 // Reads the source text and writes its distinct characters to the list
 // file, replacing an older list.
-void vsl_Object_string_duplicate_erase_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::string_duplicate_erase;
+extern "C" void vsl_Object_string_duplicate_erase_Create_0(CInstance* self, CInstance* other) {
     using namespace game::stages::string_duplicate_erase;
     Event e(self, other, __func__);
     e.line(1);
@@ -98,3 +98,5 @@ void vsl_Object_string_duplicate_erase_Create_0(CInstance* self, CInstance* othe
     e.call(fn_file_text_write_string, list, e[true_string]);
     e.call(fn_file_text_close, list);
 }
+
+} // namespace game::stages::string_duplicate_erase

@@ -18,22 +18,20 @@ constexpr double kTouchRadius = 16;
 
 } // namespace game::stages::testman
 
+namespace game::stages::testman {
+
 // The warp adds nothing to its parent's pre-creation.
-void vsl_Object_testman_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::testman;
+extern "C" void vsl_Object_testman_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(game::stages::testman::fn_event_inherited);
 }
 
 // The warp keeps nothing of its own.
-void vsl_Object_testman_Create_0(CInstance*, CInstance*) {
-    using namespace game::stages::testman;
-}
+extern "C" void vsl_Object_testman_Create_0(CInstance*, CInstance*) {}
 
 // On the heroine's touch (precise, within 16 pixels of its origin) the
 // room changes at the end of this step.
-void vsl_Object_testman_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::testman;
+extern "C" void vsl_Object_testman_Step_0(CInstance* self, CInstance* other) {
     using namespace game::stages::testman;
     Event e(self, other, __func__);
     e.line(1);
@@ -46,3 +44,5 @@ void vsl_Object_testman_Step_0(CInstance* self, CInstance* other) {
     e.line(3);
     e.call(fn_room_goto, kDebugRoom);
 }
+
+} // namespace game::stages::testman

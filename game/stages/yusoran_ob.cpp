@@ -17,15 +17,15 @@ game::Var pos_x("pos_x");
 
 } // namespace game::stages::yusoran_ob
 
+namespace game::stages::yusoran_ob {
+
 // It adds nothing to its parent's pre-creation.
-void vsl_Object_yusoran_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::yusoran_ob;
+extern "C" void vsl_Object_yusoran_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
-void vsl_Object_yusoran_ob_Create_0(CInstance* self, CInstance*) {
-    using namespace game::stages::yusoran_ob;
+extern "C" void vsl_Object_yusoran_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[game::scripts::bv_depth] = 800;
     e[pos_x] = e[game::scripts::bv_x];
@@ -33,8 +33,7 @@ void vsl_Object_yusoran_ob_Create_0(CInstance* self, CInstance*) {
 
 // Four fifths of the way from its spot to the view's left edge, just below
 // the view's top.
-void vsl_Object_yusoran_ob_Step_2(CInstance* self, CInstance*) {
-    using namespace game::stages::yusoran_ob;
+extern "C" void vsl_Object_yusoran_ob_Step_2(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     const double pos = e[pos_x];
     e[game::scripts::bv_x] = pos + (ViewX(self) - pos) * 0.8;
@@ -42,11 +41,12 @@ void vsl_Object_yusoran_ob_Step_2(CInstance* self, CInstance*) {
 }
 
 // Itself, through the time-stop shader while time stands still.
-void vsl_Object_yusoran_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::yusoran_ob;
+extern "C" void vsl_Object_yusoran_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const bool timeStop = Truthy(e.of(obj_player)[pause_]);
     if (timeStop) e.call(fn_shader_set, 1);
     e.call(fn_draw_self);
     if (timeStop) e.call(fn_shader_reset);
 }
+
+} // namespace game::stages::yusoran_ob

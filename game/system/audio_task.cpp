@@ -269,10 +269,11 @@ void FollowMusicKey(Ev& e) {
 
 } // namespace game::system::audio_task
 
+namespace game::system::audio_task {
+
 // The audio manager starts with no request raised, no loop playing and the
 // music at rest.
-void vsl_Object_audio_task_Create_0(CInstance* self, CInstance*) {
-    using namespace game::system::audio_task;
+extern "C" void vsl_Object_audio_task_Create_0(CInstance* self, CInstance*) {
     using namespace game::system::audio_task;
     Event e(self, nullptr, __func__);
     e.line(1);
@@ -298,8 +299,7 @@ void vsl_Object_audio_task_Create_0(CInstance* self, CInstance*) {
 
 // Each step: the raised sound requests become plays, then the music follows
 // its key (fade-out commands, track changes, fade-in, restart and gain).
-void vsl_Object_audio_task_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::system::audio_task;
+extern "C" void vsl_Object_audio_task_Step_0(CInstance* self, CInstance* other) {
     using namespace game::system::audio_task;
     Event e(self, other, __func__);
     e.line(1);
@@ -332,9 +332,10 @@ void vsl_Object_audio_task_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The audio manager adds nothing to its parent's pre-creation.
-void vsl_Object_audio_task_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::system::audio_task;
+extern "C" void vsl_Object_audio_task_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::system::audio_task;
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
+
+} // namespace game::system::audio_task

@@ -23,7 +23,7 @@ class CInstance;
 #endif
 #define KK_SCRIPT(name)                                                                                      \
     ScriptValue& name(CInstance*, CInstance*, ScriptValue&, int, ScriptValue**) __attribute__((weak));
-#define KK_EVENT(name) void name(CInstance*, CInstance*) __attribute__((weak));
+#define KK_EVENT(name) extern "C" void name(CInstance*, CInstance*) __attribute__((weak));
 #define KK_ROOM_CODE(name) KK_EVENT(name)
 #include "game/system/code_names_scripts.inc"
 #include "game/system/code_names_objects.inc"

@@ -381,10 +381,11 @@ void DrawWakeScreen(Ev& e) {
 
 } // namespace game::system::on_game
 
+namespace game::system::on_game {
+
 // Boot: game speed, platform number, sprite fonts and every global of the
 // game with its starting value, then the boot screen's own counters.
-void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::system::on_game;
+extern "C" void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
     using namespace game::system::on_game;
     Event e(self, other, __func__);
     e.line(1);
@@ -517,8 +518,7 @@ void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
 
 // The boot screen: test codes, the stored settings on the first step, the
 // settings while the screen is shown, and the hand-over on any other key.
-void vsl_Object_on_game_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::system::on_game;
+extern "C" void vsl_Object_on_game_Step_0(CInstance* self, CInstance* other) {
     using namespace game::system::on_game;
     Event e(self, other, __func__);
     e.line(1);
@@ -559,8 +559,7 @@ void vsl_Object_on_game_Step_0(CInstance* self, CInstance* other) {
 
 // The boot screen's picture: the settings with their current values, the
 // blinking "PRESS ANY KEY", and on the console the wake screen over it.
-void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::system::on_game;
+extern "C" void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::system::on_game;
     Event e(self, other, __func__);
     const double s = e[space_4k];
@@ -630,14 +629,13 @@ void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Leaving the boot room needs nothing of the boot object.
-void vsl_Object_on_game_Other_5(CInstance*, CInstance*) {
-    using namespace game::system::on_game;
-}
+extern "C" void vsl_Object_on_game_Other_5(CInstance*, CInstance*) {}
 
 // The boot object adds nothing to its parent's pre-creation.
-void vsl_Object_on_game_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::system::on_game;
+extern "C" void vsl_Object_on_game_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::system::on_game;
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
+
+} // namespace game::system::on_game

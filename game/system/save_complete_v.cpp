@@ -25,10 +25,11 @@ double Number(const ScriptValue& v) {
 
 } // namespace game::system::save_complete_v
 
+namespace game::system::save_complete_v {
+
 // The notice starts at its first frame; the language variant has its own
 // picture.
-void vsl_Object_save_complete_v_Create_0(CInstance* self, CInstance*) {
-    using namespace game::system::save_complete_v;
+extern "C" void vsl_Object_save_complete_v_Create_0(CInstance* self, CInstance*) {
     using namespace game::system::save_complete_v;
     Event e(self, nullptr, __func__);
     e[count] = 0;
@@ -38,8 +39,7 @@ void vsl_Object_save_complete_v_Create_0(CInstance* self, CInstance*) {
 
 // Rises one pixel a step at first, ends after 120 steps, and animates in
 // half frames, cycling its last three.
-void vsl_Object_save_complete_v_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::system::save_complete_v;
+extern "C" void vsl_Object_save_complete_v_Step_0(CInstance* self, CInstance* other) {
     using namespace game::system::save_complete_v;
     Event e(self, other, __func__);
     e.line(1);
@@ -60,9 +60,10 @@ void vsl_Object_save_complete_v_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The notice adds nothing to its parent's pre-creation.
-void vsl_Object_save_complete_v_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::system::save_complete_v;
+extern "C" void vsl_Object_save_complete_v_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::system::save_complete_v;
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
+
+} // namespace game::system::save_complete_v

@@ -122,10 +122,11 @@ void Refill(Ev& e) {
 
 } // namespace game::system::save_object
 
+namespace game::system::save_object {
+
 // A save point starts armed but waits for the heroine to walk away first;
 // it is drawn behind her.
-void vsl_Object_save_object_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::system::save_object;
+extern "C" void vsl_Object_save_object_Create_0(CInstance* self, CInstance* other) {
     using namespace game::system::save_object;
     Event e(self, other, __func__);
     e.line(1);
@@ -138,8 +139,7 @@ void vsl_Object_save_object_Create_0(CInstance* self, CInstance* other) {
 
 // Each step near the view and unpaused: sparkles, the save test, the re-arm
 // test and the refill after a save.
-void vsl_Object_save_object_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::system::save_object;
+extern "C" void vsl_Object_save_object_Step_0(CInstance* self, CInstance* other) {
     using namespace game::system::save_object;
     Event e(self, other, __func__);
     e.line(1);
@@ -178,8 +178,7 @@ void vsl_Object_save_object_Step_0(CInstance* self, CInstance* other) {
 
 // The save point itself (through the time-stop shader while the heroine
 // stops time) and its additive glow.
-void vsl_Object_save_object_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::system::save_object;
+extern "C" void vsl_Object_save_object_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::system::save_object;
     Event e(self, other, __func__);
     e.line(1);
@@ -197,14 +196,13 @@ void vsl_Object_save_object_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing of the save point is drawn in this pass.
-void vsl_Object_save_object_Draw_73(CInstance*, CInstance*) {
-    using namespace game::system::save_object;
-}
+extern "C" void vsl_Object_save_object_Draw_73(CInstance*, CInstance*) {}
 
 // The save point adds nothing to its parent's pre-creation.
-void vsl_Object_save_object_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::system::save_object;
+extern "C" void vsl_Object_save_object_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::system::save_object;
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
+
+} // namespace game::system::save_object

@@ -61,17 +61,17 @@ void MentorWalk(Ev& e, double walkSprite, double speed) {
 
 } // namespace game::text::ex_mentor
 
+namespace game::text::ex_mentor {
+
 // Stands with the pose animator at rest until the controller asks it to walk.
-void vsl_Object_ex_mentor00_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::text::ex_mentor;
+extern "C" void vsl_Object_ex_mentor00_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     MentorPuppetCreate(e);
 }
 
 // Walks at 2 pixels a step, or stands alternating its two standing poses
 // every 150 steps; always keeps to the ground.
-void vsl_Object_ex_mentor00_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::text::ex_mentor;
+extern "C" void vsl_Object_ex_mentor00_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (e[run_mode]) {
         MentorWalk(e, kMentorWalk00, 2);
@@ -92,36 +92,31 @@ void vsl_Object_ex_mentor00_Step_0(CInstance* self, CInstance* other) {
     e.script(vsl_Script_cnc_animation, 0);
 }
 
-void vsl_Object_ex_mentor00_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::text::ex_mentor;
+extern "C" void vsl_Object_ex_mentor00_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
-void vsl_Object_ex_mentor01_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::text::ex_mentor;
+extern "C" void vsl_Object_ex_mentor01_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     MentorPuppetCreate(e);
 }
 
 // Walks at 1.5 pixels a step once asked; standing, it keeps its own sprite.
-void vsl_Object_ex_mentor01_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::text::ex_mentor;
+extern "C" void vsl_Object_ex_mentor01_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (e[run_mode]) MentorWalk(e, kMentorWalk01, 1.5);
     MentorFollowGround(e);
     e.script(vsl_Script_cnc_animation, 0);
 }
 
-void vsl_Object_ex_mentor01_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::text::ex_mentor;
+extern "C" void vsl_Object_ex_mentor01_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // Faces right and waits for its scene.
-void vsl_Object_ex_mentor03_Create_0(CInstance* self, CInstance*) {
-    using namespace game::text::ex_mentor;
+extern "C" void vsl_Object_ex_mentor03_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[bv_image_xscale] = -1;
     for (const game::Var* v : {&count, &ivent_on, &ivent_count})
@@ -131,8 +126,7 @@ void vsl_Object_ex_mentor03_Create_0(CInstance* self, CInstance*) {
 // Until its scene has been seen: walks the heroine left while on screen,
 // appears when she is within 128 pixels, says "#s43" after 90 steps and
 // gives the control back when the message ends.
-void vsl_Object_ex_mentor03_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::text::ex_mentor;
+extern "C" void vsl_Object_ex_mentor03_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
     if (Truthy(e.script(vsl_Script_pause_code))) return;
@@ -181,14 +175,14 @@ void vsl_Object_ex_mentor03_Step_0(CInstance* self, CInstance* other) {
     }
 }
 
-void vsl_Object_ex_mentor03_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::text::ex_mentor;
+extern "C" void vsl_Object_ex_mentor03_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_self);
 }
 
-void vsl_Object_ex_mentor03_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::text::ex_mentor;
+extern "C" void vsl_Object_ex_mentor03_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
+
+} // namespace game::text::ex_mentor

@@ -273,9 +273,10 @@ void HostDice(Ev& e) {
 
 } // namespace game::text::ex_mentor02
 
+namespace game::text::ex_mentor02 {
+
 // Starts idle, reads the slot's heavy-loss record and rolls a history.
-void vsl_Object_ex_mentor02_Create_0(CInstance* self, CInstance*) {
-    using namespace game::text::ex_mentor02;
+extern "C" void vsl_Object_ex_mentor02_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
     for (const game::Var* v : {&table_mode, &first_wake, &first_count, &gambling_wake, &abayo, &dice_anim,
@@ -291,8 +292,7 @@ void vsl_Object_ex_mentor02_Create_0(CInstance* self, CInstance*) {
 
 // The meeting, the greeting and the walk-away, the record window and the
 // dice animation, in this order every step.
-void vsl_Object_ex_mentor02_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::text::ex_mentor02;
+extern "C" void vsl_Object_ex_mentor02_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
     if (Truthy(e.script(vsl_Script_pause_code))) return;
@@ -321,14 +321,14 @@ void vsl_Object_ex_mentor02_Step_0(CInstance* self, CInstance* other) {
     HostDice(e);
 }
 
-void vsl_Object_ex_mentor02_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::text::ex_mentor02;
+extern "C" void vsl_Object_ex_mentor02_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_self);
 }
 
-void vsl_Object_ex_mentor02_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::text::ex_mentor02;
+extern "C" void vsl_Object_ex_mentor02_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
+
+} // namespace game::text::ex_mentor02

@@ -163,22 +163,21 @@ void VillainPulse(Ev& e) {
 
 } // namespace game::text::ex_villain
 
+namespace game::text::ex_villain {
+
 // Removes the appearance once its vanishing animation has reached its end.
-void vsl_Object_ex_villain00_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::text::ex_villain;
+extern "C" void vsl_Object_ex_villain00_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (Eq(e[bv_sprite_index], kVillainVanish) && VillainLastFrame(e)) e.call(fn_instance_destroy);
 }
 
-void vsl_Object_ex_villain00_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::text::ex_villain;
+extern "C" void vsl_Object_ex_villain00_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // Scene variant 0 until the creator says otherwise, standing still.
-void vsl_Object_ex_villain01_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::text::ex_villain;
+extern "C" void vsl_Object_ex_villain01_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     for (const game::Var* v : {&ivent_mode, &ivent_cate, &exit_mode, &move_speed})
         e[*v] = 0;
@@ -190,8 +189,7 @@ void vsl_Object_ex_villain01_Create_0(CInstance* self, CInstance* other) {
 }
 
 // Runs the scene variant chosen by ivent_mode.
-void vsl_Object_ex_villain01_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::text::ex_villain;
+extern "C" void vsl_Object_ex_villain01_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double mode = e[ivent_mode];
     if (Eq(mode, 0)) VillainSceneStage2(e);
@@ -201,8 +199,7 @@ void vsl_Object_ex_villain01_Step_0(CInstance* self, CInstance* other) {
 
 // The character, its flash on the first and third pulse frames, and the
 // swelling outline pulse.
-void vsl_Object_ex_villain01_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::text::ex_villain;
+extern "C" void vsl_Object_ex_villain01_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_self);
     if (e[outline_true]) {
@@ -221,8 +218,9 @@ void vsl_Object_ex_villain01_Draw_0(CInstance* self, CInstance* other) {
     if (Gt(outline_, 0)) VillainPulse(e);
 }
 
-void vsl_Object_ex_villain01_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::text::ex_villain;
+extern "C" void vsl_Object_ex_villain01_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
+
+} // namespace game::text::ex_villain

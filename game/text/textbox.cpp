@@ -225,9 +225,10 @@ bool TextboxClosing(Ev& e) {
 
 } // namespace game::text::textbox
 
+namespace game::text::textbox {
+
 // Gives every variable of the window its first value.
-void vsl_Object_textbox_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::text::textbox;
+extern "C" void vsl_Object_textbox_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[leftcolor] = TextboxColour(e, 0);
     e[rightcolor] = TextboxColour(e, kTextboxBandGrey);
@@ -271,8 +272,7 @@ void vsl_Object_textbox_Create_0(CInstance* self, CInstance* other) {
 
 // Runs the message: opening, the lines with their reveal and the player's
 // input, the closing animation and the removal.
-void vsl_Object_textbox_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::text::textbox;
+extern "C" void vsl_Object_textbox_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
     if (e[error_end]) {
@@ -304,8 +304,9 @@ void vsl_Object_textbox_Step_0(CInstance* self, CInstance* other) {
     if (Eq(e[format_temp], kTextboxCaptionKind)) e[game::scripts::bv_depth] = -2600;
 }
 
-void vsl_Object_textbox_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::text::textbox;
+extern "C" void vsl_Object_textbox_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
+
+} // namespace game::text::textbox

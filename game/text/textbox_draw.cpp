@@ -170,12 +170,15 @@ void DrawTbBalloon(Ev& e) {
 
 } // namespace game::text::textbox_draw
 
+namespace game::text::textbox_draw {
+
 // Draws the band or the balloon of the message window.
-void vsl_Object_textbox_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::text::textbox_draw;
+extern "C" void vsl_Object_textbox_Draw_74(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (e[error_end]) return;
     e.call(fn_draw_set_halign, 0);
     if (Eq(e[message_type], 0)) DrawTbBand(e);
     if (Eq(e[message_type], 1)) DrawTbBalloon(e);
 }
+
+} // namespace game::text::textbox_draw

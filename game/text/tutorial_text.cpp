@@ -83,10 +83,11 @@ void TutorialPass(Ev& e, int32_t pass, const ScriptValue& text, const ScriptValu
 
 } // namespace game::text::tutorial_text
 
+namespace game::text::tutorial_text {
+
 // Starts hidden; the key is looked up again in the first step, after the
 // creator has set it.
-void vsl_Object_tutorial_text_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::text::tutorial_text;
+extern "C" void vsl_Object_tutorial_text_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[stringserial_H] = "";
     e[readnumber] = e.script(vsl_Script_array_find, global[txt], e[stringserial_H]);
@@ -96,8 +97,7 @@ void vsl_Object_tutorial_text_Create_0(CInstance* self, CInstance* other) {
 }
 
 // Fades the text in, or out while window_off is set, by a tenth a step.
-void vsl_Object_tutorial_text_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::text::tutorial_text;
+extern "C" void vsl_Object_tutorial_text_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double level = e[window_pos];
     if (e[window_off]) {
@@ -112,8 +112,7 @@ void vsl_Object_tutorial_text_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The backdrop strip, behind the text and not faded with it.
-void vsl_Object_tutorial_text_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::text::tutorial_text;
+extern "C" void vsl_Object_tutorial_text_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_set_font, global[font5x]);
     const double height = Num(e.call(fn_string_height, TutorialText(e)));
@@ -124,8 +123,7 @@ void vsl_Object_tutorial_text_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // The text, centred on x 320, with glyphs for its action tokens.
-void vsl_Object_tutorial_text_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::text::tutorial_text;
+extern "C" void vsl_Object_tutorial_text_Draw_74(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_set_halign, 0);
     e.call(fn_draw_set_font, global[font5x]);
@@ -140,8 +138,9 @@ void vsl_Object_tutorial_text_Draw_74(CInstance* self, CInstance* other) {
     e.call(fn_draw_set_alpha, 1);
 }
 
-void vsl_Object_tutorial_text_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::text::tutorial_text;
+extern "C" void vsl_Object_tutorial_text_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
+
+} // namespace game::text::tutorial_text

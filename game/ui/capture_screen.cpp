@@ -32,9 +32,10 @@ void ViewTarget(Ev& e, const ScriptValue& surface) {
 
 } // namespace game::ui::capture_screen
 
+namespace game::ui::capture_screen {
+
 // Nothing grabbed yet.
-void vsl_Object_capture_screen_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::capture_screen;
+extern "C" void vsl_Object_capture_screen_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_capture_screen_Create_0");
     using namespace game::ui::capture_screen;
@@ -44,8 +45,7 @@ void vsl_Object_capture_screen_Create_0(CInstance* self, CInstance* other) {
 }
 
 // The picture's surface goes with the instance.
-void vsl_Object_capture_screen_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::capture_screen;
+extern "C" void vsl_Object_capture_screen_Destroy_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_capture_screen_Destroy_0");
     using namespace game::ui::capture_screen;
@@ -53,15 +53,13 @@ void vsl_Object_capture_screen_Destroy_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing: the picture survives the change of room.
-void vsl_Object_capture_screen_Other_5(CInstance* self, CInstance* other) {
-    using namespace game::ui::capture_screen;
+extern "C" void vsl_Object_capture_screen_Other_5(CInstance* self, CInstance* other) {
     vsl::CFrame frame("vsl_Object_capture_screen_Other_5");
 }
 
 // In the game-over room the view stays on the screen and the cross-fade
 // runs; once asked, a surface is made and view 0 drawn into it once.
-void vsl_Object_capture_screen_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::capture_screen;
+extern "C" void vsl_Object_capture_screen_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_capture_screen_Draw_0");
     using namespace game::ui::capture_screen;
@@ -80,8 +78,7 @@ void vsl_Object_capture_screen_Draw_0(CInstance* self, CInstance* other) {
 
 // The grabbed picture over the whole screen: through the shader, and the
 // plain picture over it fading out in the game-over room.
-void vsl_Object_capture_screen_Draw_64(CInstance* self, CInstance* other) {
-    using namespace game::ui::capture_screen;
+extern "C" void vsl_Object_capture_screen_Draw_64(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_capture_screen_Draw_64");
     using namespace game::ui::capture_screen;
@@ -93,9 +90,10 @@ void vsl_Object_capture_screen_Draw_64(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-void vsl_Object_capture_screen_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::capture_screen;
+extern "C" void vsl_Object_capture_screen_PreCreate_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_capture_screen_PreCreate_0");
     game::ui::capture_screen::Inherited(e);
 }
+
+} // namespace game::ui::capture_screen

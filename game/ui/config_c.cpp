@@ -107,9 +107,10 @@ void Close(Ev& e) {
 
 } // namespace game::ui::config_c
 
+namespace game::ui::config_c {
+
 // The cursor on the first row, the console's settings copied for editing.
-void vsl_Object_config_c_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::config_c;
+extern "C" void vsl_Object_config_c_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_c_Create_0");
     using namespace game::ui::config_c;
@@ -123,8 +124,7 @@ void vsl_Object_config_c_Create_0(CInstance* self, CInstance* other) {
 }
 
 // The cursor's frame: move, place, enter change mode, pulse, close.
-void vsl_Object_config_c_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::config_c;
+extern "C" void vsl_Object_config_c_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_c_Step_0");
     using namespace game::ui::config_c;
@@ -147,8 +147,7 @@ void vsl_Object_config_c_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The cursor at its offset from the view corner.
-void vsl_Object_config_c_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::config_c;
+extern "C" void vsl_Object_config_c_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_c_Draw_0");
     using namespace game::ui::config_c;
@@ -158,15 +157,15 @@ void vsl_Object_config_c_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing: the input manager draws the menu's texts.
-void vsl_Object_config_c_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::ui::config_c;
+extern "C" void vsl_Object_config_c_Draw_74(CInstance* self, CInstance* other) {
     vsl::CFrame frame("vsl_Object_config_c_Draw_74");
 }
 
 // Only the inherited event.
-void vsl_Object_config_c_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::config_c;
+extern "C" void vsl_Object_config_c_PreCreate_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_c_PreCreate_0");
     game::ui::config_c::Inherited(e);
 }
+
+} // namespace game::ui::config_c

@@ -23,9 +23,10 @@ constexpr double kChinesePanel = 791;
 
 } // namespace game::ui::config_system
 
+namespace game::ui::config_system {
+
 // In front of the play, the panel's picture chosen by edition.
-void vsl_Object_config_system_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::config_system;
+extern "C" void vsl_Object_config_system_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_system_Create_0");
     using namespace game::ui::config_system;
@@ -37,8 +38,7 @@ void vsl_Object_config_system_Create_0(CInstance* self, CInstance* other) {
 }
 
 // Gone once the opener is done with it; otherwise held at the view centre.
-void vsl_Object_config_system_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::config_system;
+extern "C" void vsl_Object_config_system_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_system_Step_0");
     using namespace game::ui::config_system;
@@ -50,8 +50,7 @@ void vsl_Object_config_system_Step_0(CInstance* self, CInstance* other) {
 }
 
 // A new room never keeps the panel.
-void vsl_Object_config_system_Other_4(CInstance* self, CInstance* other) {
-    using namespace game::ui::config_system;
+extern "C" void vsl_Object_config_system_Other_4(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_system_Other_4");
     using namespace game::ui::config_system;
@@ -60,8 +59,7 @@ void vsl_Object_config_system_Other_4(CInstance* self, CInstance* other) {
 
 // The panel at the view's centre. The edition's picture chosen at Create
 // is not the one drawn: every edition shows the same panel.
-void vsl_Object_config_system_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::config_system;
+extern "C" void vsl_Object_config_system_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_system_Draw_0");
     using namespace game::ui::config_system;
@@ -69,15 +67,15 @@ void vsl_Object_config_system_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing: the input manager draws the menu's texts.
-void vsl_Object_config_system_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::ui::config_system;
+extern "C" void vsl_Object_config_system_Draw_74(CInstance* self, CInstance* other) {
     vsl::CFrame frame("vsl_Object_config_system_Draw_74");
 }
 
 // Only the inherited event.
-void vsl_Object_config_system_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::config_system;
+extern "C" void vsl_Object_config_system_PreCreate_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_system_PreCreate_0");
     game::ui::config_system::Inherited(e);
 }
+
+} // namespace game::ui::config_system

@@ -22,17 +22,17 @@ constexpr double kCounterRise = 24, kCounterHold = 35;
 
 } // namespace game::ui::counter_object
 
+namespace game::ui::counter_object {
+
 // The inherited PreCreate and nothing more.
-void vsl_Object_counter_object_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::counter_object;
+extern "C" void vsl_Object_counter_object_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // Everything from 0, drawn over the marks; the creator sets the number and
 // its look.
-void vsl_Object_counter_object_Create_0(CInstance* self, CInstance*) {
-    using namespace game::ui::counter_object;
+extern "C" void vsl_Object_counter_object_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     for (const game::Var* n : {&counter_val, &counter_alpha, &count00, &move_v, &counter_img})
         e[*n] = 0;
@@ -41,8 +41,7 @@ void vsl_Object_counter_object_Create_0(CInstance* self, CInstance*) {
 
 // Rises 2 pixels a frame to 24, holds 35 frames, then fades by 5% a frame
 // and goes; nothing while the game is paused.
-void vsl_Object_counter_object_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::counter_object;
+extern "C" void vsl_Object_counter_object_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (Truthy(e.script(vsl_Script_pause_code))) return;
     if (Lt(e[move_v], kCounterRise)) {
@@ -58,8 +57,7 @@ void vsl_Object_counter_object_Step_0(CInstance* self, CInstance* other) {
 
 // The whole part of the number in its look; another look keeps whatever
 // font the last drawer set, and the colour and alignment are left as found.
-void vsl_Object_counter_object_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::counter_object;
+extern "C" void vsl_Object_counter_object_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_set_alpha, 1 - e[counter_alpha] * 0.01);
     const game::Var* const fonts[] = {&font1, &font4, &font4a, &font4b};
@@ -68,3 +66,5 @@ void vsl_Object_counter_object_Draw_0(CInstance* self, CInstance* other) {
     e.call(fn_draw_text, e[bv_x], e[bv_y] - e[move_v], e.call(fn_string, e.call(fn_floor, e[counter_val])));
     e.call(fn_draw_set_alpha, 1);
 }
+
+} // namespace game::ui::counter_object

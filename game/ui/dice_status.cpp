@@ -17,16 +17,16 @@ constexpr double kDiceStatusGain = 252, kDiceStatusChina = 254, kDiceStatusLoss 
 constexpr double kDiceStatusLossFrame = 2;
 } // namespace game::ui::dice_status
 
+namespace game::ui::dice_status {
+
 // The inherited PreCreate and nothing more.
-void vsl_Object_dice_status_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::dice_status;
+extern "C" void vsl_Object_dice_status_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // Counters from 0; the creator sets set_index or down_mode.
-void vsl_Object_dice_status_Create_0(CInstance* self, CInstance*) {
-    using namespace game::ui::dice_status;
+extern "C" void vsl_Object_dice_status_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     for (const game::Var* n : {&set_index, &count, &draw_end})
         e[*n] = 0;
@@ -35,14 +35,12 @@ void vsl_Object_dice_status_Create_0(CInstance* self, CInstance*) {
 }
 
 // Counts, squashes and goes, paused or not.
-void vsl_Object_dice_status_Step_0(CInstance* self, CInstance*) {
-    using namespace game::ui::dice_status;
+extern "C" void vsl_Object_dice_status_Step_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     StatusMark_Close(e);
 }
 
-void vsl_Object_dice_status_Draw_0(CInstance* self, CInstance*) {
-    using namespace game::ui::dice_status;
+extern "C" void vsl_Object_dice_status_Draw_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     const double index = e[set_index];
     if (global[steam_china])
@@ -52,3 +50,5 @@ void vsl_Object_dice_status_Draw_0(CInstance* self, CInstance*) {
     else
         StatusMark_Draw(e, kDiceStatusGain, index);
 }
+
+} // namespace game::ui::dice_status

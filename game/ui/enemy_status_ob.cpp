@@ -162,9 +162,10 @@ void Resistances(Ev& e, double x, double y) {
 
 } // namespace game::ui::enemy_status_ob
 
+namespace game::ui::enemy_status_ob {
+
 // Hidden, nothing selected, every resistance neutral.
-void vsl_Object_enemy_status_ob_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::enemy_status_ob;
+extern "C" void vsl_Object_enemy_status_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     for (const game::Var* none : {&enemy, &enemy_number, &temp_number})
         e[*none] = -1;
@@ -177,8 +178,7 @@ void vsl_Object_enemy_status_ob_Create_0(CInstance* self, CInstance* other) {
 
 // The selection's name, the slide, the bars, the timer and the lifts; the
 // place relative to the view.
-void vsl_Object_enemy_status_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::enemy_status_ob;
+extern "C" void vsl_Object_enemy_status_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::ui::enemy_status_ob;
     Event e(self, other, __func__);
     e[bv_depth] = -500;
@@ -199,8 +199,7 @@ void vsl_Object_enemy_status_ob_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The plate with its widening, the bars and the resistance icons.
-void vsl_Object_enemy_status_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::enemy_status_ob;
+extern "C" void vsl_Object_enemy_status_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::ui::enemy_status_ob;
     Event e(self, other, __func__);
     if (PuMenuOpen(e)) return;
@@ -215,8 +214,7 @@ void vsl_Object_enemy_status_ob_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // The enemy's name at half size, in the GUI layer over everything.
-void vsl_Object_enemy_status_ob_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::ui::enemy_status_ob;
+extern "C" void vsl_Object_enemy_status_ob_Draw_74(CInstance* self, CInstance* other) {
     using namespace game::ui::enemy_status_ob;
     Event e(self, other, __func__);
     if (PuMenuOpen(e)) return;
@@ -227,8 +225,9 @@ void vsl_Object_enemy_status_ob_Draw_74(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-void vsl_Object_enemy_status_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::enemy_status_ob;
+extern "C" void vsl_Object_enemy_status_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::ui::enemy_status_ob

@@ -233,10 +233,11 @@ void Edit(Ev& e) {
 
 } // namespace game::ui::game_setting_system
 
+namespace game::ui::game_setting_system {
+
 // The copies of the settings, the labels in the language of the moment, and
 // whether the display is large enough for the two largest window sizes.
-void vsl_Object_game_setting_system_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::game_setting_system;
+extern "C" void vsl_Object_game_setting_system_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_game_setting_system_Create_0");
     using namespace game::ui::game_setting_system;
@@ -265,8 +266,7 @@ void vsl_Object_game_setting_system_Create_0(CInstance* self, CInstance* other) 
 
 // The menu's frame: follow the view, hear the edited volume, move, edit,
 // leave, and apply a window change.
-void vsl_Object_game_setting_system_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::game_setting_system;
+extern "C" void vsl_Object_game_setting_system_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_game_setting_system_Step_0");
     using namespace game::ui::game_setting_system;
@@ -286,10 +286,11 @@ void vsl_Object_game_setting_system_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-void vsl_Object_game_setting_system_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::game_setting_system;
+extern "C" void vsl_Object_game_setting_system_PreCreate_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_game_setting_system_PreCreate_0");
     using namespace game::ui::game_setting_system;
     Inherited(e);
 }
+
+} // namespace game::ui::game_setting_system

@@ -103,10 +103,11 @@ void HelpLine(Ev& e) {
 
 } // namespace game::ui::game_setting_system_draw
 
+namespace game::ui::game_setting_system_draw {
+
 // The panel at the view's corner and the cursor over it, pulsing while a
 // row is edited.
-void vsl_Object_game_setting_system_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::game_setting_system_draw;
+extern "C" void vsl_Object_game_setting_system_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_game_setting_system_Draw_0");
     using namespace game::ui::game_setting_system_draw;
@@ -117,8 +118,7 @@ void vsl_Object_game_setting_system_Draw_0(CInstance* self, CInstance* other) {
 
 // The rows' labels and values, the cursor row dark (orange while edited),
 // and the help line.
-void vsl_Object_game_setting_system_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::ui::game_setting_system_draw;
+extern "C" void vsl_Object_game_setting_system_Draw_74(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_game_setting_system_Draw_74");
     using namespace game::ui::game_setting_system_draw;
@@ -134,3 +134,5 @@ void vsl_Object_game_setting_system_Draw_74(CInstance* self, CInstance* other) {
     SetColour(e, kWhite);
     HelpLine(e);
 }
+
+} // namespace game::ui::game_setting_system_draw

@@ -157,9 +157,10 @@ void Leave(Ev& e) {
 
 } // namespace game::ui::gameover_system
 
+namespace game::ui::gameover_system {
+
 // Full points for whoever continues, silence, and the menu on RETRY.
-void vsl_Object_gameover_system_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::gameover_system;
+extern "C" void vsl_Object_gameover_system_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_gameover_system_Create_0");
     using namespace game::ui::gameover_system;
@@ -180,8 +181,7 @@ void vsl_Object_gameover_system_Create_0(CInstance* self, CInstance* other) {
 // The screen's sequence: music, the menu fading in and answering, the fade
 // to black, the choice, the room left; the tint, the raster wave and the
 // game-over picture run on throughout.
-void vsl_Object_gameover_system_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::gameover_system;
+extern "C" void vsl_Object_gameover_system_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_gameover_system_Step_0");
     using namespace game::ui::gameover_system;
@@ -216,21 +216,20 @@ void vsl_Object_gameover_system_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing in the room.
-void vsl_Object_gameover_system_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::gameover_system;
+extern "C" void vsl_Object_gameover_system_Draw_0(CInstance* self, CInstance* other) {
     vsl::CFrame frame("vsl_Object_gameover_system_Draw_0");
 }
 
 // Nothing in the room.
-void vsl_Object_gameover_system_Draw_73(CInstance* self, CInstance* other) {
-    using namespace game::ui::gameover_system;
+extern "C" void vsl_Object_gameover_system_Draw_73(CInstance* self, CInstance* other) {
     vsl::CFrame frame("vsl_Object_gameover_system_Draw_73");
 }
 
 // Only the inherited event.
-void vsl_Object_gameover_system_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::gameover_system;
+extern "C" void vsl_Object_gameover_system_PreCreate_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_gameover_system_PreCreate_0");
     game::ui::gameover_system::Inherited(e);
 }
+
+} // namespace game::ui::gameover_system

@@ -101,10 +101,11 @@ void Menu(Ev& e) {
 
 } // namespace game::ui::gameover_system_draw
 
+namespace game::ui::gameover_system_draw {
+
 // The tint over the backdrop, the game-over picture, the menu once the
 // picture has played, and the black of the leaving.
-void vsl_Object_gameover_system_Draw_64(CInstance* self, CInstance* other) {
-    using namespace game::ui::gameover_system_draw;
+extern "C" void vsl_Object_gameover_system_Draw_64(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_gameover_system_Draw_64");
     using namespace game::ui::gameover_system_draw;
@@ -119,3 +120,5 @@ void vsl_Object_gameover_system_Draw_64(CInstance* self, CInstance* other) {
         SetColour(e, kWhite);
     }
 }
+
+} // namespace game::ui::gameover_system_draw

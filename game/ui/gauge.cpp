@@ -146,8 +146,10 @@ ScriptValue GaugeCaptions() {
 } // namespace
 } // namespace game::ui
 
+namespace game::ui::gauge {
+
 // The inherited PreCreate and nothing more.
-void vsl_Object_gauge_PreCreate_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_gauge_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(game::ui::fn_event_inherited);
 }
@@ -155,7 +157,7 @@ void vsl_Object_gauge_PreCreate_0(CInstance* self, CInstance* other) {
 // Every value of the display from its start: the banner, the selector, the
 // level the saved experience has reached, the captions of the edition, the
 // time-stop energy full, the bars, the dice, and the HUD's own surface.
-void vsl_Object_gauge_Create_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_gauge_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     using namespace game::ui;
     e[game::scripts::bv_image_speed] = 0;
@@ -187,7 +189,7 @@ void vsl_Object_gauge_Create_0(CInstance* self, CInstance* other) {
 
 // Room End: gives the HUD's surface back; the next room's first Draw makes
 // a new one.
-void vsl_Object_gauge_Other_5(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_gauge_Other_5(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     using namespace game::ui;
     if (e.call(fn_surface_exists, e[gui_surface])) e.call(fn_surface_free, e[gui_surface]);
@@ -195,7 +197,7 @@ void vsl_Object_gauge_Other_5(CInstance* self, CInstance* other) {
 
 // The pick-up banner's name and description, half size, growing to the
 // right from the left edge of the full text while the Step types them.
-void vsl_Object_gauge_Draw_74(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_gauge_Draw_74(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     using namespace game::ui;
     using game::scripts::Num;
@@ -212,6 +214,8 @@ void vsl_Object_gauge_Draw_74(CInstance* self, CInstance* other) {
     e.call(fn_draw_text_transformed, e.call(fn_floor, cx - 32 + 320 - w / 2),
            Num(e.call(fn_floor, cy - 32 + 180 + 22)) + 16, e[skilldesc_text], 0.5, 0.5, 0);
 }
+
+} // namespace game::ui::gauge
 
 namespace game::ui {
 namespace {
@@ -265,13 +269,17 @@ int32_t RunGaugeStep(GaugeStep& s, const GaugeStepObserver* observer) {
 
 } // namespace game::ui
 
+namespace game::ui::gauge {
+
 // The display's frame: time-stop capacity, vitals and their limits, the
 // banner, the selector and the level every frame; the rest of the play
 // rules only while the game runs.
-void vsl_Object_gauge_Step_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_gauge_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     game::ui::GaugeStep s;
     s.self = self;
     s.other = other;
     game::ui::RunGaugeStep(s);
 }
+
+} // namespace game::ui::gauge

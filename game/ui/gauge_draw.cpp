@@ -100,10 +100,11 @@ void GaugeBanner(Ev& e) {
 } // namespace
 } // namespace game::ui
 
+namespace game::ui::gauge_draw {
+
 // The HUD over the view: painted into its surface, laid over the flash and
 // the darkenings at the view's corner, with the pick-up banner on top.
-void vsl_Object_gauge_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::gauge_draw;
+extern "C" void vsl_Object_gauge_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     using namespace game::ui;
     if (!e.call(fn_surface_exists, e[gui_surface])) e[gui_surface] = e.call(fn_surface_create, 640, 360);
@@ -134,3 +135,5 @@ void vsl_Object_gauge_Draw_0(CInstance* self, CInstance* other) {
         e.call(fn_draw_surface, e[gui_surface], e[xx], GaNum(self, yy) + GaNum(self, gui_yspan));
     GaugeBanner(e);
 }
+
+} // namespace game::ui::gauge_draw

@@ -33,10 +33,11 @@ void CountDeparted(Ev& e) {
 
 } // namespace game::ui::get_a_weapon_ob
 
+namespace game::ui::get_a_weapon_ob {
+
 // The panel notes every panel that exists now, itself included; its slot
 // is below theirs.
-void vsl_Object_get_a_weapon_ob_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::get_a_weapon_ob;
+extern "C" void vsl_Object_get_a_weapon_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[bv_depth] = -500;
     for (const game::Var* zero : {&wake_count, &count, &serial_number, &cate})
@@ -51,8 +52,7 @@ void vsl_Object_get_a_weapon_ob_Create_0(CInstance* self, CInstance* other) {
 
 // Slide in, hold for 180 steps (held at 0 while the pause screen is shown),
 // slide out and end; the place below the view's top right; closing up.
-void vsl_Object_get_a_weapon_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::get_a_weapon_ob;
+extern "C" void vsl_Object_get_a_weapon_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::ui::get_a_weapon_ob;
     Event e(self, other, __func__);
     e[bv_depth] = -2000;
@@ -74,8 +74,7 @@ void vsl_Object_get_a_weapon_ob_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The frame in the grey blend, then the weapon's icon.
-void vsl_Object_get_a_weapon_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::get_a_weapon_ob;
+extern "C" void vsl_Object_get_a_weapon_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::ui::get_a_weapon_ob;
     Event e(self, other, __func__);
     if (PuMenuOpen(e)) return;
@@ -85,8 +84,7 @@ void vsl_Object_get_a_weapon_ob_Draw_0(CInstance* self, CInstance* other) {
 
 // The weapon's name at half size beside its icon, from the line after its
 // key ("=sword03", "=bow02") in the text table.
-void vsl_Object_get_a_weapon_ob_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::ui::get_a_weapon_ob;
+extern "C" void vsl_Object_get_a_weapon_ob_Draw_74(CInstance* self, CInstance* other) {
     using namespace game::ui::get_a_weapon_ob;
     Event e(self, other, __func__);
     if (PuMenuOpen(e)) return;
@@ -100,8 +98,9 @@ void vsl_Object_get_a_weapon_ob_Draw_74(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-void vsl_Object_get_a_weapon_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::get_a_weapon_ob;
+extern "C" void vsl_Object_get_a_weapon_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::ui::get_a_weapon_ob

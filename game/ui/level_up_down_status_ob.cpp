@@ -17,9 +17,10 @@ constexpr double kMarks = 309, kShown = 120;
 
 } // namespace game::ui::level_up_down_status_ob
 
+namespace game::ui::level_up_down_status_ob {
+
 // Its place is kept relative to the view's corner.
-void vsl_Object_level_up_down_status_ob_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::level_up_down_status_ob;
+extern "C" void vsl_Object_level_up_down_status_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[xx] = PuViewX(e);
     e[yy] = PuViewY(e);
@@ -31,8 +32,7 @@ void vsl_Object_level_up_down_status_ob_Create_0(CInstance* self, CInstance* oth
 }
 
 // Fades in for ten steps, out from step 120, and ends at 0.
-void vsl_Object_level_up_down_status_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::level_up_down_status_ob;
+extern "C" void vsl_Object_level_up_down_status_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[xx] = PuViewX(e);
     e[yy] = PuViewY(e);
@@ -50,8 +50,7 @@ void vsl_Object_level_up_down_status_ob_Step_0(CInstance* self, CInstance* other
 
 // The marker, drifting with its alpha: a rise comes up from 5 pixels
 // below and leaves to 5 above, a fall the other way.
-void vsl_Object_level_up_down_status_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::level_up_down_status_ob;
+extern "C" void vsl_Object_level_up_down_status_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::ui::level_up_down_status_ob;
     Event e(self, other, __func__);
     const double alpha_ = e[alpha], y = e[bv_y];
@@ -62,8 +61,9 @@ void vsl_Object_level_up_down_status_ob_Draw_0(CInstance* self, CInstance* other
 }
 
 // Only the inherited event.
-void vsl_Object_level_up_down_status_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::level_up_down_status_ob;
+extern "C" void vsl_Object_level_up_down_status_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::ui::level_up_down_status_ob

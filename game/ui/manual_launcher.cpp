@@ -172,9 +172,10 @@ Slot SlotAt(Ev& e, int32_t i, double cy) {
 
 } // namespace game::menus::launcher
 
+namespace game::ui::manual_launcher {
+
 // The list on topic 0, the unlocked pages brought up to date, the hint.
-void vsl_Object_manual_launcher_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::manual_launcher;
+extern "C" void vsl_Object_manual_launcher_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_launcher_Create_0");
     using namespace game::ui::manual_launcher;
@@ -187,8 +188,7 @@ void vsl_Object_manual_launcher_Create_0(CInstance* self, CInstance* other) {
 
 // The list's frame: fades, waiting under the manual window, the buttons,
 // the glide.
-void vsl_Object_manual_launcher_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::manual_launcher;
+extern "C" void vsl_Object_manual_launcher_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_launcher_Step_0");
     using namespace game::ui::manual_launcher;
@@ -218,8 +218,7 @@ void vsl_Object_manual_launcher_Step_0(CInstance* self, CInstance* other) {
 }
 
 // The dark backdrop, the row plates and the two side bars in the room.
-void vsl_Object_manual_launcher_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::manual_launcher;
+extern "C" void vsl_Object_manual_launcher_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_launcher_Draw_0");
     using namespace game::ui::manual_launcher;
@@ -243,8 +242,7 @@ void vsl_Object_manual_launcher_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // The topic titles and the arrows toward further topics.
-void vsl_Object_manual_launcher_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::ui::manual_launcher;
+extern "C" void vsl_Object_manual_launcher_Draw_74(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_launcher_Draw_74");
     using namespace game::ui::manual_launcher;
@@ -270,9 +268,10 @@ void vsl_Object_manual_launcher_Draw_74(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-void vsl_Object_manual_launcher_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::manual_launcher;
+extern "C" void vsl_Object_manual_launcher_PreCreate_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_launcher_PreCreate_0");
     game::ui::manual_launcher::Inherited(e);
 }
+
+} // namespace game::ui::manual_launcher

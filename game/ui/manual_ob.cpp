@@ -154,10 +154,11 @@ void SlidePages(Ev& e) {
 
 } // namespace game::ui::manual_ob
 
+namespace game::ui::manual_ob {
+
 // The first page, the game paused unless it already is, the pictures of
 // every topic, where each topic's texts start, and no hint panel left over.
-void vsl_Object_manual_ob_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::manual_ob;
+extern "C" void vsl_Object_manual_ob_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_ob_Create_0");
     using namespace game::ui::manual_ob;
@@ -188,8 +189,7 @@ void vsl_Object_manual_ob_Create_0(CInstance* self, CInstance* other) {
 
 // The window's frame: held while the shop or the item banner has the
 // screen, else fade, hint, keep the pause, turn pages, slide.
-void vsl_Object_manual_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::manual_ob;
+extern "C" void vsl_Object_manual_ob_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_ob_Step_0");
     using namespace game::ui::manual_ob;
@@ -218,9 +218,10 @@ void vsl_Object_manual_ob_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-void vsl_Object_manual_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::manual_ob;
+extern "C" void vsl_Object_manual_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_ob_PreCreate_0");
     game::ui::manual_ob::Inherited(e);
 }
+
+} // namespace game::ui::manual_ob

@@ -116,9 +116,10 @@ void Bars(Ev& e, double cx, double cy) {
 
 } // namespace game::ui::manual_ob_draw
 
+namespace game::ui::manual_ob_draw {
+
 // The window in the room, placed from the view's centre.
-void vsl_Object_manual_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::manual_ob_draw;
+extern "C" void vsl_Object_manual_ob_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_ob_Draw_0");
     using namespace game::ui::manual_ob_draw;
@@ -143,3 +144,5 @@ void vsl_Object_manual_ob_Draw_0(CInstance* self, CInstance* other) {
     Title(e, cx, cy);
     SetAlpha(e, 1);
 }
+
+} // namespace game::ui::manual_ob_draw

@@ -106,10 +106,11 @@ void Pass(const Layout& l, const std::string& page, bool draw, double x0, double
 
 } // namespace game::ui::manual_ob_text
 
+namespace game::ui::manual_ob_text {
+
 // The three page slots (previous, current, next) with their alphas, texts
 // and small pictures.
-void vsl_Object_manual_ob_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::ui::manual_ob_text;
+extern "C" void vsl_Object_manual_ob_Draw_74(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_ob_Draw_74");
     using namespace game::ui::manual_ob_text;
@@ -144,3 +145,5 @@ void vsl_Object_manual_ob_Draw_74(CInstance* self, CInstance* other) {
     }
     SetAlpha(e, 1);
 }
+
+} // namespace game::ui::manual_ob_text

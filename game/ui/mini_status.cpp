@@ -12,15 +12,15 @@ using namespace game::scripts;
 using namespace game::ui;
 } // namespace game::ui::mini_status
 
+namespace game::ui::mini_status {
+
 // The inherited PreCreate and nothing more.
-void vsl_Object_mini_status_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::mini_status;
+extern "C" void vsl_Object_mini_status_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
-void vsl_Object_mini_status_Create_0(CInstance* self, CInstance*) {
-    using namespace game::ui::mini_status;
+extern "C" void vsl_Object_mini_status_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     for (const game::Var* n : {&set_index, &anim, &anim_count, &count, &draw_end})
         e[*n] = 0;
@@ -28,8 +28,7 @@ void vsl_Object_mini_status_Create_0(CInstance* self, CInstance*) {
 }
 
 // Gone at its first step; the rest only moves its own counters.
-void vsl_Object_mini_status_Step_0(CInstance* self, CInstance*) {
-    using namespace game::ui::mini_status;
+extern "C" void vsl_Object_mini_status_Step_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     Call(self, self, game::scripts::fn_instance_destroy);
     StatusMark_Blink(e);
@@ -37,7 +36,8 @@ void vsl_Object_mini_status_Step_0(CInstance* self, CInstance*) {
 }
 
 // Nothing: the object's own sprite is not drawn either.
-void vsl_Object_mini_status_Draw_0(CInstance*, CInstance*) {
-    using namespace game::ui::mini_status;
+extern "C" void vsl_Object_mini_status_Draw_0(CInstance*, CInstance*) {
     CFrame frame("vsl_Object_mini_status_Draw_0");
 }
+
+} // namespace game::ui::mini_status

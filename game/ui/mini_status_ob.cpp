@@ -17,16 +17,16 @@ using namespace game::ui;
 constexpr double kMiniStatusSprite = 253;
 } // namespace game::ui::mini_status_ob
 
+namespace game::ui::mini_status_ob {
+
 // The inherited PreCreate and nothing more.
-void vsl_Object_mini_status_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::mini_status_ob;
+extern "C" void vsl_Object_mini_status_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // Counters from 0; drawn over the enemies. The creator sets set_index.
-void vsl_Object_mini_status_ob_Create_0(CInstance* self, CInstance*) {
-    using namespace game::ui::mini_status_ob;
+extern "C" void vsl_Object_mini_status_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     for (const game::Var* n : {&set_index, &anim, &anim_count, &count, &draw_end})
         e[*n] = 0;
@@ -34,16 +34,16 @@ void vsl_Object_mini_status_ob_Create_0(CInstance* self, CInstance*) {
 }
 
 // Blinks, counts, squashes and goes, paused or not.
-void vsl_Object_mini_status_ob_Step_0(CInstance* self, CInstance*) {
-    using namespace game::ui::mini_status_ob;
+extern "C" void vsl_Object_mini_status_ob_Step_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     StatusMark_Blink(e);
     StatusMark_Close(e);
 }
 
-void vsl_Object_mini_status_ob_Draw_0(CInstance* self, CInstance*) {
-    using namespace game::ui::mini_status_ob;
+extern "C" void vsl_Object_mini_status_ob_Draw_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     if (global[steam_china]) return;
     StatusMark_Draw(e, kMiniStatusSprite, e[set_index] + e[anim]);
 }
+
+} // namespace game::ui::mini_status_ob

@@ -23,9 +23,10 @@ int32_t RowsShown(Ev& e) {
 
 } // namespace game::ui::raster_effect
 
+namespace game::ui::raster_effect {
+
 // The default picture at the default depth, nothing revealed yet.
-void vsl_Object_raster_effect_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::raster_effect;
+extern "C" void vsl_Object_raster_effect_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[raster_array] = game::ArrayLiteral({});
     e[first_on] = 0;
@@ -42,8 +43,7 @@ void vsl_Object_raster_effect_Create_0(CInstance* self, CInstance* other) {
 
 // One more row each step; every shown row settles by 2.25 degrees a step up
 // to 90; the fade once the game-over choice is made.
-void vsl_Object_raster_effect_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::raster_effect;
+extern "C" void vsl_Object_raster_effect_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[bv_sprite_index] = double(e[sprite_anim]);
     e[bv_depth] = double(e[sprite_depth]);
@@ -67,15 +67,13 @@ void vsl_Object_raster_effect_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing in the room.
-void vsl_Object_raster_effect_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::raster_effect;
+extern "C" void vsl_Object_raster_effect_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
 // The revealed rows, each one pixel row of the sprite stretched by how far
 // it still has to settle.
-void vsl_Object_raster_effect_Draw_64(CInstance* self, CInstance* other) {
-    using namespace game::ui::raster_effect;
+extern "C" void vsl_Object_raster_effect_Draw_64(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (!e[wake_on]) return;
     const double frames = e[bv_image_number], span_ = e[span], wave_ = e[wave];
@@ -98,8 +96,9 @@ void vsl_Object_raster_effect_Draw_64(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-void vsl_Object_raster_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::raster_effect;
+extern "C" void vsl_Object_raster_effect_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::ui::raster_effect

@@ -213,9 +213,10 @@ void ScrollTexts(Ev& e) {
 
 } // namespace game::ui
 
+namespace game::ui::scroll {
+
 // The inherited PreCreate and nothing more.
-void vsl_Object_scroll_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::scroll;
+extern "C" void vsl_Object_scroll_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(game::ui::fn_event_inherited);
 }
@@ -223,8 +224,7 @@ void vsl_Object_scroll_PreCreate_0(CInstance* self, CInstance* other) {
 // Every variable of the camera, the map cells and the pause screen from its
 // start value; the grids; the three pause surfaces; drawn in front of the
 // room's ordinary instances.
-void vsl_Object_scroll_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::scroll;
+extern "C" void vsl_Object_scroll_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     using namespace game::ui;
     e[maps] = ScrollGrid(kScrollMaps);
@@ -244,8 +244,7 @@ void vsl_Object_scroll_Create_0(CInstance* self, CInstance* other) {
 }
 
 // Room End: frees the pause surfaces that still exist.
-void vsl_Object_scroll_Other_5(CInstance* self, CInstance* other) {
-    using namespace game::ui::scroll;
+extern "C" void vsl_Object_scroll_Other_5(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     using namespace game::ui;
     for (const game::Var* surface : kScrollSurfaces)
@@ -254,8 +253,7 @@ void vsl_Object_scroll_Other_5(CInstance* self, CInstance* other) {
 
 // The camera, the map cells and the pause screen, one pass a step, paused
 // or not; the manual shown over the pause screen stops it after the fades.
-void vsl_Object_scroll_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::scroll;
+extern "C" void vsl_Object_scroll_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     using namespace game::ui;
     ScrollStep s;
@@ -287,3 +285,5 @@ void vsl_Object_scroll_Step_0(CInstance* self, CInstance* other) {
     Scroll_ApplyEquipment(s);
     Scroll_DoorRecords(s);
 }
+
+} // namespace game::ui::scroll

@@ -102,9 +102,11 @@ bool ScrollDrawEnds(const ScrollDraw& d) {
 
 } // namespace game::ui
 
+namespace game::ui::scroll_draw {
+
 // The mini-map in play; with the pause screen open or a redraw asked for,
 // the world map, the pause layers and their composition over the view.
-void vsl_Object_scroll_Draw_0(CInstance* self, CInstance* other) {
+extern "C" void vsl_Object_scroll_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     using namespace game::ui;
     ScrollDraw d;
@@ -129,3 +131,5 @@ void vsl_Object_scroll_Draw_0(CInstance* self, CInstance* other) {
     }
     ScrollDraw_Composition(d);
 }
+
+} // namespace game::ui::scroll_draw

@@ -49,9 +49,10 @@ void SdGuiList(const ScrollDraw& d, const VarCell& names, const VarCell& colours
 
 } // namespace game::ui
 
+namespace game::ui::scroll_draw_gui {
+
 // The area cover; the list names, the weapon texts and the menu words.
-void vsl_Object_scroll_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::ui::scroll_draw_gui;
+extern "C" void vsl_Object_scroll_Draw_74(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     using namespace game::ui;
     ScrollDraw d;
@@ -96,8 +97,9 @@ void vsl_Object_scroll_Draw_74(CInstance* self, CInstance* other) {
 }
 
 // The fast-travel map's flag lasts one frame.
-void vsl_Object_scroll_Draw_64(CInstance* self, CInstance* other) {
-    using namespace game::ui::scroll_draw_gui;
+extern "C" void vsl_Object_scroll_Draw_64(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     game::ui::ScSet(self, game::ui::map_on, 0);
 }
+
+} // namespace game::ui::scroll_draw_gui

@@ -14,15 +14,15 @@ using namespace game::effects;
 using namespace game::ui;
 } // namespace game::ui::skill_black_feed
 
+namespace game::ui::skill_black_feed {
+
 // Nothing to set.
-void vsl_Object_skill_black_feed_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::skill_black_feed;
+extern "C" void vsl_Object_skill_black_feed_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
 // The dimming rectangle one pixel beyond the view, or the end.
-void vsl_Object_skill_black_feed_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::skill_black_feed;
+extern "C" void vsl_Object_skill_black_feed_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[bv_depth] = 400;
     if (e.of(obj_player)[skill_stop]) {
@@ -38,8 +38,9 @@ void vsl_Object_skill_black_feed_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-void vsl_Object_skill_black_feed_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::skill_black_feed;
+extern "C" void vsl_Object_skill_black_feed_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::ui::skill_black_feed

@@ -24,17 +24,17 @@ constexpr double kStatusVisionSpacing = 7;
 
 } // namespace game::ui::status_vision
 
+namespace game::ui::status_vision {
+
 // The inherited PreCreate and nothing more.
-void vsl_Object_status_vision_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::status_vision;
+extern "C" void vsl_Object_status_vision_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
 // An empty text, a 16-pixel swirl shrinking by 0.25 a frame and turning 9
 // degrees a frame, blue and cyan letters.
-void vsl_Object_status_vision_Create_0(CInstance* self, CInstance*) {
-    using namespace game::ui::status_vision;
+extern "C" void vsl_Object_status_vision_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[set_string] = "";
     e[anim_size] = 16;
@@ -48,8 +48,7 @@ void vsl_Object_status_vision_Create_0(CInstance* self, CInstance*) {
 
 // Takes the text up (or goes when there is none), turns and shrinks the
 // swirl, counts, and fades out from the 120th step.
-void vsl_Object_status_vision_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::status_vision;
+extern "C" void vsl_Object_status_vision_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (!e[first_on]) {
         if (Eq(Num(e.call(fn_string_length, e[set_string])), 0))
@@ -70,8 +69,7 @@ void vsl_Object_status_vision_Step_0(CInstance* self, CInstance* other) {
 // The letters shown so far, each an upper-case copy in the back colour
 // under the letter itself in the front colour, placed 7 pixels apart on a
 // line centred on x and displaced along the swirl.
-void vsl_Object_status_vision_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::status_vision;
+extern "C" void vsl_Object_status_vision_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const ScriptValue text = e[set_string];
     const double n = Num(e.call(fn_string_length, text));
@@ -103,3 +101,5 @@ void vsl_Object_status_vision_Draw_0(CInstance* self, CInstance* other) {
     }
     e.call(fn_draw_set_alpha, 1);
 }
+
+} // namespace game::ui::status_vision

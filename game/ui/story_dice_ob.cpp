@@ -107,10 +107,11 @@ void Leave(Ev& e) {
 
 } // namespace game::ui::story_dice_ob
 
+namespace game::ui::story_dice_ob {
+
 // The card starts on a black screen with the die waiting above the view's
 // right edge.
-void vsl_Object_story_dice_ob_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::story_dice_ob;
+extern "C" void vsl_Object_story_dice_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[xx] = PuViewX(e);
     e[yy] = PuViewY(e);
@@ -130,8 +131,7 @@ void vsl_Object_story_dice_ob_Create_0(CInstance* self, CInstance* other) {
 
 // Every step: the input block, the fall with its landings, the pictures and
 // the fades, and the die's place relative to the view.
-void vsl_Object_story_dice_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::story_dice_ob;
+extern "C" void vsl_Object_story_dice_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::ui::story_dice_ob;
     Event e(self, other, __func__);
     e[bv_depth] = -3000;
@@ -153,8 +153,7 @@ void vsl_Object_story_dice_ob_Step_0(CInstance* self, CInstance* other) {
 
 // The black backdrop one pixel beyond the view, the four pictures around
 // the die's resting place, then the die.
-void vsl_Object_story_dice_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::story_dice_ob;
+extern "C" void vsl_Object_story_dice_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double xx_ = e[xx], yy_ = e[yy];
     GaColourSet(e, 0);
@@ -173,20 +172,19 @@ void vsl_Object_story_dice_ob_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing: the card draws nothing in the GUI layer.
-void vsl_Object_story_dice_ob_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::ui::story_dice_ob;
+extern "C" void vsl_Object_story_dice_ob_Draw_74(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
 // Nothing to release.
-void vsl_Object_story_dice_ob_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::story_dice_ob;
+extern "C" void vsl_Object_story_dice_ob_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
 // Only the inherited event.
-void vsl_Object_story_dice_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::story_dice_ob;
+extern "C" void vsl_Object_story_dice_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::ui::story_dice_ob

@@ -15,9 +15,10 @@ constexpr double kLeftButton = 1;
 
 } // namespace game::ui::tap
 
+namespace game::ui::tap {
+
 // No click yet.
-void vsl_Object_tap_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::tap;
+extern "C" void vsl_Object_tap_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_tap_Create_0");
     using namespace game::ui::tap;
@@ -25,8 +26,7 @@ void vsl_Object_tap_Create_0(CInstance* self, CInstance* other) {
 }
 
 // At the mouse, counting the held steps of the left button, invisible.
-void vsl_Object_tap_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::tap;
+extern "C" void vsl_Object_tap_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_tap_Step_0");
     using namespace game::ui::tap;
@@ -40,9 +40,10 @@ void vsl_Object_tap_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-void vsl_Object_tap_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::tap;
+extern "C" void vsl_Object_tap_PreCreate_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_tap_PreCreate_0");
     game::ui::tap::Inherited(e);
 }
+
+} // namespace game::ui::tap

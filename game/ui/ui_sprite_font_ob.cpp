@@ -27,29 +27,29 @@ const SpriteFontKind kSpiral = {
 
 } // namespace game::ui::ui_sprite_font_ob
 
+namespace game::ui::ui_sprite_font_ob {
+
 // The text waits for its creator to set it.
-void vsl_Object_ui_sprite_font_ob_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob;
+extern "C" void vsl_Object_ui_sprite_font_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     SpriteFontCreate(e, game::ui::ui_sprite_font_ob::kSpiral);
 }
 
 // Converts the text once, then arrives, holds, leaves and fades.
-void vsl_Object_ui_sprite_font_ob_Step_2(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob;
+extern "C" void vsl_Object_ui_sprite_font_ob_Step_2(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     SpriteFontEndStep(e, game::ui::ui_sprite_font_ob::kSpiral);
 }
 
-void vsl_Object_ui_sprite_font_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob;
+extern "C" void vsl_Object_ui_sprite_font_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     SpriteFontLetters(e, game::ui::ui_sprite_font_ob::kSpiral);
 }
 
 // Only the inherited event.
-void vsl_Object_ui_sprite_font_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob;
+extern "C" void vsl_Object_ui_sprite_font_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     game::effects::FxPreCreate(self, other);
 }
+
+} // namespace game::ui::ui_sprite_font_ob

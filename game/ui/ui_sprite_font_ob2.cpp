@@ -84,45 +84,43 @@ void Decoration(Ev& e) {
 
 } // namespace game::ui::ui_sprite_font_ob2
 
+namespace game::ui::ui_sprite_font_ob2 {
+
 // The text waits for its creator to set it; the pieces start away.
-void vsl_Object_ui_sprite_font_ob2_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob2;
+extern "C" void vsl_Object_ui_sprite_font_ob2_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     SpriteFontCreate(e, game::ui::ui_sprite_font_ob2::kBanner);
     e[kazari_count] = 1;
 }
 
 // Nothing to release.
-void vsl_Object_ui_sprite_font_ob2_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob2;
+extern "C" void vsl_Object_ui_sprite_font_ob2_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
 // Converts the text once, then arrives, holds, leaves and fades, with the
 // pieces' timing.
-void vsl_Object_ui_sprite_font_ob2_Step_2(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob2;
+extern "C" void vsl_Object_ui_sprite_font_ob2_Step_2(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     SpriteFontEndStep(e, game::ui::ui_sprite_font_ob2::kBanner);
 }
 
 // The banner's pieces, then the letters.
-void vsl_Object_ui_sprite_font_ob2_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob2;
+extern "C" void vsl_Object_ui_sprite_font_ob2_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     game::ui::ui_sprite_font_ob2::Decoration(e);
     SpriteFontLetters(e, game::ui::ui_sprite_font_ob2::kBanner);
 }
 
 // Nothing in the GUI layer.
-void vsl_Object_ui_sprite_font_ob2_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob2;
+extern "C" void vsl_Object_ui_sprite_font_ob2_Draw_74(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
 // Only the inherited event.
-void vsl_Object_ui_sprite_font_ob2_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob2;
+extern "C" void vsl_Object_ui_sprite_font_ob2_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::ui::ui_sprite_font_ob2

@@ -28,41 +28,39 @@ const SpriteFontKind kRows = {
 
 } // namespace game::ui::ui_sprite_font_ob3
 
+namespace game::ui::ui_sprite_font_ob3 {
+
 // The text waits for its creator to set it.
-void vsl_Object_ui_sprite_font_ob3_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob3;
+extern "C" void vsl_Object_ui_sprite_font_ob3_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     SpriteFontCreate(e, game::ui::ui_sprite_font_ob3::kRows);
 }
 
 // Nothing to release.
-void vsl_Object_ui_sprite_font_ob3_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob3;
+extern "C" void vsl_Object_ui_sprite_font_ob3_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
 // Converts the text once, then arrives, holds, leaves and fades.
-void vsl_Object_ui_sprite_font_ob3_Step_2(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob3;
+extern "C" void vsl_Object_ui_sprite_font_ob3_Step_2(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     SpriteFontEndStep(e, game::ui::ui_sprite_font_ob3::kRows);
 }
 
-void vsl_Object_ui_sprite_font_ob3_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob3;
+extern "C" void vsl_Object_ui_sprite_font_ob3_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     SpriteFontLetters(e, game::ui::ui_sprite_font_ob3::kRows);
 }
 
 // Nothing in the GUI layer.
-void vsl_Object_ui_sprite_font_ob3_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob3;
+extern "C" void vsl_Object_ui_sprite_font_ob3_Draw_74(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
 // Only the inherited event.
-void vsl_Object_ui_sprite_font_ob3_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob3;
+extern "C" void vsl_Object_ui_sprite_font_ob3_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     game::effects::FxPreCreate(self, other);
 }
+
+} // namespace game::ui::ui_sprite_font_ob3

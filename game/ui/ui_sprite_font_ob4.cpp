@@ -109,9 +109,10 @@ void Composite(Ev& e, double x, double y) {
 
 } // namespace game::ui::ui_sprite_font_ob4
 
+namespace game::ui::ui_sprite_font_ob4 {
+
 // The text waits for its creator to set it; its surface is made now.
-void vsl_Object_ui_sprite_font_ob4_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob4;
+extern "C" void vsl_Object_ui_sprite_font_ob4_Create_0(CInstance* self, CInstance* other) {
     using namespace game::ui::ui_sprite_font_ob4;
     Event e(self, other, __func__);
     SpriteFontCreate(e, kMasked);
@@ -121,15 +122,13 @@ void vsl_Object_ui_sprite_font_ob4_Create_0(CInstance* self, CInstance* other) {
 }
 
 // Gives its surface back.
-void vsl_Object_ui_sprite_font_ob4_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob4;
+extern "C" void vsl_Object_ui_sprite_font_ob4_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (e.call(fn_surface_exists, e[font_surf])) e.call(fn_surface_free, e[font_surf]);
 }
 
 // Converts the text once, then arrives, holds and melts away; the sound.
-void vsl_Object_ui_sprite_font_ob4_Step_2(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob4;
+extern "C" void vsl_Object_ui_sprite_font_ob4_Step_2(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     SpriteFontEndStep(e, game::ui::ui_sprite_font_ob4::kMasked);
 }
@@ -137,8 +136,7 @@ void vsl_Object_ui_sprite_font_ob4_Step_2(CInstance* self, CInstance* other) {
 // The text into its surface (made again when it was lost), the mask, then
 // the surface through the mask; the blend and the alpha test are given
 // back.
-void vsl_Object_ui_sprite_font_ob4_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob4;
+extern "C" void vsl_Object_ui_sprite_font_ob4_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::ui::ui_sprite_font_ob4;
     Event e(self, other, __func__);
     if (!e.call(fn_surface_exists, e[font_surf])) e[font_surf] = NewSurface(self, other);
@@ -160,20 +158,19 @@ void vsl_Object_ui_sprite_font_ob4_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing before the room's drawing.
-void vsl_Object_ui_sprite_font_ob4_Draw_72(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob4;
+extern "C" void vsl_Object_ui_sprite_font_ob4_Draw_72(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
 // Nothing in the GUI layer.
-void vsl_Object_ui_sprite_font_ob4_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob4;
+extern "C" void vsl_Object_ui_sprite_font_ob4_Draw_74(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
 // Only the inherited event.
-void vsl_Object_ui_sprite_font_ob4_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob4;
+extern "C" void vsl_Object_ui_sprite_font_ob4_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxPreCreate(self, other);
 }
+
+} // namespace game::ui::ui_sprite_font_ob4

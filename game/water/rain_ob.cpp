@@ -105,36 +105,37 @@ void WaRainSplash(Ev& e, double m) {
 
 } // namespace game::water::rain_ob
 
-void vsl_Object_rain_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::water::rain_ob;
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+extern "C" namespace game::water::rain_ob {
 
-void vsl_Object_rain_ob_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::water::rain_ob;
-    Event e(self, other, __func__);
-    e[anim] = 0;
-    e[des_anim] = 0;
-    e[des] = 0;
-    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
-    e[bv_image_speed] = 0;
-}
+    void vsl_Object_rain_ob_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxPreCreate(self, other);
+    }
 
-void vsl_Object_rain_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::water::rain_ob;
-    Event e(self, other, __func__);
-    if (FxPaused(e)) return;
-    const bool foreground = WaRainForeground(e);
-    e[bv_depth] = foreground ? 110 : 730;
-    const double m = foreground ? 1 : 0.5;
-    if (Eq(e[des_anim], 0))
-        WaRainFall(e, m, foreground);
-    else if (Eq(e[des], 0))
-        WaRainRise(e);
-    else
-        WaRainSplash(e, m);
-    if (FxTimeStopped(e)) return;
-    FxAdd(e, anim, 0.25);
-    if (Gt(e[anim], 10)) FxAdd(e, anim, -10);
-}
+    extern "C" void vsl_Object_rain_ob_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        e[anim] = 0;
+        e[des_anim] = 0;
+        e[des] = 0;
+        e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+        e[bv_image_speed] = 0;
+    }
+
+    extern "C" void vsl_Object_rain_ob_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (FxPaused(e)) return;
+        const bool foreground = WaRainForeground(e);
+        e[bv_depth] = foreground ? 110 : 730;
+        const double m = foreground ? 1 : 0.5;
+        if (Eq(e[des_anim], 0))
+            WaRainFall(e, m, foreground);
+        else if (Eq(e[des], 0))
+            WaRainRise(e);
+        else
+            WaRainSplash(e, m);
+        if (FxTimeStopped(e)) return;
+        FxAdd(e, anim, 0.25);
+        if (Gt(e[anim], 10)) FxAdd(e, anim, -10);
+    }
+
+} // namespace game::water::rain_ob

@@ -205,84 +205,84 @@ void WaFallOwnSplash(Ev& e, double x, double foot) {
 
 } // namespace game::water::wall_water_ob
 
-void vsl_Object_wall_water_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::water::wall_water_ob;
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+extern "C" namespace game::water::wall_water_ob {
 
-void vsl_Object_wall_water_ob_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::water::wall_water_ob;
-    Event e(self, other, __func__);
-    e[yscale] = 4;
-    for (const VarCell* rows : {&array_left, &array_right}) {
-        e[*rows][0] = 0;
-        e[*rows][1] = 0;
+    void vsl_Object_wall_water_ob_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxPreCreate(self, other);
     }
-    for (const VarCell* zero :
-         {&begin_on, &left_sin, &left_power_sin, &right_sin, &right_power_sin, &tex1, &tex2})
-        e[*zero] = 0;
-    e[wall_water_surf] = e.call(fn_surface_create, 128, 512);
-    for (const VarCell* zero : {&shibuki_count, &shibuki_count2, &array_shift_count})
-        e[*zero] = 0;
-    e[bv_depth] = 340;
-    for (const VarCell* zero : {&anim, &mizutama_count, &notstop_count, &move_mode})
-        e[*zero] = 0;
-    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
-    e[self_sibuki] = 0;
-    e[self_sibuki_count] = 0;
-}
 
-void vsl_Object_wall_water_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::water::wall_water_ob;
-    Event e(self, other, __func__);
-    if (FxPaused(e)) return;
-    const double x = e[bv_x], y = e[bv_y];
-    const double foot = y + e[yscale] * 32;
-    if (e.of(obj_player)[pause_]) WaFallFrozenWall(e, x, y, foot);
-    FxAdd(e, notstop_count, 1);
-    if (Gt(e[notstop_count], 1) && FxTimeStopped(e)) return;
-    const double s = Eq(global[slow_speed], 1) ? 1 : 0.2;
-    const auto n = static_cast<int32_t>(e[yscale] * 8);
-    WaFallRows l, r;
-    if (Eq(e[begin_on], 0)) {
-        l.assign(static_cast<size_t>(n + 1), {0, 0, 0});
-        r = l;
+    extern "C" void vsl_Object_wall_water_ob_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        e[yscale] = 4;
+        for (const VarCell* rows : {&array_left, &array_right}) {
+            e[*rows][0] = 0;
+            e[*rows][1] = 0;
+        }
+        for (const VarCell* zero :
+             {&begin_on, &left_sin, &left_power_sin, &right_sin, &right_power_sin, &tex1, &tex2})
+            e[*zero] = 0;
+        e[wall_water_surf] = e.call(fn_surface_create, 128, 512);
+        for (const VarCell* zero : {&shibuki_count, &shibuki_count2, &array_shift_count})
+            e[*zero] = 0;
+        e[bv_depth] = 340;
+        for (const VarCell* zero : {&anim, &mizutama_count, &notstop_count, &move_mode})
+            e[*zero] = 0;
+        e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+        e[self_sibuki] = 0;
+        e[self_sibuki_count] = 0;
+    }
+
+    extern "C" void vsl_Object_wall_water_ob_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (FxPaused(e)) return;
+        const double x = e[bv_x], y = e[bv_y];
+        const double foot = y + e[yscale] * 32;
+        if (e.of(obj_player)[pause_]) WaFallFrozenWall(e, x, y, foot);
+        FxAdd(e, notstop_count, 1);
+        if (Gt(e[notstop_count], 1) && FxTimeStopped(e)) return;
+        const double s = Eq(global[slow_speed], 1) ? 1 : 0.2;
+        const auto n = static_cast<int32_t>(e[yscale] * 8);
+        WaFallRows l, r;
+        if (Eq(e[begin_on], 0)) {
+            l.assign(static_cast<size_t>(n + 1), {0, 0, 0});
+            r = l;
+            WaFallStoreRows(e, array_left, l);
+            WaFallStoreRows(e, array_right, r);
+            e[begin_on] = 1;
+            e[bv_image_yscale] = double(e[yscale]);
+        } else {
+            l = WaFallLoadRows(e, array_left, n + 1);
+            r = WaFallLoadRows(e, array_right, n + 1);
+        }
+        WaFallWobble(e, s);
+        FxAdd(e, array_shift_count, s);
+        if (Ge(e[array_shift_count], 1)) {
+            WaFallShiftRows(e, l, r, n);
+            e[array_shift_count] = 0;
+        }
+        WaFallScroll(e, s);
+        FxAdd(e, mizutama_count, s);
+        if (Ge(e[mizutama_count], 1)) {
+            const double dx = x + random_range(e, -12, 12);
+            e.create(dx, y + random_range(e, -3, 3), 330, obj_taki_mizushibuki);
+            e[mizutama_count] = -3;
+        }
+        WaFallFootSplash(e, x, y, foot, s);
+        WaFallHeroineInSheet(e, l, r, x, y, foot, n);
         WaFallStoreRows(e, array_left, l);
         WaFallStoreRows(e, array_right, r);
-        e[begin_on] = 1;
-        e[bv_image_yscale] = double(e[yscale]);
-    } else {
-        l = WaFallLoadRows(e, array_left, n + 1);
-        r = WaFallLoadRows(e, array_right, n + 1);
+        FxAdd(e, anim, s);
+        WaFallLoudness(e, x, y);
+        WaFallOwnSplash(e, x, foot);
     }
-    WaFallWobble(e, s);
-    FxAdd(e, array_shift_count, s);
-    if (Ge(e[array_shift_count], 1)) {
-        WaFallShiftRows(e, l, r, n);
-        e[array_shift_count] = 0;
-    }
-    WaFallScroll(e, s);
-    FxAdd(e, mizutama_count, s);
-    if (Ge(e[mizutama_count], 1)) {
-        const double dx = x + random_range(e, -12, 12);
-        e.create(dx, y + random_range(e, -3, 3), 330, obj_taki_mizushibuki);
-        e[mizutama_count] = -3;
-    }
-    WaFallFootSplash(e, x, y, foot, s);
-    WaFallHeroineInSheet(e, l, r, x, y, foot, n);
-    WaFallStoreRows(e, array_left, l);
-    WaFallStoreRows(e, array_right, r);
-    FxAdd(e, anim, s);
-    WaFallLoudness(e, x, y);
-    WaFallOwnSplash(e, x, foot);
-}
 
-void vsl_Object_wall_water_ob_Destroy_0(CInstance* self, CInstance* other) {
-    using namespace game::water::wall_water_ob;
-    Event e(self, other, __func__);
-    if (e.call(fn_surface_exists, e[wall_water_surf])) e.call(fn_surface_free, e[wall_water_surf]);
-}
+    extern "C" void vsl_Object_wall_water_ob_Destroy_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (e.call(fn_surface_exists, e[wall_water_surf])) e.call(fn_surface_free, e[wall_water_surf]);
+    }
+
+} // namespace game::water::wall_water_ob
 
 namespace game::water::wall_water_ob {
 
@@ -324,10 +324,11 @@ void WaFallEdgeLines(Ev& e, const WaFallRows& l, const WaFallRows& r, int32_t n,
 
 } // namespace game::water::wall_water_ob
 
+namespace game::water::wall_water_ob {
+
 // The pulsing spray at the top, the two scrolling layers masked to the
 // sheet in its own surface and added onto the picture, and faint edges.
-void vsl_Object_wall_water_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::water::wall_water_ob;
+extern "C" void vsl_Object_wall_water_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double yscale_ = e[yscale];
     const auto n = static_cast<int32_t>(yscale_ * 8);
@@ -364,3 +365,5 @@ void vsl_Object_wall_water_ob_Draw_0(CInstance* self, CInstance* other) {
     if (built) WaFallEdgeLines(e, l, r, n, x, y);
     e.call(fn_draw_set_alpha, 1);
 }
+
+} // namespace game::water::wall_water_ob

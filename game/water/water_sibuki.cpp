@@ -14,40 +14,40 @@ using namespace game::effects;
 using namespace game::water;
 } // namespace game::water::water_sibuki
 
-void vsl_Object_water_sibuki_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::water::water_sibuki;
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+extern "C" namespace game::water::water_sibuki {
 
-void vsl_Object_water_sibuki_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::water::water_sibuki;
-    Event e(self, other, __func__);
-    e[gravity_C] = random_range(e, -2, -4);
-    e[gravity_X] = random_range(e, -0.5, 0.5);
-}
+    void vsl_Object_water_sibuki_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        FxPreCreate(self, other);
+    }
 
-// Slows by 0.1 a step and is gone in the step its speed turns downwards
-// (after that last small move).
-void vsl_Object_water_sibuki_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::water::water_sibuki;
-    Event e(self, other, __func__);
-    if (FxPaused(e)) return;
-    if (FxTimeStopped(e)) return;
-    FxAdd(e, gravity_C, 0.1);
-    if (Gt(e[gravity_C], 0)) FxDestroy(e);
-    FxAdd(e, bv_y, e[gravity_C]);
-    FxAdd(e, bv_x, e[gravity_X]);
-}
+    extern "C" void vsl_Object_water_sibuki_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        e[gravity_C] = random_range(e, -2, -4);
+        e[gravity_X] = random_range(e, -0.5, 0.5);
+    }
 
-// Opaque while it rises at 2 pixels a step or faster, fading to nothing.
-void vsl_Object_water_sibuki_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::water::water_sibuki;
-    Event e(self, other, __func__);
-    const double alpha = std::fmin(std::fabs(e[gravity_C]) * 0.5, 1);
-    e.call(fn_draw_set_alpha, alpha);
-    e.call(fn_draw_set_colour, 16777215);
-    const double x = e[bv_x], y = e[bv_y];
-    e.call(fn_draw_rectangle, x, y, x + 1, y + 1, 0);
-    e.call(fn_draw_set_alpha, 1);
-}
+    // Slows by 0.1 a step and is gone in the step its speed turns downwards
+    // (after that last small move).
+    extern "C" void vsl_Object_water_sibuki_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (FxPaused(e)) return;
+        if (FxTimeStopped(e)) return;
+        FxAdd(e, gravity_C, 0.1);
+        if (Gt(e[gravity_C], 0)) FxDestroy(e);
+        FxAdd(e, bv_y, e[gravity_C]);
+        FxAdd(e, bv_x, e[gravity_X]);
+    }
+
+    // Opaque while it rises at 2 pixels a step or faster, fading to nothing.
+    extern "C" void vsl_Object_water_sibuki_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        const double alpha = std::fmin(std::fabs(e[gravity_C]) * 0.5, 1);
+        e.call(fn_draw_set_alpha, alpha);
+        e.call(fn_draw_set_colour, 16777215);
+        const double x = e[bv_x], y = e[bv_y];
+        e.call(fn_draw_rectangle, x, y, x + 1, y + 1, 0);
+        e.call(fn_draw_set_alpha, 1);
+    }
+
+} // namespace game::water::water_sibuki

@@ -322,9 +322,10 @@ void ArrowMagnetAbsorb(Ev& e) {
 
 } // namespace game::weapons::bounding_arrow
 
+namespace game::weapons::bounding_arrow {
+
 // Its course, element and power come from the bow shot that makes it.
-void vsl_Object_bounding_arrow_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::bounding_arrow;
+extern "C" void vsl_Object_bounding_arrow_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     for (const VarCell* zero :
          {&set_dir, &attribute, &second_angle, &count, &bound, &bound_anim_count, &bound_on, &bound_collision,
@@ -348,8 +349,7 @@ void vsl_Object_bounding_arrow_Create_0(CInstance* self, CInstance* other) {
 // One step of the arrow, in its fixed order: count itself for the archery
 // game, pause after a rebound or fly, hit, age, water, end by a hit, the
 // element trail, the view's edge, the trail history, then magnets.
-void vsl_Object_bounding_arrow_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::bounding_arrow;
+extern "C" void vsl_Object_bounding_arrow_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (WpPaused(e)) return;
     if (e[arc_test_mode] && !e[arc_test_true]) {
@@ -377,8 +377,7 @@ void vsl_Object_bounding_arrow_Step_0(CInstance* self, CInstance* other) {
 }
 
 // A fading line through its last places, then the arrow.
-void vsl_Object_bounding_arrow_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::bounding_arrow;
+extern "C" void vsl_Object_bounding_arrow_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const auto length = [&] { return Num(e.call(fn_array_length_1d, e[afterarray_x])); };
     if (Gt(length(), 1)) {
@@ -392,8 +391,9 @@ void vsl_Object_bounding_arrow_Draw_0(CInstance* self, CInstance* other) {
     e.call(fn_draw_self);
 }
 
-void vsl_Object_bounding_arrow_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::bounding_arrow;
+extern "C" void vsl_Object_bounding_arrow_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     WpPreCreate(e);
 }
+
+} // namespace game::weapons::bounding_arrow

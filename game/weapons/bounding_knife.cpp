@@ -275,113 +275,113 @@ void BouncerHits(Ev& e) {
 
 } // namespace game::weapons::bounding_knife
 
-void vsl_Object_bounding_knife_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::bounding_knife;
-    Event e(self, other, __func__);
-    WpPreCreate(e);
-}
+extern "C" namespace game::weapons::bounding_knife {
 
-// Flying down at one pixel a sub-step until the launcher says otherwise;
-// the first leg starts where it is made.
-void vsl_Object_bounding_knife_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::bounding_knife;
-    Event e(self, other, __func__);
-    for (auto [var, value] : {std::pair<const VarCell*, double>{&set_dir, 0},
-                              {&move_speed, 1},
-                              {&x_velos, 0},
-                              {&y_velos, 0},
-                              {&x_velo, 0},
-                              {&gravity_C, 0},
-                              {&bound, 0},
-                              {&bound_anim_count, 0},
-                              {&bound_count, 0},
-                              {&bound_on, 0},
-                              {&bound_end, 0},
-                              {&bound_end_count, 0},
-                              {&second_angle, 0}})
-        e[*var] = value;
-    e[second_rot] = random_range(e, 7, 13);
-    e[life] = 0;
-    e[sound] = 0;
-    for (const VarCell* at : {&start_x, &temp_x})
-        e[*at] = e[bv_x];
-    for (const VarCell* at : {&start_y, &temp_y})
-        e[*at] = e[bv_y];
-    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "Collision_map");
-    e[collision_Tiles2] = e.call(fn_layer_tilemap_get_id, "tile_map1_front");
-    for (const VarCell* zero :
-         {&watar_in, &collision_interval, &interval_count, &collision_interval2, &interval_count2})
-        e[*zero] = 0;
-}
-
-// One step, in its fixed order: the pause, the time stop's push-apart and
-// freeze, then the pose or the leg with its flight or fall, the hits, the
-// age and the water.
-void vsl_Object_bounding_knife_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::bounding_knife;
-    Event e(self, other, __func__);
-    if (WpPaused(e)) return;
-    BladePushApart(e, obj_bounding_knife, 1.5, true, 14, x_velos, y_velos);
-    if (WpTimeStopped(e)) {
-        if (Eq(e[bound], 0)) BouncerFaceFlight(e);
-        return;
+    void vsl_Object_bounding_knife_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        WpPreCreate(e);
     }
-    const double s = global[slow_speed];
-    e[bv_depth] = 110;
-    e[bv_image_speed] = 0;
-    if (Eq(e[bound], 1)) {
-        BouncerPose(e, s);
-    } else if (Eq(e[bound], 0)) {
-        e[start_x] = e[temp_x];
-        e[start_y] = e[temp_y];
-        e[bv_image_index] = 0;
-        BouncerFaceFlight(e);
-        if (e[bound_end])
-            BouncerFall(e, s);
-        else
-            BouncerFlight(e, s);
-    }
-    if (Lt(e[life], 60)) BouncerHits(e);
-    BouncerAdd(e, bound_end_count, 1 * s);
-    WpWater(e);
-}
 
-// The glowing trail of the current leg (shrinking into the knife during
-// the bounce pose, none once it falls), then the knife.
-void vsl_Object_bounding_knife_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::bounding_knife;
-    Event e(self, other, __func__);
-    const bool pose = Truthy(e[bound]);
-    if (pose || !e[bound_end]) {
-        const ScriptValue sx = e[start_x], sy = e[start_y], x = e[bv_x], y = e[bv_y];
-        const float a = static_cast<float>(Num(e.call(fn_point_direction, sx, sy, x, y))) + 90.0f;
-        const double length = Num(e.call(fn_point_distance, sx, sy, x, y));
-        const double ux = BouncerSin(e, a), uy = BouncerCos(e, a);
-        const double n = e[bound_anim_count];
-        const double shown = pose ? length / 7 * (7 - n) : length;
-        double e_ = Num(sx), f = Num(sy);
-        if (pose) {
-            e_ = Num(sx) + ux * length / 7 * n;
-            f = Num(sy) + uy * length / 7 * n;
+    // Flying down at one pixel a sub-step until the launcher says otherwise;
+    // the first leg starts where it is made.
+    extern "C" void vsl_Object_bounding_knife_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        for (auto [var, value] : {std::pair<const VarCell*, double>{&set_dir, 0},
+                                  {&move_speed, 1},
+                                  {&x_velos, 0},
+                                  {&y_velos, 0},
+                                  {&x_velo, 0},
+                                  {&gravity_C, 0},
+                                  {&bound, 0},
+                                  {&bound_anim_count, 0},
+                                  {&bound_count, 0},
+                                  {&bound_on, 0},
+                                  {&bound_end, 0},
+                                  {&bound_end_count, 0},
+                                  {&second_angle, 0}})
+            e[*var] = value;
+        e[second_rot] = random_range(e, 7, 13);
+        e[life] = 0;
+        e[sound] = 0;
+        for (const VarCell* at : {&start_x, &temp_x})
+            e[*at] = e[bv_x];
+        for (const VarCell* at : {&start_y, &temp_y})
+            e[*at] = e[bv_y];
+        e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "Collision_map");
+        e[collision_Tiles2] = e.call(fn_layer_tilemap_get_id, "tile_map1_front");
+        for (const VarCell* zero :
+             {&watar_in, &collision_interval, &interval_count, &collision_interval2, &interval_count2})
+            e[*zero] = 0;
+    }
+
+    // One step, in its fixed order: the pause, the time stop's push-apart and
+    // freeze, then the pose or the leg with its flight or fall, the hits, the
+    // age and the water.
+    extern "C" void vsl_Object_bounding_knife_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (WpPaused(e)) return;
+        BladePushApart(e, obj_bounding_knife, 1.5, true, 14, x_velos, y_velos);
+        if (WpTimeStopped(e)) {
+            if (Eq(e[bound], 0)) BouncerFaceFlight(e);
+            return;
         }
-        const double step = shown / 10;
-        const double side[2][2] = {{BouncerSin(e, a + 90) * 8, BouncerCos(e, a + 90) * 8},
-                                   {BouncerSin(e, a - 90) * 8, BouncerCos(e, a - 90) * 8}};
-        for (int32_t i = 0; i < 10; ++i) {
-            const double t = 0.1 * i;
-            e.call(fn_draw_set_alpha, 0.5 + 0.05 * i);
-            const ScriptValue colour = e.call(fn_make_colour_rgb, std::trunc(39 + 216 * t),
-                                              std::trunc(11 * t), std::trunc(12 + 80 * t));
-            e.call(fn_draw_set_colour, colour);
-            const double e2 = e_ + ux * step, f2 = f + uy * step;
-            e.call(fn_draw_line_width, e_, f, e2, f2, 7);
-            for (const auto& o : side)
-                e.call(fn_draw_line_width, e_ + o[0], f + o[1], e2 + o[0], f2 + o[1], 2);
-            e_ = e2;
-            f = f2;
+        const double s = global[slow_speed];
+        e[bv_depth] = 110;
+        e[bv_image_speed] = 0;
+        if (Eq(e[bound], 1)) {
+            BouncerPose(e, s);
+        } else if (Eq(e[bound], 0)) {
+            e[start_x] = e[temp_x];
+            e[start_y] = e[temp_y];
+            e[bv_image_index] = 0;
+            BouncerFaceFlight(e);
+            if (e[bound_end])
+                BouncerFall(e, s);
+            else
+                BouncerFlight(e, s);
         }
+        if (Lt(e[life], 60)) BouncerHits(e);
+        BouncerAdd(e, bound_end_count, 1 * s);
+        WpWater(e);
     }
-    e.call(fn_draw_set_alpha, 1);
-    e.call(fn_draw_set_colour, 16777215);
-    e.call(fn_draw_self);
-}
+
+    // The glowing trail of the current leg (shrinking into the knife during
+    // the bounce pose, none once it falls), then the knife.
+    extern "C" void vsl_Object_bounding_knife_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        const bool pose = Truthy(e[bound]);
+        if (pose || !e[bound_end]) {
+            const ScriptValue sx = e[start_x], sy = e[start_y], x = e[bv_x], y = e[bv_y];
+            const float a = static_cast<float>(Num(e.call(fn_point_direction, sx, sy, x, y))) + 90.0f;
+            const double length = Num(e.call(fn_point_distance, sx, sy, x, y));
+            const double ux = BouncerSin(e, a), uy = BouncerCos(e, a);
+            const double n = e[bound_anim_count];
+            const double shown = pose ? length / 7 * (7 - n) : length;
+            double e_ = Num(sx), f = Num(sy);
+            if (pose) {
+                e_ = Num(sx) + ux * length / 7 * n;
+                f = Num(sy) + uy * length / 7 * n;
+            }
+            const double step = shown / 10;
+            const double side[2][2] = {{BouncerSin(e, a + 90) * 8, BouncerCos(e, a + 90) * 8},
+                                       {BouncerSin(e, a - 90) * 8, BouncerCos(e, a - 90) * 8}};
+            for (int32_t i = 0; i < 10; ++i) {
+                const double t = 0.1 * i;
+                e.call(fn_draw_set_alpha, 0.5 + 0.05 * i);
+                const ScriptValue colour = e.call(fn_make_colour_rgb, std::trunc(39 + 216 * t),
+                                                  std::trunc(11 * t), std::trunc(12 + 80 * t));
+                e.call(fn_draw_set_colour, colour);
+                const double e2 = e_ + ux * step, f2 = f + uy * step;
+                e.call(fn_draw_line_width, e_, f, e2, f2, 7);
+                for (const auto& o : side)
+                    e.call(fn_draw_line_width, e_ + o[0], f + o[1], e2 + o[0], f2 + o[1], 2);
+                e_ = e2;
+                f = f2;
+            }
+        }
+        e.call(fn_draw_set_alpha, 1);
+        e.call(fn_draw_set_colour, 16777215);
+        e.call(fn_draw_self);
+    }
+
+} // namespace game::weapons::bounding_knife

@@ -172,10 +172,11 @@ void SwingFollow(Ev& e) {
 
 } // namespace game::weapons::player_bullet
 
+namespace game::weapons::player_bullet {
+
 // Takes its anchor beside the heroine, its serial and the thrown sword's
 // reach at the moment of the attack.
-void vsl_Object_player_bullet_Create_0(CInstance* self, CInstance*) {
-    using namespace game::weapons::player_bullet;
+extern "C" void vsl_Object_player_bullet_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[dir] = 0;
     e[image_dir] = 1;
@@ -200,8 +201,7 @@ void vsl_Object_player_bullet_Create_0(CInstance* self, CInstance*) {
 
 // One step of the swing: place, fly or age, blades, the hit lanes, water,
 // then follow her for the next step's test.
-void vsl_Object_player_bullet_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::player_bullet;
+extern "C" void vsl_Object_player_bullet_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (WpPaused(e)) return;
     e[dir] = Num(e.script(vsl_Script_dir360, e[dir]));
@@ -221,16 +221,16 @@ void vsl_Object_player_bullet_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Only the thrown sword is seen.
-void vsl_Object_player_bullet_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::player_bullet;
+extern "C" void vsl_Object_player_bullet_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (!e[throw_mode]) return;
     e.call(fn_draw_sprite_ext, kThrownSprite, e[throw_image], e[bv_x], e[bv_y], 1, 1, e[throw_angle],
            16777215, 1);
 }
 
-void vsl_Object_player_bullet_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::player_bullet;
+extern "C" void vsl_Object_player_bullet_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     WpPreCreate(e);
 }
+
+} // namespace game::weapons::player_bullet

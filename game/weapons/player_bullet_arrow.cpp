@@ -149,61 +149,62 @@ void BowTrail(Ev& e) {
 
 } // namespace game::weapons::player_bullet_arrow
 
-void vsl_Object_player_bullet_arrow_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::player_bullet_arrow;
-    Event e(self, other, __func__);
-    WpPreCreate(e);
-}
+extern "C" namespace game::weapons::player_bullet_arrow {
 
-void vsl_Object_player_bullet_arrow_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::player_bullet_arrow;
-    Event e(self, other, __func__);
-    for (auto [var, value] : {std::pair<const VarCell*, double>{&dir, 0},
-                              {&move_speed, 10},
-                              {&des_anim, 0},
-                              {&anim_count, 0},
-                              {&onetime_anim_speed, 50},
-                              {&the_world_collision, 0},
-                              {&stop, 0},
-                              {&bound, 1},
-                              {&second_jump_mode, 0},
-                              {&second_jump_count, 0},
-                              {&attribute, 0}})
-        e[*var] = value;
-    e[drill_ring] = random_range(e, 0, 3);
-    e[watar_in] = 0;
-    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "Collision_map");
-    e[collision_Tiles2] = e.call(fn_layer_tilemap_get_id, "tile_map1_front");
-    if (Ge(global[exaction], 3)) e[bv_sprite_index] = kBowSprite;
-    e[bv_image_index] = random_range(e, 0, 100);
-}
+    void vsl_Object_player_bullet_arrow_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        WpPreCreate(e);
+    }
 
-void vsl_Object_player_bullet_arrow_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::player_bullet_arrow;
-    Event e(self, other, __func__);
-    if (WpPaused(e)) return;
-    e[dir] = Num(e.script(vsl_Script_dir360, e[dir]));
-    const bool canLodge = !(Truthy(e[second_jump_mode]) && Lt(e[second_jump_count], 30));
-    if (!canLodge && Ge(global[exaction], 4)) e[bv_sprite_index] = kBowSprite;
-    e[bv_image_index] = 0;
-    e[bv_image_angle] = double(e[dir]);
-    if (Eq(e[des_anim], 0)) {
-        const double v = e[move_speed] * global[slow_speed];
-        e[bv_x] = e[bv_x] + BowDx(e) * v;
-        e[bv_y] = e[bv_y] + BowDy(e) * v;
+    extern "C" void vsl_Object_player_bullet_arrow_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        for (auto [var, value] : {std::pair<const VarCell*, double>{&dir, 0},
+                                  {&move_speed, 10},
+                                  {&des_anim, 0},
+                                  {&anim_count, 0},
+                                  {&onetime_anim_speed, 50},
+                                  {&the_world_collision, 0},
+                                  {&stop, 0},
+                                  {&bound, 1},
+                                  {&second_jump_mode, 0},
+                                  {&second_jump_count, 0},
+                                  {&attribute, 0}})
+            e[*var] = value;
+        e[drill_ring] = random_range(e, 0, 3);
+        e[watar_in] = 0;
+        e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "Collision_map");
+        e[collision_Tiles2] = e.call(fn_layer_tilemap_get_id, "tile_map1_front");
+        if (Ge(global[exaction], 3)) e[bv_sprite_index] = kBowSprite;
+        e[bv_image_index] = random_range(e, 0, 100);
     }
-    if (Eq(e[des_anim], 1)) {
-        e[anim_count] += e[onetime_anim_speed];
-        e[bv_image_index] = e[anim_count] / 60;
-        if (Ge(e[anim_count], e[bv_image_number] * 60)) WpDestroy(e);
+
+    extern "C" void vsl_Object_player_bullet_arrow_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (WpPaused(e)) return;
+        e[dir] = Num(e.script(vsl_Script_dir360, e[dir]));
+        const bool canLodge = !(Truthy(e[second_jump_mode]) && Lt(e[second_jump_count], 30));
+        if (!canLodge && Ge(global[exaction], 4)) e[bv_sprite_index] = kBowSprite;
+        e[bv_image_index] = 0;
+        e[bv_image_angle] = double(e[dir]);
+        if (Eq(e[des_anim], 0)) {
+            const double v = e[move_speed] * global[slow_speed];
+            e[bv_x] = e[bv_x] + BowDx(e) * v;
+            e[bv_y] = e[bv_y] + BowDy(e) * v;
+        }
+        if (Eq(e[des_anim], 1)) {
+            e[anim_count] += e[onetime_anim_speed];
+            e[bv_image_index] = e[anim_count] / 60;
+            if (Ge(e[anim_count], e[bv_image_number] * 60)) WpDestroy(e);
+        }
+        if (WpTimeStopped(e))
+            e[the_world_collision] = 24;
+        else if (Gt(e[the_world_collision], 0))
+            e[the_world_collision] -= 4;
+        BowHits(e);
+        BowWall(e, canLodge);
+        if (BladeOutOfView(e, true)) WpDestroy(e);
+        WpWater(e);
+        BowTrail(e);
     }
-    if (WpTimeStopped(e))
-        e[the_world_collision] = 24;
-    else if (Gt(e[the_world_collision], 0))
-        e[the_world_collision] -= 4;
-    BowHits(e);
-    BowWall(e, canLodge);
-    if (BladeOutOfView(e, true)) WpDestroy(e);
-    WpWater(e);
-    BowTrail(e);
-}
+
+} // namespace game::weapons::player_bullet_arrow

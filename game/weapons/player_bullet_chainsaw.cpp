@@ -137,55 +137,55 @@ void SawCounters(Ev& e) {
 
 } // namespace game::weapons::player_bullet_chainsaw
 
-void vsl_Object_player_bullet_chainsaw_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::player_bullet_chainsaw;
-    Event e(self, other, __func__);
-    WpPreCreate(e);
-}
+extern "C" namespace game::weapons::player_bullet_chainsaw {
 
-void vsl_Object_player_bullet_chainsaw_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::player_bullet_chainsaw;
-    Event e(self, other, __func__);
-    for (auto [var, value] : {std::pair<const VarCell*, double>{&dir, 0},
-                              {&move_speed, 10},
-                              {&gravity_C, -8},
-                              {&rot, 0},
-                              {&image_dir, 0},
-                              {&col_on, 0},
-                              {&x_velo, 0},
-                              {&y_velo, 0},
-                              {&move_stop, 0},
-                              {&stop_count, 0},
-                              {&collision_interval, 0},
-                              {&interval_count, 0},
-                              {&fall, 0},
-                              {&fall_gravity, 0},
-                              {&fall_rot, 0},
-                              {&hit_friction, 0},
-                              {&hop, 0},
-                              {&des_anim, 0},
-                              {&collision_on, 0},
-                              {&down_through, 1}})
-        e[*var] = value;
-}
+    void vsl_Object_player_bullet_chainsaw_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        WpPreCreate(e);
+    }
 
-void vsl_Object_player_bullet_chainsaw_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::player_bullet_chainsaw;
-    Event e(self, other, __func__);
-    if (WpPaused(e)) return;
-    SawFoothold(e);
-    BladePushApart(e, obj_player_bullet_chainsaw, 5.5, true);
-    BladeSpeed(e, true);
-    SawSpinAndFly(e);
-    if (WpTimeStopped(e)) return;
-    SawHits(e);
-    SawCounters(e);
-    if (BladeOutOfView(e, false)) WpDestroy(e);
-}
+    extern "C" void vsl_Object_player_bullet_chainsaw_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        for (auto [var, value] : {std::pair<const VarCell*, double>{&dir, 0},
+                                  {&move_speed, 10},
+                                  {&gravity_C, -8},
+                                  {&rot, 0},
+                                  {&image_dir, 0},
+                                  {&col_on, 0},
+                                  {&x_velo, 0},
+                                  {&y_velo, 0},
+                                  {&move_stop, 0},
+                                  {&stop_count, 0},
+                                  {&collision_interval, 0},
+                                  {&interval_count, 0},
+                                  {&fall, 0},
+                                  {&fall_gravity, 0},
+                                  {&fall_rot, 0},
+                                  {&hit_friction, 0},
+                                  {&hop, 0},
+                                  {&des_anim, 0},
+                                  {&collision_on, 0},
+                                  {&down_through, 1}})
+            e[*var] = value;
+    }
 
-// The sprite, jittering by the shake amplitude after a hit.
-void vsl_Object_player_bullet_chainsaw_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::player_bullet_chainsaw;
-    Event e(self, other, __func__);
-    BladeDraw(e);
-}
+    extern "C" void vsl_Object_player_bullet_chainsaw_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (WpPaused(e)) return;
+        SawFoothold(e);
+        BladePushApart(e, obj_player_bullet_chainsaw, 5.5, true);
+        BladeSpeed(e, true);
+        SawSpinAndFly(e);
+        if (WpTimeStopped(e)) return;
+        SawHits(e);
+        SawCounters(e);
+        if (BladeOutOfView(e, false)) WpDestroy(e);
+    }
+
+    // The sprite, jittering by the shake amplitude after a hit.
+    extern "C" void vsl_Object_player_bullet_chainsaw_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        BladeDraw(e);
+    }
+
+} // namespace game::weapons::player_bullet_chainsaw

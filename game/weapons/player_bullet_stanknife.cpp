@@ -137,57 +137,57 @@ void KnifeSparks(Ev& e) {
 
 } // namespace game::weapons::player_bullet_stanknife
 
-void vsl_Object_player_bullet_stanknife_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::player_bullet_stanknife;
-    Event e(self, other, __func__);
-    WpPreCreate(e);
-}
+extern "C" namespace game::weapons::player_bullet_stanknife {
 
-void vsl_Object_player_bullet_stanknife_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::player_bullet_stanknife;
-    Event e(self, other, __func__);
-    for (auto [var, value] : {std::pair<const VarCell*, double>{&dir, 0},
-                              {&move_speed, 10},
-                              {&gravity_C, -1},
-                              {&rot, 0},
-                              {&des_anim, 0},
-                              {&anim_count, 0},
-                              {&onetime_anim_speed, 50},
-                              {&move_stop, 0},
-                              {&collision_interval, 0},
-                              {&interval_count, 0},
-                              {&first_attack, 0},
-                              {&hit_friction, 0},
-                              {&effect_loop, 0},
-                              {&x_velo, 0},
-                              {&y_velo, 0},
-                              {&collision_on, 0},
-                              {&down_through, 1}})
-        e[*var] = value;
-}
+    void vsl_Object_player_bullet_stanknife_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        WpPreCreate(e);
+    }
 
-void vsl_Object_player_bullet_stanknife_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::player_bullet_stanknife;
-    Event e(self, other, __func__);
-    if (WpPaused(e)) return;
-    KnifeSolidFlag(e);
-    BladePushApart(e, obj_player_bullet_stanknife, 1.5, false);
-    BladeSpeed(e, false);
-    KnifeFly(e);
-    if (WpTimeStopped(e)) return;
-    // A knife destroyed by its strike still runs the rest of the step.
-    KnifeStrikeAnimation(e);
-    KnifeFall(e);
-    KnifeHits(e);
-    KnifeInterval(e);
-    BladeShakeDecay(e);
-    KnifeSparks(e);
-    if (BladeOutOfView(e, true)) WpDestroy(e);
-}
+    extern "C" void vsl_Object_player_bullet_stanknife_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        for (auto [var, value] : {std::pair<const VarCell*, double>{&dir, 0},
+                                  {&move_speed, 10},
+                                  {&gravity_C, -1},
+                                  {&rot, 0},
+                                  {&des_anim, 0},
+                                  {&anim_count, 0},
+                                  {&onetime_anim_speed, 50},
+                                  {&move_stop, 0},
+                                  {&collision_interval, 0},
+                                  {&interval_count, 0},
+                                  {&first_attack, 0},
+                                  {&hit_friction, 0},
+                                  {&effect_loop, 0},
+                                  {&x_velo, 0},
+                                  {&y_velo, 0},
+                                  {&collision_on, 0},
+                                  {&down_through, 1}})
+            e[*var] = value;
+    }
 
-// The sprite, jittering by the shake amplitude after a hit.
-void vsl_Object_player_bullet_stanknife_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::player_bullet_stanknife;
-    Event e(self, other, __func__);
-    BladeDraw(e);
-}
+    extern "C" void vsl_Object_player_bullet_stanknife_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (WpPaused(e)) return;
+        KnifeSolidFlag(e);
+        BladePushApart(e, obj_player_bullet_stanknife, 1.5, false);
+        BladeSpeed(e, false);
+        KnifeFly(e);
+        if (WpTimeStopped(e)) return;
+        // A knife destroyed by its strike still runs the rest of the step.
+        KnifeStrikeAnimation(e);
+        KnifeFall(e);
+        KnifeHits(e);
+        KnifeInterval(e);
+        BladeShakeDecay(e);
+        KnifeSparks(e);
+        if (BladeOutOfView(e, true)) WpDestroy(e);
+    }
+
+    // The sprite, jittering by the shake amplitude after a hit.
+    extern "C" void vsl_Object_player_bullet_stanknife_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        BladeDraw(e);
+    }
+
+} // namespace game::weapons::player_bullet_stanknife

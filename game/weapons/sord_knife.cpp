@@ -228,96 +228,96 @@ void FloatingSamples(Ev& e) {
 
 } // namespace game::weapons::sord_knife
 
-void vsl_Object_sord_knife_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::sord_knife;
-    Event e(self, other, __func__);
-    WpPreCreate(e);
-}
+extern "C" namespace game::weapons::sord_knife {
 
-// Starts where it is made, pointing up, with no target; its first step
-// chooses one.
-void vsl_Object_sord_knife_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::sord_knife;
-    Event e(self, other, __func__);
-    for (auto [var, value] : {std::pair<const VarCell*, double>{&count, 0},
-                              {&des, 0},
-                              {&attack, 0},
-                              {&dir, 0},
-                              {&dis, 0},
-                              {&set_dir, 180},
-                              {&over_170, 0},
-                              {&rot_mode, 0},
-                              {&t_x, 0},
-                              {&t_y, 0},
-                              {&t_dir, 0},
-                              {&rot_count, 0},
-                              {&rush, 0},
-                              {&rush_count, 0},
-                              {&rush_speed, 0}})
-        e[*var] = value;
-    const ScriptValue x = e[bv_x], y = e[bv_y];
-    e[start_x] = x;
-    e[start_y] = y;
-    e[end_x] = x;
-    e[end_y] = y;
-    e[collision_interval] = 0;
-    e[interval_count] = 0;
-    const std::pair<const VarCell*, ScriptValue> samples[] = {
-        {&afterarray_x, x}, {&afterarray_y, y}, {&afterarray_a, Real(0)}};
-    for (const auto& [array, first] : samples) {
-        e[*array] = e.call(fn_array_create, 1);
-        e[*array][0] = first;
+    void vsl_Object_sord_knife_PreCreate_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        WpPreCreate(e);
     }
-    e[huwahuwa_round] = 0;
-    e[app_count] = 0;
-    e[app] = 0;
-}
 
-// One step, in its fixed order: the waits, the count, the hold and end
-// test, the choice, the attack, the hover, the frame, the blade, the hit
-// pause, the trail samples and the age.
-void vsl_Object_sord_knife_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::sord_knife;
-    Event e(self, other, __func__);
-    if (WpPaused(e)) return;
-    if (e.of(obj_player)[pause_] && Lt(WpOf(self, obj_player, pause_ivent_count), 40)) return;
-    FloatingAdd(e, count, 1);
-    if (Eq(e[count], 1)) {
-        if (Lt(global[hp], 1) || e.of(obj_input_task)[ignore_A]) e[count] = 0;
-        FloatingEndTest(e);
+    // Starts where it is made, pointing up, with no target; its first step
+    // chooses one.
+    extern "C" void vsl_Object_sord_knife_Create_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        for (auto [var, value] : {std::pair<const VarCell*, double>{&count, 0},
+                                  {&des, 0},
+                                  {&attack, 0},
+                                  {&dir, 0},
+                                  {&dis, 0},
+                                  {&set_dir, 180},
+                                  {&over_170, 0},
+                                  {&rot_mode, 0},
+                                  {&t_x, 0},
+                                  {&t_y, 0},
+                                  {&t_dir, 0},
+                                  {&rot_count, 0},
+                                  {&rush, 0},
+                                  {&rush_count, 0},
+                                  {&rush_speed, 0}})
+            e[*var] = value;
+        const ScriptValue x = e[bv_x], y = e[bv_y];
+        e[start_x] = x;
+        e[start_y] = y;
+        e[end_x] = x;
+        e[end_y] = y;
+        e[collision_interval] = 0;
+        e[interval_count] = 0;
+        const std::pair<const VarCell*, ScriptValue> samples[] = {
+            {&afterarray_x, x}, {&afterarray_y, y}, {&afterarray_a, Real(0)}};
+        for (const auto& [array, first] : samples) {
+            e[*array] = e.call(fn_array_create, 1);
+            e[*array][0] = first;
+        }
+        e[huwahuwa_round] = 0;
+        e[app_count] = 0;
+        e[app] = 0;
     }
-    if (Eq(e[count], 1)) FloatingChoose(e);
-    if (Gt(e[count], 1)) FloatingAttack(e);
-    FloatingAdd(e, huwahuwa_round, 1);
-    e[rush_speed] = Truthy(e[rush]) ? kFsRushLength : 0;
-    if (!e[attack]) FloatingHover(e);
-    FloatingFrame(e);
-    if (!e[collision_interval]) FloatingBladeHits(e);
-    FloatingHitPause(e);
-    FloatingSamples(e);
-    FloatingAdd(e, app_count, 1);
-    if (Ge(e[app_count], 30)) e[app] = 1;
-}
 
-// The trail: frame i of the trail sprite stretched between the blades of
-// samples i and i + 1, newest first; then the sword and its glow.
-void vsl_Object_sord_knife_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::sord_knife;
-    Event e(self, other, __func__);
-    const auto length = [&] { return Num(e.call(fn_array_length_1d, e[afterarray_x])); };
-    for (int32_t i = 0; Lt(i, length() - 1); ++i) {
-        const double xa = e[afterarray_x][i], ya = e[afterarray_y][i];
-        const double aa = e[afterarray_a][i];
-        const double xb = e[afterarray_x][i + 1], yb = e[afterarray_y][i + 1];
-        const double ab = e[afterarray_a][i + 1];
-        e.call(fn_draw_sprite_pos, kFsTrailSprite, i, xa + sin360(e, aa - 90 - 0.2) * kFsBlade,
-               ya + cos360(e, aa - 90 - 0.2) * kFsBlade, xb + sin360(e, ab - 90 - 0.2) * kFsBlade,
-               yb + cos360(e, ab - 90 - 0.2) * kFsBlade, xb + sin360(e, ab - 90 + 20) * 7,
-               yb + cos360(e, ab - 90 + 20) * 7, xa + sin360(e, aa - 90 + 20) * 7,
-               ya + cos360(e, aa - 90 + 20) * 7, 1);
+    // One step, in its fixed order: the waits, the count, the hold and end
+    // test, the choice, the attack, the hover, the frame, the blade, the hit
+    // pause, the trail samples and the age.
+    extern "C" void vsl_Object_sord_knife_Step_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        if (WpPaused(e)) return;
+        if (e.of(obj_player)[pause_] && Lt(WpOf(self, obj_player, pause_ivent_count), 40)) return;
+        FloatingAdd(e, count, 1);
+        if (Eq(e[count], 1)) {
+            if (Lt(global[hp], 1) || e.of(obj_input_task)[ignore_A]) e[count] = 0;
+            FloatingEndTest(e);
+        }
+        if (Eq(e[count], 1)) FloatingChoose(e);
+        if (Gt(e[count], 1)) FloatingAttack(e);
+        FloatingAdd(e, huwahuwa_round, 1);
+        e[rush_speed] = Truthy(e[rush]) ? kFsRushLength : 0;
+        if (!e[attack]) FloatingHover(e);
+        FloatingFrame(e);
+        if (!e[collision_interval]) FloatingBladeHits(e);
+        FloatingHitPause(e);
+        FloatingSamples(e);
+        FloatingAdd(e, app_count, 1);
+        if (Ge(e[app_count], 30)) e[app] = 1;
     }
-    e.call(fn_draw_self);
-    const double d = e[set_dir] + 90;
-    e.call(fn_draw_sprite, kFsGlowSprite, 4, e[bv_x] - 0.5 + sin360(e, d) * 0.5,
-           e[bv_y] - 0.5 + cos360(e, d) * 0.5);
-}
+
+    // The trail: frame i of the trail sprite stretched between the blades of
+    // samples i and i + 1, newest first; then the sword and its glow.
+    extern "C" void vsl_Object_sord_knife_Draw_0(CInstance * self, CInstance * other) {
+        Event e(self, other, __func__);
+        const auto length = [&] { return Num(e.call(fn_array_length_1d, e[afterarray_x])); };
+        for (int32_t i = 0; Lt(i, length() - 1); ++i) {
+            const double xa = e[afterarray_x][i], ya = e[afterarray_y][i];
+            const double aa = e[afterarray_a][i];
+            const double xb = e[afterarray_x][i + 1], yb = e[afterarray_y][i + 1];
+            const double ab = e[afterarray_a][i + 1];
+            e.call(fn_draw_sprite_pos, kFsTrailSprite, i, xa + sin360(e, aa - 90 - 0.2) * kFsBlade,
+                   ya + cos360(e, aa - 90 - 0.2) * kFsBlade, xb + sin360(e, ab - 90 - 0.2) * kFsBlade,
+                   yb + cos360(e, ab - 90 - 0.2) * kFsBlade, xb + sin360(e, ab - 90 + 20) * 7,
+                   yb + cos360(e, ab - 90 + 20) * 7, xa + sin360(e, aa - 90 + 20) * 7,
+                   ya + cos360(e, aa - 90 + 20) * 7, 1);
+        }
+        e.call(fn_draw_self);
+        const double d = e[set_dir] + 90;
+        e.call(fn_draw_sprite, kFsGlowSprite, 4, e[bv_x] - 0.5 + sin360(e, d) * 0.5,
+               e[bv_y] - 0.5 + cos360(e, d) * 0.5);
+    }
+
+} // namespace game::weapons::sord_knife

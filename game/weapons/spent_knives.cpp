@@ -60,9 +60,10 @@ void KnifeHop(Ev& e, const VarCell& across) {
 
 } // namespace game::weapons::spent_knives
 
+namespace game::weapons::spent_knives {
+
 // A stuck blade: its sound, a light shake and its flash.
-void vsl_Object_knife_stop_ob_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::spent_knives;
+extern "C" void vsl_Object_knife_stop_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[dir] = 0;
     WpRequest(loop_audio_1006);
@@ -74,30 +75,26 @@ void vsl_Object_knife_stop_ob_Create_0(CInstance* self, CInstance* other) {
 }
 
 // Holds its angle, paused or not.
-void vsl_Object_knife_stop_ob_Step_0(CInstance* self, CInstance*) {
-    using namespace game::weapons::spent_knives;
+extern "C" void vsl_Object_knife_stop_ob_Step_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[bv_image_index] = 0;
     e[bv_image_angle] = double(e[dir]);
 }
 
-void vsl_Object_knife_stop_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::spent_knives;
+extern "C" void vsl_Object_knife_stop_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     WpPreCreate(e);
 }
 
 // A small random hop and spin.
-void vsl_Object_knife_drop_ob_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::spent_knives;
+extern "C" void vsl_Object_knife_drop_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     KnifeHop(e, gravity_X);
 }
 
 // Falls through everything, spinning; hangs while paused or in her time
 // stop; gone once below the view.
-void vsl_Object_knife_drop_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::spent_knives;
+extern "C" void vsl_Object_knife_drop_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[bv_image_index] = 0;
     if (WpPaused(e) || WpTimeStopped(e)) return;
@@ -109,16 +106,14 @@ void vsl_Object_knife_drop_ob_Step_0(CInstance* self, CInstance* other) {
     e[bv_image_angle] += (Eq(e[rot_dir], 0) ? spin : -spin);
 }
 
-void vsl_Object_knife_drop_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::spent_knives;
+extern "C" void vsl_Object_knife_drop_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     WpPreCreate(e);
 }
 
 // Its speeds are the creator's; the spin and the terrain it bounces on
 // are its own.
-void vsl_Object_knife_drop_bound_ob_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::spent_knives;
+extern "C" void vsl_Object_knife_drop_bound_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     KnifeHop(e, x_velo);
     e[life] = 0;
@@ -129,8 +124,7 @@ void vsl_Object_knife_drop_bound_ob_Create_0(CInstance* self, CInstance* other) 
 
 // Bounces for two seconds of its own time, blinking in the second; it
 // keeps going in her time stop and holds only while paused.
-void vsl_Object_knife_drop_bound_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::spent_knives;
+extern "C" void vsl_Object_knife_drop_bound_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[bv_image_index] = 0;
     if (WpPaused(e)) return;
@@ -151,8 +145,9 @@ void vsl_Object_knife_drop_bound_ob_Step_0(CInstance* self, CInstance* other) {
     e[bv_image_angle] = double(e[second_angle]);
 }
 
-void vsl_Object_knife_drop_bound_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::weapons::spent_knives;
+extern "C" void vsl_Object_knife_drop_bound_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     WpPreCreate(e);
 }
+
+} // namespace game::weapons::spent_knives

@@ -13,7 +13,7 @@
 
 #include <cstdio>
 
-void vsl_RoomCC_rFirst_0_Create(CInstance* self, CInstance* other);
+extern "C" void vsl_RoomCC_rFirst_0_Create(CInstance* self, CInstance* other);
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "Files/Code/Code_Game.h"
 #include "Win32/WinMain.h"
 
-void vsl_Object_oCaller_Create_0(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_oCaller_Create_0(CInstance* self, CInstance* other);
 ScriptValue& vsl_Script_scr_first(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                   ScriptValue** args);
 ScriptValue& vsl_Script_scr_second(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                    ScriptValue** args);
-void vsl_RoomCC_rFirst_0_Create(CInstance* self, CInstance* other);
+extern "C" void vsl_RoomCC_rFirst_0_Create(CInstance* self, CInstance* other);
 
 namespace {
 

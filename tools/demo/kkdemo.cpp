@@ -8,7 +8,7 @@
 #include "Files/Code/Code_Game.h"
 #include "Win32/WinMain.h"
 
-void vsl_Object_oBanner_Draw_0(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_oBanner_Draw_0(CInstance* self, CInstance* other);
 
 namespace {
 

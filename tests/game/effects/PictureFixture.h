@@ -16,10 +16,10 @@
 
 #include "EffectFixture.h"
 
-void vsl_Object_after_effect_ob_Draw_0(CInstance*, CInstance*);
-void vsl_Object_after_effect_ob2_Draw_0(CInstance*, CInstance*);
-void vsl_Object_after_effect_ob3_Draw_0(CInstance*, CInstance*);
-void vsl_Object_after_effect_ob4_Draw_0(CInstance*, CInstance*);
+extern "C" void vsl_Object_after_effect_ob_Draw_0(CInstance*, CInstance*);
+extern "C" void vsl_Object_after_effect_ob2_Draw_0(CInstance*, CInstance*);
+extern "C" void vsl_Object_after_effect_ob3_Draw_0(CInstance*, CInstance*);
+extern "C" void vsl_Object_after_effect_ob4_Draw_0(CInstance*, CInstance*);
 
 class PictureTest : public EffectTest {
 protected:

@@ -6,8 +6,8 @@
 
 #include "PictureFixture.h"
 
-void vsl_Object_warp_solid_effect_Draw_0(CInstance*, CInstance*);
-void vsl_Object_maguma_solid_effect_Draw_0(CInstance*, CInstance*);
+extern "C" void vsl_Object_warp_solid_effect_Draw_0(CInstance*, CInstance*);
+extern "C" void vsl_Object_maguma_solid_effect_Draw_0(CInstance*, CInstance*);
 
 namespace {
 

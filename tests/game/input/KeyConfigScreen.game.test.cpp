@@ -19,8 +19,8 @@
 #include "game/system/object_index.h"
 #include "support/GameHarness.h"
 
-void vsl_Object_input_task_Draw_0(CInstance* self, CInstance* other);
-void vsl_Object_input_task_Draw_74(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_input_task_Draw_0(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_input_task_Draw_74(CInstance* self, CInstance* other);
 
 namespace {
 

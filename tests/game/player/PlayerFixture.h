@@ -26,7 +26,7 @@
 #include "game/scripts/ScriptsFixture.h"
 #include "game/system/game_values.h"
 
-void vsl_Object_player_Step_0(CInstance*, CInstance*);
+extern "C" void vsl_Object_player_Step_0(CInstance*, CInstance*);
 
 class PlayerTest : public ScriptsTest {
 public:
@@ -151,8 +151,7 @@ protected:
     double tiles = 0;
 
     // A runtime error of the game code is a failure with its report.
-    template <typename Body>
-    int32_t Guarded(Body body) {
+    template <typename Body> int32_t Guarded(Body body) {
         try {
             return body();
         } catch (const ProcessExitRequest&) {
@@ -161,6 +160,7 @@ protected:
             return -1;
         }
     }
+
 private:
     // Box masks lent to the blocks, from an index past the game's sprites.
     static constexpr int32_t kFirstBlockMask = 2000;

@@ -6,7 +6,7 @@
 #include "PlayerFixture.h"
 #include "support/BuiltinTestSupport.h"
 
-void vsl_Object_player_Other_5(CInstance*, CInstance*);
+extern "C" void vsl_Object_player_Other_5(CInstance*, CInstance*);
 
 namespace {
 
@@ -30,8 +30,8 @@ TEST_F(PlayerRecordTest, CreateGivesTheRecordItsDefaults) {
     EXPECT_EQ(Length("knife_array"), 1);
     EXPECT_EQ(Of("knife_array", 0), 30);
     EXPECT_EQ(Length("stone_ene"), 0);
-    for (const char* history : {"afterarray_index", "afterarray_image", "afterarray_x", "afterarray_y",
-                                "afterarray_xscale"}) {
+    for (const char* history :
+         {"afterarray_index", "afterarray_image", "afterarray_x", "afterarray_y", "afterarray_xscale"}) {
         EXPECT_EQ(Length(history), 1) << history;
         EXPECT_EQ(Of(history, 0), 0) << history;
     }
@@ -55,10 +55,12 @@ TEST_F(PlayerRecordTest, TheEquipmentTablesAreFlatRows) {
         double value;
     };
     const Entry entries[] = {
-        {"sword_array", 0, 3},      {"sword_array", 2, 42},   {"sword_array", 3, 200},  {"sword_array", 4, 1},
-        {"sword_array", 5, 1},      {"sword_array", 100, 2},  {"sword_array", 102, 110}, {"sword_array", 132, 130},
-        {"sword_array", 133, 3200}, {"sword_array", 134, 3},  {"bow_array", 0, 2},      {"bow_array", 2, 200},
-        {"bow_array", 18, 0},       {"bow_array", 19, 18},    {"bow_array", 58, 34},    {"bow_array", 59, 3000},
+        {"sword_array", 0, 3},     {"sword_array", 2, 42},    {"sword_array", 3, 200},
+        {"sword_array", 4, 1},     {"sword_array", 5, 1},     {"sword_array", 100, 2},
+        {"sword_array", 102, 110}, {"sword_array", 132, 130}, {"sword_array", 133, 3200},
+        {"sword_array", 134, 3},   {"bow_array", 0, 2},       {"bow_array", 2, 200},
+        {"bow_array", 18, 0},      {"bow_array", 19, 18},     {"bow_array", 58, 34},
+        {"bow_array", 59, 3000},
     };
     for (const Entry& e : entries)
         EXPECT_EQ(Of(e.table, e.index), e.value) << e.table << "[" << e.index << "]";
@@ -127,8 +129,8 @@ protected:
         game.SetGlobal("slow_speed", vsl::Real(1));
     }
     CInstance* Make(int32_t object) {
-        const ScriptValue id =
-            ScriptsTest::B("instance_create_depth", {vsl::Real(0), vsl::Real(0), vsl::Real(0), vsl::Real(object)});
+        const ScriptValue id = ScriptsTest::B("instance_create_depth",
+                                              {vsl::Real(0), vsl::Real(0), vsl::Real(0), vsl::Real(object)});
         return game.Find(game::scripts::IdOf(id));
     }
     double ImageIndex(CInstance* who) { return game::scripts::Num(game.Get(who, "image_index")); }

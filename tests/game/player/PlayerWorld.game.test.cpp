@@ -8,7 +8,7 @@
 #include "PlayerFixture.h"
 #include "game/GameTestValues.h"
 
-void vsl_Object_player_Other_5(CInstance*, CInstance*);
+extern "C" void vsl_Object_player_Other_5(CInstance*, CInstance*);
 
 namespace {
 

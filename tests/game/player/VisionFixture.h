@@ -11,11 +11,11 @@
 
 #include "PlayerFixture.h"
 
-void vsl_Object_player_vision_Step_0(CInstance*, CInstance*);
-void vsl_Object_player_vision_Draw_0(CInstance*, CInstance*);
-void vsl_Object_player_vision_Other_5(CInstance*, CInstance*);
-void vsl_Object_player_Draw_0(CInstance*, CInstance*);
-void vsl_Object_player_Draw_73(CInstance*, CInstance*);
+extern "C" void vsl_Object_player_vision_Step_0(CInstance*, CInstance*);
+extern "C" void vsl_Object_player_vision_Draw_0(CInstance*, CInstance*);
+extern "C" void vsl_Object_player_vision_Other_5(CInstance*, CInstance*);
+extern "C" void vsl_Object_player_Draw_0(CInstance*, CInstance*);
+extern "C" void vsl_Object_player_Draw_73(CInstance*, CInstance*);
 
 class VisionTest : public PlayerTest {
 protected:
@@ -24,8 +24,9 @@ protected:
         game.StandInAudio();
         game.LogCalls({"draw_sprite_ext", "draw_sprite", "draw_sprite_pos", "draw_sprite_part_ext",
                        "draw_surface_ext", "shader_set", "shader_reset", "gpu_set_fog", "gpu_set_blendmode",
-                       "gpu_set_blendmode_ext", "draw_circle", "draw_line", "draw_set_colour", "draw_set_alpha",
-                       "surface_set_target", "surface_reset_target", "surface_free", "audio_play_sound"});
+                       "gpu_set_blendmode_ext", "draw_circle", "draw_line", "draw_set_colour",
+                       "draw_set_alpha", "surface_set_target", "surface_reset_target", "surface_free",
+                       "audio_play_sound"});
     }
     void SetUp() override {
         PlayerTest::SetUp();

@@ -4,17 +4,17 @@
 // drop-through.
 #include "ScriptsFixture.h"
 
-void vsl_Object_move_platform_Step_1(CInstance*, CInstance*);
-void vsl_Object_knife_collision_Step_0(CInstance*, CInstance*);
-void vsl_Object_collision_viewout_Step_0(CInstance*, CInstance*);
-void vsl_Object_player_under_Step_2(CInstance*, CInstance*);
+extern "C" void vsl_Object_move_platform_Step_1(CInstance*, CInstance*);
+extern "C" void vsl_Object_knife_collision_Step_0(CInstance*, CInstance*);
+extern "C" void vsl_Object_collision_viewout_Step_0(CInstance*, CInstance*);
+extern "C" void vsl_Object_player_under_Step_2(CInstance*, CInstance*);
 
 namespace {
 
-using vsl::Real;
 using game::scripts::bv_sprite_index;
 using game::scripts::bv_x;
 using game::scripts::bv_y;
+using vsl::Real;
 
 constexpr int32_t kPlatformMask = 963;
 constexpr int32_t kFeetMask = 964;
@@ -107,8 +107,8 @@ TEST_F(PlatformsTest, TheOneWayBlockSwitchesOnlyPastItsBands) {
     struct Case {
         double heroineY, on;
     };
-    for (const Case& c : {Case{top - 2, 0}, Case{top - 2.1, 1}, Case{top + 5, 1}, Case{top, 1}, Case{top + 5.1, 0},
-                          Case{top + 3, 0}}) {
+    for (const Case& c : {Case{top - 2, 0}, Case{top - 2.1, 1}, Case{top + 5, 1}, Case{top, 1},
+                          Case{top + 5.1, 0}, Case{top + 3, 0}}) {
         vsl::Set(heroine, bv_y, Real(c.heroineY));
         vsl_Object_collision_viewout_Step_0(block, block);
         EXPECT_EQ(Of(block, "collision_on"), c.on) << "heroine at top " << c.heroineY - top;
@@ -165,13 +165,15 @@ TEST_F(PlatformsTest, AKnifePlatformFollowsItsWeaponIsOneWayAtItsAngleAndGoesWit
     // Level: solid above the line 6 px over its centre, passable under the
     // line 5 px below it, unchanged between. At 90 degrees: solid towards
     // her on its right, passable once she is past spacem on its left.
-    for (const Case& c : {Case{0, 200, 124, 0}, Case{0, 200, 104, 0}, Case{0, 200, 80, 1}, Case{0, 200, 104, 1},
-                          Case{90, 230, 104, 1}, Case{90, 180, 104, 0}, Case{90, 230, 104, 1}}) {
+    for (const Case& c :
+         {Case{0, 200, 124, 0}, Case{0, 200, 104, 0}, Case{0, 200, 80, 1}, Case{0, 200, 104, 1},
+          Case{90, 230, 104, 1}, Case{90, 180, 104, 0}, Case{90, 230, 104, 1}}) {
         vsl::Set(weapon, game::scripts::bv_image_angle, Real(c.angle));
         vsl::Set(heroine, bv_x, Real(c.heroineX));
         vsl::Set(heroine, bv_y, Real(c.heroineY));
         vsl_Object_knife_collision_Step_0(knife, knife);
-        EXPECT_EQ(Of(knife, "collision_on"), c.on) << "angle " << c.angle << " at " << c.heroineX << ", " << c.heroineY;
+        EXPECT_EQ(Of(knife, "collision_on"), c.on)
+            << "angle " << c.angle << " at " << c.heroineX << ", " << c.heroineY;
     }
     EXPECT_EQ(X(knife), 200);
     EXPECT_EQ(Y(knife), 104) << "4 pixels under its weapon";

@@ -14,16 +14,16 @@
 #include "StagesFixture.h"
 #include "game/system/game_values.h"
 
-void vsl_Object_stage00_boss_background_ob_Step_2(CInstance* self, CInstance* other);
-void vsl_Object_stage00_boss_background_ob_Draw_0(CInstance* self, CInstance* other);
-void vsl_Object_stage00_boss_background_ob_Draw_73(CInstance* self, CInstance* other);
-void vsl_Object_stage00_boss_background_ob_Draw_64(CInstance* self, CInstance* other);
-void vsl_Object_stage00_frex_background_Draw_72(CInstance* self, CInstance* other);
-void vsl_Object_stage00_inori_background_ob_Draw_0(CInstance* self, CInstance* other);
-void vsl_Object_stage00_back_fog_ob_Step_2(CInstance* self, CInstance* other);
-void vsl_Object_stage00_hotaru_ob_Step_0(CInstance* self, CInstance* other);
-void vsl_Object_stage00_qr_brock_ob_Step_0(CInstance* self, CInstance* other);
-void vsl_Object_stage00_dolm_ivent_Step_0(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_stage00_boss_background_ob_Step_2(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_stage00_boss_background_ob_Draw_0(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_stage00_boss_background_ob_Draw_73(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_stage00_boss_background_ob_Draw_64(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_stage00_frex_background_Draw_72(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_stage00_inori_background_ob_Draw_0(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_stage00_back_fog_ob_Step_2(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_stage00_hotaru_ob_Step_0(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_stage00_qr_brock_ob_Step_0(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_stage00_dolm_ivent_Step_0(CInstance* self, CInstance* other);
 
 namespace {
 
@@ -37,17 +37,18 @@ constexpr double kArenaX = 11520, kArenaY = 1792;
 
 // The kinds a cell change clears: what a cell creates only has to exist.
 const char* const kCellKinds[] = {
-    "NSenemy_0_001", "NSenemy_0_002", "NSenemy_0_000", "NSenemy_0_003", "NSenemy_0_004",
-    "NSenemy_0_005", "NSenemy_0_006", "NSenemy_0_007", "NSenemy_0_008", "NSenemy_0_009",
-    "NSenemy_0_028", "NSenemy_0_029", "NSenemy_0_030", "NSenemy_0_031", "NSenemy_0_036",
-    "NSenemy_0_038", "NSenemy_0_042", "dragoon_horn",  "collision_viewout", "water_ob",
+    "NSenemy_0_001", "NSenemy_0_002", "NSenemy_0_000", "NSenemy_0_003",          "NSenemy_0_004",
+    "NSenemy_0_005", "NSenemy_0_006", "NSenemy_0_007", "NSenemy_0_008",          "NSenemy_0_009",
+    "NSenemy_0_028", "NSenemy_0_029", "NSenemy_0_030", "NSenemy_0_031",          "NSenemy_0_036",
+    "NSenemy_0_038", "NSenemy_0_042", "dragoon_horn",  "collision_viewout",      "water_ob",
     "NSenemy_a_00",  "NSenemy_a_001", "NSenemy_a_003", "gimmick_shutter_gia_ob", "gimmick_shutter_rot_gia"};
 
 class SceneryTest : public StageTest {
 protected:
     void Prepare() override {
-        for (const char* held : {"stage00_task", "scroll", "player", "player_vision", "gauge",
-                                 "surface_noiz_effect", "oben_wake_mist", "smoke", "story_dice_ob", "enemy_status_ob"})
+        for (const char* held :
+             {"stage00_task", "scroll", "player", "player_vision", "gauge", "surface_noiz_effect",
+              "oben_wake_mist", "smoke", "story_dice_ob", "enemy_status_ob"})
             game.Inert(held);
         for (const char* kind : kCellKinds)
             game.Inert(kind);
@@ -109,8 +110,8 @@ protected:
         return out;
     }
     CInstance* Make(const char* object, double x, double y, double depth = 0) {
-        const int32_t id = game::scripts::IdOf(
-            B("instance_create_depth", {Real(x), Real(y), Real(depth), B("asset_get_index", {Text(object)})}));
+        const int32_t id = game::scripts::IdOf(B(
+            "instance_create_depth", {Real(x), Real(y), Real(depth), B("asset_get_index", {Text(object)})}));
         return game.Find(id);
     }
 };
@@ -150,7 +151,8 @@ TEST_F(SceneryTest, APanFrom300PixelsLeftBringsTwoNoiseBurstsThenTheClock) {
             events.push_back(std::to_string(int(kArenaX - d)) + " " + made);
         for (const std::string& sound : game.TakeCalls("audio_play_sound"))
             events.push_back(std::to_string(int(kArenaX - d)) + " " + sound);
-        if (Of(Arena(), "oben_wake_count") > 0 && (events.empty() || events.back().find("clock") == std::string::npos))
+        if (Of(Arena(), "oben_wake_count") > 0 &&
+            (events.empty() || events.back().find("clock") == std::string::npos))
             events.push_back(std::to_string(int(kArenaX - d)) + " clock " +
                              std::to_string(int(Of(Arena(), "oben_wake_count"))));
         EXPECT_EQ(Of(Camera(), "scroll_mode"), 1);
@@ -158,8 +160,8 @@ TEST_F(SceneryTest, APanFrom300PixelsLeftBringsTwoNoiseBurstsThenTheClock) {
     }
     EXPECT_EQ(events, (std::vector<std::string>{"192 surface_noiz_effect", "192 audio_play_sound(218,10,0)",
                                                 "128 audio_play_sound(219,10,0)", "64 surface_noiz_effect",
-                                                "64 audio_play_sound(218,10,0)", "32 audio_play_sound(219,10,0)",
-                                                "0 clock 1"}));
+                                                "64 audio_play_sound(218,10,0)",
+                                                "32 audio_play_sound(219,10,0)", "0 clock 1"}));
     EXPECT_EQ(Of(Arena(), "oben_wake_count"), 2);
     EXPECT_LE(Of(Arena(), "oben_wake_black"), 0);
 }
@@ -229,7 +231,8 @@ TEST_F(SceneryTest, TheThunderAt1000ShakesAt10AndTheSkyAndRoomCoverBeginInThatFr
                                                 "audio_play_sound(25,10,0)"}));
     std::vector<std::string> at = game.TakeCalls();
     const auto has = [&](const std::string& prefix) {
-        return std::any_of(at.begin(), at.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+        return std::any_of(at.begin(), at.end(),
+                           [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
     };
     EXPECT_TRUE(has("draw_sprite_ext(448,0,11520,1612,20,-10,0,255,1)")) << "the red sky";
     EXPECT_TRUE(has("draw_sprite_ext(902,0,"));
@@ -265,8 +268,8 @@ TEST_F(SceneryTest, At1800TheDemoLeavesForRoom9Only) {
         game.Set(Arena(), "oben_wake_count", Real(1799));
         game.calls.clear();
         ArenaStep();
-        EXPECT_EQ(game.TakeCalls("room_goto"), demo == 2 ? std::vector<std::string>{"room_goto(9)"}
-                                                          : std::vector<std::string>{});
+        EXPECT_EQ(game.TakeCalls("room_goto"),
+                  demo == 2 ? std::vector<std::string>{"room_goto(9)"} : std::vector<std::string>{});
         EXPECT_TRUE(vsl::Equal(game.GetGlobal("music_play"), Text(demo == 2 ? "0" : "bgm00")));
     }
 }
@@ -286,7 +289,8 @@ TEST_F(SceneryTest, TheArenaSceneryComesFromColumn16AndTheOverlaysAlways) {
                    s.rfind("draw_sprite_pos(843,", 0) == 0;
         });
         EXPECT_EQ(scenery, column == 16 ? 11u : 0u);
-        EXPECT_EQ(calls.back(), "draw_sprite_ext(930,2,11520,1765,1,1,0,1.67772e+07,0.5)") << "overlay 1 at c1 30";
+        EXPECT_EQ(calls.back(), "draw_sprite_ext(930,2,11520,1765,1,1,0,1.67772e+07,0.5)")
+            << "overlay 1 at c1 30";
     }
 }
 
@@ -295,10 +299,12 @@ TEST_F(SceneryTest, TheClosingHalvesAtTheStartAndEndOfOverlay10) {
     game.Set(Arena(), "oben_wake_count", Real(1700));
     game.Set(Arena(), "oben_wake_10_on", Real(1));
     for (const auto& [c10, want] : std::vector<std::pair<double, std::vector<std::string>>>{
-             {0, {"draw_sprite_ext(932,0,11518,1714,0.047,0.047,0,1.67772e+07,1)",
-                  "draw_sprite_ext(932,0,11521,1714,0.047,0.047,0,1.67772e+07,1)"}},
-             {1, {"draw_sprite_ext(932,0,11456,1792,1,1,0,1.67772e+07,0)",
-                  "draw_sprite_ext(932,0,11583,1792,1,1,0,1.67772e+07,0)"}}}) {
+             {0,
+              {"draw_sprite_ext(932,0,11518,1714,0.047,0.047,0,1.67772e+07,1)",
+               "draw_sprite_ext(932,0,11521,1714,0.047,0.047,0,1.67772e+07,1)"}},
+             {1,
+              {"draw_sprite_ext(932,0,11456,1792,1,1,0,1.67772e+07,0)",
+               "draw_sprite_ext(932,0,11583,1792,1,1,0,1.67772e+07,0)"}}}) {
         game.Set(Arena(), "oben_wake_10_count", Real(c10));
         game.calls.clear();
         Run(vsl_Object_stage00_boss_background_ob_Draw_73, Arena());
@@ -322,8 +328,8 @@ TEST_F(SceneryTest, TheInoriGroupAndThePatternByMapCell) {
         Run(vsl_Object_stage00_frex_background_Draw_72, backdrop);
         const std::vector<std::string> calls = game.TakeCalls();
         const auto count = [&](const char* prefix) {
-            return static_cast<size_t>(std::count_if(calls.begin(), calls.end(),
-                                                     [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
+            return static_cast<size_t>(std::count_if(
+                calls.begin(), calls.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
         };
         EXPECT_EQ(count("draw_sprite_ext(829,"), c.pieces) << c.column << "," << c.row;
         EXPECT_EQ(count("draw_sprite(828,"), c.patterns) << c.column << "," << c.row;
@@ -419,7 +425,8 @@ protected:
         Step();
     }
     double Tile(double x) {
-        return Num(B("tilemap_get_at_pixel", {B("layer_tilemap_get_id", {Text("collision_map")}), Real(x), Real(2128)}));
+        return Num(B("tilemap_get_at_pixel",
+                     {B("layer_tilemap_get_id", {Text("collision_map")}), Real(x), Real(2128)}));
     }
     CInstance* block = nullptr;
 };

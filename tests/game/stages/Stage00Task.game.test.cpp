@@ -11,7 +11,7 @@
 #include "StagesFixture.h"
 #include "game/system/game_values.h"
 
-void vsl_Object_stage00_task_Draw_64(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_stage00_task_Draw_64(CInstance* self, CInstance* other);
 
 namespace {
 
@@ -20,18 +20,19 @@ using vsl::Real;
 using vsl::Text;
 
 const char* const kClearList[] = {
-    "NSenemy_0_001", "NSenemy_0_002", "NSenemy_0_000", "NSenemy_0_003", "NSenemy_0_004",
-    "NSenemy_0_005", "NSenemy_0_006", "NSenemy_0_007", "NSenemy_0_008", "NSenemy_0_009",
-    "NSenemy_0_028", "NSenemy_0_029", "NSenemy_0_030", "NSenemy_0_031", "NSenemy_0_036",
-    "NSenemy_0_038", "NSenemy_0_042", "dragoon_horn",  "collision_viewout", "water_ob",
+    "NSenemy_0_001", "NSenemy_0_002", "NSenemy_0_000", "NSenemy_0_003",          "NSenemy_0_004",
+    "NSenemy_0_005", "NSenemy_0_006", "NSenemy_0_007", "NSenemy_0_008",          "NSenemy_0_009",
+    "NSenemy_0_028", "NSenemy_0_029", "NSenemy_0_030", "NSenemy_0_031",          "NSenemy_0_036",
+    "NSenemy_0_038", "NSenemy_0_042", "dragoon_horn",  "collision_viewout",      "water_ob",
     "NSenemy_a_00",  "NSenemy_a_001", "NSenemy_a_003", "gimmick_shutter_gia_ob", "gimmick_shutter_rot_gia"};
 
 class Stage0Test : public StageTest {
 protected:
     void Prepare() override {
-        for (const char* held : {"scroll", "player", "player_vision", "gauge", "story_dice_ob", "stage00_bokashi_ob",
-                                 "stage00_dolm_ivent", "stage00_hotaru_ob", "NSenemy_0_020", "surface_noiz_effect",
-                                 "manual_ob", "save_object", "enemy_status_ob"})
+        for (const char* held :
+             {"scroll", "player", "player_vision", "gauge", "story_dice_ob", "stage00_bokashi_ob",
+              "stage00_dolm_ivent", "stage00_hotaru_ob", "NSenemy_0_020", "surface_noiz_effect", "manual_ob",
+              "save_object", "enemy_status_ob"})
             game.Inert(held);
         // What a cell creates only has to exist.
         for (const char* listed : kClearList)
@@ -49,8 +50,8 @@ protected:
         game.SetGlobal("extra_array_C", game::ArrayLiteral({}));
         game.SetGlobal("extra_equip_C", Real(-1));
         Enter(kStage0Room);
-        for (const char* v : {"velocity_A", "ground_D", "p_button00_count", "p_button01_count", "back_dash", "sw_num",
-                              "player_dir", "pause", "pauseon", "resume"})
+        for (const char* v : {"velocity_A", "ground_D", "p_button00_count", "p_button01_count", "back_dash",
+                              "sw_num", "player_dir", "pause", "pauseon", "resume"})
             game.Set(Heroine(), v, Real(0));
         At(100, 4640);
         game.Set(One("gauge"), "xx", Real(0));
@@ -91,7 +92,8 @@ protected:
     std::map<std::string, int> Created() {
         std::map<std::string, int> n;
         for (const GameHarness::InstanceRecord& r : game.instanceLog)
-            if (r.created && std::find(std::begin(kClearList), std::end(kClearList), r.object) != std::end(kClearList))
+            if (r.created &&
+                std::find(std::begin(kClearList), std::end(kClearList), r.object) != std::end(kClearList))
                 ++n[r.object];
         return n;
     }
@@ -148,11 +150,10 @@ TEST_F(Stage0Test, ACellChangeClearsEveryListedObjectInListOrderThenFillsTheNewC
     game.Frame();
     got = Log();
     got.erase(got.begin(), got.begin() + 18);
-    EXPECT_EQ(got, (std::vector<std::string>{"create NSenemy_a_001", "create collision_viewout",
-                                             "create collision_viewout", "create collision_viewout",
-                                             "create collision_viewout", "create collision_viewout",
-                                             "create collision_viewout", "create NSenemy_0_000",
-                                             "create NSenemy_0_000"}));
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       "create NSenemy_a_001", "create collision_viewout", "create collision_viewout",
+                       "create collision_viewout", "create collision_viewout", "create collision_viewout",
+                       "create collision_viewout", "create NSenemy_0_000", "create NSenemy_0_000"}));
     CInstance* stretch = One("NSenemy_a_001");
     EXPECT_EQ(Of(stretch, "xpos"), -64);
     EXPECT_EQ(Of(stretch, "ypos"), 96);
@@ -301,8 +302,8 @@ TEST_F(Stage0Drawing, TheBackdropIsHiddenInTheUndergroundRows) {
     const struct {
         double column, row;
         bool visible;
-    } cases[] = {{12, 17, true}, {12, 18, false}, {30, 21, false}, {12, 22, true}, {21, 17, false}, {21, 16, true},
-                 {20, 17, true}};
+    } cases[] = {{12, 17, true},  {12, 18, false}, {30, 21, false}, {12, 22, true},
+                 {21, 17, false}, {21, 16, true},  {20, 17, true}};
     for (const auto& c : cases) {
         Point(c.column, c.row);
         game.calls.clear();
@@ -315,13 +316,15 @@ TEST_F(Stage0Drawing, TheBackdropIsHiddenInTheUndergroundRows) {
 }
 
 TEST_F(Stage0Drawing, TheVeilIsBlackAtItsStrengthClampedToOne) {
-    for (const auto& [strength, alpha] : std::vector<std::pair<double, const char*>>{{50, "0.5"}, {150, "1"}}) {
+    for (const auto& [strength, alpha] :
+         std::vector<std::pair<double, const char*>>{{50, "0.5"}, {150, "1"}}) {
         game.Set(Ctl(), "blackcount", Real(strength));
         game.calls.clear();
         vsl_Object_stage00_task_Draw_64(Ctl(), Ctl());
-        EXPECT_EQ(game.TakeCalls(), (std::vector<std::string>{std::string("draw_set_alpha(") + alpha + ")",
-                                                               "draw_set_colour(0)", "draw_rectangle(-1,-1,642,362,0)",
-                                                               "draw_set_colour(1.67772e+07)", "draw_set_alpha(1)"}));
+        EXPECT_EQ(game.TakeCalls(),
+                  (std::vector<std::string>{std::string("draw_set_alpha(") + alpha + ")",
+                                            "draw_set_colour(0)", "draw_rectangle(-1,-1,642,362,0)",
+                                            "draw_set_colour(1.67772e+07)", "draw_set_alpha(1)"}));
     }
     game.Set(Ctl(), "blackcount", Real(0));
     game.calls.clear();
@@ -523,8 +526,8 @@ class Stage0Blur : public StageTest {};
 TEST_F(Stage0Blur, AwakeItClearsLayerByLayerAndIsGoneOnItsStep139) {
     Enter(kStage0Room);
     game.Inert("stage00_task"); // no opening of its own here
-    CInstance* blur = game.Find(
-        game::scripts::IdOf(B("instance_create_depth", {Real(0), Real(0), Real(50), Real(obj_stage00_bokashi_ob)})));
+    CInstance* blur = game.Find(game::scripts::IdOf(
+        B("instance_create_depth", {Real(0), Real(0), Real(50), Real(obj_stage00_bokashi_ob)})));
     ASSERT_NE(blur, nullptr);
     game.Frames(3);
     EXPECT_EQ(Of(blur, "alpha1"), 1) << "asleep";

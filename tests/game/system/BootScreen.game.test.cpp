@@ -19,7 +19,7 @@
 #include "support/GameHarness.h"
 #include "support/ImageEncoders.h"
 
-void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other);
 
 namespace {
 
@@ -47,9 +47,12 @@ protected:
         G().StandInAudio();
         // The system language comes from the locale environment.
         const std::string code = language;
-        const std::string locale = code == "ja" ? "ja_JP.UTF-8" : code == "zh" ? "zh_CN.UTF-8" : code + "_US.UTF-8";
+        const std::string locale = code == "ja"   ? "ja_JP.UTF-8"
+                                   : code == "zh" ? "zh_CN.UTF-8"
+                                                  : code + "_US.UTF-8";
         setenv("LC_ALL", locale.c_str(), 1);
-        G().StandInOver("display_get_width", [this](int, const ScriptValue*) { return Number(displayWidth); });
+        G().StandInOver("display_get_width",
+                        [this](int, const ScriptValue*) { return Number(displayWidth); });
         for (const char* name : {"instance_create_depth", "window_set_size", "window_set_fullscreen"})
             G().logCalls.push_back(name);
         ASSERT_TRUE(G().LoadGame(GameHarness::GameFile()));
@@ -93,14 +96,16 @@ TEST_F(BootScreen, TheCreateGivesEveryGlobalItsStartingValue) {
         const char* name;
         double value;
     } numbers[] = {
-        {"steam_api", 0},     {"steam_china", 0},  {"debugmode", 0},     {"muteki", 0},         {"boss_hp1", 0},
-        {"gauge_off", 0},     {"vsync", 0},        {"screen_num", 0},    {"language", 0},       {"vibrate", 1},
-        {"hp", 300},          {"mp", 300},         {"hpup", 0},          {"mpup", 0},           {"gold", 0},
-        {"experience", 0},    {"skill_total", 0},  {"skilluse", 0},      {"exitem_A", 0},       {"exitem_B", 0},
-        {"exaction", 0},      {"juel00", 0},       {"juel06", 0},        {"extra_equip_B", 0},  {"extra_equip_C", -1},
-        {"extra_round_D", 0}, {"extra_round_E", 0}, {"ex_mode", 0},      {"savenumber", 0},     {"isload", 0},
-        {"notsave", 0},       {"notsave2", 0},     {"mapchange_pos", 0}, {"music_volume", 100}, {"bgm_v", -1},
-        {"txtsystem", 1},     {"font0x", 0},       {"font5x", 2},        {"graphic_level", 0},  {"slow_speed", 1},
+        {"steam_api", 0},      {"steam_china", 0},    {"debugmode", 0},     {"muteki", 0},
+        {"boss_hp1", 0},       {"gauge_off", 0},      {"vsync", 0},         {"screen_num", 0},
+        {"language", 0},       {"vibrate", 1},        {"hp", 300},          {"mp", 300},
+        {"hpup", 0},           {"mpup", 0},           {"gold", 0},          {"experience", 0},
+        {"skill_total", 0},    {"skilluse", 0},       {"exitem_A", 0},      {"exitem_B", 0},
+        {"exaction", 0},       {"juel00", 0},         {"juel06", 0},        {"extra_equip_B", 0},
+        {"extra_equip_C", -1}, {"extra_round_D", 0},  {"extra_round_E", 0}, {"ex_mode", 0},
+        {"savenumber", 0},     {"isload", 0},         {"notsave", 0},       {"notsave2", 0},
+        {"mapchange_pos", 0},  {"music_volume", 100}, {"bgm_v", -1},        {"txtsystem", 1},
+        {"font0x", 0},         {"font5x", 2},         {"graphic_level", 0}, {"slow_speed", 1},
         {"scrn_num", 0},
     };
     for (const auto& n : numbers)
@@ -124,7 +129,8 @@ TEST_F(BootScreen, TheCreateGivesEveryGlobalItsStartingValue) {
     const double solid[] = {12, 19, 190, 25, 56, 58, 59, 254, 255, 62, 61, 267, 272};
     for (int32_t i = 0; i < 13; ++i)
         EXPECT_EQ(Real(G().GetGlobal("collision_array", i)), solid[i]) << i;
-    const char* screens[] = {"640  X 360", "960  X 540", "1280 X 720", "1920 X 1080", "2560 X 1440", "FULL SCREEN"};
+    const char* screens[] = {"640  X 360",  "960  X 540",  "1280 X 720",
+                             "1920 X 1080", "2560 X 1440", "FULL SCREEN"};
     for (int32_t i = 0; i < 6; ++i)
         EXPECT_EQ(TextOf(G().GetGlobal("screen", i)), screens[i]);
     const char* languages[] = {"JAPANESE", "ENGLISH", "CHINESE"};
@@ -134,10 +140,10 @@ TEST_F(BootScreen, TheCreateGivesEveryGlobalItsStartingValue) {
     const struct {
         const char* name;
         double value;
-    } own[] = {{"count", 0},         {"window_change", 1}, {"left_count", 0},      {"right_count", 0},
-               {"anim_count", 0},    {"goto", 0},          {"goto_count", 0},      {"space_4k", 0},
-               {"debug_on", 0},      {"debug_count", 0},   {"switch_pad_y", 40},   {"wake_switch_alpha", 0},
-               {"wake_switch", 0},   {"switch_goto", 0}};
+    } own[] = {{"count", 0},       {"window_change", 1}, {"left_count", 0},    {"right_count", 0},
+               {"anim_count", 0},  {"goto", 0},          {"goto_count", 0},    {"space_4k", 0},
+               {"debug_on", 0},    {"debug_count", 0},   {"switch_pad_y", 40}, {"wake_switch_alpha", 0},
+               {"wake_switch", 0}, {"switch_goto", 0}};
     for (const auto& n : own)
         EXPECT_EQ(Own(n.name), n.value) << n.name;
     EXPECT_EQ(TextOf(G().Get(boot, "debugging_code")), "");
@@ -253,8 +259,7 @@ TEST_F(BootScreen, LeavingTheScreenSavesTheSettingsInConfigIni) {
     // The input manager wrote its keys into a fresh file, newest first; the
     // text loader reads that back (reversing it) and adds its own settings.
     const Case cases[] = {
-        {"left at once, English system",
-         [] {},
+        {"left at once, English system", [] {},
          IniText({
              {"[gamepad]", "vibrate=\"1.000000\""},
              {"[keyconfig]"},
@@ -362,7 +367,8 @@ TEST_F(BootScreen, TheAchievementCodesSetARangeOrClearThemAll) {
     G().TakeCalls();
     TypeCode("pomvitrasu03to05");
     EXPECT_EQ(G().TakeCalls("steam_set_achievement"),
-              (std::vector<std::string>{"steam_set_achievement(\"korimo_03\")", "steam_set_achievement(\"korimo_04\")",
+              (std::vector<std::string>{"steam_set_achievement(\"korimo_03\")",
+                                        "steam_set_achievement(\"korimo_04\")",
                                         "steam_set_achievement(\"korimo_05\")"}));
     EXPECT_EQ(Own("debug_on"), 1);
     // A range backwards sets nothing but is confirmed; letters for digits

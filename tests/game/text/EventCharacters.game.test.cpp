@@ -17,7 +17,7 @@
 #include "support/FilesTestSupport.h"
 #include "support/GameHarness.h"
 
-void vsl_Object_ex_villain01_Draw_0(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_ex_villain01_Draw_0(CInstance* self, CInstance* other);
 
 namespace {
 
@@ -165,8 +165,8 @@ TEST_F(EventCharacters, TheHostWarnsOrRefusesWhileARecordIsYoung) {
         filestest::WriteAll(path, std::string("[ozn]\r\ndat0=\"") + stamp + "\"\r\nnum0=\"" +
                                       std::to_string(c.losses) + "\"\r\n");
         G().SetGlobal("save_temp", TextValue("1"), 228); // the first meeting has been seen
-        G().Inert("player_vision"); // stands for the heroine's depth only
-    Make(obj_player_vision, 0, 0, -10);
+        G().Inert("player_vision");                      // stands for the heroine's depth only
+        Make(obj_player_vision, 0, 0, -10);
         G().Inert("player"); // her flags stand as the scene sets them
         CInstance* heroine = Make(obj_player, 600, 200);
         G().Set(heroine, "player_dir", Number(1));
@@ -194,7 +194,7 @@ TEST_F(EventCharacters, TheHostWarnsOrRefusesWhileARecordIsYoung) {
 TEST_F(EventCharacters, TheMentorsSceneRunsOnceWithItsMessage) {
     Load();
     G().Inert("surface_noiz_effect"); // only its creation is the scene's; this room has no status display
-    G().Inert("player_vision"); // stands for the heroine's depth only
+    G().Inert("player_vision");       // stands for the heroine's depth only
     Make(obj_player_vision, 0, 0, -10);
     G().Inert("player"); // her flags stand as the scene sets them
     CInstance* heroine = Make(obj_player, 500, 200);

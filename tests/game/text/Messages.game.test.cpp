@@ -29,9 +29,9 @@
 #include "support/GameHarness.h"
 #include "support/ImageEncoders.h"
 
-void vsl_Object_tutorial_text_Draw_0(CInstance* self, CInstance* other);
-void vsl_Object_tutorial_text_Draw_74(CInstance* self, CInstance* other);
-void vsl_Object_textbox_Draw_74(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_tutorial_text_Draw_0(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_tutorial_text_Draw_74(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_textbox_Draw_74(CInstance* self, CInstance* other);
 
 namespace {
 

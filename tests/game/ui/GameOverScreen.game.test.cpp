@@ -195,7 +195,7 @@ TEST_F(GameOverScreen, TheBackdropIsTheFrameAfterDrawOnAndLeavesWithTheScreen) {
 
 } // namespace
 
-void vsl_Object_gameover_system_Draw_64(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_gameover_system_Draw_64(CInstance* self, CInstance* other);
 
 namespace {
 

@@ -221,7 +221,7 @@ TEST_F(GameSettingMenu, ApplyWritesTheChangedValuesAndTellsThePauseScreenOutside
 
 } // namespace
 
-void vsl_Object_game_setting_system_Draw_74(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_game_setting_system_Draw_74(CInstance* self, CInstance* other);
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "MenuFixture.h"
 
-void vsl_Object_manual_ob_Draw_74(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_manual_ob_Draw_74(CInstance* self, CInstance* other);
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "PanelFixture.h"
 
-void vsl_Object_raster_effect_Draw_64(CInstance* self, CInstance* other);
+extern "C" void vsl_Object_raster_effect_Draw_64(CInstance* self, CInstance* other);
 
 namespace {
 
