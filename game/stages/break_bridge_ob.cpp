@@ -26,21 +26,6 @@ using namespace vsl;
 namespace game::stages::break_bridge_ob {
 using namespace game::scripts;
 
-using game::scripts::bv_depth;
-using game::scripts::bv_image_angle;
-using game::scripts::bv_image_index;
-using game::scripts::bv_image_speed;
-using game::scripts::bv_x;
-using game::scripts::bv_y;
-using game::scripts::Eq;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::IdOf;
-using game::scripts::kNoOne;
-using game::scripts::Lt;
-using game::scripts::Num;
-using game::scripts::NumOf;
-using game::scripts::NumSelf;
 using game::stage01::Put;
 using game::stage01::Self;
 
@@ -92,8 +77,7 @@ void Intact(Ev& e) {
     const double x = e[bv_x], line = e[bv_y] - 5;
     const bool rightWall = Eq(e[mode], 1);
     const double from = rightWall ? x - 96 : x - 80, to = rightWall ? x + 80 : x + 96;
-    if (IdOf(e.call(game::scripts::fn_collision_line, from, line, to, line, obj_player, 0, 0)) == kNoOne)
-        return;
+    if (IdOf(e.call(fn_collision_line, from, line, to, line, obj_player, 0, 0)) == kNoOne) return;
     Put(e.self, brake, 1);
     e.script(vsl_Script_window_shake, 2);
     e.of(obj_audio_task)[loop_audio_15] = 1;
@@ -114,7 +98,7 @@ void Falling(Ev& e, double b) {
                 const double py = b - 32 + R(e, -8, 8);
                 game::stage01::LavaDroplet(e, px, py, e[bv_depth] + 20, false);
             }
-            game::stages::PlaySound(e.self, e.other, kSplashSound);
+            game::stages::PlaySound(e, kSplashSound);
         }
     }
     if (Eq(e[second_move], 1)) {
@@ -126,7 +110,7 @@ void Falling(Ev& e, double b) {
     if (Eq(e[second_move], 2) && Lt(e[gravity_C], 1)) Put(e.self, gravity_C, e[gravity_C] + 0.1);
     Put(e.self, bv_image_angle, e[bv_image_angle] + (Eq(e[mode], 1) ? 0.2 : -0.2));
     Put(e.self, bv_y, e[bv_y] + e[gravity_C]);
-    Put(e.self, game::scripts::y_move, e[gravity_C]);
+    Put(e.self, y_move, e[gravity_C]);
     if (!Eq(e[effect_on], 1)) return;
     Put(e.self, effect_count, e[effect_count] + 1);
     if (!Ge(e[effect_count], 1)) return;
@@ -149,12 +133,12 @@ extern "C" namespace game::stages::break_bridge_ob {
     // rests against.
     extern "C" void vsl_Object_break_bridge_ob_Create_0(CInstance * self, CInstance * other) {
         Event e(self, other, __func__);
-        Put(self, game::scripts::collision_on, 1);
-        Put(self, game::scripts::platform_move, 10);
-        Put(self, game::scripts::x_move, 0);
-        Put(self, game::scripts::y_move, 0);
+        Put(self, collision_on, 1);
+        Put(self, platform_move, 10);
+        Put(self, x_move, 0);
+        Put(self, y_move, 0);
         Put(self, mode, 0);
-        e[game::scripts::collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
+        e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
         const double w = Walls(e);
         Put(self, bv_image_index, w);
         Put(self, mode, (Eq(w, 2) || Eq(w, 3)) ? 1 : 0);
@@ -179,8 +163,7 @@ extern "C" namespace game::stages::break_bridge_ob {
         else
             Falling(e, b);
         e.line(4);
-        if (Eq(e[brake], 1) && Ge(e[bv_y], b + 32) && Lt(e[bv_y], b + 64))
-            e.call(game::scripts::fn_instance_destroy);
+        if (Eq(e[brake], 1) && Ge(e[bv_y], b + 32) && Lt(e[bv_y], b + 64)) e.call(fn_instance_destroy);
     }
 
 } // namespace game::stages::break_bridge_ob

@@ -20,17 +20,6 @@ using namespace vsl;
 namespace game::stages::hinoko_effect_ob {
 using namespace game::scripts;
 
-using game::scripts::bv_depth;
-using game::scripts::bv_x;
-using game::scripts::bv_y;
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::Num;
-using game::scripts::NumOf;
-using game::scripts::NumSelf;
 using game::stage01::Cos;
 using game::stage01::Put;
 using game::stage01::Self;
@@ -43,7 +32,7 @@ constexpr double kWander = 48;
 
 int32_t Length(CInstance* self, CInstance* other, const VarCell& array) {
     Ev e(self, other);
-    return static_cast<int32_t>(Num(e.call(game::scripts::fn_array_length_1d, e[array])));
+    return static_cast<int32_t>(Num(e.call(fn_array_length_1d, e[array])));
 }
 
 // Moves the trail one place older and puts the newest point first.
@@ -66,7 +55,7 @@ double TrailColour(Ev& e, int k) {
     const double r = static_cast<double>(static_cast<int64_t>(255 * (0.5 * alpha_ + 0.5)));
     const double g = static_cast<double>(static_cast<int64_t>((255 - 50 * k) * alpha_));
     const double b = static_cast<double>(static_cast<int64_t>((228 - 170 * k) * alpha_));
-    return Num(e.call(game::scripts::fn_make_colour_rgb, r, g, b));
+    return Num(e.call(fn_make_colour_rgb, r, g, b));
 }
 
 } // namespace game::stages::hinoko_effect_ob
@@ -109,8 +98,7 @@ extern "C" namespace game::stages::hinoko_effect_ob {
         Remember(e, afterarray_x, e[bv_x]);
         Remember(e, afterarray_y, e[bv_y]);
         e.line(5);
-        const double viewLeft =
-            Num(e.call(game::scripts::fn_camera_get_view_x, e[game::scripts::bv_view_camera][0]));
+        const double viewLeft = Num(e.call(fn_camera_get_view_x, e[bv_view_camera][0]));
         const double x = e[bv_x];
         if (Lt(x, viewLeft)) ShiftTrail(e, 640);
         if (Gt(x, viewLeft + 640)) ShiftTrail(e, -640);
@@ -120,7 +108,7 @@ extern "C" namespace game::stages::hinoko_effect_ob {
         } else if (Gt(e[alpha], 0)) {
             Put(self, alpha, e[alpha] - 0.01);
         } else {
-            e.call(game::scripts::fn_instance_destroy);
+            e.call(fn_instance_destroy);
         }
         e.line(7);
         if (Exists(self, obj_stage01_maguma) && Eq(e.of(obj_stage01_maguma)[maguma_on], 0))

@@ -18,13 +18,6 @@ using namespace vsl;
 namespace game::stages::magnet_ob {
 using namespace game::scripts;
 
-using game::scripts::bv_depth;
-using game::scripts::bv_x;
-using game::scripts::bv_y;
-using game::scripts::Eq;
-using game::scripts::Ge;
-using game::scripts::Num;
-using game::scripts::NumSelf;
 using game::stage01::Cos;
 using game::stage01::Self;
 using game::stage01::Sin;
@@ -37,7 +30,7 @@ constexpr double kRim = 30;
 
 void Sprite(Ev& e, double sprite, double x, double y, double scale, double angle, double colour,
             double alpha) {
-    e.call(game::scripts::fn_draw_sprite_ext, sprite, 0, x, y, scale, scale, angle, colour, alpha);
+    e.call(fn_draw_sprite_ext, sprite, 0, x, y, scale, scale, angle, colour, alpha);
 }
 
 } // namespace game::stages::magnet_ob
@@ -72,7 +65,7 @@ extern "C" namespace game::stages::magnet_ob {
         e.line(3);
         e[bv_y] += e[move_speed];
         e[bv_depth] = 670;
-        if (Truthy(e.script(vsl_Script_frameout, 0, 0))) e.call(game::scripts::fn_instance_destroy);
+        if (Truthy(e.script(vsl_Script_frameout, 0, 0))) e.call(fn_instance_destroy);
     }
 
     // The halo and the glow pulsing a quarter turn apart, the magnet, and the
@@ -80,7 +73,7 @@ extern "C" namespace game::stages::magnet_ob {
     extern "C" void vsl_Object_magnet_ob_Draw_0(CInstance * self, CInstance * other) {
         Event e(self, other, __func__);
         const double t = e[effect_count];
-        const double tint = Num(e.call(game::scripts::fn_make_colour_rgb, 196, 144, 255));
+        const double tint = Num(e.call(fn_make_colour_rgb, 196, 144, 255));
         const double pulse = 0.3 + 0.7 * cos360(e, 6 * t);
         const double x = e[bv_x], y = e[bv_y];
         Sprite(e, kHalo, x, y, pulse, 0, tint, pulse);
@@ -88,7 +81,7 @@ extern "C" namespace game::stages::magnet_ob {
         e.call(fn_draw_self);
         const double held = e[mag_count];
         if (!Ge(held, 1)) return;
-        const double white = Num(e.call(game::scripts::fn_make_colour_rgb, 255, 255, 255));
+        const double white = Num(e.call(fn_make_colour_rgb, 255, 255, 255));
         for (int32_t i = 0; i < static_cast<int32_t>(held); ++i) {
             const double a = e[mag_array][i] + 180;
             Sprite(e, kStuckArrow, x + kRim * sin360(e, a), y + kRim * cos360(e, a), 1, a + 90, white, 1);

@@ -14,10 +14,6 @@ using namespace vsl;
 namespace game::stages::mouse_point {
 using namespace game::scripts;
 
-using game::scripts::Ge;
-using game::scripts::Le;
-using game::scripts::Lt;
-
 game::BuiltinVar bv_mouse_x("mouse_x"), bv_mouse_y("mouse_y");
 game::Builtin fn_event_inherited("event_inherited");
 
@@ -59,7 +55,7 @@ constexpr int32_t kShapeCount = sizeof kShapes / sizeof kShapes[0];
 
 bool Solid(double t, double dx, double dy) {
     for (int32_t shape = 1; shape < kShapeCount; ++shape)
-        if (game::scripts::Eq(t, shape)) return kShapes[shape](dx, dy);
+        if (Eq(t, shape)) return kShapes[shape](dx, dy);
     return false;
 }
 
@@ -76,7 +72,7 @@ extern "C" void vsl_Object_mouse_point_PreCreate_0(CInstance* self, CInstance* o
 // Finds the level's collision tilemap once.
 extern "C" void vsl_Object_mouse_point_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[game::scripts::collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
 }
 
 // Stands on the mouse, over the level.
@@ -84,27 +80,26 @@ extern "C" void vsl_Object_mouse_point_Step_0(CInstance* self, CInstance*) {
     using namespace game::stages::mouse_point;
     Event e(self, nullptr, __func__);
     e.line(1);
-    e[game::scripts::bv_x] = e[bv_mouse_x];
-    e[game::scripts::bv_y] = e[bv_mouse_y];
+    e[bv_x] = e[bv_mouse_x];
+    e[bv_y] = e[bv_mouse_y];
     e.line(2);
-    e[game::scripts::bv_depth] = -500;
+    e[bv_depth] = -500;
 }
 
 // The dot at the pointer and "tile dx dy" 16 pixels above it.
 extern "C" void vsl_Object_mouse_point_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::stages::mouse_point;
     Event e(self, other, __func__);
-    const ScriptValue x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
+    const ScriptValue x = e[bv_x], y = e[bv_y];
     e.line(1);
-    const ScriptValue t =
-        e.call(game::scripts::fn_tilemap_get_at_pixel, e[game::scripts::collision_Tiles], x, y);
+    const ScriptValue t = e.call(fn_tilemap_get_at_pixel, e[collision_Tiles], x, y);
     e.line(2);
     const ScriptValue gx = e.call(fn_floor, x / kTile) * kTile;
     const ScriptValue gy = e.call(fn_floor, y / kTile) * kTile;
     e.line(3);
     const ScriptValue dx = x - gx, dy = y - gy;
     e.line(4);
-    const bool solid = Solid(game::scripts::Num(t), game::scripts::Num(dx), game::scripts::Num(dy));
+    const bool solid = Solid(Num(t), Num(dx), Num(dy));
     e.line(5);
     e.call(fn_draw_set_colour, solid ? kRed : kWhite);
     e.line(6);
@@ -114,8 +109,7 @@ extern "C" void vsl_Object_mouse_point_Draw_0(CInstance* self, CInstance* other)
     e.line(8);
     const ScriptValue space = Text(" ");
     e.call(fn_draw_text, x, y - 16,
-           e.call(game::scripts::fn_string, t) + space + e.call(game::scripts::fn_string, dx) + space +
-               e.call(game::scripts::fn_string, dy));
+           e.call(fn_string, t) + space + e.call(fn_string, dx) + space + e.call(fn_string, dy));
 }
 
 } // namespace game::stages::mouse_point

@@ -21,12 +21,6 @@ using namespace vsl;
 namespace game::stages::spawn_code_lists {
 using namespace game::scripts;
 
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::fn_string;
-using game::scripts::Num;
-using game::scripts::NumSelf;
-
 game::Var room_string("room_string"), array_enemy("array_enemy"), array_count("array_count"),
     total_array("total_array"), task_select("task_select"), maps("maps"), font7("font7");
 game::BuiltinVar bv_room("room"), bv_instance_count("instance_count"), bv_instance_id("instance_id");
@@ -69,10 +63,9 @@ bool Listed(Ev& e, Tool tool, const ScriptValue& name) {
 ScriptValue CellLetter(Ev& e, int32_t controller, const ScriptValue& x, const ScriptValue& y) {
     if (controller < 0 || !Exists(e.self, controller) || !Exists(e.self, obj_scroll)) return Text("");
     const ScriptValue column =
-        e.call(game::scripts::fn_round, (x + 320) / 640.0) - 1 + e.of(controller)[stage_start_x].value();
-    const ScriptValue row =
-        e.call(game::scripts::fn_round, (y + 180) / 360.0) - 1 + e.of(controller)[stage_start_y].value();
-    const double rows = Num(e.call(game::scripts::fn_array_length_1d, e.of(obj_scroll)[maps]));
+        e.call(fn_round, (x + 320) / 640.0) - 1 + e.of(controller)[stage_start_x].value();
+    const ScriptValue row = e.call(fn_round, (y + 180) / 360.0) - 1 + e.of(controller)[stage_start_y].value();
+    const double rows = Num(e.call(fn_array_length_1d, e.of(obj_scroll)[maps]));
     if (Num(row) < 0 || Num(row) >= rows) return Text("");
     const ScriptValue line = e.of(obj_scroll)[maps][static_cast<int32_t>(Num(row))];
     return e.call(fn_string_char_at, line, column + 1);
@@ -88,26 +81,25 @@ void Collect(Ev& e, int32_t r, const ScriptValue& line) {
 // The two offset lines of a jewel marker: 48 pixels from it towards the
 // fixed point.
 void CollectJewelOffsets(Ev& e, int32_t r, const ScriptValue& x, const ScriptValue& y) {
-    const float direction = static_cast<float>(
-        Num(e.call(game::scripts::fn_point_direction, x, y, kJewelTargetX, kJewelTargetY)));
+    const float direction =
+        static_cast<float>(Num(e.call(fn_point_direction, x, y, kJewelTargetX, kJewelTargetY)));
     const ScriptValue d = Real(static_cast<float>(direction + 90.0f));
-    const ScriptValue dx = e.call(game::scripts::fn_round, e.script(vsl_Script_sin360, d) * kJewelReach);
-    const ScriptValue dy = e.call(game::scripts::fn_round, e.script(vsl_Script_cos360, d) * kJewelReach);
+    const ScriptValue dx = e.call(fn_round, e.script(vsl_Script_sin360, d) * kJewelReach);
+    const ScriptValue dy = e.call(fn_round, e.script(vsl_Script_cos360, d) * kJewelReach);
     Collect(e, r, Text("a.pos_x=a.x+") + Str(e.self, dx));
     Collect(e, r, Text("a.pos_y=a.y+") + Str(e.self, dy));
 }
 
 void SortInstances(Ev& e, Tool tool, int32_t rows) {
     e[task_select] = e[bv_room].value() - 5;
-    const int32_t controller = static_cast<int32_t>(Num(e.call(
-        game::scripts::fn_asset_get_index, Text("stage0") + Str(e.self, e[task_select]) + Text("_task"))));
+    const int32_t controller = static_cast<int32_t>(
+        Num(e.call(fn_asset_get_index, Text("stage0") + Str(e.self, e[task_select]) + Text("_task"))));
     const int32_t count = static_cast<int32_t>(e[bv_instance_count]);
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t id = game::scripts::IdOf(e[bv_instance_id][i]);
-        const ScriptValue name =
-            e.call(game::scripts::fn_object_get_name, e.of(id)[game::scripts::bv_object_index]);
+        const int32_t id = IdOf(e[bv_instance_id][i]);
+        const ScriptValue name = e.call(fn_object_get_name, e.of(id)[bv_object_index]);
         if (!Listed(e, tool, name)) continue;
-        const ScriptValue x = e.of(id)[game::scripts::bv_x], y = e.of(id)[game::scripts::bv_y];
+        const ScriptValue x = e.of(id)[bv_x], y = e.of(id)[bv_y];
         const ScriptValue letter = CellLetter(e, controller, x, y);
         const ScriptValue first =
             Text(tool == Tool::Enemies ? "instance_create_depth(" : "var a=instance_create_depth(") +
@@ -153,7 +145,7 @@ void Generate(Ev& e, Tool tool) {
     e[array_count] = game::ArrayLiteral({Real(0)});
     e[total_array] = game::ArrayLiteral({Real(0)});
     frame.Line(2);
-    const int32_t rows = static_cast<int32_t>(Num(e.call(game::scripts::fn_string_length, e[room_string])));
+    const int32_t rows = static_cast<int32_t>(Num(e.call(fn_string_length, e[room_string])));
     for (int32_t r = 0; r < rows; ++r) {
         e[array_enemy][r * kRow] = e.call(fn_string_char_at, e[room_string], r + 1);
         e[array_count][r] = 0;
@@ -164,17 +156,17 @@ void Generate(Ev& e, Tool tool) {
     BuildLines(e, rows);
     frame.Line(8);
     WriteFile(e);
-    e[game::scripts::bv_depth] = -2000;
+    e[bv_depth] = -2000;
 }
 
 // The readout: the cell letters down the left, the file's lines beside them.
 void Readout(Ev& e, const char* name) {
     CFrame frame(name);
     e.call(fn_draw_set_font, global[font7]);
-    const ScriptValue camera = e[game::scripts::bv_view_camera][0];
-    const ScriptValue vx = e.call(game::scripts::fn_camera_get_view_x, camera);
-    const ScriptValue vy = e.call(game::scripts::fn_camera_get_view_y, camera);
-    const double rows = Num(e.call(game::scripts::fn_array_height_2d, e[array_enemy]));
+    const ScriptValue camera = e[bv_view_camera][0];
+    const ScriptValue vx = e.call(fn_camera_get_view_x, camera);
+    const ScriptValue vy = e.call(fn_camera_get_view_y, camera);
+    const double rows = Num(e.call(fn_array_height_2d, e[array_enemy]));
     for (int32_t i = 0; i < rows; ++i)
         e.call(fn_draw_text, vx + 16, vy + (16 + 8 * i), e[array_enemy][i * kRow]);
     const int32_t lines = game::ArrayLength(e[total_array]);

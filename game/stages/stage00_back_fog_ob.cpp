@@ -11,11 +11,6 @@ using namespace vsl;
 namespace game::stages::stage00_back_fog_ob {
 using namespace game::scripts;
 
-using game::scripts::Eq;
-using game::scripts::Ge;
-using game::scripts::Le;
-using game::scripts::Num;
-using game::scripts::NumSelf;
 using namespace game::stage00;
 
 } // namespace game::stages::stage00_back_fog_ob
@@ -30,8 +25,8 @@ extern "C" void vsl_Object_stage00_back_fog_ob_PreCreate_0(CInstance* self, CIns
 
 extern "C" void vsl_Object_stage00_back_fog_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[game::scripts::bv_depth] = 670;
-    e[start_x] = e[game::scripts::bv_x];
+    e[bv_depth] = 670;
+    e[start_x] = e[bv_x];
     e[gravity_C] = -2;
 }
 
@@ -41,15 +36,15 @@ extern "C" void vsl_Object_stage00_back_fog_ob_Step_2(CInstance* self, CInstance
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     e.line(2);
     const double start = e[start_x];
-    const double left = ViewX(self);
-    e[game::scripts::bv_x] = start - (start - (left + 320)) * 0.25;
-    const double x = e[game::scripts::bv_x];
-    if (Le(x, left - 64)) Add(self, start_x, 192);
-    if (Ge(x, left + 640 + 64)) Add(self, start_x, -192);
+    const double left = ViewX(e);
+    e[bv_x] = start - (start - (left + 320)) * 0.25;
+    const double x = e[bv_x];
+    if (Le(x, left - 64)) e[start_x] += 192;
+    if (Ge(x, left + 640 + 64)) e[start_x] -= 192;
     e.line(3);
-    Add(self, game::scripts::bv_y, e[gravity_C]);
-    Add(self, game::scripts::bv_image_alpha, -0.01);
-    if (Le(e[game::scripts::bv_image_alpha], 0)) e.call(game::scripts::fn_instance_destroy);
+    e[bv_y] += e[gravity_C];
+    e[bv_image_alpha] -= 0.01;
+    if (Le(e[bv_image_alpha], 0)) e.call(fn_instance_destroy);
 }
 
 // The puff at twice its size, through the time-stop shader while time
@@ -58,9 +53,8 @@ extern "C" void vsl_Object_stage00_back_fog_ob_Draw_0(CInstance* self, CInstance
     Event e(self, other, __func__);
     const bool timeStop = Truthy(e.of(obj_player)[pause_]);
     if (timeStop) e.call(fn_shader_set, 1);
-    e.call(game::scripts::fn_draw_sprite_ext, e[game::scripts::bv_sprite_index],
-           e[game::scripts::bv_image_index], e[game::scripts::bv_x], e[game::scripts::bv_y], 2, 2, 0,
-           e[game::scripts::bv_image_blend], e[game::scripts::bv_image_alpha]);
+    e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y], 2, 2, 0,
+           e[bv_image_blend], e[bv_image_alpha]);
     if (timeStop) e.call(fn_shader_reset);
 }
 

@@ -12,11 +12,6 @@ using namespace vsl;
 namespace game::stages::stage00_bokashi_ob {
 using namespace game::scripts;
 
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::Num;
-using game::scripts::NumSelf;
-
 game::Var wakeup("wakeup"), wakeup_speed("wakeup_speed"), alpha_speed("alpha_speed");
 // The four layers, frames 0 to 3 of the blur sprite.
 game::Var bk_alpha[4] = {game::Var("alpha1"), game::Var("alpha2"), game::Var("alpha3"), game::Var("alpha4")};
@@ -57,19 +52,18 @@ extern "C" void vsl_Object_stage00_bokashi_ob_Step_0(CInstance* self, CInstance*
             return;
         }
     }
-    e.call(game::scripts::fn_instance_destroy);
+    e.call(fn_instance_destroy);
 }
 
 // The four layers at the view's corner, the first on top.
 extern "C" void vsl_Object_stage00_bokashi_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[game::scripts::bv_depth] = 50;
-    const ScriptValue camera = e[game::scripts::bv_view_camera][0];
-    const ScriptValue vx = e.call(game::scripts::fn_camera_get_view_x, camera);
-    const ScriptValue vy = e.call(game::scripts::fn_camera_get_view_y, camera);
+    e[bv_depth] = 50;
+    const ScriptValue camera = e[bv_view_camera][0];
+    const ScriptValue vx = e.call(fn_camera_get_view_x, camera);
+    const ScriptValue vy = e.call(fn_camera_get_view_y, camera);
     for (int32_t layer = 3; layer >= 0; --layer)
-        e.call(game::scripts::fn_draw_sprite_ext, kBlurSprite, layer, vx, vy, 1, 1, 0, 16777215,
-               e[bk_alpha[layer]]);
+        e.call(fn_draw_sprite_ext, kBlurSprite, layer, vx, vy, 1, 1, 0, 16777215, e[bk_alpha[layer]]);
 }
 
 } // namespace game::stages::stage00_bokashi_ob

@@ -12,12 +12,6 @@ using namespace vsl;
 namespace game::stages::stage00_boss_background_draw {
 using namespace game::scripts;
 
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::Num;
-using game::scripts::NumOf;
-using game::scripts::NumSelf;
 using namespace game::stage00;
 
 game::Builtin fn_draw_sprite_pos("draw_sprite_pos"), fn_shader_set("shader_set"),
@@ -43,7 +37,7 @@ constexpr BdPiece kBdNearPieces[] = {{kBdSidePieces, 0, 0.1, 160, 1}, {kBdSidePi
 
 void BdSprite(Ev& e, double sprite, double frame, double x, double y, double xs, double ys, double colour,
               double alpha) {
-    e.call(game::scripts::fn_draw_sprite_ext, sprite, frame, x, y, xs, ys, 0, colour, alpha);
+    e.call(fn_draw_sprite_ext, sprite, frame, x, y, xs, ys, 0, colour, alpha);
 }
 
 double BdClamp01(Ev& e, double v) {
@@ -53,15 +47,15 @@ double BdClamp01(Ev& e, double v) {
 // The parallax place of the anchor at rate k.
 double BdTrack(Ev& e, double k) {
     const double start = e[start_x];
-    return start - (start - (ViewX(e.self) + 320)) * k;
+    return start - (start - (ViewX(e) + 320)) * k;
 }
 
 void BdScenery(Ev& e) {
-    const double y = e[game::scripts::bv_y];
+    const double y = e[bv_y];
     const bool timeStop = Truthy(e.of(obj_player)[pause_]);
     if (timeStop) e.call(fn_shader_set, kBdTimeStopShader);
     if (Ge(e[oben_wake_count], kThunderClock)) {
-        const double vx = ViewX(e.self), vy = ViewY(e.self), band = e[mist_x];
+        const double vx = ViewX(e), vy = ViewY(e), band = e[mist_x];
         BdSprite(e, kBdSky, 0, vx + 320, vy, 20, -10, kBdRed, 1);
         BdSprite(e, kBdCloudBand, 0, vx - band, vy, 2, 2, kBdBlack, 1);
         BdSprite(e, kBdCloudBand, 0, vx - band + 640, vy, 2, 2, kBdBlack, 1);
@@ -85,7 +79,7 @@ double BdClockOf(Ev& e, int overlay) {
 }
 
 void BdOverlays(Ev& e) {
-    const double x = e[game::scripts::bv_x], y = e[game::scripts::bv_y] - 27;
+    const double x = e[bv_x], y = e[bv_y] - 27;
     const auto at = [&](double sprite, double frame, double alpha) {
         BdSprite(e, sprite, frame, x, y, 1, 1, kBdWhite, alpha);
     };
@@ -116,9 +110,9 @@ void BdOverlays(Ev& e) {
 // Ten segments in a column, each one frame ahead of the one below.
 void BdThunderbolt(Ev& e) {
     if (!e[thunder_on]) return;
-    const double x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
+    const double x = e[bv_x], y = e[bv_y];
     const double count = e[thunder_count];
-    const double colour = Num(e.call(game::scripts::fn_make_colour_rgb, 118, 231, 172));
+    const double colour = Num(e.call(fn_make_colour_rgb, 118, 231, 172));
     for (int i = 0; i < 10; ++i)
         BdSprite(e, kBdBolt, std::trunc(0.5 * count + i), x, y - 80 - 53 * i, 1, 1, colour, 1);
 }
@@ -152,10 +146,10 @@ extern "C" void vsl_Object_stage00_boss_background_ob_Draw_73(CInstance* self, C
     Event e(self, other, __func__);
     e.line(1);
     if (!Ge(e[oben_wake_count], kThunderClock) || !e[oben_wake]) return;
-    const double vx = ViewX(self), vy = ViewY(self);
+    const double vx = ViewX(e), vy = ViewY(e);
     BdCover(e, vx - 1, vy - 1, vx + 641, vy + 361);
     e.line(2);
-    const double x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
+    const double x = e[bv_x], y = e[bv_y];
     if (BdIsOn(e, 10)) {
         const double c = BdClockOf(e, 10);
         const double fade = BdClamp01(e, 1 - (c - 0.5) * 2);

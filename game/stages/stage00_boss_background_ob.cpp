@@ -40,14 +40,6 @@ game::Var bb_clock[10] = {game::Var("oben_wake_1_count"), game::Var("oben_wake_2
 namespace game::stages::stage00_boss_background_ob {
 using namespace game::scripts;
 
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::Num;
-using game::scripts::NumOf;
-using game::scripts::NumSelf;
 using namespace game::stage00;
 
 game::Builtin fn_room_goto("room_goto"), fn_min("min"), fn_max("max");
@@ -74,34 +66,34 @@ void BbReleaseFireflies(Ev& e) {
     const double start = e[start_x];
     for (int i = 0; i < kBbFireflies; ++i) {
         const double x0 = start + random_range(e, -192, 192);
-        const double y0 = e[game::scripts::bv_y] + random_range(e, -32, -128);
+        const double y0 = e[bv_y] + random_range(e, -32, -128);
         e.create(x0, y0, 110, obj_stage00_hotaru_ob);
     }
 }
 
 void BbHideHeroine(Ev& e) {
     for (int32_t object : {obj_player_vision, obj_fairy, obj_fairy_line_effect_ob})
-        if (Exists(e.self, object)) e.of(object)[game::scripts::bv_image_alpha] = 0;
-    if (Exists(e.self, obj_after_effect_ob)) e.call(game::scripts::fn_instance_destroy, obj_after_effect_ob);
+        if (Exists(e.self, object)) e.of(object)[bv_image_alpha] = 0;
+    if (Exists(e.self, obj_after_effect_ob)) e.call(fn_instance_destroy, obj_after_effect_ob);
 }
 
 void BbStartBurst(Ev& e) {
-    const int32_t noise = e.create(ViewX(e.self), ViewY(e.self), 0, obj_surface_noiz_effect);
+    const int32_t noise = e.create(ViewX(e), ViewY(e), 0, obj_surface_noiz_effect);
     e.of(noise)[noiz_mode] = 2;
     e[oben_noiz] = 1;
-    PlaySound(e.self, e.other, kBbNoiseStart);
+    PlaySound(e, kBbNoiseStart);
 }
 
 void BbEndBurst(Ev& e) {
     if (Exists(e.self, obj_surface_noiz_effect)) e.of(obj_surface_noiz_effect)[des] = 1;
     e[oben_noiz] = 0;
-    PlaySound(e.self, e.other, kBbNoiseEnd);
+    PlaySound(e, kBbNoiseEnd);
 }
 
 // The pan's two noise bursts, by how far the target still is short of x.
 void BbPanNoise(Ev& e) {
     const double d = e.of(obj_scroll)[v_scrollx];
-    const double x = e[game::scripts::bv_x];
+    const double x = e[bv_x];
     const auto within = [&](double from, double to) { return Ge(d, x - from) && Lt(d, x - to); };
     const auto noisy = [&] { return Truthy(e[oben_noiz]); };
     if (within(192, 128) && !noisy()) BbStartBurst(e);
@@ -114,11 +106,11 @@ void BbPanNoise(Ev& e) {
 // the screen and holds the rumble; puffs of mist spray from it.
 void BbCurtain(Ev& e) {
     const double c = BbClock(e);
-    const double rest = e[game::scripts::bv_y] - 48;
+    const double rest = e[bv_y] - 48;
     if (Lt(e[oben_mist_y], rest)) {
-        Add(e.self, oben_mist_y);
+        e[oben_mist_y] += 1;
     } else {
-        Add(e.self, oben_shake);
+        e[oben_shake] += 1;
         const auto shakeEvery = [&](double pause, double strength) {
             if (!Ge(e[oben_shake], 1)) return;
             e[oben_shake] = -pause;
@@ -130,12 +122,12 @@ void BbCurtain(Ev& e) {
         // From 1050 on the rumble is left to the audio manager to fade out.
         if (Lt(c, 1050)) e.of(obj_audio_task)[volume_1038] = 100;
     }
-    if (Lt(c, 1200)) Add(e.self, oben_mist_loop);
+    if (Lt(c, 1200)) e[oben_mist_loop] += 1;
     if (!Ge(e[oben_mist_loop], 1)) return;
     e[oben_mist_loop] = -5;
     const double mist = e[oben_mist_y];
     const double spread = Num(e.call(fn_min, e.call(fn_max, 64 - (rest - mist) * 0.1, 0), 64));
-    const double x0 = e[game::scripts::bv_x] + random_range(e, -64 - spread, 64 + spread);
+    const double x0 = e[bv_x] + random_range(e, -64 - spread, 64 + spread);
     const double y0 = mist + random_range(e, -64 - spread, 64 + spread);
     e.create(x0, y0, 500, obj_oben_wake_mist);
 }
@@ -150,7 +142,7 @@ void BbTimeline(Ev& e) {
     const auto at = [&](double when) { return Eq(c, when); };
     const auto flash = [&](int overlay) {
         BbOn(e, overlay);
-        PlaySound(e.self, e.other, kBbFlashSound);
+        PlaySound(e, kBbFlashSound);
     };
     if (at(330)) flash(1);
     if (at(450)) flash(1);
@@ -168,14 +160,14 @@ void BbTimeline(Ev& e) {
         e[thunder_on] = 1;
         BbShake(e, 10);
         for (double sound : kBbThunderSounds)
-            PlaySound(e.self, e.other, sound);
+            PlaySound(e, sound);
         e.of(obj_gauge)[flash_effect] = 1;
     }
     if (at(1010)) BbOn(e, 1);
     if (at(1025)) BbOn(e, 2);
     if (at(1040)) {
         BbOn(e, 5);
-        PlaySound(e.self, e.other, kBbOverlay5Sound);
+        PlaySound(e, kBbOverlay5Sound);
     }
     if (at(1110)) BbOn(e, 6);
     if (Ge(c, kThunderClock)) {
@@ -185,7 +177,7 @@ void BbTimeline(Ev& e) {
     if (at(1350)) BbOn(e, 7);
     if (at(1400)) BbOn(e, 8);
     if (at(1500)) BbOn(e, 9);
-    if (Ge(c, 1500) && Lt(e[oben_wake_black], 1)) Add(e.self, oben_wake_black, 0.01);
+    if (Ge(c, 1500) && Lt(e[oben_wake_black], 1)) e[oben_wake_black] += 0.01;
     if (at(1600)) BbOn(e, 10);
     if (at(kBbDemoEndClock) && Eq(global[is_demo], 2)) {
         e.call(fn_room_goto, kBbDemoEndRoom);
@@ -244,7 +236,7 @@ void BbOverlayClocks(Ev& e) {
 
 void BbThunder(Ev& e) {
     if (!e[thunder_on]) return;
-    Add(e.self, thunder_count);
+    e[thunder_count] += 1;
     if (Ge(e[thunder_count], 20)) {
         e[thunder_count] = 0;
         e[thunder_on] = 0;
@@ -259,16 +251,15 @@ void BbAwakening(Ev& e) {
     e.of(obj_scroll)[scroll_mode] = 1;
     // The target moves on towards x; once there, the clock runs instead.
     const double target = e.of(obj_scroll)[v_scrollx];
-    if (Lt(target, e[game::scripts::bv_x]))
+    if (Lt(target, e[bv_x]))
         e.of(obj_scroll)[v_scrollx] = target + 1;
     else
-        Add(e.self, oben_wake_count);
-    if (Lt(BbClock(e), kThunderClock))
-        e[oben_wake_black] = (e[game::scripts::bv_x] - e.of(obj_scroll)[v_scrollx]) * 0.005;
+        e[oben_wake_count] += 1;
+    if (Lt(BbClock(e), kThunderClock)) e[oben_wake_black] = (e[bv_x] - e.of(obj_scroll)[v_scrollx]) * 0.005;
     BbPanNoise(e);
     if (Eq(BbClock(e), 30)) {
-        const double top = ViewY(e.self);
-        const int32_t noise = e.create(ViewX(e.self), top, 0, obj_surface_noiz_effect);
+        const double top = ViewY(e);
+        const int32_t noise = e.create(ViewX(e), top, 0, obj_surface_noiz_effect);
         e.of(noise)[noiz_mode] = 1;
         e[oben_mist_y] = top;
     }
@@ -292,8 +283,8 @@ extern "C" void vsl_Object_stage00_boss_background_ob_PreCreate_0(CInstance* sel
 extern "C" void vsl_Object_stage00_boss_background_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e.line(1);
-    e[game::scripts::bv_depth] = 670;
-    e[start_x] = e[game::scripts::bv_x];
+    e[bv_depth] = 670;
+    e[start_x] = e[bv_x];
     for (const VarCell* zero : {&count, &oben_wake, &oben_wake_count})
         e[*zero] = 0;
     e[oben_wake_black] = 1;
@@ -316,17 +307,17 @@ extern "C" void vsl_Object_stage00_boss_background_ob_Step_2(CInstance* self, CI
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     e.line(2);
     const double start = e[start_x];
-    e[game::scripts::bv_x] = start - (start - (ViewX(self) + 320)) * kBbParallax;
+    e[bv_x] = start - (start - (ViewX(e) + 320)) * kBbParallax;
     e.line(3);
-    Add(self, count);
+    e[count] += 1;
     if (Eq(e[count], 1)) BbReleaseFireflies(e);
     e.line(4);
     if (Eq(Num(e.script(vsl_Script_theworld)), 1)) return;
     e.line(5);
     if (e[oben_wake]) BbAwakening(e);
     e.line(6);
-    Add(self, mist_x, 0.5);
-    if (Ge(e[mist_x], 640)) Add(self, mist_x, -640);
+    e[mist_x] += 0.5;
+    if (Ge(e[mist_x], 640)) e[mist_x] -= 640;
 }
 
 } // namespace game::stages::stage00_boss_background_ob

@@ -2,9 +2,9 @@
 // every cell change and the instances it creates in the new cell.
 #include "game/stages/stage00_cells.h"
 
-namespace game::stage00 {
-
-namespace {
+namespace game::stages::stage00_cell_table {
+using namespace game::scripts;
+using namespace game::stage00;
 
 game::Var move_array("move_array");
 
@@ -175,9 +175,12 @@ game::stages::StageCells Build() {
     return t;
 }
 
-} // namespace
+} // namespace game::stages::stage00_cell_table
+
+namespace game::stage00 {
 
 const game::stages::StageCells& Stage0Cells() {
+    using namespace game::stages::stage00_cell_table;
     // Fixed data, built once; the game's state stays in its variables.
     static const game::stages::StageCells cells = Build();
     return cells;

@@ -55,19 +55,20 @@ constexpr int32_t kWakeMessageSlot = 223;
 const game::stages::StageCells& Stage0Cells();
 
 // The events' vocabulary, shared by the stage controllers.
-using game::stages::Add;
+using game::stages::BlockInput;
 using game::stages::CloseBox;
-using game::stages::Create;
+using game::stages::FirstOf;
 using game::stages::HelpPages;
 using game::stages::InCell;
 using game::stages::InView;
 using game::stages::MessageEnded;
+using game::stages::Music;
 using game::stages::NoiseBurst;
 using game::stages::OpenMessage;
 using game::stages::PlayerX;
 using game::stages::PlayerY;
 using game::stages::PlaySound;
-using game::stages::SelfNum;
+using game::stages::Press;
 using game::stages::SetSlot;
 using game::stages::SlotNumber;
 using game::stages::SlotSet;

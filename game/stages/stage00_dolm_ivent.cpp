@@ -10,10 +10,6 @@ using namespace vsl;
 namespace game::stages::stage00_dolm_ivent {
 using namespace game::scripts;
 
-using game::scripts::Eq;
-using game::scripts::Ge;
-using game::scripts::Num;
-using game::scripts::NumSelf;
 using namespace game::stage00;
 
 constexpr double kDvRunningSprite = 910;
@@ -32,7 +28,7 @@ extern "C" void vsl_Object_stage00_dolm_ivent_PreCreate_0(CInstance* self, CInst
 
 extern "C" void vsl_Object_stage00_dolm_ivent_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[game::scripts::collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     e[run] = 0;
 }
 
@@ -45,18 +41,15 @@ extern "C" void vsl_Object_stage00_dolm_ivent_Step_0(CInstance* self, CInstance*
     e.line(2);
     const bool running = Truthy(e[run]);
     if (running) {
-        Add(self, game::scripts::bv_x, -kDvSpeed * e[game::scripts::bv_image_xscale]);
-        e[game::scripts::bv_sprite_index] = kDvRunningSprite;
+        e[bv_x] -= kDvSpeed * e[bv_image_xscale];
+        e[bv_sprite_index] = kDvRunningSprite;
     }
     e.line(3);
-    Add(self, game::scripts::bv_y, kDvFall);
+    e[bv_y] += kDvFall;
     for (int i = 0; i < kDvLiftSteps; ++i)
-        if (Truthy(
-                e.script(vsl_Script_TestCollision, e[game::scripts::bv_x], e[game::scripts::bv_y] + kDvFoot)))
-            Add(self, game::scripts::bv_y, -1);
+        if (Truthy(e.script(vsl_Script_TestCollision, e[bv_x], e[bv_y] + kDvFoot))) e[bv_y] -= 1;
     e.line(4);
-    if (e[run] && Ge(e[game::scripts::bv_x], ViewX(self) + 640 + 128))
-        e.call(game::scripts::fn_instance_destroy);
+    if (e[run] && Ge(e[bv_x], ViewX(e) + 640 + 128)) e.call(fn_instance_destroy);
 }
 
 extern "C" void vsl_Object_stage00_dolm_ivent_Draw_0(CInstance* self, CInstance* other) {

@@ -15,14 +15,6 @@ using namespace vsl;
 namespace game::stages::stage00_frex_background {
 using namespace game::scripts;
 
-using game::scripts::Eq;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Le;
-using game::scripts::Lt;
-using game::scripts::Num;
-using game::scripts::NumOf;
-using game::scripts::NumSelf;
 using namespace game::stage00;
 
 game::Var y1_("y1"), y1span("y1span"), y2("y2"), y2span("y2span"), x4("x4"), x4span("x4span"), y4("y4"),
@@ -34,7 +26,7 @@ constexpr double kFbWhite = 16777215;
 constexpr int kFbAlignPasses = 10;
 
 void FbDraw(Ev& e, double sprite, double frame, double x, double y) {
-    e.call(game::scripts::fn_draw_sprite, sprite, frame, x, y);
+    e.call(fn_draw_sprite, sprite, frame, x, y);
 }
 
 // Moves a tile offset by one step towards the window [edge - step, edge]
@@ -66,7 +58,7 @@ extern "C" void vsl_Object_stage00_frex_background_Create_0(CInstance* self, CIn
     Event e(self, nullptr, __func__);
     for (const VarCell* zero : {&y1_, &y1span, &y2, &y2span, &x4, &x4span, &y4, &y4span})
         e[*zero] = 0;
-    e[game::scripts::bv_depth] = 1000;
+    e[bv_depth] = 1000;
 }
 
 // The far layer, the side fills, the middle layer, the floating row and
@@ -76,9 +68,9 @@ extern "C" void vsl_Object_stage00_frex_background_Draw_72(CInstance* self, CIns
     e.line(1);
     const double centre = (e.of(obj_scroll)[left_room_end] + e.of(obj_scroll)[right_room_end]) / 2;
     const double bottom = e.of(obj_scroll)[bottom_room_end];
-    const ScriptValue camera = e[game::scripts::bv_view_camera][0];
-    const double vx = Num(e.call(game::scripts::fn_camera_get_view_x, camera));
-    const double vy = Num(e.call(game::scripts::fn_camera_get_view_y, camera));
+    const ScriptValue camera = e[bv_view_camera][0];
+    const double vx = Num(e.call(fn_camera_get_view_x, camera));
+    const double vy = Num(e.call(fn_camera_get_view_y, camera));
     const double d = centre - (vx + 320);
     const double a95 = 0.95 * d, a90 = 0.9 * d, a50 = 0.5 * d, a25 = 0.25 * d;
     const double b50 = 0.5 * (bottom - (vy + 180));
@@ -99,7 +91,7 @@ extern "C" void vsl_Object_stage00_frex_background_Draw_72(CInstance* self, CIns
     const double farTop = e[y1span] - e[y1_];
     for (int i = 0; i < 2; ++i)
         FbDraw(e, kFbLayers, 0, centre - a95 - 320, farTop + 360 * i);
-    e.call(fn_draw_set_colour, e.call(game::scripts::fn_make_colour_rgb, 21, 30, 48));
+    e.call(fn_draw_set_colour, e.call(fn_make_colour_rgb, 21, 30, 48));
     e.call(fn_draw_rectangle, centre - a90 - 960, farTop, centre - a90 - 320, farTop + 720, 0);
     e.call(fn_draw_rectangle, centre - a90 + 320, farTop, centre - a90 + 960, farTop + 720, 0);
     e.call(fn_draw_set_colour, kFbWhite);

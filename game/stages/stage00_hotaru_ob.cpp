@@ -12,13 +12,6 @@ using namespace vsl;
 namespace game::stages::stage00_hotaru_ob {
 using namespace game::scripts;
 
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Ge;
-using game::scripts::Lt;
-using game::scripts::Num;
-using game::scripts::NumOf;
-using game::scripts::NumSelf;
 using namespace game::stage00;
 
 game::Var system_count("system_count"), dis_x("dis_x"), dis_y("dis_y"), huwahuwa_alpha("huwahuwa_alpha");
@@ -39,7 +32,7 @@ extern "C" void vsl_Object_stage00_hotaru_ob_Create_0(CInstance* self, CInstance
     Event e(self, other, __func__);
     e[system_count] = 0;
     e[dir] = random_range(e, 0, 360);
-    const ScriptValue x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
+    const ScriptValue x = e[bv_x], y = e[bv_y];
     e[dis_x] = x;
     e[dis_y] = y;
     e[temp_x] = x;
@@ -53,44 +46,41 @@ extern "C" void vsl_Object_stage00_hotaru_ob_Step_0(CInstance* self, CInstance* 
     e.line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     e.line(2);
-    Add(self, system_count);
+    e[system_count] += 1;
     if (Ge(e[system_count], 1)) {
-        Add(self, system_count, -120);
+        e[system_count] -= 120;
         if (Exists(self, obj_stage00_inori_background_ob)) {
-            e[dis_x] =
-                e.of(obj_stage00_inori_background_ob)[game::scripts::bv_x] + random_range(e, -256, 256);
-            e[dis_y] =
-                e.of(obj_stage00_inori_background_ob)[game::scripts::bv_y] + random_range(e, -32, -128);
+            e[dis_x] = e.of(obj_stage00_inori_background_ob)[bv_x] + random_range(e, -256, 256);
+            e[dis_y] = e.of(obj_stage00_inori_background_ob)[bv_y] + random_range(e, -32, -128);
         }
     }
     e.line(3);
-    const ScriptValue bearing =
-        e.call(game::scripts::fn_point_direction, e[temp_x], e[temp_y], e[dis_x], e[dis_y]);
+    const ScriptValue bearing = e.call(fn_point_direction, e[temp_x], e[temp_y], e[dis_x], e[dis_y]);
     e[dir] = e.script(vsl_Script_homing360, e[dir], Num(bearing) + 90, 3);
     const double dir_ = e[dir];
-    Add(self, temp_x, sin360(e, dir_));
-    Add(self, temp_y, cos360(e, dir_));
+    e[temp_x] += sin360(e, dir_);
+    e[temp_y] += cos360(e, dir_);
     e.line(4);
-    Add(self, huwahuwa_round, 0.5);
+    e[huwahuwa_round] += 0.5;
     const double r = e[huwahuwa_round];
-    e[game::scripts::bv_x] = e[temp_x] + sin360(e, r * 1.5) * 48 * cos360(e, r * 2);
-    e[game::scripts::bv_y] = e[temp_y] + cos360(e, r * 1.3) * 48 * sin360(e, r * 2.2);
+    e[bv_x] = e[temp_x] + sin360(e, r * 1.5) * 48 * cos360(e, r * 2);
+    e[bv_y] = e[temp_y] + cos360(e, r * 1.3) * 48 * sin360(e, r * 2.2);
     e.line(5);
-    Add(self, huwahuwa_alpha, 2.5);
+    e[huwahuwa_alpha] += 2.5;
     double blink = sin360(e, e[huwahuwa_alpha]);
     if (Lt(blink, 0)) blink = 0;
     double factor = 1;
     if (Exists(self, obj_stage00_bokashi_ob)) {
-        e[game::scripts::bv_depth] = 40;
+        e[bv_depth] = 40;
         double blur = 0;
         for (const game::Var& layer : hb_blur)
             blur += e.of(obj_stage00_bokashi_ob)[layer];
         blur /= 4;
-        e[game::scripts::bv_image_xscale] = 1 + 5 * blur;
-        e[game::scripts::bv_image_yscale] = 1 + 5 * blur;
+        e[bv_image_xscale] = 1 + 5 * blur;
+        e[bv_image_yscale] = 1 + 5 * blur;
         factor = 1 - 0.95 * blur;
     }
-    e[game::scripts::bv_image_alpha] = blink * factor;
+    e[bv_image_alpha] = blink * factor;
 }
 
 // Seen only in the stage's first cell.

@@ -11,11 +11,6 @@ using namespace vsl;
 namespace game::stages::stage00_inori_background_ob {
 using namespace game::scripts;
 
-using game::scripts::Eq;
-using game::scripts::Lt;
-using game::scripts::Num;
-using game::scripts::NumOf;
-using game::scripts::NumSelf;
 using namespace game::stage00;
 
 constexpr double kIbPieces = 829;
@@ -30,7 +25,7 @@ constexpr IbPiece kIbPiecesInOrder[] = {
 
 double IbTrack(Ev& e, double k) {
     const double start = e[start_x];
-    return start - (start - (ViewX(e.self) + 320)) * k;
+    return start - (start - (ViewX(e) + 320)) * k;
 }
 
 } // namespace game::stages::stage00_inori_background_ob
@@ -45,8 +40,8 @@ extern "C" void vsl_Object_stage00_inori_background_ob_PreCreate_0(CInstance* se
 
 extern "C" void vsl_Object_stage00_inori_background_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[game::scripts::bv_depth] = 670;
-    e[start_x] = e[game::scripts::bv_x];
+    e[bv_depth] = 670;
+    e[start_x] = e[bv_x];
     e[count] = 0;
 }
 
@@ -57,14 +52,14 @@ extern "C" void vsl_Object_stage00_inori_background_ob_Step_2(CInstance* self, C
     e.line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     e.line(2);
-    e[game::scripts::bv_x] = IbTrack(e, 0.25);
-    Add(self, count);
+    e[bv_x] = IbTrack(e, 0.25);
+    e[count] += 1;
     if (!Eq(e[count], 1)) return;
     e.line(3);
     const double start = e[start_x];
     for (int i = 0; i < 15; ++i) {
-        const double x0 = start + Num(e.call(game::scripts::fn_random_range, -192, 192));
-        const double y0 = e[game::scripts::bv_y] + Num(e.call(game::scripts::fn_random_range, -32, -128));
+        const double x0 = start + Num(e.call(fn_random_range, -192, 192));
+        const double y0 = e[bv_y] + Num(e.call(fn_random_range, -32, -128));
         e.create(x0, y0, 110, obj_stage00_hotaru_ob);
     }
 }
@@ -77,10 +72,10 @@ extern "C" void vsl_Object_stage00_inori_background_ob_Draw_0(CInstance* self, C
     e.line(2);
     const bool timeStop = Truthy(e.of(obj_player)[pause_]);
     if (timeStop) e.call(fn_shader_set, kIbTimeStopShader);
-    const double y = e[game::scripts::bv_y];
+    const double y = e[bv_y];
     for (const IbPiece& p : kIbPiecesInOrder)
-        e.call(game::scripts::fn_draw_sprite_ext, kIbPieces, p.frame, IbTrack(e, p.rate) + p.offset, y,
-               p.xscale, 1, 0, 16777215, 1);
+        e.call(fn_draw_sprite_ext, kIbPieces, p.frame, IbTrack(e, p.rate) + p.offset, y, p.xscale, 1, 0,
+               16777215, 1);
     if (timeStop) e.call(fn_shader_reset);
 }
 

@@ -16,12 +16,6 @@ using namespace vsl;
 namespace game::stages::stage00_qr_brock_ob {
 using namespace game::scripts;
 
-using game::scripts::Eq;
-using game::scripts::Le;
-using game::scripts::Lt;
-using game::scripts::Num;
-using game::scripts::NumOf;
-using game::scripts::NumSelf;
 using namespace game::stage00;
 
 game::Builtin fn_tilemap_set_at_pixel("tilemap_set_at_pixel");
@@ -33,8 +27,7 @@ constexpr double kQbDipFrom = 10;
 constexpr double kQbGapX = 7312, kQbGapY = 2128, kQbGapStep = 32;
 
 bool QbPlayerIn(Ev& e, double left, double top, double right, double bottom) {
-    return game::scripts::IdOf(e.call(game::scripts::fn_collision_rectangle, left, top, right, bottom,
-                                      obj_player, 0, 0)) != game::scripts::kNoOne;
+    return IdOf(e.call(fn_collision_rectangle, left, top, right, bottom, obj_player, 0, 0)) != kNoOne;
 }
 
 bool QbInTheAir(Ev& e) {
@@ -42,17 +35,16 @@ bool QbInTheAir(Ev& e) {
 }
 
 void QbBreak(Ev& e) {
-    const double x = e[game::scripts::bv_x];
+    const double x = e[bv_x];
     for (double side : {64.0, -64.0, 64.0, -64.0}) {
         const double px = x + side + random_range(e, -4, 4);
-        const double py = e[game::scripts::bv_y] + 16 + random_range(e, -8, 8);
+        const double py = e[bv_y] + 16 + random_range(e, -8, 8);
         e.create(px, py, 0, obj_smoke);
     }
     e.script(vsl_Script_window_shake, 3);
     e.of(obj_audio_task)[loop_audio_15] = 1;
     for (int i = 0; i < 4; ++i)
-        e.call(fn_tilemap_set_at_pixel, e[game::scripts::collision_Tiles], 0, kQbGapX + kQbGapStep * i,
-               kQbGapY);
+        e.call(fn_tilemap_set_at_pixel, e[collision_Tiles], 0, kQbGapX + kQbGapStep * i, kQbGapY);
 }
 
 } // namespace game::stages::stage00_qr_brock_ob
@@ -70,8 +62,8 @@ extern "C" void vsl_Object_stage00_qr_brock_ob_Create_0(CInstance* self, CInstan
     Event e(self, other, __func__);
     e[life] = kQbLife;
     e[jump_on] = 0;
-    e[start_y] = e[game::scripts::bv_y];
-    e[game::scripts::collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
+    e[start_y] = e[bv_y];
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
 }
 
 extern "C" void vsl_Object_stage00_qr_brock_ob_Step_0(CInstance* self, CInstance* other) {
@@ -83,23 +75,23 @@ extern "C" void vsl_Object_stage00_qr_brock_ob_Step_0(CInstance* self, CInstance
     }
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     e.line(2);
-    double x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
+    double x = e[bv_x], y = e[bv_y];
     if (QbPlayerIn(e, x - 64, y - 64, x + 64, y - 16) && QbInTheAir(e)) e[jump_on] = 1;
     e.line(3);
     if (Le(e[life], 0)) {
-        Add(self, game::scripts::bv_y, 5);
-        Add(self, game::scripts::bv_image_angle, 2);
-        if (Lt(e[start_y] + 48, e[game::scripts::bv_y])) e.call(game::scripts::fn_instance_destroy);
+        e[bv_y] += 5;
+        e[bv_image_angle] += 2;
+        if (Lt(e[start_y] + 48, e[bv_y])) e.call(fn_instance_destroy);
     } else {
-        e[game::scripts::bv_y] = e[start_y];
+        e[bv_y] = e[start_y];
     }
     e.line(4);
-    x = e[game::scripts::bv_x];
-    y = e[game::scripts::bv_y];
+    x = e[bv_x];
+    y = e[bv_y];
     if (!e[jump_on] || !QbPlayerIn(e, x - 64, y - 32, x + 64, y - 16) || QbInTheAir(e)) return;
     e[jump_on] = 0;
-    Add(self, life, -1);
-    if (Le(e[life], kQbDipFrom)) Add(self, game::scripts::bv_y, 2);
+    e[life] -= 1;
+    if (Le(e[life], kQbDipFrom)) e[bv_y] += 2;
     if (Le(e[life], 0)) QbBreak(e);
 }
 

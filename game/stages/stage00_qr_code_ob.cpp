@@ -21,9 +21,9 @@ extern "C" void vsl_Object_stage00_qr_code_ob_PreCreate_0(CInstance* self, CInst
 
 extern "C" void vsl_Object_stage00_qr_code_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[game::scripts::bv_depth] = 579;
-    e[game::scripts::bv_image_speed] = 0;
-    e[game::scripts::bv_image_index] = global[language];
+    e[bv_depth] = 579;
+    e[bv_image_speed] = 0;
+    e[bv_image_index] = global[language];
 }
 
 } // namespace game::stages::stage00_qr_code_ob

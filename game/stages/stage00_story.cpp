@@ -13,81 +13,45 @@ using namespace vsl;
 
 namespace game::stages::stage00_story {
 using namespace game::scripts;
-using game::scripts::bv_image_alpha;
-using game::scripts::bv_image_xscale;
-using game::scripts::bv_x;
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::kNoOne;
-using game::scripts::Le;
-using game::scripts::Lt;
-using game::scripts::Num;
-using game::scripts::NumGlobal;
-using game::scripts::NumOf;
-} // namespace game::stages::stage00_story
-
-namespace game::stage00 {
-
-namespace {
+using namespace game::stage00;
 
 constexpr double kMessageSound = 86;
 constexpr double kBossSound = 193;
 // The boss gate's point.
 constexpr double kGateX = 11520;
 
-void Music(const char* key) {
-    using namespace game::stages::stage00_story;
-    SetGlobal(music_play, Text(key));
-}
-void BlockInput(CInstance*, double on = 1) {
-    using namespace game::stages::stage00_story;
-    SetOf(obj_input_task, ignore_A, Real(on));
-}
-void Press(const VarCell& button) {
-    using namespace game::stages::stage00_story;
-    SetOf(obj_input_task, button, Real(1));
-}
-double Of(CInstance* self, const VarCell& var) {
-    using namespace game::stages::stage00_story;
-    Ev e(self, nullptr);
-    return e[var];
-}
-
 void Opening(Ev& e) {
-    using namespace game::stages::stage00_story;
     if (SlotSet(kOpeningSlot)) return;
-    if (Eq(Of(e.self, room_count), 1)) {
-        e.create(ViewX(e.self), ViewY(e.self), -3000, obj_story_dice_ob);
-        e.create(ViewX(e.self), ViewY(e.self), 50, obj_stage00_bokashi_ob);
+    if (Eq(e[room_count], 1)) {
+        e.create(ViewX(e), ViewY(e), -3000, obj_story_dice_ob);
+        e.create(ViewX(e), ViewY(e), 50, obj_stage00_bokashi_ob);
         e.of(obj_player_vision)[sprite_anim] = 149;
         global[attribute] = -1;
         e[ivent_bool00a] = 1;
-        BlockInput(e.self);
+        BlockInput(e);
     }
     if (e[ivent_bool00a]) {
-        Add(e.self, ivent_bool00b);
-        if (Eq(Of(e.self, ivent_bool00b), 120)) {
+        e[ivent_bool00b] += 1;
+        if (Eq(e[ivent_bool00b], 120)) {
             Music("ivent01");
             e.of(obj_audio_task)[fade_in] = 4;
         }
     }
-    if (!Gt(Of(e.self, room_count), 1)) return;
-    BlockInput(e.self);
+    if (!Gt(e[room_count], 1)) return;
+    BlockInput(e);
     if (Exists(e.self, obj_story_dice_ob)) return;
     if (Exists(e.self, obj_stage00_bokashi_ob)) {
         e.of(obj_stage00_bokashi_ob)[wakeup] = 1;
         return;
     }
-    if (!Exists(e.self, obj_textbox)) Add(e.self, ivent_bool00);
-    const double count = Of(e.self, ivent_bool00);
+    if (!Exists(e.self, obj_textbox)) e[ivent_bool00] += 1;
+    const double count = e[ivent_bool00];
     if (Eq(count, 100)) e.of(obj_player_vision)[sprite_anim] = 151;
     if (Eq(count, 250)) OpenMessage(e, "#s00");
     if (Eq(count, 300)) e.of(obj_player_vision)[sprite_anim] = 155;
     if (Eq(count, 350)) OpenMessage(e, "#s01");
     if (Eq(count, 360)) {
-        BlockInput(e.self, 0);
+        BlockInput(e, 0);
         SetSlot(kOpeningSlot, "1");
         Music("bgm00");
         HelpPages(e, {"0000", "0001", "0002", "0100", "0101", "0102"});
@@ -97,10 +61,9 @@ void Opening(Ev& e) {
 // The stranger appears in "a", waits for her and leaves once spoken to;
 // the scene ends in "d" (clearing a walker a step from the view) or "b".
 void FirstMeeting(Ev& e) {
-    using namespace game::stages::stage00_story;
     if (SlotSet(kMeetingSlot) || !Ge(global[attribute], 0)) return;
     if (InCell(e, "a")) {
-        if (Eq(Of(e.self, ivent_bool19a), 0)) {
+        if (Eq(e[ivent_bool19a], 0)) {
             if (!Exists(e.self, obj_stage00_dolm_ivent)) {
                 const int32_t d = e.create(5152, 1344, 110, obj_stage00_dolm_ivent);
                 e.of(d)[bv_image_xscale] = -1;
@@ -108,33 +71,33 @@ void FirstMeeting(Ev& e) {
                 e[ivent_bool19a] = 1;
             }
         } else {
-            if (Eq(Of(e.self, ivent_bool19a), 1) && Gt(PlayerX(e), 4930)) {
-                BlockInput(e.self);
+            if (Eq(e[ivent_bool19a], 1) && Gt(PlayerX(e), 4930)) {
+                BlockInput(e);
                 e[ivent_bool19a] = 2;
             }
-            if (Eq(Of(e.self, ivent_bool19a), 2) && Eq(e.of(obj_player)[ground_D], 0)) {
-                Add(e.self, ivent_bool19c);
-                const double c = Of(e.self, ivent_bool19c);
+            if (Eq(e[ivent_bool19a], 2) && Eq(e.of(obj_player)[ground_D], 0)) {
+                e[ivent_bool19c] += 1;
+                const double c = e[ivent_bool19c];
                 if (Eq(c, 1)) {
                     e.of(obj_stage00_dolm_ivent)[bv_image_alpha] = 1;
                     NoiseBurst(e);
                     Music("4");
                 }
-                if (Ge(c, 30) && Lt(c, 40) && Eq(e.of(obj_player)[player_dir], -1)) Press(v_button_right);
+                if (Ge(c, 30) && Lt(c, 40) && Eq(e.of(obj_player)[player_dir], -1)) Press(e, v_button_right);
                 if (Eq(c, 90)) {
                     OpenMessage(e, "#s08");
                     e[ivent_bool19a] = 3;
-                    PlaySound(e.self, e.other, kMessageSound);
+                    PlaySound(e, kMessageSound);
                 }
             }
-            if (Eq(Of(e.self, ivent_bool19a), 3)) {
+            if (Eq(e[ivent_bool19a], 3)) {
                 if (MessageEnded(e, "#s08")) {
-                    BlockInput(e.self, 0);
+                    BlockInput(e, 0);
                     e[ivent_bool19b] = 1;
                 }
-                if (Gt(Of(e.self, ivent_bool19b), 0)) {
-                    Add(e.self, ivent_bool19b);
-                    if (Eq(Of(e.self, ivent_bool19b), 60)) {
+                if (Gt(e[ivent_bool19b], 0)) {
+                    e[ivent_bool19b] += 1;
+                    if (Eq(e[ivent_bool19b], 60)) {
                         Music("bgm00");
                         if (Exists(e.self, obj_stage00_dolm_ivent)) e.of(obj_stage00_dolm_ivent)[run] = 1;
                     }
@@ -142,8 +105,8 @@ void FirstMeeting(Ev& e) {
             }
         }
     }
-    if (!Eq(Of(e.self, ivent_bool19a), 3) || InCell(e, "a")) return;
-    e.call(game::scripts::fn_instance_destroy, obj_stage00_dolm_ivent);
+    if (!Eq(e[ivent_bool19a], 3) || InCell(e, "a")) return;
+    e.call(fn_instance_destroy, obj_stage00_dolm_ivent);
     if (InCell(e, "d")) {
         if (Ge(PlayerX(e), 6430)) {
             OpenMessage(e, "#s09");
@@ -151,7 +114,7 @@ void FirstMeeting(Ev& e) {
             e[ivent_bool19a] = 4;
         }
         const int32_t walker = InView(e, obj_NSenemy_0_000);
-        if (walker != kNoOne) e.call(game::scripts::fn_instance_destroy, walker);
+        if (walker != kNoOne) e.call(fn_instance_destroy, walker);
     }
     if (InCell(e, "b")) {
         SetSlot(kMeetingSlot, "1");
@@ -160,20 +123,19 @@ void FirstMeeting(Ev& e) {
 }
 
 void MentorScene(Ev& e) {
-    using namespace game::stages::stage00_story;
     if (SlotSet(kMentorSlot) || !SlotSet(kRockSwitchSlot) || !InCell(e, "o")) return;
-    if (Eq(Of(e.self, ivent_bool23a), 0)) {
+    if (Eq(e[ivent_bool23a], 0)) {
         e[ivent_bool23a] = 1;
-        BlockInput(e.self);
+        BlockInput(e);
         Music("1");
         const int32_t m = e.create(7200, 2048, 150, obj_ex_mentor00);
         e.of(m)[bv_image_xscale] = -1;
         e.of(m)[bv_image_alpha] = 0;
     }
-    if (Eq(Of(e.self, ivent_bool23a), 1)) {
+    if (Eq(e[ivent_bool23a], 1)) {
         if (Le(PlayerX(e), 7520)) {
-            Add(e.self, ivent_bool23b);
-            const double c = Of(e.self, ivent_bool23b);
+            e[ivent_bool23b] += 1;
+            const double c = e[ivent_bool23b];
             if (Eq(c, 1)) {
                 e.of(obj_ex_mentor00)[bv_image_alpha] = 1;
                 NoiseBurst(e);
@@ -184,7 +146,7 @@ void MentorScene(Ev& e) {
                 Music("ivent03");
             }
         } else {
-            Press(v_button_left);
+            Press(e, v_button_left);
         }
         if (MessageEnded(e, "#s12")) {
             if (Exists(e.self, obj_ex_mentor00)) {
@@ -195,14 +157,13 @@ void MentorScene(Ev& e) {
             Music("1");
         }
     }
-    if (Eq(Of(e.self, ivent_bool23a), 2) && Exists(e.self, obj_ex_mentor00) &&
-        Lt(e.of(obj_ex_mentor00)[bv_x], 7008)) {
-        e.call(game::scripts::fn_instance_destroy, obj_ex_mentor00);
+    if (Eq(e[ivent_bool23a], 2) && Exists(e.self, obj_ex_mentor00) && Lt(e.of(obj_ex_mentor00)[bv_x], 7008)) {
+        e.call(fn_instance_destroy, obj_ex_mentor00);
         e[ivent_bool23a] = 3;
         OpenMessage(e, "#s13");
     }
-    if (Eq(Of(e.self, ivent_bool23a), 3) && MessageEnded(e, "#s13")) {
-        BlockInput(e.self, 0);
+    if (Eq(e[ivent_bool23a], 3) && MessageEnded(e, "#s13")) {
+        BlockInput(e, 0);
         e[ivent_bool23a] = 4;
         SetSlot(kMentorSlot, "1");
         Music("bgm00");
@@ -210,41 +171,39 @@ void MentorScene(Ev& e) {
 }
 
 void WalkTowardKeeper(Ev& e) {
-    using namespace game::stages::stage00_story;
-    Press(Lt(PlayerX(e), e.of(obj_purchase_staff)[bv_x]) ? v_button_right : v_button_left);
+    Press(e, Lt(PlayerX(e), e.of(obj_purchase_staff)[bv_x]) ? v_button_right : v_button_left);
 }
 
 void ShopKeeper(Ev& e) {
-    using namespace game::stages::stage00_story;
-    const ScriptValue record = e.call(game::scripts::fn_string, global[save_temp][kPurchaseSlot]);
-    if (Lt(Num(e.call(game::scripts::fn_string_length, record)), 5))
+    const ScriptValue record = e.call(fn_string, global[save_temp][kPurchaseSlot]);
+    if (Lt(Num(e.call(fn_string_length, record)), 5))
         SetSlot(kPurchaseSlot,
                 Equal(global[save_temp][kPurchaseSlot], Text("1")) ? "1000000000" : "0000000000");
-    const ScriptValue now = e.call(game::scripts::fn_string, global[save_temp][kPurchaseSlot]);
-    const double length = Num(e.call(game::scripts::fn_string_length, now));
+    const ScriptValue now = e.call(fn_string, global[save_temp][kPurchaseSlot]);
+    const double length = Num(e.call(fn_string_length, now));
     int32_t bought = 0;
     for (int32_t i = 1; Le(i, length); ++i)
         if (Equal(e.call(fn_string_char_at, now, i), Text("1"))) ++bought;
     if (bought != 0 || !Exists(e.self, obj_purchase_staff) || !InCell(e, "!")) return;
-    if (Eq(Of(e.self, ivent_bool24a), 0)) {
+    if (Eq(e[ivent_bool24a], 0)) {
         e[ivent_bool24a] = 1;
         e.of(obj_purchase_staff)[bv_image_alpha] = 0;
     }
-    BlockInput(e.self);
+    BlockInput(e);
     const double keeperX = e.of(obj_purchase_staff)[bv_x], x = PlayerX(e);
     if (Le(keeperX - 320, x) && Le(x, keeperX + 320)) {
-        Add(e.self, ivent_bool24b);
-        const double c = Of(e.self, ivent_bool24b);
+        e[ivent_bool24b] += 1;
+        const double c = e[ivent_bool24b];
         if (Eq(c, 1)) {
             e.of(obj_purchase_staff)[bv_image_alpha] = 1;
             NoiseBurst(e);
             Music("4");
         }
-        if (Eq(c, 90) && Eq(Of(e.self, ivent_gim), 0)) {
+        if (Eq(c, 90) && Eq(e[ivent_gim], 0)) {
             OpenMessage(e, "#s02");
             e[ivent_gim] = 1;
             Music("4");
-            PlaySound(e.self, e.other, kMessageSound);
+            PlaySound(e, kMessageSound);
         }
     } else {
         WalkTowardKeeper(e);
@@ -253,12 +212,11 @@ void ShopKeeper(Ev& e) {
 }
 
 void MidBoss(Ev& e) {
-    using namespace game::stages::stage00_story;
     if (SlotSet(kMidBossSlot) || !InCell(e, "F") || !Ge(PlayerX(e), 5760) ||
         Exists(e.self, obj_NSenemy_0_010))
         return;
     e.create(6288, 4456, 300, obj_NSenemy_0_010);
-    BlockInput(e.self);
+    BlockInput(e);
     SetSlot(kMidBossSlot, "1");
     const int32_t left = e.create(5152, 4208, 100, obj_boss_brock_ob);
     e.of(left)[bv_image_xscale] = -1;
@@ -267,7 +225,6 @@ void MidBoss(Ev& e) {
 }
 
 void BossGate(Ev& e) {
-    using namespace game::stages::stage00_story;
     if (SlotSet(kGateSlot) || !InCell(e, "r") || Eq(global[notsave], 2)) return;
     if (!Exists(e.self, obj_stage00_dolm_ivent)) {
         const int32_t d = e.create(11552, 2080, 110, obj_stage00_dolm_ivent);
@@ -275,21 +232,21 @@ void BossGate(Ev& e) {
         e.of(d)[bv_image_alpha] = 0;
     }
     if (Ge(PlayerX(e), kGateX - 320 + 64)) {
-        Add(e.self, ivent_bool18d);
-        const double c = Of(e.self, ivent_bool18d);
+        e[ivent_bool18d] += 1;
+        const double c = e[ivent_bool18d];
         if (Eq(c, 1)) {
             e.of(obj_stage00_dolm_ivent)[bv_image_alpha] = 1;
             NoiseBurst(e);
             Music("4");
-            BlockInput(e.self);
+            BlockInput(e);
         }
-        if (Ge(c, 30) && Lt(c, 40) && Eq(e.of(obj_player)[player_dir], -1)) Press(v_button_right);
-        if (Eq(c, 90) && Eq(Of(e.self, ivent_bool18c), 0)) {
+        if (Ge(c, 30) && Lt(c, 40) && Eq(e.of(obj_player)[player_dir], -1)) Press(e, v_button_right);
+        if (Eq(c, 90) && Eq(e[ivent_bool18c], 0)) {
             e[ivent_bool18c] = 1;
             OpenMessage(e, "#s08");
-            BlockInput(e.self);
+            BlockInput(e);
             Music("4");
-            PlaySound(e.self, e.other, kMessageSound);
+            PlaySound(e, kMessageSound);
         }
     }
     if (Ge(PlayerX(e), kGateX - 160) && Exists(e.self, obj_stage00_dolm_ivent))
@@ -297,11 +254,11 @@ void BossGate(Ev& e) {
     if (Exists(e.self, obj_stage00_dolm_ivent)) e.of(obj_stage00_dolm_ivent)[bv_image_xscale] = -1;
     if (MessageEnded(e, "#s08")) {
         e[ivent_bool18c] = 2;
-        BlockInput(e.self);
+        BlockInput(e);
     }
-    if (Eq(Of(e.self, ivent_bool18c), 2) && Lt(PlayerX(e), kGateX + 32 - 16)) Press(v_button_right);
+    if (Eq(e[ivent_bool18c], 2) && Lt(PlayerX(e), kGateX + 32 - 16)) Press(e, v_button_right);
     if (Ge(PlayerX(e), kGateX + 32 - 16)) {
-        BlockInput(e.self);
+        BlockInput(e);
         Music("1");
         SetSlot(kGateSlot, "1");
         const int32_t left = e.create(10912, 2064, 100, obj_boss_brock_ob);
@@ -312,19 +269,18 @@ void BossGate(Ev& e) {
 }
 
 void BossIntroduction(Ev& e) {
-    using namespace game::stages::stage00_story;
-    if (!Gt(Of(e.self, ivent_bool18a), 0)) return;
-    if (Eq(e.of(obj_player)[ground_D], 0) && !Exists(e.self, obj_textbox)) Add(e.self, ivent_bool18a);
-    const double c = Of(e.self, ivent_bool18a);
+    if (!Gt(e[ivent_bool18a], 0)) return;
+    if (Eq(e.of(obj_player)[ground_D], 0) && !Exists(e.self, obj_textbox)) e[ivent_bool18a] += 1;
+    const double c = e[ivent_bool18a];
     if (Eq(c, 4) && !Exists(e.self, obj_NSenemy_0_020)) {
         const int32_t boss = e.create(11600, 2080, 300, obj_NSenemy_0_020);
         e.of(boss)[sprite_anim] = 515;
         e.of(obj_gauge)[flash_effect] = 1;
-        e.call(game::scripts::fn_instance_destroy, obj_stage00_dolm_ivent);
-        PlaySound(e.self, e.other, kBossSound);
+        e.call(fn_instance_destroy, obj_stage00_dolm_ivent);
+        PlaySound(e, kBossSound);
     }
     if (Eq(c, 20)) {
-        Press(v_button07);
+        Press(e, v_button07);
         e.of(obj_player)[ivent_action] = 1;
         Music("ivent02");
     }
@@ -334,20 +290,22 @@ void BossIntroduction(Ev& e) {
         Music("ivent02");
     }
     if (Eq(c, 120)) {
-        BlockInput(e.self, 0);
+        BlockInput(e, 0);
         Music("boss00");
         e.of(obj_gauge)[boss_mode] = 1;
         global[notsave] = 2;
     }
 }
 
-} // namespace
+} // namespace game::stages::stage00_story
+
+namespace game::stage00 {
 
 void OpeningEvent(Ev& e) {
     using namespace game::stages::stage00_story;
     Opening(e);
     // The opening's clock runs on for the first tutorial.
-    if (SlotSet(kOpeningSlot) && Ge(Of(e.self, ivent_bool00), 360)) Add(e.self, ivent_bool00);
+    if (SlotSet(kOpeningSlot) && Ge(e[ivent_bool00], 360)) e[ivent_bool00] += 1;
 }
 
 void MeetingsAndMidBoss(Ev& e) {

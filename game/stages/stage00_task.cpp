@@ -16,21 +16,6 @@
 
 using namespace vsl;
 
-namespace game::stages::stage00_task {
-using namespace game::scripts;
-using game::scripts::bv_x;
-using game::scripts::bv_y;
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Le;
-using game::scripts::Lt;
-using game::scripts::Num;
-using game::scripts::NumGlobal;
-using game::scripts::NumOf;
-} // namespace game::stages::stage00_task
-
 namespace game::stage00 {
 
 game::Var blackcount("blackcount"), map_change("map_change"), load_anim("load_anim");
@@ -53,7 +38,11 @@ game::Var ivent_bool00("ivent_bool00"), ivent_bool05a("ivent_bool05a"), ivent_bo
     ivent_bool21a("ivent_bool21a"), ivent_bool22a("ivent_bool22a"), ivent_bool23a("ivent_bool23a"),
     ivent_bool23b("ivent_bool23b"), ivent_bool25a("ivent_bool25a");
 
-namespace {
+} // namespace game::stage00
+
+namespace game::stages::stage00_task {
+using namespace game::scripts;
+using namespace game::stage00;
 
 // The ledge she is held above until she has a spirit.
 constexpr double kSpiritLedgeY = 744;
@@ -64,7 +53,6 @@ constexpr game::stages::StageExit kExits[] = {
     {12224, 2080, 6, 0}, {7616, 4608, 7, 1}, {576, 1664, 7, 2}, {11584, 800, 6, 2}};
 
 void PauseGuard(Ev& e) {
-    using namespace game::stages::stage00_task;
     if (e[ivent_bool15a] && Exists(e.self, obj_textbox)) {
         SetSlot(kEquipmentSlot, "1");
         e.of(obj_textbox)[out_end] = 1;
@@ -72,29 +60,7 @@ void PauseGuard(Ev& e) {
     }
 }
 
-void CellChange(Ev& e) {
-    using namespace game::stages::stage00_task;
-    e[map_change] = 0;
-    if (Exists(e.self, obj_scroll)) {
-        const ScriptValue letter = e.of(obj_scroll)[map_string];
-        if (!Equal(e[map_string_temp], letter)) {
-            e[map_change] = 1;
-            e[map_string_temp] = letter;
-        }
-    }
-    if (!Eq(e[map_change], 1)) return;
-    game::stages::ClearCell(e, Stage0Cells());
-    game::stages::SpawnCell(e, Stage0Cells(), e[map_string_temp]);
-}
-
-void StepCounter(Ev& e) {
-    using namespace game::stages::stage00_task;
-    Add(e.self, room_count);
-    if (Eq(e[room_count], 1)) e[blackcount] = 0;
-}
-
 void MusicRestore(Ev& e) {
-    using namespace game::stages::stage00_task;
     if (!Eq(e[room_count], 10) || !SlotSet(kOpeningSlot)) return;
     if (Exists(e.self, obj_stage00_boss_background_ob) && e.of(obj_stage00_boss_background_ob)[oben_wake])
         return;
@@ -102,19 +68,16 @@ void MusicRestore(Ev& e) {
 }
 
 void SpiritClamp(Ev& e) {
-    using namespace game::stages::stage00_task;
     if (Lt(global[attribute], 0) && Lt(PlayerY(e), kSpiritLedgeY)) e.of(obj_player)[bv_y] = kSpiritLedgeY;
 }
 
 // While a boss fights (and wants it) the camera stays halfway between her
 // and it, held inside the arena; otherwise it follows her.
 void Follow(Ev& e, int32_t object, const VarCell& bossX, bool followHerOtherwise) {
-    using namespace game::stages::stage00_task;
     if (!Exists(e.self, object)) return;
     // A boss that has not asked for the camera yet has no camera_vs.
-    const int32_t boss =
-        game::scripts::IdOf(Call(e.self, e.self, game::scripts::fn_instance_find, Real(object), Real(0)));
-    const bool wantsCamera = game::scripts::HasVariable(e.self, boss, "camera_vs") && e.of(boss)[camera_vs];
+    const int32_t boss = FirstOf(e, object);
+    const bool wantsCamera = HasVariable(e.self, boss, "camera_vs") && e.of(boss)[camera_vs];
     if (wantsCamera) {
         e.of(obj_scroll)[v_scrollx] = (PlayerX(e) + e.of(object)[bossX]) / 2;
         e.of(obj_scroll)[wall_mode] = 1;
@@ -125,27 +88,19 @@ void Follow(Ev& e, int32_t object, const VarCell& bossX, bool followHerOtherwise
 }
 
 void FogCleanUp(Ev& e) {
-    using namespace game::stages::stage00_task;
     if (!InCell(e, "r") && Exists(e.self, obj_stage00_back_fog_ob))
-        e.call(game::scripts::fn_instance_destroy, obj_stage00_back_fog_ob);
+        e.call(fn_instance_destroy, obj_stage00_back_fog_ob);
 }
-
-} // namespace
-
-} // namespace game::stage00
-
-namespace game::stages::stage00_task {
 
 // The controller adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_stage00_task_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e.call(game::stage00::fn_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // The stage starts under a full veil, at the stage's corner of the world
 // map, with no cell seen yet and every event flag down.
 extern "C" void vsl_Object_stage00_task_Create_0(CInstance* self, CInstance*) {
-    using namespace game::stage00;
     Event e(self, nullptr, __func__);
     e.line(1);
     e[blackcount] = 100;
@@ -155,7 +110,7 @@ extern "C" void vsl_Object_stage00_task_Create_0(CInstance* self, CInstance*) {
     e[map_string_temp] = "";
     e[map_change] = 0;
     e[load_anim] = 0;
-    e[game::scripts::bv_depth] = 0;
+    e[bv_depth] = 0;
     e.line(2);
     for (const VarCell* flag :
          {&ivent_bool00,  &ivent_bool00a, &ivent_bool00b, &ivent_bool01a, &ivent_bool01b, &ivent_bool01c,
@@ -175,7 +130,6 @@ extern "C" void vsl_Object_stage00_task_Create_0(CInstance* self, CInstance*) {
 // wake-up, the music, the spirit ledge, the opening, tutorials and scenes,
 // the boss camera and the exits.
 extern "C" void vsl_Object_stage00_task_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::stage00;
     Event e(self, other, __func__);
     e.line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) {
@@ -183,9 +137,9 @@ extern "C" void vsl_Object_stage00_task_Step_0(CInstance* self, CInstance* other
         return;
     }
     e.line(2);
-    CellChange(e);
+    game::stages::CellChange(e, Stage0Cells());
     e.line(3);
-    StepCounter(e);
+    game::stages::StepCounter(e);
     e.line(4);
     game::stages::LoadScene(e, kWakeMessageSlot);
     e.line(5);
@@ -220,22 +174,19 @@ extern "C" void vsl_Object_stage00_task_Draw_0(CInstance*, CInstance*) {}
 // The room's backdrop layer stays fixed to the screen and is hidden in the
 // band of map rows under the ground.
 extern "C" void vsl_Object_stage00_task_Draw_72(CInstance* self, CInstance* other) {
-    using namespace game::stage00;
     Event e(self, other, __func__);
     e.line(1);
-    const ScriptValue id = e.call(fn_layer_get_id, "Background");
+    const ScriptValue backdrop = game::stages::BackdropLayer(e);
     e.line(2);
-    const ScriptValue camera = e[game::scripts::bv_view_camera][0];
-    e.call(fn_layer_x, id, e.call(game::scripts::fn_camera_get_view_x, camera));
-    e.call(fn_layer_y, id, e.call(game::scripts::fn_camera_get_view_y, camera));
+    game::stages::PinToView(e, backdrop);
     e.line(3);
     double column = 0, row = 0;
-    if (Exists(self, obj_scroll)) {
+    if (Exists(e.self, obj_scroll)) {
         column = e.of(obj_scroll)[map_point_x];
         row = e.of(obj_scroll)[map_point_y];
     }
     const bool hidden = (Ge(row, 18) && Le(row, 21)) || (Eq(column, 21) && Ge(row, 17) && Le(row, 21));
-    e.call(fn_layer_set_visible, id, hidden ? 0 : 1);
+    e.call(fn_layer_set_visible, backdrop, hidden ? 0 : 1);
 }
 
 // The black veil over the screen while the stage has not yet stepped.

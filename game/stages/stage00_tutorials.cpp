@@ -13,44 +13,26 @@ using namespace vsl;
 
 namespace game::stages::stage00_tutorials {
 using namespace game::scripts;
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::kNoOne;
-using game::scripts::Lt;
-using game::scripts::NumGlobal;
-using game::scripts::NumOf;
-} // namespace game::stages::stage00_tutorials
-
-namespace game::stage00 {
-
-namespace {
+using namespace game::stage00;
 
 void Raise(Ev& e, const VarCell& var) {
-    using namespace game::stages::stage00_tutorials;
     e[var] = 1;
 }
 void Lower(Ev& e, const VarCell& var) {
-    using namespace game::stages::stage00_tutorials;
     e[var] = 0;
 }
 bool BoxOpen(Ev& e) {
-    using namespace game::stages::stage00_tutorials;
     return Exists(e.self, obj_textbox);
 }
 bool InputFree(Ev& e) {
-    using namespace game::stages::stage00_tutorials;
     return Eq(e.of(obj_input_task)[ignore_A], 0) && Eq(e.of(obj_gauge)[item_get], 0);
 }
 bool Stage(CInstance* self, CInstance* other, double n) {
-    using namespace game::stages::stage00_tutorials;
     Ev e(self, other);
     return Eq(SlotNumber(e, kChainSlot), n);
 }
 
 void EquipmentTutorial(Ev& e) {
-    using namespace game::stages::stage00_tutorials;
     if (SlotSet(kEquipmentSlot)) return;
     if (!(game::ArrayLength(global[extra_array_B]) >= 2 || game::ArrayLength(global[extra_array_C]) >= 1))
         return;
@@ -67,7 +49,6 @@ void EquipmentTutorial(Ev& e) {
 
 // A message shown inside a cell that closes when she leaves it.
 void LeaveCloses(Ev& e, const VarCell& flag) {
-    using namespace game::stages::stage00_tutorials;
     if (e[flag] && BoxOpen(e)) {
         CloseBox(e);
         Lower(e, flag);
@@ -75,7 +56,6 @@ void LeaveCloses(Ev& e, const VarCell& flag) {
 }
 
 void Stage0(Ev& e) {
-    using namespace game::stages::stage00_tutorials;
     if (!InCell(e, "a")) {
         SetSlot(kChainSlot, "1");
         CloseBox(e);
@@ -88,7 +68,7 @@ void Stage0(Ev& e) {
     if (Eq(e.of(obj_player)[p_button00_count], 1)) Raise(e, ivent_bool01b);
     if (Eq(e.of(obj_player)[p_button01_count], 1)) Raise(e, ivent_bool01c);
     if (e[ivent_bool01b] && e[ivent_bool01c]) {
-        Add(e.self, ivent_bool01d);
+        e[ivent_bool01d] += 1;
         if (Ge(e[ivent_bool01d], 180)) {
             SetSlot(kChainSlot, "1");
             CloseBox(e);
@@ -97,7 +77,6 @@ void Stage0(Ev& e) {
 }
 
 void Stage1(Ev& e) {
-    using namespace game::stages::stage00_tutorials;
     if (!InCell(e, "b")) {
         LeaveCloses(e, ivent_bool02a);
         return;
@@ -114,7 +93,6 @@ void Stage1(Ev& e) {
 }
 
 void Stage2(Ev& e) {
-    using namespace game::stages::stage00_tutorials;
     if (!InCell(e, "c")) {
         if (e[ivent_bool16a]) {
             for (const VarCell* v : {&ivent_bool16a, &ivent_bool16b, &ivent_bool16c})
@@ -129,7 +107,7 @@ void Stage2(Ev& e) {
         return;
     }
     if (e.of(obj_player)[back_dash]) Raise(e, ivent_bool16b);
-    if (e[ivent_bool16b]) Add(e.self, ivent_bool16c);
+    if (e[ivent_bool16b]) e[ivent_bool16c] += 1;
     if (Ge(e[ivent_bool16c], 120)) {
         CloseBox(e);
         SetSlot(kChainSlot, "3");
@@ -141,7 +119,6 @@ void Stage2(Ev& e) {
 }
 
 void Stage3(Ev& e) {
-    using namespace game::stages::stage00_tutorials;
     if (!InCell(e, "c")) {
         if (e[ivent_bool03a]) {
             CloseBox(e);
@@ -163,7 +140,6 @@ void Stage3(Ev& e) {
 // completes the stage, once she is back before the line.
 void LineStage(Ev& e, const char* cell, const VarCell& flag, bool vertical, double line, const char* key,
                const char* next) {
-    using namespace game::stages::stage00_tutorials;
     if (!InCell(e, cell)) {
         LeaveCloses(e, flag);
         return;
@@ -181,15 +157,13 @@ void LineStage(Ev& e, const char* cell, const VarCell& flag, bool vertical, doub
 }
 
 bool InHOrJ(Ev& e) {
-    using namespace game::stages::stage00_tutorials;
     return InCell(e, "h") || InCell(e, "j");
 }
 
 void Stage6(Ev& e) {
-    using namespace game::stages::stage00_tutorials;
     if (!Ge(global[exaction], 1)) return;
     if (!Eq(global[attribute], 0)) {
-        Add(e.self, ivent_bool06b);
+        e[ivent_bool06b] += 1;
         if (Ge(e[ivent_bool06b], 60)) SetSlot(kChainSlot, "7");
     } else if (InHOrJ(e)) {
         if (InputFree(e) && !e[ivent_bool06a]) {
@@ -202,7 +176,6 @@ void Stage6(Ev& e) {
 }
 
 void Stage7(Ev& e) {
-    using namespace game::stages::stage00_tutorials;
     if (!InHOrJ(e)) {
         LeaveCloses(e, ivent_bool07a);
         return;
@@ -219,7 +192,6 @@ void Stage7(Ev& e) {
 }
 
 void Stage8(Ev& e) {
-    using namespace game::stages::stage00_tutorials;
     if (!InCell(e, "k")) {
         if (InCell(e, "l")) SetSlot(kChainSlot, "9");
         if ((Truthy(e[ivent_bool08a]) || e[ivent_bool08b]) && BoxOpen(e)) {
@@ -242,7 +214,6 @@ void Stage8(Ev& e) {
 }
 
 void Stage9(Ev& e) {
-    using namespace game::stages::stage00_tutorials;
     if (!InCell(e, "l")) {
         CloseBox(e);
         SetSlot(kChainSlot, "10");
@@ -259,7 +230,6 @@ void Stage9(Ev& e) {
 // completes the stage.
 void OnwardStage(Ev& e, const char* cell, const VarCell& flag, const char* key, const char* nextCell,
                  const char* next) {
-    using namespace game::stages::stage00_tutorials;
     if (InCell(e, cell)) {
         if (!e[flag]) {
             OpenMessage(e, key);
@@ -273,7 +243,6 @@ void OnwardStage(Ev& e, const char* cell, const VarCell& flag, const char* key, 
 }
 
 void Stage12(Ev& e) {
-    using namespace game::stages::stage00_tutorials;
     if (!InCell(e, "p")) {
         if (e[ivent_bool11c]) SetSlot(kChainSlot, "13");
         CloseBox(e);
@@ -306,7 +275,6 @@ void Stage12(Ev& e) {
 }
 
 void Stage13(Ev& e) {
-    using namespace game::stages::stage00_tutorials;
     if (!InCell(e, "v")) return;
     if (!e[ivent_bool12a]) {
         OpenMessage(e, "#ra19");
@@ -321,7 +289,6 @@ void Stage13(Ev& e) {
 // Stage 14 spans the shutter cells "P" and "Q": a message below a line of
 // each, closed above it; climbing out of "Q" completes the chain.
 void ShutterCell(Ev& e, const char* cell, const char* otherCell, double line, bool completes) {
-    using namespace game::stages::stage00_tutorials;
     if (!InCell(e, cell)) {
         if (e[ivent_bool20a] && !InCell(e, otherCell)) {
             Lower(e, ivent_bool20a);
@@ -341,7 +308,6 @@ void ShutterCell(Ev& e, const char* cell, const char* otherCell, double line, bo
 }
 
 void TutorialChain(Ev& e) {
-    using namespace game::stages::stage00_tutorials;
     if (Stage(e.self, e.other, 0)) Stage0(e);
     if (Stage(e.self, e.other, 1)) Stage1(e);
     if (Stage(e.self, e.other, 2)) Stage2(e);
@@ -363,7 +329,6 @@ void TutorialChain(Ev& e) {
 }
 
 void SaveTutorial(Ev& e) {
-    using namespace game::stages::stage00_tutorials;
     if (SlotSet(kSaveSlot)) return;
     const ScriptValue lastSave = global[save_temp][kLastSaveRoomSlot];
     if (!Equal(lastSave, Real(0)) && !Equal(lastSave, Text("#"))) {
@@ -399,7 +364,6 @@ struct SkillPart {
 };
 
 void SkillFirstPart(Ev& e, const SkillPart& p, std::initializer_list<const char*> pages) {
-    using namespace game::stages::stage00_tutorials;
     if (e[p.shown]) {
         if (!Equal(e[map_string_temp], e[p.cell])) {
             SetSlot(kSkillSlot, p.done);
@@ -426,7 +390,6 @@ void SkillFirstPart(Ev& e, const SkillPart& p, std::initializer_list<const char*
 }
 
 void SkillTutorial(Ev& e) {
-    using namespace game::stages::stage00_tutorials;
     const SkillPart first{ivent_bool14a, ivent_bool14b, ivent_bool14c, "#ra20", "1"};
     if (Lt(SlotNumber(e, kSkillSlot), 1)) {
         const double skills = global[skill_total];
@@ -462,16 +425,15 @@ void SkillTutorial(Ev& e) {
 
 // A tip after thirty steps (not necessarily in a row) with the element.
 void SpiritTips(Ev& e) {
-    using namespace game::stages::stage00_tutorials;
     if (Eq(SlotNumber(e, kSpiritTipSlot), 0) && Eq(global[attribute], 0)) {
-        Add(e.self, ivent_bool21a);
+        e[ivent_bool21a] += 1;
         if (Eq(e[ivent_bool21a], 30)) {
             SetSlot(kSpiritTipSlot, "1");
             OpenMessage(e, "#t10");
         }
     }
     if (Eq(SlotNumber(e, kSpiritTipSlot), 1) && Eq(global[attribute], 1)) {
-        Add(e.self, ivent_bool22a);
+        e[ivent_bool22a] += 1;
         if (Eq(e[ivent_bool22a], 30)) {
             SetSlot(kSpiritTipSlot, "2");
             OpenMessage(e, "#t11");
@@ -479,7 +441,9 @@ void SpiritTips(Ev& e) {
     }
 }
 
-} // namespace
+} // namespace game::stages::stage00_tutorials
+
+namespace game::stage00 {
 
 void TutorialsAndTips(Ev& e) {
     using namespace game::stages::stage00_tutorials;
@@ -494,7 +458,7 @@ void SwordTip(Ev& e) {
     using namespace game::stages::stage00_tutorials;
     if (SlotSet(kSwordTipSlot)) return;
     if (!Eq(e.of(obj_player)[sw_num], 0)) {
-        Add(e.self, ivent_bool25a);
+        e[ivent_bool25a] += 1;
         if (Eq(e[ivent_bool25a], 30)) {
             SetSlot(kSwordTipSlot, "1");
             OpenMessage(e, "#t14");

@@ -5,9 +5,9 @@
 // set per visit.
 #include "game/stages/stage01_cells.h"
 
-namespace game::stage01 {
-
-namespace {
+namespace game::stages::stage01_cell_table {
+using namespace game::scripts;
+using namespace game::stage01;
 
 game::Var fit_mode("fit_mode"), set_virtual_top("set_virtual_top");
 
@@ -203,9 +203,12 @@ game::stages::StageCells Build() {
     return t;
 }
 
-} // namespace
+} // namespace game::stages::stage01_cell_table
+
+namespace game::stage01 {
 
 const game::stages::StageCells& Stage1Cells() {
+    using namespace game::stages::stage01_cell_table;
     static const game::stages::StageCells cells = Build();
     return cells;
 }

@@ -18,17 +18,18 @@ namespace game::stage01 {
 
 using namespace game::scripts;
 
-using game::stages::Add;
+using game::stages::BlockInput;
 using game::stages::CloseBox;
-using game::stages::Create;
+using game::stages::FirstOf;
 using game::stages::HelpPages;
 using game::stages::InCell;
 using game::stages::MessageEnded;
+using game::stages::Music;
 using game::stages::NoiseBurst;
 using game::stages::OpenMessage;
 using game::stages::PlayerX;
 using game::stages::PlaySound;
-using game::stages::SelfNum;
+using game::stages::Press;
 using game::stages::SetSlot;
 using game::stages::SlotNumber;
 using game::stages::SlotSet;
@@ -51,11 +52,6 @@ constexpr int32_t kFireTipSlot = 230;
 
 // The clear list and the spawn table of the stage's cells.
 const game::stages::StageCells& Stage1Cells();
-
-// Small helpers of the sections.
-void Music(const char* key);
-void BlockInput(double on = 1);
-void Press(const VarCell& button);
 
 // The Step's sections written in their own files, in Step order.
 void TwinBosses(Ev& e);

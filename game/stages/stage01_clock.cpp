@@ -12,9 +12,6 @@ using namespace vsl;
 namespace game::stages::stage01_clock {
 using namespace game::scripts;
 
-using game::scripts::Num;
-using game::scripts::NumSelf;
-
 game::Builtin fn_draw_line("draw_line"), fn_date_current_datetime("date_current_datetime"),
     fn_date_get_hour("date_get_hour"), fn_date_get_minute("date_get_minute");
 
@@ -24,7 +21,7 @@ double Read(Ev& e, game::Builtin& part) {
 }
 
 void Hand(Ev& e, double length, double angle) {
-    const double px = e[game::scripts::bv_x] - 1, py = e[game::scripts::bv_y] - 1;
+    const double px = e[bv_x] - 1, py = e[bv_y] - 1;
     const double s = Num(e.script(vsl_Script_sin360, angle));
     const double c = Num(e.script(vsl_Script_cos360, angle));
     e.call(fn_draw_line, px, py, px + length * s, py + length * c);
@@ -41,13 +38,13 @@ extern "C" namespace game::stages::stage01_clock {
 
     extern "C" void vsl_Object_stage01_clock_Create_0(CInstance * self, CInstance*) {
         Event e(self, nullptr, __func__);
-        e[game::scripts::bv_depth] = 650;
+        e[bv_depth] = 650;
     }
 
     // The hands in a dark ink, turning on the pivot a pixel up and left.
     extern "C" void vsl_Object_stage01_clock_Draw_0(CInstance * self, CInstance * other) {
         Event e(self, other, __func__);
-        e.call(fn_draw_set_colour, e.call(game::scripts::fn_make_colour_rgb, 5, 8, 15));
+        e.call(fn_draw_set_colour, e.call(fn_make_colour_rgb, 5, 8, 15));
         const double hour = Read(e, fn_date_get_hour);
         const double minute = Read(e, fn_date_get_minute);
         const double hourAngle = 180 - 30 * hour - 0.5 * minute;

@@ -17,11 +17,6 @@ using namespace vsl;
 namespace game::stages::stage01_frex_background {
 using namespace game::scripts;
 
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::Num;
-using game::scripts::NumOf;
-using game::scripts::NumSelf;
 using game::stage01::Put;
 using game::stage01::Self;
 
@@ -49,7 +44,7 @@ extern "C" void vsl_Object_stage01_frex_background_PreCreate_0(CInstance* self, 
 // Fresh offsets, behind everything.
 extern "C" void vsl_Object_stage01_frex_background_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    Put(self, game::scripts::bv_depth, 1000);
+    Put(self, bv_depth, 1000);
     for (const VarCell* zero : {&x4, &x4span, &y4, &y4span})
         Put(self, *zero, 0);
 }
@@ -60,9 +55,9 @@ extern "C" void vsl_Object_stage01_frex_background_Draw_0(CInstance*, CInstance*
 extern "C" void vsl_Object_stage01_frex_background_Draw_72(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
-    const ScriptValue camera = e[game::scripts::bv_view_camera][0];
-    const double vx = Num(e.call(game::scripts::fn_camera_get_view_x, camera));
-    const double vy = Num(e.call(game::scripts::fn_camera_get_view_y, camera));
+    const ScriptValue camera = e[bv_view_camera][0];
+    const double vx = Num(e.call(fn_camera_get_view_x, camera));
+    const double vy = Num(e.call(fn_camera_get_view_y, camera));
     const double middle = (e.of(obj_scroll)[left_room_end] + e.of(obj_scroll)[right_room_end]) / 2;
     Put(self, x4, middle - 0.25 * (middle - (vx + 320)) - 160);
     Put(self, y4, -0.25 * vy);
@@ -74,19 +69,19 @@ extern "C" void vsl_Object_stage01_frex_background_Draw_72(CInstance* self, CIns
         if (Gt(-e[y4] + e[y4span], vy)) Put(self, y4span, e[y4span] - 192);
     }
     e.line(3);
-    e.call(fn_draw_set_colour, e.call(game::scripts::fn_make_colour_rgb, 15, 15, 15));
+    e.call(fn_draw_set_colour, e.call(fn_make_colour_rgb, 15, 15, 15));
     Fill(e, vx, vy);
     e.call(fn_draw_set_colour, kFb1White);
     e.line(4);
-    e.call(game::scripts::fn_draw_sprite, kFb1Picture, 0, vx, vy);
+    e.call(fn_draw_sprite, kFb1Picture, 0, vx, vy);
     e.line(5);
     const double left = e[x4] + e[x4span];
     const double top = -e[y4] + e[y4span];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            e.call(game::scripts::fn_draw_sprite, kFb1Distant, 0, left + 384 * j, top + 192 * i);
+            e.call(fn_draw_sprite, kFb1Distant, 0, left + 384 * j, top + 192 * i);
     e.line(6);
-    e.call(fn_draw_set_colour, e.call(game::scripts::fn_make_colour_rgb, 0, 161, 255));
+    e.call(fn_draw_set_colour, e.call(fn_make_colour_rgb, 0, 161, 255));
     e.call(fn_draw_set_alpha, 0.1);
     Fill(e, vx, vy);
     e.call(fn_draw_set_alpha, 1);

@@ -23,22 +23,6 @@ using namespace vsl;
 namespace game::stages::stage01_maguma {
 using namespace game::scripts;
 
-using game::scripts::bv_depth;
-using game::scripts::bv_id;
-using game::scripts::bv_sprite_index;
-using game::scripts::bv_x;
-using game::scripts::bv_y;
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::IdOf;
-using game::scripts::kNoOne;
-using game::scripts::Le;
-using game::scripts::Lt;
-using game::scripts::Num;
-using game::scripts::NumOf;
-using game::scripts::NumSelf;
 using game::stage01::Put;
 using game::stage01::Self;
 
@@ -61,7 +45,7 @@ bool LavaCell(double column, double row) {
 }
 
 double ViewLeft(Ev& e) {
-    return Num(e.call(game::scripts::fn_camera_get_view_x, e[game::scripts::bv_view_camera][0]));
+    return Num(e.call(fn_camera_get_view_x, e[bv_view_camera][0]));
 }
 
 // She stands in the lava: it sinks, splashes once per immersion and counts
@@ -69,7 +53,7 @@ double ViewLeft(Ev& e) {
 void Contact(Ev& e, double bottom) {
     if (Lt(e[sizumikomi], kDeepest)) {
         e[sizumikomi] += 0.5;
-        e[game::scripts::y_move] = 1;
+        e[y_move] = 1;
     } else {
         e.of(obj_player_vision)[vision_yspan] = e.of(obj_player_vision)[vision_yspan] + 0.5;
     }
@@ -118,7 +102,7 @@ double Cos(CInstance* self, CInstance* other, double degrees) {
 
 double Random(CInstance* self, CInstance* other, double low, double high) {
     using namespace game::stages::stage01_maguma;
-    return Num(Call(self, other, game::scripts::fn_random_range, Real(low), Real(high)));
+    return Num(Call(self, other, fn_random_range, Real(low), Real(high)));
 }
 
 void LavaDroplet(Ev& e, double x, double y, double depth, bool drawnImageSpeed) {
@@ -130,7 +114,7 @@ void LavaDroplet(Ev& e, double x, double y, double depth, bool drawnImageSpeed) 
     e.of(drop)[set_gravity] = 0.125 + random_range(e, 0, 0.25);
     e.of(drop)[set_gravity_max] = 16;
     e.of(drop)[depth_move] = 1;
-    if (drawnImageSpeed) e.of(drop)[game::scripts::bv_image_speed] = random_range(e, 0.5, 1);
+    if (drawnImageSpeed) e.of(drop)[bv_image_speed] = random_range(e, 0.5, 1);
 }
 
 void LavaPuff(Ev& e, double x, double y, double depth) {
@@ -153,12 +137,12 @@ extern "C" namespace game::stages::stage01_maguma {
     extern "C" void vsl_Object_stage01_maguma_Create_0(CInstance * self, CInstance * other) {
         Event e(self, other, __func__);
         for (const VarCell* zero :
-             {&maguma_on, &sizumikomi, &game::scripts::x_move, &game::scripts::y_move, &attack_on, &player_on,
-              &effect_count, &hinoko_count, &player_air_on, &anim, &wave0, &wave1, &x4, &x4span})
+             {&maguma_on, &sizumikomi, &x_move, &y_move, &attack_on, &player_on, &effect_count, &hinoko_count,
+              &player_air_on, &anim, &wave0, &wave1, &x4, &x4span})
             e[*zero] = 0;
-        e[game::scripts::collision_on] = 1;
-        e[game::scripts::platform_move] = 10;
-        e[game::scripts::collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
+        e[collision_on] = 1;
+        e[platform_move] = 10;
+        e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     }
 
     // The lava's step: follow her, give way under her, switch on and off with
@@ -177,13 +161,12 @@ extern "C" namespace game::stages::stage01_maguma {
         const double bottom = e.of(obj_scroll)[bottom_room_end];
         e.line(3);
         e[bv_x] = e.of(obj_player)[bv_x] - 16;
-        e[game::scripts::y_move] = 0;
+        e[y_move] = 0;
         e.line(4);
         if (Eq(e[maguma_on], 1)) {
             if (Eq(e.of(obj_player)[ground_D], 0)) {
                 const double px = e.of(obj_player)[bv_x];
-                if (IdOf(e.call(game::scripts::fn_collision_point, px, e[bv_y] - 5, obj_player, 0, 0)) !=
-                    kNoOne)
+                if (IdOf(e.call(fn_collision_point, px, e[bv_y] - 5, obj_player, 0, 0)) != kNoOne)
                     Contact(e, bottom);
             } else {
                 e.of(obj_player_vision)[vision_yspan] = 0;
@@ -195,10 +178,10 @@ extern "C" namespace game::stages::stage01_maguma {
             }
             if (Lt(py, e[bv_y] - 5) && Gt(e[sizumikomi], 0)) e[sizumikomi] -= 1;
             e[attack_on] = 1;
-            e[game::scripts::collision_on] = 1;
+            e[collision_on] = 1;
         } else {
             e[attack_on] = 0;
-            e[game::scripts::collision_on] = 0;
+            e[collision_on] = 0;
         }
         e.line(5);
         e[bv_y] = bottom + 164 + e[sizumikomi];
@@ -209,7 +192,7 @@ extern "C" namespace game::stages::stage01_maguma {
             e[maguma_on] = 1;
             if (!Exists(self, obj_maguma_solid_effect)) {
                 const int32_t overlay =
-                    IdOf(e.call(game::scripts::fn_instance_create_depth, e.of(obj_player_vision)[bv_x],
+                    IdOf(e.call(fn_instance_create_depth, e.of(obj_player_vision)[bv_x],
                                 e.of(obj_player_vision)[bv_y], e[bv_depth] - 10, obj_maguma_solid_effect));
                 e.of(overlay)[master_ob] = e[bv_id];
             }
@@ -223,9 +206,9 @@ extern "C" namespace game::stages::stage01_maguma {
         }
         e.line(8);
         if (Eq(e[attack_on], 1) && !Exists(self, obj_NSenemy_a_002))
-            e.call(game::scripts::fn_instance_create_depth, e[bv_x], e[bv_y] - 16, 0, obj_NSenemy_a_002);
+            e.call(fn_instance_create_depth, e[bv_x], e[bv_y] - 16, 0, obj_NSenemy_a_002);
         if (Eq(e[attack_on], 0) && Exists(self, obj_NSenemy_a_002))
-            e.call(game::scripts::fn_instance_destroy, obj_NSenemy_a_002);
+            e.call(fn_instance_destroy, obj_NSenemy_a_002);
         e.line(9);
         Embers(e, viewLeft);
         e.line(10);

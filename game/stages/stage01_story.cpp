@@ -13,25 +13,7 @@ using namespace vsl;
 
 namespace game::stages::stage01_story {
 using namespace game::scripts;
-using game::scripts::bv_image_alpha;
-using game::scripts::bv_image_index;
-using game::scripts::bv_image_xscale;
-using game::scripts::bv_sprite_index;
-using game::scripts::bv_x;
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Le;
-using game::scripts::Lt;
-using game::scripts::Num;
-using game::scripts::NumGlobal;
-using game::scripts::NumOf;
-} // namespace game::stages::stage01_story
-
-namespace game::stage01 {
-
-namespace {
+using namespace game::stage01;
 
 game::Var line_mode("line_mode"), run_mode("run_mode"), volume_1038("volume_1038");
 
@@ -42,18 +24,18 @@ constexpr double kVillainLeaving = 920;
 
 // An arena wall pair: the left one mirrored.
 void Walls(Ev& e, double left, double right, double y) {
-    using namespace game::stages::stage01_story;
     e.of(e.create(left, y, 100, obj_boss_brock_ob))[bv_image_xscale] = -1;
     e.create(right, y, 100, obj_boss_brock_ob);
 }
 
 // Walks her towards x with the scripted buttons.
 void WalkTowards(Ev& e, double x) {
-    using namespace game::stages::stage01_story;
-    Press(Lt(PlayerX(e), x) ? v_button_right : v_button_left);
+    Press(e, Lt(PlayerX(e), x) ? v_button_right : v_button_left);
 }
 
-} // namespace
+} // namespace game::stages::stage01_story
+
+namespace game::stage01 {
 
 void TwinBosses(Ev& e) {
     using namespace game::stages::stage01_story;
@@ -64,18 +46,18 @@ void TwinBosses(Ev& e) {
             SetSlot(kTwinArenaSlot, "1");
             Walls(e, 5792, 7008, 3472);
             Music("1");
-            BlockInput();
+            BlockInput(e);
             e[ivent_bool00a] = 1;
         }
     }
     if (!Eq(e[ivent_bool00a], 1)) return;
-    if (!Exists(e.self, obj_textbox)) Add(e.self, ivent_bool00b);
+    if (!Exists(e.self, obj_textbox)) e[ivent_bool00b] += 1;
     const double count = e[ivent_bool00b];
     if (Eq(count, 30)) {
         if (Exists(e.self, obj_NSenemy_0_050)) {
             e.of(obj_boss_kaze_par_ob)[line_mode] = 0;
             e.of(obj_NSenemy_0_050)[line_mode] = 0;
-            PlaySound(e.self, e.other, kTwinReleaseSound);
+            PlaySound(e, kTwinReleaseSound);
         }
         if (Exists(e.self, obj_NSenemy_0_060)) {
             e.of(obj_boss_fire_par_ob)[line_mode] = 0;
@@ -89,7 +71,7 @@ void TwinBosses(Ev& e) {
     }
     if (Eq(count, 180)) {
         global[notsave] = 3;
-        BlockInput(0);
+        BlockInput(e, 0);
         e.of(obj_gauge)[boss_mode] = 1;
         Music("boss00");
     }
@@ -110,10 +92,10 @@ void Mentor(Ev& e) {
         e[ivent_bool01a] = 1;
         e.of(obj_scroll)[scroll_mode] = 1;
         e.of(obj_scroll)[v_scrollx] = 6400;
-        BlockInput();
+        BlockInput(e);
     } else {
-        if (Eq(e.of(obj_player)[player_dir], -1)) Press(v_button_right);
-        Add(e.self, ivent_bool01b);
+        if (Eq(e.of(obj_player)[player_dir], -1)) Press(e, v_button_right);
+        e[ivent_bool01b] += 1;
         const double count = e[ivent_bool01b];
         if (Eq(count, 1)) {
             NoiseBurst(e);
@@ -126,15 +108,15 @@ void Mentor(Ev& e) {
         if (MessageEnded(e, "#s20")) e[ivent_bool01c] = 1;
     }
     if (!Eq(e[ivent_bool01c], 1)) return;
-    Add(e.self, ivent_bool01d);
+    e[ivent_bool01d] += 1;
     const double after = e[ivent_bool01d];
     if (Eq(after, 10)) e.of(obj_ex_mentor01)[bv_image_xscale] = -1;
     if (Eq(after, 20)) e.of(obj_ex_mentor01)[run_mode] = 1;
     if (Eq(after, 170)) {
         e.of(obj_scroll)[scroll_mode] = 0;
-        BlockInput(0);
+        BlockInput(e, 0);
         Music("bgm01");
-        e.call(game::scripts::fn_instance_destroy, obj_ex_mentor01);
+        e.call(fn_instance_destroy, obj_ex_mentor01);
         SetSlot(kMentorSlot, "1");
     }
 }
@@ -144,12 +126,12 @@ void VillainAndDragon(Ev& e) {
     if (!InCell(e, "F") || SlotSet(kDragonSlot)) return;
     if (Lt(PlayerX(e), 1280)) e[ivent_bool02a] = 1;
     if (Eq(e[ivent_bool02a], 1)) {
-        Add(e.self, ivent_bool02b);
+        e[ivent_bool02b] += 1;
         if (Eq(e[ivent_bool02b], 1)) {
             Music("1");
             e.of(obj_scroll)[scroll_mode] = 1;
             e.of(obj_scroll)[v_scrollx] = 1280;
-            BlockInput();
+            BlockInput(e);
             Walls(e, 672, 1888, 4560);
             if (!Eq(global[notsave], 4))
                 e[ivent_bool02f] = 1;
@@ -158,7 +140,7 @@ void VillainAndDragon(Ev& e) {
         }
     }
     if (Eq(e[ivent_bool02f], 1)) {
-        Add(e.self, ivent_bool02g);
+        e[ivent_bool02g] += 1;
         const double count = e[ivent_bool02g];
         if (Eq(count, 1)) {
             Music("4");
@@ -167,7 +149,7 @@ void VillainAndDragon(Ev& e) {
         }
         if (Eq(count, 20)) {
             e.of(obj_player)[player_dir] = -1;
-            Press(v_button07);
+            Press(e, v_button07);
             e.of(obj_player)[ivent_action] = 1;
             Music("ivent02");
         }
@@ -178,7 +160,7 @@ void VillainAndDragon(Ev& e) {
             if (Exists(e.self, obj_ex_villain00)) {
                 if (Eq(e.of(obj_ex_villain00)[bv_sprite_index], kVillainLeaving) &&
                     Ge(e.of(obj_ex_villain00)[bv_image_index], 10) && Gt(PlayerX(e), 1280))
-                    Press(v_button_left);
+                    Press(e, v_button_left);
             } else {
                 e[ivent_bool02c] = 1;
                 e[ivent_bool02f] = 0;
@@ -186,11 +168,11 @@ void VillainAndDragon(Ev& e) {
         }
     }
     if (!Eq(e[ivent_bool02c], 1)) return;
-    Add(e.self, ivent_bool02d);
+    e[ivent_bool02d] += 1;
     const double rumble = e[ivent_bool02d];
     if (Ge(rumble, 10) && Lt(rumble, 120)) {
         e.of(obj_audio_task)[volume_1038] = 100;
-        Add(e.self, ivent_bool02e);
+        e[ivent_bool02e] += 1;
         if (Ge(e[ivent_bool02e], 1)) {
             e[ivent_bool02e] = -5;
             e.script(vsl_Script_window_shake, 3);
@@ -215,10 +197,10 @@ void DragonCamera(Ev& e) {
 void ShopKeeper(Ev& e) {
     using namespace game::stages::stage01_story;
     const ScriptValue met = global[save_temp][kPurchaseSlot];
-    if (Lt(Num(e.call(game::scripts::fn_string_length, e.call(game::scripts::fn_string, met))), 9))
+    if (Lt(Num(e.call(fn_string_length, e.call(fn_string, met))), 9))
         SetSlot(kPurchaseSlot, Equal(met, Text("1")) ? "100000000" : "000000000");
     const ScriptValue flags = global[save_temp][kPurchaseSlot];
-    const double length = Num(e.call(game::scripts::fn_string_length, flags));
+    const double length = Num(e.call(fn_string_length, flags));
     int met_count = 0;
     for (int i = 1; Le(i, length); ++i)
         if (Equal(e.call(fn_string_char_at, flags, i), Text("1"))) ++met_count;
@@ -227,10 +209,10 @@ void ShopKeeper(Ev& e) {
         e[ivent_bool24a] = 1;
         e.of(obj_purchase_staff)[bv_image_alpha] = 0;
     }
-    BlockInput();
+    BlockInput(e);
     const double keeper = e.of(obj_purchase_staff)[bv_x];
     if (Le(keeper - 320, PlayerX(e)) && Le(PlayerX(e), keeper + 320)) {
-        Add(e.self, ivent_bool24b);
+        e[ivent_bool24b] += 1;
         const double count = e[ivent_bool24b];
         if (Eq(count, 1)) {
             e.of(obj_purchase_staff)[bv_image_alpha] = 1;
@@ -241,7 +223,7 @@ void ShopKeeper(Ev& e) {
             OpenMessage(e, "#s02");
             e[ivent_gim] = 1;
             Music("4");
-            PlaySound(e.self, e.other, kMessageSound);
+            PlaySound(e, kMessageSound);
         }
     } else {
         WalkTowards(e, keeper);

@@ -16,19 +16,16 @@
 
 using namespace vsl;
 
-namespace game::stages::stage01_task {
-using namespace game::scripts;
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Num;
-} // namespace game::stages::stage01_task
-
 namespace game::stage01 {
 
 game::Var ivent_bool02b("ivent_bool02b"), ivent_bool02c("ivent_bool02c"), ivent_bool02d("ivent_bool02d"),
     ivent_bool02e("ivent_bool02e"), ivent_bool02f("ivent_bool02f"), ivent_bool02g("ivent_bool02g");
 
-namespace {
+} // namespace game::stage01
+
+namespace game::stages::stage01_task {
+using namespace game::scripts;
+using namespace game::stage01;
 
 game::Var blackcount("blackcount"), map_change("map_change"), load_anim("load_anim");
 
@@ -36,37 +33,15 @@ game::Var blackcount("blackcount"), map_change("map_change"), load_anim("load_an
 // bottom left, and to stage 0 again from the top.
 constexpr game::stages::StageExit kExits[] = {{5056, 1728, 5, 1}, {576, 4576, 7, 0}, {4416, 480, 5, 4}};
 
-void CellChange(Ev& e) {
-    using namespace game::stages::stage01_task;
-    e[map_change] = 0;
-    if (Exists(e.self, obj_scroll)) {
-        const ScriptValue letter = e.of(obj_scroll)[map_string];
-        if (!Equal(e[map_string_temp], letter)) {
-            e[map_change] = 1;
-            e[map_string_temp] = letter;
-        }
-    }
-    if (!Eq(e[map_change], 1)) return;
-    game::stages::ClearCell(e, Stage1Cells());
-    game::stages::SpawnCell(e, Stage1Cells(), e[map_string_temp]);
-}
-
-void StepCounter(Ev& e) {
-    using namespace game::stages::stage01_task;
-    Add(e.self, room_count);
-    if (Eq(e[room_count], 1)) e[blackcount] = 0;
-}
-
 // The story card on a first visit, the stage music after it (200 steps)
 // or, on later visits, at step 10.
 void IntroAndMusic(Ev& e) {
-    using namespace game::stages::stage01_task;
     const double count = e[room_count];
     if (Eq(count, 10) && SlotSet(kIntroSlot)) Music("bgm01");
     if (SlotSet(kIntroSlot)) return;
     if (Eq(count, 1)) {
-        e.create(ViewX(e.self), ViewY(e.self), -3000, obj_story_dice_ob);
-        BlockInput();
+        e.create(ViewX(e), ViewY(e), -3000, obj_story_dice_ob);
+        BlockInput(e);
     }
     if (Eq(count, 200)) {
         Music("bgm01");
@@ -74,35 +49,15 @@ void IntroAndMusic(Ev& e) {
     }
 }
 
-} // namespace
-
-void Music(const char* key) {
-    using namespace game::stages::stage01_task;
-    SetGlobal(music_play, Text(key));
-}
-void BlockInput(double on) {
-    using namespace game::stages::stage01_task;
-    SetOf(obj_input_task, ignore_A, Real(on));
-}
-void Press(const VarCell& button) {
-    using namespace game::stages::stage01_task;
-    SetOf(obj_input_task, button, Real(1));
-}
-
-} // namespace game::stage01
-
-namespace game::stages::stage01_task {
-
 // The controller adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_stage01_task_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e.call(game::stage01::fn_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // The stage starts under a full veil, at the stage's corner of the world
 // map, with no cell seen yet and every event flag down.
 extern "C" void vsl_Object_stage01_task_Create_0(CInstance* self, CInstance*) {
-    using namespace game::stage01;
     Event e(self, nullptr, __func__);
     e.line(1);
     e[blackcount] = 100;
@@ -121,21 +76,20 @@ extern "C" void vsl_Object_stage01_task_Create_0(CInstance* self, CInstance*) {
         e[*flag] = 0;
     e[ivent_bool14b] = "";
     e[ivent_bool17b] = "";
-    e[game::scripts::bv_depth] = 0;
+    e[bv_depth] = 0;
 }
 
 // The stage, block by block: pause, cell change, counting, the restored
 // save's scene, the story card and music, the story and fights, the
 // tutorials, the shop keeper and the exits.
 extern "C" void vsl_Object_stage01_task_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::stage01;
     Event e(self, other, __func__);
     e.line(1);
-    if (game::scripts::Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
+    if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     e.line(2);
-    CellChange(e);
+    game::stages::CellChange(e, Stage1Cells());
     e.line(3);
-    StepCounter(e);
+    game::stages::StepCounter(e);
     e.line(4);
     game::stages::LoadScene(e, kWakeMessageSlot);
     e.line(5);
@@ -158,14 +112,11 @@ extern "C" void vsl_Object_stage01_task_Draw_0(CInstance*, CInstance*) {}
 
 // The room's backdrop layer stays fixed to the screen.
 extern "C" void vsl_Object_stage01_task_Draw_72(CInstance* self, CInstance* other) {
-    using namespace game::stage01;
     Event e(self, other, __func__);
     e.line(1);
-    const ScriptValue id = e.call(fn_layer_get_id, "Background");
-    const ScriptValue camera = e[game::scripts::bv_view_camera][0];
-    e.call(fn_layer_x, id, e.call(game::scripts::fn_camera_get_view_x, camera));
-    e.call(fn_layer_y, id, e.call(game::scripts::fn_camera_get_view_y, camera));
-    e.call(fn_layer_set_visible, id, 1);
+    const ScriptValue backdrop = game::stages::BackdropLayer(e);
+    game::stages::PinToView(e, backdrop);
+    e.call(fn_layer_set_visible, backdrop, 1);
 }
 
 // The black veil over the screen while the stage has not yet stepped.

@@ -12,24 +12,13 @@ using namespace vsl;
 
 namespace game::stages::stage01_tutorials {
 using namespace game::scripts;
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::NumGlobal;
-using game::scripts::NumOf;
-} // namespace game::stages::stage01_tutorials
-
-namespace game::stage01 {
-
-namespace {
+using namespace game::stage01;
 
 game::Var message_tutorial_color("message_tutorial_color");
 
 constexpr double kTutorialRed = 255;
 
 void GearTutorial(Ev& e) {
-    using namespace game::stages::stage01_tutorials;
     if (SlotSet(kGearTipSlot)) return;
     if (InCell(e, "j") && Eq(e[ivent_bool03a], 0)) {
         e[ivent_bool03a] = 1;
@@ -46,7 +35,6 @@ void GearTutorial(Ev& e) {
 }
 
 void FireTutorial(Ev& e) {
-    using namespace game::stages::stage01_tutorials;
     if (SlotSet(kFireTipSlot)) return;
     if (!InCell(e, "u")) {
         if (Eq(e[ivent_bool04a], 1) && Exists(e.self, obj_textbox)) {
@@ -81,7 +69,6 @@ struct SkillTip {
 };
 
 void SkillTutorial(Ev& e, const SkillTip& t) {
-    using namespace game::stages::stage01_tutorials;
     const double banner = e.of(obj_gauge)[item_get];
     if (Eq(e[t.open], 0) && Eq(e.of(obj_input_task)[ignore_A], 0) && Eq(banner, 0)) {
         if (Eq(e[t.paged], 0)) {
@@ -109,7 +96,9 @@ void SkillTutorial(Ev& e, const SkillTip& t) {
     }
 }
 
-} // namespace
+} // namespace game::stages::stage01_tutorials
+
+namespace game::stage01 {
 
 void Tutorials(Ev& e) {
     using namespace game::stages::stage01_tutorials;

@@ -1,43 +1,42 @@
+// The cell walker, the step counter and the backdrop pinning of the stage
+// controllers (see stage_cells_walker.h).
 #include "game/stages/stage_cells_walker.h"
 
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
+#include "game/stages/stage_events.h"
+#include "game/system/cells.h"
 #include "game/system/game_values.h"
+#include "game/system/object_index.h"
 #include "game/system/scripts.h"
 
 using namespace vsl;
 
-namespace game::stages {
+namespace game::stages::stage_cells_walker {
+using namespace game::scripts;
 
-namespace {
+game::Var blackcount("blackcount"), map_change("map_change");
 
 bool RowRuns(const CellSpawn& row, const ScriptValue& letter) {
     if (letter.Kind() != VALUE_STRING || !Equal(Text(row.cell), letter)) return false;
-    return row.requiredSlot < 0 || Equal(GetGlobal(game::scripts::save_temp, row.requiredSlot), Text("1"));
+    return row.requiredSlot < 0 || SlotSet(row.requiredSlot);
 }
 
 void SpawnGroup(Ev& e, const std::vector<CellSpawn>& rows, double depth, const ScriptValue& letter) {
-    int32_t previous = game::scripts::kNoOne;
+    int32_t previous = kNoOne;
     for (const CellSpawn& row : rows) {
         if (!RowRuns(row, letter)) continue;
         const int32_t made = e.create(row.x, row.y, depth, row.object);
-        for (const CellSetting& s : row.settings) {
-            switch (s.kind) {
+        for (const CellSetting& setting : row.settings) {
+            switch (setting.kind) {
             case CellSetting::Kind::Number:
-                SetOf(made, *s.var, Real(s.values.front()));
+                e.of(made)[*setting.var] = setting.values.front();
                 break;
-            case CellSetting::Kind::Array: {
-                ScriptValue array = game::ArrayLiteral({});
-                int32_t index = 0;
-                for (double v : s.values) {
-                    const ScriptValue item = Real(v);
-                    ScriptValue_SetIndexed(&array, &item, index++);
-                }
-                e.of(made)[*s.var] = array;
+            case CellSetting::Kind::Array:
+                e.of(made)[*setting.var] = NumberArray(setting.values);
                 break;
-            }
             case CellSetting::Kind::PreviousInstance:
-                SetOf(made, *s.var, Real(previous));
+                e.of(made)[*setting.var] = previous;
                 break;
             }
         }
@@ -45,16 +44,53 @@ void SpawnGroup(Ev& e, const std::vector<CellSpawn>& rows, double depth, const S
     }
 }
 
-} // namespace
+} // namespace game::stages::stage_cells_walker
+
+namespace game::stages {
 
 void ClearCell(Ev& e, const StageCells& cells) {
+    using namespace game::stages::stage_cells_walker;
     for (int32_t object : cells.clearList)
-        e.call(game::scripts::fn_instance_destroy, object);
+        e.call(fn_instance_destroy, object);
 }
 
 void SpawnCell(Ev& e, const StageCells& cells, const ScriptValue& letter) {
+    using namespace game::stages::stage_cells_walker;
     SpawnGroup(e, cells.group1, cells.depth, letter);
     SpawnGroup(e, cells.group2, cells.depth, letter);
+}
+
+void CellChange(Ev& e, const StageCells& cells) {
+    using namespace game::stages::stage_cells_walker;
+    e[map_change] = 0;
+    if (Exists(e.self, obj_scroll)) {
+        const ScriptValue letter = e.of(obj_scroll)[map_string];
+        if (!Equal(e[map_string_temp], letter)) {
+            e[map_change] = 1;
+            e[map_string_temp] = letter;
+        }
+    }
+    if (!Eq(e[map_change], 1)) return;
+    ClearCell(e, cells);
+    SpawnCell(e, cells, e[map_string_temp]);
+}
+
+void StepCounter(Ev& e) {
+    using namespace game::stages::stage_cells_walker;
+    e[room_count] += 1;
+    if (Eq(e[room_count], 1)) e[blackcount] = 0;
+}
+
+ScriptValue BackdropLayer(Ev& e) {
+    using namespace game::stages::stage_cells_walker;
+    return e.call(fn_layer_get_id, "Background");
+}
+
+void PinToView(Ev& e, const ScriptValue& layer) {
+    using namespace game::stages::stage_cells_walker;
+    const ScriptValue camera = e[bv_view_camera][0];
+    e.call(fn_layer_x, layer, e.call(fn_camera_get_view_x, camera));
+    e.call(fn_layer_y, layer, e.call(fn_camera_get_view_y, camera));
 }
 
 } // namespace game::stages

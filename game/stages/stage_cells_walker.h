@@ -1,6 +1,8 @@
-// The cell walker shared by the stage controllers. A stage room is cut into
-// screen-sized cells, each named by a letter; when the camera enters a cell
-// with another letter, the controller empties the previous cell (every
+// The cell walker shared by the stage controllers, with the rest of what
+// every controller does the same way each step: counting the room's steps
+// and pinning the room's backdrop layer to the view. A stage room is cut
+// into screen-sized cells, each named by a letter; when the camera enters a
+// cell with another letter, the controller empties the previous cell (every
 // instance of the objects on its clear list, placed ones included, in list
 // order) and fills the new one from its spawn table.
 //
@@ -13,8 +15,10 @@
 // the global save array to be "1" before it is created (the cells behind
 // the rock switch).
 //
-// Reads: the letter the controller hands in, save_temp for guarded rows.
-// Writes: only the variables the table names, on the instances it creates.
+// Reads: the scroll's map_string (the camera's letter), the controller's
+// map_string_temp (the settled one), save_temp for guarded rows.
+// Writes: the controller's map_change, map_string_temp, room_count and
+// blackcount; the variables the table names, on the instances it creates.
 // Must stay true: the clear list destroys before anything is created; rows
 // run in table order; letters compare exactly ("b" is not "B").
 #pragma once
@@ -65,5 +69,17 @@ struct StageCells {
 void ClearCell(Ev& e, const StageCells& cells);
 // Creates the blocks of the letter, group 1 then group 2.
 void SpawnCell(Ev& e, const StageCells& cells, const ScriptValue& letter);
+// The controller's cell test, once a step: map_change is 1 for the step in
+// which the scroll's letter differs from the settled one; the letter then
+// settles, the previous cell is emptied and the new one filled.
+void CellChange(Ev& e, const StageCells& cells);
+// The controller's step count (room_count) goes up by one; on the room's
+// first step the black veil (blackcount) lifts.
+void StepCounter(Ev& e);
+
+// The room's backdrop layer ("Background"), and its pinning to the corner
+// of the camera's view (layer_x, layer_y), for a controller's Draw.
+ScriptValue BackdropLayer(Ev& e);
+void PinToView(Ev& e, const ScriptValue& layer);
 
 } // namespace game::stages

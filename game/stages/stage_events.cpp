@@ -13,41 +13,44 @@ using namespace vsl;
 
 namespace game::stages::stage_events {
 using namespace game::scripts;
-using game::scripts::bv_x;
-using game::scripts::bv_y;
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Le;
-using game::scripts::Lt;
-using game::scripts::Num;
-using game::scripts::NumGlobal;
-using game::scripts::NumOf;
-} // namespace game::stages::stage_events
-
-namespace game::stages {
-
-namespace {
 
 game::Var load_mode("load_mode"), load_anim("load_anim"), super_down("super_down"), blackcount("blackcount");
 game::Builtin fn_draw_set_alpha("draw_set_alpha"), fn_draw_set_colour("draw_set_colour"),
     fn_draw_rectangle("draw_rectangle");
 
 constexpr double kExitRadius = 32;
-} // namespace
+
+// The status display has the variable (it has it from its first Step on).
+bool DisplayHas(Ev& e, const char* name) {
+    const int32_t display = game::stages::FirstOf(e, obj_gauge);
+    return display != kNoOne && HasVariable(e.self, display, name);
+}
+
+} // namespace game::stages::stage_events
+
+namespace game::stages {
 
 bool SlotSet(int32_t slot) {
     using namespace game::stages::stage_events;
-    return Equal(GetGlobal(save_temp, slot), Text("1"));
+    return Equal(global[save_temp][slot], Text("1"));
 }
 void SetSlot(int32_t slot, const char* text) {
     using namespace game::stages::stage_events;
-    SetGlobal(save_temp, Text(text), slot);
+    global[save_temp][slot] = text;
 }
 double SlotNumber(Ev& e, int32_t slot) {
     using namespace game::stages::stage_events;
     return Num(e.script(vsl_Script_string_to_round, global[save_temp][slot]));
+}
+ScriptValue NumberArray(std::span<const double> entries) {
+    using namespace game::stages::stage_events;
+    ScriptValue array = game::ArrayLiteral({});
+    int32_t index = 0;
+    for (const double entry : entries) {
+        const ScriptValue item = Real(entry);
+        ScriptValue_SetIndexed(&array, &item, index++);
+    }
+    return array;
 }
 void HelpPages(Ev& e, std::initializer_list<const char*> pages) {
     using namespace game::stages::stage_events;
@@ -75,15 +78,6 @@ bool InCell(Ev& e, const char* letter) {
     using namespace game::stages::stage_events;
     return Equal(e[map_string_temp], Text(letter));
 }
-double SelfNum(CInstance* self, const VarCell& var) {
-    using namespace game::stages::stage_events;
-    return Num(Get(self, var));
-}
-void Add(CInstance* self, const VarCell& var, double by) {
-    using namespace game::stages::stage_events;
-    Ev e(self, nullptr);
-    e[var] += by;
-}
 double PlayerX(Ev& e) {
     using namespace game::stages::stage_events;
     return e.of(obj_player)[bv_x];
@@ -92,50 +86,47 @@ double PlayerY(Ev& e) {
     using namespace game::stages::stage_events;
     return e.of(obj_player)[bv_y];
 }
-namespace {
-bool DisplayHas(Ev& e, const char* name) {
+int32_t FirstOf(Ev& e, int32_t object) {
     using namespace game::stages::stage_events;
-    const int32_t display =
-        game::scripts::IdOf(Call(e.self, e.self, game::scripts::fn_instance_find, Real(obj_gauge), Real(0)));
-    return display != game::scripts::kNoOne && game::scripts::HasVariable(e.self, display, name);
+    return IdOf(vsl::Call(e.self, e.self, fn_instance_find, Real(object), Real(0)));
 }
-} // namespace
 
 // The status display keeps the corner from its first Step on; in the
 // room's first step, before that, the camera gives the same corner.
-double ViewX(CInstance* self) {
+double ViewX(Ev& e) {
     using namespace game::stages::stage_events;
-    Ev e(self, nullptr);
     if (DisplayHas(e, "xx")) return e.of(obj_gauge)[xx];
-    return Num(
-        Call(self, self, game::scripts::fn_camera_get_view_x, e[game::scripts::bv_view_camera][0].value()));
+    return Num(vsl::Call(e.self, e.self, fn_camera_get_view_x, e[bv_view_camera][0].value()));
 }
-double ViewY(CInstance* self) {
+double ViewY(Ev& e) {
     using namespace game::stages::stage_events;
-    Ev e(self, nullptr);
     if (DisplayHas(e, "yy")) return e.of(obj_gauge)[yy];
-    return Num(
-        Call(self, self, game::scripts::fn_camera_get_view_y, e[game::scripts::bv_view_camera][0].value()));
+    return Num(vsl::Call(e.self, e.self, fn_camera_get_view_y, e[bv_view_camera][0].value()));
 }
 int32_t InView(Ev& e, int32_t object) {
     using namespace game::stages::stage_events;
-    const double x = ViewX(e.self), y = ViewY(e.self);
-    return game::scripts::IdOf(
-        e.call(game::scripts::fn_collision_rectangle, x, y, x + 640, y + 360, object, 0, 0));
-}
-int32_t Create(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object) {
-    using namespace game::stages::stage_events;
-    return game::scripts::IdOf(Call(self, other, game::scripts::fn_instance_create_depth, Real(x), Real(y),
-                                    Real(depth), Real(object)));
+    const double x = ViewX(e), y = ViewY(e);
+    return IdOf(e.call(fn_collision_rectangle, x, y, x + 640, y + 360, object, 0, 0));
 }
 int32_t NoiseBurst(Ev& e) {
     using namespace game::stages::stage_events;
-    return e.create(ViewX(e.self), ViewY(e.self), -500, obj_surface_noiz_effect);
+    return e.create(ViewX(e), ViewY(e), -500, obj_surface_noiz_effect);
 }
-void PlaySound(CInstance* self, CInstance* other, double sound) {
+void PlaySound(Ev& e, double sound) {
     using namespace game::stages::stage_events;
-    Ev e(self, other);
     e.callIfPresent(fn_audio_play_sound, sound, 10, 0);
+}
+void Music(const char* key) {
+    using namespace game::stages::stage_events;
+    global[music_play] = key;
+}
+void BlockInput(Ev& e, double on) {
+    using namespace game::stages::stage_events;
+    e.of(obj_input_task)[ignore_A] = on;
+}
+void Press(Ev& e, const VarCell& button) {
+    using namespace game::stages::stage_events;
+    e.of(obj_input_task)[button] = 1;
 }
 
 void LoadScene(Ev& e, int32_t seenSlot) {
@@ -144,7 +135,7 @@ void LoadScene(Ev& e, int32_t seenSlot) {
     const bool seen = SlotSet(seenSlot);
     if (!seen && !Eq(global[notsave2], 1)) e.of(obj_input_task)[ignore_A] = 1;
     if (Eq(global[notsave2], 1)) SetSlot(seenSlot, "1");
-    Add(e.self, load_anim);
+    e[load_anim] += 1;
     if (!Eq(e.of(obj_player)[velocity_A], 0) || !Eq(e.of(obj_player)[ground_D], 0)) e[load_anim] = 240;
     const double anim = e[load_anim];
     if (Eq(anim, 1)) {
@@ -172,15 +163,14 @@ void LoadScene(Ev& e, int32_t seenSlot) {
     }
 }
 
-void SendThroughExit(Ev& e, const StageExit& e_) {
+void SendThroughExit(Ev& e, const StageExit& door) {
     using namespace game::stages::stage_events;
-    const ScriptValue hit =
-        e.call(game::scripts::fn_collision_circle, e_.x, e_.y, kExitRadius, obj_player, 0, 0);
-    if (game::scripts::IdOf(hit) == game::scripts::kNoOne) return;
+    const ScriptValue hit = e.call(fn_collision_circle, door.x, door.y, kExitRadius, obj_player, 0, 0);
+    if (IdOf(hit) == kNoOne) return;
     e.of(obj_stage_task)[blackfade] = 1;
-    e.of(obj_stage_task)[goto_room] = e_.room;
+    e.of(obj_stage_task)[goto_room] = door.room;
     global[music_play] = "3";
-    global[mapchange_pos] = e_.entry;
+    global[mapchange_pos] = door.entry;
     e.of(obj_input_task)[ignore_A] = 1;
 }
 

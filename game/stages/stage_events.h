@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 #include "Files/Code/Code_Game.h"
 #include "game/system/scripts.h"
@@ -24,6 +25,9 @@ bool SlotSet(int32_t slot);
 void SetSlot(int32_t slot, const char* text);
 // The slot read as a whole number ("#" and 0 count 0).
 double SlotNumber(Ev& e, int32_t slot);
+// The array literal [a, b, ...] of the numbers: a fresh array, filled
+// entry by entry.
+ScriptValue NumberArray(std::span<const double> entries);
 // Opens the help window on the listed pages.
 void HelpPages(Ev& e, std::initializer_list<const char*> pages);
 void OpenMessage(Ev& e, const char* key);
@@ -32,19 +36,26 @@ bool MessageEnded(Ev& e, const char* key);
 void CloseBox(Ev& e);
 // The controller's settled cell letter is this one.
 bool InCell(Ev& e, const char* letter);
-double SelfNum(CInstance* self, const VarCell& var);
-void Add(CInstance* self, const VarCell& var, double by = 1);
 double PlayerX(Ev& e);
 double PlayerY(Ev& e);
+// The first instance of the object (instance_find(object, 0), asked with
+// the instance itself as other), or no one.
+int32_t FirstOf(Ev& e, int32_t object);
 // The view's top-left corner as the status display keeps it.
-double ViewX(CInstance* self);
-double ViewY(CInstance* self);
+double ViewX(Ev& e);
+double ViewY(Ev& e);
 // The instance of the object inside the view, or no one.
 int32_t InView(Ev& e, int32_t object);
 // The screen-noise burst at the view's corner; gives its id.
 int32_t NoiseBurst(Ev& e);
-int32_t Create(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object);
-void PlaySound(CInstance* self, CInstance* other, double sound);
+// The sound at priority 10, once.
+void PlaySound(Ev& e, double sound);
+// Asks for the music of the key (global music_play).
+void Music(const char* key);
+// The input task ignores her buttons (on 1) or hands them back (on 0); a
+// scene presses one for her.
+void BlockInput(Ev& e, double on = 1);
+void Press(Ev& e, const VarCell& button);
 
 // The scene of a restored save in a stage room, one step of it while the
 // stage flow's load_mode is set: she lies down (149), half rises (151) and
@@ -63,8 +74,8 @@ struct StageExit {
 // every step she stands in it).
 void SendThroughExit(Ev& e, const StageExit& exit);
 template <size_t N> void SendThroughExits(Ev& e, const StageExit (&exits)[N]) {
-    for (const StageExit& e_ : exits)
-        SendThroughExit(e, e_);
+    for (const StageExit& door : exits)
+        SendThroughExit(e, door);
 }
 
 // The black veil over the screen at the controller's blackcount percent.

@@ -20,17 +20,6 @@ using namespace vsl;
 namespace game::stages::stage_task {
 using namespace game::scripts;
 
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::IdOf;
-using game::scripts::kNoOne;
-using game::scripts::Lt;
-using game::scripts::Num;
-using game::scripts::NumGlobal;
-using game::scripts::NumSelf;
-
 game::Var blackcount("blackcount"), black_inval("black_inval"), load_mode("load_mode"),
     warp_start("warp_start"), warp_white("warp_white"), oben_demo("oben_demo");
 game::Var isload("isload"), music_volume("music_volume");
@@ -71,8 +60,8 @@ void HideLayer(Ev& e, const char* name) {
 void PlaceAtEntry(Ev& e, double room, double entry) {
     for (const EntryPoint& e_ : kEntryPoints) {
         if (!Eq(room, e_.room) || !Eq(entry, e_.entry)) continue;
-        e.of(obj_player)[game::scripts::bv_x] = e_.x;
-        e.of(obj_player)[game::scripts::bv_y] = e_.y;
+        e.of(obj_player)[bv_x] = e_.x;
+        e.of(obj_player)[bv_y] = e_.y;
         if (e_.dir != 0) e[player_dir] = e_.dir;
         if (e_.room == kBossReturnRoom && e_.entry == kBossReturnEntry) {
             e[oben_demo] = 1;
@@ -87,10 +76,10 @@ void RestoreOrEnter(Ev& e, CFrame& frame) {
     if (global[isload]) {
         const ScriptValue x = e.script(vsl_Script_string_to_round, global[save_temp][100]);
         const ScriptValue y = e.script(vsl_Script_string_to_round, global[save_temp][101]);
-        e.of(obj_player)[game::scripts::bv_x] = x;
-        e.of(obj_player)[game::scripts::bv_y] = y;
-        e.of(obj_scroll)[game::scripts::bv_x] = x;
-        e.of(obj_scroll)[game::scripts::bv_y] = y;
+        e.of(obj_player)[bv_x] = x;
+        e.of(obj_player)[bv_y] = y;
+        e.of(obj_scroll)[bv_x] = x;
+        e.of(obj_scroll)[bv_y] = y;
         global[isload] = 0;
         e[load_mode] = 1;
         e.of(obj_input_task)[ignore_A] = 1;
@@ -133,9 +122,8 @@ void VeilStep(Ev& e) {
 // The controller object of the stage room this is ("stage00_task" in room
 // 5), -1 when the data file has no such object.
 int32_t StageController(Ev& e) {
-    const ScriptValue name =
-        Text("stage0") + e.call(game::scripts::fn_string, e[bv_room].value() - 5) + Text("_task");
-    return static_cast<int32_t>(Num(e.call(game::scripts::fn_asset_get_index, name)));
+    const ScriptValue name = Text("stage0") + e.call(fn_string, e[bv_room].value() - 5) + Text("_task");
+    return static_cast<int32_t>(Num(e.call(fn_asset_get_index, name)));
 }
 
 // Holds the heroine on the warp point of the arrival cell: every list entry
@@ -143,9 +131,9 @@ int32_t StageController(Ev& e) {
 // holds a warp wins.
 void WarpArrival(Ev& e) {
     if (!e[warp_start] || !Exists(e.self, obj_warp) || !Ge(global[mapchange_pos], 10)) return;
-    const double length = Num(e.call(game::scripts::fn_array_length_1d, e.of(obj_warp)[warp_list_array]));
+    const double length = Num(e.call(fn_array_length_1d, e.of(obj_warp)[warp_list_array]));
     for (int32_t i = 0; Lt(i, length / 3); ++i) {
-        const ScriptValue code = e.call(game::scripts::fn_string, e.of(obj_warp)[warp_list_array][i * 3 + 2]);
+        const ScriptValue code = e.call(fn_string, e.of(obj_warp)[warp_list_array][i * 3 + 2]);
         const ScriptValue digit =
             e.script(vsl_Script_string_to_round, e.script(vsl_Script_string_right, code, 1));
         if (!Eq(Num(digit), global[mapchange_pos] - 10)) continue;
@@ -159,13 +147,12 @@ void WarpArrival(Ev& e) {
         const ScriptValue cellY =
             (e.of(obj_warp)[warp_list_array][i * 3 + 1].value() - e.of(controller)[stage_start_y].value()) *
             kCellHeight;
-        game::scripts::DebugLine(e, Text("x=") + e.call(game::scripts::fn_string, cellX) + Text("y=") +
-                                        e.call(game::scripts::fn_string, cellY));
-        const int32_t w = IdOf(e.call(game::scripts::fn_collision_rectangle, cellX, cellY, cellX + kCellWidth,
+        DebugLine(e, Text("x=") + e.call(fn_string, cellX) + Text("y=") + e.call(fn_string, cellY));
+        const int32_t w = IdOf(e.call(fn_collision_rectangle, cellX, cellY, cellX + kCellWidth,
                                       cellY + kCellHeight, obj_warp, 0, 0));
         if (w == kNoOne) continue;
-        e.of(obj_player)[game::scripts::bv_x] = e.of(w)[game::scripts::bv_x];
-        e.of(obj_player)[game::scripts::bv_y] = e.of(w)[game::scripts::bv_y].value() + 31;
+        e.of(obj_player)[bv_x] = e.of(w)[bv_x];
+        e.of(obj_player)[bv_y] = e.of(w)[bv_y].value() + 31;
     }
 }
 
@@ -210,7 +197,7 @@ extern "C" void vsl_Object_stage_task_Step_0(CInstance* self, CInstance* other) 
     using namespace game::stages::stage_task;
     Event e(self, other, __func__);
     e.line(1);
-    e[game::scripts::bv_depth] = -2000;
+    e[bv_depth] = -2000;
     e.line(2);
     e[count] += 1;
     e.line(3);
@@ -223,7 +210,7 @@ extern "C" void vsl_Object_stage_task_Step_0(CInstance* self, CInstance* other) 
     if (e[oben_demo]) {
         if (Exists(self, obj_stage00_boss_background_ob)) {
             e.of(obj_stage00_boss_background_ob)[oben_wake] = 1;
-            game::scripts::DebugLine(e, Text("oben_wake_on"));
+            DebugLine(e, Text("oben_wake_on"));
         }
         e[oben_demo] = 0;
     }
@@ -243,7 +230,7 @@ extern "C" void vsl_Object_stage_task_Draw_75(CInstance* self, CInstance* other)
     e.line(1);
     double a = e[blackcount] * 0.01;
     if (Ge(a, 1)) a = 1;
-    if (game::scripts::Le(a, 0)) a = 0;
+    if (Le(a, 0)) a = 0;
     if (Gt(a, 0)) {
         e.call(fn_draw_set_alpha, a);
         e.call(fn_draw_set_colour, kBlack);
@@ -261,7 +248,7 @@ extern "C" void vsl_Object_stage_task_Draw_75(CInstance* self, CInstance* other)
         if (Exists(self, obj_warp_solid_effect)) e.of(obj_warp_solid_effect)[warp_alpha] = 1 - white * 0.01;
     }
     e.line(3);
-    if (game::scripts::Le(e[warp_white], 0)) {
+    if (Le(e[warp_white], 0)) {
         global[mapchange_pos] = 0;
         e.of(obj_input_task)[ignore_A] = 0;
         e.of(obj_player_vision)[hidden] = 0;

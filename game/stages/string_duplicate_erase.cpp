@@ -27,7 +27,7 @@ constexpr const char* kSourceName = "data/font_source.txt";
 constexpr const char* kListName = "font.txt";
 
 int32_t Length(CInstance* self, const ScriptValue& text) {
-    return static_cast<int32_t>(game::scripts::Num(Call(self, self, game::scripts::fn_string_length, text)));
+    return static_cast<int32_t>(Num(Call(self, self, fn_string_length, text)));
 }
 
 ScriptValue CharAt(Ev& e, const ScriptValue& text, int32_t at) {
@@ -80,7 +80,7 @@ extern "C" void vsl_Object_string_duplicate_erase_Create_0(CInstance* self, CIns
     e[true_string] = "";
     // Without a source there is no list to make: an older list stays as it
     // was and no empty one takes its place.
-    if (game::scripts::Num(file) < 0) return;
+    if (Num(file) < 0) return;
     e.line(3);
     ReadLines(e, file);
     e.line(4);

@@ -35,10 +35,9 @@ extern "C" void vsl_Object_testman_Step_0(CInstance* self, CInstance* other) {
     using namespace game::stages::testman;
     Event e(self, other, __func__);
     e.line(1);
-    if (!game::scripts::Exists(self, obj_player)) return;
-    const ScriptValue touch = e.call(game::scripts::fn_collision_circle, e[game::scripts::bv_x],
-                                     e[game::scripts::bv_y], kTouchRadius, obj_player, 1, 1);
-    if (game::scripts::IdOf(touch) == game::scripts::kNoOne) return;
+    if (!Exists(self, obj_player)) return;
+    const ScriptValue touch = e.call(fn_collision_circle, e[bv_x], e[bv_y], kTouchRadius, obj_player, 1, 1);
+    if (IdOf(touch) == kNoOne) return;
     e.line(2);
     global[mapchange_pos] = kDebugEntry;
     e.line(3);

@@ -10,7 +10,6 @@ using namespace vsl;
 namespace game::stages::yusoran_ob {
 using namespace game::scripts;
 
-using game::scripts::NumSelf;
 using namespace game::stage00;
 
 game::Var pos_x("pos_x");
@@ -27,8 +26,8 @@ extern "C" void vsl_Object_yusoran_ob_PreCreate_0(CInstance* self, CInstance* ot
 
 extern "C" void vsl_Object_yusoran_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[game::scripts::bv_depth] = 800;
-    e[pos_x] = e[game::scripts::bv_x];
+    e[bv_depth] = 800;
+    e[pos_x] = e[bv_x];
 }
 
 // Four fifths of the way from its spot to the view's left edge, just below
@@ -36,8 +35,8 @@ extern "C" void vsl_Object_yusoran_ob_Create_0(CInstance* self, CInstance*) {
 extern "C" void vsl_Object_yusoran_ob_Step_2(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     const double pos = e[pos_x];
-    e[game::scripts::bv_x] = pos + (ViewX(self) - pos) * 0.8;
-    e[game::scripts::bv_y] = ViewY(self) + 64;
+    e[bv_x] = pos + (ViewX(e) - pos) * 0.8;
+    e[bv_y] = ViewY(e) + 64;
 }
 
 // Itself, through the time-stop shader while time stands still.
