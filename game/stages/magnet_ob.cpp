@@ -18,10 +18,6 @@ using namespace vsl;
 namespace game::stages::magnet_ob {
 using namespace game::scripts;
 
-using game::stage01::Cos;
-using game::stage01::Self;
-using game::stage01::Sin;
-
 game::Var mag_array("mag_array"), mag_count("mag_count"), arc_test_mode("arc_test_mode");
 
 constexpr double kHalo = 861, kGlow = 860, kStuckArrow = 129;
@@ -33,59 +29,56 @@ void Sprite(Ev& e, double sprite, double x, double y, double scale, double angle
     e.call(fn_draw_sprite_ext, sprite, 0, x, y, scale, scale, angle, colour, alpha);
 }
 
-} // namespace game::stages::magnet_ob
+// The magnet adds nothing to its parent's pre-creation.
+extern "C" void vsl_Object_magnet_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::stages::magnet_ob {
+// No arrows held, the pulse at its start, still.
+extern "C" void vsl_Object_magnet_ob_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    ScriptValue record = game::ArrayLiteral({});
+    const ScriptValue zero = Real(0);
+    for (int32_t i = 0; i < kRecordLength; ++i)
+        ScriptValue_SetIndexed(&record, &zero, i);
+    e[mag_array] = record;
+    for (const VarCell* v : {&mag_count, &effect_count, &arc_test_mode, &move_speed})
+        e[*v] = 0;
+}
 
-    void vsl_Object_magnet_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e.call(fn_event_inherited);
+extern "C" void vsl_Object_magnet_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.line(1);
+    if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
+    e.line(2);
+    e[effect_count] += 1;
+    e[bv_depth] = 0;
+    if (!e[arc_test_mode]) return;
+    e.line(3);
+    e[bv_y] += e[move_speed];
+    e[bv_depth] = 670;
+    if (Truthy(e.script(vsl_Script_frameout, 0, 0))) e.call(fn_instance_destroy);
+}
+
+// The halo and the glow pulsing a quarter turn apart, the magnet, and the
+// held arrows on its rim pointing at its centre, newest first.
+extern "C" void vsl_Object_magnet_ob_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    const double t = e[effect_count];
+    const double tint = Num(e.call(fn_make_colour_rgb, 196, 144, 255));
+    const double pulse = 0.3 + 0.7 * cos360(e, 6 * t);
+    const double x = e[bv_x], y = e[bv_y];
+    Sprite(e, kHalo, x, y, pulse, 0, tint, pulse);
+    Sprite(e, kGlow, x, y, 1, 0, tint, 0.5 + 0.5 * sin360(e, 6 * t));
+    e.call(fn_draw_self);
+    const double held = e[mag_count];
+    if (!Ge(held, 1)) return;
+    const double white = Num(e.call(fn_make_colour_rgb, 255, 255, 255));
+    for (int32_t i = 0; i < static_cast<int32_t>(held); ++i) {
+        const double a = e[mag_array][i] + 180;
+        Sprite(e, kStuckArrow, x + kRim * sin360(e, a), y + kRim * cos360(e, a), 1, a + 90, white, 1);
     }
-
-    // No arrows held, the pulse at its start, still.
-    extern "C" void vsl_Object_magnet_ob_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        ScriptValue record = game::ArrayLiteral({});
-        const ScriptValue zero = Real(0);
-        for (int32_t i = 0; i < kRecordLength; ++i)
-            ScriptValue_SetIndexed(&record, &zero, i);
-        e[mag_array] = record;
-        for (const VarCell* v : {&mag_count, &effect_count, &arc_test_mode, &move_speed})
-            e[*v] = 0;
-    }
-
-    extern "C" void vsl_Object_magnet_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e.line(1);
-        if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
-        e.line(2);
-        e[effect_count] += 1;
-        e[bv_depth] = 0;
-        if (!e[arc_test_mode]) return;
-        e.line(3);
-        e[bv_y] += e[move_speed];
-        e[bv_depth] = 670;
-        if (Truthy(e.script(vsl_Script_frameout, 0, 0))) e.call(fn_instance_destroy);
-    }
-
-    // The halo and the glow pulsing a quarter turn apart, the magnet, and the
-    // held arrows on its rim pointing at its centre, newest first.
-    extern "C" void vsl_Object_magnet_ob_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        const double t = e[effect_count];
-        const double tint = Num(e.call(fn_make_colour_rgb, 196, 144, 255));
-        const double pulse = 0.3 + 0.7 * cos360(e, 6 * t);
-        const double x = e[bv_x], y = e[bv_y];
-        Sprite(e, kHalo, x, y, pulse, 0, tint, pulse);
-        Sprite(e, kGlow, x, y, 1, 0, tint, 0.5 + 0.5 * sin360(e, 6 * t));
-        e.call(fn_draw_self);
-        const double held = e[mag_count];
-        if (!Ge(held, 1)) return;
-        const double white = Num(e.call(fn_make_colour_rgb, 255, 255, 255));
-        for (int32_t i = 0; i < static_cast<int32_t>(held); ++i) {
-            const double a = e[mag_array][i] + 180;
-            Sprite(e, kStuckArrow, x + kRim * sin360(e, a), y + kRim * cos360(e, a), 1, a + 90, white, 1);
-        }
-    }
+}
 
 } // namespace game::stages::magnet_ob

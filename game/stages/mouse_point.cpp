@@ -59,10 +59,6 @@ bool Solid(double t, double dx, double dy) {
     return false;
 }
 
-} // namespace game::stages::mouse_point
-
-namespace game::stages::mouse_point {
-
 // The readout adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_mouse_point_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);

@@ -43,8 +43,9 @@ const char* Alphabet(Tool tool) {
                                  : "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+%";
 }
 
-ScriptValue Str(CInstance* self, const ScriptValue& v) {
-    return Call(self, self, fn_string, v);
+// string(v), asked with the tool itself as other.
+ScriptValue Str(Ev& e, const ScriptValue& v) {
+    return vsl::Call(e.self, e.self, fn_string, v);
 }
 
 ScriptValue Left(Ev& e, const ScriptValue& name, double n) {
@@ -86,14 +87,14 @@ void CollectJewelOffsets(Ev& e, int32_t r, const ScriptValue& x, const ScriptVal
     const ScriptValue d = Real(static_cast<float>(direction + 90.0f));
     const ScriptValue dx = e.call(fn_round, e.script(vsl_Script_sin360, d) * kJewelReach);
     const ScriptValue dy = e.call(fn_round, e.script(vsl_Script_cos360, d) * kJewelReach);
-    Collect(e, r, Text("a.pos_x=a.x+") + Str(e.self, dx));
-    Collect(e, r, Text("a.pos_y=a.y+") + Str(e.self, dy));
+    Collect(e, r, Text("a.pos_x=a.x+") + Str(e, dx));
+    Collect(e, r, Text("a.pos_y=a.y+") + Str(e, dy));
 }
 
 void SortInstances(Ev& e, Tool tool, int32_t rows) {
     e[task_select] = e[bv_room].value() - 5;
     const int32_t controller = static_cast<int32_t>(
-        Num(e.call(fn_asset_get_index, Text("stage0") + Str(e.self, e[task_select]) + Text("_task"))));
+        Num(e.call(fn_asset_get_index, Text("stage0") + Str(e, e[task_select]) + Text("_task"))));
     const int32_t count = static_cast<int32_t>(e[bv_instance_count]);
     for (int32_t i = 0; i < count; ++i) {
         const int32_t id = IdOf(e[bv_instance_id][i]);
@@ -103,7 +104,7 @@ void SortInstances(Ev& e, Tool tool, int32_t rows) {
         const ScriptValue letter = CellLetter(e, controller, x, y);
         const ScriptValue first =
             Text(tool == Tool::Enemies ? "instance_create_depth(" : "var a=instance_create_depth(") +
-            Str(e.self, x) + Text(",") + Str(e.self, y) + Text(",500,") + name + Text(")");
+            Str(e, x) + Text(",") + Str(e, y) + Text(",500,") + name + Text(")");
         for (int32_t r = 0; r < rows; ++r) {
             if (!Equal(e[array_enemy][r * kRow], letter)) continue;
             Collect(e, r, first);
@@ -117,10 +118,9 @@ void BuildLines(Ev& e, int32_t rows) {
     for (int32_t r = 0; r < rows; ++r) {
         const int32_t n = static_cast<int32_t>(e[array_count][r]);
         if (n <= 0) continue;
-        e[total_array][k++] =
-            Text("if map_string_temp==\"") + Str(e.self, e[array_enemy][r * kRow]) + Text("\"{");
+        e[total_array][k++] = Text("if map_string_temp==\"") + Str(e, e[array_enemy][r * kRow]) + Text("\"{");
         for (int32_t j = 1; j <= n; ++j)
-            e[total_array][k++] = Str(e.self, e[array_enemy][r * kRow + j]);
+            e[total_array][k++] = Str(e, e[array_enemy][r * kRow + j]);
         e[total_array][k++] = "}";
     }
 }
@@ -136,32 +136,29 @@ void WriteFile(Ev& e) {
     e.call(fn_file_text_close, file);
 }
 
-void Generate(Ev& e, Tool tool) {
-    CFrame frame(tool == Tool::Enemies ? "vsl_Object_enemy_list_create_Create_0"
-                                       : "vsl_Object_juel_effect_list_create_Create_0");
-    frame.Line(1);
+void Generate(Event& e, Tool tool) {
+    e.line(1);
     e[room_string] = Text(Alphabet(tool));
     e[array_enemy] = game::ArrayLiteral({Real(0), Real(0)});
     e[array_count] = game::ArrayLiteral({Real(0)});
     e[total_array] = game::ArrayLiteral({Real(0)});
-    frame.Line(2);
+    e.line(2);
     const int32_t rows = static_cast<int32_t>(Num(e.call(fn_string_length, e[room_string])));
     for (int32_t r = 0; r < rows; ++r) {
         e[array_enemy][r * kRow] = e.call(fn_string_char_at, e[room_string], r + 1);
         e[array_count][r] = 0;
     }
-    frame.Line(3);
+    e.line(3);
     SortInstances(e, tool, rows);
-    frame.Line(7);
+    e.line(7);
     BuildLines(e, rows);
-    frame.Line(8);
+    e.line(8);
     WriteFile(e);
     e[bv_depth] = -2000;
 }
 
 // The readout: the cell letters down the left, the file's lines beside them.
-void Readout(Ev& e, const char* name) {
-    CFrame frame(name);
+void Readout(Ev& e) {
     e.call(fn_draw_set_font, global[font7]);
     const ScriptValue camera = e[bv_view_camera][0];
     const ScriptValue vx = e.call(fn_camera_get_view_x, camera);
@@ -174,40 +171,36 @@ void Readout(Ev& e, const char* name) {
         e.call(fn_draw_text, vx + 32, vy + (16 + 8 * i), e[total_array][i]);
 }
 
-} // namespace game::stages::spawn_code_lists
-
-namespace game::stages::spawn_code_lists {
-
 // The enemy lister adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_enemy_list_create_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e.call(game::stages::spawn_code_lists::fn_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // Writes the room's enemies and stage props as the cell blocks of creation
 // calls the stage controllers run.
 extern "C" void vsl_Object_enemy_list_create_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    game::stages::spawn_code_lists::Generate(e, game::stages::spawn_code_lists::Tool::Enemies);
+    Event e(self, other, __func__);
+    Generate(e, Tool::Enemies);
 }
 
 // Shows what the lister wrote.
 extern "C" void vsl_Object_enemy_list_create_Draw_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    game::stages::spawn_code_lists::Readout(e, "vsl_Object_enemy_list_create_Draw_0");
+    Event e(self, other, __func__);
+    Readout(e);
 }
 
 // The jewel lister adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_juel_effect_list_create_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e.call(game::stages::spawn_code_lists::fn_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // Writes the room's jewel markers as cell blocks of creation calls, each
 // followed by the marker's offset 48 pixels towards the fixed point.
 extern "C" void vsl_Object_juel_effect_list_create_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    game::stages::spawn_code_lists::Generate(e, game::stages::spawn_code_lists::Tool::Jewels);
+    Event e(self, other, __func__);
+    Generate(e, Tool::Jewels);
 }
 
 // The jewel lister does nothing after its creation.
@@ -215,8 +208,8 @@ extern "C" void vsl_Object_juel_effect_list_create_Step_0(CInstance*, CInstance*
 
 // Shows what the lister wrote.
 extern "C" void vsl_Object_juel_effect_list_create_Draw_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    game::stages::spawn_code_lists::Readout(e, "vsl_Object_juel_effect_list_create_Draw_0");
+    Event e(self, other, __func__);
+    Readout(e);
 }
 
 } // namespace game::stages::spawn_code_lists

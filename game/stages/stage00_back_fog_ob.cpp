@@ -10,12 +10,7 @@ using namespace vsl;
 
 namespace game::stages::stage00_back_fog_ob {
 using namespace game::scripts;
-
 using namespace game::stage00;
-
-} // namespace game::stages::stage00_back_fog_ob
-
-namespace game::stages::stage00_back_fog_ob {
 
 // The puff adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_stage00_back_fog_ob_PreCreate_0(CInstance* self, CInstance* other) {

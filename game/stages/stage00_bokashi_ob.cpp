@@ -18,10 +18,6 @@ game::Var bk_alpha[4] = {game::Var("alpha1"), game::Var("alpha2"), game::Var("al
 constexpr double kBlurSprite = 832;
 constexpr double kEaseEnd = 90;
 
-} // namespace game::stages::stage00_bokashi_ob
-
-namespace game::stages::stage00_bokashi_ob {
-
 // The blur adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_stage00_bokashi_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);

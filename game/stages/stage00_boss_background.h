@@ -10,7 +10,7 @@ namespace game::stage00 {
 extern game::Var oben_wake_count, oben_wake_black, oben_noiz, oben_mist_y, oben_mist_loop, oben_shake,
     thunder_on, thunder_count, mist_x;
 // The ten overlays: on flag and clock each, overlay k at k - 1.
-extern game::Var bb_on[10], bb_clock[10];
+extern game::Var overlay_on[10], overlay_clock[10];
 
 // The clock of the thunderbolt, from which the sky is red and the black
 // cover lies over the room instead of the screen.

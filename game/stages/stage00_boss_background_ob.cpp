@@ -25,87 +25,87 @@ game::Var oben_wake_count("oben_wake_count"), oben_wake_black("oben_wake_black")
     oben_mist_y("oben_mist_y"), oben_mist_loop("oben_mist_loop"), oben_shake("oben_shake"),
     thunder_on("thunder_on"), thunder_count("thunder_count"), mist_x("mist_x");
 // The ten overlay animations: on flag and clock each.
-game::Var bb_on[10] = {game::Var("oben_wake_1_on"), game::Var("oben_wake_2_on"), game::Var("oben_wake_3_on"),
-                       game::Var("oben_wake_4_on"), game::Var("oben_wake_5_on"), game::Var("oben_wake_6_on"),
-                       game::Var("oben_wake_7_on"), game::Var("oben_wake_8_on"), game::Var("oben_wake_9_on"),
-                       game::Var("oben_wake_10_on")};
-game::Var bb_clock[10] = {game::Var("oben_wake_1_count"), game::Var("oben_wake_2_count"),
-                          game::Var("oben_wake_3_count"), game::Var("oben_wake_4_count"),
-                          game::Var("oben_wake_5_count"), game::Var("oben_wake_6_count"),
-                          game::Var("oben_wake_7_count"), game::Var("oben_wake_8_count"),
-                          game::Var("oben_wake_9_count"), game::Var("oben_wake_10_count")};
+game::Var overlay_on[10] = {game::Var("oben_wake_1_on"), game::Var("oben_wake_2_on"),
+                            game::Var("oben_wake_3_on"), game::Var("oben_wake_4_on"),
+                            game::Var("oben_wake_5_on"), game::Var("oben_wake_6_on"),
+                            game::Var("oben_wake_7_on"), game::Var("oben_wake_8_on"),
+                            game::Var("oben_wake_9_on"), game::Var("oben_wake_10_on")};
+game::Var overlay_clock[10] = {game::Var("oben_wake_1_count"), game::Var("oben_wake_2_count"),
+                               game::Var("oben_wake_3_count"), game::Var("oben_wake_4_count"),
+                               game::Var("oben_wake_5_count"), game::Var("oben_wake_6_count"),
+                               game::Var("oben_wake_7_count"), game::Var("oben_wake_8_count"),
+                               game::Var("oben_wake_9_count"), game::Var("oben_wake_10_count")};
 
 } // namespace game::stage00
 
 namespace game::stages::stage00_boss_background_ob {
 using namespace game::scripts;
-
 using namespace game::stage00;
 
 game::Builtin fn_room_goto("room_goto"), fn_min("min"), fn_max("max");
 game::Var music_volume("music_volume"), volume_1038("volume_1038"), is_demo("is_demo"), des("des"),
     set_alpha("set_alpha");
 
-constexpr double kBbParallax = 0.25;
-constexpr int kBbFireflies = 15;
-constexpr double kBbNoiseStart = 218, kBbNoiseEnd = 219, kBbFlashSound = 47, kBbOverlay5Sound = 63;
-constexpr double kBbThunderSounds[] = {76, 66, 25};
-constexpr double kBbDemoEndClock = 1800;
-constexpr int32_t kBbDemoEndRoom = 9;
+constexpr double kParallax = 0.25;
+constexpr int kFireflies = 15;
+constexpr double kNoiseStart = 218, kNoiseEnd = 219, kFlashSound = 47, kOverlay5Sound = 63;
+constexpr double kThunderSounds[] = {76, 66, 25};
+constexpr double kDemoEndClock = 1800;
+constexpr int32_t kDemoEndRoom = 9;
 
-double BbClock(Ev& e) {
+double Clock(Ev& e) {
     return e[oben_wake_count];
 }
 
-void BbShake(Ev& e, double strength) {
+void Shake(Ev& e, double strength) {
     e.script(vsl_Script_window_shake, strength);
 }
 
 // Fifteen fireflies about the arena, a little above it.
-void BbReleaseFireflies(Ev& e) {
+void ReleaseFireflies(Ev& e) {
     const double start = e[start_x];
-    for (int i = 0; i < kBbFireflies; ++i) {
+    for (int i = 0; i < kFireflies; ++i) {
         const double x0 = start + random_range(e, -192, 192);
         const double y0 = e[bv_y] + random_range(e, -32, -128);
         e.create(x0, y0, 110, obj_stage00_hotaru_ob);
     }
 }
 
-void BbHideHeroine(Ev& e) {
+void HideHeroine(Ev& e) {
     for (int32_t object : {obj_player_vision, obj_fairy, obj_fairy_line_effect_ob})
         if (Exists(e.self, object)) e.of(object)[bv_image_alpha] = 0;
     if (Exists(e.self, obj_after_effect_ob)) e.call(fn_instance_destroy, obj_after_effect_ob);
 }
 
-void BbStartBurst(Ev& e) {
+void StartBurst(Ev& e) {
     const int32_t noise = e.create(ViewX(e), ViewY(e), 0, obj_surface_noiz_effect);
     e.of(noise)[noiz_mode] = 2;
     e[oben_noiz] = 1;
-    PlaySound(e, kBbNoiseStart);
+    PlaySound(e, kNoiseStart);
 }
 
-void BbEndBurst(Ev& e) {
+void EndBurst(Ev& e) {
     if (Exists(e.self, obj_surface_noiz_effect)) e.of(obj_surface_noiz_effect)[des] = 1;
     e[oben_noiz] = 0;
-    PlaySound(e, kBbNoiseEnd);
+    PlaySound(e, kNoiseEnd);
 }
 
 // The pan's two noise bursts, by how far the target still is short of x.
-void BbPanNoise(Ev& e) {
+void PanNoise(Ev& e) {
     const double d = e.of(obj_scroll)[v_scrollx];
     const double x = e[bv_x];
     const auto within = [&](double from, double to) { return Ge(d, x - from) && Lt(d, x - to); };
     const auto noisy = [&] { return Truthy(e[oben_noiz]); };
-    if (within(192, 128) && !noisy()) BbStartBurst(e);
-    if (within(128, 64) && noisy()) BbEndBurst(e);
-    if (within(64, 32) && !noisy()) BbStartBurst(e);
-    if (within(32, 16) && noisy()) BbEndBurst(e);
+    if (within(192, 128) && !noisy()) StartBurst(e);
+    if (within(128, 64) && noisy()) EndBurst(e);
+    if (within(64, 32) && !noisy()) StartBurst(e);
+    if (within(32, 16) && noisy()) EndBurst(e);
 }
 
 // The curtain comes down to 48 pixels above the arena; resting, it shakes
 // the screen and holds the rumble; puffs of mist spray from it.
-void BbCurtain(Ev& e) {
-    const double c = BbClock(e);
+void Curtain(Ev& e) {
+    const double c = Clock(e);
     const double rest = e[bv_y] - 48;
     if (Lt(e[oben_mist_y], rest)) {
         e[oben_mist_y] += 1;
@@ -114,7 +114,7 @@ void BbCurtain(Ev& e) {
         const auto shakeEvery = [&](double pause, double strength) {
             if (!Ge(e[oben_shake], 1)) return;
             e[oben_shake] = -pause;
-            BbShake(e, strength);
+            Shake(e, strength);
         };
         if (Lt(c, 1010)) shakeEvery(5, 1);
         if (Ge(c, 1010) && Lt(c, 1100)) shakeEvery(20, 1);
@@ -132,65 +132,65 @@ void BbCurtain(Ev& e) {
     e.create(x0, y0, 500, obj_oben_wake_mist);
 }
 
-void BbOn(Ev& e, int overlay) {
-    e[bb_on[overlay - 1]] = 1;
+void SwitchOn(Ev& e, int overlay) {
+    e[overlay_on[overlay - 1]] = 1;
 }
 
 // The moments of the awakening on its clock.
-void BbTimeline(Ev& e) {
-    const double c = BbClock(e);
+void Timeline(Ev& e) {
+    const double c = Clock(e);
     const auto at = [&](double when) { return Eq(c, when); };
     const auto flash = [&](int overlay) {
-        BbOn(e, overlay);
-        PlaySound(e, kBbFlashSound);
+        SwitchOn(e, overlay);
+        PlaySound(e, kFlashSound);
     };
     if (at(330)) flash(1);
     if (at(450)) flash(1);
-    if (at(480)) BbOn(e, 2);
+    if (at(480)) SwitchOn(e, 2);
     if (at(600)) flash(1);
-    if (at(630)) BbOn(e, 2);
-    if (at(660)) BbOn(e, 3);
+    if (at(630)) SwitchOn(e, 2);
+    if (at(660)) SwitchOn(e, 3);
     if (at(760)) {
-        BbOn(e, 1);
+        SwitchOn(e, 1);
         flash(4);
     }
     if (at(860)) flash(4);
-    if (at(875)) BbOn(e, 1);
+    if (at(875)) SwitchOn(e, 1);
     if (at(kThunderClock)) {
         e[thunder_on] = 1;
-        BbShake(e, 10);
-        for (double sound : kBbThunderSounds)
+        Shake(e, 10);
+        for (double sound : kThunderSounds)
             PlaySound(e, sound);
         e.of(obj_gauge)[flash_effect] = 1;
     }
-    if (at(1010)) BbOn(e, 1);
-    if (at(1025)) BbOn(e, 2);
+    if (at(1010)) SwitchOn(e, 1);
+    if (at(1025)) SwitchOn(e, 2);
     if (at(1040)) {
-        BbOn(e, 5);
-        PlaySound(e, kBbOverlay5Sound);
+        SwitchOn(e, 5);
+        PlaySound(e, kOverlay5Sound);
     }
-    if (at(1110)) BbOn(e, 6);
+    if (at(1110)) SwitchOn(e, 6);
     if (Ge(c, kThunderClock)) {
         const ScriptValue fade = e.call(fn_max, (1200 - c) * 0.005, 0);
         if (Exists(e.self, obj_oben_wake_mist)) e.of(obj_oben_wake_mist)[set_alpha] = fade;
     }
-    if (at(1350)) BbOn(e, 7);
-    if (at(1400)) BbOn(e, 8);
-    if (at(1500)) BbOn(e, 9);
+    if (at(1350)) SwitchOn(e, 7);
+    if (at(1400)) SwitchOn(e, 8);
+    if (at(1500)) SwitchOn(e, 9);
     if (Ge(c, 1500) && Lt(e[oben_wake_black], 1)) e[oben_wake_black] += 0.01;
-    if (at(1600)) BbOn(e, 10);
-    if (at(kBbDemoEndClock) && Eq(global[is_demo], 2)) {
-        e.call(fn_room_goto, kBbDemoEndRoom);
+    if (at(1600)) SwitchOn(e, 10);
+    if (at(kDemoEndClock) && Eq(global[is_demo], 2)) {
+        e.call(fn_room_goto, kDemoEndRoom);
         global[music_play] = "0";
     }
 }
 
 // Each running overlay's own clock: flashes that end, animations that stop
 // at their last frame, fades that stay, and one that cycles.
-void BbOverlayClocks(Ev& e) {
+void OverlayClocks(Ev& e) {
     for (int k = 1; k <= 10; ++k) {
-        const game::Var& on = bb_on[k - 1];
-        const game::Var& clock = bb_clock[k - 1];
+        const game::Var& on = overlay_on[k - 1];
+        const game::Var& clock = overlay_clock[k - 1];
         if (!e[on]) continue;
         const double n = e[clock];
         const auto runTo = [&](double by, double end) {
@@ -234,7 +234,7 @@ void BbOverlayClocks(Ev& e) {
     }
 }
 
-void BbThunder(Ev& e) {
+void Thunder(Ev& e) {
     if (!e[thunder_on]) return;
     e[thunder_count] += 1;
     if (Ge(e[thunder_count], 20)) {
@@ -244,9 +244,9 @@ void BbThunder(Ev& e) {
 }
 
 // One step of the awakening.
-void BbAwakening(Ev& e) {
+void Awakening(Ev& e) {
     global[music_volume] = 100;
-    BbHideHeroine(e);
+    HideHeroine(e);
     e.of(obj_input_task)[ignore_A] = 1;
     e.of(obj_scroll)[scroll_mode] = 1;
     // The target moves on towards x; once there, the clock runs instead.
@@ -255,23 +255,19 @@ void BbAwakening(Ev& e) {
         e.of(obj_scroll)[v_scrollx] = target + 1;
     else
         e[oben_wake_count] += 1;
-    if (Lt(BbClock(e), kThunderClock)) e[oben_wake_black] = (e[bv_x] - e.of(obj_scroll)[v_scrollx]) * 0.005;
-    BbPanNoise(e);
-    if (Eq(BbClock(e), 30)) {
+    if (Lt(Clock(e), kThunderClock)) e[oben_wake_black] = (e[bv_x] - e.of(obj_scroll)[v_scrollx]) * 0.005;
+    PanNoise(e);
+    if (Eq(Clock(e), 30)) {
         const double top = ViewY(e);
         const int32_t noise = e.create(ViewX(e), top, 0, obj_surface_noiz_effect);
         e.of(noise)[noiz_mode] = 1;
         e[oben_mist_y] = top;
     }
-    if (Gt(BbClock(e), 120)) BbCurtain(e);
-    BbTimeline(e);
-    BbOverlayClocks(e);
-    BbThunder(e);
+    if (Gt(Clock(e), 120)) Curtain(e);
+    Timeline(e);
+    OverlayClocks(e);
+    Thunder(e);
 }
-
-} // namespace game::stages::stage00_boss_background_ob
-
-namespace game::stages::stage00_boss_background_ob {
 
 // The arena adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_stage00_boss_background_ob_PreCreate_0(CInstance* self, CInstance* other) {
@@ -290,9 +286,9 @@ extern "C" void vsl_Object_stage00_boss_background_ob_Create_0(CInstance* self, 
     e[oben_wake_black] = 1;
     for (const VarCell* zero : {&oben_noiz, &oben_mist_y, &oben_mist_loop, &oben_shake})
         e[*zero] = 0;
-    for (const game::Var& on : bb_on)
+    for (const game::Var& on : overlay_on)
         e[on] = 0;
-    for (const game::Var& clock : bb_clock)
+    for (const game::Var& clock : overlay_clock)
         e[clock] = 0;
     e[thunder_on] = 0;
     e[thunder_count] = 0;
@@ -307,14 +303,14 @@ extern "C" void vsl_Object_stage00_boss_background_ob_Step_2(CInstance* self, CI
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     e.line(2);
     const double start = e[start_x];
-    e[bv_x] = start - (start - (ViewX(e) + 320)) * kBbParallax;
+    e[bv_x] = start - (start - (ViewX(e) + 320)) * kParallax;
     e.line(3);
     e[count] += 1;
-    if (Eq(e[count], 1)) BbReleaseFireflies(e);
+    if (Eq(e[count], 1)) ReleaseFireflies(e);
     e.line(4);
     if (Eq(Num(e.script(vsl_Script_theworld)), 1)) return;
     e.line(5);
-    if (e[oben_wake]) BbAwakening(e);
+    if (e[oben_wake]) Awakening(e);
     e.line(6);
     e[mist_x] += 0.5;
     if (Ge(e[mist_x], 640)) e[mist_x] -= 640;

@@ -9,16 +9,11 @@ using namespace vsl;
 
 namespace game::stages::stage00_dolm_ivent {
 using namespace game::scripts;
-
 using namespace game::stage00;
 
-constexpr double kDvRunningSprite = 910;
-constexpr double kDvSpeed = 4, kDvFall = 3, kDvFoot = 32;
-constexpr int kDvLiftSteps = 10;
-
-} // namespace game::stages::stage00_dolm_ivent
-
-namespace game::stages::stage00_dolm_ivent {
+constexpr double kRunningSprite = 910;
+constexpr double kSpeed = 4, kFall = 3, kFoot = 32;
+constexpr int kLiftSteps = 10;
 
 // The character adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_stage00_dolm_ivent_PreCreate_0(CInstance* self, CInstance* other) {
@@ -41,13 +36,13 @@ extern "C" void vsl_Object_stage00_dolm_ivent_Step_0(CInstance* self, CInstance*
     e.line(2);
     const bool running = Truthy(e[run]);
     if (running) {
-        e[bv_x] -= kDvSpeed * e[bv_image_xscale];
-        e[bv_sprite_index] = kDvRunningSprite;
+        e[bv_x] -= kSpeed * e[bv_image_xscale];
+        e[bv_sprite_index] = kRunningSprite;
     }
     e.line(3);
-    e[bv_y] += kDvFall;
-    for (int i = 0; i < kDvLiftSteps; ++i)
-        if (Truthy(e.script(vsl_Script_TestCollision, e[bv_x], e[bv_y] + kDvFoot))) e[bv_y] -= 1;
+    e[bv_y] += kFall;
+    for (int i = 0; i < kLiftSteps; ++i)
+        if (Truthy(e.script(vsl_Script_TestCollision, e[bv_x], e[bv_y] + kFoot))) e[bv_y] -= 1;
     e.line(4);
     if (e[run] && Ge(e[bv_x], ViewX(e) + 640 + 128)) e.call(fn_instance_destroy);
 }

@@ -14,38 +14,33 @@ using namespace vsl;
 
 namespace game::stages::stage00_frex_background {
 using namespace game::scripts;
-
 using namespace game::stage00;
 
 game::Var y1_("y1"), y1span("y1span"), y2("y2"), y2span("y2span"), x4("x4"), x4span("x4span"), y4("y4"),
     y4span("y4span"), left_room_end("left_room_end"), right_room_end("right_room_end"),
     bottom_room_end("bottom_room_end");
 
-constexpr double kFbLayers = 827, kFbPattern = 828, kFbShapes = 830;
-constexpr double kFbWhite = 16777215;
-constexpr int kFbAlignPasses = 10;
+constexpr double kLayers = 827, kPattern = 828, kShapes = 830;
+constexpr double kWhite = 16777215;
+constexpr int kAlignPasses = 10;
 
-void FbDraw(Ev& e, double sprite, double frame, double x, double y) {
+void Draw(Ev& e, double sprite, double frame, double x, double y) {
     e.call(fn_draw_sprite, sprite, frame, x, y);
 }
 
 // Moves a tile offset by one step towards the window [edge - step, edge]
 // of the layer's start (start = offset - anchor, or anchor + offset across).
-void FbAlignDown(Ev& e, const VarCell& span, double anchor, double edge, double step) {
+void AlignDown(Ev& e, const VarCell& span, double anchor, double edge, double step) {
     if (Lt(e[span] - anchor, edge - step)) e[span] += step;
     if (Gt(e[span] - anchor, edge)) e[span] -= step;
 }
 
-void FbNinePatterns(Ev& e, double left) {
+void NinePatterns(Ev& e, double left) {
     const double across = e[x4span], down = e[y4span] - e[y4];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            FbDraw(e, kFbPattern, 0, left + 384 * j + across, down + 256 * i);
+            Draw(e, kPattern, 0, left + 384 * j + across, down + 256 * i);
 }
-
-} // namespace game::stages::stage00_frex_background
-
-namespace game::stages::stage00_frex_background {
 
 // The scenery adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_stage00_frex_background_PreCreate_0(CInstance* self, CInstance* other) {
@@ -79,36 +74,36 @@ extern "C" void vsl_Object_stage00_frex_background_Draw_72(CInstance* self, CIns
     e[x4] = centre - a25 - 160;
     e[y4] = -0.25 * vy;
     e.line(2);
-    for (int pass = 0; pass < kFbAlignPasses; ++pass) {
-        FbAlignDown(e, y1span, e[y1_], vy, 360);
-        FbAlignDown(e, y2span, e[y2], vy, 360);
+    for (int pass = 0; pass < kAlignPasses; ++pass) {
+        AlignDown(e, y1span, e[y1_], vy, 360);
+        AlignDown(e, y2span, e[y2], vy, 360);
         const double x4_ = e[x4];
         if (Lt(x4_ + e[x4span], vx - 384)) e[x4span] += 384;
         if (Gt(x4_ + e[x4span], vx)) e[x4span] -= 384;
-        FbAlignDown(e, y4span, e[y4], vy, 256);
+        AlignDown(e, y4span, e[y4], vy, 256);
     }
     e.line(3);
     const double farTop = e[y1span] - e[y1_];
     for (int i = 0; i < 2; ++i)
-        FbDraw(e, kFbLayers, 0, centre - a95 - 320, farTop + 360 * i);
+        Draw(e, kLayers, 0, centre - a95 - 320, farTop + 360 * i);
     e.call(fn_draw_set_colour, e.call(fn_make_colour_rgb, 21, 30, 48));
     e.call(fn_draw_rectangle, centre - a90 - 960, farTop, centre - a90 - 320, farTop + 720, 0);
     e.call(fn_draw_rectangle, centre - a90 + 320, farTop, centre - a90 + 960, farTop + 720, 0);
-    e.call(fn_draw_set_colour, kFbWhite);
+    e.call(fn_draw_set_colour, kWhite);
     const double middleTop = e[y2span] - e[y2];
     for (int i = 0; i < 2; ++i)
-        FbDraw(e, kFbLayers, 1, centre - a90 - 320, middleTop + 360 * i);
+        Draw(e, kLayers, 1, centre - a90 - 320, middleTop + 360 * i);
     e.line(4);
     for (int i = 0; i < 10; ++i) {
         const double sx = 128 * Num(e.script(vsl_Script_sin360, 300 * i));
         const double sy = 96 * Num(e.script(vsl_Script_cos360, 200 * i));
-        FbDraw(e, kFbShapes, 0, centre - a50 - 640 + 128 * i + sx, bottom - b50 + 128 + 180 + sy);
+        Draw(e, kShapes, 0, centre - a50 - 640 + 128 * i + sx, bottom - b50 + 128 + 180 + sy);
     }
     e.line(5);
     const double column = e.of(obj_scroll)[map_point_x], row = e.of(obj_scroll)[map_point_y];
     if ((Ge(row, 18) && Le(row, 21)) || (Ge(column, 26) && Le(column, 28)))
-        FbNinePatterns(e, centre - a25 - 160);
-    if (Ge(row, 17) && Le(row, 21) && Eq(column, 21)) FbNinePatterns(e, centre - a25 - 160);
+        NinePatterns(e, centre - a25 - 160);
+    if (Ge(row, 17) && Le(row, 21) && Eq(column, 21)) NinePatterns(e, centre - a25 - 160);
 }
 
 // The instance itself is never drawn.

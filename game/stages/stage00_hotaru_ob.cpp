@@ -11,15 +11,11 @@ using namespace vsl;
 
 namespace game::stages::stage00_hotaru_ob {
 using namespace game::scripts;
-
 using namespace game::stage00;
 
 game::Var system_count("system_count"), dis_x("dis_x"), dis_y("dis_y"), huwahuwa_alpha("huwahuwa_alpha");
-game::Var hb_blur[4] = {game::Var("alpha1"), game::Var("alpha2"), game::Var("alpha3"), game::Var("alpha4")};
-
-} // namespace game::stages::stage00_hotaru_ob
-
-namespace game::stages::stage00_hotaru_ob {
+game::Var blur_layers[4] = {game::Var("alpha1"), game::Var("alpha2"), game::Var("alpha3"),
+                            game::Var("alpha4")};
 
 // The firefly adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_stage00_hotaru_ob_PreCreate_0(CInstance* self, CInstance* other) {
@@ -73,7 +69,7 @@ extern "C" void vsl_Object_stage00_hotaru_ob_Step_0(CInstance* self, CInstance* 
     if (Exists(self, obj_stage00_bokashi_ob)) {
         e[bv_depth] = 40;
         double blur = 0;
-        for (const game::Var& layer : hb_blur)
+        for (const game::Var& layer : blur_layers)
             blur += e.of(obj_stage00_bokashi_ob)[layer];
         blur /= 4;
         e[bv_image_xscale] = 1 + 5 * blur;

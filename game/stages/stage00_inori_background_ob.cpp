@@ -10,27 +10,22 @@ using namespace vsl;
 
 namespace game::stages::stage00_inori_background_ob {
 using namespace game::scripts;
-
 using namespace game::stage00;
 
-constexpr double kIbPieces = 829;
-constexpr double kIbTimeStopShader = 1;
+constexpr double kPieces = 829;
+constexpr double kTimeStopShader = 1;
 
 // Frame, parallax rate, offset from the anchor and x-scale of each piece.
-struct IbPiece {
+struct Piece {
     double frame, rate, offset, xscale;
 };
-constexpr IbPiece kIbPiecesInOrder[] = {
+constexpr Piece kPiecesInOrder[] = {
     {2, 0.2, 0, 1}, {1, 0.15, -128, 1}, {1, 0.15, 128, -1}, {0, 0.05, -192, 1}, {0, 0.05, 192, -1}};
 
-double IbTrack(Ev& e, double k) {
+double Track(Ev& e, double k) {
     const double start = e[start_x];
     return start - (start - (ViewX(e) + 320)) * k;
 }
-
-} // namespace game::stages::stage00_inori_background_ob
-
-namespace game::stages::stage00_inori_background_ob {
 
 // The group adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_stage00_inori_background_ob_PreCreate_0(CInstance* self, CInstance* other) {
@@ -52,7 +47,7 @@ extern "C" void vsl_Object_stage00_inori_background_ob_Step_2(CInstance* self, C
     e.line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     e.line(2);
-    e[bv_x] = IbTrack(e, 0.25);
+    e[bv_x] = Track(e, 0.25);
     e[count] += 1;
     if (!Eq(e[count], 1)) return;
     e.line(3);
@@ -71,11 +66,11 @@ extern "C" void vsl_Object_stage00_inori_background_ob_Draw_0(CInstance* self, C
     if (Lt(e.of(obj_scroll)[map_point_x], 16)) return;
     e.line(2);
     const bool timeStop = Truthy(e.of(obj_player)[pause_]);
-    if (timeStop) e.call(fn_shader_set, kIbTimeStopShader);
+    if (timeStop) e.call(fn_shader_set, kTimeStopShader);
     const double y = e[bv_y];
-    for (const IbPiece& p : kIbPiecesInOrder)
-        e.call(fn_draw_sprite_ext, kIbPieces, p.frame, IbTrack(e, p.rate) + p.offset, y, p.xscale, 1, 0,
-               16777215, 1);
+    for (const Piece& p : kPiecesInOrder)
+        e.call(fn_draw_sprite_ext, kPieces, p.frame, Track(e, p.rate) + p.offset, y, p.xscale, 1, 0, 16777215,
+               1);
     if (timeStop) e.call(fn_shader_reset);
 }
 

@@ -15,26 +15,25 @@ using namespace vsl;
 
 namespace game::stages::stage00_qr_brock_ob {
 using namespace game::scripts;
-
 using namespace game::stage00;
 
 game::Builtin fn_tilemap_set_at_pixel("tilemap_set_at_pixel");
 game::Var jump_on("jump_on"), loop_audio_15("loop_audio_15");
 
-constexpr double kQbLife = 50;
-constexpr double kQbDipFrom = 10;
+constexpr double kLife = 50;
+constexpr double kDipFrom = 10;
 // The row of collision cells the break empties.
-constexpr double kQbGapX = 7312, kQbGapY = 2128, kQbGapStep = 32;
+constexpr double kGapX = 7312, kGapY = 2128, kGapStep = 32;
 
-bool QbPlayerIn(Ev& e, double left, double top, double right, double bottom) {
+bool PlayerIn(Ev& e, double left, double top, double right, double bottom) {
     return IdOf(e.call(fn_collision_rectangle, left, top, right, bottom, obj_player, 0, 0)) != kNoOne;
 }
 
-bool QbInTheAir(Ev& e) {
+bool InTheAir(Ev& e) {
     return !Eq(e.of(obj_player)[ground_D], 0);
 }
 
-void QbBreak(Ev& e) {
+void Break(Ev& e) {
     const double x = e[bv_x];
     for (double side : {64.0, -64.0, 64.0, -64.0}) {
         const double px = x + side + random_range(e, -4, 4);
@@ -44,12 +43,8 @@ void QbBreak(Ev& e) {
     e.script(vsl_Script_window_shake, 3);
     e.of(obj_audio_task)[loop_audio_15] = 1;
     for (int i = 0; i < 4; ++i)
-        e.call(fn_tilemap_set_at_pixel, e[collision_Tiles], 0, kQbGapX + kQbGapStep * i, kQbGapY);
+        e.call(fn_tilemap_set_at_pixel, e[collision_Tiles], 0, kGapX + kGapStep * i, kGapY);
 }
-
-} // namespace game::stages::stage00_qr_brock_ob
-
-namespace game::stages::stage00_qr_brock_ob {
 
 // The block adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_stage00_qr_brock_ob_PreCreate_0(CInstance* self, CInstance* other) {
@@ -60,7 +55,7 @@ extern "C" void vsl_Object_stage00_qr_brock_ob_PreCreate_0(CInstance* self, CIns
 // Whole, unarmed, at rest where it stands, over the level's collision.
 extern "C" void vsl_Object_stage00_qr_brock_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[life] = kQbLife;
+    e[life] = kLife;
     e[jump_on] = 0;
     e[start_y] = e[bv_y];
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
@@ -70,13 +65,13 @@ extern "C" void vsl_Object_stage00_qr_brock_ob_Step_0(CInstance* self, CInstance
     Event e(self, other, __func__);
     e.line(1);
     if (Eq(Num(e.script(vsl_Script_frameout, 0, 0)), 1)) {
-        e[life] = kQbLife;
+        e[life] = kLife;
         return;
     }
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     e.line(2);
     double x = e[bv_x], y = e[bv_y];
-    if (QbPlayerIn(e, x - 64, y - 64, x + 64, y - 16) && QbInTheAir(e)) e[jump_on] = 1;
+    if (PlayerIn(e, x - 64, y - 64, x + 64, y - 16) && InTheAir(e)) e[jump_on] = 1;
     e.line(3);
     if (Le(e[life], 0)) {
         e[bv_y] += 5;
@@ -88,11 +83,11 @@ extern "C" void vsl_Object_stage00_qr_brock_ob_Step_0(CInstance* self, CInstance
     e.line(4);
     x = e[bv_x];
     y = e[bv_y];
-    if (!e[jump_on] || !QbPlayerIn(e, x - 64, y - 32, x + 64, y - 16) || QbInTheAir(e)) return;
+    if (!e[jump_on] || !PlayerIn(e, x - 64, y - 32, x + 64, y - 16) || InTheAir(e)) return;
     e[jump_on] = 0;
     e[life] -= 1;
-    if (Le(e[life], kQbDipFrom)) e[bv_y] += 2;
-    if (Le(e[life], 0)) QbBreak(e);
+    if (Le(e[life], kDipFrom)) e[bv_y] += 2;
+    if (Le(e[life], 0)) Break(e);
 }
 
 extern "C" void vsl_Object_stage00_qr_brock_ob_Draw_0(CInstance* self, CInstance* other) {

@@ -9,10 +9,6 @@ using namespace vsl;
 namespace game::stages::stage00_qr_code_ob {
 using namespace game::scripts;
 
-} // namespace game::stages::stage00_qr_code_ob
-
-namespace game::stages::stage00_qr_code_ob {
-
 // The sign adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_stage00_qr_code_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);

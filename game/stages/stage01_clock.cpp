@@ -27,31 +27,28 @@ void Hand(Ev& e, double length, double angle) {
     e.call(fn_draw_line, px, py, px + length * s, py + length * c);
 }
 
-} // namespace game::stages::stage01_clock
+// The clock adds nothing to its parent's pre-creation.
+extern "C" void vsl_Object_stage01_clock_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::stages::stage01_clock {
+extern "C" void vsl_Object_stage01_clock_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    e[bv_depth] = 650;
+}
 
-    void vsl_Object_stage01_clock_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e.call(fn_event_inherited);
-    }
-
-    extern "C" void vsl_Object_stage01_clock_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[bv_depth] = 650;
-    }
-
-    // The hands in a dark ink, turning on the pivot a pixel up and left.
-    extern "C" void vsl_Object_stage01_clock_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e.call(fn_draw_set_colour, e.call(fn_make_colour_rgb, 5, 8, 15));
-        const double hour = Read(e, fn_date_get_hour);
-        const double minute = Read(e, fn_date_get_minute);
-        const double hourAngle = 180 - 30 * hour - 0.5 * minute;
-        const double minuteAngle = -6 * Read(e, fn_date_get_minute) - 180;
-        Hand(e, 8, hourAngle);
-        Hand(e, 11, minuteAngle);
-        e.call(fn_draw_set_colour, 16777215);
-    }
+// The hands in a dark ink, turning on the pivot a pixel up and left.
+extern "C" void vsl_Object_stage01_clock_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_draw_set_colour, e.call(fn_make_colour_rgb, 5, 8, 15));
+    const double hour = Read(e, fn_date_get_hour);
+    const double minute = Read(e, fn_date_get_minute);
+    const double hourAngle = 180 - 30 * hour - 0.5 * minute;
+    const double minuteAngle = -6 * Read(e, fn_date_get_minute) - 180;
+    Hand(e, 8, hourAngle);
+    Hand(e, 11, minuteAngle);
+    e.call(fn_draw_set_colour, 16777215);
+}
 
 } // namespace game::stages::stage01_clock

@@ -23,8 +23,8 @@ using namespace vsl;
 namespace game::stages::stage01_maguma {
 using namespace game::scripts;
 
-using game::stage01::Put;
-using game::stage01::Self;
+using game::stage01::LavaDroplet;
+using game::stage01::LavaPuff;
 
 game::Var sizumikomi("sizumikomi"), player_on("player_on"), hinoko_count("hinoko_count"),
     player_air_on("player_air_on"), wave0("wave0"), wave1("wave1"), x4("x4"), x4span("x4span"),
@@ -61,9 +61,9 @@ void Contact(Ev& e, double bottom) {
     if (!Eq(e[player_on], 0)) return;
     e[player_on] = 1;
     for (int i = 0; i < 5; ++i) {
-        const double x = e.of(obj_player_vision)[bv_x] + game::stage01::Random(e.self, e.other, -16, 16);
-        const double y = bottom + 148 + game::stage01::Random(e.self, e.other, -8, 8);
-        game::stage01::LavaDroplet(e, x, y, e[bv_depth] + 20, true);
+        const double x = e.of(obj_player_vision)[bv_x] + random_range(e, -16, 16);
+        const double y = bottom + 148 + random_range(e, -8, 8);
+        LavaDroplet(e, x, y, e[bv_depth] + 20, true);
     }
 }
 
@@ -72,38 +72,149 @@ void Embers(Ev& e, double viewLeft) {
     if (Eq(row, 19) || Eq(row, 20)) e[hinoko_count] += 1;
     if (!Ge(e[hinoko_count], 1)) return;
     e[hinoko_count] = -10;
-    const double x = viewLeft + game::stage01::Random(e.self, e.other, 0, 640);
-    const double y = kEmberRowY + game::stage01::Random(e.self, e.other, -8, 8);
+    const double x = viewLeft + random_range(e, 0, 640);
+    const double y = kEmberRowY + random_range(e, -8, 8);
     const int32_t ember = e.create(x, y, e[bv_depth] + 15, obj_hinoko_effect_ob);
-    e.of(ember)[x_rot] = game::stage01::Random(e.self, e.other, 0, 360);
-    e.of(ember)[y_rot] = game::stage01::Random(e.self, e.other, 0, 360);
+    e.of(ember)[x_rot] = random_range(e, 0, 360);
+    e.of(ember)[y_rot] = random_range(e, 0, 360);
+}
+
+// The lava adds nothing to its parent's pre-creation.
+extern "C" void vsl_Object_stage01_maguma_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
+
+// Off, at rest, solid in principle, with the room's collision tiles.
+extern "C" void vsl_Object_stage01_maguma_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    for (const VarCell* zero :
+         {&maguma_on, &sizumikomi, &x_move, &y_move, &attack_on, &player_on, &effect_count, &hinoko_count,
+          &player_air_on, &anim, &wave0, &wave1, &x4, &x4span})
+        e[*zero] = 0;
+    e[collision_on] = 1;
+    e[platform_move] = 10;
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+}
+
+// The lava's step: follow her, give way under her, switch on and off with
+// the camera's cell, splash, keep its hazard, raise embers and look for
+// open air above.
+extern "C" void vsl_Object_stage01_maguma_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.line(1);
+    if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
+    e.line(2);
+    e[bv_depth] = 0;
+    e[anim] += 1;
+    e[wave0] += 1;
+    e[wave1] -= 2;
+    const double viewLeft = ViewLeft(e);
+    const double bottom = e.of(obj_scroll)[bottom_room_end];
+    e.line(3);
+    e[bv_x] = e.of(obj_player)[bv_x] - 16;
+    e[y_move] = 0;
+    e.line(4);
+    if (Eq(e[maguma_on], 1)) {
+        if (Eq(e.of(obj_player)[ground_D], 0)) {
+            const double px = e.of(obj_player)[bv_x];
+            if (IdOf(e.call(fn_collision_point, px, e[bv_y] - 5, obj_player, 0, 0)) != kNoOne)
+                Contact(e, bottom);
+        } else {
+            e.of(obj_player_vision)[vision_yspan] = 0;
+        }
+        const double py = e.of(obj_player)[bv_y];
+        if (Lt(py, bottom + 116)) {
+            e[sizumikomi] = 0;
+            e[player_on] = 0;
+        }
+        if (Lt(py, e[bv_y] - 5) && Gt(e[sizumikomi], 0)) e[sizumikomi] -= 1;
+        e[attack_on] = 1;
+        e[collision_on] = 1;
+    } else {
+        e[attack_on] = 0;
+        e[collision_on] = 0;
+    }
+    e.line(5);
+    e[bv_y] = bottom + 164 + e[sizumikomi];
+    e.line(6);
+    if (!LavaCell(e.of(obj_scroll)[map_point_x], e.of(obj_scroll)[map_point_y])) {
+        e[maguma_on] = 0;
+    } else {
+        e[maguma_on] = 1;
+        if (!Exists(e.self, obj_maguma_solid_effect)) {
+            const int32_t overlay =
+                IdOf(e.call(fn_instance_create_depth, e.of(obj_player_vision)[bv_x],
+                            e.of(obj_player_vision)[bv_y], e[bv_depth] - 10, obj_maguma_solid_effect));
+            e.of(overlay)[master_ob] = e[bv_id];
+        }
+    }
+    e.line(7);
+    if (Gt(e[effect_count], 0)) {
+        e[effect_count] = -6;
+        const double x = e.of(obj_player_vision)[bv_x] + random_range(e, -16, 16);
+        const double y = bottom + 148 + random_range(e, -8, 8);
+        LavaPuff(e, x, y, e[bv_depth] + 15);
+    }
+    e.line(8);
+    if (Eq(e[attack_on], 1) && !Exists(e.self, obj_NSenemy_a_002))
+        e.call(fn_instance_create_depth, e[bv_x], e[bv_y] - 16, 0, obj_NSenemy_a_002);
+    if (Eq(e[attack_on], 0) && Exists(e.self, obj_NSenemy_a_002))
+        e.call(fn_instance_destroy, obj_NSenemy_a_002);
+    e.line(9);
+    Embers(e, viewLeft);
+    e.line(10);
+    e[player_air_on] = 1;
+    for (int i = 0; i < 5; ++i) {
+        const ScriptValue hit = e.script(vsl_Script_TestCollision, e[bv_x] + 16, e[bv_y] - 16 - 32 * i);
+        if (Eq(Num(hit), 1)) e[player_air_on] = 0;
+    }
+}
+
+// The rippling surface: three tiles of 192 two-pixel columns, each lifted
+// by two travelling waves, kept over the view.
+extern "C" void vsl_Object_stage01_maguma_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (!Eq(e[maguma_on], 1)) return;
+    e.line(1);
+    const double viewLeft = ViewLeft(e);
+    const double middle = (e.of(obj_scroll)[left_room_end] + e.of(obj_scroll)[right_room_end]) / 2;
+    e[x4] = middle - 160;
+    e.line(2);
+    for (int pass = 0; pass < 10; ++pass) {
+        if (Lt(e[x4] + e[x4span], viewLeft - 384)) e[x4span] += 384;
+        if (Gt(e[x4] + e[x4span], viewLeft)) e[x4span] -= 384;
+    }
+    e.line(3);
+    const double left = e[x4] + e[x4span];
+    const double top = e.of(obj_scroll)[bottom_room_end] + 132;
+    const double frameIndex = static_cast<double>(static_cast<int64_t>(0.3 * e[anim]));
+    const double phase0 = e[wave0], phase1 = e[wave1];
+    for (int i = 0; i < 192; ++i) {
+        const double lift = 3 * Num(e.script(vsl_Script_sin360, 1.875 * i + phase0)) -
+                            2 * Num(e.script(vsl_Script_cos360, 7.5 * i + phase1));
+        for (int j = 0; j < 3; ++j)
+            e.call(fn_draw_sprite_part, kSurfaceSprite, frameIndex, 2 * i, 0, 2, 96, left + 384 * j + 2 * i,
+                   top + lift);
+    }
+}
+
+// The lava-flow piece: still while the game is paused, behind the cell's
+// other spawns from its first step on.
+extern "C" void vsl_Object_maguma_nagare_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
+
+extern "C" void vsl_Object_maguma_nagare_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
+    e[bv_depth] = 550;
 }
 
 } // namespace game::stages::stage01_maguma
 
 namespace game::stage01 {
-
-double Self(CInstance* self, const VarCell& var) {
-    using namespace game::stages::stage01_maguma;
-    return NumSelf(self, var);
-}
-void Put(CInstance* self, const VarCell& var, double value) {
-    using namespace game::stages::stage01_maguma;
-    Set(self, var, Real(value));
-}
-double Sin(CInstance* self, CInstance* other, double degrees) {
-    using namespace game::stages::stage01_maguma;
-    return Num(game::RunScript(vsl_Script_sin360, self, other, Real(degrees)));
-}
-double Cos(CInstance* self, CInstance* other, double degrees) {
-    using namespace game::stages::stage01_maguma;
-    return Num(game::RunScript(vsl_Script_cos360, self, other, Real(degrees)));
-}
-
-double Random(CInstance* self, CInstance* other, double low, double high) {
-    using namespace game::stages::stage01_maguma;
-    return Num(Call(self, other, fn_random_range, Real(low), Real(high)));
-}
 
 void LavaDroplet(Ev& e, double x, double y, double depth, bool drawnImageSpeed) {
     using namespace game::stages::stage01_maguma;
@@ -125,139 +236,3 @@ void LavaPuff(Ev& e, double x, double y, double depth) {
 }
 
 } // namespace game::stage01
-
-extern "C" namespace game::stages::stage01_maguma {
-
-    void vsl_Object_stage01_maguma_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e.call(fn_event_inherited);
-    }
-
-    // Off, at rest, solid in principle, with the room's collision tiles.
-    extern "C" void vsl_Object_stage01_maguma_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        for (const VarCell* zero :
-             {&maguma_on, &sizumikomi, &x_move, &y_move, &attack_on, &player_on, &effect_count, &hinoko_count,
-              &player_air_on, &anim, &wave0, &wave1, &x4, &x4span})
-            e[*zero] = 0;
-        e[collision_on] = 1;
-        e[platform_move] = 10;
-        e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
-    }
-
-    // The lava's step: follow her, give way under her, switch on and off with
-    // the camera's cell, splash, keep its hazard, raise embers and look for
-    // open air above.
-    extern "C" void vsl_Object_stage01_maguma_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e.line(1);
-        if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
-        e.line(2);
-        e[bv_depth] = 0;
-        e[anim] += 1;
-        e[wave0] += 1;
-        e[wave1] -= 2;
-        const double viewLeft = ViewLeft(e);
-        const double bottom = e.of(obj_scroll)[bottom_room_end];
-        e.line(3);
-        e[bv_x] = e.of(obj_player)[bv_x] - 16;
-        e[y_move] = 0;
-        e.line(4);
-        if (Eq(e[maguma_on], 1)) {
-            if (Eq(e.of(obj_player)[ground_D], 0)) {
-                const double px = e.of(obj_player)[bv_x];
-                if (IdOf(e.call(fn_collision_point, px, e[bv_y] - 5, obj_player, 0, 0)) != kNoOne)
-                    Contact(e, bottom);
-            } else {
-                e.of(obj_player_vision)[vision_yspan] = 0;
-            }
-            const double py = e.of(obj_player)[bv_y];
-            if (Lt(py, bottom + 116)) {
-                e[sizumikomi] = 0;
-                e[player_on] = 0;
-            }
-            if (Lt(py, e[bv_y] - 5) && Gt(e[sizumikomi], 0)) e[sizumikomi] -= 1;
-            e[attack_on] = 1;
-            e[collision_on] = 1;
-        } else {
-            e[attack_on] = 0;
-            e[collision_on] = 0;
-        }
-        e.line(5);
-        e[bv_y] = bottom + 164 + e[sizumikomi];
-        e.line(6);
-        if (!LavaCell(e.of(obj_scroll)[map_point_x], e.of(obj_scroll)[map_point_y])) {
-            e[maguma_on] = 0;
-        } else {
-            e[maguma_on] = 1;
-            if (!Exists(self, obj_maguma_solid_effect)) {
-                const int32_t overlay =
-                    IdOf(e.call(fn_instance_create_depth, e.of(obj_player_vision)[bv_x],
-                                e.of(obj_player_vision)[bv_y], e[bv_depth] - 10, obj_maguma_solid_effect));
-                e.of(overlay)[master_ob] = e[bv_id];
-            }
-        }
-        e.line(7);
-        if (Gt(e[effect_count], 0)) {
-            e[effect_count] = -6;
-            const double x = e.of(obj_player_vision)[bv_x] + game::stage01::Random(self, other, -16, 16);
-            const double y = bottom + 148 + game::stage01::Random(self, other, -8, 8);
-            game::stage01::LavaPuff(e, x, y, e[bv_depth] + 15);
-        }
-        e.line(8);
-        if (Eq(e[attack_on], 1) && !Exists(self, obj_NSenemy_a_002))
-            e.call(fn_instance_create_depth, e[bv_x], e[bv_y] - 16, 0, obj_NSenemy_a_002);
-        if (Eq(e[attack_on], 0) && Exists(self, obj_NSenemy_a_002))
-            e.call(fn_instance_destroy, obj_NSenemy_a_002);
-        e.line(9);
-        Embers(e, viewLeft);
-        e.line(10);
-        e[player_air_on] = 1;
-        for (int i = 0; i < 5; ++i) {
-            const ScriptValue hit = e.script(vsl_Script_TestCollision, e[bv_x] + 16, e[bv_y] - 16 - 32 * i);
-            if (Eq(Num(hit), 1)) e[player_air_on] = 0;
-        }
-    }
-
-    // The rippling surface: three tiles of 192 two-pixel columns, each lifted
-    // by two travelling waves, kept over the view.
-    extern "C" void vsl_Object_stage01_maguma_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (!Eq(e[maguma_on], 1)) return;
-        e.line(1);
-        const double viewLeft = ViewLeft(e);
-        const double middle = (e.of(obj_scroll)[left_room_end] + e.of(obj_scroll)[right_room_end]) / 2;
-        e[x4] = middle - 160;
-        e.line(2);
-        for (int pass = 0; pass < 10; ++pass) {
-            if (Lt(e[x4] + e[x4span], viewLeft - 384)) e[x4span] += 384;
-            if (Gt(e[x4] + e[x4span], viewLeft)) e[x4span] -= 384;
-        }
-        e.line(3);
-        const double left = e[x4] + e[x4span];
-        const double top = e.of(obj_scroll)[bottom_room_end] + 132;
-        const double frameIndex = static_cast<double>(static_cast<int64_t>(0.3 * e[anim]));
-        const double wave0_ = e[wave0], wave1_ = e[wave1];
-        for (int i = 0; i < 192; ++i) {
-            const double lift = 3 * Num(e.script(vsl_Script_sin360, 1.875 * i + wave0_)) -
-                                2 * Num(e.script(vsl_Script_cos360, 7.5 * i + wave1_));
-            for (int j = 0; j < 3; ++j)
-                e.call(fn_draw_sprite_part, kSurfaceSprite, frameIndex, 2 * i, 0, 2, 96,
-                       left + 384 * j + 2 * i, top + lift);
-        }
-    }
-
-    // The lava-flow piece: still while the game is paused, behind the cell's
-    // other spawns from its first step on.
-    extern "C" void vsl_Object_maguma_nagare_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e.call(fn_event_inherited);
-    }
-
-    extern "C" void vsl_Object_maguma_nagare_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
-        e[bv_depth] = 550;
-    }
-
-} // namespace game::stages::stage01_maguma

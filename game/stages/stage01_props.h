@@ -1,7 +1,7 @@
 // What the props of stage 1 share: the lava's splashes (a burst of
 // droplets thrown up and falling back, a puff that stays where it is and
 // plays once), made by the magma floor when she lands in it and by a
-// collapsing bridge when it hits it, and a few small helpers.
+// collapsing bridge when it hits it.
 //
 // Must stay true: the random draws come in the order of the writing: the
 // point (x, then y) before the creation, then the droplet's speed, heading,
@@ -15,13 +15,6 @@ class CInstance;
 
 namespace game::stage01 {
 
-double Random(CInstance* self, CInstance* other, double low, double high);
-// The instance's own number, and a number written to it.
-double Self(CInstance* self, const VarCell& var);
-void Put(CInstance* self, const VarCell& var, double value);
-// The game's sine and cosine of degrees.
-double Sin(CInstance* self, CInstance* other, double degrees);
-double Cos(CInstance* self, CInstance* other, double degrees);
 // One lava droplet at the point; the magma's also animate at a drawn speed.
 void LavaDroplet(Ev& e, double x, double y, double depth, bool drawnImageSpeed);
 // One lava puff at the point.

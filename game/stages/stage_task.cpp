@@ -160,10 +160,6 @@ void FullScreenBox(Ev& e) {
     e.call(fn_draw_rectangle, -1, -1, 642, 362, 0);
 }
 
-} // namespace game::stages::stage_task
-
-namespace game::stages::stage_task {
-
 // The stage task adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_stage_task_PreCreate_0(CInstance* self, CInstance* other) {
     using namespace game::stages::stage_task;

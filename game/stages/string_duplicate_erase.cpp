@@ -26,12 +26,13 @@ game::Builtin fn_event_inherited("event_inherited"), fn_file_text_open_read("fil
 constexpr const char* kSourceName = "data/font_source.txt";
 constexpr const char* kListName = "font.txt";
 
-int32_t Length(CInstance* self, const ScriptValue& text) {
-    return static_cast<int32_t>(Num(Call(self, self, fn_string_length, text)));
+// The string built-ins are asked with the tool itself as other.
+int32_t Length(Ev& e, const ScriptValue& text) {
+    return static_cast<int32_t>(Num(vsl::Call(e.self, e.self, fn_string_length, text)));
 }
 
 ScriptValue CharAt(Ev& e, const ScriptValue& text, int32_t at) {
-    return Call(e.self, e.self, fn_string_char_at, text, Real(at));
+    return vsl::Call(e.self, e.self, fn_string_char_at, text, Real(at));
 }
 
 void ReadLines(Ev& e, const ScriptValue& file) {
@@ -44,33 +45,28 @@ void ReadLines(Ev& e, const ScriptValue& file) {
 // Keeps each character of set_string the first time it occurs.
 void EraseDuplicates(Ev& e) {
     const ScriptValue source = e[set_string];
-    const int32_t length = Length(e.self, source);
+    const int32_t length = Length(e, source);
     for (int32_t p = 1; p <= length; ++p) {
         const ScriptValue c = CharAt(e, source, p);
         if (Equal(e[true_string], Text(""))) e[true_string] = e[true_string].value() + c;
         const ScriptValue list = e[true_string];
         bool found = false;
-        const int32_t listLength = Length(e.self, list);
+        const int32_t listLength = Length(e, list);
         for (int32_t q = 1; q <= listLength; ++q)
             if (Equal(c, CharAt(e, list, q))) found = true;
         if (!found) e[true_string] = list + c;
     }
 }
 
-} // namespace game::stages::string_duplicate_erase
-
-namespace game::stages::string_duplicate_erase {
-
 // The glyph lister adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_string_duplicate_erase_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e.call(game::stages::string_duplicate_erase::fn_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // Reads the source text and writes its distinct characters to the list
 // file, replacing an older list.
 extern "C" void vsl_Object_string_duplicate_erase_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::string_duplicate_erase;
     Event e(self, other, __func__);
     e.line(1);
     const ScriptValue file = e.call(fn_file_text_open_read, Text(kSourceName));

@@ -16,10 +16,6 @@ constexpr double kDebugRoom = 10;
 constexpr double kDebugEntry = 1;
 constexpr double kTouchRadius = 16;
 
-} // namespace game::stages::testman
-
-namespace game::stages::testman {
-
 // The warp adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_testman_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);

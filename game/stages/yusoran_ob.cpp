@@ -9,14 +9,9 @@ using namespace vsl;
 
 namespace game::stages::yusoran_ob {
 using namespace game::scripts;
-
 using namespace game::stage00;
 
 game::Var pos_x("pos_x");
-
-} // namespace game::stages::yusoran_ob
-
-namespace game::stages::yusoran_ob {
 
 // It adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_yusoran_ob_PreCreate_0(CInstance* self, CInstance* other) {
