@@ -15,7 +15,6 @@ namespace game::stages::mouse_point {
 using namespace game::scripts;
 
 game::BuiltinVar bv_mouse_x("mouse_x"), bv_mouse_y("mouse_y");
-game::Builtin fn_event_inherited("event_inherited");
 
 constexpr double kRed = 255;
 constexpr double kWhite = 16777215;
@@ -62,7 +61,7 @@ bool Solid(double t, double dx, double dy) {
 // The readout adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_mouse_point_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e.call(game::stages::mouse_point::fn_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // Finds the level's collision tilemap once.
@@ -73,7 +72,6 @@ extern "C" void vsl_Object_mouse_point_Create_0(CInstance* self, CInstance* othe
 
 // Stands on the mouse, over the level.
 extern "C" void vsl_Object_mouse_point_Step_0(CInstance* self, CInstance*) {
-    using namespace game::stages::mouse_point;
     Event e(self, nullptr, __func__);
     e.line(1);
     e[bv_x] = e[bv_mouse_x];
@@ -84,7 +82,6 @@ extern "C" void vsl_Object_mouse_point_Step_0(CInstance* self, CInstance*) {
 
 // The dot at the pointer and "tile dx dy" 16 pixels above it.
 extern "C" void vsl_Object_mouse_point_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::mouse_point;
     Event e(self, other, __func__);
     const ScriptValue x = e[bv_x], y = e[bv_y];
     e.line(1);

@@ -24,10 +24,10 @@ using namespace game::scripts;
 game::Var room_string("room_string"), array_enemy("array_enemy"), array_count("array_count"),
     total_array("total_array"), task_select("task_select"), maps("maps"), font7("font7");
 game::BuiltinVar bv_room("room"), bv_instance_count("instance_count"), bv_instance_id("instance_id");
-game::Builtin fn_event_inherited("event_inherited"), fn_file_exists("file_exists"),
-    fn_file_delete("file_delete"), fn_file_text_open_append("file_text_open_append"),
-    fn_file_text_write_string("file_text_write_string"), fn_file_text_writeln("file_text_writeln"),
-    fn_file_text_close("file_text_close"), fn_draw_set_font("draw_set_font"), fn_draw_text("draw_text");
+game::Builtin fn_file_exists("file_exists"), fn_file_delete("file_delete"),
+    fn_file_text_open_append("file_text_open_append"), fn_file_text_write_string("file_text_write_string"),
+    fn_file_text_writeln("file_text_writeln"), fn_file_text_close("file_text_close"),
+    fn_draw_set_font("draw_set_font"), fn_draw_text("draw_text");
 
 constexpr int32_t kRow = ARRAY_INDEX_ROW_STRIDE;
 constexpr const char* kFileName = "enemy_code.txt";

@@ -18,6 +18,8 @@ extern "C" void vsl_Object_stage00_back_fog_ob_PreCreate_0(CInstance* self, CIns
     e.call(fn_event_inherited);
 }
 
+// A new puff: behind the scenery (depth 670), anchored where it was made,
+// rising two pixels a step.
 extern "C" void vsl_Object_stage00_back_fog_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[bv_depth] = 670;
@@ -25,6 +27,9 @@ extern "C" void vsl_Object_stage00_back_fog_ob_Create_0(CInstance* self, CInstan
     e[gravity_C] = -2;
 }
 
+// Each unpaused step: a quarter-rate slide about the anchor (carried 192
+// pixels back across when 64 outside the view), the rise and the fade; clear,
+// the puff goes.
 extern "C" void vsl_Object_stage00_back_fog_ob_Step_2(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);

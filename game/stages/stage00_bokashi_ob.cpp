@@ -14,7 +14,8 @@ using namespace game::scripts;
 
 game::Var wakeup("wakeup"), wakeup_speed("wakeup_speed"), alpha_speed("alpha_speed");
 // The four layers, frames 0 to 3 of the blur sprite.
-game::Var bk_alpha[4] = {game::Var("alpha1"), game::Var("alpha2"), game::Var("alpha3"), game::Var("alpha4")};
+game::Var layer_alpha[4] = {game::Var("alpha1"), game::Var("alpha2"), game::Var("alpha3"),
+                            game::Var("alpha4")};
 constexpr double kBlurSprite = 832;
 constexpr double kEaseEnd = 90;
 
@@ -29,7 +30,7 @@ extern "C" void vsl_Object_stage00_bokashi_ob_Create_0(CInstance* self, CInstanc
     Event e(self, nullptr, __func__);
     e[wakeup] = 0;
     e[wakeup_speed] = 0;
-    for (const game::Var& a : bk_alpha)
+    for (const game::Var& a : layer_alpha)
         e[a] = 1;
     e[alpha_speed] = 0.04;
 }
@@ -42,7 +43,7 @@ extern "C" void vsl_Object_stage00_bokashi_ob_Step_0(CInstance* self, CInstance*
     if (Lt(e[wakeup_speed], kEaseEnd)) e[wakeup_speed] += 1.5;
     const double cosine = Num(e.script(vsl_Script_cos360, e[wakeup_speed]));
     const double k = Num(e.call(fn_abs, cosine - 1));
-    for (const game::Var& a : bk_alpha) {
+    for (const game::Var& a : layer_alpha) {
         if (Gt(e[a], 0)) {
             e[a] -= e[alpha_speed] * k;
             return;
@@ -59,7 +60,7 @@ extern "C" void vsl_Object_stage00_bokashi_ob_Draw_0(CInstance* self, CInstance*
     const ScriptValue vx = e.call(fn_camera_get_view_x, camera);
     const ScriptValue vy = e.call(fn_camera_get_view_y, camera);
     for (int32_t layer = 3; layer >= 0; --layer)
-        e.call(fn_draw_sprite_ext, kBlurSprite, layer, vx, vy, 1, 1, 0, 16777215, e[bk_alpha[layer]]);
+        e.call(fn_draw_sprite_ext, kBlurSprite, layer, vx, vy, 1, 1, 0, 16777215, e[layer_alpha[layer]]);
 }
 
 } // namespace game::stages::stage00_bokashi_ob

@@ -42,12 +42,6 @@ double Clamp01(Ev& e, double v) {
     return Num(e.call(fn_max, e.call(fn_min, v, 1), 0));
 }
 
-// The parallax place of the anchor at rate k.
-double Track(Ev& e, double k) {
-    const double start = e[start_x];
-    return start - (start - (ViewX(e) + 320)) * k;
-}
-
 void Scenery(Ev& e) {
     const double y = e[bv_y];
     const bool timeStop = Truthy(e.of(obj_player)[pause_]);
@@ -59,13 +53,13 @@ void Scenery(Ev& e) {
         Sprite(e, kCloudBand, 0, vx - band + 640, vy, 2, 2, kBlack, 1);
     }
     for (const Piece& p : kFarPieces)
-        Sprite(e, p.sprite, p.frame, Track(e, p.rate) + p.offset, y, p.xscale, 1, kWhite, 1);
+        Sprite(e, p.sprite, p.frame, ParallaxX(e, p.rate) + p.offset, y, p.xscale, 1, kWhite, 1);
     // A piece that leans as the camera moves: its top at one rate, its
     // bottom at another.
-    const double t = Track(e, 0.19), u = Track(e, 0.16);
+    const double t = ParallaxX(e, 0.19), u = ParallaxX(e, 0.16);
     e.call(fn_draw_sprite_pos, kLeaningPiece, 0, t - 29, y - 28, t + 29, y - 28, u + 34, y, u - 34, y, 1);
     for (const Piece& p : kNearPieces)
-        Sprite(e, p.sprite, p.frame, Track(e, p.rate) + p.offset, y, p.xscale, 1, kWhite, 1);
+        Sprite(e, p.sprite, p.frame, ParallaxX(e, p.rate) + p.offset, y, p.xscale, 1, kWhite, 1);
     if (timeStop) e.call(fn_shader_reset);
 }
 

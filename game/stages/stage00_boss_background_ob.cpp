@@ -47,7 +47,6 @@ game::Var music_volume("music_volume"), volume_1038("volume_1038"), is_demo("is_
     set_alpha("set_alpha");
 
 constexpr double kParallax = 0.25;
-constexpr int kFireflies = 15;
 constexpr double kNoiseStart = 218, kNoiseEnd = 219, kFlashSound = 47, kOverlay5Sound = 63;
 constexpr double kThunderSounds[] = {76, 66, 25};
 constexpr double kDemoEndClock = 1800;
@@ -59,16 +58,6 @@ double Clock(Ev& e) {
 
 void Shake(Ev& e, double strength) {
     e.script(vsl_Script_window_shake, strength);
-}
-
-// Fifteen fireflies about the arena, a little above it.
-void ReleaseFireflies(Ev& e) {
-    const double start = e[start_x];
-    for (int i = 0; i < kFireflies; ++i) {
-        const double x0 = start + random_range(e, -192, 192);
-        const double y0 = e[bv_y] + random_range(e, -32, -128);
-        e.create(x0, y0, 110, obj_stage00_hotaru_ob);
-    }
 }
 
 void HideHeroine(Ev& e) {
@@ -302,8 +291,7 @@ extern "C" void vsl_Object_stage00_boss_background_ob_Step_2(CInstance* self, CI
     e.line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     e.line(2);
-    const double start = e[start_x];
-    e[bv_x] = start - (start - (ViewX(e) + 320)) * kParallax;
+    e[bv_x] = ParallaxX(e, kParallax);
     e.line(3);
     e[count] += 1;
     if (Eq(e[count], 1)) ReleaseFireflies(e);

@@ -75,6 +75,13 @@ using game::stages::SlotSet;
 using game::stages::ViewX;
 using game::stages::ViewY;
 
+// The place on a parallax track of a piece of scenery anchored at its
+// start_x: rate 0 keeps it there, rate 1 holds it at the view's centre.
+double ParallaxX(Ev& e, double rate);
+// Fifteen fireflies about the instance's start_x, a little above its y
+// (the scenery of the first cell and the boss arena release them once).
+void ReleaseFireflies(Ev& e);
+
 // The Step's sections written in their own files.
 void TutorialsAndTips(Ev& e);
 void SwordTip(Ev& e);

@@ -21,6 +21,8 @@ extern "C" void vsl_Object_stage00_dolm_ivent_PreCreate_0(CInstance* self, CInst
     e.call(fn_event_inherited);
 }
 
+// Standing, over the level's collision tiles, until the controller sends
+// it off (run).
 extern "C" void vsl_Object_stage00_dolm_ivent_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
@@ -47,6 +49,7 @@ extern "C" void vsl_Object_stage00_dolm_ivent_Step_0(CInstance* self, CInstance*
     if (e[run] && Ge(e[bv_x], ViewX(e) + 640 + 128)) e.call(fn_instance_destroy);
 }
 
+// The character as it stands or runs.
 extern "C" void vsl_Object_stage00_dolm_ivent_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_self);

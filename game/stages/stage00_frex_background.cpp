@@ -77,9 +77,9 @@ extern "C" void vsl_Object_stage00_frex_background_Draw_72(CInstance* self, CIns
     for (int pass = 0; pass < kAlignPasses; ++pass) {
         AlignDown(e, y1span, e[y1_], vy, 360);
         AlignDown(e, y2span, e[y2], vy, 360);
-        const double x4_ = e[x4];
-        if (Lt(x4_ + e[x4span], vx - 384)) e[x4span] += 384;
-        if (Gt(x4_ + e[x4span], vx)) e[x4span] -= 384;
+        const double distantX = e[x4];
+        if (Lt(distantX + e[x4span], vx - 384)) e[x4span] += 384;
+        if (Gt(distantX + e[x4span], vx)) e[x4span] -= 384;
         AlignDown(e, y4span, e[y4], vy, 256);
     }
     e.line(3);

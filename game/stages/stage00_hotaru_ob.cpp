@@ -3,6 +3,8 @@
 // once there, wobbles about its glide path and blinks. While the opening's
 // blur exists it stands in front of it, enlarged and faint as the blur is
 // strong. It is drawn only in the stage's first cell.
+// The release of fifteen of them about a piece of scenery is written here
+// too (ReleaseFireflies).
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/stages/stage00_cells.h"
 #include "game/system/scripts.h"
@@ -37,6 +39,9 @@ extern "C" void vsl_Object_stage00_hotaru_ob_Create_0(CInstance* self, CInstance
     e[huwahuwa_alpha] = random_range(e, 0, 1000);
 }
 
+// Each unpaused step: a new target by the inori scenery every 120 steps,
+// the glide towards it, the wobble about the glide and the blink, in front
+// of the opening's blur while it lasts.
 extern "C" void vsl_Object_stage00_hotaru_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
@@ -45,7 +50,7 @@ extern "C" void vsl_Object_stage00_hotaru_ob_Step_0(CInstance* self, CInstance* 
     e[system_count] += 1;
     if (Ge(e[system_count], 1)) {
         e[system_count] -= 120;
-        if (Exists(self, obj_stage00_inori_background_ob)) {
+        if (Exists(e.self, obj_stage00_inori_background_ob)) {
             e[dis_x] = e.of(obj_stage00_inori_background_ob)[bv_x] + random_range(e, -256, 256);
             e[dis_y] = e.of(obj_stage00_inori_background_ob)[bv_y] + random_range(e, -32, -128);
         }
@@ -66,7 +71,7 @@ extern "C" void vsl_Object_stage00_hotaru_ob_Step_0(CInstance* self, CInstance* 
     double blink = sin360(e, e[huwahuwa_alpha]);
     if (Lt(blink, 0)) blink = 0;
     double factor = 1;
-    if (Exists(self, obj_stage00_bokashi_ob)) {
+    if (Exists(e.self, obj_stage00_bokashi_ob)) {
         e[bv_depth] = 40;
         double blur = 0;
         for (const game::Var& layer : blur_layers)
@@ -86,3 +91,17 @@ extern "C" void vsl_Object_stage00_hotaru_ob_Draw_0(CInstance* self, CInstance* 
 }
 
 } // namespace game::stages::stage00_hotaru_ob
+
+namespace game::stage00 {
+
+void ReleaseFireflies(Ev& e) {
+    using namespace game::stages::stage00_hotaru_ob;
+    const double start = e[start_x];
+    for (int i = 0; i < 15; ++i) {
+        const double x = start + random_range(e, -192, 192);
+        const double y = e[bv_y] + random_range(e, -32, -128);
+        e.create(x, y, 110, obj_stage00_hotaru_ob);
+    }
+}
+
+} // namespace game::stage00

@@ -22,17 +22,14 @@ struct Piece {
 constexpr Piece kPiecesInOrder[] = {
     {2, 0.2, 0, 1}, {1, 0.15, -128, 1}, {1, 0.15, 128, -1}, {0, 0.05, -192, 1}, {0, 0.05, 192, -1}};
 
-double Track(Ev& e, double k) {
-    const double start = e[start_x];
-    return start - (start - (ViewX(e) + 320)) * k;
-}
-
 // The group adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_stage00_inori_background_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
 
+// Behind the scenery (depth 670), anchored where it was placed, its
+// fireflies not yet released.
 extern "C" void vsl_Object_stage00_inori_background_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[bv_depth] = 670;
@@ -47,16 +44,11 @@ extern "C" void vsl_Object_stage00_inori_background_ob_Step_2(CInstance* self, C
     e.line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     e.line(2);
-    e[bv_x] = Track(e, 0.25);
+    e[bv_x] = ParallaxX(e, 0.25);
     e[count] += 1;
     if (!Eq(e[count], 1)) return;
     e.line(3);
-    const double start = e[start_x];
-    for (int i = 0; i < 15; ++i) {
-        const double x0 = start + Num(e.call(fn_random_range, -192, 192));
-        const double y0 = e[bv_y] + Num(e.call(fn_random_range, -32, -128));
-        e.create(x0, y0, 110, obj_stage00_hotaru_ob);
-    }
+    ReleaseFireflies(e);
 }
 
 // The five pieces, through the time-stop shader while time stands still.
@@ -69,9 +61,19 @@ extern "C" void vsl_Object_stage00_inori_background_ob_Draw_0(CInstance* self, C
     if (timeStop) e.call(fn_shader_set, kTimeStopShader);
     const double y = e[bv_y];
     for (const Piece& p : kPiecesInOrder)
-        e.call(fn_draw_sprite_ext, kPieces, p.frame, Track(e, p.rate) + p.offset, y, p.xscale, 1, 0, 16777215,
-               1);
+        e.call(fn_draw_sprite_ext, kPieces, p.frame, ParallaxX(e, p.rate) + p.offset, y, p.xscale, 1, 0,
+               16777215, 1);
     if (timeStop) e.call(fn_shader_reset);
 }
 
 } // namespace game::stages::stage00_inori_background_ob
+
+namespace game::stage00 {
+
+double ParallaxX(Ev& e, double rate) {
+    using namespace game::stages::stage00_inori_background_ob;
+    const double start = e[start_x];
+    return start - (start - (ViewX(e) + 320)) * rate;
+}
+
+} // namespace game::stage00

@@ -61,6 +61,8 @@ extern "C" void vsl_Object_stage00_qr_brock_ob_Create_0(CInstance* self, CInstan
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
 }
 
+// Out of view it is whole again. A jump above it arms it; landing armed
+// costs a life (the last ten dip it); at none it breaks and falls away.
 extern "C" void vsl_Object_stage00_qr_brock_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
@@ -90,6 +92,7 @@ extern "C" void vsl_Object_stage00_qr_brock_ob_Step_0(CInstance* self, CInstance
     if (Le(e[life], 0)) Break(e);
 }
 
+// The block as it stands, tilts or falls.
 extern "C" void vsl_Object_stage00_qr_brock_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_self);

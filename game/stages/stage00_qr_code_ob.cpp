@@ -15,6 +15,7 @@ extern "C" void vsl_Object_stage00_qr_code_ob_PreCreate_0(CInstance* self, CInst
     e.call(fn_event_inherited);
 }
 
+// In the scenery (depth 579), still, on the frame of the game's language.
 extern "C" void vsl_Object_stage00_qr_code_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[bv_depth] = 579;

@@ -15,20 +15,14 @@ namespace game::stages::stage00_tutorials {
 using namespace game::scripts;
 using namespace game::stage00;
 
-void Raise(Ev& e, const VarCell& var) {
-    e[var] = 1;
-}
-void Lower(Ev& e, const VarCell& var) {
-    e[var] = 0;
-}
 bool BoxOpen(Ev& e) {
     return Exists(e.self, obj_textbox);
 }
 bool InputFree(Ev& e) {
     return Eq(e.of(obj_input_task)[ignore_A], 0) && Eq(e.of(obj_gauge)[item_get], 0);
 }
-bool Stage(CInstance* self, CInstance* other, double n) {
-    Ev e(self, other);
+// The tutorial chain stands at stage n.
+bool Stage(Ev& e, double n) {
     return Eq(SlotNumber(e, kChainSlot), n);
 }
 
@@ -38,12 +32,12 @@ void EquipmentTutorial(Ev& e) {
         return;
     if (!e[ivent_bool15a]) {
         OpenMessage(e, "#ra4");
-        Raise(e, ivent_bool15a);
+        e[ivent_bool15a] = 1;
         e[ivent_bool15b] = e[map_string_temp];
     } else if (!Equal(e[map_string_temp], e[ivent_bool15b])) {
         SetSlot(kEquipmentSlot, "1");
         CloseBox(e);
-        Lower(e, ivent_bool15a);
+        e[ivent_bool15a] = 0;
     }
 }
 
@@ -51,7 +45,7 @@ void EquipmentTutorial(Ev& e) {
 void LeaveCloses(Ev& e, const VarCell& flag) {
     if (e[flag] && BoxOpen(e)) {
         CloseBox(e);
-        Lower(e, flag);
+        e[flag] = 0;
     }
 }
 
@@ -63,10 +57,10 @@ void Stage0(Ev& e) {
     }
     if (Eq(e.of(obj_input_task)[ignore_A], 0) && Gt(e[ivent_bool00], 400) && !e[ivent_bool01a]) {
         OpenMessage(e, "#ra2");
-        Raise(e, ivent_bool01a);
+        e[ivent_bool01a] = 1;
     }
-    if (Eq(e.of(obj_player)[p_button00_count], 1)) Raise(e, ivent_bool01b);
-    if (Eq(e.of(obj_player)[p_button01_count], 1)) Raise(e, ivent_bool01c);
+    if (Eq(e.of(obj_player)[p_button00_count], 1)) e[ivent_bool01b] = 1;
+    if (Eq(e.of(obj_player)[p_button01_count], 1)) e[ivent_bool01c] = 1;
     if (e[ivent_bool01b] && e[ivent_bool01c]) {
         e[ivent_bool01d] += 1;
         if (Ge(e[ivent_bool01d], 180)) {
@@ -84,7 +78,7 @@ void Stage1(Ev& e) {
     if (Lt(PlayerY(e), 1450)) {
         if (!e[ivent_bool02a]) {
             OpenMessage(e, "#ra3");
-            Raise(e, ivent_bool02a);
+            e[ivent_bool02a] = 1;
         }
     } else if (e[ivent_bool02a]) {
         CloseBox(e);
@@ -96,17 +90,17 @@ void Stage2(Ev& e) {
     if (!InCell(e, "c")) {
         if (e[ivent_bool16a]) {
             for (const VarCell* v : {&ivent_bool16a, &ivent_bool16b, &ivent_bool16c})
-                Lower(e, *v);
+                e[*v] = 0;
             CloseBox(e);
         }
         return;
     }
     if (!e[ivent_bool16a]) {
         OpenMessage(e, "#ra22");
-        Raise(e, ivent_bool16a);
+        e[ivent_bool16a] = 1;
         return;
     }
-    if (e.of(obj_player)[back_dash]) Raise(e, ivent_bool16b);
+    if (e.of(obj_player)[back_dash]) e[ivent_bool16b] = 1;
     if (e[ivent_bool16b]) e[ivent_bool16c] += 1;
     if (Ge(e[ivent_bool16c], 120)) {
         CloseBox(e);
@@ -128,7 +122,7 @@ void Stage3(Ev& e) {
     }
     if (!e[ivent_bool03a] && InputFree(e) && !BoxOpen(e) && Eq(global[attribute], 0)) {
         OpenMessage(e, "#ra5");
-        Raise(e, ivent_bool03a);
+        e[ivent_bool03a] = 1;
     }
     if (e[ivent_bool03a] && Lt(PlayerX(e), 5120)) {
         CloseBox(e);
@@ -152,7 +146,7 @@ void LineStage(Ev& e, const char* cell, const VarCell& flag, bool vertical, doub
         }
     } else if (Ge(at, line)) {
         OpenMessage(e, key);
-        Raise(e, flag);
+        e[flag] = 1;
     }
 }
 
@@ -168,7 +162,7 @@ void Stage6(Ev& e) {
     } else if (InHOrJ(e)) {
         if (InputFree(e) && !e[ivent_bool06a]) {
             OpenMessage(e, "#ra9");
-            Raise(e, ivent_bool06a);
+            e[ivent_bool06a] = 1;
         }
     } else {
         LeaveCloses(e, ivent_bool06a);
@@ -183,7 +177,7 @@ void Stage7(Ev& e) {
     if (InView(e, obj_NSenemy_b_00) != kNoOne) {
         if (!e[ivent_bool07a]) {
             OpenMessage(e, "#ra10");
-            Raise(e, ivent_bool07a);
+            e[ivent_bool07a] = 1;
         }
     } else {
         LeaveCloses(e, ivent_bool07a);
@@ -196,20 +190,20 @@ void Stage8(Ev& e) {
         if (InCell(e, "l")) SetSlot(kChainSlot, "9");
         if ((Truthy(e[ivent_bool08a]) || e[ivent_bool08b]) && BoxOpen(e)) {
             CloseBox(e);
-            Lower(e, ivent_bool08a);
-            Lower(e, ivent_bool08b);
+            e[ivent_bool08a] = 0;
+            e[ivent_bool08b] = 0;
         }
         return;
     }
     if (Ge(PlayerX(e), 2560)) {
         if (!e[ivent_bool08a]) {
             OpenMessage(e, "#ra11");
-            Raise(e, ivent_bool08a);
+            e[ivent_bool08a] = 1;
         }
     } else if (e[ivent_bool08a] && !e[ivent_bool08b]) {
         CloseBox(e);
         OpenMessage(e, "#ra12");
-        Raise(e, ivent_bool08b);
+        e[ivent_bool08b] = 1;
     }
 }
 
@@ -222,7 +216,7 @@ void Stage9(Ev& e) {
     if (Ge(global[extra_equip_C], 1) && !e[ivent_bool09a]) {
         HelpPages(e, {"0400", "0401", "0402", "0403"});
         OpenMessage(e, "#ra13");
-        Raise(e, ivent_bool09a);
+        e[ivent_bool09a] = 1;
     }
 }
 
@@ -233,12 +227,12 @@ void OnwardStage(Ev& e, const char* cell, const VarCell& flag, const char* key, 
     if (InCell(e, cell)) {
         if (!e[flag]) {
             OpenMessage(e, key);
-            Raise(e, flag);
+            e[flag] = 1;
         }
     } else if (e[flag]) {
         if (InCell(e, nextCell)) SetSlot(kChainSlot, next);
         CloseBox(e);
-        Lower(e, flag);
+        e[flag] = 0;
     }
 }
 
@@ -251,14 +245,14 @@ void Stage12(Ev& e) {
     const double x = PlayerX(e);
     auto drop = [&](const VarCell& flag) {
         if (e[flag]) {
-            Lower(e, flag);
+            e[flag] = 0;
             CloseBox(e);
         }
     };
     auto show = [&](const VarCell& flag, const char* key) {
         if (!e[flag]) {
             OpenMessage(e, key);
-            Raise(e, flag);
+            e[flag] = 1;
         }
     };
     if (Lt(x, 8160)) {
@@ -278,7 +272,7 @@ void Stage13(Ev& e) {
     if (!InCell(e, "v")) return;
     if (!e[ivent_bool12a]) {
         OpenMessage(e, "#ra19");
-        Raise(e, ivent_bool12a);
+        e[ivent_bool12a] = 1;
     }
     if (e[ivent_bool12a] && SlotSet(kRockSwitchSlot)) {
         CloseBox(e);
@@ -291,38 +285,38 @@ void Stage13(Ev& e) {
 void ShutterCell(Ev& e, const char* cell, const char* otherCell, double line, bool completes) {
     if (!InCell(e, cell)) {
         if (e[ivent_bool20a] && !InCell(e, otherCell)) {
-            Lower(e, ivent_bool20a);
+            e[ivent_bool20a] = 0;
             CloseBox(e);
         }
         return;
     }
     if (Ge(PlayerY(e), line) && !e[ivent_bool20a]) {
         OpenMessage(e, "#ra23");
-        Raise(e, ivent_bool20a);
+        e[ivent_bool20a] = 1;
     }
     if (e[ivent_bool20a] && Lt(PlayerY(e), line)) {
-        Lower(e, ivent_bool20a);
+        e[ivent_bool20a] = 0;
         CloseBox(e);
         if (completes) SetSlot(kChainSlot, "15");
     }
 }
 
 void TutorialChain(Ev& e) {
-    if (Stage(e.self, e.other, 0)) Stage0(e);
-    if (Stage(e.self, e.other, 1)) Stage1(e);
-    if (Stage(e.self, e.other, 2)) Stage2(e);
-    if (Stage(e.self, e.other, 3) && Eq(SlotNumber(e, kSpiritTipSlot), 1)) Stage3(e);
-    if (Stage(e.self, e.other, 4)) LineStage(e, "e", ivent_bool04a, true, 650, "#ra7", "5");
-    if (Stage(e.self, e.other, 5)) LineStage(e, "f", ivent_bool05a, false, 5200, "#ra8", "6");
-    if (Stage(e.self, e.other, 6)) Stage6(e);
-    if (Stage(e.self, e.other, 7) && Eq(SlotNumber(e, kSpiritTipSlot), 2)) Stage7(e);
-    if (Stage(e.self, e.other, 8)) Stage8(e);
-    if (Stage(e.self, e.other, 9)) Stage9(e);
-    if (Stage(e.self, e.other, 10)) OnwardStage(e, "m", ivent_bool10a, "#ra14", "n", "11");
-    if (Stage(e.self, e.other, 11)) OnwardStage(e, "n", ivent_bool10b, "#ra15", "o", "12");
-    if (Stage(e.self, e.other, 12)) Stage12(e);
-    if (Stage(e.self, e.other, 13)) Stage13(e);
-    if (Stage(e.self, e.other, 14)) {
+    if (Stage(e, 0)) Stage0(e);
+    if (Stage(e, 1)) Stage1(e);
+    if (Stage(e, 2)) Stage2(e);
+    if (Stage(e, 3) && Eq(SlotNumber(e, kSpiritTipSlot), 1)) Stage3(e);
+    if (Stage(e, 4)) LineStage(e, "e", ivent_bool04a, true, 650, "#ra7", "5");
+    if (Stage(e, 5)) LineStage(e, "f", ivent_bool05a, false, 5200, "#ra8", "6");
+    if (Stage(e, 6)) Stage6(e);
+    if (Stage(e, 7) && Eq(SlotNumber(e, kSpiritTipSlot), 2)) Stage7(e);
+    if (Stage(e, 8)) Stage8(e);
+    if (Stage(e, 9)) Stage9(e);
+    if (Stage(e, 10)) OnwardStage(e, "m", ivent_bool10a, "#ra14", "n", "11");
+    if (Stage(e, 11)) OnwardStage(e, "n", ivent_bool10b, "#ra15", "o", "12");
+    if (Stage(e, 12)) Stage12(e);
+    if (Stage(e, 13)) Stage13(e);
+    if (Stage(e, 14)) {
         ShutterCell(e, "P", "Q", 1500, false);
         ShutterCell(e, "Q", "P", 1130, true);
     }
@@ -344,11 +338,11 @@ void SaveTutorial(Ev& e) {
                 SetSlot(kSaveSlot, "1");
             }
         } else {
-            Raise(e, ivent_bool13a);
+            e[ivent_bool13a] = 1;
             OpenMessage(e, "#ra6");
         }
     } else if (e[ivent_bool13a]) {
-        Lower(e, ivent_bool13a);
+        e[ivent_bool13a] = 0;
         CloseBox(e);
     }
 }
@@ -369,7 +363,7 @@ void SkillFirstPart(Ev& e, const SkillPart& p, std::initializer_list<const char*
             SetSlot(kSkillSlot, p.done);
             if (BoxOpen(e)) {
                 CloseBox(e);
-                Lower(e, p.shown);
+                e[p.shown] = 0;
             }
         }
         return;
@@ -377,15 +371,15 @@ void SkillFirstPart(Ev& e, const SkillPart& p, std::initializer_list<const char*
     if (InputFree(e)) {
         if (!e[p.helped] && !Exists(e.self, obj_manual_ob)) {
             HelpPages(e, pages);
-            Raise(e, p.helped);
+            e[p.helped] = 1;
         }
-        Raise(e, p.shown);
+        e[p.shown] = 1;
         OpenMessage(e, p.key);
         e[p.cell] = e[map_string_temp];
     }
     if (e.of(obj_gauge)[item_get] && !Exists(e.self, obj_manual_ob)) {
         HelpPages(e, pages);
-        Raise(e, p.helped);
+        e[p.helped] = 1;
     }
 }
 
@@ -411,15 +405,15 @@ void SkillTutorial(Ev& e) {
         // The help page opens only the first time, the flag is raised anyway.
         if (!e[second.helped]) {
             if (!Exists(e.self, obj_manual_ob)) HelpPages(e, {"0501"});
-            Raise(e, second.helped);
+            e[second.helped] = 1;
         }
-        Raise(e, second.shown);
+        e[second.shown] = 1;
         OpenMessage(e, second.key);
         e[second.cell] = e[map_string_temp];
     }
     if (e.of(obj_gauge)[item_get] && !Exists(e.self, obj_manual_ob)) {
         HelpPages(e, {"0501"});
-        Raise(e, second.helped);
+        e[second.helped] = 1;
     }
 }
 

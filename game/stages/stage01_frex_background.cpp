@@ -45,6 +45,9 @@ extern "C" void vsl_Object_stage01_frex_background_Create_0(CInstance* self, CIn
 // The instance itself is never drawn.
 extern "C" void vsl_Object_stage01_frex_background_Draw_0(CInstance*, CInstance*) {}
 
+// Before the room's layers: the offsets slide about the middle of the
+// camera's area, then the fill, the picture, the nine distant tiles and the
+// tint.
 extern "C" void vsl_Object_stage01_frex_background_Draw_72(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);

@@ -58,12 +58,12 @@ void HideLayer(Ev& e, const char* name) {
 }
 
 void PlaceAtEntry(Ev& e, double room, double entry) {
-    for (const EntryPoint& e_ : kEntryPoints) {
-        if (!Eq(room, e_.room) || !Eq(entry, e_.entry)) continue;
-        e.of(obj_player)[bv_x] = e_.x;
-        e.of(obj_player)[bv_y] = e_.y;
-        if (e_.dir != 0) e[player_dir] = e_.dir;
-        if (e_.room == kBossReturnRoom && e_.entry == kBossReturnEntry) {
+    for (const EntryPoint& point : kEntryPoints) {
+        if (!Eq(room, point.room) || !Eq(entry, point.entry)) continue;
+        e.of(obj_player)[bv_x] = point.x;
+        e.of(obj_player)[bv_y] = point.y;
+        if (point.dir != 0) e[player_dir] = point.dir;
+        if (point.room == kBossReturnRoom && point.entry == kBossReturnEntry) {
             e[oben_demo] = 1;
             global[music_volume] = 100;
         }
@@ -71,8 +71,8 @@ void PlaceAtEntry(Ev& e, double room, double entry) {
     }
 }
 
-void RestoreOrEnter(Ev& e, CFrame& frame) {
-    frame.Line(4);
+void RestoreOrEnter(Event& e) {
+    e.line(4);
     if (global[isload]) {
         const ScriptValue x = e.script(vsl_Script_string_to_round, global[save_temp][100]);
         const ScriptValue y = e.script(vsl_Script_string_to_round, global[save_temp][101]);
@@ -85,7 +85,7 @@ void RestoreOrEnter(Ev& e, CFrame& frame) {
         e.of(obj_input_task)[ignore_A] = 1;
         return;
     }
-    frame.Line(5);
+    e.line(5);
     const double room = e[bv_room];
     if (!Eq(global[mapchange_pos], 0)) {
         PlaceAtEntry(e, room, global[mapchange_pos]);
@@ -94,9 +94,9 @@ void RestoreOrEnter(Ev& e, CFrame& frame) {
             e.of(obj_input_task)[ignore_A] = 1;
         }
     }
-    frame.Line(6);
+    e.line(6);
     if (Eq(global[mapchange_pos], 0) && (Eq(room, 7) || Eq(room, 8))) e[player_dir] = -1;
-    frame.Line(7);
+    e.line(7);
     if (Lt(global[mapchange_pos], 10)) {
         global[mapchange_pos] = 0;
         e.of(obj_input_task)[ignore_A] = 0;
@@ -162,7 +162,6 @@ void FullScreenBox(Ev& e) {
 
 // The stage task adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_stage_task_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage_task;
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
@@ -170,7 +169,6 @@ extern "C" void vsl_Object_stage_task_PreCreate_0(CInstance* self, CInstance* ot
 // Room start: a fresh texture set, the veil full, the hidden layers, and the
 // heroine at her entry point or her saved place.
 extern "C" void vsl_Object_stage_task_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage_task;
     Event e(self, other, __func__);
     e.line(1);
     e.call(fn_draw_texture_flush);
@@ -184,13 +182,12 @@ extern "C" void vsl_Object_stage_task_Create_0(CInstance* self, CInstance* other
     e.line(3);
     HideLayer(e, "collision_map");
     HideLayer(e, "area_size");
-    RestoreOrEnter(e, e.frame());
+    RestoreOrEnter(e);
 }
 
 // Every step, paused or not: the veil and the room change, the heroine's
 // facing on the first step, the fast-travel hold and the arena wake-up.
 extern "C" void vsl_Object_stage_task_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage_task;
     Event e(self, other, __func__);
     e.line(1);
     e[bv_depth] = -2000;
@@ -204,7 +201,7 @@ extern "C" void vsl_Object_stage_task_Step_0(CInstance* self, CInstance* other) 
     WarpArrival(e);
     e.line(6);
     if (e[oben_demo]) {
-        if (Exists(self, obj_stage00_boss_background_ob)) {
+        if (Exists(e.self, obj_stage00_boss_background_ob)) {
             e.of(obj_stage00_boss_background_ob)[oben_wake] = 1;
             DebugLine(e, Text("oben_wake_on"));
         }
@@ -221,7 +218,6 @@ extern "C" void vsl_Object_stage_task_Draw_0(CInstance*, CInstance*) {}
 // fast-travel arrival, which holds input and hides the heroine until it has
 // faded over 100 frames.
 extern "C" void vsl_Object_stage_task_Draw_75(CInstance* self, CInstance* other) {
-    using namespace game::stages::stage_task;
     Event e(self, other, __func__);
     e.line(1);
     double a = e[blackcount] * 0.01;
@@ -241,7 +237,7 @@ extern "C" void vsl_Object_stage_task_Draw_75(CInstance* self, CInstance* other)
         e[warp_white] = white;
         e.of(obj_input_task)[ignore_A] = 1;
         e.of(obj_player_vision)[hidden] = 1;
-        if (Exists(self, obj_warp_solid_effect)) e.of(obj_warp_solid_effect)[warp_alpha] = 1 - white * 0.01;
+        if (Exists(e.self, obj_warp_solid_effect)) e.of(obj_warp_solid_effect)[warp_alpha] = 1 - white * 0.01;
     }
     e.line(3);
     if (Le(e[warp_white], 0)) {

@@ -17,10 +17,9 @@ namespace game::stages::string_duplicate_erase {
 using namespace game::scripts;
 
 game::Var load_txt("load_txt"), set_string("set_string"), true_string("true_string");
-game::Builtin fn_event_inherited("event_inherited"), fn_file_text_open_read("file_text_open_read"),
-    fn_file_text_eof("file_text_eof"), fn_file_text_read_string("file_text_read_string"),
-    fn_file_text_readln("file_text_readln"), fn_file_text_close("file_text_close"),
-    fn_file_exists("file_exists"), fn_file_delete("file_delete"),
+game::Builtin fn_file_text_open_read("file_text_open_read"), fn_file_text_eof("file_text_eof"),
+    fn_file_text_read_string("file_text_read_string"), fn_file_text_readln("file_text_readln"),
+    fn_file_text_close("file_text_close"), fn_file_exists("file_exists"), fn_file_delete("file_delete"),
     fn_file_text_open_append("file_text_open_append"), fn_file_text_write_string("file_text_write_string");
 
 constexpr const char* kSourceName = "data/font_source.txt";

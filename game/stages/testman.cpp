@@ -10,8 +10,6 @@ using namespace vsl;
 namespace game::stages::testman {
 using namespace game::scripts;
 
-game::Builtin fn_event_inherited("event_inherited");
-
 constexpr double kDebugRoom = 10;
 constexpr double kDebugEntry = 1;
 constexpr double kTouchRadius = 16;
@@ -19,7 +17,7 @@ constexpr double kTouchRadius = 16;
 // The warp adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_testman_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e.call(game::stages::testman::fn_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // The warp keeps nothing of its own.
@@ -28,10 +26,9 @@ extern "C" void vsl_Object_testman_Create_0(CInstance*, CInstance*) {}
 // On the heroine's touch (precise, within 16 pixels of its origin) the
 // room changes at the end of this step.
 extern "C" void vsl_Object_testman_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::stages::testman;
     Event e(self, other, __func__);
     e.line(1);
-    if (!Exists(self, obj_player)) return;
+    if (!Exists(e.self, obj_player)) return;
     const ScriptValue touch = e.call(fn_collision_circle, e[bv_x], e[bv_y], kTouchRadius, obj_player, 1, 1);
     if (IdOf(touch) == kNoOne) return;
     e.line(2);

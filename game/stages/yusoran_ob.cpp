@@ -19,6 +19,7 @@ extern "C" void vsl_Object_yusoran_ob_PreCreate_0(CInstance* self, CInstance* ot
     e.call(fn_event_inherited);
 }
 
+// Far behind (depth 800), remembering the x it was placed at.
 extern "C" void vsl_Object_yusoran_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[bv_depth] = 800;
