@@ -8,11 +8,6 @@ using namespace game::stage00;
 
 game::Var move_array("move_array");
 
-using game::stages::CellSetting;
-using game::stages::CellSpawn;
-using game::stages::SetArray;
-using game::stages::SetNumber;
-using game::stages::SetPrevious;
 
 // A stretching enemy: the end point's offset and, where given, its colour.
 std::vector<CellSetting> Stretch(double dx, double dy) {
@@ -36,8 +31,8 @@ void AddRows(std::vector<CellSpawn>& rows, const char* cell, int32_t object,
         rows.push_back({cell, object, x, y, {}, slot});
 }
 
-game::stages::StageCells Build() {
-    game::stages::StageCells t;
+StageCells Build() {
+    StageCells t;
     t.clearList = {
         obj_NSenemy_0_001,          obj_NSenemy_0_002, obj_NSenemy_0_000,     obj_NSenemy_0_003,
         obj_NSenemy_0_004,          obj_NSenemy_0_005, obj_NSenemy_0_006,     obj_NSenemy_0_007,
@@ -179,10 +174,10 @@ game::stages::StageCells Build() {
 
 namespace game::stage00 {
 
-const game::stages::StageCells& Stage0Cells() {
+const StageCells& Stage0Cells() {
     using namespace game::stages::stage00_cell_table;
     // Fixed data, built once; the game's state stays in its variables.
-    static const game::stages::StageCells cells = Build();
+    static const StageCells cells = Build();
     return cells;
 }
 

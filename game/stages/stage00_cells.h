@@ -20,8 +20,6 @@ namespace game::stage00 {
 
 using namespace game::scripts;
 
-extern game::Var blackcount, map_change, load_anim;
-
 extern game::Var load_mode;
 extern game::Var super_down, p_button00_count, p_button01_count, back_dash;
 
@@ -54,26 +52,9 @@ constexpr int32_t kWakeMessageSlot = 223;
 // The clear list and the spawn table of the stage's cells.
 const game::stages::StageCells& Stage0Cells();
 
-// The events' vocabulary, shared by the stage controllers.
-using game::stages::BlockInput;
-using game::stages::CloseBox;
-using game::stages::FirstOf;
-using game::stages::HelpPages;
-using game::stages::InCell;
-using game::stages::InView;
-using game::stages::MessageEnded;
-using game::stages::Music;
-using game::stages::NoiseBurst;
-using game::stages::OpenMessage;
-using game::stages::PlayerX;
-using game::stages::PlayerY;
-using game::stages::PlaySound;
-using game::stages::Press;
-using game::stages::SetSlot;
-using game::stages::SlotNumber;
-using game::stages::SlotSet;
-using game::stages::ViewX;
-using game::stages::ViewY;
+// The events' vocabulary and the cell walker, shared by the stage
+// controllers.
+using namespace game::stages;
 
 // The place on a parallax track of a piece of scenery anchored at its
 // start_x: rate 0 keeps it there, rate 1 holds it at the view's centre.

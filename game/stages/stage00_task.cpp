@@ -18,8 +18,6 @@ using namespace vsl;
 
 namespace game::stage00 {
 
-game::Var blackcount("blackcount"), map_change("map_change"), load_anim("load_anim");
-
 game::Var load_mode("load_mode");
 game::Var super_down("super_down"), p_button00_count("p_button00_count"),
     p_button01_count("p_button01_count"), back_dash("back_dash");
@@ -49,7 +47,7 @@ constexpr double kSpiritLedgeY = 744;
 
 // The exits: the circle's centre, the room it leads to and the entry
 // point she arrives at there.
-constexpr game::stages::StageExit kExits[] = {
+constexpr StageExit kExits[] = {
     {12224, 2080, 6, 0}, {7616, 4608, 7, 1}, {576, 1664, 7, 2}, {11584, 800, 6, 2}};
 
 void PauseGuard(Ev& e) {
@@ -102,28 +100,17 @@ extern "C" void vsl_Object_stage00_task_PreCreate_0(CInstance* self, CInstance* 
 // map, with no cell seen yet and every event flag down.
 extern "C" void vsl_Object_stage00_task_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e.line(1);
-    e[blackcount] = 100;
-    e[room_count] = 0;
-    e[stage_start_x] = 12;
-    e[stage_start_y] = 11;
-    e[map_string_temp] = "";
-    e[map_change] = 0;
-    e[load_anim] = 0;
-    e[bv_depth] = 0;
-    e.line(2);
-    for (const VarCell* flag :
-         {&ivent_bool00,  &ivent_bool00a, &ivent_bool00b, &ivent_bool01a, &ivent_bool01b, &ivent_bool01c,
-          &ivent_bool01d, &ivent_bool02a, &ivent_bool03a, &ivent_bool04a, &ivent_bool05a, &ivent_bool06a,
-          &ivent_bool06b, &ivent_bool07a, &ivent_bool08a, &ivent_bool08b, &ivent_bool09a, &ivent_bool10a,
-          &ivent_bool10b, &ivent_bool11a, &ivent_bool11b, &ivent_bool11c, &ivent_bool12a, &ivent_bool13a,
-          &ivent_bool14a, &ivent_bool14c, &ivent_bool15a, &ivent_bool15b, &ivent_bool16a, &ivent_bool16b,
-          &ivent_bool16c, &ivent_bool17a, &ivent_bool17c, &ivent_bool18a, &ivent_bool18c, &ivent_bool18d,
-          &ivent_bool19a, &ivent_bool19b, &ivent_bool19c, &ivent_bool20a, &ivent_bool21a, &ivent_bool22a,
-          &ivent_bool23a, &ivent_bool23b, &ivent_bool24a, &ivent_bool24b, &ivent_bool25a, &ivent_gim})
-        e[*flag] = 0;
-    e[ivent_bool14b] = "";
-    e[ivent_bool17b] = "";
+    StartController(
+        e, 12, 11,
+        {&ivent_bool00,  &ivent_bool00a, &ivent_bool00b, &ivent_bool01a, &ivent_bool01b, &ivent_bool01c,
+         &ivent_bool01d, &ivent_bool02a, &ivent_bool03a, &ivent_bool04a, &ivent_bool05a, &ivent_bool06a,
+         &ivent_bool06b, &ivent_bool07a, &ivent_bool08a, &ivent_bool08b, &ivent_bool09a, &ivent_bool10a,
+         &ivent_bool10b, &ivent_bool11a, &ivent_bool11b, &ivent_bool11c, &ivent_bool12a, &ivent_bool13a,
+         &ivent_bool14a, &ivent_bool14c, &ivent_bool15a, &ivent_bool15b, &ivent_bool16a, &ivent_bool16b,
+         &ivent_bool16c, &ivent_bool17a, &ivent_bool17c, &ivent_bool18a, &ivent_bool18c, &ivent_bool18d,
+         &ivent_bool19a, &ivent_bool19b, &ivent_bool19c, &ivent_bool20a, &ivent_bool21a, &ivent_bool22a,
+         &ivent_bool23a, &ivent_bool23b, &ivent_bool24a, &ivent_bool24b, &ivent_bool25a, &ivent_gim},
+        false);
 }
 
 // The stage, section by section: pause guard, cell change, counting, the
@@ -137,11 +124,11 @@ extern "C" void vsl_Object_stage00_task_Step_0(CInstance* self, CInstance* other
         return;
     }
     e.line(2);
-    game::stages::CellChange(e, Stage0Cells());
+    CellChange(e, Stage0Cells());
     e.line(3);
-    game::stages::StepCounter(e);
+    StepCounter(e);
     e.line(4);
-    game::stages::LoadScene(e, kWakeMessageSlot);
+    LoadScene(e, kWakeMessageSlot);
     e.line(5);
     MusicRestore(e);
     e.line(6);
@@ -165,7 +152,7 @@ extern "C" void vsl_Object_stage00_task_Step_0(CInstance* self, CInstance* other
     e.line(13);
     FogCleanUp(e);
     e.line(14);
-    game::stages::SendThroughExits(e, kExits);
+    SendThroughExits(e, kExits);
 }
 
 // Nothing of the controller is drawn in the room.
@@ -176,9 +163,9 @@ extern "C" void vsl_Object_stage00_task_Draw_0(CInstance*, CInstance*) {}
 extern "C" void vsl_Object_stage00_task_Draw_72(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
-    const ScriptValue backdrop = game::stages::BackdropLayer(e);
+    const ScriptValue backdrop = BackdropLayer(e);
     e.line(2);
-    game::stages::PinToView(e, backdrop);
+    PinToView(e, backdrop);
     e.line(3);
     double column = 0, row = 0;
     if (Exists(e.self, obj_scroll)) {
@@ -193,7 +180,7 @@ extern "C" void vsl_Object_stage00_task_Draw_72(CInstance* self, CInstance* othe
 extern "C" void vsl_Object_stage00_task_Draw_64(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
-    game::stages::DrawBlackFade(e);
+    DrawBlackFade(e);
 }
 
 } // namespace game::stages::stage00_task

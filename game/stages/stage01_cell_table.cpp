@@ -11,10 +11,6 @@ using namespace game::stage01;
 
 game::Var fit_mode("fit_mode"), set_virtual_top("set_virtual_top");
 
-using game::stages::CellSpawn;
-using game::stages::SetArray;
-using game::stages::SetNumber;
-using game::stages::SetPrevious;
 
 class Rows {
 public:
@@ -59,8 +55,8 @@ private:
     std::vector<CellSpawn>& m_out;
 };
 
-game::stages::StageCells Build() {
-    game::stages::StageCells t;
+StageCells Build() {
+    StageCells t;
     t.clearList = {
         obj_NSenemy_0_050,          obj_NSenemy_0_014,    obj_NSenemy_0_030,   obj_NSenemy_0_031,
         obj_NSenemy_0_032,          obj_NSenemy_0_033,    obj_NSenemy_0_034,   obj_NSenemy_0_035,
@@ -207,9 +203,9 @@ game::stages::StageCells Build() {
 
 namespace game::stage01 {
 
-const game::stages::StageCells& Stage1Cells() {
+const StageCells& Stage1Cells() {
     using namespace game::stages::stage01_cell_table;
-    static const game::stages::StageCells cells = Build();
+    static const StageCells cells = Build();
     return cells;
 }
 

@@ -17,24 +17,9 @@ class CInstance;
 namespace game::stage01 {
 
 using namespace game::scripts;
-
-using game::stages::BlockInput;
-using game::stages::CloseBox;
-using game::stages::FirstOf;
-using game::stages::HelpPages;
-using game::stages::InCell;
-using game::stages::MessageEnded;
-using game::stages::Music;
-using game::stages::NoiseBurst;
-using game::stages::OpenMessage;
-using game::stages::PlayerX;
-using game::stages::PlaySound;
-using game::stages::Press;
-using game::stages::SetSlot;
-using game::stages::SlotNumber;
-using game::stages::SlotSet;
-using game::stages::ViewX;
-using game::stages::ViewY;
+// The events' vocabulary and the cell walker, shared by the stage
+// controllers.
+using namespace game::stages;
 
 // The controller's event flags, in the order its Create sets them.
 extern game::Var ivent_bool02b, ivent_bool02c, ivent_bool02d, ivent_bool02e, ivent_bool02f, ivent_bool02g;

@@ -27,11 +27,9 @@ namespace game::stages::stage01_task {
 using namespace game::scripts;
 using namespace game::stage01;
 
-game::Var blackcount("blackcount"), map_change("map_change"), load_anim("load_anim");
-
 // The exits: to stage 0 from the middle of the stage, to stage 2 from the
 // bottom left, and to stage 0 again from the top.
-constexpr game::stages::StageExit kExits[] = {{5056, 1728, 5, 1}, {576, 4576, 7, 0}, {4416, 480, 5, 4}};
+constexpr StageExit kExits[] = {{5056, 1728, 5, 1}, {576, 4576, 7, 0}, {4416, 480, 5, 4}};
 
 // The story card on a first visit, the stage music after it (200 steps)
 // or, on later visits, at step 10.
@@ -59,24 +57,13 @@ extern "C" void vsl_Object_stage01_task_PreCreate_0(CInstance* self, CInstance* 
 // map, with no cell seen yet and every event flag down.
 extern "C" void vsl_Object_stage01_task_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e.line(1);
-    e[blackcount] = 100;
-    e[room_count] = 0;
-    e[stage_start_x] = 23;
-    e[stage_start_y] = 12;
-    e[map_string_temp] = "";
-    e[map_change] = 0;
-    e[load_anim] = 0;
-    e.line(2);
-    for (const VarCell* flag :
-         {&ivent_bool00a, &ivent_bool00b, &ivent_bool01a, &ivent_bool01b, &ivent_bool01c, &ivent_bool01d,
-          &ivent_bool02a, &ivent_bool02b, &ivent_bool02c, &ivent_bool02d, &ivent_bool02e, &ivent_bool02f,
-          &ivent_bool02g, &ivent_bool24a, &ivent_bool24b, &ivent_gim,     &ivent_bool03a, &ivent_bool04a,
-          &ivent_bool14a, &ivent_bool14c, &ivent_bool17a, &ivent_bool17c})
-        e[*flag] = 0;
-    e[ivent_bool14b] = "";
-    e[ivent_bool17b] = "";
-    e[bv_depth] = 0;
+    StartController(
+        e, 23, 12,
+        {&ivent_bool00a, &ivent_bool00b, &ivent_bool01a, &ivent_bool01b, &ivent_bool01c, &ivent_bool01d,
+         &ivent_bool02a, &ivent_bool02b, &ivent_bool02c, &ivent_bool02d, &ivent_bool02e, &ivent_bool02f,
+         &ivent_bool02g, &ivent_bool24a, &ivent_bool24b, &ivent_gim,     &ivent_bool03a, &ivent_bool04a,
+         &ivent_bool14a, &ivent_bool14c, &ivent_bool17a, &ivent_bool17c},
+        true);
 }
 
 // The stage, block by block: pause, cell change, counting, the restored
@@ -87,11 +74,11 @@ extern "C" void vsl_Object_stage01_task_Step_0(CInstance* self, CInstance* other
     e.line(1);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     e.line(2);
-    game::stages::CellChange(e, Stage1Cells());
+    CellChange(e, Stage1Cells());
     e.line(3);
-    game::stages::StepCounter(e);
+    StepCounter(e);
     e.line(4);
-    game::stages::LoadScene(e, kWakeMessageSlot);
+    LoadScene(e, kWakeMessageSlot);
     e.line(5);
     IntroAndMusic(e);
     e.line(6);
@@ -104,7 +91,7 @@ extern "C" void vsl_Object_stage01_task_Step_0(CInstance* self, CInstance* other
     e.line(8);
     ShopKeeper(e);
     e.line(9);
-    game::stages::SendThroughExits(e, kExits);
+    SendThroughExits(e, kExits);
 }
 
 // Nothing of the controller is drawn in the room.
@@ -114,8 +101,8 @@ extern "C" void vsl_Object_stage01_task_Draw_0(CInstance*, CInstance*) {}
 extern "C" void vsl_Object_stage01_task_Draw_72(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
-    const ScriptValue backdrop = game::stages::BackdropLayer(e);
-    game::stages::PinToView(e, backdrop);
+    const ScriptValue backdrop = BackdropLayer(e);
+    PinToView(e, backdrop);
     e.call(fn_layer_set_visible, backdrop, 1);
 }
 
@@ -123,7 +110,7 @@ extern "C" void vsl_Object_stage01_task_Draw_72(CInstance* self, CInstance* othe
 extern "C" void vsl_Object_stage01_task_Draw_64(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
-    game::stages::DrawBlackFade(e);
+    DrawBlackFade(e);
 }
 
 } // namespace game::stages::stage01_task

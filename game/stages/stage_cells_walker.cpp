@@ -15,7 +15,7 @@ using namespace vsl;
 namespace game::stages::stage_cells_walker {
 using namespace game::scripts;
 
-game::Var blackcount("blackcount"), map_change("map_change");
+game::Var blackcount("blackcount"), map_change("map_change"), load_anim("load_anim");
 
 bool RowRuns(const CellSpawn& row, const ScriptValue& letter) {
     if (letter.Kind() != VALUE_STRING || !Equal(Text(row.cell), letter)) return false;
@@ -58,6 +58,26 @@ void SpawnCell(Ev& e, const StageCells& cells, const ScriptValue& letter) {
     using namespace game::stages::stage_cells_walker;
     SpawnGroup(e, cells.group1, cells.depth, letter);
     SpawnGroup(e, cells.group2, cells.depth, letter);
+}
+
+void StartController(Event& e, double column, double row, std::initializer_list<const VarCell*> flags,
+                     bool depthLast) {
+    using namespace game::stages::stage_cells_walker;
+    e.line(1);
+    e[blackcount] = 100;
+    e[room_count] = 0;
+    e[stage_start_x] = column;
+    e[stage_start_y] = row;
+    e[map_string_temp] = "";
+    e[map_change] = 0;
+    e[load_anim] = 0;
+    if (!depthLast) e[bv_depth] = 0;
+    e.line(2);
+    for (const VarCell* flag : flags)
+        e[*flag] = 0;
+    e[ivent_bool14b] = "";
+    e[ivent_bool17b] = "";
+    if (depthLast) e[bv_depth] = 0;
 }
 
 void CellChange(Ev& e, const StageCells& cells) {

@@ -17,13 +17,14 @@
 //
 // Reads: the scroll's map_string (the camera's letter), the controller's
 // map_string_temp (the settled one), save_temp for guarded rows.
-// Writes: the controller's map_change, map_string_temp, room_count and
-// blackcount; the variables the table names, on the instances it creates.
+// Writes: the controller's counters, flags and cell records (its Create),
+// map_change, map_string_temp, room_count and blackcount; the variables the table names, on the instances it creates.
 // Must stay true: the clear list destroys before anything is created; rows
 // run in table order; letters compare exactly ("b" is not "B").
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "Files/Code/Code_Game.h"
@@ -69,6 +70,13 @@ struct StageCells {
 void ClearCell(Ev& e, const StageCells& cells);
 // Creates the blocks of the letter, group 1 then group 2.
 void SpawnCell(Ev& e, const StageCells& cells, const ScriptValue& letter);
+// The controller's Create: a full black veil (blackcount 100), no step
+// counted, its corner of the world map (column, row), no cell seen yet and
+// every event flag down: the listed ones 0, the two records of the cell a
+// message was shown in "". Its depth (0) is set before the flags or, with
+// depthLast, after them.
+void StartController(Event& e, double column, double row, std::initializer_list<const VarCell*> flags,
+                     bool depthLast);
 // The controller's cell test, once a step: map_change is 1 for the step in
 // which the scroll's letter differs from the settled one; the letter then
 // settles, the previous cell is emptied and the new one filled.

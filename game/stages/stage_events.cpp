@@ -22,7 +22,7 @@ constexpr double kExitRadius = 32;
 
 // The status display has the variable (it has it from its first Step on).
 bool DisplayHas(Ev& e, const char* name) {
-    const int32_t display = game::stages::FirstOf(e, obj_gauge);
+    const int32_t display = FirstOf(e, obj_gauge);
     return display != kNoOne && HasVariable(e.self, display, name);
 }
 
