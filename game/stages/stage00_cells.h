@@ -1,7 +1,9 @@
 // The cells and small helpers of the stage-0 controller, shared by its
 // files: the events (stage00_task.cpp), the spawn table
 // (stage00_cell_table.cpp), the tutorials (stage00_tutorials.cpp) and the
-// story scenes (stage00_story.cpp).
+// story scenes (stage00_story.cpp); and what the stage's scenery shares:
+// the parallax track (stage00_inori_background_ob.cpp) and the release of
+// the fireflies (stage00_hotaru_ob.cpp).
 #pragma once
 
 #include <initializer_list>

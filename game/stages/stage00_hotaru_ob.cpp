@@ -58,9 +58,9 @@ extern "C" void vsl_Object_stage00_hotaru_ob_Step_0(CInstance* self, CInstance* 
     e.line(3);
     const ScriptValue bearing = e.call(fn_point_direction, e[temp_x], e[temp_y], e[dis_x], e[dis_y]);
     e[dir] = e.script(vsl_Script_homing360, e[dir], Num(bearing) + 90, 3);
-    const double dir_ = e[dir];
-    e[temp_x] += sin360(e, dir_);
-    e[temp_y] += cos360(e, dir_);
+    const double heading = e[dir];
+    e[temp_x] += sin360(e, heading);
+    e[temp_y] += cos360(e, heading);
     e.line(4);
     e[huwahuwa_round] += 0.5;
     const double r = e[huwahuwa_round];

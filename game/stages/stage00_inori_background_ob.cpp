@@ -1,7 +1,8 @@
 // stage00_inori_background_ob: five scenery pieces in mirrored pairs about
 // their placed spot, each pair sliding at its own rate, shown only from map
 // column 16 on. On its first unpaused step it releases fifteen fireflies,
-// which then fly about its x and y.
+// which then fly about its x and y. The parallax track of the stage's
+// scenery (ParallaxX) is written here too.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/stages/stage00_cells.h"
 #include "game/system/scripts.h"

@@ -1,6 +1,6 @@
 // The cell walker shared by the stage controllers, with the rest of what
-// every controller does the same way each step: counting the room's steps
-// and pinning the room's backdrop layer to the view. A stage room is cut
+// every controller does the same way: its start (the Create), counting the
+// room's steps and pinning the room's backdrop layer to the view. A stage room is cut
 // into screen-sized cells, each named by a letter; when the camera enters a
 // cell with another letter, the controller empties the previous cell (every
 // instance of the objects on its clear list, placed ones included, in list
@@ -18,7 +18,8 @@
 // Reads: the scroll's map_string (the camera's letter), the controller's
 // map_string_temp (the settled one), save_temp for guarded rows.
 // Writes: the controller's counters, flags and cell records (its Create),
-// map_change, map_string_temp, room_count and blackcount; the variables the table names, on the instances it creates.
+// map_change, map_string_temp, room_count and blackcount; the variables the
+// table names, on the instances it creates.
 // Must stay true: the clear list destroys before anything is created; rows
 // run in table order; letters compare exactly ("b" is not "B").
 #pragma once

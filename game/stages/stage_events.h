@@ -1,7 +1,9 @@
 // The small vocabulary the stage controllers' scripted events are written
-// in: the one-time flags of the global save array, the message box and the
-// help pages, the controller's own counters, the heroine's position, the
-// view's corner and the creations of a scene.
+// in: the one-time flags of the global save array, number arrays, the
+// message box and the help pages, the heroine's position, the view's
+// corner, the creations, sounds and music of a scene and the buttons it
+// holds or presses for her; and the controllers' restored-save scene,
+// exits and black veil.
 //
 // Reads: save_temp, the controller's map_string_temp, the status display's
 // view corner (the camera's before the display has stepped), the heroine.
