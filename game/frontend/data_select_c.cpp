@@ -40,11 +40,11 @@ game::Var ds_wakeup("wakeup"), ds_blackcount("blackcount"), ds_verticalpoint("ve
 
 } // namespace game::frontend::slots
 
-namespace fe_slots_step {
+namespace game::frontend::data_select_c {
 
 using namespace game::scripts;
-using namespace game::frontend;
 using namespace game::frontend::slots;
+using namespace game::frontend;
 
 // "config.ini" [unlock] all_clear holds this number when the extra modes of
 // a new run are unlocked. Nothing in the game writes it: it is set outside
@@ -108,9 +108,9 @@ void MakeHarmless(Ev& e, int32_t n) {
 
 // The smallest level whose threshold covers the experience; 99 past them.
 double LevelOf(Ev& e, const ScriptValue& experienceText) {
-    const double e_ = Num(e.script(vsl_Script_string_to_round, experienceText));
+    const double points = Num(e.script(vsl_Script_string_to_round, experienceText));
     for (int32_t i = 0; i < kLevelCap; ++i)
-        if (Ge(global[exp_list][i], e_)) return i;
+        if (Ge(global[exp_list][i], points)) return i;
     return kLevelCap;
 }
 
@@ -123,16 +123,15 @@ bool Choosing(Ev& e) {
 }
 
 // Step block 2: up and down, wrapping round the five rows.
-void Cursor(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    if (Eq(Input(self, button_up_count), 1) && Choosing(e)) {
+void Cursor(Ev& e) {
+    if (Eq(e.of(obj_input_task)[button_up_count], 1) && Choosing(e)) {
         e[ds_verticalpoint] -= 1;
-        PlaySound(self, other, kSoundMove);
+        PlaySound(e, kSoundMove);
         e[ds_horizontalpoint] = 0;
     }
-    if (Eq(Input(self, button_down_count), 1) && Choosing(e)) {
+    if (Eq(e.of(obj_input_task)[button_down_count], 1) && Choosing(e)) {
         e[ds_verticalpoint] += 1;
-        PlaySound(self, other, kSoundMove);
+        PlaySound(e, kSoundMove);
         e[ds_horizontalpoint] = 0;
     }
     if (Lt(e[ds_verticalpoint], 0)) e[ds_verticalpoint] = kRows - 1;
@@ -143,13 +142,13 @@ void Cursor(CInstance* self, CInstance* other) {
 void ModeChoice(Ev& e) {
     const int32_t row = static_cast<int32_t>(e[ds_verticalpoint]);
     if (Eq(Num(e.call(fn_round, SlotEntry(e, row, kEntryRoom))), 0)) {
-        if (Eq(Input(e.self, button_left_count), 1) && Gt(e[ds_horizontalpoint], -2)) {
+        if (Eq(e.of(obj_input_task)[button_left_count], 1) && Gt(e[ds_horizontalpoint], -2)) {
             e[ds_horizontalpoint] -= 1;
-            PlaySound(e.self, e.other, kSoundMove);
+            PlaySound(e, kSoundMove);
         }
-        if (Eq(Input(e.self, button_right_count), 1) && Lt(e[ds_horizontalpoint], 0)) {
+        if (Eq(e.of(obj_input_task)[button_right_count], 1) && Lt(e[ds_horizontalpoint], 0)) {
             e[ds_horizontalpoint] += 1;
-            PlaySound(e.self, e.other, kSoundMove);
+            PlaySound(e, kSoundMove);
         }
     } else {
         e[ds_horizontalpoint] = 0;
@@ -195,47 +194,47 @@ void FadeIntoGame(Ev& e) {
 // delete switch and on the way back.
 void Confirm(Ev& e) {
     const double row = e[ds_verticalpoint];
-    if (Le(row, 2) && Eq(Input(e.self, systembutton05_count), 1)) {
+    if (Le(row, 2) && Eq(e.of(obj_input_task)[systembutton05_count], 1)) {
         if (e[ds_delete_mode]) {
             if (Off(e, ds_delete_con)) {
                 e[ds_delete_con] = 1;
-                TakeConfirmPress();
+                TakeConfirmPress(e);
             }
         } else if (Off(e, ds_gotonext)) {
             e[ds_gotonext] = 1;
             global[savenumber] = row;
         }
-        PlaySound(e.self, e.other, kSoundConfirm);
+        PlaySound(e, kSoundConfirm);
     }
-    if (Eq(row, 3) && Eq(Input(e.self, button05_count), 1)) {
+    if (Eq(row, 3) && Eq(e.of(obj_input_task)[button05_count], 1)) {
         e[ds_delete_mode] = 1 - e[ds_delete_mode];
-        TakeConfirmPress();
-        PlaySound(e.self, e.other, kSoundConfirm);
+        TakeConfirmPress(e);
+        PlaySound(e, kSoundConfirm);
     }
-    if (Eq(row, 4) && Eq(Input(e.self, button05_count), 1)) {
+    if (Eq(row, 4) && Eq(e.of(obj_input_task)[button05_count], 1)) {
         e[ds_back] = 1;
-        PlaySound(e.self, e.other, kSoundBack);
+        PlaySound(e, kSoundBack);
     }
 }
 
 // Step block 10: the delete confirmation's answer.
 void DeleteConfirmation(Ev& e) {
-    if (Eq(Input(e.self, button_right_count), 1)) {
+    if (Eq(e.of(obj_input_task)[button_right_count], 1)) {
         e[ds_delete_con_select] = 0;
-        PlaySound(e.self, e.other, kSoundMove);
+        PlaySound(e, kSoundMove);
     }
-    if (Eq(Input(e.self, button_left_count), 1)) {
+    if (Eq(e.of(obj_input_task)[button_left_count], 1)) {
         e[ds_delete_con_select] = 1;
-        PlaySound(e.self, e.other, kSoundMove);
+        PlaySound(e, kSoundMove);
     }
-    if (!Eq(Input(e.self, button05_count), 1)) return;
+    if (!Eq(e.of(obj_input_task)[button05_count], 1)) return;
     if (Eq(e[ds_delete_con_select], 1)) {
         const ScriptValue file = SlotFileName(e, e[ds_verticalpoint]);
         if (e.call(fn_file_exists, file)) e.call(fn_file_delete, file);
         e[ds_reload] = 1;
     }
     e[ds_delete_mode] = 0;
-    TakeConfirmPress();
+    TakeConfirmPress(e);
     e[ds_delete_con_select] = 0;
     e[ds_delete_con] = 0;
 }
@@ -262,7 +261,7 @@ double ReadUnlock(Ev& e) {
     return Eq(v, kAllClearMarker) ? 1 : 0;
 }
 
-} // namespace fe_slots_step
+} // namespace game::frontend::data_select_c
 
 namespace game::frontend::slots {
 
@@ -280,7 +279,7 @@ ScriptValue SlotFileName(Ev& e, double slot) {
 }
 
 void ReadSlots(Ev& e) {
-    using namespace fe_slots_step;
+    using namespace game::frontend::data_select_c;
     for (int32_t n = 0; n < kSlotCount; ++n) {
         e[ds_load_temp[n]] = e.script(vsl_Script_load_save_data, 0, n, 0, 0, 0);
         MakeHarmless(e, n);
@@ -301,7 +300,6 @@ namespace game::frontend::data_select_c {
 // slots are read, the unlock of the extra modes looked up, and the mode of
 // a new run reset.
 extern "C" void vsl_Object_data_select_c_Create_0(CInstance* self, CInstance* other) {
-    using namespace fe_slots_step;
     Event e(self, other, __func__);
     e.line(1);
     e[ds_wakeup] = 1;
@@ -333,7 +331,6 @@ extern "C" void vsl_Object_data_select_c_Create_0(CInstance* self, CInstance* ot
 // confirm, delete confirmation and dimming while it stays; then the room
 // change once it leaves.
 extern "C" void vsl_Object_data_select_c_Step_0(CInstance* self, CInstance* other) {
-    using namespace fe_slots_step;
     Event e(self, other, __func__);
     if (Off(e, ds_goto)) {
         e.line(1);
@@ -342,7 +339,7 @@ extern "C" void vsl_Object_data_select_c_Step_0(CInstance* self, CInstance* othe
             e[ds_reload] = 0;
         }
         e.line(2);
-        if (Off(e, ds_wakeup)) Cursor(self, other);
+        if (Off(e, ds_wakeup)) Cursor(e);
         e.line(3);
         if (e[ds_is_all_clear] && Le(e[ds_verticalpoint], 2) && Choosing(e)) ModeChoice(e);
         e.line(4);
@@ -375,7 +372,6 @@ extern "C" void vsl_Object_data_select_c_Step_0(CInstance* self, CInstance* othe
 
 // The screen adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_data_select_c_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace fe_slots_step;
     Event e(self, other, __func__);
     Inherited(e);
 }

@@ -9,11 +9,11 @@
 
 using namespace vsl;
 
-namespace fe_slots_draw {
+namespace game::frontend::data_select_c_draw {
 
 using namespace game::scripts;
-using namespace game::frontend;
 using namespace game::frontend::slots;
+using namespace game::frontend;
 
 constexpr double kGrey = 8421504;
 constexpr double kDeleteOverlay = 818, kBadge = 270, kStagePicture = 272, kSlotFrame = 273, kPointer = 275;
@@ -23,7 +23,7 @@ constexpr double kFirstStageRoom = 5;
 constexpr double kDegreesToRadians = 0.0174532925199433;
 
 double China() {
-    return Truthy(GetGlobal(steam_china)) ? 1 : 0;
+    return Truthy(global[steam_china]) ? 1 : 0;
 }
 
 // Slot i's array and level as the drawing fetches them, by name.
@@ -100,14 +100,9 @@ void DrawSlotTexts(Ev& e, int32_t i) {
     }
 }
 
-} // namespace fe_slots_draw
-
-namespace game::frontend::data_select_c_draw {
-
 // The bar (pulsing in delete mode) with the delete row's overlay, then per
 // slot its stage picture and badge, or the mode choice of a new run.
 extern "C" void vsl_Object_data_select_c_Draw_0(CInstance* self, CInstance* other) {
-    using namespace fe_slots_draw;
     Event e(self, other, __func__);
     const bool deleting = Truthy(e[ds_delete_mode]);
     e.line(1);
@@ -138,7 +133,6 @@ extern "C" void vsl_Object_data_select_c_Draw_0(CInstance* self, CInstance* othe
 // The slot texts (black on the row under the bar), the dimming behind the
 // delete confirmation, and the confirmation itself.
 extern "C" void vsl_Object_data_select_c_Draw_74(CInstance* self, CInstance* other) {
-    using namespace fe_slots_draw;
     Event e(self, other, __func__);
     e.line(2);
     e.call(fn_draw_set_font, global[font0x]);
@@ -157,7 +151,6 @@ extern "C" void vsl_Object_data_select_c_Draw_74(CInstance* self, CInstance* oth
 
 // The black cover of the fades over everything.
 extern "C" void vsl_Object_data_select_c_Draw_64(CInstance* self, CInstance* other) {
-    using namespace fe_slots_draw;
     Event e(self, other, __func__);
     DrawCover(e, e[ds_blackcount] * 0.01);
 }

@@ -23,16 +23,12 @@ using namespace game::scripts;
 
 // --- globals -----------------------------------------------------------------------------
 
-// The run's progress (a new or continued run sets them).
-extern game::Var fg_skill_total, fg_skill, fg_skilluse, fg_isload, fg_hp, fg_mp, fg_attribute, fg_gold,
-    fg_hpup, fg_mpup, fg_experience, fg_exitem_A, fg_exitem_B, fg_exaction, fg_instant_item, fg_manual,
-    fg_juel[7], fg_extra_array_A, fg_extra_array_B, fg_extra_array_C, fg_extra_equip_B, fg_extra_equip_C,
-    fg_extra_round_D, fg_extra_round_E, fg_sword_list_txt, fg_bow_list_txt;
+// The run's progress that the script library has no cell for (a new or
+// continued run sets them with the library's).
+extern game::Var isload, juel[7], extra_array_A, sword_list_txt, bow_list_txt;
 
 // --- the input manager's and the music manager's -------------------------------------------
 extern game::Var button_left_count, button_right_count, button05;
-
-// `destroy` of the key-configuration and game-setting screens.
 
 // --- built-ins beyond the script library's ----------------------------------------------
 extern game::Builtin fn_room_goto_previous, fn_game_end, fn_audio_sound_gain, fn_file_exists, fn_file_delete,
@@ -47,15 +43,6 @@ constexpr double kSoundMove = 136;
 constexpr double kSoundConfirm = 132;
 constexpr double kSoundBack = 102;
 
-// An instance's own number, and a number written into it.
-inline double N(CInstance* self, const VarCell& v) {
-    Ev e(self, nullptr);
-    return e[v];
-}
-inline void Put(CInstance* self, const VarCell& v, double x) {
-    vsl::Set(self, v, vsl::Real(x));
-}
-
 // True when the value is this text. A number is never a text here: a
 // number held against a text that reads as no number would stop the game.
 bool IsText(const ScriptValue& v, const char* text);
@@ -63,9 +50,8 @@ bool IsText(const ScriptValue& v, const char* text);
 // The PreCreate of every front-end object: the parent's and nothing else.
 void Inherited(Ev& e);
 // audio_play_sound(sound, 10, false); the voice is not kept.
+void PlaySound(Ev& e, double sound);
 void PlaySound(CInstance* self, CInstance* other, double sound);
-// A press counter (or any number) of the input manager.
-double Input(CInstance* self, const game::Var& counter);
 // The input manager's instance, null when there is none.
 CInstance* InputTask(Ev& e);
 // A new run's progress: full hit and magic points, no gold, skills, items,
@@ -74,7 +60,7 @@ CInstance* InputTask(Ev& e);
 // game-over screen's retry without a save both start from it.
 void NewRunValues();
 // Marks the confirm press as taken for the rest of the step.
-void TakeConfirmPress();
+void TakeConfirmPress(Ev& e);
 // The black cover of a fade: a filled rectangle from (-1, -1) to (642, 362)
 // at alpha `strength` (nothing at 0 or below, fully black at 1 or above),
 // leaving the colour white and the alpha 1.

@@ -3,12 +3,15 @@
 // "config.ini", runs the game's pause, and carries out the achievement,
 // screenshot and rumble requests of the other objects.
 #include "Files/Code/Code_Game.h"
+#include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 
 namespace game::input::input_task {
+
+using game::scripts::Num;
 
 constexpr int32_t kInputCount = 13;
 
@@ -115,10 +118,6 @@ constexpr FrameMap kFrameMaps[4] = {
     {12, {32769, 32770, 32771, 32772, 32773, 32774, 32775, 32776, 32778, 32777, 32779, 32780}},
     {12, {32772, 32771, 32770, 32769, 32773, 32774, 32775, 32776, 32778, 32777, 32779, 32780}},
 };
-
-} // namespace game::input::input_task
-
-namespace game::input::input_task {
 
 using namespace vsl;
 using game::input::input_task::kActions;
@@ -285,28 +284,12 @@ game::Builtin fn_steam_send_screenshot("steam_send_screenshot");
 game::Builtin fn_switch_controller_is_at_rest("switch_controller_is_at_rest");
 game::Builtin fn_switch_controller_vibrate_hd("switch_controller_vibrate_hd");
 
-double InputNumber(const ScriptValue& v) {
-    return ScriptValue_ToReal(&v);
-}
-
-bool Exists(CInstance* self, CInstance* other, int32_t object) {
-    Ev e(self, other);
+bool Exists(Ev& e, int32_t object) {
     return Truthy(e.call(fn_instance_exists, object));
 }
 
-// A variable of another object's instance, read as 0 when no instance has
-// set it: those objects' own events set them, and one whose events are not
-// written yet must not stop the input manager.
-ScriptValue OtherValue(int32_t object, const game::Var& var) {
-    ScriptValue out;
-    if (!Target_GetVariable(object, var.id, ARRAY_INDEX_NONE, &out) || out.Kind() == VALUE_UNSET ||
-        out.Kind() == VALUE_UNDEFINED)
-        return Real(0);
-    return out;
-}
-
 bool ConsoleMode() {
-    return Equal(GetGlobal(OS), Real(kConsoleOS));
+    return Equal(global[OS], Real(kConsoleOS));
 }
 
 void SetAllStates(Ev& e, double value) {
@@ -346,7 +329,7 @@ void FillActionNames(Ev& e) {
     for (int32_t i = 0; i < kInputCount; ++i)
         e[actionname][i] = Text(china ? kActions[i].chineseLabel : kActions[i].label);
     if (china) return;
-    const double found = InputNumber(e.script(vsl_Script_array_find, global[txt], "+pause00"));
+    const double found = Num(e.script(vsl_Script_array_find, global[txt], "+pause00"));
     if (found > 0)
         for (int32_t i = 0; i < kInputCount; ++i)
             e[actionname][i] = global[txt][static_cast<int32_t>(found) + 1 + i];
@@ -388,7 +371,7 @@ void FillPadTables(Ev& e) {
 }
 
 void RecognisePad(Ev& e) {
-    const int32_t slots = static_cast<int32_t>(InputNumber(e.call(fn_gamepad_get_device_count)));
+    const int32_t slots = static_cast<int32_t>(Num(e.call(fn_gamepad_get_device_count)));
     for (int32_t i = 0; i < slots; ++i) {
         const ScriptValue description = e.call(fn_gamepad_get_description, i);
         for (int32_t j = 0; j < 3; ++j)
@@ -415,15 +398,15 @@ void DebugKeys(Ev& e) {
     if (!global[debugmode]) return;
     if (e.call(fn_keyboard_check, 49)) global[experience] = global[experience].value() + 100;
     if (e.call(fn_keyboard_check, 50)) global[gold] = global[gold].value() + 100000;
-    if (e.call(fn_keyboard_check_pressed, 51) && Exists(e.self, e.other, obj_scroll)) {
-        const bool on = Equal(OtherValue(obj_scroll, scroll_mode), Real(1));
+    if (e.call(fn_keyboard_check_pressed, 51) && Exists(e, obj_scroll)) {
+        const bool on = Equal(game::ValueOrZero(obj_scroll, scroll_mode), Real(1));
         e.of(obj_scroll)[scroll_mode] = on ? 0 : 1;
     }
 }
 
 void ReadPads(Ev& e) {
     const bool console = ConsoleMode();
-    const int32_t total = static_cast<int32_t>(InputNumber(e[total_device]));
+    const int32_t total = static_cast<int32_t>(double(e[total_device]));
     for (int32_t k = 0; k < total; ++k) {
         const ScriptValue pad = global[gp][k];
         const ScriptValue v = e.call(fn_gamepad_axis_value, pad, kGpAxisLV);
@@ -477,16 +460,16 @@ void RunPause(Ev& e) {
         e[pause_off] = 0;
     }
 
-    if (Exists(e.self, e.other, obj_textbox) && !Equal(OtherValue(obj_textbox, format_temp), Real(5)))
+    if (Exists(e, obj_textbox) && !Equal(game::ValueOrZero(obj_textbox, format_temp), Real(5)))
         e[pause_textbox] = 1;
     if (e[pause_textbox]) e[key.count] = 0;
     if (e[pause_textbox] && !e[key.state]) e[pause_textbox] = 0;
 
     if (!e[outpause]) {
         const bool asked = (Equal(e[key.count], Real(1)) && Less(Real(5), e[pause_off])) || e[outresume];
-        if (asked && Exists(e.self, e.other, obj_gauge) && !Exists(e.self, e.other, obj_config_system) &&
-            !Exists(e.self, e.other, obj_game_setting_system) &&
-            !(Exists(e.self, e.other, obj_scroll) && Truthy(OtherValue(obj_scroll, ui_off)))) {
+        if (asked && Exists(e, obj_gauge) && !Exists(e, obj_config_system) &&
+            !Exists(e, obj_game_setting_system) &&
+            !(Exists(e, obj_scroll) && Truthy(game::ValueOrZero(obj_scroll, ui_off)))) {
             e[pauserelease] = 1;
             e[pause_] = Truthy(e[pause_]) ? 0 : 1;
             const int32_t sound = Truthy(e[pause_]) ? kSoundPause : kSoundUnpause;
@@ -512,20 +495,20 @@ void RunPause(Ev& e) {
 
 // The knock-back and dialogue blocks; true when a block ended the step.
 void RunBlocks(Ev& e) {
-    if (!Exists(e.self, e.other, obj_player)) return;
-    if (Truthy(OtherValue(obj_player, knock_back)) || Truthy(OtherValue(obj_player, destroy))) {
+    if (!Exists(e, obj_player)) return;
+    if (Truthy(game::ValueOrZero(obj_player, knock_back)) || Truthy(game::ValueOrZero(obj_player, destroy))) {
         ClearStatesAndCounters(e, true);
         return;
     }
-    if (!Exists(e.self, e.other, obj_textbox)) return;
-    const ScriptValue type = e.call(fn_string_char_at, OtherValue(obj_textbox, stringserial_H), 2);
+    if (!Exists(e, obj_textbox)) return;
+    const ScriptValue type = e.call(fn_string_char_at, game::ValueOrZero(obj_textbox, stringserial_H), 2);
     if (!Equal(type, Text("r"))) ClearStatesAndCounters(e, false);
 }
 
 // --- the End Step's jobs ---------------------------------------------------------
 
 void SendAchievements(Ev& e) {
-    const double pending = InputNumber(e[ach_len]);
+    const double pending = double(e[ach_len]);
     if (pending < 1) return;
     e[ach_count] = e[ach_count].value() + 1;
     // The oldest waiting id; the queue never holds fewer entries than wait,
@@ -584,13 +567,13 @@ void DriveRumble(Ev& e) {
 
 // A variable of the cursor object; 0 when there is none, or when the
 // cursor has not set it yet.
-ScriptValue Cursor(CInstance*, CInstance*, const game::Var& var) {
-    return OtherValue(obj_config_c, var);
+ScriptValue Cursor(const game::Var& var) {
+    return game::ValueOrZero(obj_config_c, var);
 }
 
-void EndCatch(bool caught) {
-    SetOf(obj_config_c, changebutton, Real(0));
-    if (caught) SetOf(obj_config_c, config_out, Real(1));
+void EndCatch(Ev& e, bool caught) {
+    e.of(obj_config_c)[changebutton] = 0;
+    if (caught) e.of(obj_config_c)[config_out] = 1;
 }
 
 bool Fresh(Ev& e, int32_t input) {
@@ -599,7 +582,7 @@ bool Fresh(Ev& e, int32_t input) {
 
 // Language and vibration step through their choices, wrapping.
 void StepSetting(Ev& e, const game::Var& var, double last) {
-    double value = InputNumber(Cursor(e.self, nullptr, var));
+    double value = Num(Cursor(var));
     if (Fresh(e, kRight)) value += 1;
     if (Fresh(e, kLeft)) value -= 1;
     if (value > last) value = 0;
@@ -612,8 +595,8 @@ void StepSetting(Ev& e, const game::Var& var, double last) {
 void StepVolume(Ev& e) {
     const bool right = Truthy(e[g_inputs[kRight].menu]);
     const bool left = Truthy(e[g_inputs[kLeft].menu]);
-    double press = InputNumber(Cursor(e.self, nullptr, volume_keypress));
-    double volume = InputNumber(Cursor(e.self, nullptr, volume_temp));
+    double press = Num(Cursor(volume_keypress));
+    double volume = Num(Cursor(volume_temp));
     if (right) {
         if (press < 0) press = 0;
         press += 1;
@@ -645,7 +628,7 @@ void EditConsoleSetting(Ev& e, int32_t row) {
         StepSetting(e, vibrate_temp, 1);
     }
     if (Fresh(e, static_cast<int32_t>(kConfirmInput))) {
-        EndCatch(true);
+        EndCatch(e, true);
         e[change_set_mode] = 0;
     }
 }
@@ -653,17 +636,16 @@ void EditConsoleSetting(Ev& e, int32_t row) {
 // The armed row takes the pad button held last; a direction row cannot
 // hold a pad button and only stops waiting.
 void CatchPadButton(Ev& e) {
-    const int32_t total = static_cast<int32_t>(InputNumber(e[total_device]));
+    const int32_t total = static_cast<int32_t>(double(e[total_device]));
     for (int32_t k = 0; k < total; ++k) {
         const ScriptValue pad = global[gp][k];
-        const int32_t buttons = static_cast<int32_t>(InputNumber(e.call(fn_gamepad_button_count, pad)));
+        const int32_t buttons = static_cast<int32_t>(Num(e.call(fn_gamepad_button_count, pad)));
         for (int32_t b = 0; b < buttons; ++b) {
             if (!e.call(fn_gamepad_button_check, pad, b)) continue;
             double code = 0;
             for (int32_t i = 0; i < game::input::input_task::kNamedButtons; ++i)
-                if (e.call(fn_gamepad_button_check, pad, e[buttonallay][i]))
-                    code = InputNumber(e[buttonallay][i]);
-            const double row = InputNumber(Cursor(e.self, e.other, config_V));
+                if (e.call(fn_gamepad_button_check, pad, e[buttonallay][i])) code = double(e[buttonallay][i]);
+            const double row = Num(Cursor(config_V));
             if (row <= 3) {
                 // On the console the first three rows are settings; the
                 // fourth only waits.
@@ -671,12 +653,12 @@ void CatchPadButton(Ev& e) {
                     if (row >= 0 && row <= 2) EditConsoleSetting(e, static_cast<int32_t>(row));
                     continue;
                 }
-                EndCatch(false);
+                EndCatch(e, false);
                 e[change_set_mode] = 0;
                 continue;
             }
             e[temp_button][static_cast<int32_t>(row) - 4] = code != 0 ? code : b;
-            EndCatch(true);
+            EndCatch(e, true);
             e[change_set_mode] = 0;
         }
     }
@@ -686,7 +668,7 @@ void CatchPadButton(Ev& e) {
 // one and by the character it typed otherwise.
 void CatchKey(Ev& e) {
     if (!e.call(fn_keyboard_check, kVkAnyKey)) return;
-    const int32_t row = static_cast<int32_t>(InputNumber(Cursor(e.self, e.other, config_V)));
+    const int32_t row = static_cast<int32_t>(Num(Cursor(config_V)));
     if (row < 0 || row >= kInputCount) return;
     e[temp_key][row] = e[bv_keyboard_lastkey];
     e[temp_keychar][row] = e[bv_keyboard_lastchar];
@@ -696,7 +678,7 @@ void CatchKey(Ev& e) {
     for (int32_t j = 0; j < rows; ++j)
         if (Equal(e.call(fn_string, e[keyname][j * ARRAY_INDEX_ROW_STRIDE]), typed))
             e[temp_keychar][row] = e[keyname][j * ARRAY_INDEX_ROW_STRIDE + 1];
-    EndCatch(true);
+    EndCatch(e, true);
     e[change_set_mode] = 0;
 }
 
@@ -730,7 +712,7 @@ bool PadChord(Ev& e, double with, double without) {
     if (!ConsoleMode()) return false;
     const double needed[] = {with, 32773, 32774};
     bool held[3] = {}, other_held = false;
-    const int32_t total = static_cast<int32_t>(InputNumber(e[total_device]));
+    const int32_t total = static_cast<int32_t>(double(e[total_device]));
     for (int32_t k = 0; k < total; ++k) {
         const ScriptValue pad = global[gp][k];
         for (int32_t n = 0; n < 3; ++n)
@@ -773,8 +755,8 @@ void RunKeyConfig(Ev& e) {
         return;
     }
     e[configcount] = e[configcount].value() + 1;
-    if (Exists(e.self, e.other, obj_config_c) && Truthy(Cursor(e.self, e.other, changebutton)) &&
-        !e[change_set_mode] && !e[press_any_button])
+    if (Exists(e, obj_config_c) && Truthy(Cursor(changebutton)) && !e[change_set_mode] &&
+        !e[press_any_button])
         e[change_set_mode] = 1;
     if (Equal(e[configcount], Real(1))) {
         const ScriptValue camera = e[bv_view_camera][0];
@@ -794,15 +776,10 @@ void RunKeyConfig(Ev& e) {
     ClearStatesAndCounters(e, false);
 }
 
-} // namespace game::input::input_task
-
-namespace game::input::input_task {
-
 // The input manager starts: game speed, bindings and volume from
 // "config.ini" (written straight back), the pads present now and their
 // kind, every state at rest and the name tables.
 extern "C" void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::input::input_task;
     Event e(self, other, __func__);
     e.line(1);
     e.call(fn_game_set_speed, 60, 0);
@@ -818,7 +795,7 @@ extern "C" void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other
     e.line(5);
     global[gp] = game::ArrayLiteral({});
     int32_t k = 0;
-    const double slots = InputNumber(e.call(fn_gamepad_get_device_count));
+    const double slots = Num(e.call(fn_gamepad_get_device_count));
     for (int32_t i = 0; i < slots; ++i) {
         if (!e.call(fn_gamepad_is_connected, i)) continue;
         global[gp][k++] = i;
@@ -899,7 +876,6 @@ extern "C" void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other
 // held counters and menu copies; scripted scenes, the key configuration,
 // the pause and the knock-back and dialogue blocks then have their say.
 extern "C" void vsl_Object_input_task_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::input::input_task;
     Event e(self, other, __func__);
     e.line(1);
     DebugKeys(e);
@@ -939,7 +915,6 @@ extern "C" void vsl_Object_input_task_Step_0(CInstance* self, CInstance* other) 
 // turn at a time, a requested screenshot is saved and handed over, and the
 // requested rumble runs its course.
 extern "C" void vsl_Object_input_task_Step_2(CInstance* self, CInstance* other) {
-    using namespace game::input::input_task;
     Event e(self, other, __func__);
     e.line(1);
     if (global[steam_api]) {
@@ -953,7 +928,6 @@ extern "C" void vsl_Object_input_task_Step_2(CInstance* self, CInstance* other) 
 
 // The input manager adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_input_task_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::input::input_task;
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }

@@ -16,6 +16,7 @@ using namespace vsl;
 
 namespace game::minigames::purchase {
 using namespace game::scripts;
+using namespace game::minigames;
 } // namespace game::minigames::purchase
 
 namespace game::minigames {
@@ -149,8 +150,6 @@ void ShopBuildSellList(Ev& e) {
 
 namespace game::minigames::purchase {
 
-using namespace game::minigames;
-
 ScriptValue Keys(std::initializer_list<const char*> keys) {
     std::vector<ScriptValue> values;
     for (const char* key : keys)
@@ -191,16 +190,10 @@ ScriptValue EmptyTexts() {
     return game::ArrayLiteral({});
 }
 
-} // namespace game::minigames::purchase
-
-namespace game::minigames::purchase {
-
 // The shop opens fading in on its top menu, with the stock of the keepers
 // met so far and the heroine's weapons ready to sell; it opens no window
 // and plays no sound until its first step.
 extern "C" void vsl_Object_purchase_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::minigames;
-    using namespace game::minigames::purchase;
     Event e(self, other, __func__);
     e[bv_depth] = -790;
     e[window_off] = 0;
@@ -240,7 +233,6 @@ extern "C" void vsl_Object_purchase_Create_0(CInstance* self, CInstance* other) 
 
 // Only the inherited pre-create step.
 extern "C" void vsl_Object_purchase_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::minigames;
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }

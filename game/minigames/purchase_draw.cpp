@@ -247,14 +247,9 @@ void Arrows(const Frame& f, double screen) {
     }
 }
 
-} // namespace game::minigames::purchase_draw
-
-namespace game::minigames::purchase_draw {
-
 // The shop window over the view, the rows' texts for the text layer and the
 // price of the highlighted row.
 extern "C" void vsl_Object_purchase_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::minigames::purchase_draw;
     Event e(self, other, __func__);
     e.line(1);
     const ScriptValue camera = e[bv_view_camera][0];

@@ -341,14 +341,9 @@ void Easing(Ev& e) {
     Add(e.self, anim, 1);
 }
 
-} // namespace game::minigames::purchase_step
-
-namespace game::minigames::purchase_step {
-
 // The shop's menu, one step: line, fades (and the close), input, wrapping,
 // scrolling, cursor target, easing.
 extern "C" void vsl_Object_purchase_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::minigames::purchase_step;
     Event e(self, other, __func__);
     e.line(1);
     ShopkeeperLine(e);

@@ -66,15 +66,10 @@ void Panel(const Layer& l, bool buying, bool confirm, double shift) {
     Write(l, l.cx + 166, l.cy - 101 + shift, Get(l.self, purchase_price));
 }
 
-} // namespace game::minigames::purchase_text
-
-namespace game::minigames::purchase_text {
-
 // The shop's texts: the menu choices, the answers of a confirmation, the
 // rows with their stats and prices, the description or the quantity, the
 // gold and the price.
 extern "C" void vsl_Object_purchase_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::minigames::purchase_text;
     Event e(self, other, __func__);
     e.line(1);
     e[bv_x] = 0;

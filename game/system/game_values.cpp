@@ -24,4 +24,12 @@ int32_t ArrayLength(const ScriptValue& value) {
     return static_cast<int32_t>(ScriptValue_ToReal(&length));
 }
 
+ScriptValue ValueOrZero(int32_t object, const VarCell& var) {
+    ScriptValue out;
+    if (!Target_GetVariable(object, var.id, ARRAY_INDEX_NONE, &out) || out.Kind() == VALUE_UNSET ||
+        out.Kind() == VALUE_UNDEFINED)
+        return vsl::Real(0);
+    return out;
+}
+
 } // namespace game

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Files/Code/Code_Game.h"
+#include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
@@ -13,6 +14,7 @@
 namespace game::system::load_save_data {
 
 using namespace vsl;
+using game::scripts::Num;
 
 constexpr int32_t kSlotLines = 2000;
 constexpr int32_t kSkillSlots = 18; // entries 0-17; entry 18 holds the count
@@ -69,10 +71,6 @@ game::Builtin fn_base64_encode("base64_encode");
 game::Builtin fn_base64_decode("base64_decode");
 game::Builtin fn_instance_exists("instance_exists");
 game::Builtin fn_switch_save_data_commit("switch_save_data_commit");
-
-double Number(const ScriptValue& v) {
-    return ScriptValue_ToReal(&v);
-}
 
 // "0" followed by the number, last two characters.
 ScriptValue TwoDigits(Ev& e, const ScriptValue& number) {
@@ -181,7 +179,7 @@ void Restore(Ev& e, ScriptValue& loaded) {
     const auto list = [&](int32_t k) { return e.script(vsl_Script_one_line_array, 1, entry(k)); };
     // A count edited by hand is kept to the skill entries, so no read runs
     // past them.
-    const double skills = std::min(std::max(Number(number(18)), 0.0), static_cast<double>(kSkillSlots));
+    const double skills = std::min(std::max(Num(number(18)), 0.0), static_cast<double>(kSkillSlots));
     for (int32_t k = 0; k < skills; ++k)
         global[skill][k] = number(k);
     global[skilluse] = number(19);
@@ -246,9 +244,8 @@ ScriptValue Load(Ev& e, const ScriptValue& slot, bool restore) {
 ScriptValue& vsl_Script_load_save_data(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                        ScriptValue** args) {
     using namespace game::system::load_save_data;
-    using namespace game::system::load_save_data;
     Script e(self, other, __func__);
-    const double mode = Number(Arg(argc, args, 0));
+    const double mode = Num(Arg(argc, args, 0));
     const ScriptValue& slot = Arg(argc, args, 1);
     e.line(1);
     if (mode == 0) {

@@ -147,11 +147,7 @@ using game::scripts::Num;
 // screen reads; one it has not set (yet) reads as 0 here rather than
 // stopping the boot screen.
 ScriptValue InputValue(const game::Var& var) {
-    ScriptValue out;
-    if (!Target_GetVariable(obj_input_task, var.id, ARRAY_INDEX_NONE, &out) || out.Kind() == VALUE_UNSET ||
-        out.Kind() == VALUE_UNDEFINED)
-        return Real(0);
-    return out;
+    return game::ValueOrZero(obj_input_task, var);
 }
 
 bool InputTaskExists(Ev& e) {
@@ -162,8 +158,7 @@ bool Held(Ev& e, int32_t key) {
     return Truthy(e.call(fn_keyboard_check, key));
 }
 
-bool Pressed(CInstance* self, CInstance* other, int32_t key) {
-    Ev e(self, other);
+bool Pressed(Ev& e, int32_t key) {
     return Truthy(e.call(fn_keyboard_check_pressed, key));
 }
 
@@ -202,12 +197,12 @@ void PlayCodeSound(Ev& e) {
 void CodeEntry(Ev& e) {
     if (Held(e, kVkShift)) {
         for (int32_t key = 'A'; key <= 'Z'; ++key) {
-            if (!Pressed(e.self, e.other, key)) continue;
+            if (!Pressed(e, key)) continue;
             const char letter[2] = {static_cast<char>(key - 'A' + 'a'), '\0'};
             e[debugging_code] = e[debugging_code].value() + Text(letter);
         }
         for (int32_t key = '0'; key <= '8'; ++key) {
-            if (!Pressed(e.self, e.other, key)) continue;
+            if (!Pressed(e, key)) continue;
             const char digit[2] = {static_cast<char>(key), '\0'};
             e[debugging_code] = e[debugging_code].value() + Text(digit);
         }
@@ -288,12 +283,12 @@ void Settings(Ev& e) {
         if (double(global[screen_num]) > 5) global[screen_num] = 0;
     }
     e.script(vsl_Script_screen_resolution);
-    if (Pressed(e.self, e.other, kVkF1)) {
+    if (Pressed(e, kVkF1)) {
         global[vsync] = double(global[vsync]) > 0.5 ? 0 : 1;
         e[window_change] = 1;
         if (double(global[vsync]) == 0) global[screen_num] = 0;
     }
-    if (Pressed(e.self, e.other, kVkF2)) {
+    if (Pressed(e, kVkF2)) {
         global[language] = global[language].value() + 1;
         if (double(global[language]) > game::ArrayLength(global[lang]) - 1) global[language] = 0;
     }
@@ -312,7 +307,7 @@ void Settings(Ev& e) {
     e[anim_count] = e[anim_count].value() + 1;
     if (double(e[anim_count]) > 40) e[anim_count] = 0;
     if (!Held(e, kVkShift)) {
-        if (Pressed(e.self, e.other, kVkAnyKey)) {
+        if (Pressed(e, kVkAnyKey)) {
             bool excluded = false;
             for (int32_t key :
                  {kVkLeft, kVkRight, kVkUp, kVkDown, kVkControl, kVkShift, kVkAlt, kVkF1, kVkF2})
@@ -346,16 +341,15 @@ void DrawBox(Ev& e, double x1, double y1, double x2, double y2, bool outline) {
     e.callIfPresent(fn_draw_rectangle, x1, y1, x2, y2, outline);
 }
 
-void Colour(CInstance* self, CInstance* other, double colour) {
-    Ev e(self, other);
+void Colour(Ev& e, double colour) {
     e.call(fn_draw_set_color, colour);
 }
 
 // Draw step 11: the console's wake screen over everything.
 void DrawWakeScreen(Ev& e) {
-    Colour(e.self, e.other, kBlack);
+    Colour(e, kBlack);
     DrawBox(e, -1, -1, 641, 361, false);
-    Colour(e.self, e.other, kWhite);
+    Colour(e, kWhite);
     if (double(e[wake_switch]) != 1) return;
     const ScriptValue alpha = e[wake_switch_alpha];
     e.callIfPresent(fn_draw_sprite_ext, kSpriteWake, 0, 0, 0, 1, 1, 0, kWhite, alpha);
@@ -379,14 +373,9 @@ void DrawWakeScreen(Ev& e) {
                         padAlpha);
 }
 
-} // namespace game::system::on_game
-
-namespace game::system::on_game {
-
 // Boot: game speed, platform number, sprite fonts and every global of the
 // game with its starting value, then the boot screen's own counters.
 extern "C" void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::system::on_game;
     Event e(self, other, __func__);
     e.line(1);
     e.call(fn_game_set_speed, 60, 0);
@@ -519,7 +508,6 @@ extern "C" void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
 // The boot screen: test codes, the stored settings on the first step, the
 // settings while the screen is shown, and the hand-over on any other key.
 extern "C" void vsl_Object_on_game_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::system::on_game;
     Event e(self, other, __func__);
     e.line(1);
     CodeEntry(e);
@@ -560,20 +548,19 @@ extern "C" void vsl_Object_on_game_Step_0(CInstance* self, CInstance* other) {
 // The boot screen's picture: the settings with their current values, the
 // blinking "PRESS ANY KEY", and on the console the wake screen over it.
 extern "C" void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::system::on_game;
     Event e(self, other, __func__);
     const double s = e[space_4k];
     e.line(1);
     e.callIfPresent(fn_draw_sprite, kSpriteBoot, 0, 0, 0);
     e.line(2);
     if (double(e[debug_on]) == 1) {
-        Colour(self, other, kBlack);
+        Colour(e, kBlack);
         DrawBox(e, -1, -1, 642, 362, false);
     }
     e.line(3);
     e.callIfPresent(fn_draw_set_font, global[font7]);
     e.callIfPresent(fn_draw_set_halign, 0);
-    Colour(self, other, kBlack);
+    Colour(e, kBlack);
     DrawText(e, 40, 52, Text("SELECT SCREEN SIZE"));
     DrawText(e, 40, 62, Text("[up][down]"));
     e.line(4);
@@ -589,26 +576,26 @@ extern "C" void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other) {
     for (int32_t r = 0; r < rowCount; ++r)
         DrawText(e, 42, 82 + 10 * r, global[screen][rows[r]]);
     if (chosenRow >= 0) {
-        Colour(self, other, kWhite);
+        Colour(e, kWhite);
         DrawText(e, 42, 82 + 10 * chosenRow, global[screen][rows[chosenRow]]);
-        Colour(self, other, kBlack);
+        Colour(e, kBlack);
     }
     e.line(5);
     DrawText(e, 40, 132 + s, Text("SET V-SYNC [F1]KEY"));
     DrawBox(e, 40, 140 + s, 200, 149 + s, false);
-    Colour(self, other, kWhite);
+    Colour(e, kWhite);
     DrawText(e, 42, 142 + s, Text(double(global[vsync]) > 0.5 ? "V-SYNC = ON" : "V-SYNC = OFF"));
     e.line(6);
-    Colour(self, other, kBlack);
+    Colour(e, kBlack);
     DrawText(e, 40, 172 + s, Text("SOUND VOLUME [left][right]"));
     DrawText(e, 40, 182 + s, Text("VOLUME"));
     DrawBox(e, 80, 180 + s, 200, 189 + s, false);
-    Colour(self, other, kWhite);
-    const ScriptValue sound_ = global[sound];
-    DrawText(e, 82, 182 + s, sound_);
-    if (Num(sound_) < 100) DrawBox(e, 104 + 0.94 * Num(sound_), 182 + s, 198, 187 + s, false);
+    Colour(e, kWhite);
+    const ScriptValue volume = global[sound];
+    DrawText(e, 82, 182 + s, volume);
+    if (Num(volume) < 100) DrawBox(e, 104 + 0.94 * Num(volume), 182 + s, 198, 187 + s, false);
     e.line(7);
-    Colour(self, other, kBlack);
+    Colour(e, kBlack);
     const int32_t languageRow = static_cast<int32_t>(global[language]);
     DrawText(e, 40, 212 + s, Text("LANGUAGE ") + global[lang][languageRow].value());
     DrawText(e, 40, 222 + s, Text("Change [F2]KEY"));
@@ -619,11 +606,11 @@ extern "C" void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other) {
     e.line(10);
     const bool outline = double(e[anim_count]) < 20;
     DrawBox(e, 440, 292, 600, 305, outline);
-    Colour(self, other, outline ? kBlack : kWhite);
+    Colour(e, outline ? kBlack : kWhite);
     e.callIfPresent(fn_draw_set_halign, 1);
     DrawText(e, 520, 296, Text("PRESS ANY KEY"));
     e.callIfPresent(fn_draw_set_halign, 0);
-    Colour(self, other, kBlack);
+    Colour(e, kBlack);
     e.line(11);
     if (Equal(global[OS], Real(6))) DrawWakeScreen(e);
 }
@@ -633,7 +620,6 @@ extern "C" void vsl_Object_on_game_Other_5(CInstance*, CInstance*) {}
 
 // The boot object adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_on_game_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::system::on_game;
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }

@@ -1,5 +1,7 @@
 // Achievement and rumble requests: any object queues an achievement or asks
 // for pad rumble here, and the input manager carries the request out.
+#include <initializer_list>
+
 #include "Files/Code/Code_Game.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
@@ -31,13 +33,22 @@ bool InputTaskExists(Ev& e) {
     return Truthy(e.call(fn_instance_exists, obj_input_task));
 }
 
+// A rumble request: the input manager's flag raised, then the script's
+// arguments into its request variables in order.
+void AskRumble(Ev& e, int argc, ScriptValue** args, const game::Var& flag,
+               std::initializer_list<const game::Var*> fields) {
+    e.of(obj_input_task)[flag] = 1;
+    int n = 0;
+    for (const game::Var* field : fields)
+        e.of(obj_input_task)[*field] = Arg(argc, args, n++);
+}
+
 } // namespace game::system::requests
 
 // Queues an achievement id for the input manager to send, newest first; the
 // same id twice in a row is queued once, and no waiting id is ever dropped.
 ScriptValue& vsl_Script_ach_send(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                  ScriptValue** args) {
-    using namespace game::system::requests;
     using namespace game::system::requests;
     Script e(self, other, __func__);
     result = Real(0);
@@ -70,15 +81,11 @@ ScriptValue& vsl_Script_ach_send(CInstance* self, CInstance* other, ScriptValue&
 ScriptValue& vsl_Script_xinput_pad_shake(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                          ScriptValue** args) {
     using namespace game::system::requests;
-    using namespace game::system::requests;
     Script e(self, other, __func__);
     result = Real(0);
     e.line(1);
     if (!InputTaskExists(e)) return result;
-    e.of(obj_input_task)[gpd_shake] = 1;
-    e.of(obj_input_task)[gpd_shake_count] = Arg(argc, args, 0);
-    e.of(obj_input_task)[gpd_shake_l_size] = Arg(argc, args, 1);
-    e.of(obj_input_task)[gpd_shake_r_size] = Arg(argc, args, 2);
+    AskRumble(e, argc, args, gpd_shake, {&gpd_shake_count, &gpd_shake_l_size, &gpd_shake_r_size});
     return result;
 }
 
@@ -87,15 +94,10 @@ ScriptValue& vsl_Script_xinput_pad_shake(CInstance* self, CInstance* other, Scri
 ScriptValue& vsl_Script_swc_pad_shake(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                       ScriptValue** args) {
     using namespace game::system::requests;
-    using namespace game::system::requests;
     Script e(self, other, __func__);
     result = Real(0);
     e.line(1);
     if (!InputTaskExists(e)) return result;
-    e.of(obj_input_task)[swc_shake] = 1;
-    e.of(obj_input_task)[swc_shake_count] = Arg(argc, args, 0);
-    e.of(obj_input_task)[swc_shake_size] = Arg(argc, args, 1);
-    e.of(obj_input_task)[swc_shake_min] = Arg(argc, args, 2);
-    e.of(obj_input_task)[swc_shake_max] = Arg(argc, args, 3);
+    AskRumble(e, argc, args, swc_shake, {&swc_shake_count, &swc_shake_size, &swc_shake_min, &swc_shake_max});
     return result;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Files/Code/Code_Game.h"
+#include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
 // Included before the definitions below: in a unity batch the scripts'
@@ -13,6 +14,7 @@
 namespace game::system::screen_scripts {
 
 using namespace vsl;
+using game::scripts::Num;
 
 game::Var screen_num("screen_num");
 game::Var vsync("vsync");
@@ -32,10 +34,6 @@ game::Builtin fn_window_set_position("window_set_position");
 game::Builtin fn_display_reset("display_reset");
 game::Builtin fn_os_get_language("os_get_language");
 
-double Number(const ScriptValue& v) {
-    return ScriptValue_ToReal(&v);
-}
-
 struct WindowSize {
     double width, height;
 };
@@ -48,7 +46,6 @@ constexpr WindowSize kWindowSizes[5] = {{640, 360}, {960, 540}, {1280, 720}, {19
 ScriptValue& vsl_Script_screen_resolution(CInstance* self, CInstance* other, ScriptValue& result, int,
                                           ScriptValue**) {
     using namespace game::system::screen_scripts;
-    using namespace game::system::screen_scripts;
     Script e(self, other, __func__);
     e.line(1);
     e[window_y_temp] = e.call(fn_window_get_height);
@@ -58,8 +55,8 @@ ScriptValue& vsl_Script_screen_resolution(CInstance* self, CInstance* other, Scr
         // A choice written into "config.ini" by hand may be a fraction or a
         // large size the caller does not offer: it is taken to the nearest
         // offered one, so there is always a size to pass on.
-        const bool large = Number(e[space_4k]) != 0;
-        double choice = std::nearbyint(Number(global[screen_num]));
+        const bool large = double(e[space_4k]) != 0;
+        double choice = std::nearbyint(double(global[screen_num]));
         if (!(choice >= 0)) choice = 0;
         if (choice > 5) choice = 5;
         if (!large && (choice == 3 || choice == 4)) choice = 2;
@@ -74,7 +71,7 @@ ScriptValue& vsl_Script_screen_resolution(CInstance* self, CInstance* other, Scr
         if (n != 5) {
             const WindowSize size = kWindowSizes[n];
             e.call(fn_window_set_size, size.width, size.height);
-            if (!(size.width == Number(e[window_x_temp]) && size.height == Number(e[window_y_temp]))) {
+            if (!(size.width == double(e[window_x_temp]) && size.height == double(e[window_y_temp]))) {
                 const ScriptValue x =
                     e.call(fn_window_get_x) - (Real(size.width) - e[window_x_temp].value()) / 2.0;
                 const ScriptValue y =
@@ -94,12 +91,11 @@ ScriptValue& vsl_Script_screen_resolution(CInstance* self, CInstance* other, Scr
 ScriptValue& vsl_Script_default_language(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                          ScriptValue** args) {
     using namespace game::system::screen_scripts;
-    using namespace game::system::screen_scripts;
     Script e(self, other, __func__);
     e.line(1);
     const double n = game::ArrayLength(global[lang]);
     e.line(2);
-    double v = Number(Arg(argc, args, 0));
+    double v = Num(Arg(argc, args, 0));
     if (v > n) v = n;
     e.line(3);
     if (v == 0) {

@@ -13,8 +13,8 @@ using namespace vsl;
 
 namespace game::text::ex_mentor {
 
-using namespace game::text;
 using namespace game::scripts;
+using namespace game::text;
 
 game::Var run_mode("run_mode"), stand_count("stand_count"), anim("anim"), temp_anim("temp_anim"),
     animbool("animbool"), anim_speed("anim_speed"), anim_point("anim_point"), anim_count("anim_count"),
@@ -58,10 +58,6 @@ void MentorWalk(Ev& e, double walkSprite, double speed) {
     const double x = e[bv_x];
     e[bv_x] = Eq(e[bv_image_xscale], 1) ? x - speed : x + speed;
 }
-
-} // namespace game::text::ex_mentor
-
-namespace game::text::ex_mentor {
 
 // Stands with the pose animator at rest until the controller asks it to walk.
 extern "C" void vsl_Object_ex_mentor00_Create_0(CInstance* self, CInstance* other) {

@@ -22,8 +22,8 @@ using namespace vsl;
 
 namespace game::text::ex_mentor02 {
 
-using namespace game::text;
 using namespace game::scripts;
+using namespace game::text;
 
 game::Var table_mode("table_mode"), first_wake("first_wake"), first_count("first_count"),
     gambling_wake("gambling_wake"), abayo("abayo"), dice_anim("dice_anim"),
@@ -270,10 +270,6 @@ void HostDice(Ev& e) {
     }
     if (Eq(count, 90)) e[bv_sprite_index] = kHostStanding;
 }
-
-} // namespace game::text::ex_mentor02
-
-namespace game::text::ex_mentor02 {
 
 // Starts idle, reads the slot's heavy-loss record and rolls a history.
 extern "C" void vsl_Object_ex_mentor02_Create_0(CInstance* self, CInstance*) {

@@ -14,8 +14,8 @@ using namespace vsl;
 
 namespace game::text::ex_villain {
 
-using namespace game::text;
 using namespace game::scripts;
+using namespace game::text;
 
 game::Var ivent_mode("ivent_mode"), ivent_cate("ivent_cate"), exit_mode("exit_mode"),
     outline_surf("outline_surf"), shake_count("shake_count");
@@ -160,10 +160,6 @@ void VillainPulse(Ev& e) {
            1 - outline_ * 0.02);
     e.call(fn_gpu_set_blendmode, 0);
 }
-
-} // namespace game::text::ex_villain
-
-namespace game::text::ex_villain {
 
 // Removes the appearance once its vanishing animation has reached its end.
 extern "C" void vsl_Object_ex_villain00_Step_0(CInstance* self, CInstance* other) {

@@ -15,8 +15,8 @@ using namespace vsl;
 
 namespace game::text::load_text {
 using namespace game::scripts;
-
 using namespace game::text;
+
 using game::scripts::Num;
 
 game::Builtin fn_file_text_open_read("file_text_open_read"), fn_file_text_eof("file_text_eof"),

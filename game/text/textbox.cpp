@@ -23,8 +23,8 @@ using namespace vsl;
 
 namespace game::text::textbox {
 using namespace game::scripts;
-
 using namespace game::text;
+
 using game::scripts::Eq;
 using game::scripts::Exists;
 using game::scripts::Ge;
@@ -222,10 +222,6 @@ bool TextboxClosing(Ev& e) {
     e.call(game::scripts::fn_instance_destroy);
     return true;
 }
-
-} // namespace game::text::textbox
-
-namespace game::text::textbox {
 
 // Gives every variable of the window its first value.
 extern "C" void vsl_Object_textbox_Create_0(CInstance* self, CInstance* other) {

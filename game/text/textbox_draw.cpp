@@ -17,8 +17,8 @@ using namespace vsl;
 
 namespace game::text::textbox_draw {
 using namespace game::scripts;
-
 using namespace game::text;
+
 using game::scripts::Eq;
 using game::scripts::Exists;
 using game::scripts::Lt;
@@ -167,10 +167,6 @@ void DrawTbBalloon(Ev& e) {
     }
     if (on) DrawTbText(e, textTop, pause);
 }
-
-} // namespace game::text::textbox_draw
-
-namespace game::text::textbox_draw {
 
 // Draws the band or the balloon of the message window.
 extern "C" void vsl_Object_textbox_Draw_74(CInstance* self, CInstance* other) {

@@ -20,8 +20,8 @@ using namespace vsl;
 
 namespace game::text::textbox_markup {
 using namespace game::scripts;
-
 using namespace game::text;
+
 using game::scripts::Num;
 using game::scripts::NumSelf;
 

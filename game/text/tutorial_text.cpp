@@ -15,8 +15,8 @@ using namespace vsl;
 
 namespace game::text::tutorial_text {
 using namespace game::scripts;
-
 using namespace game::text;
+
 using game::scripts::Gt;
 using game::scripts::Lt;
 using game::scripts::Num;
@@ -80,10 +80,6 @@ void TutorialPass(Ev& e, int32_t pass, const ScriptValue& text, const ScriptValu
         }
     }
 }
-
-} // namespace game::text::tutorial_text
-
-namespace game::text::tutorial_text {
 
 // Starts hidden; the key is looked up again in the first step, after the
 // creator has set it.
