@@ -3,11 +3,14 @@
 
 #include <cmath>
 
+#include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"
 
 namespace game::input::glyphs {
+
+using namespace game::scripts;
 
 using namespace vsl;
 
@@ -23,15 +26,11 @@ constexpr double kFirstNamedFrame = 49;
 constexpr double kFirstNamedButton = 32769;
 constexpr int32_t kButtonNames = 12;
 
-game::Var keyname("keyname");
-game::Var xinput("xinput");
 game::Var gp_buttonname("gp_buttonname");
 game::Var pad_name0("pad_name0");
 game::Var pad_name1("pad_name1");
 game::Var pad_name2("pad_name2");
 game::Var pad_name9("pad_name9");
-game::Builtin fn_draw_sprite("draw_sprite");
-game::Builtin fn_string("string");
 
 void Sprite(Ev& e, const ScriptValue& sprite, double frame, double x, double y) {
     e.call(fn_draw_sprite, sprite, frame, x, y);

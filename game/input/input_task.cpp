@@ -11,7 +11,7 @@
 
 namespace game::input::input_task {
 
-using game::scripts::Num;
+using namespace game::scripts;
 
 constexpr int32_t kInputCount = 13;
 
@@ -161,34 +161,23 @@ constexpr double kExitRow = 13;
 constexpr double kConfirmInput = 9;
 
 // Bindings and their working copies.
-game::Var key("key");
-game::Var keychar("keychar");
-game::Var button("button");
 game::Var temp_key("temp_key");
 game::Var temp_keychar("temp_keychar");
 game::Var temp_button("temp_button");
 game::Var buttonallay("buttonallay");
 game::Var gp_buttonname("gp_buttonname");
 game::Var actionname("actionname");
-game::Var keyname("keyname");
 game::Var config_txt("config_txt");
-game::Var configcount("configcount");
 game::Var press_any_button("press_any_button");
 game::Var change_set_mode("change_set_mode");
 game::Var save_layout("save_layout");
 game::Var save_ini("save_ini");
 game::Var default_on("default_on");
 // Pause and blocking.
-game::Var pause_("pause");
-game::Var pauseon("pauseon");
-game::Var resume("resume");
 game::Var pauserelease("pauserelease");
-game::Var outpause("outpause");
-game::Var outpause_count("outpause_count");
 game::Var pause_textbox("pause_textbox");
 game::Var outresume("outresume");
 game::Var pause_off("pause_off");
-game::Var ignore_A("ignore_A");
 // Pads.
 game::Var total_device("total_device");
 game::Var pad_name("pad_name");
@@ -196,9 +185,6 @@ game::Var pad_name0("pad_name0");
 game::Var pad_name1("pad_name1");
 game::Var pad_name2("pad_name2");
 game::Var pad_name9("pad_name9");
-game::Var xinput("xinput");
-game::Var extra_font("extra_font");
-game::Var pnx("pnx");
 game::Var focus_pad("focus_pad");
 // Rumble and achievements.
 game::Var swc_shake("swc_shake");
@@ -212,15 +198,8 @@ game::Var gpd_shake_l_size("gpd_shake_l_size");
 game::Var gpd_shake_r_size("gpd_shake_r_size");
 game::Var ach_count("ach_count");
 game::Var ach_len("ach_len");
-game::BuiltinVar bv_depth("depth");
-game::BuiltinVar bv_room("room");
 // Other objects' variables.
 game::Var knock_back("knock_back");
-game::Var destroy("destroy");
-game::Var stringserial_H("stringserial_H");
-game::Var format_temp("format_temp");
-game::Var ui_off("ui_off");
-game::Var scroll_mode("scroll_mode");
 game::Var config_V("config_V");
 game::Var config_H("config_H");
 game::Var changebutton("changebutton");
@@ -229,35 +208,20 @@ game::Var language_temp("language_temp");
 game::Var volume_temp("volume_temp");
 game::Var volume_keypress("volume_keypress");
 game::Var vibrate_temp("vibrate_temp");
-game::BuiltinVar bv_view_camera("view_camera");
 game::BuiltinVar bv_keyboard_lastkey("keyboard_lastkey");
 game::BuiltinVar bv_keyboard_lastchar("keyboard_lastchar");
 // Globals.
-game::Var config("config");
-game::Var sound("sound");
 game::Var gp("gp");
-game::Var vibrate("vibrate");
-game::Var steam_china("steam_china");
-game::Var OS("OS");
-game::Var txt("txt");
 game::Var debugmode("debugmode");
-game::Var experience("experience");
-game::Var gold("gold");
 game::Var steam_api("steam_api");
 game::Var steam_ach("steam_ach");
 game::Var scrn_num("scrn_num");
 game::Var lang("lang");
 
-game::Builtin fn_event_inherited("event_inherited");
 game::Builtin fn_game_set_speed("game_set_speed");
-game::Builtin fn_ini_open("ini_open");
-game::Builtin fn_ini_read_real("ini_read_real");
 game::Builtin fn_ini_read_string("ini_read_string");
 game::Builtin fn_ini_write_real("ini_write_real");
 game::Builtin fn_ini_write_string("ini_write_string");
-game::Builtin fn_ini_close("ini_close");
-game::Builtin fn_audio_master_gain("audio_master_gain");
-game::Builtin fn_audio_play_sound("audio_play_sound");
 game::Builtin fn_gamepad_get_device_count("gamepad_get_device_count");
 game::Builtin fn_gamepad_is_connected("gamepad_is_connected");
 game::Builtin fn_gamepad_get_description("gamepad_get_description");
@@ -266,17 +230,9 @@ game::Builtin fn_gamepad_button_check("gamepad_button_check");
 game::Builtin fn_gamepad_set_vibration("gamepad_set_vibration");
 game::Builtin fn_keyboard_check("keyboard_check");
 game::Builtin fn_keyboard_check_pressed("keyboard_check_pressed");
-game::Builtin fn_instance_exists("instance_exists");
-game::Builtin fn_instance_create_depth("instance_create_depth");
-game::Builtin fn_camera_get_view_x("camera_get_view_x");
-game::Builtin fn_camera_get_view_y("camera_get_view_y");
 game::Builtin fn_gamepad_button_count("gamepad_button_count");
-game::Builtin fn_string_char_at("string_char_at");
-game::Builtin fn_string("string");
 game::Builtin fn_draw_texture_flush("draw_texture_flush");
 game::Builtin fn_screen_save("screen_save");
-game::Builtin fn_window_get_width("window_get_width");
-game::Builtin fn_window_get_height("window_get_height");
 game::Builtin fn_steam_get_achievement("steam_get_achievement");
 game::Builtin fn_steam_set_achievement("steam_set_achievement");
 game::Builtin fn_steam_is_screenshot_requested("steam_is_screenshot_requested");

@@ -3,12 +3,15 @@
 // glyphs, and a help line), and the ordinary draw's text settings.
 #include "Files/Code/Code_Game.h"
 #include "game/input/glyphs.h"
+#include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 
 namespace game::input::input_task_draw {
+
+using namespace game::scripts;
 
 using namespace vsl;
 
@@ -29,37 +32,12 @@ game::Var actionname("actionname");
 game::Var temp_key("temp_key");
 game::Var temp_keychar("temp_keychar");
 game::Var temp_button("temp_button");
-game::Var button("button");
-game::Var key("key");
-game::Var keychar("keychar");
-game::Var keyname("keyname");
-game::Var xinput("xinput");
-game::Var pnx("pnx");
-game::Var extra_font("extra_font");
 game::Var config_txt("config_txt");
 game::Var default_on("default_on");
 game::Var config_V("config_V");
 game::Var changebutton("changebutton");
-game::Var config("config");
-game::Var OS("OS");
-game::Var steam_china("steam_china");
-game::Var font0x("font0x");
-game::Var font7("font7");
-game::Var txt("txt");
-game::BuiltinVar bv_x("x");
-game::BuiltinVar bv_y("y");
 
 game::Builtin fn_draw_set_color("draw_set_color");
-game::Builtin fn_draw_set_font("draw_set_font");
-game::Builtin fn_draw_set_halign("draw_set_halign");
-game::Builtin fn_draw_text("draw_text");
-game::Builtin fn_draw_text_transformed("draw_text_transformed");
-game::Builtin fn_draw_sprite("draw_sprite");
-game::Builtin fn_string("string");
-game::Builtin fn_string_length("string_length");
-game::Builtin fn_string_char_at("string_char_at");
-game::Builtin fn_string_width("string_width");
-game::Builtin fn_instance_exists("instance_exists");
 
 void Colour(Ev& e, double colour) {
     e.call(fn_draw_set_color, colour);

@@ -2,11 +2,14 @@
 // into plays (so a request raised by many objects in one step sounds once)
 // and follows the global music key with fades between tracks.
 #include "Files/Code/Code_Game.h"
+#include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"
 
 namespace game::system::audio_task {
+
+using namespace game::scripts;
 
 using namespace vsl;
 
@@ -96,18 +99,14 @@ VolumeLoop g_volumeLoops[] = {
     {game::Var("volume_1525"), game::Var("volume_audio_1525"), 240, Stop::NotAbove, Decay::Zero},
 };
 
-game::Var audio_03_overlap("audio_03_overlap");
 game::Var true_audio_81("true_audio_81");
-game::Var not_loop("not_loop");
 game::Var loop_stop_fix("loop_stop_fix");
 game::Var fade_in("fade_in");
 game::Var system_volume("system_volume");
-game::Var music_play("music_play");
 game::Var music_temp("music_temp");
 game::Var music_volume("music_volume");
 game::Var bgm_v("bgm_v");
 
-game::Builtin fn_audio_play_sound("audio_play_sound");
 game::Builtin fn_audio_stop_sound("audio_stop_sound");
 game::Builtin fn_audio_sound_gain("audio_sound_gain");
 game::Builtin fn_audio_is_playing("audio_is_playing");
@@ -115,9 +114,6 @@ game::Builtin fn_audio_is_paused("audio_is_paused");
 game::Builtin fn_audio_resume_sound("audio_resume_sound");
 game::Builtin fn_audio_create_stream("audio_create_stream");
 game::Builtin fn_audio_destroy_stream("audio_destroy_stream");
-game::Builtin fn_random_range("random_range");
-game::Builtin fn_round("round");
-game::Builtin fn_event_inherited("event_inherited");
 
 // Fade-out commands: the key and its rate in volume points per step.
 struct FadeCommand {

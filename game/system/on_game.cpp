@@ -51,8 +51,8 @@ game::Var lang("lang");
 
 // Player state.
 
-game::Var g_juel[7] = {game::Var("juel00"), game::Var("juel01"), game::Var("juel02"), game::Var("juel03"),
-                       game::Var("juel04"), game::Var("juel05"), game::Var("juel06")};
+game::Var juel[7] = {game::Var("juel00"), game::Var("juel01"), game::Var("juel02"), game::Var("juel03"),
+                     game::Var("juel04"), game::Var("juel05"), game::Var("juel06")};
 
 game::Var extra_array_A("extra_array_A");
 
@@ -99,8 +99,6 @@ game::Var wake_switch_alpha("wake_switch_alpha");
 game::Var wake_switch("wake_switch");
 game::Var switch_goto("switch_goto");
 // The input manager's, read by the boot screen.
-game::Var button_down_count("button_down_count");
-game::Var button_up_count("button_up_count");
 game::Var button_left("button_left");
 game::Var button_right("button_right");
 game::Var t_button[9] = {game::Var("button00"), game::Var("button01"), game::Var("button02"),
@@ -122,26 +120,8 @@ game::Builtin fn_keyboard_check("keyboard_check");
 game::Builtin fn_keyboard_check_pressed("keyboard_check_pressed");
 game::Builtin fn_display_get_width("display_get_width");
 
-game::Builtin fn_instance_exists("instance_exists");
-game::Builtin fn_ini_open("ini_open");
-game::Builtin fn_ini_read_real("ini_read_real");
-game::Builtin fn_ini_close("ini_close");
-game::Builtin fn_audio_play_sound("audio_play_sound");
-game::Builtin fn_string("string");
-game::Builtin fn_string_copy("string_copy");
-game::Builtin fn_string_length("string_length");
-game::Builtin fn_real("real");
-game::Builtin fn_string_digits("string_digits");
-
-game::Builtin fn_draw_sprite_ext("draw_sprite_ext");
-game::Builtin fn_draw_text("draw_text");
-game::Builtin fn_draw_rectangle("draw_rectangle");
-
 game::Builtin fn_draw_set_color("draw_set_color");
-game::Builtin fn_draw_set_alpha("draw_set_alpha");
 // Scripts the boot screen calls.
-
-using game::scripts::Num;
 
 // A variable of the input manager. Its Create sets every one the boot
 // screen reads; one it has not set (yet) reads as 0 here rather than
@@ -417,7 +397,7 @@ extern "C" void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
     e.line(6);
     for (const game::Var* zero : {&isload, &exitem_A, &exitem_B, &exaction})
         global[*zero] = 0;
-    for (const game::Var& juel : g_juel)
+    for (const game::Var& juel : juel)
         global[juel] = 0;
     global[music_play] = "";
     global[music_temp] = "";

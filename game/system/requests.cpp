@@ -3,12 +3,15 @@
 #include <initializer_list>
 
 #include "Files/Code/Code_Game.h"
+#include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 
 namespace game::system::requests {
+
+using namespace game::scripts;
 
 using namespace vsl;
 
@@ -27,16 +30,18 @@ game::Var swc_shake_size("swc_shake_size");
 game::Var swc_shake_min("swc_shake_min");
 game::Var swc_shake_max("swc_shake_max");
 
-game::Builtin fn_instance_exists("instance_exists");
-
 bool InputTaskExists(Ev& e) {
     return Truthy(e.call(fn_instance_exists, obj_input_task));
 }
 
-// A rumble request: the input manager's flag raised, then the script's
-// arguments into its request variables in order.
-void AskRumble(Ev& e, int argc, ScriptValue** args, const game::Var& flag,
+// A rumble script's body: nothing without the input manager; otherwise its
+// flag raised, then the script's arguments into its request variables in
+// order. The script answers 0.
+void AskRumble(Script& e, ScriptValue& result, int argc, ScriptValue** args, const game::Var& flag,
                std::initializer_list<const game::Var*> fields) {
+    result = Real(0);
+    e.line(1);
+    if (!InputTaskExists(e)) return;
     e.of(obj_input_task)[flag] = 1;
     int n = 0;
     for (const game::Var* field : fields)
@@ -82,10 +87,7 @@ ScriptValue& vsl_Script_xinput_pad_shake(CInstance* self, CInstance* other, Scri
                                          ScriptValue** args) {
     using namespace game::system::requests;
     Script e(self, other, __func__);
-    result = Real(0);
-    e.line(1);
-    if (!InputTaskExists(e)) return result;
-    AskRumble(e, argc, args, gpd_shake, {&gpd_shake_count, &gpd_shake_l_size, &gpd_shake_r_size});
+    AskRumble(e, result, argc, args, gpd_shake, {&gpd_shake_count, &gpd_shake_l_size, &gpd_shake_r_size});
     return result;
 }
 
@@ -95,9 +97,7 @@ ScriptValue& vsl_Script_swc_pad_shake(CInstance* self, CInstance* other, ScriptV
                                       ScriptValue** args) {
     using namespace game::system::requests;
     Script e(self, other, __func__);
-    result = Real(0);
-    e.line(1);
-    if (!InputTaskExists(e)) return result;
-    AskRumble(e, argc, args, swc_shake, {&swc_shake_count, &swc_shake_size, &swc_shake_min, &swc_shake_max});
+    AskRumble(e, result, argc, args, swc_shake,
+              {&swc_shake_count, &swc_shake_size, &swc_shake_min, &swc_shake_max});
     return result;
 }

@@ -1,23 +1,19 @@
 // The "save complete" notice that a room may place: it rises for 19 steps,
 // loops its last frames and is gone after 120 steps.
 #include "Files/Code/Code_Game.h"
+#include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/scripts.h"
 
 namespace game::system::save_complete_v {
 
+using namespace game::scripts;
+
 using namespace vsl;
 
 constexpr int32_t kSpriteChina = 244;
 
-game::Var count("count");
 game::Var save_flame("save_flame");
-game::Var steam_china("steam_china");
-game::BuiltinVar bv_y("y");
-game::BuiltinVar bv_sprite_index("sprite_index");
-game::BuiltinVar bv_image_index("image_index");
-game::Builtin fn_instance_destroy("instance_destroy");
-game::Builtin fn_event_inherited("event_inherited");
 
 // The notice starts at its first frame; the language variant has its own
 // picture.

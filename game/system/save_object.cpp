@@ -10,60 +10,23 @@
 
 namespace game::system::save_object {
 
+using namespace game::scripts;
+
 using namespace vsl;
-using game::scripts::Num;
 
 constexpr double kNoone = -4;
 constexpr int32_t kSpriteGlow = 242;
 constexpr int32_t kShaderTimeStop = 1;
 constexpr double kWhite = 16777215;
 
-game::Var count("count");
 game::Var save_complete("save_complete");
 game::Var leave("leave");
 game::Var auto_save("auto_save");
 game::Var auto_count("auto_count");
-game::Var effect_count("effect_count");
-game::Var anim_count("anim_count");
 game::Var life_max("life_max");
-game::Var savenumber("savenumber");
-game::Var hp("hp");
-game::Var mp("mp");
-game::Var hpup("hpup");
-game::Var mpup("mpup");
-game::Var ex_mode("ex_mode");
-game::Var save_temp("save_temp");
 game::Var player_poison("player_poison");
 game::Var poison_count("poison_count");
 game::Var mpmax("mpmax");
-game::Var pause_("pause");
-game::Var display_text("display_text");
-game::Var wake_count("wake_count");
-game::Var out_count("out_count");
-game::BuiltinVar bv_x("x");
-game::BuiltinVar bv_y("y");
-game::BuiltinVar bv_depth("depth");
-game::BuiltinVar bv_image_alpha("image_alpha");
-game::BuiltinVar bv_sprite_index("sprite_index");
-game::BuiltinVar bv_image_index("image_index");
-game::BuiltinVar bv_image_xscale("image_xscale");
-game::BuiltinVar bv_image_yscale("image_yscale");
-game::BuiltinVar bv_image_angle("image_angle");
-game::BuiltinVar bv_view_camera("view_camera");
-
-game::Builtin fn_instance_exists("instance_exists");
-game::Builtin fn_instance_create_depth("instance_create_depth");
-game::Builtin fn_random_range("random_range");
-game::Builtin fn_collision_circle("collision_circle");
-game::Builtin fn_camera_get_view_x("camera_get_view_x");
-game::Builtin fn_camera_get_view_y("camera_get_view_y");
-game::Builtin fn_audio_play_sound("audio_play_sound");
-game::Builtin fn_draw_sprite_ext("draw_sprite_ext");
-game::Builtin fn_draw_sprite("draw_sprite");
-game::Builtin fn_shader_set("shader_set");
-game::Builtin fn_shader_reset("shader_reset");
-game::Builtin fn_gpu_set_blendmode("gpu_set_blendmode");
-game::Builtin fn_event_inherited("event_inherited");
 
 bool Exists(Ev& e, int32_t object) {
     return Truthy(e.call(fn_instance_exists, object));

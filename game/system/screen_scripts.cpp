@@ -13,19 +13,16 @@
 
 namespace game::system::screen_scripts {
 
-using namespace vsl;
-using game::scripts::Num;
+using namespace game::scripts;
 
-game::Var screen_num("screen_num");
-game::Var vsync("vsync");
+using namespace vsl;
+
 game::Var lang("lang");
 game::Var window_change("window_change");
 game::Var space_4k("space_4k");
 game::Var window_x_temp("window_x_temp");
 game::Var window_y_temp("window_y_temp");
 
-game::Builtin fn_window_get_width("window_get_width");
-game::Builtin fn_window_get_height("window_get_height");
 game::Builtin fn_window_get_x("window_get_x");
 game::Builtin fn_window_get_y("window_get_y");
 game::Builtin fn_window_set_fullscreen("window_set_fullscreen");
