@@ -36,7 +36,7 @@ void Continue(Ev& e) {
 void NewRun(Ev& e) {
     NewRunValues();
     global[music_play] = Text(kMusicFadeOut);
-    const double mode = e[ds_horizontalpoint];
+    const double mode = e[horizontalpoint];
     if (Eq(mode, -1)) global[ex_mode] = 1;
     if (Eq(mode, -2)) global[ex_mode] = 2;
 }

@@ -31,9 +31,9 @@ extern "C" void vsl_Object_data_select_cursor_ob_Step_0(CInstance* self, CInstan
     e.line(3);
     if (Ge(e[bv_y], target - 2) && Le(e[bv_y], target)) e[bv_y] = target - 1;
     e.line(4);
-    e[bv_image_index] = Lt(Bar(e, ds_verticalpoint), 3) ? 0 : 1;
+    e[bv_image_index] = Lt(Bar(e, verticalpoint), 3) ? 0 : 1;
     e.line(5);
-    const bool confirming = Truthy(Real(Bar(e, ds_delete_mode))) && Truthy(Real(Bar(e, ds_delete_con)));
+    const bool confirming = Truthy(Real(Bar(e, delete_mode))) && Truthy(Real(Bar(e, delete_con)));
     e[bv_image_alpha] = confirming ? 0 : 1;
 }
 

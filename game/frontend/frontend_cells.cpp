@@ -9,14 +9,9 @@ namespace game::frontend {
 
 using namespace vsl;
 
-game::Var isload("isload"), juel[7] = {game::Var("juel00"), game::Var("juel01"), game::Var("juel02"),
-                                       game::Var("juel03"), game::Var("juel04"), game::Var("juel05"),
-                                       game::Var("juel06")},
-                            extra_array_A("extra_array_A"), sword_list_txt("sword_list_txt"),
-                            bow_list_txt("bow_list_txt");
-
 game::Var button_left_count("button_left_count"), button_right_count("button_right_count"),
     button05("button05");
+game::Var green_alpha("green_alpha");
 
 game::Builtin fn_room_goto_previous("room_goto_previous"), fn_game_end("game_end"),
     fn_audio_sound_gain("audio_sound_gain"), fn_file_exists("file_exists"), fn_file_delete("file_delete"),
@@ -71,15 +66,7 @@ void NewRunValues() {
     global[manual] = game::ArrayLiteral({});
     for (const game::Var& jewel : juel)
         global[jewel] = 0;
-    global[extra_array_A] = game::ArrayLiteral({});
-    global[extra_array_B] = game::ArrayLiteral({Text("=sword00")});
-    global[extra_array_C] = game::ArrayLiteral({});
-    global[extra_equip_B] = 0;
-    global[extra_equip_C] = -1;
-    global[extra_round_D] = 0;
-    global[extra_round_E] = 0;
-    global[sword_list_txt] = "";
-    global[bow_list_txt] = "";
+    game::system::StartingEquipment();
     global[attribute] = 0;
     global[mapchange_pos] = 0;
     for (int32_t k = 0; k < kSaveEntries; ++k)
@@ -100,6 +87,12 @@ void SetAlpha(Ev& e, double alpha) {
 
 void FillRect(Ev& e, double x1, double y1, double x2, double y2) {
     e.call(fn_draw_rectangle, x1, y1, x2, y2, 0);
+}
+
+void DrawOpeningPicture(Ev& e) {
+    constexpr double kPicture = 789;
+    const double alpha = e[green_alpha];
+    if (Gt(alpha, 0)) e.call(fn_draw_sprite_ext, kPicture, 0, 0, 0, 1, 1, 0, kWhite, alpha);
 }
 
 void DrawCover(Ev& e, double strength) {

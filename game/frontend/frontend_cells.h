@@ -1,9 +1,9 @@
 // The cells and small helpers shared by the front end's objects: the logo
 // sequence, the title, the save-slot screen, the opening, the "to be
 // continued" screen and the ending. One set for the whole folder, so files
-// of one unity batch never declare the same names twice; the built-in
-// variables and built-ins of the script library (game/scripts/
-// script_cells.h) are reused.
+// of one unity batch never declare the same names twice; the cells of the
+// script library (game/scripts/script_cells.h) and the run's progress
+// cells of the system files (game/system/system_cells.h) are reused.
 //
 // Must stay true: every screen reads the input manager's press counters
 // through these cells, and a press is fresh only at a count of exactly 1;
@@ -16,6 +16,7 @@
 #include "Files/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/scripts.h"
+#include "game/system/system_cells.h"
 
 namespace game::frontend {
 
@@ -25,10 +26,17 @@ using namespace game::scripts;
 
 // The run's progress that the script library has no cell for (a new or
 // continued run sets them with the library's).
-extern game::Var isload, juel[7], extra_array_A, sword_list_txt, bow_list_txt;
+using game::system::bow_list_txt;
+using game::system::extra_array_A;
+using game::system::isload;
+using game::system::juel;
+using game::system::sword_list_txt;
 
 // --- the input manager's and the music manager's -------------------------------------------
 extern game::Var button_left_count, button_right_count, button05;
+
+// --- the opening picture's fade (the opening and the "to be continued" screen) -----------------
+extern game::Var green_alpha;
 
 // --- built-ins beyond the script library's ----------------------------------------------
 extern game::Builtin fn_room_goto_previous, fn_game_end, fn_audio_sound_gain, fn_file_exists, fn_file_delete,
@@ -38,6 +46,9 @@ extern game::Builtin fn_room_goto_previous, fn_game_end, fn_audio_sound_gain, fn
 
 constexpr double kWhite = 16777215;
 constexpr double kBlack = 0;
+// The rooms a screen hands over to.
+constexpr double kTitleRoom = 2;
+constexpr double kFirstStageRoom = 5;
 // Menu sounds: a move, a confirmation, going back.
 constexpr double kSoundMove = 136;
 constexpr double kSoundConfirm = 132;
@@ -65,6 +76,9 @@ void TakeConfirmPress(Ev& e);
 // at alpha `strength` (nothing at 0 or below, fully black at 1 or above),
 // leaving the colour white and the alpha 1.
 void DrawCover(Ev& e, double strength);
+// The opening picture at the room's corner, at the alpha `green_alpha`
+// holds, while that is above 0.
+void DrawOpeningPicture(Ev& e);
 // A filled rectangle in the current colour and alpha.
 void FillRect(Ev& e, double x1, double y1, double x2, double y2);
 void SetColour(Ev& e, double colour);

@@ -19,7 +19,6 @@ using namespace game::frontend;
 constexpr double kLogo1Sprite = 779, kLogo1SpriteChina = 780;
 constexpr double kLogo2Still = 777, kLogo2Anim = 788, kLogo2SpriteChina = 778;
 constexpr double kLogo1Sound = 243, kLogo2Sound = 242;
-constexpr double kTitleRoom = 2;
 
 game::Var black_fade("black_fade"), black_alpha("black_alpha"), black_on("black_on"),
     loco_count("loco_count"), logo1("logo1"), logo2("logo2"), logo1_count("logo1_count"),

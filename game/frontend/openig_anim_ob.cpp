@@ -14,11 +14,6 @@ namespace game::frontend::openig_anim_ob {
 using namespace game::scripts;
 using namespace game::frontend;
 
-constexpr double kPicture = 789;
-constexpr double kFirstStageRoom = 5;
-
-game::Var green_alpha("green_alpha");
-
 // The scene starts at step 0 with the picture unseen.
 extern "C" void vsl_Object_openig_anim_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
@@ -45,8 +40,7 @@ extern "C" void vsl_Object_openig_anim_ob_Step_0(CInstance* self, CInstance* oth
 // The opening picture at the room's corner while it shows.
 extern "C" void vsl_Object_openig_anim_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    const double alpha = e[green_alpha];
-    if (Gt(alpha, 0)) e.call(fn_draw_sprite_ext, kPicture, 0, 0, 0, 1, 1, 0, kWhite, alpha);
+    DrawOpeningPicture(e);
 }
 
 // Nothing on the GUI layer: the message window draws its own.

@@ -15,14 +15,12 @@ namespace game::frontend::tobecontinued_ob {
 using namespace game::scripts;
 using namespace game::frontend;
 
-constexpr double kPicture = 789;
 constexpr double kWaveSprite = 315;
 constexpr double kWaveX = 80, kWaveY = 128;
-constexpr double kTitleRoom = 2;
 // The music manager's request to fade the music out quickly and stop it.
 constexpr const char* kMusicQuickFade = "4";
 
-game::Var green_alpha("green_alpha"), b_alpha("b_alpha"), tobe_end("tobe_end"), sprite_anim("sprite_anim");
+game::Var b_alpha("b_alpha"), tobe_end("tobe_end"), sprite_anim("sprite_anim");
 
 // Step 4: the music and the waving picture.
 void MusicAndWave(Ev& e) {
@@ -75,8 +73,7 @@ extern "C" void vsl_Object_tobecontinued_ob_Step_0(CInstance* self, CInstance* o
 // The picture at the room's corner while it shows.
 extern "C" void vsl_Object_tobecontinued_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    const double alpha = e[green_alpha];
-    if (Gt(alpha, 0)) e.call(fn_draw_sprite_ext, kPicture, 0, 0, 0, 1, 1, 0, kWhite, alpha);
+    DrawOpeningPicture(e);
 }
 
 // The black cover over the room, the message and the wave.

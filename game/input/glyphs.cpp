@@ -7,10 +7,12 @@
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"
+#include "game/system/system_cells.h"
 
 namespace game::input::glyphs {
 
 using namespace game::scripts;
+using namespace game::system;
 
 using namespace vsl;
 
@@ -25,12 +27,6 @@ constexpr int32_t kNamedKeys = 36;
 constexpr double kFirstNamedFrame = 49;
 constexpr double kFirstNamedButton = 32769;
 constexpr int32_t kButtonNames = 12;
-
-game::Var gp_buttonname("gp_buttonname");
-game::Var pad_name0("pad_name0");
-game::Var pad_name1("pad_name1");
-game::Var pad_name2("pad_name2");
-game::Var pad_name9("pad_name9");
 
 void Sprite(Ev& e, const ScriptValue& sprite, double frame, double x, double y) {
     e.call(fn_draw_sprite, sprite, frame, x, y);

@@ -8,10 +8,12 @@
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
+#include "game/system/system_cells.h"
 
 namespace game::input::input_task {
 
 using namespace game::scripts;
+using namespace game::system;
 
 constexpr int32_t kInputCount = 13;
 
@@ -161,18 +163,11 @@ constexpr double kExitRow = 13;
 constexpr double kConfirmInput = 9;
 
 // Bindings and their working copies.
-game::Var temp_key("temp_key");
-game::Var temp_keychar("temp_keychar");
-game::Var temp_button("temp_button");
 game::Var buttonallay("buttonallay");
-game::Var gp_buttonname("gp_buttonname");
-game::Var actionname("actionname");
-game::Var config_txt("config_txt");
 game::Var press_any_button("press_any_button");
 game::Var change_set_mode("change_set_mode");
 game::Var save_layout("save_layout");
 game::Var save_ini("save_ini");
-game::Var default_on("default_on");
 // Pause and blocking.
 game::Var pauserelease("pauserelease");
 game::Var pause_textbox("pause_textbox");
@@ -181,28 +176,12 @@ game::Var pause_off("pause_off");
 // Pads.
 game::Var total_device("total_device");
 game::Var pad_name("pad_name");
-game::Var pad_name0("pad_name0");
-game::Var pad_name1("pad_name1");
-game::Var pad_name2("pad_name2");
-game::Var pad_name9("pad_name9");
 game::Var focus_pad("focus_pad");
 // Rumble and achievements.
-game::Var swc_shake("swc_shake");
-game::Var swc_shake_count("swc_shake_count");
-game::Var swc_shake_size("swc_shake_size");
-game::Var swc_shake_min("swc_shake_min");
-game::Var swc_shake_max("swc_shake_max");
-game::Var gpd_shake("gpd_shake");
-game::Var gpd_shake_count("gpd_shake_count");
-game::Var gpd_shake_l_size("gpd_shake_l_size");
-game::Var gpd_shake_r_size("gpd_shake_r_size");
 game::Var ach_count("ach_count");
-game::Var ach_len("ach_len");
 // Other objects' variables.
 game::Var knock_back("knock_back");
-game::Var config_V("config_V");
 game::Var config_H("config_H");
-game::Var changebutton("changebutton");
 game::Var config_out("config_out");
 game::Var language_temp("language_temp");
 game::Var volume_temp("volume_temp");
@@ -212,13 +191,7 @@ game::BuiltinVar bv_keyboard_lastkey("keyboard_lastkey");
 game::BuiltinVar bv_keyboard_lastchar("keyboard_lastchar");
 // Globals.
 game::Var gp("gp");
-game::Var debugmode("debugmode");
-game::Var steam_api("steam_api");
-game::Var steam_ach("steam_ach");
-game::Var scrn_num("scrn_num");
-game::Var lang("lang");
 
-game::Builtin fn_game_set_speed("game_set_speed");
 game::Builtin fn_ini_read_string("ini_read_string");
 game::Builtin fn_ini_write_real("ini_write_real");
 game::Builtin fn_ini_write_string("ini_write_string");
@@ -228,13 +201,10 @@ game::Builtin fn_gamepad_get_description("gamepad_get_description");
 game::Builtin fn_gamepad_axis_value("gamepad_axis_value");
 game::Builtin fn_gamepad_button_check("gamepad_button_check");
 game::Builtin fn_gamepad_set_vibration("gamepad_set_vibration");
-game::Builtin fn_keyboard_check("keyboard_check");
-game::Builtin fn_keyboard_check_pressed("keyboard_check_pressed");
 game::Builtin fn_gamepad_button_count("gamepad_button_count");
 game::Builtin fn_draw_texture_flush("draw_texture_flush");
 game::Builtin fn_screen_save("screen_save");
 game::Builtin fn_steam_get_achievement("steam_get_achievement");
-game::Builtin fn_steam_set_achievement("steam_set_achievement");
 game::Builtin fn_steam_is_screenshot_requested("steam_is_screenshot_requested");
 game::Builtin fn_steam_send_screenshot("steam_send_screenshot");
 game::Builtin fn_switch_controller_is_at_rest("switch_controller_is_at_rest");

@@ -8,10 +8,12 @@
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
+#include "game/system/system_cells.h"
 
 namespace game::input::input_task_draw {
 
 using namespace game::scripts;
+using namespace game::system;
 
 using namespace vsl;
 
@@ -27,17 +29,6 @@ constexpr double kHalf = 0.5;
 constexpr double kHelpGlyphAdvance = 26;
 constexpr int32_t kConfirmAction = 5; // action 5 (confirm)
 constexpr int32_t kConfirmRow = 9;    // its row
-
-game::Var actionname("actionname");
-game::Var temp_key("temp_key");
-game::Var temp_keychar("temp_keychar");
-game::Var temp_button("temp_button");
-game::Var config_txt("config_txt");
-game::Var default_on("default_on");
-game::Var config_V("config_V");
-game::Var changebutton("changebutton");
-
-game::Builtin fn_draw_set_color("draw_set_color");
 
 void Colour(Ev& e, double colour) {
     e.call(fn_draw_set_color, colour);

@@ -6,10 +6,12 @@
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"
+#include "game/system/system_cells.h"
 
 namespace game::system::audio_task {
 
 using namespace game::scripts;
+using namespace game::system;
 
 using namespace vsl;
 
@@ -103,9 +105,6 @@ game::Var true_audio_81("true_audio_81");
 game::Var loop_stop_fix("loop_stop_fix");
 game::Var fade_in("fade_in");
 game::Var system_volume("system_volume");
-game::Var music_temp("music_temp");
-game::Var music_volume("music_volume");
-game::Var bgm_v("bgm_v");
 
 game::Builtin fn_audio_stop_sound("audio_stop_sound");
 game::Builtin fn_audio_sound_gain("audio_sound_gain");

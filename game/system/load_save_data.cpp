@@ -10,21 +10,17 @@
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
+#include "game/system/system_cells.h"
 
 namespace game::system::load_save_data {
 
 using namespace game::scripts;
+using namespace game::system;
 
 using namespace vsl;
 
 constexpr int32_t kSlotLines = 2000;
 constexpr int32_t kSkillSlots = 18; // entries 0-17; entry 18 holds the count
-
-game::Var juel[7] = {game::Var("juel00"), game::Var("juel01"), game::Var("juel02"), game::Var("juel03"),
-                     game::Var("juel04"), game::Var("juel05"), game::Var("juel06")};
-game::Var extra_array_A("extra_array_A");
-game::Var sword_list_txt("sword_list_txt");
-game::Var bow_list_txt("bow_list_txt");
 
 game::Builtin fn_date_current_datetime("date_current_datetime");
 game::Builtin fn_date_get_hour("date_get_hour");

@@ -9,9 +9,11 @@
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
+#include "game/system/system_cells.h"
 
 namespace game::system::on_game {
 using namespace game::scripts;
+using namespace game::system;
 
 using namespace vsl;
 
@@ -36,10 +38,7 @@ constexpr int32_t kSoundCodeAccepted = 109;
 // Platform and test switches.
 
 game::Var Player_ID("Player_ID");
-game::Var steam_api("steam_api");
-game::Var steam_ach("steam_ach");
 
-game::Var debugmode("debugmode");
 game::Var muteki("muteki");
 game::Var boss_hp1("boss_hp1");
 
@@ -47,27 +46,12 @@ game::Var boss_hp1("boss_hp1");
 
 game::Var screen("screen");
 
-game::Var lang("lang");
-
 // Player state.
-
-game::Var juel[7] = {game::Var("juel00"), game::Var("juel01"), game::Var("juel02"), game::Var("juel03"),
-                     game::Var("juel04"), game::Var("juel05"), game::Var("juel06")};
-
-game::Var extra_array_A("extra_array_A");
-
-game::Var sword_list_txt("sword_list_txt");
-game::Var bow_list_txt("bow_list_txt");
 
 // Save and progress.
 
-game::Var isload("isload");
-
 // Audio.
 
-game::Var music_temp("music_temp");
-game::Var music_volume("music_volume");
-game::Var bgm_v("bgm_v");
 // Texts, fonts and presentation.
 
 game::Var txtsystem("txtsystem");
@@ -80,18 +64,14 @@ game::Var font4("font4");
 game::Var font4a("font4a");
 game::Var font4b("font4b");
 
-game::Var scrn_num("scrn_num");
-
 // The boot screen's own variables.
 
-game::Var window_change("window_change");
 game::Var left_count("left_count");
 game::Var right_count("right_count");
 
 game::Var goto_("goto");
 game::Var goto_count("goto_count");
 game::Var debugging_code("debugging_code");
-game::Var space_4k("space_4k");
 game::Var debug_on("debug_on");
 game::Var debug_count("debug_count");
 game::Var switch_pad_y("switch_pad_y");
@@ -107,20 +87,15 @@ game::Var t_button[9] = {game::Var("button00"), game::Var("button01"), game::Var
 
 game::BuiltinVar bv_os_type("os_type");
 
-game::Builtin fn_game_set_speed("game_set_speed");
 game::Builtin fn_font_add_sprite_ext("font_add_sprite_ext");
 game::Builtin fn_steam_initialised("steam_initialised");
 game::Builtin fn_steam_stats_ready("steam_stats_ready");
-game::Builtin fn_steam_set_achievement("steam_set_achievement");
 game::Builtin fn_steam_clear_achievement("steam_clear_achievement");
 game::Builtin fn_switch_accounts_select_account("switch_accounts_select_account");
 game::Builtin fn_switch_save_data_mount("switch_save_data_mount");
 
-game::Builtin fn_keyboard_check("keyboard_check");
-game::Builtin fn_keyboard_check_pressed("keyboard_check_pressed");
 game::Builtin fn_display_get_width("display_get_width");
 
-game::Builtin fn_draw_set_color("draw_set_color");
 // Scripts the boot screen calls.
 
 // A variable of the input manager. Its Create sets every one the boot
@@ -173,6 +148,16 @@ void PlayCodeSound(Ev& e) {
     e.callIfPresent(fn_audio_play_sound, kSoundCodeAccepted, 10, 0);
 }
 
+// A test code and the global it sets (none: the code only sounds).
+struct SwitchCode {
+    const char* code;
+    const game::Var* flag;
+    double value;
+};
+const SwitchCode kSwitchCodesFirst[] = {{"qalvintor", &debugmode, 1}, {"flovar", &muteki, 1}};
+const SwitchCode kSwitchCodesLast[] = {
+    {"kertzu4", &boss_hp1, 1}, {"blitovaq", nullptr, 0}, {"gramolupix", &OS, 6}, {"tilvremo", &gauge_off, 1}};
+
 // Step 1: code entry while Shift is held; the comparison when it is let go.
 void CodeEntry(Ev& e) {
     if (Held(e, kVkShift)) {
@@ -193,14 +178,16 @@ void CodeEntry(Ev& e) {
         PlayCodeSound(e);
         e[debug_on] = 1;
     };
-    if (Equal(code, Text("qalvintor"))) {
-        global[debugmode] = 1;
-        accept();
-    }
-    if (Equal(code, Text("flovar"))) {
-        global[muteki] = 1;
-        accept();
-    }
+    // The codes that set a switch (or only sound): tried in the game's
+    // order, two before the achievement codes and four after them.
+    const auto switches = [&](const auto& codes) {
+        for (const SwitchCode& c : codes) {
+            if (!Equal(code, Text(c.code))) continue;
+            if (c.flag != nullptr) global[*c.flag] = c.value;
+            accept();
+        }
+    };
+    switches(kSwitchCodesFirst);
     if (Equal(code, Text("wunbilto"))) {
         for (int32_t i = 1; i <= 22; ++i)
             e.callIfPresent(fn_steam_clear_achievement, AchievementId(e, "0", i));
@@ -215,19 +202,7 @@ void CodeEntry(Ev& e) {
             e.callIfPresent(fn_steam_set_achievement, AchievementId(e, "00", first + i));
         accept();
     }
-    if (Equal(code, Text("kertzu4"))) {
-        global[boss_hp1] = 1;
-        accept();
-    }
-    if (Equal(code, Text("blitovaq"))) accept();
-    if (Equal(code, Text("gramolupix"))) {
-        global[OS] = 6;
-        accept();
-    }
-    if (Equal(code, Text("tilvremo"))) {
-        global[gauge_off] = 1;
-        accept();
-    }
+    switches(kSwitchCodesLast);
     e[debugging_code] = "";
 }
 
@@ -409,15 +384,7 @@ extern "C" void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
     global[notsave] = 0;
     global[notsave2] = 0;
     e.line(7);
-    global[extra_array_A] = game::ArrayLiteral({});
-    global[extra_array_B] = game::ArrayLiteral({Text("=sword00")});
-    global[extra_array_C] = game::ArrayLiteral({});
-    global[extra_equip_B] = 0;
-    global[extra_equip_C] = -1;
-    global[extra_round_D] = 0;
-    global[extra_round_E] = 0;
-    global[sword_list_txt] = "";
-    global[bow_list_txt] = "";
+    game::system::StartingEquipment();
     global[instant_item] = game::ArrayLiteral({});
     global[language] = 0;
     global[font0x] = 0;

@@ -8,27 +8,16 @@
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
+#include "game/system/system_cells.h"
 
 namespace game::system::requests {
 
 using namespace game::scripts;
+using namespace game::system;
 
 using namespace vsl;
 
 constexpr int32_t kQueueMax = 5; // the last index of the queue while six or fewer ids wait
-
-game::Var steam_api("steam_api");
-game::Var steam_ach("steam_ach");
-game::Var ach_len("ach_len");
-game::Var gpd_shake("gpd_shake");
-game::Var gpd_shake_count("gpd_shake_count");
-game::Var gpd_shake_l_size("gpd_shake_l_size");
-game::Var gpd_shake_r_size("gpd_shake_r_size");
-game::Var swc_shake("swc_shake");
-game::Var swc_shake_count("swc_shake_count");
-game::Var swc_shake_size("swc_shake_size");
-game::Var swc_shake_min("swc_shake_min");
-game::Var swc_shake_max("swc_shake_max");
 
 bool InputTaskExists(Ev& e) {
     return Truthy(e.call(fn_instance_exists, obj_input_task));

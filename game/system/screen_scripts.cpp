@@ -10,16 +10,15 @@
 // Included before the definitions below: in a unity batch the scripts'
 // weak declarations must come first.
 #include "game/system/scripts.h"
+#include "game/system/system_cells.h"
 
 namespace game::system::screen_scripts {
 
 using namespace game::scripts;
+using namespace game::system;
 
 using namespace vsl;
 
-game::Var lang("lang");
-game::Var window_change("window_change");
-game::Var space_4k("space_4k");
 game::Var window_x_temp("window_x_temp");
 game::Var window_y_temp("window_y_temp");
 

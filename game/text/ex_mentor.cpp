@@ -93,6 +93,8 @@ extern "C" void vsl_Object_ex_mentor00_PreCreate_0(CInstance* self, CInstance* o
     e.call(fn_event_inherited);
 }
 
+// The second puppet starts as the first: standing, its walk sprite ready,
+// on the level's collision layer.
 extern "C" void vsl_Object_ex_mentor01_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     PuppetCreate(e);
@@ -171,6 +173,7 @@ extern "C" void vsl_Object_ex_mentor03_Step_0(CInstance* self, CInstance* other)
     }
 }
 
+// Drawn as its sprite stands (hidden by its alpha until it appears).
 extern "C" void vsl_Object_ex_mentor03_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_self);

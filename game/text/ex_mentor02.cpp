@@ -324,6 +324,7 @@ extern "C" void vsl_Object_ex_mentor02_Step_0(CInstance* self, CInstance* other)
     Dice(e);
 }
 
+// The host as its sprite and frame stand; the frame shakes during a roll.
 extern "C" void vsl_Object_ex_mentor02_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_self);

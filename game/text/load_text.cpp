@@ -17,8 +17,6 @@ namespace game::text::load_text {
 using namespace game::scripts;
 using namespace game::text;
 
-using game::scripts::Num;
-
 game::Builtin fn_file_text_open_read("file_text_open_read"), fn_file_text_eof("file_text_eof"),
     fn_file_text_read_string("file_text_read_string"), fn_file_text_readln("file_text_readln"),
     fn_file_text_close("file_text_close");

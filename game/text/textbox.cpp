@@ -25,14 +25,6 @@ namespace game::text::textbox {
 using namespace game::scripts;
 using namespace game::text;
 
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Le;
-using game::scripts::Lt;
-using game::scripts::Num;
-
 constexpr double kBandGrey = 192;
 constexpr double kCaptionKind = 5;
 

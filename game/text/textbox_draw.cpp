@@ -19,11 +19,6 @@ namespace game::text::textbox_draw {
 using namespace game::scripts;
 using namespace game::text;
 
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Lt;
-using game::scripts::Num;
-
 constexpr double kWhite = 16777215;
 constexpr double kPortraitSprite = 460;
 constexpr double kCaptionBar = 469;

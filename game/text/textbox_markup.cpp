@@ -22,8 +22,6 @@ namespace game::text::textbox_markup {
 using namespace game::scripts;
 using namespace game::text;
 
-using game::scripts::Num;
-
 constexpr int32_t kMeasuredPieces = 10;
 constexpr double kGlyphWidth = 26;
 

@@ -17,10 +17,6 @@ namespace game::text::tutorial_text {
 using namespace game::scripts;
 using namespace game::text;
 
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::Num;
-
 game::Var window_pos("window_pos");
 
 constexpr double kStrip = 469;
