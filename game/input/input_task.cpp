@@ -464,10 +464,10 @@ void AnswerScreenshot(Ev& e) {
 }
 
 void DriveRumble(Ev& e) {
-    const bool vibrate_ = Truthy(global[vibrate]);
+    const bool rumbleOn = Truthy(global[vibrate]);
     if (!ConsoleMode()) {
         if (e[gpd_shake]) e[gpd_shake_count] = e[gpd_shake_count].value() - 1;
-        if (!Equal(e[focus_pad], Real(-1)) && vibrate_)
+        if (!Equal(e[focus_pad], Real(-1)) && rumbleOn)
             e.call(fn_gamepad_set_vibration, e[focus_pad], e[gpd_shake_l_size], e[gpd_shake_r_size]);
         if (!Less(Real(kRumbleTail), e[gpd_shake_count]))
             for (const game::Var* v : {&gpd_shake, &gpd_shake_count, &gpd_shake_l_size, &gpd_shake_r_size})
@@ -477,7 +477,7 @@ void DriveRumble(Ev& e) {
     for (int32_t i = 0; i < kConsolePadSlots; ++i)
         if (!e.call(fn_switch_controller_is_at_rest, i)) e[focus_pad] = i;
     if (e[swc_shake]) {
-        if (!Equal(e[focus_pad], Real(-1)) && vibrate_)
+        if (!Equal(e[focus_pad], Real(-1)) && rumbleOn)
             for (double motor : {0.0, 1.0})
                 e.call(fn_switch_controller_vibrate_hd, e[focus_pad], motor, e[swc_shake_size],
                        e[swc_shake_min], e[swc_shake_size], e[swc_shake_max]);

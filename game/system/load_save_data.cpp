@@ -61,7 +61,7 @@ ScriptValue SlotFile(Ev& e, const ScriptValue& slot) {
 }
 
 void Store(int32_t entry, const ScriptValue& value) {
-    SetGlobal(save_temp, value, entry);
+    global[save_temp][entry] = value;
 }
 
 ScriptValue ListText(Ev& e, const game::Var& list) {

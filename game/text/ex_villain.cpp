@@ -153,11 +153,11 @@ void Pulse(Ev& e) {
     Frame(e, c, c, angle);
     e.call(fn_surface_reset_target);
     Fog(e, false, Real(kWhite));
-    const double outline_ = e[outline];
-    const double s = 1 + outline_ * 0.01;
+    const double edge = e[outline];
+    const double s = 1 + edge * 0.01;
     e.call(fn_gpu_set_blendmode, 1);
     e.call(fn_draw_surface_ext, e[outline_surf], e[bv_x] - c * s, e[bv_y] - c * s, s, s, 0, kWhite,
-           1 - outline_ * 0.02);
+           1 - edge * 0.02);
     e.call(fn_gpu_set_blendmode, 0);
 }
 
@@ -205,13 +205,13 @@ extern "C" void vsl_Object_ex_villain01_Draw_0(CInstance* self, CInstance* other
             e[outline_true] = 0;
         }
     }
-    const double outline_ = e[outline];
-    if (Eq(outline_, 2) || Eq(outline_, 6)) {
+    const double edge = e[outline];
+    if (Eq(edge, 2) || Eq(edge, 6)) {
         Fog(e, true, e[make_colors]);
         Frame(e, e[bv_x], e[bv_y], 0);
         Fog(e, false, Real(kWhite));
     }
-    if (Gt(outline_, 0)) Pulse(e);
+    if (Gt(edge, 0)) Pulse(e);
 }
 
 extern "C" void vsl_Object_ex_villain01_PreCreate_0(CInstance* self, CInstance* other) {
