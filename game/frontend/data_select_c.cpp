@@ -23,28 +23,27 @@ using namespace vsl;
 
 namespace game::frontend::slots {
 
-game::Var ds_wakeup("wakeup"), ds_blackcount("blackcount"), ds_verticalpoint("verticalpoint"),
-    ds_horizontalpoint("horizontalpoint"),
-    ds_horizontal[kSlotCount] = {game::Var("horizontal0"), game::Var("horizontal1"),
-                                 game::Var("horizontal2")},
-    ds_horizontal_span[kSlotCount] = {game::Var("horizontal0_span"), game::Var("horizontal1_span"),
-                                      game::Var("horizontal2_span")},
-    ds_gotonext("gotonext"), ds_back("back"), ds_goto("goto"), ds_goto_interval("goto_interval"),
-    ds_delete_mode("delete_mode"), ds_delete_con("delete_con"), ds_delete_con_select("delete_con_select"),
-    ds_delete_alpha("delete_alpha"), ds_reload("reload"), ds_alpha_round("alpha_round"),
-    ds_load_temp[kSlotCount] = {game::Var("load_temp00"), game::Var("load_temp01"), game::Var("load_temp02")},
-    ds_next_jump("next_jump"),
-    ds_load_level[kSlotCount] = {game::Var("load_level00"), game::Var("load_level01"),
-                                 game::Var("load_level02")},
-    ds_is_all_clear("is_all_clear");
+game::Var wakeup("wakeup"), blackcount("blackcount"), verticalpoint("verticalpoint"),
+    horizontalpoint("horizontalpoint"),
+    horizontal[kSlotCount] = {game::Var("horizontal0"), game::Var("horizontal1"), game::Var("horizontal2")},
+    horizontal_span[kSlotCount] = {game::Var("horizontal0_span"), game::Var("horizontal1_span"),
+                                   game::Var("horizontal2_span")},
+    gotonext("gotonext"), back("back"), goto_("goto"), goto_interval("goto_interval"),
+    delete_mode("delete_mode"), delete_con("delete_con"), delete_con_select("delete_con_select"),
+    delete_alpha("delete_alpha"), reload("reload"), alpha_round("alpha_round"),
+    load_temp[kSlotCount] = {game::Var("load_temp00"), game::Var("load_temp01"), game::Var("load_temp02")},
+    next_jump("next_jump"),
+    load_level[kSlotCount] = {game::Var("load_level00"), game::Var("load_level01"),
+                              game::Var("load_level02")},
+    is_all_clear("is_all_clear");
 
 } // namespace game::frontend::slots
 
-namespace fe_slots_step {
+namespace game::frontend::data_select_c {
 
 using namespace game::scripts;
-using namespace game::frontend;
 using namespace game::frontend::slots;
+using namespace game::frontend;
 
 // "config.ini" [unlock] all_clear holds this number when the extra modes of
 // a new run are unlocked. Nothing in the game writes it: it is set outside
@@ -100,7 +99,7 @@ bool NamesRoom(Ev& e, const ScriptValue& v) {
 // that names no room reads as no run, and an experience or a mode that is
 // no number reads as 0.
 void MakeHarmless(Ev& e, int32_t n) {
-    const game::Var& slot = ds_load_temp[n];
+    const game::Var& slot = load_temp[n];
     if (!NamesRoom(e, e[slot][kEntryRoom])) e[slot][kEntryRoom] = 0;
     if (!ReadsAsNumber(e[slot][kEntryExperience])) e[slot][kEntryExperience] = "0";
     if (!ReadsAsNumber(e[slot][kEntryMode])) e[slot][kEntryMode] = 0;
@@ -108,9 +107,9 @@ void MakeHarmless(Ev& e, int32_t n) {
 
 // The smallest level whose threshold covers the experience; 99 past them.
 double LevelOf(Ev& e, const ScriptValue& experienceText) {
-    const double e_ = Num(e.script(vsl_Script_string_to_round, experienceText));
+    const double points = Num(e.script(vsl_Script_string_to_round, experienceText));
     for (int32_t i = 0; i < kLevelCap; ++i)
-        if (Ge(global[exp_list][i], e_)) return i;
+        if (Ge(global[exp_list][i], points)) return i;
     return kLevelCap;
 }
 
@@ -119,138 +118,137 @@ bool Off(Ev& e, const game::Var& v) {
 }
 // No fade-out running and no confirmation open.
 bool Choosing(Ev& e) {
-    return Off(e, ds_gotonext) && Off(e, ds_delete_con) && Off(e, ds_back);
+    return Off(e, gotonext) && Off(e, delete_con) && Off(e, back);
 }
 
 // Step block 2: up and down, wrapping round the five rows.
-void Cursor(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    if (Eq(Input(self, button_up_count), 1) && Choosing(e)) {
-        e[ds_verticalpoint] -= 1;
-        PlaySound(self, other, kSoundMove);
-        e[ds_horizontalpoint] = 0;
+void Cursor(Ev& e) {
+    if (Eq(e.of(obj_input_task)[button_up_count], 1) && Choosing(e)) {
+        e[verticalpoint] -= 1;
+        PlaySound(e, kSoundMove);
+        e[horizontalpoint] = 0;
     }
-    if (Eq(Input(self, button_down_count), 1) && Choosing(e)) {
-        e[ds_verticalpoint] += 1;
-        PlaySound(self, other, kSoundMove);
-        e[ds_horizontalpoint] = 0;
+    if (Eq(e.of(obj_input_task)[button_down_count], 1) && Choosing(e)) {
+        e[verticalpoint] += 1;
+        PlaySound(e, kSoundMove);
+        e[horizontalpoint] = 0;
     }
-    if (Lt(e[ds_verticalpoint], 0)) e[ds_verticalpoint] = kRows - 1;
-    if (Gt(e[ds_verticalpoint], kRows - 1)) e[ds_verticalpoint] = 0;
+    if (Lt(e[verticalpoint], 0)) e[verticalpoint] = kRows - 1;
+    if (Gt(e[verticalpoint], kRows - 1)) e[verticalpoint] = 0;
 }
 
 // Step block 3: the mode of a new run, chosen on an empty slot.
 void ModeChoice(Ev& e) {
-    const int32_t row = static_cast<int32_t>(e[ds_verticalpoint]);
+    const int32_t row = static_cast<int32_t>(e[verticalpoint]);
     if (Eq(Num(e.call(fn_round, SlotEntry(e, row, kEntryRoom))), 0)) {
-        if (Eq(Input(e.self, button_left_count), 1) && Gt(e[ds_horizontalpoint], -2)) {
-            e[ds_horizontalpoint] -= 1;
-            PlaySound(e.self, e.other, kSoundMove);
+        if (Eq(e.of(obj_input_task)[button_left_count], 1) && Gt(e[horizontalpoint], -2)) {
+            e[horizontalpoint] -= 1;
+            PlaySound(e, kSoundMove);
         }
-        if (Eq(Input(e.self, button_right_count), 1) && Lt(e[ds_horizontalpoint], 0)) {
-            e[ds_horizontalpoint] += 1;
-            PlaySound(e.self, e.other, kSoundMove);
+        if (Eq(e.of(obj_input_task)[button_right_count], 1) && Lt(e[horizontalpoint], 0)) {
+            e[horizontalpoint] += 1;
+            PlaySound(e, kSoundMove);
         }
     } else {
-        e[ds_horizontalpoint] = 0;
+        e[horizontalpoint] = 0;
     }
-    const bool open = Lt(e[ds_horizontalpoint], 0);
+    const bool open = Lt(e[horizontalpoint], 0);
     for (int32_t n = 0; n < kSlotCount; ++n)
-        e[ds_horizontal[n]] = open && n == row ? 1 : 0;
+        e[horizontal[n]] = open && n == row ? 1 : 0;
 }
 
 // Step block 4: each slot's mode choice slides open or shut over 10 steps.
 void Slide(Ev& e) {
     for (int32_t n = 0; n < kSlotCount; ++n) {
-        const double span = e[ds_horizontal_span[n]];
-        if (e[ds_horizontal[n]] && Gt(span, 0)) e[ds_horizontal_span[n]] = span - 0.1;
-        if (Off(e, ds_horizontal[n]) && Lt(span, 1)) e[ds_horizontal_span[n]] = span + 0.1;
+        const double span = e[horizontal_span[n]];
+        if (e[horizontal[n]] && Gt(span, 0)) e[horizontal_span[n]] = span - 0.1;
+        if (Off(e, horizontal[n]) && Lt(span, 1)) e[horizontal_span[n]] = span + 0.1;
     }
 }
 
 // Step block 5: the bar on the row under the cursor.
 void PlaceBar(Ev& e) {
-    const BarRow& row = kBarRows[static_cast<int32_t>(e[ds_verticalpoint])];
+    const BarRow& row = kBarRows[static_cast<int32_t>(e[verticalpoint])];
     const double china = Truthy(global[steam_china]) ? 1 : 0;
     e[bv_y] = row.y;
-    e[bv_sprite_index] = (Truthy(e[ds_delete_mode]) ? row.deleteSprite : row.sprite) + china;
+    e[bv_sprite_index] = (Truthy(e[delete_mode]) ? row.deleteSprite : row.sprite) + china;
 }
 
 // Step block 7: the fade-out into the game, and the run started once it is
 // complete. A saved run whose file has gone meanwhile is not started: the
 // screen reads the slots again and fades back in to the choice.
 void FadeIntoGame(Ev& e) {
-    if (e[ds_gotonext] && Lt(e[ds_blackcount], 100)) e[ds_blackcount] += 5;
-    if (!(Truthy(e[ds_gotonext]) && Ge(e[ds_blackcount], 100))) return;
-    if (!StartRun(e, static_cast<int32_t>(e[ds_verticalpoint]))) {
-        e[ds_gotonext] = 0;
-        e[ds_reload] = 1;
-        e[ds_wakeup] = 1;
+    if (e[gotonext] && Lt(e[blackcount], 100)) e[blackcount] += 5;
+    if (!(Truthy(e[gotonext]) && Ge(e[blackcount], 100))) return;
+    if (!StartRun(e, static_cast<int32_t>(e[verticalpoint]))) {
+        e[gotonext] = 0;
+        e[reload] = 1;
+        e[wakeup] = 1;
         return;
     }
-    e[ds_goto] = 1;
+    e[goto_] = 1;
 }
 
 // Step block 9: confirm on a slot (start it, or in delete mode ask), on the
 // delete switch and on the way back.
 void Confirm(Ev& e) {
-    const double row = e[ds_verticalpoint];
-    if (Le(row, 2) && Eq(Input(e.self, systembutton05_count), 1)) {
-        if (e[ds_delete_mode]) {
-            if (Off(e, ds_delete_con)) {
-                e[ds_delete_con] = 1;
-                TakeConfirmPress();
+    const double row = e[verticalpoint];
+    if (Le(row, 2) && Eq(e.of(obj_input_task)[systembutton05_count], 1)) {
+        if (e[delete_mode]) {
+            if (Off(e, delete_con)) {
+                e[delete_con] = 1;
+                TakeConfirmPress(e);
             }
-        } else if (Off(e, ds_gotonext)) {
-            e[ds_gotonext] = 1;
+        } else if (Off(e, gotonext)) {
+            e[gotonext] = 1;
             global[savenumber] = row;
         }
-        PlaySound(e.self, e.other, kSoundConfirm);
+        PlaySound(e, kSoundConfirm);
     }
-    if (Eq(row, 3) && Eq(Input(e.self, button05_count), 1)) {
-        e[ds_delete_mode] = 1 - e[ds_delete_mode];
-        TakeConfirmPress();
-        PlaySound(e.self, e.other, kSoundConfirm);
+    if (Eq(row, 3) && Eq(e.of(obj_input_task)[button05_count], 1)) {
+        e[delete_mode] = 1 - e[delete_mode];
+        TakeConfirmPress(e);
+        PlaySound(e, kSoundConfirm);
     }
-    if (Eq(row, 4) && Eq(Input(e.self, button05_count), 1)) {
-        e[ds_back] = 1;
-        PlaySound(e.self, e.other, kSoundBack);
+    if (Eq(row, 4) && Eq(e.of(obj_input_task)[button05_count], 1)) {
+        e[back] = 1;
+        PlaySound(e, kSoundBack);
     }
 }
 
 // Step block 10: the delete confirmation's answer.
 void DeleteConfirmation(Ev& e) {
-    if (Eq(Input(e.self, button_right_count), 1)) {
-        e[ds_delete_con_select] = 0;
-        PlaySound(e.self, e.other, kSoundMove);
+    if (Eq(e.of(obj_input_task)[button_right_count], 1)) {
+        e[delete_con_select] = 0;
+        PlaySound(e, kSoundMove);
     }
-    if (Eq(Input(e.self, button_left_count), 1)) {
-        e[ds_delete_con_select] = 1;
-        PlaySound(e.self, e.other, kSoundMove);
+    if (Eq(e.of(obj_input_task)[button_left_count], 1)) {
+        e[delete_con_select] = 1;
+        PlaySound(e, kSoundMove);
     }
-    if (!Eq(Input(e.self, button05_count), 1)) return;
-    if (Eq(e[ds_delete_con_select], 1)) {
-        const ScriptValue file = SlotFileName(e, e[ds_verticalpoint]);
+    if (!Eq(e.of(obj_input_task)[button05_count], 1)) return;
+    if (Eq(e[delete_con_select], 1)) {
+        const ScriptValue file = SlotFileName(e, e[verticalpoint]);
         if (e.call(fn_file_exists, file)) e.call(fn_file_delete, file);
-        e[ds_reload] = 1;
+        e[reload] = 1;
     }
-    e[ds_delete_mode] = 0;
-    TakeConfirmPress();
-    e[ds_delete_con_select] = 0;
-    e[ds_delete_con] = 0;
+    e[delete_mode] = 0;
+    TakeConfirmPress(e);
+    e[delete_con_select] = 0;
+    e[delete_con] = 0;
 }
 
 // Step block 12: four steps after the fade-out, the game room (the saved
 // one, or the opening for a new run) or the title.
 void Leave(Ev& e) {
-    e[ds_goto_interval] += 1;
-    if (!Ge(e[ds_goto_interval], 5)) return;
-    const bool black = Ge(e[ds_blackcount], 100);
-    if (e[ds_gotonext] && black) {
-        const int32_t slot = static_cast<int32_t>(e[ds_verticalpoint]);
-        e.call(fn_room_goto, ContinuesRun(e, slot) ? e[ds_next_jump][slot].value() : Real(kNewRunRoom));
+    e[goto_interval] += 1;
+    if (!Ge(e[goto_interval], 5)) return;
+    const bool black = Ge(e[blackcount], 100);
+    if (e[gotonext] && black) {
+        const int32_t slot = static_cast<int32_t>(e[verticalpoint]);
+        e.call(fn_room_goto, ContinuesRun(e, slot) ? e[next_jump][slot].value() : Real(kNewRunRoom));
     }
-    if (e[ds_back] && black) e.call(fn_room_goto_previous);
+    if (e[back] && black) e.call(fn_room_goto_previous);
 }
 
 // Create step 7: the extra modes are unlocked by the marker in "config.ini".
@@ -262,16 +260,16 @@ double ReadUnlock(Ev& e) {
     return Eq(v, kAllClearMarker) ? 1 : 0;
 }
 
-} // namespace fe_slots_step
+} // namespace game::frontend::data_select_c
 
 namespace game::frontend::slots {
 
 ScriptValue SlotEntry(Ev& e, int32_t slot, int32_t entry) {
-    return e[ds_load_temp[slot]][entry];
+    return e[load_temp[slot]][entry];
 }
 
 bool ContinuesRun(Ev& e, int32_t slot) {
-    const ScriptValue jump = e[ds_next_jump][slot];
+    const ScriptValue jump = e[next_jump][slot];
     return !Equal(jump, Real(0)) && !IsText(jump, "#");
 }
 
@@ -280,17 +278,17 @@ ScriptValue SlotFileName(Ev& e, double slot) {
 }
 
 void ReadSlots(Ev& e) {
-    using namespace fe_slots_step;
+    using namespace game::frontend::data_select_c;
     for (int32_t n = 0; n < kSlotCount; ++n) {
-        e[ds_load_temp[n]] = e.script(vsl_Script_load_save_data, 0, n, 0, 0, 0);
+        e[load_temp[n]] = e.script(vsl_Script_load_save_data, 0, n, 0, 0, 0);
         MakeHarmless(e, n);
     }
     for (int32_t n = 0; n < kSlotCount; ++n)
-        e[ds_next_jump][n] = SlotEntry(e, n, kEntryRoom);
+        e[next_jump][n] = SlotEntry(e, n, kEntryRoom);
     for (int32_t n = 0; n < kSlotCount; ++n)
-        if (IsText(SlotEntry(e, n, kEntryExperience), "#")) e[ds_load_temp[n]][kEntryExperience] = "0";
+        if (IsText(SlotEntry(e, n, kEntryExperience), "#")) e[load_temp[n]][kEntryExperience] = "0";
     for (int32_t n = 0; n < kSlotCount; ++n)
-        e[ds_load_level[n]] = LevelOf(e, SlotEntry(e, n, kEntryExperience));
+        e[load_level[n]] = LevelOf(e, SlotEntry(e, n, kEntryExperience));
 }
 
 } // namespace game::frontend::slots
@@ -301,27 +299,26 @@ namespace game::frontend::data_select_c {
 // slots are read, the unlock of the extra modes looked up, and the mode of
 // a new run reset.
 extern "C" void vsl_Object_data_select_c_Create_0(CInstance* self, CInstance* other) {
-    using namespace fe_slots_step;
     Event e(self, other, __func__);
     e.line(1);
-    e[ds_wakeup] = 1;
-    e[ds_blackcount] = 100;
-    for (const game::Var* v : {&ds_verticalpoint, &ds_horizontalpoint, &ds_gotonext, &ds_back, &ds_goto,
-                               &ds_goto_interval, &ds_delete_mode, &ds_delete_con, &ds_delete_con_select,
-                               &ds_delete_alpha, &ds_reload, &ds_alpha_round})
+    e[wakeup] = 1;
+    e[blackcount] = 100;
+    for (const game::Var* v :
+         {&verticalpoint, &horizontalpoint, &gotonext, &back, &goto_, &goto_interval, &delete_mode,
+          &delete_con, &delete_con_select, &delete_alpha, &reload, &alpha_round})
         e[*v] = 0;
     for (int32_t n = 0; n < kSlotCount; ++n) {
-        e[ds_horizontal[n]] = 0;
-        e[ds_horizontal_span[n]] = 1;
+        e[horizontal[n]] = 0;
+        e[horizontal_span[n]] = 1;
     }
-    e[ds_next_jump] = game::ArrayLiteral({Real(0), Real(0), Real(0), Real(0)});
+    e[next_jump] = game::ArrayLiteral({Real(0), Real(0), Real(0), Real(0)});
     e.line(2);
     ReadSlots(e);
     e.line(6);
-    e[ds_goto] = 0;
-    e[ds_goto_interval] = 0;
+    e[goto_] = 0;
+    e[goto_interval] = 0;
     e.line(7);
-    e[ds_is_all_clear] = ReadUnlock(e);
+    e[is_all_clear] = ReadUnlock(e);
     e.line(8);
     global[ex_mode] = 0;
     e.line(9);
@@ -333,49 +330,47 @@ extern "C" void vsl_Object_data_select_c_Create_0(CInstance* self, CInstance* ot
 // confirm, delete confirmation and dimming while it stays; then the room
 // change once it leaves.
 extern "C" void vsl_Object_data_select_c_Step_0(CInstance* self, CInstance* other) {
-    using namespace fe_slots_step;
     Event e(self, other, __func__);
-    if (Off(e, ds_goto)) {
+    if (Off(e, goto_)) {
         e.line(1);
-        if (e[ds_reload]) {
+        if (e[reload]) {
             ReadSlots(e);
-            e[ds_reload] = 0;
+            e[reload] = 0;
         }
         e.line(2);
-        if (Off(e, ds_wakeup)) Cursor(self, other);
+        if (Off(e, wakeup)) Cursor(e);
         e.line(3);
-        if (e[ds_is_all_clear] && Le(e[ds_verticalpoint], 2) && Choosing(e)) ModeChoice(e);
+        if (e[is_all_clear] && Le(e[verticalpoint], 2) && Choosing(e)) ModeChoice(e);
         e.line(4);
         Slide(e);
         e.line(5);
         PlaceBar(e);
         e.line(6);
-        if (e[ds_wakeup] && Gt(e[ds_blackcount], 0)) {
-            e[ds_blackcount] -= 5;
-            if (Le(e[ds_blackcount], 0)) e[ds_wakeup] = 0;
+        if (e[wakeup] && Gt(e[blackcount], 0)) {
+            e[blackcount] -= 5;
+            if (Le(e[blackcount], 0)) e[wakeup] = 0;
         }
         e.line(7);
         FadeIntoGame(e);
         e.line(8);
-        if (e[ds_back]) {
-            e[ds_blackcount] += 5;
-            if (Ge(e[ds_blackcount], 100)) e[ds_goto] = 1;
+        if (e[back]) {
+            e[blackcount] += 5;
+            if (Ge(e[blackcount], 100)) e[goto_] = 1;
         }
         e.line(9);
-        if (Off(e, ds_wakeup)) Confirm(e);
+        if (Off(e, wakeup)) Confirm(e);
         e.line(10);
-        if (e[ds_delete_con]) DeleteConfirmation(e);
+        if (e[delete_con]) DeleteConfirmation(e);
         e.line(11);
-        if (e[ds_delete_con] && Lt(e[ds_delete_alpha], 10)) e[ds_delete_alpha] += 1;
-        if (Off(e, ds_delete_con) && Gt(e[ds_delete_alpha], 0)) e[ds_delete_alpha] -= 1;
+        if (e[delete_con] && Lt(e[delete_alpha], 10)) e[delete_alpha] += 1;
+        if (Off(e, delete_con) && Gt(e[delete_alpha], 0)) e[delete_alpha] -= 1;
     }
     e.line(12);
-    if (e[ds_goto]) Leave(e);
+    if (e[goto_]) Leave(e);
 }
 
 // The screen adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_data_select_c_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace fe_slots_step;
     Event e(self, other, __func__);
     Inherited(e);
 }

@@ -23,10 +23,10 @@ using namespace game::scripts;
 constexpr int32_t kSlotCount = 3;
 constexpr int32_t kEntryRoom = 102, kEntryExperience = 106, kEntryDate = 107, kEntryMode = 241;
 
-extern game::Var ds_wakeup, ds_blackcount, ds_verticalpoint, ds_horizontalpoint, ds_horizontal[kSlotCount],
-    ds_horizontal_span[kSlotCount], ds_gotonext, ds_back, ds_goto, ds_goto_interval, ds_delete_mode,
-    ds_delete_con, ds_delete_con_select, ds_delete_alpha, ds_reload, ds_alpha_round, ds_load_temp[kSlotCount],
-    ds_next_jump, ds_load_level[kSlotCount], ds_is_all_clear;
+extern game::Var wakeup, blackcount, verticalpoint, horizontalpoint, horizontal[kSlotCount],
+    horizontal_span[kSlotCount], gotonext, back, goto_, goto_interval, delete_mode, delete_con,
+    delete_con_select, delete_alpha, reload, alpha_round, load_temp[kSlotCount], next_jump,
+    load_level[kSlotCount], is_all_clear;
 
 // Reads the three slot files into the screen: the slot arrays (damaged
 // entries made harmless), the saved rooms of `next_jump` and the levels.

@@ -9,21 +9,20 @@
 
 using namespace vsl;
 
-namespace fe_slots_draw {
+namespace game::frontend::data_select_c_draw {
 
 using namespace game::scripts;
-using namespace game::frontend;
 using namespace game::frontend::slots;
+using namespace game::frontend;
 
 constexpr double kGrey = 8421504;
 constexpr double kDeleteOverlay = 818, kBadge = 270, kStagePicture = 272, kSlotFrame = 273, kPointer = 275;
 constexpr double kConfirmation = 820;
 constexpr double kRowStep = 56;
-constexpr double kFirstStageRoom = 5;
 constexpr double kDegreesToRadians = 0.0174532925199433;
 
 double China() {
-    return Truthy(GetGlobal(steam_china)) ? 1 : 0;
+    return Truthy(global[steam_china]) ? 1 : 0;
 }
 
 // Slot i's array and level as the drawing fetches them, by name.
@@ -70,15 +69,15 @@ void DrawSavedRun(Ev& e, const ScriptValue& slot, int32_t i, double badge) {
 // out from under the slot frame, the chosen one lit, and the pointer on
 // the slot under the cursor.
 void DrawModeChoice(Ev& e, int32_t i, double badge) {
-    const double s = e[ds_horizontal_span[i]];
+    const double s = e[horizontal_span[i]];
     const double y = 80 + kRowStep * i;
     SpriteTinted(e, badge, 1, 60 + 92 * s, y, kGrey);
     SpriteTinted(e, badge, 0, 110 + 46 * s, y, kGrey);
-    const double mode = e[ds_horizontalpoint];
+    const double mode = e[horizontalpoint];
     if (Eq(mode, -1)) SpriteTinted(e, badge, 0, 110 + 46 * s, y, kWhite);
     if (Eq(mode, -2)) SpriteTinted(e, badge, 1, 60 + 92 * s, y, kWhite);
     SpriteTinted(e, kSlotFrame + China(), 0, 160, y, kWhite);
-    if (Eq(e[ds_verticalpoint], i)) Sprite(e, kPointer, e[bv_image_index], 57 + 92 * s, 104 + kRowStep * i);
+    if (Eq(e[verticalpoint], i)) Sprite(e, kPointer, e[bv_image_index], 57 + 92 * s, 104 + kRowStep * i);
 }
 
 void DrawSlotTexts(Ev& e, int32_t i) {
@@ -86,7 +85,7 @@ void DrawSlotTexts(Ev& e, int32_t i) {
     const ScriptValue newGame = Text(china ? "新游戏" : "NEW GAME");
     const ScriptValue stageLabel = Text(china ? "关卡:" : "STAGE:");
     const ScriptValue levelLabel = Text(china ? "  级别:" : "  LEVEL:");
-    SetColour(e, Eq(e[ds_verticalpoint], i) ? kBlack : kWhite);
+    SetColour(e, Eq(e[verticalpoint], i) ? kBlack : kWhite);
     const ScriptValue slot = SlotArray(e, i);
     const double y = 102 + kRowStep * i;
     if (HoldsRun(e, slot)) {
@@ -100,24 +99,19 @@ void DrawSlotTexts(Ev& e, int32_t i) {
     }
 }
 
-} // namespace fe_slots_draw
-
-namespace game::frontend::data_select_c_draw {
-
 // The bar (pulsing in delete mode) with the delete row's overlay, then per
 // slot its stage picture and badge, or the mode choice of a new run.
 extern "C" void vsl_Object_data_select_c_Draw_0(CInstance* self, CInstance* other) {
-    using namespace fe_slots_draw;
     Event e(self, other, __func__);
-    const bool deleting = Truthy(e[ds_delete_mode]);
+    const bool deleting = Truthy(e[delete_mode]);
     e.line(1);
-    SetAlpha(e, deleting ? 0.6 - 0.4 * Num(e.call(fn_sin, e[ds_alpha_round] * kDegreesToRadians)) : 1);
+    SetAlpha(e, deleting ? 0.6 - 0.4 * Num(e.call(fn_sin, e[alpha_round] * kDegreesToRadians)) : 1);
     e.line(2);
     e.call(fn_draw_sprite, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y]);
     e.line(3);
     if (deleting) {
         Sprite(e, kDeleteOverlay + China(), 0, 320, 254);
-        e[ds_alpha_round] += 3;
+        e[alpha_round] += 3;
     }
     e.line(4);
     SetAlpha(e, 1);
@@ -127,7 +121,7 @@ extern "C" void vsl_Object_data_select_c_Draw_0(CInstance* self, CInstance* othe
         const ScriptValue slot = SlotArray(e, i);
         if (HoldsRun(e, slot)) {
             DrawSavedRun(e, slot, i, badge);
-        } else if (e[ds_is_all_clear]) {
+        } else if (e[is_all_clear]) {
             DrawModeChoice(e, i, badge);
         }
     }
@@ -138,7 +132,6 @@ extern "C" void vsl_Object_data_select_c_Draw_0(CInstance* self, CInstance* othe
 // The slot texts (black on the row under the bar), the dimming behind the
 // delete confirmation, and the confirmation itself.
 extern "C" void vsl_Object_data_select_c_Draw_74(CInstance* self, CInstance* other) {
-    using namespace fe_slots_draw;
     Event e(self, other, __func__);
     e.line(2);
     e.call(fn_draw_set_font, global[font0x]);
@@ -146,20 +139,19 @@ extern "C" void vsl_Object_data_select_c_Draw_74(CInstance* self, CInstance* oth
     for (int32_t i = 0; i < kSlotCount; ++i)
         DrawSlotTexts(e, i);
     e.line(4);
-    SetAlpha(e, e[ds_delete_alpha] * 0.075);
+    SetAlpha(e, e[delete_alpha] * 0.075);
     SetColour(e, kBlack);
     e.call(fn_draw_rectangle, 0, 0, 640, 360, 0);
     SetColour(e, kWhite);
     SetAlpha(e, 1);
     e.line(5);
-    if (e[ds_delete_con]) Sprite(e, kConfirmation + China(), e[ds_delete_con_select], 320, 180);
+    if (e[delete_con]) Sprite(e, kConfirmation + China(), e[delete_con_select], 320, 180);
 }
 
 // The black cover of the fades over everything.
 extern "C" void vsl_Object_data_select_c_Draw_64(CInstance* self, CInstance* other) {
-    using namespace fe_slots_draw;
     Event e(self, other, __func__);
-    DrawCover(e, e[ds_blackcount] * 0.01);
+    DrawCover(e, e[blackcount] * 0.01);
 }
 
 } // namespace game::frontend::data_select_c_draw

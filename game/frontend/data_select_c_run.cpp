@@ -10,43 +10,43 @@
 
 using namespace vsl;
 
-namespace fe_slots_run {
+namespace game::frontend::data_select_c_run {
 
 using namespace game::scripts;
-using namespace game::frontend;
 using namespace game::frontend::slots;
+using namespace game::frontend;
 
 constexpr double kFullHealth = 300;
 // The music manager's request to fade the playing music out and stop it.
 constexpr const char* kMusicFadeOut = "3";
 
 void Continue(Ev& e) {
-    global[fg_skill_total] = 0;
-    global[fg_skill] = game::ArrayLiteral({});
-    global[fg_skilluse] = 0;
+    global[skill_total] = 0;
+    global[skill] = game::ArrayLiteral({});
+    global[skilluse] = 0;
     global[save_temp] = e.script(vsl_Script_load_save_data, 0, global[savenumber], 0, 0, 1);
-    global[fg_isload] = 1;
-    global[fg_hp] = kFullHealth;
-    global[fg_mp] = kFullHealth;
+    global[isload] = 1;
+    global[hp] = kFullHealth;
+    global[mp] = kFullHealth;
     global[mapchange_pos] = 0;
     global[music_play] = Text(kMusicFadeOut);
-    global[fg_attribute] = 0;
+    global[attribute] = 0;
 }
 
 void NewRun(Ev& e) {
     NewRunValues();
     global[music_play] = Text(kMusicFadeOut);
-    const double mode = e[ds_horizontalpoint];
+    const double mode = e[horizontalpoint];
     if (Eq(mode, -1)) global[ex_mode] = 1;
     if (Eq(mode, -2)) global[ex_mode] = 2;
 }
 
-} // namespace fe_slots_run
+} // namespace game::frontend::data_select_c_run
 
 namespace game::frontend::slots {
 
 bool StartRun(Ev& e, int32_t slot) {
-    using namespace fe_slots_run;
+    using namespace game::frontend::data_select_c_run;
     if (!ContinuesRun(e, slot)) {
         NewRun(e);
         return true;

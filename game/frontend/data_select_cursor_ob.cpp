@@ -9,24 +9,19 @@
 
 using namespace vsl;
 
-namespace fe_slot_cursor {
+namespace game::frontend::data_select_cursor_ob {
 
 using namespace game::scripts;
-using namespace game::frontend;
 using namespace game::frontend::slots;
+using namespace game::frontend;
 
 double Bar(Ev& e, const VarCell& v) {
     return e.of(obj_data_select_c)[v];
 }
 
-} // namespace fe_slot_cursor
-
-namespace game::frontend::data_select_cursor_ob {
-
 // Glides to the bar, snaps within a pixel, picks its frame and hides behind
 // the delete confirmation.
 extern "C" void vsl_Object_data_select_cursor_ob_Step_0(CInstance* self, CInstance*) {
-    using namespace fe_slot_cursor;
     Event e(self, nullptr, __func__);
     e.line(1);
     e[bv_image_speed] = 0;
@@ -36,9 +31,9 @@ extern "C" void vsl_Object_data_select_cursor_ob_Step_0(CInstance* self, CInstan
     e.line(3);
     if (Ge(e[bv_y], target - 2) && Le(e[bv_y], target)) e[bv_y] = target - 1;
     e.line(4);
-    e[bv_image_index] = Lt(Bar(e, ds_verticalpoint), 3) ? 0 : 1;
+    e[bv_image_index] = Lt(Bar(e, verticalpoint), 3) ? 0 : 1;
     e.line(5);
-    const bool confirming = Truthy(Real(Bar(e, ds_delete_mode))) && Truthy(Real(Bar(e, ds_delete_con)));
+    const bool confirming = Truthy(Real(Bar(e, delete_mode))) && Truthy(Real(Bar(e, delete_con)));
     e[bv_image_alpha] = confirming ? 0 : 1;
 }
 
@@ -49,14 +44,12 @@ extern "C" void vsl_Object_data_select_cursor_ob_Draw_0(CInstance*, CInstance*) 
 
 // The highlight with its frame and alpha.
 extern "C" void vsl_Object_data_select_cursor_ob_Draw_74(CInstance* self, CInstance* other) {
-    using namespace fe_slot_cursor;
     Event e(self, other, __func__);
     e.call(fn_draw_self);
 }
 
 // The highlight adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_data_select_cursor_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace fe_slot_cursor;
     Event e(self, other, __func__);
     Inherited(e);
 }

@@ -15,11 +15,11 @@ namespace game::frontend::ending {
 game::Var ending_pattern("ending_pattern"), text_on("text_on"), read_on("read_on");
 } // namespace game::frontend::ending
 
-namespace fe_ending {
+namespace game::frontend::ending_system {
 
 using namespace game::scripts;
-using namespace game::frontend;
 using namespace game::frontend::ending;
+using namespace game::frontend;
 
 constexpr double kRollStart = 180;
 constexpr double kPanPause = 100, kPanLength = 128, kPanSpeed = 0.25;
@@ -63,14 +63,9 @@ void Pan(Ev& e) {
     e[bv_y] = 16;
 }
 
-} // namespace fe_ending
-
-namespace game::frontend::ending_system {
-
 // The ending's pattern from the entry value, its timeline at rest, and the
 // staff file read.
 extern "C" void vsl_Object_ending_system_Create_0(CInstance* self, CInstance* other) {
-    using namespace fe_ending;
     Event e(self, other, __func__);
     e.line(1);
     e[ending_pattern] = global[mapchange_pos];
@@ -83,22 +78,21 @@ extern "C" void vsl_Object_ending_system_Create_0(CInstance* self, CInstance* ot
 // One step of the ending: its clock, the music, the start of the roll and
 // the pan, the roll's own step, and the camera on the follow point.
 extern "C" void vsl_Object_ending_system_Step_0(CInstance* self, CInstance* other) {
-    using namespace fe_ending;
     Event e(self, other, __func__);
     e.line(1);
     e[count] += 1;
     e.line(2);
     e[bv_depth] = -100;
-    const double count_ = e[count];
+    const double now = e[count];
     e.line(3);
-    if (Eq(count_, 1)) {
+    if (Eq(now, 1)) {
         e[bv_x] = 320;
         e[bv_y] = 180;
     }
     e.line(4);
-    if (Eq(count_, 10)) MusicAndAchievement(e);
+    if (Eq(now, 10)) MusicAndAchievement(e);
     e.line(5);
-    if (Eq(count_, kRollStart)) {
+    if (Eq(now, kRollStart)) {
         e[text_on] = 1;
         e[read_on] = 1;
     }
@@ -113,7 +107,6 @@ extern "C" void vsl_Object_ending_system_Step_0(CInstance* self, CInstance* othe
 // The background layer held to the screen, and each stage layer scrolling
 // at half speed and shown only during its picture.
 extern "C" void vsl_Object_ending_system_Draw_72(CInstance* self, CInstance* other) {
-    using namespace fe_ending;
     Event e(self, other, __func__);
     e.line(1);
     const ScriptValue backgrounds = e.call(fn_layer_get_id, "backgrounds");
@@ -130,14 +123,12 @@ extern "C" void vsl_Object_ending_system_Draw_72(CInstance* self, CInstance* oth
 
 // The staff roll.
 extern "C" void vsl_Object_ending_system_Draw_0(CInstance* self, CInstance* other) {
-    using namespace fe_ending;
     Event e(self, other, __func__);
     DrawRoll(e);
 }
 
 // The ending adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_ending_system_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace fe_ending;
     Event e(self, other, __func__);
     Inherited(e);
 }

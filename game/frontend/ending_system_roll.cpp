@@ -17,11 +17,11 @@
 
 using namespace vsl;
 
-namespace fe_ending_roll {
+namespace game::frontend::ending_system_roll {
 
 using namespace game::scripts;
-using namespace game::frontend;
 using namespace game::frontend::ending;
+using namespace game::frontend;
 
 constexpr double kHold = 300;
 constexpr double kRevealSpeed = 0.2, kRevealSpeedChina = 0.09;
@@ -35,15 +35,13 @@ game::Var staff_txt("staff_txt"), read_line("read_line"), text_line("text_line")
 int32_t LineCount(Ev& e) {
     return game::ArrayLength(e[staff_txt]);
 }
-ScriptValue Line(CInstance* self, int32_t i) {
-    Ev e(self, nullptr);
+ScriptValue Line(Ev& e, int32_t i) {
     return e[staff_txt][i];
 }
 ScriptValue Left(Ev& e, const ScriptValue& text, double count) {
     return e.script(vsl_Script_string_left, text, count);
 }
-double Length(CInstance* self, CInstance* other, const ScriptValue& text) {
-    Ev e(self, other);
+double Length(Ev& e, const ScriptValue& text) {
     return Num(e.call(fn_string_length, text));
 }
 
@@ -56,7 +54,7 @@ void ReadBlock(Ev& e) {
         for (int32_t k = 0; k < count; ++k) {
             const int32_t at = static_cast<int32_t>(e[read_line]);
             if (at >= count) break;
-            if (Equal(Left(e, Line(e.self, at), 2), Text("##"))) break;
+            if (Equal(Left(e, Line(e, at), 2), Text("##"))) break;
             e[read_line] = at + 1;
             e[text_line] += 1;
         }
@@ -84,12 +82,12 @@ void HoldAndFade(Ev& e) {
     }
 }
 
-} // namespace fe_ending_roll
+} // namespace game::frontend::ending_system_roll
 
 namespace game::frontend::ending {
 
 void LoadRoll(Ev& e) {
-    using namespace fe_ending_roll;
+    using namespace game::frontend::ending_system_roll;
     for (const game::Var* v : {&read_on, &read_line, &text_line, &str_count, &text_end, &end_interval})
         e[*v] = 0;
     e[text_alpha] = 1;
@@ -107,14 +105,14 @@ void LoadRoll(Ev& e) {
 }
 
 void RollStep(Ev& e) {
-    using namespace fe_ending_roll;
+    using namespace game::frontend::ending_system_roll;
     if (e[read_on]) ReadBlock(e);
     e[str_count] += (Truthy(global[steam_china]) ? kRevealSpeedChina : kRevealSpeed);
     if (e[text_end]) HoldAndFade(e);
 }
 
 void DrawRoll(Ev& e) {
-    using namespace fe_ending_roll;
+    using namespace game::frontend::ending_system_roll;
     e.call(fn_draw_set_font, global[font7]);
     e.call(fn_draw_set_halign, 0);
     SetAlpha(e, e[text_alpha]);
@@ -124,13 +122,13 @@ void DrawRoll(Ev& e) {
         const double x = e[bv_x], y = e[bv_y];
         double shown = 0;
         for (int32_t i = 0; i < n; ++i) {
-            const ScriptValue s = Line(e.self, first + i);
+            const ScriptValue s = Line(e, first + i);
             const double w = Num(e.call(fn_string_width, s));
             const double count = e[str_count];
             e.call(fn_draw_text, x + e[x_span] - w / 2,
                    y + 32 + 180 - (n * kLineSpacing) / 2 + kLineSpacing * i, Left(e, s, count - shown));
-            shown += Length(e.self, e.other, s);
-            if (i >= n - 1 && Ge(count - shown, Length(e.self, e.other, s))) e[text_end] = 1;
+            shown += Length(e, s);
+            if (i >= n - 1 && Ge(count - shown, Length(e, s))) e[text_end] = 1;
         }
     }
     SetAlpha(e, 1);

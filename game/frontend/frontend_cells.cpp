@@ -9,21 +9,9 @@ namespace game::frontend {
 
 using namespace vsl;
 
-game::Var fg_skill_total("skill_total"), fg_skill("skill"), fg_skilluse("skilluse"), fg_isload("isload"),
-    fg_hp("hp"), fg_mp("mp"), fg_attribute("attribute"), fg_gold("gold"), fg_hpup("hpup"), fg_mpup("mpup"),
-    fg_experience("experience"), fg_exitem_A("exitem_A"), fg_exitem_B("exitem_B"), fg_exaction("exaction"),
-    fg_instant_item("instant_item"),
-    fg_manual("manual"), fg_juel[7] = {game::Var("juel00"), game::Var("juel01"), game::Var("juel02"),
-                                       game::Var("juel03"), game::Var("juel04"), game::Var("juel05"),
-                                       game::Var("juel06")},
-                         fg_extra_array_A("extra_array_A"), fg_extra_array_B("extra_array_B"),
-                         fg_extra_array_C("extra_array_C"), fg_extra_equip_B("extra_equip_B"),
-                         fg_extra_equip_C("extra_equip_C"), fg_extra_round_D("extra_round_D"),
-                         fg_extra_round_E("extra_round_E"), fg_sword_list_txt("sword_list_txt"),
-                         fg_bow_list_txt("bow_list_txt");
-
 game::Var button_left_count("button_left_count"), button_right_count("button_right_count"),
     button05("button05");
+game::Var green_alpha("green_alpha");
 
 game::Builtin fn_room_goto_previous("room_goto_previous"), fn_game_end("game_end"),
     fn_audio_sound_gain("audio_sound_gain"), fn_file_exists("file_exists"), fn_file_delete("file_delete"),
@@ -42,14 +30,13 @@ void Inherited(Ev& e) {
     e.call(fn_event_inherited);
 }
 
-void PlaySound(CInstance* self, CInstance* other, double sound) {
-    Ev e(self, other);
-    e.call(game::scripts::fn_audio_play_sound, sound, 10, 0);
+void PlaySound(Ev& e, double sound) {
+    e.call(fn_audio_play_sound, sound, 10, 0);
 }
 
-double Input(CInstance* self, const game::Var& counter) {
-    Ev e(self, nullptr);
-    return e.of(obj_input_task)[counter];
+void PlaySound(CInstance* self, CInstance* other, double sound) {
+    Ev e(self, other);
+    PlaySound(e, sound);
 }
 
 CInstance* InputTask(Ev& e) {
@@ -63,39 +50,31 @@ CInstance* InputTask(Ev& e) {
 void NewRunValues() {
     constexpr double kFullHealth = 300;
     constexpr int32_t kSaveEntries = 2000;
-    SetGlobal(fg_hp, Real(kFullHealth));
-    SetGlobal(fg_mp, Real(kFullHealth));
-    SetGlobal(fg_gold, Real(0));
-    SetGlobal(fg_skill_total, Real(0));
-    SetGlobal(fg_skill, game::ArrayLiteral({}));
-    SetGlobal(fg_skilluse, Real(0));
-    SetGlobal(fg_hpup, Real(0));
-    SetGlobal(fg_mpup, Real(0));
-    SetGlobal(fg_experience, Real(0));
-    SetGlobal(fg_exitem_A, Real(0));
-    SetGlobal(fg_exitem_B, Real(0));
-    SetGlobal(fg_exaction, Real(0));
-    SetGlobal(fg_instant_item, game::ArrayLiteral({}));
-    SetGlobal(fg_manual, game::ArrayLiteral({}));
-    for (const game::Var& juel : fg_juel)
-        SetGlobal(juel, Real(0));
-    SetGlobal(fg_extra_array_A, game::ArrayLiteral({}));
-    SetGlobal(fg_extra_array_B, game::ArrayLiteral({Text("=sword00")}));
-    SetGlobal(fg_extra_array_C, game::ArrayLiteral({}));
-    SetGlobal(fg_extra_equip_B, Real(0));
-    SetGlobal(fg_extra_equip_C, Real(-1));
-    SetGlobal(fg_extra_round_D, Real(0));
-    SetGlobal(fg_extra_round_E, Real(0));
-    SetGlobal(fg_sword_list_txt, Text(""));
-    SetGlobal(fg_bow_list_txt, Text(""));
-    SetGlobal(fg_attribute, Real(0));
-    SetGlobal(mapchange_pos, Real(0));
+    global[hp] = kFullHealth;
+    global[mp] = kFullHealth;
+    global[gold] = 0;
+    global[skill_total] = 0;
+    global[skill] = game::ArrayLiteral({});
+    global[skilluse] = 0;
+    global[hpup] = 0;
+    global[mpup] = 0;
+    global[experience] = 0;
+    global[exitem_A] = 0;
+    global[exitem_B] = 0;
+    global[exaction] = 0;
+    global[instant_item] = game::ArrayLiteral({});
+    global[manual] = game::ArrayLiteral({});
+    for (const game::Var& jewel : juel)
+        global[jewel] = 0;
+    game::system::StartingEquipment();
+    global[attribute] = 0;
+    global[mapchange_pos] = 0;
     for (int32_t k = 0; k < kSaveEntries; ++k)
-        SetGlobal(save_temp, Real(0), k);
+        global[save_temp][k] = 0;
 }
 
-void TakeConfirmPress() {
-    SetOf(obj_input_task, button05_count, Real(2));
+void TakeConfirmPress(Ev& e) {
+    e.of(obj_input_task)[button05_count] = 2;
 }
 
 void SetColour(Ev& e, double colour) {
@@ -108,6 +87,12 @@ void SetAlpha(Ev& e, double alpha) {
 
 void FillRect(Ev& e, double x1, double y1, double x2, double y2) {
     e.call(fn_draw_rectangle, x1, y1, x2, y2, 0);
+}
+
+void DrawOpeningPicture(Ev& e) {
+    constexpr double kPicture = 789;
+    const double alpha = e[green_alpha];
+    if (Gt(alpha, 0)) e.call(fn_draw_sprite_ext, kPicture, 0, 0, 0, 1, 1, 0, kWhite, alpha);
 }
 
 void DrawCover(Ev& e, double strength) {

@@ -11,7 +11,7 @@
 
 using namespace vsl;
 
-namespace fe_logo {
+namespace game::frontend::logo_system {
 
 using namespace game::scripts;
 using namespace game::frontend;
@@ -19,7 +19,6 @@ using namespace game::frontend;
 constexpr double kLogo1Sprite = 779, kLogo1SpriteChina = 780;
 constexpr double kLogo2Still = 777, kLogo2Anim = 788, kLogo2SpriteChina = 778;
 constexpr double kLogo1Sound = 243, kLogo2Sound = 242;
-constexpr double kTitleRoom = 2;
 
 game::Var black_fade("black_fade"), black_alpha("black_alpha"), black_on("black_on"),
     loco_count("loco_count"), logo1("logo1"), logo2("logo2"), logo1_count("logo1_count"),
@@ -50,7 +49,7 @@ void LogoFade(Ev& e) {
 void FirstLogo(Ev& e) {
     e[logo1_count] += 1;
     if (Ge(e[logo1_count], 1) && Lt(e[logo1_anim], 74)) e[logo1_anim] += 0.5;
-    if (Eq(e[logo1_count], 20)) PlaySound(e.self, e.other, kLogo1Sound);
+    if (Eq(e[logo1_count], 20)) PlaySound(e, kLogo1Sound);
     if (Eq(e[loco_count], 0) && Eq(e[logo1_count], 280)) e[black_fade] = 0;
     if (Eq(e[black_fade], 0)) e.call(fn_audio_sound_gain, kLogo1Sound, 0, 60);
 }
@@ -59,19 +58,14 @@ void FirstLogo(Ev& e) {
 void SecondLogo(Ev& e) {
     e[logo2_count] += 1;
     const double count = e[logo2_count];
-    if (Eq(count, 40)) PlaySound(e.self, e.other, kLogo2Sound);
+    if (Eq(count, 40)) PlaySound(e, kLogo2Sound);
     if (Ge(count, 60) && Le(count, 192)) e[logo2_anim] = count;
     if (Eq(e[loco_count], 1) && Eq(count, 270)) e[black_fade] = 0;
     if (Eq(e[black_fade], 0)) e.call(fn_audio_sound_gain, kLogo2Sound, 0, 60);
 }
 
-} // namespace fe_logo
-
-namespace game::frontend::logo_system {
-
 // The sequence starts black: every counter and flag at 0.
 extern "C" void vsl_Object_logo_system_Create_0(CInstance* self, CInstance*) {
-    using namespace fe_logo;
     Event e(self, nullptr, __func__);
     for (const game::Var* v : {&count, &black_fade, &black_alpha, &black_on, &loco_count, &logo1, &logo2,
                                &logo1_count, &logo2_count, &logo1_anim, &logo2_anim})
@@ -81,7 +75,6 @@ extern "C" void vsl_Object_logo_system_Create_0(CInstance* self, CInstance*) {
 // One step of the logos: fades, the title room after the second logo, the
 // confirm skip, each logo's timing, and the master volume.
 extern "C" void vsl_Object_logo_system_Step_0(CInstance* self, CInstance* other) {
-    using namespace fe_logo;
     Event e(self, other, __func__);
     e.line(1);
     e[count] += 1;
@@ -92,7 +85,7 @@ extern "C" void vsl_Object_logo_system_Step_0(CInstance* self, CInstance* other)
     if (Ge(e[loco_count], 2)) e.call(fn_room_goto, kTitleRoom);
     e.line(4);
     if (Exists(self, obj_input_task) && Eq(e[black_fade], 1) && Gt(e[black_alpha], 20) &&
-        Eq(Input(self, button05_count), 1))
+        Eq(e.of(obj_input_task)[button05_count], 1))
         e[black_fade] = 0;
     e.line(5);
     if (Eq(e[logo1], 1)) FirstLogo(e);
@@ -104,7 +97,6 @@ extern "C" void vsl_Object_logo_system_Step_0(CInstance* self, CInstance* other)
 
 // White screen, the current logo over it, and the black of the fade on top.
 extern "C" void vsl_Object_logo_system_Draw_0(CInstance* self, CInstance* other) {
-    using namespace fe_logo;
     Event e(self, other, __func__);
     const bool china = Truthy(global[steam_china]);
     e.line(1);
@@ -135,7 +127,6 @@ extern "C" void vsl_Object_logo_system_Draw_0(CInstance* self, CInstance* other)
 
 // The sequence adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_logo_system_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace fe_logo;
     Event e(self, other, __func__);
     Inherited(e);
 }

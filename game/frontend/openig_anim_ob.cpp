@@ -9,23 +9,13 @@
 
 using namespace vsl;
 
-namespace fe_opening {
+namespace game::frontend::openig_anim_ob {
 
 using namespace game::scripts;
 using namespace game::frontend;
 
-constexpr double kPicture = 789;
-constexpr double kFirstStageRoom = 5;
-
-game::Var green_alpha("green_alpha");
-
-} // namespace fe_opening
-
-namespace game::frontend::openig_anim_ob {
-
 // The scene starts at step 0 with the picture unseen.
 extern "C" void vsl_Object_openig_anim_ob_Create_0(CInstance* self, CInstance*) {
-    using namespace fe_opening;
     Event e(self, nullptr, __func__);
     e[count] = 0;
     e[green_alpha] = 0;
@@ -34,7 +24,6 @@ extern "C" void vsl_Object_openig_anim_ob_Create_0(CInstance* self, CInstance*) 
 // The scene's clock (held by an open message), the fades, the message and
 // the way into the first stage.
 extern "C" void vsl_Object_openig_anim_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace fe_opening;
     Event e(self, other, __func__);
     e.line(1);
     if (!Exists(self, obj_textbox)) e[count] += 1;
@@ -50,10 +39,8 @@ extern "C" void vsl_Object_openig_anim_ob_Step_0(CInstance* self, CInstance* oth
 
 // The opening picture at the room's corner while it shows.
 extern "C" void vsl_Object_openig_anim_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace fe_opening;
     Event e(self, other, __func__);
-    const double alpha = e[green_alpha];
-    if (Gt(alpha, 0)) e.call(fn_draw_sprite_ext, kPicture, 0, 0, 0, 1, 1, 0, kWhite, alpha);
+    DrawOpeningPicture(e);
 }
 
 // Nothing on the GUI layer: the message window draws its own.
@@ -63,7 +50,6 @@ extern "C" void vsl_Object_openig_anim_ob_Draw_64(CInstance*, CInstance*) {
 
 // The opening adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_openig_anim_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace fe_opening;
     Event e(self, other, __func__);
     Inherited(e);
 }

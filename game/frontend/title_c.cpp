@@ -19,7 +19,7 @@
 
 using namespace vsl;
 
-namespace fe_title {
+namespace game::frontend::title_c {
 
 using namespace game::scripts;
 using namespace game::frontend;
@@ -41,8 +41,7 @@ game::Var select_list("select_list"), varcount("varcount"), v_up("v_up"), v_down
 bool Off(Ev& e, const game::Var& v) {
     return Eq(e[v], 0);
 }
-bool On(CInstance* self, const game::Var& v) {
-    Ev e(self, nullptr);
+bool On(Ev& e, const game::Var& v) {
     return Eq(e[v], 1);
 }
 int32_t ItemCount(Ev& e) {
@@ -53,12 +52,12 @@ int32_t ItemCount(Ev& e) {
 // and taken.
 void Menu(Ev& e) {
     const bool idle = Off(e, done) && Off(e, v_up) && Off(e, v_down);
-    if (Eq(Input(e.self, button_up_count), 1) && idle) {
-        PlaySound(e.self, e.other, kSoundMove);
+    if (Eq(e.of(obj_input_task)[button_up_count], 1) && idle) {
+        PlaySound(e, kSoundMove);
         e[v_up] = 1;
     }
-    if (Eq(Input(e.self, button_down_count), 1) && Off(e, done) && Off(e, v_up) && Off(e, v_down)) {
-        PlaySound(e.self, e.other, kSoundMove);
+    if (Eq(e.of(obj_input_task)[button_down_count], 1) && Off(e, done) && Off(e, v_up) && Off(e, v_down)) {
+        PlaySound(e, kSoundMove);
         e[v_down] = 1;
     }
     if (e[v_up]) {
@@ -80,11 +79,11 @@ void Menu(Ev& e) {
     const double last = ItemCount(e) - 1;
     if (Lt(e[varcount], 0)) e[varcount] = last;
     if (Gt(e[varcount], last)) e[varcount] = 0;
-    if (Eq(Input(e.self, button05), 0) && Off(e, onetimebool2)) e[onetimebool2] = 1;
-    if (Eq(Input(e.self, button05), 1) && On(e.self, onetimebool2) && Off(e, done)) {
+    if (Eq(e.of(obj_input_task)[button05], 0) && Off(e, onetimebool2)) e[onetimebool2] = 1;
+    if (Eq(e.of(obj_input_task)[button05], 1) && On(e, onetimebool2) && Off(e, done)) {
         e[done] = 1;
         e[blackfade00] = 1;
-        PlaySound(e.self, e.other, kSoundConfirm);
+        PlaySound(e, kSoundConfirm);
     }
 }
 
@@ -117,42 +116,38 @@ void Reset(Ev& e) {
 // sub-screen, closing again on `back`, and opening back to the menu.
 void Cover(Ev& e) {
     const auto cover = [&] { return e[blackcount]; };
-    if (Off(e, back) && On(e.self, done) && On(e.self, blackfade00) && Off(e, blackfade01))
-        e[blackcount] = cover() + 2;
-    if (Off(e, back) && On(e.self, done) && On(e.self, blackfade00) && On(e.self, blackfade01) &&
-        Gt(cover(), 0))
+    if (Off(e, back) && On(e, done) && On(e, blackfade00) && Off(e, blackfade01)) e[blackcount] = cover() + 2;
+    if (Off(e, back) && On(e, done) && On(e, blackfade00) && On(e, blackfade01) && Gt(cover(), 0))
         e[blackcount] = cover() - 5;
-    if (On(e.self, back)) e[blackcount] = cover() + 5;
+    if (On(e, back)) e[blackcount] = cover() + 5;
     if (Off(e, blackfade00) && Off(e, blackfade01) && Gt(cover(), 0)) e[blackcount] = cover() - 5;
     if (Off(e, back) && Ge(cover(), 100)) HandOver(e);
-    if (On(e.self, back) && Ge(cover(), 100)) Reset(e);
+    if (On(e, back) && Ge(cover(), 100)) Reset(e);
 }
 
 // Step block 4: the logo, the music and the intro sound at their steps.
 void Timeline(Ev& e) {
     e[count] += 1;
-    const double count_ = e[count];
-    if (Eq(count_, 20)) e.call(fn_instance_create_depth, kLogoX, kLogoY, kLogoDepth, obj_title_logo);
-    if (Eq(count_, 70)) {
+    const double now = e[count];
+    if (Eq(now, 20)) e.call(fn_instance_create_depth, kLogoX, kLogoY, kLogoDepth, obj_title_logo);
+    if (Eq(now, 70)) {
         global[music_play] = "title";
         e.of(obj_audio_task)[not_loop] = 1;
     }
-    if (Eq(count_, 80)) {
-        PlaySound(e.self, e.other, kIntroSound);
+    if (Eq(now, 80)) {
+        PlaySound(e, kIntroSound);
         e.call(fn_audio_sound_gain, kIntroSound, 0.5, 0);
     }
 }
 
 // --- drawing ------------------------------------------------------------------------
 
-double Colour(CInstance* self, CInstance* other, double r, double g, double b) {
-    Ev e(self, other);
+double Colour(Ev& e, double r, double g, double b) {
     return Num(e.call(fn_make_colour_rgb, r, g, b));
 }
 
 // The item `offset` places away from the chosen one, wrapped round the list.
-ScriptValue Item(CInstance* self, int32_t offset) {
-    Ev e(self, nullptr);
+ScriptValue Item(Ev& e, int32_t offset) {
     const int32_t length = ItemCount(e);
     int32_t index = static_cast<int32_t>(e[varcount]) + offset;
     if (index < 0) index += length;
@@ -161,36 +156,35 @@ ScriptValue Item(CInstance* self, int32_t offset) {
 }
 
 // Row k of the rolling menu, with its alpha from its distance to the centre.
-void Row(CInstance* self, CInstance* other, int32_t k, double h, double colour) {
-    Ev e(self, other);
+void Row(Ev& e, int32_t k, double h, double colour) {
     const double x = e[bv_x], y = e[bv_y];
     SetColour(e, colour);
     SetAlpha(e, 1 - std::fabs(kRowSpacing * k - h) / 30);
-    e.call(fn_draw_text, x, y - 3 + kRowSpacing * k - h, Item(self, k));
+    e.call(fn_draw_text, x, y - 3 + kRowSpacing * k - h, Item(e, k));
 }
 
 void DrawMenu(Ev& e) {
     e.call(fn_draw_set_font, global[font7]);
     e.call(fn_draw_set_halign, 1);
     const double h = e[v_space] * kRowSpacing;
-    const double chosen = Colour(e.self, e.other, kChosenR, kChosenG, kChosenB);
-    const double others = Colour(e.self, e.other, kOtherR, kOtherG, kOtherB);
+    const double chosen = Colour(e, kChosenR, kChosenG, kChosenB);
+    const double others = Colour(e, kOtherR, kOtherG, kOtherB);
     const double x = e[bv_x], y = e[bv_y];
     if (Off(e, v_up) && Off(e, v_down)) {
         SetColour(e, chosen);
-        e.call(fn_draw_text, x, y - 3, Item(e.self, 0));
+        e.call(fn_draw_text, x, y - 3, Item(e, 0));
         SetColour(e, others);
         SetAlpha(e, 1 - std::fabs(kRowSpacing - h) / 30);
-        e.call(fn_draw_text, x, y - 18, Item(e.self, -1));
-        e.call(fn_draw_text, x, y + 12, Item(e.self, 1));
+        e.call(fn_draw_text, x, y - 18, Item(e, -1));
+        e.call(fn_draw_text, x, y + 12, Item(e, 1));
     } else if (e[v_up]) {
         for (int32_t k : {-2, 0, 1})
-            Row(e.self, e.other, k, h, others);
-        Row(e.self, e.other, -1, h, chosen);
+            Row(e, k, h, others);
+        Row(e, -1, h, chosen);
     } else {
         for (int32_t k : {-1, 0, 2})
-            Row(e.self, e.other, k, h, others);
-        Row(e.self, e.other, 1, h, chosen);
+            Row(e, k, h, others);
+        Row(e, 1, h, chosen);
     }
     SetAlpha(e, 1);
     SetColour(e, kWhite);
@@ -199,8 +193,8 @@ void DrawMenu(Ev& e) {
 // The title's own sprite and the blinking glyph of the confirm control.
 void DrawConfirmGlyph(Ev& e) {
     e.call(fn_draw_self);
-    const double count_ = e[count];
-    const double g = 0.5 - 0.5 * Num(e.script(vsl_Script_cos360, (count_ - 105) * 2));
+    const double now = e[count];
+    const double g = 0.5 - 0.5 * Num(e.script(vsl_Script_cos360, (now - 105) * 2));
     CInstance* task = InputTask(e);
     if (task == nullptr) return;
     const double x = e[bv_x] - 13, y = e[bv_y] + 36;
@@ -216,14 +210,9 @@ void DrawConfirmGlyph(Ev& e) {
     SetAlpha(e, 1);
 }
 
-} // namespace fe_title
-
-namespace game::frontend::title_c {
-
 // The menu's items and state, the cover closed, and the story flags of a
 // new visit cleared.
 extern "C" void vsl_Object_title_c_Create_0(CInstance* self, CInstance*) {
-    using namespace fe_title;
     Event e(self, nullptr, __func__);
     e.line(1);
     e[select_list] =
@@ -241,14 +230,13 @@ extern "C" void vsl_Object_title_c_Create_0(CInstance* self, CInstance*) {
 // One step of the title: the menu (from the 112th step), the cover and its
 // hand-overs, the opening fade, and the timeline.
 extern "C" void vsl_Object_title_c_Step_0(CInstance* self, CInstance* other) {
-    using namespace fe_title;
     Event e(self, other, __func__);
     e.line(1);
     if (Gt(e[count], 110)) Menu(e);
     e.line(2);
     if (Off(e, wakeup)) Cover(e);
     e.line(3);
-    if (On(self, wakeup) && Gt(e[blackcount], 0)) {
+    if (On(e, wakeup) && Gt(e[blackcount], 0)) {
         e[blackcount] -= 5;
         if (Eq(e[blackcount], 0)) e[wakeup] = 0;
     }
@@ -259,7 +247,6 @@ extern "C" void vsl_Object_title_c_Step_0(CInstance* self, CInstance* other) {
 // The rolling menu from step 81, then the title's sprite and the confirm
 // glyph from step 106.
 extern "C" void vsl_Object_title_c_Draw_0(CInstance* self, CInstance* other) {
-    using namespace fe_title;
     Event e(self, other, __func__);
     e.line(1);
     if (Gt(e[count], 80)) DrawMenu(e);
@@ -269,12 +256,11 @@ extern "C" void vsl_Object_title_c_Draw_0(CInstance* self, CInstance* other) {
 
 // The white flash as the menu comes up, gone by step 120.
 extern "C" void vsl_Object_title_c_Draw_73(CInstance* self, CInstance* other) {
-    using namespace fe_title;
     Event e(self, other, __func__);
-    const double count_ = e[count];
-    if (!Gt(count_, 80)) return;
+    const double now = e[count];
+    if (!Gt(now, 80)) return;
     SetColour(e, kWhite);
-    const double alpha = 1 + (80 - count_) * 0.025;
+    const double alpha = 1 + (80 - now) * 0.025;
     SetAlpha(e, Lt(alpha, 0) ? 0 : alpha);
     FillRect(e, 0, 0, 640, 360);
     SetAlpha(e, 1);
@@ -282,14 +268,12 @@ extern "C" void vsl_Object_title_c_Draw_73(CInstance* self, CInstance* other) {
 
 // The black cover over everything, the sub-screens included.
 extern "C" void vsl_Object_title_c_Draw_64(CInstance* self, CInstance* other) {
-    using namespace fe_title;
     Event e(self, other, __func__);
     DrawCover(e, e[blackcount] / 100);
 }
 
 // The title adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_title_c_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace fe_title;
     Event e(self, other, __func__);
     Inherited(e);
 }

@@ -10,7 +10,7 @@
 
 using namespace vsl;
 
-namespace fe_title_logo {
+namespace game::frontend::title_logo {
 
 using namespace game::scripts;
 using namespace game::frontend;
@@ -23,10 +23,6 @@ constexpr double kSparkleX = 320, kSparkleY = 150, kSparkleSpanX = 174, kSparkle
 
 game::Var anim_count00("anim_count00"), anim_count01("anim_count01"), anim_count02("anim_count02"),
     anim_count03("anim_count03"), effect_count00("effect_count00"), effect_count01("effect_count01");
-
-double Random(CInstance* self, CInstance* other, double a, double b) {
-    return Num(Call(self, other, fn_random_range, Real(a), Real(b)));
-}
 
 // A sparkle timer: at 90 it restarts below 80 and makes one sparkle.
 void Sparkle(Ev& e, const game::Var& timer, double sprite) {
@@ -47,14 +43,9 @@ void Standing(Ev& e) {
     Sparkle(e, effect_count01, kSparkleSprite1);
 }
 
-} // namespace fe_title_logo
-
-namespace game::frontend::title_logo {
-
 // The intro at its start, the standing loop at frame 25 and the two
 // sparkle timers at random points below 80.
 extern "C" void vsl_Object_title_logo_Create_0(CInstance* self, CInstance* other) {
-    using namespace fe_title_logo;
     Event e(self, other, __func__);
     e[anim_count00] = 0;
     e[anim_count01] = 0;
@@ -68,7 +59,6 @@ extern "C" void vsl_Object_title_logo_Create_0(CInstance* self, CInstance* other
 // The intro's frames and shrinking copy, the switch to the standing form,
 // the standing loop with its sparkles, and the start sound at step 10.
 extern "C" void vsl_Object_title_logo_Step_0(CInstance* self, CInstance* other) {
-    using namespace fe_title_logo;
     Event e(self, other, __func__);
     e.line(1);
     if (Lt(e[anim_count03], 1)) e[anim_count03] += 0.016;
@@ -82,12 +72,11 @@ extern "C" void vsl_Object_title_logo_Step_0(CInstance* self, CInstance* other) 
     }
     e.line(3);
     e[count] += 1;
-    if (Eq(e[count], 10)) PlaySound(self, other, kStartSound);
+    if (Eq(e[count], 10)) PlaySound(e, kStartSound);
 }
 
 // The intro with its shrinking copy, or the picture and the standing logo.
 extern "C" void vsl_Object_title_logo_Draw_0(CInstance* self, CInstance* other) {
-    using namespace fe_title_logo;
     Event e(self, other, __func__);
     const ScriptValue x = e[bv_x], y = e[bv_y];
     if (Lt(e[anim_count01], 1)) {
@@ -107,7 +96,6 @@ extern "C" void vsl_Object_title_logo_Draw_0(CInstance* self, CInstance* other) 
 
 // The logo adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_title_logo_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace fe_title_logo;
     Event e(self, other, __func__);
     Inherited(e);
 }

@@ -10,19 +10,17 @@
 
 using namespace vsl;
 
-namespace fe_tobecontinued {
+namespace game::frontend::tobecontinued_ob {
 
 using namespace game::scripts;
 using namespace game::frontend;
 
-constexpr double kPicture = 789;
 constexpr double kWaveSprite = 315;
 constexpr double kWaveX = 80, kWaveY = 128;
-constexpr double kTitleRoom = 2;
 // The music manager's request to fade the music out quickly and stop it.
 constexpr const char* kMusicQuickFade = "4";
 
-game::Var green_alpha("green_alpha"), b_alpha("b_alpha"), tobe_end("tobe_end"), sprite_anim("sprite_anim");
+game::Var b_alpha("b_alpha"), tobe_end("tobe_end"), sprite_anim("sprite_anim");
 
 // Step 4: the music and the waving picture.
 void MusicAndWave(Ev& e) {
@@ -35,13 +33,8 @@ void MusicAndWave(Ev& e) {
     e[green_alpha] = 0.01;
 }
 
-} // namespace fe_tobecontinued
-
-namespace game::frontend::tobecontinued_ob {
-
 // The screen starts at step 0, nothing shown, not hurried.
 extern "C" void vsl_Object_tobecontinued_ob_Create_0(CInstance* self, CInstance*) {
-    using namespace fe_tobecontinued;
     Event e(self, nullptr, __func__);
     for (const game::Var* v : {&count, &green_alpha, &b_alpha, &tobe_end})
         e[*v] = 0;
@@ -51,7 +44,6 @@ extern "C" void vsl_Object_tobecontinued_ob_Create_0(CInstance* self, CInstance*
 // the music and the wave, the hurry on confirm, the cover and the way back
 // to the title.
 extern "C" void vsl_Object_tobecontinued_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace fe_tobecontinued;
     Event e(self, other, __func__);
     e.line(1);
     if (!Exists(self, obj_textbox)) e[count] += 1;
@@ -62,7 +54,7 @@ extern "C" void vsl_Object_tobecontinued_ob_Step_0(CInstance* self, CInstance* o
     e.line(4);
     if (Eq(e[count], 70)) MusicAndWave(e);
     e.line(5);
-    if (Ge(e[count], 120) && Eq(Input(self, systembutton05_count), 1)) {
+    if (Ge(e[count], 120) && Eq(e.of(obj_input_task)[systembutton05_count], 1)) {
         e[tobe_end] = 1;
         if (Lt(e[count], 500)) e[count] = 500;
     }
@@ -80,15 +72,12 @@ extern "C" void vsl_Object_tobecontinued_ob_Step_0(CInstance* self, CInstance* o
 
 // The picture at the room's corner while it shows.
 extern "C" void vsl_Object_tobecontinued_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace fe_tobecontinued;
     Event e(self, other, __func__);
-    const double alpha = e[green_alpha];
-    if (Gt(alpha, 0)) e.call(fn_draw_sprite_ext, kPicture, 0, 0, 0, 1, 1, 0, kWhite, alpha);
+    DrawOpeningPicture(e);
 }
 
 // The black cover over the room, the message and the wave.
 extern "C" void vsl_Object_tobecontinued_ob_Draw_75(CInstance* self, CInstance* other) {
-    using namespace fe_tobecontinued;
     Event e(self, other, __func__);
     const double alpha = e[b_alpha];
     if (!Gt(alpha, 0)) return;
@@ -101,7 +90,6 @@ extern "C" void vsl_Object_tobecontinued_ob_Draw_75(CInstance* self, CInstance* 
 
 // The screen adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_tobecontinued_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace fe_tobecontinued;
     Event e(self, other, __func__);
     Inherited(e);
 }

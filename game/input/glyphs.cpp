@@ -3,73 +3,72 @@
 
 #include <cmath>
 
+#include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"
+#include "game/system/system_cells.h"
 
-namespace glyphs {
+namespace game::input::glyphs {
 
-namespace {
+using namespace game::scripts;
+using namespace game::system;
 
 using namespace vsl;
 
 // Ten digits, the small letters and thirteen signs: frame p - 1 of the key
 // sprite shows the p-th.
-constexpr const char* kGlyphAlphabet[] = {
+constexpr const char* kAlphabet[] = {
     "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "a", "b", "c", "d", "e", "f", "g",
     "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x",
     "y", "z", ".", ",", "/", "#", "-", "^", ";", ":", "]", "[", "@", "*", "+",
 };
-constexpr int32_t kGlyphNamedKeys = 36;
-constexpr double kGlyphFirstNamedFrame = 49;
-constexpr double kGlyphFirstNamedButton = 32769;
-constexpr int32_t kGlyphButtonNames = 12;
+constexpr int32_t kNamedKeys = 36;
+constexpr double kFirstNamedFrame = 49;
+constexpr double kFirstNamedButton = 32769;
+constexpr int32_t kButtonNames = 12;
 
-game::Var keyname("keyname");
-game::Var xinput("xinput");
-game::Var gp_buttonname("gp_buttonname");
-game::Var pad_name0("pad_name0");
-game::Var pad_name1("pad_name1");
-game::Var pad_name2("pad_name2");
-game::Var pad_name9("pad_name9");
-game::Builtin fn_draw_sprite("draw_sprite");
-game::Builtin fn_string("string");
-
-void GlyphSprite(Ev& e, const ScriptValue& sprite, double frame, double x, double y) {
+void Sprite(Ev& e, const ScriptValue& sprite, double frame, double x, double y) {
     e.call(fn_draw_sprite, sprite, frame, x, y);
 }
 
-} // namespace
+} // namespace game::input::glyphs
+
+namespace glyphs {
 
 void DrawAlphabetGlyph(Ev& e, const ScriptValue& character, double x, double y) {
+    using namespace game::input::glyphs;
     // Texts compare byte for byte; a number is never a character.
     if (character.Kind() != VALUE_STRING) return;
     double frame = 0;
-    for (const char* c : kGlyphAlphabet) {
-        if (Equal(character, Text(c))) GlyphSprite(e, Real(kKeySprite), frame, x, y);
+    for (const char* c : kAlphabet) {
+        if (Equal(character, Text(c))) Sprite(e, Real(kKeySprite), frame, x, y);
         ++frame;
     }
 }
 
 void DrawKeyGlyph(CInstance* self, CInstance* other, CInstance* task, const ScriptValue& key,
                   const ScriptValue& character, double x, double y) {
+    using namespace game::input::glyphs;
     Ev e(self, other);
     const ScriptValue code = e.call(fn_string, key);
-    for (int32_t k = 0; k < kGlyphNamedKeys; ++k)
+    for (int32_t k = 0; k < kNamedKeys; ++k)
         if (Equal(e.call(fn_string, at(task)[keyname][k * ARRAY_INDEX_ROW_STRIDE]), code))
-            GlyphSprite(e, Real(kKeySprite), kGlyphFirstNamedFrame + k, x, y);
+            Sprite(e, Real(kKeySprite), kFirstNamedFrame + k, x, y);
     DrawAlphabetGlyph(e, character, x, y);
 }
 
 void DrawPadGlyph(CInstance* self, CInstance* other, CInstance* task, const game::Var& table,
                   const ScriptValue& sprite, const ScriptValue& button, double x, double y) {
+    using namespace game::input::glyphs;
     Ev e(self, other);
     const int32_t length = game::ArrayLength(at(task)[table]);
     for (int32_t j = 0; j < length; ++j)
-        if (Equal(at(task)[table][j], button)) GlyphSprite(e, sprite, j, x, y);
+        if (Equal(at(task)[table][j], button)) Sprite(e, sprite, j, x, y);
 }
 
 void DrawPadGlyphOfKind(Ev& e, CInstance* task, const ScriptValue& button, double x, double y) {
+    using namespace game::input::glyphs;
     struct Kind {
         double xinput;
         const game::Var* table;
@@ -86,11 +85,12 @@ void DrawPadGlyphOfKind(Ev& e, CInstance* task, const ScriptValue& button, doubl
 }
 
 ScriptValue PadButtonName(Ev& e, CInstance* task, const ScriptValue& button, const char* word) {
+    using namespace game::input::glyphs;
     const double code = ScriptValue_ToReal(&button);
     // Codes past the twelve names (the d-pad and the sticks' axes) have no
     // name of their own and read like unnamed buttons.
-    const double index = code - kGlyphFirstNamedButton;
-    if (std::nearbyint(code + 1) >= kGlyphFirstNamedButton + 1 && index < kGlyphButtonNames)
+    const double index = code - kFirstNamedButton;
+    if (std::nearbyint(code + 1) >= kFirstNamedButton + 1 && index < kButtonNames)
         return at(task)[gp_buttonname][static_cast<int32_t>(index)];
     return Text(word) + e.call(fn_string, button + 1);
 }

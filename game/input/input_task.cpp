@@ -3,12 +3,17 @@
 // "config.ini", runs the game's pause, and carries out the achievement,
 // screenshot and rumble requests of the other objects.
 #include "Files/Code/Code_Game.h"
+#include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
+#include "game/system/system_cells.h"
 
 namespace game::input::input_task {
+
+using namespace game::scripts;
+using namespace game::system;
 
 constexpr int32_t kInputCount = 13;
 
@@ -116,10 +121,6 @@ constexpr FrameMap kFrameMaps[4] = {
     {12, {32772, 32771, 32770, 32769, 32773, 32774, 32775, 32776, 32778, 32777, 32779, 32780}},
 };
 
-} // namespace game::input::input_task
-
-namespace game::input::input_task {
-
 using namespace vsl;
 using game::input::input_task::kActions;
 using game::input::input_task::kInputCount;
@@ -162,151 +163,59 @@ constexpr double kExitRow = 13;
 constexpr double kConfirmInput = 9;
 
 // Bindings and their working copies.
-game::Var key("key");
-game::Var keychar("keychar");
-game::Var button("button");
-game::Var temp_key("temp_key");
-game::Var temp_keychar("temp_keychar");
-game::Var temp_button("temp_button");
 game::Var buttonallay("buttonallay");
-game::Var gp_buttonname("gp_buttonname");
-game::Var actionname("actionname");
-game::Var keyname("keyname");
-game::Var config_txt("config_txt");
-game::Var configcount("configcount");
 game::Var press_any_button("press_any_button");
 game::Var change_set_mode("change_set_mode");
 game::Var save_layout("save_layout");
 game::Var save_ini("save_ini");
-game::Var default_on("default_on");
 // Pause and blocking.
-game::Var pause_("pause");
-game::Var pauseon("pauseon");
-game::Var resume("resume");
 game::Var pauserelease("pauserelease");
-game::Var outpause("outpause");
-game::Var outpause_count("outpause_count");
 game::Var pause_textbox("pause_textbox");
 game::Var outresume("outresume");
 game::Var pause_off("pause_off");
-game::Var ignore_A("ignore_A");
 // Pads.
 game::Var total_device("total_device");
 game::Var pad_name("pad_name");
-game::Var pad_name0("pad_name0");
-game::Var pad_name1("pad_name1");
-game::Var pad_name2("pad_name2");
-game::Var pad_name9("pad_name9");
-game::Var xinput("xinput");
-game::Var extra_font("extra_font");
-game::Var pnx("pnx");
 game::Var focus_pad("focus_pad");
 // Rumble and achievements.
-game::Var swc_shake("swc_shake");
-game::Var swc_shake_count("swc_shake_count");
-game::Var swc_shake_size("swc_shake_size");
-game::Var swc_shake_min("swc_shake_min");
-game::Var swc_shake_max("swc_shake_max");
-game::Var gpd_shake("gpd_shake");
-game::Var gpd_shake_count("gpd_shake_count");
-game::Var gpd_shake_l_size("gpd_shake_l_size");
-game::Var gpd_shake_r_size("gpd_shake_r_size");
 game::Var ach_count("ach_count");
-game::Var ach_len("ach_len");
-game::BuiltinVar bv_depth("depth");
-game::BuiltinVar bv_room("room");
 // Other objects' variables.
 game::Var knock_back("knock_back");
-game::Var destroy("destroy");
-game::Var stringserial_H("stringserial_H");
-game::Var format_temp("format_temp");
-game::Var ui_off("ui_off");
-game::Var scroll_mode("scroll_mode");
-game::Var config_V("config_V");
 game::Var config_H("config_H");
-game::Var changebutton("changebutton");
 game::Var config_out("config_out");
 game::Var language_temp("language_temp");
 game::Var volume_temp("volume_temp");
 game::Var volume_keypress("volume_keypress");
 game::Var vibrate_temp("vibrate_temp");
-game::BuiltinVar bv_view_camera("view_camera");
 game::BuiltinVar bv_keyboard_lastkey("keyboard_lastkey");
 game::BuiltinVar bv_keyboard_lastchar("keyboard_lastchar");
 // Globals.
-game::Var config("config");
-game::Var sound("sound");
 game::Var gp("gp");
-game::Var vibrate("vibrate");
-game::Var steam_china("steam_china");
-game::Var OS("OS");
-game::Var txt("txt");
-game::Var debugmode("debugmode");
-game::Var experience("experience");
-game::Var gold("gold");
-game::Var steam_api("steam_api");
-game::Var steam_ach("steam_ach");
-game::Var scrn_num("scrn_num");
-game::Var lang("lang");
 
-game::Builtin fn_event_inherited("event_inherited");
-game::Builtin fn_game_set_speed("game_set_speed");
-game::Builtin fn_ini_open("ini_open");
-game::Builtin fn_ini_read_real("ini_read_real");
 game::Builtin fn_ini_read_string("ini_read_string");
 game::Builtin fn_ini_write_real("ini_write_real");
 game::Builtin fn_ini_write_string("ini_write_string");
-game::Builtin fn_ini_close("ini_close");
-game::Builtin fn_audio_master_gain("audio_master_gain");
-game::Builtin fn_audio_play_sound("audio_play_sound");
 game::Builtin fn_gamepad_get_device_count("gamepad_get_device_count");
 game::Builtin fn_gamepad_is_connected("gamepad_is_connected");
 game::Builtin fn_gamepad_get_description("gamepad_get_description");
 game::Builtin fn_gamepad_axis_value("gamepad_axis_value");
 game::Builtin fn_gamepad_button_check("gamepad_button_check");
 game::Builtin fn_gamepad_set_vibration("gamepad_set_vibration");
-game::Builtin fn_keyboard_check("keyboard_check");
-game::Builtin fn_keyboard_check_pressed("keyboard_check_pressed");
-game::Builtin fn_instance_exists("instance_exists");
-game::Builtin fn_instance_create_depth("instance_create_depth");
-game::Builtin fn_camera_get_view_x("camera_get_view_x");
-game::Builtin fn_camera_get_view_y("camera_get_view_y");
 game::Builtin fn_gamepad_button_count("gamepad_button_count");
-game::Builtin fn_string_char_at("string_char_at");
-game::Builtin fn_string("string");
 game::Builtin fn_draw_texture_flush("draw_texture_flush");
 game::Builtin fn_screen_save("screen_save");
-game::Builtin fn_window_get_width("window_get_width");
-game::Builtin fn_window_get_height("window_get_height");
 game::Builtin fn_steam_get_achievement("steam_get_achievement");
-game::Builtin fn_steam_set_achievement("steam_set_achievement");
 game::Builtin fn_steam_is_screenshot_requested("steam_is_screenshot_requested");
 game::Builtin fn_steam_send_screenshot("steam_send_screenshot");
 game::Builtin fn_switch_controller_is_at_rest("switch_controller_is_at_rest");
 game::Builtin fn_switch_controller_vibrate_hd("switch_controller_vibrate_hd");
 
-double InputNumber(const ScriptValue& v) {
-    return ScriptValue_ToReal(&v);
-}
-
-bool Exists(CInstance* self, CInstance* other, int32_t object) {
-    Ev e(self, other);
+bool Exists(Ev& e, int32_t object) {
     return Truthy(e.call(fn_instance_exists, object));
 }
 
-// A variable of another object's instance, read as 0 when no instance has
-// set it: those objects' own events set them, and one whose events are not
-// written yet must not stop the input manager.
-ScriptValue OtherValue(int32_t object, const game::Var& var) {
-    ScriptValue out;
-    if (!Target_GetVariable(object, var.id, ARRAY_INDEX_NONE, &out) || out.Kind() == VALUE_UNSET ||
-        out.Kind() == VALUE_UNDEFINED)
-        return Real(0);
-    return out;
-}
-
 bool ConsoleMode() {
-    return Equal(GetGlobal(OS), Real(kConsoleOS));
+    return Equal(global[OS], Real(kConsoleOS));
 }
 
 void SetAllStates(Ev& e, double value) {
@@ -346,7 +255,7 @@ void FillActionNames(Ev& e) {
     for (int32_t i = 0; i < kInputCount; ++i)
         e[actionname][i] = Text(china ? kActions[i].chineseLabel : kActions[i].label);
     if (china) return;
-    const double found = InputNumber(e.script(vsl_Script_array_find, global[txt], "+pause00"));
+    const double found = Num(e.script(vsl_Script_array_find, global[txt], "+pause00"));
     if (found > 0)
         for (int32_t i = 0; i < kInputCount; ++i)
             e[actionname][i] = global[txt][static_cast<int32_t>(found) + 1 + i];
@@ -388,7 +297,7 @@ void FillPadTables(Ev& e) {
 }
 
 void RecognisePad(Ev& e) {
-    const int32_t slots = static_cast<int32_t>(InputNumber(e.call(fn_gamepad_get_device_count)));
+    const int32_t slots = static_cast<int32_t>(Num(e.call(fn_gamepad_get_device_count)));
     for (int32_t i = 0; i < slots; ++i) {
         const ScriptValue description = e.call(fn_gamepad_get_description, i);
         for (int32_t j = 0; j < 3; ++j)
@@ -415,15 +324,15 @@ void DebugKeys(Ev& e) {
     if (!global[debugmode]) return;
     if (e.call(fn_keyboard_check, 49)) global[experience] = global[experience].value() + 100;
     if (e.call(fn_keyboard_check, 50)) global[gold] = global[gold].value() + 100000;
-    if (e.call(fn_keyboard_check_pressed, 51) && Exists(e.self, e.other, obj_scroll)) {
-        const bool on = Equal(OtherValue(obj_scroll, scroll_mode), Real(1));
+    if (e.call(fn_keyboard_check_pressed, 51) && Exists(e, obj_scroll)) {
+        const bool on = Equal(game::ValueOrZero(obj_scroll, scroll_mode), Real(1));
         e.of(obj_scroll)[scroll_mode] = on ? 0 : 1;
     }
 }
 
 void ReadPads(Ev& e) {
     const bool console = ConsoleMode();
-    const int32_t total = static_cast<int32_t>(InputNumber(e[total_device]));
+    const int32_t total = static_cast<int32_t>(double(e[total_device]));
     for (int32_t k = 0; k < total; ++k) {
         const ScriptValue pad = global[gp][k];
         const ScriptValue v = e.call(fn_gamepad_axis_value, pad, kGpAxisLV);
@@ -477,16 +386,16 @@ void RunPause(Ev& e) {
         e[pause_off] = 0;
     }
 
-    if (Exists(e.self, e.other, obj_textbox) && !Equal(OtherValue(obj_textbox, format_temp), Real(5)))
+    if (Exists(e, obj_textbox) && !Equal(game::ValueOrZero(obj_textbox, format_temp), Real(5)))
         e[pause_textbox] = 1;
     if (e[pause_textbox]) e[key.count] = 0;
     if (e[pause_textbox] && !e[key.state]) e[pause_textbox] = 0;
 
     if (!e[outpause]) {
         const bool asked = (Equal(e[key.count], Real(1)) && Less(Real(5), e[pause_off])) || e[outresume];
-        if (asked && Exists(e.self, e.other, obj_gauge) && !Exists(e.self, e.other, obj_config_system) &&
-            !Exists(e.self, e.other, obj_game_setting_system) &&
-            !(Exists(e.self, e.other, obj_scroll) && Truthy(OtherValue(obj_scroll, ui_off)))) {
+        if (asked && Exists(e, obj_gauge) && !Exists(e, obj_config_system) &&
+            !Exists(e, obj_game_setting_system) &&
+            !(Exists(e, obj_scroll) && Truthy(game::ValueOrZero(obj_scroll, ui_off)))) {
             e[pauserelease] = 1;
             e[pause_] = Truthy(e[pause_]) ? 0 : 1;
             const int32_t sound = Truthy(e[pause_]) ? kSoundPause : kSoundUnpause;
@@ -512,20 +421,20 @@ void RunPause(Ev& e) {
 
 // The knock-back and dialogue blocks; true when a block ended the step.
 void RunBlocks(Ev& e) {
-    if (!Exists(e.self, e.other, obj_player)) return;
-    if (Truthy(OtherValue(obj_player, knock_back)) || Truthy(OtherValue(obj_player, destroy))) {
+    if (!Exists(e, obj_player)) return;
+    if (Truthy(game::ValueOrZero(obj_player, knock_back)) || Truthy(game::ValueOrZero(obj_player, destroy))) {
         ClearStatesAndCounters(e, true);
         return;
     }
-    if (!Exists(e.self, e.other, obj_textbox)) return;
-    const ScriptValue type = e.call(fn_string_char_at, OtherValue(obj_textbox, stringserial_H), 2);
+    if (!Exists(e, obj_textbox)) return;
+    const ScriptValue type = e.call(fn_string_char_at, game::ValueOrZero(obj_textbox, stringserial_H), 2);
     if (!Equal(type, Text("r"))) ClearStatesAndCounters(e, false);
 }
 
 // --- the End Step's jobs ---------------------------------------------------------
 
 void SendAchievements(Ev& e) {
-    const double pending = InputNumber(e[ach_len]);
+    const double pending = double(e[ach_len]);
     if (pending < 1) return;
     e[ach_count] = e[ach_count].value() + 1;
     // The oldest waiting id; the queue never holds fewer entries than wait,
@@ -555,10 +464,10 @@ void AnswerScreenshot(Ev& e) {
 }
 
 void DriveRumble(Ev& e) {
-    const bool vibrate_ = Truthy(global[vibrate]);
+    const bool rumbleOn = Truthy(global[vibrate]);
     if (!ConsoleMode()) {
         if (e[gpd_shake]) e[gpd_shake_count] = e[gpd_shake_count].value() - 1;
-        if (!Equal(e[focus_pad], Real(-1)) && vibrate_)
+        if (!Equal(e[focus_pad], Real(-1)) && rumbleOn)
             e.call(fn_gamepad_set_vibration, e[focus_pad], e[gpd_shake_l_size], e[gpd_shake_r_size]);
         if (!Less(Real(kRumbleTail), e[gpd_shake_count]))
             for (const game::Var* v : {&gpd_shake, &gpd_shake_count, &gpd_shake_l_size, &gpd_shake_r_size})
@@ -568,7 +477,7 @@ void DriveRumble(Ev& e) {
     for (int32_t i = 0; i < kConsolePadSlots; ++i)
         if (!e.call(fn_switch_controller_is_at_rest, i)) e[focus_pad] = i;
     if (e[swc_shake]) {
-        if (!Equal(e[focus_pad], Real(-1)) && vibrate_)
+        if (!Equal(e[focus_pad], Real(-1)) && rumbleOn)
             for (double motor : {0.0, 1.0})
                 e.call(fn_switch_controller_vibrate_hd, e[focus_pad], motor, e[swc_shake_size],
                        e[swc_shake_min], e[swc_shake_size], e[swc_shake_max]);
@@ -584,13 +493,13 @@ void DriveRumble(Ev& e) {
 
 // A variable of the cursor object; 0 when there is none, or when the
 // cursor has not set it yet.
-ScriptValue Cursor(CInstance*, CInstance*, const game::Var& var) {
-    return OtherValue(obj_config_c, var);
+ScriptValue Cursor(const game::Var& var) {
+    return game::ValueOrZero(obj_config_c, var);
 }
 
-void EndCatch(bool caught) {
-    SetOf(obj_config_c, changebutton, Real(0));
-    if (caught) SetOf(obj_config_c, config_out, Real(1));
+void EndCatch(Ev& e, bool caught) {
+    e.of(obj_config_c)[changebutton] = 0;
+    if (caught) e.of(obj_config_c)[config_out] = 1;
 }
 
 bool Fresh(Ev& e, int32_t input) {
@@ -599,7 +508,7 @@ bool Fresh(Ev& e, int32_t input) {
 
 // Language and vibration step through their choices, wrapping.
 void StepSetting(Ev& e, const game::Var& var, double last) {
-    double value = InputNumber(Cursor(e.self, nullptr, var));
+    double value = Num(Cursor(var));
     if (Fresh(e, kRight)) value += 1;
     if (Fresh(e, kLeft)) value -= 1;
     if (value > last) value = 0;
@@ -612,8 +521,8 @@ void StepSetting(Ev& e, const game::Var& var, double last) {
 void StepVolume(Ev& e) {
     const bool right = Truthy(e[g_inputs[kRight].menu]);
     const bool left = Truthy(e[g_inputs[kLeft].menu]);
-    double press = InputNumber(Cursor(e.self, nullptr, volume_keypress));
-    double volume = InputNumber(Cursor(e.self, nullptr, volume_temp));
+    double press = Num(Cursor(volume_keypress));
+    double volume = Num(Cursor(volume_temp));
     if (right) {
         if (press < 0) press = 0;
         press += 1;
@@ -645,7 +554,7 @@ void EditConsoleSetting(Ev& e, int32_t row) {
         StepSetting(e, vibrate_temp, 1);
     }
     if (Fresh(e, static_cast<int32_t>(kConfirmInput))) {
-        EndCatch(true);
+        EndCatch(e, true);
         e[change_set_mode] = 0;
     }
 }
@@ -653,17 +562,16 @@ void EditConsoleSetting(Ev& e, int32_t row) {
 // The armed row takes the pad button held last; a direction row cannot
 // hold a pad button and only stops waiting.
 void CatchPadButton(Ev& e) {
-    const int32_t total = static_cast<int32_t>(InputNumber(e[total_device]));
+    const int32_t total = static_cast<int32_t>(double(e[total_device]));
     for (int32_t k = 0; k < total; ++k) {
         const ScriptValue pad = global[gp][k];
-        const int32_t buttons = static_cast<int32_t>(InputNumber(e.call(fn_gamepad_button_count, pad)));
+        const int32_t buttons = static_cast<int32_t>(Num(e.call(fn_gamepad_button_count, pad)));
         for (int32_t b = 0; b < buttons; ++b) {
             if (!e.call(fn_gamepad_button_check, pad, b)) continue;
             double code = 0;
             for (int32_t i = 0; i < game::input::input_task::kNamedButtons; ++i)
-                if (e.call(fn_gamepad_button_check, pad, e[buttonallay][i]))
-                    code = InputNumber(e[buttonallay][i]);
-            const double row = InputNumber(Cursor(e.self, e.other, config_V));
+                if (e.call(fn_gamepad_button_check, pad, e[buttonallay][i])) code = double(e[buttonallay][i]);
+            const double row = Num(Cursor(config_V));
             if (row <= 3) {
                 // On the console the first three rows are settings; the
                 // fourth only waits.
@@ -671,12 +579,12 @@ void CatchPadButton(Ev& e) {
                     if (row >= 0 && row <= 2) EditConsoleSetting(e, static_cast<int32_t>(row));
                     continue;
                 }
-                EndCatch(false);
+                EndCatch(e, false);
                 e[change_set_mode] = 0;
                 continue;
             }
             e[temp_button][static_cast<int32_t>(row) - 4] = code != 0 ? code : b;
-            EndCatch(true);
+            EndCatch(e, true);
             e[change_set_mode] = 0;
         }
     }
@@ -686,7 +594,7 @@ void CatchPadButton(Ev& e) {
 // one and by the character it typed otherwise.
 void CatchKey(Ev& e) {
     if (!e.call(fn_keyboard_check, kVkAnyKey)) return;
-    const int32_t row = static_cast<int32_t>(InputNumber(Cursor(e.self, e.other, config_V)));
+    const int32_t row = static_cast<int32_t>(Num(Cursor(config_V)));
     if (row < 0 || row >= kInputCount) return;
     e[temp_key][row] = e[bv_keyboard_lastkey];
     e[temp_keychar][row] = e[bv_keyboard_lastchar];
@@ -696,7 +604,7 @@ void CatchKey(Ev& e) {
     for (int32_t j = 0; j < rows; ++j)
         if (Equal(e.call(fn_string, e[keyname][j * ARRAY_INDEX_ROW_STRIDE]), typed))
             e[temp_keychar][row] = e[keyname][j * ARRAY_INDEX_ROW_STRIDE + 1];
-    EndCatch(true);
+    EndCatch(e, true);
     e[change_set_mode] = 0;
 }
 
@@ -730,7 +638,7 @@ bool PadChord(Ev& e, double with, double without) {
     if (!ConsoleMode()) return false;
     const double needed[] = {with, 32773, 32774};
     bool held[3] = {}, other_held = false;
-    const int32_t total = static_cast<int32_t>(InputNumber(e[total_device]));
+    const int32_t total = static_cast<int32_t>(double(e[total_device]));
     for (int32_t k = 0; k < total; ++k) {
         const ScriptValue pad = global[gp][k];
         for (int32_t n = 0; n < 3; ++n)
@@ -773,8 +681,8 @@ void RunKeyConfig(Ev& e) {
         return;
     }
     e[configcount] = e[configcount].value() + 1;
-    if (Exists(e.self, e.other, obj_config_c) && Truthy(Cursor(e.self, e.other, changebutton)) &&
-        !e[change_set_mode] && !e[press_any_button])
+    if (Exists(e, obj_config_c) && Truthy(Cursor(changebutton)) && !e[change_set_mode] &&
+        !e[press_any_button])
         e[change_set_mode] = 1;
     if (Equal(e[configcount], Real(1))) {
         const ScriptValue camera = e[bv_view_camera][0];
@@ -794,15 +702,10 @@ void RunKeyConfig(Ev& e) {
     ClearStatesAndCounters(e, false);
 }
 
-} // namespace game::input::input_task
-
-namespace game::input::input_task {
-
 // The input manager starts: game speed, bindings and volume from
 // "config.ini" (written straight back), the pads present now and their
 // kind, every state at rest and the name tables.
 extern "C" void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::input::input_task;
     Event e(self, other, __func__);
     e.line(1);
     e.call(fn_game_set_speed, 60, 0);
@@ -818,7 +721,7 @@ extern "C" void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other
     e.line(5);
     global[gp] = game::ArrayLiteral({});
     int32_t k = 0;
-    const double slots = InputNumber(e.call(fn_gamepad_get_device_count));
+    const double slots = Num(e.call(fn_gamepad_get_device_count));
     for (int32_t i = 0; i < slots; ++i) {
         if (!e.call(fn_gamepad_is_connected, i)) continue;
         global[gp][k++] = i;
@@ -899,7 +802,6 @@ extern "C" void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other
 // held counters and menu copies; scripted scenes, the key configuration,
 // the pause and the knock-back and dialogue blocks then have their say.
 extern "C" void vsl_Object_input_task_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::input::input_task;
     Event e(self, other, __func__);
     e.line(1);
     DebugKeys(e);
@@ -939,7 +841,6 @@ extern "C" void vsl_Object_input_task_Step_0(CInstance* self, CInstance* other) 
 // turn at a time, a requested screenshot is saved and handed over, and the
 // requested rumble runs its course.
 extern "C" void vsl_Object_input_task_Step_2(CInstance* self, CInstance* other) {
-    using namespace game::input::input_task;
     Event e(self, other, __func__);
     e.line(1);
     if (global[steam_api]) {
@@ -953,7 +854,6 @@ extern "C" void vsl_Object_input_task_Step_2(CInstance* self, CInstance* other) 
 
 // The input manager adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_input_task_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::input::input_task;
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }

@@ -14,10 +14,6 @@
 
 using namespace vsl;
 
-namespace game::minigames::purchase {
-using namespace game::scripts;
-} // namespace game::minigames::purchase
-
 namespace game::minigames {
 
 game::Var window_shift("window_shift"), purchase_cate("purchase_cate"),
@@ -34,75 +30,48 @@ game::Var window_shift("window_shift"), purchase_cate("purchase_cate"),
     txt_num0("txt_num0"), txt_num1("txt_num1");
 game::Var purchase_exit("purchase_exit");
 
-double ShopNum(CInstance* self, const VarCell& var) {
-    using namespace game::minigames::purchase;
-    return Num(Get(self, var));
-}
-void ShopPut(CInstance* self, const VarCell& var, double value) {
-    using namespace game::minigames::purchase;
-    Set(self, var, Real(value));
-}
-ScriptValue ShopElement(CInstance* self, const VarCell& list, int32_t i) {
-    using namespace game::minigames::purchase;
-    Ev e(self, nullptr);
+ScriptValue Element(Ev& e, const VarCell& list, int32_t i) {
     return e[list][i];
 }
-int32_t ShopLength(CInstance* self, CInstance* other, const ScriptValue& array) {
-    using namespace game::minigames::purchase;
-    Ev e(self, other);
+int32_t Length(Ev& e, const ScriptValue& array) {
     return static_cast<int32_t>(Num(e.call(fn_array_length_1d, array)));
 }
-void ShopSound(Ev& e, double sound) {
-    using namespace game::minigames::purchase;
+void Sound(Ev& e, double sound) {
     e.callIfPresent(fn_audio_play_sound, sound, 10, 0);
 }
 
-ScriptValue ShopLine(double index) {
-    using namespace game::minigames::purchase;
+ScriptValue Line(double index) {
     return game::text::TxtTableLine(static_cast<int32_t>(index));
 }
-double ShopFind(CInstance* self, CInstance* other, const ScriptValue& key) {
-    using namespace game::minigames::purchase;
-    Ev e(self, other);
+double Find(Ev& e, const ScriptValue& key) {
     return Num(e.script(vsl_Script_array_find, global[txt], key));
 }
-ScriptValue ShopLeft(CInstance* self, CInstance* other, const ScriptValue& text, double n) {
-    using namespace game::minigames::purchase;
-    Ev e(self, other);
+ScriptValue Left(Ev& e, const ScriptValue& text, double n) {
     return e.script(vsl_Script_string_left, text, n);
 }
-ScriptValue ShopRight(CInstance* self, CInstance* other, const ScriptValue& text, double n) {
-    using namespace game::minigames::purchase;
-    Ev e(self, other);
+ScriptValue Right(Ev& e, const ScriptValue& text, double n) {
     return e.script(vsl_Script_string_right, text, n);
 }
-double ShopRound(CInstance* self, CInstance* other, const ScriptValue& text) {
-    using namespace game::minigames::purchase;
-    Ev e(self, other);
+double Round(Ev& e, const ScriptValue& text) {
     return Num(e.script(vsl_Script_string_to_round, text));
 }
-double ShopOwnedCount(CInstance* self, CInstance* other, double row) {
-    using namespace game::minigames::purchase;
-    return ShopRound(self, other, global[save_temp][kShopCountSlot + static_cast<int32_t>(row)]);
+double OwnedCount(Ev& e, double row) {
+    return Round(e, global[save_temp][kCountSlot + static_cast<int32_t>(row)]);
 }
 
-ShopKind ShopKindOf(CInstance* self, CInstance* other, const ScriptValue& key) {
-    using namespace game::minigames::purchase;
-    const ScriptValue kind = ShopLeft(self, other, key, 4);
-    if (Equal(kind, Text("=ite"))) return ShopKind::Item;
-    if (Equal(kind, Text("=swo"))) return ShopKind::Sword;
-    return ShopKind::Bow;
+Kind KindOf(Ev& e, const ScriptValue& key) {
+    const ScriptValue kind = Left(e, key, 4);
+    if (Equal(kind, Text("=ite"))) return Kind::Item;
+    if (Equal(kind, Text("=swo"))) return Kind::Sword;
+    return Kind::Bow;
 }
-double ShopNumberOf(CInstance* self, CInstance* other, const ScriptValue& key) {
-    using namespace game::minigames::purchase;
-    return ShopRound(self, other, ShopRight(self, other, key, 2));
+double NumberOf(Ev& e, const ScriptValue& key) {
+    return Round(e, Right(e, key, 2));
 }
 
-ShopWeapon ShopWeaponStats(CInstance* self, ShopKind kind, double number) {
-    using namespace game::minigames::purchase;
-    Ev e(self, nullptr);
-    ShopWeapon w;
-    const bool sword = kind == ShopKind::Sword;
+Weapon WeaponStats(Ev& e, Kind kind, double number) {
+    Weapon w;
+    const bool sword = kind == Kind::Sword;
     const VarCell& table = sword ? sword_array : bow_array;
     const int32_t at = static_cast<int32_t>(number) * (sword ? 5 : 3);
     w.speed = e.of(obj_player)[table][at];
@@ -111,36 +80,32 @@ ShopWeapon ShopWeaponStats(CInstance* self, ShopKind kind, double number) {
     return w;
 }
 
-double ShopConfirmedPrice(Ev& e) {
-    using namespace game::minigames::purchase;
+double ConfirmedPrice(Ev& e) {
     const double screen = e[purchase_temp];
     const bool selling = Eq(screen, 2) || Eq(screen, 4);
     const double row = e[selling ? purchase_select_C : purchase_select_B];
     const VarCell& list = selling ? sell_array : buy_array;
-    if (Lt(row, 0) || Ge(row, ShopLength(e.self, e.other, e[list]))) return 0;
-    const ScriptValue key = ShopElement(e.self, list, static_cast<int32_t>(row));
-    const ShopKind kind =
-        selling ? (ShopKindOf(e.self, e.other, key) == ShopKind::Sword ? ShopKind::Sword : ShopKind::Bow)
-                : ShopKindOf(e.self, e.other, key);
-    if (kind == ShopKind::Item)
-        return Num(ShopElement(e.self, price_array, static_cast<int32_t>(row))) * e[purchase_select_E];
-    const double price = ShopWeaponStats(e.self, kind, ShopNumberOf(e.self, e.other, key)).price;
+    if (Lt(row, 0) || Ge(row, Length(e, e[list]))) return 0;
+    const ScriptValue key = Element(e, list, static_cast<int32_t>(row));
+    const Kind kind = selling ? (KindOf(e, key) == Kind::Sword ? Kind::Sword : Kind::Bow) : KindOf(e, key);
+    if (kind == Kind::Item)
+        return Num(Element(e, price_array, static_cast<int32_t>(row))) * e[purchase_select_E];
+    const double price = WeaponStats(e, kind, NumberOf(e, key)).price;
     return selling ? Num(e.call(fn_floor, price / 4)) : price;
 }
 
-void ShopBuildSellList(Ev& e) {
-    using namespace game::minigames::purchase;
+void BuildSellList(Ev& e) {
     const ScriptValue swords = global[extra_array_B], bows = global[extra_array_C];
     e[soubi_item00] = global[extra_equip_B];
-    e[soubi_item01] = ShopLength(e.self, e.other, swords) + global[extra_equip_C];
+    e[soubi_item01] = Length(e, swords) + global[extra_equip_C];
     e[sell_array] = game::ArrayLiteral({});
     for (const ScriptValue* owned : {&swords, &bows}) {
-        const int32_t count = ShopLength(e.self, e.other, *owned);
+        const int32_t count = Length(e, *owned);
         for (int32_t i = 0; i < count; ++i) {
             ScriptValue element;
             ScriptValue list = *owned;
             ScriptValue_GetIndexed(&element, &list, i);
-            e[sell_array][ShopLength(e.self, e.other, e[sell_array])] = element;
+            e[sell_array][Length(e, e[sell_array])] = element;
         }
     }
 }
@@ -148,8 +113,6 @@ void ShopBuildSellList(Ev& e) {
 } // namespace game::minigames
 
 namespace game::minigames::purchase {
-
-using namespace game::minigames;
 
 ScriptValue Keys(std::initializer_list<const char*> keys) {
     std::vector<ScriptValue> values;
@@ -165,7 +128,7 @@ ScriptValue Keys(std::initializer_list<const char*> keys) {
 // swords and bows after the second, third and fourth keeper; any other
 // count keeps the first list.
 void ChooseStock(Ev& e) {
-    const ScriptValue visits = e.call(fn_string, global[save_temp][kShopVisitSlot]);
+    const ScriptValue visits = e.call(fn_string, global[save_temp][kVisitSlot]);
     const double met = Num(e.call(fn_string_count, "1", visits));
     const auto open = [&] { return Eq(e[buy_cate], 0); };
     if (open())
@@ -191,16 +154,10 @@ ScriptValue EmptyTexts() {
     return game::ArrayLiteral({});
 }
 
-} // namespace game::minigames::purchase
-
-namespace game::minigames::purchase {
-
 // The shop opens fading in on its top menu, with the stock of the keepers
 // met so far and the heroine's weapons ready to sell; it opens no window
 // and plays no sound until its first step.
 extern "C" void vsl_Object_purchase_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::minigames;
-    using namespace game::minigames::purchase;
     Event e(self, other, __func__);
     e[bv_depth] = -790;
     e[window_off] = 0;
@@ -214,7 +171,7 @@ extern "C" void vsl_Object_purchase_Create_0(CInstance* self, CInstance* other) 
     e[purchase_price] = 0;
     e.line(1);
     e[soubi_item00] = global[extra_equip_B];
-    e[soubi_item01] = ShopLength(self, other, global[extra_array_B]) + global[extra_equip_C];
+    e[soubi_item01] = Length(e, global[extra_array_B]) + global[extra_equip_C];
     e[reload] = 0;
     e[purchase_temp] = e[purchase_cate];
     for (const game::Var* zero : {&cursor_dis_x, &cursor_dis_y, &cursor_temp_x, &cursor_temp_y, &cursor_alpha,
@@ -224,23 +181,22 @@ extern "C" void vsl_Object_purchase_Create_0(CInstance* self, CInstance* other) 
     ChooseStock(e);
     e[price_array] = game::ArrayLiteral({Real(150), Real(150), Real(250), Real(200), Real(100)});
     e.line(3);
-    ShopBuildSellList(e);
+    BuildSellList(e);
     e.line(4);
-    e[txt_rensya] = ShopLine(ShopFind(self, other, Text("+purchase00")) + 4);
-    e[txt_kougeki] = ShopLine(ShopFind(self, other, Text("+purchase00")) + 5);
+    e[txt_rensya] = Line(Find(e, Text("+purchase00")) + 4);
+    e[txt_kougeki] = Line(Find(e, Text("+purchase00")) + 5);
     for (const game::Var* zero : {&message_number, &message_temp, &message_on, &message_count, &anim})
         e[*zero] = 0;
     for (const game::Var* list : {&txt_array, &txt_array_kakaku, &txt_array_status})
         e[*list] = EmptyTexts();
     e[txt_setsumei] = "";
     e[txt_cosuu] = "";
-    e[txt_num0] = ShopFind(self, other, Text("+purchase00"));
-    e[txt_num1] = ShopFind(self, other, Text("+purchase01"));
+    e[txt_num0] = Find(e, Text("+purchase00"));
+    e[txt_num1] = Find(e, Text("+purchase01"));
 }
 
 // Only the inherited pre-create step.
 extern "C" void vsl_Object_purchase_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::minigames;
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }

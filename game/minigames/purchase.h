@@ -14,12 +14,10 @@
 // menu, 1 the buy list, 2 the sell list, 3 the purchase confirmation, 4 the
 // sale confirmation; `purchase_cate` -1 leaves the shop.
 //
-// Must stay true: every name here carries the shop's prefixes (pc_ for its
-// own variables, pco_ for other objects', pcg_ for globals, pcf_ for
-// built-ins, Shop for routines); the script library's cells
-// (game/scripts/script_cells.h) are reused, not declared again. The shop's
-// purchases and sales change the shared state at once; numbers compare
-// through the runtime's tolerant comparison.
+// Must stay true: the script library's cells (game/scripts/script_cells.h)
+// are reused, not declared again. The shop's purchases and sales change the
+// shared state at once; numbers compare through the runtime's tolerant
+// comparison.
 #pragma once
 
 #include <cstdint>
@@ -45,59 +43,55 @@ extern game::Var window_shift, purchase_cate, purchase_select_A, purchase_select
 // --- other objects' variables and the globals ---------------------------------------------------
 extern game::Var purchase_exit;
 
-// --- built-ins beyond the script library's ------------------------------------------------------
-
 // Save entries 130-134 hold the owned count of consumables 0-4 as text.
-constexpr int32_t kShopCountSlot = 130;
-constexpr int32_t kShopVisitSlot = 217;
+constexpr int32_t kCountSlot = 130;
+constexpr int32_t kVisitSlot = 217;
 // The consumable at row 2 is the one-off that restores the hit points.
-constexpr int32_t kShopRestoreRow = 2;
-constexpr double kShopWhite = 16777215;
+constexpr int32_t kRestoreRow = 2;
+constexpr double kWhite = 16777215;
 // make_colour_rgb as the runtime computes it.
-constexpr double ShopRgb(int32_t r, int32_t g, int32_t b) {
+constexpr double Rgb(int32_t r, int32_t g, int32_t b) {
     return r + g * 256.0 + b * 65536.0;
 }
 
-// --- small reads and writes of the shop's own variables ----------------------------------------
-double ShopNum(CInstance* self, const VarCell& var);
-void ShopPut(CInstance* self, const VarCell& var, double value);
+// --- the shop's lists ----------------------------------------------------------------------------
 // Element i of one of the shop's lists.
-ScriptValue ShopElement(CInstance* self, const VarCell& list, int32_t i);
-int32_t ShopLength(CInstance* self, CInstance* other, const ScriptValue& array);
+ScriptValue Element(Ev& e, const VarCell& list, int32_t i);
+int32_t Length(Ev& e, const ScriptValue& array);
 // audio_play_sound(sound, 10, false).
-void ShopSound(Ev& e, double sound);
+void Sound(Ev& e, double sound);
 
 // --- texts -------------------------------------------------------------------------------------
 // Line `index` of the language's text table; a line the table lacks (before
 // its start or past its end) is the empty text.
-ScriptValue ShopLine(double index);
+ScriptValue Line(double index);
 // The index of a marker or key line in the text table, -1 when it has none.
-double ShopFind(CInstance* self, CInstance* other, const ScriptValue& key);
-ScriptValue ShopLeft(CInstance* self, CInstance* other, const ScriptValue& text, double n);
-ScriptValue ShopRight(CInstance* self, CInstance* other, const ScriptValue& text, double n);
+double Find(Ev& e, const ScriptValue& key);
+ScriptValue Left(Ev& e, const ScriptValue& text, double n);
+ScriptValue Right(Ev& e, const ScriptValue& text, double n);
 // The whole number in a text (`string_to_round`): 0 without digits.
-double ShopRound(CInstance* self, CInstance* other, const ScriptValue& text);
+double Round(Ev& e, const ScriptValue& text);
 // The owned count of the consumable at row `row` (save entry 130 + row).
-double ShopOwnedCount(CInstance* self, CInstance* other, double row);
+double OwnedCount(Ev& e, double row);
 
 // --- stock and prices --------------------------------------------------------------------------
-enum class ShopKind { Item, Sword, Bow };
+enum class Kind { Item, Sword, Bow };
 // The kind of a stock key by its first four characters: "=ite" a
 // consumable, "=swo" a sword, anything else a bow.
-ShopKind ShopKindOf(CInstance* self, CInstance* other, const ScriptValue& key);
+Kind KindOf(Ev& e, const ScriptValue& key);
 // The number in a key's last two characters.
-double ShopNumberOf(CInstance* self, CInstance* other, const ScriptValue& key);
+double NumberOf(Ev& e, const ScriptValue& key);
 // A weapon's speed, attack and price in the heroine's tables.
-struct ShopWeapon {
+struct Weapon {
     double speed = 0, attack = 0, price = 0;
 };
-ShopWeapon ShopWeaponStats(CInstance* self, ShopKind kind, double number);
+Weapon WeaponStats(Ev& e, Kind kind, double number);
 // The price of what a confirmation confirms now, by the drawing's rule:
 // the consumable's price times the quantity, the weapon's price, or on the
 // sale screens a quarter of the weapon's price rounded down.
-double ShopConfirmedPrice(Ev& e);
+double ConfirmedPrice(Ev& e);
 // `sell_array` from the owned swords then bows, with the equipped sword's
 // and bow's positions in it (`soubi_item00`, `soubi_item01`).
-void ShopBuildSellList(Ev& e);
+void BuildSellList(Ev& e);
 
 } // namespace game::minigames

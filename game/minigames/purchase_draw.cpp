@@ -21,52 +21,49 @@ namespace game::minigames::purchase_draw {
 using namespace game::scripts;
 using namespace game::minigames;
 
-constexpr double kGrey = ShopRgb(128, 128, 128);
-constexpr double kSpeedUp = ShopRgb(88, 199, 157), kSpeedDown = ShopRgb(231, 105, 75);
-constexpr double kAttackUp = ShopRgb(238, 202, 91), kAttackDown = ShopRgb(134, 77, 187);
+constexpr double kGrey = Rgb(128, 128, 128);
+constexpr double kSpeedUp = Rgb(88, 199, 157), kSpeedDown = Rgb(231, 105, 75);
+constexpr double kAttackUp = Rgb(238, 202, 91), kAttackDown = Rgb(134, 77, 187);
 constexpr double kTab = 325, kCursor = 330, kListPanel = 326, kLowerPanel = 329, kBox = 284, kBar = 328,
                  kMarks = 331, kItemIcons = 389, kSwordIcons = 383, kBowIcons = 384, kCompare = 289,
                  kDigits = 290, kArrow = 260;
 constexpr double kLeft = 0, kRight = 2;
 
-// What one frame's drawing works with.
-struct Frame {
-    CInstance* self;
-    CInstance* other;
+// What one frame's drawing works with: the event's context, the window's
+// centre, its slide and fade and the contents' fade.
+struct Frame : Ev {
     double cx, cy, ws, wa, ca;
     bool confirm = false;
     double boxDy = 0;
 };
 
-void Ext(const Frame& f, double sprite, double image, double x, double y, double xs, double ys, double angle,
+void Ext(Frame& e, double sprite, double image, double x, double y, double xs, double ys, double angle,
          double colour, double alpha) {
-    Call(f.self, f.other, fn_draw_sprite_ext, Real(sprite), Real(image), Real(x), Real(y), Real(xs), Real(ys),
-         Real(angle), Real(colour), Real(alpha));
+    e.call(fn_draw_sprite_ext, sprite, image, x, y, xs, ys, angle, colour, alpha);
 }
-void Ext(const Frame& f, double sprite, double image, double x, double y, double colour, double alpha) {
-    Ext(f, sprite, image, x, y, 1, 1, 0, colour, alpha);
+void Ext(Frame& e, double sprite, double image, double x, double y, double colour, double alpha) {
+    Ext(e, sprite, image, x, y, 1, 1, 0, colour, alpha);
 }
-void Plain(const Frame& f, double sprite, double image, double x, double y) {
-    Call(f.self, f.other, fn_draw_sprite, Real(sprite), Real(image), Real(x), Real(y));
+void Plain(Frame& e, double sprite, double image, double x, double y) {
+    e.call(fn_draw_sprite, sprite, image, x, y);
 }
-void Align(const Frame& f, double alignment) {
-    Call(f.self, f.other, fn_draw_set_halign, Real(alignment));
+void Align(Frame& e, double alignment) {
+    e.call(fn_draw_set_halign, alignment);
 }
-void Alpha(const Frame& f, double alpha) {
-    Call(f.self, f.other, fn_draw_set_alpha, Real(alpha));
+void Alpha(Frame& e, double alpha) {
+    e.call(fn_draw_set_alpha, alpha);
 }
-double Anim(const Frame& f) {
-    return ShopNum(f.self, anim) * 0.5;
+double Anim(Frame& e) {
+    return e[anim] * 0.5;
 }
 
 // Two tabs or buttons, the chosen one white.
-void Pair(const Frame& f, double y, double chosen) {
-    Ext(f, kTab, 0, f.cx - 171 - 32 * f.ws, y, Eq(chosen, 0) ? kShopWhite : kGrey, 0.8 * f.wa);
-    Ext(f, kTab, 0, f.cx + 3 + 32 * f.ws, y, Eq(chosen, 1) ? kShopWhite : kGrey, 0.8 * f.wa);
+void Pair(Frame& e, double y, double chosen) {
+    Ext(e, kTab, 0, e.cx - 171 - 32 * e.ws, y, Eq(chosen, 0) ? kWhite : kGrey, 0.8 * e.wa);
+    Ext(e, kTab, 0, e.cx + 3 + 32 * e.ws, y, Eq(chosen, 1) ? kWhite : kGrey, 0.8 * e.wa);
 }
-void Cursor(const Frame& f) {
-    Ext(f, kCursor, 0, f.cx + ShopNum(f.self, cursor_temp_x), f.cy + ShopNum(f.self, cursor_temp_y),
-        kShopWhite, f.ca);
+void Cursor(Frame& e) {
+    Ext(e, kCursor, 0, e.cx + e[cursor_temp_x], e.cy + e[cursor_temp_y], kWhite, e.ca);
 }
 
 // --- one list pass -----------------------------------------------------------------------------
@@ -81,186 +78,165 @@ struct Pass {
     double categorySeen = 0;
 };
 
-void SetRowText(const Frame& f, const VarCell& texts, int32_t row, const ScriptValue& text) {
-    Set(f.self, texts, text, row);
-}
-
-void ItemRow(const Frame& f, Pass& p, int32_t i, double base, double number, bool selected) {
-    CInstance* self = f.self;
-    const int32_t index = i + static_cast<int32_t>(ShopNum(self, buy_span));
-    const double txt1 = ShopNum(self, txt_num1);
-    const double quantity = ShopNum(self, purchase_select_E);
-    const double each = Num(ShopElement(self, price_array, index));
+void ItemRow(Frame& e, Pass& p, int32_t i, double base, double number, bool selected) {
+    const int32_t index = i + static_cast<int32_t>(e[buy_span]);
+    const double txt1 = e[txt_num1];
+    const double quantity = e[purchase_select_E];
+    const double each = Num(Element(e, price_array, index));
     if (Le(p.categorySeen, 0)) {
         p.categorySeen = 1;
-        Plain(f, kMarks, 0, f.cx - 190, base - 78);
+        Plain(e, kMarks, 0, e.cx - 190, base - 78);
     }
-    SetRowText(f, txt_array, i, ShopLine(txt1 + 1 + 2 * number));
-    Plain(f, kItemIcons, number, f.cx - 154 + 9, base - 83 + 9);
+    e[txt_array][i] = Line(txt1 + 1 + 2 * number);
+    Plain(e, kItemIcons, number, e.cx - 154 + 9, base - 83 + 9);
     if (selected) {
-        p.description = ShopLine(txt1 + 2 + 2 * number);
+        p.description = Line(txt1 + 2 + 2 * number);
         p.price = each * quantity;
     }
-    Align(f, kRight);
-    const double owned = ShopOwnedCount(self, f.other, index);
-    const bool full = index == kShopRestoreRow ? Gt(owned, 0) : Ge(owned, 10);
+    Align(e, kRight);
+    const double owned = OwnedCount(e, index);
+    const bool full = index == kRestoreRow ? Gt(owned, 0) : Ge(owned, 10);
     if (full)
-        Plain(f, kMarks, 3, f.cx + 139, base - 78);
+        Plain(e, kMarks, 3, e.cx + 139, base - 78);
     else
-        SetRowText(f, txt_array_kakaku, i, Call(self, f.other, fn_string, Real(each * quantity)));
-    Align(f, kLeft);
-    if (f.confirm && index != kShopRestoreRow) {
-        Ext(f, kBox, 0, f.cx - 171 + 32 * f.ws, f.cy - 103 + f.boxDy, kGrey, 0.8 * f.wa);
-        Set(self, txt_cosuu,
-            ShopLine(ShopNum(self, txt_num0) + 8) + Text(" x") +
-                Call(self, f.other, fn_string, Real(quantity)));
-        Ext(f, kArrow, Anim(f), f.cx - 151, f.cy - 67, 1, -1, -90, kShopWhite, f.ca);
-        Ext(f, kArrow, Anim(f), f.cx - 151, f.cy - 39, -1, -1, -90, kShopWhite, f.ca);
+        e[txt_array_kakaku][i] = e.call(fn_string, each * quantity);
+    Align(e, kLeft);
+    if (e.confirm && index != kRestoreRow) {
+        Ext(e, kBox, 0, e.cx - 171 + 32 * e.ws, e.cy - 103 + e.boxDy, kGrey, 0.8 * e.wa);
+        e[txt_cosuu] = Line(e[txt_num0] + 8) + Text(" x") + e.call(fn_string, quantity);
+        Ext(e, kArrow, Anim(e), e.cx - 151, e.cy - 67, 1, -1, -90, kWhite, e.ca);
+        Ext(e, kArrow, Anim(e), e.cx - 151, e.cy - 39, -1, -1, -90, kWhite, e.ca);
     }
 }
 
 // The marks beside a weapon: speed and attack against the equipped weapon
 // of its kind, higher, equal or lower, with the difference in digits.
-void Compare(const Frame& f, bool sword, const ShopWeapon& w, double base) {
-    CInstance* self = f.self;
-    const double equippedSpeed = NumOf(self, obj_player, sword ? sw_speed : bw_speed);
-    const double equippedAttack = NumOf(self, obj_player, sword ? sw_atk : bw_atk);
+void Compare(Frame& e, bool sword, const Weapon& w, double base) {
+    const double equippedSpeed = e.of(obj_player)[sword ? sw_speed : bw_speed];
+    const double equippedAttack = e.of(obj_player)[sword ? sw_atk : bw_atk];
     double speedState = 0, speedColour = kSpeedUp;
-    if (Eq(w.speed, equippedSpeed)) speedState = 1, speedColour = kShopWhite;
+    if (Eq(w.speed, equippedSpeed)) speedState = 1, speedColour = kWhite;
     if (Lt(w.speed, equippedSpeed)) speedState = 2, speedColour = kSpeedDown;
     double attackState = 0, attackColour = kAttackUp;
-    if (Eq(w.attack, equippedAttack)) attackState = 1, attackColour = kShopWhite;
+    if (Eq(w.attack, equippedAttack)) attackState = 1, attackColour = kWhite;
     if (Lt(w.attack, equippedAttack)) attackState = 2, attackColour = kAttackDown;
-    Ext(f, kCompare, speedState, f.cx + 94, base - 82, speedColour, f.ca);
+    Ext(e, kCompare, speedState, e.cx + 94, base - 82, speedColour, e.ca);
     if (!Eq(speedState, 1))
-        Ext(f, kDigits, Num(Call(self, f.other, fn_abs, Real(w.speed - equippedSpeed))), f.cx + 94, base - 78,
-            speedColour, f.ca);
+        Ext(e, kDigits, double(e.call(fn_abs, w.speed - equippedSpeed)), e.cx + 94, base - 78, speedColour,
+            e.ca);
     if (!Eq(attackState, 1)) {
-        const ScriptValue digits =
-            Call(self, f.other, fn_string, Call(self, f.other, fn_abs, Real(w.attack - equippedAttack)));
-        const double b = f.cx + (sword ? 80 : 84);
-        const double first = ShopRound(self, f.other, ShopLeft(self, f.other, digits, 1));
-        if (Ge(Num(Call(self, f.other, fn_string_length, digits)), 2)) {
-            Ext(f, kDigits, first, b + 29, base - 78, attackColour, f.ca);
-            Ext(f, kDigits, ShopRound(self, f.other, ShopRight(self, f.other, digits, 1)), b + 35, base - 78,
-                attackColour, f.ca);
-            Ext(f, kCompare, attackState, b + 29, base - 82, attackColour, f.ca);
+        const ScriptValue digits = e.call(fn_string, e.call(fn_abs, w.attack - equippedAttack));
+        const double b = e.cx + (sword ? 80 : 84);
+        const double first = Round(e, Left(e, digits, 1));
+        if (Ge(double(e.call(fn_string_length, digits)), 2)) {
+            Ext(e, kDigits, first, b + 29, base - 78, attackColour, e.ca);
+            Ext(e, kDigits, Round(e, Right(e, digits, 1)), b + 35, base - 78, attackColour, e.ca);
+            Ext(e, kCompare, attackState, b + 29, base - 82, attackColour, e.ca);
         } else {
-            Ext(f, kDigits, first, b + 35, base - 78, attackColour, f.ca);
-            Ext(f, kCompare, attackState, b + 35, base - 82, attackColour, f.ca);
+            Ext(e, kDigits, first, b + 35, base - 78, attackColour, e.ca);
+            Ext(e, kCompare, attackState, b + 35, base - 82, attackColour, e.ca);
         }
     }
-    if (Eq(attackState, 1)) Ext(f, kCompare, 1, f.cx + 116, base - 82, attackColour, f.ca);
+    if (Eq(attackState, 1)) Ext(e, kCompare, 1, e.cx + 116, base - 82, attackColour, e.ca);
 }
 
-void WeaponRow(const Frame& f, Pass& p, int32_t i, double base, const ScriptValue& key, bool sword,
-               double number, bool selected) {
-    CInstance* self = f.self;
+void WeaponRow(Frame& e, Pass& p, int32_t i, double base, const ScriptValue& key, bool sword, double number,
+               bool selected) {
     // A key the text table lacks has no name and no description.
-    const double line = ShopFind(self, f.other, key);
+    const double line = Find(e, key);
     const bool known = Ge(line, 0);
-    SetRowText(f, txt_array, i, known ? ShopLine(line + 1) : Text(""));
-    if (selected) p.description = known ? ShopLine(line + 2) : Text("");
-    const ShopWeapon w = ShopWeaponStats(self, sword ? ShopKind::Sword : ShopKind::Bow, number);
+    e[txt_array][i] = known ? Line(line + 1) : Text("");
+    if (selected) p.description = known ? Line(line + 2) : Text("");
+    const Weapon w = WeaponStats(e, sword ? Kind::Sword : Kind::Bow, number);
     if (sword && Le(p.categorySeen, 1)) {
         p.categorySeen = 2;
-        Plain(f, kMarks, 1, f.cx - 190, base - 78);
+        Plain(e, kMarks, 1, e.cx - 190, base - 78);
     }
     if (!sword && Le(p.categorySeen, 2)) {
         p.categorySeen = 3;
-        Plain(f, kMarks, 2, f.cx - 190, base - 78);
+        Plain(e, kMarks, 2, e.cx - 190, base - 78);
     }
-    Plain(f, sword ? kSwordIcons : kBowIcons, number, f.cx - 154, base - 83);
-    SetRowText(f, txt_array_status, i,
-               Get(self, txt_rensya) + Text(" ") + Call(self, f.other, fn_string, Real(w.speed + 1)) +
-                   Text(" ") + Get(self, txt_kougeki) + Text(" ") +
-                   Call(self, f.other, fn_string, Real(w.attack)));
-    const double price = p.buying ? w.price : Num(Call(self, f.other, fn_floor, Real(w.price / 4)));
-    Align(f, kRight);
+    Plain(e, sword ? kSwordIcons : kBowIcons, number, e.cx - 154, base - 83);
+    e[txt_array_status][i] = e[txt_rensya].value() + Text(" ") + e.call(fn_string, w.speed + 1) + Text(" ") +
+                             e[txt_kougeki].value() + Text(" ") + e.call(fn_string, w.attack);
+    const double price = p.buying ? w.price : double(e.call(fn_floor, w.price / 4));
+    Align(e, kRight);
     bool owned = false;
     if (p.buying) {
         const VarCell& list = sword ? extra_array_B : extra_array_C;
-        const int32_t count = ShopLength(self, f.other, GetGlobal(list));
+        const int32_t count = Length(e, global[list]);
         for (int32_t k = 0; k < count && !owned; ++k)
-            owned = Equal(GetGlobal(list, k), key);
+            owned = Equal(global[list][k], key);
     }
     if (owned)
-        Plain(f, kMarks, 3, f.cx + 139, base - 78);
+        Plain(e, kMarks, 3, e.cx + 139, base - 78);
     else
-        SetRowText(f, txt_array_kakaku, i, Call(self, f.other, fn_string, Real(price)));
-    Align(f, kLeft);
+        e[txt_array_kakaku][i] = e.call(fn_string, price);
+    Align(e, kLeft);
     if (selected) p.price = price;
-    Compare(f, sword, w, base);
+    Compare(e, sword, w, base);
 }
 
-void ListPass(const Frame& f, Pass& p) {
-    CInstance* self = f.self;
-    const double select = ShopNum(self, p.select), span = ShopNum(self, p.span);
-    const int32_t length = ShopLength(self, f.other, Get(self, p.list));
+void ListPass(Frame& e, Pass& p) {
+    const double select = e[p.select], span = e[p.span];
+    const int32_t length = Length(e, e[p.list]);
     int32_t first = 0;
-    int32_t end = static_cast<int32_t>(Num(Call(self, f.other, fn_min, Real(length), Real(8))));
-    if (f.confirm) {
+    int32_t end = static_cast<int32_t>(double(e.call(fn_min, length, 8)));
+    if (e.confirm) {
         first = static_cast<int32_t>(select - span);
         end = first + 1;
     } else {
-        Ext(f, kBar, 0, f.cx - 171, f.cy - 82 + 15 * (select - span), kShopWhite, f.ca);
+        Ext(e, kBar, 0, e.cx - 171, e.cy - 82 + 15 * (select - span), kWhite, e.ca);
     }
     // Eight empty rows in each list, new every frame.
     for (const game::Var* texts : {&txt_array, &txt_array_kakaku, &txt_array_status})
-        Set(self, *texts,
-            game::ArrayLiteral(
-                {Text(""), Text(""), Text(""), Text(""), Text(""), Text(""), Text(""), Text("")}));
-    if (p.buying) Set(self, txt_cosuu, Text(""));
+        e[*texts] = game::ArrayLiteral(
+            {Text(""), Text(""), Text(""), Text(""), Text(""), Text(""), Text(""), Text("")});
+    if (p.buying) e[txt_cosuu] = "";
     for (int32_t i = first; i < end; ++i) {
         const int32_t at = i + static_cast<int32_t>(span);
         if (at < 0 || at >= length) break;
-        const ScriptValue key = ShopElement(self, p.list, at);
-        const double base = f.cy + 15 * (f.confirm ? 3.6 : i);
-        const ShopKind kind = ShopKindOf(self, f.other, key);
-        const double number = ShopNumberOf(self, f.other, key);
+        const ScriptValue key = Element(e, p.list, at);
+        const double base = e.cy + 15 * (e.confirm ? 3.6 : i);
+        const Kind kind = KindOf(e, key);
+        const double number = NumberOf(e, key);
         const bool selected = Eq(select - span, i);
-        if (p.buying && kind == ShopKind::Item)
-            ItemRow(f, p, i, base, number, selected);
+        if (p.buying && kind == Kind::Item)
+            ItemRow(e, p, i, base, number, selected);
         else
-            WeaponRow(f, p, i, base, key, kind == ShopKind::Sword, number, selected);
+            WeaponRow(e, p, i, base, key, kind == Kind::Sword, number, selected);
     }
     // The description types out half a character a frame.
-    const double shown = ShopNum(self, text_len);
-    if (Gt(Num(Call(self, f.other, fn_string_length, p.description)), shown))
-        ShopPut(self, text_len, shown + 0.5);
-    if (!f.confirm) Set(self, txt_setsumei, ShopLeft(self, f.other, p.description, ShopNum(self, text_len)));
-    ShopPut(self, purchase_price, p.price);
-    Align(f, kLeft);
+    const double shown = e[text_len];
+    if (Gt(double(e.call(fn_string_length, p.description)), shown)) e[text_len] = shown + 0.5;
+    if (!e.confirm) e[txt_setsumei] = Left(e, p.description, e[text_len]);
+    e[purchase_price] = p.price;
+    Align(e, kLeft);
 }
 
-void Arrows(const Frame& f, double screen) {
-    const double a = Anim(f);
+void Arrows(Frame& e, double screen) {
+    const double a = Anim(e);
     if (Eq(screen, 0)) {
-        Ext(f, kArrow, a, f.cx - 188, f.cy, 1, 1, 0, kShopWhite, f.ca);
-        Ext(f, kArrow, a, f.cx + 188, f.cy, -1, 1, 0, kShopWhite, f.ca);
+        Ext(e, kArrow, a, e.cx - 188, e.cy, 1, 1, 0, kWhite, e.ca);
+        Ext(e, kArrow, a, e.cx + 188, e.cy, -1, 1, 0, kWhite, e.ca);
     } else if (Le(screen, 2)) {
-        Ext(f, kArrow, a, f.cx, f.cy - 90, 1, -1, -90, kShopWhite, f.ca);
-        Ext(f, kArrow, a, f.cx, f.cy + 90, -1, -1, -90, kShopWhite, f.ca);
+        Ext(e, kArrow, a, e.cx, e.cy - 90, 1, -1, -90, kWhite, e.ca);
+        Ext(e, kArrow, a, e.cx, e.cy + 90, -1, -1, -90, kWhite, e.ca);
     } else {
-        Ext(f, kArrow, a, f.cx - 188, f.cy + 24, 1, 1, 0, kShopWhite, f.ca);
-        Ext(f, kArrow, a, f.cx + 188, f.cy + 24, -1, 1, 0, kShopWhite, f.ca);
+        Ext(e, kArrow, a, e.cx - 188, e.cy + 24, 1, 1, 0, kWhite, e.ca);
+        Ext(e, kArrow, a, e.cx + 188, e.cy + 24, -1, 1, 0, kWhite, e.ca);
     }
 }
-
-} // namespace game::minigames::purchase_draw
-
-namespace game::minigames::purchase_draw {
 
 // The shop window over the view, the rows' texts for the text layer and the
 // price of the highlighted row.
 extern "C" void vsl_Object_purchase_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::minigames::purchase_draw;
     Event e(self, other, __func__);
     e.line(1);
     const ScriptValue camera = e[bv_view_camera][0];
     e[bv_x] = Num(e.call(fn_camera_get_view_x, camera));
     e[bv_y] = Num(e.call(fn_camera_get_view_y, camera));
-    Frame f{self, other, e[bv_x] + 320, e[bv_y] + 180, e[window_shift], e[window_alpha], e[cursor_alpha]};
+    Frame f{{self, other}, e[bv_x] + 320, e[bv_y] + 180, e[window_shift], e[window_alpha], e[cursor_alpha]};
     const double screen = e[purchase_temp];
     e.line(2);
     if (Eq(screen, 0)) {

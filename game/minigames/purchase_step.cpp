@@ -29,22 +29,17 @@ constexpr double kMove = 136, kOpen = 132, kBack = 102, kRefuse = 45;
 constexpr double kLineEquipped = 1, kLineLimit = 2, kLineGold = 4;
 constexpr double kLineSteps = 120;
 
-bool Pressed(CInstance* self, const VarCell& counter) {
-    Ev e(self, nullptr);
+bool Pressed(Ev& e, const VarCell& counter) {
     return Eq(e.of(obj_input_task)[counter], 1);
-}
-void Add(CInstance* self, const VarCell& var, double by) {
-    Ev e(self, nullptr);
-    e[var] += by;
 }
 // Asks for the next screen; the fade-out starts on this step.
 void Switch(Ev& e, double screen, double sound) {
     e[purchase_cate] = screen;
     e[window_off] = 1;
-    ShopSound(e, sound);
+    Sound(e, sound);
 }
 void Refuse(Ev& e, double line) {
-    ShopSound(e, kRefuse);
+    Sound(e, kRefuse);
     e[message_number] = line;
     e[message_count] = 0;
 }
@@ -62,7 +57,7 @@ void ShopkeeperLine(Ev& e) {
         e[message_on] = 0;
     }
     if (!Eq(e[message_number], 0)) {
-        Add(e.self, message_count, 1);
+        e[message_count] += 1;
         if (Ge(e[message_count], kLineSteps)) {
             e[message_count] = 0;
             e[message_number] = 0;
@@ -87,14 +82,14 @@ void Fades(Ev& e) {
     if (Eq(e[window_off], 1)) {
         e[move_on] = 0;
         if (Gt(e[cursor_alpha], 0)) {
-            Add(e.self, cursor_alpha, -0.1);
+            e[cursor_alpha] += -0.1;
         } else if (Gt(e[window_alpha], 0)) {
-            Add(e.self, window_alpha, -0.1);
+            e[window_alpha] += -0.1;
         } else if (Ge(e[purchase_cate], 0)) {
             e[window_off] = 0;
             e[purchase_temp] = double(e[purchase_cate]);
             if (Eq(e[reload], 1)) {
-                ShopBuildSellList(e);
+                BuildSellList(e);
                 e[reload] = 0;
             }
         } else {
@@ -103,9 +98,9 @@ void Fades(Ev& e) {
         return;
     }
     if (Lt(e[window_alpha], 1))
-        Add(e.self, window_alpha, 0.1);
+        e[window_alpha] += 0.1;
     else if (Lt(e[cursor_alpha], 1))
-        Add(e.self, cursor_alpha, 0.1);
+        e[cursor_alpha] += 0.1;
     else
         e[move_on] = 1;
 }
@@ -113,15 +108,15 @@ void Fades(Ev& e) {
 // --- the screens -------------------------------------------------------------------------------
 
 void TopMenu(Ev& e) {
-    if (Pressed(e.self, systembutton_right_count)) {
-        Add(e.self, purchase_select_A, 1);
-        ShopSound(e, kMove);
+    if (Pressed(e, systembutton_right_count)) {
+        e[purchase_select_A] += 1;
+        Sound(e, kMove);
     }
-    if (Pressed(e.self, systembutton_left_count)) {
-        Add(e.self, purchase_select_A, -1);
-        ShopSound(e, kMove);
+    if (Pressed(e, systembutton_left_count)) {
+        e[purchase_select_A] += -1;
+        Sound(e, kMove);
     }
-    if (Pressed(e.self, systembutton05_count)) {
+    if (Pressed(e, systembutton05_count)) {
         if (Eq(e[purchase_select_A], 0)) {
             Switch(e, 1, kOpen);
             e[purchase_select_B] = 0;
@@ -130,12 +125,12 @@ void TopMenu(Ev& e) {
             e[purchase_select_C] = 0;
         }
     }
-    if (Pressed(e.self, systembutton06_count)) Switch(e, -1, kBack);
+    if (Pressed(e, systembutton06_count)) Switch(e, -1, kBack);
 }
 
 bool Owned(Ev& e, const VarCell& list, const ScriptValue& key) {
     const ScriptValue owned = global[list];
-    const int32_t count = ShopLength(e.self, e.other, owned);
+    const int32_t count = Length(e, owned);
     for (int32_t i = 0; i < count; ++i)
         if (Equal(global[list][i], key)) return true;
     return false;
@@ -150,16 +145,16 @@ void BuyChecks(Ev& e) {
         return;
     }
     const double row = e[purchase_select_B];
-    const ScriptValue key = ShopElement(e.self, buy_array, static_cast<int32_t>(row));
-    const ShopKind kind = ShopKindOf(e.self, e.other, key);
-    if (kind == ShopKind::Item) {
-        const double count = ShopOwnedCount(e.self, e.other, row);
-        const bool room = Eq(row, kShopRestoreRow) ? Le(count, 100) : Lt(count, 10);
+    const ScriptValue key = Element(e, buy_array, static_cast<int32_t>(row));
+    const Kind kind = KindOf(e, key);
+    if (kind == Kind::Item) {
+        const double count = OwnedCount(e, row);
+        const bool room = Eq(row, kRestoreRow) ? Le(count, 100) : Lt(count, 10);
         if (!room) {
             Refuse(e, kLineLimit);
             return;
         }
-    } else if (Owned(e, kind == ShopKind::Sword ? extra_array_B : extra_array_C, key)) {
+    } else if (Owned(e, kind == Kind::Sword ? extra_array_B : extra_array_C, key)) {
         Refuse(e, kLineLimit);
         return;
     }
@@ -171,12 +166,12 @@ void List(Ev& e, bool buying) {
     const VarCell& select = buying ? purchase_select_B : purchase_select_C;
     for (const auto& [counter, by] :
          {std::pair<const VarCell*, double>{&systembutton_up_count, -1}, {&systembutton_down_count, 1}}) {
-        if (!Pressed(e.self, *counter)) continue;
-        Add(e.self, select, by);
-        ShopSound(e, kMove);
+        if (!Pressed(e, *counter)) continue;
+        e[select] += by;
+        Sound(e, kMove);
         e[text_len] = 0;
     }
-    if (Pressed(e.self, systembutton05_count)) {
+    if (Pressed(e, systembutton05_count)) {
         if (buying) {
             BuyChecks(e);
         } else {
@@ -189,48 +184,48 @@ void List(Ev& e, bool buying) {
             }
         }
     }
-    if (Pressed(e.self, systembutton06_count)) Switch(e, 0, kBack);
+    if (Pressed(e, systembutton06_count)) Switch(e, 0, kBack);
     e[purchase_select_E] = 1;
 }
 
 void AddSkillOnce(double number) {
-    const int32_t total = static_cast<int32_t>(NumGlobal(skill_total));
+    const int32_t total = static_cast<int32_t>(global[skill_total]);
     for (int32_t i = 0; i < total; ++i)
-        if (Eq(Num(GetGlobal(skill, i)), number)) return;
-    SetGlobal(skill, Real(number), total);
-    SetGlobal(skill_total, Real(NumGlobal(skill_total) + 1));
+        if (Eq(global[skill][i], number)) return;
+    global[skill][total] = number;
+    global[skill_total] += 1;
 }
 
 void Append(Ev& e, const VarCell& list, const ScriptValue& key) {
-    global[list][ShopLength(e.self, e.other, global[list])] = key;
+    global[list][Length(e, global[list])] = key;
 }
 
 // Yes on the purchase confirmation. The charge is the price of what is
 // bought in this step: a quantity changed by a press of this same step
 // counts (the drawn price is a frame behind).
 void Purchase(Ev& e) {
-    const double price = ShopConfirmedPrice(e);
+    const double price = ConfirmedPrice(e);
     if (Lt(global[gold], price)) {
         Refuse(e, kLineGold);
         return;
     }
     const double row = e[purchase_select_B];
-    const ScriptValue key = ShopElement(e.self, buy_array, static_cast<int32_t>(row));
-    const ShopKind kind = ShopKindOf(e.self, e.other, key);
-    const int32_t slot = kShopCountSlot + static_cast<int32_t>(row);
-    if (kind == ShopKind::Item && Eq(row, kShopRestoreRow)) {
+    const ScriptValue key = Element(e, buy_array, static_cast<int32_t>(row));
+    const Kind kind = KindOf(e, key);
+    const int32_t slot = kCountSlot + static_cast<int32_t>(row);
+    if (kind == Kind::Item && Eq(row, kRestoreRow)) {
         global[save_temp][slot] = "150";
         global[hp] = 100 + 10 * global[hpup];
-    } else if (kind == ShopKind::Item) {
+    } else if (kind == Kind::Item) {
         const int32_t pieces = static_cast<int32_t>(e[purchase_select_E]);
         for (int32_t piece = 0; piece < pieces; ++piece) {
             AddSkillOnce(10 + row);
             if (Equal(global[save_temp][slot], Text("#"))) global[save_temp][slot] = "0";
-            global[save_temp][slot] = e.call(fn_string, ShopOwnedCount(e.self, e.other, row) + 1);
+            global[save_temp][slot] = e.call(fn_string, OwnedCount(e, row) + 1);
         }
     } else {
         e[reload] = 1;
-        Append(e, kind == ShopKind::Sword ? extra_array_B : extra_array_C, key);
+        Append(e, kind == Kind::Sword ? extra_array_B : extra_array_C, key);
     }
     global[gold] = global[gold] - price;
     Switch(e, 1, kOpen);
@@ -239,49 +234,49 @@ void Purchase(Ev& e) {
 // Yes on the sale confirmation: the weapon leaves its list, and the equipped
 // position of that list moves down when an earlier entry went.
 void Sale(Ev& e) {
-    const double price = ShopConfirmedPrice(e);
+    const double price = ConfirmedPrice(e);
     const double c = e[purchase_select_C];
-    const double swords = ShopLength(e.self, e.other, global[extra_array_B]);
+    const double swords = Length(e, global[extra_array_B]);
     const bool sword = Gt(swords, c);
     const VarCell& list = sword ? extra_array_B : extra_array_C;
     const VarCell& equipped = sword ? extra_equip_B : extra_equip_C;
     const double at = sword ? c : c - swords;
-    const double length = sword ? swords : ShopLength(e.self, e.other, global[extra_array_C]);
+    const double length = sword ? swords : Length(e, global[extra_array_C]);
     global[list] = e.script(vsl_Script_array_delete, global[list], at, length);
     if (Ge(global[equipped], at)) global[equipped] = global[equipped] - 1;
-    if (Gt(e[sell_span], 0)) Add(e.self, sell_span, -1);
+    if (Gt(e[sell_span], 0)) e[sell_span] += -1;
     global[gold] = global[gold] + price;
     e[reload] = 1;
     Switch(e, 2, kOpen);
 }
 
 void Confirmation(Ev& e, bool buying) {
-    if (Pressed(e.self, systembutton_right_count)) {
-        ShopSound(e, kMove);
-        Add(e.self, purchase_select_D, 1);
+    if (Pressed(e, systembutton_right_count)) {
+        Sound(e, kMove);
+        e[purchase_select_D] += 1;
     }
-    if (Pressed(e.self, systembutton_left_count)) {
-        ShopSound(e, kMove);
-        Add(e.self, purchase_select_D, -1);
+    if (Pressed(e, systembutton_left_count)) {
+        Sound(e, kMove);
+        e[purchase_select_D] += -1;
     }
-    if (Pressed(e.self, systembutton_up_count)) {
-        const double limit = 10 - ShopOwnedCount(e.self, e.other, e[purchase_select_B]);
+    if (Pressed(e, systembutton_up_count)) {
+        const double limit = 10 - OwnedCount(e, e[purchase_select_B]);
         if (Lt(e[purchase_select_E], limit)) {
-            Add(e.self, purchase_select_E, 1);
-            ShopSound(e, kMove);
+            e[purchase_select_E] += 1;
+            Sound(e, kMove);
         }
         e[text_len] = 0;
     }
-    if (Pressed(e.self, systembutton_down_count)) {
+    if (Pressed(e, systembutton_down_count)) {
         if (Gt(e[purchase_select_E], 1)) {
-            Add(e.self, purchase_select_E, -1);
-            ShopSound(e, kMove);
+            e[purchase_select_E] += -1;
+            Sound(e, kMove);
         }
         e[text_len] = 0;
     }
     const double back = buying ? 1 : 2;
-    if (Pressed(e.self, systembutton06_count)) Switch(e, back, kBack);
-    if (Pressed(e.self, systembutton05_count)) {
+    if (Pressed(e, systembutton06_count)) Switch(e, back, kBack);
+    if (Pressed(e, systembutton05_count)) {
         if (!Eq(e[purchase_select_D], 0))
             Switch(e, back, kBack);
         else if (buying)
@@ -291,8 +286,7 @@ void Confirmation(Ev& e, bool buying) {
     }
 }
 
-void Input(CInstance* self, CInstance* other) {
-    Ev e(self, other);
+void Input(Ev& e) {
     if (!Eq(e[move_on], 1) || !Eq(e[window_off], 0)) return;
     const double screen = e[purchase_temp];
     if (Eq(screen, 0)) TopMenu(e);
@@ -309,7 +303,7 @@ void WrapPair(Ev& e, const VarCell& choice) {
     if (Lt(e[choice], 0)) e[choice] = 1;
 }
 void WrapRow(Ev& e, const VarCell& row, const VarCell& list) {
-    const double length = ShopLength(e.self, e.other, e[list]);
+    const double length = Length(e, e[list]);
     if (Ge(e[row], length)) e[row] = 0;
     if (Lt(e[row], 0)) e[row] = length - 1;
     // An empty list keeps its row at 0.
@@ -335,27 +329,22 @@ void CursorTarget(Ev& e) {
 }
 
 void Easing(Ev& e) {
-    Add(e.self, cursor_temp_x, (e[cursor_dis_x] - e[cursor_temp_x]) * 0.5);
-    Add(e.self, cursor_temp_y, (e[cursor_dis_y] - e[cursor_temp_y]) * 0.5);
+    e[cursor_temp_x] += (e[cursor_dis_x] - e[cursor_temp_x]) * 0.5;
+    e[cursor_temp_y] += (e[cursor_dis_y] - e[cursor_temp_y]) * 0.5;
     e[window_shift] = 1 - e[window_alpha];
-    Add(e.self, anim, 1);
+    e[anim] += 1;
 }
-
-} // namespace game::minigames::purchase_step
-
-namespace game::minigames::purchase_step {
 
 // The shop's menu, one step: line, fades (and the close), input, wrapping,
 // scrolling, cursor target, easing.
 extern "C" void vsl_Object_purchase_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::minigames::purchase_step;
     Event e(self, other, __func__);
     e.line(1);
     ShopkeeperLine(e);
     e.line(2);
     Fades(e);
     e.line(3);
-    Input(self, other);
+    Input(e);
     e.line(4);
     WrapPair(e, purchase_select_A);
     WrapPair(e, purchase_select_D);

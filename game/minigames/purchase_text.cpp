@@ -16,70 +16,64 @@ using namespace game::minigames;
 
 constexpr double kLeft = 0, kCentre = 1, kRight = 2;
 
-struct Layer {
-    CInstance* self;
-    CInstance* other;
+// The event's context and the layer's centre.
+struct Layer : Ev {
     double cx, cy;
 };
 
-void Write(const Layer& l, double x, double y, const ScriptValue& text) {
-    Call(l.self, l.other, fn_draw_text_transformed, Real(x), Real(y), text, Real(0.5), Real(0.5), Real(0));
+void Write(Layer& e, double x, double y, const ScriptValue& text) {
+    e.call(fn_draw_text_transformed, x, y, text, 0.5, 0.5, 0);
 }
-void Align(const Layer& l, double alignment) {
-    Call(l.self, l.other, fn_draw_set_halign, Real(alignment));
+void Align(Layer& e, double alignment) {
+    e.call(fn_draw_set_halign, alignment);
 }
-void Alpha(const Layer& l, double alpha) {
-    Call(l.self, l.other, fn_draw_set_alpha, Real(alpha));
+void Alpha(Layer& e, double alpha) {
+    e.call(fn_draw_set_alpha, alpha);
 }
 // Line k of the shop's text section.
-ScriptValue Section(const Layer& l, double k) {
-    return ShopLine(ShopNum(l.self, txt_num0) + k);
+ScriptValue Section(Layer& e, double k) {
+    return Line(e[txt_num0] + k);
 }
 // Row i of one of the Draw event's text lists ("" past its end).
-ScriptValue Row(const Layer& l, const VarCell& list, int32_t i) {
-    if (i >= ShopLength(l.self, l.other, Get(l.self, list))) return Text("");
-    return Get(l.self, list, i);
+ScriptValue Row(Layer& e, const VarCell& list, int32_t i) {
+    if (i >= Length(e, e[list])) return Text("");
+    return e[list][i];
 }
 
 // The rows, then the description or the quantity, then gold and price; in
 // a confirmation the rows sit at position 3.6 and the gold panel 42 px lower.
-void Panel(const Layer& l, bool buying, bool confirm, double shift) {
-    Alpha(l, ShopNum(l.self, cursor_alpha));
-    const int32_t rows = ShopLength(l.self, l.other, Get(l.self, txt_array));
+void Panel(Layer& e, bool buying, bool confirm, double shift) {
+    Alpha(e, e[cursor_alpha]);
+    const int32_t rows = Length(e, e[txt_array]);
     for (int32_t i = 0; i < rows; ++i) {
-        const double y = l.cy - 80 + 15 * (confirm ? 3.6 : i);
-        Align(l, kLeft);
-        Write(l, l.cx - 133, y, Row(l, txt_array, i));
-        Write(l, l.cx - 15, y, Row(l, txt_array_status, i));
-        Align(l, kRight);
-        Write(l, l.cx + 167, y, Row(l, txt_array_kakaku, i));
+        const double y = e.cy - 80 + 15 * (confirm ? 3.6 : i);
+        Align(e, kLeft);
+        Write(e, e.cx - 133, y, Row(e, txt_array, i));
+        Write(e, e.cx - 15, y, Row(e, txt_array_status, i));
+        Align(e, kRight);
+        Write(e, e.cx + 167, y, Row(e, txt_array_kakaku, i));
     }
-    Align(l, kLeft);
+    Align(e, kLeft);
     if (!confirm)
-        Write(l, l.cx - 163, l.cy + 49, Get(l.self, txt_setsumei));
+        Write(e, e.cx - 163, e.cy + 49, e[txt_setsumei]);
     else if (buying)
-        Write(l, l.cx - 164, l.cy - 101 + shift, Get(l.self, txt_cosuu));
-    Write(l, l.cx + 36, l.cy - 101 + shift, Section(l, 7));
-    Write(l, l.cx + 36, l.cy - 122 + shift, Section(l, 6));
-    Align(l, kRight);
-    Write(l, l.cx + 166, l.cy - 122 + shift, GetGlobal(gold));
-    Write(l, l.cx + 166, l.cy - 101 + shift, Get(l.self, purchase_price));
+        Write(e, e.cx - 164, e.cy - 101 + shift, e[txt_cosuu]);
+    Write(e, e.cx + 36, e.cy - 101 + shift, Section(e, 7));
+    Write(e, e.cx + 36, e.cy - 122 + shift, Section(e, 6));
+    Align(e, kRight);
+    Write(e, e.cx + 166, e.cy - 122 + shift, global[gold]);
+    Write(e, e.cx + 166, e.cy - 101 + shift, e[purchase_price]);
 }
-
-} // namespace game::minigames::purchase_text
-
-namespace game::minigames::purchase_text {
 
 // The shop's texts: the menu choices, the answers of a confirmation, the
 // rows with their stats and prices, the description or the quantity, the
 // gold and the price.
 extern "C" void vsl_Object_purchase_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::minigames::purchase_text;
     Event e(self, other, __func__);
     e.line(1);
     e[bv_x] = 0;
     e[bv_y] = 0;
-    const Layer l{self, other, e[bv_x] + 320, e[bv_y] + 180};
+    Layer l{{self, other}, e[bv_x] + 320, e[bv_y] + 180};
     const double screen = e[purchase_temp];
     const double fade = e[cursor_alpha];
     e.line(2);

@@ -2,11 +2,16 @@
 // into plays (so a request raised by many objects in one step sounds once)
 // and follows the global music key with fades between tracks.
 #include "Files/Code/Code_Game.h"
+#include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"
+#include "game/system/system_cells.h"
 
 namespace game::system::audio_task {
+
+using namespace game::scripts;
+using namespace game::system;
 
 using namespace vsl;
 
@@ -96,18 +101,11 @@ VolumeLoop g_volumeLoops[] = {
     {game::Var("volume_1525"), game::Var("volume_audio_1525"), 240, Stop::NotAbove, Decay::Zero},
 };
 
-game::Var audio_03_overlap("audio_03_overlap");
 game::Var true_audio_81("true_audio_81");
-game::Var not_loop("not_loop");
 game::Var loop_stop_fix("loop_stop_fix");
 game::Var fade_in("fade_in");
 game::Var system_volume("system_volume");
-game::Var music_play("music_play");
-game::Var music_temp("music_temp");
-game::Var music_volume("music_volume");
-game::Var bgm_v("bgm_v");
 
-game::Builtin fn_audio_play_sound("audio_play_sound");
 game::Builtin fn_audio_stop_sound("audio_stop_sound");
 game::Builtin fn_audio_sound_gain("audio_sound_gain");
 game::Builtin fn_audio_is_playing("audio_is_playing");
@@ -115,9 +113,6 @@ game::Builtin fn_audio_is_paused("audio_is_paused");
 game::Builtin fn_audio_resume_sound("audio_resume_sound");
 game::Builtin fn_audio_create_stream("audio_create_stream");
 game::Builtin fn_audio_destroy_stream("audio_destroy_stream");
-game::Builtin fn_random_range("random_range");
-game::Builtin fn_round("round");
-game::Builtin fn_event_inherited("event_inherited");
 
 // Fade-out commands: the key and its rate in volume points per step.
 struct FadeCommand {
@@ -141,10 +136,6 @@ constexpr TrackVolume kTrackVolumes[] = {
     {"boss02", 1},    {"bgm04", 1},    {"boss03", 0.7},  {"boss04", 0.7},  {"boss05", 0.7},
 };
 
-double Number(const ScriptValue& v) {
-    return ScriptValue_ToReal(&v);
-}
-
 ScriptValue Play(Ev& e, const ScriptValue& sound, double priority, bool loop) {
     return e.callIfPresent(fn_audio_play_sound, sound, priority, loop ? 1 : 0);
 }
@@ -158,13 +149,13 @@ void ServeOneShots(Ev& e) {
         const OneShot& r = g_oneShots[row];
         if (e[r.flag]) {
             e[r.count] = e[r.count].value() + 1;
-            if (Number(e[r.count]) == 1) {
+            if (double(e[r.count]) == 1) {
                 int32_t sound = r.sound;
-                if (row == kRow03 && Number(e[audio_03_overlap]) >= 6) sound = 8;
+                if (row == kRow03 && double(e[audio_03_overlap]) >= 6) sound = 8;
                 Play(e, Real(sound), kSoundPriority, false);
                 if (row == kRow18) Gain(e, Real(23), Real(0.5));
             }
-            if (Number(e[r.count]) > r.hold) {
+            if (double(e[r.count]) > r.hold) {
                 ScriptValue next = Real(0);
                 if (r.randomLow != 0) next = e.call(fn_round, e.call(fn_random_range, r.randomLow, 0));
                 e[r.count] = next;
@@ -177,7 +168,7 @@ void ServeOneShots(Ev& e) {
 
 void ServeVolumeLoops(Ev& e) {
     for (const VolumeLoop& loop : g_volumeLoops) {
-        const double volume = Number(e[loop.volume]);
+        const double volume = double(e[loop.volume]);
         const bool stopped = loop.stop == Stop::BelowOne ? volume < 1 : volume <= 0;
         if (stopped) {
             e[loop.playing] = 0;
@@ -187,7 +178,7 @@ void ServeVolumeLoops(Ev& e) {
             continue;
         }
         Gain(e, Real(loop.sound), e[loop.volume].value() * 0.01);
-        if (Number(e[loop.playing]) == 0) {
+        if (double(e[loop.playing]) == 0) {
             Play(e, Real(loop.sound), kSoundPriority, true);
             e[loop.playing] = 1;
         }
@@ -244,7 +235,7 @@ void StartTrack(Ev& e) {
     e[system_volume] = TrackFactor(key);
     global[music_temp] = key;
     global[music_volume] = 100;
-    if (Number(e[fade_in]) > 0) global[music_volume] = 0;
+    if (double(e[fade_in]) > 0) global[music_volume] = 0;
 }
 
 void FollowMusicKey(Ev& e) {
@@ -254,27 +245,22 @@ void FollowMusicKey(Ev& e) {
     for (const FadeCommand& fade : kFadeCommands) {
         if (!Equal(key, Text(fade.key))) continue;
         command = true;
-        if (Number(global[music_volume]) > 0) global[music_volume] = global[music_volume].value() - fade.rate;
-        if (Number(global[music_volume]) <= 0) {
+        if (double(global[music_volume]) > 0) global[music_volume] = global[music_volume].value() - fade.rate;
+        if (double(global[music_volume]) <= 0) {
             EndStream(e);
             global[music_temp] = key;
             e[loop_stop_fix] = 0;
         }
     }
     if (command) return;
-    if (Number(global[music_volume]) > 0)
+    if (double(global[music_volume]) > 0)
         global[music_volume] = global[music_volume].value() - kTrackChangeRate;
-    if (Number(global[music_volume]) <= 0) StartTrack(e);
+    if (double(global[music_volume]) <= 0) StartTrack(e);
 }
-
-} // namespace game::system::audio_task
-
-namespace game::system::audio_task {
 
 // The audio manager starts with no request raised, no loop playing and the
 // music at rest.
 extern "C" void vsl_Object_audio_task_Create_0(CInstance* self, CInstance*) {
-    using namespace game::system::audio_task;
     Event e(self, nullptr, __func__);
     e.line(1);
     for (const OneShot& r : g_oneShots) {
@@ -300,7 +286,6 @@ extern "C" void vsl_Object_audio_task_Create_0(CInstance* self, CInstance*) {
 // Each step: the raised sound requests become plays, then the music follows
 // its key (fade-out commands, track changes, fade-in, restart and gain).
 extern "C" void vsl_Object_audio_task_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::system::audio_task;
     Event e(self, other, __func__);
     e.line(1);
     ServeOneShots(e);
@@ -311,12 +296,12 @@ extern "C" void vsl_Object_audio_task_Step_0(CInstance* self, CInstance* other) 
     e.line(4);
     FollowMusicKey(e);
     e.line(5);
-    const double fadeIn = Number(e[fade_in]);
-    if (Number(global[music_volume]) < 100 && fadeIn >= 1 && fadeIn <= 4 &&
+    const double fadeIn = double(e[fade_in]);
+    if (double(global[music_volume]) < 100 && fadeIn >= 1 && fadeIn <= 4 &&
         fadeIn == static_cast<int32_t>(fadeIn))
         global[music_volume] = global[music_volume].value() + kFadeInRates[static_cast<int32_t>(fadeIn) - 1];
     e.line(6);
-    if (Number(global[music_volume]) >= 100) {
+    if (double(global[music_volume]) >= 100) {
         e[fade_in] = 0;
         global[music_volume] = 100;
     }
@@ -333,7 +318,6 @@ extern "C" void vsl_Object_audio_task_Step_0(CInstance* self, CInstance* other) 
 
 // The audio manager adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_audio_task_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::system::audio_task;
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }

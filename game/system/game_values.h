@@ -22,6 +22,11 @@ ScriptValue ArrayLiteral(std::initializer_list<ScriptValue> items);
 // The number of entries of a one-row array (0 for any other value).
 int32_t ArrayLength(const ScriptValue& value);
 
+// A variable of another object's instance, 0 when no instance has set it
+// (yet): those objects' own events set them, and one not set must not stop
+// the reader.
+ScriptValue ValueOrZero(int32_t object, const VarCell& var);
+
 // True when the load bound the cell to a built-in or a script.
 inline bool IsBound(const BuiltinCell& fn) {
     return fn.index >= 0;

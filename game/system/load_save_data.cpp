@@ -5,52 +5,23 @@
 #include <algorithm>
 
 #include "Files/Code/Code_Game.h"
+#include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
+#include "game/system/system_cells.h"
 
 namespace game::system::load_save_data {
+
+using namespace game::scripts;
+using namespace game::system;
 
 using namespace vsl;
 
 constexpr int32_t kSlotLines = 2000;
 constexpr int32_t kSkillSlots = 18; // entries 0-17; entry 18 holds the count
 
-game::Var OS("OS");
-game::Var save_temp("save_temp");
-game::Var skill("skill");
-game::Var skilluse("skilluse");
-game::Var hpup("hpup");
-game::Var mpup("mpup");
-game::Var experience("experience");
-game::Var exitem_A("exitem_A");
-game::Var exitem_B("exitem_B");
-game::Var g_juel[7] = {game::Var("juel00"), game::Var("juel01"), game::Var("juel02"), game::Var("juel03"),
-                       game::Var("juel04"), game::Var("juel05"), game::Var("juel06")};
-game::Var exaction("exaction");
-game::Var gold("gold");
-game::Var skill_total("skill_total");
-game::Var extra_array_A("extra_array_A");
-game::Var extra_array_B("extra_array_B");
-game::Var extra_array_C("extra_array_C");
-game::Var extra_equip_B("extra_equip_B");
-game::Var extra_equip_C("extra_equip_C");
-game::Var extra_round_D("extra_round_D");
-game::Var extra_round_E("extra_round_E");
-game::Var attribute("attribute");
-game::Var instant_item("instant_item");
-game::Var manual("manual");
-game::Var ex_mode("ex_mode");
-game::Var sword_list_txt("sword_list_txt");
-game::Var bow_list_txt("bow_list_txt");
-game::Var player_dir("player_dir");
-game::BuiltinVar bv_room("room");
-
-game::Builtin fn_string("string");
-game::Builtin fn_floor("floor");
-game::Builtin fn_string_copy("string_copy");
-game::Builtin fn_string_length("string_length");
 game::Builtin fn_date_current_datetime("date_current_datetime");
 game::Builtin fn_date_get_hour("date_get_hour");
 game::Builtin fn_date_get_minute("date_get_minute");
@@ -67,12 +38,7 @@ game::Builtin fn_file_text_readln("file_text_readln");
 game::Builtin fn_file_text_close("file_text_close");
 game::Builtin fn_base64_encode("base64_encode");
 game::Builtin fn_base64_decode("base64_decode");
-game::Builtin fn_instance_exists("instance_exists");
 game::Builtin fn_switch_save_data_commit("switch_save_data_commit");
-
-double Number(const ScriptValue& v) {
-    return ScriptValue_ToReal(&v);
-}
 
 // "0" followed by the number, last two characters.
 ScriptValue TwoDigits(Ev& e, const ScriptValue& number) {
@@ -95,11 +61,48 @@ ScriptValue SlotFile(Ev& e, const ScriptValue& slot) {
 }
 
 void Store(int32_t entry, const ScriptValue& value) {
-    SetGlobal(save_temp, value, entry);
+    global[save_temp][entry] = value;
 }
 
 ScriptValue ListText(Ev& e, const game::Var& list) {
     return e.script(vsl_Script_one_line_array, 0, global[list]);
+}
+
+// How a global of the progress is kept in its entry: a number, a list as
+// its one-line text, or a text as it is.
+enum class Kept { Number, List, Text };
+struct ProgressEntry {
+    int32_t entry;
+    const game::Var* global;
+    Kept kept;
+};
+// The entries that a save writes and a load puts back the same way, in the
+// order both take them: before the experience, between the experience and
+// the items, and after the items.
+const ProgressEntry kBeforeExperience[] = {{104, &hpup, Kept::Number}, {105, &mpup, Kept::Number}};
+const ProgressEntry kBeforeItems[] = {
+    {108, &exitem_A, Kept::Number},      {109, &exitem_B, Kept::Number},
+    {110, &juel[0], Kept::Number},       {111, &juel[1], Kept::Number},
+    {112, &juel[2], Kept::Number},       {113, &juel[3], Kept::Number},
+    {114, &juel[4], Kept::Number},       {115, &juel[5], Kept::Number},
+    {116, &juel[6], Kept::Number},       {117, &exaction, Kept::Number},
+    {118, &gold, Kept::Number},          {119, &skill_total, Kept::Number},
+    {120, &extra_array_A, Kept::List},   {121, &extra_array_B, Kept::List},
+    {122, &extra_array_C, Kept::List},   {123, &extra_equip_B, Kept::Number},
+    {124, &extra_equip_C, Kept::Number}, {125, &extra_round_D, Kept::Number},
+    {126, &extra_round_E, Kept::Number}, {127, &attribute, Kept::Number}};
+const ProgressEntry kAfterItems[] = {{129, &manual, Kept::List},
+                                     {241, &ex_mode, Kept::Number},
+                                     {290, &sword_list_txt, Kept::Text},
+                                     {291, &bow_list_txt, Kept::Text}};
+
+template <size_t N> void StoreEntries(Ev& e, const ProgressEntry (&entries)[N]) {
+    for (const ProgressEntry& p : entries) {
+        if (p.kept == Kept::List)
+            Store(p.entry, ListText(e, *p.global));
+        else
+            Store(p.entry, global[*p.global]);
+    }
 }
 
 // Step 3 of a save: the progress into its fixed entries.
@@ -115,30 +118,12 @@ void FillEntries(Ev& e, const ScriptValue& x, const ScriptValue& y, const Script
     Store(101, y);
     Store(102, global[bv_room]);
     if (e.call(fn_instance_exists, obj_player)) Store(103, e.of(obj_player)[player_dir]);
-    Store(104, global[hpup]);
-    Store(105, global[mpup]);
+    StoreEntries(e, kBeforeExperience);
     Store(106, e.call(fn_floor, global[experience]));
     Store(107, stamp);
-    Store(108, global[exitem_A]);
-    Store(109, global[exitem_B]);
-    for (int32_t j = 0; j < 7; ++j)
-        Store(110 + j, global[g_juel[j]]);
-    Store(117, global[exaction]);
-    Store(118, global[gold]);
-    Store(119, global[skill_total]);
-    Store(120, ListText(e, extra_array_A));
-    Store(121, ListText(e, extra_array_B));
-    Store(122, ListText(e, extra_array_C));
-    Store(123, global[extra_equip_B]);
-    Store(124, global[extra_equip_C]);
-    Store(125, global[extra_round_D]);
-    Store(126, global[extra_round_E]);
-    Store(127, global[attribute]);
+    StoreEntries(e, kBeforeItems);
     Store(128, ListText(e, instant_item));
-    Store(129, ListText(e, manual));
-    Store(241, global[ex_mode]);
-    Store(290, global[sword_list_txt]);
-    Store(291, global[bow_list_txt]);
+    StoreEntries(e, kAfterItems);
 }
 
 void Save(Ev& e, const ScriptValue& slot, const ScriptValue& x, const ScriptValue& y,
@@ -179,30 +164,25 @@ void Restore(Ev& e, ScriptValue& loaded) {
     };
     const auto number = [&](int32_t k) { return e.script(vsl_Script_string_to_round2, entry(k)); };
     const auto list = [&](int32_t k) { return e.script(vsl_Script_one_line_array, 1, entry(k)); };
+    const auto restore = [&](const auto& entries) {
+        for (const ProgressEntry& p : entries) {
+            if (p.kept == Kept::Number)
+                global[*p.global] = number(p.entry);
+            else if (p.kept == Kept::List)
+                global[*p.global] = list(p.entry);
+            else
+                global[*p.global] = entry(p.entry);
+        }
+    };
     // A count edited by hand is kept to the skill entries, so no read runs
     // past them.
-    const double skills = std::min(std::max(Number(number(18)), 0.0), static_cast<double>(kSkillSlots));
+    const double skills = std::min(std::max(Num(number(18)), 0.0), static_cast<double>(kSkillSlots));
     for (int32_t k = 0; k < skills; ++k)
         global[skill][k] = number(k);
     global[skilluse] = number(19);
-    global[hpup] = number(104);
-    global[mpup] = number(105);
+    restore(kBeforeExperience);
     global[experience] = number(106);
-    global[exitem_A] = number(108);
-    global[exitem_B] = number(109);
-    for (int32_t j = 0; j < 7; ++j)
-        global[g_juel[j]] = number(110 + j);
-    global[exaction] = number(117);
-    global[gold] = number(118);
-    global[skill_total] = number(119);
-    global[extra_array_A] = list(120);
-    global[extra_array_B] = list(121);
-    global[extra_array_C] = list(122);
-    global[extra_equip_B] = number(123);
-    global[extra_equip_C] = number(124);
-    global[extra_round_D] = number(125);
-    global[extra_round_E] = number(126);
-    global[attribute] = number(127);
+    restore(kBeforeItems);
     ScriptValue items = list(128);
     const int32_t itemCount = game::ArrayLength(items);
     for (int32_t i = 0; i < itemCount; ++i) {
@@ -212,10 +192,7 @@ void Restore(Ev& e, ScriptValue& loaded) {
         ScriptValue_SetIndexed(&items, &rounded, i);
     }
     global[instant_item] = items;
-    global[manual] = list(129);
-    global[ex_mode] = number(241);
-    global[sword_list_txt] = entry(290);
-    global[bow_list_txt] = entry(291);
+    restore(kAfterItems);
     MarkFound(e, extra_array_B, sword_list_txt);
     MarkFound(e, extra_array_C, bow_list_txt);
 }
@@ -246,9 +223,8 @@ ScriptValue Load(Ev& e, const ScriptValue& slot, bool restore) {
 ScriptValue& vsl_Script_load_save_data(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                        ScriptValue** args) {
     using namespace game::system::load_save_data;
-    using namespace game::system::load_save_data;
     Script e(self, other, __func__);
-    const double mode = Number(Arg(argc, args, 0));
+    const double mode = Num(Arg(argc, args, 0));
     const ScriptValue& slot = Arg(argc, args, 1);
     e.line(1);
     if (mode == 0) {

@@ -9,9 +9,11 @@
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
+#include "game/system/system_cells.h"
 
 namespace game::system::on_game {
 using namespace game::scripts;
+using namespace game::system;
 
 using namespace vsl;
 
@@ -36,10 +38,7 @@ constexpr int32_t kSoundCodeAccepted = 109;
 // Platform and test switches.
 
 game::Var Player_ID("Player_ID");
-game::Var steam_api("steam_api");
-game::Var steam_ach("steam_ach");
 
-game::Var debugmode("debugmode");
 game::Var muteki("muteki");
 game::Var boss_hp1("boss_hp1");
 
@@ -47,27 +46,12 @@ game::Var boss_hp1("boss_hp1");
 
 game::Var screen("screen");
 
-game::Var lang("lang");
-
 // Player state.
-
-game::Var g_juel[7] = {game::Var("juel00"), game::Var("juel01"), game::Var("juel02"), game::Var("juel03"),
-                       game::Var("juel04"), game::Var("juel05"), game::Var("juel06")};
-
-game::Var extra_array_A("extra_array_A");
-
-game::Var sword_list_txt("sword_list_txt");
-game::Var bow_list_txt("bow_list_txt");
 
 // Save and progress.
 
-game::Var isload("isload");
-
 // Audio.
 
-game::Var music_temp("music_temp");
-game::Var music_volume("music_volume");
-game::Var bgm_v("bgm_v");
 // Texts, fonts and presentation.
 
 game::Var txtsystem("txtsystem");
@@ -80,18 +64,14 @@ game::Var font4("font4");
 game::Var font4a("font4a");
 game::Var font4b("font4b");
 
-game::Var scrn_num("scrn_num");
-
 // The boot screen's own variables.
 
-game::Var window_change("window_change");
 game::Var left_count("left_count");
 game::Var right_count("right_count");
 
 game::Var goto_("goto");
 game::Var goto_count("goto_count");
 game::Var debugging_code("debugging_code");
-game::Var space_4k("space_4k");
 game::Var debug_on("debug_on");
 game::Var debug_count("debug_count");
 game::Var switch_pad_y("switch_pad_y");
@@ -99,8 +79,6 @@ game::Var wake_switch_alpha("wake_switch_alpha");
 game::Var wake_switch("wake_switch");
 game::Var switch_goto("switch_goto");
 // The input manager's, read by the boot screen.
-game::Var button_down_count("button_down_count");
-game::Var button_up_count("button_up_count");
 game::Var button_left("button_left");
 game::Var button_right("button_right");
 game::Var t_button[9] = {game::Var("button00"), game::Var("button01"), game::Var("button02"),
@@ -109,49 +87,22 @@ game::Var t_button[9] = {game::Var("button00"), game::Var("button01"), game::Var
 
 game::BuiltinVar bv_os_type("os_type");
 
-game::Builtin fn_game_set_speed("game_set_speed");
 game::Builtin fn_font_add_sprite_ext("font_add_sprite_ext");
 game::Builtin fn_steam_initialised("steam_initialised");
 game::Builtin fn_steam_stats_ready("steam_stats_ready");
-game::Builtin fn_steam_set_achievement("steam_set_achievement");
 game::Builtin fn_steam_clear_achievement("steam_clear_achievement");
 game::Builtin fn_switch_accounts_select_account("switch_accounts_select_account");
 game::Builtin fn_switch_save_data_mount("switch_save_data_mount");
 
-game::Builtin fn_keyboard_check("keyboard_check");
-game::Builtin fn_keyboard_check_pressed("keyboard_check_pressed");
 game::Builtin fn_display_get_width("display_get_width");
 
-game::Builtin fn_instance_exists("instance_exists");
-game::Builtin fn_ini_open("ini_open");
-game::Builtin fn_ini_read_real("ini_read_real");
-game::Builtin fn_ini_close("ini_close");
-game::Builtin fn_audio_play_sound("audio_play_sound");
-game::Builtin fn_string("string");
-game::Builtin fn_string_copy("string_copy");
-game::Builtin fn_string_length("string_length");
-game::Builtin fn_real("real");
-game::Builtin fn_string_digits("string_digits");
-
-game::Builtin fn_draw_sprite_ext("draw_sprite_ext");
-game::Builtin fn_draw_text("draw_text");
-game::Builtin fn_draw_rectangle("draw_rectangle");
-
-game::Builtin fn_draw_set_color("draw_set_color");
-game::Builtin fn_draw_set_alpha("draw_set_alpha");
 // Scripts the boot screen calls.
-
-using game::scripts::Num;
 
 // A variable of the input manager. Its Create sets every one the boot
 // screen reads; one it has not set (yet) reads as 0 here rather than
 // stopping the boot screen.
 ScriptValue InputValue(const game::Var& var) {
-    ScriptValue out;
-    if (!Target_GetVariable(obj_input_task, var.id, ARRAY_INDEX_NONE, &out) || out.Kind() == VALUE_UNSET ||
-        out.Kind() == VALUE_UNDEFINED)
-        return Real(0);
-    return out;
+    return game::ValueOrZero(obj_input_task, var);
 }
 
 bool InputTaskExists(Ev& e) {
@@ -162,8 +113,7 @@ bool Held(Ev& e, int32_t key) {
     return Truthy(e.call(fn_keyboard_check, key));
 }
 
-bool Pressed(CInstance* self, CInstance* other, int32_t key) {
-    Ev e(self, other);
+bool Pressed(Ev& e, int32_t key) {
     return Truthy(e.call(fn_keyboard_check_pressed, key));
 }
 
@@ -198,16 +148,26 @@ void PlayCodeSound(Ev& e) {
     e.callIfPresent(fn_audio_play_sound, kSoundCodeAccepted, 10, 0);
 }
 
+// A test code and the global it sets (none: the code only sounds).
+struct SwitchCode {
+    const char* code;
+    const game::Var* flag;
+    double value;
+};
+const SwitchCode kSwitchCodesFirst[] = {{"qalvintor", &debugmode, 1}, {"flovar", &muteki, 1}};
+const SwitchCode kSwitchCodesLast[] = {
+    {"kertzu4", &boss_hp1, 1}, {"blitovaq", nullptr, 0}, {"gramolupix", &OS, 6}, {"tilvremo", &gauge_off, 1}};
+
 // Step 1: code entry while Shift is held; the comparison when it is let go.
 void CodeEntry(Ev& e) {
     if (Held(e, kVkShift)) {
         for (int32_t key = 'A'; key <= 'Z'; ++key) {
-            if (!Pressed(e.self, e.other, key)) continue;
+            if (!Pressed(e, key)) continue;
             const char letter[2] = {static_cast<char>(key - 'A' + 'a'), '\0'};
             e[debugging_code] = e[debugging_code].value() + Text(letter);
         }
         for (int32_t key = '0'; key <= '8'; ++key) {
-            if (!Pressed(e.self, e.other, key)) continue;
+            if (!Pressed(e, key)) continue;
             const char digit[2] = {static_cast<char>(key), '\0'};
             e[debugging_code] = e[debugging_code].value() + Text(digit);
         }
@@ -218,14 +178,16 @@ void CodeEntry(Ev& e) {
         PlayCodeSound(e);
         e[debug_on] = 1;
     };
-    if (Equal(code, Text("qalvintor"))) {
-        global[debugmode] = 1;
-        accept();
-    }
-    if (Equal(code, Text("flovar"))) {
-        global[muteki] = 1;
-        accept();
-    }
+    // The codes that set a switch (or only sound): tried in the game's
+    // order, two before the achievement codes and four after them.
+    const auto switches = [&](const auto& codes) {
+        for (const SwitchCode& c : codes) {
+            if (!Equal(code, Text(c.code))) continue;
+            if (c.flag != nullptr) global[*c.flag] = c.value;
+            accept();
+        }
+    };
+    switches(kSwitchCodesFirst);
     if (Equal(code, Text("wunbilto"))) {
         for (int32_t i = 1; i <= 22; ++i)
             e.callIfPresent(fn_steam_clear_achievement, AchievementId(e, "0", i));
@@ -240,19 +202,7 @@ void CodeEntry(Ev& e) {
             e.callIfPresent(fn_steam_set_achievement, AchievementId(e, "00", first + i));
         accept();
     }
-    if (Equal(code, Text("kertzu4"))) {
-        global[boss_hp1] = 1;
-        accept();
-    }
-    if (Equal(code, Text("blitovaq"))) accept();
-    if (Equal(code, Text("gramolupix"))) {
-        global[OS] = 6;
-        accept();
-    }
-    if (Equal(code, Text("tilvremo"))) {
-        global[gauge_off] = 1;
-        accept();
-    }
+    switches(kSwitchCodesLast);
     e[debugging_code] = "";
 }
 
@@ -288,12 +238,12 @@ void Settings(Ev& e) {
         if (double(global[screen_num]) > 5) global[screen_num] = 0;
     }
     e.script(vsl_Script_screen_resolution);
-    if (Pressed(e.self, e.other, kVkF1)) {
+    if (Pressed(e, kVkF1)) {
         global[vsync] = double(global[vsync]) > 0.5 ? 0 : 1;
         e[window_change] = 1;
         if (double(global[vsync]) == 0) global[screen_num] = 0;
     }
-    if (Pressed(e.self, e.other, kVkF2)) {
+    if (Pressed(e, kVkF2)) {
         global[language] = global[language].value() + 1;
         if (double(global[language]) > game::ArrayLength(global[lang]) - 1) global[language] = 0;
     }
@@ -312,7 +262,7 @@ void Settings(Ev& e) {
     e[anim_count] = e[anim_count].value() + 1;
     if (double(e[anim_count]) > 40) e[anim_count] = 0;
     if (!Held(e, kVkShift)) {
-        if (Pressed(e.self, e.other, kVkAnyKey)) {
+        if (Pressed(e, kVkAnyKey)) {
             bool excluded = false;
             for (int32_t key :
                  {kVkLeft, kVkRight, kVkUp, kVkDown, kVkControl, kVkShift, kVkAlt, kVkF1, kVkF2})
@@ -346,16 +296,15 @@ void DrawBox(Ev& e, double x1, double y1, double x2, double y2, bool outline) {
     e.callIfPresent(fn_draw_rectangle, x1, y1, x2, y2, outline);
 }
 
-void Colour(CInstance* self, CInstance* other, double colour) {
-    Ev e(self, other);
+void Colour(Ev& e, double colour) {
     e.call(fn_draw_set_color, colour);
 }
 
 // Draw step 11: the console's wake screen over everything.
 void DrawWakeScreen(Ev& e) {
-    Colour(e.self, e.other, kBlack);
+    Colour(e, kBlack);
     DrawBox(e, -1, -1, 641, 361, false);
-    Colour(e.self, e.other, kWhite);
+    Colour(e, kWhite);
     if (double(e[wake_switch]) != 1) return;
     const ScriptValue alpha = e[wake_switch_alpha];
     e.callIfPresent(fn_draw_sprite_ext, kSpriteWake, 0, 0, 0, 1, 1, 0, kWhite, alpha);
@@ -379,14 +328,9 @@ void DrawWakeScreen(Ev& e) {
                         padAlpha);
 }
 
-} // namespace game::system::on_game
-
-namespace game::system::on_game {
-
 // Boot: game speed, platform number, sprite fonts and every global of the
 // game with its starting value, then the boot screen's own counters.
 extern "C" void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::system::on_game;
     Event e(self, other, __func__);
     e.line(1);
     e.call(fn_game_set_speed, 60, 0);
@@ -428,7 +372,7 @@ extern "C" void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
     e.line(6);
     for (const game::Var* zero : {&isload, &exitem_A, &exitem_B, &exaction})
         global[*zero] = 0;
-    for (const game::Var& juel : g_juel)
+    for (const game::Var& juel : juel)
         global[juel] = 0;
     global[music_play] = "";
     global[music_temp] = "";
@@ -440,15 +384,7 @@ extern "C" void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
     global[notsave] = 0;
     global[notsave2] = 0;
     e.line(7);
-    global[extra_array_A] = game::ArrayLiteral({});
-    global[extra_array_B] = game::ArrayLiteral({Text("=sword00")});
-    global[extra_array_C] = game::ArrayLiteral({});
-    global[extra_equip_B] = 0;
-    global[extra_equip_C] = -1;
-    global[extra_round_D] = 0;
-    global[extra_round_E] = 0;
-    global[sword_list_txt] = "";
-    global[bow_list_txt] = "";
+    game::system::StartingEquipment();
     global[instant_item] = game::ArrayLiteral({});
     global[language] = 0;
     global[font0x] = 0;
@@ -519,7 +455,6 @@ extern "C" void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
 // The boot screen: test codes, the stored settings on the first step, the
 // settings while the screen is shown, and the hand-over on any other key.
 extern "C" void vsl_Object_on_game_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::system::on_game;
     Event e(self, other, __func__);
     e.line(1);
     CodeEntry(e);
@@ -560,20 +495,19 @@ extern "C" void vsl_Object_on_game_Step_0(CInstance* self, CInstance* other) {
 // The boot screen's picture: the settings with their current values, the
 // blinking "PRESS ANY KEY", and on the console the wake screen over it.
 extern "C" void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::system::on_game;
     Event e(self, other, __func__);
     const double s = e[space_4k];
     e.line(1);
     e.callIfPresent(fn_draw_sprite, kSpriteBoot, 0, 0, 0);
     e.line(2);
     if (double(e[debug_on]) == 1) {
-        Colour(self, other, kBlack);
+        Colour(e, kBlack);
         DrawBox(e, -1, -1, 642, 362, false);
     }
     e.line(3);
     e.callIfPresent(fn_draw_set_font, global[font7]);
     e.callIfPresent(fn_draw_set_halign, 0);
-    Colour(self, other, kBlack);
+    Colour(e, kBlack);
     DrawText(e, 40, 52, Text("SELECT SCREEN SIZE"));
     DrawText(e, 40, 62, Text("[up][down]"));
     e.line(4);
@@ -589,26 +523,26 @@ extern "C" void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other) {
     for (int32_t r = 0; r < rowCount; ++r)
         DrawText(e, 42, 82 + 10 * r, global[screen][rows[r]]);
     if (chosenRow >= 0) {
-        Colour(self, other, kWhite);
+        Colour(e, kWhite);
         DrawText(e, 42, 82 + 10 * chosenRow, global[screen][rows[chosenRow]]);
-        Colour(self, other, kBlack);
+        Colour(e, kBlack);
     }
     e.line(5);
     DrawText(e, 40, 132 + s, Text("SET V-SYNC [F1]KEY"));
     DrawBox(e, 40, 140 + s, 200, 149 + s, false);
-    Colour(self, other, kWhite);
+    Colour(e, kWhite);
     DrawText(e, 42, 142 + s, Text(double(global[vsync]) > 0.5 ? "V-SYNC = ON" : "V-SYNC = OFF"));
     e.line(6);
-    Colour(self, other, kBlack);
+    Colour(e, kBlack);
     DrawText(e, 40, 172 + s, Text("SOUND VOLUME [left][right]"));
     DrawText(e, 40, 182 + s, Text("VOLUME"));
     DrawBox(e, 80, 180 + s, 200, 189 + s, false);
-    Colour(self, other, kWhite);
-    const ScriptValue sound_ = global[sound];
-    DrawText(e, 82, 182 + s, sound_);
-    if (Num(sound_) < 100) DrawBox(e, 104 + 0.94 * Num(sound_), 182 + s, 198, 187 + s, false);
+    Colour(e, kWhite);
+    const ScriptValue volume = global[sound];
+    DrawText(e, 82, 182 + s, volume);
+    if (Num(volume) < 100) DrawBox(e, 104 + 0.94 * Num(volume), 182 + s, 198, 187 + s, false);
     e.line(7);
-    Colour(self, other, kBlack);
+    Colour(e, kBlack);
     const int32_t languageRow = static_cast<int32_t>(global[language]);
     DrawText(e, 40, 212 + s, Text("LANGUAGE ") + global[lang][languageRow].value());
     DrawText(e, 40, 222 + s, Text("Change [F2]KEY"));
@@ -619,11 +553,11 @@ extern "C" void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other) {
     e.line(10);
     const bool outline = double(e[anim_count]) < 20;
     DrawBox(e, 440, 292, 600, 305, outline);
-    Colour(self, other, outline ? kBlack : kWhite);
+    Colour(e, outline ? kBlack : kWhite);
     e.callIfPresent(fn_draw_set_halign, 1);
     DrawText(e, 520, 296, Text("PRESS ANY KEY"));
     e.callIfPresent(fn_draw_set_halign, 0);
-    Colour(self, other, kBlack);
+    Colour(e, kBlack);
     e.line(11);
     if (Equal(global[OS], Real(6))) DrawWakeScreen(e);
 }
@@ -633,7 +567,6 @@ extern "C" void vsl_Object_on_game_Other_5(CInstance*, CInstance*) {}
 
 // The boot object adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_on_game_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::system::on_game;
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }

@@ -1,34 +1,40 @@
 // Achievement and rumble requests: any object queues an achievement or asks
 // for pad rumble here, and the input manager carries the request out.
+#include <initializer_list>
+
 #include "Files/Code/Code_Game.h"
+#include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
+#include "game/system/system_cells.h"
 
 namespace game::system::requests {
+
+using namespace game::scripts;
+using namespace game::system;
 
 using namespace vsl;
 
 constexpr int32_t kQueueMax = 5; // the last index of the queue while six or fewer ids wait
 
-game::Var steam_api("steam_api");
-game::Var steam_ach("steam_ach");
-game::Var ach_len("ach_len");
-game::Var gpd_shake("gpd_shake");
-game::Var gpd_shake_count("gpd_shake_count");
-game::Var gpd_shake_l_size("gpd_shake_l_size");
-game::Var gpd_shake_r_size("gpd_shake_r_size");
-game::Var swc_shake("swc_shake");
-game::Var swc_shake_count("swc_shake_count");
-game::Var swc_shake_size("swc_shake_size");
-game::Var swc_shake_min("swc_shake_min");
-game::Var swc_shake_max("swc_shake_max");
-
-game::Builtin fn_instance_exists("instance_exists");
-
 bool InputTaskExists(Ev& e) {
     return Truthy(e.call(fn_instance_exists, obj_input_task));
+}
+
+// A rumble script's body: nothing without the input manager; otherwise its
+// flag raised, then the script's arguments into its request variables in
+// order. The script answers 0.
+void AskRumble(Script& e, ScriptValue& result, int argc, ScriptValue** args, const game::Var& flag,
+               std::initializer_list<const game::Var*> fields) {
+    result = Real(0);
+    e.line(1);
+    if (!InputTaskExists(e)) return;
+    e.of(obj_input_task)[flag] = 1;
+    int n = 0;
+    for (const game::Var* field : fields)
+        e.of(obj_input_task)[*field] = Arg(argc, args, n++);
 }
 
 } // namespace game::system::requests
@@ -37,7 +43,6 @@ bool InputTaskExists(Ev& e) {
 // same id twice in a row is queued once, and no waiting id is ever dropped.
 ScriptValue& vsl_Script_ach_send(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                  ScriptValue** args) {
-    using namespace game::system::requests;
     using namespace game::system::requests;
     Script e(self, other, __func__);
     result = Real(0);
@@ -70,15 +75,8 @@ ScriptValue& vsl_Script_ach_send(CInstance* self, CInstance* other, ScriptValue&
 ScriptValue& vsl_Script_xinput_pad_shake(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                          ScriptValue** args) {
     using namespace game::system::requests;
-    using namespace game::system::requests;
     Script e(self, other, __func__);
-    result = Real(0);
-    e.line(1);
-    if (!InputTaskExists(e)) return result;
-    e.of(obj_input_task)[gpd_shake] = 1;
-    e.of(obj_input_task)[gpd_shake_count] = Arg(argc, args, 0);
-    e.of(obj_input_task)[gpd_shake_l_size] = Arg(argc, args, 1);
-    e.of(obj_input_task)[gpd_shake_r_size] = Arg(argc, args, 2);
+    AskRumble(e, result, argc, args, gpd_shake, {&gpd_shake_count, &gpd_shake_l_size, &gpd_shake_r_size});
     return result;
 }
 
@@ -87,15 +85,8 @@ ScriptValue& vsl_Script_xinput_pad_shake(CInstance* self, CInstance* other, Scri
 ScriptValue& vsl_Script_swc_pad_shake(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                       ScriptValue** args) {
     using namespace game::system::requests;
-    using namespace game::system::requests;
     Script e(self, other, __func__);
-    result = Real(0);
-    e.line(1);
-    if (!InputTaskExists(e)) return result;
-    e.of(obj_input_task)[swc_shake] = 1;
-    e.of(obj_input_task)[swc_shake_count] = Arg(argc, args, 0);
-    e.of(obj_input_task)[swc_shake_size] = Arg(argc, args, 1);
-    e.of(obj_input_task)[swc_shake_min] = Arg(argc, args, 2);
-    e.of(obj_input_task)[swc_shake_max] = Arg(argc, args, 3);
+    AskRumble(e, result, argc, args, swc_shake,
+              {&swc_shake_count, &swc_shake_size, &swc_shake_min, &swc_shake_max});
     return result;
 }

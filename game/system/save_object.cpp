@@ -2,12 +2,15 @@
 // saves into the slot in use, shows "save complete", plays the save sounds
 // and refills her hit and magic points; it re-arms once she has walked away.
 #include "Files/Code/Code_Game.h"
+#include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 
 namespace game::system::save_object {
+
+using namespace game::scripts;
 
 using namespace vsl;
 
@@ -16,59 +19,16 @@ constexpr int32_t kSpriteGlow = 242;
 constexpr int32_t kShaderTimeStop = 1;
 constexpr double kWhite = 16777215;
 
-game::Var count("count");
 game::Var save_complete("save_complete");
 game::Var leave("leave");
 game::Var auto_save("auto_save");
 game::Var auto_count("auto_count");
-game::Var effect_count("effect_count");
-game::Var anim_count("anim_count");
 game::Var life_max("life_max");
-game::Var savenumber("savenumber");
-game::Var hp("hp");
-game::Var mp("mp");
-game::Var hpup("hpup");
-game::Var mpup("mpup");
-game::Var ex_mode("ex_mode");
-game::Var save_temp("save_temp");
 game::Var player_poison("player_poison");
 game::Var poison_count("poison_count");
 game::Var mpmax("mpmax");
-game::Var pause_("pause");
-game::Var display_text("display_text");
-game::Var wake_count("wake_count");
-game::Var out_count("out_count");
-game::BuiltinVar bv_x("x");
-game::BuiltinVar bv_y("y");
-game::BuiltinVar bv_depth("depth");
-game::BuiltinVar bv_image_alpha("image_alpha");
-game::BuiltinVar bv_sprite_index("sprite_index");
-game::BuiltinVar bv_image_index("image_index");
-game::BuiltinVar bv_image_xscale("image_xscale");
-game::BuiltinVar bv_image_yscale("image_yscale");
-game::BuiltinVar bv_image_angle("image_angle");
-game::BuiltinVar bv_view_camera("view_camera");
 
-game::Builtin fn_instance_exists("instance_exists");
-game::Builtin fn_instance_create_depth("instance_create_depth");
-game::Builtin fn_random_range("random_range");
-game::Builtin fn_collision_circle("collision_circle");
-game::Builtin fn_camera_get_view_x("camera_get_view_x");
-game::Builtin fn_camera_get_view_y("camera_get_view_y");
-game::Builtin fn_audio_play_sound("audio_play_sound");
-game::Builtin fn_draw_sprite_ext("draw_sprite_ext");
-game::Builtin fn_draw_sprite("draw_sprite");
-game::Builtin fn_shader_set("shader_set");
-game::Builtin fn_shader_reset("shader_reset");
-game::Builtin fn_gpu_set_blendmode("gpu_set_blendmode");
-game::Builtin fn_event_inherited("event_inherited");
-
-double Number(const ScriptValue& v) {
-    return ScriptValue_ToReal(&v);
-}
-
-bool Exists(CInstance* self, CInstance* other, int32_t object) {
-    Ev e(self, other);
+bool Exists(Ev& e, int32_t object) {
     return Truthy(e.call(fn_instance_exists, object));
 }
 
@@ -76,7 +36,7 @@ bool Exists(CInstance* self, CInstance* other, int32_t object) {
 bool PlayerWithin(Ev& e, double radius) {
     const ScriptValue found =
         e.call(fn_collision_circle, e[bv_x], e[bv_y].value() - 16, radius, obj_player, 1, 1);
-    return Number(found) != kNoone;
+    return Num(found) != kNoone;
 }
 
 void SaveHere(Ev& e) {
@@ -86,16 +46,16 @@ void SaveHere(Ev& e) {
     e[auto_save] = 0;
     e[auto_count] = 0;
     e[life_max] = 1;
-    if (Exists(e.self, e.other, obj_player)) {
+    if (Exists(e, obj_player)) {
         e.of(obj_player)[player_poison] = 0;
         e.of(obj_player)[poison_count] = 0;
     }
-    if (!Exists(e.self, e.other, obj_ui_sprite_font_ob2)) {
+    if (!Exists(e, obj_ui_sprite_font_ob2)) {
         const ScriptValue camera = global[bv_view_camera][0];
         const ScriptValue x = e.callIfPresent(fn_camera_get_view_x, camera) + 320;
         const ScriptValue y = e.callIfPresent(fn_camera_get_view_y, camera) + 180;
         const ScriptValue popup = e.call(fn_instance_create_depth, x, y, -500, obj_ui_sprite_font_ob2);
-        const int32_t id = static_cast<int32_t>(Number(popup));
+        const int32_t id = static_cast<int32_t>(Num(popup));
         e.of(id)[display_text] = "save complete";
         e.of(id)[wake_count] = 15;
         e.of(id)[out_count] = 30;
@@ -105,42 +65,35 @@ void SaveHere(Ev& e) {
 }
 
 void Refill(Ev& e) {
-    const double hpMax = 100 + 10 * Number(global[hpup]);
-    const double mpMax = 100 + 10 * Number(global[mpup]);
-    const bool noHealing = Number(global[ex_mode]) == 2;
+    const double hpMax = 100 + 10 * double(global[hpup]);
+    const double mpMax = 100 + 10 * double(global[mpup]);
+    const bool noHealing = double(global[ex_mode]) == 2;
     for (int i = 0; i < 3; ++i) {
-        if (!noHealing && Number(global[hp]) < hpMax) global[hp] = global[hp].value() + 1;
-        if (Number(global[mp]) < mpMax) global[mp] = global[mp].value() + 1;
+        if (!noHealing && double(global[hp]) < hpMax) global[hp] = global[hp].value() + 1;
+        if (double(global[mp]) < mpMax) global[mp] = global[mp].value() + 1;
     }
-    if (Exists(e.self, e.other, obj_player)) e.of(obj_player)[mpmax] = 1;
-    const bool hpFull = Number(global[hp]) >= hpMax;
-    const bool mpFull = Number(global[mp]) >= mpMax;
+    if (Exists(e, obj_player)) e.of(obj_player)[mpmax] = 1;
+    const bool hpFull = double(global[hp]) >= hpMax;
+    const bool mpFull = double(global[mp]) >= mpMax;
     if ((hpFull && mpFull) || (noHealing && mpFull)) e[life_max] = 0;
-    if (Number(e.script(vsl_Script_string_to_round, global[save_temp][132])) > 0)
-        global[save_temp][132] = "150";
+    if (Num(e.script(vsl_Script_string_to_round, global[save_temp][132])) > 0) global[save_temp][132] = "150";
 }
-
-} // namespace game::system::save_object
-
-namespace game::system::save_object {
 
 // A save point starts armed but waits for the heroine to walk away first;
 // it is drawn behind her.
 extern "C" void vsl_Object_save_object_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::system::save_object;
     Event e(self, other, __func__);
     e.line(1);
     for (const game::Var* zero :
          {&count, &save_complete, &leave, &auto_save, &auto_count, &effect_count, &anim_count, &life_max})
         e[*zero] = 0;
     e.line(2);
-    if (Exists(self, other, obj_player)) e[bv_depth] = e.of(obj_player)[bv_depth].value() + 50;
+    if (Exists(e, obj_player)) e[bv_depth] = e.of(obj_player)[bv_depth].value() + 50;
 }
 
 // Each step near the view and unpaused: sparkles, the save test, the re-arm
 // test and the refill after a save.
 extern "C" void vsl_Object_save_object_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::system::save_object;
     Event e(self, other, __func__);
     e.line(1);
     if (Truthy(e.script(vsl_Script_frameout, 320, 256))) return;
@@ -151,19 +104,19 @@ extern "C" void vsl_Object_save_object_Step_0(CInstance* self, CInstance* other)
     if (e[auto_save]) e[auto_count] = e[auto_count].value() + 1;
     e.line(4);
     e[effect_count] = e[effect_count].value() + 1;
-    if (Number(e[effect_count]) == 10) {
+    if (double(e[effect_count]) == 10) {
         e[effect_count] = -30;
         const ScriptValue y = e[bv_y].value() - e.call(fn_random_range, 10, 30);
         const ScriptValue particle =
             e.call(fn_instance_create_depth, e[bv_x], y, e[bv_depth].value() - 10, obj_save_particle);
-        e.of(static_cast<int32_t>(Number(particle)))[bv_image_alpha] = 0;
+        e.of(static_cast<int32_t>(Num(particle)))[bv_image_alpha] = 0;
     }
     e.line(5);
-    if (Number(e[count]) < 5) return;
+    if (double(e[count]) < 5) return;
     e.line(6);
-    if (Number(e[save_complete]) == 0) {
+    if (double(e[save_complete]) == 0) {
         const bool touching = PlayerWithin(e, 16);
-        if ((touching && e[leave]) || Number(e[auto_count]) >= 10) SaveHere(e);
+        if ((touching && e[leave]) || double(e[auto_count]) >= 10) SaveHere(e);
     }
     e.line(7);
     if (!PlayerWithin(e, 64)) {
@@ -179,12 +132,11 @@ extern "C" void vsl_Object_save_object_Step_0(CInstance* self, CInstance* other)
 // The save point itself (through the time-stop shader while the heroine
 // stops time) and its additive glow.
 extern "C" void vsl_Object_save_object_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::system::save_object;
     Event e(self, other, __func__);
     e.line(1);
     if (Truthy(e.script(vsl_Script_frameout, 128, 128))) return;
     e.line(2);
-    const bool timeStop = Exists(self, other, obj_player) && e.of(obj_player)[pause_];
+    const bool timeStop = Exists(e, obj_player) && e.of(obj_player)[pause_];
     if (timeStop) e.callIfPresent(fn_shader_set, kShaderTimeStop);
     e.callIfPresent(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y],
                     e[bv_image_xscale], e[bv_image_yscale], e[bv_image_angle], kWhite, 1);
@@ -200,7 +152,6 @@ extern "C" void vsl_Object_save_object_Draw_73(CInstance*, CInstance*) {}
 
 // The save point adds nothing to its parent's pre-creation.
 extern "C" void vsl_Object_save_object_PreCreate_0(CInstance* self, CInstance* other) {
-    using namespace game::system::save_object;
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }

@@ -4,26 +4,24 @@
 #include <cmath>
 
 #include "Files/Code/Code_Game.h"
+#include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
 // Included before the definitions below: in a unity batch the scripts'
 // weak declarations must come first.
 #include "game/system/scripts.h"
+#include "game/system/system_cells.h"
 
 namespace game::system::screen_scripts {
 
+using namespace game::scripts;
+using namespace game::system;
+
 using namespace vsl;
 
-game::Var screen_num("screen_num");
-game::Var vsync("vsync");
-game::Var lang("lang");
-game::Var window_change("window_change");
-game::Var space_4k("space_4k");
 game::Var window_x_temp("window_x_temp");
 game::Var window_y_temp("window_y_temp");
 
-game::Builtin fn_window_get_width("window_get_width");
-game::Builtin fn_window_get_height("window_get_height");
 game::Builtin fn_window_get_x("window_get_x");
 game::Builtin fn_window_get_y("window_get_y");
 game::Builtin fn_window_set_fullscreen("window_set_fullscreen");
@@ -31,10 +29,6 @@ game::Builtin fn_window_set_size("window_set_size");
 game::Builtin fn_window_set_position("window_set_position");
 game::Builtin fn_display_reset("display_reset");
 game::Builtin fn_os_get_language("os_get_language");
-
-double Number(const ScriptValue& v) {
-    return ScriptValue_ToReal(&v);
-}
 
 struct WindowSize {
     double width, height;
@@ -48,7 +42,6 @@ constexpr WindowSize kWindowSizes[5] = {{640, 360}, {960, 540}, {1280, 720}, {19
 ScriptValue& vsl_Script_screen_resolution(CInstance* self, CInstance* other, ScriptValue& result, int,
                                           ScriptValue**) {
     using namespace game::system::screen_scripts;
-    using namespace game::system::screen_scripts;
     Script e(self, other, __func__);
     e.line(1);
     e[window_y_temp] = e.call(fn_window_get_height);
@@ -58,8 +51,8 @@ ScriptValue& vsl_Script_screen_resolution(CInstance* self, CInstance* other, Scr
         // A choice written into "config.ini" by hand may be a fraction or a
         // large size the caller does not offer: it is taken to the nearest
         // offered one, so there is always a size to pass on.
-        const bool large = Number(e[space_4k]) != 0;
-        double choice = std::nearbyint(Number(global[screen_num]));
+        const bool large = double(e[space_4k]) != 0;
+        double choice = std::nearbyint(double(global[screen_num]));
         if (!(choice >= 0)) choice = 0;
         if (choice > 5) choice = 5;
         if (!large && (choice == 3 || choice == 4)) choice = 2;
@@ -74,7 +67,7 @@ ScriptValue& vsl_Script_screen_resolution(CInstance* self, CInstance* other, Scr
         if (n != 5) {
             const WindowSize size = kWindowSizes[n];
             e.call(fn_window_set_size, size.width, size.height);
-            if (!(size.width == Number(e[window_x_temp]) && size.height == Number(e[window_y_temp]))) {
+            if (!(size.width == double(e[window_x_temp]) && size.height == double(e[window_y_temp]))) {
                 const ScriptValue x =
                     e.call(fn_window_get_x) - (Real(size.width) - e[window_x_temp].value()) / 2.0;
                 const ScriptValue y =
@@ -94,12 +87,11 @@ ScriptValue& vsl_Script_screen_resolution(CInstance* self, CInstance* other, Scr
 ScriptValue& vsl_Script_default_language(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                          ScriptValue** args) {
     using namespace game::system::screen_scripts;
-    using namespace game::system::screen_scripts;
     Script e(self, other, __func__);
     e.line(1);
     const double n = game::ArrayLength(global[lang]);
     e.line(2);
-    double v = Number(Arg(argc, args, 0));
+    double v = Num(Arg(argc, args, 0));
     if (v > n) v = n;
     e.line(3);
     if (v == 0) {

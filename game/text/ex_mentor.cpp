@@ -13,30 +13,30 @@ using namespace vsl;
 
 namespace game::text::ex_mentor {
 
-using namespace game::text;
 using namespace game::scripts;
+using namespace game::text;
 
 game::Var run_mode("run_mode"), stand_count("stand_count"), anim("anim"), temp_anim("temp_anim"),
     animbool("animbool"), anim_speed("anim_speed"), anim_point("anim_point"), anim_count("anim_count"),
     anim_frame_con("anim_frame_con"), animloop("animloop"), animchan("animchan"), ivent_on("ivent_on"),
     ivent_count("ivent_count");
 
-constexpr double kMentorStandA = 914;
-constexpr double kMentorStandB = 915;
-constexpr double kMentorWalk00 = 916;
-constexpr double kMentorWalk01 = 918;
-constexpr int32_t kMentorSceneSeen = 242;
+constexpr double kStandA = 914;
+constexpr double kStandB = 915;
+constexpr double kWalk00 = 916;
+constexpr double kWalk01 = 918;
+constexpr int32_t kSceneSeen = 242;
 
-void MentorPuppetCreate(Ev& e) {
+void PuppetCreate(Ev& e) {
     e[run_mode] = 0;
     e[stand_count] = 0;
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     for (const game::Var* v : {&sprite_anim, &anim, &temp_anim})
-        e[*v] = kMentorWalk00;
+        e[*v] = kWalk00;
     for (const game::Var* v : {&animbool, &anim_speed, &anim_point, &anim_count, &anim_frame_con})
         e[*v] = 0;
     const int32_t row = ARRAY_INDEX_ROW_STRIDE;
-    const double loops[2][3] = {{kMentorStandA, 7, 7}, {kMentorStandB, 7, 7}};
+    const double loops[2][3] = {{kStandA, 7, 7}, {kStandB, 7, 7}};
     for (int32_t r = 0; r < 2; ++r)
         for (int32_t c = 0; c < 3; ++c)
             e[animloop][r * row + c] = loops[r][c];
@@ -45,7 +45,7 @@ void MentorPuppetCreate(Ev& e) {
 }
 
 // Sinks 2 pixels a step through air, rises up to 10 out of the ground.
-void MentorFollowGround(Ev& e) {
+void FollowGround(Ev& e) {
     e[bv_y] += 2;
     for (int32_t i = 0; i < 10; ++i) {
         const double x = e[bv_x], y = e[bv_y];
@@ -53,20 +53,16 @@ void MentorFollowGround(Ev& e) {
     }
 }
 
-void MentorWalk(Ev& e, double walkSprite, double speed) {
+void Walk(Ev& e, double walkSprite, double speed) {
     if (!Eq(e[sprite_anim], walkSprite)) e[sprite_anim] = walkSprite;
     const double x = e[bv_x];
     e[bv_x] = Eq(e[bv_image_xscale], 1) ? x - speed : x + speed;
 }
 
-} // namespace game::text::ex_mentor
-
-namespace game::text::ex_mentor {
-
 // Stands with the pose animator at rest until the controller asks it to walk.
 extern "C" void vsl_Object_ex_mentor00_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    MentorPuppetCreate(e);
+    PuppetCreate(e);
 }
 
 // Walks at 2 pixels a step, or stands alternating its two standing poses
@@ -74,21 +70,21 @@ extern "C" void vsl_Object_ex_mentor00_Create_0(CInstance* self, CInstance* othe
 extern "C" void vsl_Object_ex_mentor00_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (e[run_mode]) {
-        MentorWalk(e, kMentorWalk00, 2);
+        Walk(e, kWalk00, 2);
     } else {
         const double pose = e[sprite_anim];
-        if (!Eq(pose, kMentorStandA) && !Eq(pose, kMentorStandB)) {
-            e[sprite_anim] = kMentorStandA;
+        if (!Eq(pose, kStandA) && !Eq(pose, kStandB)) {
+            e[sprite_anim] = kStandA;
             e[stand_count] = 0;
         }
         e[stand_count] += 1;
-        if (Eq(e[stand_count], 150)) e[sprite_anim] = kMentorStandB;
+        if (Eq(e[stand_count], 150)) e[sprite_anim] = kStandB;
         if (Eq(e[stand_count], 300)) {
-            e[sprite_anim] = kMentorStandA;
+            e[sprite_anim] = kStandA;
             e[stand_count] = 0;
         }
     }
-    MentorFollowGround(e);
+    FollowGround(e);
     e.script(vsl_Script_cnc_animation, 0);
 }
 
@@ -97,16 +93,18 @@ extern "C" void vsl_Object_ex_mentor00_PreCreate_0(CInstance* self, CInstance* o
     e.call(fn_event_inherited);
 }
 
+// The second puppet starts as the first: standing, its walk sprite ready,
+// on the level's collision layer.
 extern "C" void vsl_Object_ex_mentor01_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    MentorPuppetCreate(e);
+    PuppetCreate(e);
 }
 
 // Walks at 1.5 pixels a step once asked; standing, it keeps its own sprite.
 extern "C" void vsl_Object_ex_mentor01_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (e[run_mode]) MentorWalk(e, kMentorWalk01, 1.5);
-    MentorFollowGround(e);
+    if (e[run_mode]) Walk(e, kWalk01, 1.5);
+    FollowGround(e);
     e.script(vsl_Script_cnc_animation, 0);
 }
 
@@ -132,7 +130,7 @@ extern "C" void vsl_Object_ex_mentor03_Step_0(CInstance* self, CInstance* other)
     if (Truthy(e.script(vsl_Script_pause_code))) return;
     if (Truthy(e.script(vsl_Script_frameout, 0, 0))) return;
     e.line(3);
-    if (!Equal(global[save_temp][kMentorSceneSeen], Text("1"))) {
+    if (!Equal(global[save_temp][kSceneSeen], Text("1"))) {
         if (e[ivent_on]) {
             e[ivent_count] += 1;
             if (Eq(e[ivent_count], 90)) {
@@ -140,7 +138,7 @@ extern "C" void vsl_Object_ex_mentor03_Step_0(CInstance* self, CInstance* other)
                 global[music_play] = "ivent03";
             }
             if (Gt(e[ivent_count], 90) && Truthy(e.script(vsl_Script_message_end, "#s43"))) {
-                global[save_temp][kMentorSceneSeen] = "1";
+                global[save_temp][kSceneSeen] = "1";
                 e.of(obj_input_task)[ignore_A] = 0;
                 global[music_play] = "bgm02";
             }
@@ -175,6 +173,7 @@ extern "C" void vsl_Object_ex_mentor03_Step_0(CInstance* self, CInstance* other)
     }
 }
 
+// Drawn as its sprite stands (hidden by its alpha until it appears).
 extern "C" void vsl_Object_ex_mentor03_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_self);

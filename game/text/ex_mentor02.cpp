@@ -22,8 +22,8 @@ using namespace vsl;
 
 namespace game::text::ex_mentor02 {
 
-using namespace game::text;
 using namespace game::scripts;
+using namespace game::text;
 
 game::Var table_mode("table_mode"), first_wake("first_wake"), first_count("first_count"),
     gambling_wake("gambling_wake"), abayo("abayo"), dice_anim("dice_anim"),
@@ -35,75 +35,82 @@ game::Builtin fn_date_current_datetime("date_current_datetime"), fn_date_get_yea
     fn_date_get_day_of_year("date_get_day_of_year"), fn_date_get_hour("date_get_hour"),
     fn_date_get_minute("date_get_minute"), fn_floor("floor"), fn_min("min"), fn_max("max");
 
-constexpr int32_t kHostFirstMeetingSeen = 228;
-constexpr int32_t kHostHistory = 23;
-constexpr double kHostWaiting = 923;
-constexpr double kHostStanding = 921;
-constexpr double kHostShaking = 924;
+constexpr int32_t kFirstMeetingSeen = 228;
+constexpr int32_t kHistory = 23;
+constexpr double kWaiting = 923;
+constexpr double kStanding = 921;
+constexpr double kShaking = 924;
 
-std::string HostSlot(Ev& e) {
-    return TxtString(Call(e.self, e.self, fn_string, global[savenumber].value()));
+std::string Slot(Ev& e) {
+    const Ev own(e.self, e.self); // these calls pass self as other
+    return TxtString(own.call(fn_string, global[savenumber].value()));
 }
 
-ScriptValue HostKey(Ev& e, const char* field) {
-    return Text((field + HostSlot(e)).c_str());
+ScriptValue Key(Ev& e, const char* field) {
+    return Text((field + Slot(e)).c_str());
 }
 
-void HostWriteString(Ev& e, const char* field, const char* text) {
-    Call(e.self, e.self, fn_ini_write_string, Text("ozn"), HostKey(e, field), Text(text));
+void WriteString(Ev& e, const char* field, const char* text) {
+    const Ev own(e.self, e.self);
+    own.call(fn_ini_write_string, "ozn", Key(e, field), Text(text));
 }
 
-void HostWriteReal(Ev& e, const char* field, double value) {
-    Call(e.self, e.self, fn_ini_write_real, Text("ozn"), HostKey(e, field), Real(value));
+void WriteReal(Ev& e, const char* field, double value) {
+    const Ev own(e.self, e.self);
+    own.call(fn_ini_write_real, "ozn", Key(e, field), value);
 }
 
-double HostDate(Ev& e, const game::Builtin& part) {
-    return Num(Call(e.self, e.self, part, Call(e.self, e.self, fn_date_current_datetime)));
+double Date(Ev& e, const game::Builtin& part) {
+    const Ev own(e.self, e.self);
+    return Num(own.call(part, own.call(fn_date_current_datetime)));
 }
 
 // The present moment in minutes, on the scale of the stamps.
-double HostNowMinutes(Ev& e) {
-    return (HostDate(e, fn_date_get_year) - 2000) * 525600 + HostDate(e, fn_date_get_day_of_year) * 1440 +
-           HostDate(e, fn_date_get_hour) * 60 + HostDate(e, fn_date_get_minute);
+double NowMinutes(Ev& e) {
+    return (Date(e, fn_date_get_year) - 2000) * 525600 + Date(e, fn_date_get_day_of_year) * 1440 +
+           Date(e, fn_date_get_hour) * 60 + Date(e, fn_date_get_minute);
 }
 
-ScriptValue HostPadded(Ev& e, const char* zeros, double value, int32_t width) {
-    const std::string text = zeros + TxtString(Call(e.self, e.self, fn_string, Real(value)));
-    return game::RunScript(vsl_Script_string_right, e.self, e.self, Text(text.c_str()), Real(width));
+ScriptValue Padded(Ev& e, const char* zeros, double value, int32_t width) {
+    const Ev own(e.self, e.self);
+    const std::string text = zeros + TxtString(own.call(fn_string, value));
+    return own.script(vsl_Script_string_right, Text(text.c_str()), width);
 }
 
-bool HostIsStamp(const std::string& text) {
+bool IsStamp(const std::string& text) {
     if (text.size() != 9) return false;
     for (char c : text)
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
     return true;
 }
 
-double HostStampField(Ev& e, const ScriptValue& stamp, int32_t from, int32_t count) {
-    return Num(Call(e.self, e.self, fn_round, TxtCopy(e, stamp, from, count)));
+double StampField(Ev& e, const ScriptValue& stamp, int32_t from, int32_t count) {
+    const Ev own(e.self, e.self);
+    return Num(own.call(fn_round, TxtCopy(e, stamp, from, count)));
 }
 
 // Reads the slot's record; a record still inside its window makes the next
 // greeting a warning or a refusal.
-void HostReadRecord(Ev& e) {
-    Call(e.self, e.self, fn_ini_open, Text("config.ini"));
-    e[ozn_temp] = Call(e.self, e.self, fn_ini_read_string, Text("ozn"), HostKey(e, "dat"), Text("-1"));
-    e[iksm_num] = Call(e.self, e.self, fn_ini_read_real, Text("ozn"), HostKey(e, "num"), Real(0));
-    Call(e.self, e.self, fn_ini_close);
+void ReadRecord(Ev& e) {
+    const Ev own(e.self, e.self);
+    own.call(fn_ini_open, "config.ini");
+    e[ozn_temp] = own.call(fn_ini_read_string, "ozn", Key(e, "dat"), "-1");
+    e[iksm_num] = own.call(fn_ini_read_real, "ozn", Key(e, "num"), 0);
+    own.call(fn_ini_close);
     const ScriptValue stamp = e[ozn_temp];
     if (TxtString(stamp) == "-1") return;
-    if (!HostIsStamp(TxtString(stamp))) {
+    if (!IsStamp(TxtString(stamp))) {
         e[ozn_temp] = -1;
         e[iksm_num] = 0;
-        Call(e.self, e.self, fn_ini_open, Text("config.ini"));
-        HostWriteString(e, "dat", "-1");
-        HostWriteReal(e, "num", 0);
-        Call(e.self, e.self, fn_ini_close);
+        own.call(fn_ini_open, "config.ini");
+        WriteString(e, "dat", "-1");
+        WriteReal(e, "num", 0);
+        own.call(fn_ini_close);
         return;
     }
-    const double stamped = HostStampField(e, stamp, 1, 2) * 525600 + HostStampField(e, stamp, 3, 3) * 1440 +
-                           HostStampField(e, stamp, 6, 2) * 60 + HostStampField(e, stamp, 8, 2);
-    const double now = HostNowMinutes(e);
+    const double stamped = StampField(e, stamp, 1, 2) * 525600 + StampField(e, stamp, 3, 3) * 1440 +
+                           StampField(e, stamp, 6, 2) * 60 + StampField(e, stamp, 8, 2);
+    const double now = NowMinutes(e);
     if (stamped < now - 10) {
         e[ozn_temp] = -1;
         e[iksm_num] = 0;
@@ -114,19 +121,19 @@ void HostReadRecord(Ev& e) {
     e[load_mode] = 1;
 }
 
-ScriptValue HostRoll(Ev& e) {
+ScriptValue Roll(Ev& e) {
+    const Ev own(e.self, e.self);
     std::string roll;
     for (int32_t d = 0; d < 3; ++d) {
-        const ScriptValue face =
-            Call(e.self, e.self, fn_floor, Call(e.self, e.self, fn_random_range, Real(0), Real(5.999)));
-        roll += TxtString(Call(e.self, e.self, fn_string, face));
+        const ScriptValue face = own.call(fn_floor, own.call(fn_random_range, 0, 5.999));
+        roll += TxtString(own.call(fn_string, face));
     }
     return Text(roll.c_str());
 }
 
-void HostFirstMeeting(Ev& e) {
+void FirstMeeting(Ev& e) {
     if (Eq(e[table_mode], 0)) {
-        e[bv_sprite_index] = kHostWaiting;
+        e[bv_sprite_index] = kWaiting;
         e[table_mode] = 1;
     }
     if (!Lt(e.of(obj_player)[bv_x], e[bv_x] + 128)) return;
@@ -137,7 +144,7 @@ void HostFirstMeeting(Ev& e) {
         e.call(fn_instance_create_depth, vx, vy, -500, obj_surface_noiz_effect);
         e.of(obj_input_task)[ignore_A] = 1;
         global[music_play] = "4";
-        e[bv_sprite_index] = kHostStanding;
+        e[bv_sprite_index] = kStanding;
         return;
     }
     if (Eq(e.of(obj_player)[player_dir], 1)) e.of(obj_input_task)[v_button_left] = 1;
@@ -148,12 +155,12 @@ void HostFirstMeeting(Ev& e) {
         global[music_play] = "ivent04";
     }
     if (Gt(e[first_count], 90) && Truthy(e.script(vsl_Script_message_end, "#s22"))) {
-        global[save_temp][kHostFirstMeetingSeen] = "1";
+        global[save_temp][kFirstMeetingSeen] = "1";
         e.of(obj_input_task)[ignore_A] = 0;
     }
 }
 
-void HostGreeting(Ev& e) {
+void Greeting(Ev& e) {
     if (e[gambling_wake]) {
         for (const char* key : {"#s23", "#s27"})
             if (Truthy(e.script(vsl_Script_message_end, Text(key))) && !Exists(e.self, obj_gambling))
@@ -176,7 +183,7 @@ void HostGreeting(Ev& e) {
     }
 }
 
-void HostAfterMessages(Ev& e) {
+void AfterMessages(Ev& e) {
     if (Exists(e.self, obj_textbox)) return;
     if (e[abayo]) {
         e.script(vsl_Script_message_create, "#s24");
@@ -194,7 +201,7 @@ void HostAfterMessages(Ev& e) {
     }
 }
 
-void HostEndRecordInMemory(Ev& e) {
+void EndRecordInMemory(Ev& e) {
     e[ozn_on] = 0;
     e[ozn_count] = 0;
     e[ozn_min] = 0;
@@ -203,13 +210,13 @@ void HostEndRecordInMemory(Ev& e) {
 
 // The record window runs in game minutes; a save at a save point in view
 // ends it.
-void HostRecordWindow(Ev& e) {
+void RecordWindow(Ev& e) {
     if (Le(e[ozn_min], 0)) {
         e.call(fn_ini_open, "config.ini");
-        HostWriteString(e, "dat", "-1");
-        if (Ge(e[iksm_num], 2)) HostWriteReal(e, "num", 1);
+        WriteString(e, "dat", "-1");
+        if (Ge(e[iksm_num], 2)) WriteReal(e, "num", 1);
         e.call(fn_ini_close);
-        HostEndRecordInMemory(e);
+        EndRecordInMemory(e);
         e[load_mode] = 0;
         e[ozn] = 0;
         return;
@@ -227,31 +234,31 @@ void HostRecordWindow(Ev& e) {
     if (point < 0 || !e.of(point)[save_complete]) return;
     e.call(fn_ini_open, "config.ini");
     if (e[ozn]) {
-        HostWriteString(e, "dat", "-1");
-        if (Ge(e[iksm_num], 2)) HostWriteReal(e, "num", 1);
+        WriteString(e, "dat", "-1");
+        if (Ge(e[iksm_num], 2)) WriteReal(e, "num", 1);
         e[ozn] = 0;
     }
     if (Le(e[iksm_num], 0)) {
-        HostWriteString(e, "dat", "-1");
-        HostWriteReal(e, "num", 0);
+        WriteString(e, "dat", "-1");
+        WriteReal(e, "num", 0);
     }
     e.call(fn_ini_close);
-    HostEndRecordInMemory(e);
+    EndRecordInMemory(e);
 }
 
 // A heavy loss starts a record stamped now (an hour later from the second
 // loss on).
-void HostRecordStart(Ev& e) {
+void RecordStart(Ev& e) {
     const double f = Ge(e[iksm_num], 1) ? 1 : 0;
     const ScriptValue year =
-        e.script(vsl_Script_string_right, e.call(fn_string, HostDate(e, fn_date_get_year)), 2);
-    const ScriptValue hour = HostPadded(e, "0", HostDate(e, fn_date_get_hour) + f, 2);
-    const std::string stamp =
-        TxtString(year) + TxtString(HostPadded(e, "00", HostDate(e, fn_date_get_day_of_year), 3)) +
-        TxtString(hour) + TxtString(HostPadded(e, "0", HostDate(e, fn_date_get_minute), 2));
+        e.script(vsl_Script_string_right, e.call(fn_string, Date(e, fn_date_get_year)), 2);
+    const ScriptValue hour = Padded(e, "0", Date(e, fn_date_get_hour) + f, 2);
+    const std::string stamp = TxtString(year) +
+                              TxtString(Padded(e, "00", Date(e, fn_date_get_day_of_year), 3)) +
+                              TxtString(hour) + TxtString(Padded(e, "0", Date(e, fn_date_get_minute), 2));
     e.call(fn_ini_open, "config.ini");
-    HostWriteString(e, "dat", stamp.c_str());
-    HostWriteReal(e, "num", e[iksm_num] + 1);
+    WriteString(e, "dat", stamp.c_str());
+    WriteReal(e, "num", e[iksm_num] + 1);
     e.call(fn_ini_close);
     DebugLine(e, hour);
     e[ozn_min] = 10 + 60 * f;
@@ -259,21 +266,17 @@ void HostRecordStart(Ev& e) {
     e[ozn_write] = 0;
 }
 
-void HostDice(Ev& e) {
+void Dice(Ev& e) {
     if (!Exists(e.self, obj_gambling) || !Eq(e.of(obj_gambling)[gambling_temp], 3)) return;
     const double count = e.of(obj_gambling)[gambling_count_D];
     if (Lt(count, 90)) {
         const ScriptValue wood = Real(e.of(obj_gambling)[wood_anim] * 0.3);
         e[dice_anim] = e.call(fn_max, e.call(fn_min, wood, 8), 0);
-        e[bv_sprite_index] = kHostShaking;
+        e[bv_sprite_index] = kShaking;
         e[bv_image_index] = e[dice_anim];
     }
-    if (Eq(count, 90)) e[bv_sprite_index] = kHostStanding;
+    if (Eq(count, 90)) e[bv_sprite_index] = kStanding;
 }
-
-} // namespace game::text::ex_mentor02
-
-namespace game::text::ex_mentor02 {
 
 // Starts idle, reads the slot's heavy-loss record and rolls a history.
 extern "C" void vsl_Object_ex_mentor02_Create_0(CInstance* self, CInstance*) {
@@ -284,10 +287,10 @@ extern "C" void vsl_Object_ex_mentor02_Create_0(CInstance* self, CInstance*) {
         e[*v] = 0;
     e[ozn_temp] = -1;
     e.line(2);
-    HostReadRecord(e);
+    ReadRecord(e);
     e.line(4);
-    for (int32_t i = 0; i < kHostHistory; ++i)
-        e[dice_history_array][i] = HostRoll(e);
+    for (int32_t i = 0; i < kHistory; ++i)
+        e[dice_history_array][i] = Roll(e);
 }
 
 // The meeting, the greeting and the walk-away, the record window and the
@@ -301,11 +304,11 @@ extern "C" void vsl_Object_ex_mentor02_Step_0(CInstance* self, CInstance* other)
     e.line(3);
     if (!Truthy(e.script(vsl_Script_frameout, 0, 0))) {
         e.line(4);
-        if (!Equal(global[save_temp][kHostFirstMeetingSeen], Text("1"))) HostFirstMeeting(e);
+        if (!Equal(global[save_temp][kFirstMeetingSeen], Text("1"))) FirstMeeting(e);
         e.line(5);
-        HostGreeting(e);
+        Greeting(e);
         e.line(6);
-        HostAfterMessages(e);
+        AfterMessages(e);
     }
     e.line(7);
     if (e[first_wake] && Ge(e.of(obj_player)[bv_x], e[bv_x] + 384) &&
@@ -314,13 +317,14 @@ extern "C" void vsl_Object_ex_mentor02_Step_0(CInstance* self, CInstance* other)
         e[first_wake] = 0;
     }
     e.line(8);
-    if (e[ozn_on]) HostRecordWindow(e);
+    if (e[ozn_on]) RecordWindow(e);
     e.line(9);
-    if (e[ozn_write]) HostRecordStart(e);
+    if (e[ozn_write]) RecordStart(e);
     e.line(10);
-    HostDice(e);
+    Dice(e);
 }
 
+// The host as its sprite and frame stand; the frame shakes during a roll.
 extern "C" void vsl_Object_ex_mentor02_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_self);

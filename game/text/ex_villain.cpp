@@ -14,8 +14,8 @@ using namespace vsl;
 
 namespace game::text::ex_villain {
 
-using namespace game::text;
 using namespace game::scripts;
+using namespace game::text;
 
 game::Var ivent_mode("ivent_mode"), ivent_cate("ivent_cate"), exit_mode("exit_mode"),
     outline_surf("outline_surf"), shake_count("shake_count");
@@ -23,60 +23,60 @@ game::Builtin fn_surface_exists("surface_exists"), fn_surface_set_target("surfac
     fn_surface_reset_target("surface_reset_target"), fn_draw_surface_ext("draw_surface_ext"),
     fn_gpu_set_fog("gpu_set_fog"), fn_draw_rectangle("draw_rectangle");
 
-constexpr double kVillainWalk = 535;
-constexpr double kVillainRise = 546;
-constexpr double kVillainStand = 547;
-constexpr double kVillainStruck = 925;
-constexpr double kVillainVanish = 920;
-constexpr double kVillainDolmenHit = 911;
-constexpr double kVillainWhite = 16777215;
-constexpr int32_t kVillainPulseSize = 128;
+constexpr double kWalk = 535;
+constexpr double kRise = 546;
+constexpr double kStand = 547;
+constexpr double kStruck = 925;
+constexpr double kVanish = 920;
+constexpr double kDolmenHit = 911;
+constexpr double kWhite = 16777215;
+constexpr int32_t kPulseSize = 128;
 
-bool VillainLastFrame(Ev& e) {
+bool LastFrame(Ev& e) {
     return Ge(e[bv_image_index], e[bv_image_number] - 0.5);
 }
 
 // Up to 8 pixels a step out of the ground; it never falls by itself.
-void VillainGroundSnap(Ev& e) {
+void GroundSnap(Ev& e) {
     for (int32_t i = 0; i < 8; ++i) {
         const double x = e[bv_x], y = e[bv_y];
         if (Truthy(e.script(vsl_Script_TestCollision, x, y + 32))) e[bv_y] = y - 1;
     }
 }
 
-void VillainSpeedUp(Ev& e) {
+void SpeedUp(Ev& e) {
     if (Lt(e[move_speed], 6)) e[move_speed] += 1;
 }
 
-void VillainMove(Ev& e, double dx) {
+void Move(Ev& e, double dx) {
     e[bv_x] += dx;
 }
 
-void VillainSceneStage2(Ev& e) {
-    if (Eq(e[bv_sprite_index], kVillainRise) && VillainLastFrame(e)) {
+void SceneStage2(Ev& e) {
+    if (Eq(e[bv_sprite_index], kRise) && LastFrame(e)) {
         e[bv_image_index] = 0;
-        e[bv_sprite_index] = kVillainStand;
+        e[bv_sprite_index] = kStand;
     }
     if (!e[exit_mode]) return;
-    VillainSpeedUp(e);
-    VillainMove(e, -e[move_speed]);
+    SpeedUp(e);
+    Move(e, -e[move_speed]);
     e[bv_image_xscale] = 1;
-    if (!Eq(e[bv_sprite_index], kVillainWalk)) {
-        e[bv_sprite_index] = kVillainWalk;
+    if (!Eq(e[bv_sprite_index], kWalk)) {
+        e[bv_sprite_index] = kWalk;
         e[bv_image_index] = 0;
     }
-    VillainGroundSnap(e);
+    GroundSnap(e);
     double vx = 0, vy = 0;
     TxtViewCorner(e, vx, vy);
     if (Lt(e[bv_x], vx - 64)) e.call(fn_instance_destroy);
 }
 
 // Walks left onto the stage-3 monument, strikes it, then runs off right.
-void VillainSceneStrike(Ev& e) {
+void SceneStrike(Ev& e) {
     if (Eq(e[ivent_cate], 0)) {
         e[bv_y] += 6;
-        e[bv_sprite_index] = kVillainWalk;
-        VillainMove(e, -6);
+        e[bv_sprite_index] = kWalk;
+        Move(e, -6);
     }
     if (Exists(e.self, obj_stage03_dolm_ivent)) {
         const double mx = e.of(obj_stage03_dolm_ivent)[bv_x];
@@ -85,16 +85,16 @@ void VillainSceneStrike(Ev& e) {
             if (Eq(e[ivent_cate], 0)) {
                 e[ivent_cate] = 1;
                 e.of(obj_stage03_dolm_ivent)[shake_count] = 3;
-                e.of(obj_stage03_dolm_ivent)[bv_sprite_index] = kVillainDolmenHit;
-                e[bv_sprite_index] = kVillainStruck;
+                e.of(obj_stage03_dolm_ivent)[bv_sprite_index] = kDolmenHit;
+                e[bv_sprite_index] = kStruck;
                 e.call(fn_audio_play_sound, 4, 10, 0);
             }
         }
     }
     if (Eq(e[ivent_cate], 2)) {
-        VillainSpeedUp(e);
-        VillainMove(e, e[move_speed]);
-        e[bv_sprite_index] = kVillainWalk;
+        SpeedUp(e);
+        Move(e, e[move_speed]);
+        e[bv_sprite_index] = kWalk;
         e[bv_image_xscale] = -1;
         double vx = 0, vy = 0;
         TxtViewCorner(e, vx, vy);
@@ -103,14 +103,14 @@ void VillainSceneStrike(Ev& e) {
             return;
         }
     }
-    VillainGroundSnap(e);
+    GroundSnap(e);
 }
 
-void VillainSceneLeave(Ev& e) {
+void SceneLeave(Ev& e) {
     if (Eq(e[ivent_cate], 1)) {
-        VillainSpeedUp(e);
-        VillainMove(e, -e[move_speed]);
-        e[bv_sprite_index] = kVillainWalk;
+        SpeedUp(e);
+        Move(e, -e[move_speed]);
+        e[bv_sprite_index] = kWalk;
         double vx = 0, vy = 0;
         TxtViewCorner(e, vx, vy);
         if (Lt(e[bv_x], vx - 64)) {
@@ -118,57 +118,53 @@ void VillainSceneLeave(Ev& e) {
             return;
         }
     }
-    VillainGroundSnap(e);
+    GroundSnap(e);
 }
 
-void VillainFrame(Ev& e, double x, double y, double angle) {
+void Frame(Ev& e, double x, double y, double angle) {
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], x, y, e[bv_image_xscale],
-           e[bv_image_yscale], angle, kVillainWhite, 1);
+           e[bv_image_yscale], angle, kWhite, 1);
 }
 
-void VillainFog(Ev& e, bool on, const ScriptValue& colour) {
+void Fog(Ev& e, bool on, const ScriptValue& colour) {
     e.call(fn_gpu_set_fog, on ? 1 : 0, colour, 0, on ? 1 : 0);
 }
 
 // A ring of the frame in the outline colour around a black silhouette, on
 // black, drawn additively so that only the ring shows.
-void VillainPulse(Ev& e) {
+void Pulse(Ev& e) {
     if (!e.call(fn_surface_exists, e[outline_surf]))
-        e[outline_surf] = e.call(fn_surface_create, kVillainPulseSize, kVillainPulseSize);
+        e[outline_surf] = e.call(fn_surface_create, kPulseSize, kPulseSize);
     e.call(fn_surface_set_target, e[outline_surf]);
     e.call(fn_draw_set_alpha, 1);
     e.call(fn_draw_set_colour, 0);
-    e.call(fn_draw_rectangle, 0, 0, kVillainPulseSize, kVillainPulseSize, 0);
-    e.call(fn_draw_set_colour, kVillainWhite);
-    VillainFog(e, true, e[make_colors]);
+    e.call(fn_draw_rectangle, 0, 0, kPulseSize, kPulseSize, 0);
+    e.call(fn_draw_set_colour, kWhite);
+    Fog(e, true, e[make_colors]);
     const double angle = e[bv_image_angle];
-    const double d = 1, c = kVillainPulseSize / 2;
+    const double d = 1, c = kPulseSize / 2;
     for (double i = 0; i <= d; ++i) {
-        VillainFrame(e, c - d + i, c - d, angle);
-        VillainFrame(e, c + d, c - d + i, angle);
-        VillainFrame(e, c + d - i, c + d, angle);
-        VillainFrame(e, c - d, c + d - i, angle);
+        Frame(e, c - d + i, c - d, angle);
+        Frame(e, c + d, c - d + i, angle);
+        Frame(e, c + d - i, c + d, angle);
+        Frame(e, c - d, c + d - i, angle);
     }
-    VillainFog(e, true, Real(0));
-    VillainFrame(e, c, c, angle);
+    Fog(e, true, Real(0));
+    Frame(e, c, c, angle);
     e.call(fn_surface_reset_target);
-    VillainFog(e, false, Real(kVillainWhite));
-    const double outline_ = e[outline];
-    const double s = 1 + outline_ * 0.01;
+    Fog(e, false, Real(kWhite));
+    const double edge = e[outline];
+    const double s = 1 + edge * 0.01;
     e.call(fn_gpu_set_blendmode, 1);
-    e.call(fn_draw_surface_ext, e[outline_surf], e[bv_x] - c * s, e[bv_y] - c * s, s, s, 0, kVillainWhite,
-           1 - outline_ * 0.02);
+    e.call(fn_draw_surface_ext, e[outline_surf], e[bv_x] - c * s, e[bv_y] - c * s, s, s, 0, kWhite,
+           1 - edge * 0.02);
     e.call(fn_gpu_set_blendmode, 0);
 }
-
-} // namespace game::text::ex_villain
-
-namespace game::text::ex_villain {
 
 // Removes the appearance once its vanishing animation has reached its end.
 extern "C" void vsl_Object_ex_villain00_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (Eq(e[bv_sprite_index], kVillainVanish) && VillainLastFrame(e)) e.call(fn_instance_destroy);
+    if (Eq(e[bv_sprite_index], kVanish) && LastFrame(e)) e.call(fn_instance_destroy);
 }
 
 extern "C" void vsl_Object_ex_villain00_PreCreate_0(CInstance* self, CInstance* other) {
@@ -184,7 +180,7 @@ extern "C" void vsl_Object_ex_villain01_Create_0(CInstance* self, CInstance* oth
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     e[outline_true] = 0;
     e[outline] = 0;
-    e[outline_surf] = e.call(fn_surface_create, kVillainPulseSize, kVillainPulseSize);
+    e[outline_surf] = e.call(fn_surface_create, kPulseSize, kPulseSize);
     e[make_colors] = e.call(fn_make_colour_rgb, 235, 206, 255);
 }
 
@@ -192,9 +188,9 @@ extern "C" void vsl_Object_ex_villain01_Create_0(CInstance* self, CInstance* oth
 extern "C" void vsl_Object_ex_villain01_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double mode = e[ivent_mode];
-    if (Eq(mode, 0)) VillainSceneStage2(e);
-    if (Eq(mode, 1)) VillainSceneStrike(e);
-    if (Eq(mode, 2)) VillainSceneLeave(e);
+    if (Eq(mode, 0)) SceneStage2(e);
+    if (Eq(mode, 1)) SceneStrike(e);
+    if (Eq(mode, 2)) SceneLeave(e);
 }
 
 // The character, its flash on the first and third pulse frames, and the
@@ -209,13 +205,13 @@ extern "C" void vsl_Object_ex_villain01_Draw_0(CInstance* self, CInstance* other
             e[outline_true] = 0;
         }
     }
-    const double outline_ = e[outline];
-    if (Eq(outline_, 2) || Eq(outline_, 6)) {
-        VillainFog(e, true, e[make_colors]);
-        VillainFrame(e, e[bv_x], e[bv_y], 0);
-        VillainFog(e, false, Real(kVillainWhite));
+    const double edge = e[outline];
+    if (Eq(edge, 2) || Eq(edge, 6)) {
+        Fog(e, true, e[make_colors]);
+        Frame(e, e[bv_x], e[bv_y], 0);
+        Fog(e, false, Real(kWhite));
     }
-    if (Gt(outline_, 0)) VillainPulse(e);
+    if (Gt(edge, 0)) Pulse(e);
 }
 
 extern "C" void vsl_Object_ex_villain01_PreCreate_0(CInstance* self, CInstance* other) {

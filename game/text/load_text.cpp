@@ -15,25 +15,23 @@ using namespace vsl;
 
 namespace game::text::load_text {
 using namespace game::scripts;
-
 using namespace game::text;
-using game::scripts::Num;
 
 game::Builtin fn_file_text_open_read("file_text_open_read"), fn_file_text_eof("file_text_eof"),
     fn_file_text_read_string("file_text_read_string"), fn_file_text_readln("file_text_readln"),
     fn_file_text_close("file_text_close");
 
 // The text file of each language, and the fonts it sets (-1: unchanged).
-struct TextLanguage {
+struct Language {
     const char* file;
     int32_t font0x;
     int32_t font5x;
 };
-constexpr TextLanguage kTextLanguages[] = {
+constexpr Language kLanguages[] = {
     {"data/dial.txt", 0, 2},     {"data/dial_e.txt", 0, 2},   {"data/dial_c.txt", 1, 3},
     {"data/dial_k.txt", -1, -1}, {"data/dial_f.txt", -1, -1}, {"data/dial_g.txt", -1, -1},
 };
-constexpr const char* kTextChineseEditionFile = "data/dial_sc.txt";
+constexpr const char* kChineseEditionFile = "data/dial_sc.txt";
 
 void SaveTextSettings(Ev& e) {
     e.call(fn_ini_open, "config.ini");
@@ -58,14 +56,14 @@ ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue
     e.line(1);
     ScriptValue file = Real(-1);
     const ScriptValue lang = global[language];
-    for (int32_t i = 0; i < static_cast<int32_t>(std::size(kTextLanguages)); ++i) {
+    for (int32_t i = 0; i < static_cast<int32_t>(std::size(kLanguages)); ++i) {
         if (!Equal(lang, Real(i))) continue;
-        const char* name = kTextLanguages[i].file;
-        if (i == 2 && global[steam_china]) name = kTextChineseEditionFile;
+        const char* name = kLanguages[i].file;
+        if (i == 2 && global[steam_china]) name = kChineseEditionFile;
         file = e.call(fn_file_text_open_read, Text(name));
-        if (kTextLanguages[i].font0x >= 0) {
-            global[font0x] = kTextLanguages[i].font0x;
-            global[font5x] = kTextLanguages[i].font5x;
+        if (kLanguages[i].font0x >= 0) {
+            global[font0x] = kLanguages[i].font0x;
+            global[font5x] = kLanguages[i].font5x;
         }
         global[inst_b] =
             game::ArrayLiteral({Text(kActionTokens[0]), Text(kActionTokens[1]), Text(kActionTokens[2]),

@@ -10,7 +10,6 @@ using namespace vsl;
 
 namespace game::text::manual_kidoku {
 using namespace game::scripts;
-
 using namespace game::text;
 
 game::Var set_manual_num("set_manual_num");

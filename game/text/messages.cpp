@@ -12,7 +12,6 @@ using namespace vsl;
 namespace game::text::messages {
 using namespace game::scripts;
 using namespace game::text;
-using game::scripts::Num;
 } // namespace game::text::messages
 
 // Opens the message window for the key, unless a window that is not of
@@ -30,9 +29,9 @@ ScriptValue& vsl_Script_message_create(CInstance* self, CInstance* other, Script
         e.call(game::scripts::fn_instance_destroy, obj_textbox, 0);
     }
     e.line(2);
-    const ScriptValue made = e.call(game::scripts::fn_instance_create_depth, 0, 0, -900, obj_textbox);
+    const int32_t window = e.create(0, 0, -900, obj_textbox);
     e.line(3);
-    e.of(game::scripts::IdOf(made))[stringserial_H] = key;
+    e.of(window)[stringserial_H] = key;
     return result;
 }
 

@@ -43,22 +43,23 @@ const char* const kIconTokens[kIconTokenCount] = {
     "[#question]", "[#exclamation]", "[#surprise]", "[#silence]", "[#angry]", "[#note]", "[#heart]"};
 const char* const kPlaceholders = "①②③④⑤⑥⑦⑧⑨⑩⑪⑫⑬⑭⑮⑯⑰⑱⑲⑳ⅰⅱⅲⅳⅴⅵⅶⅷⅸⅹ";
 
-namespace {
-
-constexpr int32_t kTextIconSprite = 470;
-
-} // namespace
+// The message icons' sprite.
+namespace text_cells {
+constexpr int32_t kIconSprite = 470;
+} // namespace text_cells
 
 std::string TxtString(const ScriptValue& v) {
     return v.Kind() == VALUE_STRING && v.str != nullptr && v.str->text != nullptr ? v.str->text : "";
 }
 
 int32_t TxtLength(Ev& e, const ScriptValue& text) {
-    return static_cast<int32_t>(Num(Call(e.self, e.self, game::scripts::fn_string_length, text)));
+    const Ev own(e.self, e.self); // these calls pass self as other
+    return static_cast<int32_t>(Num(own.call(fn_string_length, text)));
 }
 
 ScriptValue TxtCopy(Ev& e, const ScriptValue& text, int32_t from, int32_t count) {
-    return Call(e.self, e.self, game::scripts::fn_string_copy, text, Real(from), Real(count));
+    const Ev own(e.self, e.self);
+    return own.call(fn_string_copy, text, from, count);
 }
 
 ScriptValue TxtLeft(Ev& e, const ScriptValue& text, int32_t count) {
@@ -68,11 +69,11 @@ ScriptValue TxtLeft(Ev& e, const ScriptValue& text, int32_t count) {
 
 ScriptValue TxtTableLine(int32_t index) {
     if (index < 0 || index >= TxtTableLength()) return Text("");
-    return GetGlobal(txt, index);
+    return global[txt][index];
 }
 
 int32_t TxtTableLength() {
-    return game::ArrayLength(GetGlobal(txt));
+    return game::ArrayLength(global[txt]);
 }
 
 void TxtViewCorner(Ev& e, double& x, double& y) {
@@ -94,7 +95,7 @@ void TxtDrawKeyGlyph(Ev& e, const ScriptValue& code, const ScriptValue& characte
 
 void TxtDrawPlaceholder(Ev& e, int32_t j, double x, double y) {
     if (j >= 20) {
-        e.call(game::scripts::fn_draw_sprite, kTextIconSprite, j - 20, x, y);
+        e.call(game::scripts::fn_draw_sprite, text_cells::kIconSprite, j - 20, x, y);
         return;
     }
     if (double(e.of(obj_input_task)[xinput]) < 0) {

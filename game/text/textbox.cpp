@@ -23,42 +23,35 @@ using namespace vsl;
 
 namespace game::text::textbox {
 using namespace game::scripts;
-
 using namespace game::text;
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Le;
-using game::scripts::Lt;
-using game::scripts::Num;
-using game::scripts::NumSelf;
 
-constexpr double kTextboxBandGrey = 192;
-constexpr double kTextboxCaptionKind = 5;
+constexpr double kBandGrey = 192;
+constexpr double kCaptionKind = 5;
 
-double TextboxColour(Ev& e, double grey) {
-    return Num(Call(e.self, e.self, game::scripts::fn_make_colour_rgb, Real(grey), Real(grey), Real(grey)));
+double Colour(Ev& e, double grey) {
+    const Ev own(e.self, e.self); // these calls pass self as other
+    return Num(own.call(fn_make_colour_rgb, grey, grey, grey));
 }
 
 // The line at readnumber; `past` when the table has no such line.
-ScriptValue TextboxLine(Ev& e, bool& past) {
+ScriptValue Line(Ev& e, bool& past) {
     const int32_t at = static_cast<int32_t>(e[readnumber]);
     past = at < 0 || at >= TxtTableLength();
     return past ? Text("") : TxtTableLine(at);
 }
 
-bool TextboxIsEndLine(Ev& e, const ScriptValue& line, bool past) {
+bool IsEndLine(Ev& e, const ScriptValue& line, bool past) {
     return past || Equal(TxtLeft(e, line, 4), Text("#end"));
 }
 
-bool TextboxIsHeader(Ev& e, const ScriptValue& line, bool past) {
+bool IsHeader(Ev& e, const ScriptValue& line, bool past) {
     return !past && Equal(TxtLeft(e, line, 1), Text("$"));
 }
 
 // Band: grows for 20 steps, then fades in for 20; balloon: open at once.
 // Reading starts on the line after the key.
-void TextboxOpening(Ev& e) {
+void Opening(Ev& e) {
+    const Ev own(e.self, e.self);
     if (Eq(e[message_type], 1) && Eq(e[messagewindow_count], 1)) {
         e[messagewindow_xscale] = 100;
         e[color_count] = 255;
@@ -66,32 +59,32 @@ void TextboxOpening(Ev& e) {
     if (Lt(e[messagewindow_xscale], 100)) e[messagewindow_xscale] += 5;
     if (Ge(e[messagewindow_xscale], 100) && Lt(e[color_count], 255)) e[color_count] += 12.75;
     const bool idle = Eq(e[texton], 0) && Eq(e[testclose], 0);
-    if (Lt(e[color_count], 255) && idle) e[leftcolor] = TextboxColour(e, std::trunc(0.75 * e[color_count]));
+    if (Lt(e[color_count], 255) && idle) e[leftcolor] = Colour(e, std::trunc(0.75 * e[color_count]));
     if (Ge(e[color_count], 255) && idle) {
-        e[leftcolor] = TextboxColour(e, kTextboxBandGrey);
-        e[rightcolor] = TextboxColour(e, kTextboxBandGrey);
+        e[leftcolor] = Colour(e, kBandGrey);
+        e[rightcolor] = Colour(e, kBandGrey);
         e[texton] = 1;
-        const double key = Num(game::RunScript(vsl_Script_array_find, e.self, e.self, global[txt].value(),
-                                               e[stringserial_H].value()));
+        const double key =
+            Num(own.script(vsl_Script_array_find, global[txt].value(), e[stringserial_H].value()));
         e[readnumber] = key + 1;
     }
 }
 
 // The typing sound of each layout kind (-1: silent).
-double TextboxTypingSound(double kind) {
+double TypingSound(double kind) {
     if (Eq(kind, 1)) return 38;
     if (Eq(kind, 2)) return 37;
     if (Eq(kind, 0) || Eq(kind, 3) || Eq(kind, 4)) return 36;
     return -1;
 }
 
-void TextboxReveal(Ev& e) {
+void Reveal(Ev& e) {
     const double len = TxtLength(e, e[dxttemp]);
     if (!(Le(e[string_char_count], len) && Ge(e[face_scale], 10))) return;
     const double lang = global[language];
     const double speed = Eq(lang, 1) || Eq(lang, 4) || Eq(lang, 5) ? 0.5 : 0.2;
     e[string_char_count] += speed;
-    if (Eq(e[format_temp], kTextboxCaptionKind)) {
+    if (Eq(e[format_temp], kCaptionKind)) {
         if (Lt(e[string_char_count], len)) e[total_font_alpha] = 0;
         e[string_char_count] = len;
     }
@@ -99,7 +92,7 @@ void TextboxReveal(Ev& e) {
     e[view_string] = TxtLeft(e, e[dxttemp], shown);
     if (Gt(e[string_char_count], e[string_char_sound] + 1)) {
         e[string_char_sound] += 1;
-        const double sound = TextboxTypingSound(e[format_temp]);
+        const double sound = TypingSound(e[format_temp]);
         if (sound >= 0) e.call(game::scripts::fn_audio_play_sound, sound, 10, 0);
     }
 }
@@ -107,7 +100,7 @@ void TextboxReveal(Ev& e) {
 // A new speaker's portrait restarts (band) or the old balloon shrinks
 // first (balloon); the new portrait and layout kind take over once it is
 // gone.
-void TextboxSpeaker(Ev& e) {
+void Speaker(Ev& e) {
     Textbox_FindSpeakerName(e);
     const bool same = Eq(e[face_temp], e[facenumber]);
     if (same) e[windowxsize] = e[windowxsize_temp];
@@ -141,9 +134,9 @@ void TextboxSpeaker(Ev& e) {
 // Confirm shows the whole text and swallows the press; a later press (or
 // the held pause button, or a click) turns the line. A caption ignores the
 // buttons.
-void TextboxPlayerInput(Ev& e, double click) {
+void PlayerInput(Ev& e, double click) {
     const double len = TxtLength(e, e[dxttemp]);
-    const bool caption = Eq(e[format_temp], kTextboxCaptionKind);
+    const bool caption = Eq(e[format_temp], kCaptionKind);
     const bool pauseHeld = Truthy(e.of(obj_input_task)[systembutton04]);
     const bool fresh = Eq(e.of(obj_input_task)[systembutton05_count], 1);
     if (Ge(e[total_font_alpha], 1) && (fresh || pauseHeld || Eq(click, 1)) && Lt(e[string_char_count], len) &&
@@ -165,44 +158,44 @@ void TextboxPlayerInput(Ev& e, double click) {
     }
 }
 
-void TextboxFade(Ev& e) {
+void Fade(Ev& e) {
     const double alpha = e[total_font_alpha];
     const double speed = e[alpha_speed];
     if (e[out_end]) {
         if (Gt(alpha, 0)) e[total_font_alpha] = alpha - speed;
-    } else if (Eq(e[format_temp], kTextboxCaptionKind)) {
+    } else if (Eq(e[format_temp], kCaptionKind)) {
         if (Lt(alpha, 1)) e[total_font_alpha] = alpha + speed;
     }
 }
 
 // Walks the current line: header, end or text. False when the step ends
 // here (the speaker of a header is missing).
-bool TextboxLines(Ev& e) {
+bool Lines(Ev& e) {
     bool past = false;
-    ScriptValue line = TextboxLine(e, past);
-    if (TextboxIsHeader(e, line, past)) {
+    ScriptValue line = Line(e, past);
+    if (IsHeader(e, line, past)) {
         if (!Textbox_ReadHeader(e, line)) return false;
-        line = TextboxLine(e, past);
+        line = Line(e, past);
     }
-    if (TextboxIsEndLine(e, line, past)) {
+    if (IsEndLine(e, line, past)) {
         if (Eq(e[message_type], 1)) e[facedown] = 1;
         e[texton] = 0;
         e[testclose] = 1;
-    } else if (!TextboxIsHeader(e, line, past)) {
+    } else if (!IsHeader(e, line, past)) {
         e[readtext] = line;
         Textbox_PrepareTextLine(e, line);
-        TextboxReveal(e);
+        Reveal(e);
     }
-    TextboxSpeaker(e);
+    Speaker(e);
     const double click = Exists(e.self, obj_tap) ? double(e.of(obj_tap)[tap_count]) : 0;
     if (Eq(e[testclose], 0)) {
-        TextboxPlayerInput(e, click);
-        TextboxFade(e);
+        PlayerInput(e, click);
+        Fade(e);
     }
     return true;
 }
 
-void TextboxReleasePause(Ev& e) {
+void ReleasePause(Ev& e) {
     if (!e.of(obj_input_task)[outpause]) return;
     e.of(obj_input_task)[outpause] = 0;
     e.of(obj_input_task)[outpause_count] = 2;
@@ -210,7 +203,7 @@ void TextboxReleasePause(Ev& e) {
 
 // Band: the height falls by 5 % a step; balloon: the scale by a tenth.
 // True when the window has removed itself.
-bool TextboxClosing(Ev& e) {
+bool Closing(Ev& e) {
     if (!Eq(e[message_type], 0)) {
         if (e[facedown] && Gt(e[face_scale], 0)) e[face_scale] -= 1;
         if (!Le(e[face_scale], 0)) return false;
@@ -218,20 +211,16 @@ bool TextboxClosing(Ev& e) {
         if (Gt(e[messagewindow_yscale], 0)) e[messagewindow_yscale] -= 5;
         if (!Le(e[messagewindow_yscale], 0)) return false;
     }
-    TextboxReleasePause(e);
+    ReleasePause(e);
     e.call(game::scripts::fn_instance_destroy);
     return true;
 }
 
-} // namespace game::text::textbox
-
-namespace game::text::textbox {
-
 // Gives every variable of the window its first value.
 extern "C" void vsl_Object_textbox_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[leftcolor] = TextboxColour(e, 0);
-    e[rightcolor] = TextboxColour(e, kTextboxBandGrey);
+    e[leftcolor] = Colour(e, 0);
+    e[rightcolor] = Colour(e, kBandGrey);
     for (const game::Var* v : {&color_count, &messagewindow_xscale})
         e[*v] = 0;
     e[messagewindow_yscale] = 100;
@@ -278,7 +267,7 @@ extern "C" void vsl_Object_textbox_Step_0(CInstance* self, CInstance* other) {
     if (e[error_end]) {
         // A failed "T" or "t" window gives the pause back as a closing one
         // does; nothing else would ever end that pause.
-        TextboxReleasePause(e);
+        ReleasePause(e);
         e.call(game::scripts::fn_instance_destroy);
         return;
     }
@@ -293,15 +282,15 @@ extern "C" void vsl_Object_textbox_Step_0(CInstance* self, CInstance* other) {
     e.line(3);
     e[messagewindow_count] += 1;
     e.line(4);
-    TextboxOpening(e);
+    Opening(e);
     e.line(5);
     e[game::scripts::bv_depth] = -900;
     e.line(6);
-    if (e[texton] && !TextboxLines(e)) return;
+    if (e[texton] && !Lines(e)) return;
     e.line(12);
-    if (e[testclose] && TextboxClosing(e)) return;
+    if (e[testclose] && Closing(e)) return;
     e.line(13);
-    if (Eq(e[format_temp], kTextboxCaptionKind)) e[game::scripts::bv_depth] = -2600;
+    if (Eq(e[format_temp], kCaptionKind)) e[game::scripts::bv_depth] = -2600;
 }
 
 extern "C" void vsl_Object_textbox_PreCreate_0(CInstance* self, CInstance* other) {

@@ -17,23 +17,17 @@ using namespace vsl;
 
 namespace game::text::textbox_draw {
 using namespace game::scripts;
-
 using namespace game::text;
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Lt;
-using game::scripts::Num;
-using game::scripts::NumSelf;
 
-constexpr double kDrawTbWhite = 16777215;
-constexpr double kDrawTbPortraitSprite = 460;
-constexpr double kDrawTbCaptionBar = 469;
-constexpr double kDrawTbDegrees = 0.0174532925199433;
-constexpr int32_t kDrawTbPlaceholderCount = 30;
+constexpr double kWhite = 16777215;
+constexpr double kPortraitSprite = 460;
+constexpr double kCaptionBar = 469;
+constexpr double kDegrees = 0.0174532925199433;
+constexpr int32_t kPlaceholderCount = 30;
 
 game::Var vertical_shake("vertical_shake"), map_on("map_on"), pause_shift("pause_shift");
 
-void DrawTbBand(Ev& e) {
+void DrawBand(Ev& e) {
     const double xscale = e[messagewindow_xscale];
     const double yscale = e[messagewindow_yscale];
     const double hpos = e[messagewindow_hpos];
@@ -44,18 +38,18 @@ void DrawTbBand(Ev& e) {
     e.call(fn_gpu_set_blendmode, 0);
     if (!e[texton]) return;
     e.call(fn_draw_set_font, global[font5x]);
-    e.call(fn_draw_set_colour, kDrawTbWhite);
+    e.call(fn_draw_set_colour, kWhite);
     e.call(fn_draw_text_transformed, 165, hpos - 56, e[name_string], 0.5, 0.5, 0);
-    e.call(fn_draw_set_colour, kDrawTbWhite);
+    e.call(fn_draw_set_colour, kWhite);
     e.call(fn_draw_text_ext_transformed, 165, hpos - 38, e[view_string], 22, 440, 0.5, 0.5, 0);
     const double scale = e[face_scale] * 0.1;
-    e.call(game::scripts::fn_draw_sprite_ext, kDrawTbPortraitSprite, e[facenumber], 96, hpos, scale, scale, 0,
-           kDrawTbWhite, 1);
+    e.call(game::scripts::fn_draw_sprite_ext, kPortraitSprite, e[facenumber], 96, hpos, scale, scale, 0,
+           kWhite, 1);
 }
 
 // Where the balloon stands: above the speaker, or below one near the top
 // of the screen, pushed sideways to stay on screen.
-void DrawTbPlace(Ev& e, double shake) {
+void DrawPlace(Ev& e, double shake) {
     e[windowysize] = Num(e.call(fn_string_height, e[dxttemp])) / 2;
     double ay = 0;
     if (Eq(e[pos_mode], 0)) {
@@ -81,7 +75,7 @@ void DrawTbPlace(Ev& e, double shake) {
     if (at + half + 16 > 640) e[window_xshift] = 640 - (at + half + 16);
 }
 
-void DrawTbText(Ev& e, double textTop, double pause) {
+void DrawText(Ev& e, double textTop, double pause) {
     double tx = e[xpos] - e[windowxsize] / 2 + e[window_xshift];
     double ty = textTop;
     if (Eq(e[format_temp], 5)) {
@@ -98,7 +92,7 @@ void DrawTbText(Ev& e, double textTop, double pause) {
         const ScriptValue c = e[test_text][i];
         const int32_t j =
             static_cast<int32_t>(Num(e.call(game::scripts::fn_string_pos, c, placeholders))) - 1;
-        if (j >= 0 && j < kDrawTbPlaceholderCount && TxtLength(e, c) == 1) {
+        if (j >= 0 && j < kPlaceholderCount && TxtLength(e, c) == 1) {
             TxtDrawPlaceholder(e, j, tx + cx, ty + cy - 3 + pause);
             cx += 26;
             continue;
@@ -113,11 +107,11 @@ void DrawTbText(Ev& e, double textTop, double pause) {
     e.call(fn_draw_set_alpha, 1);
 }
 
-void DrawTbBalloon(Ev& e) {
+void DrawBalloon(Ev& e) {
     double wx = 0, wy = 0;
     if (Lt(e[string_char_count], TxtLength(e, e[dxttemp]))) {
         e[window_rot] += 30;
-        const double angle = e[window_rot] * kDrawTbDegrees;
+        const double angle = e[window_rot] * kDegrees;
         wx = Num(e.call(game::scripts::fn_sin, angle)) * e[window_rotsize];
         wy = Num(e.call(game::scripts::fn_cos, angle)) * e[window_rotsize];
     }
@@ -126,7 +120,7 @@ void DrawTbBalloon(Ev& e) {
     if (!on && !(Truthy(e[testclose]) && shrinking)) return;
     const double shake = Exists(e.self, obj_scroll) ? double(e.of(obj_scroll)[vertical_shake]) : 0;
     e.call(fn_draw_set_font, global[font5x]);
-    if (!shrinking) DrawTbPlace(e, shake);
+    if (!shrinking) DrawPlace(e, shake);
 
     const double scale = e[face_scale];
     const double half = e[windowxsize] / 2, height = e[windowysize];
@@ -158,27 +152,23 @@ void DrawTbBalloon(Ev& e) {
     for (int32_t k = 0; k < 5; ++k)
         if (Eq(kind, k)) e.script(vsl_Script_draw_nineslice, kFrames[k], left, top, right, bottom);
     if (Eq(kind, 5))
-        e.call(game::scripts::fn_draw_sprite_ext, kDrawTbCaptionBar, 0, 0, 350 - sy - 12 + pause, 1, 1, 0,
+        e.call(game::scripts::fn_draw_sprite_ext, kCaptionBar, 0, 0, 350 - sy - 12 + pause, 1, 1, 0,
                e[message_tutorial_color], 0.75 - pause / 40);
     if (Eq(scale, 10) && (Eq(kind, 0) || Eq(kind, 2))) {
         const double tail = Eq(kind, 0) ? 463 : 466, inset = Eq(kind, 0) ? 6 : 3;
         e.call(game::scripts::fn_draw_sprite_ext, tail, 0, px + e[undershift], base - inset * d, scale * 0.1,
-               scale * 0.1 * d, 0, kDrawTbWhite, 1);
+               scale * 0.1 * d, 0, kWhite, 1);
     }
-    if (on) DrawTbText(e, textTop, pause);
+    if (on) DrawText(e, textTop, pause);
 }
-
-} // namespace game::text::textbox_draw
-
-namespace game::text::textbox_draw {
 
 // Draws the band or the balloon of the message window.
 extern "C" void vsl_Object_textbox_Draw_74(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (e[error_end]) return;
     e.call(fn_draw_set_halign, 0);
-    if (Eq(e[message_type], 0)) DrawTbBand(e);
-    if (Eq(e[message_type], 1)) DrawTbBalloon(e);
+    if (Eq(e[message_type], 0)) DrawBand(e);
+    if (Eq(e[message_type], 1)) DrawBalloon(e);
 }
 
 } // namespace game::text::textbox_draw

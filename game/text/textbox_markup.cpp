@@ -20,33 +20,34 @@ using namespace vsl;
 
 namespace game::text::textbox_markup {
 using namespace game::scripts;
-
 using namespace game::text;
-using game::scripts::Num;
-using game::scripts::NumSelf;
 
-constexpr int32_t kMarkupMeasuredPieces = 10;
-constexpr double kMarkupGlyphWidth = 26;
+constexpr int32_t kMeasuredPieces = 10;
+constexpr double kGlyphWidth = 26;
 
-ScriptValue MarkupRound(Ev& e, const ScriptValue& text) {
-    return Call(e.self, e.self, game::scripts::fn_round, text);
+ScriptValue Round(Ev& e, const ScriptValue& text) {
+    const Ev own(e.self, e.self); // these calls pass self as other
+    return own.call(fn_round, text);
 }
 
-ScriptValue MarkupRight(Ev& e, const ScriptValue& text, int32_t count) {
-    return game::RunScript(vsl_Script_string_right, e.self, e.self, text, Real(count));
+ScriptValue Right(Ev& e, const ScriptValue& text, int32_t count) {
+    const Ev own(e.self, e.self);
+    return own.script(vsl_Script_string_right, text, count);
 }
 
-double MarkupPos(Ev& e, const char* what, const ScriptValue& text) {
-    return Num(Call(e.self, e.self, game::scripts::fn_string_pos, Text(what), text));
+double Pos(Ev& e, const char* what, const ScriptValue& text) {
+    const Ev own(e.self, e.self);
+    return Num(own.call(fn_string_pos, Text(what), text));
 }
 
 // The placeholder character number i (0..29).
-ScriptValue MarkupPlaceholder(Ev& e, int32_t i) {
-    return Call(e.self, e.self, fn_string_char_at, Text(kPlaceholders), Real(i + 1));
+ScriptValue Placeholder(Ev& e, int32_t i) {
+    const Ev own(e.self, e.self);
+    return own.call(fn_string_char_at, Text(kPlaceholders), i + 1);
 }
 
 // The width of one display line as drawn at half size, tokens at 26 each.
-double MarkupPieceWidth(Ev& e, ScriptValue piece) {
+double PieceWidth(Ev& e, ScriptValue piece) {
     double count = 0;
     const auto strip = [&](const ScriptValue& token) {
         count += Num(e.call(fn_string_count, token, piece));
@@ -56,7 +57,7 @@ double MarkupPieceWidth(Ev& e, ScriptValue piece) {
         strip(global[inst_b][i]);
     for (int32_t i = 0; i < kIconTokenCount; ++i)
         strip(e[emoji_array][i]);
-    return Num(e.call(fn_string_width, piece)) / 2 + kMarkupGlyphWidth * count;
+    return Num(e.call(fn_string_width, piece)) / 2 + kGlyphWidth * count;
 }
 
 } // namespace game::text::textbox_markup
@@ -65,21 +66,21 @@ namespace game::text {
 
 bool Textbox_ReadHeader(Ev& e, const ScriptValue& line) {
     using namespace game::text::textbox_markup;
-    const ScriptValue code = MarkupRight(e, e.script(vsl_Script_string_left, line, 5), 4);
-    if (MarkupPos(e, "#pos,", line) != 0) {
+    const ScriptValue code = Right(e, e.script(vsl_Script_string_left, line, 5), 4);
+    if (Pos(e, "#pos,", line) != 0) {
         e[pos_mode] = 1;
-        const ScriptValue tail = MarkupRight(e, line, 11);
+        const ScriptValue tail = Right(e, line, 11);
         double ox = 0, oy = 0;
         TxtViewCorner(e, ox, oy);
-        e[object_x] = Num(MarkupRound(e, TxtLeft(e, tail, 5))) - ox;
-        e[object_y] = Num(MarkupRound(e, MarkupRight(e, tail, 5))) - oy;
+        e[object_x] = Num(Round(e, TxtLeft(e, tail, 5))) - ox;
+        e[object_y] = Num(Round(e, Right(e, tail, 5))) - oy;
         const std::string note = "ob_x=" + TxtString(e.call(game::scripts::fn_string, e[object_x])) +
                                  " ob_y=" + TxtString(e.call(game::scripts::fn_string, e[object_y]));
         game::scripts::DebugLine(e, Text(note.c_str()));
     } else {
         e[pos_mode] = 0;
-        const int32_t p = static_cast<int32_t>(MarkupPos(e, "#", line));
-        const ScriptValue name = MarkupRight(e, line, TxtLength(e, line) - p);
+        const int32_t p = static_cast<int32_t>(Pos(e, "#", line));
+        const ScriptValue name = Right(e, line, TxtLength(e, line) - p);
         e[object_temp] = e.call(game::scripts::fn_asset_get_index, name);
         // -1 (no such asset) stands for the window itself and passes.
         if (!e.call(game::scripts::fn_instance_exists, e[object_temp])) {
@@ -89,12 +90,12 @@ bool Textbox_ReadHeader(Ev& e, const ScriptValue& line) {
     }
     e[window_format] = 0;
     if (Num(e.call(fn_string_count, "+", line)) > 0) {
-        const double at = MarkupPos(e, "+", line);
-        e[window_format] = MarkupRound(e, e.call(fn_string_char_at, line, at + 1));
+        const double at = Pos(e, "+", line);
+        e[window_format] = Round(e, e.call(fn_string_char_at, line, at + 1));
     }
     e[skip_on] = 1;
-    e[facenumber] = MarkupRound(e, TxtLeft(e, code, 2));
-    e[name_temp] = MarkupRound(e, MarkupRight(e, code, 2));
+    e[facenumber] = Round(e, TxtLeft(e, code, 2));
+    e[name_temp] = Round(e, Right(e, code, 2));
     e[readnumber] += 1;
     return true;
 }
@@ -106,20 +107,20 @@ void Textbox_PrepareTextLine(Ev& e, const ScriptValue& line) {
     e.call(fn_draw_set_font, global[font5x]);
     double widest = 0;
     ScriptValue rest = line;
-    for (int32_t i = 0; i < kMarkupMeasuredPieces; ++i) {
-        const double lf = MarkupPos(e, "\n", rest);
+    for (int32_t i = 0; i < kMeasuredPieces; ++i) {
+        const double lf = Pos(e, "\n", rest);
         if (lf == 0) {
-            widest = std::max(widest, MarkupPieceWidth(e, rest));
+            widest = std::max(widest, PieceWidth(e, rest));
             break;
         }
-        widest = std::max(widest, MarkupPieceWidth(e, TxtLeft(e, rest, static_cast<int32_t>(lf))));
+        widest = std::max(widest, PieceWidth(e, TxtLeft(e, rest, static_cast<int32_t>(lf))));
         rest = TxtCopy(e, rest, static_cast<int32_t>(lf) + 1, TxtLength(e, rest));
     }
     e[windowxsize_temp] = widest;
 
     ScriptValue text = line;
     const auto replace = [&](const ScriptValue& token, int32_t placeholder) {
-        text = e.call(fn_string_replace_all, text, token, MarkupPlaceholder(e, placeholder));
+        text = e.call(fn_string_replace_all, text, token, Placeholder(e, placeholder));
     };
     const auto present = [&](const ScriptValue& token) {
         return Num(e.call(game::scripts::fn_string_pos, token, text)) > 0;

@@ -15,24 +15,19 @@ using namespace vsl;
 
 namespace game::text::tutorial_text {
 using namespace game::scripts;
-
 using namespace game::text;
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::Num;
-using game::scripts::NumSelf;
 
 game::Var window_pos("window_pos");
 
-constexpr double kTutorialStrip = 469;
+constexpr double kStrip = 469;
 
-ScriptValue TutorialText(Ev& e) {
+ScriptValue CurrentText(Ev& e) {
     return global[txt][static_cast<int32_t>(e[readnumber]) + 2];
 }
 
 // The glyph of action t: the bound key's, or the pad glyph whose place in
 // the pad table holds the bound button.
-void TutorialGlyph(Ev& e, int32_t t, const ScriptValue& pads, double x, double y) {
+void Glyph(Ev& e, int32_t t, const ScriptValue& pads, double x, double y) {
     if (double(e.of(obj_input_task)[xinput]) < 0) {
         TxtDrawKeyGlyph(e, e.of(obj_input_task)[key][t + 4], e.of(obj_input_task)[keychar][t + 4], x, y);
         return;
@@ -44,8 +39,8 @@ void TutorialGlyph(Ev& e, int32_t t, const ScriptValue& pads, double x, double y
 }
 
 // One pass over the text: pass 0 measures the widest line, pass 1 draws.
-void TutorialPass(Ev& e, int32_t pass, const ScriptValue& text, const ScriptValue& pads, double height,
-                  double& widest) {
+void Pass(Ev& e, int32_t pass, const ScriptValue& text, const ScriptValue& pads, double height,
+          double& widest) {
     ScriptValue rest = text;
     double dx = 0, dy = 0;
     const double x0 = 320 - widest / 2, y0 = 360 + 12 - height;
@@ -69,7 +64,7 @@ void TutorialPass(Ev& e, int32_t pass, const ScriptValue& text, const ScriptValu
             if (t < 0)
                 e.call(fn_draw_text_transformed, x0 + dx, y0 + dy, first, 0.5, 0.5, 0);
             else
-                TutorialGlyph(e, t, pads, x0 + dx, y0 + dy - 3);
+                Glyph(e, t, pads, x0 + dx, y0 + dy - 3);
         }
         dx += advance;
         if (pass == 0 && widest < dx) widest = dx;
@@ -80,10 +75,6 @@ void TutorialPass(Ev& e, int32_t pass, const ScriptValue& text, const ScriptValu
         }
     }
 }
-
-} // namespace game::text::tutorial_text
-
-namespace game::text::tutorial_text {
 
 // Starts hidden; the key is looked up again in the first step, after the
 // creator has set it.
@@ -115,10 +106,10 @@ extern "C" void vsl_Object_tutorial_text_Step_0(CInstance* self, CInstance* othe
 extern "C" void vsl_Object_tutorial_text_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_set_font, global[font5x]);
-    const double height = Num(e.call(fn_string_height, TutorialText(e)));
+    const double height = Num(e.call(fn_string_height, CurrentText(e)));
     double vx = 0, vy = 0;
     TxtViewCorner(e, vx, vy);
-    e.call(game::scripts::fn_draw_sprite_ext, kTutorialStrip, 0, 0, vy + 338 - height, 1, 1, 0,
+    e.call(game::scripts::fn_draw_sprite_ext, kStrip, 0, 0, vy + 338 - height, 1, 1, 0,
            e[message_tutorial_color], 0.75);
 }
 
@@ -130,11 +121,11 @@ extern "C" void vsl_Object_tutorial_text_Draw_74(CInstance* self, CInstance* oth
     const ScriptValue pads = double(e.of(obj_input_task)[xinput]) >= 0 ? e.of(obj_input_task)[pnx].value()
                                                                        : game::ArrayLiteral({});
     e.call(fn_draw_set_alpha, e[total_font_alpha]);
-    const ScriptValue text = TutorialText(e);
+    const ScriptValue text = CurrentText(e);
     const double height = Num(e.call(fn_string_height, text));
     double widest = 0;
-    TutorialPass(e, 0, text, pads, height, widest);
-    TutorialPass(e, 1, text, pads, height, widest);
+    Pass(e, 0, text, pads, height, widest);
+    Pass(e, 1, text, pads, height, widest);
     e.call(fn_draw_set_alpha, 1);
 }
 
