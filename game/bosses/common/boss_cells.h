@@ -2,19 +2,24 @@
 // keep beyond the common enemy record (game/enemies/common/enemy_cells.h,
 // whose cells are reused), what they read and write of other objects, and
 // the built-ins beyond the script library's. One set for the whole folder,
-// so that the files of one unity batch never declare a name twice; every
-// name carries the folder's prefix `bo_`, and a boss file's own helpers
-// carry its number (B010..., k010...).
+// so that the files of one unity batch never declare a name twice; a boss
+// file's own helpers and constants live in its file's namespace. The boss
+// library builds on the enemy library: its namespace sees the script
+// library's and the enemy library's names, and so does every boss file's.
 #pragma once
 
 #include "Files/Code/Code_Game.h"
+#include "game/enemies/common/enemy_cells.h"
+#include "game/enemies/common/enemy_frame.h"
 #include "game/scripts/script_cells.h"
+#include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 
 namespace game::bosses {
 
 using namespace game::scripts;
+using namespace game::enemies;
 
 // --- every boss ------------------------------------------------------------------------
 extern game::Var speed_clear, boss_des_count, attack_number, attack_number00, x_set_left, x_set_right,
@@ -42,16 +47,54 @@ extern game::Var move_pos, afterarray_count, afterarray_pos;
 // --- other objects' and the globals ----------------------------------------------------------
 extern game::Var v_button_down, boss_hp1;
 
-// --- built-ins beyond the script library's ----------------------------------------------------
-
 // --- small helpers ---------------------------------------------------------------------------
-double BossSin(CInstance* self, CInstance* other, double degrees);
-double BossCos(CInstance* self, CInstance* other, double degrees);
+// audio_play_sound(sound, 10, 0), once the runner has the audio built-in.
 void BossSound(Ev& e, double sound);
-void BossShake(Ev& e, double strength);
-void BossPadShake(Ev& e, double count, double left, double right);
-double BossNumOf(Ev& e, int32_t target, const VarCell& var, int32_t index);
-void BossSetNum(CInstance* self, const VarCell& var, double value);
-void BossSetOf(int32_t target, const VarCell& var, double value);
+
+// The combat record of the stage-0 bosses (the water serpent, the leaping
+// fighter): `fullHp` hit points, 1 while the global `boss_hp1` is set,
+// enemy kind 8, the name "karuvetta" and 8 to 10 magic drawn, with the
+// boss's own values. Answers the hit points.
+double BossRecord(Ev& e, double fullHp, EnemyRecordValues values);
+
+// The records of the bosses' shots (EnemyRecordReduced): the water
+// serpent's (the laser, the drain shot, the trail), 20 hit points, kind 3,
+// 2 experience, 1 to 2 magic drawn, resistances 0, 5, 5, 5, 5, 5, 5; the
+// leaping fighter's (knife, fireball, flames), 20 hit points, 22 attack, 2
+// experience, invincible 3, resistances 5, 0, 4, 5, 5, 5, 5.
+EnemyRecordValues BossSerpentShot(double atk, double invincible);
+EnemyRecordValues BossFighterShot(double attribute, bool terrain);
+
+// The arena: x_set_left, x_set_right and y_set_bottom, in that order.
+void BossArena(Ev& e, double left, double right, double bottom);
+// The arena's middle, (x_set_left + x_set_right) / 2.
+double BossMiddle(Ev& e);
+
+// The point at angle `a` (0 down, 90 right) and distance `r` from (x, y),
+// its sine and cosine taken with self as other, as the serpent's pictures
+// take them.
+struct BossPoint {
+    double x, y;
+};
+BossPoint BossPlaced(Ev& e, double x, double y, double a, double r);
+
+// The water serpent in the water (NSenemy_0_010 and the leaping serpent).
+// The index of `water`'s surface point under px: (px - x) / wave_scale,
+// held to 0 .. xscale x 32.
+int32_t BossSurfacePoint(Ev& e, int32_t water, double px);
+// One step of spray where the serpent passes the surface at (px, py): a
+// drop thrown up (out 38, up 3 to 6.5, drifting from `driftLow` to
+// `driftHigh` times is_xscale) and two splashes.
+void BossSpray(Ev& e, double px, double py, double driftLow, double driftHigh);
 
 } // namespace game::bosses
+
+// An event whose whole work is one statement, in one line: its record and
+// context opened as every event's (`e`), then the statement.
+//   KK_BOSS_EVENT(NSenemy_0_023, PreCreate_0, EnemyPreCreate(e))
+// is vsl_Object_NSenemy_0_023_PreCreate_0. Written in the file's namespace.
+#define KK_BOSS_EVENT(object, event, ...)                                                                    \
+    extern "C" void vsl_Object_##object##_##event(CInstance* self, CInstance* other) {                       \
+        Event e(self, other, __func__);                                                                      \
+        __VA_ARGS__;                                                                                         \
+    }

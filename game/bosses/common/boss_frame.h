@@ -12,9 +12,11 @@
 //
 // BossFrameOpen: the pause gate (only the pause: a scripted scene does not
 // hold a boss), the depth (behind the heroine while she exists, unless the
-// boss names its own rule) and the delayed red hit points: a loss holds
-// `enemy_hp_red` for 60 steps, after which it closes a tenth of the gap
-// a step. BossHitReactions: the white flash cleared in its sixth step, the
+// boss or part names its own rule: the water serpent's hit parts stand at
+// depth 0) and the delayed red hit points: a loss holds `enemy_hp_red` for
+// 60 steps, after which it closes a tenth of the gap a step. The parts
+// that share a boss's hit points (the leaping serpent, the hit parts) go
+// without the red bar. BossHitReactions: the white flash cleared in its sixth step, the
 // sideways shake swinging to -0.8 times itself every second step and
 // stopping inside +-0.1, and (BossHold::Animation) the animation parked in
 // `imgsp2` while the shake is beyond +-1.8. BossLiveCount: one more live
