@@ -166,9 +166,7 @@ extern "C" void vsl_Object_NSdestroy_0_140_Create_0(CInstance* self, CInstance* 
     Event e(self, other, __func__);
     DefeatCreate(e, true);
     e.line(1);
-    e[x_set_left] = kLeft;
-    e[x_set_right] = kRight;
-    e[y_set_bottom] = kFloor;
+    BossArena(e, kLeft, kRight, kFloor);
     e[item_on] = 0;
     const double x = e[bv_x], y = e[bv_y];
     for (const Item* item : {&kItemA, &kItemB}) {

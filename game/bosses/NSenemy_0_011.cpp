@@ -5,6 +5,7 @@
 // position (and with it the camera) across the arena, splashes where it
 // leaves and re-enters the water, and hands the body back once deep.
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "game/bosses/common/boss_cells.h"
@@ -68,6 +69,22 @@ void NearView(Ev& e, double s) {
     }
 }
 
+// A pass through the surface at (x, surface): the point kept in (onX,
+// onY), the next stage of the leap, the push on the water and, the first
+// time, the splash's sounds.
+void Contact(Ev& e, int32_t water, double x, double surface, const VarCell& onX, const VarCell& onY,
+             double stage, std::initializer_list<double> sounds) {
+    e[onX] = x;
+    e[onY] = surface;
+    e[water_cate] = stage;
+    e.of(water)[suimen_power][BossSurfacePoint(e, water, x)] = -10;
+    if (Eq(e[first_sibuki], 0)) {
+        for (double sound : sounds)
+            BossSound(e, sound);
+        e[first_sibuki] = 1;
+    }
+}
+
 // Leaving the water, and coming back into it.
 void Water(Ev& e) {
     const double x = e[bv_x], y = e[bv_y];
@@ -80,27 +97,10 @@ void Water(Ev& e) {
         return;
     }
     const double surface = e.of(water)[bv_y];
-    if (Eq(e[water_cate], 0) && Lt(y, surface)) {
-        e[water_on_x1] = x;
-        e[water_on_y1] = surface;
-        e[water_cate] = 1;
-        e.of(water)[suimen_power][BossSurfacePoint(e, water, x)] = -10;
-        if (Eq(e[first_sibuki], 0)) {
-            for (double sound : {59.0, 54.0, 67.0})
-                BossSound(e, sound);
-            e[first_sibuki] = 1;
-        }
-    }
-    if (Eq(e[water_cate], 2) && Gt(y, surface)) {
-        e[water_on_x2] = x;
-        e[water_on_y2] = surface;
-        e[water_cate] = 3;
-        e.of(water)[suimen_power][BossSurfacePoint(e, water, x)] = -10;
-        if (Eq(e[first_sibuki], 0)) {
-            BossSound(e, 59);
-            e[first_sibuki] = 1;
-        }
-    }
+    if (Eq(e[water_cate], 0) && Lt(y, surface))
+        Contact(e, water, x, surface, water_on_x1, water_on_y1, 1, {59, 54, 67});
+    if (Eq(e[water_cate], 2) && Gt(y, surface))
+        Contact(e, water, x, surface, water_on_x2, water_on_y2, 3, {59});
 }
 
 void Splashes(Ev& e) {
@@ -155,9 +155,7 @@ extern "C" void vsl_Object_NSenemy_0_011_Create_0(CInstance* self, CInstance* ot
     e[bv_image_blend] = kWhite;
     e[bv_image_speed] = 0;
     e[bv_image_index] = 0;
-    e[x_set_left] = 5184;
-    e[x_set_right] = 6336;
-    e[y_set_bottom] = 4256;
+    BossArena(e, 5184, 6336, 4256);
     e[move_dir] = 225;
     e[move_speed] = 19;
     e[is_xscale] = 1;

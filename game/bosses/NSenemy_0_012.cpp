@@ -108,9 +108,7 @@ extern "C" void vsl_Object_NSenemy_0_012_Create_0(CInstance* self, CInstance* ot
     e[not_damage_counter] = 1;
     e[boss_des_count] = 0;
     e[boss_des_count2] = 0;
-    e[x_set_left] = 5184;
-    e[x_set_right] = 6336;
-    e[y_set_bottom] = 4256;
+    BossArena(e, 5184, 6336, 4256);
 }
 
 // The parts' opening; the death bursts once the shared hit points are

@@ -68,9 +68,7 @@ void Helix(Ev& e, bool near) {
 // level's tiles for its splash.
 extern "C" void vsl_Object_NSenemy_0_013_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(e, BossSerpentShot(20, 3));
-    e.line(1);
-    e[atk_on] = 0;
+    BossSerpentShotRecord(e, 20, 3);
     EnemyCollisionTiles(e);
     for (const VarCell* zero :
          {&set_dir, &des, &laser_pos, &laser_gene_effect, &laser_number, &knockback_dir})

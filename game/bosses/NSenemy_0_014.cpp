@@ -3,6 +3,7 @@
 // colour) or leaves the widened view. The heroine in the same element
 // drinks it for magic; otherwise it hurts.
 #include "game/bosses/common/boss_cells.h"
+#include "game/bosses/common/boss_frame.h"
 
 using namespace vsl;
 
@@ -13,9 +14,7 @@ constexpr double kWind = 494, kFire = 493, kImpact = 423;
 // A shot of 15 damage that gives 15 magic to a heroine of its element.
 extern "C" void vsl_Object_NSenemy_0_014_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(e, BossSerpentShot(15, 3));
-    e.line(1);
-    e[atk_on] = 0;
+    BossSerpentShotRecord(e, 15, 3);
     EnemyCollisionTiles(e);
     e[set_dir] = 0;
     e[attribute] = 0;
@@ -26,8 +25,7 @@ extern "C" void vsl_Object_NSenemy_0_014_Create_0(CInstance* self, CInstance* ot
 // Straight on along `set_dir`; gone off the widened view or into the ground.
 extern "C" void vsl_Object_NSenemy_0_014_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
-    if (EnemyOffScreen(e, 320, 180)) e.call(fn_instance_destroy);
+    if (BossShotOpen(e)) return;
     e.line(1);
     const double dir = e[set_dir], speed = e[set_speed];
     e[bv_x] += sin360(e, dir) * speed;

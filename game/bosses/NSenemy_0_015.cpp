@@ -3,6 +3,7 @@
 // split into a pair of orbiting sparks with after-images; it can hurt only
 // around its arrival, flies on beyond it fading, and is gone after 90 steps.
 #include "game/bosses/common/boss_cells.h"
+#include "game/bosses/common/boss_frame.h"
 
 using namespace vsl;
 
@@ -27,9 +28,7 @@ void Pair(Ev& e, double x, double y, double count, double pos, double scale, dou
 // made; the serpent gives it the target.
 extern "C" void vsl_Object_NSenemy_0_015_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(e, BossSerpentShot(17, 2));
-    e.line(1);
-    e[atk_on] = 0;
+    BossSerpentShotRecord(e, 17, 2);
     e[start_x] = e[bv_x];
     e[start_y] = e[bv_y];
     for (const VarCell* zero : {&end_x, &end_y, &move_count, &move_pos})
@@ -43,8 +42,7 @@ extern "C" void vsl_Object_NSenemy_0_015_Create_0(CInstance* self, CInstance* ot
 // fade, the depth coming forward, the window of danger and the after-images.
 extern "C" void vsl_Object_NSenemy_0_015_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
-    if (EnemyOffScreen(e, 640, 180)) e.call(fn_instance_destroy);
+    if (BossShotOpen(e, 640, 180)) return;
     e.line(1);
     e[bv_image_angle] += 22.5;
     const double count = e[move_count] + 2;

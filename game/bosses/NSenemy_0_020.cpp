@@ -91,23 +91,21 @@ void Schedule(Ev& e) {
     const bool orbs = Truthy(e[obe_on]);
     const auto slot = [&](double n) { return Eq(e[attack_number00], n); };
     const auto attack = [&](double a) { e[attack_number] = a; };
+    // An orbs' slot: their attack while they are awake, else the next slot.
+    const auto orbSlot = [&](double n, double a) {
+        if (!slot(n)) return;
+        if (orbs)
+            attack(a);
+        else
+            e[attack_number00] = n + 1;
+    };
     if (slot(0)) attack(2);
     if (slot(1)) attack(3);
     if (slot(2)) attack(4);
-    if (slot(3)) {
-        if (orbs)
-            attack(8);
-        else
-            e[attack_number00] = 4;
-    }
+    orbSlot(3, 8);
     if (slot(4)) attack(2);
     if (slot(5)) attack(5);
-    if (slot(6)) {
-        if (orbs)
-            attack(7);
-        else
-            e[attack_number00] = 7;
-    }
+    orbSlot(6, 7);
     if (slot(7)) attack(4);
     if (slot(8)) attack(6);
     if (slot(9)) attack(9);

@@ -3,6 +3,7 @@
 // on, and sticks in the first wall 6 pixels ahead of it, where it becomes a
 // zeva_knife_deseffect. It has no time-stop gate.
 #include "game/bosses/common/boss_cells.h"
+#include "game/bosses/common/boss_frame.h"
 
 using namespace vsl;
 
@@ -12,8 +13,7 @@ namespace game::bosses::NSenemy_0_023 {
 // a step until the boss aims it.
 extern "C" void vsl_Object_NSenemy_0_023_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(e, BossFighterShot(-1, true));
-    e.line(1);
+    BossFighterShotRecord(e, -1, true);
     e[set_dir] = 0;
     e[set_speed] = 7;
     e[knockback_dir] = 0;
@@ -24,8 +24,7 @@ extern "C" void vsl_Object_NSenemy_0_023_Create_0(CInstance* self, CInstance* ot
 // a wall with sound 124.
 extern "C" void vsl_Object_NSenemy_0_023_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
-    if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
+    if (BossShotOpen(e)) return;
     e.line(1);
     const double dir = e[set_dir], speed = e[set_speed];
     const double sx = sin360(e, dir), cy = cos360(e, dir);

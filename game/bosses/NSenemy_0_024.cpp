@@ -3,21 +3,17 @@
 // rises out of it (up to 10 pixels), leaves a ground flame NSenemy_0_025
 // and shakes the screen. No time-stop gate.
 #include "game/bosses/common/boss_cells.h"
+#include "game/bosses/common/boss_frame.h"
 
 using namespace vsl;
 
 namespace game::bosses::NSenemy_0_024 {
 
-game::Var fire_atk("fire_atk");
-
 // The fighter's shot record, fire, with terrain; 20 magic drained; thrown
 // 2 pixels a step up until the boss gives it its throw.
 extern "C" void vsl_Object_NSenemy_0_024_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(e, BossFighterShot(1, true));
-    e.line(1);
-    e[fire_atk] = 1;
-    e[drain_atk] = 20;
+    BossFireShotRecord(e, true, true);
     e[velocity_X] = 0;
     e[gravity_C] = -2;
 }
@@ -26,8 +22,7 @@ extern "C" void vsl_Object_NSenemy_0_024_Create_0(CInstance* self, CInstance* ot
 // most, a ground flame left there, the ball gone and the screen shaken.
 extern "C" void vsl_Object_NSenemy_0_024_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
-    if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
+    if (BossShotOpen(e)) return;
     e.line(1);
     e[bv_x] += e[velocity_X];
     e[bv_y] += e[gravity_C];

@@ -3,22 +3,19 @@
 // a random wait; the test of its own sprite number at the end of each step
 // (4 or more) makes it harmless. No time-stop gate.
 #include "game/bosses/common/boss_cells.h"
+#include "game/bosses/common/boss_frame.h"
 
 using namespace vsl;
 
 namespace game::bosses::NSenemy_0_025 {
 
-game::Var fire_atk("fire_atk"), fire_effect_count1("fire_effect_count1"),
-    fire_effect_count2("fire_effect_count2");
+game::Var fire_effect_count1("fire_effect_count1"), fire_effect_count2("fire_effect_count2");
 
 // The fighter's shot record, fire; 20 magic drained; the large puff's
 // wait drawn; the flame's sound request.
 extern "C" void vsl_Object_NSenemy_0_025_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(e, BossFighterShot(1, false));
-    e.line(1);
-    e[fire_atk] = 1;
-    e[drain_atk] = 20;
+    BossFireShotRecord(e, false, true);
     e[fire_effect_count1] = 0;
     e[fire_effect_count2] = random_range(e, -100, 0);
     e.of(obj_audio_task)[loop_audio_16] = 1;
@@ -28,8 +25,7 @@ extern "C" void vsl_Object_NSenemy_0_025_Create_0(CInstance* self, CInstance* ot
 // steps, the large one once its wait is over; harmless from sprite 4 on.
 extern "C" void vsl_Object_NSenemy_0_025_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
-    if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
+    if (BossShotOpen(e)) return;
     if (Ge(e[bv_image_index], e[bv_image_number] - 0.5)) e.call(fn_instance_destroy);
     e.line(1);
     const double c1 = e[fire_effect_count1] + 1, c2 = e[fire_effect_count2] + 1;

@@ -2,20 +2,19 @@
 // `x_velo` pixels a step along x at half width and plants a ground flame
 // 3 x x_velo ahead of itself every 9 steps, shaking the screen each time.
 #include "game/bosses/common/boss_cells.h"
+#include "game/bosses/common/boss_frame.h"
 
 using namespace vsl;
 
 namespace game::bosses::NSenemy_0_026 {
 
-game::Var fire_atk("fire_atk"), ob_count("ob_count");
+game::Var ob_count("ob_count");
 
 // The fighter's shot record, fire; standing until the boss gives it its
 // speed; the first flame 9 steps on.
 extern "C" void vsl_Object_NSenemy_0_026_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(e, BossFighterShot(1, false));
-    e.line(1);
-    e[fire_atk] = 1;
+    BossFireShotRecord(e, false, false);
     e[x_velo] = 0;
     e[ob_count] = -8;
 }
@@ -24,8 +23,7 @@ extern "C" void vsl_Object_NSenemy_0_026_Create_0(CInstance* self, CInstance* ot
 // with a shake.
 extern "C" void vsl_Object_NSenemy_0_026_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
-    if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
+    if (BossShotOpen(e)) return;
     e.line(1);
     e[bv_image_xscale] = 0.5;
     const double velo = e[x_velo];

@@ -4,6 +4,7 @@
 // flies straight at full speed; flames trail it and it bursts on a wall.
 // The heroine's slow motion scales its pace; only the pause stops it.
 #include "game/bosses/common/boss_cells.h"
+#include "game/bosses/common/boss_frame.h"
 
 using namespace vsl;
 
@@ -37,8 +38,7 @@ extern "C" void vsl_Object_NSenemy_0_027_Create_0(CInstance* self, CInstance* ot
 extern "C" void vsl_Object_NSenemy_0_027_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double k = global[slow_speed];
-    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
-    if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
+    if (BossShotOpen(e)) return;
     e.line(1);
     double speed = e[set_speed];
     if (e[second_speed]) {

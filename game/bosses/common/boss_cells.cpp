@@ -26,7 +26,7 @@ game::Var ground_mode("ground_mode"), water_cate("water_cate"), water_on_x1("wat
     water_on_y1("water_on_y1"), water_on_x2("water_on_x2"), water_on_y2("water_on_y2"),
     water_count1("water_count1"), water_count2("water_count2"), j("j");
 game::Var laser_pos("laser_pos"), laser_gene_effect("laser_gene_effect"), laser_number("laser_number");
-game::Var drain_atk("drain_atk");
+game::Var drain_atk("drain_atk"), fire_atk("fire_atk");
 game::Var move_pos("move_pos"), afterarray_count("afterarray_count"), afterarray_pos("afterarray_pos");
 
 game::Var v_button_down("v_button_down"), boss_hp1("boss_hp1");
@@ -44,24 +44,33 @@ double BossRecord(Ev& e, double fullHp, EnemyRecordValues values) {
     return values.hp;
 }
 
-EnemyRecordValues BossSerpentShot(double atk, double invincible) {
-    return {.hp = 20,
-            .kind = 3,
-            .atk = atk,
-            .experience = 2,
-            .mp = EnemyRange{1, 2},
-            .invincible = invincible,
-            .attri = {0, 5, 5, 5, 5, 5, 5}};
+void BossSerpentShotRecord(Event& e, double atk, double invincible) {
+    EnemyRecordReduced(e, {.hp = 20,
+                           .kind = 3,
+                           .atk = atk,
+                           .experience = 2,
+                           .mp = EnemyRange{1, 2},
+                           .invincible = invincible,
+                           .attri = {0, 5, 5, 5, 5, 5, 5}});
+    e.line(1);
+    e[atk_on] = 0;
 }
 
-EnemyRecordValues BossFighterShot(double attribute, bool terrain) {
-    return {.hp = 20,
-            .atk = 22,
-            .experience = 2,
-            .invincible = 3,
-            .attri = {5, 0, 4, 5, 5, 5, 5},
-            .attribute = attribute,
-            .terrain = terrain};
+void BossFighterShotRecord(Event& e, double attribute, bool terrain) {
+    EnemyRecordReduced(e, {.hp = 20,
+                           .atk = 22,
+                           .experience = 2,
+                           .invincible = 3,
+                           .attri = {5, 0, 4, 5, 5, 5, 5},
+                           .attribute = attribute,
+                           .terrain = terrain});
+    e.line(1);
+}
+
+void BossFireShotRecord(Event& e, bool terrain, bool drains) {
+    BossFighterShotRecord(e, 1, terrain);
+    e[fire_atk] = 1;
+    if (drains) e[drain_atk] = 20;
 }
 
 void BossArena(Ev& e, double left, double right, double bottom) {

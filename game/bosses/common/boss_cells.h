@@ -39,8 +39,8 @@ extern game::Var ground_mode, water_cate, water_on_x1, water_on_y1, water_on_x2,
     water_count2, j;
 // The laser (NSenemy_0_013).
 extern game::Var laser_pos, laser_gene_effect, laser_number;
-// The drain shot (NSenemy_0_014).
-extern game::Var drain_atk;
+// The drain shot (NSenemy_0_014), and the leaping fighter's fire shots.
+extern game::Var drain_atk, fire_atk;
 // The trail (NSenemy_0_015).
 extern game::Var move_pos, afterarray_count, afterarray_pos;
 
@@ -57,13 +57,18 @@ void BossSound(Ev& e, double sound);
 // boss's own values. Answers the hit points.
 double BossRecord(Ev& e, double fullHp, EnemyRecordValues values);
 
-// The records of the bosses' shots (EnemyRecordReduced): the water
-// serpent's (the laser, the drain shot, the trail), 20 hit points, kind 3,
-// 2 experience, 1 to 2 magic drawn, resistances 0, 5, 5, 5, 5, 5, 5; the
-// leaping fighter's (knife, fireball, flames), 20 hit points, 22 attack, 2
-// experience, invincible 3, resistances 5, 0, 4, 5, 5, 5, 5.
-EnemyRecordValues BossSerpentShot(double atk, double invincible);
-EnemyRecordValues BossFighterShot(double attribute, bool terrain);
+// The opening of the water serpent's shots' Create (the laser, the drain
+// shot, the trail): the reduced record, 20 hit points, kind 3, 2
+// experience, 1 to 2 magic drawn, resistances 0, 5, 5, 5, 5, 5, 5; then,
+// as statement 1, `atk_on` 0.
+void BossSerpentShotRecord(Event& e, double atk, double invincible);
+// The opening of the leaping fighter's shots' Create (knife, fireball,
+// flames): the reduced record, 20 hit points, 22 attack, 2 experience,
+// invincible 3, resistances 5, 0, 4, 5, 5, 5, 5, then statement 1. Its
+// fire shots (attribute 1) go on with `fire_atk` 1 and, where they drain,
+// `drain_atk` 20.
+void BossFighterShotRecord(Event& e, double attribute, bool terrain);
+void BossFireShotRecord(Event& e, bool terrain, bool drains);
 
 // The arena: x_set_left, x_set_right and y_set_bottom, in that order.
 void BossArena(Ev& e, double left, double right, double bottom);

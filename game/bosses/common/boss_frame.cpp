@@ -29,6 +29,12 @@ void BossLiveCount(Ev& e) {
     e[speed_clear] += 1;
 }
 
+bool BossShotOpen(Ev& e, double mx, double my) {
+    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return true;
+    if (EnemyOffScreen(e, mx, my)) e.call(fn_instance_destroy);
+    return false;
+}
+
 void BossDestroyAll(Ev& e, int32_t object) {
     if (Exists(e.self, object)) e.call(fn_instance_destroy, object);
 }

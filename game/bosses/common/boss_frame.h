@@ -60,6 +60,11 @@ bool BossHitReactions(Ev& e, BossHold hold = BossHold::Animation);
 
 void BossLiveCount(Ev& e);
 
+// The opening of the bosses' shots: the pause gate (true: the Step ends
+// there) and, once wholly outside the view widened by the margins, the
+// shot destroyed (the Step runs on).
+bool BossShotOpen(Ev& e, double mx = 320, double my = 180);
+
 // instance_destroy(object) with the Destroy events, when any exists.
 void BossDestroyAll(Ev& e, int32_t object);
 

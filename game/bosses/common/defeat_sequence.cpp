@@ -74,9 +74,7 @@ void DefeatCreate(Ev& e, bool withRunSpeed) {
     e[demo_end] = 0;
     e[demo_end_count] = 0;
     e[bosslash_mode] = 0;
-    e[x_set_left] = 9024;
-    e[x_set_right] = 10176;
-    e[y_set_bottom] = 1696;
+    BossArena(e, 9024, 10176, 1696);
     e.script(vsl_Script_enemy_direction);
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     for (const VarCell* zero : {&gravity_C, &out_true, &break_up, &message_true, &message_count})
