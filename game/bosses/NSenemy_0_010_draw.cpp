@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/bosses/common/boss_cells.h"
+#include "game/bosses/common/boss_frame.h"
 
 using namespace vsl;
 
@@ -90,17 +91,14 @@ void DrawColumn(Ev& e) {
     }
 }
 
-// The serpent, white while hit; nothing on the blink's dark steps.
-extern "C" void vsl_Object_NSenemy_0_010_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    if (Ge(e[boss_des_count], 4)) return;
-    const bool flash = Truthy(e[damage_flash]);
-    if (flash) e.call(fn_gpu_set_fog, 1, kWhite, 0, 1);
-    e.line(1);
+// The strip, shaken sideways, and during the barrage the column.
+void Serpent(Event& e) {
     DrawStrip(e, e[dmage_shockwave]);
     e.line(2);
     if (e[attack_02a]) DrawColumn(e);
-    if (flash) e.call(fn_gpu_set_fog, 0, kWhite, 0, 0);
 }
+
+// The serpent, white while hit; nothing on the blink's dark steps.
+KK_BOSS_EVENT(NSenemy_0_010, Draw_0, BossSerpentPicture(e, Serpent))
 
 } // namespace game::bosses::NSenemy_0_010_draw

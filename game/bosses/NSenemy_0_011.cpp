@@ -133,6 +133,46 @@ void Sprite(Ev& e, double sprite, double x, double y, double s, double angle) {
     e.call(fn_draw_sprite_ext, sprite, 0, x, y, s, 1, angle, kWhite, 1);
 }
 
+// The ribbon of quads along the trail, tail first, a piece every 38
+// pixels of flight, with its three fins and the head.
+void Ribbon(Event& e) {
+    e[j] = 38;
+    const double s = e[is_xscale], k = e[dmage_shockwave];
+    const double turn = Truthy(e[ground_mode]) ? 45 * s : 0;
+    const auto direction = [&](BossPoint p, BossPoint q) {
+        return Num(e.call(fn_point_direction, p.x, p.y, q.x, q.y));
+    };
+    for (int32_t i = game::ArrayLength(e[afterarray_x]) - 2; i > 4; --i) {
+        const BossPoint r = Trail(e, i), f = Trail(e, i - 2), n = Trail(e, i - 4);
+        const BossPoint m{(r.x + f.x) / 2, (r.y + f.y) / 2};
+        const double a = direction(r, f) + 90, w = direction(f, n) + 90;
+        const double hr = Half(e, i), hf = Half(e, i - 2);
+        const BossPoint q1 = Along(e, f, w - 90 * s, hf), q2 = Along(e, r, a - 90 * s, hr);
+        const BossPoint q3 = Along(e, r, a + 90 * s, hr), q4 = Along(e, f, w + 90 * s, hf);
+        const double spacing = e[j] + e[move_speed];
+        e[j] = spacing;
+        if (!Ge(spacing, 38)) continue;
+        e[j] = 0;
+        if (i <= 6) {
+            Sprite(e, 495, r.x + k, r.y, s, a + 90 * s);
+            continue;
+        }
+        e.call(fn_draw_sprite_pos, 496, 0, q1.x + k, q1.y, q2.x + k, q2.y, q3.x + k, q3.y, q4.x + k, q4.y, 1);
+        if (i == 10) {
+            const BossPoint p = Along(e, m, a + 90 * s, 17);
+            Sprite(e, 497, p.x + k, p.y, s, a + 90 * s + turn);
+        }
+        if (i == 14) {
+            const BossPoint p = Along(e, m, a - 90 * s, 17);
+            Sprite(e, 498, p.x + k, p.y, s, a + 90 * s);
+        }
+        if (i == 24) {
+            const BossPoint p = Along(e, m, a + 90 * s, 17);
+            Sprite(e, 499, p.x + k, p.y, s, a + 90 * s);
+        }
+    }
+}
+
 // The leaping body's record: it shares the serpent's hit points, is
 // skipped by the weapons and never hurts by touch itself.
 extern "C" void vsl_Object_NSenemy_0_011_Create_0(CInstance* self, CInstance* other) {
@@ -214,51 +254,8 @@ extern "C" void vsl_Object_NSenemy_0_011_Step_0(CInstance* self, CInstance* othe
     e[bv_image_speed] = 0;
 }
 
-// The ribbon of quads along the trail, tail first, its three fins and the
-// head; white while hit; nothing on the blink's dark steps.
-extern "C" void vsl_Object_NSenemy_0_011_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    if (Ge(e[boss_des_count], 4)) return;
-    const bool flash = Truthy(e[damage_flash]);
-    if (flash) e.call(fn_gpu_set_fog, 1, kWhite, 0, 1);
-    e.line(1);
-    e[j] = 38;
-    const double s = e[is_xscale], k = e[dmage_shockwave];
-    const double turn = Truthy(e[ground_mode]) ? 45 * s : 0;
-    const auto direction = [&](BossPoint p, BossPoint q) {
-        return Num(e.call(fn_point_direction, p.x, p.y, q.x, q.y));
-    };
-    for (int32_t i = game::ArrayLength(e[afterarray_x]) - 2; i > 4; --i) {
-        const BossPoint r = Trail(e, i), f = Trail(e, i - 2), n = Trail(e, i - 4);
-        const BossPoint m{(r.x + f.x) / 2, (r.y + f.y) / 2};
-        const double a = direction(r, f) + 90, w = direction(f, n) + 90;
-        const double hr = Half(e, i), hf = Half(e, i - 2);
-        const BossPoint q1 = Along(e, f, w - 90 * s, hf), q2 = Along(e, r, a - 90 * s, hr);
-        const BossPoint q3 = Along(e, r, a + 90 * s, hr), q4 = Along(e, f, w + 90 * s, hf);
-        const double spacing = e[j] + e[move_speed];
-        e[j] = spacing;
-        if (!Ge(spacing, 38)) continue;
-        e[j] = 0;
-        if (i <= 6) {
-            Sprite(e, 495, r.x + k, r.y, s, a + 90 * s);
-            continue;
-        }
-        e.call(fn_draw_sprite_pos, 496, 0, q1.x + k, q1.y, q2.x + k, q2.y, q3.x + k, q3.y, q4.x + k, q4.y, 1);
-        if (i == 10) {
-            const BossPoint p = Along(e, m, a + 90 * s, 17);
-            Sprite(e, 497, p.x + k, p.y, s, a + 90 * s + turn);
-        }
-        if (i == 14) {
-            const BossPoint p = Along(e, m, a - 90 * s, 17);
-            Sprite(e, 498, p.x + k, p.y, s, a + 90 * s);
-        }
-        if (i == 24) {
-            const BossPoint p = Along(e, m, a + 90 * s, 17);
-            Sprite(e, 499, p.x + k, p.y, s, a + 90 * s);
-        }
-    }
-    if (flash) e.call(fn_gpu_set_fog, 0, kWhite, 0, 0);
-}
+// The ribbon, white while hit; nothing on the blink's dark steps.
+KK_BOSS_EVENT(NSenemy_0_011, Draw_0, BossSerpentPicture(e, Ribbon))
 
 // Nothing to leave behind: the serpent takes its hit parts back.
 extern "C" void vsl_Object_NSenemy_0_011_Destroy_0(CInstance* self, CInstance* other) {

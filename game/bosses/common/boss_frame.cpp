@@ -35,6 +35,15 @@ bool BossShotOpen(Ev& e, double mx, double my) {
     return false;
 }
 
+void BossSerpentPicture(Event& e, void (*picture)(Event& e)) {
+    if (Ge(e[boss_des_count], 4)) return;
+    const bool flash = Truthy(e[damage_flash]);
+    if (flash) e.call(fn_gpu_set_fog, 1, 16777215, 0, 1);
+    e.line(1);
+    picture(e);
+    if (flash) e.call(fn_gpu_set_fog, 0, 16777215, 0, 0);
+}
+
 void BossDestroyAll(Ev& e, int32_t object) {
     if (Exists(e.self, object)) e.call(fn_instance_destroy, object);
 }

@@ -65,6 +65,12 @@ void BossLiveCount(Ev& e);
 // shot destroyed (the Step runs on).
 bool BossShotOpen(Ev& e, double mx = 320, double my = 180);
 
+// The water serpent's Draw and the leaping serpent's: nothing on the dark
+// steps of the falling blink (`boss_des_count` 4 or more); white fog over
+// the whole picture while `damage_flash` is set; the picture itself from
+// statement 1 on.
+void BossSerpentPicture(Event& e, void (*picture)(Event& e));
+
 // instance_destroy(object) with the Destroy events, when any exists.
 void BossDestroyAll(Ev& e, int32_t object);
 
