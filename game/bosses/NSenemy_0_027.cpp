@@ -24,9 +24,7 @@ int32_t Effect(Ev& e, double sprite) {
 // pixels a step, braking first.
 extern "C" void vsl_Object_NSenemy_0_027_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(
-        e, {.hp = 20, .atk = 22, .experience = 2, .invincible = 3, .attribute = 0, .terrain = true});
-    e.line(1);
+    BossFighterShotRecord(e, 0, true, {5, 5, 5, 5, 5, 5, 5});
     e[set_dir] = 0;
     e[set_speed] = 7;
     e[second_speed] = 0;

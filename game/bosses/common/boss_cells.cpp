@@ -56,12 +56,12 @@ void BossSerpentShotRecord(Event& e, double atk, double invincible) {
     e[atk_on] = 0;
 }
 
-void BossFighterShotRecord(Event& e, double attribute, bool terrain) {
+void BossFighterShotRecord(Event& e, double attribute, bool terrain, const std::array<double, 7>& attri) {
     EnemyRecordReduced(e, {.hp = 20,
                            .atk = 22,
                            .experience = 2,
                            .invincible = 3,
-                           .attri = {5, 0, 4, 5, 5, 5, 5},
+                           .attri = attri,
                            .attribute = attribute,
                            .terrain = terrain});
     e.line(1);

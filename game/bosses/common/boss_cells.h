@@ -1,12 +1,21 @@
-// The cells of the boss folder: the variables the bosses and their parts
-// keep beyond the common enemy record (game/enemies/common/enemy_cells.h,
-// whose cells are reused), what they read and write of other objects, and
-// the built-ins beyond the script library's. One set for the whole folder,
-// so that the files of one unity batch never declare a name twice; a boss
-// file's own helpers and constants live in its file's namespace. The boss
-// library builds on the enemy library: its namespace sees the script
-// library's and the enemy library's names, and so does every boss file's.
+// The cells and the small helpers of the boss folder: the variables the
+// bosses and their parts keep beyond the common enemy record
+// (game/enemies/common/enemy_cells.h, whose cells are reused), what they
+// read and write of other objects, the records and the arena that the
+// bosses and their shots open their Create with, the serpent's water
+// helpers, and the event of one statement (KK_BOSS_EVENT). One set for the
+// whole folder, so that the files of one unity batch never declare a name
+// twice; a boss file's own helpers and constants live in its file's
+// namespace. The boss library builds on the enemy library: its namespace
+// sees the script library's and the enemy library's names, and so does
+// every boss file's.
+//
+// What stays true: every helper keeps the game's statements in their order
+// and draws a random number only where it says (the magic of BossRecord
+// and BossSerpentShotRecord, the spray's offsets and speeds).
 #pragma once
+
+#include <array>
 
 #include "Files/Code/Code_Game.h"
 #include "game/enemies/common/enemy_cells.h"
@@ -63,11 +72,12 @@ double BossRecord(Ev& e, double fullHp, EnemyRecordValues values);
 // as statement 1, `atk_on` 0.
 void BossSerpentShotRecord(Event& e, double atk, double invincible);
 // The opening of the leaping fighter's shots' Create (knife, fireball,
-// flames): the reduced record, 20 hit points, 22 attack, 2 experience,
-// invincible 3, resistances 5, 0, 4, 5, 5, 5, 5, then statement 1. Its
-// fire shots (attribute 1) go on with `fire_atk` 1 and, where they drain,
-// `drain_atk` 20.
-void BossFighterShotRecord(Event& e, double attribute, bool terrain);
+// flames, homing shot): the reduced record, 20 hit points, 22 attack, 2
+// experience, invincible 3, resistances 5, 0, 4, 5, 5, 5, 5 unless the
+// shot has its own, then statement 1. Its fire shots (attribute 1) go on
+// with `fire_atk` 1 and, where they drain, `drain_atk` 20.
+void BossFighterShotRecord(Event& e, double attribute, bool terrain,
+                           const std::array<double, 7>& attri = {5, 0, 4, 5, 5, 5, 5});
 void BossFireShotRecord(Event& e, bool terrain, bool drains);
 
 // The arena: x_set_left, x_set_right and y_set_bottom, in that order.

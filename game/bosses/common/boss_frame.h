@@ -16,11 +16,15 @@
 // depth 0) and the delayed red hit points: a loss holds `enemy_hp_red` for
 // 60 steps, after which it closes a tenth of the gap a step. The parts
 // that share a boss's hit points (the leaping serpent, the hit parts) go
-// without the red bar. BossHitReactions: the white flash cleared in its sixth step, the
-// sideways shake swinging to -0.8 times itself every second step and
-// stopping inside +-0.1, and (BossHold::Animation) the animation parked in
-// `imgsp2` while the shake is beyond +-1.8. BossLiveCount: one more live
-// step in `speed_clear`.
+// without the red bar. BossHitReactions: the white flash cleared in its
+// sixth step, the sideways shake swinging to -0.8 times itself every second
+// step and stopping inside +-0.1, and (BossHold::Animation) the animation
+// parked in `imgsp2` while the shake is beyond +-1.8. BossLiveCount: one
+// more live step in `speed_clear`.
+//
+// Beside the frame: the opening of the bosses' shots (BossShotOpen: the
+// pause gate, the removal off view) and the serpents' picture with its
+// blink and flash (BossSerpentPicture).
 //
 // What stays true:
 // - Every piece keeps the game's statements in their order and draws no
