@@ -4,52 +4,11 @@
 // wind twin's sequence (NSdestroy_0_050). Away from the console build its
 // chain and blast ask for no pad rumble: the wind twin's, falling with it,
 // rumbles for both.
-#include "Platform/ScriptObjects/CInstance.h"
-#include "game/bosses/common/boss_cells.h"
 #include "game/bosses/common/defeat_sequence.h"
 
-using namespace vsl;
-
 namespace game::bosses::NSdestroy_0_060 {
-using namespace game::scripts;
-using namespace game::bosses;
-} // namespace game::bosses::NSdestroy_0_060
 
-extern "C" namespace game::bosses::NSdestroy_0_060 {
-
-    void vsl_Object_NSdestroy_0_060_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        DefeatPreCreate(e);
-    }
-
-    // The shared start values; it never runs, so no running speed.
-    extern "C" void vsl_Object_NSdestroy_0_060_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        DefeatCreate(e, false);
-    }
-
-    // The chain to the blast, then the end, releasing nothing.
-    extern "C" void vsl_Object_NSdestroy_0_060_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (DefeatHeld(e)) return;
-        e.line(1);
-        DefeatCount(e);
-        e.line(2);
-        if (Eq(e[drop], 0)) DefeatShortPhase(e, {.pad = DefeatPad::ConsoleOnly});
-        e.line(3);
-        DefeatInputBlock(e);
-        DefeatMusicFade(e);
-    }
-
-    extern "C" void vsl_Object_NSdestroy_0_060_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        DefeatDrawSelf(e);
-    }
-
-    // The black end fade (it stays at 0 in this sequence).
-    extern "C" void vsl_Object_NSdestroy_0_060_Draw_75(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        DefeatFadeDraw(e);
-    }
+// The chain to the blast, then the end, releasing nothing.
+KK_DEFEAT_EVENTS(NSdestroy_0_060, DefeatShortStep(e, {.pad = DefeatPad::ConsoleOnly}))
 
 } // namespace game::bosses::NSdestroy_0_060

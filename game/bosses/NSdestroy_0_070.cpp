@@ -10,91 +10,57 @@
 // inside the arena walls until she is 144 pixels or more from each, and
 // while the fire element is chosen above the floor line + 32 she holds
 // "[Change]" to switch to wind.
-#include "Platform/ScriptObjects/CInstance.h"
-#include "game/bosses/common/boss_cells.h"
 #include "game/bosses/common/boss_frame.h"
 #include "game/bosses/common/defeat_sequence.h"
 
-using namespace vsl;
-
 namespace game::bosses::NSdestroy_0_070 {
-
-using namespace game::scripts;
-using namespace game::bosses;
 
 game::Var v_button_left("v_button_left"), v_button_right("v_button_right"), v_button_up("v_button_up"),
     v_button01("v_button01"), v_button08("v_button08");
 
-constexpr double k070HeadImage = 10;
-constexpr double k070Inset = 256, k070Reach = 144;
-constexpr double k070Fire = 1;
+constexpr double kHeadImage = 10;
+constexpr double kInset = 256, kReach = 144;
+constexpr double kFire = 1;
 
-void D070Press(const VarCell& button) {
-    BossSetOf(obj_input_task, button, 1);
-}
 // A walk and jump to one side, holding up.
-void D070Away(const VarCell& side) {
-    D070Press(side);
-    D070Press(v_button01);
-    D070Press(v_button_up);
+void Away(Ev& e, const VarCell& side) {
+    e.of(obj_input_task)[side] = 1;
+    e.of(obj_input_task)[v_button01] = 1;
+    e.of(obj_input_task)[v_button_up] = 1;
 }
 
-void D070ScriptedInputs(Ev& e) {
+void ScriptedInputs(Ev& e) {
     const double px = e.of(obj_player)[bv_x], py = e.of(obj_player)[bv_y];
-    if (Eq(global[attribute], k070Fire) && Lt(py, e[y_set_bottom] + 32)) D070Press(v_button08);
-    const double l = e[x_set_left] + k070Inset;
-    if (Lt(l - k070Reach, px) && Lt(px, l)) D070Away(v_button_left);
-    if (Le(l, px) && Lt(px, l + k070Reach)) D070Away(v_button_right);
-    const double r = e[x_set_right] - k070Inset;
-    if (Lt(r, px) && Lt(px, r + k070Reach)) D070Away(v_button_right);
-    if (Lt(r - k070Reach, px) && Le(px, r)) D070Away(v_button_left);
+    if (Eq(global[attribute], kFire) && Lt(py, e[y_set_bottom] + 32)) e.of(obj_input_task)[v_button08] = 1;
+    const double l = e[x_set_left] + kInset;
+    if (Lt(l - kReach, px) && Lt(px, l)) Away(e, v_button_left);
+    if (Le(l, px) && Lt(px, l + kReach)) Away(e, v_button_right);
+    const double r = e[x_set_right] - kInset;
+    if (Lt(r, px) && Lt(px, r + kReach)) Away(e, v_button_right);
+    if (Lt(r - kReach, px) && Le(px, r)) Away(e, v_button_left);
 }
 
-void D070RemoveBody(CInstance* self, CInstance* other) {
-    Ev e(self, other);
+void RemoveBody(Ev& e) {
     BossDestroyAll(e, obj_red_dragon_body_ob);
 }
 
-} // namespace game::bosses::NSdestroy_0_070
+// The chain to the blast, the head held still, the heroine's scripted
+// inputs from step 15; then the hand-back with "bgm01" and the body's
+// removal.
+void Step(Event& e) {
+    if (DefeatHeld(e)) return;
+    e.line(1);
+    DefeatCount(e);
+    e.line(2);
+    DefeatShortPhase(e, {.music = "bgm01", .beforeRemoval = RemoveBody});
+    e.line(3);
+    e[bv_image_index] = kHeadImage;
+    DefeatInputBlock(e);
+    if (Ge(e[count], 15)) ScriptedInputs(e);
+    DefeatMusicFade(e);
+}
 
-extern "C" namespace game::bosses::NSdestroy_0_070 {
-
-    void vsl_Object_NSdestroy_0_070_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        DefeatPreCreate(e);
-    }
-
-    // The shared start values; it never runs, so no running speed.
-    extern "C" void vsl_Object_NSdestroy_0_070_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        DefeatCreate(e, false);
-    }
-
-    // The chain to the blast, the head held still, the heroine's scripted
-    // inputs; then the hand-back with the body's removal.
-    extern "C" void vsl_Object_NSdestroy_0_070_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (DefeatHeld(e)) return;
-        e.line(1);
-        DefeatCount(e);
-        e.line(2);
-        DefeatShortPhase(e, {.music = "bgm01", .beforeRemoval = D070RemoveBody});
-        e.line(3);
-        e[bv_image_index] = k070HeadImage;
-        DefeatInputBlock(e);
-        if (Ge(e[count], 15)) D070ScriptedInputs(e);
-        DefeatMusicFade(e);
-    }
-
-    extern "C" void vsl_Object_NSdestroy_0_070_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        DefeatDrawSelf(e);
-    }
-
-    // The black end fade (it stays at 0 in this sequence).
-    extern "C" void vsl_Object_NSdestroy_0_070_Draw_75(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        DefeatFadeDraw(e);
-    }
+// Its Step is the dragon's own (above).
+KK_DEFEAT_EVENTS(NSdestroy_0_070, Step(e))
 
 } // namespace game::bosses::NSdestroy_0_070

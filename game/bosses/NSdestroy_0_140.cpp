@@ -16,18 +16,12 @@
 // at once.
 #include <algorithm>
 
-#include "Platform/ScriptObjects/CInstance.h"
 #include "game/bosses/common/boss_cells.h"
 #include "game/bosses/common/defeat_sequence.h"
-#include "game/enemies/common/enemy_cells.h"
 
 using namespace vsl;
 
 namespace game::bosses::NSdestroy_0_140 {
-
-using namespace game::scripts;
-using namespace game::bosses;
-using game::enemies::ignore_A;
 
 game::Var item_on("item_on"), item_A_x("item_A_x"), item_A_y("item_A_y"), item_B_x("item_B_x"),
     item_B_y("item_B_y"), item_A_a("item_A_a"), item_B_a("item_B_a"), item_A_count("item_A_count"),
@@ -35,9 +29,8 @@ game::Var item_on("item_on"), item_A_x("item_A_x"), item_A_y("item_A_y"), item_B
     hukkatsu_mode("hukkatsu_mode"), hukkatsu_count("hukkatsu_count"), volume_1038("volume_1038"),
     blackfade("blackfade"), goto_room("goto_room"), mapchange_pos("mapchange_pos"),
     music_volume("music_volume");
-game::Builtin fn_draw_line("draw_line"), fn_draw_set_alpha("draw_set_alpha"), fn_gpu_set_fog("gpu_set_fog");
 
-struct D140Item {
+struct Item {
     const VarCell& x;
     const VarCell& y;
     const VarCell& spin;
@@ -45,62 +38,59 @@ struct D140Item {
     const VarCell& line;
     double sprite;
 };
-const D140Item kD140A{item_A_x, item_A_y, item_A_a, item_A_count, item_A_line, 390};
-const D140Item kD140B{item_B_x, item_B_y, item_B_a, item_B_count, item_B_line, 391};
+const Item kItemA{item_A_x, item_A_y, item_A_a, item_A_count, item_A_line, 390};
+const Item kItemB{item_B_x, item_B_y, item_B_a, item_B_count, item_B_line, 391};
 
-constexpr double k140Left = 12256, k140Right = 13344, k140Floor = 2784;
-constexpr double k140ItemSound = 26;
-constexpr double k140Revived = 360;
-constexpr double k140NextRoom = 5, k140EntryPoint = 9;
-constexpr double k140White = 16777215;
+constexpr double kLeft = 12256, kRight = 13344, kFloor = 2784;
+constexpr double kItemSound = 26;
+constexpr double kRevived = 360;
+constexpr double kNextRoom = 5, kEntryPoint = 9;
+constexpr double kWhite = 16777215;
 
-void D140Add(Ev& e, const VarCell& var, double by) {
-    e[var] += by;
-}
-double D140Middle(Ev& e) {
+double Middle(Ev& e) {
     return (e[x_set_left] + e[x_set_right]) / 2;
 }
 
 // The end fade, then the room change asked for on every step.
-void D140EndFade(Ev& e) {
+void EndFade(Ev& e) {
     if (Lt(e[demo_end_count], 1)) {
-        D140Add(e, demo_end_count, 0.005);
+        e[demo_end_count] += 0.005;
         return;
     }
-    BossSetOf(obj_stage_task, blackfade, 1);
-    BossSetOf(obj_stage_task, goto_room, k140NextRoom);
-    global[mapchange_pos] = k140EntryPoint;
-    BossSetOf(obj_input_task, ignore_A, 1);
+    e.of(obj_stage_task)[blackfade] = 1;
+    e.of(obj_stage_task)[goto_room] = kNextRoom;
+    global[mapchange_pos] = kEntryPoint;
+    e.of(obj_input_task)[ignore_A] = 1;
     global[music_volume] = 100;
 }
 
 // Both items at the body's place, the heroine turned to the middle.
-void D140PlaceItems(Ev& e) {
+void PlaceItems(Ev& e) {
     e[item_A_a] = 360;
     e[item_B_a] = 400;
     e[item_on] = 1;
     const double x = e[bv_x], y = e[bv_y];
-    for (const D140Item* item : {&kD140A, &kD140B}) {
+    for (const Item* item : {&kItemA, &kItemB}) {
         e[item->x] = x;
         e[item->y] = y;
     }
-    BossSetOf(obj_player, player_dir, Lt(e.of(obj_player)[bv_x], D140Middle(e)) ? 1 : -1);
+    e.of(obj_player)[player_dir] = Lt(e.of(obj_player)[bv_x], Middle(e)) ? 1 : -1;
 }
 
-void D140Glide(Ev& e, const VarCell& var, double to) {
-    D140Add(e, var, (to - e[var]) * 0.02);
+void Glide(Ev& e, const VarCell& var, double to) {
+    e[var] += (to - e[var]) * 0.02;
 }
 
 // The spin counts down (the sound when it ends), then the flare counts up
 // to 10, which starts the line. True once the spin is over.
-bool D140Spin(Ev& e, const D140Item& item) {
+bool Spin(Ev& e, const Item& item) {
     if (Gt(e[item.spin], 0)) {
-        D140Add(e, item.spin, -1);
-        if (Le(e[item.spin], 0)) BossSound(e, k140ItemSound);
+        e[item.spin] += -1;
+        if (Le(e[item.spin], 0)) BossSound(e, kItemSound);
         return false;
     }
     if (Lt(e[item.flare], 10)) {
-        D140Add(e, item.flare, 1);
+        e[item.flare] += 1;
         if (Ge(e[item.flare], 10)) e[item.line] = 1;
     }
     return true;
@@ -108,53 +98,53 @@ bool D140Spin(Ev& e, const D140Item& item) {
 
 // The backdrop's revival, asked for once item B's line has run; at a count
 // of 360 the loop's volume falls by the overshoot and the end fade begins.
-void D140RevivalWait(Ev& e) {
+void RevivalWait(Ev& e) {
     const bool lineDone = Ge(e[item_B_line], 30);
     if (!Exists(e.self, obj_stage03_boss_back_ob)) {
         if (lineDone) e[demo_end] = 1;
         return;
     }
-    if (lineDone) BossSetOf(obj_stage03_boss_back_ob, hukkatsu_mode, 1);
-    const double count = e.of(obj_stage03_boss_back_ob)[hukkatsu_count];
-    if (!Ge(count, k140Revived)) return;
-    BossSetOf(obj_audio_task, volume_1038, 100 - std::max(std::min(count - k140Revived, 100.0), 0.0));
+    if (lineDone) e.of(obj_stage03_boss_back_ob)[hukkatsu_mode] = 1;
+    const double revival = e.of(obj_stage03_boss_back_ob)[hukkatsu_count];
+    if (!Ge(revival, kRevived)) return;
+    e.of(obj_audio_task)[volume_1038] = 100 - std::max(std::min(revival - kRevived, 100.0), 0.0);
     e[demo_end] = 1;
 }
 
-void D140Items(Ev& e) {
+void Items(Ev& e) {
     if (Eq(e[item_on], 0)) {
-        D140PlaceItems(e);
+        PlaceItems(e);
         return;
     }
-    const double c = D140Middle(e), floor = e[y_set_bottom];
-    D140Glide(e, item_A_x, c - 64);
-    D140Glide(e, item_A_y, floor - 96 - 16);
-    D140Glide(e, item_B_x, c + 64);
-    D140Glide(e, item_B_y, floor - 96 + 16);
+    const double c = Middle(e), floor = e[y_set_bottom];
+    Glide(e, item_A_x, c - 64);
+    Glide(e, item_A_y, floor - 96 - 16);
+    Glide(e, item_B_x, c + 64);
+    Glide(e, item_B_y, floor - 96 + 16);
     e[bv_x] = (e[item_A_x] + e[item_B_x]) / 2;
     e[camera_vs] = 0;
-    D140Spin(e, kD140A);
-    if (D140Spin(e, kD140B)) D140RevivalWait(e);
+    Spin(e, kItemA);
+    if (Spin(e, kItemB)) RevivalWait(e);
 }
 
-void D140Sprite(Ev& e, const D140Item& item, double xscale, double yscale, double alpha) {
-    e.call(fn_draw_sprite_ext, item.sprite, 0, e[item.x], e[item.y], xscale, yscale, 4 * e[item.spin],
-           k140White, alpha);
+void Sprite(Ev& e, const Item& item, double xscale, double yscale, double alpha) {
+    e.call(fn_draw_sprite_ext, item.sprite, 0, e[item.x], e[item.y], xscale, yscale, 4 * e[item.spin], kWhite,
+           alpha);
 }
-void D140Fog(Ev& e, bool on) {
-    e.call(fn_gpu_set_fog, on ? 1 : 0, k140White, 0, on ? 1 : 0);
+void Fog(Ev& e, bool on) {
+    e.call(fn_gpu_set_fog, on ? 1 : 0, kWhite, 0, on ? 1 : 0);
 }
 
 // An item, widened and flattened by its flare under a white copy as
 // opaque as the flare is far, and its line: it widens to 704 pixels a
 // side by L 10 and fades out by L 30, L advancing once a drawn frame.
-void D140DrawItem(Ev& e, const D140Item& item) {
+void DrawItem(Ev& e, const Item& item) {
     const double n = e[item.flare];
     const double s = 1 - cos360(e, 9 * n), t = sin360(e, 9 * n);
-    D140Sprite(e, item, 1 + 20 * s, 1 - t, 1);
-    D140Fog(e, true);
-    if (!Eq(n, 0)) D140Sprite(e, item, 1 + 20 * s, 1 - t, 0.1 * n);
-    D140Fog(e, false);
+    Sprite(e, item, 1 + 20 * s, 1 - t, 1);
+    Fog(e, true);
+    if (!Eq(n, 0)) Sprite(e, item, 1 + 20 * s, 1 - t, 0.1 * n);
+    Fog(e, false);
     const double was = e[item.line];
     if (!(Gt(was, 0) && Lt(was, 30))) return;
     const double line = was + 1;
@@ -167,76 +157,65 @@ void D140DrawItem(Ev& e, const D140Item& item) {
     e.call(fn_draw_set_alpha, 1);
 }
 
-} // namespace game::bosses::NSdestroy_0_140
+// Only the inherited event.
+KK_BOSS_EVENT(NSdestroy_0_140, PreCreate_0, EnemyPreCreate(e))
 
-extern "C" namespace game::bosses::NSdestroy_0_140 {
-
-    void vsl_Object_NSdestroy_0_140_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        DefeatPreCreate(e);
+// The shared start values with this arena's bounds, and the two items at
+// the body's place, not yet shown.
+extern "C" void vsl_Object_NSdestroy_0_140_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    DefeatCreate(e, true);
+    e.line(1);
+    BossArena(e, kLeft, kRight, kFloor);
+    e[item_on] = 0;
+    const double x = e[bv_x], y = e[bv_y];
+    for (const Item* item : {&kItemA, &kItemB}) {
+        e[item->x] = x;
+        e[item->y] = y;
+        e[item->spin] = 0;
+        e[item->flare] = 0;
+        e[item->line] = 0;
     }
+}
 
-    // The shared start values with this arena's bounds, and the two items at
-    // the body's place, not yet shown.
-    extern "C" void vsl_Object_NSdestroy_0_140_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        DefeatCreate(e, true);
-        e.line(1);
-        e[x_set_left] = k140Left;
-        e[x_set_right] = k140Right;
-        e[y_set_bottom] = k140Floor;
-        e[item_on] = 0;
-        const double x = e[bv_x], y = e[bv_y];
-        for (const D140Item* item : {&kD140A, &kD140B}) {
-            e[item->x] = x;
-            e[item->y] = y;
-            e[item->spin] = 0;
-            e[item->flare] = 0;
-            e[item->line] = 0;
-        }
+// The end fade once the revival is over; else the chain and blast, then
+// the items; the message on the first step, the music fade on the 20th.
+extern "C" void vsl_Object_NSdestroy_0_140_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (DefeatHeld(e)) return;
+    e.line(1);
+    if (e[demo_end]) {
+        EndFade(e);
+        return;
     }
+    e.line(2);
+    DefeatCount(e);
+    if (Eq(e[drop], 0)) {
+        if (Eq(e[interval], 0))
+            DefeatChainStep(e);
+        else if (Eq(e[interval], 1))
+            Items(e);
+    }
+    e.line(3);
+    if (Eq(e[count], 1)) {
+        e.of(obj_input_task)[ignore_A] = 1;
+        e.script(vsl_Script_message_create, "#t46");
+    }
+    DefeatMusicFade(e);
+}
 
-    // The end fade once the revival is over; else the chain and blast, then
-    // the items; the message on the first step, the music fade on the 20th.
-    extern "C" void vsl_Object_NSdestroy_0_140_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (DefeatHeld(e)) return;
-        e.line(1);
-        if (e[demo_end]) {
-            D140EndFade(e);
-            return;
-        }
-        e.line(2);
-        DefeatCount(e);
-        if (Eq(e[drop], 0)) {
-            if (Eq(e[interval], 0))
-                DefeatChainStep(e);
-            else if (Eq(e[interval], 1))
-                D140Items(e);
-        }
-        e.line(3);
-        if (Eq(e[count], 1)) {
-            BossSetOf(obj_input_task, ignore_A, 1);
-            e.script(vsl_Script_message_create, "#t46");
-        }
-        DefeatMusicFade(e);
+// The body until the items are placed, then the two items.
+extern "C" void vsl_Object_NSdestroy_0_140_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (Eq(e[item_on], 0)) {
+        e.call(fn_draw_self);
+        return;
     }
+    DrawItem(e, kItemA);
+    DrawItem(e, kItemB);
+}
 
-    // The body until the items are placed, then the two items.
-    extern "C" void vsl_Object_NSdestroy_0_140_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (Eq(e[item_on], 0)) {
-            DefeatDrawSelf(e);
-            return;
-        }
-        D140DrawItem(e, kD140A);
-        D140DrawItem(e, kD140B);
-    }
-
-    // The black end fade, 0.005 a step once the revival is over.
-    extern "C" void vsl_Object_NSdestroy_0_140_Draw_75(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        DefeatFadeDraw(e);
-    }
+// The black end fade, 0.005 a step once the revival is over.
+KK_BOSS_EVENT(NSdestroy_0_140, Draw_75, DefeatFadeDraw(e))
 
 } // namespace game::bosses::NSdestroy_0_140

@@ -7,75 +7,60 @@
 // creation, the entrance and the attack cycle.
 #include "game/bosses/NSenemy_0_010.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
 #include "game/bosses/common/boss_cells.h"
 #include "game/bosses/common/boss_frame.h"
-#include "game/enemies/common/enemy_cells.h"
-#include "game/system/game_values.h"
 
 using namespace vsl;
 
 namespace game::bosses::NSenemy_0_010 {
-using namespace game::scripts;
-using namespace game::enemies;
-using namespace game::bosses;
-} // namespace game::bosses::NSenemy_0_010
 
-namespace game::bosses {
+using NSenemy_0_010_attacks::Drivers;
+using NSenemy_0_010_attacks::Phases;
+using NSenemy_0_010_body::Body;
 
-double B010Middle(Ev& e) {
-    using namespace game::bosses::NSenemy_0_010;
-    return (e[x_set_left] + e[x_set_right]) / 2;
-}
+constexpr double kHp = 1600;
 
-int32_t B010Leap(Ev& e, double side) {
-    using namespace game::bosses::NSenemy_0_010;
-    const int32_t leap = e.create(B010Middle(e) + 576 * side, e[y_set_bottom] + 136, 110, obj_NSenemy_0_011);
-    BossSetOf(leap, move_dir, 180 + 35 * side);
+int32_t Leap(Ev& e, double side) {
+    const int32_t leap = e.create(BossMiddle(e) + 576 * side, e[y_set_bottom] + 136, 110, obj_NSenemy_0_011);
+    e.of(leap)[move_dir] = 180 + 35 * side;
     e.of(leap)[y_set_bottom] = e[y_set_bottom];
     e.of(leap)[x_set_left] = e[x_set_left];
     e.of(leap)[x_set_right] = e[x_set_right];
-    BossSetOf(leap, is_xscale, side);
+    e.of(leap)[is_xscale] = side;
     return leap;
 }
-
-} // namespace game::bosses
-
-namespace game::bosses::NSenemy_0_010 {
-
-constexpr double k010Hp = 1600;
 
 // The falling step, every step once the shared hit points are gone: the
 // boss bar off, the laser, drain shots and trails gone, the blink count;
 // in its first step the experience, the input block, the music fading and
 // a rumble; and once the last hit part has burst, the arena, the camera,
 // the input and the stage music back, and the boss gone.
-void B010Falling(Ev& e) {
-    BossSetOf(obj_gauge, boss_mode, 0);
+void Falling(Ev& e) {
+    e.of(obj_gauge)[boss_mode] = 0;
     BossDestroyAll(e, obj_NSenemy_0_013);
     BossDestroyAll(e, obj_NSenemy_0_014);
     BossDestroyAll(e, obj_NSenemy_0_015);
-    const double count = e[boss_des_count] + 1;
-    e[boss_des_count] = count;
-    if (Eq(count, 1)) {
+    const double blink = e[boss_des_count] + 1;
+    e[boss_des_count] = blink;
+    if (Eq(blink, 1)) {
         global[experience] = global[experience] + e[experience];
-        BossSetOf(obj_input_task, ignore_A, 1);
+        e.of(obj_input_task)[ignore_A] = 1;
         global[music_play] = "1";
-        BossPadShake(e, 10, 1, 1);
+        e.script(vsl_Script_xinput_pad_shake, 10, 1, 1);
     }
-    if (Ge(count, 6)) e[boss_des_count] = 2;
+    if (Ge(blink, 6)) e[boss_des_count] = 2;
     if (!Exists(e.self, obj_NSenemy_0_012)) {
-        BossSetOf(obj_scroll, wall_mode, 0);
-        BossSetOf(obj_scroll, scroll_mode, 0);
-        BossSetOf(obj_input_task, ignore_A, 0);
+        e.of(obj_scroll)[wall_mode] = 0;
+        e.of(obj_scroll)[scroll_mode] = 0;
+        e.of(obj_input_task)[ignore_A] = 0;
         global[music_play] = "bgm00";
-        BossPadShake(e, 30, 1, 1);
+        e.script(vsl_Script_xinput_pad_shake, 30, 1, 1);
         e.call(fn_instance_destroy);
     }
 }
 
 // The twenty hit parts, in the first live step, at the boss's origin.
-void B010Parts(Ev& e) {
+void Parts(Ev& e) {
     if (e[first_on]) return;
     e[first_on] = 1;
     for (int32_t i = 0; i < 20; ++i) {
@@ -92,7 +77,7 @@ void B010Parts(Ev& e) {
 // held crouching, rises at the right, speaks (once per game), roars with
 // the screen shaking, and the fight starts with the boss bar. The count
 // waits while a message window is open.
-void B010Entrance(Ev& e) {
+void Entrance(Ev& e) {
     if (e[appearance]) return;
     double c = e[appearance_count];
     if (!Exists(e.self, obj_textbox)) {
@@ -100,15 +85,15 @@ void B010Entrance(Ev& e) {
         e[appearance_count] = c;
     }
     if (Eq(c, 1)) {
-        BossSetOf(obj_input_task, ignore_A, 1);
-        B010Leap(e, 1);
+        e.of(obj_input_task)[ignore_A] = 1;
+        Leap(e, 1);
         e[jump_mode] = 1;
         if (!Exists(e.self, obj_mark00)) e.create(e[bv_x], e[bv_y], 0, obj_mark00);
     }
-    if (Le(c, 140)) BossSetOf(obj_input_task, v_button_down, 1);
+    if (Le(c, 140)) e.of(obj_input_task)[v_button_down] = 1;
     if (Eq(c, 140)) {
         e[hed_wake] = 1;
-        e[bv_x] = B010Middle(e) + 528;
+        e[bv_x] = BossMiddle(e) + 528;
         e[is_xscale] = 1;
         e[first_sibuki] = 0;
     }
@@ -123,19 +108,19 @@ void B010Entrance(Ev& e) {
         e[attack_04b] = beat;
         if (Ge(beat, 1)) {
             e[attack_04b] = -5;
-            BossShake(e, 4);
+            e.script(vsl_Script_window_shake, 4);
         }
     }
     if (Eq(c, 230)) BossSound(e, 214);
     if (Eq(c, 330)) {
         e[bv_image_index] = 0;
-        BossSetOf(obj_input_task, ignore_A, 0);
+        e.of(obj_input_task)[ignore_A] = 0;
         e[hed_wake] = 0;
         global[music_play] = "boss00";
     }
     if (Eq(c, 360)) {
         e[hed_wake] = 0;
-        BossSetOf(obj_gauge, boss_mode, 1);
+        e.of(obj_gauge)[boss_mode] = 1;
         e[appearance] = 1;
         BossDestroyAll(e, obj_mark00);
         global[notsave] = 1;
@@ -144,7 +129,7 @@ void B010Entrance(Ev& e) {
 
 // The fixed attack cycle 2, 3, 4, 5 (laser, fan, leaps, barrage), each
 // chosen after 30 steps between attacks.
-void B010Selection(Ev& e) {
+void Selection(Ev& e) {
     if (e.of(obj_gauge)[boss_mode] && Eq(e[attack_number], 0)) e[attack_number] = 1;
     if (Eq(e[attack_number], 1)) {
         const double wait = e[attack_interval] + 1;
@@ -159,29 +144,16 @@ void B010Selection(Ev& e) {
     }
 }
 
-} // namespace game::bosses::NSenemy_0_010
-
-namespace game::bosses::NSenemy_0_010 {
-
 // The serpent's record: 1600 hit points shared with its parts, skipped by
 // the weapons itself, the arena 5184 to 6336 over the floor 4256, and the
 // fight's state at rest.
 extern "C" void vsl_Object_NSenemy_0_010_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    const double hp = Truthy(global[boss_hp1]) ? 1 : k010Hp;
-    EnemyRecord(e, {.hp = hp,
-                    .kind = 8,
-                    .atk = 20,
-                    .experience = 250,
-                    .name = "karuvetta",
-                    .mp = EnemyRange{8, 10},
-                    .invincible = 2,
-                    .attri = {0, 5, 5, 5, 5, 10, 5},
-                    .attribute = 1});
+    BossRecord(
+        e, kHp,
+        {.atk = 20, .experience = 250, .invincible = 2, .attri = {0, 5, 5, 5, 5, 10, 5}, .attribute = 1});
     e.line(1);
-    e[x_set_left] = 5184;
-    e[x_set_right] = 6336;
-    e[y_set_bottom] = 4256;
+    BossArena(e, 5184, 6336, 4256);
     for (const VarCell* zero :
          {&appearance, &appearance_count, &attack_number, &attack_number00, &attack_00a, &attack_00b,
           &attack_00c, &attack_00d,       &attack_00e,    &attack_00f,      &attack_01a, &attack_01b,
@@ -214,21 +186,21 @@ extern "C" void vsl_Object_NSenemy_0_010_Step_0(CInstance* self, CInstance* othe
     if (BossFrameOpen(e)) return;
     e.line(1);
     if (BossFallen(e)) {
-        B010Falling(e);
+        Falling(e);
         return;
     }
     e.line(2);
     BossHitReactions(e);
     BossLiveCount(e);
     e.line(3);
-    B010Parts(e);
-    B010Entrance(e);
-    B010Selection(e);
+    Parts(e);
+    Entrance(e);
+    Selection(e);
     e.line(4);
-    B010Drivers(e);
-    B010Phases(e);
+    Drivers(e);
+    Phases(e);
     e.line(5);
-    B010Body(e);
+    Body(e);
     e[bv_image_speed] = 0;
 }
 
@@ -238,9 +210,6 @@ extern "C" void vsl_Object_NSenemy_0_010_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_010_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_BOSS_EVENT(NSenemy_0_010, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::bosses::NSenemy_0_010

@@ -8,58 +8,52 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/bosses/NSenemy_0_010.h"
 #include "game/bosses/common/boss_cells.h"
-#include "game/enemies/common/enemy_cells.h"
-#include "game/system/game_values.h"
 
 using namespace vsl;
 
 namespace game::bosses::NSenemy_0_010_body {
 
-using namespace game::scripts;
-using namespace game::enemies;
-using namespace game::bosses;
-
-constexpr int32_t k010Parts = 20;
-constexpr double k010FullLength = 47;
-constexpr double k010SplashSound = 59;
+constexpr int32_t kParts = 20;
+constexpr double kFullLength = 47;
+constexpr double kSplashSound = 59;
 
 // The lowest hit points among the boss and the parts placed this step,
 // and where they were found.
-struct B010Scan {
+struct Scan {
     double low;
     double x, y;
 };
 
-void B010Scanned(Ev& e, B010Scan& scan, int32_t part) {
-    const double hp = BossNumOf(e, part, enemy_hp, ARRAY_INDEX_NONE);
+void Scanned(Ev& e, Scan& scan, int32_t part) {
+    const double hp = e.of(part)[enemy_hp];
     if (Lt(hp, scan.low)) {
         scan.low = hp;
-        scan.x = BossNumOf(e, part, bv_x, ARRAY_INDEX_NONE);
-        scan.y = BossNumOf(e, part, bv_y, ARRAY_INDEX_NONE);
+        scan.x = e.of(part)[bv_x];
+        scan.y = e.of(part)[bv_y];
     }
 }
 
-int32_t B010Part(Ev& e, int32_t i) {
+int32_t Part(Ev& e, int32_t i) {
     return IdOf(e[collision_ob][i]);
 }
 
 // The body grows a segment a step while the head is up and shrinks while
 // it is down; full length and the first sinking step shake the screen.
-void B010Growth(Ev& e) {
+void Growth(Ev& e) {
     double length = e[body_length];
     if (e[hed_wake]) {
-        if (Lt(length, k010FullLength)) {
+        if (Lt(length, kFullLength)) {
             length += 1;
             e[body_length] = length;
-            if (Eq(length, k010FullLength)) BossShake(e, 6);
+            if (Eq(length, kFullLength)) e.script(vsl_Script_window_shake, 6);
         }
         e[camera_vs] = 1;
         e[water_rain_count] += 1;
         return;
     }
-    if (Eq(length, k010FullLength)) {
-        BossShake(e, 4);
-        BossSound(e, k010SplashSound);
+    if (Eq(length, kFullLength)) {
+        e.script(vsl_Script_window_shake, 4);
+        BossSound(e, kSplashSound);
     }
     if (Gt(length, 0)) {
         length -= 1;
@@ -72,8 +66,8 @@ void B010Growth(Ev& e) {
 // laser's and the fan's bends; a node every 38 pixels, a hit part on each
 // (the tenth carries the mouth, the eleventh is the head). Answers the
 // chain's end.
-void B010Chain(Ev& e, B010Scan& scan, double& cx, double& cy) {
-    const double len_ = e[len], s = e[is_xscale];
+void Chain(Ev& e, Scan& scan, double& cx, double& cy) {
+    const double segment = e[len], s = e[is_xscale];
     const double length = e[body_length], rot = e[body_rot];
     const double c00 = e[attack_00c], d00 = e[attack_00d];
     const double c01 = e[attack_01c], d01 = e[attack_01d];
@@ -81,54 +75,55 @@ void B010Chain(Ev& e, B010Scan& scan, double& cx, double& cy) {
     cx = e[bv_x];
     cy = e[bv_y];
     double a = 180 + (c00 * 15 + d00 * 5) * s;
-    const double total = length * len_;
+    const double total = length * segment;
     double d = 38 - (total - std::floor(total / 38) * 38);
     int32_t k = 0;
     for (double i = 0; Lt(i, length); i += 1) {
-        if (Le(120 / len_, i) && Lt(i, 435 / len_))
-            a +=
-                ((1 - cos360(e, (i - 120 / len_) * 0.5 * len_)) * 0.5 * len_ + sin360(e, rot + i) * 0.1) * s -
-                lean;
-        if (Le(435 / len_, i) && Lt(i, 520 / len_))
-            a -= ((1 - cos360(e, (i - 420 / len_) * len_)) * len_ + sin360(e, rot + i) * 0.1) * s;
-        if (Ge(i, 300 / len_)) a += ((1 - cos360(e, i - 300 / len_) * 8) * c00 + d00 * 5) * s;
-        if (Ge(i, 350 / len_)) a -= ((1 - cos360(e, i - 350 / len_) * 2) * c01 * 2 + d01 * 7) * s;
-        cx += sin360(e, a) * len_;
-        cy += cos360(e, a) * len_;
-        d += len_;
+        if (Le(120 / segment, i) && Lt(i, 435 / segment))
+            a += ((1 - cos360(e, (i - 120 / segment) * 0.5 * segment)) * 0.5 * segment +
+                  sin360(e, rot + i) * 0.1) *
+                     s -
+                 lean;
+        if (Le(435 / segment, i) && Lt(i, 520 / segment))
+            a -= ((1 - cos360(e, (i - 420 / segment) * segment)) * segment + sin360(e, rot + i) * 0.1) * s;
+        if (Ge(i, 300 / segment)) a += ((1 - cos360(e, i - 300 / segment) * 8) * c00 + d00 * 5) * s;
+        if (Ge(i, 350 / segment)) a -= ((1 - cos360(e, i - 350 / segment) * 2) * c01 * 2 + d01 * 7) * s;
+        cx += sin360(e, a) * segment;
+        cy += cos360(e, a) * segment;
+        d += segment;
         if (!Ge(d, 38)) continue;
         e[body_array][k] = cx;
         e[body_array][k + 1] = cy;
         e[body_array][k + 2] = a;
-        e[body_array][k + 3] = sin360(e, (length - (i + 60 / len_)) * 0.25 * len_) * 16;
+        e[body_array][k + 3] = sin360(e, (length - (i + 60 / segment)) * 0.25 * segment) * 16;
         d = 0;
         const int32_t j = k / 4;
-        const int32_t part = B010Part(e, j);
+        const int32_t part = Part(e, j);
         if (Exists(e.self, part)) {
             if (j == 11 && Exists(e.self, obj_mark00)) {
-                BossSetOf(obj_mark00, bv_x, cx);
-                BossSetOf(obj_mark00, bv_y, cy);
+                e.of(obj_mark00)[bv_x] = cx;
+                e.of(obj_mark00)[bv_y] = cy;
             }
-            BossSetOf(part, bv_x, cx);
-            BossSetOf(part, bv_y, cy);
+            e.of(part)[bv_x] = cx;
+            e.of(part)[bv_y] = cy;
             const double scale = 1.75 + (11.0 - j) / 8;
-            BossSetOf(part, bv_image_xscale, scale);
-            BossSetOf(part, bv_image_yscale, scale);
-            BossSetOf(part, hed_mode, 0);
+            e.of(part)[bv_image_xscale] = scale;
+            e.of(part)[bv_image_yscale] = scale;
+            e.of(part)[hed_mode] = 0;
             if (j == 10) {
                 e[shot_point_x] = cx + sin360(e, a) * 64 + sin360(e, a + 90 * s) * 6;
                 e[shot_point_y] = cy + cos360(e, a) * 64 + cos360(e, a + 90 * s) * 6;
                 e[shot_point_dir] = a + 22.5 * s;
             }
             if (j == 11) {
-                BossSetOf(part, bv_image_angle, a);
-                BossSetOf(part, bv_image_xscale, 1.5);
-                BossSetOf(part, bv_image_yscale, 2);
-                BossSetOf(part, bv_x, cx + sin360(e, a) * 32);
-                BossSetOf(part, bv_y, cy + cos360(e, a) * 32);
-                BossSetOf(part, hed_mode, 1);
+                e.of(part)[bv_image_angle] = a;
+                e.of(part)[bv_image_xscale] = 1.5;
+                e.of(part)[bv_image_yscale] = 2;
+                e.of(part)[bv_x] = cx + sin360(e, a) * 32;
+                e.of(part)[bv_y] = cy + cos360(e, a) * 32;
+                e.of(part)[hed_mode] = 1;
             }
-            B010Scanned(e, scan, part);
+            Scanned(e, scan, part);
         }
         k += 4;
     }
@@ -136,14 +131,14 @@ void B010Chain(Ev& e, B010Scan& scan, double& cx, double& cy) {
 
 // Where the neck breaks the surface; rain off a full body raised more
 // than 16 pixels above it.
-void B010WaterContact(Ev& e, int32_t water, double cy) {
-    const double surface = BossNumOf(e, water, bv_y, ARRAY_INDEX_NONE);
+void WaterContact(Ev& e, int32_t water, double cy) {
+    const double surface = e.of(water)[bv_y];
     if (Lt(cy - 130, surface)) {
         e[water_sibuki_on] = 1;
         e[water_on_x] = double(e[bv_x]);
         e[water_on_y] = surface;
     }
-    if (Ge(e[body_length], k010FullLength) && Ge(e[water_rain_count], 2)) {
+    if (Ge(e[body_length], kFullLength) && Ge(e[water_rain_count], 2)) {
         e[water_rain_count] = 0;
         const double nodes = std::floor(e[body_length] * e[len] / 38);
         const int32_t n = static_cast<int32_t>(std::floor(random_range(e, 0, nodes)));
@@ -159,58 +154,42 @@ void B010WaterContact(Ev& e, int32_t water, double cy) {
 
 // The push on the surface (hard at the first contact of a rise, then soft,
 // every 20 steps) and the spray while the neck passes through it.
-void B010Splashes(Ev& e, int32_t water) {
-    const double surface = BossNumOf(e, water, bv_y, ARRAY_INDEX_NONE);
+void Splashes(Ev& e, int32_t water) {
+    const double surface = e.of(water)[bv_y];
     const double onX = e[water_on_x];
     if (Ge(e[water_count], 5)) {
-        double t = (onX - BossNumOf(e, water, bv_x, ARRAY_INDEX_NONE)) /
-                   BossNumOf(e, water, wave_scale, ARRAY_INDEX_NONE);
-        const double end = BossNumOf(e, water, xscale, ARRAY_INDEX_NONE) * 32;
-        if (Lt(t, 0)) t = 0;
-        if (Gt(t, end)) t = end;
-        const int32_t point = static_cast<int32_t>(std::trunc(t));
+        const int32_t point = BossSurfacePoint(e, water, onX);
         if (e[first_sibuki]) {
             e.of(water)[suimen_power][point] = -4;
         } else {
             e.of(water)[suimen_power][point] = -10;
             e[first_sibuki] = 1;
-            BossSound(e, k010SplashSound);
+            BossSound(e, kSplashSound);
         }
         e[water_count] = -15;
     }
-    if (Lt(e[body_length], k010FullLength)) {
-        const double s = e[is_xscale];
-        const int32_t drop = e.create(onX + random_range(e, -38, 38), surface, 110, obj_mizushibuki_ob);
-        BossSetOf(drop, gravity_C, random_range(e, -6.5, -3));
-        BossSetOf(drop, velocity_X, random_range(e, -4.5, 0) * s);
-        BossSetOf(drop, bv_image_speed, random_range(e, 0.5, 1));
-        for (int32_t i = 0; i < 2; ++i) {
-            const double mx = onX + random_range(e, -38, 38);
-            const double my = surface + random_range(e, -6, 6);
-            e.create(mx, my, 120, obj_mizusibuki_maker);
-        }
-    }
+    if (Lt(e[body_length], kFullLength)) BossSpray(e, onX, surface, -4.5, 0);
 }
 
 // In a leap the parts ride the leaping serpent's trail (the head part 3
 // steps behind it, each next 3 further); otherwise the parts beyond the
 // chain wait at the boss's origin.
-void B010Placement(Ev& e, B010Scan& scan) {
+void Placement(Ev& e, Scan& scan) {
     if (e[jump_mode] && Exists(e.self, obj_NSenemy_0_011)) {
-        for (int32_t i = 1; i < k010Parts; ++i) {
-            const int32_t part = B010Part(e, i);
-            BossSetOf(part, bv_x, BossNumOf(e, obj_NSenemy_0_011, afterarray_x, 3 * i));
-            BossSetOf(part, bv_y, BossNumOf(e, obj_NSenemy_0_011, afterarray_y, 3 * i));
-            BossSetOf(part, bv_image_xscale, 2.5 - 0.075 * i);
-            BossSetOf(part, bv_image_yscale, 2.5 - 0.075 * i);
-            BossSetOf(part, hed_mode, i == 1 ? 1 : 0);
-            B010Scanned(e, scan, part);
+        for (int32_t i = 1; i < kParts; ++i) {
+            const int32_t part = Part(e, i);
+            e.of(part)[bv_x] = e.of(obj_NSenemy_0_011)[afterarray_x][3 * i];
+            e.of(part)[bv_y] = e.of(obj_NSenemy_0_011)[afterarray_y][3 * i];
+            e.of(part)[bv_image_xscale] = 2.5 - 0.075 * i;
+            e.of(part)[bv_image_yscale] = 2.5 - 0.075 * i;
+            e.of(part)[hed_mode] = i == 1 ? 1 : 0;
+            Scanned(e, scan, part);
         }
         return;
     }
     const double first = std::floor(e[body_length] * e[len] / 38) + 1;
-    for (int32_t i = k010Parts - 1; Ge(i, first); --i) {
-        const int32_t part = B010Part(e, i);
+    for (int32_t i = kParts - 1; Ge(i, first); --i) {
+        const int32_t part = Part(e, i);
         if (!Exists(e.self, part)) continue;
         e.of(part)[bv_x] = e[bv_x];
         e.of(part)[bv_y] = e[bv_y];
@@ -219,61 +198,56 @@ void B010Placement(Ev& e, B010Scan& scan) {
 
 // One blow counts once for the whole serpent: the highest hit mark goes
 // onto the boss and every part.
-void B010MergeHitMarks(Ev& e) {
+void MergeHitMarks(Ev& e) {
     double mark = -1;
     if (HasVariable(e.self, e.self->id, "attack_hit00")) mark = e[attack_hit00];
-    for (int32_t i = 0; i < k010Parts; ++i) {
-        const int32_t part = B010Part(e, i);
+    for (int32_t i = 0; i < kParts; ++i) {
+        const int32_t part = Part(e, i);
         if (!HasVariable(e.self, part, "attack_hit00")) continue;
-        const double its = BossNumOf(e, part, attack_hit00, ARRAY_INDEX_NONE);
+        const double its = e.of(part)[attack_hit00];
         if (Lt(mark, its)) mark = its;
     }
     e[attack_hit00] = mark;
-    for (int32_t i = 0; i < k010Parts; ++i)
-        BossSetOf(B010Part(e, i), attack_hit00, mark);
+    for (int32_t i = 0; i < kParts; ++i)
+        e.of(Part(e, i))[attack_hit00] = mark;
 }
 
 // Everyone takes the lowest hit points; the step's loss shows as a number
 // at the part that took it and pays orbs at the boss's origin.
-void B010SharedDamage(Ev& e, const B010Scan& scan) {
-    for (int32_t i = 0; i < k010Parts; ++i)
-        BossSetOf(B010Part(e, i), enemy_hp, scan.low);
+void SharedDamage(Ev& e, const Scan& scan) {
+    for (int32_t i = 0; i < kParts; ++i)
+        e.of(Part(e, i))[enemy_hp] = scan.low;
     const double hp = e[enemy_hp];
     if (Gt(hp, scan.low)) {
         const double nx = scan.x + random_range(e, -16, 16);
         const double ny = scan.y + random_range(e, -16, 16);
         const int32_t number = e.create(nx, ny, 0, obj_counter_object);
-        BossSetOf(number, counter_val, hp - scan.low);
-        BossSetOf(number, counter_img, 0);
+        e.of(number)[counter_val] = hp - scan.low;
+        e.of(number)[counter_img] = 0;
         const double value = (hp - scan.low) / e[enemy_hp_temp] * 1500;
         const double ox = e[bv_x] + random_range(e, -16, 16);
         const double oy = e[bv_y] + random_range(e, -16, 16);
         e.script(vsl_Script_cube_create, value, 0, ox, oy);
     }
     e[enemy_hp] = scan.low;
-    if (Exists(e.self, obj_NSenemy_0_011)) BossSetOf(obj_NSenemy_0_011, enemy_hp, scan.low);
+    if (Exists(e.self, obj_NSenemy_0_011)) e.of(obj_NSenemy_0_011)[enemy_hp] = scan.low;
 }
 
-} // namespace game::bosses::NSenemy_0_010_body
-
-namespace game::bosses {
-
-void B010Body(Ev& e) {
-    using namespace game::bosses::NSenemy_0_010_body;
+void Body(Ev& e) {
     e[water_count] += 1;
     const double x = e[bv_x], y = e[bv_y];
     const int32_t water = IdOf(e.call(fn_collision_line, x, y, x, y - 128, obj_water_ob, 0, 1));
     const bool wet = water >= 0 && Exists(e.self, water);
-    B010Growth(e);
+    Growth(e);
     e[water_sibuki_on] = 0;
-    B010Scan scan{e[enemy_hp], x, y};
+    Scan scan{e[enemy_hp], x, y};
     double cx = 0, cy = 0;
-    B010Chain(e, scan, cx, cy);
-    if (wet) B010WaterContact(e, water, cy);
-    if (wet && e[water_sibuki_on]) B010Splashes(e, water);
-    B010Placement(e, scan);
-    B010MergeHitMarks(e);
-    B010SharedDamage(e, scan);
+    Chain(e, scan, cx, cy);
+    if (wet) WaterContact(e, water, cy);
+    if (wet && e[water_sibuki_on]) Splashes(e, water);
+    Placement(e, scan);
+    MergeHitMarks(e);
+    SharedDamage(e, scan);
 }
 
-} // namespace game::bosses
+} // namespace game::bosses::NSenemy_0_010_body

@@ -5,38 +5,22 @@
 // blinking while it falls.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
 #include "game/bosses/common/boss_cells.h"
-#include "game/enemies/common/enemy_cells.h"
-#include "game/system/game_values.h"
+#include "game/bosses/common/boss_frame.h"
 
 using namespace vsl;
 
 namespace game::bosses::NSenemy_0_010_draw {
 
-using namespace game::scripts;
-using namespace game::enemies;
-using namespace game::bosses;
+constexpr double kWhite = 16777215;
+constexpr double kHead = 495, kSegment = 496, kFinLow = 497, kFinHigh = 498, kColumn = 500, kColumnFin = 501;
 
-constexpr double k010White = 16777215;
-constexpr double k010Head = 495, k010Segment = 496, k010FinLow = 497, k010FinHigh = 498, k010Column = 500,
-                 k010ColumnFin = 501;
-
-struct B010Point {
-    double x, y;
-};
-
-// The point at angle `a` and distance `r` from (x, y).
-B010Point B010Placed(Ev& e, double x, double y, double a, double r) {
-    return {x + BossSin(e.self, e.self, a) * r, y + BossCos(e.self, e.self, a) * r};
-}
-
-void B010Sprite(Ev& e, double sprite, double frame, double x, double y, double xs, double ys, double angle) {
-    e.call(fn_draw_sprite_ext, sprite, frame, x, y, xs, ys, angle, k010White, 1);
+void Sprite(Ev& e, double sprite, double frame, double x, double y, double xs, double ys, double angle) {
+    e.call(fn_draw_sprite_ext, sprite, frame, x, y, xs, ys, angle, kWhite, 1);
 }
 
 // The strip from node 0 up to the neck, its fins, and the head at node n - 2.
-void B010DrawStrip(Ev& e, double shake) {
+void DrawStrip(Ev& e, double shake) {
     const int32_t n = static_cast<int32_t>(std::floor(e[body_length] * e[len] / 38));
     const double s = e[is_xscale];
     const auto node = [&](int32_t i, int32_t field) { return e[body_array][4 * i + field]; };
@@ -44,25 +28,25 @@ void B010DrawStrip(Ev& e, double shake) {
         const double xi = node(i, 0), yi = node(i, 1), ai = node(i, 2), wi = node(i, 3);
         if (i < n - 2) {
             const double xn = node(i + 1, 0), yn = node(i + 1, 1), an = node(i + 1, 2), wn = node(i + 1, 3);
-            const B010Point p1 = B010Placed(e, xn, yn, an - 90 * s, 35 + wn);
-            const B010Point p2 = B010Placed(e, xi, yi, ai - 90 * s, 35 + wi);
-            const B010Point p3 = B010Placed(e, xi, yi, ai + 90 * s, 35 + wi);
-            const B010Point p4 = B010Placed(e, xn, yn, an + 90 * s, 35 + wn);
-            e.call(fn_draw_sprite_pos, k010Segment, 0, p1.x + shake, p1.y, p2.x + shake, p2.y, p3.x + shake,
+            const BossPoint p1 = BossPlaced(e, xn, yn, an - 90 * s, 35 + wn);
+            const BossPoint p2 = BossPlaced(e, xi, yi, ai - 90 * s, 35 + wi);
+            const BossPoint p3 = BossPlaced(e, xi, yi, ai + 90 * s, 35 + wi);
+            const BossPoint p4 = BossPlaced(e, xn, yn, an + 90 * s, 35 + wn);
+            e.call(fn_draw_sprite_pos, kSegment, 0, p1.x + shake, p1.y, p2.x + shake, p2.y, p3.x + shake,
                    p3.y, p4.x + shake, p4.y, 1);
             const double mx = (xi + xn) / 2, my = (yi + yn) / 2;
             if (i == n - 4) {
-                const B010Point f = B010Placed(e, mx, my, ai + 90 * s, 17);
-                B010Sprite(e, k010FinLow, 0, f.x + shake, f.y, s, 1, ai + 90 * s);
+                const BossPoint f = BossPlaced(e, mx, my, ai + 90 * s, 17);
+                Sprite(e, kFinLow, 0, f.x + shake, f.y, s, 1, ai + 90 * s);
             }
             if (i == n - 3) {
-                const B010Point f = B010Placed(e, mx, my, ai - 90 * s, 17);
+                const BossPoint f = BossPlaced(e, mx, my, ai - 90 * s, 17);
                 const double swing = 15 * sin360(e, 2 * e[body_rot]);
-                B010Sprite(e, k010FinHigh, 0, f.x + shake, f.y, s, 1, ai + 90 * s + swing);
+                Sprite(e, kFinHigh, 0, f.x + shake, f.y, s, 1, ai + 90 * s + swing);
             }
         } else {
             const double mouth = Eq(e[bv_image_index], 0) ? 0 : 1;
-            B010Sprite(e, k010Head, mouth, xi + shake, yi, s, 1, ai + 90 * s);
+            Sprite(e, kHead, mouth, xi + shake, yi, s, 1, ai + 90 * s);
         }
     }
 }
@@ -70,10 +54,10 @@ void B010DrawStrip(Ev& e, double shake) {
 // The column of the barrage: 19 ball segments and a head, trembling with
 // `shake_span`, swaying more toward the top, standing between the arena's
 // middle and the view's centre; an open mouth keeps the launch point.
-void B010DrawColumn(Ev& e) {
+void DrawColumn(Ev& e) {
     const double rise = e[attack_02b], span = e[shake_span];
     double level = e[y_set_bottom] + 32 - 32 * rise;
-    const double c = (e[x_set_left] + e[x_set_right]) / 2;
+    const double c = BossMiddle(e);
     const double v = e.of(obj_gauge)[xx] + 320;
     const double b = e[body_rot];
     const auto sn = [&](double a) { return sin360(e, a); };
@@ -87,17 +71,17 @@ void B010DrawColumn(Ev& e) {
         if (k < 19) {
             if (k == 16) {
                 const double w = (0.25 + 0.25 * nk) * 0.5;
-                B010Sprite(e, k010FinHigh, 0, m + 12 + jx, level - 4 + jy, w, g, 15 * sn(2 * b));
-                B010Sprite(e, k010FinHigh, 0, m - 12 + jx, level - 4 + jy, -w, g, -15 * sn(2 * b));
+                Sprite(e, kFinHigh, 0, m + 12 + jx, level - 4 + jy, w, g, 15 * sn(2 * b));
+                Sprite(e, kFinHigh, 0, m - 12 + jx, level - 4 + jy, -w, g, -15 * sn(2 * b));
             }
-            B010Sprite(e, k010Column, 2, m + jx, level + jy, g, g, 0);
+            Sprite(e, kColumn, 2, m + jx, level + jy, g, g, 0);
             if (k == 14) {
-                B010Sprite(e, k010ColumnFin, 0, m + 14 + jx, level + jy, g, g, 0);
-                B010Sprite(e, k010ColumnFin, 0, m - 14 + jx, level + jy, -g, g, 0);
+                Sprite(e, kColumnFin, 0, m + 14 + jx, level + jy, g, g, 0);
+                Sprite(e, kColumnFin, 0, m - 14 + jx, level + jy, -g, g, 0);
             }
         } else {
             const double mouth = Eq(e[bv_image_index], 0) ? 0 : 1;
-            B010Sprite(e, k010Column, mouth, m + jx, level + jy, g, g, 0);
+            Sprite(e, kColumn, mouth, m + jx, level + jy, g, g, 0);
             if (mouth == 1) {
                 e[back_shot_point_x] = m + jx;
                 e[back_shot_point_y] = level + jy;
@@ -107,21 +91,14 @@ void B010DrawColumn(Ev& e) {
     }
 }
 
-} // namespace game::bosses::NSenemy_0_010_draw
-
-namespace game::bosses::NSenemy_0_010_draw {
+// The strip, shaken sideways, and during the barrage the column.
+void Serpent(Event& e) {
+    DrawStrip(e, e[dmage_shockwave]);
+    e.line(2);
+    if (e[attack_02a]) DrawColumn(e);
+}
 
 // The serpent, white while hit; nothing on the blink's dark steps.
-extern "C" void vsl_Object_NSenemy_0_010_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    if (Ge(e[boss_des_count], 4)) return;
-    const bool flash = Truthy(e[damage_flash]);
-    if (flash) e.call(fn_gpu_set_fog, 1, k010White, 0, 1);
-    e.line(1);
-    B010DrawStrip(e, e[dmage_shockwave]);
-    e.line(2);
-    if (e[attack_02a]) B010DrawColumn(e);
-    if (flash) e.call(fn_gpu_set_fog, 0, k010White, 0, 0);
-}
+KK_BOSS_EVENT(NSenemy_0_010, Draw_0, BossSerpentPicture(e, Serpent))
 
 } // namespace game::bosses::NSenemy_0_010_draw

@@ -5,51 +5,38 @@
 // position (and with it the camera) across the arena, splashes where it
 // leaves and re-enters the water, and hands the body back once deep.
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
-#include "Platform/ScriptObjects/CInstance.h"
 #include "game/bosses/common/boss_cells.h"
 #include "game/bosses/common/boss_frame.h"
-#include "game/enemies/common/enemy_cells.h"
-#include "game/enemies/common/enemy_frame.h"
-#include "game/system/game_values.h"
 
 using namespace vsl;
 
 namespace game::bosses::NSenemy_0_011 {
 
-using namespace game::scripts;
-using namespace game::enemies;
-using namespace game::bosses;
+constexpr int32_t kTrail = 72;
+constexpr double kWhite = 16777215;
 
-constexpr int32_t k011Trail = 72;
-constexpr double k011White = 16777215;
+// The leaping serpent's opening: the pause gate and the depth behind the
+// heroine; the red bar is the serpent's.
+constexpr BossOpening kOpening{.redBar = false};
 
-// The push on the water surface at px.
-void B011Push(Ev& e, int32_t water, double px) {
-    double n = (px - BossNumOf(e, water, bv_x, ARRAY_INDEX_NONE)) /
-               BossNumOf(e, water, wave_scale, ARRAY_INDEX_NONE);
-    const double end = BossNumOf(e, water, xscale, ARRAY_INDEX_NONE) * 32;
-    if (Lt(n, 0)) n = 0;
-    if (Gt(n, end)) n = end;
-    e.of(water)[suimen_power][static_cast<int32_t>(n)] = -10;
-}
-
-void B011Steer(Ev& e, double s) {
+void Steer(Ev& e, double s) {
     const double dir = e[move_dir];
     if (!e[ground_mode]) {
         e[move_dir] = dir + 1.6 * s;
         return;
     }
-    const double count_ = e[count];
-    if (Le(0, count_) && Le(count_, 30)) {
+    const double step = e[count];
+    if (Le(0, step) && Le(step, 30)) {
         if (Eq(s, 1)) {
             e[move_dir] = Lt(dir, 270) ? dir + 3 : 270;
         } else {
             e[move_dir] = Le(dir, 90) ? 90 : dir - 3;
         }
     }
-    if (Le(45, count_) && Le(count_, 80)) {
+    if (Le(45, step) && Le(step, 80)) {
         if (Eq(s, 1)) {
             if (Lt(dir, 305)) e[move_dir] = dir + 3;
         } else if (Gt(dir, 55)) {
@@ -60,30 +47,46 @@ void B011Steer(Ev& e, double s) {
 
 // Near the view: a shake every fifth step, a drop off the body, and while
 // the boss's head is down the sweep of its position across the arena.
-void B011NearView(Ev& e, double s) {
+void NearView(Ev& e, double s) {
     if (Ge(e[shake_count], 5)) {
         e[shake_count] = 0;
-        BossShake(e, 3);
+        e.script(vsl_Script_window_shake, 3);
     }
     const int32_t k = static_cast<int32_t>(std::floor(random_range(e, 0, 70)));
     const double rx = e[afterarray_x][k] + random_range(e, -16, 16);
     const double ry = e[afterarray_y][k] + random_range(e, -16, 16);
     const int32_t rain = e.create(rx, ry, e[bv_depth] - 1, obj_rain_effect);
-    BossSetOf(rain, velocity_C, random_range(e, -8, -6) * s);
+    e.of(rain)[velocity_C] = random_range(e, -8, -6) * s;
     e.of(rain)[y_set_bottom] = e[y_set_bottom];
     if (!Exists(e.self, obj_NSenemy_0_010) || e.of(obj_NSenemy_0_010)[hed_wake]) return;
     const double a = e[count] * 1.5;
     if (Lt(a, 180)) {
-        BossSetOf(obj_NSenemy_0_010, camera_vs, 1);
+        e.of(obj_NSenemy_0_010)[camera_vs] = 1;
         const double middle = (e[x_set_left] + e[x_set_right]) / 2;
-        BossSetOf(obj_NSenemy_0_010, bv_x, middle + cos360(e, a) * 480 * s);
+        e.of(obj_NSenemy_0_010)[bv_x] = middle + cos360(e, a) * 480 * s;
     } else {
-        BossSetOf(obj_NSenemy_0_010, camera_vs, 0);
+        e.of(obj_NSenemy_0_010)[camera_vs] = 0;
+    }
+}
+
+// A pass through the surface at (x, surface): the point kept in (onX,
+// onY), the next stage of the leap, the push on the water and, the first
+// time, the splash's sounds.
+void Contact(Ev& e, int32_t water, double x, double surface, const VarCell& onX, const VarCell& onY,
+             double stage, std::initializer_list<double> sounds) {
+    e[onX] = x;
+    e[onY] = surface;
+    e[water_cate] = stage;
+    e.of(water)[suimen_power][BossSurfacePoint(e, water, x)] = -10;
+    if (Eq(e[first_sibuki], 0)) {
+        for (double sound : sounds)
+            BossSound(e, sound);
+        e[first_sibuki] = 1;
     }
 }
 
 // Leaving the water, and coming back into it.
-void B011Water(Ev& e) {
+void Water(Ev& e) {
     const double x = e[bv_x], y = e[bv_y];
     const int32_t water = IdOf(e.call(fn_collision_circle, x, y, 16, obj_water_ob, 0, 1));
     if (water < 0 || !Exists(e.self, water)) {
@@ -93,79 +96,82 @@ void B011Water(Ev& e) {
         }
         return;
     }
-    const double surface = BossNumOf(e, water, bv_y, ARRAY_INDEX_NONE);
-    if (Eq(e[water_cate], 0) && Lt(y, surface)) {
-        e[water_on_x1] = x;
-        e[water_on_y1] = surface;
-        e[water_cate] = 1;
-        B011Push(e, water, x);
-        if (Eq(e[first_sibuki], 0)) {
-            for (double sound : {59.0, 54.0, 67.0})
-                BossSound(e, sound);
-            e[first_sibuki] = 1;
-        }
-    }
-    if (Eq(e[water_cate], 2) && Gt(y, surface)) {
-        e[water_on_x2] = x;
-        e[water_on_y2] = surface;
-        e[water_cate] = 3;
-        B011Push(e, water, x);
-        if (Eq(e[first_sibuki], 0)) {
-            BossSound(e, 59);
-            e[first_sibuki] = 1;
-        }
-    }
+    const double surface = e.of(water)[bv_y];
+    if (Eq(e[water_cate], 0) && Lt(y, surface))
+        Contact(e, water, x, surface, water_on_x1, water_on_y1, 1, {59, 54, 67});
+    if (Eq(e[water_cate], 2) && Gt(y, surface))
+        Contact(e, water, x, surface, water_on_x2, water_on_y2, 3, {59});
 }
 
-// One step of spray at a contact point: a drop thrown up and two splashes.
-void B011Spray(Ev& e, double px, double py, double driftLow, double driftHigh) {
-    const double s = e[is_xscale];
-    const int32_t drop = e.create(px + random_range(e, -38, 38), py, 110, obj_mizushibuki_ob);
-    BossSetOf(drop, gravity_C, random_range(e, -6.5, -3));
-    BossSetOf(drop, velocity_X, random_range(e, driftLow, driftHigh) * s);
-    BossSetOf(drop, bv_image_speed, random_range(e, 0.5, 1));
-    for (int32_t i = 0; i < 2; ++i) {
-        const double mx = px + random_range(e, -38, 38);
-        const double my = py + random_range(e, -6, 6);
-        e.create(mx, my, 120, obj_mizusibuki_maker);
-    }
-}
-
-void B011Splashes(Ev& e) {
+void Splashes(Ev& e) {
     const double cate = e[water_cate];
     if (Ge(cate, 1) && Lt(e[water_count1], 60)) {
         e[water_count1] += 1;
-        B011Spray(e, e[water_on_x1], e[water_on_y1], -4.5, 0);
+        BossSpray(e, e[water_on_x1], e[water_on_y1], -4.5, 0);
     }
     if (Ge(cate, 3) && Lt(e[water_count2], 60)) {
         e[water_count2] += 1;
-        B011Spray(e, e[water_on_x2], e[water_on_y2], -1, 2.5);
+        BossSpray(e, e[water_on_x2], e[water_on_y2], -1, 2.5);
     }
 }
 
-struct B011Point {
-    double x, y;
-};
-
-B011Point B011Trail(Ev& e, int32_t n) {
+BossPoint Trail(Ev& e, int32_t n) {
     return {e[afterarray_x][n], e[afterarray_y][n]};
 }
 
-B011Point B011Along(Ev& e, B011Point p, double a, double r) {
-    return {p.x + BossSin(e.self, e.self, a) * r, p.y + BossCos(e.self, e.self, a) * r};
+BossPoint Along(Ev& e, BossPoint p, double a, double r) {
+    return BossPlaced(e, p.x, p.y, a, r);
 }
 
-double B011Half(Ev& e, double n) {
-    return 35 + 16 * BossSin(e.self, e.self, 2.5 * n) - 40 * (1 - BossCos(e.self, e.self, 1.2 * n));
+// The ribbon's half width at trail point n.
+double Half(Ev& e, double n) {
+    const Ev own(e.self, e.self);
+    return 35 + 16 * sin360(own, 2.5 * n) - 40 * (1 - cos360(own, 1.2 * n));
 }
 
-void B011Sprite(Ev& e, double sprite, double x, double y, double s, double angle) {
-    e.call(fn_draw_sprite_ext, sprite, 0, x, y, s, 1, angle, k011White, 1);
+void Sprite(Ev& e, double sprite, double x, double y, double s, double angle) {
+    e.call(fn_draw_sprite_ext, sprite, 0, x, y, s, 1, angle, kWhite, 1);
 }
 
-} // namespace game::bosses::NSenemy_0_011
-
-namespace game::bosses::NSenemy_0_011 {
+// The ribbon of quads along the trail, tail first, a piece every 38
+// pixels of flight, with its three fins and the head.
+void Ribbon(Event& e) {
+    e[j] = 38;
+    const double s = e[is_xscale], k = e[dmage_shockwave];
+    const double turn = Truthy(e[ground_mode]) ? 45 * s : 0;
+    const auto direction = [&](BossPoint p, BossPoint q) {
+        return Num(e.call(fn_point_direction, p.x, p.y, q.x, q.y));
+    };
+    for (int32_t i = game::ArrayLength(e[afterarray_x]) - 2; i > 4; --i) {
+        const BossPoint r = Trail(e, i), f = Trail(e, i - 2), n = Trail(e, i - 4);
+        const BossPoint m{(r.x + f.x) / 2, (r.y + f.y) / 2};
+        const double a = direction(r, f) + 90, w = direction(f, n) + 90;
+        const double hr = Half(e, i), hf = Half(e, i - 2);
+        const BossPoint q1 = Along(e, f, w - 90 * s, hf), q2 = Along(e, r, a - 90 * s, hr);
+        const BossPoint q3 = Along(e, r, a + 90 * s, hr), q4 = Along(e, f, w + 90 * s, hf);
+        const double spacing = e[j] + e[move_speed];
+        e[j] = spacing;
+        if (!Ge(spacing, 38)) continue;
+        e[j] = 0;
+        if (i <= 6) {
+            Sprite(e, 495, r.x + k, r.y, s, a + 90 * s);
+            continue;
+        }
+        e.call(fn_draw_sprite_pos, 496, 0, q1.x + k, q1.y, q2.x + k, q2.y, q3.x + k, q3.y, q4.x + k, q4.y, 1);
+        if (i == 10) {
+            const BossPoint p = Along(e, m, a + 90 * s, 17);
+            Sprite(e, 497, p.x + k, p.y, s, a + 90 * s + turn);
+        }
+        if (i == 14) {
+            const BossPoint p = Along(e, m, a - 90 * s, 17);
+            Sprite(e, 498, p.x + k, p.y, s, a + 90 * s);
+        }
+        if (i == 24) {
+            const BossPoint p = Along(e, m, a + 90 * s, 17);
+            Sprite(e, 499, p.x + k, p.y, s, a + 90 * s);
+        }
+    }
+}
 
 // The leaping body's record: it shares the serpent's hit points, is
 // skipped by the weapons and never hurts by touch itself.
@@ -186,19 +192,17 @@ extern "C" void vsl_Object_NSenemy_0_011_Create_0(CInstance* self, CInstance* ot
     e.line(1);
     for (const VarCell* zero : {&damage_flash, &flash_count, &dmage_shockwave, &shockwave_count})
         e[*zero] = 0;
-    e[bv_image_blend] = k011White;
+    e[bv_image_blend] = kWhite;
     e[bv_image_speed] = 0;
     e[bv_image_index] = 0;
-    e[x_set_left] = 5184;
-    e[x_set_right] = 6336;
-    e[y_set_bottom] = 4256;
+    BossArena(e, 5184, 6336, 4256);
     e[move_dir] = 225;
     e[move_speed] = 19;
     e[is_xscale] = 1;
     for (const VarCell* zero : {&ground_mode, &count, &shake_count})
         e[*zero] = 0;
     e.line(2);
-    for (int32_t i = k011Trail - 1; i >= 0; --i) {
+    for (int32_t i = kTrail - 1; i >= 0; --i) {
         e[afterarray_x][i] = e[bv_x];
         e[afterarray_y][i] = e[bv_y];
     }
@@ -212,12 +216,11 @@ extern "C" void vsl_Object_NSenemy_0_011_Create_0(CInstance* self, CInstance* ot
 // rain and sweep near the view, the hand-back once deep, the water.
 extern "C" void vsl_Object_NSenemy_0_011_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
-    EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
+    if (BossFrameOpen(e, kOpening)) return;
     e.line(1);
     if (BossFallen(e)) {
-        const double count = e[boss_des_count] + 1;
-        e[boss_des_count] = Ge(count, 6) ? 2 : count;
+        const double blink = e[boss_des_count] + 1;
+        e[boss_des_count] = Ge(blink, 6) ? 2 : blink;
         if (!Exists(self, obj_NSenemy_0_012)) e.call(fn_instance_destroy);
         return;
     }
@@ -230,7 +233,7 @@ extern "C" void vsl_Object_NSenemy_0_011_Step_0(CInstance* self, CInstance* othe
     const double dir = e[move_dir], speed = e[move_speed];
     e[bv_x] += sin360(e, dir) * speed;
     e[bv_y] += cos360(e, dir) * speed;
-    B011Steer(e, s);
+    Steer(e, s);
     for (const auto& [ring, value] : {std::pair{&afterarray_x, &bv_x}, std::pair{&afterarray_y, &bv_y}}) {
         e[*ring] = e.script(vsl_Script_array_shift, e[*ring], 0, 70);
         e[*ring][0] = e[*value];
@@ -239,72 +242,27 @@ extern "C" void vsl_Object_NSenemy_0_011_Step_0(CInstance* self, CInstance* othe
     e.line(3);
     const double top = e.of(obj_gauge)[yy];
     const double y = e[bv_y];
-    if (Lt(y, top + 360 + 720)) B011NearView(e, s);
+    if (Lt(y, top + 360 + 720)) NearView(e, s);
     if (Ge(y, top + 1080) && Exists(self, obj_NSenemy_0_010)) {
-        BossSetOf(obj_NSenemy_0_010, camera_vs, 0);
-        BossSetOf(obj_NSenemy_0_010, jump_mode, 0);
+        e.of(obj_NSenemy_0_010)[camera_vs] = 0;
+        e.of(obj_NSenemy_0_010)[jump_mode] = 0;
     }
     e.line(4);
-    B011Water(e);
-    B011Splashes(e);
+    Water(e);
+    Splashes(e);
     if (Gt(e[bv_y], top + 360 + 1080)) e.call(fn_instance_destroy);
     e[bv_image_speed] = 0;
 }
 
-// The ribbon of quads along the trail, tail first, its three fins and the
-// head; white while hit; nothing on the blink's dark steps.
-extern "C" void vsl_Object_NSenemy_0_011_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    if (Ge(e[boss_des_count], 4)) return;
-    const bool flash = Truthy(e[damage_flash]);
-    if (flash) e.call(fn_gpu_set_fog, 1, k011White, 0, 1);
-    e.line(1);
-    e[j] = 38;
-    const double s = e[is_xscale], k = e[dmage_shockwave];
-    const double turn = Truthy(e[ground_mode]) ? 45 * s : 0;
-    const auto direction = [&](B011Point p, B011Point q) {
-        return Num(e.call(fn_point_direction, p.x, p.y, q.x, q.y));
-    };
-    for (int32_t i = game::ArrayLength(e[afterarray_x]) - 2; i > 4; --i) {
-        const B011Point r = B011Trail(e, i), f = B011Trail(e, i - 2), n = B011Trail(e, i - 4);
-        const B011Point m{(r.x + f.x) / 2, (r.y + f.y) / 2};
-        const double a = direction(r, f) + 90, w = direction(f, n) + 90;
-        const double hr = B011Half(e, i), hf = B011Half(e, i - 2);
-        const B011Point q1 = B011Along(e, f, w - 90 * s, hf), q2 = B011Along(e, r, a - 90 * s, hr);
-        const B011Point q3 = B011Along(e, r, a + 90 * s, hr), q4 = B011Along(e, f, w + 90 * s, hf);
-        const double j_ = e[j] + e[move_speed];
-        e[j] = j_;
-        if (!Ge(j_, 38)) continue;
-        e[j] = 0;
-        if (i <= 6) {
-            B011Sprite(e, 495, r.x + k, r.y, s, a + 90 * s);
-            continue;
-        }
-        e.call(fn_draw_sprite_pos, 496, 0, q1.x + k, q1.y, q2.x + k, q2.y, q3.x + k, q3.y, q4.x + k, q4.y, 1);
-        if (i == 10) {
-            const B011Point p = B011Along(e, m, a + 90 * s, 17);
-            B011Sprite(e, 497, p.x + k, p.y, s, a + 90 * s + turn);
-        }
-        if (i == 14) {
-            const B011Point p = B011Along(e, m, a - 90 * s, 17);
-            B011Sprite(e, 498, p.x + k, p.y, s, a + 90 * s);
-        }
-        if (i == 24) {
-            const B011Point p = B011Along(e, m, a + 90 * s, 17);
-            B011Sprite(e, 499, p.x + k, p.y, s, a + 90 * s);
-        }
-    }
-    if (flash) e.call(fn_gpu_set_fog, 0, k011White, 0, 0);
-}
+// The ribbon, white while hit; nothing on the blink's dark steps.
+KK_BOSS_EVENT(NSenemy_0_011, Draw_0, BossSerpentPicture(e, Ribbon))
 
+// Nothing to leave behind: the serpent takes its hit parts back.
 extern "C" void vsl_Object_NSenemy_0_011_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_011_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_BOSS_EVENT(NSenemy_0_011, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::bosses::NSenemy_0_011

@@ -4,23 +4,18 @@
 // shake on to the visible serpent, and once the shared hit points are gone
 // it bursts twelve times and vanishes, the head part with the reward, the
 // big explosion and the defeat ring.
-#include "Platform/ScriptObjects/CInstance.h"
 #include "game/bosses/common/boss_cells.h"
 #include "game/bosses/common/boss_frame.h"
-#include "game/enemies/common/enemy_cells.h"
-#include "game/enemies/common/enemy_frame.h"
-#include "game/system/game_values.h"
 
 using namespace vsl;
 
 namespace game::bosses::NSenemy_0_012 {
 
-using namespace game::scripts;
-using namespace game::enemies;
-using namespace game::bosses;
+// The hit parts' opening: the pause gate, depth 0, no red bar of their own.
+constexpr BossOpening kOpening{.depth = EnemyDepthRule::Fixed, .depthValue = 0, .redBar = false};
 
 // A burst where the part lies.
-void B012Burst(Ev& e) {
+void Burst(Ev& e) {
     const double x = e[bv_x], y = e[bv_y];
     const double bx = x + random_range(e, -16, 16);
     const double by = y + random_range(e, -16, 16);
@@ -28,46 +23,46 @@ void B012Burst(Ev& e) {
     const double sx = x + random_range(e, -48, 48);
     const double sy = y + random_range(e, -48, 48);
     e.create(sx, sy, 0, obj_smoke);
-    BossSetOf(obj_audio_task, loop_audio_15, 1);
-    BossShake(e, 3);
-    BossPadShake(e, 0, 0.2, 0.2);
+    e.of(obj_audio_task)[loop_audio_15] = 1;
+    e.script(vsl_Script_window_shake, 3);
+    e.script(vsl_Script_xinput_pad_shake, 0, 0.2, 0.2);
 }
 
 // The head part's finish: the flash over the view, the big explosion, the
 // reward thrown up inside the arena drifting toward its middle, the ring.
-void B012HeadFinish(Ev& e) {
+void HeadFinish(Ev& e) {
     const double x = e[bv_x], y = e[bv_y];
     e.create(e.of(obj_gauge)[xx] + 320, e.of(obj_gauge)[yy] + 180, -500, obj_hyper_bomb);
     const int32_t big = e.create(x, y, 0, obj_bomb_maker);
-    BossSetOf(big, is_big, 1);
-    BossShake(e, 16);
+    e.of(big)[is_big] = 1;
+    e.script(vsl_Script_window_shake, 16);
     const int32_t reward = e.create(x, y, 0, obj_NSitem_0_89);
     const double left = e[x_set_left], right = e[x_set_right];
     const double bottom = e[y_set_bottom];
-    if (Lt(BossNumOf(e, reward, bv_x, ARRAY_INDEX_NONE), left + 16)) BossSetOf(reward, bv_x, left + 16);
-    if (Gt(BossNumOf(e, reward, bv_x, ARRAY_INDEX_NONE), right - 16)) BossSetOf(reward, bv_x, right - 16);
-    if (Gt(BossNumOf(e, reward, bv_y, ARRAY_INDEX_NONE), bottom - 32)) BossSetOf(reward, bv_y, bottom - 32);
-    BossSetOf(reward, gravity_C, -3);
-    double drift = ((left + right) / 2 - BossNumOf(e, reward, bv_x, ARRAY_INDEX_NONE)) * 0.05;
+    if (Lt(e.of(reward)[bv_x], left + 16)) e.of(reward)[bv_x] = left + 16;
+    if (Gt(e.of(reward)[bv_x], right - 16)) e.of(reward)[bv_x] = right - 16;
+    if (Gt(e.of(reward)[bv_y], bottom - 32)) e.of(reward)[bv_y] = bottom - 32;
+    e.of(reward)[gravity_C] = -3;
+    double drift = ((left + right) / 2 - e.of(reward)[bv_x]) * 0.05;
     if (Lt(drift, -4)) drift = -4;
     if (Gt(drift, 4)) drift = 4;
-    BossSetOf(reward, x_velo, drift);
+    e.of(reward)[x_velo] = drift;
     e.create(x, y, -100, obj_boss_destroy_ring);
 }
 
 // Twelve bursts 21 steps apart, then the finish and the part is gone.
-void B012Death(Ev& e) {
-    const double count = e[boss_des_count] + 1;
-    e[boss_des_count] = count;
-    if (!Eq(count, 1)) return;
+void Death(Ev& e) {
+    const double tick = e[boss_des_count] + 1;
+    e[boss_des_count] = tick;
+    if (!Eq(tick, 1)) return;
     if (Lt(e[boss_des_count2], 12)) {
-        B012Burst(e);
+        Burst(e);
         e[boss_des_count] = -20;
         e[boss_des_count2] += 1;
         return;
     }
     if (e[hed_mode]) {
-        B012HeadFinish(e);
+        HeadFinish(e);
     } else {
         const double bx = e[bv_x] + random_range(e, -16, 16);
         const double by = e[bv_y] + random_range(e, -16, 16);
@@ -79,26 +74,22 @@ void B012Death(Ev& e) {
 // The part's shake and flash go to the leaping serpent while it exists
 // (the shake to the boss as well), else to the boss; a running shake or
 // flash there is left alone.
-void B012Relay(Ev& e) {
+void Relay(Ev& e) {
     const double kick = e[dmage_shockwave];
     const bool leaping = Exists(e.self, obj_NSenemy_0_011);
     if (!Eq(kick, 0)) {
         if (leaping && Eq(e.of(obj_NSenemy_0_011)[dmage_shockwave], 0))
-            BossSetOf(obj_NSenemy_0_011, dmage_shockwave, kick);
+            e.of(obj_NSenemy_0_011)[dmage_shockwave] = kick;
         if (Exists(e.self, obj_NSenemy_0_010) && Eq(e.of(obj_NSenemy_0_010)[dmage_shockwave], 0))
-            BossSetOf(obj_NSenemy_0_010, dmage_shockwave, kick);
+            e.of(obj_NSenemy_0_010)[dmage_shockwave] = kick;
     }
     if (!e[damage_flash]) return;
     if (leaping) {
-        if (!e.of(obj_NSenemy_0_011)[damage_flash]) BossSetOf(obj_NSenemy_0_011, damage_flash, 1);
+        if (!e.of(obj_NSenemy_0_011)[damage_flash]) e.of(obj_NSenemy_0_011)[damage_flash] = 1;
     } else if (Exists(e.self, obj_NSenemy_0_010)) {
-        if (!e.of(obj_NSenemy_0_010)[damage_flash]) BossSetOf(obj_NSenemy_0_010, damage_flash, 1);
+        if (!e.of(obj_NSenemy_0_010)[damage_flash]) e.of(obj_NSenemy_0_010)[damage_flash] = 1;
     }
 }
-
-} // namespace game::bosses::NSenemy_0_012
-
-namespace game::bosses::NSenemy_0_012 {
 
 // A hit body of the serpent: hurts by touch, no damage numbers of its own,
 // the arena the boss gives it.
@@ -117,25 +108,22 @@ extern "C" void vsl_Object_NSenemy_0_012_Create_0(CInstance* self, CInstance* ot
     e[not_damage_counter] = 1;
     e[boss_des_count] = 0;
     e[boss_des_count2] = 0;
-    e[x_set_left] = 5184;
-    e[x_set_right] = 6336;
-    e[y_set_bottom] = 4256;
+    BossArena(e, 5184, 6336, 4256);
 }
 
-// Depth 0; the death bursts once the shared hit points are gone, else the
-// flash and shake, handed on to the visible serpent.
+// The parts' opening; the death bursts once the shared hit points are
+// gone, else the flash and shake, handed on to the visible serpent.
 extern "C" void vsl_Object_NSenemy_0_012_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
-    e[bv_depth] = 0;
+    if (BossFrameOpen(e, kOpening)) return;
     e.line(1);
     if (BossFallen(e)) {
-        B012Death(e);
+        Death(e);
         return;
     }
     e.line(2);
     BossHitReactions(e, BossHold::None);
-    B012Relay(e);
+    Relay(e);
 }
 
 // The part is never drawn.
@@ -143,14 +131,12 @@ extern "C" void vsl_Object_NSenemy_0_012_Draw_0(CInstance* self, CInstance* othe
     Event e(self, other, __func__);
 }
 
+// Nothing to leave behind: the boss's fall ends with the last part.
 extern "C" void vsl_Object_NSenemy_0_012_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_012_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_BOSS_EVENT(NSenemy_0_012, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::bosses::NSenemy_0_012

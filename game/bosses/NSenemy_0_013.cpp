@@ -3,26 +3,18 @@
 // particles. Where it meets the ground it throws up water; it pushes the
 // heroine away from its side; told to end it narrows for ten steps,
 // harmless, and is gone.
-#include "Platform/ScriptObjects/CInstance.h"
 #include "game/bosses/common/boss_cells.h"
-#include "game/enemies/common/enemy_cells.h"
-#include "game/enemies/common/enemy_frame.h"
-#include "game/system/game_values.h"
 
 using namespace vsl;
 
 namespace game::bosses::NSenemy_0_013 {
 
-using namespace game::scripts;
-using namespace game::enemies;
-using namespace game::bosses;
-
-constexpr double k013Segment = 503, k013Particle = 502;
-constexpr double k013White = 16777215;
+constexpr double kSegment = 503, kParticle = 502;
+constexpr double kWhite = 16777215;
 
 // Where the beam meets the ground within 608 pixels, one droplet and one
 // splash at the last free point before it (at most 28 pixels back).
-void B013Splash(Ev& e) {
+void Splash(Ev& e) {
     const double x = e[bv_x], y = e[bv_y], angle = e[bv_image_angle];
     const double ux = sin360(e, angle), uy = cos360(e, angle);
     for (int32_t i = 0; i < 20; ++i) {
@@ -34,12 +26,12 @@ void B013Splash(Ev& e) {
             const double dx = px + random_range(e, -8, 8);
             const double dy = py + random_range(e, -8, 8);
             const int32_t drop = e.create(dx, dy, 110, obj_mizushibuki_ob);
-            BossSetOf(drop, gravity_C, random_range(e, -2, 2) - uy * 6);
-            BossSetOf(drop, velocity_X, random_range(e, -2, 2) + ux * 2.5);
-            BossSetOf(drop, bv_image_speed, random_range(e, 0.5, 1));
+            e.of(drop)[gravity_C] = random_range(e, -2, 2) - uy * 6;
+            e.of(drop)[velocity_X] = random_range(e, -2, 2) + ux * 2.5;
+            e.of(drop)[bv_image_speed] = random_range(e, 0.5, 1);
             const double sx = px + random_range(e, -4, 4);
             e.create(sx, py, e[bv_depth] - 1, obj_mizusibuki_maker);
-            BossSetOf(obj_audio_task, loop_audio_40, 1);
+            e.of(obj_audio_task)[loop_audio_40] = 1;
             break;
         }
         return;
@@ -48,7 +40,7 @@ void B013Splash(Ev& e) {
 
 // One pass of the helix: each row's particles on the side the phase of
 // strand 0 gives (far or near), strand 0 fading in over 120 pixels.
-void B013Helix(Ev& e, bool near) {
+void Helix(Ev& e, bool near) {
     const double x = e[bv_x], y = e[bv_y], angle = e[bv_image_angle];
     const double gene = e[laser_gene_effect], shown = e[laser_number];
     for (int32_t i = 6; i >= 1; --i) {
@@ -67,28 +59,16 @@ void B013Helix(Ev& e, bool near) {
                 alpha = along / 120;
                 if (Gt(alpha, 1)) alpha = 1;
             }
-            e.call(fn_draw_sprite_ext, k013Particle, 0, px, py, 0.5, 0.5, angle, colour, alpha);
+            e.call(fn_draw_sprite_ext, kParticle, 0, px, py, 0.5, 0.5, angle, colour, alpha);
         }
     }
 }
-
-} // namespace game::bosses::NSenemy_0_013
-
-namespace game::bosses::NSenemy_0_013 {
 
 // A beam that hurts by touch, is skipped by the weapons, and knows the
 // level's tiles for its splash.
 extern "C" void vsl_Object_NSenemy_0_013_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(e, {.hp = 20,
-                           .kind = 3,
-                           .atk = 20,
-                           .experience = 2,
-                           .mp = EnemyRange{1, 2},
-                           .invincible = 3,
-                           .attri = {0, 5, 5, 5, 5, 5, 5}});
-    e.line(1);
-    e[atk_on] = 0;
+    BossSerpentShotRecord(e, 20, 3);
     EnemyCollisionTiles(e);
     for (const VarCell* zero :
          {&set_dir, &des, &laser_pos, &laser_gene_effect, &laser_number, &knockback_dir})
@@ -120,7 +100,7 @@ extern "C" void vsl_Object_NSenemy_0_013_Step_0(CInstance* self, CInstance* othe
         e[invincible] = 2;
     }
     e.line(3);
-    B013Splash(e);
+    Splash(e);
     double gene = e[laser_gene_effect] + 12;
     if (Gt(gene, 160)) {
         gene -= 160;
@@ -133,24 +113,21 @@ extern "C" void vsl_Object_NSenemy_0_013_Step_0(CInstance* self, CInstance* othe
 // in front.
 extern "C" void vsl_Object_NSenemy_0_013_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    B013Helix(e, false);
+    Helix(e, false);
     e.line(1);
     const double x = e[bv_x], y = e[bv_y], angle = e[bv_image_angle];
     const double width = e[bv_image_xscale], pos = e[laser_pos];
-    e.call(fn_draw_sprite_ext, k013Segment, 0, x, y, width, pos / 128, angle, k013White, 1);
+    e.call(fn_draw_sprite_ext, kSegment, 0, x, y, width, pos / 128, angle, kWhite, 1);
     for (int32_t k = 0; k < 19; ++k) {
         const double along = pos + 128 * k;
-        e.call(fn_draw_sprite_ext, k013Segment, 0, x + sin360(e, angle) * along, y + cos360(e, angle) * along,
-               width, 1, angle, k013White, 1);
+        e.call(fn_draw_sprite_ext, kSegment, 0, x + sin360(e, angle) * along, y + cos360(e, angle) * along,
+               width, 1, angle, kWhite, 1);
     }
     e.line(2);
-    B013Helix(e, true);
+    Helix(e, true);
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_013_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_BOSS_EVENT(NSenemy_0_013, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::bosses::NSenemy_0_013

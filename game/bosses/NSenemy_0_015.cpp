@@ -2,52 +2,33 @@
 // of the background toward where the heroine stood, swelling and spinning,
 // split into a pair of orbiting sparks with after-images; it can hurt only
 // around its arrival, flies on beyond it fading, and is gone after 90 steps.
-#include "Platform/ScriptObjects/CInstance.h"
 #include "game/bosses/common/boss_cells.h"
-#include "game/enemies/common/enemy_cells.h"
-#include "game/enemies/common/enemy_frame.h"
-#include "game/system/game_values.h"
+#include "game/bosses/common/boss_frame.h"
 
 using namespace vsl;
 
 namespace game::bosses::NSenemy_0_015 {
 
-using namespace game::scripts;
-using namespace game::enemies;
-using namespace game::bosses;
-
-constexpr double k015Spark = 502;
-constexpr double k015White = 16777215;
+constexpr double kSpark = 502;
+constexpr double kWhite = 16777215;
 
 // The pair of sparks R apart on either side of (x, y), turning with the count.
-void B015Pair(Ev& e, double x, double y, double count, double pos, double scale, double angle, double colour,
-              double alpha) {
+void Pair(Ev& e, double x, double y, double count, double pos, double scale, double angle, double colour,
+          double alpha) {
     double r = sin360(e, count * 2) * 64 * pos;
     if (Le(r, 0)) r = 0;
     const double phi = count * 6;
     const double ox = sin360(e, phi) * r, oy = cos360(e, phi) * r;
     for (double sign : {1.0, -1.0})
-        e.call(fn_draw_sprite_ext, k015Spark, 0, x + sign * ox, y + sign * oy, scale, scale, angle, colour,
+        e.call(fn_draw_sprite_ext, kSpark, 0, x + sign * ox, y + sign * oy, scale, scale, angle, colour,
                alpha);
 }
-
-} // namespace game::bosses::NSenemy_0_015
-
-namespace game::bosses::NSenemy_0_015 {
 
 // A harmless start just in front of the column, flying from where it was
 // made; the serpent gives it the target.
 extern "C" void vsl_Object_NSenemy_0_015_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(e, {.hp = 20,
-                           .kind = 3,
-                           .atk = 17,
-                           .experience = 2,
-                           .mp = EnemyRange{1, 2},
-                           .invincible = 2,
-                           .attri = {0, 5, 5, 5, 5, 5, 5}});
-    e.line(1);
-    e[atk_on] = 0;
+    BossSerpentShotRecord(e, 17, 2);
     e[start_x] = e[bv_x];
     e[start_y] = e[bv_y];
     for (const VarCell* zero : {&end_x, &end_y, &move_count, &move_pos})
@@ -61,8 +42,7 @@ extern "C" void vsl_Object_NSenemy_0_015_Create_0(CInstance* self, CInstance* ot
 // fade, the depth coming forward, the window of danger and the after-images.
 extern "C" void vsl_Object_NSenemy_0_015_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
-    if (EnemyOffScreen(e, 640, 180)) e.call(fn_instance_destroy);
+    if (BossShotOpen(e, 640, 180)) return;
     e.line(1);
     e[bv_image_angle] += 22.5;
     const double count = e[move_count] + 2;
@@ -109,18 +89,15 @@ extern "C" void vsl_Object_NSenemy_0_015_Draw_0(CInstance* self, CInstance* othe
         const int32_t j = static_cast<int32_t>(4 * i);
         const double pos = e[afterarray_pos][j];
         const double colour = Num(e.call(fn_make_colour_rgb, 255 - 16 * i, 255, 255 - 16 * i));
-        B015Pair(e, e[afterarray_x][j], e[afterarray_y][j], e[afterarray_count][j], pos, 0.25 + pos * 0.75,
-                 e[afterarray_angle][j], colour, alpha);
+        Pair(e, e[afterarray_x][j], e[afterarray_y][j], e[afterarray_count][j], pos, 0.25 + pos * 0.75,
+             e[afterarray_angle][j], colour, alpha);
     }
     e.line(1);
-    B015Pair(e, e[bv_x], e[bv_y], e[move_count], e[move_pos], e[bv_image_xscale], e[bv_image_angle],
-             k015White, alpha);
+    Pair(e, e[bv_x], e[bv_y], e[move_count], e[move_pos], e[bv_image_xscale], e[bv_image_angle], kWhite,
+         alpha);
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_015_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_BOSS_EVENT(NSenemy_0_015, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::bosses::NSenemy_0_015

@@ -7,21 +7,11 @@
 // schedule, the jump, the derived values and the tail.
 #include "game/bosses/NSenemy_0_020.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
 #include "game/bosses/common/boss_cells.h"
 #include "game/bosses/common/boss_defeat.h"
 #include "game/bosses/common/boss_frame.h"
-#include "game/enemies/common/enemy_cells.h"
-#include "game/enemies/common/enemy_frame.h"
-#include "game/system/game_values.h"
 
 using namespace vsl;
-
-namespace game::bosses::NSenemy_0_020 {
-using namespace game::scripts;
-using namespace game::enemies;
-using namespace game::bosses;
-} // namespace game::bosses::NSenemy_0_020
 
 namespace game::bosses {
 
@@ -37,18 +27,25 @@ game::Var obe_on("obe_on"), obe_wake("obe_wake"), obe_alpha("obe_alpha"), obe_co
     obe_side_span("obe_side_span"), air_mode("air_mode"), afterarray_alpha("afterarray_alpha");
 game::Var knock_back("knock_back"), skill_invincible("skill_invincible");
 
-double B020PlayerX(Ev& e) {
-    using namespace game::bosses::NSenemy_0_020;
-    return e.of(obj_player)[_x];
+} // namespace game::bosses
+
+namespace game::bosses::NSenemy_0_020 {
+
+using NSenemy_0_020_attacks::Attacks2To5;
+using NSenemy_0_020_orbs::Attack6;
+using NSenemy_0_020_orbs::Attack9;
+using NSenemy_0_020_orbs::Attacks7And8;
+using NSenemy_0_020_orbs::OrbAnimation;
+using NSenemy_0_020_orbs::OrbitPass;
+
+constexpr double kHp = 1200;
+constexpr double kOrbFactor = 1500;
+
+void FacePlayer(Ev& e) {
+    e[bv_image_xscale] = Lt(e[bv_x], e.of(obj_player)[_x]) ? -1 : 1;
 }
 
-void B020FacePlayer(Ev& e) {
-    using namespace game::bosses::NSenemy_0_020;
-    e[bv_image_xscale] = Lt(e[bv_x], B020PlayerX(e)) ? -1 : 1;
-}
-
-void B020Offsets(Ev& e, B020Derived& d) {
-    using namespace game::bosses::NSenemy_0_020;
+void Offsets(Ev& e, Derived& d) {
     const double r = e[huwahuwa_round], s = e[huwahuwa_span];
     const double q = e[obe_huwahuwa_round], w = e[obe_white];
     d.hx = sin360(e, r) * 2 * cos360(e, 2 * r) * s;
@@ -57,27 +54,19 @@ void B020Offsets(Ev& e, B020Derived& d) {
     d.ty = sin360(e, 1.5 * q) * 2 * cos360(e, 2.5 * q) * 2 * w * s;
 }
 
-B020Derived B020Derive(Ev& e) {
-    using namespace game::bosses::NSenemy_0_020;
-    B020Derived d;
+Derived Derive(Ev& e) {
+    Derived d;
     if (game::ArrayLength(e[afterarray_x]) > 5) {
         d.dx = e[afterarray_x][5];
         d.dy = e[afterarray_y][5];
     }
-    B020Offsets(e, d);
+    Offsets(e, d);
     return d;
 }
 
-} // namespace game::bosses
-
-namespace game::bosses::NSenemy_0_020 {
-
-constexpr double k020Hp = 1200;
-constexpr double k020OrbFactor = 1500;
-
 // The consumables' stock loses what the fight has used: every even entry
 // of global instant_item that holds 1 becomes 0.
-void B020ClearConsumables(Ev& e) {
+void ClearConsumables(Ev& e) {
     const ScriptValue stock = global[instant_item];
     const double n = Num(e.call(fn_array_length_1d, stock));
     for (double i = 0; Lt(i, n / 2); i += 1) {
@@ -86,15 +75,15 @@ void B020ClearConsumables(Ev& e) {
     }
 }
 
-void B020Defeat(Ev& e) {
-    B020ClearConsumables(e);
+void Defeat(Ev& e) {
+    ClearConsumables(e);
     BossHandOver(e, {.rumble = true, .defeatObject = obj_NSdestroy_0_020, .achievement = "korimo_16"});
 }
 
 // The choice between attacks: 30 steps standing, then the next slot of the
 // eleven; slots 3 and 6 fall through to 4 and 7 while the orbs sleep, and
 // the cycle wraps at 8 while more than half of the hit points are left.
-void B020Schedule(Ev& e) {
+void Schedule(Ev& e) {
     if (!Eq(e[attack_number], 1)) return;
     const double wait = e[attack_interval] + 1;
     e[attack_interval] = wait;
@@ -102,23 +91,21 @@ void B020Schedule(Ev& e) {
     const bool orbs = Truthy(e[obe_on]);
     const auto slot = [&](double n) { return Eq(e[attack_number00], n); };
     const auto attack = [&](double a) { e[attack_number] = a; };
+    // An orbs' slot: their attack while they are awake, else the next slot.
+    const auto orbSlot = [&](double n, double a) {
+        if (!slot(n)) return;
+        if (orbs)
+            attack(a);
+        else
+            e[attack_number00] = n + 1;
+    };
     if (slot(0)) attack(2);
     if (slot(1)) attack(3);
     if (slot(2)) attack(4);
-    if (slot(3)) {
-        if (orbs)
-            attack(8);
-        else
-            e[attack_number00] = 4;
-    }
+    orbSlot(3, 8);
     if (slot(4)) attack(2);
     if (slot(5)) attack(5);
-    if (slot(6)) {
-        if (orbs)
-            attack(7);
-        else
-            e[attack_number00] = 7;
-    }
+    orbSlot(6, 7);
     if (slot(7)) attack(4);
     if (slot(8)) attack(6);
     if (slot(9)) attack(9);
@@ -132,7 +119,7 @@ void B020Schedule(Ev& e) {
 
 // The jump: gravity 0.2 a step (with air_mode only while still rising, the
 // hover phase running), and the landing on the arena floor.
-void B020Jump(Ev& e) {
+void Jump(Ev& e) {
     if (!e[jump_mode]) return;
     double g = e[gravity_C];
     if (e[air_mode]) {
@@ -152,7 +139,8 @@ void B020Jump(Ev& e) {
     }
 }
 
-void B020Clamp(Ev& e, const VarCell& var) {
+// The variable held 12 pixels inside the arena's walls.
+void Clamp(Ev& e, const VarCell& var) {
     const double left = e[x_set_left] + 12, right = e[x_set_right] - 12;
     if (Le(e[var], left)) e[var] = left;
     if (Ge(e[var], right)) e[var] = right;
@@ -161,17 +149,17 @@ void B020Clamp(Ev& e, const VarCell& var) {
 // The end of every live step: the clocks, the orbs' animation, the
 // somersault frame, the opacity and arena clamps, the orb drop, the
 // after-image rings and the animation driver.
-void B020Tail(Ev& e, const B020Derived& d) {
+void Tail(Ev& e, const Derived& d) {
     e[anim_count] += 1;
-    B020OrbAnimation(e);
+    OrbAnimation(e);
     if (Eq(e[sprite_anim], 531)) e[bv_image_index] = e[moonsault_anim];
     if (Ge(e[bv_image_alpha], 1)) e[bv_image_alpha] = 1;
     if (Le(e[bv_image_alpha], 0)) e[bv_image_alpha] = 0;
-    B020Clamp(e, bv_x);
-    B020Clamp(e, attack_01i);
-    B020Clamp(e, attack_02b);
-    B020Clamp(e, attack_07b);
-    BossOrbDrop(e, k020OrbFactor);
+    Clamp(e, bv_x);
+    Clamp(e, attack_01i);
+    Clamp(e, attack_02b);
+    Clamp(e, attack_07b);
+    BossOrbDrop(e, kOrbFactor);
     const struct {
         const VarCell* ring;
         ScriptValue value;
@@ -187,30 +175,17 @@ void B020Tail(Ev& e, const B020Derived& d) {
     e.script(vsl_Script_cnc_animation, 0);
 }
 
-} // namespace game::bosses::NSenemy_0_020
-
-namespace game::bosses::NSenemy_0_020 {
-
 // The fighter's record: 1200 hit points (1 with boss_hp1), the arena 10944
 // to 12096 over the floor 2080, the orbs asleep, the rings of one entry and
 // the animation tables of its lunge and landing.
 extern "C" void vsl_Object_NSenemy_0_020_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    const double hp = Truthy(global[boss_hp1]) ? 1 : k020Hp;
-    EnemyRecord(e, {.hp = hp,
-                    .kind = 8,
-                    .atk = 13,
-                    .experience = 300,
-                    .name = "karuvetta",
-                    .mp = EnemyRange{8, 10},
-                    .invincible = 0,
-                    .attri = {5, 5, 5, 5, 5, 10, 0},
-                    .attribute = -1});
+    const double hp = BossRecord(
+        e, kHp,
+        {.atk = 13, .experience = 300, .invincible = 0, .attri = {5, 5, 5, 5, 5, 10, 0}, .attribute = -1});
     e.line(1);
     e[cube_hp_temp] = hp;
-    e[x_set_left] = 10944;
-    e[x_set_right] = 12096;
-    e[y_set_bottom] = 2080;
+    BossArena(e, 10944, 12096, 2080);
     for (const VarCell* zero :
          {&appearance, &appearance_count, &attack_interval, &attack_number, &attack_number00, &attack_00a,
           &attack_00b, &attack_00c,       &attack_00d,      &attack_01a,    &attack_01b,      &attack_01c,
@@ -257,7 +232,7 @@ extern "C" void vsl_Object_NSenemy_0_020_Step_0(CInstance* self, CInstance* othe
     Event e(self, other, __func__);
     if (BossFrameOpen(e)) return;
     e.line(1);
-    if (BossFallen(e)) B020Defeat(e);
+    if (BossFallen(e)) Defeat(e);
     BossHitReactions(e, BossHold::None);
     if (EnemyTimeGate(e)) return;
     if (BossFallen(e)) return;
@@ -270,17 +245,17 @@ extern "C" void vsl_Object_NSenemy_0_020_Step_0(CInstance* self, CInstance* othe
     }
     if (e.of(obj_gauge)[boss_mode] && Eq(e[attack_number], 0)) e[attack_number] = 1;
     e.line(3);
-    B020Schedule(e);
-    B020Jump(e);
-    B020Attacks2To5(e);
-    const B020Derived d = B020Derive(e);
+    Schedule(e);
+    Jump(e);
+    Attacks2To5(e);
+    const Derived d = Derive(e);
     e.line(4);
-    B020Attack6(e, d);
-    B020OrbitPass(e, d);
-    B020Attacks7And8(e);
-    B020Attack9(e);
+    Attack6(e, d);
+    OrbitPass(e, d);
+    Attacks7And8(e);
+    Attack9(e);
     e.line(5);
-    B020Tail(e, d);
+    Tail(e, d);
 }
 
 // The after-image rings released.
@@ -292,9 +267,6 @@ extern "C" void vsl_Object_NSenemy_0_020_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_020_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_BOSS_EVENT(NSenemy_0_020, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::bosses::NSenemy_0_020

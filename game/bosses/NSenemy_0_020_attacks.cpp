@@ -5,43 +5,34 @@
 // condition is seen by the later ones in the same step.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
 #include "game/bosses/NSenemy_0_020.h"
 #include "game/bosses/common/boss_cells.h"
-#include "game/enemies/common/enemy_cells.h"
-#include "game/system/game_values.h"
 
 using namespace vsl;
 
 namespace game::bosses::NSenemy_0_020_attacks {
 
-using namespace game::scripts;
-using namespace game::enemies;
-using namespace game::bosses;
-
-void B020Pose(Ev& e, double pose) {
-    e[sprite_anim] = pose;
-}
+using NSenemy_0_020::FacePlayer;
 
 // --- attack 2 -----------------------------------------------------------------------------
 
 // Knife n (0, 1, 2) from 7 pixels in front and 14 below.
-void B020Knife(Ev& e, int32_t n) {
+void Knife(Ev& e, int32_t n) {
     const double f = e[bv_image_xscale];
     const int32_t k = e.create(e[bv_x] - 7 * f, e[bv_y] + 14, e[bv_depth] + 1, obj_NSenemy_0_023);
     const double dir = n == 0 ? 0 : (n == 1 ? -22.5 * f : -45 * f);
-    BossSetOf(k, set_dir, dir);
-    BossSetOf(k, bv_image_angle, dir + 90);
+    e.of(k)[set_dir] = dir;
+    e.of(k)[bv_image_angle] = dir + 90;
     if (n == 0) BossSound(e, 105);
 }
 
 // The leap of phase 3 (side +1, to the right) or 4 (side -1).
-void B020Somersault(Ev& e, double side) {
+void Somersault(Ev& e, double side) {
     e[attack_00b] += 1;
     const double b = e[attack_00b];
-    if (Eq(b, 2)) B020Pose(e, 528);
+    if (Eq(b, 2)) e[sprite_anim] = 528;
     if (Eq(b, 10)) {
-        B020Pose(e, 531);
+        e[sprite_anim] = 531;
         if (side > 0) BossSound(e, 113);
         e[jump_mode] = 1;
         e[gravity_C] = -7;
@@ -54,15 +45,15 @@ void B020Somersault(Ev& e, double side) {
     }
     if (Eq(e[attack_00c], 0)) {
         e[bv_image_xscale] = -e[bv_image_xscale];
-        B020Pose(e, 536);
+        e[sprite_anim] = 536;
         e[gravity_C] = -2;
         e[attack_00c] = 1;
     } else {
         e[attack_00d] += 1;
         const double d = e[attack_00d];
-        if (Eq(d, 6)) B020Knife(e, 0);
-        if (Eq(d, 8)) B020Knife(e, 1);
-        if (Eq(d, 10)) B020Knife(e, 2);
+        if (Eq(d, 6)) Knife(e, 0);
+        if (Eq(d, 8)) Knife(e, 1);
+        if (Eq(d, 10)) Knife(e, 2);
     }
     if (e[jump_mode]) {
         e[bv_x] += side * 2;
@@ -73,8 +64,8 @@ void B020Somersault(Ev& e, double side) {
     }
 }
 
-void B020Attack2(Ev& e) {
-    const double px = B020PlayerX(e);
+void Attack2(Ev& e) {
+    const double px = e.of(obj_player)[_x];
     const auto phase = [&](double p) { return Eq(e[attack_00a], p); };
     if (phase(0)) {
         const bool right = Lt(e[bv_x], px);
@@ -84,58 +75,54 @@ void B020Attack2(Ev& e) {
     if (phase(1)) {
         if (Lt(e[bv_x], px - 96)) {
             e[bv_x] += 6;
-            B020Pose(e, 535);
+            e[sprite_anim] = 535;
         } else {
             e[attack_00a] = 3;
-            B020Pose(e, 537);
+            e[sprite_anim] = 537;
         }
     }
     if (phase(2)) {
         if (Gt(e[bv_x], px + 96)) {
             e[bv_x] += -6;
-            B020Pose(e, 535);
+            e[sprite_anim] = 535;
         } else {
             e[attack_00a] = 4;
-            B020Pose(e, 537);
+            e[sprite_anim] = 537;
         }
     }
-    if (phase(3)) B020Somersault(e, 1);
-    if (phase(4)) B020Somersault(e, -1);
+    if (phase(3)) Somersault(e, 1);
+    if (phase(4)) Somersault(e, -1);
 }
 
 // --- attacks 3 and 4: the walk to a target -----------------------------------------------------
 
 // Six pixels a step towards `target`, facing the walk; true on arrival
 // (within 4 pixels).
-bool B020Walk(Ev& e, const VarCell& target) {
+bool Walk(Ev& e, const VarCell& target) {
     bool arrived = true;
     if (Lt(e[bv_x], e[target] - 4)) {
         arrived = false;
         e[bv_x] += 6;
         e[bv_image_xscale] = -1;
-        B020Pose(e, 535);
+        e[sprite_anim] = 535;
     }
     if (Gt(e[bv_x], e[target] + 4)) {
         arrived = false;
         e[bv_x] += -6;
         e[bv_image_xscale] = 1;
-        B020Pose(e, 535);
+        e[sprite_anim] = 535;
     }
     return arrived;
 }
 
 // --- attack 3 -----------------------------------------------------------------------------
 
-bool B020PlayerSet(Ev& e, const VarCell& var) {
-    return Truthy(e.of(obj_player)[var]);
-}
-
 // The rope line at its present length; a heroine on the ground and open
 // to harm on it is caught.
-void B020RopeCatch(Ev& e) {
+void RopeCatch(Ev& e) {
     double lift = 0;
-    if (B020PlayerSet(e, crouchdown)) lift = 12;
-    if (B020PlayerSet(e, sliding)) lift = 20;
+    if (e.of(obj_player)[crouchdown]) lift = 12;
+    if (e.of(obj_player)[sliding]) lift = 20;
     const double f = e[bv_image_xscale], x = e[bv_x];
     const double ry = e[bv_y] - 16 - lift;
     const ScriptValue hit =
@@ -143,7 +130,7 @@ void B020RopeCatch(Ev& e) {
     if (IdOf(hit) == kNoOne || IdOf(hit) < 0) return;
     if (!Eq(e.of(obj_player)[ground_D], 0)) return;
     for (const VarCell* guard : {&stop, &knock_back, &invincible, &destroy, &skill_invincible})
-        if (B020PlayerSet(e, *guard)) return;
+        if (e.of(obj_player)[*guard]) return;
     if (!Gt(global[hp], 0)) return;
     if (Exists(e.self, obj_NSenemy_0_021)) return;
     e.create(e.of(obj_player)[bv_x], e.of(obj_player)[bv_y], e.of(obj_player_vision)[bv_depth] - 1,
@@ -154,8 +141,8 @@ void B020RopeCatch(Ev& e) {
     BossSound(e, 43);
 }
 
-void B020Attack3(Ev& e) {
-    const double px = B020PlayerX(e);
+void Attack3(Ev& e) {
+    const double px = e.of(obj_player)[_x];
     if (Eq(e[attack_01h], 0)) {
         const double x = e[bv_x];
         bool moved = false;
@@ -172,18 +159,18 @@ void B020Attack3(Ev& e) {
         }
         e[attack_01h] = moved ? 1 : 10;
     }
-    if (Eq(e[attack_01h], 1) && B020Walk(e, attack_01i)) {
+    if (Eq(e[attack_01h], 1) && Walk(e, attack_01i)) {
         e[attack_01h] = 10;
-        B020Pose(e, 537);
+        e[sprite_anim] = 537;
     }
     if (Eq(e[attack_01h], 10)) e[attack_01a] += 1;
     const double a = e[attack_01a];
     if (Eq(a, 1)) {
-        B020FacePlayer(e);
-        B020Pose(e, 540);
+        FacePlayer(e);
+        e[sprite_anim] = 540;
     }
     if (Eq(a, 40)) {
-        B020Pose(e, 539);
+        e[sprite_anim] = 539;
         BossSound(e, 93);
     }
     if (!Ge(a, 40)) return;
@@ -191,29 +178,29 @@ void B020Attack3(Ev& e) {
     if (Eq(e[attack_01c], 0)) {
         if (Lt(e[attack_01b], 16)) e[attack_01b] += 2;
         if (Ge(e[attack_01b], 16)) e[attack_01c] = 1;
-        B020RopeCatch(e);
+        RopeCatch(e);
     }
     if (Eq(e[attack_01c], 1) && Eq(e[attack_01e], 1)) {
         e[attack_01f] += 1;
         if (Ge(e[attack_01f], 20)) {
             e[attack_01e] = 0;
             BossSound(e, 106);
-            const double x = e[bv_x], pxNow = B020PlayerX(e);
+            const double x = e[bv_x], pxNow = e.of(obj_player)[_x];
             if (Lt(pxNow, x - 96)) e[attack_01g] = (x - 96) - pxNow;
             if (Gt(pxNow, x + 96)) e[attack_01g] = pxNow - (x + 96);
         }
         e[attack_interval] = 30;
     }
     if (Eq(e[attack_01c], 1) && !Eq(e[attack_01e], 1)) {
-        B020Pose(e, 538);
+        e[sprite_anim] = 538;
         if (Gt(e[attack_01b], 0)) {
             e[attack_01b] += -1;
             if (Exists(e.self, obj_NSenemy_0_021)) {
                 const double x = e[bv_x], pull = e[attack_01g] / 16;
                 const double herX = e.of(obj_player)[bv_x];
-                if (Lt(herX, x - 96)) BossSetOf(obj_player, bv_x, herX + pull);
+                if (Lt(herX, x - 96)) e.of(obj_player)[bv_x] = herX + pull;
                 const double herX2 = e.of(obj_player)[bv_x];
-                if (Gt(herX2, x + 96)) BossSetOf(obj_player, bv_x, herX2 - pull);
+                if (Gt(herX2, x + 96)) e.of(obj_player)[bv_x] = herX2 - pull;
             }
         } else {
             if (Exists(e.self, obj_NSenemy_0_021)) e.call(fn_instance_destroy, obj_NSenemy_0_021);
@@ -222,7 +209,7 @@ void B020Attack3(Ev& e) {
                 for (const VarCell* zero : {&attack_01a, &attack_01b, &attack_01c, &attack_01d, &attack_01e,
                                             &attack_01f, &attack_01h, &attack_01i, &attack_01j})
                     e[*zero] = 0;
-                B020Pose(e, 515);
+                e[sprite_anim] = 515;
                 e[attack_number] = 1;
             }
         }
@@ -231,8 +218,8 @@ void B020Attack3(Ev& e) {
 
 // --- attack 4 -----------------------------------------------------------------------------
 
-void B020Attack4(Ev& e) {
-    const double px = B020PlayerX(e);
+void Attack4(Ev& e) {
+    const double px = e.of(obj_player)[_x];
     if (Eq(e[attack_02a], 0)) {
         const double x = e[bv_x];
         bool moved = false;
@@ -246,22 +233,22 @@ void B020Attack4(Ev& e) {
         }
         e[attack_02a] = moved ? 1 : 10;
     }
-    if (Eq(e[attack_02a], 1) && B020Walk(e, attack_02b)) {
-        B020Pose(e, 520);
+    if (Eq(e[attack_02a], 1) && Walk(e, attack_02b)) {
+        e[sprite_anim] = 520;
         e[attack_02a] = 10;
     }
     if (Eq(e[attack_02a], 10)) e[attack_02c] += 1;
     const double c = e[attack_02c];
-    if (Eq(c, 1)) B020FacePlayer(e);
-    if (Eq(c, 10)) B020Pose(e, 520);
+    if (Eq(c, 1)) FacePlayer(e);
+    if (Eq(c, 10)) e[sprite_anim] = 520;
     if (Eq(c, 40)) {
-        B020Pose(e, 519);
+        e[sprite_anim] = 519;
         BossSound(e, 105);
         BossSound(e, 12);
-        BossShake(e, 2);
+        e.script(vsl_Script_window_shake, 2);
         const double f = e[bv_image_xscale];
         const int32_t dust = e.create(e[bv_x] + 8 * f, e[bv_y] + 32, 300, obj_sunabokori_ob);
-        BossSetOf(dust, bv_image_xscale, f);
+        e.of(dust)[bv_image_xscale] = f;
     }
     if (Eq(e[sprite_anim], 519)) {
         const double glide = (10 - e[bv_image_index]) * 0.4;
@@ -269,8 +256,8 @@ void B020Attack4(Ev& e) {
         e[attack_02d] += 1;
         if (Ge(e[attack_02d], 2)) {
             const int32_t s = e.create(e[bv_x], e[bv_y] + 32, 0, obj_smoke);
-            BossSetOf(s, bv_image_xscale, 0.5);
-            BossSetOf(s, bv_image_yscale, 0.5);
+            e.of(s)[bv_image_xscale] = 0.5;
+            e.of(s)[bv_image_yscale] = 0.5;
             e[attack_02d] = 0;
         }
     }
@@ -283,16 +270,16 @@ void B020Attack4(Ev& e) {
 
 // --- attack 5 -----------------------------------------------------------------------------
 
-void B020Attack5(Ev& e) {
+void Attack5(Ev& e) {
     e[attack_03a] += 1;
     const double a = e[attack_03a];
     if (Eq(a, 1)) {
-        B020Pose(e, 528);
-        B020FacePlayer(e);
+        e[sprite_anim] = 528;
+        FacePlayer(e);
     }
     if (Eq(a, 10)) {
-        e[attack_03b] = (B020PlayerX(e) - e[bv_x]) * 2;
-        B020Pose(e, 531);
+        e[attack_03b] = (e.of(obj_player)[_x] - e[bv_x]) * 2;
+        e[sprite_anim] = 531;
         BossSound(e, 113);
         e[jump_mode] = 1;
         e[gravity_C] = -8;
@@ -308,8 +295,8 @@ void B020Attack5(Ev& e) {
             e[attack_03e] = 0;
             const double d = e[attack_03d];
             const int32_t fire = e.create(e[bv_x], e[bv_y], e[bv_depth] + 1, obj_NSenemy_0_024);
-            BossSetOf(fire, velocity_X, sin360(e, 3 * d) * 2);
-            BossSetOf(fire, gravity_C, -2 + cos360(e, 6 * d) * 2 - std::fabs(e[gravity_C]) / 3);
+            e.of(fire)[velocity_X] = sin360(e, 3 * d) * 2;
+            e.of(fire)[gravity_C] = -2 + cos360(e, 6 * d) * 2 - std::fabs(e[gravity_C]) / 3;
         }
         if (Ge(e[attack_03f], 2)) {
             BossSound(e, 90);
@@ -325,17 +312,12 @@ void B020Attack5(Ev& e) {
     }
 }
 
-} // namespace game::bosses::NSenemy_0_020_attacks
-
-namespace game::bosses {
-
-void B020Attacks2To5(Ev& e) {
-    using namespace game::bosses::NSenemy_0_020_attacks;
+void Attacks2To5(Ev& e) {
     const double a = e[attack_number];
-    if (Eq(a, 2)) B020Attack2(e);
-    if (Eq(e[attack_number], 3)) B020Attack3(e);
-    if (Eq(e[attack_number], 4)) B020Attack4(e);
-    if (Eq(e[attack_number], 5)) B020Attack5(e);
+    if (Eq(a, 2)) Attack2(e);
+    if (Eq(e[attack_number], 3)) Attack3(e);
+    if (Eq(e[attack_number], 4)) Attack4(e);
+    if (Eq(e[attack_number], 5)) Attack5(e);
 }
 
-} // namespace game::bosses
+} // namespace game::bosses::NSenemy_0_020_attacks

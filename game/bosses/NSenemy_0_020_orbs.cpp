@@ -5,25 +5,22 @@
 // animation. The orbs are variables of the boss, not instances.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
 #include "game/bosses/NSenemy_0_020.h"
 #include "game/bosses/common/boss_cells.h"
-#include "game/enemies/common/enemy_cells.h"
-#include "game/system/game_values.h"
 
 using namespace vsl;
 
 namespace game::bosses::NSenemy_0_020_orbs {
 
-using namespace game::scripts;
-using namespace game::enemies;
-using namespace game::bosses;
+using NSenemy_0_020::Derived;
+using NSenemy_0_020::FacePlayer;
+using NSenemy_0_020_attacks::Walk;
 
 // var += (target - var) x 0.2
-void B020Glide(Ev& e, const VarCell& var, double target) {
+void Glide(Ev& e, const VarCell& var, double target) {
     e[var] += (target - e[var]) * 0.2;
 }
-void B020SwapOrbs(Ev& e) {
+void SwapOrbs(Ev& e) {
     const ScriptValue x1 = e[obe1_x], y1 = e[obe1_y];
     e[obe1_x] = e[obe2_x];
     e[obe1_y] = e[obe2_y];
@@ -32,7 +29,7 @@ void B020SwapOrbs(Ev& e) {
 }
 
 // One step of the wake.
-void B020Wake(Ev& e, const B020Derived& d) {
+void Wake(Ev& e, const Derived& d) {
     e[obe_wake] += 1;
     const double w = e[obe_wake];
     if (Eq(w, 30)) e[sprite_anim] = 518;
@@ -49,7 +46,7 @@ void B020Wake(Ev& e, const B020Derived& d) {
     if (Ge(w, 70)) e[obe_on] = 1;
 }
 
-void B020WhiteCharge(Ev& e) {
+void WhiteCharge(Ev& e) {
     if (!Eq(e[attack_04d], 0)) return;
     if (Lt(e[obe_white], 1)) {
         e[obe_white] += 0.02;
@@ -60,7 +57,7 @@ void B020WhiteCharge(Ev& e) {
 }
 
 // The floor shot pair of one orb, from its drawn centre to its aim point.
-void B020FloorShot(Ev& e, double ox, double oy, double side, double velo) {
+void FloorShot(Ev& e, double ox, double oy, double side, double velo) {
     const double px = e[bv_x] + 128 * side, py = e[y_set_bottom] + 32;
     for (int32_t object : {obj_NSenemy_0_026, obj_NSenemy_0_025}) {
         const double pd = Num(e.call(fn_point_direction, ox, oy, px, py));
@@ -68,20 +65,20 @@ void B020FloorShot(Ev& e, double ox, double oy, double side, double velo) {
         const double dist = Num(e.call(fn_point_distance, ox, oy, px, py));
         const int32_t shot =
             e.create(ox + sin360(e, theta) * dist, oy + cos360(e, theta) * dist, 150, object);
-        if (object == obj_NSenemy_0_026) BossSetOf(shot, x_velo, velo);
+        if (object == obj_NSenemy_0_026) e.of(shot)[x_velo] = velo;
     }
 }
 
-void B020OrbPhase(Ev& e, const B020Derived& d) {
+void OrbPhase(Ev& e, const Derived& d) {
     e[attack_04c] += 1;
     const double c = e[attack_04c];
     if (Lt(c, 230)) {
         const bool beside = Lt(c, 90);
         const double ox = beside ? 36 : 39, oy = beside ? 2 : -31;
-        B020Glide(e, obe1_x, d.dx + ox);
-        B020Glide(e, obe1_y, d.dy + oy);
-        B020Glide(e, obe2_x, d.dx - ox);
-        B020Glide(e, obe2_y, d.dy + oy);
+        Glide(e, obe1_x, d.dx + ox);
+        Glide(e, obe1_y, d.dy + oy);
+        Glide(e, obe2_x, d.dx - ox);
+        Glide(e, obe2_y, d.dy + oy);
         if (beside) {
             if (Lt(e[obe_color], 1)) e[obe_color] += 0.05;
             e[sprite_anim] = 517;
@@ -92,30 +89,30 @@ void B020OrbPhase(Ev& e, const B020Derived& d) {
     }
     if (Eq(c, 20)) e[obe_anim] = 1;
     if (Ge(c, 25) && Lt(c, 60)) {
-        B020WhiteCharge(e);
+        WhiteCharge(e);
         if (Eq(c, 45)) {
-            BossShake(e, 6);
+            e.script(vsl_Script_window_shake, 6);
             BossSound(e, 66);
             BossSound(e, 15);
         }
         if (Eq(c, 55)) {
-            B020FloorShot(e, e[obe1_x] + d.tx, e[obe1_y] + d.ty, 1, -4);
-            B020FloorShot(e, e[obe2_x] + d.tx, e[obe2_y] - d.ty, -1, 4);
-            BossShake(e, 6);
+            FloorShot(e, e[obe1_x] + d.tx, e[obe1_y] + d.ty, 1, -4);
+            FloorShot(e, e[obe2_x] + d.tx, e[obe2_y] - d.ty, -1, 4);
+            e.script(vsl_Script_window_shake, 6);
         }
     }
     if (Ge(c, 100)) {
         if (Eq(c, 100)) e[attack_04d] = 0;
-        if (Ge(c, 110)) B020WhiteCharge(e);
+        if (Ge(c, 110)) WhiteCharge(e);
         if (Eq(c, 115)) e[obe_anim] = 1;
         for (int32_t k = 0; k < 3; ++k) {
             if (!Eq(c, 130 + 10 * k)) continue;
             const double depth = e[bv_depth] + 10;
             const int32_t one = e.create(e[obe1_x] + d.hx, e[obe1_y] + d.hy, depth, obj_NSenemy_0_027);
-            BossSetOf(one, set_dir, 150 + 15 * k);
+            e.of(one)[set_dir] = 150 + 15 * k;
             const int32_t two = e.create(e[obe2_x] + d.hx, e[obe2_y] - d.hy, depth, obj_NSenemy_0_027);
-            BossSetOf(two, set_dir, 210 - 15 * k);
-            BossShake(e, 3);
+            e.of(two)[set_dir] = 210 - 15 * k;
+            e.script(vsl_Script_window_shake, 3);
             if (k == 0) BossSound(e, 24);
             BossSound(e, 18);
         }
@@ -124,7 +121,7 @@ void B020OrbPhase(Ev& e, const B020Derived& d) {
     if (Ge(c, 220) && Gt(e[huwahuwa_span], 0)) e[huwahuwa_span] += -0.05;
     if (Eq(c, 230)) {
         e[sprite_anim] = 516;
-        B020FacePlayer(e);
+        FacePlayer(e);
     }
     if (Gt(c, 230) && !e[jump_mode]) {
         for (const VarCell* zero : {&attack_04a, &attack_04b, &attack_04c, &attack_04d})
@@ -134,21 +131,16 @@ void B020OrbPhase(Ev& e, const B020Derived& d) {
 }
 
 // A pair of side effects drifting off the boss.
-void B020SideEffect(Ev& e, double side) {
-    const int32_t e_ = e.create(e[bv_x] + 24 * side, e[bv_y] - 15, e[bv_depth] + 10, obj_move_effect_ob);
-    BossSetOf(e_, bv_sprite_index, 159);
-    BossSetOf(e_, bv_image_xscale, 0.5);
-    BossSetOf(e_, bv_image_yscale, 0.5);
-    BossSetOf(e_, set_dir, random_range(e, -10, 10));
-    BossSetOf(e_, set_speed, random_range(e, 2, 4));
+void SideEffect(Ev& e, double side) {
+    const int32_t puff = e.create(e[bv_x] + 24 * side, e[bv_y] - 15, e[bv_depth] + 10, obj_move_effect_ob);
+    e.of(puff)[bv_sprite_index] = 159;
+    e.of(puff)[bv_image_xscale] = 0.5;
+    e.of(puff)[bv_image_yscale] = 0.5;
+    e.of(puff)[set_dir] = random_range(e, -10, 10);
+    e.of(puff)[set_speed] = random_range(e, 2, 4);
 }
 
-} // namespace game::bosses::NSenemy_0_020_orbs
-
-namespace game::bosses {
-
-void B020Attack6(Ev& e, const B020Derived& d) {
-    using namespace game::bosses::NSenemy_0_020_orbs;
+void Attack6(Ev& e, const Derived& d) {
     if (!Eq(e[attack_number], 6)) return;
     e[attack_04a] += 1;
     const double a = e[attack_04a];
@@ -164,18 +156,17 @@ void B020Attack6(Ev& e, const B020Derived& d) {
     if (Eq(e[attack_04c], 0) && Lt(e[huwahuwa_span], 1)) e[huwahuwa_span] += 0.05;
     e[attack_04b] += 1;
     if (Lt(a, 50) && Ge(e[attack_04b], 1)) {
-        B020SideEffect(e, 1);
-        B020SideEffect(e, -1);
+        SideEffect(e, 1);
+        SideEffect(e, -1);
         e[attack_04b] = -5;
     }
     if (Eq(e[obe_on], 0))
-        B020Wake(e, d);
+        Wake(e, d);
     else
-        B020OrbPhase(e, d);
+        OrbPhase(e, d);
 }
 
-void B020OrbitPass(Ev& e, const B020Derived& d) {
-    using namespace game::bosses::NSenemy_0_020_orbs;
+void OrbitPass(Ev& e, const Derived& d) {
     bool hold = false;
     if (Eq(e[attack_number], 6)) {
         if (Eq(e[obe_rotend], 0)) {
@@ -183,7 +174,7 @@ void B020OrbitPass(Ev& e, const B020Derived& d) {
                 e[obe_rot] += 10;
             } else {
                 e[obe_rot] = 0;
-                B020SwapOrbs(e);
+                SwapOrbs(e);
                 e[obe_rotend] = 1;
             }
         } else {
@@ -196,7 +187,7 @@ void B020OrbitPass(Ev& e, const B020Derived& d) {
         e[obe_rot] += 3;
         if (Ge(e[obe_rot], 180)) {
             e[obe_rot] += -180;
-            B020SwapOrbs(e);
+            SwapOrbs(e);
         }
     }
     e[obe_rot2] += 1;
@@ -205,25 +196,24 @@ void B020OrbitPass(Ev& e, const B020Derived& d) {
     const double s = e[obe_side_span], k = 1 - s, r = e[obe_rot];
     const double r2 = e[obe_rot2], q = e[rot2_span], f = e[bv_image_xscale];
     const double cr = cos360(e, r), sr = sin360(e, r), sr2 = sin360(e, r2);
-    B020Glide(e, obe1_x, d.dx + 36 * s * cr - 49 * k * f);
-    B020Glide(e, obe1_y, d.dy + 16 * s * q * sr * sr2 - 32 * k);
-    B020Glide(e, obe2_x, d.dx - 36 * s * cr - 49 * k * f);
-    B020Glide(e, obe2_y, d.dy - 16 * s * q * sr * sr2 - 6 * k);
+    Glide(e, obe1_x, d.dx + 36 * s * cr - 49 * k * f);
+    Glide(e, obe1_y, d.dy + 16 * s * q * sr * sr2 - 32 * k);
+    Glide(e, obe2_x, d.dx - 36 * s * cr - 49 * k * f);
+    Glide(e, obe2_y, d.dy - 16 * s * q * sr * sr2 - 6 * k);
     if (Ge(e[obe_effect_count], 1)) {
         e[obe_effect_count] = random_range(e, -120, -30);
         e[obe_anim] = 1;
     }
 }
 
-void B020Attacks7And8(Ev& e) {
-    using namespace game::bosses::NSenemy_0_020_orbs;
+void Attacks7And8(Ev& e) {
     const double attack = e[attack_number];
     if (!Eq(attack, 7) && !Eq(attack, 8)) return;
     const bool eight = Eq(attack, 8);
     e[attack_05a] += 1;
     const double n = e[attack_05a];
     if (Eq(n, 1)) {
-        B020FacePlayer(e);
+        FacePlayer(e);
         e[sprite_anim] = 534;
         BossSound(e, 49);
     }
@@ -239,7 +229,7 @@ void B020Attacks7And8(Ev& e) {
         const int32_t object = eight ? obj_NSenemy_0_005 : obj_NSenemy_0_027;
         for (double dy : {-6.0, -33.0}) {
             const int32_t shot = e.create(x, e[bv_y] + dy, depth, object);
-            BossSetOf(shot, set_dir, -90 * f);
+            e.of(shot)[set_dir] = -90 * f;
         }
         if (eight) {
             BossSound(e, 12);
@@ -259,10 +249,9 @@ void B020Attacks7And8(Ev& e) {
     }
 }
 
-void B020Attack9(Ev& e) {
-    using namespace game::bosses::NSenemy_0_020_orbs;
+void Attack9(Ev& e) {
     if (!Eq(e[attack_number], 9)) return;
-    const double px = B020PlayerX(e);
+    const double px = e.of(obj_player)[_x];
     if (Eq(e[attack_07a], 0)) {
         const double x = e[bv_x];
         bool set = false;
@@ -278,30 +267,15 @@ void B020Attack9(Ev& e) {
         }
         if (!set) e[attack_07a] = 10;
     }
-    if (Eq(e[attack_07a], 1)) {
-        bool moved = false;
-        if (Lt(e[bv_x], e[attack_07b] - 4)) {
-            e[bv_x] += 6;
-            e[bv_image_xscale] = -1;
-            e[sprite_anim] = 535;
-            moved = true;
-        }
-        if (Gt(e[bv_x], e[attack_07b] + 4)) {
-            e[bv_x] += -6;
-            e[bv_image_xscale] = 1;
-            e[sprite_anim] = 535;
-            moved = true;
-        }
-        if (!moved) {
-            e[attack_07a] = 10;
-            e[sprite_anim] = 537;
-        }
+    if (Eq(e[attack_07a], 1) && Walk(e, attack_07b)) {
+        e[attack_07a] = 10;
+        e[sprite_anim] = 537;
     }
     if (Eq(e[attack_07a], 10)) e[attack_07c] += 1;
     const double c = e[attack_07c];
     if (Eq(c, 1)) {
         e[sprite_anim] = 528;
-        B020FacePlayer(e);
+        FacePlayer(e);
     }
     if (Eq(c, 10)) {
         e[sprite_anim] = 541;
@@ -329,17 +303,16 @@ void B020Attack9(Ev& e) {
         if (Lt(theta, low)) theta = low;
         if (Gt(theta, high)) theta = high;
         const int32_t chain = e.create(ox, oy, e[bv_depth] + 1, obj_zeva_chain_ob);
-        BossSetOf(chain, set_dir, theta);
+        e.of(chain)[set_dir] = theta;
         BossSound(e, 111);
         BossSound(e, 12);
     }
 }
 
-void B020OrbAnimation(Ev& e) {
-    using namespace game::bosses::NSenemy_0_020_orbs;
+void OrbAnimation(Ev& e) {
     const double anim = e[obe_anim];
     if (Gt(anim, 0)) e[obe_anim] = Lt(anim, 7) ? anim + 0.5 : 0;
     e[obe_huwahuwa_round] += 1 + 16 * e[obe_white];
 }
 
-} // namespace game::bosses
+} // namespace game::bosses::NSenemy_0_020_orbs

@@ -1,64 +1,48 @@
 // NSenemy_0_026, an unseen flame runner (boss 020's and boss 140's): it runs
 // `x_velo` pixels a step along x at half width and plants a ground flame
 // 3 x x_velo ahead of itself every 9 steps, shaking the screen each time.
-#include "Platform/ScriptObjects/CInstance.h"
 #include "game/bosses/common/boss_cells.h"
-#include "game/enemies/common/enemy_cells.h"
-#include "game/enemies/common/enemy_frame.h"
-#include "game/system/game_values.h"
+#include "game/bosses/common/boss_frame.h"
 
 using namespace vsl;
 
 namespace game::bosses::NSenemy_0_026 {
 
-using namespace game::scripts;
-using namespace game::enemies;
-using namespace game::bosses;
+game::Var ob_count("ob_count");
 
-game::Var fire_atk("fire_atk"), ob_count("ob_count");
-} // namespace game::bosses::NSenemy_0_026
+// The fighter's shot record, fire; standing until the boss gives it its
+// speed; the first flame 9 steps on.
+extern "C" void vsl_Object_NSenemy_0_026_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    BossFireShotRecord(e, false, false);
+    e[x_velo] = 0;
+    e[ob_count] = -8;
+}
 
-extern "C" namespace game::bosses::NSenemy_0_026 {
-
-    void vsl_Object_NSenemy_0_026_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        EnemyRecordReduced(e, {.hp = 20,
-                               .atk = 22,
-                               .experience = 2,
-                               .invincible = 3,
-                               .attri = {5, 0, 4, 5, 5, 5, 5},
-                               .attribute = 1});
-        e.line(1);
-        e[fire_atk] = 1;
-        e[x_velo] = 0;
+// Half width, on along x; a ground flame 3 steps ahead every 9 steps,
+// with a shake.
+extern "C" void vsl_Object_NSenemy_0_026_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (BossShotOpen(e)) return;
+    e.line(1);
+    e[bv_image_xscale] = 0.5;
+    const double velo = e[x_velo];
+    e[bv_x] += velo;
+    const double count = e[ob_count] + 1;
+    e[ob_count] = count;
+    if (Ge(count, 1)) {
         e[ob_count] = -8;
+        e.create(e[bv_x] + velo * 3, e[bv_y], e[bv_depth], obj_NSenemy_0_025);
+        e.script(vsl_Script_window_shake, 3);
     }
+}
 
-    extern "C" void vsl_Object_NSenemy_0_026_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
-        if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
-        e.line(1);
-        e[bv_image_xscale] = 0.5;
-        const double velo = e[x_velo];
-        e[bv_x] += velo;
-        const double count = e[ob_count] + 1;
-        e[ob_count] = count;
-        if (Ge(count, 1)) {
-            e[ob_count] = -8;
-            e.create(e[bv_x] + velo * 3, e[bv_y], e[bv_depth], obj_NSenemy_0_025);
-            BossShake(e, 3);
-        }
-    }
+// Never drawn.
+extern "C" void vsl_Object_NSenemy_0_026_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+}
 
-    // Never drawn.
-    extern "C" void vsl_Object_NSenemy_0_026_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-    }
-
-    extern "C" void vsl_Object_NSenemy_0_026_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        EnemyPreCreate(e);
-    }
+// Only the inherited event.
+KK_BOSS_EVENT(NSenemy_0_026, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::bosses::NSenemy_0_026

@@ -1,13 +1,7 @@
 // The cells and helpers of the boss folder (see boss_cells.h).
 #include "game/bosses/common/boss_cells.h"
 
-#include "game/system/game_values.h"
-
 using namespace vsl;
-
-namespace game::bosses::boss_cells {
-using namespace game::scripts;
-} // namespace game::bosses::boss_cells
 
 namespace game::bosses {
 
@@ -32,49 +26,87 @@ game::Var ground_mode("ground_mode"), water_cate("water_cate"), water_on_x1("wat
     water_on_y1("water_on_y1"), water_on_x2("water_on_x2"), water_on_y2("water_on_y2"),
     water_count1("water_count1"), water_count2("water_count2"), j("j");
 game::Var laser_pos("laser_pos"), laser_gene_effect("laser_gene_effect"), laser_number("laser_number");
-game::Var drain_atk("drain_atk");
+game::Var drain_atk("drain_atk"), fire_atk("fire_atk");
 game::Var move_pos("move_pos"), afterarray_count("afterarray_count"), afterarray_pos("afterarray_pos");
 
 game::Var v_button_down("v_button_down"), boss_hp1("boss_hp1");
 
-double BossSin(CInstance* self, CInstance* other, double degrees) {
-    using namespace game::bosses::boss_cells;
-    return Num(game::RunScript(vsl_Script_sin360, self, other, Real(degrees)));
-}
-
-double BossCos(CInstance* self, CInstance* other, double degrees) {
-    using namespace game::bosses::boss_cells;
-    return Num(game::RunScript(vsl_Script_cos360, self, other, Real(degrees)));
-}
-
 void BossSound(Ev& e, double sound) {
-    using namespace game::bosses::boss_cells;
     e.callIfPresent(fn_audio_play_sound, sound, 10, 0);
 }
 
-void BossShake(Ev& e, double strength) {
-    using namespace game::bosses::boss_cells;
-    e.script(vsl_Script_window_shake, strength);
+double BossRecord(Ev& e, double fullHp, EnemyRecordValues values) {
+    values.hp = Truthy(global[boss_hp1]) ? 1 : fullHp;
+    values.kind = 8;
+    values.name = "karuvetta";
+    values.mp = EnemyRange{8, 10};
+    EnemyRecord(e, values);
+    return values.hp;
 }
 
-void BossPadShake(Ev& e, double count, double left, double right) {
-    using namespace game::bosses::boss_cells;
-    e.script(vsl_Script_xinput_pad_shake, count, left, right);
+void BossSerpentShotRecord(Event& e, double atk, double invincible) {
+    EnemyRecordReduced(e, {.hp = 20,
+                           .kind = 3,
+                           .atk = atk,
+                           .experience = 2,
+                           .mp = EnemyRange{1, 2},
+                           .invincible = invincible,
+                           .attri = {0, 5, 5, 5, 5, 5, 5}});
+    e.line(1);
+    e[atk_on] = 0;
 }
 
-double BossNumOf(Ev& e, int32_t target, const VarCell& var, int32_t index) {
-    using namespace game::bosses::boss_cells;
-    return e.of(target)[var][index];
+void BossFighterShotRecord(Event& e, double attribute, bool terrain, const std::array<double, 7>& attri) {
+    EnemyRecordReduced(e, {.hp = 20,
+                           .atk = 22,
+                           .experience = 2,
+                           .invincible = 3,
+                           .attri = attri,
+                           .attribute = attribute,
+                           .terrain = terrain});
+    e.line(1);
 }
 
-void BossSetNum(CInstance* self, const VarCell& var, double value) {
-    using namespace game::bosses::boss_cells;
-    Set(self, var, Real(value));
+void BossFireShotRecord(Event& e, bool terrain, bool drains) {
+    BossFighterShotRecord(e, 1, terrain);
+    e[fire_atk] = 1;
+    if (drains) e[drain_atk] = 20;
 }
 
-void BossSetOf(int32_t target, const VarCell& var, double value) {
-    using namespace game::bosses::boss_cells;
-    SetOf(target, var, Real(value));
+void BossArena(Ev& e, double left, double right, double bottom) {
+    e[x_set_left] = left;
+    e[x_set_right] = right;
+    e[y_set_bottom] = bottom;
+}
+
+double BossMiddle(Ev& e) {
+    return (e[x_set_left] + e[x_set_right]) / 2;
+}
+
+BossPoint BossPlaced(Ev& e, double x, double y, double a, double r) {
+    const Ev own(e.self, e.self);
+    return {x + sin360(own, a) * r, y + cos360(own, a) * r};
+}
+
+int32_t BossSurfacePoint(Ev& e, int32_t water, double px) {
+    double n = (px - e.of(water)[bv_x]) / e.of(water)[wave_scale];
+    const double end = e.of(water)[xscale] * 32;
+    if (Lt(n, 0)) n = 0;
+    if (Gt(n, end)) n = end;
+    return static_cast<int32_t>(n);
+}
+
+void BossSpray(Ev& e, double px, double py, double driftLow, double driftHigh) {
+    const double s = e[is_xscale];
+    const int32_t drop = e.create(px + random_range(e, -38, 38), py, 110, obj_mizushibuki_ob);
+    e.of(drop)[gravity_C] = random_range(e, -6.5, -3);
+    e.of(drop)[velocity_X] = random_range(e, driftLow, driftHigh) * s;
+    e.of(drop)[bv_image_speed] = random_range(e, 0.5, 1);
+    for (int32_t i = 0; i < 2; ++i) {
+        const double mx = px + random_range(e, -38, 38);
+        const double my = py + random_range(e, -6, 6);
+        e.create(mx, my, 120, obj_mizusibuki_maker);
+    }
 }
 
 } // namespace game::bosses

@@ -1,20 +1,34 @@
-// The cells of the boss folder: the variables the bosses and their parts
-// keep beyond the common enemy record (game/enemies/common/enemy_cells.h,
-// whose cells are reused), what they read and write of other objects, and
-// the built-ins beyond the script library's. One set for the whole folder,
-// so that the files of one unity batch never declare a name twice; every
-// name carries the folder's prefix `bo_`, and a boss file's own helpers
-// carry its number (B010..., k010...).
+// The cells and the small helpers of the boss folder: the variables the
+// bosses and their parts keep beyond the common enemy record
+// (game/enemies/common/enemy_cells.h, whose cells are reused), what they
+// read and write of other objects, the records and the arena that the
+// bosses and their shots open their Create with, the serpent's water
+// helpers, and the event of one statement (KK_BOSS_EVENT). One set for the
+// whole folder, so that the files of one unity batch never declare a name
+// twice; a boss file's own helpers and constants live in its file's
+// namespace. The boss library builds on the enemy library: its namespace
+// sees the script library's and the enemy library's names, and so does
+// every boss file's.
+//
+// What stays true: every helper keeps the game's statements in their order
+// and draws a random number only where it says (the magic of BossRecord
+// and BossSerpentShotRecord, the spray's offsets and speeds).
 #pragma once
 
+#include <array>
+
 #include "Files/Code/Code_Game.h"
+#include "game/enemies/common/enemy_cells.h"
+#include "game/enemies/common/enemy_frame.h"
 #include "game/scripts/script_cells.h"
+#include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 
 namespace game::bosses {
 
 using namespace game::scripts;
+using namespace game::enemies;
 
 // --- every boss ------------------------------------------------------------------------
 extern game::Var speed_clear, boss_des_count, attack_number, attack_number00, x_set_left, x_set_right,
@@ -34,24 +48,68 @@ extern game::Var ground_mode, water_cate, water_on_x1, water_on_y1, water_on_x2,
     water_count2, j;
 // The laser (NSenemy_0_013).
 extern game::Var laser_pos, laser_gene_effect, laser_number;
-// The drain shot (NSenemy_0_014).
-extern game::Var drain_atk;
+// The drain shot (NSenemy_0_014), and the leaping fighter's fire shots.
+extern game::Var drain_atk, fire_atk;
 // The trail (NSenemy_0_015).
 extern game::Var move_pos, afterarray_count, afterarray_pos;
 
 // --- other objects' and the globals ----------------------------------------------------------
 extern game::Var v_button_down, boss_hp1;
 
-// --- built-ins beyond the script library's ----------------------------------------------------
-
 // --- small helpers ---------------------------------------------------------------------------
-double BossSin(CInstance* self, CInstance* other, double degrees);
-double BossCos(CInstance* self, CInstance* other, double degrees);
+// audio_play_sound(sound, 10, 0), once the runner has the audio built-in.
 void BossSound(Ev& e, double sound);
-void BossShake(Ev& e, double strength);
-void BossPadShake(Ev& e, double count, double left, double right);
-double BossNumOf(Ev& e, int32_t target, const VarCell& var, int32_t index);
-void BossSetNum(CInstance* self, const VarCell& var, double value);
-void BossSetOf(int32_t target, const VarCell& var, double value);
+
+// The combat record of the stage-0 bosses (the water serpent, the leaping
+// fighter): `fullHp` hit points, 1 while the global `boss_hp1` is set,
+// enemy kind 8, the name "karuvetta" and 8 to 10 magic drawn, with the
+// boss's own values. Answers the hit points.
+double BossRecord(Ev& e, double fullHp, EnemyRecordValues values);
+
+// The opening of the water serpent's shots' Create (the laser, the drain
+// shot, the trail): the reduced record, 20 hit points, kind 3, 2
+// experience, 1 to 2 magic drawn, resistances 0, 5, 5, 5, 5, 5, 5; then,
+// as statement 1, `atk_on` 0.
+void BossSerpentShotRecord(Event& e, double atk, double invincible);
+// The opening of the leaping fighter's shots' Create (knife, fireball,
+// flames, homing shot): the reduced record, 20 hit points, 22 attack, 2
+// experience, invincible 3, resistances 5, 0, 4, 5, 5, 5, 5 unless the
+// shot has its own, then statement 1. Its fire shots (attribute 1) go on
+// with `fire_atk` 1 and, where they drain, `drain_atk` 20.
+void BossFighterShotRecord(Event& e, double attribute, bool terrain,
+                           const std::array<double, 7>& attri = {5, 0, 4, 5, 5, 5, 5});
+void BossFireShotRecord(Event& e, bool terrain, bool drains);
+
+// The arena: x_set_left, x_set_right and y_set_bottom, in that order.
+void BossArena(Ev& e, double left, double right, double bottom);
+// The arena's middle, (x_set_left + x_set_right) / 2.
+double BossMiddle(Ev& e);
+
+// The point at angle `a` (0 down, 90 right) and distance `r` from (x, y),
+// its sine and cosine taken with self as other, as the serpent's pictures
+// take them.
+struct BossPoint {
+    double x, y;
+};
+BossPoint BossPlaced(Ev& e, double x, double y, double a, double r);
+
+// The water serpent in the water (NSenemy_0_010 and the leaping serpent).
+// The index of `water`'s surface point under px: (px - x) / wave_scale,
+// held to 0 .. xscale x 32.
+int32_t BossSurfacePoint(Ev& e, int32_t water, double px);
+// One step of spray where the serpent passes the surface at (px, py): a
+// drop thrown up (out 38, up 3 to 6.5, drifting from `driftLow` to
+// `driftHigh` times is_xscale) and two splashes.
+void BossSpray(Ev& e, double px, double py, double driftLow, double driftHigh);
 
 } // namespace game::bosses
+
+// An event whose whole work is one statement, in one line: its record and
+// context opened as every event's (`e`), then the statement.
+//   KK_BOSS_EVENT(NSenemy_0_023, PreCreate_0, EnemyPreCreate(e))
+// is vsl_Object_NSenemy_0_023_PreCreate_0. Written in the file's namespace.
+#define KK_BOSS_EVENT(object, event, ...)                                                                    \
+    extern "C" void vsl_Object_##object##_##event(CInstance* self, CInstance* other) {                       \
+        Event e(self, other, __func__);                                                                      \
+        __VA_ARGS__;                                                                                         \
+    }

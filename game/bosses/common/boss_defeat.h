@@ -38,16 +38,14 @@
 #include "game/system/cells.h"
 #include "game/system/scripts.h"
 
-class CInstance;
-
 namespace game::bosses {
 
 // The variables the hand-over and the drop keep on the boss and write on
 // the walls.
 extern game::Var bosslash_mode, cube_hp_temp;
 
-using BossDefeatStep = void (*)(CInstance* self, CInstance* other);
-using BossDefeatObjectStep = void (*)(CInstance* self, CInstance* other, int32_t defeat);
+using BossDefeatStep = void (*)(Ev& e);
+using BossDefeatObjectStep = void (*)(Ev& e, int32_t defeat);
 
 struct BossHandOverSteps {
     bool rumble = true;

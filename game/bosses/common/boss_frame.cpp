@@ -1,21 +1,13 @@
 // The boss frame's pieces (see boss_frame.h), built from the enemy frame's.
 #include "game/bosses/common/boss_frame.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
 #include "game/bosses/common/boss_cells.h"
-#include "game/enemies/common/enemy_cells.h"
 
 using namespace vsl;
-
-namespace game::bosses::boss_frame {
-using namespace game::scripts;
-using namespace game::enemies;
-} // namespace game::bosses::boss_frame
 
 namespace game::bosses {
 
 bool BossFrameOpen(Ev& e, const BossOpening& opening) {
-    using namespace game::bosses::boss_frame;
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return true;
     EnemyDepth(e, opening.depth, opening.depthValue);
     if (opening.redBar) EnemyRedBar(e);
@@ -23,12 +15,10 @@ bool BossFrameOpen(Ev& e, const BossOpening& opening) {
 }
 
 bool BossFallen(Ev& e) {
-    using namespace game::bosses::boss_frame;
     return Le(e[enemy_hp], 0);
 }
 
 bool BossHitReactions(Ev& e, BossHold hold) {
-    using namespace game::bosses::boss_frame;
     EnemyHitFlash(e);
     EnemyHitShake(e);
     if (hold == BossHold::None) return false;
@@ -36,12 +26,25 @@ bool BossHitReactions(Ev& e, BossHold hold) {
 }
 
 void BossLiveCount(Ev& e) {
-    using namespace game::bosses::boss_frame;
     e[speed_clear] += 1;
 }
 
+bool BossShotOpen(Ev& e, double mx, double my) {
+    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return true;
+    if (EnemyOffScreen(e, mx, my)) e.call(fn_instance_destroy);
+    return false;
+}
+
+void BossSerpentPicture(Event& e, void (*picture)(Event& e)) {
+    if (Ge(e[boss_des_count], 4)) return;
+    const bool flash = Truthy(e[damage_flash]);
+    if (flash) e.call(fn_gpu_set_fog, 1, 16777215, 0, 1);
+    e.line(1);
+    picture(e);
+    if (flash) e.call(fn_gpu_set_fog, 0, 16777215, 0, 0);
+}
+
 void BossDestroyAll(Ev& e, int32_t object) {
-    using namespace game::bosses::boss_frame;
     if (Exists(e.self, object)) e.call(fn_instance_destroy, object);
 }
 

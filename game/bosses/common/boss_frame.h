@@ -12,13 +12,19 @@
 //
 // BossFrameOpen: the pause gate (only the pause: a scripted scene does not
 // hold a boss), the depth (behind the heroine while she exists, unless the
-// boss names its own rule) and the delayed red hit points: a loss holds
-// `enemy_hp_red` for 60 steps, after which it closes a tenth of the gap
-// a step. BossHitReactions: the white flash cleared in its sixth step, the
-// sideways shake swinging to -0.8 times itself every second step and
-// stopping inside +-0.1, and (BossHold::Animation) the animation parked in
-// `imgsp2` while the shake is beyond +-1.8. BossLiveCount: one more live
-// step in `speed_clear`.
+// boss or part names its own rule: the water serpent's hit parts stand at
+// depth 0) and the delayed red hit points: a loss holds `enemy_hp_red` for
+// 60 steps, after which it closes a tenth of the gap a step. The parts
+// that share a boss's hit points (the leaping serpent, the hit parts) go
+// without the red bar. BossHitReactions: the white flash cleared in its
+// sixth step, the sideways shake swinging to -0.8 times itself every second
+// step and stopping inside +-0.1, and (BossHold::Animation) the animation
+// parked in `imgsp2` while the shake is beyond +-1.8. BossLiveCount: one
+// more live step in `speed_clear`.
+//
+// Beside the frame: the opening of the bosses' shots (BossShotOpen: the
+// pause gate, the removal off view) and the serpents' picture with its
+// blink and flash (BossSerpentPicture).
 //
 // What stays true:
 // - Every piece keeps the game's statements in their order and draws no
@@ -57,6 +63,17 @@ enum class BossHold { None, Animation };
 bool BossHitReactions(Ev& e, BossHold hold = BossHold::Animation);
 
 void BossLiveCount(Ev& e);
+
+// The opening of the bosses' shots: the pause gate (true: the Step ends
+// there) and, once wholly outside the view widened by the margins, the
+// shot destroyed (the Step runs on).
+bool BossShotOpen(Ev& e, double mx = 320, double my = 180);
+
+// The water serpent's Draw and the leaping serpent's: nothing on the dark
+// steps of the falling blink (`boss_des_count` 4 or more); white fog over
+// the whole picture while `damage_flash` is set; the picture itself from
+// statement 1 on.
+void BossSerpentPicture(Event& e, void (*picture)(Event& e));
 
 // instance_destroy(object) with the Destroy events, when any exists.
 void BossDestroyAll(Ev& e, int32_t object);

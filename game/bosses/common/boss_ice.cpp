@@ -1,22 +1,11 @@
 // The ice blocks (see boss_ice.h).
 #include "game/bosses/common/boss_ice.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
 #include "game/bosses/common/boss_cells.h"
-#include "game/enemies/common/enemy_cells.h"
-#include "game/enemies/common/enemy_frame.h"
-#include "game/system/game_values.h"
 
 using namespace vsl;
 
 namespace game::bosses::boss_ice {
-using namespace game::scripts;
-using namespace game::enemies;
-} // namespace game::bosses::boss_ice
-
-namespace game::bosses {
-
-namespace {
 
 game::Var ice_count("ice_count"), glavity_C("glavity_C"), side_span("side_span"), chain_anim("chain_anim"),
     flash_effect("flash_effect"), stop_count("stop_count"), back_dash_alpha("back_dash_alpha"),
@@ -26,20 +15,15 @@ game::Var attack("attack"), attack_count_E("attack_count_E"), sliding_count("sli
     back_dash_count("back_dash_count"), arc_mode("arc_mode"), arc_count("arc_count"),
     arrow_shot_interval("arrow_shot_interval"), arrow_shot("arrow_shot");
 
-double BiHer(Ev& e, const VarCell& var) {
-    using namespace game::bosses::boss_ice;
-    return e.of(obj_player)[var];
-}
-
-bool BiFootSolid(Ev& e) {
-    using namespace game::bosses::boss_ice;
+// Ground under either end of her feet.
+bool FootSolid(Ev& e) {
     const double bottom = e.of(obj_player)[bv_bbox_bottom];
     return EnemySolid(e, e.of(obj_player)[bv_bbox_left], bottom) ||
            EnemySolid(e, e.of(obj_player)[bv_bbox_right], bottom);
 }
 
-void BiMash(Ev& e, const VarCell& button, double side) {
-    using namespace game::bosses::boss_ice;
+// A fresh press of one side: the block jolts that way and breaks 2 steps sooner.
+void Mash(Ev& e, const VarCell& button, double side) {
     if (!Eq(e.of(obj_input_task)[button], 1)) return;
     e[side_span] = side;
     e[ice_count] += 2;
@@ -47,7 +31,9 @@ void BiMash(Ev& e, const VarCell& button, double side) {
     BossSound(e, 35);
 }
 
-} // namespace
+} // namespace game::bosses::boss_ice
+
+namespace game::bosses {
 
 void BossIceCreate(Ev& e, BossIce kind) {
     using namespace game::bosses::boss_ice;
@@ -60,7 +46,7 @@ void BossIceCreate(Ev& e, BossIce kind) {
     e[ground_D] = 2;
     e[side_span] = 0;
     if (kind == BossIce::Chain) e[chain_anim] = 0;
-    BossSetOf(obj_gauge, flash_effect, 1);
+    e.of(obj_gauge)[flash_effect] = 1;
     if (kind == BossIce::Chain) {
         BossSound(e, 161);
         BossSound(e, 35);
@@ -72,9 +58,9 @@ void BossIceStep(Ev& e, BossIce kind) {
     if (EnemyPauseGates(e, EnemyGates::PauseAndInput)) return;
     if (Le(e[enemy_hp], 0)) {
         e.create(e[bv_x], e[bv_y], 0, obj_bomb);
-        BossSetOf(obj_audio_task, loop_audio_16, 1);
+        e.of(obj_audio_task)[loop_audio_16] = 1;
         e.call(fn_instance_destroy, e[bv_id], 1);
-        BossShake(e, 3);
+        e.script(vsl_Script_window_shake, 3);
     }
     EnemyHitFlash(e);
     EnemyHitShake(e);
@@ -83,44 +69,44 @@ void BossIceStep(Ev& e, BossIce kind) {
     e[ice_count] += 1;
     e[bv_depth] = e.of(obj_player_vision)[bv_depth] - 10;
     if (Lt(e[glavity_C], 8)) e[glavity_C] += 0.3;
-    BossSetOf(obj_player, bv_y, BiHer(e, bv_y) + e[glavity_C]);
-    if (BiFootSolid(e)) {
+    e.of(obj_player)[bv_y] = e.of(obj_player)[bv_y] + e[glavity_C];
+    if (FootSolid(e)) {
         e[glavity_C] = 0;
         if (!Eq(e[ground_D], 0)) {
             e[ground_D] = 0;
             if (kind == BossIce::Chain) e[chain_anim] = 0;
-            BossShake(e, 5);
+            e.script(vsl_Script_window_shake, 5);
         }
-        for (int32_t i = 0; i < 12 && BiFootSolid(e); ++i)
-            BossSetOf(obj_player, bv_y, BiHer(e, bv_y) - 1);
+        for (int32_t i = 0; i < 12 && FootSolid(e); ++i)
+            e.of(obj_player)[bv_y] = e.of(obj_player)[bv_y] - 1;
     }
-    BossSetOf(obj_player_vision, bv_x, BiHer(e, bv_x));
-    BossSetOf(obj_player_vision, bv_y, BiHer(e, bv_y) - 32);
+    e.of(obj_player_vision)[bv_x] = double(e.of(obj_player)[bv_x]);
+    e.of(obj_player_vision)[bv_y] = e.of(obj_player)[bv_y] - 32;
     if (Lt(e[ice_count], 120)) {
-        BossSetOf(obj_player, stop, 1);
-        BossSetOf(obj_player, stop_count, 0);
+        e.of(obj_player)[stop] = 1;
+        e.of(obj_player)[stop_count] = 0;
         if (kind == BossIce::Catch) {
             for (const VarCell* held :
                  {&attack, &attack_count_E, &sliding_count, &sliding, &sliding_box2, &sliding_mid, &back_dash,
                   &back_dash_count, &arc_mode, &arc_count, &arrow_shot_interval, &arrow_shot})
-                BossSetOf(obj_player, *held, 0);
-            BossSetOf(obj_player, back_dash_alpha, 1);
+                e.of(obj_player)[*held] = 0;
+            e.of(obj_player)[back_dash_alpha] = 1;
         }
     } else if (kind == BossIce::Catch) {
-        BossShake(e, 2);
-        BossSetOf(obj_player_vision, sprite_anim, 51);
+        e.script(vsl_Script_window_shake, 2);
+        e.of(obj_player_vision)[sprite_anim] = 51;
         e.call(fn_instance_destroy);
     } else {
-        BossSetOf(obj_player_vision, sprite_anim, 51);
-        BossShake(e, 2);
+        e.of(obj_player_vision)[sprite_anim] = 51;
+        e.script(vsl_Script_window_shake, 2);
         e.call(fn_instance_destroy);
     }
-    e[bv_x] = BiHer(e, bv_x);
-    e[bv_y] = BiHer(e, bv_y);
+    e[bv_x] = double(e.of(obj_player)[bv_x]);
+    e[bv_y] = double(e.of(obj_player)[bv_y]);
     e[side_span] = 0;
     if (kind == BossIce::Catch) return;
-    BiMash(e, systembutton_left_count, -2);
-    BiMash(e, systembutton_right_count, 2);
+    Mash(e, systembutton_left_count, -2);
+    Mash(e, systembutton_right_count, 2);
     if (Lt(e[chain_anim], 11)) e[chain_anim] += 0.2;
     e[bv_image_index] = e[chain_anim];
 }

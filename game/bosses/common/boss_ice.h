@@ -9,10 +9,11 @@
 // the depth in front of her, the block's own gravity on her with the push
 // out of the floor (the first landing shakes by 5), her picture kept on
 // her, her actions held until the count reaches 120, and the break.
+// Draw: its sprite facing her way, jolted by `side_span`; no flash, no shake.
 #pragma once
-#include "game/system/scripts.h"
 
-class CInstance;
+#include "game/bosses/common/boss_cells.h"
+#include "game/system/scripts.h"
 
 namespace game::bosses {
 
@@ -22,3 +23,11 @@ void BossIceStep(Ev& e, BossIce kind);
 void BossIceDraw(Ev& e);
 
 } // namespace game::bosses
+
+// The events of an ice block of the kind given: Create, Step and Draw are
+// the block's, PreCreate the inherited event.
+#define KK_BOSS_ICE_EVENTS(object, kind)                                                                     \
+    KK_BOSS_EVENT(object, Create_0, game::bosses::BossIceCreate(e, kind))                                    \
+    KK_BOSS_EVENT(object, Step_0, game::bosses::BossIceStep(e, kind))                                        \
+    KK_BOSS_EVENT(object, Draw_0, game::bosses::BossIceDraw(e))                                              \
+    KK_BOSS_EVENT(object, PreCreate_0, game::enemies::EnemyPreCreate(e))

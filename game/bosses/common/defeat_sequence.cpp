@@ -1,53 +1,33 @@
 // The defeat sequences' shared pieces (see defeat_sequence.h).
 #include "game/bosses/common/defeat_sequence.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
 #include "game/bosses/common/boss_cells.h"
 #include "game/bosses/common/boss_defeat.h"
-#include "game/enemies/common/enemy_cells.h"
-#include "game/enemies/common/enemy_frame.h"
 
 using namespace vsl;
 
 namespace game::bosses::defeat_sequence {
-using namespace game::scripts;
-using namespace game::enemies;
-} // namespace game::bosses::defeat_sequence
-
-namespace game::bosses {
-
-game::Var x_shake("x_shake"), drop_rot("drop_rot"), landing("landing"), landing_count("landing_count"),
-    ivent00a("ivent00a"), ivent00b("ivent00b"), ivent00c("ivent00c"), run_count("run_count"),
-    demo_end("demo_end"), demo_end_count("demo_end_count"), out_true("out_true"), break_up("break_up"),
-    message_true("message_true");
-
-namespace {
-
-game::Builtin fn_draw_set_alpha("draw_set_alpha"), fn_draw_rectangle("draw_rectangle"),
-    fn_draw_self("draw_self");
 
 constexpr double kExplosions = 24;
 constexpr double kSpread = 48;
 constexpr double kConsole = 6;
 
-enum class DefeatShake { Light, Heavy };
+enum class Shake { Light, Heavy };
 
-void DefeatRumble(Ev& e, DefeatShake shake, DefeatPad pad) {
-    using namespace game::bosses::defeat_sequence;
-    const bool heavy = shake == DefeatShake::Heavy;
+void Rumble(Ev& e, Shake shake, DefeatPad pad) {
+    const bool heavy = shake == Shake::Heavy;
     if (Eq(global[OS], kConsole)) {
         e.script(vsl_Script_swc_pad_shake, 0, 1, heavy ? 160 : 40, heavy ? 320 : 1280);
     } else if (pad == DefeatPad::Everywhere) {
         if (heavy)
-            BossPadShake(e, 30, 1, 1);
+            e.script(vsl_Script_xinput_pad_shake, 30, 1, 1);
         else
-            BossPadShake(e, 0, 0.2, 0.2);
+            e.script(vsl_Script_xinput_pad_shake, 0, 0.2, 0.2);
     }
 }
 
 // One small explosion: a burst and a puff at random offsets, a light shake.
-void DefeatExplosion(Ev& e) {
-    using namespace game::bosses::defeat_sequence;
+void Explosion(Ev& e) {
     e[bomb_count] = -10;
     e[bomb_count2] += 1;
     const double x = e[bv_x], y = e[bv_y];
@@ -57,25 +37,30 @@ void DefeatExplosion(Ev& e) {
     const double r3 = random_range(e, -kSpread, kSpread);
     const double r4 = random_range(e, -kSpread, kSpread);
     e.create(x + r3, y + r4, 0, obj_smoke);
-    BossShake(e, 3);
+    e.script(vsl_Script_window_shake, 3);
 }
 
-void DefeatFinalBlast(Ev& e, DefeatPad pad) {
-    using namespace game::bosses::defeat_sequence;
+void FinalBlast(Ev& e, DefeatPad pad) {
     const double x = e[bv_x], y = e[bv_y];
     const int32_t big = e.create(x, y, 0, obj_bomb_maker);
-    BossSetOf(big, is_big, 1);
+    e.of(big)[is_big] = 1;
     e.create(x, y, -500, obj_hyper_bomb);
     e[interval] = 1;
-    BossShake(e, 16);
+    e.script(vsl_Script_window_shake, 16);
     e.create(x, y, -100, obj_boss_destroy_ring);
-    DefeatRumble(e, DefeatShake::Heavy, pad);
+    Rumble(e, Shake::Heavy, pad);
 }
 
-} // namespace
+} // namespace game::bosses::defeat_sequence
+
+namespace game::bosses {
+
+game::Var x_shake("x_shake"), drop_rot("drop_rot"), landing("landing"), landing_count("landing_count"),
+    ivent00a("ivent00a"), ivent00b("ivent00b"), ivent00c("ivent00c"), run_count("run_count"),
+    demo_end("demo_end"), demo_end_count("demo_end_count"), out_true("out_true"), break_up("break_up"),
+    message_true("message_true");
 
 void DefeatCreate(Ev& e, bool withRunSpeed) {
-    using namespace game::bosses::defeat_sequence;
     const double x = e[bv_x];
     e[x_pos] = x;
     for (const VarCell* zero :
@@ -89,28 +74,19 @@ void DefeatCreate(Ev& e, bool withRunSpeed) {
     e[demo_end] = 0;
     e[demo_end_count] = 0;
     e[bosslash_mode] = 0;
-    e[x_set_left] = 9024;
-    e[x_set_right] = 10176;
-    e[y_set_bottom] = 1696;
+    BossArena(e, 9024, 10176, 1696);
     e.script(vsl_Script_enemy_direction);
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     for (const VarCell* zero : {&gravity_C, &out_true, &break_up, &message_true, &message_count})
         e[*zero] = 0;
 }
 
-void DefeatPreCreate(Ev& e) {
-    using namespace game::bosses::defeat_sequence;
-    EnemyPreCreate(e);
-}
-
 bool DefeatHeld(Ev& e) {
-    using namespace game::bosses::defeat_sequence;
     if (Truthy(e.script(vsl_Script_pause_code))) return true;
     return Truthy(e.script(vsl_Script_theworld));
 }
 
 void DefeatCount(Ev& e) {
-    using namespace game::bosses::defeat_sequence;
     e[x_shake] += 1;
     e[count] += 1;
     e[bomb_count] += 1;
@@ -121,36 +97,43 @@ void DefeatChainStep(Ev& e, DefeatPad pad) {
     e[bv_x] = e[x_pos] + 2 * sin360(e, 45 * e[x_shake]);
     e[bv_y] += -0.2;
     if (!Lt(e[bomb_count2], kExplosions)) {
-        DefeatFinalBlast(e, pad);
+        FinalBlast(e, pad);
         return;
     }
-    if (Ge(e[bomb_count], 1)) DefeatExplosion(e);
-    if (!Exists(e.self, obj_textbox)) DefeatRumble(e, DefeatShake::Light, pad);
+    if (Ge(e[bomb_count], 1)) Explosion(e);
+    if (!Exists(e.self, obj_textbox)) Rumble(e, Shake::Light, pad);
 }
 
 void DefeatInputBlock(Ev& e) {
-    using namespace game::bosses::defeat_sequence;
-    if (Eq(e[count], 15)) BossSetOf(obj_input_task, ignore_A, 1);
+    if (Eq(e[count], 15)) e.of(obj_input_task)[ignore_A] = 1;
 }
 
 void DefeatMusicFade(Ev& e) {
-    using namespace game::bosses::defeat_sequence;
     if (Eq(e[count], 20) && Eq(e[bosslash_mode], 0)) global[music_play] = "0";
 }
 
 void DefeatShortPhase(Ev& e, const DefeatShortEnd& end) {
-    using namespace game::bosses::defeat_sequence;
     if (!e[interval]) {
         DefeatChainStep(e, end.pad);
         return;
     }
-    if (end.music != nullptr) DefeatHandBack(end.music);
-    if (end.beforeRemoval != nullptr) end.beforeRemoval(e.self, e.other);
-    DefeatDestroySelf(e);
+    if (end.music != nullptr) DefeatHandBack(e, end.music);
+    if (end.beforeRemoval != nullptr) end.beforeRemoval(e);
+    e.call(fn_instance_destroy);
+}
+
+void DefeatShortStep(Event& e, const DefeatShortEnd& end) {
+    if (DefeatHeld(e)) return;
+    e.line(1);
+    DefeatCount(e);
+    e.line(2);
+    if (Eq(e[drop], 0)) DefeatShortPhase(e, end);
+    e.line(3);
+    DefeatInputBlock(e);
+    DefeatMusicFade(e);
 }
 
 void DefeatStillStep(Ev& e, double subimage, const DefeatShortEnd& end) {
-    using namespace game::bosses::defeat_sequence;
     if (DefeatHeld(e)) return;
     e[bv_image_speed] = 0;
     e[bv_image_index] = subimage;
@@ -160,26 +143,14 @@ void DefeatStillStep(Ev& e, double subimage, const DefeatShortEnd& end) {
     DefeatMusicFade(e);
 }
 
-void DefeatHandBack(const char* music) {
-    using namespace game::bosses::defeat_sequence;
-    BossSetOf(obj_input_task, ignore_A, 0);
-    SetGlobal(music_play, Text(music));
-    BossSetOf(obj_scroll, wall_mode, 0);
-    BossSetOf(obj_scroll, scroll_mode, 0);
-}
-
-void DefeatDestroySelf(Ev& e) {
-    using namespace game::bosses::defeat_sequence;
-    e.call(fn_instance_destroy);
-}
-
-void DefeatDrawSelf(Ev& e) {
-    using namespace game::bosses::defeat_sequence;
-    e.call(fn_draw_self);
+void DefeatHandBack(Ev& e, const char* music) {
+    e.of(obj_input_task)[ignore_A] = 0;
+    global[music_play] = music;
+    e.of(obj_scroll)[wall_mode] = 0;
+    e.of(obj_scroll)[scroll_mode] = 0;
 }
 
 void DefeatFadeDraw(Ev& e) {
-    using namespace game::bosses::defeat_sequence;
     double a = e[demo_end_count];
     if (Ge(a, 1)) a = 1;
     if (Le(a, 0)) a = 0;

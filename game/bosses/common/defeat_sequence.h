@@ -10,12 +10,12 @@
 // The pieces, in the order a sequence's Step calls them:
 //
 //   if (DefeatHeld(...)) return;        pause_code, then theworld
-//   DefeatCount(self);                  x_shake, count, bomb_count + 1
+//   DefeatCount(e);                     x_shake, count, bomb_count + 1
 //   [phase] DefeatChainStep(...)        while `interval` is 0
 //           or the object's own after-blast stage
 //   [the object's own tail]
-//   DefeatInputBlock(self);             count 15: input_task.ignore_A = 1
-//   DefeatMusicFade(self);              count 20: music_play "0", unless
+//   DefeatInputBlock(e);                count 15: input_task.ignore_A = 1
+//   DefeatMusicFade(e);                 count 20: music_play "0", unless
 //                                       bosslash_mode
 //
 // DefeatChainStep, one step of the chain:
@@ -51,10 +51,9 @@
 #pragma once
 
 #include "Files/Code/Code_Game.h"
+#include "game/bosses/common/boss_cells.h"
 #include "game/system/cells.h"
 #include "game/system/scripts.h"
-
-class CInstance;
 
 namespace game::bosses {
 
@@ -67,8 +66,6 @@ extern game::Var x_shake, drop_rot, landing, landing_count, ivent00a, ivent00b, 
 // 10176 over 1696 until the boss writes its own. Every sequence but 020's
 // and 140's goes without `move_speed` (withRunSpeed false).
 void DefeatCreate(Ev& e, bool withRunSpeed);
-// PreCreate: the inherited event only.
-void DefeatPreCreate(Ev& e);
 
 // True while the game is paused or time stands still: the Step ends there.
 bool DefeatHeld(Ev& e);
@@ -85,25 +82,37 @@ void DefeatMusicFade(Ev& e);
 // The short form's phase, for the sequences with nothing between the blast
 // and the end: while `interval` is 0 the chain; on the step after the
 // blast the hand-back with `music` (none when null), the object's own
-// last work and the removal.
+// last work and its instance_destroy() (the rest of the event runs).
 struct DefeatShortEnd {
     const char* music = nullptr;
     DefeatPad pad = DefeatPad::Everywhere;
-    void (*beforeRemoval)(CInstance* self, CInstance* other) = nullptr;
+    void (*beforeRemoval)(Ev& e) = nullptr;
 };
 void DefeatShortPhase(Ev& e, const DefeatShortEnd& end);
+// The whole Step of a short-form sequence that stands as it is: the held
+// test, the count (record line 1), the short phase while `drop` is 0 (line
+// 2), the input block and the music fade (line 3).
+void DefeatShortStep(Event& e, const DefeatShortEnd& end);
 // The whole Step of a short-form sequence whose picture stands still on
 // one sub-image (`image_speed` 0), written again on every active step.
 void DefeatStillStep(Ev& e, double subimage, const DefeatShortEnd& end);
 
 // The hand-back of the stage with its music ("bgm00" ...); the caller
 // destroys itself around it.
-void DefeatHandBack(const char* music);
-// instance_destroy() of the calling sequence: the rest of its event runs.
-void DefeatDestroySelf(Ev& e);
+void DefeatHandBack(Ev& e, const char* music);
 
-// Draw: the body as it stands (draw_self).
-void DefeatDrawSelf(Ev& e);
+// Draw GUI End: the black end fade.
 void DefeatFadeDraw(Ev& e);
 
 } // namespace game::bosses
+
+// The events of a sequence with nothing of its own but its Step: PreCreate
+// the inherited event, Create the shared start values without the running
+// speed, Step the statement given, Draw the body as it stands (draw_self),
+// Draw GUI End the black end fade.
+#define KK_DEFEAT_EVENTS(object, ...)                                                                        \
+    KK_BOSS_EVENT(object, PreCreate_0, game::enemies::EnemyPreCreate(e))                                     \
+    KK_BOSS_EVENT(object, Create_0, game::bosses::DefeatCreate(e, false))                                    \
+    KK_BOSS_EVENT(object, Step_0, __VA_ARGS__)                                                               \
+    KK_BOSS_EVENT(object, Draw_0, e.call(game::scripts::fn_draw_self))                                       \
+    KK_BOSS_EVENT(object, Draw_75, game::bosses::DefeatFadeDraw(e))
