@@ -13,10 +13,6 @@ using namespace game::scripts;
 
 game::Var space("space"), spacem("spacem"), fit_ob_id("fit_ob_id");
 
-} // namespace game::scripts::knife_collision
-
-namespace game::scripts::knife_collision {
-
 // A solid drop-through platform following no weapon yet; the one-way rule
 // runs once at once.
 extern "C" void vsl_Object_knife_collision_Create_0(CInstance* self, CInstance* other) {

@@ -30,10 +30,6 @@ double RouteSpeed(double speed, double remaining, double top, double slow) {
     return speed;
 }
 
-} // namespace game::scripts::move_platform
-
-namespace game::scripts::move_platform {
-
 // Solid, drop-through, at the start of an empty route, drawn just behind
 // the heroine; the placed instance's creation code gives the route.
 extern "C" void vsl_Object_move_platform_Create_0(CInstance* self, CInstance* other) {
@@ -145,10 +141,10 @@ extern "C" void vsl_Object_move_platform_Step_1(CInstance* self, CInstance* othe
     e[bv_x] = e[start_x] + e[temp_x];
     e[bv_y] = e[start_y] + e[temp_y];
     e.line(9);
-    double anim_ = e[anim] + 0.5;
-    if (Ge(anim_, 2)) anim_ = 0;
+    double idle = e[anim] + 0.5;
+    if (Ge(idle, 2)) idle = 0;
     if (e[anim_on]) {
-        anim_ = 0;
+        idle = 0;
         const double frameNow = e[velgar_anim];
         if (Lt(frameNow, 17)) {
             e[velgar_anim] = frameNow + 0.4;
@@ -157,7 +153,7 @@ extern "C" void vsl_Object_move_platform_Step_1(CInstance* self, CInstance* othe
             e[anim_on] = 0;
         }
     }
-    e[anim] = anim_;
+    e[anim] = idle;
 }
 
 // The platform's sprite at its arrival or idle frame.

@@ -194,6 +194,10 @@ void DebugLine(Ev& e, const ScriptValue& text) {
     vsl::Call(e.self, nullptr, fn_show_debug_message, text);
 }
 
+void PlaySound(const Ev& e, double sound) {
+    e.callIfPresent(fn_audio_play_sound, sound, 10, 0);
+}
+
 double RoundHalfEven(double x) {
     return std::nearbyint(x);
 }
