@@ -14,13 +14,6 @@ using namespace game::scripts;
 // The library's scripts make their calls with self as other too: each
 // opens its context as Script e(self, self, ...).
 
-ScriptValue Element(const ScriptValue& array, int32_t i) {
-    ScriptValue out;
-    ScriptValue cell = array;
-    ScriptValue_GetIndexed(&out, &cell, i);
-    return out;
-}
-
 int32_t Length(Ev& e, const ScriptValue& array) {
     return static_cast<int32_t>(Num(e.call(fn_array_length_1d, array)));
 }
@@ -55,7 +48,7 @@ ScriptValue& vsl_Script_array_shift(CInstance* self, CInstance*, ScriptValue& re
     double len = Length(e, array);
     if (Gt(len, maxLen)) len = maxLen;
     for (double i = len; Ge(i, first + 1); i -= 1) {
-        const ScriptValue moved = Element(array, static_cast<int32_t>(i - 1));
+        const ScriptValue moved = ElementOf(array, static_cast<int32_t>(i - 1));
         ScriptValue_SetIndexed(&array, &moved, static_cast<int32_t>(i));
     }
     result = array;
@@ -75,11 +68,11 @@ ScriptValue& vsl_Script_array_delete(CInstance* self, CInstance*, ScriptValue& r
     const double maxLen = Num(Arg(argc, args, 2));
     if (Gt(len, maxLen)) len = static_cast<int32_t>(maxLen);
     for (int32_t i = 0; i < index; ++i) {
-        const ScriptValue kept = Element(array, i);
+        const ScriptValue kept = ElementOf(array, i);
         ScriptValue_SetIndexed(&out, &kept, i);
     }
     for (int32_t i = index; i <= len - 2; ++i) {
-        const ScriptValue kept = Element(array, i + 1);
+        const ScriptValue kept = ElementOf(array, i + 1);
         ScriptValue_SetIndexed(&out, &kept, i);
     }
     result = out;
@@ -96,7 +89,7 @@ ScriptValue& vsl_Script_array_find(CInstance* self, CInstance*, ScriptValue& res
     const int32_t len = Length(e, array);
     double found = -1;
     for (int32_t i = 0; i < len; ++i) {
-        const ScriptValue element = Element(array, i);
+        const ScriptValue element = ElementOf(array, i);
         if (element.Kind() == VALUE_STRING) {
             if (value.Kind() != VALUE_STRING) continue;
         } else if (value.Kind() == VALUE_STRING) {
@@ -125,7 +118,7 @@ ScriptValue& vsl_Script_one_line_array(CInstance* self, CInstance*, ScriptValue&
         ScriptValue text = Text("");
         const int32_t len = Length(e, value);
         for (int32_t i = 0; i < len; ++i)
-            text = text + e.call(fn_string, Element(value, i)) + Text(",");
+            text = text + e.call(fn_string, ElementOf(value, i)) + Text(",");
         DebugLine(e, text);
         result = text;
     } else if (Eq(mode, 1)) {

@@ -26,13 +26,6 @@ ScriptValue ObjectName(Ev& e, int32_t instance) {
     return asSelf.call(fn_object_get_name, e.of(instance)[bv_object_index]);
 }
 
-ScriptValue Element(const ScriptValue& array, int32_t i) {
-    ScriptValue out;
-    ScriptValue cell = array;
-    ScriptValue_GetIndexed(&out, &cell, i);
-    return out;
-}
-
 // The drops are made with self as other.
 int32_t Drop(Ev& e, double x, double y, double depth, int32_t object) {
     const Ev asSelf(e.self, e.self);
@@ -79,7 +72,7 @@ ScriptValue& vsl_Script_enemy_item_drop(CInstance* self, CInstance* other, Scrip
     const int32_t ownedCount =
         owned.Kind() == VALUE_ARRAY ? static_cast<int32_t>(Num(e.call(fn_array_length_1d, owned))) : 0;
     for (int32_t i = 0; i < ownedCount && !present; ++i) {
-        const ScriptValue entry = Element(owned, i);
+        const ScriptValue entry = ElementOf(owned, i);
         present = entry.Kind() == VALUE_STRING && Equal(entry, wanted);
     }
     const int32_t lying = static_cast<int32_t>(Num(e.call(fn_instance_number, pickup)));
@@ -208,13 +201,13 @@ ScriptValue& vsl_Script_attack_hit_children(CInstance* self, CInstance* other, S
         if (e.call(fn_variable_instance_exists, self->id, name))
             best = Num(e.call(fn_variable_instance_get, self->id, name));
         for (int32_t i = 0; i < 6; ++i) {
-            const ScriptValue child = Element(children, i);
+            const ScriptValue child = ElementOf(children, i);
             if (e.call(fn_variable_instance_exists, child, name))
                 best = std::max(best, Num(e.call(fn_variable_instance_get, child, name)));
         }
         e.call(fn_variable_instance_set, self->id, name, best);
         for (int32_t i = 0; i < 6; ++i)
-            e.call(fn_variable_instance_set, Element(children, i), name, best);
+            e.call(fn_variable_instance_set, ElementOf(children, i), name, best);
     }
     return result;
 }

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "Files/Code/Code_Game.h"
@@ -151,6 +152,8 @@ inline double Num(const ScriptValue& v) {
 }
 // An instance id out of a value that holds one (a number or the instance).
 int32_t IdOf(const ScriptValue& v);
+// Element i of an array value (read from a copy of the value).
+ScriptValue ElementOf(const ScriptValue& array, int32_t i);
 
 // Reads and writes of another instance's variables by id or object index.
 inline double NumOf(CInstance* self, int32_t target, const VarCell& var) {
@@ -170,7 +173,15 @@ void DebugLine(Ev& e, const ScriptValue& text);
 // audio_play_sound(sound, 10, false): a sound at the game's one priority,
 // through e.callIfPresent until the runner registers sounds.
 void PlaySound(const Ev& e, double sound);
-// The runtime's rounding (half to even) and its sine and cosine.
+// One variable and the number it starts with.
+struct VarStart {
+    const VarCell& var;
+    double value;
+};
+// Writes each variable of self its number, in the list's order: a run of
+// plain starting values, as a Create writes them.
+void SetVars(Ev& e, std::initializer_list<VarStart> starts);
+// The runtime's rounding (half to even).
 double RoundHalfEven(double x);
 
 } // namespace game::scripts
