@@ -52,16 +52,16 @@ void SpecialTrail(Ev& e, const VarCell& trail, const ScriptValue& now) {
 // The flight: a sway of 16 px each way while rising along an arc to 32 px
 // above the start; the trail's strength rises, holds and fades.
 void SpecialFlight(Ev& e) {
-    const double count_ = e[count];
-    const double k = Clamp01((count_ - 10) * 0.05);
+    const double step = e[count];
+    const double k = Clamp01((step - 10) * 0.05);
     e[bv_x] = e[start_x] + sin360(e, k * 360) * 16;
     e[bv_y] = e[start_y] - k * 32 - sin360(e, k * 180) * 48;
-    if (Lt(count_, 10)) {
-        e[alpha] = Clamp01(count_ * 0.1);
-    } else if (Lt(count_, 30)) {
+    if (Lt(step, 10)) {
+        e[alpha] = Clamp01(step * 0.1);
+    } else if (Lt(step, 30)) {
         e[alpha] = 1;
     } else {
-        e[alpha] = Clamp01((40 - count_) * 0.1);
+        e[alpha] = Clamp01((40 - step) * 0.1);
     }
     SpecialTrail(e, afterarray_x, e[bv_x]);
     SpecialTrail(e, afterarray_y, e[bv_y]);
@@ -122,13 +122,13 @@ double SpecialFrame(Ev& e) {
 void SpecialDrawFlight(Ev& e) {
     e.call(fn_draw_set_colour, kTrailColour);
     const ScriptValue xs = e[afterarray_x], ys = e[afterarray_y];
-    const double alpha_ = e[alpha];
+    const double strength = e[alpha];
     const int32_t recorded = std::min(game::ArrayLength(xs), game::ArrayLength(ys));
     for (int32_t i = 0; i < kSpecialTrail - 1 && i + 1 < recorded; ++i)
         e.call(fn_draw_line_width, ElementOf(xs, i), ElementOf(ys, i), ElementOf(xs, i + 1),
-               ElementOf(ys, i + 1), (11 - i) * alpha_);
+               ElementOf(ys, i + 1), (11 - i) * strength);
     e.call(fn_draw_set_alpha, 1);
-    e.call(fn_draw_sprite_ext, kSpecialDot, 0, e[bv_x], e[bv_y], alpha_ * 0.0625, alpha_ * 0.0625, 0,
+    e.call(fn_draw_sprite_ext, kSpecialDot, 0, e[bv_x], e[bv_y], strength * 0.0625, strength * 0.0625, 0,
            kTrailColour, 1);
     e.call(fn_draw_set_colour, kWhite);
 }
@@ -195,10 +195,10 @@ extern "C" void vsl_Object_NSitem_0_91_Draw_0(CInstance* self, CInstance* other)
     Event e(self, other, __func__);
     if (FarOut(e)) return;
     e.script(vsl_Script_item_destroy);
-    const double count_ = e[count];
-    if (Gt(count_, 0) && Lt(count_, kSpecialSteps)) SpecialDrawFlight(e);
-    if (Lt(count_, 10)) {
-        const double a = std::fmax(1 - count_ * 0.1, 0);
+    const double step = e[count];
+    if (Gt(step, 0) && Lt(step, kSpecialSteps)) SpecialDrawFlight(e);
+    if (Lt(step, 10)) {
+        const double a = std::fmax(1 - step * 0.1, 0);
         if (Eq(a, 1)) {
             SpecialDrawRippled(e);
         } else {
@@ -206,12 +206,12 @@ extern "C" void vsl_Object_NSitem_0_91_Draw_0(CInstance* self, CInstance* other)
                    1);
         }
     }
-    if (Ge(count_, 30) && Lt(count_, kSpecialSteps)) {
-        const double a = std::fmin((count_ - 30) * 0.1, 1);
+    if (Ge(step, 30) && Lt(step, kSpecialSteps)) {
+        const double a = std::fmin((step - 30) * 0.1, 1);
         e.call(fn_draw_sprite_ext, kSpecialFinal, std::trunc(e[anim] * 0.5), e[bv_x], e[bv_y], a, a, 0,
                kWhite, 1);
     }
-    if (Ge(count_, kSpecialSteps)) e.script(vsl_Script_item_effect);
+    if (Ge(step, kSpecialSteps)) e.script(vsl_Script_item_effect);
 }
 
 extern "C" void vsl_Object_NSitem_0_91_PreCreate_0(CInstance* self, CInstance* other) {

@@ -40,10 +40,10 @@ extern "C" void vsl_Object_boss_item_create_Step_0(CInstance* self, CInstance* o
     Event e(self, other, __func__);
     if (e.script(vsl_Script_pause_code)) return;
     e[count] += 1;
-    const double count_ = e[count];
-    if (Eq(count_, kSettleStep)) PlaySound(e, kSettleSound);
-    if (Eq(count_, kFlashStep)) e.of(obj_gauge)[flash_effect] = 1;
-    if (Eq(count_, kEndStep)) {
+    const double step = e[count];
+    if (Eq(step, kSettleStep)) PlaySound(e, kSettleSound);
+    if (Eq(step, kFlashStep)) e.of(obj_gauge)[flash_effect] = 1;
+    if (Eq(step, kEndStep)) {
         e.call(fn_instance_destroy);
         PlaySound(e, kEndSound);
     }

@@ -67,13 +67,13 @@ void OrbPlace(Ev& e, double c) {
     const double ring = std::floor(serial / kOrbsPerRing);
     const double a = (serial - kOrbsPerRing * ring) * kOrbPlaceAngle;
     const double r = e[second_span];
-    const double rot_ = e[rot];
+    const double turn = e[rot];
     const double ex = e[end_x], ey = e[end_y];
     if (Eq(ring, 0)) {
-        e[bv_x] = ex + sin360(e, a) * r * cos360(e, rot_) + dx;
+        e[bv_x] = ex + sin360(e, a) * r * cos360(e, turn) + dx;
         e[bv_y] = ey + cos360(e, a) * r + dy;
     } else if (Eq(ring, 1)) {
-        e[bv_x] = ex + sin360(e, a) * r * sin360(e, rot_) + dx;
+        e[bv_x] = ex + sin360(e, a) * r * sin360(e, turn) + dx;
         e[bv_y] = ey + cos360(e, a) * r + dy;
     }
 }

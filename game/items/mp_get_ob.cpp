@@ -119,9 +119,9 @@ extern "C" void vsl_Object_mp_get_ob_Step_0(CInstance* self, CInstance* other) {
         e[dis_y] = e.of(obj_player)[bv_y] - kOrbAim;
         OrbSpeed(e);
         OrbSteer(e);
-        const double dir_ = e[dir], speed = e[move_speed];
-        e[bv_x] += sin360(e, dir_) * speed;
-        e[bv_y] += cos360(e, dir_) * speed;
+        const double heading = e[dir], speed = e[move_speed];
+        e[bv_x] += sin360(e, heading) * speed;
+        e[bv_y] += cos360(e, heading) * speed;
         OrbTrail(e, x_array, e[bv_x]);
         OrbTrail(e, y_array, e[bv_y]);
         OrbCollect(e);
@@ -140,13 +140,13 @@ extern "C" void vsl_Object_mp_get_ob_Draw_0(CInstance* self, CInstance* other) {
         e.call(fn_draw_line_width_color, ElementOf(xs, i), ElementOf(ys, i), ElementOf(xs, i + 1),
                ElementOf(ys, i + 1), 4, shade.start, shade.end);
     }
-    const double count_ = e[count];
+    const double lived = e[count];
     if (!Eq(e[is_coin], 0)) {
-        e.call(fn_draw_sprite, kCoinSprite, std::trunc(count_ * 0.25), e[bv_x], e[bv_y]);
+        e.call(fn_draw_sprite, kCoinSprite, std::trunc(lived * 0.25), e[bv_x], e[bv_y]);
         return;
     }
     const double colour = !Eq(e[is_color], 0) ? kDiceRed : kDiceBlue;
-    e.call(fn_draw_sprite_ext, kDiceSprite, std::trunc(count_ * 0.5), e[bv_x], e[bv_y], 1, 1, 0, colour, 1);
+    e.call(fn_draw_sprite_ext, kDiceSprite, std::trunc(lived * 0.5), e[bv_x], e[bv_y], 1, 1, 0, colour, 1);
 }
 
 // Lets go of the trail.

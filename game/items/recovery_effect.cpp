@@ -56,10 +56,10 @@ double RecoveryColour(double ramp, double t) {
 void RecoveryShade(Ev& e) {
     const double ramp = e[ex_color];
     if (!Ge(ramp, 1) || !Le(ramp, 4)) return;
-    const double count_ = e[count], life_ = e[life];
-    e[bv_image_blend] = RecoveryColour(ramp, count_ / life_);
-    if (Ge(count_, life_ / 3)) e[bv_depth] = e.of(obj_gauge)[bv_depth] - 5;
-    if (Ge(ramp, 3) && Ge(count_, life_)) e.of(obj_gauge)[recovery_mp_color] = 1;
+    const double flown = e[count], length = e[life];
+    e[bv_image_blend] = RecoveryColour(ramp, flown / length);
+    if (Ge(flown, length / 3)) e[bv_depth] = e.of(obj_gauge)[bv_depth] - 5;
+    if (Ge(ramp, 3) && Ge(flown, length)) e.of(obj_gauge)[recovery_mp_color] = 1;
 }
 
 // A flight of 15 steps from where it is made, kept relative to the view's
@@ -76,16 +76,16 @@ extern "C" void vsl_Object_recovery_effect_Create_0(CInstance* self, CInstance*)
 // One step of the flight; the step that finds it arrived ends it there.
 extern "C" void vsl_Object_recovery_effect_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    const double life_ = e[life];
-    if (Ge(e[count], life_)) e.call(fn_instance_destroy);
-    const double cate_ = e[cate];
-    if (Eq(cate_, 0)) RecoveryTarget(e, kHpBar, hp, hpup);
-    if (Eq(cate_, 1)) RecoveryTarget(e, kMpBar, mp, mpup);
-    const double count_ = e[count];
-    const double s = sin360(e, 180 / life_ * count_);
+    const double length = e[life];
+    if (Ge(e[count], length)) e.call(fn_instance_destroy);
+    const double target = e[cate];
+    if (Eq(target, 0)) RecoveryTarget(e, kHpBar, hp, hpup);
+    if (Eq(target, 1)) RecoveryTarget(e, kMpBar, mp, mpup);
+    const double flown = e[count];
+    const double s = sin360(e, 180 / length * flown);
     const double sx = e[start_x], sy = e[start_y];
-    e[bv_x] = e.of(obj_gauge)[xx] + sx + (e[end_x] - sx) / life_ * count_ + e[x_span] * s;
-    e[bv_y] = e.of(obj_gauge)[yy] + sy + (e[end_y] - sy) / life_ * count_ + e[y_span] * s;
+    e[bv_x] = e.of(obj_gauge)[xx] + sx + (e[end_x] - sx) / length * flown + e[x_span] * s;
+    e[bv_y] = e.of(obj_gauge)[yy] + sy + (e[end_y] - sy) / length * flown + e[y_span] * s;
     RecoveryShade(e);
     e[count] += 1;
 }

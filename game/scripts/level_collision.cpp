@@ -4,6 +4,7 @@
 // collision tile layer.
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "Files/Base/Console.h"
@@ -20,71 +21,67 @@ namespace game::scripts::level_collision {
 
 using namespace game::scripts;
 
-// The shape of a collision cell: is the cell-local point (dx, dy) solid for
-// tile value t (already reduced by 32)? Every bound is the runtime's
-// comparison, so a point on a slope line is solid.
+// The shapes of the collision cells by tile value (already reduced by 32),
+// on the cell-local point (dx, dy): solid below a floor line dy = c + k dx,
+// above a ceiling line, between two parallel lines (c to c2), or right or
+// left of the middle. Every bound is the runtime's comparison, so a point
+// on a slope line is solid.
+enum class TileRule { Empty, Full, Floor, Ceiling, Band, Right, Left };
+struct TileShape {
+    TileRule rule;
+    double c, k, c2;
+};
+constexpr TileShape kTileShapes[] = {
+    {TileRule::Empty, 0, 0, 0},      // 0 empty
+    {TileRule::Full, 0, 0, 0},       // 1 solid
+    {TileRule::Floor, 0, 0.5, 0},    // 2 floors sloping half a pixel a pixel
+    {TileRule::Floor, 16, 0.5, 0},   // 3
+    {TileRule::Floor, 32, -0.5, 0},  // 4
+    {TileRule::Floor, 16, -0.5, 0},  // 5
+    {TileRule::Floor, 0, 1, 0},      // 6 floors sloping a pixel a pixel
+    {TileRule::Floor, 32, -1, 0},    // 7
+    {TileRule::Floor, 0, 0.25, 0},   // 8 floors sloping a quarter pixel a pixel
+    {TileRule::Floor, 8, 0.25, 0},   // 9
+    {TileRule::Floor, 16, 0.25, 0},  // 10
+    {TileRule::Floor, 24, 0.25, 0},  // 11
+    {TileRule::Floor, 32, -0.25, 0}, // 12
+    {TileRule::Floor, 24, -0.25, 0}, // 13
+    {TileRule::Floor, 16, -0.25, 0}, // 14
+    {TileRule::Floor, 8, -0.25, 0},  // 15
+    {TileRule::Floor, 16, 0, 0},     // 16 flat floors
+    {TileRule::Floor, 8, 0, 0},      // 17
+    {TileRule::Ceiling, 16, 0, 0},   // 18 ceilings
+    {TileRule::Ceiling, 32, -1, 0},  // 19
+    {TileRule::Ceiling, 0, 1, 0},    // 20
+    {TileRule::Band, 0, 1, 16},      // 21 diagonal bands 16 pixels high
+    {TileRule::Band, 32, -1, 48},    // 22
+    {TileRule::Ceiling, -16, 1, 0},  // 23 ceilings
+    {TileRule::Ceiling, 16, -1, 0},  // 24
+    {TileRule::Right, 0, 0, 0},      // 25 the right half
+    {TileRule::Left, 0, 0, 0},       // 26 the left half
+    {TileRule::Floor, 48, -1, 0},    // 27 floors sloping a pixel a pixel, from the corners
+    {TileRule::Floor, 16, 1, 0},     // 28
+    {TileRule::Floor, 16, -1, 0},    // 29
+    {TileRule::Floor, -16, 1, 0},    // 30
+};
+static_assert(std::size(kTileShapes) == 31, "one shape for each tile value 0 to 30");
+
+// Is the cell-local point (dx, dy) solid for tile value t, 0 to 30?
 bool TileSolid(int64_t t, double dx, double dy) {
-    switch (t) {
-    case 1:
+    const TileShape& shape = kTileShapes[t];
+    switch (shape.rule) {
+    case TileRule::Full:
         return true;
-    case 2:
-        return Ge(dy, dx / 2);
-    case 3:
-        return Ge(dy, 16 + dx / 2);
-    case 4:
-        return Ge(dy, 32 - dx / 2);
-    case 5:
-        return Ge(dy, 16 - dx / 2);
-    case 6:
-        return Ge(dy, dx);
-    case 7:
-        return Ge(dy, 32 - dx);
-    case 8:
-        return Ge(dy, dx / 4);
-    case 9:
-        return Ge(dy, 8 + dx / 4);
-    case 10:
-        return Ge(dy, 16 + dx / 4);
-    case 11:
-        return Ge(dy, 24 + dx / 4);
-    case 12:
-        return Ge(dy, 32 - dx / 4);
-    case 13:
-        return Ge(dy, 24 - dx / 4);
-    case 14:
-        return Ge(dy, 16 - dx / 4);
-    case 15:
-        return Ge(dy, 8 - dx / 4);
-    case 16:
-        return Ge(dy, 16);
-    case 17:
-        return Ge(dy, 8);
-    case 18:
-        return Le(dy, 16);
-    case 19:
-        return Le(dy, 32 - dx);
-    case 20:
-        return Le(dy, dx);
-    case 21:
-        return Le(dx, dy) && Lt(dy, dx + 16);
-    case 22:
-        return Le(32 - dx, dy) && Lt(dy, 48 - dx);
-    case 23:
-        return Le(dy, dx - 16);
-    case 24:
-        return Le(dy, 16 - dx);
-    case 25:
+    case TileRule::Floor:
+        return Ge(dy, shape.c + shape.k * dx);
+    case TileRule::Ceiling:
+        return Le(dy, shape.c + shape.k * dx);
+    case TileRule::Band:
+        return Ge(dy, shape.c + shape.k * dx) && Lt(dy, shape.c2 + shape.k * dx);
+    case TileRule::Right:
         return Ge(dx, 16);
-    case 26:
+    case TileRule::Left:
         return Le(dx, 16);
-    case 27:
-        return Ge(dy, 48 - dx);
-    case 28:
-        return Ge(dy, dx + 16);
-    case 29:
-        return Ge(dy, 16 - dx);
-    case 30:
-        return Ge(dy, dx - 16);
     default:
         return false;
     }

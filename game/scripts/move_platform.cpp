@@ -30,19 +30,35 @@ double RouteSpeed(double speed, double remaining, double top, double slow) {
     return speed;
 }
 
+// One axis of a leg: a step of `speed` towards the target, the way the leg
+// started (`ahead`: the target lies at a greater coordinate, `behind`: a
+// smaller), written to `moved` for the foot sensor; never past the target.
+void RouteStep(Ev& e, bool ahead, bool behind, double& at, double target, double speed,
+               const VarCell& moved) {
+    if (ahead && Lt(at, target)) {
+        at += speed;
+        e[moved] = speed;
+    }
+    if (behind && Gt(at, target)) {
+        at -= speed;
+        e[moved] = -speed;
+    }
+    if (ahead && Ge(at, target)) at = target;
+    if (behind && Le(at, target)) at = target;
+}
+
 // Solid, drop-through, at the start of an empty route, drawn just behind
 // the heroine; the placed instance's creation code gives the route.
 extern "C" void vsl_Object_move_platform_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[collision_on] = 1;
-    e[platform_move] = 10;
-    e[x_move] = 0;
-    e[y_move] = 0;
-    e[down_through] = 1;
-    e[through_on] = 1;
+    SetVars(e, {{collision_on, 1},
+                {platform_move, 10},
+                {x_move, 0},
+                {y_move, 0},
+                {down_through, 1},
+                {through_on, 1}});
     e[move_array] = e.call(fn_array_create, 0);
-    e[move_count] = 0;
-    e[move_on] = 1;
+    SetVars(e, {{move_count, 0}, {move_on, 1}});
     e[start_x] = e[bv_x];
     e[start_y] = e[bv_y];
     for (const VarCell* zero :
@@ -96,26 +112,8 @@ extern "C" void vsl_Object_move_platform_Step_1(CInstance* self, CInstance* othe
         if (down || up) yspeed = RouteSpeed(yspeed, ty - tempY, top, slow);
         e[move_xspeed] = xspeed;
         e[move_yspeed] = yspeed;
-        if (left && Lt(tempX, tx)) {
-            tempX += xspeed;
-            e[x_move] = xspeed;
-        }
-        if (right && Gt(tempX, tx)) {
-            tempX -= xspeed;
-            e[x_move] = -xspeed;
-        }
-        if (down && Lt(tempY, ty)) {
-            tempY += yspeed;
-            e[y_move] = yspeed;
-        }
-        if (up && Gt(tempY, ty)) {
-            tempY -= yspeed;
-            e[y_move] = -yspeed;
-        }
-        if (left && Ge(tempX, tx)) tempX = tx;
-        if (right && Le(tempX, tx)) tempX = tx;
-        if (down && Ge(tempY, ty)) tempY = ty;
-        if (up && Le(tempY, ty)) tempY = ty;
+        RouteStep(e, left, right, tempX, tx, xspeed, x_move);
+        RouteStep(e, down, up, tempY, ty, yspeed, y_move);
         e[temp_x] = tempX;
         e[temp_y] = tempY;
         if (Eq(tempX, tx)) e[width_end] = 1;

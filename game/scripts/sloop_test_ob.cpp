@@ -18,14 +18,14 @@ game::Var space("space"), space2("space2"), on_power("on_power");
 // Level and passable, nothing to carry yet.
 extern "C" void vsl_Object_sloop_test_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[dir] = 0;
-    e[collision_on] = 0;
-    e[space] = 10;
-    e[space2] = -6;
-    e[platform_move] = 10;
-    e[x_move] = 0;
-    e[y_move] = 0;
-    e[on_power] = 0;
+    SetVars(e, {{dir, 0},
+                {collision_on, 0},
+                {space, 10},
+                {space2, -6},
+                {platform_move, 10},
+                {x_move, 0},
+                {y_move, 0},
+                {on_power, 0}});
 }
 
 // Leans towards the side she stands on, relaxes towards level when she is
