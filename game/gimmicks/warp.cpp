@@ -44,8 +44,8 @@ void Cancel(Ev& e) {
 
 // One particle 120 to 160 px away, mostly above, gliding in.
 int32_t Particle(Ev& e) {
-    const double b = Num(e.call(fn_random_range, 120, 160));
-    const double d = Num(e.call(fn_random_range, 75, 285));
+    const double b = random_range(e, 120, 160);
+    const double d = random_range(e, 75, 285);
     const int32_t p = e.create(e[bv_x] + sin360(e, d) * b, e[bv_y] + cos360(e, d) * b, 102, obj_warp_effect);
     e.of(p)[bv_sprite_index] = 430;
     return p;

@@ -35,7 +35,7 @@ constexpr double kOrbPlaceAngle = 11.25;
 // Fade in once the delay has run out.
 void OrbFade(Ev& e) {
     if (Gt(e[alpha_span], 0)) {
-        e[alpha_span] += -1;
+        e[alpha_span] -= 1;
     } else if (Lt(e[alpha], 1)) {
         e[alpha] += 0.1;
     }
@@ -53,7 +53,7 @@ void OrbPhase(Ev& e) {
     if (Le(e[second_span], 0)) {
         e.call(fn_instance_destroy);
     } else {
-        e[second_span] += -0.5;
+        e[second_span] -= 0.5;
     }
 }
 

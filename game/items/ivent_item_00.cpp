@@ -47,7 +47,7 @@ void EventRoll(Ev& e) {
     }
     if (e[bool00]) {
         e[rot] += 6;
-        e[bv_x] += -0.75;
+        e[bv_x] -= 0.75;
     }
     const bool villain = Exists(e.self, obj_ex_villain01);
     if (Eq(wake, 80) && villain) e.of(obj_ex_villain01)[bv_sprite_index] = kVillainTurns;
@@ -60,7 +60,7 @@ void EventRoll(Ev& e) {
 void EventArrived(Ev& e) {
     e[bv_sprite_index] = kShrinkSprite;
     e[rot] = 0;
-    if (Gt(e[scale], 0)) e[scale] += -0.1;
+    if (Gt(e[scale], 0)) e[scale] -= 0.1;
     if (Gt(e[scale], 0)) return;
     e[end_count] += 1;
     if (!Ge(e[end_count], kWaitSteps)) return;

@@ -58,8 +58,7 @@ void Guard(Ev& e, int32_t attacker, double element) {
         e.of(obj_player_vision)[make_colors] = me.call(fn_make_colour_rgb, r, g, b);
         effect = me.create(x, y - 48, e.of(obj_gauge)[bv_depth] - 5, obj_recovery_effect);
         e.of(effect)[x_span] = -32;
-        const ScriptValue turn = Real(e[recovery_effect_rot] * 3);
-        e.of(effect)[y_span] = Num(e.script(vsl_Script_sin360, turn)) * 32;
+        e.of(effect)[y_span] = sin360(e, e[recovery_effect_rot] * 3) * 32;
         e.of(effect)[bv_image_blend] = me.call(fn_make_colour_rgb, br, bg, bb);
         e.of(effect)[cate] = 1;
         e.of(effect)[ex_color] = wind ? 3 : 4;
