@@ -14,54 +14,51 @@ namespace game::gimmicks::boss_brock_ob {
 using namespace game::scripts;
 using namespace game::gimmicks;
 
-bool BrockInView(Ev& e) {
+bool InView(Ev& e) {
     const double x = e[bv_x], y = e[bv_y];
     const double vx = e.of(obj_gauge)[xx], vy = e.of(obj_gauge)[yy];
     return Le(vx, x) && Le(x, vx + 640) && Le(vy, y) && Le(y, vy + 360);
 }
 
-} // namespace game::gimmicks::boss_brock_ob
+// Standing and silent, not yet told to go; arrows rebound from it.
+extern "C" void vsl_Object_boss_brock_ob_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    SetVars(e, {{destroy, 0}, {des_count, 0}, {sound_count, 0}, {bounding_arrow_on, 1}});
+}
 
-extern "C" namespace game::gimmicks::boss_brock_ob {
-
-    void vsl_Object_boss_brock_ob_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[destroy] = 0;
-        e[des_count] = 0;
-        e[sound_count] = 0;
-        e[bounding_arrow_on] = 1;
-    }
-
-    extern "C" void vsl_Object_boss_brock_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e.line(1);
-        if (GmPaused(e) || GmTimeStopped(e)) return;
-        e.line(2);
-        if (Eq(e[destroy], 1)) {
-            e[des_count] += 1;
-            e[sound_count] += 1;
-            if (Ge(e[sound_count], 1) && BrockInView(e)) {
-                e[sound_count] = -15;
-                GmSound(e, 55);
-            }
-            const double xscale = e[bv_image_xscale];
-            if (Eq(xscale, 1)) e[bv_x] += 2;
-            if (Eq(xscale, -1)) e[bv_x] -= 2;
-            // A knife stuck in the wall's box falls out, one a step.
-            const double left = e[bv_x] - e[bv_sprite_xoffset];
-            const double top = e[bv_y] - e[bv_sprite_yoffset];
-            const int32_t knife = IdOf(e.call(fn_collision_rectangle, left, top, left + e[bv_sprite_width],
-                                              top + e[bv_sprite_height], obj_knife_stop_ob, 0, 1));
-            if (knife != kNoOne) GmDropWeapon(e, knife, 0);
-            if (Ge(e[des_count], 48)) e.call(fn_instance_destroy);
+// Once the fight's winner sets `destroy` it slides 2 px a step outwards,
+// rumbling in view and knocking a stuck knife loose, and is gone after 48
+// steps. The pause and the time stop hold it.
+extern "C" void vsl_Object_boss_brock_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.line(1);
+    if (e.script(vsl_Script_pause_code) || e.script(vsl_Script_theworld)) return;
+    e.line(2);
+    if (Eq(e[destroy], 1)) {
+        e[des_count] += 1;
+        e[sound_count] += 1;
+        if (Ge(e[sound_count], 1) && InView(e)) {
+            e[sound_count] = -15;
+            PlaySound(e, 55);
         }
-        e.line(3);
-        e[bv_depth] = 101;
+        const double xscale = e[bv_image_xscale];
+        if (Eq(xscale, 1)) e[bv_x] += 2;
+        if (Eq(xscale, -1)) e[bv_x] -= 2;
+        // A knife stuck in the wall's box falls out, one a step.
+        const double left = e[bv_x] - e[bv_sprite_xoffset];
+        const double top = e[bv_y] - e[bv_sprite_yoffset];
+        const int32_t knife = IdOf(e.call(fn_collision_rectangle, left, top, left + e[bv_sprite_width],
+                                          top + e[bv_sprite_height], obj_knife_stop_ob, 0, 1));
+        if (knife != kNoOne) DropWeapon(e, knife, 0);
+        if (Ge(e[des_count], 48)) e.call(fn_instance_destroy);
     }
+    e.line(3);
+    e[bv_depth] = 101;
+}
 
-    extern "C" void vsl_Object_boss_brock_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        GmPreCreate(e);
-    }
+extern "C" void vsl_Object_boss_brock_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::gimmicks::boss_brock_ob

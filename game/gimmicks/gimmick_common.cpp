@@ -8,35 +8,17 @@
 using namespace vsl;
 
 namespace game::gimmicks::gimmick_common {
+
 using namespace game::scripts;
-} // namespace game::gimmicks::gimmick_common
+using namespace game::gimmicks;
 
-namespace game::gimmicks {
-
-game::Var open_on("open_on"), rope_anim("rope_anim"), rot_end("rot_end"), sound_count("sound_count");
-game::Var true_audio_81("true_audio_81");
-game::Var extra_array_A("extra_array_A");
-
-namespace {
-
-constexpr double kGmChainRope = GmRgb(204, 201, 198);
-constexpr double kGmChainLinkOuter = GmRgb(151, 151, 151);
-constexpr double kGmChainLinkInner = GmRgb(51, 51, 51);
-
-void GmLine(Ev& e, double x1, double y1, double x2, double y2, double width) {
-    using namespace game::gimmicks::gimmick_common;
-    e.call(fn_draw_line_width, x1, y1, x2, y2, width);
-}
-
-void GmColour(Ev& e, double colour) {
-    using namespace game::gimmicks::gimmick_common;
-    e.call(fn_draw_set_colour, colour);
-}
+constexpr double kChainRope = Rgb(204, 201, 198);
+constexpr double kChainLinkOuter = Rgb(151, 151, 151);
+constexpr double kChainLinkInner = Rgb(51, 51, 51);
 
 // The links along A->B: floor(length / 5) of them, the first `s` from A,
 // then every 5 px; answers what is left of the length past the last one.
-double GmChainLinks(Ev& e, double ax, double ay, double bx, double by, double s) {
-    using namespace game::gimmicks::gimmick_common;
+double ChainLinks(Ev& e, double ax, double ay, double bx, double by, double s) {
     const double length = Num(e.call(fn_point_distance, ax, ay, bx, by));
     const double theta = Num(e.call(fn_point_direction, ax, ay, bx, by)) + 90;
     const double ux = sin360(e, theta), uy = cos360(e, theta);
@@ -45,10 +27,10 @@ double GmChainLinks(Ev& e, double ax, double ay, double bx, double by, double s)
     for (int64_t i = 0; i < links; ++i) {
         const double x1 = qx + s * ux, y1 = qy + s * uy;
         const double x2 = qx + (s + 2) * ux, y2 = qy + (s + 2) * uy;
-        GmColour(e, kGmChainLinkOuter);
-        GmLine(e, x1, y1, x2, y2, 4);
-        GmColour(e, kGmChainLinkInner);
-        GmLine(e, x1, y1, x2, y2, 2);
+        e.call(fn_draw_set_colour, kChainLinkOuter);
+        e.call(fn_draw_line_width, x1, y1, x2, y2, 4);
+        e.call(fn_draw_set_colour, kChainLinkInner);
+        e.call(fn_draw_line_width, x1, y1, x2, y2, 2);
         qx += s * ux;
         qy += s * uy;
         rest -= 5;
@@ -57,50 +39,26 @@ double GmChainLinks(Ev& e, double ax, double ay, double bx, double by, double s)
     return rest;
 }
 
-} // namespace
+} // namespace game::gimmicks::gimmick_common
 
-bool GmPaused(Ev& e) {
-    using namespace game::gimmicks::gimmick_common;
-    return Truthy(e.script(vsl_Script_pause_code));
-}
+namespace game::gimmicks {
 
-bool GmTimeStopped(Ev& e) {
-    using namespace game::gimmicks::gimmick_common;
-    return Truthy(e.script(vsl_Script_theworld));
-}
+game::Var open_on("open_on"), rope_anim("rope_anim"), rot_end("rot_end"), sound_count("sound_count");
+game::Var true_audio_81("true_audio_81");
+game::Var extra_array_A("extra_array_A");
 
-bool GmFrameOut(Ev& e, double mx, double my) {
-    using namespace game::gimmicks::gimmick_common;
-    return Truthy(e.script(vsl_Script_frameout, mx, my));
-}
-
-void GmSound(Ev& e, double sound) {
-    using namespace game::gimmicks::gimmick_common;
-    e.callIfPresent(fn_audio_play_sound, sound, 10, 0);
-}
-
-void GmShake(Ev& e, double strength) {
-    using namespace game::gimmicks::gimmick_common;
-    e.script(vsl_Script_window_shake, strength);
-}
-
-void GmPreCreate(Ev& e) {
-    using namespace game::gimmicks::gimmick_common;
-    e.call(fn_event_inherited);
-}
-
-void GmDropWeapon(Ev& e, int32_t weapon, double depth) {
+void DropWeapon(Ev& e, int32_t weapon, double depth) {
     using namespace game::gimmicks::gimmick_common;
     e.create(e.of(weapon)[bv_x], e.of(weapon)[bv_y], depth, obj_knife_drop_ob);
     e.call(fn_instance_destroy, weapon, 1);
 }
 
-bool GmFlagSet(const ScriptValue& entry) {
+bool FlagSet(const ScriptValue& entry) {
     using namespace game::gimmicks::gimmick_common;
     return Equal(entry, Text("1"));
 }
 
-int32_t GmLinked(Ev& e) {
+int32_t Linked(Ev& e) {
     using namespace game::gimmicks::gimmick_common;
     const double end = e[end_ob];
     if (Eq(end, -1)) return -1;
@@ -108,12 +66,12 @@ int32_t GmLinked(Ev& e) {
     return Exists(e.self, gear) ? gear : -1;
 }
 
-double GmGearLift(double rotAngle) {
+double GearLift(double rotAngle) {
     using namespace game::gimmicks::gimmick_common;
     return std::fabs(rotAngle) * 0.133333333333333;
 }
 
-void GmDrawChain(Ev& e) {
+void DrawChain(Ev& e) {
     using namespace game::gimmicks::gimmick_common;
     const double tempY = e[temp_y];
     double px = e[bv_x] - 1, py = tempY - 1;
@@ -124,17 +82,17 @@ void GmDrawChain(Ev& e) {
         if (k > 0) s = carry;
         const double dx = e[rope_array][2 * k], dy = e[rope_array][2 * k + 1];
         const double ax = px, ay = py - h, bx = px + dx, by = py + dy;
-        GmColour(e, kGmChainRope);
-        GmLine(e, ax, ay, bx, by, 2);
-        const double rest = GmChainLinks(e, ax, ay, bx, by, s);
+        e.call(fn_draw_set_colour, kChainRope);
+        e.call(fn_draw_line_width, ax, ay, bx, by, 2);
+        const double rest = ChainLinks(e, ax, ay, bx, by, s);
         if (k == 0) carry = 5 - rest;
         px += dx;
         py += dy;
         h = 0;
     }
-    const int32_t gear = GmLinked(e);
+    const int32_t gear = Linked(e);
     if (gear >= 0) {
-        GmColour(e, kGmChainRope);
+        e.call(fn_draw_set_colour, kChainRope);
         const double gx = e.of(gear)[bv_x], gy = e.of(gear)[bv_y];
         const double d0 = Num(e.call(fn_point_direction, gx, gy, px, py));
         double rho = e.of(gear)[rot_angle];
@@ -142,10 +100,10 @@ void GmDrawChain(Ev& e) {
         if (Gt(rho, 90)) rho = 90;
         const double ex = gx + sin360(e, d0 + 90 + rho) * 16 - 1;
         const double ey = gy + cos360(e, d0 + 90 + rho) * 16 - 1;
-        GmLine(e, px, py, ex, ey, 2);
-        GmChainLinks(e, px, py, ex, ey, carry);
+        e.call(fn_draw_line_width, px, py, ex, ey, 2);
+        ChainLinks(e, px, py, ex, ey, carry);
     }
-    GmColour(e, kGmWhite);
+    e.call(fn_draw_set_colour, kWhite);
 }
 
 } // namespace game::gimmicks

@@ -1,13 +1,13 @@
-// What the stage gimmicks share: their cells, the guards at the top of
-// their Steps, sounds and shakes, the lift that a gear gives to what hangs
-// on it, and the chain that runs from a gate or a cabin over fixed pulley
-// points to the rim of its gear.
+// What the stage gimmicks share: their cells, knocking a spent weapon
+// loose, the save flags of switches and doors, the lift that a gear gives
+// to what hangs on it, and the chain that runs from a gate or a cabin over
+// fixed pulley points to the rim of its gear.
 //
 // A gear (`gimmick_shutter_rot_gia`) knows nothing of its users: the gear
 // shutter and the elevator hold its id in `end_ob`, read its `rot_angle`
-// every step and turn it into height (GmGearLift). The chain they draw
-// (GmDrawChain) starts at their own top, runs through `rope_array` (pairs
-// of offsets from the shut top) and ends on the gear's rim, with its links
+// every step and turn it into height (GearLift). The chain they draw
+// (DrawChain) starts at their own top, runs through `rope_array` (pairs of
+// offsets from the shut top) and ends on the gear's rim, with its links
 // spaced from the moving top so that they travel along as the load moves.
 //
 // Must stay true: each routine is the statements of the game's own events
@@ -36,35 +36,27 @@ extern game::Var true_audio_81;
 // Globals.
 extern game::Var extra_array_A;
 
-constexpr double kGmWhite = 16777215;
+constexpr double kWhite = 16777215;
 // make_colour_rgb as the runtime computes it.
-constexpr double GmRgb(int32_t r, int32_t g, int32_t b) {
+constexpr double Rgb(int32_t r, int32_t g, int32_t b) {
     return r + g * 256.0 + b * 65536.0;
 }
 
-// --- guards and small calls --------------------------------------------------------------------
-bool GmPaused(Ev& e);
-bool GmTimeStopped(Ev& e);
-// The caller's box wholly outside the view widened by the margins.
-bool GmFrameOut(Ev& e, double mx, double my);
-// audio_play_sound(sound, 10, false).
-void GmSound(Ev& e, double sound);
-void GmShake(Ev& e, double strength);
-void GmPreCreate(Ev& e);
+// --- weapons and flags -------------------------------------------------------------------------
 // A spent weapon (`knife_drop_ob`, depth `depth`) where the instance
 // stands, then the instance destroyed (its Destroy event runs).
-void GmDropWeapon(Ev& e, int32_t weapon, double depth);
+void DropWeapon(Ev& e, int32_t weapon, double depth);
 // The save flag entry counts as set: the text "1", or the number 1.
-bool GmFlagSet(const ScriptValue& entry);
+bool FlagSet(const ScriptValue& entry);
 // The id in `end_ob` when it names an existing instance, else -1.
-int32_t GmLinked(Ev& e);
+int32_t Linked(Ev& e);
 
 // --- gears ------------------------------------------------------------------------------------
 // The height a gear's angle gives: 0.133333333333333 px a degree, either way.
-double GmGearLift(double rotAngle);
+double GearLift(double rotAngle);
 // The chain of a gate or cabin (its `rope_array`, its `end_ob` gear): the
 // first segment from its current top (x - 1, temp_y - 1 - lift), then the
 // fixed pulley points, then the gear's rim.
-void GmDrawChain(Ev& e);
+void DrawChain(Ev& e);
 
 } // namespace game::gimmicks

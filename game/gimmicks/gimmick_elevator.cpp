@@ -19,11 +19,7 @@ using namespace game::gimmicks;
 
 game::Var front_ob("front_ob"), back_ob("back_ob"), through_on("through_on"), move_on("move_on");
 
-constexpr double kGeChainGrey = GmRgb(64, 64, 64);
-
-} // namespace game::gimmicks::gimmick_elevator
-
-namespace game::gimmicks::gimmick_elevator {
+constexpr double kChainGrey = Rgb(64, 64, 64);
 
 // At rest where placed, with no gear; its creator gives the rope, the
 // travel and the gear.
@@ -32,16 +28,16 @@ extern "C" void vsl_Object_gimmick_elevator_Create_0(CInstance* self, CInstance*
     e[temp_y] = e[bv_y];
     e[end_ob] = -1;
     e[rope_array] = game::ArrayLiteral({Real(0), Real(0)});
-    e[y_dis] = 96;
-    e[first_on] = 0;
-    e[front_ob] = -1;
-    e[back_ob] = -1;
-    e[through_on] = 1;
-    e[down_through] = 1;
-    e[x_move] = 0;
-    e[y_move] = 0;
-    e[platform_move] = 10;
-    e[move_on] = 1;
+    SetVars(e, {{y_dis, 96},
+                {first_on, 0},
+                {front_ob, -1},
+                {back_ob, -1},
+                {through_on, 1},
+                {down_through, 1},
+                {x_move, 0},
+                {y_move, 0},
+                {platform_move, 10},
+                {move_on, 1}});
 }
 
 // The cabin moves in the Begin Step, so the foot sensor carries her by
@@ -49,7 +45,7 @@ extern "C" void vsl_Object_gimmick_elevator_Create_0(CInstance* self, CInstance*
 extern "C" void vsl_Object_gimmick_elevator_Step_1(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
-    if (GmPaused(e)) return;
+    if (e.script(vsl_Script_pause_code)) return;
     e.line(2);
     if (e[through_on]) {
         const double py = e.of(obj_player)[bv_y], y = e[bv_y];
@@ -62,9 +58,9 @@ extern "C" void vsl_Object_gimmick_elevator_Step_1(CInstance* self, CInstance* o
     e[bv_depth] = 500;
     double rise = 0;
     e.line(4);
-    const int32_t gear = GmLinked(e);
+    const int32_t gear = Linked(e);
     if (gear >= 0) {
-        rise = GmGearLift(e.of(gear)[rot_angle]);
+        rise = GearLift(e.of(gear)[rot_angle]);
         e.of(gear)[bv_depth] = -10;
         if (Eq(e[first_on], 0)) {
             e.of(gear)[rot_end] = e[y_dis] * 7.5;
@@ -98,44 +94,38 @@ extern "C" void vsl_Object_gimmick_elevator_Step_1(CInstance* self, CInstance* o
 // The elevator's Step event is empty: it all happens in the Begin Step.
 extern "C" void vsl_Object_gimmick_elevator_Step_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    (void)self;
 }
 
 // The pulley wheel turning with the rise, the cabin, and the rope.
 extern "C" void vsl_Object_gimmick_elevator_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double x = e[bv_x], y = e[bv_y];
-    e.call(fn_draw_sprite_ext, 868, 0, x - 8, y + 32, 1, 1, (e[temp_y] - y) * 3.75, kGmWhite, 1);
+    e.call(fn_draw_sprite_ext, 868, 0, x - 8, y + 32, 1, 1, (e[temp_y] - y) * 3.75, kWhite, 1);
     e.call(fn_draw_sprite, 867, 1, x, y);
-    GmDrawChain(e);
+    DrawChain(e);
 }
 
 extern "C" void vsl_Object_gimmick_elevator_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    GmPreCreate(e);
+    e.call(fn_event_inherited);
 }
 
 // The cabin's front, drawn before the heroine; its elevator moves it.
 extern "C" void vsl_Object_gimmick_elevator_front_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[bv_image_index] = 0;
-    e[bv_image_speed] = 0;
-    e[bv_depth] = 0;
+    SetVars(e, {{bv_image_index, 0}, {bv_image_speed, 0}, {bv_depth, 0}});
 }
 
 extern "C" void vsl_Object_gimmick_elevator_front_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    GmPreCreate(e);
+    e.call(fn_event_inherited);
 }
 
 // The counterweight: it sinks as the cabin rises; `y_dis` is where its
 // chain hangs from.
 extern "C" void vsl_Object_gimmick_elevator_back_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[bv_image_index] = 3;
-    e[bv_image_speed] = 0;
-    e[bv_depth] = 650;
-    e[y_dis] = 0;
+    SetVars(e, {{bv_image_index, 3}, {bv_image_speed, 0}, {bv_depth, 650}, {y_dis, 0}});
 }
 
 // Its chain of dark 6 px links up to the anchor, then itself.
@@ -144,13 +134,13 @@ extern "C" void vsl_Object_gimmick_elevator_back_Draw_0(CInstance* self, CInstan
     const double x = e[bv_x], y = e[bv_y];
     const int64_t links = static_cast<int64_t>(std::floor((y - e[y_dis]) / 6));
     for (int64_t i = 0; i < links; ++i)
-        e.call(fn_draw_sprite_ext, 612, 0, x, y - 6.0 * static_cast<double>(i), 1, 1, 0, kGeChainGrey, 1);
+        e.call(fn_draw_sprite_ext, 612, 0, x, y - 6.0 * static_cast<double>(i), 1, 1, 0, kChainGrey, 1);
     e.call(fn_draw_self);
 }
 
 extern "C" void vsl_Object_gimmick_elevator_back_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    GmPreCreate(e);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::gimmicks::gimmick_elevator

@@ -13,10 +13,6 @@ namespace game::gimmicks::gimmick_shutter_gia_ob {
 using namespace game::scripts;
 using namespace game::gimmicks;
 
-} // namespace game::gimmicks::gimmick_shutter_gia_ob
-
-namespace game::gimmicks::gimmick_shutter_gia_ob {
-
 // Shut, with no gear; its creator gives the chain and the gear.
 extern "C" void vsl_Object_gimmick_shutter_gia_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
@@ -26,15 +22,17 @@ extern "C" void vsl_Object_gimmick_shutter_gia_ob_Create_0(CInstance* self, CIns
     e[bounding_arrow_on] = 1;
 }
 
+// Stands as high as its gear's angle gives and pushes the heroine out to
+// either side while she is under it. The pause holds it.
 extern "C" void vsl_Object_gimmick_shutter_gia_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
-    if (GmPaused(e)) return;
+    if (e.script(vsl_Script_pause_code)) return;
     e.line(2);
     double lift = 0;
-    const int32_t gear = GmLinked(e);
+    const int32_t gear = Linked(e);
     if (gear >= 0) {
-        lift = GmGearLift(e.of(gear)[rot_angle]);
+        lift = GearLift(e.of(gear)[rot_angle]);
         e.of(gear)[bv_depth] = -10;
     }
     e.line(3);
@@ -60,12 +58,12 @@ extern "C" void vsl_Object_gimmick_shutter_gia_ob_Step_0(CInstance* self, CInsta
 extern "C" void vsl_Object_gimmick_shutter_gia_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_self);
-    GmDrawChain(e);
+    DrawChain(e);
 }
 
 extern "C" void vsl_Object_gimmick_shutter_gia_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    GmPreCreate(e);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::gimmicks::gimmick_shutter_gia_ob

@@ -21,18 +21,17 @@ using namespace game::gimmicks;
 game::Var purchase_exit("purchase_exit"), exit_count("exit_count"), wakeup("wakeup"),
     wakeup_count("wakeup_count"), bgm_temp("bgm_temp"), first_wake("first_wake"), guard_on("guard_on"),
     guard_anim1("guard_anim1"), guard_anim2("guard_anim2"), guard_anim3("guard_anim3"),
-    back_dash("back_dash"), back_dash_count("back_dash_count"), player_dir("player_dir"),
-    format_temp("format_temp");
+    back_dash("back_dash"), back_dash_count("back_dash_count");
 
-constexpr int32_t kPsVisits = 217;
+constexpr int32_t kVisits = 217;
 
-ScriptValue PsVisits(Ev& e) {
-    return e.call(fn_string, global[save_temp][kPsVisits]);
+ScriptValue Visits(Ev& e) {
+    return e.call(fn_string, global[save_temp][kVisits]);
 }
 
 // Her arrival: input held, the music taken and replaced, a greeting on the
 // first visit of this shop; the visit is marked once no window is open.
-void PsApproached(Ev& e) {
+void Approached(Ev& e) {
     e.of(obj_input_task)[ignore_A] = 1;
     e.of(obj_player)[back_dash] = 0;
     e.of(obj_player)[back_dash_count] = 0;
@@ -47,7 +46,7 @@ void PsApproached(Ev& e) {
     if (Exists(e.self, obj_textbox) && Eq(e.of(obj_textbox)[format_temp], 5)) e.of(obj_textbox)[out_end] = 1;
     if (Exists(e.self, obj_textbox)) return;
     const double p = e[bv_room] - 4;
-    const ScriptValue text = PsVisits(e);
+    const ScriptValue text = Visits(e);
     if (!Equal(e.call(fn_string_char_at, text, p), Text("1"))) {
         const double n = Num(e.call(fn_string_count, "1", text));
         if (Eq(n, 0)) e.script(vsl_Script_message_create, "#s03");
@@ -55,20 +54,20 @@ void PsApproached(Ev& e) {
     } else {
         e[wakeup] = 1;
     }
-    global[save_temp][kPsVisits] = e.call(fn_string_delete, PsVisits(e), p, 1);
-    global[save_temp][kPsVisits] = e.call(fn_string_insert, "1", PsVisits(e), p);
-    DebugLine(e, Text("purchase=") + global[save_temp][kPsVisits].value());
+    global[save_temp][kVisits] = e.call(fn_string_delete, Visits(e), p, 1);
+    global[save_temp][kVisits] = e.call(fn_string_insert, "1", Visits(e), p);
+    DebugLine(e, Text("purchase=") + global[save_temp][kVisits].value());
 }
 
 // Waking up to 22 (the shop opens there), or falling asleep from 18.
-void PsWakeState(Ev& e) {
+void WakeState(Ev& e) {
     double count = e[wakeup_count];
     if (Eq(e[wakeup], 1)) {
         if (Lt(count, 22)) {
             count += 0.2;
             e[wakeup_count] = count;
-            if (Eq(count, 4)) GmSound(e, 211);
-            if (Eq(count, 14)) GmSound(e, 209);
+            if (Eq(count, 4)) PlaySound(e, 211);
+            if (Eq(count, 14)) PlaySound(e, 209);
         }
         e[bv_sprite_index] = 906;
         e[bv_image_index] = count;
@@ -84,16 +83,16 @@ void PsWakeState(Ev& e) {
     }
     e[bv_sprite_index] = 906;
     e[bv_image_index] = count;
-    if (Eq(count, 18)) GmSound(e, 209);
+    if (Eq(count, 18)) PlaySound(e, 209);
     if (Eq(count, 6)) {
-        GmSound(e, 210);
-        GmSound(e, 60);
+        PlaySound(e, 210);
+        PlaySound(e, 60);
     }
     e[wakeup_count] = count - 0.2;
 }
 
 // After the shop: 20 steps of walking her away, then all given back.
-void PsFarewell(Ev& e) {
+void Farewell(Ev& e) {
     e[wakeup] = 0;
     e[exit_count] += 1;
     if (Ge(e[exit_count], 20)) {
@@ -109,7 +108,7 @@ void PsFarewell(Ev& e) {
 }
 
 // An arrow across the line 14 px to his side is caught and falls.
-void PsCatch(Ev& e) {
+void Catch(Ev& e) {
     const double lx = e[bv_x] - 14 * e[bv_image_xscale], y = e[bv_y];
     const int32_t arrow = IdOf(e.call(fn_collision_line, lx, y - 27, lx, y + 15, obj_bounding_arrow, 1, 0));
     if (arrow == kNoOne) return;
@@ -117,13 +116,13 @@ void PsCatch(Ev& e) {
     if (Gt(e[guard_anim2], 0)) e[guard_anim2] = 0;
     e.create(e.of(arrow)[bv_x], e.of(arrow)[bv_y], 0, obj_knife_drop_ob);
     e.call(fn_instance_destroy, arrow);
-    GmSound(e, 205);
-    GmSound(e, 68);
-    GmShake(e, 1);
+    PlaySound(e, 205);
+    PlaySound(e, 68);
+    e.script(vsl_Script_window_shake, 1);
 }
 
 // The guard pose: 20 loops, then the recovery back to sleep.
-void PsGuard(Ev& e) {
+void Guard(Ev& e) {
     if (Lt(e[guard_anim2], 20)) {
         double anim = e[guard_anim1] + 0.5;
         if (Ge(anim, 4)) {
@@ -148,48 +147,41 @@ void PsGuard(Ev& e) {
     }
 }
 
-} // namespace game::gimmicks::purchase_staff
+// Asleep: no visit under way, no music kept, not guarding.
+extern "C" void vsl_Object_purchase_staff_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    SetVars(e, {{purchase_exit, 0}, {exit_count, 0}, {wakeup, 0}, {wakeup_count, 0}});
+    e[bgm_temp] = "";
+    SetVars(e, {{first_wake, 0}, {guard_on, 0}, {guard_anim1, 0}, {guard_anim2, 0}, {guard_anim3, 0}});
+}
 
-extern "C" namespace game::gimmicks::purchase_staff {
-
-    void vsl_Object_purchase_staff_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[purchase_exit] = 0;
-        e[exit_count] = 0;
-        e[wakeup] = 0;
-        e[wakeup_count] = 0;
-        e[bgm_temp] = "";
-        e[first_wake] = 0;
-        e[guard_on] = 0;
-        e[guard_anim1] = 0;
-        e[guard_anim2] = 0;
-        e[guard_anim3] = 0;
+// Off view or paused he waits. The heroine within 128 px wakes him and,
+// once awake, opens the shop; after it he walks her away; he catches any
+// arrow shot at him.
+extern "C" void vsl_Object_purchase_staff_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.line(1);
+    if (e.script(vsl_Script_frameout, 0, 0) || e.script(vsl_Script_pause_code)) return;
+    e.line(2);
+    const double px = e.of(obj_player)[bv_x], x = e[bv_x];
+    if (Eq(e[purchase_exit], 0) && Le(x - 128, px) && Le(px, x + 128)) {
+        if (Eq(e[wakeup], 0)) Approached(e);
+        if (Ge(e[wakeup_count], 22) && !Exists(self, obj_purchase))
+            e.create(e.of(obj_gauge)[xx], e.of(obj_gauge)[yy], -790, obj_purchase);
     }
+    e.line(3);
+    WakeState(e);
+    e.line(4);
+    if (Eq(e[purchase_exit], 1)) Farewell(e);
+    e.line(5);
+    Catch(e);
+    e.line(6);
+    if (Eq(e[guard_on], 1)) Guard(e);
+}
 
-    extern "C" void vsl_Object_purchase_staff_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e.line(1);
-        if (GmFrameOut(e, 0, 0) || GmPaused(e)) return;
-        e.line(2);
-        const double px = e.of(obj_player)[bv_x], x = e[bv_x];
-        if (Eq(e[purchase_exit], 0) && Le(x - 128, px) && Le(px, x + 128)) {
-            if (Eq(e[wakeup], 0)) PsApproached(e);
-            if (Ge(e[wakeup_count], 22) && !Exists(self, obj_purchase))
-                e.create(e.of(obj_gauge)[xx], e.of(obj_gauge)[yy], -790, obj_purchase);
-        }
-        e.line(3);
-        PsWakeState(e);
-        e.line(4);
-        if (Eq(e[purchase_exit], 1)) PsFarewell(e);
-        e.line(5);
-        PsCatch(e);
-        e.line(6);
-        if (Eq(e[guard_on], 1)) PsGuard(e);
-    }
-
-    extern "C" void vsl_Object_purchase_staff_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        GmPreCreate(e);
-    }
+extern "C" void vsl_Object_purchase_staff_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::gimmicks::purchase_staff

@@ -14,16 +14,15 @@ namespace game::gimmicks::rock_door_ob {
 using namespace game::scripts;
 using namespace game::gimmicks;
 
-game::Var door_count("door_count"), map_write("map_write"), stage_start_x("stage_start_x"),
-    stage_start_y("stage_start_y"), shutter_temp("shutter_temp");
+game::Var door_count("door_count"), map_write("map_write"), shutter_temp("shutter_temp");
 
-bool RdUnlocked(Ev& e) {
-    return GmFlagSet(global[save_temp][200 + static_cast<int32_t>(e[serial_number])]);
+bool Unlocked(Ev& e) {
+    return FlagSet(global[save_temp][200 + static_cast<int32_t>(e[serial_number])]);
 }
 
 // While the stage's stored door record is empty: the door's map cell, its
 // place in the cell (left, middle, right) and its number, on the map's list.
-void RdMarkMap(Ev& e) {
+void MarkMap(Ev& e) {
     const double stage = e[bv_room] - 5;
     const ScriptValue record = e.call(fn_string, global[save_temp][136 + static_cast<int32_t>(stage)]);
     if (!Lt(Num(e.call(fn_string_length, record)), 2)) return;
@@ -45,72 +44,70 @@ void RdMarkMap(Ev& e) {
 }
 
 // The grinding while it moves in view, and a thud with a shake at the end.
-void RdMoved(Ev& e, double count, double end) {
-    if (Eq(count, end) && !GmFrameOut(e, 0, 0)) {
-        GmShake(e, 2);
-        GmSound(e, 74);
+void Moved(Ev& e, double count, double end) {
+    if (Eq(count, end) && !e.script(vsl_Script_frameout, 0, 0)) {
+        e.script(vsl_Script_window_shake, 2);
+        PlaySound(e, 74);
     }
 }
 
-} // namespace game::gimmicks::rock_door_ob
+// Shut where it is placed (`start_y`), not yet on the map; its creation code
+// gives its number.
+extern "C" void vsl_Object_rock_door_ob_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    SetVars(e, {{bv_image_speed, 0}, {serial_number, 0}});
+    e[start_y] = e[bv_y];
+    SetVars(e, {{door_count, 0}, {map_write, 0}, {bounding_arrow_on, 1}});
+}
 
-extern "C" namespace game::gimmicks::rock_door_ob {
-
-    void vsl_Object_rock_door_ob_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[bv_image_speed] = 0;
-        e[serial_number] = 0;
-        e[start_y] = e[bv_y];
-        e[door_count] = 0;
-        e[map_write] = 0;
-        e[bounding_arrow_on] = 1;
+// Puts itself on the map once. Near the view and unpaused it rises 4 px a
+// step while she is within 112 px and its switch is pressed, and sinks again
+// when she leaves.
+extern "C" void vsl_Object_rock_door_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.line(1);
+    if (Eq(e[map_write], 0)) MarkMap(e);
+    e.line(2);
+    if (e.script(vsl_Script_frameout, 64, 64) || e.script(vsl_Script_pause_code)) return;
+    e.line(3);
+    const double d = Num(e.call(fn_point_distance, e[bv_x], e[start_y] + 48, e.of(obj_player)[bv_x],
+                                e.of(obj_player)[bv_y] - 32));
+    DebugLine(e, Real(d));
+    if (Lt(d, 112)) DebugLine(e, Text("open"));
+    e.line(4);
+    double count = e[door_count];
+    if (Lt(d, 112) && Unlocked(e) && Lt(count, 80)) {
+        if (!e.script(vsl_Script_frameout, 0, 0)) e.of(obj_audio_task)[true_audio_81] = 1;
+        count += 4;
+        e[door_count] = count;
+        Moved(e, count, 80);
     }
-
-    extern "C" void vsl_Object_rock_door_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e.line(1);
-        if (Eq(e[map_write], 0)) RdMarkMap(e);
-        e.line(2);
-        if (GmFrameOut(e, 64, 64) || GmPaused(e)) return;
-        e.line(3);
-        const double d = Num(e.call(fn_point_distance, e[bv_x], e[start_y] + 48, e.of(obj_player)[bv_x],
-                                    e.of(obj_player)[bv_y] - 32));
-        DebugLine(e, Real(d));
-        if (Lt(d, 112)) DebugLine(e, Text("open"));
-        e.line(4);
-        double count = e[door_count];
-        if (Lt(d, 112) && RdUnlocked(e) && Lt(count, 80)) {
-            if (!GmFrameOut(e, 0, 0)) e.of(obj_audio_task)[true_audio_81] = 1;
-            count += 4;
-            e[door_count] = count;
-            RdMoved(e, count, 80);
-        }
-        e.line(5);
-        if (Ge(d, 112) && Gt(count, 0)) {
-            count -= 4;
-            e[door_count] = count;
-            if (!GmFrameOut(e, 0, 0)) e.of(obj_audio_task)[true_audio_81] = 1;
-            RdMoved(e, count, 0);
-        }
-        e.line(6);
-        e[bv_y] = e[start_y] - count;
-        e[bv_image_index] = e[serial_number];
+    e.line(5);
+    if (Ge(d, 112) && Gt(count, 0)) {
+        count -= 4;
+        e[door_count] = count;
+        if (!e.script(vsl_Script_frameout, 0, 0)) e.of(obj_audio_task)[true_audio_81] = 1;
+        Moved(e, count, 0);
     }
+    e.line(6);
+    e[bv_y] = e[start_y] - count;
+    e[bv_image_index] = e[serial_number];
+}
 
-    // The door, and while it is locked the glyph of its number over it.
-    extern "C" void vsl_Object_rock_door_ob_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e.call(fn_draw_self);
-        if (!RdUnlocked(e)) {
-            e.call(fn_gpu_set_blendmode, 1);
-            e.call(fn_draw_sprite, 323, e[serial_number], e[bv_x], e[bv_y] + 40);
-            e.call(fn_gpu_set_blendmode, 0);
-        }
+// The door, and while it is locked the glyph of its number over it.
+extern "C" void vsl_Object_rock_door_ob_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_draw_self);
+    if (!Unlocked(e)) {
+        e.call(fn_gpu_set_blendmode, 1);
+        e.call(fn_draw_sprite, 323, e[serial_number], e[bv_x], e[bv_y] + 40);
+        e.call(fn_gpu_set_blendmode, 0);
     }
+}
 
-    extern "C" void vsl_Object_rock_door_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        GmPreCreate(e);
-    }
+extern "C" void vsl_Object_rock_door_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::gimmicks::rock_door_ob

@@ -16,22 +16,17 @@ using namespace vsl;
 namespace game::items::boss_item_create {
 
 using namespace game::scripts;
-using namespace game::effects;
 using namespace game::items;
 
-constexpr int32_t kItRewardOrbs = 64;
-constexpr double kItSettleStep = 90, kItFlashStep = 244, kItEndStep = 246;
-constexpr double kItSettleSound = 53, kItEndSound = 26;
-
-} // namespace game::items::boss_item_create
-
-namespace game::items::boss_item_create {
+constexpr int32_t kRewardOrbs = 64;
+constexpr double kSettleStep = 90, kFlashStep = 244, kEndStep = 246;
+constexpr double kSettleSound = 53, kEndSound = 26;
 
 // The orbs, invisible until their own first step, in front of it.
 extern "C" void vsl_Object_boss_item_create_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[count] = 0;
-    for (int32_t i = 0; i < kItRewardOrbs; ++i) {
+    for (int32_t i = 0; i < kRewardOrbs; ++i) {
         const int32_t orb = e.create(e[bv_x], e[bv_y], e[bv_depth] - 10, obj_item_obe_effect_par);
         e.of(orb)[master_ob] = self->id;
         e.of(orb)[serial_number] = i;
@@ -39,22 +34,24 @@ extern "C" void vsl_Object_boss_item_create_Create_0(CInstance* self, CInstance*
     }
 }
 
+// Counts unpaused steps: the settling sound at 90, the flash at 244, its end
+// and the last sound at 246.
 extern "C" void vsl_Object_boss_item_create_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (FxPaused(e)) return;
-    FxAdd(e, count, 1);
-    const double count_ = e[count];
-    if (Eq(count_, kItSettleStep)) ItSound(e, kItSettleSound);
-    if (Eq(count_, kItFlashStep)) e.of(obj_gauge)[flash_effect] = 1;
-    if (Eq(count_, kItEndStep)) {
-        FxDestroy(e);
-        ItSound(e, kItEndSound);
+    if (e.script(vsl_Script_pause_code)) return;
+    e[count] += 1;
+    const double step = e[count];
+    if (Eq(step, kSettleStep)) PlaySound(e, kSettleSound);
+    if (Eq(step, kFlashStep)) e.of(obj_gauge)[flash_effect] = 1;
+    if (Eq(step, kEndStep)) {
+        e.call(fn_instance_destroy);
+        PlaySound(e, kEndSound);
     }
 }
 
 extern "C" void vsl_Object_boss_item_create_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::items::boss_item_create

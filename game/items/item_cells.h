@@ -1,15 +1,13 @@
 // The cells of the items folder: the variables of the pick-ups, the reward
 // orbs and sequence, the special and event items, the homing orbs and the
 // recovery particles; what they read and write of other objects and of the
-// game's global state; and the built-ins beyond the script and effect
-// libraries'. One set for the whole folder, so that the files of one unity
-// batch never declare a name twice.
+// game's global state; and the built-ins beyond the script library's. One
+// set for the whole folder, so that the files of one unity batch never
+// declare a name twice; names several libraries share are the script
+// library's.
 //
-// Must stay true: every name here and in the folder's unnamed namespaces
-// carries the folder's prefixes (it_ for variables, ito_ for other objects'
-// and global variables, itf_ for built-ins, It for routines), because item
-// files say `using namespace game::items;` and a unity batch joins them
-// with other folders' files.
+// Must stay true: cells keep the game's names; item files say
+// `using namespace game::items;` only inside their own namespace.
 #pragma once
 
 #include "Files/Code/Code_Game.h"
@@ -35,8 +33,6 @@ extern game::Var bool00, end_anim, text_create;
 // --- the homing orbs ---------------------------------------------------------------------
 extern game::Var is_coin, is_dice, is_color, second_speed, homing, dis_x, dis_y;
 
-// --- the recovery particles --------------------------------------------------------------
-
 // --- other objects' and the globals --------------------------------------------------------
 // gauge: xx, yy, flash_effect, recovery_mp_color; scroll: equip_B_done,
 // equip_C_done; player_vision: make_colors, outline_true, outline;
@@ -47,7 +43,7 @@ extern game::Var exit_mode, loop_audio_28;
 // gauges; the element and the extra actions; hit and magic points.
 extern game::Var sword_list_txt, bow_list_txt;
 
-// --- built-ins beyond the script and effect libraries' -------------------------------------
+// --- built-ins beyond the script library's ---------------------------------------------------
 extern game::Builtin fn_draw_line_width_color;
 
 } // namespace game::items

@@ -27,99 +27,96 @@ using namespace vsl;
 namespace game::items::item_obe_effect_par {
 
 using namespace game::scripts;
-using namespace game::effects;
 using namespace game::items;
 
-constexpr double kItOrbsPerRing = 32;
-constexpr double kItOrbPlaceAngle = 11.25;
+constexpr double kOrbsPerRing = 32;
+constexpr double kOrbPlaceAngle = 11.25;
 
 // Fade in once the delay has run out.
-void ItOrbFade(Ev& e) {
+void OrbFade(Ev& e) {
     if (Gt(e[alpha_span], 0)) {
-        FxAdd(e, alpha_span, -1);
+        e[alpha_span] -= 1;
     } else if (Lt(e[alpha], 1)) {
-        FxAdd(e, alpha, 0.1);
+        e[alpha] += 0.1;
     }
 }
 
 // The timeline: settle from step 90, then turn and close in.
-void ItOrbPhase(Ev& e) {
-    FxAdd(e, count, 1);
+void OrbPhase(Ev& e) {
+    e[count] += 1;
     if (!Ge(e[count], 90)) return;
     if (Lt(e[set_span], 90)) {
-        FxAdd(e, set_span, 1);
+        e[set_span] += 1;
         return;
     }
-    FxAdd(e, rot, 3);
+    e[rot] += 3;
     if (Le(e[second_span], 0)) {
-        FxDestroy(e);
+        e.call(fn_instance_destroy);
     } else {
-        FxAdd(e, second_span, -0.5);
+        e[second_span] -= 0.5;
     }
 }
 
 // The place on its ring, plus the wander scaled by the settling c.
-void ItOrbPlace(Ev& e, double c) {
-    FxAdd(e, huwahuwa_round, 0.2);
+void OrbPlace(Ev& e, double c) {
+    e[huwahuwa_round] += 0.2;
     const double h = e[huwahuwa_round];
     const double dx = sin360(e, 1.2 * h) * 480 * cos360(e, 1.4 * h) * c;
     const double dy = cos360(e, 1.3 * h) * 256 * sin360(e, h) * c;
     const double serial = e[serial_number];
-    const double ring = std::floor(serial / kItOrbsPerRing);
-    const double a = (serial - kItOrbsPerRing * ring) * kItOrbPlaceAngle;
+    const double ring = std::floor(serial / kOrbsPerRing);
+    const double a = (serial - kOrbsPerRing * ring) * kOrbPlaceAngle;
     const double r = e[second_span];
-    const double rot_ = e[rot];
+    const double turn = e[rot];
     const double ex = e[end_x], ey = e[end_y];
     if (Eq(ring, 0)) {
-        e[bv_x] = ex + sin360(e, a) * r * cos360(e, rot_) + dx;
+        e[bv_x] = ex + sin360(e, a) * r * cos360(e, turn) + dx;
         e[bv_y] = ey + cos360(e, a) * r + dy;
     } else if (Eq(ring, 1)) {
-        e[bv_x] = ex + sin360(e, a) * r * sin360(e, rot_) + dx;
+        e[bv_x] = ex + sin360(e, a) * r * sin360(e, turn) + dx;
         e[bv_y] = ey + cos360(e, a) * r + dy;
     }
 }
 
-} // namespace game::items::item_obe_effect_par
+// Invisible at the spawner's place; its wander phase, frame and fade-in delay
+// drawn at random, in that order.
+extern "C" void vsl_Object_item_obe_effect_par_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[master_ob] = -1;
+    e[alpha] = 0;
+    e[end_x] = e[bv_x];
+    e[end_y] = e[bv_y];
+    e[huwahuwa_round] = random_range(e, 0, 3600);
+    e[count] = 0;
+    e[bv_image_index] = random_range(e, 0, 100);
+    e[serial_number] = 0;
+    e[rot] = 0;
+    e[set_span] = 0;
+    e[second_span] = 32;
+    e[alpha_span] = random_range(e, 0, 80);
+}
 
-extern "C" namespace game::items::item_obe_effect_par {
-
-    void vsl_Object_item_obe_effect_par_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[master_ob] = -1;
-        e[alpha] = 0;
-        e[end_x] = e[bv_x];
-        e[end_y] = e[bv_y];
-        e[huwahuwa_round] = random_range(e, 0, 3600);
-        e[count] = 0;
-        e[bv_image_index] = random_range(e, 0, 100);
-        e[serial_number] = 0;
-        e[rot] = 0;
-        e[set_span] = 0;
-        e[second_span] = 32;
-        e[alpha_span] = random_range(e, 0, 80);
+// Follows the spawner, fades in, wanders, settles on its ring and closes in.
+extern "C" void vsl_Object_item_obe_effect_par_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (e.script(vsl_Script_pause_code)) return;
+    if (!Eq(e[master_ob], -1)) {
+        const int32_t master = static_cast<int32_t>(e[master_ob]);
+        e[end_x] = e.of(master)[bv_x];
+        e[end_y] = e.of(master)[bv_y];
     }
+    OrbFade(e);
+    OrbPhase(e);
+    const double c = cos360(e, e[set_span]);
+    OrbPlace(e, c);
+    e[bv_image_xscale] = 0.5 + 0.5 * c;
+    e[bv_image_yscale] = 0.5 + 0.5 * c;
+    e[bv_image_alpha] = e[alpha];
+}
 
-    // Follows the spawner, fades in, wanders, settles on its ring and closes in.
-    extern "C" void vsl_Object_item_obe_effect_par_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        if (!Eq(e[master_ob], -1)) {
-            const int32_t master = static_cast<int32_t>(e[master_ob]);
-            e[end_x] = e.of(master)[bv_x];
-            e[end_y] = e.of(master)[bv_y];
-        }
-        ItOrbFade(e);
-        ItOrbPhase(e);
-        const double c = cos360(e, e[set_span]);
-        ItOrbPlace(e, c);
-        e[bv_image_xscale] = 0.5 + 0.5 * c;
-        e[bv_image_yscale] = 0.5 + 0.5 * c;
-        e[bv_image_alpha] = e[alpha];
-    }
-
-    extern "C" void vsl_Object_item_obe_effect_par_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_item_obe_effect_par_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::items::item_obe_effect_par

@@ -26,94 +26,90 @@ using namespace vsl;
 namespace game::items::ivent_item_00 {
 
 using namespace game::scripts;
-using namespace game::effects;
 using namespace game::items;
 
-constexpr double kItRollSprite = 396, kItShrinkSprite = 395;
-constexpr double kItVillainTurns = 546, kItVillainSpeaks = 515;
-constexpr double kItRollFrom = 5;
-constexpr double kItWaitSteps = 60;
+constexpr double kRollSprite = 396, kShrinkSprite = 395;
+constexpr double kVillainTurns = 546, kVillainSpeaks = 515;
+constexpr double kRollFrom = 5;
+constexpr double kWaitSteps = 60;
 
-void ItEventRoll(Ev& e) {
-    if (Lt(e[scale], 1)) FxAdd(e, scale, 0.1);
+void EventRoll(Ev& e) {
+    if (Lt(e[scale], 1)) e[scale] += 0.1;
     const double wake = e[wake_count];
     if (Eq(wake, 60)) {
-        e[bv_sprite_index] = kItRollSprite;
+        e[bv_sprite_index] = kRollSprite;
         e[bv_image_index] = 0;
     }
     if (!Ge(wake, 60)) return;
     if (Ge(e[bv_image_index], e[bv_image_number] - 0.5)) {
-        e[bv_image_index] = kItRollFrom;
+        e[bv_image_index] = kRollFrom;
         e[bool00] = 1;
     }
     if (e[bool00]) {
-        FxAdd(e, rot, 6);
-        FxAdd(e, bv_x, -0.75);
+        e[rot] += 6;
+        e[bv_x] -= 0.75;
     }
     const bool villain = Exists(e.self, obj_ex_villain01);
-    if (Eq(wake, 80) && villain) e.of(obj_ex_villain01)[bv_sprite_index] = kItVillainTurns;
+    if (Eq(wake, 80) && villain) e.of(obj_ex_villain01)[bv_sprite_index] = kVillainTurns;
     if (Ge(wake, 80) && villain && Gt(e.of(obj_ex_villain01)[bv_x] + 32, e[bv_x])) {
         e[end_anim] = 1;
         e.of(obj_ex_villain01)[outline_true] = 1;
     }
 }
 
-void ItEventArrived(Ev& e) {
-    e[bv_sprite_index] = kItShrinkSprite;
+void EventArrived(Ev& e) {
+    e[bv_sprite_index] = kShrinkSprite;
     e[rot] = 0;
-    if (Gt(e[scale], 0)) FxAdd(e, scale, -0.1);
+    if (Gt(e[scale], 0)) e[scale] -= 0.1;
     if (Gt(e[scale], 0)) return;
-    FxAdd(e, end_count, 1);
-    if (!Ge(e[end_count], kItWaitSteps)) return;
+    e[end_count] += 1;
+    if (!Ge(e[end_count], kWaitSteps)) return;
     if (!e[text_create]) {
         e.script(vsl_Script_message_create, "#s35");
-        if (Exists(e.self, obj_ex_villain01)) e.of(obj_ex_villain01)[bv_sprite_index] = kItVillainSpeaks;
+        if (Exists(e.self, obj_ex_villain01)) e.of(obj_ex_villain01)[bv_sprite_index] = kVillainSpeaks;
         e[text_create] = 1;
     } else if (!Exists(e.self, obj_textbox) && Exists(e.self, obj_ex_villain01)) {
         e.of(obj_ex_villain01)[exit_mode] = 1;
-        FxDestroy(e);
+        e.call(fn_instance_destroy);
     }
 }
 
-} // namespace game::items::ivent_item_00
+// Unshown (scale 0), not rolling, nothing asked yet.
+extern "C" void vsl_Object_ivent_item_00_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    for (const VarCell* var : {&wake_count, &scale, &rot, &bool00, &end_anim, &end_count, &text_create})
+        e[*var] = 0;
+}
 
-extern "C" namespace game::items::ivent_item_00 {
-
-    void vsl_Object_ivent_item_00_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        for (const VarCell* var : {&wake_count, &scale, &rot, &bool00, &end_anim, &end_count, &text_create})
-            e[*var] = 0;
+// Pops in, rolls to the villain, shrinks away, opens the message, and ends
+// with it.
+extern "C" void vsl_Object_ivent_item_00_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[wake_count] += 1;
+    if (!e[end_anim]) {
+        EventRoll(e);
+    } else {
+        EventArrived(e);
     }
+    e[bv_image_xscale] = e[scale];
+    e[bv_image_yscale] = e[scale];
+    e[bv_image_angle] = e[rot];
+}
 
-    // Pops in, rolls to the villain, shrinks away, opens the message, and ends
-    // with it.
-    extern "C" void vsl_Object_ivent_item_00_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxAdd(e, wake_count, 1);
-        if (!e[end_anim]) {
-            ItEventRoll(e);
-        } else {
-            ItEventArrived(e);
-        }
-        e[bv_image_xscale] = e[scale];
-        e[bv_image_yscale] = e[scale];
-        e[bv_image_angle] = e[rot];
-    }
+// Drawn shaking at first; the shake dies away over 60 steps.
+extern "C" void vsl_Object_ivent_item_00_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    const double w = e[wake_count];
+    const double fade = std::fmax(60 - w, 0) / 60;
+    const double x = e[bv_x] + sin360(e, 16 * w) * 8 * cos360(e, 14 * w) * fade;
+    const double y = e[bv_y] + cos360(e, 18 * w) * 8 * cos360(e, 12 * w) * fade;
+    e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], x, y, e[bv_image_xscale],
+           e[bv_image_yscale], e[bv_image_angle], kWhite, 1);
+}
 
-    // Drawn shaking at first; the shake dies away over 60 steps.
-    extern "C" void vsl_Object_ivent_item_00_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        const double w = e[wake_count];
-        const double fade = std::fmax(60 - w, 0) / 60;
-        const double x = e[bv_x] + sin360(e, 16 * w) * 8 * cos360(e, 14 * w) * fade;
-        const double y = e[bv_y] + cos360(e, 18 * w) * 8 * cos360(e, 12 * w) * fade;
-        e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], x, y, e[bv_image_xscale],
-               e[bv_image_yscale], e[bv_image_angle], kItWhite, 1);
-    }
-
-    extern "C" void vsl_Object_ivent_item_00_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_ivent_item_00_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::items::ivent_item_00

@@ -27,41 +27,39 @@ using namespace vsl;
 namespace game::items::mp_get_ob {
 
 using namespace game::scripts;
-using namespace game::effects;
 using namespace game::items;
 
-constexpr double kItOrbSpeed = 8;
-constexpr double kItOrbTurnMost = 30;
-constexpr double kItOrbAim = 36;
-constexpr double kItOrbReach = 16;
-constexpr double kItDegreesPerRadian = 57.324840764;
-constexpr int32_t kItOrbTrail = 5;
-constexpr double kItCoinSprite = 301, kItDiceSprite = 300;
-constexpr double kItDiceRed = ItColour(255, 5, 76), kItDiceBlue = ItColour(0, 179, 227);
+constexpr double kOrbSpeed = 8;
+constexpr double kOrbTurnMost = 30;
+constexpr double kOrbAim = 36;
+constexpr double kOrbReach = 16;
+constexpr double kDegreesPerRadian = 57.324840764;
+constexpr int32_t kOrbTrail = 5;
+constexpr double kCoinSprite = 301, kDiceSprite = 300;
+constexpr double kDiceRed = Colour(255, 5, 76), kDiceBlue = Colour(0, 179, 227);
 
 // Burst: slow down to half a pixel a step; chase: speed up again to 8.
-void ItOrbSpeed(Ev& e) {
+void OrbSpeed(Ev& e) {
     if (e[second_speed]) {
-        if (Lt(e[move_speed], kItOrbSpeed)) FxAdd(e, move_speed, 0.5);
+        if (Lt(e[move_speed], kOrbSpeed)) e[move_speed] += 0.5;
         return;
     }
     e[move_speed] *= 0.9;
     if (Le(e[move_speed], 0.5)) e[second_speed] = 1;
 }
 
-void ItOrbSteer(Ev& e) {
-    const double target =
-        Num(e.call(fn_arctan2, e[dis_x] - e[bv_x], e[dis_y] - e[bv_y])) * kItDegreesPerRadian;
+void OrbSteer(Ev& e) {
+    const double target = Num(e.call(fn_arctan2, e[dis_x] - e[bv_x], e[dis_y] - e[bv_y])) * kDegreesPerRadian;
     e[dir] = e.script(vsl_Script_homing360, e[dir], target, e[homing]);
-    if (Lt(e[homing], kItOrbTurnMost)) FxAdd(e, homing, 1);
+    if (Lt(e[homing], kOrbTurnMost)) e[homing] += 1;
 }
 
-void ItOrbTrail(Ev& e, const VarCell& trail, const ScriptValue& now) {
-    e[trail] = e.script(vsl_Script_array_shift, e[trail], 0, kItOrbTrail);
+void OrbTrail(Ev& e, const VarCell& trail, const ScriptValue& now) {
+    e[trail] = e.script(vsl_Script_array_shift, e[trail], 0, kOrbTrail);
     e[trail][0] = now;
 }
 
-void ItOrbCredit(Ev& e) {
+void OrbCredit(Ev& e) {
     if (!Eq(e[is_coin], 0)) {
         global[gold] = global[gold] + e[is_coin];
         return;
@@ -71,23 +69,23 @@ void ItOrbCredit(Ev& e) {
     global[gaugeVar] = global[gaugeVar] + e[is_dice];
 }
 
-void ItOrbCollect(Ev& e) {
+void OrbCollect(Ev& e) {
     if (!e[second_speed]) return;
-    const ScriptValue hit = e.call(fn_collision_circle, e[bv_x], e[bv_y], kItOrbReach, obj_player, 0, 1);
+    const ScriptValue hit = e.call(fn_collision_circle, e[bv_x], e[bv_y], kOrbReach, obj_player, 0, 1);
     if (IdOf(hit) == kNoOne) return;
-    FxDestroy(e);
+    e.call(fn_instance_destroy);
     e.of(obj_audio_task)[loop_audio_28] = 1;
-    ItOrbCredit(e);
+    OrbCredit(e);
 }
 
 // The colours of trail segment i, at its start and its end.
-struct ItOrbShade {
+struct OrbShade {
     double start, end;
 };
 
-ItOrbShade ItOrbSegmentShade(Ev& e, int32_t i) {
+OrbShade OrbSegmentShade(Ev& e, int32_t i) {
     const auto rgb = [](double r, double g, double b) {
-        return ItColour(std::trunc(r), std::trunc(g), std::trunc(b));
+        return Colour(std::trunc(r), std::trunc(g), std::trunc(b));
     };
     if (!Eq(e[is_coin], 0))
         return {rgb(229 - 22.9 * i, 227 - 22.7 * i, 188 - 18.8 * i),
@@ -98,78 +96,69 @@ ItOrbShade ItOrbSegmentShade(Ev& e, int32_t i) {
     return {rgb(0, 179 - 17.9 * i, 227 - 22.7 * i), rgb(0, 161 - 17.9 * i, 204 - 22.7 * i)};
 }
 
-} // namespace game::items::mp_get_ob
+// An orb of nothing yet (its creator sets coin or dice) bursting out at full
+// speed in a random direction, with an empty trail.
+extern "C" void vsl_Object_mp_get_ob_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    SetVars(e, {{is_coin, 0}, {is_dice, 0}, {is_color, 0}});
+    e[dir] = random_range(e, 0, 360);
+    SetVars(e, {{move_speed, kOrbSpeed}, {second_speed, 0}, {homing, 1}, {dis_x, 0}, {dis_y, 0}});
+    e[x_array] = game::ArrayLiteral({Real(0)});
+    e[y_array] = game::ArrayLiteral({Real(0)});
+    e[count] = 0;
+    e[bv_image_speed] = 0;
+}
 
-extern "C" namespace game::items::mp_get_ob {
-
-    void vsl_Object_mp_get_ob_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[is_coin] = 0;
-        e[is_dice] = 0;
-        e[is_color] = 0;
-        e[dir] = random_range(e, 0, 360);
-        e[move_speed] = kItOrbSpeed;
-        e[second_speed] = 0;
-        e[homing] = 1;
-        e[dis_x] = 0;
-        e[dis_y] = 0;
-        e[x_array] = game::ArrayLiteral({Real(0)});
-        e[y_array] = game::ArrayLiteral({Real(0)});
-        e[count] = 0;
-        e[bv_image_speed] = 0;
+// Flies at the heroine and is taken on touching her in the chase; with no
+// heroine it hangs where it is.
+extern "C" void vsl_Object_mp_get_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (e.script(vsl_Script_pause_code)) return;
+    if (Exists(self, obj_player)) {
+        e[dis_x] = double(e.of(obj_player)[bv_x]);
+        e[dis_y] = e.of(obj_player)[bv_y] - kOrbAim;
+        OrbSpeed(e);
+        OrbSteer(e);
+        const double heading = e[dir], speed = e[move_speed];
+        e[bv_x] += sin360(e, heading) * speed;
+        e[bv_y] += cos360(e, heading) * speed;
+        OrbTrail(e, x_array, e[bv_x]);
+        OrbTrail(e, y_array, e[bv_y]);
+        OrbCollect(e);
     }
+    e[count] += 1;
+}
 
-    // Flies at the heroine and is taken on touching her in the chase; with no
-    // heroine it hangs where it is.
-    extern "C" void vsl_Object_mp_get_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        if (Exists(self, obj_player)) {
-            e[dis_x] = double(e.of(obj_player)[bv_x]);
-            e[dis_y] = e.of(obj_player)[bv_y] - kItOrbAim;
-            ItOrbSpeed(e);
-            ItOrbSteer(e);
-            const double dir_ = e[dir], speed = e[move_speed];
-            FxAdd(e, bv_x, sin360(e, dir_) * speed);
-            FxAdd(e, bv_y, cos360(e, dir_) * speed);
-            ItOrbTrail(e, x_array, e[bv_x]);
-            ItOrbTrail(e, y_array, e[bv_y]);
-            ItOrbCollect(e);
-        }
-        FxAdd(e, count, 1);
+// The trail (a point at exactly 0 is not joined), then the orb over it.
+extern "C" void vsl_Object_mp_get_ob_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    const ScriptValue xs = e[x_array], ys = e[y_array];
+    const int32_t points = game::ArrayLength(xs);
+    for (int32_t i = 0; points > 1 && i <= points - 2; ++i) {
+        if (Eq(Num(ElementOf(xs, i + 1)), 0) || Eq(Num(ElementOf(ys, i + 1)), 0)) continue;
+        const OrbShade shade = OrbSegmentShade(e, i);
+        e.call(fn_draw_line_width_color, ElementOf(xs, i), ElementOf(ys, i), ElementOf(xs, i + 1),
+               ElementOf(ys, i + 1), 4, shade.start, shade.end);
     }
+    const double lived = e[count];
+    if (!Eq(e[is_coin], 0)) {
+        e.call(fn_draw_sprite, kCoinSprite, std::trunc(lived * 0.25), e[bv_x], e[bv_y]);
+        return;
+    }
+    const double colour = !Eq(e[is_color], 0) ? kDiceRed : kDiceBlue;
+    e.call(fn_draw_sprite_ext, kDiceSprite, std::trunc(lived * 0.5), e[bv_x], e[bv_y], 1, 1, 0, colour, 1);
+}
 
-    // The trail (a point at exactly 0 is not joined), then the orb over it.
-    extern "C" void vsl_Object_mp_get_ob_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        const ScriptValue xs = e[x_array], ys = e[y_array];
-        const int32_t points = ItLength(xs);
-        for (int32_t i = 0; points > 1 && i <= points - 2; ++i) {
-            if (Eq(ItNumAt(xs, i + 1), 0) || Eq(ItNumAt(ys, i + 1), 0)) continue;
-            const ItOrbShade shade = ItOrbSegmentShade(e, i);
-            e.call(fn_draw_line_width_color, ItAt(xs, i), ItAt(ys, i), ItAt(xs, i + 1), ItAt(ys, i + 1), 4,
-                   shade.start, shade.end);
-        }
-        const double count_ = e[count];
-        if (!Eq(e[is_coin], 0)) {
-            e.call(fn_draw_sprite, kItCoinSprite, std::trunc(count_ * 0.25), e[bv_x], e[bv_y]);
-            return;
-        }
-        const double colour = !Eq(e[is_color], 0) ? kItDiceRed : kItDiceBlue;
-        e.call(fn_draw_sprite_ext, kItDiceSprite, std::trunc(count_ * 0.5), e[bv_x], e[bv_y], 1, 1, 0, colour,
-               1);
-    }
+// Lets go of the trail.
+extern "C" void vsl_Object_mp_get_ob_Destroy_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    e[x_array] = 0;
+    e[y_array] = 0;
+}
 
-    // Lets go of the trail.
-    extern "C" void vsl_Object_mp_get_ob_Destroy_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[x_array] = 0;
-        e[y_array] = 0;
-    }
-
-    extern "C" void vsl_Object_mp_get_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_mp_get_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::items::mp_get_ob

@@ -22,70 +22,64 @@ using namespace vsl;
 namespace game::items::pickups {
 
 using namespace game::scripts;
-using namespace game::effects;
 using namespace game::items;
 
-constexpr double kItNoFrame = -1;
+constexpr double kNoFrame = -1;
 
-void ItPickupCreate(CInstance* self, double number, double frameShown) {
-    Ev e(self, nullptr);
+void PickupCreate(Ev& e, double number, double frameShown) {
     e[item_number] = number;
     e[verticalp] = 0;
     e[particle_count] = 0;
-    if (frameShown == kItNoFrame) return;
+    if (frameShown == kNoFrame) return;
     e[bv_image_speed] = 0;
     e[bv_image_index] = frameShown;
 }
 
-void ItPickupDraw(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    if (ItFarOut(e)) return;
-    ItItemEffect(e);
-    ItItemDestroy(e);
+void PickupDraw(Ev& e) {
+    if (FarOut(e)) return;
+    e.script(vsl_Script_item_effect);
+    e.script(vsl_Script_item_destroy);
 }
-
-} // namespace game::items::pickups
 
 // Each member: its number and, where one frame of its sprite shows the
 // item, that frame (the others keep their animation).
-#define IT_PICKUP(object, number, frameShown)                                                                \
+#define KK_PICKUP(object, number, frameShown)                                                                \
     extern "C" void vsl_Object_##object##_Create_0(CInstance* self, CInstance*) {                            \
-        using namespace game::items::pickups;                                                                \
-        CFrame frame("vsl_Object_" #object "_Create_0");                                                     \
-        ItPickupCreate(self, number, frameShown);                                                            \
+        Event e(self, nullptr, __func__);                                                                    \
+        PickupCreate(e, number, frameShown);                                                                 \
     }                                                                                                        \
     extern "C" void vsl_Object_##object##_Draw_0(CInstance* self, CInstance* other) {                        \
-        using namespace game::items::pickups;                                                                \
-        CFrame frame("vsl_Object_" #object "_Draw_0");                                                       \
-        ItPickupDraw(self, other);                                                                           \
+        Event e(self, other, __func__);                                                                      \
+        PickupDraw(e);                                                                                       \
     }                                                                                                        \
     extern "C" void vsl_Object_##object##_PreCreate_0(CInstance* self, CInstance* other) {                   \
-        using namespace game::items::pickups;                                                                \
-        CFrame frame("vsl_Object_" #object "_PreCreate_0");                                                  \
-        FxPreCreate(self, other);                                                                            \
+        Event e(self, other, __func__);                                                                      \
+        e.call(fn_event_inherited);                                                                          \
     }
 
 // The skill items.
-IT_PICKUP(NSitem_0_00, 1, 0)
-IT_PICKUP(NSitem_0_01, 2, 1)
-IT_PICKUP(NSitem_0_02, 3, 2)
-IT_PICKUP(NSitem_0_03, 4, 3)
-IT_PICKUP(NSitem_0_04, 5, 4)
-IT_PICKUP(NSitem_0_05, 6, kItNoFrame)
-IT_PICKUP(NSitem_0_06, 7, kItNoFrame)
+KK_PICKUP(NSitem_0_00, 1, 0)
+KK_PICKUP(NSitem_0_01, 2, 1)
+KK_PICKUP(NSitem_0_02, 3, 2)
+KK_PICKUP(NSitem_0_03, 4, 3)
+KK_PICKUP(NSitem_0_04, 5, 4)
+KK_PICKUP(NSitem_0_05, 6, kNoFrame)
+KK_PICKUP(NSitem_0_06, 7, kNoFrame)
 // A maximum-HP up and a maximum-MP up.
-IT_PICKUP(NSitem_0_20, 20, kItNoFrame)
-IT_PICKUP(NSitem_0_40, 40, kItNoFrame)
+KK_PICKUP(NSitem_0_20, 20, kNoFrame)
+KK_PICKUP(NSitem_0_40, 40, kNoFrame)
 // The extra items of the wind and fire forms.
-IT_PICKUP(NSitem_0_60, 60, 0)
-IT_PICKUP(NSitem_0_70, 70, 1)
+KK_PICKUP(NSitem_0_60, 60, 0)
+KK_PICKUP(NSitem_0_70, 70, 1)
 // The spirit and the extra actions.
-IT_PICKUP(NSitem_0_80, 80, 0)
-IT_PICKUP(NSitem_0_81, 81, 1)
-IT_PICKUP(NSitem_0_82, 82, kItNoFrame)
-IT_PICKUP(NSitem_0_83, 83, kItNoFrame)
-IT_PICKUP(NSitem_0_84, 84, kItNoFrame)
+KK_PICKUP(NSitem_0_80, 80, 0)
+KK_PICKUP(NSitem_0_81, 81, 1)
+KK_PICKUP(NSitem_0_82, 82, kNoFrame)
+KK_PICKUP(NSitem_0_83, 83, kNoFrame)
+KK_PICKUP(NSitem_0_84, 84, kNoFrame)
 // Item 90 is never recorded, so it lies there again whenever its room starts.
-IT_PICKUP(NSitem_0_90, 90, kItNoFrame)
+KK_PICKUP(NSitem_0_90, 90, kNoFrame)
 
-#undef IT_PICKUP
+#undef KK_PICKUP
+
+} // namespace game::items::pickups

@@ -25,26 +25,21 @@ using namespace vsl;
 namespace game::items::recovery_effect {
 
 using namespace game::scripts;
-using namespace game::effects;
 using namespace game::items;
 
-constexpr double kItHpBar = 54, kItMpBar = 161, kItBarY = 2.5;
-constexpr double kItBarLength = 100;
-
-double ItGauge(Ev& e, const VarCell& var) {
-    return e.of(obj_gauge)[var];
-}
+constexpr double kHpBar = 54, kMpBar = 161, kBarY = 2.5;
+constexpr double kBarLength = 100;
 
 // The tip of a bar: full at 100 + 10 x ups.
-void ItRecoveryTarget(Ev& e, double bar, const VarCell& points, const VarCell& ups) {
-    const double tip = global[points] * kItBarLength / (100 + 10 * global[ups]);
-    e[end_x] = ItGauge(e, bv_x) + bar + tip - ItGauge(e, xx);
-    e[end_y] = ItGauge(e, bv_y) + kItBarY - ItGauge(e, yy);
+void RecoveryTarget(Ev& e, double bar, const VarCell& points, const VarCell& ups) {
+    const double tip = global[points] * kBarLength / (100 + 10 * global[ups]);
+    e[end_x] = e.of(obj_gauge)[bv_x] + bar + tip - e.of(obj_gauge)[xx];
+    e[end_y] = e.of(obj_gauge)[bv_y] + kBarY - e.of(obj_gauge)[yy];
 }
 
 // The colour ramps, red, green and blue at t: 1 light blue to green, 2
 // orange to green, 3 light blue to cyan, 4 orange to cyan.
-double ItRecoveryColour(double ramp, double t) {
+double RecoveryColour(double ramp, double t) {
     double r = 0, g = 0, b = 0;
     if (Eq(ramp, 1)) {
         r = 150 - 150 * t, g = 184 + 71 * t, b = 255 - 255 * t;
@@ -55,56 +50,49 @@ double ItRecoveryColour(double ramp, double t) {
     } else {
         r = 255 - 255 * t, g = 148 + 107 * t, b = 53 + 202 * t;
     }
-    return ItColour(std::trunc(r), std::trunc(g), std::trunc(b));
+    return Colour(std::trunc(r), std::trunc(g), std::trunc(b));
 }
 
-void ItRecoveryShade(Ev& e) {
+void RecoveryShade(Ev& e) {
     const double ramp = e[ex_color];
     if (!Ge(ramp, 1) || !Le(ramp, 4)) return;
-    const double count_ = e[count], life_ = e[life];
-    e[bv_image_blend] = ItRecoveryColour(ramp, count_ / life_);
-    if (Ge(count_, life_ / 3)) e[bv_depth] = ItGauge(e, bv_depth) - 5;
-    if (Ge(ramp, 3) && Ge(count_, life_)) e.of(obj_gauge)[recovery_mp_color] = 1;
+    const double flown = e[count], length = e[life];
+    e[bv_image_blend] = RecoveryColour(ramp, flown / length);
+    if (Ge(flown, length / 3)) e[bv_depth] = e.of(obj_gauge)[bv_depth] - 5;
+    if (Ge(ramp, 3) && Ge(flown, length)) e.of(obj_gauge)[recovery_mp_color] = 1;
 }
 
-} // namespace game::items::recovery_effect
+// A flight of 15 steps from where it is made, kept relative to the view's
+// corner; its creator sets the target and the bulge.
+extern "C" void vsl_Object_recovery_effect_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    e[start_x] = e[bv_x] - double(e.of(obj_gauge)[xx]);
+    e[start_y] = e[bv_y] - double(e.of(obj_gauge)[yy]);
+    e[end_x] = e[bv_x];
+    e[end_y] = e[bv_y];
+    SetVars(e, {{x_span, 0}, {y_span, 0}, {life, 15}, {count, 0}, {cate, 0}, {ex_color, 0}});
+}
 
-extern "C" namespace game::items::recovery_effect {
+// One step of the flight; the step that finds it arrived ends it there.
+extern "C" void vsl_Object_recovery_effect_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    const double length = e[life];
+    if (Ge(e[count], length)) e.call(fn_instance_destroy);
+    const double target = e[cate];
+    if (Eq(target, 0)) RecoveryTarget(e, kHpBar, hp, hpup);
+    if (Eq(target, 1)) RecoveryTarget(e, kMpBar, mp, mpup);
+    const double flown = e[count];
+    const double s = sin360(e, 180 / length * flown);
+    const double sx = e[start_x], sy = e[start_y];
+    e[bv_x] = e.of(obj_gauge)[xx] + sx + (e[end_x] - sx) / length * flown + e[x_span] * s;
+    e[bv_y] = e.of(obj_gauge)[yy] + sy + (e[end_y] - sy) / length * flown + e[y_span] * s;
+    RecoveryShade(e);
+    e[count] += 1;
+}
 
-    void vsl_Object_recovery_effect_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[start_x] = e[bv_x] - ItGauge(e, xx);
-        e[start_y] = e[bv_y] - ItGauge(e, yy);
-        e[end_x] = e[bv_x];
-        e[end_y] = e[bv_y];
-        e[x_span] = 0;
-        e[y_span] = 0;
-        e[life] = 15;
-        e[count] = 0;
-        e[cate] = 0;
-        e[ex_color] = 0;
-    }
-
-    // One step of the flight; the step that finds it arrived ends it there.
-    extern "C" void vsl_Object_recovery_effect_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        const double life_ = e[life];
-        if (Ge(e[count], life_)) FxDestroy(e);
-        const double cate_ = e[cate];
-        if (Eq(cate_, 0)) ItRecoveryTarget(e, kItHpBar, hp, hpup);
-        if (Eq(cate_, 1)) ItRecoveryTarget(e, kItMpBar, mp, mpup);
-        const double count_ = e[count];
-        const double s = sin360(e, 180 / life_ * count_);
-        const double sx = e[start_x], sy = e[start_y];
-        e[bv_x] = ItGauge(e, xx) + sx + (e[end_x] - sx) / life_ * count_ + e[x_span] * s;
-        e[bv_y] = ItGauge(e, yy) + sy + (e[end_y] - sy) / life_ * count_ + e[y_span] * s;
-        ItRecoveryShade(e);
-        FxAdd(e, count, 1);
-    }
-
-    extern "C" void vsl_Object_recovery_effect_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_recovery_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::items::recovery_effect

@@ -20,17 +20,17 @@
 // the same step and finds the new entry.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/items/item_common.h"
+#include "game/system/game_values.h"
 
 using namespace vsl;
 
 namespace game::items::weapon_pickups {
 
 using namespace game::scripts;
-using namespace game::effects;
 using namespace game::items;
 
 // What tells the twins apart.
-struct ItWeaponKind {
+struct WeaponKind {
     const VarCell& owned;    // the owned list
     const char* prefix;      // of an owned-list entry
     const VarCell& found;    // the found-flag text
@@ -39,121 +39,103 @@ struct ItWeaponKind {
     double cate;             // the panel's kind
 };
 
-const ItWeaponKind kItSword{extra_array_B, "=sword", sword_list_txt, extra_equip_B, equip_B_done, 0};
-const ItWeaponKind kItBow{extra_array_C, "=bow", bow_list_txt, extra_equip_C, equip_C_done, 1};
+const WeaponKind kSword{extra_array_B, "=sword", sword_list_txt, extra_equip_B, equip_B_done, 0};
+const WeaponKind kBow{extra_array_C, "=bow", bow_list_txt, extra_equip_C, equip_C_done, 1};
 
-constexpr double kItPanelX = 453 + 190, kItPanelY = 95, kItPanelDepth = -500;
-constexpr double kItWeaponSound = 195;
+constexpr double kPanelX = 453 + 190, kPanelY = 95, kPanelDepth = -500;
+constexpr double kWeaponSound = 195;
 
 // The owned-list entry of this weapon: the prefix and the number's last
 // two digits.
-ScriptValue ItWeaponEntry(Ev& e, const ItWeaponKind& kind) {
+ScriptValue WeaponEntry(Ev& e, const WeaponKind& kind) {
     const ScriptValue digits = Text("0") + e.call(fn_string, e[item_number]);
     return Text(kind.prefix) + e.script(vsl_Script_string_right, digits, 2);
 }
 
-bool ItWeaponFound(Ev& e, const ItWeaponKind& kind) {
+bool WeaponFound(Ev& e, const WeaponKind& kind) {
     const ScriptValue flag = e.call(fn_string_char_at, global[kind.found], e[item_number] + 1);
     return flag.Kind() == VALUE_STRING && Equal(flag, Text("1"));
 }
 
-bool ItWeaponTouched(Ev& e) {
+bool WeaponTouched(Ev& e) {
     const ScriptValue hit = e.call(fn_collision_circle, e[bv_x], e[bv_y], 16, obj_player, 0, 1);
     return IdOf(hit) != kNoOne;
 }
 
-void ItWeaponCollect(Ev& e, const ItWeaponKind& kind) {
-    const ScriptValue entry = ItWeaponEntry(e, kind);
-    global[kind.owned][ItLength(global[kind.owned])] = entry;
+void WeaponCollect(Ev& e, const WeaponKind& kind) {
+    const ScriptValue entry = WeaponEntry(e, kind);
+    global[kind.owned][game::ArrayLength(global[kind.owned])] = entry;
     if (Lt(global[kind.equipped], 0)) global[kind.equipped] = 0;
     e.of(obj_scroll)[kind.changed] = 1;
     global[kind.found] = e.script(vsl_Script_list_line, global[kind.found], e[item_number]);
-    const int32_t panel = e.create(e.of(obj_gauge)[xx] + kItPanelX, e.of(obj_gauge)[yy] + kItPanelY,
-                                   kItPanelDepth, obj_get_a_weapon_ob);
+    const int32_t panel = e.create(e.of(obj_gauge)[xx] + kPanelX, e.of(obj_gauge)[yy] + kPanelY, kPanelDepth,
+                                   obj_get_a_weapon_ob);
     e.of(panel)[cate] = kind.cate;
     e.of(panel)[serial_number] = e[item_number];
-    ItSound(e, kItWeaponSound);
-    e.of(obj_player_vision)[make_colors] = kItWhite;
+    PlaySound(e, kWeaponSound);
+    e.of(obj_player_vision)[make_colors] = kWhite;
     e.of(obj_player_vision)[outline_true] = 1;
     e.of(obj_player_vision)[outline] = 0;
-    FxDestroy(e);
+    e.call(fn_instance_destroy);
 }
 
-void ItWeaponStep(Ev& e, const ItWeaponKind& kind) {
-    if (Eq(e.of(obj_stage_task)[count], 5) && ItWeaponFound(e, kind)) {
+void WeaponStep(Ev& e, const WeaponKind& kind) {
+    if (Eq(e.of(obj_stage_task)[count], 5) && WeaponFound(e, kind)) {
         DebugLine(e, Text("item_getting_delete"));
-        FxDestroy(e);
+        e.call(fn_instance_destroy);
     }
-    if (ItFarOut(e)) {
-        if (e[out_erase]) FxDestroy(e);
+    if (FarOut(e)) {
+        if (e[out_erase]) e.call(fn_instance_destroy);
         return;
     }
-    if (ItWeaponTouched(e)) ItWeaponCollect(e, kind);
-    const ScriptValue entry = ItWeaponEntry(e, kind);
+    if (WeaponTouched(e)) WeaponCollect(e, kind);
+    const ScriptValue entry = WeaponEntry(e, kind);
     const ScriptValue owned = global[kind.owned];
-    for (int32_t i = 0; i < ItLength(owned); ++i) {
-        const ScriptValue held = ItAt(owned, i);
-        if (held.Kind() == VALUE_STRING && Equal(held, entry)) FxDestroy(e);
+    for (int32_t i = 0; i < game::ArrayLength(owned); ++i) {
+        const ScriptValue held = ElementOf(owned, i);
+        if (held.Kind() == VALUE_STRING && Equal(held, entry)) e.call(fn_instance_destroy);
     }
     e[bv_image_index] = e[item_number];
 }
 
-void ItWeaponCreate(Ev& e) {
+void WeaponCreate(Ev& e) {
     e[item_number] = 0;
     e[verticalp] = 0;
     e[particle_count] = 0;
     e[out_erase] = 0;
 }
 
-void ItWeaponDraw(Ev& e) {
-    if (!ItFarOut(e)) ItItemEffect(e);
+void WeaponDraw(Ev& e) {
+    if (!FarOut(e)) e.script(vsl_Script_item_effect);
 }
 
-} // namespace game::items::weapon_pickups
-
-extern "C" namespace game::items::weapon_pickups {
-
-    void vsl_Object_sword_item_ob_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        ItWeaponCreate(e);
+// The twins' events, the kind told apart by `kind`:
+//   Create     weapon 0 until the creation code or the drop numbers it; not
+//              dropped.
+//   Step       collects itself on contact; gone when already found, owned,
+//              or dropped and left behind.
+//   Draw       bobbing with its sparkles while near the view.
+#define KK_WEAPON_PICKUP(object, kind)                                                                       \
+    extern "C" void vsl_Object_##object##_Create_0(CInstance* self, CInstance*) {                            \
+        Event e(self, nullptr, __func__);                                                                    \
+        WeaponCreate(e);                                                                                     \
+    }                                                                                                        \
+    extern "C" void vsl_Object_##object##_Step_0(CInstance* self, CInstance* other) {                        \
+        Event e(self, other, __func__);                                                                      \
+        WeaponStep(e, kind);                                                                                 \
+    }                                                                                                        \
+    extern "C" void vsl_Object_##object##_Draw_0(CInstance* self, CInstance* other) {                        \
+        Event e(self, other, __func__);                                                                      \
+        WeaponDraw(e);                                                                                       \
+    }                                                                                                        \
+    extern "C" void vsl_Object_##object##_PreCreate_0(CInstance* self, CInstance* other) {                   \
+        Event e(self, other, __func__);                                                                      \
+        e.call(fn_event_inherited);                                                                          \
     }
 
-    // Collects itself on contact; gone when already found, owned, or dropped
-    // and left behind.
-    extern "C" void vsl_Object_sword_item_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        ItWeaponStep(e, kItSword);
-    }
+KK_WEAPON_PICKUP(sword_item_ob, kSword)
+KK_WEAPON_PICKUP(bow_item_ob, kBow)
 
-    extern "C" void vsl_Object_sword_item_ob_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        ItWeaponDraw(e);
-    }
-
-    extern "C" void vsl_Object_sword_item_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
-
-    extern "C" void vsl_Object_bow_item_ob_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        ItWeaponCreate(e);
-    }
-
-    // As the sword's, for a bow.
-    extern "C" void vsl_Object_bow_item_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        ItWeaponStep(e, kItBow);
-    }
-
-    extern "C" void vsl_Object_bow_item_ob_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        ItWeaponDraw(e);
-    }
-
-    extern "C" void vsl_Object_bow_item_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+#undef KK_WEAPON_PICKUP
 
 } // namespace game::items::weapon_pickups

@@ -14,9 +14,9 @@ namespace game::scripts::angles {
 
 using namespace game::scripts;
 
-constexpr double kAnglesDegToRad = 0.0174532925199433;
+constexpr double kDegToRad = 0.0174532925199433;
 
-double AnglesWrap360(double d) {
+double Wrap360(double d) {
     if (Ge(d, 0) && Le(d, 360)) return d;
     if (Gt(d, 360)) d = d - std::floor(d / 360) * 360;
     if (Lt(d, 0)) d = d + std::floor(d / -360) * 360 + 360;
@@ -25,7 +25,7 @@ double AnglesWrap360(double d) {
 
 // One turn of homing360's loop: wraps both once more and steps dir by
 // `step` towards target the shorter way round.
-void AnglesHomingStep(double& dir, double& target, double step) {
+void HomingStep(double& dir, double& target, double step) {
     if (Lt(dir, 0)) dir += 360;
     if (Gt(dir, 360)) dir -= 360;
     if (Lt(target, 0)) target += 360;
@@ -47,7 +47,7 @@ ScriptValue& vsl_Script_sin360(CInstance* self, CInstance* other, ScriptValue& r
                                ScriptValue** args) {
     using namespace game::scripts::angles;
     Script e(self, other, __func__);
-    result = e.call(fn_sin, Num(Arg(argc, args, 0)) * kAnglesDegToRad);
+    result = e.call(fn_sin, Num(Arg(argc, args, 0)) * kDegToRad);
     return result;
 }
 
@@ -56,30 +56,32 @@ ScriptValue& vsl_Script_cos360(CInstance* self, CInstance* other, ScriptValue& r
                                ScriptValue** args) {
     using namespace game::scripts::angles;
     Script e(self, other, __func__);
-    result = e.call(fn_cos, Num(Arg(argc, args, 0)) * kAnglesDegToRad);
+    result = e.call(fn_cos, Num(Arg(argc, args, 0)) * kDegToRad);
     return result;
 }
 
 // An angle brought into 0 to 360 (360 itself stays 360).
-ScriptValue& vsl_Script_dir360(CInstance*, CInstance*, ScriptValue& result, int argc, ScriptValue** args) {
+ScriptValue& vsl_Script_dir360(CInstance* self, CInstance* other, ScriptValue& result, int argc,
+                               ScriptValue** args) {
     using namespace game::scripts::angles;
-    CScriptFrame frame("vsl_Script_dir360");
-    ScriptValue_SetReal(&result, AnglesWrap360(Num(Arg(argc, args, 0))));
+    Script e(self, other, __func__);
+    ScriptValue_SetReal(&result, Wrap360(Num(Arg(argc, args, 0))));
     return result;
 }
 
 // Turns a direction towards a target the shorter way round, one degree at
 // a time up to `rate` degrees, stopping within half a degree of it.
-ScriptValue& vsl_Script_homing360(CInstance*, CInstance*, ScriptValue& result, int argc, ScriptValue** args) {
+ScriptValue& vsl_Script_homing360(CInstance* self, CInstance* other, ScriptValue& result, int argc,
+                                  ScriptValue** args) {
     using namespace game::scripts::angles;
-    CScriptFrame frame("vsl_Script_homing360");
+    Script e(self, other, __func__);
     const double rate = Num(Arg(argc, args, 2));
     const double step = Lt(rate, 1) ? rate : 1;
-    double dir = AnglesWrap360(Num(Arg(argc, args, 0)));
-    double target = AnglesWrap360(Num(Arg(argc, args, 1)));
+    double dir = Wrap360(Num(Arg(argc, args, 0)));
+    double target = Wrap360(Num(Arg(argc, args, 1)));
     for (double i = 0; Lt(i, rate); i += 1) {
-        frame.Line(3);
-        AnglesHomingStep(dir, target, step);
+        e.line(3);
+        HomingStep(dir, target, step);
         if (Le(target - 0.5, dir) && Le(dir, target + 0.5)) break;
     }
     ScriptValue_SetReal(&result, dir);
@@ -88,13 +90,13 @@ ScriptValue& vsl_Script_homing360(CInstance*, CInstance*, ScriptValue& result, i
 
 // One whole turn of `rate` degrees towards the target, overshooting a near
 // target.
-ScriptValue& vsl_Script_homing_first360(CInstance*, CInstance*, ScriptValue& result, int argc,
+ScriptValue& vsl_Script_homing_first360(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                         ScriptValue** args) {
     using namespace game::scripts::angles;
-    CScriptFrame frame("vsl_Script_homing_first360");
-    double dir = AnglesWrap360(Num(Arg(argc, args, 0)));
-    double target = AnglesWrap360(Num(Arg(argc, args, 1)));
-    AnglesHomingStep(dir, target, Num(Arg(argc, args, 2)));
+    Script e(self, other, __func__);
+    double dir = Wrap360(Num(Arg(argc, args, 0)));
+    double target = Wrap360(Num(Arg(argc, args, 1)));
+    HomingStep(dir, target, Num(Arg(argc, args, 2)));
     ScriptValue_SetReal(&result, dir);
     return result;
 }

@@ -11,32 +11,28 @@ namespace game::scripts::arrays_strings {
 
 using namespace game::scripts;
 
-ScriptValue ArraysElement(const ScriptValue& array, int32_t i) {
-    ScriptValue out;
-    ScriptValue cell = array;
-    ScriptValue_GetIndexed(&out, &cell, i);
-    return out;
+// The library's scripts make their calls with self as other too: each
+// opens its context as Script e(self, self, ...).
+
+int32_t Length(Ev& e, const ScriptValue& array) {
+    return static_cast<int32_t>(Num(e.call(fn_array_length_1d, array)));
 }
 
-int32_t ArraysLength(Ev& e, const ScriptValue& array) {
-    return static_cast<int32_t>(Num(Call(e.self, e.self, fn_array_length_1d, array)));
+ScriptValue StringRight(Ev& e, const ScriptValue& text, const ScriptValue& n) {
+    const ScriptValue length = e.call(fn_string_length, text);
+    return e.call(fn_string_copy, text, length - n + 1, n);
 }
 
-ScriptValue ArraysStringRight(Ev& e, const ScriptValue& text, const ScriptValue& n) {
-    const ScriptValue length = Call(e.self, e.self, fn_string_length, text);
-    return Call(e.self, e.self, fn_string_copy, text, length - n + 1, n);
+ScriptValue StringLeft(Ev& e, const ScriptValue& text, const ScriptValue& n) {
+    return e.call(fn_string_copy, text, 1, n);
 }
 
-ScriptValue ArraysStringLeft(Ev& e, const ScriptValue& text, const ScriptValue& n) {
-    return Call(e.self, e.self, fn_string_copy, text, Real(1), n);
-}
-
-double ArraysStringToRound(Ev& e, ScriptValue text) {
-    const ScriptValue dot = Call(e.self, e.self, fn_string_pos, Text("."), text);
-    if (!Eq(Num(dot), 0)) text = ArraysStringLeft(e, text, dot - 1);
-    const ScriptValue digits = Call(e.self, e.self, fn_string_digits, text);
-    if (Eq(Num(Call(e.self, e.self, fn_string_length, digits)), 0)) return 0;
-    return Num(Call(e.self, e.self, fn_real, digits));
+double StringToRound(Ev& e, ScriptValue text) {
+    const ScriptValue dot = e.call(fn_string_pos, ".", text);
+    if (!Eq(Num(dot), 0)) text = StringLeft(e, text, dot - 1);
+    const ScriptValue digits = e.call(fn_string_digits, text);
+    if (Eq(Num(e.call(fn_string_length, digits)), 0)) return 0;
+    return Num(e.call(fn_real, digits));
 }
 
 } // namespace game::scripts::arrays_strings
@@ -46,13 +42,13 @@ double ArraysStringToRound(Ev& e, ScriptValue text) {
 ScriptValue& vsl_Script_array_shift(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                     ScriptValue** args) {
     using namespace game::scripts::arrays_strings;
-    Script e(self, nullptr, __func__);
+    Script e(self, self, __func__);
     ScriptValue array = Arg(argc, args, 0);
     const double first = Num(Arg(argc, args, 1)), maxLen = Num(Arg(argc, args, 2));
-    double len = ArraysLength(e, array);
+    double len = Length(e, array);
     if (Gt(len, maxLen)) len = maxLen;
     for (double i = len; Ge(i, first + 1); i -= 1) {
-        const ScriptValue moved = ArraysElement(array, static_cast<int32_t>(i - 1));
+        const ScriptValue moved = ElementOf(array, static_cast<int32_t>(i - 1));
         ScriptValue_SetIndexed(&array, &moved, static_cast<int32_t>(i));
     }
     result = array;
@@ -63,19 +59,20 @@ ScriptValue& vsl_Script_array_shift(CInstance* self, CInstance*, ScriptValue& re
 ScriptValue& vsl_Script_array_delete(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                      ScriptValue** args) {
     using namespace game::scripts::arrays_strings;
-    Script e(self, nullptr, __func__);
+    Script e(self, self, __func__);
     const ScriptValue array = Arg(argc, args, 0);
     const int32_t index = static_cast<int32_t>(Num(Arg(argc, args, 1)));
-    ScriptValue out = Call(self, self, fn_array_create, Real(0));
-    int32_t len = ArraysLength(e, array);
+    // The new array is the call's own answer (a copy would share it).
+    CValue out = e.call(fn_array_create, 0);
+    int32_t len = Length(e, array);
     const double maxLen = Num(Arg(argc, args, 2));
     if (Gt(len, maxLen)) len = static_cast<int32_t>(maxLen);
     for (int32_t i = 0; i < index; ++i) {
-        const ScriptValue kept = ArraysElement(array, i);
+        const ScriptValue kept = ElementOf(array, i);
         ScriptValue_SetIndexed(&out, &kept, i);
     }
     for (int32_t i = index; i <= len - 2; ++i) {
-        const ScriptValue kept = ArraysElement(array, i + 1);
+        const ScriptValue kept = ElementOf(array, i + 1);
         ScriptValue_SetIndexed(&out, &kept, i);
     }
     result = out;
@@ -86,13 +83,13 @@ ScriptValue& vsl_Script_array_delete(CInstance* self, CInstance*, ScriptValue& r
 ScriptValue& vsl_Script_array_find(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                    ScriptValue** args) {
     using namespace game::scripts::arrays_strings;
-    Script e(self, nullptr, __func__);
+    Script e(self, self, __func__);
     const ScriptValue array = Arg(argc, args, 0);
     const ScriptValue value = Arg(argc, args, 1);
-    const int32_t len = ArraysLength(e, array);
+    const int32_t len = Length(e, array);
     double found = -1;
     for (int32_t i = 0; i < len; ++i) {
-        const ScriptValue element = ArraysElement(array, i);
+        const ScriptValue element = ElementOf(array, i);
         if (element.Kind() == VALUE_STRING) {
             if (value.Kind() != VALUE_STRING) continue;
         } else if (value.Kind() == VALUE_STRING) {
@@ -112,33 +109,32 @@ ScriptValue& vsl_Script_array_find(CInstance* self, CInstance*, ScriptValue& res
 ScriptValue& vsl_Script_one_line_array(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                        ScriptValue** args) {
     using namespace game::scripts::arrays_strings;
-    Script e(self, nullptr, __func__);
+    Script e(self, self, __func__);
     const double mode = Num(Arg(argc, args, 0));
     ScriptValue value = Arg(argc, args, 1);
     ScriptValue_SetReal(&result, 0);
     if (Eq(mode, 0)) {
-        if (value.Kind() != VALUE_ARRAY || ArraysLength(e, value) < 1) return result;
+        if (value.Kind() != VALUE_ARRAY || Length(e, value) < 1) return result;
         ScriptValue text = Text("");
-        const int32_t len = ArraysLength(e, value);
+        const int32_t len = Length(e, value);
         for (int32_t i = 0; i < len; ++i)
-            text = text + Call(self, self, fn_string, ArraysElement(value, i)) + Text(",");
+            text = text + e.call(fn_string, ElementOf(value, i)) + Text(",");
         DebugLine(e, text);
         result = text;
     } else if (Eq(mode, 1)) {
-        if (value.Kind() != VALUE_STRING || Eq(Num(Call(self, self, fn_string_length, value)), 0))
-            return result;
+        if (value.Kind() != VALUE_STRING || Eq(Num(e.call(fn_string_length, value)), 0)) return result;
         DebugLine(e, value);
-        ScriptValue out = Call(self, self, fn_array_create, Real(0));
+        CValue out = e.call(fn_array_create, 0);
         for (int32_t round = 0, n = 0; round < 1000; ++round) {
-            const ScriptValue p = Call(self, self, fn_string_pos, Text(","), value);
+            const ScriptValue p = e.call(fn_string_pos, ",", value);
             if (Lt(Num(p), 1)) {
                 result = out;
                 return result;
             }
-            const ScriptValue piece = ArraysStringLeft(e, value, p - 1);
+            const ScriptValue piece = StringLeft(e, value, p - 1);
             DebugLine(e, piece);
             ScriptValue_SetIndexed(&out, &piece, n++);
-            value = ArraysStringRight(e, value, Call(self, self, fn_string_length, value) - p);
+            value = StringRight(e, value, e.call(fn_string_length, value) - p);
         }
     }
     return result;
@@ -149,17 +145,17 @@ ScriptValue& vsl_Script_one_line_array(CInstance* self, CInstance*, ScriptValue&
 ScriptValue& vsl_Script_list_line(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                   ScriptValue** args) {
     using namespace game::scripts::arrays_strings;
-    Script e(self, nullptr, __func__);
+    Script e(self, self, __func__);
     ScriptValue flags = Arg(argc, args, 0);
     const ScriptValue n = Arg(argc, args, 1);
     if (flags.Kind() == VALUE_STRING && Equal(flags, Text("#"))) flags = Text("");
-    const double length = Num(Call(self, self, fn_string_length, flags));
+    const double length = Num(e.call(fn_string_length, flags));
     if (Lt(length, Num(n))) {
         for (double i = 0; Lt(i, Num(n) - length + 1); i += 1)
             flags = flags + Text("0");
     }
-    flags = Call(self, self, fn_string_delete, flags, n + 1, Real(1));
-    flags = Call(self, self, fn_string_insert, Text("1"), flags, n + 1);
+    flags = e.call(fn_string_delete, flags, n + 1, 1);
+    flags = e.call(fn_string_insert, "1", flags, n + 1);
     DebugLine(e, Text("list_line=") + flags);
     result = flags;
     return result;
@@ -169,8 +165,8 @@ ScriptValue& vsl_Script_list_line(CInstance* self, CInstance*, ScriptValue& resu
 ScriptValue& vsl_Script_string_right(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                      ScriptValue** args) {
     using namespace game::scripts::arrays_strings;
-    Script e(self, nullptr, __func__);
-    result = ArraysStringRight(e, Arg(argc, args, 0), Arg(argc, args, 1));
+    Script e(self, self, __func__);
+    result = StringRight(e, Arg(argc, args, 0), Arg(argc, args, 1));
     return result;
 }
 
@@ -178,8 +174,8 @@ ScriptValue& vsl_Script_string_right(CInstance* self, CInstance*, ScriptValue& r
 ScriptValue& vsl_Script_string_left(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                     ScriptValue** args) {
     using namespace game::scripts::arrays_strings;
-    Script e(self, nullptr, __func__);
-    result = ArraysStringLeft(e, Arg(argc, args, 0), Arg(argc, args, 1));
+    Script e(self, self, __func__);
+    result = StringLeft(e, Arg(argc, args, 0), Arg(argc, args, 1));
     return result;
 }
 
@@ -188,8 +184,8 @@ ScriptValue& vsl_Script_string_left(CInstance* self, CInstance*, ScriptValue& re
 ScriptValue& vsl_Script_string_to_round(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                         ScriptValue** args) {
     using namespace game::scripts::arrays_strings;
-    Script e(self, nullptr, __func__);
-    ScriptValue_SetReal(&result, ArraysStringToRound(e, Arg(argc, args, 0)));
+    Script e(self, self, __func__);
+    ScriptValue_SetReal(&result, StringToRound(e, Arg(argc, args, 0)));
     return result;
 }
 
@@ -197,10 +193,10 @@ ScriptValue& vsl_Script_string_to_round(CInstance* self, CInstance*, ScriptValue
 ScriptValue& vsl_Script_string_to_round2(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                          ScriptValue** args) {
     using namespace game::scripts::arrays_strings;
-    Script e(self, nullptr, __func__);
+    Script e(self, self, __func__);
     const ScriptValue text = Arg(argc, args, 0);
-    double value = ArraysStringToRound(e, text);
-    if (Equal(ArraysStringLeft(e, text, Real(1)), Text("-"))) value = -value;
+    double value = StringToRound(e, text);
+    if (Equal(StringLeft(e, text, Real(1)), Text("-"))) value = -value;
     ScriptValue_SetReal(&result, value);
     return result;
 }
@@ -209,17 +205,17 @@ ScriptValue& vsl_Script_string_to_round2(CInstance* self, CInstance*, ScriptValu
 ScriptValue& vsl_Script_instance_search(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                         ScriptValue** args) {
     using namespace game::scripts::arrays_strings;
-    Script e(self, nullptr, __func__);
-    const ScriptValue index =
-        Call(self, self, fn_asset_get_index, Call(self, self, fn_string, Arg(argc, args, 0)));
+    Script e(self, self, __func__);
+    const ScriptValue index = e.call(fn_asset_get_index, e.call(fn_string, Arg(argc, args, 0)));
     ScriptValue_SetReal(&result, Ge(Num(index), 1) && Exists(self, IdOf(index)) ? 1 : 0);
     return result;
 }
 
 // Kept in the library; it does nothing.
-ScriptValue& vsl_Script_patapata_number(CInstance*, CInstance*, ScriptValue& result, int, ScriptValue**) {
+ScriptValue& vsl_Script_patapata_number(CInstance* self, CInstance* other, ScriptValue& result, int,
+                                        ScriptValue**) {
     using namespace game::scripts::arrays_strings;
-    CScriptFrame frame("vsl_Script_patapata_number");
+    Script e(self, other, __func__);
     ScriptValue_SetReal(&result, 0);
     return result;
 }

@@ -8,9 +8,6 @@ using namespace vsl;
 
 namespace game::scripts::collision_load {
 using namespace game::scripts;
-} // namespace game::scripts::collision_load
-
-namespace game::scripts::collision_load {
 
 // Leaves for the next room of the room order.
 extern "C" void vsl_Object_collision_load_Draw_0(CInstance* self, CInstance* other) {

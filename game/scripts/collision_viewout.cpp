@@ -8,9 +8,6 @@ using namespace vsl;
 
 namespace game::scripts::collision_viewout {
 using namespace game::scripts;
-} // namespace game::scripts::collision_viewout
-
-namespace game::scripts::collision_viewout {
 
 // Starts passable; the heroine may drop through it.
 extern "C" void vsl_Object_collision_viewout_Create_0(CInstance* self, CInstance*) {

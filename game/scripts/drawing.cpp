@@ -14,20 +14,25 @@ namespace game::scripts::drawing {
 
 using namespace game::scripts;
 
-constexpr double kDrawWhite = 16777215;
+constexpr double kWhite = 16777215;
 
-int32_t DrawRows(Ev& e, const ScriptValue& table) {
+// The rows of a pose table (asked with self as other).
+int32_t Rows(Ev& e, const ScriptValue& table) {
     if (table.Kind() != VALUE_ARRAY) return 0;
-    return static_cast<int32_t>(Num(Call(e.self, e.self, fn_array_height_2d, table)));
+    const Ev asSelf(e.self, e.self);
+    return static_cast<int32_t>(Num(asSelf.call(fn_array_height_2d, table)));
 }
 
-ScriptValue DrawCell(Ev& e, const VarCell& table, int32_t row, int32_t column) {
+ScriptValue Cell(Ev& e, const VarCell& table, int32_t row, int32_t column) {
     return e[table][row * ARRAY_INDEX_ROW_STRIDE + column];
 }
 
-// The nine pieces of a window frame from frame `frame` of the sprite.
-void DrawNineSlice(Ev& e, const ScriptValue& sprite, double x1, double y1, double x2, double y2,
-                   const ScriptValue& frame, const ScriptValue& alpha) {
+// The nine pieces of a window frame: the script's sprite and corners
+// (arguments 0 to 4), drawn from frame `frame` of the sprite.
+void NineSlice(Ev& e, int argc, ScriptValue** args, const ScriptValue& frame, const ScriptValue& alpha) {
+    const ScriptValue sprite = Arg(argc, args, 0);
+    const double x1 = Num(Arg(argc, args, 1)), y1 = Num(Arg(argc, args, 2));
+    const double x2 = Num(Arg(argc, args, 3)), y2 = Num(Arg(argc, args, 4));
     const double cw = Num(e.call(fn_sprite_get_width, sprite)) / 3;
     const double ch = Num(e.call(fn_sprite_get_height, sprite)) / 3;
     const double w = std::fabs(x2 - x1), h = std::fabs(y2 - y1);
@@ -48,7 +53,7 @@ void DrawNineSlice(Ev& e, const ScriptValue& sprite, double x1, double y1, doubl
     };
     for (const Piece& p : pieces)
         e.call(fn_draw_sprite_part_ext, sprite, frame, p.left, p.top, cw, ch, p.x, p.y, p.xscale, p.yscale,
-               kDrawWhite, alpha);
+               kWhite, alpha);
 }
 
 } // namespace game::scripts::drawing
@@ -63,11 +68,11 @@ ScriptValue& vsl_Script_cnc_animation(CInstance* self, CInstance* other, ScriptV
     const double mode = Num(Arg(argc, args, 0));
     e.line(1);
     if (Ge(e[bv_image_index], e[bv_image_number] - 1)) {
-        const int32_t rows = DrawRows(e, e[animchan]);
+        const int32_t rows = Rows(e, e[animchan]);
         for (int32_t i = 0; i < rows; ++i) {
-            if (Equal(DrawCell(e, animchan, i, 0), e[anim])) {
+            if (Equal(Cell(e, animchan, i, 0), e[anim])) {
                 e[bv_image_index] = 0;
-                e[sprite_anim] = DrawCell(e, animchan, i, 1);
+                e[sprite_anim] = Cell(e, animchan, i, 1);
             }
         }
     }
@@ -78,13 +83,13 @@ ScriptValue& vsl_Script_cnc_animation(CInstance* self, CInstance* other, ScriptV
         e[bv_sprite_index] = e[sprite_anim];
         if (!keep) e[bv_image_index] = 0;
         e[anim] = e[sprite_anim];
-        const int32_t rows = DrawRows(e, e[animloop]);
+        const int32_t rows = Rows(e, e[animloop]);
         for (int32_t i = 0; i < rows; ++i) {
-            if (Equal(DrawCell(e, animloop, i, 0), e[anim])) {
+            if (Equal(Cell(e, animloop, i, 0), e[anim])) {
                 e[animbool] = 1;
                 e[temp_anim] = e[anim];
-                e[anim_speed] = DrawCell(e, animloop, i, 2);
-                e[anim_point] = DrawCell(e, animloop, i, 1);
+                e[anim_speed] = Cell(e, animloop, i, 2);
+                e[anim_point] = Cell(e, animloop, i, 1);
                 if (!keep) e[anim_count] = 0;
             }
         }
@@ -108,8 +113,7 @@ ScriptValue& vsl_Script_draw_nineslice(CInstance* self, CInstance* other, Script
                                        ScriptValue** args) {
     using namespace game::scripts::drawing;
     Script e(self, other, __func__);
-    DrawNineSlice(e, Arg(argc, args, 0), Num(Arg(argc, args, 1)), Num(Arg(argc, args, 2)),
-                  Num(Arg(argc, args, 3)), Num(Arg(argc, args, 4)), Real(0), Real(1));
+    NineSlice(e, argc, args, Real(0), Real(1));
     return result;
 }
 
@@ -118,8 +122,7 @@ ScriptValue& vsl_Script_draw_nineslice_ext(CInstance* self, CInstance* other, Sc
                                            ScriptValue** args) {
     using namespace game::scripts::drawing;
     Script e(self, other, __func__);
-    DrawNineSlice(e, Arg(argc, args, 0), Num(Arg(argc, args, 1)), Num(Arg(argc, args, 2)),
-                  Num(Arg(argc, args, 3)), Num(Arg(argc, args, 4)), Arg(argc, args, 5), Arg(argc, args, 6));
+    NineSlice(e, argc, args, Arg(argc, args, 5), Arg(argc, args, 6));
     return result;
 }
 
@@ -155,8 +158,9 @@ ScriptValue& vsl_Script_onetime_sprite(CInstance* self, CInstance* other, Script
 }
 
 // Kept in the library; it does nothing.
-ScriptValue& vsl_Script_map_sprite_change(CInstance*, CInstance*, ScriptValue& result, int, ScriptValue**) {
+ScriptValue& vsl_Script_map_sprite_change(CInstance* self, CInstance* other, ScriptValue& result, int,
+                                          ScriptValue**) {
     using namespace game::scripts::drawing;
-    CScriptFrame frame("vsl_Script_map_sprite_change");
+    Script e(self, other, __func__);
     return result;
 }

@@ -20,19 +20,16 @@ game::Var out_erase("out_erase");
 game::Var is_dice("is_dice"), is_color("is_color"), is_coin("is_coin");
 game::Var verticalp("verticalp"), particle_count("particle_count"), afterarray_ob("afterarray_ob");
 
-ScriptValue DropsObjectName(Ev& e, int32_t instance) {
-    return Call(e.self, e.self, fn_object_get_name, e.of(instance)[bv_object_index].value());
+// The object name of an instance (asked with self as other).
+ScriptValue ObjectName(Ev& e, int32_t instance) {
+    const Ev asSelf(e.self, e.self);
+    return asSelf.call(fn_object_get_name, e.of(instance)[bv_object_index]);
 }
 
-ScriptValue DropsElement(const ScriptValue& array, int32_t i) {
-    ScriptValue out;
-    ScriptValue cell = array;
-    ScriptValue_GetIndexed(&out, &cell, i);
-    return out;
-}
-
-int32_t DropsCreate(Ev& e, double x, double y, double depth, int32_t object) {
-    return IdOf(Call(e.self, e.self, fn_instance_create_depth, Real(x), Real(y), Real(depth), Real(object)));
+// The drops are made with self as other.
+int32_t Drop(Ev& e, double x, double y, double depth, int32_t object) {
+    const Ev asSelf(e.self, e.self);
+    return asSelf.create(x, y, depth, object);
 }
 
 } // namespace game::scripts::enemy_drops
@@ -42,15 +39,15 @@ ScriptValue& vsl_Script_enemy_status(CInstance* self, CInstance* other, ScriptVa
                                      ScriptValue** args) {
     using namespace game::scripts::enemy_drops;
     Script e(self, other, __func__);
-    const ScriptValue enemy_ = Arg(argc, args, 0);
+    const ScriptValue enemyHit = Arg(argc, args, 0);
     if (!Exists(self, obj_enemy_status_ob)) return result;
-    const int32_t target = IdOf(enemy_);
-    const ScriptValue name = DropsObjectName(e, target);
+    const int32_t target = IdOf(enemyHit);
+    const ScriptValue name = ObjectName(e, target);
     if (!Equal(e.script(vsl_Script_string_left, name, 10), Text("NSenemy_0_"))) return result;
     const ScriptValue number =
         e.script(vsl_Script_string_to_round, e.script(vsl_Script_string_right, name, 4));
     e.of(obj_enemy_status_ob)[enemy_number] = number;
-    e.of(obj_enemy_status_ob)[enemy] = enemy_;
+    e.of(obj_enemy_status_ob)[enemy] = enemyHit;
     e.of(obj_enemy_status_ob)[vision_count] = 0;
     e.of(obj_enemy_status_ob)[attri_array] = HasVariable(self, target, "temp_attri_array")
                                                  ? e.of(target)[temp_attri_array].value()
@@ -75,7 +72,7 @@ ScriptValue& vsl_Script_enemy_item_drop(CInstance* self, CInstance* other, Scrip
     const int32_t ownedCount =
         owned.Kind() == VALUE_ARRAY ? static_cast<int32_t>(Num(e.call(fn_array_length_1d, owned))) : 0;
     for (int32_t i = 0; i < ownedCount && !present; ++i) {
-        const ScriptValue entry = DropsElement(owned, i);
+        const ScriptValue entry = ElementOf(owned, i);
         present = entry.Kind() == VALUE_STRING && Equal(entry, wanted);
     }
     const int32_t lying = static_cast<int32_t>(Num(e.call(fn_instance_number, pickup)));
@@ -85,10 +82,10 @@ ScriptValue& vsl_Script_enemy_item_drop(CInstance* self, CInstance* other, Scrip
     }
     if (present) return result;
     const double x = e[bv_x], y = e[bv_y];
-    const int32_t made = DropsCreate(e, x, y, 0, pickup);
+    const int32_t made = Drop(e, x, y, 0, pickup);
     e.of(made)[item_number] = number;
     e.of(made)[out_erase] = 1;
-    const int32_t flash = DropsCreate(e, x, y, 10, obj_total_effect_ob);
+    const int32_t flash = Drop(e, x, y, 10, obj_total_effect_ob);
     e.of(flash)[bv_sprite_index] = 435;
     return result;
 }
@@ -127,15 +124,15 @@ ScriptValue& vsl_Script_cube_create(CInstance* self, CInstance*, ScriptValue& re
     const double x = Num(Arg(argc, args, 2)), y = Num(Arg(argc, args, 3));
     const double count = std::floor(value * 0.04) + 3;
     if (Gt(value, 0)) {
-        const double attribute_ = global[attribute];
+        const double element = global[attribute];
         for (double i = 0; Lt(i, count); i += 1) {
-            const int32_t orb = DropsCreate(e, x, y, 0, obj_mp_get_ob);
+            const int32_t orb = Drop(e, x, y, 0, obj_mp_get_ob);
             e.of(orb)[is_dice] = value / count;
-            e.of(orb)[is_color] = Eq(attribute_, 0) ? 1 : 0;
+            e.of(orb)[is_color] = Eq(element, 0) ? 1 : 0;
         }
     }
     if (Gt(coins, 0)) {
-        const int32_t orb = DropsCreate(e, x, y, 0, obj_mp_get_ob);
+        const int32_t orb = Drop(e, x, y, 0, obj_mp_get_ob);
         e.of(orb)[is_coin] = coins;
     }
     return result;
@@ -155,9 +152,9 @@ ScriptValue& vsl_Script_item_effect(CInstance* self, CInstance* other, ScriptVal
     if (Gt(e[particle_count], 4)) {
         e[particle_count] = 0;
         const double x = e[bv_x], y = e[bv_y];
-        const double px = x - 12 + Num(e.call(fn_random_range, 0, 24));
-        const double py = y - 12 + Num(e.call(fn_random_range, 0, 24));
-        DropsCreate(e, px, py, 110, obj_item_particle_object);
+        const double px = x - 12 + random_range(e, 0, 24);
+        const double py = y - 12 + random_range(e, 0, 24);
+        Drop(e, px, py, 110, obj_item_particle_object);
     }
     return result;
 }
@@ -204,22 +201,22 @@ ScriptValue& vsl_Script_attack_hit_children(CInstance* self, CInstance* other, S
         if (e.call(fn_variable_instance_exists, self->id, name))
             best = Num(e.call(fn_variable_instance_get, self->id, name));
         for (int32_t i = 0; i < 6; ++i) {
-            const ScriptValue child = DropsElement(children, i);
+            const ScriptValue child = ElementOf(children, i);
             if (e.call(fn_variable_instance_exists, child, name))
                 best = std::max(best, Num(e.call(fn_variable_instance_get, child, name)));
         }
         e.call(fn_variable_instance_set, self->id, name, best);
         for (int32_t i = 0; i < 6; ++i)
-            e.call(fn_variable_instance_set, DropsElement(children, i), name, best);
+            e.call(fn_variable_instance_set, ElementOf(children, i), name, best);
     }
     return result;
 }
 
 // The clear-time rank, 0 to 7.
-ScriptValue& vsl_Script_rank_judgment(CInstance*, CInstance*, ScriptValue& result, int argc,
+ScriptValue& vsl_Script_rank_judgment(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                       ScriptValue** args) {
     using namespace game::scripts::enemy_drops;
-    CScriptFrame frame("vsl_Script_rank_judgment");
+    Script e(self, other, __func__);
     const double t = Num(Arg(argc, args, 0));
     constexpr double kBase = 14400;
     const double steps[] = {7200, 10800, 14400, 21600, 32400, 46800, 64800};

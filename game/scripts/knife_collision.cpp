@@ -13,24 +13,20 @@ using namespace game::scripts;
 
 game::Var space("space"), spacem("spacem"), fit_ob_id("fit_ob_id");
 
-} // namespace game::scripts::knife_collision
-
-namespace game::scripts::knife_collision {
-
 // A solid drop-through platform following no weapon yet; the one-way rule
 // runs once at once.
 extern "C" void vsl_Object_knife_collision_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[collision_on] = 1;
-    e[space] = 6;
-    e[spacem] = 5;
-    e[fit_ob_id] = -1;
-    e[xpos] = 0;
-    e[ypos] = 0;
-    e[down_through] = 1;
-    e[platform_move] = 10;
-    e[x_move] = 0;
-    e[y_move] = 0;
+    SetVars(e, {{collision_on, 1},
+                {space, 6},
+                {spacem, 5},
+                {fit_ob_id, -1},
+                {xpos, 0},
+                {ypos, 0},
+                {down_through, 1},
+                {platform_move, 10},
+                {x_move, 0},
+                {y_move, 0}});
     RotatedOneWayRule(e, 6, 5);
 }
 

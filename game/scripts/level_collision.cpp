@@ -2,7 +2,10 @@
 // terrain question every moving object asks before it moves, lands or
 // turns, answered from the solid objects first and then from the stage's
 // collision tile layer.
+#include <array>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "Files/Base/Console.h"
 #include "Files/Object/Object_Class.h"
@@ -18,71 +21,67 @@ namespace game::scripts::level_collision {
 
 using namespace game::scripts;
 
-// The shape of a collision cell: is the cell-local point (dx, dy) solid for
-// tile value t (already reduced by 32)? Every bound is the runtime's
-// comparison, so a point on a slope line is solid.
-bool LevelTileSolid(int64_t t, double dx, double dy) {
-    switch (t) {
-    case 1:
+// The shapes of the collision cells by tile value (already reduced by 32),
+// on the cell-local point (dx, dy): solid below a floor line dy = c + k dx,
+// above a ceiling line, between two parallel lines (c to c2), or right or
+// left of the middle. Every bound is the runtime's comparison, so a point
+// on a slope line is solid.
+enum class TileRule { Empty, Full, Floor, Ceiling, Band, Right, Left };
+struct TileShape {
+    TileRule rule;
+    double c, k, c2;
+};
+constexpr TileShape kTileShapes[] = {
+    {TileRule::Empty, 0, 0, 0},      // 0 empty
+    {TileRule::Full, 0, 0, 0},       // 1 solid
+    {TileRule::Floor, 0, 0.5, 0},    // 2 floors sloping half a pixel a pixel
+    {TileRule::Floor, 16, 0.5, 0},   // 3
+    {TileRule::Floor, 32, -0.5, 0},  // 4
+    {TileRule::Floor, 16, -0.5, 0},  // 5
+    {TileRule::Floor, 0, 1, 0},      // 6 floors sloping a pixel a pixel
+    {TileRule::Floor, 32, -1, 0},    // 7
+    {TileRule::Floor, 0, 0.25, 0},   // 8 floors sloping a quarter pixel a pixel
+    {TileRule::Floor, 8, 0.25, 0},   // 9
+    {TileRule::Floor, 16, 0.25, 0},  // 10
+    {TileRule::Floor, 24, 0.25, 0},  // 11
+    {TileRule::Floor, 32, -0.25, 0}, // 12
+    {TileRule::Floor, 24, -0.25, 0}, // 13
+    {TileRule::Floor, 16, -0.25, 0}, // 14
+    {TileRule::Floor, 8, -0.25, 0},  // 15
+    {TileRule::Floor, 16, 0, 0},     // 16 flat floors
+    {TileRule::Floor, 8, 0, 0},      // 17
+    {TileRule::Ceiling, 16, 0, 0},   // 18 ceilings
+    {TileRule::Ceiling, 32, -1, 0},  // 19
+    {TileRule::Ceiling, 0, 1, 0},    // 20
+    {TileRule::Band, 0, 1, 16},      // 21 diagonal bands 16 pixels high
+    {TileRule::Band, 32, -1, 48},    // 22
+    {TileRule::Ceiling, -16, 1, 0},  // 23 ceilings
+    {TileRule::Ceiling, 16, -1, 0},  // 24
+    {TileRule::Right, 0, 0, 0},      // 25 the right half
+    {TileRule::Left, 0, 0, 0},       // 26 the left half
+    {TileRule::Floor, 48, -1, 0},    // 27 floors sloping a pixel a pixel, from the corners
+    {TileRule::Floor, 16, 1, 0},     // 28
+    {TileRule::Floor, 16, -1, 0},    // 29
+    {TileRule::Floor, -16, 1, 0},    // 30
+};
+static_assert(std::size(kTileShapes) == 31, "one shape for each tile value 0 to 30");
+
+// Is the cell-local point (dx, dy) solid for tile value t, 0 to 30?
+bool TileSolid(int64_t t, double dx, double dy) {
+    const TileShape& shape = kTileShapes[t];
+    switch (shape.rule) {
+    case TileRule::Full:
         return true;
-    case 2:
-        return Ge(dy, dx / 2);
-    case 3:
-        return Ge(dy, 16 + dx / 2);
-    case 4:
-        return Ge(dy, 32 - dx / 2);
-    case 5:
-        return Ge(dy, 16 - dx / 2);
-    case 6:
-        return Ge(dy, dx);
-    case 7:
-        return Ge(dy, 32 - dx);
-    case 8:
-        return Ge(dy, dx / 4);
-    case 9:
-        return Ge(dy, 8 + dx / 4);
-    case 10:
-        return Ge(dy, 16 + dx / 4);
-    case 11:
-        return Ge(dy, 24 + dx / 4);
-    case 12:
-        return Ge(dy, 32 - dx / 4);
-    case 13:
-        return Ge(dy, 24 - dx / 4);
-    case 14:
-        return Ge(dy, 16 - dx / 4);
-    case 15:
-        return Ge(dy, 8 - dx / 4);
-    case 16:
-        return Ge(dy, 16);
-    case 17:
-        return Ge(dy, 8);
-    case 18:
-        return Le(dy, 16);
-    case 19:
-        return Le(dy, 32 - dx);
-    case 20:
-        return Le(dy, dx);
-    case 21:
-        return Le(dx, dy) && Lt(dy, dx + 16);
-    case 22:
-        return Le(32 - dx, dy) && Lt(dy, 48 - dx);
-    case 23:
-        return Le(dy, dx - 16);
-    case 24:
-        return Le(dy, 16 - dx);
-    case 25:
+    case TileRule::Floor:
+        return Ge(dy, shape.c + shape.k * dx);
+    case TileRule::Ceiling:
+        return Le(dy, shape.c + shape.k * dx);
+    case TileRule::Band:
+        return Ge(dy, shape.c + shape.k * dx) && Lt(dy, shape.c2 + shape.k * dx);
+    case TileRule::Right:
         return Ge(dx, 16);
-    case 26:
+    case TileRule::Left:
         return Le(dx, 16);
-    case 27:
-        return Ge(dy, 48 - dx);
-    case 28:
-        return Ge(dy, dx + 16);
-    case 29:
-        return Ge(dy, 16 - dx);
-    case 30:
-        return Ge(dy, dx - 16);
     default:
         return false;
     }
@@ -93,7 +92,7 @@ bool LevelTileSolid(int64_t t, double dx, double dy) {
 // one found), the cell is addressed in single precision as the built-in
 // does. Anything unusual (no tile set, no cells) goes through the built-in
 // itself so that its reports stay the same.
-double LevelTileValue(Ev& e, double x, double y) {
+double TileValue(Ev& e, double x, double y) {
     const ScriptValue tiles = e[collision_Tiles];
     const ValueKind kind = tiles.Kind();
     // An instance that never took the layer's tilemap gets no tile hits,
@@ -103,12 +102,13 @@ double LevelTileValue(Ev& e, double x, double y) {
         return -1;
     }
     {
-        CLayerElement* e_ = Layer_FindElement(Layer_GetTargetRoom(), ScriptValue_ToInt32(&tiles), nullptr);
-        if (e_ == nullptr || e_->kind != LAYER_ELEMENT_TILEMAP) {
+        CLayerElement* element =
+            Layer_FindElement(Layer_GetTargetRoom(), ScriptValue_ToInt32(&tiles), nullptr);
+        if (element == nullptr || element->kind != LAYER_ELEMENT_TILEMAP) {
             g_DebugConsole->Output("tilemap_get_at_pixel() - couldn't find specified tilemap\n");
             return -1;
         }
-        const auto* t = static_cast<const CLayerTilemapElement*>(e_);
+        const auto* t = static_cast<const CLayerTilemapElement*>(element);
         TilesetInfo info;
         const LayerResourceHooks& hooks = Layer_ResourceHooks();
         if (t->tiles != nullptr && hooks.tileset != nullptr && hooks.tileset(t->tileset, &info) &&
@@ -130,7 +130,7 @@ double LevelTileValue(Ev& e, double x, double y) {
 }
 
 // Element k of the kind list, read in place (no copy of the list).
-ScriptValue LevelKind(const ScriptValue& kinds, int32_t k) {
+ScriptValue KindAt(const ScriptValue& kinds, int32_t k) {
     const ScriptValue* element = ScriptArray_ElementForRead(const_cast<ScriptValue*>(&kinds), k);
     return element != nullptr ? *element : Real(kNoOne);
 }
@@ -140,10 +140,10 @@ ScriptValue LevelKind(const ScriptValue& kinds, int32_t k) {
 // only spares the per-kind tests, so asking just the kinds that have
 // instances gives the answers of a test over every instance of the room
 // without walking them all on every call.
-bool LevelSolidKindNear(Ev& e, const ScriptValue& px, const ScriptValue& py, const ScriptValue& kinds,
-                        int32_t count) {
+bool SolidKindNear(Ev& e, const ScriptValue& px, const ScriptValue& py, const ScriptValue& kinds,
+                   int32_t count) {
     for (int32_t k = 0; k < count; ++k) {
-        const ScriptValue kind = LevelKind(kinds, k);
+        const ScriptValue kind = KindAt(kinds, k);
         const CObjectDef* def = Object_Find(IdOf(kind));
         if (def == nullptr || def->instances_all.count == 0) continue;
         if (IdOf(e.call(fn_collision_point, px, py, kind, 0, 1)) != kNoOne) return true;
@@ -153,8 +153,7 @@ bool LevelSolidKindNear(Ev& e, const ScriptValue& px, const ScriptValue& py, con
 
 // The list scripts' one algorithm: every instance of obj that the engine's
 // query of the shape finds when asked about that instance alone.
-template <typename Query>
-ScriptValue LevelGatherList(Ev& e, const ScriptValue& obj, bool notme, Query query) {
+template <typename Query> ScriptValue GatherList(Ev& e, const ScriptValue& obj, bool notme, Query query) {
     ScriptValue list = e.call(fn_ds_list_create);
     const int32_t me = e.self != nullptr ? e.self->id : kNoOne;
     CInstance* walker = e.self;
@@ -169,6 +168,18 @@ ScriptValue LevelGatherList(Ev& e, const ScriptValue& obj, bool notme, Query que
         return Real(kNoOne);
     }
     return list;
+}
+
+// A list script's answer: the shape's arguments (0 to n - 1) for its
+// built-in, then the kind, the precision and notme.
+template <size_t... K>
+ScriptValue ShapeList(Ev& e, const BuiltinCell& query, int argc, ScriptValue** args,
+                      std::index_sequence<K...>) {
+    constexpr int n = static_cast<int>(sizeof...(K));
+    const std::array<ScriptValue, sizeof...(K)> shape{Arg(argc, args, static_cast<int>(K))...};
+    const ScriptValue prec = Arg(argc, args, n + 1);
+    return GatherList(e, Arg(argc, args, n), Truthy(Arg(argc, args, n + 2)),
+                      [&](const ScriptValue& id) { return e.call(query, shape[K]..., id, prec, 0); });
 }
 
 } // namespace game::scripts::level_collision
@@ -188,10 +199,10 @@ ScriptValue& vsl_Script_TestCollision(CInstance* self, CInstance* other, ScriptV
         scrolling ? e.of(obj_scroll)[collision_temp].value() : global[collision_array].value();
     const int32_t count = static_cast<int32_t>(Num(e.call(fn_array_length_1d, kinds)));
     e.line(2);
-    if (LevelSolidKindNear(e, px, py, kinds, count)) {
+    if (SolidKindNear(e, px, py, kinds, count)) {
         for (int32_t k = 0; k < count; ++k) {
             e.line(3);
-            const ScriptValue kind = LevelKind(kinds, k);
+            const ScriptValue kind = KindAt(kinds, k);
             if (IdOf(e.call(fn_collision_point, px, py, kind, 1, 1)) == kNoOne) continue;
             const ScriptValue list = e.script(vsl_Script_collision_p, px, py, kind, 1, 1);
             if (IdOf(list) == kNoOne) continue;
@@ -210,66 +221,38 @@ ScriptValue& vsl_Script_TestCollision(CInstance* self, CInstance* other, ScriptV
     }
     e.line(4);
     const double x = Num(px), y = Num(py);
-    double t = LevelTileValue(e, x, y);
+    double t = TileValue(e, x, y);
     if (Ge(t, 32)) t -= 32;
     const double dx = x - 32 * std::floor(x / 32);
     const double dy = y - 32 * std::floor(y / 32);
     const bool whole = t == std::floor(t) && t >= 0 && t <= 30;
-    ScriptValue_SetReal(&result, whole && LevelTileSolid(static_cast<int64_t>(t), dx, dy) ? 1 : 0);
+    ScriptValue_SetReal(&result, whole && TileSolid(static_cast<int64_t>(t), dx, dy) ? 1 : 0);
     return result;
 }
 
-// Every instance of a kind whose mask holds the point, as a list (noone
-// when there is none; the caller destroys the list).
-ScriptValue& vsl_Script_collision_p(CInstance* self, CInstance* other, ScriptValue& result, int argc,
-                                    ScriptValue** args) {
-    using namespace game::scripts::level_collision;
-    Script e(self, other, __func__);
-    const ScriptValue x = Arg(argc, args, 0), y = Arg(argc, args, 1), prec = Arg(argc, args, 3);
-    result = LevelGatherList(e, Arg(argc, args, 2), Truthy(Arg(argc, args, 4)), [&](const ScriptValue& id) {
-        return e.call(fn_collision_point, x, y, id, prec, 0);
-    });
-    return result;
-}
+// The list scripts: every instance of a kind that the shape's built-in
+// finds, as a list (noone when there is none; the caller destroys the
+// list). Their arguments are the shape's, then the kind, the precision and
+// notme.
+#define KK_LIST_SCRIPT(name, query, shapeArgs)                                                               \
+    ScriptValue& vsl_Script_##name(CInstance* self, CInstance* other, ScriptValue& result, int argc,         \
+                                   ScriptValue** args) {                                                     \
+        using namespace game::scripts::level_collision;                                                      \
+        Script e(self, other, __func__);                                                                     \
+        result = ShapeList(e, query, argc, args, std::make_index_sequence<shapeArgs>());                     \
+        return result;                                                                                       \
+    }
 
-// Every instance of a kind touching the rectangle, as a list or noone.
-ScriptValue& vsl_Script_collision_r(CInstance* self, CInstance* other, ScriptValue& result, int argc,
-                                    ScriptValue** args) {
-    using namespace game::scripts::level_collision;
-    Script e(self, other, __func__);
-    const ScriptValue x1 = Arg(argc, args, 0), y1 = Arg(argc, args, 1), x2 = Arg(argc, args, 2),
-                      y2 = Arg(argc, args, 3), prec = Arg(argc, args, 5);
-    result = LevelGatherList(e, Arg(argc, args, 4), Truthy(Arg(argc, args, 6)), [&](const ScriptValue& id) {
-        return e.call(fn_collision_rectangle, x1, y1, x2, y2, id, prec, 0);
-    });
-    return result;
-}
+// The point x, y.
+KK_LIST_SCRIPT(collision_p, fn_collision_point, 2)
+// The rectangle x1, y1, x2, y2.
+KK_LIST_SCRIPT(collision_r, fn_collision_rectangle, 4)
+// The circle x, y, r.
+KK_LIST_SCRIPT(collision_c, fn_collision_circle, 3)
+// The line segment x1, y1, x2, y2.
+KK_LIST_SCRIPT(collision_l, fn_collision_line, 4)
 
-// Every instance of a kind touching the circle, as a list or noone.
-ScriptValue& vsl_Script_collision_c(CInstance* self, CInstance* other, ScriptValue& result, int argc,
-                                    ScriptValue** args) {
-    using namespace game::scripts::level_collision;
-    Script e(self, other, __func__);
-    const ScriptValue x = Arg(argc, args, 0), y = Arg(argc, args, 1), r = Arg(argc, args, 2),
-                      prec = Arg(argc, args, 4);
-    result = LevelGatherList(e, Arg(argc, args, 3), Truthy(Arg(argc, args, 5)), [&](const ScriptValue& id) {
-        return e.call(fn_collision_circle, x, y, r, id, prec, 0);
-    });
-    return result;
-}
-
-// Every instance of a kind touching the line segment, as a list or noone.
-ScriptValue& vsl_Script_collision_l(CInstance* self, CInstance* other, ScriptValue& result, int argc,
-                                    ScriptValue** args) {
-    using namespace game::scripts::level_collision;
-    Script e(self, other, __func__);
-    const ScriptValue x1 = Arg(argc, args, 0), y1 = Arg(argc, args, 1), x2 = Arg(argc, args, 2),
-                      y2 = Arg(argc, args, 3), prec = Arg(argc, args, 5);
-    result = LevelGatherList(e, Arg(argc, args, 4), Truthy(Arg(argc, args, 6)), [&](const ScriptValue& id) {
-        return e.call(fn_collision_line, x1, y1, x2, y2, id, prec, 0);
-    });
-    return result;
-}
+#undef KK_LIST_SCRIPT
 
 // Developer aid: marks the collision tiles of the 5 x 5 cells around the
 // point (and one cell more) with marker objects showing the tile value.
@@ -280,12 +263,8 @@ ScriptValue& vsl_Script_TestCollision2(CInstance* self, CInstance* other, Script
     const double x = Num(Arg(argc, args, 0)), y = Num(Arg(argc, args, 1));
     e.line(1);
     const ScriptValue tiles = e.call(fn_layer_tilemap_get_id, "collision_map");
-    {
-        CInstance* marker = self;
-        CInstance* markerOther = other;
-        for (CWith with(marker, markerOther, obj_collision_one_ob); with.Next();)
-            Call(marker, markerOther, fn_instance_destroy, Real(marker->id), Real(0));
-    }
+    for (CWith with(e.self, e.other, obj_collision_one_ob); with.Next();)
+        e.call(fn_instance_destroy, e.self->id, 0);
     e.line(2);
     int32_t i = 0, j = 0;
     for (int32_t k = 0; k <= 25; ++k) {

@@ -30,23 +30,35 @@ double RouteSpeed(double speed, double remaining, double top, double slow) {
     return speed;
 }
 
-} // namespace game::scripts::move_platform
-
-namespace game::scripts::move_platform {
+// One axis of a leg: a step of `speed` towards the target, the way the leg
+// started (`ahead`: the target lies at a greater coordinate, `behind`: a
+// smaller), written to `moved` for the foot sensor; never past the target.
+void RouteStep(Ev& e, bool ahead, bool behind, double& at, double target, double speed,
+               const VarCell& moved) {
+    if (ahead && Lt(at, target)) {
+        at += speed;
+        e[moved] = speed;
+    }
+    if (behind && Gt(at, target)) {
+        at -= speed;
+        e[moved] = -speed;
+    }
+    if (ahead && Ge(at, target)) at = target;
+    if (behind && Le(at, target)) at = target;
+}
 
 // Solid, drop-through, at the start of an empty route, drawn just behind
 // the heroine; the placed instance's creation code gives the route.
 extern "C" void vsl_Object_move_platform_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[collision_on] = 1;
-    e[platform_move] = 10;
-    e[x_move] = 0;
-    e[y_move] = 0;
-    e[down_through] = 1;
-    e[through_on] = 1;
+    SetVars(e, {{collision_on, 1},
+                {platform_move, 10},
+                {x_move, 0},
+                {y_move, 0},
+                {down_through, 1},
+                {through_on, 1}});
     e[move_array] = e.call(fn_array_create, 0);
-    e[move_count] = 0;
-    e[move_on] = 1;
+    SetVars(e, {{move_count, 0}, {move_on, 1}});
     e[start_x] = e[bv_x];
     e[start_y] = e[bv_y];
     for (const VarCell* zero :
@@ -100,26 +112,8 @@ extern "C" void vsl_Object_move_platform_Step_1(CInstance* self, CInstance* othe
         if (down || up) yspeed = RouteSpeed(yspeed, ty - tempY, top, slow);
         e[move_xspeed] = xspeed;
         e[move_yspeed] = yspeed;
-        if (left && Lt(tempX, tx)) {
-            tempX += xspeed;
-            e[x_move] = xspeed;
-        }
-        if (right && Gt(tempX, tx)) {
-            tempX -= xspeed;
-            e[x_move] = -xspeed;
-        }
-        if (down && Lt(tempY, ty)) {
-            tempY += yspeed;
-            e[y_move] = yspeed;
-        }
-        if (up && Gt(tempY, ty)) {
-            tempY -= yspeed;
-            e[y_move] = -yspeed;
-        }
-        if (left && Ge(tempX, tx)) tempX = tx;
-        if (right && Le(tempX, tx)) tempX = tx;
-        if (down && Ge(tempY, ty)) tempY = ty;
-        if (up && Le(tempY, ty)) tempY = ty;
+        RouteStep(e, left, right, tempX, tx, xspeed, x_move);
+        RouteStep(e, down, up, tempY, ty, yspeed, y_move);
         e[temp_x] = tempX;
         e[temp_y] = tempY;
         if (Eq(tempX, tx)) e[width_end] = 1;
@@ -145,10 +139,10 @@ extern "C" void vsl_Object_move_platform_Step_1(CInstance* self, CInstance* othe
     e[bv_x] = e[start_x] + e[temp_x];
     e[bv_y] = e[start_y] + e[temp_y];
     e.line(9);
-    double anim_ = e[anim] + 0.5;
-    if (Ge(anim_, 2)) anim_ = 0;
+    double idle = e[anim] + 0.5;
+    if (Ge(idle, 2)) idle = 0;
     if (e[anim_on]) {
-        anim_ = 0;
+        idle = 0;
         const double frameNow = e[velgar_anim];
         if (Lt(frameNow, 17)) {
             e[velgar_anim] = frameNow + 0.4;
@@ -157,7 +151,7 @@ extern "C" void vsl_Object_move_platform_Step_1(CInstance* self, CInstance* othe
             e[anim_on] = 0;
         }
     }
-    e[anim] = anim_;
+    e[anim] = idle;
 }
 
 // The platform's sprite at its arrival or idle frame.

@@ -18,43 +18,26 @@ using namespace game::scripts;
 game::Var knock_back_count("knock_back_count"), skill_invincible("skill_invincible"), guard_on("guard_on"),
     stone_ene("stone_ene"), def_power("def_power"), stun("stun"), poison_count("poison_count"),
     recovery_effect_rot("recovery_effect_rot"), knockback_dir("knockback_dir"),
-    player_poison("player_poison"), attack("attack"), attack_count_E("attack_count_E"), arc_mode("arc_mode"),
+    player_poison("player_poison"), attack_count_E("attack_count_E"), arc_mode("arc_mode"),
     arc_count("arc_count"), arc_angle("arc_angle"), arc_up_down("arc_up_down"), arc_end("arc_end"),
     arrow_shot("arrow_shot"), arrow_shot_interval("arrow_shot_interval"), arrow_rensya("arrow_rensya"),
     hit_stop_count("hit_stop_count"), knock_back("knock_back"), super_knockback("super_knockback"),
     super_down("super_down"), fire_damage("fire_damage"), fire_damage_count("fire_damage_count"),
-    gravity_C("gravity_C"), ground_D("ground_D"), stun_count("stun_count"), stun_damage("stun_damage"),
-    stun_interval("stun_interval");
-game::Var hp("hp"), mp("mp"), extra_round_D("extra_round_D"), extra_round_E("extra_round_E"), OS("OS");
-game::Var atk_on("atk_on"), drain_atk("drain_atk"), thunder_atk("thunder_atk"), hit_stop_atk("hit_stop_atk"),
-    fire_atk("fire_atk"), stun_atk("stun_atk"), enemy_atk("enemy_atk"), attri_number("attri_number");
-game::Var dmage_shockwave("dmage_shockwave"), set_index("set_index"), make_colors("make_colors"),
-    x_span("x_span"), y_span("y_span"), cate("cate"), ex_color("ex_color"), color_r("color_r"),
-    color_g("color_g"), color_b("color_b"), outline_true("outline_true"), outline("outline"),
-    loop_audio_27("loop_audio_27"), loop_audio_18("loop_audio_18"), loop_audio_15("loop_audio_15"),
-    sprite_anim("sprite_anim"), ex_image_speed("ex_image_speed"), counter_val("counter_val"),
-    counter_img("counter_img");
-
-int32_t DamageCreate(Ev& e, double x, double y, double depth, int32_t object) {
-    return IdOf(Call(e.self, e.self, fn_instance_create_depth, Real(x), Real(y), Real(depth), Real(object)));
-}
-
-double DamageRandom(Ev& e, double a, double b) {
-    return Num(Call(e.self, e.self, fn_random_range, Real(a), Real(b)));
-}
-
-ScriptValue DamageColour(Ev& e, double r, double g, double b) {
-    return Call(e.self, e.self, fn_make_colour_rgb, Real(r), Real(g), Real(b));
-}
+    stun_count("stun_count"), stun_damage("stun_damage"), stun_interval("stun_interval"), atk_on("atk_on"),
+    drain_atk("drain_atk"), thunder_atk("thunder_atk"), hit_stop_atk("hit_stop_atk"), fire_atk("fire_atk"),
+    stun_atk("stun_atk"), enemy_atk("enemy_atk"), attri_number("attri_number"), color_r("color_r"),
+    color_g("color_g"), color_b("color_b"), loop_audio_27("loop_audio_27"), loop_audio_18("loop_audio_18"),
+    ex_image_speed("ex_image_speed");
 
 // The guard by element: the contact is turned into magic, a guard sign and
 // the element's colours.
-void DamageGuard(Ev& e, int32_t attacker, double element) {
+void Guard(Ev& e, int32_t attacker, double element) {
+    const Ev me(e.self, e.self);
     const double x = e[bv_x], y = e[bv_y];
     e.of(obj_player_vision)[dmage_shockwave] = 4;
-    const double sx = x - 16 + DamageRandom(e, 0, 32);
-    const double sy = y - 48 + DamageRandom(e, 0, 32);
-    const int32_t sign = DamageCreate(e, sx, sy, -500, obj_mini_status_ob);
+    const double sx = x - 16 + random_range(me, 0, 32);
+    const double sy = y - 48 + random_range(me, 0, 32);
+    const int32_t sign = me.create(sx, sy, -500, obj_mini_status_ob);
     e.of(sign)[set_index] = 2;
     e[guard_on] = 1;
     if (HasVariable(e.self, attacker, "drain_atk")) {
@@ -72,16 +55,15 @@ void DamageGuard(Ev& e, int32_t attacker, double element) {
     if (wind || fire) {
         const double r = wind ? 169 : 255, g = wind ? 197 : 148, b = wind ? 255 : 53;
         const double br = wind ? 150 : 255, bg = wind ? 184 : 148, bb = wind ? 255 : 53;
-        e.of(obj_player_vision)[make_colors] = DamageColour(e, r, g, b);
-        effect = DamageCreate(e, x, y - 48, e.of(obj_gauge)[bv_depth] - 5, obj_recovery_effect);
+        e.of(obj_player_vision)[make_colors] = me.call(fn_make_colour_rgb, r, g, b);
+        effect = me.create(x, y - 48, e.of(obj_gauge)[bv_depth] - 5, obj_recovery_effect);
         e.of(effect)[x_span] = -32;
-        const ScriptValue turn = Real(e[recovery_effect_rot] * 3);
-        e.of(effect)[y_span] = Num(e.script(vsl_Script_sin360, turn)) * 32;
-        e.of(effect)[bv_image_blend] = DamageColour(e, br, bg, bb);
+        e.of(effect)[y_span] = sin360(e, e[recovery_effect_rot] * 3) * 32;
+        e.of(effect)[bv_image_blend] = me.call(fn_make_colour_rgb, br, bg, bb);
         e.of(effect)[cate] = 1;
         e.of(effect)[ex_color] = wind ? 3 : 4;
     }
-    const int32_t sweep = DamageCreate(e, sx, sy, -490, obj_mp_sweep_ob);
+    const int32_t sweep = me.create(sx, sy, -490, obj_mp_sweep_ob);
     if (effect != kNoOne) {
         const auto blend = static_cast<int64_t>(double(e.of(effect)[bv_image_blend]));
         e.of(sweep)[color_r] = static_cast<double>(blend & 0xFF);
@@ -94,7 +76,8 @@ void DamageGuard(Ev& e, int32_t attacker, double element) {
 }
 
 // The hit itself: damage, knock-back, burn, stun build-up, effects, sounds.
-void DamageHit(Ev& e, int32_t attacker) {
+void Hit(Ev& e, int32_t attacker) {
+    const Ev me(e.self, e.self);
     const double x = e[bv_x], y = e[bv_y];
     if (Eq(e.of(attacker)[attri_number], 2)) {
         e[player_poison] = 1;
@@ -137,7 +120,7 @@ void DamageHit(Ev& e, int32_t attacker) {
     if (Eq(element, 1)) global[extra_round_E] = global[extra_round_E].value() - 100;
     e[gravity_C] = -8;
     e[ground_D] = 1;
-    DamageCreate(e, x, y - 24, 0, obj_damage);
+    me.create(x, y - 24, 0, obj_damage);
     const double atk = e.of(attacker)[enemy_atk];
     const double damage = std::max(atk - double(e[def_power]), 1.0);
     global[hp] = global[hp] - damage;
@@ -151,9 +134,9 @@ void DamageHit(Ev& e, int32_t attacker) {
     e[stun_damage] += buildUp;
     e[stun_interval] = 180;
     e.callIfPresent(fn_audio_play_sound, 121, 10, 0);
-    const double cx = x - 16 + DamageRandom(e, -16, 16);
-    const double cy = y + DamageRandom(e, -32, -64);
-    const int32_t counter = DamageCreate(e, cx, cy, 0, obj_counter_object);
+    const double cx = x - 16 + random_range(me, -16, 16);
+    const double cy = y + random_range(me, -32, -64);
+    const int32_t counter = me.create(cx, cy, 0, obj_counter_object);
     e.of(counter)[counter_val] = e.call(fn_round, damage);
     e.of(counter)[counter_img] = 1;
     if (Eq(global[OS], 6)) {
@@ -220,10 +203,10 @@ ScriptValue& vsl_Script_player_damage_script(CInstance* self, CInstance* other, 
             const double element = global[attribute];
             const bool guarded = Ge(element, 0) && Eq(element, e.of(attacker)[attri_number]);
             if (guarded && !repeat) {
-                DamageGuard(e, attacker, element);
+                Guard(e, attacker, element);
             } else if (!guarded && !repeat) {
                 e.line(9);
-                DamageHit(e, attacker);
+                Hit(e, attacker);
             }
         }
     }

@@ -13,10 +13,6 @@ using namespace game::scripts;
 
 game::Var sliding_or_through("sliding_or_through");
 
-} // namespace game::scripts::player_under
-
-namespace game::scripts::player_under {
-
 // Stands on her position; every platform under her that is solid carries
 // her by its move of this step; her drop-through request switches the thin
 // ones off.

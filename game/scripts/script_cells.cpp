@@ -181,6 +181,13 @@ int32_t IdOf(const ScriptValue& v) {
     return ScriptValue_ToInt32(&v);
 }
 
+ScriptValue ElementOf(const ScriptValue& array, int32_t i) {
+    ScriptValue out;
+    ScriptValue cell = array;
+    ScriptValue_GetIndexed(&out, &cell, i);
+    return out;
+}
+
 bool HasVariable(CInstance* self, int32_t target, const char* name) {
     return vsl::Truthy(
         vsl::Call(self, nullptr, fn_variable_instance_exists, vsl::Real(target), vsl::Text(name)));
@@ -192,6 +199,15 @@ bool Exists(CInstance* self, int32_t target) {
 
 void DebugLine(Ev& e, const ScriptValue& text) {
     vsl::Call(e.self, nullptr, fn_show_debug_message, text);
+}
+
+void SetVars(Ev& e, std::initializer_list<VarStart> starts) {
+    for (const VarStart& start : starts)
+        e[start.var] = start.value;
+}
+
+void PlaySound(const Ev& e, double sound) {
+    e.callIfPresent(fn_audio_play_sound, sound, 10, 0);
 }
 
 double RoundHalfEven(double x) {

@@ -1,10 +1,14 @@
-// The cells and small helpers shared by the game's script library and the
-// platform objects that live beside it. One set of cells for the whole
-// folder: files of one unity batch must not declare the same names twice.
+// The cells and small helpers of the game's script library, which every
+// other library includes: the cells of the script folder and of the
+// platform objects that live beside it, the names several libraries share
+// (declared once here, so that the files of one unity batch never declare
+// a name twice), and the game-wide helpers (the runtime's comparisons,
+// instance ids, the existence tests).
 #pragma once
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "Files/Code/Code_Game.h"
@@ -42,7 +46,7 @@ extern game::Builtin fn_tilemap_get_at_pixel, fn_layer_tilemap_get_id;
 
 extern game::Builtin fn_draw_sprite, fn_draw_sprite_ext, fn_draw_sprite_part_ext, fn_sprite_get_width,
     fn_sprite_get_height;
-// Called through game::CallIfPresent until the runner registers sounds.
+// Called through e.callIfPresent until the runner registers sounds.
 extern game::Builtin fn_audio_play_sound;
 
 // --- game variables ------------------------------------------------------------------
@@ -54,19 +58,28 @@ extern game::Var vertical_shake, _x;
 extern game::Var draw_listx, draw_listy, draw_lists, draw_listi, draw_listc, draw_listxs, draw_listys,
     draw_listro, draw_listco, draw_listal;
 
-// --- names several libraries share -----------------------------------------------
+// --- names several libraries share ----------------------------------------------------
+// Built-in variables.
 extern game::BuiltinVar bv_instance_count, bv_instance_id, bv_room, bv_view_surface_id;
-extern game::Builtin fn_abs, fn_array_create, fn_audio_master_gain, fn_camera_set_view_pos, fn_ceil,
-    fn_draw_circle, fn_draw_clear_alpha, fn_draw_line, fn_draw_line_width, fn_draw_rectangle, fn_draw_self,
-    fn_draw_set_alpha, fn_draw_set_colour, fn_draw_set_font, fn_draw_set_halign, fn_draw_sprite_part,
-    fn_draw_sprite_pos, fn_draw_surface, fn_draw_surface_ext, fn_draw_surface_part, fn_draw_surface_part_ext,
-    fn_draw_text, fn_draw_text_ext_transformed, fn_draw_text_transformed, fn_event_inherited, fn_floor,
-    fn_gpu_set_blendmode, fn_gpu_set_blendmode_ext, fn_gpu_set_fog, fn_ini_close, fn_ini_open,
-    fn_ini_read_real, fn_layer_get_id, fn_layer_set_visible, fn_layer_x, fn_layer_y, fn_min,
-    fn_point_distance, fn_room_goto, fn_shader_reset, fn_shader_set, fn_sprite_exists, fn_sprite_get_number,
-    fn_string_char_at, fn_string_count, fn_string_height, fn_string_replace, fn_string_width,
-    fn_surface_create, fn_surface_exists, fn_surface_free, fn_surface_reset_target, fn_surface_set_target,
-    fn_window_get_height, fn_window_get_width;
+// Drawing: shapes, text, sprites, blending and shaders.
+extern game::Builtin fn_draw_circle, fn_draw_clear_alpha, fn_draw_line, fn_draw_line_width, fn_draw_rectangle,
+    fn_draw_self, fn_draw_set_alpha, fn_draw_set_colour, fn_draw_set_font, fn_draw_set_halign,
+    fn_draw_sprite_part, fn_draw_sprite_pos, fn_draw_text, fn_draw_text_ext_transformed,
+    fn_draw_text_transformed, fn_gpu_set_blendmode, fn_gpu_set_blendmode_ext, fn_gpu_set_fog, fn_shader_reset,
+    fn_shader_set, fn_sprite_exists, fn_sprite_get_number;
+// Surfaces.
+extern game::Builtin fn_draw_surface, fn_draw_surface_ext, fn_draw_surface_part, fn_draw_surface_part_ext,
+    fn_surface_create, fn_surface_exists, fn_surface_free, fn_surface_reset_target, fn_surface_set_target;
+// Texts.
+extern game::Builtin fn_string_char_at, fn_string_count, fn_string_height, fn_string_replace, fn_string_width;
+// Numbers and arrays.
+extern game::Builtin fn_abs, fn_ceil, fn_floor, fn_min, fn_point_distance, fn_array_create;
+// Rooms, layers, the camera and the window.
+extern game::Builtin fn_room_goto, fn_layer_get_id, fn_layer_set_visible, fn_layer_x, fn_layer_y,
+    fn_camera_set_view_pos, fn_window_get_height, fn_window_get_width;
+// Sound, the settings file and events.
+extern game::Builtin fn_audio_master_gain, fn_ini_close, fn_ini_open, fn_ini_read_real, fn_event_inherited;
+// Game variables, in alphabetical order.
 extern game::Var OS, afterarray_x, afterarray_y, alpha, alpha_rot, anim, anim_count, anim_end, anim_frame_con,
     anim_point, anim_speed, animbool, animchan, animloop, arc_point_x, arc_point_y, atk_plus, atk_power,
     attack, attack_anim, attack_count, attack_hit00, attack_interval, attack_on, attri_array, attribute,
@@ -139,6 +152,8 @@ inline double Num(const ScriptValue& v) {
 }
 // An instance id out of a value that holds one (a number or the instance).
 int32_t IdOf(const ScriptValue& v);
+// Element i of an array value (read from a copy of the value).
+ScriptValue ElementOf(const ScriptValue& array, int32_t i);
 
 // Reads and writes of another instance's variables by id or object index.
 inline double NumOf(CInstance* self, int32_t target, const VarCell& var) {
@@ -155,7 +170,18 @@ inline double NumSelf(CInstance* self, const VarCell& var) {
 bool HasVariable(CInstance* self, int32_t target, const char* name);
 bool Exists(CInstance* self, int32_t target);
 void DebugLine(Ev& e, const ScriptValue& text);
-// The runtime's rounding (half to even) and its sine and cosine.
+// audio_play_sound(sound, 10, false): a sound at the game's one priority,
+// through e.callIfPresent until the runner registers sounds.
+void PlaySound(const Ev& e, double sound);
+// One variable and the number it starts with.
+struct VarStart {
+    const VarCell& var;
+    double value;
+};
+// Writes each variable of self its number, in the list's order: a run of
+// plain starting values, as a Create writes them.
+void SetVars(Ev& e, std::initializer_list<VarStart> starts);
+// The runtime's rounding (half to even).
 double RoundHalfEven(double x);
 
 } // namespace game::scripts

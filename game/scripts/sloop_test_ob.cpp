@@ -15,21 +15,17 @@ using namespace game::scripts;
 
 game::Var space("space"), space2("space2"), on_power("on_power");
 
-} // namespace game::scripts::sloop_test_ob
-
-namespace game::scripts::sloop_test_ob {
-
 // Level and passable, nothing to carry yet.
 extern "C" void vsl_Object_sloop_test_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[dir] = 0;
-    e[collision_on] = 0;
-    e[space] = 10;
-    e[space2] = -6;
-    e[platform_move] = 10;
-    e[x_move] = 0;
-    e[y_move] = 0;
-    e[on_power] = 0;
+    SetVars(e, {{dir, 0},
+                {collision_on, 0},
+                {space, 10},
+                {space2, -6},
+                {platform_move, 10},
+                {x_move, 0},
+                {y_move, 0},
+                {on_power, 0}});
 }
 
 // Leans towards the side she stands on, relaxes towards level when she is
@@ -41,9 +37,9 @@ extern "C" void vsl_Object_sloop_test_ob_Step_0(CInstance* self, CInstance* othe
     e[bv_image_angle] = e.script(vsl_Script_dir360, e[dir]);
     RotatedOneWayRule(e, e[space], e[space2]);
     if (Truthy(e.script(vsl_Script_theworld))) return;
-    double dir_ = e[dir];
-    e[x_move] = -dir_ * 0.05;
-    e[y_move] = std::fabs(dir_) * 0.1;
+    double tilt = e[dir];
+    e[x_move] = -tilt * 0.05;
+    e[y_move] = std::fabs(tilt) * 0.1;
     e[platform_move] = e[platform_move].value() + 1;
     double power = e[on_power];
     if (Le(e[platform_move], 1)) {
@@ -55,14 +51,14 @@ extern "C" void vsl_Object_sloop_test_ob_Step_0(CInstance* self, CInstance* othe
         }
     } else {
         power *= 0.9;
-        if (Ge(dir_, 0)) dir_ -= 0.2;
-        if (Le(dir_, 0)) dir_ += 0.2;
+        if (Ge(tilt, 0)) tilt -= 0.2;
+        if (Le(tilt, 0)) tilt += 0.2;
     }
-    dir_ += power;
-    if (Ge(dir_, 45)) dir_ = 45;
-    if (Le(dir_, -45)) dir_ = -45;
+    tilt += power;
+    if (Ge(tilt, 45)) tilt = 45;
+    if (Le(tilt, -45)) tilt = -45;
     e[on_power] = power;
-    e[dir] = dir_;
+    e[dir] = tilt;
 }
 
 } // namespace game::scripts::sloop_test_ob
