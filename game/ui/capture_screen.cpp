@@ -36,8 +36,7 @@ namespace game::ui::capture_screen {
 
 // Nothing grabbed yet.
 extern "C" void vsl_Object_capture_screen_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_capture_screen_Create_0");
+    Event e(self, other, __func__);
     using namespace game::ui::capture_screen;
     e[capture_s] = -1;
     e[draw_on] = 0;
@@ -46,22 +45,20 @@ extern "C" void vsl_Object_capture_screen_Create_0(CInstance* self, CInstance* o
 
 // The picture's surface goes with the instance.
 extern "C" void vsl_Object_capture_screen_Destroy_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_capture_screen_Destroy_0");
+    Event e(self, other, __func__);
     using namespace game::ui::capture_screen;
     if (HasSurface(e)) e.call(fn_surface_free, e[capture_s]);
 }
 
 // Nothing: the picture survives the change of room.
 extern "C" void vsl_Object_capture_screen_Other_5(CInstance* self, CInstance* other) {
-    vsl::CFrame frame("vsl_Object_capture_screen_Other_5");
+    Event e(self, other, __func__);
 }
 
 // In the game-over room the view stays on the screen and the cross-fade
 // runs; once asked, a surface is made and view 0 drawn into it once.
 extern "C" void vsl_Object_capture_screen_Draw_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_capture_screen_Draw_0");
+    Event e(self, other, __func__);
     using namespace game::ui::capture_screen;
     if (Eq(e[bv_room], kGameOverRoom)) {
         e[draw_on] = 1;
@@ -79,8 +76,7 @@ extern "C" void vsl_Object_capture_screen_Draw_0(CInstance* self, CInstance* oth
 // The grabbed picture over the whole screen: through the shader, and the
 // plain picture over it fading out in the game-over room.
 extern "C" void vsl_Object_capture_screen_Draw_64(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_capture_screen_Draw_64");
+    Event e(self, other, __func__);
     using namespace game::ui::capture_screen;
     if (!Eq(e[draw_on], 1) || !HasSurface(e)) return;
     e.call(fn_shader_set, kShader);
@@ -91,8 +87,7 @@ extern "C" void vsl_Object_capture_screen_Draw_64(CInstance* self, CInstance* ot
 
 // Only the inherited event.
 extern "C" void vsl_Object_capture_screen_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_capture_screen_PreCreate_0");
+    Event e(self, other, __func__);
     game::ui::capture_screen::Inherited(e);
 }
 

@@ -111,8 +111,7 @@ namespace game::ui::config_c {
 
 // The cursor on the first row, the console's settings copied for editing.
 extern "C" void vsl_Object_config_c_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_config_c_Create_0");
+    Event e(self, other, __func__);
     using namespace game::ui::config_c;
     for (const game::Var* v :
          {&config_V, &config_H, &changebutton, &config_alpha, &config_out, &volume_keypress})
@@ -125,8 +124,7 @@ extern "C" void vsl_Object_config_c_Create_0(CInstance* self, CInstance* other) 
 
 // The cursor's frame: move, place, enter change mode, pulse, close.
 extern "C" void vsl_Object_config_c_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_config_c_Step_0");
+    Event e(self, other, __func__);
     using namespace game::ui::config_c;
     if (Console()) e.call(fn_audio_master_gain, e[volume_temp] * 0.01);
     Move(e);
@@ -148,8 +146,7 @@ extern "C" void vsl_Object_config_c_Step_0(CInstance* self, CInstance* other) {
 
 // The cursor at its offset from the view corner.
 extern "C" void vsl_Object_config_c_Draw_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_config_c_Draw_0");
+    Event e(self, other, __func__);
     using namespace game::ui::config_c;
     e.call(game::scripts::fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index],
            ViewX(self, other) + e[bv_x], ViewY(self, other) + e[bv_y], 1, 1, 0, e[bv_image_blend],
@@ -158,13 +155,12 @@ extern "C" void vsl_Object_config_c_Draw_0(CInstance* self, CInstance* other) {
 
 // Nothing: the input manager draws the menu's texts.
 extern "C" void vsl_Object_config_c_Draw_74(CInstance* self, CInstance* other) {
-    vsl::CFrame frame("vsl_Object_config_c_Draw_74");
+    Event e(self, other, __func__);
 }
 
 // Only the inherited event.
 extern "C" void vsl_Object_config_c_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_config_c_PreCreate_0");
+    Event e(self, other, __func__);
     game::ui::config_c::Inherited(e);
 }
 

@@ -27,8 +27,7 @@ namespace game::ui::config_system {
 
 // In front of the play, the panel's picture chosen by edition.
 extern "C" void vsl_Object_config_system_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_config_system_Create_0");
+    Event e(self, other, __func__);
     using namespace game::ui::config_system;
     e[destroy] = 0;
     e[bv_depth] = kDepth;
@@ -39,8 +38,7 @@ extern "C" void vsl_Object_config_system_Create_0(CInstance* self, CInstance* ot
 
 // Gone once the opener is done with it; otherwise held at the view centre.
 extern "C" void vsl_Object_config_system_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_config_system_Step_0");
+    Event e(self, other, __func__);
     using namespace game::ui::config_system;
     if (e[destroy]) e.call(game::scripts::fn_instance_destroy);
     e[bv_image_index] = Eq(G(OS), kConsoleOS) ? 1 : 0;
@@ -51,8 +49,7 @@ extern "C" void vsl_Object_config_system_Step_0(CInstance* self, CInstance* othe
 
 // A new room never keeps the panel.
 extern "C" void vsl_Object_config_system_Other_4(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_config_system_Other_4");
+    Event e(self, other, __func__);
     using namespace game::ui::config_system;
     e.call(game::scripts::fn_instance_destroy);
 }
@@ -60,21 +57,19 @@ extern "C" void vsl_Object_config_system_Other_4(CInstance* self, CInstance* oth
 // The panel at the view's centre. The edition's picture chosen at Create
 // is not the one drawn: every edition shows the same panel.
 extern "C" void vsl_Object_config_system_Draw_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_config_system_Draw_0");
+    Event e(self, other, __func__);
     using namespace game::ui::config_system;
     e.call(game::scripts::fn_draw_sprite, kPanel, 0, ViewX(self, other) + 320, ViewY(self, other) + 180);
 }
 
 // Nothing: the input manager draws the menu's texts.
 extern "C" void vsl_Object_config_system_Draw_74(CInstance* self, CInstance* other) {
-    vsl::CFrame frame("vsl_Object_config_system_Draw_74");
+    Event e(self, other, __func__);
 }
 
 // Only the inherited event.
 extern "C" void vsl_Object_config_system_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_config_system_PreCreate_0");
+    Event e(self, other, __func__);
     game::ui::config_system::Inherited(e);
 }
 

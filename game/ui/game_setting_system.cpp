@@ -238,8 +238,7 @@ namespace game::ui::game_setting_system {
 // The copies of the settings, the labels in the language of the moment, and
 // whether the display is large enough for the two largest window sizes.
 extern "C" void vsl_Object_game_setting_system_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_game_setting_system_Create_0");
+    Event e(self, other, __func__);
     using namespace game::ui::game_setting_system;
     for (const game::Var* v :
          {&config_V, &config_H, &changebutton, &config_alpha, &config_out, &destroy, &setting_out,
@@ -267,8 +266,7 @@ extern "C" void vsl_Object_game_setting_system_Create_0(CInstance* self, CInstan
 // The menu's frame: follow the view, hear the edited volume, move, edit,
 // leave, and apply a window change.
 extern "C" void vsl_Object_game_setting_system_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_game_setting_system_Step_0");
+    Event e(self, other, __func__);
     using namespace game::ui::game_setting_system;
     e[bv_x] = ViewX(self, other);
     e[bv_y] = ViewY(self, other);
@@ -287,8 +285,7 @@ extern "C" void vsl_Object_game_setting_system_Step_0(CInstance* self, CInstance
 
 // Only the inherited event.
 extern "C" void vsl_Object_game_setting_system_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_game_setting_system_PreCreate_0");
+    Event e(self, other, __func__);
     using namespace game::ui::game_setting_system;
     Inherited(e);
 }

@@ -108,8 +108,7 @@ namespace game::ui::game_setting_system_draw {
 // The panel at the view's corner and the cursor over it, pulsing while a
 // row is edited.
 extern "C" void vsl_Object_game_setting_system_Draw_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_game_setting_system_Draw_0");
+    Event e(self, other, __func__);
     using namespace game::ui::game_setting_system_draw;
     e.call(game::scripts::fn_draw_sprite, kPanel, 0, e[bv_x], e[bv_y]);
     e.call(game::scripts::fn_draw_sprite_ext, e[draw_sprite_i], std::trunc(e[anim] * 0.25), e[draw_x],
@@ -119,8 +118,7 @@ extern "C" void vsl_Object_game_setting_system_Draw_0(CInstance* self, CInstance
 // The rows' labels and values, the cursor row dark (orange while edited),
 // and the help line.
 extern "C" void vsl_Object_game_setting_system_Draw_74(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_game_setting_system_Draw_74");
+    Event e(self, other, __func__);
     using namespace game::ui::game_setting_system_draw;
     e.call(fn_draw_set_font, global[font0x]);
     e.call(fn_draw_set_halign, 0);

@@ -161,8 +161,7 @@ namespace game::ui::gameover_system {
 
 // Full points for whoever continues, silence, and the menu on RETRY.
 extern "C" void vsl_Object_gameover_system_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_gameover_system_Create_0");
+    Event e(self, other, __func__);
     using namespace game::ui::gameover_system;
     for (const game::Var* v : {&this_on, &on_count, &select_v, &done, &black_fade})
         e[*v] = 0;
@@ -182,8 +181,7 @@ extern "C" void vsl_Object_gameover_system_Create_0(CInstance* self, CInstance* 
 // to black, the choice, the room left; the tint, the raster wave and the
 // game-over picture run on throughout.
 extern "C" void vsl_Object_gameover_system_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_gameover_system_Step_0");
+    Event e(self, other, __func__);
     using namespace game::ui::gameover_system;
     if (Eq(e[goto_], 0)) {
         if (Eq(e[this_on], 1)) Add(self, on_count, 1);
@@ -217,18 +215,17 @@ extern "C" void vsl_Object_gameover_system_Step_0(CInstance* self, CInstance* ot
 
 // Nothing in the room.
 extern "C" void vsl_Object_gameover_system_Draw_0(CInstance* self, CInstance* other) {
-    vsl::CFrame frame("vsl_Object_gameover_system_Draw_0");
+    Event e(self, other, __func__);
 }
 
 // Nothing in the room.
 extern "C" void vsl_Object_gameover_system_Draw_73(CInstance* self, CInstance* other) {
-    vsl::CFrame frame("vsl_Object_gameover_system_Draw_73");
+    Event e(self, other, __func__);
 }
 
 // Only the inherited event.
 extern "C" void vsl_Object_gameover_system_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_gameover_system_PreCreate_0");
+    Event e(self, other, __func__);
     game::ui::gameover_system::Inherited(e);
 }
 

@@ -106,8 +106,7 @@ namespace game::ui::gameover_system_draw {
 // The tint over the backdrop, the game-over picture, the menu once the
 // picture has played, and the black of the leaving.
 extern "C" void vsl_Object_gameover_system_Draw_64(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_gameover_system_Draw_64");
+    Event e(self, other, __func__);
     using namespace game::ui::gameover_system_draw;
     Tint(e);
     Picture(e);

@@ -176,8 +176,7 @@ namespace game::ui::manual_launcher {
 
 // The list on topic 0, the unlocked pages brought up to date, the hint.
 extern "C" void vsl_Object_manual_launcher_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_manual_launcher_Create_0");
+    Event e(self, other, __func__);
     using namespace game::ui::manual_launcher;
     for (const game::Var* v : {&select_B, &rule_y, &anim, &window_alpha, &window_off, &ui_off, &ui_alpha})
         e[*v] = 0;
@@ -189,8 +188,7 @@ extern "C" void vsl_Object_manual_launcher_Create_0(CInstance* self, CInstance* 
 // The list's frame: fades, waiting under the manual window, the buttons,
 // the glide.
 extern "C" void vsl_Object_manual_launcher_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_manual_launcher_Step_0");
+    Event e(self, other, __func__);
     using namespace game::ui::manual_launcher;
     if (Exists(self, obj_scroll)) e.of(obj_scroll)[pause_shift] = 10;
     if (Eq(e[window_off], 1)) {
@@ -219,8 +217,7 @@ extern "C" void vsl_Object_manual_launcher_Step_0(CInstance* self, CInstance* ot
 
 // The dark backdrop, the row plates and the two side bars in the room.
 extern "C" void vsl_Object_manual_launcher_Draw_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_manual_launcher_Draw_0");
+    Event e(self, other, __func__);
     using namespace game::ui::manual_launcher;
     const double cx = ViewX(self, other) + 320, cy = ViewY(self, other) + 180;
     const double wa = e[window_alpha], a = e[ui_alpha] * wa;
@@ -243,8 +240,7 @@ extern "C" void vsl_Object_manual_launcher_Draw_0(CInstance* self, CInstance* ot
 
 // The topic titles and the arrows toward further topics.
 extern "C" void vsl_Object_manual_launcher_Draw_74(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_manual_launcher_Draw_74");
+    Event e(self, other, __func__);
     using namespace game::ui::manual_launcher;
     e.call(fn_draw_set_halign, 1);
     e.call(fn_draw_set_font, global[font5x]);
@@ -269,8 +265,7 @@ extern "C" void vsl_Object_manual_launcher_Draw_74(CInstance* self, CInstance* o
 
 // Only the inherited event.
 extern "C" void vsl_Object_manual_launcher_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_manual_launcher_PreCreate_0");
+    Event e(self, other, __func__);
     game::ui::manual_launcher::Inherited(e);
 }
 

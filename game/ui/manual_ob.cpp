@@ -159,8 +159,7 @@ namespace game::ui::manual_ob {
 // The first page, the game paused unless it already is, the pictures of
 // every topic, where each topic's texts start, and no hint panel left over.
 extern "C" void vsl_Object_manual_ob_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_manual_ob_Create_0");
+    Event e(self, other, __func__);
     using namespace game::ui::manual_ob;
     e[select_B] = 0;
     e[rule_x] = 10;
@@ -190,8 +189,7 @@ extern "C" void vsl_Object_manual_ob_Create_0(CInstance* self, CInstance* other)
 // The window's frame: held while the shop or the item banner has the
 // screen, else fade, hint, keep the pause, turn pages, slide.
 extern "C" void vsl_Object_manual_ob_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_manual_ob_Step_0");
+    Event e(self, other, __func__);
     using namespace game::ui::manual_ob;
     if (Exists(self, obj_scroll)) e.of(obj_scroll)[pause_shift] = 10;
     if (Exists(self, obj_purchase)) {
@@ -219,8 +217,7 @@ extern "C" void vsl_Object_manual_ob_Step_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 extern "C" void vsl_Object_manual_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_manual_ob_PreCreate_0");
+    Event e(self, other, __func__);
     game::ui::manual_ob::Inherited(e);
 }
 

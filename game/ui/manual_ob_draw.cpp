@@ -120,8 +120,7 @@ namespace game::ui::manual_ob_draw {
 
 // The window in the room, placed from the view's centre.
 extern "C" void vsl_Object_manual_ob_Draw_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_manual_ob_Draw_0");
+    Event e(self, other, __func__);
     using namespace game::ui::manual_ob_draw;
     const double cx = ViewX(self, other) + 320, cy = ViewY(self, other) + 180;
     const double slide = manual_pages::Slide(e), select = e[select_B];

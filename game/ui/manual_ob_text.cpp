@@ -111,8 +111,7 @@ namespace game::ui::manual_ob_text {
 // The three page slots (previous, current, next) with their alphas, texts
 // and small pictures.
 extern "C" void vsl_Object_manual_ob_Draw_74(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_manual_ob_Draw_74");
+    Event e(self, other, __func__);
     using namespace game::ui::manual_ob_text;
     e.call(fn_draw_set_halign, 0);
     e.call(fn_draw_set_font, global[font5x]);

@@ -19,16 +19,14 @@ namespace game::ui::tap {
 
 // No click yet.
 extern "C" void vsl_Object_tap_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_tap_Create_0");
+    Event e(self, other, __func__);
     using namespace game::ui::tap;
     e[tap_count] = 0;
 }
 
 // At the mouse, counting the held steps of the left button, invisible.
 extern "C" void vsl_Object_tap_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_tap_Step_0");
+    Event e(self, other, __func__);
     using namespace game::ui::tap;
     e[game::scripts::bv_x] = e[bv_mouse_x];
     e[game::scripts::bv_y] = e[bv_mouse_y];
@@ -41,8 +39,7 @@ extern "C" void vsl_Object_tap_Step_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 extern "C" void vsl_Object_tap_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_tap_PreCreate_0");
+    Event e(self, other, __func__);
     game::ui::tap::Inherited(e);
 }
 
