@@ -10,6 +10,7 @@
 // picture is the frame after the one that made the surface. The surface is
 // freed with the instance.
 #include "game/ui/menu_common.h"
+#include "game/system/scripts.h"
 
 namespace game::ui::capture_screen {
 using namespace game::scripts;
@@ -63,7 +64,7 @@ extern "C" void vsl_Object_capture_screen_Draw_0(CInstance* self, CInstance* oth
     if (Eq(e[bv_room], kGameOverRoom)) {
         e[draw_on] = 1;
         ViewTarget(e, Real(-1));
-        if (Lt(e[gameover_alpha], 1)) Add(self, gameover_alpha, 0.02);
+        if (Lt(e[gameover_alpha], 1)) e[gameover_alpha] += 0.02;
     }
     if (!Eq(e[draw_on], 1)) return;
     if (HasSurface(e)) ViewTarget(e, Real(-1));

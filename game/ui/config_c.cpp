@@ -11,6 +11,7 @@
 
 #include "game/system/game_values.h"
 #include "game/ui/menu_common.h"
+#include "game/system/scripts.h"
 
 namespace game::ui::config_c {
 using namespace game::scripts;
@@ -46,19 +47,19 @@ bool Console() {
 void Move(Ev& e) {
     const bool changing = Truthy(e[changebutton]);
     if (Fresh(e, systembutton_down_count) && !changing) {
-        Add(e.self, config_V, 1);
+        e[config_V] += 1;
         if (Console() && Eq(e[config_V], kSkippedConsoleRow)) e[config_V] = 4;
-        PlaySound(e.self, e.other, kSoundMove);
+        PlaySound(e, kSoundMove);
     }
     if (Fresh(e, systembutton_up_count) && !changing) {
-        Add(e.self, config_V, -1);
+        e[config_V] += -1;
         if (Console() && Eq(e[config_V], kSkippedConsoleRow)) e[config_V] = 2;
-        PlaySound(e.self, e.other, kSoundMove);
+        PlaySound(e, kSoundMove);
     }
     if (Lt(e[config_V], 0)) e[config_V] = kExitRow;
     if (Gt(e[config_V], kExitRow)) e[config_V] = 0;
-    if (Eq(e[config_V], kExitRow) && Fresh(e, systembutton_right_count)) Add(e.self, config_H, 1);
-    if (Eq(e[config_V], kExitRow) && Fresh(e, systembutton_left_count)) Add(e.self, config_H, -1);
+    if (Eq(e[config_V], kExitRow) && Fresh(e, systembutton_right_count)) e[config_H] += 1;
+    if (Eq(e[config_V], kExitRow) && Fresh(e, systembutton_left_count)) e[config_H] += -1;
     if (Lt(e[config_H], 0)) e[config_H] = 1;
     if (Gt(e[config_H], 1)) e[config_H] = 0;
 }
@@ -97,9 +98,9 @@ void Close(Ev& e) {
             e.script(vsl_Script_load_text);
             e.call(fn_switch_save_data_commit);
         }
-        PlaySound(e.self, e.other, kSoundConfirm);
+        PlaySound(e, kSoundConfirm);
     } else {
-        PlaySound(e.self, e.other, kSoundBack);
+        PlaySound(e, kSoundBack);
     }
     if (Console()) e.call(fn_audio_master_gain, G(sound) * 0.01);
     e.call(game::scripts::fn_instance_destroy);
@@ -132,11 +133,11 @@ extern "C" void vsl_Object_config_c_Step_0(CInstance* self, CInstance* other) {
     if (!e.of(obj_input_task)[press_any_button] && e[config_out]) e[config_out] = 0;
     const bool confirm = Fresh(e, systembutton05_count);
     if (confirm && Lt(e[config_V], kExitRow) && !e[config_out]) {
-        PlaySound(self, other, kSoundConfirm);
+        PlaySound(e, kSoundConfirm);
         e[changebutton] = 1;
     }
     if (e[changebutton]) {
-        Add(self, config_alpha, 0.2);
+        e[config_alpha] += 0.2;
         e[bv_image_alpha] = 0.5 + Num(e.call(game::scripts::fn_sin, e[config_alpha])) * 0.5;
     } else {
         e[bv_image_alpha] = 1;
@@ -148,9 +149,8 @@ extern "C" void vsl_Object_config_c_Step_0(CInstance* self, CInstance* other) {
 extern "C" void vsl_Object_config_c_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     using namespace game::ui::config_c;
-    e.call(game::scripts::fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index],
-           ViewX(self, other) + e[bv_x], ViewY(self, other) + e[bv_y], 1, 1, 0, e[bv_image_blend],
-           e[bv_image_alpha]);
+    e.call(game::scripts::fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], ViewX(e) + e[bv_x],
+           ViewY(e) + e[bv_y], 1, 1, 0, e[bv_image_blend], e[bv_image_alpha]);
 }
 
 // Nothing: the input manager draws the menu's texts.

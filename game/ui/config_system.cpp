@@ -3,6 +3,7 @@
 // cursor `config_c` and the input manager's texts, and ends when its opener
 // sets `destroy` or when a room starts: it never outlives its room.
 #include "game/ui/menu_common.h"
+#include "game/system/scripts.h"
 
 namespace game::ui::config_system {
 using namespace game::scripts;
@@ -59,7 +60,7 @@ extern "C" void vsl_Object_config_system_Other_4(CInstance* self, CInstance* oth
 extern "C" void vsl_Object_config_system_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     using namespace game::ui::config_system;
-    e.call(game::scripts::fn_draw_sprite, kPanel, 0, ViewX(self, other) + 320, ViewY(self, other) + 180);
+    e.call(game::scripts::fn_draw_sprite, kPanel, 0, ViewX(e) + 320, ViewY(e) + 180);
 }
 
 // Nothing: the input manager draws the menu's texts.

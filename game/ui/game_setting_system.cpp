@@ -11,6 +11,7 @@
 
 #include "game/system/game_values.h"
 #include "game/ui/menu_common.h"
+#include "game/system/scripts.h"
 
 namespace game::ui::game_setting_system {
 using namespace game::scripts;
@@ -52,19 +53,19 @@ void Rumble(Ev& e) {
 void MoveCursor(Ev& e) {
     if (!e[changebutton]) {
         if (Fresh(e, systembutton_down_count)) {
-            Add(e.self, config_V, 1);
-            PlaySound(e.self, e.other, kSoundMove);
+            e[config_V] += 1;
+            PlaySound(e, kSoundMove);
         }
         if (Fresh(e, systembutton_up_count)) {
-            Add(e.self, config_V, -1);
-            PlaySound(e.self, e.other, kSoundMove);
+            e[config_V] += -1;
+            PlaySound(e, kSoundMove);
         }
         if (Lt(e[config_V], 0)) e[config_V] = kLastRow;
         if (Gt(e[config_V], kLastRow)) e[config_V] = 0;
     }
     if (Eq(e[config_V], kLastRow)) {
-        if (Fresh(e, systembutton_right_count)) Add(e.self, config_H, 1);
-        if (Fresh(e, systembutton_left_count)) Add(e.self, config_H, -1);
+        if (Fresh(e, systembutton_right_count)) e[config_H] += 1;
+        if (Fresh(e, systembutton_left_count)) e[config_H] += -1;
     }
     if (Lt(e[config_H], 0)) e[config_H] = 1;
     if (Gt(e[config_H], 1)) e[config_H] = 0;
@@ -90,7 +91,7 @@ void EnterEdit(Ev& e) {
     if (e[changebutton]) return;
     if (!e.of(obj_input_task)[press_any_button] && e[config_out]) e[config_out] = 0;
     if (Fresh(e, systembutton05_count) && Lt(e[config_V], kLastRow) && !e[config_out]) {
-        PlaySound(e.self, e.other, kSoundConfirm);
+        PlaySound(e, kSoundConfirm);
         e[changebutton] = 1;
         Take(systembutton05_count);
     }
@@ -101,7 +102,7 @@ void Pulse(Ev& e) {
         e[bv_image_alpha] = 1;
         return;
     }
-    Add(e.self, config_alpha, 0.2);
+    e[config_alpha] += 0.2;
     e[bv_image_alpha] = 0.5 + 0.5 * Num(e.call(game::scripts::fn_sin, e[config_alpha]));
 }
 
@@ -118,10 +119,10 @@ void Leave(Ev& e) {
         global[vibrate] = e[vibrate_temp];
         global[txt] = game::ArrayLiteral({Real(0)});
         e.script(vsl_Script_load_text);
-        PlaySound(e.self, e.other, kSoundConfirm);
+        PlaySound(e, kSoundConfirm);
         RereadTexts(e);
     } else {
-        PlaySound(e.self, e.other, kSoundBack);
+        PlaySound(e, kSoundBack);
         global[screen_num] = e[screen_temp];
         global[vsync] = e[vsync_temp];
         e[window_change] = 1;
@@ -137,16 +138,16 @@ void HoldVolume(Ev& e) {
     const bool left = Truthy(e.of(obj_input_task)[systembutton_left]);
     if (right) {
         if (Lt(e[volume_keypress], 0)) e[volume_keypress] = 0;
-        Add(e.self, volume_keypress, 1);
+        e[volume_keypress] += 1;
     }
     if (left) {
         if (Gt(e[volume_keypress], 0)) e[volume_keypress] = 0;
-        Add(e.self, volume_keypress, -1);
+        e[volume_keypress] += -1;
     }
     const double press = e[volume_keypress];
-    if (Eq(press, 1) || Eq(press, 15)) Add(e.self, volume_temp, 1);
+    if (Eq(press, 1) || Eq(press, 15)) e[volume_temp] += 1;
     if (Ge(e[volume_keypress], 15)) e[volume_keypress] = 14;
-    if (Eq(press, -1) || Eq(press, -15)) Add(e.self, volume_temp, -1);
+    if (Eq(press, -1) || Eq(press, -15)) e[volume_temp] += -1;
     if (Le(e[volume_keypress], -15)) e[volume_keypress] = -14;
     if (!right && !left) e[volume_keypress] = 0;
     if (Ge(e[volume_temp], 100)) e[volume_temp] = 100;
@@ -187,11 +188,11 @@ void Edit(Ev& e) {
         break;
     case kVibrate:
         if (right) {
-            Add(e.self, vibrate_temp, 1);
+            e[vibrate_temp] += 1;
             if (Eq(e[vibrate_temp], 1)) Rumble(e);
         }
         if (left) {
-            Add(e.self, vibrate_temp, -1);
+            e[vibrate_temp] += -1;
             if (Eq(e[vibrate_temp], -1)) Rumble(e);
         }
         e[vibrate_temp] = Wrap(e[vibrate_temp], 2);
@@ -268,8 +269,8 @@ extern "C" void vsl_Object_game_setting_system_Create_0(CInstance* self, CInstan
 extern "C" void vsl_Object_game_setting_system_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     using namespace game::ui::game_setting_system;
-    e[bv_x] = ViewX(self, other);
-    e[bv_y] = ViewY(self, other);
+    e[bv_x] = ViewX(e);
+    e[bv_y] = ViewY(e);
     if (e[destroy]) e.call(game::scripts::fn_instance_destroy);
     if (e[setting_out]) return;
     e.call(fn_audio_master_gain, e[volume_temp] * 0.01);
@@ -278,7 +279,7 @@ extern "C" void vsl_Object_game_setting_system_Step_0(CInstance* self, CInstance
     EnterEdit(e);
     Pulse(e);
     Leave(e);
-    Add(self, anim, 1);
+    e[anim] += 1;
     Edit(e);
     e.script(vsl_Script_screen_resolution);
 }

@@ -8,6 +8,7 @@
 #include "game/input/glyphs.h"
 #include "game/system/game_values.h"
 #include "game/ui/menu_common.h"
+#include "game/system/scripts.h"
 
 namespace game::ui::game_setting_system_draw {
 using namespace game::scripts;
@@ -31,8 +32,7 @@ constexpr double kGlyphAdvance = 26;
 constexpr const char* kPadMark = "\xE2\x91\xA0"; // circled one
 constexpr const char* kKeyMark = "\xE2\x91\xA1"; // circled two
 
-ScriptValue Str(CInstance* self, CInstance* other, const ScriptValue& v) {
-    Ev e(self, other);
+ScriptValue Str(Ev& e, const ScriptValue& v) {
     return e.call(game::scripts::fn_string, v);
 }
 
@@ -45,7 +45,7 @@ void RowValue(Ev& e, int32_t row, double y) {
         text = global[lang][static_cast<int32_t>(e[language_temp])];
         break;
     case 1: {
-        const ScriptValue volume = Text("00") + Str(e.self, e.other, e[volume_temp]) + Text("%");
+        const ScriptValue volume = Text("00") + Str(e, e[volume_temp]) + Text("%");
         text = e.script(vsl_Script_string_right, volume, 4);
         FillRect(e, 488, 143, 488 + 68 * e[volume_temp] * 0.01, 150);
         break;

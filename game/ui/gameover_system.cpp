@@ -16,6 +16,7 @@
 #include "game/frontend/frontend_cells.h"
 #include "game/system/game_values.h"
 #include "game/ui/menu_common.h"
+#include "game/system/scripts.h"
 
 namespace game::ui::gameover_system {
 using namespace game::scripts;
@@ -81,30 +82,30 @@ void MenuInput(Ev& e) {
     const auto idle = [&] { return Eq(e[done], 0) && Eq(e[v_up], 0) && Eq(e[v_down], 0); };
     if (Eq(e[done], 0)) {
         if (Fresh(e, button_up_count) && idle()) {
-            PlaySound(e.self, e.other, kSoundMove);
+            PlaySound(e, kSoundMove);
             e[v_up] = 1;
         }
         if (Fresh(e, button_down_count) && idle()) {
-            PlaySound(e.self, e.other, kSoundMove);
+            PlaySound(e, kSoundMove);
             e[v_down] = 1;
         }
     }
     if (Fresh(e, button05_count)) {
-        if (Eq(e[done], 0)) PlaySound(e.self, e.other, kSoundConfirm);
+        if (Eq(e[done], 0)) PlaySound(e, kSoundConfirm);
         e[done] = 1;
     }
     if (Eq(e[v_up], 1)) {
-        Add(e.self, v_space, -0.1);
+        e[v_space] += -0.1;
         if (Le(e[v_space], -1)) {
-            Add(e.self, select_v, -1);
+            e[select_v] += -1;
             e[v_space] = 0;
             e[v_up] = 0;
         }
     }
     if (Eq(e[v_down], 1)) {
-        Add(e.self, v_space, 0.1);
+        e[v_space] += 0.1;
         if (Ge(e[v_space], 1)) {
-            Add(e.self, select_v, 1);
+            e[select_v] += 1;
             e[v_space] = 0;
             e[v_down] = 0;
         }
@@ -184,7 +185,7 @@ extern "C" void vsl_Object_gameover_system_Step_0(CInstance* self, CInstance* ot
     Event e(self, other, __func__);
     using namespace game::ui::gameover_system;
     if (Eq(e[goto_], 0)) {
-        if (Eq(e[this_on], 1)) Add(self, on_count, 1);
+        if (Eq(e[this_on], 1)) e[on_count] += 1;
         if (Eq(e[this_on], 0)) {
             global[music_play] = "gameover";
             e.of(obj_audio_task)[not_loop] = 1;
@@ -192,25 +193,25 @@ extern "C" void vsl_Object_gameover_system_Step_0(CInstance* self, CInstance* ot
         e[this_on] = 1;
         if (Gt(e[on_count], kMenuFadeStart)) {
             if (Lt(e[total_font_alpha], 1))
-                Add(self, total_font_alpha, 0.1);
+                e[total_font_alpha] += 0.1;
             else if (Exists(self, obj_input_task))
                 MenuInput(e);
         }
-        if (Eq(e[done], 1)) Add(self, black_fade, 5);
+        if (Eq(e[done], 1)) e[black_fade] += 5;
         if (Ge(e[black_fade], 100)) {
             e[black_fade] = 100;
             Act(e);
         }
     }
     if (Eq(e[goto_], 1)) {
-        Add(self, goto_interval, 1);
+        e[goto_interval] += 1;
         if (Ge(e[goto_interval], 5)) Leave(e);
     }
-    if (Lt(e[gameover_alpha], 1)) Add(self, gameover_alpha, 0.02);
+    if (Lt(e[gameover_alpha], 1)) e[gameover_alpha] += 0.02;
     if (Ge(e[gameover_alpha], 0.5) && !Exists(self, obj_raster_effect))
         e.call(game::scripts::fn_instance_create_depth, kRasterX, kRasterY, e[bv_depth] - 100,
                obj_raster_effect);
-    if (Lt(e[gameover_alpha3], 1)) Add(self, gameover_alpha3, 0.0075);
+    if (Lt(e[gameover_alpha3], 1)) e[gameover_alpha3] += 0.0075;
 }
 
 // Nothing in the room.

@@ -124,7 +124,7 @@ void GaugeSetAll(Ev& e, const GaugeInitial* first, const GaugeInitial* last) {
 void GaugeStartLevel(Ev& e) {
     e[player_level] = 0;
     for (int32_t pass = 0; pass < kGaugeLevelPasses; ++pass) {
-        const int32_t level = static_cast<int32_t>(GaNum(e.self, player_level));
+        const int32_t level = static_cast<int32_t>(e[player_level]);
         if (game::scripts::Ge(GaGlobal(experience), global[exp_list][level])) e[player_level] = level + 1;
     }
     e[experience_temp] = global[experience];
@@ -202,7 +202,7 @@ extern "C" void vsl_Object_gauge_Draw_74(CInstance* self, CInstance* other) {
     using namespace game::ui;
     using game::scripts::Num;
     const double cx = 32, cy = 32;
-    if (!(game::scripts::Ge(GaNum(self, item_get_count), 70) && !GaOn(self, item_close))) return;
+    if (!(game::scripts::Ge(e[item_get_count], 70) && !e[item_close])) return;
     e[texton] = 1;
     e.call(fn_draw_set_halign, 0);
     e.call(fn_draw_set_font, global[font5x]);
@@ -221,8 +221,8 @@ namespace game::ui {
 namespace {
 
 // A segment that never ends the Step.
-template <void (*Run)(GaugeStep&)> bool Always(GaugeStep& s) {
-    Run(s);
+template <void (*Run)(GaugeStep&)> bool Always(GaugeStep& e) {
+    Run(e);
     return false;
 }
 
@@ -259,10 +259,10 @@ GaugeSegments GaugeStepSegments() {
     return {kGaugeSegments, static_cast<int32_t>(std::size(kGaugeSegments))};
 }
 
-int32_t RunGaugeStep(GaugeStep& s, const GaugeStepObserver* observer) {
+int32_t RunGaugeStep(GaugeStep& e, const GaugeStepObserver* observer) {
     for (const GaugeSegment& segment : kGaugeSegments) {
         if (observer) observer->before(observer->user, segment);
-        if (segment.run(s)) return segment.number;
+        if (segment.run(e)) return segment.number;
     }
     return 0;
 }
@@ -276,9 +276,7 @@ namespace game::ui::gauge {
 // rules only while the game runs.
 extern "C" void vsl_Object_gauge_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    game::ui::GaugeStep s;
-    s.self = self;
-    s.other = other;
+    game::ui::GaugeStep s(self, other);
     game::ui::RunGaugeStep(s);
 }
 

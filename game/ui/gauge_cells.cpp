@@ -44,12 +44,13 @@ game::Builtin fn_audio_is_playing("audio_is_playing");
 
 using namespace vsl;
 
-void GaSound(CInstance* self, double sound, double priority) {
-    game::CallIfPresent(self, self, game::scripts::fn_audio_play_sound, Real(sound), Real(priority), Real(0));
+void GaSound(Ev& e, double sound, double priority) {
+    game::CallIfPresent(e.self, e.self, game::scripts::fn_audio_play_sound, Real(sound), Real(priority),
+                        Real(0));
 }
 
-int32_t GaCreate(CInstance* self, double x, double y, double depth, int32_t object) {
-    return game::scripts::IdOf(Call(self, self, game::scripts::fn_instance_create_depth, Real(x), Real(y),
+int32_t GaCreate(Ev& e, double x, double y, double depth, int32_t object) {
+    return game::scripts::IdOf(Call(e.self, e.self, game::scripts::fn_instance_create_depth, Real(x), Real(y),
                                     Real(depth), Real(object)));
 }
 

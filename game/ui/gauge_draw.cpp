@@ -49,15 +49,15 @@ void GaugePaint(Ev& e, double frameSprite) {
 // The view widened by 32 pixels on every side, in the current colour.
 void GaugeCoverView(Ev& e) {
     using namespace game::ui::gauge_draw;
-    const double xx_ = GaNum(e.self, xx), yy_ = GaNum(e.self, yy);
+    const double xx_ = e[xx], yy_ = e[yy];
     GaRectangle(e, xx_ - 32, yy_ - 32, xx_ + 32 + 640, yy_ + 32 + 360);
 }
 
 void GaugeDarken(Ev& e, const VarCell& amount) {
     using namespace game::ui::gauge_draw;
-    if (!Gt(GaNum(e.self, amount), 0)) return;
+    if (!Gt(e[amount], 0)) return;
     GaColourSet(e, kGaugeBlack);
-    GaAlphaSet(e, GaNum(e.self, amount) * 0.01);
+    GaAlphaSet(e, e[amount] * 0.01);
     GaugeCoverView(e);
     GaAlphaSet(e, 1);
     GaColourSet(e, kGaugeWhite);
@@ -79,21 +79,18 @@ double GaugePictureFrame(double item) {
 
 void GaugeBanner(Ev& e) {
     using namespace game::ui::gauge_draw;
-    const double count = GaNum(e.self, item_get_count);
-    if (Ge(count, 50) && Lt(count, 70) && !GaOn(e.self, item_close))
-        e[window_size] = GaNum(e.self, window_size) + 0.05;
-    if (Gt(GaNum(e.self, window_size), 0) && GaOn(e.self, item_close))
-        e[window_size] = GaNum(e.self, window_size) - 0.05;
-    const double xx_ = GaNum(e.self, xx), y = GaNum(e.self, bv_y), size = GaNum(e.self, window_size);
+    const double count = e[item_get_count];
+    if (Ge(count, 50) && Lt(count, 70) && !e[item_close]) e[window_size] = e[window_size] + 0.05;
+    if (Gt(e[window_size], 0) && e[item_close]) e[window_size] = e[window_size] - 0.05;
+    const double xx_ = e[xx], y = e[bv_y], size = e[window_size];
     if (Ge(count, 50))
         game::RunScript(vsl_Script_draw_nineslice, e.self, e.self, Real(kGaugeWindowSprite),
                         Real(xx_ + 320 - 304 * size), Real((y - 32) + 180 - 48 - 48 * size),
                         Real(xx_ + 320 + 304 * size), Real((y - 32) + 180 + 48 + 48 * size));
     if (Ge(count, 70)) {
-        const double vision = GaNum(e.self, item_vision_count);
-        GaSpriteExt(e, kGaugePictureSprite, GaugePictureFrame(GaNum(e.self, item_sirial)),
-                    (GaNum(e.self, bv_x) - 32) + 320, (y - 32) + 192 - 2 * vision, 1, 1, kGaugeWhite,
-                    vision * 0.1);
+        const double vision = e[item_vision_count];
+        GaSpriteExt(e, kGaugePictureSprite, GaugePictureFrame(e[item_sirial]), (e[bv_x] - 32) + 320,
+                    (y - 32) + 192 - 2 * vision, 1, 1, kGaugeWhite, vision * 0.1);
     }
 }
 
@@ -115,7 +112,7 @@ extern "C" void vsl_Object_gauge_Draw_0(CInstance* self, CInstance* other) {
     e[bv_x] = 32;
     e[bv_y] = 32;
     const double sprite = Truthy(global[steam_china]) ? kGaugeFrameSpriteChina : kGaugeFrameSprite;
-    if (!GaOn(self, gauge_off)) GaugePaint(e, sprite);
+    if (!e[gauge_off]) GaugePaint(e, sprite);
 
     e.call(fn_surface_reset_target);
     const ScriptValue camera = e[bv_view_camera][0];
@@ -123,7 +120,7 @@ extern "C" void vsl_Object_gauge_Draw_0(CInstance* self, CInstance* other) {
     e[yy] = e.call(fn_camera_get_view_y, camera);
     e[bv_x] = Num(e.call(fn_camera_get_view_x, camera)) + 32;
     e[bv_y] = Num(e.call(fn_camera_get_view_y, camera)) + 32;
-    if (GaOn(self, flash_effect)) {
+    if (e[flash_effect]) {
         GaColourSet(e, kGaugeWhite);
         GaugeCoverView(e);
     }
@@ -132,7 +129,7 @@ extern "C" void vsl_Object_gauge_Draw_0(CInstance* self, CInstance* other) {
     GaugeDarken(e, blacksolid_item);
     GaAlphaSet(e, 1);
     if (e.call(fn_surface_exists, e[gui_surface]))
-        e.call(fn_draw_surface, e[gui_surface], e[xx], GaNum(self, yy) + GaNum(self, gui_yspan));
+        e.call(fn_draw_surface, e[gui_surface], e[xx], e[yy] + e[gui_yspan]);
     GaugeBanner(e);
 }
 

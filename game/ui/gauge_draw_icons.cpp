@@ -29,15 +29,15 @@ void GaugeDiceGauge(Ev& e, double dice, double fill, double x, double xscale, do
     double frame = fill * 0.26, tint = colour;
     if (Ge(dice, 2)) {
         frame = 25;
-        if (Gt(GaNum(e.self, dice_anim), 1)) tint = kGaugeWhite;
+        if (Gt(e[dice_anim], 1)) tint = kGaugeWhite;
     }
-    GaSpriteExt(e, kGaugeDiceSprite, frame, x, GaNum(e.self, bv_y) + 6, xscale, 1, tint, 1);
+    GaSpriteExt(e, kGaugeDiceSprite, frame, x, e[bv_y] + 6, xscale, 1, tint, 1);
 }
 
 double GaugeCounterFrame(Ev& e, const VarCell& anim) {
     using namespace game::ui::gauge_draw_icons;
-    const double shown = GaNum(e.self, anim);
-    return (Ge(shown, 2) && Ge(GaNum(e.self, dice_anim), 2)) ? shown + 1 : shown;
+    const double shown = e[anim];
+    return (Ge(shown, 2) && Ge(e[dice_anim], 2)) ? shown + 1 : shown;
 }
 
 // The caption of a selector entry: its name, and for an item its stock.
@@ -55,18 +55,16 @@ ScriptValue GaugeCaption(Ev& e, double entry) {
 
 void GaugeDraw_ElementAnimations(Ev& e) {
     using namespace game::ui::gauge_draw_icons;
-    const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);
-    if (GaOn(e.self, gauge_wind_anim))
-        GaSprite(e, kGaugeWindSprite, GaNum(e.self, gauge_wind_count), x + 308 - 32, y + 41 - 32);
-    if (GaOn(e.self, gauge_fire_anim))
-        GaSprite(e, kGaugeFireSprite, GaNum(e.self, gauge_fire_count), x + 333 - 32, y + 41 - 32);
+    const double x = e[bv_x], y = e[bv_y];
+    if (e[gauge_wind_anim]) GaSprite(e, kGaugeWindSprite, e[gauge_wind_count], x + 308 - 32, y + 41 - 32);
+    if (e[gauge_fire_anim]) GaSprite(e, kGaugeFireSprite, e[gauge_fire_count], x + 333 - 32, y + 41 - 32);
 }
 
 void GaugeDraw_DiceGauges(Ev& e) {
     using namespace game::ui::gauge_draw_icons;
-    const double x = GaNum(e.self, bv_x);
-    GaugeDiceGauge(e, GaNum(e.self, dice_D), GaNum(e.self, D_gauge), x + 268, 1, 0, 179, 227);
-    GaugeDiceGauge(e, GaNum(e.self, dice_E), GaNum(e.self, E_gauge), x + 308, -1, 255, 5, 76);
+    const double x = e[bv_x];
+    GaugeDiceGauge(e, e[dice_D], e[D_gauge], x + 268, 1, 0, 179, 227);
+    GaugeDiceGauge(e, e[dice_E], e[E_gauge], x + 308, -1, 255, 5, 76);
 }
 
 void GaugeDraw_Frame(Ev& e, double frameSprite) {
@@ -76,7 +74,7 @@ void GaugeDraw_Frame(Ev& e, double frameSprite) {
 
 void GaugeDraw_DiceCounters(Ev& e) {
     using namespace game::ui::gauge_draw_icons;
-    const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);
+    const double x = e[bv_x], y = e[bv_y];
     GaSprite(e, kGaugeCounterD, GaugeCounterFrame(e, dice_D_anim), x + 266, y + 28);
     GaSprite(e, kGaugeCounterE, GaugeCounterFrame(e, dice_E_anim), x + 310, y + 28);
 }
@@ -87,7 +85,7 @@ void GaugeDraw_SkillSelector(Ev& e) {
     using namespace game::ui::gauge_draw_icons;
     const double total = GaGlobal(skill_total);
     if (Le(total, 0)) return;
-    const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);
+    const double x = e[bv_x], y = e[bv_y];
     double slot = GaGlobal(skilluse);
     if (Gt(total, 1)) {
         slot -= 1;
@@ -95,11 +93,10 @@ void GaugeDraw_SkillSelector(Ev& e) {
     }
     for (int32_t i = static_cast<int32_t>(total) - 1; i >= 0; --i) {
         double shift = 0;
-        const double r = GaNum(e.self, skill_change_y) +
-                         GaNum(e.self, skill_separate) * i * (GaNum(e.self, skill_open) * 0.1);
+        const double r = e[skill_change_y] + e[skill_separate] * i * (e[skill_open] * 0.1);
         if (global[steam_china]) shift = -3;
         Call(e.self, e.self, fn_draw_set_font, global[font7].value());
-        if (i == 0 || Gt(GaNum(e.self, skill_open), 0)) {
+        if (i == 0 || Gt(e[skill_open], 0)) {
             const double entry = global[skill][static_cast<int32_t>(slot)];
             GaSpriteExt(e, kGaugeSkillIcons, entry - 1, x + 63, y + 36 + 2 * r, 1, 1, kGaugeWhite, 1);
             const ScriptValue caption = GaugeCaption(e, entry);
@@ -115,23 +112,23 @@ void GaugeDraw_SkillSelector(Ev& e) {
 
 void GaugeDraw_WeaponIcons(Ev& e) {
     using namespace game::ui::gauge_draw_icons;
-    const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);
+    const double x = e[bv_x], y = e[bv_y];
     if (Ge(GaGlobal(extra_equip_B), 0))
-        GaSprite(e, kGaugeSwordIcons, GaOf(e.self, obj_player, sw_num), x - 15, y + 11);
+        GaSprite(e, kGaugeSwordIcons, GaOf(e, obj_player, sw_num), x - 15, y + 11);
     if (Ge(GaGlobal(extra_equip_C), 0))
-        GaSprite(e, kGaugeBowIcons, GaOf(e.self, obj_player, bw_num), x + 1, y + 28);
+        GaSprite(e, kGaugeBowIcons, GaOf(e, obj_player, bw_num), x + 1, y + 28);
 }
 
 // The instant items from right to left: slot, picture, and a pulsing stock
 // digit in the kind's colour over its backing.
 void GaugeDraw_InstantItems(Ev& e) {
     using namespace game::ui::gauge_draw_icons;
-    const double alpha = GaNum(e.self, instant_item_alpha);
+    const double alpha = e[instant_item_alpha];
     if (!Gt(alpha, 0)) return;
     // One colour for each kind the Step lists (1 and 2).
     ScriptValue stockColours =
         game::ArrayLiteral({Real(GaColour(e, 254, 6, 234)), Real(GaColour(e, 118, 231, 172))});
-    const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);
+    const double x = e[bv_x], y = e[bv_y];
     for (int32_t i = 0; Lt(i, game::ArrayLength(global[instant_item]) / 2.0); ++i) {
         const double kind = global[instant_item][2 * i];
         const double stock = global[instant_item][2 * i + 1];
@@ -140,8 +137,7 @@ void GaugeDraw_InstantItems(Ev& e) {
         GaSpriteExt(e, kGaugeItemSlots, kind, sx, sy, 1, 1, kGaugeWhite, alpha);
         if (Gt(stock, 0)) {
             const double pulse =
-                0.5 +
-                Num(game::RunScript(vsl_Script_sin360, e.self, e.self, Real(GaNum(e.self, count) * 6))) * 0.5;
+                0.5 + Num(game::RunScript(vsl_Script_sin360, e.self, e.self, Real(e[count] * 6))) * 0.5;
             GaSpriteExt(e, kGaugeStockDigits, stock + 1 + 40, sx + 19, sy + 20, 1, 1, kGaugeWhite, alpha);
             ScriptValue colour;
             ScriptValue_GetIndexed(&colour, &stockColours, static_cast<int32_t>(kind - 1));

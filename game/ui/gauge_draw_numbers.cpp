@@ -46,27 +46,26 @@ void GaugeDraw_Numbers(Ev& e) {
     GaugeText(e, 32 + 161, 32 + 11, GaPadded(e, "00", GaugeFloor(e, GaGlobal(mp)), 3));
     GaugeText(e, 32 + 234, 32 + 11, GaPadded(e, "0000000", global[gold], 7));
     GaugeText(e, 32 - 8, 32 - 8, Call(e.self, e.self, fn_string, e[bv_fps].value()));
-    if (!GaOn(e.self, boss_mode)) return;
+    if (!e[boss_mode]) return;
     for (int32_t boss : {obj_NSenemy_0_010, obj_NSenemy_0_020})
-        if (GaExists(e.self, boss)) GaugeBossFigure(e, GaOf(e.self, boss, enemy_hp));
-    if (GaExists(e.self, obj_NSenemy_0_050) && GaExists(e.self, obj_NSenemy_0_060))
-        GaugeBossFigure(e, GaOf(e.self, obj_NSenemy_0_050, enemy_hp) +
-                               GaOf(e.self, obj_NSenemy_0_060, enemy_hp));
+        if (GaExists(e, boss)) GaugeBossFigure(e, GaOf(e, boss, enemy_hp));
+    if (GaExists(e, obj_NSenemy_0_050) && GaExists(e, obj_NSenemy_0_060))
+        GaugeBossFigure(e, GaOf(e, obj_NSenemy_0_050, enemy_hp) + GaOf(e, obj_NSenemy_0_060, enemy_hp));
     for (int32_t boss : {obj_NSenemy_0_070, obj_NSenemy_0_120, obj_NSenemy_0_100, obj_NSenemy_0_110,
                          obj_NSenemy_0_130a, obj_NSenemy_0_140})
-        if (GaExists(e.self, boss)) GaugeBossFigure(e, GaOf(e.self, boss, enemy_hp));
+        if (GaExists(e, boss)) GaugeBossFigure(e, GaOf(e, boss, enemy_hp));
 }
 
 // Only for the skippable message window (layout 5); the right alignment it
 // sets lasts until the end of the pass.
 void GaugeDraw_SkipPrompt(Ev& e) {
     using namespace game::ui::gauge_draw_numbers;
-    if (!GaExists(e.self, obj_textbox) || !Eq(GaOf(e.self, obj_textbox, format_temp), 5) ||
-        !GaOnOf(e.self, obj_textbox, skip_on))
+    if (!GaExists(e, obj_textbox) || !Eq(GaOf(e, obj_textbox, format_temp), 5) ||
+        !GaOnOf(e, obj_textbox, skip_on))
         return;
     Call(e.self, e.self, fn_draw_set_halign, Real(2));
     Call(e.self, e.self, fn_draw_set_font, global[font7].value());
-    const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);
+    const double x = e[bv_x], y = e[bv_y];
     GaugeText(e, (x - 32) + 640 - 32, (y - 32) + 360 - 32,
               Text(Truthy(global[steam_china]) ? "跳过=暂停按钮" : "SKIP = PAUSE BUTTON"));
 }
@@ -75,10 +74,10 @@ void GaugeDraw_SkipPrompt(Ev& e) {
 // the experience nears the next level.
 void GaugeDraw_Level(Ev& e) {
     using namespace game::ui::gauge_draw_numbers;
-    const double level = GaNum(e.self, player_level);
+    const double level = e[player_level];
     const double below = global[exp_list][static_cast<int32_t>(level - 1)];
     const double next = global[exp_list][static_cast<int32_t>(level)];
-    double e_ = (GaNum(e.self, experience_temp) - below) / (next - below);
+    double e_ = (e[experience_temp] - below) / (next - below);
     if (Ge(e_, 1)) e_ = 1;
     const ScriptValue text =
         game::RunScript(vsl_Script_string_right, e.self, e.self,
@@ -87,7 +86,7 @@ void GaugeDraw_Level(Ev& e) {
         GaugeDigit(e, game::RunScript(vsl_Script_string_left, e.self, e.self, text, Real(1))),
         GaugeDigit(e, game::RunScript(vsl_Script_string_right, e.self, e.self, text, Real(1))),
     };
-    const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);
+    const double x = e[bv_x], y = e[bv_y];
     GaColourSet(e, kGaugeWhite);
     for (int32_t d = 0; d < 2; ++d)
         GaSprite(e, kGaugeLevelDigits, digits[d], x + 16 + 12 * d, y - 12);

@@ -23,19 +23,18 @@ constexpr double kGaugeOpen = 10;
 constexpr double kGaugeRepeat = 45;
 constexpr double kGaugeOpenSound = 28, kGaugeMoveSound = 29, kGaugeCloseSound = 30;
 
-bool GaugeInput(CInstance* self, const VarCell& var) {
+bool GaugeInput(Ev& e, const VarCell& var) {
     using namespace game::ui::gauge_step_skills;
-    return GaOnOf(self, obj_input_task, var);
+    return GaOnOf(e, obj_input_task, var);
 }
 
 // The skill button's hold counter: up while held, down while released.
-void GaugeHoldCounter(CInstance* self) {
+void GaugeHoldCounter(Ev& e) {
     using namespace game::ui::gauge_step_skills;
-    Ev e(self, nullptr);
-    if (GaugeInput(self, systembutton02)) {
-        if (Lt(GaNum(self, skill_press), kGaugeHold)) e[skill_press] = GaNum(self, skill_press) + 1;
-    } else if (Gt(GaNum(self, skill_press), 0)) {
-        e[skill_press] = GaNum(self, skill_press) - 1;
+    if (GaugeInput(e, systembutton02)) {
+        if (Lt(e[skill_press], kGaugeHold)) e[skill_press] = e[skill_press] + 1;
+    } else if (Gt(e[skill_press], 0)) {
+        e[skill_press] = e[skill_press] - 1;
     }
 }
 
@@ -43,49 +42,49 @@ void GaugeHoldCounter(CInstance* self) {
 // the auto-repeat delay once every scroll.
 void GaugeDirection(Ev& e, const VarCell& button, const VarCell& press) {
     using namespace game::ui::gauge_step_skills;
-    if (GaugeInput(e.self, button))
-        e[press] = GaNum(e.self, press) + 1;
+    if (GaugeInput(e, button))
+        e[press] = e[press] + 1;
     else
         e[press] = 0;
 }
 void GaugeDirectionTrigger(Ev& e, const VarCell& press, const VarCell& move) {
     using namespace game::ui::gauge_step_skills;
-    if (Eq(GaNum(e.self, press), 1)) {
+    if (Eq(e[press], 1)) {
         e[move] = 1;
-        GaSound(e.self, kGaugeMoveSound);
+        GaSound(e, kGaugeMoveSound);
     }
 }
 void GaugeDirectionRepeat(Ev& e, const VarCell& press, const VarCell& move) {
     using namespace game::ui::gauge_step_skills;
-    if (Gt(GaNum(e.self, press), kGaugeRepeat)) {
+    if (Gt(e[press], kGaugeRepeat)) {
         e[move] = 1;
         e[press] = kGaugeRepeat - 1;
-        GaSound(e.self, kGaugeMoveSound);
+        GaSound(e, kGaugeMoveSound);
     }
 }
 
-void GaugeMoving(CInstance* self) {
+void GaugeMoving(Ev& e) {
     using namespace game::ui::gauge_step_skills;
-    Ev e(self, nullptr);
-    if (!GaOn(self, skill_change_up) && !GaOn(self, skill_change_down)) {
-        GaugeDirection(e, systembutton_up, skill_change_up_press);
-        GaugeDirection(e, systembutton_down, skill_change_down_press);
-        GaugeDirectionTrigger(e, skill_change_up_press, skill_change_up);
-        GaugeDirectionTrigger(e, skill_change_down_press, skill_change_down);
-        GaugeDirectionRepeat(e, skill_change_up_press, skill_change_up);
-        GaugeDirectionRepeat(e, skill_change_down_press, skill_change_down);
+    Ev e_(e.self, nullptr);
+    if (!e[skill_change_up] && !e[skill_change_down]) {
+        GaugeDirection(e_, systembutton_up, skill_change_up_press);
+        GaugeDirection(e_, systembutton_down, skill_change_down_press);
+        GaugeDirectionTrigger(e_, skill_change_up_press, skill_change_up);
+        GaugeDirectionTrigger(e_, skill_change_down_press, skill_change_down);
+        GaugeDirectionRepeat(e_, skill_change_up_press, skill_change_up);
+        GaugeDirectionRepeat(e_, skill_change_down_press, skill_change_down);
     }
-    const double row = GaNum(self, skill_separate);
-    if (GaOn(self, skill_change_up)) e[skill_change_y] = GaNum(self, skill_change_y) - row / 10;
-    if (GaOn(self, skill_change_down)) e[skill_change_y] = GaNum(self, skill_change_y) + row / 10;
-    if (Le(GaNum(self, skill_change_y), -GaNum(self, skill_separate))) {
-        e[skill_change_y] = 0;
-        e[skill_change_up] = 0;
+    const double row = e[skill_separate];
+    if (e[skill_change_up]) e_[skill_change_y] = e[skill_change_y] - row / 10;
+    if (e[skill_change_down]) e_[skill_change_y] = e[skill_change_y] + row / 10;
+    if (Le(e[skill_change_y], -e[skill_separate])) {
+        e_[skill_change_y] = 0;
+        e_[skill_change_up] = 0;
         GaSetGlobal(skilluse, GaGlobal(skilluse) + 1);
     }
-    if (Ge(GaNum(self, skill_change_y), GaNum(self, skill_separate))) {
-        e[skill_change_y] = 0;
-        e[skill_change_down] = 0;
+    if (Ge(e[skill_change_y], e[skill_separate])) {
+        e_[skill_change_y] = 0;
+        e_[skill_change_down] = 0;
         GaSetGlobal(skilluse, GaGlobal(skilluse) - 1);
     }
     const double total = GaGlobal(skill_total);
@@ -95,38 +94,37 @@ void GaugeMoving(CInstance* self) {
 
 } // namespace
 
-void Gauge_SkillSelector(GaugeStep& s) {
+void Gauge_SkillSelector(GaugeStep& e) {
     using namespace game::ui::gauge_step_skills;
-    CInstance* self = s.self;
     const double total = GaGlobal(skill_total);
     if (Eq(total, 1)) {
-        if (!GaugeInput(self, ignore_A) && !s.dialogue) GaugeHoldCounter(self);
+        if (!GaugeInput(e, ignore_A) && !e.dialogue) GaugeHoldCounter(e);
         return;
     }
     if (!Gt(total, 1)) return;
-    if (!GaugeInput(self, outpause) && !GaugeInput(self, ignore_A) && !s.dialogue) GaugeHoldCounter(self);
+    if (!GaugeInput(e, outpause) && !GaugeInput(e, ignore_A) && !e.dialogue) GaugeHoldCounter(e);
     // Opening, and folding once the hold has taken effect and no scroll runs.
-    const bool held = GaugeInput(self, systembutton02);
-    if (held && Ge(GaNum(self, skill_press), kGaugeHold) && Lt(GaNum(self, skill_open), kGaugeOpen)) {
-        if (!GaugeInput(self, outpause)) GaSound(self, kGaugeOpenSound);
-        GaSet(self, skill_change_mode, 1);
+    const bool held = GaugeInput(e, systembutton02);
+    if (held && Ge(e[skill_press], kGaugeHold) && Lt(e[skill_open], kGaugeOpen)) {
+        if (!GaugeInput(e, outpause)) GaSound(e, kGaugeOpenSound);
+        e[skill_change_mode] = 1;
         GaSetOf(obj_input_task, outpause, 1);
-        GaSet(self, skill_open, GaNum(self, skill_open) + 1);
+        e[skill_open] += 1;
     }
-    if (!held && Gt(GaNum(self, skill_open), 0) && Eq(GaOf(self, obj_input_task, outpause_count), 2) &&
-        !GaOn(self, skill_change_up) && !GaOn(self, skill_change_down))
-        GaSet(self, skill_open, GaNum(self, skill_open) - 1);
+    if (!held && Gt(e[skill_open], 0) && Eq(GaOf(e, obj_input_task, outpause_count), 2) &&
+        !e[skill_change_up] && !e[skill_change_down])
+        e[skill_open] -= 1;
     // Closing.
-    if (!GaugeInput(self, systembutton02) && Eq(GaNum(self, skill_open), 0) &&
-        Gt(GaNum(self, skill_press), 0) && Eq(GaOf(self, obj_input_task, outpause_count), 2)) {
-        if (GaOn(self, skill_change_mode)) {
+    if (!GaugeInput(e, systembutton02) && Eq(e[skill_open], 0) && Gt(e[skill_press], 0) &&
+        Eq(GaOf(e, obj_input_task, outpause_count), 2)) {
+        if (e[skill_change_mode]) {
             GaSetOf(obj_input_task, outpause, 0);
-            GaSound(self, kGaugeCloseSound);
-            GaSet(self, skill_change_mode, 0);
+            GaSound(e, kGaugeCloseSound);
+            e[skill_change_mode] = 0;
         }
-        GaSet(self, skill_press, 0);
+        e[skill_press] = 0;
     }
-    if (GaOn(self, skill_change_mode)) GaugeMoving(self);
+    if (e[skill_change_mode]) GaugeMoving(e);
 }
 
 } // namespace game::ui

@@ -5,6 +5,7 @@
 // up 8 pixels a step. While the pause screen is shown its count stays at 0.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/ui/popup_common.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 

@@ -4,6 +4,7 @@
 // way. It keeps its place on the screen while the view moves.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/ui/popup_common.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 

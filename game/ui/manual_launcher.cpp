@@ -15,6 +15,7 @@
 
 #include "game/system/game_values.h"
 #include "game/ui/menu_common.h"
+#include "game/system/scripts.h"
 
 namespace game::ui::manual_launcher {
 using namespace game::scripts;
@@ -106,7 +107,7 @@ void Hint(Ev& e) {
 void OpenTopic(Ev& e) {
     Take(systembutton05_count);
     e[ui_off] = 1;
-    PlaySound(e.self, e.other, kSoundConfirm);
+    PlaySound(e, kSoundConfirm);
     const ScriptValue id =
         e.call(game::scripts::fn_instance_create_depth, e[bv_x], e[bv_y], kWindowDepth, obj_manual_ob);
     const double topic = e[select_B];
@@ -117,20 +118,19 @@ void OpenTopic(Ev& e) {
 }
 
 // Step 4: the list answers once fully shown.
-void Input(CInstance* self, CInstance* other) {
-    Ev e(self, other);
+void Input(Ev& e) {
     if (!Ge(e[window_alpha], 1)) return;
     if (Fresh(e, systembutton_down_count) && Lt(e[select_B], e[manual_len] - 1)) {
-        Add(self, select_B, 1);
-        PlaySound(self, other, kSoundMove);
+        e[select_B] += 1;
+        PlaySound(e, kSoundMove);
     }
     if (Fresh(e, systembutton_up_count) && Gt(e[select_B], 0)) {
-        Add(self, select_B, -1);
-        PlaySound(self, other, kSoundMove);
+        e[select_B] += -1;
+        PlaySound(e, kSoundMove);
     }
     if (Fresh(e, systembutton06_count)) {
         e[window_off] = 1;
-        PlaySound(self, other, kSoundBack);
+        PlaySound(e, kSoundBack);
         Take(systembutton06_count);
     }
     if (Fresh(e, systembutton05_count)) OpenTopic(e);
@@ -138,10 +138,10 @@ void Input(CInstance* self, CInstance* other) {
 
 void Scroll(Ev& e) {
     const double s = e[select_B] * 20 + 10;
-    if (Lt(e[rule_y], s)) Add(e.self, rule_y, 2.5);
-    if (Gt(e[rule_y], s)) Add(e.self, rule_y, -2.5);
-    if (Lt(e[rule_y], s - 20)) Add(e.self, rule_y, 20);
-    if (Gt(e[rule_y], s + 20)) Add(e.self, rule_y, -20);
+    if (Lt(e[rule_y], s)) e[rule_y] += 2.5;
+    if (Gt(e[rule_y], s)) e[rule_y] += -2.5;
+    if (Lt(e[rule_y], s - 20)) e[rule_y] += 20;
+    if (Gt(e[rule_y], s + 20)) e[rule_y] += -20;
 }
 
 } // namespace game::ui::manual_launcher
@@ -200,26 +200,26 @@ extern "C" void vsl_Object_manual_launcher_Step_0(CInstance* self, CInstance* ot
             }
             if (Exists(self, obj_tutorial_text)) e.of(obj_tutorial_text)[window_off] = 1;
         } else {
-            Add(self, window_alpha, -0.1);
+            e[window_alpha] += -0.1;
         }
     } else {
-        if (Lt(e[window_alpha], 1)) Add(self, window_alpha, 0.1);
-        if (Eq(e[ui_off], 0) && Gt(e[window_alpha], e[ui_alpha])) Add(self, ui_alpha, 0.1);
+        if (Lt(e[window_alpha], 1)) e[window_alpha] += 0.1;
+        if (Eq(e[ui_off], 0) && Gt(e[window_alpha], e[ui_alpha])) e[ui_alpha] += 0.1;
     }
     if (Eq(e[ui_off], 1)) {
-        if (Gt(e[ui_alpha], 0)) Add(self, ui_alpha, -0.1);
+        if (Gt(e[ui_alpha], 0)) e[ui_alpha] += -0.1;
         return;
     }
-    Input(self, other);
+    Input(e);
     Scroll(e);
-    Add(self, anim, 1);
+    e[anim] += 1;
 }
 
 // The dark backdrop, the row plates and the two side bars in the room.
 extern "C" void vsl_Object_manual_launcher_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     using namespace game::ui::manual_launcher;
-    const double cx = ViewX(self, other) + 320, cy = ViewY(self, other) + 180;
+    const double cx = ViewX(e) + 320, cy = ViewY(e) + 180;
     const double wa = e[window_alpha], a = e[ui_alpha] * wa;
     SetAlpha(e, wa * 0.8);
     SetColour(e, 0);

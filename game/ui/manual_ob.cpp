@@ -11,6 +11,7 @@
 
 #include "game/system/game_values.h"
 #include "game/ui/manual_ob.h"
+#include "game/system/scripts.h"
 
 namespace game::ui::manual_ob {} // namespace game::ui::manual_ob
 
@@ -113,43 +114,42 @@ void End(Ev& e) {
 void Fade(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (e[window_off]) {
-        if (Gt(e[black_slid_alpha], 0)) Add(self, black_slid_alpha, -0.1);
+        if (Gt(e[black_slid_alpha], 0)) e[black_slid_alpha] += -0.1;
         if (Gt(e[window_alpha], 0))
-            Add(self, window_alpha, -0.1);
+            e[window_alpha] += -0.1;
         else
             End(e);
         return;
     }
-    if (Lt(e[window_alpha], 1)) Add(self, window_alpha, 0.1);
-    if (!Gt(e[black_slid_alpha], 0.7)) Add(self, black_slid_alpha, 0.1);
+    if (Lt(e[window_alpha], 1)) e[window_alpha] += 0.1;
+    if (!Gt(e[black_slid_alpha], 0.7)) e[black_slid_alpha] += 0.1;
 }
 
 // Step 9: pages turned and the window closed, once it is fully open.
-void Input(CInstance* self, CInstance* other) {
-    Ev e(self, other);
+void Input(Ev& e) {
     if (!Ge(e[window_alpha], 1)) return;
     const double last = game::ArrayLength(e[set_manual_num]) - 1;
     if (Fresh(e, systembutton_right_count) && Lt(e[select_B], last)) {
-        Add(self, select_B, 1);
-        PlaySound(self, other, kSoundPage);
+        e[select_B] += 1;
+        PlaySound(e, kSoundPage);
     }
     if (Fresh(e, systembutton_left_count) && Gt(e[select_B], 0)) {
-        Add(self, select_B, -1);
-        PlaySound(self, other, kSoundPage);
+        e[select_B] += -1;
+        PlaySound(e, kSoundPage);
     }
     if (Fresh(e, systembutton06_count)) {
         e[window_off] = 1;
-        PlaySound(self, other, kSoundBack);
+        PlaySound(e, kSoundBack);
     }
 }
 
 // Step 10: the pages move 2 a step toward their place, 4 while far.
 void SlidePages(Ev& e) {
     const double target = e[select_B] * 20 + 10;
-    if (Lt(e[rule_x], target)) Add(e.self, rule_x, 2);
-    if (Gt(e[rule_x], target)) Add(e.self, rule_x, -2);
-    if (Lt(e[rule_x], target - 20)) Add(e.self, rule_x, 2);
-    if (Gt(e[rule_x], target + 20)) Add(e.self, rule_x, -2);
+    if (Lt(e[rule_x], target)) e[rule_x] += 2;
+    if (Gt(e[rule_x], target)) e[rule_x] += -2;
+    if (Lt(e[rule_x], target - 20)) e[rule_x] += 2;
+    if (Gt(e[rule_x], target + 20)) e[rule_x] += -2;
 }
 
 } // namespace game::ui::manual_ob
@@ -204,14 +204,14 @@ extern "C" void vsl_Object_manual_ob_Step_0(CInstance* self, CInstance* other) {
         return;
     }
     Fade(self, other);
-    Add(self, count, 1);
+    e[count] += 1;
     if (Eq(e[count], 1)) Hint(e, "#ra62");
     if (Eq(e[pause_], 1) && !e.of(obj_input_task)[pause_]) {
         e.of(obj_input_task)[outpause] = 1;
         e.of(obj_input_task)[outpause_count] = 0;
     }
-    Add(self, anim, 1);
-    Input(self, other);
+    e[anim] += 1;
+    Input(e);
     SlidePages(e);
 }
 

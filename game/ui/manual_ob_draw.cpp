@@ -8,6 +8,7 @@
 
 #include "game/system/game_values.h"
 #include "game/ui/manual_ob.h"
+#include "game/system/scripts.h"
 
 namespace game::ui::manual_ob_draw {
 using namespace game::scripts;
@@ -24,13 +25,6 @@ constexpr double kBar = 263;
 constexpr double kGlyphs = 351;
 constexpr double kShimmerR = 151, kShimmerG = 127, kShimmerB = 82;
 
-double Sin360(CInstance* self, CInstance* other, double degrees) {
-    return Num(game::RunScript(vsl_Script_sin360, self, other, Real(degrees)));
-}
-double Cos360(CInstance* self, CInstance* other, double degrees) {
-    return Num(game::RunScript(vsl_Script_cos360, self, other, Real(degrees)));
-}
-
 void PagePicture(Ev& e, int32_t index, double x, double y) {
     const manual_pages::Page page = manual_pages::LookUp(e, index);
     if (!Ge(page.scale, 1)) return;
@@ -40,9 +34,7 @@ void PagePicture(Ev& e, int32_t index, double x, double y) {
 
 // A page arrow: a fading triangle growing from its centre every 30 steps,
 // then the arrow sprite.
-void Arrow(CInstance* self, CInstance* other, double ax, double ay, const double (&angles)[3], double spriteX,
-           double xscale) {
-    Ev e(self, other);
+void Arrow(Ev& e, double ax, double ay, const double (&angles)[3], double spriteX, double xscale) {
     const double anim_ = e[anim], alpha = e[window_alpha];
     const double phase = anim_ - std::floor(anim_ / 30) * 30;
     const double r = 4 + phase * 0.6;
@@ -78,8 +70,7 @@ void Glyph(Ev& e, const std::string& font, char c, double x, double y, double sh
     }
 }
 
-std::string Plain(CInstance* self, CInstance* other, double x) {
-    Ev e(self, other);
+std::string Plain(Ev& e, double x) {
     const ScriptValue v = e.call(game::scripts::fn_string, x);
     return v.Kind() == VALUE_STRING && v.str != nullptr && v.str->text != nullptr ? v.str->text : "";
 }
@@ -88,7 +79,7 @@ std::string Plain(CInstance* self, CInstance* other, double x) {
 void Counter(Ev& e, double cx, double cy) {
     const std::string font = FontOf(e);
     const double n = e[select_B] + 1, total = game::ArrayLength(e[set_manual_num]);
-    const std::string text = Plain(e.self, e.other, n) + "/" + Plain(e.self, e.other, total);
+    const std::string text = Plain(e, n) + "/" + Plain(e, total);
     const double anim_ = e[anim];
     for (size_t k = 0; k < text.size(); ++k) {
         const size_t i = text.size() - k; // 1-based position
@@ -122,7 +113,7 @@ namespace game::ui::manual_ob_draw {
 extern "C" void vsl_Object_manual_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     using namespace game::ui::manual_ob_draw;
-    const double cx = ViewX(self, other) + 320, cy = ViewY(self, other) + 180;
+    const double cx = ViewX(e) + 320, cy = ViewY(e) + 180;
     const double slide = manual_pages::Slide(e), select = e[select_B];
     const double count = game::ArrayLength(e[set_manual_num]);
     if (!game::scripts::Exists(self, obj_manual_launcher)) {
@@ -137,8 +128,8 @@ extern "C" void vsl_Object_manual_ob_Draw_0(CInstance* self, CInstance* other) {
     if (Gt(select, 0)) PagePicture(e, b - 1, cx + 32 * slide - 640, cy - 24);
     if (Gt(count, select + 1)) PagePicture(e, b + 1, cx + 32 * slide + 640, cy - 24);
     Bars(e, cx, cy);
-    if (Gt(select, 0)) Arrow(self, other, cx - 254, cy - 25, {-90, 30, 150}, cx - 254, 1);
-    if (Lt(select, count - 1)) Arrow(self, other, cx + 252, cy - 25, {90, 210, 330}, cx + 254, -1);
+    if (Gt(select, 0)) Arrow(e, cx - 254, cy - 25, {-90, 30, 150}, cx - 254, 1);
+    if (Lt(select, count - 1)) Arrow(e, cx + 252, cy - 25, {90, 210, 330}, cx + 254, -1);
     Counter(e, cx, cy);
     Title(e, cx, cy);
     SetAlpha(e, 1);

@@ -13,6 +13,7 @@
 #include "game/input/glyphs.h"
 #include "game/system/game_values.h"
 #include "game/ui/manual_ob.h"
+#include "game/system/scripts.h"
 
 namespace game::ui::manual_ob_text {
 using namespace game::scripts;

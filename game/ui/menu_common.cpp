@@ -2,6 +2,7 @@
 #include "game/ui/menu_common.h"
 
 #include "game/system/game_values.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
@@ -56,18 +57,15 @@ void Inherited(Ev& e) {
     e.call(fn_event_inherited);
 }
 
-void PlaySound(CInstance* self, CInstance* other, double sound) {
-    Ev e(self, other);
+void PlaySound(Ev& e, double sound) {
     e.call(game::scripts::fn_audio_play_sound, sound, 10, 0);
 }
 
-double ViewX(CInstance* self, CInstance* other) {
-    Ev e(self, other);
+double ViewX(Ev& e) {
     return Num(e.call(game::scripts::fn_camera_get_view_x, e[game::scripts::bv_view_camera][0]));
 }
 
-double ViewY(CInstance* self, CInstance* other) {
-    Ev e(self, other);
+double ViewY(Ev& e) {
     return Num(e.call(game::scripts::fn_camera_get_view_y, e[game::scripts::bv_view_camera][0]));
 }
 

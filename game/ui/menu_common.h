@@ -62,17 +62,8 @@ constexpr double kSoundBack = 102;
 constexpr double kSoundPage = 235;
 constexpr double kWhite = 16777215;
 
-// An instance's own number, and a number written into it.
-inline double N(CInstance* self, const VarCell& v) {
-    Ev e(self, nullptr);
-    return e[v];
-}
 inline void Put(CInstance* self, const VarCell& v, double x) {
     vsl::Set(self, v, vsl::Real(x));
-}
-inline void Add(CInstance* self, const VarCell& v, double d) {
-    Ev e(self, nullptr);
-    e[v] += d;
 }
 inline double G(const VarCell& v) {
     return game::scripts::NumGlobal(v);
@@ -90,10 +81,10 @@ void Take(const VarCell& counter);
 // The PreCreate of every menu: the parent's and nothing else.
 void Inherited(Ev& e);
 // audio_play_sound(sound, 10, false).
-void PlaySound(CInstance* self, CInstance* other, double sound);
+void PlaySound(Ev& e, double sound);
 // The top-left corner of view 0's camera.
-double ViewX(CInstance* self, CInstance* other);
-double ViewY(CInstance* self, CInstance* other);
+double ViewX(Ev& e);
+double ViewY(Ev& e);
 // The index of the marker line in the language's text table, -1 when it is
 // missing.
 double FindLine(Ev& e, const char* marker);

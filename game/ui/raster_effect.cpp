@@ -8,6 +8,7 @@
 
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/ui/popup_common.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 

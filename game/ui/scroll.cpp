@@ -256,9 +256,7 @@ extern "C" void vsl_Object_scroll_Other_5(CInstance* self, CInstance* other) {
 extern "C" void vsl_Object_scroll_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     using namespace game::ui;
-    ScrollStep s;
-    s.self = self;
-    s.other = other;
+    ScrollStep s(self, other);
     if (!Scroll_PauseFade(s)) return;
     Scroll_Heroine(s);
     Scroll_CameraCell(s);

@@ -36,34 +36,31 @@ game::Var outresume("outresume");
 game::Var sword_speed("sword_speed"), attack_end("attack_end"), attack_cancel("attack_cancel"),
     attack_collision("attack_collision");
 
-void ScFadeIn(CInstance* self, const VarCell& var) {
-    Ev e(self, nullptr);
-    const double value = ScNum(self, var);
+void ScFadeIn(Ev& e, const VarCell& var) {
+    const double value = e[var];
     if (game::scripts::Lt(value, 1)) e[var] = value + 0.1;
 }
 
-void ScFadeOut(CInstance* self, const VarCell& var) {
-    Ev e(self, nullptr);
-    const double value = ScNum(self, var);
+void ScFadeOut(Ev& e, const VarCell& var) {
+    const double value = e[var];
     if (game::scripts::Gt(value, 0)) e[var] = value - 0.1;
 }
 
-void ScSound(CInstance* self, double sound) {
-    vsl::Call(self, self, game::scripts::fn_audio_play_sound, vsl::Real(sound), vsl::Real(10), vsl::Real(0));
+void ScSound(Ev& e, double sound) {
+    vsl::Call(e.self, e.self, game::scripts::fn_audio_play_sound, vsl::Real(sound), vsl::Real(10),
+              vsl::Real(0));
 }
 
-double ScInput(CInstance* self, const VarCell& var) {
-    Ev e(self, nullptr);
+double ScInput(Ev& e, const VarCell& var) {
     return e.of(obj_input_task)[var];
 }
 
-bool ScInputOn(CInstance* self, const VarCell& var) {
-    Ev e(self, nullptr);
+bool ScInputOn(Ev& e, const VarCell& var) {
     return vsl::Truthy(e.of(obj_input_task)[var]);
 }
 
-bool ScFresh(CInstance* self, const VarCell& counter) {
-    return game::scripts::Eq(ScInput(self, counter), 1);
+bool ScFresh(Ev& e, const VarCell& counter) {
+    return game::scripts::Eq(ScInput(e, counter), 1);
 }
 
 void ScMarkUsed(const VarCell& counter) {

@@ -30,18 +30,17 @@ namespace {
 
 constexpr double kSdTextScale = 0.5;
 
-void SdGuiText(const ScrollDraw& d, double x, double y, const ScriptValue& text) {
+void SdGuiText(ScrollDraw& e, double x, double y, const ScriptValue& text) {
     using namespace game::ui::scroll_draw_gui;
-    Call(d.self, d.other, fn_draw_text_transformed, Real(x), Real(y), text, Real(kSdTextScale),
-         Real(kSdTextScale), Real(0));
+    e.call(fn_draw_text_transformed, x, y, text, kSdTextScale, kSdTextScale, 0);
 }
 
-void SdGuiList(const ScrollDraw& d, const VarCell& names, const VarCell& colours, double top) {
+void SdGuiList(ScrollDraw& e, const VarCell& names, const VarCell& colours, double top) {
     using namespace game::ui::scroll_draw_gui;
-    const int32_t rows = game::ArrayLength(Get(d.self, names));
+    const int32_t rows = game::ArrayLength(e[names]);
     for (int32_t i = 0; i < rows; ++i) {
-        Call(d.self, d.other, fn_draw_set_colour, Get(d.self, colours, i));
-        SdGuiText(d, 41, top + 15 * i, Get(d.self, names, i));
+        e.call(fn_draw_set_colour, e[colours][i]);
+        SdGuiText(e, 41, top + 15 * i, e[names][i]);
     }
 }
 
@@ -55,12 +54,10 @@ namespace game::ui::scroll_draw_gui {
 extern "C" void vsl_Object_scroll_Draw_74(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     using namespace game::ui;
-    ScrollDraw d;
-    d.self = self;
-    d.other = other;
-    const double uiAlpha = ScNum(self, ui_off_alpha);
+    ScrollDraw d(self, other);
+    const double uiAlpha = e[ui_off_alpha];
     if (Le(uiAlpha, 0)) return;
-    const double cover = ScNum(self, area_move_count);
+    const double cover = e[area_move_count];
     if (Gt(cover, 0)) {
         SdColour(d, 0);
         SdAlpha(d, cover);
@@ -72,22 +69,22 @@ extern "C" void vsl_Object_scroll_Draw_74(CInstance* self, CInstance* other) {
     SdFont(d, global[font0x]);
     SdHalign(d, 0);
     if (Lt(SdPauseCount(d), kSdPauseOpen)) return;
-    const double fontAlpha = ScNum(self, font_alpha);
+    const double fontAlpha = e[font_alpha];
     SdAlpha(d, uiAlpha * fontAlpha);
     if (e[map_on]) return;
     SdGuiList(d, txt_array_B, txt_array_B_col, 97);
     SdGuiList(d, txt_array_C, txt_array_C_col, 223);
     SdColour(d, kSdWhite);
     if (e[equip_B_mode] || e[equip_C_mode]) {
-        const double x = ScNum(self, txt_status_x), y = ScNum(self, txt_status_y);
+        const double x = e[txt_status_x], y = e[txt_status_y];
         SdGuiText(d, x, y, e[txt_status0]);
         SdGuiText(d, x + 68, y, e[txt_status1]);
         SdGuiText(d, 203, 309, e[txt_setsumei]);
     }
-    const double span = ScNum(self, status_span);
+    const double span = e[status_span];
     double rows = 1;
     if (Gt(span, 0)) rows = Num(e.call(fn_sprite_get_number, kSdMenuSprite));
-    const double menu = ScNum(self, txt_menu);
+    const double menu = e[txt_menu];
     for (double i = 0; i < rows; ++i) {
         SdColour(d, kSdWhite);
         if (i > 0) SdAlpha(d, span * uiAlpha * fontAlpha);

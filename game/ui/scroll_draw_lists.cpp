@@ -91,25 +91,23 @@ const SdList kSdBows = {&extra_array_C,
 
 // One row up at -1 and -39, one down at 1 and 39; each move restarts the
 // description.
-void SdListCursorMove(const ScrollDraw& d) {
+void SdListCursorMove(ScrollDraw& e) {
     using namespace game::ui::scroll_draw_lists;
-    CInstance* self = d.self;
-    const SdList& list = Eq(ScNum(self, equi_select), 0) ? kSdSwords : kSdBows;
-    const double press = ScNum(self, equip_press_button);
+    const SdList& list = Eq(e[equi_select], 0) ? kSdSwords : kSdBows;
+    const double press = e[equip_press_button];
     for (const double step : {-1.0, 1.0}) {
         if (!Eq(press, step) && !Eq(press, step * 39)) continue;
-        ScSet(self, *list.sel, ScNum(self, *list.sel) + step);
-        ScSound(self, kSdListSound);
-        ScSet(self, equip_text_len, 0);
+        e[*list.sel] += step;
+        ScSound(e, kSdListSound);
+        e[equip_text_len] = 0;
     }
 }
 
 // The cursor row back inside the window: scroll by one, or wrap round.
-void SdListWindow(const ScrollDraw& d, const SdList& list) {
+void SdListWindow(ScrollDraw& e, const SdList& list) {
     using namespace game::ui::scroll_draw_lists;
-    CInstance* self = d.self;
-    const double n = game::ArrayLength(GetGlobal(*list.keys));
-    double r = ScNum(self, *list.sel), w = ScNum(self, *list.first);
+    const double n = game::ArrayLength(global[*list.keys]);
+    double r = e[*list.sel], w = e[*list.first];
     if (Lt(r, 0)) {
         if (Gt(w, 0)) {
             w -= 1;
@@ -135,123 +133,119 @@ void SdListWindow(const ScrollDraw& d, const SdList& list) {
         w = 0;
         r = 0;
     }
-    ScSet(self, *list.sel, r);
-    ScSet(self, *list.first, w);
+    e[*list.sel] = r;
+    e[*list.first] = w;
 }
 
-void SdListCursors(const ScrollDraw& d, double x, double y) {
+void SdListCursors(ScrollDraw& e, double x, double y) {
     using namespace game::ui::scroll_draw_lists;
-    CInstance* self = d.self;
-    if (Truthy(Get(self, equip_B_mode)))
-        SdSprite(d, kSdListOpenCursorSprite, 0, x + 20, y + 96 + kSdListRowStep * ScNum(self, equip_B_sel));
-    if (Truthy(Get(self, equip_C_mode)))
-        SdSprite(d, kSdListOpenCursorSprite, 0, x + 20, y + 222 + kSdListRowStep * ScNum(self, equip_C_sel));
-    if (Ge(game::scripts::NumGlobal(extra_equip_B), 0))
-        SdSprite(d, kSdListCursorSprite, 0, x + 20, y + 95 + kSdListRowStep * ScNum(self, equip_B_sel));
-    if (Ge(game::scripts::NumGlobal(extra_equip_C), 0))
-        SdSprite(d, kSdListCursorSprite, 0, x + 20, y + 221 + kSdListRowStep * ScNum(self, equip_C_sel));
+    if (e[equip_B_mode])
+        SdSprite(e, kSdListOpenCursorSprite, 0, x + 20, y + 96 + kSdListRowStep * e[equip_B_sel]);
+    if (e[equip_C_mode])
+        SdSprite(e, kSdListOpenCursorSprite, 0, x + 20, y + 222 + kSdListRowStep * e[equip_C_sel]);
+    if (Ge(global[extra_equip_B], 0))
+        SdSprite(e, kSdListCursorSprite, 0, x + 20, y + 95 + kSdListRowStep * e[equip_B_sel]);
+    if (Ge(global[extra_equip_C], 0))
+        SdSprite(e, kSdListCursorSprite, 0, x + 20, y + 221 + kSdListRowStep * e[equip_C_sel]);
 }
 
-void SdSpeedMark(const ScrollDraw& d, double v, double equipped, double x, double lineY) {
+void SdSpeedMark(ScrollDraw& e, double v, double equipped, double x, double lineY) {
     using namespace game::ui::scroll_draw_lists;
-    double frame = 0, colour = SdRgb(d, 88, 199, 157);
+    double frame = 0, colour = SdRgb(e, 88, 199, 157);
     if (Eq(v, equipped)) {
         frame = 1;
         colour = kSdWhite;
     }
     if (Lt(v, equipped)) {
         frame = 2;
-        colour = SdRgb(d, 231, 105, 75);
+        colour = SdRgb(e, 231, 105, 75);
     }
-    SdSpriteExt(d, kSdMarkSprite, frame, x + 154, lineY, 1, 1, 0, colour, 1);
+    SdSpriteExt(e, kSdMarkSprite, frame, x + 154, lineY, 1, 1, 0, colour, 1);
     if (!Eq(frame, 1)) {
-        const double difference = Num(Call(d.self, d.other, fn_abs, Real(v - equipped)));
-        SdSpriteExt(d, kSdDigitSprite, difference, x + 154, lineY + 4, 1, 1, 0, colour, 1);
+        const double difference = Num(e.call(fn_abs, v - equipped));
+        SdSpriteExt(e, kSdDigitSprite, difference, x + 154, lineY + 4, 1, 1, 0, colour, 1);
     }
 }
 
-double SdDigit(const ScrollDraw& d, const ScriptValue& text, bool last) {
+double SdDigit(ScrollDraw& e, const ScriptValue& text, bool last) {
     using namespace game::ui::scroll_draw_lists;
-    const ScriptValue one = game::RunScript(last ? vsl_Script_string_right : vsl_Script_string_left, d.self,
-                                            d.other, text, Real(1));
-    return Num(game::RunScript(vsl_Script_string_to_round, d.self, d.other, one));
+    const ScriptValue one = e.script(last ? vsl_Script_string_right : vsl_Script_string_left, text, 1);
+    return Num(e.script(vsl_Script_string_to_round, one));
 }
 
-void SdAttackMark(const ScrollDraw& d, double a, double equipped, double x, double lineY) {
+void SdAttackMark(ScrollDraw& e, double a, double equipped, double x, double lineY) {
     using namespace game::ui::scroll_draw_lists;
-    double frame = 0, colour = SdRgb(d, 238, 202, 91);
+    double frame = 0, colour = SdRgb(e, 238, 202, 91);
     if (Eq(a, equipped)) {
         frame = 1;
         colour = kSdWhite;
     }
     if (Lt(a, equipped)) {
         frame = 2;
-        colour = SdRgb(d, 134, 77, 187);
+        colour = SdRgb(e, 134, 77, 187);
     }
     if (Eq(frame, 1)) {
-        SdSpriteExt(d, kSdMarkSprite, 1, x + 176, lineY, 1, 1, 0, colour, 1);
+        SdSpriteExt(e, kSdMarkSprite, 1, x + 176, lineY, 1, 1, 0, colour, 1);
         return;
     }
-    const ScriptValue digits = SdString(d, Call(d.self, d.other, fn_abs, Real(a - equipped)));
-    if (Lt(Num(Call(d.self, d.other, game::scripts::fn_string_length, digits)), 2)) {
-        SdSpriteExt(d, kSdDigitSprite, SdDigit(d, digits, false), x + 179, lineY + 4, 1, 1, 0, colour, 1);
-        SdSpriteExt(d, kSdMarkSprite, frame, x + 179, lineY, 1, 1, 0, colour, 1);
+    const ScriptValue digits = SdString(e, e.call(fn_abs, a - equipped));
+    if (Lt(Num(e.call(game::scripts::fn_string_length, digits)), 2)) {
+        SdSpriteExt(e, kSdDigitSprite, SdDigit(e, digits, false), x + 179, lineY + 4, 1, 1, 0, colour, 1);
+        SdSpriteExt(e, kSdMarkSprite, frame, x + 179, lineY, 1, 1, 0, colour, 1);
         return;
     }
-    SdSpriteExt(d, kSdDigitSprite, SdDigit(d, digits, false), x + 173, lineY + 4, 1, 1, 0, colour, 1);
-    SdSpriteExt(d, kSdDigitSprite, SdDigit(d, digits, true), x + 179, lineY + 4, 1, 1, 0, colour, 1);
-    SdSpriteExt(d, kSdMarkSprite, frame, x + 173, lineY, 1, 1, 0, colour, 1);
+    SdSpriteExt(e, kSdDigitSprite, SdDigit(e, digits, false), x + 173, lineY + 4, 1, 1, 0, colour, 1);
+    SdSpriteExt(e, kSdDigitSprite, SdDigit(e, digits, true), x + 179, lineY + 4, 1, 1, 0, colour, 1);
+    SdSpriteExt(e, kSdMarkSprite, frame, x + 173, lineY, 1, 1, 0, colour, 1);
 }
 
 // The visible rows of one list: colour, name, marks and icon.
-void SdListRows(const ScrollDraw& d, const SdList& list, double x, double y) {
+void SdListRows(ScrollDraw& e, const SdList& list, double x, double y) {
     using namespace game::ui::scroll_draw_lists;
-    CInstance* self = d.self;
-    const double n = game::ArrayLength(GetGlobal(*list.keys));
-    const double w = ScNum(self, *list.first);
+    const double n = game::ArrayLength(global[*list.keys]);
+    const double w = e[*list.first];
     const double top = y + list.top;
-    const bool open = Truthy(Get(self, *list.open));
-    const double equippedIndex = game::scripts::NumGlobal(*list.equipped);
-    const double equippedSpeed = Num(GetOf(self, obj_player, *list.speed));
-    const double equippedAttack = Num(GetOf(self, obj_player, *list.attack));
+    const bool open = Truthy(e[*list.open]);
+    const double equippedIndex = global[*list.equipped];
+    const double equippedSpeed = e.of(obj_player)[*list.speed];
+    const double equippedAttack = e.of(obj_player)[*list.attack];
     int32_t k = 0;
     for (double i = w; i < std::min(n, kSdListRows) + w; ++i, ++k) {
         const double row = i - w;
-        Set(self, *list.colours, Real(open ? list.openColour : kSdWhite), k);
+        e[*list.colours][k] = open ? list.openColour : kSdWhite;
         if (Eq(i, equippedIndex)) {
-            ScSet(self, *list.equippedRow, row);
-            Set(self, *list.colours, Real(SdRgb(d, 255, 219, 0)), k);
+            e[*list.equippedRow] = row;
+            e[*list.colours][k] = SdRgb(e, 255, 219, 0);
         }
-        const ScriptValue key = GetGlobal(*list.keys, static_cast<int32_t>(i));
-        const double line = SdFindLine(d, key);
-        Set(self, *list.names, line < 0 ? Text("") : SdTextLine(line + 1), k);
-        const double num = SdWeaponNumber(d, line < 0 ? key : SdTextLine(line));
+        const ScriptValue key = global[*list.keys][static_cast<int32_t>(i)];
+        const double line = SdFindLine(e, key);
+        e[*list.names][k] = line < 0 ? Text("") : SdTextLine(line + 1);
+        const double num = SdWeaponNumber(e, line < 0 ? key : SdTextLine(line));
         const auto base = static_cast<int32_t>(num * list.stride);
-        const double v = Num(GetOf(self, obj_player, *list.table, base));
-        const double a = Num(GetOf(self, obj_player, *list.table, base + 1));
+        const double v = e.of(obj_player)[*list.table][base];
+        const double a = e.of(obj_player)[*list.table][base + 1];
         const double lineY = top + kSdListRowStep * row;
-        SdSpeedMark(d, v, equippedSpeed, x, lineY);
-        SdAttackMark(d, a, equippedAttack, x, lineY);
-        SdSprite(d, list.icon, num, x + 21, top - 1 + kSdListRowStep * row);
+        SdSpeedMark(e, v, equippedSpeed, x, lineY);
+        SdAttackMark(e, a, equippedAttack, x, lineY);
+        SdSprite(e, list.icon, num, x + 21, top - 1 + kSdListRowStep * row);
     }
 }
 
 } // namespace
 
-void ScrollDraw_Lists(ScrollDraw& d) {
+void ScrollDraw_Lists(ScrollDraw& e) {
     using namespace game::ui::scroll_draw_lists;
-    CInstance* self = d.self;
-    SdListCursorMove(d);
+    SdListCursorMove(e);
     for (const game::Var* rows : {&txt_array_B, &txt_array_C, &txt_array_B_col, &txt_array_C_col})
-        Set(self, *rows, game::ArrayLiteral({}));
-    SdFont(d, GetGlobal(font0x));
-    SdHalign(d, 0);
-    SdListWindow(d, kSdSwords);
-    SdListWindow(d, kSdBows);
-    const double x = Num(Get(self, game::scripts::bv_x)), y = Num(Get(self, game::scripts::bv_y));
-    SdListCursors(d, x, y);
-    SdListRows(d, kSdSwords, x, y);
-    SdListRows(d, kSdBows, x, y);
+        e[*rows] = game::ArrayLiteral({});
+    SdFont(e, global[font0x]);
+    SdHalign(e, 0);
+    SdListWindow(e, kSdSwords);
+    SdListWindow(e, kSdBows);
+    const double x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
+    SdListCursors(e, x, y);
+    SdListRows(e, kSdSwords, x, y);
+    SdListRows(e, kSdBows, x, y);
 }
 
 } // namespace game::ui

@@ -62,11 +62,10 @@ const ScrollWeaponList kScrollSwords = {equip_B_mode, equip_B_sel,   s_vp,
 const ScrollWeaponList kScrollBows = {equip_C_mode, equip_C_sel,   b_vp,
                                       equip_C_done, extra_array_C, extra_equip_C};
 
-void ScrollEquipOpenList(CInstance* self, const ScrollWeaponList& list) {
+void ScrollEquipOpenList(Ev& e, const ScrollWeaponList& list) {
     using namespace game::ui::scroll_step_equip;
-    Ev e(self, nullptr);
-    if (!Ge(global[list.equipped], 0) || !ScFresh(self, systembutton05_count)) return;
-    ScSound(self, kScrollEquipSoundConfirm);
+    if (!Ge(global[list.equipped], 0) || !ScFresh(e, systembutton05_count)) return;
+    ScSound(e, kScrollEquipSoundConfirm);
     e[list.mode] = 1;
     ScMarkUsed(systembutton05_count);
     e[equip_text_len] = 0;
@@ -74,55 +73,52 @@ void ScrollEquipOpenList(CInstance* self, const ScrollWeaponList& list) {
 
 void ScrollEquipCursorBack(Ev& e, const ScrollWeaponList& list) {
     using namespace game::ui::scroll_step_equip;
-    if (!Ge(ScNum(e.self, list.sel), kScrollEquipListRows)) return;
-    e[list.firstVisible] = ScNum(e.self, list.sel) - (kScrollEquipListRows - 1);
+    if (!Ge(e[list.sel], kScrollEquipListRows)) return;
+    e[list.firstVisible] = e[list.sel] - (kScrollEquipListRows - 1);
     e[list.sel] = kScrollEquipListRows - 1;
 }
 
-void ScrollEquipCancel(CInstance* self) {
+void ScrollEquipCancel(Ev& e) {
     using namespace game::ui::scroll_step_equip;
-    Ev e(self, nullptr);
-    if (!ScFresh(self, systembutton06_count)) return;
-    e[equip_B_mode] = 0;
-    e[equip_C_mode] = 0;
-    e[equip_B_sel] = global[extra_equip_B];
-    e[equip_C_sel] = global[extra_equip_C];
+    Ev e_(e.self, nullptr);
+    if (!ScFresh(e, systembutton06_count)) return;
+    e_[equip_B_mode] = 0;
+    e_[equip_C_mode] = 0;
+    e_[equip_B_sel] = global[extra_equip_B];
+    e_[equip_C_sel] = global[extra_equip_C];
     ScMarkUsed(systembutton06_count);
-    ScSound(self, kScrollEquipSoundCancel);
-    e[s_vp] = 0;
-    e[b_vp] = 0;
-    ScrollEquipCursorBack(e, kScrollSwords);
-    ScrollEquipCursorBack(e, kScrollBows);
+    ScSound(e, kScrollEquipSoundCancel);
+    e_[s_vp] = 0;
+    e_[b_vp] = 0;
+    ScrollEquipCursorBack(e_, kScrollSwords);
+    ScrollEquipCursorBack(e_, kScrollBows);
 }
 
 // Up counts -1 to -40, down 1 to 40; past 40 either way it goes on from
 // 37, so a held button repeats every fourth step.
-void ScrollEquipHold(CInstance* self) {
+void ScrollEquipHold(Ev& e) {
     using namespace game::ui::scroll_step_equip;
-    Ev e(self, nullptr);
-    const bool up = ScInputOn(self, systembutton_up);
-    const bool down = ScInputOn(self, systembutton_down);
+    const bool up = ScInputOn(e, systembutton_up);
+    const bool down = ScInputOn(e, systembutton_down);
     if (up) {
-        if (Gt(ScNum(self, equip_press_button), 0)) e[equip_press_button] = 0;
-        e[equip_press_button] = ScNum(self, equip_press_button) - 1;
-        if (Lt(ScNum(self, equip_press_button), -kScrollEquipHoldLimit))
+        if (Gt(e[equip_press_button], 0)) e[equip_press_button] = 0;
+        e[equip_press_button] = e[equip_press_button] - 1;
+        if (Lt(e[equip_press_button], -kScrollEquipHoldLimit))
             e[equip_press_button] = -kScrollEquipHoldRepeat;
     }
     if (down) {
-        if (Lt(ScNum(self, equip_press_button), 0)) e[equip_press_button] = 0;
-        e[equip_press_button] = ScNum(self, equip_press_button) + 1;
-        if (Gt(ScNum(self, equip_press_button), kScrollEquipHoldLimit))
-            e[equip_press_button] = kScrollEquipHoldRepeat;
+        if (Lt(e[equip_press_button], 0)) e[equip_press_button] = 0;
+        e[equip_press_button] = e[equip_press_button] + 1;
+        if (Gt(e[equip_press_button], kScrollEquipHoldLimit)) e[equip_press_button] = kScrollEquipHoldRepeat;
     }
     if (!up && !down) e[equip_press_button] = 0;
 }
 
-void ScrollEquipTake(CInstance* self, const ScrollWeaponList& list) {
+void ScrollEquipTake(Ev& e, const ScrollWeaponList& list) {
     using namespace game::ui::scroll_step_equip;
-    Ev e(self, nullptr);
     if (!e[list.mode]) return;
     e[list.mode] = 0;
-    global[list.equipped] = ScNum(self, list.firstVisible) + ScNum(self, list.sel);
+    global[list.equipped] = e[list.firstVisible] + e[list.sel];
     e[list.done] = 1;
 }
 
@@ -141,9 +137,8 @@ ScriptValue ScrollHeroineTable(Ev& e, const game::Var& table, double index) {
     return e.of(obj_player)[table][static_cast<int32_t>(index)];
 }
 
-void ScrollApplySword(CInstance* self, CInstance* other) {
+void ScrollApplySword(Ev& e) {
     using namespace game::ui::scroll_step_equip;
-    Ev e(self, other);
     const double n = ScrollWeaponNumber(e, kScrollSwords);
     const double at = kScrollSwordStride * n;
     e.of(obj_player)[sw_num] = n;
@@ -165,9 +160,8 @@ void ScrollApplySword(CInstance* self, CInstance* other) {
             e.of(obj_player)[sword_speed];
 }
 
-void ScrollApplyBow(CInstance* self, CInstance* other) {
+void ScrollApplyBow(Ev& e) {
     using namespace game::ui::scroll_step_equip;
-    Ev e(self, other);
     const double n = ScrollWeaponNumber(e, kScrollBows);
     const double at = kScrollBowStride * n;
     e.of(obj_player)[bw_num] = n;
@@ -179,52 +173,48 @@ void ScrollApplyBow(CInstance* self, CInstance* other) {
 
 // The detail fades, the rows that open a list, and an open list's cancel,
 // hold counter and choice.
-void Scroll_EquipmentColumn(ScrollStep& s) {
+void Scroll_EquipmentColumn(ScrollStep& e) {
     using namespace game::ui::scroll_step_equip;
-    CInstance* self = s.self;
-    const bool equipment = Eq(ScNum(self, side_select), 0);
-    const bool bowRow = !Eq(ScNum(self, equi_select), 0);
+    const bool equipment = Eq(e[side_select], 0);
+    const bool bowRow = !Eq(e[equi_select], 0);
     if (!equipment) {
-        ScFadeOut(self, equip_C_status);
-        ScFadeOut(self, equip_B_status);
+        ScFadeOut(e, equip_C_status);
+        ScFadeOut(e, equip_B_status);
     } else if (bowRow) {
-        ScFadeIn(self, equip_C_status);
-        ScFadeOut(self, equip_B_status);
+        ScFadeIn(e, equip_C_status);
+        ScFadeOut(e, equip_B_status);
     } else {
-        ScFadeIn(self, equip_B_status);
-        ScFadeOut(self, equip_C_status);
+        ScFadeIn(e, equip_B_status);
+        ScFadeOut(e, equip_C_status);
     }
 
-    if (!Truthy(Get(self, equip_B_mode)) && !Truthy(Get(self, equip_C_mode))) {
-        if (equipment) ScrollEquipOpenList(self, bowRow ? kScrollBows : kScrollSwords);
-        ScFadeIn(self, status_alpha);
-        ScSet(self, equip_press_button, 0);
+    if (!e[equip_B_mode] && !e[equip_C_mode]) {
+        if (equipment) ScrollEquipOpenList(e, bowRow ? kScrollBows : kScrollSwords);
+        ScFadeIn(e, status_alpha);
+        e[equip_press_button] = 0;
         return;
     }
-    ScrollEquipCancel(self);
-    ScrollEquipHold(self);
-    if (ScFresh(self, systembutton05_count)) {
-        ScSound(self, kScrollEquipSoundConfirm);
-        ScrollEquipTake(self, kScrollSwords);
-        ScrollEquipTake(self, kScrollBows);
+    ScrollEquipCancel(e);
+    ScrollEquipHold(e);
+    if (ScFresh(e, systembutton05_count)) {
+        ScSound(e, kScrollEquipSoundConfirm);
+        ScrollEquipTake(e, kScrollSwords);
+        ScrollEquipTake(e, kScrollBows);
     }
-    ScFadeOut(self, status_alpha);
+    ScFadeOut(e, status_alpha);
 }
 
 // Both weapons written into the heroine when either changed, and in the
 // room's fifth step; the map and the pause pages are redrawn.
-void Scroll_ApplyEquipment(ScrollStep& s) {
+void Scroll_ApplyEquipment(ScrollStep& e) {
     using namespace game::ui::scroll_step_equip;
-    CInstance* self = s.self;
-    if (!Eq(ScNum(self, count), kScrollEquipFirstStep) && !Truthy(Get(self, equip_B_done)) &&
-        !Truthy(Get(self, equip_C_done)))
-        return;
-    if (Ge(Num(GetGlobal(extra_equip_B)), 0)) ScrollApplySword(self, s.other);
-    if (Ge(Num(GetGlobal(extra_equip_C)), 0)) ScrollApplyBow(self, s.other);
-    ScSet(self, equip_B_done, 0);
-    ScSet(self, equip_C_done, 0);
-    ScSet(self, writing_true, 1);
-    SetOf(obj_scroll, surf_true, Real(0));
+    if (!Eq(e[count], kScrollEquipFirstStep) && !e[equip_B_done] && !e[equip_C_done]) return;
+    if (Ge(global[extra_equip_B], 0)) ScrollApplySword(e);
+    if (Ge(global[extra_equip_C], 0)) ScrollApplyBow(e);
+    e[equip_B_done] = 0;
+    e[equip_C_done] = 0;
+    e[writing_true] = 1;
+    e.of(obj_scroll)[surf_true] = 0;
 }
 
 } // namespace game::ui

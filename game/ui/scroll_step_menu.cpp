@@ -40,30 +40,28 @@ void ScrollBlackFade(double on) {
     SetOf(obj_stage_task, blackfade, Real(on));
 }
 
-bool ScrollMenuConfirm(CInstance* self, double row) {
+bool ScrollMenuConfirm(Ev& e, double row) {
     using namespace game::ui::scroll_step_menu;
-    return Eq(ScNum(self, under_select), row) && ScFresh(self, systembutton05_count);
+    return Eq(e[under_select], row) && ScFresh(e, systembutton05_count);
 }
 
 // The count of a hand-over this step: up to 20 on the way in, on to 60 on
 // the way back, with the menu texts fading out and in again.
-double ScrollHandOverCount(CInstance* self, const VarCell& mode, const VarCell& back, const VarCell& count) {
+double ScrollHandOverCount(Ev& e, const VarCell& mode, const VarCell& back, const VarCell& count) {
     using namespace game::ui::scroll_step_menu;
-    Ev e(self, nullptr);
-    if (!e[mode]) return ScNum(self, count);
+    if (!e[mode]) return e[count];
     if (e[back]) {
-        e[count] = ScNum(self, count) + 1;
-        if (Ge(ScNum(self, count), kScrollHandOverClose)) ScFadeIn(self, font_alpha);
+        e[count] = e[count] + 1;
+        if (Ge(e[count], kScrollHandOverClose)) ScFadeIn(e, font_alpha);
     } else {
-        if (Le(ScNum(self, count), kScrollHandOverOpen)) e[count] = ScNum(self, count) + 1;
-        ScFadeOut(self, font_alpha);
+        if (Le(e[count], kScrollHandOverOpen)) e[count] = e[count] + 1;
+        ScFadeOut(e, font_alpha);
     }
-    return ScNum(self, count);
+    return e[count];
 }
 
-void ScrollHandOverIdle(CInstance* self, const VarCell& mode, const VarCell& back, const VarCell& count) {
+void ScrollHandOverIdle(Ev& e, const VarCell& mode, const VarCell& back, const VarCell& count) {
     using namespace game::ui::scroll_step_menu;
-    Ev e(self, nullptr);
     e[count] = 0;
     e[back] = 0;
     e[mode] = 0;
@@ -74,110 +72,104 @@ void ScrollHandOverIdle(CInstance* self, const VarCell& mode, const VarCell& bac
 // "GAME SETTING" and "KEY CONFIG" start their hand-overs under the black
 // fade, "MANUAL" opens the manual over the screen, "CONTINUE" ends the
 // pause, "EXIT" asks first (no is chosen).
-void Scroll_MenuRows(ScrollStep& s) {
+void Scroll_MenuRows(ScrollStep& e) {
     using namespace game::ui::scroll_step_menu;
-    CInstance* self = s.self;
-    if (!Eq(ScNum(self, side_select), 1) || Truthy(Get(self, config_mode)) || Truthy(Get(self, quit_mode)) ||
-        Truthy(Get(self, setting_mode)))
-        return;
-    if (ScrollMenuConfirm(self, kScrollRowGameSetting)) {
+    if (!Eq(e[side_select], 1) || e[config_mode] || e[quit_mode] || e[setting_mode]) return;
+    if (ScrollMenuConfirm(e, kScrollRowGameSetting)) {
         ScrollBlackFade(1);
-        ScSet(self, setting_mode, 1);
-        ScSound(self, kScrollMenuSoundConfirm);
+        e[setting_mode] = 1;
+        ScSound(e, kScrollMenuSoundConfirm);
         ScMarkUsed(systembutton05_count);
     }
-    if (ScrollMenuConfirm(self, kScrollRowKeyConfig)) {
+    if (ScrollMenuConfirm(e, kScrollRowKeyConfig)) {
         ScrollBlackFade(1);
-        ScSet(self, config_mode, 1);
-        ScSound(self, kScrollMenuSoundConfirm);
+        e[config_mode] = 1;
+        ScSound(e, kScrollMenuSoundConfirm);
         ScMarkUsed(systembutton05_count);
     }
-    if (ScrollMenuConfirm(self, kScrollRowManual)) {
+    if (ScrollMenuConfirm(e, kScrollRowManual)) {
         ScMarkUsed(systembutton05_count);
-        ScSound(self, kScrollMenuSoundConfirm);
-        Call(self, s.other, game::scripts::fn_instance_create_depth, Get(self, game::scripts::bv_x),
-             Get(self, game::scripts::bv_y), Real(kScrollManualDepth), Real(obj_manual_launcher));
-        ScSet(self, ui_off, 1);
+        ScSound(e, kScrollMenuSoundConfirm);
+        e.call(game::scripts::fn_instance_create_depth, e[game::scripts::bv_x], e[game::scripts::bv_y],
+               kScrollManualDepth, obj_manual_launcher);
+        e[ui_off] = 1;
     }
-    if (ScrollMenuConfirm(self, kScrollRowContinue)) {
-        SetOf(obj_input_task, outresume, Real(1));
+    if (ScrollMenuConfirm(e, kScrollRowContinue)) {
+        e.of(obj_input_task)[outresume] = 1;
         ScMarkUsed(systembutton05_count);
     }
-    if (ScrollMenuConfirm(self, kScrollRowExit)) {
-        ScSet(self, quit_mode, 1);
-        ScSet(self, quit_select, 0);
-        ScSound(self, kScrollMenuSoundConfirm);
+    if (ScrollMenuConfirm(e, kScrollRowExit)) {
+        e[quit_mode] = 1;
+        e[quit_select] = 0;
+        ScSound(e, kScrollMenuSoundConfirm);
         ScMarkUsed(systembutton05_count);
     }
 }
 
 // Yes fades out to the title room with the music stopped; no closes the
 // question. Left and right each toggle the answer.
-void Scroll_QuitConfirmation(ScrollStep& s) {
+void Scroll_QuitConfirmation(ScrollStep& e) {
     using namespace game::ui::scroll_step_menu;
-    CInstance* self = s.self;
-    if (Truthy(Get(self, quit_mode))) {
-        if (ScFresh(self, systembutton05_count)) {
-            if (Eq(ScNum(self, quit_select), 1)) {
+    if (e[quit_mode]) {
+        if (ScFresh(e, systembutton05_count)) {
+            if (Eq(e[quit_select], 1)) {
                 ScrollBlackFade(1);
-                SetOf(obj_stage_task, goto_room, Real(kScrollTitleRoom));
-                SetGlobal(music_play, Text("2"));
-                ScSound(self, kScrollMenuSoundConfirm);
+                e.of(obj_stage_task)[goto_room] = kScrollTitleRoom;
+                global[music_play] = "2";
+                ScSound(e, kScrollMenuSoundConfirm);
                 ScMarkUsed(systembutton05_count);
-            } else if (Eq(ScNum(self, quit_select), 0)) {
-                ScSet(self, quit_mode, 0);
-                ScSound(self, kScrollMenuSoundConfirm);
+            } else if (Eq(e[quit_select], 0)) {
+                e[quit_mode] = 0;
+                ScSound(e, kScrollMenuSoundConfirm);
                 ScMarkUsed(systembutton05_count);
             }
         }
-        if (ScFresh(self, systembutton_left_count)) {
-            ScSet(self, quit_select, ScNum(self, quit_select) + 1);
-            ScSound(self, kScrollMenuSoundMove);
+        if (ScFresh(e, systembutton_left_count)) {
+            e[quit_select] += 1;
+            ScSound(e, kScrollMenuSoundMove);
         }
-        if (ScFresh(self, systembutton_right_count)) {
-            ScSet(self, quit_select, ScNum(self, quit_select) - 1);
-            ScSound(self, kScrollMenuSoundMove);
+        if (ScFresh(e, systembutton_right_count)) {
+            e[quit_select] -= 1;
+            ScSound(e, kScrollMenuSoundMove);
         }
     }
-    if (Lt(ScNum(self, quit_select), 0)) ScSet(self, quit_select, 1);
-    if (Gt(ScNum(self, quit_select), 1)) ScSet(self, quit_select, 0);
+    if (Lt(e[quit_select], 0)) e[quit_select] = 1;
+    if (Gt(e[quit_select], 1)) e[quit_select] = 0;
 }
 
 // The key configuration: the input manager opens it while the global
 // `config` is 1 and the screen's cursor sets `config_back` when it leaves.
-void Scroll_KeyConfigHandOver(ScrollStep& s) {
+void Scroll_KeyConfigHandOver(ScrollStep& e) {
     using namespace game::ui::scroll_step_menu;
-    CInstance* self = s.self;
-    const double count = ScrollHandOverCount(self, config_mode, config_back, config_count);
+    const double count = ScrollHandOverCount(e, config_mode, config_back, config_count);
     if (Eq(count, kScrollHandOverOpen)) {
-        SetGlobal(config, Real(1));
+        global[config] = 1;
         ScrollBlackFade(0);
     }
     if (Eq(count, kScrollHandOverClose)) {
-        SetOf(obj_config_system, destroy, Real(1));
-        SetGlobal(config, Real(0));
-        SetOf(obj_input_task, configcount, Real(0));
+        e.of(obj_config_system)[destroy] = 1;
+        global[config] = 0;
+        e.of(obj_input_task)[configcount] = 0;
         ScrollBlackFade(0);
     }
-    if (Eq(count, kScrollHandOverIdle)) ScrollHandOverIdle(self, config_mode, config_back, config_count);
+    if (Eq(count, kScrollHandOverIdle)) ScrollHandOverIdle(e, config_mode, config_back, config_count);
 }
 
 // The game setting: made here at the status display's view corner; it
 // sets `setting_back` when it leaves.
-void Scroll_SettingHandOver(ScrollStep& s) {
+void Scroll_SettingHandOver(ScrollStep& e) {
     using namespace game::ui::scroll_step_menu;
-    CInstance* self = s.self;
-    const double count = ScrollHandOverCount(self, setting_mode, setting_back, setting_count);
+    const double count = ScrollHandOverCount(e, setting_mode, setting_back, setting_count);
     if (Eq(count, kScrollHandOverOpen)) {
-        Call(self, s.other, game::scripts::fn_instance_create_depth, GetOf(self, obj_gauge, xx),
-             GetOf(self, obj_gauge, yy), Real(kScrollSettingDepth), Real(obj_game_setting_system));
+        e.call(game::scripts::fn_instance_create_depth, e.of(obj_gauge)[xx], e.of(obj_gauge)[yy],
+               kScrollSettingDepth, obj_game_setting_system);
         ScrollBlackFade(0);
     }
     if (Eq(count, kScrollHandOverClose)) {
-        SetOf(obj_game_setting_system, destroy, Real(1));
+        e.of(obj_game_setting_system)[destroy] = 1;
         ScrollBlackFade(0);
     }
-    if (Eq(count, kScrollHandOverIdle)) ScrollHandOverIdle(self, setting_mode, setting_back, setting_count);
+    if (Eq(count, kScrollHandOverIdle)) ScrollHandOverIdle(e, setting_mode, setting_back, setting_count);
 }
 
 } // namespace game::ui

@@ -5,6 +5,7 @@
 // at 0, which keeps a second one from being made until then.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/ui/popup_common.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 

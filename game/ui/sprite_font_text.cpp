@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/system/scripts.h"
 
 namespace game::ui {
 

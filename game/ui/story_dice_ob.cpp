@@ -6,6 +6,7 @@
 // blocked (`input_task.ignore_A`) on every step until the card ends.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/ui/popup_common.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
@@ -22,8 +23,7 @@ constexpr double kRestX = 248, kGround = 300;
 // The four pictures in the order they fade in.
 const game::Var* const kPictures[] = {&story_sprite_A, &story_sprite_B, &story_sprite_C, &story_sprite_D};
 
-double Stage(CInstance* self) {
-    Ev e(self, nullptr);
+double Stage(Ev& e) {
     return e[bv_room] - 5;
 }
 
@@ -31,13 +31,13 @@ void Landing(Ev& e) {
     e[y_temp] = kGround - 1;
     e[gravity_C] = -(e[gravity_C] * 0.85);
     const double phase = e[sprite_number];
-    if (Eq(phase, 0)) GaSound(e.self, kSoundFirstLanding);
+    if (Eq(phase, 0)) GaSound(e, kSoundFirstLanding);
     if (Eq(phase, 1)) e[bv_image_index] = 15;
     e[sprite_number] = phase + 1;
 }
 
 void Fall(Ev& e) {
-    if (Eq(e[wake_count], 0)) GaSound(e.self, kSoundFall);
+    if (Eq(e[wake_count], 0)) GaSound(e, kSoundFall);
     if (Lt(e[gravity_C], 10)) FxAdd(e, gravity_C, 0.5);
     if (Lt(e[sprite_number], 3)) FxAdd(e, y_temp, e[gravity_C]);
     if (Ge(e[y_temp], kGround) && Lt(e[sprite_number], 3)) Landing(e);
@@ -46,10 +46,10 @@ void Fall(Ev& e) {
 // The settled die: its face, the rocking tilt, the ease to its resting
 // place, then the pictures one after another and the backdrop's fade.
 void Settled(Ev& e) {
-    if (!Eq(e[bv_sprite_index], kSpriteFaces)) GaSound(e.self, kSoundSettled);
+    if (!Eq(e[bv_sprite_index], kSpriteFaces)) GaSound(e, kSoundSettled);
     e[bv_sprite_index] = kSpriteFaces;
     e[bv_image_speed] = 0;
-    e[bv_image_index] = Stage(e.self);
+    e[bv_image_index] = Stage(e);
     FxAdd(e, shake_count, 1);
     e[bv_image_angle] = double(e[katamuki]);
     DebugLine(e, e[x_temp]);
@@ -161,7 +161,7 @@ extern "C" void vsl_Object_story_dice_ob_Draw_0(CInstance* self, CInstance* othe
     GaRectangle(e, xx_ - 1, yy_ - 1, xx_ + 641, yy_ + 361);
     GaAlphaSet(e, 1);
     GaColourSet(e, kPuWhite);
-    const double px = xx_ + 248, py = yy_ + 299, stage = game::ui::story_dice_ob::Stage(self);
+    const double px = xx_ + 248, py = yy_ + 299, stage = game::ui::story_dice_ob::Stage(e);
     const double a = e[story_sprite_A], b = e[story_sprite_B];
     const double c = e[story_sprite_C], d = e[story_sprite_D];
     GaSpriteExt(e, 305, 0, px + 2 + 24 * a, py - 24, 0.2 + 0.8 * a, 1, kPuWhite, a);

@@ -4,6 +4,7 @@
 // writes 2, so the held button never reads as a fresh click again until it
 // has been released.
 #include "game/ui/menu_common.h"
+#include "game/system/scripts.h"
 
 namespace game::ui::tap {
 using namespace game::scripts;
@@ -31,7 +32,7 @@ extern "C" void vsl_Object_tap_Step_0(CInstance* self, CInstance* other) {
     e[game::scripts::bv_x] = e[bv_mouse_x];
     e[game::scripts::bv_y] = e[bv_mouse_y];
     if (e.call(fn_mouse_check_button, kLeftButton))
-        Add(self, tap_count, 1);
+        e[tap_count] += 1;
     else
         e[tap_count] = 0;
     e[game::scripts::bv_image_alpha] = 0;

@@ -4,6 +4,7 @@
 // sheet, white; no object of the game creates it.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/ui/sprite_font_text.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 

@@ -8,6 +8,7 @@
 
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/ui/sprite_font_text.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
@@ -45,8 +46,7 @@ const SpriteFontKind kBanner = {
     .whileLeaving = PiecesOut,
 };
 
-void Line(CInstance* self, CInstance* other, double x1, double x2, double y) {
-    Ev e(self, other);
+void Line(Ev& e, double x1, double x2, double y) {
     e.call(fn_draw_line, x1, y, x2, y);
 }
 
@@ -60,14 +60,14 @@ void Decoration(Ev& e) {
     const double k = 1 - cos360(e, std::min(4 * double(e[wake_count2]), 90.0));
     if (Lt(alpha_, 1)) {
         GaAlphaSet(e, alpha_);
-        Line(e.self, e.other, x - 320, x + 320, y - 1);
+        Line(e, x - 320, x + 320, y - 1);
         GaAlphaSet(e, 1);
     } else if (Lt(k, 1)) {
-        Line(e.self, e.other, x - 320 * k, x + 320 * k, y - 1);
+        Line(e, x - 320 * k, x + 320 * k, y - 1);
     } else {
         const double g = (o + 49) * (1 - c);
-        Line(e.self, e.other, x - 320, x - 30 - g, y - 1);
-        Line(e.self, e.other, x + 30 + g, x + 320, y - 1);
+        Line(e, x - 320, x - 30 - g, y - 1);
+        Line(e, x + 30 + g, x + 320, y - 1);
         GaSpriteExt(e, kPieces, 2, x + 49 - g, u, 1, 1, kPuWhite, 1);
         GaSpriteExt(e, kPieces, 2, x - 49 + g, u, -1, 1, kPuWhite, 1);
     }

@@ -5,6 +5,7 @@
 // the end of its fade, whichever comes first.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/ui/sprite_font_text.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 

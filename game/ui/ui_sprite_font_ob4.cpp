@@ -8,6 +8,7 @@
 
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/ui/sprite_font_text.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
@@ -31,7 +32,7 @@ void MeltOn(CInstance* self, CInstance*) {
 void Sound(CInstance* self, CInstance* other) {
     Ev e(self, other);
     FxAdd(e, anim, 1);
-    if (Eq(e[anim], 15) && !e.callIfPresent(fn_audio_is_playing, kSound)) GaSound(self, kSound);
+    if (Eq(e[anim], 15) && !e.callIfPresent(fn_audio_is_playing, kSound)) GaSound(e, kSound);
 }
 
 const SpriteFontKind kMasked = {
@@ -50,8 +51,7 @@ const SpriteFontKind kMasked = {
     .afterClock = Sound,
 };
 
-ScriptValue NewSurface(CInstance* self, CInstance* other) {
-    Ev e(self, other);
+ScriptValue NewSurface(Ev& e) {
     return e.call(fn_surface_create, kSide, kSide);
 }
 
@@ -116,7 +116,7 @@ extern "C" void vsl_Object_ui_sprite_font_ob4_Create_0(CInstance* self, CInstanc
     using namespace game::ui::ui_sprite_font_ob4;
     Event e(self, other, __func__);
     SpriteFontCreate(e, kMasked);
-    e[font_surf] = NewSurface(self, other);
+    e[font_surf] = NewSurface(e);
     e[des_count2] = 0;
     e[anim] = 0;
 }
@@ -139,7 +139,7 @@ extern "C" void vsl_Object_ui_sprite_font_ob4_Step_2(CInstance* self, CInstance*
 extern "C" void vsl_Object_ui_sprite_font_ob4_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::ui::ui_sprite_font_ob4;
     Event e(self, other, __func__);
-    if (!e.call(fn_surface_exists, e[font_surf])) e[font_surf] = NewSurface(self, other);
+    if (!e.call(fn_surface_exists, e[font_surf])) e[font_surf] = NewSurface(e);
     if (Gt(Num(e.call(fn_string_length, e[display_text])), 0)) {
         e.call(fn_surface_set_target, e[font_surf]);
         e.call(fn_draw_clear_alpha, kPuWhite, 0);
