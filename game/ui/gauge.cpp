@@ -16,8 +16,9 @@
 
 using namespace vsl;
 
-namespace game::ui {
-namespace {
+namespace game::ui::gauge {
+
+using namespace game::scripts;
 
 constexpr double kGaugeSurfaceWidth = 640, kGaugeSurfaceHeight = 360;
 constexpr int32_t kGaugeLevelPasses = 99;
@@ -143,10 +144,38 @@ ScriptValue GaugeCaptions() {
     return list;
 }
 
-} // namespace
-} // namespace game::ui
+// A segment that never ends the Step.
+template <void (*Run)(GaugeStep&)> bool Always(GaugeStep& e) {
+    Run(e);
+    return false;
+}
 
-namespace game::ui::gauge {
+// The segments, in the order the display's frame runs them: the first nine
+// every frame, the pause gate, then the play rules.
+const GaugeSegment kGaugeSegments[] = {
+    {1, "time-stop capacity", Always<Gauge_Capacity>},
+    {2, "dialogue flag", Always<Gauge_DialogueFlag>},
+    {3, "regeneration", Always<Gauge_Regeneration>},
+    {4, "limits", Always<Gauge_Limits>},
+    {5, "pause darkening", Always<Gauge_PauseDarkening>},
+    {6, "pick-up banner", Always<Gauge_PickUpBanner>},
+    {7, "skill text", Always<Gauge_SkillText>},
+    {8, "skill selector", Always<Gauge_SkillSelector>},
+    {9, "level-up", Always<Gauge_LevelUp>},
+    {10, "pause gate", Gauge_PauseGate},
+    {11, "time-stop energy", Always<Gauge_TimeStopEnergy>},
+    {12, "depth", Always<Gauge_Depth>},
+    {13, "flash", Always<Gauge_Flash>},
+    {14, "boss bar growth", Always<Gauge_BossBarGrowth>},
+    {15, "frame-rate watch", Always<Gauge_FrameRateWatch>},
+    {16, "boss bar source", Always<Gauge_BossBarSource>},
+    {17, "damage marks", Always<Gauge_DamageMarks>},
+    {18, "dice", Always<Gauge_Dice>},
+    {19, "age and emblem", Always<Gauge_AgeAndEmblem>},
+    {20, "recovery glows", Always<Gauge_RecoveryGlows>},
+    {21, "element animations", Always<Gauge_ElementAnimations>},
+    {22, "instant items", Always<Gauge_InstantItems>},
+};
 
 // The inherited PreCreate and nothing more.
 extern "C" void vsl_Object_gauge_PreCreate_0(CInstance* self, CInstance* other) {
@@ -215,62 +244,6 @@ extern "C" void vsl_Object_gauge_Draw_74(CInstance* self, CInstance* other) {
            Num(e.call(fn_floor, cy - 32 + 180 + 22)) + 16, e[skilldesc_text], 0.5, 0.5, 0);
 }
 
-} // namespace game::ui::gauge
-
-namespace game::ui {
-namespace {
-
-// A segment that never ends the Step.
-template <void (*Run)(GaugeStep&)> bool Always(GaugeStep& e) {
-    Run(e);
-    return false;
-}
-
-// The segments, in the order the display's frame runs them: the first nine
-// every frame, the pause gate, then the play rules.
-const GaugeSegment kGaugeSegments[] = {
-    {1, "time-stop capacity", Always<Gauge_Capacity>},
-    {2, "dialogue flag", Always<Gauge_DialogueFlag>},
-    {3, "regeneration", Always<Gauge_Regeneration>},
-    {4, "limits", Always<Gauge_Limits>},
-    {5, "pause darkening", Always<Gauge_PauseDarkening>},
-    {6, "pick-up banner", Always<Gauge_PickUpBanner>},
-    {7, "skill text", Always<Gauge_SkillText>},
-    {8, "skill selector", Always<Gauge_SkillSelector>},
-    {9, "level-up", Always<Gauge_LevelUp>},
-    {10, "pause gate", Gauge_PauseGate},
-    {11, "time-stop energy", Always<Gauge_TimeStopEnergy>},
-    {12, "depth", Always<Gauge_Depth>},
-    {13, "flash", Always<Gauge_Flash>},
-    {14, "boss bar growth", Always<Gauge_BossBarGrowth>},
-    {15, "frame-rate watch", Always<Gauge_FrameRateWatch>},
-    {16, "boss bar source", Always<Gauge_BossBarSource>},
-    {17, "damage marks", Always<Gauge_DamageMarks>},
-    {18, "dice", Always<Gauge_Dice>},
-    {19, "age and emblem", Always<Gauge_AgeAndEmblem>},
-    {20, "recovery glows", Always<Gauge_RecoveryGlows>},
-    {21, "element animations", Always<Gauge_ElementAnimations>},
-    {22, "instant items", Always<Gauge_InstantItems>},
-};
-
-} // namespace
-
-GaugeSegments GaugeStepSegments() {
-    return {kGaugeSegments, static_cast<int32_t>(std::size(kGaugeSegments))};
-}
-
-int32_t RunGaugeStep(GaugeStep& e, const GaugeStepObserver* observer) {
-    for (const GaugeSegment& segment : kGaugeSegments) {
-        if (observer) observer->before(observer->user, segment);
-        if (segment.run(e)) return segment.number;
-    }
-    return 0;
-}
-
-} // namespace game::ui
-
-namespace game::ui::gauge {
-
 // The display's frame: time-stop capacity, vitals and their limits, the
 // banner, the selector and the level every frame; the rest of the play
 // rules only while the game runs.
@@ -281,3 +254,21 @@ extern "C" void vsl_Object_gauge_Step_0(CInstance* self, CInstance* other) {
 }
 
 } // namespace game::ui::gauge
+
+namespace game::ui {
+
+GaugeSegments GaugeStepSegments() {
+    using namespace game::ui::gauge;
+    return {kGaugeSegments, static_cast<int32_t>(std::size(kGaugeSegments))};
+}
+
+int32_t RunGaugeStep(GaugeStep& e, const GaugeStepObserver* observer) {
+    using namespace game::ui::gauge;
+    for (const GaugeSegment& segment : kGaugeSegments) {
+        if (observer) observer->before(observer->user, segment);
+        if (segment.run(e)) return segment.number;
+    }
+    return 0;
+}
+
+} // namespace game::ui

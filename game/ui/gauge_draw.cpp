@@ -18,16 +18,11 @@ using namespace vsl;
 
 namespace game::ui::gauge_draw {
 using namespace game::scripts;
-} // namespace game::ui::gauge_draw
-
-namespace game::ui {
-namespace {
 
 constexpr double kGaugeFrameSprite = 231, kGaugeFrameSpriteChina = 233;
 constexpr double kGaugeWindowSprite = 461, kGaugePictureSprite = 377;
 
 void GaugePaint(Ev& e, double frameSprite) {
-    using namespace game::ui::gauge_draw;
     Call(e.self, e.self, fn_draw_set_halign, Real(0));
     double damageColour = 255;
     GaugeDraw_DamageBlinkAndBossBar(e, damageColour);
@@ -48,13 +43,11 @@ void GaugePaint(Ev& e, double frameSprite) {
 
 // The view widened by 32 pixels on every side, in the current colour.
 void GaugeCoverView(Ev& e) {
-    using namespace game::ui::gauge_draw;
     const double xx_ = e[xx], yy_ = e[yy];
     GaRectangle(e, xx_ - 32, yy_ - 32, xx_ + 32 + 640, yy_ + 32 + 360);
 }
 
 void GaugeDarken(Ev& e, const VarCell& amount) {
-    using namespace game::ui::gauge_draw;
     if (!Gt(e[amount], 0)) return;
     GaColourSet(e, kGaugeBlack);
     GaAlphaSet(e, e[amount] * 0.01);
@@ -65,7 +58,6 @@ void GaugeDarken(Ev& e, const VarCell& amount) {
 
 // The banner picture of an item: groups of items share a picture.
 double GaugePictureFrame(double item) {
-    using namespace game::ui::gauge_draw;
     double v = item;
     if (Ge(v, 20) && Lt(v, 40)) v = 10;
     if (Ge(v, 40) && Lt(v, 60)) v = 11;
@@ -78,7 +70,6 @@ double GaugePictureFrame(double item) {
 }
 
 void GaugeBanner(Ev& e) {
-    using namespace game::ui::gauge_draw;
     const double count = e[item_get_count];
     if (Ge(count, 50) && Lt(count, 70) && !e[item_close]) e[window_size] = e[window_size] + 0.05;
     if (Gt(e[window_size], 0) && e[item_close]) e[window_size] = e[window_size] - 0.05;
@@ -94,8 +85,7 @@ void GaugeBanner(Ev& e) {
     }
 }
 
-} // namespace
-} // namespace game::ui
+} // namespace game::ui::gauge_draw
 
 namespace game::ui::gauge_draw {
 

@@ -11,17 +11,16 @@ using namespace vsl;
 
 namespace game::ui::gauge_draw_bars {
 using namespace game::scripts;
-} // namespace game::ui::gauge_draw_bars
 
-namespace game::ui {
-
-namespace {
 constexpr double kGaugeBossGreen[3] = {118, 231, 172};
 constexpr double kGaugeReserveGold[3] = {197, 167, 93};
 constexpr double kGaugeGreen = 65280, kGaugeCyan = 16776960;
 constexpr double kGaugeEmblemSprite = 278, kGaugeGlowSprite = 279, kGaugeReserveSprite = 333;
 constexpr int32_t kGaugeReserveEntry = 132;
-} // namespace
+
+} // namespace game::ui::gauge_draw_bars
+
+namespace game::ui {
 
 void GaugeDraw_DamageBlinkAndBossBar(Ev& e, double& damageColour) {
     using namespace game::ui::gauge_draw_bars;

@@ -13,18 +13,13 @@ using namespace vsl;
 
 namespace game::ui::gauge_draw_icons {
 using namespace game::scripts;
-} // namespace game::ui::gauge_draw_icons
 
-namespace game::ui {
-
-namespace {
 constexpr double kGaugeWindSprite = 336, kGaugeFireSprite = 337, kGaugeDiceSprite = 297;
 constexpr double kGaugeCounterD = 298, kGaugeCounterE = 299;
 constexpr double kGaugeSwordIcons = 383, kGaugeBowIcons = 384, kGaugeSkillIcons = 356;
 constexpr double kGaugeItemSlots = 355, kGaugeStockDigits = 350;
 
 void GaugeDiceGauge(Ev& e, double dice, double fill, double x, double xscale, double r, double g, double b) {
-    using namespace game::ui::gauge_draw_icons;
     const double colour = GaColour(e, r, g, b);
     double frame = fill * 0.26, tint = colour;
     if (Ge(dice, 2)) {
@@ -35,14 +30,12 @@ void GaugeDiceGauge(Ev& e, double dice, double fill, double x, double xscale, do
 }
 
 double GaugeCounterFrame(Ev& e, const VarCell& anim) {
-    using namespace game::ui::gauge_draw_icons;
     const double shown = e[anim];
     return (Ge(shown, 2) && Ge(e[dice_anim], 2)) ? shown + 1 : shown;
 }
 
 // The caption of a selector entry: its name, and for an item its stock.
 ScriptValue GaugeCaption(Ev& e, double entry) {
-    using namespace game::ui::gauge_draw_icons;
     const int32_t index = static_cast<int32_t>(entry - 1);
     const ScriptValue name = e[sub_name][index];
     if (Lt(entry, 10)) return name;
@@ -51,7 +44,9 @@ ScriptValue GaugeCaption(Ev& e, double entry) {
                 global[save_temp][static_cast<int32_t>(130 + (entry - 1) - 9)].value());
 }
 
-} // namespace
+} // namespace game::ui::gauge_draw_icons
+
+namespace game::ui {
 
 void GaugeDraw_ElementAnimations(Ev& e) {
     using namespace game::ui::gauge_draw_icons;

@@ -14,30 +14,25 @@ using namespace vsl;
 
 namespace game::ui::gauge_draw_numbers {
 using namespace game::scripts;
-} // namespace game::ui::gauge_draw_numbers
 
-namespace game::ui {
-
-namespace {
 constexpr double kGaugeLevelDigits = 248, kGaugeWindFill = 246, kGaugeFireFill = 247;
 
 void GaugeText(Ev& e, double x, double y, const ScriptValue& text) {
-    using namespace game::ui::gauge_draw_numbers;
     Call(e.self, e.self, fn_draw_text, Real(x), Real(y), text);
 }
 ScriptValue GaugeFloor(Ev& e, double value) {
-    using namespace game::ui::gauge_draw_numbers;
     return Call(e.self, e.self, fn_floor, Real(value));
 }
 void GaugeBossFigure(Ev& e, double hp) {
-    using namespace game::ui::gauge_draw_numbers;
     GaugeText(e, 32 + 533, 32, GaPadded(e, "0000", GaugeFloor(e, hp), 5));
 }
 double GaugeDigit(Ev& e, const ScriptValue& text) {
-    using namespace game::ui::gauge_draw_numbers;
     return Num(game::RunScript(vsl_Script_string_to_round, e.self, e.self, text));
 }
-} // namespace
+
+} // namespace game::ui::gauge_draw_numbers
+
+namespace game::ui {
 
 void GaugeDraw_Numbers(Ev& e) {
     using namespace game::ui::gauge_draw_numbers;

@@ -12,31 +12,22 @@ using namespace vsl;
 
 namespace game::ui::gauge_step_banner {
 using namespace game::scripts;
-} // namespace game::ui::gauge_step_banner
-
-namespace game::ui {
-
-namespace {
 
 constexpr double kGaugeTypingSound = 78;
 
 double GaugeLength(Ev& e, const ScriptValue& text) {
-    using namespace game::ui::gauge_step_banner;
     return Num(Call(e.self, e.self, fn_string_length, text));
 }
 ScriptValue GaugeLeft(Ev& e, const ScriptValue& text, double n) {
-    using namespace game::ui::gauge_step_banner;
     return game::RunScript(vsl_Script_string_left, e.self, e.self, text, Real(n));
 }
 double GaugeInstantLength() {
-    using namespace game::ui::gauge_step_banner;
     return static_cast<double>(game::ArrayLength(GetGlobal(instant_item)));
 }
 
 // The text table's entry of the banner's item: items 20 to 79 share one
 // entry per group.
 void GaugeFindText(Ev& e) {
-    using namespace game::ui::gauge_step_banner;
     double n = e[item_sirial];
     if (Ge(n, 20) && Lt(n, 40)) n = 20;
     if (Ge(n, 40) && Lt(n, 60)) n = 40;
@@ -55,7 +46,6 @@ void GaugeFindText(Ev& e) {
 // The longer line of the description (the second on a tie), which centres
 // the block.
 void GaugeWidestLine(Ev& e) {
-    using namespace game::ui::gauge_step_banner;
     const ScriptValue desc = e[skilldesctemp];
     const double p = Num(Call(e.self, e.self, fn_string_pos, Text("*"), desc));
     if (Le(p, 0)) {
@@ -69,7 +59,6 @@ void GaugeWidestLine(Ev& e) {
 }
 
 void GaugeTick(Ev& e, const VarCell& count, const VarCell& sound) {
-    using namespace game::ui::gauge_step_banner;
     if (Gt(e[count], e[sound] + 1)) {
         e[sound] = e[sound] + 1;
         GaSound(e, kGaugeTypingSound);
@@ -79,7 +68,6 @@ void GaugeTick(Ev& e, const VarCell& count, const VarCell& sound) {
 // The banner closed: the game goes on (unless the help window holds it)
 // and every banner value is back at its start.
 void GaugeBannerEnd(Ev& e) {
-    using namespace game::ui::gauge_step_banner;
     if (!GaExists(e, obj_manual_ob)) GaSetOf(obj_input_task, outpause, 0);
     for (const game::Var* n : {&texton, &blacksolid, &item_get, &item_sirial, &item_get_count,
                                &blacksolid_item, &window_size, &skilltext_number, &skillname_count,
@@ -89,7 +77,9 @@ void GaugeBannerEnd(Ev& e) {
     e[skilldesc_text] = "";
 }
 
-} // namespace
+} // namespace game::ui::gauge_step_banner
+
+namespace game::ui {
 
 void Gauge_PauseDarkening(GaugeStep& e) {
     using namespace game::ui::gauge_step_banner;

@@ -14,11 +14,6 @@ using namespace vsl;
 
 namespace game::ui::gauge_step_dice {
 using namespace game::scripts;
-} // namespace game::ui::gauge_step_dice
-
-namespace game::ui {
-
-namespace {
 
 // What differs between the two gauges.
 struct GaugeDie {
@@ -74,7 +69,6 @@ constexpr double kGaugeAnnounceAge = 60;
 constexpr double kGaugeLossSound = 196, kGaugeFullSound = 197, kGaugeFullSound2 = 198, kGaugeDieSound = 199;
 
 double GaugeMarkColour(Ev& e, const double (&rgb)[3]) {
-    using namespace game::ui::gauge_step_dice;
     Ev e_(e.self, nullptr);
     return GaColour(e_, rgb[0], rgb[1], rgb[2]);
 }
@@ -82,12 +76,10 @@ double GaugeMarkColour(Ev& e, const double (&rgb)[3]) {
 // The announcements stand beside the heroine; without her or her picture
 // there is nothing to place them by, so they are left out.
 bool GaugeHeroinePresent(Ev& e) {
-    using namespace game::ui::gauge_step_dice;
     return GaExists(e, obj_player) && GaExists(e, obj_player_vision);
 }
 
 void GaugeGain(Ev& e, const GaugeDie& g) {
-    using namespace game::ui::gauge_step_dice;
     const double dice = e[*g.dice];
     if (Eq(dice, 2)) {
         GaSound(e, kGaugeFullSound);
@@ -113,7 +105,6 @@ void GaugeGain(Ev& e, const GaugeDie& g) {
 }
 
 void GaugeLoss(Ev& e, const GaugeDie& g) {
-    using namespace game::ui::gauge_step_dice;
     GaSound(e, kGaugeLossSound);
     const int32_t marker =
         GaCreate(e, e[bv_x] + g.markerOffset, e[bv_y] + 28, -1000, obj_level_up_down_status_ob);
@@ -126,7 +117,6 @@ void GaugeLoss(Ev& e, const GaugeDie& g) {
 // Two dice of the spirit's element: health grows a little every frame, with
 // a sparkle every 6 frames while it is below its maximum.
 void GaugeRegeneration(GaugeStep& e, const GaugeDie& g) {
-    using namespace game::ui::gauge_step_dice;
     if ((!GaOnOf(e, obj_input_task, ignore_A) || !GaExists(e, obj_textbox)) &&
         !GaOnOf(e, obj_player, mouth_water)) {
         GaSetGlobal(hp, GaGlobal(hp) + 0.075);
@@ -151,7 +141,6 @@ void GaugeRegeneration(GaugeStep& e, const GaugeDie& g) {
 }
 
 void GaugeOneDie(GaugeStep& e, const GaugeDie& g) {
-    using namespace game::ui::gauge_step_dice;
     if (Ge(GaGlobal(*g.points), 200)) GaSetGlobal(*g.points, 200);
     if (Le(GaGlobal(*g.points), 0)) GaSetGlobal(*g.points, 0);
     // The shown fill rises a fifth of the gap a frame and drops at once.
@@ -188,7 +177,6 @@ void GaugeOneDie(GaugeStep& e, const GaugeDie& g) {
 
 void GaugeElementAnimation(Ev& e, const VarCell& anim, const VarCell& shake, const VarCell& life,
                            const VarCell& count, double cycle) {
-    using namespace game::ui::gauge_step_dice;
     if (!e[anim]) return;
     e[shake] = e[shake] + 1;
     if (Lt(e[shake], 60)) {
@@ -209,7 +197,9 @@ void GaugeElementAnimation(Ev& e, const VarCell& anim, const VarCell& shake, con
     }
 }
 
-} // namespace
+} // namespace game::ui::gauge_step_dice
+
+namespace game::ui {
 
 void Gauge_Dice(GaugeStep& e) {
     using namespace game::ui::gauge_step_dice;

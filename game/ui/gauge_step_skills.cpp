@@ -12,11 +12,6 @@ using namespace vsl;
 
 namespace game::ui::gauge_step_skills {
 using namespace game::scripts;
-} // namespace game::ui::gauge_step_skills
-
-namespace game::ui {
-
-namespace {
 
 constexpr double kGaugeHold = 15;
 constexpr double kGaugeOpen = 10;
@@ -24,13 +19,11 @@ constexpr double kGaugeRepeat = 45;
 constexpr double kGaugeOpenSound = 28, kGaugeMoveSound = 29, kGaugeCloseSound = 30;
 
 bool GaugeInput(Ev& e, const VarCell& var) {
-    using namespace game::ui::gauge_step_skills;
     return GaOnOf(e, obj_input_task, var);
 }
 
 // The skill button's hold counter: up while held, down while released.
 void GaugeHoldCounter(Ev& e) {
-    using namespace game::ui::gauge_step_skills;
     if (GaugeInput(e, systembutton02)) {
         if (Lt(e[skill_press], kGaugeHold)) e[skill_press] = e[skill_press] + 1;
     } else if (Gt(e[skill_press], 0)) {
@@ -41,21 +34,18 @@ void GaugeHoldCounter(Ev& e) {
 // A direction's hold counter; it moves the list on the press, then after
 // the auto-repeat delay once every scroll.
 void GaugeDirection(Ev& e, const VarCell& button, const VarCell& press) {
-    using namespace game::ui::gauge_step_skills;
     if (GaugeInput(e, button))
         e[press] = e[press] + 1;
     else
         e[press] = 0;
 }
 void GaugeDirectionTrigger(Ev& e, const VarCell& press, const VarCell& move) {
-    using namespace game::ui::gauge_step_skills;
     if (Eq(e[press], 1)) {
         e[move] = 1;
         GaSound(e, kGaugeMoveSound);
     }
 }
 void GaugeDirectionRepeat(Ev& e, const VarCell& press, const VarCell& move) {
-    using namespace game::ui::gauge_step_skills;
     if (Gt(e[press], kGaugeRepeat)) {
         e[move] = 1;
         e[press] = kGaugeRepeat - 1;
@@ -64,7 +54,6 @@ void GaugeDirectionRepeat(Ev& e, const VarCell& press, const VarCell& move) {
 }
 
 void GaugeMoving(Ev& e) {
-    using namespace game::ui::gauge_step_skills;
     Ev e_(e.self, nullptr);
     if (!e[skill_change_up] && !e[skill_change_down]) {
         GaugeDirection(e_, systembutton_up, skill_change_up_press);
@@ -92,7 +81,9 @@ void GaugeMoving(Ev& e) {
     if (Gt(GaGlobal(skilluse), total - 1)) GaSetGlobal(skilluse, 0);
 }
 
-} // namespace
+} // namespace game::ui::gauge_step_skills
+
+namespace game::ui {
 
 void Gauge_SkillSelector(GaugeStep& e) {
     using namespace game::ui::gauge_step_skills;

@@ -11,15 +11,14 @@ using namespace vsl;
 
 namespace game::ui::gauge_step_time {
 using namespace game::scripts;
-} // namespace game::ui::gauge_step_time
 
-namespace game::ui {
-
-namespace {
 constexpr double kGaugeTickSound = 122;
 // A time stop that has lasted this long drains a little energy of its own.
 constexpr double kGaugeLongStop = 40;
-} // namespace
+
+} // namespace game::ui::gauge_step_time
+
+namespace game::ui {
 
 void Gauge_Capacity(GaugeStep& e) {
     using namespace game::ui::gauge_step_time;

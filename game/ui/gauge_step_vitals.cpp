@@ -16,11 +16,7 @@ using namespace vsl;
 
 namespace game::ui::gauge_step_vitals {
 using namespace game::scripts;
-} // namespace game::ui::gauge_step_vitals
 
-namespace game::ui {
-
-namespace {
 constexpr double kGaugeMaxLevel = 99;
 constexpr double kGaugeLevelHold = 90;
 constexpr double kGaugeLevelSound = 201;
@@ -29,18 +25,18 @@ constexpr double kGaugeDepth = -800;
 constexpr double kGaugeMarkHold = 180;
 
 double GaugeMaxHp() {
-    using namespace game::ui::gauge_step_vitals;
     return 100 + 10 * GaGlobal(hpup);
 }
 double GaugeMaxMp() {
-    using namespace game::ui::gauge_step_vitals;
     return 100 + 10 * GaGlobal(mpup);
 }
 double GaugeHealthOf(Ev& e, int32_t boss) {
-    using namespace game::ui::gauge_step_vitals;
     return GaOf(e, boss, enemy_hp) / GaOf(e, boss, enemy_hp_temp);
 }
-} // namespace
+
+} // namespace game::ui::gauge_step_vitals
+
+namespace game::ui {
 
 void Gauge_DialogueFlag(GaugeStep& e) {
     using namespace game::ui::gauge_step_vitals;

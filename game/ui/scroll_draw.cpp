@@ -88,18 +88,16 @@ bool SdPauseClosed(ScrollDraw& e) {
     return !game::scripts::Gt(SdPauseCount(e), 0);
 }
 
-namespace {
+} // namespace game::ui
+
+namespace game::ui::scroll_draw {
+
+using namespace game::scripts;
 
 // In play only a frame with a redraw request goes on past the mini-map.
 bool ScrollDrawEnds(ScrollDraw& e) {
     return SdPauseClosed(e) && !e[writing_true];
 }
-
-} // namespace
-
-} // namespace game::ui
-
-namespace game::ui::scroll_draw {
 
 // The mini-map in play; with the pause screen open or a redraw asked for,
 // the world map, the pause layers and their composition over the view.

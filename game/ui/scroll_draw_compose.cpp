@@ -21,11 +21,6 @@ using game::scripts::Eq;
 using game::scripts::Gt;
 using game::scripts::Lt;
 using game::scripts::Num;
-} // namespace game::ui::scroll_draw_compose
-
-namespace game::ui {
-
-namespace {
 
 constexpr double kSdQuitSprite = 255, kSdQuitSpriteChina = 256;
 constexpr double kSdWarpCursorSprite = 259, kSdWarpFrameSprite = 262, kSdWarpArrowSprite = 260;
@@ -33,7 +28,6 @@ constexpr double kSdCursorEase = 0.4;
 
 // The chosen fast-travel point's cell, when `warp_ob` names a warp that exists.
 bool SdWarpTarget(ScrollDraw& e, double& column, double& row) {
-    using namespace game::ui::scroll_draw_compose;
     const ScriptValue warp = e[warp_ob];
     if (Eq(Num(warp), -1) || !game::scripts::Exists(e.self, game::scripts::IdOf(warp))) return false;
     const int32_t id = game::scripts::IdOf(warp);
@@ -47,7 +41,6 @@ bool SdWarpTarget(ScrollDraw& e, double& column, double& row) {
 // gliding 40 % of the way to the chosen cell's lower-right corner a frame,
 // between two frames and two arrows.
 void SdWarpCursor(ScrollDraw& e) {
-    using namespace game::ui::scroll_draw_compose;
     if (Lt(SdPauseCount(e), kSdPauseOpen)) {
         e[map_select_x] = e.viewX + 320;
         e[map_select_y] = e.viewY + 180;
@@ -74,7 +67,9 @@ void SdWarpCursor(ScrollDraw& e) {
     SdHalign(e, 1);
 }
 
-} // namespace
+} // namespace game::ui::scroll_draw_compose
+
+namespace game::ui {
 
 void ScrollDraw_Composition(ScrollDraw& e) {
     using namespace game::ui::scroll_draw_compose;

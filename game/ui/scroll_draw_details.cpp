@@ -20,11 +20,6 @@ using game::scripts::Ge;
 using game::scripts::Gt;
 using game::scripts::Lt;
 using game::scripts::Num;
-} // namespace game::ui::scroll_draw_details
-
-namespace game::ui {
-
-namespace {
 
 constexpr double kSdDetailSprite = 284;
 constexpr double kSdDetailRowStep = 15, kSdBowLowestRow = 4;
@@ -67,7 +62,6 @@ const SdDetailSide kSdBowSide = {&extra_array_C,
                                  true};
 
 void SdDetails(ScrollDraw& e, const SdDetailSide& side) {
-    using namespace game::ui::scroll_draw_details;
     const double equipped = global[*side.equipped];
     if (Lt(equipped, 0)) return;
     ScriptValue key = global[*side.keys][static_cast<int32_t>(equipped)];
@@ -99,7 +93,9 @@ void SdDetails(ScrollDraw& e, const SdDetailSide& side) {
     e[txt_setsumei] = e.call(game::scripts::fn_string_copy, description, 1, e[equip_text_len]);
 }
 
-} // namespace
+} // namespace game::ui::scroll_draw_details
+
+namespace game::ui {
 
 void ScrollDraw_Details(ScrollDraw& e) {
     using namespace game::ui::scroll_draw_details;

@@ -20,11 +20,6 @@ using game::scripts::Eq;
 using game::scripts::Gt;
 using game::scripts::Lt;
 using game::scripts::Num;
-} // namespace game::ui::scroll_draw_glyph
-
-namespace game::ui {
-
-namespace {
 
 constexpr double kSdKeySprite = 800;
 constexpr double kSdPauseKeyEntry = 8, kSdCancelButtonEntry = 6;
@@ -43,14 +38,12 @@ const SdPadKind kSdPadKinds[] = {
     {0, &pad_name0, 797}, {1, &pad_name1, 798}, {2, &pad_name2, 797}, {9, &pad_name9, 799}};
 
 void SdGlyph(ScrollDraw& e, double sprite, double frame, double x, double y, double alpha) {
-    using namespace game::ui::scroll_draw_glyph;
     SdSpriteExt(e, sprite, frame, x, y, 1, 1, 0, kSdWhite, alpha);
 }
 
 // The Pause key: a special key (code 35 or below) by its place in the
 // input manager's table of named keys, any other by its display character.
 void SdKeyboardGlyph(ScrollDraw& e, double x, double y, double alpha) {
-    using namespace game::ui::scroll_draw_glyph;
     const auto entry = static_cast<int32_t>(kSdPauseKeyEntry);
     const ScriptValue code = e.of(obj_input_task)[key][entry];
     if (!Gt(Num(code), kSdNamedKeyLimit)) {
@@ -69,7 +62,6 @@ void SdKeyboardGlyph(ScrollDraw& e, double x, double y, double alpha) {
 
 // The Cancel button, in the style of the connected pad the game knows.
 void SdPadGlyph(ScrollDraw& e, double x, double y, double alpha) {
-    using namespace game::ui::scroll_draw_glyph;
     double kind = -1;
     const double devices = Num(e.call(fn_gamepad_get_device_count));
     const int32_t names = game::ArrayLength(e.of(obj_input_task)[pad_name]);
@@ -88,7 +80,9 @@ void SdPadGlyph(ScrollDraw& e, double x, double y, double alpha) {
     }
 }
 
-} // namespace
+} // namespace game::ui::scroll_draw_glyph
+
+namespace game::ui {
 
 // Beside "CONTINUE" while the menu column shows, rising as it fades in.
 void ScrollDraw_KeyGlyph(ScrollDraw& e) {

@@ -22,21 +22,14 @@ using game::scripts::Gt;
 using game::scripts::Le;
 using game::scripts::Lt;
 using game::scripts::Num;
-} // namespace game::ui::scroll_draw_gui
-
-namespace game::ui {
-
-namespace {
 
 constexpr double kSdTextScale = 0.5;
 
 void SdGuiText(ScrollDraw& e, double x, double y, const ScriptValue& text) {
-    using namespace game::ui::scroll_draw_gui;
     e.call(fn_draw_text_transformed, x, y, text, kSdTextScale, kSdTextScale, 0);
 }
 
 void SdGuiList(ScrollDraw& e, const VarCell& names, const VarCell& colours, double top) {
-    using namespace game::ui::scroll_draw_gui;
     const int32_t rows = game::ArrayLength(e[names]);
     for (int32_t i = 0; i < rows; ++i) {
         e.call(fn_draw_set_colour, e[colours][i]);
@@ -44,9 +37,7 @@ void SdGuiList(ScrollDraw& e, const VarCell& names, const VarCell& colours, doub
     }
 }
 
-} // namespace
-
-} // namespace game::ui
+} // namespace game::ui::scroll_draw_gui
 
 namespace game::ui::scroll_draw_gui {
 

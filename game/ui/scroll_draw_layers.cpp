@@ -22,11 +22,6 @@ using namespace game::scripts;
 using game::scripts::Eq;
 using game::scripts::Gt;
 using game::scripts::Num;
-} // namespace game::ui::scroll_draw_layers
-
-namespace game::ui {
-
-namespace {
 
 constexpr double kSdPanelSprite = 281, kSdPlateSprite = 282, kSdMenuCapSprite = 283, kSdMenuPlateSprite = 286;
 constexpr double kSdOrnamentSprite = 291, kSdCornerSprite = 292, kSdSwordMarkSprite = 293,
@@ -38,11 +33,12 @@ constexpr double kSdRippleStep = 0.1, kSdRippleEnd = 4;
 constexpr const char* kSdMenuWords[] = {"EXIT", "CONTINUE", "MANUAL", "KEY CONFIG", "GAME SETTING"};
 
 double SdMenuEntries(ScrollDraw& e) {
-    using namespace game::ui::scroll_draw_layers;
     return Num(e.call(fn_sprite_get_number, kSdMenuSprite));
 }
 
-} // namespace
+} // namespace game::ui::scroll_draw_layers
+
+namespace game::ui {
 
 // The lower layer, with the map completion figure worked out first.
 void ScrollDraw_LowerLayer(ScrollDraw& e) {

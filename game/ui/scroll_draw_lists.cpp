@@ -29,11 +29,6 @@ using game::scripts::Ge;
 using game::scripts::Gt;
 using game::scripts::Lt;
 using game::scripts::Num;
-} // namespace game::ui::scroll_draw_lists
-
-namespace game::ui {
-
-namespace {
 
 constexpr double kSdListRows = 8, kSdListRowStep = 15;
 constexpr double kSdListSound = 136;
@@ -92,7 +87,6 @@ const SdList kSdBows = {&extra_array_C,
 // One row up at -1 and -39, one down at 1 and 39; each move restarts the
 // description.
 void SdListCursorMove(ScrollDraw& e) {
-    using namespace game::ui::scroll_draw_lists;
     const SdList& list = Eq(e[equi_select], 0) ? kSdSwords : kSdBows;
     const double press = e[equip_press_button];
     for (const double step : {-1.0, 1.0}) {
@@ -105,7 +99,6 @@ void SdListCursorMove(ScrollDraw& e) {
 
 // The cursor row back inside the window: scroll by one, or wrap round.
 void SdListWindow(ScrollDraw& e, const SdList& list) {
-    using namespace game::ui::scroll_draw_lists;
     const double n = game::ArrayLength(global[*list.keys]);
     double r = e[*list.sel], w = e[*list.first];
     if (Lt(r, 0)) {
@@ -138,7 +131,6 @@ void SdListWindow(ScrollDraw& e, const SdList& list) {
 }
 
 void SdListCursors(ScrollDraw& e, double x, double y) {
-    using namespace game::ui::scroll_draw_lists;
     if (e[equip_B_mode])
         SdSprite(e, kSdListOpenCursorSprite, 0, x + 20, y + 96 + kSdListRowStep * e[equip_B_sel]);
     if (e[equip_C_mode])
@@ -150,7 +142,6 @@ void SdListCursors(ScrollDraw& e, double x, double y) {
 }
 
 void SdSpeedMark(ScrollDraw& e, double v, double equipped, double x, double lineY) {
-    using namespace game::ui::scroll_draw_lists;
     double frame = 0, colour = SdRgb(e, 88, 199, 157);
     if (Eq(v, equipped)) {
         frame = 1;
@@ -168,13 +159,11 @@ void SdSpeedMark(ScrollDraw& e, double v, double equipped, double x, double line
 }
 
 double SdDigit(ScrollDraw& e, const ScriptValue& text, bool last) {
-    using namespace game::ui::scroll_draw_lists;
     const ScriptValue one = e.script(last ? vsl_Script_string_right : vsl_Script_string_left, text, 1);
     return Num(e.script(vsl_Script_string_to_round, one));
 }
 
 void SdAttackMark(ScrollDraw& e, double a, double equipped, double x, double lineY) {
-    using namespace game::ui::scroll_draw_lists;
     double frame = 0, colour = SdRgb(e, 238, 202, 91);
     if (Eq(a, equipped)) {
         frame = 1;
@@ -201,7 +190,6 @@ void SdAttackMark(ScrollDraw& e, double a, double equipped, double x, double lin
 
 // The visible rows of one list: colour, name, marks and icon.
 void SdListRows(ScrollDraw& e, const SdList& list, double x, double y) {
-    using namespace game::ui::scroll_draw_lists;
     const double n = game::ArrayLength(global[*list.keys]);
     const double w = e[*list.first];
     const double top = y + list.top;
@@ -231,7 +219,9 @@ void SdListRows(ScrollDraw& e, const SdList& list, double x, double y) {
     }
 }
 
-} // namespace
+} // namespace game::ui::scroll_draw_lists
+
+namespace game::ui {
 
 void ScrollDraw_Lists(ScrollDraw& e) {
     using namespace game::ui::scroll_draw_lists;

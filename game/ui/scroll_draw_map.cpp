@@ -27,11 +27,6 @@ namespace game::ui::scroll_draw_map {
 using namespace game::scripts;
 using game::scripts::Eq;
 using game::scripts::Num;
-} // namespace game::ui::scroll_draw_map
-
-namespace game::ui {
-
-namespace {
 
 constexpr double kSdMapVisitedBase = 300;
 constexpr double kSdMapTileSprite = 249, kSdMapIconSprite = 250, kSdMapDoorSprite = 348,
@@ -73,7 +68,6 @@ constexpr double kSdDoorBlue = 16711680;
 
 // A row of a grid as its characters, the way string_char_at counts them.
 std::vector<std::string> SdMapCharacters(ScrollDraw& e, const ScriptValue& row) {
-    using namespace game::ui::scroll_draw_map;
     const ScriptValue text = row.Kind() == VALUE_STRING ? row : SdString(e, row);
     std::vector<std::string> out;
     const char* p = text.str != nullptr && text.str->text != nullptr ? text.str->text : "";
@@ -97,7 +91,6 @@ std::vector<std::vector<std::string>> SdMapGrid(ScrollDraw& e, const VarCell& gr
 
 // The character at 1-based position `position` of row `row` ("" past the end).
 const std::string& SdMapAt(const std::vector<std::vector<std::string>>& rows, double row, double position) {
-    using namespace game::ui::scroll_draw_map;
     static const std::string s_none;
     const auto r = static_cast<size_t>(row);
     const auto p = static_cast<size_t>(position < 1 ? 1 : position) - 1;
@@ -106,19 +99,16 @@ const std::string& SdMapAt(const std::vector<std::vector<std::string>>& rows, do
 }
 
 bool SdMapCounted(const std::string& c) {
-    using namespace game::ui::scroll_draw_map;
     return c != "#" && c != "*" && c != "[" && c != "]";
 }
 
 bool SdVisited(double column, double row, double mapW) {
-    using namespace game::ui::scroll_draw_map;
     const ScriptValue mark =
         GetGlobal(save_temp, static_cast<int32_t>(kSdMapVisitedBase + column + mapW * (row - 1)));
     return Equal(mark, Text("1"));
 }
 
 double SdDoorColour(ScrollDraw& e, double code) {
-    using namespace game::ui::scroll_draw_map;
     if (Eq(code, 1)) return 65280;
     if (Eq(code, 2)) return 65535;
     if (Eq(code, 3)) return 255;
@@ -129,7 +119,6 @@ double SdDoorColour(ScrollDraw& e, double code) {
 
 // Every fast-travel point in this cell is discovered.
 void SdMarkWarpPoints(ScrollDraw& e, double column, double row) {
-    using namespace game::ui::scroll_draw_map;
     const ScriptValue points = e.of(obj_warp)[warp_list_array];
     const double count = game::ArrayLength(points) / 3.0;
     for (int32_t j = 0; j < count; ++j)
@@ -138,7 +127,9 @@ void SdMarkWarpPoints(ScrollDraw& e, double column, double row) {
             e.of(obj_warp)[warp_array][j] = 1;
 }
 
-} // namespace
+} // namespace game::ui::scroll_draw_map
+
+namespace game::ui {
 
 double ScrollDraw_TileFrame(bool up, bool down, bool right, bool left, const std::string& door) {
     using namespace game::ui::scroll_draw_map;

@@ -19,11 +19,6 @@ namespace game::ui::scroll_draw_status {
 using namespace game::scripts;
 using game::scripts::Ge;
 using game::scripts::Num;
-} // namespace game::ui::scroll_draw_status
-
-namespace game::ui {
-
-namespace {
 
 constexpr double kSdStatusOffsets[4] = {-113, -46, 21, 88};
 constexpr double kSdStatusFigureShift = 57;
@@ -37,7 +32,6 @@ constexpr const char* kSdLabelsChina[4][3] = {{"等级", "经验", "接下来"},
 // The first digit after the point: the fraction printed as every number
 // is ("0.50"), its third character; "0" when the fraction prints as "0".
 ScriptValue SdDecimal(ScrollDraw& e, double value) {
-    using namespace game::ui::scroll_draw_status;
     const ScriptValue fraction = SdString(e, e.call(fn_frac, value));
     const ScriptValue digit = e.call(fn_string_char_at, fraction, 3);
     if (Equal(digit, Text(""))) return Text("0");
@@ -45,16 +39,16 @@ ScriptValue SdDecimal(ScrollDraw& e, double value) {
 }
 
 ScriptValue SdOneDecimal(ScrollDraw& e, double value) {
-    using namespace game::ui::scroll_draw_status;
     return SdString(e, e.call(fn_floor, value)) + Text(".") + SdDecimal(e, value);
 }
 
 void SdText(ScrollDraw& e, double x, double y, const ScriptValue& text) {
-    using namespace game::ui::scroll_draw_status;
     e.call(fn_draw_text, x, y, text);
 }
 
-} // namespace
+} // namespace game::ui::scroll_draw_status
+
+namespace game::ui {
 
 // The share explored; the first complete look on the open screen asks for
 // the achievement.

@@ -23,11 +23,6 @@ using game::scripts::Gt;
 using game::scripts::Le;
 using game::scripts::Lt;
 using game::scripts::Num;
-} // namespace game::ui::scroll_step_camera
-
-namespace game::ui {
-
-namespace {
 
 constexpr double kScrollFollowRate = 0.1;
 constexpr double kScrollHeroineEyeHeight = 32;
@@ -43,11 +38,12 @@ constexpr ScrollCameraSeparate kScrollCameraSeparates[] = {
 };
 
 bool ScrollCameraOtherLetter(ScrollStep& e, double column, double row) {
-    using namespace game::ui::scroll_step_camera;
     return !Equal(Scroll_Letter(e, column, row), e.cellLetter);
 }
 
-} // namespace
+} // namespace game::ui::scroll_step_camera
+
+namespace game::ui {
 
 ScriptValue Scroll_Letter(Ev& e, double column, double row) {
     using namespace game::ui::scroll_step_camera;

@@ -22,11 +22,6 @@ using game::scripts::Eq;
 using game::scripts::Le;
 using game::scripts::Lt;
 using game::scripts::Num;
-} // namespace game::ui::scroll_step_cells
-
-namespace game::ui {
-
-namespace {
 
 constexpr double kScrollVisitedBase = 300;
 constexpr double kScrollDoorRecordBase = 136;
@@ -36,14 +31,15 @@ constexpr int32_t kScrollAreaScan = 10;
 // How many cells past the camera's, in steps of (dc, dr), keep its letter
 // (at most ten).
 int32_t ScrollCellsSameLetter(ScrollStep& e, double dc, double dr) {
-    using namespace game::ui::scroll_step_cells;
     int32_t k = 0;
     for (; k < kScrollAreaScan; ++k)
         if (!Equal(Scroll_Letter(e, e.camCol + dc * (1 + k), e.camRow + dr * (1 + k)), e.cellLetter)) break;
     return k;
 }
 
-} // namespace
+} // namespace game::ui::scroll_step_cells
+
+namespace game::ui {
 
 // A newly entered cell is marked visited once, and the map redrawn.
 void Scroll_VisitedRecord(ScrollStep& e) {

@@ -26,11 +26,6 @@ using game::scripts::Ge;
 using game::scripts::Gt;
 using game::scripts::Lt;
 using game::scripts::Num;
-} // namespace game::ui::scroll_step_equip
-
-namespace game::ui {
-
-namespace {
 
 constexpr double kScrollEquipSoundConfirm = 132, kScrollEquipSoundCancel = 102;
 constexpr double kScrollEquipListRows = 8;
@@ -63,7 +58,6 @@ const ScrollWeaponList kScrollBows = {equip_C_mode, equip_C_sel,   b_vp,
                                       equip_C_done, extra_array_C, extra_equip_C};
 
 void ScrollEquipOpenList(Ev& e, const ScrollWeaponList& list) {
-    using namespace game::ui::scroll_step_equip;
     if (!Ge(global[list.equipped], 0) || !ScFresh(e, systembutton05_count)) return;
     ScSound(e, kScrollEquipSoundConfirm);
     e[list.mode] = 1;
@@ -72,14 +66,12 @@ void ScrollEquipOpenList(Ev& e, const ScrollWeaponList& list) {
 }
 
 void ScrollEquipCursorBack(Ev& e, const ScrollWeaponList& list) {
-    using namespace game::ui::scroll_step_equip;
     if (!Ge(e[list.sel], kScrollEquipListRows)) return;
     e[list.firstVisible] = e[list.sel] - (kScrollEquipListRows - 1);
     e[list.sel] = kScrollEquipListRows - 1;
 }
 
 void ScrollEquipCancel(Ev& e) {
-    using namespace game::ui::scroll_step_equip;
     Ev e_(e.self, nullptr);
     if (!ScFresh(e, systembutton06_count)) return;
     e_[equip_B_mode] = 0;
@@ -97,7 +89,6 @@ void ScrollEquipCancel(Ev& e) {
 // Up counts -1 to -40, down 1 to 40; past 40 either way it goes on from
 // 37, so a held button repeats every fourth step.
 void ScrollEquipHold(Ev& e) {
-    using namespace game::ui::scroll_step_equip;
     const bool up = ScInputOn(e, systembutton_up);
     const bool down = ScInputOn(e, systembutton_down);
     if (up) {
@@ -115,7 +106,6 @@ void ScrollEquipHold(Ev& e) {
 }
 
 void ScrollEquipTake(Ev& e, const ScrollWeaponList& list) {
-    using namespace game::ui::scroll_step_equip;
     if (!e[list.mode]) return;
     e[list.mode] = 0;
     global[list.equipped] = e[list.firstVisible] + e[list.sel];
@@ -125,7 +115,6 @@ void ScrollEquipTake(Ev& e, const ScrollWeaponList& list) {
 // The weapon number n of the equipped entry: the two digits of its key
 // line in the text table.
 double ScrollWeaponNumber(Ev& e, const ScrollWeaponList& list) {
-    using namespace game::ui::scroll_step_equip;
     const ScriptValue key = global[list.owned][static_cast<int32_t>(global[list.equipped])];
     const double line = Num(e.script(vsl_Script_array_find, global[txt], key));
     const ScriptValue digits = e.script(vsl_Script_string_right, global[txt][static_cast<int32_t>(line)], 2);
@@ -133,12 +122,10 @@ double ScrollWeaponNumber(Ev& e, const ScrollWeaponList& list) {
 }
 
 ScriptValue ScrollHeroineTable(Ev& e, const game::Var& table, double index) {
-    using namespace game::ui::scroll_step_equip;
     return e.of(obj_player)[table][static_cast<int32_t>(index)];
 }
 
 void ScrollApplySword(Ev& e) {
-    using namespace game::ui::scroll_step_equip;
     const double n = ScrollWeaponNumber(e, kScrollSwords);
     const double at = kScrollSwordStride * n;
     e.of(obj_player)[sw_num] = n;
@@ -161,7 +148,6 @@ void ScrollApplySword(Ev& e) {
 }
 
 void ScrollApplyBow(Ev& e) {
-    using namespace game::ui::scroll_step_equip;
     const double n = ScrollWeaponNumber(e, kScrollBows);
     const double at = kScrollBowStride * n;
     e.of(obj_player)[bw_num] = n;
@@ -169,7 +155,9 @@ void ScrollApplyBow(Ev& e) {
     e.of(obj_player)[bw_speed] = ScrollHeroineTable(e, bow_array, at);
 }
 
-} // namespace
+} // namespace game::ui::scroll_step_equip
+
+namespace game::ui {
 
 // The detail fades, the rows that open a list, and an open list's cancel,
 // hold counter and choice.

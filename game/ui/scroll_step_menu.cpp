@@ -20,11 +20,6 @@ using game::scripts::Ge;
 using game::scripts::Gt;
 using game::scripts::Le;
 using game::scripts::Lt;
-} // namespace game::ui::scroll_step_menu
-
-namespace game::ui {
-
-namespace {
 
 constexpr double kScrollMenuSoundConfirm = 132, kScrollMenuSoundMove = 136;
 constexpr double kScrollManualDepth = -2500, kScrollSettingDepth = -2000;
@@ -36,19 +31,16 @@ constexpr double kScrollRowExit = 0, kScrollRowContinue = 1, kScrollRowManual = 
                  kScrollRowGameSetting = 4;
 
 void ScrollBlackFade(double on) {
-    using namespace game::ui::scroll_step_menu;
     SetOf(obj_stage_task, blackfade, Real(on));
 }
 
 bool ScrollMenuConfirm(Ev& e, double row) {
-    using namespace game::ui::scroll_step_menu;
     return Eq(e[under_select], row) && ScFresh(e, systembutton05_count);
 }
 
 // The count of a hand-over this step: up to 20 on the way in, on to 60 on
 // the way back, with the menu texts fading out and in again.
 double ScrollHandOverCount(Ev& e, const VarCell& mode, const VarCell& back, const VarCell& count) {
-    using namespace game::ui::scroll_step_menu;
     if (!e[mode]) return e[count];
     if (e[back]) {
         e[count] = e[count] + 1;
@@ -61,13 +53,14 @@ double ScrollHandOverCount(Ev& e, const VarCell& mode, const VarCell& back, cons
 }
 
 void ScrollHandOverIdle(Ev& e, const VarCell& mode, const VarCell& back, const VarCell& count) {
-    using namespace game::ui::scroll_step_menu;
     e[count] = 0;
     e[back] = 0;
     e[mode] = 0;
 }
 
-} // namespace
+} // namespace game::ui::scroll_step_menu
+
+namespace game::ui {
 
 // "GAME SETTING" and "KEY CONFIG" start their hand-overs under the black
 // fade, "MANUAL" opens the manual over the screen, "CONTINUE" ends the

@@ -21,11 +21,6 @@ using game::scripts::Ge;
 using game::scripts::Gt;
 using game::scripts::Le;
 using game::scripts::Lt;
-} // namespace game::ui::scroll_step_pause
-
-namespace game::ui {
-
-namespace {
 
 constexpr double kScrollPauseOpen = 10;
 constexpr double kScrollPauseMenuSprite = 285;
@@ -37,7 +32,6 @@ constexpr double kScrollPauseListRows = 8;
 
 // An equipped entry past the list's eighth row becomes its last visible row.
 void ScrollPauseListCursor(Ev& e, const VarCell& sel, const VarCell& first, const VarCell& equipped) {
-    using namespace game::ui::scroll_step_pause;
     e[sel] = global[equipped];
     e[first] = 0;
     if (Ge(e[sel], kScrollPauseListRows)) {
@@ -47,7 +41,6 @@ void ScrollPauseListCursor(Ev& e, const VarCell& sel, const VarCell& first, cons
 }
 
 void ScrollPauseReset(Ev& e) {
-    using namespace game::ui::scroll_step_pause;
     Ev e_(e.self, nullptr);
     e_[under_select] = 0;
     e_[side_select] = 0;
@@ -65,13 +58,11 @@ void ScrollPauseReset(Ev& e) {
 }
 
 void ScrollPauseMove(Ev& e, const VarCell& var, double by) {
-    using namespace game::ui::scroll_step_pause;
     e[var] = e[var] + by;
     ScSound(e, kScrollPauseSoundMove);
 }
 
 bool ScrollPauseBusy(Ev& e) {
-    using namespace game::ui::scroll_step_pause;
     for (const game::Var* mode :
          {&config_mode, &quit_mode, &equip_B_mode, &equip_C_mode, &setting_mode, &ui_off})
         if (e[*mode]) return true;
@@ -79,14 +70,12 @@ bool ScrollPauseBusy(Ev& e) {
 }
 
 void ScrollPauseEase(Ev& e, const VarCell& at, const VarCell& target) {
-    using namespace game::ui::scroll_step_pause;
     const double goal = e[target];
     e[at] = e[at] + (goal - e[at]) * 0.2;
     if (Ge(e[at], goal - 1) && Le(e[at], goal + 1)) e[at] = goal;
 }
 
 void ScrollPauseHighlights(Ev& e) {
-    using namespace game::ui::scroll_step_pause;
     const bool menu = Eq(e[side_select], 1);
     const double under = e[under_select];
     const double target = menu && Lt(under, 3) ? 26 * (under + 1) : 0;
@@ -107,7 +96,6 @@ void ScrollPauseHighlights(Ev& e) {
 }
 
 void ScrollPauseCursor(Ev& e) {
-    using namespace game::ui::scroll_step_pause;
     Ev e_(e.self, nullptr);
     if (!Eq(e[side_select], 1)) {
         e_[pause_cursur_x] = kScrollPauseEquipX;
@@ -123,7 +111,9 @@ void ScrollPauseCursor(Ev& e) {
     ScrollPauseEase(e_, pause_y, pause_cursur_y);
 }
 
-} // namespace
+} // namespace game::ui::scroll_step_pause
+
+namespace game::ui {
 
 // The first work of the Step: the pause pages' shift follows the opening,
 // and while the manual is shown they fade out and nothing else runs.

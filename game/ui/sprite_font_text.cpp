@@ -7,13 +7,12 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/system/scripts.h"
 
-namespace game::ui {
-
 using namespace vsl;
+
+namespace game::ui::sprite_font_text {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 // The text as glyph codes: two digits for each character of the set, in
 // order; characters outside the set add nothing.
@@ -60,9 +59,12 @@ double SfClamp90(double angle) {
     return std::max(0.0, std::min(90.0, angle));
 }
 
-} // namespace
+} // namespace game::ui::sprite_font_text
+
+namespace game::ui {
 
 void SpriteFontCreate(Ev& e, const SpriteFontKind& kind) {
+    using namespace game::ui::sprite_font_text;
     e[font] = Text(kind.font);
     e[display_text] = "";
     e[wake_on] = 0;
@@ -83,6 +85,7 @@ void SpriteFontCreate(Ev& e, const SpriteFontKind& kind) {
 }
 
 void SpriteFontEndStep(Ev& e, const SpriteFontKind& kind) {
+    using namespace game::ui::sprite_font_text;
     if (!e[wake_on]) SfConvert(e);
     SfLifeCycle(e, kind);
     e[bv_x] = e.of(obj_gauge)[xx] + e[start_x];
@@ -92,10 +95,12 @@ void SpriteFontEndStep(Ev& e, const SpriteFontKind& kind) {
 }
 
 double SpriteFontLetterCount(Ev& e) {
+    using namespace game::ui::sprite_font_text;
     return Num(e.call(fn_string_length, e[display_text])) / 2;
 }
 
 double SpriteFontCode(Ev& e, double i) {
+    using namespace game::ui::sprite_font_text;
     const ScriptValue text = e[display_text];
     const ScriptValue pair =
         e.call(fn_string_char_at, text, 2 * i + 1) + e.call(fn_string_char_at, text, 2 * i + 2);
@@ -103,6 +108,7 @@ double SpriteFontCode(Ev& e, double i) {
 }
 
 void SpriteFontLetters(Ev& e, const SpriteFontKind& kind) {
+    using namespace game::ui::sprite_font_text;
     const double length = Num(e.call(fn_string_length, e[display_text]));
     if (Le(length, 0)) return;
     const double n = length / 2;

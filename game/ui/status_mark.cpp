@@ -11,15 +11,14 @@ using namespace vsl;
 
 namespace game::ui::status_mark {
 using namespace game::scripts;
+
+constexpr double kStatusMarkOpen = 50, kStatusMarkSquash = 10;
+
 } // namespace game::ui::status_mark
 
 namespace game::ui {
 
 game::Var draw_end("draw_end");
-
-namespace {
-constexpr double kStatusMarkOpen = 50, kStatusMarkSquash = 10;
-} // namespace
 
 void StatusMark_Blink(Ev& e) {
     using namespace game::ui::status_mark;
