@@ -39,7 +39,7 @@ constexpr double kCursorExit = 793, kCursorSave = 795;
 constexpr double kChineseExit = 794, kChineseSave = 796;
 
 bool Console() {
-    return Eq(G(OS), kConsoleOS);
+    return Eq(global[OS], kConsoleOS);
 }
 
 // Steps 2 to 5: rows up and down (not in change mode), the wrap, and the
@@ -102,7 +102,7 @@ void Close(Ev& e) {
     } else {
         PlaySound(e, kSoundBack);
     }
-    if (Console()) e.call(fn_audio_master_gain, G(sound) * 0.01);
+    if (Console()) e.call(fn_audio_master_gain, global[sound] * 0.01);
     e.call(game::scripts::fn_instance_destroy);
 }
 

@@ -42,7 +42,7 @@ extern "C" void vsl_Object_config_system_Step_0(CInstance* self, CInstance* othe
     Event e(self, other, __func__);
     using namespace game::ui::config_system;
     if (e[destroy]) e.call(game::scripts::fn_instance_destroy);
-    e[bv_image_index] = Eq(G(OS), kConsoleOS) ? 1 : 0;
+    e[bv_image_index] = Eq(global[OS], kConsoleOS) ? 1 : 0;
     e[bv_image_speed] = 0;
     e[bv_x] = 320;
     e[bv_y] = 180;

@@ -93,7 +93,7 @@ void EnterEdit(Ev& e) {
     if (Fresh(e, systembutton05_count) && Lt(e[config_V], kLastRow) && !e[config_out]) {
         PlaySound(e, kSoundConfirm);
         e[changebutton] = 1;
-        Take(systembutton05_count);
+        e.of(obj_input_task)[systembutton05_count] = 2;
     }
 }
 
@@ -111,7 +111,7 @@ void Pulse(Ev& e) {
 // window back as it was.
 void Leave(Ev& e) {
     if (!(Fresh(e, systembutton05_count) && Eq(e[config_V], kLastRow))) return;
-    Take(systembutton05_count);
+    e.of(obj_input_task)[systembutton05_count] = 2;
     TellOpener(e, setting_back);
     if (Eq(e[config_H], 1)) {
         global[sound] = e[volume_temp];
@@ -127,7 +127,7 @@ void Leave(Ev& e) {
         global[vsync] = e[vsync_temp];
         e[window_change] = 1;
     }
-    e.call(fn_audio_master_gain, G(sound) * 0.01);
+    e.call(fn_audio_master_gain, global[sound] * 0.01);
     e[setting_out] = 1;
 }
 
@@ -157,14 +157,14 @@ void HoldVolume(Ev& e) {
 // The screen row without a display for the two largest sizes: they are
 // stepped over, so 3 (kept from another display) leaves to 2 and 4 to 5.
 void ScreenBounds(Ev& e) {
-    double n = G(screen_num);
+    double n = global[screen_num];
     if (Eq(e[space_4k], 0)) {
         if (Eq(n, 3))
             n = 5;
         else if (Eq(n, 4))
             n = 2;
     }
-    PutGlobal(screen_num, Wrap(n, game::ArrayLength(global[screen])));
+    global[screen_num] = Wrap(n, game::ArrayLength(global[screen]));
 }
 
 // Step 11: the row under the cursor edited.
@@ -172,9 +172,14 @@ void Edit(Ev& e) {
     if (!e[changebutton]) return;
     const int32_t row = static_cast<int32_t>(e[config_V]);
     const bool right = Fresh(e, systembutton_right_count), left = Fresh(e, systembutton_left_count);
-    const auto step = [&](const VarCell& v, double count, bool global) {
-        const auto get = [&] { return global ? G(v) : e[v]; };
-        const auto put = [&](double x) { global ? PutGlobal(v, x) : Put(e.self, v, x); };
+    const auto step = [&](const VarCell& v, double count, bool isGlobal) {
+        const auto get = [&]() -> double { return isGlobal ? double(global[v]) : double(e[v]); };
+        const auto put = [&](double x) {
+            if (isGlobal)
+                global[v] = x;
+            else
+                e[v] = x;
+        };
         if (right) put(get() + 1);
         if (left) put(get() - 1);
         put(Wrap(get(), count));
@@ -198,8 +203,8 @@ void Edit(Ev& e) {
         e[vibrate_temp] = Wrap(e[vibrate_temp], 2);
         break;
     case kScreen:
-        if (right) PutGlobal(screen_num, G(screen_num) + 1);
-        if (left) PutGlobal(screen_num, G(screen_num) - 1);
+        if (right) global[screen_num] += 1;
+        if (left) global[screen_num] -= 1;
         if (right || left) {
             e[window_change] = 1;
             ScreenBounds(e);
@@ -220,11 +225,11 @@ void Edit(Ev& e) {
     e[config_out] = 1;
     if (row == kVsync) {
         e[window_change] = 1;
-        if (Eq(G(vsync), 0)) PutGlobal(screen_num, 0);
+        if (Eq(global[vsync], 0)) global[screen_num] = 0;
     }
     if (row == kDefault && Eq(e[default_temp], 1)) {
-        PutGlobal(screen_num, 2);
-        PutGlobal(vsync, 0);
+        global[screen_num] = 2;
+        global[vsync] = 0;
         e[volume_temp] = 50;
         e[vibrate_temp] = 1;
         e[window_change] = 1;

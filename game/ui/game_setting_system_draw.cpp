@@ -54,7 +54,7 @@ void RowValue(Ev& e, int32_t row, double y) {
         text = Text(Truthy(e[vibrate_temp]) ? "ON" : "OFF");
         break;
     case 3:
-        text = global[screen][static_cast<int32_t>(G(screen_num))];
+        text = global[screen][static_cast<int32_t>(global[screen_num])];
         break;
     case 4:
         text = Text(Truthy(global[vsync]) ? "ON" : "OFF");
@@ -72,7 +72,7 @@ void RowValue(Ev& e, int32_t row, double y) {
 // The help line drawn a character at a time: the two marks become the
 // glyphs of the pad button and the key that confirm.
 void HelpLine(Ev& e) {
-    const bool pad = Ge(In(e, xinput), 0);
+    const bool pad = Ge(e.of(obj_input_task)[xinput], 0);
     const ScriptValue tail = pad ? Text("-") + Text(kPadMark) + Text("or") + Text(kKeyMark) + Text("  ")
                                  : Text("-") + Text(kKeyMark) + Text("  ");
     ScriptValue text = TextLine(e[config_txt] + 1) + tail;

@@ -120,16 +120,16 @@ void MenuInput(Ev& e) {
 // holds no room to continue in starts a new run instead.
 void Act(Ev& e) {
     if (Eq(e[select_v], 0) && Marked()) {
-        PutGlobal(skill_total, 0);
+        global[skill_total] = 0;
         global[skill] = game::ArrayLiteral({});
-        PutGlobal(skilluse, 0);
+        global[skilluse] = 0;
         global[save_temp] = e.script(vsl_Script_load_save_data, 0, global[savenumber], 0, 0, 1);
         double room = 0;
         if (SavedRoom(e, &room)) {
-            PutGlobal(isload, 1);
-            PutGlobal(hp, kFullHealth);
-            PutGlobal(mp, kFullHealth);
-            PutGlobal(mapchange_pos, 0);
+            global[isload] = 1;
+            global[hp] = kFullHealth;
+            global[mp] = kFullHealth;
+            global[mapchange_pos] = 0;
             e[goto_] = 1;
             return;
         }
@@ -166,8 +166,8 @@ extern "C" void vsl_Object_gameover_system_Create_0(CInstance* self, CInstance* 
     using namespace game::ui::gameover_system;
     for (const game::Var* v : {&this_on, &on_count, &select_v, &done, &black_fade})
         e[*v] = 0;
-    PutGlobal(hp, kFullHealth);
-    PutGlobal(mp, kFullHealth);
+    global[hp] = kFullHealth;
+    global[mp] = kFullHealth;
     e[goto_] = 0;
     e[goto_interval] = 0;
     e.call(fn_audio_stop_all);

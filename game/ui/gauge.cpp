@@ -126,7 +126,7 @@ void GaugeStartLevel(Ev& e) {
     e[player_level] = 0;
     for (int32_t pass = 0; pass < kGaugeLevelPasses; ++pass) {
         const int32_t level = static_cast<int32_t>(e[player_level]);
-        if (game::scripts::Ge(GaGlobal(experience), global[exp_list][level])) e[player_level] = level + 1;
+        if (game::scripts::Ge(global[experience], global[exp_list][level])) e[player_level] = level + 1;
     }
     e[experience_temp] = global[experience];
 }
@@ -204,9 +204,9 @@ extern "C" void vsl_Object_gauge_Create_0(CInstance* self, CInstance* other) {
     e[flash_effect] = 0;
     e[flash_count] = 0;
     e[sub_name] = GaugeCaptions();
-    e[time_stop_count] = 85 + 15 * GaGlobal(exitem_B);
+    e[time_stop_count] = 85 + 15 * global[exitem_B];
     e[time_sound] = e[time_stop_count];
-    e[maxstop] = 85 + 15 * GaGlobal(exitem_B);
+    e[maxstop] = 85 + 15 * global[exitem_B];
     GaugeSetAll(e, std::begin(kGaugeBars), std::end(kGaugeBars));
     e[gauge_off] = global[gauge_off];
     GaugeSetAll(e, std::begin(kGaugeElementGauges), std::end(kGaugeElementGauges));

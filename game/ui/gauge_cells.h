@@ -62,26 +62,12 @@ extern game::Builtin fn_audio_is_playing;
 constexpr double kGaugeWhite = 16777215;
 constexpr double kGaugeBlack = 0;
 
-inline double GaGlobal(const VarCell& var) {
-    return game::scripts::Num(vsl::GetGlobal(var));
+// The display's own context: self, and self again as other, as its
+// drawing calls, its scripts and its sounds run.
+inline Ev Own(const Ev& e) {
+    return Ev(e.self, e.self);
 }
-inline void GaSetGlobal(const VarCell& var, double value) {
-    vsl::SetGlobal(var, vsl::Real(value));
-}
-// A variable of the first instance of another object; reading one of an
-// object that has none is the runner's runtime error.
-inline double GaOf(Ev& e, int32_t object, const VarCell& var) {
-    return e.of(object)[var];
-}
-inline bool GaOnOf(Ev& e, int32_t object, const VarCell& var) {
-    return vsl::Truthy(e.of(object)[var]);
-}
-inline void GaSetOf(int32_t target, const VarCell& var, double value) {
-    vsl::SetOf(target, var, vsl::Real(value));
-}
-inline bool GaExists(Ev& e, int32_t object) {
-    return game::scripts::Exists(e.self, object);
-}
+
 // A sound of the display: not looped, priority 10 unless given.
 void GaSound(Ev& e, double sound, double priority = 10);
 // instance_create_depth; answers the new instance's id.

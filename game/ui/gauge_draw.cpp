@@ -23,7 +23,7 @@ constexpr double kGaugeFrameSprite = 231, kGaugeFrameSpriteChina = 233;
 constexpr double kGaugeWindowSprite = 461, kGaugePictureSprite = 377;
 
 void GaugePaint(Ev& e, double frameSprite) {
-    Call(e.self, e.self, fn_draw_set_halign, Real(0));
+    Own(e).call(fn_draw_set_halign, 0);
     double damageColour = 255;
     GaugeDraw_DamageBlinkAndBossBar(e, damageColour);
     GaugeDraw_Emblem(e);
@@ -71,13 +71,13 @@ double GaugePictureFrame(double item) {
 
 void GaugeBanner(Ev& e) {
     const double count = e[item_get_count];
-    if (Ge(count, 50) && Lt(count, 70) && !e[item_close]) e[window_size] = e[window_size] + 0.05;
-    if (Gt(e[window_size], 0) && e[item_close]) e[window_size] = e[window_size] - 0.05;
+    if (Ge(count, 50) && Lt(count, 70) && !e[item_close]) e[window_size] += 0.05;
+    if (Gt(e[window_size], 0) && e[item_close]) e[window_size] -= 0.05;
     const double xx_ = e[xx], y = e[bv_y], size = e[window_size];
     if (Ge(count, 50))
-        game::RunScript(vsl_Script_draw_nineslice, e.self, e.self, Real(kGaugeWindowSprite),
-                        Real(xx_ + 320 - 304 * size), Real((y - 32) + 180 - 48 - 48 * size),
-                        Real(xx_ + 320 + 304 * size), Real((y - 32) + 180 + 48 + 48 * size));
+        Own(e).script(vsl_Script_draw_nineslice, kGaugeWindowSprite, xx_ + 320 - 304 * size,
+                      (y - 32) + 180 - 48 - 48 * size, xx_ + 320 + 304 * size,
+                      (y - 32) + 180 + 48 + 48 * size);
     if (Ge(count, 70)) {
         const double vision = e[item_vision_count];
         GaSpriteExt(e, kGaugePictureSprite, GaugePictureFrame(e[item_sirial]), (e[bv_x] - 32) + 320,

@@ -24,7 +24,7 @@ namespace game::ui {
 
 void GaugeDraw_DamageBlinkAndBossBar(Ev& e, double& damageColour) {
     using namespace game::ui::gauge_draw_bars;
-    e[impact_gauge_anim] = e[impact_gauge_anim] + 1;
+    e[impact_gauge_anim] += 1;
     if (Ge(e[impact_gauge_anim], 4)) e[impact_gauge_anim] = 0;
     damageColour = Ge(e[impact_gauge_anim], 2) ? 128 : 255;
     if (!e[boss_mode]) return;
@@ -39,7 +39,7 @@ void GaugeDraw_DamageBlinkAndBossBar(Ev& e, double& damageColour) {
 
 void GaugeDraw_Emblem(Ev& e) {
     using namespace game::ui::gauge_draw_bars;
-    const double element = GaGlobal(attribute);
+    const double element = global[attribute];
     if (!Ge(element, 0)) return;
     const double x = e[bv_x], y = e[bv_y];
     const double strength = e[gauge_color_change];
@@ -51,25 +51,25 @@ void GaugeDraw_Emblem(Ev& e) {
     else
         glow = dark ? GaColour(e, 99, 18, 12) : GaColour(e, 248, 236, 153);
     const double count = e[obu_effect_count];
-    const double sine = Num(game::RunScript(vsl_Script_sin360, e.self, e.self, Real(count * 1.5)));
+    const double sine = Num(Own(e).script(vsl_Script_sin360, count * 1.5));
     GaSpriteExt(e, kGaugeGlowSprite, count * 0.5, x + 288, y + 2, 1, 1, glow, sine * strength);
 }
 
 void GaugeDraw_HealthAndMagic(Ev& e, double damageColour) {
     using namespace game::ui::gauge_draw_bars;
     const double x = e[bv_x], y = e[bv_y];
-    const double maxHp = 100 + 10 * GaGlobal(hpup), maxMp = 100 + 10 * GaGlobal(mpup);
+    const double maxHp = 100 + 10 * global[hpup], maxMp = 100 + 10 * global[mpup];
     GaColourSet(e, damageColour);
     GaRectangle(e, x + 54, y, x + 54 + 100 * (e[hp_impact] / maxHp), y + 5);
-    const double element = GaGlobal(attribute), g = e[gauge_color_change];
+    const double element = global[attribute], g = e[gauge_color_change];
     if (Lt(element, 0))
         GaColourSet(e, kGaugeWhite);
     else if (Eq(element, 0))
         GaColourSet(e, GaColour(e, 255 - 255 * g, 255 - 96 * g, 255 - 36 * g));
     else if (Eq(element, 1))
         GaColourSet(e, GaColour(e, 255, 255 - 36 * g, 255 - 255 * g));
-    const double hpEnd = x + 54 + 1 * (100 / maxHp) * GaGlobal(hp);
-    const double mpEnd = x + 161 + 1 * (100 / maxMp) * GaGlobal(mp);
+    const double hpEnd = x + 54 + 1 * (100 / maxHp) * global[hp];
+    const double mpEnd = x + 161 + 1 * (100 / maxMp) * global[mp];
     GaRectangle(e, x + 54, y, hpEnd, y + 5);
     GaRectangle(e, x + 161, y, mpEnd, y + 5);
     if (Gt(e[recovery_hp_color], 0)) {
@@ -90,9 +90,8 @@ void GaugeDraw_HealthAndMagic(Ev& e, double damageColour) {
 // The reserve kept in the save data above 100, as a short gold bar.
 void GaugeDraw_Reserve(Ev& e) {
     using namespace game::ui::gauge_draw_bars;
-    const double amount = Num(game::RunScript(vsl_Script_string_to_round, e.self, e.self,
-                                              global[save_temp][kGaugeReserveEntry].value())) -
-                          100;
+    const double amount =
+        Num(Own(e).script(vsl_Script_string_to_round, global[save_temp][kGaugeReserveEntry].value())) - 100;
     if (!Gt(amount, 0)) return;
     const double x = e[bv_x], y = e[bv_y];
     GaColourSet(e, GaColour(e, kGaugeReserveGold[0], kGaugeReserveGold[1], kGaugeReserveGold[2]));

@@ -40,8 +40,7 @@ ScriptValue GaugeCaption(Ev& e, double entry) {
     const ScriptValue name = e[sub_name][index];
     if (Lt(entry, 10)) return name;
     return name + Text(" ") +
-           Call(e.self, e.self, fn_string,
-                global[save_temp][static_cast<int32_t>(130 + (entry - 1) - 9)].value());
+           Own(e).call(fn_string, global[save_temp][static_cast<int32_t>(130 + (entry - 1) - 9)].value());
 }
 
 } // namespace game::ui::gauge_draw_icons
@@ -64,7 +63,7 @@ void GaugeDraw_DiceGauges(Ev& e) {
 
 void GaugeDraw_Frame(Ev& e, double frameSprite) {
     using namespace game::ui::gauge_draw_icons;
-    GaSprite(e, frameSprite, Eq(GaGlobal(exitem_B), 0) ? 1 : 3, 32, 32);
+    GaSprite(e, frameSprite, Eq(global[exitem_B], 0) ? 1 : 3, 32, 32);
 }
 
 void GaugeDraw_DiceCounters(Ev& e) {
@@ -78,10 +77,10 @@ void GaugeDraw_DiceCounters(Ev& e) {
 // entries spread out below it, the bottom row drawn first.
 void GaugeDraw_SkillSelector(Ev& e) {
     using namespace game::ui::gauge_draw_icons;
-    const double total = GaGlobal(skill_total);
+    const double total = global[skill_total];
     if (Le(total, 0)) return;
     const double x = e[bv_x], y = e[bv_y];
-    double slot = GaGlobal(skilluse);
+    double slot = global[skilluse];
     if (Gt(total, 1)) {
         slot -= 1;
         if (Lt(slot, 0)) slot = total - 1;
@@ -90,15 +89,15 @@ void GaugeDraw_SkillSelector(Ev& e) {
         double shift = 0;
         const double r = e[skill_change_y] + e[skill_separate] * i * (e[skill_open] * 0.1);
         if (global[steam_china]) shift = -3;
-        Call(e.self, e.self, fn_draw_set_font, global[font7].value());
+        Own(e).call(fn_draw_set_font, global[font7].value());
         if (i == 0 || Gt(e[skill_open], 0)) {
             const double entry = global[skill][static_cast<int32_t>(slot)];
             GaSpriteExt(e, kGaugeSkillIcons, entry - 1, x + 63, y + 36 + 2 * r, 1, 1, kGaugeWhite, 1);
             const ScriptValue caption = GaugeCaption(e, entry);
             GaColourSet(e, kGaugeBlack);
-            Call(e.self, e.self, fn_draw_text, Real(x + 85), Real(y + 35 + 2 * r + shift), caption);
+            Own(e).call(fn_draw_text, x + 85, y + 35 + 2 * r + shift, caption);
             GaColourSet(e, kGaugeWhite);
-            Call(e.self, e.self, fn_draw_text, Real(x + 84), Real(y + 34 + 2 * r + shift), caption);
+            Own(e).call(fn_draw_text, x + 84, y + 34 + 2 * r + shift, caption);
         }
         slot -= 1;
         if (Lt(slot, 0)) slot = total - 1;
@@ -108,10 +107,8 @@ void GaugeDraw_SkillSelector(Ev& e) {
 void GaugeDraw_WeaponIcons(Ev& e) {
     using namespace game::ui::gauge_draw_icons;
     const double x = e[bv_x], y = e[bv_y];
-    if (Ge(GaGlobal(extra_equip_B), 0))
-        GaSprite(e, kGaugeSwordIcons, GaOf(e, obj_player, sw_num), x - 15, y + 11);
-    if (Ge(GaGlobal(extra_equip_C), 0))
-        GaSprite(e, kGaugeBowIcons, GaOf(e, obj_player, bw_num), x + 1, y + 28);
+    if (Ge(global[extra_equip_B], 0)) GaSprite(e, kGaugeSwordIcons, e.of(obj_player)[sw_num], x - 15, y + 11);
+    if (Ge(global[extra_equip_C], 0)) GaSprite(e, kGaugeBowIcons, e.of(obj_player)[bw_num], x + 1, y + 28);
 }
 
 // The instant items from right to left: slot, picture, and a pulsing stock
@@ -131,8 +128,7 @@ void GaugeDraw_InstantItems(Ev& e) {
         GaSpriteExt(e, kGaugeItemSlots, 0, sx, sy, 1, 1, kGaugeWhite, alpha);
         GaSpriteExt(e, kGaugeItemSlots, kind, sx, sy, 1, 1, kGaugeWhite, alpha);
         if (Gt(stock, 0)) {
-            const double pulse =
-                0.5 + Num(game::RunScript(vsl_Script_sin360, e.self, e.self, Real(e[count] * 6))) * 0.5;
+            const double pulse = 0.5 + Num(Own(e).script(vsl_Script_sin360, e[count] * 6)) * 0.5;
             GaSpriteExt(e, kGaugeStockDigits, stock + 1 + 40, sx + 19, sy + 20, 1, 1, kGaugeWhite, alpha);
             ScriptValue colour;
             ScriptValue_GetIndexed(&colour, &stockColours, static_cast<int32_t>(kind - 1));

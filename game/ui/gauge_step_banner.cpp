@@ -16,10 +16,10 @@ using namespace game::scripts;
 constexpr double kGaugeTypingSound = 78;
 
 double GaugeLength(Ev& e, const ScriptValue& text) {
-    return Num(Call(e.self, e.self, fn_string_length, text));
+    return Num(Own(e).call(fn_string_length, text));
 }
 ScriptValue GaugeLeft(Ev& e, const ScriptValue& text, double n) {
-    return game::RunScript(vsl_Script_string_left, e.self, e.self, text, Real(n));
+    return Own(e).script(vsl_Script_string_left, text, n);
 }
 double GaugeInstantLength() {
     return static_cast<double>(game::ArrayLength(GetGlobal(instant_item)));
@@ -34,10 +34,8 @@ void GaugeFindText(Ev& e) {
     if (Ge(n, 60) && Lt(n, 70)) n = 60;
     if (Ge(n, 70) && Lt(n, 80)) n = 70;
     const ScriptValue digits =
-        game::RunScript(vsl_Script_string_right, e.self, e.self,
-                        Text("00") + Call(e.self, e.self, fn_string, Real(n - 1)), Real(2));
-    e[skilltext_number] =
-        game::RunScript(vsl_Script_array_find, e.self, e.self, global[txt].value(), Text("@") + digits);
+        Own(e).script(vsl_Script_string_right, Text("00") + Own(e).call(fn_string, n - 1), 2);
+    e[skilltext_number] = Own(e).script(vsl_Script_array_find, global[txt].value(), Text("@") + digits);
     const int32_t line = static_cast<int32_t>(e[skilltext_number]);
     e[skillnametemp] = global[txt][line + 1];
     e[skilldesctemp] = global[txt][line + 2];
@@ -47,20 +45,19 @@ void GaugeFindText(Ev& e) {
 // the block.
 void GaugeWidestLine(Ev& e) {
     const ScriptValue desc = e[skilldesctemp];
-    const double p = Num(Call(e.self, e.self, fn_string_pos, Text("*"), desc));
+    const double p = Num(Own(e).call(fn_string_pos, "*", desc));
     if (Le(p, 0)) {
         e[skilldesconeline] = desc;
         return;
     }
     const ScriptValue first = GaugeLeft(e, desc, p);
-    const ScriptValue second =
-        game::RunScript(vsl_Script_string_right, e.self, e.self, desc, Real(GaugeLength(e, desc) - p));
+    const ScriptValue second = Own(e).script(vsl_Script_string_right, desc, GaugeLength(e, desc) - p);
     e[skilldesconeline] = Le(GaugeLength(e, first), GaugeLength(e, second)) ? second : first;
 }
 
 void GaugeTick(Ev& e, const VarCell& count, const VarCell& sound) {
     if (Gt(e[count], e[sound] + 1)) {
-        e[sound] = e[sound] + 1;
+        e[sound] += 1;
         GaSound(e, kGaugeTypingSound);
     }
 }
@@ -68,7 +65,7 @@ void GaugeTick(Ev& e, const VarCell& count, const VarCell& sound) {
 // The banner closed: the game goes on (unless the help window holds it)
 // and every banner value is back at its start.
 void GaugeBannerEnd(Ev& e) {
-    if (!GaExists(e, obj_manual_ob)) GaSetOf(obj_input_task, outpause, 0);
+    if (!Exists(e.self, obj_manual_ob)) e.of(obj_input_task)[outpause] = 0;
     for (const game::Var* n : {&texton, &blacksolid, &item_get, &item_sirial, &item_get_count,
                                &blacksolid_item, &window_size, &skilltext_number, &skillname_count,
                                &skilldesc_count, &skillname_sound, &skilldesc_sound, &item_close})
@@ -83,11 +80,11 @@ namespace game::ui {
 
 void Gauge_PauseDarkening(GaugeStep& e) {
     using namespace game::ui::gauge_step_banner;
-    const bool paused = GaOnOf(e, obj_input_task, pause_);
+    const bool paused = Truthy(e.of(obj_input_task)[pause_]);
     if (paused) {
-        if (!GaOnOf(e, obj_input_task, outpause) && Lt(e[blacksolid], 50)) e[blacksolid] += 5;
+        if (!e.of(obj_input_task)[outpause] && Lt(e[blacksolid], 50)) e[blacksolid] += 5;
     } else {
-        if (!GaOnOf(e, obj_input_task, outpause) && Gt(e[blacksolid], 0)) e[blacksolid] -= 5;
+        if (!e.of(obj_input_task)[outpause] && Gt(e[blacksolid], 0)) e[blacksolid] -= 5;
     }
 }
 
@@ -95,12 +92,12 @@ void Gauge_PickUpBanner(GaugeStep& e) {
     using namespace game::ui::gauge_step_banner;
     if (e[item_get] && Lt(e[blacksolid_item], 75) && Ge(e[item_get_count], 50)) {
         e[blacksolid_item] += 5;
-        if (!GaOnOf(e, obj_input_task, outpause)) GaSetOf(obj_input_task, outpause, 1);
+        if (!e.of(obj_input_task)[outpause]) e.of(obj_input_task)[outpause] = 1;
     }
     if (!e[item_get] && Gt(e[blacksolid_item], 0)) {
         e[blacksolid_item] -= 5;
-        if (!GaExists(e, obj_manual_ob) && GaOnOf(e, obj_input_task, outpause))
-            GaSetOf(obj_input_task, outpause, 0);
+        if (!Exists(e.self, obj_manual_ob) && e.of(obj_input_task)[outpause])
+            e.of(obj_input_task)[outpause] = 0;
     }
     if (e[item_get]) {
         e[item_get_count] += 1;
@@ -108,7 +105,7 @@ void Gauge_PickUpBanner(GaugeStep& e) {
             e[item_get_interval] -= 1;
             e[item_get_count] = 49;
         }
-        if (!GaOnOf(e, obj_input_task, outpause)) GaSetOf(obj_input_task, outpause, 1);
+        if (!e.of(obj_input_task)[outpause]) e.of(obj_input_task)[outpause] = 1;
     } else {
         e[item_get_interval] = 60;
     }
@@ -121,8 +118,8 @@ void Gauge_PickUpBanner(GaugeStep& e) {
     if (Eq(e[item_get_count], 1)) {
         const int32_t text = GaCreate(e, e[xx] + 320, e[yy] + 180, -500, obj_ui_sprite_font_ob2);
         e.of(text)[display_text] = "item_get";
-        GaSetOf(text, wake_count, 0);
-        GaSetOf(text, out_count, 30);
+        e.of(text)[wake_count] = 0;
+        e.of(text)[out_count] = 30;
     }
 }
 
@@ -136,22 +133,22 @@ void Gauge_SkillText(GaugeStep& e) {
     const ScriptValue desc = e[skilldesctemp];
     const double nameLength = GaugeLength(e, e[skillnametemp]);
     const double descLength = GaugeLength(e, desc);
-    const double lang = GaGlobal(language);
+    const double lang = global[language];
     const double step = (Eq(lang, 1) || Eq(lang, 4) || Eq(lang, 5)) ? 0.5 : 0.25;
     if (Lt(e[skillname_count], nameLength)) e[skillname_count] += step;
     if (Ge(e[skillname_count], nameLength) && Lt(e[skilldesc_count], descLength)) e[skilldesc_count] += step;
 
     double tap = 0;
-    if (GaExists(e, obj_tap)) tap = GaOf(e, obj_tap, tap_count);
-    const bool pressed = Eq(GaOf(e, obj_input_task, systembutton05_count), 1) || Eq(tap, 1);
+    if (Exists(e.self, obj_tap)) tap = e.of(obj_tap)[tap_count];
+    const bool pressed = Eq(e.of(obj_input_task)[systembutton05_count], 1) || Eq(tap, 1);
     if (pressed && Lt(e[skillname_count] + e[skilldesc_count], nameLength + descLength)) {
         e[skillname_count] = nameLength;
         e[skilldesc_count] = descLength;
         e[skillname_sound] = nameLength + 1;
         e[skilldesc_sound] = descLength + 1;
-        GaSetOf(obj_input_task, systembutton05_count, 2);
-        if (GaExists(e, obj_tap)) {
-            GaSetOf(obj_tap, tap_count, 2);
+        e.of(obj_input_task)[systembutton05_count] = 2;
+        if (Exists(e.self, obj_tap)) {
+            e.of(obj_tap)[tap_count] = 2;
             tap = 2;
         }
     }
@@ -160,7 +157,7 @@ void Gauge_SkillText(GaugeStep& e) {
     GaugeTick(e, skillname_count, skillname_sound);
     GaugeTick(e, skilldesc_count, skilldesc_sound);
     if (Ge(e[skilldesc_count], descLength) &&
-        (Eq(GaOf(e, obj_input_task, systembutton05_count), 1) || Eq(tap, 1)))
+        (Eq(e.of(obj_input_task)[systembutton05_count], 1) || Eq(tap, 1)))
         e[item_close] = 1;
     if (Le(e[window_size], 0) && e[item_close]) GaugeBannerEnd(e);
 }
@@ -179,9 +176,8 @@ void Gauge_InstantItems(GaugeStep& e) {
                 global[instant_item] = game::ArrayLiteral({});
             } else {
                 for (int32_t twice = 0; twice < 2; ++twice)
-                    global[instant_item] =
-                        game::RunScript(vsl_Script_array_delete, e.self, e.self, global[instant_item].value(),
-                                        Real(2 * i), Real(GaugeInstantLength()));
+                    global[instant_item] = Own(e).script(
+                        vsl_Script_array_delete, global[instant_item].value(), 2 * i, GaugeInstantLength());
             }
         }
     }

@@ -69,14 +69,13 @@ constexpr double kGaugeAnnounceAge = 60;
 constexpr double kGaugeLossSound = 196, kGaugeFullSound = 197, kGaugeFullSound2 = 198, kGaugeDieSound = 199;
 
 double GaugeMarkColour(Ev& e, const double (&rgb)[3]) {
-    Ev e_(e.self, nullptr);
-    return GaColour(e_, rgb[0], rgb[1], rgb[2]);
+    return GaColour(e, rgb[0], rgb[1], rgb[2]);
 }
 
 // The announcements stand beside the heroine; without her or her picture
 // there is nothing to place them by, so they are left out.
 bool GaugeHeroinePresent(Ev& e) {
-    return GaExists(e, obj_player) && GaExists(e, obj_player_vision);
+    return Exists(e.self, obj_player) && Exists(e.self, obj_player_vision);
 }
 
 void GaugeGain(Ev& e, const GaugeDie& g) {
@@ -85,22 +84,22 @@ void GaugeGain(Ev& e, const GaugeDie& g) {
         GaSound(e, kGaugeFullSound);
         GaSound(e, kGaugeFullSound2);
         e[*g.elementLife] = 5;
-        const int32_t after = GaCreate(e, GaOf(e, obj_player, bv_x) - 128, GaOf(e, obj_player, bv_y) - 128,
-                                       GaOf(e, obj_player_vision, bv_depth) - 50, obj_after_effect_ob3);
-        GaSetOf(after, first_color, GaugeMarkColour(e, g.first));
-        GaSetOf(after, second_color, GaugeMarkColour(e, g.second));
+        const int32_t after = GaCreate(e, e.of(obj_player)[bv_x] - 128, e.of(obj_player)[bv_y] - 128,
+                                       e.of(obj_player_vision)[bv_depth] - 50, obj_after_effect_ob3);
+        e.of(after)[first_color] = GaugeMarkColour(e, g.first);
+        e.of(after)[second_color] = GaugeMarkColour(e, g.second);
         const int32_t text = GaCreate(e, e[xx] + 320, e[yy] + 180 - 88, -500, obj_ui_sprite_font_ob4);
         e.of(text)[display_text] = "level3";
-        GaSetOf(text, color, GaugeMarkColour(e, g.text));
+        e.of(text)[color] = GaugeMarkColour(e, g.text);
     } else {
         GaSound(e, kGaugeDieSound);
     }
     const int32_t panel =
-        GaCreate(e, GaOf(e, obj_player, bv_x), GaOf(e, obj_player, bv_y) - 80, -500, obj_dice_status);
-    GaSetOf(panel, set_index, e[*g.dice] + g.panelOffset);
+        GaCreate(e, e.of(obj_player)[bv_x], e.of(obj_player)[bv_y] - 80, -500, obj_dice_status);
+    e.of(panel)[set_index] = e[*g.dice] + g.panelOffset;
     const int32_t marker =
         GaCreate(e, e[bv_x] + g.markerOffset, e[bv_y] + 28, -1000, obj_level_up_down_status_ob);
-    GaSetOf(marker, sprite_num, g.gainSprite);
+    e.of(marker)[sprite_num] = g.gainSprite;
     e[*g.elementAnim] = 1;
 }
 
@@ -108,43 +107,42 @@ void GaugeLoss(Ev& e, const GaugeDie& g) {
     GaSound(e, kGaugeLossSound);
     const int32_t marker =
         GaCreate(e, e[bv_x] + g.markerOffset, e[bv_y] + 28, -1000, obj_level_up_down_status_ob);
-    GaSetOf(marker, sprite_num, 2);
+    e.of(marker)[sprite_num] = 2;
     const int32_t panel =
-        GaCreate(e, GaOf(e, obj_player, bv_x), GaOf(e, obj_player, bv_y) - 80, -500, obj_dice_status);
-    GaSetOf(panel, down_mode, 1);
+        GaCreate(e, e.of(obj_player)[bv_x], e.of(obj_player)[bv_y] - 80, -500, obj_dice_status);
+    e.of(panel)[down_mode] = 1;
 }
 
 // Two dice of the spirit's element: health grows a little every frame, with
 // a sparkle every 6 frames while it is below its maximum.
 void GaugeRegeneration(GaugeStep& e, const GaugeDie& g) {
-    if ((!GaOnOf(e, obj_input_task, ignore_A) || !GaExists(e, obj_textbox)) &&
-        !GaOnOf(e, obj_player, mouth_water)) {
-        GaSetGlobal(hp, GaGlobal(hp) + 0.075);
-        if (Lt(GaGlobal(hp), 100 + 10 * GaGlobal(hpup))) {
+    if ((!e.of(obj_input_task)[ignore_A] || !Exists(e.self, obj_textbox)) && !e.of(obj_player)[mouth_water]) {
+        global[hp] += 0.075;
+        if (Lt(global[hp], 100 + 10 * global[hpup])) {
             e[recovery_effect_count] += 1;
             if (Lt(e[recovery_hp_color], 1)) {
                 e[recovery_hp_color] += 0.05;
-                GaSetOf(obj_audio_task, volume_1516, 100);
+                e.of(obj_audio_task)[volume_1516] = 100;
             }
         }
     }
     if (Ge(e[recovery_effect_count], 1)) {
         e[recovery_effect_count] = -5;
         const int32_t sparkle = GaCreate(e, e[bv_x] + g.sparkleOffset, e[bv_y] + 28,
-                                         GaOf(e, obj_gauge, bv_depth) + 5, obj_recovery_effect);
-        GaSetOf(sparkle, x_span, 0);
-        GaSetOf(sparkle, y_span, 3);
-        GaSetOf(sparkle, bv_image_blend, GaugeMarkColour(e, g.text));
-        GaSetOf(sparkle, cate, 0);
-        GaSetOf(sparkle, ex_color, g.sparkleColour);
+                                         e.of(obj_gauge)[bv_depth] + 5, obj_recovery_effect);
+        e.of(sparkle)[x_span] = 0;
+        e.of(sparkle)[y_span] = 3;
+        e.of(sparkle)[bv_image_blend] = GaugeMarkColour(e, g.text);
+        e.of(sparkle)[cate] = 0;
+        e.of(sparkle)[ex_color] = g.sparkleColour;
     }
 }
 
 void GaugeOneDie(GaugeStep& e, const GaugeDie& g) {
-    if (Ge(GaGlobal(*g.points), 200)) GaSetGlobal(*g.points, 200);
-    if (Le(GaGlobal(*g.points), 0)) GaSetGlobal(*g.points, 0);
+    if (Ge(global[*g.points], 200)) global[*g.points] = 200;
+    if (Le(global[*g.points], 0)) global[*g.points] = 0;
     // The shown fill rises a fifth of the gap a frame and drops at once.
-    const double points = GaGlobal(*g.points);
+    const double points = global[*g.points];
     if (Le(e[*g.temp], points)) {
         e[*g.temp] += (points - e[*g.temp]) * 0.2;
         if (Ge(e[*g.temp], points - 1)) e[*g.temp] = points;
@@ -172,27 +170,27 @@ void GaugeOneDie(GaugeStep& e, const GaugeDie& g) {
         e[*g.sound] = e[*g.dice];
         if (Gt(e[count], kGaugeAnnounceAge) && GaugeHeroinePresent(e)) GaugeLoss(e, g);
     }
-    if (Eq(GaGlobal(attribute), g.element) && Eq(e[*g.dice], 2)) GaugeRegeneration(e, g);
+    if (Eq(global[attribute], g.element) && Eq(e[*g.dice], 2)) GaugeRegeneration(e, g);
 }
 
 void GaugeElementAnimation(Ev& e, const VarCell& anim, const VarCell& shake, const VarCell& life,
                            const VarCell& count, double cycle) {
     if (!e[anim]) return;
-    e[shake] = e[shake] + 1;
+    e[shake] += 1;
     if (Lt(e[shake], 60)) {
         if (Eq(e[life], 0))
-            game::RunScript(vsl_Script_xinput_pad_shake, e.self, e.self, Real(0), Real(0.5), Real(0.5));
+            Own(e).script(vsl_Script_xinput_pad_shake, 0, 0.5, 0.5);
         else
-            game::RunScript(vsl_Script_xinput_pad_shake, e.self, e.self, Real(0), Real(1), Real(1));
+            Own(e).script(vsl_Script_xinput_pad_shake, 0, 1, 1);
     }
-    if (Lt(e[count], cycle)) e[count] = e[count] + 0.5;
+    if (Lt(e[count], cycle)) e[count] += 0.5;
     if (Ge(e[count], cycle)) {
         e[count] = 0;
         if (Le(e[life], 0)) {
             e[anim] = 0;
             e[shake] = 0;
         } else {
-            e[life] = e[life] - 1;
+            e[life] -= 1;
         }
     }
 }
@@ -207,9 +205,9 @@ void Gauge_Dice(GaugeStep& e) {
         GaugeOneDie(e, g);
     e[dice_anim] += 1;
     if (Ge(e[dice_anim], 4)) e[dice_anim] = 0;
-    const double element = GaGlobal(attribute);
-    if (Eq(element, 0)) e[atk_plus] = 1 + 0.5 * e[dice_D] + 0.5 * GaGlobal(exitem_A);
-    if (Eq(element, 1)) e[atk_plus] = 1 + 0.5 * e[dice_E] + 0.5 * GaGlobal(exitem_B);
+    const double element = global[attribute];
+    if (Eq(element, 0)) e[atk_plus] = 1 + 0.5 * e[dice_D] + 0.5 * global[exitem_A];
+    if (Eq(element, 1)) e[atk_plus] = 1 + 0.5 * e[dice_E] + 0.5 * global[exitem_B];
 }
 
 // The gauge's age; the element colour at full strength at once for a gauge
@@ -219,8 +217,8 @@ void Gauge_AgeAndEmblem(GaugeStep& e) {
     e[count] += 1;
     const double count_ = e[count];
     if (Gt(count_, 2) && Lt(count_, 5)) {
-        if (Ge(GaGlobal(attribute), 0)) e[gauge_color_change] = 1;
-    } else if (Ge(GaGlobal(attribute), 0) && Lt(e[gauge_color_change], 1)) {
+        if (Ge(global[attribute], 0)) e[gauge_color_change] = 1;
+    } else if (Ge(global[attribute], 0) && Lt(e[gauge_color_change], 1)) {
         e[gauge_color_change] += 0.01;
     }
     e[obu_effect_count] += 1;

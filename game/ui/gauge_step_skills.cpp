@@ -19,15 +19,15 @@ constexpr double kGaugeRepeat = 45;
 constexpr double kGaugeOpenSound = 28, kGaugeMoveSound = 29, kGaugeCloseSound = 30;
 
 bool GaugeInput(Ev& e, const VarCell& var) {
-    return GaOnOf(e, obj_input_task, var);
+    return Truthy(e.of(obj_input_task)[var]);
 }
 
 // The skill button's hold counter: up while held, down while released.
 void GaugeHoldCounter(Ev& e) {
     if (GaugeInput(e, systembutton02)) {
-        if (Lt(e[skill_press], kGaugeHold)) e[skill_press] = e[skill_press] + 1;
+        if (Lt(e[skill_press], kGaugeHold)) e[skill_press] += 1;
     } else if (Gt(e[skill_press], 0)) {
-        e[skill_press] = e[skill_press] - 1;
+        e[skill_press] -= 1;
     }
 }
 
@@ -35,7 +35,7 @@ void GaugeHoldCounter(Ev& e) {
 // the auto-repeat delay once every scroll.
 void GaugeDirection(Ev& e, const VarCell& button, const VarCell& press) {
     if (GaugeInput(e, button))
-        e[press] = e[press] + 1;
+        e[press] += 1;
     else
         e[press] = 0;
 }
@@ -54,31 +54,30 @@ void GaugeDirectionRepeat(Ev& e, const VarCell& press, const VarCell& move) {
 }
 
 void GaugeMoving(Ev& e) {
-    Ev e_(e.self, nullptr);
     if (!e[skill_change_up] && !e[skill_change_down]) {
-        GaugeDirection(e_, systembutton_up, skill_change_up_press);
-        GaugeDirection(e_, systembutton_down, skill_change_down_press);
-        GaugeDirectionTrigger(e_, skill_change_up_press, skill_change_up);
-        GaugeDirectionTrigger(e_, skill_change_down_press, skill_change_down);
-        GaugeDirectionRepeat(e_, skill_change_up_press, skill_change_up);
-        GaugeDirectionRepeat(e_, skill_change_down_press, skill_change_down);
+        GaugeDirection(e, systembutton_up, skill_change_up_press);
+        GaugeDirection(e, systembutton_down, skill_change_down_press);
+        GaugeDirectionTrigger(e, skill_change_up_press, skill_change_up);
+        GaugeDirectionTrigger(e, skill_change_down_press, skill_change_down);
+        GaugeDirectionRepeat(e, skill_change_up_press, skill_change_up);
+        GaugeDirectionRepeat(e, skill_change_down_press, skill_change_down);
     }
     const double row = e[skill_separate];
-    if (e[skill_change_up]) e_[skill_change_y] = e[skill_change_y] - row / 10;
-    if (e[skill_change_down]) e_[skill_change_y] = e[skill_change_y] + row / 10;
+    if (e[skill_change_up]) e[skill_change_y] = e[skill_change_y] - row / 10;
+    if (e[skill_change_down]) e[skill_change_y] = e[skill_change_y] + row / 10;
     if (Le(e[skill_change_y], -e[skill_separate])) {
-        e_[skill_change_y] = 0;
-        e_[skill_change_up] = 0;
-        GaSetGlobal(skilluse, GaGlobal(skilluse) + 1);
+        e[skill_change_y] = 0;
+        e[skill_change_up] = 0;
+        global[skilluse] += 1;
     }
     if (Ge(e[skill_change_y], e[skill_separate])) {
-        e_[skill_change_y] = 0;
-        e_[skill_change_down] = 0;
-        GaSetGlobal(skilluse, GaGlobal(skilluse) - 1);
+        e[skill_change_y] = 0;
+        e[skill_change_down] = 0;
+        global[skilluse] -= 1;
     }
-    const double total = GaGlobal(skill_total);
-    if (Lt(GaGlobal(skilluse), 0)) GaSetGlobal(skilluse, total - 1);
-    if (Gt(GaGlobal(skilluse), total - 1)) GaSetGlobal(skilluse, 0);
+    const double total = global[skill_total];
+    if (Lt(global[skilluse], 0)) global[skilluse] = total - 1;
+    if (Gt(global[skilluse], total - 1)) global[skilluse] = 0;
 }
 
 } // namespace game::ui::gauge_step_skills
@@ -87,7 +86,7 @@ namespace game::ui {
 
 void Gauge_SkillSelector(GaugeStep& e) {
     using namespace game::ui::gauge_step_skills;
-    const double total = GaGlobal(skill_total);
+    const double total = global[skill_total];
     if (Eq(total, 1)) {
         if (!GaugeInput(e, ignore_A) && !e.dialogue) GaugeHoldCounter(e);
         return;
@@ -99,17 +98,17 @@ void Gauge_SkillSelector(GaugeStep& e) {
     if (held && Ge(e[skill_press], kGaugeHold) && Lt(e[skill_open], kGaugeOpen)) {
         if (!GaugeInput(e, outpause)) GaSound(e, kGaugeOpenSound);
         e[skill_change_mode] = 1;
-        GaSetOf(obj_input_task, outpause, 1);
+        e.of(obj_input_task)[outpause] = 1;
         e[skill_open] += 1;
     }
-    if (!held && Gt(e[skill_open], 0) && Eq(GaOf(e, obj_input_task, outpause_count), 2) &&
-        !e[skill_change_up] && !e[skill_change_down])
+    if (!held && Gt(e[skill_open], 0) && Eq(e.of(obj_input_task)[outpause_count], 2) && !e[skill_change_up] &&
+        !e[skill_change_down])
         e[skill_open] -= 1;
     // Closing.
     if (!GaugeInput(e, systembutton02) && Eq(e[skill_open], 0) && Gt(e[skill_press], 0) &&
-        Eq(GaOf(e, obj_input_task, outpause_count), 2)) {
+        Eq(e.of(obj_input_task)[outpause_count], 2)) {
         if (e[skill_change_mode]) {
-            GaSetOf(obj_input_task, outpause, 0);
+            e.of(obj_input_task)[outpause] = 0;
             GaSound(e, kGaugeCloseSound);
             e[skill_change_mode] = 0;
         }

@@ -22,30 +22,30 @@ namespace game::ui {
 
 void Gauge_Capacity(GaugeStep& e) {
     using namespace game::ui::gauge_step_time;
-    e[maxstop] = 85 + 15 * GaGlobal(exitem_B);
+    e[maxstop] = 85 + 15 * global[exitem_B];
 }
 
 void Gauge_TimeStopEnergy(GaugeStep& e) {
     using namespace game::ui::gauge_step_time;
-    const bool stopped = GaOnOf(e, obj_player, pause_);
+    const bool stopped = Truthy(e.of(obj_player)[pause_]);
     // Cost: taken during a time stop, dropped outside one.
     if (stopped) {
-        const double cost = GaOf(e, obj_player, time_decrease);
+        const double cost = e.of(obj_player)[time_decrease];
         if (Gt(cost, 0)) {
             e[time_stop_count] -= cost;
-            GaSetOf(obj_player, time_decrease, 0);
+            e.of(obj_player)[time_decrease] = 0;
         }
     } else {
-        GaSetOf(obj_player, time_decrease, 0);
+        e.of(obj_player)[time_decrease] = 0;
     }
     // Drain or refill.
     if (stopped) {
-        if (Ge(GaOf(e, obj_player, pause_ivent_count), kGaugeLongStop)) e[time_stop_count] -= 0.1;
+        if (Ge(e.of(obj_player)[pause_ivent_count], kGaugeLongStop)) e[time_stop_count] -= 0.1;
         if (Le(e[time_stop_count], 0)) e[time_stop_count] = 0;
     } else {
-        if (!GaOnOf(e, obj_input_task, ignore_A) && !GaExists(e, obj_textbox) &&
-            !GaOnOf(e, obj_player, time_paralyze))
-            e[time_stop_count] = e[time_stop_count] + 0.1 + 0.00003 * GaGlobal(juel02);
+        if (!e.of(obj_input_task)[ignore_A] && !Exists(e.self, obj_textbox) &&
+            !e.of(obj_player)[time_paralyze])
+            e[time_stop_count] = e[time_stop_count] + 0.1 + 0.00003 * global[juel02];
         if (Ge(e[time_stop_count], e[maxstop])) e[time_stop_count] = e[maxstop];
     }
     // Tick.

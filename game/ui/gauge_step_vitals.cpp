@@ -25,13 +25,13 @@ constexpr double kGaugeDepth = -800;
 constexpr double kGaugeMarkHold = 180;
 
 double GaugeMaxHp() {
-    return 100 + 10 * GaGlobal(hpup);
+    return 100 + 10 * global[hpup];
 }
 double GaugeMaxMp() {
-    return 100 + 10 * GaGlobal(mpup);
+    return 100 + 10 * global[mpup];
 }
 double GaugeHealthOf(Ev& e, int32_t boss) {
-    return GaOf(e, boss, enemy_hp) / GaOf(e, boss, enemy_hp_temp);
+    return e.of(boss)[enemy_hp] / e.of(boss)[enemy_hp_temp];
 }
 
 } // namespace game::ui::gauge_step_vitals
@@ -41,23 +41,23 @@ namespace game::ui {
 void Gauge_DialogueFlag(GaugeStep& e) {
     using namespace game::ui::gauge_step_vitals;
     e.dialogue = false;
-    if (GaExists(e, obj_textbox) && !Eq(GaOf(e, obj_textbox, format_temp), 5)) e.dialogue = true;
+    if (Exists(e.self, obj_textbox) && !Eq(e.of(obj_textbox)[format_temp], 5)) e.dialogue = true;
 }
 
 void Gauge_Regeneration(GaugeStep& e) {
     using namespace game::ui::gauge_step_vitals;
-    if (GaOnOf(e, obj_input_task, ignore_A) || e.dialogue || GaOnOf(e, obj_input_task, pause_)) return;
-    GaSetGlobal(mp, GaGlobal(mp) + (0.0025 + 0.0005 * e[player_level]));
-    GaSetGlobal(hp, GaGlobal(hp) + 0.000004 * GaGlobal(juel05));
+    if (e.of(obj_input_task)[ignore_A] || e.dialogue || e.of(obj_input_task)[pause_]) return;
+    global[mp] = global[mp] + (0.0025 + 0.0005 * e[player_level]);
+    global[hp] = global[hp] + 0.000004 * global[juel05];
 }
 
 void Gauge_Limits(GaugeStep& e) {
     using namespace game::ui::gauge_step_vitals;
-    if (Le(GaGlobal(hp), 0)) GaSetGlobal(hp, 0);
-    if (Le(GaGlobal(mp), 0)) GaSetGlobal(mp, 0);
-    if (Gt(GaGlobal(hp), GaugeMaxHp())) GaSetGlobal(hp, GaugeMaxHp());
-    if (Gt(GaGlobal(mp), GaugeMaxMp())) GaSetGlobal(mp, GaugeMaxMp());
-    if (Ge(GaGlobal(gold), kGaugeGoldCap)) GaSetGlobal(gold, kGaugeGoldCap);
+    if (Le(global[hp], 0)) global[hp] = 0;
+    if (Le(global[mp], 0)) global[mp] = 0;
+    if (Gt(global[hp], GaugeMaxHp())) global[hp] = GaugeMaxHp();
+    if (Gt(global[mp], GaugeMaxMp())) global[mp] = GaugeMaxMp();
+    if (Ge(global[gold], kGaugeGoldCap)) global[gold] = kGaugeGoldCap;
 }
 
 // One level a frame while the experience last seen meets the next
@@ -65,12 +65,12 @@ void Gauge_Limits(GaugeStep& e) {
 // none while the shop is open.
 void Gauge_LevelUp(GaugeStep& e) {
     using namespace game::ui::gauge_step_vitals;
-    if (GaExists(e, obj_purchase)) return;
+    if (Exists(e.self, obj_purchase)) return;
     const double level = e[player_level];
     const double threshold = global[exp_list][static_cast<int32_t>(level)];
     if (Ge(e[experience_temp], threshold) && Lt(level, kGaugeMaxLevel)) {
         e[player_level] = level + 1;
-        GaSetOf(obj_input_task, outpause, 1);
+        e.of(obj_input_task)[outpause] = 1;
         GaSound(e, kGaugeLevelSound, 20);
         const int32_t text = GaCreate(e, e[xx] + 320, e[yy] + 180, -500, obj_ui_sprite_font_ob2);
         e.of(text)[display_text] = "level up";
@@ -81,7 +81,7 @@ void Gauge_LevelUp(GaugeStep& e) {
         if (Eq(e[level_up_stop_count], kGaugeLevelHold)) {
             e[level_up_stop_count] = 0;
             e[level_up_stop] = 0;
-            GaSetOf(obj_input_task, outpause, 0);
+            e.of(obj_input_task)[outpause] = 0;
         }
     }
     e[experience_temp] = global[experience];
@@ -126,9 +126,9 @@ void Gauge_FrameRateWatch(GaugeStep& e) {
         if (Le(e[fps_slow], 0)) e[fps_slow] = 0;
     }
     for (double level : {0.0, 1.0}) {
-        if (Eq(GaGlobal(graphic_level), level) && Ge(e[fps_slow], 20)) {
+        if (Eq(global[graphic_level], level) && Ge(e[fps_slow], 20)) {
             e[fps_slow] = 0;
-            GaSetGlobal(graphic_level, GaGlobal(graphic_level) + 1);
+            global[graphic_level] += 1;
         }
     }
 }
@@ -137,21 +137,21 @@ void Gauge_FrameRateWatch(GaugeStep& e) {
 // overwrites an earlier one, and the twins count together.
 void Gauge_BossBarSource(GaugeStep& e) {
     using namespace game::ui::gauge_step_vitals;
-    if (GaExists(e, obj_NSenemy_0_010)) e[boss_hp] = GaugeHealthOf(e, obj_NSenemy_0_010);
-    if (GaExists(e, obj_NSenemy_0_020)) e[boss_hp] = GaugeHealthOf(e, obj_NSenemy_0_020);
-    if (GaExists(e, obj_NSenemy_0_050) && GaExists(e, obj_NSenemy_0_060))
-        e[boss_hp] = (GaOf(e, obj_NSenemy_0_050, enemy_hp) + GaOf(e, obj_NSenemy_0_060, enemy_hp)) /
-                     (GaOf(e, obj_NSenemy_0_050, enemy_hp_temp) + GaOf(e, obj_NSenemy_0_060, enemy_hp_temp));
+    if (Exists(e.self, obj_NSenemy_0_010)) e[boss_hp] = GaugeHealthOf(e, obj_NSenemy_0_010);
+    if (Exists(e.self, obj_NSenemy_0_020)) e[boss_hp] = GaugeHealthOf(e, obj_NSenemy_0_020);
+    if (Exists(e.self, obj_NSenemy_0_050) && Exists(e.self, obj_NSenemy_0_060))
+        e[boss_hp] = (e.of(obj_NSenemy_0_050)[enemy_hp] + e.of(obj_NSenemy_0_060)[enemy_hp]) /
+                     (e.of(obj_NSenemy_0_050)[enemy_hp_temp] + e.of(obj_NSenemy_0_060)[enemy_hp_temp]);
     for (int32_t boss : {obj_NSenemy_0_070, obj_NSenemy_0_120, obj_NSenemy_0_100, obj_NSenemy_0_110,
                          obj_NSenemy_0_130a, obj_NSenemy_0_140})
-        if (GaExists(e, boss)) e[boss_hp] = GaugeHealthOf(e, boss);
+        if (Exists(e.self, boss)) e[boss_hp] = GaugeHealthOf(e, boss);
 }
 
 // The marks rise with their bars at once; after a loss they hold for 180
 // unpaused frames from the last change, then drain to the bar.
 void Gauge_DamageMarks(GaugeStep& e) {
     using namespace game::ui::gauge_step_vitals;
-    const double now = GaGlobal(hp);
+    const double now = global[hp];
     if (Lt(e[hp_impact], now)) {
         e[hp_impact] = now;
         e[hp_impact_count] = 0;

@@ -62,7 +62,7 @@ std::vector<const char*> RuleCodes() {
     std::vector<const char*> all;
     for (const auto& topic : Topics())
         all.insert(all.end(), topic.begin(), topic.end());
-    const double action = G(exaction), skills = G(skill_total);
+    const double action = global[exaction], skills = global[skill_total];
     if (Ge(action, 3)) return all;
     if (Ge(action, 2)) {
         std::vector<const char*> out;
@@ -105,7 +105,7 @@ void Hint(Ev& e) {
 
 // The manual window on the chosen topic's unlocked pages, in order.
 void OpenTopic(Ev& e) {
-    Take(systembutton05_count);
+    e.of(obj_input_task)[systembutton05_count] = 2;
     e[ui_off] = 1;
     PlaySound(e, kSoundConfirm);
     const ScriptValue id =
@@ -131,7 +131,7 @@ void Input(Ev& e) {
     if (Fresh(e, systembutton06_count)) {
         e[window_off] = 1;
         PlaySound(e, kSoundBack);
-        Take(systembutton06_count);
+        e.of(obj_input_task)[systembutton06_count] = 2;
     }
     if (Fresh(e, systembutton05_count)) OpenTopic(e);
 }
@@ -196,7 +196,7 @@ extern "C" void vsl_Object_manual_launcher_Step_0(CInstance* self, CInstance* ot
             e.call(game::scripts::fn_instance_destroy);
             if (Exists(self, obj_scroll) && e.of(obj_scroll)[ui_off]) {
                 e.of(obj_scroll)[ui_off] = 0;
-                Take(systembutton06_count);
+                e.of(obj_input_task)[systembutton06_count] = 2;
             }
             if (Exists(self, obj_tutorial_text)) e.of(obj_tutorial_text)[window_off] = 1;
         } else {

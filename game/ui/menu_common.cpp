@@ -41,16 +41,8 @@ game::Builtin fn_audio_stop_all("audio_stop_all"), fn_display_get_width("display
     fn_switch_save_data_commit("switch_save_data_commit");
 game::BuiltinVar bv_mouse_x("mouse_x"), bv_mouse_y("mouse_y");
 
-double In(Ev& e, const VarCell& v) {
-    return e.of(obj_input_task)[v];
-}
-
 bool Fresh(Ev& e, const VarCell& counter) {
-    return Eq(In(e, counter), 1);
-}
-
-void Take(const VarCell& counter) {
-    SetOf(obj_input_task, counter, Real(2));
+    return Eq(e.of(obj_input_task)[counter], 1);
 }
 
 void Inherited(Ev& e) {

@@ -62,21 +62,9 @@ constexpr double kSoundBack = 102;
 constexpr double kSoundPage = 235;
 constexpr double kWhite = 16777215;
 
-inline void Put(CInstance* self, const VarCell& v, double x) {
-    vsl::Set(self, v, vsl::Real(x));
-}
-inline double G(const VarCell& v) {
-    return game::scripts::NumGlobal(v);
-}
-inline void PutGlobal(const VarCell& v, double x) {
-    vsl::SetGlobal(v, vsl::Real(x));
-}
-// A counter or flag of the input manager (its first instance).
-double In(Ev& e, const VarCell& v);
-// A counter of the input manager equal to 1: a fresh press.
+// A counter of the input manager (its first instance) equal to 1: a fresh
+// press. A press that is taken gets 2 in its counter.
 bool Fresh(Ev& e, const VarCell& counter);
-// Writes 2 into a counter of the input manager: the press is taken.
-void Take(const VarCell& counter);
 
 // The PreCreate of every menu: the parent's and nothing else.
 void Inherited(Ev& e);

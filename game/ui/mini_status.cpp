@@ -30,7 +30,7 @@ extern "C" void vsl_Object_mini_status_Create_0(CInstance* self, CInstance*) {
 // Gone at its first step; the rest only moves its own counters.
 extern "C" void vsl_Object_mini_status_Step_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    Call(self, self, game::scripts::fn_instance_destroy);
+    vsl::Call(e.self, e.self, game::scripts::fn_instance_destroy);
     StatusMark_Blink(e);
     StatusMark_Close(e);
 }

@@ -53,9 +53,8 @@ ScriptValue PuTextLine(double index) {
 
 void PuSpritePart(Ev& e, double sprite, double frame, double left, double top, double width, double height,
                   double x, double y, double xscale, double yscale, double colour, double alpha) {
-    Call(e.self, e.self, game::scripts::fn_draw_sprite_part_ext, Real(sprite), Real(GaWhole(frame)),
-         Real(left), Real(top), Real(width), Real(height), Real(x), Real(y), Real(xscale), Real(yscale),
-         Real(colour), Real(alpha));
+    Own(e).call(game::scripts::fn_draw_sprite_part_ext, sprite, GaWhole(frame), left, top, width, height, x,
+                y, xscale, yscale, colour, alpha);
 }
 
 } // namespace game::ui

@@ -18,7 +18,6 @@ using namespace vsl;
 
 namespace game::ui::scroll {
 using namespace game::scripts;
-using game::ui::ScSet;
 
 constexpr double kScrollDepth = -1900;
 constexpr double kScrollSurfaceWidth = 640, kScrollSurfaceHeight = 360;

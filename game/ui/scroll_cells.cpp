@@ -51,20 +51,8 @@ void ScSound(Ev& e, double sound) {
               vsl::Real(0));
 }
 
-double ScInput(Ev& e, const VarCell& var) {
-    return e.of(obj_input_task)[var];
-}
-
-bool ScInputOn(Ev& e, const VarCell& var) {
-    return vsl::Truthy(e.of(obj_input_task)[var]);
-}
-
 bool ScFresh(Ev& e, const VarCell& counter) {
-    return game::scripts::Eq(ScInput(e, counter), 1);
-}
-
-void ScMarkUsed(const VarCell& counter) {
-    vsl::SetOf(obj_input_task, counter, vsl::Real(2));
+    return game::scripts::Eq(e.of(obj_input_task)[counter], 1);
 }
 
 } // namespace game::ui

@@ -106,7 +106,7 @@ extern "C" void vsl_Object_scroll_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::ui;
     ScrollDraw d(self, other);
     ScrollDraw_Locals(d);
-    if (SdPauseClosed(d) && !ScInputOn(e, ignore_A)) ScrollDraw_MiniMap(d);
+    if (SdPauseClosed(d) && !e.of(obj_input_task)[ignore_A]) ScrollDraw_MiniMap(d);
     if (ScrollDrawEnds(d)) return;
     ScrollDraw_MapUpkeep(d);
     e[game::scripts::bv_x] = 0;

@@ -75,8 +75,9 @@ void SdPadGlyph(ScrollDraw& e, double x, double y, double alpha) {
     for (const SdPadKind& pad : kSdPadKinds) {
         if (!Eq(kind, pad.kind)) continue;
         const int32_t codes = game::ArrayLength(e.of(obj_input_task)[*pad.codes]);
-        for (int32_t e_ = 0; e_ < codes; ++e_)
-            if (Equal(cancel, e.of(obj_input_task)[*pad.codes][e_])) SdGlyph(e, pad.sprite, e_, x, y, alpha);
+        for (int32_t code = 0; code < codes; ++code)
+            if (Equal(cancel, e.of(obj_input_task)[*pad.codes][code]))
+                SdGlyph(e, pad.sprite, code, x, y, alpha);
     }
 }
 

@@ -61,7 +61,7 @@ void ScrollEquipOpenList(Ev& e, const ScrollWeaponList& list) {
     if (!Ge(global[list.equipped], 0) || !ScFresh(e, systembutton05_count)) return;
     ScSound(e, kScrollEquipSoundConfirm);
     e[list.mode] = 1;
-    ScMarkUsed(systembutton05_count);
+    e.of(obj_input_task)[systembutton05_count] = 2;
     e[equip_text_len] = 0;
 }
 
@@ -72,34 +72,33 @@ void ScrollEquipCursorBack(Ev& e, const ScrollWeaponList& list) {
 }
 
 void ScrollEquipCancel(Ev& e) {
-    Ev e_(e.self, nullptr);
     if (!ScFresh(e, systembutton06_count)) return;
-    e_[equip_B_mode] = 0;
-    e_[equip_C_mode] = 0;
-    e_[equip_B_sel] = global[extra_equip_B];
-    e_[equip_C_sel] = global[extra_equip_C];
-    ScMarkUsed(systembutton06_count);
+    e[equip_B_mode] = 0;
+    e[equip_C_mode] = 0;
+    e[equip_B_sel] = global[extra_equip_B];
+    e[equip_C_sel] = global[extra_equip_C];
+    e.of(obj_input_task)[systembutton06_count] = 2;
     ScSound(e, kScrollEquipSoundCancel);
-    e_[s_vp] = 0;
-    e_[b_vp] = 0;
-    ScrollEquipCursorBack(e_, kScrollSwords);
-    ScrollEquipCursorBack(e_, kScrollBows);
+    e[s_vp] = 0;
+    e[b_vp] = 0;
+    ScrollEquipCursorBack(e, kScrollSwords);
+    ScrollEquipCursorBack(e, kScrollBows);
 }
 
 // Up counts -1 to -40, down 1 to 40; past 40 either way it goes on from
 // 37, so a held button repeats every fourth step.
 void ScrollEquipHold(Ev& e) {
-    const bool up = ScInputOn(e, systembutton_up);
-    const bool down = ScInputOn(e, systembutton_down);
+    const bool up = Truthy(e.of(obj_input_task)[systembutton_up]);
+    const bool down = Truthy(e.of(obj_input_task)[systembutton_down]);
     if (up) {
         if (Gt(e[equip_press_button], 0)) e[equip_press_button] = 0;
-        e[equip_press_button] = e[equip_press_button] - 1;
+        e[equip_press_button] -= 1;
         if (Lt(e[equip_press_button], -kScrollEquipHoldLimit))
             e[equip_press_button] = -kScrollEquipHoldRepeat;
     }
     if (down) {
         if (Lt(e[equip_press_button], 0)) e[equip_press_button] = 0;
-        e[equip_press_button] = e[equip_press_button] + 1;
+        e[equip_press_button] += 1;
         if (Gt(e[equip_press_button], kScrollEquipHoldLimit)) e[equip_press_button] = kScrollEquipHoldRepeat;
     }
     if (!up && !down) e[equip_press_button] = 0;

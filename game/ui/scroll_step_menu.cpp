@@ -43,10 +43,10 @@ bool ScrollMenuConfirm(Ev& e, double row) {
 double ScrollHandOverCount(Ev& e, const VarCell& mode, const VarCell& back, const VarCell& count) {
     if (!e[mode]) return e[count];
     if (e[back]) {
-        e[count] = e[count] + 1;
+        e[count] += 1;
         if (Ge(e[count], kScrollHandOverClose)) ScFadeIn(e, font_alpha);
     } else {
-        if (Le(e[count], kScrollHandOverOpen)) e[count] = e[count] + 1;
+        if (Le(e[count], kScrollHandOverOpen)) e[count] += 1;
         ScFadeOut(e, font_alpha);
     }
     return e[count];
@@ -72,16 +72,16 @@ void Scroll_MenuRows(ScrollStep& e) {
         ScrollBlackFade(1);
         e[setting_mode] = 1;
         ScSound(e, kScrollMenuSoundConfirm);
-        ScMarkUsed(systembutton05_count);
+        e.of(obj_input_task)[systembutton05_count] = 2;
     }
     if (ScrollMenuConfirm(e, kScrollRowKeyConfig)) {
         ScrollBlackFade(1);
         e[config_mode] = 1;
         ScSound(e, kScrollMenuSoundConfirm);
-        ScMarkUsed(systembutton05_count);
+        e.of(obj_input_task)[systembutton05_count] = 2;
     }
     if (ScrollMenuConfirm(e, kScrollRowManual)) {
-        ScMarkUsed(systembutton05_count);
+        e.of(obj_input_task)[systembutton05_count] = 2;
         ScSound(e, kScrollMenuSoundConfirm);
         e.call(game::scripts::fn_instance_create_depth, e[game::scripts::bv_x], e[game::scripts::bv_y],
                kScrollManualDepth, obj_manual_launcher);
@@ -89,13 +89,13 @@ void Scroll_MenuRows(ScrollStep& e) {
     }
     if (ScrollMenuConfirm(e, kScrollRowContinue)) {
         e.of(obj_input_task)[outresume] = 1;
-        ScMarkUsed(systembutton05_count);
+        e.of(obj_input_task)[systembutton05_count] = 2;
     }
     if (ScrollMenuConfirm(e, kScrollRowExit)) {
         e[quit_mode] = 1;
         e[quit_select] = 0;
         ScSound(e, kScrollMenuSoundConfirm);
-        ScMarkUsed(systembutton05_count);
+        e.of(obj_input_task)[systembutton05_count] = 2;
     }
 }
 
@@ -110,11 +110,11 @@ void Scroll_QuitConfirmation(ScrollStep& e) {
                 e.of(obj_stage_task)[goto_room] = kScrollTitleRoom;
                 global[music_play] = "2";
                 ScSound(e, kScrollMenuSoundConfirm);
-                ScMarkUsed(systembutton05_count);
+                e.of(obj_input_task)[systembutton05_count] = 2;
             } else if (Eq(e[quit_select], 0)) {
                 e[quit_mode] = 0;
                 ScSound(e, kScrollMenuSoundConfirm);
-                ScMarkUsed(systembutton05_count);
+                e.of(obj_input_task)[systembutton05_count] = 2;
             }
         }
         if (ScFresh(e, systembutton_left_count)) {

@@ -41,24 +41,23 @@ void ScrollPauseListCursor(Ev& e, const VarCell& sel, const VarCell& first, cons
 }
 
 void ScrollPauseReset(Ev& e) {
-    Ev e_(e.self, nullptr);
-    e_[under_select] = 0;
-    e_[side_select] = 0;
-    e_[equi_select] = 0;
-    e_[pause_x] = kScrollPauseEquipX;
-    e_[pause_y] = kScrollPauseEquipY;
-    ScrollPauseListCursor(e_, equip_B_sel, s_vp, extra_equip_B);
-    ScrollPauseListCursor(e_, equip_C_sel, b_vp, extra_equip_C);
-    e_[side_y] = 39;
+    e[under_select] = 0;
+    e[side_select] = 0;
+    e[equi_select] = 0;
+    e[pause_x] = kScrollPauseEquipX;
+    e[pause_y] = kScrollPauseEquipY;
+    ScrollPauseListCursor(e, equip_B_sel, s_vp, extra_equip_B);
+    ScrollPauseListCursor(e, equip_C_sel, b_vp, extra_equip_C);
+    e[side_y] = 39;
     for (const game::Var* alpha : {&equip_B_status, &equip_C_status, &corner_l_alpha, &corner_r_alpha,
                                    &agl_atk_y, &status_alpha, &status_span})
-        e_[*alpha] = 0;
-    e_[ui_off] = 0;
-    e_[ui_off_alpha] = 1;
+        e[*alpha] = 0;
+    e[ui_off] = 0;
+    e[ui_off_alpha] = 1;
 }
 
 void ScrollPauseMove(Ev& e, const VarCell& var, double by) {
-    e[var] = e[var] + by;
+    e[var] += by;
     ScSound(e, kScrollPauseSoundMove);
 }
 
@@ -96,19 +95,18 @@ void ScrollPauseHighlights(Ev& e) {
 }
 
 void ScrollPauseCursor(Ev& e) {
-    Ev e_(e.self, nullptr);
     if (!Eq(e[side_select], 1)) {
-        e_[pause_cursur_x] = kScrollPauseEquipX;
-        e_[pause_cursur_y] = kScrollPauseEquipY + kScrollPauseEquipRowStep * e[equi_select];
-        e_[under_select] = 0;
+        e[pause_cursur_x] = kScrollPauseEquipX;
+        e[pause_cursur_y] = kScrollPauseEquipY + kScrollPauseEquipRowStep * e[equi_select];
+        e[under_select] = 0;
         ScFadeOut(e, status_span);
     } else {
-        e_[pause_cursur_x] = kScrollPauseMenuX;
-        e_[pause_cursur_y] = kScrollPauseMenuY - kScrollPauseMenuRowStep * e[under_select];
+        e[pause_cursur_x] = kScrollPauseMenuX;
+        e[pause_cursur_y] = kScrollPauseMenuY - kScrollPauseMenuRowStep * e[under_select];
         ScFadeIn(e, status_span);
     }
-    ScrollPauseEase(e_, pause_x, pause_cursur_x);
-    ScrollPauseEase(e_, pause_y, pause_cursur_y);
+    ScrollPauseEase(e, pause_x, pause_cursur_x);
+    ScrollPauseEase(e, pause_y, pause_cursur_y);
 }
 
 } // namespace game::ui::scroll_step_pause
@@ -141,7 +139,8 @@ void Scroll_OpeningRamp(ScrollStep& e) {
     if (game::scripts::Exists(e.self, obj_warp)) {
         if (e[map_on]) {
             e.warpMapOpen = true;
-        } else if (ScInputOn(e, pause_) && !ScInputOn(e, outpause) && Eq(ScInput(e, outpause_count), 0)) {
+        } else if (e.of(obj_input_task)[pause_] && !e.of(obj_input_task)[outpause] &&
+                   Eq(e.of(obj_input_task)[outpause_count], 0)) {
             if (Lt(e[pause_count], kScrollPauseOpen)) e[pause_count] += 1;
         } else {
             if (Gt(e[pause_count], 0)) e[pause_count] -= 1;
@@ -167,7 +166,7 @@ void Scroll_Navigation(ScrollStep& e) {
     if (!ScrollPauseBusy(e)) {
         if (ScFresh(e, systembutton06_count)) {
             e.of(obj_input_task)[outresume] = 1;
-            ScMarkUsed(systembutton06_count);
+            e.of(obj_input_task)[systembutton06_count] = 2;
         }
         if (ScFresh(e, systembutton_right_count)) ScrollPauseMove(e, side_select, 1);
         if (ScFresh(e, systembutton_left_count)) ScrollPauseMove(e, side_select, -1);
