@@ -17,8 +17,6 @@ using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
-using game::scripts::Eq;
-using game::scripts::Lt;
 
 constexpr double kWidth = 640, kHeight = 360;
 constexpr double kShader = 1;
@@ -31,14 +29,9 @@ void ViewTarget(Ev& e, const ScriptValue& surface) {
     e[bv_view_surface_id][0] = surface;
 }
 
-} // namespace game::ui::capture_screen
-
-namespace game::ui::capture_screen {
-
 // Nothing grabbed yet.
 extern "C" void vsl_Object_capture_screen_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::capture_screen;
     e[capture_s] = -1;
     e[draw_on] = 0;
     e[gameover_alpha] = 0;
@@ -47,7 +40,6 @@ extern "C" void vsl_Object_capture_screen_Create_0(CInstance* self, CInstance* o
 // The picture's surface goes with the instance.
 extern "C" void vsl_Object_capture_screen_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::capture_screen;
     if (HasSurface(e)) e.call(fn_surface_free, e[capture_s]);
 }
 
@@ -60,7 +52,6 @@ extern "C" void vsl_Object_capture_screen_Other_5(CInstance* self, CInstance* ot
 // runs; once asked, a surface is made and view 0 drawn into it once.
 extern "C" void vsl_Object_capture_screen_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::capture_screen;
     if (Eq(e[bv_room], kGameOverRoom)) {
         e[draw_on] = 1;
         ViewTarget(e, Real(-1));
@@ -78,7 +69,6 @@ extern "C" void vsl_Object_capture_screen_Draw_0(CInstance* self, CInstance* oth
 // plain picture over it fading out in the game-over room.
 extern "C" void vsl_Object_capture_screen_Draw_64(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::capture_screen;
     if (!Eq(e[draw_on], 1) || !HasSurface(e)) return;
     e.call(fn_shader_set, kShader);
     e.call(fn_draw_surface, e[capture_s], 0, 0);
@@ -89,7 +79,7 @@ extern "C" void vsl_Object_capture_screen_Draw_64(CInstance* self, CInstance* ot
 // Only the inherited event.
 extern "C" void vsl_Object_capture_screen_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    game::ui::capture_screen::Inherited(e);
+    Inherited(e);
 }
 
 } // namespace game::ui::capture_screen

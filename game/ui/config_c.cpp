@@ -18,18 +18,6 @@ using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
-using game::scripts::bv_depth;
-using game::scripts::bv_image_alpha;
-using game::scripts::bv_image_blend;
-using game::scripts::bv_image_index;
-using game::scripts::bv_sprite_index;
-using game::scripts::bv_x;
-using game::scripts::bv_y;
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::Num;
 
 constexpr double kDepth = -2100;
 constexpr double kExitRow = 13;
@@ -106,14 +94,9 @@ void Close(Ev& e) {
     e.call(game::scripts::fn_instance_destroy);
 }
 
-} // namespace game::ui::config_c
-
-namespace game::ui::config_c {
-
 // The cursor on the first row, the console's settings copied for editing.
 extern "C" void vsl_Object_config_c_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::config_c;
     for (const game::Var* v :
          {&config_V, &config_H, &changebutton, &config_alpha, &config_out, &volume_keypress})
         e[*v] = 0;
@@ -126,7 +109,6 @@ extern "C" void vsl_Object_config_c_Create_0(CInstance* self, CInstance* other) 
 // The cursor's frame: move, place, enter change mode, pulse, close.
 extern "C" void vsl_Object_config_c_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::config_c;
     if (Console()) e.call(fn_audio_master_gain, e[volume_temp] * 0.01);
     Move(e);
     Place(e);
@@ -148,7 +130,6 @@ extern "C" void vsl_Object_config_c_Step_0(CInstance* self, CInstance* other) {
 // The cursor at its offset from the view corner.
 extern "C" void vsl_Object_config_c_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::config_c;
     e.call(game::scripts::fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], ViewX(e) + e[bv_x],
            ViewY(e) + e[bv_y], 1, 1, 0, e[bv_image_blend], e[bv_image_alpha]);
 }
@@ -161,7 +142,7 @@ extern "C" void vsl_Object_config_c_Draw_74(CInstance* self, CInstance* other) {
 // Only the inherited event.
 extern "C" void vsl_Object_config_c_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    game::ui::config_c::Inherited(e);
+    Inherited(e);
 }
 
 } // namespace game::ui::config_c

@@ -10,26 +10,14 @@ using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
-using game::scripts::bv_depth;
-using game::scripts::bv_image_index;
-using game::scripts::bv_image_speed;
-using game::scripts::bv_sprite_index;
-using game::scripts::bv_x;
-using game::scripts::bv_y;
-using game::scripts::Eq;
 
 constexpr double kDepth = -2000;
 constexpr double kPanel = 790;
 constexpr double kChinesePanel = 791;
 
-} // namespace game::ui::config_system
-
-namespace game::ui::config_system {
-
 // In front of the play, the panel's picture chosen by edition.
 extern "C" void vsl_Object_config_system_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::config_system;
     e[destroy] = 0;
     e[bv_depth] = kDepth;
     e[bv_image_index] = 0;
@@ -40,7 +28,6 @@ extern "C" void vsl_Object_config_system_Create_0(CInstance* self, CInstance* ot
 // Gone once the opener is done with it; otherwise held at the view centre.
 extern "C" void vsl_Object_config_system_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::config_system;
     if (e[destroy]) e.call(game::scripts::fn_instance_destroy);
     e[bv_image_index] = Eq(global[OS], kConsoleOS) ? 1 : 0;
     e[bv_image_speed] = 0;
@@ -51,7 +38,6 @@ extern "C" void vsl_Object_config_system_Step_0(CInstance* self, CInstance* othe
 // A new room never keeps the panel.
 extern "C" void vsl_Object_config_system_Other_4(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::config_system;
     e.call(game::scripts::fn_instance_destroy);
 }
 
@@ -59,7 +45,6 @@ extern "C" void vsl_Object_config_system_Other_4(CInstance* self, CInstance* oth
 // is not the one drawn: every edition shows the same panel.
 extern "C" void vsl_Object_config_system_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::config_system;
     e.call(game::scripts::fn_draw_sprite, kPanel, 0, ViewX(e) + 320, ViewY(e) + 180);
 }
 
@@ -71,7 +56,7 @@ extern "C" void vsl_Object_config_system_Draw_74(CInstance* self, CInstance* oth
 // Only the inherited event.
 extern "C" void vsl_Object_config_system_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    game::ui::config_system::Inherited(e);
+    Inherited(e);
 }
 
 } // namespace game::ui::config_system

@@ -15,9 +15,6 @@ using namespace game::ui;
 
 constexpr double kDiceStatusGain = 252, kDiceStatusChina = 254, kDiceStatusLoss = 309;
 constexpr double kDiceStatusLossFrame = 2;
-} // namespace game::ui::dice_status
-
-namespace game::ui::dice_status {
 
 // The inherited PreCreate and nothing more.
 extern "C" void vsl_Object_dice_status_PreCreate_0(CInstance* self, CInstance* other) {

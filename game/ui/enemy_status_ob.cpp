@@ -161,10 +161,6 @@ void Resistances(Ev& e, double x, double y) {
     }
 }
 
-} // namespace game::ui::enemy_status_ob
-
-namespace game::ui::enemy_status_ob {
-
 // Hidden, nothing selected, every resistance neutral.
 extern "C" void vsl_Object_enemy_status_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
@@ -174,13 +170,12 @@ extern "C" void vsl_Object_enemy_status_ob_Create_0(CInstance* self, CInstance* 
                                   &text_up, &vison_pluse, &anim})
         e[*zero] = 0;
     e[enemy_hp] = 1;
-    e[attri_array] = game::ui::enemy_status_ob::Neutral();
+    e[attri_array] = Neutral();
 }
 
 // The selection's name, the slide, the bars, the timer and the lifts; the
 // place relative to the view.
 extern "C" void vsl_Object_enemy_status_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::enemy_status_ob;
     Event e(self, other, __func__);
     e[bv_depth] = -500;
     e[bv_image_alpha] = 0.95;
@@ -201,7 +196,6 @@ extern "C" void vsl_Object_enemy_status_ob_Step_0(CInstance* self, CInstance* ot
 
 // The plate with its widening, the bars and the resistance icons.
 extern "C" void vsl_Object_enemy_status_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::enemy_status_ob;
     Event e(self, other, __func__);
     if (PuMenuOpen(e)) return;
     NameAndExtension(e);
@@ -216,7 +210,6 @@ extern "C" void vsl_Object_enemy_status_ob_Draw_0(CInstance* self, CInstance* ot
 
 // The enemy's name at half size, in the GUI layer over everything.
 extern "C" void vsl_Object_enemy_status_ob_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::ui::enemy_status_ob;
     Event e(self, other, __func__);
     if (PuMenuOpen(e)) return;
     e[bv_x] = OffsetX(e);

@@ -18,16 +18,6 @@ using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
-using game::scripts::bv_depth;
-using game::scripts::bv_image_alpha;
-using game::scripts::bv_x;
-using game::scripts::bv_y;
-using game::scripts::Eq;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Le;
-using game::scripts::Lt;
-using game::scripts::Num;
 
 constexpr double kDepth = -2100;
 constexpr double kLastRow = 6; // the button pair
@@ -237,15 +227,10 @@ void Edit(Ev& e) {
     }
 }
 
-} // namespace game::ui::game_setting_system
-
-namespace game::ui::game_setting_system {
-
 // The copies of the settings, the labels in the language of the moment, and
 // whether the display is large enough for the two largest window sizes.
 extern "C" void vsl_Object_game_setting_system_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::game_setting_system;
     for (const game::Var* v :
          {&config_V, &config_H, &changebutton, &config_alpha, &config_out, &destroy, &setting_out,
           &volume_keypress, &default_temp, &draw_x, &draw_y, &anim, &window_change})
@@ -273,7 +258,6 @@ extern "C" void vsl_Object_game_setting_system_Create_0(CInstance* self, CInstan
 // leave, and apply a window change.
 extern "C" void vsl_Object_game_setting_system_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::game_setting_system;
     e[bv_x] = ViewX(e);
     e[bv_y] = ViewY(e);
     if (e[destroy]) e.call(game::scripts::fn_instance_destroy);
@@ -292,7 +276,6 @@ extern "C" void vsl_Object_game_setting_system_Step_0(CInstance* self, CInstance
 // Only the inherited event.
 extern "C" void vsl_Object_game_setting_system_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::game_setting_system;
     Inherited(e);
 }
 

@@ -15,12 +15,6 @@ using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
-using game::scripts::bv_image_alpha;
-using game::scripts::bv_x;
-using game::scripts::bv_y;
-using game::scripts::Eq;
-using game::scripts::Ge;
-using game::scripts::Num;
 
 constexpr double kPanel = 801;
 constexpr double kBlack = 0;
@@ -101,15 +95,10 @@ void HelpLine(Ev& e) {
     }
 }
 
-} // namespace game::ui::game_setting_system_draw
-
-namespace game::ui::game_setting_system_draw {
-
 // The panel at the view's corner and the cursor over it, pulsing while a
 // row is edited.
 extern "C" void vsl_Object_game_setting_system_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::game_setting_system_draw;
     e.call(game::scripts::fn_draw_sprite, kPanel, 0, e[bv_x], e[bv_y]);
     e.call(game::scripts::fn_draw_sprite_ext, e[draw_sprite_i], std::trunc(e[anim] * 0.25), e[draw_x],
            e[draw_y], 1, 1, 0, kWhite, e[bv_image_alpha]);
@@ -119,7 +108,6 @@ extern "C" void vsl_Object_game_setting_system_Draw_0(CInstance* self, CInstance
 // and the help line.
 extern "C" void vsl_Object_game_setting_system_Draw_74(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::game_setting_system_draw;
     e.call(fn_draw_set_font, global[font0x]);
     e.call(fn_draw_set_halign, 0);
     const bool editing = Truthy(e[changebutton]);

@@ -23,14 +23,6 @@ using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
-using game::scripts::bv_depth;
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Le;
-using game::scripts::Lt;
-using game::scripts::Num;
 
 constexpr double kFullHealth = 300;
 constexpr int32_t kSavedRoomEntry = 102;
@@ -156,14 +148,9 @@ void Leave(Ev& e) {
     if (Exists(e.self, obj_capture_screen)) e.call(game::scripts::fn_instance_destroy, obj_capture_screen);
 }
 
-} // namespace game::ui::gameover_system
-
-namespace game::ui::gameover_system {
-
 // Full points for whoever continues, silence, and the menu on RETRY.
 extern "C" void vsl_Object_gameover_system_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::gameover_system;
     for (const game::Var* v : {&this_on, &on_count, &select_v, &done, &black_fade})
         e[*v] = 0;
     global[hp] = kFullHealth;
@@ -183,7 +170,6 @@ extern "C" void vsl_Object_gameover_system_Create_0(CInstance* self, CInstance* 
 // game-over picture run on throughout.
 extern "C" void vsl_Object_gameover_system_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::gameover_system;
     if (Eq(e[goto_], 0)) {
         if (Eq(e[this_on], 1)) e[on_count] += 1;
         if (Eq(e[this_on], 0)) {
@@ -227,7 +213,7 @@ extern "C" void vsl_Object_gameover_system_Draw_73(CInstance* self, CInstance* o
 // Only the inherited event.
 extern "C" void vsl_Object_gameover_system_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    game::ui::gameover_system::Inherited(e);
+    Inherited(e);
 }
 
 } // namespace game::ui::gameover_system

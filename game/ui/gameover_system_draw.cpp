@@ -15,12 +15,6 @@ using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
-using game::scripts::bv_x;
-using game::scripts::bv_y;
-using game::scripts::Eq;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Num;
 
 constexpr double kPicture = 316;
 constexpr double kPictureFrames = 59;
@@ -97,15 +91,10 @@ void Menu(Ev& e) {
     SetColour(e, kWhite);
 }
 
-} // namespace game::ui::gameover_system_draw
-
-namespace game::ui::gameover_system_draw {
-
 // The tint over the backdrop, the game-over picture, the menu once the
 // picture has played, and the black of the leaving.
 extern "C" void vsl_Object_gameover_system_Draw_64(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::gameover_system_draw;
     Tint(e);
     Picture(e);
     if (Gt(e[on_count], 120)) Menu(e);

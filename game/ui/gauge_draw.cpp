@@ -85,10 +85,6 @@ void GaugeBanner(Ev& e) {
     }
 }
 
-} // namespace game::ui::gauge_draw
-
-namespace game::ui::gauge_draw {
-
 // The HUD over the view: painted into its surface, laid over the flash and
 // the darkenings at the view's corner, with the pick-up banner on top.
 extern "C" void vsl_Object_gauge_Draw_0(CInstance* self, CInstance* other) {

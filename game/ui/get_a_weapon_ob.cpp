@@ -32,10 +32,6 @@ void CountDeparted(Ev& e) {
     }
 }
 
-} // namespace game::ui::get_a_weapon_ob
-
-namespace game::ui::get_a_weapon_ob {
-
 // The panel notes every panel that exists now, itself included; its slot
 // is below theirs.
 extern "C" void vsl_Object_get_a_weapon_ob_Create_0(CInstance* self, CInstance* other) {
@@ -47,14 +43,13 @@ extern "C" void vsl_Object_get_a_weapon_ob_Create_0(CInstance* self, CInstance* 
     for (int32_t i = 0; Lt(i, Num(e.call(fn_instance_number, obj_get_a_weapon_ob))); ++i)
         e[instance_array][i] = e.call(fn_instance_find, obj_get_a_weapon_ob, i);
     const double length = Num(e.call(fn_array_length_1d, e[instance_array]));
-    e[instance_span] = (length - 1) * game::ui::get_a_weapon_ob::kSlot;
+    e[instance_span] = (length - 1) * kSlot;
     e[total_instance_count] = length - 1;
 }
 
 // Slide in, hold for 180 steps (held at 0 while the pause screen is shown),
 // slide out and end; the place below the view's top right; closing up.
 extern "C" void vsl_Object_get_a_weapon_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::get_a_weapon_ob;
     Event e(self, other, __func__);
     e[bv_depth] = -2000;
     e[bv_image_alpha] = 0.95;
@@ -76,7 +71,6 @@ extern "C" void vsl_Object_get_a_weapon_ob_Step_0(CInstance* self, CInstance* ot
 
 // The frame in the grey blend, then the weapon's icon.
 extern "C" void vsl_Object_get_a_weapon_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::get_a_weapon_ob;
     Event e(self, other, __func__);
     if (PuMenuOpen(e)) return;
     e.call(fn_draw_self);
@@ -86,7 +80,6 @@ extern "C" void vsl_Object_get_a_weapon_ob_Draw_0(CInstance* self, CInstance* ot
 // The weapon's name at half size beside its icon, from the line after its
 // key ("=sword03", "=bow02") in the text table.
 extern "C" void vsl_Object_get_a_weapon_ob_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::ui::get_a_weapon_ob;
     Event e(self, other, __func__);
     if (PuMenuOpen(e)) return;
     const ScriptValue key = Text(Eq(e[cate], 0) ? "=sword" : "=bow") + GaPadded(e, "0", e[serial_number], 2);

@@ -16,10 +16,6 @@ using namespace game::ui;
 
 constexpr double kMarks = 309, kShown = 120;
 
-} // namespace game::ui::level_up_down_status_ob
-
-namespace game::ui::level_up_down_status_ob {
-
 // Its place is kept relative to the view's corner.
 extern "C" void vsl_Object_level_up_down_status_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
@@ -38,7 +34,7 @@ extern "C" void vsl_Object_level_up_down_status_ob_Step_0(CInstance* self, CInst
     e[xx] = PuViewX(e);
     e[yy] = PuViewY(e);
     FxAdd(e, count, 1);
-    if (Lt(e[count], game::ui::level_up_down_status_ob::kShown)) {
+    if (Lt(e[count], kShown)) {
         if (Lt(e[alpha], 1)) FxAdd(e, alpha, 0.1);
     } else if (Gt(e[alpha], 0)) {
         FxAdd(e, alpha, -0.1);
@@ -52,7 +48,6 @@ extern "C" void vsl_Object_level_up_down_status_ob_Step_0(CInstance* self, CInst
 // The marker, drifting with its alpha: a rise comes up from 5 pixels
 // below and leaves to 5 above, a fall the other way.
 extern "C" void vsl_Object_level_up_down_status_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::level_up_down_status_ob;
     Event e(self, other, __func__);
     const double alpha_ = e[alpha], y = e[bv_y];
     const bool rise = !Eq(e[sprite_num], 2);

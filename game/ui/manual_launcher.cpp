@@ -22,16 +22,6 @@ using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
-using game::scripts::bv_depth;
-using game::scripts::bv_x;
-using game::scripts::bv_y;
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Le;
-using game::scripts::Lt;
-using game::scripts::Num;
 
 constexpr double kDepth = -2400;
 constexpr double kWindowDepth = -2500;
@@ -144,10 +134,6 @@ void Scroll(Ev& e) {
     if (Gt(e[rule_y], s + 20)) e[rule_y] += -20;
 }
 
-} // namespace game::ui::manual_launcher
-
-namespace game::menus::launcher {
-
 // One drawn slot of the list: its y, grey and alpha.
 struct Slot {
     bool shown;
@@ -155,8 +141,6 @@ struct Slot {
 };
 
 Slot SlotAt(Ev& e, int32_t i, double cy) {
-    using namespace game::ui::manual_launcher;
-    using namespace game::ui::manual_launcher;
     Slot s{};
     s.topic = e[select_B] + 2 - i;
     s.shown = Ge(s.topic, 0) && Lt(s.topic, e[manual_len]);
@@ -170,14 +154,9 @@ Slot SlotAt(Ev& e, int32_t i, double cy) {
     return s;
 }
 
-} // namespace game::menus::launcher
-
-namespace game::ui::manual_launcher {
-
 // The list on topic 0, the unlocked pages brought up to date, the hint.
 extern "C" void vsl_Object_manual_launcher_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::manual_launcher;
     for (const game::Var* v : {&select_B, &rule_y, &anim, &window_alpha, &window_off, &ui_off, &ui_alpha})
         e[*v] = 0;
     e[bv_depth] = kDepth;
@@ -189,7 +168,6 @@ extern "C" void vsl_Object_manual_launcher_Create_0(CInstance* self, CInstance* 
 // the glide.
 extern "C" void vsl_Object_manual_launcher_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::manual_launcher;
     if (Exists(self, obj_scroll)) e.of(obj_scroll)[pause_shift] = 10;
     if (Eq(e[window_off], 1)) {
         if (Le(e[window_alpha], 0)) {
@@ -218,7 +196,6 @@ extern "C" void vsl_Object_manual_launcher_Step_0(CInstance* self, CInstance* ot
 // The dark backdrop, the row plates and the two side bars in the room.
 extern "C" void vsl_Object_manual_launcher_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::manual_launcher;
     const double cx = ViewX(e) + 320, cy = ViewY(e) + 180;
     const double wa = e[window_alpha], a = e[ui_alpha] * wa;
     SetAlpha(e, wa * 0.8);
@@ -227,7 +204,7 @@ extern "C" void vsl_Object_manual_launcher_Draw_0(CInstance* self, CInstance* ot
     SetColour(e, kWhite);
     SetAlpha(e, 1);
     for (int32_t i = 0; i < kSlots; ++i) {
-        const game::menus::launcher::Slot s = game::menus::launcher::SlotAt(e, i, cy);
+        const Slot s = SlotAt(e, i, cy);
         if (!s.shown) continue;
         e.call(game::scripts::fn_draw_sprite_ext, kPlate, 0, cx - 84, s.y, 1, 1, 0, s.grey, s.alpha);
     }
@@ -241,11 +218,10 @@ extern "C" void vsl_Object_manual_launcher_Draw_0(CInstance* self, CInstance* ot
 // The topic titles and the arrows toward further topics.
 extern "C" void vsl_Object_manual_launcher_Draw_74(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::manual_launcher;
     e.call(fn_draw_set_halign, 1);
     e.call(fn_draw_set_font, global[font5x]);
     for (int32_t i = 0; i < kSlots; ++i) {
-        const game::menus::launcher::Slot s = game::menus::launcher::SlotAt(e, i, 180);
+        const Slot s = SlotAt(e, i, 180);
         if (!s.shown) continue;
         SetColour(e, s.grey);
         SetAlpha(e, s.alpha);
@@ -266,7 +242,7 @@ extern "C" void vsl_Object_manual_launcher_Draw_74(CInstance* self, CInstance* o
 // Only the inherited event.
 extern "C" void vsl_Object_manual_launcher_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    game::ui::manual_launcher::Inherited(e);
+    Inherited(e);
 }
 
 } // namespace game::ui::manual_launcher

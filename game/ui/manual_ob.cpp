@@ -13,14 +13,11 @@
 #include "game/ui/manual_ob.h"
 #include "game/system/scripts.h"
 
-namespace game::ui::manual_ob {} // namespace game::ui::manual_ob
-
 namespace game::menus::manual_pages {
 
 using namespace vsl;
 
 Page LookUp(Ev& e, int32_t index) {
-    using namespace game::ui::manual_ob;
     const ScriptValue code = e[set_manual_num][index];
     const ScriptValue topic =
         e.script(vsl_Script_string_right, Text("0") + e.script(vsl_Script_string_left, code, 2), 2);
@@ -41,7 +38,6 @@ Page LookUp(Ev& e, int32_t index) {
 }
 
 double Slide(Ev& e) {
-    using namespace game::ui::manual_ob;
     return e[select_B] * 20 + 10 - e[rule_x];
 }
 
@@ -52,14 +48,6 @@ using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
-using game::scripts::bv_depth;
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Le;
-using game::scripts::Lt;
-using game::scripts::Num;
 
 constexpr double kDepth = -2500;
 constexpr double kHintDepth = -2600;
@@ -152,15 +140,10 @@ void SlidePages(Ev& e) {
     if (Gt(e[rule_x], target + 20)) e[rule_x] += -2;
 }
 
-} // namespace game::ui::manual_ob
-
-namespace game::ui::manual_ob {
-
 // The first page, the game paused unless it already is, the pictures of
 // every topic, where each topic's texts start, and no hint panel left over.
 extern "C" void vsl_Object_manual_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::manual_ob;
     e[select_B] = 0;
     e[rule_x] = 10;
     e[anim] = 0;
@@ -190,7 +173,6 @@ extern "C" void vsl_Object_manual_ob_Create_0(CInstance* self, CInstance* other)
 // screen, else fade, hint, keep the pause, turn pages, slide.
 extern "C" void vsl_Object_manual_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::manual_ob;
     if (Exists(self, obj_scroll)) e.of(obj_scroll)[pause_shift] = 10;
     if (Exists(self, obj_purchase)) {
         e.of(obj_scroll)[pause_shift] = 10;
@@ -218,7 +200,7 @@ extern "C" void vsl_Object_manual_ob_Step_0(CInstance* self, CInstance* other) {
 // Only the inherited event.
 extern "C" void vsl_Object_manual_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    game::ui::manual_ob::Inherited(e);
+    Inherited(e);
 }
 
 } // namespace game::ui::manual_ob

@@ -15,10 +15,6 @@ using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::Num;
 
 constexpr double kArrow = 260;
 constexpr double kBar = 263;
@@ -105,14 +101,9 @@ void Bars(Ev& e, double cx, double cy) {
     e.script(vsl_Script_draw_nineslice_ext, kBar, cx - w, cy + 47, cx + w, cy + 61, 0, alpha);
 }
 
-} // namespace game::ui::manual_ob_draw
-
-namespace game::ui::manual_ob_draw {
-
 // The window in the room, placed from the view's centre.
 extern "C" void vsl_Object_manual_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::manual_ob_draw;
     const double cx = ViewX(e) + 320, cy = ViewY(e) + 180;
     const double slide = manual_pages::Slide(e), select = e[select_B];
     const double count = game::ArrayLength(e[set_manual_num]);

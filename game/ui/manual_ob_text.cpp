@@ -20,10 +20,6 @@ using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::Num;
 
 constexpr double kTokenAdvance = 26;
 constexpr double kTextTop = 252;
@@ -105,15 +101,10 @@ void Pass(const Layout& l, const std::string& page, bool draw, double x0, double
     }
 }
 
-} // namespace game::ui::manual_ob_text
-
-namespace game::ui::manual_ob_text {
-
 // The three page slots (previous, current, next) with their alphas, texts
 // and small pictures.
 extern "C" void vsl_Object_manual_ob_Draw_74(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::manual_ob_text;
     e.call(fn_draw_set_halign, 0);
     e.call(fn_draw_set_font, global[font5x]);
     Layout l{self, other, game::frontend::InputTask(e), {}, 0};

@@ -8,11 +8,6 @@ using namespace vsl;
 
 namespace game::menus {
 
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Gt;
-using game::scripts::Num;
-
 game::Var config_V("config_V"), config_H("config_H"), changebutton("changebutton"),
     config_alpha("config_alpha"), config_out("config_out"), setting_out("setting_out"),
     language_temp("language_temp"), volume_temp("volume_temp"), volume_keypress("volume_keypress"),

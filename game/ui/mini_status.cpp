@@ -10,9 +10,6 @@ using namespace vsl;
 namespace game::ui::mini_status {
 using namespace game::scripts;
 using namespace game::ui;
-} // namespace game::ui::mini_status
-
-namespace game::ui::mini_status {
 
 // The inherited PreCreate and nothing more.
 extern "C" void vsl_Object_mini_status_PreCreate_0(CInstance* self, CInstance* other) {

@@ -15,9 +15,6 @@ using namespace game::scripts;
 using namespace game::ui;
 
 constexpr double kMiniStatusSprite = 253;
-} // namespace game::ui::mini_status_ob
-
-namespace game::ui::mini_status_ob {
 
 // The inherited PreCreate and nothing more.
 extern "C" void vsl_Object_mini_status_ob_PreCreate_0(CInstance* self, CInstance* other) {

@@ -25,7 +25,6 @@ game::Builtin fn_gpu_set_blendenable("gpu_set_blendenable"),
     fn_gpu_set_alphatestenable("gpu_set_alphatestenable");
 
 using namespace vsl;
-using game::scripts::Num;
 
 double PuViewX(Ev& e) {
     return Num(e.call(game::scripts::fn_camera_get_view_x, global[game::scripts::bv_view_camera][0]));

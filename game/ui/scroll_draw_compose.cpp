@@ -17,10 +17,6 @@ using namespace vsl;
 
 namespace game::ui::scroll_draw_compose {
 using namespace game::scripts;
-using game::scripts::Eq;
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::Num;
 
 constexpr double kSdQuitSprite = 255, kSdQuitSpriteChina = 256;
 constexpr double kSdWarpCursorSprite = 259, kSdWarpFrameSprite = 262, kSdWarpArrowSprite = 260;

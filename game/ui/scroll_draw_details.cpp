@@ -16,10 +16,6 @@ using namespace vsl;
 
 namespace game::ui::scroll_draw_details {
 using namespace game::scripts;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::Num;
 
 constexpr double kSdDetailSprite = 284;
 constexpr double kSdDetailRowStep = 15, kSdBowLowestRow = 4;

@@ -16,10 +16,6 @@ using namespace vsl;
 
 namespace game::ui::scroll_draw_glyph {
 using namespace game::scripts;
-using game::scripts::Eq;
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::Num;
 
 constexpr double kSdKeySprite = 800;
 constexpr double kSdPauseKeyEntry = 8, kSdCancelButtonEntry = 6;

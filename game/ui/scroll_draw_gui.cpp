@@ -18,10 +18,6 @@ using namespace vsl;
 
 namespace game::ui::scroll_draw_gui {
 using namespace game::scripts;
-using game::scripts::Gt;
-using game::scripts::Le;
-using game::scripts::Lt;
-using game::scripts::Num;
 
 constexpr double kSdTextScale = 0.5;
 
@@ -36,10 +32,6 @@ void SdGuiList(ScrollDraw& e, const VarCell& names, const VarCell& colours, doub
         SdGuiText(e, 41, top + 15 * i, e[names][i]);
     }
 }
-
-} // namespace game::ui::scroll_draw_gui
-
-namespace game::ui::scroll_draw_gui {
 
 // The area cover; the list names, the weapon texts and the menu words.
 extern "C" void vsl_Object_scroll_Draw_74(CInstance* self, CInstance* other) {

@@ -19,9 +19,6 @@ using namespace vsl;
 
 namespace game::ui::scroll_draw_layers {
 using namespace game::scripts;
-using game::scripts::Eq;
-using game::scripts::Gt;
-using game::scripts::Num;
 
 constexpr double kSdPanelSprite = 281, kSdPlateSprite = 282, kSdMenuCapSprite = 283, kSdMenuPlateSprite = 286;
 constexpr double kSdOrnamentSprite = 291, kSdCornerSprite = 292, kSdSwordMarkSprite = 293,

@@ -24,11 +24,6 @@ using namespace vsl;
 
 namespace game::ui::scroll_draw_lists {
 using namespace game::scripts;
-using game::scripts::Eq;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::Num;
 
 constexpr double kSdListRows = 8, kSdListRowStep = 15;
 constexpr double kSdListSound = 136;

@@ -25,8 +25,6 @@ using namespace vsl;
 
 namespace game::ui::scroll_draw_map {
 using namespace game::scripts;
-using game::scripts::Eq;
-using game::scripts::Num;
 
 constexpr double kSdMapVisitedBase = 300;
 constexpr double kSdMapTileSprite = 249, kSdMapIconSprite = 250, kSdMapDoorSprite = 348,

@@ -17,8 +17,6 @@ using namespace vsl;
 
 namespace game::ui::scroll_draw_status {
 using namespace game::scripts;
-using game::scripts::Ge;
-using game::scripts::Num;
 
 constexpr double kSdStatusOffsets[4] = {-113, -46, 21, 88};
 constexpr double kSdStatusFigureShift = 57;

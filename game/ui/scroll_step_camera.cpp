@@ -17,12 +17,6 @@ using namespace vsl;
 
 namespace game::ui::scroll_step_camera {
 using namespace game::scripts;
-using game::scripts::Eq;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Le;
-using game::scripts::Lt;
-using game::scripts::Num;
 
 constexpr double kScrollFollowRate = 0.1;
 constexpr double kScrollHeroineEyeHeight = 32;

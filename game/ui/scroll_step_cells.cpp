@@ -18,10 +18,6 @@ using namespace vsl;
 
 namespace game::ui::scroll_step_cells {
 using namespace game::scripts;
-using game::scripts::Eq;
-using game::scripts::Le;
-using game::scripts::Lt;
-using game::scripts::Num;
 
 constexpr double kScrollVisitedBase = 300;
 constexpr double kScrollDoorRecordBase = 136;

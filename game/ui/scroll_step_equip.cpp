@@ -21,11 +21,6 @@ using namespace vsl;
 
 namespace game::ui::scroll_step_equip {
 using namespace game::scripts;
-using game::scripts::Eq;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::Num;
 
 constexpr double kScrollEquipSoundConfirm = 132, kScrollEquipSoundCancel = 102;
 constexpr double kScrollEquipListRows = 8;

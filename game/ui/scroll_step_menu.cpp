@@ -15,11 +15,6 @@ using namespace vsl;
 
 namespace game::ui::scroll_step_menu {
 using namespace game::scripts;
-using game::scripts::Eq;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Le;
-using game::scripts::Lt;
 
 constexpr double kScrollMenuSoundConfirm = 132, kScrollMenuSoundMove = 136;
 constexpr double kScrollManualDepth = -2500, kScrollSettingDepth = -2000;

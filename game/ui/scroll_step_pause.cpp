@@ -16,11 +16,6 @@ using namespace vsl;
 
 namespace game::ui::scroll_step_pause {
 using namespace game::scripts;
-using game::scripts::Eq;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Le;
-using game::scripts::Lt;
 
 constexpr double kScrollPauseOpen = 10;
 constexpr double kScrollPauseMenuSprite = 285;

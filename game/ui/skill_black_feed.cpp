@@ -13,9 +13,6 @@ namespace game::ui::skill_black_feed {
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::ui;
-} // namespace game::ui::skill_black_feed
-
-namespace game::ui::skill_black_feed {
 
 // Nothing to set.
 extern "C" void vsl_Object_skill_black_feed_Create_0(CInstance* self, CInstance* other) {

@@ -22,10 +22,6 @@ game::Builtin fn_string_upper("string_upper");
 constexpr double kStatusVisionWhite = 16777215;
 constexpr double kStatusVisionSpacing = 7;
 
-} // namespace game::ui::status_vision
-
-namespace game::ui::status_vision {
-
 // The inherited PreCreate and nothing more.
 extern "C" void vsl_Object_status_vision_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);

@@ -105,10 +105,6 @@ void Leave(Ev& e) {
     FxDestroy(e);
 }
 
-} // namespace game::ui::story_dice_ob
-
-namespace game::ui::story_dice_ob {
-
 // The card starts on a black screen with the die waiting above the view's
 // right edge.
 extern "C" void vsl_Object_story_dice_ob_Create_0(CInstance* self, CInstance* other) {
@@ -122,7 +118,7 @@ extern "C" void vsl_Object_story_dice_ob_Create_0(CInstance* self, CInstance* ot
     e[y_temp] = -45;
     e[katamuki] = 7;
     e[alpha] = 0;
-    for (const game::Var* picture : game::ui::story_dice_ob::kPictures)
+    for (const game::Var* picture : kPictures)
         e[*picture] = 0;
     e[back_alpha] = 1;
     e[des_anim] = 0;
@@ -132,7 +128,6 @@ extern "C" void vsl_Object_story_dice_ob_Create_0(CInstance* self, CInstance* ot
 // Every step: the input block, the fall with its landings, the pictures and
 // the fades, and the die's place relative to the view.
 extern "C" void vsl_Object_story_dice_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::story_dice_ob;
     Event e(self, other, __func__);
     e[bv_depth] = -3000;
     e[xx] = PuViewX(e);
@@ -161,7 +156,7 @@ extern "C" void vsl_Object_story_dice_ob_Draw_0(CInstance* self, CInstance* othe
     GaRectangle(e, xx_ - 1, yy_ - 1, xx_ + 641, yy_ + 361);
     GaAlphaSet(e, 1);
     GaColourSet(e, kPuWhite);
-    const double px = xx_ + 248, py = yy_ + 299, stage = game::ui::story_dice_ob::Stage(e);
+    const double px = xx_ + 248, py = yy_ + 299, stage = Stage(e);
     const double a = e[story_sprite_A], b = e[story_sprite_B];
     const double c = e[story_sprite_C], d = e[story_sprite_D];
     GaSpriteExt(e, 305, 0, px + 2 + 24 * a, py - 24, 0.2 + 0.8 * a, 1, kPuWhite, a);

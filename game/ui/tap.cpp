@@ -14,21 +14,15 @@ using namespace game::menus;
 
 constexpr double kLeftButton = 1;
 
-} // namespace game::ui::tap
-
-namespace game::ui::tap {
-
 // No click yet.
 extern "C" void vsl_Object_tap_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::tap;
     e[tap_count] = 0;
 }
 
 // At the mouse, counting the held steps of the left button, invisible.
 extern "C" void vsl_Object_tap_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    using namespace game::ui::tap;
     e[game::scripts::bv_x] = e[bv_mouse_x];
     e[game::scripts::bv_y] = e[bv_mouse_y];
     if (e.call(fn_mouse_check_button, kLeftButton))
@@ -41,7 +35,7 @@ extern "C" void vsl_Object_tap_Step_0(CInstance* self, CInstance* other) {
 // Only the inherited event.
 extern "C" void vsl_Object_tap_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    game::ui::tap::Inherited(e);
+    Inherited(e);
 }
 
 } // namespace game::ui::tap

@@ -26,25 +26,21 @@ const SpriteFontKind kSpiral = {
     .endAlpha = 0,
 };
 
-} // namespace game::ui::ui_sprite_font_ob
-
-namespace game::ui::ui_sprite_font_ob {
-
 // The text waits for its creator to set it.
 extern "C" void vsl_Object_ui_sprite_font_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontCreate(e, game::ui::ui_sprite_font_ob::kSpiral);
+    SpriteFontCreate(e, kSpiral);
 }
 
 // Converts the text once, then arrives, holds, leaves and fades.
 extern "C" void vsl_Object_ui_sprite_font_ob_Step_2(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontEndStep(e, game::ui::ui_sprite_font_ob::kSpiral);
+    SpriteFontEndStep(e, kSpiral);
 }
 
 extern "C" void vsl_Object_ui_sprite_font_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontLetters(e, game::ui::ui_sprite_font_ob::kSpiral);
+    SpriteFontLetters(e, kSpiral);
 }
 
 // Only the inherited event.

@@ -82,14 +82,10 @@ void Decoration(Ev& e) {
     GaSpriteExt(e, kPieces, 0, x + o - 12 * c, u + 12 * c, -1, 1, kPuWhite, 1 - c);
 }
 
-} // namespace game::ui::ui_sprite_font_ob2
-
-namespace game::ui::ui_sprite_font_ob2 {
-
 // The text waits for its creator to set it; the pieces start away.
 extern "C" void vsl_Object_ui_sprite_font_ob2_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontCreate(e, game::ui::ui_sprite_font_ob2::kBanner);
+    SpriteFontCreate(e, kBanner);
     e[kazari_count] = 1;
 }
 
@@ -102,14 +98,14 @@ extern "C" void vsl_Object_ui_sprite_font_ob2_Destroy_0(CInstance* self, CInstan
 // pieces' timing.
 extern "C" void vsl_Object_ui_sprite_font_ob2_Step_2(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontEndStep(e, game::ui::ui_sprite_font_ob2::kBanner);
+    SpriteFontEndStep(e, kBanner);
 }
 
 // The banner's pieces, then the letters.
 extern "C" void vsl_Object_ui_sprite_font_ob2_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    game::ui::ui_sprite_font_ob2::Decoration(e);
-    SpriteFontLetters(e, game::ui::ui_sprite_font_ob2::kBanner);
+    Decoration(e);
+    SpriteFontLetters(e, kBanner);
 }
 
 // Nothing in the GUI layer.

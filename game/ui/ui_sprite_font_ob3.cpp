@@ -27,14 +27,10 @@ const SpriteFontKind kRows = {
     .endAlpha = -1,
 };
 
-} // namespace game::ui::ui_sprite_font_ob3
-
-namespace game::ui::ui_sprite_font_ob3 {
-
 // The text waits for its creator to set it.
 extern "C" void vsl_Object_ui_sprite_font_ob3_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontCreate(e, game::ui::ui_sprite_font_ob3::kRows);
+    SpriteFontCreate(e, kRows);
 }
 
 // Nothing to release.
@@ -45,12 +41,12 @@ extern "C" void vsl_Object_ui_sprite_font_ob3_Destroy_0(CInstance* self, CInstan
 // Converts the text once, then arrives, holds, leaves and fades.
 extern "C" void vsl_Object_ui_sprite_font_ob3_Step_2(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontEndStep(e, game::ui::ui_sprite_font_ob3::kRows);
+    SpriteFontEndStep(e, kRows);
 }
 
 extern "C" void vsl_Object_ui_sprite_font_ob3_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontLetters(e, game::ui::ui_sprite_font_ob3::kRows);
+    SpriteFontLetters(e, kRows);
 }
 
 // Nothing in the GUI layer.

@@ -107,13 +107,8 @@ void Composite(Ev& e, double x, double y) {
     }
 }
 
-} // namespace game::ui::ui_sprite_font_ob4
-
-namespace game::ui::ui_sprite_font_ob4 {
-
 // The text waits for its creator to set it; its surface is made now.
 extern "C" void vsl_Object_ui_sprite_font_ob4_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob4;
     Event e(self, other, __func__);
     SpriteFontCreate(e, kMasked);
     e[font_surf] = NewSurface(e);
@@ -130,14 +125,13 @@ extern "C" void vsl_Object_ui_sprite_font_ob4_Destroy_0(CInstance* self, CInstan
 // Converts the text once, then arrives, holds and melts away; the sound.
 extern "C" void vsl_Object_ui_sprite_font_ob4_Step_2(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontEndStep(e, game::ui::ui_sprite_font_ob4::kMasked);
+    SpriteFontEndStep(e, kMasked);
 }
 
 // The text into its surface (made again when it was lost), the mask, then
 // the surface through the mask; the blend and the alpha test are given
 // back.
 extern "C" void vsl_Object_ui_sprite_font_ob4_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob4;
     Event e(self, other, __func__);
     if (!e.call(fn_surface_exists, e[font_surf])) e[font_surf] = NewSurface(e);
     if (Gt(Num(e.call(fn_string_length, e[display_text])), 0)) {
