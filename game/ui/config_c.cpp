@@ -40,14 +40,14 @@ void Move(Ev& e) {
         PlaySound(e, kSoundMove);
     }
     if (Fresh(e, systembutton_up_count) && !changing) {
-        e[config_V] += -1;
+        e[config_V] -= 1;
         if (Console() && Eq(e[config_V], kSkippedConsoleRow)) e[config_V] = 2;
         PlaySound(e, kSoundMove);
     }
     if (Lt(e[config_V], 0)) e[config_V] = kExitRow;
     if (Gt(e[config_V], kExitRow)) e[config_V] = 0;
     if (Eq(e[config_V], kExitRow) && Fresh(e, systembutton_right_count)) e[config_H] += 1;
-    if (Eq(e[config_V], kExitRow) && Fresh(e, systembutton_left_count)) e[config_H] += -1;
+    if (Eq(e[config_V], kExitRow) && Fresh(e, systembutton_left_count)) e[config_H] -= 1;
     if (Lt(e[config_H], 0)) e[config_H] = 1;
     if (Gt(e[config_H], 1)) e[config_H] = 0;
 }

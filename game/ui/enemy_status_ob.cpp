@@ -57,28 +57,28 @@ void Lifts(Ev& e) {
     const bool dialogue =
         Exists(e.self, obj_textbox) && Eq(e.of(obj_textbox)[format_temp], 5) && Lt(6.1 * e[pause_up], 32);
     if (dialogue) {
-        if (Lt(e[text_up], 10)) FxAdd(e, text_up, 10);
+        if (Lt(e[text_up], 10)) e[text_up] += 10;
     } else if (Gt(e[text_up], 0)) {
-        FxAdd(e, text_up, -10);
+        e[text_up] -= 10;
     }
     if (FxPaused(e)) {
         if (Gt(e.of(obj_scroll)[pause_count], 0)) {
             e[vision_count] = 0;
             e[bv_depth] = -2000;
-            if (Lt(e[pause_up], 10)) FxAdd(e, pause_up, 1);
+            if (Lt(e[pause_up], 10)) e[pause_up] += 1;
         }
     } else if (Gt(e[pause_up], 0)) {
-        FxAdd(e, pause_up, -1);
+        e[pause_up] -= 1;
     }
 }
 
 void Shown(Ev& e) {
-    if (Lt(e[vision_count], kShown) && Lt(e[wake_count], 10)) FxAdd(e, wake_count, 1);
+    if (Lt(e[vision_count], kShown) && Lt(e[wake_count], 10)) e[wake_count] += 1;
     Bars(e);
-    FxAdd(e, vision_count, 1);
+    e[vision_count] += 1;
     if (Ge(e[vision_count], kShown)) {
         if (Gt(e[wake_count], 0))
-            FxAdd(e, wake_count, -1);
+            e[wake_count] -= 1;
         else
             e[wake] = 0;
     }
@@ -191,7 +191,7 @@ extern "C" void vsl_Object_enemy_status_ob_Step_0(CInstance* self, CInstance* ot
     }
     e[bv_x] = PuViewX(e) + OffsetX(e);
     e[bv_y] = PuViewY(e) + OffsetY(e);
-    FxAdd(e, anim, 1);
+    e[anim] += 1;
 }
 
 // The plate with its widening, the bars and the resistance icons.

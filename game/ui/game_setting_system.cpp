@@ -47,7 +47,7 @@ void MoveCursor(Ev& e) {
             PlaySound(e, kSoundMove);
         }
         if (Fresh(e, systembutton_up_count)) {
-            e[config_V] += -1;
+            e[config_V] -= 1;
             PlaySound(e, kSoundMove);
         }
         if (Lt(e[config_V], 0)) e[config_V] = kLastRow;
@@ -55,7 +55,7 @@ void MoveCursor(Ev& e) {
     }
     if (Eq(e[config_V], kLastRow)) {
         if (Fresh(e, systembutton_right_count)) e[config_H] += 1;
-        if (Fresh(e, systembutton_left_count)) e[config_H] += -1;
+        if (Fresh(e, systembutton_left_count)) e[config_H] -= 1;
     }
     if (Lt(e[config_H], 0)) e[config_H] = 1;
     if (Gt(e[config_H], 1)) e[config_H] = 0;
@@ -132,12 +132,12 @@ void HoldVolume(Ev& e) {
     }
     if (left) {
         if (Gt(e[volume_keypress], 0)) e[volume_keypress] = 0;
-        e[volume_keypress] += -1;
+        e[volume_keypress] -= 1;
     }
     const double press = e[volume_keypress];
     if (Eq(press, 1) || Eq(press, 15)) e[volume_temp] += 1;
     if (Ge(e[volume_keypress], 15)) e[volume_keypress] = 14;
-    if (Eq(press, -1) || Eq(press, -15)) e[volume_temp] += -1;
+    if (Eq(press, -1) || Eq(press, -15)) e[volume_temp] -= 1;
     if (Le(e[volume_keypress], -15)) e[volume_keypress] = -14;
     if (!right && !left) e[volume_keypress] = 0;
     if (Ge(e[volume_temp], 100)) e[volume_temp] = 100;
@@ -187,7 +187,7 @@ void Edit(Ev& e) {
             if (Eq(e[vibrate_temp], 1)) Rumble(e);
         }
         if (left) {
-            e[vibrate_temp] += -1;
+            e[vibrate_temp] -= 1;
             if (Eq(e[vibrate_temp], -1)) Rumble(e);
         }
         e[vibrate_temp] = Wrap(e[vibrate_temp], 2);

@@ -48,9 +48,9 @@ bool RoomNumber(const ScriptValue& v, double* out) {
 }
 
 ScriptValue SavedRoomEntry() {
-    const ScriptValue save = GetGlobal(save_temp);
+    const ScriptValue save = global[save_temp];
     if (game::ArrayLength(save) <= kSavedRoomEntry) return Real(0);
-    return GetGlobal(save_temp, kSavedRoomEntry);
+    return global[save_temp][kSavedRoomEntry];
 }
 
 // The save array names a save point: its room entry is neither 0 nor "#".
@@ -87,9 +87,9 @@ void MenuInput(Ev& e) {
         e[done] = 1;
     }
     if (Eq(e[v_up], 1)) {
-        e[v_space] += -0.1;
+        e[v_space] -= 0.1;
         if (Le(e[v_space], -1)) {
-            e[select_v] += -1;
+            e[select_v] -= 1;
             e[v_space] = 0;
             e[v_up] = 0;
         }

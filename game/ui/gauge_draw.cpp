@@ -19,10 +19,10 @@ using namespace vsl;
 namespace game::ui::gauge_draw {
 using namespace game::scripts;
 
-constexpr double kGaugeFrameSprite = 231, kGaugeFrameSpriteChina = 233;
-constexpr double kGaugeWindowSprite = 461, kGaugePictureSprite = 377;
+constexpr double kFrameSprite = 231, kFrameSpriteChina = 233;
+constexpr double kWindowSprite = 461, kPictureSprite = 377;
 
-void GaugePaint(Ev& e, double frameSprite) {
+void Paint(Ev& e, double frameSprite) {
     Own(e).call(fn_draw_set_halign, 0);
     double damageColour = 255;
     GaugeDraw_DamageBlinkAndBossBar(e, damageColour);
@@ -42,22 +42,22 @@ void GaugePaint(Ev& e, double frameSprite) {
 }
 
 // The view widened by 32 pixels on every side, in the current colour.
-void GaugeCoverView(Ev& e) {
+void CoverView(Ev& e) {
     const double xx_ = e[xx], yy_ = e[yy];
     GaRectangle(e, xx_ - 32, yy_ - 32, xx_ + 32 + 640, yy_ + 32 + 360);
 }
 
-void GaugeDarken(Ev& e, const VarCell& amount) {
+void Darken(Ev& e, const VarCell& amount) {
     if (!Gt(e[amount], 0)) return;
     GaColourSet(e, kGaugeBlack);
     GaAlphaSet(e, e[amount] * 0.01);
-    GaugeCoverView(e);
+    CoverView(e);
     GaAlphaSet(e, 1);
     GaColourSet(e, kGaugeWhite);
 }
 
 // The banner picture of an item: groups of items share a picture.
-double GaugePictureFrame(double item) {
+double PictureFrame(double item) {
     double v = item;
     if (Ge(v, 20) && Lt(v, 40)) v = 10;
     if (Ge(v, 40) && Lt(v, 60)) v = 11;
@@ -69,18 +69,18 @@ double GaugePictureFrame(double item) {
     return v;
 }
 
-void GaugeBanner(Ev& e) {
+void Banner(Ev& e) {
     const double count = e[item_get_count];
     if (Ge(count, 50) && Lt(count, 70) && !e[item_close]) e[window_size] += 0.05;
     if (Gt(e[window_size], 0) && e[item_close]) e[window_size] -= 0.05;
     const double xx_ = e[xx], y = e[bv_y], size = e[window_size];
     if (Ge(count, 50))
-        Own(e).script(vsl_Script_draw_nineslice, kGaugeWindowSprite, xx_ + 320 - 304 * size,
+        Own(e).script(vsl_Script_draw_nineslice, kWindowSprite, xx_ + 320 - 304 * size,
                       (y - 32) + 180 - 48 - 48 * size, xx_ + 320 + 304 * size,
                       (y - 32) + 180 + 48 + 48 * size);
     if (Ge(count, 70)) {
         const double vision = e[item_vision_count];
-        GaSpriteExt(e, kGaugePictureSprite, GaugePictureFrame(e[item_sirial]), (e[bv_x] - 32) + 320,
+        GaSpriteExt(e, kPictureSprite, PictureFrame(e[item_sirial]), (e[bv_x] - 32) + 320,
                     (y - 32) + 192 - 2 * vision, 1, 1, kGaugeWhite, vision * 0.1);
     }
 }
@@ -97,8 +97,8 @@ extern "C" void vsl_Object_gauge_Draw_0(CInstance* self, CInstance* other) {
     e[yy] = 0;
     e[bv_x] = 32;
     e[bv_y] = 32;
-    const double sprite = Truthy(global[steam_china]) ? kGaugeFrameSpriteChina : kGaugeFrameSprite;
-    if (!e[gauge_off]) GaugePaint(e, sprite);
+    const double sprite = Truthy(global[steam_china]) ? kFrameSpriteChina : kFrameSprite;
+    if (!e[gauge_off]) Paint(e, sprite);
 
     e.call(fn_surface_reset_target);
     const ScriptValue camera = e[bv_view_camera][0];
@@ -108,15 +108,15 @@ extern "C" void vsl_Object_gauge_Draw_0(CInstance* self, CInstance* other) {
     e[bv_y] = Num(e.call(fn_camera_get_view_y, camera)) + 32;
     if (e[flash_effect]) {
         GaColourSet(e, kGaugeWhite);
-        GaugeCoverView(e);
+        CoverView(e);
     }
     e.call(fn_draw_set_halign, 0);
-    GaugeDarken(e, blacksolid);
-    GaugeDarken(e, blacksolid_item);
+    Darken(e, blacksolid);
+    Darken(e, blacksolid_item);
     GaAlphaSet(e, 1);
     if (e.call(fn_surface_exists, e[gui_surface]))
         e.call(fn_draw_surface, e[gui_surface], e[xx], e[yy] + e[gui_yspan]);
-    GaugeBanner(e);
+    Banner(e);
 }
 
 } // namespace game::ui::gauge_draw

@@ -12,11 +12,11 @@ using namespace vsl;
 namespace game::ui::gauge_draw_bars {
 using namespace game::scripts;
 
-constexpr double kGaugeBossGreen[3] = {118, 231, 172};
-constexpr double kGaugeReserveGold[3] = {197, 167, 93};
-constexpr double kGaugeGreen = 65280, kGaugeCyan = 16776960;
-constexpr double kGaugeEmblemSprite = 278, kGaugeGlowSprite = 279, kGaugeReserveSprite = 333;
-constexpr int32_t kGaugeReserveEntry = 132;
+constexpr double kBossGreen[3] = {118, 231, 172};
+constexpr double kReserveGold[3] = {197, 167, 93};
+constexpr double kGreen = 65280, kCyan = 16776960;
+constexpr double kEmblemSprite = 278, kGlowSprite = 279, kReserveSprite = 333;
+constexpr int32_t kReserveEntry = 132;
 
 } // namespace game::ui::gauge_draw_bars
 
@@ -32,7 +32,7 @@ void GaugeDraw_DamageBlinkAndBossBar(Ev& e, double& damageColour) {
     const double f = e[boss_count] * 0.01;
     GaColourSet(e, damageColour);
     GaRectangle(e, (x + 320 + 206) - 206 * e[enemy_hp_impact] * f, y, x + 328 + 206, y + 5);
-    GaColourSet(e, GaColour(e, kGaugeBossGreen[0], kGaugeBossGreen[1], kGaugeBossGreen[2]));
+    GaColourSet(e, GaColour(e, kBossGreen[0], kBossGreen[1], kBossGreen[2]));
     GaRectangle(e, (x + 320 + 206) - 206 * e[boss_hp] * f, y, x + 328 + 206, y + 5);
     GaColourSet(e, kGaugeWhite);
 }
@@ -43,7 +43,7 @@ void GaugeDraw_Emblem(Ev& e) {
     if (!Ge(element, 0)) return;
     const double x = e[bv_x], y = e[bv_y];
     const double strength = e[gauge_color_change];
-    GaSpriteExt(e, kGaugeEmblemSprite, element, x + 288, y + 2, 1, 1, kGaugeWhite, strength);
+    GaSpriteExt(e, kEmblemSprite, element, x + 288, y + 2, 1, 1, kGaugeWhite, strength);
     const bool dark = Eq(e[obu_effect_switch], 0);
     double glow;
     if (Eq(element, 0))
@@ -52,7 +52,7 @@ void GaugeDraw_Emblem(Ev& e) {
         glow = dark ? GaColour(e, 99, 18, 12) : GaColour(e, 248, 236, 153);
     const double count = e[obu_effect_count];
     const double sine = Num(Own(e).script(vsl_Script_sin360, count * 1.5));
-    GaSpriteExt(e, kGaugeGlowSprite, count * 0.5, x + 288, y + 2, 1, 1, glow, sine * strength);
+    GaSpriteExt(e, kGlowSprite, count * 0.5, x + 288, y + 2, 1, 1, glow, sine * strength);
 }
 
 void GaugeDraw_HealthAndMagic(Ev& e, double damageColour) {
@@ -74,13 +74,13 @@ void GaugeDraw_HealthAndMagic(Ev& e, double damageColour) {
     GaRectangle(e, x + 161, y, mpEnd, y + 5);
     if (Gt(e[recovery_hp_color], 0)) {
         GaAlphaSet(e, e[recovery_hp_color]);
-        GaColourSet(e, kGaugeGreen);
+        GaColourSet(e, kGreen);
         GaRectangle(e, x + 54, y, hpEnd, y + 5);
         GaAlphaSet(e, 1);
     }
     if (Gt(e[recovery_mp_color], 0)) {
         GaAlphaSet(e, e[recovery_mp_color]);
-        GaColourSet(e, kGaugeCyan);
+        GaColourSet(e, kCyan);
         GaRectangle(e, x + 161, y, mpEnd, y + 5);
         GaAlphaSet(e, 1);
     }
@@ -91,13 +91,13 @@ void GaugeDraw_HealthAndMagic(Ev& e, double damageColour) {
 void GaugeDraw_Reserve(Ev& e) {
     using namespace game::ui::gauge_draw_bars;
     const double amount =
-        Num(Own(e).script(vsl_Script_string_to_round, global[save_temp][kGaugeReserveEntry].value())) - 100;
+        Num(Own(e).script(vsl_Script_string_to_round, global[save_temp][kReserveEntry].value())) - 100;
     if (!Gt(amount, 0)) return;
     const double x = e[bv_x], y = e[bv_y];
-    GaColourSet(e, GaColour(e, kGaugeReserveGold[0], kGaugeReserveGold[1], kGaugeReserveGold[2]));
+    GaColourSet(e, GaColour(e, kReserveGold[0], kReserveGold[1], kReserveGold[2]));
     GaRectangle(e, x + 105, y + 23, x + 105 + 50 * (amount / 50), y + 23 + 5);
     GaColourSet(e, kGaugeWhite);
-    GaSprite(e, kGaugeReserveSprite, 0, x + 91, y + 15);
+    GaSprite(e, kReserveSprite, 0, x + 91, y + 15);
 }
 
 } // namespace game::ui

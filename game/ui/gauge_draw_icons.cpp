@@ -14,28 +14,28 @@ using namespace vsl;
 namespace game::ui::gauge_draw_icons {
 using namespace game::scripts;
 
-constexpr double kGaugeWindSprite = 336, kGaugeFireSprite = 337, kGaugeDiceSprite = 297;
-constexpr double kGaugeCounterD = 298, kGaugeCounterE = 299;
-constexpr double kGaugeSwordIcons = 383, kGaugeBowIcons = 384, kGaugeSkillIcons = 356;
-constexpr double kGaugeItemSlots = 355, kGaugeStockDigits = 350;
+constexpr double kWindSprite = 336, kFireSprite = 337, kDiceSprite = 297;
+constexpr double kCounterD = 298, kCounterE = 299;
+constexpr double kSwordIcons = 383, kBowIcons = 384, kSkillIcons = 356;
+constexpr double kItemSlots = 355, kStockDigits = 350;
 
-void GaugeDiceGauge(Ev& e, double dice, double fill, double x, double xscale, double r, double g, double b) {
+void DiceGauge(Ev& e, double dice, double fill, double x, double xscale, double r, double g, double b) {
     const double colour = GaColour(e, r, g, b);
     double frame = fill * 0.26, tint = colour;
     if (Ge(dice, 2)) {
         frame = 25;
         if (Gt(e[dice_anim], 1)) tint = kGaugeWhite;
     }
-    GaSpriteExt(e, kGaugeDiceSprite, frame, x, e[bv_y] + 6, xscale, 1, tint, 1);
+    GaSpriteExt(e, kDiceSprite, frame, x, e[bv_y] + 6, xscale, 1, tint, 1);
 }
 
-double GaugeCounterFrame(Ev& e, const VarCell& anim) {
+double CounterFrame(Ev& e, const VarCell& anim) {
     const double shown = e[anim];
     return (Ge(shown, 2) && Ge(e[dice_anim], 2)) ? shown + 1 : shown;
 }
 
 // The caption of a selector entry: its name, and for an item its stock.
-ScriptValue GaugeCaption(Ev& e, double entry) {
+ScriptValue Caption(Ev& e, double entry) {
     const int32_t index = static_cast<int32_t>(entry - 1);
     const ScriptValue name = e[sub_name][index];
     if (Lt(entry, 10)) return name;
@@ -50,15 +50,15 @@ namespace game::ui {
 void GaugeDraw_ElementAnimations(Ev& e) {
     using namespace game::ui::gauge_draw_icons;
     const double x = e[bv_x], y = e[bv_y];
-    if (e[gauge_wind_anim]) GaSprite(e, kGaugeWindSprite, e[gauge_wind_count], x + 308 - 32, y + 41 - 32);
-    if (e[gauge_fire_anim]) GaSprite(e, kGaugeFireSprite, e[gauge_fire_count], x + 333 - 32, y + 41 - 32);
+    if (e[gauge_wind_anim]) GaSprite(e, kWindSprite, e[gauge_wind_count], x + 308 - 32, y + 41 - 32);
+    if (e[gauge_fire_anim]) GaSprite(e, kFireSprite, e[gauge_fire_count], x + 333 - 32, y + 41 - 32);
 }
 
 void GaugeDraw_DiceGauges(Ev& e) {
     using namespace game::ui::gauge_draw_icons;
     const double x = e[bv_x];
-    GaugeDiceGauge(e, e[dice_D], e[D_gauge], x + 268, 1, 0, 179, 227);
-    GaugeDiceGauge(e, e[dice_E], e[E_gauge], x + 308, -1, 255, 5, 76);
+    DiceGauge(e, e[dice_D], e[D_gauge], x + 268, 1, 0, 179, 227);
+    DiceGauge(e, e[dice_E], e[E_gauge], x + 308, -1, 255, 5, 76);
 }
 
 void GaugeDraw_Frame(Ev& e, double frameSprite) {
@@ -69,8 +69,8 @@ void GaugeDraw_Frame(Ev& e, double frameSprite) {
 void GaugeDraw_DiceCounters(Ev& e) {
     using namespace game::ui::gauge_draw_icons;
     const double x = e[bv_x], y = e[bv_y];
-    GaSprite(e, kGaugeCounterD, GaugeCounterFrame(e, dice_D_anim), x + 266, y + 28);
-    GaSprite(e, kGaugeCounterE, GaugeCounterFrame(e, dice_E_anim), x + 310, y + 28);
+    GaSprite(e, kCounterD, CounterFrame(e, dice_D_anim), x + 266, y + 28);
+    GaSprite(e, kCounterE, CounterFrame(e, dice_E_anim), x + 310, y + 28);
 }
 
 // Row 0 is the chosen entry; while the selector opens the following
@@ -92,8 +92,8 @@ void GaugeDraw_SkillSelector(Ev& e) {
         Own(e).call(fn_draw_set_font, global[font7].value());
         if (i == 0 || Gt(e[skill_open], 0)) {
             const double entry = global[skill][static_cast<int32_t>(slot)];
-            GaSpriteExt(e, kGaugeSkillIcons, entry - 1, x + 63, y + 36 + 2 * r, 1, 1, kGaugeWhite, 1);
-            const ScriptValue caption = GaugeCaption(e, entry);
+            GaSpriteExt(e, kSkillIcons, entry - 1, x + 63, y + 36 + 2 * r, 1, 1, kGaugeWhite, 1);
+            const ScriptValue caption = Caption(e, entry);
             GaColourSet(e, kGaugeBlack);
             Own(e).call(fn_draw_text, x + 85, y + 35 + 2 * r + shift, caption);
             GaColourSet(e, kGaugeWhite);
@@ -107,8 +107,8 @@ void GaugeDraw_SkillSelector(Ev& e) {
 void GaugeDraw_WeaponIcons(Ev& e) {
     using namespace game::ui::gauge_draw_icons;
     const double x = e[bv_x], y = e[bv_y];
-    if (Ge(global[extra_equip_B], 0)) GaSprite(e, kGaugeSwordIcons, e.of(obj_player)[sw_num], x - 15, y + 11);
-    if (Ge(global[extra_equip_C], 0)) GaSprite(e, kGaugeBowIcons, e.of(obj_player)[bw_num], x + 1, y + 28);
+    if (Ge(global[extra_equip_B], 0)) GaSprite(e, kSwordIcons, e.of(obj_player)[sw_num], x - 15, y + 11);
+    if (Ge(global[extra_equip_C], 0)) GaSprite(e, kBowIcons, e.of(obj_player)[bw_num], x + 1, y + 28);
 }
 
 // The instant items from right to left: slot, picture, and a pulsing stock
@@ -125,14 +125,14 @@ void GaugeDraw_InstantItems(Ev& e) {
         const double kind = global[instant_item][2 * i];
         const double stock = global[instant_item][2 * i + 1];
         const double sx = (x - 32) + 515 - 32 * i, sy = (y - 32) + 42;
-        GaSpriteExt(e, kGaugeItemSlots, 0, sx, sy, 1, 1, kGaugeWhite, alpha);
-        GaSpriteExt(e, kGaugeItemSlots, kind, sx, sy, 1, 1, kGaugeWhite, alpha);
+        GaSpriteExt(e, kItemSlots, 0, sx, sy, 1, 1, kGaugeWhite, alpha);
+        GaSpriteExt(e, kItemSlots, kind, sx, sy, 1, 1, kGaugeWhite, alpha);
         if (Gt(stock, 0)) {
             const double pulse = 0.5 + Num(Own(e).script(vsl_Script_sin360, e[count] * 6)) * 0.5;
-            GaSpriteExt(e, kGaugeStockDigits, stock + 1 + 40, sx + 19, sy + 20, 1, 1, kGaugeWhite, alpha);
+            GaSpriteExt(e, kStockDigits, stock + 1 + 40, sx + 19, sy + 20, 1, 1, kGaugeWhite, alpha);
             ScriptValue colour;
             ScriptValue_GetIndexed(&colour, &stockColours, static_cast<int32_t>(kind - 1));
-            GaSpriteExt(e, kGaugeStockDigits, stock + 1, sx + 19, sy + 20, 1, 1, Num(colour), pulse * alpha);
+            GaSpriteExt(e, kStockDigits, stock + 1, sx + 19, sy + 20, 1, 1, Num(colour), pulse * alpha);
         }
     }
 }

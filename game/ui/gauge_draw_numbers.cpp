@@ -15,18 +15,18 @@ using namespace vsl;
 namespace game::ui::gauge_draw_numbers {
 using namespace game::scripts;
 
-constexpr double kGaugeLevelDigits = 248, kGaugeWindFill = 246, kGaugeFireFill = 247;
+constexpr double kLevelDigits = 248, kWindFill = 246, kFireFill = 247;
 
 void GaugeText(Ev& e, double x, double y, const ScriptValue& text) {
     Own(e).call(fn_draw_text, x, y, text);
 }
-ScriptValue GaugeFloor(Ev& e, double value) {
+ScriptValue Floor(Ev& e, double value) {
     return Own(e).call(fn_floor, value);
 }
-void GaugeBossFigure(Ev& e, double hp) {
-    GaugeText(e, 32 + 533, 32, GaPadded(e, "0000", GaugeFloor(e, hp), 5));
+void BossFigure(Ev& e, double hp) {
+    GaugeText(e, 32 + 533, 32, GaPadded(e, "0000", Floor(e, hp), 5));
 }
-double GaugeDigit(Ev& e, const ScriptValue& text) {
+double Digit(Ev& e, const ScriptValue& text) {
     return Num(Own(e).script(vsl_Script_string_to_round, text));
 }
 
@@ -37,18 +37,18 @@ namespace game::ui {
 void GaugeDraw_Numbers(Ev& e) {
     using namespace game::ui::gauge_draw_numbers;
     Own(e).call(fn_draw_set_font, global[font3].value());
-    GaugeText(e, 32 + 143, 32 + 11, GaPadded(e, "00", GaugeFloor(e, global[hp]), 3));
-    GaugeText(e, 32 + 161, 32 + 11, GaPadded(e, "00", GaugeFloor(e, global[mp]), 3));
+    GaugeText(e, 32 + 143, 32 + 11, GaPadded(e, "00", Floor(e, global[hp]), 3));
+    GaugeText(e, 32 + 161, 32 + 11, GaPadded(e, "00", Floor(e, global[mp]), 3));
     GaugeText(e, 32 + 234, 32 + 11, GaPadded(e, "0000000", global[gold], 7));
     GaugeText(e, 32 - 8, 32 - 8, Own(e).call(fn_string, e[bv_fps].value()));
     if (!e[boss_mode]) return;
     for (int32_t boss : {obj_NSenemy_0_010, obj_NSenemy_0_020})
-        if (Exists(e.self, boss)) GaugeBossFigure(e, e.of(boss)[enemy_hp]);
+        if (Exists(e.self, boss)) BossFigure(e, e.of(boss)[enemy_hp]);
     if (Exists(e.self, obj_NSenemy_0_050) && Exists(e.self, obj_NSenemy_0_060))
-        GaugeBossFigure(e, e.of(obj_NSenemy_0_050)[enemy_hp] + e.of(obj_NSenemy_0_060)[enemy_hp]);
+        BossFigure(e, e.of(obj_NSenemy_0_050)[enemy_hp] + e.of(obj_NSenemy_0_060)[enemy_hp]);
     for (int32_t boss : {obj_NSenemy_0_070, obj_NSenemy_0_120, obj_NSenemy_0_100, obj_NSenemy_0_110,
                          obj_NSenemy_0_130a, obj_NSenemy_0_140})
-        if (Exists(e.self, boss)) GaugeBossFigure(e, e.of(boss)[enemy_hp]);
+        if (Exists(e.self, boss)) BossFigure(e, e.of(boss)[enemy_hp]);
 }
 
 // Only for the skippable message window (layout 5); the right alignment it
@@ -76,16 +76,16 @@ void GaugeDraw_Level(Ev& e) {
     const ScriptValue text =
         Own(e).script(vsl_Script_string_right, Text("0") + Own(e).call(fn_string, level), 2);
     const double digits[2] = {
-        GaugeDigit(e, Own(e).script(vsl_Script_string_left, text, 1)),
-        GaugeDigit(e, Own(e).script(vsl_Script_string_right, text, 1)),
+        Digit(e, Own(e).script(vsl_Script_string_left, text, 1)),
+        Digit(e, Own(e).script(vsl_Script_string_right, text, 1)),
     };
     const double x = e[bv_x], y = e[bv_y];
     GaColourSet(e, kGaugeWhite);
     for (int32_t d = 0; d < 2; ++d)
-        GaSprite(e, kGaugeLevelDigits, digits[d], x + 16 + 12 * d, y - 12);
+        GaSprite(e, kLevelDigits, digits[d], x + 16 + 12 * d, y - 12);
     const double c = 23 - progress * 23;
     const double element = global[attribute];
-    const double fill = Eq(element, 0) ? kGaugeWindFill : (Eq(element, 1) ? kGaugeFireFill : -1);
+    const double fill = Eq(element, 0) ? kWindFill : (Eq(element, 1) ? kFireFill : -1);
     if (fill >= 0)
         for (int32_t d = 0; d < 2; ++d)
             Own(e).call(fn_draw_sprite_part, fill, GaWhole(digits[d]), 0, c, 12, 24 - c, x + 16 + 12 * d,

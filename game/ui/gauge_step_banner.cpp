@@ -13,21 +13,21 @@ using namespace vsl;
 namespace game::ui::gauge_step_banner {
 using namespace game::scripts;
 
-constexpr double kGaugeTypingSound = 78;
+constexpr double kTypingSound = 78;
 
-double GaugeLength(Ev& e, const ScriptValue& text) {
+double Length(Ev& e, const ScriptValue& text) {
     return Num(Own(e).call(fn_string_length, text));
 }
-ScriptValue GaugeLeft(Ev& e, const ScriptValue& text, double n) {
+ScriptValue Left(Ev& e, const ScriptValue& text, double n) {
     return Own(e).script(vsl_Script_string_left, text, n);
 }
-double GaugeInstantLength() {
-    return static_cast<double>(game::ArrayLength(GetGlobal(instant_item)));
+double InstantLength() {
+    return static_cast<double>(game::ArrayLength(global[instant_item]));
 }
 
 // The text table's entry of the banner's item: items 20 to 79 share one
 // entry per group.
-void GaugeFindText(Ev& e) {
+void FindText(Ev& e) {
     double n = e[item_sirial];
     if (Ge(n, 20) && Lt(n, 40)) n = 20;
     if (Ge(n, 40) && Lt(n, 60)) n = 40;
@@ -43,28 +43,28 @@ void GaugeFindText(Ev& e) {
 
 // The longer line of the description (the second on a tie), which centres
 // the block.
-void GaugeWidestLine(Ev& e) {
+void WidestLine(Ev& e) {
     const ScriptValue desc = e[skilldesctemp];
     const double p = Num(Own(e).call(fn_string_pos, "*", desc));
     if (Le(p, 0)) {
         e[skilldesconeline] = desc;
         return;
     }
-    const ScriptValue first = GaugeLeft(e, desc, p);
-    const ScriptValue second = Own(e).script(vsl_Script_string_right, desc, GaugeLength(e, desc) - p);
-    e[skilldesconeline] = Le(GaugeLength(e, first), GaugeLength(e, second)) ? second : first;
+    const ScriptValue first = Left(e, desc, p);
+    const ScriptValue second = Own(e).script(vsl_Script_string_right, desc, Length(e, desc) - p);
+    e[skilldesconeline] = Le(Length(e, first), Length(e, second)) ? second : first;
 }
 
-void GaugeTick(Ev& e, const VarCell& count, const VarCell& sound) {
+void Tick(Ev& e, const VarCell& count, const VarCell& sound) {
     if (Gt(e[count], e[sound] + 1)) {
         e[sound] += 1;
-        GaSound(e, kGaugeTypingSound);
+        GaSound(e, kTypingSound);
     }
 }
 
 // The banner closed: the game goes on (unless the help window holds it)
 // and every banner value is back at its start.
-void GaugeBannerEnd(Ev& e) {
+void BannerEnd(Ev& e) {
     if (!Exists(e.self, obj_manual_ob)) e.of(obj_input_task)[outpause] = 0;
     for (const game::Var* n : {&texton, &blacksolid, &item_get, &item_sirial, &item_get_count,
                                &blacksolid_item, &window_size, &skilltext_number, &skillname_count,
@@ -128,11 +128,11 @@ void Gauge_PickUpBanner(GaugeStep& e) {
 void Gauge_SkillText(GaugeStep& e) {
     using namespace game::ui::gauge_step_banner;
     if (!e[texton]) return;
-    GaugeFindText(e);
-    GaugeWidestLine(e);
+    FindText(e);
+    WidestLine(e);
     const ScriptValue desc = e[skilldesctemp];
-    const double nameLength = GaugeLength(e, e[skillnametemp]);
-    const double descLength = GaugeLength(e, desc);
+    const double nameLength = Length(e, e[skillnametemp]);
+    const double descLength = Length(e, desc);
     const double lang = global[language];
     const double step = (Eq(lang, 1) || Eq(lang, 4) || Eq(lang, 5)) ? 0.5 : 0.25;
     if (Lt(e[skillname_count], nameLength)) e[skillname_count] += step;
@@ -152,47 +152,47 @@ void Gauge_SkillText(GaugeStep& e) {
             tap = 2;
         }
     }
-    e[skillname_text] = GaugeLeft(e, e[skillnametemp], e[skillname_count]);
-    e[skilldesc_text] = GaugeLeft(e, desc, e[skilldesc_count]);
-    GaugeTick(e, skillname_count, skillname_sound);
-    GaugeTick(e, skilldesc_count, skilldesc_sound);
+    e[skillname_text] = Left(e, e[skillnametemp], e[skillname_count]);
+    e[skilldesc_text] = Left(e, desc, e[skilldesc_count]);
+    Tick(e, skillname_count, skillname_sound);
+    Tick(e, skilldesc_count, skilldesc_sound);
     if (Ge(e[skilldesc_count], descLength) &&
         (Eq(e.of(obj_input_task)[systembutton05_count], 1) || Eq(tap, 1)))
         e[item_close] = 1;
-    if (Le(e[window_size], 0) && e[item_close]) GaugeBannerEnd(e);
+    if (Le(e[window_size], 0) && e[item_close]) BannerEnd(e);
 }
 
 // Pairs of kind 0 leave the list one a frame; a picked-up kind adds one to
 // its count, or joins the list with count 0.
 void Gauge_InstantItems(GaugeStep& e) {
     using namespace game::ui::gauge_step_banner;
-    if (Eq(GaugeInstantLength(), 0)) {
+    if (Eq(InstantLength(), 0)) {
         if (Gt(e[instant_item_alpha], 0)) e[instant_item_alpha] -= 0.1;
     } else {
         if (Lt(e[instant_item_alpha], 1)) e[instant_item_alpha] += 0.1;
-        for (int32_t i = 0; Lt(i, GaugeInstantLength() / 2); ++i) {
+        for (int32_t i = 0; Lt(i, InstantLength() / 2); ++i) {
             if (!Eq(global[instant_item][2 * i], 0)) continue;
-            if (Le(GaugeInstantLength(), 2)) {
+            if (Le(InstantLength(), 2)) {
                 global[instant_item] = game::ArrayLiteral({});
             } else {
                 for (int32_t twice = 0; twice < 2; ++twice)
                     global[instant_item] = Own(e).script(
-                        vsl_Script_array_delete, global[instant_item].value(), 2 * i, GaugeInstantLength());
+                        vsl_Script_array_delete, global[instant_item].value(), 2 * i, InstantLength());
             }
         }
     }
     const double kind = e[instant_item_get];
     if (!Gt(kind, 0)) return;
     bool found = false;
-    for (int32_t i = 0; Lt(i, GaugeInstantLength() / 2); ++i) {
+    for (int32_t i = 0; Lt(i, InstantLength() / 2); ++i) {
         if (Eq(global[instant_item][2 * i], kind)) {
             global[instant_item][2 * i + 1] = global[instant_item][2 * i + 1] + 1;
             found = true;
         }
     }
     if (!found) {
-        global[instant_item][static_cast<int32_t>(GaugeInstantLength())] = kind;
-        global[instant_item][static_cast<int32_t>(GaugeInstantLength())] = 0;
+        global[instant_item][static_cast<int32_t>(InstantLength())] = kind;
+        global[instant_item][static_cast<int32_t>(InstantLength())] = 0;
     }
     e[instant_item_get] = 0;
 }

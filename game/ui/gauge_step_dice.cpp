@@ -16,7 +16,7 @@ namespace game::ui::gauge_step_dice {
 using namespace game::scripts;
 
 // What differs between the two gauges.
-struct GaugeDie {
+struct Die {
     const game::Var *temp, *fill, *dice, *anim, *sound;
     const game::Var* points;
     double element;
@@ -28,7 +28,7 @@ struct GaugeDie {
     double sparkleOffset;
     double sparkleColour;
 };
-const GaugeDie kGaugeDice[] = {
+const Die kDice[] = {
     {&D_gauge_temp,
      &D_gauge,
      &dice_D,
@@ -65,34 +65,34 @@ const GaugeDie kGaugeDice[] = {
      2},
 };
 
-constexpr double kGaugeAnnounceAge = 60;
-constexpr double kGaugeLossSound = 196, kGaugeFullSound = 197, kGaugeFullSound2 = 198, kGaugeDieSound = 199;
+constexpr double kAnnounceAge = 60;
+constexpr double kLossSound = 196, kFullSound = 197, kFullSound2 = 198, kDieSound = 199;
 
-double GaugeMarkColour(Ev& e, const double (&rgb)[3]) {
+double MarkColour(Ev& e, const double (&rgb)[3]) {
     return GaColour(e, rgb[0], rgb[1], rgb[2]);
 }
 
 // The announcements stand beside the heroine; without her or her picture
 // there is nothing to place them by, so they are left out.
-bool GaugeHeroinePresent(Ev& e) {
+bool HeroinePresent(Ev& e) {
     return Exists(e.self, obj_player) && Exists(e.self, obj_player_vision);
 }
 
-void GaugeGain(Ev& e, const GaugeDie& g) {
+void Gain(Ev& e, const Die& g) {
     const double dice = e[*g.dice];
     if (Eq(dice, 2)) {
-        GaSound(e, kGaugeFullSound);
-        GaSound(e, kGaugeFullSound2);
+        GaSound(e, kFullSound);
+        GaSound(e, kFullSound2);
         e[*g.elementLife] = 5;
         const int32_t after = GaCreate(e, e.of(obj_player)[bv_x] - 128, e.of(obj_player)[bv_y] - 128,
                                        e.of(obj_player_vision)[bv_depth] - 50, obj_after_effect_ob3);
-        e.of(after)[first_color] = GaugeMarkColour(e, g.first);
-        e.of(after)[second_color] = GaugeMarkColour(e, g.second);
+        e.of(after)[first_color] = MarkColour(e, g.first);
+        e.of(after)[second_color] = MarkColour(e, g.second);
         const int32_t text = GaCreate(e, e[xx] + 320, e[yy] + 180 - 88, -500, obj_ui_sprite_font_ob4);
         e.of(text)[display_text] = "level3";
-        e.of(text)[color] = GaugeMarkColour(e, g.text);
+        e.of(text)[color] = MarkColour(e, g.text);
     } else {
-        GaSound(e, kGaugeDieSound);
+        GaSound(e, kDieSound);
     }
     const int32_t panel =
         GaCreate(e, e.of(obj_player)[bv_x], e.of(obj_player)[bv_y] - 80, -500, obj_dice_status);
@@ -103,8 +103,8 @@ void GaugeGain(Ev& e, const GaugeDie& g) {
     e[*g.elementAnim] = 1;
 }
 
-void GaugeLoss(Ev& e, const GaugeDie& g) {
-    GaSound(e, kGaugeLossSound);
+void Loss(Ev& e, const Die& g) {
+    GaSound(e, kLossSound);
     const int32_t marker =
         GaCreate(e, e[bv_x] + g.markerOffset, e[bv_y] + 28, -1000, obj_level_up_down_status_ob);
     e.of(marker)[sprite_num] = 2;
@@ -115,7 +115,7 @@ void GaugeLoss(Ev& e, const GaugeDie& g) {
 
 // Two dice of the spirit's element: health grows a little every frame, with
 // a sparkle every 6 frames while it is below its maximum.
-void GaugeRegeneration(GaugeStep& e, const GaugeDie& g) {
+void Regeneration(GaugeStep& e, const Die& g) {
     if ((!e.of(obj_input_task)[ignore_A] || !Exists(e.self, obj_textbox)) && !e.of(obj_player)[mouth_water]) {
         global[hp] += 0.075;
         if (Lt(global[hp], 100 + 10 * global[hpup])) {
@@ -132,13 +132,13 @@ void GaugeRegeneration(GaugeStep& e, const GaugeDie& g) {
                                          e.of(obj_gauge)[bv_depth] + 5, obj_recovery_effect);
         e.of(sparkle)[x_span] = 0;
         e.of(sparkle)[y_span] = 3;
-        e.of(sparkle)[bv_image_blend] = GaugeMarkColour(e, g.text);
+        e.of(sparkle)[bv_image_blend] = MarkColour(e, g.text);
         e.of(sparkle)[cate] = 0;
         e.of(sparkle)[ex_color] = g.sparkleColour;
     }
 }
 
-void GaugeOneDie(GaugeStep& e, const GaugeDie& g) {
+void OneDie(GaugeStep& e, const Die& g) {
     if (Ge(global[*g.points], 200)) global[*g.points] = 200;
     if (Le(global[*g.points], 0)) global[*g.points] = 0;
     // The shown fill rises a fifth of the gap a frame and drops at once.
@@ -164,17 +164,17 @@ void GaugeOneDie(GaugeStep& e, const GaugeDie& g) {
     // Announcements, silent in the gauge's first 61 unpaused frames.
     if (Lt(e[*g.sound], e[*g.dice])) {
         e[*g.sound] = e[*g.dice];
-        if (Gt(e[count], kGaugeAnnounceAge) && GaugeHeroinePresent(e)) GaugeGain(e, g);
+        if (Gt(e[count], kAnnounceAge) && HeroinePresent(e)) Gain(e, g);
     }
     if (Gt(e[*g.sound], e[*g.dice])) {
         e[*g.sound] = e[*g.dice];
-        if (Gt(e[count], kGaugeAnnounceAge) && GaugeHeroinePresent(e)) GaugeLoss(e, g);
+        if (Gt(e[count], kAnnounceAge) && HeroinePresent(e)) Loss(e, g);
     }
-    if (Eq(global[attribute], g.element) && Eq(e[*g.dice], 2)) GaugeRegeneration(e, g);
+    if (Eq(global[attribute], g.element) && Eq(e[*g.dice], 2)) Regeneration(e, g);
 }
 
-void GaugeElementAnimation(Ev& e, const VarCell& anim, const VarCell& shake, const VarCell& life,
-                           const VarCell& count, double cycle) {
+void ElementAnimation(Ev& e, const VarCell& anim, const VarCell& shake, const VarCell& life,
+                      const VarCell& count, double cycle) {
     if (!e[anim]) return;
     e[shake] += 1;
     if (Lt(e[shake], 60)) {
@@ -201,8 +201,8 @@ namespace game::ui {
 
 void Gauge_Dice(GaugeStep& e) {
     using namespace game::ui::gauge_step_dice;
-    for (const GaugeDie& g : kGaugeDice)
-        GaugeOneDie(e, g);
+    for (const Die& g : kDice)
+        OneDie(e, g);
     e[dice_anim] += 1;
     if (Ge(e[dice_anim], 4)) e[dice_anim] = 0;
     const double element = global[attribute];
@@ -236,8 +236,8 @@ void Gauge_AgeAndEmblem(GaugeStep& e) {
 
 void Gauge_ElementAnimations(GaugeStep& e) {
     using namespace game::ui::gauge_step_dice;
-    GaugeElementAnimation(e, gauge_wind_anim, gauge_wind_shake, gauge_wind_life, gauge_wind_count, 16);
-    GaugeElementAnimation(e, gauge_fire_anim, gauge_fire_shake, gauge_fire_life, gauge_fire_count, 14);
+    ElementAnimation(e, gauge_wind_anim, gauge_wind_shake, gauge_wind_life, gauge_wind_count, 16);
+    ElementAnimation(e, gauge_fire_anim, gauge_fire_shake, gauge_fire_life, gauge_fire_count, 14);
 }
 
 } // namespace game::ui

@@ -13,19 +13,19 @@ using namespace vsl;
 namespace game::ui::gauge_step_skills {
 using namespace game::scripts;
 
-constexpr double kGaugeHold = 15;
-constexpr double kGaugeOpen = 10;
-constexpr double kGaugeRepeat = 45;
-constexpr double kGaugeOpenSound = 28, kGaugeMoveSound = 29, kGaugeCloseSound = 30;
+constexpr double kHold = 15;
+constexpr double kOpen = 10;
+constexpr double kRepeat = 45;
+constexpr double kOpenSound = 28, kMoveSound = 29, kCloseSound = 30;
 
-bool GaugeInput(Ev& e, const VarCell& var) {
+bool Input(Ev& e, const VarCell& var) {
     return Truthy(e.of(obj_input_task)[var]);
 }
 
 // The skill button's hold counter: up while held, down while released.
-void GaugeHoldCounter(Ev& e) {
-    if (GaugeInput(e, systembutton02)) {
-        if (Lt(e[skill_press], kGaugeHold)) e[skill_press] += 1;
+void HoldCounter(Ev& e) {
+    if (Input(e, systembutton02)) {
+        if (Lt(e[skill_press], kHold)) e[skill_press] += 1;
     } else if (Gt(e[skill_press], 0)) {
         e[skill_press] -= 1;
     }
@@ -33,34 +33,34 @@ void GaugeHoldCounter(Ev& e) {
 
 // A direction's hold counter; it moves the list on the press, then after
 // the auto-repeat delay once every scroll.
-void GaugeDirection(Ev& e, const VarCell& button, const VarCell& press) {
-    if (GaugeInput(e, button))
+void Direction(Ev& e, const VarCell& button, const VarCell& press) {
+    if (Input(e, button))
         e[press] += 1;
     else
         e[press] = 0;
 }
-void GaugeDirectionTrigger(Ev& e, const VarCell& press, const VarCell& move) {
+void DirectionTrigger(Ev& e, const VarCell& press, const VarCell& move) {
     if (Eq(e[press], 1)) {
         e[move] = 1;
-        GaSound(e, kGaugeMoveSound);
+        GaSound(e, kMoveSound);
     }
 }
-void GaugeDirectionRepeat(Ev& e, const VarCell& press, const VarCell& move) {
-    if (Gt(e[press], kGaugeRepeat)) {
+void DirectionRepeat(Ev& e, const VarCell& press, const VarCell& move) {
+    if (Gt(e[press], kRepeat)) {
         e[move] = 1;
-        e[press] = kGaugeRepeat - 1;
-        GaSound(e, kGaugeMoveSound);
+        e[press] = kRepeat - 1;
+        GaSound(e, kMoveSound);
     }
 }
 
-void GaugeMoving(Ev& e) {
+void Moving(Ev& e) {
     if (!e[skill_change_up] && !e[skill_change_down]) {
-        GaugeDirection(e, systembutton_up, skill_change_up_press);
-        GaugeDirection(e, systembutton_down, skill_change_down_press);
-        GaugeDirectionTrigger(e, skill_change_up_press, skill_change_up);
-        GaugeDirectionTrigger(e, skill_change_down_press, skill_change_down);
-        GaugeDirectionRepeat(e, skill_change_up_press, skill_change_up);
-        GaugeDirectionRepeat(e, skill_change_down_press, skill_change_down);
+        Direction(e, systembutton_up, skill_change_up_press);
+        Direction(e, systembutton_down, skill_change_down_press);
+        DirectionTrigger(e, skill_change_up_press, skill_change_up);
+        DirectionTrigger(e, skill_change_down_press, skill_change_down);
+        DirectionRepeat(e, skill_change_up_press, skill_change_up);
+        DirectionRepeat(e, skill_change_down_press, skill_change_down);
     }
     const double row = e[skill_separate];
     if (e[skill_change_up]) e[skill_change_y] = e[skill_change_y] - row / 10;
@@ -88,15 +88,15 @@ void Gauge_SkillSelector(GaugeStep& e) {
     using namespace game::ui::gauge_step_skills;
     const double total = global[skill_total];
     if (Eq(total, 1)) {
-        if (!GaugeInput(e, ignore_A) && !e.dialogue) GaugeHoldCounter(e);
+        if (!Input(e, ignore_A) && !e.dialogue) HoldCounter(e);
         return;
     }
     if (!Gt(total, 1)) return;
-    if (!GaugeInput(e, outpause) && !GaugeInput(e, ignore_A) && !e.dialogue) GaugeHoldCounter(e);
+    if (!Input(e, outpause) && !Input(e, ignore_A) && !e.dialogue) HoldCounter(e);
     // Opening, and folding once the hold has taken effect and no scroll runs.
-    const bool held = GaugeInput(e, systembutton02);
-    if (held && Ge(e[skill_press], kGaugeHold) && Lt(e[skill_open], kGaugeOpen)) {
-        if (!GaugeInput(e, outpause)) GaSound(e, kGaugeOpenSound);
+    const bool held = Input(e, systembutton02);
+    if (held && Ge(e[skill_press], kHold) && Lt(e[skill_open], kOpen)) {
+        if (!Input(e, outpause)) GaSound(e, kOpenSound);
         e[skill_change_mode] = 1;
         e.of(obj_input_task)[outpause] = 1;
         e[skill_open] += 1;
@@ -105,16 +105,16 @@ void Gauge_SkillSelector(GaugeStep& e) {
         !e[skill_change_down])
         e[skill_open] -= 1;
     // Closing.
-    if (!GaugeInput(e, systembutton02) && Eq(e[skill_open], 0) && Gt(e[skill_press], 0) &&
+    if (!Input(e, systembutton02) && Eq(e[skill_open], 0) && Gt(e[skill_press], 0) &&
         Eq(e.of(obj_input_task)[outpause_count], 2)) {
         if (e[skill_change_mode]) {
             e.of(obj_input_task)[outpause] = 0;
-            GaSound(e, kGaugeCloseSound);
+            GaSound(e, kCloseSound);
             e[skill_change_mode] = 0;
         }
         e[skill_press] = 0;
     }
-    if (e[skill_change_mode]) GaugeMoving(e);
+    if (e[skill_change_mode]) Moving(e);
 }
 
 } // namespace game::ui

@@ -12,9 +12,9 @@ using namespace vsl;
 namespace game::ui::gauge_step_time {
 using namespace game::scripts;
 
-constexpr double kGaugeTickSound = 122;
+constexpr double kTickSound = 122;
 // A time stop that has lasted this long drains a little energy of its own.
-constexpr double kGaugeLongStop = 40;
+constexpr double kLongStop = 40;
 
 } // namespace game::ui::gauge_step_time
 
@@ -40,7 +40,7 @@ void Gauge_TimeStopEnergy(GaugeStep& e) {
     }
     // Drain or refill.
     if (stopped) {
-        if (Ge(e.of(obj_player)[pause_ivent_count], kGaugeLongStop)) e[time_stop_count] -= 0.1;
+        if (Ge(e.of(obj_player)[pause_ivent_count], kLongStop)) e[time_stop_count] -= 0.1;
         if (Le(e[time_stop_count], 0)) e[time_stop_count] = 0;
     } else {
         if (!e.of(obj_input_task)[ignore_A] && !Exists(e.self, obj_textbox) &&
@@ -51,7 +51,7 @@ void Gauge_TimeStopEnergy(GaugeStep& e) {
     // Tick.
     if (Ge(e[time_sound], e[time_stop_count] + 1)) {
         e[time_sound] -= 1;
-        if (!e.callIfPresent(fn_audio_is_playing, kGaugeTickSound)) GaSound(e, kGaugeTickSound);
+        if (!e.callIfPresent(fn_audio_is_playing, kTickSound)) GaSound(e, kTickSound);
     }
     if (Lt(e[time_sound], e[time_stop_count] - 1)) e[time_sound] = e[time_stop_count];
 }

@@ -17,20 +17,20 @@ using namespace vsl;
 namespace game::ui::gauge_step_vitals {
 using namespace game::scripts;
 
-constexpr double kGaugeMaxLevel = 99;
-constexpr double kGaugeLevelHold = 90;
-constexpr double kGaugeLevelSound = 201;
-constexpr double kGaugeGoldCap = 9999999;
-constexpr double kGaugeDepth = -800;
-constexpr double kGaugeMarkHold = 180;
+constexpr double kMaxLevel = 99;
+constexpr double kLevelHold = 90;
+constexpr double kLevelSound = 201;
+constexpr double kGoldCap = 9999999;
+constexpr double kDepth = -800;
+constexpr double kMarkHold = 180;
 
-double GaugeMaxHp() {
+double MaxHp() {
     return 100 + 10 * global[hpup];
 }
-double GaugeMaxMp() {
+double MaxMp() {
     return 100 + 10 * global[mpup];
 }
-double GaugeHealthOf(Ev& e, int32_t boss) {
+double HealthOf(Ev& e, int32_t boss) {
     return e.of(boss)[enemy_hp] / e.of(boss)[enemy_hp_temp];
 }
 
@@ -55,9 +55,9 @@ void Gauge_Limits(GaugeStep& e) {
     using namespace game::ui::gauge_step_vitals;
     if (Le(global[hp], 0)) global[hp] = 0;
     if (Le(global[mp], 0)) global[mp] = 0;
-    if (Gt(global[hp], GaugeMaxHp())) global[hp] = GaugeMaxHp();
-    if (Gt(global[mp], GaugeMaxMp())) global[mp] = GaugeMaxMp();
-    if (Ge(global[gold], kGaugeGoldCap)) global[gold] = kGaugeGoldCap;
+    if (Gt(global[hp], MaxHp())) global[hp] = MaxHp();
+    if (Gt(global[mp], MaxMp())) global[mp] = MaxMp();
+    if (Ge(global[gold], kGoldCap)) global[gold] = kGoldCap;
 }
 
 // One level a frame while the experience last seen meets the next
@@ -68,17 +68,17 @@ void Gauge_LevelUp(GaugeStep& e) {
     if (Exists(e.self, obj_purchase)) return;
     const double level = e[player_level];
     const double threshold = global[exp_list][static_cast<int32_t>(level)];
-    if (Ge(e[experience_temp], threshold) && Lt(level, kGaugeMaxLevel)) {
+    if (Ge(e[experience_temp], threshold) && Lt(level, kMaxLevel)) {
         e[player_level] = level + 1;
         e.of(obj_input_task)[outpause] = 1;
-        GaSound(e, kGaugeLevelSound, 20);
+        GaSound(e, kLevelSound, 20);
         const int32_t text = GaCreate(e, e[xx] + 320, e[yy] + 180, -500, obj_ui_sprite_font_ob2);
         e.of(text)[display_text] = "level up";
         e[level_up_stop] = 1;
     }
     if (e[level_up_stop]) {
         e[level_up_stop_count] += 1;
-        if (Eq(e[level_up_stop_count], kGaugeLevelHold)) {
+        if (Eq(e[level_up_stop_count], kLevelHold)) {
             e[level_up_stop_count] = 0;
             e[level_up_stop] = 0;
             e.of(obj_input_task)[outpause] = 0;
@@ -94,7 +94,7 @@ bool Gauge_PauseGate(GaugeStep& e) {
 
 void Gauge_Depth(GaugeStep& e) {
     using namespace game::ui::gauge_step_vitals;
-    e[bv_depth] = kGaugeDepth;
+    e[bv_depth] = kDepth;
 }
 
 // A flash request is cleared by the second unpaused step that sees it.
@@ -137,14 +137,14 @@ void Gauge_FrameRateWatch(GaugeStep& e) {
 // overwrites an earlier one, and the twins count together.
 void Gauge_BossBarSource(GaugeStep& e) {
     using namespace game::ui::gauge_step_vitals;
-    if (Exists(e.self, obj_NSenemy_0_010)) e[boss_hp] = GaugeHealthOf(e, obj_NSenemy_0_010);
-    if (Exists(e.self, obj_NSenemy_0_020)) e[boss_hp] = GaugeHealthOf(e, obj_NSenemy_0_020);
+    if (Exists(e.self, obj_NSenemy_0_010)) e[boss_hp] = HealthOf(e, obj_NSenemy_0_010);
+    if (Exists(e.self, obj_NSenemy_0_020)) e[boss_hp] = HealthOf(e, obj_NSenemy_0_020);
     if (Exists(e.self, obj_NSenemy_0_050) && Exists(e.self, obj_NSenemy_0_060))
         e[boss_hp] = (e.of(obj_NSenemy_0_050)[enemy_hp] + e.of(obj_NSenemy_0_060)[enemy_hp]) /
                      (e.of(obj_NSenemy_0_050)[enemy_hp_temp] + e.of(obj_NSenemy_0_060)[enemy_hp_temp]);
     for (int32_t boss : {obj_NSenemy_0_070, obj_NSenemy_0_120, obj_NSenemy_0_100, obj_NSenemy_0_110,
                          obj_NSenemy_0_130a, obj_NSenemy_0_140})
-        if (Exists(e.self, boss)) e[boss_hp] = GaugeHealthOf(e, boss);
+        if (Exists(e.self, boss)) e[boss_hp] = HealthOf(e, boss);
 }
 
 // The marks rise with their bars at once; after a loss they hold for 180
@@ -158,7 +158,7 @@ void Gauge_DamageMarks(GaugeStep& e) {
     } else {
         if (!Eq(e[hp_temp], std::floor(now))) e[hp_impact_count] = 0;
         e[hp_impact_count] += 1;
-        if (Ge(e[hp_impact_count], kGaugeMarkHold) && Gt(e[hp_impact], now)) e[hp_impact] -= 1;
+        if (Ge(e[hp_impact_count], kMarkHold) && Gt(e[hp_impact], now)) e[hp_impact] -= 1;
     }
     e[hp_temp] = std::floor(now);
 
@@ -172,7 +172,7 @@ void Gauge_DamageMarks(GaugeStep& e) {
             e[boss_hp_temp] = boss;
         }
         e[enemy_hp_impact_count] += 1;
-        if (Ge(e[enemy_hp_impact_count], kGaugeMarkHold) && Gt(e[enemy_hp_impact], boss))
+        if (Ge(e[enemy_hp_impact_count], kMarkHold) && Gt(e[enemy_hp_impact], boss))
             e[enemy_hp_impact] -= 0.01;
     }
 }

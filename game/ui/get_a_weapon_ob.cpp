@@ -26,7 +26,7 @@ void CountDeparted(Ev& e) {
     for (int32_t i = 0; Lt(i, length); ++i) {
         const ScriptValue entry = e[instance_array][i];
         if (!e.call(fn_instance_exists, entry) && !Equal(entry, heroine)) {
-            FxAdd(e, total_instance_count, -1);
+            e[total_instance_count] -= 1;
             e[instance_array][i] = heroine;
         }
     }
@@ -54,11 +54,11 @@ extern "C" void vsl_Object_get_a_weapon_ob_Step_0(CInstance* self, CInstance* ot
     e[bv_depth] = -2000;
     e[bv_image_alpha] = 0.95;
     e[bv_image_blend] = GaColour(e, 128, 128, 128);
-    FxAdd(e, count, 1);
+    e[count] += 1;
     if (Lt(e[count], kShown)) {
-        if (Lt(e[wake_count], 10)) FxAdd(e, wake_count, 1);
+        if (Lt(e[wake_count], 10)) e[wake_count] += 1;
     } else if (Gt(e[wake_count], 0)) {
-        FxAdd(e, wake_count, -1);
+        e[wake_count] -= 1;
     } else {
         FxDestroy(e);
     }
@@ -66,7 +66,7 @@ extern "C" void vsl_Object_get_a_weapon_ob_Step_0(CInstance* self, CInstance* ot
     e[bv_x] = PuViewX(e) + kRight - 19 * e[wake_count];
     e[bv_y] = PuViewY(e) + 95 + e[instance_span];
     CountDeparted(e);
-    if (Gt(e[instance_span], e[total_instance_count] * kSlot)) FxAdd(e, instance_span, -8);
+    if (Gt(e[instance_span], e[total_instance_count] * kSlot)) e[instance_span] -= 8;
 }
 
 // The frame in the grey blend, then the weapon's icon.

@@ -33,11 +33,11 @@ extern "C" void vsl_Object_level_up_down_status_ob_Step_0(CInstance* self, CInst
     Event e(self, other, __func__);
     e[xx] = PuViewX(e);
     e[yy] = PuViewY(e);
-    FxAdd(e, count, 1);
+    e[count] += 1;
     if (Lt(e[count], kShown)) {
-        if (Lt(e[alpha], 1)) FxAdd(e, alpha, 0.1);
+        if (Lt(e[alpha], 1)) e[alpha] += 0.1;
     } else if (Gt(e[alpha], 0)) {
-        FxAdd(e, alpha, -0.1);
+        e[alpha] -= 0.1;
     } else {
         FxDestroy(e);
     }

@@ -25,7 +25,6 @@ using namespace game::menus;
 
 constexpr double kDepth = -2400;
 constexpr double kWindowDepth = -2500;
-constexpr double kHintDepth = -2600;
 constexpr double kPlate = 325, kSideBar = 262, kArrow = 260;
 constexpr int32_t kTopicCount = 6;
 constexpr int32_t kSlots = 5;
@@ -60,10 +59,10 @@ std::vector<const char*> RuleCodes() {
             if (std::string(c) != "0004") out.push_back(c);
         return out;
     }
-    const ScriptValue save = GetGlobal(save_temp);
+    const ScriptValue save = global[save_temp];
     constexpr int32_t kStageFlag = 200;
     if (game::ArrayLength(save) > kStageFlag) {
-        const ScriptValue flag = GetGlobal(save_temp, kStageFlag);
+        const ScriptValue flag = global[save_temp][kStageFlag];
         if (flag.Kind() == VALUE_STRING && Equal(flag, Text("1")))
             return std::vector<const char*>(std::begin(kStoryPages), std::end(kStoryPages));
     }
@@ -87,12 +86,6 @@ void Unlock(Ev& e) {
     e[manual_len] = Eq(m, 0) ? 1 : m;
 }
 
-void Hint(Ev& e) {
-    const ScriptValue id = e.call(game::scripts::fn_instance_create_depth, e.of(obj_gauge)[xx],
-                                  e.of(obj_gauge)[yy], kHintDepth, obj_tutorial_text);
-    e.of(game::scripts::IdOf(id))[stringserial_H] = "#ra50";
-}
-
 // The manual window on the chosen topic's unlocked pages, in order.
 void OpenTopic(Ev& e) {
     e.of(obj_input_task)[systembutton05_count] = 2;
@@ -110,28 +103,13 @@ void OpenTopic(Ev& e) {
 // Step 4: the list answers once fully shown.
 void Input(Ev& e) {
     if (!Ge(e[window_alpha], 1)) return;
-    if (Fresh(e, systembutton_down_count) && Lt(e[select_B], e[manual_len] - 1)) {
-        e[select_B] += 1;
-        PlaySound(e, kSoundMove);
-    }
-    if (Fresh(e, systembutton_up_count) && Gt(e[select_B], 0)) {
-        e[select_B] += -1;
-        PlaySound(e, kSoundMove);
-    }
+    StepChoice(e, systembutton_down_count, systembutton_up_count, e[manual_len] - 1, kSoundMove);
     if (Fresh(e, systembutton06_count)) {
         e[window_off] = 1;
         PlaySound(e, kSoundBack);
         e.of(obj_input_task)[systembutton06_count] = 2;
     }
     if (Fresh(e, systembutton05_count)) OpenTopic(e);
-}
-
-void Scroll(Ev& e) {
-    const double s = e[select_B] * 20 + 10;
-    if (Lt(e[rule_y], s)) e[rule_y] += 2.5;
-    if (Gt(e[rule_y], s)) e[rule_y] += -2.5;
-    if (Lt(e[rule_y], s - 20)) e[rule_y] += 20;
-    if (Gt(e[rule_y], s + 20)) e[rule_y] += -20;
 }
 
 // One drawn slot of the list: its y, grey and alpha.
@@ -161,7 +139,7 @@ extern "C" void vsl_Object_manual_launcher_Create_0(CInstance* self, CInstance* 
         e[*v] = 0;
     e[bv_depth] = kDepth;
     Unlock(e);
-    Hint(e);
+    HintPanel(e, "#ra50");
 }
 
 // The list's frame: fades, waiting under the manual window, the buttons,
@@ -178,18 +156,18 @@ extern "C" void vsl_Object_manual_launcher_Step_0(CInstance* self, CInstance* ot
             }
             if (Exists(self, obj_tutorial_text)) e.of(obj_tutorial_text)[window_off] = 1;
         } else {
-            e[window_alpha] += -0.1;
+            e[window_alpha] -= 0.1;
         }
     } else {
         if (Lt(e[window_alpha], 1)) e[window_alpha] += 0.1;
         if (Eq(e[ui_off], 0) && Gt(e[window_alpha], e[ui_alpha])) e[ui_alpha] += 0.1;
     }
     if (Eq(e[ui_off], 1)) {
-        if (Gt(e[ui_alpha], 0)) e[ui_alpha] += -0.1;
+        if (Gt(e[ui_alpha], 0)) e[ui_alpha] -= 0.1;
         return;
     }
     Input(e);
-    Scroll(e);
+    Glide(e, rule_y, 2.5, 20);
     e[anim] += 1;
 }
 

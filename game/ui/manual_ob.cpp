@@ -50,7 +50,6 @@ using namespace vsl;
 using namespace game::menus;
 
 constexpr double kDepth = -2500;
-constexpr double kHintDepth = -2600;
 constexpr const char* kFont = "0123456789abcdefghijklmnopqrstuvwxyz/-+ ";
 constexpr int32_t kTopicMarkers = 7;
 
@@ -77,13 +76,6 @@ void FillPictures(Ev& e) {
     }
 }
 
-// A hint panel at the status display's corner showing `key`.
-void Hint(Ev& e, const char* key) {
-    const ScriptValue id = e.call(game::scripts::fn_instance_create_depth, e.of(obj_gauge)[xx],
-                                  e.of(obj_gauge)[yy], kHintDepth, obj_tutorial_text);
-    e.of(game::scripts::IdOf(id))[stringserial_H] = Text(key);
-}
-
 // Step 5: the window gone; the pause it asked for released, and the hint
 // of the topic list back, or the hint panel closed.
 void End(Ev& e) {
@@ -91,7 +83,7 @@ void End(Ev& e) {
     if (Exists(e.self, obj_manual_launcher)) {
         e.of(obj_manual_launcher)[ui_off] = 0;
         if (Exists(e.self, obj_tutorial_text)) e.call(game::scripts::fn_instance_destroy, obj_tutorial_text);
-        Hint(e, "#ra50");
+        HintPanel(e, "#ra50");
     } else if (Exists(e.self, obj_tutorial_text)) {
         e.of(obj_tutorial_text)[window_off] = 1;
     }
@@ -102,9 +94,9 @@ void End(Ev& e) {
 void Fade(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (e[window_off]) {
-        if (Gt(e[black_slid_alpha], 0)) e[black_slid_alpha] += -0.1;
+        if (Gt(e[black_slid_alpha], 0)) e[black_slid_alpha] -= 0.1;
         if (Gt(e[window_alpha], 0))
-            e[window_alpha] += -0.1;
+            e[window_alpha] -= 0.1;
         else
             End(e);
         return;
@@ -117,27 +109,11 @@ void Fade(CInstance* self, CInstance* other) {
 void Input(Ev& e) {
     if (!Ge(e[window_alpha], 1)) return;
     const double last = game::ArrayLength(e[set_manual_num]) - 1;
-    if (Fresh(e, systembutton_right_count) && Lt(e[select_B], last)) {
-        e[select_B] += 1;
-        PlaySound(e, kSoundPage);
-    }
-    if (Fresh(e, systembutton_left_count) && Gt(e[select_B], 0)) {
-        e[select_B] += -1;
-        PlaySound(e, kSoundPage);
-    }
+    StepChoice(e, systembutton_right_count, systembutton_left_count, last, kSoundPage);
     if (Fresh(e, systembutton06_count)) {
         e[window_off] = 1;
         PlaySound(e, kSoundBack);
     }
-}
-
-// Step 10: the pages move 2 a step toward their place, 4 while far.
-void SlidePages(Ev& e) {
-    const double target = e[select_B] * 20 + 10;
-    if (Lt(e[rule_x], target)) e[rule_x] += 2;
-    if (Gt(e[rule_x], target)) e[rule_x] += -2;
-    if (Lt(e[rule_x], target - 20)) e[rule_x] += 2;
-    if (Gt(e[rule_x], target + 20)) e[rule_x] += -2;
 }
 
 // The first page, the game paused unless it already is, the pictures of
@@ -187,14 +163,14 @@ extern "C" void vsl_Object_manual_ob_Step_0(CInstance* self, CInstance* other) {
     }
     Fade(self, other);
     e[count] += 1;
-    if (Eq(e[count], 1)) Hint(e, "#ra62");
+    if (Eq(e[count], 1)) HintPanel(e, "#ra62");
     if (Eq(e[pause_], 1) && !e.of(obj_input_task)[pause_]) {
         e.of(obj_input_task)[outpause] = 1;
         e.of(obj_input_task)[outpause_count] = 0;
     }
     e[anim] += 1;
     Input(e);
-    SlidePages(e);
+    Glide(e, rule_x, 2, 2); // 2 a step toward their place, 4 while far
 }
 
 // Only the inherited event.

@@ -40,6 +40,32 @@ bool Fresh(Ev& e, const VarCell& counter) {
     return Eq(e.of(obj_input_task)[counter], 1);
 }
 
+void StepChoice(Ev& e, const VarCell& next, const VarCell& previous, double last, double sound) {
+    if (Fresh(e, next) && Lt(e[select_B], last)) {
+        e[select_B] += 1;
+        PlaySound(e, sound);
+    }
+    if (Fresh(e, previous) && Gt(e[select_B], 0)) {
+        e[select_B] -= 1;
+        PlaySound(e, sound);
+    }
+}
+
+void Glide(Ev& e, const VarCell& at, double step, double far) {
+    const double target = e[select_B] * 20 + 10;
+    if (Lt(e[at], target)) e[at] += step;
+    if (Gt(e[at], target)) e[at] -= step;
+    if (Lt(e[at], target - 20)) e[at] += far;
+    if (Gt(e[at], target + 20)) e[at] -= far;
+}
+
+void HintPanel(Ev& e, const char* key) {
+    constexpr double kHintDepth = -2600;
+    const ScriptValue id = e.call(fn_instance_create_depth, e.of(obj_gauge)[xx], e.of(obj_gauge)[yy],
+                                  kHintDepth, obj_tutorial_text);
+    e.of(IdOf(id))[stringserial_H] = Text(key);
+}
+
 void Inherited(Ev& e) {
     e.call(fn_event_inherited);
 }
@@ -62,8 +88,8 @@ double FindLine(Ev& e, const char* marker) {
 
 ScriptValue TextLine(double index) {
     const int32_t i = static_cast<int32_t>(index);
-    if (i < 0 || i >= game::ArrayLength(GetGlobal(txt))) return Text("");
-    return GetGlobal(txt, i);
+    if (i < 0 || i >= game::ArrayLength(global[txt])) return Text("");
+    return global[txt][i];
 }
 
 void SetColour(Ev& e, double colour) {

@@ -1,9 +1,9 @@
 // What the menus share: the game-setting menu, the key-configuration
 // cursor and panel, the click marker, the game-over screen and its
-// backdrop, the manual window and its topic list. Their cells (mn_ for
-// their own variables, mi_ for the input manager's, mo_ for other objects',
-// mg_ for globals, mf_ for built-ins, mb_ for built-in variables) and the
-// few routines every one of them needs.
+// backdrop, the manual window and its topic list. Their cells (their own
+// variables, the input manager's, other objects', globals, built-ins and
+// built-in variables, each by the game's name) and the few routines every
+// one of them needs.
 //
 // Must stay true: a menu acts on a fresh press only, an input manager
 // counter of exactly 1, and one that takes a confirm or cancel press
@@ -89,6 +89,16 @@ bool InTitleRoom(Ev& e);
 // The opener of a menu told that the player has left it: the title in its
 // room, else the pause screen's `flag` and the stage task's black fade.
 void TellOpener(Ev& e, const VarCell& pauseScreenFlag);
+// The choice `select_B` of the manual and its topic list: a fresh press of
+// `next` moves it one on while it is below `last`, then one of `previous`
+// one back while it is above 0, each with its sound.
+void StepChoice(Ev& e, const VarCell& next, const VarCell& previous, double last, double sound);
+// `at` glides toward the place of the choice (select_B * 20 + 10): `step`
+// a step, and `far` more while it is over 20 away.
+void Glide(Ev& e, const VarCell& at, double step, double far);
+// The hint panel of the manual and its topic list at the status display's
+// corner, in front of both, showing the text of `key`.
+void HintPanel(Ev& e, const char* key);
 // Re-reads the texts that live objects keep after the language changed.
 void RereadTexts(Ev& e);
 

@@ -47,7 +47,7 @@ double PuWholeNumber(Ev& e, const ScriptValue& text) {
 }
 
 ScriptValue PuTextLine(double index) {
-    return GetGlobal(txt, static_cast<int32_t>(index));
+    return global[txt][static_cast<int32_t>(index)];
 }
 
 void PuSpritePart(Ev& e, double sprite, double frame, double left, double top, double width, double height,

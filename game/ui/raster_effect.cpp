@@ -51,16 +51,16 @@ extern "C" void vsl_Object_raster_effect_Step_0(CInstance* self, CInstance* othe
         e[wake_on] = 1;
     }
     if (e[wake_on]) {
-        FxAdd(e, wake_loop, 1);
+        e[wake_loop] += 1;
         const int32_t rows = RowsShown(e);
         for (int32_t i = 0; i < rows; ++i) {
             const double r = e[raster_array][i];
             if (Lt(r, 90)) e[raster_array][i] = r + 2.25;
         }
     }
-    FxAdd(e, count, 1);
+    e[count] += 1;
     if (Exists(self, obj_gameover_system) && e.of(obj_gameover_system)[done] && Gt(e[total_alpha], 0))
-        FxAdd(e, total_alpha, -0.1);
+        e[total_alpha] -= 0.1;
 }
 
 // Nothing in the room.

@@ -19,16 +19,16 @@ using namespace vsl;
 namespace game::ui::scroll {
 using namespace game::scripts;
 
-constexpr double kScrollDepth = -1900;
-constexpr double kScrollSurfaceWidth = 640, kScrollSurfaceHeight = 360;
+constexpr double kDepth = -1900;
+constexpr double kSurfaceWidth = 640, kSurfaceHeight = 360;
 
-struct ScrollInitial {
+struct Initial {
     const game::Var* var;
     double value;
 };
 // The numbers the Create sets, table by table: the camera, the world map,
 // the pause screen.
-const ScrollInitial kScrollNumbers[] = {
+const Initial kNumbers[] = {
     {&vertical_shake, 0},
     {&shake_count, 0},
     {&scroll_mode, 0},
@@ -111,7 +111,7 @@ const game::Var* const kScrollEmptyArrays[] = {&gim_shutter_array, &shutter_temp
 // The pause surfaces in the order they are made and freed.
 const game::Var* const kScrollSurfaces[] = {&map_surf, &scroll_surf, &scroll_surf2};
 
-ScriptValue ScrollGrid(const char* const* rows) {
+ScriptValue Grid(const char* const* rows) {
     ScriptValue grid = game::ArrayLiteral({});
     for (int32_t r = 0; r < kScrollGridRows; ++r) {
         const ScriptValue row = Text(rows[r]);
@@ -120,18 +120,18 @@ ScriptValue ScrollGrid(const char* const* rows) {
     return grid;
 }
 
-double ScrollTextIndex(Ev& e, const char* marker) {
-    return game::scripts::Num(
-        game::RunScript(vsl_Script_array_find, e.self, e.self, global[txt].value(), Text(marker)));
+double TextIndex(Ev& e, const char* marker) {
+    const Ev own(e.self, e.self);
+    return game::scripts::Num(own.script(vsl_Script_array_find, global[txt].value(), Text(marker)));
 }
 
 // The labels of the equipment details and the place of the menu words in
 // the text table (a missing marker reads from the table's first lines, a
 // line past the table's end as an empty text).
-void ScrollTexts(Ev& e) {
-    e[txt_rensya] = SdTextLine(ScrollTextIndex(e, "+purchase00") + 4);
-    e[txt_kougeki] = SdTextLine(ScrollTextIndex(e, "+purchase00") + 5);
-    e[txt_menu] = ScrollTextIndex(e, "+pause_list");
+void Texts(Ev& e) {
+    e[txt_rensya] = SdTextLine(TextIndex(e, "+purchase00") + 4);
+    e[txt_kougeki] = SdTextLine(TextIndex(e, "+purchase00") + 5);
+    e[txt_menu] = TextIndex(e, "+pause_list");
 }
 
 } // namespace game::ui::scroll
@@ -220,9 +220,9 @@ extern "C" void vsl_Object_scroll_PreCreate_0(CInstance* self, CInstance* other)
 extern "C" void vsl_Object_scroll_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     using namespace game::ui;
-    e[maps] = ScrollGrid(kScrollMaps);
-    e[map_door] = ScrollGrid(kScrollMapDoor);
-    for (const ScrollInitial& n : kScrollNumbers)
+    e[maps] = Grid(kScrollMaps);
+    e[map_door] = Grid(kScrollMapDoor);
+    for (const Initial& n : kNumbers)
         e[*n.var] = n.value;
     for (const game::Var* text : kScrollEmptyTexts)
         e[*text] = "";
@@ -231,9 +231,9 @@ extern "C" void vsl_Object_scroll_Create_0(CInstance* self, CInstance* other) {
     e[collision_temp] = global[collision_array];
     e[task_select] = e[bv_room].value() - 5;
     for (const game::Var* surface : kScrollSurfaces)
-        e[*surface] = e.call(fn_surface_create, kScrollSurfaceWidth, kScrollSurfaceHeight);
-    ScrollTexts(e);
-    e[game::scripts::bv_depth] = kScrollDepth;
+        e[*surface] = e.call(fn_surface_create, kSurfaceWidth, kSurfaceHeight);
+    Texts(e);
+    e[game::scripts::bv_depth] = kDepth;
 }
 
 // Room End: frees the pause surfaces that still exist.

@@ -47,8 +47,8 @@ void ScFadeOut(Ev& e, const VarCell& var) {
 }
 
 void ScSound(Ev& e, double sound) {
-    vsl::Call(e.self, e.self, game::scripts::fn_audio_play_sound, vsl::Real(sound), vsl::Real(10),
-              vsl::Real(0));
+    const Ev own(e.self, e.self);
+    own.call(game::scripts::fn_audio_play_sound, sound, 10, 0);
 }
 
 bool ScFresh(Ev& e, const VarCell& counter) {

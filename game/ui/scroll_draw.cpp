@@ -62,9 +62,9 @@ double SdRgb(ScrollDraw& e, double r, double g, double b) {
 }
 
 ScriptValue SdTextLine(double index) {
-    const ScriptValue lines = GetGlobal(txt);
+    const ScriptValue lines = global[txt];
     if (index < 0 || index >= game::ArrayLength(lines)) return Text("");
-    return GetGlobal(txt, static_cast<int32_t>(index));
+    return global[txt][static_cast<int32_t>(index)];
 }
 
 double SdFindLine(ScrollDraw& e, const ScriptValue& key) {
@@ -95,7 +95,7 @@ namespace game::ui::scroll_draw {
 using namespace game::scripts;
 
 // In play only a frame with a redraw request goes on past the mini-map.
-bool ScrollDrawEnds(ScrollDraw& e) {
+bool DrawEnds(ScrollDraw& e) {
     return SdPauseClosed(e) && !e[writing_true];
 }
 
@@ -107,11 +107,11 @@ extern "C" void vsl_Object_scroll_Draw_0(CInstance* self, CInstance* other) {
     ScrollDraw d(self, other);
     ScrollDraw_Locals(d);
     if (SdPauseClosed(d) && !e.of(obj_input_task)[ignore_A]) ScrollDraw_MiniMap(d);
-    if (ScrollDrawEnds(d)) return;
+    if (DrawEnds(d)) return;
     ScrollDraw_MapUpkeep(d);
     e[game::scripts::bv_x] = 0;
     e[game::scripts::bv_y] = 0;
-    if (ScrollDrawEnds(d)) return;
+    if (DrawEnds(d)) return;
     if (game::scripts::Eq(e[surf_true], 0)) ScrollDraw_MapRedraw(d);
     ScrollDraw_LowerLayer(d);
     ScrollDraw_UpperLayer(d);

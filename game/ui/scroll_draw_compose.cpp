@@ -18,12 +18,12 @@ using namespace vsl;
 namespace game::ui::scroll_draw_compose {
 using namespace game::scripts;
 
-constexpr double kSdQuitSprite = 255, kSdQuitSpriteChina = 256;
-constexpr double kSdWarpCursorSprite = 259, kSdWarpFrameSprite = 262, kSdWarpArrowSprite = 260;
-constexpr double kSdCursorEase = 0.4;
+constexpr double kQuitSprite = 255, kQuitSpriteChina = 256;
+constexpr double kWarpCursorSprite = 259, kWarpFrameSprite = 262, kWarpArrowSprite = 260;
+constexpr double kCursorEase = 0.4;
 
 // The chosen fast-travel point's cell, when `warp_ob` names a warp that exists.
-bool SdWarpTarget(ScrollDraw& e, double& column, double& row) {
+bool WarpTarget(ScrollDraw& e, double& column, double& row) {
     const ScriptValue warp = e[warp_ob];
     if (Eq(Num(warp), -1) || !game::scripts::Exists(e.self, game::scripts::IdOf(warp))) return false;
     const int32_t id = game::scripts::IdOf(warp);
@@ -36,28 +36,28 @@ bool SdWarpTarget(ScrollDraw& e, double& column, double& row) {
 // The fast-travel cursor: held at the centre while the map opens, then
 // gliding 40 % of the way to the chosen cell's lower-right corner a frame,
 // between two frames and two arrows.
-void SdWarpCursor(ScrollDraw& e) {
+void WarpCursor(ScrollDraw& e) {
     if (Lt(SdPauseCount(e), kSdPauseOpen)) {
         e[map_select_x] = e.viewX + 320;
         e[map_select_y] = e.viewY + 180;
         return;
     }
     double column = 0, row = 0;
-    if (SdWarpTarget(e, column, row)) {
+    if (WarpTarget(e, column, row)) {
         const double targetX = e.viewX + 320 - e.cellW * (e.mapW * 0.5) + e.cellW * column;
         const double targetY = e.viewY + 180 - e.cellH * (e.mapH * 0.5) + e.cellH * row;
-        e[map_select_x] += (targetX - e[map_select_x]) * kSdCursorEase;
-        e[map_select_y] += (targetY - e[map_select_y]) * kSdCursorEase;
+        e[map_select_x] += (targetX - e[map_select_x]) * kCursorEase;
+        e[map_select_y] += (targetY - e[map_select_y]) * kCursorEase;
     }
     const double cx = e[map_select_x], cy = e[map_select_y];
     const double count_ = e[count];
-    SdSprite(e, kSdWarpCursorSprite, static_cast<double>(static_cast<int64_t>(count_ * 0.25)), cx, cy);
-    e.script(vsl_Script_draw_nineslice_ext, kSdWarpFrameSprite, cx - 28, e.viewY + 74, cx - 14, e.viewY + 330,
+    SdSprite(e, kWarpCursorSprite, static_cast<double>(static_cast<int64_t>(count_ * 0.25)), cx, cy);
+    e.script(vsl_Script_draw_nineslice_ext, kWarpFrameSprite, cx - 28, e.viewY + 74, cx - 14, e.viewY + 330,
              0, 1);
-    e.script(vsl_Script_draw_nineslice_ext, kSdWarpFrameSprite, cx + 4, e.viewY + 74, cx + 18, e.viewY + 330,
-             1, 1);
-    SdSpriteExt(e, kSdWarpArrowSprite, count_, cx - 21, cy - 4, 1, 1, 0, kSdWhite, 1);
-    SdSpriteExt(e, kSdWarpArrowSprite, count_, cx + 11, cy - 4, -1, 1, 0, kSdWhite, 1);
+    e.script(vsl_Script_draw_nineslice_ext, kWarpFrameSprite, cx + 4, e.viewY + 74, cx + 18, e.viewY + 330, 1,
+             1);
+    SdSpriteExt(e, kWarpArrowSprite, count_, cx - 21, cy - 4, 1, 1, 0, kSdWhite, 1);
+    SdSpriteExt(e, kWarpArrowSprite, count_, cx + 11, cy - 4, -1, 1, 0, kSdWhite, 1);
     SdColour(e, kSdWhite);
     SdFont(e, global[font7]);
     SdHalign(e, 1);
@@ -76,7 +76,7 @@ void ScrollDraw_Composition(ScrollDraw& e) {
     const double pc = SdPauseCount(e);
     if (!Gt(pc, 0) && !e[writing_true]) return;
     if (e[quit_mode]) {
-        const double sprite = Truthy(global[steam_china]) ? kSdQuitSpriteChina : kSdQuitSprite;
+        const double sprite = Truthy(global[steam_china]) ? kQuitSpriteChina : kQuitSprite;
         SdSprite(e, sprite, e[quit_select], e.viewX + 320, e.viewY + 180);
         return;
     }
@@ -87,7 +87,7 @@ void ScrollDraw_Composition(ScrollDraw& e) {
     const double shift = mapOn ? 0 : kSdMapPauseShift;
     if (SdSurfaceExists(e, map_surf)) e.call(fn_draw_surface, e[map_surf], e.viewX + shift, e.viewY);
     if (game::scripts::Exists(e.self, obj_warp) && mapOn) {
-        SdWarpCursor(e);
+        WarpCursor(e);
         SdAlpha(e, 1);
         return;
     }

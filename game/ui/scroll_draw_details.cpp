@@ -17,10 +17,10 @@ using namespace vsl;
 namespace game::ui::scroll_draw_details {
 using namespace game::scripts;
 
-constexpr double kSdDetailSprite = 284;
-constexpr double kSdDetailRowStep = 15, kSdBowLowestRow = 4;
+constexpr double kDetailSprite = 284;
+constexpr double kDetailRowStep = 15, kBowLowestRow = 4;
 
-struct SdDetailSide {
+struct DetailSide {
     const game::Var* keys;
     const game::Var* equipped;
     const game::Var* open;
@@ -34,30 +34,30 @@ struct SdDetailSide {
     // The bow panel stops at the fifth row while its list is open.
     bool lowestRow;
 };
-const SdDetailSide kSdSwordSide = {&extra_array_B,
-                                   &extra_equip_B,
-                                   &equip_B_mode,
-                                   &s_vp,
-                                   &equip_B_sel,
-                                   &B_status_y_dis,
-                                   &equip_B_status,
-                                   &sword_array,
-                                   5,
-                                   95,
-                                   false};
-const SdDetailSide kSdBowSide = {&extra_array_C,
-                                 &extra_equip_C,
-                                 &equip_C_mode,
-                                 &b_vp,
-                                 &equip_C_sel,
-                                 &C_status_y_dis,
-                                 &equip_C_status,
-                                 &bow_array,
-                                 3,
-                                 221,
-                                 true};
+const DetailSide kSwordSide = {&extra_array_B,
+                               &extra_equip_B,
+                               &equip_B_mode,
+                               &s_vp,
+                               &equip_B_sel,
+                               &B_status_y_dis,
+                               &equip_B_status,
+                               &sword_array,
+                               5,
+                               95,
+                               false};
+const DetailSide kBowSide = {&extra_array_C,
+                             &extra_equip_C,
+                             &equip_C_mode,
+                             &b_vp,
+                             &equip_C_sel,
+                             &C_status_y_dis,
+                             &equip_C_status,
+                             &bow_array,
+                             3,
+                             221,
+                             true};
 
-void SdDetails(ScrollDraw& e, const SdDetailSide& side) {
+void Details(ScrollDraw& e, const DetailSide& side) {
     const double equipped = global[*side.equipped];
     if (Lt(equipped, 0)) return;
     ScriptValue key = global[*side.keys][static_cast<int32_t>(equipped)];
@@ -73,16 +73,16 @@ void SdDetails(ScrollDraw& e, const SdDetailSide& side) {
     const ScriptValue attack = e.of(obj_player)[*side.table][base + 1];
 
     double row = e[*side.row];
-    if (side.lowestRow && open && Ge(row, kSdBowLowestRow)) row = kSdBowLowestRow;
+    if (side.lowestRow && open && Ge(row, kBowLowestRow)) row = kBowLowestRow;
     const double status = e[*side.status];
     if (!Gt(status, 0) || !Ge(status, 1) || !open) return;
     const double x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
-    SdSpriteExt(e, kSdDetailSprite, 0, x + 173 + 20 * status, y + side.top + kSdDetailRowStep * row, 1, 1, 0,
+    SdSpriteExt(e, kDetailSprite, 0, x + 173 + 20 * status, y + side.top + kDetailRowStep * row, 1, 1, 0,
                 kSdWhite, status);
     e[txt_status0] = e[txt_rensya].value() + Text(" ") + SdString(e, Real(Num(speed) + 1));
     e[txt_status1] = e[txt_kougeki].value() + Text(" ") + SdString(e, attack);
     e[txt_status_x] = x + 200;
-    e[txt_status_y] = y + side.top + 2 + kSdDetailRowStep * row;
+    e[txt_status_y] = y + side.top + 2 + kDetailRowStep * row;
     const ScriptValue description = line < 0 ? Text("") : SdTextLine(line + 2);
     const double length = Num(e.call(game::scripts::fn_string_length, description));
     if (Lt(e[equip_text_len], length)) e[equip_text_len] += 0.5;
@@ -95,8 +95,8 @@ namespace game::ui {
 
 void ScrollDraw_Details(ScrollDraw& e) {
     using namespace game::ui::scroll_draw_details;
-    SdDetails(e, kSdSwordSide);
-    SdDetails(e, kSdBowSide);
+    Details(e, kSwordSide);
+    Details(e, kBowSide);
 }
 
 } // namespace game::ui

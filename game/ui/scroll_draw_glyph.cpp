@@ -17,35 +17,35 @@ using namespace vsl;
 namespace game::ui::scroll_draw_glyph {
 using namespace game::scripts;
 
-constexpr double kSdKeySprite = 800;
-constexpr double kSdPauseKeyEntry = 8, kSdCancelButtonEntry = 6;
-constexpr double kSdNamedKeyLimit = 35, kSdFirstNamedKeyFrame = 49;
-constexpr int32_t kSdNamedKeys = 36;
+constexpr double kKeySprite = 800;
+constexpr double kPauseKeyEntry = 8, kCancelButtonEntry = 6;
+constexpr double kNamedKeyLimit = 35, kFirstNamedKeyFrame = 49;
+constexpr int32_t kNamedKeys = 36;
 constexpr const char* kSdKeyCharacters = "0123456789abcdefghijklmnopqrstuvwxyz.,/#-^;:][@*+";
-constexpr double kSdConsoleOS = 6, kSdConsolePad = 9;
-constexpr double kSdPauseCursorSprite = 280, kSdArrowSprite = 260;
+constexpr double kSdConsoleOS = 6, kConsolePad = 9;
+constexpr double kPauseCursorSprite = 280, kArrowSprite = 260;
 
-struct SdPadKind {
+struct PadKind {
     double kind;
     const game::Var* codes;
     double sprite;
 };
-const SdPadKind kSdPadKinds[] = {
+const PadKind kPadKinds[] = {
     {0, &pad_name0, 797}, {1, &pad_name1, 798}, {2, &pad_name2, 797}, {9, &pad_name9, 799}};
 
-void SdGlyph(ScrollDraw& e, double sprite, double frame, double x, double y, double alpha) {
+void Glyph(ScrollDraw& e, double sprite, double frame, double x, double y, double alpha) {
     SdSpriteExt(e, sprite, frame, x, y, 1, 1, 0, kSdWhite, alpha);
 }
 
 // The Pause key: a special key (code 35 or below) by its place in the
 // input manager's table of named keys, any other by its display character.
-void SdKeyboardGlyph(ScrollDraw& e, double x, double y, double alpha) {
-    const auto entry = static_cast<int32_t>(kSdPauseKeyEntry);
+void KeyboardGlyph(ScrollDraw& e, double x, double y, double alpha) {
+    const auto entry = static_cast<int32_t>(kPauseKeyEntry);
     const ScriptValue code = e.of(obj_input_task)[key][entry];
-    if (!Gt(Num(code), kSdNamedKeyLimit)) {
-        for (int32_t i = 0; i < kSdNamedKeys; ++i)
+    if (!Gt(Num(code), kNamedKeyLimit)) {
+        for (int32_t i = 0; i < kNamedKeys; ++i)
             if (Equal(e.of(obj_input_task)[keyname][i * ARRAY_INDEX_ROW_STRIDE], code))
-                SdGlyph(e, kSdKeySprite, kSdFirstNamedKeyFrame + i, x, y, alpha);
+                Glyph(e, kKeySprite, kFirstNamedKeyFrame + i, x, y, alpha);
         return;
     }
     const ScriptValue character = e.of(obj_input_task)[keychar][entry];
@@ -53,11 +53,11 @@ void SdKeyboardGlyph(ScrollDraw& e, double x, double y, double alpha) {
     const double length = Num(e.call(game::scripts::fn_string_length, characters));
     for (double i = 1; i <= length; ++i)
         if (Equal(character, e.call(fn_string_char_at, characters, i)))
-            SdGlyph(e, kSdKeySprite, i - 1, x, y, alpha);
+            Glyph(e, kKeySprite, i - 1, x, y, alpha);
 }
 
 // The Cancel button, in the style of the connected pad the game knows.
-void SdPadGlyph(ScrollDraw& e, double x, double y, double alpha) {
+void PadGlyph(ScrollDraw& e, double x, double y, double alpha) {
     double kind = -1;
     const double devices = Num(e.call(fn_gamepad_get_device_count));
     const int32_t names = game::ArrayLength(e.of(obj_input_task)[pad_name]);
@@ -66,14 +66,14 @@ void SdPadGlyph(ScrollDraw& e, double x, double y, double alpha) {
         for (int32_t j = 0; j < names; ++j)
             if (Equal(e.of(obj_input_task)[pad_name][j], description)) kind = j;
     }
-    if (Eq(global[OS], kSdConsoleOS)) kind = kSdConsolePad;
-    const ScriptValue cancel = e.of(obj_input_task)[button][static_cast<int32_t>(kSdCancelButtonEntry)];
-    for (const SdPadKind& pad : kSdPadKinds) {
+    if (Eq(global[OS], kSdConsoleOS)) kind = kConsolePad;
+    const ScriptValue cancel = e.of(obj_input_task)[button][static_cast<int32_t>(kCancelButtonEntry)];
+    for (const PadKind& pad : kPadKinds) {
         if (!Eq(kind, pad.kind)) continue;
         const int32_t codes = game::ArrayLength(e.of(obj_input_task)[*pad.codes]);
         for (int32_t code = 0; code < codes; ++code)
             if (Equal(cancel, e.of(obj_input_task)[*pad.codes][code]))
-                SdGlyph(e, pad.sprite, code, x, y, alpha);
+                Glyph(e, pad.sprite, code, x, y, alpha);
     }
 }
 
@@ -92,9 +92,9 @@ void ScrollDraw_KeyGlyph(ScrollDraw& e) {
     const double x = e[game::scripts::bv_x] + 475 + offset + 121;
     const double y = e[game::scripts::bv_y] + 320 - 26 * span;
     if (Lt(e.of(obj_input_task)[xinput], 0))
-        SdKeyboardGlyph(e, x, y, alpha);
+        KeyboardGlyph(e, x, y, alpha);
     else
-        SdPadGlyph(e, x, y, alpha);
+        PadGlyph(e, x, y, alpha);
 }
 
 // The frame on the chosen slot or row, the arrow to its left on the menu
@@ -104,12 +104,12 @@ void ScrollDraw_PauseCursor(ScrollDraw& e) {
     const double x = e[game::scripts::bv_x] + e[pause_x];
     const double y = e[game::scripts::bv_y] + e[pause_y];
     const double side = e[side_select];
-    SdSprite(e, kSdPauseCursorSprite, side, x, y);
+    SdSprite(e, kPauseCursorSprite, side, x, y);
     const double frame = static_cast<double>(static_cast<int64_t>(e[count] * 0.5));
     if (!Eq(side, 0))
-        SdSpriteExt(e, kSdArrowSprite, frame, x - 90, y + 3, 1, 1, 0, kSdWhite, 1);
+        SdSpriteExt(e, kArrowSprite, frame, x - 90, y + 3, 1, 1, 0, kSdWhite, 1);
     else
-        SdSpriteExt(e, kSdArrowSprite, frame, x + 94, y, -1, 1, 0, kSdWhite, 1);
+        SdSpriteExt(e, kArrowSprite, frame, x + 94, y, -1, 1, 0, kSdWhite, 1);
     SdColour(e, kSdWhite);
 }
 

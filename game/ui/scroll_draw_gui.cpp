@@ -19,17 +19,17 @@ using namespace vsl;
 namespace game::ui::scroll_draw_gui {
 using namespace game::scripts;
 
-constexpr double kSdTextScale = 0.5;
+constexpr double kTextScale = 0.5;
 
-void SdGuiText(ScrollDraw& e, double x, double y, const ScriptValue& text) {
-    e.call(fn_draw_text_transformed, x, y, text, kSdTextScale, kSdTextScale, 0);
+void GuiText(ScrollDraw& e, double x, double y, const ScriptValue& text) {
+    e.call(fn_draw_text_transformed, x, y, text, kTextScale, kTextScale, 0);
 }
 
-void SdGuiList(ScrollDraw& e, const VarCell& names, const VarCell& colours, double top) {
+void GuiList(ScrollDraw& e, const VarCell& names, const VarCell& colours, double top) {
     const int32_t rows = game::ArrayLength(e[names]);
     for (int32_t i = 0; i < rows; ++i) {
         e.call(fn_draw_set_colour, e[colours][i]);
-        SdGuiText(e, 41, top + 15 * i, e[names][i]);
+        GuiText(e, 41, top + 15 * i, e[names][i]);
     }
 }
 
@@ -55,14 +55,14 @@ extern "C" void vsl_Object_scroll_Draw_74(CInstance* self, CInstance* other) {
     const double fontAlpha = e[font_alpha];
     SdAlpha(d, uiAlpha * fontAlpha);
     if (e[map_on]) return;
-    SdGuiList(d, txt_array_B, txt_array_B_col, 97);
-    SdGuiList(d, txt_array_C, txt_array_C_col, 223);
+    GuiList(d, txt_array_B, txt_array_B_col, 97);
+    GuiList(d, txt_array_C, txt_array_C_col, 223);
     SdColour(d, kSdWhite);
     if (e[equip_B_mode] || e[equip_C_mode]) {
         const double x = e[txt_status_x], y = e[txt_status_y];
-        SdGuiText(d, x, y, e[txt_status0]);
-        SdGuiText(d, x + 68, y, e[txt_status1]);
-        SdGuiText(d, 203, 309, e[txt_setsumei]);
+        GuiText(d, x, y, e[txt_status0]);
+        GuiText(d, x + 68, y, e[txt_status1]);
+        GuiText(d, 203, 309, e[txt_setsumei]);
     }
     const double span = e[status_span];
     double rows = 1;
@@ -71,7 +71,7 @@ extern "C" void vsl_Object_scroll_Draw_74(CInstance* self, CInstance* other) {
     for (double i = 0; i < rows; ++i) {
         SdColour(d, kSdWhite);
         if (i > 0) SdAlpha(d, span * uiAlpha * fontAlpha);
-        SdGuiText(d, 511, 304 - 26 * i * span + 2 + 17, SdTextLine(menu + 1 + i));
+        GuiText(d, 511, 304 - 26 * i * span + 2 + 17, SdTextLine(menu + 1 + i));
     }
     SdAlpha(d, 1);
 }

@@ -26,17 +26,16 @@ using namespace vsl;
 namespace game::ui::scroll_draw_map {
 using namespace game::scripts;
 
-constexpr double kSdMapVisitedBase = 300;
-constexpr double kSdMapTileSprite = 249, kSdMapIconSprite = 250, kSdMapDoorSprite = 348,
-                 kSdMapMarkerSprite = 319;
+constexpr double kVisitedBase = 300;
+constexpr double kTileSprite = 249, kIconSprite = 250, kDoorSprite = 348, kSdMapMarkerSprite = 319;
 // The mini-map: a 64 x 32 window drawn four times, each layer a pixel
 // smaller on every side, at the view's lower left.
-constexpr double kSdMiniWidth = 64, kSdMiniHeight = 32, kSdMiniLayers = 4, kSdMiniLayerAlpha = 0.125;
-constexpr double kSdMiniLeft = 20, kSdMiniTop = 310;
+constexpr double kWidth = 64, kHeight = 32, kLayers = 4, kLayerAlpha = 0.125;
+constexpr double kLeft = 20, kTop = 310;
 
 // Tile frames by (up, down, right, left) as bits 8, 4, 2, 1, for no door
 // and door codes "1" (right wall), "2" (left wall), "3" (both).
-constexpr double kSdTileFrames[16][4] = {
+constexpr double kTileFrames[16][4] = {
     {0, 3, 1, 2},     // isolated
     {7, 8, 7, 8},     // left
     {4, 4, 5, 5},     // right
@@ -55,17 +54,17 @@ constexpr double kSdTileFrames[16][4] = {
     {16, 16, 16, 16}, // all four
 };
 
-struct SdMapIcon {
+struct Icon {
     const char* letter;
     double frame;
 };
-constexpr SdMapIcon kSdMapIcons[] = {{"$", 0}, {"&", 1}, {"!", 2}, {"?", 3}, {"%", 4}, {"+", 5}};
+constexpr Icon kIcons[] = {{"$", 0}, {"&", 1}, {"!", 2}, {"?", 3}, {"%", 4}, {"+", 5}};
 
 // The door marks' colours by the record's code; any other code is blue.
-constexpr double kSdDoorBlue = 16711680;
+constexpr double kDoorBlue = 16711680;
 
 // A row of a grid as its characters, the way string_char_at counts them.
-std::vector<std::string> SdMapCharacters(ScrollDraw& e, const ScriptValue& row) {
+std::vector<std::string> Characters(ScrollDraw& e, const ScriptValue& row) {
     const ScriptValue text = row.Kind() == VALUE_STRING ? row : SdString(e, row);
     std::vector<std::string> out;
     const char* p = text.str != nullptr && text.str->text != nullptr ? text.str->text : "";
@@ -78,17 +77,17 @@ std::vector<std::string> SdMapCharacters(ScrollDraw& e, const ScriptValue& row) 
     return out;
 }
 
-std::vector<std::vector<std::string>> SdMapGrid(ScrollDraw& e, const VarCell& grid) {
+std::vector<std::vector<std::string>> Grid(ScrollDraw& e, const VarCell& grid) {
     std::vector<std::vector<std::string>> rows;
     const int32_t count = game::ArrayLength(e[grid]);
     rows.reserve(static_cast<size_t>(count));
     for (int32_t r = 0; r < count; ++r)
-        rows.push_back(SdMapCharacters(e, e[grid][r]));
+        rows.push_back(Characters(e, e[grid][r]));
     return rows;
 }
 
 // The character at 1-based position `position` of row `row` ("" past the end).
-const std::string& SdMapAt(const std::vector<std::vector<std::string>>& rows, double row, double position) {
+const std::string& At(const std::vector<std::vector<std::string>>& rows, double row, double position) {
     static const std::string s_none;
     const auto r = static_cast<size_t>(row);
     const auto p = static_cast<size_t>(position < 1 ? 1 : position) - 1;
@@ -96,27 +95,27 @@ const std::string& SdMapAt(const std::vector<std::vector<std::string>>& rows, do
     return rows[r][p];
 }
 
-bool SdMapCounted(const std::string& c) {
+bool Counted(const std::string& c) {
     return c != "#" && c != "*" && c != "[" && c != "]";
 }
 
-bool SdVisited(double column, double row, double mapW) {
+bool Visited(double column, double row, double mapW) {
     const ScriptValue mark =
-        GetGlobal(save_temp, static_cast<int32_t>(kSdMapVisitedBase + column + mapW * (row - 1)));
+        global[save_temp][static_cast<int32_t>(kVisitedBase + column + mapW * (row - 1))];
     return Equal(mark, Text("1"));
 }
 
-double SdDoorColour(ScrollDraw& e, double code) {
+double DoorColour(ScrollDraw& e, double code) {
     if (Eq(code, 1)) return 65280;
     if (Eq(code, 2)) return 65535;
     if (Eq(code, 3)) return 255;
     if (Eq(code, 4)) return SdRgb(e, 155, 85, 251);
     if (Eq(code, 5)) return 16776960;
-    return kSdDoorBlue;
+    return kDoorBlue;
 }
 
 // Every fast-travel point in this cell is discovered.
-void SdMarkWarpPoints(ScrollDraw& e, double column, double row) {
+void MarkWarpPoints(ScrollDraw& e, double column, double row) {
     const ScriptValue points = e.of(obj_warp)[warp_list_array];
     const double count = game::ArrayLength(points) / 3.0;
     for (int32_t j = 0; j < count; ++j)
@@ -133,7 +132,7 @@ double ScrollDraw_TileFrame(bool up, bool down, bool right, bool left, const std
     using namespace game::ui::scroll_draw_map;
     const int32_t shape = (up ? 8 : 0) | (down ? 4 : 0) | (right ? 2 : 0) | (left ? 1 : 0);
     const int32_t code = door == "1" ? 1 : door == "2" ? 2 : door == "3" ? 3 : 0;
-    return kSdTileFrames[shape][code];
+    return kTileFrames[shape][code];
 }
 
 // The grid's size, the stage controller and the heroine's point on the map.
@@ -155,18 +154,16 @@ void ScrollDraw_Locals(ScrollDraw& e) {
 void ScrollDraw_MiniMap(ScrollDraw& e) {
     using namespace game::ui::scroll_draw_map;
     if (!SdSurfaceExists(e, map_surf)) return;
-    const double left = 320 - e.cellW * (e.mapW * 0.5) + e.playerMapX - kSdMapPauseShift - kSdMiniWidth / 2;
-    const double top = 180 - e.cellH * (e.mapH * 0.5) + e.playerMapY - kSdMiniHeight / 2;
+    const double left = 320 - e.cellW * (e.mapW * 0.5) + e.playerMapX - kSdMapPauseShift - kWidth / 2;
+    const double top = 180 - e.cellH * (e.mapH * 0.5) + e.playerMapY - kHeight / 2;
     const ScriptValue camera = e[game::scripts::bv_view_camera][0];
     e.viewX = Num(e.call(game::scripts::fn_camera_get_view_x, camera));
     e.viewY = Num(e.call(game::scripts::fn_camera_get_view_y, camera));
     if (e.of(obj_gauge)[gauge_off]) return;
-    for (double i = 0; i < kSdMiniLayers; ++i)
-        e.call(fn_draw_surface_part_ext, e[map_surf], left + i, top + i, kSdMiniWidth - 2 * i,
-               kSdMiniHeight - 2 * i, e.viewX + kSdMiniLeft + i, e.viewY + kSdMiniTop + i, 1, 1, kSdWhite,
-               kSdMiniLayerAlpha);
-    SdSprite(e, kSdMapMarkerSprite, 0, e.viewX + kSdMiniLeft + kSdMiniWidth / 2,
-             e.viewY + kSdMiniTop + kSdMiniHeight / 2);
+    for (double i = 0; i < kLayers; ++i)
+        e.call(fn_draw_surface_part_ext, e[map_surf], left + i, top + i, kWidth - 2 * i, kHeight - 2 * i,
+               e.viewX + kLeft + i, e.viewY + kTop + i, 1, 1, kSdWhite, kLayerAlpha);
+    SdSprite(e, kSdMapMarkerSprite, 0, e.viewX + kLeft + kWidth / 2, e.viewY + kTop + kHeight / 2);
 }
 
 // A lost map surface is made again and drawn in this same frame.
@@ -186,32 +183,32 @@ void ScrollDraw_MapRedraw(ScrollDraw& e) {
     e.call(fn_surface_set_target, e[map_surf]);
     e.call(fn_draw_clear_alpha, kSdWhite, 0);
     double visitedCells = 0, countedCells = 0;
-    const std::vector<std::vector<std::string>> grid = SdMapGrid(e, maps);
-    const std::vector<std::vector<std::string>> doors = SdMapGrid(e, map_door);
+    const std::vector<std::vector<std::string>> grid = Grid(e, maps);
+    const std::vector<std::vector<std::string>> doors = Grid(e, map_door);
     const double cornerX = e[game::scripts::bv_x] + 320 - e.cellW * e.mapW / 2;
     const double cornerY = e[game::scripts::bv_y] + 180 - e.cellH * e.mapH / 2;
     const double white = SdRgb(e, 255, 255, 255);
     const bool warp = game::scripts::Exists(e.self, obj_warp);
     for (double row = 1; row <= e.mapH; ++row) {
         for (double col = 1; col <= e.mapW; ++col) {
-            const std::string& c = SdMapAt(grid, row, col + 1);
-            const std::string& door = SdMapAt(doors, row, col + 1);
-            const bool up = SdMapAt(grid, row - 1, col + 1) == c;
-            const bool down = SdMapAt(grid, row + 1, col + 1) == c;
-            const bool right = SdMapAt(grid, row, col + 2) == c;
-            const bool left = SdMapAt(grid, row, col) == c;
+            const std::string& c = At(grid, row, col + 1);
+            const std::string& door = At(doors, row, col + 1);
+            const bool up = At(grid, row - 1, col + 1) == c;
+            const bool down = At(grid, row + 1, col + 1) == c;
+            const bool right = At(grid, row, col + 2) == c;
+            const bool left = At(grid, row, col) == c;
             const double frame = ScrollDraw_TileFrame(up, down, right, left, door);
-            const bool visited = SdVisited(col, row, e.mapW);
-            if (SdMapCounted(c)) {
+            const bool visited = Visited(col, row, e.mapW);
+            if (Counted(c)) {
                 countedCells += 1;
                 if (visited) visitedCells += 1;
             }
-            if (!visited || !SdMapCounted(c) || c == "^") continue;
+            if (!visited || !Counted(c) || c == "^") continue;
             const double x = cornerX + e.cellW * (col - 1), y = cornerY + e.cellH * (row - 1);
-            SdSpriteExt(e, kSdMapTileSprite, frame, x, y, 1, 1, 0, white, 1);
-            for (const SdMapIcon& icon : kSdMapIcons)
-                if (c == icon.letter) SdSprite(e, kSdMapIconSprite, icon.frame, x + 1, y + 1);
-            if (warp) SdMarkWarpPoints(e, col, row);
+            SdSpriteExt(e, kTileSprite, frame, x, y, 1, 1, 0, white, 1);
+            for (const Icon& icon : kIcons)
+                if (c == icon.letter) SdSprite(e, kIconSprite, icon.frame, x + 1, y + 1);
+            if (warp) MarkWarpPoints(e, col, row);
         }
     }
     e[truemap] = visitedCells;
@@ -221,9 +218,9 @@ void ScrollDraw_MapRedraw(ScrollDraw& e) {
     for (int32_t i = 0; i < doorCount; ++i) {
         const double col = e[gim_shutter_array][4 * i];
         const double row = e[gim_shutter_array][4 * i + 1];
-        if (!SdVisited(col, row, e.mapW)) continue;
-        SdSpriteExt(e, kSdMapDoorSprite, e[gim_shutter_array][4 * i + 2], cornerX + e.cellW * (col - 1),
-                    cornerY + e.cellH * (row - 1), 1, 1, 0, SdDoorColour(e, e[gim_shutter_array][4 * i + 3]),
+        if (!Visited(col, row, e.mapW)) continue;
+        SdSpriteExt(e, kDoorSprite, e[gim_shutter_array][4 * i + 2], cornerX + e.cellW * (col - 1),
+                    cornerY + e.cellH * (row - 1), 1, 1, 0, DoorColour(e, e[gim_shutter_array][4 * i + 3]),
                     1);
     }
     e.call(fn_surface_reset_target);

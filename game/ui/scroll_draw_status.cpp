@@ -18,8 +18,8 @@ using namespace vsl;
 namespace game::ui::scroll_draw_status {
 using namespace game::scripts;
 
-constexpr double kSdStatusOffsets[4] = {-113, -46, 21, 88};
-constexpr double kSdStatusFigureShift = 57;
+constexpr double kStatusOffsets[4] = {-113, -46, 21, 88};
+constexpr double kStatusFigureShift = 57;
 constexpr const char* kSdLabels[4][3] = {
     {"LEVEL", "EXP", "NEXT"}, {"HPMAX", "MPMAX", "WIND"}, {"ATK", "DEF", "FIRE"}, {"GP", "MAP", nullptr}};
 constexpr const char* kSdLabelsChina[4][3] = {{"等级", "经验", "接下来"},
@@ -29,15 +29,15 @@ constexpr const char* kSdLabelsChina[4][3] = {{"等级", "经验", "接下来"},
 
 // The first digit after the point: the fraction printed as every number
 // is ("0.50"), its third character; "0" when the fraction prints as "0".
-ScriptValue SdDecimal(ScrollDraw& e, double value) {
+ScriptValue Decimal(ScrollDraw& e, double value) {
     const ScriptValue fraction = SdString(e, e.call(fn_frac, value));
     const ScriptValue digit = e.call(fn_string_char_at, fraction, 3);
     if (Equal(digit, Text(""))) return Text("0");
     return digit;
 }
 
-ScriptValue SdOneDecimal(ScrollDraw& e, double value) {
-    return SdString(e, e.call(fn_floor, value)) + Text(".") + SdDecimal(e, value);
+ScriptValue OneDecimal(ScrollDraw& e, double value) {
+    return SdString(e, e.call(fn_floor, value)) + Text(".") + Decimal(e, value);
 }
 
 void SdText(ScrollDraw& e, double x, double y, const ScriptValue& text) {
@@ -76,7 +76,7 @@ void ScrollDraw_StatusPage(ScrollDraw& e) {
     for (int32_t c = 0; c < 4; ++c)
         for (int32_t r = 0; r < 3; ++r) {
             const char* label = china ? kSdLabelsChina[c][r] : kSdLabels[c][r];
-            if (label != nullptr) SdText(e, x + 320 + kSdStatusOffsets[c], rows[r], Text(label));
+            if (label != nullptr) SdText(e, x + 320 + kStatusOffsets[c], rows[r], Text(label));
         }
     if (china) {
         SdFont(e, global[font3]);
@@ -92,13 +92,12 @@ void ScrollDraw_StatusPage(ScrollDraw& e) {
         {level, e.call(game::scripts::fn_round, global[experience]),
          global[exp_list][static_cast<int32_t>(Num(level))]},
         {Real(100 + global[hpup] * 10), Real(100 + global[mpup] * 10), global[exitem_A]},
-        {SdOneDecimal(e, attack), SdOneDecimal(e, defence), global[exitem_B]},
+        {OneDecimal(e, attack), OneDecimal(e, defence), global[exitem_B]},
         {global[gold], SdString(e, Real(e.mapPercent)) + Text("%"), Real(0)},
     };
     for (int32_t c = 0; c < 4; ++c)
         for (int32_t r = 0; r < (c == 3 ? 2 : 3); ++r)
-            SdText(e, x + 320 + kSdStatusOffsets[c] + kSdStatusFigureShift, rows[r],
-                   SdString(e, figures[c][r]));
+            SdText(e, x + 320 + kStatusOffsets[c] + kStatusFigureShift, rows[r], SdString(e, figures[c][r]));
     SdAlpha(e, 1);
 }
 

@@ -18,20 +18,20 @@ using namespace vsl;
 namespace game::ui::scroll_step_camera {
 using namespace game::scripts;
 
-constexpr double kScrollFollowRate = 0.1;
-constexpr double kScrollHeroineEyeHeight = 32;
+constexpr double kFollowRate = 0.1;
+constexpr double kHeroineEyeHeight = 32;
 
 // The few cells where the camera works with the neighbouring column.
-struct ScrollCameraSeparate {
+struct Separate {
     double room, column, row, xSeparate;
 };
-constexpr ScrollCameraSeparate kScrollCameraSeparates[] = {
+constexpr Separate kSeparates[] = {
     {5, 31, 16, -1}, {5, 23, 23, 1}, {5, 12, 15, 1}, {5, 30, 13, -1}, {5, 28, 12, 1},
     {6, 30, 16, 1},  {6, 23, 24, 1}, {6, 29, 13, 1}, {7, 24, 24, -1}, {7, 24, 23, -1},
     {7, 13, 15, -1}, {7, 7, 14, 1},  {8, 8, 14, -1},
 };
 
-bool ScrollCameraOtherLetter(ScrollStep& e, double column, double row) {
+bool OtherLetter(ScrollStep& e, double column, double row) {
     return !Equal(Scroll_Letter(e, column, row), e.cellLetter);
 }
 
@@ -42,14 +42,15 @@ namespace game::ui {
 ScriptValue Scroll_Letter(Ev& e, double column, double row) {
     using namespace game::ui::scroll_step_camera;
     const ScriptValue line = e[maps][static_cast<int32_t>(row)];
-    return Call(e.self, e.self, fn_string_char_at, line, Real(column + 1));
+    const Ev own(e.self, e.self);
+    return own.call(fn_string_char_at, line, column + 1);
 }
 
 // The point the camera follows, and the room's step counter.
 void Scroll_Heroine(ScrollStep& e) {
     using namespace game::ui::scroll_step_camera;
     e.followX = e.of(obj_player)[game::scripts::bv_x];
-    e.followY = e.of(obj_player)[game::scripts::bv_y] - kScrollHeroineEyeHeight;
+    e.followY = e.of(obj_player)[game::scripts::bv_y] - kHeroineEyeHeight;
     e[count] += 1;
 }
 
@@ -73,7 +74,7 @@ void Scroll_CameraCell(ScrollStep& e) {
     if (Ge(room, kScrollFirstStageRoom) && Le(room, kScrollLastStageRoom)) {
         e[x_separate] = 0;
         e[y_separate] = 0;
-        for (const ScrollCameraSeparate& c : kScrollCameraSeparates)
+        for (const Separate& c : kSeparates)
             if (Eq(room, c.room) && Eq(e.heroCol, c.column) && Eq(e.heroRow, c.row))
                 e[x_separate] = c.xSeparate;
     }
@@ -92,8 +93,8 @@ void Scroll_FollowPoint(ScrollStep& e) {
     const bool locked = !Eq(e[scroll_mode], 0);
     const double targetX = locked ? e[v_scrollx] : e.followX;
     const double targetY = locked ? e[v_scrolly] : e.followY;
-    e[destination_x] += (targetX - e[destination_x]) * kScrollFollowRate;
-    e[destination_y] += (targetY - e[destination_y]) * kScrollFollowRate;
+    e[destination_x] += (targetX - e[destination_x]) * kFollowRate;
+    e[destination_y] += (targetY - e[destination_y]) * kFollowRate;
     const double dx = e[destination_x], dy = e[destination_y];
     const bool near = Lt(e.followX - kScrollCellWidth, dx) && Lt(dx, e.followX + kScrollCellWidth) &&
                       Lt(e.followY - kScrollCellHeight, dy) && Lt(dy, e.followY + kScrollCellHeight);
@@ -110,10 +111,10 @@ void Scroll_AreaClamp(ScrollStep& e) {
     const double centreX = kScrollCellWidth * e.relCol + kScrollCellWidth / 2;
     const double centreY = kScrollCellHeight * e.relRow + kScrollCellHeight / 2;
     const double dx = e[destination_x], dy = e[destination_y];
-    if (Ge(dx, centreX)) e.viewCx = ScrollCameraOtherLetter(e, e.camCol + 1, e.camRow) ? centreX : dx;
-    if (Le(dx, centreX)) e.viewCx = ScrollCameraOtherLetter(e, e.camCol - 1, e.camRow) ? centreX : dx;
-    if (Ge(dy, centreY)) e.viewCy = ScrollCameraOtherLetter(e, e.camCol, e.camRow + 1) ? centreY : dy;
-    if (Le(dy, centreY)) e.viewCy = ScrollCameraOtherLetter(e, e.camCol, e.camRow - 1) ? centreY : dy;
+    if (Ge(dx, centreX)) e.viewCx = OtherLetter(e, e.camCol + 1, e.camRow) ? centreX : dx;
+    if (Le(dx, centreX)) e.viewCx = OtherLetter(e, e.camCol - 1, e.camRow) ? centreX : dx;
+    if (Ge(dy, centreY)) e.viewCy = OtherLetter(e, e.camCol, e.camRow + 1) ? centreY : dy;
+    if (Le(dy, centreY)) e.viewCy = OtherLetter(e, e.camCol, e.camRow - 1) ? centreY : dy;
 }
 
 // A new letter under the camera is settled over four steps (after the

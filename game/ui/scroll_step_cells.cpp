@@ -19,16 +19,16 @@ using namespace vsl;
 namespace game::ui::scroll_step_cells {
 using namespace game::scripts;
 
-constexpr double kScrollVisitedBase = 300;
-constexpr double kScrollDoorRecordBase = 136;
-constexpr int32_t kScrollDoorRecordEntries = 6;
-constexpr int32_t kScrollAreaScan = 10;
+constexpr double kVisitedBase = 300;
+constexpr double kDoorRecordBase = 136;
+constexpr int32_t kDoorRecordEntries = 6;
+constexpr int32_t kAreaScan = 10;
 
 // How many cells past the camera's, in steps of (dc, dr), keep its letter
 // (at most ten).
-int32_t ScrollCellsSameLetter(ScrollStep& e, double dc, double dr) {
+int32_t SameLetter(ScrollStep& e, double dc, double dr) {
     int32_t k = 0;
-    for (; k < kScrollAreaScan; ++k)
+    for (; k < kAreaScan; ++k)
         if (!Equal(Scroll_Letter(e, e.camCol + dc * (1 + k), e.camRow + dr * (1 + k)), e.cellLetter)) break;
     return k;
 }
@@ -46,7 +46,7 @@ void Scroll_VisitedRecord(ScrollStep& e) {
         return;
     }
     if (Eq(e[writing_map], e.cellIndex)) return;
-    const int32_t entry = static_cast<int32_t>(kScrollVisitedBase + e.cellIndex);
+    const int32_t entry = static_cast<int32_t>(kVisitedBase + e.cellIndex);
     if (!Equal(global[save_temp][entry], Text("1"))) {
         global[save_temp][entry] = "1";
         e[writing_true] = 1;
@@ -71,13 +71,13 @@ void Scroll_MapPoint(ScrollStep& e) {
 void Scroll_AreaLimits(ScrollStep& e) {
     using namespace game::ui::scroll_step_cells;
     if (!Eq(e[room_width_chacke], 1)) return;
-    const int32_t right = ScrollCellsSameLetter(e, 1, 0);
+    const int32_t right = SameLetter(e, 1, 0);
     e[right_room_end] = (e.camCol + right - e.startX) * kScrollCellWidth + kScrollCellWidth / 2;
-    const int32_t left = ScrollCellsSameLetter(e, -1, 0);
+    const int32_t left = SameLetter(e, -1, 0);
     e[left_room_end] = (e.camCol - left - e.startX) * kScrollCellWidth + kScrollCellWidth / 2;
-    const int32_t down = ScrollCellsSameLetter(e, 0, 1);
+    const int32_t down = SameLetter(e, 0, 1);
     e[bottom_room_end] = (e.camRow + down - e.startY) * kScrollCellHeight + kScrollCellHeight / 2;
-    const int32_t up = ScrollCellsSameLetter(e, 0, -1);
+    const int32_t up = SameLetter(e, 0, -1);
     e[top_room_end] = (e.camRow - up - e.startY) * kScrollCellHeight + kScrollCellHeight / 2;
     e[room_width_chacke] = 0;
 }
@@ -88,8 +88,7 @@ void Scroll_AreaLimits(ScrollStep& e) {
 void Scroll_DoorRecords(ScrollStep& e) {
     using namespace game::ui::scroll_step_cells;
     if (Eq(e[count], 2)) {
-        const int32_t entry =
-            static_cast<int32_t>(kScrollDoorRecordBase + e[bv_room] - kScrollFirstStageRoom);
+        const int32_t entry = static_cast<int32_t>(kDoorRecordBase + e[bv_room] - kScrollFirstStageRoom);
         const ScriptValue kept = global[save_temp][entry];
         if (Lt(Num(e.call(game::scripts::fn_string_length, kept)), 2)) {
             global[save_temp][entry] = e.script(vsl_Script_one_line_array, 0, e[shutter_temp]);
@@ -97,9 +96,9 @@ void Scroll_DoorRecords(ScrollStep& e) {
         }
     }
     if (!Eq(e[count], 3)) return;
-    for (int32_t i = 0; i < kScrollDoorRecordEntries; ++i) {
-        const ScriptValue pieces = e.script(
-            vsl_Script_one_line_array, 1, global[save_temp][static_cast<int32_t>(kScrollDoorRecordBase) + i]);
+    for (int32_t i = 0; i < kDoorRecordEntries; ++i) {
+        const ScriptValue pieces = e.script(vsl_Script_one_line_array, 1,
+                                            global[save_temp][static_cast<int32_t>(kDoorRecordBase) + i]);
         const int32_t count = static_cast<int32_t>(Num(e.call(game::scripts::fn_array_length_1d, pieces)));
         for (int32_t j = 0; j < count; ++j) {
             ScriptValue piece;

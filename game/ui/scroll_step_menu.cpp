@@ -17,37 +17,32 @@ namespace game::ui::scroll_step_menu {
 using namespace game::scripts;
 
 constexpr double kScrollMenuSoundConfirm = 132, kScrollMenuSoundMove = 136;
-constexpr double kScrollManualDepth = -2500, kScrollSettingDepth = -2000;
+constexpr double kManualDepth = -2500, kSettingDepth = -2000;
 constexpr double kScrollTitleRoom = 2;
-constexpr double kScrollHandOverOpen = 20, kScrollHandOverClose = 40, kScrollHandOverIdle = 60;
+constexpr double kHandOverOpen = 20, kHandOverClose = 40, kHandOverIdle = 60;
 
 // The menu rows, numbered from the bottom.
-constexpr double kScrollRowExit = 0, kScrollRowContinue = 1, kScrollRowManual = 2, kScrollRowKeyConfig = 3,
-                 kScrollRowGameSetting = 4;
+constexpr double kRowExit = 0, kRowContinue = 1, kRowManual = 2, kRowKeyConfig = 3, kScrollRowGameSetting = 4;
 
-void ScrollBlackFade(double on) {
-    SetOf(obj_stage_task, blackfade, Real(on));
-}
-
-bool ScrollMenuConfirm(Ev& e, double row) {
+bool Confirm(Ev& e, double row) {
     return Eq(e[under_select], row) && ScFresh(e, systembutton05_count);
 }
 
 // The count of a hand-over this step: up to 20 on the way in, on to 60 on
 // the way back, with the menu texts fading out and in again.
-double ScrollHandOverCount(Ev& e, const VarCell& mode, const VarCell& back, const VarCell& count) {
+double HandOverCount(Ev& e, const VarCell& mode, const VarCell& back, const VarCell& count) {
     if (!e[mode]) return e[count];
     if (e[back]) {
         e[count] += 1;
-        if (Ge(e[count], kScrollHandOverClose)) ScFadeIn(e, font_alpha);
+        if (Ge(e[count], kHandOverClose)) ScFadeIn(e, font_alpha);
     } else {
-        if (Le(e[count], kScrollHandOverOpen)) e[count] += 1;
+        if (Le(e[count], kHandOverOpen)) e[count] += 1;
         ScFadeOut(e, font_alpha);
     }
     return e[count];
 }
 
-void ScrollHandOverIdle(Ev& e, const VarCell& mode, const VarCell& back, const VarCell& count) {
+void HandOverIdle(Ev& e, const VarCell& mode, const VarCell& back, const VarCell& count) {
     e[count] = 0;
     e[back] = 0;
     e[mode] = 0;
@@ -63,30 +58,30 @@ namespace game::ui {
 void Scroll_MenuRows(ScrollStep& e) {
     using namespace game::ui::scroll_step_menu;
     if (!Eq(e[side_select], 1) || e[config_mode] || e[quit_mode] || e[setting_mode]) return;
-    if (ScrollMenuConfirm(e, kScrollRowGameSetting)) {
-        ScrollBlackFade(1);
+    if (Confirm(e, kScrollRowGameSetting)) {
+        e.of(obj_stage_task)[blackfade] = 1;
         e[setting_mode] = 1;
         ScSound(e, kScrollMenuSoundConfirm);
         e.of(obj_input_task)[systembutton05_count] = 2;
     }
-    if (ScrollMenuConfirm(e, kScrollRowKeyConfig)) {
-        ScrollBlackFade(1);
+    if (Confirm(e, kRowKeyConfig)) {
+        e.of(obj_stage_task)[blackfade] = 1;
         e[config_mode] = 1;
         ScSound(e, kScrollMenuSoundConfirm);
         e.of(obj_input_task)[systembutton05_count] = 2;
     }
-    if (ScrollMenuConfirm(e, kScrollRowManual)) {
+    if (Confirm(e, kRowManual)) {
         e.of(obj_input_task)[systembutton05_count] = 2;
         ScSound(e, kScrollMenuSoundConfirm);
         e.call(game::scripts::fn_instance_create_depth, e[game::scripts::bv_x], e[game::scripts::bv_y],
-               kScrollManualDepth, obj_manual_launcher);
+               kManualDepth, obj_manual_launcher);
         e[ui_off] = 1;
     }
-    if (ScrollMenuConfirm(e, kScrollRowContinue)) {
+    if (Confirm(e, kRowContinue)) {
         e.of(obj_input_task)[outresume] = 1;
         e.of(obj_input_task)[systembutton05_count] = 2;
     }
-    if (ScrollMenuConfirm(e, kScrollRowExit)) {
+    if (Confirm(e, kRowExit)) {
         e[quit_mode] = 1;
         e[quit_select] = 0;
         ScSound(e, kScrollMenuSoundConfirm);
@@ -101,7 +96,7 @@ void Scroll_QuitConfirmation(ScrollStep& e) {
     if (e[quit_mode]) {
         if (ScFresh(e, systembutton05_count)) {
             if (Eq(e[quit_select], 1)) {
-                ScrollBlackFade(1);
+                e.of(obj_stage_task)[blackfade] = 1;
                 e.of(obj_stage_task)[goto_room] = kScrollTitleRoom;
                 global[music_play] = "2";
                 ScSound(e, kScrollMenuSoundConfirm);
@@ -129,35 +124,35 @@ void Scroll_QuitConfirmation(ScrollStep& e) {
 // `config` is 1 and the screen's cursor sets `config_back` when it leaves.
 void Scroll_KeyConfigHandOver(ScrollStep& e) {
     using namespace game::ui::scroll_step_menu;
-    const double count = ScrollHandOverCount(e, config_mode, config_back, config_count);
-    if (Eq(count, kScrollHandOverOpen)) {
+    const double count = HandOverCount(e, config_mode, config_back, config_count);
+    if (Eq(count, kHandOverOpen)) {
         global[config] = 1;
-        ScrollBlackFade(0);
+        e.of(obj_stage_task)[blackfade] = 0;
     }
-    if (Eq(count, kScrollHandOverClose)) {
+    if (Eq(count, kHandOverClose)) {
         e.of(obj_config_system)[destroy] = 1;
         global[config] = 0;
         e.of(obj_input_task)[configcount] = 0;
-        ScrollBlackFade(0);
+        e.of(obj_stage_task)[blackfade] = 0;
     }
-    if (Eq(count, kScrollHandOverIdle)) ScrollHandOverIdle(e, config_mode, config_back, config_count);
+    if (Eq(count, kHandOverIdle)) HandOverIdle(e, config_mode, config_back, config_count);
 }
 
 // The game setting: made here at the status display's view corner; it
 // sets `setting_back` when it leaves.
 void Scroll_SettingHandOver(ScrollStep& e) {
     using namespace game::ui::scroll_step_menu;
-    const double count = ScrollHandOverCount(e, setting_mode, setting_back, setting_count);
-    if (Eq(count, kScrollHandOverOpen)) {
+    const double count = HandOverCount(e, setting_mode, setting_back, setting_count);
+    if (Eq(count, kHandOverOpen)) {
         e.call(game::scripts::fn_instance_create_depth, e.of(obj_gauge)[xx], e.of(obj_gauge)[yy],
-               kScrollSettingDepth, obj_game_setting_system);
-        ScrollBlackFade(0);
+               kSettingDepth, obj_game_setting_system);
+        e.of(obj_stage_task)[blackfade] = 0;
     }
-    if (Eq(count, kScrollHandOverClose)) {
+    if (Eq(count, kHandOverClose)) {
         e.of(obj_game_setting_system)[destroy] = 1;
-        ScrollBlackFade(0);
+        e.of(obj_stage_task)[blackfade] = 0;
     }
-    if (Eq(count, kScrollHandOverIdle)) ScrollHandOverIdle(e, setting_mode, setting_back, setting_count);
+    if (Eq(count, kHandOverIdle)) HandOverIdle(e, setting_mode, setting_back, setting_count);
 }
 
 } // namespace game::ui

@@ -12,13 +12,20 @@ using namespace vsl;
 namespace game::ui::status_mark {
 using namespace game::scripts;
 
-constexpr double kStatusMarkOpen = 50, kStatusMarkSquash = 10;
+constexpr double kOpen = 50, kSquash = 10;
 
 } // namespace game::ui::status_mark
 
 namespace game::ui {
 
 game::Var draw_end("draw_end");
+
+void StatusMark_Start(Ev& e) {
+    using namespace game::ui::status_mark;
+    for (const game::Var* n : {&set_index, &anim, &anim_count, &count, &draw_end})
+        e[*n] = 0;
+    e[bv_depth] = kStatusMarkDepth;
+}
 
 void StatusMark_Blink(Ev& e) {
     using namespace game::ui::status_mark;
@@ -30,8 +37,8 @@ void StatusMark_Blink(Ev& e) {
 void StatusMark_Close(Ev& e) {
     using namespace game::ui::status_mark;
     e[count] += 1;
-    if (Gt(e[count], kStatusMarkOpen)) e[draw_end] += 1;
-    if (Gt(e[draw_end], kStatusMarkSquash)) Own(e).call(fn_instance_destroy);
+    if (Gt(e[count], kOpen)) e[draw_end] += 1;
+    if (Gt(e[draw_end], kSquash)) Own(e).call(fn_instance_destroy);
 }
 
 void StatusMark_Draw(Ev& e, double sprite, double frame) {

@@ -38,8 +38,8 @@ void Landing(Ev& e) {
 
 void Fall(Ev& e) {
     if (Eq(e[wake_count], 0)) GaSound(e, kSoundFall);
-    if (Lt(e[gravity_C], 10)) FxAdd(e, gravity_C, 0.5);
-    if (Lt(e[sprite_number], 3)) FxAdd(e, y_temp, e[gravity_C]);
+    if (Lt(e[gravity_C], 10)) e[gravity_C] += 0.5;
+    if (Lt(e[sprite_number], 3)) e[y_temp] += e[gravity_C];
     if (Ge(e[y_temp], kGround) && Lt(e[sprite_number], 3)) Landing(e);
 }
 
@@ -50,7 +50,7 @@ void Settled(Ev& e) {
     e[bv_sprite_index] = kSpriteFaces;
     e[bv_image_speed] = 0;
     e[bv_image_index] = Stage(e);
-    FxAdd(e, shake_count, 1);
+    e[shake_count] += 1;
     e[bv_image_angle] = double(e[katamuki]);
     DebugLine(e, e[x_temp]);
     if (Ge(e[shake_count], 2)) {
@@ -62,29 +62,29 @@ void Settled(Ev& e) {
     if (Gt(x, kRestX)) e[x_temp] = x + (kRestX - x) * 0.1;
     for (const game::Var* picture : kPictures)
         if (Lt(e[*picture], 1)) {
-            FxAdd(e, *picture, 0.1);
+            e[*picture] += 0.1;
             return;
         }
     if (Gt(e[back_alpha], 0))
-        FxAdd(e, back_alpha, -0.01);
+        e[back_alpha] -= 0.01;
     else
         e[des_anim] = 1;
 }
 
 void Arrive(Ev& e) {
-    if (Lt(e[alpha], 1)) FxAdd(e, alpha, 0.01);
+    if (Lt(e[alpha], 1)) e[alpha] += 0.01;
     const double phase = e[sprite_number];
-    if (Eq(phase, 0)) FxAdd(e, x_temp, -4.5);
+    if (Eq(phase, 0)) e[x_temp] -= 4.5;
     if (Eq(phase, 1)) {
-        FxAdd(e, x_temp, -4.7);
+        e[x_temp] -= 4.7;
         e[bv_image_speed] = 2;
-        FxAdd(e, bv_image_angle, 15);
+        e[bv_image_angle] += 15;
     }
     if (Eq(phase, 2)) {
         e[bv_sprite_index] = kSpriteUpright;
         e[bv_image_angle] = 0;
         e[bv_image_speed] = 1;
-        FxAdd(e, x_temp, -2);
+        e[x_temp] -= 2;
     }
     if (Eq(phase, 3)) Settled(e);
 }
@@ -94,11 +94,11 @@ void Arrive(Ev& e) {
 void Leave(Ev& e) {
     for (int i = 3; i >= 0; --i)
         if (Gt(e[*kPictures[i]], 0)) {
-            FxAdd(e, *kPictures[i], -0.1);
+            e[*kPictures[i]] -= 0.1;
             return;
         }
     if (Gt(e[alpha], 0)) {
-        FxAdd(e, alpha, -0.1);
+        e[alpha] -= 0.1;
         return;
     }
     e.of(obj_input_task)[ignore_A] = 0;
@@ -133,7 +133,7 @@ extern "C" void vsl_Object_story_dice_ob_Step_0(CInstance* self, CInstance* othe
     e[xx] = PuViewX(e);
     e[yy] = PuViewY(e);
     e.of(obj_input_task)[ignore_A] = 1;
-    FxAdd(e, wake_count, -1);
+    e[wake_count] -= 1;
     if (!Gt(e[wake_count], 0)) {
         Fall(e);
         if (Eq(e[des_anim], 0))

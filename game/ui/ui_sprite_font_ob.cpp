@@ -13,34 +13,22 @@ using namespace game::scripts;
 
 using namespace game::ui;
 
-const SpriteFontKind kSpiral = {
-    .font = "1234567890abcdefghijklmnopqrstuvwxyz ",
-    .sprite = 294,
-    .setSize = 37,
-    .motion = SpriteFontMotion::Spiral,
-    .outCount = 60,
-    .desCount = 50,
-    .wakeSpeed = 0,
-    .hasUpMode = false,
-    .hasNotEnd = false,
-    .endAlpha = 0,
-};
-
 // The text waits for its creator to set it.
 extern "C" void vsl_Object_ui_sprite_font_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontCreate(e, kSpiral);
+    SpriteFontCreate(e, kSpiralFont);
 }
 
 // Converts the text once, then arrives, holds, leaves and fades.
 extern "C" void vsl_Object_ui_sprite_font_ob_Step_2(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontEndStep(e, kSpiral);
+    SpriteFontEndStep(e, kSpiralFont);
 }
 
+// The letters on their spiral.
 extern "C" void vsl_Object_ui_sprite_font_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontLetters(e, kSpiral);
+    SpriteFontLetters(e, kSpiralFont);
 }
 
 // Only the inherited event.

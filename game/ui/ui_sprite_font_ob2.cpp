@@ -20,32 +20,6 @@ using namespace game::ui;
 
 constexpr double kPieces = 344;
 
-// The pieces come in while the text arrives or holds...
-void PiecesIn(CInstance* self, CInstance*) {
-    Ev e(self, nullptr);
-    if (Gt(e[kazari_count], 0)) FxAdd(e, kazari_count, -0.1);
-}
-// ...and go over the last ten steps of its leave.
-void PiecesOut(CInstance* self, CInstance*) {
-    Ev e(self, nullptr);
-    if (Lt(e[des_count], 10) && Lt(e[kazari_count], 1)) FxAdd(e, kazari_count, 0.1);
-}
-
-const SpriteFontKind kBanner = {
-    .font = "0123456789abcdefghijklmnopqrstuvwxyz'-+ ",
-    .sprite = 295,
-    .setSize = 40,
-    .motion = SpriteFontMotion::FromCentre,
-    .outCount = 60,
-    .desCount = 50,
-    .wakeSpeed = 2,
-    .hasUpMode = false,
-    .hasNotEnd = true,
-    .endAlpha = 0,
-    .whileShown = PiecesIn,
-    .whileLeaving = PiecesOut,
-};
-
 void Line(Ev& e, double x1, double x2, double y) {
     e.call(fn_draw_line, x1, y, x2, y);
 }
@@ -85,7 +59,7 @@ void Decoration(Ev& e) {
 // The text waits for its creator to set it; the pieces start away.
 extern "C" void vsl_Object_ui_sprite_font_ob2_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontCreate(e, kBanner);
+    SpriteFontCreate(e, kBannerFont);
     e[kazari_count] = 1;
 }
 
@@ -98,14 +72,14 @@ extern "C" void vsl_Object_ui_sprite_font_ob2_Destroy_0(CInstance* self, CInstan
 // pieces' timing.
 extern "C" void vsl_Object_ui_sprite_font_ob2_Step_2(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontEndStep(e, kBanner);
+    SpriteFontEndStep(e, kBannerFont);
 }
 
 // The banner's pieces, then the letters.
 extern "C" void vsl_Object_ui_sprite_font_ob2_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     Decoration(e);
-    SpriteFontLetters(e, kBanner);
+    SpriteFontLetters(e, kBannerFont);
 }
 
 // Nothing in the GUI layer.
@@ -120,3 +94,18 @@ extern "C" void vsl_Object_ui_sprite_font_ob2_PreCreate_0(CInstance* self, CInst
 }
 
 } // namespace game::ui::ui_sprite_font_ob2
+
+namespace game::ui {
+
+// The pieces come in while the text arrives or holds...
+void BannerPiecesIn(Ev& e) {
+    using namespace game::ui::ui_sprite_font_ob2;
+    if (Gt(e[kazari_count], 0)) e[kazari_count] -= 0.1;
+}
+// ...and go over the last ten steps of its leave.
+void BannerPiecesOut(Ev& e) {
+    using namespace game::ui::ui_sprite_font_ob2;
+    if (Lt(e[des_count], 10) && Lt(e[kazari_count], 1)) e[kazari_count] += 0.1;
+}
+
+} // namespace game::ui

@@ -14,23 +14,10 @@ using namespace game::scripts;
 
 using namespace game::ui;
 
-const SpriteFontKind kRows = {
-    .font = "0123456789abcdefghijklmnopqrstuvwxyz'-+ ",
-    .sprite = 295,
-    .setSize = 40,
-    .motion = SpriteFontMotion::Rows,
-    .outCount = 60,
-    .desCount = 50,
-    .wakeSpeed = 2,
-    .hasUpMode = true,
-    .hasNotEnd = true,
-    .endAlpha = -1,
-};
-
 // The text waits for its creator to set it.
 extern "C" void vsl_Object_ui_sprite_font_ob3_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontCreate(e, kRows);
+    SpriteFontCreate(e, kRowsFont);
 }
 
 // Nothing to release.
@@ -41,12 +28,13 @@ extern "C" void vsl_Object_ui_sprite_font_ob3_Destroy_0(CInstance* self, CInstan
 // Converts the text once, then arrives, holds, leaves and fades.
 extern "C" void vsl_Object_ui_sprite_font_ob3_Step_2(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontEndStep(e, kRows);
+    SpriteFontEndStep(e, kRowsFont);
 }
 
+// The letters in their row, dropping or rising into place.
 extern "C" void vsl_Object_ui_sprite_font_ob3_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontLetters(e, kRows);
+    SpriteFontLetters(e, kRowsFont);
 }
 
 // Nothing in the GUI layer.
