@@ -40,16 +40,16 @@ void KindChange(Ev& e) {
 
 // The two bar fractions from the selected enemy.
 void Bars(Ev& e) {
-    const int32_t enemy_ = IdOf(e[enemy]);
-    if (Eq(e[vision_count], 0) && enemy_ != -1) {
-        if (!Exists(e.self, enemy_))
+    const int32_t enemyId = IdOf(e[enemy]);
+    if (Eq(e[vision_count], 0) && enemyId != -1) {
+        if (!Exists(e.self, enemyId))
             e[enemy_hp] = 0;
-        else if (HasVariable(e.self, enemy_, "attri_array") && HasVariable(e.self, enemy_, "enemy_hp_temp"))
-            e[enemy_hp] = e.of(enemy_)[enemy_hp] / e.of(enemy_)[enemy_hp_temp];
+        else if (HasVariable(e.self, enemyId, "attri_array") && HasVariable(e.self, enemyId, "enemy_hp_temp"))
+            e[enemy_hp] = e.of(enemyId)[enemy_hp] / e.of(enemyId)[enemy_hp_temp];
     }
-    if (enemy_ != -1 && Exists(e.self, enemy_))
-        e[enemy_hp_red] = HasVariable(e.self, enemy_, "enemy_hp_red")
-                              ? e.of(enemy_)[enemy_hp_red] / e.of(enemy_)[enemy_hp_temp]
+    if (enemyId != -1 && Exists(e.self, enemyId))
+        e[enemy_hp_red] = HasVariable(e.self, enemyId, "enemy_hp_red")
+                              ? e.of(enemyId)[enemy_hp_red] / e.of(enemyId)[enemy_hp_temp]
                               : 0;
 }
 

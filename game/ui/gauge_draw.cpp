@@ -43,8 +43,8 @@ void Paint(Ev& e, double frameSprite) {
 
 // The view widened by 32 pixels on every side, in the current colour.
 void CoverView(Ev& e) {
-    const double xx_ = e[xx], yy_ = e[yy];
-    GaRectangle(e, xx_ - 32, yy_ - 32, xx_ + 32 + 640, yy_ + 32 + 360);
+    const double cornerX = e[xx], cornerY = e[yy];
+    GaRectangle(e, cornerX - 32, cornerY - 32, cornerX + 32 + 640, cornerY + 32 + 360);
 }
 
 void Darken(Ev& e, const VarCell& amount) {
@@ -73,10 +73,10 @@ void Banner(Ev& e) {
     const double count = e[item_get_count];
     if (Ge(count, 50) && Lt(count, 70) && !e[item_close]) e[window_size] += 0.05;
     if (Gt(e[window_size], 0) && e[item_close]) e[window_size] -= 0.05;
-    const double xx_ = e[xx], y = e[bv_y], size = e[window_size];
+    const double cornerX = e[xx], y = e[bv_y], size = e[window_size];
     if (Ge(count, 50))
-        Own(e).script(vsl_Script_draw_nineslice, kWindowSprite, xx_ + 320 - 304 * size,
-                      (y - 32) + 180 - 48 - 48 * size, xx_ + 320 + 304 * size,
+        Own(e).script(vsl_Script_draw_nineslice, kWindowSprite, cornerX + 320 - 304 * size,
+                      (y - 32) + 180 - 48 - 48 * size, cornerX + 320 + 304 * size,
                       (y - 32) + 180 + 48 + 48 * size);
     if (Ge(count, 70)) {
         const double vision = e[item_vision_count];

@@ -215,8 +215,8 @@ void Gauge_Dice(GaugeStep& e) {
 void Gauge_AgeAndEmblem(GaugeStep& e) {
     using namespace game::ui::gauge_step_dice;
     e[count] += 1;
-    const double count_ = e[count];
-    if (Gt(count_, 2) && Lt(count_, 5)) {
+    const double stepCount = e[count];
+    if (Gt(stepCount, 2) && Lt(stepCount, 5)) {
         if (Ge(global[attribute], 0)) e[gauge_color_change] = 1;
     } else if (Ge(global[attribute], 0) && Lt(e[gauge_color_change], 1)) {
         e[gauge_color_change] += 0.01;

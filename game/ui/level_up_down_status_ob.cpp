@@ -49,11 +49,11 @@ extern "C" void vsl_Object_level_up_down_status_ob_Step_0(CInstance* self, CInst
 // below and leaves to 5 above, a fall the other way.
 extern "C" void vsl_Object_level_up_down_status_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    const double alpha_ = e[alpha], y = e[bv_y];
+    const double fade = e[alpha], y = e[bv_y];
     const bool rise = !Eq(e[sprite_num], 2);
     const bool fadingIn = Lt(e[count], kShown);
-    const double drift = rise == fadingIn ? 5 - 5 * alpha_ : -5 + 5 * alpha_;
-    GaSpriteExt(e, kMarks, e[sprite_num], e[bv_x], y + drift, 1, 1, kPuWhite, alpha_);
+    const double drift = rise == fadingIn ? 5 - 5 * fade : -5 + 5 * fade;
+    GaSpriteExt(e, kMarks, e[sprite_num], e[bv_x], y + drift, 1, 1, kPuWhite, fade);
 }
 
 // Only the inherited event.

@@ -31,8 +31,8 @@ void PagePicture(Ev& e, int32_t index, double x, double y) {
 // A page arrow: a fading triangle growing from its centre every 30 steps,
 // then the arrow sprite.
 void Arrow(Ev& e, double ax, double ay, const double (&angles)[3], double spriteX, double xscale) {
-    const double anim_ = e[anim], alpha = e[window_alpha];
-    const double phase = anim_ - std::floor(anim_ / 30) * 30;
+    const double frames = e[anim], alpha = e[window_alpha];
+    const double phase = frames - std::floor(frames / 30) * 30;
     const double r = 4 + phase * 0.6;
     SetAlpha(e, (1 - phase * 0.0333333333333333) * alpha);
     double p[6];
@@ -42,7 +42,7 @@ void Arrow(Ev& e, double ax, double ay, const double (&angles)[3], double sprite
     }
     e.call(fn_draw_triangle, p[0], p[1], p[2], p[3], p[4], p[5], 0);
     SetAlpha(e, 1);
-    e.call(game::scripts::fn_draw_sprite_ext, kArrow, std::trunc(anim_ * 0.5), spriteX, ay + 1, xscale, 1, 0,
+    e.call(game::scripts::fn_draw_sprite_ext, kArrow, std::trunc(frames * 0.5), spriteX, ay + 1, xscale, 1, 0,
            kWhite, alpha);
 }
 
@@ -76,10 +76,10 @@ void Counter(Ev& e, double cx, double cy) {
     const std::string font = FontOf(e);
     const double n = e[select_B] + 1, total = game::ArrayLength(e[set_manual_num]);
     const std::string text = Plain(e, n) + "/" + Plain(e, total);
-    const double anim_ = e[anim];
+    const double frames = e[anim];
     for (size_t k = 0; k < text.size(); ++k) {
         const size_t i = text.size() - k; // 1-based position
-        const double s = 0.5 + 0.5 * sin360(e, 45.0 * static_cast<double>(i) - 15 * anim_);
+        const double s = 0.5 + 0.5 * sin360(e, 45.0 * static_cast<double>(i) - 15 * frames);
         Glyph(e, font, text[i - 1], cx + 246 - 10.0 * static_cast<double>(k), cy - 122, s);
     }
 }
@@ -88,9 +88,9 @@ void Counter(Ev& e, double cx, double cy) {
 void Title(Ev& e, double cx, double cy) {
     const std::string font = FontOf(e);
     const std::string text = "how to play";
-    const double anim_ = e[anim], L = static_cast<double>(text.size());
+    const double frames = e[anim], L = static_cast<double>(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        const double s = 0.5 + 0.5 * sin360(e, 45.0 * static_cast<double>(i) + 15 * anim_);
+        const double s = 0.5 + 0.5 * sin360(e, 45.0 * static_cast<double>(i) + 15 * frames);
         Glyph(e, font, text[i], cx - 5 * L + 10.0 * static_cast<double>(i), cy - 122, s);
     }
 }

@@ -50,14 +50,14 @@ void WarpCursor(ScrollDraw& e) {
         e[map_select_y] += (targetY - e[map_select_y]) * kCursorEase;
     }
     const double cx = e[map_select_x], cy = e[map_select_y];
-    const double count_ = e[count];
-    SdSprite(e, kWarpCursorSprite, static_cast<double>(static_cast<int64_t>(count_ * 0.25)), cx, cy);
+    const double steps = e[count];
+    SdSprite(e, kWarpCursorSprite, static_cast<double>(static_cast<int64_t>(steps * 0.25)), cx, cy);
     e.script(vsl_Script_draw_nineslice_ext, kWarpFrameSprite, cx - 28, e.viewY + 74, cx - 14, e.viewY + 330,
              0, 1);
     e.script(vsl_Script_draw_nineslice_ext, kWarpFrameSprite, cx + 4, e.viewY + 74, cx + 18, e.viewY + 330, 1,
              1);
-    SdSpriteExt(e, kWarpArrowSprite, count_, cx - 21, cy - 4, 1, 1, 0, kSdWhite, 1);
-    SdSpriteExt(e, kWarpArrowSprite, count_, cx + 11, cy - 4, -1, 1, 0, kSdWhite, 1);
+    SdSpriteExt(e, kWarpArrowSprite, steps, cx - 21, cy - 4, 1, 1, 0, kSdWhite, 1);
+    SdSpriteExt(e, kWarpArrowSprite, steps, cx + 11, cy - 4, -1, 1, 0, kSdWhite, 1);
     SdColour(e, kSdWhite);
     SdFont(e, global[font7]);
     SdHalign(e, 1);

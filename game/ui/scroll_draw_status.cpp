@@ -52,9 +52,9 @@ namespace game::ui {
 // the achievement.
 void ScrollDraw_MapCompletion(ScrollDraw& e) {
     using namespace game::ui::scroll_draw_status;
-    const double truemap_ = e[truemap], maxmap_ = e[maxmap];
-    e.mapPercent = Num(e.call(fn_ceil, truemap_ / maxmap_ * 99));
-    if (!game::scripts::Eq(SdPauseCount(e), kSdPauseOpen) || !Ge(truemap_, maxmap_)) return;
+    const double visited = e[truemap], cells = e[maxmap];
+    e.mapPercent = Num(e.call(fn_ceil, visited / cells * 99));
+    if (!game::scripts::Eq(SdPauseCount(e), kSdPauseOpen) || !Ge(visited, cells)) return;
     e.mapPercent = 100;
     if (e[map100]) return;
     e[map100] = 1;

@@ -18,14 +18,14 @@ using namespace game::effects;
 // order; characters outside the set add nothing.
 void Convert(Ev& e) {
     const ScriptValue text = e[display_text];
-    const ScriptValue font_ = e[font];
+    const ScriptValue glyphSet = e[font];
     const double length = Num(e.call(fn_string_length, text));
-    const double fontLength = Num(e.call(fn_string_length, font_));
+    const double fontLength = Num(e.call(fn_string_length, glyphSet));
     ScriptValue codes = Text("");
     for (double i = 1; Le(i, length); ++i) {
         const ScriptValue c = e.call(fn_string_char_at, text, i);
         for (double j = 0; Le(j, fontLength - 1); ++j) {
-            if (!Equal(e.call(fn_string_char_at, font_, j + 1), c)) continue;
+            if (!Equal(e.call(fn_string_char_at, glyphSet, j + 1), c)) continue;
             const ScriptValue padded = Text("0") + e.call(fn_string, j);
             codes = codes + e.script(vsl_Script_string_right, padded, 2);
         }
@@ -148,7 +148,7 @@ void SpriteFontLetters(Ev& e, const SpriteFontKind& kind) {
     if (Le(length, 0)) return;
     const double n = length / 2;
     const double wake = e[wake_count], rot = e[rot_count];
-    const double alpha_ = e[alpha];
+    const double textAlpha = e[alpha];
     const bool masked = kind.motion == SpriteFontMotion::Masked;
     const double x = masked ? 128 : double(e[bv_x]);
     const double y = masked ? 128 : double(e[bv_y]);
@@ -164,24 +164,24 @@ void SpriteFontLetters(Ev& e, const SpriteFontKind& kind) {
             const double phi = 45 * i + 8 * wake + rot;
             dx = sin360(e, phi) * 2 * wake;
             dy = cos360(e, phi) * 2 * wake;
-            base = alpha_;
+            base = textAlpha;
             break;
         }
         case SpriteFontMotion::FromCentre: {
             const double theta = Clamp90(3 * clock - 15 * std::fabs(n / 2 - i));
-            dx = -10 * (n / 2 - i) * cos360(e, theta) - 32 * (n / 2 - i) * (1 - alpha_);
+            dx = -10 * (n / 2 - i) * cos360(e, theta) - 32 * (n / 2 - i) * (1 - textAlpha);
             dy = -32 + 32 * sin360(e, theta);
-            base = alpha_ * sin360(e, theta);
+            base = textAlpha * sin360(e, theta);
             break;
         }
         case SpriteFontMotion::Rows: {
             double r;
-            if (Ge(alpha_, 1)) {
+            if (Ge(textAlpha, 1)) {
                 const double theta = Clamp90(3 * clock - 15 * i);
                 r = -32 + 32 * sin360(e, theta);
                 base = sin360(e, theta);
             } else {
-                const double theta = Clamp90(120 * (1 - alpha_) - 15 * i);
+                const double theta = Clamp90(120 * (1 - textAlpha) - 15 * i);
                 r = 32 - 32 * cos360(e, theta);
                 base = cos360(e, theta);
             }
@@ -198,7 +198,7 @@ void SpriteFontLetters(Ev& e, const SpriteFontKind& kind) {
         GaSpriteExt(e, kind.sprite, code, px, py, 1, 1, colour, shimmer * base);
         lastBase = base;
     }
-    if (kind.motion == SpriteFontMotion::Rows && Lt(alpha_, 1) && Le(lastBase, 0)) FxDestroy(e);
+    if (kind.motion == SpriteFontMotion::Rows && Lt(textAlpha, 1) && Le(lastBase, 0)) FxDestroy(e);
 }
 
 } // namespace game::ui

@@ -150,13 +150,13 @@ extern "C" void vsl_Object_story_dice_ob_Step_0(CInstance* self, CInstance* othe
 // the die's resting place, then the die.
 extern "C" void vsl_Object_story_dice_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    const double xx_ = e[xx], yy_ = e[yy];
+    const double cornerX = e[xx], cornerY = e[yy];
     GaColourSet(e, 0);
     GaAlphaSet(e, e[back_alpha]);
-    GaRectangle(e, xx_ - 1, yy_ - 1, xx_ + 641, yy_ + 361);
+    GaRectangle(e, cornerX - 1, cornerY - 1, cornerX + 641, cornerY + 361);
     GaAlphaSet(e, 1);
     GaColourSet(e, kPuWhite);
-    const double px = xx_ + 248, py = yy_ + 299, stage = Stage(e);
+    const double px = cornerX + 248, py = cornerY + 299, stage = Stage(e);
     const double a = e[story_sprite_A], b = e[story_sprite_B];
     const double c = e[story_sprite_C], d = e[story_sprite_D];
     GaSpriteExt(e, 305, 0, px + 2 + 24 * a, py - 24, 0.2 + 0.8 * a, 1, kPuWhite, a);

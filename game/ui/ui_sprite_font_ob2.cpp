@@ -29,11 +29,11 @@ void Line(Ev& e, double x1, double x2, double y) {
 void Decoration(Ev& e) {
     const double length = Num(e.call(fn_string_length, e[display_text]));
     if (Le(length, 0)) return;
-    const double x = e[bv_x], y = e[bv_y], alpha_ = e[alpha];
+    const double x = e[bv_x], y = e[bv_y], textAlpha = e[alpha];
     const double o = 30 + (3 * length - 78), u = y - 4, c = e[kazari_count];
     const double k = 1 - cos360(e, std::min(4 * double(e[wake_count2]), 90.0));
-    if (Lt(alpha_, 1)) {
-        GaAlphaSet(e, alpha_);
+    if (Lt(textAlpha, 1)) {
+        GaAlphaSet(e, textAlpha);
         Line(e, x - 320, x + 320, y - 1);
         GaAlphaSet(e, 1);
     } else if (Lt(k, 1)) {
