@@ -10,14 +10,13 @@
 // picture is the frame after the one that made the surface. The surface is
 // freed with the instance.
 #include "game/ui/menu_common.h"
+#include "game/system/scripts.h"
 
 namespace game::ui::capture_screen {
 using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
-using game::scripts::Eq;
-using game::scripts::Lt;
 
 constexpr double kWidth = 640, kHeight = 360;
 constexpr double kShader = 1;
@@ -30,15 +29,9 @@ void ViewTarget(Ev& e, const ScriptValue& surface) {
     e[bv_view_surface_id][0] = surface;
 }
 
-} // namespace game::ui::capture_screen
-
-namespace game::ui::capture_screen {
-
 // Nothing grabbed yet.
 extern "C" void vsl_Object_capture_screen_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_capture_screen_Create_0");
-    using namespace game::ui::capture_screen;
+    Event e(self, other, __func__);
     e[capture_s] = -1;
     e[draw_on] = 0;
     e[gameover_alpha] = 0;
@@ -46,27 +39,23 @@ extern "C" void vsl_Object_capture_screen_Create_0(CInstance* self, CInstance* o
 
 // The picture's surface goes with the instance.
 extern "C" void vsl_Object_capture_screen_Destroy_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_capture_screen_Destroy_0");
-    using namespace game::ui::capture_screen;
+    Event e(self, other, __func__);
     if (HasSurface(e)) e.call(fn_surface_free, e[capture_s]);
 }
 
 // Nothing: the picture survives the change of room.
 extern "C" void vsl_Object_capture_screen_Other_5(CInstance* self, CInstance* other) {
-    vsl::CFrame frame("vsl_Object_capture_screen_Other_5");
+    Event e(self, other, __func__);
 }
 
 // In the game-over room the view stays on the screen and the cross-fade
 // runs; once asked, a surface is made and view 0 drawn into it once.
 extern "C" void vsl_Object_capture_screen_Draw_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_capture_screen_Draw_0");
-    using namespace game::ui::capture_screen;
+    Event e(self, other, __func__);
     if (Eq(e[bv_room], kGameOverRoom)) {
         e[draw_on] = 1;
         ViewTarget(e, Real(-1));
-        if (Lt(e[gameover_alpha], 1)) Add(self, gameover_alpha, 0.02);
+        if (Lt(e[gameover_alpha], 1)) e[gameover_alpha] += 0.02;
     }
     if (!Eq(e[draw_on], 1)) return;
     if (HasSurface(e)) ViewTarget(e, Real(-1));
@@ -79,9 +68,7 @@ extern "C" void vsl_Object_capture_screen_Draw_0(CInstance* self, CInstance* oth
 // The grabbed picture over the whole screen: through the shader, and the
 // plain picture over it fading out in the game-over room.
 extern "C" void vsl_Object_capture_screen_Draw_64(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_capture_screen_Draw_64");
-    using namespace game::ui::capture_screen;
+    Event e(self, other, __func__);
     if (!Eq(e[draw_on], 1) || !HasSurface(e)) return;
     e.call(fn_shader_set, kShader);
     e.call(fn_draw_surface, e[capture_s], 0, 0);
@@ -91,9 +78,8 @@ extern "C" void vsl_Object_capture_screen_Draw_64(CInstance* self, CInstance* ot
 
 // Only the inherited event.
 extern "C" void vsl_Object_capture_screen_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_capture_screen_PreCreate_0");
-    game::ui::capture_screen::Inherited(e);
+    Event e(self, other, __func__);
+    Inherited(e);
 }
 
 } // namespace game::ui::capture_screen

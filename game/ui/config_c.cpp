@@ -11,24 +11,13 @@
 
 #include "game/system/game_values.h"
 #include "game/ui/menu_common.h"
+#include "game/system/scripts.h"
 
 namespace game::ui::config_c {
 using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
-using game::scripts::bv_depth;
-using game::scripts::bv_image_alpha;
-using game::scripts::bv_image_blend;
-using game::scripts::bv_image_index;
-using game::scripts::bv_sprite_index;
-using game::scripts::bv_x;
-using game::scripts::bv_y;
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::Num;
 
 constexpr double kDepth = -2100;
 constexpr double kExitRow = 13;
@@ -38,7 +27,7 @@ constexpr double kCursorExit = 793, kCursorSave = 795;
 constexpr double kChineseExit = 794, kChineseSave = 796;
 
 bool Console() {
-    return Eq(G(OS), kConsoleOS);
+    return Eq(global[OS], kConsoleOS);
 }
 
 // Steps 2 to 5: rows up and down (not in change mode), the wrap, and the
@@ -46,19 +35,19 @@ bool Console() {
 void Move(Ev& e) {
     const bool changing = Truthy(e[changebutton]);
     if (Fresh(e, systembutton_down_count) && !changing) {
-        Add(e.self, config_V, 1);
+        e[config_V] += 1;
         if (Console() && Eq(e[config_V], kSkippedConsoleRow)) e[config_V] = 4;
-        PlaySound(e.self, e.other, kSoundMove);
+        PlaySound(e, kSoundMove);
     }
     if (Fresh(e, systembutton_up_count) && !changing) {
-        Add(e.self, config_V, -1);
+        e[config_V] -= 1;
         if (Console() && Eq(e[config_V], kSkippedConsoleRow)) e[config_V] = 2;
-        PlaySound(e.self, e.other, kSoundMove);
+        PlaySound(e, kSoundMove);
     }
     if (Lt(e[config_V], 0)) e[config_V] = kExitRow;
     if (Gt(e[config_V], kExitRow)) e[config_V] = 0;
-    if (Eq(e[config_V], kExitRow) && Fresh(e, systembutton_right_count)) Add(e.self, config_H, 1);
-    if (Eq(e[config_V], kExitRow) && Fresh(e, systembutton_left_count)) Add(e.self, config_H, -1);
+    if (Eq(e[config_V], kExitRow) && Fresh(e, systembutton_right_count)) e[config_H] += 1;
+    if (Eq(e[config_V], kExitRow) && Fresh(e, systembutton_left_count)) e[config_H] -= 1;
     if (Lt(e[config_H], 0)) e[config_H] = 1;
     if (Gt(e[config_H], 1)) e[config_H] = 0;
 }
@@ -97,23 +86,17 @@ void Close(Ev& e) {
             e.script(vsl_Script_load_text);
             e.call(fn_switch_save_data_commit);
         }
-        PlaySound(e.self, e.other, kSoundConfirm);
+        PlaySound(e, kSoundConfirm);
     } else {
-        PlaySound(e.self, e.other, kSoundBack);
+        PlaySound(e, kSoundBack);
     }
-    if (Console()) e.call(fn_audio_master_gain, G(sound) * 0.01);
+    if (Console()) e.call(fn_audio_master_gain, global[sound] * 0.01);
     e.call(game::scripts::fn_instance_destroy);
 }
 
-} // namespace game::ui::config_c
-
-namespace game::ui::config_c {
-
 // The cursor on the first row, the console's settings copied for editing.
 extern "C" void vsl_Object_config_c_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_config_c_Create_0");
-    using namespace game::ui::config_c;
+    Event e(self, other, __func__);
     for (const game::Var* v :
          {&config_V, &config_H, &changebutton, &config_alpha, &config_out, &volume_keypress})
         e[*v] = 0;
@@ -125,20 +108,18 @@ extern "C" void vsl_Object_config_c_Create_0(CInstance* self, CInstance* other) 
 
 // The cursor's frame: move, place, enter change mode, pulse, close.
 extern "C" void vsl_Object_config_c_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_config_c_Step_0");
-    using namespace game::ui::config_c;
+    Event e(self, other, __func__);
     if (Console()) e.call(fn_audio_master_gain, e[volume_temp] * 0.01);
     Move(e);
     Place(e);
     if (!e.of(obj_input_task)[press_any_button] && e[config_out]) e[config_out] = 0;
     const bool confirm = Fresh(e, systembutton05_count);
     if (confirm && Lt(e[config_V], kExitRow) && !e[config_out]) {
-        PlaySound(self, other, kSoundConfirm);
+        PlaySound(e, kSoundConfirm);
         e[changebutton] = 1;
     }
     if (e[changebutton]) {
-        Add(self, config_alpha, 0.2);
+        e[config_alpha] += 0.2;
         e[bv_image_alpha] = 0.5 + Num(e.call(game::scripts::fn_sin, e[config_alpha])) * 0.5;
     } else {
         e[bv_image_alpha] = 1;
@@ -148,24 +129,20 @@ extern "C" void vsl_Object_config_c_Step_0(CInstance* self, CInstance* other) {
 
 // The cursor at its offset from the view corner.
 extern "C" void vsl_Object_config_c_Draw_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_config_c_Draw_0");
-    using namespace game::ui::config_c;
-    e.call(game::scripts::fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index],
-           ViewX(self, other) + e[bv_x], ViewY(self, other) + e[bv_y], 1, 1, 0, e[bv_image_blend],
-           e[bv_image_alpha]);
+    Event e(self, other, __func__);
+    e.call(game::scripts::fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], ViewX(e) + e[bv_x],
+           ViewY(e) + e[bv_y], 1, 1, 0, e[bv_image_blend], e[bv_image_alpha]);
 }
 
 // Nothing: the input manager draws the menu's texts.
 extern "C" void vsl_Object_config_c_Draw_74(CInstance* self, CInstance* other) {
-    vsl::CFrame frame("vsl_Object_config_c_Draw_74");
+    Event e(self, other, __func__);
 }
 
 // Only the inherited event.
 extern "C" void vsl_Object_config_c_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_config_c_PreCreate_0");
-    game::ui::config_c::Inherited(e);
+    Event e(self, other, __func__);
+    Inherited(e);
 }
 
 } // namespace game::ui::config_c

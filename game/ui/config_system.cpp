@@ -3,33 +3,21 @@
 // cursor `config_c` and the input manager's texts, and ends when its opener
 // sets `destroy` or when a room starts: it never outlives its room.
 #include "game/ui/menu_common.h"
+#include "game/system/scripts.h"
 
 namespace game::ui::config_system {
 using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
-using game::scripts::bv_depth;
-using game::scripts::bv_image_index;
-using game::scripts::bv_image_speed;
-using game::scripts::bv_sprite_index;
-using game::scripts::bv_x;
-using game::scripts::bv_y;
-using game::scripts::Eq;
 
 constexpr double kDepth = -2000;
 constexpr double kPanel = 790;
 constexpr double kChinesePanel = 791;
 
-} // namespace game::ui::config_system
-
-namespace game::ui::config_system {
-
 // In front of the play, the panel's picture chosen by edition.
 extern "C" void vsl_Object_config_system_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_config_system_Create_0");
-    using namespace game::ui::config_system;
+    Event e(self, other, __func__);
     e[destroy] = 0;
     e[bv_depth] = kDepth;
     e[bv_image_index] = 0;
@@ -39,11 +27,9 @@ extern "C" void vsl_Object_config_system_Create_0(CInstance* self, CInstance* ot
 
 // Gone once the opener is done with it; otherwise held at the view centre.
 extern "C" void vsl_Object_config_system_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_config_system_Step_0");
-    using namespace game::ui::config_system;
+    Event e(self, other, __func__);
     if (e[destroy]) e.call(game::scripts::fn_instance_destroy);
-    e[bv_image_index] = Eq(G(OS), kConsoleOS) ? 1 : 0;
+    e[bv_image_index] = Eq(global[OS], kConsoleOS) ? 1 : 0;
     e[bv_image_speed] = 0;
     e[bv_x] = 320;
     e[bv_y] = 180;
@@ -51,31 +37,26 @@ extern "C" void vsl_Object_config_system_Step_0(CInstance* self, CInstance* othe
 
 // A new room never keeps the panel.
 extern "C" void vsl_Object_config_system_Other_4(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_config_system_Other_4");
-    using namespace game::ui::config_system;
+    Event e(self, other, __func__);
     e.call(game::scripts::fn_instance_destroy);
 }
 
 // The panel at the view's centre. The edition's picture chosen at Create
 // is not the one drawn: every edition shows the same panel.
 extern "C" void vsl_Object_config_system_Draw_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_config_system_Draw_0");
-    using namespace game::ui::config_system;
-    e.call(game::scripts::fn_draw_sprite, kPanel, 0, ViewX(self, other) + 320, ViewY(self, other) + 180);
+    Event e(self, other, __func__);
+    e.call(game::scripts::fn_draw_sprite, kPanel, 0, ViewX(e) + 320, ViewY(e) + 180);
 }
 
 // Nothing: the input manager draws the menu's texts.
 extern "C" void vsl_Object_config_system_Draw_74(CInstance* self, CInstance* other) {
-    vsl::CFrame frame("vsl_Object_config_system_Draw_74");
+    Event e(self, other, __func__);
 }
 
 // Only the inherited event.
 extern "C" void vsl_Object_config_system_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_config_system_PreCreate_0");
-    game::ui::config_system::Inherited(e);
+    Event e(self, other, __func__);
+    Inherited(e);
 }
 
 } // namespace game::ui::config_system

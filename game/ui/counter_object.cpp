@@ -20,10 +20,6 @@ game::Var font1("font1"), font4("font4"), font4a("font4a"), font4b("font4b");
 constexpr double kCounterDepth = -600;
 constexpr double kCounterRise = 24, kCounterHold = 35;
 
-} // namespace game::ui::counter_object
-
-namespace game::ui::counter_object {
-
 // The inherited PreCreate and nothing more.
 extern "C" void vsl_Object_counter_object_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);

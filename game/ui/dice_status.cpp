@@ -13,11 +13,8 @@ using namespace game::scripts;
 
 using namespace game::ui;
 
-constexpr double kDiceStatusGain = 252, kDiceStatusChina = 254, kDiceStatusLoss = 309;
-constexpr double kDiceStatusLossFrame = 2;
-} // namespace game::ui::dice_status
-
-namespace game::ui::dice_status {
+constexpr double kGain = 252, kChina = 254, kLoss = 309;
+constexpr double kLossFrame = 2;
 
 // The inherited PreCreate and nothing more.
 extern "C" void vsl_Object_dice_status_PreCreate_0(CInstance* self, CInstance* other) {
@@ -40,15 +37,17 @@ extern "C" void vsl_Object_dice_status_Step_0(CInstance* self, CInstance*) {
     StatusMark_Close(e);
 }
 
+// The die's frame of the gain mark, the loss mark, or the Chinese
+// edition's sheet at the die's frame.
 extern "C" void vsl_Object_dice_status_Draw_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     const double index = e[set_index];
     if (global[steam_china])
-        StatusMark_Draw(e, kDiceStatusChina, index);
+        StatusMark_Draw(e, kChina, index);
     else if (e[down_mode])
-        StatusMark_Draw(e, kDiceStatusLoss, kDiceStatusLossFrame);
+        StatusMark_Draw(e, kLoss, kLossFrame);
     else
-        StatusMark_Draw(e, kDiceStatusGain, index);
+        StatusMark_Draw(e, kGain, index);
 }
 
 } // namespace game::ui::dice_status

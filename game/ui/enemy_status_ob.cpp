@@ -9,6 +9,7 @@
 
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/ui/popup_common.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
@@ -39,16 +40,16 @@ void KindChange(Ev& e) {
 
 // The two bar fractions from the selected enemy.
 void Bars(Ev& e) {
-    const int32_t enemy_ = IdOf(e[enemy]);
-    if (Eq(e[vision_count], 0) && enemy_ != -1) {
-        if (!Exists(e.self, enemy_))
+    const int32_t enemyId = IdOf(e[enemy]);
+    if (Eq(e[vision_count], 0) && enemyId != -1) {
+        if (!Exists(e.self, enemyId))
             e[enemy_hp] = 0;
-        else if (HasVariable(e.self, enemy_, "attri_array") && HasVariable(e.self, enemy_, "enemy_hp_temp"))
-            e[enemy_hp] = e.of(enemy_)[enemy_hp] / e.of(enemy_)[enemy_hp_temp];
+        else if (HasVariable(e.self, enemyId, "attri_array") && HasVariable(e.self, enemyId, "enemy_hp_temp"))
+            e[enemy_hp] = e.of(enemyId)[enemy_hp] / e.of(enemyId)[enemy_hp_temp];
     }
-    if (enemy_ != -1 && Exists(e.self, enemy_))
-        e[enemy_hp_red] = HasVariable(e.self, enemy_, "enemy_hp_red")
-                              ? e.of(enemy_)[enemy_hp_red] / e.of(enemy_)[enemy_hp_temp]
+    if (enemyId != -1 && Exists(e.self, enemyId))
+        e[enemy_hp_red] = HasVariable(e.self, enemyId, "enemy_hp_red")
+                              ? e.of(enemyId)[enemy_hp_red] / e.of(enemyId)[enemy_hp_temp]
                               : 0;
 }
 
@@ -56,28 +57,28 @@ void Lifts(Ev& e) {
     const bool dialogue =
         Exists(e.self, obj_textbox) && Eq(e.of(obj_textbox)[format_temp], 5) && Lt(6.1 * e[pause_up], 32);
     if (dialogue) {
-        if (Lt(e[text_up], 10)) FxAdd(e, text_up, 10);
+        if (Lt(e[text_up], 10)) e[text_up] += 10;
     } else if (Gt(e[text_up], 0)) {
-        FxAdd(e, text_up, -10);
+        e[text_up] -= 10;
     }
     if (FxPaused(e)) {
         if (Gt(e.of(obj_scroll)[pause_count], 0)) {
             e[vision_count] = 0;
             e[bv_depth] = -2000;
-            if (Lt(e[pause_up], 10)) FxAdd(e, pause_up, 1);
+            if (Lt(e[pause_up], 10)) e[pause_up] += 1;
         }
     } else if (Gt(e[pause_up], 0)) {
-        FxAdd(e, pause_up, -1);
+        e[pause_up] -= 1;
     }
 }
 
 void Shown(Ev& e) {
-    if (Lt(e[vision_count], kShown) && Lt(e[wake_count], 10)) FxAdd(e, wake_count, 1);
+    if (Lt(e[vision_count], kShown) && Lt(e[wake_count], 10)) e[wake_count] += 1;
     Bars(e);
-    FxAdd(e, vision_count, 1);
+    e[vision_count] += 1;
     if (Ge(e[vision_count], kShown)) {
         if (Gt(e[wake_count], 0))
-            FxAdd(e, wake_count, -1);
+            e[wake_count] -= 1;
         else
             e[wake] = 0;
     }
@@ -160,10 +161,6 @@ void Resistances(Ev& e, double x, double y) {
     }
 }
 
-} // namespace game::ui::enemy_status_ob
-
-namespace game::ui::enemy_status_ob {
-
 // Hidden, nothing selected, every resistance neutral.
 extern "C" void vsl_Object_enemy_status_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
@@ -173,13 +170,12 @@ extern "C" void vsl_Object_enemy_status_ob_Create_0(CInstance* self, CInstance* 
                                   &text_up, &vison_pluse, &anim})
         e[*zero] = 0;
     e[enemy_hp] = 1;
-    e[attri_array] = game::ui::enemy_status_ob::Neutral();
+    e[attri_array] = Neutral();
 }
 
 // The selection's name, the slide, the bars, the timer and the lifts; the
 // place relative to the view.
 extern "C" void vsl_Object_enemy_status_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::enemy_status_ob;
     Event e(self, other, __func__);
     e[bv_depth] = -500;
     e[bv_image_alpha] = 0.95;
@@ -195,12 +191,11 @@ extern "C" void vsl_Object_enemy_status_ob_Step_0(CInstance* self, CInstance* ot
     }
     e[bv_x] = PuViewX(e) + OffsetX(e);
     e[bv_y] = PuViewY(e) + OffsetY(e);
-    FxAdd(e, anim, 1);
+    e[anim] += 1;
 }
 
 // The plate with its widening, the bars and the resistance icons.
 extern "C" void vsl_Object_enemy_status_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::enemy_status_ob;
     Event e(self, other, __func__);
     if (PuMenuOpen(e)) return;
     NameAndExtension(e);
@@ -215,7 +210,6 @@ extern "C" void vsl_Object_enemy_status_ob_Draw_0(CInstance* self, CInstance* ot
 
 // The enemy's name at half size, in the GUI layer over everything.
 extern "C" void vsl_Object_enemy_status_ob_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::ui::enemy_status_ob;
     Event e(self, other, __func__);
     if (PuMenuOpen(e)) return;
     e[bv_x] = OffsetX(e);

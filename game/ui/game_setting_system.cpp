@@ -11,22 +11,13 @@
 
 #include "game/system/game_values.h"
 #include "game/ui/menu_common.h"
+#include "game/system/scripts.h"
 
 namespace game::ui::game_setting_system {
 using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
-using game::scripts::bv_depth;
-using game::scripts::bv_image_alpha;
-using game::scripts::bv_x;
-using game::scripts::bv_y;
-using game::scripts::Eq;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Le;
-using game::scripts::Lt;
-using game::scripts::Num;
 
 constexpr double kDepth = -2100;
 constexpr double kLastRow = 6; // the button pair
@@ -52,19 +43,19 @@ void Rumble(Ev& e) {
 void MoveCursor(Ev& e) {
     if (!e[changebutton]) {
         if (Fresh(e, systembutton_down_count)) {
-            Add(e.self, config_V, 1);
-            PlaySound(e.self, e.other, kSoundMove);
+            e[config_V] += 1;
+            PlaySound(e, kSoundMove);
         }
         if (Fresh(e, systembutton_up_count)) {
-            Add(e.self, config_V, -1);
-            PlaySound(e.self, e.other, kSoundMove);
+            e[config_V] -= 1;
+            PlaySound(e, kSoundMove);
         }
         if (Lt(e[config_V], 0)) e[config_V] = kLastRow;
         if (Gt(e[config_V], kLastRow)) e[config_V] = 0;
     }
     if (Eq(e[config_V], kLastRow)) {
-        if (Fresh(e, systembutton_right_count)) Add(e.self, config_H, 1);
-        if (Fresh(e, systembutton_left_count)) Add(e.self, config_H, -1);
+        if (Fresh(e, systembutton_right_count)) e[config_H] += 1;
+        if (Fresh(e, systembutton_left_count)) e[config_H] -= 1;
     }
     if (Lt(e[config_H], 0)) e[config_H] = 1;
     if (Gt(e[config_H], 1)) e[config_H] = 0;
@@ -90,9 +81,9 @@ void EnterEdit(Ev& e) {
     if (e[changebutton]) return;
     if (!e.of(obj_input_task)[press_any_button] && e[config_out]) e[config_out] = 0;
     if (Fresh(e, systembutton05_count) && Lt(e[config_V], kLastRow) && !e[config_out]) {
-        PlaySound(e.self, e.other, kSoundConfirm);
+        PlaySound(e, kSoundConfirm);
         e[changebutton] = 1;
-        Take(systembutton05_count);
+        e.of(obj_input_task)[systembutton05_count] = 2;
     }
 }
 
@@ -101,7 +92,7 @@ void Pulse(Ev& e) {
         e[bv_image_alpha] = 1;
         return;
     }
-    Add(e.self, config_alpha, 0.2);
+    e[config_alpha] += 0.2;
     e[bv_image_alpha] = 0.5 + 0.5 * Num(e.call(game::scripts::fn_sin, e[config_alpha]));
 }
 
@@ -110,7 +101,7 @@ void Pulse(Ev& e) {
 // window back as it was.
 void Leave(Ev& e) {
     if (!(Fresh(e, systembutton05_count) && Eq(e[config_V], kLastRow))) return;
-    Take(systembutton05_count);
+    e.of(obj_input_task)[systembutton05_count] = 2;
     TellOpener(e, setting_back);
     if (Eq(e[config_H], 1)) {
         global[sound] = e[volume_temp];
@@ -118,15 +109,15 @@ void Leave(Ev& e) {
         global[vibrate] = e[vibrate_temp];
         global[txt] = game::ArrayLiteral({Real(0)});
         e.script(vsl_Script_load_text);
-        PlaySound(e.self, e.other, kSoundConfirm);
+        PlaySound(e, kSoundConfirm);
         RereadTexts(e);
     } else {
-        PlaySound(e.self, e.other, kSoundBack);
+        PlaySound(e, kSoundBack);
         global[screen_num] = e[screen_temp];
         global[vsync] = e[vsync_temp];
         e[window_change] = 1;
     }
-    e.call(fn_audio_master_gain, G(sound) * 0.01);
+    e.call(fn_audio_master_gain, global[sound] * 0.01);
     e[setting_out] = 1;
 }
 
@@ -137,16 +128,16 @@ void HoldVolume(Ev& e) {
     const bool left = Truthy(e.of(obj_input_task)[systembutton_left]);
     if (right) {
         if (Lt(e[volume_keypress], 0)) e[volume_keypress] = 0;
-        Add(e.self, volume_keypress, 1);
+        e[volume_keypress] += 1;
     }
     if (left) {
         if (Gt(e[volume_keypress], 0)) e[volume_keypress] = 0;
-        Add(e.self, volume_keypress, -1);
+        e[volume_keypress] -= 1;
     }
     const double press = e[volume_keypress];
-    if (Eq(press, 1) || Eq(press, 15)) Add(e.self, volume_temp, 1);
+    if (Eq(press, 1) || Eq(press, 15)) e[volume_temp] += 1;
     if (Ge(e[volume_keypress], 15)) e[volume_keypress] = 14;
-    if (Eq(press, -1) || Eq(press, -15)) Add(e.self, volume_temp, -1);
+    if (Eq(press, -1) || Eq(press, -15)) e[volume_temp] -= 1;
     if (Le(e[volume_keypress], -15)) e[volume_keypress] = -14;
     if (!right && !left) e[volume_keypress] = 0;
     if (Ge(e[volume_temp], 100)) e[volume_temp] = 100;
@@ -156,14 +147,14 @@ void HoldVolume(Ev& e) {
 // The screen row without a display for the two largest sizes: they are
 // stepped over, so 3 (kept from another display) leaves to 2 and 4 to 5.
 void ScreenBounds(Ev& e) {
-    double n = G(screen_num);
+    double n = global[screen_num];
     if (Eq(e[space_4k], 0)) {
         if (Eq(n, 3))
             n = 5;
         else if (Eq(n, 4))
             n = 2;
     }
-    PutGlobal(screen_num, Wrap(n, game::ArrayLength(global[screen])));
+    global[screen_num] = Wrap(n, game::ArrayLength(global[screen]));
 }
 
 // Step 11: the row under the cursor edited.
@@ -171,9 +162,14 @@ void Edit(Ev& e) {
     if (!e[changebutton]) return;
     const int32_t row = static_cast<int32_t>(e[config_V]);
     const bool right = Fresh(e, systembutton_right_count), left = Fresh(e, systembutton_left_count);
-    const auto step = [&](const VarCell& v, double count, bool global) {
-        const auto get = [&] { return global ? G(v) : e[v]; };
-        const auto put = [&](double x) { global ? PutGlobal(v, x) : Put(e.self, v, x); };
+    const auto step = [&](const VarCell& v, double count, bool isGlobal) {
+        const auto get = [&]() -> double { return isGlobal ? double(global[v]) : double(e[v]); };
+        const auto put = [&](double x) {
+            if (isGlobal)
+                global[v] = x;
+            else
+                e[v] = x;
+        };
         if (right) put(get() + 1);
         if (left) put(get() - 1);
         put(Wrap(get(), count));
@@ -187,18 +183,18 @@ void Edit(Ev& e) {
         break;
     case kVibrate:
         if (right) {
-            Add(e.self, vibrate_temp, 1);
+            e[vibrate_temp] += 1;
             if (Eq(e[vibrate_temp], 1)) Rumble(e);
         }
         if (left) {
-            Add(e.self, vibrate_temp, -1);
+            e[vibrate_temp] -= 1;
             if (Eq(e[vibrate_temp], -1)) Rumble(e);
         }
         e[vibrate_temp] = Wrap(e[vibrate_temp], 2);
         break;
     case kScreen:
-        if (right) PutGlobal(screen_num, G(screen_num) + 1);
-        if (left) PutGlobal(screen_num, G(screen_num) - 1);
+        if (right) global[screen_num] += 1;
+        if (left) global[screen_num] -= 1;
         if (right || left) {
             e[window_change] = 1;
             ScreenBounds(e);
@@ -219,11 +215,11 @@ void Edit(Ev& e) {
     e[config_out] = 1;
     if (row == kVsync) {
         e[window_change] = 1;
-        if (Eq(G(vsync), 0)) PutGlobal(screen_num, 0);
+        if (Eq(global[vsync], 0)) global[screen_num] = 0;
     }
     if (row == kDefault && Eq(e[default_temp], 1)) {
-        PutGlobal(screen_num, 2);
-        PutGlobal(vsync, 0);
+        global[screen_num] = 2;
+        global[vsync] = 0;
         e[volume_temp] = 50;
         e[vibrate_temp] = 1;
         e[window_change] = 1;
@@ -231,16 +227,10 @@ void Edit(Ev& e) {
     }
 }
 
-} // namespace game::ui::game_setting_system
-
-namespace game::ui::game_setting_system {
-
 // The copies of the settings, the labels in the language of the moment, and
 // whether the display is large enough for the two largest window sizes.
 extern "C" void vsl_Object_game_setting_system_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_game_setting_system_Create_0");
-    using namespace game::ui::game_setting_system;
+    Event e(self, other, __func__);
     for (const game::Var* v :
          {&config_V, &config_H, &changebutton, &config_alpha, &config_out, &destroy, &setting_out,
           &volume_keypress, &default_temp, &draw_x, &draw_y, &anim, &window_change})
@@ -267,11 +257,9 @@ extern "C" void vsl_Object_game_setting_system_Create_0(CInstance* self, CInstan
 // The menu's frame: follow the view, hear the edited volume, move, edit,
 // leave, and apply a window change.
 extern "C" void vsl_Object_game_setting_system_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_game_setting_system_Step_0");
-    using namespace game::ui::game_setting_system;
-    e[bv_x] = ViewX(self, other);
-    e[bv_y] = ViewY(self, other);
+    Event e(self, other, __func__);
+    e[bv_x] = ViewX(e);
+    e[bv_y] = ViewY(e);
     if (e[destroy]) e.call(game::scripts::fn_instance_destroy);
     if (e[setting_out]) return;
     e.call(fn_audio_master_gain, e[volume_temp] * 0.01);
@@ -280,16 +268,14 @@ extern "C" void vsl_Object_game_setting_system_Step_0(CInstance* self, CInstance
     EnterEdit(e);
     Pulse(e);
     Leave(e);
-    Add(self, anim, 1);
+    e[anim] += 1;
     Edit(e);
     e.script(vsl_Script_screen_resolution);
 }
 
 // Only the inherited event.
 extern "C" void vsl_Object_game_setting_system_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_game_setting_system_PreCreate_0");
-    using namespace game::ui::game_setting_system;
+    Event e(self, other, __func__);
     Inherited(e);
 }
 

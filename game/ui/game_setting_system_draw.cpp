@@ -8,18 +8,13 @@
 #include "game/input/glyphs.h"
 #include "game/system/game_values.h"
 #include "game/ui/menu_common.h"
+#include "game/system/scripts.h"
 
 namespace game::ui::game_setting_system_draw {
 using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
-using game::scripts::bv_image_alpha;
-using game::scripts::bv_x;
-using game::scripts::bv_y;
-using game::scripts::Eq;
-using game::scripts::Ge;
-using game::scripts::Num;
 
 constexpr double kPanel = 801;
 constexpr double kBlack = 0;
@@ -31,8 +26,7 @@ constexpr double kGlyphAdvance = 26;
 constexpr const char* kPadMark = "\xE2\x91\xA0"; // circled one
 constexpr const char* kKeyMark = "\xE2\x91\xA1"; // circled two
 
-ScriptValue Str(CInstance* self, CInstance* other, const ScriptValue& v) {
-    Ev e(self, other);
+ScriptValue Str(Ev& e, const ScriptValue& v) {
     return e.call(game::scripts::fn_string, v);
 }
 
@@ -45,7 +39,7 @@ void RowValue(Ev& e, int32_t row, double y) {
         text = global[lang][static_cast<int32_t>(e[language_temp])];
         break;
     case 1: {
-        const ScriptValue volume = Text("00") + Str(e.self, e.other, e[volume_temp]) + Text("%");
+        const ScriptValue volume = Text("00") + Str(e, e[volume_temp]) + Text("%");
         text = e.script(vsl_Script_string_right, volume, 4);
         FillRect(e, 488, 143, 488 + 68 * e[volume_temp] * 0.01, 150);
         break;
@@ -54,7 +48,7 @@ void RowValue(Ev& e, int32_t row, double y) {
         text = Text(Truthy(e[vibrate_temp]) ? "ON" : "OFF");
         break;
     case 3:
-        text = global[screen][static_cast<int32_t>(G(screen_num))];
+        text = global[screen][static_cast<int32_t>(global[screen_num])];
         break;
     case 4:
         text = Text(Truthy(global[vsync]) ? "ON" : "OFF");
@@ -72,7 +66,7 @@ void RowValue(Ev& e, int32_t row, double y) {
 // The help line drawn a character at a time: the two marks become the
 // glyphs of the pad button and the key that confirm.
 void HelpLine(Ev& e) {
-    const bool pad = Ge(In(e, xinput), 0);
+    const bool pad = Ge(e.of(obj_input_task)[xinput], 0);
     const ScriptValue tail = pad ? Text("-") + Text(kPadMark) + Text("or") + Text(kKeyMark) + Text("  ")
                                  : Text("-") + Text(kKeyMark) + Text("  ");
     ScriptValue text = TextLine(e[config_txt] + 1) + tail;
@@ -101,16 +95,10 @@ void HelpLine(Ev& e) {
     }
 }
 
-} // namespace game::ui::game_setting_system_draw
-
-namespace game::ui::game_setting_system_draw {
-
 // The panel at the view's corner and the cursor over it, pulsing while a
 // row is edited.
 extern "C" void vsl_Object_game_setting_system_Draw_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_game_setting_system_Draw_0");
-    using namespace game::ui::game_setting_system_draw;
+    Event e(self, other, __func__);
     e.call(game::scripts::fn_draw_sprite, kPanel, 0, e[bv_x], e[bv_y]);
     e.call(game::scripts::fn_draw_sprite_ext, e[draw_sprite_i], std::trunc(e[anim] * 0.25), e[draw_x],
            e[draw_y], 1, 1, 0, kWhite, e[bv_image_alpha]);
@@ -119,9 +107,7 @@ extern "C" void vsl_Object_game_setting_system_Draw_0(CInstance* self, CInstance
 // The rows' labels and values, the cursor row dark (orange while edited),
 // and the help line.
 extern "C" void vsl_Object_game_setting_system_Draw_74(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_game_setting_system_Draw_74");
-    using namespace game::ui::game_setting_system_draw;
+    Event e(self, other, __func__);
     e.call(fn_draw_set_font, global[font0x]);
     e.call(fn_draw_set_halign, 0);
     const bool editing = Truthy(e[changebutton]);

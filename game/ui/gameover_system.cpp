@@ -16,20 +16,13 @@
 #include "game/frontend/frontend_cells.h"
 #include "game/system/game_values.h"
 #include "game/ui/menu_common.h"
+#include "game/system/scripts.h"
 
 namespace game::ui::gameover_system {
 using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
-using game::scripts::bv_depth;
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Le;
-using game::scripts::Lt;
-using game::scripts::Num;
 
 constexpr double kFullHealth = 300;
 constexpr int32_t kSavedRoomEntry = 102;
@@ -55,9 +48,9 @@ bool RoomNumber(const ScriptValue& v, double* out) {
 }
 
 ScriptValue SavedRoomEntry() {
-    const ScriptValue save = GetGlobal(save_temp);
+    const ScriptValue save = global[save_temp];
     if (game::ArrayLength(save) <= kSavedRoomEntry) return Real(0);
-    return GetGlobal(save_temp, kSavedRoomEntry);
+    return global[save_temp][kSavedRoomEntry];
 }
 
 // The save array names a save point: its room entry is neither 0 nor "#".
@@ -81,30 +74,30 @@ void MenuInput(Ev& e) {
     const auto idle = [&] { return Eq(e[done], 0) && Eq(e[v_up], 0) && Eq(e[v_down], 0); };
     if (Eq(e[done], 0)) {
         if (Fresh(e, button_up_count) && idle()) {
-            PlaySound(e.self, e.other, kSoundMove);
+            PlaySound(e, kSoundMove);
             e[v_up] = 1;
         }
         if (Fresh(e, button_down_count) && idle()) {
-            PlaySound(e.self, e.other, kSoundMove);
+            PlaySound(e, kSoundMove);
             e[v_down] = 1;
         }
     }
     if (Fresh(e, button05_count)) {
-        if (Eq(e[done], 0)) PlaySound(e.self, e.other, kSoundConfirm);
+        if (Eq(e[done], 0)) PlaySound(e, kSoundConfirm);
         e[done] = 1;
     }
     if (Eq(e[v_up], 1)) {
-        Add(e.self, v_space, -0.1);
+        e[v_space] -= 0.1;
         if (Le(e[v_space], -1)) {
-            Add(e.self, select_v, -1);
+            e[select_v] -= 1;
             e[v_space] = 0;
             e[v_up] = 0;
         }
     }
     if (Eq(e[v_down], 1)) {
-        Add(e.self, v_space, 0.1);
+        e[v_space] += 0.1;
         if (Ge(e[v_space], 1)) {
-            Add(e.self, select_v, 1);
+            e[select_v] += 1;
             e[v_space] = 0;
             e[v_down] = 0;
         }
@@ -119,16 +112,16 @@ void MenuInput(Ev& e) {
 // holds no room to continue in starts a new run instead.
 void Act(Ev& e) {
     if (Eq(e[select_v], 0) && Marked()) {
-        PutGlobal(skill_total, 0);
+        global[skill_total] = 0;
         global[skill] = game::ArrayLiteral({});
-        PutGlobal(skilluse, 0);
+        global[skilluse] = 0;
         global[save_temp] = e.script(vsl_Script_load_save_data, 0, global[savenumber], 0, 0, 1);
         double room = 0;
         if (SavedRoom(e, &room)) {
-            PutGlobal(isload, 1);
-            PutGlobal(hp, kFullHealth);
-            PutGlobal(mp, kFullHealth);
-            PutGlobal(mapchange_pos, 0);
+            global[isload] = 1;
+            global[hp] = kFullHealth;
+            global[mp] = kFullHealth;
+            global[mapchange_pos] = 0;
             e[goto_] = 1;
             return;
         }
@@ -155,19 +148,13 @@ void Leave(Ev& e) {
     if (Exists(e.self, obj_capture_screen)) e.call(game::scripts::fn_instance_destroy, obj_capture_screen);
 }
 
-} // namespace game::ui::gameover_system
-
-namespace game::ui::gameover_system {
-
 // Full points for whoever continues, silence, and the menu on RETRY.
 extern "C" void vsl_Object_gameover_system_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_gameover_system_Create_0");
-    using namespace game::ui::gameover_system;
+    Event e(self, other, __func__);
     for (const game::Var* v : {&this_on, &on_count, &select_v, &done, &black_fade})
         e[*v] = 0;
-    PutGlobal(hp, kFullHealth);
-    PutGlobal(mp, kFullHealth);
+    global[hp] = kFullHealth;
+    global[mp] = kFullHealth;
     e[goto_] = 0;
     e[goto_interval] = 0;
     e.call(fn_audio_stop_all);
@@ -182,11 +169,9 @@ extern "C" void vsl_Object_gameover_system_Create_0(CInstance* self, CInstance* 
 // to black, the choice, the room left; the tint, the raster wave and the
 // game-over picture run on throughout.
 extern "C" void vsl_Object_gameover_system_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_gameover_system_Step_0");
-    using namespace game::ui::gameover_system;
+    Event e(self, other, __func__);
     if (Eq(e[goto_], 0)) {
-        if (Eq(e[this_on], 1)) Add(self, on_count, 1);
+        if (Eq(e[this_on], 1)) e[on_count] += 1;
         if (Eq(e[this_on], 0)) {
             global[music_play] = "gameover";
             e.of(obj_audio_task)[not_loop] = 1;
@@ -194,42 +179,41 @@ extern "C" void vsl_Object_gameover_system_Step_0(CInstance* self, CInstance* ot
         e[this_on] = 1;
         if (Gt(e[on_count], kMenuFadeStart)) {
             if (Lt(e[total_font_alpha], 1))
-                Add(self, total_font_alpha, 0.1);
+                e[total_font_alpha] += 0.1;
             else if (Exists(self, obj_input_task))
                 MenuInput(e);
         }
-        if (Eq(e[done], 1)) Add(self, black_fade, 5);
+        if (Eq(e[done], 1)) e[black_fade] += 5;
         if (Ge(e[black_fade], 100)) {
             e[black_fade] = 100;
             Act(e);
         }
     }
     if (Eq(e[goto_], 1)) {
-        Add(self, goto_interval, 1);
+        e[goto_interval] += 1;
         if (Ge(e[goto_interval], 5)) Leave(e);
     }
-    if (Lt(e[gameover_alpha], 1)) Add(self, gameover_alpha, 0.02);
+    if (Lt(e[gameover_alpha], 1)) e[gameover_alpha] += 0.02;
     if (Ge(e[gameover_alpha], 0.5) && !Exists(self, obj_raster_effect))
         e.call(game::scripts::fn_instance_create_depth, kRasterX, kRasterY, e[bv_depth] - 100,
                obj_raster_effect);
-    if (Lt(e[gameover_alpha3], 1)) Add(self, gameover_alpha3, 0.0075);
+    if (Lt(e[gameover_alpha3], 1)) e[gameover_alpha3] += 0.0075;
 }
 
 // Nothing in the room.
 extern "C" void vsl_Object_gameover_system_Draw_0(CInstance* self, CInstance* other) {
-    vsl::CFrame frame("vsl_Object_gameover_system_Draw_0");
+    Event e(self, other, __func__);
 }
 
 // Nothing in the room.
 extern "C" void vsl_Object_gameover_system_Draw_73(CInstance* self, CInstance* other) {
-    vsl::CFrame frame("vsl_Object_gameover_system_Draw_73");
+    Event e(self, other, __func__);
 }
 
 // Only the inherited event.
 extern "C" void vsl_Object_gameover_system_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_gameover_system_PreCreate_0");
-    game::ui::gameover_system::Inherited(e);
+    Event e(self, other, __func__);
+    Inherited(e);
 }
 
 } // namespace game::ui::gameover_system

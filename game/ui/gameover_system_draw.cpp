@@ -8,26 +8,20 @@
 
 #include "game/system/game_values.h"
 #include "game/ui/menu_common.h"
+#include "game/system/scripts.h"
 
 namespace game::ui::gameover_system_draw {
 using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
-using game::scripts::bv_x;
-using game::scripts::bv_y;
-using game::scripts::Eq;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Num;
 
 constexpr double kPicture = 316;
 constexpr double kPictureFrames = 59;
 constexpr double kBmZero = 1, kBmSrcColour = 3, kBmNormal = 0;
 constexpr double kRowSpacing = 15;
 
-double Colour(CInstance* self, CInstance* other, double r, double g, double b) {
-    Ev e(self, other);
+double Colour(Ev& e, double r, double g, double b) {
     return Num(e.call(game::scripts::fn_make_colour_rgb, r, g, b));
 }
 
@@ -47,8 +41,7 @@ void Tint(Ev& e) {
     const double a = e[gameover_alpha];
     e.call(fn_gpu_set_blendmode_ext, kBmZero, kBmSrcColour);
     SetAlpha(e, a);
-    SetColour(e, Colour(e.self, e.other, std::trunc(255 - 137 * a), std::trunc(255 - 24 * a),
-                        std::trunc(255 - 83 * a)));
+    SetColour(e, Colour(e, std::trunc(255 - 137 * a), std::trunc(255 - 24 * a), std::trunc(255 - 83 * a)));
     FillRect(e, 0, 0, 640, 360);
     e.call(fn_gpu_set_blendmode, kBmNormal);
 }
@@ -68,8 +61,7 @@ void Menu(Ev& e) {
     const int32_t L = game::ArrayLength(list);
     const int32_t n = static_cast<int32_t>(e[select_v]);
     const double off = e[v_space] * kRowSpacing, shown = e[total_font_alpha];
-    const double chosen = Colour(e.self, e.other, 253, 230, 0),
-                 others = Colour(e.self, e.other, 38, 177, 110);
+    const double chosen = Colour(e, 253, 230, 0), others = Colour(e, 38, 177, 110);
     std::vector<Row> rows;
     if (Eq(e[v_up], 1)) {
         rows = {{-2, false, Fade(-30 - off)},
@@ -99,16 +91,10 @@ void Menu(Ev& e) {
     SetColour(e, kWhite);
 }
 
-} // namespace game::ui::gameover_system_draw
-
-namespace game::ui::gameover_system_draw {
-
 // The tint over the backdrop, the game-over picture, the menu once the
 // picture has played, and the black of the leaving.
 extern "C" void vsl_Object_gameover_system_Draw_64(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_gameover_system_Draw_64");
-    using namespace game::ui::gameover_system_draw;
+    Event e(self, other, __func__);
     Tint(e);
     Picture(e);
     if (Gt(e[on_count], 120)) Menu(e);

@@ -16,11 +16,12 @@
 
 using namespace vsl;
 
-namespace game::ui {
-namespace {
+namespace game::ui::gauge {
 
-constexpr double kGaugeSurfaceWidth = 640, kGaugeSurfaceHeight = 360;
-constexpr int32_t kGaugeLevelPasses = 99;
+using namespace game::scripts;
+
+constexpr double kSurfaceWidth = 640, kSurfaceHeight = 360;
+constexpr int32_t kLevelPasses = 99;
 
 // The captions of the selector's item and skill rows, by entry number - 1.
 const char* const kGaugeCaptions[] = {
@@ -55,22 +56,22 @@ const char* const kGaugeCaptionsChina[] = {
     "商店 库存",
 };
 
-struct GaugeInitial {
+struct Initial {
     const game::Var* var;
     double value;
 };
-const GaugeInitial kGaugeBanner[] = {
+const Initial kBanner[] = {
     {&blacksolid, 0},  {&item_get, 0},          {&item_get_interval, 60},
     {&item_sirial, 0}, {&item_get_count, 0},    {&blacksolid_item, 0},
     {&window_size, 0}, {&item_vision_count, 0}, {&texton, 0},
 };
 const game::Var* const kGaugeBannerTexts[] = {&skillnametemp, &skilldesctemp, &skilldesconeline};
-const GaugeInitial kGaugeSelector[] = {
+const Initial kSelector[] = {
     {&skill_open, 0},        {&skill_press, 0},           {&skill_change_mode, 0},
     {&skill_separate, 16},   {&skill_change_y, 0},        {&skill_change_up, 0},
     {&skill_change_down, 0}, {&skill_change_up_press, 0}, {&skill_change_down_press, 0},
 };
-const GaugeInitial kGaugeBars[] = {
+const Initial kBars[] = {
     {&level_up_stop, 0},
     {&level_up_stop_count, 0},
     {&hp_temp, 0},
@@ -109,30 +110,30 @@ const GaugeInitial kGaugeBars[] = {
     {&recovery_mp_color, 0},
     {&recovery_effect_count, 0},
 };
-const GaugeInitial kGaugeElementGauges[] = {
+const Initial kElementGauges[] = {
     {&gauge_wind_anim, 0}, {&gauge_fire_anim, 0}, {&gauge_wind_count, 0}, {&gauge_fire_count, 0},
     {&gauge_wind_life, 0}, {&gauge_fire_life, 0}, {&gauge_wind_shake, 0}, {&gauge_fire_shake, 0},
 };
 
-void GaugeSetAll(Ev& e, const GaugeInitial* first, const GaugeInitial* last) {
-    for (const GaugeInitial* n = first; n != last; ++n)
+void SetAll(Ev& e, const Initial* first, const Initial* last) {
+    for (const Initial* n = first; n != last; ++n)
         e[*n->var] = n->value;
 }
 
 // The level the experience has reached: one for every threshold met,
 // counted from entry 0 and at most 99.
-void GaugeStartLevel(Ev& e) {
+void StartLevel(Ev& e) {
     e[player_level] = 0;
-    for (int32_t pass = 0; pass < kGaugeLevelPasses; ++pass) {
-        const int32_t level = static_cast<int32_t>(GaNum(e.self, player_level));
-        if (game::scripts::Ge(GaGlobal(experience), global[exp_list][level])) e[player_level] = level + 1;
+    for (int32_t pass = 0; pass < kLevelPasses; ++pass) {
+        const int32_t level = static_cast<int32_t>(e[player_level]);
+        if (game::scripts::Ge(global[experience], global[exp_list][level])) e[player_level] = level + 1;
     }
     e[experience_temp] = global[experience];
 }
 
-ScriptValue GaugeCaptions() {
+ScriptValue Captions() {
     ScriptValue list = game::ArrayLiteral({});
-    const bool china = Truthy(GetGlobal(steam_china));
+    const bool china = Truthy(global[steam_china]);
     const char* const* captions = china ? kGaugeCaptionsChina : kGaugeCaptions;
     const int32_t n = china ? static_cast<int32_t>(std::size(kGaugeCaptionsChina))
                             : static_cast<int32_t>(std::size(kGaugeCaptions));
@@ -143,92 +144,15 @@ ScriptValue GaugeCaptions() {
     return list;
 }
 
-} // namespace
-} // namespace game::ui
-
-namespace game::ui::gauge {
-
-// The inherited PreCreate and nothing more.
-extern "C" void vsl_Object_gauge_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(game::ui::fn_event_inherited);
-}
-
-// Every value of the display from its start: the banner, the selector, the
-// level the saved experience has reached, the captions of the edition, the
-// time-stop energy full, the bars, the dice, and the HUD's own surface.
-extern "C" void vsl_Object_gauge_Create_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    using namespace game::ui;
-    e[game::scripts::bv_image_speed] = 0;
-    GaugeSetAll(e, std::begin(kGaugeBanner), std::end(kGaugeBanner));
-    for (const game::Var* text : kGaugeBannerTexts)
-        e[*text] = "";
-    e[skilltext_number] = 0;
-    e[skillname_text] = "";
-    e[skilldesc_text] = "";
-    for (const game::Var* n :
-         {&skillname_count, &skilldesc_count, &skillname_sound, &skilldesc_sound, &item_close})
-        e[*n] = 0;
-    GaugeSetAll(e, std::begin(kGaugeSelector), std::end(kGaugeSelector));
-    GaugeStartLevel(e);
-    e[flash_effect] = 0;
-    e[flash_count] = 0;
-    e[sub_name] = GaugeCaptions();
-    e[time_stop_count] = 85 + 15 * GaGlobal(exitem_B);
-    e[time_sound] = e[time_stop_count];
-    e[maxstop] = 85 + 15 * GaGlobal(exitem_B);
-    GaugeSetAll(e, std::begin(kGaugeBars), std::end(kGaugeBars));
-    e[gauge_off] = global[gauge_off];
-    GaugeSetAll(e, std::begin(kGaugeElementGauges), std::end(kGaugeElementGauges));
-    e[gui_surface] = e.call(fn_surface_create, kGaugeSurfaceWidth, kGaugeSurfaceHeight);
-    e[gui_yspan] = 0;
-    e[instant_item_alpha] = 0;
-    e[instant_item_get] = 0;
-}
-
-// Room End: gives the HUD's surface back; the next room's first Draw makes
-// a new one.
-extern "C" void vsl_Object_gauge_Other_5(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    using namespace game::ui;
-    if (e.call(fn_surface_exists, e[gui_surface])) e.call(fn_surface_free, e[gui_surface]);
-}
-
-// The pick-up banner's name and description, half size, growing to the
-// right from the left edge of the full text while the Step types them.
-extern "C" void vsl_Object_gauge_Draw_74(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    using namespace game::ui;
-    using game::scripts::Num;
-    const double cx = 32, cy = 32;
-    if (!(game::scripts::Ge(GaNum(self, item_get_count), 70) && !GaOn(self, item_close))) return;
-    e[texton] = 1;
-    e.call(fn_draw_set_halign, 0);
-    e.call(fn_draw_set_font, global[font5x]);
-    double w = Num(e.call(fn_string_width, e[skillnametemp])) / 2;
-    e.call(fn_draw_text_ext_transformed, e.call(fn_floor, cx - 32 + 320 - w / 2),
-           Num(e.call(fn_floor, cy - 32 + 180 - 52)) - 16, e[skillname_text], 0, 640, 0.5, 0.5, 0);
-    e.call(fn_draw_set_font, global[font0x]);
-    w = Num(e.call(fn_string_width, e[skilldesconeline])) / 2;
-    e.call(fn_draw_text_transformed, e.call(fn_floor, cx - 32 + 320 - w / 2),
-           Num(e.call(fn_floor, cy - 32 + 180 + 22)) + 16, e[skilldesc_text], 0.5, 0.5, 0);
-}
-
-} // namespace game::ui::gauge
-
-namespace game::ui {
-namespace {
-
 // A segment that never ends the Step.
-template <void (*Run)(GaugeStep&)> bool Always(GaugeStep& s) {
-    Run(s);
+template <void (*Run)(GaugeStep&)> bool Always(GaugeStep& e) {
+    Run(e);
     return false;
 }
 
 // The segments, in the order the display's frame runs them: the first nine
 // every frame, the pause gate, then the play rules.
-const GaugeSegment kGaugeSegments[] = {
+const GaugeSegment kSegments[] = {
     {1, "time-stop capacity", Always<Gauge_Capacity>},
     {2, "dialogue flag", Always<Gauge_DialogueFlag>},
     {3, "regeneration", Always<Gauge_Regeneration>},
@@ -253,33 +177,98 @@ const GaugeSegment kGaugeSegments[] = {
     {22, "instant items", Always<Gauge_InstantItems>},
 };
 
-} // namespace
-
-GaugeSegments GaugeStepSegments() {
-    return {kGaugeSegments, static_cast<int32_t>(std::size(kGaugeSegments))};
+// The inherited PreCreate and nothing more.
+extern "C" void vsl_Object_gauge_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(game::ui::fn_event_inherited);
 }
 
-int32_t RunGaugeStep(GaugeStep& s, const GaugeStepObserver* observer) {
-    for (const GaugeSegment& segment : kGaugeSegments) {
-        if (observer) observer->before(observer->user, segment);
-        if (segment.run(s)) return segment.number;
-    }
-    return 0;
+// Every value of the display from its start: the banner, the selector, the
+// level the saved experience has reached, the captions of the edition, the
+// time-stop energy full, the bars, the dice, and the HUD's own surface.
+extern "C" void vsl_Object_gauge_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    using namespace game::ui;
+    e[game::scripts::bv_image_speed] = 0;
+    SetAll(e, std::begin(kBanner), std::end(kBanner));
+    for (const game::Var* text : kGaugeBannerTexts)
+        e[*text] = "";
+    e[skilltext_number] = 0;
+    e[skillname_text] = "";
+    e[skilldesc_text] = "";
+    for (const game::Var* n :
+         {&skillname_count, &skilldesc_count, &skillname_sound, &skilldesc_sound, &item_close})
+        e[*n] = 0;
+    SetAll(e, std::begin(kSelector), std::end(kSelector));
+    StartLevel(e);
+    e[flash_effect] = 0;
+    e[flash_count] = 0;
+    e[sub_name] = Captions();
+    e[time_stop_count] = 85 + 15 * global[exitem_B];
+    e[time_sound] = e[time_stop_count];
+    e[maxstop] = 85 + 15 * global[exitem_B];
+    SetAll(e, std::begin(kBars), std::end(kBars));
+    e[gauge_off] = global[gauge_off];
+    SetAll(e, std::begin(kElementGauges), std::end(kElementGauges));
+    e[gui_surface] = e.call(fn_surface_create, kSurfaceWidth, kSurfaceHeight);
+    e[gui_yspan] = 0;
+    e[instant_item_alpha] = 0;
+    e[instant_item_get] = 0;
 }
 
-} // namespace game::ui
+// Room End: gives the HUD's surface back; the next room's first Draw makes
+// a new one.
+extern "C" void vsl_Object_gauge_Other_5(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    using namespace game::ui;
+    if (e.call(fn_surface_exists, e[gui_surface])) e.call(fn_surface_free, e[gui_surface]);
+}
 
-namespace game::ui::gauge {
+// The pick-up banner's name and description, half size, growing to the
+// right from the left edge of the full text while the Step types them.
+extern "C" void vsl_Object_gauge_Draw_74(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    using namespace game::ui;
+    using game::scripts::Num;
+    const double cx = 32, cy = 32;
+    if (!(game::scripts::Ge(e[item_get_count], 70) && !e[item_close])) return;
+    e[texton] = 1;
+    e.call(fn_draw_set_halign, 0);
+    e.call(fn_draw_set_font, global[font5x]);
+    double w = Num(e.call(fn_string_width, e[skillnametemp])) / 2;
+    e.call(fn_draw_text_ext_transformed, e.call(fn_floor, cx - 32 + 320 - w / 2),
+           Num(e.call(fn_floor, cy - 32 + 180 - 52)) - 16, e[skillname_text], 0, 640, 0.5, 0.5, 0);
+    e.call(fn_draw_set_font, global[font0x]);
+    w = Num(e.call(fn_string_width, e[skilldesconeline])) / 2;
+    e.call(fn_draw_text_transformed, e.call(fn_floor, cx - 32 + 320 - w / 2),
+           Num(e.call(fn_floor, cy - 32 + 180 + 22)) + 16, e[skilldesc_text], 0.5, 0.5, 0);
+}
 
 // The display's frame: time-stop capacity, vitals and their limits, the
 // banner, the selector and the level every frame; the rest of the play
 // rules only while the game runs.
 extern "C" void vsl_Object_gauge_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    game::ui::GaugeStep s;
-    s.self = self;
-    s.other = other;
+    game::ui::GaugeStep s(self, other);
     game::ui::RunGaugeStep(s);
 }
 
 } // namespace game::ui::gauge
+
+namespace game::ui {
+
+GaugeSegments GaugeStepSegments() {
+    using namespace game::ui::gauge;
+    return {kSegments, static_cast<int32_t>(std::size(kSegments))};
+}
+
+int32_t RunGaugeStep(GaugeStep& e, const GaugeStepObserver* observer) {
+    using namespace game::ui::gauge;
+    for (const GaugeSegment& segment : kSegments) {
+        if (observer) observer->before(observer->user, segment);
+        if (segment.run(e)) return segment.number;
+    }
+    return 0;
+}
+
+} // namespace game::ui

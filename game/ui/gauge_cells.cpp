@@ -44,45 +44,44 @@ game::Builtin fn_audio_is_playing("audio_is_playing");
 
 using namespace vsl;
 
-void GaSound(CInstance* self, double sound, double priority) {
-    game::CallIfPresent(self, self, game::scripts::fn_audio_play_sound, Real(sound), Real(priority), Real(0));
+void GaSound(Ev& e, double sound, double priority) {
+    Own(e).callIfPresent(game::scripts::fn_audio_play_sound, sound, priority, 0);
 }
 
-int32_t GaCreate(CInstance* self, double x, double y, double depth, int32_t object) {
-    return game::scripts::IdOf(Call(self, self, game::scripts::fn_instance_create_depth, Real(x), Real(y),
-                                    Real(depth), Real(object)));
+int32_t GaCreate(Ev& e, double x, double y, double depth, int32_t object) {
+    return game::scripts::IdOf(Own(e).call(game::scripts::fn_instance_create_depth, x, y, depth, object));
 }
 
 double GaColour(Ev& e, double r, double g, double b) {
-    return game::scripts::Num(Call(e.self, e.self, game::scripts::fn_make_colour_rgb, Real(GaWhole(r)),
-                                   Real(GaWhole(g)), Real(GaWhole(b))));
+    return game::scripts::Num(
+        Own(e).call(game::scripts::fn_make_colour_rgb, GaWhole(r), GaWhole(g), GaWhole(b)));
 }
 
 void GaSprite(Ev& e, double sprite, double frame, double x, double y) {
-    Call(e.self, e.self, game::scripts::fn_draw_sprite, Real(sprite), Real(GaWhole(frame)), Real(x), Real(y));
+    Own(e).call(game::scripts::fn_draw_sprite, sprite, GaWhole(frame), x, y);
 }
 
 void GaSpriteExt(Ev& e, double sprite, double frame, double x, double y, double xscale, double yscale,
                  double colour, double alpha) {
-    Call(e.self, e.self, game::scripts::fn_draw_sprite_ext, Real(sprite), Real(GaWhole(frame)), Real(x),
-         Real(y), Real(xscale), Real(yscale), Real(0), Real(colour), Real(alpha));
+    Own(e).call(game::scripts::fn_draw_sprite_ext, sprite, GaWhole(frame), x, y, xscale, yscale, 0, colour,
+                alpha);
 }
 
 void GaRectangle(Ev& e, double x1, double y1, double x2, double y2) {
-    Call(e.self, e.self, fn_draw_rectangle, Real(x1), Real(y1), Real(x2), Real(y2), Real(0));
+    Own(e).call(fn_draw_rectangle, x1, y1, x2, y2, 0);
 }
 
 void GaColourSet(Ev& e, double colour) {
-    Call(e.self, e.self, fn_draw_set_colour, Real(colour));
+    Own(e).call(fn_draw_set_colour, colour);
 }
 
 void GaAlphaSet(Ev& e, double alpha) {
-    Call(e.self, e.self, fn_draw_set_alpha, Real(alpha));
+    Own(e).call(fn_draw_set_alpha, alpha);
 }
 
 ScriptValue GaPadded(Ev& e, const char* zeros, const ScriptValue& value, double digits) {
-    const ScriptValue text = Text(zeros) + Call(e.self, e.self, game::scripts::fn_string, value);
-    return game::RunScript(vsl_Script_string_right, e.self, e.self, text, Real(digits));
+    const ScriptValue text = Text(zeros) + Own(e).call(game::scripts::fn_string, value);
+    return Own(e).script(vsl_Script_string_right, text, digits);
 }
 
 } // namespace game::ui

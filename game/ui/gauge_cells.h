@@ -62,43 +62,16 @@ extern game::Builtin fn_audio_is_playing;
 constexpr double kGaugeWhite = 16777215;
 constexpr double kGaugeBlack = 0;
 
-inline double GaNum(CInstance* self, const VarCell& var) {
-    Ev e(self, nullptr);
-    return e[var];
+// The display's own context: self, and self again as other, as its
+// drawing calls, its scripts and its sounds run.
+inline Ev Own(const Ev& e) {
+    return Ev(e.self, e.self);
 }
-inline void GaSet(CInstance* self, const VarCell& var, double value) {
-    vsl::Set(self, var, vsl::Real(value));
-}
-inline bool GaOn(CInstance* self, const VarCell& var) {
-    Ev e(self, nullptr);
-    return vsl::Truthy(e[var]);
-}
-inline double GaGlobal(const VarCell& var) {
-    return game::scripts::Num(vsl::GetGlobal(var));
-}
-inline void GaSetGlobal(const VarCell& var, double value) {
-    vsl::SetGlobal(var, vsl::Real(value));
-}
-// A variable of the first instance of another object; reading one of an
-// object that has none is the runner's runtime error.
-inline double GaOf(CInstance* self, int32_t object, const VarCell& var) {
-    Ev e(self, nullptr);
-    return e.of(object)[var];
-}
-inline bool GaOnOf(CInstance* self, int32_t object, const VarCell& var) {
-    Ev e(self, nullptr);
-    return vsl::Truthy(e.of(object)[var]);
-}
-inline void GaSetOf(int32_t target, const VarCell& var, double value) {
-    vsl::SetOf(target, var, vsl::Real(value));
-}
-inline bool GaExists(CInstance* self, int32_t object) {
-    return game::scripts::Exists(self, object);
-}
+
 // A sound of the display: not looped, priority 10 unless given.
-void GaSound(CInstance* self, double sound, double priority = 10);
+void GaSound(Ev& e, double sound, double priority = 10);
 // instance_create_depth; answers the new instance's id.
-int32_t GaCreate(CInstance* self, double x, double y, double depth, int32_t object);
+int32_t GaCreate(Ev& e, double x, double y, double depth, int32_t object);
 double GaColour(Ev& e, double r, double g, double b);
 // The cut to a whole number that compiled code makes before handing a
 // frame, a sprite or a colour component to a built-in.

@@ -18,17 +18,12 @@ using namespace vsl;
 
 namespace game::ui::gauge_draw {
 using namespace game::scripts;
-} // namespace game::ui::gauge_draw
 
-namespace game::ui {
-namespace {
+constexpr double kFrameSprite = 231, kFrameSpriteChina = 233;
+constexpr double kWindowSprite = 461, kPictureSprite = 377;
 
-constexpr double kGaugeFrameSprite = 231, kGaugeFrameSpriteChina = 233;
-constexpr double kGaugeWindowSprite = 461, kGaugePictureSprite = 377;
-
-void GaugePaint(Ev& e, double frameSprite) {
-    using namespace game::ui::gauge_draw;
-    Call(e.self, e.self, fn_draw_set_halign, Real(0));
+void Paint(Ev& e, double frameSprite) {
+    Own(e).call(fn_draw_set_halign, 0);
     double damageColour = 255;
     GaugeDraw_DamageBlinkAndBossBar(e, damageColour);
     GaugeDraw_Emblem(e);
@@ -47,25 +42,22 @@ void GaugePaint(Ev& e, double frameSprite) {
 }
 
 // The view widened by 32 pixels on every side, in the current colour.
-void GaugeCoverView(Ev& e) {
-    using namespace game::ui::gauge_draw;
-    const double xx_ = GaNum(e.self, xx), yy_ = GaNum(e.self, yy);
-    GaRectangle(e, xx_ - 32, yy_ - 32, xx_ + 32 + 640, yy_ + 32 + 360);
+void CoverView(Ev& e) {
+    const double cornerX = e[xx], cornerY = e[yy];
+    GaRectangle(e, cornerX - 32, cornerY - 32, cornerX + 32 + 640, cornerY + 32 + 360);
 }
 
-void GaugeDarken(Ev& e, const VarCell& amount) {
-    using namespace game::ui::gauge_draw;
-    if (!Gt(GaNum(e.self, amount), 0)) return;
+void Darken(Ev& e, const VarCell& amount) {
+    if (!Gt(e[amount], 0)) return;
     GaColourSet(e, kGaugeBlack);
-    GaAlphaSet(e, GaNum(e.self, amount) * 0.01);
-    GaugeCoverView(e);
+    GaAlphaSet(e, e[amount] * 0.01);
+    CoverView(e);
     GaAlphaSet(e, 1);
     GaColourSet(e, kGaugeWhite);
 }
 
 // The banner picture of an item: groups of items share a picture.
-double GaugePictureFrame(double item) {
-    using namespace game::ui::gauge_draw;
+double PictureFrame(double item) {
     double v = item;
     if (Ge(v, 20) && Lt(v, 40)) v = 10;
     if (Ge(v, 40) && Lt(v, 60)) v = 11;
@@ -77,30 +69,21 @@ double GaugePictureFrame(double item) {
     return v;
 }
 
-void GaugeBanner(Ev& e) {
-    using namespace game::ui::gauge_draw;
-    const double count = GaNum(e.self, item_get_count);
-    if (Ge(count, 50) && Lt(count, 70) && !GaOn(e.self, item_close))
-        e[window_size] = GaNum(e.self, window_size) + 0.05;
-    if (Gt(GaNum(e.self, window_size), 0) && GaOn(e.self, item_close))
-        e[window_size] = GaNum(e.self, window_size) - 0.05;
-    const double xx_ = GaNum(e.self, xx), y = GaNum(e.self, bv_y), size = GaNum(e.self, window_size);
+void Banner(Ev& e) {
+    const double count = e[item_get_count];
+    if (Ge(count, 50) && Lt(count, 70) && !e[item_close]) e[window_size] += 0.05;
+    if (Gt(e[window_size], 0) && e[item_close]) e[window_size] -= 0.05;
+    const double cornerX = e[xx], y = e[bv_y], size = e[window_size];
     if (Ge(count, 50))
-        game::RunScript(vsl_Script_draw_nineslice, e.self, e.self, Real(kGaugeWindowSprite),
-                        Real(xx_ + 320 - 304 * size), Real((y - 32) + 180 - 48 - 48 * size),
-                        Real(xx_ + 320 + 304 * size), Real((y - 32) + 180 + 48 + 48 * size));
+        Own(e).script(vsl_Script_draw_nineslice, kWindowSprite, cornerX + 320 - 304 * size,
+                      (y - 32) + 180 - 48 - 48 * size, cornerX + 320 + 304 * size,
+                      (y - 32) + 180 + 48 + 48 * size);
     if (Ge(count, 70)) {
-        const double vision = GaNum(e.self, item_vision_count);
-        GaSpriteExt(e, kGaugePictureSprite, GaugePictureFrame(GaNum(e.self, item_sirial)),
-                    (GaNum(e.self, bv_x) - 32) + 320, (y - 32) + 192 - 2 * vision, 1, 1, kGaugeWhite,
-                    vision * 0.1);
+        const double vision = e[item_vision_count];
+        GaSpriteExt(e, kPictureSprite, PictureFrame(e[item_sirial]), (e[bv_x] - 32) + 320,
+                    (y - 32) + 192 - 2 * vision, 1, 1, kGaugeWhite, vision * 0.1);
     }
 }
-
-} // namespace
-} // namespace game::ui
-
-namespace game::ui::gauge_draw {
 
 // The HUD over the view: painted into its surface, laid over the flash and
 // the darkenings at the view's corner, with the pick-up banner on top.
@@ -114,8 +97,8 @@ extern "C" void vsl_Object_gauge_Draw_0(CInstance* self, CInstance* other) {
     e[yy] = 0;
     e[bv_x] = 32;
     e[bv_y] = 32;
-    const double sprite = Truthy(global[steam_china]) ? kGaugeFrameSpriteChina : kGaugeFrameSprite;
-    if (!GaOn(self, gauge_off)) GaugePaint(e, sprite);
+    const double sprite = Truthy(global[steam_china]) ? kFrameSpriteChina : kFrameSprite;
+    if (!e[gauge_off]) Paint(e, sprite);
 
     e.call(fn_surface_reset_target);
     const ScriptValue camera = e[bv_view_camera][0];
@@ -123,17 +106,17 @@ extern "C" void vsl_Object_gauge_Draw_0(CInstance* self, CInstance* other) {
     e[yy] = e.call(fn_camera_get_view_y, camera);
     e[bv_x] = Num(e.call(fn_camera_get_view_x, camera)) + 32;
     e[bv_y] = Num(e.call(fn_camera_get_view_y, camera)) + 32;
-    if (GaOn(self, flash_effect)) {
+    if (e[flash_effect]) {
         GaColourSet(e, kGaugeWhite);
-        GaugeCoverView(e);
+        CoverView(e);
     }
     e.call(fn_draw_set_halign, 0);
-    GaugeDarken(e, blacksolid);
-    GaugeDarken(e, blacksolid_item);
+    Darken(e, blacksolid);
+    Darken(e, blacksolid_item);
     GaAlphaSet(e, 1);
     if (e.call(fn_surface_exists, e[gui_surface]))
-        e.call(fn_draw_surface, e[gui_surface], e[xx], GaNum(self, yy) + GaNum(self, gui_yspan));
-    GaugeBanner(e);
+        e.call(fn_draw_surface, e[gui_surface], e[xx], e[yy] + e[gui_yspan]);
+    Banner(e);
 }
 
 } // namespace game::ui::gauge_draw

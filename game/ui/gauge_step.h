@@ -35,9 +35,10 @@ class CInstance;
 
 namespace game::ui {
 
-struct GaugeStep {
-    CInstance* self = nullptr;
-    CInstance* other = nullptr;
+// The Step's context with what one segment works out for a later one.
+struct GaugeStep : Ev {
+    GaugeStep() : Ev(nullptr, nullptr) {}
+    GaugeStep(CInstance* self_, CInstance* other_) : Ev(self_, other_) {}
     // A message window other than layout 5 is open.
     bool dialogue = false;
 };
@@ -46,7 +47,7 @@ struct GaugeStep {
 struct GaugeSegment {
     int32_t number;
     const char* name;
-    bool (*run)(GaugeStep& s);
+    bool (*run)(GaugeStep& e);
 };
 // The segments in Step order.
 struct GaugeSegments {
@@ -62,40 +63,40 @@ struct GaugeStepObserver {
 };
 // Runs the segments in order until one ends the Step; answers the number of
 // the segment that ended it, 0 when all ran.
-int32_t RunGaugeStep(GaugeStep& s, const GaugeStepObserver* observer = nullptr);
+int32_t RunGaugeStep(GaugeStep& e, const GaugeStepObserver* observer = nullptr);
 
 // --- time stop (gauge_step_time.cpp) -----------------------------------------------------
-void Gauge_Capacity(GaugeStep& s);
-void Gauge_TimeStopEnergy(GaugeStep& s);
+void Gauge_Capacity(GaugeStep& e);
+void Gauge_TimeStopEnergy(GaugeStep& e);
 
 // --- vitals (gauge_step_vitals.cpp) ------------------------------------------------------
-void Gauge_DialogueFlag(GaugeStep& s);
-void Gauge_Regeneration(GaugeStep& s);
-void Gauge_Limits(GaugeStep& s);
-void Gauge_LevelUp(GaugeStep& s);
+void Gauge_DialogueFlag(GaugeStep& e);
+void Gauge_Regeneration(GaugeStep& e);
+void Gauge_Limits(GaugeStep& e);
+void Gauge_LevelUp(GaugeStep& e);
 // True when the game is paused and the Step ends.
-bool Gauge_PauseGate(GaugeStep& s);
-void Gauge_Depth(GaugeStep& s);
-void Gauge_Flash(GaugeStep& s);
-void Gauge_BossBarGrowth(GaugeStep& s);
-void Gauge_FrameRateWatch(GaugeStep& s);
-void Gauge_BossBarSource(GaugeStep& s);
-void Gauge_DamageMarks(GaugeStep& s);
-void Gauge_RecoveryGlows(GaugeStep& s);
+bool Gauge_PauseGate(GaugeStep& e);
+void Gauge_Depth(GaugeStep& e);
+void Gauge_Flash(GaugeStep& e);
+void Gauge_BossBarGrowth(GaugeStep& e);
+void Gauge_FrameRateWatch(GaugeStep& e);
+void Gauge_BossBarSource(GaugeStep& e);
+void Gauge_DamageMarks(GaugeStep& e);
+void Gauge_RecoveryGlows(GaugeStep& e);
 
 // --- banner (gauge_step_banner.cpp) ------------------------------------------------------
-void Gauge_PauseDarkening(GaugeStep& s);
-void Gauge_PickUpBanner(GaugeStep& s);
-void Gauge_SkillText(GaugeStep& s);
-void Gauge_InstantItems(GaugeStep& s);
+void Gauge_PauseDarkening(GaugeStep& e);
+void Gauge_PickUpBanner(GaugeStep& e);
+void Gauge_SkillText(GaugeStep& e);
+void Gauge_InstantItems(GaugeStep& e);
 
 // --- skill selector (gauge_step_skills.cpp) ----------------------------------------------
-void Gauge_SkillSelector(GaugeStep& s);
+void Gauge_SkillSelector(GaugeStep& e);
 
 // --- dice (gauge_step_dice.cpp) ----------------------------------------------------------
-void Gauge_Dice(GaugeStep& s);
-void Gauge_AgeAndEmblem(GaugeStep& s);
-void Gauge_ElementAnimations(GaugeStep& s);
+void Gauge_Dice(GaugeStep& e);
+void Gauge_AgeAndEmblem(GaugeStep& e);
+void Gauge_ElementAnimations(GaugeStep& e);
 
 // --- drawing (gauge_draw_*.cpp), into gui_surface, relative to x, y = 32 ------------------
 void GaugeDraw_DamageBlinkAndBossBar(Ev& e, double& damageColour);

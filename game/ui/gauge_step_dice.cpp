@@ -14,14 +14,9 @@ using namespace vsl;
 
 namespace game::ui::gauge_step_dice {
 using namespace game::scripts;
-} // namespace game::ui::gauge_step_dice
-
-namespace game::ui {
-
-namespace {
 
 // What differs between the two gauges.
-struct GaugeDie {
+struct Die {
     const game::Var *temp, *fill, *dice, *anim, *sound;
     const game::Var* points;
     double element;
@@ -33,7 +28,7 @@ struct GaugeDie {
     double sparkleOffset;
     double sparkleColour;
 };
-const GaugeDie kGaugeDice[] = {
+const Die kDice[] = {
     {&D_gauge_temp,
      &D_gauge,
      &dice_D,
@@ -70,195 +65,179 @@ const GaugeDie kGaugeDice[] = {
      2},
 };
 
-constexpr double kGaugeAnnounceAge = 60;
-constexpr double kGaugeLossSound = 196, kGaugeFullSound = 197, kGaugeFullSound2 = 198, kGaugeDieSound = 199;
+constexpr double kAnnounceAge = 60;
+constexpr double kLossSound = 196, kFullSound = 197, kFullSound2 = 198, kDieSound = 199;
 
-double GaugeMarkColour(CInstance* self, const double (&rgb)[3]) {
-    using namespace game::ui::gauge_step_dice;
-    Ev e(self, nullptr);
+double MarkColour(Ev& e, const double (&rgb)[3]) {
     return GaColour(e, rgb[0], rgb[1], rgb[2]);
 }
 
 // The announcements stand beside the heroine; without her or her picture
 // there is nothing to place them by, so they are left out.
-bool GaugeHeroinePresent(CInstance* self) {
-    using namespace game::ui::gauge_step_dice;
-    return GaExists(self, obj_player) && GaExists(self, obj_player_vision);
+bool HeroinePresent(Ev& e) {
+    return Exists(e.self, obj_player) && Exists(e.self, obj_player_vision);
 }
 
-void GaugeGain(CInstance* self, const GaugeDie& g) {
-    using namespace game::ui::gauge_step_dice;
-    Ev e(self, nullptr);
-    const double dice = GaNum(self, *g.dice);
+void Gain(Ev& e, const Die& g) {
+    const double dice = e[*g.dice];
     if (Eq(dice, 2)) {
-        GaSound(self, kGaugeFullSound);
-        GaSound(self, kGaugeFullSound2);
+        GaSound(e, kFullSound);
+        GaSound(e, kFullSound2);
         e[*g.elementLife] = 5;
-        const int32_t after =
-            GaCreate(self, GaOf(self, obj_player, bv_x) - 128, GaOf(self, obj_player, bv_y) - 128,
-                     GaOf(self, obj_player_vision, bv_depth) - 50, obj_after_effect_ob3);
-        GaSetOf(after, first_color, GaugeMarkColour(self, g.first));
-        GaSetOf(after, second_color, GaugeMarkColour(self, g.second));
-        const int32_t text =
-            GaCreate(self, GaNum(self, xx) + 320, GaNum(self, yy) + 180 - 88, -500, obj_ui_sprite_font_ob4);
+        const int32_t after = GaCreate(e, e.of(obj_player)[bv_x] - 128, e.of(obj_player)[bv_y] - 128,
+                                       e.of(obj_player_vision)[bv_depth] - 50, obj_after_effect_ob3);
+        e.of(after)[first_color] = MarkColour(e, g.first);
+        e.of(after)[second_color] = MarkColour(e, g.second);
+        const int32_t text = GaCreate(e, e[xx] + 320, e[yy] + 180 - 88, -500, obj_ui_sprite_font_ob4);
         e.of(text)[display_text] = "level3";
-        GaSetOf(text, color, GaugeMarkColour(self, g.text));
+        e.of(text)[color] = MarkColour(e, g.text);
     } else {
-        GaSound(self, kGaugeDieSound);
+        GaSound(e, kDieSound);
     }
-    const int32_t panel = GaCreate(self, GaOf(self, obj_player, bv_x), GaOf(self, obj_player, bv_y) - 80,
-                                   -500, obj_dice_status);
-    GaSetOf(panel, set_index, GaNum(self, *g.dice) + g.panelOffset);
-    const int32_t marker = GaCreate(self, GaNum(self, bv_x) + g.markerOffset, GaNum(self, bv_y) + 28, -1000,
-                                    obj_level_up_down_status_ob);
-    GaSetOf(marker, sprite_num, g.gainSprite);
+    const int32_t panel =
+        GaCreate(e, e.of(obj_player)[bv_x], e.of(obj_player)[bv_y] - 80, -500, obj_dice_status);
+    e.of(panel)[set_index] = e[*g.dice] + g.panelOffset;
+    const int32_t marker =
+        GaCreate(e, e[bv_x] + g.markerOffset, e[bv_y] + 28, -1000, obj_level_up_down_status_ob);
+    e.of(marker)[sprite_num] = g.gainSprite;
     e[*g.elementAnim] = 1;
 }
 
-void GaugeLoss(CInstance* self, const GaugeDie& g) {
-    using namespace game::ui::gauge_step_dice;
-    GaSound(self, kGaugeLossSound);
-    const int32_t marker = GaCreate(self, GaNum(self, bv_x) + g.markerOffset, GaNum(self, bv_y) + 28, -1000,
-                                    obj_level_up_down_status_ob);
-    GaSetOf(marker, sprite_num, 2);
-    const int32_t panel = GaCreate(self, GaOf(self, obj_player, bv_x), GaOf(self, obj_player, bv_y) - 80,
-                                   -500, obj_dice_status);
-    GaSetOf(panel, down_mode, 1);
+void Loss(Ev& e, const Die& g) {
+    GaSound(e, kLossSound);
+    const int32_t marker =
+        GaCreate(e, e[bv_x] + g.markerOffset, e[bv_y] + 28, -1000, obj_level_up_down_status_ob);
+    e.of(marker)[sprite_num] = 2;
+    const int32_t panel =
+        GaCreate(e, e.of(obj_player)[bv_x], e.of(obj_player)[bv_y] - 80, -500, obj_dice_status);
+    e.of(panel)[down_mode] = 1;
 }
 
 // Two dice of the spirit's element: health grows a little every frame, with
 // a sparkle every 6 frames while it is below its maximum.
-void GaugeRegeneration(GaugeStep& s, const GaugeDie& g) {
-    using namespace game::ui::gauge_step_dice;
-    CInstance* self = s.self;
-    if ((!GaOnOf(self, obj_input_task, ignore_A) || !GaExists(self, obj_textbox)) &&
-        !GaOnOf(self, obj_player, mouth_water)) {
-        GaSetGlobal(hp, GaGlobal(hp) + 0.075);
-        if (Lt(GaGlobal(hp), 100 + 10 * GaGlobal(hpup))) {
-            GaSet(self, recovery_effect_count, GaNum(self, recovery_effect_count) + 1);
-            if (Lt(GaNum(self, recovery_hp_color), 1)) {
-                GaSet(self, recovery_hp_color, GaNum(self, recovery_hp_color) + 0.05);
-                GaSetOf(obj_audio_task, volume_1516, 100);
+void Regeneration(GaugeStep& e, const Die& g) {
+    if ((!e.of(obj_input_task)[ignore_A] || !Exists(e.self, obj_textbox)) && !e.of(obj_player)[mouth_water]) {
+        global[hp] += 0.075;
+        if (Lt(global[hp], 100 + 10 * global[hpup])) {
+            e[recovery_effect_count] += 1;
+            if (Lt(e[recovery_hp_color], 1)) {
+                e[recovery_hp_color] += 0.05;
+                e.of(obj_audio_task)[volume_1516] = 100;
             }
         }
     }
-    if (Ge(GaNum(self, recovery_effect_count), 1)) {
-        GaSet(self, recovery_effect_count, -5);
-        const int32_t sparkle = GaCreate(self, GaNum(self, bv_x) + g.sparkleOffset, GaNum(self, bv_y) + 28,
-                                         GaOf(self, obj_gauge, bv_depth) + 5, obj_recovery_effect);
-        GaSetOf(sparkle, x_span, 0);
-        GaSetOf(sparkle, y_span, 3);
-        GaSetOf(sparkle, bv_image_blend, GaugeMarkColour(self, g.text));
-        GaSetOf(sparkle, cate, 0);
-        GaSetOf(sparkle, ex_color, g.sparkleColour);
+    if (Ge(e[recovery_effect_count], 1)) {
+        e[recovery_effect_count] = -5;
+        const int32_t sparkle = GaCreate(e, e[bv_x] + g.sparkleOffset, e[bv_y] + 28,
+                                         e.of(obj_gauge)[bv_depth] + 5, obj_recovery_effect);
+        e.of(sparkle)[x_span] = 0;
+        e.of(sparkle)[y_span] = 3;
+        e.of(sparkle)[bv_image_blend] = MarkColour(e, g.text);
+        e.of(sparkle)[cate] = 0;
+        e.of(sparkle)[ex_color] = g.sparkleColour;
     }
 }
 
-void GaugeOneDie(GaugeStep& s, const GaugeDie& g) {
-    using namespace game::ui::gauge_step_dice;
-    CInstance* self = s.self;
-    if (Ge(GaGlobal(*g.points), 200)) GaSetGlobal(*g.points, 200);
-    if (Le(GaGlobal(*g.points), 0)) GaSetGlobal(*g.points, 0);
+void OneDie(GaugeStep& e, const Die& g) {
+    if (Ge(global[*g.points], 200)) global[*g.points] = 200;
+    if (Le(global[*g.points], 0)) global[*g.points] = 0;
     // The shown fill rises a fifth of the gap a frame and drops at once.
-    const double points = GaGlobal(*g.points);
-    if (Le(GaNum(self, *g.temp), points)) {
-        GaSet(self, *g.temp, GaNum(self, *g.temp) + (points - GaNum(self, *g.temp)) * 0.2);
-        if (Ge(GaNum(self, *g.temp), points - 1)) GaSet(self, *g.temp, points);
+    const double points = global[*g.points];
+    if (Le(e[*g.temp], points)) {
+        e[*g.temp] += (points - e[*g.temp]) * 0.2;
+        if (Ge(e[*g.temp], points - 1)) e[*g.temp] = points;
     } else {
-        GaSet(self, *g.temp, points);
+        e[*g.temp] = points;
     }
     // Whole dice of the shown fill.
-    Set(self, *g.fill, Get(self, *g.temp));
+    e[*g.fill] = e[*g.temp];
     double dice = 0;
     for (int32_t twice = 0; twice < 2; ++twice) {
-        if (Ge(GaNum(self, *g.fill), 100)) {
-            GaSet(self, *g.fill, GaNum(self, *g.fill) - 100);
+        if (Ge(e[*g.fill], 100)) {
+            e[*g.fill] -= 100;
             dice += 1;
         }
     }
-    GaSet(self, *g.dice, dice);
-    if (Lt(GaNum(self, *g.anim), GaNum(self, *g.dice))) GaSet(self, *g.anim, GaNum(self, *g.anim) + 1);
-    if (Gt(GaNum(self, *g.anim), GaNum(self, *g.dice))) GaSet(self, *g.anim, GaNum(self, *g.anim) - 1);
+    e[*g.dice] = dice;
+    if (Lt(e[*g.anim], e[*g.dice])) e[*g.anim] += 1;
+    if (Gt(e[*g.anim], e[*g.dice])) e[*g.anim] -= 1;
     // Announcements, silent in the gauge's first 61 unpaused frames.
-    if (Lt(GaNum(self, *g.sound), GaNum(self, *g.dice))) {
-        Set(self, *g.sound, Get(self, *g.dice));
-        if (Gt(GaNum(self, count), kGaugeAnnounceAge) && GaugeHeroinePresent(self)) GaugeGain(self, g);
+    if (Lt(e[*g.sound], e[*g.dice])) {
+        e[*g.sound] = e[*g.dice];
+        if (Gt(e[count], kAnnounceAge) && HeroinePresent(e)) Gain(e, g);
     }
-    if (Gt(GaNum(self, *g.sound), GaNum(self, *g.dice))) {
-        Set(self, *g.sound, Get(self, *g.dice));
-        if (Gt(GaNum(self, count), kGaugeAnnounceAge) && GaugeHeroinePresent(self)) GaugeLoss(self, g);
+    if (Gt(e[*g.sound], e[*g.dice])) {
+        e[*g.sound] = e[*g.dice];
+        if (Gt(e[count], kAnnounceAge) && HeroinePresent(e)) Loss(e, g);
     }
-    if (Eq(GaGlobal(attribute), g.element) && Eq(GaNum(self, *g.dice), 2)) GaugeRegeneration(s, g);
+    if (Eq(global[attribute], g.element) && Eq(e[*g.dice], 2)) Regeneration(e, g);
 }
 
-void GaugeElementAnimation(CInstance* self, const VarCell& anim, const VarCell& shake, const VarCell& life,
-                           const VarCell& count, double cycle) {
-    using namespace game::ui::gauge_step_dice;
-    Ev e(self, nullptr);
-    if (!GaOn(self, anim)) return;
-    e[shake] = GaNum(self, shake) + 1;
-    if (Lt(GaNum(self, shake), 60)) {
-        if (Eq(GaNum(self, life), 0))
-            game::RunScript(vsl_Script_xinput_pad_shake, self, self, Real(0), Real(0.5), Real(0.5));
+void ElementAnimation(Ev& e, const VarCell& anim, const VarCell& shake, const VarCell& life,
+                      const VarCell& count, double cycle) {
+    if (!e[anim]) return;
+    e[shake] += 1;
+    if (Lt(e[shake], 60)) {
+        if (Eq(e[life], 0))
+            Own(e).script(vsl_Script_xinput_pad_shake, 0, 0.5, 0.5);
         else
-            game::RunScript(vsl_Script_xinput_pad_shake, self, self, Real(0), Real(1), Real(1));
+            Own(e).script(vsl_Script_xinput_pad_shake, 0, 1, 1);
     }
-    if (Lt(GaNum(self, count), cycle)) e[count] = GaNum(self, count) + 0.5;
-    if (Ge(GaNum(self, count), cycle)) {
+    if (Lt(e[count], cycle)) e[count] += 0.5;
+    if (Ge(e[count], cycle)) {
         e[count] = 0;
-        if (Le(GaNum(self, life), 0)) {
+        if (Le(e[life], 0)) {
             e[anim] = 0;
             e[shake] = 0;
         } else {
-            e[life] = GaNum(self, life) - 1;
+            e[life] -= 1;
         }
     }
 }
 
-} // namespace
+} // namespace game::ui::gauge_step_dice
 
-void Gauge_Dice(GaugeStep& s) {
+namespace game::ui {
+
+void Gauge_Dice(GaugeStep& e) {
     using namespace game::ui::gauge_step_dice;
-    CInstance* self = s.self;
-    for (const GaugeDie& g : kGaugeDice)
-        GaugeOneDie(s, g);
-    GaSet(self, dice_anim, GaNum(self, dice_anim) + 1);
-    if (Ge(GaNum(self, dice_anim), 4)) GaSet(self, dice_anim, 0);
-    const double element = GaGlobal(attribute);
-    if (Eq(element, 0)) GaSet(self, atk_plus, 1 + 0.5 * GaNum(self, dice_D) + 0.5 * GaGlobal(exitem_A));
-    if (Eq(element, 1)) GaSet(self, atk_plus, 1 + 0.5 * GaNum(self, dice_E) + 0.5 * GaGlobal(exitem_B));
+    for (const Die& g : kDice)
+        OneDie(e, g);
+    e[dice_anim] += 1;
+    if (Ge(e[dice_anim], 4)) e[dice_anim] = 0;
+    const double element = global[attribute];
+    if (Eq(element, 0)) e[atk_plus] = 1 + 0.5 * e[dice_D] + 0.5 * global[exitem_A];
+    if (Eq(element, 1)) e[atk_plus] = 1 + 0.5 * e[dice_E] + 0.5 * global[exitem_B];
 }
 
 // The gauge's age; the element colour at full strength at once for a gauge
 // made while the spirit is present, else faded in; the emblem glow's phase.
-void Gauge_AgeAndEmblem(GaugeStep& s) {
+void Gauge_AgeAndEmblem(GaugeStep& e) {
     using namespace game::ui::gauge_step_dice;
-    CInstance* self = s.self;
-    GaSet(self, count, GaNum(self, count) + 1);
-    const double count_ = GaNum(self, count);
-    if (Gt(count_, 2) && Lt(count_, 5)) {
-        if (Ge(GaGlobal(attribute), 0)) GaSet(self, gauge_color_change, 1);
-    } else if (Ge(GaGlobal(attribute), 0) && Lt(GaNum(self, gauge_color_change), 1)) {
-        GaSet(self, gauge_color_change, GaNum(self, gauge_color_change) + 0.01);
+    e[count] += 1;
+    const double stepCount = e[count];
+    if (Gt(stepCount, 2) && Lt(stepCount, 5)) {
+        if (Ge(global[attribute], 0)) e[gauge_color_change] = 1;
+    } else if (Ge(global[attribute], 0) && Lt(e[gauge_color_change], 1)) {
+        e[gauge_color_change] += 0.01;
     }
-    GaSet(self, obu_effect_count, GaNum(self, obu_effect_count) + 1);
-    const double sine =
-        Num(game::RunScript(vsl_Script_sin360, self, s.other, Real(GaNum(self, obu_effect_count) * 1.5)));
+    e[obu_effect_count] += 1;
+    const double sine = Num(e.script(vsl_Script_sin360, e[obu_effect_count] * 1.5));
     if (Lt(sine, 0)) {
-        if (!GaOn(self, obu_effect_minus)) {
-            GaSet(self, obu_effect_minus, 1);
-            GaSet(self, obu_effect_switch, GaNum(self, obu_effect_switch) + 1);
+        if (!e[obu_effect_minus]) {
+            e[obu_effect_minus] = 1;
+            e[obu_effect_switch] += 1;
         }
-    } else if (GaOn(self, obu_effect_minus)) {
-        GaSet(self, obu_effect_minus, 0);
+    } else if (e[obu_effect_minus]) {
+        e[obu_effect_minus] = 0;
     }
-    if (Ge(GaNum(self, obu_effect_switch), 2)) GaSet(self, obu_effect_switch, 0);
+    if (Ge(e[obu_effect_switch], 2)) e[obu_effect_switch] = 0;
 }
 
-void Gauge_ElementAnimations(GaugeStep& s) {
+void Gauge_ElementAnimations(GaugeStep& e) {
     using namespace game::ui::gauge_step_dice;
-    GaugeElementAnimation(s.self, gauge_wind_anim, gauge_wind_shake, gauge_wind_life, gauge_wind_count, 16);
-    GaugeElementAnimation(s.self, gauge_fire_anim, gauge_fire_shake, gauge_fire_life, gauge_fire_count, 14);
+    ElementAnimation(e, gauge_wind_anim, gauge_wind_shake, gauge_wind_life, gauge_wind_count, 16);
+    ElementAnimation(e, gauge_fire_anim, gauge_fire_shake, gauge_fire_life, gauge_fire_count, 14);
 }
 
 } // namespace game::ui

@@ -5,60 +5,55 @@
 #include "game/system/object_index.h"
 #include "game/ui/gauge_cells.h"
 #include "game/ui/gauge_step.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
 namespace game::ui::gauge_step_time {
 using namespace game::scripts;
+
+constexpr double kTickSound = 122;
+// A time stop that has lasted this long drains a little energy of its own.
+constexpr double kLongStop = 40;
+
 } // namespace game::ui::gauge_step_time
 
 namespace game::ui {
 
-namespace {
-constexpr double kGaugeTickSound = 122;
-// A time stop that has lasted this long drains a little energy of its own.
-constexpr double kGaugeLongStop = 40;
-} // namespace
-
-void Gauge_Capacity(GaugeStep& s) {
+void Gauge_Capacity(GaugeStep& e) {
     using namespace game::ui::gauge_step_time;
-    GaSet(s.self, maxstop, 85 + 15 * GaGlobal(exitem_B));
+    e[maxstop] = 85 + 15 * global[exitem_B];
 }
 
-void Gauge_TimeStopEnergy(GaugeStep& s) {
+void Gauge_TimeStopEnergy(GaugeStep& e) {
     using namespace game::ui::gauge_step_time;
-    CInstance* self = s.self;
-    const bool stopped = GaOnOf(self, obj_player, pause_);
+    const bool stopped = Truthy(e.of(obj_player)[pause_]);
     // Cost: taken during a time stop, dropped outside one.
     if (stopped) {
-        const double cost = GaOf(self, obj_player, time_decrease);
+        const double cost = e.of(obj_player)[time_decrease];
         if (Gt(cost, 0)) {
-            GaSet(self, time_stop_count, GaNum(self, time_stop_count) - cost);
-            GaSetOf(obj_player, time_decrease, 0);
+            e[time_stop_count] -= cost;
+            e.of(obj_player)[time_decrease] = 0;
         }
     } else {
-        GaSetOf(obj_player, time_decrease, 0);
+        e.of(obj_player)[time_decrease] = 0;
     }
     // Drain or refill.
     if (stopped) {
-        if (Ge(GaOf(self, obj_player, pause_ivent_count), kGaugeLongStop))
-            GaSet(self, time_stop_count, GaNum(self, time_stop_count) - 0.1);
-        if (Le(GaNum(self, time_stop_count), 0)) GaSet(self, time_stop_count, 0);
+        if (Ge(e.of(obj_player)[pause_ivent_count], kLongStop)) e[time_stop_count] -= 0.1;
+        if (Le(e[time_stop_count], 0)) e[time_stop_count] = 0;
     } else {
-        if (!GaOnOf(self, obj_input_task, ignore_A) && !GaExists(self, obj_textbox) &&
-            !GaOnOf(self, obj_player, time_paralyze))
-            GaSet(self, time_stop_count, GaNum(self, time_stop_count) + 0.1 + 0.00003 * GaGlobal(juel02));
-        if (Ge(GaNum(self, time_stop_count), GaNum(self, maxstop)))
-            Set(self, time_stop_count, Get(self, maxstop));
+        if (!e.of(obj_input_task)[ignore_A] && !Exists(e.self, obj_textbox) &&
+            !e.of(obj_player)[time_paralyze])
+            e[time_stop_count] = e[time_stop_count] + 0.1 + 0.00003 * global[juel02];
+        if (Ge(e[time_stop_count], e[maxstop])) e[time_stop_count] = e[maxstop];
     }
     // Tick.
-    if (Ge(GaNum(self, time_sound), GaNum(self, time_stop_count) + 1)) {
-        GaSet(self, time_sound, GaNum(self, time_sound) - 1);
-        if (!Truthy(game::CallIfPresent(self, s.other, fn_audio_is_playing, Real(kGaugeTickSound))))
-            GaSound(self, kGaugeTickSound);
+    if (Ge(e[time_sound], e[time_stop_count] + 1)) {
+        e[time_sound] -= 1;
+        if (!e.callIfPresent(fn_audio_is_playing, kTickSound)) GaSound(e, kTickSound);
     }
-    if (Lt(GaNum(self, time_sound), GaNum(self, time_stop_count) - 1))
-        Set(self, time_sound, Get(self, time_stop_count));
+    if (Lt(e[time_sound], e[time_stop_count] - 1)) e[time_sound] = e[time_stop_count];
 }
 
 } // namespace game::ui

@@ -5,6 +5,7 @@
 // up 8 pixels a step. While the pause screen is shown its count stays at 0.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/ui/popup_common.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
@@ -25,15 +26,11 @@ void CountDeparted(Ev& e) {
     for (int32_t i = 0; Lt(i, length); ++i) {
         const ScriptValue entry = e[instance_array][i];
         if (!e.call(fn_instance_exists, entry) && !Equal(entry, heroine)) {
-            FxAdd(e, total_instance_count, -1);
+            e[total_instance_count] -= 1;
             e[instance_array][i] = heroine;
         }
     }
 }
-
-} // namespace game::ui::get_a_weapon_ob
-
-namespace game::ui::get_a_weapon_ob {
 
 // The panel notes every panel that exists now, itself included; its slot
 // is below theirs.
@@ -46,23 +43,22 @@ extern "C" void vsl_Object_get_a_weapon_ob_Create_0(CInstance* self, CInstance* 
     for (int32_t i = 0; Lt(i, Num(e.call(fn_instance_number, obj_get_a_weapon_ob))); ++i)
         e[instance_array][i] = e.call(fn_instance_find, obj_get_a_weapon_ob, i);
     const double length = Num(e.call(fn_array_length_1d, e[instance_array]));
-    e[instance_span] = (length - 1) * game::ui::get_a_weapon_ob::kSlot;
+    e[instance_span] = (length - 1) * kSlot;
     e[total_instance_count] = length - 1;
 }
 
 // Slide in, hold for 180 steps (held at 0 while the pause screen is shown),
 // slide out and end; the place below the view's top right; closing up.
 extern "C" void vsl_Object_get_a_weapon_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::get_a_weapon_ob;
     Event e(self, other, __func__);
     e[bv_depth] = -2000;
     e[bv_image_alpha] = 0.95;
     e[bv_image_blend] = GaColour(e, 128, 128, 128);
-    FxAdd(e, count, 1);
+    e[count] += 1;
     if (Lt(e[count], kShown)) {
-        if (Lt(e[wake_count], 10)) FxAdd(e, wake_count, 1);
+        if (Lt(e[wake_count], 10)) e[wake_count] += 1;
     } else if (Gt(e[wake_count], 0)) {
-        FxAdd(e, wake_count, -1);
+        e[wake_count] -= 1;
     } else {
         FxDestroy(e);
     }
@@ -70,12 +66,11 @@ extern "C" void vsl_Object_get_a_weapon_ob_Step_0(CInstance* self, CInstance* ot
     e[bv_x] = PuViewX(e) + kRight - 19 * e[wake_count];
     e[bv_y] = PuViewY(e) + 95 + e[instance_span];
     CountDeparted(e);
-    if (Gt(e[instance_span], e[total_instance_count] * kSlot)) FxAdd(e, instance_span, -8);
+    if (Gt(e[instance_span], e[total_instance_count] * kSlot)) e[instance_span] -= 8;
 }
 
 // The frame in the grey blend, then the weapon's icon.
 extern "C" void vsl_Object_get_a_weapon_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::get_a_weapon_ob;
     Event e(self, other, __func__);
     if (PuMenuOpen(e)) return;
     e.call(fn_draw_self);
@@ -85,7 +80,6 @@ extern "C" void vsl_Object_get_a_weapon_ob_Draw_0(CInstance* self, CInstance* ot
 // The weapon's name at half size beside its icon, from the line after its
 // key ("=sword03", "=bow02") in the text table.
 extern "C" void vsl_Object_get_a_weapon_ob_Draw_74(CInstance* self, CInstance* other) {
-    using namespace game::ui::get_a_weapon_ob;
     Event e(self, other, __func__);
     if (PuMenuOpen(e)) return;
     const ScriptValue key = Text(Eq(e[cate], 0) ? "=sword" : "=bow") + GaPadded(e, "0", e[serial_number], 2);

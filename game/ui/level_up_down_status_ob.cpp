@@ -4,6 +4,7 @@
 // way. It keeps its place on the screen while the view moves.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/ui/popup_common.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
@@ -14,10 +15,6 @@ using namespace game::effects;
 using namespace game::ui;
 
 constexpr double kMarks = 309, kShown = 120;
-
-} // namespace game::ui::level_up_down_status_ob
-
-namespace game::ui::level_up_down_status_ob {
 
 // Its place is kept relative to the view's corner.
 extern "C" void vsl_Object_level_up_down_status_ob_Create_0(CInstance* self, CInstance* other) {
@@ -36,11 +33,11 @@ extern "C" void vsl_Object_level_up_down_status_ob_Step_0(CInstance* self, CInst
     Event e(self, other, __func__);
     e[xx] = PuViewX(e);
     e[yy] = PuViewY(e);
-    FxAdd(e, count, 1);
-    if (Lt(e[count], game::ui::level_up_down_status_ob::kShown)) {
-        if (Lt(e[alpha], 1)) FxAdd(e, alpha, 0.1);
+    e[count] += 1;
+    if (Lt(e[count], kShown)) {
+        if (Lt(e[alpha], 1)) e[alpha] += 0.1;
     } else if (Gt(e[alpha], 0)) {
-        FxAdd(e, alpha, -0.1);
+        e[alpha] -= 0.1;
     } else {
         FxDestroy(e);
     }
@@ -51,13 +48,12 @@ extern "C" void vsl_Object_level_up_down_status_ob_Step_0(CInstance* self, CInst
 // The marker, drifting with its alpha: a rise comes up from 5 pixels
 // below and leaves to 5 above, a fall the other way.
 extern "C" void vsl_Object_level_up_down_status_ob_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::level_up_down_status_ob;
     Event e(self, other, __func__);
-    const double alpha_ = e[alpha], y = e[bv_y];
+    const double fade = e[alpha], y = e[bv_y];
     const bool rise = !Eq(e[sprite_num], 2);
     const bool fadingIn = Lt(e[count], kShown);
-    const double drift = rise == fadingIn ? 5 - 5 * alpha_ : -5 + 5 * alpha_;
-    GaSpriteExt(e, kMarks, e[sprite_num], e[bv_x], y + drift, 1, 1, kPuWhite, alpha_);
+    const double drift = rise == fadingIn ? 5 - 5 * fade : -5 + 5 * fade;
+    GaSpriteExt(e, kMarks, e[sprite_num], e[bv_x], y + drift, 1, 1, kPuWhite, fade);
 }
 
 // Only the inherited event.

@@ -15,26 +15,16 @@
 
 #include "game/system/game_values.h"
 #include "game/ui/menu_common.h"
+#include "game/system/scripts.h"
 
 namespace game::ui::manual_launcher {
 using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
-using game::scripts::bv_depth;
-using game::scripts::bv_x;
-using game::scripts::bv_y;
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Le;
-using game::scripts::Lt;
-using game::scripts::Num;
 
 constexpr double kDepth = -2400;
 constexpr double kWindowDepth = -2500;
-constexpr double kHintDepth = -2600;
 constexpr double kPlate = 325, kSideBar = 262, kArrow = 260;
 constexpr int32_t kTopicCount = 6;
 constexpr int32_t kSlots = 5;
@@ -61,7 +51,7 @@ std::vector<const char*> RuleCodes() {
     std::vector<const char*> all;
     for (const auto& topic : Topics())
         all.insert(all.end(), topic.begin(), topic.end());
-    const double action = G(exaction), skills = G(skill_total);
+    const double action = global[exaction], skills = global[skill_total];
     if (Ge(action, 3)) return all;
     if (Ge(action, 2)) {
         std::vector<const char*> out;
@@ -69,10 +59,10 @@ std::vector<const char*> RuleCodes() {
             if (std::string(c) != "0004") out.push_back(c);
         return out;
     }
-    const ScriptValue save = GetGlobal(save_temp);
+    const ScriptValue save = global[save_temp];
     constexpr int32_t kStageFlag = 200;
     if (game::ArrayLength(save) > kStageFlag) {
-        const ScriptValue flag = GetGlobal(save_temp, kStageFlag);
+        const ScriptValue flag = global[save_temp][kStageFlag];
         if (flag.Kind() == VALUE_STRING && Equal(flag, Text("1")))
             return std::vector<const char*>(std::begin(kStoryPages), std::end(kStoryPages));
     }
@@ -96,17 +86,11 @@ void Unlock(Ev& e) {
     e[manual_len] = Eq(m, 0) ? 1 : m;
 }
 
-void Hint(Ev& e) {
-    const ScriptValue id = e.call(game::scripts::fn_instance_create_depth, e.of(obj_gauge)[xx],
-                                  e.of(obj_gauge)[yy], kHintDepth, obj_tutorial_text);
-    e.of(game::scripts::IdOf(id))[stringserial_H] = "#ra50";
-}
-
 // The manual window on the chosen topic's unlocked pages, in order.
 void OpenTopic(Ev& e) {
-    Take(systembutton05_count);
+    e.of(obj_input_task)[systembutton05_count] = 2;
     e[ui_off] = 1;
-    PlaySound(e.self, e.other, kSoundConfirm);
+    PlaySound(e, kSoundConfirm);
     const ScriptValue id =
         e.call(game::scripts::fn_instance_create_depth, e[bv_x], e[bv_y], kWindowDepth, obj_manual_ob);
     const double topic = e[select_B];
@@ -117,36 +101,16 @@ void OpenTopic(Ev& e) {
 }
 
 // Step 4: the list answers once fully shown.
-void Input(CInstance* self, CInstance* other) {
-    Ev e(self, other);
+void Input(Ev& e) {
     if (!Ge(e[window_alpha], 1)) return;
-    if (Fresh(e, systembutton_down_count) && Lt(e[select_B], e[manual_len] - 1)) {
-        Add(self, select_B, 1);
-        PlaySound(self, other, kSoundMove);
-    }
-    if (Fresh(e, systembutton_up_count) && Gt(e[select_B], 0)) {
-        Add(self, select_B, -1);
-        PlaySound(self, other, kSoundMove);
-    }
+    StepChoice(e, systembutton_down_count, systembutton_up_count, e[manual_len] - 1, kSoundMove);
     if (Fresh(e, systembutton06_count)) {
         e[window_off] = 1;
-        PlaySound(self, other, kSoundBack);
-        Take(systembutton06_count);
+        PlaySound(e, kSoundBack);
+        e.of(obj_input_task)[systembutton06_count] = 2;
     }
     if (Fresh(e, systembutton05_count)) OpenTopic(e);
 }
-
-void Scroll(Ev& e) {
-    const double s = e[select_B] * 20 + 10;
-    if (Lt(e[rule_y], s)) Add(e.self, rule_y, 2.5);
-    if (Gt(e[rule_y], s)) Add(e.self, rule_y, -2.5);
-    if (Lt(e[rule_y], s - 20)) Add(e.self, rule_y, 20);
-    if (Gt(e[rule_y], s + 20)) Add(e.self, rule_y, -20);
-}
-
-} // namespace game::ui::manual_launcher
-
-namespace game::menus::launcher {
 
 // One drawn slot of the list: its y, grey and alpha.
 struct Slot {
@@ -155,8 +119,6 @@ struct Slot {
 };
 
 Slot SlotAt(Ev& e, int32_t i, double cy) {
-    using namespace game::ui::manual_launcher;
-    using namespace game::ui::manual_launcher;
     Slot s{};
     s.topic = e[select_B] + 2 - i;
     s.shown = Ge(s.topic, 0) && Lt(s.topic, e[manual_len]);
@@ -170,59 +132,49 @@ Slot SlotAt(Ev& e, int32_t i, double cy) {
     return s;
 }
 
-} // namespace game::menus::launcher
-
-namespace game::ui::manual_launcher {
-
 // The list on topic 0, the unlocked pages brought up to date, the hint.
 extern "C" void vsl_Object_manual_launcher_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_manual_launcher_Create_0");
-    using namespace game::ui::manual_launcher;
+    Event e(self, other, __func__);
     for (const game::Var* v : {&select_B, &rule_y, &anim, &window_alpha, &window_off, &ui_off, &ui_alpha})
         e[*v] = 0;
     e[bv_depth] = kDepth;
     Unlock(e);
-    Hint(e);
+    HintPanel(e, "#ra50");
 }
 
 // The list's frame: fades, waiting under the manual window, the buttons,
 // the glide.
 extern "C" void vsl_Object_manual_launcher_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_manual_launcher_Step_0");
-    using namespace game::ui::manual_launcher;
+    Event e(self, other, __func__);
     if (Exists(self, obj_scroll)) e.of(obj_scroll)[pause_shift] = 10;
     if (Eq(e[window_off], 1)) {
         if (Le(e[window_alpha], 0)) {
             e.call(game::scripts::fn_instance_destroy);
             if (Exists(self, obj_scroll) && e.of(obj_scroll)[ui_off]) {
                 e.of(obj_scroll)[ui_off] = 0;
-                Take(systembutton06_count);
+                e.of(obj_input_task)[systembutton06_count] = 2;
             }
             if (Exists(self, obj_tutorial_text)) e.of(obj_tutorial_text)[window_off] = 1;
         } else {
-            Add(self, window_alpha, -0.1);
+            e[window_alpha] -= 0.1;
         }
     } else {
-        if (Lt(e[window_alpha], 1)) Add(self, window_alpha, 0.1);
-        if (Eq(e[ui_off], 0) && Gt(e[window_alpha], e[ui_alpha])) Add(self, ui_alpha, 0.1);
+        if (Lt(e[window_alpha], 1)) e[window_alpha] += 0.1;
+        if (Eq(e[ui_off], 0) && Gt(e[window_alpha], e[ui_alpha])) e[ui_alpha] += 0.1;
     }
     if (Eq(e[ui_off], 1)) {
-        if (Gt(e[ui_alpha], 0)) Add(self, ui_alpha, -0.1);
+        if (Gt(e[ui_alpha], 0)) e[ui_alpha] -= 0.1;
         return;
     }
-    Input(self, other);
-    Scroll(e);
-    Add(self, anim, 1);
+    Input(e);
+    Glide(e, rule_y, 2.5, 20);
+    e[anim] += 1;
 }
 
 // The dark backdrop, the row plates and the two side bars in the room.
 extern "C" void vsl_Object_manual_launcher_Draw_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_manual_launcher_Draw_0");
-    using namespace game::ui::manual_launcher;
-    const double cx = ViewX(self, other) + 320, cy = ViewY(self, other) + 180;
+    Event e(self, other, __func__);
+    const double cx = ViewX(e) + 320, cy = ViewY(e) + 180;
     const double wa = e[window_alpha], a = e[ui_alpha] * wa;
     SetAlpha(e, wa * 0.8);
     SetColour(e, 0);
@@ -230,7 +182,7 @@ extern "C" void vsl_Object_manual_launcher_Draw_0(CInstance* self, CInstance* ot
     SetColour(e, kWhite);
     SetAlpha(e, 1);
     for (int32_t i = 0; i < kSlots; ++i) {
-        const game::menus::launcher::Slot s = game::menus::launcher::SlotAt(e, i, cy);
+        const Slot s = SlotAt(e, i, cy);
         if (!s.shown) continue;
         e.call(game::scripts::fn_draw_sprite_ext, kPlate, 0, cx - 84, s.y, 1, 1, 0, s.grey, s.alpha);
     }
@@ -243,13 +195,11 @@ extern "C" void vsl_Object_manual_launcher_Draw_0(CInstance* self, CInstance* ot
 
 // The topic titles and the arrows toward further topics.
 extern "C" void vsl_Object_manual_launcher_Draw_74(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_manual_launcher_Draw_74");
-    using namespace game::ui::manual_launcher;
+    Event e(self, other, __func__);
     e.call(fn_draw_set_halign, 1);
     e.call(fn_draw_set_font, global[font5x]);
     for (int32_t i = 0; i < kSlots; ++i) {
-        const game::menus::launcher::Slot s = game::menus::launcher::SlotAt(e, i, 180);
+        const Slot s = SlotAt(e, i, 180);
         if (!s.shown) continue;
         SetColour(e, s.grey);
         SetAlpha(e, s.alpha);
@@ -269,9 +219,8 @@ extern "C" void vsl_Object_manual_launcher_Draw_74(CInstance* self, CInstance* o
 
 // Only the inherited event.
 extern "C" void vsl_Object_manual_launcher_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_manual_launcher_PreCreate_0");
-    game::ui::manual_launcher::Inherited(e);
+    Event e(self, other, __func__);
+    Inherited(e);
 }
 
 } // namespace game::ui::manual_launcher

@@ -11,15 +11,13 @@
 
 #include "game/system/game_values.h"
 #include "game/ui/manual_ob.h"
-
-namespace game::ui::manual_ob {} // namespace game::ui::manual_ob
+#include "game/system/scripts.h"
 
 namespace game::menus::manual_pages {
 
 using namespace vsl;
 
 Page LookUp(Ev& e, int32_t index) {
-    using namespace game::ui::manual_ob;
     const ScriptValue code = e[set_manual_num][index];
     const ScriptValue topic =
         e.script(vsl_Script_string_right, Text("0") + e.script(vsl_Script_string_left, code, 2), 2);
@@ -40,7 +38,6 @@ Page LookUp(Ev& e, int32_t index) {
 }
 
 double Slide(Ev& e) {
-    using namespace game::ui::manual_ob;
     return e[select_B] * 20 + 10 - e[rule_x];
 }
 
@@ -51,17 +48,8 @@ using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
-using game::scripts::bv_depth;
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Le;
-using game::scripts::Lt;
-using game::scripts::Num;
 
 constexpr double kDepth = -2500;
-constexpr double kHintDepth = -2600;
 constexpr const char* kFont = "0123456789abcdefghijklmnopqrstuvwxyz/-+ ";
 constexpr int32_t kTopicMarkers = 7;
 
@@ -88,13 +76,6 @@ void FillPictures(Ev& e) {
     }
 }
 
-// A hint panel at the status display's corner showing `key`.
-void Hint(Ev& e, const char* key) {
-    const ScriptValue id = e.call(game::scripts::fn_instance_create_depth, e.of(obj_gauge)[xx],
-                                  e.of(obj_gauge)[yy], kHintDepth, obj_tutorial_text);
-    e.of(game::scripts::IdOf(id))[stringserial_H] = Text(key);
-}
-
 // Step 5: the window gone; the pause it asked for released, and the hint
 // of the topic list back, or the hint panel closed.
 void End(Ev& e) {
@@ -102,7 +83,7 @@ void End(Ev& e) {
     if (Exists(e.self, obj_manual_launcher)) {
         e.of(obj_manual_launcher)[ui_off] = 0;
         if (Exists(e.self, obj_tutorial_text)) e.call(game::scripts::fn_instance_destroy, obj_tutorial_text);
-        Hint(e, "#ra50");
+        HintPanel(e, "#ra50");
     } else if (Exists(e.self, obj_tutorial_text)) {
         e.of(obj_tutorial_text)[window_off] = 1;
     }
@@ -113,55 +94,32 @@ void End(Ev& e) {
 void Fade(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (e[window_off]) {
-        if (Gt(e[black_slid_alpha], 0)) Add(self, black_slid_alpha, -0.1);
+        if (Gt(e[black_slid_alpha], 0)) e[black_slid_alpha] -= 0.1;
         if (Gt(e[window_alpha], 0))
-            Add(self, window_alpha, -0.1);
+            e[window_alpha] -= 0.1;
         else
             End(e);
         return;
     }
-    if (Lt(e[window_alpha], 1)) Add(self, window_alpha, 0.1);
-    if (!Gt(e[black_slid_alpha], 0.7)) Add(self, black_slid_alpha, 0.1);
+    if (Lt(e[window_alpha], 1)) e[window_alpha] += 0.1;
+    if (!Gt(e[black_slid_alpha], 0.7)) e[black_slid_alpha] += 0.1;
 }
 
 // Step 9: pages turned and the window closed, once it is fully open.
-void Input(CInstance* self, CInstance* other) {
-    Ev e(self, other);
+void Input(Ev& e) {
     if (!Ge(e[window_alpha], 1)) return;
     const double last = game::ArrayLength(e[set_manual_num]) - 1;
-    if (Fresh(e, systembutton_right_count) && Lt(e[select_B], last)) {
-        Add(self, select_B, 1);
-        PlaySound(self, other, kSoundPage);
-    }
-    if (Fresh(e, systembutton_left_count) && Gt(e[select_B], 0)) {
-        Add(self, select_B, -1);
-        PlaySound(self, other, kSoundPage);
-    }
+    StepChoice(e, systembutton_right_count, systembutton_left_count, last, kSoundPage);
     if (Fresh(e, systembutton06_count)) {
         e[window_off] = 1;
-        PlaySound(self, other, kSoundBack);
+        PlaySound(e, kSoundBack);
     }
 }
-
-// Step 10: the pages move 2 a step toward their place, 4 while far.
-void SlidePages(Ev& e) {
-    const double target = e[select_B] * 20 + 10;
-    if (Lt(e[rule_x], target)) Add(e.self, rule_x, 2);
-    if (Gt(e[rule_x], target)) Add(e.self, rule_x, -2);
-    if (Lt(e[rule_x], target - 20)) Add(e.self, rule_x, 2);
-    if (Gt(e[rule_x], target + 20)) Add(e.self, rule_x, -2);
-}
-
-} // namespace game::ui::manual_ob
-
-namespace game::ui::manual_ob {
 
 // The first page, the game paused unless it already is, the pictures of
 // every topic, where each topic's texts start, and no hint panel left over.
 extern "C" void vsl_Object_manual_ob_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_manual_ob_Create_0");
-    using namespace game::ui::manual_ob;
+    Event e(self, other, __func__);
     e[select_B] = 0;
     e[rule_x] = 10;
     e[anim] = 0;
@@ -190,9 +148,7 @@ extern "C" void vsl_Object_manual_ob_Create_0(CInstance* self, CInstance* other)
 // The window's frame: held while the shop or the item banner has the
 // screen, else fade, hint, keep the pause, turn pages, slide.
 extern "C" void vsl_Object_manual_ob_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_manual_ob_Step_0");
-    using namespace game::ui::manual_ob;
+    Event e(self, other, __func__);
     if (Exists(self, obj_scroll)) e.of(obj_scroll)[pause_shift] = 10;
     if (Exists(self, obj_purchase)) {
         e.of(obj_scroll)[pause_shift] = 10;
@@ -206,22 +162,21 @@ extern "C" void vsl_Object_manual_ob_Step_0(CInstance* self, CInstance* other) {
         return;
     }
     Fade(self, other);
-    Add(self, count, 1);
-    if (Eq(e[count], 1)) Hint(e, "#ra62");
+    e[count] += 1;
+    if (Eq(e[count], 1)) HintPanel(e, "#ra62");
     if (Eq(e[pause_], 1) && !e.of(obj_input_task)[pause_]) {
         e.of(obj_input_task)[outpause] = 1;
         e.of(obj_input_task)[outpause_count] = 0;
     }
-    Add(self, anim, 1);
-    Input(self, other);
-    SlidePages(e);
+    e[anim] += 1;
+    Input(e);
+    Glide(e, rule_x, 2, 2); // 2 a step toward their place, 4 while far
 }
 
 // Only the inherited event.
 extern "C" void vsl_Object_manual_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_manual_ob_PreCreate_0");
-    game::ui::manual_ob::Inherited(e);
+    Event e(self, other, __func__);
+    Inherited(e);
 }
 
 } // namespace game::ui::manual_ob

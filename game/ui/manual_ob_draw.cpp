@@ -8,28 +8,18 @@
 
 #include "game/system/game_values.h"
 #include "game/ui/manual_ob.h"
+#include "game/system/scripts.h"
 
 namespace game::ui::manual_ob_draw {
 using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::Num;
 
 constexpr double kArrow = 260;
 constexpr double kBar = 263;
 constexpr double kGlyphs = 351;
 constexpr double kShimmerR = 151, kShimmerG = 127, kShimmerB = 82;
-
-double Sin360(CInstance* self, CInstance* other, double degrees) {
-    return Num(game::RunScript(vsl_Script_sin360, self, other, Real(degrees)));
-}
-double Cos360(CInstance* self, CInstance* other, double degrees) {
-    return Num(game::RunScript(vsl_Script_cos360, self, other, Real(degrees)));
-}
 
 void PagePicture(Ev& e, int32_t index, double x, double y) {
     const manual_pages::Page page = manual_pages::LookUp(e, index);
@@ -40,11 +30,9 @@ void PagePicture(Ev& e, int32_t index, double x, double y) {
 
 // A page arrow: a fading triangle growing from its centre every 30 steps,
 // then the arrow sprite.
-void Arrow(CInstance* self, CInstance* other, double ax, double ay, const double (&angles)[3], double spriteX,
-           double xscale) {
-    Ev e(self, other);
-    const double anim_ = e[anim], alpha = e[window_alpha];
-    const double phase = anim_ - std::floor(anim_ / 30) * 30;
+void Arrow(Ev& e, double ax, double ay, const double (&angles)[3], double spriteX, double xscale) {
+    const double frames = e[anim], alpha = e[window_alpha];
+    const double phase = frames - std::floor(frames / 30) * 30;
     const double r = 4 + phase * 0.6;
     SetAlpha(e, (1 - phase * 0.0333333333333333) * alpha);
     double p[6];
@@ -54,7 +42,7 @@ void Arrow(CInstance* self, CInstance* other, double ax, double ay, const double
     }
     e.call(fn_draw_triangle, p[0], p[1], p[2], p[3], p[4], p[5], 0);
     SetAlpha(e, 1);
-    e.call(game::scripts::fn_draw_sprite_ext, kArrow, std::trunc(anim_ * 0.5), spriteX, ay + 1, xscale, 1, 0,
+    e.call(game::scripts::fn_draw_sprite_ext, kArrow, std::trunc(frames * 0.5), spriteX, ay + 1, xscale, 1, 0,
            kWhite, alpha);
 }
 
@@ -78,8 +66,7 @@ void Glyph(Ev& e, const std::string& font, char c, double x, double y, double sh
     }
 }
 
-std::string Plain(CInstance* self, CInstance* other, double x) {
-    Ev e(self, other);
+std::string Plain(Ev& e, double x) {
     const ScriptValue v = e.call(game::scripts::fn_string, x);
     return v.Kind() == VALUE_STRING && v.str != nullptr && v.str->text != nullptr ? v.str->text : "";
 }
@@ -88,11 +75,11 @@ std::string Plain(CInstance* self, CInstance* other, double x) {
 void Counter(Ev& e, double cx, double cy) {
     const std::string font = FontOf(e);
     const double n = e[select_B] + 1, total = game::ArrayLength(e[set_manual_num]);
-    const std::string text = Plain(e.self, e.other, n) + "/" + Plain(e.self, e.other, total);
-    const double anim_ = e[anim];
+    const std::string text = Plain(e, n) + "/" + Plain(e, total);
+    const double frames = e[anim];
     for (size_t k = 0; k < text.size(); ++k) {
         const size_t i = text.size() - k; // 1-based position
-        const double s = 0.5 + 0.5 * sin360(e, 45.0 * static_cast<double>(i) - 15 * anim_);
+        const double s = 0.5 + 0.5 * sin360(e, 45.0 * static_cast<double>(i) - 15 * frames);
         Glyph(e, font, text[i - 1], cx + 246 - 10.0 * static_cast<double>(k), cy - 122, s);
     }
 }
@@ -101,9 +88,9 @@ void Counter(Ev& e, double cx, double cy) {
 void Title(Ev& e, double cx, double cy) {
     const std::string font = FontOf(e);
     const std::string text = "how to play";
-    const double anim_ = e[anim], L = static_cast<double>(text.size());
+    const double frames = e[anim], L = static_cast<double>(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        const double s = 0.5 + 0.5 * sin360(e, 45.0 * static_cast<double>(i) + 15 * anim_);
+        const double s = 0.5 + 0.5 * sin360(e, 45.0 * static_cast<double>(i) + 15 * frames);
         Glyph(e, font, text[i], cx - 5 * L + 10.0 * static_cast<double>(i), cy - 122, s);
     }
 }
@@ -114,16 +101,10 @@ void Bars(Ev& e, double cx, double cy) {
     e.script(vsl_Script_draw_nineslice_ext, kBar, cx - w, cy + 47, cx + w, cy + 61, 0, alpha);
 }
 
-} // namespace game::ui::manual_ob_draw
-
-namespace game::ui::manual_ob_draw {
-
 // The window in the room, placed from the view's centre.
 extern "C" void vsl_Object_manual_ob_Draw_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_manual_ob_Draw_0");
-    using namespace game::ui::manual_ob_draw;
-    const double cx = ViewX(self, other) + 320, cy = ViewY(self, other) + 180;
+    Event e(self, other, __func__);
+    const double cx = ViewX(e) + 320, cy = ViewY(e) + 180;
     const double slide = manual_pages::Slide(e), select = e[select_B];
     const double count = game::ArrayLength(e[set_manual_num]);
     if (!game::scripts::Exists(self, obj_manual_launcher)) {
@@ -138,8 +119,8 @@ extern "C" void vsl_Object_manual_ob_Draw_0(CInstance* self, CInstance* other) {
     if (Gt(select, 0)) PagePicture(e, b - 1, cx + 32 * slide - 640, cy - 24);
     if (Gt(count, select + 1)) PagePicture(e, b + 1, cx + 32 * slide + 640, cy - 24);
     Bars(e, cx, cy);
-    if (Gt(select, 0)) Arrow(self, other, cx - 254, cy - 25, {-90, 30, 150}, cx - 254, 1);
-    if (Lt(select, count - 1)) Arrow(self, other, cx + 252, cy - 25, {90, 210, 330}, cx + 254, -1);
+    if (Gt(select, 0)) Arrow(e, cx - 254, cy - 25, {-90, 30, 150}, cx - 254, 1);
+    if (Lt(select, count - 1)) Arrow(e, cx + 252, cy - 25, {90, 210, 330}, cx + 254, -1);
     Counter(e, cx, cy);
     Title(e, cx, cy);
     SetAlpha(e, 1);

@@ -13,16 +13,13 @@
 #include "game/input/glyphs.h"
 #include "game/system/game_values.h"
 #include "game/ui/manual_ob.h"
+#include "game/system/scripts.h"
 
 namespace game::ui::manual_ob_text {
 using namespace game::scripts;
 
 using namespace vsl;
 using namespace game::menus;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::Num;
 
 constexpr double kTokenAdvance = 26;
 constexpr double kTextTop = 252;
@@ -53,17 +50,17 @@ std::string Drop(std::string text, size_t chars) {
     return text;
 }
 
-struct Layout {
-    CInstance* self;
-    CInstance* other;
+// The page's context: the window, the input manager and the page tokens.
+struct Layout : Ev {
+    Layout(CInstance* self_, CInstance* other_, CInstance* task_) : Ev(self_, other_), task(task_) {}
     CInstance* task;
     std::vector<std::string> tokens;
-    double lineHalf; // half the height of one line
+    double lineHalf = 0; // half the height of one line
 };
 
 // One pass over the page text: pass 0 measures the widest line into `w`,
 // pass 1 draws from the block's corner.
-void Pass(const Layout& l, const std::string& page, bool draw, double x0, double y0, double& w) {
+void Pass(Layout& e, const std::string& page, bool draw, double x0, double y0, double& w) {
     std::string text = page;
     std::string once = page;
     const size_t brk = once.find('\n');
@@ -74,24 +71,23 @@ void Pass(const Layout& l, const std::string& page, bool draw, double x0, double
         const std::string c = text.substr(0, CharBytes(text));
         size_t step = 1;
         int32_t token = -1;
-        double advance = Num(Call(l.self, l.other, fn_string_width, Text(c.c_str()))) / 2;
-        for (size_t m = 0; m < l.tokens.size(); ++m)
-            if (!l.tokens[m].empty() && text.compare(0, l.tokens[m].size(), l.tokens[m]) == 0) {
+        double advance = Num(e.call(fn_string_width, Text(c.c_str()))) / 2;
+        for (size_t m = 0; m < e.tokens.size(); ++m)
+            if (!e.tokens[m].empty() && text.compare(0, e.tokens[m].size(), e.tokens[m]) == 0) {
                 token = static_cast<int32_t>(m);
-                step = l.tokens[m].size();
+                step = e.tokens[m].size();
                 advance = kTokenAdvance;
             }
         if (draw) {
             const double x = x0 + px, y = y0 + py;
             if (token < 0) {
-                Call(l.self, l.other, fn_draw_text_transformed, Real(x), Real(y), Text(c.c_str()), Real(0.5),
-                     Real(0.5), Real(0));
-            } else if (l.task != nullptr && Lt(Num(Get(l.task, xinput)), 0)) {
-                glyphs::DrawKeyGlyph(l.self, l.other, l.task, Get(l.task, key, token + 4),
-                                     Get(l.task, keychar, token + 4), x, y - 3);
-            } else if (l.task != nullptr) {
-                glyphs::DrawPadGlyph(l.self, l.other, l.task, pnx, Get(l.task, extra_font),
-                                     Get(l.task, button, token), x, y - 3);
+                e.call(fn_draw_text_transformed, x, y, Text(c.c_str()), 0.5, 0.5, 0);
+            } else if (e.task != nullptr && Lt(at(e.task)[xinput], 0)) {
+                glyphs::DrawKeyGlyph(e.self, e.other, e.task, at(e.task)[key][token + 4],
+                                     at(e.task)[keychar][token + 4], x, y - 3);
+            } else if (e.task != nullptr) {
+                glyphs::DrawPadGlyph(e.self, e.other, e.task, pnx, at(e.task)[extra_font],
+                                     at(e.task)[button][token], x, y - 3);
             }
         }
         px += advance;
@@ -99,28 +95,22 @@ void Pass(const Layout& l, const std::string& page, bool draw, double x0, double
         text = Drop(text, step);
         if (!text.empty() && text[0] == '\n') {
             px = 0;
-            py += l.lineHalf;
+            py += e.lineHalf;
         }
     }
 }
 
-} // namespace game::ui::manual_ob_text
-
-namespace game::ui::manual_ob_text {
-
 // The three page slots (previous, current, next) with their alphas, texts
 // and small pictures.
 extern "C" void vsl_Object_manual_ob_Draw_74(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_manual_ob_Draw_74");
-    using namespace game::ui::manual_ob_text;
+    Event e(self, other, __func__);
     e.call(fn_draw_set_halign, 0);
     e.call(fn_draw_set_font, global[font5x]);
-    Layout l{self, other, game::frontend::InputTask(e), {}, 0};
+    Layout layout(self, other, game::frontend::InputTask(e));
     const ScriptValue tokens = global[inst_b];
     for (int32_t m = 0; m < game::ArrayLength(tokens); ++m)
-        l.tokens.push_back(TextOf(global[inst_b][m]));
-    l.lineHalf = Num(e.call(fn_string_height, "\n")) / 2;
+        layout.tokens.push_back(TextOf(global[inst_b][m]));
+    layout.lineHalf = Num(e.call(fn_string_height, "\n")) / 2;
     const double select = e[select_B], alpha = e[window_alpha];
     const double slide = manual_pages::Slide(e), d = std::fabs(slide);
     const double count = game::ArrayLength(e[set_manual_num]);
@@ -137,8 +127,8 @@ extern "C" void vsl_Object_manual_ob_Draw_74(CInstance* self, CInstance* other) 
         const double marker = e[manual][static_cast<int32_t>(page.topic)];
         const std::string text = TextOf(TextLine(marker + 2 + page.page));
         double w = 0;
-        Pass(l, text, false, 0, 0, w);
-        Pass(l, text, true, 320 - w / 2 + 32 * slide - 640 + 640 * S, kTextTop, w);
+        Pass(layout, text, false, 0, 0, w);
+        Pass(layout, text, true, 320 - w / 2 + 32 * slide - 640 + 640 * S, kTextTop, w);
         if (Lt(page.scale, 1))
             e.call(game::scripts::fn_draw_sprite_ext, page.sprite, page.frame,
                    320 + 32 * slide - 640 + 640 * S, 180 - 24, page.scale, page.scale, 0, kWhite, alpha);

@@ -2,15 +2,11 @@
 #include "game/ui/menu_common.h"
 
 #include "game/system/game_values.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
 namespace game::menus {
-
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Gt;
-using game::scripts::Num;
 
 game::Var config_V("config_V"), config_H("config_H"), changebutton("changebutton"),
     config_alpha("config_alpha"), config_out("config_out"), setting_out("setting_out"),
@@ -40,34 +36,49 @@ game::Builtin fn_audio_stop_all("audio_stop_all"), fn_display_get_width("display
     fn_switch_save_data_commit("switch_save_data_commit");
 game::BuiltinVar bv_mouse_x("mouse_x"), bv_mouse_y("mouse_y");
 
-double In(Ev& e, const VarCell& v) {
-    return e.of(obj_input_task)[v];
-}
-
 bool Fresh(Ev& e, const VarCell& counter) {
-    return Eq(In(e, counter), 1);
+    return Eq(e.of(obj_input_task)[counter], 1);
 }
 
-void Take(const VarCell& counter) {
-    SetOf(obj_input_task, counter, Real(2));
+void StepChoice(Ev& e, const VarCell& next, const VarCell& previous, double last, double sound) {
+    if (Fresh(e, next) && Lt(e[select_B], last)) {
+        e[select_B] += 1;
+        PlaySound(e, sound);
+    }
+    if (Fresh(e, previous) && Gt(e[select_B], 0)) {
+        e[select_B] -= 1;
+        PlaySound(e, sound);
+    }
+}
+
+void Glide(Ev& e, const VarCell& at, double step, double far) {
+    const double target = e[select_B] * 20 + 10;
+    if (Lt(e[at], target)) e[at] += step;
+    if (Gt(e[at], target)) e[at] -= step;
+    if (Lt(e[at], target - 20)) e[at] += far;
+    if (Gt(e[at], target + 20)) e[at] -= far;
+}
+
+void HintPanel(Ev& e, const char* key) {
+    constexpr double kHintDepth = -2600;
+    const ScriptValue id = e.call(fn_instance_create_depth, e.of(obj_gauge)[xx], e.of(obj_gauge)[yy],
+                                  kHintDepth, obj_tutorial_text);
+    e.of(IdOf(id))[stringserial_H] = Text(key);
 }
 
 void Inherited(Ev& e) {
     e.call(fn_event_inherited);
 }
 
-void PlaySound(CInstance* self, CInstance* other, double sound) {
-    Ev e(self, other);
+void PlaySound(Ev& e, double sound) {
     e.call(game::scripts::fn_audio_play_sound, sound, 10, 0);
 }
 
-double ViewX(CInstance* self, CInstance* other) {
-    Ev e(self, other);
+double ViewX(Ev& e) {
     return Num(e.call(game::scripts::fn_camera_get_view_x, e[game::scripts::bv_view_camera][0]));
 }
 
-double ViewY(CInstance* self, CInstance* other) {
-    Ev e(self, other);
+double ViewY(Ev& e) {
     return Num(e.call(game::scripts::fn_camera_get_view_y, e[game::scripts::bv_view_camera][0]));
 }
 
@@ -77,8 +88,8 @@ double FindLine(Ev& e, const char* marker) {
 
 ScriptValue TextLine(double index) {
     const int32_t i = static_cast<int32_t>(index);
-    if (i < 0 || i >= game::ArrayLength(GetGlobal(txt))) return Text("");
-    return GetGlobal(txt, i);
+    if (i < 0 || i >= game::ArrayLength(global[txt])) return Text("");
+    return global[txt][i];
 }
 
 void SetColour(Ev& e, double colour) {

@@ -1,9 +1,9 @@
 // What the menus share: the game-setting menu, the key-configuration
 // cursor and panel, the click marker, the game-over screen and its
-// backdrop, the manual window and its topic list. Their cells (mn_ for
-// their own variables, mi_ for the input manager's, mo_ for other objects',
-// mg_ for globals, mf_ for built-ins, mb_ for built-in variables) and the
-// few routines every one of them needs.
+// backdrop, the manual window and its topic list. Their cells (their own
+// variables, the input manager's, other objects', globals, built-ins and
+// built-in variables, each by the game's name) and the few routines every
+// one of them needs.
 //
 // Must stay true: a menu acts on a fresh press only, an input manager
 // counter of exactly 1, and one that takes a confirm or cancel press
@@ -62,38 +62,17 @@ constexpr double kSoundBack = 102;
 constexpr double kSoundPage = 235;
 constexpr double kWhite = 16777215;
 
-// An instance's own number, and a number written into it.
-inline double N(CInstance* self, const VarCell& v) {
-    Ev e(self, nullptr);
-    return e[v];
-}
-inline void Put(CInstance* self, const VarCell& v, double x) {
-    vsl::Set(self, v, vsl::Real(x));
-}
-inline void Add(CInstance* self, const VarCell& v, double d) {
-    Ev e(self, nullptr);
-    e[v] += d;
-}
-inline double G(const VarCell& v) {
-    return game::scripts::NumGlobal(v);
-}
-inline void PutGlobal(const VarCell& v, double x) {
-    vsl::SetGlobal(v, vsl::Real(x));
-}
-// A counter or flag of the input manager (its first instance).
-double In(Ev& e, const VarCell& v);
-// A counter of the input manager equal to 1: a fresh press.
+// A counter of the input manager (its first instance) equal to 1: a fresh
+// press. A press that is taken gets 2 in its counter.
 bool Fresh(Ev& e, const VarCell& counter);
-// Writes 2 into a counter of the input manager: the press is taken.
-void Take(const VarCell& counter);
 
 // The PreCreate of every menu: the parent's and nothing else.
 void Inherited(Ev& e);
 // audio_play_sound(sound, 10, false).
-void PlaySound(CInstance* self, CInstance* other, double sound);
+void PlaySound(Ev& e, double sound);
 // The top-left corner of view 0's camera.
-double ViewX(CInstance* self, CInstance* other);
-double ViewY(CInstance* self, CInstance* other);
+double ViewX(Ev& e);
+double ViewY(Ev& e);
 // The index of the marker line in the language's text table, -1 when it is
 // missing.
 double FindLine(Ev& e, const char* marker);
@@ -110,6 +89,16 @@ bool InTitleRoom(Ev& e);
 // The opener of a menu told that the player has left it: the title in its
 // room, else the pause screen's `flag` and the stage task's black fade.
 void TellOpener(Ev& e, const VarCell& pauseScreenFlag);
+// The choice `select_B` of the manual and its topic list: a fresh press of
+// `next` moves it one on while it is below `last`, then one of `previous`
+// one back while it is above 0, each with its sound.
+void StepChoice(Ev& e, const VarCell& next, const VarCell& previous, double last, double sound);
+// `at` glides toward the place of the choice (select_B * 20 + 10): `step`
+// a step, and `far` more while it is over 20 away.
+void Glide(Ev& e, const VarCell& at, double step, double far);
+// The hint panel of the manual and its topic list at the status display's
+// corner, in front of both, showing the text of `key`.
+void HintPanel(Ev& e, const char* key);
 // Re-reads the texts that live objects keep after the language changed.
 void RereadTexts(Ev& e);
 

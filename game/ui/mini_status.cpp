@@ -10,9 +10,6 @@ using namespace vsl;
 namespace game::ui::mini_status {
 using namespace game::scripts;
 using namespace game::ui;
-} // namespace game::ui::mini_status
-
-namespace game::ui::mini_status {
 
 // The inherited PreCreate and nothing more.
 extern "C" void vsl_Object_mini_status_PreCreate_0(CInstance* self, CInstance* other) {
@@ -20,24 +17,24 @@ extern "C" void vsl_Object_mini_status_PreCreate_0(CInstance* self, CInstance* o
     e.call(fn_event_inherited);
 }
 
+// Counters from 0, at the marks' depth.
 extern "C" void vsl_Object_mini_status_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    for (const game::Var* n : {&set_index, &anim, &anim_count, &count, &draw_end})
-        e[*n] = 0;
-    e[game::scripts::bv_depth] = kStatusMarkDepth;
+    StatusMark_Start(e);
 }
 
 // Gone at its first step; the rest only moves its own counters.
 extern "C" void vsl_Object_mini_status_Step_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    Call(self, self, game::scripts::fn_instance_destroy);
+    const Ev own(e.self, e.self);
+    own.call(game::scripts::fn_instance_destroy);
     StatusMark_Blink(e);
     StatusMark_Close(e);
 }
 
 // Nothing: the object's own sprite is not drawn either.
-extern "C" void vsl_Object_mini_status_Draw_0(CInstance*, CInstance*) {
-    CFrame frame("vsl_Object_mini_status_Draw_0");
+extern "C" void vsl_Object_mini_status_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
 }
 
 } // namespace game::ui::mini_status

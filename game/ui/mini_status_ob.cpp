@@ -14,10 +14,7 @@ using namespace game::scripts;
 
 using namespace game::ui;
 
-constexpr double kMiniStatusSprite = 253;
-} // namespace game::ui::mini_status_ob
-
-namespace game::ui::mini_status_ob {
+constexpr double kSprite = 253;
 
 // The inherited PreCreate and nothing more.
 extern "C" void vsl_Object_mini_status_ob_PreCreate_0(CInstance* self, CInstance* other) {
@@ -28,9 +25,7 @@ extern "C" void vsl_Object_mini_status_ob_PreCreate_0(CInstance* self, CInstance
 // Counters from 0; drawn over the enemies. The creator sets set_index.
 extern "C" void vsl_Object_mini_status_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    for (const game::Var* n : {&set_index, &anim, &anim_count, &count, &draw_end})
-        e[*n] = 0;
-    e[game::scripts::bv_depth] = kStatusMarkDepth;
+    StatusMark_Start(e);
 }
 
 // Blinks, counts, squashes and goes, paused or not.
@@ -40,10 +35,11 @@ extern "C" void vsl_Object_mini_status_ob_Step_0(CInstance* self, CInstance*) {
     StatusMark_Close(e);
 }
 
+// The blinking mark over the enemy; none in the Chinese edition.
 extern "C" void vsl_Object_mini_status_ob_Draw_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     if (global[steam_china]) return;
-    StatusMark_Draw(e, kMiniStatusSprite, e[set_index] + e[anim]);
+    StatusMark_Draw(e, kSprite, e[set_index] + e[anim]);
 }
 
 } // namespace game::ui::mini_status_ob

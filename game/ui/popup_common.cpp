@@ -25,7 +25,6 @@ game::Builtin fn_gpu_set_blendenable("gpu_set_blendenable"),
     fn_gpu_set_alphatestenable("gpu_set_alphatestenable");
 
 using namespace vsl;
-using game::scripts::Num;
 
 double PuViewX(Ev& e) {
     return Num(e.call(game::scripts::fn_camera_get_view_x, global[game::scripts::bv_view_camera][0]));
@@ -48,14 +47,13 @@ double PuWholeNumber(Ev& e, const ScriptValue& text) {
 }
 
 ScriptValue PuTextLine(double index) {
-    return GetGlobal(txt, static_cast<int32_t>(index));
+    return global[txt][static_cast<int32_t>(index)];
 }
 
 void PuSpritePart(Ev& e, double sprite, double frame, double left, double top, double width, double height,
                   double x, double y, double xscale, double yscale, double colour, double alpha) {
-    Call(e.self, e.self, game::scripts::fn_draw_sprite_part_ext, Real(sprite), Real(GaWhole(frame)),
-         Real(left), Real(top), Real(width), Real(height), Real(x), Real(y), Real(xscale), Real(yscale),
-         Real(colour), Real(alpha));
+    Own(e).call(game::scripts::fn_draw_sprite_part_ext, sprite, GaWhole(frame), left, top, width, height, x,
+                y, xscale, yscale, colour, alpha);
 }
 
 } // namespace game::ui

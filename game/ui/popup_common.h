@@ -11,9 +11,8 @@
 // variable of an absent instance is the runner's runtime error, so they live
 // where those instances are.
 //
-// Must stay true: every name here carries the panels' prefixes (pu_ for
-// their variables, puo_ for other objects' variables, pug_ for globals, puf_
-// for built-ins, Pu for routines); the built-ins and built-in variables of
+// Must stay true: the cells are named as the game names them, the routines
+// carry the panels' prefix Pu; the built-ins and built-in variables of
 // the script library (game/scripts/script_cells.h), the status display's
 // drawing helpers (gauge_cells.h) and the effects' small helpers
 // (effect_common.h) are reused rather than declared again. Numbers compare

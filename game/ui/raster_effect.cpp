@@ -8,6 +8,7 @@
 
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/ui/popup_common.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
@@ -20,10 +21,6 @@ using namespace game::ui;
 int32_t RowsShown(Ev& e) {
     return static_cast<int32_t>(std::min(double(e[bv_sprite_height]), double(e[wake_loop])));
 }
-
-} // namespace game::ui::raster_effect
-
-namespace game::ui::raster_effect {
 
 // The default picture at the default depth, nothing revealed yet.
 extern "C" void vsl_Object_raster_effect_Create_0(CInstance* self, CInstance* other) {
@@ -54,16 +51,16 @@ extern "C" void vsl_Object_raster_effect_Step_0(CInstance* self, CInstance* othe
         e[wake_on] = 1;
     }
     if (e[wake_on]) {
-        FxAdd(e, wake_loop, 1);
-        const int32_t rows = game::ui::raster_effect::RowsShown(e);
+        e[wake_loop] += 1;
+        const int32_t rows = RowsShown(e);
         for (int32_t i = 0; i < rows; ++i) {
             const double r = e[raster_array][i];
             if (Lt(r, 90)) e[raster_array][i] = r + 2.25;
         }
     }
-    FxAdd(e, count, 1);
+    e[count] += 1;
     if (Exists(self, obj_gameover_system) && e.of(obj_gameover_system)[done] && Gt(e[total_alpha], 0))
-        FxAdd(e, total_alpha, -0.1);
+        e[total_alpha] -= 0.1;
 }
 
 // Nothing in the room.
@@ -81,7 +78,7 @@ extern "C" void vsl_Object_raster_effect_Draw_64(CInstance* self, CInstance* oth
     const double x = e[bv_x], alpha = e[total_alpha];
     const double sprite = e[bv_sprite_index];
     double p = e[bv_y];
-    const int32_t rows = game::ui::raster_effect::RowsShown(e);
+    const int32_t rows = RowsShown(e);
     for (int32_t i = 0; i < rows; ++i) {
         const double r = e[raster_array][i];
         const double s = sin360(e, r);

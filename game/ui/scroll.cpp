@@ -18,89 +18,17 @@ using namespace vsl;
 
 namespace game::ui::scroll {
 using namespace game::scripts;
-using game::ui::ScSet;
-} // namespace game::ui::scroll
 
-namespace game::ui {
+constexpr double kDepth = -1900;
+constexpr double kSurfaceWidth = 640, kSurfaceHeight = 360;
 
-// The world grid, shared by the four stage rooms: row 0, row 28 and the
-// first and last character of every row are its border; "#" lies outside
-// the stages.
-const char* const kScrollMaps[kScrollGridRows] = {
-    "79999999999999999999999999999999999999997", // 0
-    "9aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa9", // 1
-    "9aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa9", // 2
-    "9aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa9", // 3
-    "9#######################################9", // 4
-    "9#########J#############################9", // 5
-    "9#########J#############################9", // 6
-    "9#########J#############################9", // 7
-    "9#########JICDDDDE!#####################9", // 8
-    "9##KttsrrqqICB$zAEL#####################9", // 9
-    "9###&$sp$qqf&BmzAEfG&###################9", // 10
-    "9####wvpooofnnmj$klG$HH#################9", // 11
-    "9####xv$beefghijVk$gfe&######W##########9", // 12
-    "9#####yabcccdhiUVjighedo###QRWLLLef#####9", // 13
-    "9######aVV$UdhiUsjbaaadoq#PQRW?K$ed$g###9", // 14
-    "9#####&STTTUltttsjbcc$toq$PSRpppaedcg###9", // 15
-    "9####RQSINPMlklkkj$mmnnoppvS$rrqabbcg###9", // 16
-    "9#####QOIJJM$kji&j!TTLMuHGBBAAs&abbhg###9", // 17
-    "9####$QPIJJKuvjiAjwxyL$CyzzzAAslkjjhi###9", // 18
-    "9###HHHzI&LKutgiAOOxNLJCywvuuusrkmmno###9", // 19
-    "9###FGGzrsssstghAzzxBBBCyxvDC&$rtttno###9", // 20
-    "9###FEEzrqqqqpgffeEDDDDCHIED###JII$n!###9", // 21
-    "9###%C$zyyyyxpno$eE$FFGGH&E#############9", // 22
-    "9#####!zAAABxwnmmedddbccHKE#############9", // 23
-    "9############wn&#####baaFFE$############9", // 24
-    "9#######################################9", // 25
-    "9#######################################9", // 26
-    "9#######################################9", // 27
-    "79999999998999899999999999999999999999997", // 28
-};
-const char* const kScrollMapDoor[kScrollGridRows] = {
-    "79999999999999999999999999999999999999997", // 0
-    "9#######################################9", // 1
-    "9#######################################9", // 2
-    "9#######################################9", // 3
-    "9#######################################9", // 4
-    "9#######################################9", // 5
-    "9#######################################9", // 6
-    "9#######################################9", // 7
-    "9#########1212##132####################9",  // 8
-    "9##1213212121332########################9", // 9
-    "9###133212132#1321332###################9", // 10
-    "9####1332#13213332#132##################9", // 11
-    "9#####1332133212##13332#####12##########9", // 12
-    "9######132#12##121332132###1212#132#####9", // 13
-    "9######12132#1212j12a1212#12121332132###9", // 14
-    "9#####132T1212t13212121213212pp13212g###9", // 15
-    "9####R12INN1321213321213212132132b12g###9", // 16
-    "9#####Q132121332132#132#1321213332b12###9", // 17
-    "9####132IJ12132iA1332#1212z12Arl1212i###9", // 18
-    "9###HH1332121212A##x132#y132u1333212o###9", // 19
-    "9###12Gz12ss12gh12132B12132133332t132###9", // 20
-    "9###121212qq12121212DD121212###121332###9", // 21
-    "9###13332yy121321213212132E#############9", // 22
-    "9#####132A121212132d132132E#############9", // 23
-    "9############132#####1212132############9", // 24
-    "9#######################################9", // 25
-    "9#######################################9", // 26
-    "9#######################################9", // 27
-    "79999999998999899999999999999999999999997", // 28
-};
-
-namespace {
-
-constexpr double kScrollDepth = -1900;
-constexpr double kScrollSurfaceWidth = 640, kScrollSurfaceHeight = 360;
-
-struct ScrollInitial {
+struct Initial {
     const game::Var* var;
     double value;
 };
 // The numbers the Create sets, table by table: the camera, the world map,
 // the pause screen.
-const ScrollInitial kScrollNumbers[] = {
+const Initial kNumbers[] = {
     {&vertical_shake, 0},
     {&shake_count, 0},
     {&scroll_mode, 0},
@@ -183,8 +111,7 @@ const game::Var* const kScrollEmptyArrays[] = {&gim_shutter_array, &shutter_temp
 // The pause surfaces in the order they are made and freed.
 const game::Var* const kScrollSurfaces[] = {&map_surf, &scroll_surf, &scroll_surf2};
 
-ScriptValue ScrollGrid(const char* const* rows) {
-    using namespace game::ui::scroll;
+ScriptValue Grid(const char* const* rows) {
     ScriptValue grid = game::ArrayLiteral({});
     for (int32_t r = 0; r < kScrollGridRows; ++r) {
         const ScriptValue row = Text(rows[r]);
@@ -193,23 +120,89 @@ ScriptValue ScrollGrid(const char* const* rows) {
     return grid;
 }
 
-double ScrollTextIndex(Ev& e, const char* marker) {
-    using namespace game::ui::scroll;
-    return game::scripts::Num(
-        game::RunScript(vsl_Script_array_find, e.self, e.self, global[txt].value(), Text(marker)));
+double TextIndex(Ev& e, const char* marker) {
+    const Ev own(e.self, e.self);
+    return game::scripts::Num(own.script(vsl_Script_array_find, global[txt].value(), Text(marker)));
 }
 
 // The labels of the equipment details and the place of the menu words in
 // the text table (a missing marker reads from the table's first lines, a
 // line past the table's end as an empty text).
-void ScrollTexts(Ev& e) {
-    using namespace game::ui::scroll;
-    e[txt_rensya] = SdTextLine(ScrollTextIndex(e, "+purchase00") + 4);
-    e[txt_kougeki] = SdTextLine(ScrollTextIndex(e, "+purchase00") + 5);
-    e[txt_menu] = ScrollTextIndex(e, "+pause_list");
+void Texts(Ev& e) {
+    e[txt_rensya] = SdTextLine(TextIndex(e, "+purchase00") + 4);
+    e[txt_kougeki] = SdTextLine(TextIndex(e, "+purchase00") + 5);
+    e[txt_menu] = TextIndex(e, "+pause_list");
 }
 
-} // namespace
+} // namespace game::ui::scroll
+
+namespace game::ui {
+
+// The world grid, shared by the four stage rooms: row 0, row 28 and the
+// first and last character of every row are its border; "#" lies outside
+// the stages.
+const char* const kScrollMaps[kScrollGridRows] = {
+    "79999999999999999999999999999999999999997", // 0
+    "9aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa9", // 1
+    "9aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa9", // 2
+    "9aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa9", // 3
+    "9#######################################9", // 4
+    "9#########J#############################9", // 5
+    "9#########J#############################9", // 6
+    "9#########J#############################9", // 7
+    "9#########JICDDDDE!#####################9", // 8
+    "9##KttsrrqqICB$zAEL#####################9", // 9
+    "9###&$sp$qqf&BmzAEfG&###################9", // 10
+    "9####wvpooofnnmj$klG$HH#################9", // 11
+    "9####xv$beefghijVk$gfe&######W##########9", // 12
+    "9#####yabcccdhiUVjighedo###QRWLLLef#####9", // 13
+    "9######aVV$UdhiUsjbaaadoq#PQRW?K$ed$g###9", // 14
+    "9#####&STTTUltttsjbcc$toq$PSRpppaedcg###9", // 15
+    "9####RQSINPMlklkkj$mmnnoppvS$rrqabbcg###9", // 16
+    "9#####QOIJJM$kji&j!TTLMuHGBBAAs&abbhg###9", // 17
+    "9####$QPIJJKuvjiAjwxyL$CyzzzAAslkjjhi###9", // 18
+    "9###HHHzI&LKutgiAOOxNLJCywvuuusrkmmno###9", // 19
+    "9###FGGzrsssstghAzzxBBBCyxvDC&$rtttno###9", // 20
+    "9###FEEzrqqqqpgffeEDDDDCHIED###JII$n!###9", // 21
+    "9###%C$zyyyyxpno$eE$FFGGH&E#############9", // 22
+    "9#####!zAAABxwnmmedddbccHKE#############9", // 23
+    "9############wn&#####baaFFE$############9", // 24
+    "9#######################################9", // 25
+    "9#######################################9", // 26
+    "9#######################################9", // 27
+    "79999999998999899999999999999999999999997", // 28
+};
+const char* const kScrollMapDoor[kScrollGridRows] = {
+    "79999999999999999999999999999999999999997", // 0
+    "9#######################################9", // 1
+    "9#######################################9", // 2
+    "9#######################################9", // 3
+    "9#######################################9", // 4
+    "9#######################################9", // 5
+    "9#######################################9", // 6
+    "9#######################################9", // 7
+    "9#########1212##132####################9",  // 8
+    "9##1213212121332########################9", // 9
+    "9###133212132#1321332###################9", // 10
+    "9####1332#13213332#132##################9", // 11
+    "9#####1332133212##13332#####12##########9", // 12
+    "9######132#12##121332132###1212#132#####9", // 13
+    "9######12132#1212j12a1212#12121332132###9", // 14
+    "9#####132T1212t13212121213212pp13212g###9", // 15
+    "9####R12INN1321213321213212132132b12g###9", // 16
+    "9#####Q132121332132#132#1321213332b12###9", // 17
+    "9####132IJ12132iA1332#1212z12Arl1212i###9", // 18
+    "9###HH1332121212A##x132#y132u1333212o###9", // 19
+    "9###12Gz12ss12gh12132B12132133332t132###9", // 20
+    "9###121212qq12121212DD121212###121332###9", // 21
+    "9###13332yy121321213212132E#############9", // 22
+    "9#####132A121212132d132132E#############9", // 23
+    "9############132#####1212132############9", // 24
+    "9#######################################9", // 25
+    "9#######################################9", // 26
+    "9#######################################9", // 27
+    "79999999998999899999999999999999999999997", // 28
+};
 
 } // namespace game::ui
 
@@ -227,9 +220,9 @@ extern "C" void vsl_Object_scroll_PreCreate_0(CInstance* self, CInstance* other)
 extern "C" void vsl_Object_scroll_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     using namespace game::ui;
-    e[maps] = ScrollGrid(kScrollMaps);
-    e[map_door] = ScrollGrid(kScrollMapDoor);
-    for (const ScrollInitial& n : kScrollNumbers)
+    e[maps] = Grid(kScrollMaps);
+    e[map_door] = Grid(kScrollMapDoor);
+    for (const Initial& n : kNumbers)
         e[*n.var] = n.value;
     for (const game::Var* text : kScrollEmptyTexts)
         e[*text] = "";
@@ -238,9 +231,9 @@ extern "C" void vsl_Object_scroll_Create_0(CInstance* self, CInstance* other) {
     e[collision_temp] = global[collision_array];
     e[task_select] = e[bv_room].value() - 5;
     for (const game::Var* surface : kScrollSurfaces)
-        e[*surface] = e.call(fn_surface_create, kScrollSurfaceWidth, kScrollSurfaceHeight);
-    ScrollTexts(e);
-    e[game::scripts::bv_depth] = kScrollDepth;
+        e[*surface] = e.call(fn_surface_create, kSurfaceWidth, kSurfaceHeight);
+    Texts(e);
+    e[game::scripts::bv_depth] = kDepth;
 }
 
 // Room End: frees the pause surfaces that still exist.
@@ -256,9 +249,7 @@ extern "C" void vsl_Object_scroll_Other_5(CInstance* self, CInstance* other) {
 extern "C" void vsl_Object_scroll_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     using namespace game::ui;
-    ScrollStep s;
-    s.self = self;
-    s.other = other;
+    ScrollStep s(self, other);
     if (!Scroll_PauseFade(s)) return;
     Scroll_Heroine(s);
     Scroll_CameraCell(s);

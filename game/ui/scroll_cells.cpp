@@ -36,38 +36,23 @@ game::Var outresume("outresume");
 game::Var sword_speed("sword_speed"), attack_end("attack_end"), attack_cancel("attack_cancel"),
     attack_collision("attack_collision");
 
-void ScFadeIn(CInstance* self, const VarCell& var) {
-    Ev e(self, nullptr);
-    const double value = ScNum(self, var);
+void ScFadeIn(Ev& e, const VarCell& var) {
+    const double value = e[var];
     if (game::scripts::Lt(value, 1)) e[var] = value + 0.1;
 }
 
-void ScFadeOut(CInstance* self, const VarCell& var) {
-    Ev e(self, nullptr);
-    const double value = ScNum(self, var);
+void ScFadeOut(Ev& e, const VarCell& var) {
+    const double value = e[var];
     if (game::scripts::Gt(value, 0)) e[var] = value - 0.1;
 }
 
-void ScSound(CInstance* self, double sound) {
-    vsl::Call(self, self, game::scripts::fn_audio_play_sound, vsl::Real(sound), vsl::Real(10), vsl::Real(0));
+void ScSound(Ev& e, double sound) {
+    const Ev own(e.self, e.self);
+    own.call(game::scripts::fn_audio_play_sound, sound, 10, 0);
 }
 
-double ScInput(CInstance* self, const VarCell& var) {
-    Ev e(self, nullptr);
-    return e.of(obj_input_task)[var];
-}
-
-bool ScInputOn(CInstance* self, const VarCell& var) {
-    Ev e(self, nullptr);
-    return vsl::Truthy(e.of(obj_input_task)[var]);
-}
-
-bool ScFresh(CInstance* self, const VarCell& counter) {
-    return game::scripts::Eq(ScInput(self, counter), 1);
-}
-
-void ScMarkUsed(const VarCell& counter) {
-    vsl::SetOf(obj_input_task, counter, vsl::Real(2));
+bool ScFresh(Ev& e, const VarCell& counter) {
+    return game::scripts::Eq(e.of(obj_input_task)[counter], 1);
 }
 
 } // namespace game::ui

@@ -57,25 +57,14 @@ extern game::Var sword_speed, attack_end, attack_cancel, attack_collision;
 
 // --- built-ins beyond the script library's ---------------------------------------------
 
-// --- helpers ---------------------------------------------------------------------------
-inline double ScNum(CInstance* self, const VarCell& var) {
-    Ev e(self, nullptr);
-    return e[var];
-}
-inline void ScSet(CInstance* self, const VarCell& var, double value) {
-    vsl::Set(self, var, vsl::Real(value));
-}
 // The pause screen's fades: 0.1 a step, stopping at 1 (in) or 0 (out).
-void ScFadeIn(CInstance* self, const VarCell& var);
-void ScFadeOut(CInstance* self, const VarCell& var);
+void ScFadeIn(Ev& e, const VarCell& var);
+void ScFadeOut(Ev& e, const VarCell& var);
 // A menu sound: priority 10, not looped.
-void ScSound(CInstance* self, double sound);
-// A variable of the input manager, as a number and as a flag.
-double ScInput(CInstance* self, const VarCell& var);
-bool ScInputOn(CInstance* self, const VarCell& var);
-// A fresh press of a menu button (its counter is exactly 1), and the mark
-// that the press is used (2), so no later test of this step takes it.
-bool ScFresh(CInstance* self, const VarCell& counter);
-void ScMarkUsed(const VarCell& counter);
+void ScSound(Ev& e, double sound);
+// A fresh press of a menu button: its counter of the input manager is
+// exactly 1. A press that is used is marked with 2, so no later test of
+// this step takes it.
+bool ScFresh(Ev& e, const VarCell& counter);
 
 } // namespace game::ui

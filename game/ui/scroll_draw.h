@@ -47,10 +47,11 @@ constexpr double kSdSurfaceWidth = 640, kSdSurfaceHeight = 360;
 // The pause screen shows the map this far right of the screen's centre.
 constexpr double kSdMapPauseShift = 84;
 
-// The event's locals, set up first and read by every section.
-struct ScrollDraw {
-    CInstance* self = nullptr;
-    CInstance* other = nullptr;
+// The event's context with its locals, set up first and read by every
+// section.
+struct ScrollDraw : Ev {
+    ScrollDraw() : Ev(nullptr, nullptr) {}
+    ScrollDraw(CInstance* self_, CInstance* other_) : Ev(self_, other_) {}
     // The inner grid (39 x 27) and a cell's size on the map (10 x 8).
     double mapW = 0, mapH = 0, cellW = 10, cellH = 8;
     int32_t stageObject = -1;
@@ -64,29 +65,29 @@ struct ScrollDraw {
 };
 
 // --- the world map (scroll_draw_map.cpp) ------------------------------------------------
-void ScrollDraw_Locals(ScrollDraw& d);
-void ScrollDraw_MiniMap(ScrollDraw& d);
-void ScrollDraw_MapUpkeep(ScrollDraw& d);
-void ScrollDraw_MapRedraw(ScrollDraw& d);
+void ScrollDraw_Locals(ScrollDraw& e);
+void ScrollDraw_MiniMap(ScrollDraw& e);
+void ScrollDraw_MapUpkeep(ScrollDraw& e);
+void ScrollDraw_MapRedraw(ScrollDraw& e);
 // The frame of the cell tile by its same-letter neighbours and door code.
 double ScrollDraw_TileFrame(bool up, bool down, bool right, bool left, const std::string& door);
 
 // --- the pause layers (scroll_draw_layers.cpp) ------------------------------------------
-void ScrollDraw_LowerLayer(ScrollDraw& d);
-void ScrollDraw_UpperLayer(ScrollDraw& d);
+void ScrollDraw_LowerLayer(ScrollDraw& e);
+void ScrollDraw_UpperLayer(ScrollDraw& e);
 
 // --- the status page (scroll_draw_status.cpp) -------------------------------------------
-void ScrollDraw_MapCompletion(ScrollDraw& d);
-void ScrollDraw_StatusPage(ScrollDraw& d);
+void ScrollDraw_MapCompletion(ScrollDraw& e);
+void ScrollDraw_StatusPage(ScrollDraw& e);
 
 // --- the fully open screen --------------------------------------------------------------
-void ScrollDraw_Lists(ScrollDraw& d);       // scroll_draw_lists.cpp
-void ScrollDraw_KeyGlyph(ScrollDraw& d);    // scroll_draw_glyph.cpp
-void ScrollDraw_PauseCursor(ScrollDraw& d); // scroll_draw_glyph.cpp
-void ScrollDraw_Details(ScrollDraw& d);     // scroll_draw_details.cpp
+void ScrollDraw_Lists(ScrollDraw& e);       // scroll_draw_lists.cpp
+void ScrollDraw_KeyGlyph(ScrollDraw& e);    // scroll_draw_glyph.cpp
+void ScrollDraw_PauseCursor(ScrollDraw& e); // scroll_draw_glyph.cpp
+void ScrollDraw_Details(ScrollDraw& e);     // scroll_draw_details.cpp
 
 // --- over the view (scroll_draw_compose.cpp) --------------------------------------------
-void ScrollDraw_Composition(ScrollDraw& d);
+void ScrollDraw_Composition(ScrollDraw& e);
 
 // --- cells of the drawing ---------------------------------------------------------------
 // The status display's, the input manager's and the heroine's.
@@ -99,29 +100,29 @@ extern game::Var warp_list_array, warp_array, select_;
 extern game::Builtin fn_frac, fn_gamepad_get_device_count, fn_gamepad_get_description;
 
 // --- helpers ----------------------------------------------------------------------------
-void SdSprite(const ScrollDraw& d, double sprite, double frame, double x, double y);
-void SdSpriteExt(const ScrollDraw& d, double sprite, double frame, double x, double y, double xscale,
-                 double yscale, double angle, double colour, double alpha);
-void SdColour(const ScrollDraw& d, double colour);
-void SdAlpha(const ScrollDraw& d, double alpha);
-void SdHalign(const ScrollDraw& d, double align);
-void SdFont(const ScrollDraw& d, const ScriptValue& font);
-bool SdSurfaceExists(const ScrollDraw& d, const VarCell& surface);
+void SdSprite(ScrollDraw& e, double sprite, double frame, double x, double y);
+void SdSpriteExt(ScrollDraw& e, double sprite, double frame, double x, double y, double xscale, double yscale,
+                 double angle, double colour, double alpha);
+void SdColour(ScrollDraw& e, double colour);
+void SdAlpha(ScrollDraw& e, double alpha);
+void SdHalign(ScrollDraw& e, double align);
+void SdFont(ScrollDraw& e, const ScriptValue& font);
+bool SdSurfaceExists(ScrollDraw& e, const VarCell& surface);
 // The surface is made again at 640 x 360 when it was lost, becomes the
 // drawing target and is cleared to transparent.
-void SdBeginLayer(const ScrollDraw& d, const VarCell& surface);
-double SdRgb(const ScrollDraw& d, double r, double g, double b);
+void SdBeginLayer(ScrollDraw& e, const VarCell& surface);
+double SdRgb(ScrollDraw& e, double r, double g, double b);
 // Line `index` of the language's text table; a line the table lacks
 // (before its start or past its end) reads as an empty text.
 ScriptValue SdTextLine(double index);
 // array_find(txt, key): the key's line in the text table, -1 when none.
-double SdFindLine(const ScrollDraw& d, const ScriptValue& key);
+double SdFindLine(ScrollDraw& e, const ScriptValue& key);
 // The weapon number: the two digits that end a weapon key.
-double SdWeaponNumber(const ScrollDraw& d, const ScriptValue& key);
+double SdWeaponNumber(ScrollDraw& e, const ScriptValue& key);
 // The text of a value as `string` prints it.
-ScriptValue SdString(const ScrollDraw& d, const ScriptValue& value);
+ScriptValue SdString(ScrollDraw& e, const ScriptValue& value);
 // pause_count, and whether the screen counts as closed (not above 0).
-double SdPauseCount(const ScrollDraw& d);
-bool SdPauseClosed(const ScrollDraw& d);
+double SdPauseCount(ScrollDraw& e);
+bool SdPauseClosed(ScrollDraw& e);
 
 } // namespace game::ui

@@ -16,20 +16,11 @@ using namespace vsl;
 
 namespace game::ui::scroll_draw_details {
 using namespace game::scripts;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::Num;
-} // namespace game::ui::scroll_draw_details
 
-namespace game::ui {
+constexpr double kDetailSprite = 284;
+constexpr double kDetailRowStep = 15, kBowLowestRow = 4;
 
-namespace {
-
-constexpr double kSdDetailSprite = 284;
-constexpr double kSdDetailRowStep = 15, kSdBowLowestRow = 4;
-
-struct SdDetailSide {
+struct DetailSide {
     const game::Var* keys;
     const game::Var* equipped;
     const game::Var* open;
@@ -43,71 +34,69 @@ struct SdDetailSide {
     // The bow panel stops at the fifth row while its list is open.
     bool lowestRow;
 };
-const SdDetailSide kSdSwordSide = {&extra_array_B,
-                                   &extra_equip_B,
-                                   &equip_B_mode,
-                                   &s_vp,
-                                   &equip_B_sel,
-                                   &B_status_y_dis,
-                                   &equip_B_status,
-                                   &sword_array,
-                                   5,
-                                   95,
-                                   false};
-const SdDetailSide kSdBowSide = {&extra_array_C,
-                                 &extra_equip_C,
-                                 &equip_C_mode,
-                                 &b_vp,
-                                 &equip_C_sel,
-                                 &C_status_y_dis,
-                                 &equip_C_status,
-                                 &bow_array,
-                                 3,
-                                 221,
-                                 true};
+const DetailSide kSwordSide = {&extra_array_B,
+                               &extra_equip_B,
+                               &equip_B_mode,
+                               &s_vp,
+                               &equip_B_sel,
+                               &B_status_y_dis,
+                               &equip_B_status,
+                               &sword_array,
+                               5,
+                               95,
+                               false};
+const DetailSide kBowSide = {&extra_array_C,
+                             &extra_equip_C,
+                             &equip_C_mode,
+                             &b_vp,
+                             &equip_C_sel,
+                             &C_status_y_dis,
+                             &equip_C_status,
+                             &bow_array,
+                             3,
+                             221,
+                             true};
 
-void SdDetails(const ScrollDraw& d, const SdDetailSide& side) {
-    using namespace game::ui::scroll_draw_details;
-    CInstance* self = d.self;
-    const double equipped = game::scripts::NumGlobal(*side.equipped);
+void Details(ScrollDraw& e, const DetailSide& side) {
+    const double equipped = global[*side.equipped];
     if (Lt(equipped, 0)) return;
-    ScriptValue key = GetGlobal(*side.keys, static_cast<int32_t>(equipped));
-    const bool open = Truthy(Get(self, *side.open));
+    ScriptValue key = global[*side.keys][static_cast<int32_t>(equipped)];
+    const bool open = Truthy(e[*side.open]);
     if (open) {
-        key = GetGlobal(*side.keys, static_cast<int32_t>(ScNum(self, *side.first) + ScNum(self, *side.sel)));
-        ScSet(self, *side.row, ScNum(self, *side.sel));
+        key = global[*side.keys][static_cast<int32_t>(e[*side.first] + e[*side.sel])];
+        e[*side.row] = double(e[*side.sel]);
     }
-    const double line = SdFindLine(d, key);
-    const double n = SdWeaponNumber(d, line < 0 ? key : SdTextLine(line));
+    const double line = SdFindLine(e, key);
+    const double n = SdWeaponNumber(e, line < 0 ? key : SdTextLine(line));
     const auto base = static_cast<int32_t>(n * side.stride);
-    const ScriptValue speed = GetOf(self, obj_player, *side.table, base);
-    const ScriptValue attack = GetOf(self, obj_player, *side.table, base + 1);
+    const ScriptValue speed = e.of(obj_player)[*side.table][base];
+    const ScriptValue attack = e.of(obj_player)[*side.table][base + 1];
 
-    double row = ScNum(self, *side.row);
-    if (side.lowestRow && open && Ge(row, kSdBowLowestRow)) row = kSdBowLowestRow;
-    const double status = ScNum(self, *side.status);
+    double row = e[*side.row];
+    if (side.lowestRow && open && Ge(row, kBowLowestRow)) row = kBowLowestRow;
+    const double status = e[*side.status];
     if (!Gt(status, 0) || !Ge(status, 1) || !open) return;
-    const double x = Num(Get(self, game::scripts::bv_x)), y = Num(Get(self, game::scripts::bv_y));
-    SdSpriteExt(d, kSdDetailSprite, 0, x + 173 + 20 * status, y + side.top + kSdDetailRowStep * row, 1, 1, 0,
+    const double x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
+    SdSpriteExt(e, kDetailSprite, 0, x + 173 + 20 * status, y + side.top + kDetailRowStep * row, 1, 1, 0,
                 kSdWhite, status);
-    Set(self, txt_status0, Get(self, txt_rensya) + Text(" ") + SdString(d, Real(Num(speed) + 1)));
-    Set(self, txt_status1, Get(self, txt_kougeki) + Text(" ") + SdString(d, attack));
-    ScSet(self, txt_status_x, x + 200);
-    ScSet(self, txt_status_y, y + side.top + 2 + kSdDetailRowStep * row);
+    e[txt_status0] = e[txt_rensya].value() + Text(" ") + SdString(e, Real(Num(speed) + 1));
+    e[txt_status1] = e[txt_kougeki].value() + Text(" ") + SdString(e, attack);
+    e[txt_status_x] = x + 200;
+    e[txt_status_y] = y + side.top + 2 + kDetailRowStep * row;
     const ScriptValue description = line < 0 ? Text("") : SdTextLine(line + 2);
-    const double length = Num(Call(self, d.other, game::scripts::fn_string_length, description));
-    if (Lt(ScNum(self, equip_text_len), length))
-        ScSet(self, equip_text_len, ScNum(self, equip_text_len) + 0.5);
-    Set(self, txt_setsumei,
-        Call(self, d.other, game::scripts::fn_string_copy, description, Real(1), Get(self, equip_text_len)));
+    const double length = Num(e.call(game::scripts::fn_string_length, description));
+    if (Lt(e[equip_text_len], length)) e[equip_text_len] += 0.5;
+    e[txt_setsumei] = e.call(game::scripts::fn_string_copy, description, 1, e[equip_text_len]);
 }
 
-} // namespace
+} // namespace game::ui::scroll_draw_details
 
-void ScrollDraw_Details(ScrollDraw& d) {
+namespace game::ui {
+
+void ScrollDraw_Details(ScrollDraw& e) {
     using namespace game::ui::scroll_draw_details;
-    SdDetails(d, kSdSwordSide);
-    SdDetails(d, kSdBowSide);
+    Details(e, kSwordSide);
+    Details(e, kBowSide);
 }
 
 } // namespace game::ui

@@ -18,49 +18,29 @@ using namespace vsl;
 
 namespace game::ui::scroll_draw_gui {
 using namespace game::scripts;
-using game::scripts::Gt;
-using game::scripts::Le;
-using game::scripts::Lt;
-using game::scripts::Num;
-} // namespace game::ui::scroll_draw_gui
 
-namespace game::ui {
+constexpr double kTextScale = 0.5;
 
-namespace {
-
-constexpr double kSdTextScale = 0.5;
-
-void SdGuiText(const ScrollDraw& d, double x, double y, const ScriptValue& text) {
-    using namespace game::ui::scroll_draw_gui;
-    Call(d.self, d.other, fn_draw_text_transformed, Real(x), Real(y), text, Real(kSdTextScale),
-         Real(kSdTextScale), Real(0));
+void GuiText(ScrollDraw& e, double x, double y, const ScriptValue& text) {
+    e.call(fn_draw_text_transformed, x, y, text, kTextScale, kTextScale, 0);
 }
 
-void SdGuiList(const ScrollDraw& d, const VarCell& names, const VarCell& colours, double top) {
-    using namespace game::ui::scroll_draw_gui;
-    const int32_t rows = game::ArrayLength(Get(d.self, names));
+void GuiList(ScrollDraw& e, const VarCell& names, const VarCell& colours, double top) {
+    const int32_t rows = game::ArrayLength(e[names]);
     for (int32_t i = 0; i < rows; ++i) {
-        Call(d.self, d.other, fn_draw_set_colour, Get(d.self, colours, i));
-        SdGuiText(d, 41, top + 15 * i, Get(d.self, names, i));
+        e.call(fn_draw_set_colour, e[colours][i]);
+        GuiText(e, 41, top + 15 * i, e[names][i]);
     }
 }
-
-} // namespace
-
-} // namespace game::ui
-
-namespace game::ui::scroll_draw_gui {
 
 // The area cover; the list names, the weapon texts and the menu words.
 extern "C" void vsl_Object_scroll_Draw_74(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     using namespace game::ui;
-    ScrollDraw d;
-    d.self = self;
-    d.other = other;
-    const double uiAlpha = ScNum(self, ui_off_alpha);
+    ScrollDraw d(self, other);
+    const double uiAlpha = e[ui_off_alpha];
     if (Le(uiAlpha, 0)) return;
-    const double cover = ScNum(self, area_move_count);
+    const double cover = e[area_move_count];
     if (Gt(cover, 0)) {
         SdColour(d, 0);
         SdAlpha(d, cover);
@@ -72,26 +52,26 @@ extern "C" void vsl_Object_scroll_Draw_74(CInstance* self, CInstance* other) {
     SdFont(d, global[font0x]);
     SdHalign(d, 0);
     if (Lt(SdPauseCount(d), kSdPauseOpen)) return;
-    const double fontAlpha = ScNum(self, font_alpha);
+    const double fontAlpha = e[font_alpha];
     SdAlpha(d, uiAlpha * fontAlpha);
     if (e[map_on]) return;
-    SdGuiList(d, txt_array_B, txt_array_B_col, 97);
-    SdGuiList(d, txt_array_C, txt_array_C_col, 223);
+    GuiList(d, txt_array_B, txt_array_B_col, 97);
+    GuiList(d, txt_array_C, txt_array_C_col, 223);
     SdColour(d, kSdWhite);
     if (e[equip_B_mode] || e[equip_C_mode]) {
-        const double x = ScNum(self, txt_status_x), y = ScNum(self, txt_status_y);
-        SdGuiText(d, x, y, e[txt_status0]);
-        SdGuiText(d, x + 68, y, e[txt_status1]);
-        SdGuiText(d, 203, 309, e[txt_setsumei]);
+        const double x = e[txt_status_x], y = e[txt_status_y];
+        GuiText(d, x, y, e[txt_status0]);
+        GuiText(d, x + 68, y, e[txt_status1]);
+        GuiText(d, 203, 309, e[txt_setsumei]);
     }
-    const double span = ScNum(self, status_span);
+    const double span = e[status_span];
     double rows = 1;
     if (Gt(span, 0)) rows = Num(e.call(fn_sprite_get_number, kSdMenuSprite));
-    const double menu = ScNum(self, txt_menu);
+    const double menu = e[txt_menu];
     for (double i = 0; i < rows; ++i) {
         SdColour(d, kSdWhite);
         if (i > 0) SdAlpha(d, span * uiAlpha * fontAlpha);
-        SdGuiText(d, 511, 304 - 26 * i * span + 2 + 17, SdTextLine(menu + 1 + i));
+        GuiText(d, 511, 304 - 26 * i * span + 2 + 17, SdTextLine(menu + 1 + i));
     }
     SdAlpha(d, 1);
 }
@@ -99,7 +79,7 @@ extern "C" void vsl_Object_scroll_Draw_74(CInstance* self, CInstance* other) {
 // The fast-travel map's flag lasts one frame.
 extern "C" void vsl_Object_scroll_Draw_64(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    game::ui::ScSet(self, game::ui::map_on, 0);
+    e[game::ui::map_on] = 0;
 }
 
 } // namespace game::ui::scroll_draw_gui

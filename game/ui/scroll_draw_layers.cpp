@@ -13,123 +13,112 @@
 // with colour white, alpha 1, the menu font and centred text.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/ui/scroll_draw.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
 namespace game::ui::scroll_draw_layers {
 using namespace game::scripts;
-using game::scripts::Eq;
-using game::scripts::Gt;
-using game::scripts::Num;
-} // namespace game::ui::scroll_draw_layers
 
-namespace game::ui {
-
-namespace {
-
-constexpr double kSdPanelSprite = 281, kSdPlateSprite = 282, kSdMenuCapSprite = 283, kSdMenuPlateSprite = 286;
-constexpr double kSdOrnamentSprite = 291, kSdCornerSprite = 292, kSdSwordMarkSprite = 293,
-                 kSdMarkerSprite = 319;
-constexpr double kSdSlide = 19, kSdPlateRise = 8, kSdMenuRowStep = 26;
-constexpr double kSdRippleStep = 0.1, kSdRippleEnd = 4;
+constexpr double kPanelSprite = 281, kPlateSprite = 282, kMenuCapSprite = 283, kMenuPlateSprite = 286;
+constexpr double kOrnamentSprite = 291, kCornerSprite = 292, kSwordMarkSprite = 293, kSdMarkerSprite = 319;
+constexpr double kSlide = 19, kPlateRise = 8, kMenuRowStep = 26;
+constexpr double kRippleStep = 0.1, kRippleEnd = 4;
 
 // The menu's words for the caption, by entry (entry 0 is the lowest).
 constexpr const char* kSdMenuWords[] = {"EXIT", "CONTINUE", "MANUAL", "KEY CONFIG", "GAME SETTING"};
 
-double SdMenuEntries(const ScrollDraw& d) {
-    using namespace game::ui::scroll_draw_layers;
-    return Num(Call(d.self, d.other, fn_sprite_get_number, Real(kSdMenuSprite)));
+double MenuEntries(ScrollDraw& e) {
+    return Num(e.call(fn_sprite_get_number, kSdMenuSprite));
 }
 
-} // namespace
+} // namespace game::ui::scroll_draw_layers
+
+namespace game::ui {
 
 // The lower layer, with the map completion figure worked out first.
-void ScrollDraw_LowerLayer(ScrollDraw& d) {
+void ScrollDraw_LowerLayer(ScrollDraw& e) {
     using namespace game::ui::scroll_draw_layers;
-    CInstance* self = d.self;
-    SdBeginLayer(d, scroll_surf2);
-    ScrollDraw_MapCompletion(d);
-    const double pc = SdPauseCount(d);
-    const double x = Num(Get(self, game::scripts::bv_x)), y = Num(Get(self, game::scripts::bv_y));
+    SdBeginLayer(e, scroll_surf2);
+    ScrollDraw_MapCompletion(e);
+    const double pc = SdPauseCount(e);
+    const double x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
 
-    double ripple = ScNum(self, circle) + kSdRippleStep;
-    if (Gt(ripple, kSdRippleEnd)) ripple = 0;
-    ScSet(self, circle, ripple);
-    const double markerX = x + 320 - d.mapW * 0.5 * d.cellW + d.playerMapX;
-    const double markerY = y + 180 - d.mapH * 0.5 * d.cellH + d.playerMapY;
-    SdColour(d, kSdWhite);
-    SdAlpha(d, pc * 0.1 * (1 - ripple / kSdRippleEnd));
-    Call(self, d.other, fn_draw_circle, Real(markerX), Real(markerY), Real(ripple * 2), Real(0));
-    SdAlpha(d, 1);
-    SdSpriteExt(d, kSdMarkerSprite, 0, markerX, markerY, 1, 1, 0, kSdWhite, pc * 0.1);
+    double ripple = e[circle] + kRippleStep;
+    if (Gt(ripple, kRippleEnd)) ripple = 0;
+    e[circle] = ripple;
+    const double markerX = x + 320 - e.mapW * 0.5 * e.cellW + e.playerMapX;
+    const double markerY = y + 180 - e.mapH * 0.5 * e.cellH + e.playerMapY;
+    SdColour(e, kSdWhite);
+    SdAlpha(e, pc * 0.1 * (1 - ripple / kRippleEnd));
+    e.call(fn_draw_circle, markerX, markerY, ripple * 2, 0);
+    SdAlpha(e, 1);
+    SdSpriteExt(e, kSdMarkerSprite, 0, markerX, markerY, 1, 1, 0, kSdWhite, pc * 0.1);
 
-    const double plateColour = SdRgb(d, 128, 128, 128), capColour = plateColour;
+    const double plateColour = SdRgb(e, 128, 128, 128), capColour = plateColour;
     double swordColour = plateColour, bowColour = plateColour;
     const double plateAlpha = 1;
-    if (!Eq(ScNum(self, side_select), 1)) {
-        if (Eq(ScNum(self, equi_select), 0)) swordColour = SdRgb(d, 255, 255, 255);
-        if (Eq(ScNum(self, equi_select), 1)) bowColour = SdRgb(d, 255, 255, 255);
+    if (!Eq(e[side_select], 1)) {
+        if (Eq(e[equi_select], 0)) swordColour = SdRgb(e, 255, 255, 255);
+        if (Eq(e[equi_select], 1)) bowColour = SdRgb(e, 255, 255, 255);
     }
-    const double panelX = -170 + pc * kSdSlide;
-    SdSpriteExt(d, kSdPanelSprite, Truthy(Get(self, equip_B_mode)) ? 1 : 0, panelX, 95, 1, 1, 0, swordColour,
+    const double panelX = -170 + pc * kSlide;
+    SdSpriteExt(e, kPanelSprite, Truthy(e[equip_B_mode]) ? 1 : 0, panelX, 95, 1, 1, 0, swordColour,
                 plateAlpha);
-    SdSpriteExt(d, kSdPanelSprite, Truthy(Get(self, equip_C_mode)) ? 1 : 0, panelX, 221, 1, 1, 0, bowColour,
+    SdSpriteExt(e, kPanelSprite, Truthy(e[equip_C_mode]) ? 1 : 0, panelX, 221, 1, 1, 0, bowColour,
                 plateAlpha);
-    SdSpriteExt(d, kSdPlateSprite, 0, 194, 384 - pc * kSdPlateRise, 1, 1, 0, plateColour, plateAlpha);
+    SdSpriteExt(e, kPlateSprite, 0, 194, 384 - pc * kPlateRise, 1, 1, 0, plateColour, plateAlpha);
 
-    const double entries = SdMenuEntries(d);
-    const double span = ScNum(self, status_span), under = ScNum(self, under_select);
-    const bool menuColumn = Eq(ScNum(self, side_select), 1);
-    const double menuX = 669 - pc * kSdSlide;
+    const double entries = MenuEntries(e);
+    const double span = e[status_span], under = e[under_select];
+    const bool menuColumn = Eq(e[side_select], 1);
+    const double menuX = 669 - pc * kSlide;
     for (double i = entries - 1; i >= 0; --i) {
         const double shade = Eq(under, i) ? 255 : 128;
-        double colour = SdRgb(d, shade, shade, shade);
-        if (!menuColumn) colour = SdRgb(d, 128, 128, 128);
-        const double menuY = 317 - kSdMenuRowStep * i * span;
-        SdSpriteExt(d, kSdMenuPlateSprite, 0, menuX, menuY, 1, 1, 0, colour, plateAlpha);
-        SdSpriteExt(d, kSdMenuSprite, i, menuX, menuY, 1, 1, 0, colour, plateAlpha);
+        double colour = SdRgb(e, shade, shade, shade);
+        if (!menuColumn) colour = SdRgb(e, 128, 128, 128);
+        const double menuY = 317 - kMenuRowStep * i * span;
+        SdSpriteExt(e, kMenuPlateSprite, 0, menuX, menuY, 1, 1, 0, colour, plateAlpha);
+        SdSpriteExt(e, kSdMenuSprite, i, menuX, menuY, 1, 1, 0, colour, plateAlpha);
         if (Eq(i, entries - 1))
-            SdSpriteExt(d, kSdMenuCapSprite, 0, menuX, 304 - kSdMenuRowStep * i * span, 1, 1, 0, capColour,
+            SdSpriteExt(e, kMenuCapSprite, 0, menuX, 304 - kMenuRowStep * i * span, 1, 1, 0, capColour,
                         plateAlpha);
     }
-    Call(self, d.other, fn_surface_reset_target);
+    e.call(fn_surface_reset_target);
 }
 
 // The upper layer; it stays the drawing target.
-void ScrollDraw_UpperLayer(ScrollDraw& d) {
+void ScrollDraw_UpperLayer(ScrollDraw& e) {
     using namespace game::ui::scroll_draw_layers;
-    CInstance* self = d.self;
-    SdBeginLayer(d, scroll_surf);
-    const double pc = SdPauseCount(d);
-    const double x = Num(Get(self, game::scripts::bv_x)), y = Num(Get(self, game::scripts::bv_y));
-    const double slide = 190 - pc * kSdSlide;
-    SdSpriteExt(d, kSdOrnamentSprite, 0, x + 4 - slide, y + 271, 1, 1, 0, kSdWhite, 1);
-    SdSpriteExt(d, kSdOrnamentSprite, 0, x + 91, y + 358 + slide, -1, 1, -90, kSdWhite, 1);
-    SdSpriteExt(d, kSdOrnamentSprite, 0, x + 638 + slide, y + 271 - ScNum(self, side_y), -1, 1, 0, kSdWhite,
-                1);
-    SdSpriteExt(d, kSdOrnamentSprite, 0, x + 551, y + 358 + slide, 1, 1, 90, kSdWhite, 1);
+    SdBeginLayer(e, scroll_surf);
+    const double pc = SdPauseCount(e);
+    const double x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
+    const double slide = 190 - pc * kSlide;
+    SdSpriteExt(e, kOrnamentSprite, 0, x + 4 - slide, y + 271, 1, 1, 0, kSdWhite, 1);
+    SdSpriteExt(e, kOrnamentSprite, 0, x + 91, y + 358 + slide, -1, 1, -90, kSdWhite, 1);
+    SdSpriteExt(e, kOrnamentSprite, 0, x + 638 + slide, y + 271 - e[side_y], -1, 1, 0, kSdWhite, 1);
+    SdSpriteExt(e, kOrnamentSprite, 0, x + 551, y + 358 + slide, 1, 1, 90, kSdWhite, 1);
 
-    SdSpriteExt(d, kSdCornerSprite, 0, x + 9, y + 330, 1, 1, 0, kSdWhite, ScNum(self, corner_l_alpha));
-    SdSpriteExt(d, kSdCornerSprite, 0, x + 633, y + 330, -1, 1, 0, kSdWhite, ScNum(self, corner_r_alpha));
-    SdSpriteExt(d, kSdSwordMarkSprite, 2, x + 166, y + 89 - ScNum(self, agl_atk_y) * 11, 1, 1, 0, kSdWhite,
-                pc * 0.1);
+    SdSpriteExt(e, kCornerSprite, 0, x + 9, y + 330, 1, 1, 0, kSdWhite, e[corner_l_alpha]);
+    SdSpriteExt(e, kCornerSprite, 0, x + 633, y + 330, -1, 1, 0, kSdWhite, e[corner_r_alpha]);
+    SdSpriteExt(e, kSwordMarkSprite, 2, x + 166, y + 89 - e[agl_atk_y] * 11, 1, 1, 0, kSdWhite, pc * 0.1);
 
-    const double entries = SdMenuEntries(d);
-    const double span = ScNum(self, status_span);
-    SdFont(d, GetGlobal(font7));
-    SdHalign(d, 1);
-    const double under = ScNum(self, under_select);
+    const double entries = MenuEntries(e);
+    const double span = e[status_span];
+    SdFont(e, global[font7]);
+    SdHalign(e, 1);
+    const double under = e[under_select];
     const auto word = static_cast<size_t>(under);
     if (under >= 0 && word < sizeof kSdMenuWords / sizeof kSdMenuWords[0])
-        Call(self, d.other, fn_draw_text, Real(x + 550 + slide),
-             Real(y + 307 - (entries - 1) * kSdMenuRowStep * span), Text(kSdMenuWords[word]));
+        e.call(fn_draw_text, x + 550 + slide, y + 307 - (entries - 1) * kMenuRowStep * span,
+               Text(kSdMenuWords[word]));
 
     double count = 1, wordAlpha = 1;
     if (Gt(span, 0)) count = entries;
     for (double i = 0; i < count; ++i) {
         if (i > 0) wordAlpha = span;
-        SdSpriteExt(d, kSdMenuSprite, i, 669 - pc * kSdSlide, 317 - kSdMenuRowStep * i * span, 1, 1, 0,
-                    kSdWhite, wordAlpha);
+        SdSpriteExt(e, kSdMenuSprite, i, 669 - pc * kSlide, 317 - kMenuRowStep * i * span, 1, 1, 0, kSdWhite,
+                    wordAlpha);
     }
 }
 

@@ -24,24 +24,13 @@ using namespace vsl;
 
 namespace game::ui::scroll_draw_lists {
 using namespace game::scripts;
-using game::scripts::Eq;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::Num;
-} // namespace game::ui::scroll_draw_lists
 
-namespace game::ui {
-
-namespace {
-
-constexpr double kSdListRows = 8, kSdListRowStep = 15;
-constexpr double kSdListSound = 136;
-constexpr double kSdListCursorSprite = 287, kSdListOpenCursorSprite = 288, kSdMarkSprite = 289,
-                 kSdDigitSprite = 290;
+constexpr double kRows = 8, kRowStep = 15;
+constexpr double kSound = 136;
+constexpr double kCursorSprite = 287, kOpenCursorSprite = 288, kMarkSprite = 289, kSdDigitSprite = 290;
 
 // What differs between the sword list and the bow list.
-struct SdList {
+struct List {
     const game::Var* keys;
     const game::Var* equipped;
     const game::Var* sel;
@@ -58,74 +47,70 @@ struct SdList {
     double icon;
     double openColour;
 };
-const SdList kSdSwords = {&extra_array_B,
-                          &extra_equip_B,
-                          &equip_B_sel,
-                          &s_vp,
-                          &equip_B_mode,
-                          &txt_array_B,
-                          &txt_array_B_col,
-                          &B_status_y_dis,
-                          &sword_array,
-                          5,
-                          &sw_speed,
-                          &sw_atk,
-                          95,
-                          383,
-                          4210752};
-const SdList kSdBows = {&extra_array_C,
-                        &extra_equip_C,
-                        &equip_C_sel,
-                        &b_vp,
-                        &equip_C_mode,
-                        &txt_array_C,
-                        &txt_array_C_col,
-                        &C_status_y_dis,
-                        &bow_array,
-                        3,
-                        &bw_speed,
-                        &bw_atk,
-                        221,
-                        384,
-                        0};
+const List kSwords = {&extra_array_B,
+                      &extra_equip_B,
+                      &equip_B_sel,
+                      &s_vp,
+                      &equip_B_mode,
+                      &txt_array_B,
+                      &txt_array_B_col,
+                      &B_status_y_dis,
+                      &sword_array,
+                      5,
+                      &sw_speed,
+                      &sw_atk,
+                      95,
+                      383,
+                      4210752};
+const List kBows = {&extra_array_C,
+                    &extra_equip_C,
+                    &equip_C_sel,
+                    &b_vp,
+                    &equip_C_mode,
+                    &txt_array_C,
+                    &txt_array_C_col,
+                    &C_status_y_dis,
+                    &bow_array,
+                    3,
+                    &bw_speed,
+                    &bw_atk,
+                    221,
+                    384,
+                    0};
 
 // One row up at -1 and -39, one down at 1 and 39; each move restarts the
 // description.
-void SdListCursorMove(const ScrollDraw& d) {
-    using namespace game::ui::scroll_draw_lists;
-    CInstance* self = d.self;
-    const SdList& list = Eq(ScNum(self, equi_select), 0) ? kSdSwords : kSdBows;
-    const double press = ScNum(self, equip_press_button);
+void CursorMove(ScrollDraw& e) {
+    const List& list = Eq(e[equi_select], 0) ? kSwords : kBows;
+    const double press = e[equip_press_button];
     for (const double step : {-1.0, 1.0}) {
         if (!Eq(press, step) && !Eq(press, step * 39)) continue;
-        ScSet(self, *list.sel, ScNum(self, *list.sel) + step);
-        ScSound(self, kSdListSound);
-        ScSet(self, equip_text_len, 0);
+        e[*list.sel] += step;
+        ScSound(e, kSound);
+        e[equip_text_len] = 0;
     }
 }
 
 // The cursor row back inside the window: scroll by one, or wrap round.
-void SdListWindow(const ScrollDraw& d, const SdList& list) {
-    using namespace game::ui::scroll_draw_lists;
-    CInstance* self = d.self;
-    const double n = game::ArrayLength(GetGlobal(*list.keys));
-    double r = ScNum(self, *list.sel), w = ScNum(self, *list.first);
+void Window(ScrollDraw& e, const List& list) {
+    const double n = game::ArrayLength(global[*list.keys]);
+    double r = e[*list.sel], w = e[*list.first];
     if (Lt(r, 0)) {
         if (Gt(w, 0)) {
             w -= 1;
             r = 0;
-        } else if (Ge(n, kSdListRows)) {
-            w = n - kSdListRows;
-            r = kSdListRows - 1;
+        } else if (Ge(n, kRows)) {
+            w = n - kRows;
+            r = kRows - 1;
         } else {
             w = 0;
             r = n - 1;
         }
     }
-    if (Ge(r, kSdListRows)) {
-        if (Lt(w + kSdListRows, n)) {
+    if (Ge(r, kRows)) {
+        if (Lt(w + kRows, n)) {
             w += 1;
-            r = kSdListRows - 1;
+            r = kRows - 1;
         } else {
             w = 0;
             r = 0;
@@ -135,123 +120,111 @@ void SdListWindow(const ScrollDraw& d, const SdList& list) {
         w = 0;
         r = 0;
     }
-    ScSet(self, *list.sel, r);
-    ScSet(self, *list.first, w);
+    e[*list.sel] = r;
+    e[*list.first] = w;
 }
 
-void SdListCursors(const ScrollDraw& d, double x, double y) {
-    using namespace game::ui::scroll_draw_lists;
-    CInstance* self = d.self;
-    if (Truthy(Get(self, equip_B_mode)))
-        SdSprite(d, kSdListOpenCursorSprite, 0, x + 20, y + 96 + kSdListRowStep * ScNum(self, equip_B_sel));
-    if (Truthy(Get(self, equip_C_mode)))
-        SdSprite(d, kSdListOpenCursorSprite, 0, x + 20, y + 222 + kSdListRowStep * ScNum(self, equip_C_sel));
-    if (Ge(game::scripts::NumGlobal(extra_equip_B), 0))
-        SdSprite(d, kSdListCursorSprite, 0, x + 20, y + 95 + kSdListRowStep * ScNum(self, equip_B_sel));
-    if (Ge(game::scripts::NumGlobal(extra_equip_C), 0))
-        SdSprite(d, kSdListCursorSprite, 0, x + 20, y + 221 + kSdListRowStep * ScNum(self, equip_C_sel));
+void Cursors(ScrollDraw& e, double x, double y) {
+    if (e[equip_B_mode]) SdSprite(e, kOpenCursorSprite, 0, x + 20, y + 96 + kRowStep * e[equip_B_sel]);
+    if (e[equip_C_mode]) SdSprite(e, kOpenCursorSprite, 0, x + 20, y + 222 + kRowStep * e[equip_C_sel]);
+    if (Ge(global[extra_equip_B], 0))
+        SdSprite(e, kCursorSprite, 0, x + 20, y + 95 + kRowStep * e[equip_B_sel]);
+    if (Ge(global[extra_equip_C], 0))
+        SdSprite(e, kCursorSprite, 0, x + 20, y + 221 + kRowStep * e[equip_C_sel]);
 }
 
-void SdSpeedMark(const ScrollDraw& d, double v, double equipped, double x, double lineY) {
-    using namespace game::ui::scroll_draw_lists;
-    double frame = 0, colour = SdRgb(d, 88, 199, 157);
-    if (Eq(v, equipped)) {
-        frame = 1;
-        colour = kSdWhite;
-    }
-    if (Lt(v, equipped)) {
-        frame = 2;
-        colour = SdRgb(d, 231, 105, 75);
-    }
-    SdSpriteExt(d, kSdMarkSprite, frame, x + 154, lineY, 1, 1, 0, colour, 1);
+// A row's mark against the equipped weapon's figure: frame 0 in the
+// colour of a better figure, 1 in white for the same, 2 in the colour of
+// a worse one.
+struct Mark {
+    double frame, colour;
+};
+Mark Against(ScrollDraw& e, double v, double equipped, const double (&better)[3], const double (&worse)[3]) {
+    Mark mark{0, SdRgb(e, better[0], better[1], better[2])};
+    if (Eq(v, equipped)) mark = {1, kSdWhite};
+    if (Lt(v, equipped)) mark = {2, SdRgb(e, worse[0], worse[1], worse[2])};
+    return mark;
+}
+
+void SpeedMark(ScrollDraw& e, double v, double equipped, double x, double lineY) {
+    const auto [frame, colour] = Against(e, v, equipped, {88, 199, 157}, {231, 105, 75});
+    SdSpriteExt(e, kMarkSprite, frame, x + 154, lineY, 1, 1, 0, colour, 1);
     if (!Eq(frame, 1)) {
-        const double difference = Num(Call(d.self, d.other, fn_abs, Real(v - equipped)));
-        SdSpriteExt(d, kSdDigitSprite, difference, x + 154, lineY + 4, 1, 1, 0, colour, 1);
+        const double difference = Num(e.call(fn_abs, v - equipped));
+        SdSpriteExt(e, kSdDigitSprite, difference, x + 154, lineY + 4, 1, 1, 0, colour, 1);
     }
 }
 
-double SdDigit(const ScrollDraw& d, const ScriptValue& text, bool last) {
-    using namespace game::ui::scroll_draw_lists;
-    const ScriptValue one = game::RunScript(last ? vsl_Script_string_right : vsl_Script_string_left, d.self,
-                                            d.other, text, Real(1));
-    return Num(game::RunScript(vsl_Script_string_to_round, d.self, d.other, one));
+double Digit(ScrollDraw& e, const ScriptValue& text, bool last) {
+    const ScriptValue one = e.script(last ? vsl_Script_string_right : vsl_Script_string_left, text, 1);
+    return Num(e.script(vsl_Script_string_to_round, one));
 }
 
-void SdAttackMark(const ScrollDraw& d, double a, double equipped, double x, double lineY) {
-    using namespace game::ui::scroll_draw_lists;
-    double frame = 0, colour = SdRgb(d, 238, 202, 91);
-    if (Eq(a, equipped)) {
-        frame = 1;
-        colour = kSdWhite;
-    }
-    if (Lt(a, equipped)) {
-        frame = 2;
-        colour = SdRgb(d, 134, 77, 187);
-    }
+void AttackMark(ScrollDraw& e, double a, double equipped, double x, double lineY) {
+    const auto [frame, colour] = Against(e, a, equipped, {238, 202, 91}, {134, 77, 187});
     if (Eq(frame, 1)) {
-        SdSpriteExt(d, kSdMarkSprite, 1, x + 176, lineY, 1, 1, 0, colour, 1);
+        SdSpriteExt(e, kMarkSprite, 1, x + 176, lineY, 1, 1, 0, colour, 1);
         return;
     }
-    const ScriptValue digits = SdString(d, Call(d.self, d.other, fn_abs, Real(a - equipped)));
-    if (Lt(Num(Call(d.self, d.other, game::scripts::fn_string_length, digits)), 2)) {
-        SdSpriteExt(d, kSdDigitSprite, SdDigit(d, digits, false), x + 179, lineY + 4, 1, 1, 0, colour, 1);
-        SdSpriteExt(d, kSdMarkSprite, frame, x + 179, lineY, 1, 1, 0, colour, 1);
+    const ScriptValue digits = SdString(e, e.call(fn_abs, a - equipped));
+    if (Lt(Num(e.call(game::scripts::fn_string_length, digits)), 2)) {
+        SdSpriteExt(e, kSdDigitSprite, Digit(e, digits, false), x + 179, lineY + 4, 1, 1, 0, colour, 1);
+        SdSpriteExt(e, kMarkSprite, frame, x + 179, lineY, 1, 1, 0, colour, 1);
         return;
     }
-    SdSpriteExt(d, kSdDigitSprite, SdDigit(d, digits, false), x + 173, lineY + 4, 1, 1, 0, colour, 1);
-    SdSpriteExt(d, kSdDigitSprite, SdDigit(d, digits, true), x + 179, lineY + 4, 1, 1, 0, colour, 1);
-    SdSpriteExt(d, kSdMarkSprite, frame, x + 173, lineY, 1, 1, 0, colour, 1);
+    SdSpriteExt(e, kSdDigitSprite, Digit(e, digits, false), x + 173, lineY + 4, 1, 1, 0, colour, 1);
+    SdSpriteExt(e, kSdDigitSprite, Digit(e, digits, true), x + 179, lineY + 4, 1, 1, 0, colour, 1);
+    SdSpriteExt(e, kMarkSprite, frame, x + 173, lineY, 1, 1, 0, colour, 1);
 }
 
 // The visible rows of one list: colour, name, marks and icon.
-void SdListRows(const ScrollDraw& d, const SdList& list, double x, double y) {
-    using namespace game::ui::scroll_draw_lists;
-    CInstance* self = d.self;
-    const double n = game::ArrayLength(GetGlobal(*list.keys));
-    const double w = ScNum(self, *list.first);
+void SdListRows(ScrollDraw& e, const List& list, double x, double y) {
+    const double n = game::ArrayLength(global[*list.keys]);
+    const double w = e[*list.first];
     const double top = y + list.top;
-    const bool open = Truthy(Get(self, *list.open));
-    const double equippedIndex = game::scripts::NumGlobal(*list.equipped);
-    const double equippedSpeed = Num(GetOf(self, obj_player, *list.speed));
-    const double equippedAttack = Num(GetOf(self, obj_player, *list.attack));
+    const bool open = Truthy(e[*list.open]);
+    const double equippedIndex = global[*list.equipped];
+    const double equippedSpeed = e.of(obj_player)[*list.speed];
+    const double equippedAttack = e.of(obj_player)[*list.attack];
     int32_t k = 0;
-    for (double i = w; i < std::min(n, kSdListRows) + w; ++i, ++k) {
+    for (double i = w; i < std::min(n, kRows) + w; ++i, ++k) {
         const double row = i - w;
-        Set(self, *list.colours, Real(open ? list.openColour : kSdWhite), k);
+        e[*list.colours][k] = open ? list.openColour : kSdWhite;
         if (Eq(i, equippedIndex)) {
-            ScSet(self, *list.equippedRow, row);
-            Set(self, *list.colours, Real(SdRgb(d, 255, 219, 0)), k);
+            e[*list.equippedRow] = row;
+            e[*list.colours][k] = SdRgb(e, 255, 219, 0);
         }
-        const ScriptValue key = GetGlobal(*list.keys, static_cast<int32_t>(i));
-        const double line = SdFindLine(d, key);
-        Set(self, *list.names, line < 0 ? Text("") : SdTextLine(line + 1), k);
-        const double num = SdWeaponNumber(d, line < 0 ? key : SdTextLine(line));
+        const ScriptValue key = global[*list.keys][static_cast<int32_t>(i)];
+        const double line = SdFindLine(e, key);
+        e[*list.names][k] = line < 0 ? Text("") : SdTextLine(line + 1);
+        const double num = SdWeaponNumber(e, line < 0 ? key : SdTextLine(line));
         const auto base = static_cast<int32_t>(num * list.stride);
-        const double v = Num(GetOf(self, obj_player, *list.table, base));
-        const double a = Num(GetOf(self, obj_player, *list.table, base + 1));
-        const double lineY = top + kSdListRowStep * row;
-        SdSpeedMark(d, v, equippedSpeed, x, lineY);
-        SdAttackMark(d, a, equippedAttack, x, lineY);
-        SdSprite(d, list.icon, num, x + 21, top - 1 + kSdListRowStep * row);
+        const double v = e.of(obj_player)[*list.table][base];
+        const double a = e.of(obj_player)[*list.table][base + 1];
+        const double lineY = top + kRowStep * row;
+        SpeedMark(e, v, equippedSpeed, x, lineY);
+        AttackMark(e, a, equippedAttack, x, lineY);
+        SdSprite(e, list.icon, num, x + 21, top - 1 + kRowStep * row);
     }
 }
 
-} // namespace
+} // namespace game::ui::scroll_draw_lists
 
-void ScrollDraw_Lists(ScrollDraw& d) {
+namespace game::ui {
+
+void ScrollDraw_Lists(ScrollDraw& e) {
     using namespace game::ui::scroll_draw_lists;
-    CInstance* self = d.self;
-    SdListCursorMove(d);
+    CursorMove(e);
     for (const game::Var* rows : {&txt_array_B, &txt_array_C, &txt_array_B_col, &txt_array_C_col})
-        Set(self, *rows, game::ArrayLiteral({}));
-    SdFont(d, GetGlobal(font0x));
-    SdHalign(d, 0);
-    SdListWindow(d, kSdSwords);
-    SdListWindow(d, kSdBows);
-    const double x = Num(Get(self, game::scripts::bv_x)), y = Num(Get(self, game::scripts::bv_y));
-    SdListCursors(d, x, y);
-    SdListRows(d, kSdSwords, x, y);
-    SdListRows(d, kSdBows, x, y);
+        e[*rows] = game::ArrayLiteral({});
+    SdFont(e, global[font0x]);
+    SdHalign(e, 0);
+    Window(e, kSwords);
+    Window(e, kBows);
+    const double x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
+    Cursors(e, x, y);
+    SdListRows(e, kSwords, x, y);
+    SdListRows(e, kBows, x, y);
 }
 
 } // namespace game::ui

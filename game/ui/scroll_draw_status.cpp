@@ -17,16 +17,9 @@ using namespace vsl;
 
 namespace game::ui::scroll_draw_status {
 using namespace game::scripts;
-using game::scripts::Ge;
-using game::scripts::Num;
-} // namespace game::ui::scroll_draw_status
 
-namespace game::ui {
-
-namespace {
-
-constexpr double kSdStatusOffsets[4] = {-113, -46, 21, 88};
-constexpr double kSdStatusFigureShift = 57;
+constexpr double kStatusOffsets[4] = {-113, -46, 21, 88};
+constexpr double kStatusFigureShift = 57;
 constexpr const char* kSdLabels[4][3] = {
     {"LEVEL", "EXP", "NEXT"}, {"HPMAX", "MPMAX", "WIND"}, {"ATK", "DEF", "FIRE"}, {"GP", "MAP", nullptr}};
 constexpr const char* kSdLabelsChina[4][3] = {{"等级", "经验", "接下来"},
@@ -36,80 +29,76 @@ constexpr const char* kSdLabelsChina[4][3] = {{"等级", "经验", "接下来"},
 
 // The first digit after the point: the fraction printed as every number
 // is ("0.50"), its third character; "0" when the fraction prints as "0".
-ScriptValue SdDecimal(const ScrollDraw& d, double value) {
-    using namespace game::ui::scroll_draw_status;
-    const ScriptValue fraction = SdString(d, Call(d.self, d.other, fn_frac, Real(value)));
-    const ScriptValue digit = Call(d.self, d.other, fn_string_char_at, fraction, Real(3));
+ScriptValue Decimal(ScrollDraw& e, double value) {
+    const ScriptValue fraction = SdString(e, e.call(fn_frac, value));
+    const ScriptValue digit = e.call(fn_string_char_at, fraction, 3);
     if (Equal(digit, Text(""))) return Text("0");
     return digit;
 }
 
-ScriptValue SdOneDecimal(const ScrollDraw& d, double value) {
-    using namespace game::ui::scroll_draw_status;
-    return SdString(d, Call(d.self, d.other, fn_floor, Real(value))) + Text(".") + SdDecimal(d, value);
+ScriptValue OneDecimal(ScrollDraw& e, double value) {
+    return SdString(e, e.call(fn_floor, value)) + Text(".") + Decimal(e, value);
 }
 
-void SdText(const ScrollDraw& d, double x, double y, const ScriptValue& text) {
-    using namespace game::ui::scroll_draw_status;
-    Call(d.self, d.other, fn_draw_text, Real(x), Real(y), text);
+void SdText(ScrollDraw& e, double x, double y, const ScriptValue& text) {
+    e.call(fn_draw_text, x, y, text);
 }
 
-} // namespace
+} // namespace game::ui::scroll_draw_status
+
+namespace game::ui {
 
 // The share explored; the first complete look on the open screen asks for
 // the achievement.
-void ScrollDraw_MapCompletion(ScrollDraw& d) {
+void ScrollDraw_MapCompletion(ScrollDraw& e) {
     using namespace game::ui::scroll_draw_status;
-    CInstance* self = d.self;
-    const double truemap_ = ScNum(self, truemap), maxmap_ = ScNum(self, maxmap);
-    d.mapPercent = Num(Call(self, d.other, fn_ceil, Real(truemap_ / maxmap_ * 99)));
-    if (!game::scripts::Eq(SdPauseCount(d), kSdPauseOpen) || !Ge(truemap_, maxmap_)) return;
-    d.mapPercent = 100;
-    if (Truthy(Get(self, map100))) return;
-    ScSet(self, map100, 1);
-    game::RunScript(vsl_Script_ach_send, self, d.other, Text("korimo_12"));
+    const double visited = e[truemap], cells = e[maxmap];
+    e.mapPercent = Num(e.call(fn_ceil, visited / cells * 99));
+    if (!game::scripts::Eq(SdPauseCount(e), kSdPauseOpen) || !Ge(visited, cells)) return;
+    e.mapPercent = 100;
+    if (e[map100]) return;
+    e[map100] = 1;
+    e.script(vsl_Script_ach_send, "korimo_12");
 }
 
-void ScrollDraw_StatusPage(ScrollDraw& d) {
+void ScrollDraw_StatusPage(ScrollDraw& e) {
     using namespace game::ui::scroll_draw_status;
-    CInstance* self = d.self;
-    const double pc = SdPauseCount(d);
-    const double x = Num(Get(self, game::scripts::bv_x)), y = Num(Get(self, game::scripts::bv_y));
-    const bool china = Truthy(GetGlobal(steam_china));
+    const double pc = SdPauseCount(e);
+    const double x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
+    const bool china = Truthy(global[steam_china]);
     double rows[3];
     for (int32_t r = 0; r < 3; ++r)
         rows[r] = china ? y + 371 + 7 + 13 * r - pc * 8 : y + 371 + 20 + 9 * r - pc * 8;
 
-    SdAlpha(d, ScNum(self, status_alpha));
-    SdFont(d, GetGlobal(font7));
-    SdHalign(d, 0);
+    SdAlpha(e, e[status_alpha]);
+    SdFont(e, global[font7]);
+    SdHalign(e, 0);
     for (int32_t c = 0; c < 4; ++c)
         for (int32_t r = 0; r < 3; ++r) {
             const char* label = china ? kSdLabelsChina[c][r] : kSdLabels[c][r];
-            if (label != nullptr) SdText(d, x + 320 + kSdStatusOffsets[c], rows[r], Text(label));
+            if (label != nullptr) SdText(e, x + 320 + kStatusOffsets[c], rows[r], Text(label));
         }
     if (china) {
-        SdFont(d, GetGlobal(font3));
+        SdFont(e, global[font3]);
         for (double& row : rows)
             row += 6;
     }
 
-    const ScriptValue level = GetOf(self, obj_gauge, player_level);
-    const double attack = Num(GetOf(self, obj_player, atk_power));
-    const double defence = Num(GetOf(self, obj_player, def_power));
-    SdHalign(d, 2);
+    const ScriptValue level = e.of(obj_gauge)[player_level];
+    const double attack = e.of(obj_player)[atk_power];
+    const double defence = e.of(obj_player)[def_power];
+    SdHalign(e, 2);
     const ScriptValue figures[4][3] = {
-        {level, Call(self, d.other, game::scripts::fn_round, GetGlobal(experience)),
-         GetGlobal(exp_list, static_cast<int32_t>(Num(level)))},
-        {Real(100 + Num(GetGlobal(hpup)) * 10), Real(100 + Num(GetGlobal(mpup)) * 10), GetGlobal(exitem_A)},
-        {SdOneDecimal(d, attack), SdOneDecimal(d, defence), GetGlobal(exitem_B)},
-        {GetGlobal(gold), SdString(d, Real(d.mapPercent)) + Text("%"), Real(0)},
+        {level, e.call(game::scripts::fn_round, global[experience]),
+         global[exp_list][static_cast<int32_t>(Num(level))]},
+        {Real(100 + global[hpup] * 10), Real(100 + global[mpup] * 10), global[exitem_A]},
+        {OneDecimal(e, attack), OneDecimal(e, defence), global[exitem_B]},
+        {global[gold], SdString(e, Real(e.mapPercent)) + Text("%"), Real(0)},
     };
     for (int32_t c = 0; c < 4; ++c)
         for (int32_t r = 0; r < (c == 3 ? 2 : 3); ++r)
-            SdText(d, x + 320 + kSdStatusOffsets[c] + kSdStatusFigureShift, rows[r],
-                   SdString(d, figures[c][r]));
-    SdAlpha(d, 1);
+            SdText(e, x + 320 + kStatusOffsets[c] + kStatusFigureShift, rows[r], SdString(e, figures[c][r]));
+    SdAlpha(e, 1);
 }
 
 } // namespace game::ui

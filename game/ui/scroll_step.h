@@ -22,6 +22,8 @@
 #include <cstdint>
 
 #include "Files/Code/Code_Game.h"
+#include "game/system/scripts.h"
+#include "game/system/scripts.h"
 
 class CInstance;
 
@@ -31,10 +33,11 @@ namespace game::ui {
 constexpr double kScrollCellWidth = 640, kScrollCellHeight = 360;
 constexpr double kScrollFirstStageRoom = 5, kScrollLastStageRoom = 8;
 
-// The Step's locals, worked out once and read by the later sections.
-struct ScrollStep {
-    CInstance* self = nullptr;
-    CInstance* other = nullptr;
+// The Step's context with its locals, worked out once and read by the
+// later sections.
+struct ScrollStep : Ev {
+    ScrollStep() : Ev(nullptr, nullptr) {}
+    ScrollStep(CInstance* self_, CInstance* other_) : Ev(self_, other_) {}
     // The point the camera follows: the heroine's x, and her y - 32.
     double followX = 0, followY = 0;
     // The stage controller and the grid cell of the room's top-left corner.
@@ -54,39 +57,39 @@ struct ScrollStep {
 };
 
 // The letter of grid cell (column, row): character column + 1 of maps[row].
-ScriptValue Scroll_Letter(CInstance* self, double column, double row);
+ScriptValue Scroll_Letter(Ev& e, double column, double row);
 
 // --- pause (scroll_step_pause.cpp) -------------------------------------------------------
 // False when the manual is shown and the Step ends here.
-bool Scroll_PauseFade(ScrollStep& s);
-void Scroll_OpeningRamp(ScrollStep& s);
-bool Scroll_InputGateOpen(const ScrollStep& s);
-void Scroll_Navigation(ScrollStep& s);
+bool Scroll_PauseFade(ScrollStep& e);
+void Scroll_OpeningRamp(ScrollStep& e);
+bool Scroll_InputGateOpen(ScrollStep& e);
+void Scroll_Navigation(ScrollStep& e);
 
 // --- camera (scroll_step_camera.cpp) -----------------------------------------------------
-void Scroll_Heroine(ScrollStep& s);
-void Scroll_CameraCell(ScrollStep& s);
-void Scroll_FollowPoint(ScrollStep& s);
-void Scroll_AreaClamp(ScrollStep& s);
-void Scroll_LetterSettling(ScrollStep& s);
-void Scroll_ViewCentre(ScrollStep& s);
-void Scroll_Shake(ScrollStep& s);
-void Scroll_ViewPlacement(ScrollStep& s);
+void Scroll_Heroine(ScrollStep& e);
+void Scroll_CameraCell(ScrollStep& e);
+void Scroll_FollowPoint(ScrollStep& e);
+void Scroll_AreaClamp(ScrollStep& e);
+void Scroll_LetterSettling(ScrollStep& e);
+void Scroll_ViewCentre(ScrollStep& e);
+void Scroll_Shake(ScrollStep& e);
+void Scroll_ViewPlacement(ScrollStep& e);
 
 // --- cells (scroll_step_cells.cpp) -------------------------------------------------------
-void Scroll_VisitedRecord(ScrollStep& s);
-void Scroll_MapPoint(ScrollStep& s);
-void Scroll_AreaLimits(ScrollStep& s);
-void Scroll_DoorRecords(ScrollStep& s);
+void Scroll_VisitedRecord(ScrollStep& e);
+void Scroll_MapPoint(ScrollStep& e);
+void Scroll_AreaLimits(ScrollStep& e);
+void Scroll_DoorRecords(ScrollStep& e);
 
 // --- menu (scroll_step_menu.cpp) ---------------------------------------------------------
-void Scroll_MenuRows(ScrollStep& s);
-void Scroll_QuitConfirmation(ScrollStep& s);
-void Scroll_KeyConfigHandOver(ScrollStep& s);
-void Scroll_SettingHandOver(ScrollStep& s);
+void Scroll_MenuRows(ScrollStep& e);
+void Scroll_QuitConfirmation(ScrollStep& e);
+void Scroll_KeyConfigHandOver(ScrollStep& e);
+void Scroll_SettingHandOver(ScrollStep& e);
 
 // --- equipment (scroll_step_equip.cpp) ---------------------------------------------------
-void Scroll_EquipmentColumn(ScrollStep& s);
-void Scroll_ApplyEquipment(ScrollStep& s);
+void Scroll_EquipmentColumn(ScrollStep& e);
+void Scroll_ApplyEquipment(ScrollStep& e);
 
 } // namespace game::ui

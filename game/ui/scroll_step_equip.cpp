@@ -21,35 +21,25 @@ using namespace vsl;
 
 namespace game::ui::scroll_step_equip {
 using namespace game::scripts;
-using game::scripts::Eq;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::Num;
-} // namespace game::ui::scroll_step_equip
 
-namespace game::ui {
-
-namespace {
-
-constexpr double kScrollEquipSoundConfirm = 132, kScrollEquipSoundCancel = 102;
-constexpr double kScrollEquipListRows = 8;
-constexpr double kScrollEquipHoldLimit = 40, kScrollEquipHoldRepeat = 37;
-constexpr double kScrollEquipFirstStep = 5;
-constexpr double kScrollSwordStride = 5, kScrollBowStride = 3;
+constexpr double kScrollEquipSoundConfirm = 132, kSoundCancel = 102;
+constexpr double kListRows = 8;
+constexpr double kHoldLimit = 40, kHoldRepeat = 37;
+constexpr double kFirstStep = 5;
+constexpr double kSwordStride = 5, kBowStride = 3;
 
 // The attack timing of each sword speed class.
-struct ScrollSwordTiming {
+struct SwordTiming {
     double speedClass, swordSpeed, attackEnd, attackCancel, attackCollision;
 };
-constexpr ScrollSwordTiming kScrollSwordTimings[] = {
+constexpr SwordTiming kSwordTimings[] = {
     {0, 17, 35, 27, 9}, {1, 18, 32, 25, 9}, {2, 19, 31, 21, 9},
     {3, 20, 29, 17, 8}, {4, 21, 28, 14, 8}, {5, 22, 27, 13, 8},
 };
 
 // One kind of weapon: its list's cells and the globals of what is owned
 // and equipped.
-struct ScrollWeaponList {
+struct WeaponList {
     const game::Var& mode;
     const game::Var& sel;
     const game::Var& firstVisible;
@@ -57,102 +47,85 @@ struct ScrollWeaponList {
     const game::Var& owned;
     const game::Var& equipped;
 };
-const ScrollWeaponList kScrollSwords = {equip_B_mode, equip_B_sel,   s_vp,
-                                        equip_B_done, extra_array_B, extra_equip_B};
-const ScrollWeaponList kScrollBows = {equip_C_mode, equip_C_sel,   b_vp,
-                                      equip_C_done, extra_array_C, extra_equip_C};
+const WeaponList kSwords = {equip_B_mode, equip_B_sel, s_vp, equip_B_done, extra_array_B, extra_equip_B};
+const WeaponList kBows = {equip_C_mode, equip_C_sel, b_vp, equip_C_done, extra_array_C, extra_equip_C};
 
-void ScrollEquipOpenList(CInstance* self, const ScrollWeaponList& list) {
-    using namespace game::ui::scroll_step_equip;
-    Ev e(self, nullptr);
-    if (!Ge(global[list.equipped], 0) || !ScFresh(self, systembutton05_count)) return;
-    ScSound(self, kScrollEquipSoundConfirm);
+void OpenList(Ev& e, const WeaponList& list) {
+    if (!Ge(global[list.equipped], 0) || !ScFresh(e, systembutton05_count)) return;
+    ScSound(e, kScrollEquipSoundConfirm);
     e[list.mode] = 1;
-    ScMarkUsed(systembutton05_count);
+    e.of(obj_input_task)[systembutton05_count] = 2;
     e[equip_text_len] = 0;
 }
 
-void ScrollEquipCursorBack(Ev& e, const ScrollWeaponList& list) {
-    using namespace game::ui::scroll_step_equip;
-    if (!Ge(ScNum(e.self, list.sel), kScrollEquipListRows)) return;
-    e[list.firstVisible] = ScNum(e.self, list.sel) - (kScrollEquipListRows - 1);
-    e[list.sel] = kScrollEquipListRows - 1;
+void CursorBack(Ev& e, const WeaponList& list) {
+    if (!Ge(e[list.sel], kListRows)) return;
+    e[list.firstVisible] = e[list.sel] - (kListRows - 1);
+    e[list.sel] = kListRows - 1;
 }
 
-void ScrollEquipCancel(CInstance* self) {
-    using namespace game::ui::scroll_step_equip;
-    Ev e(self, nullptr);
-    if (!ScFresh(self, systembutton06_count)) return;
+void ScrollEquipCancel(Ev& e) {
+    if (!ScFresh(e, systembutton06_count)) return;
     e[equip_B_mode] = 0;
     e[equip_C_mode] = 0;
     e[equip_B_sel] = global[extra_equip_B];
     e[equip_C_sel] = global[extra_equip_C];
-    ScMarkUsed(systembutton06_count);
-    ScSound(self, kScrollEquipSoundCancel);
+    e.of(obj_input_task)[systembutton06_count] = 2;
+    ScSound(e, kSoundCancel);
     e[s_vp] = 0;
     e[b_vp] = 0;
-    ScrollEquipCursorBack(e, kScrollSwords);
-    ScrollEquipCursorBack(e, kScrollBows);
+    CursorBack(e, kSwords);
+    CursorBack(e, kBows);
 }
 
 // Up counts -1 to -40, down 1 to 40; past 40 either way it goes on from
 // 37, so a held button repeats every fourth step.
-void ScrollEquipHold(CInstance* self) {
-    using namespace game::ui::scroll_step_equip;
-    Ev e(self, nullptr);
-    const bool up = ScInputOn(self, systembutton_up);
-    const bool down = ScInputOn(self, systembutton_down);
+void Hold(Ev& e) {
+    const bool up = Truthy(e.of(obj_input_task)[systembutton_up]);
+    const bool down = Truthy(e.of(obj_input_task)[systembutton_down]);
     if (up) {
-        if (Gt(ScNum(self, equip_press_button), 0)) e[equip_press_button] = 0;
-        e[equip_press_button] = ScNum(self, equip_press_button) - 1;
-        if (Lt(ScNum(self, equip_press_button), -kScrollEquipHoldLimit))
-            e[equip_press_button] = -kScrollEquipHoldRepeat;
+        if (Gt(e[equip_press_button], 0)) e[equip_press_button] = 0;
+        e[equip_press_button] -= 1;
+        if (Lt(e[equip_press_button], -kHoldLimit)) e[equip_press_button] = -kHoldRepeat;
     }
     if (down) {
-        if (Lt(ScNum(self, equip_press_button), 0)) e[equip_press_button] = 0;
-        e[equip_press_button] = ScNum(self, equip_press_button) + 1;
-        if (Gt(ScNum(self, equip_press_button), kScrollEquipHoldLimit))
-            e[equip_press_button] = kScrollEquipHoldRepeat;
+        if (Lt(e[equip_press_button], 0)) e[equip_press_button] = 0;
+        e[equip_press_button] += 1;
+        if (Gt(e[equip_press_button], kHoldLimit)) e[equip_press_button] = kHoldRepeat;
     }
     if (!up && !down) e[equip_press_button] = 0;
 }
 
-void ScrollEquipTake(CInstance* self, const ScrollWeaponList& list) {
-    using namespace game::ui::scroll_step_equip;
-    Ev e(self, nullptr);
+void Take(Ev& e, const WeaponList& list) {
     if (!e[list.mode]) return;
     e[list.mode] = 0;
-    global[list.equipped] = ScNum(self, list.firstVisible) + ScNum(self, list.sel);
+    global[list.equipped] = e[list.firstVisible] + e[list.sel];
     e[list.done] = 1;
 }
 
 // The weapon number n of the equipped entry: the two digits of its key
 // line in the text table.
-double ScrollWeaponNumber(Ev& e, const ScrollWeaponList& list) {
-    using namespace game::ui::scroll_step_equip;
+double WeaponNumber(Ev& e, const WeaponList& list) {
     const ScriptValue key = global[list.owned][static_cast<int32_t>(global[list.equipped])];
     const double line = Num(e.script(vsl_Script_array_find, global[txt], key));
     const ScriptValue digits = e.script(vsl_Script_string_right, global[txt][static_cast<int32_t>(line)], 2);
     return Num(e.script(vsl_Script_string_to_round, digits));
 }
 
-ScriptValue ScrollHeroineTable(Ev& e, const game::Var& table, double index) {
-    using namespace game::ui::scroll_step_equip;
+ScriptValue HeroineTable(Ev& e, const game::Var& table, double index) {
     return e.of(obj_player)[table][static_cast<int32_t>(index)];
 }
 
-void ScrollApplySword(CInstance* self, CInstance* other) {
-    using namespace game::ui::scroll_step_equip;
-    Ev e(self, other);
-    const double n = ScrollWeaponNumber(e, kScrollSwords);
-    const double at = kScrollSwordStride * n;
+void ApplySword(Ev& e) {
+    const double n = WeaponNumber(e, kSwords);
+    const double at = kSwordStride * n;
     e.of(obj_player)[sw_num] = n;
-    e.of(obj_player)[sw_atk] = ScrollHeroineTable(e, sword_array, at + 1);
-    e.of(obj_player)[sw_speed] = ScrollHeroineTable(e, sword_array, at);
-    e.of(obj_player)[sw_reach] = ScrollHeroineTable(e, sword_array, at + 2);
-    e.of(obj_player)[sw_pose] = ScrollHeroineTable(e, sword_array, at + 4);
-    const double speedClass = Num(ScrollHeroineTable(e, sword_array, at));
-    for (const ScrollSwordTiming& t : kScrollSwordTimings) {
+    e.of(obj_player)[sw_atk] = HeroineTable(e, sword_array, at + 1);
+    e.of(obj_player)[sw_speed] = HeroineTable(e, sword_array, at);
+    e.of(obj_player)[sw_reach] = HeroineTable(e, sword_array, at + 2);
+    e.of(obj_player)[sw_pose] = HeroineTable(e, sword_array, at + 4);
+    const double speedClass = Num(HeroineTable(e, sword_array, at));
+    for (const SwordTiming& t : kSwordTimings) {
         if (!Eq(speedClass, t.speedClass)) continue;
         e.of(obj_player)[sword_speed] = t.swordSpeed;
         e.of(obj_player)[attack_end] = t.attackEnd;
@@ -165,66 +138,62 @@ void ScrollApplySword(CInstance* self, CInstance* other) {
             e.of(obj_player)[sword_speed];
 }
 
-void ScrollApplyBow(CInstance* self, CInstance* other) {
-    using namespace game::ui::scroll_step_equip;
-    Ev e(self, other);
-    const double n = ScrollWeaponNumber(e, kScrollBows);
-    const double at = kScrollBowStride * n;
+void ApplyBow(Ev& e) {
+    const double n = WeaponNumber(e, kBows);
+    const double at = kBowStride * n;
     e.of(obj_player)[bw_num] = n;
-    e.of(obj_player)[bw_atk] = ScrollHeroineTable(e, bow_array, at + 1);
-    e.of(obj_player)[bw_speed] = ScrollHeroineTable(e, bow_array, at);
+    e.of(obj_player)[bw_atk] = HeroineTable(e, bow_array, at + 1);
+    e.of(obj_player)[bw_speed] = HeroineTable(e, bow_array, at);
 }
 
-} // namespace
+} // namespace game::ui::scroll_step_equip
+
+namespace game::ui {
 
 // The detail fades, the rows that open a list, and an open list's cancel,
 // hold counter and choice.
-void Scroll_EquipmentColumn(ScrollStep& s) {
+void Scroll_EquipmentColumn(ScrollStep& e) {
     using namespace game::ui::scroll_step_equip;
-    CInstance* self = s.self;
-    const bool equipment = Eq(ScNum(self, side_select), 0);
-    const bool bowRow = !Eq(ScNum(self, equi_select), 0);
+    const bool equipment = Eq(e[side_select], 0);
+    const bool bowRow = !Eq(e[equi_select], 0);
     if (!equipment) {
-        ScFadeOut(self, equip_C_status);
-        ScFadeOut(self, equip_B_status);
+        ScFadeOut(e, equip_C_status);
+        ScFadeOut(e, equip_B_status);
     } else if (bowRow) {
-        ScFadeIn(self, equip_C_status);
-        ScFadeOut(self, equip_B_status);
+        ScFadeIn(e, equip_C_status);
+        ScFadeOut(e, equip_B_status);
     } else {
-        ScFadeIn(self, equip_B_status);
-        ScFadeOut(self, equip_C_status);
+        ScFadeIn(e, equip_B_status);
+        ScFadeOut(e, equip_C_status);
     }
 
-    if (!Truthy(Get(self, equip_B_mode)) && !Truthy(Get(self, equip_C_mode))) {
-        if (equipment) ScrollEquipOpenList(self, bowRow ? kScrollBows : kScrollSwords);
-        ScFadeIn(self, status_alpha);
-        ScSet(self, equip_press_button, 0);
+    if (!e[equip_B_mode] && !e[equip_C_mode]) {
+        if (equipment) OpenList(e, bowRow ? kBows : kSwords);
+        ScFadeIn(e, status_alpha);
+        e[equip_press_button] = 0;
         return;
     }
-    ScrollEquipCancel(self);
-    ScrollEquipHold(self);
-    if (ScFresh(self, systembutton05_count)) {
-        ScSound(self, kScrollEquipSoundConfirm);
-        ScrollEquipTake(self, kScrollSwords);
-        ScrollEquipTake(self, kScrollBows);
+    ScrollEquipCancel(e);
+    Hold(e);
+    if (ScFresh(e, systembutton05_count)) {
+        ScSound(e, kScrollEquipSoundConfirm);
+        Take(e, kSwords);
+        Take(e, kBows);
     }
-    ScFadeOut(self, status_alpha);
+    ScFadeOut(e, status_alpha);
 }
 
 // Both weapons written into the heroine when either changed, and in the
 // room's fifth step; the map and the pause pages are redrawn.
-void Scroll_ApplyEquipment(ScrollStep& s) {
+void Scroll_ApplyEquipment(ScrollStep& e) {
     using namespace game::ui::scroll_step_equip;
-    CInstance* self = s.self;
-    if (!Eq(ScNum(self, count), kScrollEquipFirstStep) && !Truthy(Get(self, equip_B_done)) &&
-        !Truthy(Get(self, equip_C_done)))
-        return;
-    if (Ge(Num(GetGlobal(extra_equip_B)), 0)) ScrollApplySword(self, s.other);
-    if (Ge(Num(GetGlobal(extra_equip_C)), 0)) ScrollApplyBow(self, s.other);
-    ScSet(self, equip_B_done, 0);
-    ScSet(self, equip_C_done, 0);
-    ScSet(self, writing_true, 1);
-    SetOf(obj_scroll, surf_true, Real(0));
+    if (!Eq(e[count], kFirstStep) && !e[equip_B_done] && !e[equip_C_done]) return;
+    if (Ge(global[extra_equip_B], 0)) ApplySword(e);
+    if (Ge(global[extra_equip_C], 0)) ApplyBow(e);
+    e[equip_B_done] = 0;
+    e[equip_C_done] = 0;
+    e[writing_true] = 1;
+    e.of(obj_scroll)[surf_true] = 0;
 }
 
 } // namespace game::ui

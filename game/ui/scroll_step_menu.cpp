@@ -15,169 +15,144 @@ using namespace vsl;
 
 namespace game::ui::scroll_step_menu {
 using namespace game::scripts;
-using game::scripts::Eq;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Le;
-using game::scripts::Lt;
-} // namespace game::ui::scroll_step_menu
-
-namespace game::ui {
-
-namespace {
 
 constexpr double kScrollMenuSoundConfirm = 132, kScrollMenuSoundMove = 136;
-constexpr double kScrollManualDepth = -2500, kScrollSettingDepth = -2000;
+constexpr double kManualDepth = -2500, kSettingDepth = -2000;
 constexpr double kScrollTitleRoom = 2;
-constexpr double kScrollHandOverOpen = 20, kScrollHandOverClose = 40, kScrollHandOverIdle = 60;
+constexpr double kHandOverOpen = 20, kHandOverClose = 40, kHandOverIdle = 60;
 
 // The menu rows, numbered from the bottom.
-constexpr double kScrollRowExit = 0, kScrollRowContinue = 1, kScrollRowManual = 2, kScrollRowKeyConfig = 3,
-                 kScrollRowGameSetting = 4;
+constexpr double kRowExit = 0, kRowContinue = 1, kRowManual = 2, kRowKeyConfig = 3, kScrollRowGameSetting = 4;
 
-void ScrollBlackFade(double on) {
-    using namespace game::ui::scroll_step_menu;
-    SetOf(obj_stage_task, blackfade, Real(on));
-}
-
-bool ScrollMenuConfirm(CInstance* self, double row) {
-    using namespace game::ui::scroll_step_menu;
-    return Eq(ScNum(self, under_select), row) && ScFresh(self, systembutton05_count);
+bool Confirm(Ev& e, double row) {
+    return Eq(e[under_select], row) && ScFresh(e, systembutton05_count);
 }
 
 // The count of a hand-over this step: up to 20 on the way in, on to 60 on
 // the way back, with the menu texts fading out and in again.
-double ScrollHandOverCount(CInstance* self, const VarCell& mode, const VarCell& back, const VarCell& count) {
-    using namespace game::ui::scroll_step_menu;
-    Ev e(self, nullptr);
-    if (!e[mode]) return ScNum(self, count);
+double HandOverCount(Ev& e, const VarCell& mode, const VarCell& back, const VarCell& count) {
+    if (!e[mode]) return e[count];
     if (e[back]) {
-        e[count] = ScNum(self, count) + 1;
-        if (Ge(ScNum(self, count), kScrollHandOverClose)) ScFadeIn(self, font_alpha);
+        e[count] += 1;
+        if (Ge(e[count], kHandOverClose)) ScFadeIn(e, font_alpha);
     } else {
-        if (Le(ScNum(self, count), kScrollHandOverOpen)) e[count] = ScNum(self, count) + 1;
-        ScFadeOut(self, font_alpha);
+        if (Le(e[count], kHandOverOpen)) e[count] += 1;
+        ScFadeOut(e, font_alpha);
     }
-    return ScNum(self, count);
+    return e[count];
 }
 
-void ScrollHandOverIdle(CInstance* self, const VarCell& mode, const VarCell& back, const VarCell& count) {
-    using namespace game::ui::scroll_step_menu;
-    Ev e(self, nullptr);
+void HandOverIdle(Ev& e, const VarCell& mode, const VarCell& back, const VarCell& count) {
     e[count] = 0;
     e[back] = 0;
     e[mode] = 0;
 }
 
-} // namespace
+} // namespace game::ui::scroll_step_menu
+
+namespace game::ui {
 
 // "GAME SETTING" and "KEY CONFIG" start their hand-overs under the black
 // fade, "MANUAL" opens the manual over the screen, "CONTINUE" ends the
 // pause, "EXIT" asks first (no is chosen).
-void Scroll_MenuRows(ScrollStep& s) {
+void Scroll_MenuRows(ScrollStep& e) {
     using namespace game::ui::scroll_step_menu;
-    CInstance* self = s.self;
-    if (!Eq(ScNum(self, side_select), 1) || Truthy(Get(self, config_mode)) || Truthy(Get(self, quit_mode)) ||
-        Truthy(Get(self, setting_mode)))
-        return;
-    if (ScrollMenuConfirm(self, kScrollRowGameSetting)) {
-        ScrollBlackFade(1);
-        ScSet(self, setting_mode, 1);
-        ScSound(self, kScrollMenuSoundConfirm);
-        ScMarkUsed(systembutton05_count);
+    if (!Eq(e[side_select], 1) || e[config_mode] || e[quit_mode] || e[setting_mode]) return;
+    if (Confirm(e, kScrollRowGameSetting)) {
+        e.of(obj_stage_task)[blackfade] = 1;
+        e[setting_mode] = 1;
+        ScSound(e, kScrollMenuSoundConfirm);
+        e.of(obj_input_task)[systembutton05_count] = 2;
     }
-    if (ScrollMenuConfirm(self, kScrollRowKeyConfig)) {
-        ScrollBlackFade(1);
-        ScSet(self, config_mode, 1);
-        ScSound(self, kScrollMenuSoundConfirm);
-        ScMarkUsed(systembutton05_count);
+    if (Confirm(e, kRowKeyConfig)) {
+        e.of(obj_stage_task)[blackfade] = 1;
+        e[config_mode] = 1;
+        ScSound(e, kScrollMenuSoundConfirm);
+        e.of(obj_input_task)[systembutton05_count] = 2;
     }
-    if (ScrollMenuConfirm(self, kScrollRowManual)) {
-        ScMarkUsed(systembutton05_count);
-        ScSound(self, kScrollMenuSoundConfirm);
-        Call(self, s.other, game::scripts::fn_instance_create_depth, Get(self, game::scripts::bv_x),
-             Get(self, game::scripts::bv_y), Real(kScrollManualDepth), Real(obj_manual_launcher));
-        ScSet(self, ui_off, 1);
+    if (Confirm(e, kRowManual)) {
+        e.of(obj_input_task)[systembutton05_count] = 2;
+        ScSound(e, kScrollMenuSoundConfirm);
+        e.call(game::scripts::fn_instance_create_depth, e[game::scripts::bv_x], e[game::scripts::bv_y],
+               kManualDepth, obj_manual_launcher);
+        e[ui_off] = 1;
     }
-    if (ScrollMenuConfirm(self, kScrollRowContinue)) {
-        SetOf(obj_input_task, outresume, Real(1));
-        ScMarkUsed(systembutton05_count);
+    if (Confirm(e, kRowContinue)) {
+        e.of(obj_input_task)[outresume] = 1;
+        e.of(obj_input_task)[systembutton05_count] = 2;
     }
-    if (ScrollMenuConfirm(self, kScrollRowExit)) {
-        ScSet(self, quit_mode, 1);
-        ScSet(self, quit_select, 0);
-        ScSound(self, kScrollMenuSoundConfirm);
-        ScMarkUsed(systembutton05_count);
+    if (Confirm(e, kRowExit)) {
+        e[quit_mode] = 1;
+        e[quit_select] = 0;
+        ScSound(e, kScrollMenuSoundConfirm);
+        e.of(obj_input_task)[systembutton05_count] = 2;
     }
 }
 
 // Yes fades out to the title room with the music stopped; no closes the
 // question. Left and right each toggle the answer.
-void Scroll_QuitConfirmation(ScrollStep& s) {
+void Scroll_QuitConfirmation(ScrollStep& e) {
     using namespace game::ui::scroll_step_menu;
-    CInstance* self = s.self;
-    if (Truthy(Get(self, quit_mode))) {
-        if (ScFresh(self, systembutton05_count)) {
-            if (Eq(ScNum(self, quit_select), 1)) {
-                ScrollBlackFade(1);
-                SetOf(obj_stage_task, goto_room, Real(kScrollTitleRoom));
-                SetGlobal(music_play, Text("2"));
-                ScSound(self, kScrollMenuSoundConfirm);
-                ScMarkUsed(systembutton05_count);
-            } else if (Eq(ScNum(self, quit_select), 0)) {
-                ScSet(self, quit_mode, 0);
-                ScSound(self, kScrollMenuSoundConfirm);
-                ScMarkUsed(systembutton05_count);
+    if (e[quit_mode]) {
+        if (ScFresh(e, systembutton05_count)) {
+            if (Eq(e[quit_select], 1)) {
+                e.of(obj_stage_task)[blackfade] = 1;
+                e.of(obj_stage_task)[goto_room] = kScrollTitleRoom;
+                global[music_play] = "2";
+                ScSound(e, kScrollMenuSoundConfirm);
+                e.of(obj_input_task)[systembutton05_count] = 2;
+            } else if (Eq(e[quit_select], 0)) {
+                e[quit_mode] = 0;
+                ScSound(e, kScrollMenuSoundConfirm);
+                e.of(obj_input_task)[systembutton05_count] = 2;
             }
         }
-        if (ScFresh(self, systembutton_left_count)) {
-            ScSet(self, quit_select, ScNum(self, quit_select) + 1);
-            ScSound(self, kScrollMenuSoundMove);
+        if (ScFresh(e, systembutton_left_count)) {
+            e[quit_select] += 1;
+            ScSound(e, kScrollMenuSoundMove);
         }
-        if (ScFresh(self, systembutton_right_count)) {
-            ScSet(self, quit_select, ScNum(self, quit_select) - 1);
-            ScSound(self, kScrollMenuSoundMove);
+        if (ScFresh(e, systembutton_right_count)) {
+            e[quit_select] -= 1;
+            ScSound(e, kScrollMenuSoundMove);
         }
     }
-    if (Lt(ScNum(self, quit_select), 0)) ScSet(self, quit_select, 1);
-    if (Gt(ScNum(self, quit_select), 1)) ScSet(self, quit_select, 0);
+    if (Lt(e[quit_select], 0)) e[quit_select] = 1;
+    if (Gt(e[quit_select], 1)) e[quit_select] = 0;
 }
 
 // The key configuration: the input manager opens it while the global
 // `config` is 1 and the screen's cursor sets `config_back` when it leaves.
-void Scroll_KeyConfigHandOver(ScrollStep& s) {
+void Scroll_KeyConfigHandOver(ScrollStep& e) {
     using namespace game::ui::scroll_step_menu;
-    CInstance* self = s.self;
-    const double count = ScrollHandOverCount(self, config_mode, config_back, config_count);
-    if (Eq(count, kScrollHandOverOpen)) {
-        SetGlobal(config, Real(1));
-        ScrollBlackFade(0);
+    const double count = HandOverCount(e, config_mode, config_back, config_count);
+    if (Eq(count, kHandOverOpen)) {
+        global[config] = 1;
+        e.of(obj_stage_task)[blackfade] = 0;
     }
-    if (Eq(count, kScrollHandOverClose)) {
-        SetOf(obj_config_system, destroy, Real(1));
-        SetGlobal(config, Real(0));
-        SetOf(obj_input_task, configcount, Real(0));
-        ScrollBlackFade(0);
+    if (Eq(count, kHandOverClose)) {
+        e.of(obj_config_system)[destroy] = 1;
+        global[config] = 0;
+        e.of(obj_input_task)[configcount] = 0;
+        e.of(obj_stage_task)[blackfade] = 0;
     }
-    if (Eq(count, kScrollHandOverIdle)) ScrollHandOverIdle(self, config_mode, config_back, config_count);
+    if (Eq(count, kHandOverIdle)) HandOverIdle(e, config_mode, config_back, config_count);
 }
 
 // The game setting: made here at the status display's view corner; it
 // sets `setting_back` when it leaves.
-void Scroll_SettingHandOver(ScrollStep& s) {
+void Scroll_SettingHandOver(ScrollStep& e) {
     using namespace game::ui::scroll_step_menu;
-    CInstance* self = s.self;
-    const double count = ScrollHandOverCount(self, setting_mode, setting_back, setting_count);
-    if (Eq(count, kScrollHandOverOpen)) {
-        Call(self, s.other, game::scripts::fn_instance_create_depth, GetOf(self, obj_gauge, xx),
-             GetOf(self, obj_gauge, yy), Real(kScrollSettingDepth), Real(obj_game_setting_system));
-        ScrollBlackFade(0);
+    const double count = HandOverCount(e, setting_mode, setting_back, setting_count);
+    if (Eq(count, kHandOverOpen)) {
+        e.call(game::scripts::fn_instance_create_depth, e.of(obj_gauge)[xx], e.of(obj_gauge)[yy],
+               kSettingDepth, obj_game_setting_system);
+        e.of(obj_stage_task)[blackfade] = 0;
     }
-    if (Eq(count, kScrollHandOverClose)) {
-        SetOf(obj_game_setting_system, destroy, Real(1));
-        ScrollBlackFade(0);
+    if (Eq(count, kHandOverClose)) {
+        e.of(obj_game_setting_system)[destroy] = 1;
+        e.of(obj_stage_task)[blackfade] = 0;
     }
-    if (Eq(count, kScrollHandOverIdle)) ScrollHandOverIdle(self, setting_mode, setting_back, setting_count);
+    if (Eq(count, kHandOverIdle)) HandOverIdle(e, setting_mode, setting_back, setting_count);
 }
 
 } // namespace game::ui

@@ -16,46 +16,33 @@ using namespace vsl;
 
 namespace game::ui::scroll_step_pause {
 using namespace game::scripts;
-using game::scripts::Eq;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Le;
-using game::scripts::Lt;
-} // namespace game::ui::scroll_step_pause
 
-namespace game::ui {
-
-namespace {
-
-constexpr double kScrollPauseOpen = 10;
-constexpr double kScrollPauseMenuSprite = 285;
+constexpr double kOpen = 10;
+constexpr double kMenuSprite = 285;
 constexpr double kScrollPauseSoundMove = 136;
 // The cursor's resting places: the sword row, and the menu's bottom row.
-constexpr double kScrollPauseEquipX = 104, kScrollPauseEquipY = 154, kScrollPauseEquipRowStep = 126;
-constexpr double kScrollPauseMenuX = 550, kScrollPauseMenuY = 329, kScrollPauseMenuRowStep = 26;
-constexpr double kScrollPauseListRows = 8;
+constexpr double kEquipX = 104, kEquipY = 154, kEquipRowStep = 126;
+constexpr double kMenuX = 550, kMenuY = 329, kMenuRowStep = 26;
+constexpr double kListRows = 8;
 
 // An equipped entry past the list's eighth row becomes its last visible row.
-void ScrollPauseListCursor(Ev& e, const VarCell& sel, const VarCell& first, const VarCell& equipped) {
-    using namespace game::ui::scroll_step_pause;
+void ListCursor(Ev& e, const VarCell& sel, const VarCell& first, const VarCell& equipped) {
     e[sel] = global[equipped];
     e[first] = 0;
-    if (Ge(ScNum(e.self, sel), kScrollPauseListRows)) {
-        e[first] = ScNum(e.self, sel) - (kScrollPauseListRows - 1);
-        e[sel] = kScrollPauseListRows - 1;
+    if (Ge(e[sel], kListRows)) {
+        e[first] = e[sel] - (kListRows - 1);
+        e[sel] = kListRows - 1;
     }
 }
 
-void ScrollPauseReset(CInstance* self) {
-    using namespace game::ui::scroll_step_pause;
-    Ev e(self, nullptr);
+void Reset(Ev& e) {
     e[under_select] = 0;
     e[side_select] = 0;
     e[equi_select] = 0;
-    e[pause_x] = kScrollPauseEquipX;
-    e[pause_y] = kScrollPauseEquipY;
-    ScrollPauseListCursor(e, equip_B_sel, s_vp, extra_equip_B);
-    ScrollPauseListCursor(e, equip_C_sel, b_vp, extra_equip_C);
+    e[pause_x] = kEquipX;
+    e[pause_y] = kEquipY;
+    ListCursor(e, equip_B_sel, s_vp, extra_equip_B);
+    ListCursor(e, equip_C_sel, b_vp, extra_equip_C);
     e[side_y] = 39;
     for (const game::Var* alpha : {&equip_B_status, &equip_C_status, &corner_l_alpha, &corner_r_alpha,
                                    &agl_atk_y, &status_alpha, &status_span})
@@ -64,147 +51,134 @@ void ScrollPauseReset(CInstance* self) {
     e[ui_off_alpha] = 1;
 }
 
-void ScrollPauseMove(CInstance* self, const VarCell& var, double by) {
-    using namespace game::ui::scroll_step_pause;
-    Ev e(self, nullptr);
-    e[var] = ScNum(self, var) + by;
-    ScSound(self, kScrollPauseSoundMove);
+void Move(Ev& e, const VarCell& var, double by) {
+    e[var] += by;
+    ScSound(e, kScrollPauseSoundMove);
 }
 
-bool ScrollPauseBusy(CInstance* self) {
-    using namespace game::ui::scroll_step_pause;
-    Ev e(self, nullptr);
+bool Busy(Ev& e) {
     for (const game::Var* mode :
          {&config_mode, &quit_mode, &equip_B_mode, &equip_C_mode, &setting_mode, &ui_off})
         if (e[*mode]) return true;
     return false;
 }
 
-void ScrollPauseEase(Ev& e, const VarCell& at, const VarCell& target) {
-    using namespace game::ui::scroll_step_pause;
-    const double goal = ScNum(e.self, target);
-    e[at] = ScNum(e.self, at) + (goal - ScNum(e.self, at)) * 0.2;
-    if (Ge(ScNum(e.self, at), goal - 1) && Le(ScNum(e.self, at), goal + 1)) e[at] = goal;
+void Ease(Ev& e, const VarCell& at, const VarCell& target) {
+    const double goal = e[target];
+    e[at] = e[at] + (goal - e[at]) * 0.2;
+    if (Ge(e[at], goal - 1) && Le(e[at], goal + 1)) e[at] = goal;
 }
 
-void ScrollPauseHighlights(CInstance* self) {
-    using namespace game::ui::scroll_step_pause;
-    Ev e(self, nullptr);
-    const bool menu = Eq(ScNum(self, side_select), 1);
-    const double under = ScNum(self, under_select);
+void Highlights(Ev& e) {
+    const bool menu = Eq(e[side_select], 1);
+    const double under = e[under_select];
     const double target = menu && Lt(under, 3) ? 26 * (under + 1) : 0;
-    e[side_y] = ScNum(self, side_y) + (target - ScNum(self, side_y)) * 0.2;
+    e[side_y] = e[side_y] + (target - e[side_y]) * 0.2;
     if (menu && Eq(under, 0))
-        ScFadeOut(self, corner_r_alpha);
+        ScFadeOut(e, corner_r_alpha);
     else
-        ScFadeIn(self, corner_r_alpha);
-    const bool equipment = Eq(ScNum(self, side_select), 0);
-    if (equipment && Ge(ScNum(self, equi_select), 1))
-        ScFadeOut(self, corner_l_alpha);
+        ScFadeIn(e, corner_r_alpha);
+    const bool equipment = Eq(e[side_select], 0);
+    if (equipment && Ge(e[equi_select], 1))
+        ScFadeOut(e, corner_l_alpha);
     else
-        ScFadeIn(self, corner_l_alpha);
-    if (equipment && Eq(ScNum(self, equi_select), 0))
-        ScFadeIn(self, agl_atk_y);
+        ScFadeIn(e, corner_l_alpha);
+    if (equipment && Eq(e[equi_select], 0))
+        ScFadeIn(e, agl_atk_y);
     else
-        ScFadeOut(self, agl_atk_y);
+        ScFadeOut(e, agl_atk_y);
 }
 
-void ScrollPauseCursor(CInstance* self) {
-    using namespace game::ui::scroll_step_pause;
-    Ev e(self, nullptr);
-    if (!Eq(ScNum(self, side_select), 1)) {
-        e[pause_cursur_x] = kScrollPauseEquipX;
-        e[pause_cursur_y] = kScrollPauseEquipY + kScrollPauseEquipRowStep * ScNum(self, equi_select);
+void Cursor(Ev& e) {
+    if (!Eq(e[side_select], 1)) {
+        e[pause_cursur_x] = kEquipX;
+        e[pause_cursur_y] = kEquipY + kEquipRowStep * e[equi_select];
         e[under_select] = 0;
-        ScFadeOut(self, status_span);
+        ScFadeOut(e, status_span);
     } else {
-        e[pause_cursur_x] = kScrollPauseMenuX;
-        e[pause_cursur_y] = kScrollPauseMenuY - kScrollPauseMenuRowStep * ScNum(self, under_select);
-        ScFadeIn(self, status_span);
+        e[pause_cursur_x] = kMenuX;
+        e[pause_cursur_y] = kMenuY - kMenuRowStep * e[under_select];
+        ScFadeIn(e, status_span);
     }
-    ScrollPauseEase(e, pause_x, pause_cursur_x);
-    ScrollPauseEase(e, pause_y, pause_cursur_y);
+    Ease(e, pause_x, pause_cursur_x);
+    Ease(e, pause_y, pause_cursur_y);
 }
 
-} // namespace
+} // namespace game::ui::scroll_step_pause
+
+namespace game::ui {
 
 // The first work of the Step: the pause pages' shift follows the opening,
 // and while the manual is shown they fade out and nothing else runs.
-bool Scroll_PauseFade(ScrollStep& s) {
+bool Scroll_PauseFade(ScrollStep& e) {
     using namespace game::ui::scroll_step_pause;
-    CInstance* self = s.self;
-    if (Lt(ScNum(self, pause_count), kScrollPauseOpen)) {
-        if (Gt(ScNum(self, pause_shift), 0)) ScSet(self, pause_shift, ScNum(self, pause_shift) - 1);
+    if (Lt(e[pause_count], kOpen)) {
+        if (Gt(e[pause_shift], 0)) e[pause_shift] -= 1;
         return true;
     }
-    if (Truthy(Get(self, ui_off))) {
-        if (Gt(ScNum(self, pause_shift), 0)) ScSet(self, pause_shift, ScNum(self, pause_shift) - 1);
-        if (Gt(ScNum(self, ui_off_alpha), 0)) ScSet(self, ui_off_alpha, ScNum(self, ui_off_alpha) - 0.1);
+    if (e[ui_off]) {
+        if (Gt(e[pause_shift], 0)) e[pause_shift] -= 1;
+        if (Gt(e[ui_off_alpha], 0)) e[ui_off_alpha] -= 0.1;
         return false;
     }
-    if (Lt(ScNum(self, pause_shift), ScNum(self, pause_count)))
-        ScSet(self, pause_shift, ScNum(self, pause_shift) + 1);
-    if (Lt(ScNum(self, ui_off_alpha), 1)) ScSet(self, ui_off_alpha, ScNum(self, ui_off_alpha) + 0.1);
+    if (Lt(e[pause_shift], e[pause_count])) e[pause_shift] += 1;
+    if (Lt(e[ui_off_alpha], 1)) e[ui_off_alpha] += 0.1;
     return true;
 }
 
 // The opening ramp (the warp point drives it while its fast-travel map is
 // open), and the reset of everything while the screen is not fully open.
-void Scroll_OpeningRamp(ScrollStep& s) {
+void Scroll_OpeningRamp(ScrollStep& e) {
     using namespace game::ui::scroll_step_pause;
-    CInstance* self = s.self;
-    s.warpMapOpen = false;
-    if (game::scripts::Exists(self, obj_warp)) {
-        if (Truthy(Get(self, map_on))) {
-            s.warpMapOpen = true;
-        } else if (ScInputOn(self, pause_) && !ScInputOn(self, outpause) &&
-                   Eq(ScInput(self, outpause_count), 0)) {
-            if (Lt(ScNum(self, pause_count), kScrollPauseOpen))
-                ScSet(self, pause_count, ScNum(self, pause_count) + 1);
+    e.warpMapOpen = false;
+    if (game::scripts::Exists(e.self, obj_warp)) {
+        if (e[map_on]) {
+            e.warpMapOpen = true;
+        } else if (e.of(obj_input_task)[pause_] && !e.of(obj_input_task)[outpause] &&
+                   Eq(e.of(obj_input_task)[outpause_count], 0)) {
+            if (Lt(e[pause_count], kOpen)) e[pause_count] += 1;
         } else {
-            if (Gt(ScNum(self, pause_count), 0)) ScSet(self, pause_count, ScNum(self, pause_count) - 1);
-            ScSet(self, equip_B_mode, 0);
-            ScSet(self, equip_C_mode, 0);
+            if (Gt(e[pause_count], 0)) e[pause_count] -= 1;
+            e[equip_B_mode] = 0;
+            e[equip_C_mode] = 0;
         }
     }
-    if (Lt(ScNum(self, pause_count), kScrollPauseOpen)) ScrollPauseReset(self);
+    if (Lt(e[pause_count], kOpen)) Reset(e);
 }
 
 // The menu, the quit question and the equipment take input only on a fully
 // open screen that no fast-travel map covers.
-bool Scroll_InputGateOpen(const ScrollStep& s) {
+bool Scroll_InputGateOpen(ScrollStep& e) {
     using namespace game::ui::scroll_step_pause;
-    return Ge(ScNum(s.self, pause_count), kScrollPauseOpen) && !s.warpMapOpen;
+    return Ge(e[pause_count], kOpen) && !e.warpMapOpen;
 }
 
 // Cancel ends the pause; left and right change the column, up and down the
 // row of the new column (the menu rows count from the bottom); then the
 // wraps, the highlights and the eased cursor.
-void Scroll_Navigation(ScrollStep& s) {
+void Scroll_Navigation(ScrollStep& e) {
     using namespace game::ui::scroll_step_pause;
-    CInstance* self = s.self;
-    if (!ScrollPauseBusy(self)) {
-        if (ScFresh(self, systembutton06_count)) {
-            SetOf(obj_input_task, outresume, Real(1));
-            ScMarkUsed(systembutton06_count);
+    if (!Busy(e)) {
+        if (ScFresh(e, systembutton06_count)) {
+            e.of(obj_input_task)[outresume] = 1;
+            e.of(obj_input_task)[systembutton06_count] = 2;
         }
-        if (ScFresh(self, systembutton_right_count)) ScrollPauseMove(self, side_select, 1);
-        if (ScFresh(self, systembutton_left_count)) ScrollPauseMove(self, side_select, -1);
-        const bool menu = Eq(ScNum(self, side_select), 1);
+        if (ScFresh(e, systembutton_right_count)) Move(e, side_select, 1);
+        if (ScFresh(e, systembutton_left_count)) Move(e, side_select, -1);
+        const bool menu = Eq(e[side_select], 1);
         const game::Var& row = menu ? under_select : equi_select;
-        if (ScFresh(self, systembutton_down_count)) ScrollPauseMove(self, row, menu ? -1 : 1);
-        if (ScFresh(self, systembutton_up_count)) ScrollPauseMove(self, row, menu ? 1 : -1);
+        if (ScFresh(e, systembutton_down_count)) Move(e, row, menu ? -1 : 1);
+        if (ScFresh(e, systembutton_up_count)) Move(e, row, menu ? 1 : -1);
     }
-    const double rows =
-        game::scripts::Num(Call(self, s.other, fn_sprite_get_number, Real(kScrollPauseMenuSprite)));
-    if (Lt(ScNum(self, under_select), 0)) ScSet(self, under_select, rows - 1);
-    if (Ge(ScNum(self, under_select), rows)) ScSet(self, under_select, 0);
-    if (Lt(ScNum(self, side_select), 0)) ScSet(self, side_select, 1);
-    if (Gt(ScNum(self, side_select), 1)) ScSet(self, side_select, 0);
-    if (Lt(ScNum(self, equi_select), 0)) ScSet(self, equi_select, 1);
-    if (Gt(ScNum(self, equi_select), 1)) ScSet(self, equi_select, 0);
-    ScrollPauseHighlights(self);
-    ScrollPauseCursor(self);
+    const double rows = game::scripts::Num(e.call(fn_sprite_get_number, kMenuSprite));
+    if (Lt(e[under_select], 0)) e[under_select] = rows - 1;
+    if (Ge(e[under_select], rows)) e[under_select] = 0;
+    if (Lt(e[side_select], 0)) e[side_select] = 1;
+    if (Gt(e[side_select], 1)) e[side_select] = 0;
+    if (Lt(e[equi_select], 0)) e[equi_select] = 1;
+    if (Gt(e[equi_select], 1)) e[equi_select] = 0;
+    Highlights(e);
+    Cursor(e);
 }
 
 } // namespace game::ui

@@ -5,6 +5,7 @@
 // at 0, which keeps a second one from being made until then.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/ui/popup_common.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
@@ -12,9 +13,6 @@ namespace game::ui::skill_black_feed {
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::ui;
-} // namespace game::ui::skill_black_feed
-
-namespace game::ui::skill_black_feed {
 
 // Nothing to set.
 extern "C" void vsl_Object_skill_black_feed_Create_0(CInstance* self, CInstance* other) {
@@ -28,8 +26,8 @@ extern "C" void vsl_Object_skill_black_feed_Draw_0(CInstance* self, CInstance* o
     if (e.of(obj_player)[skill_stop]) {
         GaColourSet(e, 0);
         GaAlphaSet(e, e.of(obj_player)[skill_black] * 0.5);
-        const double xx_ = e.of(obj_gauge)[xx], yy_ = e.of(obj_gauge)[yy];
-        GaRectangle(e, xx_ - 1, yy_ - 1, xx_ + 641, yy_ + 361);
+        const double cornerX = e.of(obj_gauge)[xx], cornerY = e.of(obj_gauge)[yy];
+        GaRectangle(e, cornerX - 1, cornerY - 1, cornerX + 641, cornerY + 361);
         GaAlphaSet(e, 1);
         GaColourSet(e, kPuWhite);
     } else if (Le(e.of(obj_player)[skill_black], 0)) {

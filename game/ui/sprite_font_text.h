@@ -45,12 +45,23 @@ struct SpriteFontKind {
     // Hooks of the banner and the mask, each on the text's own instance:
     // while it arrives or holds, while it leaves (before `des_count` counts
     // down), in a fade step around the drop of `alpha`, after the entry clock.
-    void (*whileShown)(CInstance* self, CInstance* other) = nullptr;
-    void (*whileLeaving)(CInstance* self, CInstance* other) = nullptr;
-    void (*beforeFade)(CInstance* self, CInstance* other) = nullptr;
-    void (*afterFade)(CInstance* self, CInstance* other) = nullptr;
-    void (*afterClock)(CInstance* self, CInstance* other) = nullptr;
+    void (*whileShown)(Ev& e) = nullptr;
+    void (*whileLeaving)(Ev& e) = nullptr;
+    void (*beforeFade)(Ev& e) = nullptr;
+    void (*afterFade)(Ev& e) = nullptr;
+    void (*afterClock)(Ev& e) = nullptr;
 };
+
+// The four objects' kinds, one table (sprite_font_text.cpp).
+extern const SpriteFontKind kSpiralFont, kBannerFont, kRowsFont, kMaskedFont;
+// The banner's pieces: in while the text arrives or holds, out over the
+// last ten steps of its leave (ui_sprite_font_ob2.cpp).
+void BannerPiecesIn(Ev& e);
+void BannerPiecesOut(Ev& e);
+// The mask's melt and its sound (ui_sprite_font_ob4.cpp).
+void MaskMeltStart(Ev& e);
+void MaskMeltOn(Ev& e);
+void MaskSound(Ev& e);
 
 // Create: the variables with the kind's values; the start offset from the
 // creation place and the current view corner.

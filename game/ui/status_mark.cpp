@@ -11,15 +11,21 @@ using namespace vsl;
 
 namespace game::ui::status_mark {
 using namespace game::scripts;
+
+constexpr double kOpen = 50, kSquash = 10;
+
 } // namespace game::ui::status_mark
 
 namespace game::ui {
 
 game::Var draw_end("draw_end");
 
-namespace {
-constexpr double kStatusMarkOpen = 50, kStatusMarkSquash = 10;
-} // namespace
+void StatusMark_Start(Ev& e) {
+    using namespace game::ui::status_mark;
+    for (const game::Var* n : {&set_index, &anim, &anim_count, &count, &draw_end})
+        e[*n] = 0;
+    e[bv_depth] = kStatusMarkDepth;
+}
 
 void StatusMark_Blink(Ev& e) {
     using namespace game::ui::status_mark;
@@ -31,15 +37,15 @@ void StatusMark_Blink(Ev& e) {
 void StatusMark_Close(Ev& e) {
     using namespace game::ui::status_mark;
     e[count] += 1;
-    if (Gt(e[count], kStatusMarkOpen)) e[draw_end] += 1;
-    if (Gt(e[draw_end], kStatusMarkSquash)) Call(e.self, e.self, fn_instance_destroy);
+    if (Gt(e[count], kOpen)) e[draw_end] += 1;
+    if (Gt(e[draw_end], kSquash)) Own(e).call(fn_instance_destroy);
 }
 
 void StatusMark_Draw(Ev& e, double sprite, double frame) {
     using namespace game::ui::status_mark;
     const double squash = e[draw_end];
-    Call(e.self, e.self, fn_draw_sprite_ext, Real(sprite), Real(std::trunc(frame)), e[bv_x].value(),
-         e[bv_y].value(), Real(1 + 0.1 * squash), Real(1 - 0.1 * squash), Real(0), Real(16777215), Real(1));
+    Own(e).call(fn_draw_sprite_ext, sprite, std::trunc(frame), e[bv_x].value(), e[bv_y].value(),
+                1 + 0.1 * squash, 1 - 0.1 * squash, 0, 16777215, 1);
 }
 
 } // namespace game::ui

@@ -17,6 +17,9 @@ extern game::Var draw_end;
 
 constexpr double kStatusMarkDepth = -500;
 
+// The Create of the blinking marks: their counters from 0, at the marks'
+// depth.
+void StatusMark_Start(Ev& e);
 // The blink: one frame of set_index, three of set_index + 1.
 void StatusMark_Blink(Ev& e);
 // Counts the frame, squashes after 50, and destroys the mark once the

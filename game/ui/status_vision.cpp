@@ -20,11 +20,7 @@ game::Var set_string("set_string"), anim_size("anim_size"), rot_speed("rot_speed
 game::Builtin fn_string_upper("string_upper");
 
 constexpr double kStatusVisionWhite = 16777215;
-constexpr double kStatusVisionSpacing = 7;
-
-} // namespace game::ui::status_vision
-
-namespace game::ui::status_vision {
+constexpr double kSpacing = 7;
 
 // The inherited PreCreate and nothing more.
 extern "C" void vsl_Object_status_vision_PreCreate_0(CInstance* self, CInstance* other) {
@@ -73,7 +69,7 @@ extern "C" void vsl_Object_status_vision_Draw_0(CInstance* self, CInstance* othe
     Event e(self, other, __func__);
     const ScriptValue text = e[set_string];
     const double n = Num(e.call(fn_string_length, text));
-    const double left = e[bv_x] - n * kStatusVisionSpacing / 2;
+    const double left = e[bv_x] - n * kSpacing / 2;
     if (!e[first_on]) return;
     double alpha = 1 - e[fadeout_count] * 0.01666666666;
     if (Ge(alpha, 1)) alpha = 1;
@@ -90,7 +86,7 @@ extern "C" void vsl_Object_status_vision_Draw_0(CInstance* self, CInstance* othe
         const bool first = Lt(e[anim], 2);
         const ScriptValue back = first ? e[anim_color].value() : e[second_color].value();
         const ScriptValue front = first ? e[second_color].value() : Real(kStatusVisionWhite);
-        const double px = left + kStatusVisionSpacing * i + dx;
+        const double px = left + kSpacing * i + dx;
         e.call(fn_draw_set_colour, back);
         e.call(fn_draw_set_alpha, alpha);
         e.call(fn_draw_text, px, y + dy, e.call(fn_string_upper, ch));

@@ -6,6 +6,7 @@
 // blocked (`input_task.ignore_A`) on every step until the card ends.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/ui/popup_common.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
@@ -22,8 +23,7 @@ constexpr double kRestX = 248, kGround = 300;
 // The four pictures in the order they fade in.
 const game::Var* const kPictures[] = {&story_sprite_A, &story_sprite_B, &story_sprite_C, &story_sprite_D};
 
-double Stage(CInstance* self) {
-    Ev e(self, nullptr);
+double Stage(Ev& e) {
     return e[bv_room] - 5;
 }
 
@@ -31,26 +31,26 @@ void Landing(Ev& e) {
     e[y_temp] = kGround - 1;
     e[gravity_C] = -(e[gravity_C] * 0.85);
     const double phase = e[sprite_number];
-    if (Eq(phase, 0)) GaSound(e.self, kSoundFirstLanding);
+    if (Eq(phase, 0)) GaSound(e, kSoundFirstLanding);
     if (Eq(phase, 1)) e[bv_image_index] = 15;
     e[sprite_number] = phase + 1;
 }
 
 void Fall(Ev& e) {
-    if (Eq(e[wake_count], 0)) GaSound(e.self, kSoundFall);
-    if (Lt(e[gravity_C], 10)) FxAdd(e, gravity_C, 0.5);
-    if (Lt(e[sprite_number], 3)) FxAdd(e, y_temp, e[gravity_C]);
+    if (Eq(e[wake_count], 0)) GaSound(e, kSoundFall);
+    if (Lt(e[gravity_C], 10)) e[gravity_C] += 0.5;
+    if (Lt(e[sprite_number], 3)) e[y_temp] += e[gravity_C];
     if (Ge(e[y_temp], kGround) && Lt(e[sprite_number], 3)) Landing(e);
 }
 
 // The settled die: its face, the rocking tilt, the ease to its resting
 // place, then the pictures one after another and the backdrop's fade.
 void Settled(Ev& e) {
-    if (!Eq(e[bv_sprite_index], kSpriteFaces)) GaSound(e.self, kSoundSettled);
+    if (!Eq(e[bv_sprite_index], kSpriteFaces)) GaSound(e, kSoundSettled);
     e[bv_sprite_index] = kSpriteFaces;
     e[bv_image_speed] = 0;
-    e[bv_image_index] = Stage(e.self);
-    FxAdd(e, shake_count, 1);
+    e[bv_image_index] = Stage(e);
+    e[shake_count] += 1;
     e[bv_image_angle] = double(e[katamuki]);
     DebugLine(e, e[x_temp]);
     if (Ge(e[shake_count], 2)) {
@@ -62,29 +62,29 @@ void Settled(Ev& e) {
     if (Gt(x, kRestX)) e[x_temp] = x + (kRestX - x) * 0.1;
     for (const game::Var* picture : kPictures)
         if (Lt(e[*picture], 1)) {
-            FxAdd(e, *picture, 0.1);
+            e[*picture] += 0.1;
             return;
         }
     if (Gt(e[back_alpha], 0))
-        FxAdd(e, back_alpha, -0.01);
+        e[back_alpha] -= 0.01;
     else
         e[des_anim] = 1;
 }
 
 void Arrive(Ev& e) {
-    if (Lt(e[alpha], 1)) FxAdd(e, alpha, 0.01);
+    if (Lt(e[alpha], 1)) e[alpha] += 0.01;
     const double phase = e[sprite_number];
-    if (Eq(phase, 0)) FxAdd(e, x_temp, -4.5);
+    if (Eq(phase, 0)) e[x_temp] -= 4.5;
     if (Eq(phase, 1)) {
-        FxAdd(e, x_temp, -4.7);
+        e[x_temp] -= 4.7;
         e[bv_image_speed] = 2;
-        FxAdd(e, bv_image_angle, 15);
+        e[bv_image_angle] += 15;
     }
     if (Eq(phase, 2)) {
         e[bv_sprite_index] = kSpriteUpright;
         e[bv_image_angle] = 0;
         e[bv_image_speed] = 1;
-        FxAdd(e, x_temp, -2);
+        e[x_temp] -= 2;
     }
     if (Eq(phase, 3)) Settled(e);
 }
@@ -94,20 +94,16 @@ void Arrive(Ev& e) {
 void Leave(Ev& e) {
     for (int i = 3; i >= 0; --i)
         if (Gt(e[*kPictures[i]], 0)) {
-            FxAdd(e, *kPictures[i], -0.1);
+            e[*kPictures[i]] -= 0.1;
             return;
         }
     if (Gt(e[alpha], 0)) {
-        FxAdd(e, alpha, -0.1);
+        e[alpha] -= 0.1;
         return;
     }
     e.of(obj_input_task)[ignore_A] = 0;
     FxDestroy(e);
 }
-
-} // namespace game::ui::story_dice_ob
-
-namespace game::ui::story_dice_ob {
 
 // The card starts on a black screen with the die waiting above the view's
 // right edge.
@@ -122,7 +118,7 @@ extern "C" void vsl_Object_story_dice_ob_Create_0(CInstance* self, CInstance* ot
     e[y_temp] = -45;
     e[katamuki] = 7;
     e[alpha] = 0;
-    for (const game::Var* picture : game::ui::story_dice_ob::kPictures)
+    for (const game::Var* picture : kPictures)
         e[*picture] = 0;
     e[back_alpha] = 1;
     e[des_anim] = 0;
@@ -132,13 +128,12 @@ extern "C" void vsl_Object_story_dice_ob_Create_0(CInstance* self, CInstance* ot
 // Every step: the input block, the fall with its landings, the pictures and
 // the fades, and the die's place relative to the view.
 extern "C" void vsl_Object_story_dice_ob_Step_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::story_dice_ob;
     Event e(self, other, __func__);
     e[bv_depth] = -3000;
     e[xx] = PuViewX(e);
     e[yy] = PuViewY(e);
     e.of(obj_input_task)[ignore_A] = 1;
-    FxAdd(e, wake_count, -1);
+    e[wake_count] -= 1;
     if (!Gt(e[wake_count], 0)) {
         Fall(e);
         if (Eq(e[des_anim], 0))
@@ -155,13 +150,13 @@ extern "C" void vsl_Object_story_dice_ob_Step_0(CInstance* self, CInstance* othe
 // the die's resting place, then the die.
 extern "C" void vsl_Object_story_dice_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    const double xx_ = e[xx], yy_ = e[yy];
+    const double cornerX = e[xx], cornerY = e[yy];
     GaColourSet(e, 0);
     GaAlphaSet(e, e[back_alpha]);
-    GaRectangle(e, xx_ - 1, yy_ - 1, xx_ + 641, yy_ + 361);
+    GaRectangle(e, cornerX - 1, cornerY - 1, cornerX + 641, cornerY + 361);
     GaAlphaSet(e, 1);
     GaColourSet(e, kPuWhite);
-    const double px = xx_ + 248, py = yy_ + 299, stage = game::ui::story_dice_ob::Stage(self);
+    const double px = cornerX + 248, py = cornerY + 299, stage = Stage(e);
     const double a = e[story_sprite_A], b = e[story_sprite_B];
     const double c = e[story_sprite_C], d = e[story_sprite_D];
     GaSpriteExt(e, 305, 0, px + 2 + 24 * a, py - 24, 0.2 + 0.8 * a, 1, kPuWhite, a);

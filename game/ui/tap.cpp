@@ -4,6 +4,7 @@
 // writes 2, so the held button never reads as a fresh click again until it
 // has been released.
 #include "game/ui/menu_common.h"
+#include "game/system/scripts.h"
 
 namespace game::ui::tap {
 using namespace game::scripts;
@@ -13,27 +14,19 @@ using namespace game::menus;
 
 constexpr double kLeftButton = 1;
 
-} // namespace game::ui::tap
-
-namespace game::ui::tap {
-
 // No click yet.
 extern "C" void vsl_Object_tap_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_tap_Create_0");
-    using namespace game::ui::tap;
+    Event e(self, other, __func__);
     e[tap_count] = 0;
 }
 
 // At the mouse, counting the held steps of the left button, invisible.
 extern "C" void vsl_Object_tap_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_tap_Step_0");
-    using namespace game::ui::tap;
+    Event e(self, other, __func__);
     e[game::scripts::bv_x] = e[bv_mouse_x];
     e[game::scripts::bv_y] = e[bv_mouse_y];
     if (e.call(fn_mouse_check_button, kLeftButton))
-        Add(self, tap_count, 1);
+        e[tap_count] += 1;
     else
         e[tap_count] = 0;
     e[game::scripts::bv_image_alpha] = 0;
@@ -41,9 +34,8 @@ extern "C" void vsl_Object_tap_Step_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 extern "C" void vsl_Object_tap_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_tap_PreCreate_0");
-    game::ui::tap::Inherited(e);
+    Event e(self, other, __func__);
+    Inherited(e);
 }
 
 } // namespace game::ui::tap

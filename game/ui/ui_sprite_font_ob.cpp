@@ -4,6 +4,7 @@
 // sheet, white; no object of the game creates it.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/ui/sprite_font_text.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
@@ -12,38 +13,22 @@ using namespace game::scripts;
 
 using namespace game::ui;
 
-const SpriteFontKind kSpiral = {
-    .font = "1234567890abcdefghijklmnopqrstuvwxyz ",
-    .sprite = 294,
-    .setSize = 37,
-    .motion = SpriteFontMotion::Spiral,
-    .outCount = 60,
-    .desCount = 50,
-    .wakeSpeed = 0,
-    .hasUpMode = false,
-    .hasNotEnd = false,
-    .endAlpha = 0,
-};
-
-} // namespace game::ui::ui_sprite_font_ob
-
-namespace game::ui::ui_sprite_font_ob {
-
 // The text waits for its creator to set it.
 extern "C" void vsl_Object_ui_sprite_font_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontCreate(e, game::ui::ui_sprite_font_ob::kSpiral);
+    SpriteFontCreate(e, kSpiralFont);
 }
 
 // Converts the text once, then arrives, holds, leaves and fades.
 extern "C" void vsl_Object_ui_sprite_font_ob_Step_2(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontEndStep(e, game::ui::ui_sprite_font_ob::kSpiral);
+    SpriteFontEndStep(e, kSpiralFont);
 }
 
+// The letters on their spiral.
 extern "C" void vsl_Object_ui_sprite_font_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontLetters(e, game::ui::ui_sprite_font_ob::kSpiral);
+    SpriteFontLetters(e, kSpiralFont);
 }
 
 // Only the inherited event.

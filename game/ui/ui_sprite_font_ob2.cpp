@@ -8,6 +8,7 @@
 
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/ui/sprite_font_text.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
@@ -19,34 +20,7 @@ using namespace game::ui;
 
 constexpr double kPieces = 344;
 
-// The pieces come in while the text arrives or holds...
-void PiecesIn(CInstance* self, CInstance*) {
-    Ev e(self, nullptr);
-    if (Gt(e[kazari_count], 0)) FxAdd(e, kazari_count, -0.1);
-}
-// ...and go over the last ten steps of its leave.
-void PiecesOut(CInstance* self, CInstance*) {
-    Ev e(self, nullptr);
-    if (Lt(e[des_count], 10) && Lt(e[kazari_count], 1)) FxAdd(e, kazari_count, 0.1);
-}
-
-const SpriteFontKind kBanner = {
-    .font = "0123456789abcdefghijklmnopqrstuvwxyz'-+ ",
-    .sprite = 295,
-    .setSize = 40,
-    .motion = SpriteFontMotion::FromCentre,
-    .outCount = 60,
-    .desCount = 50,
-    .wakeSpeed = 2,
-    .hasUpMode = false,
-    .hasNotEnd = true,
-    .endAlpha = 0,
-    .whileShown = PiecesIn,
-    .whileLeaving = PiecesOut,
-};
-
-void Line(CInstance* self, CInstance* other, double x1, double x2, double y) {
-    Ev e(self, other);
+void Line(Ev& e, double x1, double x2, double y) {
     e.call(fn_draw_line, x1, y, x2, y);
 }
 
@@ -55,19 +29,19 @@ void Line(CInstance* self, CInstance* other, double x1, double x2, double y) {
 void Decoration(Ev& e) {
     const double length = Num(e.call(fn_string_length, e[display_text]));
     if (Le(length, 0)) return;
-    const double x = e[bv_x], y = e[bv_y], alpha_ = e[alpha];
+    const double x = e[bv_x], y = e[bv_y], textAlpha = e[alpha];
     const double o = 30 + (3 * length - 78), u = y - 4, c = e[kazari_count];
     const double k = 1 - cos360(e, std::min(4 * double(e[wake_count2]), 90.0));
-    if (Lt(alpha_, 1)) {
-        GaAlphaSet(e, alpha_);
-        Line(e.self, e.other, x - 320, x + 320, y - 1);
+    if (Lt(textAlpha, 1)) {
+        GaAlphaSet(e, textAlpha);
+        Line(e, x - 320, x + 320, y - 1);
         GaAlphaSet(e, 1);
     } else if (Lt(k, 1)) {
-        Line(e.self, e.other, x - 320 * k, x + 320 * k, y - 1);
+        Line(e, x - 320 * k, x + 320 * k, y - 1);
     } else {
         const double g = (o + 49) * (1 - c);
-        Line(e.self, e.other, x - 320, x - 30 - g, y - 1);
-        Line(e.self, e.other, x + 30 + g, x + 320, y - 1);
+        Line(e, x - 320, x - 30 - g, y - 1);
+        Line(e, x + 30 + g, x + 320, y - 1);
         GaSpriteExt(e, kPieces, 2, x + 49 - g, u, 1, 1, kPuWhite, 1);
         GaSpriteExt(e, kPieces, 2, x - 49 + g, u, -1, 1, kPuWhite, 1);
     }
@@ -82,14 +56,10 @@ void Decoration(Ev& e) {
     GaSpriteExt(e, kPieces, 0, x + o - 12 * c, u + 12 * c, -1, 1, kPuWhite, 1 - c);
 }
 
-} // namespace game::ui::ui_sprite_font_ob2
-
-namespace game::ui::ui_sprite_font_ob2 {
-
 // The text waits for its creator to set it; the pieces start away.
 extern "C" void vsl_Object_ui_sprite_font_ob2_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontCreate(e, game::ui::ui_sprite_font_ob2::kBanner);
+    SpriteFontCreate(e, kBannerFont);
     e[kazari_count] = 1;
 }
 
@@ -102,14 +72,14 @@ extern "C" void vsl_Object_ui_sprite_font_ob2_Destroy_0(CInstance* self, CInstan
 // pieces' timing.
 extern "C" void vsl_Object_ui_sprite_font_ob2_Step_2(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontEndStep(e, game::ui::ui_sprite_font_ob2::kBanner);
+    SpriteFontEndStep(e, kBannerFont);
 }
 
 // The banner's pieces, then the letters.
 extern "C" void vsl_Object_ui_sprite_font_ob2_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    game::ui::ui_sprite_font_ob2::Decoration(e);
-    SpriteFontLetters(e, game::ui::ui_sprite_font_ob2::kBanner);
+    Decoration(e);
+    SpriteFontLetters(e, kBannerFont);
 }
 
 // Nothing in the GUI layer.
@@ -124,3 +94,18 @@ extern "C" void vsl_Object_ui_sprite_font_ob2_PreCreate_0(CInstance* self, CInst
 }
 
 } // namespace game::ui::ui_sprite_font_ob2
+
+namespace game::ui {
+
+// The pieces come in while the text arrives or holds...
+void BannerPiecesIn(Ev& e) {
+    using namespace game::ui::ui_sprite_font_ob2;
+    if (Gt(e[kazari_count], 0)) e[kazari_count] -= 0.1;
+}
+// ...and go over the last ten steps of its leave.
+void BannerPiecesOut(Ev& e) {
+    using namespace game::ui::ui_sprite_font_ob2;
+    if (Lt(e[des_count], 10) && Lt(e[kazari_count], 1)) e[kazari_count] += 0.1;
+}
+
+} // namespace game::ui

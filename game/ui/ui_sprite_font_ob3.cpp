@@ -5,6 +5,7 @@
 // the end of its fade, whichever comes first.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/ui/sprite_font_text.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
@@ -13,27 +14,10 @@ using namespace game::scripts;
 
 using namespace game::ui;
 
-const SpriteFontKind kRows = {
-    .font = "0123456789abcdefghijklmnopqrstuvwxyz'-+ ",
-    .sprite = 295,
-    .setSize = 40,
-    .motion = SpriteFontMotion::Rows,
-    .outCount = 60,
-    .desCount = 50,
-    .wakeSpeed = 2,
-    .hasUpMode = true,
-    .hasNotEnd = true,
-    .endAlpha = -1,
-};
-
-} // namespace game::ui::ui_sprite_font_ob3
-
-namespace game::ui::ui_sprite_font_ob3 {
-
 // The text waits for its creator to set it.
 extern "C" void vsl_Object_ui_sprite_font_ob3_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontCreate(e, game::ui::ui_sprite_font_ob3::kRows);
+    SpriteFontCreate(e, kRowsFont);
 }
 
 // Nothing to release.
@@ -44,12 +28,13 @@ extern "C" void vsl_Object_ui_sprite_font_ob3_Destroy_0(CInstance* self, CInstan
 // Converts the text once, then arrives, holds, leaves and fades.
 extern "C" void vsl_Object_ui_sprite_font_ob3_Step_2(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontEndStep(e, game::ui::ui_sprite_font_ob3::kRows);
+    SpriteFontEndStep(e, kRowsFont);
 }
 
+// The letters in their row, dropping or rising into place.
 extern "C" void vsl_Object_ui_sprite_font_ob3_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontLetters(e, game::ui::ui_sprite_font_ob3::kRows);
+    SpriteFontLetters(e, kRowsFont);
 }
 
 // Nothing in the GUI layer.

@@ -8,6 +8,7 @@
 
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/ui/sprite_font_text.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
@@ -20,38 +21,7 @@ using namespace game::ui;
 constexpr double kSound = 246, kMaskEdge = 349, kSide = 256;
 constexpr double kDestAlpha = 7, kInvDestAlpha = 8, kNormal = 0;
 
-void MeltStart(CInstance* self, CInstance*) {
-    Ev e(self, nullptr);
-    if (Lt(e[des_count2], 112)) e[des_count2] = 112;
-}
-void MeltOn(CInstance* self, CInstance*) {
-    Ev e(self, nullptr);
-    FxAdd(e, des_count2, 0.5);
-}
-void Sound(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    FxAdd(e, anim, 1);
-    if (Eq(e[anim], 15) && !e.callIfPresent(fn_audio_is_playing, kSound)) GaSound(self, kSound);
-}
-
-const SpriteFontKind kMasked = {
-    .font = "0123456789abcdefghijklmnopqrstuvwxyz'-+ ",
-    .sprite = 295,
-    .setSize = 40,
-    .motion = SpriteFontMotion::Masked,
-    .outCount = 50,
-    .desCount = 0,
-    .wakeSpeed = 1,
-    .hasUpMode = false,
-    .hasNotEnd = false,
-    .endAlpha = -5,
-    .beforeFade = MeltStart,
-    .afterFade = MeltOn,
-    .afterClock = Sound,
-};
-
-ScriptValue NewSurface(CInstance* self, CInstance* other) {
-    Ev e(self, other);
+ScriptValue NewSurface(Ev& e) {
     return e.call(fn_surface_create, kSide, kSide);
 }
 
@@ -107,16 +77,11 @@ void Composite(Ev& e, double x, double y) {
     }
 }
 
-} // namespace game::ui::ui_sprite_font_ob4
-
-namespace game::ui::ui_sprite_font_ob4 {
-
 // The text waits for its creator to set it; its surface is made now.
 extern "C" void vsl_Object_ui_sprite_font_ob4_Create_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob4;
     Event e(self, other, __func__);
-    SpriteFontCreate(e, kMasked);
-    e[font_surf] = NewSurface(self, other);
+    SpriteFontCreate(e, kMaskedFont);
+    e[font_surf] = NewSurface(e);
     e[des_count2] = 0;
     e[anim] = 0;
 }
@@ -130,20 +95,19 @@ extern "C" void vsl_Object_ui_sprite_font_ob4_Destroy_0(CInstance* self, CInstan
 // Converts the text once, then arrives, holds and melts away; the sound.
 extern "C" void vsl_Object_ui_sprite_font_ob4_Step_2(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    SpriteFontEndStep(e, game::ui::ui_sprite_font_ob4::kMasked);
+    SpriteFontEndStep(e, kMaskedFont);
 }
 
 // The text into its surface (made again when it was lost), the mask, then
 // the surface through the mask; the blend and the alpha test are given
 // back.
 extern "C" void vsl_Object_ui_sprite_font_ob4_Draw_0(CInstance* self, CInstance* other) {
-    using namespace game::ui::ui_sprite_font_ob4;
     Event e(self, other, __func__);
-    if (!e.call(fn_surface_exists, e[font_surf])) e[font_surf] = NewSurface(self, other);
+    if (!e.call(fn_surface_exists, e[font_surf])) e[font_surf] = NewSurface(e);
     if (Gt(Num(e.call(fn_string_length, e[display_text])), 0)) {
         e.call(fn_surface_set_target, e[font_surf]);
         e.call(fn_draw_clear_alpha, kPuWhite, 0);
-        SpriteFontLetters(e, kMasked);
+        SpriteFontLetters(e, kMaskedFont);
         e.call(fn_surface_reset_target);
     }
     const double x = e[bv_x], y = e[bv_y];
@@ -174,3 +138,23 @@ extern "C" void vsl_Object_ui_sprite_font_ob4_PreCreate_0(CInstance* self, CInst
 }
 
 } // namespace game::ui::ui_sprite_font_ob4
+
+namespace game::ui {
+
+// The melt starts at row 112 and goes down half a row a step.
+void MaskMeltStart(Ev& e) {
+    using namespace game::ui::ui_sprite_font_ob4;
+    if (Lt(e[des_count2], 112)) e[des_count2] = 112;
+}
+void MaskMeltOn(Ev& e) {
+    using namespace game::ui::ui_sprite_font_ob4;
+    e[des_count2] += 0.5;
+}
+// The text's sound at its fifteenth step, unless it is already playing.
+void MaskSound(Ev& e) {
+    using namespace game::ui::ui_sprite_font_ob4;
+    e[anim] += 1;
+    if (Eq(e[anim], 15) && !e.callIfPresent(fn_audio_is_playing, kSound)) GaSound(e, kSound);
+}
+
+} // namespace game::ui
