@@ -19,11 +19,7 @@ using namespace game::enemies;
 
 game::Var atk_on("atk_on"), fire_random("fire_random"), fire_atk("fire_atk");
 
-constexpr double k005BurstSprite = 417, k005PuffSprite = 433;
-
-} // namespace game::enemies::NSenemy_0_005
-
-namespace game::enemies::NSenemy_0_005 {
+constexpr double kBurstSprite = 417, kPuffSprite = 433;
 
 // The shot's record (22 contact damage, fire, out of the weapons' reach),
 // its flight straight down at 7 until its creator aims it, and its trail.
@@ -68,14 +64,14 @@ extern "C" void vsl_Object_NSenemy_0_005_Step_0(CInstance* self, CInstance* othe
     e[bv_image_angle] = dir;
     e.line(2);
     if (EnemyShotHitsWall(e)) {
-        EnemyShotEffect(e, k005BurstSprite);
+        EnemyShotEffect(e, kBurstSprite);
         e.call(fn_instance_destroy);
     }
     e.line(3);
     const double trail = e[fire_random] + 1;
     e[fire_random] = trail;
     if (Ge(trail, 1)) {
-        EnemyShotSpark(e, k005PuffSprite);
+        EnemyShotSpark(e, kPuffSprite);
         e[fire_random] = -5 - Num(e.call(fn_random_range, 0, e[random_r_]));
     }
 }

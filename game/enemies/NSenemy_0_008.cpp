@@ -18,12 +18,8 @@ using namespace game::enemies;
 
 game::Var atk_on("atk_on"), fire_random("fire_random");
 
-constexpr double k008ImpactSprite = 426, k008SparkSprite = 494;
-constexpr double k008Scale = 0.5;
-
-} // namespace game::enemies::NSenemy_0_008
-
-namespace game::enemies::NSenemy_0_008 {
+constexpr double kImpactSprite = 426, kSparkSprite = 494;
+constexpr double kScale = 0.5;
 
 // The bullet's record (20 contact damage, out of the weapons' reach), the
 // level's tiles, and its flight straight down at 7 until it is aimed.
@@ -64,8 +60,8 @@ extern "C" void vsl_Object_NSenemy_0_008_Step_0(CInstance* self, CInstance* othe
     if (EnemyShotHitsWall(e)) {
         const int32_t impact =
             IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y], e[bv_depth] - 20, obj_total_effect_ob));
-        e.of(impact)[bv_sprite_index] = k008ImpactSprite;
-        e.of(impact)[bv_image_xscale] = k008Scale;
+        e.of(impact)[bv_sprite_index] = kImpactSprite;
+        e.of(impact)[bv_image_xscale] = kScale;
         e.of(impact)[bv_image_angle] = e[bv_image_angle];
         e.call(fn_instance_destroy);
     }
@@ -73,10 +69,10 @@ extern "C" void vsl_Object_NSenemy_0_008_Step_0(CInstance* self, CInstance* othe
     const double trail = e[fire_random] + 1;
     e[fire_random] = trail;
     if (Ge(trail, 1)) {
-        EnemyShotSpark(e, k008SparkSprite);
+        EnemyShotSpark(e, kSparkSprite);
         e[fire_random] = -2;
     }
-    e[bv_image_xscale] = k008Scale;
+    e[bv_image_xscale] = kScale;
 }
 
 // The sprite along its flight, at half width.

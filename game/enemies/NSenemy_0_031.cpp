@@ -17,13 +17,9 @@ namespace game::enemies::NSenemy_0_031 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-constexpr double k031Green = 65280;
+constexpr double kGreen = 65280;
 
 game::Var atk_on("atk_on");
-
-} // namespace game::enemies::NSenemy_0_031
-
-namespace game::enemies::NSenemy_0_031 {
 
 // The shot's record (it cannot be hit), its flight at rest and a quarter
 // turn of the picture at random.
@@ -69,7 +65,7 @@ extern "C" void vsl_Object_NSenemy_0_031_Step_0(CInstance* self, CInstance* othe
     e[bv_image_alpha] = e[alpha];
     e[bv_image_xscale] = e[scale];
     e[bv_image_yscale] = e[scale];
-    e[bv_image_blend] = k031Green;
+    e[bv_image_blend] = kGreen;
 }
 
 // Itself, as it stands.

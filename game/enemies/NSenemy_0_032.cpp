@@ -17,18 +17,14 @@ namespace game::enemies::NSenemy_0_032 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-constexpr double k032SwoopSoundA = 71, k032SwoopSoundB = 108;
+constexpr double kSwoopSoundA = 71, kSwoopSoundB = 108;
 
 game::Var free_move("free_move"), attack_rot("attack_rot"), wing_sound("wing_sound"),
     loop_audio_68("loop_audio_68");
 
-ScriptValue E032Random(Ev& e, double low, double high) {
-    return e.call(fn_random_range, low, high);
-}
-
 // Facing her, steering the anchor towards the hover point on its loop, and
 // ready to dive once roughly above her.
-void E032Approach(Ev& e, double px, double py, double s) {
+void Approach(Ev& e, double px, double py, double s) {
     e.script(vsl_Script_enemy_direction);
     const double r = e[random_r_];
     e[move_dis_y] = py - 96 + e[y_span] + 64 * cos360(e, r);
@@ -45,7 +41,7 @@ void E032Approach(Ev& e, double px, double py, double s) {
 
 // The dive, in whole steps: held still to 39, then the swoop while the arc
 // angle climbs by 3 to 180, sliding by `x_velo` (at most 3 a step).
-void E032Dive(Ev& e, double px) {
+void Dive(Ev& e, double px) {
     if (Eq(e[attack_count], 0)) {
         e[free_move] = 0;
         double velo = (px - e[bv_x]) / 30;
@@ -56,8 +52,8 @@ void E032Dive(Ev& e, double px) {
     e[attack_count] += 1;
     const double count = e[attack_count];
     if (Eq(count, 40)) {
-        e.call(fn_audio_play_sound, k032SwoopSoundA, 10, 0);
-        e.call(fn_audio_play_sound, k032SwoopSoundB, 10, 0);
+        e.call(fn_audio_play_sound, kSwoopSoundA, 10, 0);
+        e.call(fn_audio_play_sound, kSwoopSoundB, 10, 0);
     }
     if (!Ge(count, 40)) return;
     e[bv_image_index] = 0;
@@ -72,16 +68,16 @@ void E032Dive(Ev& e, double px) {
     e[temp_x] += double(e[x_velo]);
 }
 
-void E032Behaviour(Ev& e) {
+void Behaviour(Ev& e) {
     EnemyActivation(e);
     EnemyMagicRecovery(e);
     if (Eq(e[frame_on], 0)) return;
     const double s = global[slow_speed];
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     if (Eq(e[attack], 0)) {
-        E032Approach(e, px, py, s);
+        Approach(e, px, py, s);
     } else {
-        E032Dive(e, px);
+        Dive(e, px);
     }
     if (Eq(e[free_move], 1)) {
         e[random_r_] += s;
@@ -99,10 +95,6 @@ void E032Behaviour(Ev& e) {
     if (Ge(frame, 3)) e[wing_sound] = 0;
 }
 
-} // namespace game::enemies::NSenemy_0_032
-
-namespace game::enemies::NSenemy_0_032 {
-
 // The combat record (140 hit points, fire resistance fixed by where it was
 // placed, immune to the second attribute), its loop and dive state (random
 // readiness, phase and hover offsets, in that order) and its rings.
@@ -118,10 +110,10 @@ extern "C" void vsl_Object_NSenemy_0_032_Create_0(CInstance* self, CInstance* ot
     e.line(1);
     e[frame_on] = 0;
     e[attack] = 0;
-    e[attack_count] = E032Random(e, -200, 100);
-    e[random_r_] = E032Random(e, 0, 360);
-    e[y_span] = E032Random(e, -32, 32);
-    e[x_span] = E032Random(e, -96, 96);
+    e[attack_count] = e.call(fn_random_range, -200, 100);
+    e[random_r_] = e.call(fn_random_range, 0, 360);
+    e[y_span] = e.call(fn_random_range, -32, 32);
+    e[x_span] = e.call(fn_random_range, -96, 96);
     for (const VarCell* v : {&move_dis_x, &move_dis_y, &move_x, &move_y})
         e[*v] = 0;
     e[temp_x] = e[bv_x];
@@ -146,22 +138,10 @@ extern "C" void vsl_Object_NSenemy_0_032_Create_0(CInstance* self, CInstance* ot
 // kills, no status marker; no hit stop), then the flier's own step.
 extern "C" void vsl_Object_NSenemy_0_032_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e)) return;
-    e.line(1);
-    EnemyDepth(e, EnemyDepthRule::Fixed, 0);
-    EnemyRedBar(e);
-    e.line(2);
-    if (EnemyDeath(e)) {
-        EnemyOrbs(e, 20, 6);
-        EnemyItemDrop(e, "bow", 8, 25);
-    }
-    e.line(3);
-    EnemyHitFlash(e);
-    EnemyHitShake(e);
-    if (EnemyTimeGate(e)) return;
-    if (EnemyOffScreen(e)) return;
-    e.line(4);
-    E032Behaviour(e);
+    EnemyFrameStep(e, {.depth = EnemyDepthRule::Fixed,
+                       .depthValue = 0,
+                       .death = {.orbs = 20, .coins = 6, .drop = {.kind = "bow", .count = 8, .every = 25}},
+                       .behaviour = Behaviour});
 }
 
 // Three red copies from the ring (entries 12, 8, 4), then the body.

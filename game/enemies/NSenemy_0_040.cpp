@@ -16,26 +16,22 @@ namespace game::enemies::NSenemy_0_040 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-constexpr double k040BrokenImage = 129, k040BreakSound = 124;
+constexpr double kBrokenImage = 129, kBreakSound = 124;
 
 game::Var atk_on("atk_on"), super_knockback("super_knockback");
 
 // Terrain 6 pixels ahead: a still image of the shot stays behind, 20 depth
 // units nearer, and the shot is gone with a sound.
-void E040Break(Ev& e) {
+void Break(Ev& e) {
     const int32_t image =
         IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y], e[bv_depth] - 20, obj_zeva_knife_deseffect));
-    e.of(image)[bv_sprite_index] = k040BrokenImage;
+    e.of(image)[bv_sprite_index] = kBrokenImage;
     e.of(image)[bv_image_angle] = e[bv_image_angle];
     e.of(image)[bv_image_speed] = 0;
     e.of(image)[bv_image_index] = 0;
     e.call(fn_instance_destroy);
-    e.callIfPresent(fn_audio_play_sound, k040BreakSound, 10, 0);
+    e.callIfPresent(fn_audio_play_sound, kBreakSound, 10, 0);
 }
-
-} // namespace game::enemies::NSenemy_0_040
-
-namespace game::enemies::NSenemy_0_040 {
 
 // The shot's record (never hit, 25 damage on touch), then its flight at
 // 10 pixels a step and the strong knock-back.
@@ -72,7 +68,7 @@ extern "C" void vsl_Object_NSenemy_0_040_Step_0(CInstance* self, CInstance* othe
     e.line(2);
     const double ax = e[bv_x] + sin360(e, dir) * 6;
     const double ay = e[bv_y] + cos360(e, dir) * 6;
-    if (EnemySolid(e, ax, ay)) E040Break(e);
+    if (EnemySolid(e, ax, ay)) Break(e);
     e[bv_image_index] = 0;
 }
 

@@ -18,10 +18,6 @@ using namespace game::enemies;
 
 game::Var atk_on("atk_on"), move_rot("move_rot");
 
-} // namespace game::enemies::NSenemy_0_042
-
-namespace game::enemies::NSenemy_0_042 {
-
 // The shot's record (never hit, 30 damage on touch), then its flight:
 // full speed 7, no braking yet, no thrower until the thrower sets it.
 extern "C" void vsl_Object_NSenemy_0_042_Create_0(CInstance* self, CInstance* other) {
