@@ -16,8 +16,7 @@ namespace game::enemies::NSenemy_0_003 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var crouchdown("crouchdown"), sliding("sliding"), stop("stop"), knock_back("knock_back"),
-    destroy("destroy"), skill_invincible("skill_invincible"), hp("hp"), ice_count("ice_count");
+game::Var knock_back("knock_back"), skill_invincible("skill_invincible");
 
 constexpr double kStand = 508, kRun = 509, kAttack = 510;
 constexpr double kLeapSound = 12;

@@ -16,8 +16,6 @@ namespace game::enemies::NSenemy_0_004 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var set_dir("set_dir");
-
 constexpr double kStand = 511, kRun = 512, kAttack = 513;
 constexpr double kSpitSound = 12, kFireSound = 148;
 

@@ -17,7 +17,7 @@ namespace game::enemies::NSenemy_0_005 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var atk_on("atk_on"), fire_random("fire_random"), fire_atk("fire_atk");
+game::Var fire_atk("fire_atk");
 
 constexpr double kBurstSprite = 417, kPuffSprite = 433;
 

@@ -18,8 +18,6 @@ namespace game::enemies::NSenemy_0_006 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var set_dir("set_dir");
-
 constexpr double kHoverSprite = 504, kSpitSprite = 505;
 constexpr double kFireSound = 148;
 

@@ -18,7 +18,7 @@ namespace game::enemies::NSenemy_0_007 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var huwahuwa_round2("huwahuwa_round2"), spining("spining"), set_dir("set_dir");
+game::Var huwahuwa_round2("huwahuwa_round2"), spining("spining");
 
 constexpr double kCruiseSprite = 506, kAttackSprite = 507, kOrbSprite = 420, kFlashSprite = 403;
 constexpr double kChargeSound = 24, kShotSound = 3;

@@ -16,8 +16,6 @@ namespace game::enemies::NSenemy_0_008 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var atk_on("atk_on"), fire_random("fire_random");
-
 constexpr double kImpactSprite = 426, kSparkSprite = 494;
 constexpr double kScale = 0.5;
 

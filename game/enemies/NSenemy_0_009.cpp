@@ -16,8 +16,7 @@ namespace game::enemies::NSenemy_0_009 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var ice_on("ice_on"), ice_count("ice_count"), glavity_C("glavity_C"), side_span("side_span"),
-    stop_count("stop_count"), angle("angle"), set_dir("set_dir"), set_speed("set_speed"), cate("cate");
+game::Var ice_on("ice_on"), glavity_C("glavity_C"), side_span("side_span"), stop_count("stop_count");
 
 constexpr double kChipSound = 55;
 constexpr double kDebrisDepth = 110;
@@ -86,8 +85,8 @@ void Break(Ev& e) {
 void Press(Ev& e, const VarCell& button, double side) {
     if (!Exists(e.self, obj_input_task) || !Eq(e.of(obj_input_task)[button], 1)) return;
     e[side_span] = side;
-    for (double cate : {0.0, 0.0, 0.0, 1.0, 1.0})
-        Debris(e, cate);
+    for (double kind : {0.0, 0.0, 0.0, 1.0, 1.0})
+        Debris(e, kind);
     e.call(fn_audio_play_sound, kChipSound, 10, 0);
     e[ice_count] += 2;
 }

@@ -28,8 +28,6 @@ constexpr EnemyStriker kStriker{.standing = 549,
                                 .endAt = 65,
                                 .sound = 22};
 
-game::Var x_velo("x_velo");
-
 // The horn thrown 28 pixels above the origin, forward and up, facing as
 // the walker did; its own Create has run, these values replace its rest.
 void Horn(Ev& e) {

@@ -18,7 +18,7 @@ using namespace game::enemies;
 constexpr double kShut = 553, kOpen = 554, kGlow = 555, kOpenSound = 215;
 
 game::Var attack_life("attack_life"), bullet_alpha("bullet_alpha"), bullet_rot("bullet_rot"),
-    player_dis("player_dis"), wink("wink"), wink_count("wink_count"), set_dir("set_dir");
+    player_dis("player_dis"), wink("wink"), wink_count("wink_count");
 
 // Shut: frame 0, a blink while she passes the ring 137 to 140 pixels
 // away, open when she is nearer than 96.

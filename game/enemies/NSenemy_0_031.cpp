@@ -19,8 +19,6 @@ using namespace game::enemies;
 
 constexpr double kGreen = 65280;
 
-game::Var atk_on("atk_on");
-
 // The shot's record (it cannot be hit), its flight at rest and a quarter
 // turn of the picture at random.
 extern "C" void vsl_Object_NSenemy_0_031_Create_0(CInstance* self, CInstance* other) {
@@ -50,14 +48,14 @@ extern "C" void vsl_Object_NSenemy_0_031_Step_0(CInstance* self, CInstance* othe
     if (Gt(speed, 0.5)) e[set_speed] = speed - 0.5;
     if (Lt(e[scale], 1)) e[scale] += 0.01;
     e.line(2);
-    const double life_ = e[life];
-    if (Gt(life_, 0)) {
-        e[life] = life_ - 1;
+    const double left = e[life];
+    if (Gt(left, 0)) {
+        e[life] = left - 1;
     } else {
         e[invincible] = 2;
-        const double alpha_ = e[alpha];
-        if (Gt(alpha_, 0)) {
-            e[alpha] = alpha_ - 0.05;
+        const double fade = e[alpha];
+        if (Gt(fade, 0)) {
+            e[alpha] = fade - 0.05;
         } else {
             e.call(fn_instance_destroy);
         }

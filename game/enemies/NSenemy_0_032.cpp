@@ -19,8 +19,7 @@ using namespace game::enemies;
 
 constexpr double kSwoopSoundA = 71, kSwoopSoundB = 108;
 
-game::Var free_move("free_move"), attack_rot("attack_rot"), wing_sound("wing_sound"),
-    loop_audio_68("loop_audio_68");
+game::Var attack_rot("attack_rot"), wing_sound("wing_sound"), loop_audio_68("loop_audio_68");
 
 // Facing her, steering the anchor towards the hover point on its loop, and
 // ready to dive once roughly above her.

@@ -21,8 +21,7 @@ using namespace game::enemies;
 constexpr double kStand = 607, kRun = 608, kAttack = 609, kGuard = 610;
 constexpr double kDashSound = 105, kLandSound = 2;
 
-game::Var temp_attri_array("temp_attri_array"), attack_end("attack_end"), guard("guard"),
-    guard_interval("guard_interval"), attack_count_E("attack_count_E");
+game::Var guard("guard"), guard_interval("guard_interval"), attack_count_E("attack_count_E");
 
 ScriptValue Table(double first) {
     return game::ArrayLiteral({Real(first), Real(first), Real(first), Real(5), Real(5), Real(5), Real(5)});
@@ -88,11 +87,11 @@ void GuardTrigger(Ev& e, double px, double py) {
 
 void Guarding(Ev& e) {
     if (Ge(e[guard], 1)) {
-        const double guard_ = e[guard] + 1;
-        e[guard] = guard_;
+        const double held = e[guard] + 1;
+        e[guard] = held;
         e[bv_sprite_index] = kGuard;
         e[attri_array] = Table(0);
-        if (Ge(guard_, 60)) {
+        if (Ge(held, 60)) {
             e[guard] = 0;
             e[bv_sprite_index] = e[stand];
             e[attri_array] = Table(5);

@@ -23,8 +23,7 @@ constexpr double kIdle = 618, kCasting = 619, kOverlay = 620, kCircle = 565;
 constexpr double kAimSound = 87, kStreamSound = 12;
 constexpr double kWhite = 16777215;
 
-game::Var free_move("free_move"), mahou_scale("mahou_scale"), mahou_rot("mahou_rot"), set_dir("set_dir"),
-    set_speed("set_speed");
+game::Var mahou_scale("mahou_scale"), mahou_rot("mahou_rot");
 
 // The casting point, 14 pixels in front of the body.
 double CastX(Ev& e) {
@@ -48,15 +47,15 @@ void Hover(Ev& e, double px, double py, double s) {
 // within 60 degrees below level on the facing side.
 void Aim(Ev& e, double px, double py) {
     const double towards = Num(e.call(fn_point_direction, CastX(e), e[bv_y], px, py - 36));
-    double dir_ = Num(e.script(vsl_Script_dir360, towards + 90));
+    double aim = Num(e.script(vsl_Script_dir360, towards + 90));
     if (Eq(e[bv_image_xscale], -1)) {
-        if (Lt(dir_, 30)) dir_ = 30;
-        if (Gt(dir_, 90)) dir_ = 90;
+        if (Lt(aim, 30)) aim = 30;
+        if (Gt(aim, 90)) aim = 90;
     } else {
-        if (Lt(dir_, 270)) dir_ = 270;
-        if (Gt(dir_, 330)) dir_ = 330;
+        if (Lt(aim, 270)) aim = 270;
+        if (Gt(aim, 330)) aim = 330;
     }
-    e[dir] = dir_;
+    e[dir] = aim;
     e.callIfPresent(fn_audio_play_sound, kAimSound, 10, 0);
 }
 

@@ -32,9 +32,7 @@ constexpr double kAreaWidth = 640, kAreaHeight = 360;
 game::Var homing_move("homing_move"), free_move_rot("free_move_rot"), free_move_rot2("free_move_rot2"),
     move_stop("move_stop"), move_stop_count("move_stop_count"), afterarray_ob("afterarray_ob"),
     foot_anim("foot_anim"), set_virtual_top("set_virtual_top"), set_virtual_bottom("set_virtual_bottom"),
-    target_rot("target_rot"), xx("xx"), yy("yy"), volume_1514("volume_1514"), counter_val("counter_val"),
-    counter_img("counter_img");
-game::Builtin fn_point_distance("point_distance");
+    target_rot("target_rot"), volume_1514("volume_1514");
 
 int32_t Segment(Ev& e, int32_t i) {
     return IdOf(e[afterarray_ob][i]);

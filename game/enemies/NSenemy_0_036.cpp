@@ -24,8 +24,6 @@ constexpr double kStand = 615, kRun = 616, kAttack = 617, kHopEffect = 410;
 constexpr EnemyPounce kPounce{.leapAt = 35, .sound = -1, .risingFrames = false};
 constexpr double kHopSound = 12;
 
-game::Var temp_attri_array("temp_attri_array"), attack_end("attack_end");
-
 // The hop's light shake, its sound and the dust at its feet, 32 pixels
 // to the right whichever way it faces.
 void Hop(Ev& e) {

@@ -22,8 +22,8 @@ constexpr double kLaunchSound = 90;
 // How far out the dash reaches.
 constexpr double kReach = 640;
 
-game::Var free_move("free_move"), attack_start_x("attack_start_x"), attack_start_y("attack_start_y"),
-    attack_dir("attack_dir"), attack_rot_speed("attack_rot_speed"), dis_dir("dis_dir");
+game::Var attack_start_x("attack_start_x"), attack_start_y("attack_start_y"), attack_dir("attack_dir"),
+    attack_rot_speed("attack_rot_speed"), dis_dir("dis_dir");
 
 bool FacesRight(Ev& e) {
     return Eq(e[bv_image_xscale], 1);

@@ -30,7 +30,7 @@ constexpr EnemyStriker kPoses{.standing = kRest,
                               .endAt = 0,
                               .sound = kThrowSound};
 
-game::Var bullet_ob("bullet_ob"), set_dir("set_dir"), master_ob("master_ob"), move_count("move_count");
+game::Var bullet_ob("bullet_ob");
 
 bool ShotOut(Ev& e) {
     const ScriptValue shot = e[bullet_ob];

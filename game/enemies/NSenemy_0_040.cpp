@@ -18,7 +18,7 @@ using namespace game::enemies;
 
 constexpr double kBrokenImage = 129, kBreakSound = 124;
 
-game::Var atk_on("atk_on"), super_knockback("super_knockback");
+game::Var super_knockback("super_knockback");
 
 // Terrain 6 pixels ahead: a still image of the shot stays behind, 20 depth
 // units nearer, and the shot is gone with a sound.

@@ -16,7 +16,7 @@ namespace game::enemies::NSenemy_0_042 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var atk_on("atk_on"), move_rot("move_rot");
+game::Var move_rot("move_rot");
 
 // The shot's record (never hit, 30 damage on touch), then its flight:
 // full speed 7, no braking yet, no thrower until the thrower sets it.

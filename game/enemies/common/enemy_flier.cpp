@@ -14,8 +14,6 @@ using namespace game::scripts;
 
 namespace game::enemies {
 
-namespace {} // namespace
-
 void EnemyFlierCreate(Ev& e) {
     using namespace game::enemies::enemy_flier;
     e[frame_on] = 0;

@@ -6,20 +6,21 @@
 
 using namespace vsl;
 
-namespace game::enemies::enemy_shot {
-using namespace game::scripts;
-} // namespace game::enemies::enemy_shot
-
 namespace game::enemies {
 
 game::Var first_count("first_count"), first_col("first_col");
 
-namespace {
+} // namespace game::enemies
+
+namespace game::enemies::enemy_shot {
+
+using namespace game::scripts;
 
 game::Var volume_1515("volume_1515");
-game::Builtin fn_point_distance("point_distance");
 
-} // namespace
+} // namespace game::enemies::enemy_shot
+
+namespace game::enemies {
 
 bool EnemyShotHitsWall(Ev& e) {
     using namespace game::enemies::enemy_shot;

@@ -38,6 +38,8 @@ using namespace game::scripts;
 
 extern game::Var xsize, ysize, hotspot, system_count, system_random, player_distance, left_move, right_move,
     gravity_MAX, gravity_P, stand, left_dash, right_dash, water_object;
+// The big walkers' copy of their attribute table and their recovery count.
+extern game::Var temp_attri_array, attack_end;
 
 // The sprites of a walker: standing, walking, attacking.
 struct EnemyWalkerSprites {
