@@ -163,15 +163,10 @@ extern "C" void vsl_Object_NSenemy_0_000_Step_0(CInstance* self, CInstance* othe
 // The copies 12, 8 and 4 steps old, then the body with its flash.
 extern "C" void vsl_Object_NSenemy_0_000_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyTrailDraw(e, {.at = {12, 8, 4}, .guard = &afterarray_x});
-    EnemyDrawBody(e);
+    EnemyDraw(e, {.at = {12, 8, 4}, .guard = &afterarray_x});
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_000_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_000)
 
 } // namespace game::enemies::NSenemy_0_000

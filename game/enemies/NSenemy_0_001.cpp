@@ -28,11 +28,6 @@ constexpr EnemyStriker kStriker{.standing = 476,
                                 .endAt = 75,
                                 .sound = 22};
 
-// The walker's own step: the striker's.
-void Behaviour(Ev& e) {
-    EnemyStrikerStep(e, kStriker);
-}
-
 // The walker's combat record (33 hit points, wind resistance fixed by
 // where it was placed, the level's tiles), its walking and attack state,
 // and the animation driver with the strike looping from frame 3.
@@ -61,20 +56,16 @@ extern "C" void vsl_Object_NSenemy_0_001_Step_0(CInstance* self, CInstance* othe
                                  .drop = {.kind = "sword", .count = 6, .every = 7, .swordsFirst = true}},
                        .hitStop = true,
                        .latch = true,
-                       .behaviour = Behaviour});
+                       .behaviour = EnemyStrikerSection<kStriker>});
 }
 
 // The body with its flash.
 extern "C" void vsl_Object_NSenemy_0_001_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyDrawBody(e);
+    EnemyDraw(e);
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_001_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_001)
 
 } // namespace game::enemies::NSenemy_0_001

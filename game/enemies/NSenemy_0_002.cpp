@@ -46,12 +46,6 @@ void Behaviour(Ev& e) {
     EnemyWalkerSettle(e);
 }
 
-// Its trail and its water entry.
-void TrailAndWater(Ev& e) {
-    EnemyTrailPush(e, 15, EnemyTrailSixth::None);
-    EnemyWalkerWater(e);
-}
-
 // The runner's combat record (30 hit points, fire resistance fixed by where
 // it was placed, the level's tiles), its walking and pounce state, its
 // after-image rings, and red mode off until its summoner sets it.
@@ -90,7 +84,7 @@ extern "C" void vsl_Object_NSenemy_0_002_Step_0(CInstance* self, CInstance* othe
                        .window = {.heldBy = &red_mode},
                        .keptAwakeBy = &red_mode,
                        .behaviour = Behaviour,
-                       .after = TrailAndWater});
+                       .after = EnemyWalkerTrailAndWater});
 }
 
 // The copies of its attack pose 15, 10 and 5 steps old, then the body with
@@ -109,9 +103,6 @@ extern "C" void vsl_Object_NSenemy_0_002_Draw_0(CInstance* self, CInstance* othe
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_002_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_002)
 
 } // namespace game::enemies::NSenemy_0_002

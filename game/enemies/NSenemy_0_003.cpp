@@ -67,12 +67,6 @@ void Behaviour(Ev& e) {
     EnemyWalkerSettle(e);
 }
 
-// Its trail and its water entry.
-void TrailAndWater(Ev& e) {
-    EnemyTrailPush(e, 15, EnemyTrailSixth::None);
-    EnemyWalkerWater(e);
-}
-
 // The pouncer's combat record (37 hit points, wind resistance fixed by
 // where it was placed, the level's tiles), its walking and pounce state and
 // its after-image rings.
@@ -106,25 +100,17 @@ extern "C" void vsl_Object_NSenemy_0_003_Step_0(CInstance* self, CInstance* othe
                        .hitStop = true,
                        .latch = true,
                        .behaviour = Behaviour,
-                       .after = TrailAndWater});
+                       .after = EnemyWalkerTrailAndWater});
 }
 
 // The copies of its attack pose 15, 10 and 5 steps old, then the body with
 // its flash.
 extern "C" void vsl_Object_NSenemy_0_003_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyTrailDraw(e, {.at = {15, 10, 5},
-                       .guard = &afterarray_index,
-                       .sixth = EnemyTrailSixth::None,
-                       .onlySprite = e[attack]});
-    EnemyDrawBody(e);
+    EnemyDraw(e, kEnemyPoseCopies);
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_003_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_003)
 
 } // namespace game::enemies::NSenemy_0_003

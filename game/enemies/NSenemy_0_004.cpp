@@ -117,14 +117,10 @@ extern "C" void vsl_Object_NSenemy_0_004_Step_0(CInstance* self, CInstance* othe
 // The body with its flash.
 extern "C" void vsl_Object_NSenemy_0_004_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyDrawBody(e);
+    EnemyDraw(e);
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_004_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_004)
 
 } // namespace game::enemies::NSenemy_0_004

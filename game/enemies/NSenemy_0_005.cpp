@@ -25,19 +25,15 @@ constexpr double kBurstSprite = 417, kPuffSprite = 433;
 // its flight straight down at 7 until its creator aims it, and its trail.
 extern "C" void vsl_Object_NSenemy_0_005_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(e, {.hp = 20,
-                           .kind = 3,
-                           .atk = 22,
-                           .experience = 2,
-                           .mp = EnemyRange{1, 2},
-                           .invincible = 3,
-                           .attri = {5, 0, 4, 5, 5, 5, 5},
-                           .attribute = 1});
-    e.line(1);
-    e[atk_on] = 0;
-    EnemyCollisionTiles(e);
-    e[set_dir] = 0;
-    e[set_speed] = 7;
+    EnemyShotCreate(e, {.record = {.hp = 20,
+                                   .kind = 3,
+                                   .atk = 22,
+                                   .experience = 2,
+                                   .mp = EnemyRange{1, 2},
+                                   .invincible = 3,
+                                   .attri = {5, 0, 4, 5, 5, 5, 5},
+                                   .attribute = 1},
+                        .speed = 7});
     e[fire_random] = 0;
     e[random_r_] = 0;
     e[first_count] = 0;
@@ -83,9 +79,6 @@ extern "C" void vsl_Object_NSenemy_0_005_Draw_0(CInstance* self, CInstance* othe
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_005_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_005)
 
 } // namespace game::enemies::NSenemy_0_005

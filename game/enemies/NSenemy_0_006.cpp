@@ -8,6 +8,7 @@
 
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
+#include "game/enemies/common/enemy_flier.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/system/game_values.h"
 
@@ -127,16 +128,7 @@ extern "C" void vsl_Object_NSenemy_0_006_Create_0(CInstance* self, CInstance* ot
                     .attri = {5, 3 + EnemySeeded(e, 2.9), 5, 5, 5, 5, 5}});
     e.line(1);
     e[attack] = 0;
-    e[attack_count] = e.call(fn_random_range, -200, 100);
-    e[random_r_] = e.call(fn_random_range, 0, 360);
-    e[y_span] = e.call(fn_random_range, -32, 32);
-    e[x_span] = e.call(fn_random_range, -96, 96);
-    e[move_dis_x] = 0;
-    e[move_dis_y] = 0;
-    e[move_x] = 0;
-    e[move_y] = 0;
-    e[temp_x] = e[bv_x];
-    e[temp_y] = e[bv_y];
+    EnemyFlierStation(e);
     e[huwahuwa_round] = 0;
     e[frame_on] = 0;
 }
@@ -161,14 +153,10 @@ extern "C" void vsl_Object_NSenemy_0_006_Step_0(CInstance* self, CInstance* othe
 // The body with its flash.
 extern "C" void vsl_Object_NSenemy_0_006_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyDrawBody(e);
+    EnemyDraw(e);
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_006_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_006)
 
 } // namespace game::enemies::NSenemy_0_006

@@ -110,6 +110,7 @@ void Behaviour(Ev& e) {
     e[spining] += 1;
 }
 
+// Its trail, 20 steps long, once it has been in view.
 void Trail(Ev& e) {
     EnemyTrailPush(e, 20);
 }
@@ -193,9 +194,6 @@ extern "C" void vsl_Object_NSenemy_0_007_Draw_0(CInstance* self, CInstance* othe
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_007_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_007)
 
 } // namespace game::enemies::NSenemy_0_007

@@ -23,18 +23,14 @@ constexpr double kScale = 0.5;
 // level's tiles, and its flight straight down at 7 until it is aimed.
 extern "C" void vsl_Object_NSenemy_0_008_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(e, {.hp = 20,
-                           .kind = 3,
-                           .atk = 20,
-                           .experience = 2,
-                           .mp = EnemyRange{1, 2},
-                           .invincible = 3,
-                           .attribute = 0});
-    e.line(1);
-    e[atk_on] = 0;
-    EnemyCollisionTiles(e);
-    e[set_dir] = 0;
-    e[set_speed] = 7;
+    EnemyShotCreate(e, {.record = {.hp = 20,
+                                   .kind = 3,
+                                   .atk = 20,
+                                   .experience = 2,
+                                   .mp = EnemyRange{1, 2},
+                                   .invincible = 3,
+                                   .attribute = 0},
+                        .speed = 7});
     e[fire_random] = 0;
     e[first_count] = 0;
     e[first_col] = 0;
@@ -80,9 +76,6 @@ extern "C" void vsl_Object_NSenemy_0_008_Draw_0(CInstance* self, CInstance* othe
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_008_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_008)
 
 } // namespace game::enemies::NSenemy_0_008

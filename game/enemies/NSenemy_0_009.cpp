@@ -165,9 +165,6 @@ extern "C" void vsl_Object_NSenemy_0_009_Draw_0(CInstance* self, CInstance* othe
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_009_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_009)
 
 } // namespace game::enemies::NSenemy_0_009

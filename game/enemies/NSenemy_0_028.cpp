@@ -39,11 +39,6 @@ void Horn(Ev& e) {
     e.of(horn)[gravity_C] = -2;
 }
 
-// The walker's own step: the striker's.
-void Behaviour(Ev& e) {
-    EnemyStrikerStep(e, kStriker);
-}
-
 // The combat record (60 hit points, fire resistance fixed by where it was
 // placed), the walker's state and the animation driver.
 extern "C" void vsl_Object_NSenemy_0_028_Create_0(CInstance* self, CInstance* other) {
@@ -68,20 +63,16 @@ extern "C" void vsl_Object_NSenemy_0_028_Step_0(CInstance* self, CInstance* othe
                        .death = {.orbs = 30, .coins = 4, .marker = EnemyMarker::AfterOrbs, .own = Horn},
                        .hitStop = true,
                        .latch = true,
-                       .behaviour = Behaviour});
+                       .behaviour = EnemyStrikerSection<kStriker>});
 }
 
 // The body with its flash.
 extern "C" void vsl_Object_NSenemy_0_028_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyDrawBody(e);
+    EnemyDraw(e);
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_028_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_028)
 
 } // namespace game::enemies::NSenemy_0_028

@@ -34,6 +34,10 @@ void AfterImage(Ev& e) {
         e.of(copy)[*v] = e[*v];
 }
 
+// The walker's own step: the latch, first facing, distance keeping, the
+// pounce chance and the silent pounce, the dashes and walks with their
+// push-outs, gravity, the ceiling, the landing, the water going in and
+// coming out, and its after-image.
 void Behaviour(Ev& e) {
     const double s = global[slow_speed];
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
@@ -92,8 +96,7 @@ extern "C" void vsl_Object_NSenemy_0_029_Step_0(CInstance* self, CInstance* othe
 // The body with its flash.
 extern "C" void vsl_Object_NSenemy_0_029_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyDrawBody(e);
+    EnemyDraw(e);
 }
 
 // The trail clean-up (it keeps no trail of its own).
@@ -103,9 +106,6 @@ extern "C" void vsl_Object_NSenemy_0_029_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_029_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_029)
 
 } // namespace game::enemies::NSenemy_0_029

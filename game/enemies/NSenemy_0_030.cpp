@@ -153,9 +153,6 @@ extern "C" void vsl_Object_NSenemy_0_030_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_030_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_030)
 
 } // namespace game::enemies::NSenemy_0_030

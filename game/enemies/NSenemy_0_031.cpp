@@ -8,6 +8,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
+#include "game/enemies/common/enemy_shot.h"
 #include "game/system/game_values.h"
 
 using namespace vsl;
@@ -23,12 +24,11 @@ constexpr double kGreen = 65280;
 // turn of the picture at random.
 extern "C" void vsl_Object_NSenemy_0_031_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(
-        e, {.hp = 20, .kind = 3, .atk = 22, .experience = 2, .mp = EnemyRange{1, 2}, .invincible = 3});
-    e.line(1);
-    e[atk_on] = 0;
-    e[set_dir] = 0;
-    e[set_speed] = 7;
+    EnemyShotCreate(
+        e,
+        {.record = {.hp = 20, .kind = 3, .atk = 22, .experience = 2, .mp = EnemyRange{1, 2}, .invincible = 3},
+         .speed = 7,
+         .tiles = false});
     e[scale] = 0.5;
     e[life] = 50;
     e[alpha] = 1;
@@ -73,9 +73,6 @@ extern "C" void vsl_Object_NSenemy_0_031_Draw_0(CInstance* self, CInstance* othe
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_031_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_031)
 
 } // namespace game::enemies::NSenemy_0_031

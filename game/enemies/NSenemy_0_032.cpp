@@ -7,6 +7,7 @@
 
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
+#include "game/enemies/common/enemy_flier.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/system/game_values.h"
 
@@ -25,11 +26,7 @@ game::Var attack_rot("attack_rot"), wing_sound("wing_sound"), loop_audio_68("loo
 // ready to dive once roughly above her.
 void Approach(Ev& e, double px, double py, double s) {
     e.script(vsl_Script_enemy_direction);
-    const double r = e[random_r_];
-    e[move_dis_y] = py - 96 + e[y_span] + 64 * cos360(e, r);
-    e[move_dis_x] = px + 16 * sin360(e, r) + e[x_span];
-    e[move_x] = EnemyEase(e[move_x], e[move_dis_x], e[temp_x], 0.1, s);
-    e[move_y] = EnemyEase(e[move_y], e[move_dis_y], e[temp_y], 0.02, s);
+    EnemyFlierSteer(e, px, py - 96, s);
     e[attack_count] += s;
     const double x = e[bv_x], y = e[bv_y];
     if (Ge(x, px - 80) && Le(x, px + 80) && Lt(y, py - 64) && Ge(e[attack_count], 150)) {
@@ -67,6 +64,9 @@ void Dive(Ev& e, double px) {
     e[temp_x] += double(e[x_velo]);
 }
 
+// The flier's own step: the latch and magic recovery; awake, approach or
+// dive, the anchor's drift while free, the swoop's arc, the trail and the
+// wing beat's sound.
 void Behaviour(Ev& e) {
     EnemyActivation(e);
     EnemyMagicRecovery(e);
@@ -107,16 +107,7 @@ extern "C" void vsl_Object_NSenemy_0_032_Create_0(CInstance* self, CInstance* ot
                     .mp = EnemyRange{10, 15},
                     .attri = {5 + EnemySeeded(e, 3.9), 0, 5, 5, 5, 5, 5}});
     e.line(1);
-    e[frame_on] = 0;
-    e[attack] = 0;
-    e[attack_count] = e.call(fn_random_range, -200, 100);
-    e[random_r_] = e.call(fn_random_range, 0, 360);
-    e[y_span] = e.call(fn_random_range, -32, 32);
-    e[x_span] = e.call(fn_random_range, -96, 96);
-    for (const VarCell* v : {&move_dis_x, &move_dis_y, &move_x, &move_y})
-        e[*v] = 0;
-    e[temp_x] = e[bv_x];
-    e[temp_y] = e[bv_y];
+    EnemyFlierCreate(e);
     e[free_move] = 1;
     e[attack_rot] = 0;
     e[x_velo] = 0;
@@ -146,10 +137,8 @@ extern "C" void vsl_Object_NSenemy_0_032_Step_0(CInstance* self, CInstance* othe
 // Three red copies from the ring (entries 12, 8, 4), then the body.
 extern "C" void vsl_Object_NSenemy_0_032_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyTrailDraw(
+    EnemyDraw(
         e, {.at = {12, 8, 4}, .guard = &afterarray_index, .sixth = EnemyTrailSixth::YScale, .colour = 255});
-    EnemyDrawBody(e);
 }
 
 // Nothing: the flier's Destroy is empty.
@@ -158,9 +147,6 @@ extern "C" void vsl_Object_NSenemy_0_032_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_032_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_032)
 
 } // namespace game::enemies::NSenemy_0_032

@@ -23,6 +23,8 @@ constexpr double kDashSound = 105, kLandSound = 2;
 
 game::Var guard("guard"), guard_interval("guard_interval"), attack_count_E("attack_count_E");
 
+// The attribute table with its first three entries `first` (0 while
+// guarding, 5 otherwise).
 ScriptValue Table(double first) {
     return game::ArrayLiteral({Real(first), Real(first), Real(first), Real(5), Real(5), Real(5), Real(5)});
 }
@@ -85,6 +87,9 @@ void GuardTrigger(Ev& e, double px, double py) {
     }
 }
 
+// The guard: the guard sprite and the guarded table until its 60th step,
+// then standing with the table as before; no walking meanwhile. The guard's
+// cool-down runs down every step.
 void Guarding(Ev& e) {
     if (Ge(e[guard], 1)) {
         const double held = e[guard] + 1;
@@ -102,6 +107,10 @@ void Guarding(Ev& e) {
     if (Gt(e[guard_interval], 0)) e[guard_interval] -= 1;
 }
 
+// The dasher's own step: the latch, first facing, distance keeping while
+// free, the charge chance and the charge, the dashes and walks with their
+// push-outs, gravity, the ceiling, the landing, the recovery, the trail,
+// the guard and the water.
 void Behaviour(Ev& e) {
     const double s = global[slow_speed];
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
@@ -169,12 +178,7 @@ extern "C" void vsl_Object_NSenemy_0_033_Step_0(CInstance* self, CInstance* othe
 // then the body.
 extern "C" void vsl_Object_NSenemy_0_033_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyTrailDraw(e, {.at = {15, 10, 5},
-                       .guard = &afterarray_index,
-                       .sixth = EnemyTrailSixth::None,
-                       .onlySprite = e[attack]});
-    EnemyDrawBody(e);
+    EnemyDraw(e, kEnemyPoseCopies);
 }
 
 // The trail clean-up.
@@ -184,9 +188,6 @@ extern "C" void vsl_Object_NSenemy_0_033_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_033_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_033)
 
 } // namespace game::enemies::NSenemy_0_033

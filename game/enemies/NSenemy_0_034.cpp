@@ -96,6 +96,9 @@ void Cast(Ev& e, double px, double py) {
     }
 }
 
+// The caster's own step: the latch (held through a cast) and magic
+// recovery; awake, hover or cast, the drift while free, the overlay's
+// animation and the trail.
 void Behaviour(Ev& e) {
     EnemyActivation(e, {.heldBy = &attack});
     EnemyMagicRecovery(e);
@@ -171,9 +174,8 @@ extern "C" void vsl_Object_NSenemy_0_034_Step_0(CInstance* self, CInstance* othe
 // without the hit shake, and the circle while it shows.
 extern "C" void vsl_Object_NSenemy_0_034_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyTrailDraw(e, {.at = {12, 8, 4}, .guard = &afterarray_index, .sixth = EnemyTrailSixth::Angle});
-    EnemyDrawBody(e);
+    if (!EnemyDraw(e, {.at = {12, 8, 4}, .guard = &afterarray_index, .sixth = EnemyTrailSixth::Angle}))
+        return;
     e.line(1);
     e.call(fn_draw_sprite_ext, kOverlay, std::trunc(e[anim] * 0.5), e[bv_x], e[bv_y], e[bv_image_xscale], 1,
            0, kWhite, 1);
@@ -186,9 +188,6 @@ extern "C" void vsl_Object_NSenemy_0_034_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_034_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_034)
 
 } // namespace game::enemies::NSenemy_0_034

@@ -34,6 +34,7 @@ game::Var homing_move("homing_move"), free_move_rot("free_move_rot"), free_move_
     foot_anim("foot_anim"), set_virtual_top("set_virtual_top"), set_virtual_bottom("set_virtual_bottom"),
     target_rot("target_rot"), volume_1514("volume_1514");
 
+// Segment i, front to back.
 int32_t Segment(Ev& e, int32_t i) {
     return IdOf(e[afterarray_ob][i]);
 }
@@ -148,12 +149,16 @@ void ShareHitPoints(Ev& e) {
     e[enemy_hp] = lowest;
 }
 
+// Is the head outside the screen area the status display publishes?
 bool OutsideArea(Ev& e) {
     const double gx = e.of(obj_gauge)[xx], gy = e.of(obj_gauge)[yy];
     const double x = e[bv_x], y = e[bv_y];
     return Lt(x, gx) || Gt(x, gx + kAreaWidth) || Lt(y, gy) || Gt(y, gy + kAreaHeight);
 }
 
+// One movement: the timelines, homing while outside the area, the step
+// along the heading unless halted, the turn away from terrain, the
+// steering and the path, and the shared hit points.
 void Movement(Ev& e) {
     Timelines(e);
     if (OutsideArea(e)) {
@@ -187,6 +192,9 @@ void Sound(Ev& e) {
     if (Lt(e.of(obj_audio_task)[volume_1514], volume)) e.of(obj_audio_task)[volume_1514] = volume;
 }
 
+// The creature's own step: the latch; awake (on its first step 70
+// movements, laying out its path), the movement and the sound; then depth
+// 600 whatever it did.
 void Behaviour(Ev& e) {
     EnemyActivation(e);
     if (!(Eq(e[frame_on], 0) && Eq(e[first_on], 0))) {
@@ -297,9 +305,6 @@ extern "C" void vsl_Object_NSenemy_0_035_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_035_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_035)
 
 } // namespace game::enemies::NSenemy_0_035

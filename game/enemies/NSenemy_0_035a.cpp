@@ -17,6 +17,7 @@ using namespace game::enemies;
 
 constexpr double kBurst = 421;
 
+// Is the head that claimed it still there?
 bool HeadExists(Ev& e) {
     return Truthy(e.call(fn_instance_exists, e[master_ob]));
 }
@@ -94,9 +95,6 @@ extern "C" void vsl_Object_NSenemy_0_035a_Destroy_0(CInstance* self, CInstance* 
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_035a_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_035a)
 
 } // namespace game::enemies::NSenemy_0_035a

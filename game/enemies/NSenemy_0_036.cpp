@@ -47,6 +47,10 @@ void Recovery(Ev& e) {
     }
 }
 
+// The runner's own step: the latch, first facing, distance keeping while
+// not recovering, the charge chance and the hop, the dashes and walks with
+// their push-outs, gravity, the ceiling, the landing with its shake, the
+// recovery, the trail and the water.
 void Behaviour(Ev& e) {
     const double s = global[slow_speed];
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
@@ -118,12 +122,7 @@ extern "C" void vsl_Object_NSenemy_0_036_Step_0(CInstance* self, CInstance* othe
 // then the body.
 extern "C" void vsl_Object_NSenemy_0_036_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyTrailDraw(e, {.at = {15, 10, 5},
-                       .guard = &afterarray_index,
-                       .sixth = EnemyTrailSixth::None,
-                       .onlySprite = e[attack]});
-    EnemyDrawBody(e);
+    EnemyDraw(e, kEnemyPoseCopies);
 }
 
 // The trail clean-up.
@@ -133,9 +132,6 @@ extern "C" void vsl_Object_NSenemy_0_036_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_036_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_036)
 
 } // namespace game::enemies::NSenemy_0_036

@@ -25,6 +25,7 @@ constexpr double kReach = 640;
 game::Var attack_start_x("attack_start_x"), attack_start_y("attack_start_y"), attack_dir("attack_dir"),
     attack_rot_speed("attack_rot_speed"), dis_dir("dis_dir");
 
+// Facing right (image_xscale 1)?
 bool FacesRight(Ev& e) {
     return Eq(e[bv_image_xscale], 1);
 }
@@ -57,6 +58,7 @@ void WindUp(Ev& e) {
     e[attack_start_y] = e[bv_y];
 }
 
+// The picture turned by `degrees` against its facing.
 void Turn(Ev& e, double degrees) {
     e[bv_image_angle] += FacesRight(e) ? -degrees : degrees;
 }
@@ -130,6 +132,8 @@ void Swoop(Ev& e, double px, double py) {
     if (Ge(count, 40)) Dash(e, count);
 }
 
+// The flier's own step: the latch (held through a swoop); awake, swoop or
+// approach, the drift while free, and the trail.
 void Behaviour(Ev& e) {
     EnemyActivation(e, {.heldBy = &attack});
     if (Eq(e[frame_on], 0)) return;
@@ -194,9 +198,6 @@ extern "C" void vsl_Object_NSenemy_0_037_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_037_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_037)
 
 } // namespace game::enemies::NSenemy_0_037

@@ -32,6 +32,7 @@ constexpr EnemyStriker kPoses{.standing = kRest,
 
 game::Var bullet_ob("bullet_ob");
 
+// Is its shot out: thrown and still there?
 bool ShotOut(Ev& e) {
     const ScriptValue shot = e[bullet_ob];
     return !Eq(Num(shot), -1) && e.call(fn_instance_exists, shot);
@@ -98,6 +99,9 @@ void Attack(Ev& e, double px, double py, double s) {
     e[bullet_ob] = -1;
 }
 
+// The walker's own step: first facing, distance keeping, the throw
+// chance and the attack, the walks with their push-outs, gravity, the
+// landing, the animation and the glow's count.
 void Behaviour(Ev& e) {
     const double s = global[slow_speed];
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
@@ -162,9 +166,6 @@ extern "C" void vsl_Object_NSenemy_0_038_Draw_0(CInstance* self, CInstance* othe
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_038_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_038)
 
 } // namespace game::enemies::NSenemy_0_038

@@ -72,6 +72,9 @@ void Attack(Ev& e, double px, double s) {
     }
 }
 
+// The walker's own step: first facing, distance keeping, the attack
+// chance and the attack, the walks with their push-outs, gravity, the
+// landing and the animation.
 void Behaviour(Ev& e) {
     const double s = global[slow_speed];
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
@@ -127,14 +130,10 @@ extern "C" void vsl_Object_NSenemy_0_039_Step_0(CInstance* self, CInstance* othe
 // The body with its flash.
 extern "C" void vsl_Object_NSenemy_0_039_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyDrawBody(e);
+    EnemyDraw(e);
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_039_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_039)
 
 } // namespace game::enemies::NSenemy_0_039

@@ -37,17 +37,14 @@ void Break(Ev& e) {
 // 10 pixels a step and the strong knock-back.
 extern "C" void vsl_Object_NSenemy_0_040_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(e, {.hp = 20,
-                           .atk = 25,
-                           .experience = 2,
-                           .category = false,
-                           .invincible = 3,
-                           .attri = {5, 0, 4, 5, 5, 5, 5}});
-    e[atk_on] = 0;
-    EnemyCollisionTiles(e);
-    e.line(1);
-    e[set_dir] = 0;
-    e[set_speed] = 10;
+    EnemyShotCreate(e, {.record = {.hp = 20,
+                                   .atk = 25,
+                                   .experience = 2,
+                                   .category = false,
+                                   .invincible = 3,
+                                   .attri = {5, 0, 4, 5, 5, 5, 5}},
+                        .speed = 10,
+                        .lineAfterTiles = true});
     e[knockback_dir] = 0;
     e[super_knockback] = 1;
 }
@@ -79,9 +76,6 @@ extern "C" void vsl_Object_NSenemy_0_040_Draw_0(CInstance* self, CInstance* othe
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_040_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_040)
 
 } // namespace game::enemies::NSenemy_0_040

@@ -24,17 +24,21 @@ constexpr double kDegrees = 57.324840764;
 game::Var chage_count("chage_count"), quick_move("quick_move"), quick_dir("quick_dir"),
     quick_count("quick_count");
 
+// A move of `distance` along `dir` (0 down, 90 right).
 void Move(Ev& e, double dir, double distance) {
     e[bv_x] += sin360(e, dir) * distance;
     e[bv_y] += cos360(e, dir) * distance;
 }
 
+// A dash at once towards `dir`, with a new charge.
 void StartDash(Ev& e, double dir) {
     e[chage_count] = random_range(e, -100, 0);
     e[quick_move] = 1;
     e[quick_dir] = dir;
 }
 
+// A knife of hers within 256 pixels across, from `top` to `bottom` about
+// its y?
 bool KnifeIn(Ev& e, double top, double bottom) {
     const double x = e[bv_x], y = e[bv_y];
     return IdOf(e.call(fn_collision_rectangle, x - 256, y + top, x + 256, y + bottom, obj_player_bullet, 0,
@@ -102,6 +106,9 @@ void Trail(Ev& e) {
     e.of(particle)[bv_sprite_index] = Eq(kind, 2) ? kMote : kSpark;
 }
 
+// The flier's own step: awake, its speed growing to 0.5, the drift
+// towards her, the facing, then the dash or the charge; the particle trail
+// awake or not.
 void Behaviour(Ev& e) {
     if (e[frame_on]) {
         const double s = global[slow_speed];
@@ -152,8 +159,7 @@ extern "C" void vsl_Object_NSenemy_0_041_Step_0(CInstance* self, CInstance* othe
 // The body with its flash.
 extern "C" void vsl_Object_NSenemy_0_041_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyDrawBody(e);
+    EnemyDraw(e);
 }
 
 // Nothing: the flier's Destroy is empty.
@@ -162,9 +168,6 @@ extern "C" void vsl_Object_NSenemy_0_041_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_041_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_041)
 
 } // namespace game::enemies::NSenemy_0_041

@@ -26,6 +26,7 @@ constexpr double kBounceSound = 123, kWakeSound = 63;
 game::Var wakeup_mode("wakeup_mode"), wakeup_count("wakeup_count"), wakeup_vision("wakeup_vision"),
     wakeup_effect("wakeup_effect");
 
+// Is the point (dx, dy) off the horn's origin solid?
 bool Solid(Ev& e, double dx = 0, double dy = 0) {
     return EnemySolid(e, e[bv_x] + dx, e[bv_y] + dy);
 }
@@ -58,6 +59,8 @@ void Contact(Ev& e) {
     e.call(fn_audio_play_sound, kBounceSound, 10, 0);
 }
 
+// The flight: gravity to 8, the drag, the move across with its bounce
+// off walls, the fall with its floor or ceiling contact.
 void Flight(Ev& e) {
     if (Lt(e[gravity_C], 8)) e[gravity_C] += 0.1;
     e[x_velo] *= 0.99;
@@ -83,6 +86,10 @@ void Spark(Ev& e) {
     e.of(spark)[bv_image_angle] = quarter * 90;
 }
 
+// The waking: for 8 steps it edges away from near walls and turns to the
+// heroine; at 9 the sound, and gone without room for the walker; the
+// walker rises for 60 steps and then replaces it; a spark every fifth
+// step.
 void Wake(Ev& e) {
     const double count = e[wakeup_count] + 1;
     e[wakeup_count] = count;
@@ -164,9 +171,6 @@ extern "C" void vsl_Object_dragoon_horn_Draw_0(CInstance* self, CInstance* other
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_dragoon_horn_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(dragoon_horn)
 
 } // namespace game::enemies::dragoon_horn

@@ -75,9 +75,6 @@ extern "C" void vsl_Object_nivra_ice_kakera_Step_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_nivra_ice_kakera_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(nivra_ice_kakera)
 
 } // namespace game::enemies::nivra_ice_kakera

@@ -18,6 +18,11 @@ void EnemyFlierCreate(Ev& e) {
     using namespace game::enemies::enemy_flier;
     e[frame_on] = 0;
     e[attack] = 0;
+    EnemyFlierStation(e);
+}
+
+void EnemyFlierStation(Ev& e) {
+    using namespace game::enemies::enemy_flier;
     e[attack_count] = e.call(fn_random_range, -200, 100);
     e[random_r_] = e.call(fn_random_range, 0, 360);
     e[y_span] = e.call(fn_random_range, -32, 32);

@@ -41,6 +41,7 @@ void RecordValues(Ev& e, const EnemyRecordValues& v, bool withName) {
     e[enemy_hp_temp] = e[enemy_hp];
 }
 
+// The camera of view 0.
 ScriptValue Camera(Ev& e) {
     return e[bv_view_camera][0];
 }
@@ -354,11 +355,13 @@ void EnemyTrailDraw(Ev& e, const EnemyTrailCopies& copies) {
     using namespace game::enemies::enemy_frame;
     constexpr double kAlpha[3] = {0.25, 0.5, 0.75};
     const VarCell& guard = copies.guard != nullptr ? *copies.guard : afterarray_x;
+    std::optional<double> only = copies.onlySprite;
+    if (copies.onlySpriteOf != nullptr) only = double(e[*copies.onlySpriteOf]);
     for (int32_t i = 0; i < 3; ++i) {
         const int32_t k = copies.at[i];
         if (!Gt(Num(e.call(fn_array_length_1d, e[guard])), k)) continue;
         const ScriptValue sprite = e[afterarray_index][k];
-        if (copies.onlySprite && !Eq(Num(sprite), *copies.onlySprite)) continue;
+        if (only && !Eq(Num(sprite), *only)) continue;
         const bool yscale = copies.sixth == EnemyTrailSixth::YScale;
         const bool angle = copies.sixth == EnemyTrailSixth::Angle;
         e.call(fn_draw_sprite_ext, sprite, e[afterarray_image][k], e[afterarray_x][k], e[afterarray_y][k],
@@ -388,6 +391,21 @@ void EnemyFlashPass(Ev& e, EnemySection again) {
     e.call(fn_gpu_set_fog, 1, kWhite, 0, 1);
     again(e);
     e.call(fn_gpu_set_fog, 0, kWhite, 0, 0);
+}
+
+bool EnemyDraw(Ev& e) {
+    using namespace game::enemies::enemy_frame;
+    if (EnemyOffScreen(e, 128, 128)) return false;
+    EnemyDrawBody(e);
+    return true;
+}
+
+bool EnemyDraw(Ev& e, const EnemyTrailCopies& copies) {
+    using namespace game::enemies::enemy_frame;
+    if (EnemyOffScreen(e, 128, 128)) return false;
+    EnemyTrailDraw(e, copies);
+    EnemyDrawBody(e);
+    return true;
 }
 
 } // namespace game::enemies

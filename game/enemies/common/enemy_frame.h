@@ -106,6 +106,15 @@ void EnemyCollisionTiles(Ev& e);
 double EnemySeeded(Ev& e, double n);
 // PreCreate: the inherited event and nothing else.
 void EnemyPreCreate(Ev& e);
+// The PreCreate event of an enemy object that only inherits, defined under
+// the object's name (its C name and its call-stack record are the event's
+// own), in the object's file namespace:
+//   KK_ENEMY_PRECREATE(NSenemy_0_001)
+#define KK_ENEMY_PRECREATE(object)                                                                           \
+    extern "C" void vsl_Object_##object##_PreCreate_0(CInstance* self, CInstance* other) {                   \
+        game::Event e(self, other, __func__);                                                                \
+        game::enemies::EnemyPreCreate(e);                                                                    \
+    }
 
 // --- Step -------------------------------------------------------------------------------
 enum class EnemyGates { PauseAndInput, PauseOnly };
@@ -239,14 +248,17 @@ enum class EnemyTrailSixth { None, YScale, Angle };
 void EnemyTrailPush(Ev& e, double length, EnemyTrailSixth sixth = EnemyTrailSixth::YScale);
 // The three copies under the body, oldest first, at alpha 0.25, 0.5 and
 // 0.75, each only while `guard` holds more entries than its index (and,
-// with `onlySprite`, only a copy recorded with that sprite). No shake, no
-// flash; y scale and angle from the sixth ring, else 1 and 0.
+// with `onlySprite`, only a copy recorded with that sprite; with
+// `onlySpriteOf`, with the sprite that variable holds, read as the drawing
+// starts). No shake, no flash; y scale and angle from the sixth ring, else
+// 1 and 0.
 struct EnemyTrailCopies {
     std::array<int32_t, 3> at{12, 8, 4};
     const VarCell* guard = nullptr;
     EnemyTrailSixth sixth = EnemyTrailSixth::YScale;
     double colour = 16777215;
     std::optional<double> onlySprite{};
+    const VarCell* onlySpriteOf = nullptr;
 };
 void EnemyTrailDraw(Ev& e, const EnemyTrailCopies& copies);
 // The Destroy of enemies with a trail: the five rings set to 0.
@@ -259,5 +271,10 @@ void EnemyDrawBody(Ev& e);
 // The flash pass: while `damage_flash` is set, `again` drawn once more under
 // white fog, so the shape shows solid white over itself.
 void EnemyFlashPass(Ev& e, EnemySection again);
+// The usual Draw: nothing while the enemy is off screen by the Draw's
+// margin (128 x 128), else the trail's copies (when given) and the body
+// with its flash. True when it drew.
+bool EnemyDraw(Ev& e);
+bool EnemyDraw(Ev& e, const EnemyTrailCopies& copies);
 
 } // namespace game::enemies

@@ -22,6 +22,17 @@ game::Var volume_1515("volume_1515");
 
 namespace game::enemies {
 
+void EnemyShotCreate(Event& e, const EnemyShotStart& start) {
+    using namespace game::enemies::enemy_shot;
+    EnemyRecordReduced(e, start.record);
+    if (!start.lineAfterTiles) e.line(1);
+    e[atk_on] = 0;
+    if (start.tiles) EnemyCollisionTiles(e);
+    if (start.lineAfterTiles) e.line(1);
+    e[set_dir] = 0;
+    e[set_speed] = start.speed;
+}
+
 bool EnemyShotHitsWall(Ev& e) {
     using namespace game::enemies::enemy_shot;
     const double lived = e[first_count] + 1;

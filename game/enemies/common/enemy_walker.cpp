@@ -24,6 +24,7 @@ using namespace game::scripts;
 
 constexpr double kLandSound = 2;
 
+// The foot line: y + hotspot + half the height.
 double Foot(Ev& e) {
     return e[bv_y] + e[hotspot] + e[ysize] / 2;
 }
@@ -35,6 +36,7 @@ bool Wall(Ev& e, double side, double d) {
            EnemySolid(e, probe, e[bv_y] - (e[hotspot] + e[ysize] / 2));
 }
 
+// The walking (or standing) pose, by sprite or through `poses.cell`.
 void Pose(Ev& e, const EnemyWalkerPoses& poses, bool walking) {
     if (poses.cell != nullptr) {
         e[*poses.cell] = walking ? poses.run : poses.stand;
@@ -43,6 +45,7 @@ void Pose(Ev& e, const EnemyWalkerPoses& poses, bool walking) {
     }
 }
 
+// A move across by dx.
 void Move(Ev& e, double dx) {
     e[bv_x] += dx;
 }
@@ -69,6 +72,7 @@ void Walk(Ev& e, const VarCell& flag, double side, double s, const EnemyWalkerPo
     }
 }
 
+// Is either head point solid?
 bool HeadSolid(Ev& e) {
     const double x = e[bv_x], half = e[xsize] / 2;
     const double head = e[bv_y] + e[hotspot] - e[ysize] / 2;
@@ -341,6 +345,12 @@ void EnemyWalkerWater(Ev& e, const EnemyWaterSplash& splash) {
     e[watar_in] = 1;
     if (splash.leaving) e[water_object] = e.of(water)[bv_object_index];
     e.of(obj_audio_task)[loop_audio_40] = 1;
+}
+
+void EnemyWalkerTrailAndWater(Ev& e) {
+    using namespace game::enemies::enemy_walker;
+    EnemyTrailPush(e, 15, EnemyTrailSixth::None);
+    EnemyWalkerWater(e);
 }
 
 void EnemyStrikerCreate(Ev& e, const EnemyStriker& striker) {
