@@ -123,7 +123,7 @@ extern "C" void vsl_Object_NSenemy_0_000_Create_0(CInstance* self, CInstance* ot
     e[attack] = 0;
     e[attack_sin] = 0;
     e[attack_count] = 0;
-    e[random_r_] = e.call(fn_random_range, 0, 360);
+    e[random_r_] = random_range(e, 0, 360);
     e[move_dis_x] = 0;
     e[move_dis_y] = 0;
     e[move_x] = 0;

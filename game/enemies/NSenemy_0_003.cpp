@@ -38,9 +38,9 @@ void IceTouch(Ev& e) {
     for (const VarCell* held : {&stop, &knock_back, &invincible, &destroy, &skill_invincible})
         if (e.of(obj_player)[*held]) return;
     if (!Gt(global[hp], 0)) return;
-    const ScriptValue ice = e.call(fn_instance_create_depth, e.of(obj_player)[bv_x], e.of(obj_player)[bv_y],
-                                   e.of(obj_player_vision)[bv_depth] - 1, obj_NSenemy_0_009);
-    e.of(IdOf(ice))[ice_count] = kIceHold;
+    const int32_t ice = e.create(e.of(obj_player)[bv_x], e.of(obj_player)[bv_y],
+                                 e.of(obj_player_vision)[bv_depth] - 1, obj_NSenemy_0_009);
+    e.of(ice)[ice_count] = kIceHold;
 }
 
 // The pouncer's own step: first facing, distance keeping, the attack chance

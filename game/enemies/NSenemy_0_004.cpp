@@ -45,9 +45,8 @@ void AttackChance(Ev& e, double px, double py) {
 void Fire(Ev& e) {
     e.call(fn_audio_play_sound, kSpitSound, 10, 0);
     const double facing = e[bv_image_xscale];
-    const ScriptValue shot = e.call(fn_instance_create_depth, e[bv_x] - 24 * facing, e[bv_y] - 11,
-                                    e[bv_depth] - 1, obj_NSenemy_0_005);
-    e.of(IdOf(shot))[set_dir] = -90 * facing;
+    const int32_t shot = e.create(e[bv_x] - 24 * facing, e[bv_y] - 11, e[bv_depth] - 1, obj_NSenemy_0_005);
+    e.of(shot)[set_dir] = -90 * facing;
     e.script(vsl_Script_window_shake, 5);
     e.call(fn_audio_play_sound, kFireSound, 10, 0);
 }
@@ -64,7 +63,7 @@ void Attack(Ev& e, double px, double s) {
         e[bv_sprite_index] = e[stand];
         e[attack_count] = 0;
         e[attack_on] = 0;
-        e[attack_interval] = e.call(fn_round, e.call(fn_random_range, 0, 200));
+        e[attack_interval] = e.call(fn_round, random_range(e, 0, 200));
     }
 }
 

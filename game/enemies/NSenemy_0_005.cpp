@@ -68,7 +68,7 @@ extern "C" void vsl_Object_NSenemy_0_005_Step_0(CInstance* self, CInstance* othe
     e[fire_random] = trail;
     if (Ge(trail, 1)) {
         EnemyShotSpark(e, kPuffSprite);
-        e[fire_random] = -5 - Num(e.call(fn_random_range, 0, e[random_r_]));
+        e[fire_random] = -5 - random_range(e, 0, e[random_r_]);
     }
 }
 

@@ -82,18 +82,17 @@ void Spit(Ev& e, double s) {
         e[huwahuwa_round] += 30;
         if (Eq(count, 50)) {
             const double a = Aim(e);
-            const ScriptValue shot =
-                e.call(fn_instance_create_depth, MouthX(e), e[bv_y] - 4, e[bv_depth] - 1, obj_NSenemy_0_005);
-            e.of(IdOf(shot))[set_dir] = a;
+            const int32_t shot = e.create(MouthX(e), e[bv_y] - 4, e[bv_depth] - 1, obj_NSenemy_0_005);
+            e.of(shot)[set_dir] = a;
             e.script(vsl_Script_window_shake, 3);
             e.call(fn_audio_play_sound, kFireSound, 10, 0);
         }
     }
     if (Ge(count, 90)) {
-        e[attack_count] = e.call(fn_random_range, -100, 0);
+        e[attack_count] = random_range(e, -100, 0);
         e[attack] = 0;
-        e[y_span] = e.call(fn_random_range, -32, 32);
-        e[x_span] = e.call(fn_random_range, -96, 96);
+        e[y_span] = random_range(e, -32, 32);
+        e[x_span] = random_range(e, -96, 96);
     }
 }
 

@@ -86,7 +86,7 @@ void Attack(Ev& e) {
     }
     if (Eq(count, 40)) Fire(e);
     if (Ge(count, 90)) {
-        e[attack_count] = e.call(fn_random_range, -100, 0);
+        e[attack_count] = random_range(e, -100, 0);
         e[attack] = 0;
     }
     e[bv_image_index] = 1;
@@ -146,8 +146,8 @@ extern "C" void vsl_Object_NSenemy_0_007_Create_0(CInstance* self, CInstance* ot
     e.line(1);
     e[frame_on] = 0;
     e[attack] = 0;
-    e[attack_count] = e.call(fn_random_range, -200, 100);
-    e[random_r_] = e.call(fn_random_range, 0, 360);
+    e[attack_count] = random_range(e, -200, 100);
+    e[random_r_] = random_range(e, 0, 360);
     for (const VarCell* zero : {&move_dis_x, &move_dis_y, &move_x, &move_y})
         e[*zero] = 0;
     e[temp_x] = e[bv_x];

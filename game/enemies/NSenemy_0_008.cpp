@@ -52,8 +52,7 @@ extern "C" void vsl_Object_NSenemy_0_008_Step_0(CInstance* self, CInstance* othe
     e[bv_image_angle] = dir;
     e.line(2);
     if (EnemyShotHitsWall(e)) {
-        const int32_t impact =
-            IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y], e[bv_depth] - 20, obj_total_effect_ob));
+        const int32_t impact = e.create(e[bv_x], e[bv_y], e[bv_depth] - 20, obj_total_effect_ob);
         e.of(impact)[bv_sprite_index] = kImpactSprite;
         e.of(impact)[bv_image_xscale] = kScale;
         e.of(impact)[bv_image_angle] = e[bv_image_angle];

@@ -25,20 +25,20 @@ constexpr double kBreak = 120;
 
 // One piece of debris of kind `cate` about the heroine's middle.
 void Debris(Ev& e, double kind) {
-    const double x = e[bv_x] + Num(e.call(fn_random_range, -16, 16));
-    const double y = e[bv_y] - 32 + Num(e.call(fn_random_range, -16, 16));
+    const double x = e[bv_x] + random_range(e, -16, 16);
+    const double y = e[bv_y] - 32 + random_range(e, -16, 16);
     const int32_t piece = e.create(x, y, kDebrisDepth, obj_stone_effect_ob);
     e.of(piece)[cate] = kind;
 }
 
 // One shard bursting upwards at a slant.
 void Shard(Ev& e) {
-    const double x = e[bv_x] + Num(e.call(fn_random_range, -16, 16));
-    const double y = e[bv_y] + Num(e.call(fn_random_range, -32, 16));
+    const double x = e[bv_x] + random_range(e, -16, 16);
+    const double y = e[bv_y] + random_range(e, -32, 16);
     const int32_t shard = e.create(x, y, e[bv_depth] - 1, obj_nivra_ice_kakera);
-    e.of(shard)[angle] = e.call(fn_random_range, -5, 5);
-    e.of(shard)[set_dir] = 180 + Num(e.call(fn_random_range, -20, 20));
-    e.of(shard)[set_speed] = e.call(fn_random_range, 2, 3);
+    e.of(shard)[angle] = random_range(e, -5, 5);
+    e.of(shard)[set_dir] = 180 + random_range(e, -20, 20);
+    e.of(shard)[set_speed] = random_range(e, 2, 3);
 }
 
 // Is either bottom corner of the heroine in a solid?
@@ -124,7 +124,7 @@ extern "C" void vsl_Object_NSenemy_0_009_Step_0(CInstance* self, CInstance* othe
     if (EnemyPauseGates(e)) return;
     e.line(1);
     if (Le(e[enemy_hp], 0)) {
-        e.call(fn_instance_create_depth, e[bv_x], e[bv_y], 0, obj_bomb);
+        e.create(e[bv_x], e[bv_y], 0, obj_bomb);
         e.of(obj_audio_task)[loop_audio_16] = 1;
         e.call(fn_instance_destroy, e[bv_id], 1);
         e.script(vsl_Script_window_shake, 3);

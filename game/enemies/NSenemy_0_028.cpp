@@ -31,8 +31,7 @@ constexpr EnemyStriker kStriker{.standing = 549,
 // The horn thrown 28 pixels above the origin, forward and up, facing as
 // the walker did; its own Create has run, these values replace its rest.
 void Horn(Ev& e) {
-    const int32_t horn =
-        IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y] - 28, e[bv_depth], obj_dragoon_horn));
+    const int32_t horn = e.create(e[bv_x], e[bv_y] - 28, e[bv_depth], obj_dragoon_horn);
     const double facing = e[bv_image_xscale];
     e.of(horn)[bv_image_xscale] = facing;
     e.of(horn)[x_velo] = facing * -1.5;

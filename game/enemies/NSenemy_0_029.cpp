@@ -28,8 +28,7 @@ void AfterImage(Ev& e) {
     e[zanzou_count] = count;
     if (!Ge(count, 15)) return;
     e[zanzou_count] = 0;
-    const int32_t copy =
-        IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y], e[bv_depth] + 20, obj_after_effect_enemy));
+    const int32_t copy = e.create(e[bv_x], e[bv_y], e[bv_depth] + 20, obj_after_effect_enemy);
     for (const VarCell* v : {&bv_sprite_index, &bv_image_index, &bv_image_xscale, &bv_image_yscale})
         e.of(copy)[*v] = e[*v];
 }

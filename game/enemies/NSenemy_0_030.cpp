@@ -43,11 +43,10 @@ void Shut(Ev& e) {
 // One shot from the turret's origin, just behind it, half size, in a
 // random direction.
 void Shot(Ev& e) {
-    const int32_t shot =
-        IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y], e[bv_depth] + 10, obj_NSenemy_0_031));
+    const int32_t shot = e.create(e[bv_x], e[bv_y], e[bv_depth] + 10, obj_NSenemy_0_031);
     e.of(shot)[bv_image_xscale] = 0.5;
     e.of(shot)[bv_image_yscale] = 0.5;
-    e.of(shot)[set_dir] = e.call(fn_random_range, 0, 360);
+    e.of(shot)[set_dir] = random_range(e, 0, 360);
 }
 
 // The open cycle: opening and spraying for 179 steps, a held step,

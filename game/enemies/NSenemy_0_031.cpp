@@ -32,7 +32,7 @@ extern "C" void vsl_Object_NSenemy_0_031_Create_0(CInstance* self, CInstance* ot
     e[scale] = 0.5;
     e[life] = 50;
     e[alpha] = 1;
-    const double quarter = std::floor(Num(e.call(fn_random_range, 0, 4)));
+    const double quarter = std::floor(random_range(e, 0, 4));
     e[bv_image_angle] = quarter * 90;
 }
 

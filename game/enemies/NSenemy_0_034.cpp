@@ -62,8 +62,7 @@ void Aim(Ev& e, double px, double py) {
 // One orb of the stream: slower by a quarter pixel an orb, its direction
 // swinging through one sine period of 15 degrees about the aim.
 void Orb(Ev& e, double count) {
-    const int32_t orb =
-        IdOf(e.call(fn_instance_create_depth, CastX(e), e[bv_y], e[bv_depth] - 1, obj_NSenemy_0_014));
+    const int32_t orb = e.create(CastX(e), e[bv_y], e[bv_depth] - 1, obj_NSenemy_0_014);
     const double swing = 15 * sin360(e, 18 * (count - 70));
     e.of(orb)[set_dir] = e[dir] + swing;
     e.of(orb)[set_speed] = 7 - 0.25 * (count - 70);

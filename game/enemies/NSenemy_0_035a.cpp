@@ -29,7 +29,7 @@ void Burst(Ev& e) {
     const double count = e[des_count] + 1;
     e[des_count] = count;
     if (!Ge(count, 5 + 5 * e[serial_number])) return;
-    const int32_t effect = IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y], 0, obj_total_effect_ob));
+    const int32_t effect = e.create(e[bv_x], e[bv_y], 0, obj_total_effect_ob);
     e.of(effect)[bv_sprite_index] = kBurst;
     e.script(vsl_Script_window_shake, 2);
     e.call(fn_instance_destroy);

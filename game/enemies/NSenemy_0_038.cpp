@@ -43,8 +43,8 @@ bool ShotOut(Ev& e) {
 void TakeShot(Ev& e) {
     if (!ShotOut(e)) return;
     const int32_t shot = IdOf(e[bullet_ob]);
-    const int32_t effect = IdOf(e.call(fn_instance_create_depth, e.of(shot)[bv_x], e.of(shot)[bv_y],
-                                       e.of(shot)[bv_depth] - 1, obj_total_effect_ob));
+    const int32_t effect =
+        e.create(e.of(shot)[bv_x], e.of(shot)[bv_y], e.of(shot)[bv_depth] - 1, obj_total_effect_ob);
     e.of(effect)[bv_sprite_index] = kShotBreak;
     e.call(fn_instance_destroy, shot);
 }

@@ -61,9 +61,8 @@ void Attack(Ev& e, double px, double s) {
     if (EnemySlowRound(e, count, 40)) {
         e[sprite_anim] = kFire;
         const double facing = e[bv_image_xscale];
-        const ScriptValue shot = e.call(fn_instance_create_depth, e[bv_x] - 38 * facing, e[bv_y] - 8,
-                                        e[bv_depth] - 1, obj_NSenemy_0_040);
-        e.of(IdOf(shot))[set_dir] = -90 * facing;
+        const int32_t shot = e.create(e[bv_x] - 38 * facing, e[bv_y] - 8, e[bv_depth] - 1, obj_NSenemy_0_040);
+        e.of(shot)[set_dir] = -90 * facing;
         e.of(obj_audio_task)[loop_audio_1501] = 1;
     }
     if (EnemySlowRound(e, count, 50)) {

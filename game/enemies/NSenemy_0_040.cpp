@@ -23,8 +23,7 @@ game::Var super_knockback("super_knockback");
 // Terrain 6 pixels ahead: a still image of the shot stays behind, 20 depth
 // units nearer, and the shot is gone with a sound.
 void Break(Ev& e) {
-    const int32_t image =
-        IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y], e[bv_depth] - 20, obj_zeva_knife_deseffect));
+    const int32_t image = e.create(e[bv_x], e[bv_y], e[bv_depth] - 20, obj_zeva_knife_deseffect);
     e.of(image)[bv_sprite_index] = kBrokenImage;
     e.of(image)[bv_image_angle] = e[bv_image_angle];
     e.of(image)[bv_image_speed] = 0;

@@ -75,14 +75,13 @@ void Flight(Ev& e) {
 
 // A spark of the rising, somewhere across the horn's width.
 void Spark(Ev& e) {
-    const double sx = e[bv_x] + Num(e.call(fn_random_range, -8, 8));
-    const int32_t spark =
-        IdOf(e.call(fn_instance_create_depth, sx, e[bv_y], e[bv_depth] - 10, obj_total_effect_ob));
+    const double sx = e[bv_x] + random_range(e, -8, 8);
+    const int32_t spark = e.create(sx, e[bv_y], e[bv_depth] - 10, obj_total_effect_ob);
     e.of(spark)[bv_sprite_index] = kSpark;
     e.of(spark)[feed_out_mode] = 1;
     e.of(spark)[bv_image_xscale] = 0.25;
     e.of(spark)[bv_image_yscale] = 0.25;
-    const double quarter = std::floor(Num(e.call(fn_random_range, 0, 4)));
+    const double quarter = std::floor(random_range(e, 0, 4));
     e.of(spark)[bv_image_angle] = quarter * 90;
 }
 
@@ -108,8 +107,7 @@ void Wake(Ev& e) {
         e[anim] += 1;
     }
     if (Eq(e[wakeup_vision], 60)) {
-        const int32_t walker =
-            IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y] - 32, e[bv_depth], obj_NSenemy_0_028));
+        const int32_t walker = e.create(e[bv_x], e[bv_y] - 32, e[bv_depth], obj_NSenemy_0_028);
         e.of(walker)[bv_image_xscale] = e[bv_image_xscale];
         e.call(fn_instance_destroy);
     }

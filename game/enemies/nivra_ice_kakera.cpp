@@ -21,10 +21,10 @@ game::Var landing_count("landing_count");
 // up-going, damped at random, slower across, a new spin.
 void Bounce(Ev& e) {
     if (Lt(e[gravity_C], 1)) e[gravity_C] = 1.5;
-    e[gravity_C] = -e[gravity_C] * Num(e.call(fn_random_range, 0.6, 0.95));
+    e[gravity_C] = -e[gravity_C] * random_range(e, 0.6, 0.95);
     e[landing_count] += 1;
     e[set_speed] *= 0.8;
-    e[angle] = e.call(fn_random_range, -5, 5);
+    e[angle] = random_range(e, -5, 5);
 }
 
 } // namespace game::enemies::nivra_ice_kakera

@@ -20,7 +20,7 @@ constexpr double kViewWidth = 640, kViewHeight = 360;
 
 // instance_create_depth at the enemy's origin: the new instance's id.
 int32_t CreateHere(Ev& e, double depth, int32_t object) {
-    return IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y], depth, object));
+    return e.create(e[bv_x], e[bv_y], depth, object);
 }
 
 // The record's values from `enemy_hp` to `enemy_hp_temp`, in the order the
@@ -32,7 +32,7 @@ void RecordValues(Ev& e, const EnemyRecordValues& v, bool withName) {
     e[experience] = v.experience;
     if (v.category) e[damage_category][5] = 0;
     if (withName && v.name != nullptr) e[enemy_name] = Text(v.name);
-    if (v.mp) e[enemy_mp] = e.call(fn_random_range, v.mp->low, v.mp->high);
+    if (v.mp) e[enemy_mp] = random_range(e, v.mp->low, v.mp->high);
     e[invincible] = v.invincible;
     e[attri_array] =
         game::ArrayLiteral({Real(v.attri[0]), Real(v.attri[1]), Real(v.attri[2]), Real(v.attri[3]),

@@ -111,9 +111,9 @@ void Splash(Ev& e, int32_t water, double push) {
     const int32_t length =
         HasVariable(e.self, water, "suimen_power") ? game::ArrayLength(e.of(water)[suimen_power]) : 0;
     if (offset >= 0 && offset < length) e.of(water)[suimen_power][static_cast<int32_t>(offset)] = push;
-    const double sx = e[bv_x] + Num(e.call(fn_random_range, -16, 16));
-    const double sy = e.of(water)[bv_y] + Num(e.call(fn_random_range, 0, 16));
-    e.call(fn_instance_create_depth, sx, sy, 0, obj_mizusibuki_maker);
+    const double sx = e[bv_x] + random_range(e, -16, 16);
+    const double sy = e.of(water)[bv_y] + random_range(e, 0, 16);
+    e.create(sx, sy, 0, obj_mizusibuki_maker);
 }
 
 // The striker's attack timeline: turn at 1, the wind-up pose until the
@@ -157,7 +157,7 @@ void EnemyWalkerPouncerCreate(Ev& e) {
 
 void EnemyWalkerNewRandom(Ev& e) {
     using namespace game::enemies::enemy_walker;
-    e[system_random] = e.call(fn_round, e.call(fn_random_range, 0, 15));
+    e[system_random] = e.call(fn_round, random_range(e, 0, 15));
 }
 
 void EnemyWalkerFace(Ev& e, double px) {
