@@ -31,17 +31,19 @@
 //
 // Enemies whose Step differs in more than these (the shots, the ice block,
 // the chain creature's segments, the horn) and the bosses call the frame's
-// steps below themselves, in their own order. The Draw is
-// EnemyOffScreen(128, 128), [EnemyTrailDraw], EnemyDrawBody; the Create
-// EnemyRecord (or EnemyRecordReduced), then the enemy's own variables; the
-// PreCreate EnemyPreCreate; a trail's Destroy EnemyTrailClear.
+// steps below themselves, in their own order. The Draw is EnemyDraw
+// (EnemyOffScreen(128, 128), [EnemyTrailDraw], EnemyDrawBody), or those
+// steps with the enemy's own drawing between them; the Create EnemyRecord
+// (or EnemyRecordReduced), then the enemy's own variables; the PreCreate
+// KK_ENEMY_PRECREATE(object); a trail's Destroy EnemyTrailClear.
 //
 // What it reads and writes: the combat record (`enemy_hp`, `enemy_hp_red`,
 // `enemy_red_temp`, `enemy_hp_red_count`, `damage_flash`, `flash_count`,
 // `dmage_shockwave`, `shockwave_count`, `imgsp2`, `experience`,
 // `frame_on`, depth and image speed) of the enemy; `player`'s and
 // `player_vision`'s depth, `input_task`'s `ignore_A`, `audio_task`'s
-// sound requests and the global experience; the camera's view.
+// sound requests and the global experience; for the pick-ups `player`'s
+// kill count and the swords owned (`extra_array_B`); the camera's view.
 //
 // What stays true:
 // - Every step keeps the game's statements in their order, and the whole
@@ -68,9 +70,10 @@ struct VarCell;
 
 namespace game::enemies {
 
-// A section of the enemy's own, handed to the frame: part of its Step, its
-// drawing, or the first step of its lingering death.
+// A section of the enemy's own, handed to the frame: part of its Step or of
+// its drawing.
 using EnemySection = void (*)(Ev& e);
+// The first step of a lingering death, on self and other.
 using EnemyAction = void (*)(CInstance* self, CInstance* other);
 
 // --- Create ---------------------------------------------------------------------------
@@ -212,7 +215,8 @@ struct EnemyDeathRule {
     EnemySection own = nullptr;
     EnemyDrop drop{};
 };
-// What leaves the death: the marker, orbs, own section and pick-up.
+// What the death leaves: the marker, the orbs, the own section and the
+// pick-up, in the rule's order.
 void EnemyDeathDrops(Ev& e, const EnemyDeathRule& death);
 
 // One enemy's frame: its differences from the usual Step and its own
