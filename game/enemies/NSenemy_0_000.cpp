@@ -18,12 +18,12 @@ namespace game::enemies::NSenemy_0_000 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-constexpr double k000HoverSprite = 486, k000SwoopSprite = 487;
-constexpr double k000CueSound = 105;
+constexpr double kHoverSprite = 486, kSwoopSprite = 487;
+constexpr double kCueSound = 105;
 
 // Eases a velocity towards 2 % of the remaining distance: speeding up by at
 // most `accel` a step, slowing down at once.
-double E000Approach(double velocity, double target, double from, double accel) {
+double Approach(double velocity, double target, double from, double accel) {
     const double d = (target - from) * 0.02;
     if (Lt(std::fabs(velocity), std::fabs(d))) {
         if (Lt(d, 0)) velocity -= accel;
@@ -35,7 +35,7 @@ double E000Approach(double velocity, double target, double from, double accel) {
 
 // Hovering: faces the heroine, drifts towards its station and counts the
 // time spent in the trigger zone.
-void E000Hover(Ev& e, double s) {
+void Hover(Ev& e, double s) {
     e.script(vsl_Script_enemy_direction);
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     const double r = e[random_r_];
@@ -46,26 +46,26 @@ void E000Hover(Ev& e, double s) {
         e[move_dis_x] = px - 96 + 16 * sin360(e, r);
     }
     const double tx = e[temp_x], ty = e[temp_y];
-    e[move_x] = E000Approach(e[move_x], e[move_dis_x], tx, 0.1 * s);
-    e[move_y] = E000Approach(e[move_y], e[move_dis_y], ty, 0.05 * s);
+    e[move_x] = Approach(e[move_x], e[move_dis_x], tx, 0.1 * s);
+    e[move_y] = Approach(e[move_y], e[move_dis_y], ty, 0.05 * s);
     if (Le(px - 112, tx) && Le(tx, px + 112) && Le(py - 40, ty) && Le(ty, py)) e[attack_count] += s;
     if (Ge(e[attack_count], 10)) {
         e[attack_count] = 0;
         e[attack] = 1;
     }
-    e[bv_sprite_index] = k000HoverSprite;
+    e[bv_sprite_index] = kHoverSprite;
     e[huwahuwa_round] += s;
 }
 
 // The swoop: still until step 40, then the lunge eases through the heroine;
 // at its end the base point moves to where the flier is.
-void E000Swoop(Ev& e, double s) {
+void Swoop(Ev& e, double s) {
     e[move_x] = 0;
     e[move_y] = 0;
     const double count = e[attack_count] + s;
     e[attack_count] = count;
     if (Ge(count, 40)) {
-        if (Eq(count, 40)) e.call(fn_audio_play_sound, k000CueSound, 10, 0);
+        if (Eq(count, 40)) e.call(fn_audio_play_sound, kCueSound, 10, 0);
         const double phase = e[attack_sin];
         e[attack_sin] = phase + (180 - phase) * 0.017 * s;
         e[knockback_dir] = e[bv_image_xscale];
@@ -81,17 +81,18 @@ void E000Swoop(Ev& e, double s) {
             e[knockback_dir] = 0;
         }
     }
-    e[bv_sprite_index] = k000SwoopSprite;
+    e[bv_sprite_index] = kSwoopSprite;
 }
 
 // The flier's own step, while awake: hover or swoop, then the position
 // from the base point, the bobbing and the lunge.
-void E000Behaviour(Ev& e) {
+void Behaviour(Ev& e) {
+    if (!Eq(e[frame_on], 1)) return;
     const double s = global[slow_speed];
     if (Eq(e[attack], 0)) {
-        E000Hover(e, s);
+        Hover(e, s);
     } else {
-        E000Swoop(e, s);
+        Swoop(e, s);
     }
     e[random_r_] += 2 * s;
     e[temp_x] += e[move_x] * s;
@@ -101,9 +102,10 @@ void E000Behaviour(Ev& e) {
     e[bv_y] = e[temp_y] + 10 * cos360(e, 2 * bob);
 }
 
-} // namespace game::enemies::NSenemy_0_000
-
-namespace game::enemies::NSenemy_0_000 {
+// The trail, awake or not.
+void Trail(Ev& e) {
+    EnemyTrailPush(e, 15);
+}
 
 // The flier's combat record (28 hit points, wind resistance fixed by where
 // it was placed), its station and swoop state and its after-image rings.
@@ -121,7 +123,7 @@ extern "C" void vsl_Object_NSenemy_0_000_Create_0(CInstance* self, CInstance* ot
     e[attack] = 0;
     e[attack_sin] = 0;
     e[attack_count] = 0;
-    e[random_r_] = e.call(fn_random_range, 0, 360);
+    e[random_r_] = random_range(e, 0, 360);
     e[move_dis_x] = 0;
     e[move_dis_y] = 0;
     e[move_x] = 0;
@@ -137,8 +139,8 @@ extern "C" void vsl_Object_NSenemy_0_000_Create_0(CInstance* self, CInstance* ot
 
 // Nothing to release: the death and the cell change destroy it through
 // this empty event.
-extern "C" void vsl_Object_NSenemy_0_000_Destroy_0(CInstance*, CInstance*) {
-    CFrame frame("vsl_Object_NSenemy_0_000_Destroy_0");
+extern "C" void vsl_Object_NSenemy_0_000_Destroy_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
 }
 
 // The common frame (flier depth 0, hit stop, mini_status before the orbs,
@@ -146,41 +148,25 @@ extern "C" void vsl_Object_NSenemy_0_000_Destroy_0(CInstance*, CInstance*) {
 // on every step that passes the gates, awake or not.
 extern "C" void vsl_Object_NSenemy_0_000_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e)) return;
-    e.line(1);
-    EnemyDepth(e, EnemyDepthRule::Fixed, 0);
-    EnemyRedBar(e);
-    e.line(2);
-    if (EnemyDeath(e)) {
-        EnemyStatusMarker(e);
-        EnemyOrbs(e, 20, 3);
-        EnemySwordDrop(e, 7, 8);
-    }
-    e.line(3);
-    EnemyHitFlash(e);
-    EnemyHitShake(e);
-    if (EnemyHitStop(e)) return;
-    if (EnemyTimeGate(e)) return;
-    if (EnemyOffScreen(e)) return;
-    EnemyActivation(e);
-    e.line(4);
-    if (Eq(e[frame_on], 1)) E000Behaviour(e);
-    e.line(5);
-    EnemyTrailPush(e, 15);
+    EnemyFrameStep(e, {.depth = EnemyDepthRule::Fixed,
+                       .depthValue = 0,
+                       .death = {.orbs = 20,
+                                 .coins = 3,
+                                 .marker = EnemyMarker::BeforeOrbs,
+                                 .drop = {.kind = "sword", .count = 7, .every = 8, .swordsFirst = true}},
+                       .hitStop = true,
+                       .latch = true,
+                       .behaviour = Behaviour,
+                       .after = Trail});
 }
 
 // The copies 12, 8 and 4 steps old, then the body with its flash.
 extern "C" void vsl_Object_NSenemy_0_000_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyTrailDraw(e, {.at = {12, 8, 4}, .guard = &afterarray_x});
-    EnemyDrawBody(e);
+    EnemyDraw(e, {.at = {12, 8, 4}, .guard = &afterarray_x});
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_000_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_000)
 
 } // namespace game::enemies::NSenemy_0_000

@@ -19,18 +19,14 @@ using namespace game::enemies;
 
 // Standing, walking, wind-up and strike; the strike at 40, its sound at 42,
 // done at 75.
-constexpr EnemyStriker k001Striker{.standing = 476,
-                                   .walking = 477,
-                                   .windUp = 479,
-                                   .strike = 478,
-                                   .strikeAt = 40,
-                                   .soundAt = 42,
-                                   .endAt = 75,
-                                   .sound = 22};
-
-} // namespace game::enemies::NSenemy_0_001
-
-namespace game::enemies::NSenemy_0_001 {
+constexpr EnemyStriker kStriker{.standing = 476,
+                                .walking = 477,
+                                .windUp = 479,
+                                .strike = 478,
+                                .strikeAt = 40,
+                                .soundAt = 42,
+                                .endAt = 75,
+                                .sound = 22};
 
 // The walker's combat record (33 hit points, wind resistance fixed by
 // where it was placed, the level's tiles), its walking and attack state,
@@ -46,45 +42,30 @@ extern "C" void vsl_Object_NSenemy_0_001_Create_0(CInstance* self, CInstance* ot
                     .attri = {5, 5, 5 + EnemySeeded(e, 3.9), 5, 5, 10, 5},
                     .terrain = true});
     e.line(1);
-    EnemyStrikerCreate(e, k001Striker);
+    EnemyStrikerCreate(e, kStriker);
 }
 
 // The common frame (depth behind the heroine, hit stop, the orbs before
 // mini_status, the sword drop 6 of 7), then the walker's own step.
 extern "C" void vsl_Object_NSenemy_0_001_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e)) return;
-    e.line(1);
-    EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
-    EnemyRedBar(e);
-    e.line(2);
-    if (EnemyDeath(e)) {
-        EnemyOrbs(e, 23, 4);
-        EnemyStatusMarker(e);
-        EnemySwordDrop(e, 6, 7);
-    }
-    e.line(3);
-    EnemyHitFlash(e);
-    EnemyHitShake(e);
-    if (EnemyHitStop(e)) return;
-    if (EnemyTimeGate(e)) return;
-    if (EnemyOffScreen(e)) return;
-    EnemyActivation(e);
-    e.line(4);
-    EnemyStrikerStep(e, k001Striker);
+    EnemyFrameStep(e, {.depth = EnemyDepthRule::PlayerPlus10,
+                       .death = {.orbs = 23,
+                                 .coins = 4,
+                                 .marker = EnemyMarker::AfterOrbs,
+                                 .drop = {.kind = "sword", .count = 6, .every = 7, .swordsFirst = true}},
+                       .hitStop = true,
+                       .latch = true,
+                       .behaviour = EnemyStrikerSection<kStriker>});
 }
 
 // The body with its flash.
 extern "C" void vsl_Object_NSenemy_0_001_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyDrawBody(e);
+    EnemyDraw(e);
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_001_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_001)
 
 } // namespace game::enemies::NSenemy_0_001

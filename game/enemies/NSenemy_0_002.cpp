@@ -20,21 +20,21 @@ using namespace game::enemies;
 
 game::Var red_mode("red_mode");
 
-constexpr double k002Stand = 480, k002Run = 481, k002Attack = 482;
-constexpr double k002LeapSound = 119;
-constexpr double k002RedShader = 2;
+constexpr double kStand = 480, kRun = 481, kAttack = 482;
+constexpr double kLeapSound = 119;
+constexpr double kRedShader = 2;
 
 // The runner's own step: first facing, distance keeping, the attack chance
 // and the pounce, the dashes and walks with their push-outs, gravity, the
 // ceiling and the landing.
-void E002Behaviour(Ev& e) {
+void Behaviour(Ev& e) {
     const double s = global[slow_speed];
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s);
     EnemyWalkerPounceChance(e, px, py);
     if (Eq(e[attack_on], 1))
-        EnemyWalkerPounce(e, px, s, {.leapAt = 50, .sound = k002LeapSound, .risingFrames = true});
+        EnemyWalkerPounce(e, px, s, {.leapAt = 50, .sound = kLeapSound, .risingFrames = true});
     EnemyWalkerDashes(e, s, true);
     EnemyWalkerWalks(e, s);
     EnemyWalkerGravity(e, s);
@@ -45,10 +45,6 @@ void E002Behaviour(Ev& e) {
     }
     EnemyWalkerSettle(e);
 }
-
-} // namespace game::enemies::NSenemy_0_002
-
-namespace game::enemies::NSenemy_0_002 {
 
 // The runner's combat record (30 hit points, fire resistance fixed by where
 // it was placed, the level's tiles), its walking and pounce state, its
@@ -64,7 +60,7 @@ extern "C" void vsl_Object_NSenemy_0_002_Create_0(CInstance* self, CInstance* ot
                     .attri = {5, 5 + EnemySeeded(e, 4.9), 4, 5, 5, 5, 5},
                     .terrain = true});
     e.line(1);
-    EnemyWalkerCreate(e, {k002Stand, k002Run, k002Attack});
+    EnemyWalkerCreate(e, {kStand, kRun, kAttack});
     EnemyWalkerPouncerCreate(e);
     e[knockback_dir] = 0;
     e[red_mode] = 0;
@@ -77,33 +73,18 @@ extern "C" void vsl_Object_NSenemy_0_002_Destroy_0(CInstance* self, CInstance*) 
 }
 
 // The common frame (depth behind the heroine, mini_status before the orbs,
-// hit stop), the latch kept awake in red mode, then the runner's own step,
-// its trail and its water entry.
+// hit stop), the latch that never lets go in red mode, then the runner's
+// own step, its trail and its water entry.
 extern "C" void vsl_Object_NSenemy_0_002_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e)) return;
-    e.line(1);
-    EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
-    EnemyRedBar(e);
-    e.line(2);
-    if (EnemyDeath(e)) {
-        EnemyStatusMarker(e);
-        EnemyOrbs(e, 20, 6);
-    }
-    e.line(3);
-    EnemyHitFlash(e);
-    EnemyHitShake(e);
-    if (EnemyHitStop(e)) return;
-    if (EnemyTimeGate(e)) return;
-    if (EnemyOffScreen(e)) return;
-    // In red mode the latch never lets go.
-    EnemyActivation(e, {.heldBy = &red_mode});
-    if (e[red_mode]) e[frame_on] = 1;
-    e.line(4);
-    E002Behaviour(e);
-    e.line(5);
-    EnemyTrailPush(e, 15, EnemyTrailSixth::None);
-    EnemyWalkerWater(e);
+    EnemyFrameStep(e, {.depth = EnemyDepthRule::PlayerPlus10,
+                       .death = {.orbs = 20, .coins = 6, .marker = EnemyMarker::BeforeOrbs},
+                       .hitStop = true,
+                       .latch = true,
+                       .window = {.heldBy = &red_mode},
+                       .keptAwakeBy = &red_mode,
+                       .behaviour = Behaviour,
+                       .after = EnemyWalkerTrailAndWater});
 }
 
 // The copies of its attack pose 15, 10 and 5 steps old, then the body with
@@ -113,7 +94,7 @@ extern "C" void vsl_Object_NSenemy_0_002_Draw_0(CInstance* self, CInstance* othe
     if (EnemyOffScreen(e, 128, 128)) return;
     const double pose = e[attack];
     const bool red = Truthy(e[red_mode]);
-    if (red) e.call(fn_shader_set, k002RedShader);
+    if (red) e.call(fn_shader_set, kRedShader);
     EnemyTrailDraw(
         e,
         {.at = {15, 10, 5}, .guard = &afterarray_index, .sixth = EnemyTrailSixth::None, .onlySprite = pose});
@@ -122,9 +103,6 @@ extern "C" void vsl_Object_NSenemy_0_002_Draw_0(CInstance* self, CInstance* othe
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_002_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_002)
 
 } // namespace game::enemies::NSenemy_0_002

@@ -16,38 +16,37 @@ namespace game::enemies::NSenemy_0_003 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var crouchdown("crouchdown"), sliding("sliding"), stop("stop"), knock_back("knock_back"),
-    destroy("destroy"), skill_invincible("skill_invincible"), hp("hp"), ice_count("ice_count");
+game::Var knock_back("knock_back"), skill_invincible("skill_invincible");
 
-constexpr double k003Stand = 508, k003Run = 509, k003Attack = 510;
-constexpr double k003LeapSound = 12;
+constexpr double kStand = 508, kRun = 509, kAttack = 510;
+constexpr double kLeapSound = 12;
 // The touch circle and how far it rises for a crouching or sliding heroine.
-constexpr double k003TouchRadius = 23, k003CrouchRise = 12, k003SlideRise = 20;
+constexpr double kTouchRadius = 23, kCrouchRise = 12, kSlideRise = 20;
 // How long the ice holds, counted up to 120 from here.
-constexpr double k003IceHold = -120;
+constexpr double kIceHold = -120;
 
 // A touch during the attack freezes the heroine, unless she is already
 // held, knocked back, invincible, at her end, shielded by a skill, or out
 // of hit points: an ice block on her, holding for 240 steps.
-void E003IceTouch(Ev& e) {
+void IceTouch(Ev& e) {
     double rise = 0;
-    if (e.of(obj_player)[crouchdown]) rise = k003CrouchRise;
-    if (e.of(obj_player)[sliding]) rise = k003SlideRise;
+    if (e.of(obj_player)[crouchdown]) rise = kCrouchRise;
+    if (e.of(obj_player)[sliding]) rise = kSlideRise;
     const ScriptValue touched =
-        e.call(fn_collision_circle, e[bv_x], e[bv_y] - rise, k003TouchRadius, obj_player, 1, 0);
+        e.call(fn_collision_circle, e[bv_x], e[bv_y] - rise, kTouchRadius, obj_player, 1, 0);
     if (IdOf(touched) < 0) return;
     for (const VarCell* held : {&stop, &knock_back, &invincible, &destroy, &skill_invincible})
         if (e.of(obj_player)[*held]) return;
     if (!Gt(global[hp], 0)) return;
-    const ScriptValue ice = e.call(fn_instance_create_depth, e.of(obj_player)[bv_x], e.of(obj_player)[bv_y],
-                                   e.of(obj_player_vision)[bv_depth] - 1, obj_NSenemy_0_009);
-    e.of(IdOf(ice))[ice_count] = k003IceHold;
+    const int32_t ice = e.create(e.of(obj_player)[bv_x], e.of(obj_player)[bv_y],
+                                 e.of(obj_player_vision)[bv_depth] - 1, obj_NSenemy_0_009);
+    e.of(ice)[ice_count] = kIceHold;
 }
 
 // The pouncer's own step: first facing, distance keeping, the attack chance
 // and the pounce, the dashes and walks with their push-outs, gravity, the
 // ceiling, the ice touch and the landing.
-void E003Behaviour(Ev& e) {
+void Behaviour(Ev& e) {
     const double s = global[slow_speed];
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     EnemyWalkerFirstFacing(e, px);
@@ -55,22 +54,18 @@ void E003Behaviour(Ev& e) {
     // From the wind-up until it lands the weapons skip it.
     if (EnemyWalkerPounceChance(e, px, py)) e[invincible] = 1;
     if (Eq(e[attack_on], 1))
-        EnemyWalkerPounce(e, px, s, {.leapAt = 40, .sound = k003LeapSound, .risingFrames = false});
+        EnemyWalkerPounce(e, px, s, {.leapAt = 40, .sound = kLeapSound, .risingFrames = false});
     EnemyWalkerDashes(e, s, false);
     EnemyWalkerWalks(e, s);
     EnemyWalkerGravity(e, s);
     EnemyWalkerCeiling(e);
-    if (Eq(e[attack_on], 1)) E003IceTouch(e);
+    if (Eq(e[attack_on], 1)) IceTouch(e);
     if (EnemyWalkerFootSolid(e)) {
         if (EnemyWalkerPounceLanded(e)) e[invincible] = 0;
         EnemyWalkerLand(e, false);
     }
     EnemyWalkerSettle(e);
 }
-
-} // namespace game::enemies::NSenemy_0_003
-
-namespace game::enemies::NSenemy_0_003 {
 
 // The pouncer's combat record (37 hit points, wind resistance fixed by
 // where it was placed, the level's tiles), its walking and pounce state and
@@ -86,7 +81,7 @@ extern "C" void vsl_Object_NSenemy_0_003_Create_0(CInstance* self, CInstance* ot
                     .attri = {5, 5, 3 + EnemySeeded(e, 3.9), 5, 5, 5, 5},
                     .terrain = true});
     e.line(1);
-    EnemyWalkerCreate(e, {k003Stand, k003Run, k003Attack});
+    EnemyWalkerCreate(e, {kStand, kRun, kAttack});
     EnemyWalkerPouncerCreate(e);
 }
 
@@ -100,42 +95,22 @@ extern "C" void vsl_Object_NSenemy_0_003_Destroy_0(CInstance* self, CInstance*) 
 // pouncer's own step, its trail and its water entry.
 extern "C" void vsl_Object_NSenemy_0_003_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e)) return;
-    e.line(1);
-    EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
-    EnemyRedBar(e);
-    e.line(2);
-    if (EnemyDeath(e)) EnemyOrbs(e, 20, 5);
-    e.line(3);
-    EnemyHitFlash(e);
-    EnemyHitShake(e);
-    if (EnemyHitStop(e)) return;
-    if (EnemyTimeGate(e)) return;
-    if (EnemyOffScreen(e)) return;
-    EnemyActivation(e);
-    e.line(4);
-    E003Behaviour(e);
-    e.line(5);
-    EnemyTrailPush(e, 15, EnemyTrailSixth::None);
-    EnemyWalkerWater(e);
+    EnemyFrameStep(e, {.depth = EnemyDepthRule::PlayerPlus10,
+                       .death = {.orbs = 20, .coins = 5},
+                       .hitStop = true,
+                       .latch = true,
+                       .behaviour = Behaviour,
+                       .after = EnemyWalkerTrailAndWater});
 }
 
 // The copies of its attack pose 15, 10 and 5 steps old, then the body with
 // its flash.
 extern "C" void vsl_Object_NSenemy_0_003_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyTrailDraw(e, {.at = {15, 10, 5},
-                       .guard = &afterarray_index,
-                       .sixth = EnemyTrailSixth::None,
-                       .onlySprite = e[attack]});
-    EnemyDrawBody(e);
+    EnemyDraw(e, kEnemyPoseCopies);
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_003_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_003)
 
 } // namespace game::enemies::NSenemy_0_003

@@ -16,16 +16,14 @@ namespace game::enemies::NSenemy_0_004 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var set_dir("set_dir");
-
-constexpr double k004Stand = 511, k004Run = 512, k004Attack = 513;
-constexpr double k004SpitSound = 12, k004FireSound = 148;
+constexpr double kStand = 511, kRun = 512, kAttack = 513;
+constexpr double kSpitSound = 12, kFireSound = 148;
 
 // The attack chance at the end of a cycle: during the cool-down only a new
 // cycle (same random part); otherwise, with the heroine within 256 across
 // and 96 up or down, the attack starts and holds the cycle, else a new
 // cycle with a new random part.
-void E004AttackChance(Ev& e, double px, double py) {
+void AttackChance(Ev& e, double px, double py) {
     if (!Ge(e[system_count], 100 + e[system_random])) return;
     if (Gt(e[attack_interval], 0)) {
         e[system_count] = 0;
@@ -44,53 +42,48 @@ void E004AttackChance(Ev& e, double px, double py) {
 
 // The spit: the shot 24 pixels in front of its mouth and 11 up, flying the
 // way the walker faced when the attack began, with a shake and two sounds.
-void E004Fire(Ev& e) {
-    e.call(fn_audio_play_sound, k004SpitSound, 10, 0);
+void Fire(Ev& e) {
+    e.call(fn_audio_play_sound, kSpitSound, 10, 0);
     const double facing = e[bv_image_xscale];
-    const ScriptValue shot = e.call(fn_instance_create_depth, e[bv_x] - 24 * facing, e[bv_y] - 11,
-                                    e[bv_depth] - 1, obj_NSenemy_0_005);
-    e.of(IdOf(shot))[set_dir] = -90 * facing;
+    const int32_t shot = e.create(e[bv_x] - 24 * facing, e[bv_y] - 11, e[bv_depth] - 1, obj_NSenemy_0_005);
+    e.of(shot)[set_dir] = -90 * facing;
     e.script(vsl_Script_window_shake, 5);
-    e.call(fn_audio_play_sound, k004FireSound, 10, 0);
+    e.call(fn_audio_play_sound, kFireSound, 10, 0);
 }
 
 // The attack's timeline: turn at 1, the spitting pose until 45, the shot
 // at 45, done at 90 with a new cool-down.
-void E004Attack(Ev& e, double px, double s) {
+void Attack(Ev& e, double px, double s) {
     const double count = e[attack_count] + s;
     e[attack_count] = count;
     if (EnemySlowRound(e, count, 1)) EnemyWalkerFace(e, px);
     if (Le(count, 45)) e[bv_sprite_index] = e[attack];
-    if (EnemySlowRound(e, count, 45)) E004Fire(e);
+    if (EnemySlowRound(e, count, 45)) Fire(e);
     if (Ge(count, 90)) {
         e[bv_sprite_index] = e[stand];
         e[attack_count] = 0;
         e[attack_on] = 0;
-        e[attack_interval] = e.call(fn_round, e.call(fn_random_range, 0, 200));
+        e[attack_interval] = e.call(fn_round, random_range(e, 0, 200));
     }
 }
 
 // The walker's own step: first facing, distance keeping, the cool-down,
 // the attack chance and the attack, the walks with their push-outs, gravity
 // and the landing.
-void E004Behaviour(Ev& e) {
+void Behaviour(Ev& e) {
     const double s = global[slow_speed];
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s);
     const double rest = e[attack_interval];
     if (Gt(rest, 0)) e[attack_interval] = rest - s;
-    E004AttackChance(e, px, py);
-    if (Eq(e[attack_on], 1)) E004Attack(e, px, s);
+    AttackChance(e, px, py);
+    if (Eq(e[attack_on], 1)) Attack(e, px, s);
     EnemyWalkerWalks(e, s);
     EnemyWalkerGravity(e, s);
     if (EnemyWalkerFootSolid(e)) EnemyWalkerLand(e, true);
     EnemyWalkerSettle(e);
 }
-
-} // namespace game::enemies::NSenemy_0_004
-
-namespace game::enemies::NSenemy_0_004 {
 
 // The walker's combat record (40 hit points, no resistance to fire, wind
 // fixed by where it was placed, the level's tiles), its walking and attack
@@ -106,7 +99,7 @@ extern "C" void vsl_Object_NSenemy_0_004_Create_0(CInstance* self, CInstance* ot
                     .attri = {5, 0, 4 + EnemySeeded(e, 2.9), 5, 5, 5, 5},
                     .terrain = true});
     e.line(1);
-    EnemyWalkerCreate(e, {k004Stand, k004Run, k004Attack});
+    EnemyWalkerCreate(e, {kStand, kRun, kAttack});
     e[attack_interval] = 0;
 }
 
@@ -114,33 +107,19 @@ extern "C" void vsl_Object_NSenemy_0_004_Create_0(CInstance* self, CInstance* ot
 // the walker's own step.
 extern "C" void vsl_Object_NSenemy_0_004_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e)) return;
-    e.line(1);
-    EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
-    EnemyRedBar(e);
-    e.line(2);
-    if (EnemyDeath(e)) EnemyOrbs(e, 20, 7);
-    e.line(3);
-    EnemyHitFlash(e);
-    EnemyHitShake(e);
-    if (EnemyTimeGate(e)) return;
-    if (EnemyOffScreen(e)) return;
-    EnemyActivation(e);
-    e.line(4);
-    E004Behaviour(e);
+    EnemyFrameStep(e, {.depth = EnemyDepthRule::PlayerPlus10,
+                       .death = {.orbs = 20, .coins = 7},
+                       .latch = true,
+                       .behaviour = Behaviour});
 }
 
 // The body with its flash.
 extern "C" void vsl_Object_NSenemy_0_004_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyDrawBody(e);
+    EnemyDraw(e);
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_004_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_004)
 
 } // namespace game::enemies::NSenemy_0_004

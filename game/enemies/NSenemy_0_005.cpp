@@ -17,31 +17,23 @@ namespace game::enemies::NSenemy_0_005 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var atk_on("atk_on"), fire_random("fire_random"), fire_atk("fire_atk");
+game::Var fire_atk("fire_atk");
 
-constexpr double k005BurstSprite = 417, k005PuffSprite = 433;
-
-} // namespace game::enemies::NSenemy_0_005
-
-namespace game::enemies::NSenemy_0_005 {
+constexpr double kBurstSprite = 417, kPuffSprite = 433;
 
 // The shot's record (22 contact damage, fire, out of the weapons' reach),
 // its flight straight down at 7 until its creator aims it, and its trail.
 extern "C" void vsl_Object_NSenemy_0_005_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(e, {.hp = 20,
-                           .kind = 3,
-                           .atk = 22,
-                           .experience = 2,
-                           .mp = EnemyRange{1, 2},
-                           .invincible = 3,
-                           .attri = {5, 0, 4, 5, 5, 5, 5},
-                           .attribute = 1});
-    e.line(1);
-    e[atk_on] = 0;
-    EnemyCollisionTiles(e);
-    e[set_dir] = 0;
-    e[set_speed] = 7;
+    EnemyShotCreate(e, {.record = {.hp = 20,
+                                   .kind = 3,
+                                   .atk = 22,
+                                   .experience = 2,
+                                   .mp = EnemyRange{1, 2},
+                                   .invincible = 3,
+                                   .attri = {5, 0, 4, 5, 5, 5, 5},
+                                   .attribute = 1},
+                        .speed = 7});
     e[fire_random] = 0;
     e[random_r_] = 0;
     e[first_count] = 0;
@@ -68,15 +60,15 @@ extern "C" void vsl_Object_NSenemy_0_005_Step_0(CInstance* self, CInstance* othe
     e[bv_image_angle] = dir;
     e.line(2);
     if (EnemyShotHitsWall(e)) {
-        EnemyShotEffect(e, k005BurstSprite);
+        EnemyShotEffect(e, kBurstSprite);
         e.call(fn_instance_destroy);
     }
     e.line(3);
     const double trail = e[fire_random] + 1;
     e[fire_random] = trail;
     if (Ge(trail, 1)) {
-        EnemyShotSpark(e, k005PuffSprite);
-        e[fire_random] = -5 - Num(e.call(fn_random_range, 0, e[random_r_]));
+        EnemyShotSpark(e, kPuffSprite);
+        e[fire_random] = -5 - random_range(e, 0, e[random_r_]);
     }
 }
 
@@ -87,9 +79,6 @@ extern "C" void vsl_Object_NSenemy_0_005_Draw_0(CInstance* self, CInstance* othe
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_005_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_005)
 
 } // namespace game::enemies::NSenemy_0_005

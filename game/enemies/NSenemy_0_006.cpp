@@ -8,6 +8,7 @@
 
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
+#include "game/enemies/common/enemy_flier.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/system/game_values.h"
 
@@ -18,20 +19,18 @@ namespace game::enemies::NSenemy_0_006 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var set_dir("set_dir");
-
-constexpr double k006HoverSprite = 504, k006SpitSprite = 505;
-constexpr double k006FireSound = 148;
+constexpr double kHoverSprite = 504, kSpitSprite = 505;
+constexpr double kFireSound = 148;
 
 // The mouth, 23 pixels in front and 4 up.
-double E006MouthX(Ev& e) {
+double MouthX(Ev& e) {
     return e[bv_x] - 23 * e[bv_image_xscale];
 }
 
 // Hovering: faces her, steers towards its point beside and above her, and
 // starts an attack once charged, slow across and with a clear mouth.
-void E006Hover(Ev& e, double s) {
-    e[bv_sprite_index] = k006HoverSprite;
+void Hover(Ev& e, double s) {
+    e[bv_sprite_index] = kHoverSprite;
     e.script(vsl_Script_enemy_direction);
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     const double r = e[random_r_];
@@ -42,7 +41,7 @@ void E006Hover(Ev& e, double s) {
     e[move_y] = EnemyEase(e[move_y], e[move_dis_y], e[temp_y], 0.02, s);
     e[attack_count] += s;
     if (!Lt(std::fabs(e[move_x]), 4)) return;
-    const double mx = E006MouthX(e), my = e[bv_y] + 3;
+    const double mx = MouthX(e), my = e[bv_y] + 3;
     bool blocked = false;
     for (int32_t i = 0; i < 3; ++i) {
         if (EnemySolid(e, mx + 16 * sin360(e, 90 * i), my + 16 * cos360(e, 90 * i))) blocked = true;
@@ -56,9 +55,9 @@ void E006Hover(Ev& e, double s) {
 // The aim from the mouth to a point 36 above her, in the shots' degrees,
 // clamped to the side it faces: facing left 270 (level) to 330, facing
 // right 30 to 90 (level). The clamp is numeric, not round the circle.
-double E006Aim(Ev& e) {
-    const double aim = Num(e.call(fn_point_direction, E006MouthX(e), e[bv_y] - 4, e.of(obj_player)[_x],
-                                  e.of(obj_player)[_y] - 36));
+double Aim(Ev& e) {
+    const double aim = Num(
+        e.call(fn_point_direction, MouthX(e), e[bv_y] - 4, e.of(obj_player)[_x], e.of(obj_player)[_y] - 36));
     double a = Num(e.script(vsl_Script_dir360, aim + 90));
     game::scripts::DebugLine(e, Real(a));
     if (!Eq(e[bv_image_xscale], -1)) {
@@ -73,8 +72,8 @@ double E006Aim(Ev& e) {
 
 // The attack: it stands, trembles from step 20, spits at 50 and hovers
 // again after 90 with a new point and charge.
-void E006Spit(Ev& e, double s) {
-    e[bv_sprite_index] = k006SpitSprite;
+void Spit(Ev& e, double s) {
+    e[bv_sprite_index] = kSpitSprite;
     e[move_x] = 0;
     e[move_y] = 0;
     const double count = e[attack_count] + s;
@@ -82,30 +81,29 @@ void E006Spit(Ev& e, double s) {
     if (Ge(count, 20)) {
         e[huwahuwa_round] += 30;
         if (Eq(count, 50)) {
-            const double a = E006Aim(e);
-            const ScriptValue shot = e.call(fn_instance_create_depth, E006MouthX(e), e[bv_y] - 4,
-                                            e[bv_depth] - 1, obj_NSenemy_0_005);
-            e.of(IdOf(shot))[set_dir] = a;
+            const double a = Aim(e);
+            const int32_t shot = e.create(MouthX(e), e[bv_y] - 4, e[bv_depth] - 1, obj_NSenemy_0_005);
+            e.of(shot)[set_dir] = a;
             e.script(vsl_Script_window_shake, 3);
-            e.call(fn_audio_play_sound, k006FireSound, 10, 0);
+            e.call(fn_audio_play_sound, kFireSound, 10, 0);
         }
     }
     if (Ge(count, 90)) {
-        e[attack_count] = e.call(fn_random_range, -100, 0);
+        e[attack_count] = random_range(e, -100, 0);
         e[attack] = 0;
-        e[y_span] = e.call(fn_random_range, -32, 32);
-        e[x_span] = e.call(fn_random_range, -96, 96);
+        e[y_span] = random_range(e, -32, 32);
+        e[x_span] = random_range(e, -96, 96);
     }
 }
 
 // The flier's own step while awake: hover or spit, the drift of its base
 // point, and its position with the tremble.
-void E006Behaviour(Ev& e) {
+void Behaviour(Ev& e) {
     const double s = global[slow_speed];
     if (Eq(e[attack], 1)) {
-        E006Spit(e, s);
+        Spit(e, s);
     } else {
-        E006Hover(e, s);
+        Hover(e, s);
     }
     const double ss = global[slow_speed];
     e[random_r_] += ss;
@@ -115,10 +113,6 @@ void E006Behaviour(Ev& e) {
     e[bv_x] = e[temp_x] + sin360(e, h) * 2 * cos360(e, 1.5 * h);
     e[bv_y] = e[temp_y] + cos360(e, 2 * h) * 2 * sin360(e, 1.25 * h);
 }
-
-} // namespace game::enemies::NSenemy_0_006
-
-namespace game::enemies::NSenemy_0_006 {
 
 // The flier's combat record (42 hit points, fire resistance fixed by where
 // it was placed), its charge, drift and hover offsets drawn at random.
@@ -133,57 +127,35 @@ extern "C" void vsl_Object_NSenemy_0_006_Create_0(CInstance* self, CInstance* ot
                     .attri = {5, 3 + EnemySeeded(e, 2.9), 5, 5, 5, 5, 5}});
     e.line(1);
     e[attack] = 0;
-    e[attack_count] = e.call(fn_random_range, -200, 100);
-    e[random_r_] = e.call(fn_random_range, 0, 360);
-    e[y_span] = e.call(fn_random_range, -32, 32);
-    e[x_span] = e.call(fn_random_range, -96, 96);
-    e[move_dis_x] = 0;
-    e[move_dis_y] = 0;
-    e[move_x] = 0;
-    e[move_y] = 0;
-    e[temp_x] = e[bv_x];
-    e[temp_y] = e[bv_y];
+    EnemyFlierStation(e);
     e[huwahuwa_round] = 0;
     e[frame_on] = 0;
 }
 
 // Nothing to release.
-extern "C" void vsl_Object_NSenemy_0_006_Destroy_0(CInstance*, CInstance*) {
-    CFrame frame("vsl_Object_NSenemy_0_006_Destroy_0");
+extern "C" void vsl_Object_NSenemy_0_006_Destroy_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
 }
 
 // The common frame (flier depth 0, the orbs, no hit stop), then hover or
 // spit once it has been in view.
 extern "C" void vsl_Object_NSenemy_0_006_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e)) return;
-    e.line(1);
-    EnemyDepth(e, EnemyDepthRule::Fixed, 0);
-    EnemyRedBar(e);
-    e.line(2);
-    if (EnemyDeath(e)) EnemyOrbs(e, 25, 5);
-    e.line(3);
-    EnemyHitFlash(e);
-    EnemyHitShake(e);
-    if (EnemyTimeGate(e)) return;
-    if (EnemyOffScreen(e)) return;
-    EnemyActivation(e);
-    if (Eq(e[frame_on], 0)) return;
-    e.line(4);
-    E006Behaviour(e);
+    EnemyFrameStep(e, {.depth = EnemyDepthRule::Fixed,
+                       .depthValue = 0,
+                       .death = {.orbs = 25, .coins = 5},
+                       .latch = true,
+                       .sleeps = true,
+                       .behaviour = Behaviour});
 }
 
 // The body with its flash.
 extern "C" void vsl_Object_NSenemy_0_006_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyDrawBody(e);
+    EnemyDraw(e);
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_006_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_006)
 
 } // namespace game::enemies::NSenemy_0_006

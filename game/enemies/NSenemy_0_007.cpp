@@ -18,16 +18,16 @@ namespace game::enemies::NSenemy_0_007 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var huwahuwa_round2("huwahuwa_round2"), spining("spining"), set_dir("set_dir");
+game::Var huwahuwa_round2("huwahuwa_round2"), spining("spining");
 
-constexpr double k007CruiseSprite = 506, k007AttackSprite = 507, k007OrbSprite = 420, k007FlashSprite = 403;
-constexpr double k007ChargeSound = 24, k007ShotSound = 3;
-constexpr int32_t k007Orbs = 10;
+constexpr double kCruiseSprite = 506, kAttackSprite = 507, kOrbSprite = 420, kFlashSprite = 403;
+constexpr double kChargeSound = 24, kShotSound = 3;
+constexpr int32_t kOrbs = 10;
 
 // Cruising: faces her, steers its anchor towards the spot on its ellipse
 // beside and above her, and charges; charged and slow across, it attacks
 // from the next step.
-void E007Cruise(Ev& e) {
+void Cruise(Ev& e) {
     const double s = global[slow_speed];
     e.script(vsl_Script_enemy_direction);
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
@@ -43,15 +43,15 @@ void E007Cruise(Ev& e) {
         e[attack] = 1;
     }
     e[huwahuwa_round] += s;
-    e[bv_sprite_index] = k007CruiseSprite;
+    e[bv_sprite_index] = kCruiseSprite;
 }
 
 // The shot: two sounds, the bullet 16 in front and 7 below, aimed at a
 // point 32 above her and held to the side it faces (facing right 30 to 90,
 // facing left 270 to 330), and the muzzle flash turned with it.
-void E007Fire(Ev& e) {
-    e.call(fn_audio_play_sound, k007ChargeSound, 10, 0);
-    e.call(fn_audio_play_sound, k007ShotSound, 10, 0);
+void Fire(Ev& e) {
+    e.call(fn_audio_play_sound, kChargeSound, 10, 0);
+    e.call(fn_audio_play_sound, kShotSound, 10, 0);
     const double facing = e[bv_image_xscale];
     const double mx = e[bv_x] - 16 * facing, my = e[bv_y] + 7;
     const int32_t shot = e.create(mx, my, e[bv_depth] + 5, obj_NSenemy_0_008);
@@ -67,14 +67,14 @@ void E007Fire(Ev& e) {
     }
     e.of(shot)[set_dir] = a;
     const int32_t flash = e.create(mx, my, -10, obj_total_effect_ob);
-    e.of(flash)[bv_sprite_index] = k007FlashSprite;
+    e.of(flash)[bv_sprite_index] = kFlashSprite;
     e.of(flash)[bv_image_angle] = a + 90;
 }
 
 // The attack: it halts and trembles, fires on its 40th step and cruises
 // again after its 90th with a new charge.
-void E007Attack(Ev& e) {
-    e[bv_sprite_index] = k007AttackSprite;
+void Attack(Ev& e) {
+    e[bv_sprite_index] = kAttackSprite;
     e[move_x] = 0;
     e[move_y] = 0;
     const double count = e[attack_count] + 1;
@@ -84,9 +84,9 @@ void E007Attack(Ev& e) {
         e[bv_image_index] = 0;
         return;
     }
-    if (Eq(count, 40)) E007Fire(e);
+    if (Eq(count, 40)) Fire(e);
     if (Ge(count, 90)) {
-        e[attack_count] = e.call(fn_random_range, -100, 0);
+        e[attack_count] = random_range(e, -100, 0);
         e[attack] = 0;
     }
     e[bv_image_index] = 1;
@@ -94,11 +94,11 @@ void E007Attack(Ev& e) {
 
 // The shooter's own step while awake: cruise or attack, the ellipse, the
 // anchor's drift, the pendulum and the tremble, the orbs' spin.
-void E007Behaviour(Ev& e) {
+void Behaviour(Ev& e) {
     if (Eq(e[attack], 0)) {
-        E007Cruise(e);
+        Cruise(e);
     } else {
-        E007Attack(e);
+        Attack(e);
     }
     e[random_r_] += 2;
     e[temp_x] += e[move_x];
@@ -110,25 +110,26 @@ void E007Behaviour(Ev& e) {
     e[spining] += 1;
 }
 
+// Its trail, 20 steps long, once it has been in view.
+void Trail(Ev& e) {
+    EnemyTrailPush(e, 20);
+}
+
 // The orbs on one side of the body: orb i circles where the shooter was
 // 2 i recorded steps ago; those whose swing is at least half out are
 // behind, the others in front (without the behind ones' frame offset).
-void E007Orbs(Ev& e, bool behind) {
+void Orbs(Ev& e, bool behind) {
     const double spin = e[spining], pose = e[anim];
-    for (int32_t i = 0; i < k007Orbs; ++i) {
+    for (int32_t i = 0; i < kOrbs; ++i) {
         const double theta = spin + 36 * i;
         const double swing = sin360(e, 22.5 + 1.5 * theta);
         const bool out = Lt(swing, -0.5) || Ge(swing, 0.5);
         if (out != behind) continue;
         const double frame = std::trunc(pose * 0.1 + (behind ? 33 * i : 0));
-        e.call(fn_draw_sprite, k007OrbSprite, frame, e[afterarray_x][2 * i] + sin360(e, theta) * 32 * swing,
+        e.call(fn_draw_sprite, kOrbSprite, frame, e[afterarray_x][2 * i] + sin360(e, theta) * 32 * swing,
                e[afterarray_y][2 * i] + cos360(e, 45 + 2 * theta) * 32);
     }
 }
-
-} // namespace game::enemies::NSenemy_0_007
-
-namespace game::enemies::NSenemy_0_007 {
 
 // The shooter's combat record (40 hit points, fire resistance fixed by
 // where it was placed), its charge and ellipse drawn at random, and its
@@ -145,8 +146,8 @@ extern "C" void vsl_Object_NSenemy_0_007_Create_0(CInstance* self, CInstance* ot
     e.line(1);
     e[frame_on] = 0;
     e[attack] = 0;
-    e[attack_count] = e.call(fn_random_range, -200, 100);
-    e[random_r_] = e.call(fn_random_range, 0, 360);
+    e[attack_count] = random_range(e, -200, 100);
+    e[random_r_] = random_range(e, 0, 360);
     for (const VarCell* zero : {&move_dis_x, &move_dis_y, &move_x, &move_y})
         e[*zero] = 0;
     e[temp_x] = e[bv_x];
@@ -164,31 +165,21 @@ extern "C" void vsl_Object_NSenemy_0_007_Create_0(CInstance* self, CInstance* ot
 }
 
 // Nothing to release.
-extern "C" void vsl_Object_NSenemy_0_007_Destroy_0(CInstance*, CInstance*) {
-    CFrame frame("vsl_Object_NSenemy_0_007_Destroy_0");
+extern "C" void vsl_Object_NSenemy_0_007_Destroy_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
 }
 
 // The common frame (flier depth 0, the orbs, no hit stop), then, once it
 // has been in view, cruise or attack and the trail.
 extern "C" void vsl_Object_NSenemy_0_007_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e)) return;
-    e.line(1);
-    EnemyDepth(e, EnemyDepthRule::Fixed, 0);
-    EnemyRedBar(e);
-    e.line(2);
-    if (EnemyDeath(e)) EnemyOrbs(e, 27, 4);
-    e.line(3);
-    EnemyHitFlash(e);
-    EnemyHitShake(e);
-    if (EnemyTimeGate(e)) return;
-    if (EnemyOffScreen(e)) return;
-    EnemyActivation(e);
-    if (Eq(e[frame_on], 0)) return;
-    e.line(4);
-    E007Behaviour(e);
-    e.line(5);
-    EnemyTrailPush(e, 20);
+    EnemyFrameStep(e, {.depth = EnemyDepthRule::Fixed,
+                       .depthValue = 0,
+                       .death = {.orbs = 27, .coins = 4},
+                       .latch = true,
+                       .sleeps = true,
+                       .behaviour = Behaviour,
+                       .after = Trail});
 }
 
 // The copies 12, 8 and 4 steps old, the orbs behind, the body with its
@@ -197,15 +188,12 @@ extern "C" void vsl_Object_NSenemy_0_007_Draw_0(CInstance* self, CInstance* othe
     Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyTrailDraw(e, {.at = {12, 8, 4}, .guard = &afterarray_index});
-    E007Orbs(e, true);
+    Orbs(e, true);
     EnemyDrawBody(e);
-    E007Orbs(e, false);
+    Orbs(e, false);
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_007_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_007)
 
 } // namespace game::enemies::NSenemy_0_007

@@ -16,31 +16,21 @@ namespace game::enemies::NSenemy_0_008 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var atk_on("atk_on"), fire_random("fire_random");
-
-constexpr double k008ImpactSprite = 426, k008SparkSprite = 494;
-constexpr double k008Scale = 0.5;
-
-} // namespace game::enemies::NSenemy_0_008
-
-namespace game::enemies::NSenemy_0_008 {
+constexpr double kImpactSprite = 426, kSparkSprite = 494;
+constexpr double kScale = 0.5;
 
 // The bullet's record (20 contact damage, out of the weapons' reach), the
 // level's tiles, and its flight straight down at 7 until it is aimed.
 extern "C" void vsl_Object_NSenemy_0_008_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(e, {.hp = 20,
-                           .kind = 3,
-                           .atk = 20,
-                           .experience = 2,
-                           .mp = EnemyRange{1, 2},
-                           .invincible = 3,
-                           .attribute = 0});
-    e.line(1);
-    e[atk_on] = 0;
-    EnemyCollisionTiles(e);
-    e[set_dir] = 0;
-    e[set_speed] = 7;
+    EnemyShotCreate(e, {.record = {.hp = 20,
+                                   .kind = 3,
+                                   .atk = 20,
+                                   .experience = 2,
+                                   .mp = EnemyRange{1, 2},
+                                   .invincible = 3,
+                                   .attribute = 0},
+                        .speed = 7});
     e[fire_random] = 0;
     e[first_count] = 0;
     e[first_col] = 0;
@@ -62,10 +52,9 @@ extern "C" void vsl_Object_NSenemy_0_008_Step_0(CInstance* self, CInstance* othe
     e[bv_image_angle] = dir;
     e.line(2);
     if (EnemyShotHitsWall(e)) {
-        const int32_t impact =
-            IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y], e[bv_depth] - 20, obj_total_effect_ob));
-        e.of(impact)[bv_sprite_index] = k008ImpactSprite;
-        e.of(impact)[bv_image_xscale] = k008Scale;
+        const int32_t impact = e.create(e[bv_x], e[bv_y], e[bv_depth] - 20, obj_total_effect_ob);
+        e.of(impact)[bv_sprite_index] = kImpactSprite;
+        e.of(impact)[bv_image_xscale] = kScale;
         e.of(impact)[bv_image_angle] = e[bv_image_angle];
         e.call(fn_instance_destroy);
     }
@@ -73,10 +62,10 @@ extern "C" void vsl_Object_NSenemy_0_008_Step_0(CInstance* self, CInstance* othe
     const double trail = e[fire_random] + 1;
     e[fire_random] = trail;
     if (Ge(trail, 1)) {
-        EnemyShotSpark(e, k008SparkSprite);
+        EnemyShotSpark(e, kSparkSprite);
         e[fire_random] = -2;
     }
-    e[bv_image_xscale] = k008Scale;
+    e[bv_image_xscale] = kScale;
 }
 
 // The sprite along its flight, at half width.
@@ -86,9 +75,6 @@ extern "C" void vsl_Object_NSenemy_0_008_Draw_0(CInstance* self, CInstance* othe
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_008_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_008)
 
 } // namespace game::enemies::NSenemy_0_008

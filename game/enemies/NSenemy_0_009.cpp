@@ -16,34 +16,33 @@ namespace game::enemies::NSenemy_0_009 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var ice_on("ice_on"), ice_count("ice_count"), glavity_C("glavity_C"), side_span("side_span"),
-    stop_count("stop_count"), angle("angle"), set_dir("set_dir"), set_speed("set_speed"), cate("cate");
+game::Var ice_on("ice_on"), glavity_C("glavity_C"), side_span("side_span"), stop_count("stop_count");
 
-constexpr double k009ChipSound = 55;
-constexpr double k009DebrisDepth = 110;
+constexpr double kChipSound = 55;
+constexpr double kDebrisDepth = 110;
 // The hold: counted from the creator's -120 up to this.
-constexpr double k009Break = 120;
+constexpr double kBreak = 120;
 
 // One piece of debris of kind `cate` about the heroine's middle.
-void E009Debris(Ev& e, double kind) {
-    const double x = e[bv_x] + Num(e.call(fn_random_range, -16, 16));
-    const double y = e[bv_y] - 32 + Num(e.call(fn_random_range, -16, 16));
-    const int32_t piece = e.create(x, y, k009DebrisDepth, obj_stone_effect_ob);
+void Debris(Ev& e, double kind) {
+    const double x = e[bv_x] + random_range(e, -16, 16);
+    const double y = e[bv_y] - 32 + random_range(e, -16, 16);
+    const int32_t piece = e.create(x, y, kDebrisDepth, obj_stone_effect_ob);
     e.of(piece)[cate] = kind;
 }
 
 // One shard bursting upwards at a slant.
-void E009Shard(Ev& e) {
-    const double x = e[bv_x] + Num(e.call(fn_random_range, -16, 16));
-    const double y = e[bv_y] + Num(e.call(fn_random_range, -32, 16));
+void Shard(Ev& e) {
+    const double x = e[bv_x] + random_range(e, -16, 16);
+    const double y = e[bv_y] + random_range(e, -32, 16);
     const int32_t shard = e.create(x, y, e[bv_depth] - 1, obj_nivra_ice_kakera);
-    e.of(shard)[angle] = e.call(fn_random_range, -5, 5);
-    e.of(shard)[set_dir] = 180 + Num(e.call(fn_random_range, -20, 20));
-    e.of(shard)[set_speed] = e.call(fn_random_range, 2, 3);
+    e.of(shard)[angle] = random_range(e, -5, 5);
+    e.of(shard)[set_dir] = 180 + random_range(e, -20, 20);
+    e.of(shard)[set_speed] = random_range(e, 2, 3);
 }
 
 // Is either bottom corner of the heroine in a solid?
-bool E009HeroineGrounded(Ev& e) {
+bool HeroineGrounded(Ev& e) {
     const double bottom = e.of(obj_player)[bv_bbox_bottom];
     return EnemySolid(e, e.of(obj_player)[bv_bbox_left], bottom) ||
            EnemySolid(e, e.of(obj_player)[bv_bbox_right], bottom);
@@ -52,11 +51,11 @@ bool E009HeroineGrounded(Ev& e) {
 // Her fall with the block's gravity, and her landing: the first one shakes
 // the screen and sounds, every one lifts her out of the ground (12 pixels
 // at most).
-void E009Fall(Ev& e) {
+void Fall(Ev& e) {
     const double gravity = e[glavity_C];
     if (Lt(gravity, 8)) e[glavity_C] = gravity + 0.3;
     e.of(obj_player)[bv_y] = e.of(obj_player)[bv_y] + e[glavity_C];
-    if (!E009HeroineGrounded(e)) return;
+    if (!HeroineGrounded(e)) return;
     e[glavity_C] = 0;
     if (!Eq(e[ground_D], 0)) {
         e[ground_D] = 0;
@@ -64,17 +63,17 @@ void E009Fall(Ev& e) {
         e.of(obj_audio_task)[loop_audio_15] = 1;
     }
     for (int32_t i = 0; i < 12; ++i) {
-        if (!E009HeroineGrounded(e)) break;
+        if (!HeroineGrounded(e)) break;
         e.of(obj_player)[bv_y] = e.of(obj_player)[bv_y] - 1;
     }
 }
 
 // The break: shard, debris, shard, debris, shard, debris, debris, a sound,
 // a small shake, and the block is gone (the step still runs out).
-void E009Break(Ev& e) {
+void Break(Ev& e) {
     for (int32_t i = 0; i < 4; ++i) {
-        if (i < 3) E009Shard(e);
-        E009Debris(e, 2);
+        if (i < 3) Shard(e);
+        Debris(e, 2);
     }
     e.of(obj_audio_task)[loop_audio_15] = 1;
     e.script(vsl_Script_window_shake, 2);
@@ -83,18 +82,14 @@ void E009Break(Ev& e) {
 
 // A fresh press of one side (held for exactly one step): the jolt, five
 // chips, the sound, and two steps off the hold.
-void E009Press(Ev& e, const VarCell& button, double side) {
+void Press(Ev& e, const VarCell& button, double side) {
     if (!Exists(e.self, obj_input_task) || !Eq(e.of(obj_input_task)[button], 1)) return;
     e[side_span] = side;
-    for (double cate : {0.0, 0.0, 0.0, 1.0, 1.0})
-        E009Debris(e, cate);
-    e.call(fn_audio_play_sound, k009ChipSound, 10, 0);
+    for (double kind : {0.0, 0.0, 0.0, 1.0, 1.0})
+        Debris(e, kind);
+    e.call(fn_audio_play_sound, kChipSound, 10, 0);
     e[ice_count] += 2;
 }
-
-} // namespace game::enemies::NSenemy_0_009
-
-namespace game::enemies::NSenemy_0_009 {
 
 // The block's record (out of the weapons' reach, no touch damage), the
 // level's tiles for her landing, the hold at rest, and the screen flash.
@@ -129,7 +124,7 @@ extern "C" void vsl_Object_NSenemy_0_009_Step_0(CInstance* self, CInstance* othe
     if (EnemyPauseGates(e)) return;
     e.line(1);
     if (Le(e[enemy_hp], 0)) {
-        e.call(fn_instance_create_depth, e[bv_x], e[bv_y], 0, obj_bomb);
+        e.create(e[bv_x], e[bv_y], 0, obj_bomb);
         e.of(obj_audio_task)[loop_audio_16] = 1;
         e.call(fn_instance_destroy, e[bv_id], 1);
         e.script(vsl_Script_window_shake, 3);
@@ -144,22 +139,22 @@ extern "C" void vsl_Object_NSenemy_0_009_Step_0(CInstance* self, CInstance* othe
     const double count = e[ice_count] + 1;
     e[ice_count] = count;
     e[bv_depth] = e.of(obj_player_vision)[bv_depth] - 10;
-    E009Fall(e);
+    Fall(e);
     e.of(obj_player_vision)[bv_x] = e.of(obj_player)[bv_x];
     e.of(obj_player_vision)[bv_y] = e.of(obj_player)[bv_y] - 32;
     e.line(4);
-    if (Lt(count, k009Break)) {
+    if (Lt(count, kBreak)) {
         e.of(obj_player)[stop] = 1;
         e.of(obj_player)[stop_count] = 0;
     } else {
-        E009Break(e);
+        Break(e);
     }
     e.line(5);
     e[bv_x] = e.of(obj_player)[bv_x];
     e[bv_y] = e.of(obj_player)[bv_y];
     e[side_span] = 0;
-    E009Press(e, systembutton_left_count, -2);
-    E009Press(e, systembutton_right_count, 2);
+    Press(e, systembutton_left_count, -2);
+    Press(e, systembutton_right_count, 2);
 }
 
 // The block, jolted sideways in the step of a press; no flash, no shake.
@@ -170,9 +165,6 @@ extern "C" void vsl_Object_NSenemy_0_009_Draw_0(CInstance* self, CInstance* othe
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_009_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_009)
 
 } // namespace game::enemies::NSenemy_0_009

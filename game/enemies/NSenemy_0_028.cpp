@@ -19,31 +19,24 @@ using namespace game::enemies;
 
 // Standing, walking, wind-up and strike; the strike at 35, its sound at 38,
 // done at 65.
-constexpr EnemyStriker k028Striker{.standing = 549,
-                                   .walking = 550,
-                                   .windUp = 551,
-                                   .strike = 552,
-                                   .strikeAt = 35,
-                                   .soundAt = 38,
-                                   .endAt = 65,
-                                   .sound = 22};
-
-game::Var x_velo("x_velo");
+constexpr EnemyStriker kStriker{.standing = 549,
+                                .walking = 550,
+                                .windUp = 551,
+                                .strike = 552,
+                                .strikeAt = 35,
+                                .soundAt = 38,
+                                .endAt = 65,
+                                .sound = 22};
 
 // The horn thrown 28 pixels above the origin, forward and up, facing as
 // the walker did; its own Create has run, these values replace its rest.
-void E028Horn(Ev& e) {
-    const int32_t horn =
-        IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y] - 28, e[bv_depth], obj_dragoon_horn));
+void Horn(Ev& e) {
+    const int32_t horn = e.create(e[bv_x], e[bv_y] - 28, e[bv_depth], obj_dragoon_horn);
     const double facing = e[bv_image_xscale];
     e.of(horn)[bv_image_xscale] = facing;
     e.of(horn)[x_velo] = facing * -1.5;
     e.of(horn)[gravity_C] = -2;
 }
-
-} // namespace game::enemies::NSenemy_0_028
-
-namespace game::enemies::NSenemy_0_028 {
 
 // The combat record (60 hit points, fire resistance fixed by where it was
 // placed), the walker's state and the animation driver.
@@ -58,45 +51,27 @@ extern "C" void vsl_Object_NSenemy_0_028_Create_0(CInstance* self, CInstance* ot
                     .attri = {7 + EnemySeeded(e, 3.9), 5, 3, 5, 5, 5, 5},
                     .terrain = true});
     e.line(1);
-    EnemyStrikerCreate(e, k028Striker);
+    EnemyStrikerCreate(e, kStriker);
 }
 
 // The common frame (depth behind the heroine, hit stop; the orbs, the
 // status marker and the horn at death), then the walker's own step.
 extern "C" void vsl_Object_NSenemy_0_028_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e)) return;
-    e.line(1);
-    EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
-    EnemyRedBar(e);
-    e.line(2);
-    if (EnemyDeath(e)) {
-        EnemyOrbs(e, 30, 4);
-        EnemyStatusMarker(e);
-        E028Horn(e);
-    }
-    e.line(3);
-    EnemyHitFlash(e);
-    EnemyHitShake(e);
-    if (EnemyHitStop(e)) return;
-    if (EnemyTimeGate(e)) return;
-    if (EnemyOffScreen(e)) return;
-    EnemyActivation(e);
-    e.line(4);
-    EnemyStrikerStep(e, k028Striker);
+    EnemyFrameStep(e, {.depth = EnemyDepthRule::PlayerPlus10,
+                       .death = {.orbs = 30, .coins = 4, .marker = EnemyMarker::AfterOrbs, .own = Horn},
+                       .hitStop = true,
+                       .latch = true,
+                       .behaviour = EnemyStrikerSection<kStriker>});
 }
 
 // The body with its flash.
 extern "C" void vsl_Object_NSenemy_0_028_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyDrawBody(e);
+    EnemyDraw(e);
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_028_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_028)
 
 } // namespace game::enemies::NSenemy_0_028

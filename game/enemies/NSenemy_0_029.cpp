@@ -16,32 +16,35 @@ namespace game::enemies::NSenemy_0_029 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-constexpr double k029Stand = 556, k029Run = 557, k029Attack = 558;
+constexpr double kStand = 556, kRun = 557, kAttack = 558;
 // The leap at 15, no sound, frame 1 rising and 2 falling.
-constexpr EnemyPounce k029Pounce{.leapAt = 15, .sound = -1, .risingFrames = true};
+constexpr EnemyPounce kPounce{.leapAt = 15, .sound = -1, .risingFrames = true};
 
 game::Var zanzou_count("zanzou_count");
 
 // A fading copy of itself every 15 behaviour steps, behind it.
-void E029AfterImage(Ev& e) {
+void AfterImage(Ev& e) {
     const double count = e[zanzou_count] + 1;
     e[zanzou_count] = count;
     if (!Ge(count, 15)) return;
     e[zanzou_count] = 0;
-    const int32_t copy =
-        IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y], e[bv_depth] + 20, obj_after_effect_enemy));
+    const int32_t copy = e.create(e[bv_x], e[bv_y], e[bv_depth] + 20, obj_after_effect_enemy);
     for (const VarCell* v : {&bv_sprite_index, &bv_image_index, &bv_image_xscale, &bv_image_yscale})
         e.of(copy)[*v] = e[*v];
 }
 
-void E029Behaviour(Ev& e) {
+// The walker's own step: the latch, first facing, distance keeping, the
+// pounce chance and the silent pounce, the dashes and walks with their
+// push-outs, gravity, the ceiling, the landing, the water going in and
+// coming out, and its after-image.
+void Behaviour(Ev& e) {
     const double s = global[slow_speed];
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     EnemyActivation(e);
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s);
     EnemyWalkerPounceChance(e, px, py);
-    if (Eq(e[attack_on], 1)) EnemyWalkerPounce(e, px, s, k029Pounce);
+    if (Eq(e[attack_on], 1)) EnemyWalkerPounce(e, px, s, kPounce);
     EnemyWalkerDashes(e, s, false);
     EnemyWalkerWalks(e, s);
     EnemyWalkerGravity(e, s);
@@ -52,12 +55,8 @@ void E029Behaviour(Ev& e) {
     }
     EnemyWalkerSettle(e);
     EnemyWalkerWater(e, {.push = 4, .leaving = true});
-    E029AfterImage(e);
+    AfterImage(e);
 }
-
-} // namespace game::enemies::NSenemy_0_029
-
-namespace game::enemies::NSenemy_0_029 {
 
 // The combat record (70 hit points, fire resistance fixed by where it was
 // placed, immune to the third attribute), then a slow, light walker.
@@ -72,7 +71,7 @@ extern "C" void vsl_Object_NSenemy_0_029_Create_0(CInstance* self, CInstance* ot
                     .attri = {7 + EnemySeeded(e, 3.9), 10, 0, 5, 5, 5, 5},
                     .terrain = true});
     e.line(1);
-    EnemyWalkerCreate(e, {k029Stand, k029Run, k029Attack});
+    EnemyWalkerCreate(e, {kStand, kRun, kAttack});
     e[move_speed] = 1;
     e[player_distance] = 16;
     e[gravity_MAX] = 4;
@@ -88,29 +87,15 @@ extern "C" void vsl_Object_NSenemy_0_029_Create_0(CInstance* self, CInstance* ot
 // marker, no hit stop), then the walker's own step.
 extern "C" void vsl_Object_NSenemy_0_029_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e)) return;
-    e.line(1);
-    EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
-    EnemyRedBar(e);
-    e.line(2);
-    if (EnemyDeath(e)) {
-        EnemyOrbs(e, 28, 3);
-        EnemyStatusMarker(e);
-    }
-    e.line(3);
-    EnemyHitFlash(e);
-    EnemyHitShake(e);
-    if (EnemyTimeGate(e)) return;
-    if (EnemyOffScreen(e)) return;
-    e.line(4);
-    E029Behaviour(e);
+    EnemyFrameStep(e, {.depth = EnemyDepthRule::PlayerPlus10,
+                       .death = {.orbs = 28, .coins = 3, .marker = EnemyMarker::AfterOrbs},
+                       .behaviour = Behaviour});
 }
 
 // The body with its flash.
 extern "C" void vsl_Object_NSenemy_0_029_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyDrawBody(e);
+    EnemyDraw(e);
 }
 
 // The trail clean-up (it keeps no trail of its own).
@@ -120,9 +105,6 @@ extern "C" void vsl_Object_NSenemy_0_029_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_029_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_029)
 
 } // namespace game::enemies::NSenemy_0_029

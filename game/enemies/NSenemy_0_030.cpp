@@ -15,15 +15,15 @@ namespace game::enemies::NSenemy_0_030 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-constexpr double k030Shut = 553, k030Open = 554, k030Glow = 555, k030OpenSound = 215;
+constexpr double kShut = 553, kOpen = 554, kGlow = 555, kOpenSound = 215;
 
 game::Var attack_life("attack_life"), bullet_alpha("bullet_alpha"), bullet_rot("bullet_rot"),
-    player_dis("player_dis"), wink("wink"), wink_count("wink_count"), set_dir("set_dir");
+    player_dis("player_dis"), wink("wink"), wink_count("wink_count");
 
 // Shut: frame 0, a blink while she passes the ring 137 to 140 pixels
 // away, open when she is nearer than 96.
-void E030Shut(Ev& e) {
-    e[bv_sprite_index] = k030Shut;
+void Shut(Ev& e) {
+    e[bv_sprite_index] = kShut;
     e[bv_image_index] = 0;
     const double distance = e[player_dis];
     if (Lt(137, distance) && Lt(distance, 140)) {
@@ -42,21 +42,20 @@ void E030Shut(Ev& e) {
 
 // One shot from the turret's origin, just behind it, half size, in a
 // random direction.
-void E030Shot(Ev& e) {
-    const int32_t shot =
-        IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y], e[bv_depth] + 10, obj_NSenemy_0_031));
+void Shot(Ev& e) {
+    const int32_t shot = e.create(e[bv_x], e[bv_y], e[bv_depth] + 10, obj_NSenemy_0_031);
     e.of(shot)[bv_image_xscale] = 0.5;
     e.of(shot)[bv_image_yscale] = 0.5;
-    e.of(shot)[set_dir] = e.call(fn_random_range, 0, 360);
+    e.of(shot)[set_dir] = random_range(e, 0, 360);
 }
 
 // The open cycle: opening and spraying for 179 steps, a held step,
 // closing, resting, shut again at 360.
-void E030Open(Ev& e) {
-    e[bv_sprite_index] = k030Open;
+void Open(Ev& e) {
+    e[bv_sprite_index] = kOpen;
     e[attack_life] += 1;
     const double life = e[attack_life];
-    if (Eq(life, 1)) e.call(fn_audio_play_sound, k030OpenSound, 10, 0);
+    if (Eq(life, 1)) e.call(fn_audio_play_sound, kOpenSound, 10, 0);
     if (Lt(life, 180)) {
         e[invincible] = 0;
         e[attack_count] += 0.5;
@@ -64,7 +63,7 @@ void E030Open(Ev& e) {
         e[bv_image_index] = e[attack_count];
         if (Lt(e[bullet_alpha], 1)) e[bullet_alpha] += 0.1;
         e[bullet_rot] += 1;
-        E030Shot(e);
+        Shot(e);
     }
     if (Eq(life, 180)) {
         e[attack_count] = 0;
@@ -83,9 +82,23 @@ void E030Open(Ev& e) {
     }
 }
 
-} // namespace game::enemies::NSenemy_0_030
+// The hit flash, where the end of a flash while shut starts a blink.
+void Flash(Ev& e) {
+    const bool flashing = !Eq(e[damage_flash], 0);
+    EnemyHitFlash(e);
+    if (flashing && Eq(e[damage_flash], 0) && Eq(e[attack], 0) && Eq(e[wink], 0)) {
+        e[wink] = 1;
+        e[wink_count] = 0;
+    }
+}
 
-namespace game::enemies::NSenemy_0_030 {
+// The turret's own step: the heroine's distance, then shut or open.
+void Behaviour(Ev& e) {
+    e[player_dis] = e.call(fn_point_distance, e[bv_x], e[bv_y], double(e.of(obj_player)[_x]),
+                           double(e.of(obj_player)[_y]));
+    if (Eq(e[attack], 0)) Shut(e);
+    if (!Eq(e[attack], 0)) Open(e);
+}
 
 // The combat record (80 hit points, immune to the last attribute), then
 // the turret's cycle at rest.
@@ -115,30 +128,11 @@ extern "C" void vsl_Object_NSenemy_0_030_Create_0(CInstance* self, CInstance* ot
 // starts a blink; then the cycle.
 extern "C" void vsl_Object_NSenemy_0_030_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e)) return;
-    e.line(1);
-    EnemyDepth(e, EnemyDepthRule::FixedWhilePlayer, 560);
-    EnemyRedBar(e);
-    e.line(2);
-    if (EnemyDeath(e)) {
-        EnemyStatusMarker(e);
-        EnemyOrbs(e, 32, 6);
-    }
-    e.line(3);
-    const bool flashing = !Eq(e[damage_flash], 0);
-    EnemyHitFlash(e);
-    if (flashing && Eq(e[damage_flash], 0) && Eq(e[attack], 0) && Eq(e[wink], 0)) {
-        e[wink] = 1;
-        e[wink_count] = 0;
-    }
-    EnemyHitShake(e);
-    if (EnemyTimeGate(e)) return;
-    if (EnemyOffScreen(e)) return;
-    e.line(4);
-    e[player_dis] = e.call(fn_point_distance, e[bv_x], e[bv_y], double(e.of(obj_player)[_x]),
-                           double(e.of(obj_player)[_y]));
-    if (Eq(e[attack], 0)) E030Shut(e);
-    if (!Eq(e[attack], 0)) E030Open(e);
+    EnemyFrameStep(e, {.depth = EnemyDepthRule::FixedWhilePlayer,
+                       .depthValue = 560,
+                       .death = {.orbs = 32, .coins = 6, .marker = EnemyMarker::BeforeOrbs},
+                       .flash = Flash,
+                       .behaviour = Behaviour});
 }
 
 // The glow under the body, pulsing while it sprays, then the body.
@@ -146,7 +140,7 @@ extern "C" void vsl_Object_NSenemy_0_030_Draw_0(CInstance* self, CInstance* othe
     Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     const double alpha = e[bullet_alpha] * 0.5 + sin360(e, e[bullet_rot] * 90) * 0.25;
-    e.call(fn_draw_sprite_ext, k030Glow, e[bv_image_index], e[bv_x] + e[dmage_shockwave], e[bv_y],
+    e.call(fn_draw_sprite_ext, kGlow, e[bv_image_index], e[bv_x] + e[dmage_shockwave], e[bv_y],
            e[bv_image_xscale], e[bv_image_yscale], e[bv_image_angle], 16777215, alpha);
     EnemyDrawBody(e);
 }
@@ -158,9 +152,6 @@ extern "C" void vsl_Object_NSenemy_0_030_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_030_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_030)
 
 } // namespace game::enemies::NSenemy_0_030

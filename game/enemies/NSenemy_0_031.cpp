@@ -8,6 +8,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
+#include "game/enemies/common/enemy_shot.h"
 #include "game/system/game_values.h"
 
 using namespace vsl;
@@ -17,28 +18,21 @@ namespace game::enemies::NSenemy_0_031 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-constexpr double k031Green = 65280;
-
-game::Var atk_on("atk_on");
-
-} // namespace game::enemies::NSenemy_0_031
-
-namespace game::enemies::NSenemy_0_031 {
+constexpr double kGreen = 65280;
 
 // The shot's record (it cannot be hit), its flight at rest and a quarter
 // turn of the picture at random.
 extern "C" void vsl_Object_NSenemy_0_031_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(
-        e, {.hp = 20, .kind = 3, .atk = 22, .experience = 2, .mp = EnemyRange{1, 2}, .invincible = 3});
-    e.line(1);
-    e[atk_on] = 0;
-    e[set_dir] = 0;
-    e[set_speed] = 7;
+    EnemyShotCreate(
+        e,
+        {.record = {.hp = 20, .kind = 3, .atk = 22, .experience = 2, .mp = EnemyRange{1, 2}, .invincible = 3},
+         .speed = 7,
+         .tiles = false});
     e[scale] = 0.5;
     e[life] = 50;
     e[alpha] = 1;
-    const double quarter = std::floor(Num(e.call(fn_random_range, 0, 4)));
+    const double quarter = std::floor(random_range(e, 0, 4));
     e[bv_image_angle] = quarter * 90;
 }
 
@@ -54,14 +48,14 @@ extern "C" void vsl_Object_NSenemy_0_031_Step_0(CInstance* self, CInstance* othe
     if (Gt(speed, 0.5)) e[set_speed] = speed - 0.5;
     if (Lt(e[scale], 1)) e[scale] += 0.01;
     e.line(2);
-    const double life_ = e[life];
-    if (Gt(life_, 0)) {
-        e[life] = life_ - 1;
+    const double left = e[life];
+    if (Gt(left, 0)) {
+        e[life] = left - 1;
     } else {
         e[invincible] = 2;
-        const double alpha_ = e[alpha];
-        if (Gt(alpha_, 0)) {
-            e[alpha] = alpha_ - 0.05;
+        const double fade = e[alpha];
+        if (Gt(fade, 0)) {
+            e[alpha] = fade - 0.05;
         } else {
             e.call(fn_instance_destroy);
         }
@@ -69,7 +63,7 @@ extern "C" void vsl_Object_NSenemy_0_031_Step_0(CInstance* self, CInstance* othe
     e[bv_image_alpha] = e[alpha];
     e[bv_image_xscale] = e[scale];
     e[bv_image_yscale] = e[scale];
-    e[bv_image_blend] = k031Green;
+    e[bv_image_blend] = kGreen;
 }
 
 // Itself, as it stands.
@@ -79,9 +73,6 @@ extern "C" void vsl_Object_NSenemy_0_031_Draw_0(CInstance* self, CInstance* othe
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_031_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_031)
 
 } // namespace game::enemies::NSenemy_0_031

@@ -7,6 +7,7 @@
 
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
+#include "game/enemies/common/enemy_flier.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/system/game_values.h"
 
@@ -17,24 +18,15 @@ namespace game::enemies::NSenemy_0_032 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-constexpr double k032SwoopSoundA = 71, k032SwoopSoundB = 108;
+constexpr double kSwoopSoundA = 71, kSwoopSoundB = 108;
 
-game::Var free_move("free_move"), attack_rot("attack_rot"), wing_sound("wing_sound"),
-    loop_audio_68("loop_audio_68");
-
-ScriptValue E032Random(Ev& e, double low, double high) {
-    return e.call(fn_random_range, low, high);
-}
+game::Var attack_rot("attack_rot"), wing_sound("wing_sound"), loop_audio_68("loop_audio_68");
 
 // Facing her, steering the anchor towards the hover point on its loop, and
 // ready to dive once roughly above her.
-void E032Approach(Ev& e, double px, double py, double s) {
+void Approach(Ev& e, double px, double py, double s) {
     e.script(vsl_Script_enemy_direction);
-    const double r = e[random_r_];
-    e[move_dis_y] = py - 96 + e[y_span] + 64 * cos360(e, r);
-    e[move_dis_x] = px + 16 * sin360(e, r) + e[x_span];
-    e[move_x] = EnemyEase(e[move_x], e[move_dis_x], e[temp_x], 0.1, s);
-    e[move_y] = EnemyEase(e[move_y], e[move_dis_y], e[temp_y], 0.02, s);
+    EnemyFlierSteer(e, px, py - 96, s);
     e[attack_count] += s;
     const double x = e[bv_x], y = e[bv_y];
     if (Ge(x, px - 80) && Le(x, px + 80) && Lt(y, py - 64) && Ge(e[attack_count], 150)) {
@@ -45,7 +37,7 @@ void E032Approach(Ev& e, double px, double py, double s) {
 
 // The dive, in whole steps: held still to 39, then the swoop while the arc
 // angle climbs by 3 to 180, sliding by `x_velo` (at most 3 a step).
-void E032Dive(Ev& e, double px) {
+void Dive(Ev& e, double px) {
     if (Eq(e[attack_count], 0)) {
         e[free_move] = 0;
         double velo = (px - e[bv_x]) / 30;
@@ -56,8 +48,8 @@ void E032Dive(Ev& e, double px) {
     e[attack_count] += 1;
     const double count = e[attack_count];
     if (Eq(count, 40)) {
-        e.call(fn_audio_play_sound, k032SwoopSoundA, 10, 0);
-        e.call(fn_audio_play_sound, k032SwoopSoundB, 10, 0);
+        e.call(fn_audio_play_sound, kSwoopSoundA, 10, 0);
+        e.call(fn_audio_play_sound, kSwoopSoundB, 10, 0);
     }
     if (!Ge(count, 40)) return;
     e[bv_image_index] = 0;
@@ -72,16 +64,19 @@ void E032Dive(Ev& e, double px) {
     e[temp_x] += double(e[x_velo]);
 }
 
-void E032Behaviour(Ev& e) {
+// The flier's own step: the latch and magic recovery; awake, approach or
+// dive, the anchor's drift while free, the swoop's arc, the trail and the
+// wing beat's sound.
+void Behaviour(Ev& e) {
     EnemyActivation(e);
     EnemyMagicRecovery(e);
     if (Eq(e[frame_on], 0)) return;
     const double s = global[slow_speed];
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     if (Eq(e[attack], 0)) {
-        E032Approach(e, px, py, s);
+        Approach(e, px, py, s);
     } else {
-        E032Dive(e, px);
+        Dive(e, px);
     }
     if (Eq(e[free_move], 1)) {
         e[random_r_] += s;
@@ -99,10 +94,6 @@ void E032Behaviour(Ev& e) {
     if (Ge(frame, 3)) e[wing_sound] = 0;
 }
 
-} // namespace game::enemies::NSenemy_0_032
-
-namespace game::enemies::NSenemy_0_032 {
-
 // The combat record (140 hit points, fire resistance fixed by where it was
 // placed, immune to the second attribute), its loop and dive state (random
 // readiness, phase and hover offsets, in that order) and its rings.
@@ -116,16 +107,7 @@ extern "C" void vsl_Object_NSenemy_0_032_Create_0(CInstance* self, CInstance* ot
                     .mp = EnemyRange{10, 15},
                     .attri = {5 + EnemySeeded(e, 3.9), 0, 5, 5, 5, 5, 5}});
     e.line(1);
-    e[frame_on] = 0;
-    e[attack] = 0;
-    e[attack_count] = E032Random(e, -200, 100);
-    e[random_r_] = E032Random(e, 0, 360);
-    e[y_span] = E032Random(e, -32, 32);
-    e[x_span] = E032Random(e, -96, 96);
-    for (const VarCell* v : {&move_dis_x, &move_dis_y, &move_x, &move_y})
-        e[*v] = 0;
-    e[temp_x] = e[bv_x];
-    e[temp_y] = e[bv_y];
+    EnemyFlierCreate(e);
     e[free_move] = 1;
     e[attack_rot] = 0;
     e[x_velo] = 0;
@@ -146,31 +128,17 @@ extern "C" void vsl_Object_NSenemy_0_032_Create_0(CInstance* self, CInstance* ot
 // kills, no status marker; no hit stop), then the flier's own step.
 extern "C" void vsl_Object_NSenemy_0_032_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e)) return;
-    e.line(1);
-    EnemyDepth(e, EnemyDepthRule::Fixed, 0);
-    EnemyRedBar(e);
-    e.line(2);
-    if (EnemyDeath(e)) {
-        EnemyOrbs(e, 20, 6);
-        EnemyItemDrop(e, "bow", 8, 25);
-    }
-    e.line(3);
-    EnemyHitFlash(e);
-    EnemyHitShake(e);
-    if (EnemyTimeGate(e)) return;
-    if (EnemyOffScreen(e)) return;
-    e.line(4);
-    E032Behaviour(e);
+    EnemyFrameStep(e, {.depth = EnemyDepthRule::Fixed,
+                       .depthValue = 0,
+                       .death = {.orbs = 20, .coins = 6, .drop = {.kind = "bow", .count = 8, .every = 25}},
+                       .behaviour = Behaviour});
 }
 
 // Three red copies from the ring (entries 12, 8, 4), then the body.
 extern "C" void vsl_Object_NSenemy_0_032_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyTrailDraw(
+    EnemyDraw(
         e, {.at = {12, 8, 4}, .guard = &afterarray_index, .sixth = EnemyTrailSixth::YScale, .colour = 255});
-    EnemyDrawBody(e);
 }
 
 // Nothing: the flier's Destroy is empty.
@@ -179,9 +147,6 @@ extern "C" void vsl_Object_NSenemy_0_032_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_032_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_032)
 
 } // namespace game::enemies::NSenemy_0_032

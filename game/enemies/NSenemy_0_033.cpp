@@ -18,50 +18,47 @@ namespace game::enemies::NSenemy_0_033 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-constexpr double k033Stand = 607, k033Run = 608, k033Attack = 609, k033Guard = 610;
-constexpr double k033DashSound = 105, k033LandSound = 2;
+constexpr double kStand = 607, kRun = 608, kAttack = 609, kGuard = 610;
+constexpr double kDashSound = 105, kLandSound = 2;
 
-game::Var temp_attri_array("temp_attri_array"), attack_end("attack_end"), guard("guard"),
-    guard_interval("guard_interval"), attack_count_E("attack_count_E");
+game::Var guard("guard"), guard_interval("guard_interval"), attack_count_E("attack_count_E");
 
-bool E033Is(Ev& e, const VarCell& var, double value) {
-    return Eq(e[var], value);
-}
-
-ScriptValue E033Table(double first) {
+// The attribute table with its first three entries `first` (0 while
+// guarding, 5 otherwise).
+ScriptValue Table(double first) {
     return game::ArrayLiteral({Real(first), Real(first), Real(first), Real(5), Real(5), Real(5), Real(5)});
 }
 
 // The charge: turn at 1, wind-up frame 0 until 40, then the dash to the
 // facing side with its sound, frame 1.
-void E033Charge(Ev& e, double px, double s) {
+void Charge(Ev& e, double px, double s) {
     const double count = e[attack_count] + s;
     e[attack_count] = count;
     if (EnemySlowRound(e, count, 1)) EnemyWalkerFace(e, px);
     e[bv_sprite_index] = e[attack];
     if (Lt(count, 40)) e[bv_image_index] = 0;
-    if (EnemySlowRound(e, count, 40)) e[E033Is(e, dir, 1) ? left_dash : right_dash] = 1;
+    if (EnemySlowRound(e, count, 40)) e[Eq(e[dir], 1) ? left_dash : right_dash] = 1;
     if (Ge(count, 40)) e[bv_image_index] = 1;
-    if (EnemySlowRound(e, count, 40)) e.call(fn_audio_play_sound, k033DashSound, 10, 0);
+    if (EnemySlowRound(e, count, 40)) e.call(fn_audio_play_sound, kDashSound, 10, 0);
 }
 
 // On the ground after more than 65 charge steps: the charge ends and the
 // recovery begins.
-void E033ChargeLanded(Ev& e) {
-    if (!E033Is(e, attack_on, 1) || !Gt(e[attack_count], 65)) return;
+void ChargeLanded(Ev& e) {
+    if (!Eq(e[attack_on], 1) || !Gt(e[attack_count], 65)) return;
     for (const VarCell* v : {&attack_on, &attack_count, &left_dash, &right_dash})
         e[*v] = 0;
     e[attack_end] = 1;
-    e.call(fn_audio_play_sound, k033LandSound, 10, 0);
+    e.call(fn_audio_play_sound, kLandSound, 10, 0);
     e[knockback_dir] = 0;
 }
 
 // The recovery in whole steps: frame 1 to 9, frame 2 to 29, standing at 30.
-void E033Recovery(Ev& e) {
+void Recovery(Ev& e) {
     if (!Ge(e[attack_end], 1)) return;
     const double end = e[attack_end] + 1;
     e[attack_end] = end;
-    e[bv_sprite_index] = k033Attack;
+    e[bv_sprite_index] = kAttack;
     if (Lt(end, 10)) e[bv_image_index] = 1;
     if (Ge(end, 10) && Lt(end, 30)) e[bv_image_index] = 2;
     if (Ge(end, 30)) {
@@ -73,10 +70,10 @@ void E033Recovery(Ev& e) {
 // A guard against her attack close in front, or an arrow 16 to 96 pixels
 // in front; not during a charge or its recovery, nor within 90 steps of
 // the last.
-void E033GuardTrigger(Ev& e, double px, double py) {
+void GuardTrigger(Ev& e, double px, double py) {
     const double x = e[bv_x], y = e[bv_y], facing = e[bv_image_xscale];
     const bool faces = (Eq(facing, 1) && Lt(px, x)) || (Eq(facing, -1) && Gt(px, x));
-    if (!Le(e[guard_interval], 0) || !faces || !E033Is(e, attack_on, 0) || !E033Is(e, attack_end, 0)) return;
+    if (!Le(e[guard_interval], 0) || !faces || !Eq(e[attack_on], 0) || !Eq(e[attack_end], 0)) return;
     if (Gt(x + 96, px) && Lt(x - 96, px) && Lt(y - 32, py - 32) && Gt(y + 32, py - 32) &&
         Gt(e.of(obj_player)[attack_count_E], 0)) {
         e[guard] = 1;
@@ -90,16 +87,19 @@ void E033GuardTrigger(Ev& e, double px, double py) {
     }
 }
 
-void E033Guarding(Ev& e) {
+// The guard: the guard sprite and the guarded table until its 60th step,
+// then standing with the table as before; no walking meanwhile. The guard's
+// cool-down runs down every step.
+void Guarding(Ev& e) {
     if (Ge(e[guard], 1)) {
-        const double guard_ = e[guard] + 1;
-        e[guard] = guard_;
-        e[bv_sprite_index] = k033Guard;
-        e[attri_array] = E033Table(0);
-        if (Ge(guard_, 60)) {
+        const double held = e[guard] + 1;
+        e[guard] = held;
+        e[bv_sprite_index] = kGuard;
+        e[attri_array] = Table(0);
+        if (Ge(held, 60)) {
             e[guard] = 0;
             e[bv_sprite_index] = e[stand];
-            e[attri_array] = E033Table(5);
+            e[attri_array] = Table(5);
         }
         for (const VarCell* v : {&left_move, &right_move, &move_count})
             e[*v] = 0;
@@ -107,34 +107,34 @@ void E033Guarding(Ev& e) {
     if (Gt(e[guard_interval], 0)) e[guard_interval] -= 1;
 }
 
-void E033Behaviour(Ev& e) {
+// The dasher's own step: the latch, first facing, distance keeping while
+// free, the charge chance and the charge, the dashes and walks with their
+// push-outs, gravity, the ceiling, the landing, the recovery, the trail,
+// the guard and the water.
+void Behaviour(Ev& e) {
     const double s = global[slow_speed];
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     EnemyActivation(e);
     EnemyWalkerFirstFacing(e, px);
-    const bool free = E033Is(e, attack_end, 0) && E033Is(e, guard, 0);
+    const bool free = Eq(e[attack_end], 0) && Eq(e[guard], 0);
     if (free) EnemyWalkerKeepDistance(e, px, s);
     EnemyWalkerChargeChance(e, px, py);
-    if (E033Is(e, attack_on, 1) && E033Is(e, attack_end, 0) && E033Is(e, guard, 0)) E033Charge(e, px, s);
+    if (Eq(e[attack_on], 1) && Eq(e[attack_end], 0) && Eq(e[guard], 0)) Charge(e, px, s);
     EnemyWalkerDashes(e, s, true, true);
     EnemyWalkerWalks(e, s);
     EnemyWalkerGravity(e, s);
     EnemyWalkerCeiling(e);
     if (EnemyWalkerFootSolid(e)) {
-        E033ChargeLanded(e);
+        ChargeLanded(e);
         EnemyWalkerLand(e, false);
     }
-    E033Recovery(e);
+    Recovery(e);
     EnemyWalkerSettle(e);
     EnemyTrailPush(e, 15, EnemyTrailSixth::None);
-    E033GuardTrigger(e, px, py);
-    E033Guarding(e);
+    GuardTrigger(e, px, py);
+    Guarding(e);
     EnemyWalkerWater(e);
 }
-
-} // namespace game::enemies::NSenemy_0_033
-
-namespace game::enemies::NSenemy_0_033 {
 
 // The combat record (110 hit points, fire resistance lowered by where it
 // was placed) and the table as created, which the status panel shows;
@@ -151,7 +151,7 @@ extern "C" void vsl_Object_NSenemy_0_033_Create_0(CInstance* self, CInstance* ot
                     .terrain = true});
     e.line(1);
     e[temp_attri_array] = e[attri_array];
-    EnemyWalkerCreate(e, {k033Stand, k033Run, k033Attack});
+    EnemyWalkerCreate(e, {kStand, kRun, kAttack});
     e[player_distance] = 96;
     e[attack_end] = 0;
     e[guard] = 0;
@@ -165,36 +165,20 @@ extern "C" void vsl_Object_NSenemy_0_033_Create_0(CInstance* self, CInstance* ot
 // the dasher's own step.
 extern "C" void vsl_Object_NSenemy_0_033_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e)) return;
-    e.line(1);
-    EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
-    EnemyRedBar(e);
-    e.line(2);
-    if (EnemyDeath(e)) {
-        EnemyStatusMarker(e);
-        EnemyOrbs(e, 22, 5);
-        EnemyItemDrop(e, "sword", 13, 15);
-    }
-    e.line(3);
-    EnemyHitFlash(e);
-    EnemyHitShake(e);
-    if (EnemyHitStop(e)) return;
-    if (EnemyTimeGate(e)) return;
-    if (EnemyOffScreen(e)) return;
-    e.line(4);
-    E033Behaviour(e);
+    EnemyFrameStep(e, {.depth = EnemyDepthRule::PlayerPlus10,
+                       .death = {.orbs = 22,
+                                 .coins = 5,
+                                 .marker = EnemyMarker::BeforeOrbs,
+                                 .drop = {.kind = "sword", .count = 13, .every = 15}},
+                       .hitStop = true,
+                       .behaviour = Behaviour});
 }
 
 // The copies of its charge (entries 15, 10, 5 showing the charge sprite),
 // then the body.
 extern "C" void vsl_Object_NSenemy_0_033_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyTrailDraw(e, {.at = {15, 10, 5},
-                       .guard = &afterarray_index,
-                       .sixth = EnemyTrailSixth::None,
-                       .onlySprite = e[attack]});
-    EnemyDrawBody(e);
+    EnemyDraw(e, kEnemyPoseCopies);
 }
 
 // The trail clean-up.
@@ -204,9 +188,6 @@ extern "C" void vsl_Object_NSenemy_0_033_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_033_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_033)
 
 } // namespace game::enemies::NSenemy_0_033

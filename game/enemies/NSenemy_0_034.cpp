@@ -19,22 +19,21 @@ namespace game::enemies::NSenemy_0_034 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-constexpr double k034Idle = 618, k034Casting = 619, k034Overlay = 620, k034Circle = 565;
-constexpr double k034AimSound = 87, k034StreamSound = 12;
-constexpr double k034White = 16777215;
+constexpr double kIdle = 618, kCasting = 619, kOverlay = 620, kCircle = 565;
+constexpr double kAimSound = 87, kStreamSound = 12;
+constexpr double kWhite = 16777215;
 
-game::Var free_move("free_move"), mahou_scale("mahou_scale"), mahou_rot("mahou_rot"), set_dir("set_dir"),
-    set_speed("set_speed");
+game::Var mahou_scale("mahou_scale"), mahou_rot("mahou_rot");
 
 // The casting point, 14 pixels in front of the body.
-double E034CastX(Ev& e) {
+double CastX(Ev& e) {
     return e[bv_x] - 14 * e[bv_image_xscale];
 }
 
 // Facing her, steering towards a point 192 pixels beyond her on the far
 // side, and the cast's trigger once ready and within reach: each cast
 // switches the element.
-void E034Hover(Ev& e, double px, double py, double s) {
+void Hover(Ev& e, double px, double py, double s) {
     e[bv_image_xscale] = Lt(e[bv_x], px) ? -1 : 1;
     const double side = Eq(e[bv_image_xscale], 1) ? px - 192 : px + 192;
     EnemyFlierSteer(e, side, py - 64, s);
@@ -46,25 +45,24 @@ void E034Hover(Ev& e, double px, double py, double s) {
 
 // The aim, taken once: towards her middle, held forwards and downwards
 // within 60 degrees below level on the facing side.
-void E034Aim(Ev& e, double px, double py) {
-    const double towards = Num(e.call(fn_point_direction, E034CastX(e), e[bv_y], px, py - 36));
-    double dir_ = Num(e.script(vsl_Script_dir360, towards + 90));
+void Aim(Ev& e, double px, double py) {
+    const double towards = Num(e.call(fn_point_direction, CastX(e), e[bv_y], px, py - 36));
+    double aim = Num(e.script(vsl_Script_dir360, towards + 90));
     if (Eq(e[bv_image_xscale], -1)) {
-        if (Lt(dir_, 30)) dir_ = 30;
-        if (Gt(dir_, 90)) dir_ = 90;
+        if (Lt(aim, 30)) aim = 30;
+        if (Gt(aim, 90)) aim = 90;
     } else {
-        if (Lt(dir_, 270)) dir_ = 270;
-        if (Gt(dir_, 330)) dir_ = 330;
+        if (Lt(aim, 270)) aim = 270;
+        if (Gt(aim, 330)) aim = 330;
     }
-    e[dir] = dir_;
-    e.callIfPresent(fn_audio_play_sound, k034AimSound, 10, 0);
+    e[dir] = aim;
+    e.callIfPresent(fn_audio_play_sound, kAimSound, 10, 0);
 }
 
 // One orb of the stream: slower by a quarter pixel an orb, its direction
 // swinging through one sine period of 15 degrees about the aim.
-void E034Orb(Ev& e, double count) {
-    const int32_t orb =
-        IdOf(e.call(fn_instance_create_depth, E034CastX(e), e[bv_y], e[bv_depth] - 1, obj_NSenemy_0_014));
+void Orb(Ev& e, double count) {
+    const int32_t orb = e.create(CastX(e), e[bv_y], e[bv_depth] - 1, obj_NSenemy_0_014);
     const double swing = 15 * sin360(e, 18 * (count - 70));
     e.of(orb)[set_dir] = e[dir] + swing;
     e.of(orb)[set_speed] = 7 - 0.25 * (count - 70);
@@ -73,40 +71,43 @@ void E034Orb(Ev& e, double count) {
 
 // The cast's 160 whole steps: the circle grows from 10, the aim at 10, the
 // stream from 70 to 89, the circle shrinks from 150, the end at 160.
-void E034Cast(Ev& e, double px, double py) {
+void Cast(Ev& e, double px, double py) {
     e[attack_count] += 1;
-    e[bv_sprite_index] = k034Casting;
+    e[bv_sprite_index] = kCasting;
     const double count = e[attack_count];
     if (Ge(count, 10) && Le(count, 149)) {
         if (Lt(e[mahou_scale], 1)) e[mahou_scale] += 0.1;
         e[mahou_rot] += 1;
     }
-    if (Eq(count, 10)) E034Aim(e, px, py);
+    if (Eq(count, 10)) Aim(e, px, py);
     if (Eq(count, 70)) {
-        e.callIfPresent(fn_audio_play_sound, k034StreamSound, 10, 0);
+        e.callIfPresent(fn_audio_play_sound, kStreamSound, 10, 0);
         e.script(vsl_Script_window_shake, 3);
     }
-    if (Ge(count, 70) && Le(count, 89)) E034Orb(e, count);
+    if (Ge(count, 70) && Le(count, 89)) Orb(e, count);
     if (Ge(count, 150) && Gt(e[mahou_scale], 0)) e[mahou_scale] += -0.1;
     if (Eq(count, 160)) {
         e[attack_count] = 0;
         e[mahou_rot] = 0;
         e[attack] = 0;
-        e[bv_sprite_index] = k034Idle;
+        e[bv_sprite_index] = kIdle;
         e[free_move] = 1;
     }
 }
 
-void E034Behaviour(Ev& e) {
+// The caster's own step: the latch (held through a cast) and magic
+// recovery; awake, hover or cast, the drift while free, the overlay's
+// animation and the trail.
+void Behaviour(Ev& e) {
     EnemyActivation(e, {.heldBy = &attack});
     EnemyMagicRecovery(e);
     if (Eq(e[frame_on], 0)) return;
     const double s = global[slow_speed];
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     if (Eq(e[attack], 0)) {
-        E034Hover(e, px, py, s);
+        Hover(e, px, py, s);
     } else {
-        E034Cast(e, px, py);
+        Cast(e, px, py);
     }
     if (Eq(e[free_move], 1)) EnemyFlierDrift(e, 0.1, s);
     e[anim] += double(global[slow_speed]);
@@ -116,7 +117,7 @@ void E034Behaviour(Ev& e) {
 // The magic circle in the element's pulsing colour: large and faint turning
 // one way, small and solid turning the other, both wobbling on a
 // four-petal curve about the casting point.
-void E034DrawCircle(Ev& e) {
+void DrawCircle(Ev& e) {
     const double rot = e[mahou_rot], scale = e[mahou_scale];
     const double pulse = sin360(e, 15 * rot);
     const bool fire = !Eq(e[attribute], 0);
@@ -126,16 +127,11 @@ void E034DrawCircle(Ev& e) {
     const ScriptValue colour = e.call(fn_make_colour_rgb, r, g, b);
     const double petal = sin360(e, 2 * rot);
     const double l = 2 * sin360(e, rot + 90) * petal, m = 2 * cos360(e, rot + 90) * petal;
-    const double cx = E034CastX(e), cy = e[bv_y];
-    e.call(fn_draw_sprite_ext, k034Circle, 0, cx + 0.5 * l, cy + 0.5 * m, scale, scale, -rot, colour,
+    const double cx = CastX(e), cy = e[bv_y];
+    e.call(fn_draw_sprite_ext, kCircle, 0, cx + 0.5 * l, cy + 0.5 * m, scale, scale, -rot, colour,
            0.5 + 0.25 * sin360(e, 30 * rot));
-    e.call(fn_draw_sprite_ext, k034Circle, 0, cx + 2 * l, cy + 2 * m, 0.5 * scale, 0.5 * scale, rot, colour,
-           1);
+    e.call(fn_draw_sprite_ext, kCircle, 0, cx + 2 * l, cy + 2 * m, 0.5 * scale, 0.5 * scale, rot, colour, 1);
 }
-
-} // namespace game::enemies::NSenemy_0_034
-
-namespace game::enemies::NSenemy_0_034 {
 
 // The combat record (33 hit points, doubled damage from the last
 // attribute), the tile map, then its hover and cast state (random
@@ -166,31 +162,23 @@ extern "C" void vsl_Object_NSenemy_0_034_Create_0(CInstance* self, CInstance* ot
 // off-screen gate: the activity latch decides), then the caster's own step.
 extern "C" void vsl_Object_NSenemy_0_034_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e)) return;
-    e.line(1);
-    EnemyDepth(e, EnemyDepthRule::Fixed, 0);
-    EnemyRedBar(e);
-    e.line(2);
-    if (EnemyDeath(e)) EnemyOrbs(e, 15, 4);
-    e.line(3);
-    EnemyHitFlash(e);
-    EnemyHitShake(e);
-    if (EnemyTimeGate(e)) return;
-    e.line(4);
-    E034Behaviour(e);
+    EnemyFrameStep(e, {.depth = EnemyDepthRule::Fixed,
+                       .depthValue = 0,
+                       .death = {.orbs = 15, .coins = 4},
+                       .offScreen = false,
+                       .behaviour = Behaviour});
 }
 
 // Three copies from the ring (entries 12, 8, 4), the body, the overlay
 // without the hit shake, and the circle while it shows.
 extern "C" void vsl_Object_NSenemy_0_034_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyTrailDraw(e, {.at = {12, 8, 4}, .guard = &afterarray_index, .sixth = EnemyTrailSixth::Angle});
-    EnemyDrawBody(e);
+    if (!EnemyDraw(e, {.at = {12, 8, 4}, .guard = &afterarray_index, .sixth = EnemyTrailSixth::Angle}))
+        return;
     e.line(1);
-    e.call(fn_draw_sprite_ext, k034Overlay, std::trunc(e[anim] * 0.5), e[bv_x], e[bv_y], e[bv_image_xscale],
-           1, 0, k034White, 1);
-    if (Gt(e[mahou_scale], 0)) E034DrawCircle(e);
+    e.call(fn_draw_sprite_ext, kOverlay, std::trunc(e[anim] * 0.5), e[bv_x], e[bv_y], e[bv_image_xscale], 1,
+           0, kWhite, 1);
+    if (Gt(e[mahou_scale], 0)) DrawCircle(e);
 }
 
 // Nothing: the caster's Destroy is empty.
@@ -199,9 +187,6 @@ extern "C" void vsl_Object_NSenemy_0_034_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_034_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_034)
 
 } // namespace game::enemies::NSenemy_0_034

@@ -22,27 +22,26 @@ namespace game::enemies::NSenemy_0_035 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-constexpr int32_t k035Segments = 6;
-constexpr int32_t k035Path = 70;
-constexpr double k035Piece = 590, k035Tail = 591;
-constexpr double k035White = 16777215;
+constexpr int32_t kSegments = 6;
+constexpr int32_t kPath = 70;
+constexpr double kPiece = 590, kTail = 591;
+constexpr double kWhite = 16777215;
 // The screen area the creature is pulled back into, and its sound's reach.
-constexpr double k035AreaWidth = 640, k035AreaHeight = 360;
+constexpr double kAreaWidth = 640, kAreaHeight = 360;
 
 game::Var homing_move("homing_move"), free_move_rot("free_move_rot"), free_move_rot2("free_move_rot2"),
     move_stop("move_stop"), move_stop_count("move_stop_count"), afterarray_ob("afterarray_ob"),
     foot_anim("foot_anim"), set_virtual_top("set_virtual_top"), set_virtual_bottom("set_virtual_bottom"),
-    target_rot("target_rot"), xx("xx"), yy("yy"), volume_1514("volume_1514"), counter_val("counter_val"),
-    counter_img("counter_img");
-game::Builtin fn_point_distance("point_distance");
+    target_rot("target_rot"), volume_1514("volume_1514");
 
-int32_t E035Segment(Ev& e, int32_t i) {
+// Segment i, front to back.
+int32_t Segment(Ev& e, int32_t i) {
     return IdOf(e[afterarray_ob][i]);
 }
 
 // The two timelines: halted 100-399 and 500-649 of every 650 movement
 // steps; homing 300-449 and 650-949 of every 950.
-void E035Timelines(Ev& e) {
+void Timelines(Ev& e) {
     const double halt = e[move_stop_count] + 1;
     e[move_stop_count] = halt;
     if (Ge(halt, 100) && Lt(halt, 400)) e[move_stop] = 1;
@@ -64,7 +63,7 @@ void E035Timelines(Ev& e) {
 // A heading is clear when its front probe (48 pixels ahead) and its two
 // side probes (32 pixels out, 20 degrees to either side) are all free of
 // terrain and inside the vertical band.
-bool E035Clear(Ev& e, double heading) {
+bool Clear(Ev& e, double heading) {
     const double x = e[bv_x], y = e[bv_y];
     const double top = e[set_virtual_top], bottom = e[set_virtual_bottom];
     for (const auto& [turn, reach] : {std::pair{0.0, 48.0}, std::pair{-20.0, 32.0}, std::pair{20.0, 32.0}}) {
@@ -77,12 +76,12 @@ bool E035Clear(Ev& e, double heading) {
 
 // Turning away from terrain by the smaller of the nearest clear turns to
 // either side (89 when none is within reach), the higher side on a tie.
-void E035AvoidTerrain(Ev& e) {
+void AvoidTerrain(Ev& e) {
     const double dir = e[set_dir];
-    if (E035Clear(e, dir)) return;
+    if (Clear(e, dir)) return;
     const auto search = [&](double side) {
         for (int32_t k = 1; k <= 89; ++k)
-            if (E035Clear(e, dir + side * k)) return k;
+            if (Clear(e, dir + side * k)) return k;
         return 89;
     };
     const int32_t left = search(-1), right = search(1);
@@ -95,7 +94,7 @@ void E035AvoidTerrain(Ev& e) {
 
 // Homing on a point circling her at 64 pixels (at most 3 degrees a step),
 // or meandering by a swing whose own period drifts.
-void E035Steer(Ev& e) {
+void Steer(Ev& e) {
     if (e[homing_move]) {
         e[target_rot] += 5;
         const double rot = e[target_rot];
@@ -111,14 +110,14 @@ void E035Steer(Ev& e) {
 }
 
 // The path one place on, and the segments on it every ten places.
-void E035Path(Ev& e) {
+void Path(Ev& e) {
     for (const auto& [ring, value] : {std::pair{&afterarray_x, &bv_x}, std::pair{&afterarray_y, &bv_y},
                                       std::pair{&afterarray_angle, &bv_image_angle}}) {
-        e[*ring] = e.script(vsl_Script_array_shift, e[*ring], 0, k035Path);
+        e[*ring] = e.script(vsl_Script_array_shift, e[*ring], 0, kPath);
         e[*ring][0] = e[*value];
     }
-    for (int32_t i = 0; i < k035Segments; ++i) {
-        const int32_t segment = E035Segment(e, i);
+    for (int32_t i = 0; i < kSegments; ++i) {
+        const int32_t segment = Segment(e, i);
         e.of(segment)[bv_x] = e[afterarray_x][10 * i + 10];
         e.of(segment)[bv_y] = e[afterarray_y][10 * i + 10];
     }
@@ -128,14 +127,14 @@ void E035Path(Ev& e) {
 // The creature's hit points are the lowest of all its parts; a loss taken
 // by a segment shows as a floating number near the head and drops orbs
 // for half of it.
-void E035ShareHitPoints(Ev& e) {
+void ShareHitPoints(Ev& e) {
     double lowest = e[enemy_hp];
-    for (int32_t i = 0; i < k035Segments; ++i) {
-        const double hp = e.of(E035Segment(e, i))[enemy_hp];
+    for (int32_t i = 0; i < kSegments; ++i) {
+        const double hp = e.of(Segment(e, i))[enemy_hp];
         if (Gt(lowest, hp)) lowest = hp;
     }
-    for (int32_t i = 0; i < k035Segments; ++i)
-        e.of(E035Segment(e, i))[enemy_hp] = lowest;
+    for (int32_t i = 0; i < kSegments; ++i)
+        e.of(Segment(e, i))[enemy_hp] = lowest;
     const double hp = e[enemy_hp];
     if (Gt(hp, lowest)) {
         const double nx = e[bv_x] + random_range(e, -16, 16);
@@ -150,15 +149,19 @@ void E035ShareHitPoints(Ev& e) {
     e[enemy_hp] = lowest;
 }
 
-bool E035OutsideArea(Ev& e) {
+// Is the head outside the screen area the status display publishes?
+bool OutsideArea(Ev& e) {
     const double gx = e.of(obj_gauge)[xx], gy = e.of(obj_gauge)[yy];
     const double x = e[bv_x], y = e[bv_y];
-    return Lt(x, gx) || Gt(x, gx + k035AreaWidth) || Lt(y, gy) || Gt(y, gy + k035AreaHeight);
+    return Lt(x, gx) || Gt(x, gx + kAreaWidth) || Lt(y, gy) || Gt(y, gy + kAreaHeight);
 }
 
-void E035Movement(Ev& e) {
-    E035Timelines(e);
-    if (E035OutsideArea(e)) {
+// One movement: the timelines, homing while outside the area, the step
+// along the heading unless halted, the turn away from terrain, the
+// steering and the path, and the shared hit points.
+void Movement(Ev& e) {
+    Timelines(e);
+    if (OutsideArea(e)) {
         e[homing_move] = 1;
         e[move_stop] = 0;
     }
@@ -169,34 +172,36 @@ void E035Movement(Ev& e) {
         e[bv_y] += cos360(e, dir) * speed;
     }
     e[bv_image_angle] = e[set_dir];
-    E035AvoidTerrain(e);
+    AvoidTerrain(e);
     if (moving) {
-        E035Steer(e);
-        E035Path(e);
+        Steer(e);
+        Path(e);
     }
-    E035ShareHitPoints(e);
+    ShareHitPoints(e);
 }
 
 // The looping creature sound, louder the nearer the head is to the middle
 // of the screen area; the loudest request of a step wins.
-void E035Sound(Ev& e) {
+void Sound(Ev& e) {
     const double gx = e.of(obj_gauge)[xx], gy = e.of(obj_gauge)[yy];
     const double x = e[bv_x], y = e[bv_y];
-    if (!(Lt(gx, x) && Lt(x, gx + k035AreaWidth) && Lt(gy, y) && Lt(y, gy + k035AreaHeight))) return;
+    if (!(Lt(gx, x) && Lt(x, gx + kAreaWidth) && Lt(gy, y) && Lt(y, gy + kAreaHeight))) return;
     if (!Eq(e[move_stop], 0)) return;
-    const double distance =
-        Num(e.call(fn_point_distance, x, y, gx + k035AreaWidth / 2, gy + k035AreaHeight / 2));
+    const double distance = Num(e.call(fn_point_distance, x, y, gx + kAreaWidth / 2, gy + kAreaHeight / 2));
     const double volume = (1000 - distance) * 0.1;
     if (Lt(e.of(obj_audio_task)[volume_1514], volume)) e.of(obj_audio_task)[volume_1514] = volume;
 }
 
-void E035Behaviour(Ev& e) {
+// The creature's own step: the latch; awake (on its first step 70
+// movements, laying out its path), the movement and the sound; then depth
+// 600 whatever it did.
+void Behaviour(Ev& e) {
     EnemyActivation(e);
     if (!(Eq(e[frame_on], 0) && Eq(e[first_on], 0))) {
-        const int32_t moves = Truthy(e[first_on]) ? k035Path : 1;
+        const int32_t moves = Truthy(e[first_on]) ? kPath : 1;
         for (int32_t i = 0; i < moves; ++i)
-            E035Movement(e);
-        E035Sound(e);
+            Movement(e);
+        Sound(e);
     }
     e[first_on] = 0;
     e[bv_depth] = 600;
@@ -205,28 +210,24 @@ void E035Behaviour(Ev& e) {
 // The 22 body pieces from the tail to the front, every third place of the
 // path, then the head; each piece's legs run two frames ahead of the one
 // behind it.
-void E035DrawBody(Ev& e, double dy, double colour) {
+void DrawBody(Ev& e, double dy, double colour) {
     const double shake = e[dmage_shockwave];
     for (int32_t i = 22; i >= 1; --i) {
         const int32_t j = 3 * i;
         const bool tail = i == 22;
         const ScriptValue frame =
             tail ? e[bv_image_index].value() : Real(std::trunc(e[foot_anim] * 0.5 + 2 * i));
-        e.call(fn_draw_sprite_ext, tail ? k035Tail : k035Piece, frame, e[afterarray_x][j] + shake,
+        e.call(fn_draw_sprite_ext, tail ? kTail : kPiece, frame, e[afterarray_x][j] + shake,
                e[afterarray_y][j] + dy, 1, 1, e[afterarray_angle][j], colour, 1);
     }
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x] + shake, e[bv_y] + dy,
            e[bv_image_xscale], e[bv_image_yscale], e[bv_image_angle], colour, 1);
 }
 
-void E035DrawFlashed(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    E035DrawBody(e, 0, k035White);
+// The body once more, white, for the flash pass.
+void DrawFlashed(Ev& e) {
+    DrawBody(e, 0, kWhite);
 }
-
-} // namespace game::enemies::NSenemy_0_035
-
-namespace game::enemies::NSenemy_0_035 {
 
 // The combat record (250 hit points shared by the whole body, a weak spot
 // for the second attribute fixed by where it was placed), its movement
@@ -252,14 +253,14 @@ extern "C" void vsl_Object_NSenemy_0_035_Create_0(CInstance* self, CInstance* ot
     e.line(2);
     for (const VarCell* ring : {&afterarray_x, &afterarray_y, &afterarray_angle})
         e[*ring] = game::ArrayLiteral({});
-    for (int32_t i = 0; i < k035Path; ++i) {
+    for (int32_t i = 0; i < kPath; ++i) {
         for (const auto& [ring, value] : {std::pair{&afterarray_x, &bv_x}, std::pair{&afterarray_y, &bv_y},
                                           std::pair{&afterarray_angle, &bv_image_angle}})
             e[*ring][game::ArrayLength(e[*ring])] = e[*value];
     }
     e.line(3);
     e[afterarray_ob] = game::ArrayLiteral({});
-    for (int32_t i = 0; i < k035Segments; ++i) {
+    for (int32_t i = 0; i < kSegments; ++i) {
         const ScriptValue segment = e.call(fn_instance_create_depth, e[bv_x], e[bv_y], 0, obj_NSenemy_0_035a);
         e[afterarray_ob][i] = segment;
         e.of(IdOf(segment))[master_ob] = e[bv_id];
@@ -277,19 +278,10 @@ extern "C" void vsl_Object_NSenemy_0_035_Create_0(CInstance* self, CInstance* ot
 // hit stop), then the creature's own step, which ends at depth 600.
 extern "C" void vsl_Object_NSenemy_0_035_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e)) return;
-    e.line(1);
-    EnemyDepth(e, EnemyDepthRule::Fixed, 0);
-    EnemyRedBar(e);
-    e.line(2);
-    if (EnemyDeath(e)) EnemyOrbs(e, 35, 10);
-    e.line(3);
-    EnemyHitFlash(e);
-    EnemyHitShake(e);
-    if (EnemyTimeGate(e)) return;
-    if (EnemyOffScreen(e)) return;
-    e.line(4);
-    E035Behaviour(e);
+    EnemyFrameStep(e, {.depth = EnemyDepthRule::Fixed,
+                       .depthValue = 0,
+                       .death = {.orbs = 35, .coins = 10},
+                       .behaviour = Behaviour});
 }
 
 // The whole body three times: a black shadow 5 pixels lower, the body
@@ -298,13 +290,13 @@ extern "C" void vsl_Object_NSenemy_0_035_Draw_0(CInstance* self, CInstance* othe
     Event e(self, other, __func__);
     if (EnemyOffScreen(e, 128, 128)) return;
     e.call(fn_gpu_set_fog, 1, 0, 0, 1);
-    E035DrawBody(e, 5, k035White);
-    e.call(fn_gpu_set_fog, 0, k035White, 0, 0);
+    DrawBody(e, 5, kWhite);
+    e.call(fn_gpu_set_fog, 0, kWhite, 0, 0);
     e.line(1);
     const double dark = Num(e.call(fn_make_colour_rgb, 128, 128, 128));
-    E035DrawBody(e, 0, dark);
+    DrawBody(e, 0, dark);
     e.line(2);
-    EnemyFlashPass(e, E035DrawFlashed);
+    EnemyFlashPass(e, DrawFlashed);
 }
 
 // Nothing: the head's Destroy is empty.
@@ -313,9 +305,6 @@ extern "C" void vsl_Object_NSenemy_0_035_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_035_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_035)
 
 } // namespace game::enemies::NSenemy_0_035

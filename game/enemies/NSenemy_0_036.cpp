@@ -18,34 +18,28 @@ namespace game::enemies::NSenemy_0_036 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-constexpr double k036Stand = 615, k036Run = 616, k036Attack = 617, k036HopEffect = 410;
+constexpr double kStand = 615, kRun = 616, kAttack = 617, kHopEffect = 410;
 // The hop at 35, frame 1 from the hop on; its sound comes after its shake
-// (E036Hop).
-constexpr EnemyPounce k036Pounce{.leapAt = 35, .sound = -1, .risingFrames = false};
-constexpr double k036HopSound = 12;
-
-game::Var temp_attri_array("temp_attri_array"), attack_end("attack_end");
-
-bool E036Is(Ev& e, const VarCell& var, double value) {
-    return Eq(e[var], value);
-}
+// (Hop).
+constexpr EnemyPounce kPounce{.leapAt = 35, .sound = -1, .risingFrames = false};
+constexpr double kHopSound = 12;
 
 // The hop's light shake, its sound and the dust at its feet, 32 pixels
 // to the right whichever way it faces.
-void E036Hop(Ev& e) {
+void Hop(Ev& e) {
     e.script(vsl_Script_window_shake, 2);
-    e.call(fn_audio_play_sound, k036HopSound, 10, 0);
+    e.call(fn_audio_play_sound, kHopSound, 10, 0);
     const int32_t dust = e.create(e[bv_x] + 32, e[bv_y] + 48, e[bv_depth] + 10, obj_total_effect_ob);
-    e.of(dust)[bv_sprite_index] = k036HopEffect;
+    e.of(dust)[bv_sprite_index] = kHopEffect;
     e.of(dust)[bv_image_xscale] = e[bv_image_xscale];
 }
 
 // The recovery in whole steps: the attack sprite's frame 0 until 30.
-void E036Recovery(Ev& e) {
+void Recovery(Ev& e) {
     if (!Ge(e[attack_end], 1)) return;
     const double end = e[attack_end] + 1;
     e[attack_end] = end;
-    e[bv_sprite_index] = k036Attack;
+    e[bv_sprite_index] = kAttack;
     if (Lt(end, 30)) e[bv_image_index] = 0;
     if (Ge(end, 30)) {
         e[attack_end] = 0;
@@ -53,16 +47,20 @@ void E036Recovery(Ev& e) {
     }
 }
 
-void E036Behaviour(Ev& e) {
+// The runner's own step: the latch, first facing, distance keeping while
+// not recovering, the charge chance and the hop, the dashes and walks with
+// their push-outs, gravity, the ceiling, the landing with its shake, the
+// recovery, the trail and the water.
+void Behaviour(Ev& e) {
     const double s = global[slow_speed];
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     EnemyActivation(e);
     EnemyWalkerFirstFacing(e, px);
-    if (E036Is(e, attack_end, 0)) EnemyWalkerKeepDistance(e, px, s);
+    if (Eq(e[attack_end], 0)) EnemyWalkerKeepDistance(e, px, s);
     EnemyWalkerChargeChance(e, px, py);
-    if (E036Is(e, attack_on, 1) && E036Is(e, attack_end, 0)) {
-        EnemyWalkerPounce(e, px, s, k036Pounce);
-        if (EnemySlowRound(e, e[attack_count], k036Pounce.leapAt)) E036Hop(e);
+    if (Eq(e[attack_on], 1) && Eq(e[attack_end], 0)) {
+        EnemyWalkerPounce(e, px, s, kPounce);
+        if (EnemySlowRound(e, e[attack_count], kPounce.leapAt)) Hop(e);
     }
     EnemyWalkerDashes(e, s, true);
     EnemyWalkerWalks(e, s);
@@ -76,15 +74,11 @@ void E036Behaviour(Ev& e) {
         }
         EnemyWalkerLand(e, true);
     }
-    E036Recovery(e);
+    Recovery(e);
     EnemyWalkerSettle(e);
     EnemyTrailPush(e, 15, EnemyTrailSixth::None);
     EnemyWalkerWater(e);
 }
-
-} // namespace game::enemies::NSenemy_0_036
-
-namespace game::enemies::NSenemy_0_036 {
 
 // The combat record (1000 hit points, the sixth attribute's entry raised
 // by where it was placed) and the table the status panel shows, the tile
@@ -102,7 +96,7 @@ extern "C" void vsl_Object_NSenemy_0_036_Create_0(CInstance* self, CInstance* ot
     e.line(1);
     e[temp_attri_array] = e[attri_array];
     EnemyCollisionTiles(e);
-    EnemyWalkerCreate(e, {k036Stand, k036Run, k036Attack});
+    EnemyWalkerCreate(e, {kStand, kRun, kAttack});
     e[ysize] = 80;
     e[player_distance] = 96;
     e[attack_end] = 0;
@@ -115,35 +109,20 @@ extern "C" void vsl_Object_NSenemy_0_036_Create_0(CInstance* self, CInstance* ot
 // runner's own step.
 extern "C" void vsl_Object_NSenemy_0_036_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e)) return;
-    e.line(1);
-    EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
-    EnemyRedBar(e);
-    e.line(2);
-    if (EnemyDeath(e, EnemyExplosion::Big)) {
-        EnemyStatusMarker(e);
-        EnemyOrbs(e, 37, 12);
-    }
-    e.line(3);
-    EnemyHitFlash(e);
-    EnemyHitShake(e);
-    if (EnemyHitStop(e)) return;
-    if (EnemyTimeGate(e)) return;
-    if (EnemyOffScreen(e)) return;
-    e.line(4);
-    E036Behaviour(e);
+    EnemyFrameStep(e, {.depth = EnemyDepthRule::PlayerPlus10,
+                       .death = {.explosion = EnemyExplosion::Big,
+                                 .orbs = 37,
+                                 .coins = 12,
+                                 .marker = EnemyMarker::BeforeOrbs},
+                       .hitStop = true,
+                       .behaviour = Behaviour});
 }
 
 // The copies of its pounce (entries 15, 10, 5 showing the attack sprite),
 // then the body.
 extern "C" void vsl_Object_NSenemy_0_036_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyTrailDraw(e, {.at = {15, 10, 5},
-                       .guard = &afterarray_index,
-                       .sixth = EnemyTrailSixth::None,
-                       .onlySprite = e[attack]});
-    EnemyDrawBody(e);
+    EnemyDraw(e, kEnemyPoseCopies);
 }
 
 // The trail clean-up.
@@ -153,9 +132,6 @@ extern "C" void vsl_Object_NSenemy_0_036_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_036_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_036)
 
 } // namespace game::enemies::NSenemy_0_036

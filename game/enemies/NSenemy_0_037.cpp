@@ -17,32 +17,33 @@ namespace game::enemies::NSenemy_0_037 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-constexpr double k037Hover = 167, k037Dash = 168, k037Launch = 172, k037WindUp = 173;
-constexpr double k037LaunchSound = 90;
+constexpr double kHover = 167, kDash = 168, kLaunch = 172, kWindUp = 173;
+constexpr double kLaunchSound = 90;
 // How far out the dash reaches.
-constexpr double k037Reach = 640;
+constexpr double kReach = 640;
 
-game::Var free_move("free_move"), attack_start_x("attack_start_x"), attack_start_y("attack_start_y"),
-    attack_dir("attack_dir"), attack_rot_speed("attack_rot_speed"), dis_dir("dis_dir");
+game::Var attack_start_x("attack_start_x"), attack_start_y("attack_start_y"), attack_dir("attack_dir"),
+    attack_rot_speed("attack_rot_speed"), dis_dir("dis_dir");
 
-bool E037FacesRight(Ev& e) {
+// Facing right (image_xscale 1)?
+bool FacesRight(Ev& e) {
     return Eq(e[bv_image_xscale], 1);
 }
 
 // Facing her, steering towards a point 128 pixels beside her on its own
 // side, and the swoop's trigger once ready and within reach.
-void E037Approach(Ev& e, double px, double py, double s) {
+void Approach(Ev& e, double px, double py, double s) {
     e[bv_image_xscale] = Lt(e[bv_x], px) ? 1 : -1;
-    EnemyFlierSteer(e, E037FacesRight(e) ? px - 128 : px + 128, py - 64, s);
+    EnemyFlierSteer(e, FacesRight(e) ? px - 128 : px + 128, py - 64, s);
     EnemyFlierReady(e, px, py, s);
 }
 
 // The aim during the wind-up, at most 5 degrees a step, held to the cone
 // 45 to 135 degrees facing right and 225 to 315 facing left.
-void E037WindUp(Ev& e) {
+void WindUp(Ev& e) {
     if (Lt(e[attack_anim], 3)) e[attack_anim] += 0.25;
     double dir = Num(e.script(vsl_Script_homing360, e[attack_dir], e[dis_dir], 5));
-    if (E037FacesRight(e)) {
+    if (FacesRight(e)) {
         if (Lt(dir, 45) || Ge(dir, 270)) dir = 45;
         if (Ge(dir, 135) && Lt(dir, 270)) dir = 135;
         e[bv_image_angle] = dir - 90;
@@ -57,24 +58,25 @@ void E037WindUp(Ev& e) {
     e[attack_start_y] = e[bv_y];
 }
 
-void E037Turn(Ev& e, double degrees) {
-    e[bv_image_angle] += E037FacesRight(e) ? -degrees : degrees;
+// The picture turned by `degrees` against its facing.
+void Turn(Ev& e, double degrees) {
+    e[bv_image_angle] += FacesRight(e) ? -degrees : degrees;
 }
 
 // The dash: the phase climbs by 3 to 180 while the flier runs out along
 // its line by 640 x sin(phase) and, from 90 on, comes back from the far
 // side; then it folds its wings and the swoop ends.
-void E037Dash(Ev& e, double count) {
+void Dash(Ev& e, double count) {
     if (Eq(count, 40)) {
-        E037Turn(e, 90);
-        e[bv_sprite_index] = k037Launch;
-        e.callIfPresent(fn_audio_play_sound, k037LaunchSound, 10, 0);
+        Turn(e, 90);
+        e[bv_sprite_index] = kLaunch;
+        e.callIfPresent(fn_audio_play_sound, kLaunchSound, 10, 0);
     }
     if (Lt(e[attack_rot_speed], 180)) {
         e[attack_rot_speed] += 3;
     } else {
         e[bv_image_angle] = 0;
-        e[bv_sprite_index] = k037WindUp;
+        e[bv_sprite_index] = kWindUp;
         if (Gt(e[attack_anim], 0)) {
             e[attack_anim] += -0.25;
         } else {
@@ -82,12 +84,12 @@ void E037Dash(Ev& e, double count) {
             e[attack_count] = 0;
             e[attack] = 0;
             e[free_move] = 1;
-            e[bv_sprite_index] = k037Hover;
+            e[bv_sprite_index] = kHover;
             e[knockback_dir] = 0;
         }
     }
     const double phase = e[attack_rot_speed], dir = e[attack_dir];
-    const double r = k037Reach * sin360(e, phase);
+    const double r = kReach * sin360(e, phase);
     const double dx = r * sin360(e, dir), dy = r * cos360(e, dir);
     const double sx = e[attack_start_x], sy = e[attack_start_y];
     if (Lt(phase, 90)) {
@@ -102,22 +104,22 @@ void E037Dash(Ev& e, double count) {
         e[bv_y] = sy - dy;
     }
     if (Eq(phase, 9)) {
-        E037Turn(e, 180);
-        e[bv_sprite_index] = k037Dash;
+        Turn(e, 180);
+        e[bv_sprite_index] = kDash;
     }
     if (Eq(phase, 171)) {
-        E037Turn(e, 180);
-        e[bv_sprite_index] = k037Launch;
+        Turn(e, 180);
+        e[bv_sprite_index] = kLaunch;
     }
 }
 
 // The swoop in whole steps: the aim taken at its start, the wind-up to 39,
 // the dash from 40.
-void E037Swoop(Ev& e, double px, double py) {
+void Swoop(Ev& e, double px, double py) {
     if (Eq(e[attack_count], 0)) {
-        e[bv_sprite_index] = k037WindUp;
+        e[bv_sprite_index] = kWindUp;
         e[free_move] = 0;
-        e[attack_dir] = E037FacesRight(e) ? 90 : 270;
+        e[attack_dir] = FacesRight(e) ? 90 : 270;
         const float towards =
             static_cast<float>(Num(e.call(fn_point_direction, e[bv_x], e[bv_y], px, py - 32)));
         const float aim = towards + 90.0f;
@@ -126,27 +128,25 @@ void E037Swoop(Ev& e, double px, double py) {
     e[attack_count] += 1;
     e[bv_image_index] = e[attack_anim];
     const double count = e[attack_count];
-    if (Gt(count, 0) && Lt(count, 40)) E037WindUp(e);
-    if (Ge(count, 40)) E037Dash(e, count);
+    if (Gt(count, 0) && Lt(count, 40)) WindUp(e);
+    if (Ge(count, 40)) Dash(e, count);
 }
 
-void E037Behaviour(Ev& e) {
+// The flier's own step: the latch (held through a swoop); awake, swoop or
+// approach, the drift while free, and the trail.
+void Behaviour(Ev& e) {
     EnemyActivation(e, {.heldBy = &attack});
     if (Eq(e[frame_on], 0)) return;
     const double s = global[slow_speed];
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     if (Eq(e[attack], 1)) {
-        E037Swoop(e, px, py);
+        Swoop(e, px, py);
     } else {
-        E037Approach(e, px, py, s);
+        Approach(e, px, py, s);
     }
     if (Eq(e[free_move], 1)) EnemyFlierDrift(e, 0.5, s);
     EnemyTrailPush(e, 20, EnemyTrailSixth::Angle);
 }
-
-} // namespace game::enemies::NSenemy_0_037
-
-namespace game::enemies::NSenemy_0_037 {
 
 // The combat record (33 hit points, immune to the first attribute), then
 // its approach and swoop state (random timer, phase and offsets, in that
@@ -175,18 +175,11 @@ extern "C" void vsl_Object_NSenemy_0_037_Create_0(CInstance* self, CInstance* ot
 // off-screen gate; awake through a swoop), then the flier's own step.
 extern "C" void vsl_Object_NSenemy_0_037_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e)) return;
-    e.line(1);
-    EnemyDepth(e, EnemyDepthRule::Fixed, 0);
-    EnemyRedBar(e);
-    e.line(2);
-    if (EnemyDeath(e)) EnemyOrbs(e, 15, 4);
-    e.line(3);
-    EnemyHitFlash(e);
-    EnemyHitShake(e);
-    if (EnemyTimeGate(e)) return;
-    e.line(4);
-    E037Behaviour(e);
+    EnemyFrameStep(e, {.depth = EnemyDepthRule::Fixed,
+                       .depthValue = 0,
+                       .death = {.orbs = 15, .coins = 4},
+                       .offScreen = false,
+                       .behaviour = Behaviour});
 }
 
 // Three sea-green copies from the ring (entries 12, 8, 4), then the body.
@@ -205,9 +198,6 @@ extern "C" void vsl_Object_NSenemy_0_037_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_037_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_037)
 
 } // namespace game::enemies::NSenemy_0_037

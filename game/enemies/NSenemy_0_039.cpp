@@ -15,24 +15,24 @@ namespace game::enemies::NSenemy_0_039 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-constexpr double k039Stand = 592, k039Walk = 593, k039Aim = 594, k039Fire = 595;
+constexpr double kStand = 592, kWalk = 593, kAim = 594, kFire = 595;
 // The poses through the animation driver; the firing pose loops from
 // frame 4 at 20 sixtieths of a frame a step.
-constexpr EnemyStriker k039Poses{.standing = k039Stand,
-                                 .walking = k039Walk,
-                                 .windUp = k039Aim,
-                                 .strike = k039Fire,
-                                 .strikeAt = 40,
-                                 .soundAt = 40,
-                                 .endAt = 50,
-                                 .sound = -1};
+constexpr EnemyStriker kPoses{.standing = kStand,
+                              .walking = kWalk,
+                              .windUp = kAim,
+                              .strike = kFire,
+                              .strikeAt = 40,
+                              .soundAt = 40,
+                              .endAt = 50,
+                              .sound = -1};
 
-game::Var attack_continuous("attack_continuous"), set_dir("set_dir"), loop_audio_1501("loop_audio_1501");
+game::Var attack_continuous("attack_continuous"), loop_audio_1501("loop_audio_1501");
 
 // At the end of a cycle, with her middle within 128 up or down: an attack
 // of the streak (the fourth ends the streak with a new cycle); without, a
 // new cycle.
-void E039AttackChance(Ev& e, double py) {
+void AttackChance(Ev& e, double py) {
     if (!Ge(e[system_count], 150 + e[system_random])) return;
     const double y = e[bv_y];
     if (Lt(y - 128, py - 32) && Gt(y + 128, py - 32) && Eq(e[attack_on], 0)) {
@@ -53,46 +53,44 @@ void E039AttackChance(Ev& e, double py) {
 
 // The attack's 50 steps: turn at 1, aim, the shot at 40 (38 pixels in
 // front, 8 above, one depth nearer), back to standing at 50.
-void E039Attack(Ev& e, double px, double s) {
+void Attack(Ev& e, double px, double s) {
     const double count = e[attack_count] + s;
     e[attack_count] = count;
     if (EnemySlowRound(e, count, 1)) EnemyWalkerFace(e, px);
-    if (!Eq(e[bv_sprite_index], k039Fire)) e[sprite_anim] = k039Aim;
+    if (!Eq(e[bv_sprite_index], kFire)) e[sprite_anim] = kAim;
     if (EnemySlowRound(e, count, 40)) {
-        e[sprite_anim] = k039Fire;
+        e[sprite_anim] = kFire;
         const double facing = e[bv_image_xscale];
-        const ScriptValue shot = e.call(fn_instance_create_depth, e[bv_x] - 38 * facing, e[bv_y] - 8,
-                                        e[bv_depth] - 1, obj_NSenemy_0_040);
-        e.of(IdOf(shot))[set_dir] = -90 * facing;
+        const int32_t shot = e.create(e[bv_x] - 38 * facing, e[bv_y] - 8, e[bv_depth] - 1, obj_NSenemy_0_040);
+        e.of(shot)[set_dir] = -90 * facing;
         e.of(obj_audio_task)[loop_audio_1501] = 1;
     }
     if (EnemySlowRound(e, count, 50)) {
         e[attack_on] = 0;
-        e[sprite_anim] = k039Stand;
+        e[sprite_anim] = kStand;
     }
 }
 
-void E039Behaviour(Ev& e) {
+// The walker's own step: first facing, distance keeping, the attack
+// chance and the attack, the walks with their push-outs, gravity, the
+// landing and the animation.
+void Behaviour(Ev& e) {
     const double s = global[slow_speed];
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
-    const EnemyWalkerPoses poses{.cell = &sprite_anim, .stand = k039Stand, .run = k039Walk};
+    const EnemyWalkerPoses poses{.cell = &sprite_anim, .stand = kStand, .run = kWalk};
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s, poses);
     // A walking decision also ends the streak.
     if (Eq(e[frame_on], 1) && EnemySlowRound(e, e[system_count], 30 + e[system_random]))
         e[attack_continuous] = 0;
-    E039AttackChance(e, py);
-    if (e[attack_on]) E039Attack(e, px, s);
+    AttackChance(e, py);
+    if (e[attack_on]) Attack(e, px, s);
     EnemyWalkerWalks(e, s, poses);
     EnemyWalkerGravity(e, s);
     if (EnemyWalkerFootSolid(e)) EnemyWalkerLand(e, true);
     EnemyWalkerSettle(e);
     e.script(vsl_Script_cnc_animation, 0);
 }
-
-} // namespace game::enemies::NSenemy_0_039
-
-namespace game::enemies::NSenemy_0_039 {
 
 // The combat record (130 hit points, the third attribute's entry raised by
 // where it was placed, double damage from the sixth), then the walker
@@ -106,7 +104,7 @@ extern "C" void vsl_Object_NSenemy_0_039_Create_0(CInstance* self, CInstance* ot
                     .attri = {5, 5, 5 + EnemySeeded(e, 3.9), 5, 5, 10, 5},
                     .terrain = true});
     e.line(1);
-    EnemyStrikerCreate(e, k039Poses);
+    EnemyStrikerCreate(e, kPoses);
     e[player_distance] = 256;
     e[animloop][1] = 4;
     e[animloop][2] = 20;
@@ -118,38 +116,23 @@ extern "C" void vsl_Object_NSenemy_0_039_Create_0(CInstance* self, CInstance* ot
 // the walker's own step.
 extern "C" void vsl_Object_NSenemy_0_039_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e)) return;
-    e.line(1);
-    EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
-    EnemyRedBar(e);
-    e.line(2);
-    if (EnemyDeath(e)) {
-        EnemyOrbs(e, 30, 7);
-        EnemyStatusMarker(e);
-        EnemyItemDrop(e, "bow", 12, 25);
-    }
-    e.line(3);
-    EnemyHitFlash(e);
-    EnemyHitShake(e);
-    if (EnemyHitStop(e)) return;
-    if (EnemyTimeGate(e)) return;
-    if (EnemyOffScreen(e)) return;
-    EnemyActivation(e);
-    e.line(4);
-    E039Behaviour(e);
+    EnemyFrameStep(e, {.depth = EnemyDepthRule::PlayerPlus10,
+                       .death = {.orbs = 30,
+                                 .coins = 7,
+                                 .marker = EnemyMarker::AfterOrbs,
+                                 .drop = {.kind = "bow", .count = 12, .every = 25}},
+                       .hitStop = true,
+                       .latch = true,
+                       .behaviour = Behaviour});
 }
 
 // The body with its flash.
 extern "C" void vsl_Object_NSenemy_0_039_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyDrawBody(e);
+    EnemyDraw(e);
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_039_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_039)
 
 } // namespace game::enemies::NSenemy_0_039

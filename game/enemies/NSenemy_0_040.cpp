@@ -16,42 +16,34 @@ namespace game::enemies::NSenemy_0_040 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-constexpr double k040BrokenImage = 129, k040BreakSound = 124;
+constexpr double kBrokenImage = 129, kBreakSound = 124;
 
-game::Var atk_on("atk_on"), super_knockback("super_knockback");
+game::Var super_knockback("super_knockback");
 
 // Terrain 6 pixels ahead: a still image of the shot stays behind, 20 depth
 // units nearer, and the shot is gone with a sound.
-void E040Break(Ev& e) {
-    const int32_t image =
-        IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y], e[bv_depth] - 20, obj_zeva_knife_deseffect));
-    e.of(image)[bv_sprite_index] = k040BrokenImage;
+void Break(Ev& e) {
+    const int32_t image = e.create(e[bv_x], e[bv_y], e[bv_depth] - 20, obj_zeva_knife_deseffect);
+    e.of(image)[bv_sprite_index] = kBrokenImage;
     e.of(image)[bv_image_angle] = e[bv_image_angle];
     e.of(image)[bv_image_speed] = 0;
     e.of(image)[bv_image_index] = 0;
     e.call(fn_instance_destroy);
-    e.callIfPresent(fn_audio_play_sound, k040BreakSound, 10, 0);
+    e.callIfPresent(fn_audio_play_sound, kBreakSound, 10, 0);
 }
-
-} // namespace game::enemies::NSenemy_0_040
-
-namespace game::enemies::NSenemy_0_040 {
 
 // The shot's record (never hit, 25 damage on touch), then its flight at
 // 10 pixels a step and the strong knock-back.
 extern "C" void vsl_Object_NSenemy_0_040_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(e, {.hp = 20,
-                           .atk = 25,
-                           .experience = 2,
-                           .category = false,
-                           .invincible = 3,
-                           .attri = {5, 0, 4, 5, 5, 5, 5}});
-    e[atk_on] = 0;
-    EnemyCollisionTiles(e);
-    e.line(1);
-    e[set_dir] = 0;
-    e[set_speed] = 10;
+    EnemyShotCreate(e, {.record = {.hp = 20,
+                                   .atk = 25,
+                                   .experience = 2,
+                                   .category = false,
+                                   .invincible = 3,
+                                   .attri = {5, 0, 4, 5, 5, 5, 5}},
+                        .speed = 10,
+                        .lineAfterTiles = true});
     e[knockback_dir] = 0;
     e[super_knockback] = 1;
 }
@@ -72,7 +64,7 @@ extern "C" void vsl_Object_NSenemy_0_040_Step_0(CInstance* self, CInstance* othe
     e.line(2);
     const double ax = e[bv_x] + sin360(e, dir) * 6;
     const double ay = e[bv_y] + cos360(e, dir) * 6;
-    if (EnemySolid(e, ax, ay)) E040Break(e);
+    if (EnemySolid(e, ax, ay)) Break(e);
     e[bv_image_index] = 0;
 }
 
@@ -83,9 +75,6 @@ extern "C" void vsl_Object_NSenemy_0_040_Draw_0(CInstance* self, CInstance* othe
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_040_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_040)
 
 } // namespace game::enemies::NSenemy_0_040

@@ -17,25 +17,29 @@ namespace game::enemies::NSenemy_0_041 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-constexpr double k041Fly = 157, k041Dash = 158, k041Spark = 159, k041Mote = 161;
+constexpr double kFly = 157, kDash = 158, kSpark = 159, kMote = 161;
 // Radians to the flier's degrees, with pi taken as 3.14.
-constexpr double k041Degrees = 57.324840764;
+constexpr double kDegrees = 57.324840764;
 
 game::Var chage_count("chage_count"), quick_move("quick_move"), quick_dir("quick_dir"),
     quick_count("quick_count");
 
-void E041Move(Ev& e, double dir, double distance) {
+// A move of `distance` along `dir` (0 down, 90 right).
+void Move(Ev& e, double dir, double distance) {
     e[bv_x] += sin360(e, dir) * distance;
     e[bv_y] += cos360(e, dir) * distance;
 }
 
-void E041StartDash(Ev& e, double dir) {
+// A dash at once towards `dir`, with a new charge.
+void StartDash(Ev& e, double dir) {
     e[chage_count] = random_range(e, -100, 0);
     e[quick_move] = 1;
     e[quick_dir] = dir;
 }
 
-bool E041KnifeIn(Ev& e, double top, double bottom) {
+// A knife of hers within 256 pixels across, from `top` to `bottom` about
+// its y?
+bool KnifeIn(Ev& e, double top, double bottom) {
     const double x = e[bv_x], y = e[bv_y];
     return IdOf(e.call(fn_collision_rectangle, x - 256, y + top, x + 256, y + bottom, obj_player_bullet, 0,
                        0)) >= 0;
@@ -44,7 +48,7 @@ bool E041KnifeIn(Ev& e, double top, double bottom) {
 // The charge: a dash once it reaches 100, in a random direction away from
 // straight at her (down when well above her, right when below her); a
 // knife at its height makes it dash down (knife above) or up (below).
-void E041Charge(Ev& e, double px, double py, double s) {
+void Charge(Ev& e, double px, double py, double s) {
     e[chage_count] += s;
     if (Ge(e[chage_count], 100)) {
         e[chage_count] = random_range(e, -100, 0);
@@ -56,26 +60,26 @@ void E041Charge(Ev& e, double px, double py, double s) {
         if (Lt(y, py - 32 - 80)) e[quick_dir] = random_range(e, -25, 25);
         if (Gt(y, py - 32 + 80)) e[quick_dir] = random_range(e, 65, 115);
     }
-    if (E041KnifeIn(e, -32, 0)) E041StartDash(e, 0);
-    if (E041KnifeIn(e, 1, 32)) E041StartDash(e, 180);
+    if (KnifeIn(e, -32, 0)) StartDash(e, 0);
+    if (KnifeIn(e, 1, 32)) StartDash(e, 180);
 }
 
 // The dash: wind-up frames 1 to 5, the lunge of 10 pixels a step (50 in
 // all at any slow-motion factor), a last jump of 32 pixels, recovery
 // frames 6 down to 1, then flying again at 17.
-void E041Dash(Ev& e, double s) {
+void Dash(Ev& e, double s) {
     e[quick_count] += s;
     const double count = e[quick_count], dir = e[quick_dir];
     if (EnemySlowRound(e, count, 1)) {
         e[bv_image_angle] = dir + 180;
-        e[bv_sprite_index] = k041Dash;
+        e[bv_sprite_index] = kDash;
     }
     if (Ge(count, 1) && Lt(count, 6)) e[bv_image_index] = count;
     if (Ge(count, 6) && Lt(count, 11)) {
         e[bv_image_index] = 6;
-        E041Move(e, dir, 10 * s);
+        Move(e, dir, 10 * s);
     }
-    if (EnemySlowRound(e, count, 11)) E041Move(e, dir, 32);
+    if (EnemySlowRound(e, count, 11)) Move(e, dir, 32);
     if (Ge(count, 11) && Lt(count, 17)) {
         e[bv_image_index] = 6 - (count - 11);
         e[bv_image_angle] = dir;
@@ -84,14 +88,14 @@ void E041Dash(Ev& e, double s) {
         e[quick_count] = 0;
         e[bv_image_index] = 0;
         e[bv_image_angle] = 0;
-        e[bv_sprite_index] = k041Fly;
+        e[bv_sprite_index] = kFly;
         e[quick_move] = 0;
     }
 }
 
 // A particle every 5 steps within 16 pixels, behind it: two in three
 // sparks, else a mote.
-void E041Trail(Ev& e) {
+void Trail(Ev& e) {
     e[effect_count] += 1;
     if (!Ge(e[effect_count], 5)) return;
     e[effect_count] = 0;
@@ -99,29 +103,28 @@ void E041Trail(Ev& e) {
     const double ex = e[bv_x] + random_range(e, -16, 16);
     const double ey = e[bv_y] + random_range(e, -16, 16);
     const int32_t particle = e.create(ex, ey, e[bv_depth] + 10, obj_total_effect_ob);
-    e.of(particle)[bv_sprite_index] = Eq(kind, 2) ? k041Mote : k041Spark;
+    e.of(particle)[bv_sprite_index] = Eq(kind, 2) ? kMote : kSpark;
 }
 
-void E041Behaviour(Ev& e) {
+// The flier's own step: awake, its speed growing to 0.5, the drift
+// towards her, the facing, then the dash or the charge; the particle trail
+// awake or not.
+void Behaviour(Ev& e) {
     if (e[frame_on]) {
         const double s = global[slow_speed];
         const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
         if (Lt(e[move_speed], 0.5)) e[move_speed] += 0.025;
-        const double aim = Num(e.call(fn_arctan2, px - e[bv_x], (py - 24) - e[bv_y])) * k041Degrees;
-        E041Move(e, aim, e[move_speed] * s);
+        const double aim = Num(e.call(fn_arctan2, px - e[bv_x], (py - 24) - e[bv_y])) * kDegrees;
+        Move(e, aim, e[move_speed] * s);
         e[bv_image_xscale] = Lt(e[bv_x], px) ? 1 : -1;
         if (e[quick_move]) {
-            E041Dash(e, s);
+            Dash(e, s);
         } else {
-            E041Charge(e, px, py, s);
+            Charge(e, px, py, s);
         }
     }
-    E041Trail(e);
+    Trail(e);
 }
-
-} // namespace game::enemies::NSenemy_0_041
-
-namespace game::enemies::NSenemy_0_041 {
 
 // The combat record (27 hit points, the second attribute's entry fixed by
 // where it was placed), then its drift, charge and dash state (the charge
@@ -146,27 +149,17 @@ extern "C" void vsl_Object_NSenemy_0_041_Create_0(CInstance* self, CInstance* ot
 // the flier's own step.
 extern "C" void vsl_Object_NSenemy_0_041_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyPauseGates(e)) return;
-    e.line(1);
-    EnemyDepth(e, EnemyDepthRule::Fixed, 0);
-    EnemyRedBar(e);
-    e.line(2);
-    if (EnemyDeath(e)) EnemyOrbs(e, 20, 5);
-    e.line(3);
-    EnemyHitFlash(e);
-    EnemyHitShake(e);
-    if (EnemyTimeGate(e)) return;
-    if (EnemyOffScreen(e)) return;
-    EnemyActivation(e);
-    e.line(4);
-    E041Behaviour(e);
+    EnemyFrameStep(e, {.depth = EnemyDepthRule::Fixed,
+                       .depthValue = 0,
+                       .death = {.orbs = 20, .coins = 5},
+                       .latch = true,
+                       .behaviour = Behaviour});
 }
 
 // The body with its flash.
 extern "C" void vsl_Object_NSenemy_0_041_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyDrawBody(e);
+    EnemyDraw(e);
 }
 
 // Nothing: the flier's Destroy is empty.
@@ -175,9 +168,6 @@ extern "C" void vsl_Object_NSenemy_0_041_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_041_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_041)
 
 } // namespace game::enemies::NSenemy_0_041

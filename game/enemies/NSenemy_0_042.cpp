@@ -16,27 +16,20 @@ namespace game::enemies::NSenemy_0_042 {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var atk_on("atk_on"), move_rot("move_rot");
-
-} // namespace game::enemies::NSenemy_0_042
-
-namespace game::enemies::NSenemy_0_042 {
+game::Var move_rot("move_rot");
 
 // The shot's record (never hit, 30 damage on touch), then its flight:
 // full speed 7, no braking yet, no thrower until the thrower sets it.
 extern "C" void vsl_Object_NSenemy_0_042_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(e, {.hp = 20,
-                           .atk = 30,
-                           .experience = 2,
-                           .category = false,
-                           .invincible = 3,
-                           .attri = {5, 0, 4, 5, 5, 5, 5}});
-    e[atk_on] = 0;
-    EnemyCollisionTiles(e);
-    e.line(1);
-    e[set_dir] = 0;
-    e[set_speed] = 7;
+    EnemyShotCreate(e, {.record = {.hp = 20,
+                                   .atk = 30,
+                                   .experience = 2,
+                                   .category = false,
+                                   .invincible = 3,
+                                   .attri = {5, 0, 4, 5, 5, 5, 5}},
+                        .speed = 7,
+                        .lineAfterTiles = true});
     e[move_count] = 0;
     e[move_rot] = 0;
     e[master_ob] = -1;
@@ -86,9 +79,6 @@ extern "C" void vsl_Object_NSenemy_0_042_Draw_0(CInstance* self, CInstance* othe
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_NSenemy_0_042_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(NSenemy_0_042)
 
 } // namespace game::enemies::NSenemy_0_042

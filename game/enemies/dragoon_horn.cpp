@@ -20,30 +20,31 @@ namespace game::enemies::dragoon_horn {
 using namespace game::scripts;
 using namespace game::enemies;
 
-constexpr double kEnemyHornRising = 549, kEnemyHornSpark = 430;
-constexpr double kEnemyHornBounceSound = 123, kEnemyHornWakeSound = 63;
+constexpr double kRising = 549, kSpark = 430;
+constexpr double kBounceSound = 123, kWakeSound = 63;
 
 game::Var wakeup_mode("wakeup_mode"), wakeup_count("wakeup_count"), wakeup_vision("wakeup_vision"),
-    wakeup_effect("wakeup_effect"), feed_out_mode("feed_out_mode");
+    wakeup_effect("wakeup_effect");
 
-bool EnemyHornSolid(Ev& e, double dx = 0, double dy = 0) {
+// Is the point (dx, dy) off the horn's origin solid?
+bool Solid(Ev& e, double dx = 0, double dy = 0) {
     return EnemySolid(e, e[bv_x] + dx, e[bv_y] + dy);
 }
 
-// Out of a solid point one pixel at a time, ten at most, against `toward`.
-void EnemyHornBackOut(Ev& e, const VarCell& axis, double step) {
-    for (int32_t i = 0; i < 10 && EnemyHornSolid(e); ++i)
+// Out of a solid point a pixel at a time (`step`, 1 or -1), ten at most.
+void BackOut(Ev& e, const VarCell& axis, double step) {
+    for (int32_t i = 0; i < 10 && Solid(e); ++i)
         e[axis] += step;
 }
 
 // A floor or ceiling contact: out of it, the slope's drift, a landing
 // (settling when soft), the bounce and its sound.
-void EnemyHornContact(Ev& e) {
-    EnemyHornBackOut(e, bv_y, Le(e[gravity_C], 0) ? 1 : -1);
+void Contact(Ev& e) {
+    BackOut(e, bv_y, Le(e[gravity_C], 0) ? 1 : -1);
     double left = 0, right = 0;
     for (int32_t i = 0; i < 10; ++i) {
-        if (!EnemyHornSolid(e, -5, -5 + i)) left = i;
-        if (!EnemyHornSolid(e, 5, -5 + i)) right = i;
+        if (!Solid(e, -5, -5 + i)) left = i;
+        if (!Solid(e, 5, -5 + i)) right = i;
     }
     double velo = e[x_velo] + right - left;
     if (Gt(velo, 5)) velo = 5;
@@ -55,63 +56,65 @@ void EnemyHornContact(Ev& e) {
         fall *= 0.5;
     }
     e[gravity_C] = -fall;
-    e.call(fn_audio_play_sound, kEnemyHornBounceSound, 10, 0);
+    e.call(fn_audio_play_sound, kBounceSound, 10, 0);
 }
 
-void EnemyHornFlight(Ev& e) {
+// The flight: gravity to 8, the drag, the move across with its bounce
+// off walls, the fall with its floor or ceiling contact.
+void Flight(Ev& e) {
     if (Lt(e[gravity_C], 8)) e[gravity_C] += 0.1;
     e[x_velo] *= 0.99;
     e[bv_x] += double(e[x_velo]);
-    if (EnemyHornSolid(e)) {
-        EnemyHornBackOut(e, bv_x, Le(e[x_velo], 0) ? 1 : -1);
+    if (Solid(e)) {
+        BackOut(e, bv_x, Le(e[x_velo], 0) ? 1 : -1);
         e[x_velo] = -e[x_velo];
     }
     e[bv_y] += double(e[gravity_C]);
-    if (EnemyHornSolid(e)) EnemyHornContact(e);
+    if (Solid(e)) Contact(e);
 }
 
 // A spark of the rising, somewhere across the horn's width.
-void EnemyHornSpark(Ev& e) {
-    const double sx = e[bv_x] + Num(e.call(fn_random_range, -8, 8));
-    const int32_t spark =
-        IdOf(e.call(fn_instance_create_depth, sx, e[bv_y], e[bv_depth] - 10, obj_total_effect_ob));
-    e.of(spark)[bv_sprite_index] = kEnemyHornSpark;
+void Spark(Ev& e) {
+    const double sx = e[bv_x] + random_range(e, -8, 8);
+    const int32_t spark = e.create(sx, e[bv_y], e[bv_depth] - 10, obj_total_effect_ob);
+    e.of(spark)[bv_sprite_index] = kSpark;
     e.of(spark)[feed_out_mode] = 1;
     e.of(spark)[bv_image_xscale] = 0.25;
     e.of(spark)[bv_image_yscale] = 0.25;
-    const double quarter = std::floor(Num(e.call(fn_random_range, 0, 4)));
+    const double quarter = std::floor(random_range(e, 0, 4));
     e.of(spark)[bv_image_angle] = quarter * 90;
 }
 
-void EnemyHornWake(Ev& e) {
+// The waking: for 8 steps it edges away from near walls and turns to the
+// heroine; at 9 the sound, and gone without room for the walker; the
+// walker rises for 60 steps and then replaces it; a spark every fifth
+// step.
+void Wake(Ev& e) {
     const double count = e[wakeup_count] + 1;
     e[wakeup_count] = count;
     if (Le(count, 8)) {
-        if (EnemyHornSolid(e, -count)) e[bv_x] += 1;
-        if (EnemyHornSolid(e, count)) e[bv_x] += -1;
+        if (Solid(e, -count)) e[bv_x] += 1;
+        if (Solid(e, count)) e[bv_x] += -1;
         // The heroine is in every stage room; her x is read as it is.
         e[bv_image_xscale] = Lt(e.of(obj_player)[bv_x], e[bv_x]) ? 1 : -1;
     }
     if (Eq(count, 9)) {
-        e.call(fn_audio_play_sound, kEnemyHornWakeSound, 10, 0);
-        if (EnemyHornSolid(e, -8) || EnemyHornSolid(e, 8) || EnemyHornSolid(e, -8, -48) ||
-            EnemyHornSolid(e, 8, -48))
-            e.call(fn_instance_destroy);
+        e.call(fn_audio_play_sound, kWakeSound, 10, 0);
+        if (Solid(e, -8) || Solid(e, 8) || Solid(e, -8, -48) || Solid(e, 8, -48)) e.call(fn_instance_destroy);
     }
     if (Lt(e[wakeup_vision], 60)) {
         e[wakeup_vision] += 1;
         e[anim] += 1;
     }
     if (Eq(e[wakeup_vision], 60)) {
-        const int32_t walker =
-            IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y] - 32, e[bv_depth], obj_NSenemy_0_028));
+        const int32_t walker = e.create(e[bv_x], e[bv_y] - 32, e[bv_depth], obj_NSenemy_0_028);
         e.of(walker)[bv_image_xscale] = e[bv_image_xscale];
         e.call(fn_instance_destroy);
     }
     e[wakeup_effect] += 1;
     if (Ge(e[wakeup_effect], 1)) {
         e[wakeup_effect] = -4;
-        EnemyHornSpark(e);
+        Spark(e);
     }
 }
 
@@ -139,9 +142,9 @@ extern "C" void vsl_Object_dragoon_horn_Step_0(CInstance* self, CInstance* other
     Event e(self, other, __func__);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     e.line(1);
-    if (Eq(e[wakeup_mode], 0)) EnemyHornFlight(e);
+    if (Eq(e[wakeup_mode], 0)) Flight(e);
     e.line(2);
-    if (Eq(e[wakeup_mode], 1)) EnemyHornWake(e);
+    if (Eq(e[wakeup_mode], 1)) Wake(e);
     e.line(3);
     double turn = e[x_velo] * 10;
     if (Ge(turn, 0) && Lt(turn, 3)) turn = 3;
@@ -161,14 +164,11 @@ extern "C" void vsl_Object_dragoon_horn_Draw_0(CInstance* self, CInstance* other
     const double grey = 75 + 3 * e[wakeup_count];
     const double facing = e[bv_image_xscale];
     const ScriptValue colour = e.call(fn_make_colour_rgb, grey, grey, grey);
-    e.call(fn_draw_sprite_part_ext, kEnemyHornRising, e[anim] * 0.1, 0, 0, 96, 4 + vision,
-           e[bv_x] - 48 * facing, e[bv_y] - 3 - vision, facing, 1, colour, 1);
+    e.call(fn_draw_sprite_part_ext, kRising, e[anim] * 0.1, 0, 0, 96, 4 + vision, e[bv_x] - 48 * facing,
+           e[bv_y] - 3 - vision, facing, 1, colour, 1);
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_dragoon_horn_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(dragoon_horn)
 
 } // namespace game::enemies::dragoon_horn

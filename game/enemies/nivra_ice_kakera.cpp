@@ -15,16 +15,16 @@ namespace game::enemies::nivra_ice_kakera {
 using namespace game::scripts;
 using namespace game::enemies;
 
-game::Var landing_count("landing_count"), angle("angle");
+game::Var landing_count("landing_count");
 
 // A bounce off the ground, probed 11 pixels below the origin: at least 1.5
 // up-going, damped at random, slower across, a new spin.
-void EkBounce(Ev& e) {
+void Bounce(Ev& e) {
     if (Lt(e[gravity_C], 1)) e[gravity_C] = 1.5;
-    e[gravity_C] = -e[gravity_C] * Num(e.call(fn_random_range, 0.6, 0.95));
+    e[gravity_C] = -e[gravity_C] * random_range(e, 0.6, 0.95);
     e[landing_count] += 1;
     e[set_speed] *= 0.8;
-    e[angle] = e.call(fn_random_range, -5, 5);
+    e[angle] = random_range(e, -5, 5);
 }
 
 } // namespace game::enemies::nivra_ice_kakera
@@ -52,32 +52,29 @@ extern "C" void vsl_Object_nivra_ice_kakera_Step_0(CInstance* self, CInstance* o
     if (Truthy(e.script(vsl_Script_pause_code))) return;
     if (Truthy(e.script(vsl_Script_theworld))) return;
     e.line(1);
-    const double count_ = e[count] + 1;
-    e[count] = count_;
+    const double steps = e[count] + 1;
+    e[count] = steps;
     if (Ge(e[landing_count], 3)) {
-        const double alpha_ = e[alpha];
-        if (Gt(alpha_, 0)) {
-            e[alpha] = alpha_ - 0.05;
+        const double fade = e[alpha];
+        if (Gt(fade, 0)) {
+            e[alpha] = fade - 0.05;
         } else {
             e.call(fn_instance_destroy);
         }
     }
     const double speed = e[set_speed];
-    if (Eq(count_, 1)) e[gravity_C] = cos360(e, e[set_dir]) * speed;
+    if (Eq(steps, 1)) e[gravity_C] = cos360(e, e[set_dir]) * speed;
     e[bv_x] += sin360(e, e[set_dir]) * speed * slow;
-    if (EnemySolid(e, e[bv_x], e[bv_y]) && Gt(count_, 1)) e[set_dir] -= 180;
+    if (EnemySolid(e, e[bv_x], e[bv_y]) && Gt(steps, 1)) e[set_dir] -= 180;
     e.line(2);
     e[bv_y] += e[gravity_C] * slow;
     e[gravity_C] += 0.1 * slow;
-    if (EnemySolid(e, e[bv_x], e[bv_y] + 11)) EkBounce(e);
+    if (EnemySolid(e, e[bv_x], e[bv_y] + 11)) Bounce(e);
     e[bv_image_angle] += e[angle] * slow;
     e[bv_image_alpha] = e[alpha];
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_nivra_ice_kakera_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyPreCreate(e);
-}
+KK_ENEMY_PRECREATE(nivra_ice_kakera)
 
 } // namespace game::enemies::nivra_ice_kakera

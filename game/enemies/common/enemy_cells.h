@@ -1,17 +1,17 @@
 // The cells of the enemy folder: the combat record, the frame's own
-// variables, the variables of each enemy object written here, and what the
-// enemies read of other objects. One set for the whole folder, so that the
-// files of one unity batch never declare a name twice; the built-ins and
-// built-in variables of the script library (game/scripts/script_cells.h)
-// are reused. An enemy file adds its own variables here under its object's
-// heading.
+// variables, the variables that several enemy objects share, and what the
+// enemies read of other objects. The names of the script library
+// (game/scripts/script_cells.h) are reused, never declared again; a
+// variable only one enemy file uses stays in that file's namespace.
 //
 // Must stay true: every enemy reads the record through these cells only,
 // so the frame, the weapons' view of it and the enemies agree on each name.
-// Enemy files say `using namespace game::enemies;`, which in a unity batch
-// reaches the files after them: every name of the folder, here and in its
-// files' unnamed namespaces, carries the folder's prefixes (en_, eo_, ef_,
-// e000_, Enemy, Frame, E000, k000 ...), never a bare everyday name.
+// Each enemy file keeps its own cells, constants and helpers in its own
+// namespace (game::enemies::<file>), so nothing of it reaches the next
+// files of a unity batch; what lives here in game::enemies is the folder's
+// library: its cells under the game's names and its functions, which carry
+// the prefix Enemy. The library files keep their helpers in a namespace of
+// their own too (game::enemies::enemy_frame, ...).
 #pragma once
 
 #include "Files/Code/Code_Game.h"
@@ -34,13 +34,15 @@ extern game::Var afterarray_index, afterarray_image, afterarray_xscale, afterarr
 // --- other objects' and the globals --------------------------------------------------
 extern game::Var enemy_des_count, _y;
 
-// --- built-ins beyond the script library's -------------------------------------------
+// --- the fliers ---------------------------------------------------------------------------
+extern game::Var attack_sin, random_r_, move_x, free_move;
 
-// --- NSenemy_0_000, the hovering flier ------------------------------------------------
-extern game::Var attack_sin, random_r_, move_x;
+// --- the shots ------------------------------------------------------------------------------
+// `atk_on` (0 in every shot's Create) and `fire_random` (the trail's timer).
+extern game::Var atk_on, fire_random;
 
-// --- the strikers (NSenemy_0_001, NSenemy_0_028) ----------------------------------------
-// The animation driver's state (cnc_animation), kept by every object it animates.
+// --- the ice (the freezing pouncer's touch, the ice block and its shards) -------------------
+extern game::Var ice_count, angle;
 
 // slow_round(count, n): has a counter moved by the slow-motion factor reached n?
 bool EnemySlowRound(Ev& e, double count, double n);

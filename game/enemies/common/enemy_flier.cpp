@@ -14,16 +14,19 @@ using namespace game::scripts;
 
 namespace game::enemies {
 
-namespace {} // namespace
-
 void EnemyFlierCreate(Ev& e) {
     using namespace game::enemies::enemy_flier;
     e[frame_on] = 0;
     e[attack] = 0;
-    e[attack_count] = e.call(fn_random_range, -200, 100);
-    e[random_r_] = e.call(fn_random_range, 0, 360);
-    e[y_span] = e.call(fn_random_range, -32, 32);
-    e[x_span] = e.call(fn_random_range, -96, 96);
+    EnemyFlierStation(e);
+}
+
+void EnemyFlierStation(Ev& e) {
+    using namespace game::enemies::enemy_flier;
+    e[attack_count] = random_range(e, -200, 100);
+    e[random_r_] = random_range(e, 0, 360);
+    e[y_span] = random_range(e, -32, 32);
+    e[x_span] = random_range(e, -96, 96);
     for (const VarCell* v : {&move_dis_x, &move_dis_y, &move_x, &move_y})
         e[*v] = 0;
     e[temp_x] = e[bv_x];

@@ -1,7 +1,7 @@
 // The hovering fliers' shared behaviour: the flying caster and the
 // swooping dasher of stage 1 float about a point beside the heroine with
 // the same steering, wake to attack from the same box, and carry the same
-// after-image rings. Each flier file calls these pieces in its own order
+// after-image rings. Each flier file calls these routines in its own order
 // with its own numbers; its attack stays in its own file.
 //
 // The steering: the hover point is (bx + 16 sin r + `x_span`, by + `y_span`
@@ -28,9 +28,11 @@ namespace game::enemies {
 
 using namespace game::scripts;
 
-// Create: asleep, not attacking, a random readiness (-200 to 100), phase
-// and hover offsets, no velocity, the anchor on the spawn point.
+// Create: asleep, not attacking, then EnemyFlierStation.
 void EnemyFlierCreate(Ev& e);
+// Create: a random readiness (-200 to 100), phase and hover offsets, no
+// velocity, the anchor on the spawn point.
+void EnemyFlierStation(Ev& e);
 // Create: the rings of sprite, frame, x scale and the sixth at [0], and
 // those of x and y holding 21 copies of the spawn point.
 void EnemyFlierRings(Ev& e, EnemyTrailSixth sixth);

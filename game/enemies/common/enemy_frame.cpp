@@ -1,5 +1,5 @@
-// The common enemy frame's pieces (see enemy_frame.h). Each is the
-// statements of its piece in their order, on the calling enemy's variables.
+// The common enemy frame (see enemy_frame.h). Each step is the game's
+// statements in their order, on the calling enemy's variables.
 #include "game/enemies/common/enemy_frame.h"
 
 #include <cmath>
@@ -11,33 +11,28 @@
 using namespace vsl;
 
 namespace game::enemies::enemy_frame {
+
 using namespace game::scripts;
-} // namespace game::enemies::enemy_frame
 
-namespace game::enemies {
-
-namespace {
-
-constexpr double kFrameWhite = 16777215;
+constexpr double kWhite = 16777215;
 // The view every enemy measures itself against.
-constexpr double kFrameViewWidth = 640, kFrameViewHeight = 360;
+constexpr double kViewWidth = 640, kViewHeight = 360;
 
-int32_t FrameCreate(Ev& e, double depth, int32_t object) {
-    using namespace game::enemies::enemy_frame;
-    return IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y], depth, object));
+// instance_create_depth at the enemy's origin: the new instance's id.
+int32_t CreateHere(Ev& e, double depth, int32_t object) {
+    return e.create(e[bv_x], e[bv_y], depth, object);
 }
 
 // The record's values from `enemy_hp` to `enemy_hp_temp`, in the order the
 // frames set them.
-void FrameRecordValues(Ev& e, const EnemyRecordValues& v, bool withName) {
-    using namespace game::enemies::enemy_frame;
+void RecordValues(Ev& e, const EnemyRecordValues& v, bool withName) {
     e[enemy_hp] = v.hp;
     if (v.kind) e[enemy_id] = *v.kind;
     e[enemy_atk] = v.atk;
     e[experience] = v.experience;
     if (v.category) e[damage_category][5] = 0;
     if (withName && v.name != nullptr) e[enemy_name] = Text(v.name);
-    if (v.mp) e[enemy_mp] = e.call(fn_random_range, v.mp->low, v.mp->high);
+    if (v.mp) e[enemy_mp] = random_range(e, v.mp->low, v.mp->high);
     e[invincible] = v.invincible;
     e[attri_array] =
         game::ArrayLiteral({Real(v.attri[0]), Real(v.attri[1]), Real(v.attri[2]), Real(v.attri[3]),
@@ -46,26 +41,44 @@ void FrameRecordValues(Ev& e, const EnemyRecordValues& v, bool withName) {
     e[enemy_hp_temp] = e[enemy_hp];
 }
 
-ScriptValue FrameCamera(Ev& e) {
-    using namespace game::enemies::enemy_frame;
+// The camera of view 0.
+ScriptValue Camera(Ev& e) {
     return e[bv_view_camera][0];
 }
 
 // The body's draw_sprite_ext, white and opaque.
-void FrameDrawBody(CInstance* self, CInstance* other) {
-    using namespace game::enemies::enemy_frame;
-    Ev e(self, other);
+void DrawBody(Ev& e) {
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x] + e[dmage_shockwave], e[bv_y],
-           e[bv_image_xscale], e[bv_image_yscale], e[bv_image_angle], kFrameWhite, 1);
+           e[bv_image_xscale], e[bv_image_yscale], e[bv_image_angle], kWhite, 1);
 }
 
-} // namespace
+struct TrailRing {
+    const VarCell* ring;
+    const VarCell* source;
+};
+
+// The rings of a trail in the order they are pushed; the sixth last.
+int32_t TrailRings(EnemyTrailSixth sixth, TrailRing (&rings)[6]) {
+    rings[0] = {&afterarray_index, &bv_sprite_index};
+    rings[1] = {&afterarray_image, &bv_image_index};
+    rings[2] = {&afterarray_x, &bv_x};
+    rings[3] = {&afterarray_y, &bv_y};
+    rings[4] = {&afterarray_xscale, &bv_image_xscale};
+    if (sixth == EnemyTrailSixth::None) return 5;
+    rings[5] = sixth == EnemyTrailSixth::YScale ? TrailRing{&afterarray_yscale, &bv_image_yscale}
+                                                : TrailRing{&afterarray_angle, &bv_image_angle};
+    return 6;
+}
+
+} // namespace game::enemies::enemy_frame
+
+namespace game::enemies {
 
 // --- Create ---------------------------------------------------------------------------------
 
 void EnemyRecord(Ev& e, const EnemyRecordValues& values) {
     using namespace game::enemies::enemy_frame;
-    FrameRecordValues(e, values, true);
+    RecordValues(e, values, true);
     if (values.redBar) {
         e[enemy_hp_red] = e[enemy_hp];
         e[enemy_red_temp] = e[enemy_hp];
@@ -75,13 +88,13 @@ void EnemyRecord(Ev& e, const EnemyRecordValues& values) {
     e[flash_count] = 0;
     e[dmage_shockwave] = 0;
     e[shockwave_count] = 0;
-    e[bv_image_blend] = kFrameWhite;
+    e[bv_image_blend] = kWhite;
     if (values.terrain) EnemyCollisionTiles(e);
 }
 
 void EnemyRecordReduced(Ev& e, const EnemyRecordValues& values) {
     using namespace game::enemies::enemy_frame;
-    FrameRecordValues(e, values, false);
+    RecordValues(e, values, false);
     if (values.terrain) EnemyCollisionTiles(e);
 }
 
@@ -147,7 +160,7 @@ void EnemyRedBar(Ev& e) {
 bool EnemyDeath(Ev& e, EnemyExplosion explosion) {
     using namespace game::enemies::enemy_frame;
     if (!Le(e[enemy_hp], 0)) return false;
-    const int32_t bomb = FrameCreate(e, 0, obj_bomb_maker);
+    const int32_t bomb = CreateHere(e, 0, obj_bomb_maker);
     if (explosion == EnemyExplosion::Big) e.of(bomb)[is_big] = 1;
     e.call(fn_instance_destroy);
     e.of(obj_audio_task)[loop_audio_15] = 1;
@@ -158,7 +171,7 @@ bool EnemyDeath(Ev& e, EnemyExplosion explosion) {
 
 void EnemyStatusMarker(Ev& e) {
     using namespace game::enemies::enemy_frame;
-    FrameCreate(e, -500, obj_mini_status);
+    CreateHere(e, -500, obj_mini_status);
 }
 
 void EnemyOrbs(Ev& e, double value, double coins) {
@@ -190,7 +203,7 @@ bool EnemyLingeringDeath(Ev& e, EnemyAction firstStep) {
     const double step = e[des_count] + 1;
     e[des_count] = step;
     if (Eq(step, 1)) {
-        FrameCreate(e, 0, obj_bomb_maker);
+        CreateHere(e, 0, obj_bomb_maker);
         e.of(obj_audio_task)[loop_audio_15] = 1;
         e.script(vsl_Script_window_shake, 3);
         global[experience] = global[experience] + e[experience];
@@ -261,16 +274,15 @@ bool EnemyOffScreen(Ev& e, double mx, double my) {
 
 void EnemyActivation(Ev& e, const EnemyWindow& window) {
     using namespace game::enemies::enemy_frame;
-    const ScriptValue camera = FrameCamera(e);
+    const ScriptValue camera = Camera(e);
     const double vx = Num(e.call(fn_camera_get_view_x, camera));
     const double vy = Num(e.call(fn_camera_get_view_y, camera));
     const double x = e[bv_x], y = e[bv_y];
-    if (Lt(vx, x) && Lt(x, vx + kFrameViewWidth) && Lt(vy - window.on, y) &&
-        Lt(y, vy + kFrameViewHeight + window.on))
+    if (Lt(vx, x) && Lt(x, vx + kViewWidth) && Lt(vy - window.on, y) && Lt(y, vy + kViewHeight + window.on))
         e[frame_on] = 1;
     if (window.heldBy != nullptr && !Eq(e[*window.heldBy], 0)) return;
-    const bool near = Le(vx - 320, x) && Le(x, vx + kFrameViewWidth + 320) && Le(vy - window.off, y) &&
-                      Le(y, vy + kFrameViewHeight + window.off);
+    const bool near = Le(vx - 320, x) && Le(x, vx + kViewWidth + 320) && Le(vy - window.off, y) &&
+                      Le(y, vy + kViewHeight + window.off);
     if (!near) e[frame_on] = 0;
 }
 
@@ -280,35 +292,59 @@ void EnemyMagicRecovery(Ev& e) {
     if (Lt(mp, 4)) e[enemy_mp] = mp + 0.001;
 }
 
-// --- after-images ------------------------------------------------------------------------------
+// --- the whole Step --------------------------------------------------------------------------
 
-namespace {
-
-struct FrameTrailRing {
-    const VarCell* ring;
-    const VarCell* source;
-};
-
-// The rings of a trail in the order they are pushed; the sixth last.
-int32_t FrameTrailRings(EnemyTrailSixth sixth, FrameTrailRing (&rings)[6]) {
+void EnemyDeathDrops(Ev& e, const EnemyDeathRule& death) {
     using namespace game::enemies::enemy_frame;
-    rings[0] = {&afterarray_index, &bv_sprite_index};
-    rings[1] = {&afterarray_image, &bv_image_index};
-    rings[2] = {&afterarray_x, &bv_x};
-    rings[3] = {&afterarray_y, &bv_y};
-    rings[4] = {&afterarray_xscale, &bv_image_xscale};
-    if (sixth == EnemyTrailSixth::None) return 5;
-    rings[5] = sixth == EnemyTrailSixth::YScale ? FrameTrailRing{&afterarray_yscale, &bv_image_yscale}
-                                                : FrameTrailRing{&afterarray_angle, &bv_image_angle};
-    return 6;
+    if (death.marker == EnemyMarker::BeforeOrbs) EnemyStatusMarker(e);
+    EnemyOrbs(e, death.orbs, death.coins);
+    if (death.marker == EnemyMarker::AfterOrbs) EnemyStatusMarker(e);
+    if (death.own != nullptr) death.own(e);
+    const EnemyDrop& drop = death.drop;
+    if (drop.kind == nullptr) return;
+    if (drop.swordsFirst) {
+        EnemySwordDrop(e, drop.count, drop.every);
+    } else {
+        EnemyItemDrop(e, drop.kind, drop.count, drop.every);
+    }
 }
 
-} // namespace
+void EnemyFrameStep(Event& e, const EnemyFrameRule& rule) {
+    using namespace game::enemies::enemy_frame;
+    if (EnemyPauseGates(e)) return;
+    e.line(1);
+    EnemyDepth(e, rule.depth, rule.depthValue);
+    EnemyRedBar(e);
+    e.line(2);
+    if (EnemyDeath(e, rule.death.explosion)) EnemyDeathDrops(e, rule.death);
+    e.line(3);
+    if (rule.flash != nullptr) {
+        rule.flash(e);
+    } else {
+        EnemyHitFlash(e);
+    }
+    EnemyHitShake(e);
+    if (rule.hitStop && EnemyHitStop(e)) return;
+    if (EnemyTimeGate(e)) return;
+    if (rule.offScreen && EnemyOffScreen(e)) return;
+    if (rule.latch) {
+        EnemyActivation(e, rule.window);
+        if (rule.keptAwakeBy != nullptr && e[*rule.keptAwakeBy]) e[frame_on] = 1;
+        if (rule.sleeps && Eq(e[frame_on], 0)) return;
+    }
+    e.line(4);
+    rule.behaviour(e);
+    if (rule.after == nullptr) return;
+    e.line(5);
+    rule.after(e);
+}
+
+// --- after-images ------------------------------------------------------------------------------
 
 void EnemyTrailPush(Ev& e, double length, EnemyTrailSixth sixth) {
     using namespace game::enemies::enemy_frame;
-    FrameTrailRing rings[6];
-    const int32_t count = FrameTrailRings(sixth, rings);
+    TrailRing rings[6];
+    const int32_t count = TrailRings(sixth, rings);
     for (int32_t i = 0; i < count; ++i) {
         e[*rings[i].ring] = e.script(vsl_Script_array_shift, e[*rings[i].ring], 0, length);
         e[*rings[i].ring][0] = e[*rings[i].source];
@@ -319,11 +355,13 @@ void EnemyTrailDraw(Ev& e, const EnemyTrailCopies& copies) {
     using namespace game::enemies::enemy_frame;
     constexpr double kAlpha[3] = {0.25, 0.5, 0.75};
     const VarCell& guard = copies.guard != nullptr ? *copies.guard : afterarray_x;
+    std::optional<double> only = copies.onlySprite;
+    if (copies.onlySpriteOf != nullptr) only = double(e[*copies.onlySpriteOf]);
     for (int32_t i = 0; i < 3; ++i) {
         const int32_t k = copies.at[i];
         if (!Gt(Num(e.call(fn_array_length_1d, e[guard])), k)) continue;
         const ScriptValue sprite = e[afterarray_index][k];
-        if (copies.onlySprite && !Eq(Num(sprite), *copies.onlySprite)) continue;
+        if (only && !Eq(Num(sprite), *only)) continue;
         const bool yscale = copies.sixth == EnemyTrailSixth::YScale;
         const bool angle = copies.sixth == EnemyTrailSixth::Angle;
         e.call(fn_draw_sprite_ext, sprite, e[afterarray_image][k], e[afterarray_x][k], e[afterarray_y][k],
@@ -343,16 +381,31 @@ void EnemyTrailClear(Ev& e) {
 
 void EnemyDrawBody(Ev& e) {
     using namespace game::enemies::enemy_frame;
-    FrameDrawBody(e.self, e.other);
-    EnemyFlashPass(e, FrameDrawBody);
+    DrawBody(e);
+    EnemyFlashPass(e, DrawBody);
 }
 
-void EnemyFlashPass(Ev& e, EnemyAction again) {
+void EnemyFlashPass(Ev& e, EnemySection again) {
     using namespace game::enemies::enemy_frame;
     if (!e[damage_flash]) return;
-    e.call(fn_gpu_set_fog, 1, kFrameWhite, 0, 1);
-    again(e.self, e.other);
-    e.call(fn_gpu_set_fog, 0, kFrameWhite, 0, 0);
+    e.call(fn_gpu_set_fog, 1, kWhite, 0, 1);
+    again(e);
+    e.call(fn_gpu_set_fog, 0, kWhite, 0, 0);
+}
+
+bool EnemyDraw(Ev& e) {
+    using namespace game::enemies::enemy_frame;
+    if (EnemyOffScreen(e, 128, 128)) return false;
+    EnemyDrawBody(e);
+    return true;
+}
+
+bool EnemyDraw(Ev& e, const EnemyTrailCopies& copies) {
+    using namespace game::enemies::enemy_frame;
+    if (EnemyOffScreen(e, 128, 128)) return false;
+    EnemyTrailDraw(e, copies);
+    EnemyDrawBody(e);
+    return true;
 }
 
 } // namespace game::enemies

@@ -1,5 +1,5 @@
 // The common enemy frame: the combat bookkeeping that every enemy, enemy
-// shot, part and boss carries around its own behaviour. The heroine's
+// shot, segment and boss carries around its own behaviour. The heroine's
 // weapons write into an enemy's combat record (they lower `enemy_hp`, set
 // `damage_flash` to 1 and `dmage_shockwave` to a kick in pixels, and only
 // while `invincible` is at most 1); the frame turns those writes into the
@@ -8,28 +8,48 @@
 // sound, screen shake, experience and pick-ups. It also keeps the enemy
 // asleep until the camera has seen it, and draws it.
 //
-// There is no parent object and no configurable frame: each enemy's events
-// call these pieces themselves, in their own order, with their own numbers,
-// and say in their own file, beside the call, where they depart. The usual
-// order (a gate that answers true ends the Step there):
+// The enemy's Step: EnemyFrameStep(e, rule) runs the whole frame, with the
+// enemy's differences in the rule and its own sections as callbacks. In
+// the game's order, each gate that answers true ending the Step there:
 //
-//   Create:  EnemyRecord (or EnemyRecordReduced), then the enemy's own variables.
-//   Step:    EnemyPauseGates -> EnemyDepth -> EnemyRedBar -> EnemyDeath (then its
-//            extras: EnemyStatusMarker, EnemyOrbs, EnemySwordDrop / EnemyItemDrop,
-//            in the enemy's order) -> EnemyHitFlash -> EnemyHitShake ->
-//            [EnemyHitStop] -> EnemyTimeGate -> EnemyOffScreen -> EnemyActivation ->
-//            the behaviour -> [EnemyTrailPush].
-//   Draw:    EnemyOffScreen(128, 128) -> [EnemyTrailDraw] -> EnemyDrawBody.
-//   Destroy: [EnemyTrailClear].  PreCreate: EnemyPreCreate.
+//   the pause gates                      (paused, or a scripted scene holds play)
+//   line 1: the depth by the rule's depth rule; the red bar
+//   line 2: the death, when `enemy_hp` is 0 or less: explosion, the enemy
+//           destroyed, sound, window shake, experience; then what it leaves:
+//           [status marker] orbs [status marker] [own section] [pick-up]
+//   line 3: the hit flash (or the rule's own section around it); the hit
+//           shake; [the hit stop gate]; the time-stop gate (else slow
+//           motion); [the off-screen gate]; [the activation latch];
+//           [the latch held on by a variable]; [the sleep gate]
+//   line 4: the behaviour
+//   line 5: [the after section], on every step that reached line 4
 //
 // So the red bar, death, flash and shake freeze while the game is paused or
 // a scripted scene holds play, and run on through the heroine's time stop
-// and off screen, where only the behaviour stops.
+// and off screen, where only the behaviour stops. The death does not end
+// the Step: a destroyed enemy runs on to the end of it.
+//
+// Enemies whose Step differs in more than these (the shots, the ice block,
+// the chain creature's segments, the horn) and the bosses call the frame's
+// steps below themselves, in their own order. The Draw is EnemyDraw
+// (EnemyOffScreen(128, 128), [EnemyTrailDraw], EnemyDrawBody), or those
+// steps with the enemy's own drawing between them; the Create EnemyRecord
+// (or EnemyRecordReduced), then the enemy's own variables; the PreCreate
+// KK_ENEMY_PRECREATE(object); a trail's Destroy EnemyTrailClear.
+//
+// What it reads and writes: the combat record (`enemy_hp`, `enemy_hp_red`,
+// `enemy_red_temp`, `enemy_hp_red_count`, `damage_flash`, `flash_count`,
+// `dmage_shockwave`, `shockwave_count`, `imgsp2`, `experience`,
+// `frame_on`, depth and image speed) of the enemy; `player`'s and
+// `player_vision`'s depth, `input_task`'s `ignore_A`, `audio_task`'s
+// sound requests and the global experience; for the pick-ups `player`'s
+// kill count and the swords owned (`extra_array_B`); the camera's view.
 //
 // What stays true:
-// - Every piece keeps the game's statements in their order; a random draw
-//   happens only where the piece says (`enemy_mp` in the record), so the
-//   caller's order of pieces fixes the sequence of draws.
+// - Every step keeps the game's statements in their order, and the whole
+//   frame keeps each call-stack line where the enemy's Step had it; a
+//   random draw happens only where a step says (`enemy_mp` in the record,
+//   the pick-ups), so the order of steps fixes the sequence of draws.
 // - Every comparison is the runtime's: reals within the epsilon (0.00001)
 //   are equal, so `enemy_hp` of 0.000005 is dead and 0.00002 alive.
 // - The frame keeps no state of its own: everything is in the instance's
@@ -42,6 +62,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+
 #include "game/system/scripts.h"
 
 class CInstance;
@@ -49,7 +70,10 @@ struct VarCell;
 
 namespace game::enemies {
 
-// A drawing or a death step of the enemy's own, handed to a piece.
+// A section of the enemy's own, handed to the frame: part of its Step or of
+// its drawing.
+using EnemySection = void (*)(Ev& e);
+// The first step of a lingering death, on self and other.
 using EnemyAction = void (*)(CInstance* self, CInstance* other);
 
 // --- Create ---------------------------------------------------------------------------
@@ -75,7 +99,7 @@ struct EnemyRecordValues {
 // The full record: the values, the red bar, the hit reaction at rest,
 // image_blend white and, for enemies that test terrain, collision_Tiles.
 void EnemyRecord(Ev& e, const EnemyRecordValues& values);
-// The record of shots and parts: the values up to `enemy_hp_temp` (no name,
+// The record of shots and segments: the values up to `enemy_hp_temp` (no name,
 // red bar or hit reaction), then collision_Tiles when asked.
 void EnemyRecordReduced(Ev& e, const EnemyRecordValues& values);
 // collision_Tiles = the tile map of the layer "collision_map".
@@ -85,6 +109,15 @@ void EnemyCollisionTiles(Ev& e);
 double EnemySeeded(Ev& e, double n);
 // PreCreate: the inherited event and nothing else.
 void EnemyPreCreate(Ev& e);
+// The PreCreate event of an enemy object that only inherits, defined under
+// the object's name (its C name and its call-stack record are the event's
+// own), in the object's file namespace:
+//   KK_ENEMY_PRECREATE(NSenemy_0_001)
+#define KK_ENEMY_PRECREATE(object)                                                                           \
+    extern "C" void vsl_Object_##object##_PreCreate_0(CInstance* self, CInstance* other) {                   \
+        game::Event e(self, other, __func__);                                                                \
+        game::enemies::EnemyPreCreate(e);                                                                    \
+    }
 
 // --- Step -------------------------------------------------------------------------------
 enum class EnemyGates { PauseAndInput, PauseOnly };
@@ -157,6 +190,59 @@ void EnemyActivation(Ev& e, const EnemyWindow& window = {});
 // Magic recovery: `enemy_mp` below 4 rises by 0.001.
 void EnemyMagicRecovery(Ev& e);
 
+// --- the whole Step ----------------------------------------------------------------------
+// Where the death's status marker (mini_status) comes: none, or before or
+// after the orbs.
+enum class EnemyMarker { None, BeforeOrbs, AfterOrbs };
+// The pick-up a death may leave: `count` of `kind` when item_drop_random
+// selects the heroine's kill count in `every`; with `swordsFirst` (a
+// sword) always while she owns fewer than three swords (EnemySwordDrop).
+// No `kind`: none.
+struct EnemyDrop {
+    const char* kind = nullptr;
+    double count = 0;
+    double every = 0;
+    bool swordsFirst = false;
+};
+// The death and what it leaves, in this order: [marker] the orbs (magic
+// worth `orbs` spread over several, and one coin of `coins`) [marker],
+// then `own` (the enemy's own remains), then the pick-up.
+struct EnemyDeathRule {
+    EnemyExplosion explosion = EnemyExplosion::Small;
+    double orbs = 0;
+    double coins = 0;
+    EnemyMarker marker = EnemyMarker::None;
+    EnemySection own = nullptr;
+    EnemyDrop drop{};
+};
+// What the death leaves: the marker, the orbs, the own section and the
+// pick-up, in the rule's order.
+void EnemyDeathDrops(Ev& e, const EnemyDeathRule& death);
+
+// One enemy's frame: its differences from the usual Step and its own
+// sections (see the head of this file for the order).
+struct EnemyFrameRule {
+    EnemyDepthRule depth = EnemyDepthRule::PlayerPlus10;
+    double depthValue = 0;
+    EnemyDeathRule death{};
+    // In place of EnemyHitFlash, a section that runs it with the enemy's
+    // own reaction to the flash's end.
+    EnemySection flash = nullptr;
+    bool hitStop = false;  // the hit stop ends the Step
+    bool offScreen = true; // the off-screen gate (320 x 180)
+    bool latch = false;    // EnemyActivation(window) before the behaviour
+    EnemyWindow window{};
+    // With the latch: `frame_on` set to 1 while this variable is true.
+    const VarCell* keptAwakeBy = nullptr;
+    // With the latch: the Step ends while `frame_on` is 0.
+    bool sleeps = false;
+    EnemySection behaviour = nullptr; // line 4
+    EnemySection after = nullptr;     // line 5, when given
+};
+// The enemy's whole Step: the frame in the game's order, with the rule's
+// differences, the call-stack lines 1 to 5 and every early end.
+void EnemyFrameStep(Event& e, const EnemyFrameRule& rule);
+
 // --- after-images -------------------------------------------------------------------------
 // The rings every trail keeps (sprite, frame, x, y, x scale, newest at 0)
 // and the sixth that some add.
@@ -166,14 +252,17 @@ enum class EnemyTrailSixth { None, YScale, Angle };
 void EnemyTrailPush(Ev& e, double length, EnemyTrailSixth sixth = EnemyTrailSixth::YScale);
 // The three copies under the body, oldest first, at alpha 0.25, 0.5 and
 // 0.75, each only while `guard` holds more entries than its index (and,
-// with `onlySprite`, only a copy recorded with that sprite). No shake, no
-// flash; y scale and angle from the sixth ring, else 1 and 0.
+// with `onlySprite`, only a copy recorded with that sprite; with
+// `onlySpriteOf`, with the sprite that variable holds, read as the drawing
+// starts). No shake, no flash; y scale and angle from the sixth ring, else
+// 1 and 0.
 struct EnemyTrailCopies {
     std::array<int32_t, 3> at{12, 8, 4};
     const VarCell* guard = nullptr;
     EnemyTrailSixth sixth = EnemyTrailSixth::YScale;
     double colour = 16777215;
     std::optional<double> onlySprite{};
+    const VarCell* onlySpriteOf = nullptr;
 };
 void EnemyTrailDraw(Ev& e, const EnemyTrailCopies& copies);
 // The Destroy of enemies with a trail: the five rings set to 0.
@@ -185,6 +274,11 @@ void EnemyTrailClear(Ev& e);
 void EnemyDrawBody(Ev& e);
 // The flash pass: while `damage_flash` is set, `again` drawn once more under
 // white fog, so the shape shows solid white over itself.
-void EnemyFlashPass(Ev& e, EnemyAction again);
+void EnemyFlashPass(Ev& e, EnemySection again);
+// The usual Draw: nothing while the enemy is off screen by the Draw's
+// margin (128 x 128), else the trail's copies (when given) and the body
+// with its flash. True when it drew.
+bool EnemyDraw(Ev& e);
+bool EnemyDraw(Ev& e, const EnemyTrailCopies& copies);
 
 } // namespace game::enemies

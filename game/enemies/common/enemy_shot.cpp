@@ -6,20 +6,32 @@
 
 using namespace vsl;
 
-namespace game::enemies::enemy_shot {
-using namespace game::scripts;
-} // namespace game::enemies::enemy_shot
-
 namespace game::enemies {
 
 game::Var first_count("first_count"), first_col("first_col");
 
-namespace {
+} // namespace game::enemies
+
+namespace game::enemies::enemy_shot {
+
+using namespace game::scripts;
 
 game::Var volume_1515("volume_1515");
-game::Builtin fn_point_distance("point_distance");
 
-} // namespace
+} // namespace game::enemies::enemy_shot
+
+namespace game::enemies {
+
+void EnemyShotCreate(Event& e, const EnemyShotStart& start) {
+    using namespace game::enemies::enemy_shot;
+    EnemyRecordReduced(e, start.record);
+    if (!start.lineAfterTiles) e.line(1);
+    e[atk_on] = 0;
+    if (start.tiles) EnemyCollisionTiles(e);
+    if (start.lineAfterTiles) e.line(1);
+    e[set_dir] = 0;
+    e[set_speed] = start.speed;
+}
 
 bool EnemyShotHitsWall(Ev& e) {
     using namespace game::enemies::enemy_shot;
@@ -36,8 +48,8 @@ bool EnemyShotHitsWall(Ev& e) {
 
 int32_t EnemyShotEffect(Ev& e, double sprite) {
     using namespace game::enemies::enemy_shot;
-    const double x = e[bv_x] + Num(e.call(fn_random_range, -24, 24));
-    const double y = e[bv_y] + Num(e.call(fn_random_range, -24, 24));
+    const double x = e[bv_x] + random_range(e, -24, 24);
+    const double y = e[bv_y] + random_range(e, -24, 24);
     const int32_t effect = e.create(x, y, e[bv_depth] - 20, obj_total_effect_ob);
     e.of(effect)[bv_sprite_index] = sprite;
     return effect;
@@ -46,7 +58,7 @@ int32_t EnemyShotEffect(Ev& e, double sprite) {
 void EnemyShotSpark(Ev& e, double sprite) {
     using namespace game::enemies::enemy_shot;
     const int32_t effect = EnemyShotEffect(e, sprite);
-    const double coin = Num(e.call(fn_round, e.call(fn_random_range, 0, 1)));
+    const double coin = Num(e.call(fn_round, random_range(e, 0, 1)));
     e.of(effect)[bv_image_xscale] = (coin - 0.5) * 2;
 }
 

@@ -1,23 +1,38 @@
-// What the straight shots of the enemies share: the grace that lets a shot
-// leave the terrain it was fired from, and the sparks and puffs they leave
-// behind, the side they knock the heroine to and the returning shot's
-// hum. A shot's own file keeps its flight, its gates and its timers.
+// What the straight shots of the enemies share: their Create up to the
+// flight, the grace that lets a shot leave the terrain it was fired from,
+// the sparks and puffs they leave behind, the side they knock the heroine
+// to and the returning shot's hum. A shot's own file keeps its flight, its
+// gates and its timers.
 //
-// Variables: `first_count` (steps lived) and `first_col` (1 while the shot
-// may still be inside the solid it started in), both set to 0 by the
-// shot's Create; `knockback_dir` of the shot; `volume_1515` of audio_task.
+// Variables: `atk_on`, `set_dir` and `set_speed` (set by EnemyShotCreate);
+// `first_count` (steps lived) and `first_col` (1 while the shot may still
+// be inside the solid it started in), both set to 0 by the shot's Create;
+// `knockback_dir` of the shot; `volume_1515` of audio_task.
 //
-// Must stay true: the random draws come in the order the pieces give (the
-// x offset before the y offset, then the mirror draw).
+// Must stay true: the random draws come in the order these routines give
+// (the x offset before the y offset, then the mirror draw).
 #pragma once
 
 #include "game/enemies/common/enemy_cells.h"
+#include "game/enemies/common/enemy_frame.h"
 
 namespace game::enemies {
 
 using namespace game::scripts;
 
 extern game::Var first_count, first_col;
+
+// A shot's Create up to its flight: its reduced record, `atk_on` 0, the
+// level's tiles (with `tiles`), then straight down (`set_dir` 0) at
+// `speed`. The call-stack line 1 comes before `atk_on`, or with
+// `lineAfterTiles` after the tiles.
+struct EnemyShotStart {
+    EnemyRecordValues record{};
+    double speed = 7;
+    bool tiles = true;
+    bool lineAfterTiles = false;
+};
+void EnemyShotCreate(Event& e, const EnemyShotStart& start);
 
 // `first_count` + 1 (the first step opens the grace); while in grace, a
 // clear origin ends it; after it, true when the origin is solid (the shot

@@ -8,54 +8,53 @@
 
 using namespace vsl;
 
-namespace game::enemies::enemy_walker {
-using namespace game::scripts;
-} // namespace game::enemies::enemy_walker
-
 namespace game::enemies {
 
 game::Var xsize("xsize"), ysize("ysize"), hotspot("hotspot"), system_count("system_count"),
     system_random("system_random"), player_distance("player_distance"), left_move("left_move"),
     right_move("right_move"), gravity_MAX("gravity_MAX"), gravity_P("gravity_P"), stand("stand"),
     left_dash("left_dash"), right_dash("right_dash"), water_object("water_object");
+game::Var temp_attri_array("temp_attri_array"), attack_end("attack_end");
 
-namespace {
+} // namespace game::enemies
 
-constexpr double kWalkerLandSound = 2;
+namespace game::enemies::enemy_walker {
 
-double WalkerFoot(Ev& e) {
-    using namespace game::enemies::enemy_walker;
+using namespace game::scripts;
+
+constexpr double kLandSound = 2;
+
+// The foot line: y + hotspot + half the height.
+double Foot(Ev& e) {
     return e[bv_y] + e[hotspot] + e[ysize] / 2;
 }
 
 // A wall point of side `side` (1 right, -1 left) for a move of d pixels.
-bool WalkerWall(Ev& e, double side, double d) {
-    using namespace game::enemies::enemy_walker;
+bool Wall(Ev& e, double side, double d) {
     const double probe = e[bv_x] + side * e[xsize] / 2;
-    return EnemySolid(e, probe, WalkerFoot(e) - (d + 2)) ||
+    return EnemySolid(e, probe, Foot(e) - (d + 2)) ||
            EnemySolid(e, probe, e[bv_y] - (e[hotspot] + e[ysize] / 2));
 }
 
-void WalkerPose(Ev& e, const EnemyWalkerPoses& poses, bool run) {
-    using namespace game::enemies::enemy_walker;
+// The walking (or standing) pose, by sprite or through `poses.cell`.
+void Pose(Ev& e, const EnemyWalkerPoses& poses, bool walking) {
     if (poses.cell != nullptr) {
-        e[*poses.cell] = run ? poses.run : poses.stand;
+        e[*poses.cell] = walking ? poses.run : poses.stand;
     } else {
-        e[bv_sprite_index] = e[run ? game::enemies::run : stand];
+        e[bv_sprite_index] = e[walking ? run : stand];
     }
 }
 
-void WalkerMove(Ev& e, double dx) {
-    using namespace game::enemies::enemy_walker;
+// A move across by dx.
+void Move(Ev& e, double dx) {
     e[bv_x] += dx;
 }
 
 // One step of a walk to side `side`: a move only over ground ahead, the
 // walk's count, and its end after 61 steps.
-void WalkerWalk(Ev& e, const VarCell& flag, double side, double s, const EnemyWalkerPoses& poses) {
-    using namespace game::enemies::enemy_walker;
+void Walk(Ev& e, const VarCell& flag, double side, double s, const EnemyWalkerPoses& poses) {
     const double ahead = e[bv_x] + side * e[xsize];
-    const double foot = WalkerFoot(e);
+    const double foot = Foot(e);
     bool ground = false;
     for (double below : {32.0, 24.0, 16.0, 8.0, 0.0}) {
         if (EnemySolid(e, ahead, foot + below)) {
@@ -63,18 +62,18 @@ void WalkerWalk(Ev& e, const VarCell& flag, double side, double s, const EnemyWa
             break;
         }
     }
-    if (ground) WalkerMove(e, side * e[move_speed] * s);
-    const double count_ = e[move_count] + s;
-    e[move_count] = count_;
-    if (Gt(count_, 60)) {
+    if (ground) Move(e, side * e[move_speed] * s);
+    const double steps = e[move_count] + s;
+    e[move_count] = steps;
+    if (Gt(steps, 60)) {
         e[move_count] = 0;
         e[flag] = 0;
-        WalkerPose(e, poses, false);
+        Pose(e, poses, false);
     }
 }
 
-bool WalkerHeadSolid(Ev& e) {
-    using namespace game::enemies::enemy_walker;
+// Is either head point solid?
+bool HeadSolid(Ev& e) {
     const double x = e[bv_x], half = e[xsize] / 2;
     const double head = e[bv_y] + e[hotspot] - e[ysize] / 2;
     return EnemySolid(e, x - half, head) || EnemySolid(e, x + half, head);
@@ -82,8 +81,7 @@ bool WalkerHeadSolid(Ev& e) {
 
 // The body box, the counters, the first random choice, the distance kept
 // and the gravity every walker starts with.
-void WalkerBodyRecord(Ev& e) {
-    using namespace game::enemies::enemy_walker;
+void BodyRecord(Ev& e) {
     e[xsize] = 16;
     e[ysize] = 48;
     e[hotspot] = 8;
@@ -102,11 +100,44 @@ void WalkerBodyRecord(Ev& e) {
     e[gravity_P] = 0.37;
 }
 
-} // namespace
+// One push of the surface of `water` (an instance, or an object standing
+// for its first instance) under the walker, a splash and a sound request.
+// The surface index is the walker's distance from the body's origin in
+// steps of 2 pixels; one that falls outside the surface's array (the
+// walker left of the origin, or beyond its last point) pushes nothing,
+// while the splash and the sound still come.
+void Splash(Ev& e, int32_t water, double push) {
+    const double offset = std::trunc((e[bv_x] - e.of(water)[bv_x]) / 2);
+    const int32_t length =
+        HasVariable(e.self, water, "suimen_power") ? game::ArrayLength(e.of(water)[suimen_power]) : 0;
+    if (offset >= 0 && offset < length) e.of(water)[suimen_power][static_cast<int32_t>(offset)] = push;
+    const double sx = e[bv_x] + random_range(e, -16, 16);
+    const double sy = e.of(water)[bv_y] + random_range(e, 0, 16);
+    e.create(sx, sy, 0, obj_mizusibuki_maker);
+}
+
+// The striker's attack timeline: turn at 1, the wind-up pose until the
+// strike, the sound, done.
+void StrikerAttack(Ev& e, double px, double s, const EnemyStriker& striker) {
+    const double count = e[attack_count] + s;
+    e[attack_count] = count;
+    if (EnemySlowRound(e, count, 1)) EnemyWalkerFace(e, px);
+    if (!Eq(e[bv_sprite_index], striker.strike)) e[sprite_anim] = striker.windUp;
+    if (EnemySlowRound(e, count, striker.strikeAt)) e[sprite_anim] = striker.strike;
+    if (EnemySlowRound(e, count, striker.soundAt)) e.call(fn_audio_play_sound, striker.sound, 10, 0);
+    if (EnemySlowRound(e, count, striker.endAt)) {
+        e[attack_on] = 0;
+        e[sprite_anim] = striker.standing;
+    }
+}
+
+} // namespace game::enemies::enemy_walker
+
+namespace game::enemies {
 
 void EnemyWalkerCreate(Ev& e, const EnemyWalkerSprites& sprites) {
     using namespace game::enemies::enemy_walker;
-    WalkerBodyRecord(e);
+    BodyRecord(e);
     e[stand] = sprites.stand;
     e[run] = sprites.run;
     e[attack] = sprites.attack;
@@ -126,7 +157,7 @@ void EnemyWalkerPouncerCreate(Ev& e) {
 
 void EnemyWalkerNewRandom(Ev& e) {
     using namespace game::enemies::enemy_walker;
-    e[system_random] = e.call(fn_round, e.call(fn_random_range, 0, 15));
+    e[system_random] = e.call(fn_round, random_range(e, 0, 15));
 }
 
 void EnemyWalkerFace(Ev& e, double px) {
@@ -138,9 +169,9 @@ void EnemyWalkerFace(Ev& e, double px) {
 
 void EnemyWalkerFirstFacing(Ev& e, double px) {
     using namespace game::enemies::enemy_walker;
-    const double count_ = e[count] + 1;
-    e[count] = count_;
-    if (Eq(count_, 1)) EnemyWalkerFace(e, px);
+    const double steps = e[count] + 1;
+    e[count] = steps;
+    if (Eq(steps, 1)) EnemyWalkerFace(e, px);
 }
 
 void EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses& poses) {
@@ -152,11 +183,11 @@ void EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses&
     const double edge = Gt(x, px) ? x - distance : x + distance;
     if (Lt(edge, px)) {
         e[right_move] = 1;
-        WalkerPose(e, poses, true);
+        Pose(e, poses, true);
     }
     if (Gt(edge, px)) {
         e[left_move] = 1;
-        WalkerPose(e, poses, true);
+        Pose(e, poses, true);
     }
     e[dir] = Gt(x, px) ? 1 : -1;
 }
@@ -170,24 +201,24 @@ void EnemyWalkerDashes(Ev& e, double s, bool knockback, bool groundAhead) {
         return EnemySolid(e, ahead, y + 34) || EnemySolid(e, ahead, y + 48) || EnemySolid(e, ahead, y + 64);
     };
     if (ground(1) && Eq(e[right_dash], 1)) {
-        WalkerMove(e, dash * s);
+        Move(e, dash * s);
         if (knockback) e[knockback_dir] = -1;
     }
-    if (WalkerWall(e, 1, dash)) WalkerMove(e, -dash * s);
+    if (Wall(e, 1, dash)) Move(e, -dash * s);
     if (ground(-1) && Eq(e[left_dash], 1)) {
-        WalkerMove(e, -dash * s);
+        Move(e, -dash * s);
         if (knockback) e[knockback_dir] = 1;
     }
-    if (WalkerWall(e, -1, dash)) WalkerMove(e, dash * s);
+    if (Wall(e, -1, dash)) Move(e, dash * s);
 }
 
 void EnemyWalkerWalks(Ev& e, double s, const EnemyWalkerPoses& poses) {
     using namespace game::enemies::enemy_walker;
     const double speed = e[move_speed];
-    if (Eq(e[right_move], 1)) WalkerWalk(e, right_move, 1, s, poses);
-    if (WalkerWall(e, 1, speed)) WalkerMove(e, -speed * s);
-    if (Eq(e[left_move], 1)) WalkerWalk(e, left_move, -1, s, poses);
-    if (WalkerWall(e, -1, speed)) WalkerMove(e, speed * s);
+    if (Eq(e[right_move], 1)) Walk(e, right_move, 1, s, poses);
+    if (Wall(e, 1, speed)) Move(e, -speed * s);
+    if (Eq(e[left_move], 1)) Walk(e, left_move, -1, s, poses);
+    if (Wall(e, -1, speed)) Move(e, speed * s);
 }
 
 void EnemyWalkerGravity(Ev& e, double s) {
@@ -199,16 +230,16 @@ void EnemyWalkerGravity(Ev& e, double s) {
 
 void EnemyWalkerCeiling(Ev& e) {
     using namespace game::enemies::enemy_walker;
-    if (!Lt(e[gravity_C], 0) || !WalkerHeadSolid(e)) return;
+    if (!Lt(e[gravity_C], 0) || !HeadSolid(e)) return;
     for (int32_t i = 0; i < 16; ++i) {
-        if (!WalkerHeadSolid(e)) break;
+        if (!HeadSolid(e)) break;
         e[bv_y] += 0.5;
     }
 }
 
 bool EnemyWalkerFootSolid(Ev& e) {
     using namespace game::enemies::enemy_walker;
-    const double x = e[bv_x], half = e[xsize] / 2, foot = WalkerFoot(e);
+    const double x = e[bv_x], half = e[xsize] / 2, foot = Foot(e);
     return EnemySolid(e, x - half, foot) || EnemySolid(e, x + half, foot);
 }
 
@@ -289,30 +320,9 @@ bool EnemyWalkerPounceLanded(Ev& e, double after) {
     e[left_dash] = 0;
     e[right_dash] = 0;
     e[bv_sprite_index] = e[stand];
-    e.call(fn_audio_play_sound, kWalkerLandSound, 10, 0);
+    e.call(fn_audio_play_sound, kLandSound, 10, 0);
     return true;
 }
-
-namespace {
-
-// One push of the surface of `water` (an instance, or an object standing
-// for its first instance) under the walker, a splash and a sound request.
-// The surface index is the walker's distance from the body's origin in
-// steps of 2 pixels; one that falls outside the surface's array (the
-// walker left of the origin, or beyond its last point) pushes nothing,
-// while the splash and the sound still come.
-void WalkerSplash(Ev& e, int32_t water, double push) {
-    using namespace game::enemies::enemy_walker;
-    const double offset = std::trunc((e[bv_x] - e.of(water)[bv_x]) / 2);
-    const int32_t length =
-        HasVariable(e.self, water, "suimen_power") ? game::ArrayLength(e.of(water)[suimen_power]) : 0;
-    if (offset >= 0 && offset < length) e.of(water)[suimen_power][static_cast<int32_t>(offset)] = push;
-    const double sx = e[bv_x] + Num(e.call(fn_random_range, -16, 16));
-    const double sy = e.of(water)[bv_y] + Num(e.call(fn_random_range, 0, 16));
-    e.call(fn_instance_create_depth, sx, sy, 0, obj_mizusibuki_maker);
-}
-
-} // namespace
 
 void EnemyWalkerWater(Ev& e, const EnemyWaterSplash& splash) {
     using namespace game::enemies::enemy_walker;
@@ -322,7 +332,7 @@ void EnemyWalkerWater(Ev& e, const EnemyWaterSplash& splash) {
     if (water < 0) {
         if (splash.leaving && Eq(e[watar_in], 1)) {
             const int32_t body = static_cast<int32_t>(e[water_object]);
-            WalkerSplash(e, body, -splash.push);
+            Splash(e, body, -splash.push);
             e[watar_in] = 0;
             e.of(obj_audio_task)[loop_audio_40] = 1;
             return;
@@ -331,35 +341,21 @@ void EnemyWalkerWater(Ev& e, const EnemyWaterSplash& splash) {
         return;
     }
     if (!Eq(e[watar_in], 0)) return;
-    WalkerSplash(e, water, splash.push);
+    Splash(e, water, splash.push);
     e[watar_in] = 1;
     if (splash.leaving) e[water_object] = e.of(water)[bv_object_index];
     e.of(obj_audio_task)[loop_audio_40] = 1;
 }
 
-namespace {
-
-// The striker's attack timeline: turn at 1, the wind-up pose until the
-// strike, the sound, done.
-void EnemyStrikerAttack(Ev& e, double px, double s, const EnemyStriker& striker) {
+void EnemyWalkerTrailAndWater(Ev& e) {
     using namespace game::enemies::enemy_walker;
-    const double count = e[attack_count] + s;
-    e[attack_count] = count;
-    if (EnemySlowRound(e, count, 1)) EnemyWalkerFace(e, px);
-    if (!Eq(e[bv_sprite_index], striker.strike)) e[sprite_anim] = striker.windUp;
-    if (EnemySlowRound(e, count, striker.strikeAt)) e[sprite_anim] = striker.strike;
-    if (EnemySlowRound(e, count, striker.soundAt)) e.call(fn_audio_play_sound, striker.sound, 10, 0);
-    if (EnemySlowRound(e, count, striker.endAt)) {
-        e[attack_on] = 0;
-        e[sprite_anim] = striker.standing;
-    }
+    EnemyTrailPush(e, 15, EnemyTrailSixth::None);
+    EnemyWalkerWater(e);
 }
-
-} // namespace
 
 void EnemyStrikerCreate(Ev& e, const EnemyStriker& striker) {
     using namespace game::enemies::enemy_walker;
-    WalkerBodyRecord(e);
+    BodyRecord(e);
     e[attack_on] = 0;
     e[attack_count] = 0;
     e[sprite_anim] = striker.standing;
@@ -394,7 +390,7 @@ void EnemyStrikerStep(Ev& e, const EnemyStriker& striker) {
             EnemyWalkerNewRandom(e);
         }
     }
-    if (Eq(e[attack_on], 1)) EnemyStrikerAttack(e, px, s, striker);
+    if (Eq(e[attack_on], 1)) StrikerAttack(e, px, s, striker);
     EnemyWalkerWalks(e, s, poses);
     EnemyWalkerGravity(e, s);
     if (EnemyWalkerFootSolid(e)) EnemyWalkerLand(e, true);

@@ -1,10 +1,12 @@
-// The ground walkers' shared behaviour: the ground walker, the runners,
-// the freezing pouncer and the fire spitter of stage 0 keep their distance from the heroine in
-// the same way, walk on the same probes, are pushed out of walls, fall and
-// land alike, and the two pouncers leap and splash alike. Each walker file
-// calls these pieces in its own order with its own numbers; what differs
-// (the attack chance, the attack's timeline, the landing of the fire
-// spitter) stays in the walker's file.
+// The ground walkers' shared behaviour: the walkers, runners, pouncers,
+// dashers and spitters keep their distance from the heroine in the same
+// way, walk on the same probes, are pushed out of walls, fall and land
+// alike; the pouncers leap, splash and leave the trail of their attack
+// pose alike, and the strikers (the ground walker, the reviving walker)
+// are one routine with their numbers. Each walker file calls these
+// routines in its own order with its own numbers; what differs (the attack
+// chance, the attack's timeline, the landing of the fire spitter) stays in
+// the walker's file.
 //
 // The body: a box 16 wide (`xsize`) and 48 high (`ysize`) whose centre lies
 // `hotspot` (8) below y, so the foot line is y + 32 and the head line
@@ -31,6 +33,7 @@
 #pragma once
 
 #include "game/enemies/common/enemy_cells.h"
+#include "game/enemies/common/enemy_frame.h"
 
 namespace game::enemies {
 
@@ -38,6 +41,8 @@ using namespace game::scripts;
 
 extern game::Var xsize, ysize, hotspot, system_count, system_random, player_distance, left_move, right_move,
     gravity_MAX, gravity_P, stand, left_dash, right_dash, water_object;
+// The big walkers' copy of their attribute table and their recovery count.
+extern game::Var temp_attri_array, attack_end;
 
 // The sprites of a walker: standing, walking, attacking.
 struct EnemyWalkerSprites {
@@ -131,6 +136,11 @@ void EnemyStrikerCreate(Ev& e, const EnemyStriker& striker);
 // timeline, the walks with their push-outs, gravity, landing, the snap and
 // the animation.
 void EnemyStrikerStep(Ev& e, const EnemyStriker& striker);
+// The same as the common frame's behaviour section of a striker:
+//   .behaviour = EnemyStrikerSection<kStriker>
+template <const EnemyStriker& striker> void EnemyStrikerSection(Ev& e) {
+    EnemyStrikerStep(e, striker);
+}
 
 // Entering a water body: one push of `push` on its surface under the
 // walker, one splash, one sound request; nothing more while it stays in.
@@ -142,5 +152,13 @@ struct EnemyWaterSplash {
     bool leaving = false;
 };
 void EnemyWalkerWater(Ev& e, const EnemyWaterSplash& splash = {});
+// The pouncers' section after their behaviour: the trail (15 steps, no
+// sixth ring), then the water entry.
+void EnemyWalkerTrailAndWater(Ev& e);
+
+// The pouncers' and dashers' trail: the copies of the attack pose (the
+// sprite in `attack`) 15, 10 and 5 steps old.
+inline constexpr EnemyTrailCopies kEnemyPoseCopies{
+    .at = {15, 10, 5}, .guard = &afterarray_index, .sixth = EnemyTrailSixth::None, .onlySpriteOf = &attack};
 
 } // namespace game::enemies
