@@ -8,11 +8,9 @@
 using namespace vsl;
 
 namespace game::effects::Stretch_screen {
+
 using namespace game::scripts;
 using namespace game::effects;
-} // namespace game::effects::Stretch_screen
-
-namespace game::effects::Stretch_screen {
 
 // No picture yet; the window's size as it stands.
 extern "C" void vsl_Object_Stretch_screen_Create_0(CInstance* self, CInstance* other) {
@@ -56,7 +54,7 @@ extern "C" void vsl_Object_Stretch_screen_Draw_64(CInstance* self, CInstance* ot
 
 extern "C" void vsl_Object_Stretch_screen_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::Stretch_screen

@@ -37,48 +37,44 @@ void FxAfterCompose(Ev& e) {
     FxTargetReset(e);
 }
 
-} // namespace game::effects::after_effect_ob
+extern "C" void vsl_Object_after_effect_ob_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[alpha] = 0;
+    e[erase] = 0;
+    e[af_sur] = FxSurfaceNew(e);
+    e[af_sur2] = -1;
+}
 
-extern "C" namespace game::effects::after_effect_ob {
+// Fades unless the game is paused.
+extern "C" void vsl_Object_after_effect_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    FxAfterImageFade(e);
+    e[bv_image_alpha] = double(e[alpha]);
+}
 
-    void vsl_Object_after_effect_ob_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[alpha] = 0;
-        e[erase] = 0;
-        e[af_sur] = FxSurfaceNew(e);
-        e[af_sur2] = -1;
-    }
+// Takes the snapshot once, recomposes the tinted picture and adds it onto
+// the scene at half strength.
+extern "C" void vsl_Object_after_effect_ob_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxSnapshot(e, af_sur2);
+    FxSurfaceRemake(e, af_sur);
+    FxAfterCompose(e);
+    FxFogOff(e);
+    FxBlend(e, kFxBlendAdd);
+    FxDrawSurfaceExt(e, e[af_sur], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[bv_image_alpha] * 0.5);
+    FxBlend(e, kFxBlendNormal);
+}
 
-    // Fades unless the game is paused.
-    extern "C" void vsl_Object_after_effect_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        FxAfterImageFade(e);
-        e[bv_image_alpha] = double(e[alpha]);
-    }
+extern "C" void vsl_Object_after_effect_ob_Destroy_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxSurfaceRelease(e, af_sur);
+    FxSurfaceRelease(e, af_sur2);
+}
 
-    // Takes the snapshot once, recomposes the tinted picture and adds it onto
-    // the scene at half strength.
-    extern "C" void vsl_Object_after_effect_ob_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxSnapshot(e, af_sur2);
-        FxSurfaceRemake(e, af_sur);
-        FxAfterCompose(e);
-        FxFogOff(e);
-        FxBlend(e, kFxBlendAdd);
-        FxDrawSurfaceExt(e, e[af_sur], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[bv_image_alpha] * 0.5);
-        FxBlend(e, kFxBlendNormal);
-    }
-
-    extern "C" void vsl_Object_after_effect_ob_Destroy_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxSurfaceRelease(e, af_sur);
-        FxSurfaceRelease(e, af_sur2);
-    }
-
-    extern "C" void vsl_Object_after_effect_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_after_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::after_effect_ob

@@ -6,6 +6,7 @@
 using namespace vsl;
 
 namespace game::effects::after_image {
+
 using namespace game::scripts;
 } // namespace game::effects::after_image
 
@@ -134,11 +135,11 @@ void FxAfterImageFade(Ev& e) {
     using namespace game::effects::after_image;
     if (e[erase]) {
         if (Le(e[alpha], 0))
-            FxDestroy(e);
+            e.call(fn_instance_destroy);
         else
-            FxAdd(e, alpha, -0.02);
+            e[alpha] -= 0.02;
     } else if (Lt(e[alpha], 1)) {
-        FxAdd(e, alpha, 0.05);
+        e[alpha] += 0.05;
     } else {
         e[erase] = 1;
     }

@@ -25,7 +25,7 @@ constexpr double kFxBigSoundA = 139, kFxBigSoundB = 19;
 constexpr double kFxMakerSparkLimit = 15;
 
 void FxMakerSpawn(Ev& e) {
-    FxAdd(e, bomb_count2, 1);
+    e[bomb_count2] += 1;
     e[bomb_count] = 0;
     const double x = e[bv_x], y = e[bv_y];
     if (e[is_big]) {
@@ -45,17 +45,13 @@ void FxMakerSound(Ev& e, double sound) {
     e.call(fn_audio_play_sound, sound, 10, 0);
 }
 
-} // namespace game::effects::bomb_maker
-
-namespace game::effects::bomb_maker {
-
 // Timers at rest and, unless effects are turned down or sixteen sparks are
 // already about, three sparks at once.
 extern "C" void vsl_Object_bomb_maker_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     for (const game::Var* v : {&bomb_count, &bomb_count2, &bomb_count3, &is_big, &is_big_onetime})
         e[*v] = 0;
-    if (Le(FxCount(e, obj_particle), kFxMakerSparkLimit) && Eq(global[graphic_level], 0))
+    if (Le(e.call(fn_instance_number, obj_particle), kFxMakerSparkLimit) && Eq(global[graphic_level], 0))
         FxSparks(e, 3, FxSparkKind::Explosion);
 }
 
@@ -66,17 +62,17 @@ extern "C" void vsl_Object_bomb_maker_Step_0(CInstance* self, CInstance* other) 
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
     const double slow = global[slow_speed];
-    FxAdd(e, bomb_count, 1 * slow);
-    FxAdd(e, bomb_count3, 1 * slow);
+    e[bomb_count] += 1 * slow;
+    e[bomb_count3] += 1 * slow;
     const bool big = Truthy(e[is_big]);
-    if (big) FxAdd(e, is_big_onetime, 1);
+    if (big) e[is_big_onetime] += 1;
     if (Eq(e[is_big_onetime], 1)) {
         FxMakerSound(e, kFxBigSoundA);
         FxMakerSound(e, kFxBigSoundB);
         if (Eq(global[graphic_level], 0)) FxSparks(e, 6, FxSparkKind::Explosion);
     }
     if (Gt(e[bomb_count], 1)) FxMakerSpawn(e);
-    if (Gt(e[bomb_count2], big ? 6 : 7)) FxDestroy(e);
+    if (Gt(e[bomb_count2], big ? 6 : 7)) e.call(fn_instance_destroy);
     if (Gt(e[bomb_count3], 1)) {
         e.of(obj_audio_task)[loop_audio_16] = 1;
         e[bomb_count3] = -10;
@@ -85,7 +81,7 @@ extern "C" void vsl_Object_bomb_maker_Step_0(CInstance* self, CInstance* other) 
 
 extern "C" void vsl_Object_bomb_maker_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::bomb_maker

@@ -39,7 +39,7 @@ void FxRingCircle(Ev& e, double radius, bool outline) {
 // Past 20 the ring is over: it goes, and its surface with it.
 void FxRingEnd(Ev& e) {
     if (!Gt(e[ring], 20)) return;
-    FxDestroy(e);
+    e.call(fn_instance_destroy);
     if (FxRingSurface(e)) e.call(fn_surface_free, e[boss_ring]);
 }
 
@@ -59,53 +59,49 @@ void FxRingPaint(Ev& e) {
     e.call(fn_surface_reset_target);
 }
 
-} // namespace game::effects::boss_destroy_ring
+extern "C" void vsl_Object_boss_destroy_ring_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[ring] = 0;
+    e[boss_ring] = e.call(fn_surface_create, kFxRingSize, kFxRingSize);
+}
 
-extern "C" namespace game::effects::boss_destroy_ring {
+// Grows half a unit every step that neither the pause nor the time stop
+// holds.
+extern "C" void vsl_Object_boss_destroy_ring_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    if (FxTimeStopped(e)) return;
+    e[ring] += 0.5;
+    FxRingEnd(e);
+}
 
-    void vsl_Object_boss_destroy_ring_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[ring] = 0;
-        e[boss_ring] = e.call(fn_surface_create, kFxRingSize, kFxRingSize);
+// Repaints the discs (making the surface again if it was lost) and adds
+// them onto the scene.
+extern "C" void vsl_Object_boss_destroy_ring_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (!FxRingSurface(e)) e[boss_ring] = e.call(fn_surface_create, kFxRingSize, kFxRingSize);
+    if (FxRingSurface(e)) FxRingPaint(e);
+    if (FxRingSurface(e)) {
+        e.call(fn_gpu_set_blendmode, 1);
+        e.call(fn_draw_surface, e[boss_ring], e[bv_x] - kFxRingCentre, e[bv_y] - kFxRingCentre);
+        e.call(fn_gpu_set_blendmode, 0);
     }
+}
 
-    // Grows half a unit every step that neither the pause nor the time stop
-    // holds.
-    extern "C" void vsl_Object_boss_destroy_ring_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        if (FxTimeStopped(e)) return;
-        FxAdd(e, ring, 0.5);
-        FxRingEnd(e);
-    }
+// The same end test after drawing.
+extern "C" void vsl_Object_boss_destroy_ring_Draw_73(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxRingEnd(e);
+}
 
-    // Repaints the discs (making the surface again if it was lost) and adds
-    // them onto the scene.
-    extern "C" void vsl_Object_boss_destroy_ring_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (!FxRingSurface(e)) e[boss_ring] = e.call(fn_surface_create, kFxRingSize, kFxRingSize);
-        if (FxRingSurface(e)) FxRingPaint(e);
-        if (FxRingSurface(e)) {
-            e.call(fn_gpu_set_blendmode, 1);
-            e.call(fn_draw_surface, e[boss_ring], e[bv_x] - kFxRingCentre, e[bv_y] - kFxRingCentre);
-            e.call(fn_gpu_set_blendmode, 0);
-        }
-    }
+extern "C" void vsl_Object_boss_destroy_ring_Destroy_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxRingSurface(e)) e.call(fn_surface_free, e[boss_ring]);
+}
 
-    // The same end test after drawing.
-    extern "C" void vsl_Object_boss_destroy_ring_Draw_73(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxRingEnd(e);
-    }
-
-    extern "C" void vsl_Object_boss_destroy_ring_Destroy_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxRingSurface(e)) e.call(fn_surface_free, e[boss_ring]);
-    }
-
-    extern "C" void vsl_Object_boss_destroy_ring_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_boss_destroy_ring_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::boss_destroy_ring

@@ -29,10 +29,6 @@ void FxSplitPlaceLayers(Ev& e, const ScriptValue& bg, const ScriptValue& tm, int
     e.call(fn_layer_y, tm, cy);
 }
 
-} // namespace game::effects::draw_split
-
-namespace game::effects::draw_split {
-
 // The three pictures; no offset; no view drawn yet.
 extern "C" void vsl_Object_draw_split_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
@@ -99,7 +95,7 @@ extern "C" void vsl_Object_draw_split_Destroy_0(CInstance* self, CInstance* othe
 
 extern "C" void vsl_Object_draw_split_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::draw_split

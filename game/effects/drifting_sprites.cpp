@@ -30,13 +30,9 @@ bool FxDriftRuns(Ev& e) {
 // slow_motion, the view test (margins 32) and the animation's end.
 void FxDriftPlayOnce(Ev& e, double end) {
     FxSlowMotion(e);
-    if (FxFrameOut(e, 32, 32)) FxDestroy(e);
+    if (FxFrameOut(e, 32, 32)) e.call(fn_instance_destroy);
     FxEndAtLastFrame(e, end);
 }
-
-} // namespace game::effects::drifting_sprites
-
-namespace game::effects::drifting_sprites {
 
 // A star that sinks slowly while it plays.
 extern "C" void vsl_Object_kestra_after_star_Step_0(CInstance* self, CInstance* other) {
@@ -44,12 +40,12 @@ extern "C" void vsl_Object_kestra_after_star_Step_0(CInstance* self, CInstance* 
     const double s = global[slow_speed];
     if (!FxDriftRuns(e)) return;
     FxDriftPlayOnce(e, 0.5);
-    FxAdd(e, bv_y, 0.2 * s);
+    e[bv_y] += 0.2 * s;
 }
 
 extern "C" void vsl_Object_kestra_after_star_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 extern "C" void vsl_Object_kestra_after_mist_Create_0(CInstance* self, CInstance*) {
@@ -65,14 +61,14 @@ extern "C" void vsl_Object_kestra_after_mist_Step_0(CInstance* self, CInstance* 
     const double s = global[slow_speed];
     if (!FxDriftRuns(e)) return;
     FxDriftPlayOnce(e, 1);
-    FxAdd(e, bv_x, e[x_ran] * s);
-    FxAdd(e, bv_y, e[y_ran] * s);
-    if (e[depth_mode]) FxAdd(e, bv_depth, 1);
+    e[bv_x] += e[x_ran] * s;
+    e[bv_y] += e[y_ran] * s;
+    if (e[depth_mode]) e[bv_depth] += 1;
 }
 
 extern "C" void vsl_Object_kestra_after_mist_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 extern "C" void vsl_Object_nivra_star_effect_Create_0(CInstance* self, CInstance*) {
@@ -86,12 +82,12 @@ extern "C" void vsl_Object_nivra_star_effect_Step_0(CInstance* self, CInstance* 
     const double s = global[slow_speed];
     if (!FxDriftRuns(e)) return;
     FxDriftPlayOnce(e, 0.5);
-    FxAdd(e, bv_y, e[move_speed] * s);
+    e[bv_y] += e[move_speed] * s;
 }
 
 extern "C" void vsl_Object_nivra_star_effect_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // At rest on one of its first five frames, never animating.
@@ -110,28 +106,28 @@ extern "C" void vsl_Object_nivra_ice_hahen_ob_Step_0(CInstance* self, CInstance*
     Event e(self, other, __func__);
     const double s = global[slow_speed];
     if (!FxDriftRuns(e)) return;
-    if (Lt(e[gravity_C], e[set_g_MAX])) FxAdd(e, gravity_C, e[set_gravity]);
-    FxAdd(e, bv_x, e[velocity_X] * s);
-    FxAdd(e, bv_y, e[gravity_C] * s);
-    if (Ge(e[bv_y], FxViewBottom(e))) FxDestroy(e);
+    if (Lt(e[gravity_C], e[set_g_MAX])) e[gravity_C] += e[set_gravity];
+    e[bv_x] += e[velocity_X] * s;
+    e[bv_y] += e[gravity_C] * s;
+    if (Ge(e[bv_y], FxViewBottom(e))) e.call(fn_instance_destroy);
 }
 
 extern "C" void vsl_Object_nivra_ice_hahen_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // Fades out, 0.02 a step.
 extern "C" void vsl_Object_nivra_mist_effect_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (!FxDriftRuns(e)) return;
-    FxAdd(e, bv_image_alpha, -0.02);
-    if (Le(e[bv_image_alpha], 0)) FxDestroy(e);
+    e[bv_image_alpha] -= 0.02;
+    if (Le(e[bv_image_alpha], 0)) e.call(fn_instance_destroy);
 }
 
 extern "C" void vsl_Object_nivra_mist_effect_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::drifting_sprites

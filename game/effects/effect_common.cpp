@@ -6,6 +6,7 @@
 using namespace vsl;
 
 namespace game::effects::effect_common {
+
 using namespace game::scripts;
 } // namespace game::effects::effect_common
 
@@ -67,11 +68,6 @@ void FxSparks(Ev& e, int32_t count, FxSparkKind kind) {
         e.of(spark)[set_color2] = kFxSparkTail;
         e.of(spark)[set_wide] = kFxSparkWidth;
     }
-}
-
-double FxCount(Ev& e, int32_t object) {
-    using namespace game::effects::effect_common;
-    return Num(e.call(fn_instance_number, object));
 }
 
 bool FxFrameOut(Ev& e, double mx, double my) {

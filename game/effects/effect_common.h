@@ -45,8 +45,6 @@ void FxPreCreate(CInstance* self, CInstance* other);
 // and two pixels wide; impact sparks keep their own pale colours.
 enum class FxSparkKind { Impact, Explosion };
 void FxSparks(Ev& e, int32_t count, FxSparkKind kind);
-// How many instances of the object are active.
-double FxCount(Ev& e, int32_t object);
 
 // The caller's box wholly outside the view widened by the margins.
 bool FxFrameOut(Ev& e, double mx, double my);

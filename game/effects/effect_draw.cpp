@@ -41,10 +41,6 @@ bool FxDrawExpired(Ev& e, double i) {
     return Gt(Num(FxDrawEntry(e, draw_listc, i)), frames);
 }
 
-} // namespace game::effects::effect_draw
-
-namespace game::effects::effect_draw {
-
 // Makes the ten empty lists.
 extern "C" void vsl_Object_effect_draw_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
@@ -86,7 +82,7 @@ extern "C" void vsl_Object_effect_draw_Draw_0(CInstance* self, CInstance* other)
 
 extern "C" void vsl_Object_effect_draw_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::effect_draw

@@ -35,11 +35,11 @@ constexpr double kFxDebrisShader = 1;
 void FxDebrisRewind(Ev& e) {
     if (!e[reverse] || !Ge(e.of(obj_player)[pause_ivent_count], 40)) return;
     if (Gt(e[end_count], 0)) {
-        FxAdd(e, end_count, -1);
+        e[end_count] -= 1;
         return;
     }
-    FxAdd(e, count, -1);
-    FxAdd(e, drop_count, -1);
+    e[count] -= 1;
+    e[drop_count] -= 1;
     const double at = e[drop_count];
     if (Ge(at, 0)) {
         const int32_t i = static_cast<int32_t>(at);
@@ -48,7 +48,7 @@ void FxDebrisRewind(Ev& e) {
         e[velocity_X] = e[velo_array][i];
         e[gravity_C] = e[grav_array][i];
     }
-    if (Lt(e[drop_count], 0)) FxDestroy(e);
+    if (Lt(e[drop_count], 0)) e.call(fn_instance_destroy);
 }
 
 void FxDebrisFly(Ev& e, double s) {
@@ -58,31 +58,27 @@ void FxDebrisFly(Ev& e, double s) {
         e[y_array][i] = e[bv_y];
         e[velo_array][i] = e[velocity_X];
         e[grav_array][i] = e[gravity_C];
-        FxAdd(e, drop_count, 1);
+        e[drop_count] += 1;
     }
-    if (Lt(e[gravity_C], 8)) FxAdd(e, gravity_C, 0.2 * s);
+    if (Lt(e[gravity_C], 8)) e[gravity_C] += 0.2 * s;
     if (e[second_hahen] && Truthy(e.script(vsl_Script_TestCollision, e[bv_x], e[bv_y])))
         e[gravity_C] = -e[gravity_C] * 0.7;
-    FxAdd(e, count, 1);
-    FxAdd(e, bv_x, e[velocity_X] * s);
-    FxAdd(e, bv_y, e[gravity_C] * s);
+    e[count] += 1;
+    e[bv_x] += e[velocity_X] * s;
+    e[bv_y] += e[gravity_C] * s;
 }
 
 // Lying still: a recording piece waits (counting until the pieces are all
 // down), any other goes.
 void FxDebrisRest(Ev& e) {
     if (!e[reverse]) {
-        FxDestroy(e);
+        e.call(fn_instance_destroy);
         return;
     }
     const int32_t parent = IdOf(e[parent_ob]);
-    if (!e.of(parent)[ivent_end]) FxAdd(e, end_count, 1);
+    if (!e.of(parent)[ivent_end]) e[end_count] += 1;
     if (e[second_hahen]) e.of(parent)[ivent_end] = 1;
 }
-
-} // namespace game::effects::hahen_ob
-
-namespace game::effects::hahen_ob {
 
 // A random throw, spin and frame; the record starts at the creation point.
 extern "C" void vsl_Object_hahen_ob_Create_0(CInstance* self, CInstance* other) {
@@ -120,7 +116,7 @@ extern "C" void vsl_Object_hahen_ob_Step_0(CInstance* self, CInstance* other) {
         FxDebrisRest(e);
     }
     e[bv_image_index] = e[anim];
-    FxAdd(e, bv_image_angle, e[rotate]);
+    e[bv_image_angle] += e[rotate];
 }
 
 // Nothing is drawn: the time-stop shader is set and reset at once.
@@ -141,7 +137,7 @@ extern "C" void vsl_Object_hahen_ob_Destroy_0(CInstance* self, CInstance*) {
 
 extern "C" void vsl_Object_hahen_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::hahen_ob

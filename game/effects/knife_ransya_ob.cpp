@@ -19,31 +19,27 @@ void FxOverlayPin(Ev& e) {
     e[bv_y] = e.of(obj_player_vision)[bv_y];
 }
 
-} // namespace game::effects::knife_ransya_ob
+extern "C" void vsl_Object_knife_ransya_ob_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    FxOverlayPin(e);
+    e[bv_depth] = e.of(obj_player_vision)[bv_depth] - 10;
+}
 
-extern "C" namespace game::effects::knife_ransya_ob {
+extern "C" void vsl_Object_knife_ransya_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    bool moving;
+    if (e.of(obj_player)[pause_])
+        moving = Ge(e.of(obj_player)[pause_ivent_count], 40);
+    else
+        moving = !e.of(obj_player)[stop];
+    e[bv_image_speed] = moving ? 1 : 0;
+    FxOverlayPin(e);
+}
 
-    void vsl_Object_knife_ransya_ob_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        FxOverlayPin(e);
-        e[bv_depth] = e.of(obj_player_vision)[bv_depth] - 10;
-    }
-
-    extern "C" void vsl_Object_knife_ransya_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        bool moving;
-        if (e.of(obj_player)[pause_])
-            moving = Ge(e.of(obj_player)[pause_ivent_count], 40);
-        else
-            moving = !e.of(obj_player)[stop];
-        e[bv_image_speed] = moving ? 1 : 0;
-        FxOverlayPin(e);
-    }
-
-    extern "C" void vsl_Object_knife_ransya_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_knife_ransya_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::knife_ransya_ob

@@ -21,10 +21,6 @@ ScriptValue FxViewY(Ev& e, int32_t view) {
     return e.call(fn_camera_get_view_y, global[bv_view_camera][view]);
 }
 
-} // namespace game::effects::motion_blur
-
-namespace game::effects::motion_blur {
-
 // No picture yet; the window's size as it stands.
 extern "C" void vsl_Object_motion_blur_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
@@ -84,7 +80,7 @@ extern "C" void vsl_Object_motion_blur_Draw_74(CInstance* self, CInstance* other
 
 extern "C" void vsl_Object_motion_blur_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::motion_blur

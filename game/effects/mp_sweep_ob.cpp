@@ -45,52 +45,48 @@ double FxSweepShade(Ev& e, const VarCell& channel, int32_t i) {
     return std::trunc(c + (0.75 * c - c) * (0.1 * i));
 }
 
-} // namespace game::effects::mp_sweep_ob
+extern "C" void vsl_Object_mp_sweep_ob_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    e[count] = 0;
+    e[start_x] = e[bv_x];
+    e[start_y] = e[bv_y];
+    e[afterarray_x] = game::ArrayLiteral({Real(0)});
+    e[afterarray_y] = game::ArrayLiteral({Real(0)});
+    e[afterarray_scale] = game::ArrayLiteral({Real(0)});
+    e[color_r] = 255;
+    e[color_g] = 255;
+    e[color_b] = 255;
+}
 
-extern "C" namespace game::effects::mp_sweep_ob {
+// Swells, flies to her chest while shrinking, and lays its trail.
+extern "C" void vsl_Object_mp_sweep_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    e[count] += 1;
+    if (Ge(e[count], 30)) e.call(fn_instance_destroy);
+    const double s = FxSweepHead(e);
+    FxSweepTrail(e, afterarray_x, e[bv_x]);
+    FxSweepTrail(e, afterarray_y, e[bv_y]);
+    FxSweepTrail(e, afterarray_scale, Real(s));
+}
 
-    void vsl_Object_mp_sweep_ob_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[count] = 0;
-        e[start_x] = e[bv_x];
-        e[start_y] = e[bv_y];
-        e[afterarray_x] = game::ArrayLiteral({Real(0)});
-        e[afterarray_y] = game::ArrayLiteral({Real(0)});
-        e[afterarray_scale] = game::ArrayLiteral({Real(0)});
-        e[color_r] = 255;
-        e[color_g] = 255;
-        e[color_b] = 255;
+// The head first, then each older disc over it, darker and smaller; the
+// draw colour is left white.
+extern "C" void vsl_Object_mp_sweep_ob_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    for (int32_t i = 0; i < game::ArrayLength(e[afterarray_x]); ++i) {
+        const ScriptValue colour = e.call(fn_make_colour_rgb, FxSweepShade(e, color_r, i),
+                                          FxSweepShade(e, color_g, i), FxSweepShade(e, color_b, i));
+        e.call(fn_draw_set_colour, colour);
+        const double radius = e[afterarray_scale][i] * kFxSweepRadius * (1 - 0.1 * i);
+        e.call(fn_draw_circle, e[afterarray_x][i], e[afterarray_y][i], radius, 0);
     }
+    e.call(fn_draw_set_colour, kFxSweepWhite);
+}
 
-    // Swells, flies to her chest while shrinking, and lays its trail.
-    extern "C" void vsl_Object_mp_sweep_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        FxAdd(e, count, 1);
-        if (Ge(e[count], 30)) FxDestroy(e);
-        const double s = FxSweepHead(e);
-        FxSweepTrail(e, afterarray_x, e[bv_x]);
-        FxSweepTrail(e, afterarray_y, e[bv_y]);
-        FxSweepTrail(e, afterarray_scale, Real(s));
-    }
-
-    // The head first, then each older disc over it, darker and smaller; the
-    // draw colour is left white.
-    extern "C" void vsl_Object_mp_sweep_ob_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        for (int32_t i = 0; i < game::ArrayLength(e[afterarray_x]); ++i) {
-            const ScriptValue colour = e.call(fn_make_colour_rgb, FxSweepShade(e, color_r, i),
-                                              FxSweepShade(e, color_g, i), FxSweepShade(e, color_b, i));
-            e.call(fn_draw_set_colour, colour);
-            const double radius = e[afterarray_scale][i] * kFxSweepRadius * (1 - 0.1 * i);
-            e.call(fn_draw_circle, e[afterarray_x][i], e[afterarray_y][i], radius, 0);
-        }
-        e.call(fn_draw_set_colour, kFxSweepWhite);
-    }
-
-    extern "C" void vsl_Object_mp_sweep_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_mp_sweep_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::mp_sweep_ob

@@ -62,20 +62,16 @@ double FxCoin(Ev& e) {
     return std::floor(random_range(e, 0.1, 1.9));
 }
 
-} // namespace game::effects::oneshot_effects
-
-namespace game::effects::oneshot_effects {
-
 // A mote of an item's glitter: rises 1.5 pixels a step, through a pause.
 extern "C" void vsl_Object_item_particle_object_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxOneShotStep(e, kFxItemParticle);
-    FxAdd(e, bv_y, -1.5);
+    e[bv_y] -= 1.5;
 }
 
 extern "C" void vsl_Object_item_particle_object_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // A puff of smoke.
@@ -86,7 +82,7 @@ extern "C" void vsl_Object_smoke_Step_0(CInstance* self, CInstance* other) {
 
 extern "C" void vsl_Object_smoke_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // A hit spark; its sparks are still to come.
@@ -102,7 +98,7 @@ extern "C" void vsl_Object_impact_effect_Step_0(CInstance* self, CInstance* othe
     if (!FxOneShotGuards(e, kFxImpact)) return;
     if (!e[first_on]) {
         e[first_on] = 1;
-        if (Eq(global[graphic_level], 0) && Le(FxCount(e, obj_particle), kFxImpactSparkLimit))
+        if (Eq(global[graphic_level], 0) && Le(e.call(fn_instance_number, obj_particle), kFxImpactSparkLimit))
             FxSparks(e, 3, FxSparkKind::Impact);
     }
     FxEndAtLastFrame(e, kFxImpact.end);
@@ -110,7 +106,7 @@ extern "C" void vsl_Object_impact_effect_Step_0(CInstance* self, CInstance* othe
 
 extern "C" void vsl_Object_impact_effect_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // A blast of an explosion: one of two pictures, mirrored or not, played a
@@ -127,12 +123,12 @@ extern "C" void vsl_Object_bomb_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (!FxOneShotGuards(e, kFxBomb)) return;
     FxEndAtLastFrame(e, kFxBomb.end);
-    FxAdd(e, bv_depth, 1);
+    e[bv_depth] += 1;
 }
 
 extern "C" void vsl_Object_bomb_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // The mark of a hit on the heroine; it plays on through a pause, and the
@@ -145,7 +141,7 @@ extern "C" void vsl_Object_damage_Step_0(CInstance* self, CInstance* other) {
 
 extern "C" void vsl_Object_damage_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // The ring an arrow leaves.
@@ -156,7 +152,7 @@ extern "C" void vsl_Object_arrow_ring_Step_0(CInstance* self, CInstance* other) 
 
 extern "C" void vsl_Object_arrow_ring_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // The large ring of the spirit's arrow.
@@ -167,7 +163,7 @@ extern "C" void vsl_Object_arrow_ring_big_Step_0(CInstance* self, CInstance* oth
 
 extern "C" void vsl_Object_arrow_ring_big_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // The stun knife's lightning.
@@ -178,7 +174,7 @@ extern "C" void vsl_Object_thunder_effect_Step_0(CInstance* self, CInstance* oth
 
 extern "C" void vsl_Object_thunder_effect_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // A ring that the pause holds, unless the heroine's slow motion is on; then
@@ -201,7 +197,7 @@ extern "C" void vsl_Object_ring_effect_Draw_0(CInstance* self, CInstance* other)
 
 extern "C" void vsl_Object_ring_effect_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // A bolt of lightning.
@@ -212,7 +208,7 @@ extern "C" void vsl_Object_vertical_thunder_Step_0(CInstance* self, CInstance* o
 
 extern "C" void vsl_Object_vertical_thunder_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // The flash of a knife stopped by a wall or a block.
@@ -223,7 +219,7 @@ extern "C" void vsl_Object_knife_stick_ob_Step_0(CInstance* self, CInstance* oth
 
 extern "C" void vsl_Object_knife_stick_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // Dust kicked up by a heavy enemy.
@@ -234,7 +230,7 @@ extern "C" void vsl_Object_sunabokori_ob_Step_0(CInstance* self, CInstance* othe
 
 extern "C" void vsl_Object_sunabokori_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // The ring of the floating sword.
@@ -245,7 +241,7 @@ extern "C" void vsl_Object_karuvetta_bullet_ring_ob_Step_0(CInstance* self, CIns
 
 extern "C" void vsl_Object_karuvetta_bullet_ring_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // A large blast of a big explosion.
@@ -256,7 +252,7 @@ extern "C" void vsl_Object_big_bomb_Step_0(CInstance* self, CInstance* other) {
 
 extern "C" void vsl_Object_big_bomb_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::oneshot_effects

@@ -43,10 +43,6 @@ double FxParticleChannel(Ev& e, const BuiltinCell& channel, const VarCell& colou
     return Num(e.call(channel, e[colour]));
 }
 
-} // namespace game::effects::particle
-
-namespace game::effects::particle {
-
 // Pale sparks by default; a random throw, mostly upward.
 extern "C" void vsl_Object_particle_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
@@ -71,15 +67,15 @@ extern "C" void vsl_Object_particle_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
     const double k = 1.5 * global[slow_speed] - 0.5;
-    FxAdd(e, bv_x, e[velo_x] * k);
-    FxAdd(e, bv_y, e[velo_y] * k);
-    if (Gt(e[velo_y], 0)) FxAdd(e, velo_x, -0.05 * k);
-    if (Lt(e[velo_y], 0)) FxAdd(e, velo_x, 0.05 * k);
-    if (Lt(e[velo_y], 8)) FxAdd(e, velo_y, 0.25 * k);
+    e[bv_x] += e[velo_x] * k;
+    e[bv_y] += e[velo_y] * k;
+    if (Gt(e[velo_y], 0)) e[velo_x] -= 0.05 * k;
+    if (Lt(e[velo_y], 0)) e[velo_x] += 0.05 * k;
+    if (Lt(e[velo_y], 8)) e[velo_y] += 0.25 * k;
     FxParticleTrail(e, particle_array_x, bv_x);
     FxParticleTrail(e, particle_array_y, bv_y);
-    FxAdd(e, count, k);
-    if (Ge(e[count], 30)) FxDestroy(e);
+    e[count] += k;
+    if (Ge(e[count], 30)) e.call(fn_instance_destroy);
 }
 
 // Four segments from the head back, each a quarter further towards the
@@ -111,7 +107,7 @@ extern "C" void vsl_Object_particle_Destroy_0(CInstance* self, CInstance*) {
 
 extern "C" void vsl_Object_particle_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::particle

@@ -23,22 +23,22 @@ bool FxStoneSolid(Ev& e, double x, double y) {
 }
 
 void FxStoneBelowView(Ev& e) {
-    if (Ge(e[bv_y], FxViewBottom(e))) FxDestroy(e);
+    if (Ge(e[bv_y], FxViewBottom(e))) e.call(fn_instance_destroy);
 }
 
 void FxStoneMove(Ev& e) {
-    FxAdd(e, bv_x, e[velocity_C]);
-    FxAdd(e, bv_y, e[gravity_C]);
+    e[bv_x] += e[velocity_C];
+    e[bv_y] += e[gravity_C];
 }
 
 void FxStoneFall(Ev& e, double cap) {
-    if (Lt(e[gravity_C], cap)) FxAdd(e, gravity_C, 0.1);
+    if (Lt(e[gravity_C], cap)) e[gravity_C] += 0.1;
 }
 
 void FxStoneCrumb(Ev& e) {
-    FxAdd(e, bv_y, 1.5);
-    FxAdd(e, bv_image_alpha, -0.05);
-    if (Le(e[bv_image_alpha], 0)) FxDestroy(e);
+    e[bv_y] += 1.5;
+    e[bv_image_alpha] -= 0.05;
+    if (Le(e[bv_image_alpha], 0)) e.call(fn_instance_destroy);
 }
 
 void FxStoneFalling(Ev& e) {
@@ -49,7 +49,7 @@ void FxStoneFalling(Ev& e) {
     }
     FxStoneFall(e, 4);
     FxStoneMove(e);
-    if (FxStoneSolid(e, e[bv_x], e[bv_y])) FxDestroy(e);
+    if (FxStoneSolid(e, e[bv_x], e[bv_y])) e.call(fn_instance_destroy);
     FxStoneBelowView(e);
 }
 
@@ -63,25 +63,21 @@ void FxStoneBouncing(Ev& e) {
     FxStoneFall(e, 8);
     FxStoneMove(e);
     if (FxStoneSolid(e, e[bv_x], e[bv_y])) {
-        FxAdd(e, bv_y, -e[gravity_C]);
+        e[bv_y] -= e[gravity_C];
         e[gravity_C] = -e[gravity_C] * 0.5;
-        FxAdd(e, life, -1);
+        e[life] -= 1;
     }
     FxStoneBelowView(e);
-    FxAdd(e, bv_image_angle, e[velocity_A]);
-    if (Le(e[life], 0)) FxDestroy(e);
+    e[bv_image_angle] += e[velocity_A];
+    if (Le(e[life], 0)) e.call(fn_instance_destroy);
 }
 
 void FxStoneThrown(Ev& e) {
     FxStoneMove(e);
     FxStoneBelowView(e);
     FxStoneFall(e, 8);
-    if (Ge(e[gravity_C], 0) && FxStoneSolid(e, e[bv_x], e[bv_y] - 8)) FxDestroy(e);
+    if (Ge(e[gravity_C], 0) && FxStoneSolid(e, e[bv_x], e[bv_y] - 8)) e.call(fn_instance_destroy);
 }
-
-} // namespace game::effects::stone_effect_ob
-
-namespace game::effects::stone_effect_ob {
 
 // A crumb on frame 0 that does not animate, until the creator says which
 // kind it is.
@@ -111,7 +107,7 @@ extern "C" void vsl_Object_stone_effect_ob_Step_0(CInstance* self, CInstance* ot
 
 extern "C" void vsl_Object_stone_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::stone_effect_ob

@@ -243,10 +243,6 @@ void FxNoizLiveFilter(Ev& e) {
     e.call(fn_surface_reset_target);
 }
 
-} // namespace game::effects::surface_noiz_effect
-
-namespace game::effects::surface_noiz_effect {
-
 // No pictures yet; the game held paused; drawn late in view 0's pass.
 extern "C" void vsl_Object_surface_noiz_effect_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
@@ -303,7 +299,7 @@ extern "C" void vsl_Object_surface_noiz_effect_Destroy_0(CInstance* self, CInsta
 
 extern "C" void vsl_Object_surface_noiz_effect_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::surface_noiz_effect

@@ -163,10 +163,6 @@ void FxVacTunnel(Ev& e, double vx, double vy) {
     e.call(fn_draw_sprite_ext, kFxVacDiscSprite, 0, vx + 320, vy + 180, 3, 3, 0, 0, disc);
 }
 
-} // namespace game::effects::surface_vacuum_effect
-
-namespace game::effects::surface_vacuum_effect {
-
 // Nothing captured yet; the tunnel far off and sinking; drawn at 500.
 extern "C" void vsl_Object_surface_vacuum_effect_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
@@ -247,7 +243,7 @@ extern "C" void vsl_Object_surface_vacuum_effect_Destroy_0(CInstance* self, CIns
 
 extern "C" void vsl_Object_surface_vacuum_effect_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::surface_vacuum_effect

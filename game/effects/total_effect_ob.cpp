@@ -28,15 +28,15 @@ using namespace game::effects;
 void FxTotalLife(Ev& e) {
     if (e[notdestroy]) {
         if (Gt(e[life], 0)) {
-            FxAdd(e, life, -1);
+            e[life] -= 1;
         } else if (Le(e[bv_image_alpha], 0)) {
-            FxDestroy(e);
+            e.call(fn_instance_destroy);
         } else {
-            FxAdd(e, bv_image_alpha, -e[life_alpha]);
+            e[bv_image_alpha] -= e[life_alpha];
         }
         return;
     }
-    if (FxAnimationDone(e, e[anim_end])) FxDestroy(e);
+    if (FxAnimationDone(e, e[anim_end])) e.call(fn_instance_destroy);
     if (e[feed_out_mode]) {
         const double frames = e[bv_image_number];
         e[bv_image_alpha] = (frames - e[bv_image_index]) * (1 / frames);
@@ -45,8 +45,8 @@ void FxTotalLife(Ev& e) {
 
 void FxTotalFall(Ev& e) {
     if (!Gt(e[set_gravity_max], 0)) return;
-    if (Lt(e[gravity_C], e[set_gravity_max])) FxAdd(e, gravity_C, e[set_gravity]);
-    FxAdd(e, bv_y, e[gravity_C]);
+    if (Lt(e[gravity_C], e[set_gravity_max])) e[gravity_C] += e[set_gravity];
+    e[bv_y] += e[gravity_C];
 }
 
 void FxTotalMove(Ev& e) {
@@ -55,14 +55,10 @@ void FxTotalMove(Ev& e) {
         return;
     }
     const double dir = e[set_dir];
-    FxAdd(e, bv_x, sin360(e, dir) * e[set_speed]);
-    FxAdd(e, bv_y, cos360(e, dir) * e[set_speed]);
-    FxAdd(e, set_speed, -e[set_speed_down]);
+    e[bv_x] += sin360(e, dir) * e[set_speed];
+    e[bv_y] += cos360(e, dir) * e[set_speed];
+    e[set_speed] -= e[set_speed_down];
 }
-
-} // namespace game::effects::total_effect_ob
-
-namespace game::effects::total_effect_ob {
 
 // Plays once, in place, unmoving, until a creator says otherwise.
 extern "C" void vsl_Object_total_effect_ob_Create_0(CInstance* self, CInstance*) {
@@ -92,15 +88,15 @@ extern "C" void vsl_Object_total_effect_ob_Step_0(CInstance* self, CInstance* ot
     FxTotalLife(e);
     FxTotalFall(e);
     FxTotalMove(e);
-    if (!Eq(e[depth_move], 0)) FxAdd(e, bv_depth, e[depth_move]);
-    if (FxFrameOut(e, 64, 64)) FxDestroy(e);
+    if (!Eq(e[depth_move], 0)) e[bv_depth] += e[depth_move];
+    if (FxFrameOut(e, 64, 64)) e.call(fn_instance_destroy);
     e[bv_image_speed] = e[i_speed];
-    FxAdd(e, bv_image_angle, e[i_angle]);
+    e[bv_image_angle] += e[i_angle];
 }
 
 extern "C" void vsl_Object_total_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::total_effect_ob

@@ -86,7 +86,7 @@ FxSnap FxCrawlSnap(Ev& e, const FxCrawler& c, double px, double py) {
     const double nx = sin360(e, n), ny = cos360(e, n);
     FxCrawlPlace(e, px + nx * 4, py + ny * 4);
     if (!FxCrawlTouching(e, c)) {
-        FxAdd(e, not_collision, 1);
+        e[not_collision] += 1;
         FxCrawlPlace(e, px, py);
         return FxSnap::Lost;
     }
@@ -101,8 +101,8 @@ FxSnap FxCrawlSnap(Ev& e, const FxCrawler& c, double px, double py) {
 
 void FxCrawlStepBack(Ev& e, double distance) {
     const double dir = e[move_dir];
-    FxAdd(e, bv_x, -sin360(e, dir) * distance);
-    FxAdd(e, bv_y, -cos360(e, dir) * distance);
+    e[bv_x] -= sin360(e, dir) * distance;
+    e[bv_y] -= cos360(e, dir) * distance;
 }
 
 // A wall ahead turns the crawler away from the surface; a lost surface
@@ -112,14 +112,14 @@ void FxCrawlCorner(Ev& e, const FxCrawler& c, FxSnap snap, double speed) {
     const bool right = Eq(e[set_dir], 0);
     if (snap == FxSnap::Blocked) {
         FxCrawlStepBack(e, speed * (c.smoke ? double(global[slow_speed]) : 1));
-        FxAdd(e, move_dir, right ? 90 : -90);
+        e[move_dir] += right ? 90 : -90;
         return;
     }
     FxCrawlStepBack(e, speed);
     if (!right) {
-        FxAdd(e, move_dir, 90);
+        e[move_dir] += 90;
     } else if (!c.smoke || !Eq(Num(e.script(vsl_Script_dir360, e[move_dir])), 0)) {
-        FxAdd(e, move_dir, -90);
+        e[move_dir] -= 90;
     }
 }
 
@@ -143,10 +143,6 @@ void FxCrawlCreate(Ev& e, double side) {
     e[not_collision] = 0;
 }
 
-} // namespace game::effects::tracing_crawl
-
-namespace game::effects::tracing_crawl {
-
 // Follows the surface on its left, heading down.
 extern "C" void vsl_Object_tracing_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
@@ -161,7 +157,7 @@ extern "C" void vsl_Object_tracing_ob_Step_0(CInstance* self, CInstance* other) 
 
 extern "C" void vsl_Object_tracing_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // Heading down; the heroine's step says which side it follows.
@@ -183,7 +179,7 @@ extern "C" void vsl_Object_tracing_smoke_Step_0(CInstance* self, CInstance* othe
 
 extern "C" void vsl_Object_tracing_smoke_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::tracing_crawl

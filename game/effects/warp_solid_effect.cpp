@@ -26,54 +26,49 @@ bool FxWarpOutOfView(Ev& e, int32_t warp) {
     return Lt(wx, xx_) || Gt(wx, xx_ + 640) || Lt(wy, yy_) || Gt(wy, yy_ + 360);
 }
 
-} // namespace game::effects::warp_solid_effect
+extern "C" void vsl_Object_warp_solid_effect_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    e[master_ob] = -1;
+    e[alpha] = 0;
+    e[af_sur] = -1;
+    e[warp_alpha] = 1;
+}
 
-extern "C" namespace game::effects::warp_solid_effect {
-
-    void vsl_Object_warp_solid_effect_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[master_ob] = -1;
-        e[alpha] = 0;
-        e[af_sur] = -1;
-        e[warp_alpha] = 1;
-    }
-
-    extern "C" void vsl_Object_warp_solid_effect_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxSilhouetteFollow(e);
-        e[bv_depth] = 101;
-        if (FxPaused(e)) return;
-        if (!Eq(e[master_ob], -1)) {
-            const int32_t warp = static_cast<int32_t>(e[master_ob]);
-            // A warp that is gone is out of view too: the silhouette ends.
-            if (!Exists(self, warp)) {
-                FxDestroy(e);
-            } else {
-                e[alpha] =
-                    Num(e.call(fn_point_distance, e[bv_x], e[bv_y], e.of(warp)[bv_x], e.of(warp)[bv_y])) *
-                    0.01;
-                if (FxWarpOutOfView(e, warp)) FxDestroy(e);
-            }
+extern "C" void vsl_Object_warp_solid_effect_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxSilhouetteFollow(e);
+    e[bv_depth] = 101;
+    if (FxPaused(e)) return;
+    if (!Eq(e[master_ob], -1)) {
+        const int32_t warp = static_cast<int32_t>(e[master_ob]);
+        // A warp that is gone is out of view too: the silhouette ends.
+        if (!Exists(self, warp)) {
+            e.call(fn_instance_destroy);
         } else {
-            FxDestroy(e);
+            e[alpha] =
+                Num(e.call(fn_point_distance, e[bv_x], e[bv_y], e.of(warp)[bv_x], e.of(warp)[bv_y])) * 0.01;
+            if (FxWarpOutOfView(e, warp)) e.call(fn_instance_destroy);
         }
-        e[bv_image_alpha] = 1 - e[alpha];
+    } else {
+        e.call(fn_instance_destroy);
     }
+    e[bv_image_alpha] = 1 - e[alpha];
+}
 
-    extern "C" void vsl_Object_warp_solid_effect_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxSilhouetteDraw(e, kFxWarpGold);
-    }
+extern "C" void vsl_Object_warp_solid_effect_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxSilhouetteDraw(e, kFxWarpGold);
+}
 
-    // Frees a surface of its own; her picture stays with player_vision.
-    extern "C" void vsl_Object_warp_solid_effect_Destroy_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxReleaseOwnPicture(e, af_sur);
-    }
+// Frees a surface of its own; her picture stays with player_vision.
+extern "C" void vsl_Object_warp_solid_effect_Destroy_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxReleaseOwnPicture(e, af_sur);
+}
 
-    extern "C" void vsl_Object_warp_solid_effect_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_warp_solid_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::warp_solid_effect

@@ -73,111 +73,107 @@ bool FxSplashWaterfallEnd(Ev& e) {
            IdOf(e.call(fn_collision_circle, e[bv_x], y, 16, obj_water_ob, 0, 0)) != kNoOne;
 }
 
-} // namespace game::effects::water_splashes
+extern "C" void vsl_Object_mizusibuki_maker_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    e[drop] = 0;
+    e[gravity_C] = 0;
+}
 
-extern "C" namespace game::effects::water_splashes {
-
-    void vsl_Object_mizusibuki_maker_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[drop] = 0;
-        e[gravity_C] = 0;
+// Plays once, half transparent; falls when asked to.
+extern "C" void vsl_Object_mizusibuki_maker_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    FxSlowMotion(e);
+    FxEndAtLastFrame(e, 1);
+    e[bv_image_alpha] = 0.6;
+    if (e[drop]) {
+        e[gravity_C] += 0.15;
+        e[bv_y] += e[gravity_C];
     }
+}
 
-    // Plays once, half transparent; falls when asked to.
-    extern "C" void vsl_Object_mizusibuki_maker_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        FxSlowMotion(e);
-        FxEndAtLastFrame(e, 1);
-        e[bv_image_alpha] = 0.6;
-        if (e[drop]) {
-            FxAdd(e, gravity_C, 0.15);
-            FxAdd(e, bv_y, e[gravity_C]);
-        }
-    }
+extern "C" void vsl_Object_mizusibuki_maker_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-    extern "C" void vsl_Object_mizusibuki_maker_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_mizushibuki_ob_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[gravity_C] = random_range(e, -1.5, 0.5);
+    e[velocity_X] = random_range(e, -1, 1);
+}
 
-    extern "C" void vsl_Object_mizushibuki_ob_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[gravity_C] = random_range(e, -1.5, 0.5);
-        e[velocity_X] = random_range(e, -1, 1);
-    }
+// Flies and falls back while it plays.
+extern "C" void vsl_Object_mizushibuki_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    if (FxTimeStopped(e)) return;
+    FxEndAtLastFrame(e, 1);
+    e[gravity_C] += 0.1;
+    e[bv_x] += e[velocity_X];
+    e[bv_y] += e[gravity_C];
+}
 
-    // Flies and falls back while it plays.
-    extern "C" void vsl_Object_mizushibuki_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        if (FxTimeStopped(e)) return;
-        FxEndAtLastFrame(e, 1);
-        FxAdd(e, gravity_C, 0.1);
-        FxAdd(e, bv_x, e[velocity_X]);
-        FxAdd(e, bv_y, e[gravity_C]);
-    }
+extern "C" void vsl_Object_mizushibuki_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-    extern "C" void vsl_Object_mizushibuki_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+// Falling fast from the start, invisible, on a frame pair of its own.
+extern "C" void vsl_Object_taki_mizushibuki_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[gravity_C] = 3 + random_range(e, 0, 2);
+    e[velocity_X] = random_range(e, -0.5, 0.5);
+    e[anim] = Num(e.call(fn_round, e.call(fn_random_range, 0, 2))) * 2;
+    e[bv_image_alpha] = 0;
+}
 
-    // Falling fast from the start, invisible, on a frame pair of its own.
-    extern "C" void vsl_Object_taki_mizushibuki_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[gravity_C] = 3 + random_range(e, 0, 2);
-        e[velocity_X] = random_range(e, -0.5, 0.5);
-        e[anim] = Num(e.call(fn_round, e.call(fn_random_range, 0, 2))) * 2;
-        e[bv_image_alpha] = 0;
-    }
+// Fades in over ten steps and falls to the waterfall's foot.
+extern "C" void vsl_Object_taki_mizushibuki_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    e[bv_image_speed] = 0;
+    const bool held = Truthy(e.of(obj_player)[slow]) || e.of(obj_player)[pause_];
+    e[bv_image_index] = e[anim] + (held ? 1 : 0);
+    const double f = FxSplashSlowFactor();
+    if (Lt(e[bv_image_alpha], 1)) e[bv_image_alpha] += 0.1;
+    if (FxTimeStopped(e)) return;
+    e[bv_x] += e[velocity_X] * f;
+    if (Lt(e[gravity_C], 6)) e[gravity_C] += 0.1 * f;
+    e[bv_y] += e[gravity_C] * f;
+    if (FxSplashWaterfallEnd(e)) e.call(fn_instance_destroy);
+}
 
-    // Fades in over ten steps and falls to the waterfall's foot.
-    extern "C" void vsl_Object_taki_mizushibuki_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        e[bv_image_speed] = 0;
-        const bool held = Truthy(e.of(obj_player)[slow]) || e.of(obj_player)[pause_];
-        e[bv_image_index] = e[anim] + (held ? 1 : 0);
-        const double f = FxSplashSlowFactor();
-        if (Lt(e[bv_image_alpha], 1)) FxAdd(e, bv_image_alpha, 0.1);
-        if (FxTimeStopped(e)) return;
-        FxAdd(e, bv_x, e[velocity_X] * f);
-        if (Lt(e[gravity_C], 6)) FxAdd(e, gravity_C, 0.1 * f);
-        FxAdd(e, bv_y, e[gravity_C] * f);
-        if (FxSplashWaterfallEnd(e)) FxDestroy(e);
-    }
+extern "C" void vsl_Object_taki_mizushibuki_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-    extern "C" void vsl_Object_taki_mizushibuki_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_mizushibuki_collision_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[gravity_C] = random_range(e, -7, -1);
+    e[velocity_X] = random_range(e, -1, 1);
+    e[anim_speed] = random_range(e, 0.5, 0.9);
+}
 
-    extern "C" void vsl_Object_mizushibuki_collision_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[gravity_C] = random_range(e, -7, -1);
-        e[velocity_X] = random_range(e, -1, 1);
-        e[anim_speed] = random_range(e, 0.5, 0.9);
-    }
+// A barrier while the time stop holds it; otherwise a spray drop.
+extern "C" void vsl_Object_mizushibuki_collision_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    FxSplashBarrier(e);
+    if (FxTimeStopped(e)) return;
+    const double speed = e[anim_speed];
+    e[bv_image_speed] = Truthy(e.of(obj_player)[slow]) ? speed * 0.2 : speed;
+    FxEndAtLastFrame(e, 1);
+    const double f = FxSplashSlowFactor();
+    e[gravity_C] += 0.1 * f;
+    e[bv_x] += e[velocity_X] * f;
+    e[bv_y] += e[gravity_C] * f;
+}
 
-    // A barrier while the time stop holds it; otherwise a spray drop.
-    extern "C" void vsl_Object_mizushibuki_collision_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        FxSplashBarrier(e);
-        if (FxTimeStopped(e)) return;
-        const double speed = e[anim_speed];
-        e[bv_image_speed] = Truthy(e.of(obj_player)[slow]) ? speed * 0.2 : speed;
-        FxEndAtLastFrame(e, 1);
-        const double f = FxSplashSlowFactor();
-        FxAdd(e, gravity_C, 0.1 * f);
-        FxAdd(e, bv_x, e[velocity_X] * f);
-        FxAdd(e, bv_y, e[gravity_C] * f);
-    }
-
-    extern "C" void vsl_Object_mizushibuki_collision_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_mizushibuki_collision_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::water_splashes

@@ -13,8 +13,6 @@ namespace game::skills::bullet_jin {
 
 using namespace game::scripts;
 using namespace game::skills;
-using game::weapons::WpCos360;
-using game::weapons::WpSin360;
 
 constexpr double kJinShaping = 573, kJinWhirl = 576, kJinFloating = 569, kJinFading = 567;
 constexpr double kJinWhite = 16777215;
@@ -31,8 +29,7 @@ void JinAge(Ev& e) {
     if (Eq(age, 130)) e.script(vsl_Script_window_shake, 6);
     if (Eq(age, 140)) {
         const double xs = e[bv_image_xscale];
-        const int32_t column = game::weapons::WpCreate(e.self, e.other, e[bv_x] + 128 * xs,
-                                                       SkOf(e, obj_gauge, yy) + 360, 0, obj_jin_bullet_ob);
+        const int32_t column = e.create(e[bv_x] + 128 * xs, e.of(obj_gauge)[yy] + 360, 0, obj_jin_bullet_ob);
         e.of(column)[set_dir] = xs;
         e.script(vsl_Script_window_shake, 6);
     }
@@ -47,7 +44,7 @@ void JinAge(Ev& e) {
         e[alpha] += -0.05;
         e[start_y] += -1;
     } else {
-        game::weapons::WpDestroy(e);
+        e.call(fn_instance_destroy);
     }
 }
 
@@ -57,7 +54,7 @@ void JinPlace(Ev& e) {
         e[start_x] + 8 * sin360(e, 1.5 * r) * cos360(e, 1.2 * r) + 5 * cos360(e, 8 * q) * sin360(e, 6 * q);
     e[bv_y] =
         e[start_y] + 8 * cos360(e, 1.3 * r) * sin360(e, 1.4 * r) + 5 * sin360(e, 10 * q) * cos360(e, 9 * q);
-    const double xx_ = SkOf(e, obj_gauge, xx);
+    const double xx_ = e.of(obj_gauge)[xx];
     if (Lt(e[bv_x], xx_ + 32)) {
         e[bv_x] = xx_ + 32;
         e[start_x] = xx_ + 32;
@@ -74,62 +71,58 @@ void JinPart(Ev& e, double sprite, double frame, double top, double width, doubl
            kJinWhite, alpha);
 }
 
-} // namespace game::skills::bullet_jin
+extern "C" void vsl_Object_bullet_jin_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::skills::bullet_jin {
+extern "C" void vsl_Object_bullet_jin_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    e[wake_count] = 0;
+    e[anim] = 0;
+    e[main_sprite] = 0;
+    e[huwahuwa_round] = 1000;
+    e[huwahuwa_round2] = 1000;
+    e[start_x] = double(e[bv_x]);
+    e[start_y] = double(e[bv_y]);
+    e[alpha] = 1;
+    e[bv_depth] = 50;
+}
 
-    void vsl_Object_bullet_jin_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        game::weapons::WpPreCreate(e);
-    }
+// Runs through its own cast's pause, freezes in any other.
+extern "C" void vsl_Object_bullet_jin_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (SkCastGate(e, skill03, true)) return;
+    JinAge(e);
+    e[anim] += 1;
+    JinPlace(e);
+}
 
-    extern "C" void vsl_Object_bullet_jin_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[wake_count] = 0;
-        e[anim] = 0;
-        e[main_sprite] = 0;
-        e[huwahuwa_round] = 1000;
-        e[huwahuwa_round2] = 1000;
-        e[start_x] = double(e[bv_x]);
-        e[start_y] = double(e[bv_y]);
-        e[alpha] = 1;
-        e[bv_depth] = 50;
-    }
-
-    // Runs through its own cast's pause, freezes in any other.
-    extern "C" void vsl_Object_bullet_jin_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (SkCastGate(e, skill03, true)) return;
-        JinAge(e);
-        e[anim] += 1;
-        JinPlace(e);
-    }
-
-    // The body by its phase (revealed from the top while it takes shape), the
-    // whirl under it, and while it takes shape the stretched, fading rows under
-    // the revealed edge.
-    extern "C" void vsl_Object_bullet_jin_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        const double age = e[wake_count], xs = e[bv_image_xscale];
-        const double x = e[bv_x], y = e[bv_y], frameNo = e[anim] * 0.25;
-        const double alpha_ = e[alpha], phase = e[main_sprite];
-        if (Ge(age, 10)) {
-            if (Eq(phase, 0)) {
-                JinPart(e, kJinShaping, frameNo, 0, 160, age - 10, x - 80 * xs, y, 1, 1);
-            } else {
-                e.call(fn_draw_sprite_ext, Eq(phase, 1) ? kJinFloating : kJinFading, frameNo, x, y + 77, xs,
-                       1, 0, kJinWhite, Eq(phase, 1) ? 1 : alpha_);
-            }
-        }
-        if (Ge(age, 87)) JinPart(e, kJinWhirl, frameNo, 0, 48, age - 87, x - 24 * xs, y + 76, 1, alpha_);
-        if (!Lt(age, 130)) return;
-        double d = 0;
-        for (int32_t i = 0; i < 10; ++i) {
-            const double s = 10 - 9 * cos360(e, 9 * i), a = 1 - 0.1 * i;
-            JinPart(e, kJinShaping, frameNo, age - 10 + i, 160, 1, x - 80 * xs, y + age - 10 + d, s, a);
-            JinPart(e, kJinWhirl, frameNo, age - 87 + i, 48, 1, x - 24 * xs, y + age - 10 + d, s, a);
-            d += s;
+// The body by its phase (revealed from the top while it takes shape), the
+// whirl under it, and while it takes shape the stretched, fading rows under
+// the revealed edge.
+extern "C" void vsl_Object_bullet_jin_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    const double age = e[wake_count], xs = e[bv_image_xscale];
+    const double x = e[bv_x], y = e[bv_y], frameNo = e[anim] * 0.25;
+    const double alpha_ = e[alpha], phase = e[main_sprite];
+    if (Ge(age, 10)) {
+        if (Eq(phase, 0)) {
+            JinPart(e, kJinShaping, frameNo, 0, 160, age - 10, x - 80 * xs, y, 1, 1);
+        } else {
+            e.call(fn_draw_sprite_ext, Eq(phase, 1) ? kJinFloating : kJinFading, frameNo, x, y + 77, xs, 1, 0,
+                   kJinWhite, Eq(phase, 1) ? 1 : alpha_);
         }
     }
+    if (Ge(age, 87)) JinPart(e, kJinWhirl, frameNo, 0, 48, age - 87, x - 24 * xs, y + 76, 1, alpha_);
+    if (!Lt(age, 130)) return;
+    double d = 0;
+    for (int32_t i = 0; i < 10; ++i) {
+        const double s = 10 - 9 * cos360(e, 9 * i), a = 1 - 0.1 * i;
+        JinPart(e, kJinShaping, frameNo, age - 10 + i, 160, 1, x - 80 * xs, y + age - 10 + d, s, a);
+        JinPart(e, kJinWhirl, frameNo, age - 87 + i, 48, 1, x - 24 * xs, y + age - 10 + d, s, a);
+        d += s;
+    }
+}
 
 } // namespace game::skills::bullet_jin

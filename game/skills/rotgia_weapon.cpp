@@ -9,6 +9,7 @@
 // Angles place a point at (x + d sin360(a), y + d cos360(a)): 90 is to the
 // right, 180 above.
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/effects/effect_common.h"
 #include "game/skills/skill_common.h"
 #include "game/spirit/shot_hit.h"
 #include "game/weapons/weapon_hit.h"
@@ -18,13 +19,8 @@ using namespace vsl;
 namespace game::skills::rotgia_weapon {
 
 using namespace game::scripts;
+using namespace game::effects;
 using namespace game::skills;
-using game::weapons::WpCos360;
-using game::weapons::WpCreate;
-using game::weapons::WpDestroy;
-using game::weapons::WpPaused;
-using game::weapons::WpPreCreate;
-using game::weapons::WpSin360;
 
 game::Var rot_speed("rot_speed"), knife_on("knife_on"), collision_interval("collision_interval"),
     number("number"), pos("pos");
@@ -81,7 +77,7 @@ void GearGrowth(Ev& e) {
         if (Gt(size_, 0))
             e[size] = size_ - 0.1;
         else
-            WpDestroy(e);
+            e.call(fn_instance_destroy);
     } else if (Lt(size_, 1)) {
         e[size] = size_ + 0.1;
     } else if (Eq(e[knife_on], 0)) {
@@ -98,122 +94,115 @@ void GearGrowth(Ev& e) {
     }
 }
 
-} // namespace game::skills::rotgia_weapon
+extern "C" void vsl_Object_rotgia_weapon_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::skills::rotgia_weapon {
+extern "C" void vsl_Object_rotgia_weapon_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    for (auto [var, value] : {std::pair<const VarCell*, double>{&size, 0},
+                              {&rot_dir, 90},
+                              {&rot_speed, 0},
+                              {&knife_on, 0},
+                              {&count, 0},
+                              {&shake_count, 0},
+                              {&des, 0},
+                              {&collision_interval, 0},
+                              {&interval_count, 0}})
+        e[*var] = value;
+}
 
-    void vsl_Object_rotgia_weapon_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        WpPreCreate(e);
+extern "C" void vsl_Object_rotgia_weapon_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    e[count] += 1;
+    GearGrowth(e);
+    e[bv_depth] = 50;
+    const double count_ = e[count];
+    if (Ge(count_, 20)) {
+        if (Lt(e[rot_speed], 5)) e[rot_speed] += 0.05;
+        e[rot_dir] += e[rot_speed];
     }
+    e[bv_x] = double(e.of(obj_player)[bv_x]);
+    e[bv_y] = e.of(obj_player)[bv_y] - (Le(e[shake_count], 1) ? 28 : 29);
+    e[shake_count] += 1;
+    if (Gt(e[shake_count], 3)) e[shake_count] = 0;
+    if (Ge(count_, 300) && e.call(fn_instance_exists, obj_rotgia_knife)) e.of(obj_rotgia_knife)[des] = 1;
+    if (Ge(count_, 310)) e[des] = 1;
+    if (Eq(count_, 310)) GearSound(e, 111);
+    GearCut(e, e[bv_x], e[bv_y], 40, 0.2, 6);
+    GearHitPause(e);
+}
 
-    extern "C" void vsl_Object_rotgia_weapon_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        for (auto [var, value] : {std::pair<const VarCell*, double>{&size, 0},
-                                  {&rot_dir, 90},
-                                  {&rot_speed, 0},
-                                  {&knife_on, 0},
-                                  {&count, 0},
-                                  {&shake_count, 0},
-                                  {&des, 0},
-                                  {&collision_interval, 0},
-                                  {&interval_count, 0}})
-            e[*var] = value;
+extern "C" void vsl_Object_rotgia_weapon_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    const double x = e[bv_x], y = e[bv_y], size_ = e[size];
+    const double rot = e[rot_dir], r = 45 * size_;
+    const auto at = [&](double a, double d) { return std::pair{x + d * sin360(e, a), y + d * cos360(e, a)}; };
+    const auto ext = [&](double sprite, double frameIndex, std::pair<double, double> p, double scale,
+                         double angle) {
+        e.call(fn_draw_sprite_ext, sprite, frameIndex, p.first, p.second, scale, scale, angle, 16777215, 1);
+    };
+    ext(93, 0, {x, y}, size_, 90 - 90 * size_);
+    ext(95, 0, at(rot, r), 1, 22.5 + 4 * rot);
+    ext(95, 0, at(rot + 180, r), 1, 22.5 + 4 * rot);
+    ext(95, 3, at(rot, r + 11), 1, rot);
+    ext(95, 3, at(rot + 180, r + 11), 1, rot - 180);
+    for (double a : {rot, rot + 180}) {
+        const auto p = at(a, r);
+        e.call(fn_draw_sprite, 95, 1, p.first, p.second);
     }
+}
 
-    extern "C" void vsl_Object_rotgia_weapon_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (WpPaused(e)) return;
-        e[count] += 1;
-        GearGrowth(e);
-        e[bv_depth] = 50;
-        const double count_ = e[count];
-        if (Ge(count_, 20)) {
-            if (Lt(e[rot_speed], 5)) e[rot_speed] += 0.05;
-            e[rot_dir] += e[rot_speed];
-        }
-        e[bv_x] = double(e.of(obj_player)[bv_x]);
-        e[bv_y] = e.of(obj_player)[bv_y] - (Le(e[shake_count], 1) ? 28 : 29);
-        e[shake_count] += 1;
-        if (Gt(e[shake_count], 3)) e[shake_count] = 0;
-        if (Ge(count_, 300) && e.call(fn_instance_exists, obj_rotgia_knife)) e.of(obj_rotgia_knife)[des] = 1;
-        if (Ge(count_, 310)) e[des] = 1;
-        if (Eq(count_, 310)) GearSound(e, 111);
-        GearCut(e, e[bv_x], e[bv_y], 40, 0.2, 6);
-        GearHitPause(e);
-    }
+extern "C" void vsl_Object_rotgia_knife_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-    extern "C" void vsl_Object_rotgia_weapon_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        const double x = e[bv_x], y = e[bv_y], size_ = e[size];
-        const double rot = e[rot_dir], r = 45 * size_;
-        const auto at = [&](double a, double d) {
-            return std::pair{x + d * sin360(e, a), y + d * cos360(e, a)};
-        };
-        const auto ext = [&](double sprite, double frameIndex, std::pair<double, double> p, double scale,
-                             double angle) {
-            e.call(fn_draw_sprite_ext, sprite, frameIndex, p.first, p.second, scale, scale, angle, 16777215,
-                   1);
-        };
-        ext(93, 0, {x, y}, size_, 90 - 90 * size_);
-        ext(95, 0, at(rot, r), 1, 22.5 + 4 * rot);
-        ext(95, 0, at(rot + 180, r), 1, 22.5 + 4 * rot);
-        ext(95, 3, at(rot, r + 11), 1, rot);
-        ext(95, 3, at(rot + 180, r + 11), 1, rot - 180);
-        for (double a : {rot, rot + 180}) {
-            const auto p = at(a, r);
-            e.call(fn_draw_sprite, 95, 1, p.first, p.second);
-        }
-    }
+extern "C" void vsl_Object_rotgia_knife_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    for (auto [var, value] : {std::pair<const VarCell*, double>{&number, 0},
+                              {&size, 0},
+                              {&pos, 0},
+                              {&des, 0},
+                              {&collision_interval, 0},
+                              {&interval_count, 0}})
+        e[*var] = value;
+}
 
-    extern "C" void vsl_Object_rotgia_knife_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        WpPreCreate(e);
+extern "C" void vsl_Object_rotgia_knife_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    const double size_ = e[size], pos_ = e[pos];
+    if (e[des]) {
+        if (Gt(pos_, 0))
+            e[pos] = pos_ - 0.2;
+        else if (Gt(size_, 0))
+            e[size] = size_ - 0.2;
+        else
+            e.call(fn_instance_destroy);
+    } else if (Lt(size_, 1)) {
+        e[size] = size_ + 0.2;
+    } else if (Lt(pos_, 1)) {
+        e[pos] = pos_ + 0.2;
     }
+    e[bv_image_xscale] = double(e[size]);
+    e[bv_image_yscale] = double(e[size]);
+    const double rot = e.of(obj_rotgia_weapon)[rot_dir];
+    const double a = Eq(e[number], 1) ? rot : rot + 180;
+    const double d = 36 + 11 * e[pos];
+    e[bv_x] = e.of(obj_rotgia_weapon)[bv_x] + d * sin360(e, a);
+    e[bv_y] = e.of(obj_rotgia_weapon)[bv_y] + d * cos360(e, a);
+    e[bv_image_angle] = a;
+    const double x = e[bv_x], y = e[bv_y];
+    GearCut(e, x + 13 * sin360(e, a), y + 13 * cos360(e, a), 13, 0.9, 7);
+    GearHitPause(e);
+}
 
-    extern "C" void vsl_Object_rotgia_knife_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        for (auto [var, value] : {std::pair<const VarCell*, double>{&number, 0},
-                                  {&size, 0},
-                                  {&pos, 0},
-                                  {&des, 0},
-                                  {&collision_interval, 0},
-                                  {&interval_count, 0}})
-            e[*var] = value;
-    }
-
-    extern "C" void vsl_Object_rotgia_knife_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (WpPaused(e)) return;
-        const double size_ = e[size], pos_ = e[pos];
-        if (e[des]) {
-            if (Gt(pos_, 0))
-                e[pos] = pos_ - 0.2;
-            else if (Gt(size_, 0))
-                e[size] = size_ - 0.2;
-            else
-                WpDestroy(e);
-        } else if (Lt(size_, 1)) {
-            e[size] = size_ + 0.2;
-        } else if (Lt(pos_, 1)) {
-            e[pos] = pos_ + 0.2;
-        }
-        e[bv_image_xscale] = double(e[size]);
-        e[bv_image_yscale] = double(e[size]);
-        const double rot = e.of(obj_rotgia_weapon)[rot_dir];
-        const double a = Eq(e[number], 1) ? rot : rot + 180;
-        const double d = 36 + 11 * e[pos];
-        e[bv_x] = e.of(obj_rotgia_weapon)[bv_x] + d * sin360(e, a);
-        e[bv_y] = e.of(obj_rotgia_weapon)[bv_y] + d * cos360(e, a);
-        e[bv_image_angle] = a;
-        const double x = e[bv_x], y = e[bv_y];
-        GearCut(e, x + 13 * sin360(e, a), y + 13 * cos360(e, a), 13, 0.9, 7);
-        GearHitPause(e);
-    }
-
-    extern "C" void vsl_Object_rotgia_knife_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e.call(game::weapons::fn_draw_self);
-    }
+extern "C" void vsl_Object_rotgia_knife_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(game::weapons::fn_draw_self);
+}
 
 } // namespace game::skills::rotgia_weapon

@@ -25,8 +25,6 @@ namespace game::skills {
 
 using namespace game::scripts;
 
-double SkOf(Ev& e, int32_t target, const VarCell& var);
-
 // The pause gate of an object that runs through its own cast: true when
 // the step ends here (paused, and the heroine's `castFlag` clear). With the
 // cast running, `image_speed` goes back to 1 when `restoreSpeed` says so.

@@ -17,11 +17,6 @@ namespace game::skills::stone_bullet {
 
 using namespace game::scripts;
 using namespace game::skills;
-using game::weapons::WpCos360;
-using game::weapons::WpCreate;
-using game::weapons::WpDestroy;
-using game::weapons::WpRandom;
-using game::weapons::WpSin360;
 
 constexpr double kStoneDebrisDepth = 110, kStoneGlow = 430;
 constexpr double kStoneDegrees = 57.324840764;
@@ -82,7 +77,7 @@ void StoneDash(Ev& e) {
     const double dir = e[set_dir], speed = e[attack_speed];
     e[bv_x] += sin360(e, dir) * speed;
     e[bv_y] += cos360(e, dir) * speed;
-    if (Truthy(e.script(vsl_Script_frameout, 128, 128))) WpDestroy(e);
+    if (Truthy(e.script(vsl_Script_frameout, 128, 128))) e.call(fn_instance_destroy);
 }
 
 // Weaves about its point of her path and looks for an enemy ahead of her.
@@ -101,9 +96,9 @@ void StoneHover(Ev& e) {
     e[bv_y] += (gy - e[bv_y]) * 0.1;
     if (Gt(e[after_count], Num(e.call(fn_instance_number, obj_stone_bullet)))) e[after_count] += -1;
     const double x = e[bv_x], y = e[bv_y];
-    const int32_t target = game::spirit::ShotNearestEnemy(e, x + 48 * SkOf(e, obj_player, player_dir), y);
+    const int32_t target = game::spirit::ShotNearestEnemy(e, x + 48 * e.of(obj_player)[player_dir], y);
     if (target == kNoOne) return;
-    const double tx = SkOf(e, target, bv_x), ty = SkOf(e, target, bv_y);
+    const double tx = e.of(target)[bv_x], ty = e.of(target)[bv_y];
     e[set_dir] = Num(e.call(fn_arctan2, tx - x, ty - y)) * kStoneDegrees;
     if (Lt(Num(e.call(fn_point_distance, x, y, tx, ty)), 160)) e[attack_on] = 1;
 }
@@ -115,66 +110,62 @@ void StoneShatter(Ev& e) {
         const double py = y + random_range(e, -8, 8);
         StoneDebris(e, px, py, cate);
     }
-    WpDestroy(e);
+    e.call(fn_instance_destroy);
 }
 
-} // namespace game::skills::stone_bullet
+extern "C" void vsl_Object_stone_bullet_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::skills::stone_bullet {
-
-    void vsl_Object_stone_bullet_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        game::weapons::WpPreCreate(e);
+extern "C" void vsl_Object_stone_bullet_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[bv_image_alpha] = 0;
+    e[wake_out] = 0;
+    e[wake_speed] = 0;
+    e[attack] = 0;
+    e[des_anim] = 0;
+    e[serial_number] = 0;
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+    e[jimen_mode] = 0;
+    if (StoneSolid(e)) {
+        e[bv_image_alpha] = 1;
+        e[jimen_mode] = 1;
     }
+    e[huwahuwa_span] = 0;
+    e[huwahuwa_round] = 0;
+    e[start_span] = 1;
+    e[start_x] = double(e[bv_x]);
+    e[start_y] = double(e[bv_y]);
+    e[attack_on] = 0;
+    e[set_dir] = 0;
+    e[attack_speed] = 0;
+    e[after_count] = 0;
+}
 
-    extern "C" void vsl_Object_stone_bullet_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[bv_image_alpha] = 0;
-        e[wake_out] = 0;
-        e[wake_speed] = 0;
-        e[attack] = 0;
-        e[des_anim] = 0;
-        e[serial_number] = 0;
-        e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
-        e[jimen_mode] = 0;
-        if (StoneSolid(e)) {
-            e[bv_image_alpha] = 1;
-            e[jimen_mode] = 1;
-        }
-        e[huwahuwa_span] = 0;
-        e[huwahuwa_round] = 0;
-        e[start_span] = 1;
-        e[start_x] = double(e[bv_x]);
-        e[start_y] = double(e[bv_y]);
-        e[attack_on] = 0;
-        e[set_dir] = 0;
-        e[attack_speed] = 0;
-        e[after_count] = 0;
-    }
-
-    // Rises, waits for its release, then hovers or dashes and strikes.
-    extern "C" void vsl_Object_stone_bullet_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (SkCastGate(e, skill02, false)) return;
-        if (Eq(e[wake_out], 0)) StoneRise(e);
-        e[bv_image_speed] = 0;
-        if (Le(e[wake_speed], 0) && (Truthy(e[attack]) || !e.of(obj_player)[skill02])) e[wake_out] = 1;
-        if (Eq(e[wake_out], 0)) return;
-        if (Eq(e[attack_on], 1))
-            StoneDash(e);
-        else
-            StoneHover(e);
-        game::spirit::ShotHitRow row;
-        row.a = e[bv_x];
-        row.b = e[bv_y];
-        row.c = 16;
-        row.weightA = 1.3;
-        row.weightB = 1.5;
-        row.atkPlus = false;
-        row.attribute = 3;
-        row.hitAction = game::spirit::ShotSpent;
-        game::spirit::ShotHit(e, row);
-        if (Eq(e[des_anim], 1)) StoneShatter(e);
-    }
+// Rises, waits for its release, then hovers or dashes and strikes.
+extern "C" void vsl_Object_stone_bullet_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (SkCastGate(e, skill02, false)) return;
+    if (Eq(e[wake_out], 0)) StoneRise(e);
+    e[bv_image_speed] = 0;
+    if (Le(e[wake_speed], 0) && (Truthy(e[attack]) || !e.of(obj_player)[skill02])) e[wake_out] = 1;
+    if (Eq(e[wake_out], 0)) return;
+    if (Eq(e[attack_on], 1))
+        StoneDash(e);
+    else
+        StoneHover(e);
+    game::spirit::ShotHitRow row;
+    row.a = e[bv_x];
+    row.b = e[bv_y];
+    row.c = 16;
+    row.weightA = 1.3;
+    row.weightB = 1.5;
+    row.atkPlus = false;
+    row.attribute = 3;
+    row.hitAction = game::spirit::ShotSpent;
+    game::spirit::ShotHit(e, row);
+    if (Eq(e[des_anim], 1)) StoneShatter(e);
+}
 
 } // namespace game::skills::stone_bullet

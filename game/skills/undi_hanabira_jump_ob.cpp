@@ -15,32 +15,28 @@ using namespace game::skills;
 
 constexpr double kLeapSound = 3;
 
-} // namespace game::skills::undi_hanabira_jump_ob
+extern "C" void vsl_Object_undi_hanabira_jump_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::skills::undi_hanabira_jump_ob {
+extern "C" void vsl_Object_undi_hanabira_jump_ob_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[set_speed] = 0;
+    e[scale_rot] = 0;
+    e[bv_image_speed] = 0;
+    e.call(fn_audio_play_sound, kLeapSound, 10, 0);
+}
 
-    void vsl_Object_undi_hanabira_jump_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        game::weapons::WpPreCreate(e);
-    }
-
-    extern "C" void vsl_Object_undi_hanabira_jump_ob_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[set_speed] = 0;
-        e[scale_rot] = 0;
-        e[bv_image_speed] = 0;
-        e.call(fn_audio_play_sound, kLeapSound, 10, 0);
-    }
-
-    extern "C" void vsl_Object_undi_hanabira_jump_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (Lt(e[scale_rot], 90)) e[scale_rot] += 9;
-        const double rot = e[scale_rot];
-        e[bv_image_xscale] = 1 - game::weapons::WpSin360(self, other, rot) * 0.85;
-        e[bv_image_yscale] = 2 - game::weapons::WpCos360(self, other, rot);
-        if (Lt(e[set_speed], 15)) e[set_speed] += 1;
-        e[bv_y] += -e[set_speed];
-        SkRemoveAboveView(e);
-    }
+extern "C" void vsl_Object_undi_hanabira_jump_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (Lt(e[scale_rot], 90)) e[scale_rot] += 9;
+    const double rot = e[scale_rot];
+    e[bv_image_xscale] = 1 - sin360(e, rot) * 0.85;
+    e[bv_image_yscale] = 2 - cos360(e, rot);
+    if (Lt(e[set_speed], 15)) e[set_speed] += 1;
+    e[bv_y] += -e[set_speed];
+    SkRemoveAboveView(e);
+}
 
 } // namespace game::skills::undi_hanabira_jump_ob

@@ -36,37 +36,32 @@ void WakeBurst(Ev& e) {
     const double x = e[bv_x], y = e[bv_y], depth = e[bv_depth];
     const double s = e[bv_image_xscale];
     for (const WakePiece& piece : kWakePieces) {
-        const int32_t made = game::weapons::WpCreate(e.self, e.other, x + piece.dx * s, y + piece.dy,
-                                                     depth + piece.depth, piece.object);
+        const int32_t made = e.create(x + piece.dx * s, y + piece.dy, depth + piece.depth, piece.object);
         if (piece.index >= 0) e.of(made)[bv_image_index] = WakePetalFrame(piece.index);
         e.of(made)[bv_image_xscale] = s;
         if (piece.index >= 0) e.of(made)[serial_number] = piece.index;
     }
-    game::weapons::WpDestroy(e);
+    e.call(fn_instance_destroy);
 }
 
-} // namespace game::skills::undi_wake_ob
+extern "C" void vsl_Object_undi_wake_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::skills::undi_wake_ob {
+extern "C" void vsl_Object_undi_wake_ob_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    e[wake_count] = 0;
+}
 
-    void vsl_Object_undi_wake_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        game::weapons::WpPreCreate(e);
-    }
-
-    extern "C" void vsl_Object_undi_wake_ob_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[wake_count] = 0;
-    }
-
-    // Half a frame a step up to frame 11, then the burst.
-    extern "C" void vsl_Object_undi_wake_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (Lt(e[wake_count], 11))
-            e[wake_count] += 0.5;
-        else
-            WakeBurst(e);
-        e[bv_image_index] = double(e[wake_count]);
-    }
+// Half a frame a step up to frame 11, then the burst.
+extern "C" void vsl_Object_undi_wake_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (Lt(e[wake_count], 11))
+        e[wake_count] += 0.5;
+    else
+        WakeBurst(e);
+    e[bv_image_index] = double(e[wake_count]);
+}
 
 } // namespace game::skills::undi_wake_ob

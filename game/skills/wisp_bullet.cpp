@@ -16,11 +16,6 @@ namespace game::skills::wisp_bullet {
 
 using namespace game::scripts;
 using namespace game::skills;
-using game::weapons::WpCos360;
-using game::weapons::WpCreate;
-using game::weapons::WpDestroy;
-using game::weapons::WpRandom;
-using game::weapons::WpSin360;
 
 constexpr double kWispTrailA = 159, kWispTrailB = 161, kWispBurst = 162;
 // The game's own degrees-per-radian factor.
@@ -32,8 +27,8 @@ void WispCircle(Ev& e) {
     if (Lt(e[alpha], 1)) e[alpha] += 0.1;
     const double a = e[wake_rot_angle] + e[rot_count] * 3;
     const double span = e[wake_rot_span];
-    e[temp_x] = SkOf(e, obj_player, bv_x) + sin360(e, a) * span;
-    e[temp_y] = SkOf(e, obj_player, bv_y) - 37 + cos360(e, a) * span;
+    e[temp_x] = e.of(obj_player)[bv_x] + sin360(e, a) * span;
+    e[temp_y] = e.of(obj_player)[bv_y] - 37 + cos360(e, a) * span;
     const double count = e[wake_count];
     e[wake_rot_span] = 96 - sin360(e, count * 1.5) * 48;
     double r = count - 15;
@@ -55,7 +50,7 @@ void WispSearch(Ev& e) {
     const int32_t target =
         game::spirit::ShotNearestEnemy(e, x + sin360(e, dir) * 160, y + cos360(e, dir) * 160);
     if (target == kNoOne) return;
-    const ScriptValue at = e.call(fn_arctan2, SkOf(e, target, bv_x) - x, SkOf(e, target, bv_y) - y);
+    const ScriptValue at = e.call(fn_arctan2, e.of(target)[bv_x] - x, e.of(target)[bv_y] - y);
     e[destination_dir] = Num(at) * kWispDegrees;
 }
 
@@ -70,7 +65,7 @@ void WispFly(Ev& e) {
         WispSearch(e);
     }
     e[move_dir] = Num(e.script(vsl_Script_homing_first360, e[move_dir], e[destination_dir], 5));
-    if (Truthy(e.script(vsl_Script_frameout, 32, 32))) WpDestroy(e);
+    if (Truthy(e.script(vsl_Script_frameout, 32, 32))) e.call(fn_instance_destroy);
     if (Lt(e[move_speed], 7)) e[move_speed] += 0.05;
 }
 
@@ -86,64 +81,60 @@ void WispTrail(Ev& e) {
     if (e.of(obj_player)[skill_stop]) e.of(trail)[not_stop] = 1;
 }
 
-} // namespace game::skills::wisp_bullet
+extern "C" void vsl_Object_wisp_bullet_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::skills::wisp_bullet {
+extern "C" void vsl_Object_wisp_bullet_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[alpha] = 0;
+    e[bv_image_alpha] = 0;
+    e[move_dir] = 0;
+    e[move_speed] = 0;
+    e[wake_out] = 0;
+    e[wake_count] = 0;
+    e[rot_count] = 0;
+    e[wake_rot_span] = 96;
+    e[wake_rot_angle] = 0;
+    e[temp_x] = double(e[bv_x]);
+    e[temp_y] = double(e[bv_y]);
+    e[image_dir] = 1;
+    e[destination_dir] = 0;
+    e[des_anim] = 0;
+    e[effect_count] = 0;
+    e[homing_search] = 0;
+    (void)other;
+}
 
-    void vsl_Object_wisp_bullet_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        game::weapons::WpPreCreate(e);
+// Circles, then flies and strikes; moves through its own cast's pause only.
+extern "C" void vsl_Object_wisp_bullet_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (SkCastGate(e, skill00, true)) return;
+    if (Eq(e[wake_out], 0)) WispCircle(e);
+    if (Eq(e[wake_out], 1)) WispFly(e);
+    e[bv_x] = double(e[temp_x]);
+    e[bv_y] = double(e[temp_y]);
+    e[bv_image_alpha] = double(e[alpha]);
+    e[bv_image_xscale] = double(e[image_dir]);
+    WispTrail(e);
+    if (Eq(e[wake_out], 1)) {
+        game::spirit::ShotHitRow row;
+        row.a = e[bv_x];
+        row.b = e[bv_y];
+        row.c = 16;
+        row.weightA = 0.5;
+        row.weightB = 1.5;
+        row.atkPlus = false;
+        row.attribute = 5;
+        row.hitAction = game::spirit::ShotSpent;
+        game::spirit::ShotHit(e, row);
     }
-
-    extern "C" void vsl_Object_wisp_bullet_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[alpha] = 0;
-        e[bv_image_alpha] = 0;
-        e[move_dir] = 0;
-        e[move_speed] = 0;
-        e[wake_out] = 0;
-        e[wake_count] = 0;
-        e[rot_count] = 0;
-        e[wake_rot_span] = 96;
-        e[wake_rot_angle] = 0;
-        e[temp_x] = double(e[bv_x]);
-        e[temp_y] = double(e[bv_y]);
-        e[image_dir] = 1;
-        e[destination_dir] = 0;
-        e[des_anim] = 0;
-        e[effect_count] = 0;
-        e[homing_search] = 0;
-        (void)other;
+    if (Eq(e[des_anim], 1)) {
+        const int32_t burst = e.create(e[bv_x], e[bv_y], e[bv_depth], obj_total_effect_ob);
+        e.of(burst)[bv_sprite_index] = kWispBurst;
+        e.call(fn_instance_destroy);
     }
-
-    // Circles, then flies and strikes; moves through its own cast's pause only.
-    extern "C" void vsl_Object_wisp_bullet_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (SkCastGate(e, skill00, true)) return;
-        if (Eq(e[wake_out], 0)) WispCircle(e);
-        if (Eq(e[wake_out], 1)) WispFly(e);
-        e[bv_x] = double(e[temp_x]);
-        e[bv_y] = double(e[temp_y]);
-        e[bv_image_alpha] = double(e[alpha]);
-        e[bv_image_xscale] = double(e[image_dir]);
-        WispTrail(e);
-        if (Eq(e[wake_out], 1)) {
-            game::spirit::ShotHitRow row;
-            row.a = e[bv_x];
-            row.b = e[bv_y];
-            row.c = 16;
-            row.weightA = 0.5;
-            row.weightB = 1.5;
-            row.atkPlus = false;
-            row.attribute = 5;
-            row.hitAction = game::spirit::ShotSpent;
-            game::spirit::ShotHit(e, row);
-        }
-        if (Eq(e[des_anim], 1)) {
-            const int32_t burst = e.create(e[bv_x], e[bv_y], e[bv_depth], obj_total_effect_ob);
-            e.of(burst)[bv_sprite_index] = kWispBurst;
-            WpDestroy(e);
-        }
-    }
+}
 
 } // namespace game::skills::wisp_bullet

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/effects/effect_common.h"
 #include "game/weapons/weapon_hit.h"
 #include "game/spirit/shot_hit.h"
 #include "game/spirit/spirit_cells.h"
@@ -22,6 +23,7 @@ using namespace vsl;
 namespace game::spirit::fairy {
 
 using namespace game::scripts;
+using namespace game::effects;
 using namespace game::spirit;
 using namespace game::weapons;
 
@@ -137,7 +139,7 @@ void FairyFire(Ev& e) {
     const int32_t shot = e.create(sx, sy, depth, wind ? obj_fairy_kaze_bullet : obj_fairy_fire_bullet);
     e.of(shot)[set_dir] = 90 * xs;
     e.of(shot)[bv_image_angle] = 90 * xs - 90;
-    WpRequest(loop_audio_02);
+    e.of(obj_audio_task)[loop_audio_02] = 1;
     const int32_t muzzle = e.create(sx, sy, depth, obj_total_effect_ob);
     e.of(muzzle)[bv_sprite_index] = wind ? kWindMuzzle : kFireMuzzle;
     e.of(muzzle)[bv_image_xscale] = 0.5;
@@ -273,11 +275,11 @@ void FairyBehave(Ev& e, FairyStep& s) {
     if (Lt(global[attribute], 0)) e[destroy] = 1;
     if (e[destroy]) {
         if (Le(e[line_scale], 0)) {
-            WpDestroy(e);
+            e.call(fn_instance_destroy);
         } else if (Lt(e[destroy_scale], 1)) {
             e[destroy_scale] += 0.1;
         } else {
-            WpDestroy(e);
+            e.call(fn_instance_destroy);
         }
         return;
     }
@@ -303,80 +305,76 @@ void FairyPlace(Ev& e, const FairyStep& s) {
     e[bv_y] = s.hoverY + jy;
 }
 
-} // namespace game::spirit::fairy
+extern "C" void vsl_Object_fairy_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::spirit::fairy {
+extern "C" void vsl_Object_fairy_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[count] = 0;
+    e[xpos] = double(e[bv_x]);
+    e[ypos] = double(e[bv_y]);
+    e[line_mode] = 0;
+    e[line_scale] = 1;
+    e[line_on] = 0;
+    e[line_back] = 0;
+    e[line_back_count] = 0;
+    e[line_count] = 0;
+    e[attribute] = 0;
+    e[destroy] = 0;
+    e[destroy_scale] = 0;
+    e[appearance_scale] = 0;
+    e[attack_mode] = 0;
+    e[attack_count] = 0;
+    e[attack_count2] = 0;
+    e[attack_search] = 0;
+    e[attack_enemy] = -1;
+    e[attack_on] = 0;
+    e[attack_on_count] = 0;
+    e[attack_interval] = 0;
+    e[ex_action] = 1;
+    e[set_dir] = e.of(obj_player)[player_dir];
+    e[line_ob] = e.call(fn_array_create, 0);
+    e[spd] = 0;
+    e[ns_span] = 0;
+    e[huwahuwa_round] = 0;
+    e[attack_bool] = 0;
+}
 
-    void vsl_Object_fairy_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        WpPreCreate(e);
+extern "C" void vsl_Object_fairy_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    e[bv_depth] = 0;
+    if (FyWind(e)) {
+        e[bv_sprite_index] = kWindSprite;
+        e[ex_action] = global[exitem_A];
+    } else {
+        e[bv_sprite_index] = kFireSprite;
+        e[ex_action] = global[exitem_B];
     }
+    FairyStep s;
+    s.target = IdOf(e[attack_enemy]);
+    s.inView = FairyTargetInView(e, s.target);
+    FairyFollow(e, s);
+    FairyBehave(e, s);
+    FairyPlace(e, s);
+}
 
-    extern "C" void vsl_Object_fairy_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[count] = 0;
-        e[xpos] = double(e[bv_x]);
-        e[ypos] = double(e[bv_y]);
-        e[line_mode] = 0;
-        e[line_scale] = 1;
-        e[line_on] = 0;
-        e[line_back] = 0;
-        e[line_back_count] = 0;
-        e[line_count] = 0;
-        e[attribute] = 0;
-        e[destroy] = 0;
-        e[destroy_scale] = 0;
-        e[appearance_scale] = 0;
-        e[attack_mode] = 0;
-        e[attack_count] = 0;
-        e[attack_count2] = 0;
-        e[attack_search] = 0;
-        e[attack_enemy] = -1;
-        e[attack_on] = 0;
-        e[attack_on_count] = 0;
-        e[attack_interval] = 0;
-        e[ex_action] = 1;
-        e[set_dir] = e.of(obj_player)[player_dir];
-        e[line_ob] = e.call(fn_array_create, 0);
-        e[spd] = 0;
-        e[ns_span] = 0;
-        e[huwahuwa_round] = 0;
-        e[attack_bool] = 0;
+extern "C" void vsl_Object_fairy_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (!Gt(e[line_scale], 0)) return;
+    const auto draw = [&](const ScriptValue& alpha) {
+        e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y],
+               e[bv_image_xscale], e[bv_image_yscale], e[bv_image_angle], e[bv_image_blend], alpha);
+    };
+    draw(e[bv_image_alpha]);
+    const double charge = e[attack_on_count];
+    if (Gt(charge, 0) && Lt(charge, kFireAt)) {
+        e.call(fn_gpu_set_fog, 1, 16777215, 0, 1);
+        draw(Real(charge * 0.00625));
+        e.call(fn_gpu_set_fog, 0, 16777215, 0, 0);
     }
-
-    extern "C" void vsl_Object_fairy_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (WpPaused(e)) return;
-        e[bv_depth] = 0;
-        if (FyWind(e)) {
-            e[bv_sprite_index] = kWindSprite;
-            e[ex_action] = global[exitem_A];
-        } else {
-            e[bv_sprite_index] = kFireSprite;
-            e[ex_action] = global[exitem_B];
-        }
-        FairyStep s;
-        s.target = IdOf(e[attack_enemy]);
-        s.inView = FairyTargetInView(e, s.target);
-        FairyFollow(e, s);
-        FairyBehave(e, s);
-        FairyPlace(e, s);
-    }
-
-    extern "C" void vsl_Object_fairy_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (!Gt(e[line_scale], 0)) return;
-        const auto draw = [&](const ScriptValue& alpha) {
-            e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y],
-                   e[bv_image_xscale], e[bv_image_yscale], e[bv_image_angle], e[bv_image_blend], alpha);
-        };
-        draw(e[bv_image_alpha]);
-        const double charge = e[attack_on_count];
-        if (Gt(charge, 0) && Lt(charge, kFireAt)) {
-            e.call(fn_gpu_set_fog, 1, 16777215, 0, 1);
-            draw(Real(charge * 0.00625));
-            e.call(fn_gpu_set_fog, 0, 16777215, 0, 0);
-        }
-    }
+}
 
 } // namespace game::spirit::fairy

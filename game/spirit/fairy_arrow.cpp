@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/effects/effect_common.h"
 #include "game/spirit/shot_hit.h"
 #include "game/weapons/weapon_hit.h"
 
@@ -16,6 +17,7 @@ using namespace vsl;
 namespace game::spirit::fairy_arrow {
 
 using namespace game::scripts;
+using namespace game::effects;
 using namespace game::spirit;
 using namespace game::weapons;
 
@@ -67,61 +69,58 @@ ShotHitRow ArrowRow(Ev& e) {
     return row;
 }
 
-} // namespace game::spirit::fairy_arrow
+extern "C" void vsl_Object_fairy_arrow_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::spirit::fairy_arrow {
+extern "C" void vsl_Object_fairy_arrow_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    e[anim] = 0;
+    e[des_anim] = 0;
+    e[dir] = 0;
+    e[image_dir] = 0;
+    e[destination_dir] = 0;
+    e[onetime_bool] = 0;
+    e[move_speed] = 16;
+    e[col_on] = 0;
+}
 
-    void vsl_Object_fairy_arrow_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        WpPreCreate(e);
-    }
-
-    extern "C" void vsl_Object_fairy_arrow_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[anim] = 0;
-        e[des_anim] = 0;
-        e[dir] = 0;
-        e[image_dir] = 0;
-        e[destination_dir] = 0;
-        e[onetime_bool] = 0;
+extern "C" void vsl_Object_fairy_arrow_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    const bool stopped = Truthy(e.of(obj_player)[pause_]);
+    ArrowFoothold(e, stopped);
+    e[anim] += 0.5;
+    if (Gt(e[anim], 22)) e[anim] -= 16;
+    e[bv_image_index] = double(e[anim]);
+    e[bv_image_angle] = e[dir] - 90;
+    if (Gt(e[bv_image_index], 5)) e[bv_image_index] -= 4;
+    if (stopped) {
+        if (Gt(e[move_speed], 0)) e[move_speed] *= 0.8;
+        e[bv_image_index] = 0;
+    } else {
         e[move_speed] = 16;
-        e[col_on] = 0;
     }
+    const double dir_ = e[dir], step = e[move_speed] * global[slow_speed];
+    e[bv_x] += sin360(e, dir_) * step;
+    e[bv_y] += cos360(e, dir_) * step;
+    if (!e[onetime_bool]) ArrowAim(e);
+    e[onetime_bool] = 1;
+    if (!e.of(obj_player)[pause_]) ShotHit(e, ArrowRow(e));
+    if (e[des_anim]) {
+        e.create(e[bv_x], e[bv_y], 10, obj_arrow_ring_big);
+        e.call(fn_instance_destroy);
+    }
+    const double x = e[bv_x], y = e[bv_y];
+    const double xx_ = e.of(obj_gauge)[xx], yy_ = e.of(obj_gauge)[yy];
+    if (Lt(x, xx_ - 48) || Gt(x, xx_ + 688) || Lt(y, yy_ - 48) || Gt(y, yy_ + 408))
+        e.call(fn_instance_destroy);
+}
 
-    extern "C" void vsl_Object_fairy_arrow_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (WpPaused(e)) return;
-        const bool stopped = Truthy(e.of(obj_player)[pause_]);
-        ArrowFoothold(e, stopped);
-        e[anim] += 0.5;
-        if (Gt(e[anim], 22)) e[anim] -= 16;
-        e[bv_image_index] = double(e[anim]);
-        e[bv_image_angle] = e[dir] - 90;
-        if (Gt(e[bv_image_index], 5)) e[bv_image_index] -= 4;
-        if (stopped) {
-            if (Gt(e[move_speed], 0)) e[move_speed] *= 0.8;
-            e[bv_image_index] = 0;
-        } else {
-            e[move_speed] = 16;
-        }
-        const double dir_ = e[dir], step = e[move_speed] * global[slow_speed];
-        e[bv_x] += sin360(e, dir_) * step;
-        e[bv_y] += cos360(e, dir_) * step;
-        if (!e[onetime_bool]) ArrowAim(e);
-        e[onetime_bool] = 1;
-        if (!e.of(obj_player)[pause_]) ShotHit(e, ArrowRow(e));
-        if (e[des_anim]) {
-            e.create(e[bv_x], e[bv_y], 10, obj_arrow_ring_big);
-            WpDestroy(e);
-        }
-        const double x = e[bv_x], y = e[bv_y];
-        const double xx_ = e.of(obj_gauge)[xx], yy_ = e.of(obj_gauge)[yy];
-        if (Lt(x, xx_ - 48) || Gt(x, xx_ + 688) || Lt(y, yy_ - 48) || Gt(y, yy_ + 408)) WpDestroy(e);
-    }
-
-    extern "C" void vsl_Object_fairy_arrow_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (e[onetime_bool]) e.call(fn_draw_self);
-    }
+extern "C" void vsl_Object_fairy_arrow_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (e[onetime_bool]) e.call(fn_draw_self);
+}
 
 } // namespace game::spirit::fairy_arrow

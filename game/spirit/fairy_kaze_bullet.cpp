@@ -6,22 +6,22 @@
 
 using namespace vsl;
 
-extern "C" namespace game::spirit::fairy_kaze_bullet {
+namespace game::spirit::fairy_kaze_bullet {
 
-    void vsl_Object_fairy_kaze_bullet_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        game::weapons::WpPreCreate(e);
-    }
+extern "C" void vsl_Object_fairy_kaze_bullet_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-    extern "C" void vsl_Object_fairy_kaze_bullet_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        game::spirit::SpiritShotCreate(e);
-    }
+extern "C" void vsl_Object_fairy_kaze_bullet_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    game::spirit::SpiritShotCreate(e);
+}
 
-    extern "C" void vsl_Object_fairy_kaze_bullet_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        constexpr game::spirit::SpiritShotForm kForm{2, 452, false};
-        game::spirit::SpiritShotStep(e, kForm);
-    }
+extern "C" void vsl_Object_fairy_kaze_bullet_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    constexpr game::spirit::SpiritShotForm kForm{2, 452, false};
+    game::spirit::SpiritShotStep(e, kForm);
+}
 
 } // namespace game::spirit::fairy_kaze_bullet

@@ -7,6 +7,7 @@
 using namespace vsl;
 
 namespace game::spirit::shot_hit {
+
 using namespace game::scripts;
 using namespace game::weapons;
 } // namespace game::spirit::shot_hit
@@ -51,7 +52,7 @@ void ShotHitOne(Ev& e, int32_t e_, const ShotHitRow& row) {
     e.of(e_)[enemy_hp] = e.of(e_)[enemy_hp] - damage;
     const double ex = e.of(e_)[bv_x], ey = e.of(e_)[bv_y];
     if (noEffect) {
-        WpRequest(loop_audio_1006);
+        e.of(obj_audio_task)[loop_audio_1006] = 1;
         const double r1 = random_range(e, 0, 32), r2 = random_range(e, 0, 32);
         e.create(ex + r1 - 16, ey + r2 - 16, -500, obj_mini_status_ob);
     }
@@ -71,7 +72,7 @@ void ShotHitOne(Ev& e, int32_t e_, const ShotHitRow& row) {
         const double r5 = random_range(e, 0, 32), r6 = random_range(e, 0, 32);
         const int32_t spark = e.create(ex + r5 - 16, ey + r6 - 16, 0, obj_impact_effect);
         e.of(spark)[bv_image_angle] = random_range(e, 0, 3) * 90;
-        WpRequest(loop_audio_03);
+        e.of(obj_audio_task)[loop_audio_03] = 1;
         if (row.overlapCount)
             e.of(obj_audio_task)[audio_03_overlap] = e.of(obj_audio_task)[audio_03_overlap] + 1;
     }

@@ -2,13 +2,16 @@
 #include "game/spirit/spirit_shot.h"
 
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/effects/effect_common.h"
 #include "game/spirit/shot_hit.h"
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
 
 namespace game::spirit::spirit_shot {
+
 using namespace game::scripts;
+using namespace game::effects;
 using namespace game::weapons;
 } // namespace game::spirit::spirit_shot
 
@@ -64,7 +67,7 @@ void SpiritShotCreate(Ev& e) {
 
 void SpiritShotStep(Ev& e, const SpiritShotForm& form) {
     using namespace game::spirit::spirit_shot;
-    if (WpPaused(e)) return;
+    if (FxPaused(e)) return;
     const double dir = e[set_dir];
     e[bv_image_angle] = dir - 90;
     e[bv_x] += kSpeed * sin360(e, dir);
@@ -78,14 +81,14 @@ void SpiritShotStep(Ev& e, const SpiritShotForm& form) {
         e.of(end)[bv_image_angle] = angle;
         e.of(end)[bv_image_xscale] = 0.5;
         e.of(end)[bv_image_yscale] = 0.5;
-        WpDestroy(e);
+        e.call(fn_instance_destroy);
     }
     e[drill_ring] -= 1;
     if (Le(e[drill_ring], 0)) {
         ShotSpark(e, form, dir, angle);
         e[drill_ring] = random_range(e, 1, 8);
     }
-    if (Truthy(e.script(vsl_Script_frameout, 32, 32))) WpDestroy(e);
+    if (Truthy(e.script(vsl_Script_frameout, 32, 32))) e.call(fn_instance_destroy);
     e[count] += 1;
     const double count_ = e[count];
     if (Eq(count_, 1)) {

@@ -54,18 +54,18 @@ void WaRainFall(Ev& e, double m, bool foreground) {
         e[bv_image_index] = e[anim] + 1;
         e[bv_image_alpha] = 0.75 * m;
     } else if (e.of(obj_player)[slow]) {
-        FxAdd(e, bv_y, 1);
+        e[bv_y] += 1;
         e[bv_image_index] = e[anim] + 1;
         e[bv_image_alpha] = 0.75 * m;
     } else {
-        FxAdd(e, bv_y, 10);
+        e[bv_y] += 10;
         e[bv_image_index] = 0;
         e[bv_image_alpha] = 0.25 * m;
     }
     const double left = e.of(obj_gauge)[xx];
-    if (Lt(e[bv_x], left)) FxAdd(e, bv_x, 640);
-    if (Gt(e[bv_x], left + 640)) FxAdd(e, bv_x, -640);
-    if (Gt(e[bv_y], e.of(obj_gauge)[yy] + 360)) FxDestroy(e);
+    if (Lt(e[bv_x], left)) e[bv_x] += 640;
+    if (Gt(e[bv_x], left + 640)) e[bv_x] -= 640;
+    if (Gt(e[bv_y], e.of(obj_gauge)[yy] + 360)) e.call(fn_instance_destroy);
     if (foreground) WaRainLand(e);
 }
 
@@ -73,7 +73,7 @@ void WaRainFall(Ev& e, double m, bool foreground) {
 void WaRainRise(Ev& e) {
     for (int32_t i = 0; i < 10; ++i) {
         if (WaRainSolid(e) || WaRainPool(e) != kNoOne) {
-            FxAdd(e, bv_y, -1);
+            e[bv_y] -= 1;
             continue;
         }
         e[des] = 1;
@@ -94,48 +94,44 @@ void WaRainSplash(Ev& e, double m) {
         e[bv_image_alpha] = 1 * m;
         e[bv_image_speed] = 1;
         e[bv_sprite_index] = kWaRainSlowSplash;
-        if (Ge(e[bv_image_index], 11.5)) FxDestroy(e);
+        if (Ge(e[bv_image_index], 11.5)) e.call(fn_instance_destroy);
     } else {
         e[bv_image_alpha] = 0.5 * m;
         e[bv_image_speed] = 1;
         e[bv_sprite_index] = kWaRainSplash;
-        if (Ge(e[bv_image_index], 2.5)) FxDestroy(e);
+        if (Ge(e[bv_image_index], 2.5)) e.call(fn_instance_destroy);
     }
 }
 
-} // namespace game::water::rain_ob
+extern "C" void vsl_Object_rain_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::water::rain_ob {
+extern "C" void vsl_Object_rain_ob_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[anim] = 0;
+    e[des_anim] = 0;
+    e[des] = 0;
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+    e[bv_image_speed] = 0;
+}
 
-    void vsl_Object_rain_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
-
-    extern "C" void vsl_Object_rain_ob_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[anim] = 0;
-        e[des_anim] = 0;
-        e[des] = 0;
-        e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
-        e[bv_image_speed] = 0;
-    }
-
-    extern "C" void vsl_Object_rain_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        const bool foreground = WaRainForeground(e);
-        e[bv_depth] = foreground ? 110 : 730;
-        const double m = foreground ? 1 : 0.5;
-        if (Eq(e[des_anim], 0))
-            WaRainFall(e, m, foreground);
-        else if (Eq(e[des], 0))
-            WaRainRise(e);
-        else
-            WaRainSplash(e, m);
-        if (FxTimeStopped(e)) return;
-        FxAdd(e, anim, 0.25);
-        if (Gt(e[anim], 10)) FxAdd(e, anim, -10);
-    }
+extern "C" void vsl_Object_rain_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    const bool foreground = WaRainForeground(e);
+    e[bv_depth] = foreground ? 110 : 730;
+    const double m = foreground ? 1 : 0.5;
+    if (Eq(e[des_anim], 0))
+        WaRainFall(e, m, foreground);
+    else if (Eq(e[des], 0))
+        WaRainRise(e);
+    else
+        WaRainSplash(e, m);
+    if (FxTimeStopped(e)) return;
+    e[anim] += 0.25;
+    if (Gt(e[anim], 10)) e[anim] -= 10;
+}
 
 } // namespace game::water::rain_ob

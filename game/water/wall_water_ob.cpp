@@ -69,10 +69,10 @@ void WaFallFrozenWall(Ev& e, double x, double y, double foot) {
 }
 
 void WaFallWobble(Ev& e, double s) {
-    FxAdd(e, left_sin, (random_range(e, -5, 30) + 20) * s);
-    FxAdd(e, left_power_sin, (random_range(e, -5, 30) + 20) * s);
-    FxAdd(e, right_sin, (random_range(e, -5, 10) + 20) * s);
-    FxAdd(e, right_power_sin, (random_range(e, -5, 30) + 20) * s);
+    e[left_sin] += (random_range(e, -5, 30) + 20) * s;
+    e[left_power_sin] += (random_range(e, -5, 30) + 20) * s;
+    e[right_sin] += (random_range(e, -5, 10) + 20) * s;
+    e[right_power_sin] += (random_range(e, -5, 30) + 20) * s;
 }
 
 // Every row takes the one above it, carried on by its own decaying speed
@@ -97,10 +97,10 @@ void WaFallShiftRows(Ev& e, WaFallRows& l, WaFallRows& r, int32_t n) {
 }
 
 void WaFallScroll(Ev& e, double s) {
-    FxAdd(e, tex1, 5 * s);
-    FxAdd(e, tex2, 2 * s);
-    if (Ge(e[tex1], 128)) FxAdd(e, tex1, -128);
-    if (Ge(e[tex2], 128)) FxAdd(e, tex2, -128);
+    e[tex1] += 5 * s;
+    e[tex2] += 2 * s;
+    if (Ge(e[tex1], 128)) e[tex1] -= 128;
+    if (Ge(e[tex2], 128)) e[tex2] -= 128;
 }
 
 int32_t WaFallSplash(Ev& e, double x, double y) {
@@ -128,7 +128,7 @@ void WaFallGroundSplash(Ev& e, double x, double y) {
 // Into a pool at the foot (its spray source and a push under the fall),
 // else onto the ground or at the fixed bottom.
 void WaFallFootSplash(Ev& e, double x, double y, double foot, double s) {
-    FxAdd(e, shibuki_count, s);
+    e[shibuki_count] += s;
     if (!Gt(e[shibuki_count], 4)) return;
     const int32_t body = IdOf(e.call(fn_collision_circle, x, foot, 10, obj_water_ob, 0, 0));
     if (body != kNoOne) {
@@ -168,7 +168,7 @@ void WaFallHeroineInSheet(Ev& e, WaFallRows& l, WaFallRows& r, double x, double 
         return;
     }
     const double px = WaFallPlayerX(e), py = e.of(obj_player)[bv_y];
-    FxAdd(e, shibuki_count2, 1);
+    e[shibuki_count2] += 1;
     if (Gt(e[shibuki_count2], 0)) {
         e.of(obj_audio_task)[loop_audio_40] = 1;
         const double sx = px + random_range(e, -5, 5);
@@ -196,95 +196,87 @@ void WaFallLoudness(Ev& e, double x, double y) {
 
 void WaFallOwnSplash(Ev& e, double x, double foot) {
     if (Eq(e[self_sibuki], 0) || FxFrameOut(e, 0, 0)) return;
-    FxAdd(e, self_sibuki_count, 1 * global[slow_speed]);
+    e[self_sibuki_count] += 1 * global[slow_speed];
     if (!Gt(e[self_sibuki_count], 0)) return;
     const double sx = x + random_range(e, -5, 5);
     WaFallSplash(e, sx, foot + random_range(e, -5, 5));
     e[self_sibuki_count] = -2;
 }
 
-} // namespace game::water::wall_water_ob
+extern "C" void vsl_Object_wall_water_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::water::wall_water_ob {
-
-    void vsl_Object_wall_water_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
+extern "C" void vsl_Object_wall_water_ob_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[yscale] = 4;
+    for (const VarCell* rows : {&array_left, &array_right}) {
+        e[*rows][0] = 0;
+        e[*rows][1] = 0;
     }
+    for (const VarCell* zero :
+         {&begin_on, &left_sin, &left_power_sin, &right_sin, &right_power_sin, &tex1, &tex2})
+        e[*zero] = 0;
+    e[wall_water_surf] = e.call(fn_surface_create, 128, 512);
+    for (const VarCell* zero : {&shibuki_count, &shibuki_count2, &array_shift_count})
+        e[*zero] = 0;
+    e[bv_depth] = 340;
+    for (const VarCell* zero : {&anim, &mizutama_count, &notstop_count, &move_mode})
+        e[*zero] = 0;
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+    e[self_sibuki] = 0;
+    e[self_sibuki_count] = 0;
+}
 
-    extern "C" void vsl_Object_wall_water_ob_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[yscale] = 4;
-        for (const VarCell* rows : {&array_left, &array_right}) {
-            e[*rows][0] = 0;
-            e[*rows][1] = 0;
-        }
-        for (const VarCell* zero :
-             {&begin_on, &left_sin, &left_power_sin, &right_sin, &right_power_sin, &tex1, &tex2})
-            e[*zero] = 0;
-        e[wall_water_surf] = e.call(fn_surface_create, 128, 512);
-        for (const VarCell* zero : {&shibuki_count, &shibuki_count2, &array_shift_count})
-            e[*zero] = 0;
-        e[bv_depth] = 340;
-        for (const VarCell* zero : {&anim, &mizutama_count, &notstop_count, &move_mode})
-            e[*zero] = 0;
-        e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
-        e[self_sibuki] = 0;
-        e[self_sibuki_count] = 0;
-    }
-
-    extern "C" void vsl_Object_wall_water_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        const double x = e[bv_x], y = e[bv_y];
-        const double foot = y + e[yscale] * 32;
-        if (e.of(obj_player)[pause_]) WaFallFrozenWall(e, x, y, foot);
-        FxAdd(e, notstop_count, 1);
-        if (Gt(e[notstop_count], 1) && FxTimeStopped(e)) return;
-        const double s = Eq(global[slow_speed], 1) ? 1 : 0.2;
-        const auto n = static_cast<int32_t>(e[yscale] * 8);
-        WaFallRows l, r;
-        if (Eq(e[begin_on], 0)) {
-            l.assign(static_cast<size_t>(n + 1), {0, 0, 0});
-            r = l;
-            WaFallStoreRows(e, array_left, l);
-            WaFallStoreRows(e, array_right, r);
-            e[begin_on] = 1;
-            e[bv_image_yscale] = double(e[yscale]);
-        } else {
-            l = WaFallLoadRows(e, array_left, n + 1);
-            r = WaFallLoadRows(e, array_right, n + 1);
-        }
-        WaFallWobble(e, s);
-        FxAdd(e, array_shift_count, s);
-        if (Ge(e[array_shift_count], 1)) {
-            WaFallShiftRows(e, l, r, n);
-            e[array_shift_count] = 0;
-        }
-        WaFallScroll(e, s);
-        FxAdd(e, mizutama_count, s);
-        if (Ge(e[mizutama_count], 1)) {
-            const double dx = x + random_range(e, -12, 12);
-            e.create(dx, y + random_range(e, -3, 3), 330, obj_taki_mizushibuki);
-            e[mizutama_count] = -3;
-        }
-        WaFallFootSplash(e, x, y, foot, s);
-        WaFallHeroineInSheet(e, l, r, x, y, foot, n);
+extern "C" void vsl_Object_wall_water_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    const double x = e[bv_x], y = e[bv_y];
+    const double foot = y + e[yscale] * 32;
+    if (e.of(obj_player)[pause_]) WaFallFrozenWall(e, x, y, foot);
+    e[notstop_count] += 1;
+    if (Gt(e[notstop_count], 1) && FxTimeStopped(e)) return;
+    const double s = Eq(global[slow_speed], 1) ? 1 : 0.2;
+    const auto n = static_cast<int32_t>(e[yscale] * 8);
+    WaFallRows l, r;
+    if (Eq(e[begin_on], 0)) {
+        l.assign(static_cast<size_t>(n + 1), {0, 0, 0});
+        r = l;
         WaFallStoreRows(e, array_left, l);
         WaFallStoreRows(e, array_right, r);
-        FxAdd(e, anim, s);
-        WaFallLoudness(e, x, y);
-        WaFallOwnSplash(e, x, foot);
+        e[begin_on] = 1;
+        e[bv_image_yscale] = double(e[yscale]);
+    } else {
+        l = WaFallLoadRows(e, array_left, n + 1);
+        r = WaFallLoadRows(e, array_right, n + 1);
     }
-
-    extern "C" void vsl_Object_wall_water_ob_Destroy_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (e.call(fn_surface_exists, e[wall_water_surf])) e.call(fn_surface_free, e[wall_water_surf]);
+    WaFallWobble(e, s);
+    e[array_shift_count] += s;
+    if (Ge(e[array_shift_count], 1)) {
+        WaFallShiftRows(e, l, r, n);
+        e[array_shift_count] = 0;
     }
+    WaFallScroll(e, s);
+    e[mizutama_count] += s;
+    if (Ge(e[mizutama_count], 1)) {
+        const double dx = x + random_range(e, -12, 12);
+        e.create(dx, y + random_range(e, -3, 3), 330, obj_taki_mizushibuki);
+        e[mizutama_count] = -3;
+    }
+    WaFallFootSplash(e, x, y, foot, s);
+    WaFallHeroineInSheet(e, l, r, x, y, foot, n);
+    WaFallStoreRows(e, array_left, l);
+    WaFallStoreRows(e, array_right, r);
+    e[anim] += s;
+    WaFallLoudness(e, x, y);
+    WaFallOwnSplash(e, x, foot);
+}
 
-} // namespace game::water::wall_water_ob
-
-namespace game::water::wall_water_ob {
+extern "C" void vsl_Object_wall_water_ob_Destroy_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (e.call(fn_surface_exists, e[wall_water_surf])) e.call(fn_surface_free, e[wall_water_surf]);
+}
 
 // One texture layer: tiles 128 pixels apart down the surface's centre.
 void WaFallLayer(Ev& e, double sprite, double offset, double yscale) {
@@ -321,10 +313,6 @@ void WaFallEdgeLines(Ev& e, const WaFallRows& l, const WaFallRows& r, int32_t n,
         e.call(fn_draw_line, x + r0[0] + 8 + r0[2], y + 4 * i, x + r1[0] + 8 + r1[2], y + 4 * (i + 1));
     }
 }
-
-} // namespace game::water::wall_water_ob
-
-namespace game::water::wall_water_ob {
 
 // The pulsing spray at the top, the two scrolling layers masked to the
 // sheet in its own surface and added onto the picture, and faint edges.

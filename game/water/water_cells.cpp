@@ -3,6 +3,7 @@
 using namespace vsl;
 
 namespace game::water::water_cells {
+
 using namespace game::scripts;
 } // namespace game::water::water_cells
 

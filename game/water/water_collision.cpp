@@ -52,42 +52,38 @@ void WaMergeCrest(Ev& e) {
     }
 }
 
-} // namespace game::water::water_collision
+extern "C" void vsl_Object_water_collision_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::water::water_collision {
+extern "C" void vsl_Object_water_collision_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[count] = 0;
+    e[random_anim] = RoundHalfEven(random_range(e, 0, 3));
+    e[bv_image_speed] = 0;
+    e[bv_image_index] = 0;
+}
 
-    void vsl_Object_water_collision_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+// Gone once the time stop is over (the step still runs to its end).
+extern "C" void vsl_Object_water_collision_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (!e.of(obj_player)[pause_]) e.call(fn_instance_destroy);
+    e[count] += 1;
+    if (Eq(e[count], 1)) WaChooseShape(e);
+    WaMergeCrest(e);
+}
 
-    extern "C" void vsl_Object_water_collision_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[count] = 0;
-        e[random_anim] = RoundHalfEven(random_range(e, 0, 3));
-        e[bv_image_speed] = 0;
-        e[bv_image_index] = 0;
-    }
-
-    // Gone once the time stop is over (the step still runs to its end).
-    extern "C" void vsl_Object_water_collision_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (!e.of(obj_player)[pause_]) FxDestroy(e);
-        FxAdd(e, count, 1);
-        if (Eq(e[count], 1)) WaChooseShape(e);
-        WaMergeCrest(e);
-    }
-
-    // Half transparent and added onto the picture.
-    extern "C" void vsl_Object_water_collision_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e.call(fn_gpu_set_blendmode, 1);
-        e.call(fn_draw_set_alpha, 0.5);
-        double shape = e[bv_image_index];
-        if (Eq(shape, 0) && Gt(e[random_anim], 0)) shape = 6 + e[random_anim];
-        e.call(fn_draw_sprite, kWaBlockSprite, std::trunc(shape), e[bv_x], e[bv_y]);
-        e.call(fn_draw_set_alpha, 1);
-        e.call(fn_gpu_set_blendmode, 0);
-    }
+// Half transparent and added onto the picture.
+extern "C" void vsl_Object_water_collision_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_gpu_set_blendmode, 1);
+    e.call(fn_draw_set_alpha, 0.5);
+    double shape = e[bv_image_index];
+    if (Eq(shape, 0) && Gt(e[random_anim], 0)) shape = 6 + e[random_anim];
+    e.call(fn_draw_sprite, kWaBlockSprite, std::trunc(shape), e[bv_x], e[bv_y]);
+    e.call(fn_draw_set_alpha, 1);
+    e.call(fn_gpu_set_blendmode, 0);
+}
 
 } // namespace game::water::water_collision

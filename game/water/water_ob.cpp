@@ -164,122 +164,118 @@ void WaPlayerWaves(Ev& e, bool found, WaSurface& s) {
     if (e[on_player] && (Le(px, left) || Ge(px, right) || Lt(py, y))) WaPut(e, on_player, 0);
 }
 
-} // namespace game::water::water_ob
+extern "C" void vsl_Object_water_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::water::water_ob {
+extern "C" void vsl_Object_water_ob_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    WaPut(e, xscale, 1);
+    WaPut(e, yscale, 1);
+    WaPut(e, firston, 0);
+    WaPut(e, on_player, 0);
+    WaPut(e, collision_on, 0);
+    WaPut(e, side_wave, 0);
+    WaPut(e, bv_depth, 110);
+    for (const VarCell* array : {&suimen_array, &suimen_power, &suimen_velo})
+        e[*array] = e.call(fn_array_create, 0);
+    e[water_surf] = e.call(fn_surface_create, 1024, 512);
+    WaPut(e, interval, 0);
+    WaPut(e, shibuki_array, 0, 0);
+    WaPut(e, shibuki_array, 0, 1);
+    WaPut(e, shibuki_on, -1);
+    WaPut(e, notstop_count, 0);
+    WaPut(e, wave_scale, 4);
+    WaPut(e, front_mode, 0);
+}
 
-    void vsl_Object_water_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
-
-    extern "C" void vsl_Object_water_ob_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        WaPut(e, xscale, 1);
-        WaPut(e, yscale, 1);
-        WaPut(e, firston, 0);
-        WaPut(e, on_player, 0);
+extern "C" void vsl_Object_water_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    WaPut(e, bv_image_xscale, e[xscale]);
+    WaPut(e, bv_image_yscale, e[yscale]);
+    const double slow = global[slow_speed];
+    const double f = Eq(slow, 1) ? 1 : 0.25;
+    if (!WaOnScreen(e)) return;
+    if (FxPaused(e)) return;
+    const bool found = WaTouchesHeroine(e);
+    if (e.of(obj_player)[pause_]) {
+        if (Eq(e[firston], 1) && Eq(e[collision_on], 0)) {
+            WaLayBlocks(e);
+            WaPut(e, collision_on, 1);
+            e.of(obj_player)[in_water] = 0;
+        }
+    } else {
         WaPut(e, collision_on, 0);
-        WaPut(e, side_wave, 0);
-        WaPut(e, bv_depth, 110);
-        for (const VarCell* array : {&suimen_array, &suimen_power, &suimen_velo})
-            e[*array] = e.call(fn_array_create, 0);
-        e[water_surf] = e.call(fn_surface_create, 1024, 512);
-        WaPut(e, interval, 0);
-        WaPut(e, shibuki_array, 0, 0);
-        WaPut(e, shibuki_array, 0, 1);
-        WaPut(e, shibuki_on, -1);
-        WaPut(e, notstop_count, 0);
-        WaPut(e, wave_scale, 4);
-        WaPut(e, front_mode, 0);
+        WaMarkSubmerged(e, found);
     }
+    WaPut(e, notstop_count, e[notstop_count] + 1);
+    if (Gt(e[notstop_count], 2) && FxTimeStopped(e)) return;
+    WaPut(e, side_wave, e[side_wave] + 6);
+    if (!Eq(e[shibuki_on], -1)) WaSpray(e, f);
+    if (Eq(e[firston], 0)) WaSetUp(e);
 
-    extern "C" void vsl_Object_water_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        WaPut(e, bv_image_xscale, e[xscale]);
-        WaPut(e, bv_image_yscale, e[yscale]);
-        const double slow = global[slow_speed];
-        const double f = Eq(slow, 1) ? 1 : 0.25;
-        if (!WaOnScreen(e)) return;
-        if (FxPaused(e)) return;
-        const bool found = WaTouchesHeroine(e);
-        if (e.of(obj_player)[pause_]) {
-            if (Eq(e[firston], 1) && Eq(e[collision_on], 0)) {
-                WaLayBlocks(e);
-                WaPut(e, collision_on, 1);
-                e.of(obj_player)[in_water] = 0;
-            }
-        } else {
-            WaPut(e, collision_on, 0);
-            WaMarkSubmerged(e, found);
+    const int32_t n = WaPoints(e);
+    WaSurface s = WaLoad(e, n);
+    for (int32_t i = 0; i < n; ++i)
+        s.p[i] *= 1 - 0.02 * f;
+    WaPlayerWaves(e, found, s);
+    double next = e[interval] + 1;
+    if (Gt(next, 3)) next = 0;
+    if (Eq(slow, 1)) next = 0;
+    WaPut(e, interval, next);
+    if (Eq(next, 0)) WaSpread(s.p, n);
+    WaMove(s, n, f, slow, 64 * e[yscale]);
+    WaStore(e, s);
+    WaPut(e, bv_depth, Truthy(e[front_mode]) ? 90 : 110);
+}
+
+// The pool, its surface line and the spray, painted into the pool's own
+// surface (rest level at row 128) and added onto the picture.
+extern "C" void vsl_Object_water_ob_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (!WaOnScreen(e)) return;
+    if (Eq(e[firston], 0)) return;
+    if (!e.call(fn_surface_exists, e[water_surf])) e[water_surf] = e.call(fn_surface_create, 1024, 512);
+    e.call(fn_surface_set_target, e[water_surf]);
+    e.call(fn_draw_set_colour, 0);
+    e.call(fn_draw_rectangle, 0, 0, 1024, 512, 0);
+    const bool spray = Ge(Num(e.call(fn_array_height_2d, e[shibuki_array])), 4);
+    const double on = e[shibuki_on];
+    if (spray)
+        for (int32_t r = 0; r < 10; ++r)
+            e.call(fn_draw_sprite, kWaSpraySprite, e[shibuki_array][WaCell(r, 0)],
+                   2 * on + e[shibuki_array][WaCell(r, 1)], 128 + e[shibuki_array][WaCell(r, 2)]);
+    const int32_t n = WaPoints(e);
+    const double ws = e[wave_scale], bottom = 128 + 64 * e[yscale];
+    const double fill = Truthy(e.of(obj_player)[pause_]) ? kWaGrey : kWaCyan;
+    for (int32_t i = 0; i < n; ++i) {
+        const double h = e[suimen_array][i], v = e[suimen_velo][i];
+        if (spray) {
+            e.call(fn_draw_set_colour, 0);
+            e.call(fn_draw_rectangle, i * ws, 128 + h + 2, i * ws + ws - 1, bottom, 0);
         }
-        WaPut(e, notstop_count, e[notstop_count] + 1);
-        if (Gt(e[notstop_count], 2) && FxTimeStopped(e)) return;
-        WaPut(e, side_wave, e[side_wave] + 6);
-        if (!Eq(e[shibuki_on], -1)) WaSpray(e, f);
-        if (Eq(e[firston], 0)) WaSetUp(e);
-
-        const int32_t n = WaPoints(e);
-        WaSurface s = WaLoad(e, n);
-        for (int32_t i = 0; i < n; ++i)
-            s.p[i] *= 1 - 0.02 * f;
-        WaPlayerWaves(e, found, s);
-        double next = e[interval] + 1;
-        if (Gt(next, 3)) next = 0;
-        if (Eq(slow, 1)) next = 0;
-        WaPut(e, interval, next);
-        if (Eq(next, 0)) WaSpread(s.p, n);
-        WaMove(s, n, f, slow, 64 * e[yscale]);
-        WaStore(e, s);
-        WaPut(e, bv_depth, Truthy(e[front_mode]) ? 90 : 110);
+        e.call(fn_draw_set_alpha, 0.1);
+        e.call(fn_draw_set_colour, fill);
+        e.call(fn_draw_rectangle, i * ws, 128 + h + 1, i * ws + ws - 1, bottom, 0);
+        e.call(fn_draw_set_colour, kWaWhite);
+        const double t = std::fmin((std::fabs(h) + std::fabs(v)) * 0.5, 1);
+        e.call(fn_draw_set_alpha, 0.75);
+        e.call(fn_draw_line_width, i * ws, 128 + h, i * ws + ws, 128 + e[suimen_array][i + 1], 1 + t);
+        e.call(fn_draw_set_alpha, 1);
     }
+    e.call(fn_surface_reset_target);
+    e.call(fn_gpu_set_blendmode, 1);
+    e.call(fn_draw_surface, e[water_surf], e[bv_x], e[bv_y] - 128);
+    e.call(fn_gpu_set_blendmode, 0);
+}
 
-    // The pool, its surface line and the spray, painted into the pool's own
-    // surface (rest level at row 128) and added onto the picture.
-    extern "C" void vsl_Object_water_ob_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (!WaOnScreen(e)) return;
-        if (Eq(e[firston], 0)) return;
-        if (!e.call(fn_surface_exists, e[water_surf])) e[water_surf] = e.call(fn_surface_create, 1024, 512);
-        e.call(fn_surface_set_target, e[water_surf]);
-        e.call(fn_draw_set_colour, 0);
-        e.call(fn_draw_rectangle, 0, 0, 1024, 512, 0);
-        const bool spray = Ge(Num(e.call(fn_array_height_2d, e[shibuki_array])), 4);
-        const double on = e[shibuki_on];
-        if (spray)
-            for (int32_t r = 0; r < 10; ++r)
-                e.call(fn_draw_sprite, kWaSpraySprite, e[shibuki_array][WaCell(r, 0)],
-                       2 * on + e[shibuki_array][WaCell(r, 1)], 128 + e[shibuki_array][WaCell(r, 2)]);
-        const int32_t n = WaPoints(e);
-        const double ws = e[wave_scale], bottom = 128 + 64 * e[yscale];
-        const double fill = Truthy(e.of(obj_player)[pause_]) ? kWaGrey : kWaCyan;
-        for (int32_t i = 0; i < n; ++i) {
-            const double h = e[suimen_array][i], v = e[suimen_velo][i];
-            if (spray) {
-                e.call(fn_draw_set_colour, 0);
-                e.call(fn_draw_rectangle, i * ws, 128 + h + 2, i * ws + ws - 1, bottom, 0);
-            }
-            e.call(fn_draw_set_alpha, 0.1);
-            e.call(fn_draw_set_colour, fill);
-            e.call(fn_draw_rectangle, i * ws, 128 + h + 1, i * ws + ws - 1, bottom, 0);
-            e.call(fn_draw_set_colour, kWaWhite);
-            const double t = std::fmin((std::fabs(h) + std::fabs(v)) * 0.5, 1);
-            e.call(fn_draw_set_alpha, 0.75);
-            e.call(fn_draw_line_width, i * ws, 128 + h, i * ws + ws, 128 + e[suimen_array][i + 1], 1 + t);
-            e.call(fn_draw_set_alpha, 1);
-        }
-        e.call(fn_surface_reset_target);
-        e.call(fn_gpu_set_blendmode, 1);
-        e.call(fn_draw_surface, e[water_surf], e[bv_x], e[bv_y] - 128);
-        e.call(fn_gpu_set_blendmode, 0);
-    }
-
-    // Releases the point arrays and the surface.
-    extern "C" void vsl_Object_water_ob_Destroy_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        for (const VarCell* array : {&suimen_array, &suimen_power, &suimen_velo})
-            WaPut(e, *array, 0);
-        if (e.call(fn_surface_exists, e[water_surf])) e.call(fn_surface_free, e[water_surf]);
-    }
+// Releases the point arrays and the surface.
+extern "C" void vsl_Object_water_ob_Destroy_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    for (const VarCell* array : {&suimen_array, &suimen_power, &suimen_velo})
+        WaPut(e, *array, 0);
+    if (e.call(fn_surface_exists, e[water_surf])) e.call(fn_surface_free, e[water_surf]);
+}
 
 } // namespace game::water::water_ob
