@@ -16,9 +16,9 @@ namespace game::effects::after_effect_enemy {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxEnemyTint = 96 + 16 * 256 + 0 * 65536;
+constexpr double kEnemyTint = 96 + 16 * 256 + 0 * 65536;
 
-void FxEnemyFrame(Ev& e) {
+void EnemyFrame(Ev& e) {
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], 128, 128, e[bv_image_xscale],
            e[bv_image_yscale], e[bv_image_angle], kFxWhite, 1);
 }
@@ -31,7 +31,7 @@ extern "C" void vsl_Object_after_effect_enemy_Create_0(CInstance* self, CInstanc
     e[af_sur2] = FxSurfaceNew(e);
     e[surf_count] = 0;
     e[surf_count2] = 0;
-    e[color] = kFxEnemyTint;
+    e[color] = kEnemyTint;
 }
 
 // Holds the frame; unless the game is paused, fades and counts.
@@ -53,7 +53,7 @@ extern "C" void vsl_Object_after_effect_enemy_Draw_0(CInstance* self, CInstance*
     if (Eq(e[surf_count2], 1)) {
         FxTargetCleared(e, e[af_sur2]);
         FxFog(e, e[color]);
-        FxEnemyFrame(e);
+        EnemyFrame(e);
         FxFogOff(e);
         FxTargetReset(e);
     }
@@ -61,7 +61,7 @@ extern "C" void vsl_Object_after_effect_enemy_Draw_0(CInstance* self, CInstance*
     if (Eq(e[surf_count], 1)) {
         FxTargetCleared(e, e[af_sur]);
         FxShader(e, 1);
-        FxEnemyFrame(e);
+        EnemyFrame(e);
         FxShaderOff(e);
         FxBlendMultiply(e);
         FxDrawSurface(e, e[af_sur2], 0, 0);

@@ -18,19 +18,19 @@ namespace game::effects::after_effect_ob {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxWindTint = 169 + 197 * 256 + 255 * 65536;
-constexpr double kFxFireTint = 255 + 148 * 256 + 53 * 65536;
+constexpr double kWindTint = 169 + 197 * 256 + 255 * 65536;
+constexpr double kFireTint = 255 + 148 * 256 + 53 * 65536;
 
 // The snapshot through shader 1, multiplied by the element's colour.
-void FxAfterCompose(Ev& e) {
+void AfterCompose(Ev& e) {
     const double snapshot = e[af_sur2];
     FxTargetCleared(e, e[af_sur]);
     FxShader(e, 1);
     FxDrawSurface(e, snapshot, 0, 0);
     FxShaderOff(e);
     const double element = global[attribute];
-    if (Eq(element, 0)) FxFog(e, kFxWindTint);
-    if (Eq(element, 1)) FxFog(e, kFxFireTint);
+    if (Eq(element, 0)) FxFog(e, kWindTint);
+    if (Eq(element, 1)) FxFog(e, kFireTint);
     FxBlendMultiply(e);
     FxDrawSurfaceExt(e, snapshot, 0, 0, 1, kFxWhite, 1);
     FxBlend(e, kFxBlendNormal);
@@ -59,7 +59,7 @@ extern "C" void vsl_Object_after_effect_ob_Draw_0(CInstance* self, CInstance* ot
     Event e(self, other, __func__);
     FxSnapshot(e, af_sur2);
     FxSurfaceRemake(e, af_sur);
-    FxAfterCompose(e);
+    AfterCompose(e);
     FxFogOff(e);
     FxBlend(e, kFxBlendAdd);
     FxDrawSurfaceExt(e, e[af_sur], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[bv_image_alpha] * 0.5);

@@ -51,7 +51,7 @@ bool FxHeroinePictureLive(Ev& e) {
 
 namespace {
 
-bool FxOwnsPicture(Ev& e, const VarCell& var) {
+bool OwnsPicture(Ev& e, const VarCell& var) {
     using namespace game::effects::after_image;
     return FxSurfaceHeld(e, var) && !Eq(e[var], FxHeroinePicture(e, e.other));
 }
@@ -67,7 +67,7 @@ void FxTakeHeroinePicture(Ev& e, const VarCell& var) {
 
 void FxReleaseOwnPicture(Ev& e, const VarCell& var) {
     using namespace game::effects::after_image;
-    if (FxOwnsPicture(e, var)) e.call(fn_surface_free, e[var]);
+    if (OwnsPicture(e, var)) e.call(fn_surface_free, e[var]);
 }
 
 void FxTargetCleared(Ev& e, double surface) {

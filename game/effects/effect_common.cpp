@@ -15,9 +15,9 @@ namespace game::effects {
 namespace {
 
 // The explosion sparks' colours: white to orange, two pixels wide.
-constexpr double kFxSparkHead = 255 + 255 * 256 + 255 * 65536;
-constexpr double kFxSparkTail = 255 + 174 * 256 + 0 * 65536;
-constexpr double kFxSparkWidth = 2;
+constexpr double kSparkHead = 255 + 255 * 256 + 255 * 65536;
+constexpr double kSparkTail = 255 + 174 * 256 + 0 * 65536;
+constexpr double kSparkWidth = 2;
 
 } // namespace
 
@@ -64,9 +64,9 @@ void FxSparks(Ev& e, int32_t count, FxSparkKind kind) {
         const double y = e[bv_y] + random_range(e, -32, 32);
         const int32_t spark = e.create(x, y, e[bv_depth], obj_particle);
         if (kind != FxSparkKind::Explosion) continue;
-        e.of(spark)[set_color1] = kFxSparkHead;
-        e.of(spark)[set_color2] = kFxSparkTail;
-        e.of(spark)[set_wide] = kFxSparkWidth;
+        e.of(spark)[set_color1] = kSparkHead;
+        e.of(spark)[set_color2] = kSparkTail;
+        e.of(spark)[set_wide] = kSparkWidth;
     }
 }
 

@@ -12,14 +12,14 @@ namespace game::effects::gauge_down_ob {
 using namespace game::scripts;
 using namespace game::effects;
 
-double FxPinnedView(Ev& e, const BuiltinCell& edge) {
+double PinnedView(Ev& e, const BuiltinCell& edge) {
     return Num(e.call(edge, e[bv_view_camera][0]));
 }
 
 extern "C" void vsl_Object_gauge_down_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[relative_x] = e[bv_x] - FxPinnedView(e, fn_camera_get_view_x);
-    e[relative_y] = e[bv_y] - FxPinnedView(e, fn_camera_get_view_y);
+    e[relative_x] = e[bv_x] - PinnedView(e, fn_camera_get_view_x);
+    e[relative_y] = e[bv_y] - PinnedView(e, fn_camera_get_view_y);
 }
 
 extern "C" void vsl_Object_gauge_down_ob_Step_0(CInstance* self, CInstance* other) {
@@ -30,8 +30,8 @@ extern "C" void vsl_Object_gauge_down_ob_Step_0(CInstance* self, CInstance* othe
 // Back to its place on the screen, then drawn as itself.
 extern "C" void vsl_Object_gauge_down_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[bv_x] = FxPinnedView(e, fn_camera_get_view_x) + e[relative_x];
-    e[bv_y] = FxPinnedView(e, fn_camera_get_view_y) + e[relative_y];
+    e[bv_x] = PinnedView(e, fn_camera_get_view_x) + e[relative_x];
+    e[bv_y] = PinnedView(e, fn_camera_get_view_y) + e[relative_y];
     e.call(fn_draw_self);
 }
 

@@ -27,12 +27,12 @@ namespace game::effects::hahen_ob {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxDebrisFlight = 100;
-constexpr double kFxDebrisShader = 1;
+constexpr double kDebrisFlight = 100;
+constexpr double kDebrisShader = 1;
 
 // One step backwards through the record (after the wait); gone when the
 // record is used up.
-void FxDebrisRewind(Ev& e) {
+void DebrisRewind(Ev& e) {
     if (!e[reverse] || !Ge(e.of(obj_player)[pause_ivent_count], 40)) return;
     if (Gt(e[end_count], 0)) {
         e[end_count] -= 1;
@@ -51,7 +51,7 @@ void FxDebrisRewind(Ev& e) {
     if (Lt(e[drop_count], 0)) e.call(fn_instance_destroy);
 }
 
-void FxDebrisFly(Ev& e, double s) {
+void DebrisFly(Ev& e, double s) {
     if (e[reverse]) {
         const int32_t i = static_cast<int32_t>(e[drop_count]);
         e[x_array][i] = e[bv_x];
@@ -70,7 +70,7 @@ void FxDebrisFly(Ev& e, double s) {
 
 // Lying still: a recording piece waits (counting until the pieces are all
 // down), any other goes.
-void FxDebrisRest(Ev& e) {
+void DebrisRest(Ev& e) {
     if (!e[reverse]) {
         e.call(fn_instance_destroy);
         return;
@@ -107,13 +107,13 @@ extern "C" void vsl_Object_hahen_ob_Step_0(CInstance* self, CInstance* other) {
     const double s = global[slow_speed];
     if (FxPaused(e)) return;
     if (FxTimeStopped(e)) {
-        FxDebrisRewind(e);
+        DebrisRewind(e);
         return;
     }
-    if (Lt(e[count], kFxDebrisFlight)) {
-        FxDebrisFly(e, s);
+    if (Lt(e[count], kDebrisFlight)) {
+        DebrisFly(e, s);
     } else {
-        FxDebrisRest(e);
+        DebrisRest(e);
     }
     e[bv_image_index] = e[anim];
     e[bv_image_angle] += e[rotate];
@@ -122,8 +122,8 @@ extern "C" void vsl_Object_hahen_ob_Step_0(CInstance* self, CInstance* other) {
 // Nothing is drawn: the time-stop shader is set and reset at once.
 extern "C" void vsl_Object_hahen_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (Lt(e[count], kFxDebrisFlight) && e.of(obj_player)[pause_]) {
-        e.call(fn_shader_set, kFxDebrisShader);
+    if (Lt(e[count], kDebrisFlight) && e.of(obj_player)[pause_]) {
+        e.call(fn_shader_set, kDebrisShader);
         e.call(fn_shader_reset);
     }
 }

@@ -18,7 +18,7 @@ namespace game::effects::hyper_bomb {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxFlashWhite = 16777215;
+constexpr double kFlashWhite = 16777215;
 
 extern "C" void vsl_Object_hyper_bomb_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
@@ -53,7 +53,7 @@ extern "C" void vsl_Object_hyper_bomb_Step_0(CInstance* self, CInstance* other) 
 // pixels beyond each side) and stays at the flash's own height.
 extern "C" void vsl_Object_hyper_bomb_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e.call(fn_draw_set_colour, kFxFlashWhite);
+    e.call(fn_draw_set_colour, kFlashWhite);
     e.call(fn_draw_set_alpha, e[alpha] * 0.01);
     const double w = (1 - cos360(e, e[xscale])) * 640;
     const double h = (1 - cos360(e, e[yscale])) * 360;

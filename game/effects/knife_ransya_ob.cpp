@@ -13,7 +13,7 @@ namespace game::effects::knife_ransya_ob {
 using namespace game::scripts;
 using namespace game::effects;
 
-void FxOverlayPin(Ev& e) {
+void OverlayPin(Ev& e) {
     e[bv_image_xscale] = e.of(obj_player_vision)[bv_image_xscale];
     e[bv_x] = e.of(obj_player_vision)[bv_x];
     e[bv_y] = e.of(obj_player_vision)[bv_y];
@@ -21,7 +21,7 @@ void FxOverlayPin(Ev& e) {
 
 extern "C" void vsl_Object_knife_ransya_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    FxOverlayPin(e);
+    OverlayPin(e);
     e[bv_depth] = e.of(obj_player_vision)[bv_depth] - 10;
 }
 
@@ -34,7 +34,7 @@ extern "C" void vsl_Object_knife_ransya_ob_Step_0(CInstance* self, CInstance* ot
     else
         moving = !e.of(obj_player)[stop];
     e[bv_image_speed] = moving ? 1 : 0;
-    FxOverlayPin(e);
+    OverlayPin(e);
 }
 
 extern "C" void vsl_Object_knife_ransya_ob_PreCreate_0(CInstance* self, CInstance* other) {

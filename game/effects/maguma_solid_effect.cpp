@@ -19,7 +19,7 @@ namespace game::effects::maguma_solid_effect {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxLavaRed = 139 + 0 * 256 + 0 * 65536;
+constexpr double kLavaRed = 139 + 0 * 256 + 0 * 65536;
 
 extern "C" void vsl_Object_maguma_solid_effect_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
@@ -49,7 +49,7 @@ extern "C" void vsl_Object_maguma_solid_effect_Step_0(CInstance* self, CInstance
 
 extern "C" void vsl_Object_maguma_solid_effect_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxSilhouetteDraw(e, kFxLavaRed);
+    FxSilhouetteDraw(e, kLavaRed);
 }
 
 // Frees a surface of its own; her picture stays with player_vision.

@@ -13,11 +13,11 @@ namespace game::effects::motion_blur {
 using namespace game::scripts;
 using namespace game::effects;
 
-ScriptValue FxViewX(Ev& e, int32_t view) {
+ScriptValue ViewX(Ev& e, int32_t view) {
     return e.call(fn_camera_get_view_x, global[bv_view_camera][view]);
 }
 
-ScriptValue FxViewY(Ev& e, int32_t view) {
+ScriptValue ViewY(Ev& e, int32_t view) {
     return e.call(fn_camera_get_view_y, global[bv_view_camera][view]);
 }
 
@@ -35,7 +35,7 @@ extern "C" void vsl_Object_motion_blur_Create_0(CInstance* self, CInstance* othe
 // strength 1; a new window size noted.
 extern "C" void vsl_Object_motion_blur_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e.call(fn_camera_set_view_pos, global[bv_view_camera][1], FxViewX(e, 0), FxViewY(e, 0));
+    e.call(fn_camera_set_view_pos, global[bv_view_camera][1], ViewX(e, 0), ViewY(e, 0));
     const ScriptValue strength = e.of(obj_player)[slow_red];
     if (Less(Real(0), strength)) {
         if (!e.call(fn_surface_exists, e[stretch_s])) e[stretch_s] = e.call(fn_surface_create, 640, 360);
@@ -63,8 +63,8 @@ extern "C" void vsl_Object_motion_blur_Draw_74(CInstance* self, CInstance* other
         e.call(fn_draw_set_colour, 16777215);
         e[change_resize] = 0;
     }
-    const double vx = Num(FxViewX(e, 0));
-    const double vy = Num(FxViewY(e, 0));
+    const double vx = Num(ViewX(e, 0));
+    const double vy = Num(ViewY(e, 0));
     const double w = Num(e.call(fn_window_get_width));
     const double h = Num(e.call(fn_window_get_height));
     if (e.call(fn_surface_exists, e[stretch_s])) {

@@ -19,53 +19,53 @@ namespace game::effects::oneshot_effects {
 using namespace game::scripts;
 using namespace game::effects;
 
-struct FxOneShotRule {
+struct OneShotRule {
     bool pause; // stands still while the game is paused
     bool slow;  // animates at the slow-motion factor
     double end; // ends once image_index >= image_number - end
 };
 
-constexpr FxOneShotRule kFxItemParticle{false, false, 0.5};
-constexpr FxOneShotRule kFxSmoke{true, true, 0.5};
-constexpr FxOneShotRule kFxImpact{true, false, 0.5};
-constexpr FxOneShotRule kFxBomb{true, false, 1};
-constexpr FxOneShotRule kFxDamage{false, true, 0.5};
-constexpr FxOneShotRule kFxArrowRing{true, true, 0.5};
-constexpr FxOneShotRule kFxThunder{true, true, 0.5};
-constexpr FxOneShotRule kFxVerticalThunder{true, false, 0.5};
-constexpr FxOneShotRule kFxKnifeStick{true, false, 0.5};
-constexpr FxOneShotRule kFxDust{true, true, 1};
-constexpr FxOneShotRule kFxSwordRing{true, true, 0.5};
-constexpr FxOneShotRule kFxBigBomb{true, true, 0.5};
+constexpr OneShotRule kItemParticle{false, false, 0.5};
+constexpr OneShotRule kSmoke{true, true, 0.5};
+constexpr OneShotRule kImpact{true, false, 0.5};
+constexpr OneShotRule kBomb{true, false, 1};
+constexpr OneShotRule kDamage{false, true, 0.5};
+constexpr OneShotRule kArrowRing{true, true, 0.5};
+constexpr OneShotRule kThunder{true, true, 0.5};
+constexpr OneShotRule kVerticalThunder{true, false, 0.5};
+constexpr OneShotRule kKnifeStick{true, false, 0.5};
+constexpr OneShotRule kDust{true, true, 1};
+constexpr OneShotRule kSwordRing{true, true, 0.5};
+constexpr OneShotRule kBigBomb{true, true, 0.5};
 
-constexpr double kFxBlastA = 421, kFxBlastB = 422;
-constexpr double kFxDamageSubstitute = 401;
-constexpr double kFxWhite = 16777215, kFxBlack = 0;
+constexpr double kBlastA = 421, kBlastB = 422;
+constexpr double kDamageSubstitute = 401;
+constexpr double kFxWhite = 16777215, kBlack = 0;
 // Impact sparks only while this many or fewer are alive.
-constexpr double kFxImpactSparkLimit = 7;
+constexpr double kImpactSparkLimit = 7;
 
 // The pause test and slow motion; false when the Step ends here.
-bool FxOneShotGuards(Ev& e, const FxOneShotRule& rule) {
+bool OneShotGuards(Ev& e, const OneShotRule& rule) {
     if (rule.pause && FxPaused(e)) return false;
     if (rule.slow) FxSlowMotion(e);
     return true;
 }
 
 // The whole Step of a member without extras.
-void FxOneShotStep(Ev& e, const FxOneShotRule& rule) {
-    if (!FxOneShotGuards(e, rule)) return;
+void OneShotStep(Ev& e, const OneShotRule& rule) {
+    if (!OneShotGuards(e, rule)) return;
     FxEndAtLastFrame(e, rule.end);
 }
 
 // 0 or 1 with equal chance.
-double FxCoin(Ev& e) {
+double Coin(Ev& e) {
     return std::floor(random_range(e, 0.1, 1.9));
 }
 
 // A mote of an item's glitter: rises 1.5 pixels a step, through a pause.
 extern "C" void vsl_Object_item_particle_object_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxOneShotStep(e, kFxItemParticle);
+    OneShotStep(e, kItemParticle);
     e[bv_y] -= 1.5;
 }
 
@@ -77,7 +77,7 @@ extern "C" void vsl_Object_item_particle_object_PreCreate_0(CInstance* self, CIn
 // A puff of smoke.
 extern "C" void vsl_Object_smoke_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxOneShotStep(e, kFxSmoke);
+    OneShotStep(e, kSmoke);
 }
 
 extern "C" void vsl_Object_smoke_PreCreate_0(CInstance* self, CInstance* other) {
@@ -95,13 +95,13 @@ extern "C" void vsl_Object_impact_effect_Create_0(CInstance* self, CInstance*) {
 // are about or effects are turned down; it never tries again.
 extern "C" void vsl_Object_impact_effect_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (!FxOneShotGuards(e, kFxImpact)) return;
+    if (!OneShotGuards(e, kImpact)) return;
     if (!e[first_on]) {
         e[first_on] = 1;
-        if (Eq(global[graphic_level], 0) && Le(e.call(fn_instance_number, obj_particle), kFxImpactSparkLimit))
+        if (Eq(global[graphic_level], 0) && Le(e.call(fn_instance_number, obj_particle), kImpactSparkLimit))
             FxSparks(e, 3, FxSparkKind::Impact);
     }
-    FxEndAtLastFrame(e, kFxImpact.end);
+    FxEndAtLastFrame(e, kImpact.end);
 }
 
 extern "C" void vsl_Object_impact_effect_PreCreate_0(CInstance* self, CInstance* other) {
@@ -113,16 +113,16 @@ extern "C" void vsl_Object_impact_effect_PreCreate_0(CInstance* self, CInstance*
 // little faster or slower at random.
 extern "C" void vsl_Object_bomb_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[bv_sprite_index] = Eq(FxCoin(e), 0) ? kFxBlastB : kFxBlastA;
-    e[bv_image_xscale] = Eq(FxCoin(e), 0) ? -1 : 1;
+    e[bv_sprite_index] = Eq(Coin(e), 0) ? kBlastB : kBlastA;
+    e[bv_image_xscale] = Eq(Coin(e), 0) ? -1 : 1;
     e[bv_image_speed] = random_range(e, 0.8, 1.2);
 }
 
 // Plays to its last frame while sinking behind later-drawn things.
 extern "C" void vsl_Object_bomb_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (!FxOneShotGuards(e, kFxBomb)) return;
-    FxEndAtLastFrame(e, kFxBomb.end);
+    if (!OneShotGuards(e, kBomb)) return;
+    FxEndAtLastFrame(e, kBomb.end);
     e[bv_depth] += 1;
 }
 
@@ -135,8 +135,8 @@ extern "C" void vsl_Object_bomb_PreCreate_0(CInstance* self, CInstance* other) {
 // regional edition shows its own picture.
 extern "C" void vsl_Object_damage_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxOneShotStep(e, kFxDamage);
-    if (global[steam_china]) e[bv_sprite_index] = kFxDamageSubstitute;
+    OneShotStep(e, kDamage);
+    if (global[steam_china]) e[bv_sprite_index] = kDamageSubstitute;
 }
 
 extern "C" void vsl_Object_damage_PreCreate_0(CInstance* self, CInstance* other) {
@@ -147,7 +147,7 @@ extern "C" void vsl_Object_damage_PreCreate_0(CInstance* self, CInstance* other)
 // The ring an arrow leaves.
 extern "C" void vsl_Object_arrow_ring_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxOneShotStep(e, kFxArrowRing);
+    OneShotStep(e, kArrowRing);
 }
 
 extern "C" void vsl_Object_arrow_ring_PreCreate_0(CInstance* self, CInstance* other) {
@@ -158,7 +158,7 @@ extern "C" void vsl_Object_arrow_ring_PreCreate_0(CInstance* self, CInstance* ot
 // The large ring of the spirit's arrow.
 extern "C" void vsl_Object_arrow_ring_big_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxOneShotStep(e, kFxArrowRing);
+    OneShotStep(e, kArrowRing);
 }
 
 extern "C" void vsl_Object_arrow_ring_big_PreCreate_0(CInstance* self, CInstance* other) {
@@ -169,7 +169,7 @@ extern "C" void vsl_Object_arrow_ring_big_PreCreate_0(CInstance* self, CInstance
 // The stun knife's lightning.
 extern "C" void vsl_Object_thunder_effect_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxOneShotStep(e, kFxThunder);
+    OneShotStep(e, kThunder);
 }
 
 extern "C" void vsl_Object_thunder_effect_PreCreate_0(CInstance* self, CInstance* other) {
@@ -191,7 +191,7 @@ extern "C" void vsl_Object_ring_effect_Step_0(CInstance* self, CInstance* other)
 // Drawn plain, in black while the heroine's time stop runs.
 extern "C" void vsl_Object_ring_effect_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    const double colour = Truthy(e.of(obj_player)[pause_]) ? kFxBlack : kFxWhite;
+    const double colour = Truthy(e.of(obj_player)[pause_]) ? kBlack : kFxWhite;
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y], 1, 1, 0, colour, 1);
 }
 
@@ -203,7 +203,7 @@ extern "C" void vsl_Object_ring_effect_PreCreate_0(CInstance* self, CInstance* o
 // A bolt of lightning.
 extern "C" void vsl_Object_vertical_thunder_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxOneShotStep(e, kFxVerticalThunder);
+    OneShotStep(e, kVerticalThunder);
 }
 
 extern "C" void vsl_Object_vertical_thunder_PreCreate_0(CInstance* self, CInstance* other) {
@@ -214,7 +214,7 @@ extern "C" void vsl_Object_vertical_thunder_PreCreate_0(CInstance* self, CInstan
 // The flash of a knife stopped by a wall or a block.
 extern "C" void vsl_Object_knife_stick_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxOneShotStep(e, kFxKnifeStick);
+    OneShotStep(e, kKnifeStick);
 }
 
 extern "C" void vsl_Object_knife_stick_ob_PreCreate_0(CInstance* self, CInstance* other) {
@@ -225,7 +225,7 @@ extern "C" void vsl_Object_knife_stick_ob_PreCreate_0(CInstance* self, CInstance
 // Dust kicked up by a heavy enemy.
 extern "C" void vsl_Object_sunabokori_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxOneShotStep(e, kFxDust);
+    OneShotStep(e, kDust);
 }
 
 extern "C" void vsl_Object_sunabokori_ob_PreCreate_0(CInstance* self, CInstance* other) {
@@ -236,7 +236,7 @@ extern "C" void vsl_Object_sunabokori_ob_PreCreate_0(CInstance* self, CInstance*
 // The ring of the floating sword.
 extern "C" void vsl_Object_karuvetta_bullet_ring_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxOneShotStep(e, kFxSwordRing);
+    OneShotStep(e, kSwordRing);
 }
 
 extern "C" void vsl_Object_karuvetta_bullet_ring_ob_PreCreate_0(CInstance* self, CInstance* other) {
@@ -247,7 +247,7 @@ extern "C" void vsl_Object_karuvetta_bullet_ring_ob_PreCreate_0(CInstance* self,
 // A large blast of a big explosion.
 extern "C" void vsl_Object_big_bomb_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxOneShotStep(e, kFxBigBomb);
+    OneShotStep(e, kBigBomb);
 }
 
 extern "C" void vsl_Object_big_bomb_PreCreate_0(CInstance* self, CInstance* other) {

@@ -17,11 +17,11 @@ namespace game::effects::player_bullet_effect {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxSparkRadians = 0.0174532925;
+constexpr double kSparkRadians = 0.0174532925;
 
 // One step along `dir` at move_speed times the slow-motion factor.
-void FxShotSparkFly(Ev& e, double slow) {
-    const double angle = (e[dir] + 90) * kFxSparkRadians;
+void ShotSparkFly(Ev& e, double slow) {
+    const double angle = (e[dir] + 90) * kSparkRadians;
     const double speed = e[move_speed];
     e[bv_x] += Num(e.call(fn_sin, angle)) * speed * slow;
     e[bv_y] += Num(e.call(fn_cos, angle)) * speed * slow;
@@ -42,7 +42,7 @@ extern "C" void vsl_Object_player_bullet_effect_Step_0(CInstance* self, CInstanc
     if (e[second_jump_mode]) {
         e[bv_y] += e[move_speed] * slow;
     } else {
-        FxShotSparkFly(e, slow);
+        ShotSparkFly(e, slow);
     }
     e[move_speed] *= 0.95;
     const double speed = e[move_speed];
@@ -76,7 +76,7 @@ extern "C" void vsl_Object_player_bullet_effect2_Step_0(CInstance* self, CInstan
     if (FxPaused(e)) return;
     FxSlowMotion(e);
     if (FxTimeStopped(e)) return;
-    FxShotSparkFly(e, global[slow_speed]);
+    ShotSparkFly(e, global[slow_speed]);
     e[move_speed] *= 0.8;
     FxEndAtLastFrame(e, 1);
 }

@@ -15,12 +15,12 @@ namespace game::effects::rain_effect {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxRainFloor = 4256;
-constexpr double kFxRainSplash = 937;
+constexpr double kRainFloor = 4256;
+constexpr double kRainSplash = 937;
 
 // Frames 1 to 10 in turn; on reaching the floor line the splash begins
 // (after one more move).
-void FxRainFall(Ev& e) {
+void RainFall(Ev& e) {
     e[anim_count] += 1;
     if (Ge(e[anim_count], 10)) e[anim_count] = 0;
     e[bv_image_index] = e[anim_count] + 1;
@@ -36,9 +36,9 @@ void FxRainFall(Ev& e) {
     e[bv_image_angle] = e[velocity_C] * 15 * (8 - e[gravity_C]) * 0.0625;
 }
 
-void FxRainSplash(Ev& e) {
+void RainSplash(Ev& e) {
     e[anim_count] += 0.5;
-    e[bv_sprite_index] = kFxRainSplash;
+    e[bv_sprite_index] = kRainSplash;
     if (Ge(e[anim_count], 12)) e.call(fn_instance_destroy);
     e[bv_image_index] = e[anim_count];
     e[bv_image_angle] = 0;
@@ -50,7 +50,7 @@ extern "C" void vsl_Object_rain_effect_Create_0(CInstance* self, CInstance*) {
     e[anim_count] = 0;
     e[gravity_C] = 0;
     e[velocity_C] = 0;
-    e[y_set_bottom] = kFxRainFloor;
+    e[y_set_bottom] = kRainFloor;
     e[bv_image_index] = 1;
 }
 
@@ -59,9 +59,9 @@ extern "C" void vsl_Object_rain_effect_Step_0(CInstance* self, CInstance* other)
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
     if (Eq(e[des_mode], 0)) {
-        FxRainFall(e);
+        RainFall(e);
     } else if (Eq(e[des_mode], 1)) {
-        FxRainSplash(e);
+        RainSplash(e);
     }
     e[bv_image_alpha] = 0.5;
 }

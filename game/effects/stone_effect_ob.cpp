@@ -18,65 +18,65 @@ namespace game::effects::stone_effect_ob {
 using namespace game::scripts;
 using namespace game::effects;
 
-bool FxStoneSolid(Ev& e, double x, double y) {
+bool StoneSolid(Ev& e, double x, double y) {
     return Truthy(e.script(vsl_Script_TestCollision, x, y));
 }
 
-void FxStoneBelowView(Ev& e) {
+void StoneBelowView(Ev& e) {
     if (Ge(e[bv_y], FxViewBottom(e))) e.call(fn_instance_destroy);
 }
 
-void FxStoneMove(Ev& e) {
+void StoneMove(Ev& e) {
     e[bv_x] += e[velocity_C];
     e[bv_y] += e[gravity_C];
 }
 
-void FxStoneFall(Ev& e, double cap) {
+void StoneFall(Ev& e, double cap) {
     if (Lt(e[gravity_C], cap)) e[gravity_C] += 0.1;
 }
 
-void FxStoneCrumb(Ev& e) {
+void StoneCrumb(Ev& e) {
     e[bv_y] += 1.5;
     e[bv_image_alpha] -= 0.05;
     if (Le(e[bv_image_alpha], 0)) e.call(fn_instance_destroy);
 }
 
-void FxStoneFalling(Ev& e) {
+void StoneFalling(Ev& e) {
     if (!e[first_on]) {
         e[gravity_C] = random_range(e, -1, 0);
         e[velocity_C] = random_range(e, -0.15, 0.15);
         e[first_on] = 1;
     }
-    FxStoneFall(e, 4);
-    FxStoneMove(e);
-    if (FxStoneSolid(e, e[bv_x], e[bv_y])) e.call(fn_instance_destroy);
-    FxStoneBelowView(e);
+    StoneFall(e, 4);
+    StoneMove(e);
+    if (StoneSolid(e, e[bv_x], e[bv_y])) e.call(fn_instance_destroy);
+    StoneBelowView(e);
 }
 
-void FxStoneBouncing(Ev& e) {
+void StoneBouncing(Ev& e) {
     if (!e[first_on]) {
         e[gravity_C] = random_range(e, -2, -1);
         e[velocity_C] = random_range(e, -0.5, 0.5);
         e[velocity_A] = random_range(e, -6, 6);
         e[first_on] = 1;
     }
-    FxStoneFall(e, 8);
-    FxStoneMove(e);
-    if (FxStoneSolid(e, e[bv_x], e[bv_y])) {
+    StoneFall(e, 8);
+    StoneMove(e);
+    if (StoneSolid(e, e[bv_x], e[bv_y])) {
         e[bv_y] -= e[gravity_C];
         e[gravity_C] = -e[gravity_C] * 0.5;
         e[life] -= 1;
     }
-    FxStoneBelowView(e);
+    StoneBelowView(e);
     e[bv_image_angle] += e[velocity_A];
     if (Le(e[life], 0)) e.call(fn_instance_destroy);
 }
 
-void FxStoneThrown(Ev& e) {
-    FxStoneMove(e);
-    FxStoneBelowView(e);
-    FxStoneFall(e, 8);
-    if (Ge(e[gravity_C], 0) && FxStoneSolid(e, e[bv_x], e[bv_y] - 8)) e.call(fn_instance_destroy);
+void StoneThrown(Ev& e) {
+    StoneMove(e);
+    StoneBelowView(e);
+    StoneFall(e, 8);
+    if (Ge(e[gravity_C], 0) && StoneSolid(e, e[bv_x], e[bv_y] - 8)) e.call(fn_instance_destroy);
 }
 
 // A crumb on frame 0 that does not animate, until the creator says which
@@ -99,10 +99,10 @@ extern "C" void vsl_Object_stone_effect_ob_Step_0(CInstance* self, CInstance* ot
     Event e(self, other, __func__);
     e[bv_image_index] = e[cate];
     const double kind = e[cate];
-    if (Eq(kind, 0)) FxStoneCrumb(e);
-    if (Eq(kind, 1)) FxStoneFalling(e);
-    if (Eq(kind, 2)) FxStoneBouncing(e);
-    if (Eq(kind, 3)) FxStoneThrown(e);
+    if (Eq(kind, 0)) StoneCrumb(e);
+    if (Eq(kind, 1)) StoneFalling(e);
+    if (Eq(kind, 2)) StoneBouncing(e);
+    if (Eq(kind, 3)) StoneThrown(e);
 }
 
 extern "C" void vsl_Object_stone_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {

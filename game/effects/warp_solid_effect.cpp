@@ -17,10 +17,10 @@ namespace game::effects::warp_solid_effect {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxWarpGold = 200 + 162 * 256 + 81 * 65536;
+constexpr double kWarpGold = 200 + 162 * 256 + 81 * 65536;
 
 // The warp's position outside the view (its edges included in the view).
-bool FxWarpOutOfView(Ev& e, int32_t warp) {
+bool WarpOutOfView(Ev& e, int32_t warp) {
     const double wx = e.of(warp)[bv_x], wy = e.of(warp)[bv_y];
     const double xx_ = e.of(obj_gauge)[xx], yy_ = e.of(obj_gauge)[yy];
     return Lt(wx, xx_) || Gt(wx, xx_ + 640) || Lt(wy, yy_) || Gt(wy, yy_ + 360);
@@ -47,7 +47,7 @@ extern "C" void vsl_Object_warp_solid_effect_Step_0(CInstance* self, CInstance* 
         } else {
             e[alpha] =
                 Num(e.call(fn_point_distance, e[bv_x], e[bv_y], e.of(warp)[bv_x], e.of(warp)[bv_y])) * 0.01;
-            if (FxWarpOutOfView(e, warp)) e.call(fn_instance_destroy);
+            if (WarpOutOfView(e, warp)) e.call(fn_instance_destroy);
         }
     } else {
         e.call(fn_instance_destroy);
@@ -57,7 +57,7 @@ extern "C" void vsl_Object_warp_solid_effect_Step_0(CInstance* self, CInstance* 
 
 extern "C" void vsl_Object_warp_solid_effect_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxSilhouetteDraw(e, kFxWarpGold);
+    FxSilhouetteDraw(e, kWarpGold);
 }
 
 // Frees a surface of its own; her picture stays with player_vision.
