@@ -23,6 +23,8 @@ void EnemyFrame(Ev& e) {
            e[bv_image_yscale], e[bv_image_angle], kFxWhite, 1);
 }
 
+// Unseen, with its two surfaces made; the silhouette in the dark red tint
+// unless its creator sets another `color`.
 extern "C" void vsl_Object_after_effect_enemy_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[alpha] = 0;
@@ -75,6 +77,7 @@ extern "C" void vsl_Object_after_effect_enemy_Draw_0(CInstance* self, CInstance*
     }
 }
 
+// Frees the two surfaces it made.
 extern "C" void vsl_Object_after_effect_enemy_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxSurfaceRelease(e, af_sur);

@@ -37,6 +37,8 @@ void AfterCompose(Ev& e) {
     FxTargetReset(e);
 }
 
+// Unseen and fading in; the composition's surface made, the snapshot
+// still to be taken.
 extern "C" void vsl_Object_after_effect_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[alpha] = 0;
@@ -66,6 +68,7 @@ extern "C" void vsl_Object_after_effect_ob_Draw_0(CInstance* self, CInstance* ot
     FxBlend(e, kFxBlendNormal);
 }
 
+// Frees the composition and the snapshot.
 extern "C" void vsl_Object_after_effect_ob_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxSurfaceRelease(e, af_sur);

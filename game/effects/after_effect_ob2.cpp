@@ -15,6 +15,7 @@ namespace game::effects::after_effect_ob2 {
 using namespace game::scripts;
 using namespace game::effects;
 
+// Full strength for thirty steps; the snapshot still to be taken.
 extern "C" void vsl_Object_after_effect_ob2_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[self_surf] = -1;
@@ -22,6 +23,7 @@ extern "C" void vsl_Object_after_effect_ob2_Create_0(CInstance* self, CInstance*
     e[life] = 30;
 }
 
+// Counts its life down, then fades out by 0.02 a step and goes.
 extern "C" void vsl_Object_after_effect_ob2_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (Gt(e[life], 0))
@@ -32,12 +34,14 @@ extern "C" void vsl_Object_after_effect_ob2_Step_0(CInstance* self, CInstance* o
         e.call(fn_instance_destroy);
 }
 
+// Takes her snapshot once and draws it where she stood.
 extern "C" void vsl_Object_after_effect_ob2_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxSnapshot(e, self_surf);
     FxDrawSurfaceExt(e, e[self_surf], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[alpha]);
 }
 
+// Frees the snapshot.
 extern "C" void vsl_Object_after_effect_ob2_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxSurfaceRelease(e, self_surf);

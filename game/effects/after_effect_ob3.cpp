@@ -52,6 +52,8 @@ void GlowMote(Ev& e) {
     e.of(mote)[set_speed] = random_range(e, 1, 3);
 }
 
+// Her picture (when she has one) and its two shader passes; dark, fading
+// in, at her position, in the colours its creator may change.
 extern "C" void vsl_Object_after_effect_ob3_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[self_surf] = FxHeroinePictureLive(e) ? FxHeroinePicture(e, other) : -1;
@@ -93,6 +95,7 @@ extern "C" void vsl_Object_after_effect_ob3_Step_0(CInstance* self, CInstance* o
     }
 }
 
+// The end of the step: nothing but its call-stack record.
 extern "C" void vsl_Object_after_effect_ob3_Step_2(CInstance*, CInstance*) {
     CFrame frame("vsl_Object_after_effect_ob3_Step_2");
 }

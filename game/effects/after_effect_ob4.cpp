@@ -87,6 +87,8 @@ void DecoyReturn(Ev& e) {
     e.create(e[bv_x], e[bv_y], e[bv_depth] + 1, obj_invisivirity_effect);
 }
 
+// Flat rows, no bands yet, a first calm of 30 to 60 steps; it stands where
+// it was made.
 extern "C" void vsl_Object_after_effect_ob4_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[self_surf] = -1;
@@ -97,14 +99,14 @@ extern "C" void vsl_Object_after_effect_ob4_Create_0(CInstance* self, CInstance*
     e[yugami_array_r] = e.call(fxf_new_array);
     e[yugami_create] = 0;
     e[yugami_interval] = random_range(e, -60, -30);
-    e[yugami_count] = 0;
-    e[yugami_alpha] = 0;
-    e[return_mode] = 0;
-    e[return_count] = 0;
+    FxStartWith(e, {{yugami_count, 0}, {yugami_alpha, 0}, {return_mode, 0}, {return_count, 0}});
     e[start_x] = double(e[bv_x]);
     e[start_y] = double(e[bv_y]);
 }
 
+// Unless paused: the burst, its bands and row offsets, the flicker; called
+// back when out of view, else it drains 0.05 of her magic a step and is
+// called back below 1.
 extern "C" void vsl_Object_after_effect_ob4_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
@@ -141,6 +143,7 @@ extern "C" void vsl_Object_after_effect_ob4_Draw_0(CInstance* self, CInstance* o
                1, 1, kFxWhite, al);
 }
 
+// Frees the snapshot.
 extern "C" void vsl_Object_after_effect_ob4_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxSurfaceRelease(e, self_surf);

@@ -8,6 +8,12 @@ using namespace vsl;
 namespace game::effects::after_image {
 
 using namespace game::scripts;
+
+// The variable holds a live surface that is not her picture.
+bool OwnsPicture(Ev& e, const VarCell& var) {
+    return FxSurfaceHeld(e, var) && !Eq(e[var], FxHeroinePicture(e, e.other));
+}
+
 } // namespace game::effects::after_image
 
 namespace game::effects {
@@ -48,15 +54,6 @@ bool FxHeroinePictureLive(Ev& e) {
     using namespace game::effects::after_image;
     return FxSurfaceExists(e, FxHeroinePicture(e, e.other));
 }
-
-namespace {
-
-bool OwnsPicture(Ev& e, const VarCell& var) {
-    using namespace game::effects::after_image;
-    return FxSurfaceHeld(e, var) && !Eq(e[var], FxHeroinePicture(e, e.other));
-}
-
-} // namespace
 
 void FxTakeHeroinePicture(Ev& e, const VarCell& var) {
     using namespace game::effects::after_image;
@@ -153,6 +150,14 @@ void FxSilhouetteDraw(Ev& e, double colour) {
     FxDrawSurfaceExt(e, e[af_sur], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite,
                      e[bv_image_alpha] * e[warp_alpha]);
     FxFogOff(e);
+}
+
+void FxSilhouetteStart(Ev& e) {
+    using namespace game::effects::after_image;
+    e[master_ob] = -1;
+    e[alpha] = 0;
+    e[af_sur] = -1;
+    e[warp_alpha] = 1;
 }
 
 void FxSilhouetteFollow(Ev& e) {

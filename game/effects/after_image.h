@@ -71,5 +71,8 @@ void FxAfterImageFade(Ev& e);
 void FxSilhouetteDraw(Ev& e, double colour);
 // Stands on her picture's position (every step, paused or not).
 void FxSilhouetteFollow(Ev& e);
+// Their Create: no controller yet (master_ob -1, its creator sets it),
+// unseen, no picture, the full warp factor.
+void FxSilhouetteStart(Ev& e);
 
 } // namespace game::effects

@@ -44,21 +44,22 @@ void RingEnd(Ev& e) {
 }
 
 void RingPaint(Ev& e) {
-    const double ring_ = e[ring];
+    const double unit = e[ring];
     e.call(fn_surface_set_target, e[boss_ring]);
     RingColour(e, kRingBlack);
-    RingCircle(e, ring_ * 11, false);
+    RingCircle(e, unit * 11, false);
     RingColour(e, kRingGrey);
-    RingCircle(e, ring_ * 11, true);
-    RingCircle(e, ring_ * 10, false);
-    if (Ge(ring_, 10)) {
+    RingCircle(e, unit * 11, true);
+    RingCircle(e, unit * 10, false);
+    if (Ge(unit, 10)) {
         RingColour(e, kRingBlack);
-        RingCircle(e, (ring_ - 10) * 20, false);
+        RingCircle(e, (unit - 10) * 20, false);
     }
     RingColour(e, kRingWhite);
     e.call(fn_surface_reset_target);
 }
 
+// No ring yet; its 512 x 512 surface made.
 extern "C" void vsl_Object_boss_destroy_ring_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[ring] = 0;
@@ -94,6 +95,7 @@ extern "C" void vsl_Object_boss_destroy_ring_Draw_73(CInstance* self, CInstance*
     RingEnd(e);
 }
 
+// Frees the surface if it still has one.
 extern "C" void vsl_Object_boss_destroy_ring_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (RingSurface(e)) e.call(fn_surface_free, e[boss_ring]);

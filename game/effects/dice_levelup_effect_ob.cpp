@@ -10,12 +10,14 @@ namespace game::effects::dice_levelup_effect_ob {
 using namespace game::scripts;
 using namespace game::effects;
 
+// Opaque, rising 1 to 2 pixels a step unless its creator sets set_speed.
 extern "C" void vsl_Object_dice_levelup_effect_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[alpha] = 1;
     e[set_speed] = random_range(e, 1, 2);
 }
 
+// Rises and fades by 0.025 a step; gone once faded out.
 extern "C" void vsl_Object_dice_levelup_effect_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;

@@ -48,6 +48,7 @@ extern "C" void vsl_Object_kestra_after_star_PreCreate_0(CInstance* self, CInsta
     e.call(fn_event_inherited);
 }
 
+// No drift and no sinking until its creator sets them.
 extern "C" void vsl_Object_kestra_after_mist_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[x_ran] = 0;
@@ -71,6 +72,7 @@ extern "C" void vsl_Object_kestra_after_mist_PreCreate_0(CInstance* self, CInsta
     e.call(fn_event_inherited);
 }
 
+// Sinks one pixel a step unless its creator sets move_speed.
 extern "C" void vsl_Object_nivra_star_effect_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[move_speed] = 1;

@@ -8,18 +8,15 @@ using namespace vsl;
 namespace game::effects::effect_common {
 
 using namespace game::scripts;
-} // namespace game::effects::effect_common
-
-namespace game::effects {
-
-namespace {
 
 // The explosion sparks' colours: white to orange, two pixels wide.
 constexpr double kSparkHead = 255 + 255 * 256 + 255 * 65536;
 constexpr double kSparkTail = 255 + 174 * 256 + 0 * 65536;
 constexpr double kSparkWidth = 2;
 
-} // namespace
+} // namespace game::effects::effect_common
+
+namespace game::effects {
 
 bool FxPaused(Ev& e) {
     using namespace game::effects::effect_common;
@@ -43,7 +40,7 @@ bool FxAnimationDone(Ev& e, double k) {
 
 void FxEndAtLastFrame(Ev& e, double k) {
     using namespace game::effects::effect_common;
-    if (FxAnimationDone(e, k)) FxDestroy(e);
+    if (FxAnimationDone(e, k)) e.call(fn_instance_destroy);
 }
 
 void FxDestroy(Ev& e) {
@@ -68,6 +65,12 @@ void FxSparks(Ev& e, int32_t count, FxSparkKind kind) {
         e.of(spark)[set_color2] = kSparkTail;
         e.of(spark)[set_wide] = kSparkWidth;
     }
+}
+
+void FxStartWith(Ev& e, std::initializer_list<FxStart> start) {
+    using namespace game::effects::effect_common;
+    for (const FxStart& s : start)
+        e[s.var] = s.value;
 }
 
 bool FxFrameOut(Ev& e, double mx, double my) {

@@ -11,9 +11,14 @@
 // Must stay true: each routine is the statements of the game's own events
 // in their order (random draws included), on the calling instance's
 // variables; destroying an effect does not cut its event short.
+//
+// FxAdd, FxDestroy and FxPreCreate are the items' and the panels' spellings
+// of `e[var] += d`, `instance_destroy()` and `event_inherited()`; the
+// effects write those out.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "game/effects/effect_cells.h"
 
@@ -50,6 +55,14 @@ void FxSparks(Ev& e, int32_t count, FxSparkKind kind);
 bool FxFrameOut(Ev& e, double mx, double my);
 // The bottom edge of the view as the status display keeps it (its yy + 360).
 double FxViewBottom(Ev& e);
+
+// A Create's run of starting numbers: each variable set to its number, in
+// the order of the list.
+struct FxStart {
+    const VarCell& var;
+    double value;
+};
+void FxStartWith(Ev& e, std::initializer_list<FxStart> start);
 
 inline void FxAdd(Ev& e, const VarCell& var, double delta) {
     e[var] += delta;

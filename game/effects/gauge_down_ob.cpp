@@ -16,12 +16,14 @@ double PinnedView(Ev& e, const BuiltinCell& edge) {
     return Num(e.call(edge, e[bv_view_camera][0]));
 }
 
+// Notes where it stands relative to the view's corner.
 extern "C" void vsl_Object_gauge_down_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[relative_x] = e[bv_x] - PinnedView(e, fn_camera_get_view_x);
     e[relative_y] = e[bv_y] - PinnedView(e, fn_camera_get_view_y);
 }
 
+// Gone once its animation has played.
 extern "C" void vsl_Object_gauge_down_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxEndAtLastFrame(e, 0.5);

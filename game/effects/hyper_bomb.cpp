@@ -20,13 +20,10 @@ using namespace game::effects;
 
 constexpr double kFlashWhite = 16777215;
 
+// Closed, opaque, the first shake at strength 10 in its first step.
 extern "C" void vsl_Object_hyper_bomb_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[yscale] = 0;
-    e[xscale] = 10;
-    e[alpha] = 100;
-    e[shake_count] = 0;
-    e[shake_size] = 10;
+    FxStartWith(e, {{yscale, 0}, {xscale, 10}, {alpha, 100}, {shake_count, 0}, {shake_size, 10}});
 }
 
 // Opens, widens, fades and ends; shakes the screen every sixth step.

@@ -17,11 +17,14 @@ namespace game::effects::invisivirity_effect {
 using namespace game::scripts;
 using namespace game::effects;
 
+// A full white disc.
 extern "C" void vsl_Object_invisivirity_effect_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[count] = 0;
 }
 
+// Shrinks and greys over ten steps; the step after, it goes and gives the
+// heroine back her white outline.
 extern "C" void vsl_Object_invisivirity_effect_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
@@ -35,13 +38,14 @@ extern "C" void vsl_Object_invisivirity_effect_Step_0(CInstance* self, CInstance
     e.of(obj_player_vision)[outline] = 0;
 }
 
+// The disc, white to grey green as it shrinks; the draw colour left white.
 extern "C" void vsl_Object_invisivirity_effect_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    const double count_ = e[count];
-    const ScriptValue colour = e.call(fn_make_colour_rgb, std::trunc(255 - count_ * 130),
-                                      std::trunc(255 - count_ * 99), std::trunc(255 - count_ * 130));
+    const double k = e[count];
+    const ScriptValue colour = e.call(fn_make_colour_rgb, std::trunc(255 - k * 130), std::trunc(255 - k * 99),
+                                      std::trunc(255 - k * 130));
     e.call(fn_draw_set_colour, colour);
-    e.call(fn_draw_circle, e[bv_x], e[bv_y], 16 - count_ * 16, 0);
+    e.call(fn_draw_circle, e[bv_x], e[bv_y], 16 - k * 16, 0);
     e.call(fn_draw_set_colour, kFxWhite);
 }
 

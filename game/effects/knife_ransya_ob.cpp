@@ -19,12 +19,15 @@ void OverlayPin(Ev& e) {
     e[bv_y] = e.of(obj_player_vision)[bv_y];
 }
 
+// On her picture, just in front of it.
 extern "C" void vsl_Object_knife_ransya_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     OverlayPin(e);
     e[bv_depth] = e.of(obj_player_vision)[bv_depth] - 10;
 }
 
+// Animates while she moves (in her time stop, from its fortieth step on)
+// and stays on her picture; the pause holds it.
 extern "C" void vsl_Object_knife_ransya_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;

@@ -21,14 +21,15 @@ using namespace game::effects;
 
 constexpr double kLavaRed = 139 + 0 * 256 + 0 * 65536;
 
+// No lava controller yet (its creator sets master_ob); unseen.
 extern "C" void vsl_Object_maguma_solid_effect_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[master_ob] = -1;
-    e[alpha] = 0;
-    e[af_sur] = -1;
-    e[warp_alpha] = 1;
+    FxSilhouetteStart(e);
 }
 
+// Follows her picture; unless paused, as opaque as she is deep below the
+// view's edge, gone with the lava's flag or its controller, and kept at
+// most 20 pixels below the edge.
 extern "C" void vsl_Object_maguma_solid_effect_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxSilhouetteFollow(e);
@@ -47,6 +48,7 @@ extern "C" void vsl_Object_maguma_solid_effect_Step_0(CInstance* self, CInstance
     if (Gt(e[bv_y], FxViewBottom(e) + 20)) e[bv_y] = e.of(obj_gauge)[yy] + 380;
 }
 
+// Her picture in the lava's dark red.
 extern "C" void vsl_Object_maguma_solid_effect_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxSilhouetteDraw(e, kLavaRed);

@@ -24,10 +24,7 @@ ScriptValue ViewY(Ev& e, int32_t view) {
 // No picture yet; the window's size as it stands.
 extern "C" void vsl_Object_motion_blur_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[stretch_s] = -1;
-    e[temp_window_x] = e.call(fn_window_get_width);
-    e[temp_window_y] = e.call(fn_window_get_height);
-    e[change_resize] = 0;
+    FxWindowStart(e);
 }
 
 // View 1 on view 0; view 0 into the picture while the blur is on (from the

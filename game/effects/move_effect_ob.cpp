@@ -11,12 +11,14 @@ namespace game::effects::move_effect_ob {
 using namespace game::scripts;
 using namespace game::effects;
 
+// Still until its creator sets a direction and a speed.
 extern "C" void vsl_Object_move_effect_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[set_dir] = 0;
     e[set_speed] = 0;
 }
 
+// Drifts along set_dir; gone once its animation has played.
 extern "C" void vsl_Object_move_effect_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;

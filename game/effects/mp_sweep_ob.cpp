@@ -25,10 +25,10 @@ constexpr double kSweepWhite = 16777215;
 
 // The size of the head this step; on the flight it also moves.
 double SweepHead(Ev& e) {
-    const double count_ = e[count];
-    if (Le(count_, 10)) return sin360(e, 9 * count_);
-    if (!Le(count_, 20)) return 0;
-    const double b = (count_ - 10) * 0.1;
+    const double age = e[count];
+    if (Le(age, 10)) return sin360(e, 9 * age);
+    if (!Le(age, 20)) return 0;
+    const double b = (age - 10) * 0.1;
     const double sx = e[start_x], sy = e[start_y];
     e[bv_x] = sx + (e.of(obj_player)[bv_x] - sx) * b;
     e[bv_y] = sy + (e.of(obj_player)[bv_y] - 32 - sy) * b;
@@ -45,6 +45,8 @@ double SweepShade(Ev& e, const VarCell& channel, int32_t i) {
     return std::trunc(c + (0.75 * c - c) * (0.1 * i));
 }
 
+// Swells where it was made, its trail empty, white until its creator sets
+// the element's colour.
 extern "C" void vsl_Object_mp_sweep_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[count] = 0;

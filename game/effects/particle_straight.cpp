@@ -13,6 +13,7 @@ namespace game::effects::particle_straight {
 using namespace game::scripts;
 using namespace game::effects;
 
+// Four pixels wide, still until its creator sets its velocity.
 extern "C" void vsl_Object_particle_straight_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[size] = 4;
@@ -36,8 +37,8 @@ extern "C" void vsl_Object_particle_straight_Step_0(CInstance* self, CInstance* 
 // colour and alpha.
 extern "C" void vsl_Object_particle_straight_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    const double x = e[bv_x], y = e[bv_y], size_ = e[size];
-    e.call(fn_draw_rectangle, x, y, x + size_, y + size_, 0);
+    const double x = e[bv_x], y = e[bv_y], grown = e[size];
+    e.call(fn_draw_rectangle, x, y, x + grown, y + grown, 0);
 }
 
 extern "C" void vsl_Object_particle_straight_PreCreate_0(CInstance* self, CInstance* other) {

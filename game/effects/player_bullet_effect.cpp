@@ -27,6 +27,7 @@ void ShotSparkFly(Ev& e, double slow) {
     e[bv_y] += Num(e.call(fn_cos, angle)) * speed * slow;
 }
 
+// Flies right at 5 a step unless its creator says otherwise.
 extern "C" void vsl_Object_player_bullet_effect_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[dir] = 0;
@@ -62,6 +63,7 @@ extern "C" void vsl_Object_player_bullet_effect_PreCreate_0(CInstance* self, CIn
     e.call(fn_event_inherited);
 }
 
+// Flies right at 5 a step unless its creator says otherwise; no element.
 extern "C" void vsl_Object_player_bullet_effect2_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[dir] = 0;

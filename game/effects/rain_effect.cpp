@@ -44,14 +44,12 @@ void RainSplash(Ev& e) {
     e[bv_image_angle] = 0;
 }
 
+// Falling from rest, on its first frame; its floor line the arena's
+// floor until its creator sets another.
 extern "C" void vsl_Object_rain_effect_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[des_mode] = 0;
-    e[anim_count] = 0;
-    e[gravity_C] = 0;
-    e[velocity_C] = 0;
-    e[y_set_bottom] = kRainFloor;
-    e[bv_image_index] = 1;
+    FxStartWith(e, {{des_mode, 0}, {anim_count, 0}, {gravity_C, 0}, {velocity_C, 0}});
+    FxStartWith(e, {{y_set_bottom, kRainFloor}, {bv_image_index, 1}});
 }
 
 // Falls, then splashes; half transparent throughout.

@@ -32,6 +32,8 @@ void MoteLeave(Ev& e) {
     }
 }
 
+// Unseen, shooting up at 3 a step from its base point, at a random phase
+// of its sway.
 extern "C" void vsl_Object_save_particle_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[huwahuwa_round] = random_range(e, 0, 360);

@@ -11,8 +11,11 @@ namespace game::effects {
 
 using namespace game::scripts;
 
-// --- Stretch_screen ------------------------------------------------------------------------
+// --- Stretch_screen, motion_blur ----------------------------------------------------------
 extern game::Var stretch_s, temp_window_x, temp_window_y, change_resize;
+// Their Create: no picture yet (-1), the window's width and height as they
+// stand, no resize seen.
+void FxWindowStart(Ev& e);
 
 // --- surface_noiz_effect --------------------------------------------------------------------
 extern game::Var capture_s2, capture_s3, draw_count, dir_count, bure_rot, bure_plus, bure_second, col,

@@ -122,13 +122,14 @@ void NoizModeZero(Ev& e) {
     if (!FxSurfaceExists(e, capture_s2)) return;
     const double bure = e[bure_rot];
     const double j = sin360(e, bure) * 30 + e[bure_plus];
-    const ScriptValue col_ = e[col];
-    NoizSurfaceAt(e, capture_s2, x, y - 360 + j, col_, 1);
-    NoizSurfaceAt(e, capture_s2, x, y + j, col_, 1);
-    e.call(fn_draw_sprite_ext, kNoizGlowSprite, 0, x + 320, y + 180, 1, 1, 0, col_, e[bure_second] / 120);
+    const ScriptValue noiseColour = e[col];
+    NoizSurfaceAt(e, capture_s2, x, y - 360 + j, noiseColour, 1);
+    NoizSurfaceAt(e, capture_s2, x, y + j, noiseColour, 1);
+    e.call(fn_draw_sprite_ext, kNoizGlowSprite, 0, x + 320, y + 180, 1, 1, 0, noiseColour,
+           e[bure_second] / 120);
     for (const double gx : {x - 640 + j, x + j})
         for (const double gy : {y - 360 + 0.9 * j, y + 0.9 * j})
-            NoizSurfaceAt(e, capture_s2, gx, gy, col_, 0.3);
+            NoizSurfaceAt(e, capture_s2, gx, gy, noiseColour, 0.3);
     NoizQuadrants(e, x, y, NoizQuadrantAlpha(e));
     const double fade = cos360(e, bure);
     NoizSurfaceAt(e, capture_s, x, y - 360 + j, Real(kNoizWhite), fade);

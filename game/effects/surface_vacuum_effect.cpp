@@ -125,13 +125,13 @@ void VacPull(Ev& e, double vx, double vy) {
 // The nine rings placed by their phase, leaning with x_pos, then the 128
 // quads between them, far rows first, and the disc.
 void VacTunnel(Ev& e, double vx, double vy) {
-    const double count_ = VacNum(e, count);
+    const double steps = VacNum(e, count);
     const double z = VacNum(e, drc_point_z);
     const double lean = VacNum(e, x_pos);
     for (int32_t j = 0; j < kVacRings; ++j) {
         const double sj = j + z / 16;
         const double pj = VacPerspective(e, 16, sj / 9);
-        const double wobble = sin360(e, sj * 45 + count_) * (pj * 32);
+        const double wobble = sin360(e, sj * 45 + steps) * (pj * 32);
         const double radius = pj * 1920;
         for (int32_t p = 0; p < kVacRingPoints; ++p) {
             const double angle = p * 22.5 + wobble;
@@ -146,7 +146,7 @@ void VacTunnel(Ev& e, double vx, double vy) {
         out[1] = Real(vy + 180 + VacNum(e, drc_point_y, point + 16 * ring));
     };
     for (int32_t j = 0; j < kVacRings - 1; ++j) {
-        const double alpha = std::max(std::min(((ending ? endCount : count_ - 45) + 5 * j) * 0.05, 1.0), 0.0);
+        const double alpha = std::max(std::min(((ending ? endCount : steps - 45) + 5 * j) * 0.05, 1.0), 0.0);
         for (int32_t p = 0; p < kVacRingPoints; ++p) {
             const int32_t q = p < 15 ? p + 1 : 0;
             ScriptValue at[8];
@@ -159,7 +159,7 @@ void VacTunnel(Ev& e, double vx, double vy) {
         }
     }
     const double disc = ending ? std::max(std::min(VacNum(e, vision_end) * 0.05, 1.0), 0.0)
-                               : std::max(std::min((count_ - 25) * 0.05, 1.0), 0.0);
+                               : std::max(std::min((steps - 25) * 0.05, 1.0), 0.0);
     e.call(fn_draw_sprite_ext, kVacDiscSprite, 0, vx + 320, vy + 180, 3, 3, 0, 0, disc);
 }
 
@@ -222,10 +222,10 @@ extern "C" void vsl_Object_surface_vacuum_effect_Draw_0(CInstance* self, CInstan
     if (drawCount < 3) return;
     const double vx = Num(e.call(fn_camera_get_view_x, global[bv_view_camera][0]));
     const double vy = Num(e.call(fn_camera_get_view_y, global[bv_view_camera][0]));
-    const double count_ = VacNum(e, count);
-    if (count_ < 60) VacPull(e, vx, vy);
-    if (Equal(Real(count_), Real(60))) VacRelease(e);
-    if (count_ >= 100 && VacNum(e, drc_speed) < 1) VacPut(e, drc_speed, VacNum(e, drc_speed) + 0.0025);
+    const double steps = VacNum(e, count);
+    if (steps < 60) VacPull(e, vx, vy);
+    if (Equal(Real(steps), Real(60))) VacRelease(e);
+    if (steps >= 100 && VacNum(e, drc_speed) < 1) VacPut(e, drc_speed, VacNum(e, drc_speed) + 0.0025);
     const double z = VacNum(e, drc_point_z);
     if (VacNum(e, drc_speed) < 0) {
         if (z < 0) VacPut(e, drc_point_z, z + 16);

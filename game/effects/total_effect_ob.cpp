@@ -63,21 +63,10 @@ void TotalMove(Ev& e) {
 // Plays once, in place, unmoving, until a creator says otherwise.
 extern "C" void vsl_Object_total_effect_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[anim_end] = 0.5;
-    e[not_stop] = 0;
-    e[feed_out_mode] = 0;
-    e[set_speed] = 0;
-    e[set_dir] = 0;
-    e[set_speed_down] = 0;
-    e[set_gravity] = 0;
-    e[set_gravity_max] = 0;
-    e[gravity_C] = 0;
-    e[depth_move] = 0;
-    e[notdestroy] = 0;
-    e[life] = 0;
-    e[life_alpha] = 1;
-    e[i_speed] = 1;
-    e[i_angle] = 0;
+    FxStartWith(e, {{anim_end, 0.5}, {not_stop, 0}, {feed_out_mode, 0}});
+    FxStartWith(e, {{set_speed, 0}, {set_dir, 0}, {set_speed_down, 0}});
+    FxStartWith(e, {{set_gravity, 0}, {set_gravity_max, 0}, {gravity_C, 0}, {depth_move, 0}});
+    FxStartWith(e, {{notdestroy, 0}, {life, 0}, {life_alpha, 1}, {i_speed, 1}, {i_angle, 0}});
 }
 
 // Pause (unless not_stop), life or animation end, fall, motion, depth,

@@ -34,6 +34,8 @@ void WarpFly(Ev& e, int32_t warp) {
     e[bv_image_alpha] = a;
 }
 
+// At the start of its way, its start where it was made; no warp yet (its
+// creator sets master_ob).
 extern "C" void vsl_Object_warp_effect_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[move_rot] = 0;
@@ -43,6 +45,8 @@ extern "C" void vsl_Object_warp_effect_Create_0(CInstance* self, CInstance*) {
     e[master_ob] = -1;
 }
 
+// In view and unpaused: half a degree further, gone past 90 or without its
+// warp; flies towards the warp while it exists, and animates.
 extern "C" void vsl_Object_warp_effect_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxFrameOut(e, 0, 0)) return;
@@ -60,6 +64,8 @@ extern "C" void vsl_Object_warp_effect_Step_0(CInstance* self, CInstance* other)
     e[anim_count] += 1;
 }
 
+// Its frame in the warp's glint, three times its size at the start and its
+// own at the end.
 extern "C" void vsl_Object_warp_effect_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double frameIndex = std::trunc(e[anim_count] * 0.75);

@@ -22,18 +22,18 @@ constexpr double kWarpGold = 200 + 162 * 256 + 81 * 65536;
 // The warp's position outside the view (its edges included in the view).
 bool WarpOutOfView(Ev& e, int32_t warp) {
     const double wx = e.of(warp)[bv_x], wy = e.of(warp)[bv_y];
-    const double xx_ = e.of(obj_gauge)[xx], yy_ = e.of(obj_gauge)[yy];
-    return Lt(wx, xx_) || Gt(wx, xx_ + 640) || Lt(wy, yy_) || Gt(wy, yy_ + 360);
+    const double viewLeft = e.of(obj_gauge)[xx], viewTop = e.of(obj_gauge)[yy];
+    return Lt(wx, viewLeft) || Gt(wx, viewLeft + 640) || Lt(wy, viewTop) || Gt(wy, viewTop + 360);
 }
 
+// No warp yet (its creator sets master_ob); opaque.
 extern "C" void vsl_Object_warp_solid_effect_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[master_ob] = -1;
-    e[alpha] = 0;
-    e[af_sur] = -1;
-    e[warp_alpha] = 1;
+    FxSilhouetteStart(e);
 }
 
+// Follows her picture in front of the scene; unless paused, fades with her
+// distance from the warp and goes when the warp is gone or out of view.
 extern "C" void vsl_Object_warp_solid_effect_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxSilhouetteFollow(e);
@@ -55,6 +55,7 @@ extern "C" void vsl_Object_warp_solid_effect_Step_0(CInstance* self, CInstance* 
     e[bv_image_alpha] = 1 - e[alpha];
 }
 
+// Her picture in the warp's gold.
 extern "C" void vsl_Object_warp_solid_effect_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     FxSilhouetteDraw(e, kWarpGold);

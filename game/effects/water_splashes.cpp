@@ -73,6 +73,7 @@ bool SplashWaterfallEnd(Ev& e) {
            IdOf(e.call(fn_collision_circle, e[bv_x], y, 16, obj_water_ob, 0, 0)) != kNoOne;
 }
 
+// Staying where it is until its creator sets drop.
 extern "C" void vsl_Object_mizusibuki_maker_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[drop] = 0;
@@ -97,6 +98,7 @@ extern "C" void vsl_Object_mizusibuki_maker_PreCreate_0(CInstance* self, CInstan
     e.call(fn_event_inherited);
 }
 
+// Thrown at a random speed, mostly upward.
 extern "C" void vsl_Object_mizushibuki_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[gravity_C] = random_range(e, -1.5, 0.5);
@@ -149,6 +151,7 @@ extern "C" void vsl_Object_taki_mizushibuki_PreCreate_0(CInstance* self, CInstan
     e.call(fn_event_inherited);
 }
 
+// Thrown upward at random, animating at its own random speed.
 extern "C" void vsl_Object_mizushibuki_collision_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[gravity_C] = random_range(e, -7, -1);

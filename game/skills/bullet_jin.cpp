@@ -4,6 +4,7 @@
 // bottom of the view, stands, and fades out while rising. It is held 32
 // pixels inside the view and does no damage itself.
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/effects/effect_common.h"
 #include "game/skills/skill_common.h"
 #include "game/weapons/weapon_hit.h"
 
@@ -12,6 +13,7 @@ using namespace vsl;
 namespace game::skills::bullet_jin {
 
 using namespace game::scripts;
+using namespace game::effects;
 using namespace game::skills;
 
 constexpr double kJinShaping = 573, kJinWhirl = 576, kJinFloating = 569, kJinFading = 567;
@@ -41,8 +43,8 @@ void JinAge(Ev& e) {
     e[main_sprite] = 2;
     if (!Ge(age, 330)) return;
     if (Gt(e[alpha], 0)) {
-        e[alpha] += -0.05;
-        e[start_y] += -1;
+        e[alpha] -= 0.05;
+        e[start_y] -= 1;
     } else {
         e.call(fn_instance_destroy);
     }
@@ -54,14 +56,14 @@ void JinPlace(Ev& e) {
         e[start_x] + 8 * sin360(e, 1.5 * r) * cos360(e, 1.2 * r) + 5 * cos360(e, 8 * q) * sin360(e, 6 * q);
     e[bv_y] =
         e[start_y] + 8 * cos360(e, 1.3 * r) * sin360(e, 1.4 * r) + 5 * sin360(e, 10 * q) * cos360(e, 9 * q);
-    const double xx_ = e.of(obj_gauge)[xx];
-    if (Lt(e[bv_x], xx_ + 32)) {
-        e[bv_x] = xx_ + 32;
-        e[start_x] = xx_ + 32;
+    const double viewLeft = e.of(obj_gauge)[xx];
+    if (Lt(e[bv_x], viewLeft + 32)) {
+        e[bv_x] = viewLeft + 32;
+        e[start_x] = viewLeft + 32;
     }
-    if (Gt(e[bv_x], xx_ + 640 - 32)) {
-        e[bv_x] = xx_ + 608;
-        e[start_x] = xx_ + 608;
+    if (Gt(e[bv_x], viewLeft + 640 - 32)) {
+        e[bv_x] = viewLeft + 608;
+        e[start_x] = viewLeft + 608;
     }
 }
 
@@ -76,13 +78,11 @@ extern "C" void vsl_Object_bullet_jin_PreCreate_0(CInstance* self, CInstance* ot
     e.call(fn_event_inherited);
 }
 
+// Unformed, opaque, in front of the scene, floating about where it was made.
 extern "C" void vsl_Object_bullet_jin_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[wake_count] = 0;
-    e[anim] = 0;
-    e[main_sprite] = 0;
-    e[huwahuwa_round] = 1000;
-    e[huwahuwa_round2] = 1000;
+    FxStartWith(
+        e, {{wake_count, 0}, {anim, 0}, {main_sprite, 0}, {huwahuwa_round, 1000}, {huwahuwa_round2, 1000}});
     e[start_x] = double(e[bv_x]);
     e[start_y] = double(e[bv_y]);
     e[alpha] = 1;
@@ -105,16 +105,16 @@ extern "C" void vsl_Object_bullet_jin_Draw_0(CInstance* self, CInstance* other) 
     Event e(self, other, __func__);
     const double age = e[wake_count], xs = e[bv_image_xscale];
     const double x = e[bv_x], y = e[bv_y], frameNo = e[anim] * 0.25;
-    const double alpha_ = e[alpha], phase = e[main_sprite];
+    const double fade = e[alpha], phase = e[main_sprite];
     if (Ge(age, 10)) {
         if (Eq(phase, 0)) {
             JinPart(e, kJinShaping, frameNo, 0, 160, age - 10, x - 80 * xs, y, 1, 1);
         } else {
             e.call(fn_draw_sprite_ext, Eq(phase, 1) ? kJinFloating : kJinFading, frameNo, x, y + 77, xs, 1, 0,
-                   kJinWhite, Eq(phase, 1) ? 1 : alpha_);
+                   kJinWhite, Eq(phase, 1) ? 1 : fade);
         }
     }
-    if (Ge(age, 87)) JinPart(e, kJinWhirl, frameNo, 0, 48, age - 87, x - 24 * xs, y + 76, 1, alpha_);
+    if (Ge(age, 87)) JinPart(e, kJinWhirl, frameNo, 0, 48, age - 87, x - 24 * xs, y + 76, 1, fade);
     if (!Lt(age, 130)) return;
     double d = 0;
     for (int32_t i = 0; i < 10; ++i) {

@@ -23,30 +23,20 @@ constexpr double kStormSound = 24, kStormWindSound = 113, kStormBase = 579, kSto
 constexpr double kStormWhite = 16777215;
 
 // The share of the damage an enemy of a listed object takes.
-double StormShare(CInstance* self, CInstance* other, int32_t e_, double damage) {
+double StormShare(CInstance* self, CInstance* other, int32_t enemy, double damage) {
     Ev e(self, other);
     const ScriptValue table = e[ex_enemy_array];
     const double pairs = Num(e.call(fn_array_length_1d, table)) / 2;
-    const double object = e.of(e_)[bv_object_index];
+    const double object = e.of(enemy)[bv_object_index];
     for (int32_t j = 0; Lt(j, pairs); ++j)
         if (Eq(object, e[ex_enemy_array][2 * j])) damage *= e[ex_enemy_array][2 * j + 1];
     return damage;
 }
 
+// The 64-pixel strip of the view's height above it, by the enemy's wind
+// entry, the twin wind bosses taking their share.
 void StormStrike(Ev& e) {
-    game::spirit::ShotHitRow row;
-    row.rectangle = true;
-    row.a = e[bv_x] - 32;
-    row.b = e[bv_y] - 360;
-    row.c = e[bv_x] + 32;
-    row.d = e[bv_y];
-    row.marker = &attack_hit02;
-    row.markerName = "attack_hit02";
-    row.weightA = 4;
-    row.weightB = 1.5;
-    row.atkPlus = false;
-    row.attribute = 2;
-    row.quickHit = SkHitStarted;
+    game::spirit::ShotHitRow row = SkColumnRow(e, 32, 360, attack_hit02, "attack_hit02", 4, 2);
     row.damageScale = StormShare;
     game::spirit::ShotHit(e, row);
 }
@@ -61,9 +51,9 @@ void StormGrowAndRun(Ev& e) {
     if (!Ge(e[big_number], 6)) return;
     e[bv_x] += e[set_speed] * e[set_dir];
     if (Lt(e[set_speed], 5)) e[set_speed] += 0.1;
-    const double xx_ = e.of(obj_gauge)[xx];
-    if (Ge(e[bv_x], xx_ + 640 + 64)) e.call(fn_instance_destroy);
-    if (Le(e[bv_x], xx_ - 64)) e.call(fn_instance_destroy);
+    const double viewLeft = e.of(obj_gauge)[xx];
+    if (Ge(e[bv_x], viewLeft + 640 + 64)) e.call(fn_instance_destroy);
+    if (Le(e[bv_x], viewLeft - 64)) e.call(fn_instance_destroy);
 }
 
 extern "C" void vsl_Object_jin_bullet_ob_PreCreate_0(CInstance* self, CInstance* other) {
@@ -71,6 +61,9 @@ extern "C" void vsl_Object_jin_bullet_ob_PreCreate_0(CInstance* self, CInstance*
     e.call(fn_event_inherited);
 }
 
+// Its base only, running right unless its creator turns it, its first hit
+// cycle numbered from the stage's count; its sound, and the twin wind
+// bosses' shares (a third each).
 extern "C" void vsl_Object_jin_bullet_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[set_dir] = 1;
@@ -84,6 +77,8 @@ extern "C" void vsl_Object_jin_bullet_ob_Create_0(CInstance* self, CInstance* ot
         game::ArrayLiteral({Real(obj_NSenemy_0_130a), Real(0.33), Real(obj_NSenemy_0_130b), Real(0.33)});
 }
 
+// Unless paused: strikes when no cycle runs, grows or runs, whirls, shakes
+// the screen every sixth step and blows every 21st.
 extern "C" void vsl_Object_jin_bullet_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
@@ -95,7 +90,7 @@ extern "C" void vsl_Object_jin_bullet_ob_Step_0(CInstance* self, CInstance* othe
     e[bv_image_xscale] = 2;
     e[big_rot] += 3;
     e[anim] += 0.3;
-    if (Ge(e[anim], 8)) e[anim] += -6;
+    if (Ge(e[anim], 8)) e[anim] -= 6;
     e[shake_count] += 1;
     if (Ge(e[shake_count], 1)) {
         e[shake_count] = -5;
@@ -112,17 +107,17 @@ extern "C" void vsl_Object_jin_bullet_ob_Step_0(CInstance* self, CInstance* othe
 // newest one fades in while it slides up into place.
 extern "C" void vsl_Object_jin_bullet_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    const double x = e[bv_x], y = e[bv_y], anim_ = e[anim];
-    e.call(fn_draw_sprite, kStormBase, anim_, x, y);
+    const double x = e[bv_x], y = e[bv_y], frame = e[anim];
+    e.call(fn_draw_sprite, kStormBase, frame, x, y);
     const double top = e[big_number], rot = e[big_rot], count = e[big_count];
     const double f = top / 6;
     for (int32_t i = 0; Le(i, top); ++i) {
         const double dx = 16 * f * sin360(e, 2.5 * rot + 60 * i);
         const double dy = 8 * f * cos360(e, 1.5 * rot + 45 * i);
         if (Lt(i, top)) {
-            e.call(fn_draw_sprite, kStormSegment, anim_ + i, x + dx, y - 38 * (i + 1) + dy);
+            e.call(fn_draw_sprite, kStormSegment, frame + i, x + dx, y - 38 * (i + 1) + dy);
         } else {
-            e.call(fn_draw_sprite_ext, kStormSegment, anim_ + i, x + dx, y - 38 * (i + 1) + 10 - count + dy,
+            e.call(fn_draw_sprite_ext, kStormSegment, frame + i, x + dx, y - 38 * (i + 1) + 10 - count + dy,
                    1, 1, 0, kStormWhite, 0.1 * count);
         }
     }

@@ -30,9 +30,9 @@ void GearSound(Ev& e, double sound) {
 }
 
 // The jolt: 10 pixels towards the enemy, the y part from the moved x.
-void GearJolt(CInstance* self, CInstance* other, int32_t e_) {
+void GearJolt(CInstance* self, CInstance* other, int32_t enemy) {
     Ev e(self, other);
-    const double ex = e.of(e_)[bv_x], ey = e.of(e_)[bv_y];
+    const double ex = e.of(enemy)[bv_x], ey = e.of(enemy)[bv_y];
     const auto towards = [&] { return Num(e.call(fn_point_direction, e[bv_x], e[bv_y], ex, ey)); };
     e[bv_x] = e[bv_x] + 10 * sin360(e, towards() + 90);
     e[bv_y] = e[bv_y] + 10 * cos360(e, towards() + 90);
@@ -72,14 +72,14 @@ void GearHitPause(Ev& e) {
 }
 
 void GearGrowth(Ev& e) {
-    const double size_ = e[size];
+    const double grown = e[size];
     if (e[des]) {
-        if (Gt(size_, 0))
-            e[size] = size_ - 0.1;
+        if (Gt(grown, 0))
+            e[size] = grown - 0.1;
         else
             e.call(fn_instance_destroy);
-    } else if (Lt(size_, 1)) {
-        e[size] = size_ + 0.1;
+    } else if (Lt(grown, 1)) {
+        e[size] = grown + 0.1;
     } else if (Eq(e[knife_on], 0)) {
         GearSound(e, 70);
         GearSound(e, 111);
@@ -99,28 +99,24 @@ extern "C" void vsl_Object_rotgia_weapon_PreCreate_0(CInstance* self, CInstance*
     e.call(fn_event_inherited);
 }
 
+// Ungrown, its axis level, no knives yet, nothing cut.
 extern "C" void vsl_Object_rotgia_weapon_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    for (auto [var, value] : {std::pair<const VarCell*, double>{&size, 0},
-                              {&rot_dir, 90},
-                              {&rot_speed, 0},
-                              {&knife_on, 0},
-                              {&count, 0},
-                              {&shake_count, 0},
-                              {&des, 0},
-                              {&collision_interval, 0},
-                              {&interval_count, 0}})
-        e[*var] = value;
+    FxStartWith(e, {{size, 0}, {rot_dir, 90}, {rot_speed, 0}, {knife_on, 0}, {count, 0}});
+    FxStartWith(e, {{shake_count, 0}, {des, 0}, {collision_interval, 0}, {interval_count, 0}});
 }
 
+// Unless paused: grows (its knives out once grown) or shrinks, spins up from
+// step 20, rides above her trembling a pixel, recalls its knives at 300,
+// shrinks from 310, and cuts.
 extern "C" void vsl_Object_rotgia_weapon_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
     e[count] += 1;
     GearGrowth(e);
     e[bv_depth] = 50;
-    const double count_ = e[count];
-    if (Ge(count_, 20)) {
+    const double age = e[count];
+    if (Ge(age, 20)) {
         if (Lt(e[rot_speed], 5)) e[rot_speed] += 0.05;
         e[rot_dir] += e[rot_speed];
     }
@@ -128,23 +124,25 @@ extern "C" void vsl_Object_rotgia_weapon_Step_0(CInstance* self, CInstance* othe
     e[bv_y] = e.of(obj_player)[bv_y] - (Le(e[shake_count], 1) ? 28 : 29);
     e[shake_count] += 1;
     if (Gt(e[shake_count], 3)) e[shake_count] = 0;
-    if (Ge(count_, 300) && e.call(fn_instance_exists, obj_rotgia_knife)) e.of(obj_rotgia_knife)[des] = 1;
-    if (Ge(count_, 310)) e[des] = 1;
-    if (Eq(count_, 310)) GearSound(e, 111);
+    if (Ge(age, 300) && e.call(fn_instance_exists, obj_rotgia_knife)) e.of(obj_rotgia_knife)[des] = 1;
+    if (Ge(age, 310)) e[des] = 1;
+    if (Eq(age, 310)) GearSound(e, 111);
     GearCut(e, e[bv_x], e[bv_y], 40, 0.2, 6);
     GearHitPause(e);
 }
 
+// The gear at its size and turn, and at both ends of its axis a knife's
+// mount, blade and glint.
 extern "C" void vsl_Object_rotgia_weapon_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    const double x = e[bv_x], y = e[bv_y], size_ = e[size];
-    const double rot = e[rot_dir], r = 45 * size_;
+    const double x = e[bv_x], y = e[bv_y], grown = e[size];
+    const double rot = e[rot_dir], r = 45 * grown;
     const auto at = [&](double a, double d) { return std::pair{x + d * sin360(e, a), y + d * cos360(e, a)}; };
     const auto ext = [&](double sprite, double frameIndex, std::pair<double, double> p, double scale,
                          double angle) {
         e.call(fn_draw_sprite_ext, sprite, frameIndex, p.first, p.second, scale, scale, angle, 16777215, 1);
     };
-    ext(93, 0, {x, y}, size_, 90 - 90 * size_);
+    ext(93, 0, {x, y}, grown, 90 - 90 * grown);
     ext(95, 0, at(rot, r), 1, 22.5 + 4 * rot);
     ext(95, 0, at(rot + 180, r), 1, 22.5 + 4 * rot);
     ext(95, 3, at(rot, r + 11), 1, rot);
@@ -160,32 +158,30 @@ extern "C" void vsl_Object_rotgia_knife_PreCreate_0(CInstance* self, CInstance* 
     e.call(fn_event_inherited);
 }
 
+// Ungrown and in, until its gear gives it its number.
 extern "C" void vsl_Object_rotgia_knife_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    for (auto [var, value] : {std::pair<const VarCell*, double>{&number, 0},
-                              {&size, 0},
-                              {&pos, 0},
-                              {&des, 0},
-                              {&collision_interval, 0},
-                              {&interval_count, 0}})
-        e[*var] = value;
+    FxStartWith(e,
+                {{number, 0}, {size, 0}, {pos, 0}, {des, 0}, {collision_interval, 0}, {interval_count, 0}});
 }
 
+// Unless paused: grows, then slides out (recalled: in, then shrinks and
+// goes); orbits at its end of the gear's axis and cuts.
 extern "C" void vsl_Object_rotgia_knife_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
-    const double size_ = e[size], pos_ = e[pos];
+    const double grown = e[size], reach = e[pos];
     if (e[des]) {
-        if (Gt(pos_, 0))
-            e[pos] = pos_ - 0.2;
-        else if (Gt(size_, 0))
-            e[size] = size_ - 0.2;
+        if (Gt(reach, 0))
+            e[pos] = reach - 0.2;
+        else if (Gt(grown, 0))
+            e[size] = grown - 0.2;
         else
             e.call(fn_instance_destroy);
-    } else if (Lt(size_, 1)) {
-        e[size] = size_ + 0.2;
-    } else if (Lt(pos_, 1)) {
-        e[pos] = pos_ + 0.2;
+    } else if (Lt(grown, 1)) {
+        e[size] = grown + 0.2;
+    } else if (Lt(reach, 1)) {
+        e[pos] = reach + 0.2;
     }
     e[bv_image_xscale] = double(e[size]);
     e[bv_image_yscale] = double(e[size]);
@@ -200,9 +196,10 @@ extern "C" void vsl_Object_rotgia_knife_Step_0(CInstance* self, CInstance* other
     GearHitPause(e);
 }
 
+// Drawn as the runner would draw it.
 extern "C" void vsl_Object_rotgia_knife_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e.call(game::weapons::fn_draw_self);
+    e.call(fn_draw_self);
 }
 
 } // namespace game::skills::rotgia_weapon

@@ -46,6 +46,25 @@ void SkHitCycle(Ev& e, double period) {
     e[serial_number] = SkStageCount(e) + e[hit_count];
 }
 
+game::spirit::ShotHitRow SkColumnRow(Ev& e, double halfWidth, double height, const VarCell& marker,
+                                     const char* markerName, double weightA, int32_t attribute) {
+    using namespace game::skills::skill_common;
+    game::spirit::ShotHitRow row;
+    row.rectangle = true;
+    row.a = e[bv_x] - halfWidth;
+    row.b = e[bv_y] - height;
+    row.c = e[bv_x] + halfWidth;
+    row.d = e[bv_y];
+    row.marker = &marker;
+    row.markerName = markerName;
+    row.weightA = weightA;
+    row.weightB = 1.5;
+    row.atkPlus = false;
+    row.attribute = attribute;
+    row.quickHit = SkHitStarted;
+    return row;
+}
+
 void SkRemoveAboveView(Ev& e) {
     using namespace game::skills::skill_common;
     if (Lt(e[bv_bbox_bottom], e.of(obj_gauge)[yy])) e.call(fn_instance_destroy);

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "game/skills/skill_cells.h"
+#include "game/spirit/shot_hit.h"
 
 class CInstance;
 
@@ -39,6 +40,13 @@ void SkHitStarted(CInstance* self, CInstance* other, int32_t enemy);
 // One step of a running hit cycle of `period` steps; at its end a new
 // serial number.
 void SkHitCycle(Ev& e, double period);
+
+// The row of a column that strikes the rectangle `halfWidth` either side of
+// the caller and `height` above it once a hit cycle: hit marker `marker`,
+// damage weights `weightA` and 1.5 without atk_plus, the enemy's entry
+// `attribute`, and the cycle started by the quick test.
+game::spirit::ShotHitRow SkColumnRow(Ev& e, double halfWidth, double height, const VarCell& marker,
+                                     const char* markerName, double weightA, int32_t attribute);
 
 // Destroys the caller once its bounding box lies wholly above the view.
 void SkRemoveAboveView(Ev& e);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/effects/effect_common.h"
 #include "game/skills/skill_common.h"
 #include "game/spirit/shot_hit.h"
 #include "game/weapons/weapon_hit.h"
@@ -16,6 +17,7 @@ using namespace vsl;
 namespace game::skills::stone_bullet {
 
 using namespace game::scripts;
+using namespace game::effects;
 using namespace game::skills;
 
 constexpr double kStoneDebrisDepth = 110, kStoneGlow = 430;
@@ -54,8 +56,8 @@ double StoneTrail(Ev& e, const VarCell& history) {
 
 void StoneRise(Ev& e) {
     if (Gt(e[wake_speed], 0)) {
-        e[wake_speed] += -0.1;
-        e[bv_y] += -e[wake_speed];
+        e[wake_speed] -= 0.1;
+        e[bv_y] -= e[wake_speed];
     }
     if (Lt(e[bv_image_alpha], 1)) e[bv_image_alpha] += 0.1;
     const bool inside = Eq(e[jimen_mode], 1);
@@ -94,7 +96,7 @@ void StoneHover(Ev& e) {
     const double gy = StoneTrail(e, afterarray_y) - 48 + e[start_y] * start + dy * span;
     e[bv_x] += (gx - e[bv_x]) * 0.1;
     e[bv_y] += (gy - e[bv_y]) * 0.1;
-    if (Gt(e[after_count], Num(e.call(fn_instance_number, obj_stone_bullet)))) e[after_count] += -1;
+    if (Gt(e[after_count], Num(e.call(fn_instance_number, obj_stone_bullet)))) e[after_count] -= 1;
     const double x = e[bv_x], y = e[bv_y];
     const int32_t target = game::spirit::ShotNearestEnemy(e, x + 48 * e.of(obj_player)[player_dir], y);
     if (target == kNoOne) return;
@@ -118,13 +120,11 @@ extern "C" void vsl_Object_stone_bullet_PreCreate_0(CInstance* self, CInstance* 
     e.call(fn_event_inherited);
 }
 
+// Unseen unless made inside the ground; resting, not yet released, at the
+// place it was made, no target.
 extern "C" void vsl_Object_stone_bullet_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[bv_image_alpha] = 0;
-    e[wake_out] = 0;
-    e[wake_speed] = 0;
-    e[attack] = 0;
-    e[des_anim] = 0;
+    FxStartWith(e, {{bv_image_alpha, 0}, {wake_out, 0}, {wake_speed, 0}, {attack, 0}, {des_anim, 0}});
     e[serial_number] = 0;
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     e[jimen_mode] = 0;
@@ -132,15 +132,10 @@ extern "C" void vsl_Object_stone_bullet_Create_0(CInstance* self, CInstance* oth
         e[bv_image_alpha] = 1;
         e[jimen_mode] = 1;
     }
-    e[huwahuwa_span] = 0;
-    e[huwahuwa_round] = 0;
-    e[start_span] = 1;
+    FxStartWith(e, {{huwahuwa_span, 0}, {huwahuwa_round, 0}, {start_span, 1}});
     e[start_x] = double(e[bv_x]);
     e[start_y] = double(e[bv_y]);
-    e[attack_on] = 0;
-    e[set_dir] = 0;
-    e[attack_speed] = 0;
-    e[after_count] = 0;
+    FxStartWith(e, {{attack_on, 0}, {set_dir, 0}, {attack_speed, 0}, {after_count, 0}});
 }
 
 // Rises, waits for its release, then hovers or dashes and strikes.

@@ -19,21 +19,9 @@ using namespace game::skills;
 
 constexpr double kColumnFallSound = 90;
 
+// The 32 x 128 column above it, by the enemy's water entry.
 void ColumnStrike(Ev& e) {
-    game::spirit::ShotHitRow row;
-    row.rectangle = true;
-    row.a = e[bv_x] - 16;
-    row.b = e[bv_y] - 128;
-    row.c = e[bv_x] + 16;
-    row.d = e[bv_y];
-    row.marker = &attack_hit01;
-    row.markerName = "attack_hit01";
-    row.weightA = 1.1;
-    row.weightB = 1.5;
-    row.atkPlus = false;
-    row.attribute = 0;
-    row.quickHit = SkHitStarted;
-    game::spirit::ShotHit(e, row);
+    game::spirit::ShotHit(e, SkColumnRow(e, 16, 128, attack_hit01, "attack_hit01", 1.1, 0));
 }
 
 extern "C" void vsl_Object_undi_bullet_ob_PreCreate_0(CInstance* self, CInstance* other) {
@@ -41,18 +29,18 @@ extern "C" void vsl_Object_undi_bullet_ob_PreCreate_0(CInstance* self, CInstance
     e.call(fn_event_inherited);
 }
 
+// Waiting, silent, its first hit cycle numbered from the stage's count;
+// its creator sets its wait and whether it sounds.
 extern "C" void vsl_Object_undi_bullet_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[watar_in] = 0;
-    e[wake_out] = 0;
-    e[wake_interval] = 0;
+    FxStartWith(e, {{watar_in, 0}, {wake_out, 0}, {wake_interval, 0}});
     e[serial_number] = SkStageCount(e);
-    e[sound] = 0;
-    e[hit] = 0;
-    e[hit_interval] = 0;
-    e[hit_count] = 0;
+    FxStartWith(e, {{sound, 0}, {hit, 0}, {hit_interval, 0}, {hit_count, 0}});
 }
 
+// Unless paused: waits (the shake, and its sound, when the wait ends) or
+// falls and stretches; strikes when no cycle runs, splashes into water and
+// goes 128 below the view.
 extern "C" void vsl_Object_undi_bullet_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
@@ -61,7 +49,7 @@ extern "C" void vsl_Object_undi_bullet_ob_Step_0(CInstance* self, CInstance* oth
         e[bv_y] += 15;
         e[bv_image_yscale] += 0.01;
     } else {
-        e[wake_interval] += -1;
+        e[wake_interval] -= 1;
         if (Le(e[wake_interval], 0)) {
             e.script(vsl_Script_window_shake, 3);
             if (e[sound]) e.call(fn_audio_play_sound, kColumnFallSound, 10, 0);

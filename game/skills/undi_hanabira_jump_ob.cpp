@@ -20,6 +20,7 @@ extern "C" void vsl_Object_undi_hanabira_jump_ob_PreCreate_0(CInstance* self, CI
     e.call(fn_event_inherited);
 }
 
+// At rest, its frame from the petal it replaces; its leap sound.
 extern "C" void vsl_Object_undi_hanabira_jump_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[set_speed] = 0;
@@ -28,6 +29,7 @@ extern "C" void vsl_Object_undi_hanabira_jump_ob_Create_0(CInstance* self, CInst
     e.call(fn_audio_play_sound, kLeapSound, 10, 0);
 }
 
+// Narrows as it stretches, rises faster up to 15, and goes above the view.
 extern "C" void vsl_Object_undi_hanabira_jump_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (Lt(e[scale_rot], 90)) e[scale_rot] += 9;
@@ -35,7 +37,7 @@ extern "C" void vsl_Object_undi_hanabira_jump_ob_Step_0(CInstance* self, CInstan
     e[bv_image_xscale] = 1 - sin360(e, rot) * 0.85;
     e[bv_image_yscale] = 2 - cos360(e, rot);
     if (Lt(e[set_speed], 15)) e[set_speed] += 1;
-    e[bv_y] += -e[set_speed];
+    e[bv_y] -= e[set_speed];
     SkRemoveAboveView(e);
 }
 

@@ -2,6 +2,7 @@
 // direction, turning as it slows, rests for its own count and then leaps,
 // leaving a leaping petal in its place. It never tests a pause.
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/effects/effect_common.h"
 #include "game/skills/skill_common.h"
 #include "game/weapons/weapon_hit.h"
 
@@ -10,6 +11,7 @@ using namespace vsl;
 namespace game::skills::undi_hanabira_ob {
 
 using namespace game::scripts;
+using namespace game::effects;
 using namespace game::skills;
 
 // Each petal's course by its number: drift direction and speed, rest, the
@@ -28,29 +30,26 @@ extern "C" void vsl_Object_undi_hanabira_ob_PreCreate_0(CInstance* self, CInstan
     e.call(fn_event_inherited);
 }
 
+// Still, until its first step takes up the course of its number.
 extern "C" void vsl_Object_undi_hanabira_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[bv_image_speed] = 0;
-    e[jump_interval] = 10;
-    e[set_speed] = 2;
-    e[set_dir] = -10;
-    e[jump] = 0;
-    e[first_on] = 0;
-    e[serial_number] = 0;
-    e[end_on] = 0;
+    FxStartWith(e, {{bv_image_speed, 0}, {jump_interval, 10}, {set_speed, 2}, {set_dir, -10}});
+    FxStartWith(e, {{jump, 0}, {first_on, 0}, {serial_number, 0}, {end_on, 0}});
 }
 
+// Slows and turns, rests, then leaps: leaves its leaping petal and goes;
+// drifts along its course, mirrored with the spirit.
 extern "C" void vsl_Object_undi_hanabira_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (e[jump]) {
         if (Le(e[jump_interval], 0))
             e[end_on] = 1;
         else
-            e[jump_interval] += -1;
+            e[jump_interval] -= 1;
     } else if (Le(e[set_speed], 0)) {
         e[jump] = 1;
     } else {
-        e[set_speed] += -0.1;
+        e[set_speed] -= 0.1;
     }
     const double serial = e[serial_number];
     for (int32_t k = 0; k < 7; ++k) {

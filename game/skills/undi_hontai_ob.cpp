@@ -20,6 +20,7 @@ extern "C" void vsl_Object_undi_hontai_ob_PreCreate_0(CInstance* self, CInstance
     e.call(fn_event_inherited);
 }
 
+// Drifting forward and up at 3 a step.
 extern "C" void vsl_Object_undi_hontai_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[set_speed] = 3;
@@ -27,6 +28,8 @@ extern "C" void vsl_Object_undi_hontai_ob_Create_0(CInstance* self, CInstance*) 
     e[jump_mode] = 0;
 }
 
+// Slows to rest, then shoots up faster to 15 with its sound; drifts
+// mirrored with the spirit and goes above the view.
 extern "C" void vsl_Object_undi_hontai_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (e[jump_mode]) {
@@ -37,7 +40,7 @@ extern "C" void vsl_Object_undi_hontai_ob_Step_0(CInstance* self, CInstance* oth
         e[jump_mode] = 1;
         e.call(fn_audio_play_sound, kBodyRiseSound, 10, 0);
     } else {
-        e[set_speed] += -0.1;
+        e[set_speed] -= 0.1;
     }
     const double dir = e[set_dir], speed = e[set_speed];
     e[bv_x] += sin360(e, dir) * speed * e[bv_image_xscale];

@@ -49,6 +49,7 @@ extern "C" void vsl_Object_undi_wake_ob_PreCreate_0(CInstance* self, CInstance* 
     e.call(fn_event_inherited);
 }
 
+// On its first frame.
 extern "C" void vsl_Object_undi_wake_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[wake_count] = 0;

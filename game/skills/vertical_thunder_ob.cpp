@@ -22,18 +22,22 @@ extern "C" void vsl_Object_vertical_thunder_ob_PreCreate_0(CInstance* self, CIns
     e.call(fn_event_inherited);
 }
 
+// No step taken yet.
 extern "C" void vsl_Object_vertical_thunder_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[count] = 0;
 }
 
+// Unless paused: gone at its animation's end, kept on the view's height,
+// and outside a time stop it strikes the 64 x 480 column about it once, in
+// its second step, for twice her attack.
 extern "C" void vsl_Object_vertical_thunder_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
     if (Ge(e[bv_image_index], e[bv_image_number] - 0.5)) e.call(fn_instance_destroy);
-    const double yy_ = e.of(obj_gauge)[yy];
-    if (Lt(e[bv_y] + 180, yy_)) e[bv_y] = yy_ + 180;
-    if (Lt(e[bv_y] + 300, yy_ + 360)) e[bv_y] = yy_ + 60;
+    const double viewTop = e.of(obj_gauge)[yy];
+    if (Lt(e[bv_y] + 180, viewTop)) e[bv_y] = viewTop + 180;
+    if (Lt(e[bv_y] + 300, viewTop + 360)) e[bv_y] = viewTop + 60;
     if (FxTimeStopped(e)) return;
     e[count] += 1;
     if (!Eq(e[count], 2)) return;

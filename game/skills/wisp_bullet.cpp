@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/effects/effect_common.h"
 #include "game/skills/skill_common.h"
 #include "game/spirit/shot_hit.h"
 #include "game/weapons/weapon_hit.h"
@@ -15,6 +16,7 @@ using namespace vsl;
 namespace game::skills::wisp_bullet {
 
 using namespace game::scripts;
+using namespace game::effects;
 using namespace game::skills;
 
 constexpr double kWispTrailA = 159, kWispTrailB = 161, kWispBurst = 162;
@@ -86,24 +88,17 @@ extern "C" void vsl_Object_wisp_bullet_PreCreate_0(CInstance* self, CInstance* o
     e.call(fn_event_inherited);
 }
 
+// Unseen and circling where it was made at 96 pixels, facing right, no
+// target.
 extern "C" void vsl_Object_wisp_bullet_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[alpha] = 0;
-    e[bv_image_alpha] = 0;
-    e[move_dir] = 0;
-    e[move_speed] = 0;
-    e[wake_out] = 0;
-    e[wake_count] = 0;
-    e[rot_count] = 0;
-    e[wake_rot_span] = 96;
-    e[wake_rot_angle] = 0;
+    FxStartWith(e, {{alpha, 0}, {bv_image_alpha, 0}, {move_dir, 0}, {move_speed, 0}});
+    FxStartWith(e,
+                {{wake_out, 0}, {wake_count, 0}, {rot_count, 0}, {wake_rot_span, 96}, {wake_rot_angle, 0}});
     e[temp_x] = double(e[bv_x]);
     e[temp_y] = double(e[bv_y]);
-    e[image_dir] = 1;
-    e[destination_dir] = 0;
-    e[des_anim] = 0;
-    e[effect_count] = 0;
-    e[homing_search] = 0;
+    FxStartWith(e,
+                {{image_dir, 1}, {destination_dir, 0}, {des_anim, 0}, {effect_count, 0}, {homing_search, 0}});
     (void)other;
 }
 

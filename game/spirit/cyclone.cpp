@@ -17,6 +17,7 @@ extern "C" void vsl_Object_cyclone_PreCreate_0(CInstance* self, CInstance* other
     e.call(fn_event_inherited);
 }
 
+// Unless paused, gone on its animation's last half frame.
 extern "C" void vsl_Object_cyclone_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;

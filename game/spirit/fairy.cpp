@@ -31,7 +31,8 @@ constexpr double kWindSprite = 139, kWindAttackSprite = 140, kFireSprite = 134, 
 constexpr double kWindMuzzle = 404, kFireMuzzle = 417;
 constexpr double kFireAt = 160, kEndAt = 200;
 
-bool FyWind(Ev& e) {
+// Its element is the wind (else the fire).
+bool InWindForm(Ev& e) {
     return Eq(e[attribute], 0);
 }
 
@@ -47,8 +48,8 @@ struct FairyStep {
 bool FairyTargetInView(Ev& e, int32_t target) {
     if (target == -1 || !Exists(e.self, target)) return false;
     const double tx = e.of(target)[bv_x], ty = e.of(target)[bv_y];
-    const double xx_ = e.of(obj_gauge)[xx], yy_ = e.of(obj_gauge)[yy];
-    return Le(xx_, tx) && Le(tx, xx_ + 640) && Le(yy_, ty) && Le(ty, yy_ + 360);
+    const double viewLeft = e.of(obj_gauge)[xx], viewTop = e.of(obj_gauge)[yy];
+    return Le(viewLeft, tx) && Le(tx, viewLeft + 640) && Le(viewTop, ty) && Le(ty, viewTop + 360);
 }
 
 // Phases 5 to 9: the target point and facing, the easing, the recoil, the
@@ -59,7 +60,7 @@ void FairyFollow(Ev& e, FairyStep& s) {
     if (s.inView) {
         const double ex = e.of(s.target)[bv_x], ey = e.of(s.target)[bv_y];
         tx = ex - 64 * e[bv_image_xscale];
-        ty = ey + (FyWind(e) ? 6 : 2);
+        ty = ey + (InWindForm(e) ? 6 : 2);
         if (!attacking) e[set_dir] = Lt(e[bv_x], ex) ? 1 : -1;
     } else {
         const double facing = e.of(obj_player)[player_dir];
@@ -72,13 +73,13 @@ void FairyFollow(Ev& e, FairyStep& s) {
     double push = 0;
     if (Ge(charge, kFireAt))
         push = sin360(e, std::max(charge - kFireAt, 0.0) * 2.25) * (-5 * e[bv_image_xscale]);
-    const double spd_ = e[spd];
-    e[xpos] = e[xpos] + (tx - e[xpos]) * spd_ + push;
-    e[ypos] += (ty - e[ypos]) * spd_;
+    const double speed = e[spd];
+    e[xpos] = e[xpos] + (tx - e[xpos]) * speed + push;
+    e[ypos] += (ty - e[ypos]) * speed;
     e[count] += 1;
-    const double count_ = e[count], span = e[ns_span];
-    s.hoverX = e[xpos] + sin360(e, count_) * 12 * span;
-    s.hoverY = e[ypos] + cos360(e, count_ * 2) * 12 * span;
+    const double steps = e[count], span = e[ns_span];
+    s.hoverX = e[xpos] + sin360(e, steps) * 12 * span;
+    s.hoverY = e[ypos] + cos360(e, steps * 2) * 12 * span;
     if (Lt(span, 1)) e[ns_span] = span + 0.01;
 }
 
@@ -132,7 +133,7 @@ void FairyTick(CInstance* self, CInstance*, FairyStep& s) {
 }
 
 void FairyFire(Ev& e) {
-    const bool wind = FyWind(e);
+    const bool wind = InWindForm(e);
     const double xs = e[bv_image_xscale];
     const double sx = e[bv_x] + (wind ? 11 : 17) * xs, sy = e[bv_y] - (wind ? 6 : 2);
     const double depth = e[bv_depth] - 1;
@@ -161,15 +162,15 @@ void FairyAttack(CInstance* self, CInstance* other, FairyStep&) {
             e[attack_enemy] = -1;
         } else {
             const double tx = e.of(target)[bv_x], ty = e.of(target)[bv_y];
-            const double xx_ = e.of(obj_gauge)[xx], yy_ = e.of(obj_gauge)[yy];
-            if (Lt(tx, xx_)) cancel();
-            if (Gt(tx, xx_ + 640)) cancel();
-            if (Lt(ty, yy_)) cancel();
-            if (Gt(ty, yy_ + 360)) cancel();
+            const double viewLeft = e.of(obj_gauge)[xx], viewTop = e.of(obj_gauge)[yy];
+            if (Lt(tx, viewLeft)) cancel();
+            if (Gt(tx, viewLeft + 640)) cancel();
+            if (Lt(ty, viewTop)) cancel();
+            if (Gt(ty, viewTop + 360)) cancel();
             if (Eq(e[attack_on], 0)) e[attack_enemy] = -1;
         }
     }
-    const bool wind = FyWind(e);
+    const bool wind = InWindForm(e);
     e[bv_sprite_index] = wind ? kWindAttackSprite : kFireAttackSprite;
     const double level = e[ex_action], charge = e[attack_on_count];
     if (Eq(level, 1)) e[attack_on_count] = charge + 1;
@@ -216,8 +217,8 @@ void FairyTrail(CInstance* self, CInstance* other, FairyStep&) {
     if (!e[line_mode]) return;
     e[line_count] += 1;
     if (Le(e[line_scale], 0) && Eq(e[line_on], 0)) {
-        const ScriptValue colour =
-            FyWind(e) ? e.call(fn_make_colour_rgb, 169, 197, 255) : e.call(fn_make_colour_rgb, 255, 148, 53);
+        const ScriptValue colour = InWindForm(e) ? e.call(fn_make_colour_rgb, 169, 197, 255)
+                                                 : e.call(fn_make_colour_rgb, 255, 148, 53);
         for (int32_t i = 0; i < 4; ++i) {
             const int32_t light = e.create(e[bv_x], e[bv_y], e[bv_depth], obj_fairy_line_effect_ob);
             e.of(light)[color] = colour;
@@ -310,43 +311,31 @@ extern "C" void vsl_Object_fairy_PreCreate_0(CInstance* self, CInstance* other) 
     e.call(fn_event_inherited);
 }
 
+// At rest where it was made, facing her way: no trail, no attack, no
+// target, its lights' list empty.
 extern "C" void vsl_Object_fairy_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[count] = 0;
     e[xpos] = double(e[bv_x]);
     e[ypos] = double(e[bv_y]);
-    e[line_mode] = 0;
-    e[line_scale] = 1;
-    e[line_on] = 0;
-    e[line_back] = 0;
-    e[line_back_count] = 0;
-    e[line_count] = 0;
-    e[attribute] = 0;
-    e[destroy] = 0;
-    e[destroy_scale] = 0;
-    e[appearance_scale] = 0;
-    e[attack_mode] = 0;
-    e[attack_count] = 0;
-    e[attack_count2] = 0;
-    e[attack_search] = 0;
-    e[attack_enemy] = -1;
-    e[attack_on] = 0;
-    e[attack_on_count] = 0;
-    e[attack_interval] = 0;
+    FxStartWith(e, {{line_mode, 0}, {line_scale, 1}, {line_on, 0}, {line_back, 0}, {line_back_count, 0}});
+    FxStartWith(e,
+                {{line_count, 0}, {attribute, 0}, {destroy, 0}, {destroy_scale, 0}, {appearance_scale, 0}});
+    FxStartWith(e, {{attack_mode, 0}, {attack_count, 0}, {attack_count2, 0}, {attack_search, 0}});
+    FxStartWith(e, {{attack_enemy, -1}, {attack_on, 0}, {attack_on_count, 0}, {attack_interval, 0}});
     e[ex_action] = 1;
     e[set_dir] = e.of(obj_player)[player_dir];
     e[line_ob] = e.call(fn_array_create, 0);
-    e[spd] = 0;
-    e[ns_span] = 0;
-    e[huwahuwa_round] = 0;
-    e[attack_bool] = 0;
+    FxStartWith(e, {{spd, 0}, {ns_span, 0}, {huwahuwa_round, 0}, {attack_bool, 0}});
 }
 
+// Unless paused: the form of her element (and its special item), then the
+// step's phases on its target.
 extern "C" void vsl_Object_fairy_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
     e[bv_depth] = 0;
-    if (FyWind(e)) {
+    if (InWindForm(e)) {
         e[bv_sprite_index] = kWindSprite;
         e[ex_action] = global[exitem_A];
     } else {
@@ -361,6 +350,8 @@ extern "C" void vsl_Object_fairy_Step_0(CInstance* self, CInstance* other) {
     FairyPlace(e, s);
 }
 
+// While visible: itself, and while an attack charges a white glow over it
+// that grows with the charge.
 extern "C" void vsl_Object_fairy_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (!Gt(e[line_scale], 0)) return;

@@ -74,18 +74,16 @@ extern "C" void vsl_Object_fairy_arrow_PreCreate_0(CInstance* self, CInstance* o
     e.call(fn_event_inherited);
 }
 
+// Unaimed, flying at 16 a step once its first step aims it.
 extern "C" void vsl_Object_fairy_arrow_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[anim] = 0;
-    e[des_anim] = 0;
-    e[dir] = 0;
-    e[image_dir] = 0;
-    e[destination_dir] = 0;
-    e[onetime_bool] = 0;
-    e[move_speed] = 16;
-    e[col_on] = 0;
+    FxStartWith(e, {{anim, 0}, {des_anim, 0}, {dir, 0}, {image_dir, 0}});
+    FxStartWith(e, {{destination_dir, 0}, {onetime_bool, 0}, {move_speed, 16}, {col_on, 0}});
 }
 
+// Unless paused: its foothold, its turning frames, its speed (slowing in her
+// time stop), the flight, the aim in its first step, the hit outside the
+// time stop; gone with its ring on a hit, or 48 pixels beyond the view.
 extern "C" void vsl_Object_fairy_arrow_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
@@ -102,9 +100,9 @@ extern "C" void vsl_Object_fairy_arrow_Step_0(CInstance* self, CInstance* other)
     } else {
         e[move_speed] = 16;
     }
-    const double dir_ = e[dir], step = e[move_speed] * global[slow_speed];
-    e[bv_x] += sin360(e, dir_) * step;
-    e[bv_y] += cos360(e, dir_) * step;
+    const double heading = e[dir], step = e[move_speed] * global[slow_speed];
+    e[bv_x] += sin360(e, heading) * step;
+    e[bv_y] += cos360(e, heading) * step;
     if (!e[onetime_bool]) ArrowAim(e);
     e[onetime_bool] = 1;
     if (!e.of(obj_player)[pause_]) ShotHit(e, ArrowRow(e));
@@ -113,11 +111,12 @@ extern "C" void vsl_Object_fairy_arrow_Step_0(CInstance* self, CInstance* other)
         e.call(fn_instance_destroy);
     }
     const double x = e[bv_x], y = e[bv_y];
-    const double xx_ = e.of(obj_gauge)[xx], yy_ = e.of(obj_gauge)[yy];
-    if (Lt(x, xx_ - 48) || Gt(x, xx_ + 688) || Lt(y, yy_ - 48) || Gt(y, yy_ + 408))
+    const double viewLeft = e.of(obj_gauge)[xx], viewTop = e.of(obj_gauge)[yy];
+    if (Lt(x, viewLeft - 48) || Gt(x, viewLeft + 688) || Lt(y, viewTop - 48) || Gt(y, viewTop + 408))
         e.call(fn_instance_destroy);
 }
 
+// Drawn as the runner would draw it, once aimed.
 extern "C" void vsl_Object_fairy_arrow_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (e[onetime_bool]) e.call(fn_draw_self);

@@ -65,6 +65,7 @@ extern "C" void vsl_Object_fairy_line_effect_ob_PreCreate_0(CInstance* self, CIn
     e.call(fn_event_inherited);
 }
 
+// At rest where it was made, its trail all there, in the wind's light blue.
 extern "C" void vsl_Object_fairy_line_effect_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[move_speed] = 0;
@@ -76,12 +77,12 @@ extern "C" void vsl_Object_fairy_line_effect_ob_Create_0(CInstance* self, CInsta
     e[move_dis_x] = e[bv_x];
     e[move_dis_y] = e[bv_y];
     e[color] = e.call(fn_make_colour_rgb, 169, 197, 255);
-    e[hontai_back] = 0;
-    e[side_move] = 0;
-    e[destroy] = 0;
-    e[destroy_count] = 0;
+    FxStartWith(e, {{hontai_back, 0}, {side_move, 0}, {destroy, 0}, {destroy_count, 0}});
 }
 
+// Unless paused: fades out and goes when dismissed (also when called back
+// with no spirit left), eases back to the spirit when called back, else
+// chases; then records its trail.
 extern "C" void vsl_Object_fairy_line_effect_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
@@ -100,6 +101,8 @@ extern "C" void vsl_Object_fairy_line_effect_ob_Step_0(CInstance* self, CInstanc
     LineRecord(e, afterarray_y, bv_y);
 }
 
+// While visible: its trail as a line, thinner the longer it is and while it
+// fades, with round ends; the draw colour left white.
 extern "C" void vsl_Object_fairy_line_effect_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (!Gt(e[bv_image_alpha], 0)) return;

@@ -108,6 +108,7 @@ extern "C" void vsl_Object_rain_ob_PreCreate_0(CInstance* self, CInstance* other
     e.call(fn_event_inherited);
 }
 
+// Falling, on the room's collision tiles, its frames stepped by hand.
 extern "C" void vsl_Object_rain_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[anim] = 0;
@@ -117,6 +118,9 @@ extern "C" void vsl_Object_rain_ob_Create_0(CInstance* self, CInstance* other) {
     e[bv_image_speed] = 0;
 }
 
+// Unless paused: in front or behind by its layer (half as strong behind),
+// then falls, rises off the pool or splashes; animates outside the time
+// stop.
 extern "C" void vsl_Object_rain_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;

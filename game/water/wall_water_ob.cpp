@@ -208,6 +208,8 @@ extern "C" void vsl_Object_wall_water_ob_PreCreate_0(CInstance* self, CInstance*
     e.call(fn_event_inherited);
 }
 
+// Four units tall, its edges straight, its surface made, nothing splashed
+// yet, on the room's collision tiles.
 extern "C" void vsl_Object_wall_water_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[yscale] = 4;
@@ -229,6 +231,10 @@ extern "C" void vsl_Object_wall_water_ob_Create_0(CInstance* self, CInstance* ot
     e[self_sibuki_count] = 0;
 }
 
+// Unless paused: frozen into a wall in her time stop; else its rows are
+// set up or loaded, wobble and shift, the texture scrolls, drops fall, the
+// foot splashes, she is pushed out of the sheet, its loudness and its own
+// splash.
 extern "C" void vsl_Object_wall_water_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
@@ -273,6 +279,7 @@ extern "C" void vsl_Object_wall_water_ob_Step_0(CInstance* self, CInstance* othe
     FallOwnSplash(e, x, foot);
 }
 
+// Frees its surface if it still has one.
 extern "C" void vsl_Object_wall_water_ob_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (e.call(fn_surface_exists, e[wall_water_surf])) e.call(fn_surface_free, e[wall_water_surf]);
@@ -318,8 +325,8 @@ void FallEdgeLines(Ev& e, const FallRows& l, const FallRows& r, int32_t n, doubl
 // sheet in its own surface and added onto the picture, and faint edges.
 extern "C" void vsl_Object_wall_water_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    const double yscale_ = e[yscale];
-    const auto n = static_cast<int32_t>(yscale_ * 8);
+    const double height = e[yscale];
+    const auto n = static_cast<int32_t>(height * 8);
     bool still = false;
     if (e.of(obj_player)[slow])
         still = true;
@@ -327,15 +334,15 @@ extern "C" void vsl_Object_wall_water_ob_Draw_0(CInstance* self, CInstance* othe
         still = true;
     if (!e.call(fn_surface_exists, e[wall_water_surf]))
         e[wall_water_surf] = e.call(fn_surface_create, 128, 512);
-    const double x = e[bv_x], y = e[bv_y], anim_ = e[anim];
-    e.call(fn_draw_sprite_ext, kTopSpray, 0, x, y, 1 + sin360(e, anim_ * 12) * 0.1,
-           1 + cos360(e, anim_ * 12) * 0.2, 0, 16777215, 0.5);
+    const double x = e[bv_x], y = e[bv_y], frame = e[anim];
+    e.call(fn_draw_sprite_ext, kTopSpray, 0, x, y, 1 + sin360(e, frame * 12) * 0.1,
+           1 + cos360(e, frame * 12) * 0.2, 0, 16777215, 0.5);
     e.call(fn_surface_set_target, e[wall_water_surf]);
     e.call(fn_draw_set_colour, 0);
     e.call(fn_draw_rectangle, 0, 0, 128, 128, 0);
     e.call(fn_draw_set_colour, 16777215);
-    FallLayer(e, still ? kFirstLayerStill : kFirstLayer, e[tex1], yscale_);
-    FallLayer(e, kSecondLayer, e[tex2], yscale_);
+    FallLayer(e, still ? kFirstLayerStill : kFirstLayer, e[tex1], height);
+    FallLayer(e, kSecondLayer, e[tex2], height);
     e.call(fn_draw_set_colour, 0);
     const bool built = Ge(Num(e.call(fn_array_height_2d, e[array_left])), n);
     FallRows l, r;
@@ -347,7 +354,7 @@ extern "C" void vsl_Object_wall_water_ob_Draw_0(CInstance* self, CInstance* othe
     e.call(fn_draw_set_colour, 16777215);
     e.call(fn_surface_reset_target);
     e.call(fn_gpu_set_blendmode, 1);
-    e.call(fn_draw_surface_part, e[wall_water_surf], 0, 0, 128, yscale_ * 32, x - 64, y);
+    e.call(fn_draw_surface_part, e[wall_water_surf], 0, 0, 128, height * 32, x - 64, y);
     e.call(fn_gpu_set_blendmode, 0);
     e.call(fn_draw_set_alpha, 0.3);
     if (built) FallEdgeLines(e, l, r, n, x, y);

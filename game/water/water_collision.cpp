@@ -57,6 +57,7 @@ extern "C" void vsl_Object_water_collision_PreCreate_0(CInstance* self, CInstanc
     e.call(fn_event_inherited);
 }
 
+// Flat, still, with a random decoration for its flat frame.
 extern "C" void vsl_Object_water_collision_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[count] = 0;

@@ -17,6 +17,7 @@ extern "C" void vsl_Object_water_dummy_PreCreate_0(CInstance* self, CInstance* o
     e.call(fn_event_inherited);
 }
 
+// One unit each way, behind the heroine.
 extern "C" void vsl_Object_water_dummy_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[xscale] = 1;
@@ -36,6 +37,7 @@ extern "C" void vsl_Object_water_dummy_Step_0(CInstance* self, CInstance* other)
     WaMarkSubmerged(e, touches);
 }
 
+// A faint rectangle over its box: cyan, grey in her time stop.
 extern "C" void vsl_Object_water_dummy_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_set_alpha, 0.1);

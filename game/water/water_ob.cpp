@@ -163,14 +163,12 @@ extern "C" void vsl_Object_water_ob_PreCreate_0(CInstance* self, CInstance* othe
     e.call(fn_event_inherited);
 }
 
+// One unit each way, at rest, its arrays empty and its surface made,
+// no spray, points 4 pixels apart, behind the heroine.
 extern "C" void vsl_Object_water_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[xscale] = 1;
-    e[yscale] = 1;
-    e[firston] = 0;
-    e[on_player] = 0;
-    e[collision_on] = 0;
-    e[side_wave] = 0;
+    FxStartWith(e,
+                {{xscale, 1}, {yscale, 1}, {firston, 0}, {on_player, 0}, {collision_on, 0}, {side_wave, 0}});
     e[bv_depth] = 110;
     for (const VarCell* array : {&suimen_array, &suimen_power, &suimen_velo})
         e[*array] = e.call(fn_array_create, 0);
@@ -178,12 +176,12 @@ extern "C" void vsl_Object_water_ob_Create_0(CInstance* self, CInstance* other) 
     e[interval] = 0;
     e[shibuki_array][0] = 0;
     e[shibuki_array][1] = 0;
-    e[shibuki_on] = -1;
-    e[notstop_count] = 0;
-    e[wave_scale] = 4;
-    e[front_mode] = 0;
+    FxStartWith(e, {{shibuki_on, -1}, {notstop_count, 0}, {wave_scale, 4}, {front_mode, 0}});
 }
 
+// On screen and unpaused: frozen blocks when her time stop begins, else she
+// is told when she is under water; outside the time stop the spray, the
+// set-up, and the surface's step.
 extern "C" void vsl_Object_water_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[bv_image_xscale] = e[xscale];
@@ -203,9 +201,9 @@ extern "C" void vsl_Object_water_ob_Step_0(CInstance* self, CInstance* other) {
         e[collision_on] = 0;
         WaMarkSubmerged(e, found);
     }
-    e[notstop_count] = e[notstop_count] + 1;
+    e[notstop_count] += 1;
     if (Gt(e[notstop_count], 2) && FxTimeStopped(e)) return;
-    e[side_wave] = e[side_wave] + 6;
+    e[side_wave] += 6;
     if (!Eq(e[shibuki_on], -1)) AnimateSpray(e, f);
     if (Eq(e[firston], 0)) SetUpArrays(e);
 

@@ -19,6 +19,7 @@ extern "C" void vsl_Object_water_sibuki_PreCreate_0(CInstance* self, CInstance* 
     e.call(fn_event_inherited);
 }
 
+// Thrown up at 2 to 4 a step, drifting a little sideways.
 extern "C" void vsl_Object_water_sibuki_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[gravity_C] = random_range(e, -2, -4);

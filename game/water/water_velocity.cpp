@@ -23,6 +23,7 @@ extern "C" void vsl_Object_water_velocity_PreCreate_0(CInstance* self, CInstance
     e.call(fn_event_inherited);
 }
 
+// A current to the right at 4, 128 pixels either side of it.
 extern "C" void vsl_Object_water_velocity_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[bubble_count] = 0;
@@ -61,6 +62,7 @@ extern "C" void vsl_Object_water_bubble_ob_PreCreate_0(CInstance* self, CInstanc
     e.call(fn_event_inherited);
 }
 
+// Unseen at the start of its way, until its current sets its flow.
 extern "C" void vsl_Object_water_bubble_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[set_xvelo] = 4;
