@@ -31,9 +31,7 @@ extern "C" void vsl_Object_after_effect_enemy_Create_0(CInstance* self, CInstanc
     e[erase] = 0;
     e[af_sur] = FxSurfaceNew(e);
     e[af_sur2] = FxSurfaceNew(e);
-    e[surf_count] = 0;
-    e[surf_count2] = 0;
-    e[color] = kEnemyTint;
+    FxStartWith(e, {{surf_count, 0}, {surf_count2, 0}, {color, kEnemyTint}});
 }
 
 // Holds the frame; unless the game is paused, fades and counts.

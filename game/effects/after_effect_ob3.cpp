@@ -59,11 +59,7 @@ extern "C" void vsl_Object_after_effect_ob3_Create_0(CInstance* self, CInstance*
     e[self_surf] = FxHeroinePictureLive(e) ? FxHeroinePicture(e, other) : -1;
     e[self_surf2] = FxSurfaceNew(e);
     e[self_surf3] = FxSurfaceNew(e);
-    e[shad_A] = 0;
-    e[shad_B] = 0;
-    e[shad_C] = 1;
-    e[effect_count] = 0;
-    e[first_color] = kGlowBand;
+    FxStartWith(e, {{shad_A, 0}, {shad_B, 0}, {shad_C, 1}, {effect_count, 0}, {first_color, kGlowBand}});
     e[second_color] = kGlowShade;
     e[bv_x] = e.of(obj_player)[bv_x] - 128;
     e[bv_y] = e.of(obj_player)[bv_y] - 160;

@@ -35,9 +35,7 @@ extern "C" void vsl_Object_draw_split_Create_0(CInstance* self, CInstance* other
     e[view_temp] = SplitSurface(e, 16, 16);
     e[view1] = SplitSurface(e, 1028, 512);
     e[view2] = SplitSurface(e, 1028, 512);
-    e[testx] = 0;
-    e[testy] = 0;
-    e[draw_count] = 0;
+    FxStartWith(e, {{testx, 0}, {testy, 0}, {draw_count, 0}});
 }
 
 // A new frame: no view drawn yet; the two view pictures made again if lost.

@@ -51,9 +51,7 @@ extern "C" void vsl_Object_kestra_after_star_PreCreate_0(CInstance* self, CInsta
 // No drift and no sinking until its creator sets them.
 extern "C" void vsl_Object_kestra_after_mist_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[x_ran] = 0;
-    e[y_ran] = 0;
-    e[depth_mode] = 0;
+    FxStartWith(e, {{x_ran, 0}, {y_ran, 0}, {depth_mode, 0}});
 }
 
 // A mist puff that drifts while it plays, its last frame never shown.
@@ -95,10 +93,7 @@ extern "C" void vsl_Object_nivra_star_effect_PreCreate_0(CInstance* self, CInsta
 // At rest on one of its first five frames, never animating.
 extern "C" void vsl_Object_nivra_ice_hahen_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[set_gravity] = 0.2;
-    e[set_g_MAX] = 8;
-    e[gravity_C] = 0;
-    e[velocity_X] = 0;
+    FxStartWith(e, {{set_gravity, 0.2}, {set_g_MAX, 8}, {gravity_C, 0}, {velocity_X, 0}});
     e[bv_image_index] = e.call(fn_round, e.call(fn_random_range, 0, 4));
     e[bv_image_speed] = 0;
 }

@@ -93,11 +93,7 @@ extern "C" void vsl_Object_hahen_ob_Create_0(CInstance* self, CInstance* other) 
     e[y_array] = game::ArrayLiteral({e[bv_y]});
     e[velo_array] = game::ArrayLiteral({Real(0)});
     e[grav_array] = game::ArrayLiteral({Real(0)});
-    e[drop_count] = 0;
-    e[end_count] = 0;
-    e[reverse] = 0;
-    e[second_hahen] = 0;
-    e[parent_ob] = 0;
+    FxStartWith(e, {{drop_count, 0}, {end_count, 0}, {reverse, 0}, {second_hahen, 0}, {parent_ob, 0}});
 }
 
 // Rewinds in the time stop, else flies or lies still; spins unless

@@ -16,9 +16,7 @@ using namespace game::effects;
 // Four pixels wide, still until its creator sets its velocity.
 extern "C" void vsl_Object_particle_straight_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[size] = 4;
-    e[x_velo] = 0;
-    e[y_velo] = 0;
+    FxStartWith(e, {{size, 4}, {x_velo, 0}, {y_velo, 0}});
 }
 
 // Shrinks (gone at 0) and moves.

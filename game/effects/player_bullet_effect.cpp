@@ -30,9 +30,7 @@ void ShotSparkFly(Ev& e, double slow) {
 // Flies right at 5 a step unless its creator says otherwise.
 extern "C" void vsl_Object_player_bullet_effect_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[dir] = 0;
-    e[move_speed] = 5;
-    e[second_jump_mode] = 0;
+    FxStartWith(e, {{dir, 0}, {move_speed, 5}, {second_jump_mode, 0}});
 }
 
 // Flies (or falls) and slows by a twentieth a step; gone below 2.5.
@@ -66,10 +64,7 @@ extern "C" void vsl_Object_player_bullet_effect_PreCreate_0(CInstance* self, CIn
 // Flies right at 5 a step unless its creator says otherwise; no element.
 extern "C" void vsl_Object_player_bullet_effect2_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[dir] = 0;
-    e[move_speed] = 5;
-    e[attribute] = 0;
-    e[anim] = 0;
+    FxStartWith(e, {{dir, 0}, {move_speed, 5}, {attribute, 0}, {anim, 0}});
 }
 
 // Flies and slows by a fifth a step; gone on its last frame.

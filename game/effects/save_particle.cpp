@@ -40,9 +40,7 @@ extern "C" void vsl_Object_save_particle_Create_0(CInstance* self, CInstance* ot
     e[huwahuwa_span] = 1;
     e[temp_x] = e[bv_x];
     e[temp_y] = e[bv_y];
-    e[move_speed] = -3;
-    e[count] = 0;
-    e[alpha] = 0;
+    FxStartWith(e, {{move_speed, -3}, {count, 0}, {alpha, 0}});
 }
 
 // Sways around the moving base point; arrives, hovers, leaves.

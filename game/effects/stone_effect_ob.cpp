@@ -86,11 +86,7 @@ extern "C" void vsl_Object_stone_effect_ob_Create_0(CInstance* self, CInstance* 
     e[cate] = 0;
     e[bv_image_speed] = 0;
     e[bv_image_index] = e[cate];
-    e[gravity_C] = 0;
-    e[velocity_C] = 0;
-    e[velocity_A] = 0;
-    e[first_on] = 0;
-    e[life] = 2;
+    FxStartWith(e, {{gravity_C, 0}, {velocity_C, 0}, {velocity_A, 0}, {first_on, 0}, {life, 2}});
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
 }
 

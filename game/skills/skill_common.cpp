@@ -65,6 +65,20 @@ game::spirit::ShotHitRow SkColumnRow(Ev& e, double halfWidth, double height, con
     return row;
 }
 
+game::spirit::ShotHitRow SkOrbRow(Ev& e, double weightA, int32_t attribute) {
+    using namespace game::skills::skill_common;
+    game::spirit::ShotHitRow row;
+    row.a = e[bv_x];
+    row.b = e[bv_y];
+    row.c = 16;
+    row.weightA = weightA;
+    row.weightB = 1.5;
+    row.atkPlus = false;
+    row.attribute = attribute;
+    row.hitAction = game::spirit::ShotSpent;
+    return row;
+}
+
 void SkRemoveAboveView(Ev& e) {
     using namespace game::skills::skill_common;
     if (Lt(e[bv_bbox_bottom], e.of(obj_gauge)[yy])) e.call(fn_instance_destroy);

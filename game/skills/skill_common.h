@@ -48,6 +48,11 @@ void SkHitCycle(Ev& e, double period);
 game::spirit::ShotHitRow SkColumnRow(Ev& e, double halfWidth, double height, const VarCell& marker,
                                      const char* markerName, double weightA, int32_t attribute);
 
+// The row of a small skill shot: the circle of 16 about it, damage weights
+// `weightA` and 1.5 without atk_plus, the enemy's entry `attribute`, and the
+// shot spent on a hit.
+game::spirit::ShotHitRow SkOrbRow(Ev& e, double weightA, int32_t attribute);
+
 // Destroys the caller once its bounding box lies wholly above the view.
 void SkRemoveAboveView(Ev& e);
 

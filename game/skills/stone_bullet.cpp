@@ -150,16 +150,7 @@ extern "C" void vsl_Object_stone_bullet_Step_0(CInstance* self, CInstance* other
         StoneDash(e);
     else
         StoneHover(e);
-    game::spirit::ShotHitRow row;
-    row.a = e[bv_x];
-    row.b = e[bv_y];
-    row.c = 16;
-    row.weightA = 1.3;
-    row.weightB = 1.5;
-    row.atkPlus = false;
-    row.attribute = 3;
-    row.hitAction = game::spirit::ShotSpent;
-    game::spirit::ShotHit(e, row);
+    game::spirit::ShotHit(e, SkOrbRow(e, 1.3, 3));
     if (Eq(e[des_anim], 1)) StoneShatter(e);
 }
 

@@ -3,6 +3,7 @@
 // never tests a pause; once it lies wholly above the view, which it never
 // re-enters, it is removed.
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/effects/effect_common.h"
 #include "game/skills/skill_common.h"
 #include "game/weapons/weapon_hit.h"
 
@@ -11,6 +12,7 @@ using namespace vsl;
 namespace game::skills::undi_hanabira_jump_ob {
 
 using namespace game::scripts;
+using namespace game::effects;
 using namespace game::skills;
 
 constexpr double kLeapSound = 3;
@@ -23,9 +25,7 @@ extern "C" void vsl_Object_undi_hanabira_jump_ob_PreCreate_0(CInstance* self, CI
 // At rest, its frame from the petal it replaces; its leap sound.
 extern "C" void vsl_Object_undi_hanabira_jump_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[set_speed] = 0;
-    e[scale_rot] = 0;
-    e[bv_image_speed] = 0;
+    FxStartWith(e, {{set_speed, 0}, {scale_rot, 0}, {bv_image_speed, 0}});
     e.call(fn_audio_play_sound, kLeapSound, 10, 0);
 }
 

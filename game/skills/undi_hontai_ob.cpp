@@ -3,6 +3,7 @@
 // own sound. It never tests a pause; once it lies wholly above the view,
 // which it never re-enters, it is removed.
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/effects/effect_common.h"
 #include "game/skills/skill_common.h"
 #include "game/weapons/weapon_hit.h"
 
@@ -11,6 +12,7 @@ using namespace vsl;
 namespace game::skills::undi_hontai_ob {
 
 using namespace game::scripts;
+using namespace game::effects;
 using namespace game::skills;
 
 constexpr double kBodyRisingSprite = 172, kBodyRiseSound = 3;
@@ -23,9 +25,7 @@ extern "C" void vsl_Object_undi_hontai_ob_PreCreate_0(CInstance* self, CInstance
 // Drifting forward and up at 3 a step.
 extern "C" void vsl_Object_undi_hontai_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[set_speed] = 3;
-    e[set_dir] = 135;
-    e[jump_mode] = 0;
+    FxStartWith(e, {{set_speed, 3}, {set_dir, 135}, {jump_mode, 0}});
 }
 
 // Slows to rest, then shoots up faster to 15 with its sound; drifts

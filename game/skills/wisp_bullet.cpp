@@ -113,18 +113,7 @@ extern "C" void vsl_Object_wisp_bullet_Step_0(CInstance* self, CInstance* other)
     e[bv_image_alpha] = double(e[alpha]);
     e[bv_image_xscale] = double(e[image_dir]);
     WispTrail(e);
-    if (Eq(e[wake_out], 1)) {
-        game::spirit::ShotHitRow row;
-        row.a = e[bv_x];
-        row.b = e[bv_y];
-        row.c = 16;
-        row.weightA = 0.5;
-        row.weightB = 1.5;
-        row.atkPlus = false;
-        row.attribute = 5;
-        row.hitAction = game::spirit::ShotSpent;
-        game::spirit::ShotHit(e, row);
-    }
+    if (Eq(e[wake_out], 1)) game::spirit::ShotHit(e, SkOrbRow(e, 0.5, 5));
     if (Eq(e[des_anim], 1)) {
         const int32_t burst = e.create(e[bv_x], e[bv_y], e[bv_depth], obj_total_effect_ob);
         e.of(burst)[bv_sprite_index] = kWispBurst;

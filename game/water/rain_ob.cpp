@@ -111,9 +111,7 @@ extern "C" void vsl_Object_rain_ob_PreCreate_0(CInstance* self, CInstance* other
 // Falling, on the room's collision tiles, its frames stepped by hand.
 extern "C" void vsl_Object_rain_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[anim] = 0;
-    e[des_anim] = 0;
-    e[des] = 0;
+    FxStartWith(e, {{anim, 0}, {des_anim, 0}, {des, 0}});
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     e[bv_image_speed] = 0;
 }

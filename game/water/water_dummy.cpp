@@ -20,9 +20,7 @@ extern "C" void vsl_Object_water_dummy_PreCreate_0(CInstance* self, CInstance* o
 // One unit each way, behind the heroine.
 extern "C" void vsl_Object_water_dummy_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[xscale] = 1;
-    e[yscale] = 1;
-    e[bv_depth] = 110;
+    FxStartWith(e, {{xscale, 1}, {yscale, 1}, {bv_depth, 110}});
 }
 
 // Keeps its box equal to its size and tells her when she is under water.

@@ -26,9 +26,7 @@ extern "C" void vsl_Object_water_velocity_PreCreate_0(CInstance* self, CInstance
 // A current to the right at 4, 128 pixels either side of it.
 extern "C" void vsl_Object_water_velocity_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[bubble_count] = 0;
-    e[set_xvelo] = 4;
-    e[set_xsize] = 128;
+    FxStartWith(e, {{bubble_count, 0}, {set_xvelo, 4}, {set_xsize, 128}});
 }
 
 // After her own movement of the frame: the push (half the flow at the
@@ -65,10 +63,7 @@ extern "C" void vsl_Object_water_bubble_ob_PreCreate_0(CInstance* self, CInstanc
 // Unseen at the start of its way, until its current sets its flow.
 extern "C" void vsl_Object_water_bubble_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[set_xvelo] = 4;
-    e[set_alpha_life] = 128;
-    e[set_random] = 0;
-    e[alpha_rot] = 0;
+    FxStartWith(e, {{set_xvelo, 4}, {set_alpha_life, 128}, {set_random, 0}, {alpha_rot, 0}});
     e[bv_image_speed] = 0;
 }
 
