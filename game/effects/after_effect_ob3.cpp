@@ -92,8 +92,8 @@ extern "C" void vsl_Object_after_effect_ob3_Step_0(CInstance* self, CInstance* o
 }
 
 // The end of the step: nothing but its call-stack record.
-extern "C" void vsl_Object_after_effect_ob3_Step_2(CInstance*, CInstance*) {
-    CFrame frame("vsl_Object_after_effect_ob3_Step_2");
+extern "C" void vsl_Object_after_effect_ob3_Step_2(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
 }
 
 // Her picture through the two shaders, then the silhouette and the band.

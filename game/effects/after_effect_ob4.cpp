@@ -92,11 +92,11 @@ void DecoyReturn(Ev& e) {
 extern "C" void vsl_Object_after_effect_ob4_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[self_surf] = -1;
-    e[yugami_array] = e.call(fxf_new_array);
+    e[yugami_array] = e.call(fn_new_array);
     for (int32_t i = 0; i < kDecoyRows; ++i)
         e[yugami_array][i] = 0;
-    e[yugami_array_x] = e.call(fxf_new_array);
-    e[yugami_array_r] = e.call(fxf_new_array);
+    e[yugami_array_x] = e.call(fn_new_array);
+    e[yugami_array_r] = e.call(fn_new_array);
     e[yugami_create] = 0;
     e[yugami_interval] = random_range(e, -60, -30);
     FxStartWith(e, {{yugami_count, 0}, {yugami_alpha, 0}, {return_mode, 0}, {return_count, 0}});

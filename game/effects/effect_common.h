@@ -1,6 +1,7 @@
 // What the effect objects share: the guards at the top of their Steps, the
-// end of a one-shot animation, creating an effect, the sparks of
-// explosions and impacts, and the view they measure themselves against.
+// end of a one-shot animation, the sparks of explosions and impacts, the
+// view they measure themselves against, and the start tables of their
+// Creates (the skills, the water and the spirit use them too).
 //
 // An effect is owned by nobody once created: it ends itself by its own
 // rule. Most stand still while the game is paused (`pause_code`), some also

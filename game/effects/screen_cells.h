@@ -1,8 +1,7 @@
 // The cells of the screen effects, the objects that take over the room's
 // main view and draw its captured picture back: the window stretch, the
 // split view, the screen noise, the vacuum and the motion blur. They follow
-// the folder's naming (effect_cells.h): fx_ for the objects' own variables,
-// fxf_ for built-ins.
+// the folder's naming (effect_cells.h).
 #pragma once
 
 #include "game/effects/effect_cells.h"

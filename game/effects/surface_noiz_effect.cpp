@@ -41,14 +41,6 @@ void MakeSurface(Ev& e, const game::Var& surface) {
     e[surface] = e.call(fn_surface_create, 640, 360);
 }
 
-void ViewZeroInto(Ev& e, const ScriptValue& surface) {
-    e[bv_view_surface_id][0] = surface;
-}
-
-void HoldPause(Ev& e, double held) {
-    e.of(obj_input_task)[outpause] = held;
-}
-
 // The four quadrant sprites of the 640 x 360 picture, mirrored by dir_count.
 void NoizQuadrants(Ev& e, double ox, double oy, double alpha) {
     const int32_t dir = static_cast<int32_t>(e[dir_count]);
@@ -79,9 +71,9 @@ void NoizSurfaceAt(Ev& e, const game::Var& surface, double x, double y, const Sc
 // The end of a frozen sequence: view 0 back on the screen, the instance
 // gone (its pictures freed at once), the pause released.
 void NoizEnd(Ev& e) {
-    ViewZeroInto(e, Real(-1));
+    e[bv_view_surface_id][0] = -1;
     e.call(fn_instance_destroy);
-    HoldPause(e, 0);
+    e.of(obj_input_task)[outpause] = 0;
 }
 
 // Mode 0: the frozen picture rolled by J = sin(bure_rot) x 30 + bure_plus,
@@ -171,7 +163,7 @@ void NoizModeOne(Ev& e) {
 // filtered and the plain copy made from it once.
 void NoizCapture(Ev& e) {
     if (FxSurfaceExists(e, capture_s)) {
-        ViewZeroInto(e, Real(-1));
+        e[bv_view_surface_id][0] = -1;
         if (!FxSurfaceExists(e, capture_s2)) {
             MakeSurface(e, capture_s2);
             e.call(fn_surface_set_target, e[capture_s2]);
@@ -187,7 +179,7 @@ void NoizCapture(Ev& e) {
     }
     if (!FxSurfaceExists(e, capture_s)) {
         MakeSurface(e, capture_s);
-        ViewZeroInto(e, e[capture_s]);
+        e[bv_view_surface_id][0] = e[capture_s];
     }
 }
 
@@ -195,10 +187,10 @@ void NoizCapture(Ev& e) {
 // with the pattern, the tint, the status display and the pause screen.
 void NoizLiveFilter(Ev& e) {
     e[noiz_count] += 1;
-    if (Equal(e[noiz_count], Real(1))) HoldPause(e, 0);
+    if (Equal(e[noiz_count], Real(1))) e.of(obj_input_task)[outpause] = 0;
     if (!Equal(e[draw_on], Real(1))) return;
     if (!FxSurfaceExists(e, capture_s)) MakeSurface(e, capture_s);
-    ViewZeroInto(e, e[capture_s]);
+    e[bv_view_surface_id][0] = e[capture_s];
     if (!FxSurfaceExists(e, capture_s)) return;
     if (!FxSurfaceExists(e, capture_s2)) MakeSurface(e, capture_s2);
     e.call(fn_surface_set_target, e[capture_s2]);
@@ -253,7 +245,7 @@ extern "C" void vsl_Object_surface_noiz_effect_Create_0(CInstance* self, CInstan
          {&draw_on, &draw_count, &alpha_rot, &dir_count, &bure_rot, &bure_plus, &bure_second, &line_count})
         e[*v] = 0;
     e[col] = e.call(fn_make_colour_rgb, 118, 231, 172);
-    HoldPause(e, 1);
+    e.of(obj_input_task)[outpause] = 1;
     e[bv_depth] = -600;
     for (const game::Var* v : {&noiz_mode, &noiz_count, &des, &des_count})
         e[*v] = 0;
@@ -278,7 +270,7 @@ extern "C" void vsl_Object_surface_noiz_effect_Draw_0(CInstance* self, CInstance
     if (Equal(e[des], Real(0)) && NoizLive(e)) NoizLiveFilter(e);
     if (Equal(e[des], Real(1))) {
         e[des_count] += 1;
-        if (Equal(e[des_count], Real(2))) ViewZeroInto(e, Real(-1));
+        if (Equal(e[des_count], Real(2))) e[bv_view_surface_id][0] = -1;
         if (Equal(e[des_count], Real(3))) e.call(fn_instance_destroy);
     }
 }
@@ -295,7 +287,7 @@ extern "C" void vsl_Object_surface_noiz_effect_Destroy_0(CInstance* self, CInsta
     Event e(self, other, __func__);
     for (const game::Var* v : {&capture_s2, &capture_s, &capture_s3})
         if (FxSurfaceExists(e, *v)) e.call(fn_surface_free, e[*v]);
-    if (!NoizLive(e) && e.call(fn_instance_exists, obj_input_task)) HoldPause(e, 0);
+    if (!NoizLive(e) && e.call(fn_instance_exists, obj_input_task)) e.of(obj_input_task)[outpause] = 0;
 }
 
 extern "C" void vsl_Object_surface_noiz_effect_PreCreate_0(CInstance* self, CInstance* other) {

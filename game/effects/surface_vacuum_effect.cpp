@@ -25,14 +25,6 @@ using namespace game::effects;
 constexpr int32_t kVacPieces = 144, kVacPoints = 170, kVacRings = 9, kVacRingPoints = 16;
 constexpr int32_t kVacTunnelSprite = 889, kVacDiscSprite = 456;
 
-double VacNum(Ev& e, const game::Var& v, int32_t index = ARRAY_INDEX_NONE) {
-    return e[v][index];
-}
-
-void VacPut(Ev& e, const game::Var& v, double value, int32_t index = ARRAY_INDEX_NONE) {
-    e[v][index] = value;
-}
-
 double VacPerspective(Ev& e, double b, double t) {
     return Num(e.script(vsl_Script_perspective, 128, b, t));
 }
@@ -52,7 +44,7 @@ void VacRelease(Ev& e) {
             const ScriptValue piece = e[surf_array][i];
             if (e.call(fn_sprite_exists, piece)) e.call(fn_sprite_delete, piece);
         }
-        VacPut(e, surf_array, -1);
+        e[surf_array] = -1;
     }
     if (e.call(fn_surface_exists, e[capture_s])) e.call(fn_surface_free, e[capture_s]);
 }
@@ -75,10 +67,10 @@ void VacCapture(Ev& e) {
     // through the current points only. Assigning the whole grid instead
     // would share its record, and the grid, its owner, writes in place.
     for (int32_t i = 0; i < kVacPoints; ++i) {
-        VacPut(e, point_array_x, x, i);
-        VacPut(e, point_array_y, y, i);
-        VacPut(e, point_array_x_temp, x, i);
-        VacPut(e, point_array_y_temp, y, i);
+        e[point_array_x][i] = x;
+        e[point_array_y][i] = y;
+        e[point_array_x_temp][i] = x;
+        e[point_array_y_temp][i] = y;
         x += 40;
         if (x >= 680) {
             x = 0;
@@ -91,11 +83,11 @@ void VacCapture(Ev& e) {
 // The interior grid points pulled toward their targets by k, and every
 // piece drawn as the quadrilateral of its four corners.
 void VacPull(Ev& e, double vx, double vy) {
-    const double k = std::min(VacNum(e, count) * 0.025, 1.0);
+    const double k = std::min(double(e[count]) * 0.025, 1.0);
     for (int32_t i = 0; i < kVacPoints; ++i) {
         const int32_t c = i % 17, r = i / 17;
-        const double x0 = VacNum(e, point_array_x_temp, i);
-        const double y0 = VacNum(e, point_array_y_temp, i);
+        const double x0 = e[point_array_x_temp][i];
+        const double y0 = e[point_array_y_temp][i];
         const double d = Num(e.call(fn_point_distance, x0, y0, 320, 180));
         const double t = d * 0.003125;
         const double a = Num(e.call(fn_point_direction, 320, 180, x0, y0)) + 90;
@@ -103,8 +95,8 @@ void VacPull(Ev& e, double vx, double vy) {
         const double tx = 320 + sin360(e, a + 180) * s;
         const double ty = 180 + cos360(e, a + 180) * s;
         if (c >= 1 && c < 16 && r >= 1 && r < 9) {
-            VacPut(e, point_array_x, x0 + (tx - x0) * k, i);
-            VacPut(e, point_array_y, y0 + (ty - y0) * k, i);
+            e[point_array_x][i] = x0 + (tx - x0) * k;
+            e[point_array_y][i] = y0 + (ty - y0) * k;
         }
     }
     if (!VacHoldsPieces(e)) return;
@@ -115,8 +107,8 @@ void VacPull(Ev& e, double vx, double vy) {
         const int32_t corners[4] = {r * 17 + c, r * 17 + c + 1, (r + 1) * 17 + c + 1, (r + 1) * 17 + c};
         ScriptValue at[8];
         for (int32_t n = 0; n < 4; ++n) {
-            at[2 * n] = Real(vx + VacNum(e, point_array_x, corners[n]));
-            at[2 * n + 1] = Real(vy + VacNum(e, point_array_y, corners[n]));
+            at[2 * n] = Real(vx + double(e[point_array_x][corners[n]]));
+            at[2 * n + 1] = Real(vy + double(e[point_array_y][corners[n]]));
         }
         e.call(fn_draw_sprite_pos, piece, 0, at[0], at[1], at[2], at[3], at[4], at[5], at[6], at[7], 1);
     }
@@ -125,9 +117,9 @@ void VacPull(Ev& e, double vx, double vy) {
 // The nine rings placed by their phase, leaning with x_pos, then the 128
 // quads between them, far rows first, and the disc.
 void VacTunnel(Ev& e, double vx, double vy) {
-    const double steps = VacNum(e, count);
-    const double z = VacNum(e, drc_point_z);
-    const double lean = VacNum(e, x_pos);
+    const double steps = e[count];
+    const double z = e[drc_point_z];
+    const double lean = e[x_pos];
     for (int32_t j = 0; j < kVacRings; ++j) {
         const double sj = j + z / 16;
         const double pj = VacPerspective(e, 16, sj / 9);
@@ -135,15 +127,15 @@ void VacTunnel(Ev& e, double vx, double vy) {
         const double radius = pj * 1920;
         for (int32_t p = 0; p < kVacRingPoints; ++p) {
             const double angle = p * 22.5 + wobble;
-            VacPut(e, drc_point_x, sin360(e, angle) * radius + lean * radius, p + 16 * j);
-            VacPut(e, drc_point_y, cos360(e, angle) * radius, p + 16 * j);
+            e[drc_point_x][p + 16 * j] = sin360(e, angle) * radius + lean * radius;
+            e[drc_point_y][p + 16 * j] = cos360(e, angle) * radius;
         }
     }
     const bool ending = Truthy(e[vision_end]);
-    const double endCount = VacNum(e, end_count);
+    const double endCount = e[end_count];
     const auto corner = [&](int32_t ring, int32_t point, ScriptValue* out) {
-        out[0] = Real(vx + 320 + VacNum(e, drc_point_x, point + 16 * ring));
-        out[1] = Real(vy + 180 + VacNum(e, drc_point_y, point + 16 * ring));
+        out[0] = Real(vx + 320 + double(e[drc_point_x][point + 16 * ring]));
+        out[1] = Real(vy + 180 + double(e[drc_point_y][point + 16 * ring]));
     };
     for (int32_t j = 0; j < kVacRings - 1; ++j) {
         const double alpha = std::max(std::min(((ending ? endCount : steps - 45) + 5 * j) * 0.05, 1.0), 0.0);
@@ -158,7 +150,7 @@ void VacTunnel(Ev& e, double vx, double vy) {
                    at[7], alpha);
         }
     }
-    const double disc = ending ? std::max(std::min(VacNum(e, vision_end) * 0.05, 1.0), 0.0)
+    const double disc = ending ? std::max(std::min(double(e[vision_end]) * 0.05, 1.0), 0.0)
                                : std::max(std::min((steps - 25) * 0.05, 1.0), 0.0);
     e.call(fn_draw_sprite_ext, kVacDiscSprite, 0, vx + 320, vy + 180, 3, 3, 0, 0, disc);
 }
@@ -166,50 +158,42 @@ void VacTunnel(Ev& e, double vx, double vy) {
 // Nothing captured yet; the tunnel far off and sinking; drawn at 500.
 extern "C" void vsl_Object_surface_vacuum_effect_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[bv_depth] = 500;
-    VacPut(e, draw_count, 0);
-    VacPut(e, count, 0);
-    VacPut(e, capture_s, -1);
-    VacPut(e, surf_array, -1);
+    FxStartWith(e, {{bv_depth, 500}, {draw_count, 0}, {count, 0}, {capture_s, -1}, {surf_array, -1}});
     for (const game::Var* v : {&point_array_x, &point_array_y, &point_array_x_temp, &point_array_y_temp,
                                &drc_point_x, &drc_point_y})
-        e[*v] = e.call(fxf_new_array);
-    VacPut(e, drc_point_z, 48);
-    VacPut(e, drc_speed, -1);
-    VacPut(e, vision_end, 0);
-    VacPut(e, end_count, 20);
-    VacPut(e, x_pos, -0.6);
-    VacPut(e, start_x, 3840);
+        e[*v] = e.call(fn_new_array);
+    FxStartWith(e, {{drc_point_z, 48}, {drc_speed, -1}, {vision_end, 0}, {end_count, 20}, {x_pos, -0.6}});
+    e[start_x] = 3840;
 }
 
 // Counters, the start sound, the ring phase, the ending; the boss blocks
 // held behind; the tunnel's lean from the camera.
 extern "C" void vsl_Object_surface_vacuum_effect_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (Truthy(e.script(vsl_Script_pause_code))) return;
-    VacPut(e, draw_count, VacNum(e, draw_count) + 1);
-    if (VacNum(e, draw_count) >= 3) {
-        VacPut(e, count, VacNum(e, count) + 1);
+    if (FxPaused(e)) return;
+    e[draw_count] += 1;
+    if (double(e[draw_count]) >= 3) {
+        e[count] += 1;
         if (Equal(e[count], Real(1))) e.call(fn_audio_play_sound, 238, 10, 0);
-        VacPut(e, drc_point_z, VacNum(e, drc_point_z) + VacNum(e, drc_speed));
+        e[drc_point_z] += e[drc_speed];
         if (e[vision_end]) {
-            VacPut(e, end_count, VacNum(e, end_count) - 1);
-            if (Le(VacNum(e, end_count), -60)) {
+            e[end_count] -= 1;
+            if (Le(e[end_count], -60)) {
                 VacFrontLayer(e, true);
                 e.call(fn_instance_destroy);
             }
         }
     }
     if (e.call(fn_instance_exists, obj_boss_brock_ob)) e.of(obj_boss_brock_ob)[bv_depth] = 501;
-    const double lean = (e.of(obj_gauge)[xx] + 320 - VacNum(e, start_x)) * 0.0019;
-    VacPut(e, x_pos, std::max(std::min(lean, 0.6), -0.6));
+    const double lean = (e.of(obj_gauge)[xx] + 320 - double(e[start_x])) * 0.0019;
+    e[x_pos] = std::max(std::min(lean, 0.6), -0.6);
 }
 
 // Set-up, capture, pull and pieces, release, ring speed and phase, tunnel,
 // disc, in order; drawn also while paused, with the counters standing.
 extern "C" void vsl_Object_surface_vacuum_effect_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    const double drawCount = VacNum(e, draw_count);
+    const double drawCount = e[draw_count];
     if (drawCount == 0) return;
     if (Equal(Real(drawCount), Real(1)) && !e.call(fn_surface_exists, e[capture_s])) {
         e[capture_s] = e.call(fn_surface_create, 640, 360);
@@ -222,15 +206,15 @@ extern "C" void vsl_Object_surface_vacuum_effect_Draw_0(CInstance* self, CInstan
     if (drawCount < 3) return;
     const double vx = Num(e.call(fn_camera_get_view_x, global[bv_view_camera][0]));
     const double vy = Num(e.call(fn_camera_get_view_y, global[bv_view_camera][0]));
-    const double steps = VacNum(e, count);
+    const double steps = e[count];
     if (steps < 60) VacPull(e, vx, vy);
     if (Equal(Real(steps), Real(60))) VacRelease(e);
-    if (steps >= 100 && VacNum(e, drc_speed) < 1) VacPut(e, drc_speed, VacNum(e, drc_speed) + 0.0025);
-    const double z = VacNum(e, drc_point_z);
-    if (VacNum(e, drc_speed) < 0) {
-        if (z < 0) VacPut(e, drc_point_z, z + 16);
+    if (steps >= 100 && double(e[drc_speed]) < 1) e[drc_speed] += 0.0025;
+    const double z = e[drc_point_z];
+    if (double(e[drc_speed]) < 0) {
+        if (z < 0) e[drc_point_z] = z + 16;
     } else if (!e[vision_end] && z >= 16) {
-        VacPut(e, drc_point_z, z - 16);
+        e[drc_point_z] = z - 16;
     }
     VacTunnel(e, vx, vy);
 }

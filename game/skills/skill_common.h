@@ -1,9 +1,10 @@
-// What the skill objects share: reads and writes of their own numbers, the
-// pause gate of the objects that run on through their own cast's pause, the
-// hit cycle of the water bullets and the storm column, and the removal of
-// the water spirit's body and leaping petals once they have risen out of
-// the view. Creation, sines, random draws and the water test come from the
-// weapons' helpers (game/weapons/weapon_hit.h), hits from the shot hit
+// What the skill objects share: the pause gate of the objects that run on
+// through their own cast's pause, the hit cycle of the water bullets and
+// the storm column, the hit rows of the columns and of the small shots, and
+// the removal of the water spirit's body and leaping petals once they have
+// risen out of the view. The pause, the time stop and the start tables come
+// from the effects' library (game/effects/effect_common.h), the water test
+// from the weapons' (game/weapons/weapon_hit.h), hits from the shot hit
 // procedure (game/spirit/shot_hit.h).
 //
 // Reads: the heroine's cast flags, the status display's `yy`, the stage

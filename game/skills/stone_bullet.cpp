@@ -79,7 +79,7 @@ void StoneDash(Ev& e) {
     const double dir = e[set_dir], speed = e[attack_speed];
     e[bv_x] += sin360(e, dir) * speed;
     e[bv_y] += cos360(e, dir) * speed;
-    if (Truthy(e.script(vsl_Script_frameout, 128, 128))) e.call(fn_instance_destroy);
+    if (FxFrameOut(e, 128, 128)) e.call(fn_instance_destroy);
 }
 
 // Weaves about its point of her path and looks for an enemy ahead of her.

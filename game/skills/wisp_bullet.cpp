@@ -67,7 +67,7 @@ void WispFly(Ev& e) {
         WispSearch(e);
     }
     e[move_dir] = Num(e.script(vsl_Script_homing_first360, e[move_dir], e[destination_dir], 5));
-    if (Truthy(e.script(vsl_Script_frameout, 32, 32))) e.call(fn_instance_destroy);
+    if (FxFrameOut(e, 32, 32)) e.call(fn_instance_destroy);
     if (Lt(e[move_speed], 7)) e[move_speed] += 0.05;
 }
 

@@ -95,8 +95,8 @@ void FairyTrailStart(CInstance* self, CInstance*, FairyStep& s) {
 // Attack start: a level, not hunting yet, on screen, near her, and she fights.
 void FairyAttackStart(CInstance* self, CInstance* other, FairyStep& s) {
     Ev e(self, other);
-    if (Gt(e[ex_action], 0) && Eq(e[attack_mode], 0) && !Truthy(e.script(vsl_Script_frameout, -32, 32)) &&
-        Lt(s.distance, 96) && e.of(obj_player)[fighting_true])
+    if (Gt(e[ex_action], 0) && Eq(e[attack_mode], 0) && !FxFrameOut(e, -32, 32) && Lt(s.distance, 96) &&
+        e.of(obj_player)[fighting_true])
         e[attack_mode] = 1;
 }
 

@@ -2,10 +2,10 @@
 // they read and write of the heroine, and the built-ins beyond those of the
 // script library and the effects library.
 //
-// Must stay true: every name here and in the folder's unnamed namespaces
-// carries the folder's prefixes (wa_ for variables, wao_ for other
-// objects' variables, waf_ for built-ins, Wa for routines), because a unity
-// batch joins these files with other folders' files.
+// Must stay true: every cell is named as the game names it, declared once
+// for the folder; the folder's shared routines carry the prefix Wa (water
+// files also say `using namespace game::effects;`); a file's own helpers
+// live in its own namespace, game::water::<file>.
 #pragma once
 
 #include "Files/Code/Code_Game.h"
