@@ -41,10 +41,6 @@ void MakerSpawn(Ev& e) {
     e.create(x + u - 32, y + v - 32, kBlastDepth, obj_bomb);
 }
 
-void MakerSound(Ev& e, double sound) {
-    e.call(fn_audio_play_sound, sound, 10, 0);
-}
-
 // Timers at rest and, unless effects are turned down or sixteen sparks are
 // already about, three sparks at once.
 extern "C" void vsl_Object_bomb_maker_Create_0(CInstance* self, CInstance* other) {
@@ -67,8 +63,8 @@ extern "C" void vsl_Object_bomb_maker_Step_0(CInstance* self, CInstance* other) 
     const bool big = Truthy(e[is_big]);
     if (big) e[is_big_onetime] += 1;
     if (Eq(e[is_big_onetime], 1)) {
-        MakerSound(e, kBigSoundA);
-        MakerSound(e, kBigSoundB);
+        e.call(fn_audio_play_sound, kBigSoundA, 10, 0);
+        e.call(fn_audio_play_sound, kBigSoundB, 10, 0);
         if (Eq(global[graphic_level], 0)) FxSparks(e, 6, FxSparkKind::Explosion);
     }
     if (Gt(e[bomb_count], 1)) MakerSpawn(e);

@@ -28,10 +28,6 @@ bool RingSurface(Ev& e) {
     return Truthy(e.call(fn_surface_exists, e[boss_ring]));
 }
 
-void RingColour(Ev& e, double colour) {
-    e.call(fn_draw_set_colour, colour);
-}
-
 void RingCircle(Ev& e, double radius, bool outline) {
     e.call(fn_draw_circle, kRingCentre, kRingCentre, radius, outline ? 1 : 0);
 }
@@ -46,16 +42,16 @@ void RingEnd(Ev& e) {
 void RingPaint(Ev& e) {
     const double unit = e[ring];
     e.call(fn_surface_set_target, e[boss_ring]);
-    RingColour(e, kRingBlack);
+    e.call(fn_draw_set_colour, kRingBlack);
     RingCircle(e, unit * 11, false);
-    RingColour(e, kRingGrey);
+    e.call(fn_draw_set_colour, kRingGrey);
     RingCircle(e, unit * 11, true);
     RingCircle(e, unit * 10, false);
     if (Ge(unit, 10)) {
-        RingColour(e, kRingBlack);
+        e.call(fn_draw_set_colour, kRingBlack);
         RingCircle(e, (unit - 10) * 20, false);
     }
-    RingColour(e, kRingWhite);
+    e.call(fn_draw_set_colour, kRingWhite);
     e.call(fn_surface_reset_target);
 }
 

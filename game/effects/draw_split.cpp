@@ -14,10 +14,6 @@ namespace game::effects::draw_split {
 using namespace game::scripts;
 using namespace game::effects;
 
-ScriptValue SplitSurface(Ev& e, double w, double h) {
-    return e.call(fn_surface_create, w, h);
-}
-
 // "background" at the camera's corner, "tile_map3" at half its x.
 void SplitPlaceLayers(Ev& e, const ScriptValue& bg, const ScriptValue& tm, int32_t view) {
     const ScriptValue camera = global[bv_view_camera][view];
@@ -32,9 +28,9 @@ void SplitPlaceLayers(Ev& e, const ScriptValue& bg, const ScriptValue& tm, int32
 // The three pictures; no offset; no view drawn yet.
 extern "C" void vsl_Object_draw_split_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[view_temp] = SplitSurface(e, 16, 16);
-    e[view1] = SplitSurface(e, 1028, 512);
-    e[view2] = SplitSurface(e, 1028, 512);
+    e[view_temp] = e.call(fn_surface_create, 16, 16);
+    e[view1] = e.call(fn_surface_create, 1028, 512);
+    e[view2] = e.call(fn_surface_create, 1028, 512);
     FxStartWith(e, {{testx, 0}, {testy, 0}, {draw_count, 0}});
 }
 
@@ -43,7 +39,7 @@ extern "C" void vsl_Object_draw_split_Step_0(CInstance* self, CInstance* other) 
     Event e(self, other, __func__);
     e[draw_count] = 0;
     for (const game::Var* v : {&view1, &view2})
-        if (!e.call(fn_surface_exists, e[*v])) e[*v] = SplitSurface(e, 1028, 512);
+        if (!e.call(fn_surface_exists, e[*v])) e[*v] = e.call(fn_surface_create, 1028, 512);
 }
 
 // At the start of each view: the layers placed for camera 1 (first view)

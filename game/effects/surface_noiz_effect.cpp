@@ -33,10 +33,12 @@ bool NoizLive(Ev& e) {
     return NoizIs(e, 2) || NoizIs(e, 3);
 }
 
-bool FxSurfaceExists(Ev& e, const game::Var& surface) {
+// The variable's surface exists (its value handed over as it is).
+bool HasSurface(Ev& e, const game::Var& surface) {
     return Truthy(e.call(fn_surface_exists, e[surface]));
 }
 
+// A new 640 x 360 picture into the variable.
 void MakeSurface(Ev& e, const game::Var& surface) {
     e[surface] = e.call(fn_surface_create, 640, 360);
 }
@@ -111,7 +113,7 @@ void NoizModeZero(Ev& e) {
     const double y = e.of(obj_gauge)[yy];
     if (!Equal(e[draw_on], Real(1))) return;
     NoizBlack(e, x, y);
-    if (!FxSurfaceExists(e, capture_s2)) return;
+    if (!HasSurface(e, capture_s2)) return;
     const double bure = e[bure_rot];
     const double j = sin360(e, bure) * 30 + e[bure_plus];
     const ScriptValue noiseColour = e[col];
@@ -142,7 +144,7 @@ void NoizModeOne(Ev& e) {
     const double count = e[draw_count];
     if (1 < count && count < 15) {
         NoizBlack(e, x, y);
-        if (FxSurfaceExists(e, capture_s3)) {
+        if (HasSurface(e, capture_s3)) {
             e.call(fn_draw_surface, e[capture_s3], x, y);
             const double s = sin360(e, rot * 45) * 16;
             const double c = cos360(e, rot * 3) * 32;
@@ -153,7 +155,7 @@ void NoizModeOne(Ev& e) {
     }
     if (25 < count && count < 35) {
         NoizBlack(e, x, y);
-        if (FxSurfaceExists(e, capture_s2)) NoizSurfaceAt(e, capture_s2, x, y, e[col], 1);
+        if (HasSurface(e, capture_s2)) NoizSurfaceAt(e, capture_s2, x, y, e[col], 1);
         NoizQuadrants(e, x, y, NoizQuadrantAlpha(e));
     }
     if (Le(35, count)) NoizEnd(e);
@@ -162,9 +164,9 @@ void NoizModeOne(Ev& e) {
 // Draw step 2: view 0 held in capture_s for one view pass, then the
 // filtered and the plain copy made from it once.
 void NoizCapture(Ev& e) {
-    if (FxSurfaceExists(e, capture_s)) {
+    if (HasSurface(e, capture_s)) {
         e[bv_view_surface_id][0] = -1;
-        if (!FxSurfaceExists(e, capture_s2)) {
+        if (!HasSurface(e, capture_s2)) {
             MakeSurface(e, capture_s2);
             e.call(fn_surface_set_target, e[capture_s2]);
             e.call(fn_shader_set, 1);
@@ -177,7 +179,7 @@ void NoizCapture(Ev& e) {
             e.call(fn_surface_reset_target);
         }
     }
-    if (!FxSurfaceExists(e, capture_s)) {
+    if (!HasSurface(e, capture_s)) {
         MakeSurface(e, capture_s);
         e[bv_view_surface_id][0] = e[capture_s];
     }
@@ -189,10 +191,10 @@ void NoizLiveFilter(Ev& e) {
     e[noiz_count] += 1;
     if (Equal(e[noiz_count], Real(1))) e.of(obj_input_task)[outpause] = 0;
     if (!Equal(e[draw_on], Real(1))) return;
-    if (!FxSurfaceExists(e, capture_s)) MakeSurface(e, capture_s);
+    if (!HasSurface(e, capture_s)) MakeSurface(e, capture_s);
     e[bv_view_surface_id][0] = e[capture_s];
-    if (!FxSurfaceExists(e, capture_s)) return;
-    if (!FxSurfaceExists(e, capture_s2)) MakeSurface(e, capture_s2);
+    if (!HasSurface(e, capture_s)) return;
+    if (!HasSurface(e, capture_s2)) MakeSurface(e, capture_s2);
     e.call(fn_surface_set_target, e[capture_s2]);
     e.call(fn_draw_clear_alpha, kNoizWhite, 0);
     e.call(fn_shader_set, 1);
@@ -209,8 +211,8 @@ void NoizLiveFilter(Ev& e) {
             e.call(fn_draw_sprite_ext, kNoizLineSprite, 0, lx, 1.5 * line, 1, 1, 0, kNoizWhite, alpha);
     }
     e.call(fn_surface_reset_target);
-    if (!FxSurfaceExists(e, capture_s3)) MakeSurface(e, capture_s3);
-    if (!FxSurfaceExists(e, capture_s2)) return;
+    if (!HasSurface(e, capture_s3)) MakeSurface(e, capture_s3);
+    if (!HasSurface(e, capture_s2)) return;
     e.call(fn_surface_set_target, e[capture_s3]);
     e.call(fn_draw_clear_alpha, kNoizWhite, 0);
     e.call(fn_draw_set_colour, 0);
@@ -278,7 +280,7 @@ extern "C" void vsl_Object_surface_noiz_effect_Draw_0(CInstance* self, CInstance
 // The live filter's picture over the screen.
 extern "C" void vsl_Object_surface_noiz_effect_Draw_74(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (Equal(e[des], Real(0)) && NoizLive(e) && FxSurfaceExists(e, capture_s3))
+    if (Equal(e[des], Real(0)) && NoizLive(e) && HasSurface(e, capture_s3))
         e.call(fn_draw_surface_ext, e[capture_s3], 0, 0, 1, 1, 0, kNoizWhite, 1);
 }
 
@@ -286,7 +288,7 @@ extern "C" void vsl_Object_surface_noiz_effect_Draw_74(CInstance* self, CInstanc
 extern "C" void vsl_Object_surface_noiz_effect_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     for (const game::Var* v : {&capture_s2, &capture_s, &capture_s3})
-        if (FxSurfaceExists(e, *v)) e.call(fn_surface_free, e[*v]);
+        if (HasSurface(e, *v)) e.call(fn_surface_free, e[*v]);
     if (!NoizLive(e) && e.call(fn_instance_exists, obj_input_task)) e.of(obj_input_task)[outpause] = 0;
 }
 

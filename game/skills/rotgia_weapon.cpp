@@ -25,10 +25,6 @@ using namespace game::skills;
 game::Var rot_speed("rot_speed"), knife_on("knife_on"), collision_interval("collision_interval"),
     number("number"), pos("pos");
 
-void GearSound(Ev& e, double sound) {
-    e.call(fn_audio_play_sound, sound, 10, 0);
-}
-
 // The jolt: 10 pixels towards the enemy, the y part from the moved x.
 void GearJolt(CInstance* self, CInstance* other, int32_t enemy) {
     Ev e(self, other);
@@ -81,8 +77,8 @@ void GearGrowth(Ev& e) {
     } else if (Lt(grown, 1)) {
         e[size] = grown + 0.1;
     } else if (Eq(e[knife_on], 0)) {
-        GearSound(e, 70);
-        GearSound(e, 111);
+        e.call(fn_audio_play_sound, 70, 10, 0);
+        e.call(fn_audio_play_sound, 111, 10, 0);
         e[knife_on] = 1;
         const double x = e[bv_x], y = e[bv_y];
         for (auto [dx, which] : {std::pair{45.0, 0.0}, std::pair{-45.0, 1.0}}) {
@@ -126,7 +122,7 @@ extern "C" void vsl_Object_rotgia_weapon_Step_0(CInstance* self, CInstance* othe
     if (Gt(e[shake_count], 3)) e[shake_count] = 0;
     if (Ge(age, 300) && e.call(fn_instance_exists, obj_rotgia_knife)) e.of(obj_rotgia_knife)[des] = 1;
     if (Ge(age, 310)) e[des] = 1;
-    if (Eq(age, 310)) GearSound(e, 111);
+    if (Eq(age, 310)) e.call(fn_audio_play_sound, 111, 10, 0);
     GearCut(e, e[bv_x], e[bv_y], 40, 0.2, 6);
     GearHitPause(e);
 }
