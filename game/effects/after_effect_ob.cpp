@@ -22,7 +22,7 @@ constexpr double kWindTint = 169 + 197 * 256 + 255 * 65536;
 constexpr double kFireTint = 255 + 148 * 256 + 53 * 65536;
 
 // The snapshot through shader 1, multiplied by the element's colour.
-void AfterCompose(Ev& e) {
+void Compose(Ev& e) {
     const double snapshot = e[af_sur2];
     FxTargetCleared(e, e[af_sur]);
     FxShader(e, 1);
@@ -61,7 +61,7 @@ extern "C" void vsl_Object_after_effect_ob_Draw_0(CInstance* self, CInstance* ot
     Event e(self, other, __func__);
     FxSnapshot(e, af_sur2);
     FxSurfaceRemake(e, af_sur);
-    AfterCompose(e);
+    Compose(e);
     FxFogOff(e);
     FxBlend(e, kFxBlendAdd);
     FxDrawSurfaceExt(e, e[af_sur], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[bv_image_alpha] * 0.5);

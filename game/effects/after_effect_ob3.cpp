@@ -31,11 +31,11 @@ namespace game::effects::after_effect_ob3 {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kGlowBand = 255 + 219 * 256 + 0 * 65536;
-constexpr double kGlowShade = 95 + 25 * 256 + 0 * 65536;
+constexpr double kBand = 255 + 219 * 256 + 0 * 65536;
+constexpr double kShade = 95 + 25 * 256 + 0 * 65536;
 
 // src through the shader into dst.
-void GlowPass(Ev& e, const VarCell& dst, double shader, double src) {
+void ShaderPass(Ev& e, const VarCell& dst, double shader, double src) {
     FxTargetCleared(e, e[dst]);
     FxShader(e, shader);
     FxDrawSurface(e, src, 0, 0);
@@ -43,7 +43,7 @@ void GlowPass(Ev& e, const VarCell& dst, double shader, double src) {
     FxTargetReset(e);
 }
 
-void GlowMote(Ev& e) {
+void ThrowMote(Ev& e) {
     const double x = e[bv_x] + 128 + random_range(e, -32, 32);
     const double y = e[bv_y] + 128 + random_range(e, -32, 32);
     const int32_t mote = e.create(x, y, e[bv_depth] - 10, obj_dice_levelup_effect_ob);
@@ -59,8 +59,8 @@ extern "C" void vsl_Object_after_effect_ob3_Create_0(CInstance* self, CInstance*
     e[self_surf] = FxHeroinePictureLive(e) ? FxHeroinePicture(e, other) : -1;
     e[self_surf2] = FxSurfaceNew(e);
     e[self_surf3] = FxSurfaceNew(e);
-    FxStartWith(e, {{shad_A, 0}, {shad_B, 0}, {shad_C, 1}, {effect_count, 0}, {first_color, kGlowBand}});
-    e[second_color] = kGlowShade;
+    FxStartWith(e, {{shad_A, 0}, {shad_B, 0}, {shad_C, 1}, {effect_count, 0}, {first_color, kBand}});
+    e[second_color] = kShade;
     e[bv_x] = e.of(obj_player)[bv_x] - 128;
     e[bv_y] = e.of(obj_player)[bv_y] - 160;
 }
@@ -86,12 +86,12 @@ extern "C" void vsl_Object_after_effect_ob3_Step_0(CInstance* self, CInstance* o
         e[effect_count] += 1;
         if (Ge(e[effect_count], 1)) {
             e[effect_count] = -2;
-            GlowMote(e);
+            ThrowMote(e);
         }
     }
 }
 
-// The end of the step: nothing but its call-stack record.
+// End of each step: the object keeps this event, and it does nothing.
 extern "C" void vsl_Object_after_effect_ob3_Step_2(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
 }
@@ -102,9 +102,9 @@ extern "C" void vsl_Object_after_effect_ob3_Draw_0(CInstance* self, CInstance* o
     FxTakeHeroinePicture(e, self_surf);
     FxSurfaceRemake(e, self_surf);
     FxSurfaceRemake(e, self_surf2);
-    GlowPass(e, self_surf2, 1, e[self_surf]);
+    ShaderPass(e, self_surf2, 1, e[self_surf]);
     FxSurfaceRemake(e, self_surf3);
-    GlowPass(e, self_surf3, 4, e[self_surf2]);
+    ShaderPass(e, self_surf3, 4, e[self_surf2]);
     const double x = e[bv_x], y = e[bv_y];
     const double rise = e[shad_B], fade = e[shad_C];
     FxFog(e, e[second_color]);

@@ -26,10 +26,10 @@ namespace game::effects::after_effect_ob4 {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr int32_t kDecoyRows = 256, kDecoyBands = 10;
-constexpr double kDecoyVanishSound = 84;
+constexpr int32_t kRows = 256, kBands = 10;
+constexpr double kVanishSound = 84;
 
-void DecoyBurst(Ev& e) {
+void Burst(Ev& e) {
     e[yugami_interval] += 1;
     if (!Ge(e[yugami_interval], 0)) return;
     if (Lt(e[yugami_count], 180)) {
@@ -41,11 +41,11 @@ void DecoyBurst(Ev& e) {
     e[yugami_create] = 0;
 }
 
-void DecoyLayBands(Ev& e) {
+void LayBands(Ev& e) {
     if (e[yugami_create]) return;
     e[yugami_create] = 1;
     double pos = 0;
-    for (int32_t i = 0; i < kDecoyBands; ++i) {
+    for (int32_t i = 0; i < kBands; ++i) {
         const double r = random_range(e, 3, 5);
         e[yugami_array_x][i] = pos + r / 2;
         e[yugami_array_r][i] = r;
@@ -53,7 +53,7 @@ void DecoyLayBands(Ev& e) {
     }
 }
 
-void DecoyOffsets(Ev& e) {
+void RowOffsets(Ev& e) {
     double sign = 1;
     const int32_t bands = static_cast<int32_t>(Num(e.call(fn_array_length_1d, e[yugami_array_r])));
     for (int32_t i = 0; i < bands; ++i) {
@@ -69,7 +69,7 @@ void DecoyOffsets(Ev& e) {
 
 // Called back: shrinks for ten steps, flies to her for ten, leaving a mark
 // each step, and vanishes in the twentieth.
-void DecoyReturn(Ev& e) {
+void FlyBack(Ev& e) {
     const double tx = e.of(obj_player)[bv_x];
     const double ty = e.of(obj_player)[bv_y] - 48;
     e[return_count] += 1;
@@ -82,7 +82,7 @@ void DecoyReturn(Ev& e) {
     }
     if (Ge(count, 20)) {
         e.call(fn_instance_destroy);
-        e.call(fn_audio_play_sound, kDecoyVanishSound, 10, 0);
+        e.call(fn_audio_play_sound, kVanishSound, 10, 0);
     }
     e.create(e[bv_x], e[bv_y], e[bv_depth] + 1, obj_invisivirity_effect);
 }
@@ -93,7 +93,7 @@ extern "C" void vsl_Object_after_effect_ob4_Create_0(CInstance* self, CInstance*
     Event e(self, other, __func__);
     e[self_surf] = -1;
     e[yugami_array] = e.call(fn_new_array);
-    for (int32_t i = 0; i < kDecoyRows; ++i)
+    for (int32_t i = 0; i < kRows; ++i)
         e[yugami_array][i] = 0;
     e[yugami_array_x] = e.call(fn_new_array);
     e[yugami_array_r] = e.call(fn_new_array);
@@ -110,13 +110,13 @@ extern "C" void vsl_Object_after_effect_ob4_Create_0(CInstance* self, CInstance*
 extern "C" void vsl_Object_after_effect_ob4_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
-    DecoyBurst(e);
-    DecoyLayBands(e);
-    DecoyOffsets(e);
+    Burst(e);
+    LayBands(e);
+    RowOffsets(e);
     e[yugami_alpha] += 1;
     if (FxFrameOut(e, 64, 96)) e[return_mode] = 1;
     if (e[return_mode]) {
-        DecoyReturn(e);
+        FlyBack(e);
         return;
     }
     global[mp] = global[mp] - 0.05;
@@ -138,7 +138,7 @@ extern "C" void vsl_Object_after_effect_ob4_Draw_0(CInstance* self, CInstance* o
         return;
     }
     const double s = sin360(e, e[yugami_count]);
-    for (int32_t i = 0; i < kDecoyRows; ++i)
+    for (int32_t i = 0; i < kRows; ++i)
         e.call(fn_draw_surface_part_ext, surface, 0, i, 256, 1, x - 128 + e[yugami_array][i] * s, y - 128 + i,
                1, 1, kFxWhite, al);
 }

@@ -22,9 +22,9 @@ using namespace game::effects;
 constexpr double kBlastDepth = -50;
 constexpr double kBigSoundA = 139, kBigSoundB = 19;
 // The Create's sparks only while this many or fewer are alive.
-constexpr double kMakerSparkLimit = 15;
+constexpr double kSparkLimit = 15;
 
-void MakerSpawn(Ev& e) {
+void Spawn(Ev& e) {
     e[bomb_count2] += 1;
     e[bomb_count] = 0;
     const double x = e[bv_x], y = e[bv_y];
@@ -47,7 +47,7 @@ extern "C" void vsl_Object_bomb_maker_Create_0(CInstance* self, CInstance* other
     Event e(self, other, __func__);
     for (const game::Var* v : {&bomb_count, &bomb_count2, &bomb_count3, &is_big, &is_big_onetime})
         e[*v] = 0;
-    if (Le(e.call(fn_instance_number, obj_particle), kMakerSparkLimit) && Eq(global[graphic_level], 0))
+    if (Le(e.call(fn_instance_number, obj_particle), kSparkLimit) && Eq(global[graphic_level], 0))
         FxSparks(e, 3, FxSparkKind::Explosion);
 }
 
@@ -67,7 +67,7 @@ extern "C" void vsl_Object_bomb_maker_Step_0(CInstance* self, CInstance* other) 
         e.call(fn_audio_play_sound, kBigSoundB, 10, 0);
         if (Eq(global[graphic_level], 0)) FxSparks(e, 6, FxSparkKind::Explosion);
     }
-    if (Gt(e[bomb_count], 1)) MakerSpawn(e);
+    if (Gt(e[bomb_count], 1)) Spawn(e);
     if (Gt(e[bomb_count2], big ? 6 : 7)) e.call(fn_instance_destroy);
     if (Gt(e[bomb_count3], 1)) {
         e.of(obj_audio_task)[loop_audio_16] = 1;

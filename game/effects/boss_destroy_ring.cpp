@@ -24,32 +24,32 @@ using namespace game::effects;
 constexpr double kRingSize = 512, kRingCentre = 256;
 constexpr double kRingBlack = 0, kRingGrey = 8421504, kRingWhite = 16777215;
 
-bool RingSurface(Ev& e) {
+bool HasSurface(Ev& e) {
     return Truthy(e.call(fn_surface_exists, e[boss_ring]));
 }
 
-void RingCircle(Ev& e, double radius, bool outline) {
+void Disc(Ev& e, double radius, bool outline) {
     e.call(fn_draw_circle, kRingCentre, kRingCentre, radius, outline ? 1 : 0);
 }
 
 // Past 20 the ring is over: it goes, and its surface with it.
-void RingEnd(Ev& e) {
+void Finish(Ev& e) {
     if (!Gt(e[ring], 20)) return;
     e.call(fn_instance_destroy);
-    if (RingSurface(e)) e.call(fn_surface_free, e[boss_ring]);
+    if (HasSurface(e)) e.call(fn_surface_free, e[boss_ring]);
 }
 
-void RingPaint(Ev& e) {
+void Paint(Ev& e) {
     const double unit = e[ring];
     e.call(fn_surface_set_target, e[boss_ring]);
     e.call(fn_draw_set_colour, kRingBlack);
-    RingCircle(e, unit * 11, false);
+    Disc(e, unit * 11, false);
     e.call(fn_draw_set_colour, kRingGrey);
-    RingCircle(e, unit * 11, true);
-    RingCircle(e, unit * 10, false);
+    Disc(e, unit * 11, true);
+    Disc(e, unit * 10, false);
     if (Ge(unit, 10)) {
         e.call(fn_draw_set_colour, kRingBlack);
-        RingCircle(e, (unit - 10) * 20, false);
+        Disc(e, (unit - 10) * 20, false);
     }
     e.call(fn_draw_set_colour, kRingWhite);
     e.call(fn_surface_reset_target);
@@ -69,32 +69,32 @@ extern "C" void vsl_Object_boss_destroy_ring_Step_0(CInstance* self, CInstance* 
     if (FxPaused(e)) return;
     if (FxTimeStopped(e)) return;
     e[ring] += 0.5;
-    RingEnd(e);
+    Finish(e);
 }
 
 // Repaints the discs (making the surface again if it was lost) and adds
 // them onto the scene.
 extern "C" void vsl_Object_boss_destroy_ring_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (!RingSurface(e)) e[boss_ring] = e.call(fn_surface_create, kRingSize, kRingSize);
-    if (RingSurface(e)) RingPaint(e);
-    if (RingSurface(e)) {
+    if (!HasSurface(e)) e[boss_ring] = e.call(fn_surface_create, kRingSize, kRingSize);
+    if (HasSurface(e)) Paint(e);
+    if (HasSurface(e)) {
         e.call(fn_gpu_set_blendmode, 1);
         e.call(fn_draw_surface, e[boss_ring], e[bv_x] - kRingCentre, e[bv_y] - kRingCentre);
         e.call(fn_gpu_set_blendmode, 0);
     }
 }
 
-// The same end test after drawing.
+// At the end of the draw: gone past 20, with its surface, as in the Step.
 extern "C" void vsl_Object_boss_destroy_ring_Draw_73(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    RingEnd(e);
+    Finish(e);
 }
 
 // Frees the surface if it still has one.
 extern "C" void vsl_Object_boss_destroy_ring_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (RingSurface(e)) e.call(fn_surface_free, e[boss_ring]);
+    if (HasSurface(e)) e.call(fn_surface_free, e[boss_ring]);
 }
 
 extern "C" void vsl_Object_boss_destroy_ring_PreCreate_0(CInstance* self, CInstance* other) {

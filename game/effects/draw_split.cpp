@@ -15,7 +15,7 @@ using namespace game::scripts;
 using namespace game::effects;
 
 // "background" at the camera's corner, "tile_map3" at half its x.
-void SplitPlaceLayers(Ev& e, const ScriptValue& bg, const ScriptValue& tm, int32_t view) {
+void PlaceLayers(Ev& e, const ScriptValue& bg, const ScriptValue& tm, int32_t view) {
     const ScriptValue camera = global[bv_view_camera][view];
     const double cx = Num(e.call(fn_camera_get_view_x, camera));
     const double cy = Num(e.call(fn_camera_get_view_y, camera));
@@ -52,14 +52,14 @@ extern "C" void vsl_Object_draw_split_Draw_72(CInstance* self, CInstance* other)
     e.call(fn_draw_set_alpha, 1);
     if (Equal(e[draw_count], Real(0))) {
         e.call(fn_view_set_visible, 1, 1);
-        SplitPlaceLayers(e, bg, tm, 1);
+        PlaceLayers(e, bg, tm, 1);
         e[bv_view_surface_id][1] = e[view1];
     }
     if (Equal(e[draw_count], Real(1))) {
         const double sx = e.of(obj_scroll)[bv_x], sy = e.of(obj_scroll)[bv_y];
         e.call(fn_camera_set_view_pos, global[bv_view_camera][2], sx - 320 + e[testx], sy - 180 + e[testy]);
         e.call(fn_view_set_visible, 2, 1);
-        SplitPlaceLayers(e, bg, tm, 2);
+        PlaceLayers(e, bg, tm, 2);
         e[bv_view_surface_id][2] = e[view2];
     }
     e[bv_view_surface_id][3] = e[view_temp];

@@ -22,13 +22,13 @@ using namespace game::effects;
 
 // The common head of every Step: false when the pause or the time stop
 // holds it.
-bool DriftRuns(Ev& e) {
+bool Moving(Ev& e) {
     if (FxPaused(e)) return false;
     return !FxTimeStopped(e);
 }
 
 // slow_motion, the view test (margins 32) and the animation's end.
-void DriftPlayOnce(Ev& e, double end) {
+void PlayOnce(Ev& e, double end) {
     FxSlowMotion(e);
     if (FxFrameOut(e, 32, 32)) e.call(fn_instance_destroy);
     FxEndAtLastFrame(e, end);
@@ -38,8 +38,8 @@ void DriftPlayOnce(Ev& e, double end) {
 extern "C" void vsl_Object_kestra_after_star_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double s = global[slow_speed];
-    if (!DriftRuns(e)) return;
-    DriftPlayOnce(e, 0.5);
+    if (!Moving(e)) return;
+    PlayOnce(e, 0.5);
     e[bv_y] += 0.2 * s;
 }
 
@@ -58,8 +58,8 @@ extern "C" void vsl_Object_kestra_after_mist_Create_0(CInstance* self, CInstance
 extern "C" void vsl_Object_kestra_after_mist_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double s = global[slow_speed];
-    if (!DriftRuns(e)) return;
-    DriftPlayOnce(e, 1);
+    if (!Moving(e)) return;
+    PlayOnce(e, 1);
     e[bv_x] += e[x_ran] * s;
     e[bv_y] += e[y_ran] * s;
     if (e[depth_mode]) e[bv_depth] += 1;
@@ -80,8 +80,8 @@ extern "C" void vsl_Object_nivra_star_effect_Create_0(CInstance* self, CInstance
 extern "C" void vsl_Object_nivra_star_effect_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double s = global[slow_speed];
-    if (!DriftRuns(e)) return;
-    DriftPlayOnce(e, 0.5);
+    if (!Moving(e)) return;
+    PlayOnce(e, 0.5);
     e[bv_y] += e[move_speed] * s;
 }
 
@@ -102,7 +102,7 @@ extern "C" void vsl_Object_nivra_ice_hahen_ob_Create_0(CInstance* self, CInstanc
 extern "C" void vsl_Object_nivra_ice_hahen_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double s = global[slow_speed];
-    if (!DriftRuns(e)) return;
+    if (!Moving(e)) return;
     if (Lt(e[gravity_C], e[set_g_MAX])) e[gravity_C] += e[set_gravity];
     e[bv_x] += e[velocity_X] * s;
     e[bv_y] += e[gravity_C] * s;
@@ -117,7 +117,7 @@ extern "C" void vsl_Object_nivra_ice_hahen_ob_PreCreate_0(CInstance* self, CInst
 // Fades out, 0.02 a step.
 extern "C" void vsl_Object_nivra_mist_effect_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (!DriftRuns(e)) return;
+    if (!Moving(e)) return;
     e[bv_image_alpha] -= 0.02;
     if (Le(e[bv_image_alpha], 0)) e.call(fn_instance_destroy);
 }

@@ -27,12 +27,12 @@ namespace game::effects::hahen_ob {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kDebrisFlight = 100;
-constexpr double kDebrisShader = 1;
+constexpr double kFlight = 100;
+constexpr double kShader = 1;
 
 // One step backwards through the record (after the wait); gone when the
 // record is used up.
-void DebrisRewind(Ev& e) {
+void Rewind(Ev& e) {
     if (!e[reverse] || !Ge(e.of(obj_player)[pause_ivent_count], 40)) return;
     if (Gt(e[end_count], 0)) {
         e[end_count] -= 1;
@@ -51,7 +51,7 @@ void DebrisRewind(Ev& e) {
     if (Lt(e[drop_count], 0)) e.call(fn_instance_destroy);
 }
 
-void DebrisFly(Ev& e, double s) {
+void Fly(Ev& e, double s) {
     if (e[reverse]) {
         const int32_t i = static_cast<int32_t>(e[drop_count]);
         e[x_array][i] = e[bv_x];
@@ -70,7 +70,7 @@ void DebrisFly(Ev& e, double s) {
 
 // Lying still: a recording piece waits (counting until the pieces are all
 // down), any other goes.
-void DebrisRest(Ev& e) {
+void Rest(Ev& e) {
     if (!e[reverse]) {
         e.call(fn_instance_destroy);
         return;
@@ -103,13 +103,13 @@ extern "C" void vsl_Object_hahen_ob_Step_0(CInstance* self, CInstance* other) {
     const double s = global[slow_speed];
     if (FxPaused(e)) return;
     if (FxTimeStopped(e)) {
-        DebrisRewind(e);
+        Rewind(e);
         return;
     }
-    if (Lt(e[count], kDebrisFlight)) {
-        DebrisFly(e, s);
+    if (Lt(e[count], kFlight)) {
+        Fly(e, s);
     } else {
-        DebrisRest(e);
+        Rest(e);
     }
     e[bv_image_index] = e[anim];
     e[bv_image_angle] += e[rotate];
@@ -118,8 +118,8 @@ extern "C" void vsl_Object_hahen_ob_Step_0(CInstance* self, CInstance* other) {
 // Nothing is drawn: the time-stop shader is set and reset at once.
 extern "C" void vsl_Object_hahen_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (Lt(e[count], kDebrisFlight) && e.of(obj_player)[pause_]) {
-        e.call(fn_shader_set, kDebrisShader);
+    if (Lt(e[count], kFlight) && e.of(obj_player)[pause_]) {
+        e.call(fn_shader_set, kShader);
         e.call(fn_shader_reset);
     }
 }

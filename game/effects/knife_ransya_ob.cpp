@@ -13,7 +13,7 @@ namespace game::effects::knife_ransya_ob {
 using namespace game::scripts;
 using namespace game::effects;
 
-void OverlayPin(Ev& e) {
+void Pin(Ev& e) {
     e[bv_image_xscale] = e.of(obj_player_vision)[bv_image_xscale];
     e[bv_x] = e.of(obj_player_vision)[bv_x];
     e[bv_y] = e.of(obj_player_vision)[bv_y];
@@ -22,7 +22,7 @@ void OverlayPin(Ev& e) {
 // On her picture, just in front of it.
 extern "C" void vsl_Object_knife_ransya_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    OverlayPin(e);
+    Pin(e);
     e[bv_depth] = e.of(obj_player_vision)[bv_depth] - 10;
 }
 
@@ -37,7 +37,7 @@ extern "C" void vsl_Object_knife_ransya_ob_Step_0(CInstance* self, CInstance* ot
     else
         moving = !e.of(obj_player)[stop];
     e[bv_image_speed] = moving ? 1 : 0;
-    OverlayPin(e);
+    Pin(e);
 }
 
 extern "C" void vsl_Object_knife_ransya_ob_PreCreate_0(CInstance* self, CInstance* other) {

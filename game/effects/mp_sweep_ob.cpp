@@ -20,11 +20,11 @@ namespace game::effects::mp_sweep_ob {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kSweepRadius = 16;
-constexpr double kSweepWhite = 16777215;
+constexpr double kRadius = 16;
+constexpr double kWhite = 16777215;
 
 // The size of the head this step; on the flight it also moves.
-double SweepHead(Ev& e) {
+double Head(Ev& e) {
     const double age = e[count];
     if (Le(age, 10)) return sin360(e, 9 * age);
     if (!Le(age, 20)) return 0;
@@ -35,12 +35,12 @@ double SweepHead(Ev& e) {
     return 1 - b;
 }
 
-void SweepTrail(Ev& e, const VarCell& trail, const ScriptValue& now) {
+void Trail(Ev& e, const VarCell& trail, const ScriptValue& now) {
     e[trail] = e.script(vsl_Script_array_shift, e[trail], 0, 10);
     e[trail][0] = now;
 }
 
-double SweepShade(Ev& e, const VarCell& channel, int32_t i) {
+double Shade(Ev& e, const VarCell& channel, int32_t i) {
     const double c = e[channel];
     return std::trunc(c + (0.75 * c - c) * (0.1 * i));
 }
@@ -64,10 +64,10 @@ extern "C" void vsl_Object_mp_sweep_ob_Step_0(CInstance* self, CInstance* other)
     if (FxPaused(e)) return;
     e[count] += 1;
     if (Ge(e[count], 30)) e.call(fn_instance_destroy);
-    const double s = SweepHead(e);
-    SweepTrail(e, afterarray_x, e[bv_x]);
-    SweepTrail(e, afterarray_y, e[bv_y]);
-    SweepTrail(e, afterarray_scale, Real(s));
+    const double s = Head(e);
+    Trail(e, afterarray_x, e[bv_x]);
+    Trail(e, afterarray_y, e[bv_y]);
+    Trail(e, afterarray_scale, Real(s));
 }
 
 // The head first, then each older disc over it, darker and smaller; the
@@ -75,13 +75,13 @@ extern "C" void vsl_Object_mp_sweep_ob_Step_0(CInstance* self, CInstance* other)
 extern "C" void vsl_Object_mp_sweep_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     for (int32_t i = 0; i < game::ArrayLength(e[afterarray_x]); ++i) {
-        const ScriptValue colour = e.call(fn_make_colour_rgb, SweepShade(e, color_r, i),
-                                          SweepShade(e, color_g, i), SweepShade(e, color_b, i));
+        const ScriptValue colour =
+            e.call(fn_make_colour_rgb, Shade(e, color_r, i), Shade(e, color_g, i), Shade(e, color_b, i));
         e.call(fn_draw_set_colour, colour);
-        const double radius = e[afterarray_scale][i] * kSweepRadius * (1 - 0.1 * i);
+        const double radius = e[afterarray_scale][i] * kRadius * (1 - 0.1 * i);
         e.call(fn_draw_circle, e[afterarray_x][i], e[afterarray_y][i], radius, 0);
     }
-    e.call(fn_draw_set_colour, kSweepWhite);
+    e.call(fn_draw_set_colour, kWhite);
 }
 
 extern "C" void vsl_Object_mp_sweep_ob_PreCreate_0(CInstance* self, CInstance* other) {

@@ -24,22 +24,22 @@ namespace game::effects::particle {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kParticleWhite = 16777215;
+constexpr double kWhite = 16777215;
 
 // The trail after one more step: shifted one place towards the tail, the
 // newest value in front.
-void ParticleTrail(Ev& e, const VarCell& trail, const VarCell& now) {
+void Trail(Ev& e, const VarCell& trail, const VarCell& now) {
     e[trail] = e.script(vsl_Script_array_shift, e[trail], 0, 5);
     e[trail][0] = e[now];
 }
 
 // A component of segment i, a quarter of the way further to the tail
 // colour each segment, truncated.
-double ParticleMix(double head, double tail, int32_t i) {
+double Mix(double head, double tail, int32_t i) {
     return std::trunc(head + (tail - head) * 0.25 * i);
 }
 
-double ParticleChannel(Ev& e, const BuiltinCell& channel, const VarCell& colour) {
+double Channel(Ev& e, const BuiltinCell& channel, const VarCell& colour) {
     return Num(e.call(channel, e[colour]));
 }
 
@@ -72,8 +72,8 @@ extern "C" void vsl_Object_particle_Step_0(CInstance* self, CInstance* other) {
     if (Gt(e[velo_y], 0)) e[velo_x] -= 0.05 * k;
     if (Lt(e[velo_y], 0)) e[velo_x] += 0.05 * k;
     if (Lt(e[velo_y], 8)) e[velo_y] += 0.25 * k;
-    ParticleTrail(e, particle_array_x, bv_x);
-    ParticleTrail(e, particle_array_y, bv_y);
+    Trail(e, particle_array_x, bv_x);
+    Trail(e, particle_array_y, bv_y);
     e[count] += k;
     if (Ge(e[count], 30)) e.call(fn_instance_destroy);
 }
@@ -82,20 +82,19 @@ extern "C" void vsl_Object_particle_Step_0(CInstance* self, CInstance* other) {
 // tail colour; the draw colour is left white.
 extern "C" void vsl_Object_particle_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    const double r1 = ParticleChannel(e, fn_colour_get_red, set_color1);
-    const double g1 = ParticleChannel(e, fn_colour_get_green, set_color1);
-    const double b1 = ParticleChannel(e, fn_colour_get_blue, set_color1);
-    const double r2 = ParticleChannel(e, fn_colour_get_red, set_color2);
-    const double g2 = ParticleChannel(e, fn_colour_get_green, set_color2);
-    const double b2 = ParticleChannel(e, fn_colour_get_blue, set_color2);
+    const double r1 = Channel(e, fn_colour_get_red, set_color1);
+    const double g1 = Channel(e, fn_colour_get_green, set_color1);
+    const double b1 = Channel(e, fn_colour_get_blue, set_color1);
+    const double r2 = Channel(e, fn_colour_get_red, set_color2);
+    const double g2 = Channel(e, fn_colour_get_green, set_color2);
+    const double b2 = Channel(e, fn_colour_get_blue, set_color2);
     for (int32_t i = 0; i < 4; ++i) {
-        const ScriptValue colour = e.call(fn_make_colour_rgb, ParticleMix(r1, r2, i), ParticleMix(g1, g2, i),
-                                          ParticleMix(b1, b2, i));
+        const ScriptValue colour = e.call(fn_make_colour_rgb, Mix(r1, r2, i), Mix(g1, g2, i), Mix(b1, b2, i));
         e.call(fn_draw_set_colour, colour);
         e.call(fn_draw_line_width, e[particle_array_x][i], e[particle_array_y][i], e[particle_array_x][i + 1],
                e[particle_array_y][i + 1], e[set_wide]);
     }
-    e.call(fn_draw_set_colour, kParticleWhite);
+    e.call(fn_draw_set_colour, kWhite);
 }
 
 // Lets go of the trail.

@@ -17,11 +17,11 @@ namespace game::effects::player_bullet_effect {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kSparkRadians = 0.0174532925;
+constexpr double kRadians = 0.0174532925;
 
 // One step along `dir` at move_speed times the slow-motion factor.
-void ShotSparkFly(Ev& e, double slow) {
-    const double angle = (e[dir] + 90) * kSparkRadians;
+void Fly(Ev& e, double slow) {
+    const double angle = (e[dir] + 90) * kRadians;
     const double speed = e[move_speed];
     e[bv_x] += Num(e.call(fn_sin, angle)) * speed * slow;
     e[bv_y] += Num(e.call(fn_cos, angle)) * speed * slow;
@@ -41,7 +41,7 @@ extern "C" void vsl_Object_player_bullet_effect_Step_0(CInstance* self, CInstanc
     if (e[second_jump_mode]) {
         e[bv_y] += e[move_speed] * slow;
     } else {
-        ShotSparkFly(e, slow);
+        Fly(e, slow);
     }
     e[move_speed] *= 0.95;
     const double speed = e[move_speed];
@@ -73,7 +73,7 @@ extern "C" void vsl_Object_player_bullet_effect2_Step_0(CInstance* self, CInstan
     if (FxPaused(e)) return;
     FxSlowMotion(e);
     if (FxTimeStopped(e)) return;
-    ShotSparkFly(e, global[slow_speed]);
+    Fly(e, global[slow_speed]);
     e[move_speed] *= 0.8;
     FxEndAtLastFrame(e, 1);
 }

@@ -15,12 +15,12 @@ namespace game::effects::rain_effect {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kRainFloor = 4256;
-constexpr double kRainSplash = 937;
+constexpr double kFloor = 4256;
+constexpr double kSplashSprite = 937;
 
 // Frames 1 to 10 in turn; on reaching the floor line the splash begins
 // (after one more move).
-void RainFall(Ev& e) {
+void Fall(Ev& e) {
     e[anim_count] += 1;
     if (Ge(e[anim_count], 10)) e[anim_count] = 0;
     e[bv_image_index] = e[anim_count] + 1;
@@ -36,9 +36,9 @@ void RainFall(Ev& e) {
     e[bv_image_angle] = e[velocity_C] * 15 * (8 - e[gravity_C]) * 0.0625;
 }
 
-void RainSplash(Ev& e) {
+void Splash(Ev& e) {
     e[anim_count] += 0.5;
-    e[bv_sprite_index] = kRainSplash;
+    e[bv_sprite_index] = kSplashSprite;
     if (Ge(e[anim_count], 12)) e.call(fn_instance_destroy);
     e[bv_image_index] = e[anim_count];
     e[bv_image_angle] = 0;
@@ -49,7 +49,7 @@ void RainSplash(Ev& e) {
 extern "C" void vsl_Object_rain_effect_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     FxStartWith(e, {{des_mode, 0}, {anim_count, 0}, {gravity_C, 0}, {velocity_C, 0}});
-    FxStartWith(e, {{y_set_bottom, kRainFloor}, {bv_image_index, 1}});
+    FxStartWith(e, {{y_set_bottom, kFloor}, {bv_image_index, 1}});
 }
 
 // Falls, then splashes; half transparent throughout.
@@ -57,9 +57,9 @@ extern "C" void vsl_Object_rain_effect_Step_0(CInstance* self, CInstance* other)
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
     if (Eq(e[des_mode], 0)) {
-        RainFall(e);
+        Fall(e);
     } else if (Eq(e[des_mode], 1)) {
-        RainSplash(e);
+        Splash(e);
     }
     e[bv_image_alpha] = 0.5;
 }

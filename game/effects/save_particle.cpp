@@ -16,12 +16,12 @@ namespace game::effects::save_particle {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kMoteSway = 40;
-constexpr double kMoteArrival = 120;
+constexpr double kSway = 40;
+constexpr double kArrival = 120;
 
 // After 120 steps: the sway narrows, the rise speeds up to 2, then it
 // fades and goes.
-void MoteLeave(Ev& e) {
+void Leave(Ev& e) {
     if (Gt(e[huwahuwa_span], 0)) e[huwahuwa_span] -= 0.01;
     if (Gt(e[move_speed], -2)) {
         e[move_speed] -= 0.02;
@@ -51,11 +51,11 @@ extern "C" void vsl_Object_save_particle_Step_0(CInstance* self, CInstance* othe
     const double r = e[huwahuwa_round];
     e[temp_y] += e[move_speed];
     const double span = e[huwahuwa_span];
-    e[bv_x] = e[temp_x] + sin360(e, r * 1.5) * kMoteSway * cos360(e, r * 2) * span;
-    e[bv_y] = e[temp_y] + cos360(e, r * 0.5) * kMoteSway * sin360(e, r) * span;
+    e[bv_x] = e[temp_x] + sin360(e, r * 1.5) * kSway * cos360(e, r * 2) * span;
+    e[bv_y] = e[temp_y] + cos360(e, r * 0.5) * kSway * sin360(e, r) * span;
     e[count] += 1;
-    if (Ge(e[count], kMoteArrival)) {
-        MoteLeave(e);
+    if (Ge(e[count], kArrival)) {
+        Leave(e);
     } else {
         if (Lt(e[alpha], 1)) e[alpha] += 0.01;
         if (Lt(e[move_speed], 0)) e[move_speed] += 0.1;

@@ -18,65 +18,65 @@ namespace game::effects::stone_effect_ob {
 using namespace game::scripts;
 using namespace game::effects;
 
-bool StoneSolid(Ev& e, double x, double y) {
+bool Solid(Ev& e, double x, double y) {
     return Truthy(e.script(vsl_Script_TestCollision, x, y));
 }
 
-void StoneBelowView(Ev& e) {
+void BelowView(Ev& e) {
     if (Ge(e[bv_y], FxViewBottom(e))) e.call(fn_instance_destroy);
 }
 
-void StoneMove(Ev& e) {
+void Move(Ev& e) {
     e[bv_x] += e[velocity_C];
     e[bv_y] += e[gravity_C];
 }
 
-void StoneFall(Ev& e, double cap) {
+void Fall(Ev& e, double cap) {
     if (Lt(e[gravity_C], cap)) e[gravity_C] += 0.1;
 }
 
-void StoneCrumb(Ev& e) {
+void Crumb(Ev& e) {
     e[bv_y] += 1.5;
     e[bv_image_alpha] -= 0.05;
     if (Le(e[bv_image_alpha], 0)) e.call(fn_instance_destroy);
 }
 
-void StoneFalling(Ev& e) {
+void Falling(Ev& e) {
     if (!e[first_on]) {
         e[gravity_C] = random_range(e, -1, 0);
         e[velocity_C] = random_range(e, -0.15, 0.15);
         e[first_on] = 1;
     }
-    StoneFall(e, 4);
-    StoneMove(e);
-    if (StoneSolid(e, e[bv_x], e[bv_y])) e.call(fn_instance_destroy);
-    StoneBelowView(e);
+    Fall(e, 4);
+    Move(e);
+    if (Solid(e, e[bv_x], e[bv_y])) e.call(fn_instance_destroy);
+    BelowView(e);
 }
 
-void StoneBouncing(Ev& e) {
+void Bouncing(Ev& e) {
     if (!e[first_on]) {
         e[gravity_C] = random_range(e, -2, -1);
         e[velocity_C] = random_range(e, -0.5, 0.5);
         e[velocity_A] = random_range(e, -6, 6);
         e[first_on] = 1;
     }
-    StoneFall(e, 8);
-    StoneMove(e);
-    if (StoneSolid(e, e[bv_x], e[bv_y])) {
+    Fall(e, 8);
+    Move(e);
+    if (Solid(e, e[bv_x], e[bv_y])) {
         e[bv_y] -= e[gravity_C];
         e[gravity_C] = -e[gravity_C] * 0.5;
         e[life] -= 1;
     }
-    StoneBelowView(e);
+    BelowView(e);
     e[bv_image_angle] += e[velocity_A];
     if (Le(e[life], 0)) e.call(fn_instance_destroy);
 }
 
-void StoneThrown(Ev& e) {
-    StoneMove(e);
-    StoneBelowView(e);
-    StoneFall(e, 8);
-    if (Ge(e[gravity_C], 0) && StoneSolid(e, e[bv_x], e[bv_y] - 8)) e.call(fn_instance_destroy);
+void Thrown(Ev& e) {
+    Move(e);
+    BelowView(e);
+    Fall(e, 8);
+    if (Ge(e[gravity_C], 0) && Solid(e, e[bv_x], e[bv_y] - 8)) e.call(fn_instance_destroy);
 }
 
 // A crumb on frame 0 that does not animate, until the creator says which
@@ -95,10 +95,10 @@ extern "C" void vsl_Object_stone_effect_ob_Step_0(CInstance* self, CInstance* ot
     Event e(self, other, __func__);
     e[bv_image_index] = e[cate];
     const double kind = e[cate];
-    if (Eq(kind, 0)) StoneCrumb(e);
-    if (Eq(kind, 1)) StoneFalling(e);
-    if (Eq(kind, 2)) StoneBouncing(e);
-    if (Eq(kind, 3)) StoneThrown(e);
+    if (Eq(kind, 0)) Crumb(e);
+    if (Eq(kind, 1)) Falling(e);
+    if (Eq(kind, 2)) Bouncing(e);
+    if (Eq(kind, 3)) Thrown(e);
 }
 
 extern "C" void vsl_Object_stone_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {

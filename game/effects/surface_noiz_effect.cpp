@@ -22,15 +22,15 @@ namespace game::effects::surface_noiz_effect {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kNoizWhite = 16777215;
-constexpr int32_t kNoizQuadrantSprite = 441, kNoizLineSprite = 442, kNoizGlowSprite = 443;
+constexpr double kWhite = 16777215;
+constexpr int32_t kQuadrantSprite = 441, kLineSprite = 442, kGlowSprite = 443;
 
-bool NoizIs(Ev& e, double mode) {
+bool ModeIs(Ev& e, double mode) {
     return Equal(e[noiz_mode], Real(mode));
 }
 
-bool NoizLive(Ev& e) {
-    return NoizIs(e, 2) || NoizIs(e, 3);
+bool Live(Ev& e) {
+    return ModeIs(e, 2) || ModeIs(e, 3);
 }
 
 // The variable's surface exists (its value handed over as it is).
@@ -44,35 +44,33 @@ void MakeSurface(Ev& e, const game::Var& surface) {
 }
 
 // The four quadrant sprites of the 640 x 360 picture, mirrored by dir_count.
-void NoizQuadrants(Ev& e, double ox, double oy, double alpha) {
+void Quadrants(Ev& e, double ox, double oy, double alpha) {
     const int32_t dir = static_cast<int32_t>(e[dir_count]);
     const double xs = (dir == 2 || dir == 3 || dir == 6 || dir == 7) ? -1 : 1;
     const double ys = dir >= 4 ? -1 : 1;
     for (const double qy : {90.0, 270.0})
         for (const double qx : {160.0, 480.0})
-            e.call(fn_draw_sprite_ext, kNoizQuadrantSprite, 0, ox + qx, oy + qy, xs, ys, 0, kNoizWhite,
-                   alpha);
+            e.call(fn_draw_sprite_ext, kQuadrantSprite, 0, ox + qx, oy + qy, xs, ys, 0, kWhite, alpha);
 }
 
-double NoizQuadrantAlpha(Ev& e) {
+double QuadrantAlpha(Ev& e) {
     return 0.5 + 0.25 * sin360(e, e[alpha_rot] * 45);
 }
 
 // The view covered in black, at the view's corner (x, y).
-void NoizBlack(Ev& e, double x, double y) {
+void Black(Ev& e, double x, double y) {
     e.call(fn_draw_set_colour, 0);
     e.call(fn_draw_rectangle, x - 1, y - 1, x + 641, y + 361, 0);
-    e.call(fn_draw_set_colour, kNoizWhite);
+    e.call(fn_draw_set_colour, kWhite);
 }
 
-void NoizSurfaceAt(Ev& e, const game::Var& surface, double x, double y, const ScriptValue& colour,
-                   double alpha) {
+void SurfaceAt(Ev& e, const game::Var& surface, double x, double y, const ScriptValue& colour, double alpha) {
     e.call(fn_draw_surface_ext, e[surface], x, y, 1, 1, 0, colour, alpha);
 }
 
 // The end of a frozen sequence: view 0 back on the screen, the instance
 // gone (its pictures freed at once), the pause released.
-void NoizEnd(Ev& e) {
+void End(Ev& e) {
     e[bv_view_surface_id][0] = -1;
     e.call(fn_instance_destroy);
     e.of(obj_input_task)[outpause] = 0;
@@ -81,7 +79,7 @@ void NoizEnd(Ev& e) {
 // Mode 0: the frozen picture rolled by J = sin(bure_rot) x 30 + bure_plus,
 // tinted, ghosted and swept by the line sprites; an opening of 5 Draws, a
 // hold of 60 with its key frames, a closing of 5, the end at the 71st.
-void NoizModeZero(Ev& e) {
+void ModeZero(Ev& e) {
     const double rot = e[bure_rot];
     if (rot < 180) {
         if (rot < 90) {
@@ -98,7 +96,7 @@ void NoizModeZero(Ev& e) {
                                 Key{45, -30, 1}, Key{60, 30, 2}}) {
                 if (!Equal(Real(second), Real(k.second))) continue;
                 e[bure_plus] = k.plus;
-                if (k.colour == 1) e[col] = kNoizWhite;
+                if (k.colour == 1) e[col] = kWhite;
                 if (k.colour == 2) e[col] = tint;
             }
             e[bure_plus] -= 1;
@@ -106,44 +104,43 @@ void NoizModeZero(Ev& e) {
             e[bure_rot] = rot + 18;
         }
     } else {
-        NoizEnd(e);
+        End(e);
     }
     e[line_count] += 1;
     const double x = e.of(obj_gauge)[xx];
     const double y = e.of(obj_gauge)[yy];
     if (!Equal(e[draw_on], Real(1))) return;
-    NoizBlack(e, x, y);
+    Black(e, x, y);
     if (!HasSurface(e, capture_s2)) return;
     const double bure = e[bure_rot];
     const double j = sin360(e, bure) * 30 + e[bure_plus];
     const ScriptValue noiseColour = e[col];
-    NoizSurfaceAt(e, capture_s2, x, y - 360 + j, noiseColour, 1);
-    NoizSurfaceAt(e, capture_s2, x, y + j, noiseColour, 1);
-    e.call(fn_draw_sprite_ext, kNoizGlowSprite, 0, x + 320, y + 180, 1, 1, 0, noiseColour,
-           e[bure_second] / 120);
+    SurfaceAt(e, capture_s2, x, y - 360 + j, noiseColour, 1);
+    SurfaceAt(e, capture_s2, x, y + j, noiseColour, 1);
+    e.call(fn_draw_sprite_ext, kGlowSprite, 0, x + 320, y + 180, 1, 1, 0, noiseColour, e[bure_second] / 120);
     for (const double gx : {x - 640 + j, x + j})
         for (const double gy : {y - 360 + 0.9 * j, y + 0.9 * j})
-            NoizSurfaceAt(e, capture_s2, gx, gy, noiseColour, 0.3);
-    NoizQuadrants(e, x, y, NoizQuadrantAlpha(e));
+            SurfaceAt(e, capture_s2, gx, gy, noiseColour, 0.3);
+    Quadrants(e, x, y, QuadrantAlpha(e));
     const double fade = cos360(e, bure);
-    NoizSurfaceAt(e, capture_s, x, y - 360 + j, Real(kNoizWhite), fade);
-    NoizSurfaceAt(e, capture_s, x, y + j, Real(kNoizWhite), fade);
+    SurfaceAt(e, capture_s, x, y - 360 + j, Real(kWhite), fade);
+    SurfaceAt(e, capture_s, x, y + j, Real(kWhite), fade);
     const double ly = y + 120 + 2 * e[line_count];
-    e.call(fn_draw_sprite, kNoizLineSprite, 0, x, ly);
-    e.call(fn_draw_sprite, kNoizLineSprite, 0, x + 320, ly);
+    e.call(fn_draw_sprite, kLineSprite, 0, x, ly);
+    e.call(fn_draw_sprite, kLineSprite, 0, x + 320, ly);
 }
 
 // Mode 1: the still torn in two (Draws 2-14), the room showing (15-25), the
 // filtered still tinted (26-34), the end at the 35th. A still that has been
 // lost is not drawn.
-void NoizModeOne(Ev& e) {
+void ModeOne(Ev& e) {
     const double rot = e[bure_rot] + 1;
     e[bure_rot] = rot;
     const double x = e.of(obj_gauge)[xx];
     const double y = e.of(obj_gauge)[yy];
     const double count = e[draw_count];
     if (1 < count && count < 15) {
-        NoizBlack(e, x, y);
+        Black(e, x, y);
         if (HasSurface(e, capture_s3)) {
             e.call(fn_draw_surface, e[capture_s3], x, y);
             const double s = sin360(e, rot * 45) * 16;
@@ -154,16 +151,16 @@ void NoizModeOne(Ev& e) {
         }
     }
     if (25 < count && count < 35) {
-        NoizBlack(e, x, y);
-        if (HasSurface(e, capture_s2)) NoizSurfaceAt(e, capture_s2, x, y, e[col], 1);
-        NoizQuadrants(e, x, y, NoizQuadrantAlpha(e));
+        Black(e, x, y);
+        if (HasSurface(e, capture_s2)) SurfaceAt(e, capture_s2, x, y, e[col], 1);
+        Quadrants(e, x, y, QuadrantAlpha(e));
     }
-    if (Le(35, count)) NoizEnd(e);
+    if (Le(35, count)) End(e);
 }
 
 // Draw step 2: view 0 held in capture_s for one view pass, then the
 // filtered and the plain copy made from it once.
-void NoizCapture(Ev& e) {
+void Capture(Ev& e) {
     if (HasSurface(e, capture_s)) {
         e[bv_view_surface_id][0] = -1;
         if (!HasSurface(e, capture_s2)) {
@@ -187,7 +184,7 @@ void NoizCapture(Ev& e) {
 
 // Draw step 6: this frame's view through shader 1, composed into capture_s3
 // with the pattern, the tint, the status display and the pause screen.
-void NoizLiveFilter(Ev& e) {
+void LiveFilter(Ev& e) {
     e[noiz_count] += 1;
     if (Equal(e[noiz_count], Real(1))) e.of(obj_input_task)[outpause] = 0;
     if (!Equal(e[draw_on], Real(1))) return;
@@ -196,33 +193,33 @@ void NoizLiveFilter(Ev& e) {
     if (!HasSurface(e, capture_s)) return;
     if (!HasSurface(e, capture_s2)) MakeSurface(e, capture_s2);
     e.call(fn_surface_set_target, e[capture_s2]);
-    e.call(fn_draw_clear_alpha, kNoizWhite, 0);
+    e.call(fn_draw_clear_alpha, kWhite, 0);
     e.call(fn_shader_set, 1);
     e.call(fn_draw_surface, e[capture_s], 0, 0);
     e.call(fn_shader_reset);
-    if (NoizIs(e, 2)) {
+    if (ModeIs(e, 2)) {
         const double pulse = sin360(e, e[alpha_rot] * 45);
-        NoizQuadrants(e, 0, 0, 0.1 + 0.05 * pulse);
+        Quadrants(e, 0, 0, 0.1 + 0.05 * pulse);
         double line = e[line_count] + 1;
         if (Le(180, line)) line = 0;
         e[line_count] = line;
         const double alpha = 0.15 * sin360(e, line);
         for (const double lx : {0.0, 320.0})
-            e.call(fn_draw_sprite_ext, kNoizLineSprite, 0, lx, 1.5 * line, 1, 1, 0, kNoizWhite, alpha);
+            e.call(fn_draw_sprite_ext, kLineSprite, 0, lx, 1.5 * line, 1, 1, 0, kWhite, alpha);
     }
     e.call(fn_surface_reset_target);
     if (!HasSurface(e, capture_s3)) MakeSurface(e, capture_s3);
     if (!HasSurface(e, capture_s2)) return;
     e.call(fn_surface_set_target, e[capture_s3]);
-    e.call(fn_draw_clear_alpha, kNoizWhite, 0);
+    e.call(fn_draw_clear_alpha, kWhite, 0);
     e.call(fn_draw_set_colour, 0);
     e.call(fn_draw_rectangle, 0, 0, 640, 360, 0);
-    e.call(fn_draw_set_colour, kNoizWhite);
-    if (NoizIs(e, 2)) {
+    e.call(fn_draw_set_colour, kWhite);
+    if (ModeIs(e, 2)) {
         e.call(fn_draw_surface_ext, e[capture_s2], 0, 0, 1, 1, 0, e[col], 1);
     } else {
-        e.call(fn_draw_surface_ext, e[capture_s2], 0, 0, 1, 1, 0, kNoizWhite, 1);
-        e.call(fn_draw_surface_ext, e[capture_s], 0, 0, 1, 1, 0, kNoizWhite, 0.25);
+        e.call(fn_draw_surface_ext, e[capture_s2], 0, 0, 1, 1, 0, kWhite, 1);
+        e.call(fn_draw_surface_ext, e[capture_s], 0, 0, 1, 1, 0, kWhite, 0.25);
     }
     if (e.call(fn_instance_exists, obj_gauge)) {
         const ScriptValue hud = e.of(obj_gauge)[gui_surface];
@@ -230,8 +227,7 @@ void NoizLiveFilter(Ev& e) {
     }
     if (e.call(fn_instance_exists, obj_scroll) && Less(Real(0), e.of(obj_scroll)[pause_count])) {
         const ScriptValue shade = e.of(obj_scroll)[scroll_surf2];
-        if (e.call(fn_surface_exists, shade))
-            e.call(fn_draw_surface_ext, shade, 0, 0, 1, 1, 0, kNoizWhite, 0.8);
+        if (e.call(fn_surface_exists, shade)) e.call(fn_draw_surface_ext, shade, 0, 0, 1, 1, 0, kWhite, 0.8);
         const ScriptValue screen = e.of(obj_scroll)[scroll_surf];
         if (e.call(fn_surface_exists, screen)) e.call(fn_draw_surface, screen, 0, 0);
     }
@@ -259,17 +255,17 @@ extern "C" void vsl_Object_surface_noiz_effect_Draw_0(CInstance* self, CInstance
     e[draw_count] += 1;
     if (Equal(e[draw_count], Real(1))) {
         e[draw_on] = 1;
-        if (NoizIs(e, 0)) e.call(fn_audio_play_sound, 216, 10, 0);
-        if (NoizIs(e, 1)) e.call(fn_audio_play_sound, 217, 10, 0);
+        if (ModeIs(e, 0)) e.call(fn_audio_play_sound, 216, 10, 0);
+        if (ModeIs(e, 1)) e.call(fn_audio_play_sound, 217, 10, 0);
     }
-    if (Equal(e[draw_on], Real(1)) && !NoizIs(e, 2)) NoizCapture(e);
+    if (Equal(e[draw_on], Real(1)) && !ModeIs(e, 2)) Capture(e);
     e[alpha_rot] += 1;
     double dir = e[dir_count] + 1;
     if (Le(8, dir)) dir = 0;
     e[dir_count] = dir;
-    if (NoizIs(e, 0)) NoizModeZero(e);
-    if (NoizIs(e, 1)) NoizModeOne(e);
-    if (Equal(e[des], Real(0)) && NoizLive(e)) NoizLiveFilter(e);
+    if (ModeIs(e, 0)) ModeZero(e);
+    if (ModeIs(e, 1)) ModeOne(e);
+    if (Equal(e[des], Real(0)) && Live(e)) LiveFilter(e);
     if (Equal(e[des], Real(1))) {
         e[des_count] += 1;
         if (Equal(e[des_count], Real(2))) e[bv_view_surface_id][0] = -1;
@@ -280,8 +276,8 @@ extern "C" void vsl_Object_surface_noiz_effect_Draw_0(CInstance* self, CInstance
 // The live filter's picture over the screen.
 extern "C" void vsl_Object_surface_noiz_effect_Draw_74(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (Equal(e[des], Real(0)) && NoizLive(e) && HasSurface(e, capture_s3))
-        e.call(fn_draw_surface_ext, e[capture_s3], 0, 0, 1, 1, 0, kNoizWhite, 1);
+    if (Equal(e[des], Real(0)) && Live(e) && HasSurface(e, capture_s3))
+        e.call(fn_draw_surface_ext, e[capture_s3], 0, 0, 1, 1, 0, kWhite, 1);
 }
 
 // The pictures freed; a pause still held by a frozen sequence released.
@@ -289,7 +285,7 @@ extern "C" void vsl_Object_surface_noiz_effect_Destroy_0(CInstance* self, CInsta
     Event e(self, other, __func__);
     for (const game::Var* v : {&capture_s2, &capture_s, &capture_s3})
         if (HasSurface(e, *v)) e.call(fn_surface_free, e[*v]);
-    if (!NoizLive(e) && e.call(fn_instance_exists, obj_input_task)) e.of(obj_input_task)[outpause] = 0;
+    if (!Live(e) && e.call(fn_instance_exists, obj_input_task)) e.of(obj_input_task)[outpause] = 0;
 }
 
 extern "C" void vsl_Object_surface_noiz_effect_PreCreate_0(CInstance* self, CInstance* other) {

@@ -22,25 +22,25 @@ namespace game::effects::surface_vacuum_effect {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr int32_t kVacPieces = 144, kVacPoints = 170, kVacRings = 9, kVacRingPoints = 16;
-constexpr int32_t kVacTunnelSprite = 889, kVacDiscSprite = 456;
+constexpr int32_t kPieces = 144, kPoints = 170, kRings = 9, kRingPoints = 16;
+constexpr int32_t kTunnelSprite = 889, kDiscSprite = 456;
 
-double VacPerspective(Ev& e, double b, double t) {
+double Perspective(Ev& e, double b, double t) {
     return Num(e.script(vsl_Script_perspective, 128, b, t));
 }
 
-bool VacHoldsPieces(Ev& e) {
+bool HoldsPieces(Ev& e) {
     return e[surf_array].value().Kind() == VALUE_ARRAY;
 }
 
-void VacFrontLayer(Ev& e, bool visible) {
+void FrontLayer(Ev& e, bool visible) {
     e.call(fn_layer_set_visible, e.call(fn_layer_get_id, "tile_map1_front"), visible ? 1 : 0);
 }
 
 // The pieces deleted and the capture freed, whatever of them exists.
-void VacRelease(Ev& e) {
-    if (VacHoldsPieces(e)) {
-        for (int32_t i = 0; i < kVacPieces; ++i) {
+void Release(Ev& e) {
+    if (HoldsPieces(e)) {
+        for (int32_t i = 0; i < kPieces; ++i) {
             const ScriptValue piece = e[surf_array][i];
             if (e.call(fn_sprite_exists, piece)) e.call(fn_sprite_delete, piece);
         }
@@ -51,9 +51,9 @@ void VacRelease(Ev& e) {
 
 // The picture cut into 16 x 9 pieces, the grid of 17 x 10 corner points at
 // rest, the front tiles hidden.
-void VacCapture(Ev& e) {
+void Capture(Ev& e) {
     double x = 0, y = 0;
-    for (int32_t i = 0; i < kVacPieces; ++i) {
+    for (int32_t i = 0; i < kPieces; ++i) {
         e[surf_array][i] = e.call(fn_sprite_create_from_surface, e[capture_s], x, y, 40, 40, 0, 0, 0, 0);
         x += 40;
         if (x >= 640) {
@@ -66,7 +66,7 @@ void VacCapture(Ev& e) {
     // The rest positions are filled as arrays of their own: the pull writes
     // through the current points only. Assigning the whole grid instead
     // would share its record, and the grid, its owner, writes in place.
-    for (int32_t i = 0; i < kVacPoints; ++i) {
+    for (int32_t i = 0; i < kPoints; ++i) {
         e[point_array_x][i] = x;
         e[point_array_y][i] = y;
         e[point_array_x_temp][i] = x;
@@ -77,21 +77,21 @@ void VacCapture(Ev& e) {
             y += 40;
         }
     }
-    VacFrontLayer(e, false);
+    FrontLayer(e, false);
 }
 
 // The interior grid points pulled toward their targets by k, and every
 // piece drawn as the quadrilateral of its four corners.
-void VacPull(Ev& e, double vx, double vy) {
+void Pull(Ev& e, double vx, double vy) {
     const double k = std::min(double(e[count]) * 0.025, 1.0);
-    for (int32_t i = 0; i < kVacPoints; ++i) {
+    for (int32_t i = 0; i < kPoints; ++i) {
         const int32_t c = i % 17, r = i / 17;
         const double x0 = e[point_array_x_temp][i];
         const double y0 = e[point_array_y_temp][i];
         const double d = Num(e.call(fn_point_distance, x0, y0, 320, 180));
         const double t = d * 0.003125;
         const double a = Num(e.call(fn_point_direction, 320, 180, x0, y0)) + 90;
-        const double s = VacPerspective(e, 8, t) * 320;
+        const double s = Perspective(e, 8, t) * 320;
         const double tx = 320 + sin360(e, a + 180) * s;
         const double ty = 180 + cos360(e, a + 180) * s;
         if (c >= 1 && c < 16 && r >= 1 && r < 9) {
@@ -99,8 +99,8 @@ void VacPull(Ev& e, double vx, double vy) {
             e[point_array_y][i] = y0 + (ty - y0) * k;
         }
     }
-    if (!VacHoldsPieces(e)) return;
-    for (int32_t i = 0; i < kVacPieces; ++i) {
+    if (!HoldsPieces(e)) return;
+    for (int32_t i = 0; i < kPieces; ++i) {
         const ScriptValue piece = e[surf_array][i];
         if (!e.call(fn_sprite_exists, piece)) continue;
         const int32_t c = i % 16, r = i / 16;
@@ -116,16 +116,16 @@ void VacPull(Ev& e, double vx, double vy) {
 
 // The nine rings placed by their phase, leaning with x_pos, then the 128
 // quads between them, far rows first, and the disc.
-void VacTunnel(Ev& e, double vx, double vy) {
+void Tunnel(Ev& e, double vx, double vy) {
     const double steps = e[count];
     const double z = e[drc_point_z];
     const double lean = e[x_pos];
-    for (int32_t j = 0; j < kVacRings; ++j) {
+    for (int32_t j = 0; j < kRings; ++j) {
         const double sj = j + z / 16;
-        const double pj = VacPerspective(e, 16, sj / 9);
+        const double pj = Perspective(e, 16, sj / 9);
         const double wobble = sin360(e, sj * 45 + steps) * (pj * 32);
         const double radius = pj * 1920;
-        for (int32_t p = 0; p < kVacRingPoints; ++p) {
+        for (int32_t p = 0; p < kRingPoints; ++p) {
             const double angle = p * 22.5 + wobble;
             e[drc_point_x][p + 16 * j] = sin360(e, angle) * radius + lean * radius;
             e[drc_point_y][p + 16 * j] = cos360(e, angle) * radius;
@@ -137,22 +137,22 @@ void VacTunnel(Ev& e, double vx, double vy) {
         out[0] = Real(vx + 320 + double(e[drc_point_x][point + 16 * ring]));
         out[1] = Real(vy + 180 + double(e[drc_point_y][point + 16 * ring]));
     };
-    for (int32_t j = 0; j < kVacRings - 1; ++j) {
+    for (int32_t j = 0; j < kRings - 1; ++j) {
         const double alpha = std::max(std::min(((ending ? endCount : steps - 45) + 5 * j) * 0.05, 1.0), 0.0);
-        for (int32_t p = 0; p < kVacRingPoints; ++p) {
+        for (int32_t p = 0; p < kRingPoints; ++p) {
             const int32_t q = p < 15 ? p + 1 : 0;
             ScriptValue at[8];
             corner(j, p, at);
             corner(j, q, at + 2);
             corner(j + 1, q, at + 4);
             corner(j + 1, p, at + 6);
-            e.call(fn_draw_sprite_pos, kVacTunnelSprite, 0, at[0], at[1], at[2], at[3], at[4], at[5], at[6],
+            e.call(fn_draw_sprite_pos, kTunnelSprite, 0, at[0], at[1], at[2], at[3], at[4], at[5], at[6],
                    at[7], alpha);
         }
     }
     const double disc = ending ? std::max(std::min(double(e[vision_end]) * 0.05, 1.0), 0.0)
                                : std::max(std::min((steps - 25) * 0.05, 1.0), 0.0);
-    e.call(fn_draw_sprite_ext, kVacDiscSprite, 0, vx + 320, vy + 180, 3, 3, 0, 0, disc);
+    e.call(fn_draw_sprite_ext, kDiscSprite, 0, vx + 320, vy + 180, 3, 3, 0, 0, disc);
 }
 
 // Nothing captured yet; the tunnel far off and sinking; drawn at 500.
@@ -179,7 +179,7 @@ extern "C" void vsl_Object_surface_vacuum_effect_Step_0(CInstance* self, CInstan
         if (e[vision_end]) {
             e[end_count] -= 1;
             if (Le(e[end_count], -60)) {
-                VacFrontLayer(e, true);
+                FrontLayer(e, true);
                 e.call(fn_instance_destroy);
             }
         }
@@ -199,16 +199,16 @@ extern "C" void vsl_Object_surface_vacuum_effect_Draw_0(CInstance* self, CInstan
         e[capture_s] = e.call(fn_surface_create, 640, 360);
         e[bv_view_surface_id][0] = e[capture_s];
     }
-    if (Equal(Real(drawCount), Real(2)) && !VacHoldsPieces(e)) {
+    if (Equal(Real(drawCount), Real(2)) && !HoldsPieces(e)) {
         e[bv_view_surface_id][0] = -1;
-        VacCapture(e);
+        Capture(e);
     }
     if (drawCount < 3) return;
     const double vx = Num(e.call(fn_camera_get_view_x, global[bv_view_camera][0]));
     const double vy = Num(e.call(fn_camera_get_view_y, global[bv_view_camera][0]));
     const double steps = e[count];
-    if (steps < 60) VacPull(e, vx, vy);
-    if (Equal(Real(steps), Real(60))) VacRelease(e);
+    if (steps < 60) Pull(e, vx, vy);
+    if (Equal(Real(steps), Real(60))) Release(e);
     if (steps >= 100 && double(e[drc_speed]) < 1) e[drc_speed] += 0.0025;
     const double z = e[drc_point_z];
     if (double(e[drc_speed]) < 0) {
@@ -216,13 +216,13 @@ extern "C" void vsl_Object_surface_vacuum_effect_Draw_0(CInstance* self, CInstan
     } else if (!e[vision_end] && z >= 16) {
         e[drc_point_z] = z - 16;
     }
-    VacTunnel(e, vx, vy);
+    Tunnel(e, vx, vy);
 }
 
 // Whatever of the pieces and the capture exists, freed.
 extern "C" void vsl_Object_surface_vacuum_effect_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    VacRelease(e);
+    Release(e);
 }
 
 extern "C" void vsl_Object_surface_vacuum_effect_PreCreate_0(CInstance* self, CInstance* other) {

@@ -25,7 +25,7 @@ using namespace game::effects;
 
 // With notdestroy: the life counts down, then the alpha fades to nothing;
 // otherwise the animation's end ends it.
-void TotalLife(Ev& e) {
+void Life(Ev& e) {
     if (e[notdestroy]) {
         if (Gt(e[life], 0)) {
             e[life] -= 1;
@@ -43,13 +43,13 @@ void TotalLife(Ev& e) {
     }
 }
 
-void TotalFall(Ev& e) {
+void Fall(Ev& e) {
     if (!Gt(e[set_gravity_max], 0)) return;
     if (Lt(e[gravity_C], e[set_gravity_max])) e[gravity_C] += e[set_gravity];
     e[bv_y] += e[gravity_C];
 }
 
-void TotalMove(Ev& e) {
+void Move(Ev& e) {
     if (Le(e[set_speed], 0)) {
         e[set_speed] = 0;
         return;
@@ -74,9 +74,9 @@ extern "C" void vsl_Object_total_effect_ob_Create_0(CInstance* self, CInstance*)
 extern "C" void vsl_Object_total_effect_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (!e[not_stop] && FxPaused(e)) return;
-    TotalLife(e);
-    TotalFall(e);
-    TotalMove(e);
+    Life(e);
+    Fall(e);
+    Move(e);
     if (!Eq(e[depth_move], 0)) e[bv_depth] += e[depth_move];
     if (FxFrameOut(e, 64, 64)) e.call(fn_instance_destroy);
     e[bv_image_speed] = e[i_speed];

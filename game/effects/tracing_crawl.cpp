@@ -40,13 +40,13 @@ constexpr double kProbeRadius = 5;
 
 enum class Snap { Lost, Free, Blocked };
 
-void CrawlPlace(Ev& e, double x, double y) {
+void Place(Ev& e, double x, double y) {
     e[bv_x] = x;
     e[bv_y] = y;
 }
 
 // Is any probe of the ring round the instance's position solid?
-bool CrawlTouching(Ev& e, const Crawler& c) {
+bool Touching(Ev& e, const Crawler& c) {
     const double x = e[bv_x], y = e[bv_y];
     for (int32_t k = 0; k < c.probes; ++k) {
         const double a = k * (360.0 / c.probes);
@@ -59,47 +59,47 @@ bool CrawlTouching(Ev& e, const Crawler& c) {
 
 // Out of a solid along an outward spiral: the first free point, or the
 // last one tried. Answers whether a free point was found.
-bool CrawlUnstick(Ev& e, const Crawler& c) {
+bool Unstick(Ev& e, const Crawler& c) {
     const double x0 = e[bv_x], y0 = e[bv_y];
     for (int32_t i = 0; i < c.spiralPoints; ++i) {
         const double a = c.spiralTurn * i, r = 5 + c.spiralGrowth * i;
-        CrawlPlace(e, x0 + sin360(e, a) * r, y0 + cos360(e, a) * r);
-        if (!CrawlTouching(e, c)) return true;
+        Place(e, x0 + sin360(e, a) * r, y0 + cos360(e, a) * r);
+        if (!Touching(e, c)) return true;
     }
     return false;
 }
 
-void CrawlUnstickStage(Ev& e, const Crawler& c) {
+void UnstickStage(Ev& e, const Crawler& c) {
     if (!c.smoke) {
-        if (CrawlTouching(e, c)) CrawlUnstick(e, c);
+        if (Touching(e, c)) Unstick(e, c);
         return;
     }
     if (e[kabe_out]) return;
-    if (!CrawlTouching(e, c) || CrawlUnstick(e, c)) e[kabe_out] = 1;
+    if (!Touching(e, c) || Unstick(e, c)) e[kabe_out] = 1;
 }
 
 // From (px, py), towards and away from the surface, the nearest place whose
 // ring is clear.
-Snap CrawlSnap(Ev& e, const Crawler& c, double px, double py) {
+Snap SnapToGrid(Ev& e, const Crawler& c, double px, double py) {
     const double dir = e[move_dir];
     const double n = Eq(e[set_dir], 0) ? dir - 90 : dir + 90;
     const double nx = sin360(e, n), ny = cos360(e, n);
-    CrawlPlace(e, px + nx * 4, py + ny * 4);
-    if (!CrawlTouching(e, c)) {
+    Place(e, px + nx * 4, py + ny * 4);
+    if (!Touching(e, c)) {
         e[not_collision] += 1;
-        CrawlPlace(e, px, py);
+        Place(e, px, py);
         return Snap::Lost;
     }
     for (int32_t d = 3; d >= -5; --d) {
         e[not_collision] = 0;
-        CrawlPlace(e, px + nx * d, py + ny * d);
-        if (!CrawlTouching(e, c)) return Snap::Free;
+        Place(e, px + nx * d, py + ny * d);
+        if (!Touching(e, c)) return Snap::Free;
     }
-    CrawlPlace(e, px, py);
+    Place(e, px, py);
     return Snap::Blocked;
 }
 
-void CrawlStepBack(Ev& e, double distance) {
+void StepBack(Ev& e, double distance) {
     const double dir = e[move_dir];
     e[bv_x] -= sin360(e, dir) * distance;
     e[bv_y] -= cos360(e, dir) * distance;
@@ -107,15 +107,15 @@ void CrawlStepBack(Ev& e, double distance) {
 
 // A wall ahead turns the crawler away from the surface; a lost surface
 // (an outer corner) turns it round the corner, for four lost steps at most.
-void CrawlCorner(Ev& e, const Crawler& c, Snap snap, double speed) {
+void Corner(Ev& e, const Crawler& c, Snap snap, double speed) {
     if (!Le(e[not_collision], 4) || snap == Snap::Free) return;
     const bool right = Eq(e[set_dir], 0);
     if (snap == Snap::Blocked) {
-        CrawlStepBack(e, speed * (c.smoke ? double(global[slow_speed]) : 1));
+        StepBack(e, speed * (c.smoke ? double(global[slow_speed]) : 1));
         e[move_dir] += right ? 90 : -90;
         return;
     }
-    CrawlStepBack(e, speed);
+    StepBack(e, speed);
     if (!right) {
         e[move_dir] += 90;
     } else if (!c.smoke || !Eq(Num(e.script(vsl_Script_dir360, e[move_dir])), 0)) {
@@ -123,19 +123,19 @@ void CrawlCorner(Ev& e, const Crawler& c, Snap snap, double speed) {
     }
 }
 
-void CrawlStep(Ev& e, const Crawler& c) {
-    CrawlUnstickStage(e, c);
+void CrawlOn(Ev& e, const Crawler& c) {
+    UnstickStage(e, c);
     if (c.smoke) FxSlowMotion(e);
     const double speed = e[move_speed];
     const double advance = speed * (c.smoke ? double(global[slow_speed]) : 1);
     const double dir = e[move_dir];
     const double px = e[bv_x] + sin360(e, dir) * advance;
     const double py = e[bv_y] + cos360(e, dir) * advance;
-    CrawlPlace(e, px, py);
-    CrawlCorner(e, c, CrawlSnap(e, c, px, py), speed);
+    Place(e, px, py);
+    Corner(e, c, SnapToGrid(e, c, px, py), speed);
 }
 
-void CrawlCreate(Ev& e, double side) {
+void Start(Ev& e, double side) {
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     e[set_dir] = side;
     e[move_dir] = 0;
@@ -146,13 +146,13 @@ void CrawlCreate(Ev& e, double side) {
 // Follows the surface on its left, heading down.
 extern "C" void vsl_Object_tracing_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    CrawlCreate(e, 1);
+    Start(e, 1);
 }
 
 // Crawls on for as long as its room lasts.
 extern "C" void vsl_Object_tracing_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    CrawlStep(e, kTracing);
+    CrawlOn(e, kTracing);
 }
 
 extern "C" void vsl_Object_tracing_ob_PreCreate_0(CInstance* self, CInstance* other) {
@@ -163,7 +163,7 @@ extern "C" void vsl_Object_tracing_ob_PreCreate_0(CInstance* self, CInstance* ot
 // Heading down; the heroine's step says which side it follows.
 extern "C" void vsl_Object_tracing_smoke_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    CrawlCreate(e, 0);
+    Start(e, 0);
     e[kabe_out] = 0;
 }
 
@@ -171,7 +171,7 @@ extern "C" void vsl_Object_tracing_smoke_Create_0(CInstance* self, CInstance* ot
 // played.
 extern "C" void vsl_Object_tracing_smoke_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    CrawlStep(e, kTracingSmoke);
+    CrawlOn(e, kTracingSmoke);
     e[bv_image_xscale] = 0.5;
     e[bv_image_yscale] = 0.5;
     FxEndAtLastFrame(e, 0.5);

@@ -21,9 +21,9 @@ namespace game::effects::warp_effect {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kWarpGlint = 255 + 247 * 256 + 227 * 65536;
+constexpr double kGlint = 255 + 247 * 256 + 227 * 65536;
 
-void WarpFly(Ev& e, int32_t warp) {
+void Fly(Ev& e, int32_t warp) {
     const double rot = e[move_rot];
     const double share = sin360(e, rot);
     const double sx = e[start_x], sy = e[start_y];
@@ -57,7 +57,7 @@ extern "C" void vsl_Object_warp_effect_Step_0(CInstance* self, CInstance* other)
         e.call(fn_instance_destroy);
     if (!Eq(e[master_ob], -1)) {
         const int32_t warp = static_cast<int32_t>(e[master_ob]);
-        if (Exists(self, warp)) WarpFly(e, warp);
+        if (Exists(self, warp)) Fly(e, warp);
     } else {
         e.call(fn_instance_destroy);
     }
@@ -70,7 +70,7 @@ extern "C" void vsl_Object_warp_effect_Draw_0(CInstance* self, CInstance* other)
     Event e(self, other, __func__);
     const double frameIndex = std::trunc(e[anim_count] * 0.75);
     const double scale = 1 + (2 - sin360(e, e[move_rot]) * 2);
-    e.call(fn_draw_sprite_ext, e[bv_sprite_index], frameIndex, e[bv_x], e[bv_y], scale, scale, 0, kWarpGlint,
+    e.call(fn_draw_sprite_ext, e[bv_sprite_index], frameIndex, e[bv_x], e[bv_y], scale, scale, 0, kGlint,
            e[bv_image_alpha]);
 }
 

@@ -17,7 +17,7 @@ namespace game::effects::warp_solid_effect {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kWarpGold = 200 + 162 * 256 + 81 * 65536;
+constexpr double kGold = 200 + 162 * 256 + 81 * 65536;
 
 // The warp's position outside the view (its edges included in the view).
 bool WarpOutOfView(Ev& e, int32_t warp) {
@@ -58,7 +58,7 @@ extern "C" void vsl_Object_warp_solid_effect_Step_0(CInstance* self, CInstance* 
 // Her picture in the warp's gold.
 extern "C" void vsl_Object_warp_solid_effect_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxSilhouetteDraw(e, kWarpGold);
+    FxSilhouetteDraw(e, kGold);
 }
 
 // Frees a surface of its own; her picture stays with player_vision.

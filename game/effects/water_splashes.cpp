@@ -24,15 +24,15 @@ using namespace game::scripts;
 using namespace game::effects;
 
 // 1 at normal speed, a fifth in any slow motion.
-double SplashSlowFactor() {
+double SlowFactor() {
     return Eq(NumGlobal(slow_speed), 1) ? 1 : 0.2;
 }
 
-double SplashPlayerX(Ev& e) {
+double PlayerX(Ev& e) {
     return e.of(obj_player)[bv_x];
 }
 
-bool SplashTouchesPlayer(Ev& e, double x1, double x2) {
+bool TouchesPlayer(Ev& e, double x1, double x2) {
     const double y = e[bv_y];
     const ScriptValue hit = e.call(fn_collision_rectangle, x1, y - 16, x2, y + 16, obj_player, 0, 0);
     return IdOf(hit) != kNoOne;
@@ -40,9 +40,9 @@ bool SplashTouchesPlayer(Ev& e, double x1, double x2) {
 
 // The heroine pushed half a pixel at a time (ten at most) until her x is
 // on the far side of `edge`.
-void SplashPush(Ev& e, double step, double edge) {
+void Push(Ev& e, double step, double edge) {
     for (int32_t i = 0; i < 10; ++i) {
-        const double px = SplashPlayerX(e);
+        const double px = PlayerX(e);
         if (step < 0 ? Le(px, edge) : Ge(px, edge)) break;
         e.of(obj_player)[bv_x] = px + step;
     }
@@ -50,20 +50,20 @@ void SplashPush(Ev& e, double step, double edge) {
 
 // While the time stop holds the drop, the heroine cannot stand within six
 // pixels either side of it.
-void SplashBarrier(Ev& e) {
+void Barrier(Ev& e) {
     if (!e.of(obj_player)[pause_] || !Le(e[bv_image_index], 25)) return;
     const double x = e[bv_x];
-    if (SplashTouchesPlayer(e, x - 32, x)) {
-        const double px = SplashPlayerX(e);
-        if (Lt(x - 6, px) && Lt(px, x)) SplashPush(e, -0.5, x - 6);
+    if (TouchesPlayer(e, x - 32, x)) {
+        const double px = PlayerX(e);
+        if (Lt(x - 6, px) && Lt(px, x)) Push(e, -0.5, x - 6);
     }
-    if (SplashTouchesPlayer(e, x, x + 32)) {
-        const double px = SplashPlayerX(e);
-        if (Le(x, px) && Lt(px, x + 6)) SplashPush(e, 0.5, x + 6);
+    if (TouchesPlayer(e, x, x + 32)) {
+        const double px = PlayerX(e);
+        if (Le(x, px) && Lt(px, x + 6)) Push(e, 0.5, x + 6);
     }
 }
 
-bool SplashWaterfallEnd(Ev& e) {
+bool AtWaterfallEnd(Ev& e) {
     const double y = e[bv_y];
     if (Exists(e.self, obj_wall_water_ob) &&
         Ge(y, e.of(obj_wall_water_ob)[bv_y] + e.of(obj_wall_water_ob)[yscale] * 32))
@@ -137,13 +137,13 @@ extern "C" void vsl_Object_taki_mizushibuki_Step_0(CInstance* self, CInstance* o
     e[bv_image_speed] = 0;
     const bool held = Truthy(e.of(obj_player)[slow]) || e.of(obj_player)[pause_];
     e[bv_image_index] = e[anim] + (held ? 1 : 0);
-    const double f = SplashSlowFactor();
+    const double f = SlowFactor();
     if (Lt(e[bv_image_alpha], 1)) e[bv_image_alpha] += 0.1;
     if (FxTimeStopped(e)) return;
     e[bv_x] += e[velocity_X] * f;
     if (Lt(e[gravity_C], 6)) e[gravity_C] += 0.1 * f;
     e[bv_y] += e[gravity_C] * f;
-    if (SplashWaterfallEnd(e)) e.call(fn_instance_destroy);
+    if (AtWaterfallEnd(e)) e.call(fn_instance_destroy);
 }
 
 extern "C" void vsl_Object_taki_mizushibuki_PreCreate_0(CInstance* self, CInstance* other) {
@@ -163,12 +163,12 @@ extern "C" void vsl_Object_mizushibuki_collision_Create_0(CInstance* self, CInst
 extern "C" void vsl_Object_mizushibuki_collision_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
-    SplashBarrier(e);
+    Barrier(e);
     if (FxTimeStopped(e)) return;
     const double speed = e[anim_speed];
     e[bv_image_speed] = Truthy(e.of(obj_player)[slow]) ? speed * 0.2 : speed;
     FxEndAtLastFrame(e, 1);
-    const double f = SplashSlowFactor();
+    const double f = SlowFactor();
     e[gravity_C] += 0.1 * f;
     e[bv_x] += e[velocity_X] * f;
     e[bv_y] += e[gravity_C] * f;

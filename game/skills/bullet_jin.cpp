@@ -16,12 +16,12 @@ using namespace game::scripts;
 using namespace game::effects;
 using namespace game::skills;
 
-constexpr double kJinShaping = 573, kJinWhirl = 576, kJinFloating = 569, kJinFading = 567;
-constexpr double kJinWhite = 16777215;
+constexpr double kShaping = 573, kWhirl = 576, kFloating = 569, kFading = 567;
+constexpr double kWhite = 16777215;
 
 // Ages two a step: the float, the shake and the column at 130 and 140, the
 // tremble up to 300, then the fade while rising from 330.
-void JinAge(Ev& e) {
+void Age(Ev& e) {
     e[wake_count] += 2;
     const double age = e[wake_count];
     if (Lt(age, 130)) {
@@ -50,7 +50,7 @@ void JinAge(Ev& e) {
     }
 }
 
-void JinPlace(Ev& e) {
+void Place(Ev& e) {
     const double r = e[huwahuwa_round], q = e[huwahuwa_round2];
     e[bv_x] =
         e[start_x] + 8 * sin360(e, 1.5 * r) * cos360(e, 1.2 * r) + 5 * cos360(e, 8 * q) * sin360(e, 6 * q);
@@ -67,10 +67,10 @@ void JinPlace(Ev& e) {
     }
 }
 
-void JinPart(Ev& e, double sprite, double frame, double top, double width, double height, double x, double y,
-             double ys, double alpha) {
+void DrawRows(Ev& e, double sprite, double frame, double top, double width, double height, double x, double y,
+              double ys, double alpha) {
     e.call(fn_draw_sprite_part_ext, sprite, frame, 0, top, width, height, x, y, e[bv_image_xscale], ys,
-           kJinWhite, alpha);
+           kWhite, alpha);
 }
 
 extern "C" void vsl_Object_bullet_jin_PreCreate_0(CInstance* self, CInstance* other) {
@@ -93,9 +93,9 @@ extern "C" void vsl_Object_bullet_jin_Create_0(CInstance* self, CInstance*) {
 extern "C" void vsl_Object_bullet_jin_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (SkCastGate(e, skill03, true)) return;
-    JinAge(e);
+    Age(e);
     e[anim] += 1;
-    JinPlace(e);
+    Place(e);
 }
 
 // The body by its phase (revealed from the top while it takes shape), the
@@ -108,19 +108,19 @@ extern "C" void vsl_Object_bullet_jin_Draw_0(CInstance* self, CInstance* other) 
     const double fade = e[alpha], phase = e[main_sprite];
     if (Ge(age, 10)) {
         if (Eq(phase, 0)) {
-            JinPart(e, kJinShaping, frameNo, 0, 160, age - 10, x - 80 * xs, y, 1, 1);
+            DrawRows(e, kShaping, frameNo, 0, 160, age - 10, x - 80 * xs, y, 1, 1);
         } else {
-            e.call(fn_draw_sprite_ext, Eq(phase, 1) ? kJinFloating : kJinFading, frameNo, x, y + 77, xs, 1, 0,
-                   kJinWhite, Eq(phase, 1) ? 1 : fade);
+            e.call(fn_draw_sprite_ext, Eq(phase, 1) ? kFloating : kFading, frameNo, x, y + 77, xs, 1, 0,
+                   kWhite, Eq(phase, 1) ? 1 : fade);
         }
     }
-    if (Ge(age, 87)) JinPart(e, kJinWhirl, frameNo, 0, 48, age - 87, x - 24 * xs, y + 76, 1, fade);
+    if (Ge(age, 87)) DrawRows(e, kWhirl, frameNo, 0, 48, age - 87, x - 24 * xs, y + 76, 1, fade);
     if (!Lt(age, 130)) return;
     double d = 0;
     for (int32_t i = 0; i < 10; ++i) {
         const double s = 10 - 9 * cos360(e, 9 * i), a = 1 - 0.1 * i;
-        JinPart(e, kJinShaping, frameNo, age - 10 + i, 160, 1, x - 80 * xs, y + age - 10 + d, s, a);
-        JinPart(e, kJinWhirl, frameNo, age - 87 + i, 48, 1, x - 24 * xs, y + age - 10 + d, s, a);
+        DrawRows(e, kShaping, frameNo, age - 10 + i, 160, 1, x - 80 * xs, y + age - 10 + d, s, a);
+        DrawRows(e, kWhirl, frameNo, age - 87 + i, 48, 1, x - 24 * xs, y + age - 10 + d, s, a);
         d += s;
     }
 }

@@ -19,11 +19,11 @@ using namespace game::scripts;
 using namespace game::effects;
 using namespace game::skills;
 
-constexpr double kStormSound = 24, kStormWindSound = 113, kStormBase = 579, kStormSegment = 580;
-constexpr double kStormWhite = 16777215;
+constexpr double kSound = 24, kWindSound = 113, kBase = 579, kSegment = 580;
+constexpr double kWhite = 16777215;
 
 // The share of the damage an enemy of a listed object takes.
-double StormShare(CInstance* self, CInstance* other, int32_t enemy, double damage) {
+double Share(CInstance* self, CInstance* other, int32_t enemy, double damage) {
     Ev e(self, other);
     const ScriptValue table = e[ex_enemy_array];
     const double pairs = Num(e.call(fn_array_length_1d, table)) / 2;
@@ -35,14 +35,14 @@ double StormShare(CInstance* self, CInstance* other, int32_t enemy, double damag
 
 // The 64-pixel strip of the view's height above it, by the enemy's wind
 // entry, the twin wind bosses taking their share.
-void StormStrike(Ev& e) {
+void Strike(Ev& e) {
     game::spirit::ShotHitRow row = SkColumnRow(e, 32, 360, attack_hit02, "attack_hit02", 4, 2);
-    row.damageScale = StormShare;
+    row.damageScale = Share;
     game::spirit::ShotHit(e, row);
 }
 
 // A new segment every 5 steps up to seven; with all seven it runs.
-void StormGrowAndRun(Ev& e) {
+void GrowAndRun(Ev& e) {
     e[big_count] += 1;
     if (Ge(e[big_count], 5)) {
         e[big_count] = 0;
@@ -72,7 +72,7 @@ extern "C" void vsl_Object_jin_bullet_ob_Create_0(CInstance* self, CInstance* ot
     for (const game::Var* cell : {&hit, &hit_interval, &hit_count, &anim, &big_number, &big_count, &big_rot,
                                   &shake_count, &wind_sound})
         e[*cell] = 0;
-    e.call(fn_audio_play_sound, kStormSound, 10, 0);
+    e.call(fn_audio_play_sound, kSound, 10, 0);
     e[ex_enemy_array] =
         game::ArrayLiteral({Real(obj_NSenemy_0_130a), Real(0.33), Real(obj_NSenemy_0_130b), Real(0.33)});
 }
@@ -83,9 +83,9 @@ extern "C" void vsl_Object_jin_bullet_ob_Step_0(CInstance* self, CInstance* othe
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
     e[bv_image_angle] = 180;
-    if (Eq(e[hit], 0)) StormStrike(e);
+    if (Eq(e[hit], 0)) Strike(e);
     SkHitCycle(e, 4);
-    StormGrowAndRun(e);
+    GrowAndRun(e);
     e[bv_image_yscale] = 12;
     e[bv_image_xscale] = 2;
     e[big_rot] += 3;
@@ -99,7 +99,7 @@ extern "C" void vsl_Object_jin_bullet_ob_Step_0(CInstance* self, CInstance* othe
     e[wind_sound] += 1;
     if (Ge(e[wind_sound], 1)) {
         e[wind_sound] = -20;
-        e.call(fn_audio_play_sound, kStormWindSound, 10, 0);
+        e.call(fn_audio_play_sound, kWindSound, 10, 0);
     }
 }
 
@@ -108,17 +108,17 @@ extern "C" void vsl_Object_jin_bullet_ob_Step_0(CInstance* self, CInstance* othe
 extern "C" void vsl_Object_jin_bullet_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double x = e[bv_x], y = e[bv_y], frame = e[anim];
-    e.call(fn_draw_sprite, kStormBase, frame, x, y);
+    e.call(fn_draw_sprite, kBase, frame, x, y);
     const double top = e[big_number], rot = e[big_rot], count = e[big_count];
     const double f = top / 6;
     for (int32_t i = 0; Le(i, top); ++i) {
         const double dx = 16 * f * sin360(e, 2.5 * rot + 60 * i);
         const double dy = 8 * f * cos360(e, 1.5 * rot + 45 * i);
         if (Lt(i, top)) {
-            e.call(fn_draw_sprite, kStormSegment, frame + i, x + dx, y - 38 * (i + 1) + dy);
+            e.call(fn_draw_sprite, kSegment, frame + i, x + dx, y - 38 * (i + 1) + dy);
         } else {
-            e.call(fn_draw_sprite_ext, kStormSegment, frame + i, x + dx, y - 38 * (i + 1) + 10 - count + dy,
-                   1, 1, 0, kStormWhite, 0.1 * count);
+            e.call(fn_draw_sprite_ext, kSegment, frame + i, x + dx, y - 38 * (i + 1) + 10 - count + dy, 1, 1,
+                   0, kWhite, 0.1 * count);
         }
     }
 }

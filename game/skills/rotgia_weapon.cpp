@@ -26,14 +26,14 @@ game::Var rot_speed("rot_speed"), knife_on("knife_on"), collision_interval("coll
     number("number"), pos("pos");
 
 // The jolt: 10 pixels towards the enemy, the y part from the moved x.
-void GearJolt(CInstance* self, CInstance* other, int32_t enemy) {
+void Jolt(CInstance* self, CInstance* other, int32_t enemy) {
     Ev e(self, other);
     const double ex = e.of(enemy)[bv_x], ey = e.of(enemy)[bv_y];
     const auto towards = [&] { return Num(e.call(fn_point_direction, e[bv_x], e[bv_y], ex, ey)); };
     e[bv_x] = e[bv_x] + 10 * sin360(e, towards() + 90);
     e[bv_y] = e[bv_y] + 10 * cos360(e, towards() + 90);
 }
-void GearPause(CInstance* self, CInstance* other, int32_t) {
+void PauseAfterHit(CInstance* self, CInstance* other, int32_t) {
     Ev e(self, other);
     e[collision_interval] = 1;
     e.script(vsl_Script_window_shake, 1);
@@ -41,7 +41,7 @@ void GearPause(CInstance* self, CInstance* other, int32_t) {
 
 // One run of the shot hit procedure for the gear (flat 0.2, kind 6) or a
 // knife (0.9, kind 7) about (cx, cy).
-void GearCut(Ev& e, double cx, double cy, double r, double flat, double kind) {
+void Cut(Ev& e, double cx, double cy, double r, double flat, double kind) {
     if (!Eq(e[collision_interval], 0)) return;
     game::spirit::ShotHitRow row;
     row.a = cx;
@@ -54,11 +54,11 @@ void GearCut(Ev& e, double cx, double cy, double r, double flat, double kind) {
     row.hitKind = kind;
     row.statusPanel = false;
     row.overlapCount = true;
-    row.afterMarks = GearJolt;
-    row.hitAction = GearPause;
+    row.afterMarks = Jolt;
+    row.hitAction = PauseAfterHit;
     game::spirit::ShotHit(e, row);
 }
-void GearHitPause(Ev& e) {
+void CountHitPause(Ev& e) {
     if (!e[collision_interval]) return;
     e[interval_count] += 1;
     if (Gt(e[interval_count], 5)) {
@@ -67,7 +67,7 @@ void GearHitPause(Ev& e) {
     }
 }
 
-void GearGrowth(Ev& e) {
+void Growth(Ev& e) {
     const double grown = e[size];
     if (e[des]) {
         if (Gt(grown, 0))
@@ -109,7 +109,7 @@ extern "C" void vsl_Object_rotgia_weapon_Step_0(CInstance* self, CInstance* othe
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
     e[count] += 1;
-    GearGrowth(e);
+    Growth(e);
     e[bv_depth] = 50;
     const double age = e[count];
     if (Ge(age, 20)) {
@@ -123,8 +123,8 @@ extern "C" void vsl_Object_rotgia_weapon_Step_0(CInstance* self, CInstance* othe
     if (Ge(age, 300) && e.call(fn_instance_exists, obj_rotgia_knife)) e.of(obj_rotgia_knife)[des] = 1;
     if (Ge(age, 310)) e[des] = 1;
     if (Eq(age, 310)) e.call(fn_audio_play_sound, 111, 10, 0);
-    GearCut(e, e[bv_x], e[bv_y], 40, 0.2, 6);
-    GearHitPause(e);
+    Cut(e, e[bv_x], e[bv_y], 40, 0.2, 6);
+    CountHitPause(e);
 }
 
 // The gear at its size and turn, and at both ends of its axis a knife's
@@ -188,8 +188,8 @@ extern "C" void vsl_Object_rotgia_knife_Step_0(CInstance* self, CInstance* other
     e[bv_y] = e.of(obj_rotgia_weapon)[bv_y] + d * cos360(e, a);
     e[bv_image_angle] = a;
     const double x = e[bv_x], y = e[bv_y];
-    GearCut(e, x + 13 * sin360(e, a), y + 13 * cos360(e, a), 13, 0.9, 7);
-    GearHitPause(e);
+    Cut(e, x + 13 * sin360(e, a), y + 13 * cos360(e, a), 13, 0.9, 7);
+    CountHitPause(e);
 }
 
 // Drawn as the runner would draw it.

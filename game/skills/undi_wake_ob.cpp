@@ -14,13 +14,13 @@ using namespace game::skills;
 
 // What the burst leaves, in the order it makes them: offsets from the wake,
 // depth behind it, and for the petals their frame and number.
-struct WakePiece {
+struct Piece {
     int32_t object;
     double dx, dy, depth;
     double index; // -1: the body (no frame or number set)
 };
 
-const WakePiece kWakePieces[] = {
+const Piece kPieces[] = {
     {obj_undi_hanabira_ob, -2, 9, 10, 3},  {obj_undi_hanabira_ob, 4, 16, 9, 4},
     {obj_undi_hanabira_ob, -13, 16, 8, 5}, {obj_undi_hanabira_ob, -7, 18, 7, 6},
     {obj_undi_hanabira_ob, 8, 15, 6, 0},   {obj_undi_hontai_ob, 2, -4, 5, -1},
@@ -28,16 +28,16 @@ const WakePiece kWakePieces[] = {
 };
 
 // Frame of each petal by its number: the first four share frame 3.
-double WakePetalFrame(double serial) {
+double PetalFrame(double serial) {
     return serial >= 3 ? 3 : serial;
 }
 
-void WakeBurst(Ev& e) {
+void Burst(Ev& e) {
     const double x = e[bv_x], y = e[bv_y], depth = e[bv_depth];
     const double s = e[bv_image_xscale];
-    for (const WakePiece& piece : kWakePieces) {
+    for (const Piece& piece : kPieces) {
         const int32_t made = e.create(x + piece.dx * s, y + piece.dy, depth + piece.depth, piece.object);
-        if (piece.index >= 0) e.of(made)[bv_image_index] = WakePetalFrame(piece.index);
+        if (piece.index >= 0) e.of(made)[bv_image_index] = PetalFrame(piece.index);
         e.of(made)[bv_image_xscale] = s;
         if (piece.index >= 0) e.of(made)[serial_number] = piece.index;
     }
@@ -61,7 +61,7 @@ extern "C" void vsl_Object_undi_wake_ob_Step_0(CInstance* self, CInstance* other
     if (Lt(e[wake_count], 11))
         e[wake_count] += 0.5;
     else
-        WakeBurst(e);
+        Burst(e);
     e[bv_image_index] = double(e[wake_count]);
 }
 

@@ -24,7 +24,7 @@ constexpr double kWispTrailA = 159, kWispTrailB = 161, kWispBurst = 162;
 constexpr double kWispDegrees = 57.324840764;
 
 // The ring: fade in, place on the ring, shrink it, turn it, launch at 60.
-void WispCircle(Ev& e) {
+void Circle(Ev& e) {
     e[wake_count] += 1;
     if (Lt(e[alpha], 1)) e[alpha] += 0.1;
     const double a = e[wake_rot_angle] + e[rot_count] * 3;
@@ -47,7 +47,7 @@ void WispCircle(Ev& e) {
 }
 
 // The search from the point 160 ahead of where the wisp stood.
-void WispSearch(Ev& e) {
+void Search(Ev& e) {
     const double dir = e[move_dir], x = e[bv_x], y = e[bv_y];
     const int32_t target =
         game::spirit::ShotNearestEnemy(e, x + sin360(e, dir) * 160, y + cos360(e, dir) * 160);
@@ -56,7 +56,7 @@ void WispSearch(Ev& e) {
     e[destination_dir] = Num(at) * kWispDegrees;
 }
 
-void WispFly(Ev& e) {
+void Fly(Ev& e) {
     e[homing_search] += 1;
     const double dir = e[move_dir];
     e[image_dir] = Lt(Num(e.script(vsl_Script_dir360, dir)), 180) ? 1 : -1;
@@ -64,14 +64,14 @@ void WispFly(Ev& e) {
     e[temp_y] += cos360(e, dir) * e[move_speed];
     if (Ge(e[homing_search], 1)) {
         e[homing_search] = -5;
-        WispSearch(e);
+        Search(e);
     }
     e[move_dir] = Num(e.script(vsl_Script_homing_first360, e[move_dir], e[destination_dir], 5));
     if (FxFrameOut(e, 32, 32)) e.call(fn_instance_destroy);
     if (Lt(e[move_speed], 7)) e[move_speed] += 0.05;
 }
 
-void WispTrail(Ev& e) {
+void Trail(Ev& e) {
     e[effect_count] += 1;
     if (!Ge(e[effect_count], 5)) return;
     e[effect_count] = 0;
@@ -106,13 +106,13 @@ extern "C" void vsl_Object_wisp_bullet_Create_0(CInstance* self, CInstance* othe
 extern "C" void vsl_Object_wisp_bullet_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (SkCastGate(e, skill00, true)) return;
-    if (Eq(e[wake_out], 0)) WispCircle(e);
-    if (Eq(e[wake_out], 1)) WispFly(e);
+    if (Eq(e[wake_out], 0)) Circle(e);
+    if (Eq(e[wake_out], 1)) Fly(e);
     e[bv_x] = double(e[temp_x]);
     e[bv_y] = double(e[temp_y]);
     e[bv_image_alpha] = double(e[alpha]);
     e[bv_image_xscale] = double(e[image_dir]);
-    WispTrail(e);
+    Trail(e);
     if (Eq(e[wake_out], 1)) game::spirit::ShotHit(e, SkOrbRow(e, 0.5, 5));
     if (Eq(e[des_anim], 1)) {
         const int32_t burst = e.create(e[bv_x], e[bv_y], e[bv_depth], obj_total_effect_ob);

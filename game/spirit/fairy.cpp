@@ -37,7 +37,7 @@ bool InWindForm(Ev& e) {
 }
 
 // What one step carries from phase to phase.
-struct FairyStep {
+struct StepState {
     bool inView = false;
     int32_t target = -1;
     double hoverX = 0, hoverY = 0;
@@ -45,7 +45,7 @@ struct FairyStep {
 };
 
 // Phase 4: the target exists and its origin lies in the view, bounds included.
-bool FairyTargetInView(Ev& e, int32_t target) {
+bool TargetInView(Ev& e, int32_t target) {
     if (target == -1 || !Exists(e.self, target)) return false;
     const double tx = e.of(target)[bv_x], ty = e.of(target)[bv_y];
     const double viewLeft = e.of(obj_gauge)[xx], viewTop = e.of(obj_gauge)[yy];
@@ -54,7 +54,7 @@ bool FairyTargetInView(Ev& e, int32_t target) {
 
 // Phases 5 to 9: the target point and facing, the easing, the recoil, the
 // anchor and the hover point.
-void FairyFollow(Ev& e, FairyStep& s) {
+void Follow(Ev& e, StepState& s) {
     const bool attacking = Truthy(e[attack_on]);
     double tx = 0, ty = 0;
     if (s.inView) {
@@ -84,7 +84,7 @@ void FairyFollow(Ev& e, FairyStep& s) {
 }
 
 // Trail start: far from the heroine and not hunting.
-void FairyTrailStart(CInstance* self, CInstance*, FairyStep& s) {
+void TrailStart(CInstance* self, CInstance*, StepState& s) {
     Ev e(self, nullptr);
     if (Ge(s.distance, 96) && Eq(e[attack_mode], 0)) {
         e[line_mode] = 1;
@@ -93,7 +93,7 @@ void FairyTrailStart(CInstance* self, CInstance*, FairyStep& s) {
 }
 
 // Attack start: a level, not hunting yet, on screen, near her, and she fights.
-void FairyAttackStart(CInstance* self, CInstance* other, FairyStep& s) {
+void AttackStart(CInstance* self, CInstance* other, StepState& s) {
     Ev e(self, other);
     if (Gt(e[ex_action], 0) && Eq(e[attack_mode], 0) && !FxFrameOut(e, -32, 32) && Lt(s.distance, 96) &&
         e.of(obj_player)[fighting_true])
@@ -101,7 +101,7 @@ void FairyAttackStart(CInstance* self, CInstance* other, FairyStep& s) {
 }
 
 // Attack tick (hunting, cooled down, no attack running) or the cooldown.
-void FairyTick(CInstance* self, CInstance*, FairyStep& s) {
+void Tick(CInstance* self, CInstance*, StepState& s) {
     Ev e(self, nullptr);
     if (e[attack_mode] && Eq(e[attack_interval], 0) && !e[attack_on]) {
         e[attack_count] += 1;
@@ -132,7 +132,7 @@ void FairyTick(CInstance* self, CInstance*, FairyStep& s) {
     if (Ge(e[attack_interval], 60)) e[attack_interval] = 0;
 }
 
-void FairyFire(Ev& e) {
+void Fire(Ev& e) {
     const bool wind = InWindForm(e);
     const double xs = e[bv_image_xscale];
     const double sx = e[bv_x] + (wind ? 11 : 17) * xs, sy = e[bv_y] - (wind ? 6 : 2);
@@ -148,7 +148,7 @@ void FairyFire(Ev& e) {
 
 // The running attack: loss of the target while charging, the charge, the
 // shot at 160 and the end at 200.
-void FairyAttack(CInstance* self, CInstance* other, FairyStep&) {
+void Attack(CInstance* self, CInstance* other, StepState&) {
     Ev e(self, other);
     if (!e[attack_on]) return;
     const int32_t target = IdOf(e[attack_enemy]);
@@ -178,7 +178,7 @@ void FairyAttack(CInstance* self, CInstance* other, FairyStep&) {
     if (Lt(e[attack_on_count], kFireAt)) e[attack_bool] = 0;
     if (Ge(e[attack_on_count], kFireAt) && Eq(e[attack_bool], 0)) {
         e[attack_bool] = 1;
-        FairyFire(e);
+        Fire(e);
     }
     if (Ge(e[attack_on_count], kEndAt)) {
         e[attack_on_count] = 0;
@@ -189,14 +189,14 @@ void FairyAttack(CInstance* self, CInstance* other, FairyStep&) {
 }
 
 // Calls the trail lights back to the spirit.
-void FairyCallBack(Ev& e) {
+void CallBack(Ev& e) {
     e.of(obj_fairy_line_effect_ob)[hontai_back] = 1;
     e[line_back] = 1;
 }
 
 // The enemy search: the "NSenemy_0" enemy in view nearest to the point 64
 // pixels ahead; waits while gameplay input is blocked.
-void FairySearch(CInstance* self, CInstance* other, FairyStep&) {
+void Search(CInstance* self, CInstance* other, StepState&) {
     Ev e(self, other);
     if (!e[attack_search] || !Eq(e.of(obj_input_task)[ignore_A], 0)) return;
     const double px = e[bv_x] + 64 * e[bv_image_xscale], py = e[bv_y];
@@ -205,14 +205,14 @@ void FairySearch(CInstance* self, CInstance* other, FairyStep&) {
         e[attack_enemy] = -1;
     } else {
         e[attack_enemy] = chosen;
-        if (Exists(self, obj_fairy_line_effect_ob)) FairyCallBack(e);
+        if (Exists(self, obj_fairy_line_effect_ob)) CallBack(e);
     }
     e[attack_search] = 0;
 }
 
 // The trail travel: dissolve, release the four lights, count the steps
 // near the heroine, call back, re-form and remove the lights.
-void FairyTrail(CInstance* self, CInstance* other, FairyStep&) {
+void Trail(CInstance* self, CInstance* other, StepState&) {
     Ev e(self, other);
     if (!e[line_mode]) return;
     e[line_count] += 1;
@@ -230,7 +230,7 @@ void FairyTrail(CInstance* self, CInstance* other, FairyStep&) {
     } else if (Gt(e[line_scale], 0) && Eq(e[line_back], 0)) {
         e[line_scale] -= 0.2;
     }
-    if (Ge(e[line_count], 240)) FairyCallBack(e);
+    if (Ge(e[line_count], 240)) CallBack(e);
     if (!e[line_back]) return;
     e[line_back_count] += 1;
     if (!Ge(e[line_back_count], 10)) return;
@@ -249,7 +249,7 @@ void FairyTrail(CInstance* self, CInstance* other, FairyStep&) {
 
 // Riding on the trail: the anchor and the hover point at the mean of the
 // four lights, and the hover swing restarted.
-void FairyRide(CInstance* self, CInstance* other, FairyStep& s) {
+void Ride(CInstance* self, CInstance* other, StepState& s) {
     Ev e(self, other);
     if (!Gt(Num(e.call(fn_instance_number, obj_fairy_line_effect_ob)), 3)) return;
     if (!Ge(Num(e.call(fn_array_length_1d, e[line_ob])), 4)) return;
@@ -266,13 +266,12 @@ void FairyRide(CInstance* self, CInstance* other, FairyStep& s) {
     e[ns_span] = 0;
 }
 
-using FairyPhase = void (*)(CInstance*, CInstance*, FairyStep&);
+using FairyPhase = void (*)(CInstance*, CInstance*, StepState&);
 // The behaviour phases, in the order they run.
-constexpr FairyPhase kFairyPhases[] = {FairyTrailStart, FairyAttackStart, FairyTick, FairyAttack,
-                                       FairySearch,     FairyTrail,       FairyRide};
+constexpr FairyPhase kFairyPhases[] = {TrailStart, AttackStart, Tick, Attack, Search, Trail, Ride};
 
 // The leaving stretch, or the behaviour phases.
-void FairyBehave(Ev& e, FairyStep& s) {
+void Behave(Ev& e, StepState& s) {
     if (Lt(global[attribute], 0)) e[destroy] = 1;
     if (e[destroy]) {
         if (Le(e[line_scale], 0)) {
@@ -291,7 +290,7 @@ void FairyBehave(Ev& e, FairyStep& s) {
 }
 
 // Arrival, scales, charge jitter and the final position.
-void FairyPlace(Ev& e, const FairyStep& s) {
+void Place(Ev& e, const StepState& s) {
     if (Lt(e[appearance_scale], 1)) e[appearance_scale] += 0.1;
     const double line = e[line_scale], leave = e[destroy_scale];
     const double arrive = e[appearance_scale];
@@ -342,12 +341,12 @@ extern "C" void vsl_Object_fairy_Step_0(CInstance* self, CInstance* other) {
         e[bv_sprite_index] = kFireSprite;
         e[ex_action] = global[exitem_B];
     }
-    FairyStep s;
+    StepState s;
     s.target = IdOf(e[attack_enemy]);
-    s.inView = FairyTargetInView(e, s.target);
-    FairyFollow(e, s);
-    FairyBehave(e, s);
-    FairyPlace(e, s);
+    s.inView = TargetInView(e, s.target);
+    Follow(e, s);
+    Behave(e, s);
+    Place(e, s);
 }
 
 // While visible: itself, and while an attack charges a white glow over it

@@ -23,7 +23,7 @@ using namespace game::weapons;
 
 // With the time stop on and the extra actions at 3 or more: the foothold,
 // once the arrow has all but stopped.
-void ArrowFoothold(Ev& e, bool stopped) {
+void Foothold(Ev& e, bool stopped) {
     if (!stopped) {
         e[col_on] = 0;
         return;
@@ -42,7 +42,7 @@ void ArrowFoothold(Ev& e, bool stopped) {
 }
 
 // The one-time aim, from the arrow's position after this step's move.
-void ArrowAim(Ev& e) {
+void Aim(Ev& e) {
     const double ax = e.of(obj_player)[bv_x] + 128 * e.of(obj_player_vision)[bv_image_xscale];
     const int32_t target = WpNearestEnemy(e, ax, e.of(obj_player)[bv_y]);
     if (target == kNoOne) return;
@@ -52,7 +52,7 @@ void ArrowAim(Ev& e) {
     e[dir] = to;
 }
 
-ShotHitRow ArrowRow(Ev& e) {
+ShotHitRow HitRow(Ev& e) {
     const double a = (e[dir] + 90) * 0.0174532925;
     ShotHitRow row;
     row.a = e[bv_x] + 8 * Num(e.call(fn_sin, a));
@@ -88,7 +88,7 @@ extern "C" void vsl_Object_fairy_arrow_Step_0(CInstance* self, CInstance* other)
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
     const bool stopped = Truthy(e.of(obj_player)[pause_]);
-    ArrowFoothold(e, stopped);
+    Foothold(e, stopped);
     e[anim] += 0.5;
     if (Gt(e[anim], 22)) e[anim] -= 16;
     e[bv_image_index] = double(e[anim]);
@@ -103,9 +103,9 @@ extern "C" void vsl_Object_fairy_arrow_Step_0(CInstance* self, CInstance* other)
     const double heading = e[dir], step = e[move_speed] * global[slow_speed];
     e[bv_x] += sin360(e, heading) * step;
     e[bv_y] += cos360(e, heading) * step;
-    if (!e[onetime_bool]) ArrowAim(e);
+    if (!e[onetime_bool]) Aim(e);
     e[onetime_bool] = 1;
-    if (!e.of(obj_player)[pause_]) ShotHit(e, ArrowRow(e));
+    if (!e.of(obj_player)[pause_]) ShotHit(e, HitRow(e));
     if (e[des_anim]) {
         e.create(e[bv_x], e[bv_y], 10, obj_arrow_ring_big);
         e.call(fn_instance_destroy);

@@ -21,7 +21,7 @@ using namespace game::effects;
 using namespace game::spirit;
 using namespace game::weapons;
 
-void LineChase(Ev& e) {
+void Chase(Ev& e) {
     e[move_dis_x] = double(e.of(obj_player)[bv_x]);
     e[move_dis_y] = e.of(obj_player)[bv_y] - 48;
     const ScriptValue ringX = e.of(obj_player)[afterarray_x];
@@ -55,7 +55,7 @@ void LineChase(Ev& e) {
     e[bv_y] = e[temp_y] + (swapped ? a : b);
 }
 
-void LineRecord(Ev& e, const VarCell& ring, const VarCell& now) {
+void Record(Ev& e, const VarCell& ring, const VarCell& now) {
     e[ring] = e.script(vsl_Script_array_shift, e[ring], 0, 5);
     e[ring][0] = e[now];
 }
@@ -95,10 +95,10 @@ extern "C" void vsl_Object_fairy_line_effect_ob_Step_0(CInstance* self, CInstanc
         e[bv_x] += (e.of(obj_fairy)[bv_x] - e[bv_x]) * 0.25;
         e[bv_y] += (e.of(obj_fairy)[bv_y] - e[bv_y]) * 0.25;
     } else {
-        LineChase(e);
+        Chase(e);
     }
-    LineRecord(e, afterarray_x, bv_x);
-    LineRecord(e, afterarray_y, bv_y);
+    Record(e, afterarray_x, bv_x);
+    Record(e, afterarray_y, bv_y);
 }
 
 // While visible: its trail as a line, thinner the longer it is and while it

@@ -18,28 +18,28 @@ using namespace game::scripts;
 using namespace game::effects;
 using namespace game::water;
 
-constexpr double kRainSplash = 936, kRainSlowSplash = 937;
+constexpr double kSplashSprite = 936, kSlowSplash = 937;
 
-bool RainForeground(Ev& e) {
+bool Foreground(Ev& e) {
     const double column = e.of(obj_scroll)[map_point_x];
     return Eq(e.of(obj_scroll)[map_point_y], 13) && (Le(column, 5) || Ge(column, 13));
 }
 
-bool RainSolid(Ev& e) {
+bool Solid(Ev& e) {
     return Truthy(e.script(vsl_Script_TestCollision, e[bv_x], e[bv_y] + 15));
 }
 
-int32_t RainPool(Ev& e) {
+int32_t Pool(Ev& e) {
     return IdOf(e.call(fn_collision_point, e[bv_x], e[bv_y] + 15, obj_water_ob, 0, 0));
 }
 
 // Lands on a tile that the terrain test finds solid, or in a pool, whose
 // surface it kicks at twice its distance from the pool's left edge.
-void RainLand(Ev& e) {
+void Land(Ev& e) {
     const double x = e[bv_x], y = e[bv_y];
-    if (Gt(Num(e.call(fn_tilemap_get_at_pixel, e[collision_Tiles], x, y + 16)), 0.5) && RainSolid(e))
+    if (Gt(Num(e.call(fn_tilemap_get_at_pixel, e[collision_Tiles], x, y + 16)), 0.5) && Solid(e))
         e[des_anim] = 1;
-    const int32_t pool = RainPool(e);
+    const int32_t pool = Pool(e);
     if (pool == kNoOne) return;
     e[des_anim] = 1;
     double p = (x - e.of(pool)[bv_x]) / 2;
@@ -49,7 +49,7 @@ void RainLand(Ev& e) {
     e.of(pool)[suimen_power][static_cast<int32_t>(p)] = 1;
 }
 
-void RainFall(Ev& e, double m, bool foreground) {
+void Fall(Ev& e, double m, bool foreground) {
     if (e.of(obj_player)[pause_]) {
         e[bv_image_index] = e[anim] + 1;
         e[bv_image_alpha] = 0.75 * m;
@@ -66,18 +66,18 @@ void RainFall(Ev& e, double m, bool foreground) {
     if (Lt(e[bv_x], left)) e[bv_x] += 640;
     if (Gt(e[bv_x], left + 640)) e[bv_x] -= 640;
     if (Gt(e[bv_y], e.of(obj_gauge)[yy] + 360)) e.call(fn_instance_destroy);
-    if (foreground) RainLand(e);
+    if (foreground) Land(e);
 }
 
 // Up to 10 pixels a step out of the terrain or the pool, then the splash.
-void RainRise(Ev& e) {
+void Rise(Ev& e) {
     for (int32_t i = 0; i < 10; ++i) {
-        if (RainSolid(e) || RainPool(e) != kNoOne) {
+        if (Solid(e) || Pool(e) != kNoOne) {
             e[bv_y] -= 1;
             continue;
         }
         e[des] = 1;
-        e[bv_sprite_index] = Truthy(e.of(obj_player)[slow]) ? kRainSlowSplash : kRainSplash;
+        e[bv_sprite_index] = Truthy(e.of(obj_player)[slow]) ? kSlowSplash : kSplashSprite;
         e[bv_image_index] = 0;
         e[bv_image_speed] = 1;
         return;
@@ -85,20 +85,20 @@ void RainRise(Ev& e) {
 }
 
 // The splash hangs in the time stop and plays slowly in slow motion.
-void RainSplash(Ev& e, double m) {
+void Splash(Ev& e, double m) {
     if (e.of(obj_player)[pause_]) {
         e[bv_image_alpha] = 1 * m;
         e[bv_image_speed] = 0;
-        e[bv_sprite_index] = kRainSlowSplash;
+        e[bv_sprite_index] = kSlowSplash;
     } else if (e.of(obj_player)[slow]) {
         e[bv_image_alpha] = 1 * m;
         e[bv_image_speed] = 1;
-        e[bv_sprite_index] = kRainSlowSplash;
+        e[bv_sprite_index] = kSlowSplash;
         if (Ge(e[bv_image_index], 11.5)) e.call(fn_instance_destroy);
     } else {
         e[bv_image_alpha] = 0.5 * m;
         e[bv_image_speed] = 1;
-        e[bv_sprite_index] = kRainSplash;
+        e[bv_sprite_index] = kSplashSprite;
         if (Ge(e[bv_image_index], 2.5)) e.call(fn_instance_destroy);
     }
 }
@@ -122,15 +122,15 @@ extern "C" void vsl_Object_rain_ob_Create_0(CInstance* self, CInstance* other) {
 extern "C" void vsl_Object_rain_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
-    const bool foreground = RainForeground(e);
+    const bool foreground = Foreground(e);
     e[bv_depth] = foreground ? 110 : 730;
     const double m = foreground ? 1 : 0.5;
     if (Eq(e[des_anim], 0))
-        RainFall(e, m, foreground);
+        Fall(e, m, foreground);
     else if (Eq(e[des], 0))
-        RainRise(e);
+        Rise(e);
     else
-        RainSplash(e, m);
+        Splash(e, m);
     if (FxTimeStopped(e)) return;
     e[anim] += 0.25;
     if (Gt(e[anim], 10)) e[anim] -= 10;

@@ -29,31 +29,31 @@ using namespace game::water;
 
 constexpr double kFirstLayer = 938, kFirstLayerStill = 940, kSecondLayer = 939, kTopSpray = 944;
 
-using FallRows = std::vector<std::array<double, 3>>;
+using Rows = std::vector<std::array<double, 3>>;
 
-FallRows FallLoadRows(Ev& e, const VarCell& var, int32_t rows) {
-    FallRows out(static_cast<size_t>(rows));
+Rows LoadRows(Ev& e, const VarCell& var, int32_t rows) {
+    Rows out(static_cast<size_t>(rows));
     for (int32_t i = 0; i < rows; ++i)
         for (int32_t c = 0; c < 3; ++c)
             out[static_cast<size_t>(i)][static_cast<size_t>(c)] = e[var][WaCell(i, c)];
     return out;
 }
 
-void FallStoreRows(Ev& e, const VarCell& var, const FallRows& rows) {
+void StoreRows(Ev& e, const VarCell& var, const Rows& rows) {
     for (size_t i = 0; i < rows.size(); ++i)
         for (int32_t c = 0; c < 3; ++c)
             e[var][WaCell(static_cast<int32_t>(i), c)] = rows[i][static_cast<size_t>(c)];
 }
 
-double FallPlayerX(Ev& e) {
+double PlayerX(Ev& e) {
     return e.of(obj_player)[bv_x];
 }
 
 // Half a pixel at a time, twenty times at most, until her x has reached
 // `edge` from the side she stands on.
-void FallPushOut(Ev& e, double step, double edge) {
+void PushOut(Ev& e, double step, double edge) {
     for (int32_t i = 0; i < 20; ++i) {
-        const double px = FallPlayerX(e) + step;
+        const double px = PlayerX(e) + step;
         e.of(obj_player)[bv_x] = px;
         if (step < 0 ? Le(px, edge) : Ge(px, edge)) break;
     }
@@ -61,14 +61,14 @@ void FallPushOut(Ev& e, double step, double edge) {
 
 // The frozen sheet: whoever touches a half is pushed out of it until she
 // stands 16 pixels from the centre line (the left half first).
-void FallFrozenWall(Ev& e, double x, double y, double foot) {
-    if (WaTouching(e, x - 32, y, x, foot, obj_player) != kNoOne && Gt(FallPlayerX(e), x - 16))
-        FallPushOut(e, -0.5, x - 16);
-    if (WaTouching(e, x + 1, y, x + 32, foot, obj_player) != kNoOne && Lt(FallPlayerX(e), x + 16))
-        FallPushOut(e, 0.5, x + 16);
+void FrozenWall(Ev& e, double x, double y, double foot) {
+    if (WaTouching(e, x - 32, y, x, foot, obj_player) != kNoOne && Gt(PlayerX(e), x - 16))
+        PushOut(e, -0.5, x - 16);
+    if (WaTouching(e, x + 1, y, x + 32, foot, obj_player) != kNoOne && Lt(PlayerX(e), x + 16))
+        PushOut(e, 0.5, x + 16);
 }
 
-void FallWobble(Ev& e, double s) {
+void Wobble(Ev& e, double s) {
     e[left_sin] += (random_range(e, -5, 30) + 20) * s;
     e[left_power_sin] += (random_range(e, -5, 30) + 20) * s;
     e[right_sin] += (random_range(e, -5, 10) + 20) * s;
@@ -77,7 +77,7 @@ void FallWobble(Ev& e, double s) {
 
 // Every row takes the one above it, carried on by its own decaying speed
 // and drifting 0.1 pixel outwards; the top row takes the wobble.
-void FallShiftRows(Ev& e, FallRows& l, FallRows& r, int32_t n) {
+void ShiftRows(Ev& e, Rows& l, Rows& r, int32_t n) {
     for (int32_t i = n; i >= 1; --i) {
         auto& li = l[static_cast<size_t>(i)];
         auto& ri = r[static_cast<size_t>(i)];
@@ -96,20 +96,20 @@ void FallShiftRows(Ev& e, FallRows& l, FallRows& r, int32_t n) {
     r[0][1] = sin360(e, e[right_power_sin]) * 1.5;
 }
 
-void FallScroll(Ev& e, double s) {
+void Scroll(Ev& e, double s) {
     e[tex1] += 5 * s;
     e[tex2] += 2 * s;
     if (Ge(e[tex1], 128)) e[tex1] -= 128;
     if (Ge(e[tex2], 128)) e[tex2] -= 128;
 }
 
-int32_t FallSplash(Ev& e, double x, double y) {
+int32_t Splash(Ev& e, double x, double y) {
     return e.create(x, y, 150, obj_mizushibuki_ob);
 }
 
 // The first free point above the first solid one under the sheet, every
 // 32 pixels down and then 4 pixels up; a splash thrown up from there.
-void FallGroundSplash(Ev& e, double x, double y) {
+void GroundSplash(Ev& e, double x, double y) {
     const auto solid = [&](double py) { return Truthy(e.script(vsl_Script_TestCollision, x, py)); };
     for (int32_t i = 0; i < 8; ++i) {
         if (!solid(y + 32 * i)) continue;
@@ -117,7 +117,7 @@ void FallGroundSplash(Ev& e, double x, double y) {
             const double top = y + 32 * i - 4 * j;
             if (solid(top)) continue;
             const double sx = x + random_range(e, -5, 5);
-            const int32_t splash = FallSplash(e, sx, top + 8 + random_range(e, -3, 3));
+            const int32_t splash = Splash(e, sx, top + 8 + random_range(e, -3, 3));
             e.of(splash)[gravity_C] = random_range(e, -1.5, -3);
             break;
         }
@@ -127,7 +127,7 @@ void FallGroundSplash(Ev& e, double x, double y) {
 
 // Into a pool at the foot (its spray source and a push under the fall),
 // else onto the ground or at the fixed bottom.
-void FallFootSplash(Ev& e, double x, double y, double foot, double s) {
+void FootSplash(Ev& e, double x, double y, double foot, double s) {
     e[shibuki_count] += s;
     if (!Gt(e[shibuki_count], 4)) return;
     const int32_t body = IdOf(e.call(fn_collision_circle, x, foot, 10, obj_water_ob, 0, 0));
@@ -141,16 +141,16 @@ void FallFootSplash(Ev& e, double x, double y, double foot, double s) {
     }
     if (Eq(e[move_mode], 0)) {
         const double sx = x + random_range(e, -5, 5);
-        FallSplash(e, sx, foot + random_range(e, -3, 3));
+        Splash(e, sx, foot + random_range(e, -3, 3));
     } else {
-        FallGroundSplash(e, x, y);
+        GroundSplash(e, x, y);
     }
     e[shibuki_count] = 0;
 }
 
 // The edge on her side bends outwards along a quarter sine from her head
 // row down to the bottom row.
-void FallBend(Ev& e, std::vector<std::array<double, 3>>& rows, int32_t n, int32_t o, double size) {
+void Bend(Ev& e, std::vector<std::array<double, 3>>& rows, int32_t n, int32_t o, double size) {
     // A head row on the bottom row leaves one bent row: it starts the ramp,
     // at 0.
     const double step = o == n ? 0 : 90.0 / (n - o);
@@ -162,30 +162,30 @@ void FallBend(Ev& e, std::vector<std::array<double, 3>>& rows, int32_t n, int32_
 
 // Spray over her head every third step she stands in the sheet, and the
 // bend round her.
-void FallHeroineInSheet(Ev& e, FallRows& l, FallRows& r, double x, double y, double foot, int32_t n) {
+void HeroineInSheet(Ev& e, Rows& l, Rows& r, double x, double y, double foot, int32_t n) {
     if (WaTouching(e, x - 8, y, x + 8, foot, obj_player) == kNoOne) {
         e[shibuki_count2] = 0;
         return;
     }
-    const double px = FallPlayerX(e), py = e.of(obj_player)[bv_y];
+    const double px = PlayerX(e), py = e.of(obj_player)[bv_y];
     e[shibuki_count2] += 1;
     if (Gt(e[shibuki_count2], 0)) {
         e.of(obj_audio_task)[loop_audio_40] = 1;
         const double sx = px + random_range(e, -5, 5);
-        FallSplash(e, sx, py - 55 + random_range(e, -5, 5));
+        Splash(e, sx, py - 55 + random_range(e, -5, 5));
         e[shibuki_count2] = -2;
     }
     double o = RoundHalfEven((py - 64 - y) / 4);
     if (Lt(o, 0)) o = 0;
     if (Gt(o, n)) o = n;
     const auto head = static_cast<int32_t>(o);
-    if (Lt(px, x + 4)) FallBend(e, l, n, head, (px - (x + 4)) * 0.8);
-    if (Gt(px, x - 4)) FallBend(e, r, n, head, (px - (x - 4)) * 0.8);
+    if (Lt(px, x + 4)) Bend(e, l, n, head, (px - (x + 4)) * 0.8);
+    if (Gt(px, x - 4)) Bend(e, r, n, head, (px - (x - 4)) * 0.8);
 }
 
 // Loud within 200 pixels of the view's centre, silent beyond 400; the
 // nearest fall sets the loudness.
-void FallLoudness(Ev& e, double x, double y) {
+void Loudness(Ev& e, double x, double y) {
     const double cx = e.of(obj_gauge)[xx] + 320, cy = e.of(obj_gauge)[yy] + 180;
     const double distance = Num(e.call(fn_point_distance, x, y + e[yscale] * 16, cx, cy));
     double t = 100 - (distance * 0.5 - 100);
@@ -194,12 +194,12 @@ void FallLoudness(Ev& e, double x, double y) {
     if (Lt(e.of(obj_audio_task)[volume_1018], t)) e.of(obj_audio_task)[volume_1018] = t;
 }
 
-void FallOwnSplash(Ev& e, double x, double foot) {
+void OwnSplash(Ev& e, double x, double foot) {
     if (Eq(e[self_sibuki], 0) || FxFrameOut(e, 0, 0)) return;
     e[self_sibuki_count] += 1 * global[slow_speed];
     if (!Gt(e[self_sibuki_count], 0)) return;
     const double sx = x + random_range(e, -5, 5);
-    FallSplash(e, sx, foot + random_range(e, -5, 5));
+    Splash(e, sx, foot + random_range(e, -5, 5));
     e[self_sibuki_count] = -2;
 }
 
@@ -240,43 +240,43 @@ extern "C" void vsl_Object_wall_water_ob_Step_0(CInstance* self, CInstance* othe
     if (FxPaused(e)) return;
     const double x = e[bv_x], y = e[bv_y];
     const double foot = y + e[yscale] * 32;
-    if (e.of(obj_player)[pause_]) FallFrozenWall(e, x, y, foot);
+    if (e.of(obj_player)[pause_]) FrozenWall(e, x, y, foot);
     e[notstop_count] += 1;
     if (Gt(e[notstop_count], 1) && FxTimeStopped(e)) return;
     const double s = Eq(global[slow_speed], 1) ? 1 : 0.2;
     const auto n = static_cast<int32_t>(e[yscale] * 8);
-    FallRows l, r;
+    Rows l, r;
     if (Eq(e[begin_on], 0)) {
         l.assign(static_cast<size_t>(n + 1), {0, 0, 0});
         r = l;
-        FallStoreRows(e, array_left, l);
-        FallStoreRows(e, array_right, r);
+        StoreRows(e, array_left, l);
+        StoreRows(e, array_right, r);
         e[begin_on] = 1;
         e[bv_image_yscale] = double(e[yscale]);
     } else {
-        l = FallLoadRows(e, array_left, n + 1);
-        r = FallLoadRows(e, array_right, n + 1);
+        l = LoadRows(e, array_left, n + 1);
+        r = LoadRows(e, array_right, n + 1);
     }
-    FallWobble(e, s);
+    Wobble(e, s);
     e[array_shift_count] += s;
     if (Ge(e[array_shift_count], 1)) {
-        FallShiftRows(e, l, r, n);
+        ShiftRows(e, l, r, n);
         e[array_shift_count] = 0;
     }
-    FallScroll(e, s);
+    Scroll(e, s);
     e[mizutama_count] += s;
     if (Ge(e[mizutama_count], 1)) {
         const double dx = x + random_range(e, -12, 12);
         e.create(dx, y + random_range(e, -3, 3), 330, obj_taki_mizushibuki);
         e[mizutama_count] = -3;
     }
-    FallFootSplash(e, x, y, foot, s);
-    FallHeroineInSheet(e, l, r, x, y, foot, n);
-    FallStoreRows(e, array_left, l);
-    FallStoreRows(e, array_right, r);
+    FootSplash(e, x, y, foot, s);
+    HeroineInSheet(e, l, r, x, y, foot, n);
+    StoreRows(e, array_left, l);
+    StoreRows(e, array_right, r);
     e[anim] += s;
-    FallLoudness(e, x, y);
-    FallOwnSplash(e, x, foot);
+    Loudness(e, x, y);
+    OwnSplash(e, x, foot);
 }
 
 // Frees its surface if it still has one.
@@ -286,7 +286,7 @@ extern "C" void vsl_Object_wall_water_ob_Destroy_0(CInstance* self, CInstance* o
 }
 
 // One texture layer: tiles 128 pixels apart down the surface's centre.
-void FallLayer(Ev& e, double sprite, double offset, double yscale) {
+void Layer(Ev& e, double sprite, double offset, double yscale) {
     const auto tile = [&](double ty) { e.call(fn_draw_sprite, sprite, 0, 64, ty); };
     tile(offset - 128);
     tile(offset);
@@ -297,7 +297,7 @@ void FallLayer(Ev& e, double sprite, double offset, double yscale) {
 // Black over everything outside the two edges, band by band: each band
 // shows the texture between the outer of its two boundary points on
 // either side, moved by the row's bend.
-void FallMask(Ev& e, const FallRows& l, const FallRows& r, int32_t n) {
+void Mask(Ev& e, const Rows& l, const Rows& r, int32_t n) {
     for (int32_t i = 0; i < n; ++i) {
         const auto& li = l[static_cast<size_t>(i)];
         const auto& ri = r[static_cast<size_t>(i)];
@@ -310,7 +310,7 @@ void FallMask(Ev& e, const FallRows& l, const FallRows& r, int32_t n) {
     }
 }
 
-void FallEdgeLines(Ev& e, const FallRows& l, const FallRows& r, int32_t n, double x, double y) {
+void EdgeLines(Ev& e, const Rows& l, const Rows& r, int32_t n, double x, double y) {
     for (int32_t i = 0; i < n; ++i) {
         const auto& l0 = l[static_cast<size_t>(i)];
         const auto& l1 = l[static_cast<size_t>(i + 1)];
@@ -341,15 +341,15 @@ extern "C" void vsl_Object_wall_water_ob_Draw_0(CInstance* self, CInstance* othe
     e.call(fn_draw_set_colour, 0);
     e.call(fn_draw_rectangle, 0, 0, 128, 128, 0);
     e.call(fn_draw_set_colour, 16777215);
-    FallLayer(e, still ? kFirstLayerStill : kFirstLayer, e[tex1], height);
-    FallLayer(e, kSecondLayer, e[tex2], height);
+    Layer(e, still ? kFirstLayerStill : kFirstLayer, e[tex1], height);
+    Layer(e, kSecondLayer, e[tex2], height);
     e.call(fn_draw_set_colour, 0);
     const bool built = Ge(Num(e.call(fn_array_height_2d, e[array_left])), n);
-    FallRows l, r;
+    Rows l, r;
     if (built) {
-        l = FallLoadRows(e, array_left, n + 1);
-        r = FallLoadRows(e, array_right, n + 1);
-        FallMask(e, l, r, n);
+        l = LoadRows(e, array_left, n + 1);
+        r = LoadRows(e, array_right, n + 1);
+        Mask(e, l, r, n);
     }
     e.call(fn_draw_set_colour, 16777215);
     e.call(fn_surface_reset_target);
@@ -357,7 +357,7 @@ extern "C" void vsl_Object_wall_water_ob_Draw_0(CInstance* self, CInstance* othe
     e.call(fn_draw_surface_part, e[wall_water_surf], 0, 0, 128, height * 32, x - 64, y);
     e.call(fn_gpu_set_blendmode, 0);
     e.call(fn_draw_set_alpha, 0.3);
-    if (built) FallEdgeLines(e, l, r, n, x, y);
+    if (built) EdgeLines(e, l, r, n, x, y);
     e.call(fn_draw_set_alpha, 1);
 }
 
