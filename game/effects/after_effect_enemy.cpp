@@ -68,11 +68,7 @@ extern "C" void vsl_Object_after_effect_enemy_Draw_0(CInstance* self, CInstance*
         FxBlend(e, kFxBlendNormal);
         FxTargetReset(e);
     }
-    if (Ge(e[surf_count], 1)) {
-        FxBlend(e, kFxBlendAdd);
-        FxDrawSurfaceExt(e, e[af_sur], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[bv_image_alpha]);
-        FxBlend(e, kFxBlendNormal);
-    }
+    if (Ge(e[surf_count], 1)) FxAddPicture(e, af_sur, 1);
 }
 
 // Frees the two surfaces it made.

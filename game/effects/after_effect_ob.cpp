@@ -63,9 +63,7 @@ extern "C" void vsl_Object_after_effect_ob_Draw_0(CInstance* self, CInstance* ot
     FxSurfaceRemake(e, af_sur);
     Compose(e);
     FxFogOff(e);
-    FxBlend(e, kFxBlendAdd);
-    FxDrawSurfaceExt(e, e[af_sur], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[bv_image_alpha] * 0.5);
-    FxBlend(e, kFxBlendNormal);
+    FxAddPicture(e, af_sur, 0.5);
 }
 
 // Frees the composition and the snapshot.

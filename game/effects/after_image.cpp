@@ -128,6 +128,13 @@ void FxSnapshot(Ev& e, const VarCell& var) {
     FxTargetReset(e);
 }
 
+void FxAddPicture(Ev& e, const VarCell& picture, double strength) {
+    using namespace game::effects::after_image;
+    FxBlend(e, kFxBlendAdd);
+    FxDrawSurfaceExt(e, e[picture], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[bv_image_alpha] * strength);
+    FxBlend(e, kFxBlendNormal);
+}
+
 void FxAfterImageFade(Ev& e) {
     using namespace game::effects::after_image;
     if (e[erase]) {

@@ -57,6 +57,9 @@ void FxShader(Ev& e, double shader);
 void FxShaderOff(Ev& e);
 
 // --- the after-images ------------------------------------------------------------------------------
+// The picture in the variable added onto the scene where she stood
+// (x - 128, y - 128), at image_alpha x strength; the blend back to normal.
+void FxAddPicture(Ev& e, const VarCell& picture, double strength);
 // The snapshot, taken only while the variable holds no surface: a new
 // surface with a copy of the heroine's picture when she has one (an empty
 // one for good when she has none).
