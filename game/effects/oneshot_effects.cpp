@@ -40,7 +40,7 @@ constexpr OneShotRule kBigBomb{true, true, 0.5};
 
 constexpr double kBlastA = 421, kBlastB = 422;
 constexpr double kDamageSubstitute = 401;
-constexpr double kFxWhite = 16777215, kBlack = 0;
+constexpr double kWhite = 16777215, kBlack = 0;
 // Impact sparks only while this many or fewer are alive.
 constexpr double kImpactSparkLimit = 7;
 
@@ -70,17 +70,6 @@ extern "C" void vsl_Object_item_particle_object_Step_0(CInstance* self, CInstanc
 }
 
 extern "C" void vsl_Object_item_particle_object_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
-
-// A puff of smoke.
-extern "C" void vsl_Object_smoke_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    OneShotStep(e, kSmoke);
-}
-
-extern "C" void vsl_Object_smoke_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_event_inherited);
 }
@@ -144,39 +133,6 @@ extern "C" void vsl_Object_damage_PreCreate_0(CInstance* self, CInstance* other)
     e.call(fn_event_inherited);
 }
 
-// The ring an arrow leaves.
-extern "C" void vsl_Object_arrow_ring_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    OneShotStep(e, kArrowRing);
-}
-
-extern "C" void vsl_Object_arrow_ring_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
-
-// The large ring of the spirit's arrow.
-extern "C" void vsl_Object_arrow_ring_big_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    OneShotStep(e, kArrowRing);
-}
-
-extern "C" void vsl_Object_arrow_ring_big_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
-
-// The stun knife's lightning.
-extern "C" void vsl_Object_thunder_effect_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    OneShotStep(e, kThunder);
-}
-
-extern "C" void vsl_Object_thunder_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
-
 // A ring that the pause holds, unless the heroine's slow motion is on; then
 // it plays on at full speed.
 extern "C" void vsl_Object_ring_effect_Step_0(CInstance* self, CInstance* other) {
@@ -191,7 +147,7 @@ extern "C" void vsl_Object_ring_effect_Step_0(CInstance* self, CInstance* other)
 // Drawn plain, in black while the heroine's time stop runs.
 extern "C" void vsl_Object_ring_effect_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    const double colour = Truthy(e.of(obj_player)[pause_]) ? kBlack : kFxWhite;
+    const double colour = Truthy(e.of(obj_player)[pause_]) ? kBlack : kWhite;
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y], 1, 1, 0, colour, 1);
 }
 
@@ -200,59 +156,39 @@ extern "C" void vsl_Object_ring_effect_PreCreate_0(CInstance* self, CInstance* o
     e.call(fn_event_inherited);
 }
 
+// The members without extras: each one's Step is the Step of its rule, its
+// PreCreate only the parent's. KK_ONE_SHOT(object, rule) defines the two
+// events vsl_Object_<object>_Step_0 and vsl_Object_<object>_PreCreate_0.
+#define KK_ONE_SHOT(object, rule)                                                                            \
+    extern "C" void vsl_Object_##object##_Step_0(CInstance* self, CInstance* other) {                        \
+        Event e(self, other, __func__);                                                                      \
+        OneShotStep(e, rule);                                                                                \
+    }                                                                                                        \
+    extern "C" void vsl_Object_##object##_PreCreate_0(CInstance* self, CInstance* other) {                   \
+        Event e(self, other, __func__);                                                                      \
+        e.call(fn_event_inherited);                                                                          \
+    }                                                                                                        \
+    static_assert(true, "the one-shot effect " #object)
+
+// A puff of smoke.
+KK_ONE_SHOT(smoke, kSmoke);
+// The ring an arrow leaves.
+KK_ONE_SHOT(arrow_ring, kArrowRing);
+// The large ring of the spirit's arrow.
+KK_ONE_SHOT(arrow_ring_big, kArrowRing);
+// The stun knife's lightning.
+KK_ONE_SHOT(thunder_effect, kThunder);
 // A bolt of lightning.
-extern "C" void vsl_Object_vertical_thunder_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    OneShotStep(e, kVerticalThunder);
-}
-
-extern "C" void vsl_Object_vertical_thunder_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
-
+KK_ONE_SHOT(vertical_thunder, kVerticalThunder);
 // The flash of a knife stopped by a wall or a block.
-extern "C" void vsl_Object_knife_stick_ob_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    OneShotStep(e, kKnifeStick);
-}
-
-extern "C" void vsl_Object_knife_stick_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
-
+KK_ONE_SHOT(knife_stick_ob, kKnifeStick);
 // Dust kicked up by a heavy enemy.
-extern "C" void vsl_Object_sunabokori_ob_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    OneShotStep(e, kDust);
-}
-
-extern "C" void vsl_Object_sunabokori_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
-
+KK_ONE_SHOT(sunabokori_ob, kDust);
 // The ring of the floating sword.
-extern "C" void vsl_Object_karuvetta_bullet_ring_ob_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    OneShotStep(e, kSwordRing);
-}
-
-extern "C" void vsl_Object_karuvetta_bullet_ring_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
-
+KK_ONE_SHOT(karuvetta_bullet_ring_ob, kSwordRing);
 // A large blast of a big explosion.
-extern "C" void vsl_Object_big_bomb_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    OneShotStep(e, kBigBomb);
-}
+KK_ONE_SHOT(big_bomb, kBigBomb);
 
-extern "C" void vsl_Object_big_bomb_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+#undef KK_ONE_SHOT
 
 } // namespace game::effects::oneshot_effects
