@@ -6,7 +6,6 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/skills/skill_common.h"
-#include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
 

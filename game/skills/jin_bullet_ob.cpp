@@ -9,7 +9,6 @@
 #include "game/skills/skill_common.h"
 #include "game/spirit/shot_hit.h"
 #include "game/system/game_values.h"
-#include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
 

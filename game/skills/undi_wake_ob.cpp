@@ -3,7 +3,6 @@
 // mirrored with her facing. It never tests a pause.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/skills/skill_common.h"
-#include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
 

@@ -7,7 +7,6 @@
 #include "game/effects/effect_common.h"
 #include "game/skills/skill_common.h"
 #include "game/spirit/shot_hit.h"
-#include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
 

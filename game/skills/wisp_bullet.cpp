@@ -9,7 +9,6 @@
 #include "game/effects/effect_common.h"
 #include "game/skills/skill_common.h"
 #include "game/spirit/shot_hit.h"
-#include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
 
@@ -99,7 +98,6 @@ extern "C" void vsl_Object_wisp_bullet_Create_0(CInstance* self, CInstance* othe
     e[temp_y] = double(e[bv_y]);
     FxStartWith(e,
                 {{image_dir, 1}, {destination_dir, 0}, {des_anim, 0}, {effect_count, 0}, {homing_search, 0}});
-    (void)other;
 }
 
 // Circles, then flies and strikes; moves through its own cast's pause only.

@@ -10,7 +10,6 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/spirit/spirit_cells.h"
-#include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
 
@@ -19,7 +18,6 @@ namespace game::spirit::fairy_line_effect_ob {
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::spirit;
-using namespace game::weapons;
 
 void Chase(Ev& e) {
     e[move_dis_x] = double(e.of(obj_player)[bv_x]);

@@ -11,7 +11,6 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/spirit/shot_hit.h"
-#include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
 
@@ -20,7 +19,6 @@ namespace game::spirit::spirit_shot {
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::spirit;
-using namespace game::weapons;
 
 struct ShotForm {
     int32_t attribute; // entry of the enemy's `attri_array`
