@@ -8,19 +8,14 @@
 using namespace vsl;
 
 namespace game::effects::Stretch_screen {
+
 using namespace game::scripts;
 using namespace game::effects;
-} // namespace game::effects::Stretch_screen
-
-namespace game::effects::Stretch_screen {
 
 // No picture yet; the window's size as it stands.
 extern "C" void vsl_Object_Stretch_screen_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[stretch_s] = -1;
-    e[temp_window_x] = e.call(fn_window_get_width);
-    e[temp_window_y] = e.call(fn_window_get_height);
-    e[change_resize] = 0;
+    FxWindowStart(e);
 }
 
 // The picture made again whenever it is lost, and view 0 sent into it (from
@@ -56,7 +51,7 @@ extern "C" void vsl_Object_Stretch_screen_Draw_64(CInstance* self, CInstance* ot
 
 extern "C" void vsl_Object_Stretch_screen_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::Stretch_screen

@@ -16,78 +16,71 @@ namespace game::effects::after_effect_enemy {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxEnemyTint = 96 + 16 * 256 + 0 * 65536;
+constexpr double kEnemyTint = 96 + 16 * 256 + 0 * 65536;
 
-void FxEnemyFrame(Ev& e) {
+void EnemyFrame(Ev& e) {
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], 128, 128, e[bv_image_xscale],
            e[bv_image_yscale], e[bv_image_angle], kFxWhite, 1);
 }
 
-} // namespace game::effects::after_effect_enemy
+// Unseen, with its two surfaces made; the silhouette in the dark red tint
+// unless its creator sets another `color`.
+extern "C" void vsl_Object_after_effect_enemy_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[alpha] = 0;
+    e[erase] = 0;
+    e[af_sur] = FxSurfaceNew(e);
+    e[af_sur2] = FxSurfaceNew(e);
+    FxStartWith(e, {{surf_count, 0}, {surf_count2, 0}, {color, kEnemyTint}});
+}
 
-extern "C" namespace game::effects::after_effect_enemy {
+// Holds the frame; unless the game is paused, fades and counts.
+extern "C" void vsl_Object_after_effect_enemy_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[bv_image_speed] = 0;
+    if (FxPaused(e)) return;
+    FxAfterImageFade(e);
+    e[surf_count] += 1;
+    e[surf_count2] += 1;
+    e[bv_image_alpha] = double(e[alpha]);
+}
 
-    void vsl_Object_after_effect_enemy_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[alpha] = 0;
-        e[erase] = 0;
-        e[af_sur] = FxSurfaceNew(e);
-        e[af_sur2] = FxSurfaceNew(e);
-        e[surf_count] = 0;
-        e[surf_count2] = 0;
-        e[color] = kFxEnemyTint;
+// Draws the silhouette and the composition once each (again after a lost
+// surface), then adds the composition onto the scene.
+extern "C" void vsl_Object_after_effect_enemy_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxSurfaceRemake(e, af_sur2)) e[surf_count2] = 0;
+    if (Eq(e[surf_count2], 1)) {
+        FxTargetCleared(e, e[af_sur2]);
+        FxFog(e, e[color]);
+        EnemyFrame(e);
+        FxFogOff(e);
+        FxTargetReset(e);
     }
-
-    // Holds the frame; unless the game is paused, fades and counts.
-    extern "C" void vsl_Object_after_effect_enemy_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[bv_image_speed] = 0;
-        if (FxPaused(e)) return;
-        FxAfterImageFade(e);
-        FxAdd(e, surf_count, 1);
-        FxAdd(e, surf_count2, 1);
-        e[bv_image_alpha] = double(e[alpha]);
+    if (FxSurfaceRemake(e, af_sur)) e[surf_count] = 0;
+    if (Eq(e[surf_count], 1)) {
+        FxTargetCleared(e, e[af_sur]);
+        FxShader(e, 1);
+        EnemyFrame(e);
+        FxShaderOff(e);
+        FxBlendMultiply(e);
+        FxDrawSurface(e, e[af_sur2], 0, 0);
+        FxBlend(e, kFxBlendNormal);
+        FxTargetReset(e);
     }
+    if (Ge(e[surf_count], 1)) FxAddPicture(e, af_sur, 1);
+}
 
-    // Draws the silhouette and the composition once each (again after a lost
-    // surface), then adds the composition onto the scene.
-    extern "C" void vsl_Object_after_effect_enemy_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxSurfaceRemake(e, af_sur2)) e[surf_count2] = 0;
-        if (Eq(e[surf_count2], 1)) {
-            FxTargetCleared(e, e[af_sur2]);
-            FxFog(e, e[color]);
-            FxEnemyFrame(e);
-            FxFogOff(e);
-            FxTargetReset(e);
-        }
-        if (FxSurfaceRemake(e, af_sur)) e[surf_count] = 0;
-        if (Eq(e[surf_count], 1)) {
-            FxTargetCleared(e, e[af_sur]);
-            FxShader(e, 1);
-            FxEnemyFrame(e);
-            FxShaderOff(e);
-            FxBlendMultiply(e);
-            FxDrawSurface(e, e[af_sur2], 0, 0);
-            FxBlend(e, kFxBlendNormal);
-            FxTargetReset(e);
-        }
-        if (Ge(e[surf_count], 1)) {
-            FxBlend(e, kFxBlendAdd);
-            FxDrawSurfaceExt(e, e[af_sur], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[bv_image_alpha]);
-            FxBlend(e, kFxBlendNormal);
-        }
-    }
+// Frees the two surfaces it made.
+extern "C" void vsl_Object_after_effect_enemy_Destroy_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxSurfaceRelease(e, af_sur);
+    FxSurfaceRelease(e, af_sur2);
+}
 
-    extern "C" void vsl_Object_after_effect_enemy_Destroy_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxSurfaceRelease(e, af_sur);
-        FxSurfaceRelease(e, af_sur2);
-    }
-
-    extern "C" void vsl_Object_after_effect_enemy_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_after_effect_enemy_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::after_effect_enemy

@@ -18,67 +18,64 @@ namespace game::effects::after_effect_ob {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxWindTint = 169 + 197 * 256 + 255 * 65536;
-constexpr double kFxFireTint = 255 + 148 * 256 + 53 * 65536;
+constexpr double kWindTint = 169 + 197 * 256 + 255 * 65536;
+constexpr double kFireTint = 255 + 148 * 256 + 53 * 65536;
 
 // The snapshot through shader 1, multiplied by the element's colour.
-void FxAfterCompose(Ev& e) {
+void Compose(Ev& e) {
     const double snapshot = e[af_sur2];
     FxTargetCleared(e, e[af_sur]);
     FxShader(e, 1);
     FxDrawSurface(e, snapshot, 0, 0);
     FxShaderOff(e);
     const double element = global[attribute];
-    if (Eq(element, 0)) FxFog(e, kFxWindTint);
-    if (Eq(element, 1)) FxFog(e, kFxFireTint);
+    if (Eq(element, 0)) FxFog(e, kWindTint);
+    if (Eq(element, 1)) FxFog(e, kFireTint);
     FxBlendMultiply(e);
     FxDrawSurfaceExt(e, snapshot, 0, 0, 1, kFxWhite, 1);
     FxBlend(e, kFxBlendNormal);
     FxTargetReset(e);
 }
 
-} // namespace game::effects::after_effect_ob
+// Unseen and fading in; the composition's surface made, the snapshot
+// still to be taken.
+extern "C" void vsl_Object_after_effect_ob_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[alpha] = 0;
+    e[erase] = 0;
+    e[af_sur] = FxSurfaceNew(e);
+    e[af_sur2] = -1;
+}
 
-extern "C" namespace game::effects::after_effect_ob {
+// Fades unless the game is paused.
+extern "C" void vsl_Object_after_effect_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    FxAfterImageFade(e);
+    e[bv_image_alpha] = double(e[alpha]);
+}
 
-    void vsl_Object_after_effect_ob_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[alpha] = 0;
-        e[erase] = 0;
-        e[af_sur] = FxSurfaceNew(e);
-        e[af_sur2] = -1;
-    }
+// Takes the snapshot once, recomposes the tinted picture and adds it onto
+// the scene at half strength.
+extern "C" void vsl_Object_after_effect_ob_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxSnapshot(e, af_sur2);
+    FxSurfaceRemake(e, af_sur);
+    Compose(e);
+    FxFogOff(e);
+    FxAddPicture(e, af_sur, 0.5);
+}
 
-    // Fades unless the game is paused.
-    extern "C" void vsl_Object_after_effect_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        FxAfterImageFade(e);
-        e[bv_image_alpha] = double(e[alpha]);
-    }
+// Frees the composition and the snapshot.
+extern "C" void vsl_Object_after_effect_ob_Destroy_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxSurfaceRelease(e, af_sur);
+    FxSurfaceRelease(e, af_sur2);
+}
 
-    // Takes the snapshot once, recomposes the tinted picture and adds it onto
-    // the scene at half strength.
-    extern "C" void vsl_Object_after_effect_ob_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxSnapshot(e, af_sur2);
-        FxSurfaceRemake(e, af_sur);
-        FxAfterCompose(e);
-        FxFogOff(e);
-        FxBlend(e, kFxBlendAdd);
-        FxDrawSurfaceExt(e, e[af_sur], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[bv_image_alpha] * 0.5);
-        FxBlend(e, kFxBlendNormal);
-    }
-
-    extern "C" void vsl_Object_after_effect_ob_Destroy_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxSurfaceRelease(e, af_sur);
-        FxSurfaceRelease(e, af_sur2);
-    }
-
-    extern "C" void vsl_Object_after_effect_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_after_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::after_effect_ob

@@ -11,43 +11,43 @@
 using namespace vsl;
 
 namespace game::effects::after_effect_ob2 {
+
 using namespace game::scripts;
 using namespace game::effects;
-} // namespace game::effects::after_effect_ob2
 
-extern "C" namespace game::effects::after_effect_ob2 {
+// Full strength for thirty steps; the snapshot still to be taken.
+extern "C" void vsl_Object_after_effect_ob2_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    FxStartWith(e, {{self_surf, -1}, {alpha, 1}, {life, 30}});
+}
 
-    void vsl_Object_after_effect_ob2_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[self_surf] = -1;
-        e[alpha] = 1;
-        e[life] = 30;
-    }
+// Counts its life down, then fades out by 0.02 a step and goes.
+extern "C" void vsl_Object_after_effect_ob2_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (Gt(e[life], 0))
+        e[life] -= 1;
+    else if (Gt(e[alpha], 0))
+        e[alpha] -= 0.02;
+    else
+        e.call(fn_instance_destroy);
+}
 
-    extern "C" void vsl_Object_after_effect_ob2_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (Gt(e[life], 0))
-            FxAdd(e, life, -1);
-        else if (Gt(e[alpha], 0))
-            FxAdd(e, alpha, -0.02);
-        else
-            FxDestroy(e);
-    }
+// Takes her snapshot once and draws it where she stood.
+extern "C" void vsl_Object_after_effect_ob2_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxSnapshot(e, self_surf);
+    FxDrawSurfaceExt(e, e[self_surf], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[alpha]);
+}
 
-    extern "C" void vsl_Object_after_effect_ob2_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxSnapshot(e, self_surf);
-        FxDrawSurfaceExt(e, e[self_surf], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[alpha]);
-    }
+// Frees the snapshot.
+extern "C" void vsl_Object_after_effect_ob2_Destroy_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxSurfaceRelease(e, self_surf);
+}
 
-    extern "C" void vsl_Object_after_effect_ob2_Destroy_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxSurfaceRelease(e, self_surf);
-    }
-
-    extern "C" void vsl_Object_after_effect_ob2_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_after_effect_ob2_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::after_effect_ob2

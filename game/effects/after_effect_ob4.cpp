@@ -26,14 +26,14 @@ namespace game::effects::after_effect_ob4 {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr int32_t kFxDecoyRows = 256, kFxDecoyBands = 10;
-constexpr double kFxDecoyVanishSound = 84;
+constexpr int32_t kRows = 256, kBands = 10;
+constexpr double kVanishSound = 84;
 
-void FxDecoyBurst(Ev& e) {
-    FxAdd(e, yugami_interval, 1);
+void Burst(Ev& e) {
+    e[yugami_interval] += 1;
     if (!Ge(e[yugami_interval], 0)) return;
     if (Lt(e[yugami_count], 180)) {
-        FxAdd(e, yugami_count, 6);
+        e[yugami_count] += 6;
         return;
     }
     e[yugami_count] = 0;
@@ -41,11 +41,11 @@ void FxDecoyBurst(Ev& e) {
     e[yugami_create] = 0;
 }
 
-void FxDecoyLayBands(Ev& e) {
+void LayBands(Ev& e) {
     if (e[yugami_create]) return;
     e[yugami_create] = 1;
     double pos = 0;
-    for (int32_t i = 0; i < kFxDecoyBands; ++i) {
+    for (int32_t i = 0; i < kBands; ++i) {
         const double r = random_range(e, 3, 5);
         e[yugami_array_x][i] = pos + r / 2;
         e[yugami_array_r][i] = r;
@@ -53,7 +53,7 @@ void FxDecoyLayBands(Ev& e) {
     }
 }
 
-void FxDecoyOffsets(Ev& e) {
+void RowOffsets(Ev& e) {
     double sign = 1;
     const int32_t bands = static_cast<int32_t>(Num(e.call(fn_array_length_1d, e[yugami_array_r])));
     for (int32_t i = 0; i < bands; ++i) {
@@ -69,10 +69,10 @@ void FxDecoyOffsets(Ev& e) {
 
 // Called back: shrinks for ten steps, flies to her for ten, leaving a mark
 // each step, and vanishes in the twentieth.
-void FxDecoyReturn(Ev& e) {
+void FlyBack(Ev& e) {
     const double tx = e.of(obj_player)[bv_x];
     const double ty = e.of(obj_player)[bv_y] - 48;
-    FxAdd(e, return_count, 1);
+    e[return_count] += 1;
     const double count = e[return_count];
     if (Ge(count, 10)) {
         const double k = (count - 10) * 0.1;
@@ -81,78 +81,77 @@ void FxDecoyReturn(Ev& e) {
         e[bv_y] = sy + (ty - sy) / 10 * (k * 10);
     }
     if (Ge(count, 20)) {
-        FxDestroy(e);
-        e.call(fn_audio_play_sound, kFxDecoyVanishSound, 10, 0);
+        e.call(fn_instance_destroy);
+        e.call(fn_audio_play_sound, kVanishSound, 10, 0);
     }
     e.create(e[bv_x], e[bv_y], e[bv_depth] + 1, obj_invisivirity_effect);
 }
 
-} // namespace game::effects::after_effect_ob4
+// Flat rows, no bands yet, a first calm of 30 to 60 steps; it stands where
+// it was made.
+extern "C" void vsl_Object_after_effect_ob4_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[self_surf] = -1;
+    e[yugami_array] = e.call(fn_new_array);
+    for (int32_t i = 0; i < kRows; ++i)
+        e[yugami_array][i] = 0;
+    e[yugami_array_x] = e.call(fn_new_array);
+    e[yugami_array_r] = e.call(fn_new_array);
+    e[yugami_create] = 0;
+    e[yugami_interval] = random_range(e, -60, -30);
+    FxStartWith(e, {{yugami_count, 0}, {yugami_alpha, 0}, {return_mode, 0}, {return_count, 0}});
+    e[start_x] = double(e[bv_x]);
+    e[start_y] = double(e[bv_y]);
+}
 
-extern "C" namespace game::effects::after_effect_ob4 {
-
-    void vsl_Object_after_effect_ob4_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[self_surf] = -1;
-        e[yugami_array] = e.call(fxf_new_array);
-        for (int32_t i = 0; i < kFxDecoyRows; ++i)
-            e[yugami_array][i] = 0;
-        e[yugami_array_x] = e.call(fxf_new_array);
-        e[yugami_array_r] = e.call(fxf_new_array);
-        e[yugami_create] = 0;
-        e[yugami_interval] = random_range(e, -60, -30);
-        e[yugami_count] = 0;
-        e[yugami_alpha] = 0;
-        e[return_mode] = 0;
-        e[return_count] = 0;
-        e[start_x] = double(e[bv_x]);
-        e[start_y] = double(e[bv_y]);
+// Unless paused: the burst, its bands and row offsets, the flicker; called
+// back when out of view, else it drains 0.05 of her magic a step and is
+// called back below 1.
+extern "C" void vsl_Object_after_effect_ob4_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    Burst(e);
+    LayBands(e);
+    RowOffsets(e);
+    e[yugami_alpha] += 1;
+    if (FxFrameOut(e, 64, 96)) e[return_mode] = 1;
+    if (e[return_mode]) {
+        FlyBack(e);
+        return;
     }
+    global[mp] = global[mp] - 0.05;
+    if (Lt(global[mp], 1)) e[return_mode] = 1;
+}
 
-    extern "C" void vsl_Object_after_effect_ob4_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        FxDecoyBurst(e);
-        FxDecoyLayBands(e);
-        FxDecoyOffsets(e);
-        FxAdd(e, yugami_alpha, 1);
-        if (FxFrameOut(e, 64, 96)) e[return_mode] = 1;
-        if (e[return_mode]) {
-            FxDecoyReturn(e);
-            return;
-        }
-        global[mp] = global[mp] - 0.05;
-        if (Lt(global[mp], 1)) e[return_mode] = 1;
+// Her snapshot, the disc it shrinks into, and the picture: scaled while it
+// shrinks, else row by row with the burst's offsets.
+extern "C" void vsl_Object_after_effect_ob4_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxSnapshot(e, self_surf);
+    const double sc = std::max(1 - double(e[return_count]) * 0.1, 0.0);
+    const double x = e[bv_x], y = e[bv_y];
+    e.call(fn_draw_circle, x, y, (1 - sc) * 16, 0);
+    const double al = 0.75 + sin360(e, e[yugami_alpha] * 45) * 0.1;
+    const double surface = e[self_surf];
+    if (!Eq(sc, 1)) {
+        e.call(fn_draw_surface_ext, surface, x - 128 * sc, y - 128 * sc, sc, sc, 0, kFxWhite, al);
+        return;
     }
+    const double s = sin360(e, e[yugami_count]);
+    for (int32_t i = 0; i < kRows; ++i)
+        e.call(fn_draw_surface_part_ext, surface, 0, i, 256, 1, x - 128 + e[yugami_array][i] * s, y - 128 + i,
+               1, 1, kFxWhite, al);
+}
 
-    // Her snapshot, the disc it shrinks into, and the picture: scaled while it
-    // shrinks, else row by row with the burst's offsets.
-    extern "C" void vsl_Object_after_effect_ob4_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxSnapshot(e, self_surf);
-        const double sc = std::max(1 - double(e[return_count]) * 0.1, 0.0);
-        const double x = e[bv_x], y = e[bv_y];
-        e.call(fn_draw_circle, x, y, (1 - sc) * 16, 0);
-        const double al = 0.75 + sin360(e, e[yugami_alpha] * 45) * 0.1;
-        const double surface = e[self_surf];
-        if (!Eq(sc, 1)) {
-            e.call(fn_draw_surface_ext, surface, x - 128 * sc, y - 128 * sc, sc, sc, 0, kFxWhite, al);
-            return;
-        }
-        const double s = sin360(e, e[yugami_count]);
-        for (int32_t i = 0; i < kFxDecoyRows; ++i)
-            e.call(fn_draw_surface_part_ext, surface, 0, i, 256, 1, x - 128 + e[yugami_array][i] * s,
-                   y - 128 + i, 1, 1, kFxWhite, al);
-    }
+// Frees the snapshot.
+extern "C" void vsl_Object_after_effect_ob4_Destroy_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxSurfaceRelease(e, self_surf);
+}
 
-    extern "C" void vsl_Object_after_effect_ob4_Destroy_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxSurfaceRelease(e, self_surf);
-    }
-
-    extern "C" void vsl_Object_after_effect_ob4_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_after_effect_ob4_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::after_effect_ob4

@@ -6,7 +6,14 @@
 using namespace vsl;
 
 namespace game::effects::after_image {
+
 using namespace game::scripts;
+
+// The variable holds a live surface that is not her picture.
+bool OwnsPicture(Ev& e, const VarCell& var) {
+    return FxSurfaceHeld(e, var) && !Eq(e[var], FxHeroinePicture(e, e.other));
+}
+
 } // namespace game::effects::after_image
 
 namespace game::effects {
@@ -48,15 +55,6 @@ bool FxHeroinePictureLive(Ev& e) {
     return FxSurfaceExists(e, FxHeroinePicture(e, e.other));
 }
 
-namespace {
-
-bool FxOwnsPicture(Ev& e, const VarCell& var) {
-    using namespace game::effects::after_image;
-    return FxSurfaceHeld(e, var) && !Eq(e[var], FxHeroinePicture(e, e.other));
-}
-
-} // namespace
-
 void FxTakeHeroinePicture(Ev& e, const VarCell& var) {
     using namespace game::effects::after_image;
     if (!FxHeroinePictureLive(e)) return;
@@ -66,7 +64,7 @@ void FxTakeHeroinePicture(Ev& e, const VarCell& var) {
 
 void FxReleaseOwnPicture(Ev& e, const VarCell& var) {
     using namespace game::effects::after_image;
-    if (FxOwnsPicture(e, var)) e.call(fn_surface_free, e[var]);
+    if (OwnsPicture(e, var)) e.call(fn_surface_free, e[var]);
 }
 
 void FxTargetCleared(Ev& e, double surface) {
@@ -130,15 +128,22 @@ void FxSnapshot(Ev& e, const VarCell& var) {
     FxTargetReset(e);
 }
 
+void FxAddPicture(Ev& e, const VarCell& picture, double strength) {
+    using namespace game::effects::after_image;
+    FxBlend(e, kFxBlendAdd);
+    FxDrawSurfaceExt(e, e[picture], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[bv_image_alpha] * strength);
+    FxBlend(e, kFxBlendNormal);
+}
+
 void FxAfterImageFade(Ev& e) {
     using namespace game::effects::after_image;
     if (e[erase]) {
         if (Le(e[alpha], 0))
-            FxDestroy(e);
+            e.call(fn_instance_destroy);
         else
-            FxAdd(e, alpha, -0.02);
+            e[alpha] -= 0.02;
     } else if (Lt(e[alpha], 1)) {
-        FxAdd(e, alpha, 0.05);
+        e[alpha] += 0.05;
     } else {
         e[erase] = 1;
     }
@@ -152,6 +157,14 @@ void FxSilhouetteDraw(Ev& e, double colour) {
     FxDrawSurfaceExt(e, e[af_sur], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite,
                      e[bv_image_alpha] * e[warp_alpha]);
     FxFogOff(e);
+}
+
+void FxSilhouetteStart(Ev& e) {
+    using namespace game::effects::after_image;
+    e[master_ob] = -1;
+    e[alpha] = 0;
+    e[af_sur] = -1;
+    e[warp_alpha] = 1;
 }
 
 void FxSilhouetteFollow(Ev& e) {

@@ -57,6 +57,9 @@ void FxShader(Ev& e, double shader);
 void FxShaderOff(Ev& e);
 
 // --- the after-images ------------------------------------------------------------------------------
+// The picture in the variable added onto the scene where she stood
+// (x - 128, y - 128), at image_alpha x strength; the blend back to normal.
+void FxAddPicture(Ev& e, const VarCell& picture, double strength);
 // The snapshot, taken only while the variable holds no surface: a new
 // surface with a copy of the heroine's picture when she has one (an empty
 // one for good when she has none).
@@ -71,5 +74,8 @@ void FxAfterImageFade(Ev& e);
 void FxSilhouetteDraw(Ev& e, double colour);
 // Stands on her picture's position (every step, paused or not).
 void FxSilhouetteFollow(Ev& e);
+// Their Create: no controller yet (master_ob -1, its creator sets it),
+// unseen, no picture, the full warp factor.
+void FxSilhouetteStart(Ev& e);
 
 } // namespace game::effects

@@ -11,45 +11,41 @@
 using namespace vsl;
 
 namespace game::effects::black_smoke_effect_ob {
+
 using namespace game::scripts;
 using namespace game::effects;
-} // namespace game::effects::black_smoke_effect_ob
 
-extern "C" namespace game::effects::black_smoke_effect_ob {
+// Unseen and half size, not drifting until its creator sets move_y.
+extern "C" void vsl_Object_black_smoke_effect_ob_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    FxStartWith(e, {{count, 0}, {alpha, 0}, {scale, 0.5}, {move_y, 0}});
+    FxStartWith(e,
+                {{bv_image_alpha, 0}, {bv_image_xscale, 0.5}, {bv_image_yscale, 0.5}, {bv_image_blend, 0}});
+}
 
-    void vsl_Object_black_smoke_effect_ob_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[count] = 0;
-        e[alpha] = 0;
-        e[scale] = 0.5;
-        e[move_y] = 0;
-        e[bv_image_alpha] = 0;
-        e[bv_image_xscale] = 0.5;
-        e[bv_image_yscale] = 0.5;
-        e[bv_image_blend] = 0;
+// Ages a step: fades in for 10 steps, then fades out and grows; gone at
+// 76. Shown at a quarter of its alpha, then it drifts.
+extern "C" void vsl_Object_black_smoke_effect_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    e[count] += 1;
+    const double age = e[count];
+    if (Lt(age, 10)) {
+        e[alpha] = age * 0.1;
+    } else {
+        e[alpha] = 1 - (age - 10) * 0.015;
+        e[scale] = 0.5 + (age - 10) * 0.007;
     }
+    if (Ge(age, 76)) e.call(fn_instance_destroy);
+    e[bv_image_alpha] = e[alpha] * 0.25;
+    e[bv_image_xscale] = e[scale];
+    e[bv_image_yscale] = e[scale];
+    e[bv_y] += e[move_y];
+}
 
-    extern "C" void vsl_Object_black_smoke_effect_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        FxAdd(e, count, 1);
-        const double count_ = e[count];
-        if (Lt(count_, 10)) {
-            e[alpha] = count_ * 0.1;
-        } else {
-            e[alpha] = 1 - (count_ - 10) * 0.015;
-            e[scale] = 0.5 + (count_ - 10) * 0.007;
-        }
-        if (Ge(count_, 76)) FxDestroy(e);
-        e[bv_image_alpha] = e[alpha] * 0.25;
-        e[bv_image_xscale] = e[scale];
-        e[bv_image_yscale] = e[scale];
-        FxAdd(e, bv_y, e[move_y]);
-    }
-
-    extern "C" void vsl_Object_black_smoke_effect_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_black_smoke_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::black_smoke_effect_ob

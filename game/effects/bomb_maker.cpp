@@ -19,35 +19,27 @@ namespace game::effects::bomb_maker {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxBlastDepth = -50;
-constexpr double kFxBigSoundA = 139, kFxBigSoundB = 19;
+constexpr double kBlastDepth = -50;
+constexpr double kBigSoundA = 139, kBigSoundB = 19;
 // The Create's sparks only while this many or fewer are alive.
-constexpr double kFxMakerSparkLimit = 15;
+constexpr double kSparkLimit = 15;
 
-void FxMakerSpawn(Ev& e) {
-    FxAdd(e, bomb_count2, 1);
+void Spawn(Ev& e) {
+    e[bomb_count2] += 1;
     e[bomb_count] = 0;
     const double x = e[bv_x], y = e[bv_y];
     if (e[is_big]) {
         for (int32_t i = 0; i < 3; ++i) {
             const double a = random_range(e, 0, 360), r = random_range(e, 0, 128);
             const double b = random_range(e, 0, 360), s = random_range(e, 0, 96);
-            e.create(x + sin360(e, a) * r, y + cos360(e, b) * s, kFxBlastDepth, obj_big_bomb);
+            e.create(x + sin360(e, a) * r, y + cos360(e, b) * s, kBlastDepth, obj_big_bomb);
         }
         return;
     }
     const double u = random_range(e, 0, 64);
     const double v = random_range(e, 0, 64);
-    e.create(x + u - 32, y + v - 32, kFxBlastDepth, obj_bomb);
+    e.create(x + u - 32, y + v - 32, kBlastDepth, obj_bomb);
 }
-
-void FxMakerSound(Ev& e, double sound) {
-    e.call(fn_audio_play_sound, sound, 10, 0);
-}
-
-} // namespace game::effects::bomb_maker
-
-namespace game::effects::bomb_maker {
 
 // Timers at rest and, unless effects are turned down or sixteen sparks are
 // already about, three sparks at once.
@@ -55,7 +47,7 @@ extern "C" void vsl_Object_bomb_maker_Create_0(CInstance* self, CInstance* other
     Event e(self, other, __func__);
     for (const game::Var* v : {&bomb_count, &bomb_count2, &bomb_count3, &is_big, &is_big_onetime})
         e[*v] = 0;
-    if (Le(FxCount(e, obj_particle), kFxMakerSparkLimit) && Eq(global[graphic_level], 0))
+    if (Le(e.call(fn_instance_number, obj_particle), kSparkLimit) && Eq(global[graphic_level], 0))
         FxSparks(e, 3, FxSparkKind::Explosion);
 }
 
@@ -66,17 +58,17 @@ extern "C" void vsl_Object_bomb_maker_Step_0(CInstance* self, CInstance* other) 
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
     const double slow = global[slow_speed];
-    FxAdd(e, bomb_count, 1 * slow);
-    FxAdd(e, bomb_count3, 1 * slow);
+    e[bomb_count] += 1 * slow;
+    e[bomb_count3] += 1 * slow;
     const bool big = Truthy(e[is_big]);
-    if (big) FxAdd(e, is_big_onetime, 1);
+    if (big) e[is_big_onetime] += 1;
     if (Eq(e[is_big_onetime], 1)) {
-        FxMakerSound(e, kFxBigSoundA);
-        FxMakerSound(e, kFxBigSoundB);
+        e.call(fn_audio_play_sound, kBigSoundA, 10, 0);
+        e.call(fn_audio_play_sound, kBigSoundB, 10, 0);
         if (Eq(global[graphic_level], 0)) FxSparks(e, 6, FxSparkKind::Explosion);
     }
-    if (Gt(e[bomb_count], 1)) FxMakerSpawn(e);
-    if (Gt(e[bomb_count2], big ? 6 : 7)) FxDestroy(e);
+    if (Gt(e[bomb_count], 1)) Spawn(e);
+    if (Gt(e[bomb_count2], big ? 6 : 7)) e.call(fn_instance_destroy);
     if (Gt(e[bomb_count3], 1)) {
         e.of(obj_audio_task)[loop_audio_16] = 1;
         e[bomb_count3] = -10;
@@ -85,7 +77,7 @@ extern "C" void vsl_Object_bomb_maker_Step_0(CInstance* self, CInstance* other) 
 
 extern "C" void vsl_Object_bomb_maker_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::bomb_maker

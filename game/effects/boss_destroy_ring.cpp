@@ -21,91 +21,85 @@ namespace game::effects::boss_destroy_ring {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxRingSize = 512, kFxRingCentre = 256;
-constexpr double kFxRingBlack = 0, kFxRingGrey = 8421504, kFxRingWhite = 16777215;
+constexpr double kRingSize = 512, kRingCentre = 256;
+constexpr double kRingBlack = 0, kRingGrey = 8421504, kRingWhite = 16777215;
 
-bool FxRingSurface(Ev& e) {
+bool HasSurface(Ev& e) {
     return Truthy(e.call(fn_surface_exists, e[boss_ring]));
 }
 
-void FxRingColour(Ev& e, double colour) {
-    e.call(fn_draw_set_colour, colour);
-}
-
-void FxRingCircle(Ev& e, double radius, bool outline) {
-    e.call(fn_draw_circle, kFxRingCentre, kFxRingCentre, radius, outline ? 1 : 0);
+void Disc(Ev& e, double radius, bool outline) {
+    e.call(fn_draw_circle, kRingCentre, kRingCentre, radius, outline ? 1 : 0);
 }
 
 // Past 20 the ring is over: it goes, and its surface with it.
-void FxRingEnd(Ev& e) {
+void Finish(Ev& e) {
     if (!Gt(e[ring], 20)) return;
-    FxDestroy(e);
-    if (FxRingSurface(e)) e.call(fn_surface_free, e[boss_ring]);
+    e.call(fn_instance_destroy);
+    if (HasSurface(e)) e.call(fn_surface_free, e[boss_ring]);
 }
 
-void FxRingPaint(Ev& e) {
-    const double ring_ = e[ring];
+void Paint(Ev& e) {
+    const double unit = e[ring];
     e.call(fn_surface_set_target, e[boss_ring]);
-    FxRingColour(e, kFxRingBlack);
-    FxRingCircle(e, ring_ * 11, false);
-    FxRingColour(e, kFxRingGrey);
-    FxRingCircle(e, ring_ * 11, true);
-    FxRingCircle(e, ring_ * 10, false);
-    if (Ge(ring_, 10)) {
-        FxRingColour(e, kFxRingBlack);
-        FxRingCircle(e, (ring_ - 10) * 20, false);
+    e.call(fn_draw_set_colour, kRingBlack);
+    Disc(e, unit * 11, false);
+    e.call(fn_draw_set_colour, kRingGrey);
+    Disc(e, unit * 11, true);
+    Disc(e, unit * 10, false);
+    if (Ge(unit, 10)) {
+        e.call(fn_draw_set_colour, kRingBlack);
+        Disc(e, (unit - 10) * 20, false);
     }
-    FxRingColour(e, kFxRingWhite);
+    e.call(fn_draw_set_colour, kRingWhite);
     e.call(fn_surface_reset_target);
 }
 
-} // namespace game::effects::boss_destroy_ring
+// No ring yet; its 512 x 512 surface made.
+extern "C" void vsl_Object_boss_destroy_ring_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[ring] = 0;
+    e[boss_ring] = e.call(fn_surface_create, kRingSize, kRingSize);
+}
 
-extern "C" namespace game::effects::boss_destroy_ring {
+// Grows half a unit every step that neither the pause nor the time stop
+// holds.
+extern "C" void vsl_Object_boss_destroy_ring_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    if (FxTimeStopped(e)) return;
+    e[ring] += 0.5;
+    Finish(e);
+}
 
-    void vsl_Object_boss_destroy_ring_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[ring] = 0;
-        e[boss_ring] = e.call(fn_surface_create, kFxRingSize, kFxRingSize);
+// Repaints the discs (making the surface again if it was lost) and adds
+// them onto the scene.
+extern "C" void vsl_Object_boss_destroy_ring_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (!HasSurface(e)) e[boss_ring] = e.call(fn_surface_create, kRingSize, kRingSize);
+    if (HasSurface(e)) Paint(e);
+    if (HasSurface(e)) {
+        e.call(fn_gpu_set_blendmode, 1);
+        e.call(fn_draw_surface, e[boss_ring], e[bv_x] - kRingCentre, e[bv_y] - kRingCentre);
+        e.call(fn_gpu_set_blendmode, 0);
     }
+}
 
-    // Grows half a unit every step that neither the pause nor the time stop
-    // holds.
-    extern "C" void vsl_Object_boss_destroy_ring_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        if (FxTimeStopped(e)) return;
-        FxAdd(e, ring, 0.5);
-        FxRingEnd(e);
-    }
+// At the end of the draw: gone past 20, with its surface, as in the Step.
+extern "C" void vsl_Object_boss_destroy_ring_Draw_73(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    Finish(e);
+}
 
-    // Repaints the discs (making the surface again if it was lost) and adds
-    // them onto the scene.
-    extern "C" void vsl_Object_boss_destroy_ring_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (!FxRingSurface(e)) e[boss_ring] = e.call(fn_surface_create, kFxRingSize, kFxRingSize);
-        if (FxRingSurface(e)) FxRingPaint(e);
-        if (FxRingSurface(e)) {
-            e.call(fn_gpu_set_blendmode, 1);
-            e.call(fn_draw_surface, e[boss_ring], e[bv_x] - kFxRingCentre, e[bv_y] - kFxRingCentre);
-            e.call(fn_gpu_set_blendmode, 0);
-        }
-    }
+// Frees the surface if it still has one.
+extern "C" void vsl_Object_boss_destroy_ring_Destroy_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (HasSurface(e)) e.call(fn_surface_free, e[boss_ring]);
+}
 
-    // The same end test after drawing.
-    extern "C" void vsl_Object_boss_destroy_ring_Draw_73(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxRingEnd(e);
-    }
-
-    extern "C" void vsl_Object_boss_destroy_ring_Destroy_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxRingSurface(e)) e.call(fn_surface_free, e[boss_ring]);
-    }
-
-    extern "C" void vsl_Object_boss_destroy_ring_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_boss_destroy_ring_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::boss_destroy_ring

@@ -6,33 +6,33 @@
 using namespace vsl;
 
 namespace game::effects::dice_levelup_effect_ob {
+
 using namespace game::scripts;
 using namespace game::effects;
-} // namespace game::effects::dice_levelup_effect_ob
 
-extern "C" namespace game::effects::dice_levelup_effect_ob {
+// Opaque, rising 1 to 2 pixels a step unless its creator sets set_speed.
+extern "C" void vsl_Object_dice_levelup_effect_ob_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[alpha] = 1;
+    e[set_speed] = random_range(e, 1, 2);
+}
 
-    void vsl_Object_dice_levelup_effect_ob_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[alpha] = 1;
-        e[set_speed] = random_range(e, 1, 2);
+// Rises and fades by 0.025 a step; gone once faded out.
+extern "C" void vsl_Object_dice_levelup_effect_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    e[bv_y] -= e[set_speed];
+    if (Le(e[alpha], 0)) {
+        e.call(fn_instance_destroy);
+    } else {
+        e[alpha] -= 0.025;
     }
+    e[bv_image_alpha] = e[alpha];
+}
 
-    extern "C" void vsl_Object_dice_levelup_effect_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        FxAdd(e, bv_y, -e[set_speed]);
-        if (Le(e[alpha], 0)) {
-            FxDestroy(e);
-        } else {
-            FxAdd(e, alpha, -0.025);
-        }
-        e[bv_image_alpha] = e[alpha];
-    }
-
-    extern "C" void vsl_Object_dice_levelup_effect_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_dice_levelup_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::dice_levelup_effect_ob

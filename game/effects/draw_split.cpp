@@ -14,12 +14,8 @@ namespace game::effects::draw_split {
 using namespace game::scripts;
 using namespace game::effects;
 
-ScriptValue FxSplitSurface(Ev& e, double w, double h) {
-    return e.call(fn_surface_create, w, h);
-}
-
 // "background" at the camera's corner, "tile_map3" at half its x.
-void FxSplitPlaceLayers(Ev& e, const ScriptValue& bg, const ScriptValue& tm, int32_t view) {
+void PlaceLayers(Ev& e, const ScriptValue& bg, const ScriptValue& tm, int32_t view) {
     const ScriptValue camera = global[bv_view_camera][view];
     const double cx = Num(e.call(fn_camera_get_view_x, camera));
     const double cy = Num(e.call(fn_camera_get_view_y, camera));
@@ -29,19 +25,13 @@ void FxSplitPlaceLayers(Ev& e, const ScriptValue& bg, const ScriptValue& tm, int
     e.call(fn_layer_y, tm, cy);
 }
 
-} // namespace game::effects::draw_split
-
-namespace game::effects::draw_split {
-
 // The three pictures; no offset; no view drawn yet.
 extern "C" void vsl_Object_draw_split_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[view_temp] = FxSplitSurface(e, 16, 16);
-    e[view1] = FxSplitSurface(e, 1028, 512);
-    e[view2] = FxSplitSurface(e, 1028, 512);
-    e[testx] = 0;
-    e[testy] = 0;
-    e[draw_count] = 0;
+    e[view_temp] = e.call(fn_surface_create, 16, 16);
+    e[view1] = e.call(fn_surface_create, 1028, 512);
+    e[view2] = e.call(fn_surface_create, 1028, 512);
+    FxStartWith(e, {{testx, 0}, {testy, 0}, {draw_count, 0}});
 }
 
 // A new frame: no view drawn yet; the two view pictures made again if lost.
@@ -49,7 +39,7 @@ extern "C" void vsl_Object_draw_split_Step_0(CInstance* self, CInstance* other) 
     Event e(self, other, __func__);
     e[draw_count] = 0;
     for (const game::Var* v : {&view1, &view2})
-        if (!e.call(fn_surface_exists, e[*v])) e[*v] = FxSplitSurface(e, 1028, 512);
+        if (!e.call(fn_surface_exists, e[*v])) e[*v] = e.call(fn_surface_create, 1028, 512);
 }
 
 // At the start of each view: the layers placed for camera 1 (first view)
@@ -62,14 +52,14 @@ extern "C" void vsl_Object_draw_split_Draw_72(CInstance* self, CInstance* other)
     e.call(fn_draw_set_alpha, 1);
     if (Equal(e[draw_count], Real(0))) {
         e.call(fn_view_set_visible, 1, 1);
-        FxSplitPlaceLayers(e, bg, tm, 1);
+        PlaceLayers(e, bg, tm, 1);
         e[bv_view_surface_id][1] = e[view1];
     }
     if (Equal(e[draw_count], Real(1))) {
         const double sx = e.of(obj_scroll)[bv_x], sy = e.of(obj_scroll)[bv_y];
         e.call(fn_camera_set_view_pos, global[bv_view_camera][2], sx - 320 + e[testx], sy - 180 + e[testy]);
         e.call(fn_view_set_visible, 2, 1);
-        FxSplitPlaceLayers(e, bg, tm, 2);
+        PlaceLayers(e, bg, tm, 2);
         e[bv_view_surface_id][2] = e[view2];
     }
     e[bv_view_surface_id][3] = e[view_temp];
@@ -99,7 +89,7 @@ extern "C" void vsl_Object_draw_split_Destroy_0(CInstance* self, CInstance* othe
 
 extern "C" void vsl_Object_draw_split_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::draw_split

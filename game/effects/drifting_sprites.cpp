@@ -22,59 +22,55 @@ using namespace game::effects;
 
 // The common head of every Step: false when the pause or the time stop
 // holds it.
-bool FxDriftRuns(Ev& e) {
+bool Moving(Ev& e) {
     if (FxPaused(e)) return false;
     return !FxTimeStopped(e);
 }
 
 // slow_motion, the view test (margins 32) and the animation's end.
-void FxDriftPlayOnce(Ev& e, double end) {
+void PlayOnce(Ev& e, double end) {
     FxSlowMotion(e);
-    if (FxFrameOut(e, 32, 32)) FxDestroy(e);
+    if (FxFrameOut(e, 32, 32)) e.call(fn_instance_destroy);
     FxEndAtLastFrame(e, end);
 }
-
-} // namespace game::effects::drifting_sprites
-
-namespace game::effects::drifting_sprites {
 
 // A star that sinks slowly while it plays.
 extern "C" void vsl_Object_kestra_after_star_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double s = global[slow_speed];
-    if (!FxDriftRuns(e)) return;
-    FxDriftPlayOnce(e, 0.5);
-    FxAdd(e, bv_y, 0.2 * s);
+    if (!Moving(e)) return;
+    PlayOnce(e, 0.5);
+    e[bv_y] += 0.2 * s;
 }
 
 extern "C" void vsl_Object_kestra_after_star_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
+// No drift and no sinking until its creator sets them.
 extern "C" void vsl_Object_kestra_after_mist_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[x_ran] = 0;
-    e[y_ran] = 0;
-    e[depth_mode] = 0;
+    FxStartWith(e, {{x_ran, 0}, {y_ran, 0}, {depth_mode, 0}});
 }
 
 // A mist puff that drifts while it plays, its last frame never shown.
 extern "C" void vsl_Object_kestra_after_mist_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double s = global[slow_speed];
-    if (!FxDriftRuns(e)) return;
-    FxDriftPlayOnce(e, 1);
-    FxAdd(e, bv_x, e[x_ran] * s);
-    FxAdd(e, bv_y, e[y_ran] * s);
-    if (e[depth_mode]) FxAdd(e, bv_depth, 1);
+    if (!Moving(e)) return;
+    PlayOnce(e, 1);
+    e[bv_x] += e[x_ran] * s;
+    e[bv_y] += e[y_ran] * s;
+    if (e[depth_mode]) e[bv_depth] += 1;
 }
 
 extern "C" void vsl_Object_kestra_after_mist_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
+// Sinks one pixel a step unless its creator sets move_speed.
 extern "C" void vsl_Object_nivra_star_effect_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[move_speed] = 1;
@@ -84,23 +80,20 @@ extern "C" void vsl_Object_nivra_star_effect_Create_0(CInstance* self, CInstance
 extern "C" void vsl_Object_nivra_star_effect_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double s = global[slow_speed];
-    if (!FxDriftRuns(e)) return;
-    FxDriftPlayOnce(e, 0.5);
-    FxAdd(e, bv_y, e[move_speed] * s);
+    if (!Moving(e)) return;
+    PlayOnce(e, 0.5);
+    e[bv_y] += e[move_speed] * s;
 }
 
 extern "C" void vsl_Object_nivra_star_effect_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // At rest on one of its first five frames, never animating.
 extern "C" void vsl_Object_nivra_ice_hahen_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[set_gravity] = 0.2;
-    e[set_g_MAX] = 8;
-    e[gravity_C] = 0;
-    e[velocity_X] = 0;
+    FxStartWith(e, {{set_gravity, 0.2}, {set_g_MAX, 8}, {gravity_C, 0}, {velocity_X, 0}});
     e[bv_image_index] = e.call(fn_round, e.call(fn_random_range, 0, 4));
     e[bv_image_speed] = 0;
 }
@@ -109,29 +102,29 @@ extern "C" void vsl_Object_nivra_ice_hahen_ob_Create_0(CInstance* self, CInstanc
 extern "C" void vsl_Object_nivra_ice_hahen_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double s = global[slow_speed];
-    if (!FxDriftRuns(e)) return;
-    if (Lt(e[gravity_C], e[set_g_MAX])) FxAdd(e, gravity_C, e[set_gravity]);
-    FxAdd(e, bv_x, e[velocity_X] * s);
-    FxAdd(e, bv_y, e[gravity_C] * s);
-    if (Ge(e[bv_y], FxViewBottom(e))) FxDestroy(e);
+    if (!Moving(e)) return;
+    if (Lt(e[gravity_C], e[set_g_MAX])) e[gravity_C] += e[set_gravity];
+    e[bv_x] += e[velocity_X] * s;
+    e[bv_y] += e[gravity_C] * s;
+    if (Ge(e[bv_y], FxViewBottom(e))) e.call(fn_instance_destroy);
 }
 
 extern "C" void vsl_Object_nivra_ice_hahen_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // Fades out, 0.02 a step.
 extern "C" void vsl_Object_nivra_mist_effect_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (!FxDriftRuns(e)) return;
-    FxAdd(e, bv_image_alpha, -0.02);
-    if (Le(e[bv_image_alpha], 0)) FxDestroy(e);
+    if (!Moving(e)) return;
+    e[bv_image_alpha] -= 0.02;
+    if (Le(e[bv_image_alpha], 0)) e.call(fn_instance_destroy);
 }
 
 extern "C" void vsl_Object_nivra_mist_effect_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::drifting_sprites

@@ -8,11 +8,11 @@
 // Many objects create effects and set their variables right after
 // `instance_create_depth`: they name them through these cells.
 //
-// Must stay true: every name here and in the folder's unnamed namespaces
-// carries the folder's prefixes (fx_ for variables, fxo_ for other
-// objects' variables, fxf_ for built-ins, Fx for routines), never a bare
-// everyday name, because effect files say `using namespace game::effects;`
-// and a unity batch joins them with other folders' files.
+// Must stay true: every cell is named as the game names it (a built-in as
+// fn_<name>), declared once for the folder; the folder's shared routines
+// carry the prefix Fx, because the items' and the panels' files also say
+// `using namespace game::effects;`. A file's own helpers live in its own
+// namespace, game::effects::<file>, so a unity batch never joins them.
 #pragma once
 
 #include "Files/Code/Code_Game.h"

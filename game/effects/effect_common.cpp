@@ -6,19 +6,17 @@
 using namespace vsl;
 
 namespace game::effects::effect_common {
+
 using namespace game::scripts;
+
+// The explosion sparks' colours: white to orange, two pixels wide.
+constexpr double kSparkHead = 255 + 255 * 256 + 255 * 65536;
+constexpr double kSparkTail = 255 + 174 * 256 + 0 * 65536;
+constexpr double kSparkWidth = 2;
+
 } // namespace game::effects::effect_common
 
 namespace game::effects {
-
-namespace {
-
-// The explosion sparks' colours: white to orange, two pixels wide.
-constexpr double kFxSparkHead = 255 + 255 * 256 + 255 * 65536;
-constexpr double kFxSparkTail = 255 + 174 * 256 + 0 * 65536;
-constexpr double kFxSparkWidth = 2;
-
-} // namespace
 
 bool FxPaused(Ev& e) {
     using namespace game::effects::effect_common;
@@ -42,7 +40,7 @@ bool FxAnimationDone(Ev& e, double k) {
 
 void FxEndAtLastFrame(Ev& e, double k) {
     using namespace game::effects::effect_common;
-    if (FxAnimationDone(e, k)) FxDestroy(e);
+    if (FxAnimationDone(e, k)) e.call(fn_instance_destroy);
 }
 
 void FxDestroy(Ev& e) {
@@ -63,15 +61,16 @@ void FxSparks(Ev& e, int32_t count, FxSparkKind kind) {
         const double y = e[bv_y] + random_range(e, -32, 32);
         const int32_t spark = e.create(x, y, e[bv_depth], obj_particle);
         if (kind != FxSparkKind::Explosion) continue;
-        e.of(spark)[set_color1] = kFxSparkHead;
-        e.of(spark)[set_color2] = kFxSparkTail;
-        e.of(spark)[set_wide] = kFxSparkWidth;
+        e.of(spark)[set_color1] = kSparkHead;
+        e.of(spark)[set_color2] = kSparkTail;
+        e.of(spark)[set_wide] = kSparkWidth;
     }
 }
 
-double FxCount(Ev& e, int32_t object) {
+void FxStartWith(Ev& e, std::initializer_list<FxStart> start) {
     using namespace game::effects::effect_common;
-    return Num(e.call(fn_instance_number, object));
+    for (const FxStart& s : start)
+        e[s.var] = s.value;
 }
 
 bool FxFrameOut(Ev& e, double mx, double my) {

@@ -1,6 +1,7 @@
 // What the effect objects share: the guards at the top of their Steps, the
-// end of a one-shot animation, creating an effect, the sparks of
-// explosions and impacts, and the view they measure themselves against.
+// end of a one-shot animation, the sparks of explosions and impacts, the
+// view they measure themselves against, and the start tables of their
+// Creates (the skills, the water and the spirit use them too).
 //
 // An effect is owned by nobody once created: it ends itself by its own
 // rule. Most stand still while the game is paused (`pause_code`), some also
@@ -11,9 +12,14 @@
 // Must stay true: each routine is the statements of the game's own events
 // in their order (random draws included), on the calling instance's
 // variables; destroying an effect does not cut its event short.
+//
+// FxAdd, FxDestroy and FxPreCreate are the items' and the panels' spellings
+// of `e[var] += d`, `instance_destroy()` and `event_inherited()`; the
+// effects write those out.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "game/effects/effect_cells.h"
 
@@ -45,13 +51,19 @@ void FxPreCreate(CInstance* self, CInstance* other);
 // and two pixels wide; impact sparks keep their own pale colours.
 enum class FxSparkKind { Impact, Explosion };
 void FxSparks(Ev& e, int32_t count, FxSparkKind kind);
-// How many instances of the object are active.
-double FxCount(Ev& e, int32_t object);
 
 // The caller's box wholly outside the view widened by the margins.
 bool FxFrameOut(Ev& e, double mx, double my);
 // The bottom edge of the view as the status display keeps it (its yy + 360).
 double FxViewBottom(Ev& e);
+
+// A Create's run of starting numbers: each variable set to its number, in
+// the order of the list.
+struct FxStart {
+    const VarCell& var;
+    double value;
+};
+void FxStartWith(Ev& e, std::initializer_list<FxStart> start);
 
 inline void FxAdd(Ev& e, const VarCell& var, double delta) {
     e[var] += delta;

@@ -23,32 +23,27 @@ using namespace game::effects;
 
 // The lists in the order the Create makes them and the Step deletes from
 // them.
-const game::Var* const kFxDrawLists[] = {&draw_listx,  &draw_listy,  &draw_lists,  &draw_listi,
-                                         &draw_listc,  &draw_listxs, &draw_listys, &draw_listro,
-                                         &draw_listco, &draw_listal};
+const game::Var* const kLists[] = {&draw_listx,  &draw_listy,  &draw_lists,  &draw_listi,  &draw_listc,
+                                   &draw_listxs, &draw_listys, &draw_listro, &draw_listco, &draw_listal};
 
-ScriptValue FxDrawEntry(Ev& e, const VarCell& list, double i) {
+ScriptValue Entry(Ev& e, const VarCell& list, double i) {
     return e.call(fn_ds_list_find_value, e[list], i);
 }
 
-double FxDrawSize(Ev& e) {
+double EntryCount(Ev& e) {
     return Num(e.call(fn_ds_list_size, e[draw_listx]));
 }
 
 // The entry's counter has run past its sprite's frame count.
-bool FxDrawExpired(Ev& e, double i) {
-    const double frames = Num(e.call(fn_sprite_get_number, FxDrawEntry(e, draw_lists, i)));
-    return Gt(Num(FxDrawEntry(e, draw_listc, i)), frames);
+bool Expired(Ev& e, double i) {
+    const double frames = Num(e.call(fn_sprite_get_number, Entry(e, draw_lists, i)));
+    return Gt(Num(Entry(e, draw_listc, i)), frames);
 }
-
-} // namespace game::effects::effect_draw
-
-namespace game::effects::effect_draw {
 
 // Makes the ten empty lists.
 extern "C" void vsl_Object_effect_draw_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    for (const game::Var* list : kFxDrawLists)
+    for (const game::Var* list : kLists)
         e[*list] = e.call(fn_ds_list_create);
 }
 
@@ -56,9 +51,9 @@ extern "C" void vsl_Object_effect_draw_Create_0(CInstance* self, CInstance* othe
 // slot waits for the next Step) and keeps the drawer at depth 5.
 extern "C" void vsl_Object_effect_draw_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    for (double i = 0; Lt(i, FxDrawSize(e)); i += 1) {
-        if (!FxDrawExpired(e, i)) continue;
-        for (const game::Var* list : kFxDrawLists)
+    for (double i = 0; Lt(i, EntryCount(e)); i += 1) {
+        if (!Expired(e, i)) continue;
+        for (const game::Var* list : kLists)
             e.call(fn_ds_list_delete, e[*list], i);
     }
     e[bv_depth] = 5;
@@ -68,17 +63,16 @@ extern "C" void vsl_Object_effect_draw_Step_0(CInstance* self, CInstance* other)
 // except while the game is paused.
 extern "C" void vsl_Object_effect_draw_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    for (double i = 0; Lt(i, FxDrawSize(e)); i += 1) {
-        const double counter = Num(FxDrawEntry(e, draw_listc, i));
-        if (!FxDrawExpired(e, i)) {
-            e.call(fn_draw_sprite_ext, FxDrawEntry(e, draw_lists, i),
-                   static_cast<double>(static_cast<int64_t>(counter)), FxDrawEntry(e, draw_listx, i),
-                   FxDrawEntry(e, draw_listy, i), FxDrawEntry(e, draw_listxs, i),
-                   FxDrawEntry(e, draw_listys, i), FxDrawEntry(e, draw_listro, i),
-                   FxDrawEntry(e, draw_listco, i), FxDrawEntry(e, draw_listal, i));
+    for (double i = 0; Lt(i, EntryCount(e)); i += 1) {
+        const double counter = Num(Entry(e, draw_listc, i));
+        if (!Expired(e, i)) {
+            e.call(fn_draw_sprite_ext, Entry(e, draw_lists, i),
+                   static_cast<double>(static_cast<int64_t>(counter)), Entry(e, draw_listx, i),
+                   Entry(e, draw_listy, i), Entry(e, draw_listxs, i), Entry(e, draw_listys, i),
+                   Entry(e, draw_listro, i), Entry(e, draw_listco, i), Entry(e, draw_listal, i));
         }
         if (!e.of(obj_input_task)[pause_]) {
-            const double speed = Num(FxDrawEntry(e, draw_listi, i));
+            const double speed = Num(Entry(e, draw_listi, i));
             e.call(fn_ds_list_replace, e[draw_listc], i, counter + speed);
         }
     }
@@ -86,7 +80,7 @@ extern "C" void vsl_Object_effect_draw_Draw_0(CInstance* self, CInstance* other)
 
 extern "C" void vsl_Object_effect_draw_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::effect_draw

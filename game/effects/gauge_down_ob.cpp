@@ -12,36 +12,34 @@ namespace game::effects::gauge_down_ob {
 using namespace game::scripts;
 using namespace game::effects;
 
-double FxPinnedView(Ev& e, const BuiltinCell& edge) {
+double ViewCorner(Ev& e, const BuiltinCell& edge) {
     return Num(e.call(edge, e[bv_view_camera][0]));
 }
 
-} // namespace game::effects::gauge_down_ob
+// Notes where it stands relative to the view's corner.
+extern "C" void vsl_Object_gauge_down_ob_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[relative_x] = e[bv_x] - ViewCorner(e, fn_camera_get_view_x);
+    e[relative_y] = e[bv_y] - ViewCorner(e, fn_camera_get_view_y);
+}
 
-extern "C" namespace game::effects::gauge_down_ob {
+// Gone once its animation has played.
+extern "C" void vsl_Object_gauge_down_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxEndAtLastFrame(e, 0.5);
+}
 
-    void vsl_Object_gauge_down_ob_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[relative_x] = e[bv_x] - FxPinnedView(e, fn_camera_get_view_x);
-        e[relative_y] = e[bv_y] - FxPinnedView(e, fn_camera_get_view_y);
-    }
+// Back to its place on the screen, then drawn as itself.
+extern "C" void vsl_Object_gauge_down_ob_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[bv_x] = ViewCorner(e, fn_camera_get_view_x) + e[relative_x];
+    e[bv_y] = ViewCorner(e, fn_camera_get_view_y) + e[relative_y];
+    e.call(fn_draw_self);
+}
 
-    extern "C" void vsl_Object_gauge_down_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxEndAtLastFrame(e, 0.5);
-    }
-
-    // Back to its place on the screen, then drawn as itself.
-    extern "C" void vsl_Object_gauge_down_ob_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[bv_x] = FxPinnedView(e, fn_camera_get_view_x) + e[relative_x];
-        e[bv_y] = FxPinnedView(e, fn_camera_get_view_y) + e[relative_y];
-        e.call(fn_draw_self);
-    }
-
-    extern "C" void vsl_Object_gauge_down_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_gauge_down_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::gauge_down_ob

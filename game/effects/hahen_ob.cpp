@@ -27,19 +27,19 @@ namespace game::effects::hahen_ob {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxDebrisFlight = 100;
-constexpr double kFxDebrisShader = 1;
+constexpr double kFlight = 100;
+constexpr double kShader = 1;
 
 // One step backwards through the record (after the wait); gone when the
 // record is used up.
-void FxDebrisRewind(Ev& e) {
+void Rewind(Ev& e) {
     if (!e[reverse] || !Ge(e.of(obj_player)[pause_ivent_count], 40)) return;
     if (Gt(e[end_count], 0)) {
-        FxAdd(e, end_count, -1);
+        e[end_count] -= 1;
         return;
     }
-    FxAdd(e, count, -1);
-    FxAdd(e, drop_count, -1);
+    e[count] -= 1;
+    e[drop_count] -= 1;
     const double at = e[drop_count];
     if (Ge(at, 0)) {
         const int32_t i = static_cast<int32_t>(at);
@@ -48,41 +48,37 @@ void FxDebrisRewind(Ev& e) {
         e[velocity_X] = e[velo_array][i];
         e[gravity_C] = e[grav_array][i];
     }
-    if (Lt(e[drop_count], 0)) FxDestroy(e);
+    if (Lt(e[drop_count], 0)) e.call(fn_instance_destroy);
 }
 
-void FxDebrisFly(Ev& e, double s) {
+void Fly(Ev& e, double s) {
     if (e[reverse]) {
         const int32_t i = static_cast<int32_t>(e[drop_count]);
         e[x_array][i] = e[bv_x];
         e[y_array][i] = e[bv_y];
         e[velo_array][i] = e[velocity_X];
         e[grav_array][i] = e[gravity_C];
-        FxAdd(e, drop_count, 1);
+        e[drop_count] += 1;
     }
-    if (Lt(e[gravity_C], 8)) FxAdd(e, gravity_C, 0.2 * s);
+    if (Lt(e[gravity_C], 8)) e[gravity_C] += 0.2 * s;
     if (e[second_hahen] && Truthy(e.script(vsl_Script_TestCollision, e[bv_x], e[bv_y])))
         e[gravity_C] = -e[gravity_C] * 0.7;
-    FxAdd(e, count, 1);
-    FxAdd(e, bv_x, e[velocity_X] * s);
-    FxAdd(e, bv_y, e[gravity_C] * s);
+    e[count] += 1;
+    e[bv_x] += e[velocity_X] * s;
+    e[bv_y] += e[gravity_C] * s;
 }
 
 // Lying still: a recording piece waits (counting until the pieces are all
 // down), any other goes.
-void FxDebrisRest(Ev& e) {
+void Rest(Ev& e) {
     if (!e[reverse]) {
-        FxDestroy(e);
+        e.call(fn_instance_destroy);
         return;
     }
     const int32_t parent = IdOf(e[parent_ob]);
-    if (!e.of(parent)[ivent_end]) FxAdd(e, end_count, 1);
+    if (!e.of(parent)[ivent_end]) e[end_count] += 1;
     if (e[second_hahen]) e.of(parent)[ivent_end] = 1;
 }
-
-} // namespace game::effects::hahen_ob
-
-namespace game::effects::hahen_ob {
 
 // A random throw, spin and frame; the record starts at the creation point.
 extern "C" void vsl_Object_hahen_ob_Create_0(CInstance* self, CInstance* other) {
@@ -97,11 +93,7 @@ extern "C" void vsl_Object_hahen_ob_Create_0(CInstance* self, CInstance* other) 
     e[y_array] = game::ArrayLiteral({e[bv_y]});
     e[velo_array] = game::ArrayLiteral({Real(0)});
     e[grav_array] = game::ArrayLiteral({Real(0)});
-    e[drop_count] = 0;
-    e[end_count] = 0;
-    e[reverse] = 0;
-    e[second_hahen] = 0;
-    e[parent_ob] = 0;
+    FxStartWith(e, {{drop_count, 0}, {end_count, 0}, {reverse, 0}, {second_hahen, 0}, {parent_ob, 0}});
 }
 
 // Rewinds in the time stop, else flies or lies still; spins unless
@@ -111,23 +103,23 @@ extern "C" void vsl_Object_hahen_ob_Step_0(CInstance* self, CInstance* other) {
     const double s = global[slow_speed];
     if (FxPaused(e)) return;
     if (FxTimeStopped(e)) {
-        FxDebrisRewind(e);
+        Rewind(e);
         return;
     }
-    if (Lt(e[count], kFxDebrisFlight)) {
-        FxDebrisFly(e, s);
+    if (Lt(e[count], kFlight)) {
+        Fly(e, s);
     } else {
-        FxDebrisRest(e);
+        Rest(e);
     }
     e[bv_image_index] = e[anim];
-    FxAdd(e, bv_image_angle, e[rotate]);
+    e[bv_image_angle] += e[rotate];
 }
 
 // Nothing is drawn: the time-stop shader is set and reset at once.
 extern "C" void vsl_Object_hahen_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (Lt(e[count], kFxDebrisFlight) && e.of(obj_player)[pause_]) {
-        e.call(fn_shader_set, kFxDebrisShader);
+    if (Lt(e[count], kFlight) && e.of(obj_player)[pause_]) {
+        e.call(fn_shader_set, kShader);
         e.call(fn_shader_reset);
     }
 }
@@ -141,7 +133,7 @@ extern "C" void vsl_Object_hahen_ob_Destroy_0(CInstance* self, CInstance*) {
 
 extern "C" void vsl_Object_hahen_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::hahen_ob

@@ -18,62 +18,55 @@ namespace game::effects::hyper_bomb {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxFlashWhite = 16777215;
+constexpr double kFlashWhite = 16777215;
 
-} // namespace game::effects::hyper_bomb
+// Closed, opaque, the first shake at strength 10 in its first step.
+extern "C" void vsl_Object_hyper_bomb_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    FxStartWith(e, {{yscale, 0}, {xscale, 10}, {alpha, 100}, {shake_count, 0}, {shake_size, 10}});
+}
 
-extern "C" namespace game::effects::hyper_bomb {
-
-    void vsl_Object_hyper_bomb_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[yscale] = 0;
-        e[xscale] = 10;
-        e[alpha] = 100;
-        e[shake_count] = 0;
-        e[shake_size] = 10;
+// Opens, widens, fades and ends; shakes the screen every sixth step.
+extern "C" void vsl_Object_hyper_bomb_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (Lt(e[yscale], 90)) {
+        e[yscale] += 10;
+    } else if (Lt(e[xscale], 90)) {
+        e[xscale] += 5;
+    } else if (Le(e[alpha], 0)) {
+        e.call(fn_instance_destroy);
+    } else {
+        e[alpha] -= 1;
     }
-
-    // Opens, widens, fades and ends; shakes the screen every sixth step.
-    extern "C" void vsl_Object_hyper_bomb_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (Lt(e[yscale], 90)) {
-            FxAdd(e, yscale, 10);
-        } else if (Lt(e[xscale], 90)) {
-            FxAdd(e, xscale, 5);
-        } else if (Le(e[alpha], 0)) {
-            FxDestroy(e);
-        } else {
-            FxAdd(e, alpha, -1);
-        }
-        FxAdd(e, shake_count, 1);
-        if (Ge(e[shake_count], 1)) {
-            e[shake_count] = -5;
-            e.script(vsl_Script_window_shake, e[shake_size]);
-            if (Gt(e[shake_size], 0)) FxAdd(e, shake_size, -1);
-        }
+    e[shake_count] += 1;
+    if (Ge(e[shake_count], 1)) {
+        e[shake_count] = -5;
+        e.script(vsl_Script_window_shake, e[shake_size]);
+        if (Gt(e[shake_size], 0)) e[shake_size] -= 1;
     }
+}
 
-    // The white rectangle; once fully open it spans the view's width (and 2
-    // pixels beyond each side) and stays at the flash's own height.
-    extern "C" void vsl_Object_hyper_bomb_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e.call(fn_draw_set_colour, kFxFlashWhite);
-        e.call(fn_draw_set_alpha, e[alpha] * 0.01);
-        const double w = (1 - cos360(e, e[xscale])) * 640;
-        const double h = (1 - cos360(e, e[yscale])) * 360;
-        const double x = e[bv_x], y = e[bv_y];
-        if (Lt(e[xscale], 90)) {
-            e.call(fn_draw_rectangle, x - w, y - h, x + w, y + h, 0);
-        } else {
-            const double left = e.of(obj_gauge)[xx];
-            e.call(fn_draw_rectangle, left - 2, y - h, left + 642, y + h, 0);
-        }
-        e.call(fn_draw_set_alpha, 1);
+// The white rectangle; once fully open it spans the view's width (and 2
+// pixels beyond each side) and stays at the flash's own height.
+extern "C" void vsl_Object_hyper_bomb_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_draw_set_colour, kFlashWhite);
+    e.call(fn_draw_set_alpha, e[alpha] * 0.01);
+    const double w = (1 - cos360(e, e[xscale])) * 640;
+    const double h = (1 - cos360(e, e[yscale])) * 360;
+    const double x = e[bv_x], y = e[bv_y];
+    if (Lt(e[xscale], 90)) {
+        e.call(fn_draw_rectangle, x - w, y - h, x + w, y + h, 0);
+    } else {
+        const double left = e.of(obj_gauge)[xx];
+        e.call(fn_draw_rectangle, left - 2, y - h, left + 642, y + h, 0);
     }
+    e.call(fn_draw_set_alpha, 1);
+}
 
-    extern "C" void vsl_Object_hyper_bomb_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_hyper_bomb_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::hyper_bomb

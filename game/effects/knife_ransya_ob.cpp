@@ -13,37 +13,36 @@ namespace game::effects::knife_ransya_ob {
 using namespace game::scripts;
 using namespace game::effects;
 
-void FxOverlayPin(Ev& e) {
+void Pin(Ev& e) {
     e[bv_image_xscale] = e.of(obj_player_vision)[bv_image_xscale];
     e[bv_x] = e.of(obj_player_vision)[bv_x];
     e[bv_y] = e.of(obj_player_vision)[bv_y];
 }
 
-} // namespace game::effects::knife_ransya_ob
+// On her picture, just in front of it.
+extern "C" void vsl_Object_knife_ransya_ob_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    Pin(e);
+    e[bv_depth] = e.of(obj_player_vision)[bv_depth] - 10;
+}
 
-extern "C" namespace game::effects::knife_ransya_ob {
+// Animates while she moves (in her time stop, from its fortieth step on)
+// and stays on her picture; the pause holds it.
+extern "C" void vsl_Object_knife_ransya_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    bool moving;
+    if (e.of(obj_player)[pause_])
+        moving = Ge(e.of(obj_player)[pause_ivent_count], 40);
+    else
+        moving = !e.of(obj_player)[stop];
+    e[bv_image_speed] = moving ? 1 : 0;
+    Pin(e);
+}
 
-    void vsl_Object_knife_ransya_ob_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        FxOverlayPin(e);
-        e[bv_depth] = e.of(obj_player_vision)[bv_depth] - 10;
-    }
-
-    extern "C" void vsl_Object_knife_ransya_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        bool moving;
-        if (e.of(obj_player)[pause_])
-            moving = Ge(e.of(obj_player)[pause_ivent_count], 40);
-        else
-            moving = !e.of(obj_player)[stop];
-        e[bv_image_speed] = moving ? 1 : 0;
-        FxOverlayPin(e);
-    }
-
-    extern "C" void vsl_Object_knife_ransya_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_knife_ransya_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::knife_ransya_ob

@@ -19,52 +19,50 @@ namespace game::effects::maguma_solid_effect {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxLavaRed = 139 + 0 * 256 + 0 * 65536;
+constexpr double kLavaRed = 139 + 0 * 256 + 0 * 65536;
 
-} // namespace game::effects::maguma_solid_effect
+// No lava controller yet (its creator sets master_ob); unseen.
+extern "C" void vsl_Object_maguma_solid_effect_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    FxSilhouetteStart(e);
+}
 
-extern "C" namespace game::effects::maguma_solid_effect {
-
-    void vsl_Object_maguma_solid_effect_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[master_ob] = -1;
-        e[alpha] = 0;
-        e[af_sur] = -1;
-        e[warp_alpha] = 1;
-    }
-
-    extern "C" void vsl_Object_maguma_solid_effect_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxSilhouetteFollow(e);
-        e[bv_image_speed] = 0;
-        if (FxPaused(e)) return;
-        if (!Eq(e[master_ob], -1)) {
-            const int32_t lava = static_cast<int32_t>(e[master_ob]);
-            if (Exists(self, lava)) {
-                e[alpha] = std::max(std::min((e[bv_y] - FxViewBottom(e)) * 0.1, 1.0), 0.0);
-                if (!e.of(lava)[maguma_on]) FxDestroy(e);
-            }
-        } else {
-            FxDestroy(e);
+// Follows her picture; unless paused, as opaque as she is deep below the
+// view's edge, gone with the lava's flag or its controller, and kept at
+// most 20 pixels below the edge.
+extern "C" void vsl_Object_maguma_solid_effect_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxSilhouetteFollow(e);
+    e[bv_image_speed] = 0;
+    if (FxPaused(e)) return;
+    if (!Eq(e[master_ob], -1)) {
+        const int32_t lava = static_cast<int32_t>(e[master_ob]);
+        if (Exists(self, lava)) {
+            e[alpha] = std::max(std::min((e[bv_y] - FxViewBottom(e)) * 0.1, 1.0), 0.0);
+            if (!e.of(lava)[maguma_on]) e.call(fn_instance_destroy);
         }
-        e[bv_image_alpha] = double(e[alpha]);
-        if (Gt(e[bv_y], FxViewBottom(e) + 20)) e[bv_y] = e.of(obj_gauge)[yy] + 380;
+    } else {
+        e.call(fn_instance_destroy);
     }
+    e[bv_image_alpha] = double(e[alpha]);
+    if (Gt(e[bv_y], FxViewBottom(e) + 20)) e[bv_y] = e.of(obj_gauge)[yy] + 380;
+}
 
-    extern "C" void vsl_Object_maguma_solid_effect_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxSilhouetteDraw(e, kFxLavaRed);
-    }
+// Her picture in the lava's dark red.
+extern "C" void vsl_Object_maguma_solid_effect_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxSilhouetteDraw(e, kLavaRed);
+}
 
-    // Frees a surface of its own; her picture stays with player_vision.
-    extern "C" void vsl_Object_maguma_solid_effect_Destroy_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxReleaseOwnPicture(e, af_sur);
-    }
+// Frees a surface of its own; her picture stays with player_vision.
+extern "C" void vsl_Object_maguma_solid_effect_Destroy_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxReleaseOwnPicture(e, af_sur);
+}
 
-    extern "C" void vsl_Object_maguma_solid_effect_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_maguma_solid_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::maguma_solid_effect

@@ -13,25 +13,18 @@ namespace game::effects::motion_blur {
 using namespace game::scripts;
 using namespace game::effects;
 
-ScriptValue FxViewX(Ev& e, int32_t view) {
+ScriptValue ViewX(Ev& e, int32_t view) {
     return e.call(fn_camera_get_view_x, global[bv_view_camera][view]);
 }
 
-ScriptValue FxViewY(Ev& e, int32_t view) {
+ScriptValue ViewY(Ev& e, int32_t view) {
     return e.call(fn_camera_get_view_y, global[bv_view_camera][view]);
 }
-
-} // namespace game::effects::motion_blur
-
-namespace game::effects::motion_blur {
 
 // No picture yet; the window's size as it stands.
 extern "C" void vsl_Object_motion_blur_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[stretch_s] = -1;
-    e[temp_window_x] = e.call(fn_window_get_width);
-    e[temp_window_y] = e.call(fn_window_get_height);
-    e[change_resize] = 0;
+    FxWindowStart(e);
 }
 
 // View 1 on view 0; view 0 into the picture while the blur is on (from the
@@ -39,7 +32,7 @@ extern "C" void vsl_Object_motion_blur_Create_0(CInstance* self, CInstance* othe
 // strength 1; a new window size noted.
 extern "C" void vsl_Object_motion_blur_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e.call(fn_camera_set_view_pos, global[bv_view_camera][1], FxViewX(e, 0), FxViewY(e, 0));
+    e.call(fn_camera_set_view_pos, global[bv_view_camera][1], ViewX(e, 0), ViewY(e, 0));
     const ScriptValue strength = e.of(obj_player)[slow_red];
     if (Less(Real(0), strength)) {
         if (!e.call(fn_surface_exists, e[stretch_s])) e[stretch_s] = e.call(fn_surface_create, 640, 360);
@@ -67,8 +60,8 @@ extern "C" void vsl_Object_motion_blur_Draw_74(CInstance* self, CInstance* other
         e.call(fn_draw_set_colour, 16777215);
         e[change_resize] = 0;
     }
-    const double vx = Num(FxViewX(e, 0));
-    const double vy = Num(FxViewY(e, 0));
+    const double vx = Num(ViewX(e, 0));
+    const double vy = Num(ViewY(e, 0));
     const double w = Num(e.call(fn_window_get_width));
     const double h = Num(e.call(fn_window_get_height));
     if (e.call(fn_surface_exists, e[stretch_s])) {
@@ -84,7 +77,7 @@ extern "C" void vsl_Object_motion_blur_Draw_74(CInstance* self, CInstance* other
 
 extern "C" void vsl_Object_motion_blur_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::motion_blur

@@ -7,30 +7,30 @@
 using namespace vsl;
 
 namespace game::effects::move_effect_ob {
+
 using namespace game::scripts;
 using namespace game::effects;
-} // namespace game::effects::move_effect_ob
 
-extern "C" namespace game::effects::move_effect_ob {
+// Still until its creator sets a direction and a speed.
+extern "C" void vsl_Object_move_effect_ob_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    e[set_dir] = 0;
+    e[set_speed] = 0;
+}
 
-    void vsl_Object_move_effect_ob_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[set_dir] = 0;
-        e[set_speed] = 0;
-    }
+// Drifts along set_dir; gone once its animation has played.
+extern "C" void vsl_Object_move_effect_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    const double dir = e[set_dir];
+    e[bv_x] += sin360(e, dir) * e[set_speed];
+    e[bv_y] += cos360(e, dir) * e[set_speed];
+    FxEndAtLastFrame(e, 0.5);
+}
 
-    extern "C" void vsl_Object_move_effect_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        const double dir = e[set_dir];
-        FxAdd(e, bv_x, sin360(e, dir) * e[set_speed]);
-        FxAdd(e, bv_y, cos360(e, dir) * e[set_speed]);
-        FxEndAtLastFrame(e, 0.5);
-    }
-
-    extern "C" void vsl_Object_move_effect_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_move_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::move_effect_ob

@@ -20,77 +20,73 @@ namespace game::effects::mp_sweep_ob {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxSweepRadius = 16;
-constexpr double kFxSweepWhite = 16777215;
+constexpr double kRadius = 16;
+constexpr double kWhite = 16777215;
 
 // The size of the head this step; on the flight it also moves.
-double FxSweepHead(Ev& e) {
-    const double count_ = e[count];
-    if (Le(count_, 10)) return sin360(e, 9 * count_);
-    if (!Le(count_, 20)) return 0;
-    const double b = (count_ - 10) * 0.1;
+double Head(Ev& e) {
+    const double age = e[count];
+    if (Le(age, 10)) return sin360(e, 9 * age);
+    if (!Le(age, 20)) return 0;
+    const double b = (age - 10) * 0.1;
     const double sx = e[start_x], sy = e[start_y];
     e[bv_x] = sx + (e.of(obj_player)[bv_x] - sx) * b;
     e[bv_y] = sy + (e.of(obj_player)[bv_y] - 32 - sy) * b;
     return 1 - b;
 }
 
-void FxSweepTrail(Ev& e, const VarCell& trail, const ScriptValue& now) {
+void Trail(Ev& e, const VarCell& trail, const ScriptValue& now) {
     e[trail] = e.script(vsl_Script_array_shift, e[trail], 0, 10);
     e[trail][0] = now;
 }
 
-double FxSweepShade(Ev& e, const VarCell& channel, int32_t i) {
+double Shade(Ev& e, const VarCell& channel, int32_t i) {
     const double c = e[channel];
     return std::trunc(c + (0.75 * c - c) * (0.1 * i));
 }
 
-} // namespace game::effects::mp_sweep_ob
+// Swells where it was made, its trail empty, white until its creator sets
+// the element's colour.
+extern "C" void vsl_Object_mp_sweep_ob_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    e[count] = 0;
+    e[start_x] = e[bv_x];
+    e[start_y] = e[bv_y];
+    e[afterarray_x] = game::ArrayLiteral({Real(0)});
+    e[afterarray_y] = game::ArrayLiteral({Real(0)});
+    e[afterarray_scale] = game::ArrayLiteral({Real(0)});
+    FxStartWith(e, {{color_r, 255}, {color_g, 255}, {color_b, 255}});
+}
 
-extern "C" namespace game::effects::mp_sweep_ob {
+// Swells, flies to her chest while shrinking, and lays its trail.
+extern "C" void vsl_Object_mp_sweep_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    e[count] += 1;
+    if (Ge(e[count], 30)) e.call(fn_instance_destroy);
+    const double s = Head(e);
+    Trail(e, afterarray_x, e[bv_x]);
+    Trail(e, afterarray_y, e[bv_y]);
+    Trail(e, afterarray_scale, Real(s));
+}
 
-    void vsl_Object_mp_sweep_ob_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[count] = 0;
-        e[start_x] = e[bv_x];
-        e[start_y] = e[bv_y];
-        e[afterarray_x] = game::ArrayLiteral({Real(0)});
-        e[afterarray_y] = game::ArrayLiteral({Real(0)});
-        e[afterarray_scale] = game::ArrayLiteral({Real(0)});
-        e[color_r] = 255;
-        e[color_g] = 255;
-        e[color_b] = 255;
+// The head first, then each older disc over it, darker and smaller; the
+// draw colour is left white.
+extern "C" void vsl_Object_mp_sweep_ob_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    for (int32_t i = 0; i < game::ArrayLength(e[afterarray_x]); ++i) {
+        const ScriptValue colour =
+            e.call(fn_make_colour_rgb, Shade(e, color_r, i), Shade(e, color_g, i), Shade(e, color_b, i));
+        e.call(fn_draw_set_colour, colour);
+        const double radius = e[afterarray_scale][i] * kRadius * (1 - 0.1 * i);
+        e.call(fn_draw_circle, e[afterarray_x][i], e[afterarray_y][i], radius, 0);
     }
+    e.call(fn_draw_set_colour, kWhite);
+}
 
-    // Swells, flies to her chest while shrinking, and lays its trail.
-    extern "C" void vsl_Object_mp_sweep_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        FxAdd(e, count, 1);
-        if (Ge(e[count], 30)) FxDestroy(e);
-        const double s = FxSweepHead(e);
-        FxSweepTrail(e, afterarray_x, e[bv_x]);
-        FxSweepTrail(e, afterarray_y, e[bv_y]);
-        FxSweepTrail(e, afterarray_scale, Real(s));
-    }
-
-    // The head first, then each older disc over it, darker and smaller; the
-    // draw colour is left white.
-    extern "C" void vsl_Object_mp_sweep_ob_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        for (int32_t i = 0; i < game::ArrayLength(e[afterarray_x]); ++i) {
-            const ScriptValue colour = e.call(fn_make_colour_rgb, FxSweepShade(e, color_r, i),
-                                              FxSweepShade(e, color_g, i), FxSweepShade(e, color_b, i));
-            e.call(fn_draw_set_colour, colour);
-            const double radius = e[afterarray_scale][i] * kFxSweepRadius * (1 - 0.1 * i);
-            e.call(fn_draw_circle, e[afterarray_x][i], e[afterarray_y][i], radius, 0);
-        }
-        e.call(fn_draw_set_colour, kFxSweepWhite);
-    }
-
-    extern "C" void vsl_Object_mp_sweep_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_mp_sweep_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::mp_sweep_ob

@@ -19,74 +19,59 @@ namespace game::effects::oneshot_effects {
 using namespace game::scripts;
 using namespace game::effects;
 
-struct FxOneShotRule {
+struct OneShotRule {
     bool pause; // stands still while the game is paused
     bool slow;  // animates at the slow-motion factor
     double end; // ends once image_index >= image_number - end
 };
 
-constexpr FxOneShotRule kFxItemParticle{false, false, 0.5};
-constexpr FxOneShotRule kFxSmoke{true, true, 0.5};
-constexpr FxOneShotRule kFxImpact{true, false, 0.5};
-constexpr FxOneShotRule kFxBomb{true, false, 1};
-constexpr FxOneShotRule kFxDamage{false, true, 0.5};
-constexpr FxOneShotRule kFxArrowRing{true, true, 0.5};
-constexpr FxOneShotRule kFxThunder{true, true, 0.5};
-constexpr FxOneShotRule kFxVerticalThunder{true, false, 0.5};
-constexpr FxOneShotRule kFxKnifeStick{true, false, 0.5};
-constexpr FxOneShotRule kFxDust{true, true, 1};
-constexpr FxOneShotRule kFxSwordRing{true, true, 0.5};
-constexpr FxOneShotRule kFxBigBomb{true, true, 0.5};
+constexpr OneShotRule kItemParticle{false, false, 0.5};
+constexpr OneShotRule kSmoke{true, true, 0.5};
+constexpr OneShotRule kImpact{true, false, 0.5};
+constexpr OneShotRule kBomb{true, false, 1};
+constexpr OneShotRule kDamage{false, true, 0.5};
+constexpr OneShotRule kArrowRing{true, true, 0.5};
+constexpr OneShotRule kThunder{true, true, 0.5};
+constexpr OneShotRule kVerticalThunder{true, false, 0.5};
+constexpr OneShotRule kKnifeStick{true, false, 0.5};
+constexpr OneShotRule kDust{true, true, 1};
+constexpr OneShotRule kSwordRing{true, true, 0.5};
+constexpr OneShotRule kBigBomb{true, true, 0.5};
 
-constexpr double kFxBlastA = 421, kFxBlastB = 422;
-constexpr double kFxDamageSubstitute = 401;
-constexpr double kFxWhite = 16777215, kFxBlack = 0;
+constexpr double kBlastA = 421, kBlastB = 422;
+constexpr double kDamageSubstitute = 401;
+constexpr double kWhite = 16777215, kBlack = 0;
 // Impact sparks only while this many or fewer are alive.
-constexpr double kFxImpactSparkLimit = 7;
+constexpr double kImpactSparkLimit = 7;
 
 // The pause test and slow motion; false when the Step ends here.
-bool FxOneShotGuards(Ev& e, const FxOneShotRule& rule) {
+bool OneShotGuards(Ev& e, const OneShotRule& rule) {
     if (rule.pause && FxPaused(e)) return false;
     if (rule.slow) FxSlowMotion(e);
     return true;
 }
 
 // The whole Step of a member without extras.
-void FxOneShotStep(Ev& e, const FxOneShotRule& rule) {
-    if (!FxOneShotGuards(e, rule)) return;
+void OneShotStep(Ev& e, const OneShotRule& rule) {
+    if (!OneShotGuards(e, rule)) return;
     FxEndAtLastFrame(e, rule.end);
 }
 
 // 0 or 1 with equal chance.
-double FxCoin(Ev& e) {
+double Coin(Ev& e) {
     return std::floor(random_range(e, 0.1, 1.9));
 }
-
-} // namespace game::effects::oneshot_effects
-
-namespace game::effects::oneshot_effects {
 
 // A mote of an item's glitter: rises 1.5 pixels a step, through a pause.
 extern "C" void vsl_Object_item_particle_object_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxOneShotStep(e, kFxItemParticle);
-    FxAdd(e, bv_y, -1.5);
+    OneShotStep(e, kItemParticle);
+    e[bv_y] -= 1.5;
 }
 
 extern "C" void vsl_Object_item_particle_object_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
-
-// A puff of smoke.
-extern "C" void vsl_Object_smoke_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxOneShotStep(e, kFxSmoke);
-}
-
-extern "C" void vsl_Object_smoke_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // A hit spark; its sparks are still to come.
@@ -99,86 +84,53 @@ extern "C" void vsl_Object_impact_effect_Create_0(CInstance* self, CInstance*) {
 // are about or effects are turned down; it never tries again.
 extern "C" void vsl_Object_impact_effect_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (!FxOneShotGuards(e, kFxImpact)) return;
+    if (!OneShotGuards(e, kImpact)) return;
     if (!e[first_on]) {
         e[first_on] = 1;
-        if (Eq(global[graphic_level], 0) && Le(FxCount(e, obj_particle), kFxImpactSparkLimit))
+        if (Eq(global[graphic_level], 0) && Le(e.call(fn_instance_number, obj_particle), kImpactSparkLimit))
             FxSparks(e, 3, FxSparkKind::Impact);
     }
-    FxEndAtLastFrame(e, kFxImpact.end);
+    FxEndAtLastFrame(e, kImpact.end);
 }
 
 extern "C" void vsl_Object_impact_effect_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // A blast of an explosion: one of two pictures, mirrored or not, played a
 // little faster or slower at random.
 extern "C" void vsl_Object_bomb_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    e[bv_sprite_index] = Eq(FxCoin(e), 0) ? kFxBlastB : kFxBlastA;
-    e[bv_image_xscale] = Eq(FxCoin(e), 0) ? -1 : 1;
+    e[bv_sprite_index] = Eq(Coin(e), 0) ? kBlastB : kBlastA;
+    e[bv_image_xscale] = Eq(Coin(e), 0) ? -1 : 1;
     e[bv_image_speed] = random_range(e, 0.8, 1.2);
 }
 
 // Plays to its last frame while sinking behind later-drawn things.
 extern "C" void vsl_Object_bomb_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (!FxOneShotGuards(e, kFxBomb)) return;
-    FxEndAtLastFrame(e, kFxBomb.end);
-    FxAdd(e, bv_depth, 1);
+    if (!OneShotGuards(e, kBomb)) return;
+    FxEndAtLastFrame(e, kBomb.end);
+    e[bv_depth] += 1;
 }
 
 extern "C" void vsl_Object_bomb_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // The mark of a hit on the heroine; it plays on through a pause, and the
 // regional edition shows its own picture.
 extern "C" void vsl_Object_damage_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxOneShotStep(e, kFxDamage);
-    if (global[steam_china]) e[bv_sprite_index] = kFxDamageSubstitute;
+    OneShotStep(e, kDamage);
+    if (global[steam_china]) e[bv_sprite_index] = kDamageSubstitute;
 }
 
 extern "C" void vsl_Object_damage_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
-
-// The ring an arrow leaves.
-extern "C" void vsl_Object_arrow_ring_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxOneShotStep(e, kFxArrowRing);
-}
-
-extern "C" void vsl_Object_arrow_ring_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
-
-// The large ring of the spirit's arrow.
-extern "C" void vsl_Object_arrow_ring_big_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxOneShotStep(e, kFxArrowRing);
-}
-
-extern "C" void vsl_Object_arrow_ring_big_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
-
-// The stun knife's lightning.
-extern "C" void vsl_Object_thunder_effect_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxOneShotStep(e, kFxThunder);
-}
-
-extern "C" void vsl_Object_thunder_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // A ring that the pause holds, unless the heroine's slow motion is on; then
@@ -195,68 +147,48 @@ extern "C" void vsl_Object_ring_effect_Step_0(CInstance* self, CInstance* other)
 // Drawn plain, in black while the heroine's time stop runs.
 extern "C" void vsl_Object_ring_effect_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    const double colour = Truthy(e.of(obj_player)[pause_]) ? kFxBlack : kFxWhite;
+    const double colour = Truthy(e.of(obj_player)[pause_]) ? kBlack : kWhite;
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y], 1, 1, 0, colour, 1);
 }
 
 extern "C" void vsl_Object_ring_effect_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
+// The members without extras: each one's Step is the Step of its rule, its
+// PreCreate only the parent's. KK_ONE_SHOT(object, rule) defines the two
+// events vsl_Object_<object>_Step_0 and vsl_Object_<object>_PreCreate_0.
+#define KK_ONE_SHOT(object, rule)                                                                            \
+    extern "C" void vsl_Object_##object##_Step_0(CInstance* self, CInstance* other) {                        \
+        Event e(self, other, __func__);                                                                      \
+        OneShotStep(e, rule);                                                                                \
+    }                                                                                                        \
+    extern "C" void vsl_Object_##object##_PreCreate_0(CInstance* self, CInstance* other) {                   \
+        Event e(self, other, __func__);                                                                      \
+        e.call(fn_event_inherited);                                                                          \
+    }                                                                                                        \
+    static_assert(true, "the one-shot effect " #object)
+
+// A puff of smoke.
+KK_ONE_SHOT(smoke, kSmoke);
+// The ring an arrow leaves.
+KK_ONE_SHOT(arrow_ring, kArrowRing);
+// The large ring of the spirit's arrow.
+KK_ONE_SHOT(arrow_ring_big, kArrowRing);
+// The stun knife's lightning.
+KK_ONE_SHOT(thunder_effect, kThunder);
 // A bolt of lightning.
-extern "C" void vsl_Object_vertical_thunder_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxOneShotStep(e, kFxVerticalThunder);
-}
-
-extern "C" void vsl_Object_vertical_thunder_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
-
+KK_ONE_SHOT(vertical_thunder, kVerticalThunder);
 // The flash of a knife stopped by a wall or a block.
-extern "C" void vsl_Object_knife_stick_ob_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxOneShotStep(e, kFxKnifeStick);
-}
-
-extern "C" void vsl_Object_knife_stick_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
-
+KK_ONE_SHOT(knife_stick_ob, kKnifeStick);
 // Dust kicked up by a heavy enemy.
-extern "C" void vsl_Object_sunabokori_ob_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxOneShotStep(e, kFxDust);
-}
-
-extern "C" void vsl_Object_sunabokori_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
-
+KK_ONE_SHOT(sunabokori_ob, kDust);
 // The ring of the floating sword.
-extern "C" void vsl_Object_karuvetta_bullet_ring_ob_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxOneShotStep(e, kFxSwordRing);
-}
-
-extern "C" void vsl_Object_karuvetta_bullet_ring_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
-
+KK_ONE_SHOT(karuvetta_bullet_ring_ob, kSwordRing);
 // A large blast of a big explosion.
-extern "C" void vsl_Object_big_bomb_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxOneShotStep(e, kFxBigBomb);
-}
+KK_ONE_SHOT(big_bomb, kBigBomb);
 
-extern "C" void vsl_Object_big_bomb_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+#undef KK_ONE_SHOT
 
 } // namespace game::effects::oneshot_effects

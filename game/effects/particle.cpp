@@ -24,28 +24,24 @@ namespace game::effects::particle {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxParticleWhite = 16777215;
+constexpr double kWhite = 16777215;
 
 // The trail after one more step: shifted one place towards the tail, the
 // newest value in front.
-void FxParticleTrail(Ev& e, const VarCell& trail, const VarCell& now) {
+void Trail(Ev& e, const VarCell& trail, const VarCell& now) {
     e[trail] = e.script(vsl_Script_array_shift, e[trail], 0, 5);
     e[trail][0] = e[now];
 }
 
 // A component of segment i, a quarter of the way further to the tail
 // colour each segment, truncated.
-double FxParticleMix(double head, double tail, int32_t i) {
+double Mix(double head, double tail, int32_t i) {
     return std::trunc(head + (tail - head) * 0.25 * i);
 }
 
-double FxParticleChannel(Ev& e, const BuiltinCell& channel, const VarCell& colour) {
+double Channel(Ev& e, const BuiltinCell& channel, const VarCell& colour) {
     return Num(e.call(channel, e[colour]));
 }
-
-} // namespace game::effects::particle
-
-namespace game::effects::particle {
 
 // Pale sparks by default; a random throw, mostly upward.
 extern "C" void vsl_Object_particle_Create_0(CInstance* self, CInstance* other) {
@@ -71,35 +67,34 @@ extern "C" void vsl_Object_particle_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (FxPaused(e)) return;
     const double k = 1.5 * global[slow_speed] - 0.5;
-    FxAdd(e, bv_x, e[velo_x] * k);
-    FxAdd(e, bv_y, e[velo_y] * k);
-    if (Gt(e[velo_y], 0)) FxAdd(e, velo_x, -0.05 * k);
-    if (Lt(e[velo_y], 0)) FxAdd(e, velo_x, 0.05 * k);
-    if (Lt(e[velo_y], 8)) FxAdd(e, velo_y, 0.25 * k);
-    FxParticleTrail(e, particle_array_x, bv_x);
-    FxParticleTrail(e, particle_array_y, bv_y);
-    FxAdd(e, count, k);
-    if (Ge(e[count], 30)) FxDestroy(e);
+    e[bv_x] += e[velo_x] * k;
+    e[bv_y] += e[velo_y] * k;
+    if (Gt(e[velo_y], 0)) e[velo_x] -= 0.05 * k;
+    if (Lt(e[velo_y], 0)) e[velo_x] += 0.05 * k;
+    if (Lt(e[velo_y], 8)) e[velo_y] += 0.25 * k;
+    Trail(e, particle_array_x, bv_x);
+    Trail(e, particle_array_y, bv_y);
+    e[count] += k;
+    if (Ge(e[count], 30)) e.call(fn_instance_destroy);
 }
 
 // Four segments from the head back, each a quarter further towards the
 // tail colour; the draw colour is left white.
 extern "C" void vsl_Object_particle_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    const double r1 = FxParticleChannel(e, fn_colour_get_red, set_color1);
-    const double g1 = FxParticleChannel(e, fn_colour_get_green, set_color1);
-    const double b1 = FxParticleChannel(e, fn_colour_get_blue, set_color1);
-    const double r2 = FxParticleChannel(e, fn_colour_get_red, set_color2);
-    const double g2 = FxParticleChannel(e, fn_colour_get_green, set_color2);
-    const double b2 = FxParticleChannel(e, fn_colour_get_blue, set_color2);
+    const double r1 = Channel(e, fn_colour_get_red, set_color1);
+    const double g1 = Channel(e, fn_colour_get_green, set_color1);
+    const double b1 = Channel(e, fn_colour_get_blue, set_color1);
+    const double r2 = Channel(e, fn_colour_get_red, set_color2);
+    const double g2 = Channel(e, fn_colour_get_green, set_color2);
+    const double b2 = Channel(e, fn_colour_get_blue, set_color2);
     for (int32_t i = 0; i < 4; ++i) {
-        const ScriptValue colour = e.call(fn_make_colour_rgb, FxParticleMix(r1, r2, i),
-                                          FxParticleMix(g1, g2, i), FxParticleMix(b1, b2, i));
+        const ScriptValue colour = e.call(fn_make_colour_rgb, Mix(r1, r2, i), Mix(g1, g2, i), Mix(b1, b2, i));
         e.call(fn_draw_set_colour, colour);
         e.call(fn_draw_line_width, e[particle_array_x][i], e[particle_array_y][i], e[particle_array_x][i + 1],
                e[particle_array_y][i + 1], e[set_wide]);
     }
-    e.call(fn_draw_set_colour, kFxParticleWhite);
+    e.call(fn_draw_set_colour, kWhite);
 }
 
 // Lets go of the trail.
@@ -111,7 +106,7 @@ extern "C" void vsl_Object_particle_Destroy_0(CInstance* self, CInstance*) {
 
 extern "C" void vsl_Object_particle_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::particle

@@ -9,42 +9,39 @@
 using namespace vsl;
 
 namespace game::effects::particle_straight {
+
 using namespace game::scripts;
 using namespace game::effects;
-} // namespace game::effects::particle_straight
 
-extern "C" namespace game::effects::particle_straight {
+// Four pixels wide, still until its creator sets its velocity.
+extern "C" void vsl_Object_particle_straight_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    FxStartWith(e, {{size, 4}, {x_velo, 0}, {y_velo, 0}});
+}
 
-    void vsl_Object_particle_straight_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[size] = 4;
-        e[x_velo] = 0;
-        e[y_velo] = 0;
+// Shrinks (gone at 0) and moves.
+extern "C" void vsl_Object_particle_straight_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (Gt(e[size], 0)) {
+        e[size] -= 0.2;
+    } else {
+        e.call(fn_instance_destroy);
     }
+    e[bv_x] += e[x_velo] * 0.2;
+    e[bv_y] += e[y_velo] * 0.2;
+}
 
-    // Shrinks (gone at 0) and moves.
-    extern "C" void vsl_Object_particle_straight_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (Gt(e[size], 0)) {
-            FxAdd(e, size, -0.2);
-        } else {
-            FxDestroy(e);
-        }
-        FxAdd(e, bv_x, e[x_velo] * 0.2);
-        FxAdd(e, bv_y, e[y_velo] * 0.2);
-    }
+// The square grows right and down from its position, in the current draw
+// colour and alpha.
+extern "C" void vsl_Object_particle_straight_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    const double x = e[bv_x], y = e[bv_y], grown = e[size];
+    e.call(fn_draw_rectangle, x, y, x + grown, y + grown, 0);
+}
 
-    // The square grows right and down from its position, in the current draw
-    // colour and alpha.
-    extern "C" void vsl_Object_particle_straight_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        const double x = e[bv_x], y = e[bv_y], size_ = e[size];
-        e.call(fn_draw_rectangle, x, y, x + size_, y + size_, 0);
-    }
-
-    extern "C" void vsl_Object_particle_straight_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_particle_straight_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::particle_straight

@@ -10,6 +10,6 @@ game::Var self_surf("self_surf"), self_surf2("self_surf2"), self_surf3("self_sur
 game::Var return_count("return_count");
 game::Var move_rot("move_rot");
 
-game::Builtin fxf_new_array("@@NewVSLArray@@");
+game::Builtin fn_new_array("@@NewVSLArray@@");
 
 } // namespace game::effects

@@ -1,9 +1,7 @@
 // The cells of the heroine's and the enemies' pictures: the after-images,
 // the back-dash image, the level glow, the invisibility decoy and its
 // marks, the warp particles, the silhouettes and the rapid-fire overlay
-// (see after_image.h). They follow the folder's naming (effect_cells.h):
-// fx_ for the objects' own variables, fxo_ for what they read and write of
-// other objects and the globals, fxf_ for built-ins.
+// (see after_image.h). They follow the folder's naming (effect_cells.h).
 #pragma once
 
 #include "game/effects/effect_cells.h"
@@ -24,6 +22,7 @@ extern game::Var move_rot;
 // stage01_maguma: maguma_on; globals: mp (attribute is attribute).
 
 // --- built-ins ---------------------------------------------------------------------------------
-extern game::Builtin fxf_new_array;
+// The runner's array constructor (its internal name, "@@NewVSLArray@@").
+extern game::Builtin fn_new_array;
 
 } // namespace game::effects

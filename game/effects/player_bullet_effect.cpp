@@ -17,78 +17,70 @@ namespace game::effects::player_bullet_effect {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxSparkRadians = 0.0174532925;
+constexpr double kRadians = 0.0174532925;
 
 // One step along `dir` at move_speed times the slow-motion factor.
-void FxShotSparkFly(Ev& e, double slow) {
-    const double angle = (e[dir] + 90) * kFxSparkRadians;
+void Fly(Ev& e, double slow) {
+    const double angle = (e[dir] + 90) * kRadians;
     const double speed = e[move_speed];
-    FxAdd(e, bv_x, Num(e.call(fn_sin, angle)) * speed * slow);
-    FxAdd(e, bv_y, Num(e.call(fn_cos, angle)) * speed * slow);
+    e[bv_x] += Num(e.call(fn_sin, angle)) * speed * slow;
+    e[bv_y] += Num(e.call(fn_cos, angle)) * speed * slow;
 }
 
-} // namespace game::effects::player_bullet_effect
+// Flies right at 5 a step unless its creator says otherwise.
+extern "C" void vsl_Object_player_bullet_effect_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    FxStartWith(e, {{dir, 0}, {move_speed, 5}, {second_jump_mode, 0}});
+}
 
-extern "C" namespace game::effects::player_bullet_effect {
-
-    void vsl_Object_player_bullet_effect_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[dir] = 0;
-        e[move_speed] = 5;
-        e[second_jump_mode] = 0;
+// Flies (or falls) and slows by a twentieth a step; gone below 2.5.
+extern "C" void vsl_Object_player_bullet_effect_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    const double slow = global[slow_speed];
+    if (e[second_jump_mode]) {
+        e[bv_y] += e[move_speed] * slow;
+    } else {
+        Fly(e, slow);
     }
+    e[move_speed] *= 0.95;
+    const double speed = e[move_speed];
+    if (Lt(speed, 2.5) && Gt(speed, -0.1)) e.call(fn_instance_destroy);
+}
 
-    // Flies (or falls) and slows by a twentieth a step; gone below 2.5.
-    extern "C" void vsl_Object_player_bullet_effect_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        const double slow = global[slow_speed];
-        if (e[second_jump_mode]) {
-            FxAdd(e, bv_y, e[move_speed] * slow);
-        } else {
-            FxShotSparkFly(e, slow);
-        }
-        e[move_speed] *= 0.95;
-        const double speed = e[move_speed];
-        if (Lt(speed, 2.5) && Gt(speed, -0.1)) FxDestroy(e);
-    }
+// Tinted light blue, fading out with its speed.
+extern "C" void vsl_Object_player_bullet_effect_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    const ScriptValue tint = e.call(fn_make_colour_rgb, 128, 128, 255);
+    e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y], e[bv_image_xscale],
+           e[bv_image_yscale], e[bv_image_angle], tint, (e[move_speed] - 2.5) * 0.133333);
+}
 
-    // Tinted light blue, fading out with its speed.
-    extern "C" void vsl_Object_player_bullet_effect_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        const ScriptValue tint = e.call(fn_make_colour_rgb, 128, 128, 255);
-        e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y],
-               e[bv_image_xscale], e[bv_image_yscale], e[bv_image_angle], tint,
-               (e[move_speed] - 2.5) * 0.133333);
-    }
+extern "C" void vsl_Object_player_bullet_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-    extern "C" void vsl_Object_player_bullet_effect_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+// Flies right at 5 a step unless its creator says otherwise; no element.
+extern "C" void vsl_Object_player_bullet_effect2_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    FxStartWith(e, {{dir, 0}, {move_speed, 5}, {attribute, 0}, {anim, 0}});
+}
 
-    extern "C" void vsl_Object_player_bullet_effect2_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[dir] = 0;
-        e[move_speed] = 5;
-        e[attribute] = 0;
-        e[anim] = 0;
-    }
+// Flies and slows by a fifth a step; gone on its last frame.
+extern "C" void vsl_Object_player_bullet_effect2_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    FxSlowMotion(e);
+    if (FxTimeStopped(e)) return;
+    Fly(e, global[slow_speed]);
+    e[move_speed] *= 0.8;
+    FxEndAtLastFrame(e, 1);
+}
 
-    // Flies and slows by a fifth a step; gone on its last frame.
-    extern "C" void vsl_Object_player_bullet_effect2_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        FxSlowMotion(e);
-        if (FxTimeStopped(e)) return;
-        FxShotSparkFly(e, global[slow_speed]);
-        e[move_speed] *= 0.8;
-        FxEndAtLastFrame(e, 1);
-    }
-
-    extern "C" void vsl_Object_player_bullet_effect2_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_player_bullet_effect2_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::player_bullet_effect

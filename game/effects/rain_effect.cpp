@@ -15,13 +15,13 @@ namespace game::effects::rain_effect {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxRainFloor = 4256;
-constexpr double kFxRainSplash = 937;
+constexpr double kFloor = 4256;
+constexpr double kSplashSprite = 937;
 
 // Frames 1 to 10 in turn; on reaching the floor line the splash begins
 // (after one more move).
-void FxRainFall(Ev& e) {
-    FxAdd(e, anim_count, 1);
+void Fall(Ev& e) {
+    e[anim_count] += 1;
     if (Ge(e[anim_count], 10)) e[anim_count] = 0;
     e[bv_image_index] = e[anim_count] + 1;
     const double floor = e[y_set_bottom] - 16;
@@ -30,49 +30,43 @@ void FxRainFall(Ev& e) {
         e[anim_count] = 0;
         e[des_mode] = 1;
     }
-    if (Lt(e[gravity_C], 8)) FxAdd(e, gravity_C, 0.2);
-    FxAdd(e, bv_y, e[gravity_C]);
-    FxAdd(e, bv_x, e[velocity_C]);
+    if (Lt(e[gravity_C], 8)) e[gravity_C] += 0.2;
+    e[bv_y] += e[gravity_C];
+    e[bv_x] += e[velocity_C];
     e[bv_image_angle] = e[velocity_C] * 15 * (8 - e[gravity_C]) * 0.0625;
 }
 
-void FxRainSplash(Ev& e) {
-    FxAdd(e, anim_count, 0.5);
-    e[bv_sprite_index] = kFxRainSplash;
-    if (Ge(e[anim_count], 12)) FxDestroy(e);
+void Splash(Ev& e) {
+    e[anim_count] += 0.5;
+    e[bv_sprite_index] = kSplashSprite;
+    if (Ge(e[anim_count], 12)) e.call(fn_instance_destroy);
     e[bv_image_index] = e[anim_count];
     e[bv_image_angle] = 0;
 }
 
-} // namespace game::effects::rain_effect
+// Falling from rest, on its first frame; its floor line the arena's
+// floor until its creator sets another.
+extern "C" void vsl_Object_rain_effect_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    FxStartWith(e, {{des_mode, 0}, {anim_count, 0}, {gravity_C, 0}, {velocity_C, 0}});
+    FxStartWith(e, {{y_set_bottom, kFloor}, {bv_image_index, 1}});
+}
 
-extern "C" namespace game::effects::rain_effect {
-
-    void vsl_Object_rain_effect_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[des_mode] = 0;
-        e[anim_count] = 0;
-        e[gravity_C] = 0;
-        e[velocity_C] = 0;
-        e[y_set_bottom] = kFxRainFloor;
-        e[bv_image_index] = 1;
+// Falls, then splashes; half transparent throughout.
+extern "C" void vsl_Object_rain_effect_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    if (Eq(e[des_mode], 0)) {
+        Fall(e);
+    } else if (Eq(e[des_mode], 1)) {
+        Splash(e);
     }
+    e[bv_image_alpha] = 0.5;
+}
 
-    // Falls, then splashes; half transparent throughout.
-    extern "C" void vsl_Object_rain_effect_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        if (Eq(e[des_mode], 0)) {
-            FxRainFall(e);
-        } else if (Eq(e[des_mode], 1)) {
-            FxRainSplash(e);
-        }
-        e[bv_image_alpha] = 0.5;
-    }
-
-    extern "C" void vsl_Object_rain_effect_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_rain_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::rain_effect

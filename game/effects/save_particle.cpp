@@ -16,60 +16,56 @@ namespace game::effects::save_particle {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxMoteSway = 40;
-constexpr double kFxMoteArrival = 120;
+constexpr double kSway = 40;
+constexpr double kArrival = 120;
 
 // After 120 steps: the sway narrows, the rise speeds up to 2, then it
 // fades and goes.
-void FxMoteLeave(Ev& e) {
-    if (Gt(e[huwahuwa_span], 0)) FxAdd(e, huwahuwa_span, -0.01);
+void Leave(Ev& e) {
+    if (Gt(e[huwahuwa_span], 0)) e[huwahuwa_span] -= 0.01;
     if (Gt(e[move_speed], -2)) {
-        FxAdd(e, move_speed, -0.02);
+        e[move_speed] -= 0.02;
     } else if (Gt(e[alpha], 0)) {
-        FxAdd(e, alpha, -0.1);
+        e[alpha] -= 0.1;
     } else {
-        FxDestroy(e);
+        e.call(fn_instance_destroy);
     }
 }
 
-} // namespace game::effects::save_particle
+// Unseen, shooting up at 3 a step from its base point, at a random phase
+// of its sway.
+extern "C" void vsl_Object_save_particle_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[huwahuwa_round] = random_range(e, 0, 360);
+    e[huwahuwa_span] = 1;
+    e[temp_x] = e[bv_x];
+    e[temp_y] = e[bv_y];
+    FxStartWith(e, {{move_speed, -3}, {count, 0}, {alpha, 0}});
+}
 
-extern "C" namespace game::effects::save_particle {
-
-    void vsl_Object_save_particle_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[huwahuwa_round] = random_range(e, 0, 360);
-        e[huwahuwa_span] = 1;
-        e[temp_x] = e[bv_x];
-        e[temp_y] = e[bv_y];
-        e[move_speed] = -3;
-        e[count] = 0;
-        e[alpha] = 0;
+// Sways around the moving base point; arrives, hovers, leaves.
+extern "C" void vsl_Object_save_particle_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    e[huwahuwa_round] += 1;
+    const double r = e[huwahuwa_round];
+    e[temp_y] += e[move_speed];
+    const double span = e[huwahuwa_span];
+    e[bv_x] = e[temp_x] + sin360(e, r * 1.5) * kSway * cos360(e, r * 2) * span;
+    e[bv_y] = e[temp_y] + cos360(e, r * 0.5) * kSway * sin360(e, r) * span;
+    e[count] += 1;
+    if (Ge(e[count], kArrival)) {
+        Leave(e);
+    } else {
+        if (Lt(e[alpha], 1)) e[alpha] += 0.01;
+        if (Lt(e[move_speed], 0)) e[move_speed] += 0.1;
     }
+    e[bv_image_alpha] = e[alpha];
+}
 
-    // Sways around the moving base point; arrives, hovers, leaves.
-    extern "C" void vsl_Object_save_particle_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxPaused(e)) return;
-        FxAdd(e, huwahuwa_round, 1);
-        const double r = e[huwahuwa_round];
-        FxAdd(e, temp_y, e[move_speed]);
-        const double span = e[huwahuwa_span];
-        e[bv_x] = e[temp_x] + sin360(e, r * 1.5) * kFxMoteSway * cos360(e, r * 2) * span;
-        e[bv_y] = e[temp_y] + cos360(e, r * 0.5) * kFxMoteSway * sin360(e, r) * span;
-        FxAdd(e, count, 1);
-        if (Ge(e[count], kFxMoteArrival)) {
-            FxMoteLeave(e);
-        } else {
-            if (Lt(e[alpha], 1)) FxAdd(e, alpha, 0.01);
-            if (Lt(e[move_speed], 0)) FxAdd(e, move_speed, 0.1);
-        }
-        e[bv_image_alpha] = e[alpha];
-    }
-
-    extern "C" void vsl_Object_save_particle_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_save_particle_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::save_particle

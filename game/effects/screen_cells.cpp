@@ -1,3 +1,5 @@
+// The cells of the screen effects (see screen_cells.h) and the start of the
+// two that watch the window's size.
 #include "game/effects/screen_cells.h"
 
 namespace game::effects {
@@ -21,5 +23,12 @@ game::Var slow_red("slow_red");
 game::Builtin fn_draw_surface_stretched("draw_surface_stretched"),
     fn_sprite_create_from_surface("sprite_create_from_surface"), fn_sprite_delete("sprite_delete"),
     fn_view_set_visible("view_set_visible"), fn_keyboard_check("keyboard_check");
+
+void FxWindowStart(Ev& e) {
+    e[stretch_s] = -1;
+    e[temp_window_x] = e.call(fn_window_get_width);
+    e[temp_window_y] = e.call(fn_window_get_height);
+    e[change_resize] = 0;
+}
 
 } // namespace game::effects

@@ -1,8 +1,7 @@
 // The cells of the screen effects, the objects that take over the room's
 // main view and draw its captured picture back: the window stretch, the
 // split view, the screen noise, the vacuum and the motion blur. They follow
-// the folder's naming (effect_cells.h): fx_ for the objects' own variables,
-// fxf_ for built-ins.
+// the folder's naming (effect_cells.h).
 #pragma once
 
 #include "game/effects/effect_cells.h"
@@ -11,8 +10,11 @@ namespace game::effects {
 
 using namespace game::scripts;
 
-// --- Stretch_screen ------------------------------------------------------------------------
+// --- Stretch_screen, motion_blur ----------------------------------------------------------
 extern game::Var stretch_s, temp_window_x, temp_window_y, change_resize;
+// Their Create: no picture yet (-1), the window's width and height as they
+// stand, no resize seen.
+void FxWindowStart(Ev& e);
 
 // --- surface_noiz_effect --------------------------------------------------------------------
 extern game::Var capture_s2, capture_s3, draw_count, dir_count, bure_rot, bure_plus, bure_second, col,

@@ -18,70 +18,66 @@ namespace game::effects::stone_effect_ob {
 using namespace game::scripts;
 using namespace game::effects;
 
-bool FxStoneSolid(Ev& e, double x, double y) {
+bool Solid(Ev& e, double x, double y) {
     return Truthy(e.script(vsl_Script_TestCollision, x, y));
 }
 
-void FxStoneBelowView(Ev& e) {
-    if (Ge(e[bv_y], FxViewBottom(e))) FxDestroy(e);
+void BelowView(Ev& e) {
+    if (Ge(e[bv_y], FxViewBottom(e))) e.call(fn_instance_destroy);
 }
 
-void FxStoneMove(Ev& e) {
-    FxAdd(e, bv_x, e[velocity_C]);
-    FxAdd(e, bv_y, e[gravity_C]);
+void Move(Ev& e) {
+    e[bv_x] += e[velocity_C];
+    e[bv_y] += e[gravity_C];
 }
 
-void FxStoneFall(Ev& e, double cap) {
-    if (Lt(e[gravity_C], cap)) FxAdd(e, gravity_C, 0.1);
+void Fall(Ev& e, double cap) {
+    if (Lt(e[gravity_C], cap)) e[gravity_C] += 0.1;
 }
 
-void FxStoneCrumb(Ev& e) {
-    FxAdd(e, bv_y, 1.5);
-    FxAdd(e, bv_image_alpha, -0.05);
-    if (Le(e[bv_image_alpha], 0)) FxDestroy(e);
+void Crumb(Ev& e) {
+    e[bv_y] += 1.5;
+    e[bv_image_alpha] -= 0.05;
+    if (Le(e[bv_image_alpha], 0)) e.call(fn_instance_destroy);
 }
 
-void FxStoneFalling(Ev& e) {
+void Falling(Ev& e) {
     if (!e[first_on]) {
         e[gravity_C] = random_range(e, -1, 0);
         e[velocity_C] = random_range(e, -0.15, 0.15);
         e[first_on] = 1;
     }
-    FxStoneFall(e, 4);
-    FxStoneMove(e);
-    if (FxStoneSolid(e, e[bv_x], e[bv_y])) FxDestroy(e);
-    FxStoneBelowView(e);
+    Fall(e, 4);
+    Move(e);
+    if (Solid(e, e[bv_x], e[bv_y])) e.call(fn_instance_destroy);
+    BelowView(e);
 }
 
-void FxStoneBouncing(Ev& e) {
+void Bouncing(Ev& e) {
     if (!e[first_on]) {
         e[gravity_C] = random_range(e, -2, -1);
         e[velocity_C] = random_range(e, -0.5, 0.5);
         e[velocity_A] = random_range(e, -6, 6);
         e[first_on] = 1;
     }
-    FxStoneFall(e, 8);
-    FxStoneMove(e);
-    if (FxStoneSolid(e, e[bv_x], e[bv_y])) {
-        FxAdd(e, bv_y, -e[gravity_C]);
+    Fall(e, 8);
+    Move(e);
+    if (Solid(e, e[bv_x], e[bv_y])) {
+        e[bv_y] -= e[gravity_C];
         e[gravity_C] = -e[gravity_C] * 0.5;
-        FxAdd(e, life, -1);
+        e[life] -= 1;
     }
-    FxStoneBelowView(e);
-    FxAdd(e, bv_image_angle, e[velocity_A]);
-    if (Le(e[life], 0)) FxDestroy(e);
+    BelowView(e);
+    e[bv_image_angle] += e[velocity_A];
+    if (Le(e[life], 0)) e.call(fn_instance_destroy);
 }
 
-void FxStoneThrown(Ev& e) {
-    FxStoneMove(e);
-    FxStoneBelowView(e);
-    FxStoneFall(e, 8);
-    if (Ge(e[gravity_C], 0) && FxStoneSolid(e, e[bv_x], e[bv_y] - 8)) FxDestroy(e);
+void Thrown(Ev& e) {
+    Move(e);
+    BelowView(e);
+    Fall(e, 8);
+    if (Ge(e[gravity_C], 0) && Solid(e, e[bv_x], e[bv_y] - 8)) e.call(fn_instance_destroy);
 }
-
-} // namespace game::effects::stone_effect_ob
-
-namespace game::effects::stone_effect_ob {
 
 // A crumb on frame 0 that does not animate, until the creator says which
 // kind it is.
@@ -90,11 +86,7 @@ extern "C" void vsl_Object_stone_effect_ob_Create_0(CInstance* self, CInstance* 
     e[cate] = 0;
     e[bv_image_speed] = 0;
     e[bv_image_index] = e[cate];
-    e[gravity_C] = 0;
-    e[velocity_C] = 0;
-    e[velocity_A] = 0;
-    e[first_on] = 0;
-    e[life] = 2;
+    FxStartWith(e, {{gravity_C, 0}, {velocity_C, 0}, {velocity_A, 0}, {first_on, 0}, {life, 2}});
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
 }
 
@@ -103,15 +95,15 @@ extern "C" void vsl_Object_stone_effect_ob_Step_0(CInstance* self, CInstance* ot
     Event e(self, other, __func__);
     e[bv_image_index] = e[cate];
     const double kind = e[cate];
-    if (Eq(kind, 0)) FxStoneCrumb(e);
-    if (Eq(kind, 1)) FxStoneFalling(e);
-    if (Eq(kind, 2)) FxStoneBouncing(e);
-    if (Eq(kind, 3)) FxStoneThrown(e);
+    if (Eq(kind, 0)) Crumb(e);
+    if (Eq(kind, 1)) Falling(e);
+    if (Eq(kind, 2)) Bouncing(e);
+    if (Eq(kind, 3)) Thrown(e);
 }
 
 extern "C" void vsl_Object_stone_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::stone_effect_ob

@@ -22,72 +22,64 @@ namespace game::effects::surface_noiz_effect {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxNoizWhite = 16777215;
-constexpr int32_t kFxNoizQuadrantSprite = 441, kFxNoizLineSprite = 442, kFxNoizGlowSprite = 443;
+constexpr double kWhite = 16777215;
+constexpr int32_t kQuadrantSprite = 441, kLineSprite = 442, kGlowSprite = 443;
 
-bool FxNoizIs(Ev& e, double mode) {
+bool ModeIs(Ev& e, double mode) {
     return Equal(e[noiz_mode], Real(mode));
 }
 
-bool FxNoizLive(Ev& e) {
-    return FxNoizIs(e, 2) || FxNoizIs(e, 3);
+bool Live(Ev& e) {
+    return ModeIs(e, 2) || ModeIs(e, 3);
 }
 
-bool FxSurfaceExists(Ev& e, const game::Var& surface) {
+// The variable's surface exists (its value handed over as it is).
+bool HasSurface(Ev& e, const game::Var& surface) {
     return Truthy(e.call(fn_surface_exists, e[surface]));
 }
 
-void FxMakeSurface(Ev& e, const game::Var& surface) {
+// A new 640 x 360 picture into the variable.
+void MakeSurface(Ev& e, const game::Var& surface) {
     e[surface] = e.call(fn_surface_create, 640, 360);
 }
 
-void FxViewZeroInto(Ev& e, const ScriptValue& surface) {
-    e[bv_view_surface_id][0] = surface;
-}
-
-void FxHoldPause(Ev& e, double held) {
-    e.of(obj_input_task)[outpause] = held;
-}
-
 // The four quadrant sprites of the 640 x 360 picture, mirrored by dir_count.
-void FxNoizQuadrants(Ev& e, double ox, double oy, double alpha) {
+void Quadrants(Ev& e, double ox, double oy, double alpha) {
     const int32_t dir = static_cast<int32_t>(e[dir_count]);
     const double xs = (dir == 2 || dir == 3 || dir == 6 || dir == 7) ? -1 : 1;
     const double ys = dir >= 4 ? -1 : 1;
     for (const double qy : {90.0, 270.0})
         for (const double qx : {160.0, 480.0})
-            e.call(fn_draw_sprite_ext, kFxNoizQuadrantSprite, 0, ox + qx, oy + qy, xs, ys, 0, kFxNoizWhite,
-                   alpha);
+            e.call(fn_draw_sprite_ext, kQuadrantSprite, 0, ox + qx, oy + qy, xs, ys, 0, kWhite, alpha);
 }
 
-double FxNoizQuadrantAlpha(Ev& e) {
+double QuadrantAlpha(Ev& e) {
     return 0.5 + 0.25 * sin360(e, e[alpha_rot] * 45);
 }
 
 // The view covered in black, at the view's corner (x, y).
-void FxNoizBlack(Ev& e, double x, double y) {
+void Black(Ev& e, double x, double y) {
     e.call(fn_draw_set_colour, 0);
     e.call(fn_draw_rectangle, x - 1, y - 1, x + 641, y + 361, 0);
-    e.call(fn_draw_set_colour, kFxNoizWhite);
+    e.call(fn_draw_set_colour, kWhite);
 }
 
-void FxNoizSurfaceAt(Ev& e, const game::Var& surface, double x, double y, const ScriptValue& colour,
-                     double alpha) {
+void SurfaceAt(Ev& e, const game::Var& surface, double x, double y, const ScriptValue& colour, double alpha) {
     e.call(fn_draw_surface_ext, e[surface], x, y, 1, 1, 0, colour, alpha);
 }
 
 // The end of a frozen sequence: view 0 back on the screen, the instance
 // gone (its pictures freed at once), the pause released.
-void FxNoizEnd(Ev& e) {
-    FxViewZeroInto(e, Real(-1));
+void End(Ev& e) {
+    e[bv_view_surface_id][0] = -1;
     e.call(fn_instance_destroy);
-    FxHoldPause(e, 0);
+    e.of(obj_input_task)[outpause] = 0;
 }
 
 // Mode 0: the frozen picture rolled by J = sin(bure_rot) x 30 + bure_plus,
 // tinted, ghosted and swept by the line sprites; an opening of 5 Draws, a
 // hold of 60 with its key frames, a closing of 5, the end at the 71st.
-void FxNoizModeZero(Ev& e) {
+void ModeZero(Ev& e) {
     const double rot = e[bure_rot];
     if (rot < 180) {
         if (rot < 90) {
@@ -104,7 +96,7 @@ void FxNoizModeZero(Ev& e) {
                                 Key{45, -30, 1}, Key{60, 30, 2}}) {
                 if (!Equal(Real(second), Real(k.second))) continue;
                 e[bure_plus] = k.plus;
-                if (k.colour == 1) e[col] = kFxNoizWhite;
+                if (k.colour == 1) e[col] = kWhite;
                 if (k.colour == 2) e[col] = tint;
             }
             e[bure_plus] -= 1;
@@ -112,44 +104,44 @@ void FxNoizModeZero(Ev& e) {
             e[bure_rot] = rot + 18;
         }
     } else {
-        FxNoizEnd(e);
+        End(e);
     }
     e[line_count] += 1;
     const double x = e.of(obj_gauge)[xx];
     const double y = e.of(obj_gauge)[yy];
     if (!Equal(e[draw_on], Real(1))) return;
-    FxNoizBlack(e, x, y);
-    if (!FxSurfaceExists(e, capture_s2)) return;
+    Black(e, x, y);
+    if (!HasSurface(e, capture_s2)) return;
     const double bure = e[bure_rot];
     const double j = sin360(e, bure) * 30 + e[bure_plus];
-    const ScriptValue col_ = e[col];
-    FxNoizSurfaceAt(e, capture_s2, x, y - 360 + j, col_, 1);
-    FxNoizSurfaceAt(e, capture_s2, x, y + j, col_, 1);
-    e.call(fn_draw_sprite_ext, kFxNoizGlowSprite, 0, x + 320, y + 180, 1, 1, 0, col_, e[bure_second] / 120);
+    const ScriptValue noiseColour = e[col];
+    SurfaceAt(e, capture_s2, x, y - 360 + j, noiseColour, 1);
+    SurfaceAt(e, capture_s2, x, y + j, noiseColour, 1);
+    e.call(fn_draw_sprite_ext, kGlowSprite, 0, x + 320, y + 180, 1, 1, 0, noiseColour, e[bure_second] / 120);
     for (const double gx : {x - 640 + j, x + j})
         for (const double gy : {y - 360 + 0.9 * j, y + 0.9 * j})
-            FxNoizSurfaceAt(e, capture_s2, gx, gy, col_, 0.3);
-    FxNoizQuadrants(e, x, y, FxNoizQuadrantAlpha(e));
+            SurfaceAt(e, capture_s2, gx, gy, noiseColour, 0.3);
+    Quadrants(e, x, y, QuadrantAlpha(e));
     const double fade = cos360(e, bure);
-    FxNoizSurfaceAt(e, capture_s, x, y - 360 + j, Real(kFxNoizWhite), fade);
-    FxNoizSurfaceAt(e, capture_s, x, y + j, Real(kFxNoizWhite), fade);
+    SurfaceAt(e, capture_s, x, y - 360 + j, Real(kWhite), fade);
+    SurfaceAt(e, capture_s, x, y + j, Real(kWhite), fade);
     const double ly = y + 120 + 2 * e[line_count];
-    e.call(fn_draw_sprite, kFxNoizLineSprite, 0, x, ly);
-    e.call(fn_draw_sprite, kFxNoizLineSprite, 0, x + 320, ly);
+    e.call(fn_draw_sprite, kLineSprite, 0, x, ly);
+    e.call(fn_draw_sprite, kLineSprite, 0, x + 320, ly);
 }
 
 // Mode 1: the still torn in two (Draws 2-14), the room showing (15-25), the
 // filtered still tinted (26-34), the end at the 35th. A still that has been
 // lost is not drawn.
-void FxNoizModeOne(Ev& e) {
+void ModeOne(Ev& e) {
     const double rot = e[bure_rot] + 1;
     e[bure_rot] = rot;
     const double x = e.of(obj_gauge)[xx];
     const double y = e.of(obj_gauge)[yy];
     const double count = e[draw_count];
     if (1 < count && count < 15) {
-        FxNoizBlack(e, x, y);
-        if (FxSurfaceExists(e, capture_s3)) {
+        Black(e, x, y);
+        if (HasSurface(e, capture_s3)) {
             e.call(fn_draw_surface, e[capture_s3], x, y);
             const double s = sin360(e, rot * 45) * 16;
             const double c = cos360(e, rot * 3) * 32;
@@ -159,75 +151,75 @@ void FxNoizModeOne(Ev& e) {
         }
     }
     if (25 < count && count < 35) {
-        FxNoizBlack(e, x, y);
-        if (FxSurfaceExists(e, capture_s2)) FxNoizSurfaceAt(e, capture_s2, x, y, e[col], 1);
-        FxNoizQuadrants(e, x, y, FxNoizQuadrantAlpha(e));
+        Black(e, x, y);
+        if (HasSurface(e, capture_s2)) SurfaceAt(e, capture_s2, x, y, e[col], 1);
+        Quadrants(e, x, y, QuadrantAlpha(e));
     }
-    if (Le(35, count)) FxNoizEnd(e);
+    if (Le(35, count)) End(e);
 }
 
 // Draw step 2: view 0 held in capture_s for one view pass, then the
 // filtered and the plain copy made from it once.
-void FxNoizCapture(Ev& e) {
-    if (FxSurfaceExists(e, capture_s)) {
-        FxViewZeroInto(e, Real(-1));
-        if (!FxSurfaceExists(e, capture_s2)) {
-            FxMakeSurface(e, capture_s2);
+void Capture(Ev& e) {
+    if (HasSurface(e, capture_s)) {
+        e[bv_view_surface_id][0] = -1;
+        if (!HasSurface(e, capture_s2)) {
+            MakeSurface(e, capture_s2);
             e.call(fn_surface_set_target, e[capture_s2]);
             e.call(fn_shader_set, 1);
             e.call(fn_draw_surface, e[capture_s], 0, 0);
             e.call(fn_shader_reset);
             e.call(fn_surface_reset_target);
-            FxMakeSurface(e, capture_s3);
+            MakeSurface(e, capture_s3);
             e.call(fn_surface_set_target, e[capture_s3]);
             e.call(fn_draw_surface, e[capture_s], 0, 0);
             e.call(fn_surface_reset_target);
         }
     }
-    if (!FxSurfaceExists(e, capture_s)) {
-        FxMakeSurface(e, capture_s);
-        FxViewZeroInto(e, e[capture_s]);
+    if (!HasSurface(e, capture_s)) {
+        MakeSurface(e, capture_s);
+        e[bv_view_surface_id][0] = e[capture_s];
     }
 }
 
 // Draw step 6: this frame's view through shader 1, composed into capture_s3
 // with the pattern, the tint, the status display and the pause screen.
-void FxNoizLiveFilter(Ev& e) {
+void LiveFilter(Ev& e) {
     e[noiz_count] += 1;
-    if (Equal(e[noiz_count], Real(1))) FxHoldPause(e, 0);
+    if (Equal(e[noiz_count], Real(1))) e.of(obj_input_task)[outpause] = 0;
     if (!Equal(e[draw_on], Real(1))) return;
-    if (!FxSurfaceExists(e, capture_s)) FxMakeSurface(e, capture_s);
-    FxViewZeroInto(e, e[capture_s]);
-    if (!FxSurfaceExists(e, capture_s)) return;
-    if (!FxSurfaceExists(e, capture_s2)) FxMakeSurface(e, capture_s2);
+    if (!HasSurface(e, capture_s)) MakeSurface(e, capture_s);
+    e[bv_view_surface_id][0] = e[capture_s];
+    if (!HasSurface(e, capture_s)) return;
+    if (!HasSurface(e, capture_s2)) MakeSurface(e, capture_s2);
     e.call(fn_surface_set_target, e[capture_s2]);
-    e.call(fn_draw_clear_alpha, kFxNoizWhite, 0);
+    e.call(fn_draw_clear_alpha, kWhite, 0);
     e.call(fn_shader_set, 1);
     e.call(fn_draw_surface, e[capture_s], 0, 0);
     e.call(fn_shader_reset);
-    if (FxNoizIs(e, 2)) {
+    if (ModeIs(e, 2)) {
         const double pulse = sin360(e, e[alpha_rot] * 45);
-        FxNoizQuadrants(e, 0, 0, 0.1 + 0.05 * pulse);
+        Quadrants(e, 0, 0, 0.1 + 0.05 * pulse);
         double line = e[line_count] + 1;
         if (Le(180, line)) line = 0;
         e[line_count] = line;
         const double alpha = 0.15 * sin360(e, line);
         for (const double lx : {0.0, 320.0})
-            e.call(fn_draw_sprite_ext, kFxNoizLineSprite, 0, lx, 1.5 * line, 1, 1, 0, kFxNoizWhite, alpha);
+            e.call(fn_draw_sprite_ext, kLineSprite, 0, lx, 1.5 * line, 1, 1, 0, kWhite, alpha);
     }
     e.call(fn_surface_reset_target);
-    if (!FxSurfaceExists(e, capture_s3)) FxMakeSurface(e, capture_s3);
-    if (!FxSurfaceExists(e, capture_s2)) return;
+    if (!HasSurface(e, capture_s3)) MakeSurface(e, capture_s3);
+    if (!HasSurface(e, capture_s2)) return;
     e.call(fn_surface_set_target, e[capture_s3]);
-    e.call(fn_draw_clear_alpha, kFxNoizWhite, 0);
+    e.call(fn_draw_clear_alpha, kWhite, 0);
     e.call(fn_draw_set_colour, 0);
     e.call(fn_draw_rectangle, 0, 0, 640, 360, 0);
-    e.call(fn_draw_set_colour, kFxNoizWhite);
-    if (FxNoizIs(e, 2)) {
+    e.call(fn_draw_set_colour, kWhite);
+    if (ModeIs(e, 2)) {
         e.call(fn_draw_surface_ext, e[capture_s2], 0, 0, 1, 1, 0, e[col], 1);
     } else {
-        e.call(fn_draw_surface_ext, e[capture_s2], 0, 0, 1, 1, 0, kFxNoizWhite, 1);
-        e.call(fn_draw_surface_ext, e[capture_s], 0, 0, 1, 1, 0, kFxNoizWhite, 0.25);
+        e.call(fn_draw_surface_ext, e[capture_s2], 0, 0, 1, 1, 0, kWhite, 1);
+        e.call(fn_draw_surface_ext, e[capture_s], 0, 0, 1, 1, 0, kWhite, 0.25);
     }
     if (e.call(fn_instance_exists, obj_gauge)) {
         const ScriptValue hud = e.of(obj_gauge)[gui_surface];
@@ -235,17 +227,12 @@ void FxNoizLiveFilter(Ev& e) {
     }
     if (e.call(fn_instance_exists, obj_scroll) && Less(Real(0), e.of(obj_scroll)[pause_count])) {
         const ScriptValue shade = e.of(obj_scroll)[scroll_surf2];
-        if (e.call(fn_surface_exists, shade))
-            e.call(fn_draw_surface_ext, shade, 0, 0, 1, 1, 0, kFxNoizWhite, 0.8);
+        if (e.call(fn_surface_exists, shade)) e.call(fn_draw_surface_ext, shade, 0, 0, 1, 1, 0, kWhite, 0.8);
         const ScriptValue screen = e.of(obj_scroll)[scroll_surf];
         if (e.call(fn_surface_exists, screen)) e.call(fn_draw_surface, screen, 0, 0);
     }
     e.call(fn_surface_reset_target);
 }
-
-} // namespace game::effects::surface_noiz_effect
-
-namespace game::effects::surface_noiz_effect {
 
 // No pictures yet; the game held paused; drawn late in view 0's pass.
 extern "C" void vsl_Object_surface_noiz_effect_Create_0(CInstance* self, CInstance* other) {
@@ -256,7 +243,7 @@ extern "C" void vsl_Object_surface_noiz_effect_Create_0(CInstance* self, CInstan
          {&draw_on, &draw_count, &alpha_rot, &dir_count, &bure_rot, &bure_plus, &bure_second, &line_count})
         e[*v] = 0;
     e[col] = e.call(fn_make_colour_rgb, 118, 231, 172);
-    FxHoldPause(e, 1);
+    e.of(obj_input_task)[outpause] = 1;
     e[bv_depth] = -600;
     for (const game::Var* v : {&noiz_mode, &noiz_count, &des, &des_count})
         e[*v] = 0;
@@ -268,20 +255,20 @@ extern "C" void vsl_Object_surface_noiz_effect_Draw_0(CInstance* self, CInstance
     e[draw_count] += 1;
     if (Equal(e[draw_count], Real(1))) {
         e[draw_on] = 1;
-        if (FxNoizIs(e, 0)) e.call(fn_audio_play_sound, 216, 10, 0);
-        if (FxNoizIs(e, 1)) e.call(fn_audio_play_sound, 217, 10, 0);
+        if (ModeIs(e, 0)) e.call(fn_audio_play_sound, 216, 10, 0);
+        if (ModeIs(e, 1)) e.call(fn_audio_play_sound, 217, 10, 0);
     }
-    if (Equal(e[draw_on], Real(1)) && !FxNoizIs(e, 2)) FxNoizCapture(e);
+    if (Equal(e[draw_on], Real(1)) && !ModeIs(e, 2)) Capture(e);
     e[alpha_rot] += 1;
     double dir = e[dir_count] + 1;
     if (Le(8, dir)) dir = 0;
     e[dir_count] = dir;
-    if (FxNoizIs(e, 0)) FxNoizModeZero(e);
-    if (FxNoizIs(e, 1)) FxNoizModeOne(e);
-    if (Equal(e[des], Real(0)) && FxNoizLive(e)) FxNoizLiveFilter(e);
+    if (ModeIs(e, 0)) ModeZero(e);
+    if (ModeIs(e, 1)) ModeOne(e);
+    if (Equal(e[des], Real(0)) && Live(e)) LiveFilter(e);
     if (Equal(e[des], Real(1))) {
         e[des_count] += 1;
-        if (Equal(e[des_count], Real(2))) FxViewZeroInto(e, Real(-1));
+        if (Equal(e[des_count], Real(2))) e[bv_view_surface_id][0] = -1;
         if (Equal(e[des_count], Real(3))) e.call(fn_instance_destroy);
     }
 }
@@ -289,21 +276,21 @@ extern "C" void vsl_Object_surface_noiz_effect_Draw_0(CInstance* self, CInstance
 // The live filter's picture over the screen.
 extern "C" void vsl_Object_surface_noiz_effect_Draw_74(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (Equal(e[des], Real(0)) && FxNoizLive(e) && FxSurfaceExists(e, capture_s3))
-        e.call(fn_draw_surface_ext, e[capture_s3], 0, 0, 1, 1, 0, kFxNoizWhite, 1);
+    if (Equal(e[des], Real(0)) && Live(e) && HasSurface(e, capture_s3))
+        e.call(fn_draw_surface_ext, e[capture_s3], 0, 0, 1, 1, 0, kWhite, 1);
 }
 
 // The pictures freed; a pause still held by a frozen sequence released.
 extern "C" void vsl_Object_surface_noiz_effect_Destroy_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     for (const game::Var* v : {&capture_s2, &capture_s, &capture_s3})
-        if (FxSurfaceExists(e, *v)) e.call(fn_surface_free, e[*v]);
-    if (!FxNoizLive(e) && e.call(fn_instance_exists, obj_input_task)) FxHoldPause(e, 0);
+        if (HasSurface(e, *v)) e.call(fn_surface_free, e[*v]);
+    if (!Live(e) && e.call(fn_instance_exists, obj_input_task)) e.of(obj_input_task)[outpause] = 0;
 }
 
 extern "C" void vsl_Object_surface_noiz_effect_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::surface_noiz_effect

@@ -25,63 +25,48 @@ using namespace game::effects;
 
 // With notdestroy: the life counts down, then the alpha fades to nothing;
 // otherwise the animation's end ends it.
-void FxTotalLife(Ev& e) {
+void Life(Ev& e) {
     if (e[notdestroy]) {
         if (Gt(e[life], 0)) {
-            FxAdd(e, life, -1);
+            e[life] -= 1;
         } else if (Le(e[bv_image_alpha], 0)) {
-            FxDestroy(e);
+            e.call(fn_instance_destroy);
         } else {
-            FxAdd(e, bv_image_alpha, -e[life_alpha]);
+            e[bv_image_alpha] -= e[life_alpha];
         }
         return;
     }
-    if (FxAnimationDone(e, e[anim_end])) FxDestroy(e);
+    if (FxAnimationDone(e, e[anim_end])) e.call(fn_instance_destroy);
     if (e[feed_out_mode]) {
         const double frames = e[bv_image_number];
         e[bv_image_alpha] = (frames - e[bv_image_index]) * (1 / frames);
     }
 }
 
-void FxTotalFall(Ev& e) {
+void Fall(Ev& e) {
     if (!Gt(e[set_gravity_max], 0)) return;
-    if (Lt(e[gravity_C], e[set_gravity_max])) FxAdd(e, gravity_C, e[set_gravity]);
-    FxAdd(e, bv_y, e[gravity_C]);
+    if (Lt(e[gravity_C], e[set_gravity_max])) e[gravity_C] += e[set_gravity];
+    e[bv_y] += e[gravity_C];
 }
 
-void FxTotalMove(Ev& e) {
+void Move(Ev& e) {
     if (Le(e[set_speed], 0)) {
         e[set_speed] = 0;
         return;
     }
     const double dir = e[set_dir];
-    FxAdd(e, bv_x, sin360(e, dir) * e[set_speed]);
-    FxAdd(e, bv_y, cos360(e, dir) * e[set_speed]);
-    FxAdd(e, set_speed, -e[set_speed_down]);
+    e[bv_x] += sin360(e, dir) * e[set_speed];
+    e[bv_y] += cos360(e, dir) * e[set_speed];
+    e[set_speed] -= e[set_speed_down];
 }
-
-} // namespace game::effects::total_effect_ob
-
-namespace game::effects::total_effect_ob {
 
 // Plays once, in place, unmoving, until a creator says otherwise.
 extern "C" void vsl_Object_total_effect_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[anim_end] = 0.5;
-    e[not_stop] = 0;
-    e[feed_out_mode] = 0;
-    e[set_speed] = 0;
-    e[set_dir] = 0;
-    e[set_speed_down] = 0;
-    e[set_gravity] = 0;
-    e[set_gravity_max] = 0;
-    e[gravity_C] = 0;
-    e[depth_move] = 0;
-    e[notdestroy] = 0;
-    e[life] = 0;
-    e[life_alpha] = 1;
-    e[i_speed] = 1;
-    e[i_angle] = 0;
+    FxStartWith(e, {{anim_end, 0.5}, {not_stop, 0}, {feed_out_mode, 0}});
+    FxStartWith(e, {{set_speed, 0}, {set_dir, 0}, {set_speed_down, 0}});
+    FxStartWith(e, {{set_gravity, 0}, {set_gravity_max, 0}, {gravity_C, 0}, {depth_move, 0}});
+    FxStartWith(e, {{notdestroy, 0}, {life, 0}, {life_alpha, 1}, {i_speed, 1}, {i_angle, 0}});
 }
 
 // Pause (unless not_stop), life or animation end, fall, motion, depth,
@@ -89,18 +74,18 @@ extern "C" void vsl_Object_total_effect_ob_Create_0(CInstance* self, CInstance*)
 extern "C" void vsl_Object_total_effect_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (!e[not_stop] && FxPaused(e)) return;
-    FxTotalLife(e);
-    FxTotalFall(e);
-    FxTotalMove(e);
-    if (!Eq(e[depth_move], 0)) FxAdd(e, bv_depth, e[depth_move]);
-    if (FxFrameOut(e, 64, 64)) FxDestroy(e);
+    Life(e);
+    Fall(e);
+    Move(e);
+    if (!Eq(e[depth_move], 0)) e[bv_depth] += e[depth_move];
+    if (FxFrameOut(e, 64, 64)) e.call(fn_instance_destroy);
     e[bv_image_speed] = e[i_speed];
-    FxAdd(e, bv_image_angle, e[i_angle]);
+    e[bv_image_angle] += e[i_angle];
 }
 
 extern "C" void vsl_Object_total_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::total_effect_ob

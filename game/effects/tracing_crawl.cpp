@@ -26,7 +26,7 @@ namespace game::effects::tracing_crawl {
 using namespace game::scripts;
 using namespace game::effects;
 
-struct FxCrawler {
+struct Crawler {
     int32_t probes;       // angles k x (360 / probes) round the ring
     int32_t spiralPoints; // points of the way-out search
     double spiralTurn;    // degrees between its points
@@ -34,24 +34,24 @@ struct FxCrawler {
     bool smoke;           // tracing_smoke's slow motion, end and turns
 };
 
-constexpr FxCrawler kFxTracing{16, 100, 22.5, 1, false};
-constexpr FxCrawler kFxTracingSmoke{4, 25, 90, 4, true};
-constexpr double kFxProbeRadius = 5;
+constexpr Crawler kTracing{16, 100, 22.5, 1, false};
+constexpr Crawler kTracingSmoke{4, 25, 90, 4, true};
+constexpr double kProbeRadius = 5;
 
-enum class FxSnap { Lost, Free, Blocked };
+enum class Snap { Lost, Free, Blocked };
 
-void FxCrawlPlace(Ev& e, double x, double y) {
+void Place(Ev& e, double x, double y) {
     e[bv_x] = x;
     e[bv_y] = y;
 }
 
 // Is any probe of the ring round the instance's position solid?
-bool FxCrawlTouching(Ev& e, const FxCrawler& c) {
+bool Touching(Ev& e, const Crawler& c) {
     const double x = e[bv_x], y = e[bv_y];
     for (int32_t k = 0; k < c.probes; ++k) {
         const double a = k * (360.0 / c.probes);
-        const double px = x + sin360(e, a) * kFxProbeRadius;
-        const double py = y + cos360(e, a) * kFxProbeRadius;
+        const double px = x + sin360(e, a) * kProbeRadius;
+        const double py = y + cos360(e, a) * kProbeRadius;
         if (Truthy(e.script(vsl_Script_TestCollision, px, py))) return true;
     }
     return false;
@@ -59,83 +59,83 @@ bool FxCrawlTouching(Ev& e, const FxCrawler& c) {
 
 // Out of a solid along an outward spiral: the first free point, or the
 // last one tried. Answers whether a free point was found.
-bool FxCrawlUnstick(Ev& e, const FxCrawler& c) {
+bool Unstick(Ev& e, const Crawler& c) {
     const double x0 = e[bv_x], y0 = e[bv_y];
     for (int32_t i = 0; i < c.spiralPoints; ++i) {
         const double a = c.spiralTurn * i, r = 5 + c.spiralGrowth * i;
-        FxCrawlPlace(e, x0 + sin360(e, a) * r, y0 + cos360(e, a) * r);
-        if (!FxCrawlTouching(e, c)) return true;
+        Place(e, x0 + sin360(e, a) * r, y0 + cos360(e, a) * r);
+        if (!Touching(e, c)) return true;
     }
     return false;
 }
 
-void FxCrawlUnstickStage(Ev& e, const FxCrawler& c) {
+void UnstickStage(Ev& e, const Crawler& c) {
     if (!c.smoke) {
-        if (FxCrawlTouching(e, c)) FxCrawlUnstick(e, c);
+        if (Touching(e, c)) Unstick(e, c);
         return;
     }
     if (e[kabe_out]) return;
-    if (!FxCrawlTouching(e, c) || FxCrawlUnstick(e, c)) e[kabe_out] = 1;
+    if (!Touching(e, c) || Unstick(e, c)) e[kabe_out] = 1;
 }
 
 // From (px, py), towards and away from the surface, the nearest place whose
 // ring is clear.
-FxSnap FxCrawlSnap(Ev& e, const FxCrawler& c, double px, double py) {
+Snap SnapToGrid(Ev& e, const Crawler& c, double px, double py) {
     const double dir = e[move_dir];
     const double n = Eq(e[set_dir], 0) ? dir - 90 : dir + 90;
     const double nx = sin360(e, n), ny = cos360(e, n);
-    FxCrawlPlace(e, px + nx * 4, py + ny * 4);
-    if (!FxCrawlTouching(e, c)) {
-        FxAdd(e, not_collision, 1);
-        FxCrawlPlace(e, px, py);
-        return FxSnap::Lost;
+    Place(e, px + nx * 4, py + ny * 4);
+    if (!Touching(e, c)) {
+        e[not_collision] += 1;
+        Place(e, px, py);
+        return Snap::Lost;
     }
     for (int32_t d = 3; d >= -5; --d) {
         e[not_collision] = 0;
-        FxCrawlPlace(e, px + nx * d, py + ny * d);
-        if (!FxCrawlTouching(e, c)) return FxSnap::Free;
+        Place(e, px + nx * d, py + ny * d);
+        if (!Touching(e, c)) return Snap::Free;
     }
-    FxCrawlPlace(e, px, py);
-    return FxSnap::Blocked;
+    Place(e, px, py);
+    return Snap::Blocked;
 }
 
-void FxCrawlStepBack(Ev& e, double distance) {
+void StepBack(Ev& e, double distance) {
     const double dir = e[move_dir];
-    FxAdd(e, bv_x, -sin360(e, dir) * distance);
-    FxAdd(e, bv_y, -cos360(e, dir) * distance);
+    e[bv_x] -= sin360(e, dir) * distance;
+    e[bv_y] -= cos360(e, dir) * distance;
 }
 
 // A wall ahead turns the crawler away from the surface; a lost surface
 // (an outer corner) turns it round the corner, for four lost steps at most.
-void FxCrawlCorner(Ev& e, const FxCrawler& c, FxSnap snap, double speed) {
-    if (!Le(e[not_collision], 4) || snap == FxSnap::Free) return;
+void Corner(Ev& e, const Crawler& c, Snap snap, double speed) {
+    if (!Le(e[not_collision], 4) || snap == Snap::Free) return;
     const bool right = Eq(e[set_dir], 0);
-    if (snap == FxSnap::Blocked) {
-        FxCrawlStepBack(e, speed * (c.smoke ? double(global[slow_speed]) : 1));
-        FxAdd(e, move_dir, right ? 90 : -90);
+    if (snap == Snap::Blocked) {
+        StepBack(e, speed * (c.smoke ? double(global[slow_speed]) : 1));
+        e[move_dir] += right ? 90 : -90;
         return;
     }
-    FxCrawlStepBack(e, speed);
+    StepBack(e, speed);
     if (!right) {
-        FxAdd(e, move_dir, 90);
+        e[move_dir] += 90;
     } else if (!c.smoke || !Eq(Num(e.script(vsl_Script_dir360, e[move_dir])), 0)) {
-        FxAdd(e, move_dir, -90);
+        e[move_dir] -= 90;
     }
 }
 
-void FxCrawlStep(Ev& e, const FxCrawler& c) {
-    FxCrawlUnstickStage(e, c);
+void CrawlOn(Ev& e, const Crawler& c) {
+    UnstickStage(e, c);
     if (c.smoke) FxSlowMotion(e);
     const double speed = e[move_speed];
     const double advance = speed * (c.smoke ? double(global[slow_speed]) : 1);
     const double dir = e[move_dir];
     const double px = e[bv_x] + sin360(e, dir) * advance;
     const double py = e[bv_y] + cos360(e, dir) * advance;
-    FxCrawlPlace(e, px, py);
-    FxCrawlCorner(e, c, FxCrawlSnap(e, c, px, py), speed);
+    Place(e, px, py);
+    Corner(e, c, SnapToGrid(e, c, px, py), speed);
 }
 
-void FxCrawlCreate(Ev& e, double side) {
+void Start(Ev& e, double side) {
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     e[set_dir] = side;
     e[move_dir] = 0;
@@ -143,31 +143,27 @@ void FxCrawlCreate(Ev& e, double side) {
     e[not_collision] = 0;
 }
 
-} // namespace game::effects::tracing_crawl
-
-namespace game::effects::tracing_crawl {
-
 // Follows the surface on its left, heading down.
 extern "C" void vsl_Object_tracing_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxCrawlCreate(e, 1);
+    Start(e, 1);
 }
 
 // Crawls on for as long as its room lasts.
 extern "C" void vsl_Object_tracing_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxCrawlStep(e, kFxTracing);
+    CrawlOn(e, kTracing);
 }
 
 extern "C" void vsl_Object_tracing_ob_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 // Heading down; the heroine's step says which side it follows.
 extern "C" void vsl_Object_tracing_smoke_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxCrawlCreate(e, 0);
+    Start(e, 0);
     e[kabe_out] = 0;
 }
 
@@ -175,7 +171,7 @@ extern "C" void vsl_Object_tracing_smoke_Create_0(CInstance* self, CInstance* ot
 // played.
 extern "C" void vsl_Object_tracing_smoke_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxCrawlStep(e, kFxTracingSmoke);
+    CrawlOn(e, kTracingSmoke);
     e[bv_image_xscale] = 0.5;
     e[bv_image_yscale] = 0.5;
     FxEndAtLastFrame(e, 0.5);
@@ -183,7 +179,7 @@ extern "C" void vsl_Object_tracing_smoke_Step_0(CInstance* self, CInstance* othe
 
 extern "C" void vsl_Object_tracing_smoke_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxPreCreate(self, other);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::effects::tracing_crawl

@@ -21,9 +21,9 @@ namespace game::effects::warp_effect {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxWarpGlint = 255 + 247 * 256 + 227 * 65536;
+constexpr double kGlint = 255 + 247 * 256 + 227 * 65536;
 
-void FxWarpFly(Ev& e, int32_t warp) {
+void Fly(Ev& e, int32_t warp) {
     const double rot = e[move_rot];
     const double share = sin360(e, rot);
     const double sx = e[start_x], sy = e[start_y];
@@ -34,47 +34,49 @@ void FxWarpFly(Ev& e, int32_t warp) {
     e[bv_image_alpha] = a;
 }
 
-} // namespace game::effects::warp_effect
+// At the start of its way, its start where it was made; no warp yet (its
+// creator sets master_ob).
+extern "C" void vsl_Object_warp_effect_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    e[move_rot] = 0;
+    e[start_x] = double(e[bv_x]);
+    e[start_y] = double(e[bv_y]);
+    e[anim_count] = 0;
+    e[master_ob] = -1;
+}
 
-extern "C" namespace game::effects::warp_effect {
-
-    void vsl_Object_warp_effect_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[move_rot] = 0;
-        e[start_x] = double(e[bv_x]);
-        e[start_y] = double(e[bv_y]);
-        e[anim_count] = 0;
-        e[master_ob] = -1;
+// In view and unpaused: half a degree further, gone past 90 or without its
+// warp; flies towards the warp while it exists, and animates.
+extern "C" void vsl_Object_warp_effect_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxFrameOut(e, 0, 0)) return;
+    if (FxPaused(e)) return;
+    if (Lt(e[move_rot], 90))
+        e[move_rot] += 0.5;
+    else
+        e.call(fn_instance_destroy);
+    if (!Eq(e[master_ob], -1)) {
+        const int32_t warp = static_cast<int32_t>(e[master_ob]);
+        if (Exists(self, warp)) Fly(e, warp);
+    } else {
+        e.call(fn_instance_destroy);
     }
+    e[anim_count] += 1;
+}
 
-    extern "C" void vsl_Object_warp_effect_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (FxFrameOut(e, 0, 0)) return;
-        if (FxPaused(e)) return;
-        if (Lt(e[move_rot], 90))
-            FxAdd(e, move_rot, 0.5);
-        else
-            FxDestroy(e);
-        if (!Eq(e[master_ob], -1)) {
-            const int32_t warp = static_cast<int32_t>(e[master_ob]);
-            if (Exists(self, warp)) FxWarpFly(e, warp);
-        } else {
-            FxDestroy(e);
-        }
-        FxAdd(e, anim_count, 1);
-    }
+// Its frame in the warp's glint, three times its size at the start and its
+// own at the end.
+extern "C" void vsl_Object_warp_effect_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    const double frameIndex = std::trunc(e[anim_count] * 0.75);
+    const double scale = 1 + (2 - sin360(e, e[move_rot]) * 2);
+    e.call(fn_draw_sprite_ext, e[bv_sprite_index], frameIndex, e[bv_x], e[bv_y], scale, scale, 0, kGlint,
+           e[bv_image_alpha]);
+}
 
-    extern "C" void vsl_Object_warp_effect_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        const double frameIndex = std::trunc(e[anim_count] * 0.75);
-        const double scale = 1 + (2 - sin360(e, e[move_rot]) * 2);
-        e.call(fn_draw_sprite_ext, e[bv_sprite_index], frameIndex, e[bv_x], e[bv_y], scale, scale, 0,
-               kFxWarpGlint, e[bv_image_alpha]);
-    }
-
-    extern "C" void vsl_Object_warp_effect_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_warp_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::warp_effect

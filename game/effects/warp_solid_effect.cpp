@@ -17,63 +17,59 @@ namespace game::effects::warp_solid_effect {
 using namespace game::scripts;
 using namespace game::effects;
 
-constexpr double kFxWarpGold = 200 + 162 * 256 + 81 * 65536;
+constexpr double kGold = 200 + 162 * 256 + 81 * 65536;
 
 // The warp's position outside the view (its edges included in the view).
-bool FxWarpOutOfView(Ev& e, int32_t warp) {
+bool WarpOutOfView(Ev& e, int32_t warp) {
     const double wx = e.of(warp)[bv_x], wy = e.of(warp)[bv_y];
-    const double xx_ = e.of(obj_gauge)[xx], yy_ = e.of(obj_gauge)[yy];
-    return Lt(wx, xx_) || Gt(wx, xx_ + 640) || Lt(wy, yy_) || Gt(wy, yy_ + 360);
+    const double viewLeft = e.of(obj_gauge)[xx], viewTop = e.of(obj_gauge)[yy];
+    return Lt(wx, viewLeft) || Gt(wx, viewLeft + 640) || Lt(wy, viewTop) || Gt(wy, viewTop + 360);
 }
 
-} // namespace game::effects::warp_solid_effect
+// No warp yet (its creator sets master_ob); opaque.
+extern "C" void vsl_Object_warp_solid_effect_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    FxSilhouetteStart(e);
+}
 
-extern "C" namespace game::effects::warp_solid_effect {
-
-    void vsl_Object_warp_solid_effect_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[master_ob] = -1;
-        e[alpha] = 0;
-        e[af_sur] = -1;
-        e[warp_alpha] = 1;
-    }
-
-    extern "C" void vsl_Object_warp_solid_effect_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxSilhouetteFollow(e);
-        e[bv_depth] = 101;
-        if (FxPaused(e)) return;
-        if (!Eq(e[master_ob], -1)) {
-            const int32_t warp = static_cast<int32_t>(e[master_ob]);
-            // A warp that is gone is out of view too: the silhouette ends.
-            if (!Exists(self, warp)) {
-                FxDestroy(e);
-            } else {
-                e[alpha] =
-                    Num(e.call(fn_point_distance, e[bv_x], e[bv_y], e.of(warp)[bv_x], e.of(warp)[bv_y])) *
-                    0.01;
-                if (FxWarpOutOfView(e, warp)) FxDestroy(e);
-            }
+// Follows her picture in front of the scene; unless paused, fades with her
+// distance from the warp and goes when the warp is gone or out of view.
+extern "C" void vsl_Object_warp_solid_effect_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxSilhouetteFollow(e);
+    e[bv_depth] = 101;
+    if (FxPaused(e)) return;
+    if (!Eq(e[master_ob], -1)) {
+        const int32_t warp = static_cast<int32_t>(e[master_ob]);
+        // A warp that is gone is out of view too: the silhouette ends.
+        if (!Exists(self, warp)) {
+            e.call(fn_instance_destroy);
         } else {
-            FxDestroy(e);
+            e[alpha] =
+                Num(e.call(fn_point_distance, e[bv_x], e[bv_y], e.of(warp)[bv_x], e.of(warp)[bv_y])) * 0.01;
+            if (WarpOutOfView(e, warp)) e.call(fn_instance_destroy);
         }
-        e[bv_image_alpha] = 1 - e[alpha];
+    } else {
+        e.call(fn_instance_destroy);
     }
+    e[bv_image_alpha] = 1 - e[alpha];
+}
 
-    extern "C" void vsl_Object_warp_solid_effect_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxSilhouetteDraw(e, kFxWarpGold);
-    }
+// Her picture in the warp's gold.
+extern "C" void vsl_Object_warp_solid_effect_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxSilhouetteDraw(e, kGold);
+}
 
-    // Frees a surface of its own; her picture stays with player_vision.
-    extern "C" void vsl_Object_warp_solid_effect_Destroy_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxReleaseOwnPicture(e, af_sur);
-    }
+// Frees a surface of its own; her picture stays with player_vision.
+extern "C" void vsl_Object_warp_solid_effect_Destroy_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxReleaseOwnPicture(e, af_sur);
+}
 
-    extern "C" void vsl_Object_warp_solid_effect_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_warp_solid_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::warp_solid_effect

@@ -7,31 +7,32 @@
 using namespace vsl;
 
 namespace game::effects::white_ring {
+
 using namespace game::scripts;
 using namespace game::effects;
-} // namespace game::effects::white_ring
 
-extern "C" namespace game::effects::white_ring {
+// White until its creator sets `color`.
+extern "C" void vsl_Object_white_ring_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    e[color] = 16777215;
+}
 
-    void vsl_Object_white_ring_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[color] = 16777215;
-    }
+// Gone once its animation has played.
+extern "C" void vsl_Object_white_ring_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxEndAtLastFrame(e, 0.5);
+}
 
-    extern "C" void vsl_Object_white_ring_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxEndAtLastFrame(e, 0.5);
-    }
+// Its frame as the runner would draw it, but in its own colour, opaque.
+extern "C" void vsl_Object_white_ring_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y], e[bv_image_xscale],
+           e[bv_image_yscale], e[bv_image_angle], e[color], 1);
+}
 
-    extern "C" void vsl_Object_white_ring_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y],
-               e[bv_image_xscale], e[bv_image_yscale], e[bv_image_angle], e[color], 1);
-    }
-
-    extern "C" void vsl_Object_white_ring_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+extern "C" void vsl_Object_white_ring_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
 } // namespace game::effects::white_ring

@@ -5,9 +5,10 @@
 // they make. One set for the whole folder, so that the files of one unity
 // batch never declare a name twice.
 //
-// Must stay true: every name here carries the folder's prefix (sk_), because
-// skill files say `using namespace game::skills;` and a unity batch joins
-// them with other folders' files.
+// Must stay true: every cell is named as the game names it, declared once
+// for the folder (skill files say `using namespace game::skills;` beside the
+// effects' and the scripts' namespaces, so no name here repeats one of
+// theirs).
 #pragma once
 
 #include "Files/Code/Code_Game.h"

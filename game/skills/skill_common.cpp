@@ -2,25 +2,22 @@
 #include "game/skills/skill_common.h"
 
 #include "Platform/ScriptObjects/CInstance.h"
-#include "game/weapons/weapon_hit.h"
+#include "game/effects/effect_common.h"
 
 using namespace vsl;
 
 namespace game::skills::skill_common {
+
 using namespace game::scripts;
+using namespace game::effects;
 } // namespace game::skills::skill_common
 
 namespace game::skills {
 
-double SkOf(Ev& e, int32_t target, const VarCell& var) {
-    using namespace game::skills::skill_common;
-    return e.of(target)[var];
-}
-
 bool SkCastGate(Ev& e, const VarCell& castFlag, bool restoreSpeed) {
     using namespace game::skills::skill_common;
-    if (!game::weapons::WpPaused(e)) return false;
-    if (Eq(SkOf(e, obj_player, castFlag), 0)) return true;
+    if (!FxPaused(e)) return false;
+    if (Eq(e.of(obj_player)[castFlag], 0)) return true;
     if (restoreSpeed) e[bv_image_speed] = 1;
     return false;
 }
@@ -28,7 +25,7 @@ bool SkCastGate(Ev& e, const VarCell& castFlag, bool restoreSpeed) {
 double SkStageCount(Ev& e) {
     using namespace game::skills::skill_common;
     if (!Exists(e.self, obj_stage_task)) return 0;
-    return SkOf(e, obj_stage_task, count);
+    return e.of(obj_stage_task)[count];
 }
 
 void SkHitStarted(CInstance* self, CInstance*, int32_t) {
@@ -48,9 +45,42 @@ void SkHitCycle(Ev& e, double period) {
     e[serial_number] = SkStageCount(e) + e[hit_count];
 }
 
+game::spirit::ShotHitRow SkColumnRow(Ev& e, double halfWidth, double height, const VarCell& marker,
+                                     const char* markerName, double weightA, int32_t attribute) {
+    using namespace game::skills::skill_common;
+    game::spirit::ShotHitRow row;
+    row.rectangle = true;
+    row.a = e[bv_x] - halfWidth;
+    row.b = e[bv_y] - height;
+    row.c = e[bv_x] + halfWidth;
+    row.d = e[bv_y];
+    row.marker = &marker;
+    row.markerName = markerName;
+    row.weightA = weightA;
+    row.weightB = 1.5;
+    row.atkPlus = false;
+    row.attribute = attribute;
+    row.quickHit = SkHitStarted;
+    return row;
+}
+
+game::spirit::ShotHitRow SkOrbRow(Ev& e, double weightA, int32_t attribute) {
+    using namespace game::skills::skill_common;
+    game::spirit::ShotHitRow row;
+    row.a = e[bv_x];
+    row.b = e[bv_y];
+    row.c = 16;
+    row.weightA = weightA;
+    row.weightB = 1.5;
+    row.atkPlus = false;
+    row.attribute = attribute;
+    row.hitAction = game::spirit::ShotSpent;
+    return row;
+}
+
 void SkRemoveAboveView(Ev& e) {
     using namespace game::skills::skill_common;
-    if (Lt(e[bv_bbox_bottom], SkOf(e, obj_gauge, yy))) game::weapons::WpDestroy(e);
+    if (Lt(e[bv_bbox_bottom], e.of(obj_gauge)[yy])) e.call(fn_instance_destroy);
 }
 
 } // namespace game::skills

@@ -4,6 +4,7 @@
 // enemies in the 32 x 128 column above it once a three-step cycle, splashes
 // into water and is gone 128 below the view. It stops in a pause only.
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/effects/effect_common.h"
 #include "game/skills/skill_common.h"
 #include "game/spirit/shot_hit.h"
 #include "game/weapons/weapon_hit.h"
@@ -13,66 +14,51 @@ using namespace vsl;
 namespace game::skills::undi_bullet_ob {
 
 using namespace game::scripts;
+using namespace game::effects;
 using namespace game::skills;
 
 constexpr double kColumnFallSound = 90;
 
+// The 32 x 128 column above it, by the enemy's water entry.
 void ColumnStrike(Ev& e) {
-    game::spirit::ShotHitRow row;
-    row.rectangle = true;
-    row.a = e[bv_x] - 16;
-    row.b = e[bv_y] - 128;
-    row.c = e[bv_x] + 16;
-    row.d = e[bv_y];
-    row.marker = &attack_hit01;
-    row.markerName = "attack_hit01";
-    row.weightA = 1.1;
-    row.weightB = 1.5;
-    row.atkPlus = false;
-    row.attribute = 0;
-    row.quickHit = SkHitStarted;
-    game::spirit::ShotHit(e, row);
+    game::spirit::ShotHit(e, SkColumnRow(e, 16, 128, attack_hit01, "attack_hit01", 1.1, 0));
 }
 
-} // namespace game::skills::undi_bullet_ob
+extern "C" void vsl_Object_undi_bullet_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::skills::undi_bullet_ob {
+// Waiting, silent, its first hit cycle numbered from the stage's count;
+// its creator sets its wait and whether it sounds.
+extern "C" void vsl_Object_undi_bullet_ob_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    FxStartWith(e, {{watar_in, 0}, {wake_out, 0}, {wake_interval, 0}});
+    e[serial_number] = SkStageCount(e);
+    FxStartWith(e, {{sound, 0}, {hit, 0}, {hit_interval, 0}, {hit_count, 0}});
+}
 
-    void vsl_Object_undi_bullet_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        game::weapons::WpPreCreate(e);
-    }
-
-    extern "C" void vsl_Object_undi_bullet_ob_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[watar_in] = 0;
-        e[wake_out] = 0;
-        e[wake_interval] = 0;
-        e[serial_number] = SkStageCount(e);
-        e[sound] = 0;
-        e[hit] = 0;
-        e[hit_interval] = 0;
-        e[hit_count] = 0;
-    }
-
-    extern "C" void vsl_Object_undi_bullet_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (game::weapons::WpPaused(e)) return;
+// Unless paused: waits (the shake, and its sound, when the wait ends) or
+// falls and stretches; strikes when no cycle runs, splashes into water and
+// goes 128 below the view.
+extern "C" void vsl_Object_undi_bullet_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    if (Le(e[wake_interval], 0)) {
+        e[wake_out] = 1;
+        e[bv_y] += 15;
+        e[bv_image_yscale] += 0.01;
+    } else {
+        e[wake_interval] -= 1;
         if (Le(e[wake_interval], 0)) {
-            e[wake_out] = 1;
-            e[bv_y] += 15;
-            e[bv_image_yscale] += 0.01;
-        } else {
-            e[wake_interval] += -1;
-            if (Le(e[wake_interval], 0)) {
-                e.script(vsl_Script_window_shake, 3);
-                if (e[sound]) e.call(fn_audio_play_sound, kColumnFallSound, 10, 0);
-            }
+            e.script(vsl_Script_window_shake, 3);
+            if (e[sound]) e.call(fn_audio_play_sound, kColumnFallSound, 10, 0);
         }
-        if (e[wake_out] && Eq(e[hit], 0)) ColumnStrike(e);
-        SkHitCycle(e, 3);
-        game::weapons::WpWater(e);
-        if (Ge(e[bv_y], SkOf(e, obj_gauge, yy) + 360 + 128)) game::weapons::WpDestroy(e);
     }
+    if (e[wake_out] && Eq(e[hit], 0)) ColumnStrike(e);
+    SkHitCycle(e, 3);
+    game::weapons::WpWater(e);
+    if (Ge(e[bv_y], e.of(obj_gauge)[yy] + 360 + 128)) e.call(fn_instance_destroy);
+}
 
 } // namespace game::skills::undi_bullet_ob

@@ -3,7 +3,6 @@
 // mirrored with her facing. It never tests a pause.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/skills/skill_common.h"
-#include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
 
@@ -14,13 +13,13 @@ using namespace game::skills;
 
 // What the burst leaves, in the order it makes them: offsets from the wake,
 // depth behind it, and for the petals their frame and number.
-struct WakePiece {
+struct Piece {
     int32_t object;
     double dx, dy, depth;
     double index; // -1: the body (no frame or number set)
 };
 
-const WakePiece kWakePieces[] = {
+const Piece kPieces[] = {
     {obj_undi_hanabira_ob, -2, 9, 10, 3},  {obj_undi_hanabira_ob, 4, 16, 9, 4},
     {obj_undi_hanabira_ob, -13, 16, 8, 5}, {obj_undi_hanabira_ob, -7, 18, 7, 6},
     {obj_undi_hanabira_ob, 8, 15, 6, 0},   {obj_undi_hontai_ob, 2, -4, 5, -1},
@@ -28,45 +27,41 @@ const WakePiece kWakePieces[] = {
 };
 
 // Frame of each petal by its number: the first four share frame 3.
-double WakePetalFrame(double serial) {
+double PetalFrame(double serial) {
     return serial >= 3 ? 3 : serial;
 }
 
-void WakeBurst(Ev& e) {
+void Burst(Ev& e) {
     const double x = e[bv_x], y = e[bv_y], depth = e[bv_depth];
     const double s = e[bv_image_xscale];
-    for (const WakePiece& piece : kWakePieces) {
-        const int32_t made = game::weapons::WpCreate(e.self, e.other, x + piece.dx * s, y + piece.dy,
-                                                     depth + piece.depth, piece.object);
-        if (piece.index >= 0) e.of(made)[bv_image_index] = WakePetalFrame(piece.index);
+    for (const Piece& piece : kPieces) {
+        const int32_t made = e.create(x + piece.dx * s, y + piece.dy, depth + piece.depth, piece.object);
+        if (piece.index >= 0) e.of(made)[bv_image_index] = PetalFrame(piece.index);
         e.of(made)[bv_image_xscale] = s;
         if (piece.index >= 0) e.of(made)[serial_number] = piece.index;
     }
-    game::weapons::WpDestroy(e);
+    e.call(fn_instance_destroy);
 }
 
-} // namespace game::skills::undi_wake_ob
+extern "C" void vsl_Object_undi_wake_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::skills::undi_wake_ob {
+// On its first frame.
+extern "C" void vsl_Object_undi_wake_ob_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    e[wake_count] = 0;
+}
 
-    void vsl_Object_undi_wake_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        game::weapons::WpPreCreate(e);
-    }
-
-    extern "C" void vsl_Object_undi_wake_ob_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[wake_count] = 0;
-    }
-
-    // Half a frame a step up to frame 11, then the burst.
-    extern "C" void vsl_Object_undi_wake_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (Lt(e[wake_count], 11))
-            e[wake_count] += 0.5;
-        else
-            WakeBurst(e);
-        e[bv_image_index] = double(e[wake_count]);
-    }
+// Half a frame a step up to frame 11, then the burst.
+extern "C" void vsl_Object_undi_wake_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (Lt(e[wake_count], 11))
+        e[wake_count] += 0.5;
+    else
+        Burst(e);
+    e[bv_image_index] = double(e[wake_count]);
+}
 
 } // namespace game::skills::undi_wake_ob

@@ -6,34 +6,30 @@
 #include <cmath>
 
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/effects/effect_common.h"
 #include "game/skills/skill_common.h"
 #include "game/spirit/shot_hit.h"
-#include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
 
 namespace game::skills::wisp_bullet {
 
 using namespace game::scripts;
+using namespace game::effects;
 using namespace game::skills;
-using game::weapons::WpCos360;
-using game::weapons::WpCreate;
-using game::weapons::WpDestroy;
-using game::weapons::WpRandom;
-using game::weapons::WpSin360;
 
 constexpr double kWispTrailA = 159, kWispTrailB = 161, kWispBurst = 162;
 // The game's own degrees-per-radian factor.
 constexpr double kWispDegrees = 57.324840764;
 
 // The ring: fade in, place on the ring, shrink it, turn it, launch at 60.
-void WispCircle(Ev& e) {
+void Circle(Ev& e) {
     e[wake_count] += 1;
     if (Lt(e[alpha], 1)) e[alpha] += 0.1;
     const double a = e[wake_rot_angle] + e[rot_count] * 3;
     const double span = e[wake_rot_span];
-    e[temp_x] = SkOf(e, obj_player, bv_x) + sin360(e, a) * span;
-    e[temp_y] = SkOf(e, obj_player, bv_y) - 37 + cos360(e, a) * span;
+    e[temp_x] = e.of(obj_player)[bv_x] + sin360(e, a) * span;
+    e[temp_y] = e.of(obj_player)[bv_y] - 37 + cos360(e, a) * span;
     const double count = e[wake_count];
     e[wake_rot_span] = 96 - sin360(e, count * 1.5) * 48;
     double r = count - 15;
@@ -50,16 +46,16 @@ void WispCircle(Ev& e) {
 }
 
 // The search from the point 160 ahead of where the wisp stood.
-void WispSearch(Ev& e) {
+void Search(Ev& e) {
     const double dir = e[move_dir], x = e[bv_x], y = e[bv_y];
     const int32_t target =
         game::spirit::ShotNearestEnemy(e, x + sin360(e, dir) * 160, y + cos360(e, dir) * 160);
     if (target == kNoOne) return;
-    const ScriptValue at = e.call(fn_arctan2, SkOf(e, target, bv_x) - x, SkOf(e, target, bv_y) - y);
+    const ScriptValue at = e.call(fn_arctan2, e.of(target)[bv_x] - x, e.of(target)[bv_y] - y);
     e[destination_dir] = Num(at) * kWispDegrees;
 }
 
-void WispFly(Ev& e) {
+void Fly(Ev& e) {
     e[homing_search] += 1;
     const double dir = e[move_dir];
     e[image_dir] = Lt(Num(e.script(vsl_Script_dir360, dir)), 180) ? 1 : -1;
@@ -67,14 +63,14 @@ void WispFly(Ev& e) {
     e[temp_y] += cos360(e, dir) * e[move_speed];
     if (Ge(e[homing_search], 1)) {
         e[homing_search] = -5;
-        WispSearch(e);
+        Search(e);
     }
     e[move_dir] = Num(e.script(vsl_Script_homing_first360, e[move_dir], e[destination_dir], 5));
-    if (Truthy(e.script(vsl_Script_frameout, 32, 32))) WpDestroy(e);
+    if (FxFrameOut(e, 32, 32)) e.call(fn_instance_destroy);
     if (Lt(e[move_speed], 7)) e[move_speed] += 0.05;
 }
 
-void WispTrail(Ev& e) {
+void Trail(Ev& e) {
     e[effect_count] += 1;
     if (!Ge(e[effect_count], 5)) return;
     e[effect_count] = 0;
@@ -86,64 +82,41 @@ void WispTrail(Ev& e) {
     if (e.of(obj_player)[skill_stop]) e.of(trail)[not_stop] = 1;
 }
 
-} // namespace game::skills::wisp_bullet
+extern "C" void vsl_Object_wisp_bullet_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::skills::wisp_bullet {
+// Unseen and circling where it was made at 96 pixels, facing right, no
+// target.
+extern "C" void vsl_Object_wisp_bullet_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxStartWith(e, {{alpha, 0}, {bv_image_alpha, 0}, {move_dir, 0}, {move_speed, 0}});
+    FxStartWith(e,
+                {{wake_out, 0}, {wake_count, 0}, {rot_count, 0}, {wake_rot_span, 96}, {wake_rot_angle, 0}});
+    e[temp_x] = double(e[bv_x]);
+    e[temp_y] = double(e[bv_y]);
+    FxStartWith(e,
+                {{image_dir, 1}, {destination_dir, 0}, {des_anim, 0}, {effect_count, 0}, {homing_search, 0}});
+}
 
-    void vsl_Object_wisp_bullet_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        game::weapons::WpPreCreate(e);
+// Circles, then flies and strikes; moves through its own cast's pause only.
+extern "C" void vsl_Object_wisp_bullet_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (SkCastGate(e, skill00, true)) return;
+    if (Eq(e[wake_out], 0)) Circle(e);
+    if (Eq(e[wake_out], 1)) Fly(e);
+    e[bv_x] = double(e[temp_x]);
+    e[bv_y] = double(e[temp_y]);
+    e[bv_image_alpha] = double(e[alpha]);
+    e[bv_image_xscale] = double(e[image_dir]);
+    Trail(e);
+    if (Eq(e[wake_out], 1)) game::spirit::ShotHit(e, SkOrbRow(e, 0.5, 5));
+    if (Eq(e[des_anim], 1)) {
+        const int32_t burst = e.create(e[bv_x], e[bv_y], e[bv_depth], obj_total_effect_ob);
+        e.of(burst)[bv_sprite_index] = kWispBurst;
+        e.call(fn_instance_destroy);
     }
-
-    extern "C" void vsl_Object_wisp_bullet_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[alpha] = 0;
-        e[bv_image_alpha] = 0;
-        e[move_dir] = 0;
-        e[move_speed] = 0;
-        e[wake_out] = 0;
-        e[wake_count] = 0;
-        e[rot_count] = 0;
-        e[wake_rot_span] = 96;
-        e[wake_rot_angle] = 0;
-        e[temp_x] = double(e[bv_x]);
-        e[temp_y] = double(e[bv_y]);
-        e[image_dir] = 1;
-        e[destination_dir] = 0;
-        e[des_anim] = 0;
-        e[effect_count] = 0;
-        e[homing_search] = 0;
-        (void)other;
-    }
-
-    // Circles, then flies and strikes; moves through its own cast's pause only.
-    extern "C" void vsl_Object_wisp_bullet_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (SkCastGate(e, skill00, true)) return;
-        if (Eq(e[wake_out], 0)) WispCircle(e);
-        if (Eq(e[wake_out], 1)) WispFly(e);
-        e[bv_x] = double(e[temp_x]);
-        e[bv_y] = double(e[temp_y]);
-        e[bv_image_alpha] = double(e[alpha]);
-        e[bv_image_xscale] = double(e[image_dir]);
-        WispTrail(e);
-        if (Eq(e[wake_out], 1)) {
-            game::spirit::ShotHitRow row;
-            row.a = e[bv_x];
-            row.b = e[bv_y];
-            row.c = 16;
-            row.weightA = 0.5;
-            row.weightB = 1.5;
-            row.atkPlus = false;
-            row.attribute = 5;
-            row.hitAction = game::spirit::ShotSpent;
-            game::spirit::ShotHit(e, row);
-        }
-        if (Eq(e[des_anim], 1)) {
-            const int32_t burst = e.create(e[bv_x], e[bv_y], e[bv_depth], obj_total_effect_ob);
-            e.of(burst)[bv_sprite_index] = kWispBurst;
-            WpDestroy(e);
-        }
-    }
+}
 
 } // namespace game::skills::wisp_bullet

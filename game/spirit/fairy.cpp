@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/effects/effect_common.h"
 #include "game/weapons/weapon_hit.h"
 #include "game/spirit/shot_hit.h"
 #include "game/spirit/spirit_cells.h"
@@ -22,6 +23,7 @@ using namespace vsl;
 namespace game::spirit::fairy {
 
 using namespace game::scripts;
+using namespace game::effects;
 using namespace game::spirit;
 using namespace game::weapons;
 
@@ -29,12 +31,13 @@ constexpr double kWindSprite = 139, kWindAttackSprite = 140, kFireSprite = 134, 
 constexpr double kWindMuzzle = 404, kFireMuzzle = 417;
 constexpr double kFireAt = 160, kEndAt = 200;
 
-bool FyWind(Ev& e) {
+// Its element is the wind (else the fire).
+bool InWindForm(Ev& e) {
     return Eq(e[attribute], 0);
 }
 
 // What one step carries from phase to phase.
-struct FairyStep {
+struct StepState {
     bool inView = false;
     int32_t target = -1;
     double hoverX = 0, hoverY = 0;
@@ -42,22 +45,22 @@ struct FairyStep {
 };
 
 // Phase 4: the target exists and its origin lies in the view, bounds included.
-bool FairyTargetInView(Ev& e, int32_t target) {
+bool TargetInView(Ev& e, int32_t target) {
     if (target == -1 || !Exists(e.self, target)) return false;
     const double tx = e.of(target)[bv_x], ty = e.of(target)[bv_y];
-    const double xx_ = e.of(obj_gauge)[xx], yy_ = e.of(obj_gauge)[yy];
-    return Le(xx_, tx) && Le(tx, xx_ + 640) && Le(yy_, ty) && Le(ty, yy_ + 360);
+    const double viewLeft = e.of(obj_gauge)[xx], viewTop = e.of(obj_gauge)[yy];
+    return Le(viewLeft, tx) && Le(tx, viewLeft + 640) && Le(viewTop, ty) && Le(ty, viewTop + 360);
 }
 
 // Phases 5 to 9: the target point and facing, the easing, the recoil, the
 // anchor and the hover point.
-void FairyFollow(Ev& e, FairyStep& s) {
+void Follow(Ev& e, StepState& s) {
     const bool attacking = Truthy(e[attack_on]);
     double tx = 0, ty = 0;
     if (s.inView) {
         const double ex = e.of(s.target)[bv_x], ey = e.of(s.target)[bv_y];
         tx = ex - 64 * e[bv_image_xscale];
-        ty = ey + (FyWind(e) ? 6 : 2);
+        ty = ey + (InWindForm(e) ? 6 : 2);
         if (!attacking) e[set_dir] = Lt(e[bv_x], ex) ? 1 : -1;
     } else {
         const double facing = e.of(obj_player)[player_dir];
@@ -70,18 +73,18 @@ void FairyFollow(Ev& e, FairyStep& s) {
     double push = 0;
     if (Ge(charge, kFireAt))
         push = sin360(e, std::max(charge - kFireAt, 0.0) * 2.25) * (-5 * e[bv_image_xscale]);
-    const double spd_ = e[spd];
-    e[xpos] = e[xpos] + (tx - e[xpos]) * spd_ + push;
-    e[ypos] += (ty - e[ypos]) * spd_;
+    const double speed = e[spd];
+    e[xpos] = e[xpos] + (tx - e[xpos]) * speed + push;
+    e[ypos] += (ty - e[ypos]) * speed;
     e[count] += 1;
-    const double count_ = e[count], span = e[ns_span];
-    s.hoverX = e[xpos] + sin360(e, count_) * 12 * span;
-    s.hoverY = e[ypos] + cos360(e, count_ * 2) * 12 * span;
+    const double steps = e[count], span = e[ns_span];
+    s.hoverX = e[xpos] + sin360(e, steps) * 12 * span;
+    s.hoverY = e[ypos] + cos360(e, steps * 2) * 12 * span;
     if (Lt(span, 1)) e[ns_span] = span + 0.01;
 }
 
 // Trail start: far from the heroine and not hunting.
-void FairyTrailStart(CInstance* self, CInstance*, FairyStep& s) {
+void TrailStart(CInstance* self, CInstance*, StepState& s) {
     Ev e(self, nullptr);
     if (Ge(s.distance, 96) && Eq(e[attack_mode], 0)) {
         e[line_mode] = 1;
@@ -90,15 +93,15 @@ void FairyTrailStart(CInstance* self, CInstance*, FairyStep& s) {
 }
 
 // Attack start: a level, not hunting yet, on screen, near her, and she fights.
-void FairyAttackStart(CInstance* self, CInstance* other, FairyStep& s) {
+void AttackStart(CInstance* self, CInstance* other, StepState& s) {
     Ev e(self, other);
-    if (Gt(e[ex_action], 0) && Eq(e[attack_mode], 0) && !Truthy(e.script(vsl_Script_frameout, -32, 32)) &&
-        Lt(s.distance, 96) && e.of(obj_player)[fighting_true])
+    if (Gt(e[ex_action], 0) && Eq(e[attack_mode], 0) && !FxFrameOut(e, -32, 32) && Lt(s.distance, 96) &&
+        e.of(obj_player)[fighting_true])
         e[attack_mode] = 1;
 }
 
 // Attack tick (hunting, cooled down, no attack running) or the cooldown.
-void FairyTick(CInstance* self, CInstance*, FairyStep& s) {
+void Tick(CInstance* self, CInstance*, StepState& s) {
     Ev e(self, nullptr);
     if (e[attack_mode] && Eq(e[attack_interval], 0) && !e[attack_on]) {
         e[attack_count] += 1;
@@ -129,15 +132,15 @@ void FairyTick(CInstance* self, CInstance*, FairyStep& s) {
     if (Ge(e[attack_interval], 60)) e[attack_interval] = 0;
 }
 
-void FairyFire(Ev& e) {
-    const bool wind = FyWind(e);
+void Fire(Ev& e) {
+    const bool wind = InWindForm(e);
     const double xs = e[bv_image_xscale];
     const double sx = e[bv_x] + (wind ? 11 : 17) * xs, sy = e[bv_y] - (wind ? 6 : 2);
     const double depth = e[bv_depth] - 1;
     const int32_t shot = e.create(sx, sy, depth, wind ? obj_fairy_kaze_bullet : obj_fairy_fire_bullet);
     e.of(shot)[set_dir] = 90 * xs;
     e.of(shot)[bv_image_angle] = 90 * xs - 90;
-    WpRequest(loop_audio_02);
+    e.of(obj_audio_task)[loop_audio_02] = 1;
     const int32_t muzzle = e.create(sx, sy, depth, obj_total_effect_ob);
     e.of(muzzle)[bv_sprite_index] = wind ? kWindMuzzle : kFireMuzzle;
     e.of(muzzle)[bv_image_xscale] = 0.5;
@@ -145,7 +148,7 @@ void FairyFire(Ev& e) {
 
 // The running attack: loss of the target while charging, the charge, the
 // shot at 160 and the end at 200.
-void FairyAttack(CInstance* self, CInstance* other, FairyStep&) {
+void Attack(CInstance* self, CInstance* other, StepState&) {
     Ev e(self, other);
     if (!e[attack_on]) return;
     const int32_t target = IdOf(e[attack_enemy]);
@@ -159,15 +162,15 @@ void FairyAttack(CInstance* self, CInstance* other, FairyStep&) {
             e[attack_enemy] = -1;
         } else {
             const double tx = e.of(target)[bv_x], ty = e.of(target)[bv_y];
-            const double xx_ = e.of(obj_gauge)[xx], yy_ = e.of(obj_gauge)[yy];
-            if (Lt(tx, xx_)) cancel();
-            if (Gt(tx, xx_ + 640)) cancel();
-            if (Lt(ty, yy_)) cancel();
-            if (Gt(ty, yy_ + 360)) cancel();
+            const double viewLeft = e.of(obj_gauge)[xx], viewTop = e.of(obj_gauge)[yy];
+            if (Lt(tx, viewLeft)) cancel();
+            if (Gt(tx, viewLeft + 640)) cancel();
+            if (Lt(ty, viewTop)) cancel();
+            if (Gt(ty, viewTop + 360)) cancel();
             if (Eq(e[attack_on], 0)) e[attack_enemy] = -1;
         }
     }
-    const bool wind = FyWind(e);
+    const bool wind = InWindForm(e);
     e[bv_sprite_index] = wind ? kWindAttackSprite : kFireAttackSprite;
     const double level = e[ex_action], charge = e[attack_on_count];
     if (Eq(level, 1)) e[attack_on_count] = charge + 1;
@@ -175,7 +178,7 @@ void FairyAttack(CInstance* self, CInstance* other, FairyStep&) {
     if (Lt(e[attack_on_count], kFireAt)) e[attack_bool] = 0;
     if (Ge(e[attack_on_count], kFireAt) && Eq(e[attack_bool], 0)) {
         e[attack_bool] = 1;
-        FairyFire(e);
+        Fire(e);
     }
     if (Ge(e[attack_on_count], kEndAt)) {
         e[attack_on_count] = 0;
@@ -186,14 +189,14 @@ void FairyAttack(CInstance* self, CInstance* other, FairyStep&) {
 }
 
 // Calls the trail lights back to the spirit.
-void FairyCallBack(Ev& e) {
+void CallBack(Ev& e) {
     e.of(obj_fairy_line_effect_ob)[hontai_back] = 1;
     e[line_back] = 1;
 }
 
 // The enemy search: the "NSenemy_0" enemy in view nearest to the point 64
 // pixels ahead; waits while gameplay input is blocked.
-void FairySearch(CInstance* self, CInstance* other, FairyStep&) {
+void Search(CInstance* self, CInstance* other, StepState&) {
     Ev e(self, other);
     if (!e[attack_search] || !Eq(e.of(obj_input_task)[ignore_A], 0)) return;
     const double px = e[bv_x] + 64 * e[bv_image_xscale], py = e[bv_y];
@@ -202,20 +205,20 @@ void FairySearch(CInstance* self, CInstance* other, FairyStep&) {
         e[attack_enemy] = -1;
     } else {
         e[attack_enemy] = chosen;
-        if (Exists(self, obj_fairy_line_effect_ob)) FairyCallBack(e);
+        if (Exists(self, obj_fairy_line_effect_ob)) CallBack(e);
     }
     e[attack_search] = 0;
 }
 
 // The trail travel: dissolve, release the four lights, count the steps
 // near the heroine, call back, re-form and remove the lights.
-void FairyTrail(CInstance* self, CInstance* other, FairyStep&) {
+void Trail(CInstance* self, CInstance* other, StepState&) {
     Ev e(self, other);
     if (!e[line_mode]) return;
     e[line_count] += 1;
     if (Le(e[line_scale], 0) && Eq(e[line_on], 0)) {
-        const ScriptValue colour =
-            FyWind(e) ? e.call(fn_make_colour_rgb, 169, 197, 255) : e.call(fn_make_colour_rgb, 255, 148, 53);
+        const ScriptValue colour = InWindForm(e) ? e.call(fn_make_colour_rgb, 169, 197, 255)
+                                                 : e.call(fn_make_colour_rgb, 255, 148, 53);
         for (int32_t i = 0; i < 4; ++i) {
             const int32_t light = e.create(e[bv_x], e[bv_y], e[bv_depth], obj_fairy_line_effect_ob);
             e.of(light)[color] = colour;
@@ -227,7 +230,7 @@ void FairyTrail(CInstance* self, CInstance* other, FairyStep&) {
     } else if (Gt(e[line_scale], 0) && Eq(e[line_back], 0)) {
         e[line_scale] -= 0.2;
     }
-    if (Ge(e[line_count], 240)) FairyCallBack(e);
+    if (Ge(e[line_count], 240)) CallBack(e);
     if (!e[line_back]) return;
     e[line_back_count] += 1;
     if (!Ge(e[line_back_count], 10)) return;
@@ -246,7 +249,7 @@ void FairyTrail(CInstance* self, CInstance* other, FairyStep&) {
 
 // Riding on the trail: the anchor and the hover point at the mean of the
 // four lights, and the hover swing restarted.
-void FairyRide(CInstance* self, CInstance* other, FairyStep& s) {
+void Ride(CInstance* self, CInstance* other, StepState& s) {
     Ev e(self, other);
     if (!Gt(Num(e.call(fn_instance_number, obj_fairy_line_effect_ob)), 3)) return;
     if (!Ge(Num(e.call(fn_array_length_1d, e[line_ob])), 4)) return;
@@ -263,21 +266,20 @@ void FairyRide(CInstance* self, CInstance* other, FairyStep& s) {
     e[ns_span] = 0;
 }
 
-using FairyPhase = void (*)(CInstance*, CInstance*, FairyStep&);
+using FairyPhase = void (*)(CInstance*, CInstance*, StepState&);
 // The behaviour phases, in the order they run.
-constexpr FairyPhase kFairyPhases[] = {FairyTrailStart, FairyAttackStart, FairyTick, FairyAttack,
-                                       FairySearch,     FairyTrail,       FairyRide};
+constexpr FairyPhase kFairyPhases[] = {TrailStart, AttackStart, Tick, Attack, Search, Trail, Ride};
 
 // The leaving stretch, or the behaviour phases.
-void FairyBehave(Ev& e, FairyStep& s) {
+void Behave(Ev& e, StepState& s) {
     if (Lt(global[attribute], 0)) e[destroy] = 1;
     if (e[destroy]) {
         if (Le(e[line_scale], 0)) {
-            WpDestroy(e);
+            e.call(fn_instance_destroy);
         } else if (Lt(e[destroy_scale], 1)) {
             e[destroy_scale] += 0.1;
         } else {
-            WpDestroy(e);
+            e.call(fn_instance_destroy);
         }
         return;
     }
@@ -288,7 +290,7 @@ void FairyBehave(Ev& e, FairyStep& s) {
 }
 
 // Arrival, scales, charge jitter and the final position.
-void FairyPlace(Ev& e, const FairyStep& s) {
+void Place(Ev& e, const StepState& s) {
     if (Lt(e[appearance_scale], 1)) e[appearance_scale] += 0.1;
     const double line = e[line_scale], leave = e[destroy_scale];
     const double arrive = e[appearance_scale];
@@ -303,80 +305,66 @@ void FairyPlace(Ev& e, const FairyStep& s) {
     e[bv_y] = s.hoverY + jy;
 }
 
-} // namespace game::spirit::fairy
+extern "C" void vsl_Object_fairy_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::spirit::fairy {
+// At rest where it was made, facing her way: no trail, no attack, no
+// target, its lights' list empty.
+extern "C" void vsl_Object_fairy_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[count] = 0;
+    e[xpos] = double(e[bv_x]);
+    e[ypos] = double(e[bv_y]);
+    FxStartWith(e, {{line_mode, 0}, {line_scale, 1}, {line_on, 0}, {line_back, 0}, {line_back_count, 0}});
+    FxStartWith(e,
+                {{line_count, 0}, {attribute, 0}, {destroy, 0}, {destroy_scale, 0}, {appearance_scale, 0}});
+    FxStartWith(e, {{attack_mode, 0}, {attack_count, 0}, {attack_count2, 0}, {attack_search, 0}});
+    FxStartWith(e, {{attack_enemy, -1}, {attack_on, 0}, {attack_on_count, 0}, {attack_interval, 0}});
+    e[ex_action] = 1;
+    e[set_dir] = e.of(obj_player)[player_dir];
+    e[line_ob] = e.call(fn_array_create, 0);
+    FxStartWith(e, {{spd, 0}, {ns_span, 0}, {huwahuwa_round, 0}, {attack_bool, 0}});
+}
 
-    void vsl_Object_fairy_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        WpPreCreate(e);
+// Unless paused: the form of her element (and its special item), then the
+// step's phases on its target.
+extern "C" void vsl_Object_fairy_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    e[bv_depth] = 0;
+    if (InWindForm(e)) {
+        e[bv_sprite_index] = kWindSprite;
+        e[ex_action] = global[exitem_A];
+    } else {
+        e[bv_sprite_index] = kFireSprite;
+        e[ex_action] = global[exitem_B];
     }
+    StepState s;
+    s.target = IdOf(e[attack_enemy]);
+    s.inView = TargetInView(e, s.target);
+    Follow(e, s);
+    Behave(e, s);
+    Place(e, s);
+}
 
-    extern "C" void vsl_Object_fairy_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[count] = 0;
-        e[xpos] = double(e[bv_x]);
-        e[ypos] = double(e[bv_y]);
-        e[line_mode] = 0;
-        e[line_scale] = 1;
-        e[line_on] = 0;
-        e[line_back] = 0;
-        e[line_back_count] = 0;
-        e[line_count] = 0;
-        e[attribute] = 0;
-        e[destroy] = 0;
-        e[destroy_scale] = 0;
-        e[appearance_scale] = 0;
-        e[attack_mode] = 0;
-        e[attack_count] = 0;
-        e[attack_count2] = 0;
-        e[attack_search] = 0;
-        e[attack_enemy] = -1;
-        e[attack_on] = 0;
-        e[attack_on_count] = 0;
-        e[attack_interval] = 0;
-        e[ex_action] = 1;
-        e[set_dir] = e.of(obj_player)[player_dir];
-        e[line_ob] = e.call(fn_array_create, 0);
-        e[spd] = 0;
-        e[ns_span] = 0;
-        e[huwahuwa_round] = 0;
-        e[attack_bool] = 0;
+// While visible: itself, and while an attack charges a white glow over it
+// that grows with the charge.
+extern "C" void vsl_Object_fairy_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (!Gt(e[line_scale], 0)) return;
+    const auto draw = [&](const ScriptValue& alpha) {
+        e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y],
+               e[bv_image_xscale], e[bv_image_yscale], e[bv_image_angle], e[bv_image_blend], alpha);
+    };
+    draw(e[bv_image_alpha]);
+    const double charge = e[attack_on_count];
+    if (Gt(charge, 0) && Lt(charge, kFireAt)) {
+        e.call(fn_gpu_set_fog, 1, 16777215, 0, 1);
+        draw(Real(charge * 0.00625));
+        e.call(fn_gpu_set_fog, 0, 16777215, 0, 0);
     }
-
-    extern "C" void vsl_Object_fairy_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (WpPaused(e)) return;
-        e[bv_depth] = 0;
-        if (FyWind(e)) {
-            e[bv_sprite_index] = kWindSprite;
-            e[ex_action] = global[exitem_A];
-        } else {
-            e[bv_sprite_index] = kFireSprite;
-            e[ex_action] = global[exitem_B];
-        }
-        FairyStep s;
-        s.target = IdOf(e[attack_enemy]);
-        s.inView = FairyTargetInView(e, s.target);
-        FairyFollow(e, s);
-        FairyBehave(e, s);
-        FairyPlace(e, s);
-    }
-
-    extern "C" void vsl_Object_fairy_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (!Gt(e[line_scale], 0)) return;
-        const auto draw = [&](const ScriptValue& alpha) {
-            e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y],
-                   e[bv_image_xscale], e[bv_image_yscale], e[bv_image_angle], e[bv_image_blend], alpha);
-        };
-        draw(e[bv_image_alpha]);
-        const double charge = e[attack_on_count];
-        if (Gt(charge, 0) && Lt(charge, kFireAt)) {
-            e.call(fn_gpu_set_fog, 1, 16777215, 0, 1);
-            draw(Real(charge * 0.00625));
-            e.call(fn_gpu_set_fog, 0, 16777215, 0, 0);
-        }
-    }
+}
 
 } // namespace game::spirit::fairy

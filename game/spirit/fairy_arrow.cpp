@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/effects/effect_common.h"
 #include "game/spirit/shot_hit.h"
 #include "game/weapons/weapon_hit.h"
 
@@ -16,12 +17,13 @@ using namespace vsl;
 namespace game::spirit::fairy_arrow {
 
 using namespace game::scripts;
+using namespace game::effects;
 using namespace game::spirit;
 using namespace game::weapons;
 
 // With the time stop on and the extra actions at 3 or more: the foothold,
 // once the arrow has all but stopped.
-void ArrowFoothold(Ev& e, bool stopped) {
+void Foothold(Ev& e, bool stopped) {
     if (!stopped) {
         e[col_on] = 0;
         return;
@@ -40,7 +42,7 @@ void ArrowFoothold(Ev& e, bool stopped) {
 }
 
 // The one-time aim, from the arrow's position after this step's move.
-void ArrowAim(Ev& e) {
+void Aim(Ev& e) {
     const double ax = e.of(obj_player)[bv_x] + 128 * e.of(obj_player_vision)[bv_image_xscale];
     const int32_t target = WpNearestEnemy(e, ax, e.of(obj_player)[bv_y]);
     if (target == kNoOne) return;
@@ -50,7 +52,7 @@ void ArrowAim(Ev& e) {
     e[dir] = to;
 }
 
-ShotHitRow ArrowRow(Ev& e) {
+ShotHitRow HitRow(Ev& e) {
     const double a = (e[dir] + 90) * 0.0174532925;
     ShotHitRow row;
     row.a = e[bv_x] + 8 * Num(e.call(fn_sin, a));
@@ -67,61 +69,57 @@ ShotHitRow ArrowRow(Ev& e) {
     return row;
 }
 
-} // namespace game::spirit::fairy_arrow
+extern "C" void vsl_Object_fairy_arrow_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::spirit::fairy_arrow {
+// Unaimed, flying at 16 a step once its first step aims it.
+extern "C" void vsl_Object_fairy_arrow_Create_0(CInstance* self, CInstance*) {
+    Event e(self, nullptr, __func__);
+    FxStartWith(e, {{anim, 0}, {des_anim, 0}, {dir, 0}, {image_dir, 0}});
+    FxStartWith(e, {{destination_dir, 0}, {onetime_bool, 0}, {move_speed, 16}, {col_on, 0}});
+}
 
-    void vsl_Object_fairy_arrow_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        WpPreCreate(e);
-    }
-
-    extern "C" void vsl_Object_fairy_arrow_Create_0(CInstance * self, CInstance*) {
-        Event e(self, nullptr, __func__);
-        e[anim] = 0;
-        e[des_anim] = 0;
-        e[dir] = 0;
-        e[image_dir] = 0;
-        e[destination_dir] = 0;
-        e[onetime_bool] = 0;
+// Unless paused: its foothold, its turning frames, its speed (slowing in her
+// time stop), the flight, the aim in its first step, the hit outside the
+// time stop; gone with its ring on a hit, or 48 pixels beyond the view.
+extern "C" void vsl_Object_fairy_arrow_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    const bool stopped = Truthy(e.of(obj_player)[pause_]);
+    Foothold(e, stopped);
+    e[anim] += 0.5;
+    if (Gt(e[anim], 22)) e[anim] -= 16;
+    e[bv_image_index] = double(e[anim]);
+    e[bv_image_angle] = e[dir] - 90;
+    if (Gt(e[bv_image_index], 5)) e[bv_image_index] -= 4;
+    if (stopped) {
+        if (Gt(e[move_speed], 0)) e[move_speed] *= 0.8;
+        e[bv_image_index] = 0;
+    } else {
         e[move_speed] = 16;
-        e[col_on] = 0;
     }
+    const double heading = e[dir], step = e[move_speed] * global[slow_speed];
+    e[bv_x] += sin360(e, heading) * step;
+    e[bv_y] += cos360(e, heading) * step;
+    if (!e[onetime_bool]) Aim(e);
+    e[onetime_bool] = 1;
+    if (!e.of(obj_player)[pause_]) ShotHit(e, HitRow(e));
+    if (e[des_anim]) {
+        e.create(e[bv_x], e[bv_y], 10, obj_arrow_ring_big);
+        e.call(fn_instance_destroy);
+    }
+    const double x = e[bv_x], y = e[bv_y];
+    const double viewLeft = e.of(obj_gauge)[xx], viewTop = e.of(obj_gauge)[yy];
+    if (Lt(x, viewLeft - 48) || Gt(x, viewLeft + 688) || Lt(y, viewTop - 48) || Gt(y, viewTop + 408))
+        e.call(fn_instance_destroy);
+}
 
-    extern "C" void vsl_Object_fairy_arrow_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (WpPaused(e)) return;
-        const bool stopped = Truthy(e.of(obj_player)[pause_]);
-        ArrowFoothold(e, stopped);
-        e[anim] += 0.5;
-        if (Gt(e[anim], 22)) e[anim] -= 16;
-        e[bv_image_index] = double(e[anim]);
-        e[bv_image_angle] = e[dir] - 90;
-        if (Gt(e[bv_image_index], 5)) e[bv_image_index] -= 4;
-        if (stopped) {
-            if (Gt(e[move_speed], 0)) e[move_speed] *= 0.8;
-            e[bv_image_index] = 0;
-        } else {
-            e[move_speed] = 16;
-        }
-        const double dir_ = e[dir], step = e[move_speed] * global[slow_speed];
-        e[bv_x] += sin360(e, dir_) * step;
-        e[bv_y] += cos360(e, dir_) * step;
-        if (!e[onetime_bool]) ArrowAim(e);
-        e[onetime_bool] = 1;
-        if (!e.of(obj_player)[pause_]) ShotHit(e, ArrowRow(e));
-        if (e[des_anim]) {
-            e.create(e[bv_x], e[bv_y], 10, obj_arrow_ring_big);
-            WpDestroy(e);
-        }
-        const double x = e[bv_x], y = e[bv_y];
-        const double xx_ = e.of(obj_gauge)[xx], yy_ = e.of(obj_gauge)[yy];
-        if (Lt(x, xx_ - 48) || Gt(x, xx_ + 688) || Lt(y, yy_ - 48) || Gt(y, yy_ + 408)) WpDestroy(e);
-    }
-
-    extern "C" void vsl_Object_fairy_arrow_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (e[onetime_bool]) e.call(fn_draw_self);
-    }
+// Drawn as the runner would draw it, once aimed.
+extern "C" void vsl_Object_fairy_arrow_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (e[onetime_bool]) e.call(fn_draw_self);
+}
 
 } // namespace game::spirit::fairy_arrow

@@ -8,18 +8,18 @@
 // A called-back light with no spirit left to return to leaves as on a
 // dismissal.
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/effects/effect_common.h"
 #include "game/spirit/spirit_cells.h"
-#include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
 
 namespace game::spirit::fairy_line_effect_ob {
 
 using namespace game::scripts;
+using namespace game::effects;
 using namespace game::spirit;
-using namespace game::weapons;
 
-void LineChase(Ev& e) {
+void Chase(Ev& e) {
     e[move_dis_x] = double(e.of(obj_player)[bv_x]);
     e[move_dis_y] = e.of(obj_player)[bv_y] - 48;
     const ScriptValue ringX = e.of(obj_player)[afterarray_x];
@@ -53,72 +53,71 @@ void LineChase(Ev& e) {
     e[bv_y] = e[temp_y] + (swapped ? a : b);
 }
 
-void LineRecord(Ev& e, const VarCell& ring, const VarCell& now) {
+void Record(Ev& e, const VarCell& ring, const VarCell& now) {
     e[ring] = e.script(vsl_Script_array_shift, e[ring], 0, 5);
     e[ring][0] = e[now];
 }
 
-} // namespace game::spirit::fairy_line_effect_ob
+extern "C" void vsl_Object_fairy_line_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::spirit::fairy_line_effect_ob {
+// At rest where it was made, its trail all there, in the wind's light blue.
+extern "C" void vsl_Object_fairy_line_effect_ob_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[move_speed] = 0;
+    e[temp_x] = e[bv_x];
+    e[temp_y] = e[bv_y];
+    e[huwahuwa_count] = e[bv_x] + e[bv_y];
+    e[afterarray_x] = e.call(fn_array_create, 6, e[bv_x]);
+    e[afterarray_y] = e.call(fn_array_create, 6, e[bv_y]);
+    e[move_dis_x] = e[bv_x];
+    e[move_dis_y] = e[bv_y];
+    e[color] = e.call(fn_make_colour_rgb, 169, 197, 255);
+    FxStartWith(e, {{hontai_back, 0}, {side_move, 0}, {destroy, 0}, {destroy_count, 0}});
+}
 
-    void vsl_Object_fairy_line_effect_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        WpPreCreate(e);
+// Unless paused: fades out and goes when dismissed (also when called back
+// with no spirit left), eases back to the spirit when called back, else
+// chases; then records its trail.
+extern "C" void vsl_Object_fairy_line_effect_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (FxPaused(e)) return;
+    // Called back with no spirit to return to: it is dismissed instead.
+    if (!e[destroy] && e[hontai_back] && !Exists(self, obj_fairy)) e[destroy] = 1;
+    if (e[destroy]) {
+        e[destroy_count] += 1;
+        if (Ge(e[destroy_count], 5)) e.call(fn_instance_destroy);
+    } else if (e[hontai_back]) {
+        e[bv_x] += (e.of(obj_fairy)[bv_x] - e[bv_x]) * 0.25;
+        e[bv_y] += (e.of(obj_fairy)[bv_y] - e[bv_y]) * 0.25;
+    } else {
+        Chase(e);
     }
+    Record(e, afterarray_x, bv_x);
+    Record(e, afterarray_y, bv_y);
+}
 
-    extern "C" void vsl_Object_fairy_line_effect_ob_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[move_speed] = 0;
-        e[temp_x] = e[bv_x];
-        e[temp_y] = e[bv_y];
-        e[huwahuwa_count] = e[bv_x] + e[bv_y];
-        e[afterarray_x] = e.call(fn_array_create, 6, e[bv_x]);
-        e[afterarray_y] = e.call(fn_array_create, 6, e[bv_y]);
-        e[move_dis_x] = e[bv_x];
-        e[move_dis_y] = e[bv_y];
-        e[color] = e.call(fn_make_colour_rgb, 169, 197, 255);
-        e[hontai_back] = 0;
-        e[side_move] = 0;
-        e[destroy] = 0;
-        e[destroy_count] = 0;
-    }
-
-    extern "C" void vsl_Object_fairy_line_effect_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (WpPaused(e)) return;
-        // Called back with no spirit to return to: it is dismissed instead.
-        if (!e[destroy] && e[hontai_back] && !Exists(self, obj_fairy)) e[destroy] = 1;
-        if (e[destroy]) {
-            e[destroy_count] += 1;
-            if (Ge(e[destroy_count], 5)) WpDestroy(e);
-        } else if (e[hontai_back]) {
-            e[bv_x] += (e.of(obj_fairy)[bv_x] - e[bv_x]) * 0.25;
-            e[bv_y] += (e.of(obj_fairy)[bv_y] - e[bv_y]) * 0.25;
-        } else {
-            LineChase(e);
-        }
-        LineRecord(e, afterarray_x, bv_x);
-        LineRecord(e, afterarray_y, bv_y);
-    }
-
-    extern "C" void vsl_Object_fairy_line_effect_ob_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (!Gt(e[bv_image_alpha], 0)) return;
-        const auto at = [&](const VarCell& ring, int32_t i) { return e[ring][i]; };
-        double w = 4 -
-                   Num(e.call(fn_point_distance, at(afterarray_x, 0), at(afterarray_y, 0),
-                              at(afterarray_x, 5), at(afterarray_y, 5))) *
-                       0.25 -
-                   e[destroy_count] * 0.75;
-        if (Le(w, 1)) w = 1;
-        e.call(fn_draw_set_colour, e[color]);
-        for (int32_t i = 0; i < 5; ++i)
-            e.call(fn_draw_line_width, at(afterarray_x, i), at(afterarray_y, i), at(afterarray_x, i + 1),
-                   at(afterarray_y, i + 1), w);
-        e.call(fn_draw_circle, at(afterarray_x, 0), at(afterarray_y, 0), w / 2, 0);
-        e.call(fn_draw_circle, at(afterarray_x, 5), at(afterarray_y, 5), w / 2, 0);
-        e.call(fn_draw_set_colour, 16777215);
-    }
+// While visible: its trail as a line, thinner the longer it is and while it
+// fades, with round ends; the draw colour left white.
+extern "C" void vsl_Object_fairy_line_effect_ob_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (!Gt(e[bv_image_alpha], 0)) return;
+    const auto at = [&](const VarCell& ring, int32_t i) { return e[ring][i]; };
+    double w = 4 -
+               Num(e.call(fn_point_distance, at(afterarray_x, 0), at(afterarray_y, 0), at(afterarray_x, 5),
+                          at(afterarray_y, 5))) *
+                   0.25 -
+               e[destroy_count] * 0.75;
+    if (Le(w, 1)) w = 1;
+    e.call(fn_draw_set_colour, e[color]);
+    for (int32_t i = 0; i < 5; ++i)
+        e.call(fn_draw_line_width, at(afterarray_x, i), at(afterarray_y, i), at(afterarray_x, i + 1),
+               at(afterarray_y, i + 1), w);
+    e.call(fn_draw_circle, at(afterarray_x, 0), at(afterarray_y, 0), w / 2, 0);
+    e.call(fn_draw_circle, at(afterarray_x, 5), at(afterarray_y, 5), w / 2, 0);
+    e.call(fn_draw_set_colour, 16777215);
+}
 
 } // namespace game::spirit::fairy_line_effect_ob

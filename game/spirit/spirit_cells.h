@@ -5,10 +5,10 @@
 // built-ins beyond the script library's. One set for the whole folder, so
 // that the files of one unity batch never declare a name twice.
 //
-// Must stay true: every name here carries the folder's prefixes (sp_ for
-// variables, spv_ for built-in variables, spf_ for built-ins), because
-// spirit files say `using namespace game::spirit;` and a unity batch joins
-// them with other folders' files.
+// Must stay true: every cell is named as the game names it, declared once
+// for the folder (spirit files say `using namespace game::spirit;` beside
+// the effects', the weapons' and the scripts' namespaces, so no name here
+// repeats one of theirs).
 #pragma once
 
 #include "Files/Code/Code_Game.h"

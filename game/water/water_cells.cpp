@@ -3,6 +3,7 @@
 using namespace vsl;
 
 namespace game::water::water_cells {
+
 using namespace game::scripts;
 } // namespace game::water::water_cells
 
@@ -43,11 +44,6 @@ bool WaTouchesHeroine(Ev& e) {
 void WaMarkSubmerged(Ev& e, bool touches) {
     using namespace game::water::water_cells;
     if (touches && Gt(e.of(obj_player)[bv_y], e[bv_y] + 32)) e.of(obj_player)[in_water] = 1;
-}
-
-void WaPushSurface(int32_t body, double index, double push) {
-    using namespace game::water::water_cells;
-    SetOf(body, suimen_power, Real(push), static_cast<int32_t>(index));
 }
 
 int32_t WaTouching(Ev& e, double x1, double y1, double x2, double y2, int32_t object) {

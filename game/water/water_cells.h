@@ -2,10 +2,10 @@
 // they read and write of the heroine, and the built-ins beyond those of the
 // script library and the effects library.
 //
-// Must stay true: every name here and in the folder's unnamed namespaces
-// carries the folder's prefixes (wa_ for variables, wao_ for other
-// objects' variables, waf_ for built-ins, Wa for routines), because a unity
-// batch joins these files with other folders' files.
+// Must stay true: every cell is named as the game names it, declared once
+// for the folder; the folder's shared routines carry the prefix Wa (water
+// files also say `using namespace game::effects;`); a file's own helpers
+// live in its own namespace, game::water::<file>.
 #pragma once
 
 #include "Files/Code/Code_Game.h"
@@ -18,6 +18,9 @@ namespace game::water {
 using namespace game::scripts;
 
 // --- water_ob ----------------------------------------------------------------------------
+// Anyone pushes a pool's surface by writing one element of its
+// `suimen_power` (a write, not an addition; an index past its last point is
+// kept and never used).
 extern game::Var firston, on_player, side_wave, suimen_array, suimen_velo, water_surf, shibuki_array,
     shibuki_on, notstop_count;
 
@@ -60,9 +63,6 @@ bool WaTouchesHeroine(Ev& e);
 // caller's top edge.
 void WaMarkSubmerged(Ev& e, bool touches);
 
-// Pushes the surface of water body `body` at point `index` (a write, not
-// an addition; an index past the body's last point is kept and never used).
-void WaPushSurface(int32_t body, double index, double push);
 // The first instance of `object` whose box touches the rectangle (not
 // precise, self included), or none.
 int32_t WaTouching(Ev& e, double x1, double y1, double x2, double y2, int32_t object);

@@ -18,33 +18,33 @@ using namespace game::scripts;
 using namespace game::effects;
 using namespace game::water;
 
-constexpr double kWaBlockSprite = 946;
+constexpr double kBlockSprite = 946;
 
 // The other block that a 64-pixel vertical segment through px touches.
-int32_t WaBlockAt(Ev& e, double px) {
+int32_t BlockAt(Ev& e, double px) {
     const double y = e[bv_y];
     return IdOf(e.call(fn_collision_line, px, y - 32, px, y + 32, obj_water_collision, 0, 1));
 }
 
 // 0 higher, 1 level or absent, 2 lower (further down the screen).
-int32_t WaSide(Ev& e, int32_t block) {
+int32_t Side(Ev& e, int32_t block) {
     if (block == kNoOne) return 1;
     const int32_t c = Cmp(e.of(block)[bv_y], e[bv_y]);
     return c < 0 ? 0 : c == 0 ? 1 : 2;
 }
 
-void WaChooseShape(Ev& e) {
-    const int32_t l = WaSide(e, WaBlockAt(e, e[bv_x] - 4));
-    const int32_t r = WaSide(e, WaBlockAt(e, e[bv_x] + 12));
+void ChooseShape(Ev& e) {
+    const int32_t l = Side(e, BlockAt(e, e[bv_x] - 4));
+    const int32_t r = Side(e, BlockAt(e, e[bv_x] + 12));
     if (l == 2 && r == 2) e[bv_image_index] = 1;
     if (l == 2 && r <= 1) e[bv_image_index] = 2;
     if (l <= 1 && r == 2) e[bv_image_index] = 3;
 }
 
 // A left shoulder right before this right shoulder: one crest of two.
-void WaMergeCrest(Ev& e) {
-    const int32_t a = WaBlockAt(e, e[bv_x] - 4);
-    const int32_t b = WaBlockAt(e, e[bv_x] - 12);
+void MergeCrest(Ev& e) {
+    const int32_t a = BlockAt(e, e[bv_x] - 4);
+    const int32_t b = BlockAt(e, e[bv_x] - 12);
     if (a == kNoOne || b == kNoOne) return;
     if (Eq(e.of(a)[bv_image_index], 2) && Eq(e[bv_image_index], 3)) {
         e.of(a)[bv_image_index] = 4;
@@ -52,42 +52,39 @@ void WaMergeCrest(Ev& e) {
     }
 }
 
-} // namespace game::water::water_collision
+extern "C" void vsl_Object_water_collision_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::water::water_collision {
+// Flat, still, with a random decoration for its flat frame.
+extern "C" void vsl_Object_water_collision_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[count] = 0;
+    e[random_anim] = RoundHalfEven(random_range(e, 0, 3));
+    e[bv_image_speed] = 0;
+    e[bv_image_index] = 0;
+}
 
-    void vsl_Object_water_collision_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
+// Gone once the time stop is over (the step still runs to its end).
+extern "C" void vsl_Object_water_collision_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (!e.of(obj_player)[pause_]) e.call(fn_instance_destroy);
+    e[count] += 1;
+    if (Eq(e[count], 1)) ChooseShape(e);
+    MergeCrest(e);
+}
 
-    extern "C" void vsl_Object_water_collision_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e[count] = 0;
-        e[random_anim] = RoundHalfEven(random_range(e, 0, 3));
-        e[bv_image_speed] = 0;
-        e[bv_image_index] = 0;
-    }
-
-    // Gone once the time stop is over (the step still runs to its end).
-    extern "C" void vsl_Object_water_collision_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (!e.of(obj_player)[pause_]) FxDestroy(e);
-        FxAdd(e, count, 1);
-        if (Eq(e[count], 1)) WaChooseShape(e);
-        WaMergeCrest(e);
-    }
-
-    // Half transparent and added onto the picture.
-    extern "C" void vsl_Object_water_collision_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        e.call(fn_gpu_set_blendmode, 1);
-        e.call(fn_draw_set_alpha, 0.5);
-        double shape = e[bv_image_index];
-        if (Eq(shape, 0) && Gt(e[random_anim], 0)) shape = 6 + e[random_anim];
-        e.call(fn_draw_sprite, kWaBlockSprite, std::trunc(shape), e[bv_x], e[bv_y]);
-        e.call(fn_draw_set_alpha, 1);
-        e.call(fn_gpu_set_blendmode, 0);
-    }
+// Half transparent and added onto the picture.
+extern "C" void vsl_Object_water_collision_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_gpu_set_blendmode, 1);
+    e.call(fn_draw_set_alpha, 0.5);
+    double shape = e[bv_image_index];
+    if (Eq(shape, 0) && Gt(e[random_anim], 0)) shape = 6 + e[random_anim];
+    e.call(fn_draw_sprite, kBlockSprite, std::trunc(shape), e[bv_x], e[bv_y]);
+    e.call(fn_draw_set_alpha, 1);
+    e.call(fn_gpu_set_blendmode, 0);
+}
 
 } // namespace game::water::water_collision

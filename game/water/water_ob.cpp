@@ -23,20 +23,16 @@ using namespace game::scripts;
 using namespace game::effects;
 using namespace game::water;
 
-constexpr int32_t kWaSpraySprite = 941;
-constexpr double kWaCyan = 16776960, kWaGrey = 8421504, kWaWhite = 16777215;
+constexpr int32_t kSpraySprite = 941;
+constexpr double kCyan = 16776960, kGrey = 8421504, kWhite = 16777215;
 
-void WaPut(Ev& e, const VarCell& var, double value, int32_t index = ARRAY_INDEX_NONE) {
-    e[var][index] = value;
-}
-
-int32_t WaPoints(Ev& e) {
+int32_t PointCount(Ev& e) {
     return static_cast<int32_t>(64 / e[wave_scale] * e[xscale]);
 }
 
 // One frozen block per 8 pixels of width but the last, each at the mean
 // height of the four points under it, rounded down to the 8-pixel grid.
-void WaLayBlocks(Ev& e) {
+void LayBlocks(Ev& e) {
     const double s = 8 / e[wave_scale];
     for (int32_t i = 0; Lt(i, 8 * e[xscale] - 1); ++i) {
         double h = 0;
@@ -47,28 +43,26 @@ void WaLayBlocks(Ev& e) {
     }
 }
 
-void WaSpray(Ev& e, double f) {
+void AnimateSpray(Ev& e, double f) {
     if (Lt(Num(e.call(fn_array_height_2d, e[shibuki_array])), 4)) {
         for (int32_t r = 0; r < 10; ++r) {
-            WaPut(e, shibuki_array, RoundHalfEven(random_range(e, 0, 40)), WaCell(r, 0));
-            WaPut(e, shibuki_array, random_range(e, -12, 12), WaCell(r, 1));
-            WaPut(e, shibuki_array, random_range(e, -6, 12), WaCell(r, 2));
-            WaPut(e, shibuki_array, random_range(e, -1, 1), WaCell(r, 3));
-            WaPut(e, shibuki_array, random_range(e, -1.5, 0.5), WaCell(r, 4));
+            e[shibuki_array][WaCell(r, 0)] = RoundHalfEven(random_range(e, 0, 40));
+            e[shibuki_array][WaCell(r, 1)] = random_range(e, -12, 12);
+            e[shibuki_array][WaCell(r, 2)] = random_range(e, -6, 12);
+            e[shibuki_array][WaCell(r, 3)] = random_range(e, -1, 1);
+            e[shibuki_array][WaCell(r, 4)] = random_range(e, -1.5, 0.5);
         }
         return;
     }
     for (int32_t r = 0; r < 10; ++r) {
         if (Ge(e[shibuki_array][WaCell(r, 0)], 40)) {
-            WaPut(e, shibuki_array, 0, WaCell(r, 0));
-            WaPut(e, shibuki_array, random_range(e, -6, 6), WaCell(r, 1));
-            WaPut(e, shibuki_array, random_range(e, -6, 6), WaCell(r, 2));
-            WaPut(e, shibuki_array, random_range(e, -1, 1), WaCell(r, 3));
-            WaPut(e, shibuki_array, random_range(e, -1.5, 0.5), WaCell(r, 4));
+            e[shibuki_array][WaCell(r, 0)] = 0;
+            e[shibuki_array][WaCell(r, 1)] = random_range(e, -6, 6);
+            e[shibuki_array][WaCell(r, 2)] = random_range(e, -6, 6);
+            e[shibuki_array][WaCell(r, 3)] = random_range(e, -1, 1);
+            e[shibuki_array][WaCell(r, 4)] = random_range(e, -1.5, 0.5);
         }
-        const auto add = [&](int32_t c, double d) {
-            WaPut(e, shibuki_array, e[shibuki_array][WaCell(r, c)] + d, WaCell(r, c));
-        };
+        const auto add = [&](int32_t c, double d) { e[shibuki_array][WaCell(r, c)] += d; };
         add(0, f);
         add(1, e[shibuki_array][WaCell(r, 3)] * f);
         add(2, e[shibuki_array][WaCell(r, 4)] * f);
@@ -78,14 +72,14 @@ void WaSpray(Ev& e, double f) {
 
 // Sizes and zeroes the arrays (pushes written before are lost) and makes
 // the working surface: 128, 512 or 1024 pixels each way.
-void WaSetUp(Ev& e) {
-    const int32_t n = WaPoints(e);
+void SetUpArrays(Ev& e) {
+    const int32_t n = PointCount(e);
     for (const VarCell* array : {&suimen_array, &suimen_power, &suimen_velo})
-        WaPut(e, *array, 0, n);
+        e[*array][n] = 0;
     for (int32_t i = 0; i < n; ++i)
         for (const VarCell* array : {&suimen_array, &suimen_power, &suimen_velo})
-            WaPut(e, *array, 0, i);
-    WaPut(e, firston, 1);
+            e[*array][i] = 0;
+    e[firston] = 1;
     const auto side = [](double length) { return Le(length, 128) ? 128 : Le(length, 512) ? 512 : 1024; };
     const double w = side(64 * e[xscale]), h = side(64 * e[yscale] + 128);
     e.call(fn_surface_free, e[water_surf]);
@@ -93,12 +87,12 @@ void WaSetUp(Ev& e) {
 }
 
 // The surface model over points 0 .. N - 1 (entry N only receives pushes).
-struct WaSurface {
+struct Wave {
     std::vector<double> h, v, p;
 };
 
-WaSurface WaLoad(Ev& e, int32_t n) {
-    WaSurface s{std::vector<double>(n + 1), std::vector<double>(n + 1), std::vector<double>(n + 1)};
+Wave LoadWave(Ev& e, int32_t n) {
+    Wave s{std::vector<double>(n + 1), std::vector<double>(n + 1), std::vector<double>(n + 1)};
     for (int32_t i = 0; i <= n; ++i) {
         s.h[i] = e[suimen_array][i];
         s.v[i] = e[suimen_velo][i];
@@ -107,18 +101,18 @@ WaSurface WaLoad(Ev& e, int32_t n) {
     return s;
 }
 
-void WaStore(Ev& e, const WaSurface& s) {
+void StoreWave(Ev& e, const Wave& s) {
     for (size_t i = 0; i < s.h.size(); ++i) {
         const auto at = static_cast<int32_t>(i);
-        WaPut(e, suimen_array, s.h[i], at);
-        WaPut(e, suimen_velo, s.v[i], at);
-        WaPut(e, suimen_power, s.p[i], at);
+        e[suimen_array][at] = s.h[i];
+        e[suimen_velo][at] = s.v[i];
+        e[suimen_power][at] = s.p[i];
     }
 }
 
 // A push travels one point left and one point right per spreading step,
 // each neighbour taking 99 % of a stronger push.
-void WaSpread(std::vector<double>& p, int32_t n) {
+void SpreadPushes(std::vector<double>& p, int32_t n) {
     for (int32_t i = 1; i < n; ++i)
         if (!Eq(p[i], 0) && Lt(std::fabs(p[i - 1]), std::fabs(p[i] * 0.99))) p[i - 1] = p[i] * 0.99;
     for (int32_t i = n - 1; i >= 1; --i)
@@ -127,7 +121,7 @@ void WaSpread(std::vector<double>& p, int32_t n) {
 
 // Every point pulled back to rest (harder beyond 3 pixels), pushed, moved
 // and damped; a point that has nearly stopped snaps to rest.
-void WaMove(WaSurface& s, int32_t n, double f, double slow, double bottom) {
+void MoveWave(Wave& s, int32_t n, double f, double slow, double bottom) {
     for (int32_t i = 0; i < n; ++i) {
         double& h = s.h[i];
         double& v = s.v[i];
@@ -144,7 +138,7 @@ void WaMove(WaSurface& s, int32_t n, double f, double slow, double bottom) {
 }
 
 // Entry, exit and wading of the heroine (she must be over the pool).
-void WaPlayerWaves(Ev& e, bool found, WaSurface& s) {
+void PlayerWaves(Ev& e, bool found, Wave& s) {
     const double left = e[bv_bbox_left], right = e[bv_bbox_right], y = e[bv_y];
     const bool inside = Truthy(e[on_player]);
     if (!found && !inside) return;
@@ -153,133 +147,127 @@ void WaPlayerWaves(Ev& e, bool found, WaSurface& s) {
     const auto k = static_cast<int32_t>((px - e[bv_x]) / e[wave_scale]);
     if (over && inside && !found) {
         s.p[k] = e.of(obj_player)[gravity_C] * 0.5;
-        WaPut(e, on_player, 0);
+        e[on_player] = 0;
     } else if (over && !inside && found) {
         s.p[k] = e.of(obj_player)[gravity_C] * 0.5;
-        WaPut(e, on_player, 1);
+        e[on_player] = 1;
     }
     const double speed = std::fabs(e.of(obj_player)[velocity_A]);
     if (found && Lt(py, y + 64) && over && Gt(speed, 0.5))
         s.p[k] = (sin360(e, e[side_wave]) * 1.5 - speed) * 0.4;
-    if (e[on_player] && (Le(px, left) || Ge(px, right) || Lt(py, y))) WaPut(e, on_player, 0);
+    if (e[on_player] && (Le(px, left) || Ge(px, right) || Lt(py, y))) e[on_player] = 0;
 }
 
-} // namespace game::water::water_ob
+extern "C" void vsl_Object_water_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::water::water_ob {
+// One unit each way, at rest, its arrays empty and its surface made,
+// no spray, points 4 pixels apart, behind the heroine.
+extern "C" void vsl_Object_water_ob_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    FxStartWith(e,
+                {{xscale, 1}, {yscale, 1}, {firston, 0}, {on_player, 0}, {collision_on, 0}, {side_wave, 0}});
+    e[bv_depth] = 110;
+    for (const VarCell* array : {&suimen_array, &suimen_power, &suimen_velo})
+        e[*array] = e.call(fn_array_create, 0);
+    e[water_surf] = e.call(fn_surface_create, 1024, 512);
+    e[interval] = 0;
+    e[shibuki_array][0] = 0;
+    e[shibuki_array][1] = 0;
+    FxStartWith(e, {{shibuki_on, -1}, {notstop_count, 0}, {wave_scale, 4}, {front_mode, 0}});
+}
 
-    void vsl_Object_water_ob_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        FxPreCreate(self, other);
-    }
-
-    extern "C" void vsl_Object_water_ob_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        WaPut(e, xscale, 1);
-        WaPut(e, yscale, 1);
-        WaPut(e, firston, 0);
-        WaPut(e, on_player, 0);
-        WaPut(e, collision_on, 0);
-        WaPut(e, side_wave, 0);
-        WaPut(e, bv_depth, 110);
-        for (const VarCell* array : {&suimen_array, &suimen_power, &suimen_velo})
-            e[*array] = e.call(fn_array_create, 0);
-        e[water_surf] = e.call(fn_surface_create, 1024, 512);
-        WaPut(e, interval, 0);
-        WaPut(e, shibuki_array, 0, 0);
-        WaPut(e, shibuki_array, 0, 1);
-        WaPut(e, shibuki_on, -1);
-        WaPut(e, notstop_count, 0);
-        WaPut(e, wave_scale, 4);
-        WaPut(e, front_mode, 0);
-    }
-
-    extern "C" void vsl_Object_water_ob_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        WaPut(e, bv_image_xscale, e[xscale]);
-        WaPut(e, bv_image_yscale, e[yscale]);
-        const double slow = global[slow_speed];
-        const double f = Eq(slow, 1) ? 1 : 0.25;
-        if (!WaOnScreen(e)) return;
-        if (FxPaused(e)) return;
-        const bool found = WaTouchesHeroine(e);
-        if (e.of(obj_player)[pause_]) {
-            if (Eq(e[firston], 1) && Eq(e[collision_on], 0)) {
-                WaLayBlocks(e);
-                WaPut(e, collision_on, 1);
-                e.of(obj_player)[in_water] = 0;
-            }
-        } else {
-            WaPut(e, collision_on, 0);
-            WaMarkSubmerged(e, found);
+// On screen and unpaused: frozen blocks when her time stop begins, else she
+// is told when she is under water; outside the time stop the spray, the
+// set-up, and the surface's step.
+extern "C" void vsl_Object_water_ob_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[bv_image_xscale] = e[xscale];
+    e[bv_image_yscale] = e[yscale];
+    const double slow = global[slow_speed];
+    const double f = Eq(slow, 1) ? 1 : 0.25;
+    if (!WaOnScreen(e)) return;
+    if (FxPaused(e)) return;
+    const bool found = WaTouchesHeroine(e);
+    if (e.of(obj_player)[pause_]) {
+        if (Eq(e[firston], 1) && Eq(e[collision_on], 0)) {
+            LayBlocks(e);
+            e[collision_on] = 1;
+            e.of(obj_player)[in_water] = 0;
         }
-        WaPut(e, notstop_count, e[notstop_count] + 1);
-        if (Gt(e[notstop_count], 2) && FxTimeStopped(e)) return;
-        WaPut(e, side_wave, e[side_wave] + 6);
-        if (!Eq(e[shibuki_on], -1)) WaSpray(e, f);
-        if (Eq(e[firston], 0)) WaSetUp(e);
-
-        const int32_t n = WaPoints(e);
-        WaSurface s = WaLoad(e, n);
-        for (int32_t i = 0; i < n; ++i)
-            s.p[i] *= 1 - 0.02 * f;
-        WaPlayerWaves(e, found, s);
-        double next = e[interval] + 1;
-        if (Gt(next, 3)) next = 0;
-        if (Eq(slow, 1)) next = 0;
-        WaPut(e, interval, next);
-        if (Eq(next, 0)) WaSpread(s.p, n);
-        WaMove(s, n, f, slow, 64 * e[yscale]);
-        WaStore(e, s);
-        WaPut(e, bv_depth, Truthy(e[front_mode]) ? 90 : 110);
+    } else {
+        e[collision_on] = 0;
+        WaMarkSubmerged(e, found);
     }
+    e[notstop_count] += 1;
+    if (Gt(e[notstop_count], 2) && FxTimeStopped(e)) return;
+    e[side_wave] += 6;
+    if (!Eq(e[shibuki_on], -1)) AnimateSpray(e, f);
+    if (Eq(e[firston], 0)) SetUpArrays(e);
 
-    // The pool, its surface line and the spray, painted into the pool's own
-    // surface (rest level at row 128) and added onto the picture.
-    extern "C" void vsl_Object_water_ob_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (!WaOnScreen(e)) return;
-        if (Eq(e[firston], 0)) return;
-        if (!e.call(fn_surface_exists, e[water_surf])) e[water_surf] = e.call(fn_surface_create, 1024, 512);
-        e.call(fn_surface_set_target, e[water_surf]);
-        e.call(fn_draw_set_colour, 0);
-        e.call(fn_draw_rectangle, 0, 0, 1024, 512, 0);
-        const bool spray = Ge(Num(e.call(fn_array_height_2d, e[shibuki_array])), 4);
-        const double on = e[shibuki_on];
-        if (spray)
-            for (int32_t r = 0; r < 10; ++r)
-                e.call(fn_draw_sprite, kWaSpraySprite, e[shibuki_array][WaCell(r, 0)],
-                       2 * on + e[shibuki_array][WaCell(r, 1)], 128 + e[shibuki_array][WaCell(r, 2)]);
-        const int32_t n = WaPoints(e);
-        const double ws = e[wave_scale], bottom = 128 + 64 * e[yscale];
-        const double fill = Truthy(e.of(obj_player)[pause_]) ? kWaGrey : kWaCyan;
-        for (int32_t i = 0; i < n; ++i) {
-            const double h = e[suimen_array][i], v = e[suimen_velo][i];
-            if (spray) {
-                e.call(fn_draw_set_colour, 0);
-                e.call(fn_draw_rectangle, i * ws, 128 + h + 2, i * ws + ws - 1, bottom, 0);
-            }
-            e.call(fn_draw_set_alpha, 0.1);
-            e.call(fn_draw_set_colour, fill);
-            e.call(fn_draw_rectangle, i * ws, 128 + h + 1, i * ws + ws - 1, bottom, 0);
-            e.call(fn_draw_set_colour, kWaWhite);
-            const double t = std::fmin((std::fabs(h) + std::fabs(v)) * 0.5, 1);
-            e.call(fn_draw_set_alpha, 0.75);
-            e.call(fn_draw_line_width, i * ws, 128 + h, i * ws + ws, 128 + e[suimen_array][i + 1], 1 + t);
-            e.call(fn_draw_set_alpha, 1);
+    const int32_t n = PointCount(e);
+    Wave s = LoadWave(e, n);
+    for (int32_t i = 0; i < n; ++i)
+        s.p[i] *= 1 - 0.02 * f;
+    PlayerWaves(e, found, s);
+    double next = e[interval] + 1;
+    if (Gt(next, 3)) next = 0;
+    if (Eq(slow, 1)) next = 0;
+    e[interval] = next;
+    if (Eq(next, 0)) SpreadPushes(s.p, n);
+    MoveWave(s, n, f, slow, 64 * e[yscale]);
+    StoreWave(e, s);
+    e[bv_depth] = Truthy(e[front_mode]) ? 90 : 110;
+}
+
+// The pool, its surface line and the spray, painted into the pool's own
+// surface (rest level at row 128) and added onto the picture.
+extern "C" void vsl_Object_water_ob_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (!WaOnScreen(e)) return;
+    if (Eq(e[firston], 0)) return;
+    if (!e.call(fn_surface_exists, e[water_surf])) e[water_surf] = e.call(fn_surface_create, 1024, 512);
+    e.call(fn_surface_set_target, e[water_surf]);
+    e.call(fn_draw_set_colour, 0);
+    e.call(fn_draw_rectangle, 0, 0, 1024, 512, 0);
+    const bool spray = Ge(Num(e.call(fn_array_height_2d, e[shibuki_array])), 4);
+    const double on = e[shibuki_on];
+    if (spray)
+        for (int32_t r = 0; r < 10; ++r)
+            e.call(fn_draw_sprite, kSpraySprite, e[shibuki_array][WaCell(r, 0)],
+                   2 * on + e[shibuki_array][WaCell(r, 1)], 128 + e[shibuki_array][WaCell(r, 2)]);
+    const int32_t n = PointCount(e);
+    const double ws = e[wave_scale], bottom = 128 + 64 * e[yscale];
+    const double fill = Truthy(e.of(obj_player)[pause_]) ? kGrey : kCyan;
+    for (int32_t i = 0; i < n; ++i) {
+        const double h = e[suimen_array][i], v = e[suimen_velo][i];
+        if (spray) {
+            e.call(fn_draw_set_colour, 0);
+            e.call(fn_draw_rectangle, i * ws, 128 + h + 2, i * ws + ws - 1, bottom, 0);
         }
-        e.call(fn_surface_reset_target);
-        e.call(fn_gpu_set_blendmode, 1);
-        e.call(fn_draw_surface, e[water_surf], e[bv_x], e[bv_y] - 128);
-        e.call(fn_gpu_set_blendmode, 0);
+        e.call(fn_draw_set_alpha, 0.1);
+        e.call(fn_draw_set_colour, fill);
+        e.call(fn_draw_rectangle, i * ws, 128 + h + 1, i * ws + ws - 1, bottom, 0);
+        e.call(fn_draw_set_colour, kWhite);
+        const double t = std::fmin((std::fabs(h) + std::fabs(v)) * 0.5, 1);
+        e.call(fn_draw_set_alpha, 0.75);
+        e.call(fn_draw_line_width, i * ws, 128 + h, i * ws + ws, 128 + e[suimen_array][i + 1], 1 + t);
+        e.call(fn_draw_set_alpha, 1);
     }
+    e.call(fn_surface_reset_target);
+    e.call(fn_gpu_set_blendmode, 1);
+    e.call(fn_draw_surface, e[water_surf], e[bv_x], e[bv_y] - 128);
+    e.call(fn_gpu_set_blendmode, 0);
+}
 
-    // Releases the point arrays and the surface.
-    extern "C" void vsl_Object_water_ob_Destroy_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        for (const VarCell* array : {&suimen_array, &suimen_power, &suimen_velo})
-            WaPut(e, *array, 0);
-        if (e.call(fn_surface_exists, e[water_surf])) e.call(fn_surface_free, e[water_surf]);
-    }
+// Releases the point arrays and the surface.
+extern "C" void vsl_Object_water_ob_Destroy_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    for (const VarCell* array : {&suimen_array, &suimen_power, &suimen_velo})
+        e[*array] = 0;
+    if (e.call(fn_surface_exists, e[water_surf])) e.call(fn_surface_free, e[water_surf]);
+}
 
 } // namespace game::water::water_ob
