@@ -17,31 +17,19 @@ const RecordDefault kRecordNumbers[] = {KK_PLAYER_NUMBERS(KK_PLAYER_DEFAULT, KK_
 #undef KK_PLAYER_DEFAULT
 const int32_t kRecordNumberCount = static_cast<int32_t>(sizeof kRecordNumbers / sizeof kRecordNumbers[0]);
 
-game::Var button_up("button_up"), button_down("button_down"), button_right("button_right"),
-    button_left("button_left"), button00("button00"), button01("button01"), button02("button02"),
-    button03("button03"), button04("button04"), button05("button05"), button06("button06"),
-    button07("button07"), button08("button08");
-game::Var button_up_count("button_up_count"), button_down_count("button_down_count"),
-    button_right_count("button_right_count"), button_left_count("button_left_count"),
-    button00_count("button00_count"), button01_count("button01_count"), button02_count("button02_count"),
-    button03_count("button03_count"), button04_count("button04_count"), button05_count("button05_count"),
-    button06_count("button06_count"), button07_count("button07_count"), button08_count("button08_count");
-
-const ButtonCells kButtons[kButtonCount] = {
-    {button_up, button_up_count, p_button_up, p_button_up_count},
-    {button_down, button_down_count, p_button_down, p_button_down_count},
-    {button_right, button_right_count, p_button_right, p_button_right_count},
-    {button_left, button_left_count, p_button_left, p_button_left_count},
-    {button00, button00_count, p_button00, p_button00_count},
-    {button01, button01_count, p_button01, p_button01_count},
-    {button02, button02_count, p_button02, p_button02_count},
-    {button03, button03_count, p_button03, p_button03_count},
-    {button04, button04_count, p_button04, p_button04_count},
-    {button05, button05_count, p_button05, p_button05_count},
-    {button06, button06_count, p_button06, p_button06_count},
-    {button07, button07_count, p_button07, p_button07_count},
-    {button08, button08_count, p_button08, p_button08_count},
-};
+// The input manager's thirteen buttons by the tail of their names, in her
+// view's order: its held flag and counter, and her copies of them.
+#define KK_PLAYER_BUTTONS(X)                                                                                 \
+    X(_up) X(_down) X(_right) X(_left) X(00) X(01) X(02) X(03) X(04) X(05) X(06) X(07) X(08)
+#define KK_PLAYER_BUTTON_CELLS(tail)                                                                         \
+    game::Var button##tail("button" #tail), button##tail##_count("button" #tail "_count");
+KK_PLAYER_BUTTONS(KK_PLAYER_BUTTON_CELLS)
+#undef KK_PLAYER_BUTTON_CELLS
+#define KK_PLAYER_BUTTON_ROW(tail)                                                                           \
+    {button##tail, button##tail##_count, p_button##tail, p_button##tail##_count},
+const ButtonCells kButtons[kButtonCount] = {KK_PLAYER_BUTTONS(KK_PLAYER_BUTTON_ROW)};
+#undef KK_PLAYER_BUTTON_ROW
+#undef KK_PLAYER_BUTTONS
 
 const HistoryCells kHistories[5] = {
     {afterarray_index, bv_sprite_index},

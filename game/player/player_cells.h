@@ -177,6 +177,12 @@ inline bool PoseIn(double pose, std::initializer_list<double> poses) {
     return false;
 }
 
+// One step more on `counter`; true once it has reached `length`.
+inline bool CountTo(Ev& e, const VarCell& counter, double length) {
+    e[counter] += 1;
+    return Ge(e[counter], length);
+}
+
 // instance_exists(target), asked with herself as other, as her code asks.
 bool Exists(Ev& e, int32_t target);
 

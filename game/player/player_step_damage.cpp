@@ -86,8 +86,7 @@ namespace game::player {
 bool StepDamage(StepCall& e) {
     using namespace game::player::player_step_damage;
     if (e[guard_on]) {
-        e[guard_count] += 1;
-        if (Ge(e[guard_count], 10)) {
+        if (CountTo(e, guard_count, 10)) {
             e[guard_count] = 0;
             e[guard_on] = 0;
         }
@@ -102,8 +101,7 @@ bool StepDamage(StepCall& e) {
         if (Eq(e[gameover_count], 122)) e.call(fn_room_goto, kGameOverRoom);
     }
     if (e[invincible]) {
-        e[invincible_count] += 1;
-        if (Ge(e[invincible_count], 60)) {
+        if (CountTo(e, invincible_count, 60)) {
             e[invincible_count] = 0;
             e[invincible] = 0;
         }

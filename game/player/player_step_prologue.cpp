@@ -91,8 +91,7 @@ bool StepKnifeCap(StepCall& e) {
 // long-idle one.
 bool StepLongIdle(StepCall& e) {
     if (Eq(e.of(obj_player_vision)[sprite_anim], 10)) {
-        e[stand_count] += 1;
-        if (Ge(e[stand_count], 180)) e.of(obj_player_vision)[sprite_anim] = 12;
+        if (CountTo(e, stand_count, 180)) e.of(obj_player_vision)[sprite_anim] = 12;
     } else {
         e[stand_count] = 0;
     }

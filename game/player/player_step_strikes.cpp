@@ -119,8 +119,7 @@ namespace game::player {
 bool StepSlideStrikes(StepCall& e) {
     using namespace game::player::player_step_strikes;
     if (Eq(e[drill_hit], 1)) {
-        e[drill_hit_count] += 1;
-        if (Ge(e[drill_hit_count], 5)) {
+        if (CountTo(e, drill_hit_count, 5)) {
             e[drill_hit_count] = 0;
             e[drill_hit] = 0;
         }

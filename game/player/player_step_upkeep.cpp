@@ -36,8 +36,7 @@ bool StepPoison(StepCall& e) {
         e.of(text)[wake_count] = 30;
         e.of(text)[out_count] = 0;
     }
-    e[poison_count] += 1;
-    if (Ge(e[poison_count], 1200)) {
+    if (CountTo(e, poison_count, 1200)) {
         e[player_poison] = 0;
         e[poison_count] = 0;
     }

@@ -130,8 +130,7 @@ void FlickerSoundShake(Ev& e) {
 // Steps 11-15: after-images, counters, second-jump tilt, stun stars and chain.
 void Trail(Ev& e) {
     if (Ge(global[attribute], 0)) {
-        e[zanzou_count] += 1;
-        if (Ge(e[zanzou_count], 15)) {
+        if (CountTo(e, zanzou_count, 15)) {
             e[zanzou_count] = 0;
             if (Gt(e[bv_image_alpha], 0)) {
                 const int32_t echo = e.create(e[bv_x], e[bv_y], e[bv_depth] + 20, obj_after_effect_ob);
@@ -148,8 +147,7 @@ void Trail(Ev& e) {
         e[slope] = 0;
     const bool stunned = Truthy(e.of(obj_player)[stun]);
     if (stunned) {
-        e[stun_count] += 1;
-        if (Ge(e[stun_count], 20)) e[stun_count] = 0;
+        if (CountTo(e, stun_count, 20)) e[stun_count] = 0;
     }
     PutCell(e, animchan, kStunChainRow, 1, stunned ? kStunnedNext : kUpNext);
 }
