@@ -177,6 +177,12 @@ inline bool PoseIn(double pose, std::initializer_list<double> poses) {
     return false;
 }
 
+// Each of the variables set to 0, in the order given.
+inline void Zero(Ev& e, std::initializer_list<const VarCell*> cells) {
+    for (const VarCell* cell : cells)
+        e[*cell] = 0;
+}
+
 // One step more on `counter`; true once it has reached `length`.
 inline bool CountTo(Ev& e, const VarCell& counter, double length) {
     e[counter] += 1;

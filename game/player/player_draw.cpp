@@ -17,11 +17,11 @@ namespace game::player::player_draw {
 game::Var vas("vas");
 
 // Her past picture k (0 the newest) of the position history.
-void HistoryEntry(Ev& e, double k, double alpha_) {
+void HistoryEntry(Ev& e, double k, double opacity) {
     const int32_t at = static_cast<int32_t>(k);
     const auto entry = [&](const VarCell& history) -> double { return e[history][at]; };
     e.call(fn_draw_sprite_ext, std::trunc(entry(afterarray_index)), std::trunc(entry(afterarray_image)),
-           entry(afterarray_x), entry(afterarray_y), entry(afterarray_xscale), 1, 0, kWhite, alpha_);
+           entry(afterarray_x), entry(afterarray_y), entry(afterarray_xscale), 1, 0, kWhite, opacity);
 }
 double HistoryLength(Ev& e) {
     return e.call(fn_array_length_1d, e[afterarray_index]);
@@ -100,15 +100,15 @@ void AirGauge(Ev& e) {
 }
 
 // The icon's stretch from its 50th step: wider and flatter until it is a line.
-void IconStretch(Ev& e, double count_, double& widen, double& flatten) {
+void IconStretch(Ev& e, double steps, double& widen, double& flatten) {
     widen = 0;
     flatten = 0;
-    if (!Ge(count_, 50)) return;
-    widen = 1 - cos360(e, (count_ - 50) * 9);
-    flatten = sin360(e, (count_ - 50) * 9);
+    if (!Ge(steps, 50)) return;
+    widen = 1 - cos360(e, (steps - 50) * 9);
+    flatten = sin360(e, (steps - 50) * 9);
 }
-double IconWhite(Ev& e, double count_) {
-    return Lt(count_, 50) ? 0.25 + 0.25 * sin360(e, count_ * 45) : (count_ - 50) * 0.1;
+double IconWhite(Ev& e, double steps) {
+    return Lt(steps, 50) ? 0.25 + 0.25 * sin360(e, steps * 45) : (steps - 50) * 0.1;
 }
 
 void LineFlash(Ev& e, double counter, double x, double y) {

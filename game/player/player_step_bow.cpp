@@ -122,8 +122,7 @@ void AfterShot(Ev& e) {
         e[arrow_rensya] = 0;
     }
     if (Ge(e[arrow_shot_interval], 30 - 5 * speed) && Eq(e[arrow_rensya], 0)) {
-        for (const game::Var* cell : {&arc_mode, &arc_count, &arrow_shot_interval, &arrow_shot})
-            e[*cell] = 0;
+        Zero(e, {&arc_mode, &arc_count, &arrow_shot_interval, &arrow_shot});
         const double pose = Eq(e[ground_D], 0) ? 51 : 6;
         e.of(obj_player_vision)[sprite_anim] = pose;
         e.of(obj_player_vision)[bv_sprite_index] = pose;
@@ -143,8 +142,7 @@ bool StepBow(StepCall& e) {
         if (Ge(e[arc_count], 9)) e[arc_count] = 8;
     }
     if (!Eq(e[arc_mode], 1)) {
-        for (const game::Var* cell : {&arc_angle, &arc_count, &arrow_shot_interval, &arrow_shot})
-            e[*cell] = 0;
+        Zero(e, {&arc_angle, &arc_count, &arrow_shot_interval, &arrow_shot});
         return false;
     }
     if (!PoseIn(e.of(obj_player_vision)[sprite_anim], {125, 127})) Aim(e);

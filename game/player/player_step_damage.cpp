@@ -73,8 +73,7 @@ void Death(Ev& e) {
     e.of(obj_player_vision)[sprite_anim] = 39;
     global[music_play] = "1";
     e[gameover_on] = 1;
-    for (const game::Var* bow : {&arc_mode, &arc_count, &arrow_shot_interval, &arrow_shot})
-        e[*bow] = 0;
+    Zero(e, {&arc_mode, &arc_count, &arrow_shot_interval, &arrow_shot});
 }
 
 } // namespace game::player::player_step_damage

@@ -33,8 +33,7 @@ void Probe(Ev& e) {
         if (Eq(e[ground_D], 2) && Ge(e[landing_C], e[gravity_MAX] * e[water_resistance]) &&
             Gt(e[landing_velocity], 10))
             e[landing_stop] = 1;
-        for (const game::Var* cleared : {&ground_D, &hovering, &hovering_on, &hovering_span})
-            e[*cleared] = 0;
+        Zero(e, {&ground_D, &hovering, &hovering_on, &hovering_span});
     }
     e[bv_y] -= 2;
 }

@@ -80,8 +80,7 @@ void RefillStreaks(Ev& e) {
 
 // The cure: stun and poison gone, and the freezing shot that holds her.
 void Cure(Ev& e) {
-    for (const game::Var* cell : {&stun, &stun_damage, &stun_count, &player_poison, &poison_count})
-        e[*cell] = 0;
+    Zero(e, {&stun, &stun_damage, &stun_count, &player_poison, &poison_count});
     if (Exists(e, kFreezingShot)) Call(e.self, e.self, fn_instance_destroy, Real(kFreezingShot));
 }
 

@@ -119,9 +119,7 @@ void BackDashStart(Ev& e) {
         e.of(image)[*copied] = vision[*copied];
     e.of(image)[arc_mode] = e[arc_mode];
     e.of(image)[arc_angle] = e[arc_angle];
-    for (const game::Var* cleared :
-         {&drill_count, &drill_sliding, &sliding_count, &sliding, &sliding_box2, &sliding_mid})
-        e[*cleared] = 0;
+    Zero(e, {&drill_count, &drill_sliding, &sliding_count, &sliding, &sliding_box2, &sliding_mid});
     e[jumprelease] = 0;
     e[skill_invincible] = 1;
 }

@@ -177,8 +177,7 @@ extern "C" void vsl_Object_player_vision_Create_0(CInstance* self, CInstance* ot
     e[anim] = 51;
     e[animbool] = 0;
     e[temp_anim] = e[anim];
-    for (const VarCell* zero : {&anim_speed, &anim_point, &anim_count, &anim_frame_con})
-        e[*zero] = 0;
+    Zero(e, {&anim_speed, &anim_point, &anim_count, &anim_frame_con});
     e[alpha] = 1;
     e[sound_true] = 0;
     int32_t row = 0;
@@ -205,12 +204,10 @@ extern "C" void vsl_Object_player_vision_Create_0(CInstance* self, CInstance* ot
     e[outline] = 0;
     e[outline_surf] = own.call(fn_surface_create, kOutlineSize, kOutlineSize);
     e[make_colors] = own.call(fn_make_colour_rgb, 255, 0, 0);
-    for (const VarCell* zero : {&dmage_shockwave, &shockwave_count, &stop, &zanzou_count, &count,
-                                &arc_point_x, &arc_point_y, &hidden})
-        e[*zero] = 0;
+    Zero(e, {&dmage_shockwave, &shockwave_count, &stop, &zanzou_count, &count, &arc_point_x, &arc_point_y,
+             &hidden});
     e[mantle_color] = kWhite;
-    for (const VarCell* zero : {&slope, &vision_xspan, &vision_yspan})
-        e[*zero] = 0;
+    Zero(e, {&slope, &vision_xspan, &vision_yspan});
     e[player_surface] = own.call(fn_surface_create, kSurfaceSize, kSurfaceSize);
     e[player_surface1] = own.call(fn_surface_create, kSurfaceSize, kSurfaceSize);
     e[stun_count] = 0;

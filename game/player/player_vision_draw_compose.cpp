@@ -24,8 +24,8 @@ void AimOffset(VisionDraw& e, double dx, double dy) {
 
 // One of her surfaces at a uniform scale, unturned.
 void Surface(VisionDraw& e, const VarCell& surface, double x, double y, double scale, double colour,
-             double alpha_) {
-    e.call(fn_draw_surface_ext, e[surface], x, y, scale, scale, 0, colour, alpha_);
+             double opacity) {
+    e.call(fn_draw_surface_ext, e[surface], x, y, scale, scale, 0, colour, opacity);
 }
 
 // The outline ring: the body drawn in the flash colour on the eight

@@ -174,15 +174,11 @@ extern "C" void vsl_Object_player_bullet_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     e[dir] = 0;
     e[image_dir] = 1;
-    e[count] = 0;
-    e[s_rac] = 0;
+    Zero(e, {&count, &s_rac});
     e[point_x] = e[bv_x] - e.of(obj_player)[bv_x];
     e[point_y] = e[bv_y] - e.of(obj_player)[bv_y];
     e[serial_number] = double(e.of(obj_stage_task)[count]);
-    e[des_anim] = 0;
-    e[bigattack_mode] = 0;
-    e[throw_mode] = 0;
-    e[throw_image] = 0;
+    Zero(e, {&des_anim, &bigattack_mode, &throw_mode, &throw_image});
     e[throw_speed] = 7;
     e[throw_life] = e.of(obj_player)[sw_reach] * 0.0909090909090909;
     e[throw_back_speed] = -7;

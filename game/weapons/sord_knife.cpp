@@ -227,17 +227,14 @@ extern "C" void vsl_Object_sord_knife_Create_0(CInstance* self, CInstance* other
     e[start_y] = y;
     e[end_x] = x;
     e[end_y] = y;
-    e[collision_interval] = 0;
-    e[interval_count] = 0;
+    Zero(e, {&collision_interval, &interval_count});
     const std::pair<const VarCell*, ScriptValue> samples[] = {
         {&afterarray_x, x}, {&afterarray_y, y}, {&afterarray_a, Real(0)}};
     for (const auto& [array, first] : samples) {
         e[*array] = e.call(fn_array_create, 1);
         e[*array][0] = first;
     }
-    e[huwahuwa_round] = 0;
-    e[app_count] = 0;
-    e[app] = 0;
+    Zero(e, {&huwahuwa_round, &app_count, &app});
 }
 
 // One step, in its fixed order: the waits, the count, the hold and end
