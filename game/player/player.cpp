@@ -12,9 +12,9 @@
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"
 
-namespace game::player {
+using namespace vsl;
 
-namespace {
+namespace game::player::player {
 
 // The swords, one row each: speed class, attack, reach, price, pose type.
 constexpr int32_t kSwordCount = 27;
@@ -37,7 +37,7 @@ constexpr double kBows[kBowCount][3] = {
 };
 
 // A table's rows laid out flat: entry row × width + field.
-template <int32_t Rows, int32_t Width> ScriptValue RecordFlatTable(const double (&table)[Rows][Width]) {
+template <int32_t Rows, int32_t Width> ScriptValue FlatTable(const double (&table)[Rows][Width]) {
     ScriptValue array = game::ArrayLiteral({});
     for (int32_t r = 0; r < Rows; ++r)
         for (int32_t f = 0; f < Width; ++f) {
@@ -47,63 +47,54 @@ template <int32_t Rows, int32_t Width> ScriptValue RecordFlatTable(const double 
     return array;
 }
 
-void RecordCreate(Ev& e) {
+// Her record at room start: every plain number with its default, then the
+// values worked out from where she is placed and from the save data.
+void Record(Ev& e) {
     for (int32_t i = 0; i < kRecordNumberCount; ++i)
         e[*kRecordNumbers[i].cell] = kRecordNumbers[i].value;
-    const ScriptValue x = e[bv_x], y = e[bv_y], dir = e[pr_player_dir];
-    for (const game::Var* atX : {&pr_x_temp, &pr__x, &pr_water_entry_x, &pr_auto_level_up_x})
+    const ScriptValue x = e[bv_x], y = e[bv_y], dir = e[player_dir];
+    for (const game::Var* atX : {&x_temp, &_x, &water_entry_x, &auto_level_up_x})
         e[*atX] = x;
-    for (const game::Var* atY : {&pr_y_temp, &pr__y, &pr_auto_level_up_y})
+    for (const game::Var* atY : {&y_temp, &_y, &auto_level_up_y})
         e[*atY] = y;
-    e[pr__xscale] = dir;
-    e[pr_knockback_dir] = dir;
-    e[pr_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
-    e[pr_knife_total] = 18 + 3 * Global(exitem_A);
-    e[pr_knife_array] = game::ArrayLiteral({Real(30)});
-    e[pr_stone_ene] = game::ArrayLiteral({});
-    for (const game::Var* history : {&pr_afterarray_index, &pr_afterarray_image, &pr_afterarray_x,
-                                     &pr_afterarray_y, &pr_afterarray_xscale})
-        e[*history] = game::ArrayLiteral({Real(0)});
-    e[pr_auto_level_up_exp] = vsl::global[experience];
-    e[pr_sword_array] = RecordFlatTable(kSwords);
-    e[pr_bow_array] = RecordFlatTable(kBows);
-    if (!e.call(fn_variable_global_exists, "attribute")) vsl::global[attribute] = 0;
+    e[_xscale] = dir;
+    e[knockback_dir] = dir;
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+    e[knife_total] = 18 + 3 * global[exitem_A];
+    e[knife_array] = game::ArrayLiteral({Real(30)});
+    e[stone_ene] = game::ArrayLiteral({});
+    for (const HistoryCells& h : kHistories)
+        e[h.history] = game::ArrayLiteral({Real(0)});
+    e[auto_level_up_exp] = global[experience];
+    e[sword_array] = FlatTable(kSwords);
+    e[bow_array] = FlatTable(kBows);
+    if (!e.call(fn_variable_global_exists, "attribute")) global[attribute] = 0;
 }
 
-void RecordRoomEnd(Ev& e) {
-    for (const game::Var* history : {&pr_afterarray_index, &pr_afterarray_image, &pr_afterarray_x,
-                                     &pr_afterarray_y, &pr_afterarray_xscale})
-        e[*history] = 0;
-    vsl::global[slow_speed] = 1;
+void ForgetHistory(Ev& e) {
+    for (const HistoryCells& h : kHistories)
+        e[h.history] = 0;
+    global[slow_speed] = 1;
 }
-
-} // namespace
-
-} // namespace game::player
-
-namespace game::player::player {
 
 // Her record at room start: every variable with its default, the
 // equipment tables, the level's collision tiles; the spirit starts as wind
 // unless a saved element exists.
 extern "C" void vsl_Object_player_Create_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_player_Create_0");
-    game::player::RecordCreate(e);
+    Event e(self, other, __func__);
+    Record(e);
 }
 
 extern "C" void vsl_Object_player_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_player_PreCreate_0");
-    e.call(game::player::fn_event_inherited);
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
 }
 
 // Leaving a room: her after-image history is forgotten (each variable the
 // number 0, length 0) and slow motion is back to normal for the next room.
 extern "C" void vsl_Object_player_Other_5(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_player_Other_5");
-    game::player::RecordRoomEnd(e);
+    Event e(self, other, __func__);
+    ForgetHistory(e);
 }
 
 } // namespace game::player::player

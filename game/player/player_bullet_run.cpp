@@ -6,23 +6,21 @@
 #include "game/player/player_cells.h"
 #include "game/system/scripts.h"
 
+using namespace vsl;
+
 namespace game::player::player_bullet_run {
 
 // Plays once and goes; paused, it neither animates nor goes.
 extern "C" void vsl_Object_player_bullet_run_Step_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    using game::player::Of;
-    vsl::CFrame frame("vsl_Object_player_bullet_run_Step_0");
-    if (vsl::Truthy(e.script(vsl_Script_pause_code))) return;
+    Event e(self, other, __func__);
+    if (e.script(vsl_Script_pause_code)) return;
     e.script(vsl_Script_slow_motion);
-    if (game::scripts::Ge(e[game::scripts::bv_image_index], e[game::scripts::bv_image_number] - 0.5))
-        e.call(game::scripts::fn_instance_destroy);
+    if (Ge(e[bv_image_index], e[bv_image_number] - 0.5)) e.call(fn_instance_destroy);
 }
 
 extern "C" void vsl_Object_player_bullet_run_PreCreate_0(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    vsl::CFrame frame("vsl_Object_player_bullet_run_PreCreate_0");
-    e.call(game::player::fn_event_inherited);
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::player::player_bullet_run

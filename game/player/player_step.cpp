@@ -16,9 +16,7 @@
 #include "Files/Code/Code_Game.h"
 #include "Platform/ScriptObjects/CInstance.h"
 
-namespace game::player {
-
-namespace {
+namespace game::player::player_step {
 
 constexpr StepRow kRows[] = {
     {1, "debug health and one-hit mode", StepDebugHealth},
@@ -90,30 +88,30 @@ constexpr bool RowsAscend() {
 }
 static_assert(RowsAscend(), "the Step's rows run in increasing number, each once");
 
-} // namespace
+// Her whole frame, section by section (see the table above).
+extern "C" void vsl_Object_player_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    StepCall step(self, other, &e.frame());
+    RunPlayerStep(step);
+}
+
+} // namespace game::player::player_step
+
+namespace game::player {
 
 StepRows PlayerStepRows() {
+    using namespace game::player::player_step;
     return {kRows, kRowCount};
 }
 
-int32_t RunPlayerStep(StepCall& call, const StepObserver* observer) {
+int32_t RunPlayerStep(StepCall& step, const StepObserver* observer) {
+    using namespace game::player::player_step;
     for (const StepRow& row : kRows) {
         if (observer != nullptr) observer->before(observer->user, row);
-        if (call.frame != nullptr) call.frame->Line(row.number);
-        if (row.run(call)) return row.number;
+        if (step.frame != nullptr) step.frame->Line(row.number);
+        if (row.run(step)) return row.number;
     }
     return 0;
 }
 
 } // namespace game::player
-
-namespace game::player::player_step {
-
-// Her whole frame, section by section (see the table above).
-extern "C" void vsl_Object_player_Step_0(CInstance* self, CInstance* other) {
-    vsl::CFrame frame("vsl_Object_player_Step_0");
-    game::player::StepCall call{self, other, 0, &frame};
-    game::player::RunPlayerStep(call);
-}
-
-} // namespace game::player::player_step

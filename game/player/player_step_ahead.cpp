@@ -12,41 +12,38 @@
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"
 
-namespace game::player {
+using namespace vsl;
 
-namespace {
+namespace game::player::player_step_ahead {
 
-constexpr double kAheadViewWidth = 640;
+constexpr double kViewWidth = 640;
 
-bool AheadCounts(CInstance* self, CInstance* other, int32_t id) {
-    Ev e(self, other);
+// Only enemies count: objects named "NSenemy_0..." or "NSdestroy...", none
+// whose `not_fighting` is true.
+bool Counts(Ev& e, int32_t id) {
     const ScriptValue name = e.call(fn_object_get_name, e.of(id)[bv_object_index]);
     const ScriptValue head = e.call(fn_string_copy, name, 1, 9);
-    if (!vsl::Equal(head, Text("NSenemy_0")) && !vsl::Equal(head, Text("NSdestroy"))) return false;
-    return !(HasVariable(self, id, "not_fighting") && e.of(id)[not_fighting]);
+    if (!Equal(head, Text("NSenemy_0")) && !Equal(head, Text("NSdestroy"))) return false;
+    return !(HasVariable(e.self, id, "not_fighting") && e.of(id)[not_fighting]);
 }
 
-} // namespace
+} // namespace game::player::player_step_ahead
 
-bool StepEnemyAhead(StepCall& call) {
-    CInstance* self = call.self;
-    CInstance* other = call.other;
-    if (Eq(OfObject(self, obj_player_vision, bv_sprite_index), Pose(self))) return false;
-    Put(self, pr_fighting_true, 0);
-    const double x = Of(self, bv_x), y = Of(self, bv_y), left = OfObject(self, obj_gauge, xx);
-    const bool right = Eq(OfObject(self, obj_player_vision, bv_image_xscale), 1);
-    const ScriptValue x1 = Real(right ? x : left), x2 = Real(right ? left + kAheadViewWidth : x);
-    const ScriptValue y1 = Real(y - 128), y2 = Real(y + 64);
-    const ScriptValue all = Real(kAll), precise = Real(1), notme = Real(1);
-    if (IdOf(Call(self, other, fn_collision_rectangle, x1, y1, x2, y2, all, precise, notme)) == kNoOne)
-        return false;
-    const ScriptValue list =
-        game::RunScript(vsl_Script_collision_r, self, other, x1, y1, x2, y2, all, precise, notme);
+namespace game::player {
+
+bool StepEnemyAhead(StepCall& e) {
+    using namespace game::player::player_step_ahead;
+    if (Eq(e.of(obj_player_vision)[bv_sprite_index], e.of(obj_player_vision)[sprite_anim])) return false;
+    e[fighting_true] = 0;
+    const double x = e[bv_x], y = e[bv_y], left = e.of(obj_gauge)[xx];
+    const bool right = Eq(e.of(obj_player_vision)[bv_image_xscale], 1);
+    const double x1 = right ? x : left, x2 = right ? left + kViewWidth : x, y1 = y - 128, y2 = y + 64;
+    if (IdOf(e.call(fn_collision_rectangle, x1, y1, x2, y2, kAll, 1, 1)) == kNoOne) return false;
+    const ScriptValue list = e.script(vsl_Script_collision_r, x1, y1, x2, y2, kAll, 1, 1);
     if (Eq(Num(list), kNoOne)) return false;
-    for (int32_t i = 0; Lt(i, Num(Call(self, other, fn_ds_list_size, list))); ++i)
-        if (AheadCounts(self, other, IdOf(Call(self, other, fn_ds_list_find_value, list, Real(i)))))
-            Put(self, pr_fighting_true, 1);
-    Call(self, other, fn_ds_list_destroy, list);
+    for (int32_t i = 0; Lt(i, e.call(fn_ds_list_size, list)); ++i)
+        if (Counts(e, IdOf(e.call(fn_ds_list_find_value, list, i)))) e[fighting_true] = 1;
+    e.call(fn_ds_list_destroy, list);
     return false;
 }
 

@@ -14,16 +14,15 @@
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"
 
-namespace game::player {
+using namespace vsl;
 
-namespace {
+namespace game::player::player_step_buttons {
 
 // All held flags 0, the counters of the first `cleared` buttons 0 (the
 // directions and 00-04 come first in the view), plus button 07's when
 // asked. Buttons 05 and 06 (confirm, cancel) and 08 (spirit change) keep
 // counting, so a press that starts during a lock is not lost.
-void ButtonsMask(CInstance* self, bool clearBackDashCount) {
-    Ev e(self, nullptr);
+void Mask(Ev& e, bool clearBackDashCount) {
     for (const ButtonCells& b : kButtons)
         e[b.mine] = 0;
     for (int32_t i = kUp; i <= kB04; ++i)
@@ -31,71 +30,68 @@ void ButtonsMask(CInstance* self, bool clearBackDashCount) {
     if (clearBackDashCount) e[kButtons[kB07].mineCount] = 0;
 }
 
-} // namespace
+} // namespace game::player::player_step_buttons
+
+namespace game::player {
 
 // Row 15: her copy of the buttons, once the stage has run 5 steps; right
 // wins over left.
-bool StepButtonCopy(StepCall& call) {
-    CInstance* self = call.self;
-    if (Exists(self, obj_input_task) && Gt(Num(GetOf(self, obj_stage_task, count)), 5)) {
+bool StepButtonCopy(StepCall& e) {
+    if (Exists(e, obj_input_task) && Gt(e.of(obj_stage_task)[count], 5)) {
         for (const ButtonCells& b : kButtons) {
-            Set(self, b.mine, GetOf(self, obj_input_task, b.held));
-            Set(self, b.mineCount, GetOf(self, obj_input_task, b.count));
+            e[b.mine] = e.of(obj_input_task)[b.held];
+            e[b.mineCount] = e.of(obj_input_task)[b.count];
         }
     }
-    if (Flag(self, pr_p_button_right)) Put(self, pr_p_button_left, 0);
-    if (Flag(self, pr_p_button_left)) Put(self, pr_p_button_right, 0);
+    if (e[p_button_right]) e[p_button_left] = 0;
+    if (e[p_button_left]) e[p_button_right] = 0;
     return false;
 }
 
 // The hard landing's mask, right after the landing (row 16): she reads
 // down held and nothing else.
-void ApplyLandingStopMask(CInstance* self) {
-    Ev e(self, nullptr);
-    ButtonsMask(self, false);
-    e[pr_p_button_down] = 1;
+void ApplyLandingStopMask(Ev& e) {
+    using namespace game::player::player_step_buttons;
+    Mask(e, false);
+    e[p_button_down] = 1;
 }
 
 // Row 17: the skill mask, the hurt mask and getting up. On the step she
 // leaves the lying pose she still reads nothing and stands still.
-bool StepButtonMasks(StepCall& call) {
-    CInstance* self = call.self;
-    if (Flag(self, pr_skill_ignore)) ButtonsMask(self, false);
-    if (Flag(self, pr_down_ignore) || Flag(self, pr_stun) || Flag(self, pr_knock_back) ||
-        Flag(self, pr_super_down) || Flag(self, pr_stop))
-        ButtonsMask(self, true);
-    if (Flag(self, pr_down_ignore) && !Eq(Pose(self), 89)) {
-        Put(self, pr_down_ignore, 0);
-        Put(self, pr_velocity_A, 0);
+bool StepButtonMasks(StepCall& e) {
+    using namespace game::player::player_step_buttons;
+    if (e[skill_ignore]) Mask(e, false);
+    if (e[down_ignore] || e[stun] || e[knock_back] || e[super_down] || e[stop]) Mask(e, true);
+    if (e[down_ignore] && !Eq(e.of(obj_player_vision)[sprite_anim], 89)) {
+        e[down_ignore] = 0;
+        e[velocity_A] = 0;
     }
     return false;
 }
 
 // Row 18: the story-event hold.
-bool StepStoryHold(StepCall& call) {
-    CInstance* self = call.self;
-    if (Truthy(GetOf(self, obj_input_task, ignore_A))) {
-        if (Is(self, pr_ivent_action, 0)) {
-            if (Is(self, pr_sliding, 1)) Put(self, pr_sliding_count, 500);
-            if (Is(self, pr_back_dash, 1)) {
-                Put(self, pr_back_dash, 0);
-                Put(self, pr_back_dash_count, 0);
+bool StepStoryHold(StepCall& e) {
+    if (e.of(obj_input_task)[ignore_A]) {
+        if (Eq(e[ivent_action], 0)) {
+            if (Eq(e[sliding], 1)) e[sliding_count] = 500;
+            if (Eq(e[back_dash], 1)) {
+                e[back_dash] = 0;
+                e[back_dash_count] = 0;
             }
-        } else if (Is(self, pr_ivent_action, 1)) {
-            if (Is(self, pr_sliding, 0) && Is(self, pr_back_dash, 0) &&
-                Ge(Of(self, pr_ivent_action_count), 3)) {
-                Put(self, pr_ivent_action, 0);
-                Put(self, pr_ivent_action_count, 0);
+        } else if (Eq(e[ivent_action], 1)) {
+            if (Eq(e[sliding], 0) && Eq(e[back_dash], 0) && Ge(e[ivent_action_count], 3)) {
+                e[ivent_action] = 0;
+                e[ivent_action_count] = 0;
             }
         }
-    } else if (Ge(Of(self, pr_ivent_action_count), 3)) {
-        Put(self, pr_ivent_action, 0);
-        Put(self, pr_ivent_action_count, 0);
+    } else if (Ge(e[ivent_action_count], 3)) {
+        e[ivent_action] = 0;
+        e[ivent_action_count] = 0;
     }
-    if (Is(self, pr_ivent_action, 1))
-        Add(self, pr_ivent_action_count, 1);
+    if (Eq(e[ivent_action], 1))
+        e[ivent_action_count] += 1;
     else
-        Put(self, pr_ivent_action_count, 0);
+        e[ivent_action_count] = 0;
     return false;
 }
 

@@ -14,101 +14,95 @@
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"
 
-namespace game::player {
+using namespace vsl;
 
-namespace {
+namespace game::player::player_step_damage {
 
 constexpr int32_t kDollSlot = 132;
 constexpr double kGameOverRoom = 4;
 
-double DollReserve(StepCall& call) {
-    return Num(
-        game::RunScript(vsl_Script_string_to_round, call.self, call.other, GetGlobal(save_temp, kDollSlot)));
+double DollReserve(Ev& e) {
+    return Num(e.script(vsl_Script_string_to_round, global[save_temp][kDollSlot]));
 }
 
 // Every loss is refilled from the reserve; the refill that takes it to 100
 // or below breaks the doll and takes back what it lacks of 100.
-void DamageDoll(StepCall& call) {
-    CInstance* self = call.self;
-    const double most = 100 + 10 * Global(hpup);
-    const double reserve = DollReserve(call);
+void Doll(Ev& e) {
+    const double most = 100 + 10 * global[hpup];
+    const double reserve = DollReserve(e);
     if (!Gt(reserve, 0)) return;
-    if (Gt(most, Global(hp))) {
-        SetGlobal(save_temp, Call(self, call.other, fn_string, Real(reserve - (most - Global(hp)))),
-                  kDollSlot);
-        SetGlobal(hp, Real(most));
-        SetOf(obj_audio_task, loop_audio_1511, Real(1));
+    if (Gt(most, global[hp])) {
+        global[save_temp][kDollSlot] = e.call(fn_string, reserve - (most - global[hp]));
+        global[hp] = most;
+        e.of(obj_audio_task)[loop_audio_1511] = 1;
     }
-    const double left = DollReserve(call);
+    const double left = DollReserve(e);
     if (Le(left, 100)) {
-        SetGlobal(hp, Real(Global(hp) + (left - 100)));
-        SetGlobal(save_temp, Text("0"), kDollSlot);
-        Put(self, pr_scape_doll_count, 1);
+        global[hp] += left - 100;
+        global[save_temp][kDollSlot] = "0";
+        e[scape_doll_count] = 1;
     }
 }
 
-void DamageKnockBack(StepCall& call) {
-    CInstance* self = call.self;
-    Add(self, pr_knock_back_count, 1);
-    if (Lt(Of(self, pr_knock_back_count), 15)) {
+void KnockBack(Ev& e) {
+    e[knock_back_count] += 1;
+    if (Lt(e[knock_back_count], 15)) {
         // A heavy blow carries her without falling.
-        if (Flag(self, pr_super_knockback) && Gt(Of(self, pr_gravity_C), 0)) Put(self, pr_gravity_C, 0);
+        if (e[super_knockback] && Gt(e[gravity_C], 0)) e[gravity_C] = 0;
         return;
     }
-    if (!Is(self, pr_ground_D, 0) || !Ge(Global(hp), 1)) return;
-    PlaySound(self, call.other, 60);
-    Put(self, pr_down_ignore, 1);
-    SetPose(Flag(self, pr_super_down) ? 214 : 89);
-    Put(self, pr_knock_back, 0);
-    Put(self, pr_invincible, 1);
-    Put(self, pr_invincible_count, 0);
-    Put(self, pr_knock_back_count, 0);
-    if (Eq(Global(OS), 6))
-        game::RunScript(vsl_Script_swc_pad_shake, self, call.other, Real(0), Real(1), Real(640), Real(320));
+    if (!Eq(e[ground_D], 0) || !Ge(global[hp], 1)) return;
+    e.call(fn_audio_play_sound, 60, 10, 0);
+    e[down_ignore] = 1;
+    e.of(obj_player_vision)[sprite_anim] = e[super_down] ? 214 : 89;
+    e[knock_back] = 0;
+    e[invincible] = 1;
+    e[invincible_count] = 0;
+    e[knock_back_count] = 0;
+    if (Eq(global[OS], 6))
+        e.script(vsl_Script_swc_pad_shake, 0, 1, 640, 320);
     else
-        game::RunScript(vsl_Script_xinput_pad_shake, self, call.other, Real(0), Real(1), Real(1));
+        e.script(vsl_Script_xinput_pad_shake, 0, 1, 1);
 }
 
-void DamageDeath(CInstance* self) {
-    Ev e(self, nullptr);
-    if (e[pr_knock_back]) e[pr_knock_back] = 0;
-    e[pr_velocity_A] = 0;
-    vsl::global[hp] = 0;
-    e[pr_destroy] = 1;
-    SetPose(39);
-    vsl::global[music_play] = "1";
-    e[pr_gameover_on] = 1;
-    for (const game::Var* bow : {&pr_arc_mode, &pr_arc_count, &pr_arrow_shot_interval, &pr_arrow_shot})
-        e[*bow] = 0;
+void Death(Ev& e) {
+    if (e[knock_back]) e[knock_back] = 0;
+    e[velocity_A] = 0;
+    global[hp] = 0;
+    e[destroy] = 1;
+    e.of(obj_player_vision)[sprite_anim] = 39;
+    global[music_play] = "1";
+    e[gameover_on] = 1;
+    Zero(e, {&arc_mode, &arc_count, &arrow_shot_interval, &arrow_shot});
 }
 
-} // namespace
+} // namespace game::player::player_step_damage
+
+namespace game::player {
 
 // Row 41: the guard window, the contact damage rules, the doll's reserve,
 // the knock-back, death, the game-over countdown and the invincible steps.
-bool StepDamage(StepCall& call) {
-    CInstance* self = call.self;
-    if (Flag(self, pr_guard_on)) {
-        Add(self, pr_guard_count, 1);
-        if (Ge(Of(self, pr_guard_count), 10)) {
-            Put(self, pr_guard_count, 0);
-            Put(self, pr_guard_on, 0);
+bool StepDamage(StepCall& e) {
+    using namespace game::player::player_step_damage;
+    if (e[guard_on]) {
+        if (CountTo(e, guard_count, 10)) {
+            e[guard_count] = 0;
+            e[guard_on] = 0;
         }
     }
-    game::RunScript(vsl_Script_player_damage_script, self, call.other);
-    DamageDoll(call);
-    if (Flag(self, pr_knock_back)) DamageKnockBack(call);
-    if (Is(self, pr_ground_D, 0) && Lt(Global(hp), 1)) DamageDeath(self);
-    if (Flag(self, pr_gameover_on)) {
-        Add(self, pr_gameover_count, 1);
-        if (Is(self, pr_gameover_count, 120)) SetOf(obj_capture_screen, draw_on, Real(1));
-        if (Is(self, pr_gameover_count, 122)) Call(self, call.other, fn_room_goto, Real(kGameOverRoom));
+    e.script(vsl_Script_player_damage_script);
+    Doll(e);
+    if (e[knock_back]) KnockBack(e);
+    if (Eq(e[ground_D], 0) && Lt(global[hp], 1)) Death(e);
+    if (e[gameover_on]) {
+        e[gameover_count] += 1;
+        if (Eq(e[gameover_count], 120)) e.of(obj_capture_screen)[draw_on] = 1;
+        if (Eq(e[gameover_count], 122)) e.call(fn_room_goto, kGameOverRoom);
     }
-    if (Flag(self, pr_invincible)) {
-        Add(self, pr_invincible_count, 1);
-        if (Ge(Of(self, pr_invincible_count), 60)) {
-            Put(self, pr_invincible_count, 0);
-            Put(self, pr_invincible, 0);
+    if (e[invincible]) {
+        if (CountTo(e, invincible_count, 60)) {
+            e[invincible_count] = 0;
+            e[invincible] = 0;
         }
     }
     return false;
@@ -117,18 +111,18 @@ bool StepDamage(StepCall& call) {
 // Row 55: standing again clears the heavy-blow flags; getting up plays its
 // sound once from its seventh frame and holds the invincible count at 0
 // until the getting-up sprite ends.
-bool StepWakeUp(StepCall& call) {
-    CInstance* self = call.self;
-    if (Eq(Pose(self), 10)) Put(self, pr_super_knockback, 0);
-    if (Eq(Pose(self), 10)) Put(self, pr_super_down, 0);
-    if (Eq(Pose(self), 218)) {
-        if (Ge(Num(GetOf(self, obj_player_vision, bv_image_index)), 6) && Is(self, pr_wake_sound, 0)) {
-            PlaySound(self, call.other, 114);
-            Put(self, pr_wake_sound, 1);
+bool StepWakeUp(StepCall& e) {
+    const CTargetScope vision = e.of(obj_player_vision);
+    if (Eq(vision[sprite_anim], 10)) e[super_knockback] = 0;
+    if (Eq(vision[sprite_anim], 10)) e[super_down] = 0;
+    if (Eq(vision[sprite_anim], 218)) {
+        if (Ge(vision[bv_image_index], 6) && Eq(e[wake_sound], 0)) {
+            e.call(fn_audio_play_sound, 114, 10, 0);
+            e[wake_sound] = 1;
         }
-        if (Flag(self, pr_invincible)) Put(self, pr_invincible_count, 0);
+        if (e[invincible]) e[invincible_count] = 0;
     } else {
-        Put(self, pr_wake_sound, 0);
+        e[wake_sound] = 0;
     }
     return false;
 }

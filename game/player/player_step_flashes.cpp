@@ -13,107 +13,99 @@
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"
 
-namespace game::player {
+using namespace vsl;
 
-namespace {
+namespace game::player::player_step_flashes {
 
 // How far an offset moves with the blade's extension: not at all, along
 // it, against it, or along one of the two diagonals.
-enum FlashAlongKind : int8_t {
-    kFlashFixed,
-    kFlashPlus,
-    kFlashMinus,
-    kFlashSin135,
-    kFlashCos135,
-    kFlashSin45,
-    kFlashCos45
-};
+enum AlongKind : int8_t { kFixed, kPlus, kMinus, kSin135, kCos135, kSin45, kCos45 };
 
 // One pose's flash: offsets (dx mirrored with her), which extension they
 // use (the reach less 36, or less 68 for the short ones), the sprite, the
 // blade's angle (mirrored) and the frames left at the end.
-struct FlashSpec {
+struct Flash {
     double pose;
     double dx;
-    FlashAlongKind dxAlong;
+    AlongKind dxAlong;
     double dy;
-    FlashAlongKind dyAlong;
+    AlongKind dyAlong;
     bool shortBlade;
     double sprite;
     bool angled;
     double angle, animEnd;
 };
 
-constexpr FlashSpec kFlashes[] = {
-    {25, 71, kFlashPlus, -9, kFlashFixed, false, 142, false, 0, 1},
-    {41, 59, kFlashPlus, -9, kFlashFixed, false, 142, false, 0, 1},
-    {73, 38, kFlashSin135, -48, kFlashCos135, false, 142, true, 45, 1},
-    {79, 48, kFlashSin135, -48, kFlashCos135, false, 142, true, 45, 1},
-    {77, 41, kFlashSin135, -57, kFlashCos135, false, 142, true, 45, 1},
-    {49, 46, kFlashSin45, 22, kFlashCos45, false, 142, true, -45, 1},
-    {45, 54, kFlashPlus, -16, kFlashFixed, false, 142, false, 0, 1},
-    {132, 72, kFlashPlus, 13, kFlashFixed, false, 142, false, 0, 1},
-    {27, 100, kFlashPlus, -3, kFlashFixed, false, 143, false, 0, 1},
-    {43, 79, kFlashPlus, -3, kFlashFixed, false, 143, false, 0, 1},
-    {75, 60, kFlashSin135, -58, kFlashCos135, false, 143, true, 45, 1},
-    {81, 48, kFlashSin135, -58, kFlashCos135, false, 143, true, 45, 1},
-    {174, 14, kFlashFixed, 47, kFlashPlus, false, 142, true, -90, 1},
-    {182, 8, kFlashFixed, -64, kFlashMinus, false, 142, true, 90, 1},
-    {184, 8, kFlashFixed, -64, kFlashMinus, false, 142, true, 90, 1},
-    {176, 71, kFlashPlus, -16, kFlashFixed, false, 142, false, 0, 1},
-    {180, 71, kFlashPlus, -16, kFlashFixed, false, 142, false, 0, 1},
-    {178, 71, kFlashPlus, -16, kFlashFixed, false, 142, false, 0, 1},
-    {187, 12, kFlashSin135, 0, kFlashCos135, true, 144, false, 0, 0.5},
-    {189, 0, kFlashSin135, 0, kFlashCos135, true, 144, false, 0, 0.5},
-    {191, 0, kFlashSin135, -4, kFlashCos135, true, 144, false, 0, 0.5},
-    {197, 0, kFlashSin135, 15, kFlashCos135, true, 144, false, 0, 0.5},
-    {195, 20, kFlashPlus, -28, kFlashPlus, false, 142, true, -45, 1},
-    {193, 24, kFlashFixed, -4, kFlashPlus, false, 142, true, -90, 1},
+constexpr Flash kFlashes[] = {
+    {25, 71, kPlus, -9, kFixed, false, 142, false, 0, 1},
+    {41, 59, kPlus, -9, kFixed, false, 142, false, 0, 1},
+    {73, 38, kSin135, -48, kCos135, false, 142, true, 45, 1},
+    {79, 48, kSin135, -48, kCos135, false, 142, true, 45, 1},
+    {77, 41, kSin135, -57, kCos135, false, 142, true, 45, 1},
+    {49, 46, kSin45, 22, kCos45, false, 142, true, -45, 1},
+    {45, 54, kPlus, -16, kFixed, false, 142, false, 0, 1},
+    {132, 72, kPlus, 13, kFixed, false, 142, false, 0, 1},
+    {27, 100, kPlus, -3, kFixed, false, 143, false, 0, 1},
+    {43, 79, kPlus, -3, kFixed, false, 143, false, 0, 1},
+    {75, 60, kSin135, -58, kCos135, false, 143, true, 45, 1},
+    {81, 48, kSin135, -58, kCos135, false, 143, true, 45, 1},
+    {174, 14, kFixed, 47, kPlus, false, 142, true, -90, 1},
+    {182, 8, kFixed, -64, kMinus, false, 142, true, 90, 1},
+    {184, 8, kFixed, -64, kMinus, false, 142, true, 90, 1},
+    {176, 71, kPlus, -16, kFixed, false, 142, false, 0, 1},
+    {180, 71, kPlus, -16, kFixed, false, 142, false, 0, 1},
+    {178, 71, kPlus, -16, kFixed, false, 142, false, 0, 1},
+    {187, 12, kSin135, 0, kCos135, true, 144, false, 0, 0.5},
+    {189, 0, kSin135, 0, kCos135, true, 144, false, 0, 0.5},
+    {191, 0, kSin135, -4, kCos135, true, 144, false, 0, 0.5},
+    {197, 0, kSin135, 15, kCos135, true, 144, false, 0, 0.5},
+    {195, 20, kPlus, -28, kPlus, false, 142, true, -45, 1},
+    {193, 24, kFixed, -4, kPlus, false, 142, true, -90, 1},
 };
 
-double FlashAlong(CInstance* self, CInstance* other, FlashAlongKind along, double extension) {
-    Ev e(self, other);
+double Along(Ev& e, AlongKind along, double extension) {
     switch (along) {
-    case kFlashFixed:
+    case kFixed:
         return 0;
-    case kFlashPlus:
+    case kPlus:
         return extension;
-    case kFlashMinus:
+    case kMinus:
         return -extension;
-    case kFlashSin135:
+    case kSin135:
         return sin360(e, 135) * extension;
-    case kFlashCos135:
+    case kCos135:
         return cos360(e, 135) * extension;
-    case kFlashSin45:
+    case kSin45:
         return sin360(e, 45) * extension;
-    case kFlashCos45:
+    case kCos45:
         return cos360(e, 45) * extension;
     }
     return 0;
 }
 
-} // namespace
+} // namespace game::player::player_step_flashes
 
-bool StepFireBlade(StepCall& call) {
-    CInstance* self = call.self;
-    CInstance* other = call.other;
-    if (!Eq(OfObject(self, obj_gauge, dice_E), 2)) return false;
-    if (!Eq(Global(attribute), 1)) return false;
-    const double px = OfObject(self, obj_player_vision, bv_x), py = OfObject(self, obj_player_vision, bv_y);
-    const double reach = Of(self, pr_sw_reach_temp);
-    if (!Eq(Of(self, pr_attack_count_E), Of(self, pr_attack_collision))) return false;
-    const double pose = Pose(self);
-    for (const FlashSpec& flash : kFlashes) {
+namespace game::player {
+
+bool StepFireBlade(StepCall& e) {
+    using namespace game::player::player_step_flashes;
+    if (!Eq(e.of(obj_gauge)[dice_E], 2)) return false;
+    if (!Eq(global[attribute], 1)) return false;
+    const double px = e.of(obj_player_vision)[bv_x], py = e.of(obj_player_vision)[bv_y];
+    const double reach = e[sw_reach_temp];
+    if (!Eq(e[attack_count_E], e[attack_collision])) return false;
+    const double pose = e.of(obj_player_vision)[sprite_anim];
+    for (const Flash& flash : kFlashes) {
         if (!Eq(pose, flash.pose)) continue;
         const double extension = reach - (flash.shortBlade ? 68 : 36);
-        const double p = Of(self, pr_player_dir);
-        const double dx = flash.dx + FlashAlong(self, other, flash.dxAlong, extension);
-        const double dy = flash.dy + FlashAlong(self, other, flash.dyAlong, extension);
-        const int32_t made = Create(self, other, px + dx * p, py + dy, 0, obj_total_effect_ob);
-        SetOf(made, bv_sprite_index, Real(flash.sprite));
-        SetOf(made, bv_image_xscale, Real(p));
-        if (flash.angled) SetOf(made, bv_image_angle, Real(flash.angle * p));
-        SetOf(made, anim_end, Real(flash.animEnd));
+        const double p = e[player_dir];
+        const double dx = flash.dx + Along(e, flash.dxAlong, extension);
+        const double dy = flash.dy + Along(e, flash.dyAlong, extension);
+        const int32_t made = e.create(px + dx * p, py + dy, 0, obj_total_effect_ob);
+        e.of(made)[bv_sprite_index] = flash.sprite;
+        e.of(made)[bv_image_xscale] = p;
+        if (flash.angled) e.of(made)[bv_image_angle] = flash.angle * p;
+        e.of(made)[anim_end] = flash.animEnd;
         return false;
     }
     return false;

@@ -11,75 +11,73 @@
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"
 
-namespace game::player {
+using namespace vsl;
 
-namespace {
+namespace game::player::player_step_ground {
 
-void GroundProbe(StepCall& call) {
-    CInstance* self = call.self;
-    Add(self, bv_y, 2);
-    const double bottom = Of(self, bv_bbox_bottom);
-    const bool floor = Solid(self, call.other, Of(self, bv_bbox_right), bottom) ||
-                       Solid(self, call.other, Of(self, bv_bbox_left), bottom);
+// Two pixels under her feet: off a ledge she falls, on a floor she stands
+// (a hard landing after a long fall at full speed).
+void Probe(Ev& e) {
+    e[bv_y] += 2;
+    const double bottom = e[bv_bbox_bottom];
+    const bool floor = e.script(vsl_Script_TestCollision, double(e[bv_bbox_right]), bottom) ||
+                       e.script(vsl_Script_TestCollision, double(e[bv_bbox_left]), bottom);
     if (!floor) {
-        if (Is(self, pr_ground_D, 0)) {
-            Put(self, pr_ground_D, 2);
-            Put(self, pr_jumprelease2, 0);
-            Put(self, pr_secondjump, 0);
-            Put(self, pr_jumprelease, 0);
+        if (Eq(e[ground_D], 0)) {
+            e[ground_D] = 2;
+            e[jumprelease2] = 0;
+            e[secondjump] = 0;
+            e[jumprelease] = 0;
         }
     } else {
-        if (Is(self, pr_ground_D, 2) &&
-            Ge(Of(self, pr_landing_C), Of(self, pr_gravity_MAX) * Of(self, pr_water_resistance)) &&
-            Gt(Of(self, pr_landing_velocity), 10))
-            Put(self, pr_landing_stop, 1);
-        for (const game::Var* cleared : {&pr_ground_D, &pr_hovering, &pr_hovering_on, &pr_hovering_span})
-            Put(self, *cleared, 0);
+        if (Eq(e[ground_D], 2) && Ge(e[landing_C], e[gravity_MAX] * e[water_resistance]) &&
+            Gt(e[landing_velocity], 10))
+            e[landing_stop] = 1;
+        Zero(e, {&ground_D, &hovering, &hovering_on, &hovering_span});
     }
-    Add(self, bv_y, -2);
+    e[bv_y] -= 2;
 }
 
-void HardLanding(StepCall& call) {
-    CInstance* self = call.self;
-    Add(self, pr_landing_stop_count, 1);
-    if (Is(self, pr_landing_stop_count, 1)) {
-        PlaySound(self, call.other, 17);
-        if (Eq(Global(OS), 6))
-            game::RunScript(vsl_Script_swc_pad_shake, self, call.other, Real(-5), Real(1), Real(640),
-                            Real(1280));
+void HardLanding(Ev& e) {
+    e[landing_stop_count] += 1;
+    if (Eq(e[landing_stop_count], 1)) {
+        e.call(fn_audio_play_sound, 17, 10, 0);
+        if (Eq(global[OS], 6))
+            e.script(vsl_Script_swc_pad_shake, -5, 1, 640, 1280);
         else
-            game::RunScript(vsl_Script_xinput_pad_shake, self, call.other, Real(-5), Real(1), Real(1));
+            e.script(vsl_Script_xinput_pad_shake, -5, 1, 1);
     }
-    if (Gt(Of(self, pr_landing_stop_count), 7)) {
-        Put(self, pr_landing_stop_count, 0);
-        Put(self, pr_landing_stop, 0);
+    if (Gt(e[landing_stop_count], 7)) {
+        e[landing_stop_count] = 0;
+        e[landing_stop] = 0;
     }
-    ApplyLandingStopMask(self);
+    ApplyLandingStopMask(e);
 }
 
-} // namespace
+} // namespace game::player::player_step_ground
+
+namespace game::player {
 
 // Row 16: the ground probe, the count of steps at full falling speed (the
 // cap out of water, whatever the water does) and the hard landing.
-bool StepGroundProbe(StepCall& call) {
-    CInstance* self = call.self;
-    if (Ge(Of(self, pr_gravity_C), 0)) GroundProbe(call);
-    if (Lt(Of(self, pr_landing_C), Of(self, pr_gravity_MAX)))
-        Put(self, pr_landing_velocity, 0);
+bool StepGroundProbe(StepCall& e) {
+    using namespace game::player::player_step_ground;
+    if (Ge(e[gravity_C], 0)) Probe(e);
+    if (Lt(e[landing_C], e[gravity_MAX]))
+        e[landing_velocity] = 0;
     else
-        Add(self, pr_landing_velocity, 1);
-    if (Is(self, pr_landing_stop, 1)) HardLanding(call);
+        e[landing_velocity] += 1;
+    if (Eq(e[landing_stop], 1)) HardLanding(e);
     return false;
 }
 
 // Row 19: dust on the step she lands, not while she keeps standing.
-bool StepLandingDust(StepCall& call) {
-    CInstance* self = call.self;
-    if (!Is(self, pr_ground_D2, 0) && Is(self, pr_ground_D, 0)) {
-        Create(self, call.other, Of(self, bv_x), Of(self, bv_y), 0, obj_smoke);
-        PlaySound(self, call.other, 2);
+bool StepLandingDust(StepCall& e) {
+    if (!Eq(e[ground_D2], 0) && Eq(e[ground_D], 0)) {
+        e.create(e[bv_x], e[bv_y], 0, obj_smoke);
+        e.call(fn_audio_play_sound, 2, 10, 0);
     }
-    Set(self, pr_ground_D2, Get(self, pr_ground_D));
+    e[ground_D2] = e[ground_D];
     return false;
 }
 

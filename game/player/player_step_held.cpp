@@ -14,70 +14,56 @@
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"
 
-namespace game::player {
+using namespace vsl;
 
-namespace {
-
-// The after-image history, each array with the picture's variable that
-// feeds its newest entry.
-struct HistoryCells {
-    const game::Var& history;
-    const VarCell& picture;
-};
+namespace game::player::player_step_held {
 
 // A new newest entry: every array shifted up within its first 16 entries,
 // then entry 0 taken from her picture.
-void HeldTakeHistory(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    const HistoryCells histories[] = {
-        {pr_afterarray_index, bv_sprite_index},
-        {pr_afterarray_image, bv_image_index},
-        {pr_afterarray_x, bv_x},
-        {pr_afterarray_y, bv_y},
-        {pr_afterarray_xscale, bv_image_xscale},
-    };
-    for (const HistoryCells& h : histories) {
+void TakeHistory(Ev& e) {
+    for (const HistoryCells& h : kHistories) {
         const ScriptValue shifted = e.script(vsl_Script_array_shift, e[h.history], 0, 15);
         e[h.history] = shifted;
     }
-    for (const HistoryCells& h : histories)
+    for (const HistoryCells& h : kHistories)
         e[h.history][0] = e.of(obj_player_vision)[h.picture];
 }
 
 // Drops listed enemies that are gone or no longer touch her body. The index
 // moves on after a removal too, so the entry that slides into its place is
 // looked at in the next step.
-void HeldPruneContacts(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    for (int32_t i = 0; i < game::ArrayLength(e[pr_stone_ene]); ++i) {
-        const int32_t enemy = IdOf(e[pr_stone_ene][i]);
-        bool gone = !Exists(self, enemy);
+void PruneContacts(Ev& e) {
+    for (int32_t i = 0; i < game::ArrayLength(e[stone_ene]); ++i) {
+        const int32_t enemy = IdOf(e[stone_ene][i]);
+        bool gone = !Exists(e, enemy);
         if (!gone) {
             const double x = e[bv_x], y = e[bv_y];
             gone = IdOf(e.call(fn_collision_rectangle, x - 6, y - 54, x + 6, y + 3, enemy, 1, 1)) == kNoOne;
         }
         if (gone) {
-            const ScriptValue kept = e.script(vsl_Script_array_delete, e[pr_stone_ene], i, 10);
-            e[pr_stone_ene] = kept;
+            const ScriptValue kept = e.script(vsl_Script_array_delete, e[stone_ene], i, 10);
+            e[stone_ene] = kept;
         }
     }
 }
 
-} // namespace
+} // namespace game::player::player_step_held
 
-bool StepHeld(StepCall& call) {
-    CInstance* self = call.self;
-    if (!Flag(self, pr_stop) || Flag(self, pr_destroy)) {
-        Set(self, pr_stone_ene, game::ArrayLiteral({}));
+namespace game::player {
+
+bool StepHeld(StepCall& e) {
+    using namespace game::player::player_step_held;
+    if (!e[stop] || e[destroy]) {
+        e[stone_ene] = game::ArrayLiteral({});
         return false;
     }
-    game::RunScript(vsl_Script_player_damage_script, self, call.other);
-    Add(self, pr_stop_count, 1);
-    SetOf(obj_player_vision, stop, Real(1));
-    if (Ge(Of(self, pr_count), 20)) HeldTakeHistory(self, call.other);
-    HeldPruneContacts(self, call.other);
-    Put(self, pr_knock_back_count, 0);
-    if (Flag(self, pr_knock_back)) SetPose(Flag(self, pr_super_knockback) ? 212 : 37);
+    e.script(vsl_Script_player_damage_script);
+    e[stop_count] += 1;
+    e.of(obj_player_vision)[stop] = 1;
+    if (Ge(e[count], 20)) TakeHistory(e);
+    PruneContacts(e);
+    e[knock_back_count] = 0;
+    if (e[knock_back]) e.of(obj_player_vision)[sprite_anim] = e[super_knockback] ? 212 : 37;
     return false;
 }
 

@@ -14,68 +14,60 @@
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"
 
-namespace game::player {
+using namespace vsl;
 
-namespace {
+namespace game::player::player_step_hover {
 
-struct HoverReach {
+struct Reach {
     int32_t rows = 10;   // ground scan depth, 16 pixels a row
     double height = 132; // the height she rises to
 };
 
-double HoverRandom(StepCall& call, double a, double b) {
-    return Num(Call(call.self, call.other, fn_random_range, Real(a), Real(b)));
-}
-
 // Water within 160 pixels under her: a splash every fourth step and a
 // ripple where she is; answers whether she is over water.
-bool HoverSkim(StepCall& call) {
-    CInstance* self = call.self;
-    if (!Exists(self, obj_water_ob)) return false;
-    const double x = Of(self, bv_x), y = Of(self, bv_y);
-    const int32_t water = IdOf(Call(self, call.other, fn_collision_line, Real(x), Real(y), Real(x),
-                                    Real(y + 160), Real(obj_water_ob), Real(1), Real(1)));
+bool Skim(Ev& e) {
+    if (!Exists(e, obj_water_ob)) return false;
+    const double x = e[bv_x], y = e[bv_y];
+    const int32_t water = IdOf(e.call(fn_collision_line, x, y, x, y + 160, obj_water_ob, 1, 1));
     if (water == kNoOne) return false;
-    const double surface = Num(GetOf(self, water, bv_y));
+    const double surface = e.of(water)[bv_y];
     if (!Gt(surface, y - 32)) return false;
-    Add(self, pr_mizusibuki, 1);
-    if (Gt(Of(self, pr_mizusibuki), 3)) {
-        const double sx = x + HoverRandom(call, -16, 16);
-        const double sy = surface + HoverRandom(call, 0, 16);
-        Create(self, call.other, sx, sy, 0, obj_mizusibuki_maker);
-        Put(self, pr_mizusibuki, 0);
+    e[mizusibuki] += 1;
+    if (Gt(e[mizusibuki], 3)) {
+        const double sx = x + random_range(e, -16, 16);
+        const double sy = surface + random_range(e, 0, 16);
+        e.create(sx, sy, 0, obj_mizusibuki_maker);
+        e[mizusibuki] = 0;
     }
-    const double point = (x - Num(GetOf(self, water, bv_x))) / Num(GetOf(self, water, wave_scale));
-    const double ripple = Num(CallScript(vsl_Script_sin360, self, call.other, Get(self, pr_water_sin)));
-    SetOf(water, suimen_power, Real(3 + ripple), static_cast<int32_t>(point));
+    const double point = (x - e.of(water)[bv_x]) / e.of(water)[wave_scale];
+    const double ripple = sin360(e, e[water_sin]);
+    e.of(water)[suimen_power][static_cast<int32_t>(point)] = 3 + ripple;
     return true;
 }
 
 // The ground scan: the first solid row under her gives her height above
 // the surface (to within 4 pixels) and catches her; none leaves her gliding.
-void HoverScan(StepCall& call, const HoverReach& reach, bool overWater) {
-    CInstance* self = call.self;
-    const double x = Of(self, bv_x), y = Of(self, bv_y);
+void Scan(Ev& e, const Reach& reach, bool overWater) {
+    const double x = e[bv_x], y = e[bv_y];
     for (int32_t i = 0; i < reach.rows; ++i) {
-        if (!Solid(self, call.other, x, y + 16 * i)) {
-            Put(self, pr_hovering_on, 0);
+        if (!e.script(vsl_Script_TestCollision, x, y + 16 * i)) {
+            e[hovering_on] = 0;
             continue;
         }
         for (int32_t j = 0; j <= 4; ++j) {
-            if (Solid(self, call.other, x, y + 16 * i - 4 * j)) continue;
+            if (e.script(vsl_Script_TestCollision, x, y + 16 * i - 4 * j)) continue;
             const double h = 16 * i - 4 * j - 1;
             if (!overWater) {
                 for (const double side : {1.0, -1.0}) {
-                    const int32_t dust =
-                        Create(self, call.other, x + 5 * side, y + h - 5, 330, obj_tracing_smoke);
-                    SetOf(dust, set_dir, Real(side > 0 ? 0 : 1));
-                    SetOf(dust, bv_image_xscale, Real(0.5));
-                    SetOf(dust, bv_image_yscale, Real(0.5));
+                    const int32_t dust = e.create(x + 5 * side, y + h - 5, 330, obj_tracing_smoke);
+                    e.of(dust)[set_dir] = side > 0 ? 0 : 1;
+                    e.of(dust)[bv_image_xscale] = 0.5;
+                    e.of(dust)[bv_image_yscale] = 0.5;
                 }
             }
-            if (Is(self, pr_hovering_on, 0)) Put(self, pr_gravity_C, 0);
-            Put(self, pr_hovering_on, 1);
-            Put(self, pr_hovering_y, h);
+            if (Eq(e[hovering_on], 0)) e[gravity_C] = 0;
+            e[hovering_on] = 1;
+            e[hovering_y] = h;
             break;
         }
         break;
@@ -83,109 +75,107 @@ void HoverScan(StepCall& call, const HoverReach& reach, bool overWater) {
 }
 
 // Jump held while falling: the glide, the skim, the scan and the pose.
-void HoverHold(StepCall& call, HoverReach& reach) {
-    CInstance* self = call.self;
-    const double glide = Of(self, pr_gravity_MAX) * 0.1;
-    if (Ge(Of(self, pr_gravity_C), glide)) Put(self, pr_gravity_C, glide);
-    Add(self, pr_time_decrease, 0.25);
-    const bool overWater = HoverSkim(call);
-    Add(self, pr_water_sin, 6);
-    if (Exists(self, obj_stage01_maguma) && Truthy(GetOf(self, obj_stage01_maguma, player_air_on))) {
+void Hold(Ev& e, Reach& reach) {
+    const double glide = e[gravity_MAX] * 0.1;
+    if (Ge(e[gravity_C], glide)) e[gravity_C] = glide;
+    e[time_decrease] += 0.25;
+    const bool overWater = Skim(e);
+    e[water_sin] += 6;
+    if (Exists(e, obj_stage01_maguma) && e.of(obj_stage01_maguma)[player_air_on]) {
         reach.rows = 5;
         reach.height = 52;
     }
-    Add(self, pr_air_smoke, Global(slow_speed));
-    if (Gt(Of(self, pr_air_smoke), 5)) {
-        HoverScan(call, reach, overWater);
-        Put(self, pr_air_smoke, 0);
+    e[air_smoke] += global[slow_speed];
+    if (Gt(e[air_smoke], 5)) {
+        Scan(e, reach, overWater);
+        e[air_smoke] = 0;
     }
-    if (!Is(self, pr_arc_mode, 1) && !Is(self, pr_drill_sliding, 1) && !Eq(Pose(self), 107)) SetPose(107);
+    if (!Eq(e[arc_mode], 1) && !Eq(e[drill_sliding], 1) && !Eq(e.of(obj_player_vision)[sprite_anim], 107))
+        e.of(obj_player_vision)[sprite_anim] = 107;
 }
 
 // The hover's own vertical speed settles by 0.5 a step.
-void HoverSettle(CInstance* self) {
-    Ev e(self, nullptr);
-    if (Lt(e[pr_hovering_glavity], 0)) Add(self, pr_hovering_glavity, 0.5);
-    if (Gt(e[pr_hovering_glavity], 0)) Add(self, pr_hovering_glavity, -0.5);
+void Settle(Ev& e) {
+    if (Lt(e[hovering_glavity], 0)) e[hovering_glavity] += 0.5;
+    if (Gt(e[hovering_glavity], 0)) e[hovering_glavity] -= 0.5;
 }
 
-void HoverControl(StepCall& call, const HoverReach& reach) {
-    CInstance* self = call.self;
-    if (Is(self, pr_hovering_effect, 0)) {
-        const int32_t effect = Create(self, call.other, Of(self, bv_x), Of(self, bv_y) + 32,
-                                      Num(GetOf(self, obj_player_vision, bv_depth)) - 1, obj_total_effect_ob);
-        SetOf(effect, bv_sprite_index, Real(418));
-        Put(self, pr_hovering_effect, 1);
+void Control(Ev& e, const Reach& reach) {
+    if (Eq(e[hovering_effect], 0)) {
+        const int32_t effect =
+            e.create(e[bv_x], e[bv_y] + 32, e.of(obj_player_vision)[bv_depth] - 1, obj_total_effect_ob);
+        e.of(effect)[bv_sprite_index] = 418;
+        e[hovering_effect] = 1;
     }
-    const bool stopped = Flag(self, pr_p_button07);
-    if (stopped) Put(self, pr_velocity_A, 0);
-    if (Lt(Of(self, pr_hovering_span), 1)) Add(self, pr_hovering_span, 0.1);
-    Add(self, pr_hovering_count, 1);
-    const bool up = Flag(self, pr_p_button_up), down = Flag(self, pr_p_button_down);
+    const bool stopped = Truthy(e[p_button07]);
+    if (stopped) e[velocity_A] = 0;
+    if (Lt(e[hovering_span], 1)) e[hovering_span] += 0.1;
+    e[hovering_count] += 1;
+    const bool up = Truthy(e[p_button_up]), down = Truthy(e[p_button_down]);
     if (up && !stopped) {
-        double lift = (reach.height - Of(self, pr_hovering_y)) * 0.15;
+        double lift = (reach.height - e[hovering_y]) * 0.15;
         if (Gt(lift, 2.5)) lift = 2.5;
-        if (Gt(Of(self, pr_hovering_glavity), -lift)) Add(self, pr_hovering_glavity, -0.5);
-        if (Lt(Of(self, pr_hovering_glavity), -lift)) Put(self, pr_hovering_glavity, -lift);
+        if (Gt(e[hovering_glavity], -lift)) e[hovering_glavity] -= 0.5;
+        if (Lt(e[hovering_glavity], -lift)) e[hovering_glavity] = -lift;
     }
-    if (down && !stopped && Lt(Of(self, pr_hovering_glavity), 2.5)) Add(self, pr_hovering_glavity, 0.5);
-    if (!up && !down) HoverSettle(self);
-    const double speed = Of(self, pr_hovering_glavity);
-    if (Gt(speed, -0.5) && Lt(speed, 0.5)) Put(self, pr_hovering_glavity, 0);
-    Set(self, pr_gravity_C, Get(self, pr_hovering_glavity));
+    if (down && !stopped && Lt(e[hovering_glavity], 2.5)) e[hovering_glavity] += 0.5;
+    if (!up && !down) Settle(e);
+    const double speed = e[hovering_glavity];
+    if (Gt(speed, -0.5) && Lt(speed, 0.5)) e[hovering_glavity] = 0;
+    e[gravity_C] = e[hovering_glavity];
 }
 
-void HoverFade(CInstance* self) {
-    Ev e(self, nullptr);
-    e[pr_hovering_effect] = 0;
-    if (!(Is(self, pr_p_button01, 1) && Is(self, pr_ground_D, 2)) && Gt(e[pr_hovering_span], 0))
-        Add(self, pr_hovering_span, -0.1);
-    if (Le(e[pr_hovering_span], 0)) e[pr_hovering_count] = 135;
-    HoverSettle(self);
+void Fade(Ev& e) {
+    e[hovering_effect] = 0;
+    if (!(Eq(e[p_button01], 1) && Eq(e[ground_D], 2)) && Gt(e[hovering_span], 0)) e[hovering_span] -= 0.1;
+    if (Le(e[hovering_span], 0)) e[hovering_count] = 135;
+    Settle(e);
 }
 
 // The gliding poses by the directions held; a later match wins.
-void HoverPose(CInstance* self) {
-    Ev e(self, nullptr);
-    if (!Is(self, pr_ground_D, 2) || !Is(self, pr_p_button01, 1) || !Is(self, pr_hovering, 1) ||
-        !Is(self, pr_arc_mode, 0) || !Is(self, pr_p_button07, 0) || !Is(self, pr_drill_sliding, 0))
+void Pose(Ev& e) {
+    if (!Eq(e[ground_D], 2) || !Eq(e[p_button01], 1) || !Eq(e[hovering], 1) || !Eq(e[arc_mode], 0) ||
+        !Eq(e[p_button07], 0) || !Eq(e[drill_sliding], 0))
         return;
-    const bool right = Truthy(e[pr_p_button_right]), left = Truthy(e[pr_p_button_left]);
-    const bool up = Truthy(e[pr_p_button_up]), down = Truthy(e[pr_p_button_down]);
-    if (right && !up && !down) SetPose(105);
-    if (right && up) SetPose(137);
-    if (up && !right && !left) SetPose(8);
-    if (left && up) SetPose(137);
-    if (left && !up && !down) SetPose(105);
-    if (left && down) SetPose(6);
-    if (down && !left && !right) SetPose(6);
-    if (right && down) SetPose(6);
+    const bool right = Truthy(e[p_button_right]), left = Truthy(e[p_button_left]);
+    const bool up = Truthy(e[p_button_up]), down = Truthy(e[p_button_down]);
+    const CTargetScope vision = e.of(obj_player_vision);
+    if (right && !up && !down) vision[sprite_anim] = 105;
+    if (right && up) vision[sprite_anim] = 137;
+    if (up && !right && !left) vision[sprite_anim] = 8;
+    if (left && up) vision[sprite_anim] = 137;
+    if (left && !up && !down) vision[sprite_anim] = 105;
+    if (left && down) vision[sprite_anim] = 6;
+    if (down && !left && !right) vision[sprite_anim] = 6;
+    if (right && down) vision[sprite_anim] = 6;
 }
 
-} // namespace
+} // namespace game::player::player_step_hover
 
-bool StepHover(StepCall& call) {
-    CInstance* self = call.self;
-    HoverReach reach;
-    if (Is(self, pr_ground_D, 2) && Eq(Global(attribute), 0) && Is(self, pr_drill_sliding, 0)) {
-        if (Ge(Of(self, pr_gravity_C), 0)) Put(self, pr_hovering, 1);
-        if (Is(self, pr_p_button01, 1) && Is(self, pr_hovering, 1)) {
-            HoverHold(call, reach);
+namespace game::player {
+
+bool StepHover(StepCall& e) {
+    using namespace game::player::player_step_hover;
+    Reach reach;
+    if (Eq(e[ground_D], 2) && Eq(global[attribute], 0) && Eq(e[drill_sliding], 0)) {
+        if (Ge(e[gravity_C], 0)) e[hovering] = 1;
+        if (Eq(e[p_button01], 1) && Eq(e[hovering], 1)) {
+            Hold(e, reach);
         } else {
-            Put(self, pr_hovering_on, 0);
-            if (!Is(self, pr_arc_mode, 1) && !Is(self, pr_drill_sliding, 1) &&
-                !PoseIn(Pose(self), {6, 37, 212}))
-                SetPose(6);
+            e[hovering_on] = 0;
+            if (!Eq(e[arc_mode], 1) && !Eq(e[drill_sliding], 1) &&
+                !PoseIn(e.of(obj_player_vision)[sprite_anim], {6, 37, 212}))
+                e.of(obj_player_vision)[sprite_anim] = 6;
         }
     } else {
-        Put(self, pr_hovering, 0);
+        e[hovering] = 0;
     }
-    if (Eq(Global(attribute), 1)) Put(self, pr_hovering_on, 0);
-    if (Is(self, pr_hovering_on, 1) && Is(self, pr_drill_sliding, 0))
-        HoverControl(call, reach);
+    if (Eq(global[attribute], 1)) e[hovering_on] = 0;
+    if (Eq(e[hovering_on], 1) && Eq(e[drill_sliding], 0))
+        Control(e, reach);
     else
-        HoverFade(self);
-    HoverPose(self);
+        Fade(e);
+    Pose(e);
     return false;
 }
 

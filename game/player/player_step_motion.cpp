@@ -14,74 +14,69 @@
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 
-namespace game::player {
+using namespace vsl;
 
-namespace {
+namespace game::player::player_step_motion {
 
 // Is any of her four wall probes on one side (`edge` is bbox_right or
 // bbox_left) solid? Tested bottom, top, upper body, lower body; the lowest
 // sits 8 pixels above her feet, so a lower rise is no wall.
-bool MotionWallTouch(StepCall& call, const VarCell& edge) {
-    CInstance* self = call.self;
-    const double lowered = Of(self, pr_sliding_box2);
-    const double x = Of(self, edge);
-    return Solid(self, call.other, x, Of(self, bv_bbox_bottom) - 8) ||
-           Solid(self, call.other, x, Of(self, bv_bbox_top) + 4 + lowered) ||
-           Solid(self, call.other, x, Of(self, bv_bbox_top) + 16 + lowered * 0.6) ||
-           Solid(self, call.other, x, Of(self, bv_bbox_bottom) - 20);
+bool WallTouch(Ev& e, const VarCell& edge) {
+    const double lowered = e[sliding_box2];
+    const double x = e[edge];
+    return e.script(vsl_Script_TestCollision, x, e[bv_bbox_bottom] - 8) ||
+           e.script(vsl_Script_TestCollision, x, e[bv_bbox_top] + 4 + lowered) ||
+           e.script(vsl_Script_TestCollision, x, e[bv_bbox_top] + 16 + lowered * 0.6) ||
+           e.script(vsl_Script_TestCollision, x, e[bv_bbox_bottom] - 20);
 }
 
 // Takes the frame's move back and pushes her out of the wall one pixel at a
 // time, away from it (`away` -1 from a wall on the right).
-void MotionWallPush(StepCall& call, const VarCell& edge, double away) {
-    CInstance* self = call.self;
-    Add(self, bv_x, -call.d);
-    Put(self, pr_velocity_A, 0);
+void WallPush(StepCall& e, const VarCell& edge, double away) {
+    e[bv_x] -= e.d;
+    e[velocity_A] = 0;
     for (int32_t i = 0; i < 10; ++i) {
-        if (!MotionWallTouch(call, edge)) break;
-        Add(self, bv_x, away);
-        Set(self, bv_x, Call(self, call.other, fn_round, Get(self, bv_x)));
+        if (!WallTouch(e, edge)) break;
+        e[bv_x] += away;
+        e[bv_x] = e.call(fn_round, e[bv_x]);
     }
 }
 
 // Is either corner of one edge of her box (bbox_top or bbox_bottom) solid?
-bool MotionCornerSolid(StepCall& call, const VarCell& edge) {
-    CInstance* self = call.self;
-    const double y = Of(self, edge);
-    return Solid(self, call.other, Of(self, bv_bbox_right), y) ||
-           Solid(self, call.other, Of(self, bv_bbox_left), y);
+bool CornerSolid(Ev& e, const VarCell& edge) {
+    const double y = e[edge];
+    return e.script(vsl_Script_TestCollision, double(e[bv_bbox_right]), y) ||
+           e.script(vsl_Script_TestCollision, double(e[bv_bbox_left]), y);
 }
 
-} // namespace
+} // namespace game::player::player_step_motion
+
+namespace game::player {
 
 // Row 28: the knock-back push, the knocked-down stop and the frame's
 // sideways move d (kept for the wall push-out).
-bool StepHorizontalMove(StepCall& call) {
-    CInstance* self = call.self;
-    if (Is(self, pr_stop, 0) && Is(self, pr_knock_back, 1)) {
-        if (Is(self, pr_super_knockback, 1)) Put(self, pr_velocity_A, -6 * Of(self, pr_knockback_dir));
-        if (Is(self, pr_super_knockback, 0)) Put(self, pr_velocity_A, -4 * Of(self, pr_knockback_dir));
+bool StepHorizontalMove(StepCall& e) {
+    if (Eq(e[stop], 0) && Eq(e[knock_back], 1)) {
+        if (Eq(e[super_knockback], 1)) e[velocity_A] = -6 * e[knockback_dir];
+        if (Eq(e[super_knockback], 0)) e[velocity_A] = -4 * e[knockback_dir];
     }
-    if (Is(self, pr_down_ignore, 1) && !Eq(Pose(self), 89)) Put(self, pr_velocity_A, 0);
+    if (Eq(e[down_ignore], 1) && !Eq(e.of(obj_player_vision)[sprite_anim], 89)) e[velocity_A] = 0;
     double hover = 1, bow = 1, swing = 1;
-    if (Is(self, pr_hovering_on, 1) && Is(self, pr_p_button01, 1)) hover = 0.8;
-    if (Is(self, pr_arc_mode, 1)) bow = 0.4;
-    if (Is(self, pr_ground_D, 0) && Is(self, pr_attack, 1)) swing = Is(self, pr_attack_dir, 90) ? 0 : 0.75;
-    call.d = Of(self, pr_velocity_A) * Of(self, pr_water_resistance) * hover * bow * swing *
-                 (1 - Of(self, pr_sloop) * 0.1) +
-             Of(self, pr_wind_move);
-    Add(self, bv_x, call.d);
+    if (Eq(e[hovering_on], 1) && Eq(e[p_button01], 1)) hover = 0.8;
+    if (Eq(e[arc_mode], 1)) bow = 0.4;
+    if (Eq(e[ground_D], 0) && Eq(e[attack], 1)) swing = Eq(e[attack_dir], 90) ? 0 : 0.75;
+    e.d = e[velocity_A] * e[water_resistance] * hover * bow * swing * (1 - e[sloop] * 0.1) + e[wind_move];
+    e[bv_x] += e.d;
     return false;
 }
 
 // Row 30: inside a locked arena she stays 8 pixels inside the 640-pixel
 // view.
-bool StepArenaLock(StepCall& call) {
-    CInstance* self = call.self;
-    if (!Exists(self, obj_scroll) || !Truthy(GetOf(self, obj_scroll, wall_mode))) return false;
-    const double left = Num(GetOf(self, obj_gauge, xx));
-    if (Lt(Of(self, bv_x), left + 8)) Put(self, bv_x, left + 8);
-    if (Gt(Of(self, bv_x), left + 640 - 8)) Put(self, bv_x, left + 632);
+bool StepArenaLock(StepCall& e) {
+    if (!Exists(e, obj_scroll) || !e.of(obj_scroll)[wall_mode]) return false;
+    const double left = e.of(obj_gauge)[xx];
+    if (Lt(e[bv_x], left + 8)) e[bv_x] = left + 8;
+    if (Gt(e[bv_x], left + 640 - 8)) e[bv_x] = left + 632;
     return false;
 }
 
@@ -89,39 +84,38 @@ bool StepArenaLock(StepCall& call) {
 // into the floor, lifted back pixel by pixel, put back when the rise is too
 // steep. `sloop` is what she climbed beyond the step; the next frame's move
 // is slowed by it.
-bool StepSlope(StepCall& call) {
-    CInstance* self = call.self;
-    Put(self, pr_sloop, 0);
+bool StepSlope(StepCall& e) {
+    e[sloop] = 0;
     double climbed = 0, step = 4;
-    if ((Is(self, pr_ground_D, 0) && !Is(self, pr_velocity_A, 0)) || Is(self, pr_sliding, 1) ||
-        Is(self, pr_platform_move, 1)) {
-        const ScriptValue y0 = Get(self, bv_y);
-        if (Is(self, pr_sliding, 1)) step = 6;
-        if (Is(self, pr_back_dash, 1)) step = 6;
-        if (Is(self, pr_dash_mode, 1)) step = 6;
-        Add(self, bv_y, step);
+    if ((Eq(e[ground_D], 0) && !Eq(e[velocity_A], 0)) || Eq(e[sliding], 1) || Eq(e[platform_move], 1)) {
+        const ScriptValue y0 = e[bv_y];
+        if (Eq(e[sliding], 1)) step = 6;
+        if (Eq(e[back_dash], 1)) step = 6;
+        if (Eq(e[dash_mode], 1)) step = 6;
+        e[bv_y] += step;
         for (int32_t i = 0; Le(i, 2 * step); ++i) {
-            const double bottom = Of(self, bv_bbox_bottom);
-            if (!Solid(self, call.other, Of(self, bv_bbox_right), bottom) &&
-                !Solid(self, call.other, Of(self, bv_bbox_left), bottom) &&
-                !Solid(self, call.other, Of(self, bv_x), bottom))
+            const double bottom = e[bv_bbox_bottom];
+            if (!e.script(vsl_Script_TestCollision, double(e[bv_bbox_right]), bottom) &&
+                !e.script(vsl_Script_TestCollision, double(e[bv_bbox_left]), bottom) &&
+                !e.script(vsl_Script_TestCollision, double(e[bv_x]), bottom))
                 break;
-            Add(self, bv_y, -1);
+            e[bv_y] -= 1;
             climbed += 1;
-            Add(self, pr_sloop, 1);
-            if (Ge(climbed, 2 * step - 1)) Set(self, bv_y, y0);
+            e[sloop] += 1;
+            if (Ge(climbed, 2 * step - 1)) e[bv_y] = y0;
         }
     }
-    Add(self, pr_sloop, -step);
-    if (Lt(Of(self, pr_sloop), 0)) Put(self, pr_sloop, 0);
+    e[sloop] -= step;
+    if (Lt(e[sloop], 0)) e[sloop] = 0;
     return false;
 }
 
 // Row 32: a wall on the right, then on the left, takes the frame's move
 // back and pushes her out.
-bool StepWallPushOut(StepCall& call) {
-    if (MotionWallTouch(call, bv_bbox_right)) MotionWallPush(call, bv_bbox_right, -1);
-    if (MotionWallTouch(call, bv_bbox_left)) MotionWallPush(call, bv_bbox_left, 1);
+bool StepWallPushOut(StepCall& e) {
+    using namespace game::player::player_step_motion;
+    if (WallTouch(e, bv_bbox_right)) WallPush(e, bv_bbox_right, -1);
+    if (WallTouch(e, bv_bbox_left)) WallPush(e, bv_bbox_left, 1);
     return false;
 }
 
@@ -129,26 +123,25 @@ bool StepWallPushOut(StepCall& call) {
 // water), the move, and the push-outs: down out of a ceiling (at most 33
 // pixels; the rising speed is kept) and up out of the floor while not
 // rising (at most 17 pixels, then she stands).
-bool StepVerticalMove(StepCall& call) {
-    CInstance* self = call.self;
-    if (!Is(self, pr_ground_D, 0) && Is(self, pr_hovering_on, 0))
-        Add(self, pr_gravity_C, Of(self, pr_gravity_P));
-    const double cap = Of(self, pr_gravity_MAX) * Of(self, pr_water_resistance);
-    if (Ge(Of(self, pr_gravity_C), cap)) Put(self, pr_gravity_C, cap);
-    Add(self, bv_y, Of(self, pr_gravity_C));
-    Set(self, pr_landing_C, Get(self, pr_gravity_C));
-    if (MotionCornerSolid(call, bv_bbox_top)) {
+bool StepVerticalMove(StepCall& e) {
+    using namespace game::player::player_step_motion;
+    if (!Eq(e[ground_D], 0) && Eq(e[hovering_on], 0)) e[gravity_C] += e[gravity_P];
+    const double cap = e[gravity_MAX] * e[water_resistance];
+    if (Ge(e[gravity_C], cap)) e[gravity_C] = cap;
+    e[bv_y] += e[gravity_C];
+    e[landing_C] = e[gravity_C];
+    if (CornerSolid(e, bv_bbox_top)) {
         int32_t pushed = 0;
         do
-            Add(self, bv_y, 1);
-        while (++pushed < 33 && MotionCornerSolid(call, bv_bbox_top));
+            e[bv_y] += 1;
+        while (++pushed < 33 && CornerSolid(e, bv_bbox_top));
     }
-    if (Ge(Of(self, pr_gravity_C), 0) && MotionCornerSolid(call, bv_bbox_bottom)) {
+    if (Ge(e[gravity_C], 0) && CornerSolid(e, bv_bbox_bottom)) {
         int32_t pushed = 0;
         do
-            Add(self, bv_y, -1);
-        while (++pushed < 17 && MotionCornerSolid(call, bv_bbox_bottom));
-        Put(self, pr_gravity_C, 0);
+            e[bv_y] -= 1;
+        while (++pushed < 17 && CornerSolid(e, bv_bbox_bottom));
+        e[gravity_C] = 0;
     }
     return false;
 }

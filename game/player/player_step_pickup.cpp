@@ -16,25 +16,25 @@
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"
 
-namespace game::player {
+using namespace vsl;
 
-namespace {
+namespace game::player::player_step_pickup {
 
-constexpr double kPickUpRadius = 16;
+constexpr double kRadius = 16;
 // The skills whose full set earns the achievement.
-constexpr double kPickSkillSet[] = {2, 3, 4, 1, 5, 6, 7};
+constexpr double kSkillSet[] = {2, 3, 4, 1, 5, 6, 7};
 
-bool PickIsItem(Ev& e, int32_t id) {
+bool IsItem(Ev& e, int32_t id) {
     const ScriptValue name = e.call(fn_object_get_name, e.of(id)[bv_object_index]);
-    return vsl::Equal(e.call(fn_string_copy, name, 1, 7), Text("NSitem_"));
+    return Equal(e.call(fn_string_copy, name, 1, 7), Text("NSitem_"));
 }
 
 // The save data's record of a one-time item: its number as text.
-void PickRecord(Ev& e, double n) {
-    vsl::global[save_temp][static_cast<int32_t>(n)] = e.call(fn_string, n);
+void Record(Ev& e, double n) {
+    global[save_temp][static_cast<int32_t>(n)] = e.call(fn_string, n);
 }
 
-void PickHelp(Ev& e, std::initializer_list<const char*> pages) {
+void Help(Ev& e, std::initializer_list<const char*> pages) {
     std::vector<ScriptValue> texts;
     for (const char* page : pages)
         texts.push_back(Text(page));
@@ -44,33 +44,33 @@ void PickHelp(Ev& e, std::initializer_list<const char*> pages) {
     e.script(vsl_Script_manual_kidoku, list);
 }
 
-void PickSkill(Ev& e, double n) {
-    const int32_t total = static_cast<int32_t>(Global(skill_total));
-    vsl::global[skill][total] = n;
-    vsl::global[skill_total] = total + 1;
+void Skill(Ev& e, double n) {
+    const int32_t total = static_cast<int32_t>(global[skill_total]);
+    global[skill][total] = n;
+    global[skill_total] = total + 1;
     int32_t pairs = 0;
     for (int32_t i = 0; i < total + 1; ++i) {
-        const double owned = Num(e.call(fn_round, vsl::global[skill][i]));
-        for (double s : kPickSkillSet)
+        const double owned = Num(e.call(fn_round, global[skill][i]));
+        for (double s : kSkillSet)
             if (Eq(owned, s)) ++pairs;
     }
     if (pairs == 7) e.script(vsl_Script_ach_send, "korimo_13");
 }
 
-void PickAbility(Ev& e, double n, std::initializer_list<const char*> pages) {
-    vsl::global[exaction] = Global(exaction) + 1;
-    PickRecord(e, n);
-    if (pages.size() > 0) PickHelp(e, pages);
+void Ability(Ev& e, double n, std::initializer_list<const char*> pages) {
+    global[exaction] += 1;
+    Record(e, n);
+    if (pages.size() > 0) Help(e, pages);
 }
 
-void PickApply(Ev& e, double n) {
+void Apply(Ev& e, double n) {
     auto within = [n](double lo, double hi) { return Ge(n, lo) && Le(n, hi); };
     auto raise = [&](const game::Var& cell) {
-        vsl::global[cell] = Global(cell) + 1;
-        PickRecord(e, n);
+        global[cell] += 1;
+        Record(e, n);
     };
     if (within(0, 19)) {
-        PickSkill(e, n);
+        Skill(e, n);
     } else if (within(20, 39)) {
         raise(hpup);
     } else if (within(40, 59)) {
@@ -80,59 +80,58 @@ void PickApply(Ev& e, double n) {
     } else if (within(70, 79)) {
         raise(exitem_B);
     } else if (Eq(n, 80)) {
-        if (Lt(Global(attribute), 0)) vsl::global[attribute] = 0;
-        PickRecord(e, 80);
+        if (Lt(global[attribute], 0)) global[attribute] = 0;
+        Record(e, 80);
         e.call(fn_instance_destroy, obj_fairy);
-        PickHelp(e, {"0201", "0202"});
+        Help(e, {"0201", "0202"});
     } else if (Eq(n, 81)) {
-        PickAbility(e, n, {"0200", "0203", "0300", "0301", "0302"});
+        Ability(e, n, {"0200", "0203", "0300", "0301", "0302"});
     } else if (Eq(n, 82)) {
-        PickAbility(e, n, {"0003", "0204"});
+        Ability(e, n, {"0003", "0204"});
     } else if (Eq(n, 83)) {
-        PickAbility(e, n, {"0004"});
+        Ability(e, n, {"0004"});
     } else if (Eq(n, 84)) {
-        PickAbility(e, n, {});
+        Ability(e, n, {});
     } else if (Eq(n, 89)) {
-        PickRecord(e, 89);
+        Record(e, 89);
         e.of(obj_scroll)[wall_mode] = 0;
         e.of(obj_scroll)[scroll_mode] = 0;
-        if (Exists(e.self, obj_boss_brock_ob)) e.of(obj_boss_brock_ob)[pr_destroy] = 1;
+        if (Exists(e, obj_boss_brock_ob)) e.of(obj_boss_brock_ob)[destroy] = 1;
         e.of(obj_gauge)[instant_item_get] = 1;
     } else if (within(91, 95)) {
-        PickRecord(e, n);
+        Record(e, n);
         e.of(obj_gauge)[instant_item_get] = 2;
     }
 }
 
-void PickTake(CInstance* self, CInstance* other, int32_t item) {
-    Ev e(self, other);
-    if (!Exists(self, item) || !PickIsItem(e, item)) return;
+void Take(Ev& e, int32_t item) {
+    if (!Exists(e, item) || !IsItem(e, item)) return;
     const ScriptValue number = e.of(item)[item_number];
-    if (Exists(self, obj_gauge)) {
+    if (Exists(e, obj_gauge)) {
         e.of(obj_gauge)[item_sirial] = number;
         e.of(obj_gauge)[item_get] = 1;
     }
-    PickApply(e, Num(number));
-    PlaySound(self, other, 134);
+    Apply(e, Num(number));
+    e.call(fn_audio_play_sound, 134, 10, 0);
     e.of(obj_input_task)[outpause] = 1;
     e.of(obj_input_task)[outpause_count] = 0;
     e.call(fn_instance_destroy, item, 0);
 }
 
-} // namespace
+} // namespace game::player::player_step_pickup
 
-bool StepPickUp(StepCall& call) {
-    CInstance* self = call.self;
-    CInstance* other = call.other;
-    const ScriptValue x = Get(self, bv_x), y = Real(Of(self, bv_y) - 32), r = Real(kPickUpRadius);
-    const ScriptValue all = Real(kAll), precise = Real(0), notme = Real(1);
-    if (IdOf(Call(self, other, fn_collision_circle, x, y, r, all, precise, notme)) == kNoOne) return false;
-    const ScriptValue list =
-        game::RunScript(vsl_Script_collision_c, self, other, x, y, r, all, precise, notme);
+namespace game::player {
+
+bool StepPickUp(StepCall& e) {
+    using namespace game::player::player_step_pickup;
+    const ScriptValue x = e[bv_x];
+    const double y = e[bv_y] - 32;
+    if (IdOf(e.call(fn_collision_circle, x, y, kRadius, kAll, 0, 1)) == kNoOne) return false;
+    const ScriptValue list = e.script(vsl_Script_collision_c, x, y, kRadius, kAll, 0, 1);
     if (Eq(Num(list), kNoOne)) return false;
-    for (int32_t i = 0; Lt(i, Num(Call(self, other, fn_ds_list_size, list))); ++i)
-        PickTake(self, other, IdOf(Call(self, other, fn_ds_list_find_value, list, Real(i))));
-    Call(self, other, fn_ds_list_destroy, list);
+    for (int32_t i = 0; Lt(i, e.call(fn_ds_list_size, list)); ++i)
+        Take(e, IdOf(e.call(fn_ds_list_find_value, list, i)));
+    e.call(fn_ds_list_destroy, list);
     return false;
 }
 

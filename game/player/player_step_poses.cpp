@@ -15,140 +15,139 @@
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"
 
-namespace game::player {
+using namespace vsl;
 
-namespace {
+namespace game::player::player_step_poses {
 
-constexpr uint8_t kSwingAnyStyle = 0xF;
-constexpr uint8_t SwingStyle(int32_t s) {
+constexpr uint8_t kAnyStyle = 0xF;
+constexpr uint8_t Style(int32_t s) {
     return static_cast<uint8_t>(1u << s);
 }
 
 // A swing pose in the air, by direction and swing style.
-struct SwingAirPose {
+struct AirPose {
     double dirA, dirB;
     uint8_t styles;
     double pose;
 };
-constexpr SwingAirPose kSwingAirPoses[] = {
-    {0, 180, SwingStyle(0), 45},
-    {0, 180, SwingStyle(1), 178},
-    {0, 180, SwingStyle(2), 191},
-    {0, 180, SwingStyle(3), 47},
-    {270, 270, SwingStyle(0) | SwingStyle(1) | SwingStyle(3), 174},
-    {270, 270, SwingStyle(2), 193},
-    {315, 235, SwingStyle(0) | SwingStyle(1) | SwingStyle(3), 49},
-    {315, 235, SwingStyle(2), 195},
-    {90, 90, kSwingAnyStyle, 184},
-    {135, 45, kSwingAnyStyle, 77},
+constexpr AirPose kAirPoses[] = {
+    {0, 180, Style(0), 45},
+    {0, 180, Style(1), 178},
+    {0, 180, Style(2), 191},
+    {0, 180, Style(3), 47},
+    {270, 270, Style(0) | Style(1) | Style(3), 174},
+    {270, 270, Style(2), 193},
+    {315, 235, Style(0) | Style(1) | Style(3), 49},
+    {315, 235, Style(2), 195},
+    {90, 90, kAnyStyle, 184},
+    {135, 45, kAnyStyle, 77},
 };
 
 // Crouching, by swing style.
-struct SwingCrouchPose {
+struct CrouchPose {
     uint8_t styles;
     double pose;
 };
-constexpr SwingCrouchPose kSwingCrouchPoses[] = {
-    {SwingStyle(0) | SwingStyle(1), 132},
-    {SwingStyle(2), 197},
-    {SwingStyle(3), 210},
+constexpr CrouchPose kCrouchPoses[] = {
+    {Style(0) | Style(1), 132},
+    {Style(2), 197},
+    {Style(3), 210},
 };
 
 // Standing or walking, by swing style and combo form (-1: either form).
-struct SwingGroundPose {
+struct GroundPose {
     uint8_t styles;
     double form;
     double walking, standing;
 };
 // The forward swings.
-constexpr SwingGroundPose kSwingForwardPoses[] = {
-    {SwingStyle(0), 0, 41, 25},    {SwingStyle(0), 1, 43, 27},  {SwingStyle(1), -1, 180, 176},
-    {SwingStyle(2), -1, 189, 187}, {SwingStyle(3), -1, 43, 27},
+constexpr GroundPose kForwardPoses[] = {
+    {Style(0), 0, 41, 25},    {Style(0), 1, 43, 27},  {Style(1), -1, 180, 176},
+    {Style(2), -1, 189, 187}, {Style(3), -1, 43, 27},
 };
 // The upward-diagonal swings.
-constexpr SwingGroundPose kSwingRisingPoses[] = {
-    {kSwingAnyStyle, 0, 79, 73},
-    {kSwingAnyStyle, 1, 81, 75},
+constexpr GroundPose kRisingPoses[] = {
+    {kAnyStyle, 0, 79, 73},
+    {kAnyStyle, 1, 81, 75},
 };
 
-bool SwingStyleIn(Ev& e, uint8_t styles) {
+bool StyleIn(Ev& e, uint8_t styles) {
     for (int32_t s = 0; s < 4; ++s)
-        if ((styles & SwingStyle(s)) != 0 && Is(e.self, pr_sw_pose, s)) return true;
+        if ((styles & Style(s)) != 0 && Eq(e[sw_pose], s)) return true;
     return false;
 }
 
 // The pose, keeping the frame position when it changes.
-void SwingPose(Ev& e, double pose) {
-    if (Eq(Pose(e.self), pose)) return;
-    SetPose(pose);
+void Pose(Ev& e, double pose) {
+    if (Eq(e.of(obj_player_vision)[sprite_anim], pose)) return;
+    e.of(obj_player_vision)[sprite_anim] = pose;
     e.of(obj_player_vision)[anim_frame_con] = 1;
 }
 
-void SwingGroundPoses(Ev& e, const SwingGroundPose* rows, int32_t count) {
-    const bool walking = !Is(e.self, pr_velocity_A, 0);
+void GroundPoses(Ev& e, const GroundPose* rows, int32_t count) {
+    const bool walking = !Eq(e[velocity_A], 0);
     for (int32_t i = 0; i < count; ++i) {
-        const SwingGroundPose& row = rows[i];
-        if (!SwingStyleIn(e, row.styles)) continue;
-        if (row.form >= 0 && !Is(e.self, pr_throw_anim, row.form)) continue;
-        SwingPose(e, walking ? row.walking : row.standing);
+        const GroundPose& row = rows[i];
+        if (!StyleIn(e, row.styles)) continue;
+        if (row.form >= 0 && !Eq(e[throw_anim], row.form)) continue;
+        Pose(e, walking ? row.walking : row.standing);
     }
 }
 
-void SwingPoseTable(CInstance* self) {
-    Ev e(self, nullptr);
-    const double dir = e[pr_attack_dir];
-    if (!Is(self, pr_ground_D, 0)) {
-        for (const SwingAirPose& row : kSwingAirPoses)
-            if ((Eq(dir, row.dirA) || Eq(dir, row.dirB)) && SwingStyleIn(e, row.styles))
-                SwingPose(e, row.pose);
+void PoseTable(Ev& e) {
+    const double dir = e[attack_dir];
+    if (!Eq(e[ground_D], 0)) {
+        for (const AirPose& row : kAirPoses)
+            if ((Eq(dir, row.dirA) || Eq(dir, row.dirB)) && StyleIn(e, row.styles)) Pose(e, row.pose);
         return;
     }
-    if (Is(self, pr_crouchdown, 1)) {
-        for (const SwingCrouchPose& row : kSwingCrouchPoses)
-            if (SwingStyleIn(e, row.styles)) SwingPose(e, row.pose);
+    if (Eq(e[crouchdown], 1)) {
+        for (const CrouchPose& row : kCrouchPoses)
+            if (StyleIn(e, row.styles)) Pose(e, row.pose);
         return;
     }
     if (Eq(dir, 0) || Eq(dir, 180)) {
-        SwingGroundPoses(e, kSwingForwardPoses, static_cast<int32_t>(std::size(kSwingForwardPoses)));
+        GroundPoses(e, kForwardPoses, static_cast<int32_t>(std::size(kForwardPoses)));
         return;
     }
     if (Eq(dir, 90)) {
-        SwingPose(e, 182);
+        Pose(e, 182);
         return;
     }
-    if (Is(self, pr_sw_pose, 1) || Is(self, pr_sw_pose, 3)) e[pr_throw_anim] = 0;
-    SwingGroundPoses(e, kSwingRisingPoses, static_cast<int32_t>(std::size(kSwingRisingPoses)));
+    if (Eq(e[sw_pose], 1) || Eq(e[sw_pose], 3)) e[throw_anim] = 0;
+    GroundPoses(e, kRisingPoses, static_cast<int32_t>(std::size(kRisingPoses)));
 }
 
-} // namespace
+} // namespace game::player::player_step_poses
 
-bool StepAirStrikeFlag(StepCall& call) {
-    CInstance* self = call.self;
-    if (!Is(self, pr_ground_D, 0)) {
-        Put(self, pr_air_attack, Is(self, pr_attack, 1) ? 1 : 0);
+namespace game::player {
+
+bool StepAirStrikeFlag(StepCall& e) {
+    if (!Eq(e[ground_D], 0)) {
+        e[air_attack] = Eq(e[attack], 1) ? 1 : 0;
         return false;
     }
-    if (!Is(self, pr_air_attack, 1)) return false;
-    const double dir = Of(self, pr_attack_dir);
-    if ((Eq(dir, 270) || Eq(dir, 235) || Eq(dir, 315)) && Is(self, pr_attack, 1)) {
-        SetPose(51);
-        SetOf(obj_player_vision, anim_count, Real(0));
-        Put(self, pr_attack, 0);
-        Put(self, pr_attack_count_E, 0);
+    if (!Eq(e[air_attack], 1)) return false;
+    const double dir = e[attack_dir];
+    if ((Eq(dir, 270) || Eq(dir, 235) || Eq(dir, 315)) && Eq(e[attack], 1)) {
+        e.of(obj_player_vision)[sprite_anim] = 51;
+        e.of(obj_player_vision)[anim_count] = 0;
+        e[attack] = 0;
+        e[attack_count_E] = 0;
     }
-    Put(self, pr_air_attack, 0);
+    e[air_attack] = 0;
     return false;
 }
 
-bool StepSwingPoses(StepCall& call) {
-    CInstance* self = call.self;
-    if (!Is(self, pr_ground_D, 0)) {
-        if (!Is(self, pr_attack_dir, 90)) Put(self, pr_throw_anim, 0);
-    } else if (Gt(Of(self, pr_throw_anim), 1)) {
-        Put(self, pr_throw_anim, 0);
+bool StepSwingPoses(StepCall& e) {
+    using namespace game::player::player_step_poses;
+    if (!Eq(e[ground_D], 0)) {
+        if (!Eq(e[attack_dir], 90)) e[throw_anim] = 0;
+    } else if (Gt(e[throw_anim], 1)) {
+        e[throw_anim] = 0;
     }
-    if (Eq(Pose(self), 49)) Put(self, pr_throw_anim, 1);
-    if (Is(self, pr_attack, 1)) SwingPoseTable(self);
+    if (Eq(e.of(obj_player_vision)[sprite_anim], 49)) e[throw_anim] = 1;
+    if (Eq(e[attack], 1)) PoseTable(e);
     return false;
 }
 

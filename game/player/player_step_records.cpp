@@ -11,48 +11,47 @@
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"
 
+using namespace vsl;
+
 namespace game::player {
 
-bool StepRecords(StepCall& call) {
-    CInstance* self = call.self;
-    Set(self, pr_x_temp, Get(self, bv_x));
-    Set(self, pr_y_temp, Get(self, bv_y));
-    if (Lt(Of(self, pr_experience_temp), Global(experience))) {
-        Set(self, pr_experience_temp, GetGlobal(experience));
-        Add(self, pr_enemy_des_count, 1);
+bool StepRecords(StepCall& e) {
+    e[x_temp] = e[bv_x];
+    e[y_temp] = e[bv_y];
+    if (Lt(e[experience_temp], global[experience])) {
+        e[experience_temp] = global[experience];
+        e[enemy_des_count] += 1;
     }
-    if (!Exists(self, obj_after_effect_ob4)) {
-        Set(self, pr__x, Get(self, bv_x));
-        Set(self, pr__y, Get(self, bv_y));
-        Set(self, pr__xscale, Get(self, pr_player_dir));
+    if (!Exists(e, obj_after_effect_ob4)) {
+        e[_x] = e[bv_x];
+        e[_y] = e[bv_y];
+        e[_xscale] = e[player_dir];
     }
-    if (Is(self, pr_sw_pose, 3))
-        Put(self, pr_sw_reach_temp, 16);
+    if (Eq(e[sw_pose], 3))
+        e[sw_reach_temp] = 16;
     else
-        Set(self, pr_sw_reach_temp, Get(self, pr_sw_reach));
+        e[sw_reach_temp] = e[sw_reach];
     return false;
 }
 
 // Any move restarts the timer; after 3600 still steps the message comes on
 // the first step with 100 new experience, and the check starts again.
-bool StepIdleTimer(StepCall& call) {
-    CInstance* self = call.self;
-    if (!Eq(Of(self, pr_auto_level_up_x), Of(self, bv_x))) {
-        Set(self, pr_auto_level_up_x, Get(self, bv_x));
-        Set(self, pr_auto_level_up_exp, GetGlobal(experience));
-        Put(self, pr_auto_level_up, 0);
+bool StepIdleTimer(StepCall& e) {
+    if (!Eq(e[auto_level_up_x], e[bv_x])) {
+        e[auto_level_up_x] = e[bv_x];
+        e[auto_level_up_exp] = global[experience];
+        e[auto_level_up] = 0;
     }
-    if (!Eq(Of(self, pr_auto_level_up_y), Of(self, bv_y))) {
-        Set(self, pr_auto_level_up_y, Get(self, bv_y));
-        Set(self, pr_auto_level_up_exp, GetGlobal(experience));
-        Put(self, pr_auto_level_up, 0);
+    if (!Eq(e[auto_level_up_y], e[bv_y])) {
+        e[auto_level_up_y] = e[bv_y];
+        e[auto_level_up_exp] = global[experience];
+        e[auto_level_up] = 0;
     }
-    Add(self, pr_auto_level_up, 1);
-    if (Ge(Of(self, pr_auto_level_up), 3600) &&
-        Le(Of(self, pr_auto_level_up_exp), Global(experience) - 100)) {
-        Put(self, pr_auto_level_up, 0);
-        Set(self, pr_auto_level_up_exp, GetGlobal(experience));
-        game::RunScript(vsl_Script_message_create, self, call.other, Text("#t33"));
+    e[auto_level_up] += 1;
+    if (Ge(e[auto_level_up], 3600) && Le(e[auto_level_up_exp], global[experience] - 100)) {
+        e[auto_level_up] = 0;
+        e[auto_level_up_exp] = global[experience];
+        e.script(vsl_Script_message_create, "#t33");
     }
     return false;
 }

@@ -11,44 +11,31 @@
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"
 
-namespace game::player {
+using namespace vsl;
 
-namespace {
+namespace game::player::player_step_ring {
 
 // The last index a shift reaches: the ring keeps 45 entries.
-constexpr double kRingLast = 44;
+constexpr double kLast = 44;
 
-struct RingCells {
-    const game::Var& ring;
-    const VarCell& picture;
-};
+} // namespace game::player::player_step_ring
 
-} // namespace
+namespace game::player {
 
-bool StepAfterImages(StepCall& call) {
-    CInstance* self = call.self;
-    Add(self, pr_count, 1);
-    if (!Ge(Of(self, pr_count), 20)) return false;
-    const RingCells rings[] = {
-        {pr_afterarray_index, bv_sprite_index},
-        {pr_afterarray_image, bv_image_index},
-        {pr_afterarray_x, bv_x},
-        {pr_afterarray_y, bv_y},
-        {pr_afterarray_xscale, bv_image_xscale},
-    };
-    for (const RingCells& r : rings) {
-        Set(self, r.ring,
-            game::RunScript(vsl_Script_array_shift, self, call.other, Get(self, r.ring), Real(0),
-                            Real(kRingLast)));
-        Set(self, r.ring, GetOf(self, obj_player_vision, r.picture), 0);
+bool StepAfterImages(StepCall& e) {
+    using namespace game::player::player_step_ring;
+    e[count] += 1;
+    if (!Ge(e[count], 20)) return false;
+    for (const HistoryCells& h : kHistories) {
+        e[h.history] = e.script(vsl_Script_array_shift, e[h.history], 0, kLast);
+        e[h.history][0] = e.of(obj_player_vision)[h.picture];
     }
     return false;
 }
 
-bool StepAfterSpan(StepCall& call) {
-    CInstance* self = call.self;
-    if (Flag(self, pr_pause)) return false;
-    if (Gt(Of(self, pr_after_span), 0)) Add(self, pr_after_span, -0.25);
+bool StepAfterSpan(StepCall& e) {
+    if (e[pause_]) return false;
+    if (Gt(e[after_span], 0)) e[after_span] -= 0.25;
     return false;
 }
 

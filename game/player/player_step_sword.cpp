@@ -13,128 +13,122 @@
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"
 
-namespace game::player {
+using namespace vsl;
 
-namespace {
+namespace game::player::player_step_sword {
 
-enum SwordSide : int8_t { kSwordNoSide, kSwordLeft, kSwordRight };
+enum Side : int8_t { kNoSide, kLeftSide, kRightSide };
 
 // A held direction that turns a swing: the vertical button, which side (or
 // neither) is held with it, the pose and the direction it gives.
-struct SwordRule {
+struct Rule {
     bool up; // up held, else down held
-    SwordSide side;
+    Side side;
     double pose, dir;
 };
 
 // In the air only.
-constexpr SwordRule kSwordDownTurns[] = {
-    {false, kSwordNoSide, 174, 270},
-    {false, kSwordLeft, 49, 235},
-    {false, kSwordRight, 49, 315},
+constexpr Rule kDownTurns[] = {
+    {false, kNoSide, 174, 270},
+    {false, kLeftSide, 49, 235},
+    {false, kRightSide, 49, 315},
 };
 // Not for swing style 2.
-constexpr SwordRule kSwordUpTurns[] = {
-    {true, kSwordLeft, 73, 135},
-    {true, kSwordRight, 73, 45},
-    {true, kSwordNoSide, 182, 90},
+constexpr Rule kUpTurns[] = {
+    {true, kLeftSide, 73, 135},
+    {true, kRightSide, 73, 45},
+    {true, kNoSide, 182, 90},
 };
-constexpr double kSwordCrouchPose = 132;
+constexpr double kCrouchPose = 132;
 
 // A pose with its animation from the start.
-void SwordPose(double pose) {
-    SetPose(pose);
-    SetOf(obj_player_vision, anim_count, Real(0));
+void Pose(Ev& e, double pose) {
+    e.of(obj_player_vision)[sprite_anim] = pose;
+    e.of(obj_player_vision)[anim_count] = 0;
 }
 
-void SwordRules(Ev& e, const SwordRule* rules, int32_t count) {
-    const bool left = Truthy(e[pr_p_button_left]), right = Truthy(e[pr_p_button_right]);
+void Rules(Ev& e, const Rule* rules, int32_t count) {
+    const bool left = Truthy(e[p_button_left]), right = Truthy(e[p_button_right]);
     for (int32_t i = 0; i < count; ++i) {
-        const SwordRule& rule = rules[i];
-        if (!e[rule.up ? pr_p_button_up : pr_p_button_down]) continue;
-        const bool match = rule.side == kSwordNoSide ? !left && !right
-                           : rule.side == kSwordLeft ? left
-                                                     : right;
+        const Rule& rule = rules[i];
+        if (!e[rule.up ? p_button_up : p_button_down]) continue;
+        const bool match = rule.side == kNoSide ? !left && !right : rule.side == kLeftSide ? left : right;
         if (!match) continue;
-        SwordPose(rule.pose);
-        e[pr_attack_dir] = rule.dir;
+        Pose(e, rule.pose);
+        e[attack_dir] = rule.dir;
     }
 }
 
 // The downward turns in the air, then the upward turns and the crouching
 // pose for a style that has them.
-void SwordTurns(Ev& e) {
-    if (!Is(e.self, pr_ground_D, 0)) SwordRules(e, kSwordDownTurns, 3);
-    if (Is(e.self, pr_sw_pose, 2)) return;
-    SwordRules(e, kSwordUpTurns, 3);
-    if (Is(e.self, pr_crouchdown, 1)) SwordPose(kSwordCrouchPose);
+void Turns(Ev& e) {
+    if (!Eq(e[ground_D], 0)) Rules(e, kDownTurns, 3);
+    if (Eq(e[sw_pose], 2)) return;
+    Rules(e, kUpTurns, 3);
+    if (Eq(e[crouchdown], 1)) Pose(e, kCrouchPose);
 }
 
-double SwordForward(Ev& e) {
-    return Is(e.self, pr_player_dir, 1) ? 0 : 180;
+double Forward(Ev& e) {
+    return Eq(e[player_dir], 1) ? 0 : 180;
 }
 
-void SwordFacing(Ev& e) {
-    if (e[pr_p_button_left]) e[pr_player_dir] = -1;
-    if (e[pr_p_button_right]) e[pr_player_dir] = 1;
+void Facing(Ev& e) {
+    if (e[p_button_left]) e[player_dir] = -1;
+    if (e[p_button_right]) e[player_dir] = 1;
 }
 
-bool SwordMayStart(CInstance* self, bool press) {
-    Ev e(self, nullptr);
-    return press && Is(self, pr_attack, 0) && (Is(self, pr_sliding, 0) || Is(self, pr_sliding_mid, 1)) &&
-           Gt(e[pr_knife_total], 0) && Is(self, pr_destroy, 0) && Is(self, pr_knock_back, 0) &&
-           Is(self, pr_drill_sliding, 0);
+bool MayStart(Ev& e, bool press) {
+    return press && Eq(e[attack], 0) && (Eq(e[sliding], 0) || Eq(e[sliding_mid], 1)) &&
+           Gt(e[knife_total], 0) && Eq(e[destroy], 0) && Eq(e[knock_back], 0) && Eq(e[drill_sliding], 0);
 }
 
-void SwordStart(CInstance* self) {
-    Ev e(self, nullptr);
-    e[pr_throw_anim] = 0;
-    e[pr_arc_mode] = 0;
-    e[pr_attack] = 1;
-    SwordPose(25);
-    if (Is(self, pr_player_dir, 1)) e[pr_attack_dir] = 0;
-    if (Is(self, pr_player_dir, -1)) e[pr_attack_dir] = 180;
-    SwordTurns(e);
+void Start(Ev& e) {
+    e[throw_anim] = 0;
+    e[arc_mode] = 0;
+    e[attack] = 1;
+    Pose(e, 25);
+    if (Eq(e[player_dir], 1)) e[attack_dir] = 0;
+    if (Eq(e[player_dir], -1)) e[attack_dir] = 180;
+    Turns(e);
 }
 
-void SwordFollowUp(CInstance* self) {
-    Ev e(self, nullptr);
-    e[pr_sword_rensya] = 0;
-    e[pr_skill01] = 0;
-    e[pr_skill03] = 0;
-    SwordFacing(e);
-    Add(self, pr_throw_anim, 1);
-    const bool down = Truthy(e[pr_p_button_down]);
-    if (Is(self, pr_crouchdown, 1)) {
-        if (Is(self, pr_sliding_mid, 0) && !down) e[pr_crouchdown] = 0;
+void FollowUp(Ev& e) {
+    e[sword_rensya] = 0;
+    e[skill01] = 0;
+    e[skill03] = 0;
+    Facing(e);
+    e[throw_anim] += 1;
+    const bool down = Truthy(e[p_button_down]);
+    if (Eq(e[crouchdown], 1)) {
+        if (Eq(e[sliding_mid], 0) && !down) e[crouchdown] = 0;
     } else if (down) {
-        e[pr_crouchdown] = 1;
+        e[crouchdown] = 1;
     }
-    e[pr_attack_count_E] = 0;
-    SwordPose(25);
-    if (!Is(self, pr_sw_pose, 2)) {
-        double dir = SwordForward(e);
-        if (e[pr_p_button_up])
-            dir = 90;
-        else if (!Is(self, pr_ground_D, 0) && down)
-            dir = 270;
-        e[pr_attack_dir] = dir;
+    e[attack_count_E] = 0;
+    Pose(e, 25);
+    if (!Eq(e[sw_pose], 2)) {
+        double swing = Forward(e);
+        if (e[p_button_up])
+            swing = 90;
+        else if (!Eq(e[ground_D], 0) && down)
+            swing = 270;
+        e[attack_dir] = swing;
     }
-    SwordFacing(e);
-    SwordTurns(e);
+    Facing(e);
+    Turns(e);
 }
 
 // Where the hit object goes for a swing direction, and how it is aimed:
 // position (dx along her facing, dy), `dir` as base + per-facing, and
 // whether `image_angle` follows `dir`; the downward ones bounce her.
-struct SwordHitPlace {
+struct HitPlace {
     double dirA, dirB; // the swing directions it serves
     double dx, dy;
     double aimBase, aimPerFacing;
     bool angled, bounce;
 };
 
-constexpr SwordHitPlace kSwordHitPlaces[] = {
+constexpr HitPlace kHitPlaces[] = {
     {270, 270, 9, -2, -90, 0, true, true},
     {315, 235, 36, -22, -90, 45, true, true},
     {90, 90, 9, -70, 90, 0, true, false},
@@ -143,7 +137,7 @@ constexpr SwordHitPlace kSwordHitPlaces[] = {
 
 // The fall-back of repeated downward swings: the first two lift at 3
 // pixels a step, then less.
-double SwordBounce(double swings) {
+double Bounce(double swings) {
     if (Le(swings, 1)) return -3;
     if (Le(swings, 10)) return -2.2;
     if (Le(swings, 15)) return -1.8;
@@ -152,84 +146,80 @@ double SwordBounce(double swings) {
 
 // The sideways swings: crouching low and 60 ahead, standing 60 ahead, in
 // the air 45 ahead; a heavy blade for style 2.
-int32_t SwordHitSideways(CInstance* self, CInstance* other, double p) {
-    Ev e(self, other);
+int32_t HitSideways(Ev& e, double p) {
     const double x = e[bv_x], y = e[bv_y];
     double hx = x + 60 * p, hy = y - 42;
-    if (Is(self, pr_crouchdown, 1))
+    if (Eq(e[crouchdown], 1))
         hy = y - 16;
-    else if (!Is(self, pr_ground_D, 0))
+    else if (!Eq(e[ground_D], 0))
         hx = x + 45 * p;
     const int32_t hit = e.create(hx, hy, 101, obj_player_bullet);
     e.of(hit)[dir] = -90 + 90 * p;
     e.of(hit)[image_dir] = p;
-    if (Is(self, pr_sw_pose, 2)) e.of(hit)[bigattack_mode] = 1;
+    if (Eq(e[sw_pose], 2)) e.of(hit)[bigattack_mode] = 1;
     return hit;
 }
 
-int32_t SwordHitPlaced(CInstance* self, CInstance* other, const SwordHitPlace& place, double p) {
-    Ev e(self, other);
+int32_t HitPlaced(Ev& e, const HitPlace& place, double p) {
     const int32_t hit = e.create(e[bv_x] + place.dx * p, e[bv_y] + place.dy, 101, obj_player_bullet);
     const double aim = place.aimBase + place.aimPerFacing * p;
     e.of(hit)[dir] = aim;
     if (place.angled) e.of(hit)[bv_image_angle] = aim;
     e.of(hit)[image_dir] = p;
     if (!place.bounce) return hit;
-    if (!Is(self, pr_sw_pose, 2)) {
-        e[pr_gravity_C] = SwordBounce(e[pr_up_velo_limit]);
-        if (Is(self, pr_ground_D, 0) && Lt(e[pr_gravity_C], 0)) e[pr_gravity_C] = 0;
+    if (!Eq(e[sw_pose], 2)) {
+        e[gravity_C] = Bounce(e[up_velo_limit]);
+        if (Eq(e[ground_D], 0) && Lt(e[gravity_C], 0)) e[gravity_C] = 0;
     }
-    Add(self, pr_up_velo_limit, 1);
+    e[up_velo_limit] += 1;
     return hit;
 }
 
-} // namespace
+} // namespace game::player::player_step_sword
 
-bool StepSword(StepCall& call) {
-    CInstance* self = call.self;
-    const bool press = Is(self, pr_p_button00_count, 1);
-    if (SwordMayStart(self, press)) SwordStart(self);
-    if (Is(self, pr_attack, 1))
-        Add(self, pr_attack_count_E, 1);
+namespace game::player {
+
+bool StepSword(StepCall& e) {
+    using namespace game::player::player_step_sword;
+    const bool press = Eq(e[p_button00_count], 1);
+    if (MayStart(e, press)) Start(e);
+    if (Eq(e[attack], 1))
+        e[attack_count_E] += 1;
     else
-        Put(self, pr_sword_rensya, 0);
-    const double count = Of(self, pr_attack_count_E);
-    if (Gt(count, Of(self, pr_attack_end))) {
-        Put(self, pr_attack, 0);
-        Put(self, pr_attack_count_E, 0);
-        if (Is(self, pr_ground_D, 1)) SetPose(8);
-        if (Is(self, pr_ground_D, 2)) SetPose(6);
-        Put(self, pr_skill01, 0);
-        Put(self, pr_skill03, 0);
+        e[sword_rensya] = 0;
+    if (Gt(e[attack_count_E], e[attack_end])) {
+        e[attack] = 0;
+        e[attack_count_E] = 0;
+        if (Eq(e[ground_D], 1)) e.of(obj_player_vision)[sprite_anim] = 8;
+        if (Eq(e[ground_D], 2)) e.of(obj_player_vision)[sprite_anim] = 6;
+        e[skill01] = 0;
+        e[skill03] = 0;
     }
-    const double cancel = Of(self, pr_attack_cancel);
-    const bool past = Gt(Of(self, pr_attack_count_E), cancel);
-    if ((past && press && Gt(Of(self, pr_knife_total), 0)) || (Is(self, pr_sword_rensya, 1) && past))
-        SwordFollowUp(self);
-    if (Gt(Of(self, pr_attack_count_E), cancel / 2) && Is(self, pr_p_button00_count, 1))
-        Put(self, pr_sword_rensya, 1);
+    const double cancel = e[attack_cancel];
+    const bool past = Gt(e[attack_count_E], cancel);
+    if ((past && press && Gt(e[knife_total], 0)) || (Eq(e[sword_rensya], 1) && past)) FollowUp(e);
+    if (Gt(e[attack_count_E], cancel / 2) && Eq(e[p_button00_count], 1)) e[sword_rensya] = 1;
     return false;
 }
 
-bool StepSwordHit(StepCall& call) {
-    CInstance* self = call.self;
-    CInstance* other = call.other;
+bool StepSwordHit(StepCall& e) {
+    using namespace game::player::player_step_sword;
     double offset = 0;
-    if (Is(self, pr_sw_pose, 2)) offset = 4;
-    if (Is(self, pr_sw_pose, 3)) offset = -3;
-    if (!Eq(Of(self, pr_attack_count_E), Of(self, pr_attack_collision) - offset)) return false;
-    const double p = Of(self, pr_player_dir);
-    const double dir = Of(self, pr_attack_dir);
+    if (Eq(e[sw_pose], 2)) offset = 4;
+    if (Eq(e[sw_pose], 3)) offset = -3;
+    if (!Eq(e[attack_count_E], e[attack_collision] - offset)) return false;
+    const double p = e[player_dir];
+    const double swing = e[attack_dir];
     int32_t hit = kNoOne;
-    if (Eq(dir, 0) || Eq(dir, 180)) hit = SwordHitSideways(self, other, p);
-    for (const SwordHitPlace& place : kSwordHitPlaces)
-        if (Eq(dir, place.dirA) || Eq(dir, place.dirB)) hit = SwordHitPlaced(self, other, place, p);
-    if (Is(self, pr_sw_pose, 3) && hit != kNoOne) {
-        SetOf(hit, throw_mode, Real(1));
-        SetOf(hit, throw_image, Real(Of(self, pr_sw_num) * 2));
+    if (Eq(swing, 0) || Eq(swing, 180)) hit = HitSideways(e, p);
+    for (const HitPlace& place : kHitPlaces)
+        if (Eq(swing, place.dirA) || Eq(swing, place.dirB)) hit = HitPlaced(e, place, p);
+    if (Eq(e[sw_pose], 3) && hit != kNoOne) {
+        e.of(hit)[throw_mode] = 1;
+        e.of(hit)[throw_image] = e[sw_num] * 2;
     }
-    const ScriptValue sound = Call(self, other, fn_audio_play_sound, Real(105), Real(10), Real(0));
-    Call(self, other, fn_audio_sound_pitch, sound, Real(1 - (20 - Of(self, pr_sword_speed)) * 0.2));
+    const ScriptValue sound = e.call(fn_audio_play_sound, 105, 10, 0);
+    e.call(fn_audio_sound_pitch, sound, 1 - (20 - e[sword_speed]) * 0.2);
     return false;
 }
 

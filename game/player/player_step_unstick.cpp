@@ -11,39 +11,39 @@
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"
 
-namespace game::player {
+using namespace vsl;
 
-namespace {
+namespace game::player::player_step_unstick {
 
-bool UnstickCornerSolid(StepCall& call) {
-    CInstance* self = call.self;
-    const double left = Of(self, bv_bbox_left), right = Of(self, bv_bbox_right);
-    const double bottom = Of(self, bv_bbox_bottom), top = Of(self, bv_bbox_top) + 4 + Of(self, pr_sliding_box2);
-    return Solid(self, call.other, right, bottom) || Solid(self, call.other, left, bottom) ||
-           Solid(self, call.other, right, top) || Solid(self, call.other, left, top);
+bool CornerSolid(Ev& e) {
+    const double left = e[bv_bbox_left], right = e[bv_bbox_right];
+    const double bottom = e[bv_bbox_bottom], top = e[bv_bbox_top] + 4 + e[sliding_box2];
+    return e.script(vsl_Script_TestCollision, right, bottom) ||
+           e.script(vsl_Script_TestCollision, left, bottom) ||
+           e.script(vsl_Script_TestCollision, right, top) || e.script(vsl_Script_TestCollision, left, top);
 }
 
 // Candidate i turns 45 degrees a step about the start, i pixels out.
-void UnstickSearch(StepCall& call) {
-    CInstance* self = call.self;
-    const double x0 = Of(self, bv_x), y0 = Of(self, bv_y);
+void Search(Ev& e) {
+    const double x0 = e[bv_x], y0 = e[bv_y];
     for (int32_t i = 0; i < 100; ++i) {
-        const ScriptValue angle = Real(i * 45.0);
-        Put(self, bv_x, x0 + Num(CallScript(vsl_Script_sin360, self, call.other, angle)) * i);
-        Put(self, bv_y, y0 + Num(CallScript(vsl_Script_cos360, self, call.other, angle)) * i);
-        if (!UnstickCornerSolid(call)) return;
+        e[bv_x] = x0 + sin360(e, i * 45.0) * i;
+        e[bv_y] = y0 + cos360(e, i * 45.0) * i;
+        if (!CornerSolid(e)) return;
     }
 }
 
-} // namespace
+} // namespace game::player::player_step_unstick
 
-bool StepUnstick(StepCall& call) {
-    CInstance* self = call.self;
-    if (UnstickCornerSolid(call)) UnstickSearch(call);
-    if (Is(self, pr_ground_D, 0) && PoseIn(Pose(self), {10, 17}) && Eq(Of(self, bv_x), Of(self, pr_x_temp)) &&
-        Eq(Of(self, bv_y), Of(self, pr_y_temp))) {
-        Set(self, bv_x, Call(self, call.other, fn_round, Get(self, bv_x)));
-        Set(self, bv_y, Call(self, call.other, fn_round, Get(self, bv_y)));
+namespace game::player {
+
+bool StepUnstick(StepCall& e) {
+    using namespace game::player::player_step_unstick;
+    if (CornerSolid(e)) Search(e);
+    if (Eq(e[ground_D], 0) && PoseIn(e.of(obj_player_vision)[sprite_anim], {10, 17}) &&
+        Eq(e[bv_x], e[x_temp]) && Eq(e[bv_y], e[y_temp])) {
+        e[bv_x] = e.call(fn_round, e[bv_x]);
+        e[bv_y] = e.call(fn_round, e[bv_y]);
     }
     return false;
 }

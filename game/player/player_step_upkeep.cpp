@@ -11,52 +11,49 @@
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 
+using namespace vsl;
+
 namespace game::player {
 
 // Row 46: the knife stock and the fire-form button counter.
-bool StepKnifeStock(StepCall& call) {
-    CInstance* self = call.self;
-    if (Is(self, pr_pause, 0)) Put(self, pr_knife_total, 18 + 3 * Global(exitem_A));
-    if (Lt(Of(self, pr_knife_total), 0)) Put(self, pr_knife_total, 0);
-    if (Eq(Global(exitem_B), 0)) Put(self, pr_p_button02_count, 0);
+bool StepKnifeStock(StepCall& e) {
+    if (Eq(e[pause_], 0)) e[knife_total] = 18 + 3 * global[exitem_A];
+    if (Lt(e[knife_total], 0)) e[knife_total] = 0;
+    if (Eq(global[exitem_B], 0)) e[p_button02_count] = 0;
     return false;
 }
 
 // Row 48: poison shows "poison" and its sound on its first step and ends
 // on its 1,200th; a new poisoning while one runs does not restart it.
-bool StepPoison(StepCall& call) {
-    CInstance* self = call.self;
-    if (!Flag(self, pr_player_poison)) return false;
-    if (Is(self, pr_poison_count, 0)) {
-        PlaySound(self, call.other, 247);
-        const double left = Num(GetOf(self, obj_gauge, xx)), top = Num(GetOf(self, obj_gauge, yy));
-        const int32_t text =
-            Create(self, call.other, left + 320, top + 180 - 88, -500, obj_ui_sprite_font_ob3);
-        SetOf(text, display_text, Text("poison"));
-        SetOf(text, color, Call(self, call.other, fn_make_colour_rgb, Real(255), Real(11), Real(161)));
-        SetOf(text, wake_count, Real(30));
-        SetOf(text, out_count, Real(0));
+bool StepPoison(StepCall& e) {
+    if (!e[player_poison]) return false;
+    if (Eq(e[poison_count], 0)) {
+        e.call(fn_audio_play_sound, 247, 10, 0);
+        const double left = e.of(obj_gauge)[xx], top = e.of(obj_gauge)[yy];
+        const int32_t text = e.create(left + 320, top + 180 - 88, -500, obj_ui_sprite_font_ob3);
+        e.of(text)[display_text] = "poison";
+        e.of(text)[color] = e.call(fn_make_colour_rgb, 255, 11, 161);
+        e.of(text)[wake_count] = 30;
+        e.of(text)[out_count] = 0;
     }
-    Add(self, pr_poison_count, 1);
-    if (Ge(Of(self, pr_poison_count), 1200)) {
-        Put(self, pr_player_poison, 0);
-        Put(self, pr_poison_count, 0);
+    if (CountTo(e, poison_count, 1200)) {
+        e[player_poison] = 0;
+        e[poison_count] = 0;
     }
     return false;
 }
 
 // Row 50: the one-frame flags, and the chime once each time her magic
 // fills up (silent while the status banner is up).
-bool StepResets(StepCall& call) {
-    CInstance* self = call.self;
-    Put(self, pr_in_water, 0);
-    Put(self, pr_platform_move, 0);
-    const double full = 100 + 10 * Global(mpup);
-    if (Lt(Global(mp), full)) {
-        if (Flag(self, pr_mpmax)) Put(self, pr_mpmax, 0);
-    } else if (Is(self, pr_mpmax, 0)) {
-        Put(self, pr_mpmax, 1);
-        if (!Exists(self, obj_status_vision)) PlaySound(self, call.other, 135);
+bool StepResets(StepCall& e) {
+    e[in_water] = 0;
+    e[platform_move] = 0;
+    const double full = 100 + 10 * global[mpup];
+    if (Lt(global[mp], full)) {
+        if (e[mpmax]) e[mpmax] = 0;
+    } else if (Eq(e[mpmax], 0)) {
+        e[mpmax] = 1;
+        if (!Exists(e, obj_status_vision)) e.call(fn_audio_play_sound, 135, 10, 0);
     }
     return false;
 }

@@ -9,23 +9,25 @@
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 
+using namespace vsl;
+
 namespace game::player {
 
-bool StepWind(StepCall& call) {
-    CInstance* self = call.self;
-    if (!Is(self, pr_wind_move, 0)) {
-        if (Gt(Of(self, pr_wind_move), -0.1) && Lt(Of(self, pr_wind_move), 0.1)) Put(self, pr_wind_move, 0);
-        if (Is(self, pr_ground_D, 0) && !Is(self, pr_wind_move, 0)) {
-            const double push = Of(self, pr_wind_move);
-            if (Gt(Of(self, pr_wind_move), 0)) Add(self, pr_wind_move, -0.1);
-            if (Lt(Of(self, pr_wind_move), 0)) Add(self, pr_wind_move, 0.1);
-            if (PoseIn(Pose(self), {10, 12})) {
-                const bool right = Is(self, pr_player_dir, 1);
-                SetPose((Gt(push, 0) && right) || (Lt(push, 0) && !right) ? 228 : 226);
+bool StepWind(StepCall& e) {
+    const CTargetScope vision = e.of(obj_player_vision);
+    if (!Eq(e[wind_move], 0)) {
+        if (Gt(e[wind_move], -0.1) && Lt(e[wind_move], 0.1)) e[wind_move] = 0;
+        if (Eq(e[ground_D], 0) && !Eq(e[wind_move], 0)) {
+            const double push = e[wind_move];
+            if (Gt(e[wind_move], 0)) e[wind_move] -= 0.1;
+            if (Lt(e[wind_move], 0)) e[wind_move] += 0.1;
+            if (PoseIn(vision[sprite_anim], {10, 12})) {
+                const bool right = Eq(e[player_dir], 1);
+                vision[sprite_anim] = (Gt(push, 0) && right) || (Lt(push, 0) && !right) ? 228 : 226;
             }
         }
     }
-    if (Is(self, pr_wind_move, 0) && PoseIn(Pose(self), {228, 226})) SetPose(10);
+    if (Eq(e[wind_move], 0) && PoseIn(vision[sprite_anim], {228, 226})) vision[sprite_anim] = 10;
     return false;
 }
 

@@ -6,21 +6,28 @@
 
 #include "Platform/ScriptObjects/CInstance.h"
 
+using namespace vsl;
+
 namespace game::player {
 
 game::Var sound_true("sound_true"), outline_surf("outline_surf"), zanzou_count("zanzou_count"),
     hidden("hidden"), mantle_color("mantle_color"), slope("slope"), vision_xspan("vision_xspan"),
-    player_surface1("player_surface1"), stun_count("stun_count"), ex_image_speed_on("ex_image_speed_on");
+    player_surface1("player_surface1"), ex_image_speed_on("ex_image_speed_on");
 game::Var side_span("side_span");
 game::Builtin fn_sprite_get_name("sprite_get_name"), fn_max("max");
 
-namespace vision_object {
+double LiveSurface(Ev& own, const VarCell& var, double size) {
+    if (!own.call(fn_surface_exists, own[var])) own[var] = own.call(fn_surface_create, size, size);
+    return own[var];
+}
 
-game::Var damage_hit_stop("damage_hit_stop"), skill_stop("skill_stop"), itemskill00("itemskill00"),
-    scape_doll_count("scape_doll_count"), stop_count("stop_count"), hovering_count("hovering_count"),
-    player_dir("player_dir"), invincible("invincible"), invincible_count("invincible_count"), stun("stun"),
-    super_knockback("super_knockback"), fire_damage("fire_damage"), down_ignore("down_ignore"),
-    secondjump_slope("secondjump_slope");
+bool BowPose(double pose) {
+    return PoseIn(pose, {124, 109, 120, 121});
+}
+
+} // namespace game::player
+
+namespace game::player::player_vision {
 
 // The poses that loop or run at a speed of their own: sprite, the frame they
 // loop back to, sixtieths of a frame a step. The sword-attack block first.
@@ -50,32 +57,19 @@ void PutCell(Ev& e, const VarCell& table, int32_t row, int32_t column, double va
     e[table][row * ARRAY_INDEX_ROW_STRIDE + column] = value;
 }
 
-double NewSurface(CInstance* self, double size) {
-    return Num(Call(self, self, fn_surface_create, Real(size), Real(size)));
-}
-
-bool Paused(Ev& e) {
-    return Truthy(e.script(vsl_Script_pause_code));
-}
-
-bool PlayerFlag(Ev& e, const VarCell& var) {
-    return Truthy(e.of(obj_player)[var]);
-}
-
-// Step 1-2: the game's pause and her frozen look; true when the Step ends.
-bool StepHeld(CInstance* self, CInstance* other) {
-    Ev e(self, other);
-    if (Paused(e)) {
-        if (PlayerFlag(e, damage_hit_stop)) {
+// Steps 1-2: the game's pause and her frozen look; true when the Step ends.
+bool Held(Ev& e) {
+    if (e.script(vsl_Script_pause_code)) {
+        if (e.of(obj_player)[damage_hit_stop]) {
             e[bv_image_speed] = 1;
-        } else if (!(PlayerFlag(e, skill_stop) && !PlayerFlag(e, itemskill00) &&
-                     Lt(PlayerOf(self, scape_doll_count), 10))) {
+        } else if (!(e.of(obj_player)[skill_stop] && !e.of(obj_player)[itemskill00] &&
+                     Lt(e.of(obj_player)[scape_doll_count], 10))) {
             return true;
         }
     }
     if (e[stop]) {
         e[bv_image_speed] = 0;
-        if (Ge(PlayerOf(self, stop_count), 2)) {
+        if (Ge(e.of(obj_player)[stop_count], 2)) {
             e.of(obj_player)[stop] = 0;
             e.of(obj_player)[stop_count] = 0;
             e[stop] = 0;
@@ -86,8 +80,10 @@ bool StepHeld(CInstance* self, CInstance* other) {
     return false;
 }
 
-// Steps 3-6: speed override, mantle colour, place on the player, facing.
-void StepFollow(Ev& e) {
+// Steps 3-6: speed override, mantle colour, place on the player, facing;
+// the colour and the wobble are asked with her picture as its own other.
+void Follow(Ev& e) {
+    Ev own(e.self, e.self);
     if (!Eq(e[ex_image_speed], 1)) {
         e[bv_image_speed] = e[ex_image_speed];
         e[ex_image_speed_on] = 1;
@@ -96,33 +92,34 @@ void StepFollow(Ev& e) {
         e[ex_image_speed_on] = 0;
         e[bv_image_speed] = 1;
     }
-    e[mantle_color] =
-        Eq(Global(attribute), 1) ? Colour(e.self, 255, 255, 128) : Colour(e.self, 192, 192, 255);
-    const double h = PlayerOf(e.self, hovering_count);
-    e[bv_x] = PlayerOf(e.self, bv_x) + Sin360(e.self, h) * (4 * Cos360(e.self, 1.5 * h)) + e[vision_xspan];
-    e[bv_y] = (PlayerOf(e.self, bv_y) - 31) + Cos360(e.self, 2 * h) * (8 * Sin360(e.self, h * 0.5)) +
-              e[vision_yspan];
+    e[mantle_color] = Eq(global[attribute], 1) ? own.call(fn_make_colour_rgb, 255, 255, 128)
+                                               : own.call(fn_make_colour_rgb, 192, 192, 255);
+    const double h = e.of(obj_player)[hovering_count];
+    e[bv_x] = e.of(obj_player)[bv_x] + sin360(own, h) * (4 * cos360(own, 1.5 * h)) + e[vision_xspan];
+    e[bv_y] =
+        (e.of(obj_player)[bv_y] - 31) + cos360(own, 2 * h) * (8 * sin360(own, h * 0.5)) + e[vision_yspan];
     e[bv_image_xscale] = e.of(obj_player)[player_dir];
 }
 
 // Steps 8-10: invincibility flicker, the one pose sound, the hit shake.
-void StepFlickerSoundShake(Ev& e) {
-    const bool shielded = PlayerFlag(e, invincible);
-    if (shielded && !PlayerFlag(e, stun) && !PlayerFlag(e, super_knockback) && !PlayerFlag(e, fire_damage)) {
-        const double sine = Num(e.call(fn_sin, PlayerOf(e.self, invincible_count) * 90));
+void FlickerSoundShake(Ev& e) {
+    const bool shielded = Truthy(e.of(obj_player)[invincible]);
+    if (shielded && !e.of(obj_player)[stun] && !e.of(obj_player)[super_knockback] &&
+        !e.of(obj_player)[fire_damage]) {
+        const double sine = e.call(fn_sin, e.of(obj_player)[invincible_count] * 90);
         e[alpha] = 0.5 + sine * 0.5;
     }
-    if (!PlayerFlag(e, invincible) || PlayerFlag(e, down_ignore)) e[alpha] = 1;
-    if (Is(e.self, bv_sprite_index, 39)) {
-        const double frame = Num(e.call(fn_round, e[bv_image_index]));
-        if (Eq(frame, 16) && Is(e.self, sound_true, 0)) {
-            PlaySound(e.self, e.other, 60);
+    if (!e.of(obj_player)[invincible] || e.of(obj_player)[down_ignore]) e[alpha] = 1;
+    if (Eq(e[bv_sprite_index], 39)) {
+        const double frame = e.call(fn_round, e[bv_image_index]);
+        if (Eq(frame, 16) && Eq(e[sound_true], 0)) {
+            e.call(fn_audio_play_sound, 60, 10, 0);
             e[sound_true] = 1;
         }
         if (Eq(frame, 17)) e[sound_true] = 0;
     }
-    Add(e.self, shockwave_count, 1);
-    if (Ge(e[shockwave_count], 1) && !Is(e.self, dmage_shockwave, 0)) {
+    e[shockwave_count] += 1;
+    if (Ge(e[shockwave_count], 1) && !Eq(e[dmage_shockwave], 0)) {
         e[dmage_shockwave] = 0 - e[dmage_shockwave] * 0.8;
         e[shockwave_count] = -1;
     }
@@ -131,10 +128,9 @@ void StepFlickerSoundShake(Ev& e) {
 }
 
 // Steps 11-15: after-images, counters, second-jump tilt, stun stars and chain.
-void StepTrail(Ev& e) {
-    if (Ge(Global(attribute), 0)) {
-        Add(e.self, zanzou_count, 1);
-        if (Ge(e[zanzou_count], 15)) {
+void Trail(Ev& e) {
+    if (Ge(global[attribute], 0)) {
+        if (CountTo(e, zanzou_count, 15)) {
             e[zanzou_count] = 0;
             if (Gt(e[bv_image_alpha], 0)) {
                 const int32_t echo = e.create(e[bv_x], e[bv_y], e[bv_depth] + 20, obj_after_effect_ob);
@@ -144,149 +140,105 @@ void StepTrail(Ev& e) {
             }
         }
     }
-    Add(e.self, count, 1);
+    e[count] += 1;
     if (Eq(e.of(obj_player_vision)[sprite_anim], 23))
         e[slope] = e.of(obj_player)[secondjump_slope];
     else
         e[slope] = 0;
-    const bool stunned = PlayerFlag(e, stun);
+    const bool stunned = Truthy(e.of(obj_player)[stun]);
     if (stunned) {
-        Add(e.self, stun_count, 1);
-        if (Ge(e[stun_count], 20)) e[stun_count] = 0;
+        if (CountTo(e, stun_count, 20)) e[stun_count] = 0;
     }
     PutCell(e, animchan, kStunChainRow, 1, stunned ? kStunnedNext : kUpNext);
 }
 
-void DrawStages(VisionDraw& d) {
-    VisionDrawSetUp(d);
-    VisionDrawAnchors(d);
-    VisionDrawSword(d);
-    VisionDrawBody(d);
-    VisionDrawBowArm(d);
-    VisionDrawCompose(d);
-    VisionDrawArrowPoint(d);
-    VisionDrawOutline(d);
+void DrawStages(VisionDraw& e) {
+    VisionDrawSetUp(e);
+    VisionDrawAnchors(e);
+    VisionDrawSword(e);
+    VisionDrawBody(e);
+    VisionDrawBowArm(e);
+    VisionDrawCompose(e);
+    VisionDrawArrowPoint(e);
+    VisionDrawOutline(e);
 }
 
-} // namespace vision_object
-
-void SpriteExt(VisionDraw& d, double sprite, double frame, double x, double y, double xscale, double yscale,
-               double angle, double colour, double alpha) {
-    using namespace vision_object;
-    Call(d.self, d.other, fn_draw_sprite_ext, Real(sprite), Real(frame), Real(x), Real(y), Real(xscale),
-         Real(yscale), Real(angle), Real(colour), Real(alpha));
+extern "C" void vsl_Object_player_vision_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
 }
 
-double LiveSurface(CInstance* self, const VarCell& var, double size) {
-    Ev e(self, nullptr);
-    using namespace vision_object;
-    if (!Truthy(Call(self, self, fn_surface_exists, e[var].value()))) e[var] = NewSurface(self, size);
-    return e[var];
+// Her picture at room start: the standing pose requested, the pose tables,
+// the outline flash idle, the three surfaces made.
+extern "C" void vsl_Object_player_vision_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    Ev own(self, self);
+    e[sprite_anim] = 10;
+    e[anim] = 51;
+    e[animbool] = 0;
+    e[temp_anim] = e[anim];
+    Zero(e, {&anim_speed, &anim_point, &anim_count, &anim_frame_con});
+    e[alpha] = 1;
+    e[sound_true] = 0;
+    int32_t row = 0;
+    for (; row < kSwordRows; ++row) {
+        PutCell(e, animloop, row, 0, kSwordPoses[row]);
+        PutCell(e, animloop, row, 1, 9);
+        PutCell(e, animloop, row, 2, 20);
+    }
+    e[attack_anim] = row - 1;
+    for (const LoopRow& loop : kOtherLoops) {
+        PutCell(e, animloop, row, 0, loop.sprite);
+        PutCell(e, animloop, row, 1, loop.loopFrame);
+        PutCell(e, animloop, row, 2, loop.speed);
+        ++row;
+    }
+    // Her stun decides where the fall pose leads. The stage rooms place her
+    // before her picture; without her the stun reads as 0.
+    const bool stunned = Exists(e, obj_player) && e.of(obj_player)[stun];
+    for (int32_t c = 0; c < static_cast<int32_t>(sizeof kChains / sizeof kChains[0]); ++c) {
+        PutCell(e, animchan, c, 0, kChains[c].sprite);
+        PutCell(e, animchan, c, 1, c == kStunChainRow ? (stunned ? kStunnedNext : kUpNext) : kChains[c].next);
+    }
+    e[outline_true] = 0;
+    e[outline] = 0;
+    e[outline_surf] = own.call(fn_surface_create, kOutlineSize, kOutlineSize);
+    e[make_colors] = own.call(fn_make_colour_rgb, 255, 0, 0);
+    Zero(e, {&dmage_shockwave, &shockwave_count, &stop, &zanzou_count, &count, &arc_point_x, &arc_point_y,
+             &hidden});
+    e[mantle_color] = kWhite;
+    Zero(e, {&slope, &vision_xspan, &vision_yspan});
+    e[player_surface] = own.call(fn_surface_create, kSurfaceSize, kSurfaceSize);
+    e[player_surface1] = own.call(fn_surface_create, kSurfaceSize, kSurfaceSize);
+    e[stun_count] = 0;
+    e[ex_image_speed] = 1;
+    e[ex_image_speed_on] = 0;
 }
 
-bool BowPose(double pose) {
-    using namespace vision_object;
-    return PoseIn(pose, {124, 109, 120, 121});
+// Follows the player: obeys the pause and the frozen look, places itself on
+// her with the hover wobble, plays the pose, flickers while she is
+// invincible, shakes after a hit and leaves an after-image every 15 steps.
+extern "C" void vsl_Object_player_vision_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (Held(e)) return;
+    Follow(e);
+    e.script(vsl_Script_cnc_animation, 1);
+    FlickerSoundShake(e);
+    Trail(e);
 }
 
-} // namespace game::player
+// Leaving the room: the surfaces go, each only while it still exists.
+extern "C" void vsl_Object_player_vision_Other_5(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    for (const VarCell* surface : {&outline_surf, &player_surface, &player_surface1})
+        if (e.call(fn_surface_exists, e[*surface])) e.call(fn_surface_free, e[*surface]);
+}
 
-extern "C" namespace game::player::player_vision {
-
-    void vsl_Object_player_vision_PreCreate_0(CInstance * self, CInstance * other) {
-        Ev e(self, other);
-        using namespace game::player;
-        using namespace game::player::vision_object;
-        vsl::CFrame frame("vsl_Object_player_vision_PreCreate_0");
-        e.call(fn_event_inherited);
-    }
-
-    // Her picture at room start: the standing pose requested, the pose tables,
-    // the outline flash idle, the three surfaces made.
-    extern "C" void vsl_Object_player_vision_Create_0(CInstance * self, CInstance * other) {
-        Ev e(self, other);
-        using namespace game::player;
-        using namespace game::player::vision_object;
-        vsl::CFrame frame("vsl_Object_player_vision_Create_0");
-        e[sprite_anim] = 10;
-        e[anim] = 51;
-        e[animbool] = 0;
-        e[temp_anim] = e[anim];
-        for (const VarCell* zero : {&anim_speed, &anim_point, &anim_count, &anim_frame_con})
-            e[*zero] = 0;
-        e[alpha] = 1;
-        e[sound_true] = 0;
-        int32_t row = 0;
-        for (; row < kSwordRows; ++row) {
-            PutCell(e, animloop, row, 0, kSwordPoses[row]);
-            PutCell(e, animloop, row, 1, 9);
-            PutCell(e, animloop, row, 2, 20);
-        }
-        e[attack_anim] = row - 1;
-        for (const LoopRow& loop : kOtherLoops) {
-            PutCell(e, animloop, row, 0, loop.sprite);
-            PutCell(e, animloop, row, 1, loop.loopFrame);
-            PutCell(e, animloop, row, 2, loop.speed);
-            ++row;
-        }
-        // Her stun decides where the fall pose leads. The stage rooms place her
-        // before her picture; without her the stun reads as 0.
-        const bool stunned = game::player::Exists(self, obj_player) && PlayerFlag(e, stun);
-        for (int32_t c = 0; c < static_cast<int32_t>(sizeof kChains / sizeof kChains[0]); ++c) {
-            PutCell(e, animchan, c, 0, kChains[c].sprite);
-            PutCell(e, animchan, c, 1,
-                    c == kStunChainRow ? (stunned ? kStunnedNext : kUpNext) : kChains[c].next);
-        }
-        e[outline_true] = 0;
-        e[outline] = 0;
-        e[outline_surf] = NewSurface(self, kOutlineSize);
-        e[make_colors] = Colour(self, 255, 0, 0);
-        for (const VarCell* zero : {&dmage_shockwave, &shockwave_count, &stop, &zanzou_count, &count,
-                                    &arc_point_x, &arc_point_y, &hidden})
-            e[*zero] = 0;
-        e[mantle_color] = kWhite;
-        for (const VarCell* zero : {&slope, &vision_xspan, &vision_yspan})
-            e[*zero] = 0;
-        e[player_surface] = NewSurface(self, kSurfaceSize);
-        e[player_surface1] = NewSurface(self, kSurfaceSize);
-        e[stun_count] = 0;
-        e[ex_image_speed] = 1;
-        e[ex_image_speed_on] = 0;
-    }
-
-    // Follows the player: obeys the pause and the frozen look, places itself on
-    // her with the hover wobble, plays the pose, flickers while she is
-    // invincible, shakes after a hit and leaves an after-image every 15 steps.
-    extern "C" void vsl_Object_player_vision_Step_0(CInstance * self, CInstance * other) {
-        Ev e(self, other);
-        using namespace game::player;
-        using namespace game::player::vision_object;
-        vsl::CFrame frame("vsl_Object_player_vision_Step_0");
-        if (StepHeld(self, other)) return;
-        StepFollow(e);
-        e.script(vsl_Script_cnc_animation, 1);
-        StepFlickerSoundShake(e);
-        StepTrail(e);
-    }
-
-    // Leaving the room: the surfaces go, each only while it still exists.
-    extern "C" void vsl_Object_player_vision_Other_5(CInstance * self, CInstance * other) {
-        Ev e(self, other);
-        using namespace game::player;
-        using namespace game::player::vision_object;
-        vsl::CFrame frame("vsl_Object_player_vision_Other_5");
-        for (const VarCell* surface : {&outline_surf, &player_surface, &player_surface1})
-            if (e.call(fn_surface_exists, e[*surface])) e.call(fn_surface_free, e[*surface]);
-    }
-
-    // Draws her: composed on her own surface, copied for the effects that show
-    // her, shown with her tints, then the arrow point and the outline flash.
-    extern "C" void vsl_Object_player_vision_Draw_0(CInstance * self, CInstance * other) {
-        using namespace game::player;
-        using namespace game::player::vision_object;
-        vsl::CFrame frame("vsl_Object_player_vision_Draw_0");
-        VisionDraw d{self, other};
-        DrawStages(d);
-    }
+// Draws her: composed on her own surface, copied for the effects that show
+// her, shown with her tints, then the arrow point and the outline flash.
+extern "C" void vsl_Object_player_vision_Draw_0(CInstance* self, CInstance* other) {
+    VisionDraw e(self, other, __func__);
+    DrawStages(e);
+}
 
 } // namespace game::player::player_vision

@@ -6,8 +6,8 @@
 // bow in `arc_point_x`/`arc_point_y` for the player's next Step.
 //
 // The Draw is one function calling its stages in order (DrawStages in
-// player_vision.cpp); the stages pass their results on in VisionDraw, under
-// the names the stages give them.
+// player_vision.cpp); the stages share the Draw's context, VisionDraw, and
+// pass their results on in it under the names the stages give them.
 //
 // Reads `player` and `gauge` by object index without testing them: both stand
 // beside her wherever she is drawn. Enemies that change her look are read only
@@ -21,14 +21,10 @@ namespace game::player {
 
 using namespace game::scripts;
 
-using game::scripts::fn_asset_get_index;
-using game::scripts::fn_draw_sprite_ext;
-using game::scripts::fn_point_direction;
-
-// Her picture's variables (pv_ ones; pvn_ of player_cells.h are shared).
+// Her picture's variables (the ones player_cells.h has are shared).
 extern game::Var sound_true, outline_surf, zanzou_count, hidden, mantle_color, slope, vision_xspan,
-    player_surface1, stun_count, ex_image_speed_on;
-// Of the player, the gauge and the enemies, read here.
+    player_surface1, ex_image_speed_on;
+// Of the enemies, read here.
 extern game::Var side_span;
 // Built-ins of her drawing.
 extern game::Builtin fn_sprite_get_name, fn_max;
@@ -41,10 +37,14 @@ constexpr double kBmAdd = 1;
 constexpr double kSurfaceSize = 256;
 constexpr double kOutlineSize = 128;
 
-// The Draw's locals, one set per frame, named as the stages name them.
-struct VisionDraw {
-    CInstance* self;
-    CInstance* other;
+// The Draw's opening (its context and call-stack record) and its locals, one
+// set per frame, named as the stages name them. Her drawing asks its angles,
+// colours, directions and surfaces with her picture as its own other
+// (`own`); the drawing itself goes with the Draw's other.
+struct VisionDraw : Event {
+    VisionDraw(CInstance* self_, CInstance* other_, const char* name)
+        : Event(self_, other_, name), own(self_, self_) {}
+    Ev own;
     // set-up (hit shake, aim pivot, stop pose)
     double vis_alpha = 0, star_turn = 0, base_x = 128, hero_y = 128, aim_angle = 0, aim_dx = 0, aim_dy = 0,
            bob_y = 0, hero_x = 128;
@@ -63,39 +63,18 @@ struct VisionDraw {
 };
 
 // The stages, in the Draw's order.
-void VisionDrawSetUp(VisionDraw& d);      // alpha, stun stars, her surface, shake, stop pose
-void VisionDrawAnchors(VisionDraw& d);    // bow-aim pieces behind her
-void VisionDrawSword(VisionDraw& d);      // the sword behind her
-void VisionDrawBody(VisionDraw& d);       // body, mantle, weapons in front
-void VisionDrawBowArm(VisionDraw& d);     // the bow arm
-void VisionDrawCompose(VisionDraw& d);    // the copy and her on screen with tints
-void VisionDrawArrowPoint(VisionDraw& d); // arrow point and aim line
-void VisionDrawOutline(VisionDraw& d);    // outline flash and the closing reset
+void VisionDrawSetUp(VisionDraw& e);      // alpha, stun stars, her surface, shake, stop pose
+void VisionDrawAnchors(VisionDraw& e);    // bow-aim pieces behind her
+void VisionDrawSword(VisionDraw& e);      // the sword behind her
+void VisionDrawBody(VisionDraw& e);       // body, mantle, weapons in front
+void VisionDrawBowArm(VisionDraw& e);     // the bow arm
+void VisionDrawCompose(VisionDraw& e);    // the copy and her on screen with tints
+void VisionDrawArrowPoint(VisionDraw& e); // arrow point and aim line
+void VisionDrawOutline(VisionDraw& e);    // outline flash and the closing reset
 
-// Helpers of the stages.
-inline double Sin360(CInstance* self, double degrees) {
-    return Num(CallScript(vsl_Script_sin360, self, self, Real(degrees)));
-}
-inline double Cos360(CInstance* self, double degrees) {
-    return Num(CallScript(vsl_Script_cos360, self, self, Real(degrees)));
-}
-inline double Colour(CInstance* self, double r, double g, double b) {
-    return Num(Call(self, self, fn_make_colour_rgb, Real(r), Real(g), Real(b)));
-}
-// A player's or the gauge's variable, by object index.
-inline double PlayerOf(CInstance* self, const VarCell& var) {
-    Ev e(self, nullptr);
-    return e.of(obj_player)[var];
-}
-inline double GaugeColourChange(CInstance* self) {
-    Ev e(self, nullptr);
-    return e.of(obj_gauge)[gauge_color_change];
-}
-// draw_sprite_ext with every argument a number.
-void SpriteExt(VisionDraw& d, double sprite, double frame, double x, double y, double xscale, double yscale,
-               double angle, double colour, double alpha);
-// A surface variable that holds a live surface of the size (remade when lost).
-double LiveSurface(CInstance* self, const VarCell& var, double size);
+// A surface variable that holds a live surface of the size (remade when
+// lost), asked with `own`, her picture as its own other.
+double LiveSurface(Ev& own, const VarCell& var, double size);
 // One of the four bow-aiming poses.
 bool BowPose(double pose);
 

@@ -7,30 +7,26 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/player/player_vision.h"
 
-namespace game::player {
+using namespace vsl;
 
-namespace vision_setup {
-
-game::Var back_dash_alpha("back_dash_alpha"), stun("stun"), arc_angle("arc_angle"), player_dir("player_dir"),
-    hit_stop_count("hit_stop_count"), bw_num("bw_num");
+namespace game::player::player_vision_draw_setup {
 
 constexpr double kStunStar = 457, kStopPose = 165;
 
-void StunStars(VisionDraw& d) {
-    CInstance* self = d.self;
-    d.star_turn = Of(self, stun_count) / 20;
-    const double x = Of(self, bv_x), y = Of(self, bv_y);
+void StunStars(VisionDraw& e) {
+    e.star_turn = e[stun_count] / 20;
+    const double x = e[bv_x], y = e[bv_y];
     for (double turn : {60.0, 180.0, -60.0}) {
-        const double theta = 120 * d.star_turn + turn;
-        const double s = 0.85 + 0.15 * Cos360(self, theta);
-        SpriteExt(d, kStunStar, 0, x + Sin360(self, theta) * 32, y - 48 + Cos360(self, theta) * 5, s, s, 0,
-                  kWhite, 1);
+        const double theta = 120 * e.star_turn + turn;
+        const double s = 0.85 + 0.15 * cos360(e.own, theta);
+        e.call(fn_draw_sprite_ext, kStunStar, 0, x + sin360(e.own, theta) * 32,
+               y - 48 + cos360(e.own, theta) * 5, s, s, 0, kWhite, 1);
     }
 }
 
-double Clamp(CInstance* self, double value, double low, double high) {
-    const ScriptValue raised = Call(self, self, fn_max, Real(value), Real(low));
-    return Num(Call(self, self, fn_min, raised, Real(high)));
+double Clamp(Ev& own, double value, double low, double high) {
+    const ScriptValue raised = own.call(fn_max, value, low);
+    return own.call(fn_min, raised, high);
 }
 
 // An anchor's rest offset by her facing: (dx, dy) facing right, (-dx, dy) else.
@@ -39,82 +35,82 @@ struct Anchor {
 };
 constexpr Anchor kAnchors[3] = {{-16, -10}, {21, -10}, {-4, -4}};
 
-} // namespace vision_setup
+} // namespace game::player::player_vision_draw_setup
 
-void VisionDrawSetUp(VisionDraw& d) {
-    using namespace vision_setup;
-    CInstance* self = d.self;
-    d.vis_alpha = Of(self, alpha) * Of(self, bv_image_alpha) * PlayerOf(self, back_dash_alpha);
-    if (Flag(self, hidden)) d.vis_alpha = 0;
-    if (Truthy(GetOf(self, obj_player, stun))) StunStars(d);
+namespace game::player {
 
-    const double surface = LiveSurface(self, player_surface1, kSurfaceSize);
-    Call(self, d.other, fn_surface_set_target, Real(surface));
-    Call(self, d.other, fn_draw_clear_alpha, Real(kWhite), Real(0));
+void VisionDrawSetUp(VisionDraw& e) {
+    using namespace game::player::player_vision_draw_setup;
+    e.vis_alpha = e[alpha] * e[bv_image_alpha] * e.of(obj_player)[back_dash_alpha];
+    if (e[hidden]) e.vis_alpha = 0;
+    if (e.of(obj_player)[stun]) StunStars(e);
 
-    d.base_x = 128;
-    d.hero_y = 128;
-    d.aim_angle = PlayerOf(self, arc_angle) * PlayerOf(self, player_dir);
-    d.aim_dx = Sin360(self, d.aim_angle * 0.4) * 16;
-    d.aim_dy = Cos360(self, d.aim_angle * 0.5) * 16;
-    d.bob_y = 0;
-    if (PoseIn(Of(self, sprite_anim), {120, 121}))
-        d.bob_y = -1.5 + Cos360(self, Of(self, bv_image_index) * 45) * 1.5;
+    const double surface = LiveSurface(e.own, player_surface1, kSurfaceSize);
+    e.call(fn_surface_set_target, surface);
+    e.call(fn_draw_clear_alpha, kWhite, 0);
 
-    const double hitStop = PlayerOf(self, hit_stop_count);
-    const double amplitude = Clamp(self, 2 * hitStop, -5, 5);
-    d.hero_x = d.base_x + Of(self, dmage_shockwave) + Sin360(self, hitStop * 90) * amplitude;
-    if (Exists(self, obj_NSenemy_0_009))
-        d.hero_x = d.base_x + Of(self, dmage_shockwave) + Num(GetOf(self, obj_NSenemy_0_009, side_span));
+    e.base_x = 128;
+    e.hero_y = 128;
+    e.aim_angle = e.of(obj_player)[arc_angle] * e.of(obj_player)[player_dir];
+    e.aim_dx = sin360(e.own, e.aim_angle * 0.4) * 16;
+    e.aim_dy = cos360(e.own, e.aim_angle * 0.5) * 16;
+    e.bob_y = 0;
+    if (PoseIn(e[sprite_anim], {120, 121})) e.bob_y = -1.5 + cos360(e.own, e[bv_image_index] * 45) * 1.5;
 
-    d.stop_pose = false;
-    if (Flag(self, stop))
+    const double hitStop = e.of(obj_player)[hit_stop_count];
+    const double amplitude = Clamp(e.own, 2 * hitStop, -5, 5);
+    e.hero_x = e.base_x + e[dmage_shockwave] + sin360(e.own, hitStop * 90) * amplitude;
+    if (Exists(e, obj_NSenemy_0_009))
+        e.hero_x = e.base_x + e[dmage_shockwave] + e.of(obj_NSenemy_0_009)[side_span];
+
+    e.stop_pose = false;
+    if (e[stop])
         for (int32_t boss : {obj_NSenemy_0_021, obj_NSenemy_0_022, obj_NSenemy_0_121})
-            if (Exists(self, boss)) {
-                Put(self, bv_sprite_index, kStopPose);
-                d.stop_pose = true;
+            if (Exists(e, boss)) {
+                e[bv_sprite_index] = kStopPose;
+                e.stop_pose = true;
             }
 }
 
-void VisionDrawAnchors(VisionDraw& d) {
-    using namespace vision_setup;
-    CInstance* self = d.self;
-    const double pose = Of(self, bv_sprite_index);
-    if (d.stop_pose || !BowPose(pose)) return;
-    const bool right = Eq(PlayerOf(self, player_dir), 1);
-    const double xscale = Of(self, bv_image_xscale);
+void VisionDrawAnchors(VisionDraw& e) {
+    using namespace game::player::player_vision_draw_setup;
+    const double pose = e[bv_sprite_index];
+    if (e.stop_pose || !BowPose(pose)) return;
+    const bool right = Eq(e.of(obj_player)[player_dir], 1);
+    const double xscale = e[bv_image_xscale];
     for (int32_t a = 0; a < 3; ++a) {
         const double dx = right ? kAnchors[a].dx : -kAnchors[a].dx, dy = kAnchors[a].dy;
-        d.anchor_dir[a] = Num(Call(self, self, fn_point_direction, Real(0), Real(0), Real(dx), Real(dy)));
-        d.anchor_len[a] = Num(Call(self, self, fn_point_distance, Real(0), Real(0), Real(dx), Real(dy)));
-        d.anchor_x[a] =
-            d.hero_x - xscale - d.aim_dx + Sin360(self, d.aim_angle + d.anchor_dir[a] + 90) * d.anchor_len[a];
-        d.anchor_y[a] = d.hero_y - d.aim_dy + d.bob_y +
-                        Cos360(self, d.aim_angle + d.anchor_dir[a] + 90) * d.anchor_len[a];
+        e.anchor_dir[a] = e.own.call(fn_point_direction, 0, 0, dx, dy);
+        e.anchor_len[a] = e.own.call(fn_point_distance, 0, 0, dx, dy);
+        e.anchor_x[a] = e.hero_x - xscale - e.aim_dx +
+                        sin360(e.own, e.aim_angle + e.anchor_dir[a] + 90) * e.anchor_len[a];
+        e.anchor_y[a] = e.hero_y - e.aim_dy + e.bob_y +
+                        cos360(e.own, e.aim_angle + e.anchor_dir[a] + 90) * e.anchor_len[a];
     }
-    const double blend = Of(self, bv_image_blend), count_ = Of(self, count);
+    const double blend = e[bv_image_blend], frames = e[count];
     if (PoseIn(pose, {124, 120, 121})) {
-        SpriteExt(d, 113, 0, d.anchor_x[0], d.anchor_y[0], xscale, 1, d.aim_angle, blend, 1);
-        const auto strip = [&](double sprite, double alpha) {
-            Call(self, d.other, fn_draw_sprite_pos, Real(sprite), Real(count_ * 0.1), Real(d.anchor_x[0]),
-                 Real(d.anchor_y[0]), Real(d.anchor_x[1]), Real(d.anchor_y[1]), Real(d.anchor_x[1]),
-                 Real(d.anchor_y[1] + 52), Real(d.anchor_x[0]), Real(d.anchor_y[0] + 52), Real(alpha));
+        e.call(fn_draw_sprite_ext, 113, 0, e.anchor_x[0], e.anchor_y[0], xscale, 1, e.aim_angle, blend, 1);
+        const auto strip = [&](double sprite, double stripAlpha) {
+            e.call(fn_draw_sprite_pos, sprite, frames * 0.1, e.anchor_x[0], e.anchor_y[0], e.anchor_x[1],
+                   e.anchor_y[1], e.anchor_x[1], e.anchor_y[1] + 52, e.anchor_x[0], e.anchor_y[0] + 52,
+                   stripAlpha);
         };
         strip(117, 1);
-        const double element = Global(attribute);
-        if (Eq(element, 0)) strip(118, GaugeColourChange(self));
-        if (Eq(element, 1)) strip(119, GaugeColourChange(self));
+        const double element = global[attribute];
+        if (Eq(element, 0)) strip(118, e.of(obj_gauge)[gauge_color_change]);
+        if (Eq(element, 1)) strip(119, e.of(obj_gauge)[gauge_color_change]);
     }
     if (PoseIn(pose, {109})) {
-        const double frame = std::trunc(count_ * 0.2);
-        SpriteExt(d, 113, 0, d.anchor_x[0], d.anchor_y[0], xscale, 1, d.aim_angle, blend, 1);
-        SpriteExt(d, 115, frame, d.anchor_x[2], d.anchor_y[2], xscale, 1, d.aim_angle * 0.75, blend, 1);
-        SpriteExt(d, 116, frame, d.anchor_x[2], d.anchor_y[2], xscale, 1, d.aim_angle * 0.75,
-                  Of(self, mantle_color), GaugeColourChange(self));
+        const double frame = std::trunc(frames * 0.2);
+        e.call(fn_draw_sprite_ext, 113, 0, e.anchor_x[0], e.anchor_y[0], xscale, 1, e.aim_angle, blend, 1);
+        e.call(fn_draw_sprite_ext, 115, frame, e.anchor_x[2], e.anchor_y[2], xscale, 1, e.aim_angle * 0.75,
+               blend, 1);
+        e.call(fn_draw_sprite_ext, 116, frame, e.anchor_x[2], e.anchor_y[2], xscale, 1, e.aim_angle * 0.75,
+               double(e[mantle_color]), double(e.of(obj_gauge)[gauge_color_change]));
     }
-    const double bow = PlayerOf(self, bw_num);
-    d.bow_frame_a = bow * 2;
-    d.bow_frame_b = d.bow_frame_a + 1;
+    const double bow = e.of(obj_player)[bw_num];
+    e.bow_frame_a = bow * 2;
+    e.bow_frame_b = e.bow_frame_a + 1;
 }
 
 } // namespace game::player

@@ -8,11 +8,9 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/player/player_vision.h"
 
-namespace game::player {
+using namespace vsl;
 
-namespace vision_weapons {
-
-game::Var sw_num("sw_num"), sw_pose("sw_pose"), sw_reach_temp("sw_reach_temp");
+namespace game::player::player_vision_draw_weapons {
 
 constexpr double kSwordSprite = 387;
 
@@ -146,60 +144,60 @@ constexpr BehindRow kBehindRows[] = {
 };
 
 // The offsets a group sets before its rows (A and J share theirs).
-void BehindOffsets(VisionDraw& d, Group group, double pose, double i) {
+void BehindOffsets(VisionDraw& e, Group group, double pose, double i) {
     switch (group) {
     case Group::A:
     case Group::J:
-        d.sword_dx = 0;
-        d.sword_dy = 0;
-        if (Eq(pose, 43)) d.sword_dx = -22;
+        e.sword_dx = 0;
+        e.sword_dy = 0;
+        if (Eq(pose, 43)) e.sword_dx = -22;
         if (Eq(pose, 47)) {
             const bool early = Lt(i, 3);
-            d.sword_dx = early ? -13 : -19;
-            d.sword_dy = early ? -5 : -6;
+            e.sword_dx = early ? -13 : -19;
+            e.sword_dy = early ? -5 : -6;
         }
         if (Eq(pose, 210)) {
             const bool early = Lt(i, 3);
-            d.sword_dx = early ? -11 : -6;
-            d.sword_dy = early ? 17 : 18;
+            e.sword_dx = early ? -11 : -6;
+            e.sword_dy = early ? 17 : 18;
         }
         break;
     case Group::D:
-        d.sword_dy = Eq(pose, 77) ? -8 : 0;
+        e.sword_dy = Eq(pose, 77) ? -8 : 0;
         break;
     case Group::E:
-        d.sword_dx = Eq(pose, 184) ? -2 : 0;
-        d.sword_dy = Eq(pose, 184) ? -7 : 0;
+        e.sword_dx = Eq(pose, 184) ? -2 : 0;
+        e.sword_dy = Eq(pose, 184) ? -7 : 0;
         break;
     case Group::G:
-        d.sword_dx = 0;
-        d.sword_dy = 0;
-        if (Eq(pose, 191)) d.sword_dy = -4;
-        if (Eq(pose, 187)) d.sword_dx = 12;
-        if (Eq(pose, 197)) d.sword_dy = 15;
-        d.tip_reach = PlayerOf(d.self, sw_reach_temp) - 68;
+        e.sword_dx = 0;
+        e.sword_dy = 0;
+        if (Eq(pose, 191)) e.sword_dy = -4;
+        if (Eq(pose, 187)) e.sword_dx = 12;
+        if (Eq(pose, 197)) e.sword_dy = 15;
+        e.tip_reach = e.of(obj_player)[sw_reach_temp] - 68;
         break;
     default:
         break;
     }
 }
 
-void BehindRowDraw(VisionDraw& d, const BehindRow& row, double s) {
-    CInstance* self = d.self;
-    const double x = row.x + (row.useDx ? d.sword_dx : 0), y = row.y + (row.useDy ? d.sword_dy : 0);
-    SpriteExt(d, kSwordSprite, row.frameB ? d.sword_frame_b : d.sword_frame_a, d.hero_x + x * s, d.hero_y + y,
-              s, row.yscale, row.fixedRotation ? row.rotation : row.rotation * s, kWhite, 1);
+void BehindRowDraw(VisionDraw& e, const BehindRow& row, double s) {
+    const double x = row.x + (row.useDx ? e.sword_dx : 0), y = row.y + (row.useDy ? e.sword_dy : 0);
+    e.call(fn_draw_sprite_ext, kSwordSprite, row.frameB ? e.sword_frame_b : e.sword_frame_a, e.hero_x + x * s,
+           e.hero_y + y, s, row.yscale, row.fixedRotation ? row.rotation : row.rotation * s, kWhite, 1);
     if (row.tipFrame < 0) return;
     const double theta = row.tipAngle;
-    SpriteExt(d, 186, row.tipFrame, d.hero_x + (d.sword_dx + Sin360(self, theta) * d.tip_reach) * s,
-              d.hero_y + Cos360(self, theta) * d.tip_reach + d.sword_dy, s, 1, 0, kWhite, 1);
+    e.call(fn_draw_sprite_ext, 186, row.tipFrame,
+           e.hero_x + (e.sword_dx + sin360(e.own, theta) * e.tip_reach) * s,
+           e.hero_y + cos360(e.own, theta) * e.tip_reach + e.sword_dy, s, 1, 0, kWhite, 1);
 }
 
 // Row J1: the reach effect of the attack poses in frames 4 to 5.
-void ReachEffect(VisionDraw& d, double i, double s) {
+void ReachEffect(VisionDraw& e, double i, double s) {
     if (!(Ge(i, 4) && Le(i, 5))) return;
-    SpriteExt(d, 147, std::trunc(i - 3), d.hero_x + (d.sword_dx + d.sword_reach) * s, d.hero_y + d.sword_dy,
-              s, 1, 0, kWhite, 1);
+    e.call(fn_draw_sprite_ext, 147, std::trunc(i - 3), e.hero_x + (e.sword_dx + e.sword_reach) * s,
+           e.hero_y + e.sword_dy, s, 1, 0, kWhite, 1);
 }
 
 // --- in front of her -------------------------------------------------------------------
@@ -274,64 +272,62 @@ constexpr FrontRow kFrontRows[] = {
     {kSwordSprite, FrontFrame::kSwordA, 0, {{178, 180}, 2}, From(9), 17, false, -10, 115},
 };
 
-void FrontRowDraw(VisionDraw& d, const FrontRow& row, double i, double s) {
-    CInstance* self = d.self;
-    double frame = d.sword_frame_a;
-    if (row.frame == FrontFrame::kSwordB) frame = d.sword_frame_b;
+void FrontRowDraw(VisionDraw& e, const FrontRow& row, double i, double s) {
+    double frame = e.sword_frame_a;
+    if (row.frame == FrontFrame::kSwordB) frame = e.sword_frame_b;
     if (row.frame == FrontFrame::kFromIndex) frame = std::trunc(i - row.frameBase);
-    double x = (row.x + (row.reach ? d.sword_reach : 0)) * s, y = row.y;
+    double x = (row.x + (row.reach ? e.sword_reach : 0)) * s, y = row.y;
     if (row.arc) {
-        x = row.x * s + Sin360(self, row.sine * s) * d.sword_reach;
-        y = row.y + Cos360(self, row.cosine * s) * d.sword_reach;
+        x = row.x * s + sin360(e.own, row.sine * s) * e.sword_reach;
+        y = row.y + cos360(e.own, row.cosine * s) * e.sword_reach;
     }
-    SpriteExt(d, row.sprite, frame, d.hero_x + x, d.hero_y + y, s, 1, row.rotation * s, kWhite, 1);
+    e.call(fn_draw_sprite_ext, row.sprite, frame, e.hero_x + x, e.hero_y + y, s, 1, row.rotation * s, kWhite,
+           1);
 }
 
-} // namespace vision_weapons
+} // namespace game::player::player_vision_draw_weapons
 
-void VisionDrawSword(VisionDraw& d) {
-    using namespace vision_weapons;
-    CInstance* self = d.self;
-    const double sword = PlayerOf(self, sw_num);
-    d.sword_frame_a = sword * 2;
-    d.sword_frame_b = sword * 2 + 1;
-    d.sword_reach = PlayerOf(self, sw_reach_temp) - 42;
-    if (d.stop_pose) return;
-    const double pose = Of(self, bv_sprite_index), i = Of(self, bv_image_index),
-                 s = Of(self, bv_image_xscale);
+namespace game::player {
+
+void VisionDrawSword(VisionDraw& e) {
+    using namespace game::player::player_vision_draw_weapons;
+    const double sword = e.of(obj_player)[sw_num];
+    e.sword_frame_a = sword * 2;
+    e.sword_frame_b = sword * 2 + 1;
+    e.sword_reach = e.of(obj_player)[sw_reach_temp] - 42;
+    if (e.stop_pose) return;
+    const double pose = e[bv_sprite_index], i = e[bv_image_index], s = e[bv_image_xscale];
     for (const BehindGroup& group : kBehindGroups) {
         if (!group.poses.Has(pose)) continue;
-        BehindOffsets(d, group.group, pose, i);
+        BehindOffsets(e, group.group, pose, i);
         if (group.group == Group::J) {
-            ReachEffect(d, i, s);
+            ReachEffect(e, i, s);
             continue;
         }
         for (const BehindRow& row : kBehindRows) {
             if (row.group != group.group || !row.range.Holds(i)) continue;
-            if (row.notPose3 && Eq(PlayerOf(self, sw_pose), 3)) continue;
-            BehindRowDraw(d, row, s);
+            if (row.notPose3 && Eq(e.of(obj_player)[sw_pose], 3)) continue;
+            BehindRowDraw(e, row, s);
         }
     }
 }
 
-void VisionDrawBody(VisionDraw& d) {
-    using namespace vision_weapons;
-    CInstance* self = d.self;
-    d.body_blend = Of(self, bv_image_blend);
-    const double pose = Of(self, bv_sprite_index), i = Of(self, bv_image_index),
-                 s = Of(self, bv_image_xscale);
-    const double yscale = Of(self, bv_image_yscale), slope_ = Of(self, slope);
-    SpriteExt(d, pose, i, d.hero_x, d.hero_y, s, yscale, slope_, d.body_blend, 1);
+void VisionDrawBody(VisionDraw& e) {
+    using namespace game::player::player_vision_draw_weapons;
+    e.body_blend = e[bv_image_blend];
+    const double pose = e[bv_sprite_index], i = e[bv_image_index], s = e[bv_image_xscale];
+    const double yscale = e[bv_image_yscale], tilt = e[slope];
+    e.call(fn_draw_sprite_ext, pose, i, e.hero_x, e.hero_y, s, yscale, tilt, e.body_blend, 1);
     // The mantle is the sprite named after the pose with "_mantle" added.
-    ScriptValue name = Call(self, d.other, fn_string, Call(self, d.other, fn_sprite_get_name, Real(pose)));
+    ScriptValue name = e.call(fn_string, e.call(fn_sprite_get_name, pose));
     name += Text("_mantle");
-    d.mantle_sprite = Num(Call(self, d.other, fn_asset_get_index, name));
-    if (Truthy(Call(self, d.other, fn_sprite_exists, Real(d.mantle_sprite))))
-        SpriteExt(d, d.mantle_sprite, i, d.hero_x, d.hero_y, s, yscale, slope_, Of(self, mantle_color),
-                  GaugeColourChange(self));
-    if (d.stop_pose) return;
+    e.mantle_sprite = e.call(fn_asset_get_index, name);
+    if (e.call(fn_sprite_exists, e.mantle_sprite))
+        e.call(fn_draw_sprite_ext, e.mantle_sprite, i, e.hero_x, e.hero_y, s, yscale, tilt,
+               double(e[mantle_color]), double(e.of(obj_gauge)[gauge_color_change]));
+    if (e.stop_pose) return;
     for (const FrontRow& row : kFrontRows)
-        if (row.poses.Has(pose) && row.range.Holds(i)) FrontRowDraw(d, row, i, s);
+        if (row.poses.Has(pose) && row.range.Holds(i)) FrontRowDraw(e, row, i, s);
 }
 
 } // namespace game::player

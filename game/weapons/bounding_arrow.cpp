@@ -12,6 +12,7 @@
 // Directions are motion angles (`set_dir`: 0 down, 90 right, 180 up); the
 // drawn angle is the motion angle minus 90.
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/weapons/thrown_blade.h"
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
@@ -21,33 +22,27 @@ namespace game::weapons::bounding_arrow {
 using namespace game::scripts;
 using namespace game::weapons;
 
-constexpr double kReboundSpark = 419, kFireTrail = 416, kWindTrail0 = 34, kWindTrail1 = 35;
+constexpr double kReboundSpark = 419;
 
-double ArrowTest(Ev& e, double x, double y) {
-    return Num(e.script(vsl_Script_TestCollision, x, y));
+double Test(Ev& e, double x, double y) {
+    return e.script(vsl_Script_TestCollision, x, y);
 }
 // TestCollision of the point `n` pixels ahead along the arrow's course.
-double ArrowAhead(Ev& e, double n) {
+double Ahead(Ev& e, double n) {
     const double d = e[set_dir];
-    return ArrowTest(e, e[bv_x] + n * sin360(e, d), e[bv_y] + n * cos360(e, d));
+    return Test(e, e[bv_x] + n * sin360(e, d), e[bv_y] + n * cos360(e, d));
 }
-void ArrowMove(Ev& e, double n) {
+void Move(Ev& e, double n) {
     const double d = e[set_dir];
     e[bv_x] += n * sin360(e, d);
     e[bv_y] += n * cos360(e, d);
 }
-double ArrowTile(Ev& e, const VarCell& map, double x, double y) {
-    return Num(e.call(fn_tilemap_get_at_pixel, e[map], x, y));
-}
-bool ArrowArchery(Ev& e) {
+bool Archery(Ev& e) {
     return Truthy(e[arc_test_mode]) && e.call(fn_instance_exists, obj_arc_test_front_vision);
-}
-void ArrowAddTo(int32_t target, CInstance* self, const VarCell& var) {
-    SetOf(target, var, Real(WpOf(self, target, var) + 1));
 }
 
 // The archery game's score for this arrow: how many targets it hit.
-void ArrowArcheryResult(Ev& e) {
+void ArcheryResult(Ev& e) {
     const int32_t f = obj_arc_test_front_vision;
     const bool over = Truthy(e.of(obj_arc_test_ob)[game_over]);
     const double hits = e[hit_count];
@@ -58,20 +53,20 @@ void ArrowArcheryResult(Ev& e) {
         }
         const VarCell* counts[] = {&double_count, &triple_count, &quadruple_count, &quintuple_count};
         for (int32_t n = 2; n <= 5; ++n)
-            if (Eq(hits, n)) ArrowAddTo(f, e.self, *counts[n - 2]);
+            if (Eq(hits, n)) e.of(f)[*counts[n - 2]] += 1;
     } else if (!over) {
         e.of(f)[combo] = 0;
         e.of(f)[combo_count] = 0;
-        ArrowAddTo(f, e.self, not_hit_count);
+        e.of(f)[not_hit_count] += 1;
     }
 }
 
 // The surface line from two rails beside the arrow, and the course mirrored
 // about it; a spark and a shake for the first surface of the step.
-void ArrowRebound(Ev& e) {
+void Rebound(Ev& e) {
     for (int32_t i = 0; i < 10; ++i) {
-        if (Eq(ArrowAhead(e, 1), 0)) break;
-        ArrowMove(e, -e[move_speed] * global[slow_speed]);
+        if (Eq(Ahead(e, 1), 0)) break;
+        Move(e, -e[move_speed] * global[slow_speed]);
     }
     const double d = e[set_dir], x = e[bv_x], y = e[bv_y];
     const double s = sin360(e, d), c = cos360(e, d);
@@ -82,13 +77,13 @@ void ArrowRebound(Ev& e) {
     for (int32_t i = -200; i < 200; ++i) {
         const double p1x = a1x + 0.1 * i * s, p1y = a1y + 0.1 * i * c;
         const double p2x = a2x + 0.1 * i * s, p2y = a2y + 0.1 * i * c;
-        if (!Eq(ArrowTest(e, p1x, p1y), 0)) {
+        if (!Eq(Test(e, p1x, p1y), 0)) {
             hit1 = true;
         } else {
             b1x = p1x;
             b1y = p1y;
         }
-        if (!Eq(ArrowTest(e, p2x, p2y), 0)) {
+        if (!Eq(Test(e, p2x, p2y), 0)) {
             hit2 = true;
         } else {
             b2x = p2x;
@@ -100,9 +95,9 @@ void ArrowRebound(Ev& e) {
     const double turned = w - ((e[set_dir] + 180) - w);
     e[set_dir] = turned;
     if (!e[bound_on]) {
-        const int32_t e_ =
+        const int32_t spark =
             e.create(x + 2 * sin360(e, turned), y + 2 * cos360(e, turned), 0, obj_total_effect_ob);
-        e.of(e_)[bv_sprite_index] = kReboundSpark;
+        e.of(spark)[bv_sprite_index] = kReboundSpark;
         e.script(vsl_Script_window_shake, 2);
     }
     e[bound_on] = 1;
@@ -110,15 +105,15 @@ void ArrowRebound(Ev& e) {
 
 // Into a wall on a front tile: backs out to where the blade can sit and
 // leaves a stuck knife there, or a falling knife where there is no room.
-void ArrowStick(Ev& e, bool& stuck) {
-    if (ArrowArchery(e)) ArrowArcheryResult(e);
+void Stick(Ev& e, bool& stuck) {
+    if (Archery(e)) ArcheryResult(e);
     if (!e[stop]) {
         const double r = e[set_dir] * 0.0174532925;
         const double s = Num(e.call(fn_sin, r)), c = Num(e.call(fn_cos, r));
         for (int32_t i = 0; i < 15; ++i) {
             e[bv_x] -= s * 3 * i;
             e[bv_y] -= c * 3 * i;
-            if (Eq(ArrowAhead(e, 5), 0)) {
+            if (Eq(Ahead(e, 5), 0)) {
                 e[stop] = 1;
                 break;
             }
@@ -126,84 +121,76 @@ void ArrowStick(Ev& e, bool& stuck) {
     }
     const double x = e[bv_x], y = e[bv_y];
     if (e[stop]) {
-        const int32_t k = e.create(x, y, 400, obj_knife_stop_ob);
-        e.of(k)[bv_image_xscale] = e[bv_image_xscale];
-        e.of(k)[bv_image_angle] = e[bv_image_angle];
-        e.of(k)[bv_image_index] = e[bv_image_index];
-        e.of(k)[bv_image_speed] = 0;
-        e.of(k)[dir] = e[set_dir] - 90;
+        const int32_t k = BladeStuckKnife(e, x, y, e[set_dir] - 90);
         e.script(vsl_Script_window_shake, 1);
         WpPushStuckKnife(e, k);
         stuck = true;
     } else {
         e.create(x, y, e[bv_depth], obj_knife_drop_ob);
     }
-    WpDestroy(e);
+    e.call(fn_instance_destroy);
 }
 
 // Ten one-pixel moves; answers false once the arrow has become a knife.
-bool ArrowSubStep(Ev& e, bool& stuck) {
-    if (!e[bound_on]) ArrowMove(e, e[move_speed]);
-    const double col = ArrowAhead(e, 1);
+bool SubStep(Ev& e, bool& stuck) {
+    if (!e[bound_on]) Move(e, e[move_speed]);
+    const double col = Ahead(e, 1);
     if (Eq(col, 0)) return true;
     if (Eq(e[count], 0)) {
         // Shot from inside a wall: out of it first, four pixels at a time.
         for (int32_t i = 0; i < 32; ++i) {
-            ArrowMove(e, -e[move_speed] * 4);
-            if (Eq(ArrowAhead(e, 1), 0)) break;
+            Move(e, -e[move_speed] * 4);
+            if (Eq(Ahead(e, 1), 0)) break;
         }
     }
     const double d = e[set_dir];
-    const double tile = ArrowTile(e, collision_Tiles, e[bv_x] + sin360(e, d), e[bv_y] + cos360(e, d));
+    const double tile =
+        e.call(fn_tilemap_get_at_pixel, e[collision_Tiles], e[bv_x] + sin360(e, d), e[bv_y] + cos360(e, d));
     if (Ge(tile, 32) || Ge(col, 2)) e[bound_collision] = 1;
     if (e[bound_collision]) {
-        ArrowRebound(e);
+        Rebound(e);
         return true;
     }
-    if (Gt(ArrowTile(e, collision_Tiles2, e[bv_x], e[bv_y]), 0)) {
-        ArrowStick(e, stuck);
+    if (Gt(e.call(fn_tilemap_get_at_pixel, e[collision_Tiles2], double(e[bv_x]), double(e[bv_y])), 0)) {
+        Stick(e, stuck);
         return false;
     }
     return true;
 }
 
 // The arrow's bounce life is over: it drops away as a rebounding knife.
-void ArrowBounceEnd(Ev& e) {
+void BounceEnd(Ev& e) {
     const double d = e[set_dir], speed = e[move_speed];
     const int32_t k = e.create(e[bv_x], e[bv_y], e[bv_depth], obj_knife_drop_bound_ob);
     e.of(k)[x_velo] = sin360(e, d) * speed * 3;
     e.of(k)[gravity_C] = cos360(e, d) * speed * 3;
     e.of(k)[bv_image_angle] = e[bv_image_angle];
     e.of(k)[second_angle] = e[bv_image_angle];
-    if (ArrowArchery(e)) ArrowArcheryResult(e);
-    WpDestroy(e);
+    if (Archery(e)) ArcheryResult(e);
+    e.call(fn_instance_destroy);
 }
 
 // A rebound found in this step's flight: the arrow stays where the step
 // began and pauses.
-void ArrowCommitRebound(Ev& e, double ox, double oy) {
-    WpRequest(loop_audio_1045);
-    e[bv_x] = ox;
-    e[bv_y] = oy;
-    e[bound_count] += 1;
-    e[bound] = 1;
+void CommitRebound(Ev& e, double ox, double oy) {
+    BladeRebound(e, ox, oy);
     if (Ge(e[bound_count], 7) || Ge(e[bound_end_count], 90)) e[bound_end] = 1;
-    if (e[bound_end]) ArrowBounceEnd(e);
+    if (e[bound_end]) BounceEnd(e);
     e[bound_on] = 0;
     e[ricochet] += 1;
 }
 
-void ArrowFlight(Ev& e, bool& stuck) {
+void Flight(Ev& e, bool& stuck) {
     e[bv_image_index] = 0;
     e[bv_image_angle] = e[set_dir] - 90 + e[second_angle];
     if (e[bound_end]) return;
     const double ox = e[bv_x], oy = e[bv_y];
     for (int32_t i = 0; i < 10; ++i)
-        if (!ArrowSubStep(e, stuck)) break;
-    if (e[bound_on]) ArrowCommitRebound(e, ox, oy);
+        if (!SubStep(e, stuck)) break;
+    if (e[bound_on]) CommitRebound(e, ox, oy);
 }
 
-void ArrowPause(Ev& e) {
+void Pause(Ev& e) {
     e[bound_anim_count] += 1;
     e[bound_collision] = 0;
     if (!Ge(e[bound_anim_count], 2)) return;
@@ -213,30 +200,28 @@ void ArrowPause(Ev& e) {
     e[bv_image_angle] = e[set_dir] + 180 + e[second_angle];
 }
 
-void ArrowShake(CInstance* self, CInstance* other, int32_t) {
-    Ev e(self, other);
+void Shake(Ev& e, int32_t) {
     e.script(vsl_Script_window_shake, 1);
 }
-void ArrowSpent(CInstance* self, CInstance*, int32_t) {
-    Ev e(self, nullptr);
+void Spent(Ev& e, int32_t) {
     e[des_anim] = 1;
 }
 
 // Every enemy within 24 pixels, once; none during her time stop.
-void ArrowHits(Ev& e) {
-    if (Eq(e[collision_interval], 0) && Eq(WpOf(e.self, obj_player, pause_), 0)) {
+void Hits(Ev& e) {
+    if (Eq(e[collision_interval], 0) && Eq(e.of(obj_player)[pause_], 0)) {
         WeaponHitRow row;
         row.skipIfHas = "sword_only";
         row.base = e[bow_atk];
         row.element = e[attribute];
-        row.extraAttribute = WpOf(e.self, obj_player, bw_extra_attri);
-        row.shock = 10 - WpOf(e.self, obj_player, bw_speed);
+        row.extraAttribute = e.of(obj_player)[bw_extra_attri];
+        row.shock = 10 - e.of(obj_player)[bw_speed];
         row.writesDamageType = false;
         row.numberShowsBase = true;
         row.rumble = false;
         row.intervalOnHit = true;
-        row.postHit = ArrowShake;
-        row.afterStatus = ArrowSpent;
+        row.postHit = Shake;
+        row.afterStatus = Spent;
         WeaponHitCircle(e, e[bv_x], e[bv_y], 24, row);
     }
     if (e[collision_interval]) {
@@ -249,36 +234,19 @@ void ArrowHits(Ev& e) {
 }
 
 // Sparks of the element behind the arrow while its gauge is full.
-void ArrowElementTrail(Ev& e) {
+void ElementTrail(Ev& e) {
     const double element = global[attribute];
-    const bool on = (Eq(WpOf(e.self, obj_gauge, dice_D), 2) && Eq(element, 0)) ||
-                    (Eq(WpOf(e.self, obj_gauge, dice_E), 2) && Eq(element, 1));
+    const bool on = (Eq(e.of(obj_gauge)[dice_D], 2) && Eq(element, 0)) ||
+                    (Eq(e.of(obj_gauge)[dice_E], 2) && Eq(element, 1));
     if (!on) return;
     e[drill_ring] -= 1;
     if (!Le(e[drill_ring], 0) || e[bound_end]) return;
-    const int32_t e_ = e.create(e[bv_x], e[bv_y], e[bv_depth] - 10, obj_player_bullet_effect2);
-    e.of(e_)[bv_image_index] = 0;
-    e.of(e_)[dir] = e[set_dir] - 90;
-    e.of(e_)[move_speed] = 10;
-    e.of(e_)[attribute] = e[attribute];
-    const ScriptValue anim_ = e.call(fn_round, random_range(e, 0, 1));
-    e.of(e_)[anim] = anim_;
-    if (!Eq(e[attribute], 0)) {
-        e.of(e_)[bv_sprite_index] = kFireTrail;
-        e.of(e_)[bv_x] = WpOf(e.self, e_, bv_x) + random_range(e, -5, 5);
-        e.of(e_)[bv_y] = WpOf(e.self, e_, bv_y) + random_range(e, -5, 5);
-        e.of(e_)[bv_image_angle] = e[bv_image_angle] + 90;
-        e.of(e_)[bv_image_xscale] = 0.5;
-    } else {
-        e.of(e_)[bv_sprite_index] = Truthy(anim_) ? kWindTrail1 : kWindTrail0;
-        e.of(e_)[bv_image_angle] = e[bv_image_angle];
-        e.of(e_)[bv_image_xscale] = e[bv_image_xscale];
-    }
+    BladeTrailSpark(e, Real(e[set_dir] - 90), Real(10));
     e[drill_ring] = random_range(e, 1, 8);
 }
 
 // The last 16 places, newest first, for the drawn trail.
-void ArrowHistory(Ev& e) {
+void History(Ev& e) {
     e[set_dir] = Num(e.script(vsl_Script_dir360, e[set_dir]));
     e[afterarray_x] = e.script(vsl_Script_array_shift, e[afterarray_x], 0, 15);
     e[afterarray_x][0] = e[bv_x];
@@ -288,7 +256,7 @@ void ArrowHistory(Ev& e) {
 }
 
 // Magnets within 96 pixels turn it, harder the nearer they are.
-void ArrowMagnetPull(Ev& e) {
+void MagnetPull(Ev& e) {
     if (!e.call(fn_instance_exists, obj_magnet_ob)) return;
     const ScriptValue x = e[bv_x], y = e[bv_y];
     if (IdOf(e.call(fn_collision_circle, x, y, 96, obj_magnet_ob, 1, 1)) == kNoOne) return;
@@ -306,7 +274,7 @@ void ArrowMagnetPull(Ev& e) {
 }
 
 // A magnet across the arrow's length swallows it.
-void ArrowMagnetAbsorb(Ev& e) {
+void MagnetAbsorb(Ev& e) {
     const double d = e[set_dir], x = e[bv_x], y = e[bv_y];
     const double s = sin360(e, d), c = cos360(e, d);
     const int32_t m =
@@ -315,35 +283,27 @@ void ArrowMagnetAbsorb(Ev& e) {
     e.of(m)[mag_array] = e.script(vsl_Script_array_shift, e.of(m)[mag_array], 0, 15);
     const ScriptValue seen = e.call(fn_point_direction, e.of(m)[bv_x], e.of(m)[bv_y], x, y);
     e.of(m)[mag_array][0] = Num(e.script(vsl_Script_dir360, Num(seen) + 90)) - 180;
-    if (Lt(WpOf(e.self, m, mag_count), 15)) e.of(m)[mag_count] = WpOf(e.self, m, mag_count) + 1;
+    if (Lt(e.of(m)[mag_count], 15)) e.of(m)[mag_count] += 1;
     e.script(vsl_Script_window_shake, 2);
-    WpDestroy(e);
+    e.call(fn_instance_destroy);
 }
-
-} // namespace game::weapons::bounding_arrow
-
-namespace game::weapons::bounding_arrow {
 
 // Its course, element and power come from the bow shot that makes it.
 extern "C" void vsl_Object_bounding_arrow_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    for (const VarCell* zero :
-         {&set_dir, &attribute, &second_angle, &count, &bound, &bound_anim_count, &bound_on, &bound_collision,
-          &bound_count, &bound_end, &bound_end_count, &life, &stop})
-        e[*zero] = 0;
+    Zero(e, {&set_dir, &attribute, &second_angle, &count, &bound, &bound_anim_count, &bound_on,
+             &bound_collision, &bound_count, &bound_end, &bound_end_count, &life, &stop});
     e[move_speed] = 1;
     e[bow_atk] = 1;
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "Collision_map");
     e[collision_Tiles2] = e.call(fn_layer_tilemap_get_id, "tile_map1_front");
-    for (const VarCell* zero : {&collision_interval, &interval_count, &des_anim, &watar_in})
-        e[*zero] = 0;
+    Zero(e, {&collision_interval, &interval_count, &des_anim, &watar_in});
     e[drill_ring] = random_range(e, 0, 3);
     for (const VarCell* trail : {&afterarray_x, &afterarray_y}) {
         e[*trail] = e.call(fn_array_create, 0);
         e[*trail][0] = e[trail == &afterarray_x ? bv_x : bv_y];
     }
-    for (const VarCell* zero : {&hit_count, &combo_temp, &ricochet, &arc_test_mode, &arc_test_true})
-        e[*zero] = 0;
+    Zero(e, {&hit_count, &combo_temp, &ricochet, &arc_test_mode, &arc_test_true});
 }
 
 // One step of the arrow, in its fixed order: count itself for the archery
@@ -351,28 +311,28 @@ extern "C" void vsl_Object_bounding_arrow_Create_0(CInstance* self, CInstance* o
 // element trail, the view's edge, the trail history, then magnets.
 extern "C" void vsl_Object_bounding_arrow_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (WpPaused(e)) return;
+    if (e.script(vsl_Script_pause_code)) return;
     if (e[arc_test_mode] && !e[arc_test_true]) {
         e[arc_test_true] = 1;
         if (e.call(fn_instance_exists, obj_arc_test_front_vision))
-            ArrowAddTo(obj_arc_test_front_vision, self, bow_count);
+            e.of(obj_arc_test_front_vision)[bow_count] += 1;
     }
     e[bv_depth] = 110;
     e[bv_image_speed] = 0;
     bool stuck = false;
     if (e[bound])
-        ArrowPause(e);
+        Pause(e);
     else
-        ArrowFlight(e, stuck);
-    if (Lt(e[life], 60) && !stuck && !e[bound_end]) ArrowHits(e);
+        Flight(e, stuck);
+    if (Lt(e[life], 60) && !stuck && !e[bound_end]) Hits(e);
     e[bound_end_count] += 1 * global[slow_speed];
     WpWater(e);
-    if (e[des_anim]) WpDestroy(e);
-    ArrowElementTrail(e);
-    if (Truthy(e.script(vsl_Script_frameout, 64, 64))) WpDestroy(e);
-    ArrowHistory(e);
-    ArrowMagnetPull(e);
-    ArrowMagnetAbsorb(e);
+    if (e[des_anim]) e.call(fn_instance_destroy);
+    ElementTrail(e);
+    if (Truthy(e.script(vsl_Script_frameout, 64, 64))) e.call(fn_instance_destroy);
+    History(e);
+    MagnetPull(e);
+    MagnetAbsorb(e);
     e[count] += 1;
 }
 
@@ -393,7 +353,7 @@ extern "C" void vsl_Object_bounding_arrow_Draw_0(CInstance* self, CInstance* oth
 
 extern "C" void vsl_Object_bounding_arrow_PreCreate_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    WpPreCreate(e);
+    e.call(fn_event_inherited);
 }
 
 } // namespace game::weapons::bounding_arrow

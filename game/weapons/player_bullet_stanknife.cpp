@@ -22,70 +22,68 @@ namespace game::weapons::player_bullet_stanknife {
 using namespace game::scripts;
 using namespace game::weapons;
 
-constexpr double kStruckSprite = 406, kKnifeDegToRad = 0.0174532925;
+constexpr double kStruckSprite = 406, kDegToRad = 0.0174532925;
 
 game::Var onetime_anim_speed("onetime_anim_speed"), first_attack("first_attack"), effect_loop("effect_loop"),
     loop_audio_18a("loop_audio_18a");
 
-void KnifeSolidFlag(Ev& e) {
+void SolidFlag(Ev& e) {
     if (!BladeTimeStop(e)) {
         e[collision_on] = 0;
         return;
     }
     if (!Ge(global[exaction], 3)) return;
-    const double py = WpOf(e.self, obj_player, bv_y), top = e[bv_bbox_top];
+    const double py = e.of(obj_player)[bv_y], top = e[bv_bbox_top];
     if (Lt(py, top - 3)) e[collision_on] = 1;
     if (Ge(py, top + 5)) e[collision_on] = 0;
 }
 
-void KnifeFly(Ev& e) {
+void Fly(Ev& e) {
     if (!Eq(e[des_anim], 0)) return;
     struct Facing {
         double dir, xscale, turn;
     };
     static constexpr Facing kFacings[] = {{0, 1, 0}, {90, 1, 90}, {180, -1, 0}, {215, -1, 45}, {325, 1, -45}};
-    const double dir_ = e[dir], rot_ = e[rot];
+    const double heading = e[dir], spin = e[rot];
     for (const Facing& f : kFacings)
-        if (Eq(dir_, f.dir)) {
+        if (Eq(heading, f.dir)) {
             e[bv_image_xscale] = f.xscale;
-            e[bv_image_angle] = rot_ + f.turn;
+            e[bv_image_angle] = spin + f.turn;
         }
-    if (!BladeTimeStop(e) && !Eq(dir_, 90)) {
+    if (!BladeTimeStop(e) && !Eq(heading, 90)) {
         const double xs = e[bv_image_xscale];
-        if (Eq(xs, 1)) e[rot] = rot_ + 0.25;
-        if (Eq(xs, -1)) e[rot] = rot_ - 0.25;
+        if (Eq(xs, 1)) e[rot] = spin + 0.25;
+        if (Eq(xs, -1)) e[rot] = spin - 0.25;
     }
-    const double v = e[move_speed] * global[slow_speed], a = (dir_ + 90) * kKnifeDegToRad;
+    const double v = e[move_speed] * global[slow_speed], a = (heading + 90) * kDegToRad;
     e[bv_x] += std::sin(a) * v;
     e[bv_y] += std::cos(a) * v;
 }
 
-void KnifeStrikeAnimation(Ev& e) {
+void StrikeAnimation(Ev& e) {
     if (!Eq(e[des_anim], 1)) return;
     e[anim_count] += e[onetime_anim_speed];
     e[bv_image_index] = e[anim_count] / 60;
-    if (Ge(e[anim_count], e[bv_image_number] * 60)) WpDestroy(e);
+    if (Ge(e[anim_count], e[bv_image_number] * 60)) e.call(fn_instance_destroy);
 }
 
-void KnifeFall(Ev& e) {
-    const double dir_ = e[dir];
-    if (!Eq(e[des_anim], 0) || !(Eq(dir_, 0) || Eq(dir_, 180))) return;
+void Fall(Ev& e) {
+    const double heading = e[dir];
+    if (!Eq(e[des_anim], 0) || !(Eq(heading, 0) || Eq(heading, 180))) return;
     const double s = global[slow_speed];
     e[bv_y] += e[gravity_C] * s;
     if (Lt(e[gravity_C], 3)) e[gravity_C] += 0.075 * s;
 }
 
-void KnifeStruck(CInstance* self, CInstance*, int32_t) {
-    Ev e(self, nullptr);
+void Struck(Ev& e, int32_t) {
     e[des_anim] = 1;
     e[bv_sprite_index] = kStruckSprite;
 }
 
 // The number, spark and sound 03, then the knife stops; its first hit
 // calls down the thunder, kept within reach of the view.
-void KnifeHitFeedback(CInstance* self, CInstance* other, int32_t e_) {
-    Ev e(self, other);
-    BladeFeedback(e, e_, WpOf(self, obj_player, atk_power) * 1.5);
+void HitFeedback(Ev& e, int32_t enemy) {
+    BladeFeedback(e, enemy, e.of(obj_player)[atk_power] * 1.5);
     e[move_stop] = 1;
     e[collision_interval] = 1;
     e.script(vsl_Script_window_shake, 1);
@@ -93,40 +91,22 @@ void KnifeHitFeedback(CInstance* self, CInstance* other, int32_t e_) {
     if (Eq(e[first_attack], 0)) {
         e[first_attack] = 1;
         const int32_t t = e.create(e[bv_x], e[bv_y], -10, obj_vertical_thunder_ob);
-        const double yy_ = WpOf(self, obj_gauge, yy);
-        if (Lt(WpOf(self, t, bv_y) + 180, yy_)) e.of(t)[bv_y] = yy_ + 180;
-        if (Lt(WpOf(self, t, bv_y) + 300, yy_ + 360)) e.of(t)[bv_y] = yy_ + 60;
+        const double viewY = e.of(obj_gauge)[yy];
+        if (Lt(e.of(t)[bv_y] + 180, viewY)) e.of(t)[bv_y] = viewY + 180;
+        if (Lt(e.of(t)[bv_y] + 300, viewY + 360)) e.of(t)[bv_y] = viewY + 60;
     }
     e[hit_friction] = 4;
 }
 
-void KnifeHits(Ev& e) {
+void Hits(Ev& e) {
     if (!Eq(e[collision_interval], 0)) return;
-    WeaponHitRow row;
-    row.invincibleLimit = 1;
-    row.margin = 10;
-    row.base = WpOf(e.self, obj_player, atk_power) * 1.5;
-    row.elementRule = false;
-    row.shock = 6;
-    row.damageType = 3;
-    row.rumble = false;
-    row.statusPanel = false;
-    row.preDamage = KnifeStruck;
-    row.feedback = KnifeHitFeedback;
-    const double a = (e[dir] + 90) * kKnifeDegToRad;
+    WeaponHitRow row = BladeRow(e, 1.5, 3, HitFeedback);
+    row.preDamage = Struck;
+    const double a = (e[dir] + 90) * kDegToRad;
     WeaponHitCircle(e, e[bv_x] + 3 * std::sin(a), e[bv_y] + 3 * std::cos(a), 24, row);
 }
 
-void KnifeInterval(Ev& e) {
-    if (!Eq(e[collision_interval], 1)) return;
-    e[interval_count] += 1;
-    if (Gt(e[interval_count], 5)) {
-        e[interval_count] = 0;
-        e[collision_interval] = 0;
-    }
-}
-
-void KnifeSparks(Ev& e) {
+void Sparks(Ev& e) {
     const double rx = random_range(e, -32, 32), ry = random_range(e, -32, 32);
     e[effect_loop] += 1;
     if (Gt(e[effect_loop], 6)) {
@@ -135,59 +115,48 @@ void KnifeSparks(Ev& e) {
     }
 }
 
-} // namespace game::weapons::player_bullet_stanknife
+// Outside her time stop: the strike, the fall, the hits, the rest after
+// one, the shake and the sparks. A knife destroyed by its strike still runs
+// the rest of the step.
+void Work(Ev& e) {
+    StrikeAnimation(e);
+    Fall(e);
+    Hits(e);
+    BladeCoolDown(e, collision_interval, interval_count, 5);
+    BladeShakeDecay(e);
+    Sparks(e);
+}
 
-extern "C" namespace game::weapons::player_bullet_stanknife {
+extern "C" void vsl_Object_player_bullet_stanknife_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-    void vsl_Object_player_bullet_stanknife_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        WpPreCreate(e);
-    }
+// Thrown still: the creator gives it its direction; a level throw drops
+// from a rise of 1; it passes down through platforms.
+extern "C" void vsl_Object_player_bullet_stanknife_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e[dir] = 0;
+    e[move_speed] = 10;
+    e[gravity_C] = -1;
+    Zero(e, {&rot, &des_anim, &anim_count});
+    e[onetime_anim_speed] = 50;
+    Zero(e, {&move_stop, &collision_interval, &interval_count, &first_attack, &hit_friction, &effect_loop,
+             &x_velo, &y_velo, &collision_on});
+    e[down_through] = 1;
+}
 
-    extern "C" void vsl_Object_player_bullet_stanknife_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        for (auto [var, value] : {std::pair<const VarCell*, double>{&dir, 0},
-                                  {&move_speed, 10},
-                                  {&gravity_C, -1},
-                                  {&rot, 0},
-                                  {&des_anim, 0},
-                                  {&anim_count, 0},
-                                  {&onetime_anim_speed, 50},
-                                  {&move_stop, 0},
-                                  {&collision_interval, 0},
-                                  {&interval_count, 0},
-                                  {&first_attack, 0},
-                                  {&hit_friction, 0},
-                                  {&effect_loop, 0},
-                                  {&x_velo, 0},
-                                  {&y_velo, 0},
-                                  {&collision_on, 0},
-                                  {&down_through, 1}})
-            e[*var] = value;
-    }
+// One step: the thrown blade's, with the foothold flag and the flight,
+// and (outside her time stop) the work after it.
+extern "C" void vsl_Object_player_bullet_stanknife_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    BladeStep(e, {SolidFlag, obj_player_bullet_stanknife, 1.5, false, false, Fly, Work, true});
+}
 
-    extern "C" void vsl_Object_player_bullet_stanknife_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (WpPaused(e)) return;
-        KnifeSolidFlag(e);
-        BladePushApart(e, obj_player_bullet_stanknife, 1.5, false);
-        BladeSpeed(e, false);
-        KnifeFly(e);
-        if (WpTimeStopped(e)) return;
-        // A knife destroyed by its strike still runs the rest of the step.
-        KnifeStrikeAnimation(e);
-        KnifeFall(e);
-        KnifeHits(e);
-        KnifeInterval(e);
-        BladeShakeDecay(e);
-        KnifeSparks(e);
-        if (BladeOutOfView(e, true)) WpDestroy(e);
-    }
-
-    // The sprite, jittering by the shake amplitude after a hit.
-    extern "C" void vsl_Object_player_bullet_stanknife_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        BladeDraw(e);
-    }
+// The sprite, jittering by the shake amplitude after a hit.
+extern "C" void vsl_Object_player_bullet_stanknife_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    BladeDraw(e);
+}
 
 } // namespace game::weapons::player_bullet_stanknife

@@ -24,56 +24,51 @@ namespace game::weapons::sord_knife {
 using namespace game::scripts;
 using namespace game::weapons;
 
-constexpr double kFsRingSprite = 405, kFsTrailSprite = 98, kFsGlowSprite = 97, kFsRushSound = 171;
-constexpr double kFsBlade = 47, kFsRushLength = 48;
+constexpr double kRingSprite = 405, kTrailSprite = 98, kGlowSprite = 97, kRushSound = 171;
+constexpr double kBlade = 47, kRushLength = 48;
 
 game::Var dis("dis"), over_170("over_170"), rot_mode("rot_mode"), t_x("t_x"), t_y("t_y"), t_dir("t_dir"),
     rush("rush"), rush_count("rush_count"), rush_speed("rush_speed"), afterarray_a("afterarray_a"),
-    app_count("app_count"), app("app"), time_decrease("time_decrease"), mp("mp"),
-    loop_audio_1033("loop_audio_1033");
+    app_count("app_count"), app("app"), time_decrease("time_decrease"), loop_audio_1033("loop_audio_1033");
 
-void FloatingAdd(Ev& e, const VarCell& var, double by) {
-    e[var] += by;
+// The angle scripts the sword turns by: a heading brought into 0 to 360,
+// and a heading turned towards a target by at most `rate`.
+double Dir360(Ev& e, double d) {
+    return e.script(vsl_Script_dir360, d);
 }
-double FloatingDir360(Ev& e, double d) {
-    return Num(e.script(vsl_Script_dir360, d));
-}
-double FloatingHoming(Ev& e, double dir, double target, double rate) {
-    return Num(e.script(vsl_Script_homing360, dir, target, rate));
-}
-bool FloatingFacesRight(Ev& e) {
-    return Eq(WpOf(e.self, obj_player_vision, bv_image_xscale), 1);
+double Homing(Ev& e, double heading, double target, double rate) {
+    return e.script(vsl_Script_homing360, heading, target, rate);
 }
 
 // The end test of a choice step: out of magic, or sent away.
-void FloatingEndTest(Ev& e) {
+void EndTest(Ev& e) {
     if (!(Lt(global[mp], 1) || e[des])) return;
     const int32_t ring = e.create(e[bv_x], e[bv_y], 0, obj_karuvetta_bullet_ring_ob);
-    e.of(ring)[bv_sprite_index] = kFsRingSprite;
+    e.of(ring)[bv_sprite_index] = kRingSprite;
     // The rest of the step still runs; the sword is removed after the pass.
-    WpDestroy(e);
+    e.call(fn_instance_destroy);
 }
 
 // A choice step: the enemy nearest to the point in front of her fixes the
 // heading and the distance; a target far off the heading is counted, and a
 // near target after such a count is circled first.
-void FloatingChoose(Ev& e) {
-    const double ax = WpOf(e.self, obj_player, bv_x) + 128 * WpOf(e.self, obj_player_vision, bv_image_xscale);
-    const int32_t target = WpNearestEnemy(e, ax, WpOf(e.self, obj_player, bv_y));
+void Choose(Ev& e) {
+    const double ax = e.of(obj_player)[bv_x] + 128 * e.of(obj_player_vision)[bv_image_xscale];
+    const int32_t target = WpNearestEnemy(e, ax, e.of(obj_player)[bv_y]);
     if (target == kNoOne) {
         e[attack] = 0;
         return;
     }
     const ScriptValue x = e[bv_x], y = e[bv_y];
-    const double tx = WpOf(e.self, target, bv_x), ty = WpOf(e.self, target, bv_y);
+    const double tx = e.of(target)[bv_x], ty = e.of(target)[bv_y];
     const double heading = Num(e.call(fn_point_direction, x, y, tx, ty)) + 90;
-    e[dir] = FloatingDir360(e, heading);
-    e[dis] = Num(e.call(fn_point_distance, x, y, tx, ty));
+    e[dir] = Dir360(e, heading);
+    e[dis] = e.call(fn_point_distance, x, y, tx, ty);
     e[attack] = 1;
-    double d = std::abs(FloatingDir360(e, e[dir]) - FloatingDir360(e, e[set_dir]));
+    double d = std::abs(Dir360(e, e[dir]) - Dir360(e, e[set_dir]));
     if (Gt(d, 180)) d -= 180;
     if (Ge(d, 160)) {
-        FloatingAdd(e, over_170, 1);
+        e[over_170] += 1;
         DebugLine(e, e.call(fn_string, e[over_170]));
     }
     if (Gt(e[over_170], 0) && Lt(e[dis], 128)) {
@@ -87,29 +82,29 @@ void FloatingChoose(Ev& e) {
 
 // One circling step: 9 degrees around the target's point, the heading
 // turning the other way; the tenth step hands over to the rush.
-void FloatingCircle(Ev& e) {
-    FloatingAdd(e, t_dir, 9);
-    FloatingAdd(e, rot_count, 1);
+void Circle(Ev& e) {
+    e[t_dir] += 9;
+    e[rot_count] += 1;
     const double t = e[t_dir] - 180, r = e[dis];
     e[bv_x] = e[t_x] + sin360(e, t) * r;
     e[bv_y] = e[t_y] + cos360(e, t) * r;
-    FloatingAdd(e, set_dir, -9);
+    e[set_dir] -= 9;
     if (Ge(e[rot_count], 10)) {
         e[rot_count] = 0;
         e[rot_mode] = 0;
         // Brought into 0 to 360 like every other heading: the turn that
         // follows answers in that range, and a heading turned below 0 would
         // never match it, leaving the sword standing for good.
-        e[dir] = FloatingDir360(e, e[set_dir]);
+        e[dir] = Dir360(e, e[set_dir]);
     }
 }
 
-void FloatingRushStep(Ev& e) {
+void RushStep(Ev& e) {
     const double f = sin360(e, e[rush_count] * 90);
     const double sx = e[start_x], sy = e[start_y];
     e[bv_x] = sx + (e[end_x] - sx) * f;
     e[bv_y] = sy + (e[end_y] - sy) * f;
-    if (Lt(e[rush_count], 1)) FloatingAdd(e, rush_count, 0.2);
+    if (Lt(e[rush_count], 1)) e[rush_count] += 0.2;
     if (Ge(e[rush_count], 1)) {
         e[rush] = 0;
         e[count] = 0;
@@ -118,51 +113,51 @@ void FloatingRushStep(Ev& e) {
 }
 
 // Pointing at the target: the rush to 64 pixels beyond it, paid for.
-void FloatingRushStart(Ev& e) {
-    const double dir_ = e[dir], setDir = e[set_dir];
-    if (!(Ge(setDir, dir_ - 1) && Le(setDir, dir_ + 1)) || e[rot_mode]) return;
+void RushStart(Ev& e) {
+    const double heading = e[dir], setDir = e[set_dir];
+    if (!(Ge(setDir, heading - 1) && Le(setDir, heading + 1)) || e[rot_mode]) return;
     e[rush] = 1;
     const double x = e[bv_x], y = e[bv_y], reach = e[dis] + 64;
     e[start_x] = x;
     e[start_y] = y;
-    e[end_x] = x + sin360(e, dir_) * reach;
-    e[end_y] = y + cos360(e, dir_) * reach;
+    e[end_x] = x + sin360(e, heading) * reach;
+    e[end_y] = y + cos360(e, heading) * reach;
     if (e.of(obj_player)[pause_])
-        e.of(obj_player)[time_decrease] = WpOf(e.self, obj_player, time_decrease) + 4;
+        e.of(obj_player)[time_decrease] += 4;
     else
-        global[mp] = global[mp] - 1.5;
-    e.call(fn_audio_play_sound, kFsRushSound, 10, 0);
+        global[mp] -= 1.5;
+    e.call(fn_audio_play_sound, kRushSound, 10, 0);
 }
 
-void FloatingAttack(Ev& e) {
+void Attack(Ev& e) {
     e[bv_depth] = 90;
     if (!e[attack]) return;
-    if (e[rot_mode]) FloatingCircle(e);
-    if (!e[rot_mode]) e[set_dir] = FloatingHoming(e, e[set_dir], e[dir], 20);
+    if (e[rot_mode]) Circle(e);
+    if (!e[rot_mode]) e[set_dir] = Homing(e, e[set_dir], e[dir], 20);
     if (e[rush])
-        FloatingRushStep(e);
+        RushStep(e);
     else
-        FloatingRushStart(e);
+        RushStart(e);
 }
 
 // Drifting towards a wobbling point behind and above her, tilted.
-void FloatingHover(Ev& e) {
+void Hover(Ev& e) {
     const double h = e[huwahuwa_round];
-    e[bv_depth] = WpOf(e.self, obj_player, bv_depth) + 10;
-    const bool right = FloatingFacesRight(e);
-    const double px = WpOf(e.self, obj_player, bv_x) + (right ? -48 : 48) + sin360(e, h * 2) * 16;
+    e[bv_depth] = e.of(obj_player)[bv_depth] + 10;
+    const bool right = Eq(e.of(obj_player_vision)[bv_image_xscale], 1);
+    const double px = e.of(obj_player)[bv_x] + (right ? -48 : 48) + sin360(e, h * 2) * 16;
     e[bv_x] += (px - e[bv_x]) * 0.05;
-    const double py = WpOf(e.self, obj_player, bv_y) - 48 + cos360(e, h * 3) * 24;
+    const double py = e.of(obj_player)[bv_y] - 48 + cos360(e, h * 3) * 24;
     e[bv_y] += (py - e[bv_y]) * 0.05;
     e[count] = 0;
-    if (Gt(Num(e.call(fn_array_length_1d, e[afterarray_x])), 1)) {
+    if (Gt(e.call(fn_array_length_1d, e[afterarray_x]), 1)) {
         const double tilt = (right ? -45 : 45) + sin360(e, h) * 15;
-        e[set_dir] = FloatingHoming(e, e[set_dir], tilt, 1);
+        e[set_dir] = Homing(e, e[set_dir], tilt, 1);
     }
 }
 
 // Frames 0 to 3 by the drawn angle; a negative angle keeps the frame.
-void FloatingFrame(Ev& e) {
+void Frame(Ev& e) {
     e[bv_image_angle] = e[set_dir] + 90;
     const double a = e[bv_image_angle];
     if ((Ge(a, 0) && Lt(a, 45)) || Ge(a, 315)) e[bv_image_index] = 0;
@@ -173,43 +168,32 @@ void FloatingFrame(Ev& e) {
 
 // The blade's answer to a hit: a pull of 10 towards the enemy, then the
 // number, the spark and sound 03.
-void FloatingHitFeedback(CInstance* self, CInstance* other, int32_t e_) {
-    Ev e(self, other);
-    const ScriptValue ex = e.of(e_)[bv_x], ey = e.of(e_)[bv_y];
+void HitFeedback(Ev& e, int32_t enemy) {
+    const ScriptValue ex = e.of(enemy)[bv_x], ey = e.of(enemy)[bv_y];
     const auto towards = [&] { return Num(e.call(fn_point_direction, e[bv_x], e[bv_y], ex, ey)) + 90; };
     e[bv_x] = e[bv_x] + sin360(e, towards()) * 10;
     e[bv_y] = e[bv_y] + cos360(e, towards()) * 10;
-    BladeFeedback(e, e_, WpOf(self, obj_player, atk_power) * 0.75);
+    BladeFeedback(e, enemy, e.of(obj_player)[atk_power] * 0.75);
 }
-void FloatingAfterHit(CInstance* self, CInstance* other, int32_t) {
-    Ev e(self, other);
+void AfterHit(Ev& e, int32_t) {
     e[collision_interval] = 1;
     e.script(vsl_Script_window_shake, 1);
-    WpRequest(loop_audio_1033);
+    e.of(obj_audio_task)[loop_audio_1033] = 1;
 }
 
 // The blade from `rush_speed` behind the origin to 47 ahead.
-void FloatingBladeHits(Ev& e) {
-    WeaponHitRow row;
-    row.invincibleLimit = 1;
-    row.margin = 10;
-    row.base = WpOf(e.self, obj_player, atk_power) * 0.75;
-    row.elementRule = false;
-    row.shock = 6;
-    row.damageType = 7;
-    row.rumble = false;
-    row.statusPanel = false;
-    row.feedback = FloatingHitFeedback;
-    row.postHit = FloatingAfterHit;
+void BladeHits(Ev& e) {
+    WeaponHitRow row = BladeRow(e, 0.75, 7, HitFeedback);
+    row.postHit = AfterHit;
     const double a = e[bv_image_angle], back = e[rush_speed];
     const double x = e[bv_x], y = e[bv_y];
     WeaponHitSegment(e, x + sin360(e, a + 90) * back, y + cos360(e, a + 90) * back,
-                     x + sin360(e, a - 90) * kFsBlade, y + cos360(e, a - 90) * kFsBlade, row);
+                     x + sin360(e, a - 90) * kBlade, y + cos360(e, a - 90) * kBlade, row);
 }
 
-void FloatingHitPause(Ev& e) {
+void HitPause(Ev& e) {
     if (!e[collision_interval]) return;
-    FloatingAdd(e, interval_count, 1);
+    e[interval_count] += 1;
     if (Gt(e[interval_count], 5)) {
         e[interval_count] = 0;
         e[collision_interval] = 0;
@@ -217,7 +201,7 @@ void FloatingHitPause(Ev& e) {
 }
 
 // The newest sample of position and angle in front, 17 at most.
-void FloatingSamples(Ev& e) {
+void Samples(Ev& e) {
     const std::pair<const VarCell*, const VarCell*> samples[] = {
         {&afterarray_x, &bv_x}, {&afterarray_y, &bv_y}, {&afterarray_a, &bv_image_angle}};
     for (auto [array, value] : samples) {
@@ -226,98 +210,78 @@ void FloatingSamples(Ev& e) {
     }
 }
 
-} // namespace game::weapons::sord_knife
+extern "C" void vsl_Object_sord_knife_PreCreate_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    e.call(fn_event_inherited);
+}
 
-extern "C" namespace game::weapons::sord_knife {
-
-    void vsl_Object_sord_knife_PreCreate_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        WpPreCreate(e);
+// Starts where it is made, pointing up, with no target; its first step
+// chooses one.
+extern "C" void vsl_Object_sord_knife_Create_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    Zero(e, {&count, &des, &attack, &dir, &dis});
+    e[set_dir] = 180;
+    Zero(e, {&over_170, &rot_mode, &t_x, &t_y, &t_dir, &rot_count, &rush, &rush_count, &rush_speed});
+    const ScriptValue x = e[bv_x], y = e[bv_y];
+    e[start_x] = x;
+    e[start_y] = y;
+    e[end_x] = x;
+    e[end_y] = y;
+    Zero(e, {&collision_interval, &interval_count});
+    const std::pair<const VarCell*, ScriptValue> samples[] = {
+        {&afterarray_x, x}, {&afterarray_y, y}, {&afterarray_a, Real(0)}};
+    for (const auto& [array, first] : samples) {
+        e[*array] = e.call(fn_array_create, 1);
+        e[*array][0] = first;
     }
+    Zero(e, {&huwahuwa_round, &app_count, &app});
+}
 
-    // Starts where it is made, pointing up, with no target; its first step
-    // chooses one.
-    extern "C" void vsl_Object_sord_knife_Create_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        for (auto [var, value] : {std::pair<const VarCell*, double>{&count, 0},
-                                  {&des, 0},
-                                  {&attack, 0},
-                                  {&dir, 0},
-                                  {&dis, 0},
-                                  {&set_dir, 180},
-                                  {&over_170, 0},
-                                  {&rot_mode, 0},
-                                  {&t_x, 0},
-                                  {&t_y, 0},
-                                  {&t_dir, 0},
-                                  {&rot_count, 0},
-                                  {&rush, 0},
-                                  {&rush_count, 0},
-                                  {&rush_speed, 0}})
-            e[*var] = value;
-        const ScriptValue x = e[bv_x], y = e[bv_y];
-        e[start_x] = x;
-        e[start_y] = y;
-        e[end_x] = x;
-        e[end_y] = y;
-        e[collision_interval] = 0;
-        e[interval_count] = 0;
-        const std::pair<const VarCell*, ScriptValue> samples[] = {
-            {&afterarray_x, x}, {&afterarray_y, y}, {&afterarray_a, Real(0)}};
-        for (const auto& [array, first] : samples) {
-            e[*array] = e.call(fn_array_create, 1);
-            e[*array][0] = first;
-        }
-        e[huwahuwa_round] = 0;
-        e[app_count] = 0;
-        e[app] = 0;
+// One step, in its fixed order: the waits, the count, the hold and end
+// test, the choice, the attack, the hover, the frame, the blade, the hit
+// pause, the trail samples and the age.
+extern "C" void vsl_Object_sord_knife_Step_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (e.script(vsl_Script_pause_code)) return;
+    if (e.of(obj_player)[pause_] && Lt(e.of(obj_player)[pause_ivent_count], 40)) return;
+    e[count] += 1;
+    if (Eq(e[count], 1)) {
+        if (Lt(global[hp], 1) || e.of(obj_input_task)[ignore_A]) e[count] = 0;
+        EndTest(e);
     }
+    if (Eq(e[count], 1)) Choose(e);
+    if (Gt(e[count], 1)) Attack(e);
+    e[huwahuwa_round] += 1;
+    e[rush_speed] = Truthy(e[rush]) ? kRushLength : 0;
+    if (!e[attack]) Hover(e);
+    Frame(e);
+    if (!e[collision_interval]) BladeHits(e);
+    HitPause(e);
+    Samples(e);
+    e[app_count] += 1;
+    if (Ge(e[app_count], 30)) e[app] = 1;
+}
 
-    // One step, in its fixed order: the waits, the count, the hold and end
-    // test, the choice, the attack, the hover, the frame, the blade, the hit
-    // pause, the trail samples and the age.
-    extern "C" void vsl_Object_sord_knife_Step_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        if (WpPaused(e)) return;
-        if (e.of(obj_player)[pause_] && Lt(WpOf(self, obj_player, pause_ivent_count), 40)) return;
-        FloatingAdd(e, count, 1);
-        if (Eq(e[count], 1)) {
-            if (Lt(global[hp], 1) || e.of(obj_input_task)[ignore_A]) e[count] = 0;
-            FloatingEndTest(e);
-        }
-        if (Eq(e[count], 1)) FloatingChoose(e);
-        if (Gt(e[count], 1)) FloatingAttack(e);
-        FloatingAdd(e, huwahuwa_round, 1);
-        e[rush_speed] = Truthy(e[rush]) ? kFsRushLength : 0;
-        if (!e[attack]) FloatingHover(e);
-        FloatingFrame(e);
-        if (!e[collision_interval]) FloatingBladeHits(e);
-        FloatingHitPause(e);
-        FloatingSamples(e);
-        FloatingAdd(e, app_count, 1);
-        if (Ge(e[app_count], 30)) e[app] = 1;
+// The trail: frame i of the trail sprite stretched between the blades of
+// samples i and i + 1, newest first; then the sword and its glow.
+extern "C" void vsl_Object_sord_knife_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    const auto length = [&] { return Num(e.call(fn_array_length_1d, e[afterarray_x])); };
+    for (int32_t i = 0; Lt(i, length() - 1); ++i) {
+        const double xa = e[afterarray_x][i], ya = e[afterarray_y][i];
+        const double aa = e[afterarray_a][i];
+        const double xb = e[afterarray_x][i + 1], yb = e[afterarray_y][i + 1];
+        const double ab = e[afterarray_a][i + 1];
+        e.call(fn_draw_sprite_pos, kTrailSprite, i, xa + sin360(e, aa - 90 - 0.2) * kBlade,
+               ya + cos360(e, aa - 90 - 0.2) * kBlade, xb + sin360(e, ab - 90 - 0.2) * kBlade,
+               yb + cos360(e, ab - 90 - 0.2) * kBlade, xb + sin360(e, ab - 90 + 20) * 7,
+               yb + cos360(e, ab - 90 + 20) * 7, xa + sin360(e, aa - 90 + 20) * 7,
+               ya + cos360(e, aa - 90 + 20) * 7, 1);
     }
-
-    // The trail: frame i of the trail sprite stretched between the blades of
-    // samples i and i + 1, newest first; then the sword and its glow.
-    extern "C" void vsl_Object_sord_knife_Draw_0(CInstance * self, CInstance * other) {
-        Event e(self, other, __func__);
-        const auto length = [&] { return Num(e.call(fn_array_length_1d, e[afterarray_x])); };
-        for (int32_t i = 0; Lt(i, length() - 1); ++i) {
-            const double xa = e[afterarray_x][i], ya = e[afterarray_y][i];
-            const double aa = e[afterarray_a][i];
-            const double xb = e[afterarray_x][i + 1], yb = e[afterarray_y][i + 1];
-            const double ab = e[afterarray_a][i + 1];
-            e.call(fn_draw_sprite_pos, kFsTrailSprite, i, xa + sin360(e, aa - 90 - 0.2) * kFsBlade,
-                   ya + cos360(e, aa - 90 - 0.2) * kFsBlade, xb + sin360(e, ab - 90 - 0.2) * kFsBlade,
-                   yb + cos360(e, ab - 90 - 0.2) * kFsBlade, xb + sin360(e, ab - 90 + 20) * 7,
-                   yb + cos360(e, ab - 90 + 20) * 7, xa + sin360(e, aa - 90 + 20) * 7,
-                   ya + cos360(e, aa - 90 + 20) * 7, 1);
-        }
-        e.call(fn_draw_self);
-        const double d = e[set_dir] + 90;
-        e.call(fn_draw_sprite, kFsGlowSprite, 4, e[bv_x] - 0.5 + sin360(e, d) * 0.5,
-               e[bv_y] - 0.5 + cos360(e, d) * 0.5);
-    }
+    e.call(fn_draw_self);
+    const double d = e[set_dir] + 90;
+    e.call(fn_draw_sprite, kGlowSprite, 4, e[bv_x] - 0.5 + sin360(e, d) * 0.5,
+           e[bv_y] - 0.5 + cos360(e, d) * 0.5);
+}
 
 } // namespace game::weapons::sord_knife

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "game/weapons/weapon_cells.h"
 
@@ -33,7 +34,7 @@ namespace game::weapons {
 using namespace game::scripts;
 
 // A weapon's step at a fixed point of a hit, with the enemy's id.
-using WeaponHook = void (*)(CInstance* self, CInstance* other, int32_t enemy);
+using WeaponHook = void (*)(Ev& e, int32_t enemy);
 
 struct WeaponHitRow {
     double invincibleLimit = 1;
@@ -76,19 +77,23 @@ void WeaponHitSegment(Ev& e, double x1, double y1, double x2, double y2, const W
 // The circle of radius r about (x, y): a `collision_circle` probe, then the list.
 void WeaponHitCircle(Ev& e, double x, double y, double r, const WeaponHitRow& row);
 
-// --- small helpers shared by the weapon objects --------------------------------------------
-// Whether the instance `e` is an enemy: its object's name begins "NSenemy_".
-bool WpIsEnemy(Ev& e, int32_t e_);
+// --- small steps shared by the weapon, skill and spirit objects ------------------------------
+// Whether the instance `enemy` is an enemy: its object's name begins "NSenemy_".
+bool WpIsEnemy(Ev& e, int32_t enemy);
 // The enemy nearest to (ax, ay), nearer than 1000 pixels, among those with
 // `invincible` at most 1 whose origin lies inside the view widened by 10
 // pixels (strictly); the first in the room's instance order wins a tie.
 // kNoOne when there is none.
 int32_t WpNearestEnemy(Ev& e, double ax, double ay);
+// A number of `target` (asked with self, no other); sin360, cos360,
+// random_range and instance_create_depth with the given self and other.
 double WpOf(CInstance* self, int32_t target, const VarCell& var);
 double WpSin360(CInstance* self, CInstance* other, double degrees);
 double WpCos360(CInstance* self, CInstance* other, double degrees);
 double WpRandom(CInstance* self, CInstance* other, double a, double b);
 int32_t WpCreate(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object);
+// instance_destroy of self, the pause test, the heroine's time-stop test,
+// the inherited event.
 void WpDestroy(Ev& e);
 bool WpPaused(Ev& e);
 bool WpTimeStopped(Ev& e);
@@ -100,5 +105,8 @@ void WpRequest(const VarCell& flag);
 void WpWater(Ev& e);
 // Puts `id` at the front of the heroine's list of stuck knives (31 at most).
 void WpPushStuckKnife(Ev& e, int32_t id);
+
+// A Create's run of variables that start at 0, set in the order given.
+void Zero(Ev& e, std::initializer_list<const VarCell*> cells);
 
 } // namespace game::weapons
