@@ -151,10 +151,10 @@ void CameraAnchor(Ev& e) {
 }
 
 // Only the inherited event.
-KK_BOSS_EVENT(NSdestroy_0_020, PreCreate_0, EnemyPreCreate(e))
+KK_EVENT_OF(NSdestroy_0_020, PreCreate_0, EnemyPreCreate(e))
 
 // The shared start values, the running speed among them.
-KK_BOSS_EVENT(NSdestroy_0_020, Create_0, DefeatCreate(e, true))
+KK_EVENT_OF(NSdestroy_0_020, Create_0, DefeatCreate(e, true))
 
 // The chain, then the wait, the fall, the talk and the run (see above).
 extern "C" void vsl_Object_NSdestroy_0_020_Step_0(CInstance* self, CInstance* other) {
@@ -192,6 +192,6 @@ extern "C" void vsl_Object_NSdestroy_0_020_Draw_0(CInstance* self, CInstance* ot
 }
 
 // The black end fade (it stays at 0 in this sequence).
-KK_BOSS_EVENT(NSdestroy_0_020, Draw_75, DefeatFadeDraw(e))
+KK_EVENT_OF(NSdestroy_0_020, Draw_75, DefeatFadeDraw(e))
 
 } // namespace game::bosses::NSdestroy_0_020

@@ -13,6 +13,8 @@
 #include "game/bosses/common/boss_frame.h"
 #include "game/bosses/common/defeat_sequence.h"
 
+using namespace vsl;
+
 namespace game::bosses::NSdestroy_0_070 {
 
 game::Var v_button_left("v_button_left"), v_button_right("v_button_right"), v_button_up("v_button_up"),

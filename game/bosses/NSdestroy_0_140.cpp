@@ -158,7 +158,7 @@ void DrawItem(Ev& e, const Item& item) {
 }
 
 // Only the inherited event.
-KK_BOSS_EVENT(NSdestroy_0_140, PreCreate_0, EnemyPreCreate(e))
+KK_EVENT_OF(NSdestroy_0_140, PreCreate_0, EnemyPreCreate(e))
 
 // The shared start values with this arena's bounds, and the two items at
 // the body's place, not yet shown.
@@ -216,6 +216,6 @@ extern "C" void vsl_Object_NSdestroy_0_140_Draw_0(CInstance* self, CInstance* ot
 }
 
 // The black end fade, 0.005 a step once the revival is over.
-KK_BOSS_EVENT(NSdestroy_0_140, Draw_75, DefeatFadeDraw(e))
+KK_EVENT_OF(NSdestroy_0_140, Draw_75, DefeatFadeDraw(e))
 
 } // namespace game::bosses::NSdestroy_0_140

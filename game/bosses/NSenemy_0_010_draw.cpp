@@ -99,6 +99,6 @@ void Serpent(Event& e) {
 }
 
 // The serpent, white while hit; nothing on the blink's dark steps.
-KK_BOSS_EVENT(NSenemy_0_010, Draw_0, BossSerpentPicture(e, Serpent))
+KK_EVENT_OF(NSenemy_0_010, Draw_0, BossSerpentPicture(e, Serpent))
 
 } // namespace game::bosses::NSenemy_0_010_draw

@@ -255,7 +255,7 @@ extern "C" void vsl_Object_NSenemy_0_011_Step_0(CInstance* self, CInstance* othe
 }
 
 // The ribbon, white while hit; nothing on the blink's dark steps.
-KK_BOSS_EVENT(NSenemy_0_011, Draw_0, BossSerpentPicture(e, Ribbon))
+KK_EVENT_OF(NSenemy_0_011, Draw_0, BossSerpentPicture(e, Ribbon))
 
 // Nothing to leave behind: the serpent takes its hit parts back.
 extern "C" void vsl_Object_NSenemy_0_011_Destroy_0(CInstance* self, CInstance* other) {
@@ -263,6 +263,6 @@ extern "C" void vsl_Object_NSenemy_0_011_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-KK_BOSS_EVENT(NSenemy_0_011, PreCreate_0, EnemyPreCreate(e))
+KK_EVENT_OF(NSenemy_0_011, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::bosses::NSenemy_0_011

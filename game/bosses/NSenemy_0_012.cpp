@@ -137,6 +137,6 @@ extern "C" void vsl_Object_NSenemy_0_012_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-KK_BOSS_EVENT(NSenemy_0_012, PreCreate_0, EnemyPreCreate(e))
+KK_EVENT_OF(NSenemy_0_012, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::bosses::NSenemy_0_012

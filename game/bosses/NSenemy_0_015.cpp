@@ -98,6 +98,6 @@ extern "C" void vsl_Object_NSenemy_0_015_Draw_0(CInstance* self, CInstance* othe
 }
 
 // Only the inherited event.
-KK_BOSS_EVENT(NSenemy_0_015, PreCreate_0, EnemyPreCreate(e))
+KK_EVENT_OF(NSenemy_0_015, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::bosses::NSenemy_0_015

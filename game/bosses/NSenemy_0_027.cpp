@@ -72,9 +72,9 @@ extern "C" void vsl_Object_NSenemy_0_027_Step_0(CInstance* self, CInstance* othe
 }
 
 // As it stands.
-KK_BOSS_EVENT(NSenemy_0_027, Draw_0, e.call(fn_draw_self))
+KK_EVENT_OF(NSenemy_0_027, Draw_0, e.call(fn_draw_self))
 
 // Only the inherited event.
-KK_BOSS_EVENT(NSenemy_0_027, PreCreate_0, EnemyPreCreate(e))
+KK_EVENT_OF(NSenemy_0_027, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::bosses::NSenemy_0_027

@@ -74,6 +74,6 @@ extern "C" void vsl_Object_zeva_chain_ob_Draw_0(CInstance* self, CInstance* othe
 }
 
 // Only the inherited event.
-KK_BOSS_EVENT(zeva_chain_ob, PreCreate_0, EnemyPreCreate(e))
+KK_EVENT_OF(zeva_chain_ob, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::bosses::zeva_chain_ob

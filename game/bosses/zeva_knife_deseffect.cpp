@@ -8,10 +8,7 @@ using namespace vsl;
 namespace game::bosses::zeva_knife_deseffect {
 
 // The count from 0.
-extern "C" void vsl_Object_zeva_knife_deseffect_Create_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e[count] = 0;
-}
+KK_EVENT_OF(zeva_knife_deseffect, Create_0, e[count] = 0)
 
 // Only the pause stops it: 240 still steps, then the fade, gone at alpha 0.
 extern "C" void vsl_Object_zeva_knife_deseffect_Step_0(CInstance* self, CInstance* other) {
@@ -24,6 +21,6 @@ extern "C" void vsl_Object_zeva_knife_deseffect_Step_0(CInstance* self, CInstanc
 }
 
 // Only the inherited event.
-KK_BOSS_EVENT(zeva_knife_deseffect, PreCreate_0, EnemyPreCreate(e))
+KK_EVENT_OF(zeva_knife_deseffect, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::bosses::zeva_knife_deseffect

@@ -13,10 +13,7 @@ using namespace game::scripts;
 using namespace game::effects;
 
 // No picture yet; the window's size as it stands.
-extern "C" void vsl_Object_Stretch_screen_Create_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxWindowStart(e);
-}
+KK_EVENT_OF(Stretch_screen, Create_0, FxWindowStart(e))
 
 // The picture made again whenever it is lost, and view 0 sent into it (from
 // the next view pass); a new window size noted for the GUI pass.
@@ -49,9 +46,6 @@ extern "C" void vsl_Object_Stretch_screen_Draw_64(CInstance* self, CInstance* ot
     }
 }
 
-extern "C" void vsl_Object_Stretch_screen_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(Stretch_screen, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::Stretch_screen

@@ -78,9 +78,6 @@ extern "C" void vsl_Object_after_effect_enemy_Destroy_0(CInstance* self, CInstan
     FxSurfaceRelease(e, af_sur2);
 }
 
-extern "C" void vsl_Object_after_effect_enemy_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(after_effect_enemy, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::after_effect_enemy

@@ -73,9 +73,6 @@ extern "C" void vsl_Object_after_effect_ob_Destroy_0(CInstance* self, CInstance*
     FxSurfaceRelease(e, af_sur2);
 }
 
-extern "C" void vsl_Object_after_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(after_effect_ob, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::after_effect_ob

@@ -40,14 +40,8 @@ extern "C" void vsl_Object_after_effect_ob2_Draw_0(CInstance* self, CInstance* o
 }
 
 // Frees the snapshot.
-extern "C" void vsl_Object_after_effect_ob2_Destroy_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxSurfaceRelease(e, self_surf);
-}
+KK_EVENT_OF(after_effect_ob2, Destroy_0, FxSurfaceRelease(e, self_surf))
 
-extern "C" void vsl_Object_after_effect_ob2_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(after_effect_ob2, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::after_effect_ob2

@@ -43,9 +43,6 @@ extern "C" void vsl_Object_black_smoke_effect_ob_Step_0(CInstance* self, CInstan
     e[bv_y] += e[move_y];
 }
 
-extern "C" void vsl_Object_black_smoke_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(black_smoke_effect_ob, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::black_smoke_effect_ob

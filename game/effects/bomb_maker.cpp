@@ -75,9 +75,6 @@ extern "C" void vsl_Object_bomb_maker_Step_0(CInstance* self, CInstance* other) 
     }
 }
 
-extern "C" void vsl_Object_bomb_maker_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(bomb_maker, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::bomb_maker

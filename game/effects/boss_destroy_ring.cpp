@@ -86,20 +86,11 @@ extern "C" void vsl_Object_boss_destroy_ring_Draw_0(CInstance* self, CInstance* 
 }
 
 // At the end of the draw: gone past 20, with its surface, as in the Step.
-extern "C" void vsl_Object_boss_destroy_ring_Draw_73(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Finish(e);
-}
+KK_EVENT_OF(boss_destroy_ring, Draw_73, Finish(e))
 
 // Frees the surface if it still has one.
-extern "C" void vsl_Object_boss_destroy_ring_Destroy_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    if (HasSurface(e)) e.call(fn_surface_free, e[boss_ring]);
-}
+KK_EVENT_OF(boss_destroy_ring, Destroy_0, if (HasSurface(e)) e.call(fn_surface_free, e[boss_ring]))
 
-extern "C" void vsl_Object_boss_destroy_ring_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(boss_destroy_ring, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::boss_destroy_ring

@@ -30,9 +30,6 @@ extern "C" void vsl_Object_dice_levelup_effect_ob_Step_0(CInstance* self, CInsta
     e[bv_image_alpha] = e[alpha];
 }
 
-extern "C" void vsl_Object_dice_levelup_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(dice_levelup_effect_ob, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::dice_levelup_effect_ob

@@ -75,10 +75,7 @@ extern "C" void vsl_Object_draw_split_Draw_72(CInstance* self, CInstance* other)
 }
 
 // One more view drawn this frame.
-extern "C" void vsl_Object_draw_split_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e[draw_count] += 1;
-}
+KK_EVENT_OF(draw_split, Draw_0, e[draw_count] += 1)
 
 // The three pictures freed.
 extern "C" void vsl_Object_draw_split_Destroy_0(CInstance* self, CInstance* other) {
@@ -87,9 +84,6 @@ extern "C" void vsl_Object_draw_split_Destroy_0(CInstance* self, CInstance* othe
         if (e.call(fn_surface_exists, e[*v])) e.call(fn_surface_free, e[*v]);
 }
 
-extern "C" void vsl_Object_draw_split_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(draw_split, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::draw_split

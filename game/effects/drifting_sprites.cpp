@@ -43,10 +43,7 @@ extern "C" void vsl_Object_kestra_after_star_Step_0(CInstance* self, CInstance* 
     e[bv_y] += 0.2 * s;
 }
 
-extern "C" void vsl_Object_kestra_after_star_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(kestra_after_star, PreCreate_0, e.call(fn_event_inherited))
 
 // No drift and no sinking until its creator sets them.
 extern "C" void vsl_Object_kestra_after_mist_Create_0(CInstance* self, CInstance*) {
@@ -65,10 +62,7 @@ extern "C" void vsl_Object_kestra_after_mist_Step_0(CInstance* self, CInstance* 
     if (e[depth_mode]) e[bv_depth] += 1;
 }
 
-extern "C" void vsl_Object_kestra_after_mist_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(kestra_after_mist, PreCreate_0, e.call(fn_event_inherited))
 
 // Sinks one pixel a step unless its creator sets move_speed.
 extern "C" void vsl_Object_nivra_star_effect_Create_0(CInstance* self, CInstance*) {
@@ -85,10 +79,7 @@ extern "C" void vsl_Object_nivra_star_effect_Step_0(CInstance* self, CInstance* 
     e[bv_y] += e[move_speed] * s;
 }
 
-extern "C" void vsl_Object_nivra_star_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(nivra_star_effect, PreCreate_0, e.call(fn_event_inherited))
 
 // At rest on one of its first five frames, never animating.
 extern "C" void vsl_Object_nivra_ice_hahen_ob_Create_0(CInstance* self, CInstance* other) {
@@ -109,10 +100,7 @@ extern "C" void vsl_Object_nivra_ice_hahen_ob_Step_0(CInstance* self, CInstance*
     if (Ge(e[bv_y], FxViewBottom(e))) e.call(fn_instance_destroy);
 }
 
-extern "C" void vsl_Object_nivra_ice_hahen_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(nivra_ice_hahen_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // Fades out, 0.02 a step.
 extern "C" void vsl_Object_nivra_mist_effect_Step_0(CInstance* self, CInstance* other) {
@@ -122,9 +110,6 @@ extern "C" void vsl_Object_nivra_mist_effect_Step_0(CInstance* self, CInstance* 
     if (Le(e[bv_image_alpha], 0)) e.call(fn_instance_destroy);
 }
 
-extern "C" void vsl_Object_nivra_mist_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(nivra_mist_effect, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::drifting_sprites

@@ -78,9 +78,6 @@ extern "C" void vsl_Object_effect_draw_Draw_0(CInstance* self, CInstance* other)
     }
 }
 
-extern "C" void vsl_Object_effect_draw_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(effect_draw, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::effect_draw

@@ -24,10 +24,7 @@ extern "C" void vsl_Object_gauge_down_ob_Create_0(CInstance* self, CInstance* ot
 }
 
 // Gone once its animation has played.
-extern "C" void vsl_Object_gauge_down_ob_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxEndAtLastFrame(e, 0.5);
-}
+KK_EVENT_OF(gauge_down_ob, Step_0, FxEndAtLastFrame(e, 0.5))
 
 // Back to its place on the screen, then drawn as itself.
 extern "C" void vsl_Object_gauge_down_ob_Draw_0(CInstance* self, CInstance* other) {
@@ -37,9 +34,6 @@ extern "C" void vsl_Object_gauge_down_ob_Draw_0(CInstance* self, CInstance* othe
     e.call(fn_draw_self);
 }
 
-extern "C" void vsl_Object_gauge_down_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(gauge_down_ob, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::gauge_down_ob

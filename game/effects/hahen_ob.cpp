@@ -131,9 +131,6 @@ extern "C" void vsl_Object_hahen_ob_Destroy_0(CInstance* self, CInstance*) {
         e[*v] = 0;
 }
 
-extern "C" void vsl_Object_hahen_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(hahen_ob, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::hahen_ob

@@ -64,9 +64,6 @@ extern "C" void vsl_Object_hyper_bomb_Draw_0(CInstance* self, CInstance* other) 
     e.call(fn_draw_set_alpha, 1);
 }
 
-extern "C" void vsl_Object_hyper_bomb_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(hyper_bomb, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::hyper_bomb

@@ -49,9 +49,6 @@ extern "C" void vsl_Object_invisivirity_effect_Draw_0(CInstance* self, CInstance
     e.call(fn_draw_set_colour, kFxWhite);
 }
 
-extern "C" void vsl_Object_invisivirity_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(invisivirity_effect, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::invisivirity_effect

@@ -40,9 +40,6 @@ extern "C" void vsl_Object_knife_ransya_ob_Step_0(CInstance* self, CInstance* ot
     Pin(e);
 }
 
-extern "C" void vsl_Object_knife_ransya_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(knife_ransya_ob, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::knife_ransya_ob

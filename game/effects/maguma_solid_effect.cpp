@@ -49,20 +49,11 @@ extern "C" void vsl_Object_maguma_solid_effect_Step_0(CInstance* self, CInstance
 }
 
 // Her picture in the lava's dark red.
-extern "C" void vsl_Object_maguma_solid_effect_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxSilhouetteDraw(e, kLavaRed);
-}
+KK_EVENT_OF(maguma_solid_effect, Draw_0, FxSilhouetteDraw(e, kLavaRed))
 
 // Frees a surface of its own; her picture stays with player_vision.
-extern "C" void vsl_Object_maguma_solid_effect_Destroy_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxReleaseOwnPicture(e, af_sur);
-}
+KK_EVENT_OF(maguma_solid_effect, Destroy_0, FxReleaseOwnPicture(e, af_sur))
 
-extern "C" void vsl_Object_maguma_solid_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(maguma_solid_effect, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::maguma_solid_effect

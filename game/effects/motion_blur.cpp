@@ -22,10 +22,7 @@ ScriptValue ViewY(Ev& e, int32_t view) {
 }
 
 // No picture yet; the window's size as it stands.
-extern "C" void vsl_Object_motion_blur_Create_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxWindowStart(e);
-}
+KK_EVENT_OF(motion_blur, Create_0, FxWindowStart(e))
 
 // View 1 on view 0; view 0 into the picture while the blur is on (from the
 // next view pass), back on the screen once slow motion has ended at
@@ -75,9 +72,6 @@ extern "C" void vsl_Object_motion_blur_Draw_74(CInstance* self, CInstance* other
     e.call(fn_draw_set_alpha, 1);
 }
 
-extern "C" void vsl_Object_motion_blur_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(motion_blur, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::motion_blur

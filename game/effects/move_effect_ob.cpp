@@ -28,9 +28,6 @@ extern "C" void vsl_Object_move_effect_ob_Step_0(CInstance* self, CInstance* oth
     FxEndAtLastFrame(e, 0.5);
 }
 
-extern "C" void vsl_Object_move_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(move_effect_ob, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::move_effect_ob

@@ -84,9 +84,6 @@ extern "C" void vsl_Object_mp_sweep_ob_Draw_0(CInstance* self, CInstance* other)
     e.call(fn_draw_set_colour, kWhite);
 }
 
-extern "C" void vsl_Object_mp_sweep_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(mp_sweep_ob, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::mp_sweep_ob

@@ -69,10 +69,7 @@ extern "C" void vsl_Object_item_particle_object_Step_0(CInstance* self, CInstanc
     e[bv_y] -= 1.5;
 }
 
-extern "C" void vsl_Object_item_particle_object_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(item_particle_object, PreCreate_0, e.call(fn_event_inherited))
 
 // A hit spark; its sparks are still to come.
 extern "C" void vsl_Object_impact_effect_Create_0(CInstance* self, CInstance*) {
@@ -93,10 +90,7 @@ extern "C" void vsl_Object_impact_effect_Step_0(CInstance* self, CInstance* othe
     FxEndAtLastFrame(e, kImpact.end);
 }
 
-extern "C" void vsl_Object_impact_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(impact_effect, PreCreate_0, e.call(fn_event_inherited))
 
 // A blast of an explosion: one of two pictures, mirrored or not, played a
 // little faster or slower at random.
@@ -115,10 +109,7 @@ extern "C" void vsl_Object_bomb_Step_0(CInstance* self, CInstance* other) {
     e[bv_depth] += 1;
 }
 
-extern "C" void vsl_Object_bomb_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(bomb, PreCreate_0, e.call(fn_event_inherited))
 
 // The mark of a hit on the heroine; it plays on through a pause, and the
 // regional edition shows its own picture.
@@ -128,10 +119,7 @@ extern "C" void vsl_Object_damage_Step_0(CInstance* self, CInstance* other) {
     if (global[steam_china]) e[bv_sprite_index] = kDamageSubstitute;
 }
 
-extern "C" void vsl_Object_damage_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(damage, PreCreate_0, e.call(fn_event_inherited))
 
 // A ring that the pause holds, unless the heroine's slow motion is on; then
 // it plays on at full speed.
@@ -151,10 +139,7 @@ extern "C" void vsl_Object_ring_effect_Draw_0(CInstance* self, CInstance* other)
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y], 1, 1, 0, colour, 1);
 }
 
-extern "C" void vsl_Object_ring_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(ring_effect, PreCreate_0, e.call(fn_event_inherited))
 
 // The members without extras: each one's Step is the Step of its rule, its
 // PreCreate only the parent's. KK_ONE_SHOT(object, rule) defines the two

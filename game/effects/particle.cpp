@@ -104,9 +104,6 @@ extern "C" void vsl_Object_particle_Destroy_0(CInstance* self, CInstance*) {
     e[particle_array_y] = 0;
 }
 
-extern "C" void vsl_Object_particle_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(particle, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::particle

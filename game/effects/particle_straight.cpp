@@ -39,9 +39,6 @@ extern "C" void vsl_Object_particle_straight_Draw_0(CInstance* self, CInstance* 
     e.call(fn_draw_rectangle, x, y, x + grown, y + grown, 0);
 }
 
-extern "C" void vsl_Object_particle_straight_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(particle_straight, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::particle_straight

@@ -56,10 +56,7 @@ extern "C" void vsl_Object_player_bullet_effect_Draw_0(CInstance* self, CInstanc
            e[bv_image_yscale], e[bv_image_angle], tint, (e[move_speed] - 2.5) * 0.133333);
 }
 
-extern "C" void vsl_Object_player_bullet_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(player_bullet_effect, PreCreate_0, e.call(fn_event_inherited))
 
 // Flies right at 5 a step unless its creator says otherwise; no element.
 extern "C" void vsl_Object_player_bullet_effect2_Create_0(CInstance* self, CInstance*) {
@@ -78,9 +75,6 @@ extern "C" void vsl_Object_player_bullet_effect2_Step_0(CInstance* self, CInstan
     FxEndAtLastFrame(e, 1);
 }
 
-extern "C" void vsl_Object_player_bullet_effect2_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(player_bullet_effect2, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::player_bullet_effect

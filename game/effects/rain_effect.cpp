@@ -64,9 +64,6 @@ extern "C" void vsl_Object_rain_effect_Step_0(CInstance* self, CInstance* other)
     e[bv_image_alpha] = 0.5;
 }
 
-extern "C" void vsl_Object_rain_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(rain_effect, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::rain_effect

@@ -63,9 +63,6 @@ extern "C" void vsl_Object_save_particle_Step_0(CInstance* self, CInstance* othe
     e[bv_image_alpha] = e[alpha];
 }
 
-extern "C" void vsl_Object_save_particle_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(save_particle, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::save_particle

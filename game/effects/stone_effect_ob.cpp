@@ -101,9 +101,6 @@ extern "C" void vsl_Object_stone_effect_ob_Step_0(CInstance* self, CInstance* ot
     if (Eq(kind, 3)) Thrown(e);
 }
 
-extern "C" void vsl_Object_stone_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(stone_effect_ob, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::stone_effect_ob

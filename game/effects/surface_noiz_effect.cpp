@@ -288,9 +288,6 @@ extern "C" void vsl_Object_surface_noiz_effect_Destroy_0(CInstance* self, CInsta
     if (!Live(e) && e.call(fn_instance_exists, obj_input_task)) e.of(obj_input_task)[outpause] = 0;
 }
 
-extern "C" void vsl_Object_surface_noiz_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(surface_noiz_effect, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::surface_noiz_effect

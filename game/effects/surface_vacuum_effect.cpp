@@ -220,14 +220,8 @@ extern "C" void vsl_Object_surface_vacuum_effect_Draw_0(CInstance* self, CInstan
 }
 
 // Whatever of the pieces and the capture exists, freed.
-extern "C" void vsl_Object_surface_vacuum_effect_Destroy_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Release(e);
-}
+KK_EVENT_OF(surface_vacuum_effect, Destroy_0, Release(e))
 
-extern "C" void vsl_Object_surface_vacuum_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(surface_vacuum_effect, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::surface_vacuum_effect

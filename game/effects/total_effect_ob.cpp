@@ -83,9 +83,6 @@ extern "C" void vsl_Object_total_effect_ob_Step_0(CInstance* self, CInstance* ot
     e[bv_image_angle] += e[i_angle];
 }
 
-extern "C" void vsl_Object_total_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(total_effect_ob, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::total_effect_ob

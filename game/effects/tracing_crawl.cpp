@@ -144,21 +144,12 @@ void Start(Ev& e, double side) {
 }
 
 // Follows the surface on its left, heading down.
-extern "C" void vsl_Object_tracing_ob_Create_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Start(e, 1);
-}
+KK_EVENT_OF(tracing_ob, Create_0, Start(e, 1))
 
 // Crawls on for as long as its room lasts.
-extern "C" void vsl_Object_tracing_ob_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    CrawlOn(e, kTracing);
-}
+KK_EVENT_OF(tracing_ob, Step_0, CrawlOn(e, kTracing))
 
-extern "C" void vsl_Object_tracing_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(tracing_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // Heading down; the heroine's step says which side it follows.
 extern "C" void vsl_Object_tracing_smoke_Create_0(CInstance* self, CInstance* other) {
@@ -177,9 +168,6 @@ extern "C" void vsl_Object_tracing_smoke_Step_0(CInstance* self, CInstance* othe
     FxEndAtLastFrame(e, 0.5);
 }
 
-extern "C" void vsl_Object_tracing_smoke_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(tracing_smoke, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::tracing_crawl

@@ -74,9 +74,6 @@ extern "C" void vsl_Object_warp_effect_Draw_0(CInstance* self, CInstance* other)
            e[bv_image_alpha]);
 }
 
-extern "C" void vsl_Object_warp_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(warp_effect, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::warp_effect

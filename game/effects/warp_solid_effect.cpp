@@ -56,20 +56,11 @@ extern "C" void vsl_Object_warp_solid_effect_Step_0(CInstance* self, CInstance* 
 }
 
 // Her picture in the warp's gold.
-extern "C" void vsl_Object_warp_solid_effect_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxSilhouetteDraw(e, kGold);
-}
+KK_EVENT_OF(warp_solid_effect, Draw_0, FxSilhouetteDraw(e, kGold))
 
 // Frees a surface of its own; her picture stays with player_vision.
-extern "C" void vsl_Object_warp_solid_effect_Destroy_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxReleaseOwnPicture(e, af_sur);
-}
+KK_EVENT_OF(warp_solid_effect, Destroy_0, FxReleaseOwnPicture(e, af_sur))
 
-extern "C" void vsl_Object_warp_solid_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(warp_solid_effect, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::warp_solid_effect

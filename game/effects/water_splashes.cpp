@@ -93,10 +93,7 @@ extern "C" void vsl_Object_mizusibuki_maker_Step_0(CInstance* self, CInstance* o
     }
 }
 
-extern "C" void vsl_Object_mizusibuki_maker_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(mizusibuki_maker, PreCreate_0, e.call(fn_event_inherited))
 
 // Thrown at a random speed, mostly upward.
 extern "C" void vsl_Object_mizushibuki_ob_Create_0(CInstance* self, CInstance* other) {
@@ -116,10 +113,7 @@ extern "C" void vsl_Object_mizushibuki_ob_Step_0(CInstance* self, CInstance* oth
     e[bv_y] += e[gravity_C];
 }
 
-extern "C" void vsl_Object_mizushibuki_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(mizushibuki_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // Falling fast from the start, invisible, on a frame pair of its own.
 extern "C" void vsl_Object_taki_mizushibuki_Create_0(CInstance* self, CInstance* other) {
@@ -146,10 +140,7 @@ extern "C" void vsl_Object_taki_mizushibuki_Step_0(CInstance* self, CInstance* o
     if (AtWaterfallEnd(e)) e.call(fn_instance_destroy);
 }
 
-extern "C" void vsl_Object_taki_mizushibuki_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(taki_mizushibuki, PreCreate_0, e.call(fn_event_inherited))
 
 // Thrown upward at random, animating at its own random speed.
 extern "C" void vsl_Object_mizushibuki_collision_Create_0(CInstance* self, CInstance* other) {
@@ -174,9 +165,6 @@ extern "C" void vsl_Object_mizushibuki_collision_Step_0(CInstance* self, CInstan
     e[bv_y] += e[gravity_C] * f;
 }
 
-extern "C" void vsl_Object_mizushibuki_collision_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(mizushibuki_collision, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::water_splashes

@@ -18,10 +18,7 @@ extern "C" void vsl_Object_white_ring_Create_0(CInstance* self, CInstance*) {
 }
 
 // Gone once its animation has played.
-extern "C" void vsl_Object_white_ring_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxEndAtLastFrame(e, 0.5);
-}
+KK_EVENT_OF(white_ring, Step_0, FxEndAtLastFrame(e, 0.5))
 
 // Its frame as the runner would draw it, but in its own colour, opaque.
 extern "C" void vsl_Object_white_ring_Draw_0(CInstance* self, CInstance* other) {
@@ -30,9 +27,6 @@ extern "C" void vsl_Object_white_ring_Draw_0(CInstance* self, CInstance* other) 
            e[bv_image_yscale], e[bv_image_angle], e[color], 1);
 }
 
-extern "C" void vsl_Object_white_ring_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(white_ring, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::effects::white_ring

@@ -161,12 +161,9 @@ extern "C" void vsl_Object_NSenemy_0_000_Step_0(CInstance* self, CInstance* othe
 }
 
 // The copies 12, 8 and 4 steps old, then the body with its flash.
-extern "C" void vsl_Object_NSenemy_0_000_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyDraw(e, {.at = {12, 8, 4}, .guard = &afterarray_x});
-}
+KK_EVENT_OF(NSenemy_0_000, Draw_0, EnemyDraw(e, {.at = {12, 8, 4}, .guard = &afterarray_x}))
 
 // Only the inherited event.
-KK_ENEMY_PRECREATE(NSenemy_0_000)
+KK_EVENT_OF(NSenemy_0_000, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::enemies::NSenemy_0_000

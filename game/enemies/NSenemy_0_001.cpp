@@ -60,12 +60,9 @@ extern "C" void vsl_Object_NSenemy_0_001_Step_0(CInstance* self, CInstance* othe
 }
 
 // The body with its flash.
-extern "C" void vsl_Object_NSenemy_0_001_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyDraw(e);
-}
+KK_EVENT_OF(NSenemy_0_001, Draw_0, EnemyDraw(e))
 
 // Only the inherited event.
-KK_ENEMY_PRECREATE(NSenemy_0_001)
+KK_EVENT_OF(NSenemy_0_001, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::enemies::NSenemy_0_001

@@ -105,12 +105,9 @@ extern "C" void vsl_Object_NSenemy_0_003_Step_0(CInstance* self, CInstance* othe
 
 // The copies of its attack pose 15, 10 and 5 steps old, then the body with
 // its flash.
-extern "C" void vsl_Object_NSenemy_0_003_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyDraw(e, kEnemyPoseCopies);
-}
+KK_EVENT_OF(NSenemy_0_003, Draw_0, EnemyDraw(e, kEnemyPoseCopies))
 
 // Only the inherited event.
-KK_ENEMY_PRECREATE(NSenemy_0_003)
+KK_EVENT_OF(NSenemy_0_003, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::enemies::NSenemy_0_003

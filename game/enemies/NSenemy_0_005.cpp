@@ -73,12 +73,9 @@ extern "C" void vsl_Object_NSenemy_0_005_Step_0(CInstance* self, CInstance* othe
 }
 
 // The sprite along its flight.
-extern "C" void vsl_Object_NSenemy_0_005_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_draw_self);
-}
+KK_EVENT_OF(NSenemy_0_005, Draw_0, e.call(fn_draw_self))
 
 // Only the inherited event.
-KK_ENEMY_PRECREATE(NSenemy_0_005)
+KK_EVENT_OF(NSenemy_0_005, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::enemies::NSenemy_0_005

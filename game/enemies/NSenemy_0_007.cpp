@@ -194,6 +194,6 @@ extern "C" void vsl_Object_NSenemy_0_007_Draw_0(CInstance* self, CInstance* othe
 }
 
 // Only the inherited event.
-KK_ENEMY_PRECREATE(NSenemy_0_007)
+KK_EVENT_OF(NSenemy_0_007, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::enemies::NSenemy_0_007

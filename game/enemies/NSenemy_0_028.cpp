@@ -66,12 +66,9 @@ extern "C" void vsl_Object_NSenemy_0_028_Step_0(CInstance* self, CInstance* othe
 }
 
 // The body with its flash.
-extern "C" void vsl_Object_NSenemy_0_028_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyDraw(e);
-}
+KK_EVENT_OF(NSenemy_0_028, Draw_0, EnemyDraw(e))
 
 // Only the inherited event.
-KK_ENEMY_PRECREATE(NSenemy_0_028)
+KK_EVENT_OF(NSenemy_0_028, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::enemies::NSenemy_0_028

@@ -93,18 +93,12 @@ extern "C" void vsl_Object_NSenemy_0_029_Step_0(CInstance* self, CInstance* othe
 }
 
 // The body with its flash.
-extern "C" void vsl_Object_NSenemy_0_029_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyDraw(e);
-}
+KK_EVENT_OF(NSenemy_0_029, Draw_0, EnemyDraw(e))
 
 // The trail clean-up (it keeps no trail of its own).
-extern "C" void vsl_Object_NSenemy_0_029_Destroy_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyTrailClear(e);
-}
+KK_EVENT_OF(NSenemy_0_029, Destroy_0, EnemyTrailClear(e))
 
 // Only the inherited event.
-KK_ENEMY_PRECREATE(NSenemy_0_029)
+KK_EVENT_OF(NSenemy_0_029, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::enemies::NSenemy_0_029

@@ -146,12 +146,9 @@ extern "C" void vsl_Object_NSenemy_0_030_Draw_0(CInstance* self, CInstance* othe
 }
 
 // The trail clean-up (it keeps no trail).
-extern "C" void vsl_Object_NSenemy_0_030_Destroy_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyTrailClear(e);
-}
+KK_EVENT_OF(NSenemy_0_030, Destroy_0, EnemyTrailClear(e))
 
 // Only the inherited event.
-KK_ENEMY_PRECREATE(NSenemy_0_030)
+KK_EVENT_OF(NSenemy_0_030, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::enemies::NSenemy_0_030

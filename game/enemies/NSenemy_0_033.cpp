@@ -176,18 +176,12 @@ extern "C" void vsl_Object_NSenemy_0_033_Step_0(CInstance* self, CInstance* othe
 
 // The copies of its charge (entries 15, 10, 5 showing the charge sprite),
 // then the body.
-extern "C" void vsl_Object_NSenemy_0_033_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyDraw(e, kEnemyPoseCopies);
-}
+KK_EVENT_OF(NSenemy_0_033, Draw_0, EnemyDraw(e, kEnemyPoseCopies))
 
 // The trail clean-up.
-extern "C" void vsl_Object_NSenemy_0_033_Destroy_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyTrailClear(e);
-}
+KK_EVENT_OF(NSenemy_0_033, Destroy_0, EnemyTrailClear(e))
 
 // Only the inherited event.
-KK_ENEMY_PRECREATE(NSenemy_0_033)
+KK_EVENT_OF(NSenemy_0_033, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::enemies::NSenemy_0_033

@@ -95,6 +95,6 @@ extern "C" void vsl_Object_NSenemy_0_035a_Destroy_0(CInstance* self, CInstance* 
 }
 
 // Only the inherited event.
-KK_ENEMY_PRECREATE(NSenemy_0_035a)
+KK_EVENT_OF(NSenemy_0_035a, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::enemies::NSenemy_0_035a

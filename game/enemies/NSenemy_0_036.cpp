@@ -120,18 +120,12 @@ extern "C" void vsl_Object_NSenemy_0_036_Step_0(CInstance* self, CInstance* othe
 
 // The copies of its pounce (entries 15, 10, 5 showing the attack sprite),
 // then the body.
-extern "C" void vsl_Object_NSenemy_0_036_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyDraw(e, kEnemyPoseCopies);
-}
+KK_EVENT_OF(NSenemy_0_036, Draw_0, EnemyDraw(e, kEnemyPoseCopies))
 
 // The trail clean-up.
-extern "C" void vsl_Object_NSenemy_0_036_Destroy_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyTrailClear(e);
-}
+KK_EVENT_OF(NSenemy_0_036, Destroy_0, EnemyTrailClear(e))
 
 // Only the inherited event.
-KK_ENEMY_PRECREATE(NSenemy_0_036)
+KK_EVENT_OF(NSenemy_0_036, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::enemies::NSenemy_0_036

@@ -198,6 +198,6 @@ extern "C" void vsl_Object_NSenemy_0_037_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-KK_ENEMY_PRECREATE(NSenemy_0_037)
+KK_EVENT_OF(NSenemy_0_037, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::enemies::NSenemy_0_037

@@ -157,10 +157,7 @@ extern "C" void vsl_Object_NSenemy_0_041_Step_0(CInstance* self, CInstance* othe
 }
 
 // The body with its flash.
-extern "C" void vsl_Object_NSenemy_0_041_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    EnemyDraw(e);
-}
+KK_EVENT_OF(NSenemy_0_041, Draw_0, EnemyDraw(e))
 
 // Nothing: the flier's Destroy is empty.
 extern "C" void vsl_Object_NSenemy_0_041_Destroy_0(CInstance* self, CInstance* other) {
@@ -168,6 +165,6 @@ extern "C" void vsl_Object_NSenemy_0_041_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-KK_ENEMY_PRECREATE(NSenemy_0_041)
+KK_EVENT_OF(NSenemy_0_041, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::enemies::NSenemy_0_041

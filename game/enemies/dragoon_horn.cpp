@@ -169,6 +169,6 @@ extern "C" void vsl_Object_dragoon_horn_Draw_0(CInstance* self, CInstance* other
 }
 
 // Only the inherited event.
-KK_ENEMY_PRECREATE(dragoon_horn)
+KK_EVENT_OF(dragoon_horn, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::enemies::dragoon_horn

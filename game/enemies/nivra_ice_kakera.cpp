@@ -75,6 +75,6 @@ extern "C" void vsl_Object_nivra_ice_kakera_Step_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-KK_ENEMY_PRECREATE(nivra_ice_kakera)
+KK_EVENT_OF(nivra_ice_kakera, PreCreate_0, EnemyPreCreate(e))
 
 } // namespace game::enemies::nivra_ice_kakera

@@ -370,9 +370,6 @@ extern "C" void vsl_Object_data_select_c_Step_0(CInstance* self, CInstance* othe
 }
 
 // The screen adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_data_select_c_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Inherited(e);
-}
+KK_EVENT_OF(data_select_c, PreCreate_0, Inherited(e))
 
 } // namespace game::frontend::data_select_c

@@ -149,9 +149,6 @@ extern "C" void vsl_Object_data_select_c_Draw_74(CInstance* self, CInstance* oth
 }
 
 // The black cover of the fades over everything.
-extern "C" void vsl_Object_data_select_c_Draw_64(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    DrawCover(e, e[blackcount] * 0.01);
-}
+KK_EVENT_OF(data_select_c, Draw_64, DrawCover(e, e[blackcount] * 0.01))
 
 } // namespace game::frontend::data_select_c_draw

@@ -43,15 +43,9 @@ extern "C" void vsl_Object_data_select_cursor_ob_Draw_0(CInstance*, CInstance*) 
 }
 
 // The highlight with its frame and alpha.
-extern "C" void vsl_Object_data_select_cursor_ob_Draw_74(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_draw_self);
-}
+KK_EVENT_OF(data_select_cursor_ob, Draw_74, e.call(fn_draw_self))
 
 // The highlight adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_data_select_cursor_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Inherited(e);
-}
+KK_EVENT_OF(data_select_cursor_ob, PreCreate_0, Inherited(e))
 
 } // namespace game::frontend::data_select_cursor_ob

@@ -122,15 +122,9 @@ extern "C" void vsl_Object_ending_system_Draw_72(CInstance* self, CInstance* oth
 }
 
 // The staff roll.
-extern "C" void vsl_Object_ending_system_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    DrawRoll(e);
-}
+KK_EVENT_OF(ending_system, Draw_0, DrawRoll(e))
 
 // The ending adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_ending_system_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Inherited(e);
-}
+KK_EVENT_OF(ending_system, PreCreate_0, Inherited(e))
 
 } // namespace game::frontend::ending_system

@@ -126,9 +126,6 @@ extern "C" void vsl_Object_logo_system_Draw_0(CInstance* self, CInstance* other)
 }
 
 // The sequence adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_logo_system_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Inherited(e);
-}
+KK_EVENT_OF(logo_system, PreCreate_0, Inherited(e))
 
 } // namespace game::frontend::logo_system

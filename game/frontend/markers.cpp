@@ -9,19 +9,10 @@ using namespace vsl;
 namespace game::frontend::markers {
 
 // Each marker adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_mark00_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    game::frontend::Inherited(e);
-}
+KK_EVENT_OF(mark00, PreCreate_0, game::frontend::Inherited(e))
 
-extern "C" void vsl_Object_mark01_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    game::frontend::Inherited(e);
-}
+KK_EVENT_OF(mark01, PreCreate_0, game::frontend::Inherited(e))
 
-extern "C" void vsl_Object_mark02_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    game::frontend::Inherited(e);
-}
+KK_EVENT_OF(mark02, PreCreate_0, game::frontend::Inherited(e))
 
 } // namespace game::frontend::markers

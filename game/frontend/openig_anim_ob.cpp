@@ -38,10 +38,7 @@ extern "C" void vsl_Object_openig_anim_ob_Step_0(CInstance* self, CInstance* oth
 }
 
 // The opening picture at the room's corner while it shows.
-extern "C" void vsl_Object_openig_anim_ob_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    DrawOpeningPicture(e);
-}
+KK_EVENT_OF(openig_anim_ob, Draw_0, DrawOpeningPicture(e))
 
 // Nothing on the GUI layer: the message window draws its own.
 extern "C" void vsl_Object_openig_anim_ob_Draw_64(CInstance*, CInstance*) {
@@ -49,9 +46,6 @@ extern "C" void vsl_Object_openig_anim_ob_Draw_64(CInstance*, CInstance*) {
 }
 
 // The opening adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_openig_anim_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Inherited(e);
-}
+KK_EVENT_OF(openig_anim_ob, PreCreate_0, Inherited(e))
 
 } // namespace game::frontend::openig_anim_ob

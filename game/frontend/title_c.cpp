@@ -267,15 +267,9 @@ extern "C" void vsl_Object_title_c_Draw_73(CInstance* self, CInstance* other) {
 }
 
 // The black cover over everything, the sub-screens included.
-extern "C" void vsl_Object_title_c_Draw_64(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    DrawCover(e, e[blackcount] / 100);
-}
+KK_EVENT_OF(title_c, Draw_64, DrawCover(e, e[blackcount] / 100))
 
 // The title adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_title_c_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Inherited(e);
-}
+KK_EVENT_OF(title_c, PreCreate_0, Inherited(e))
 
 } // namespace game::frontend::title_c

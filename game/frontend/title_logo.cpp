@@ -95,9 +95,6 @@ extern "C" void vsl_Object_title_logo_Draw_0(CInstance* self, CInstance* other) 
 }
 
 // The logo adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_title_logo_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Inherited(e);
-}
+KK_EVENT_OF(title_logo, PreCreate_0, Inherited(e))
 
 } // namespace game::frontend::title_logo

@@ -71,10 +71,7 @@ extern "C" void vsl_Object_tobecontinued_ob_Step_0(CInstance* self, CInstance* o
 }
 
 // The picture at the room's corner while it shows.
-extern "C" void vsl_Object_tobecontinued_ob_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    DrawOpeningPicture(e);
-}
+KK_EVENT_OF(tobecontinued_ob, Draw_0, DrawOpeningPicture(e))
 
 // The black cover over the room, the message and the wave.
 extern "C" void vsl_Object_tobecontinued_ob_Draw_75(CInstance* self, CInstance* other) {
@@ -89,9 +86,6 @@ extern "C" void vsl_Object_tobecontinued_ob_Draw_75(CInstance* self, CInstance* 
 }
 
 // The screen adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_tobecontinued_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Inherited(e);
-}
+KK_EVENT_OF(tobecontinued_ob, PreCreate_0, Inherited(e))
 
 } // namespace game::frontend::tobecontinued_ob

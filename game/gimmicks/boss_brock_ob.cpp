@@ -56,9 +56,6 @@ extern "C" void vsl_Object_boss_brock_ob_Step_0(CInstance* self, CInstance* othe
     e[bv_depth] = 101;
 }
 
-extern "C" void vsl_Object_boss_brock_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(boss_brock_ob, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::gimmicks::boss_brock_ob

@@ -105,10 +105,7 @@ extern "C" void vsl_Object_gimmick_elevator_Draw_0(CInstance* self, CInstance* o
     DrawChain(e);
 }
 
-extern "C" void vsl_Object_gimmick_elevator_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(gimmick_elevator, PreCreate_0, e.call(fn_event_inherited))
 
 // The cabin's front, drawn before the heroine; its elevator moves it.
 extern "C" void vsl_Object_gimmick_elevator_front_Create_0(CInstance* self, CInstance*) {
@@ -116,10 +113,7 @@ extern "C" void vsl_Object_gimmick_elevator_front_Create_0(CInstance* self, CIns
     SetVars(e, {{bv_image_index, 0}, {bv_image_speed, 0}, {bv_depth, 0}});
 }
 
-extern "C" void vsl_Object_gimmick_elevator_front_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(gimmick_elevator_front, PreCreate_0, e.call(fn_event_inherited))
 
 // The counterweight: it sinks as the cabin rises; `y_dis` is where its
 // chain hangs from.
@@ -138,9 +132,6 @@ extern "C" void vsl_Object_gimmick_elevator_back_Draw_0(CInstance* self, CInstan
     e.call(fn_draw_self);
 }
 
-extern "C" void vsl_Object_gimmick_elevator_back_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(gimmick_elevator_back, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::gimmicks::gimmick_elevator

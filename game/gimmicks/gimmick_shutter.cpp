@@ -301,10 +301,7 @@ extern "C" void vsl_Object_gimmick_shutter_Draw_0(CInstance* self, CInstance* ot
     if (Gt(e[rope_anim], 0)) e.call(fn_draw_sprite, 835, e[rope_anim], e[bv_x], e[bv_y] - 1);
 }
 
-extern "C" void vsl_Object_gimmick_shutter_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(gimmick_shutter, PreCreate_0, e.call(fn_event_inherited))
 
 // --- the end piece ---------------------------------------------------------------------------
 
@@ -348,9 +345,6 @@ extern "C" void vsl_Object_gimmick_shutter_endob_Step_0(CInstance* self, CInstan
     }
 }
 
-extern "C" void vsl_Object_gimmick_shutter_endob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(gimmick_shutter_endob, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::gimmicks::gimmick_shutter

@@ -61,9 +61,6 @@ extern "C" void vsl_Object_gimmick_shutter_gia_ob_Draw_0(CInstance* self, CInsta
     DrawChain(e);
 }
 
-extern "C" void vsl_Object_gimmick_shutter_gia_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(gimmick_shutter_gia_ob, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::gimmicks::gimmick_shutter_gia_ob

@@ -123,9 +123,6 @@ extern "C" void vsl_Object_gimmick_shutter_rot_gia_Draw_0(CInstance* self, CInst
            e[bv_y] + cos360(e, angle + 90) * 16);
 }
 
-extern "C" void vsl_Object_gimmick_shutter_rot_gia_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(gimmick_shutter_rot_gia, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::gimmicks::gimmick_shutter_rot_gia

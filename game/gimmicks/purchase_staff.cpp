@@ -179,9 +179,6 @@ extern "C" void vsl_Object_purchase_staff_Step_0(CInstance* self, CInstance* oth
     if (Eq(e[guard_on], 1)) Guard(e);
 }
 
-extern "C" void vsl_Object_purchase_staff_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(purchase_staff, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::gimmicks::purchase_staff

@@ -105,9 +105,6 @@ extern "C" void vsl_Object_rock_door_ob_Draw_0(CInstance* self, CInstance* other
     }
 }
 
-extern "C" void vsl_Object_rock_door_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(rock_door_ob, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::gimmicks::rock_door_ob

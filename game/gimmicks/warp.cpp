@@ -273,9 +273,6 @@ extern "C" void vsl_Object_warp_Draw_75(CInstance* self, CInstance* other) {
     e.call(fn_draw_set_alpha, 1);
 }
 
-extern "C" void vsl_Object_warp_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(warp, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::gimmicks::warp

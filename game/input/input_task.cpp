@@ -853,9 +853,6 @@ extern "C" void vsl_Object_input_task_Step_2(CInstance* self, CInstance* other) 
 }
 
 // The input manager adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_input_task_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(input_task, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::input::input_task

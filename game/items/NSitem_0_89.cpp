@@ -166,9 +166,6 @@ extern "C" void vsl_Object_NSitem_0_89_Draw_0(CInstance* self, CInstance* other)
     e.script(vsl_Script_item_destroy);
 }
 
-extern "C" void vsl_Object_NSitem_0_89_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(NSitem_0_89, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::items::NSitem_0_89

@@ -214,9 +214,6 @@ extern "C" void vsl_Object_NSitem_0_91_Draw_0(CInstance* self, CInstance* other)
     if (Ge(step, kSpecialSteps)) e.script(vsl_Script_item_effect);
 }
 
-extern "C" void vsl_Object_NSitem_0_91_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(NSitem_0_91, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::items::NSitem_0_91

@@ -49,9 +49,6 @@ extern "C" void vsl_Object_boss_item_create_Step_0(CInstance* self, CInstance* o
     }
 }
 
-extern "C" void vsl_Object_boss_item_create_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(boss_item_create, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::items::boss_item_create

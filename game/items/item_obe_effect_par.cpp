@@ -114,9 +114,6 @@ extern "C" void vsl_Object_item_obe_effect_par_Step_0(CInstance* self, CInstance
     e[bv_image_alpha] = e[alpha];
 }
 
-extern "C" void vsl_Object_item_obe_effect_par_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(item_obe_effect_par, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::items::item_obe_effect_par

@@ -107,9 +107,6 @@ extern "C" void vsl_Object_ivent_item_00_Draw_0(CInstance* self, CInstance* othe
            e[bv_image_yscale], e[bv_image_angle], kWhite, 1);
 }
 
-extern "C" void vsl_Object_ivent_item_00_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(ivent_item_00, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::items::ivent_item_00

@@ -156,9 +156,6 @@ extern "C" void vsl_Object_mp_get_ob_Destroy_0(CInstance* self, CInstance*) {
     e[y_array] = 0;
 }
 
-extern "C" void vsl_Object_mp_get_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(mp_get_ob, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::items::mp_get_ob

@@ -90,9 +90,6 @@ extern "C" void vsl_Object_recovery_effect_Step_0(CInstance* self, CInstance* ot
     e[count] += 1;
 }
 
-extern "C" void vsl_Object_recovery_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(recovery_effect, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::items::recovery_effect

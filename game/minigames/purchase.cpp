@@ -196,9 +196,6 @@ extern "C" void vsl_Object_purchase_Create_0(CInstance* self, CInstance* other) 
 }
 
 // Only the inherited pre-create step.
-extern "C" void vsl_Object_purchase_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(purchase, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::minigames::purchase

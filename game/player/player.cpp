@@ -80,21 +80,12 @@ void ForgetHistory(Ev& e) {
 // Her record at room start: every variable with its default, the
 // equipment tables, the level's collision tiles; the spirit starts as wind
 // unless a saved element exists.
-extern "C" void vsl_Object_player_Create_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Record(e);
-}
+KK_EVENT_OF(player, Create_0, Record(e))
 
-extern "C" void vsl_Object_player_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(player, PreCreate_0, e.call(fn_event_inherited))
 
 // Leaving a room: her after-image history is forgotten (each variable the
 // number 0, length 0) and slow motion is back to normal for the next room.
-extern "C" void vsl_Object_player_Other_5(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    ForgetHistory(e);
-}
+KK_EVENT_OF(player, Other_5, ForgetHistory(e))
 
 } // namespace game::player::player

@@ -18,9 +18,6 @@ extern "C" void vsl_Object_player_bullet_run_Step_0(CInstance* self, CInstance* 
     if (Ge(e[bv_image_index], e[bv_image_number] - 0.5)) e.call(fn_instance_destroy);
 }
 
-extern "C" void vsl_Object_player_bullet_run_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(player_bullet_run, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::player::player_bullet_run

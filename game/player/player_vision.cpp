@@ -163,10 +163,7 @@ void DrawStages(VisionDraw& e) {
     VisionDrawOutline(e);
 }
 
-extern "C" void vsl_Object_player_vision_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(player_vision, PreCreate_0, e.call(fn_event_inherited))
 
 // Her picture at room start: the standing pose requested, the pose tables,
 // the outline flash idle, the three surfaces made.

@@ -10,9 +10,6 @@ namespace game::scripts::collision_load {
 using namespace game::scripts;
 
 // Leaves for the next room of the room order.
-extern "C" void vsl_Object_collision_load_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_room_goto_next);
-}
+KK_EVENT_OF(collision_load, Draw_0, e.call(fn_room_goto_next))
 
 } // namespace game::scripts::collision_load

@@ -72,10 +72,7 @@ void DrawRows(Ev& e, double sprite, double frame, double top, double width, doub
            kWhite, alpha);
 }
 
-extern "C" void vsl_Object_bullet_jin_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(bullet_jin, PreCreate_0, e.call(fn_event_inherited))
 
 // Unformed, opaque, in front of the scene, floating about where it was made.
 extern "C" void vsl_Object_bullet_jin_Create_0(CInstance* self, CInstance*) {

@@ -55,10 +55,7 @@ void GrowAndRun(Ev& e) {
     if (Le(e[bv_x], viewLeft - 64)) e.call(fn_instance_destroy);
 }
 
-extern "C" void vsl_Object_jin_bullet_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(jin_bullet_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // Its base only, running right unless its creator turns it, its first hit
 // cycle numbered from the stage's count; its sound, and the twin wind

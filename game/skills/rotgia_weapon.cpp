@@ -89,10 +89,7 @@ void Growth(Ev& e) {
     }
 }
 
-extern "C" void vsl_Object_rotgia_weapon_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(rotgia_weapon, PreCreate_0, e.call(fn_event_inherited))
 
 // Ungrown, its axis level, no knives yet, nothing cut.
 extern "C" void vsl_Object_rotgia_weapon_Create_0(CInstance* self, CInstance*) {
@@ -148,10 +145,7 @@ extern "C" void vsl_Object_rotgia_weapon_Draw_0(CInstance* self, CInstance* othe
     }
 }
 
-extern "C" void vsl_Object_rotgia_knife_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(rotgia_knife, PreCreate_0, e.call(fn_event_inherited))
 
 // Ungrown and in, until its gear gives it its number.
 extern "C" void vsl_Object_rotgia_knife_Create_0(CInstance* self, CInstance*) {
@@ -192,9 +186,6 @@ extern "C" void vsl_Object_rotgia_knife_Step_0(CInstance* self, CInstance* other
 }
 
 // Drawn as the runner would draw it.
-extern "C" void vsl_Object_rotgia_knife_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_draw_self);
-}
+KK_EVENT_OF(rotgia_knife, Draw_0, e.call(fn_draw_self))
 
 } // namespace game::skills::rotgia_weapon

@@ -114,10 +114,7 @@ void Shatter(Ev& e) {
     e.call(fn_instance_destroy);
 }
 
-extern "C" void vsl_Object_stone_bullet_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(stone_bullet, PreCreate_0, e.call(fn_event_inherited))
 
 // Unseen unless made inside the ground; resting, not yet released, at the
 // place it was made, no target.

@@ -24,10 +24,7 @@ void ColumnStrike(Ev& e) {
     game::spirit::ShotHit(e, SkColumnRow(e, 16, 128, attack_hit01, "attack_hit01", 1.1, 0));
 }
 
-extern "C" void vsl_Object_undi_bullet_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(undi_bullet_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // Waiting, silent, its first hit cycle numbered from the stage's count;
 // its creator sets its wait and whether it sounds.

@@ -16,10 +16,7 @@ using namespace game::skills;
 
 constexpr double kLeapSound = 3;
 
-extern "C" void vsl_Object_undi_hanabira_jump_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(undi_hanabira_jump_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // At rest, its frame from the petal it replaces; its leap sound.
 extern "C" void vsl_Object_undi_hanabira_jump_ob_Create_0(CInstance* self, CInstance* other) {

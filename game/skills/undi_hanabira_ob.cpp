@@ -24,10 +24,7 @@ const PetalRow kPetalRows[] = {
     {-75, 2.2, 35, 2.3, 2}, {30, 2.4, 35, -2.6, 2}, {-15, 2.5, 40, -2.5, 2},
 };
 
-extern "C" void vsl_Object_undi_hanabira_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(undi_hanabira_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // Still, until its first step takes up the course of its number.
 extern "C" void vsl_Object_undi_hanabira_ob_Create_0(CInstance* self, CInstance*) {

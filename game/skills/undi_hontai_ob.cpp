@@ -16,10 +16,7 @@ using namespace game::skills;
 
 constexpr double kBodyRisingSprite = 172, kBodyRiseSound = 3;
 
-extern "C" void vsl_Object_undi_hontai_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(undi_hontai_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // Drifting forward and up at 3 a step.
 extern "C" void vsl_Object_undi_hontai_ob_Create_0(CInstance* self, CInstance*) {

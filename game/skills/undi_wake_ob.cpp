@@ -43,10 +43,7 @@ void Burst(Ev& e) {
     e.call(fn_instance_destroy);
 }
 
-extern "C" void vsl_Object_undi_wake_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(undi_wake_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // On its first frame.
 extern "C" void vsl_Object_undi_wake_ob_Create_0(CInstance* self, CInstance*) {

@@ -16,10 +16,7 @@ using namespace game::scripts;
 using namespace game::effects;
 using namespace game::skills;
 
-extern "C" void vsl_Object_vertical_thunder_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(vertical_thunder_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // No step taken yet.
 extern "C" void vsl_Object_vertical_thunder_ob_Create_0(CInstance* self, CInstance*) {

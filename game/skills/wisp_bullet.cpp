@@ -82,10 +82,7 @@ void Trail(Ev& e) {
     if (e.of(obj_player)[skill_stop]) e.of(trail)[not_stop] = 1;
 }
 
-extern "C" void vsl_Object_wisp_bullet_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(wisp_bullet, PreCreate_0, e.call(fn_event_inherited))
 
 // Unseen and circling where it was made at 96 pixels, facing right, no
 // target.

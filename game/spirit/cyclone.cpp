@@ -11,10 +11,7 @@ namespace game::spirit::cyclone {
 using namespace game::scripts;
 using namespace game::effects;
 
-extern "C" void vsl_Object_cyclone_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(cyclone, PreCreate_0, e.call(fn_event_inherited))
 
 // Unless paused, gone on its animation's last half frame.
 extern "C" void vsl_Object_cyclone_Step_0(CInstance* self, CInstance* other) {

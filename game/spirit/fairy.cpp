@@ -305,10 +305,7 @@ void Place(Ev& e, const StepState& s) {
     e[bv_y] = s.hoverY + jy;
 }
 
-extern "C" void vsl_Object_fairy_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(fairy, PreCreate_0, e.call(fn_event_inherited))
 
 // At rest where it was made, facing her way: no trail, no attack, no
 // target, its lights' list empty.

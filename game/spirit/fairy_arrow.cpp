@@ -69,10 +69,7 @@ ShotHitRow HitRow(Ev& e) {
     return row;
 }
 
-extern "C" void vsl_Object_fairy_arrow_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(fairy_arrow, PreCreate_0, e.call(fn_event_inherited))
 
 // Unaimed, flying at 16 a step once its first step aims it.
 extern "C" void vsl_Object_fairy_arrow_Create_0(CInstance* self, CInstance*) {
@@ -117,9 +114,6 @@ extern "C" void vsl_Object_fairy_arrow_Step_0(CInstance* self, CInstance* other)
 }
 
 // Drawn as the runner would draw it, once aimed.
-extern "C" void vsl_Object_fairy_arrow_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    if (e[onetime_bool]) e.call(fn_draw_self);
-}
+KK_EVENT_OF(fairy_arrow, Draw_0, if (e[onetime_bool]) e.call(fn_draw_self))
 
 } // namespace game::spirit::fairy_arrow

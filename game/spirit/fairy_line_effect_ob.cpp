@@ -58,10 +58,7 @@ void Record(Ev& e, const VarCell& ring, const VarCell& now) {
     e[ring][0] = e[now];
 }
 
-extern "C" void vsl_Object_fairy_line_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(fairy_line_effect_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // At rest where it was made, its trail all there, in the wind's light blue.
 extern "C" void vsl_Object_fairy_line_effect_ob_Create_0(CInstance* self, CInstance* other) {

@@ -110,38 +110,20 @@ void ShotStep(Ev& e, const ShotForm& form) {
     }
 }
 
-extern "C" void vsl_Object_fairy_kaze_bullet_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(fairy_kaze_bullet, PreCreate_0, e.call(fn_event_inherited))
 
 // The wind shot, ready to fly.
-extern "C" void vsl_Object_fairy_kaze_bullet_Create_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    ShotStart(e);
-}
+KK_EVENT_OF(fairy_kaze_bullet, Create_0, ShotStart(e))
 
 // Flies and strikes by the enemy's wind entry; ends in the wind burst.
-extern "C" void vsl_Object_fairy_kaze_bullet_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    ShotStep(e, kWind);
-}
+KK_EVENT_OF(fairy_kaze_bullet, Step_0, ShotStep(e, kWind))
 
-extern "C" void vsl_Object_fairy_fire_bullet_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(fairy_fire_bullet, PreCreate_0, e.call(fn_event_inherited))
 
 // The fire shot, ready to fly.
-extern "C" void vsl_Object_fairy_fire_bullet_Create_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    ShotStart(e);
-}
+KK_EVENT_OF(fairy_fire_bullet, Create_0, ShotStart(e))
 
 // Flies and strikes by the enemy's fire entry; ends in the fire burst.
-extern "C" void vsl_Object_fairy_fire_bullet_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    ShotStep(e, kFire);
-}
+KK_EVENT_OF(fairy_fire_bullet, Step_0, ShotStep(e, kFire))
 
 } // namespace game::spirit::spirit_shot

@@ -113,10 +113,7 @@ void Falling(Ev& e, double b) {
 }
 
 // The slab adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_break_bridge_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(break_bridge_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // A solid carrying platform, its frame and trigger side from the walls it
 // rests against.

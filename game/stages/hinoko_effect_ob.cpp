@@ -53,10 +53,7 @@ double TrailColour(Ev& e, int k) {
 }
 
 // The ember adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_hinoko_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(hinoko_effect_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // A trail of one point where it is made, its centre there, bright.
 extern "C" void vsl_Object_hinoko_effect_ob_Create_0(CInstance* self, CInstance*) {

@@ -30,10 +30,7 @@ void Sprite(Ev& e, double sprite, double x, double y, double scale, double angle
 }
 
 // The magnet adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_magnet_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(magnet_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // No arrows held, the pulse at its start, still.
 extern "C" void vsl_Object_magnet_ob_Create_0(CInstance* self, CInstance*) {

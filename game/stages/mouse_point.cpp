@@ -59,16 +59,10 @@ bool Solid(double t, double dx, double dy) {
 }
 
 // The readout adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_mouse_point_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(mouse_point, PreCreate_0, e.call(fn_event_inherited))
 
 // Finds the level's collision tilemap once.
-extern "C" void vsl_Object_mouse_point_Create_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
-}
+KK_EVENT_OF(mouse_point, Create_0, e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map"))
 
 // Stands on the mouse, over the level.
 extern "C" void vsl_Object_mouse_point_Step_0(CInstance* self, CInstance*) {

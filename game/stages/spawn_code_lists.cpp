@@ -172,44 +172,26 @@ void Readout(Ev& e) {
 }
 
 // The enemy lister adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_enemy_list_create_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(enemy_list_create, PreCreate_0, e.call(fn_event_inherited))
 
 // Writes the room's enemies and stage props as the cell blocks of creation
 // calls the stage controllers run.
-extern "C" void vsl_Object_enemy_list_create_Create_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Generate(e, Tool::Enemies);
-}
+KK_EVENT_OF(enemy_list_create, Create_0, Generate(e, Tool::Enemies))
 
 // Shows what the lister wrote.
-extern "C" void vsl_Object_enemy_list_create_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Readout(e);
-}
+KK_EVENT_OF(enemy_list_create, Draw_0, Readout(e))
 
 // The jewel lister adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_juel_effect_list_create_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(juel_effect_list_create, PreCreate_0, e.call(fn_event_inherited))
 
 // Writes the room's jewel markers as cell blocks of creation calls, each
 // followed by the marker's offset 48 pixels towards the fixed point.
-extern "C" void vsl_Object_juel_effect_list_create_Create_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Generate(e, Tool::Jewels);
-}
+KK_EVENT_OF(juel_effect_list_create, Create_0, Generate(e, Tool::Jewels))
 
 // The jewel lister does nothing after its creation.
 extern "C" void vsl_Object_juel_effect_list_create_Step_0(CInstance*, CInstance*) {}
 
 // Shows what the lister wrote.
-extern "C" void vsl_Object_juel_effect_list_create_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Readout(e);
-}
+KK_EVENT_OF(juel_effect_list_create, Draw_0, Readout(e))
 
 } // namespace game::stages::spawn_code_lists

@@ -13,10 +13,7 @@ using namespace game::scripts;
 using namespace game::stage00;
 
 // The puff adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_stage00_back_fog_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(stage00_back_fog_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // A new puff: behind the scenery (depth 670), anchored where it was made,
 // rising two pixels a step.

@@ -20,10 +20,7 @@ constexpr double kBlurSprite = 832;
 constexpr double kEaseEnd = 90;
 
 // The blur adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_stage00_bokashi_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(stage00_bokashi_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // Asleep, every layer opaque.
 extern "C" void vsl_Object_stage00_bokashi_ob_Create_0(CInstance* self, CInstance*) {

@@ -259,10 +259,7 @@ void Awakening(Ev& e) {
 }
 
 // The arena adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_stage00_boss_background_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(stage00_boss_background_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // Asleep, under a full black cover, every overlay off.
 extern "C" void vsl_Object_stage00_boss_background_ob_Create_0(CInstance* self, CInstance*) {

@@ -16,10 +16,7 @@ constexpr double kSpeed = 4, kFall = 3, kFoot = 32;
 constexpr int kLiftSteps = 10;
 
 // The character adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_stage00_dolm_ivent_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(stage00_dolm_ivent, PreCreate_0, e.call(fn_event_inherited))
 
 // Standing, over the level's collision tiles, until the controller sends
 // it off (run).
@@ -50,9 +47,6 @@ extern "C" void vsl_Object_stage00_dolm_ivent_Step_0(CInstance* self, CInstance*
 }
 
 // The character as it stands or runs.
-extern "C" void vsl_Object_stage00_dolm_ivent_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_draw_self);
-}
+KK_EVENT_OF(stage00_dolm_ivent, Draw_0, e.call(fn_draw_self))
 
 } // namespace game::stages::stage00_dolm_ivent

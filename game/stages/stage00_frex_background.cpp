@@ -43,10 +43,7 @@ void NinePatterns(Ev& e, double left) {
 }
 
 // The scenery adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_stage00_frex_background_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(stage00_frex_background, PreCreate_0, e.call(fn_event_inherited))
 
 // Fresh offsets, behind everything.
 extern "C" void vsl_Object_stage00_frex_background_Create_0(CInstance* self, CInstance*) {

@@ -20,10 +20,7 @@ game::Var blur_layers[4] = {game::Var("alpha1"), game::Var("alpha2"), game::Var(
                             game::Var("alpha4")};
 
 // The firefly adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_stage00_hotaru_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(stage00_hotaru_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // Its glide starts where it was made, with a random heading and phases.
 extern "C" void vsl_Object_stage00_hotaru_ob_Create_0(CInstance* self, CInstance* other) {
@@ -85,10 +82,8 @@ extern "C" void vsl_Object_stage00_hotaru_ob_Step_0(CInstance* self, CInstance* 
 }
 
 // Seen only in the stage's first cell.
-extern "C" void vsl_Object_stage00_hotaru_ob_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    if (Equal(e.of(obj_stage00_task)[map_string_temp], Text("a"))) e.call(fn_draw_self);
-}
+KK_EVENT_OF(stage00_hotaru_ob, Draw_0,
+            if (Equal(e.of(obj_stage00_task)[map_string_temp], Text("a"))) e.call(fn_draw_self))
 
 } // namespace game::stages::stage00_hotaru_ob
 

@@ -24,10 +24,7 @@ constexpr Piece kPiecesInOrder[] = {
     {2, 0.2, 0, 1}, {1, 0.15, -128, 1}, {1, 0.15, 128, -1}, {0, 0.05, -192, 1}, {0, 0.05, 192, -1}};
 
 // The group adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_stage00_inori_background_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(stage00_inori_background_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // Behind the scenery (depth 670), anchored where it was placed, its
 // fireflies not yet released.

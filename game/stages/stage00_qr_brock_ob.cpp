@@ -47,10 +47,7 @@ void Break(Ev& e) {
 }
 
 // The block adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_stage00_qr_brock_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(stage00_qr_brock_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // Whole, unarmed, at rest where it stands, over the level's collision.
 extern "C" void vsl_Object_stage00_qr_brock_ob_Create_0(CInstance* self, CInstance* other) {
@@ -93,9 +90,6 @@ extern "C" void vsl_Object_stage00_qr_brock_ob_Step_0(CInstance* self, CInstance
 }
 
 // The block as it stands, tilts or falls.
-extern "C" void vsl_Object_stage00_qr_brock_ob_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_draw_self);
-}
+KK_EVENT_OF(stage00_qr_brock_ob, Draw_0, e.call(fn_draw_self))
 
 } // namespace game::stages::stage00_qr_brock_ob

@@ -10,10 +10,7 @@ namespace game::stages::stage00_qr_code_ob {
 using namespace game::scripts;
 
 // The sign adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_stage00_qr_code_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(stage00_qr_code_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // In the scenery (depth 579), still, on the frame of the game's language.
 extern "C" void vsl_Object_stage00_qr_code_ob_Create_0(CInstance* self, CInstance*) {

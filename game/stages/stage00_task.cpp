@@ -91,10 +91,7 @@ void FogCleanUp(Ev& e) {
 }
 
 // The controller adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_stage00_task_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(stage00_task, PreCreate_0, e.call(fn_event_inherited))
 
 // The stage starts under a full veil, at the stage's corner of the world
 // map, with no cell seen yet and every event flag down.

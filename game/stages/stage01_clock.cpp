@@ -28,10 +28,7 @@ void Hand(Ev& e, double length, double angle) {
 }
 
 // The clock adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_stage01_clock_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(stage01_clock, PreCreate_0, e.call(fn_event_inherited))
 
 extern "C" void vsl_Object_stage01_clock_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);

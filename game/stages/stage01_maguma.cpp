@@ -80,10 +80,7 @@ void Embers(Ev& e, double viewLeft) {
 }
 
 // The lava adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_stage01_maguma_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(stage01_maguma, PreCreate_0, e.call(fn_event_inherited))
 
 // Off, at rest, solid in principle, with the room's collision tiles.
 extern "C" void vsl_Object_stage01_maguma_Create_0(CInstance* self, CInstance* other) {
@@ -201,10 +198,7 @@ extern "C" void vsl_Object_stage01_maguma_Draw_0(CInstance* self, CInstance* oth
 
 // The lava-flow piece: still while the game is paused, behind the cell's
 // other spawns from its first step on.
-extern "C" void vsl_Object_maguma_nagare_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(maguma_nagare_ob, PreCreate_0, e.call(fn_event_inherited))
 
 extern "C" void vsl_Object_maguma_nagare_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);

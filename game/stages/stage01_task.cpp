@@ -48,22 +48,19 @@ void IntroAndMusic(Ev& e) {
 }
 
 // The controller adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_stage01_task_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(stage01_task, PreCreate_0, e.call(fn_event_inherited))
 
 // The stage starts under a full veil, at the stage's corner of the world
 // map, with no cell seen yet and every event flag down.
 extern "C" void vsl_Object_stage01_task_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    StartController(
-        e, 23, 12,
-        {&ivent_bool00a, &ivent_bool00b, &ivent_bool01a, &ivent_bool01b, &ivent_bool01c, &ivent_bool01d,
-         &ivent_bool02a, &ivent_bool02b, &ivent_bool02c, &ivent_bool02d, &ivent_bool02e, &ivent_bool02f,
-         &ivent_bool02g, &ivent_bool24a, &ivent_bool24b, &ivent_gim,     &ivent_bool03a, &ivent_bool04a,
-         &ivent_bool14a, &ivent_bool14c, &ivent_bool17a, &ivent_bool17c},
-        true);
+    StartController(e, 23, 12,
+                    {&ivent_bool00a, &ivent_bool00b, &ivent_bool01a, &ivent_bool01b, &ivent_bool01c,
+                     &ivent_bool01d, &ivent_bool02a, &ivent_bool02b, &ivent_bool02c, &ivent_bool02d,
+                     &ivent_bool02e, &ivent_bool02f, &ivent_bool02g, &ivent_bool24a, &ivent_bool24b,
+                     &ivent_gim,     &ivent_bool03a, &ivent_bool04a, &ivent_bool14a, &ivent_bool14c,
+                     &ivent_bool17a, &ivent_bool17c},
+                    true);
 }
 
 // The stage, block by block: pause, cell change, counting, the restored

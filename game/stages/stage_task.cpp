@@ -161,10 +161,7 @@ void FullScreenBox(Ev& e) {
 }
 
 // The stage task adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_stage_task_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(stage_task, PreCreate_0, e.call(fn_event_inherited))
 
 // Room start: a fresh texture set, the veil full, the hidden layers, and the
 // heroine at her entry point or her saved place.

@@ -58,10 +58,7 @@ void EraseDuplicates(Ev& e) {
 }
 
 // The glyph lister adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_string_duplicate_erase_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(string_duplicate_erase, PreCreate_0, e.call(fn_event_inherited))
 
 // Reads the source text and writes its distinct characters to the list
 // file, replacing an older list.

@@ -15,10 +15,7 @@ constexpr double kDebugEntry = 1;
 constexpr double kTouchRadius = 16;
 
 // The warp adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_testman_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(testman, PreCreate_0, e.call(fn_event_inherited))
 
 // The warp keeps nothing of its own.
 extern "C" void vsl_Object_testman_Create_0(CInstance*, CInstance*) {}

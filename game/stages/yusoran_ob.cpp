@@ -14,10 +14,7 @@ using namespace game::stage00;
 game::Var pos_x("pos_x");
 
 // It adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_yusoran_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(yusoran_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // Far behind (depth 800), remembering the x it was placed at.
 extern "C" void vsl_Object_yusoran_ob_Create_0(CInstance* self, CInstance*) {

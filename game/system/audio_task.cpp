@@ -317,9 +317,6 @@ extern "C" void vsl_Object_audio_task_Step_0(CInstance* self, CInstance* other) 
 }
 
 // The audio manager adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_audio_task_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(audio_task, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::system::audio_task

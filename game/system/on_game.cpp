@@ -566,9 +566,6 @@ extern "C" void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other) {
 extern "C" void vsl_Object_on_game_Other_5(CInstance*, CInstance*) {}
 
 // The boot object adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_on_game_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(on_game, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::system::on_game

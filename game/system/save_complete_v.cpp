@@ -46,9 +46,6 @@ extern "C" void vsl_Object_save_complete_v_Step_0(CInstance* self, CInstance* ot
 }
 
 // The notice adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_save_complete_v_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(save_complete_v, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::system::save_complete_v

@@ -151,9 +151,6 @@ extern "C" void vsl_Object_save_object_Draw_0(CInstance* self, CInstance* other)
 extern "C" void vsl_Object_save_object_Draw_73(CInstance*, CInstance*) {}
 
 // The save point adds nothing to its parent's pre-creation.
-extern "C" void vsl_Object_save_object_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(save_object, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::system::save_object

@@ -18,7 +18,7 @@
 
 #include "Files/Code/Code_Game.h"
 
-#define KK_SCRIPT(name) \
+#define KK_SCRIPT(name)                                                                                      \
     ScriptValue& name(CInstance*, CInstance*, ScriptValue&, int, ScriptValue**) __attribute__((weak));
 #include "game/system/code_names_scripts.inc"
 #undef KK_SCRIPT
@@ -37,8 +37,7 @@ public:
     using vsl::CEvent::CEvent;
 
     // A script of the game with its arguments as a call takes them.
-    template <typename... Args>
-    vsl::CValue script(CompiledScriptFunction fn, const Args&... args) const {
+    template <typename... Args> vsl::CValue script(CompiledScriptFunction fn, const Args&... args) const {
         vsl::CValue result;
         if (fn == nullptr) {
             ScriptValue_SetReal(&result, 0);
@@ -52,8 +51,7 @@ public:
     // A built-in that the runner may not register (a later family, a
     // platform service): until it is registered the call does nothing and
     // gives 0; then it is a plain call.
-    template <typename... Args>
-    vsl::CValue callIfPresent(const BuiltinCell& fn, const Args&... args) const {
+    template <typename... Args> vsl::CValue callIfPresent(const BuiltinCell& fn, const Args&... args) const {
         if (fn.index < 0) {
             vsl::CValue zero;
             ScriptValue_SetReal(&zero, 0);
@@ -89,6 +87,17 @@ private:
     vsl::CScriptFrame m_frame;
 };
 
+// An event whose whole work is one statement, written in one line:
+//   KK_EVENT_OF(jin_bullet_ob, PreCreate_0, e.call(fn_event_inherited))
+// is vsl_Object_jin_bullet_ob_PreCreate_0, opened as every event is (its
+// record and its context e), then the statement. Written in the object's
+// file namespace, as its other events are.
+#define KK_EVENT_OF(object, event, ...)                                                                      \
+    extern "C" void vsl_Object_##object##_##event(CInstance* self, CInstance* other) {                       \
+        game::Event e(self, other, __func__);                                                                \
+        __VA_ARGS__;                                                                                         \
+    }
+
 // The game's degree sine and cosine (its scripts sin360 and cos360).
 double sin360(const Ev& e, double degrees);
 double cos360(const Ev& e, double degrees);
@@ -97,9 +106,9 @@ double random_range(const Ev& e, double a, double b);
 
 } // namespace game
 
+using game::cos360;
 using game::Ev;
 using game::Event;
+using game::random_range;
 using game::Script;
 using game::sin360;
-using game::cos360;
-using game::random_range;

@@ -60,10 +60,7 @@ void Walk(Ev& e, double walkSprite, double speed) {
 }
 
 // Stands with the pose animator at rest until the controller asks it to walk.
-extern "C" void vsl_Object_ex_mentor00_Create_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    PuppetCreate(e);
-}
+KK_EVENT_OF(ex_mentor00, Create_0, PuppetCreate(e))
 
 // Walks at 2 pixels a step, or stands alternating its two standing poses
 // every 150 steps; always keeps to the ground.
@@ -88,17 +85,11 @@ extern "C" void vsl_Object_ex_mentor00_Step_0(CInstance* self, CInstance* other)
     e.script(vsl_Script_cnc_animation, 0);
 }
 
-extern "C" void vsl_Object_ex_mentor00_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(ex_mentor00, PreCreate_0, e.call(fn_event_inherited))
 
 // The second puppet starts as the first: standing, its walk sprite ready,
 // on the level's collision layer.
-extern "C" void vsl_Object_ex_mentor01_Create_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    PuppetCreate(e);
-}
+KK_EVENT_OF(ex_mentor01, Create_0, PuppetCreate(e))
 
 // Walks at 1.5 pixels a step once asked; standing, it keeps its own sprite.
 extern "C" void vsl_Object_ex_mentor01_Step_0(CInstance* self, CInstance* other) {
@@ -108,10 +99,7 @@ extern "C" void vsl_Object_ex_mentor01_Step_0(CInstance* self, CInstance* other)
     e.script(vsl_Script_cnc_animation, 0);
 }
 
-extern "C" void vsl_Object_ex_mentor01_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(ex_mentor01, PreCreate_0, e.call(fn_event_inherited))
 
 // Faces right and waits for its scene.
 extern "C" void vsl_Object_ex_mentor03_Create_0(CInstance* self, CInstance*) {
@@ -174,14 +162,8 @@ extern "C" void vsl_Object_ex_mentor03_Step_0(CInstance* self, CInstance* other)
 }
 
 // Drawn as its sprite stands (hidden by its alpha until it appears).
-extern "C" void vsl_Object_ex_mentor03_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_draw_self);
-}
+KK_EVENT_OF(ex_mentor03, Draw_0, e.call(fn_draw_self))
 
-extern "C" void vsl_Object_ex_mentor03_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(ex_mentor03, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::text::ex_mentor

@@ -325,14 +325,8 @@ extern "C" void vsl_Object_ex_mentor02_Step_0(CInstance* self, CInstance* other)
 }
 
 // The host as its sprite and frame stand; the frame shakes during a roll.
-extern "C" void vsl_Object_ex_mentor02_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_draw_self);
-}
+KK_EVENT_OF(ex_mentor02, Draw_0, e.call(fn_draw_self))
 
-extern "C" void vsl_Object_ex_mentor02_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(ex_mentor02, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::text::ex_mentor02

@@ -162,15 +162,10 @@ void Pulse(Ev& e) {
 }
 
 // Removes the appearance once its vanishing animation has reached its end.
-extern "C" void vsl_Object_ex_villain00_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    if (Eq(e[bv_sprite_index], kVanish) && LastFrame(e)) e.call(fn_instance_destroy);
-}
+KK_EVENT_OF(ex_villain00, Step_0,
+            if (Eq(e[bv_sprite_index], kVanish) && LastFrame(e)) e.call(fn_instance_destroy))
 
-extern "C" void vsl_Object_ex_villain00_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(ex_villain00, PreCreate_0, e.call(fn_event_inherited))
 
 // Scene variant 0 until the creator says otherwise, standing still.
 extern "C" void vsl_Object_ex_villain01_Create_0(CInstance* self, CInstance* other) {
@@ -214,9 +209,6 @@ extern "C" void vsl_Object_ex_villain01_Draw_0(CInstance* self, CInstance* other
     if (Gt(edge, 0)) Pulse(e);
 }
 
-extern "C" void vsl_Object_ex_villain01_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(ex_villain01, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::text::ex_villain

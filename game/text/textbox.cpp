@@ -293,9 +293,6 @@ extern "C" void vsl_Object_textbox_Step_0(CInstance* self, CInstance* other) {
     if (Eq(e[format_temp], kCaptionKind)) e[game::scripts::bv_depth] = -2600;
 }
 
-extern "C" void vsl_Object_textbox_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(textbox, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::text::textbox

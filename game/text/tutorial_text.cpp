@@ -129,9 +129,6 @@ extern "C" void vsl_Object_tutorial_text_Draw_74(CInstance* self, CInstance* oth
     e.call(fn_draw_set_alpha, 1);
 }
 
-extern "C" void vsl_Object_tutorial_text_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(tutorial_text, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::text::tutorial_text

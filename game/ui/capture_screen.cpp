@@ -38,10 +38,7 @@ extern "C" void vsl_Object_capture_screen_Create_0(CInstance* self, CInstance* o
 }
 
 // The picture's surface goes with the instance.
-extern "C" void vsl_Object_capture_screen_Destroy_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    if (HasSurface(e)) e.call(fn_surface_free, e[capture_s]);
-}
+KK_EVENT_OF(capture_screen, Destroy_0, if (HasSurface(e)) e.call(fn_surface_free, e[capture_s]))
 
 // Nothing: the picture survives the change of room.
 extern "C" void vsl_Object_capture_screen_Other_5(CInstance* self, CInstance* other) {
@@ -77,9 +74,6 @@ extern "C" void vsl_Object_capture_screen_Draw_64(CInstance* self, CInstance* ot
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_capture_screen_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Inherited(e);
-}
+KK_EVENT_OF(capture_screen, PreCreate_0, Inherited(e))
 
 } // namespace game::ui::capture_screen

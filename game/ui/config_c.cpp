@@ -140,9 +140,6 @@ extern "C" void vsl_Object_config_c_Draw_74(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_config_c_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Inherited(e);
-}
+KK_EVENT_OF(config_c, PreCreate_0, Inherited(e))
 
 } // namespace game::ui::config_c

@@ -36,17 +36,12 @@ extern "C" void vsl_Object_config_system_Step_0(CInstance* self, CInstance* othe
 }
 
 // A new room never keeps the panel.
-extern "C" void vsl_Object_config_system_Other_4(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(game::scripts::fn_instance_destroy);
-}
+KK_EVENT_OF(config_system, Other_4, e.call(game::scripts::fn_instance_destroy))
 
 // The panel at the view's centre. The edition's picture chosen at Create
 // is not the one drawn: every edition shows the same panel.
-extern "C" void vsl_Object_config_system_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(game::scripts::fn_draw_sprite, kPanel, 0, ViewX(e) + 320, ViewY(e) + 180);
-}
+KK_EVENT_OF(config_system, Draw_0,
+            e.call(game::scripts::fn_draw_sprite, kPanel, 0, ViewX(e) + 320, ViewY(e) + 180))
 
 // Nothing: the input manager draws the menu's texts.
 extern "C" void vsl_Object_config_system_Draw_74(CInstance* self, CInstance* other) {
@@ -54,9 +49,6 @@ extern "C" void vsl_Object_config_system_Draw_74(CInstance* self, CInstance* oth
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_config_system_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Inherited(e);
-}
+KK_EVENT_OF(config_system, PreCreate_0, Inherited(e))
 
 } // namespace game::ui::config_system

@@ -21,10 +21,7 @@ constexpr double kCounterDepth = -600;
 constexpr double kCounterRise = 24, kCounterHold = 35;
 
 // The inherited PreCreate and nothing more.
-extern "C" void vsl_Object_counter_object_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(counter_object, PreCreate_0, e.call(fn_event_inherited))
 
 // Everything from 0, drawn over the marks; the creator sets the number and
 // its look.

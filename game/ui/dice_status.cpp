@@ -17,10 +17,7 @@ constexpr double kGain = 252, kChina = 254, kLoss = 309;
 constexpr double kLossFrame = 2;
 
 // The inherited PreCreate and nothing more.
-extern "C" void vsl_Object_dice_status_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(dice_status, PreCreate_0, e.call(fn_event_inherited))
 
 // Counters from 0; the creator sets set_index or down_mode.
 extern "C" void vsl_Object_dice_status_Create_0(CInstance* self, CInstance*) {

@@ -219,9 +219,6 @@ extern "C" void vsl_Object_enemy_status_ob_Draw_74(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_enemy_status_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+KK_EVENT_OF(enemy_status_ob, PreCreate_0, FxPreCreate(self, other))
 
 } // namespace game::ui::enemy_status_ob

@@ -274,9 +274,6 @@ extern "C" void vsl_Object_game_setting_system_Step_0(CInstance* self, CInstance
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_game_setting_system_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Inherited(e);
-}
+KK_EVENT_OF(game_setting_system, PreCreate_0, Inherited(e))
 
 } // namespace game::ui::game_setting_system

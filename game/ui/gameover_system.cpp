@@ -211,9 +211,6 @@ extern "C" void vsl_Object_gameover_system_Draw_73(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_gameover_system_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Inherited(e);
-}
+KK_EVENT_OF(gameover_system, PreCreate_0, Inherited(e))
 
 } // namespace game::ui::gameover_system

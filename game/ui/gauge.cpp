@@ -178,10 +178,7 @@ const GaugeSegment kSegments[] = {
 };
 
 // The inherited PreCreate and nothing more.
-extern "C" void vsl_Object_gauge_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(game::ui::fn_event_inherited);
-}
+KK_EVENT_OF(gauge, PreCreate_0, e.call(game::ui::fn_event_inherited))
 
 // Every value of the display from its start: the banner, the selector, the
 // level the saved experience has reached, the captions of the edition, the

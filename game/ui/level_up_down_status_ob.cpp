@@ -57,9 +57,6 @@ extern "C" void vsl_Object_level_up_down_status_ob_Draw_0(CInstance* self, CInst
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_level_up_down_status_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+KK_EVENT_OF(level_up_down_status_ob, PreCreate_0, FxPreCreate(self, other))
 
 } // namespace game::ui::level_up_down_status_ob

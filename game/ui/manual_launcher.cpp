@@ -218,9 +218,6 @@ extern "C" void vsl_Object_manual_launcher_Draw_74(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_manual_launcher_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Inherited(e);
-}
+KK_EVENT_OF(manual_launcher, PreCreate_0, Inherited(e))
 
 } // namespace game::ui::manual_launcher

@@ -174,9 +174,6 @@ extern "C" void vsl_Object_manual_ob_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_manual_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Inherited(e);
-}
+KK_EVENT_OF(manual_ob, PreCreate_0, Inherited(e))
 
 } // namespace game::ui::manual_ob

@@ -12,10 +12,7 @@ using namespace game::scripts;
 using namespace game::ui;
 
 // The inherited PreCreate and nothing more.
-extern "C" void vsl_Object_mini_status_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(mini_status, PreCreate_0, e.call(fn_event_inherited))
 
 // Counters from 0, at the marks' depth.
 extern "C" void vsl_Object_mini_status_Create_0(CInstance* self, CInstance*) {

@@ -17,10 +17,7 @@ using namespace game::ui;
 constexpr double kSprite = 253;
 
 // The inherited PreCreate and nothing more.
-extern "C" void vsl_Object_mini_status_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(mini_status_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // Counters from 0; drawn over the enemies. The creator sets set_index.
 extern "C" void vsl_Object_mini_status_ob_Create_0(CInstance* self, CInstance*) {

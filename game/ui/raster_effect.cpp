@@ -93,9 +93,6 @@ extern "C" void vsl_Object_raster_effect_Draw_64(CInstance* self, CInstance* oth
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_raster_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+KK_EVENT_OF(raster_effect, PreCreate_0, FxPreCreate(self, other))
 
 } // namespace game::ui::raster_effect

@@ -209,10 +209,7 @@ const char* const kScrollMapDoor[kScrollGridRows] = {
 namespace game::ui::scroll {
 
 // The inherited PreCreate and nothing more.
-extern "C" void vsl_Object_scroll_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(game::ui::fn_event_inherited);
-}
+KK_EVENT_OF(scroll, PreCreate_0, e.call(game::ui::fn_event_inherited))
 
 // Every variable of the camera, the map cells and the pause screen from its
 // start value; the grids; the three pause surfaces; drawn in front of the

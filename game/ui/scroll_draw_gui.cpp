@@ -77,9 +77,6 @@ extern "C" void vsl_Object_scroll_Draw_74(CInstance* self, CInstance* other) {
 }
 
 // The fast-travel map's flag lasts one frame.
-extern "C" void vsl_Object_scroll_Draw_64(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e[game::ui::map_on] = 0;
-}
+KK_EVENT_OF(scroll, Draw_64, e[game::ui::map_on] = 0)
 
 } // namespace game::ui::scroll_draw_gui

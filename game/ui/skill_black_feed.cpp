@@ -36,9 +36,6 @@ extern "C" void vsl_Object_skill_black_feed_Draw_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_skill_black_feed_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+KK_EVENT_OF(skill_black_feed, PreCreate_0, FxPreCreate(self, other))
 
 } // namespace game::ui::skill_black_feed

@@ -6,6 +6,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/scripts.h"
+#include "game/ui/gauge_cells.h"
 
 using namespace vsl;
 

@@ -23,10 +23,7 @@ constexpr double kStatusVisionWhite = 16777215;
 constexpr double kSpacing = 7;
 
 // The inherited PreCreate and nothing more.
-extern "C" void vsl_Object_status_vision_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(status_vision, PreCreate_0, e.call(fn_event_inherited))
 
 // An empty text, a 16-pixel swirl shrinking by 0.25 a frame and turning 9
 // degrees a frame, blue and cyan letters.

@@ -177,9 +177,6 @@ extern "C" void vsl_Object_story_dice_ob_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_story_dice_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+KK_EVENT_OF(story_dice_ob, PreCreate_0, FxPreCreate(self, other))
 
 } // namespace game::ui::story_dice_ob

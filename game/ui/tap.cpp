@@ -15,10 +15,7 @@ using namespace game::menus;
 constexpr double kLeftButton = 1;
 
 // No click yet.
-extern "C" void vsl_Object_tap_Create_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e[tap_count] = 0;
-}
+KK_EVENT_OF(tap, Create_0, e[tap_count] = 0)
 
 // At the mouse, counting the held steps of the left button, invisible.
 extern "C" void vsl_Object_tap_Step_0(CInstance* self, CInstance* other) {
@@ -33,9 +30,6 @@ extern "C" void vsl_Object_tap_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_tap_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Inherited(e);
-}
+KK_EVENT_OF(tap, PreCreate_0, Inherited(e))
 
 } // namespace game::ui::tap

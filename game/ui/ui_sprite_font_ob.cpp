@@ -14,27 +14,15 @@ using namespace game::scripts;
 using namespace game::ui;
 
 // The text waits for its creator to set it.
-extern "C" void vsl_Object_ui_sprite_font_ob_Create_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    SpriteFontCreate(e, kSpiralFont);
-}
+KK_EVENT_OF(ui_sprite_font_ob, Create_0, SpriteFontCreate(e, kSpiralFont))
 
 // Converts the text once, then arrives, holds, leaves and fades.
-extern "C" void vsl_Object_ui_sprite_font_ob_Step_2(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    SpriteFontEndStep(e, kSpiralFont);
-}
+KK_EVENT_OF(ui_sprite_font_ob, Step_2, SpriteFontEndStep(e, kSpiralFont))
 
 // The letters on their spiral.
-extern "C" void vsl_Object_ui_sprite_font_ob_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    SpriteFontLetters(e, kSpiralFont);
-}
+KK_EVENT_OF(ui_sprite_font_ob, Draw_0, SpriteFontLetters(e, kSpiralFont))
 
 // Only the inherited event.
-extern "C" void vsl_Object_ui_sprite_font_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    game::effects::FxPreCreate(self, other);
-}
+KK_EVENT_OF(ui_sprite_font_ob, PreCreate_0, game::effects::FxPreCreate(self, other))
 
 } // namespace game::ui::ui_sprite_font_ob

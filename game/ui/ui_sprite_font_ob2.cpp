@@ -70,10 +70,7 @@ extern "C" void vsl_Object_ui_sprite_font_ob2_Destroy_0(CInstance* self, CInstan
 
 // Converts the text once, then arrives, holds, leaves and fades, with the
 // pieces' timing.
-extern "C" void vsl_Object_ui_sprite_font_ob2_Step_2(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    SpriteFontEndStep(e, kBannerFont);
-}
+KK_EVENT_OF(ui_sprite_font_ob2, Step_2, SpriteFontEndStep(e, kBannerFont))
 
 // The banner's pieces, then the letters.
 extern "C" void vsl_Object_ui_sprite_font_ob2_Draw_0(CInstance* self, CInstance* other) {
@@ -88,10 +85,7 @@ extern "C" void vsl_Object_ui_sprite_font_ob2_Draw_74(CInstance* self, CInstance
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_ui_sprite_font_ob2_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+KK_EVENT_OF(ui_sprite_font_ob2, PreCreate_0, FxPreCreate(self, other))
 
 } // namespace game::ui::ui_sprite_font_ob2
 

@@ -15,10 +15,7 @@ using namespace game::scripts;
 using namespace game::ui;
 
 // The text waits for its creator to set it.
-extern "C" void vsl_Object_ui_sprite_font_ob3_Create_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    SpriteFontCreate(e, kRowsFont);
-}
+KK_EVENT_OF(ui_sprite_font_ob3, Create_0, SpriteFontCreate(e, kRowsFont))
 
 // Nothing to release.
 extern "C" void vsl_Object_ui_sprite_font_ob3_Destroy_0(CInstance* self, CInstance* other) {
@@ -26,16 +23,10 @@ extern "C" void vsl_Object_ui_sprite_font_ob3_Destroy_0(CInstance* self, CInstan
 }
 
 // Converts the text once, then arrives, holds, leaves and fades.
-extern "C" void vsl_Object_ui_sprite_font_ob3_Step_2(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    SpriteFontEndStep(e, kRowsFont);
-}
+KK_EVENT_OF(ui_sprite_font_ob3, Step_2, SpriteFontEndStep(e, kRowsFont))
 
 // The letters in their row, dropping or rising into place.
-extern "C" void vsl_Object_ui_sprite_font_ob3_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    SpriteFontLetters(e, kRowsFont);
-}
+KK_EVENT_OF(ui_sprite_font_ob3, Draw_0, SpriteFontLetters(e, kRowsFont))
 
 // Nothing in the GUI layer.
 extern "C" void vsl_Object_ui_sprite_font_ob3_Draw_74(CInstance* self, CInstance* other) {
@@ -43,9 +34,6 @@ extern "C" void vsl_Object_ui_sprite_font_ob3_Draw_74(CInstance* self, CInstance
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_ui_sprite_font_ob3_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    game::effects::FxPreCreate(self, other);
-}
+KK_EVENT_OF(ui_sprite_font_ob3, PreCreate_0, game::effects::FxPreCreate(self, other))
 
 } // namespace game::ui::ui_sprite_font_ob3

@@ -87,16 +87,11 @@ extern "C" void vsl_Object_ui_sprite_font_ob4_Create_0(CInstance* self, CInstanc
 }
 
 // Gives its surface back.
-extern "C" void vsl_Object_ui_sprite_font_ob4_Destroy_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    if (e.call(fn_surface_exists, e[font_surf])) e.call(fn_surface_free, e[font_surf]);
-}
+KK_EVENT_OF(ui_sprite_font_ob4, Destroy_0,
+            if (e.call(fn_surface_exists, e[font_surf])) e.call(fn_surface_free, e[font_surf]))
 
 // Converts the text once, then arrives, holds and melts away; the sound.
-extern "C" void vsl_Object_ui_sprite_font_ob4_Step_2(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    SpriteFontEndStep(e, kMaskedFont);
-}
+KK_EVENT_OF(ui_sprite_font_ob4, Step_2, SpriteFontEndStep(e, kMaskedFont))
 
 // The text into its surface (made again when it was lost), the mask, then
 // the surface through the mask; the blend and the alpha test are given
@@ -132,10 +127,7 @@ extern "C" void vsl_Object_ui_sprite_font_ob4_Draw_74(CInstance* self, CInstance
 }
 
 // Only the inherited event.
-extern "C" void vsl_Object_ui_sprite_font_ob4_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    FxPreCreate(self, other);
-}
+KK_EVENT_OF(ui_sprite_font_ob4, PreCreate_0, FxPreCreate(self, other))
 
 } // namespace game::ui::ui_sprite_font_ob4
 

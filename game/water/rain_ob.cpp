@@ -103,10 +103,7 @@ void Splash(Ev& e, double m) {
     }
 }
 
-extern "C" void vsl_Object_rain_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(rain_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // Falling, on the room's collision tiles, its frames stepped by hand.
 extern "C" void vsl_Object_rain_ob_Create_0(CInstance* self, CInstance* other) {

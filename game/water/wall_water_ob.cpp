@@ -203,10 +203,7 @@ void OwnSplash(Ev& e, double x, double foot) {
     e[self_sibuki_count] = -2;
 }
 
-extern "C" void vsl_Object_wall_water_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(wall_water_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // Four units tall, its edges straight, its surface made, nothing splashed
 // yet, on the room's collision tiles.
@@ -280,10 +277,8 @@ extern "C" void vsl_Object_wall_water_ob_Step_0(CInstance* self, CInstance* othe
 }
 
 // Frees its surface if it still has one.
-extern "C" void vsl_Object_wall_water_ob_Destroy_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    if (e.call(fn_surface_exists, e[wall_water_surf])) e.call(fn_surface_free, e[wall_water_surf]);
-}
+KK_EVENT_OF(wall_water_ob, Destroy_0,
+            if (e.call(fn_surface_exists, e[wall_water_surf])) e.call(fn_surface_free, e[wall_water_surf]))
 
 // One texture layer: tiles 128 pixels apart down the surface's centre.
 void Layer(Ev& e, double sprite, double offset, double yscale) {

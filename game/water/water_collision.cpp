@@ -52,10 +52,7 @@ void MergeCrest(Ev& e) {
     }
 }
 
-extern "C" void vsl_Object_water_collision_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(water_collision, PreCreate_0, e.call(fn_event_inherited))
 
 // Flat, still, with a random decoration for its flat frame.
 extern "C" void vsl_Object_water_collision_Create_0(CInstance* self, CInstance* other) {

@@ -12,10 +12,7 @@ using namespace game::scripts;
 using namespace game::effects;
 using namespace game::water;
 
-extern "C" void vsl_Object_water_dummy_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(water_dummy, PreCreate_0, e.call(fn_event_inherited))
 
 // One unit each way, behind the heroine.
 extern "C" void vsl_Object_water_dummy_Create_0(CInstance* self, CInstance*) {

@@ -158,10 +158,7 @@ void PlayerWaves(Ev& e, bool found, Wave& s) {
     if (e[on_player] && (Le(px, left) || Ge(px, right) || Lt(py, y))) e[on_player] = 0;
 }
 
-extern "C" void vsl_Object_water_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(water_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // One unit each way, at rest, its arrays empty and its surface made,
 // no spray, points 4 pixels apart, behind the heroine.

@@ -14,10 +14,7 @@ using namespace game::scripts;
 using namespace game::effects;
 using namespace game::water;
 
-extern "C" void vsl_Object_water_sibuki_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(water_sibuki, PreCreate_0, e.call(fn_event_inherited))
 
 // Thrown up at 2 to 4 a step, drifting a little sideways.
 extern "C" void vsl_Object_water_sibuki_Create_0(CInstance* self, CInstance* other) {

@@ -18,10 +18,7 @@ using namespace game::scripts;
 using namespace game::effects;
 using namespace game::water;
 
-extern "C" void vsl_Object_water_velocity_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(water_velocity, PreCreate_0, e.call(fn_event_inherited))
 
 // A current to the right at 4, 128 pixels either side of it.
 extern "C" void vsl_Object_water_velocity_Create_0(CInstance* self, CInstance*) {
@@ -55,10 +52,7 @@ extern "C" void vsl_Object_water_velocity_Step_2(CInstance* self, CInstance* oth
     e.of(bubble)[bv_image_alpha] = 0;
 }
 
-extern "C" void vsl_Object_water_bubble_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(water_bubble_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // Unseen at the start of its way, until its current sets its flow.
 extern "C" void vsl_Object_water_bubble_ob_Create_0(CInstance* self, CInstance*) {

@@ -351,9 +351,6 @@ extern "C" void vsl_Object_bounding_arrow_Draw_0(CInstance* self, CInstance* oth
     e.call(fn_draw_self);
 }
 
-extern "C" void vsl_Object_bounding_arrow_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(bounding_arrow, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::weapons::bounding_arrow

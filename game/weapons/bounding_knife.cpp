@@ -238,10 +238,7 @@ void Hits(Ev& e) {
     BladeCoolDown(e, collision_interval2, interval_count2, 3);
 }
 
-extern "C" void vsl_Object_bounding_knife_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(bounding_knife, PreCreate_0, e.call(fn_event_inherited))
 
 // Flying down at one pixel a sub-step until the launcher says otherwise;
 // the first leg starts where it is made.

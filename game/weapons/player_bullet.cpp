@@ -218,9 +218,6 @@ extern "C" void vsl_Object_player_bullet_Draw_0(CInstance* self, CInstance* othe
            16777215, 1);
 }
 
-extern "C" void vsl_Object_player_bullet_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(player_bullet, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::weapons::player_bullet

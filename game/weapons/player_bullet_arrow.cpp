@@ -111,10 +111,7 @@ void Trail(Ev& e) {
     e[drill_ring] = random_range(e, 1, 8);
 }
 
-extern "C" void vsl_Object_player_bullet_arrow_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(player_bullet_arrow, PreCreate_0, e.call(fn_event_inherited))
 
 // Flying right at 10 pixels a step until the bow says otherwise; it
 // bounces off walls, and the fifth extra action gives it the knife sprite.

@@ -115,10 +115,7 @@ void HitsAndCounters(Ev& e) {
     BladeShakeDecay(e);
 }
 
-extern "C" void vsl_Object_player_bullet_chainsaw_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(player_bullet_chainsaw, PreCreate_0, e.call(fn_event_inherited))
 
 // Thrown still: the creator gives it its facing; it rises at 8 and passes
 // down through platforms.
@@ -135,15 +132,11 @@ extern "C" void vsl_Object_player_bullet_chainsaw_Create_0(CInstance* self, CIns
 
 // One step: the thrown blade's, with the foothold, the spin and flight,
 // and (outside her time stop) the hits and the counters.
-extern "C" void vsl_Object_player_bullet_chainsaw_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    BladeStep(e, {Foothold, obj_player_bullet_chainsaw, 5.5, true, true, SpinAndFly, HitsAndCounters, false});
-}
+KK_EVENT_OF(player_bullet_chainsaw, Step_0,
+            BladeStep(e, {Foothold, obj_player_bullet_chainsaw, 5.5, true, true, SpinAndFly, HitsAndCounters,
+                          false}))
 
 // The sprite, jittering by the shake amplitude after a hit.
-extern "C" void vsl_Object_player_bullet_chainsaw_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    BladeDraw(e);
-}
+KK_EVENT_OF(player_bullet_chainsaw, Draw_0, BladeDraw(e))
 
 } // namespace game::weapons::player_bullet_chainsaw

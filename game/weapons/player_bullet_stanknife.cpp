@@ -127,10 +127,7 @@ void Work(Ev& e) {
     Sparks(e);
 }
 
-extern "C" void vsl_Object_player_bullet_stanknife_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(player_bullet_stanknife, PreCreate_0, e.call(fn_event_inherited))
 
 // Thrown still: the creator gives it its direction; a level throw drops
 // from a rise of 1; it passes down through platforms.
@@ -148,15 +145,10 @@ extern "C" void vsl_Object_player_bullet_stanknife_Create_0(CInstance* self, CIn
 
 // One step: the thrown blade's, with the foothold flag and the flight,
 // and (outside her time stop) the work after it.
-extern "C" void vsl_Object_player_bullet_stanknife_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    BladeStep(e, {SolidFlag, obj_player_bullet_stanknife, 1.5, false, false, Fly, Work, true});
-}
+KK_EVENT_OF(player_bullet_stanknife, Step_0,
+            BladeStep(e, {SolidFlag, obj_player_bullet_stanknife, 1.5, false, false, Fly, Work, true}))
 
 // The sprite, jittering by the shake amplitude after a hit.
-extern "C" void vsl_Object_player_bullet_stanknife_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    BladeDraw(e);
-}
+KK_EVENT_OF(player_bullet_stanknife, Draw_0, BladeDraw(e))
 
 } // namespace game::weapons::player_bullet_stanknife

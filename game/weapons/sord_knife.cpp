@@ -210,10 +210,7 @@ void Samples(Ev& e) {
     }
 }
 
-extern "C" void vsl_Object_sord_knife_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(sord_knife, PreCreate_0, e.call(fn_event_inherited))
 
 // Starts where it is made, pointing up, with no target; its first step
 // chooses one.

@@ -73,16 +73,10 @@ extern "C" void vsl_Object_knife_stop_ob_Step_0(CInstance* self, CInstance*) {
     e[bv_image_angle] = double(e[dir]);
 }
 
-extern "C" void vsl_Object_knife_stop_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(knife_stop_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // A small random hop and spin.
-extern "C" void vsl_Object_knife_drop_ob_Create_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    Hop(e, gravity_X);
-}
+KK_EVENT_OF(knife_drop_ob, Create_0, Hop(e, gravity_X))
 
 // Falls through everything, spinning; hangs while paused or in her time
 // stop; gone once below the view.
@@ -98,10 +92,7 @@ extern "C" void vsl_Object_knife_drop_ob_Step_0(CInstance* self, CInstance* othe
     e[bv_image_angle] += (Eq(e[rot_dir], 0) ? spin : -spin);
 }
 
-extern "C" void vsl_Object_knife_drop_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(knife_drop_ob, PreCreate_0, e.call(fn_event_inherited))
 
 // Its speeds are the creator's; the spin and the terrain it bounces on
 // are its own.
@@ -137,9 +128,6 @@ extern "C" void vsl_Object_knife_drop_bound_ob_Step_0(CInstance* self, CInstance
     e[bv_image_angle] = double(e[second_angle]);
 }
 
-extern "C" void vsl_Object_knife_drop_bound_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    e.call(fn_event_inherited);
-}
+KK_EVENT_OF(knife_drop_bound_ob, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::weapons::spent_knives

@@ -3,7 +3,7 @@
 // (game/enemies/common/enemy_cells.h, whose cells are reused), what they
 // read and write of other objects, the records and the arena that the
 // bosses and their shots open their Create with, the serpent's water
-// helpers, and the event of one statement (KK_BOSS_EVENT). One set for the
+// helpers, and the event of one statement (KK_EVENT_OF of game/system/scripts.h). One set for the
 // whole folder, so that the files of one unity batch never declare a name
 // twice; a boss file's own helpers and constants live in its file's
 // namespace. The boss library builds on the enemy library: its namespace
@@ -103,13 +103,3 @@ int32_t BossSurfacePoint(Ev& e, int32_t water, double px);
 void BossSpray(Ev& e, double px, double py, double driftLow, double driftHigh);
 
 } // namespace game::bosses
-
-// An event whose whole work is one statement, in one line: its record and
-// context opened as every event's (`e`), then the statement.
-//   KK_BOSS_EVENT(NSenemy_0_023, PreCreate_0, EnemyPreCreate(e))
-// is vsl_Object_NSenemy_0_023_PreCreate_0. Written in the file's namespace.
-#define KK_BOSS_EVENT(object, event, ...)                                                                    \
-    extern "C" void vsl_Object_##object##_##event(CInstance* self, CInstance* other) {                       \
-        Event e(self, other, __func__);                                                                      \
-        __VA_ARGS__;                                                                                         \
-    }

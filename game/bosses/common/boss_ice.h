@@ -27,7 +27,7 @@ void BossIceDraw(Ev& e);
 // The events of an ice block of the kind given: Create, Step and Draw are
 // the block's, PreCreate the inherited event.
 #define KK_BOSS_ICE_EVENTS(object, kind)                                                                     \
-    KK_BOSS_EVENT(object, Create_0, game::bosses::BossIceCreate(e, kind))                                    \
-    KK_BOSS_EVENT(object, Step_0, game::bosses::BossIceStep(e, kind))                                        \
-    KK_BOSS_EVENT(object, Draw_0, game::bosses::BossIceDraw(e))                                              \
-    KK_BOSS_EVENT(object, PreCreate_0, game::enemies::EnemyPreCreate(e))
+    KK_EVENT_OF(object, Create_0, game::bosses::BossIceCreate(e, kind))                                      \
+    KK_EVENT_OF(object, Step_0, game::bosses::BossIceStep(e, kind))                                          \
+    KK_EVENT_OF(object, Draw_0, game::bosses::BossIceDraw(e))                                                \
+    KK_EVENT_OF(object, PreCreate_0, game::enemies::EnemyPreCreate(e))

@@ -111,8 +111,8 @@ void DefeatFadeDraw(Ev& e);
 // speed, Step the statement given, Draw the body as it stands (draw_self),
 // Draw GUI End the black end fade.
 #define KK_DEFEAT_EVENTS(object, ...)                                                                        \
-    KK_BOSS_EVENT(object, PreCreate_0, game::enemies::EnemyPreCreate(e))                                     \
-    KK_BOSS_EVENT(object, Create_0, game::bosses::DefeatCreate(e, false))                                    \
-    KK_BOSS_EVENT(object, Step_0, __VA_ARGS__)                                                               \
-    KK_BOSS_EVENT(object, Draw_0, e.call(game::scripts::fn_draw_self))                                       \
-    KK_BOSS_EVENT(object, Draw_75, game::bosses::DefeatFadeDraw(e))
+    KK_EVENT_OF(object, PreCreate_0, game::enemies::EnemyPreCreate(e))                                       \
+    KK_EVENT_OF(object, Create_0, game::bosses::DefeatCreate(e, false))                                      \
+    KK_EVENT_OF(object, Step_0, __VA_ARGS__)                                                                 \
+    KK_EVENT_OF(object, Draw_0, e.call(game::scripts::fn_draw_self))                                         \
+    KK_EVENT_OF(object, Draw_75, game::bosses::DefeatFadeDraw(e))

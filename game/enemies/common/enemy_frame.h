@@ -35,7 +35,7 @@
 // (EnemyOffScreen(128, 128), [EnemyTrailDraw], EnemyDrawBody), or those
 // steps with the enemy's own drawing between them; the Create EnemyRecord
 // (or EnemyRecordReduced), then the enemy's own variables; the PreCreate
-// KK_ENEMY_PRECREATE(object); a trail's Destroy EnemyTrailClear.
+// KK_EVENT_OF(object, PreCreate_0, EnemyPreCreate(e)); a trail's Destroy EnemyTrailClear.
 //
 // What it reads and writes: the combat record (`enemy_hp`, `enemy_hp_red`,
 // `enemy_red_temp`, `enemy_hp_red_count`, `damage_flash`, `flash_count`,
@@ -109,15 +109,6 @@ void EnemyCollisionTiles(Ev& e);
 double EnemySeeded(Ev& e, double n);
 // PreCreate: the inherited event and nothing else.
 void EnemyPreCreate(Ev& e);
-// The PreCreate event of an enemy object that only inherits, defined under
-// the object's name (its C name and its call-stack record are the event's
-// own), in the object's file namespace:
-//   KK_ENEMY_PRECREATE(NSenemy_0_001)
-#define KK_ENEMY_PRECREATE(object)                                                                           \
-    extern "C" void vsl_Object_##object##_PreCreate_0(CInstance* self, CInstance* other) {                   \
-        game::Event e(self, other, __func__);                                                                \
-        game::enemies::EnemyPreCreate(e);                                                                    \
-    }
 
 // --- Step -------------------------------------------------------------------------------
 enum class EnemyGates { PauseAndInput, PauseOnly };
