@@ -8,11 +8,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cat > "$work/lines.json" <<'JSON'
 { "header": { "formatVersion": 17 },
-  "code": ["gml_Script_a", "gml_Script_b", "gml_Script_c"],
+  "code": ["vsl_Script_a", "vsl_Script_b", "vsl_Script_c"],
   "bytecode": [".pos 0\npushi 1\n.pos 7\npushi 2\npopz.i\npopz.i",
                ".pos 2\npushi 1\npopz.i",
                "pushi 1\npopz.i"],
-  "sources": ["a = 1;\nb = 2;\n", "x\n #line other.gml 40\ny = 3;", ""] }
+  "sources": ["a = 1;\nb = 2;\n", "x\n #line other.txt 40\ny = 3;", ""] }
 JSON
 "$build/tools/kkfixture" "$work/lines.json" "$work/lines.win"
 cp "$work/lines.kkdebug" "$corpus/lines.kkdebug"

@@ -330,7 +330,7 @@ TEST_F(ErrorReport, InterpreterFrameNamesTheLineAndTheAction) {
     CurrentEvent_SetEvent(EVENT_CREATE, 0, 3);
     g_frameCurrent = true;
     g_frame = ErrorFrameInfo{};
-    g_frame.codeName = "gml_Object_obj_player_Create";
+    g_frame.codeName = "vsl_Object_obj_player_Create";
     g_frame.fragmentName = "vsl_Object_obj_player_Create_12";
     g_frame.line = 5;
     g_frame.sourceLine = "x = y + 1;";
@@ -345,7 +345,7 @@ TEST_F(ErrorReport, InterpreterFrameNamesTheLineAndTheAction) {
     Error_Report("msg", false);
     EXPECT_EQ(Error_Last(),
               kHash + "ERROR in\naction number 1\nof Create Event\nfor object obj_player:\n\n\nmsg\n" +
-                  "at gml_Object_obj_player_Create\n" + kHash + kDash);
+                  "at vsl_Object_obj_player_Create\n" + kHash + kDash);
 }
 
 TEST_F(ErrorReport, ConnectedDebuggerGetsTheTextInsteadOfTheDialog) {

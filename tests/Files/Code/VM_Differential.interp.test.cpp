@@ -179,7 +179,7 @@ Outcome RunRow(const Row& row, bool compiled) {
         std::string message;
         EXPECT_TRUE(kkfixture::Assemble(entries[i], b, message)) << row.what << ": " << message;
         b.localsCount = 8;
-        d.code.push_back(i == 0 ? "gml_Object_oRow_Create_0" : "gml_Script_mix");
+        d.code.push_back(i == 0 ? "vsl_Object_oRow_Create_0" : "vsl_Script_mix");
         d.bytecode.push_back(b);
     }
     d.scripts.push_back({"mix", 1});

@@ -127,7 +127,7 @@ protected:
             b.localsCount = 8;
             if (i < argsWords.size()) b.argsWord = argsWords[i];
             if (i < m_sources.size()) b.source = m_sources[i];
-            d.code.push_back("gml_Script_s" + std::to_string(i));
+            d.code.push_back("vsl_Script_s" + std::to_string(i));
             d.bytecode.push_back(b);
             d.scripts.push_back({"s" + std::to_string(i), static_cast<int32_t>(i)});
         }
@@ -205,7 +205,7 @@ TEST_F(Interp, BrokenBytecodeIsALoadErrorNamingTheEntry) {
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(Load({"pushi 1", c.code}, &error)) << c.code;
-        EXPECT_NE(error.find("Code entry 1 \"gml_Script_s1\" has broken bytecode"), std::string::npos) << error;
+        EXPECT_NE(error.find("Code entry 1 \"vsl_Script_s1\" has broken bytecode"), std::string::npos) << error;
         EXPECT_NE(error.find(c.fault), std::string::npos) << error;
         GameData_ClearError();
         VMCode_Reset();
@@ -318,8 +318,8 @@ TEST_F(Interp, NestedRunsLinkAndUnlink) {
     g_inner = Entry(1);
     ScriptValue r = Run(0);
     EXPECT_EQ(r.real, 5);
-    EXPECT_EQ(g_seen, (std::vector<std::string>{"outer current gml_Script_s0",
-                                                "inner gml_Script_s1 caller gml_Script_s0 callee of caller me",
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"outer current vsl_Script_s0",
+                                                "inner vsl_Script_s1 caller vsl_Script_s0 callee of caller me",
                                                 "back outer unlinked"}));
     EXPECT_EQ(VM_CurrentFrame(), nullptr);
 }
@@ -439,7 +439,7 @@ TEST_F(Interp, AScriptWithoutBytecodeGivesRealZeroAndTheTraceNamesScriptCalls) {
     ScriptValue t = Run(2);
     g_TraceScriptCalls = false;
     g_ReleaseConsole = saved;
-    EXPECT_NE(capture.text.find("script = gml_Script_s2\n"), std::string::npos) << capture.text;
+    EXPECT_NE(capture.text.find("script = vsl_Script_s2\n"), std::string::npos) << capture.text;
     EXPECT_NE(capture.text.find("script call = s3\n"), std::string::npos) << capture.text;
 }
 
@@ -1036,7 +1036,7 @@ int32_t LineStart(const std::string& text, int line) {
 }
 
 const char* const kSource0 = "a = 1;\nb = nothing();\nreturn 2;";
-const char* const kSource1 = "first;\n #line other.gml 40\nc = nothing();";
+const char* const kSource1 = "first;\n #line other.txt 40\nc = nothing();";
 
 // Entry 0 fails on its line 2; entry 1 on its line 3, after a "#line"
 // marker; entry 2 carries no debug information and fails too.
@@ -1078,10 +1078,10 @@ TEST_F(Interp, TheErrorReportNamesTheLineAndItsText) {
         int32_t entry;
         const char* where;
     } cases[] = {
-        {0, "\n at gml_Script_s0 (line 2) - b = nothing();\n"},
+        {0, "\n at vsl_Script_s0 (line 2) - b = nothing();\n"},
         // The "#line" marker names the file and counts from its number.
-        {1, "\n at other.gml (line 40) - c = nothing();\n"},
-        {2, "\nat gml_Script_s2\n"},
+        {1, "\n at other.txt (line 40) - c = nothing();\n"},
+        {2, "\nat vsl_Script_s2\n"},
     };
     for (const Case& c : cases) {
         const std::string report = valuetest::ErrorReportOf([&] {
@@ -1125,7 +1125,7 @@ TEST_F(Interp, DamagedDebugRecordsAreLeftOutAndTheCodeStillRuns) {
         const VMCodeEntry* damaged = VMCode_Get(0);
         EXPECT_EQ(damaged->lineTable != nullptr, c.table) << c.what;
         EXPECT_EQ(damaged->source != nullptr, c.source) << c.what;
-        EXPECT_NE(console.text.find("Debug information of code entry 0 \"gml_Script_s0\" left out: "), std::string::npos)
+        EXPECT_NE(console.text.find("Debug information of code entry 0 \"vsl_Script_s0\" left out: "), std::string::npos)
             << console.text;
         EXPECT_NE(VMCode_Get(1)->lineTable, nullptr) << c.what;
         EXPECT_STREQ(VMCode_Get(1)->source, kSource0) << c.what;

@@ -53,7 +53,7 @@ kkfixture::Description Game(const std::string& create, const std::string& step) 
     d.header.roomOrder = {0};
     d.options.present = true;
     d.options.newLayout = true;
-    d.code = {"gml_Object_oCounter_Create_0", "gml_Object_oCounter_Step_0", "gml_Object_oCounter_Destroy_0"};
+    d.code = {"vsl_Object_oCounter_Create_0", "vsl_Object_oCounter_Step_0", "vsl_Object_oCounter_Destroy_0"};
     d.bytecode = {Code(create), Code(step)};
     d.writeVariables = true;
     d.variables = {{"score", -1, 0}, {"greeting", -5, 0}, {"t", -7, 0}};
@@ -140,7 +140,7 @@ TEST(BytecodeProgram, CreateAndStepRunAsBytecodeAndTheGameEndsWithZero) {
     EXPECT_EQ(Count(run.log, "STEP 9\n"), 1u) << run.log;
     EXPECT_EQ(run.log.find("ERROR"), std::string::npos) << run.log;
     // The Destroy entry has neither bytecode nor a function: listed once.
-    EXPECT_EQ(Count(run.log, "code entries have no function yet (they do nothing): gml_Object_oCounter_Destroy_0\n"), 1u)
+    EXPECT_EQ(Count(run.log, "code entries have no function yet (they do nothing): vsl_Object_oCounter_Destroy_0\n"), 1u)
         << run.log;
 }
 
@@ -148,7 +148,7 @@ TEST(BytecodeProgram, ABranchIntoAnOperandIsRefusedWithExitCodeOne) {
     if (RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
     const Outcome run = RunGame(Game("b @2\npush.d 1.5\n", kStep), "bad");
     EXPECT_EQ(run.code, 1) << run.err << run.log;
-    EXPECT_NE(run.err.find("Code entry 0 \"gml_Object_oCounter_Create_0\" has broken bytecode"), std::string::npos)
+    EXPECT_NE(run.err.find("Code entry 0 \"vsl_Object_oCounter_Create_0\" has broken bytecode"), std::string::npos)
         << run.err;
 }
 
@@ -162,7 +162,7 @@ TEST(BytecodeProgram, ARuntimeErrorNamesItsSourceLineFromTheDebugCompanion) {
     const Outcome run = RunGame(d, "lines");
     EXPECT_NE(run.code, 0) << run.err << run.log;
     EXPECT_NE(run.log.find("function id 99999 names no built-in"), std::string::npos) << run.log;
-    EXPECT_NE(run.log.find(" at gml_Object_oCounter_Create_0 (line 2) - score = nothing();\n"), std::string::npos)
+    EXPECT_NE(run.log.find(" at vsl_Object_oCounter_Create_0 (line 2) - score = nothing();\n"), std::string::npos)
         << run.log;
 }
 

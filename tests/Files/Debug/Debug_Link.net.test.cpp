@@ -112,7 +112,7 @@ protected:
             std::string message;
             EXPECT_TRUE(kkfixture::Assemble(entries[i], b, message)) << message;
             b.localsCount = 8;
-            d.code.push_back("gml_Script_s" + std::to_string(i));
+            d.code.push_back("vsl_Script_s" + std::to_string(i));
             d.bytecode.push_back(b);
             d.scripts.push_back({"s" + std::to_string(i), static_cast<int32_t>(i)});
         }
@@ -748,7 +748,7 @@ TEST_F(DebugLinkTest, TheGameStructurePacket) {
         d.bytecode.push_back(b);
     }
     d.bytecode[1].entryOffset = 8; // code that starts inside its bytecode
-    d.code = {"gml_Script_first", "gml_Script_second"};
+    d.code = {"vsl_Script_first", "vsl_Script_second"};
     d.scripts = {{"first", 0}, {"second", 1}, {"textonly", -1}};
     m_file = kkfixture::Build(d);
     ASSERT_TRUE(ChunkWalk(m_file, static_cast<uint32_t>(m_file.size()), [](const CChunk& chunk) {

@@ -292,7 +292,7 @@ std::string BuildGame() {
     d.header.windowWidth = 320;
     d.header.windowHeight = 240;
     d.options.newLayout = true;
-    d.code = {"gml_RoomCC_rFirst_0_Create"};
+    d.code = {"vsl_RoomCC_rFirst_0_Create"};
     kkfixture::Bytecode b;
     std::string message;
     // Three lines; the breakpoint goes on the second ("pushi 1", offset 16),

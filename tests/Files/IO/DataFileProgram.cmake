@@ -56,7 +56,7 @@ if(NOT DEFINED CASE OR CASE STREQUAL "description")
   endif()
   # Source texts of bytecode entries go into the debug companion beside the
   # file; more sources than entries is refused.
-  file(WRITE ${WORK}/sourced.json "{ \"header\": { \"formatVersion\": 17 }, \"code\": [\"gml_Script_a\"],
+  file(WRITE ${WORK}/sourced.json "{ \"header\": { \"formatVersion\": 17 }, \"code\": [\"vsl_Script_a\"],
     \"bytecode\": [\".pos 0\\npushi 1\\npopz.i\"], \"sources\": [\"x = 1;\"] }")
   execute_process(COMMAND ${FIXTURE} ${WORK}/sourced.json ${WORK}/sourced.win RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK}/sourced.kkdebug)
@@ -68,7 +68,7 @@ if(NOT DEFINED CASE OR CASE STREQUAL "description")
   if(NOT companion STREQUAL "FORM" OR at LESS 0)
     message(FATAL_ERROR "the debug companion is not a container holding the source")
   endif()
-  file(WRITE ${WORK}/oversourced.json "{ \"code\": [\"gml_Script_a\"], \"bytecode\": [\"pushi 1\"], \"sources\": [\"a\", \"b\"] }")
+  file(WRITE ${WORK}/oversourced.json "{ \"code\": [\"vsl_Script_a\"], \"bytecode\": [\"pushi 1\"], \"sources\": [\"a\", \"b\"] }")
   execute_process(COMMAND ${FIXTURE} ${WORK}/oversourced.json ${WORK}/oversourced.win RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 1 OR NOT err MATCHES "sources: names 2 entries" OR EXISTS ${WORK}/oversourced.win)
     message(FATAL_ERROR "more sources than entries were not refused: ${rc}\n${err}")

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,8 +113,11 @@ protected:
         g_Options.newAudio = false;
     }
 
-    // An asset over bytes the test keeps; prepared as `kind` gives.
-    int32_t AddSound(const std::vector<uint8_t>& bytes, int32_t kind, const char* name = "snd") {
+    // An asset over a copy of the bytes that lives until the engine is down
+    // (a stream's worker may still read it after the test body has ended);
+    // prepared as `kind` gives.
+    int32_t AddSound(const std::vector<uint8_t>& source, int32_t kind, const char* name = "snd") {
+        const std::vector<uint8_t>& bytes = soundBytes.emplace_back(source);
         auto s = std::make_unique<AudioSound>();
         s->name = name;
         s->streamed = kind >= 1 && kind <= 100;
@@ -152,6 +156,8 @@ protected:
     }
 
     ALCdevice_manual* manual = nullptr;
+    // The bytes behind the added sounds, freed after TearDown.
+    std::deque<std::vector<uint8_t>> soundBytes;
 };
 
 using AudioEngine = AudioEngineOn<>;
