@@ -23,8 +23,8 @@ extern "C" void vsl_Object_Stretch_screen_Draw_0(CInstance* self, CInstance* oth
         e[stretch_s] = e.call(fn_surface_create, 640, 360);
         e[bv_view_surface_id][0] = e[stretch_s];
     }
-    const ScriptValue width = e.call(fn_window_get_width);
-    const ScriptValue height = e.call(fn_window_get_height);
+    const CValue width = e.call(fn_window_get_width);
+    const CValue height = e.call(fn_window_get_height);
     if (!Equal(width, e[temp_window_x])) e[change_resize] = 1;
     if (!Equal(height, e[temp_window_y])) e[change_resize] = 1;
     if (Equal(e[change_resize], Real(1))) {

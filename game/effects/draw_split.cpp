@@ -47,8 +47,8 @@ extern "C" void vsl_Object_draw_split_Step_0(CInstance* self, CInstance* other) 
 // moved by the arrow keys.
 extern "C" void vsl_Object_draw_split_Draw_72(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    const ScriptValue bg = e.call(fn_layer_get_id, "background");
-    const ScriptValue tm = e.call(fn_layer_get_id, "tile_map3");
+    const CValue bg = e.call(fn_layer_get_id, "background");
+    const CValue tm = e.call(fn_layer_get_id, "tile_map3");
     e.call(fn_draw_set_alpha, 1);
     if (Equal(e[draw_count], Real(0))) {
         e.call(fn_view_set_visible, 1, 1);

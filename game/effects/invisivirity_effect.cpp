@@ -42,8 +42,8 @@ extern "C" void vsl_Object_invisivirity_effect_Step_0(CInstance* self, CInstance
 extern "C" void vsl_Object_invisivirity_effect_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     const double k = e[count];
-    const ScriptValue colour = e.call(fn_make_colour_rgb, std::trunc(255 - k * 130), std::trunc(255 - k * 99),
-                                      std::trunc(255 - k * 130));
+    const CValue colour = e.call(fn_make_colour_rgb, std::trunc(255 - k * 130), std::trunc(255 - k * 99),
+                                 std::trunc(255 - k * 130));
     e.call(fn_draw_set_colour, colour);
     e.call(fn_draw_circle, e[bv_x], e[bv_y], 16 - k * 16, 0);
     e.call(fn_draw_set_colour, kFxWhite);

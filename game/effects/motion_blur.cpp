@@ -38,8 +38,8 @@ extern "C" void vsl_Object_motion_blur_Draw_0(CInstance* self, CInstance* other)
         global[bv_view_surface_id][0] = -1;
     }
     if (!e.of(obj_player)[slow] && Equal(strength, Real(1))) global[bv_view_surface_id][0] = -1;
-    const ScriptValue width = e.call(fn_window_get_width);
-    const ScriptValue height = e.call(fn_window_get_height);
+    const CValue width = e.call(fn_window_get_width);
+    const CValue height = e.call(fn_window_get_height);
     if (!Equal(width, e[temp_window_x]) || !Equal(height, e[temp_window_y])) e[change_resize] = 1;
     if (Equal(e[change_resize], Real(1))) {
         e[temp_window_x] = width;

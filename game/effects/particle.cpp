@@ -89,7 +89,7 @@ extern "C" void vsl_Object_particle_Draw_0(CInstance* self, CInstance* other) {
     const double g2 = Channel(e, fn_colour_get_green, set_color2);
     const double b2 = Channel(e, fn_colour_get_blue, set_color2);
     for (int32_t i = 0; i < 4; ++i) {
-        const ScriptValue colour = e.call(fn_make_colour_rgb, Mix(r1, r2, i), Mix(g1, g2, i), Mix(b1, b2, i));
+        const CValue colour = e.call(fn_make_colour_rgb, Mix(r1, r2, i), Mix(g1, g2, i), Mix(b1, b2, i));
         e.call(fn_draw_set_colour, colour);
         e.call(fn_draw_line_width, e[particle_array_x][i], e[particle_array_y][i], e[particle_array_x][i + 1],
                e[particle_array_y][i + 1], e[set_wide]);

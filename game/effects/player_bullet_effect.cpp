@@ -51,7 +51,7 @@ extern "C" void vsl_Object_player_bullet_effect_Step_0(CInstance* self, CInstanc
 // Tinted light blue, fading out with its speed.
 extern "C" void vsl_Object_player_bullet_effect_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    const ScriptValue tint = e.call(fn_make_colour_rgb, 128, 128, 255);
+    const CValue tint = e.call(fn_make_colour_rgb, 128, 128, 255);
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y], e[bv_image_xscale],
            e[bv_image_yscale], e[bv_image_angle], tint, (e[move_speed] - 2.5) * 0.133333);
 }

@@ -87,7 +87,7 @@ void ModeZero(Ev& e) {
         } else if (double(e[bure_second]) < 60) {
             const double second = e[bure_second] + 1;
             e[bure_second] = second;
-            const ScriptValue tint = e.call(fn_make_colour_rgb, 118, 231, 172);
+            const CValue tint = e.call(fn_make_colour_rgb, 118, 231, 172);
             struct Key {
                 double second, plus;
                 int32_t colour; // 0 kept, 1 white, 2 the tint

@@ -34,7 +34,7 @@ double PlayerX(Ev& e) {
 
 bool TouchesPlayer(Ev& e, double x1, double x2) {
     const double y = e[bv_y];
-    const ScriptValue hit = e.call(fn_collision_rectangle, x1, y - 16, x2, y + 16, obj_player, 0, 0);
+    const CValue hit = e.call(fn_collision_rectangle, x1, y - 16, x2, y + 16, obj_player, 0, 0);
     return IdOf(hit) != kNoOne;
 }
 

@@ -79,8 +79,8 @@ void GuardTrigger(Ev& e, double px, double py) {
         e[guard] = 1;
         e[guard_interval] = 90;
     }
-    const ScriptValue arrow = e.call(fn_collision_rectangle, x - 96 * facing, y - 32, x - 16 * facing, y + 32,
-                                     obj_bounding_arrow, 0, 0);
+    const CValue arrow = e.call(fn_collision_rectangle, x - 96 * facing, y - 32, x - 16 * facing, y + 32,
+                                obj_bounding_arrow, 0, 0);
     if (IdOf(arrow) >= 0) {
         e[guard] = 1;
         e[guard_interval] = 90;

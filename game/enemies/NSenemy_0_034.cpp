@@ -124,7 +124,7 @@ void DrawCircle(Ev& e) {
     const double r = std::trunc(fire ? 255 : 212 + 43 * pulse),
                  g = std::trunc(fire ? 201 + 53 * pulse : 226 + 29 * pulse),
                  b = std::trunc(fire ? 154 + 101 * pulse : 255);
-    const ScriptValue colour = e.call(fn_make_colour_rgb, r, g, b);
+    const CValue colour = e.call(fn_make_colour_rgb, r, g, b);
     const double petal = sin360(e, 2 * rot);
     const double l = 2 * sin360(e, rot + 90) * petal, m = 2 * cos360(e, rot + 90) * petal;
     const double cx = CastX(e), cy = e[bv_y];

@@ -261,7 +261,7 @@ extern "C" void vsl_Object_NSenemy_0_035_Create_0(CInstance* self, CInstance* ot
     e.line(3);
     e[afterarray_ob] = game::ArrayLiteral({});
     for (int32_t i = 0; i < kSegments; ++i) {
-        const ScriptValue segment = e.call(fn_instance_create_depth, e[bv_x], e[bv_y], 0, obj_NSenemy_0_035a);
+        const CValue segment = e.call(fn_instance_create_depth, e[bv_x], e[bv_y], 0, obj_NSenemy_0_035a);
         e[afterarray_ob][i] = segment;
         e.of(IdOf(segment))[master_ob] = e[bv_id];
         e.of(IdOf(segment))[serial_number] = i;

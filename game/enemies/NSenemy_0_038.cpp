@@ -70,8 +70,8 @@ void AttackChance(Ev& e, double py) {
 void Throw(Ev& e) {
     e[sprite_anim] = kThrow;
     const double facing = e[bv_image_xscale];
-    const ScriptValue shot = e.call(fn_instance_create_depth, e[bv_x] - 20 * facing, e[bv_y] + 7,
-                                    e[bv_depth] - 1, obj_NSenemy_0_042);
+    const CValue shot = e.call(fn_instance_create_depth, e[bv_x] - 20 * facing, e[bv_y] + 7, e[bv_depth] - 1,
+                               obj_NSenemy_0_042);
     e.of(IdOf(shot))[set_dir] = -90 * facing;
     e.of(IdOf(shot))[bv_image_xscale] = facing;
     e.of(IdOf(shot))[master_ob] = e[bv_id];

@@ -163,7 +163,7 @@ extern "C" void vsl_Object_dragoon_horn_Draw_0(CInstance* self, CInstance* other
     }
     const double grey = 75 + 3 * e[wakeup_count];
     const double facing = e[bv_image_xscale];
-    const ScriptValue colour = e.call(fn_make_colour_rgb, grey, grey, grey);
+    const CValue colour = e.call(fn_make_colour_rgb, grey, grey, grey);
     e.call(fn_draw_sprite_part_ext, kRising, e[anim] * 0.1, 0, 0, 96, 4 + vision, e[bv_x] - 48 * facing,
            e[bv_y] - 3 - vision, facing, 1, colour, 1);
 }

@@ -109,12 +109,12 @@ extern "C" void vsl_Object_ending_system_Step_0(CInstance* self, CInstance* othe
 extern "C" void vsl_Object_ending_system_Draw_72(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
-    const ScriptValue backgrounds = e.call(fn_layer_get_id, "backgrounds");
+    const CValue backgrounds = e.call(fn_layer_get_id, "backgrounds");
     e.call(fn_layer_x, backgrounds, e.call(fn_camera_get_view_x, Camera(e)));
     e.call(fn_layer_y, backgrounds, e.call(fn_camera_get_view_y, Camera(e)));
     e.line(2);
     for (const StageLayer& layer : kStageLayers) {
-        const ScriptValue viewX = e.call(fn_camera_get_view_x, Camera(e));
+        const CValue viewX = e.call(fn_camera_get_view_x, Camera(e));
         e.call(fn_tilemap_x, e.call(fn_layer_tilemap_get_id, Text(layer.name)), Num(viewX) / 2);
         e.call(fn_layer_set_visible, e.call(fn_layer_get_id, Text(layer.name)),
                Eq(e[x_count], layer.picture) ? 1 : 0);

@@ -94,7 +94,7 @@ void LoadRoll(Ev& e) {
     e[x_span] = 128;
     e[staff_txt] = game::ArrayLiteral({});
     const char* name = Truthy(global[steam_china]) ? "data/staff_c.txt" : "data/staff.txt";
-    const ScriptValue file = e.call(fn_file_text_open_read, Text(name));
+    const CValue file = e.call(fn_file_text_open_read, Text(name));
     // A file that could not be opened leaves the roll empty.
     if (Lt(Num(file), 0)) return;
     while (!e.call(fn_file_text_eof, file)) {

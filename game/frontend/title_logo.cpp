@@ -30,7 +30,7 @@ void Sparkle(Ev& e, const game::Var& timer, double sprite) {
     e[timer] = random_range(e, 0, 80);
     const double x = kSparkleX + random_range(e, -kSparkleSpanX, kSparkleSpanX);
     const double y = kSparkleY + random_range(e, -kSparkleSpanY, kSparkleSpanY);
-    const ScriptValue made = e.call(fn_instance_create_depth, x, y, 0, obj_total_effect_ob);
+    const CValue made = e.call(fn_instance_create_depth, x, y, 0, obj_total_effect_ob);
     e.of(IdOf(made))[bv_sprite_index] = sprite;
 }
 

@@ -248,7 +248,7 @@ extern "C" void vsl_Object_gimmick_shutter_Step_0(CInstance* self, CInstance* ot
     // step, silently, wherever the view is.
     e[count] += 1;
     if (Eq(e[count], 5)) {
-        const ScriptValue me = e.call(fn_string, e[bv_id]);
+        const CValue me = e.call(fn_string, e[bv_id]);
         const int32_t entries = game::ArrayLength(global[extra_array_A]);
         for (int32_t k = 0; k < entries; ++k) {
             if (!Equal(global[extra_array_A][k], me)) continue;

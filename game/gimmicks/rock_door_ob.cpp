@@ -24,7 +24,7 @@ bool Unlocked(Ev& e) {
 // place in the cell (left, middle, right) and its number, on the map's list.
 void MarkMap(Ev& e) {
     const double stage = e[bv_room] - 5;
-    const ScriptValue record = e.call(fn_string, global[save_temp][136 + static_cast<int32_t>(stage)]);
+    const CValue record = e.call(fn_string, global[save_temp][136 + static_cast<int32_t>(stage)]);
     if (!Lt(Num(e.call(fn_string_length, record)), 2)) return;
     const ScriptValue name = Text("stage0") + e.call(fn_string, stage) + Text("_task");
     const int32_t controller = IdOf(e.call(fn_asset_get_index, name));

@@ -149,9 +149,9 @@ void Depart(Ev& e) {
     }
     if (!Ge(e[trans_inval], 10)) return;
     e.of(obj_input_task)[ignore_A] = 1;
-    const ScriptValue code = e.call(fn_string, e[warp_list_array][3 * static_cast<int32_t>(e[select_]) + 2]);
-    const ScriptValue first = e.script(vsl_Script_string_left, code, 1);
-    const ScriptValue last = e.script(vsl_Script_string_right, code, 1);
+    const CValue code = e.call(fn_string, e[warp_list_array][3 * static_cast<int32_t>(e[select_]) + 2]);
+    const CValue first = e.script(vsl_Script_string_left, code, 1);
+    const CValue last = e.script(vsl_Script_string_right, code, 1);
     const double room = Num(e.script(vsl_Script_string_to_round, first)) + 4;
     global[mapchange_pos] = 10 + Num(e.script(vsl_Script_string_to_round, last));
     e.of(obj_stage_task)[goto_room] = room;

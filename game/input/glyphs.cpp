@@ -51,7 +51,7 @@ void DrawKeyGlyph(CInstance* self, CInstance* other, CInstance* task, const Scri
                   const ScriptValue& character, double x, double y) {
     using namespace game::input::glyphs;
     Ev e(self, other);
-    const ScriptValue code = e.call(fn_string, key);
+    const CValue code = e.call(fn_string, key);
     for (int32_t k = 0; k < kNamedKeys; ++k)
         if (Equal(e.call(fn_string, at(task)[keyname][k * ARRAY_INDEX_ROW_STRIDE]), code))
             Sprite(e, Real(kKeySprite), kFirstNamedFrame + k, x, y);

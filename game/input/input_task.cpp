@@ -299,7 +299,7 @@ void FillPadTables(Ev& e) {
 void RecognisePad(Ev& e) {
     const int32_t slots = static_cast<int32_t>(Num(e.call(fn_gamepad_get_device_count)));
     for (int32_t i = 0; i < slots; ++i) {
-        const ScriptValue description = e.call(fn_gamepad_get_description, i);
+        const CValue description = e.call(fn_gamepad_get_description, i);
         for (int32_t j = 0; j < 3; ++j)
             if (Equal(e[pad_name][j], description)) e[xinput] = j;
     }
@@ -335,10 +335,10 @@ void ReadPads(Ev& e) {
     const int32_t total = static_cast<int32_t>(double(e[total_device]));
     for (int32_t k = 0; k < total; ++k) {
         const ScriptValue pad = global[gp][k];
-        const ScriptValue v = e.call(fn_gamepad_axis_value, pad, kGpAxisLV);
+        const CValue v = e.call(fn_gamepad_axis_value, pad, kGpAxisLV);
         if (!Less(v, Real(0.5))) e[g_inputs[kDown].state] = 1;
         if (!Less(Real(-0.5), v)) e[g_inputs[kUp].state] = 1;
-        const ScriptValue h = e.call(fn_gamepad_axis_value, pad, kGpAxisLH);
+        const CValue h = e.call(fn_gamepad_axis_value, pad, kGpAxisLH);
         if (!Less(h, Real(0.5))) e[g_inputs[kRight].state] = 1;
         if (!Less(Real(-0.5), h)) e[g_inputs[kLeft].state] = 1;
         const struct {
@@ -427,7 +427,7 @@ void RunBlocks(Ev& e) {
         return;
     }
     if (!Exists(e, obj_textbox)) return;
-    const ScriptValue type = e.call(fn_string_char_at, game::ValueOrZero(obj_textbox, stringserial_H), 2);
+    const CValue type = e.call(fn_string_char_at, game::ValueOrZero(obj_textbox, stringserial_H), 2);
     if (!Equal(type, Text("r"))) ClearStatesAndCounters(e, false);
 }
 
@@ -449,7 +449,7 @@ void SendAchievements(Ev& e) {
     e[ach_count] = 0;
     int32_t held = 0;
     for (int32_t i = 1; i <= 21; ++i) {
-        const ScriptValue two = e.script(vsl_Script_string_right, Text("0") + e.call(fn_string, i), 2);
+        const CValue two = e.script(vsl_Script_string_right, Text("0") + e.call(fn_string, i), 2);
         if (e.call(fn_steam_get_achievement, Text("korimo_") + two)) ++held;
     }
     if (held == 21) e.call(fn_steam_set_achievement, "korimo_22");
@@ -598,7 +598,7 @@ void CatchKey(Ev& e) {
     if (row < 0 || row >= kInputCount) return;
     e[temp_key][row] = e[bv_keyboard_lastkey];
     e[temp_keychar][row] = e[bv_keyboard_lastchar];
-    const ScriptValue typed = e.call(fn_string, e[temp_key][row]);
+    const CValue typed = e.call(fn_string, e[temp_key][row]);
     const int32_t rows = static_cast<int32_t>(sizeof game::input::input_task::kKeyNames /
                                               sizeof game::input::input_task::kKeyNames[0]);
     for (int32_t j = 0; j < rows; ++j)
@@ -686,8 +686,8 @@ void RunKeyConfig(Ev& e) {
         e[change_set_mode] = 1;
     if (Equal(e[configcount], Real(1))) {
         const ScriptValue camera = e[bv_view_camera][0];
-        const ScriptValue vx = e.call(fn_camera_get_view_x, camera);
-        const ScriptValue vy = e.call(fn_camera_get_view_y, camera);
+        const CValue vx = e.call(fn_camera_get_view_x, camera);
+        const CValue vy = e.call(fn_camera_get_view_y, camera);
         e.call(fn_instance_create_depth, vx + 320, vy + 180, 0, obj_config_system);
         e.call(fn_instance_create_depth, vx + 320, vy + 52, -1, obj_config_c);
         CopyBindings(e, button, key, keychar, temp_button, temp_key, temp_keychar);

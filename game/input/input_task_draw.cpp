@@ -79,7 +79,7 @@ void ComposedHelp(Ev& e, double X, double Y) {
     double offset = 0;
     for (int32_t i = 1; i <= length; ++i) {
         if (i == firstLength + 1) Colour(e, loaded ? kRed : kOrange);
-        const ScriptValue c = e.call(fn_string_char_at, line, i);
+        const CValue c = e.call(fn_string_char_at, line, i);
         const double x = X - 280 + offset;
         if (Equal(c, Text("①"))) {
             ::glyphs::DrawPadGlyph(e.self, e.other, e.self, pnx, e[extra_font], e[button][kConfirmAction], x,
@@ -124,7 +124,7 @@ void Row(Ev& e, double X, double Y, int32_t r) {
     const bool console = Console();
     if (!console) {
         HalfText(e, X - 200, textY, e[actionname][r]);
-        const ScriptValue code = e.call(fn_string, e[temp_key][r]);
+        const CValue code = e.call(fn_string, e[temp_key][r]);
         for (int32_t k = 0; k < kNamedKeyRows; ++k) {
             if (!Equal(e.call(fn_string, e[keyname][k * ARRAY_INDEX_ROW_STRIDE]), code)) continue;
             HalfText(e, X + 5, textY, e[keyname][k * ARRAY_INDEX_ROW_STRIDE + 1]);

@@ -71,7 +71,7 @@ void OrbCredit(Ev& e) {
 
 void OrbCollect(Ev& e) {
     if (!e[second_speed]) return;
-    const ScriptValue hit = e.call(fn_collision_circle, e[bv_x], e[bv_y], kOrbReach, obj_player, 0, 1);
+    const CValue hit = e.call(fn_collision_circle, e[bv_x], e[bv_y], kOrbReach, obj_player, 0, 1);
     if (IdOf(hit) == kNoOne) return;
     e.call(fn_instance_destroy);
     e.of(obj_audio_task)[loop_audio_28] = 1;

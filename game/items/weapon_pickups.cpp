@@ -53,12 +53,12 @@ ScriptValue WeaponEntry(Ev& e, const WeaponKind& kind) {
 }
 
 bool WeaponFound(Ev& e, const WeaponKind& kind) {
-    const ScriptValue flag = e.call(fn_string_char_at, global[kind.found], e[item_number] + 1);
+    const CValue flag = e.call(fn_string_char_at, global[kind.found], e[item_number] + 1);
     return flag.Kind() == VALUE_STRING && Equal(flag, Text("1"));
 }
 
 bool WeaponTouched(Ev& e) {
-    const ScriptValue hit = e.call(fn_collision_circle, e[bv_x], e[bv_y], 16, obj_player, 0, 1);
+    const CValue hit = e.call(fn_collision_circle, e[bv_x], e[bv_y], 16, obj_player, 0, 1);
     return IdOf(hit) != kNoOne;
 }
 

@@ -128,7 +128,7 @@ ScriptValue Keys(std::initializer_list<const char*> keys) {
 // swords and bows after the second, third and fourth keeper; any other
 // count keeps the first list.
 void ChooseStock(Ev& e) {
-    const ScriptValue visits = e.call(fn_string, global[save_temp][kVisitSlot]);
+    const CValue visits = e.call(fn_string, global[save_temp][kVisitSlot]);
     const double met = Num(e.call(fn_string_count, "1", visits));
     const auto open = [&] { return Eq(e[buy_cate], 0); };
     if (open())

@@ -125,7 +125,7 @@ void Compare(Frame& e, bool sword, const Weapon& w, double base) {
         Ext(e, kDigits, double(e.call(fn_abs, w.speed - equippedSpeed)), e.cx + 94, base - 78, speedColour,
             e.ca);
     if (!Eq(attackState, 1)) {
-        const ScriptValue digits = e.call(fn_string, e.call(fn_abs, w.attack - equippedAttack));
+        const CValue digits = e.call(fn_string, e.call(fn_abs, w.attack - equippedAttack));
         const double b = e.cx + (sword ? 80 : 84);
         const double first = Round(e, Left(e, digits, 1));
         if (Ge(double(e.call(fn_string_length, digits)), 2)) {

@@ -49,7 +49,7 @@ void Refuse(Ev& e, double line) {
 void ShopkeeperLine(Ev& e) {
     if (Eq(e[message_on], 0)) {
         e[message_on] = 1;
-        const ScriptValue number = e.call(fn_string, 50 + e[message_number]);
+        const CValue number = e.call(fn_string, 50 + e[message_number]);
         e.script(vsl_Script_message_create, Text("#ra") + number);
     }
     if (!Eq(e[message_temp], e[message_number])) {

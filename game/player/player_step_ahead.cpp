@@ -21,8 +21,8 @@ constexpr double kViewWidth = 640;
 // Only enemies count: objects named "NSenemy_0..." or "NSdestroy...", none
 // whose `not_fighting` is true.
 bool Counts(Ev& e, int32_t id) {
-    const ScriptValue name = e.call(fn_object_get_name, e.of(id)[bv_object_index]);
-    const ScriptValue head = e.call(fn_string_copy, name, 1, 9);
+    const CValue name = e.call(fn_object_get_name, e.of(id)[bv_object_index]);
+    const CValue head = e.call(fn_string_copy, name, 1, 9);
     if (!Equal(head, Text("NSenemy_0")) && !Equal(head, Text("NSdestroy"))) return false;
     return !(HasVariable(e.self, id, "not_fighting") && e.of(id)[not_fighting]);
 }
@@ -39,7 +39,7 @@ bool StepEnemyAhead(StepCall& e) {
     const bool right = Eq(e.of(obj_player_vision)[bv_image_xscale], 1);
     const double x1 = right ? x : left, x2 = right ? left + kViewWidth : x, y1 = y - 128, y2 = y + 64;
     if (IdOf(e.call(fn_collision_rectangle, x1, y1, x2, y2, kAll, 1, 1)) == kNoOne) return false;
-    const ScriptValue list = e.script(vsl_Script_collision_r, x1, y1, x2, y2, kAll, 1, 1);
+    const CValue list = e.script(vsl_Script_collision_r, x1, y1, x2, y2, kAll, 1, 1);
     if (Eq(Num(list), kNoOne)) return false;
     for (int32_t i = 0; Lt(i, e.call(fn_ds_list_size, list)); ++i)
         if (Counts(e, IdOf(e.call(fn_ds_list_find_value, list, i)))) e[fighting_true] = 1;

@@ -22,7 +22,7 @@ namespace game::player::player_step_held {
 // then entry 0 taken from her picture.
 void TakeHistory(Ev& e) {
     for (const HistoryCells& h : kHistories) {
-        const ScriptValue shifted = e.script(vsl_Script_array_shift, e[h.history], 0, 15);
+        const CValue shifted = e.script(vsl_Script_array_shift, e[h.history], 0, 15);
         e[h.history] = shifted;
     }
     for (const HistoryCells& h : kHistories)
@@ -41,7 +41,7 @@ void PruneContacts(Ev& e) {
             gone = IdOf(e.call(fn_collision_rectangle, x - 6, y - 54, x + 6, y + 3, enemy, 1, 1)) == kNoOne;
         }
         if (gone) {
-            const ScriptValue kept = e.script(vsl_Script_array_delete, e[stone_ene], i, 10);
+            const CValue kept = e.script(vsl_Script_array_delete, e[stone_ene], i, 10);
             e[stone_ene] = kept;
         }
     }

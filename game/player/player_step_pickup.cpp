@@ -25,7 +25,7 @@ constexpr double kRadius = 16;
 constexpr double kSkillSet[] = {2, 3, 4, 1, 5, 6, 7};
 
 bool IsItem(Ev& e, int32_t id) {
-    const ScriptValue name = e.call(fn_object_get_name, e.of(id)[bv_object_index]);
+    const CValue name = e.call(fn_object_get_name, e.of(id)[bv_object_index]);
     return Equal(e.call(fn_string_copy, name, 1, 7), Text("NSitem_"));
 }
 
@@ -127,7 +127,7 @@ bool StepPickUp(StepCall& e) {
     const ScriptValue x = e[bv_x];
     const double y = e[bv_y] - 32;
     if (IdOf(e.call(fn_collision_circle, x, y, kRadius, kAll, 0, 1)) == kNoOne) return false;
-    const ScriptValue list = e.script(vsl_Script_collision_c, x, y, kRadius, kAll, 0, 1);
+    const CValue list = e.script(vsl_Script_collision_c, x, y, kRadius, kAll, 0, 1);
     if (Eq(Num(list), kNoOne)) return false;
     for (int32_t i = 0; Lt(i, e.call(fn_ds_list_size, list)); ++i)
         Take(e, IdOf(e.call(fn_ds_list_find_value, list, i)));

@@ -33,7 +33,7 @@ void Near(Ev& e, int32_t enemy, double& x, double& y) {
 }
 
 bool IsEnemy(Ev& e, int32_t id) {
-    const ScriptValue name = e.call(fn_object_get_name, e.of(id)[bv_object_index]);
+    const CValue name = e.call(fn_object_get_name, e.of(id)[bv_object_index]);
     return Equal(e.call(fn_string_copy, name, 1, 8), Text("NSenemy_"));
 }
 

@@ -218,7 +218,7 @@ bool StepSwordHit(StepCall& e) {
         e.of(hit)[throw_mode] = 1;
         e.of(hit)[throw_image] = e[sw_num] * 2;
     }
-    const ScriptValue sound = e.call(fn_audio_play_sound, 105, 10, 0);
+    const CValue sound = e.call(fn_audio_play_sound, 105, 10, 0);
     e.call(fn_audio_sound_pitch, sound, 1 - (20 - e[sword_speed]) * 0.2);
     return false;
 }

@@ -25,7 +25,7 @@ void StunStars(VisionDraw& e) {
 }
 
 double Clamp(Ev& own, double value, double low, double high) {
-    const ScriptValue raised = own.call(fn_max, value, low);
+    const CValue raised = own.call(fn_max, value, low);
     return own.call(fn_min, raised, high);
 }
 

@@ -319,7 +319,7 @@ void VisionDrawBody(VisionDraw& e) {
     const double yscale = e[bv_image_yscale], tilt = e[slope];
     e.call(fn_draw_sprite_ext, pose, i, e.hero_x, e.hero_y, s, yscale, tilt, e.body_blend, 1);
     // The mantle is the sprite named after the pose with "_mantle" added.
-    ScriptValue name = e.call(fn_string, e.call(fn_sprite_get_name, pose));
+    CValue name = e.call(fn_string, e.call(fn_sprite_get_name, pose));
     name += Text("_mantle");
     e.mantle_sprite = e.call(fn_asset_get_index, name);
     if (e.call(fn_sprite_exists, e.mantle_sprite))

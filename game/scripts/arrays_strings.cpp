@@ -19,7 +19,7 @@ int32_t Length(Ev& e, const ScriptValue& array) {
 }
 
 ScriptValue StringRight(Ev& e, const ScriptValue& text, const ScriptValue& n) {
-    const ScriptValue length = e.call(fn_string_length, text);
+    const CValue length = e.call(fn_string_length, text);
     return e.call(fn_string_copy, text, length - n + 1, n);
 }
 
@@ -28,9 +28,9 @@ ScriptValue StringLeft(Ev& e, const ScriptValue& text, const ScriptValue& n) {
 }
 
 double StringToRound(Ev& e, ScriptValue text) {
-    const ScriptValue dot = e.call(fn_string_pos, ".", text);
+    const CValue dot = e.call(fn_string_pos, ".", text);
     if (!Eq(Num(dot), 0)) text = StringLeft(e, text, dot - 1);
-    const ScriptValue digits = e.call(fn_string_digits, text);
+    const CValue digits = e.call(fn_string_digits, text);
     if (Eq(Num(e.call(fn_string_length, digits)), 0)) return 0;
     return Num(e.call(fn_real, digits));
 }
@@ -126,7 +126,7 @@ ScriptValue& vsl_Script_one_line_array(CInstance* self, CInstance*, ScriptValue&
         DebugLine(e, value);
         CValue out = e.call(fn_array_create, 0);
         for (int32_t round = 0, n = 0; round < 1000; ++round) {
-            const ScriptValue p = e.call(fn_string_pos, ",", value);
+            const CValue p = e.call(fn_string_pos, ",", value);
             if (Lt(Num(p), 1)) {
                 result = out;
                 return result;
@@ -206,7 +206,7 @@ ScriptValue& vsl_Script_instance_search(CInstance* self, CInstance*, ScriptValue
                                         ScriptValue** args) {
     using namespace game::scripts::arrays_strings;
     Script e(self, self, __func__);
-    const ScriptValue index = e.call(fn_asset_get_index, e.call(fn_string, Arg(argc, args, 0)));
+    const CValue index = e.call(fn_asset_get_index, e.call(fn_string, Arg(argc, args, 0)));
     ScriptValue_SetReal(&result, Ge(Num(index), 1) && Exists(self, IdOf(index)) ? 1 : 0);
     return result;
 }

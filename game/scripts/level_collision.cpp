@@ -154,7 +154,7 @@ bool SolidKindNear(Ev& e, const ScriptValue& px, const ScriptValue& py, const Sc
 // The list scripts' one algorithm: every instance of obj that the engine's
 // query of the shape finds when asked about that instance alone.
 template <typename Query> ScriptValue GatherList(Ev& e, const ScriptValue& obj, bool notme, Query query) {
-    ScriptValue list = e.call(fn_ds_list_create);
+    CValue list = e.call(fn_ds_list_create);
     const int32_t me = e.self != nullptr ? e.self->id : kNoOne;
     CInstance* walker = e.self;
     CInstance* walkerOther = e.other;
@@ -204,7 +204,7 @@ ScriptValue& vsl_Script_TestCollision(CInstance* self, CInstance* other, ScriptV
             e.line(3);
             const ScriptValue kind = KindAt(kinds, k);
             if (IdOf(e.call(fn_collision_point, px, py, kind, 1, 1)) == kNoOne) continue;
-            const ScriptValue list = e.script(vsl_Script_collision_p, px, py, kind, 1, 1);
+            const CValue list = e.script(vsl_Script_collision_p, px, py, kind, 1, 1);
             if (IdOf(list) == kNoOne) continue;
             const int32_t n = static_cast<int32_t>(Num(e.call(fn_ds_list_size, list)));
             for (int32_t i = 0; i < n; ++i) {
@@ -262,15 +262,15 @@ ScriptValue& vsl_Script_TestCollision2(CInstance* self, CInstance* other, Script
     Script e(self, other, __func__);
     const double x = Num(Arg(argc, args, 0)), y = Num(Arg(argc, args, 1));
     e.line(1);
-    const ScriptValue tiles = e.call(fn_layer_tilemap_get_id, "collision_map");
+    const CValue tiles = e.call(fn_layer_tilemap_get_id, "collision_map");
     for (CWith with(e.self, e.other, obj_collision_one_ob); with.Next();)
         e.call(fn_instance_destroy, e.self->id, 0);
     e.line(2);
     int32_t i = 0, j = 0;
     for (int32_t k = 0; k <= 25; ++k) {
-        const ScriptValue cx = e.call(fn_round, (x - 80 + 32 * i) / 32) * 32;
-        const ScriptValue cy = e.call(fn_round, (y - 80 + 32 * j) / 32) * 32;
-        const ScriptValue t = e.call(fn_tilemap_get_at_pixel, tiles, cx, cy);
+        const CValue cx = e.call(fn_round, (x - 80 + 32 * i) / 32) * 32;
+        const CValue cy = e.call(fn_round, (y - 80 + 32 * j) / 32) * 32;
+        const CValue t = e.call(fn_tilemap_get_at_pixel, tiles, cx, cy);
         if (!Eq(Num(t), 0) && IdOf(e.call(fn_collision_rectangle, cx, cy, cx + 32, cy + 32,
                                           obj_collision_one_ob, 0, 1)) == kNoOne) {
             const int32_t made = IdOf(e.call(fn_instance_create_depth, cx, cy, 0, obj_collision_one_ob));

@@ -171,13 +171,13 @@ ScriptValue& vsl_Script_player_damage_script(CInstance* self, CInstance* other, 
     const ScriptValue x1 = Real(x), y1 = Real(y - 48 + top), y2 = Real(y - 3);
     e.line(3);
     if (IdOf(e.call(fn_collision_line, x1, y1, x1, y2, kAll, 1, 1)) == kNoOne) return result;
-    ScriptValue list = e.script(vsl_Script_collision_l, x1, y1, x1, y2, kAll, 1, 1);
+    CValue list = e.script(vsl_Script_collision_l, x1, y1, x1, y2, kAll, 1, 1);
     if (IdOf(list) == kNoOne) return result;
     int32_t attacker = kNoOne;
     const int32_t n = static_cast<int32_t>(Num(e.call(fn_ds_list_size, list)));
     for (int32_t i = 0; i < n && attacker == kNoOne; ++i) {
         const int32_t touching = IdOf(e.call(fn_ds_list_find_value, list, i));
-        const ScriptValue name = e.call(fn_object_get_name, e.of(touching)[bv_object_index]);
+        const CValue name = e.call(fn_object_get_name, e.of(touching)[bv_object_index]);
         if (Equal(e.script(vsl_Script_string_left, name, 8), Text("NSenemy_"))) attacker = touching;
     }
     if (attacker != kNoOne) {

@@ -27,7 +27,7 @@ extern "C" void vsl_Object_player_under_Step_2(CInstance* self, CInstance* other
     for (int32_t k = 0; k < count; ++k) {
         const ScriptValue kind = global[collision_array][k];
         if (IdOf(e.call(fn_collision_rectangle, l, t, r, b, kind, 1, 1)) == kNoOne) continue;
-        const ScriptValue list = e.script(vsl_Script_collision_r, l, t, r, b, kind, 1, 1);
+        const CValue list = e.script(vsl_Script_collision_r, l, t, r, b, kind, 1, 1);
         if (IdOf(list) == kNoOne) continue;
         bool thin = false;
         const int32_t n = static_cast<int32_t>(Num(e.call(fn_ds_list_size, list)));

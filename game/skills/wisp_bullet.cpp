@@ -51,7 +51,7 @@ void Search(Ev& e) {
     const int32_t target =
         game::spirit::ShotNearestEnemy(e, x + sin360(e, dir) * 160, y + cos360(e, dir) * 160);
     if (target == kNoOne) return;
-    const ScriptValue at = e.call(fn_arctan2, e.of(target)[bv_x] - x, e.of(target)[bv_y] - y);
+    const CValue at = e.call(fn_arctan2, e.of(target)[bv_x] - x, e.of(target)[bv_y] - y);
     e[destination_dir] = Num(at) * kWispDegrees;
 }
 

@@ -125,10 +125,10 @@ int32_t ShotNearestEnemy(Ev& e, double px, double py) {
     double best = 1000;
     int32_t chosen = kNoOne;
     if (IdOf(e.call(fn_collision_rectangle, a, b, c, d, kAll, 0, 1)) == kNoOne) return chosen;
-    const ScriptValue list = e.script(vsl_Script_collision_r, a, b, c, d, kAll, 0, 1);
+    const CValue list = e.script(vsl_Script_collision_r, a, b, c, d, kAll, 0, 1);
     for (int32_t i = 0; i < static_cast<int32_t>(Num(e.call(fn_ds_list_size, list))); ++i) {
         const int32_t enemy = IdOf(e.call(fn_ds_list_find_value, list, i));
-        const ScriptValue name = e.call(fn_object_get_name, e.of(enemy)[bv_object_index]);
+        const CValue name = e.call(fn_object_get_name, e.of(enemy)[bv_object_index]);
         if (!Equal(e.call(fn_string_copy, name, 1, 9), Text("NSenemy_0"))) continue;
         if (!Le(e.of(enemy)[invincible], 1)) continue;
         if (HasVariable(e.self, enemy, "not_homing")) continue;

@@ -79,10 +79,10 @@ extern "C" void vsl_Object_mouse_point_Draw_0(CInstance* self, CInstance* other)
     Event e(self, other, __func__);
     const ScriptValue x = e[bv_x], y = e[bv_y];
     e.line(1);
-    const ScriptValue t = e.call(fn_tilemap_get_at_pixel, e[collision_Tiles], x, y);
+    const CValue t = e.call(fn_tilemap_get_at_pixel, e[collision_Tiles], x, y);
     e.line(2);
-    const ScriptValue gx = e.call(fn_floor, x / kTile) * kTile;
-    const ScriptValue gy = e.call(fn_floor, y / kTile) * kTile;
+    const CValue gx = e.call(fn_floor, x / kTile) * kTile;
+    const CValue gy = e.call(fn_floor, y / kTile) * kTile;
     e.line(3);
     const ScriptValue dx = x - gx, dy = y - gy;
     e.line(4);

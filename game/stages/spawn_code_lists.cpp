@@ -65,7 +65,7 @@ ScriptValue CellLetter(Ev& e, int32_t controller, const ScriptValue& x, const Sc
     if (controller < 0 || !Exists(e.self, controller) || !Exists(e.self, obj_scroll)) return Text("");
     const ScriptValue column =
         e.call(fn_round, (x + 320) / 640.0) - 1 + e.of(controller)[stage_start_x].value();
-    const ScriptValue row = e.call(fn_round, (y + 180) / 360.0) - 1 + e.of(controller)[stage_start_y].value();
+    const CValue row = e.call(fn_round, (y + 180) / 360.0) - 1 + e.of(controller)[stage_start_y].value();
     const double rows = Num(e.call(fn_array_length_1d, e.of(obj_scroll)[maps]));
     if (Num(row) < 0 || Num(row) >= rows) return Text("");
     const ScriptValue line = e.of(obj_scroll)[maps][static_cast<int32_t>(Num(row))];
@@ -85,8 +85,8 @@ void CollectJewelOffsets(Ev& e, int32_t r, const ScriptValue& x, const ScriptVal
     const float direction =
         static_cast<float>(Num(e.call(fn_point_direction, x, y, kJewelTargetX, kJewelTargetY)));
     const ScriptValue d = Real(static_cast<float>(direction + 90.0f));
-    const ScriptValue dx = e.call(fn_round, e.script(vsl_Script_sin360, d) * kJewelReach);
-    const ScriptValue dy = e.call(fn_round, e.script(vsl_Script_cos360, d) * kJewelReach);
+    const CValue dx = e.call(fn_round, e.script(vsl_Script_sin360, d) * kJewelReach);
+    const CValue dy = e.call(fn_round, e.script(vsl_Script_cos360, d) * kJewelReach);
     Collect(e, r, Text("a.pos_x=a.x+") + Str(e, dx));
     Collect(e, r, Text("a.pos_y=a.y+") + Str(e, dy));
 }
@@ -98,7 +98,7 @@ void SortInstances(Ev& e, Tool tool, int32_t rows) {
     const int32_t count = static_cast<int32_t>(e[bv_instance_count]);
     for (int32_t i = 0; i < count; ++i) {
         const int32_t id = IdOf(e[bv_instance_id][i]);
-        const ScriptValue name = e.call(fn_object_get_name, e.of(id)[bv_object_index]);
+        const CValue name = e.call(fn_object_get_name, e.of(id)[bv_object_index]);
         if (!Listed(e, tool, name)) continue;
         const ScriptValue x = e.of(id)[bv_x], y = e.of(id)[bv_y];
         const ScriptValue letter = CellLetter(e, controller, x, y);
@@ -127,7 +127,7 @@ void BuildLines(Ev& e, int32_t rows) {
 
 void WriteFile(Ev& e) {
     if (e.call(fn_file_exists, Text(kFileName))) e.call(fn_file_delete, Text(kFileName));
-    const ScriptValue file = e.call(fn_file_text_open_append, Text(kFileName));
+    const CValue file = e.call(fn_file_text_open_append, Text(kFileName));
     const int32_t lines = game::ArrayLength(e[total_array]);
     for (int32_t i = 0; i < lines; ++i) {
         e.call(fn_file_text_write_string, file, e[total_array][i]);
@@ -161,8 +161,8 @@ void Generate(Event& e, Tool tool) {
 void Readout(Ev& e) {
     e.call(fn_draw_set_font, global[font7]);
     const ScriptValue camera = e[bv_view_camera][0];
-    const ScriptValue vx = e.call(fn_camera_get_view_x, camera);
-    const ScriptValue vy = e.call(fn_camera_get_view_y, camera);
+    const CValue vx = e.call(fn_camera_get_view_x, camera);
+    const CValue vy = e.call(fn_camera_get_view_y, camera);
     const double rows = Num(e.call(fn_array_height_2d, e[array_enemy]));
     for (int32_t i = 0; i < rows; ++i)
         e.call(fn_draw_text, vx + 16, vy + (16 + 8 * i), e[array_enemy][i * kRow]);

@@ -54,8 +54,8 @@ extern "C" void vsl_Object_stage00_bokashi_ob_Draw_0(CInstance* self, CInstance*
     Event e(self, other, __func__);
     e[bv_depth] = 50;
     const ScriptValue camera = e[bv_view_camera][0];
-    const ScriptValue vx = e.call(fn_camera_get_view_x, camera);
-    const ScriptValue vy = e.call(fn_camera_get_view_y, camera);
+    const CValue vx = e.call(fn_camera_get_view_x, camera);
+    const CValue vy = e.call(fn_camera_get_view_y, camera);
     for (int32_t layer = 3; layer >= 0; --layer)
         e.call(fn_draw_sprite_ext, kBlurSprite, layer, vx, vy, 1, 1, 0, 16777215, e[layer_alpha[layer]]);
 }

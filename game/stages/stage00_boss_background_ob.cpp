@@ -160,7 +160,7 @@ void Timeline(Ev& e) {
     }
     if (at(1110)) SwitchOn(e, 6);
     if (Ge(c, kThunderClock)) {
-        const ScriptValue fade = e.call(fn_max, (1200 - c) * 0.005, 0);
+        const CValue fade = e.call(fn_max, (1200 - c) * 0.005, 0);
         if (Exists(e.self, obj_oben_wake_mist)) e.of(obj_oben_wake_mist)[set_alpha] = fade;
     }
     if (at(1350)) SwitchOn(e, 7);

@@ -53,7 +53,7 @@ extern "C" void vsl_Object_stage00_hotaru_ob_Step_0(CInstance* self, CInstance* 
         }
     }
     e.line(3);
-    const ScriptValue bearing = e.call(fn_point_direction, e[temp_x], e[temp_y], e[dis_x], e[dis_y]);
+    const CValue bearing = e.call(fn_point_direction, e[temp_x], e[temp_y], e[dis_x], e[dis_y]);
     e[dir] = e.script(vsl_Script_homing360, e[dir], Num(bearing) + 90, 3);
     const double heading = e[dir];
     e[temp_x] += sin360(e, heading);

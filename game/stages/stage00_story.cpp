@@ -175,11 +175,11 @@ void WalkTowardKeeper(Ev& e) {
 }
 
 void ShopKeeper(Ev& e) {
-    const ScriptValue record = e.call(fn_string, global[save_temp][kPurchaseSlot]);
+    const CValue record = e.call(fn_string, global[save_temp][kPurchaseSlot]);
     if (Lt(Num(e.call(fn_string_length, record)), 5))
         SetSlot(kPurchaseSlot,
                 Equal(global[save_temp][kPurchaseSlot], Text("1")) ? "1000000000" : "0000000000");
-    const ScriptValue now = e.call(fn_string, global[save_temp][kPurchaseSlot]);
+    const CValue now = e.call(fn_string, global[save_temp][kPurchaseSlot]);
     const double length = Num(e.call(fn_string_length, now));
     int32_t bought = 0;
     for (int32_t i = 1; Le(i, length); ++i)

@@ -163,7 +163,7 @@ extern "C" void vsl_Object_stage01_maguma_Step_0(CInstance* self, CInstance* oth
     e.line(10);
     e[player_air_on] = 1;
     for (int i = 0; i < 5; ++i) {
-        const ScriptValue hit = e.script(vsl_Script_TestCollision, e[bv_x] + 16, e[bv_y] - 16 - 32 * i);
+        const CValue hit = e.script(vsl_Script_TestCollision, e[bv_x] + 16, e[bv_y] - 16 - 32 * i);
         if (Eq(Num(hit), 1)) e[player_air_on] = 0;
     }
 }

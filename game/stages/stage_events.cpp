@@ -165,7 +165,7 @@ void LoadScene(Ev& e, int32_t seenSlot) {
 
 void SendThroughExit(Ev& e, const StageExit& door) {
     using namespace game::stages::stage_events;
-    const ScriptValue hit = e.call(fn_collision_circle, door.x, door.y, kExitRadius, obj_player, 0, 0);
+    const CValue hit = e.call(fn_collision_circle, door.x, door.y, kExitRadius, obj_player, 0, 0);
     if (IdOf(hit) == kNoOne) return;
     e.of(obj_stage_task)[blackfade] = 1;
     e.of(obj_stage_task)[goto_room] = door.room;

@@ -53,7 +53,7 @@ constexpr int32_t kBossReturnRoom = 5;
 constexpr int32_t kBossReturnEntry = 9;
 
 void HideLayer(Ev& e, const char* name) {
-    const ScriptValue id = e.call(fn_layer_get_id, Text(name));
+    const CValue id = e.call(fn_layer_get_id, Text(name));
     e.call(fn_layer_set_visible, id, Truthy(e[bv_visible]) ? 0 : 1);
 }
 
@@ -74,8 +74,8 @@ void PlaceAtEntry(Ev& e, double room, double entry) {
 void RestoreOrEnter(Event& e) {
     e.line(4);
     if (global[isload]) {
-        const ScriptValue x = e.script(vsl_Script_string_to_round, global[save_temp][100]);
-        const ScriptValue y = e.script(vsl_Script_string_to_round, global[save_temp][101]);
+        const CValue x = e.script(vsl_Script_string_to_round, global[save_temp][100]);
+        const CValue y = e.script(vsl_Script_string_to_round, global[save_temp][101]);
         e.of(obj_player)[bv_x] = x;
         e.of(obj_player)[bv_y] = y;
         e.of(obj_scroll)[bv_x] = x;
@@ -133,7 +133,7 @@ void WarpArrival(Ev& e) {
     if (!e[warp_start] || !Exists(e.self, obj_warp) || !Ge(global[mapchange_pos], 10)) return;
     const double length = Num(e.call(fn_array_length_1d, e.of(obj_warp)[warp_list_array]));
     for (int32_t i = 0; Lt(i, length / 3); ++i) {
-        const ScriptValue code = e.call(fn_string, e.of(obj_warp)[warp_list_array][i * 3 + 2]);
+        const CValue code = e.call(fn_string, e.of(obj_warp)[warp_list_array][i * 3 + 2]);
         const ScriptValue digit =
             e.script(vsl_Script_string_to_round, e.script(vsl_Script_string_right, code, 1));
         if (!Eq(Num(digit), global[mapchange_pos] - 10)) continue;

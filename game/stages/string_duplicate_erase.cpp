@@ -65,7 +65,7 @@ KK_EVENT_OF(string_duplicate_erase, PreCreate_0, e.call(fn_event_inherited))
 extern "C" void vsl_Object_string_duplicate_erase_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
-    const ScriptValue file = e.call(fn_file_text_open_read, Text(kSourceName));
+    const CValue file = e.call(fn_file_text_open_read, Text(kSourceName));
     e.line(2);
     e[load_txt] = game::ArrayLiteral({});
     e[set_string] = "";
@@ -86,7 +86,7 @@ extern "C" void vsl_Object_string_duplicate_erase_Create_0(CInstance* self, CIns
     e.line(7);
     if (e.call(fn_file_exists, Text(kListName))) e.call(fn_file_delete, Text(kListName));
     e.line(8);
-    const ScriptValue list = e.call(fn_file_text_open_append, Text(kListName));
+    const CValue list = e.call(fn_file_text_open_append, Text(kListName));
     e.call(fn_file_text_write_string, list, e[true_string]);
     e.call(fn_file_text_close, list);
 }

@@ -26,7 +26,7 @@ extern "C" void vsl_Object_testman_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.line(1);
     if (!Exists(e.self, obj_player)) return;
-    const ScriptValue touch = e.call(fn_collision_circle, e[bv_x], e[bv_y], kTouchRadius, obj_player, 1, 1);
+    const CValue touch = e.call(fn_collision_circle, e[bv_x], e[bv_y], kTouchRadius, obj_player, 1, 1);
     if (IdOf(touch) == kNoOne) return;
     e.line(2);
     global[mapchange_pos] = kDebugEntry;

@@ -48,7 +48,7 @@ ScriptValue TwoDigits(Ev& e, const ScriptValue& number) {
 
 // HH:MM DD/MO/YYYY of the local time now.
 ScriptValue DateStamp(Ev& e) {
-    const ScriptValue now = e.call(fn_date_current_datetime);
+    const CValue now = e.call(fn_date_current_datetime);
     return TwoDigits(e, e.call(fn_date_get_hour, now)) + Text(":") +
            TwoDigits(e, e.call(fn_date_get_minute, now)) + Text(" ") +
            TwoDigits(e, e.call(fn_date_get_day, now)) + Text("/") +
@@ -132,9 +132,9 @@ void Save(Ev& e, const ScriptValue& slot, const ScriptValue& x, const ScriptValu
     // Written whole: the text-file layer writes the new slot beside the old
     // one and puts it in place on close, so a save cut off halfway leaves
     // the last complete save.
-    const ScriptValue file = e.call(fn_file_text_open_write, SlotFile(e, slot));
+    const CValue file = e.call(fn_file_text_open_write, SlotFile(e, slot));
     for (int32_t k = 0; k < kSlotLines; ++k) {
-        const ScriptValue text = e.call(fn_string, global[save_temp][k]);
+        const CValue text = e.call(fn_string, global[save_temp][k]);
         e.call(fn_file_text_write_string, file, e.callIfPresent(fn_base64_encode, text));
         e.call(fn_file_text_writeln, file);
     }
@@ -188,7 +188,7 @@ void Restore(Ev& e, ScriptValue& loaded) {
     for (int32_t i = 0; i < itemCount; ++i) {
         ScriptValue item;
         ScriptValue_GetIndexed(&item, &items, i);
-        const ScriptValue rounded = e.script(vsl_Script_string_to_round, item);
+        const CValue rounded = e.script(vsl_Script_string_to_round, item);
         ScriptValue_SetIndexed(&items, &rounded, i);
     }
     global[instant_item] = items;
@@ -203,10 +203,10 @@ ScriptValue Load(Ev& e, const ScriptValue& slot, bool restore) {
     ScriptValue_SetIndexed(&loaded, &end, kSlotLines);
     const ScriptValue name = SlotFile(e, slot);
     if (!e.call(fn_file_exists, name)) return loaded;
-    const ScriptValue file = e.call(fn_file_text_open_read, name);
+    const CValue file = e.call(fn_file_text_open_read, name);
     for (int32_t k = 0; k < kSlotLines; ++k) {
-        const ScriptValue line = e.call(fn_file_text_read_string, file);
-        const ScriptValue text = e.callIfPresent(fn_base64_decode, line);
+        const CValue line = e.call(fn_file_text_read_string, file);
+        const CValue text = e.callIfPresent(fn_base64_decode, line);
         ScriptValue_SetIndexed(&loaded, &text, k);
         e.call(fn_file_text_readln, file);
     }

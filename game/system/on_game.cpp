@@ -130,7 +130,7 @@ ScriptValue SpriteFont(Ev& e, int32_t sprite, const char* glyphs, int32_t separa
 // "korimo_" and the last two characters of the zero-padded number.
 ScriptValue AchievementId(Ev& e, const char* padding, double number) {
     const ScriptValue padded = Text(padding) + e.call(fn_string, number);
-    const ScriptValue digits = e.call(fn_string_copy, padded, e.call(fn_string_length, padded) - 1, 2);
+    const CValue digits = e.call(fn_string_copy, padded, e.call(fn_string_length, padded) - 1, 2);
     return Text("korimo_") + digits;
 }
 
@@ -138,7 +138,7 @@ ScriptValue AchievementId(Ev& e, const char* padding, double number) {
 // name no number (converting them would stop the game): the code is then
 // not taken.
 bool CodeNumber(Ev& e, const ScriptValue& text, double& out) {
-    const ScriptValue digits = e.call(fn_string_digits, text);
+    const CValue digits = e.call(fn_string_digits, text);
     if (!Equal(digits, text) || Equal(digits, Text(""))) return false;
     out = Num(e.call(fn_real, digits));
     return true;
@@ -214,7 +214,7 @@ void ReadSettings(Ev& e) {
     global[vsync] = e.call(fn_ini_read_real, "sound", "vsync", 0);
     global[screen_num] = e.call(fn_ini_read_real, "sound", "windoww", 2);
     if (double(e[space_4k]) == 0 && double(global[screen_num]) >= 4) global[screen_num] = 3;
-    const ScriptValue stored = e.call(fn_ini_read_real, "sound", "language", 0);
+    const CValue stored = e.call(fn_ini_read_real, "sound", "language", 0);
     global[language] = e.script(vsl_Script_default_language, stored);
     e.call(fn_ini_close);
 }

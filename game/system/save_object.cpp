@@ -52,9 +52,9 @@ void SaveHere(Ev& e) {
     }
     if (!Exists(e, obj_ui_sprite_font_ob2)) {
         const ScriptValue camera = global[bv_view_camera][0];
-        const ScriptValue x = e.callIfPresent(fn_camera_get_view_x, camera) + 320;
-        const ScriptValue y = e.callIfPresent(fn_camera_get_view_y, camera) + 180;
-        const ScriptValue popup = e.call(fn_instance_create_depth, x, y, -500, obj_ui_sprite_font_ob2);
+        const CValue x = e.callIfPresent(fn_camera_get_view_x, camera) + 320;
+        const CValue y = e.callIfPresent(fn_camera_get_view_y, camera) + 180;
+        const CValue popup = e.call(fn_instance_create_depth, x, y, -500, obj_ui_sprite_font_ob2);
         const int32_t id = static_cast<int32_t>(Num(popup));
         e.of(id)[display_text] = "save complete";
         e.of(id)[wake_count] = 15;

@@ -95,7 +95,7 @@ ScriptValue& vsl_Script_default_language(CInstance* self, CInstance* other, Scri
     if (v > n) v = n;
     e.line(3);
     if (v == 0) {
-        const ScriptValue system = e.callIfPresent(fn_os_get_language);
+        const CValue system = e.callIfPresent(fn_os_get_language);
         const bool known = system.Kind() == VALUE_STRING;
         v = 2;
         if (known && Equal(system, Text("ja"))) v = 1;

@@ -125,7 +125,7 @@ ScriptValue Roll(Ev& e) {
     const Ev own(e.self, e.self);
     std::string roll;
     for (int32_t d = 0; d < 3; ++d) {
-        const ScriptValue face = own.call(fn_floor, own.call(fn_random_range, 0, 5.999));
+        const CValue face = own.call(fn_floor, own.call(fn_random_range, 0, 5.999));
         roll += TxtString(own.call(fn_string, face));
     }
     return Text(roll.c_str());

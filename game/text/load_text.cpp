@@ -73,7 +73,7 @@ ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue
     e.line(2);
     if (Num(file) >= 0) {
         while (!e.call(fn_file_text_eof, file)) {
-            const ScriptValue line = e.call(fn_file_text_read_string, file);
+            const CValue line = e.call(fn_file_text_read_string, file);
             const int32_t n = TxtTableLength();
             global[txt][n] = e.call(fn_string_replace_all, line, "*", "\n");
             e.call(fn_file_text_readln, file);

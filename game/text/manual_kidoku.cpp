@@ -24,8 +24,8 @@ ScriptValue& vsl_Script_manual_kidoku(CInstance* self, CInstance* other, ScriptV
     Script e(self, other, __func__);
     const ScriptValue& pages = Arg(argc, args, 0);
     e.line(1);
-    const ScriptValue made = e.call(game::scripts::fn_instance_create_depth, e.of(obj_gauge)[xx],
-                                    e.of(obj_gauge)[yy], -2500, obj_manual_ob);
+    const CValue made = e.call(game::scripts::fn_instance_create_depth, e.of(obj_gauge)[xx],
+                               e.of(obj_gauge)[yy], -2500, obj_manual_ob);
     const int32_t window = game::scripts::IdOf(made);
     e.line(2);
     e.of(window)[set_manual_num] = pages;

@@ -24,7 +24,7 @@ ScriptValue& vsl_Script_message_create(CInstance* self, CInstance* other, Script
     ScriptValue_SetReal(&result, 0);
     e.line(1);
     if (game::scripts::Exists(self, obj_textbox)) {
-        const ScriptValue type = e.call(fn_string_char_at, e.of(obj_textbox)[stringserial_H], 2);
+        const CValue type = e.call(fn_string_char_at, e.of(obj_textbox)[stringserial_H], 2);
         if (!Equal(type, Text("r"))) return result;
         e.call(game::scripts::fn_instance_destroy, obj_textbox, 0);
     }

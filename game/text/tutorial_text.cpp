@@ -44,7 +44,7 @@ void Pass(Ev& e, int32_t pass, const ScriptValue& text, const ScriptValue& pads,
     ScriptValue rest = text;
     double dx = 0, dy = 0;
     const double x0 = 320 - widest / 2, y0 = 360 + 12 - height;
-    const ScriptValue once = e.call(fn_string_replace, text, "\n", "");
+    const CValue once = e.call(fn_string_replace, text, "\n", "");
     const int32_t repeats = TxtLength(e, once) + 1;
     // Repetitions past the end of the text change nothing.
     for (int32_t r = 0; r < repeats && TxtLength(e, rest) > 0; ++r) {

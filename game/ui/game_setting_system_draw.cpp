@@ -74,7 +74,7 @@ void HelpLine(Ev& e) {
     const int32_t n = static_cast<int32_t>(Num(e.call(game::scripts::fn_string_length, text)));
     double offset = 0;
     for (int32_t k = 0; k < n; ++k) {
-        const ScriptValue c = e.call(fn_string_char_at, text, 1);
+        const CValue c = e.call(fn_string_char_at, text, 1);
         double advance = Num(e.call(fn_string_width, c)) / 2;
         if (Equal(c, Text(kPadMark))) {
             advance = kGlyphAdvance;

@@ -79,7 +79,7 @@ void Unlock(Ev& e) {
     double m = 0;
     const int32_t n = game::ArrayLength(global[manual]);
     for (int32_t i = 0; i < n; ++i) {
-        const ScriptValue head = e.call(game::scripts::fn_string_copy, global[manual][i], 1, 2);
+        const CValue head = e.call(game::scripts::fn_string_copy, global[manual][i], 1, 2);
         const double topic = Num(e.script(vsl_Script_string_to_round, head)) + 1;
         if (Gt(topic, m)) m = topic;
     }

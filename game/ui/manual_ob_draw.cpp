@@ -56,7 +56,7 @@ std::string FontOf(Ev& e) {
 void Glyph(Ev& e, const std::string& font, char c, double x, double y, double shimmer) {
     const double alpha = e[window_alpha];
     const double size = static_cast<double>(font.size());
-    const ScriptValue tint = e.call(game::scripts::fn_make_colour_rgb, kShimmerR, kShimmerG, kShimmerB);
+    const CValue tint = e.call(game::scripts::fn_make_colour_rgb, kShimmerR, kShimmerG, kShimmerB);
     for (size_t j = 0; j < font.size(); ++j) {
         if (font[j] != c) continue;
         e.call(game::scripts::fn_draw_sprite_ext, kGlyphs, static_cast<double>(j) + size, x, y, 1, 1, 0,
@@ -67,7 +67,7 @@ void Glyph(Ev& e, const std::string& font, char c, double x, double y, double sh
 }
 
 std::string Plain(Ev& e, double x) {
-    const ScriptValue v = e.call(game::scripts::fn_string, x);
+    const CValue v = e.call(game::scripts::fn_string, x);
     return v.Kind() == VALUE_STRING && v.str != nullptr && v.str->text != nullptr ? v.str->text : "";
 }
 

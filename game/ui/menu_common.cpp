@@ -61,8 +61,8 @@ void Glide(Ev& e, const VarCell& at, double step, double far) {
 
 void HintPanel(Ev& e, const char* key) {
     constexpr double kHintDepth = -2600;
-    const ScriptValue id = e.call(fn_instance_create_depth, e.of(obj_gauge)[xx], e.of(obj_gauge)[yy],
-                                  kHintDepth, obj_tutorial_text);
+    const CValue id = e.call(fn_instance_create_depth, e.of(obj_gauge)[xx], e.of(obj_gauge)[yy], kHintDepth,
+                             obj_tutorial_text);
     e.of(IdOf(id))[stringserial_H] = Text(key);
 }
 

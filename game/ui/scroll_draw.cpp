@@ -72,7 +72,7 @@ double SdFindLine(ScrollDraw& e, const ScriptValue& key) {
 }
 
 double SdWeaponNumber(ScrollDraw& e, const ScriptValue& key) {
-    const ScriptValue digits = e.script(vsl_Script_string_right, key, 2);
+    const CValue digits = e.script(vsl_Script_string_right, key, 2);
     return game::scripts::Num(e.script(vsl_Script_string_to_round, digits));
 }
 

@@ -62,7 +62,7 @@ void PadGlyph(ScrollDraw& e, double x, double y, double alpha) {
     const double devices = Num(e.call(fn_gamepad_get_device_count));
     const int32_t names = game::ArrayLength(e.of(obj_input_task)[pad_name]);
     for (double i = 0; i < devices; ++i) {
-        const ScriptValue description = e.call(fn_gamepad_get_description, i);
+        const CValue description = e.call(fn_gamepad_get_description, i);
         for (int32_t j = 0; j < names; ++j)
             if (Equal(e.of(obj_input_task)[pad_name][j], description)) kind = j;
     }

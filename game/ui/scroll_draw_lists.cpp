@@ -156,7 +156,7 @@ void SpeedMark(ScrollDraw& e, double v, double equipped, double x, double lineY)
 }
 
 double Digit(ScrollDraw& e, const ScriptValue& text, bool last) {
-    const ScriptValue one = e.script(last ? vsl_Script_string_right : vsl_Script_string_left, text, 1);
+    const CValue one = e.script(last ? vsl_Script_string_right : vsl_Script_string_left, text, 1);
     return Num(e.script(vsl_Script_string_to_round, one));
 }
 

@@ -31,7 +31,7 @@ constexpr const char* kSdLabelsChina[4][3] = {{"等级", "经验", "接下来"},
 // is ("0.50"), its third character; "0" when the fraction prints as "0".
 ScriptValue Decimal(ScrollDraw& e, double value) {
     const ScriptValue fraction = SdString(e, e.call(fn_frac, value));
-    const ScriptValue digit = e.call(fn_string_char_at, fraction, 3);
+    const CValue digit = e.call(fn_string_char_at, fraction, 3);
     if (Equal(digit, Text(""))) return Text("0");
     return digit;
 }

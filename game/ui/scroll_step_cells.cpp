@@ -97,8 +97,8 @@ void Scroll_DoorRecords(ScrollStep& e) {
     }
     if (!Eq(e[count], 3)) return;
     for (int32_t i = 0; i < kDoorRecordEntries; ++i) {
-        const ScriptValue pieces = e.script(vsl_Script_one_line_array, 1,
-                                            global[save_temp][static_cast<int32_t>(kDoorRecordBase) + i]);
+        const CValue pieces = e.script(vsl_Script_one_line_array, 1,
+                                       global[save_temp][static_cast<int32_t>(kDoorRecordBase) + i]);
         const int32_t count = static_cast<int32_t>(Num(e.call(game::scripts::fn_array_length_1d, pieces)));
         for (int32_t j = 0; j < count; ++j) {
             ScriptValue piece;

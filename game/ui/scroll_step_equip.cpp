@@ -108,7 +108,7 @@ void Take(Ev& e, const WeaponList& list) {
 double WeaponNumber(Ev& e, const WeaponList& list) {
     const ScriptValue key = global[list.owned][static_cast<int32_t>(global[list.equipped])];
     const double line = Num(e.script(vsl_Script_array_find, global[txt], key));
-    const ScriptValue digits = e.script(vsl_Script_string_right, global[txt][static_cast<int32_t>(line)], 2);
+    const CValue digits = e.script(vsl_Script_string_right, global[txt][static_cast<int32_t>(line)], 2);
     return Num(e.script(vsl_Script_string_to_round, digits));
 }
 

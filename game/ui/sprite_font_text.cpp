@@ -23,7 +23,7 @@ void Convert(Ev& e) {
     const double fontLength = Num(e.call(fn_string_length, glyphSet));
     ScriptValue codes = Text("");
     for (double i = 1; Le(i, length); ++i) {
-        const ScriptValue c = e.call(fn_string_char_at, text, i);
+        const CValue c = e.call(fn_string_char_at, text, i);
         for (double j = 0; Le(j, fontLength - 1); ++j) {
             if (!Equal(e.call(fn_string_char_at, glyphSet, j + 1), c)) continue;
             const ScriptValue padded = Text("0") + e.call(fn_string, j);

@@ -75,7 +75,7 @@ extern "C" void vsl_Object_status_vision_Draw_0(CInstance* self, CInstance* othe
     const double y = e[bv_y];
     for (int32_t i = 0; Lt(i, n); ++i) {
         if (!Lt(i, e[count] / 2)) continue;
-        const ScriptValue ch = e.call(fn_string_char_at, text, i + 1);
+        const CValue ch = e.call(fn_string_char_at, text, i + 1);
         const double angle = 720 / n * i + e[anim_rot];
         const double size = e[anim_size];
         const double dx = Num(e.script(vsl_Script_cos360, angle)) * size * 0.25;

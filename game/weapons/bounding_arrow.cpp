@@ -260,7 +260,7 @@ void MagnetPull(Ev& e) {
     if (!e.call(fn_instance_exists, obj_magnet_ob)) return;
     const ScriptValue x = e[bv_x], y = e[bv_y];
     if (IdOf(e.call(fn_collision_circle, x, y, 96, obj_magnet_ob, 1, 1)) == kNoOne) return;
-    const ScriptValue list = e.script(vsl_Script_collision_c, x, y, 96, obj_magnet_ob, 1, 1);
+    const CValue list = e.script(vsl_Script_collision_c, x, y, 96, obj_magnet_ob, 1, 1);
     if (IdOf(list) == kNoOne) return;
     for (int32_t i = 0; i < static_cast<int32_t>(Num(e.call(fn_ds_list_size, list))); ++i) {
         const int32_t m = IdOf(e.call(fn_ds_list_find_value, list, i));
@@ -281,7 +281,7 @@ void MagnetAbsorb(Ev& e) {
         IdOf(e.call(fn_collision_line, x + 22 * s, y + 22 * c, x - 22 * s, y - 22 * c, obj_magnet_ob, 0, 0));
     if (m == kNoOne) return;
     e.of(m)[mag_array] = e.script(vsl_Script_array_shift, e.of(m)[mag_array], 0, 15);
-    const ScriptValue seen = e.call(fn_point_direction, e.of(m)[bv_x], e.of(m)[bv_y], x, y);
+    const CValue seen = e.call(fn_point_direction, e.of(m)[bv_x], e.of(m)[bv_y], x, y);
     e.of(m)[mag_array][0] = Num(e.script(vsl_Script_dir360, Num(seen) + 90)) - 180;
     if (Lt(e.of(m)[mag_count], 15)) e.of(m)[mag_count] += 1;
     e.script(vsl_Script_window_shake, 2);

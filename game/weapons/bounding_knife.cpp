@@ -314,8 +314,8 @@ extern "C" void vsl_Object_bounding_knife_Draw_0(CInstance* self, CInstance* oth
         for (int32_t i = 0; i < 10; ++i) {
             const double t = 0.1 * i;
             e.call(fn_draw_set_alpha, 0.5 + 0.05 * i);
-            const ScriptValue colour = e.call(fn_make_colour_rgb, std::trunc(39 + 216 * t),
-                                              std::trunc(11 * t), std::trunc(12 + 80 * t));
+            const CValue colour = e.call(fn_make_colour_rgb, std::trunc(39 + 216 * t), std::trunc(11 * t),
+                                         std::trunc(12 + 80 * t));
             e.call(fn_draw_set_colour, colour);
             const double px2 = px + ux * step, py2 = py + uy * step;
             e.call(fn_draw_line_width, px, py, px2, py2, 7);

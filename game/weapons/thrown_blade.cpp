@@ -172,7 +172,7 @@ void BladeTrailSpark(Ev& e, const ScriptValue& heading, const ScriptValue& speed
     e.of(spark)[dir] = heading;
     e.of(spark)[move_speed] = speed;
     e.of(spark)[attribute] = e[attribute];
-    const ScriptValue look = e.call(fn_round, random_range(e, 0, 1));
+    const CValue look = e.call(fn_round, random_range(e, 0, 1));
     e.of(spark)[anim] = look;
     if (Eq(e[attribute], 0)) {
         e.of(spark)[bv_sprite_index] = Eq(Num(look), 0) ? 34 : 35;

@@ -150,13 +150,13 @@ void WpWater(Ev& e) {
 }
 
 void WpPushStuckKnife(Ev& e, int32_t id) {
-    const ScriptValue shifted = e.script(vsl_Script_array_shift, e.of(obj_player)[knife_array], 0, 30);
+    const CValue shifted = e.script(vsl_Script_array_shift, e.of(obj_player)[knife_array], 0, 30);
     e.of(obj_player)[knife_array] = shifted;
     e.of(obj_player)[knife_array][0] = id;
 }
 
 bool WpIsEnemy(Ev& e, int32_t enemy) {
-    const ScriptValue name = e.call(fn_object_get_name, e.of(enemy)[bv_object_index]);
+    const CValue name = e.call(fn_object_get_name, e.of(enemy)[bv_object_index]);
     return Equal(e.call(fn_string_copy, name, 1, 8), Text("NSenemy_"));
 }
 

@@ -326,8 +326,8 @@ bool EnemyWalkerPounceLanded(Ev& e, double after) {
 
 void EnemyWalkerWater(Ev& e, const EnemyWaterSplash& splash) {
     using namespace game::enemies::enemy_walker;
-    const ScriptValue found = e.call(fn_collision_rectangle, e[bv_bbox_left], e[bv_bbox_top],
-                                     e[bv_bbox_right], e[bv_bbox_bottom], obj_water_ob, 0, 1);
+    const CValue found = e.call(fn_collision_rectangle, e[bv_bbox_left], e[bv_bbox_top], e[bv_bbox_right],
+                                e[bv_bbox_bottom], obj_water_ob, 0, 1);
     const int32_t water = IdOf(found);
     if (water < 0) {
         if (splash.leaving && Eq(e[watar_in], 1)) {
