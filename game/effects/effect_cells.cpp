@@ -7,9 +7,8 @@ game::Var set_gravity("set_gravity");
 
 game::Var set_gravity_max("set_gravity_max"), depth_move("depth_move");
 
-game::Var bomb_count3("bomb_count3"), is_big_onetime("is_big_onetime");
-game::Var shake_size("shake_size");
-game::Var ring("ring"), boss_ring("boss_ring");
+game::Var bomb_count3("bomb_count3"), is_big_onetime("is_big_onetime"), shake_size("shake_size"),
+    ring("ring"), boss_ring("boss_ring");
 
 game::Var set_color1("set_color1"), set_color2("set_color2"), set_wide("set_wide"),
     particle_array_x("particle_array_x"), particle_array_y("particle_array_y"), velo_x("velo_x"),
@@ -26,8 +25,8 @@ game::Var not_collision("not_collision"), kabe_out("kabe_out");
 
 game::Var des_mode("des_mode");
 
-game::Var afterarray_scale("afterarray_scale"), color_r("color_r"), color_g("color_g"), color_b("color_b");
-game::Var relative_x("relative_x"), relative_y("relative_y");
+game::Var afterarray_scale("afterarray_scale"), color_r("color_r"), color_g("color_g"), color_b("color_b"),
+    relative_x("relative_x"), relative_y("relative_y");
 
 game::Builtin fn_ds_list_delete("ds_list_delete"), fn_ds_list_replace("ds_list_replace"),
     fn_colour_get_red("colour_get_red"), fn_colour_get_green("colour_get_green"),

@@ -43,9 +43,8 @@ double ChainLinks(Ev& e, double ax, double ay, double bx, double by, double s) {
 
 namespace game::gimmicks {
 
-game::Var open_on("open_on"), rope_anim("rope_anim"), rot_end("rot_end"), sound_count("sound_count");
-game::Var true_audio_81("true_audio_81");
-game::Var extra_array_A("extra_array_A");
+game::Var open_on("open_on"), rope_anim("rope_anim"), rot_end("rot_end"), sound_count("sound_count"),
+    true_audio_81("true_audio_81"), extra_array_A("extra_array_A");
 
 void DropWeapon(Ev& e, int32_t weapon, double depth) {
     using namespace game::gimmicks::gimmick_common;

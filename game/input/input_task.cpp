@@ -163,52 +163,34 @@ constexpr double kExitRow = 13;
 constexpr double kConfirmInput = 9;
 
 // Bindings and their working copies.
-game::Var buttonallay("buttonallay");
-game::Var press_any_button("press_any_button");
-game::Var change_set_mode("change_set_mode");
-game::Var save_layout("save_layout");
-game::Var save_ini("save_ini");
+game::Var buttonallay("buttonallay"), press_any_button("press_any_button"),
+    change_set_mode("change_set_mode"), save_layout("save_layout"), save_ini("save_ini");
 // Pause and blocking.
-game::Var pauserelease("pauserelease");
-game::Var pause_textbox("pause_textbox");
-game::Var outresume("outresume");
-game::Var pause_off("pause_off");
+game::Var pauserelease("pauserelease"), pause_textbox("pause_textbox"), outresume("outresume"),
+    pause_off("pause_off");
 // Pads.
-game::Var total_device("total_device");
-game::Var pad_name("pad_name");
-game::Var focus_pad("focus_pad");
+game::Var total_device("total_device"), pad_name("pad_name"), focus_pad("focus_pad");
 // Rumble and achievements.
 game::Var ach_count("ach_count");
 // Other objects' variables.
-game::Var knock_back("knock_back");
-game::Var config_H("config_H");
-game::Var config_out("config_out");
-game::Var language_temp("language_temp");
-game::Var volume_temp("volume_temp");
-game::Var volume_keypress("volume_keypress");
-game::Var vibrate_temp("vibrate_temp");
-game::BuiltinVar bv_keyboard_lastkey("keyboard_lastkey");
-game::BuiltinVar bv_keyboard_lastchar("keyboard_lastchar");
+game::Var knock_back("knock_back"), config_H("config_H"), config_out("config_out"),
+    language_temp("language_temp"), volume_temp("volume_temp"), volume_keypress("volume_keypress"),
+    vibrate_temp("vibrate_temp");
+game::BuiltinVar bv_keyboard_lastkey("keyboard_lastkey"), bv_keyboard_lastchar("keyboard_lastchar");
 // Globals.
 game::Var gp("gp");
 
-game::Builtin fn_ini_read_string("ini_read_string");
-game::Builtin fn_ini_write_real("ini_write_real");
-game::Builtin fn_ini_write_string("ini_write_string");
-game::Builtin fn_gamepad_get_device_count("gamepad_get_device_count");
-game::Builtin fn_gamepad_is_connected("gamepad_is_connected");
-game::Builtin fn_gamepad_get_description("gamepad_get_description");
-game::Builtin fn_gamepad_axis_value("gamepad_axis_value");
-game::Builtin fn_gamepad_button_check("gamepad_button_check");
-game::Builtin fn_gamepad_set_vibration("gamepad_set_vibration");
-game::Builtin fn_gamepad_button_count("gamepad_button_count");
-game::Builtin fn_draw_texture_flush("draw_texture_flush");
-game::Builtin fn_screen_save("screen_save");
-game::Builtin fn_steam_get_achievement("steam_get_achievement");
-game::Builtin fn_steam_is_screenshot_requested("steam_is_screenshot_requested");
-game::Builtin fn_steam_send_screenshot("steam_send_screenshot");
-game::Builtin fn_switch_controller_is_at_rest("switch_controller_is_at_rest");
-game::Builtin fn_switch_controller_vibrate_hd("switch_controller_vibrate_hd");
+game::Builtin fn_ini_read_string("ini_read_string"), fn_ini_write_real("ini_write_real"),
+    fn_ini_write_string("ini_write_string"), fn_gamepad_get_device_count("gamepad_get_device_count"),
+    fn_gamepad_is_connected("gamepad_is_connected"), fn_gamepad_get_description("gamepad_get_description"),
+    fn_gamepad_axis_value("gamepad_axis_value"), fn_gamepad_button_check("gamepad_button_check"),
+    fn_gamepad_set_vibration("gamepad_set_vibration"), fn_gamepad_button_count("gamepad_button_count"),
+    fn_draw_texture_flush("draw_texture_flush"), fn_screen_save("screen_save"),
+    fn_steam_get_achievement("steam_get_achievement"),
+    fn_steam_is_screenshot_requested("steam_is_screenshot_requested"),
+    fn_steam_send_screenshot("steam_send_screenshot"),
+    fn_switch_controller_is_at_rest("switch_controller_is_at_rest"),
+    fn_switch_controller_vibrate_hd("switch_controller_vibrate_hd");
 
 bool Exists(Ev& e, int32_t object) {
     return Truthy(e.call(fn_instance_exists, object));

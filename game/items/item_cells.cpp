@@ -3,9 +3,8 @@
 
 namespace game::items {
 
-game::Var verticalp("verticalp"), particle_count("particle_count"), out_erase("out_erase");
-game::Var drop_end("drop_end"), rot_speed("rot_speed"), test_count("test_count");
-game::Var key_on("key_on");
+game::Var verticalp("verticalp"), particle_count("particle_count"), out_erase("out_erase"),
+    drop_end("drop_end"), rot_speed("rot_speed"), test_count("test_count"), key_on("key_on");
 
 game::Var set_span("set_span"), second_span("second_span"), alpha_span("alpha_span");
 
@@ -14,8 +13,8 @@ game::Var bool00("bool00"), end_anim("end_anim"), text_create("text_create");
 game::Var is_coin("is_coin"), is_dice("is_dice"), is_color("is_color"), second_speed("second_speed"),
     homing("homing"), dis_x("dis_x"), dis_y("dis_y");
 
-game::Var exit_mode("exit_mode"), loop_audio_28("loop_audio_28");
-game::Var sword_list_txt("sword_list_txt"), bow_list_txt("bow_list_txt");
+game::Var exit_mode("exit_mode"), loop_audio_28("loop_audio_28"), sword_list_txt("sword_list_txt"),
+    bow_list_txt("bow_list_txt");
 
 game::Builtin fn_draw_line_width_color("draw_line_width_color");
 

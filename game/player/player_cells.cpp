@@ -39,11 +39,10 @@ const HistoryCells kHistories[5] = {
     {afterarray_xscale, bv_image_xscale},
 };
 
-game::Var debug_no_damage("debug_no_damage"), juel03("juel03"), juel04("juel04"), juel06("juel06");
-game::Var vision_yspan("vision_yspan"), ex_image_speed("ex_image_speed");
-game::Var sizumikomi("sizumikomi"), player_air_on("player_air_on");
-game::Var loop_audio_1511("loop_audio_1511"), loop_audio_1501("loop_audio_1501");
-game::Var not_fighting("not_fighting"), app("app");
+game::Var debug_no_damage("debug_no_damage"), juel03("juel03"), juel04("juel04"), juel06("juel06"),
+    vision_yspan("vision_yspan"), ex_image_speed("ex_image_speed"), sizumikomi("sizumikomi"),
+    player_air_on("player_air_on"), loop_audio_1511("loop_audio_1511"), loop_audio_1501("loop_audio_1501"),
+    not_fighting("not_fighting"), app("app");
 
 game::Builtin fn_audio_sound_pitch("audio_sound_pitch"), fn_variable_global_exists("variable_global_exists");
 

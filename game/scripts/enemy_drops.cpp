@@ -16,9 +16,8 @@ using namespace game::scripts;
 
 game::Var enemy("enemy"), enemy_number("enemy_number"), vision_count("vision_count"),
     temp_attri_array("temp_attri_array");
-game::Var out_erase("out_erase");
-game::Var is_dice("is_dice"), is_color("is_color"), is_coin("is_coin");
-game::Var verticalp("verticalp"), particle_count("particle_count"), afterarray_ob("afterarray_ob");
+game::Var out_erase("out_erase"), is_dice("is_dice"), is_color("is_color"), is_coin("is_coin"),
+    verticalp("verticalp"), particle_count("particle_count"), afterarray_ob("afterarray_ob");
 
 // The object name of an instance (asked with self as other).
 ScriptValue ObjectName(Ev& e, int32_t instance) {

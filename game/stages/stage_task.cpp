@@ -22,8 +22,8 @@ using namespace game::scripts;
 
 game::Var blackcount("blackcount"), black_inval("black_inval"), load_mode("load_mode"),
     warp_start("warp_start"), warp_white("warp_white"), oben_demo("oben_demo");
-game::Var isload("isload"), music_volume("music_volume");
-game::Var hidden("hidden"), warp_list_array("warp_list_array");
+game::Var isload("isload"), music_volume("music_volume"), hidden("hidden"),
+    warp_list_array("warp_list_array");
 game::BuiltinVar bv_visible("visible"), bv_room("room");
 game::Builtin fn_draw_texture_flush("draw_texture_flush"), fn_layer_get_id("layer_get_id"),
     fn_layer_set_visible("layer_set_visible"), fn_room_goto("room_goto"), fn_draw_rectangle("draw_rectangle");

@@ -75,10 +75,8 @@ constexpr size_t kRow03 = 1;
 constexpr size_t kRow18 = 10;
 
 // Flags that exist but that no sound answers.
-game::Var loop_audio_1001("loop_audio_1001");
-game::Var loop_audio_1001_count("loop_audio_1001_count");
-game::Var loop_audio_1004("loop_audio_1004");
-game::Var loop_audio_1004_count("loop_audio_1004_count");
+game::Var loop_audio_1001("loop_audio_1001"), loop_audio_1001_count("loop_audio_1001_count"),
+    loop_audio_1004("loop_audio_1004"), loop_audio_1004_count("loop_audio_1004_count");
 
 enum class Stop { BelowOne, NotAbove }; // volume < 1, volume <= 0
 enum class Decay { Shrink, MinusOne, Zero };
@@ -101,18 +99,13 @@ VolumeLoop g_volumeLoops[] = {
     {game::Var("volume_1525"), game::Var("volume_audio_1525"), 240, Stop::NotAbove, Decay::Zero},
 };
 
-game::Var true_audio_81("true_audio_81");
-game::Var loop_stop_fix("loop_stop_fix");
-game::Var fade_in("fade_in");
-game::Var system_volume("system_volume");
+game::Var true_audio_81("true_audio_81"), loop_stop_fix("loop_stop_fix"), fade_in("fade_in"),
+    system_volume("system_volume");
 
-game::Builtin fn_audio_stop_sound("audio_stop_sound");
-game::Builtin fn_audio_sound_gain("audio_sound_gain");
-game::Builtin fn_audio_is_playing("audio_is_playing");
-game::Builtin fn_audio_is_paused("audio_is_paused");
-game::Builtin fn_audio_resume_sound("audio_resume_sound");
-game::Builtin fn_audio_create_stream("audio_create_stream");
-game::Builtin fn_audio_destroy_stream("audio_destroy_stream");
+game::Builtin fn_audio_stop_sound("audio_stop_sound"), fn_audio_sound_gain("audio_sound_gain"),
+    fn_audio_is_playing("audio_is_playing"), fn_audio_is_paused("audio_is_paused"),
+    fn_audio_resume_sound("audio_resume_sound"), fn_audio_create_stream("audio_create_stream"),
+    fn_audio_destroy_stream("audio_destroy_stream");
 
 // Fade-out commands: the key and its rate in volume points per step.
 struct FadeCommand {

@@ -22,23 +22,14 @@ using namespace vsl;
 constexpr int32_t kSlotLines = 2000;
 constexpr int32_t kSkillSlots = 18; // entries 0-17; entry 18 holds the count
 
-game::Builtin fn_date_current_datetime("date_current_datetime");
-game::Builtin fn_date_get_hour("date_get_hour");
-game::Builtin fn_date_get_minute("date_get_minute");
-game::Builtin fn_date_get_day("date_get_day");
-game::Builtin fn_date_get_month("date_get_month");
-game::Builtin fn_date_get_year("date_get_year");
-game::Builtin fn_file_exists("file_exists");
-game::Builtin fn_file_text_open_write("file_text_open_write");
-game::Builtin fn_file_text_open_read("file_text_open_read");
-game::Builtin fn_file_text_write_string("file_text_write_string");
-game::Builtin fn_file_text_writeln("file_text_writeln");
-game::Builtin fn_file_text_read_string("file_text_read_string");
-game::Builtin fn_file_text_readln("file_text_readln");
-game::Builtin fn_file_text_close("file_text_close");
-game::Builtin fn_base64_encode("base64_encode");
-game::Builtin fn_base64_decode("base64_decode");
-game::Builtin fn_switch_save_data_commit("switch_save_data_commit");
+game::Builtin fn_date_current_datetime("date_current_datetime"), fn_date_get_hour("date_get_hour"),
+    fn_date_get_minute("date_get_minute"), fn_date_get_day("date_get_day"),
+    fn_date_get_month("date_get_month"), fn_date_get_year("date_get_year"), fn_file_exists("file_exists"),
+    fn_file_text_open_write("file_text_open_write"), fn_file_text_open_read("file_text_open_read"),
+    fn_file_text_write_string("file_text_write_string"), fn_file_text_writeln("file_text_writeln"),
+    fn_file_text_read_string("file_text_read_string"), fn_file_text_readln("file_text_readln"),
+    fn_file_text_close("file_text_close"), fn_base64_encode("base64_encode"),
+    fn_base64_decode("base64_decode"), fn_switch_save_data_commit("switch_save_data_commit");
 
 // "0" followed by the number, last two characters.
 ScriptValue TwoDigits(Ev& e, const ScriptValue& number) {

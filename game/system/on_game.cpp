@@ -39,8 +39,7 @@ constexpr int32_t kSoundCodeAccepted = 109;
 
 game::Var Player_ID("Player_ID");
 
-game::Var muteki("muteki");
-game::Var boss_hp1("boss_hp1");
+game::Var muteki("muteki"), boss_hp1("boss_hp1");
 
 // Settings.
 
@@ -56,43 +55,29 @@ game::Var screen("screen");
 
 game::Var txtsystem("txtsystem");
 
-game::Var font1("font1");
-game::Var font2("font2");
-game::Var font2a("font2a");
+game::Var font1("font1"), font2("font2"), font2a("font2a");
 
-game::Var font4("font4");
-game::Var font4a("font4a");
-game::Var font4b("font4b");
+game::Var font4("font4"), font4a("font4a"), font4b("font4b");
 
 // The boot screen's own variables.
 
-game::Var left_count("left_count");
-game::Var right_count("right_count");
+game::Var left_count("left_count"), right_count("right_count");
 
-game::Var goto_("goto");
-game::Var goto_count("goto_count");
-game::Var debugging_code("debugging_code");
-game::Var debug_on("debug_on");
-game::Var debug_count("debug_count");
-game::Var switch_pad_y("switch_pad_y");
-game::Var wake_switch_alpha("wake_switch_alpha");
-game::Var wake_switch("wake_switch");
-game::Var switch_goto("switch_goto");
+game::Var goto_("goto"), goto_count("goto_count"), debugging_code("debugging_code"), debug_on("debug_on"),
+    debug_count("debug_count"), switch_pad_y("switch_pad_y"), wake_switch_alpha("wake_switch_alpha"),
+    wake_switch("wake_switch"), switch_goto("switch_goto");
 // The input manager's, read by the boot screen.
-game::Var button_left("button_left");
-game::Var button_right("button_right");
+game::Var button_left("button_left"), button_right("button_right");
 game::Var t_button[9] = {game::Var("button00"), game::Var("button01"), game::Var("button02"),
                          game::Var("button03"), game::Var("button04"), game::Var("button05"),
                          game::Var("button06"), game::Var("button07"), game::Var("button08")};
 
 game::BuiltinVar bv_os_type("os_type");
 
-game::Builtin fn_font_add_sprite_ext("font_add_sprite_ext");
-game::Builtin fn_steam_initialised("steam_initialised");
-game::Builtin fn_steam_stats_ready("steam_stats_ready");
-game::Builtin fn_steam_clear_achievement("steam_clear_achievement");
-game::Builtin fn_switch_accounts_select_account("switch_accounts_select_account");
-game::Builtin fn_switch_save_data_mount("switch_save_data_mount");
+game::Builtin fn_font_add_sprite_ext("font_add_sprite_ext"), fn_steam_initialised("steam_initialised"),
+    fn_steam_stats_ready("steam_stats_ready"), fn_steam_clear_achievement("steam_clear_achievement"),
+    fn_switch_accounts_select_account("switch_accounts_select_account"),
+    fn_switch_save_data_mount("switch_save_data_mount");
 
 game::Builtin fn_display_get_width("display_get_width");
 

@@ -19,14 +19,8 @@ constexpr int32_t kSpriteGlow = 242;
 constexpr int32_t kShaderTimeStop = 1;
 constexpr double kWhite = 16777215;
 
-game::Var save_complete("save_complete");
-game::Var leave("leave");
-game::Var auto_save("auto_save");
-game::Var auto_count("auto_count");
-game::Var life_max("life_max");
-game::Var player_poison("player_poison");
-game::Var poison_count("poison_count");
-game::Var mpmax("mpmax");
+game::Var save_complete("save_complete"), leave("leave"), auto_save("auto_save"), auto_count("auto_count"),
+    life_max("life_max"), player_poison("player_poison"), poison_count("poison_count"), mpmax("mpmax");
 
 bool Exists(Ev& e, int32_t object) {
     return Truthy(e.call(fn_instance_exists, object));

@@ -19,16 +19,12 @@ using namespace game::system;
 
 using namespace vsl;
 
-game::Var window_x_temp("window_x_temp");
-game::Var window_y_temp("window_y_temp");
+game::Var window_x_temp("window_x_temp"), window_y_temp("window_y_temp");
 
-game::Builtin fn_window_get_x("window_get_x");
-game::Builtin fn_window_get_y("window_get_y");
-game::Builtin fn_window_set_fullscreen("window_set_fullscreen");
-game::Builtin fn_window_set_size("window_set_size");
-game::Builtin fn_window_set_position("window_set_position");
-game::Builtin fn_display_reset("display_reset");
-game::Builtin fn_os_get_language("os_get_language");
+game::Builtin fn_window_get_x("window_get_x"), fn_window_get_y("window_get_y"),
+    fn_window_set_fullscreen("window_set_fullscreen"), fn_window_set_size("window_set_size"),
+    fn_window_set_position("window_set_position"), fn_display_reset("display_reset"),
+    fn_os_get_language("os_get_language");
 
 struct WindowSize {
     double width, height;

@@ -23,8 +23,7 @@ game::Var array_left("array_left"), array_right("array_right"), begin_on("begin_
 game::Var set_xvelo("set_xvelo"), set_xsize("set_xsize"), bubble_count("bubble_count"),
     set_alpha_life("set_alpha_life"), set_random("set_random");
 
-game::Var in_water("in_water");
-game::Var volume_1018("volume_1018");
+game::Var in_water("in_water"), volume_1018("volume_1018");
 
 bool WaOnScreen(Ev& e) {
     using namespace game::water::water_cells;

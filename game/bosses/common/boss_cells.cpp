@@ -25,9 +25,9 @@ game::Var hed_mode("hed_mode"), boss_des_count2("boss_des_count2");
 game::Var ground_mode("ground_mode"), water_cate("water_cate"), water_on_x1("water_on_x1"),
     water_on_y1("water_on_y1"), water_on_x2("water_on_x2"), water_on_y2("water_on_y2"),
     water_count1("water_count1"), water_count2("water_count2"), j("j");
-game::Var laser_pos("laser_pos"), laser_gene_effect("laser_gene_effect"), laser_number("laser_number");
-game::Var drain_atk("drain_atk"), fire_atk("fire_atk");
-game::Var move_pos("move_pos"), afterarray_count("afterarray_count"), afterarray_pos("afterarray_pos");
+game::Var laser_pos("laser_pos"), laser_gene_effect("laser_gene_effect"), laser_number("laser_number"),
+    drain_atk("drain_atk"), fire_atk("fire_atk"), move_pos("move_pos"), afterarray_count("afterarray_count"),
+    afterarray_pos("afterarray_pos");
 
 game::Var v_button_down("v_button_down"), boss_hp1("boss_hp1");
 

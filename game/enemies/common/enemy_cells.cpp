@@ -18,9 +18,8 @@ game::Var afterarray_index("afterarray_index"), afterarray_image("afterarray_ima
 
 game::Var enemy_des_count("enemy_des_count"), _y("_y");
 
-game::Var attack_sin("attack_sin"), random_r_("random_r"), move_x("move_x"), free_move("free_move");
-game::Var atk_on("atk_on"), fire_random("fire_random");
-game::Var ice_count("ice_count"), angle("angle");
+game::Var attack_sin("attack_sin"), random_r_("random_r"), move_x("move_x"), free_move("free_move"),
+    atk_on("atk_on"), fire_random("fire_random"), ice_count("ice_count"), angle("angle");
 
 bool EnemySlowRound(Ev& e, double count, double n) {
     return Truthy(e.script(vsl_Script_slow_round, count, n));
