@@ -13,8 +13,6 @@ using namespace vsl;
 
 namespace game::effects::after_effect_enemy {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 constexpr double kEnemyTint = 96 + 16 * 256 + 0 * 65536;
 

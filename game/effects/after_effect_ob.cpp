@@ -15,8 +15,6 @@ using namespace vsl;
 
 namespace game::effects::after_effect_ob {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 constexpr double kWindTint = 169 + 197 * 256 + 255 * 65536;
 constexpr double kFireTint = 255 + 148 * 256 + 53 * 65536;

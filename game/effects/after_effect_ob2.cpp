@@ -12,8 +12,6 @@ using namespace vsl;
 
 namespace game::effects::after_effect_ob2 {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 // Full strength for thirty steps; the snapshot still to be taken.
 extern "C" void vsl_Object_after_effect_ob2_Create_0(CInstance* self, CInstance*) {

@@ -28,8 +28,6 @@ using namespace vsl;
 
 namespace game::effects::after_effect_ob3 {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 constexpr double kBand = 255 + 219 * 256 + 0 * 65536;
 constexpr double kShade = 95 + 25 * 256 + 0 * 65536;

@@ -23,8 +23,6 @@ using namespace vsl;
 
 namespace game::effects::after_effect_ob4 {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 constexpr int32_t kRows = 256, kBands = 10;
 constexpr double kVanishSound = 84;

@@ -12,8 +12,6 @@ using namespace vsl;
 
 namespace game::effects::black_smoke_effect_ob {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 // Unseen and half size, not drifting until its creator sets move_y.
 extern "C" void vsl_Object_black_smoke_effect_ob_Create_0(CInstance* self, CInstance*) {

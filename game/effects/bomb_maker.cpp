@@ -16,8 +16,6 @@ using namespace vsl;
 
 namespace game::effects::bomb_maker {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 constexpr double kBlastDepth = -50;
 constexpr double kBigSoundA = 139, kBigSoundB = 19;

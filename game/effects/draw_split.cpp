@@ -11,8 +11,6 @@ using namespace vsl;
 
 namespace game::effects::draw_split {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 // "background" at the camera's corner, "tile_map3" at half its x.
 void PlaceLayers(Ev& e, const ScriptValue& bg, const ScriptValue& tm, int32_t view) {

@@ -17,8 +17,6 @@ using namespace vsl;
 
 namespace game::effects::drifting_sprites {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 // The common head of every Step: false when the pause or the time stop
 // holds it.

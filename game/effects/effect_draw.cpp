@@ -18,8 +18,6 @@ using namespace vsl;
 
 namespace game::effects::effect_draw {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 // The lists in the order the Create makes them and the Step deletes from
 // them.

@@ -24,8 +24,6 @@ using namespace vsl;
 
 namespace game::effects::hahen_ob {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 constexpr double kFlight = 100;
 constexpr double kShader = 1;

@@ -15,8 +15,6 @@ using namespace vsl;
 
 namespace game::effects::hyper_bomb {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 constexpr double kFlashWhite = 16777215;
 

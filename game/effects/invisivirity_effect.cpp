@@ -14,8 +14,6 @@ using namespace vsl;
 
 namespace game::effects::invisivirity_effect {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 // A full white disc.
 extern "C" void vsl_Object_invisivirity_effect_Create_0(CInstance* self, CInstance*) {

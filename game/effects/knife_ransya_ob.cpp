@@ -10,8 +10,6 @@ using namespace vsl;
 
 namespace game::effects::knife_ransya_ob {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 void Pin(Ev& e) {
     e[bv_image_xscale] = e.of(obj_player_vision)[bv_image_xscale];

@@ -16,8 +16,6 @@ using namespace vsl;
 
 namespace game::effects::maguma_solid_effect {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 constexpr double kLavaRed = 139 + 0 * 256 + 0 * 65536;
 

@@ -10,8 +10,6 @@ using namespace vsl;
 
 namespace game::effects::motion_blur {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 ScriptValue ViewX(Ev& e, int32_t view) {
     return e.call(fn_camera_get_view_x, global[bv_view_camera][view]);

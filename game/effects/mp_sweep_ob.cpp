@@ -17,8 +17,6 @@ using namespace vsl;
 
 namespace game::effects::mp_sweep_ob {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 constexpr double kRadius = 16;
 constexpr double kWhite = 16777215;

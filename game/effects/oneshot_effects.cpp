@@ -16,8 +16,6 @@ using namespace vsl;
 
 namespace game::effects::oneshot_effects {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 struct OneShotRule {
     bool pause; // stands still while the game is paused

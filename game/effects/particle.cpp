@@ -21,8 +21,6 @@ using namespace vsl;
 
 namespace game::effects::particle {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 constexpr double kWhite = 16777215;
 

@@ -10,8 +10,6 @@ using namespace vsl;
 
 namespace game::effects::particle_straight {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 // Four pixels wide, still until its creator sets its velocity.
 extern "C" void vsl_Object_particle_straight_Create_0(CInstance* self, CInstance*) {

@@ -14,8 +14,6 @@ using namespace vsl;
 
 namespace game::effects::player_bullet_effect {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 constexpr double kRadians = 0.0174532925;
 

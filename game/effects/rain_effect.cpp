@@ -12,8 +12,6 @@ using namespace vsl;
 
 namespace game::effects::rain_effect {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 constexpr double kFloor = 4256;
 constexpr double kSplashSprite = 937;

@@ -13,8 +13,6 @@ using namespace vsl;
 
 namespace game::effects::save_particle {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 constexpr double kSway = 40;
 constexpr double kArrival = 120;

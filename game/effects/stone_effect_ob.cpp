@@ -15,8 +15,6 @@ using namespace vsl;
 
 namespace game::effects::stone_effect_ob {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 bool Solid(Ev& e, double x, double y) {
     return Truthy(e.script(vsl_Script_TestCollision, x, y));

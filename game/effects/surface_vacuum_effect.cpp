@@ -19,8 +19,6 @@ using namespace vsl;
 
 namespace game::effects::surface_vacuum_effect {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 constexpr int32_t kPieces = 144, kPoints = 170, kRings = 9, kRingPoints = 16;
 constexpr int32_t kTunnelSprite = 889, kDiscSprite = 456;

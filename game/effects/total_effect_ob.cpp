@@ -20,8 +20,6 @@ using namespace vsl;
 
 namespace game::effects::total_effect_ob {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 // With notdestroy: the life counts down, then the alpha fades to nothing;
 // otherwise the animation's end ends it.

@@ -23,8 +23,6 @@ using namespace vsl;
 
 namespace game::effects::tracing_crawl {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 struct Crawler {
     int32_t probes;       // angles k x (360 / probes) round the ring

@@ -18,8 +18,6 @@ using namespace vsl;
 
 namespace game::effects::warp_effect {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 constexpr double kGlint = 255 + 247 * 256 + 227 * 65536;
 

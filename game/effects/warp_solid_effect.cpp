@@ -14,8 +14,6 @@ using namespace vsl;
 
 namespace game::effects::warp_solid_effect {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 constexpr double kGold = 200 + 162 * 256 + 81 * 65536;
 

@@ -20,8 +20,6 @@ using namespace vsl;
 
 namespace game::effects::water_splashes {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 // 1 at normal speed, a fifth in any slow motion.
 double SlowFactor() {

@@ -8,8 +8,6 @@ using namespace vsl;
 
 namespace game::effects::white_ring {
 
-using namespace game::scripts;
-using namespace game::effects;
 
 // White until its creator sets `color`.
 extern "C" void vsl_Object_white_ring_Create_0(CInstance* self, CInstance*) {

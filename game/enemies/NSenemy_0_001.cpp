@@ -14,8 +14,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_001 {
 
-using namespace game::scripts;
-using namespace game::enemies;
 
 // Standing, walking, wind-up and strike; the strike at 40, its sound at 42,
 // done at 75.

@@ -15,8 +15,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_002 {
 
-using namespace game::scripts;
-using namespace game::enemies;
 
 game::Var red_mode("red_mode");
 

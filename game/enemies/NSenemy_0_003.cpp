@@ -13,8 +13,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_003 {
 
-using namespace game::scripts;
-using namespace game::enemies;
 
 game::Var knock_back("knock_back"), skill_invincible("skill_invincible");
 

@@ -13,8 +13,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_004 {
 
-using namespace game::scripts;
-using namespace game::enemies;
 
 constexpr double kStand = 511, kRun = 512, kAttack = 513;
 constexpr double kSpitSound = 12, kFireSound = 148;

@@ -14,8 +14,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_005 {
 
-using namespace game::scripts;
-using namespace game::enemies;
 
 game::Var fire_atk("fire_atk");
 

@@ -15,8 +15,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_007 {
 
-using namespace game::scripts;
-using namespace game::enemies;
 
 game::Var huwahuwa_round2("huwahuwa_round2"), spining("spining");
 

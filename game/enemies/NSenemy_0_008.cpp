@@ -13,8 +13,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_008 {
 
-using namespace game::scripts;
-using namespace game::enemies;
 
 constexpr double kImpactSprite = 426, kSparkSprite = 494;
 constexpr double kScale = 0.5;

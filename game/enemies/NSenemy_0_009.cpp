@@ -13,8 +13,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_009 {
 
-using namespace game::scripts;
-using namespace game::enemies;
 
 game::Var ice_on("ice_on"), glavity_C("glavity_C"), side_span("side_span"), stop_count("stop_count");
 

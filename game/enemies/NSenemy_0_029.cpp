@@ -13,8 +13,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_029 {
 
-using namespace game::scripts;
-using namespace game::enemies;
 
 constexpr double kStand = 556, kRun = 557, kAttack = 558;
 // The leap at 15, no sound, frame 1 rising and 2 falling.

@@ -12,8 +12,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_030 {
 
-using namespace game::scripts;
-using namespace game::enemies;
 
 constexpr double kShut = 553, kOpen = 554, kGlow = 555, kOpenSound = 215;
 

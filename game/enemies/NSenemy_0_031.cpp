@@ -15,8 +15,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_031 {
 
-using namespace game::scripts;
-using namespace game::enemies;
 
 constexpr double kGreen = 65280;
 

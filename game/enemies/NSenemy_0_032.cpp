@@ -15,8 +15,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_032 {
 
-using namespace game::scripts;
-using namespace game::enemies;
 
 constexpr double kSwoopSoundA = 71, kSwoopSoundB = 108;
 

@@ -16,8 +16,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_034 {
 
-using namespace game::scripts;
-using namespace game::enemies;
 
 constexpr double kIdle = 618, kCasting = 619, kOverlay = 620, kCircle = 565;
 constexpr double kAimSound = 87, kStreamSound = 12;

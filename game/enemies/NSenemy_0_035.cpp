@@ -19,8 +19,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_035 {
 
-using namespace game::scripts;
-using namespace game::enemies;
 
 constexpr int32_t kSegments = 6;
 constexpr int32_t kPath = 70;

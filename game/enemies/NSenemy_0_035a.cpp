@@ -12,8 +12,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_035a {
 
-using namespace game::scripts;
-using namespace game::enemies;
 
 constexpr double kBurst = 421;
 

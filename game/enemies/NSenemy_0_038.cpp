@@ -14,8 +14,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_038 {
 
-using namespace game::scripts;
-using namespace game::enemies;
 
 constexpr double kRest = 596, kWalk = 597, kWindUp = 598, kThrow = 599, kGlow = 601;
 constexpr double kThrowSound = 105, kCatchSound = 70, kShotBreak = 421;

@@ -12,8 +12,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_039 {
 
-using namespace game::scripts;
-using namespace game::enemies;
 
 constexpr double kStand = 592, kWalk = 593, kAim = 594, kFire = 595;
 // The poses through the animation driver; the firing pose loops from

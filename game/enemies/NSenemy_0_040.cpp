@@ -13,8 +13,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_040 {
 
-using namespace game::scripts;
-using namespace game::enemies;
 
 constexpr double kBrokenImage = 129, kBreakSound = 124;
 

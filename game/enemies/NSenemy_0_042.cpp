@@ -13,8 +13,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_042 {
 
-using namespace game::scripts;
-using namespace game::enemies;
 
 game::Var move_rot("move_rot");
 

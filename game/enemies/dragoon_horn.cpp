@@ -17,8 +17,6 @@ using namespace vsl;
 
 namespace game::enemies::dragoon_horn {
 
-using namespace game::scripts;
-using namespace game::enemies;
 
 constexpr double kRising = 549, kSpark = 430;
 constexpr double kBounceSound = 123, kWakeSound = 63;

@@ -12,8 +12,6 @@ using namespace vsl;
 
 namespace game::enemies::nivra_ice_kakera {
 
-using namespace game::scripts;
-using namespace game::enemies;
 
 game::Var landing_count("landing_count");
 

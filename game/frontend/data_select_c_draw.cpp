@@ -11,9 +11,7 @@ using namespace vsl;
 
 namespace game::frontend::data_select_c_draw {
 
-using namespace game::scripts;
 using namespace game::frontend::slots;
-using namespace game::frontend;
 
 constexpr double kGrey = 8421504;
 constexpr double kDeleteOverlay = 818, kBadge = 270, kStagePicture = 272, kSlotFrame = 273, kPointer = 275;

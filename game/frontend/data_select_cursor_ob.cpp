@@ -11,9 +11,7 @@ using namespace vsl;
 
 namespace game::frontend::data_select_cursor_ob {
 
-using namespace game::scripts;
 using namespace game::frontend::slots;
-using namespace game::frontend;
 
 double Bar(Ev& e, const VarCell& v) {
     return e.of(obj_data_select_c)[v];

@@ -17,9 +17,7 @@ game::Var ending_pattern("ending_pattern"), text_on("text_on"), read_on("read_on
 
 namespace game::frontend::ending_system {
 
-using namespace game::scripts;
 using namespace game::frontend::ending;
-using namespace game::frontend;
 
 constexpr double kRollStart = 180;
 constexpr double kPanPause = 100, kPanLength = 128, kPanSpeed = 0.25;

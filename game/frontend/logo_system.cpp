@@ -13,8 +13,6 @@ using namespace vsl;
 
 namespace game::frontend::logo_system {
 
-using namespace game::scripts;
-using namespace game::frontend;
 
 constexpr double kLogo1Sprite = 779, kLogo1SpriteChina = 780;
 constexpr double kLogo2Still = 777, kLogo2Anim = 788, kLogo2SpriteChina = 778;

@@ -21,8 +21,6 @@ using namespace vsl;
 
 namespace game::frontend::title_c {
 
-using namespace game::scripts;
-using namespace game::frontend;
 
 constexpr double kLogoX = 320, kLogoY = 150, kLogoDepth = 150;
 constexpr double kSettingDepth = -2000;

@@ -12,8 +12,6 @@ using namespace vsl;
 
 namespace game::frontend::tobecontinued_ob {
 
-using namespace game::scripts;
-using namespace game::frontend;
 
 constexpr double kWaveSprite = 315;
 constexpr double kWaveX = 80, kWaveY = 128;

@@ -11,8 +11,6 @@ using namespace vsl;
 
 namespace game::gimmicks::boss_brock_ob {
 
-using namespace game::scripts;
-using namespace game::gimmicks;
 
 bool InView(Ev& e) {
     const double x = e[bv_x], y = e[bv_y];

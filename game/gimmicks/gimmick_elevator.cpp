@@ -14,8 +14,6 @@ using namespace vsl;
 
 namespace game::gimmicks::gimmick_elevator {
 
-using namespace game::scripts;
-using namespace game::gimmicks;
 
 game::Var front_ob("front_ob"), back_ob("back_ob"), through_on("through_on"), move_on("move_on");
 

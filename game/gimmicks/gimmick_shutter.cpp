@@ -14,8 +14,6 @@ using namespace vsl;
 
 namespace game::gimmicks::gimmick_shutter {
 
-using namespace game::scripts;
-using namespace game::gimmicks;
 
 game::Var array_len("array_len"), end_array_len("end_array_len"), rope_len("rope_len"),
     end_rope_len("end_rope_len"), rope_long("rope_long"), end_rope_long("end_rope_long"),

@@ -10,8 +10,6 @@ using namespace vsl;
 
 namespace game::gimmicks::gimmick_shutter_gia_ob {
 
-using namespace game::scripts;
-using namespace game::gimmicks;
 
 // Shut, with no gear; its creator gives the chain and the gear.
 extern "C" void vsl_Object_gimmick_shutter_gia_ob_Create_0(CInstance* self, CInstance*) {

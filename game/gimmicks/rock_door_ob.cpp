@@ -11,8 +11,6 @@ using namespace vsl;
 
 namespace game::gimmicks::rock_door_ob {
 
-using namespace game::scripts;
-using namespace game::gimmicks;
 
 game::Var door_count("door_count"), map_write("map_write"), shutter_temp("shutter_temp");
 

@@ -9,8 +9,6 @@ using namespace vsl;
 
 namespace game::gimmicks::rock_switch_ob {
 
-using namespace game::scripts;
-using namespace game::gimmicks;
 
 game::Var switch_on("switch_on"), switch_count("switch_count"), player_on("player_on");
 

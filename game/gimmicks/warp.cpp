@@ -15,8 +15,6 @@ using namespace vsl;
 
 namespace game::gimmicks::warp {
 
-using namespace game::scripts;
-using namespace game::gimmicks;
 
 game::Var kidou_on("kidou_on"), map_on("map_on"), warp_on("warp_on"), warp_array("warp_array"),
     select_("select"), kiten_select("kiten_select"), left_move("left_move"), right_move("right_move"),

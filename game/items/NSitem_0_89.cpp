@@ -23,8 +23,6 @@ using namespace vsl;
 
 namespace game::items::NSitem_0_89 {
 
-using namespace game::scripts;
-using namespace game::items;
 
 constexpr double kRewardDepth = 200;
 constexpr double kFallCap = 8, kFall = 0.1;

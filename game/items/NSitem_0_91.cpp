@@ -29,8 +29,6 @@ using namespace vsl;
 
 namespace game::items::NSitem_0_91 {
 
-using namespace game::scripts;
-using namespace game::items;
 
 constexpr double kSpecialPictures = 394, kSpecialFinal = 393, kSpecialDot = 872;
 constexpr double kSpecialFirst = 91;

@@ -15,8 +15,6 @@ using namespace vsl;
 
 namespace game::items::boss_item_create {
 
-using namespace game::scripts;
-using namespace game::items;
 
 constexpr int32_t kRewardOrbs = 64;
 constexpr double kSettleStep = 90, kFlashStep = 244, kEndStep = 246;

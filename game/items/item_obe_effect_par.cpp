@@ -26,8 +26,6 @@ using namespace vsl;
 
 namespace game::items::item_obe_effect_par {
 
-using namespace game::scripts;
-using namespace game::items;
 
 constexpr double kOrbsPerRing = 32;
 constexpr double kOrbPlaceAngle = 11.25;

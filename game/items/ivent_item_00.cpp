@@ -25,8 +25,6 @@ using namespace vsl;
 
 namespace game::items::ivent_item_00 {
 
-using namespace game::scripts;
-using namespace game::items;
 
 constexpr double kRollSprite = 396, kShrinkSprite = 395;
 constexpr double kVillainTurns = 546, kVillainSpeaks = 515;

@@ -26,8 +26,6 @@ using namespace vsl;
 
 namespace game::items::mp_get_ob {
 
-using namespace game::scripts;
-using namespace game::items;
 
 constexpr double kOrbSpeed = 8;
 constexpr double kOrbTurnMost = 30;

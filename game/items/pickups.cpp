@@ -21,8 +21,6 @@ using namespace vsl;
 
 namespace game::items::pickups {
 
-using namespace game::scripts;
-using namespace game::items;
 
 constexpr double kNoFrame = -1;
 

@@ -26,8 +26,6 @@ using namespace vsl;
 
 namespace game::items::weapon_pickups {
 
-using namespace game::scripts;
-using namespace game::items;
 
 // What tells the twins apart.
 struct WeaponKind {

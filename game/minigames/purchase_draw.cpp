@@ -18,8 +18,6 @@ using namespace vsl;
 
 namespace game::minigames::purchase_draw {
 
-using namespace game::scripts;
-using namespace game::minigames;
 
 constexpr double kGrey = Rgb(128, 128, 128);
 constexpr double kSpeedUp = Rgb(88, 199, 157), kSpeedDown = Rgb(231, 105, 75);

@@ -21,8 +21,6 @@ using namespace vsl;
 
 namespace game::minigames::purchase_step {
 
-using namespace game::scripts;
-using namespace game::minigames;
 
 constexpr double kMove = 136, kOpen = 132, kBack = 102, kRefuse = 45;
 // Shopkeeper lines: 1 the equipped weapon, 2 at the limit or owned, 4 short of gold.

@@ -11,8 +11,6 @@ using namespace vsl;
 
 namespace game::minigames::purchase_text {
 
-using namespace game::scripts;
-using namespace game::minigames;
 
 constexpr double kLeft = 0, kCentre = 1, kRight = 2;
 

@@ -7,7 +7,6 @@
 using namespace vsl;
 
 namespace game::scripts::collision_load {
-using namespace game::scripts;
 
 // Leaves for the next room of the room order.
 KK_EVENT_OF(collision_load, Draw_0, e.call(fn_room_goto_next))

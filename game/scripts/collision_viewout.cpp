@@ -7,7 +7,6 @@
 using namespace vsl;
 
 namespace game::scripts::collision_viewout {
-using namespace game::scripts;
 
 // Starts passable; the heroine may drop through it.
 extern "C" void vsl_Object_collision_viewout_Create_0(CInstance* self, CInstance*) {

@@ -9,7 +9,6 @@ using namespace vsl;
 
 namespace game::scripts::knife_collision {
 
-using namespace game::scripts;
 
 game::Var space("space"), spacem("spacem"), fit_ob_id("fit_ob_id");
 

@@ -9,7 +9,6 @@ using namespace vsl;
 
 namespace game::scripts::player_under {
 
-using namespace game::scripts;
 
 game::Var sliding_or_through("sliding_or_through");
 

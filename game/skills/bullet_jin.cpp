@@ -11,9 +11,7 @@ using namespace vsl;
 
 namespace game::skills::bullet_jin {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::skills;
 
 constexpr double kShaping = 573, kWhirl = 576, kFloating = 569, kFading = 567;
 constexpr double kWhite = 16777215;

@@ -14,9 +14,7 @@ using namespace vsl;
 
 namespace game::skills::jin_bullet_ob {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::skills;
 
 constexpr double kSound = 24, kWindSound = 113, kBase = 579, kSegment = 580;
 constexpr double kWhite = 16777215;

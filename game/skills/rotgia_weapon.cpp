@@ -17,9 +17,7 @@ using namespace vsl;
 
 namespace game::skills::rotgia_weapon {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::skills;
 
 game::Var rot_speed("rot_speed"), knife_on("knife_on"), collision_interval("collision_interval"),
     number("number"), pos("pos");

@@ -15,9 +15,7 @@ using namespace vsl;
 
 namespace game::skills::stone_bullet {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::skills;
 
 constexpr double kDebrisDepth = 110, kGlow = 430;
 constexpr double kDegrees = 57.324840764;

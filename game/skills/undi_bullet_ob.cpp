@@ -13,9 +13,7 @@ using namespace vsl;
 
 namespace game::skills::undi_bullet_ob {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::skills;
 
 constexpr double kColumnFallSound = 90;
 

@@ -9,9 +9,7 @@ using namespace vsl;
 
 namespace game::skills::undi_hanabira_ob {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::skills;
 
 // Each petal's course by its number: drift direction and speed, rest, the
 // turn per unit of speed (signed) and the frame of its leaping petal.

@@ -10,9 +10,7 @@ using namespace vsl;
 
 namespace game::skills::undi_hontai_ob {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::skills;
 
 constexpr double kBodyRisingSprite = 172, kBodyRiseSound = 3;
 

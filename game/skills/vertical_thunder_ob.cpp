@@ -12,9 +12,7 @@ using namespace vsl;
 
 namespace game::skills::vertical_thunder_ob {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::skills;
 
 KK_EVENT_OF(vertical_thunder_ob, PreCreate_0, e.call(fn_event_inherited))
 

@@ -14,9 +14,7 @@ using namespace vsl;
 
 namespace game::skills::wisp_bullet {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::skills;
 
 constexpr double kWispTrailA = 159, kWispTrailB = 161, kWispBurst = 162;
 // The game's own degrees-per-radian factor.

@@ -8,7 +8,6 @@ using namespace vsl;
 
 namespace game::spirit::cyclone {
 
-using namespace game::scripts;
 using namespace game::effects;
 
 KK_EVENT_OF(cyclone, PreCreate_0, e.call(fn_event_inherited))

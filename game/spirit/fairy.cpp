@@ -22,9 +22,7 @@ using namespace vsl;
 
 namespace game::spirit::fairy {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::spirit;
 using namespace game::weapons;
 
 constexpr double kWindSprite = 139, kWindAttackSprite = 140, kFireSprite = 134, kFireAttackSprite = 135;

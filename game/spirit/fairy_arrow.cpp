@@ -16,9 +16,7 @@ using namespace vsl;
 
 namespace game::spirit::fairy_arrow {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::spirit;
 using namespace game::weapons;
 
 // With the time stop on and the extra actions at 3 or more: the foothold,

@@ -15,9 +15,7 @@ using namespace vsl;
 
 namespace game::spirit::fairy_line_effect_ob {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::spirit;
 
 void Chase(Ev& e) {
     e[move_dis_x] = double(e.of(obj_player)[bv_x]);

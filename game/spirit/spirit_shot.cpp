@@ -16,9 +16,7 @@ using namespace vsl;
 
 namespace game::spirit::spirit_shot {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::spirit;
 
 struct ShotForm {
     int32_t attribute; // entry of the enemy's `attri_array`

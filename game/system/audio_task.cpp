@@ -11,7 +11,6 @@
 namespace game::system::audio_task {
 
 using namespace game::scripts;
-using namespace game::system;
 
 using namespace vsl;
 

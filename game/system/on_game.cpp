@@ -13,7 +13,6 @@
 
 namespace game::system::on_game {
 using namespace game::scripts;
-using namespace game::system;
 
 using namespace vsl;
 

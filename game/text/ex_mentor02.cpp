@@ -22,8 +22,6 @@ using namespace vsl;
 
 namespace game::text::ex_mentor02 {
 
-using namespace game::scripts;
-using namespace game::text;
 
 game::Var table_mode("table_mode"), first_wake("first_wake"), first_count("first_count"),
     gambling_wake("gambling_wake"), abayo("abayo"), dice_anim("dice_anim"),

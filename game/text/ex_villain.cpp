@@ -14,8 +14,6 @@ using namespace vsl;
 
 namespace game::text::ex_villain {
 
-using namespace game::scripts;
-using namespace game::text;
 
 game::Var ivent_mode("ivent_mode"), ivent_cate("ivent_cate"), exit_mode("exit_mode"),
     outline_surf("outline_surf"), shake_count("shake_count");

@@ -22,8 +22,6 @@
 using namespace vsl;
 
 namespace game::text::textbox {
-using namespace game::scripts;
-using namespace game::text;
 
 constexpr double kBandGrey = 192;
 constexpr double kCaptionKind = 5;

@@ -16,8 +16,6 @@
 using namespace vsl;
 
 namespace game::text::textbox_draw {
-using namespace game::scripts;
-using namespace game::text;
 
 constexpr double kWhite = 16777215;
 constexpr double kPortraitSprite = 460;

@@ -14,8 +14,6 @@
 using namespace vsl;
 
 namespace game::text::tutorial_text {
-using namespace game::scripts;
-using namespace game::text;
 
 game::Var window_pos("window_pos");
 

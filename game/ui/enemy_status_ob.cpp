@@ -15,9 +15,7 @@ using namespace vsl;
 
 namespace game::ui::enemy_status_ob {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::ui;
 
 constexpr double kShown = 180, kBar = 168, kNameRoom = 115;
 constexpr double kExtension = 311, kMarkers = 312, kFrames = 313;

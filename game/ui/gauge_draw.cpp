@@ -17,7 +17,6 @@
 using namespace vsl;
 
 namespace game::ui::gauge_draw {
-using namespace game::scripts;
 
 constexpr double kFrameSprite = 231, kFrameSpriteChina = 233;
 constexpr double kWindowSprite = 461, kPictureSprite = 377;

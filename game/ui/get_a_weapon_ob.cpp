@@ -11,9 +11,7 @@ using namespace vsl;
 
 namespace game::ui::get_a_weapon_ob {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::ui;
 
 constexpr double kShown = 180, kSlot = 32, kRight = 453 + 190;
 constexpr double kSwordIcons = 385, kBowIcons = 386;

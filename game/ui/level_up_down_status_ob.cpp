@@ -10,9 +10,7 @@ using namespace vsl;
 
 namespace game::ui::level_up_down_status_ob {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::ui;
 
 constexpr double kMarks = 309, kShown = 120;
 

@@ -9,7 +9,6 @@ using namespace vsl;
 
 namespace game::ui::mini_status {
 using namespace game::scripts;
-using namespace game::ui;
 
 // The inherited PreCreate and nothing more.
 KK_EVENT_OF(mini_status, PreCreate_0, e.call(fn_event_inherited))

@@ -12,7 +12,6 @@ using namespace vsl;
 namespace game::ui::mini_status_ob {
 using namespace game::scripts;
 
-using namespace game::ui;
 
 constexpr double kSprite = 253;
 

@@ -14,9 +14,7 @@ using namespace vsl;
 
 namespace game::ui::raster_effect {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::ui;
 
 int32_t RowsShown(Ev& e) {
     return static_cast<int32_t>(std::min(double(e[bv_sprite_height]), double(e[wake_loop])));

@@ -17,7 +17,6 @@
 using namespace vsl;
 
 namespace game::ui::scroll {
-using namespace game::scripts;
 
 constexpr double kDepth = -1900;
 constexpr double kSurfaceWidth = 640, kSurfaceHeight = 360;

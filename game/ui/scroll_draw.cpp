@@ -92,7 +92,6 @@ bool SdPauseClosed(ScrollDraw& e) {
 
 namespace game::ui::scroll_draw {
 
-using namespace game::scripts;
 
 // In play only a frame with a redraw request goes on past the mini-map.
 bool DrawEnds(ScrollDraw& e) {

@@ -17,7 +17,6 @@
 using namespace vsl;
 
 namespace game::ui::scroll_draw_gui {
-using namespace game::scripts;
 
 constexpr double kTextScale = 0.5;
 

@@ -10,9 +10,7 @@
 using namespace vsl;
 
 namespace game::ui::skill_black_feed {
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::ui;
 
 // Nothing to set.
 extern "C" void vsl_Object_skill_black_feed_Create_0(CInstance* self, CInstance* other) {

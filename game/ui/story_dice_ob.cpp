@@ -12,9 +12,7 @@ using namespace vsl;
 
 namespace game::ui::story_dice_ob {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::ui;
 
 constexpr double kSoundFall = 207, kSoundFirstLanding = 200, kSoundSettled = 206;
 constexpr double kSpriteUpright = 303, kSpriteFaces = 304;

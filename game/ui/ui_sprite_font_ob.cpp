@@ -9,9 +9,7 @@
 using namespace vsl;
 
 namespace game::ui::ui_sprite_font_ob {
-using namespace game::scripts;
 
-using namespace game::ui;
 
 // The text waits for its creator to set it.
 KK_EVENT_OF(ui_sprite_font_ob, Create_0, SpriteFontCreate(e, kSpiralFont))

@@ -10,9 +10,7 @@
 using namespace vsl;
 
 namespace game::ui::ui_sprite_font_ob3 {
-using namespace game::scripts;
 
-using namespace game::ui;
 
 // The text waits for its creator to set it.
 KK_EVENT_OF(ui_sprite_font_ob3, Create_0, SpriteFontCreate(e, kRowsFont))

@@ -14,9 +14,7 @@ using namespace vsl;
 
 namespace game::water::rain_ob {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::water;
 
 constexpr double kSplashSprite = 936, kSlowSplash = 937;
 

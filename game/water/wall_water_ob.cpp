@@ -23,9 +23,7 @@ using namespace vsl;
 
 namespace game::water::wall_water_ob {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::water;
 
 constexpr double kFirstLayer = 938, kFirstLayerStill = 940, kSecondLayer = 939, kTopSpray = 944;
 

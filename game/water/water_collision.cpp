@@ -14,9 +14,7 @@ using namespace vsl;
 
 namespace game::water::water_collision {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::water;
 
 constexpr double kBlockSprite = 946;
 

@@ -8,9 +8,7 @@ using namespace vsl;
 
 namespace game::water::water_dummy {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::water;
 
 KK_EVENT_OF(water_dummy, PreCreate_0, e.call(fn_event_inherited))
 

@@ -19,9 +19,7 @@ using namespace vsl;
 
 namespace game::water::water_ob {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::water;
 
 constexpr int32_t kSpraySprite = 941;
 constexpr double kCyan = 16776960, kGrey = 8421504, kWhite = 16777215;

@@ -10,9 +10,7 @@ using namespace vsl;
 
 namespace game::water::water_sibuki {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::water;
 
 KK_EVENT_OF(water_sibuki, PreCreate_0, e.call(fn_event_inherited))
 

@@ -14,9 +14,7 @@ using namespace vsl;
 
 namespace game::water::water_velocity {
 
-using namespace game::scripts;
 using namespace game::effects;
-using namespace game::water;
 
 KK_EVENT_OF(water_velocity, PreCreate_0, e.call(fn_event_inherited))
 

@@ -19,8 +19,6 @@ using namespace vsl;
 
 namespace game::weapons::bounding_arrow {
 
-using namespace game::scripts;
-using namespace game::weapons;
 
 constexpr double kReboundSpark = 419;
 

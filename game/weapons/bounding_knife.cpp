@@ -20,8 +20,6 @@ using namespace vsl;
 
 namespace game::weapons::bounding_knife {
 
-using namespace game::scripts;
-using namespace game::weapons;
 
 constexpr double kFlightSound = 190;
 

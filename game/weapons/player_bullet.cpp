@@ -16,8 +16,6 @@ using namespace vsl;
 
 namespace game::weapons::player_bullet {
 
-using namespace game::scripts;
-using namespace game::weapons;
 
 constexpr double kSwingHitSprite = 404, kThrownSprite = 387, kWindBladeSprite = 32;
 

@@ -16,8 +16,6 @@ using namespace vsl;
 
 namespace game::weapons::player_bullet_arrow {
 
-using namespace game::scripts;
-using namespace game::weapons;
 
 constexpr double kDegToRad = 0.0174532925, kSprite = 30, kImpactSprite = 404;
 

@@ -19,8 +19,6 @@ using namespace vsl;
 
 namespace game::weapons::player_bullet_stanknife {
 
-using namespace game::scripts;
-using namespace game::weapons;
 
 constexpr double kStruckSprite = 406, kDegToRad = 0.0174532925;
 
