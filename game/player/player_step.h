@@ -51,95 +51,75 @@ struct StepObserver {
 int32_t RunPlayerStep(StepCall& step, const StepObserver* observer = nullptr);
 
 // --- the sections, by area ----------------------------------------------------------------
-// Prologue: health rules, hit stop, knock-back pose, pause gate, stuck
-// knives, long idle, combat stats and time-stop counters.
-bool StepDebugHealth(StepCall& e);
-bool StepHitStop(StepCall& e);
-bool StepKnockBackPose(StepCall& e);
-bool StepPauseGate(StepCall& e);
-bool StepKnifeCap(StepCall& e);
-bool StepLongIdle(StepCall& e);
-bool StepCombatStats(StepCall& e);
-bool StepTimeStopCounters(StepCall& e);
-// The skill backdrop and the spirit casts.
-bool StepSkillBackdrop(StepCall& e);
-bool StepSpiritCasts(StepCall& e);
-// The item skills and the substitute doll.
-bool StepItemSkill(StepCall& e);
-bool StepScapeDoll(StepCall& e);
-// Held by an enemy or frozen.
-bool StepHeld(StepCall& e);
-// Her button view and the story-event hold.
-bool StepButtonCopy(StepCall& e);
-bool StepButtonMasks(StepCall& e);
-bool StepStoryHold(StepCall& e);
+// Every section is `bool Step...(StepCall& e)`, defined in the player_step_*
+// file of its area; the row table (player_step.cpp) runs them in Step order.
+// clang-format off
+#define KK_PLAYER_STEP_SECTIONS(X) \
+    /* Prologue: health rules, hit stop, knock-back, pause, knives, idle, stats, time stop. */ \
+    X(StepDebugHealth) X(StepHitStop) X(StepKnockBackPose) X(StepPauseGate) X(StepKnifeCap) X(StepLongIdle) \
+    X(StepCombatStats) X(StepTimeStopCounters) \
+    /* The skill backdrop and the spirit casts. */ \
+    X(StepSkillBackdrop) X(StepSpiritCasts) \
+    /* The item skills and the substitute doll. */ \
+    X(StepItemSkill) X(StepScapeDoll) \
+    /* Held by an enemy or frozen. */ \
+    X(StepHeld) \
+    /* Her button view and the story-event hold. */ \
+    X(StepButtonCopy) X(StepButtonMasks) X(StepStoryHold) \
+    /* Ground contact and landing. */ \
+    X(StepGroundProbe) X(StepLandingDust) \
+    /* Running, the double-tap dash, braking and crouching. */ \
+    X(StepRunning) X(StepDash) X(StepBraking) X(StepCrouch) \
+    /* Horizontal and vertical motion. */ \
+    X(StepHorizontalMove) X(StepArenaLock) X(StepSlope) X(StepWallPushOut) X(StepVerticalMove) \
+    /* Jumping. */ \
+    X(StepJump) \
+    /* Water, splashes and breath. */ \
+    X(StepWater) \
+    /* The drill slide, the slide and the drop-through, and the slide's motion. */ \
+    X(StepDrillSlide) X(StepSlide) X(StepSlideMotion) \
+    /* The drill strike and the slide kick. */ \
+    X(StepSlideStrikes) \
+    /* The back dash. */ \
+    X(StepBackDash) \
+    /* The hover. */ \
+    X(StepHover) \
+    /* The sword: swings, combos, the hit object and the down-swing bounce. */ \
+    X(StepSword) X(StepSwordHit) \
+    /* The air-strike flag and the swing poses. */ \
+    X(StepAirStrikeFlag) X(StepSwingPoses) \
+    /* The bow. */ \
+    X(StepBow) \
+    /* The companion spirit: respawn and element switch. */ \
+    X(StepSpirit) \
+    /* The fire-blade flashes. */ \
+    X(StepFireBlade) \
+    /* Item pick-up. */ \
+    X(StepPickUp) \
+    /* The after-image ring and the age of the after-image shown. */ \
+    X(StepAfterImages) X(StepAfterSpan) \
+    /* The skill trigger. */ \
+    X(StepSkillTrigger) \
+    /* The enemy-ahead flag. */ \
+    X(StepEnemyAhead) \
+    /* Damage taken, knock-back, death and game over; the wake-up check. */ \
+    X(StepDamage) X(StepWakeUp) \
+    /* Status upkeep: knife stock, poison, the per-step resets and full magic. */ \
+    X(StepKnifeStock) X(StepPoison) X(StepResets) \
+    /* Stun and burning. */ \
+    X(StepStun) X(StepBurning) \
+    /* The unstick search and the pixel snap. */ \
+    X(StepUnstick) \
+    /* The end-of-step records and the idle-experience timer. */ \
+    X(StepRecords) X(StepIdleTimer) \
+    /* The wind drift. */ \
+    X(StepWind)
+// clang-format on
+#define KK_DECLARE_STEP_SECTION(name) bool name(StepCall& e);
+KK_PLAYER_STEP_SECTIONS(KK_DECLARE_STEP_SECTION)
+#undef KK_DECLARE_STEP_SECTION
+
 // The hard landing's mask of her buttons (row 16 applies it).
 void ApplyLandingStopMask(Ev& e);
-// Ground contact and landing.
-bool StepGroundProbe(StepCall& e);
-bool StepLandingDust(StepCall& e);
-// Running, the double-tap dash, braking and crouching.
-bool StepRunning(StepCall& e);
-bool StepDash(StepCall& e);
-bool StepBraking(StepCall& e);
-bool StepCrouch(StepCall& e);
-// Horizontal and vertical motion.
-bool StepHorizontalMove(StepCall& e);
-bool StepArenaLock(StepCall& e);
-bool StepSlope(StepCall& e);
-bool StepWallPushOut(StepCall& e);
-bool StepVerticalMove(StepCall& e);
-// Jumping.
-bool StepJump(StepCall& e);
-// Water, splashes and breath.
-bool StepWater(StepCall& e);
-// The drill slide, the slide and the drop-through, and the slide's motion.
-bool StepDrillSlide(StepCall& e);
-bool StepSlide(StepCall& e);
-bool StepSlideMotion(StepCall& e);
-// The drill strike and the slide kick.
-bool StepSlideStrikes(StepCall& e);
-// The back dash.
-bool StepBackDash(StepCall& e);
-// The hover.
-bool StepHover(StepCall& e);
-// The sword: swings, combos, the hit object and the down-swing bounce.
-bool StepSword(StepCall& e);
-bool StepSwordHit(StepCall& e);
-// The air-strike flag and the swing poses.
-bool StepAirStrikeFlag(StepCall& e);
-bool StepSwingPoses(StepCall& e);
-// The bow.
-bool StepBow(StepCall& e);
-// The companion spirit: respawn and element switch.
-bool StepSpirit(StepCall& e);
-// The fire-blade flashes.
-bool StepFireBlade(StepCall& e);
-// Item pick-up.
-bool StepPickUp(StepCall& e);
-// The after-image ring and the age of the after-image shown.
-bool StepAfterImages(StepCall& e);
-bool StepAfterSpan(StepCall& e);
-// The skill trigger.
-bool StepSkillTrigger(StepCall& e);
-// The enemy-ahead flag.
-bool StepEnemyAhead(StepCall& e);
-// Damage taken, knock-back, death and game over; the wake-up check.
-bool StepDamage(StepCall& e);
-bool StepWakeUp(StepCall& e);
-// Status upkeep: knife stock, poison, the per-step resets and full magic.
-bool StepKnifeStock(StepCall& e);
-bool StepPoison(StepCall& e);
-bool StepResets(StepCall& e);
-// Stun and burning.
-bool StepStun(StepCall& e);
-bool StepBurning(StepCall& e);
-// The unstick search and the pixel snap.
-bool StepUnstick(StepCall& e);
-// The end-of-step records and the idle-experience timer.
-bool StepRecords(StepCall& e);
-bool StepIdleTimer(StepCall& e);
-// The wind drift.
-bool StepWind(StepCall& e);
 
 } // namespace game::player

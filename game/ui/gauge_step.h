@@ -65,38 +65,29 @@ struct GaugeStepObserver {
 // the segment that ended it, 0 when all ran.
 int32_t RunGaugeStep(GaugeStep& e, const GaugeStepObserver* observer = nullptr);
 
-// --- time stop (gauge_step_time.cpp) -----------------------------------------------------
-void Gauge_Capacity(GaugeStep& e);
-void Gauge_TimeStopEnergy(GaugeStep& e);
-
-// --- vitals (gauge_step_vitals.cpp) ------------------------------------------------------
-void Gauge_DialogueFlag(GaugeStep& e);
-void Gauge_Regeneration(GaugeStep& e);
-void Gauge_Limits(GaugeStep& e);
-void Gauge_LevelUp(GaugeStep& e);
-// True when the game is paused and the Step ends.
+// --- the sections ---------------------------------------------------------------------
+// Every section but the pause gate is `void Gauge_...(GaugeStep& e)`, defined
+// in the gauge_step_* file its group names; the segment table runs them in order.
+// clang-format off
+#define KK_GAUGE_STEP_SECTIONS(X) \
+    /* time stop (gauge_step_time.cpp) */ \
+    X(Gauge_Capacity) X(Gauge_TimeStopEnergy) \
+    /* vitals (gauge_step_vitals.cpp) */ \
+    X(Gauge_DialogueFlag) X(Gauge_Regeneration) X(Gauge_Limits) X(Gauge_LevelUp) X(Gauge_Depth) \
+    X(Gauge_Flash) X(Gauge_BossBarGrowth) X(Gauge_FrameRateWatch) X(Gauge_BossBarSource) \
+    X(Gauge_DamageMarks) X(Gauge_RecoveryGlows) \
+    /* banner (gauge_step_banner.cpp) */ \
+    X(Gauge_PauseDarkening) X(Gauge_PickUpBanner) X(Gauge_SkillText) X(Gauge_InstantItems) \
+    /* skill selector (gauge_step_skills.cpp) */ \
+    X(Gauge_SkillSelector) \
+    /* dice (gauge_step_dice.cpp) */ \
+    X(Gauge_Dice) X(Gauge_AgeAndEmblem) X(Gauge_ElementAnimations)
+// clang-format on
+#define KK_DECLARE_GAUGE_SECTION(name) void name(GaugeStep& e);
+KK_GAUGE_STEP_SECTIONS(KK_DECLARE_GAUGE_SECTION)
+#undef KK_DECLARE_GAUGE_SECTION
+// True when the game is paused and the Step ends (gauge_step_vitals.cpp).
 bool Gauge_PauseGate(GaugeStep& e);
-void Gauge_Depth(GaugeStep& e);
-void Gauge_Flash(GaugeStep& e);
-void Gauge_BossBarGrowth(GaugeStep& e);
-void Gauge_FrameRateWatch(GaugeStep& e);
-void Gauge_BossBarSource(GaugeStep& e);
-void Gauge_DamageMarks(GaugeStep& e);
-void Gauge_RecoveryGlows(GaugeStep& e);
-
-// --- banner (gauge_step_banner.cpp) ------------------------------------------------------
-void Gauge_PauseDarkening(GaugeStep& e);
-void Gauge_PickUpBanner(GaugeStep& e);
-void Gauge_SkillText(GaugeStep& e);
-void Gauge_InstantItems(GaugeStep& e);
-
-// --- skill selector (gauge_step_skills.cpp) ----------------------------------------------
-void Gauge_SkillSelector(GaugeStep& e);
-
-// --- dice (gauge_step_dice.cpp) ----------------------------------------------------------
-void Gauge_Dice(GaugeStep& e);
-void Gauge_AgeAndEmblem(GaugeStep& e);
-void Gauge_ElementAnimations(GaugeStep& e);
 
 // --- drawing (gauge_draw_*.cpp), into gui_surface, relative to x, y = 32 ------------------
 void GaugeDraw_DamageBlinkAndBossBar(Ev& e, double& damageColour);
