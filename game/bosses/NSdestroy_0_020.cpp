@@ -54,7 +54,7 @@ void Wait(Ev& e) {
 // On the floor, first time and every step after: the sound, the landing
 // pose with its puff and shake, the heroine turned, then facing her.
 void Landing(Ev& e) {
-    if (Eq(e[landing], 0)) BossSound(e, kLandingSound);
+    if (Eq(e[landing], 0)) PlaySound(e, kLandingSound);
     e[landing] = 1;
     e[bv_y] = double(e[y_set_bottom]);
     if (Eq(e[bv_sprite_index], kFallPose)) {

@@ -86,7 +86,7 @@ void Glide(Ev& e, const VarCell& var, double to) {
 bool Spin(Ev& e, const Item& item) {
     if (Gt(e[item.spin], 0)) {
         e[item.spin] += -1;
-        if (Le(e[item.spin], 0)) BossSound(e, kItemSound);
+        if (Le(e[item.spin], 0)) PlaySound(e, kItemSound);
         return false;
     }
     if (Lt(e[item.flare], 10)) {

@@ -111,7 +111,7 @@ void Entrance(Ev& e) {
             e.script(vsl_Script_window_shake, 4);
         }
     }
-    if (Eq(c, 230)) BossSound(e, 214);
+    if (Eq(c, 230)) PlaySound(e, 214);
     if (Eq(c, 330)) {
         e[bv_image_index] = 0;
         e.of(obj_input_task)[ignore_A] = 0;

@@ -92,7 +92,7 @@ void LaserBreath(Ev& e) {
     const double b = Tick(e, attack_00b);
     if (Eq(b, 1)) {
         e[bv_image_index] = 1;
-        BossSound(e, kLaserSound);
+        PlaySound(e, kLaserSound);
     }
     if (Le(1, b) && Lt(b, 50)) Toward(e, attack_00c, 0.02, 1);
     if (Eq(b, 60)) {
@@ -160,7 +160,7 @@ void Fan(Ev& e) {
         const int32_t muzzle = e.create(sx, sy, depth - 2, obj_total_effect_ob);
         e.of(muzzle)[bv_sprite_index] = Eq(e[attack_01f], 0) ? kWindMuzzle : kFireMuzzle;
         e.script(vsl_Script_window_shake, 2);
-        BossSound(e, kVolleySound);
+        PlaySound(e, kVolleySound);
     }
     if (Ge(c, 140)) {
         Toward(e, attack_01c, -0.02, 0);
@@ -193,7 +193,7 @@ void TrailBarrage(Ev& e) {
         if (Lt(rise, 1)) {
             if (Eq(rise, 0)) {
                 e.script(vsl_Script_window_shake, 5);
-                BossSound(e, kRiseSound);
+                PlaySound(e, kRiseSound);
             }
             e[attack_02b] = rise + 0.02;
             FloorSplash(e);
@@ -214,7 +214,7 @@ void TrailBarrage(Ev& e) {
             e.of(trail)[bv_image_yscale] = 0.5;
             e.of(trail)[end_x] = e.of(obj_player)[_x];
             e.of(trail)[end_y] = e.of(obj_player)[_y] - 32;
-            BossSound(e, kTrailSound);
+            PlaySound(e, kTrailSound);
         }
     } else if (Gt(e[shake_span], 0)) {
         e[shake_span] -= 0.1;
@@ -222,7 +222,7 @@ void TrailBarrage(Ev& e) {
         e[bv_image_index] = 0;
         const double rise = e[attack_02b];
         if (Gt(rise, 0)) {
-            if (Eq(rise, 1)) BossSound(e, kRiseSound);
+            if (Eq(rise, 1)) PlaySound(e, kRiseSound);
             e[attack_02b] = rise - 0.02;
             FloorSplash(e);
         } else {

@@ -53,7 +53,7 @@ void Growth(Ev& e) {
     }
     if (Eq(length, kFullLength)) {
         e.script(vsl_Script_window_shake, 4);
-        BossSound(e, kSplashSound);
+        PlaySound(e, kSplashSound);
     }
     if (Gt(length, 0)) {
         length -= 1;
@@ -164,7 +164,7 @@ void Splashes(Ev& e, int32_t water) {
         } else {
             e.of(water)[suimen_power][point] = -10;
             e[first_sibuki] = 1;
-            BossSound(e, kSplashSound);
+            PlaySound(e, kSplashSound);
         }
         e[water_count] = -15;
     }

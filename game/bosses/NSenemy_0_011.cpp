@@ -80,7 +80,7 @@ void Contact(Ev& e, int32_t water, double x, double surface, const VarCell& onX,
     e.of(water)[suimen_power][BossSurfacePoint(e, water, x)] = -10;
     if (Eq(e[first_sibuki], 0)) {
         for (double sound : sounds)
-            BossSound(e, sound);
+            PlaySound(e, sound);
         e[first_sibuki] = 1;
     }
 }

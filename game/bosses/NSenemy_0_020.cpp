@@ -135,7 +135,7 @@ void Jump(Ev& e) {
         e[bv_y] = e[y_set_bottom];
         e[jump_mode] = 0;
         e[sprite_anim] = 530;
-        BossSound(e, 2);
+        PlaySound(e, 2);
     }
 }
 

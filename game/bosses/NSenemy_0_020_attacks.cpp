@@ -23,7 +23,7 @@ void Knife(Ev& e, int32_t n) {
     const double dir = n == 0 ? 0 : (n == 1 ? -22.5 * f : -45 * f);
     e.of(k)[set_dir] = dir;
     e.of(k)[bv_image_angle] = dir + 90;
-    if (n == 0) BossSound(e, 105);
+    if (n == 0) PlaySound(e, 105);
 }
 
 // The leap of phase 3 (side +1, to the right) or 4 (side -1).
@@ -33,7 +33,7 @@ void Somersault(Ev& e, double side) {
     if (Eq(b, 2)) e[sprite_anim] = 528;
     if (Eq(b, 10)) {
         e[sprite_anim] = 531;
-        if (side > 0) BossSound(e, 113);
+        if (side > 0) PlaySound(e, 113);
         e[jump_mode] = 1;
         e[gravity_C] = -7;
     }
@@ -137,8 +137,8 @@ void RopeCatch(Ev& e) {
              obj_NSenemy_0_021);
     e[attack_01e] = 1;
     e[attack_01b] = 16;
-    BossSound(e, 143);
-    BossSound(e, 43);
+    PlaySound(e, 143);
+    PlaySound(e, 43);
 }
 
 void Attack3(Ev& e) {
@@ -171,7 +171,7 @@ void Attack3(Ev& e) {
     }
     if (Eq(a, 40)) {
         e[sprite_anim] = 539;
-        BossSound(e, 93);
+        PlaySound(e, 93);
     }
     if (!Ge(a, 40)) return;
     e[attack_01d] += 1;
@@ -184,7 +184,7 @@ void Attack3(Ev& e) {
         e[attack_01f] += 1;
         if (Ge(e[attack_01f], 20)) {
             e[attack_01e] = 0;
-            BossSound(e, 106);
+            PlaySound(e, 106);
             const double x = e[bv_x], pxNow = e.of(obj_player)[_x];
             if (Lt(pxNow, x - 96)) e[attack_01g] = (x - 96) - pxNow;
             if (Gt(pxNow, x + 96)) e[attack_01g] = pxNow - (x + 96);
@@ -243,8 +243,8 @@ void Attack4(Ev& e) {
     if (Eq(c, 10)) e[sprite_anim] = 520;
     if (Eq(c, 40)) {
         e[sprite_anim] = 519;
-        BossSound(e, 105);
-        BossSound(e, 12);
+        PlaySound(e, 105);
+        PlaySound(e, 12);
         e.script(vsl_Script_window_shake, 2);
         const double f = e[bv_image_xscale];
         const int32_t dust = e.create(e[bv_x] + 8 * f, e[bv_y] + 32, 300, obj_sunabokori_ob);
@@ -280,7 +280,7 @@ void Attack5(Ev& e) {
     if (Eq(a, 10)) {
         e[attack_03b] = (e.of(obj_player)[_x] - e[bv_x]) * 2;
         e[sprite_anim] = 531;
-        BossSound(e, 113);
+        PlaySound(e, 113);
         e[jump_mode] = 1;
         e[gravity_C] = -8;
     }
@@ -299,7 +299,7 @@ void Attack5(Ev& e) {
             e.of(fire)[gravity_C] = -2 + cos360(e, 6 * d) * 2 - std::fabs(e[gravity_C]) / 3;
         }
         if (Ge(e[attack_03f], 2)) {
-            BossSound(e, 90);
+            PlaySound(e, 90);
             e[attack_03f] = -5;
         }
     } else {

@@ -35,7 +35,7 @@ void Wake(Ev& e, const Derived& d) {
     if (Eq(w, 30)) e[sprite_anim] = 518;
     if (Ge(w, 40)) {
         if (Lt(e[obe_alpha], 1)) e[obe_alpha] += 0.1;
-        if (Eq(w, 40)) BossSound(e, 49);
+        if (Eq(w, 40)) PlaySound(e, 49);
         const double a = e[obe_alpha];
         e[obe1_x] = d.dx + 24 + 8 * a;
         e[obe1_y] = d.dy - 13 - 12 * a;
@@ -92,8 +92,8 @@ void OrbPhase(Ev& e, const Derived& d) {
         WhiteCharge(e);
         if (Eq(c, 45)) {
             e.script(vsl_Script_window_shake, 6);
-            BossSound(e, 66);
-            BossSound(e, 15);
+            PlaySound(e, 66);
+            PlaySound(e, 15);
         }
         if (Eq(c, 55)) {
             FloorShot(e, e[obe1_x] + d.tx, e[obe1_y] + d.ty, 1, -4);
@@ -113,8 +113,8 @@ void OrbPhase(Ev& e, const Derived& d) {
             const int32_t two = e.create(e[obe2_x] + d.hx, e[obe2_y] - d.hy, depth, obj_NSenemy_0_027);
             e.of(two)[set_dir] = 210 - 15 * k;
             e.script(vsl_Script_window_shake, 3);
-            if (k == 0) BossSound(e, 24);
-            BossSound(e, 18);
+            if (k == 0) PlaySound(e, 24);
+            PlaySound(e, 18);
         }
     }
     if (Eq(c, 220)) e[air_mode] = 0;
@@ -215,7 +215,7 @@ void Attacks7And8(Ev& e) {
     if (Eq(n, 1)) {
         FacePlayer(e);
         e[sprite_anim] = 534;
-        BossSound(e, 49);
+        PlaySound(e, 49);
     }
     if (Lt(n, 80)) {
         if (Gt(e[obe_side_span], 0)) e[obe_side_span] += -0.05;
@@ -232,10 +232,10 @@ void Attacks7And8(Ev& e) {
             e.of(shot)[set_dir] = -90 * f;
         }
         if (eight) {
-            BossSound(e, 12);
+            PlaySound(e, 12);
         } else {
-            BossSound(e, 18);
-            BossSound(e, 24);
+            PlaySound(e, 18);
+            PlaySound(e, 24);
         }
     }
     if (Ge(n, 80)) {
@@ -304,8 +304,8 @@ void Attack9(Ev& e) {
         if (Gt(theta, high)) theta = high;
         const int32_t chain = e.create(ox, oy, e[bv_depth] + 1, obj_zeva_chain_ob);
         e.of(chain)[set_dir] = theta;
-        BossSound(e, 111);
-        BossSound(e, 12);
+        PlaySound(e, 111);
+        PlaySound(e, 12);
     }
 }
 

@@ -39,7 +39,7 @@ extern "C" void vsl_Object_NSenemy_0_023_Step_0(CInstance* self, CInstance* othe
         const int32_t stuck = e.create(x, y, e[bv_depth] - 20, obj_zeva_knife_deseffect);
         e.of(stuck)[bv_image_angle] = e[bv_image_angle];
         e.call(fn_instance_destroy);
-        BossSound(e, 124);
+        PlaySound(e, 124);
     }
 }
 

@@ -13,7 +13,6 @@ using namespace vsl;
 
 namespace game::effects::after_effect_enemy {
 
-
 constexpr double kEnemyTint = 96 + 16 * 256 + 0 * 65536;
 
 void EnemyFrame(Ev& e) {
@@ -29,7 +28,7 @@ extern "C" void vsl_Object_after_effect_enemy_Create_0(CInstance* self, CInstanc
     e[erase] = 0;
     e[af_sur] = FxSurfaceNew(e);
     e[af_sur2] = FxSurfaceNew(e);
-    FxStartWith(e, {{surf_count, 0}, {surf_count2, 0}, {color, kEnemyTint}});
+    SetVars(e, {{surf_count, 0}, {surf_count2, 0}, {color, kEnemyTint}});
 }
 
 // Holds the frame; unless the game is paused, fades and counts.

@@ -12,11 +12,10 @@ using namespace vsl;
 
 namespace game::effects::after_effect_ob2 {
 
-
 // Full strength for thirty steps; the snapshot still to be taken.
 extern "C" void vsl_Object_after_effect_ob2_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    FxStartWith(e, {{self_surf, -1}, {alpha, 1}, {life, 30}});
+    SetVars(e, {{self_surf, -1}, {alpha, 1}, {life, 30}});
 }
 
 // Counts its life down, then fades out by 0.02 a step and goes.

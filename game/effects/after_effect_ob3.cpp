@@ -28,7 +28,6 @@ using namespace vsl;
 
 namespace game::effects::after_effect_ob3 {
 
-
 constexpr double kBand = 255 + 219 * 256 + 0 * 65536;
 constexpr double kShade = 95 + 25 * 256 + 0 * 65536;
 
@@ -57,7 +56,7 @@ extern "C" void vsl_Object_after_effect_ob3_Create_0(CInstance* self, CInstance*
     e[self_surf] = FxHeroinePictureLive(e) ? FxHeroinePicture(e, other) : -1;
     e[self_surf2] = FxSurfaceNew(e);
     e[self_surf3] = FxSurfaceNew(e);
-    FxStartWith(e, {{shad_A, 0}, {shad_B, 0}, {shad_C, 1}, {effect_count, 0}, {first_color, kBand}});
+    SetVars(e, {{shad_A, 0}, {shad_B, 0}, {shad_C, 1}, {effect_count, 0}, {first_color, kBand}});
     e[second_color] = kShade;
     e[bv_x] = e.of(obj_player)[bv_x] - 128;
     e[bv_y] = e.of(obj_player)[bv_y] - 160;

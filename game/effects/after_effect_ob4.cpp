@@ -23,7 +23,6 @@ using namespace vsl;
 
 namespace game::effects::after_effect_ob4 {
 
-
 constexpr int32_t kRows = 256, kBands = 10;
 constexpr double kVanishSound = 84;
 
@@ -97,7 +96,7 @@ extern "C" void vsl_Object_after_effect_ob4_Create_0(CInstance* self, CInstance*
     e[yugami_array_r] = e.call(fn_new_array);
     e[yugami_create] = 0;
     e[yugami_interval] = random_range(e, -60, -30);
-    FxStartWith(e, {{yugami_count, 0}, {yugami_alpha, 0}, {return_mode, 0}, {return_count, 0}});
+    SetVars(e, {{yugami_count, 0}, {yugami_alpha, 0}, {return_mode, 0}, {return_count, 0}});
     e[start_x] = double(e[bv_x]);
     e[start_y] = double(e[bv_y]);
 }

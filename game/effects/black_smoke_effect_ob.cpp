@@ -12,13 +12,11 @@ using namespace vsl;
 
 namespace game::effects::black_smoke_effect_ob {
 
-
 // Unseen and half size, not drifting until its creator sets move_y.
 extern "C" void vsl_Object_black_smoke_effect_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    FxStartWith(e, {{count, 0}, {alpha, 0}, {scale, 0.5}, {move_y, 0}});
-    FxStartWith(e,
-                {{bv_image_alpha, 0}, {bv_image_xscale, 0.5}, {bv_image_yscale, 0.5}, {bv_image_blend, 0}});
+    SetVars(e, {{count, 0}, {alpha, 0}, {scale, 0.5}, {move_y, 0}});
+    SetVars(e, {{bv_image_alpha, 0}, {bv_image_xscale, 0.5}, {bv_image_yscale, 0.5}, {bv_image_blend, 0}});
 }
 
 // Ages a step: fades in for 10 steps, then fades out and grows; gone at

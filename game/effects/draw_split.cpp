@@ -11,7 +11,6 @@ using namespace vsl;
 
 namespace game::effects::draw_split {
 
-
 // "background" at the camera's corner, "tile_map3" at half its x.
 void PlaceLayers(Ev& e, const ScriptValue& bg, const ScriptValue& tm, int32_t view) {
     const ScriptValue camera = global[bv_view_camera][view];
@@ -29,7 +28,7 @@ extern "C" void vsl_Object_draw_split_Create_0(CInstance* self, CInstance* other
     e[view_temp] = e.call(fn_surface_create, 16, 16);
     e[view1] = e.call(fn_surface_create, 1028, 512);
     e[view2] = e.call(fn_surface_create, 1028, 512);
-    FxStartWith(e, {{testx, 0}, {testy, 0}, {draw_count, 0}});
+    SetVars(e, {{testx, 0}, {testy, 0}, {draw_count, 0}});
 }
 
 // A new frame: no view drawn yet; the two view pictures made again if lost.

@@ -17,7 +17,6 @@ using namespace vsl;
 
 namespace game::effects::drifting_sprites {
 
-
 // The common head of every Step: false when the pause or the time stop
 // holds it.
 bool Moving(Ev& e) {
@@ -46,7 +45,7 @@ KK_EVENT_OF(kestra_after_star, PreCreate_0, e.call(fn_event_inherited))
 // No drift and no sinking until its creator sets them.
 extern "C" void vsl_Object_kestra_after_mist_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    FxStartWith(e, {{x_ran, 0}, {y_ran, 0}, {depth_mode, 0}});
+    SetVars(e, {{x_ran, 0}, {y_ran, 0}, {depth_mode, 0}});
 }
 
 // A mist puff that drifts while it plays, its last frame never shown.
@@ -82,7 +81,7 @@ KK_EVENT_OF(nivra_star_effect, PreCreate_0, e.call(fn_event_inherited))
 // At rest on one of its first five frames, never animating.
 extern "C" void vsl_Object_nivra_ice_hahen_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxStartWith(e, {{set_gravity, 0.2}, {set_g_MAX, 8}, {gravity_C, 0}, {velocity_X, 0}});
+    SetVars(e, {{set_gravity, 0.2}, {set_g_MAX, 8}, {gravity_C, 0}, {velocity_X, 0}});
     e[bv_image_index] = e.call(fn_round, e.call(fn_random_range, 0, 4));
     e[bv_image_speed] = 0;
 }

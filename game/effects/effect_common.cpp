@@ -43,17 +43,6 @@ void FxEndAtLastFrame(Ev& e, double k) {
     if (FxAnimationDone(e, k)) e.call(fn_instance_destroy);
 }
 
-void FxDestroy(Ev& e) {
-    using namespace game::effects::effect_common;
-    e.call(fn_instance_destroy);
-}
-
-void FxPreCreate(CInstance* self, CInstance* other) {
-    using namespace game::effects::effect_common;
-    Ev e(self, other);
-    e.call(fn_event_inherited);
-}
-
 void FxSparks(Ev& e, int32_t count, FxSparkKind kind) {
     using namespace game::effects::effect_common;
     for (int32_t i = 0; i < count; ++i) {
@@ -65,12 +54,6 @@ void FxSparks(Ev& e, int32_t count, FxSparkKind kind) {
         e.of(spark)[set_color2] = kSparkTail;
         e.of(spark)[set_wide] = kSparkWidth;
     }
-}
-
-void FxStartWith(Ev& e, std::initializer_list<FxStart> start) {
-    using namespace game::effects::effect_common;
-    for (const FxStart& s : start)
-        e[s.var] = s.value;
 }
 
 bool FxFrameOut(Ev& e, double mx, double my) {

@@ -12,10 +12,6 @@
 // Must stay true: each routine is the statements of the game's own events
 // in their order (random draws included), on the calling instance's
 // variables; destroying an effect does not cut its event short.
-//
-// FxAdd, FxDestroy and FxPreCreate are the items' and the panels' spellings
-// of `e[var] += d`, `instance_destroy()` and `event_inherited()`; the
-// effects write those out.
 #pragma once
 
 #include <cstdint>
@@ -42,9 +38,6 @@ void FxSlowMotion(Ev& e);
 bool FxAnimationDone(Ev& e, double k);
 // Destroys the effect once its animation has come within k of its end.
 void FxEndAtLastFrame(Ev& e, double k);
-void FxDestroy(Ev& e);
-// Every PreCreate of an effect: only the parent's.
-void FxPreCreate(CInstance* self, CInstance* other);
 
 // Sparks (`particle`) around the caller at its depth, each offset by a
 // random -32 to 32 on x, then on y. Explosion sparks are white to orange
@@ -56,17 +49,5 @@ void FxSparks(Ev& e, int32_t count, FxSparkKind kind);
 bool FxFrameOut(Ev& e, double mx, double my);
 // The bottom edge of the view as the status display keeps it (its yy + 360).
 double FxViewBottom(Ev& e);
-
-// A Create's run of starting numbers: each variable set to its number, in
-// the order of the list.
-struct FxStart {
-    const VarCell& var;
-    double value;
-};
-void FxStartWith(Ev& e, std::initializer_list<FxStart> start);
-
-inline void FxAdd(Ev& e, const VarCell& var, double delta) {
-    e[var] += delta;
-}
 
 } // namespace game::effects

@@ -24,7 +24,6 @@ using namespace vsl;
 
 namespace game::effects::hahen_ob {
 
-
 constexpr double kFlight = 100;
 constexpr double kShader = 1;
 
@@ -91,7 +90,7 @@ extern "C" void vsl_Object_hahen_ob_Create_0(CInstance* self, CInstance* other) 
     e[y_array] = game::ArrayLiteral({e[bv_y]});
     e[velo_array] = game::ArrayLiteral({Real(0)});
     e[grav_array] = game::ArrayLiteral({Real(0)});
-    FxStartWith(e, {{drop_count, 0}, {end_count, 0}, {reverse, 0}, {second_hahen, 0}, {parent_ob, 0}});
+    SetVars(e, {{drop_count, 0}, {end_count, 0}, {reverse, 0}, {second_hahen, 0}, {parent_ob, 0}});
 }
 
 // Rewinds in the time stop, else flies or lies still; spins unless

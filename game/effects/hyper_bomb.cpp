@@ -15,13 +15,12 @@ using namespace vsl;
 
 namespace game::effects::hyper_bomb {
 
-
 constexpr double kFlashWhite = 16777215;
 
 // Closed, opaque, the first shake at strength 10 in its first step.
 extern "C" void vsl_Object_hyper_bomb_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    FxStartWith(e, {{yscale, 0}, {xscale, 10}, {alpha, 100}, {shake_count, 0}, {shake_size, 10}});
+    SetVars(e, {{yscale, 0}, {xscale, 10}, {alpha, 100}, {shake_count, 0}, {shake_size, 10}});
 }
 
 // Opens, widens, fades and ends; shakes the screen every sixth step.

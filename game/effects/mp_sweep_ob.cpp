@@ -17,7 +17,6 @@ using namespace vsl;
 
 namespace game::effects::mp_sweep_ob {
 
-
 constexpr double kRadius = 16;
 constexpr double kWhite = 16777215;
 
@@ -53,7 +52,7 @@ extern "C" void vsl_Object_mp_sweep_ob_Create_0(CInstance* self, CInstance*) {
     e[afterarray_x] = game::ArrayLiteral({Real(0)});
     e[afterarray_y] = game::ArrayLiteral({Real(0)});
     e[afterarray_scale] = game::ArrayLiteral({Real(0)});
-    FxStartWith(e, {{color_r, 255}, {color_g, 255}, {color_b, 255}});
+    SetVars(e, {{color_r, 255}, {color_g, 255}, {color_b, 255}});
 }
 
 // Swells, flies to her chest while shrinking, and lays its trail.

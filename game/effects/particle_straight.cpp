@@ -10,11 +10,10 @@ using namespace vsl;
 
 namespace game::effects::particle_straight {
 
-
 // Four pixels wide, still until its creator sets its velocity.
 extern "C" void vsl_Object_particle_straight_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    FxStartWith(e, {{size, 4}, {x_velo, 0}, {y_velo, 0}});
+    SetVars(e, {{size, 4}, {x_velo, 0}, {y_velo, 0}});
 }
 
 // Shrinks (gone at 0) and moves.

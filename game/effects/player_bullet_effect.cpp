@@ -14,7 +14,6 @@ using namespace vsl;
 
 namespace game::effects::player_bullet_effect {
 
-
 constexpr double kRadians = 0.0174532925;
 
 // One step along `dir` at move_speed times the slow-motion factor.
@@ -28,7 +27,7 @@ void Fly(Ev& e, double slow) {
 // Flies right at 5 a step unless its creator says otherwise.
 extern "C" void vsl_Object_player_bullet_effect_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    FxStartWith(e, {{dir, 0}, {move_speed, 5}, {second_jump_mode, 0}});
+    SetVars(e, {{dir, 0}, {move_speed, 5}, {second_jump_mode, 0}});
 }
 
 // Flies (or falls) and slows by a twentieth a step; gone below 2.5.
@@ -59,7 +58,7 @@ KK_EVENT_OF(player_bullet_effect, PreCreate_0, e.call(fn_event_inherited))
 // Flies right at 5 a step unless its creator says otherwise; no element.
 extern "C" void vsl_Object_player_bullet_effect2_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    FxStartWith(e, {{dir, 0}, {move_speed, 5}, {attribute, 0}, {anim, 0}});
+    SetVars(e, {{dir, 0}, {move_speed, 5}, {attribute, 0}, {anim, 0}});
 }
 
 // Flies and slows by a fifth a step; gone on its last frame.

@@ -12,7 +12,6 @@ using namespace vsl;
 
 namespace game::effects::rain_effect {
 
-
 constexpr double kFloor = 4256;
 constexpr double kSplashSprite = 937;
 
@@ -46,8 +45,8 @@ void Splash(Ev& e) {
 // floor until its creator sets another.
 extern "C" void vsl_Object_rain_effect_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    FxStartWith(e, {{des_mode, 0}, {anim_count, 0}, {gravity_C, 0}, {velocity_C, 0}});
-    FxStartWith(e, {{y_set_bottom, kFloor}, {bv_image_index, 1}});
+    SetVars(e, {{des_mode, 0}, {anim_count, 0}, {gravity_C, 0}, {velocity_C, 0}});
+    SetVars(e, {{y_set_bottom, kFloor}, {bv_image_index, 1}});
 }
 
 // Falls, then splashes; half transparent throughout.

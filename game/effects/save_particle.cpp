@@ -13,7 +13,6 @@ using namespace vsl;
 
 namespace game::effects::save_particle {
 
-
 constexpr double kSway = 40;
 constexpr double kArrival = 120;
 
@@ -38,7 +37,7 @@ extern "C" void vsl_Object_save_particle_Create_0(CInstance* self, CInstance* ot
     e[huwahuwa_span] = 1;
     e[temp_x] = e[bv_x];
     e[temp_y] = e[bv_y];
-    FxStartWith(e, {{move_speed, -3}, {count, 0}, {alpha, 0}});
+    SetVars(e, {{move_speed, -3}, {count, 0}, {alpha, 0}});
 }
 
 // Sways around the moving base point; arrives, hovers, leaves.

@@ -15,7 +15,6 @@ using namespace vsl;
 
 namespace game::effects::stone_effect_ob {
 
-
 bool Solid(Ev& e, double x, double y) {
     return Truthy(e.script(vsl_Script_TestCollision, x, y));
 }
@@ -84,7 +83,7 @@ extern "C" void vsl_Object_stone_effect_ob_Create_0(CInstance* self, CInstance* 
     e[cate] = 0;
     e[bv_image_speed] = 0;
     e[bv_image_index] = e[cate];
-    FxStartWith(e, {{gravity_C, 0}, {velocity_C, 0}, {velocity_A, 0}, {first_on, 0}, {life, 2}});
+    SetVars(e, {{gravity_C, 0}, {velocity_C, 0}, {velocity_A, 0}, {first_on, 0}, {life, 2}});
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
 }
 

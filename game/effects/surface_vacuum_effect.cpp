@@ -19,7 +19,6 @@ using namespace vsl;
 
 namespace game::effects::surface_vacuum_effect {
 
-
 constexpr int32_t kPieces = 144, kPoints = 170, kRings = 9, kRingPoints = 16;
 constexpr int32_t kTunnelSprite = 889, kDiscSprite = 456;
 
@@ -156,11 +155,11 @@ void Tunnel(Ev& e, double vx, double vy) {
 // Nothing captured yet; the tunnel far off and sinking; drawn at 500.
 extern "C" void vsl_Object_surface_vacuum_effect_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxStartWith(e, {{bv_depth, 500}, {draw_count, 0}, {count, 0}, {capture_s, -1}, {surf_array, -1}});
+    SetVars(e, {{bv_depth, 500}, {draw_count, 0}, {count, 0}, {capture_s, -1}, {surf_array, -1}});
     for (const game::Var* v : {&point_array_x, &point_array_y, &point_array_x_temp, &point_array_y_temp,
                                &drc_point_x, &drc_point_y})
         e[*v] = e.call(fn_new_array);
-    FxStartWith(e, {{drc_point_z, 48}, {drc_speed, -1}, {vision_end, 0}, {end_count, 20}, {x_pos, -0.6}});
+    SetVars(e, {{drc_point_z, 48}, {drc_speed, -1}, {vision_end, 0}, {end_count, 20}, {x_pos, -0.6}});
     e[start_x] = 3840;
 }
 

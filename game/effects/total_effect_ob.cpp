@@ -20,7 +20,6 @@ using namespace vsl;
 
 namespace game::effects::total_effect_ob {
 
-
 // With notdestroy: the life counts down, then the alpha fades to nothing;
 // otherwise the animation's end ends it.
 void Life(Ev& e) {
@@ -61,10 +60,10 @@ void Move(Ev& e) {
 // Plays once, in place, unmoving, until a creator says otherwise.
 extern "C" void vsl_Object_total_effect_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    FxStartWith(e, {{anim_end, 0.5}, {not_stop, 0}, {feed_out_mode, 0}});
-    FxStartWith(e, {{set_speed, 0}, {set_dir, 0}, {set_speed_down, 0}});
-    FxStartWith(e, {{set_gravity, 0}, {set_gravity_max, 0}, {gravity_C, 0}, {depth_move, 0}});
-    FxStartWith(e, {{notdestroy, 0}, {life, 0}, {life_alpha, 1}, {i_speed, 1}, {i_angle, 0}});
+    SetVars(e, {{anim_end, 0.5}, {not_stop, 0}, {feed_out_mode, 0}});
+    SetVars(e, {{set_speed, 0}, {set_dir, 0}, {set_speed_down, 0}});
+    SetVars(e, {{set_gravity, 0}, {set_gravity_max, 0}, {gravity_C, 0}, {depth_move, 0}});
+    SetVars(e, {{notdestroy, 0}, {life, 0}, {life_alpha, 1}, {i_speed, 1}, {i_angle, 0}});
 }
 
 // Pause (unless not_stop), life or animation end, fall, motion, depth,

@@ -30,15 +30,6 @@ void Inherited(Ev& e) {
     e.call(fn_event_inherited);
 }
 
-void PlaySound(Ev& e, double sound) {
-    e.call(fn_audio_play_sound, sound, 10, 0);
-}
-
-void PlaySound(CInstance* self, CInstance* other, double sound) {
-    Ev e(self, other);
-    PlaySound(e, sound);
-}
-
 CInstance* InputTask(Ev& e) {
     CInstance* task = e.self;
     CInstance* caller = e.other;

@@ -60,9 +60,6 @@ bool IsText(const ScriptValue& v, const char* text);
 
 // The PreCreate of every front-end object: the parent's and nothing else.
 void Inherited(Ev& e);
-// audio_play_sound(sound, 10, false); the voice is not kept.
-void PlaySound(Ev& e, double sound);
-void PlaySound(CInstance* self, CInstance* other, double sound);
 // The input manager's instance, null when there is none.
 CInstance* InputTask(Ev& e);
 // A new run's progress: full hit and magic points, no gold, skills, items,

@@ -36,10 +36,6 @@ ScriptValue Element(Ev& e, const VarCell& list, int32_t i) {
 int32_t Length(Ev& e, const ScriptValue& array) {
     return static_cast<int32_t>(Num(e.call(fn_array_length_1d, array)));
 }
-void Sound(Ev& e, double sound) {
-    e.callIfPresent(fn_audio_play_sound, sound, 10, 0);
-}
-
 ScriptValue Line(double index) {
     return game::text::TxtTableLine(static_cast<int32_t>(index));
 }

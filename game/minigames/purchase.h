@@ -58,9 +58,6 @@ constexpr double Rgb(int32_t r, int32_t g, int32_t b) {
 // Element i of one of the shop's lists.
 ScriptValue Element(Ev& e, const VarCell& list, int32_t i);
 int32_t Length(Ev& e, const ScriptValue& array);
-// audio_play_sound(sound, 10, false).
-void Sound(Ev& e, double sound);
-
 // --- texts -------------------------------------------------------------------------------------
 // Line `index` of the language's text table; a line the table lacks (before
 // its start or past its end) is the empty text.

@@ -21,7 +21,6 @@ using namespace vsl;
 
 namespace game::minigames::purchase_step {
 
-
 constexpr double kMove = 136, kOpen = 132, kBack = 102, kRefuse = 45;
 // Shopkeeper lines: 1 the equipped weapon, 2 at the limit or owned, 4 short of gold.
 constexpr double kLineEquipped = 1, kLineLimit = 2, kLineGold = 4;
@@ -34,10 +33,10 @@ bool Pressed(Ev& e, const VarCell& counter) {
 void Switch(Ev& e, double screen, double sound) {
     e[purchase_cate] = screen;
     e[window_off] = 1;
-    Sound(e, sound);
+    PlaySound(e, sound);
 }
 void Refuse(Ev& e, double line) {
-    Sound(e, kRefuse);
+    PlaySound(e, kRefuse);
     e[message_number] = line;
     e[message_count] = 0;
 }
@@ -108,11 +107,11 @@ void Fades(Ev& e) {
 void TopMenu(Ev& e) {
     if (Pressed(e, systembutton_right_count)) {
         e[purchase_select_A] += 1;
-        Sound(e, kMove);
+        PlaySound(e, kMove);
     }
     if (Pressed(e, systembutton_left_count)) {
         e[purchase_select_A] += -1;
-        Sound(e, kMove);
+        PlaySound(e, kMove);
     }
     if (Pressed(e, systembutton05_count)) {
         if (Eq(e[purchase_select_A], 0)) {
@@ -166,7 +165,7 @@ void List(Ev& e, bool buying) {
          {std::pair<const VarCell*, double>{&systembutton_up_count, -1}, {&systembutton_down_count, 1}}) {
         if (!Pressed(e, *counter)) continue;
         e[select] += by;
-        Sound(e, kMove);
+        PlaySound(e, kMove);
         e[text_len] = 0;
     }
     if (Pressed(e, systembutton05_count)) {
@@ -250,25 +249,25 @@ void Sale(Ev& e) {
 
 void Confirmation(Ev& e, bool buying) {
     if (Pressed(e, systembutton_right_count)) {
-        Sound(e, kMove);
+        PlaySound(e, kMove);
         e[purchase_select_D] += 1;
     }
     if (Pressed(e, systembutton_left_count)) {
-        Sound(e, kMove);
+        PlaySound(e, kMove);
         e[purchase_select_D] += -1;
     }
     if (Pressed(e, systembutton_up_count)) {
         const double limit = 10 - OwnedCount(e, e[purchase_select_B]);
         if (Lt(e[purchase_select_E], limit)) {
             e[purchase_select_E] += 1;
-            Sound(e, kMove);
+            PlaySound(e, kMove);
         }
         e[text_len] = 0;
     }
     if (Pressed(e, systembutton_down_count)) {
         if (Gt(e[purchase_select_E], 1)) {
             e[purchase_select_E] += -1;
-            Sound(e, kMove);
+            PlaySound(e, kMove);
         }
         e[text_len] = 0;
     }

@@ -75,8 +75,8 @@ KK_EVENT_OF(bullet_jin, PreCreate_0, e.call(fn_event_inherited))
 // Unformed, opaque, in front of the scene, floating about where it was made.
 extern "C" void vsl_Object_bullet_jin_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    FxStartWith(
-        e, {{wake_count, 0}, {anim, 0}, {main_sprite, 0}, {huwahuwa_round, 1000}, {huwahuwa_round2, 1000}});
+    SetVars(e,
+            {{wake_count, 0}, {anim, 0}, {main_sprite, 0}, {huwahuwa_round, 1000}, {huwahuwa_round2, 1000}});
     e[start_x] = double(e[bv_x]);
     e[start_y] = double(e[bv_y]);
     e[alpha] = 1;

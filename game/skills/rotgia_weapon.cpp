@@ -92,8 +92,8 @@ KK_EVENT_OF(rotgia_weapon, PreCreate_0, e.call(fn_event_inherited))
 // Ungrown, its axis level, no knives yet, nothing cut.
 extern "C" void vsl_Object_rotgia_weapon_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    FxStartWith(e, {{size, 0}, {rot_dir, 90}, {rot_speed, 0}, {knife_on, 0}, {count, 0}});
-    FxStartWith(e, {{shake_count, 0}, {des, 0}, {collision_interval, 0}, {interval_count, 0}});
+    SetVars(e, {{size, 0}, {rot_dir, 90}, {rot_speed, 0}, {knife_on, 0}, {count, 0}});
+    SetVars(e, {{shake_count, 0}, {des, 0}, {collision_interval, 0}, {interval_count, 0}});
 }
 
 // Unless paused: grows (its knives out once grown) or shrinks, spins up from
@@ -148,8 +148,7 @@ KK_EVENT_OF(rotgia_knife, PreCreate_0, e.call(fn_event_inherited))
 // Ungrown and in, until its gear gives it its number.
 extern "C" void vsl_Object_rotgia_knife_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    FxStartWith(e,
-                {{number, 0}, {size, 0}, {pos, 0}, {des, 0}, {collision_interval, 0}, {interval_count, 0}});
+    SetVars(e, {{number, 0}, {size, 0}, {pos, 0}, {des, 0}, {collision_interval, 0}, {interval_count, 0}});
 }
 
 // Unless paused: grows, then slides out (recalled: in, then shrinks and

@@ -118,7 +118,7 @@ KK_EVENT_OF(stone_bullet, PreCreate_0, e.call(fn_event_inherited))
 // place it was made, no target.
 extern "C" void vsl_Object_stone_bullet_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxStartWith(e, {{bv_image_alpha, 0}, {wake_out, 0}, {wake_speed, 0}, {attack, 0}, {des_anim, 0}});
+    SetVars(e, {{bv_image_alpha, 0}, {wake_out, 0}, {wake_speed, 0}, {attack, 0}, {des_anim, 0}});
     e[serial_number] = 0;
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     e[jimen_mode] = 0;
@@ -126,10 +126,10 @@ extern "C" void vsl_Object_stone_bullet_Create_0(CInstance* self, CInstance* oth
         e[bv_image_alpha] = 1;
         e[jimen_mode] = 1;
     }
-    FxStartWith(e, {{huwahuwa_span, 0}, {huwahuwa_round, 0}, {start_span, 1}});
+    SetVars(e, {{huwahuwa_span, 0}, {huwahuwa_round, 0}, {start_span, 1}});
     e[start_x] = double(e[bv_x]);
     e[start_y] = double(e[bv_y]);
-    FxStartWith(e, {{attack_on, 0}, {set_dir, 0}, {attack_speed, 0}, {after_count, 0}});
+    SetVars(e, {{attack_on, 0}, {set_dir, 0}, {attack_speed, 0}, {after_count, 0}});
 }
 
 // Rises, waits for its release, then hovers or dashes and strikes.

@@ -28,9 +28,9 @@ KK_EVENT_OF(undi_bullet_ob, PreCreate_0, e.call(fn_event_inherited))
 // its creator sets its wait and whether it sounds.
 extern "C" void vsl_Object_undi_bullet_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    FxStartWith(e, {{watar_in, 0}, {wake_out, 0}, {wake_interval, 0}});
+    SetVars(e, {{watar_in, 0}, {wake_out, 0}, {wake_interval, 0}});
     e[serial_number] = SkStageCount(e);
-    FxStartWith(e, {{sound, 0}, {hit, 0}, {hit_interval, 0}, {hit_count, 0}});
+    SetVars(e, {{sound, 0}, {hit, 0}, {hit_interval, 0}, {hit_count, 0}});
 }
 
 // Unless paused: waits (the shake, and its sound, when the wait ends) or

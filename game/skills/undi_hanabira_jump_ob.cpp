@@ -19,7 +19,7 @@ KK_EVENT_OF(undi_hanabira_jump_ob, PreCreate_0, e.call(fn_event_inherited))
 // At rest, its frame from the petal it replaces; its leap sound.
 extern "C" void vsl_Object_undi_hanabira_jump_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxStartWith(e, {{set_speed, 0}, {scale_rot, 0}, {bv_image_speed, 0}});
+    SetVars(e, {{set_speed, 0}, {scale_rot, 0}, {bv_image_speed, 0}});
     e.call(fn_audio_play_sound, kLeapSound, 10, 0);
 }
 

@@ -27,8 +27,8 @@ KK_EVENT_OF(undi_hanabira_ob, PreCreate_0, e.call(fn_event_inherited))
 // Still, until its first step takes up the course of its number.
 extern "C" void vsl_Object_undi_hanabira_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    FxStartWith(e, {{bv_image_speed, 0}, {jump_interval, 10}, {set_speed, 2}, {set_dir, -10}});
-    FxStartWith(e, {{jump, 0}, {first_on, 0}, {serial_number, 0}, {end_on, 0}});
+    SetVars(e, {{bv_image_speed, 0}, {jump_interval, 10}, {set_speed, 2}, {set_dir, -10}});
+    SetVars(e, {{jump, 0}, {first_on, 0}, {serial_number, 0}, {end_on, 0}});
 }
 
 // Slows and turns, rests, then leaps: leaves its leaping petal and goes;

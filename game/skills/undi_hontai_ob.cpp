@@ -19,7 +19,7 @@ KK_EVENT_OF(undi_hontai_ob, PreCreate_0, e.call(fn_event_inherited))
 // Drifting forward and up at 3 a step.
 extern "C" void vsl_Object_undi_hontai_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    FxStartWith(e, {{set_speed, 3}, {set_dir, 135}, {jump_mode, 0}});
+    SetVars(e, {{set_speed, 3}, {set_dir, 135}, {jump_mode, 0}});
 }
 
 // Slows to rest, then shoots up faster to 15 with its sound; drifts

@@ -86,13 +86,11 @@ KK_EVENT_OF(wisp_bullet, PreCreate_0, e.call(fn_event_inherited))
 // target.
 extern "C" void vsl_Object_wisp_bullet_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxStartWith(e, {{alpha, 0}, {bv_image_alpha, 0}, {move_dir, 0}, {move_speed, 0}});
-    FxStartWith(e,
-                {{wake_out, 0}, {wake_count, 0}, {rot_count, 0}, {wake_rot_span, 96}, {wake_rot_angle, 0}});
+    SetVars(e, {{alpha, 0}, {bv_image_alpha, 0}, {move_dir, 0}, {move_speed, 0}});
+    SetVars(e, {{wake_out, 0}, {wake_count, 0}, {rot_count, 0}, {wake_rot_span, 96}, {wake_rot_angle, 0}});
     e[temp_x] = double(e[bv_x]);
     e[temp_y] = double(e[bv_y]);
-    FxStartWith(e,
-                {{image_dir, 1}, {destination_dir, 0}, {des_anim, 0}, {effect_count, 0}, {homing_search, 0}});
+    SetVars(e, {{image_dir, 1}, {destination_dir, 0}, {des_anim, 0}, {effect_count, 0}, {homing_search, 0}});
 }
 
 // Circles, then flies and strikes; moves through its own cast's pause only.

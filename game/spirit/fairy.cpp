@@ -312,15 +312,14 @@ extern "C" void vsl_Object_fairy_Create_0(CInstance* self, CInstance* other) {
     e[count] = 0;
     e[xpos] = double(e[bv_x]);
     e[ypos] = double(e[bv_y]);
-    FxStartWith(e, {{line_mode, 0}, {line_scale, 1}, {line_on, 0}, {line_back, 0}, {line_back_count, 0}});
-    FxStartWith(e,
-                {{line_count, 0}, {attribute, 0}, {destroy, 0}, {destroy_scale, 0}, {appearance_scale, 0}});
-    FxStartWith(e, {{attack_mode, 0}, {attack_count, 0}, {attack_count2, 0}, {attack_search, 0}});
-    FxStartWith(e, {{attack_enemy, -1}, {attack_on, 0}, {attack_on_count, 0}, {attack_interval, 0}});
+    SetVars(e, {{line_mode, 0}, {line_scale, 1}, {line_on, 0}, {line_back, 0}, {line_back_count, 0}});
+    SetVars(e, {{line_count, 0}, {attribute, 0}, {destroy, 0}, {destroy_scale, 0}, {appearance_scale, 0}});
+    SetVars(e, {{attack_mode, 0}, {attack_count, 0}, {attack_count2, 0}, {attack_search, 0}});
+    SetVars(e, {{attack_enemy, -1}, {attack_on, 0}, {attack_on_count, 0}, {attack_interval, 0}});
     e[ex_action] = 1;
     e[set_dir] = e.of(obj_player)[player_dir];
     e[line_ob] = e.call(fn_array_create, 0);
-    FxStartWith(e, {{spd, 0}, {ns_span, 0}, {huwahuwa_round, 0}, {attack_bool, 0}});
+    SetVars(e, {{spd, 0}, {ns_span, 0}, {huwahuwa_round, 0}, {attack_bool, 0}});
 }
 
 // Unless paused: the form of her element (and its special item), then the

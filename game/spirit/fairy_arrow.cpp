@@ -72,8 +72,8 @@ KK_EVENT_OF(fairy_arrow, PreCreate_0, e.call(fn_event_inherited))
 // Unaimed, flying at 16 a step once its first step aims it.
 extern "C" void vsl_Object_fairy_arrow_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    FxStartWith(e, {{anim, 0}, {des_anim, 0}, {dir, 0}, {image_dir, 0}});
-    FxStartWith(e, {{destination_dir, 0}, {onetime_bool, 0}, {move_speed, 16}, {col_on, 0}});
+    SetVars(e, {{anim, 0}, {des_anim, 0}, {dir, 0}, {image_dir, 0}});
+    SetVars(e, {{destination_dir, 0}, {onetime_bool, 0}, {move_speed, 16}, {col_on, 0}});
 }
 
 // Unless paused: its foothold, its turning frames, its speed (slowing in her

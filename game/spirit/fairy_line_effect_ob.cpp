@@ -70,7 +70,7 @@ extern "C" void vsl_Object_fairy_line_effect_ob_Create_0(CInstance* self, CInsta
     e[move_dis_x] = e[bv_x];
     e[move_dis_y] = e[bv_y];
     e[color] = e.call(fn_make_colour_rgb, 169, 197, 255);
-    FxStartWith(e, {{hontai_back, 0}, {side_move, 0}, {destroy, 0}, {destroy_count, 0}});
+    SetVars(e, {{hontai_back, 0}, {side_move, 0}, {destroy, 0}, {destroy_count, 0}});
 }
 
 // Unless paused: fades out and goes when dismissed (also when called back

@@ -112,10 +112,6 @@ int32_t NoiseBurst(Ev& e) {
     using namespace game::stages::stage_events;
     return e.create(ViewX(e), ViewY(e), -500, obj_surface_noiz_effect);
 }
-void PlaySound(Ev& e, double sound) {
-    using namespace game::stages::stage_events;
-    e.callIfPresent(fn_audio_play_sound, sound, 10, 0);
-}
 void Music(const char* key) {
     using namespace game::stages::stage_events;
     global[music_play] = key;

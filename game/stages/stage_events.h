@@ -50,8 +50,6 @@ double ViewY(Ev& e);
 int32_t InView(Ev& e, int32_t object);
 // The screen-noise burst at the view's corner; gives its id.
 int32_t NoiseBurst(Ev& e);
-// The sound at priority 10, once.
-void PlaySound(Ev& e, double sound);
 // Asks for the music of the key (global music_play).
 void Music(const char* key);
 // The input task ignores her buttons (on 1) or hands them back (on 0); a

@@ -217,6 +217,6 @@ extern "C" void vsl_Object_enemy_status_ob_Draw_74(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-KK_EVENT_OF(enemy_status_ob, PreCreate_0, FxPreCreate(self, other))
+KK_EVENT_OF(enemy_status_ob, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::ui::enemy_status_ob

@@ -58,7 +58,7 @@ extern "C" void vsl_Object_get_a_weapon_ob_Step_0(CInstance* self, CInstance* ot
     } else if (Gt(e[wake_count], 0)) {
         e[wake_count] -= 1;
     } else {
-        FxDestroy(e);
+        e.call(fn_instance_destroy);
     }
     if (FxPaused(e) && Gt(e.of(obj_scroll)[pause_count], 0)) e[count] = 0;
     e[bv_x] = PuViewX(e) + kRight - 19 * e[wake_count];
@@ -90,6 +90,6 @@ extern "C" void vsl_Object_get_a_weapon_ob_Draw_74(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-KK_EVENT_OF(get_a_weapon_ob, PreCreate_0, FxPreCreate(self, other))
+KK_EVENT_OF(get_a_weapon_ob, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::ui::get_a_weapon_ob

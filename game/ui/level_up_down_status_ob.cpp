@@ -37,7 +37,7 @@ extern "C" void vsl_Object_level_up_down_status_ob_Step_0(CInstance* self, CInst
     } else if (Gt(e[alpha], 0)) {
         e[alpha] -= 0.1;
     } else {
-        FxDestroy(e);
+        e.call(fn_instance_destroy);
     }
     e[bv_x] = e[xx] + e[x_temp];
     e[bv_y] = e[yy] + e[y_temp];
@@ -55,6 +55,6 @@ extern "C" void vsl_Object_level_up_down_status_ob_Draw_0(CInstance* self, CInst
 }
 
 // Only the inherited event.
-KK_EVENT_OF(level_up_down_status_ob, PreCreate_0, FxPreCreate(self, other))
+KK_EVENT_OF(level_up_down_status_ob, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::ui::level_up_down_status_ob

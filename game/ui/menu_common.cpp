@@ -70,10 +70,6 @@ void Inherited(Ev& e) {
     e.call(fn_event_inherited);
 }
 
-void PlaySound(Ev& e, double sound) {
-    e.call(game::scripts::fn_audio_play_sound, sound, 10, 0);
-}
-
 double ViewX(Ev& e) {
     return Num(e.call(game::scripts::fn_camera_get_view_x, e[game::scripts::bv_view_camera][0]));
 }

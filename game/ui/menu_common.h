@@ -68,8 +68,6 @@ bool Fresh(Ev& e, const VarCell& counter);
 
 // The PreCreate of every menu: the parent's and nothing else.
 void Inherited(Ev& e);
-// audio_play_sound(sound, 10, false).
-void PlaySound(Ev& e, double sound);
 // The top-left corner of view 0's camera.
 double ViewX(Ev& e);
 double ViewY(Ev& e);

@@ -91,6 +91,6 @@ extern "C" void vsl_Object_raster_effect_Draw_64(CInstance* self, CInstance* oth
 }
 
 // Only the inherited event.
-KK_EVENT_OF(raster_effect, PreCreate_0, FxPreCreate(self, other))
+KK_EVENT_OF(raster_effect, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::ui::raster_effect

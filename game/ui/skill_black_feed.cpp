@@ -29,11 +29,11 @@ extern "C" void vsl_Object_skill_black_feed_Draw_0(CInstance* self, CInstance* o
         GaAlphaSet(e, 1);
         GaColourSet(e, kPuWhite);
     } else if (Le(e.of(obj_player)[skill_black], 0)) {
-        FxDestroy(e);
+        e.call(fn_instance_destroy);
     }
 }
 
 // Only the inherited event.
-KK_EVENT_OF(skill_black_feed, PreCreate_0, FxPreCreate(self, other))
+KK_EVENT_OF(skill_black_feed, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::ui::skill_black_feed

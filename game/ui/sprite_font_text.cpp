@@ -52,7 +52,7 @@ void LifeCycle(Ev& e, const SpriteFontKind& kind) {
     if (kind.beforeFade != nullptr) kind.beforeFade(e);
     e[alpha] -= 0.05;
     if (kind.afterFade != nullptr) kind.afterFade(e);
-    if (Le(e[alpha], kind.endAlpha)) FxDestroy(e);
+    if (Le(e[alpha], kind.endAlpha)) e.call(fn_instance_destroy);
 }
 
 double Clamp90(double angle) {
@@ -198,7 +198,8 @@ void SpriteFontLetters(Ev& e, const SpriteFontKind& kind) {
         GaSpriteExt(e, kind.sprite, code, px, py, 1, 1, colour, shimmer * base);
         lastBase = base;
     }
-    if (kind.motion == SpriteFontMotion::Rows && Lt(textAlpha, 1) && Le(lastBase, 0)) FxDestroy(e);
+    if (kind.motion == SpriteFontMotion::Rows && Lt(textAlpha, 1) && Le(lastBase, 0))
+        e.call(fn_instance_destroy);
 }
 
 } // namespace game::ui

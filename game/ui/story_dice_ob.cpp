@@ -100,7 +100,7 @@ void Leave(Ev& e) {
         return;
     }
     e.of(obj_input_task)[ignore_A] = 0;
-    FxDestroy(e);
+    e.call(fn_instance_destroy);
 }
 
 // The card starts on a black screen with the die waiting above the view's
@@ -175,6 +175,6 @@ extern "C" void vsl_Object_story_dice_ob_Destroy_0(CInstance* self, CInstance* o
 }
 
 // Only the inherited event.
-KK_EVENT_OF(story_dice_ob, PreCreate_0, FxPreCreate(self, other))
+KK_EVENT_OF(story_dice_ob, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::ui::story_dice_ob

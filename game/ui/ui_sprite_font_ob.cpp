@@ -10,7 +10,6 @@ using namespace vsl;
 
 namespace game::ui::ui_sprite_font_ob {
 
-
 // The text waits for its creator to set it.
 KK_EVENT_OF(ui_sprite_font_ob, Create_0, SpriteFontCreate(e, kSpiralFont))
 
@@ -21,6 +20,6 @@ KK_EVENT_OF(ui_sprite_font_ob, Step_2, SpriteFontEndStep(e, kSpiralFont))
 KK_EVENT_OF(ui_sprite_font_ob, Draw_0, SpriteFontLetters(e, kSpiralFont))
 
 // Only the inherited event.
-KK_EVENT_OF(ui_sprite_font_ob, PreCreate_0, game::effects::FxPreCreate(self, other))
+KK_EVENT_OF(ui_sprite_font_ob, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::ui::ui_sprite_font_ob

@@ -85,7 +85,7 @@ extern "C" void vsl_Object_ui_sprite_font_ob2_Draw_74(CInstance* self, CInstance
 }
 
 // Only the inherited event.
-KK_EVENT_OF(ui_sprite_font_ob2, PreCreate_0, FxPreCreate(self, other))
+KK_EVENT_OF(ui_sprite_font_ob2, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::ui::ui_sprite_font_ob2
 

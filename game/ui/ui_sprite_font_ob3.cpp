@@ -11,7 +11,6 @@ using namespace vsl;
 
 namespace game::ui::ui_sprite_font_ob3 {
 
-
 // The text waits for its creator to set it.
 KK_EVENT_OF(ui_sprite_font_ob3, Create_0, SpriteFontCreate(e, kRowsFont))
 
@@ -32,6 +31,6 @@ extern "C" void vsl_Object_ui_sprite_font_ob3_Draw_74(CInstance* self, CInstance
 }
 
 // Only the inherited event.
-KK_EVENT_OF(ui_sprite_font_ob3, PreCreate_0, game::effects::FxPreCreate(self, other))
+KK_EVENT_OF(ui_sprite_font_ob3, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::ui::ui_sprite_font_ob3

@@ -127,7 +127,7 @@ extern "C" void vsl_Object_ui_sprite_font_ob4_Draw_74(CInstance* self, CInstance
 }
 
 // Only the inherited event.
-KK_EVENT_OF(ui_sprite_font_ob4, PreCreate_0, FxPreCreate(self, other))
+KK_EVENT_OF(ui_sprite_font_ob4, PreCreate_0, e.call(fn_event_inherited))
 
 } // namespace game::ui::ui_sprite_font_ob4
 

@@ -106,7 +106,7 @@ KK_EVENT_OF(rain_ob, PreCreate_0, e.call(fn_event_inherited))
 // Falling, on the room's collision tiles, its frames stepped by hand.
 extern "C" void vsl_Object_rain_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxStartWith(e, {{anim, 0}, {des_anim, 0}, {des, 0}});
+    SetVars(e, {{anim, 0}, {des_anim, 0}, {des, 0}});
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     e[bv_image_speed] = 0;
 }

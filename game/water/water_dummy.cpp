@@ -15,7 +15,7 @@ KK_EVENT_OF(water_dummy, PreCreate_0, e.call(fn_event_inherited))
 // One unit each way, behind the heroine.
 extern "C" void vsl_Object_water_dummy_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    FxStartWith(e, {{xscale, 1}, {yscale, 1}, {bv_depth, 110}});
+    SetVars(e, {{xscale, 1}, {yscale, 1}, {bv_depth, 110}});
 }
 
 // Keeps its box equal to its size and tells her when she is under water.

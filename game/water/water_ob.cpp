@@ -162,8 +162,7 @@ KK_EVENT_OF(water_ob, PreCreate_0, e.call(fn_event_inherited))
 // no spray, points 4 pixels apart, behind the heroine.
 extern "C" void vsl_Object_water_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    FxStartWith(e,
-                {{xscale, 1}, {yscale, 1}, {firston, 0}, {on_player, 0}, {collision_on, 0}, {side_wave, 0}});
+    SetVars(e, {{xscale, 1}, {yscale, 1}, {firston, 0}, {on_player, 0}, {collision_on, 0}, {side_wave, 0}});
     e[bv_depth] = 110;
     for (const VarCell* array : {&suimen_array, &suimen_power, &suimen_velo})
         e[*array] = e.call(fn_array_create, 0);
@@ -171,7 +170,7 @@ extern "C" void vsl_Object_water_ob_Create_0(CInstance* self, CInstance* other) 
     e[interval] = 0;
     e[shibuki_array][0] = 0;
     e[shibuki_array][1] = 0;
-    FxStartWith(e, {{shibuki_on, -1}, {notstop_count, 0}, {wave_scale, 4}, {front_mode, 0}});
+    SetVars(e, {{shibuki_on, -1}, {notstop_count, 0}, {wave_scale, 4}, {front_mode, 0}});
 }
 
 // On screen and unpaused: frozen blocks when her time stop begins, else she

@@ -21,7 +21,7 @@ KK_EVENT_OF(water_velocity, PreCreate_0, e.call(fn_event_inherited))
 // A current to the right at 4, 128 pixels either side of it.
 extern "C" void vsl_Object_water_velocity_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    FxStartWith(e, {{bubble_count, 0}, {set_xvelo, 4}, {set_xsize, 128}});
+    SetVars(e, {{bubble_count, 0}, {set_xvelo, 4}, {set_xsize, 128}});
 }
 
 // After her own movement of the frame: the push (half the flow at the
@@ -55,7 +55,7 @@ KK_EVENT_OF(water_bubble_ob, PreCreate_0, e.call(fn_event_inherited))
 // Unseen at the start of its way, until its current sets its flow.
 extern "C" void vsl_Object_water_bubble_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    FxStartWith(e, {{set_xvelo, 4}, {set_alpha_life, 128}, {set_random, 0}, {alpha_rot, 0}});
+    SetVars(e, {{set_xvelo, 4}, {set_alpha_life, 128}, {set_random, 0}, {alpha_rot, 0}});
     e[bv_image_speed] = 0;
 }
 

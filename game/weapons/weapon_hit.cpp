@@ -96,38 +96,6 @@ void HitOne(Ev& e, int32_t enemy, const WeaponHitRow& row) {
 
 namespace game::weapons {
 
-double WpOf(CInstance* self, int32_t target, const VarCell& var) {
-    Ev e(self, nullptr);
-    return e.of(target)[var];
-}
-double WpSin360(CInstance* self, CInstance* other, double degrees) {
-    return sin360(Ev(self, other), degrees);
-}
-double WpCos360(CInstance* self, CInstance* other, double degrees) {
-    return cos360(Ev(self, other), degrees);
-}
-double WpRandom(CInstance* self, CInstance* other, double a, double b) {
-    return random_range(Ev(self, other), a, b);
-}
-int32_t WpCreate(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object) {
-    return Ev(self, other).create(x, y, depth, object);
-}
-void WpDestroy(Ev& e) {
-    e.call(fn_instance_destroy);
-}
-bool WpPaused(Ev& e) {
-    return Truthy(e.script(vsl_Script_pause_code));
-}
-bool WpTimeStopped(Ev& e) {
-    return Truthy(e.script(vsl_Script_theworld));
-}
-void WpPreCreate(Ev& e) {
-    e.call(fn_event_inherited);
-}
-void WpRequest(const VarCell& flag) {
-    SetOf(obj_audio_task, flag, Real(1));
-}
-
 void WpWater(Ev& e) {
     const int32_t w = IdOf(e.call(fn_collision_rectangle, e[bv_bbox_left], e[bv_bbox_top], e[bv_bbox_right],
                                   e[bv_bbox_bottom], obj_water_ob, 0, 1));

@@ -85,21 +85,6 @@ bool WpIsEnemy(Ev& e, int32_t enemy);
 // pixels (strictly); the first in the room's instance order wins a tie.
 // kNoOne when there is none.
 int32_t WpNearestEnemy(Ev& e, double ax, double ay);
-// A number of `target` (asked with self, no other); sin360, cos360,
-// random_range and instance_create_depth with the given self and other.
-double WpOf(CInstance* self, int32_t target, const VarCell& var);
-double WpSin360(CInstance* self, CInstance* other, double degrees);
-double WpCos360(CInstance* self, CInstance* other, double degrees);
-double WpRandom(CInstance* self, CInstance* other, double a, double b);
-int32_t WpCreate(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object);
-// instance_destroy of self, the pause test, the heroine's time-stop test,
-// the inherited event.
-void WpDestroy(Ev& e);
-bool WpPaused(Ev& e);
-bool WpTimeStopped(Ev& e);
-void WpPreCreate(Ev& e);
-// The one-shot sound request `flag` of the audio manager.
-void WpRequest(const VarCell& flag);
 // A weapon entering water near its surface: pushes the surface, splashes
 // and asks for the water sound once until it has left all water.
 void WpWater(Ev& e);

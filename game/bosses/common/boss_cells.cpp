@@ -31,10 +31,6 @@ game::Var laser_pos("laser_pos"), laser_gene_effect("laser_gene_effect"), laser_
 
 game::Var v_button_down("v_button_down"), boss_hp1("boss_hp1");
 
-void BossSound(Ev& e, double sound) {
-    e.callIfPresent(fn_audio_play_sound, sound, 10, 0);
-}
-
 double BossRecord(Ev& e, double fullHp, EnemyRecordValues values) {
     values.hp = Truthy(global[boss_hp1]) ? 1 : fullHp;
     values.kind = 8;

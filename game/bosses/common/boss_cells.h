@@ -56,10 +56,6 @@ extern game::Var move_pos, afterarray_count, afterarray_pos;
 // --- other objects' and the globals ----------------------------------------------------------
 extern game::Var v_button_down, boss_hp1;
 
-// --- small helpers ---------------------------------------------------------------------------
-// audio_play_sound(sound, 10, 0), once the runner has the audio built-in.
-void BossSound(Ev& e, double sound);
-
 // The combat record of the stage-0 bosses (the water serpent, the leaping
 // fighter): `fullHp` hit points, 1 while the global `boss_hp1` is set,
 // enemy kind 8, the name "karuvetta" and 8 to 10 magic drawn, with the

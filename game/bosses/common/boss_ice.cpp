@@ -28,7 +28,7 @@ void Mash(Ev& e, const VarCell& button, double side) {
     e[side_span] = side;
     e[ice_count] += 2;
     e[chain_anim] = 0;
-    BossSound(e, 35);
+    PlaySound(e, 35);
 }
 
 } // namespace game::bosses::boss_ice
@@ -48,8 +48,8 @@ void BossIceCreate(Ev& e, BossIce kind) {
     if (kind == BossIce::Chain) e[chain_anim] = 0;
     e.of(obj_gauge)[flash_effect] = 1;
     if (kind == BossIce::Chain) {
-        BossSound(e, 161);
-        BossSound(e, 35);
+        PlaySound(e, 161);
+        PlaySound(e, 35);
     }
 }
 
