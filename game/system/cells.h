@@ -2,11 +2,15 @@
 // game's link table by itself when the program starts, so no central list
 // grows with the game:
 //
-//   namespace {
-//   game::Var hp("hp");                  // a variable of the game
+//   namespace game::enemies {
+//   game::Var hp("hp"), muteki("muteki");   // variables of the game
 //   game::BuiltinVar bv_x("x");             // a built-in variable
 //   game::Builtin fn_instance_destroy("instance_destroy");
 //   }
+//
+// A cell carries the game's own name; a prefix says only its kind (bv_ a
+// built-in variable, fn_ a built-in or script, obj_ an object), and a name
+// that would clash with a keyword or the C library takes a trailing `_`.
 //
 // Cells are plain link-table records underneath, so the calls of
 // Files/Code/Code_Game.h take them as they are. Several files may declare a

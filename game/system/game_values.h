@@ -1,11 +1,11 @@
 // Values and calls that many game files need beyond the plain cells of
 // Files/Code/Code_Game.h:
 //
-//   SetGlobal(v_lang, game::ArrayLiteral({Text("JAPANESE"), Text("ENGLISH")}));
-//   game::CallIfPresent(self, other, fn_draw_text, Real(40), Real(52), Text("VER"));
+//   global[lang] = game::ArrayLiteral({Text("JAPANESE"), Text("ENGLISH"), Text("CHINESE")});
+//   e.callIfPresent(fn_draw_text, 40, 52, "VER");
 //
 // Must stay true: an array literal is a fresh array of its own (nothing else
-// holds it); CallIfPresent calls exactly like vsl::Call when the name is
+// holds it); callIfPresent calls exactly like e.call when the name is
 // bound.
 #pragma once
 
