@@ -9,7 +9,6 @@ using namespace vsl;
 
 namespace game::effects::Stretch_screen {
 
-
 // No picture yet; the window's size as it stands.
 KK_EVENT_OF(Stretch_screen, Create_0, FxWindowStart(e))
 

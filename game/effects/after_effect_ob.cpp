@@ -15,7 +15,6 @@ using namespace vsl;
 
 namespace game::effects::after_effect_ob {
 
-
 constexpr double kWindTint = 169 + 197 * 256 + 255 * 65536;
 constexpr double kFireTint = 255 + 148 * 256 + 53 * 65536;
 

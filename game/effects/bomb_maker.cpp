@@ -16,7 +16,6 @@ using namespace vsl;
 
 namespace game::effects::bomb_maker {
 
-
 constexpr double kBlastDepth = -50;
 constexpr double kBigSoundA = 139, kBigSoundB = 19;
 // The Create's sparks only while this many or fewer are alive.

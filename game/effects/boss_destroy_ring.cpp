@@ -18,7 +18,6 @@ using namespace vsl;
 
 namespace game::effects::boss_destroy_ring {
 
-
 constexpr double kRingSize = 512, kRingCentre = 256;
 constexpr double kRingBlack = 0, kRingGrey = 8421504, kRingWhite = 16777215;
 

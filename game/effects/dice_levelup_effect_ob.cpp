@@ -7,7 +7,6 @@ using namespace vsl;
 
 namespace game::effects::dice_levelup_effect_ob {
 
-
 // Opaque, rising 1 to 2 pixels a step unless its creator sets set_speed.
 extern "C" void vsl_Object_dice_levelup_effect_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);

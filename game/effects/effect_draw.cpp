@@ -18,7 +18,6 @@ using namespace vsl;
 
 namespace game::effects::effect_draw {
 
-
 // The lists in the order the Create makes them and the Step deletes from
 // them.
 const game::Var* const kLists[] = {&draw_listx,  &draw_listy,  &draw_lists,  &draw_listi,  &draw_listc,

@@ -9,7 +9,6 @@ using namespace vsl;
 
 namespace game::effects::gauge_down_ob {
 
-
 double ViewCorner(Ev& e, const BuiltinCell& edge) {
     return Num(e.call(edge, e[bv_view_camera][0]));
 }

@@ -14,7 +14,6 @@ using namespace vsl;
 
 namespace game::effects::invisivirity_effect {
 
-
 // A full white disc.
 extern "C" void vsl_Object_invisivirity_effect_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);

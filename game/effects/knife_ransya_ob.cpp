@@ -10,7 +10,6 @@ using namespace vsl;
 
 namespace game::effects::knife_ransya_ob {
 
-
 void Pin(Ev& e) {
     e[bv_image_xscale] = e.of(obj_player_vision)[bv_image_xscale];
     e[bv_x] = e.of(obj_player_vision)[bv_x];

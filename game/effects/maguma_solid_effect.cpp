@@ -16,7 +16,6 @@ using namespace vsl;
 
 namespace game::effects::maguma_solid_effect {
 
-
 constexpr double kLavaRed = 139 + 0 * 256 + 0 * 65536;
 
 // No lava controller yet (its creator sets master_ob); unseen.

@@ -10,7 +10,6 @@ using namespace vsl;
 
 namespace game::effects::motion_blur {
 
-
 ScriptValue ViewX(Ev& e, int32_t view) {
     return e.call(fn_camera_get_view_x, global[bv_view_camera][view]);
 }

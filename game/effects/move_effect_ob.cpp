@@ -8,7 +8,6 @@ using namespace vsl;
 
 namespace game::effects::move_effect_ob {
 
-
 // Still until its creator sets a direction and a speed.
 extern "C" void vsl_Object_move_effect_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);

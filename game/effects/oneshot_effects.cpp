@@ -16,7 +16,6 @@ using namespace vsl;
 
 namespace game::effects::oneshot_effects {
 
-
 struct OneShotRule {
     bool pause; // stands still while the game is paused
     bool slow;  // animates at the slow-motion factor

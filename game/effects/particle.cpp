@@ -21,7 +21,6 @@ using namespace vsl;
 
 namespace game::effects::particle {
 
-
 constexpr double kWhite = 16777215;
 
 // The trail after one more step: shifted one place towards the tail, the

@@ -19,7 +19,6 @@ using namespace vsl;
 
 namespace game::effects::surface_noiz_effect {
 
-
 constexpr double kWhite = 16777215;
 constexpr int32_t kQuadrantSprite = 441, kLineSprite = 442, kGlowSprite = 443;
 

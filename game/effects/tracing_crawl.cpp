@@ -23,7 +23,6 @@ using namespace vsl;
 
 namespace game::effects::tracing_crawl {
 
-
 struct Crawler {
     int32_t probes;       // angles k x (360 / probes) round the ring
     int32_t spiralPoints; // points of the way-out search

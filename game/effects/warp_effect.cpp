@@ -18,7 +18,6 @@ using namespace vsl;
 
 namespace game::effects::warp_effect {
 
-
 constexpr double kGlint = 255 + 247 * 256 + 227 * 65536;
 
 void Fly(Ev& e, int32_t warp) {

@@ -14,7 +14,6 @@ using namespace vsl;
 
 namespace game::effects::warp_solid_effect {
 
-
 constexpr double kGold = 200 + 162 * 256 + 81 * 65536;
 
 // The warp's position outside the view (its edges included in the view).

@@ -20,7 +20,6 @@ using namespace vsl;
 
 namespace game::effects::water_splashes {
 
-
 // 1 at normal speed, a fifth in any slow motion.
 double SlowFactor() {
     return Eq(NumGlobal(slow_speed), 1) ? 1 : 0.2;

@@ -8,7 +8,6 @@ using namespace vsl;
 
 namespace game::effects::white_ring {
 
-
 // White until its creator sets `color`.
 extern "C" void vsl_Object_white_ring_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);

@@ -15,7 +15,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_000 {
 
-
 constexpr double kHoverSprite = 486, kSwoopSprite = 487;
 constexpr double kCueSound = 105;
 

@@ -14,7 +14,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_001 {
 
-
 // Standing, walking, wind-up and strike; the strike at 40, its sound at 42,
 // done at 75.
 constexpr EnemyStriker kStriker{.standing = 476,

@@ -13,7 +13,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_003 {
 
-
 game::Var knock_back("knock_back"), skill_invincible("skill_invincible");
 
 constexpr double kStand = 508, kRun = 509, kAttack = 510;

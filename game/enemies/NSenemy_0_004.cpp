@@ -13,7 +13,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_004 {
 
-
 constexpr double kStand = 511, kRun = 512, kAttack = 513;
 constexpr double kSpitSound = 12, kFireSound = 148;
 

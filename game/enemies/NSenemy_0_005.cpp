@@ -14,7 +14,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_005 {
 
-
 game::Var fire_atk("fire_atk");
 
 constexpr double kBurstSprite = 417, kPuffSprite = 433;

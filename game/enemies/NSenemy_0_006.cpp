@@ -16,7 +16,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_006 {
 
-
 constexpr double kHoverSprite = 504, kSpitSprite = 505;
 constexpr double kFireSound = 148;
 

@@ -15,7 +15,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_007 {
 
-
 game::Var huwahuwa_round2("huwahuwa_round2"), spining("spining");
 
 constexpr double kCruiseSprite = 506, kAttackSprite = 507, kOrbSprite = 420, kFlashSprite = 403;

@@ -13,7 +13,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_008 {
 
-
 constexpr double kImpactSprite = 426, kSparkSprite = 494;
 constexpr double kScale = 0.5;
 

@@ -13,7 +13,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_009 {
 
-
 game::Var ice_on("ice_on"), glavity_C("glavity_C"), side_span("side_span"), stop_count("stop_count");
 
 constexpr double kChipSound = 55;

@@ -14,7 +14,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_028 {
 
-
 // Standing, walking, wind-up and strike; the strike at 35, its sound at 38,
 // done at 65.
 constexpr EnemyStriker kStriker{.standing = 549,

@@ -13,7 +13,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_029 {
 
-
 constexpr double kStand = 556, kRun = 557, kAttack = 558;
 // The leap at 15, no sound, frame 1 rising and 2 falling.
 constexpr EnemyPounce kPounce{.leapAt = 15, .sound = -1, .risingFrames = true};

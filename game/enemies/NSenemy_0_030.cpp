@@ -12,7 +12,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_030 {
 
-
 constexpr double kShut = 553, kOpen = 554, kGlow = 555, kOpenSound = 215;
 
 game::Var attack_life("attack_life"), bullet_alpha("bullet_alpha"), bullet_rot("bullet_rot"),

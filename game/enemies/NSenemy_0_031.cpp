@@ -15,7 +15,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_031 {
 
-
 constexpr double kGreen = 65280;
 
 // The shot's record (it cannot be hit), its flight at rest and a quarter

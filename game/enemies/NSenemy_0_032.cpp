@@ -15,7 +15,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_032 {
 
-
 constexpr double kSwoopSoundA = 71, kSwoopSoundB = 108;
 
 game::Var attack_rot("attack_rot"), wing_sound("wing_sound"), loop_audio_68("loop_audio_68");

@@ -15,7 +15,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_033 {
 
-
 constexpr double kStand = 607, kRun = 608, kAttack = 609, kGuard = 610;
 constexpr double kDashSound = 105, kLandSound = 2;
 

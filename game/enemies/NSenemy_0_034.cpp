@@ -16,7 +16,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_034 {
 
-
 constexpr double kIdle = 618, kCasting = 619, kOverlay = 620, kCircle = 565;
 constexpr double kAimSound = 87, kStreamSound = 12;
 constexpr double kWhite = 16777215;

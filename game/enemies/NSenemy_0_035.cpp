@@ -19,7 +19,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_035 {
 
-
 constexpr int32_t kSegments = 6;
 constexpr int32_t kPath = 70;
 constexpr double kPiece = 590, kTail = 591;

@@ -12,7 +12,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_035a {
 
-
 constexpr double kBurst = 421;
 
 // Is the head that claimed it still there?

@@ -15,7 +15,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_036 {
 
-
 constexpr double kStand = 615, kRun = 616, kAttack = 617, kHopEffect = 410;
 // The hop at 35, frame 1 from the hop on; its sound comes after its shake
 // (Hop).

@@ -14,7 +14,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_037 {
 
-
 constexpr double kHover = 167, kDash = 168, kLaunch = 172, kWindUp = 173;
 constexpr double kLaunchSound = 90;
 // How far out the dash reaches.

@@ -14,7 +14,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_038 {
 
-
 constexpr double kRest = 596, kWalk = 597, kWindUp = 598, kThrow = 599, kGlow = 601;
 constexpr double kThrowSound = 105, kCatchSound = 70, kShotBreak = 421;
 constexpr double kWhite = 16777215;

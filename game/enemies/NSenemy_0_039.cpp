@@ -12,7 +12,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_039 {
 
-
 constexpr double kStand = 592, kWalk = 593, kAim = 594, kFire = 595;
 // The poses through the animation driver; the firing pose loops from
 // frame 4 at 20 sixtieths of a frame a step.

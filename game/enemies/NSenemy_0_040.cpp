@@ -13,7 +13,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_040 {
 
-
 constexpr double kBrokenImage = 129, kBreakSound = 124;
 
 game::Var super_knockback("super_knockback");

@@ -14,7 +14,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_041 {
 
-
 constexpr double kFly = 157, kDash = 158, kSpark = 159, kMote = 161;
 // Radians to the flier's degrees, with pi taken as 3.14.
 constexpr double kDegrees = 57.324840764;

@@ -13,7 +13,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_042 {
 
-
 game::Var move_rot("move_rot");
 
 // The shot's record (never hit, 30 damage on touch), then its flight:

@@ -17,7 +17,6 @@ using namespace vsl;
 
 namespace game::enemies::dragoon_horn {
 
-
 constexpr double kRising = 549, kSpark = 430;
 constexpr double kBounceSound = 123, kWakeSound = 63;
 

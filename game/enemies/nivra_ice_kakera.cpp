@@ -12,7 +12,6 @@ using namespace vsl;
 
 namespace game::enemies::nivra_ice_kakera {
 
-
 game::Var landing_count("landing_count");
 
 // A bounce off the ground, probed 11 pixels below the origin: at least 1.5

@@ -13,7 +13,6 @@ using namespace vsl;
 
 namespace game::frontend::logo_system {
 
-
 constexpr double kLogo1Sprite = 779, kLogo1SpriteChina = 780;
 constexpr double kLogo2Still = 777, kLogo2Anim = 788, kLogo2SpriteChina = 778;
 constexpr double kLogo1Sound = 243, kLogo2Sound = 242;

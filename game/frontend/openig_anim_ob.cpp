@@ -11,7 +11,6 @@ using namespace vsl;
 
 namespace game::frontend::openig_anim_ob {
 
-
 // The scene starts at step 0 with the picture unseen.
 extern "C" void vsl_Object_openig_anim_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);

@@ -21,7 +21,6 @@ using namespace vsl;
 
 namespace game::frontend::title_c {
 
-
 constexpr double kLogoX = 320, kLogoY = 150, kLogoDepth = 150;
 constexpr double kSettingDepth = -2000;
 constexpr double kIntroSound = 25;

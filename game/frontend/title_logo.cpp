@@ -12,7 +12,6 @@ using namespace vsl;
 
 namespace game::frontend::title_logo {
 
-
 constexpr double kIntroSprite = 784, kCopySprite = 785, kPictureSprite = 774, kStandingSprite = 783;
 constexpr double kSparkleSprite0 = 786, kSparkleSprite1 = 787;
 constexpr double kStartSound = 193;

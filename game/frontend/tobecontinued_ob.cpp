@@ -12,7 +12,6 @@ using namespace vsl;
 
 namespace game::frontend::tobecontinued_ob {
 
-
 constexpr double kWaveSprite = 315;
 constexpr double kWaveX = 80, kWaveY = 128;
 // The music manager's request to fade the music out quickly and stop it.

@@ -11,7 +11,6 @@ using namespace vsl;
 
 namespace game::gimmicks::boss_brock_ob {
 
-
 bool InView(Ev& e) {
     const double x = e[bv_x], y = e[bv_y];
     const double vx = e.of(obj_gauge)[xx], vy = e.of(obj_gauge)[yy];

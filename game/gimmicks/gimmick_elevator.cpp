@@ -14,7 +14,6 @@ using namespace vsl;
 
 namespace game::gimmicks::gimmick_elevator {
 
-
 game::Var front_ob("front_ob"), back_ob("back_ob"), through_on("through_on"), move_on("move_on");
 
 constexpr double kChainGrey = Rgb(64, 64, 64);

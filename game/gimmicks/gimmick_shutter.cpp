@@ -14,7 +14,6 @@ using namespace vsl;
 
 namespace game::gimmicks::gimmick_shutter {
 
-
 game::Var array_len("array_len"), end_array_len("end_array_len"), rope_len("rope_len"),
     end_rope_len("end_rope_len"), rope_long("rope_long"), end_rope_long("end_rope_long"),
     open_count("open_count"), endob_temp_x("endob_temp_x"), endob_temp_y("endob_temp_y"), end_on("end_on"),

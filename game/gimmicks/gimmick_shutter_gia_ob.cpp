@@ -10,7 +10,6 @@ using namespace vsl;
 
 namespace game::gimmicks::gimmick_shutter_gia_ob {
 
-
 // Shut, with no gear; its creator gives the chain and the gear.
 extern "C" void vsl_Object_gimmick_shutter_gia_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);

@@ -13,7 +13,6 @@ using namespace vsl;
 
 namespace game::gimmicks::gimmick_shutter_rot_gia {
 
-
 game::Var rot_velo("rot_velo"), left_or_right("left_or_right"), left_or_right_temp("left_or_right_temp"),
     rot_on("rot_on"), rot_on_count("rot_on_count");
 

@@ -15,7 +15,6 @@ using namespace vsl;
 
 namespace game::gimmicks::purchase_staff {
 
-
 game::Var purchase_exit("purchase_exit"), exit_count("exit_count"), wakeup("wakeup"),
     wakeup_count("wakeup_count"), bgm_temp("bgm_temp"), first_wake("first_wake"), guard_on("guard_on"),
     guard_anim1("guard_anim1"), guard_anim2("guard_anim2"), guard_anim3("guard_anim3"),

@@ -11,7 +11,6 @@ using namespace vsl;
 
 namespace game::gimmicks::rock_door_ob {
 
-
 game::Var door_count("door_count"), map_write("map_write"), shutter_temp("shutter_temp");
 
 bool Unlocked(Ev& e) {

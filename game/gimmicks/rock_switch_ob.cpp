@@ -9,7 +9,6 @@ using namespace vsl;
 
 namespace game::gimmicks::rock_switch_ob {
 
-
 game::Var switch_on("switch_on"), switch_count("switch_count"), player_on("player_on");
 
 // The colours of numbers 0 to 5; any other number keeps its colour.

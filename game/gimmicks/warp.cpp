@@ -15,7 +15,6 @@ using namespace vsl;
 
 namespace game::gimmicks::warp {
 
-
 game::Var kidou_on("kidou_on"), map_on("map_on"), warp_on("warp_on"), warp_array("warp_array"),
     select_("select"), kiten_select("kiten_select"), left_move("left_move"), right_move("right_move"),
     close_("close"), transport("transport"), trans_count("trans_count"), trans_inval("trans_inval"),

@@ -23,7 +23,6 @@ using namespace vsl;
 
 namespace game::items::NSitem_0_89 {
 
-
 constexpr double kRewardDepth = 200;
 constexpr double kFallCap = 8, kFall = 0.1;
 constexpr double kFootProbe = 8;

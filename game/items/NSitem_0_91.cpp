@@ -29,7 +29,6 @@ using namespace vsl;
 
 namespace game::items::NSitem_0_91 {
 
-
 constexpr double kSpecialPictures = 394, kSpecialFinal = 393, kSpecialDot = 872;
 constexpr double kSpecialFirst = 91;
 constexpr double kSpecialReach = 128;

@@ -15,7 +15,6 @@ using namespace vsl;
 
 namespace game::items::boss_item_create {
 
-
 constexpr int32_t kRewardOrbs = 64;
 constexpr double kSettleStep = 90, kFlashStep = 244, kEndStep = 246;
 constexpr double kSettleSound = 53, kEndSound = 26;

@@ -26,7 +26,6 @@ using namespace vsl;
 
 namespace game::items::item_obe_effect_par {
 
-
 constexpr double kOrbsPerRing = 32;
 constexpr double kOrbPlaceAngle = 11.25;
 

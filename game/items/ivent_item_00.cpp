@@ -25,7 +25,6 @@ using namespace vsl;
 
 namespace game::items::ivent_item_00 {
 
-
 constexpr double kRollSprite = 396, kShrinkSprite = 395;
 constexpr double kVillainTurns = 546, kVillainSpeaks = 515;
 constexpr double kRollFrom = 5;

@@ -26,7 +26,6 @@ using namespace vsl;
 
 namespace game::items::mp_get_ob {
 
-
 constexpr double kOrbSpeed = 8;
 constexpr double kOrbTurnMost = 30;
 constexpr double kOrbAim = 36;

@@ -21,7 +21,6 @@ using namespace vsl;
 
 namespace game::items::pickups {
 
-
 constexpr double kNoFrame = -1;
 
 void PickupCreate(Ev& e, double number, double frameShown) {

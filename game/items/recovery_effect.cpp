@@ -24,7 +24,6 @@ using namespace vsl;
 
 namespace game::items::recovery_effect {
 
-
 constexpr double kHpBar = 54, kMpBar = 161, kBarY = 2.5;
 constexpr double kBarLength = 100;
 

@@ -26,7 +26,6 @@ using namespace vsl;
 
 namespace game::items::weapon_pickups {
 
-
 // What tells the twins apart.
 struct WeaponKind {
     const VarCell& owned;    // the owned list

@@ -18,7 +18,6 @@ using namespace vsl;
 
 namespace game::minigames::purchase_draw {
 
-
 constexpr double kGrey = Rgb(128, 128, 128);
 constexpr double kSpeedUp = Rgb(88, 199, 157), kSpeedDown = Rgb(231, 105, 75);
 constexpr double kAttackUp = Rgb(238, 202, 91), kAttackDown = Rgb(134, 77, 187);

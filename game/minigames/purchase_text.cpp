@@ -11,7 +11,6 @@ using namespace vsl;
 
 namespace game::minigames::purchase_text {
 
-
 constexpr double kLeft = 0, kCentre = 1, kRight = 2;
 
 // The event's context and the layer's centre.

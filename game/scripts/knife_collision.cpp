@@ -9,7 +9,6 @@ using namespace vsl;
 
 namespace game::scripts::knife_collision {
 
-
 game::Var space("space"), spacem("spacem"), fit_ob_id("fit_ob_id");
 
 // A solid drop-through platform following no weapon yet; the one-way rule

@@ -11,7 +11,6 @@ using namespace vsl;
 
 namespace game::scripts::move_platform {
 
-
 game::Var through_on("through_on"), move_array("move_array"), move_on("move_on"), move_start("move_start"),
     move_left("move_left"), move_right("move_right"), move_down("move_down"), move_up("move_up"),
     move_xspeed("move_xspeed"), move_yspeed("move_yspeed"), move_speed_max("move_speed_max"),

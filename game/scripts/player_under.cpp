@@ -9,7 +9,6 @@ using namespace vsl;
 
 namespace game::scripts::player_under {
 
-
 game::Var sliding_or_through("sliding_or_through");
 
 // Stands on her position; every platform under her that is solid carries

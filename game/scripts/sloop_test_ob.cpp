@@ -11,7 +11,6 @@ using namespace vsl;
 
 namespace game::scripts::sloop_test_ob {
 
-
 game::Var space("space"), space2("space2"), on_power("on_power");
 
 // Level and passable, nothing to carry yet.

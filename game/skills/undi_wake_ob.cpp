@@ -8,7 +8,6 @@ using namespace vsl;
 
 namespace game::skills::undi_wake_ob {
 
-
 // What the burst leaves, in the order it makes them: offsets from the wake,
 // depth behind it, and for the petals their frame and number.
 struct Piece {

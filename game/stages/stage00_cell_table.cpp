@@ -8,7 +8,6 @@ using namespace game::stage00;
 
 game::Var move_array("move_array");
 
-
 // A stretching enemy: the end point's offset and, where given, its colour.
 std::vector<CellSetting> Stretch(double dx, double dy) {
     return {SetNumber(xpos, dx), SetNumber(ypos, dy)};

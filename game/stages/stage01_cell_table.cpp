@@ -11,7 +11,6 @@ using namespace game::stage01;
 
 game::Var fit_mode("fit_mode"), set_virtual_top("set_virtual_top");
 
-
 class Rows {
 public:
     explicit Rows(std::vector<CellSpawn>& out) : m_out(out) {}

@@ -13,7 +13,6 @@ using namespace vsl;
 
 namespace game::text::ex_mentor {
 
-
 game::Var run_mode("run_mode"), stand_count("stand_count"), anim("anim"), temp_anim("temp_anim"),
     animbool("animbool"), anim_speed("anim_speed"), anim_point("anim_point"), anim_count("anim_count"),
     anim_frame_con("anim_frame_con"), animloop("animloop"), animchan("animchan"), ivent_on("ivent_on"),

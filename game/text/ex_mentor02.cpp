@@ -22,7 +22,6 @@ using namespace vsl;
 
 namespace game::text::ex_mentor02 {
 
-
 game::Var table_mode("table_mode"), first_wake("first_wake"), first_count("first_count"),
     gambling_wake("gambling_wake"), abayo("abayo"), dice_anim("dice_anim"),
     dice_history_array("dice_history_array"), ozn_temp("ozn_temp"), iksm_num("iksm_num"), ozn_on("ozn_on"),

@@ -14,7 +14,6 @@ using namespace vsl;
 
 namespace game::text::ex_villain {
 
-
 game::Var ivent_mode("ivent_mode"), ivent_cate("ivent_cate"), exit_mode("exit_mode"),
     outline_surf("outline_surf"), shake_count("shake_count");
 game::Builtin fn_surface_exists("surface_exists"), fn_surface_set_target("surface_set_target"),

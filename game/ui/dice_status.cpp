@@ -11,7 +11,6 @@ using namespace vsl;
 namespace game::ui::dice_status {
 using namespace game::scripts;
 
-
 constexpr double kGain = 252, kChina = 254, kLoss = 309;
 constexpr double kLossFrame = 2;
 

@@ -12,7 +12,6 @@ using namespace vsl;
 namespace game::ui::mini_status_ob {
 using namespace game::scripts;
 
-
 constexpr double kSprite = 253;
 
 // The inherited PreCreate and nothing more.

@@ -92,7 +92,6 @@ bool SdPauseClosed(ScrollDraw& e) {
 
 namespace game::ui::scroll_draw {
 
-
 // In play only a frame with a redraw request goes on past the mini-map.
 bool DrawEnds(ScrollDraw& e) {
     return SdPauseClosed(e) && !e[writing_true];

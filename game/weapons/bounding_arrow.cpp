@@ -19,7 +19,6 @@ using namespace vsl;
 
 namespace game::weapons::bounding_arrow {
 
-
 constexpr double kReboundSpark = 419;
 
 double Test(Ev& e, double x, double y) {

@@ -20,7 +20,6 @@ using namespace vsl;
 
 namespace game::weapons::bounding_knife {
 
-
 constexpr double kFlightSound = 190;
 
 game::Var x_velos("x_velos"), y_velos("y_velos"), collision_interval2("collision_interval2"),

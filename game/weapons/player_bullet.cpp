@@ -16,7 +16,6 @@ using namespace vsl;
 
 namespace game::weapons::player_bullet {
 
-
 constexpr double kSwingHitSprite = 404, kThrownSprite = 387, kWindBladeSprite = 32;
 
 // Until its first hit a normal swing or a thrown sword looks for enemies;

@@ -16,7 +16,6 @@ using namespace vsl;
 
 namespace game::weapons::player_bullet_arrow {
 
-
 constexpr double kDegToRad = 0.0174532925, kSprite = 30, kImpactSprite = 404;
 
 game::Var onetime_anim_speed("onetime_anim_speed"), the_world_collision("the_world_collision"),

@@ -18,7 +18,6 @@ using namespace vsl;
 
 namespace game::weapons::player_bullet_chainsaw {
 
-
 game::Var col_on("col_on"), stop_count("stop_count"), fall("fall"), fall_gravity("fall_gravity"),
     fall_rot("fall_rot"), hop("hop"), fit_ob_id("fit_ob_id"), loop_audio_1001("loop_audio_1001");
 

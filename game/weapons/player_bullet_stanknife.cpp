@@ -19,7 +19,6 @@ using namespace vsl;
 
 namespace game::weapons::player_bullet_stanknife {
 
-
 constexpr double kStruckSprite = 406, kDegToRad = 0.0174532925;
 
 game::Var onetime_anim_speed("onetime_anim_speed"), first_attack("first_attack"), effect_loop("effect_loop"),

@@ -21,7 +21,6 @@ using namespace vsl;
 
 namespace game::weapons::sord_knife {
 
-
 constexpr double kRingSprite = 405, kTrailSprite = 98, kGlowSprite = 97, kRushSound = 171;
 constexpr double kBlade = 47, kRushLength = 48;
 

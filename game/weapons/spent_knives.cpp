@@ -14,7 +14,6 @@ using namespace vsl;
 
 namespace game::weapons::spent_knives {
 
-
 // A rebound off a wall on side `side` (1 right, -1 left): back by this
 // step's move, 90 % of the speed the other way, then up to ten pixels
 // further off while the probe on that side is free.
