@@ -1,6 +1,9 @@
 // One HTTP request over libcurl, run to its end on the calling thread: the
 // request workers call it. TLS peers are verified; redirects are followed
-// over http and https only.
+// over http and https only, at most kHttpMaxRedirects of them; a transfer
+// slower than kHttpSlowestRate bytes a second over kHttpStallSeconds (a
+// server that never answers included) fails, so no request holds its
+// worker for ever.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +34,10 @@ public:
     // Body bytes; false stops the transfer.
     virtual bool OnData(const uint8_t* data, size_t size) = 0;
 };
+
+constexpr long kHttpMaxRedirects = 10;
+constexpr long kHttpStallSeconds = 30;
+constexpr long kHttpSlowestRate = 64;
 
 enum class HostHttpStage { Connect, Send, Read };
 

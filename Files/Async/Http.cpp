@@ -151,11 +151,15 @@ void CommonKeys(HttpEntry* entry, int32_t map, const char* result, bool ok) {
     DsMap_AddKeyReal(map, "status", ok ? 0 : -1);
 }
 
+// A failed request's result is empty, whatever part of the body came.
 int32_t ResultToText(HttpReqContext* context, void*, int32_t* map) {
     auto* entry = static_cast<HttpEntry*>(context);
-    const size_t received = static_cast<size_t>(entry->received.load());
-    std::string text(reinterpret_cast<const char*>(entry->body.data()), received);
-    text.resize(std::strlen(text.c_str())); // cut at the first NUL
+    std::string text;
+    if (Succeeded(entry)) {
+        const size_t received = static_cast<size_t>(entry->received.load());
+        text.assign(reinterpret_cast<const char*>(entry->body.data()), received);
+        text.resize(std::strlen(text.c_str())); // cut at the first NUL
+    }
     *map = DsMap_CreateEmpty();
     CommonKeys(entry, *map, text.c_str(), Succeeded(entry));
     return kAsyncEventHttp;

@@ -72,8 +72,12 @@ bool Debug_OpenLink(int32_t port) {
     g_link.debuggerPort = port;
     g_link.pingSocket = SocketTable_Alloc();
     if (g_link.pingSocket >= 0) {
+        // Bound to loopback before its first send, like the listener, so
+        // that nothing from another interface reaches it.
         auto* s = new kkSocket(SOCKET_UDP);
+        s->isDebugLink = true;
         s->CreateHandle();
+        if (s->handle != kInvalidHandle && s->Bind(0) != 0) s->CloseHandle();
         SocketTable_Entry(g_link.pingSocket)->socket = s;
     }
     g_link.pingActive = true;
@@ -304,7 +308,7 @@ void Debug_OnClientGone(kkSocket* client) {
 
 void DebugConnection::Send(const uint8_t* bytes, int32_t count) {
     if (sent != nullptr) sent->insert(sent->end(), bytes, bytes + count);
-    if (socket != nullptr) socket->Send(bytes, count);
+    if (socket != nullptr) socket->SendWhole(bytes, count);
 }
 
 // --- breakpoints ---------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "Files/Async/Async_Queue.h"
+#include "Files/Base/Console.h"
 #include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
@@ -122,7 +123,7 @@ void SendOnStream(ScriptValue& result, int argc, ScriptValue* args, bool framed)
     if (s->kind == SOCKET_WEBSOCKET)
         r = s->SendWebSocketFrame(bytes, size, framed);
     else
-        r = framed ? s->SendPacket(bytes, size) : s->Send(bytes, size);
+        r = framed ? s->SendPacket(bytes, size) : s->SendWhole(bytes, size);
     ScriptValue_SetReal(&result, r);
 }
 
@@ -370,6 +371,16 @@ void Network_Step() {
             continue;
         }
         kkSocket* s = e->socket;
+        if (s != nullptr && !e->clientOfServer) {
+            // A server writes its clients' waiting output in its own step.
+            if (s->HasOutbox() && !s->FlushOutbox()) s->dropConnection = true;
+            if (s->dropConnection) {
+                g_DebugConsole->Output("Socket(%d): connection ended.\n", s->id);
+                s->dropConnection = false;
+                s->CloseHandle();
+                continue;
+            }
+        }
         if (s == nullptr || s->receiveBuffer.empty() || e->clientOfServer || s->connecting || s->handshaking) continue;
         SocketUse use(s);
         if (s->kind == 0 || s->kind == 3 || s->kind == 6)

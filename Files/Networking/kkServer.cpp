@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <poll.h>
+#include <sys/socket.h>
 
 #include "Files/Base/Console.h"
 #include "Files/Debug/Debug_NetworkInterface.h"
@@ -86,7 +87,9 @@ int32_t kkServer::Open(int32_t serverKind, int32_t port, int32_t limit, bool deb
         return rc;
     }
     if (stream) {
-        rc = own->Listen(5);
+        // The system's own backlog: clients arriving together all wait to be
+        // accepted.
+        rc = own->Listen(SOMAXCONN);
         if (rc != 0) {
             g_DebugConsole->Output("cannot listen on selected port");
             delete own;
@@ -145,6 +148,16 @@ std::vector<int> ReadyHandles(const std::vector<int>& handles) {
 
 void kkServer::StepStream() {
     workSet = masterSet;
+    // Output that waited for a slow reader goes on; a client whose output
+    // passed the limit, or whose connection failed, is let go.
+    for (int32_t slot = 0; slot < SocketSet::kCapacity && !doomed; ++slot) {
+        kkSocket* s = workSet.At(slot);
+        if (s == nullptr || s == mainSocket || !masterSet.Contains(s)) continue;
+        if (s->HasOutbox() && !s->FlushOutbox()) s->dropConnection = true;
+        if (s->dropConnection) Disconnect(s);
+    }
+    if (doomed) return;
+    workSet = masterSet;
     const std::vector<int> ready = ReadyHandles(workSet.handles);
     if (ready.empty()) return;
     for (int32_t slot = 0; slot < SocketSet::kCapacity && !doomed; ++slot) {
@@ -152,7 +165,7 @@ void kkServer::StepStream() {
         if (s == nullptr || !masterSet.Contains(s)) continue;
         if (std::find(ready.begin(), ready.end(), s->handle) == ready.end()) continue;
         if (s == mainSocket)
-            AcceptOne();
+            AcceptPending();
         else
             ServeClient(s);
     }
@@ -167,18 +180,31 @@ void kkServer::Refuse(kkSocket* client) {
     delete client;
 }
 
-void kkServer::AcceptOne() {
+void kkServer::AcceptPending() {
+    // Every client that waits is taken in this step; those past the limit
+    // are refused as they come.
+    while (!doomed && mainSocket != nullptr && AcceptOne()) {
+    }
+}
+
+bool kkServer::AcceptOne() {
     const int h = mainSocket->Accept();
-    if (h == kInvalidHandle) return;
+    if (h == kInvalidHandle) return false;
     auto* client = new kkSocket(h, kind, true);
     client->owner = this;
-    if (clientCount >= maxClients) return Refuse(client);
+    if (clientCount >= maxClients) {
+        Refuse(client);
+        return true;
+    }
     int32_t entry = -1;
     if (mainSocket->isDebugLink) {
         client->isDebugLink = true;
     } else {
         entry = SocketTable_Alloc();
-        if (entry < 0) return Refuse(client);
+        if (entry < 0) {
+            Refuse(client);
+            return true;
+        }
         SocketEntry* e = SocketTable_Entry(entry);
         e->socket = client;
         e->clientOfServer = 1;
@@ -191,7 +217,7 @@ void kkServer::AcceptOne() {
     if (entry >= 0) client->id = entry;
     if (!raw && kind != SOCKET_WEBSOCKET) {
         client->state = 1;
-        if (client->Send(kHandshakeGreeting, kHandshakeGreetingSize) != kHandshakeGreetingSize) {
+        if (client->SendWhole(kHandshakeGreeting, kHandshakeGreetingSize) != kHandshakeGreetingSize) {
             masterSet.Remove(client);
             g_DebugConsole->Output("send error");
         }
@@ -202,12 +228,18 @@ void kkServer::AcceptOne() {
         client->state = 2;
         NetEvent_Connection(1, id, client->id, client->port, client->otherPort, client->address);
     }
+    return true;
 }
 
 void kkServer::ServeClient(kkSocket* client) {
     SocketUse use(client);
     const bool alive = client->ReadStream(this);
     if (alive || client->doomed || doomed) return;
+    Disconnect(client);
+}
+
+void kkServer::Disconnect(kkSocket* client) {
+    SocketUse use(client);
     g_DebugConsole->Output("Client(%d) Disconnected: %s\n", client->id, client->address);
     const int32_t noted = client->state;
     const int32_t port = client->port;
@@ -245,7 +277,7 @@ void kkServer::OnClientData(kkSocket* client, const uint8_t* bytes, int32_t leng
             if (kind == SOCKET_WEBSOCKET)
                 client->SendWebSocketFrame(confirm, sizeof confirm, false);
             else
-                client->Send(confirm, sizeof confirm);
+                client->SendWhole(confirm, sizeof confirm);
             client->state = 2;
             if (client->isDebugLink)
                 Debug_OnClientConnected(client);

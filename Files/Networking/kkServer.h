@@ -62,9 +62,13 @@ public:
 private:
     void StepStream();
     void StepDatagrams();
-    void AcceptOne();
+    void AcceptPending();
+    bool AcceptOne();
     void Refuse(kkSocket* client);
     void ServeClient(kkSocket* client);
+    // The client is gone: out of the sets, its entry freed, the disconnect
+    // event raised when it had connected.
+    void Disconnect(kkSocket* client);
     void DropClient(kkSocket* client);
 };
 

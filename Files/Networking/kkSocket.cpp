@@ -27,6 +27,7 @@ int32_t g_ConnectTimeout = 50000;
 bool g_NonBlockingConnect = false;
 int32_t g_LastSocketResult = 0;
 bool g_NetworkStarted = false;
+int32_t g_NetworkReceiveLimit = kDefaultReceiveLimit;
 
 namespace {
 
@@ -201,6 +202,10 @@ void kkSocket::Reset(int32_t k) {
     pendingPacket.data.clear();
     pendingFrame.data.clear();
     fragmentBuffer.clear();
+    fragmentIsText = false;
+    outbox.clear();
+    outboxSent = 0;
+    dropConnection = false;
     readTimeout = writeTimeout = 120;
     address[0] = '\0';
     port = otherPort = 0;
@@ -358,7 +363,8 @@ int kkSocket::Accept() {
     socklen_t len = sizeof peer;
     const int h = accept(handle, reinterpret_cast<sockaddr*>(&peer), &len);
     if (h < 0) {
-        Socket_LogLastError();
+        // None left waiting is the end of a step's accepts, not an error.
+        if (errno != EAGAIN && errno != EWOULDBLOCK) Socket_LogLastError();
         return kInvalidHandle;
     }
     SetNonBlocking(h, true);
@@ -368,6 +374,62 @@ int kkSocket::Accept() {
 int32_t kkSocket::Send(const void* bytes, int32_t length) {
     if (handle == kInvalidHandle) return -1;
     return static_cast<int32_t>(send(handle, bytes, static_cast<size_t>(length), ioFlags | MSG_NOSIGNAL));
+}
+
+int32_t kkSocket::SendWhole(const void* bytes, int32_t length) {
+    if (handle == kInvalidHandle || length < 0) return -1;
+    const auto* at = static_cast<const uint8_t*>(bytes);
+    size_t written = 0;
+    if (HasOutbox()) FlushOutbox();
+    if (!HasOutbox()) {
+        const ssize_t n = send(handle, at, static_cast<size_t>(length), ioFlags | MSG_NOSIGNAL);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return -1;
+        written = n > 0 ? static_cast<size_t>(n) : 0;
+        if (written == static_cast<size_t>(length)) return length;
+    }
+    const size_t rest = static_cast<size_t>(length) - written;
+    if (outbox.size() - outboxSent + rest > static_cast<size_t>(g_NetworkReceiveLimit)) {
+        g_DebugConsole->Output("Socket(%d): more than %d bytes wait for the peer to read them, closing.\n", id,
+                               g_NetworkReceiveLimit);
+        outbox.clear();
+        outboxSent = 0;
+        dropConnection = true;
+        return -1;
+    }
+    outbox.insert(outbox.end(), at + written, at + length);
+    return length;
+}
+
+bool kkSocket::FlushOutbox() {
+    while (HasOutbox() && handle != kInvalidHandle) {
+        const ssize_t n = send(handle, outbox.data() + outboxSent, outbox.size() - outboxSent,
+                               ioFlags | MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) break;
+            outbox.clear();
+            outboxSent = 0;
+            return false;
+        }
+        outboxSent += static_cast<size_t>(n);
+    }
+    if (!HasOutbox()) {
+        outbox.clear();
+        outboxSent = 0;
+    } else if (outboxSent > outbox.size() / 2) {
+        // Moving the rest costs no more than what went out since the last move.
+        outbox.erase(outbox.begin(), outbox.begin() + static_cast<std::ptrdiff_t>(outboxSent));
+        outboxSent = 0;
+    }
+    return handle != kInvalidHandle;
+}
+
+void kkSocket::DropHeld() {
+    std::vector<uint8_t>().swap(pendingPacket.data);
+    std::vector<uint8_t>().swap(pendingFrame.data);
+    std::vector<uint8_t>().swap(fragmentBuffer);
+    std::vector<uint8_t>().swap(m_joinedPacket);
+    std::vector<uint8_t>().swap(m_joinedFrame);
+    std::vector<uint8_t>().swap(m_fragmentMessage);
 }
 
 int32_t kkSocket::Receive(void* buffer, int32_t length, int32_t flags) {

@@ -8,6 +8,13 @@
 // What must stay true:
 //  - nothing is read past the bytes that arrived: a unit, frame or datagram
 //    that claims more than it holds waits for the rest or is dropped;
+//  - no peer makes a connection hold more than g_NetworkReceiveLimit bytes:
+//    a unit, frame or message claiming more is refused at its header and
+//    the connection ends, and output a slow reader leaves waiting past it
+//    ends the connection too;
+//  - a stream send puts whole frames and units on the wire: what the system
+//    cannot take now waits in `outbox` and goes out, in order, in later
+//    steps;
 //  - a socket or server that an event handler destroys while the layer is
 //    reading it is closed at once but freed only when the read is over
 //    (`busy` and `doomed`), so no reader walks freed memory;
@@ -35,6 +42,12 @@ extern bool g_NonBlockingConnect;
 extern int32_t g_LastSocketResult; // the last connect's result or the resolver's error code
 extern bool g_NetworkStarted;
 
+// The most a peer may make one connection hold: a packet or debugger
+// packet, a WebSocket message (whole or in fragments) or the output
+// waiting for a slow reader. The largest unit the game's buffers take.
+constexpr int32_t kDefaultReceiveLimit = 64 << 20;
+extern int32_t g_NetworkReceiveLimit;
+
 // Bytes carried to the next read: an unfinished packet or frame.
 struct PendingBytes {
     std::vector<uint8_t> data;
@@ -58,6 +71,15 @@ public:
     int32_t Listen(int32_t backlog);
     int Accept();
     int32_t Send(const void* bytes, int32_t length);
+    // A stream send that puts all of the bytes on the wire: what cannot be
+    // written now is queued and written by FlushOutbox. The length, or -1
+    // when the socket is closed or the queue would pass the limit (the
+    // connection is then to be dropped).
+    int32_t SendWhole(const void* bytes, int32_t length);
+    // Writes what the queue holds as far as the system takes it; false when
+    // the connection failed.
+    bool FlushOutbox();
+    bool HasOutbox() const { return outboxSent < outbox.size(); }
     int32_t Receive(void* buffer, int32_t length, int32_t flags);
     int32_t ReceiveFrom(void* buffer, int32_t length, int32_t flags, char* senderText, int32_t* senderPort);
     int32_t SendToAddress(const char* host, int32_t port, const void* bytes, int32_t length);
@@ -87,6 +109,13 @@ public:
     int32_t ReadWebSocketReply(int32_t timeoutMs, bool framed);
     int32_t SendWebSocketFrame(const void* payload, int32_t size, bool withHeader);
     bool NextWebSocketMessage(uint8_t*& cursor, uint8_t*& end, uint8_t** message, int32_t* length);
+    // Sends a close frame with the status code (none for 0).
+    void SendWebSocketClose(uint16_t code);
+    // Ends the connection on a frame it cannot take: a close frame with the
+    // code, held bytes freed, dropConnection set.
+    void FailWebSocket(uint16_t code, const char* reason, unsigned long long size);
+    // Frees whatever unfinished unit, frame or message the socket holds.
+    void DropHeld();
 
     int handle = kInvalidHandle;
     int broadcastHandle = kInvalidHandle;
@@ -108,6 +137,11 @@ public:
     PendingBytes pendingPacket;
     PendingBytes pendingFrame;
     std::vector<uint8_t> fragmentBuffer;
+    bool fragmentIsText = false;
+    // Bytes of whole frames and units waiting to be written, and how many of
+    // them are out.
+    std::vector<uint8_t> outbox;
+    size_t outboxSent = 0;
     int32_t id = -1;
     char address[64] = {};
     int32_t port = 0;
@@ -119,7 +153,8 @@ public:
     // Reading in progress (see the file's note) and destroyed meanwhile.
     int32_t busy = 0;
     bool doomed = false;
-    // A received frame was too long to hold: the connection is to be dropped.
+    // The connection is to be ended: a frame or unit past the limit or
+    // against the protocol, a close frame answered, or output past the limit.
     bool dropConnection = false;
 
 private:

@@ -6,7 +6,9 @@
 // What must stay true: a unit is delivered only when all of its bytes have
 // arrived (a short unit with nothing held is raw bytes, delivered as they
 // are); a datagram whose header claims more payload than it holds is
-// dropped, never read past.
+// dropped, never read past; a unit claiming more than the receive limit is
+// refused at its header and ends the connection; held bytes grow in place,
+// so a large unit costs its size once, whatever the reads it comes in.
 #include <chrono>
 #include <cstring>
 #include <poll.h>
@@ -40,7 +42,7 @@ int32_t kkSocket::SendPacket(const void* payload, int32_t size) {
     Wire_PutU32(sendBuffer.data() + 4, kPacketHeaderSize);
     Wire_PutU32(sendBuffer.data() + 8, static_cast<uint32_t>(size));
     if (size > 0) std::memcpy(sendBuffer.data() + kPacketHeaderSize, payload, static_cast<size_t>(size));
-    return Send(sendBuffer.data(), static_cast<int32_t>(sendBuffer.size()));
+    return SendWhole(sendBuffer.data(), static_cast<int32_t>(sendBuffer.size()));
 }
 
 int32_t kkSocket::SendTo(const char* host, int32_t targetPort, const void* payload, int32_t size, bool framed) {
@@ -58,8 +60,9 @@ int32_t kkSocket::SendTo(const char* host, int32_t targetPort, const void* paylo
 
 bool kkSocket::NextPacket(const uint8_t*& cursor, const uint8_t*& end, const uint8_t** packet, int32_t* length) {
     if (!pendingPacket.data.empty()) {
-        m_joinedPacket = pendingPacket.data;
-        m_joinedPacket.insert(m_joinedPacket.end(), cursor, end);
+        // The new bytes go after the held ones, which stay where they are.
+        pendingPacket.data.insert(pendingPacket.data.end(), cursor, end);
+        m_joinedPacket.swap(pendingPacket.data);
         pendingPacket.data.clear();
         cursor = m_joinedPacket.data();
         end = cursor + m_joinedPacket.size();
@@ -85,13 +88,27 @@ bool kkSocket::NextPacket(const uint8_t*& cursor, const uint8_t*& end, const uin
         cursor = end;
         return true;
     }
-    if (unit <= have && unit <= 0x7FFFFFFFu) {
+    if (unit > static_cast<uint64_t>(g_NetworkReceiveLimit) + kPacketHeaderSize) {
+        g_DebugConsole->Output("Socket(%d): a packet of %llu bytes is more than the %d a peer may send, closing.\n", id,
+                               static_cast<unsigned long long>(unit), g_NetworkReceiveLimit);
+        if (kind == SOCKET_WEBSOCKET) SendWebSocketClose(1009);
+        DropHeld();
+        dropConnection = true;
+        cursor = end;
+        return false;
+    }
+    if (unit <= have) {
         *packet = cursor;
         *length = static_cast<int32_t>(unit);
         cursor += unit;
         return true;
     }
-    pendingPacket.data.assign(cursor, end);
+    if (cursor == m_joinedPacket.data()) {
+        pendingPacket.data.swap(m_joinedPacket);
+    } else {
+        pendingPacket.data.reserve(static_cast<size_t>(unit));
+        pendingPacket.data.assign(cursor, end);
+    }
     cursor = end;
     return false;
 }
@@ -129,12 +146,12 @@ bool kkSocket::ReadStream(kkServer* server) {
     uint8_t* end = cursor + got;
     uint8_t* message = nullptr;
     int32_t messageLength = 0;
-    while (!doomed && NextWebSocketMessage(cursor, end, &message, &messageLength)) {
+    while (!doomed && !dropConnection && NextWebSocketMessage(cursor, end, &message, &messageLength)) {
         const uint8_t* unitCursor = message;
         const uint8_t* unitEnd = message + messageLength;
         const uint8_t* unit = nullptr;
         int32_t unitLength = 0;
-        while (!doomed && NextPacket(unitCursor, unitEnd, &unit, &unitLength)) {
+        while (!doomed && !dropConnection && NextPacket(unitCursor, unitEnd, &unit, &unitLength)) {
             if (server != nullptr)
                 server->OnClientData(this, unit, unitLength);
             else
@@ -142,9 +159,9 @@ bool kkSocket::ReadStream(kkServer* server) {
             if (server != nullptr && server->doomed) return true;
         }
     }
-    if (dropConnection) {
-        dropConnection = false;
+    if (dropConnection && !doomed) {
         if (server != nullptr) return false;
+        dropConnection = false;
         CloseHandle();
     }
     return true;
@@ -187,7 +204,7 @@ bool kkSocket::CheckConnectText(int32_t timeoutMs, const uint8_t* bytes, int32_t
     if (kind == SOCKET_WEBSOCKET)
         SendWebSocketFrame(reply, sizeof reply, false);
     else
-        Send(reply, sizeof reply);
+        SendWhole(reply, sizeof reply);
     return true;
 }
 

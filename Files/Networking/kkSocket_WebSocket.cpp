@@ -4,8 +4,12 @@
 // into messages. Inside the messages the engine's own framing applies.
 //
 // What must stay true: a frame is used only once all of its bytes have
-// arrived; a frame claiming more than 2^31 - 1 bytes cannot be held and
-// drops its connection; clients mask what they send, servers do not.
+// arrived; a held frame grows in place, so a large message costs its size
+// once; a message (whole or in fragments) claiming more than the receive
+// limit is refused at its header with close 1009; a control frame over
+// 125 bytes or in fragments ends the connection with 1002, a text message
+// that is not UTF-8 with 1007; a close frame is answered with one and ends
+// the connection; clients mask what they send, servers do not.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,7 +25,42 @@
 namespace {
 
 constexpr char kWebSocketGuid[] = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
-constexpr uint64_t kLongestFrame = 0x7FFFFFFFu;
+constexpr uint16_t kCloseProtocolError = 1002;
+constexpr uint16_t kCloseBadText = 1007;
+constexpr uint16_t kCloseTooBig = 1009;
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool IsUtf8(const uint8_t* at, size_t size) {
+    size_t i = 0;
+    while (i < size) {
+        const uint8_t c = at[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t extra = 0;
+        uint8_t low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (size - i <= extra) return false;
+        if (at[i + 1] < low || at[i + 1] > high) return false;
+        for (size_t k = 2; k <= extra; ++k)
+            if ((at[i + k] & 0xC0) != 0x80) return false;
+        i += extra + 1;
+    }
+    return true;
+}
 
 std::string Base64Of(const void* bytes, size_t length) {
     std::string text(Base64_EncodedSize(length), '\0');
@@ -114,7 +153,7 @@ void kkSocket::SendWebSocketRequest() {
     }
     const std::string request = "GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: " +
                                 Base64Of(seed, sizeof seed) + "\r\nSec-WebSocket-Version: 13\r\n\r\n";
-    Send(request.data(), static_cast<int32_t>(request.size()));
+    SendWhole(request.data(), static_cast<int32_t>(request.size()));
 }
 
 int32_t kkSocket::ReadWebSocketReply(int32_t timeoutMs, bool framed) {
@@ -152,7 +191,20 @@ int32_t kkSocket::SendWebSocketFrame(const void* payload, int32_t size, bool wit
     Wire_PutU32(header + 8, static_cast<uint32_t>(size));
     const std::vector<uint8_t> frame = BuildFrame(2, header, withHeader ? sizeof header : 0, payload,
                                                   static_cast<size_t>(size), owner == nullptr);
-    return Send(frame.data(), static_cast<int32_t>(frame.size()));
+    return SendWhole(frame.data(), static_cast<int32_t>(frame.size()));
+}
+
+void kkSocket::SendWebSocketClose(uint16_t code) {
+    const uint8_t status[2] = {static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code)};
+    const std::vector<uint8_t> frame = BuildFrame(8, nullptr, 0, status, code != 0 ? 2 : 0, owner == nullptr);
+    SendWhole(frame.data(), static_cast<int32_t>(frame.size()));
+}
+
+void kkSocket::FailWebSocket(uint16_t code, const char* reason, unsigned long long size) {
+    g_DebugConsole->Output("Socket(%d): %s (%llu bytes), closing with %d.\n", id, reason, size, code);
+    SendWebSocketClose(code);
+    DropHeld();
+    dropConnection = true;
 }
 
 bool kkSocket::NextWebSocketMessage(uint8_t*& cursor, uint8_t*& end, uint8_t** message, int32_t* length) {
@@ -163,35 +215,57 @@ bool kkSocket::NextWebSocketMessage(uint8_t*& cursor, uint8_t*& end, uint8_t** m
         cursor = end;
         return true;
     }
+    if (dropConnection) {
+        cursor = end;
+        return false;
+    }
     if (!pendingFrame.data.empty()) {
-        m_joinedFrame = pendingFrame.data;
-        m_joinedFrame.insert(m_joinedFrame.end(), cursor, end);
+        // The new bytes go after the held ones, which stay where they are.
+        pendingFrame.data.insert(pendingFrame.data.end(), cursor, end);
+        m_joinedFrame.swap(pendingFrame.data);
         pendingFrame.data.clear();
         cursor = m_joinedFrame.data();
         end = cursor + m_joinedFrame.size();
     }
+    const size_t limit = static_cast<size_t>(g_NetworkReceiveLimit);
     while (cursor < end) {
         const size_t have = static_cast<size_t>(end - cursor);
         FrameHead head;
         const bool headComplete = ReadFrameHead(cursor, have, &head);
-        if (headComplete && head.length > kLongestFrame) {
-            g_DebugConsole->Output("Socket(%d): WebSocket frame of %llu bytes is too long, closing.\n", id,
-                                   static_cast<unsigned long long>(head.length));
-            dropConnection = true;
-            cursor = end;
-            return false;
+        const uint8_t opcode = head.first & 0x0F;
+        const bool final = (head.first & 0x80) != 0;
+        if (headComplete) {
+            const unsigned long long claimed = head.length;
+            const char* refusal = nullptr;
+            uint16_t code = kCloseProtocolError;
+            if (opcode >= 8 && head.length > 125) {
+                refusal = "control frame over 125 bytes";
+            } else if (opcode >= 8 && !final) {
+                refusal = "control frame in fragments";
+            } else if (opcode <= 2 && (head.length > limit || (opcode == 0 && head.length > limit - fragmentBuffer.size()))) {
+                refusal = "message over the receive limit";
+                code = kCloseTooBig;
+            }
+            if (refusal != nullptr) {
+                FailWebSocket(code, refusal, claimed);
+                cursor = end;
+                return false;
+            }
         }
         if (!headComplete || have < head.headerSize + head.length) {
-            pendingFrame.data.assign(cursor, end);
+            if (cursor == m_joinedFrame.data()) {
+                pendingFrame.data.swap(m_joinedFrame);
+            } else {
+                if (headComplete) pendingFrame.data.reserve(head.headerSize + static_cast<size_t>(head.length));
+                pendingFrame.data.assign(cursor, end);
+            }
             cursor = end;
             return false;
         }
         uint8_t* payload = cursor + head.headerSize;
         const size_t size = static_cast<size_t>(head.length);
-        const uint8_t opcode = head.first & 0x0F;
-        const bool final = (head.first & 0x80) != 0;
         uint8_t* next = payload + size;
-        if (head.masked && opcode <= 2)
+        if (head.masked)
             for (size_t i = 0; i < size; ++i)
                 payload[i] ^= head.key[i % 4];
         switch (opcode) {
@@ -199,44 +273,54 @@ bool kkSocket::NextWebSocketMessage(uint8_t*& cursor, uint8_t*& end, uint8_t** m
         case 2:
             if (final) {
                 fragmentBuffer.clear();
+                if (opcode == 1 && !IsUtf8(payload, size)) {
+                    FailWebSocket(kCloseBadText, "text message that is not UTF-8", size);
+                    cursor = end;
+                    return false;
+                }
                 *message = payload;
                 *length = static_cast<int32_t>(size);
                 cursor = next;
                 return true;
             }
             fragmentBuffer.assign(payload, payload + size);
+            fragmentIsText = opcode == 1;
             break;
         case 0:
             fragmentBuffer.insert(fragmentBuffer.end(), payload, payload + size);
             if (final) {
                 m_fragmentMessage.swap(fragmentBuffer);
                 fragmentBuffer.clear();
+                if (fragmentIsText && !IsUtf8(m_fragmentMessage.data(), m_fragmentMessage.size())) {
+                    FailWebSocket(kCloseBadText, "text message that is not UTF-8", m_fragmentMessage.size());
+                    cursor = end;
+                    return false;
+                }
                 *message = m_fragmentMessage.data();
                 *length = static_cast<int32_t>(m_fragmentMessage.size());
                 cursor = next;
                 return true;
             }
             break;
-        case 8:
+        case 8: {
+            // The close is answered with the peer's own status code, and the
+            // connection ends.
+            uint16_t code = 0;
             if (size >= 2) {
-                uint8_t code[2] = {payload[0], payload[1]};
-                if (head.masked) {
-                    code[0] ^= head.key[0];
-                    code[1] ^= head.key[1];
-                }
-                g_DebugConsole->Output("Socket(%d): Connection closed, error code %d.\n", id, code[0] << 8 | code[1]);
+                code = static_cast<uint16_t>(payload[0] << 8 | payload[1]);
+                g_DebugConsole->Output("Socket(%d): Connection closed, error code %d.\n", id, code);
             } else {
                 g_DebugConsole->Output("Socket(%d): Connection closed, no error.\n", id);
             }
+            SendWebSocketClose(code);
+            DropHeld();
+            dropConnection = true;
             cursor = end;
             return false;
+        }
         case 9: {
-            std::vector<uint8_t> echo(payload, payload + size);
-            if (head.masked)
-                for (size_t i = 0; i < size; ++i)
-                    echo[i] ^= head.key[i % 4];
-            const std::vector<uint8_t> pong = BuildFrame(10, nullptr, 0, echo.data(), echo.size(), owner == nullptr);
-            Send(pong.data(), static_cast<int32_t>(pong.size()));
+            const std::vector<uint8_t> pong = BuildFrame(10, nullptr, 0, payload, size, owner == nullptr);
+            SendWhole(pong.data(), static_cast<int32_t>(pong.size()));
             break;
         }
         case 10: break;
@@ -313,7 +397,7 @@ void kkServer::AcceptWebSocket(kkSocket* client, const uint8_t* bytes, int32_t l
     const std::string answer = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: "
                                "Upgrade\r\nSec-WebSocket-Accept: " +
                                Base64Of(digest, sizeof digest) + "\r\n\r\n";
-    client->Send(answer.data(), static_cast<int32_t>(answer.size()));
+    client->SendWhole(answer.data(), static_cast<int32_t>(answer.size()));
     g_DebugConsole->Output("Socket(%d): WebSocket handshake completed, switching to WS protocol.\n", client->id);
     if (raw) {
         client->state = 2;

@@ -1,6 +1,7 @@
 // libFuzzer target for the packet reassembler: the input is cut into reads
 // by its first byte, each read is walked into units, and every unit must lie
-// within what arrived; the held bytes never exceed what came in.
+// within what arrived; the held bytes never exceed what came in, and a unit
+// refused for its size leaves nothing held.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             volatile uint8_t sum = 0;
             for (int32_t i = 0; i < length; ++i)
                 sum = static_cast<uint8_t>(sum + unit[i]);
+        }
+        // A unit past the receive limit ends the connection with nothing held.
+        if (socket.dropConnection) {
+            if (!socket.pendingPacket.data.empty()) std::abort();
+            return 0;
         }
         if (delivered + socket.pendingPacket.data.size() != arrived) std::abort();
     }

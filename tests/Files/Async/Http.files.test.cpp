@@ -78,6 +78,10 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_lastBody;
     }
+    int LoopHits() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_loopHits;
+    }
 
 private:
     void AcceptLoop() {
@@ -138,6 +142,27 @@ private:
             }
             SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
                             "\r\nConnection: close\r\n\r\n" + body);
+        } else if (path == "/loop") {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                ++m_loopHits;
+            }
+            SendAll(fd, "HTTP/1.1 302 Found\r\nLocation: /loop\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        } else if (path == "/stall") {
+            // Nothing is ever sent: the client gives up and closes.
+        } else if (path == "/drip") {
+            SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n");
+            for (int i = 0; i < 90 && send(fd, "x", 1, MSG_NOSIGNAL) == 1; ++i)
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+        } else if (path == "/cut") {
+            // Part of the body, then a reset.
+            SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 200000\r\nConnection: close\r\n\r\n" +
+                            std::string(65536, 'y'));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            linger hard{1, 0};
+            setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+            close(fd);
+            return;
         } else if (path == "/short") {
             // More bytes than the response says: the body ends at its length.
             SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello world");
@@ -158,6 +183,7 @@ private:
     std::condition_variable m_cv;
     bool m_released = false;
     int m_holding = 0;
+    int m_loopHits = 0;
     std::string m_lastBody;
 };
 
@@ -224,9 +250,9 @@ protected:
         DS_FreeAll();
         FilePlaces::TearDown();
     }
-    // Runs frames until the finished events number n (or ten seconds pass).
-    void FramesUntil(size_t finished) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Runs frames until the finished events number n (or the seconds pass).
+    void FramesUntil(size_t finished, int seconds = 10) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (Finished().size() < finished && std::chrono::steady_clock::now() < deadline) {
             Async_ProcessQueue();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -374,4 +400,41 @@ TEST_F(Http, UrlsWithoutAnHttpSchemeAreRefused) {
     for (const char* url : {"ftp://127.0.0.1/", "HTTP://127.0.0.1/", "127.0.0.1"})
         EXPECT_EQ(CallReal("http_get", {Str(url)}), -1) << url;
     EXPECT_EQ(Async_Count(), 0);
+}
+
+TEST_F(Http, ARedirectLoopFailsAfterTenWithItsStatus) {
+    Get("/loop");
+    FramesUntil(1);
+    ASSERT_EQ(Finished().size(), 1u);
+    const Event e = Finished()[0];
+    EXPECT_EQ(e.fields.at("status"), "-1");
+    EXPECT_EQ(e.fields.at("http_status"), "302");
+    EXPECT_EQ(e.fields.at("result"), "");
+    EXPECT_EQ(m_server.LoopHits(), 11) << "the request and ten redirects";
+}
+
+// A server that never answers and one that sends a byte a second: both
+// requests fail once the transfer stalls, and their workers are free.
+TEST_F(Http, StalledRequestsFailAndFreeTheirWorkers) {
+    Get("/stall");
+    Get("/drip");
+    const auto start = std::chrono::steady_clock::now();
+    FramesUntil(2, 60);
+    ASSERT_EQ(Finished().size(), 2u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    for (const Event& e : Finished()) {
+        EXPECT_EQ(e.fields.at("status"), "-1") << e.fields.at("url");
+        EXPECT_EQ(e.fields.at("result"), "") << e.fields.at("url");
+    }
+    EXPECT_EQ(Http_WorkerCount(), 0);
+}
+
+TEST_F(Http, ARequestCutInsideItsBodyFailsWithAnEmptyResult) {
+    Get("/cut");
+    FramesUntil(1);
+    ASSERT_EQ(Finished().size(), 1u);
+    const Event e = Finished()[0];
+    EXPECT_EQ(e.fields.at("status"), "-1");
+    EXPECT_EQ(e.fields.at("http_status"), "200");
+    EXPECT_EQ(e.fields.at("result"), "");
 }

@@ -260,6 +260,59 @@ TEST_F(DebugLinkTest, AnnouncesConnectsAnswersAndClosesAfterQuit) {
     close(udp);
 }
 
+// The announcement leaves from loopback only, and a debugger packet that
+// claims more than a peer may send ends that link at its header, with the
+// game's memory within the limit; the next debugger is answered.
+TEST_F(DebugLinkTest, TheLinkKeepsToLoopbackAndRefusesPacketsPastTheLimit) {
+    nettest::ConsoleText console;
+    const int32_t port = nettest::FreePort();
+    ASSERT_TRUE(Debug_OpenLink(port));
+    sockaddr_in bound{};
+    socklen_t size = sizeof bound;
+    const SocketEntry* ping = SocketTable_Entry(Debug_Link().pingSocket);
+    ASSERT_NE(ping, nullptr);
+    ASSERT_EQ(getsockname(ping->socket->handle, reinterpret_cast<sockaddr*>(&bound), &size), 0);
+    EXPECT_EQ(ntohl(bound.sin_addr.s_addr), INADDR_LOOPBACK) << "bound before its first send";
+    EXPECT_NE(bound.sin_port, 0);
+    for (const uint32_t claimed : {0xFFFFFFFFu, 0x7FFFFFFFu}) {
+        SCOPED_TRACE(claimed);
+        nettest::Peer peer;
+        ConnectClient(peer, port);
+        const size_t before = nettest::ResidentBytes();
+        std::vector<uint8_t> head;
+        PutU32(head, kDebugPacketMagic);
+        PutU32(head, 44);
+        PutU32(head, claimed);
+        PutU32(head, 1);
+        peer.Send(head);
+        std::atomic<size_t> streamed{0};
+        std::thread stream([&] { streamed = nettest::StreamUntilRefused(peer.h, 96u << 20); });
+        for (int i = 0; i < 2000 && Debug_IsConnected(); ++i) {
+            Debug_Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        stream.join();
+        EXPECT_FALSE(Debug_IsConnected()) << console.m_text;
+        EXPECT_LT(streamed.load(), 96u << 20) << "the stream was never cut";
+        const size_t after = nettest::ResidentBytes();
+        EXPECT_LT(after > before ? after - before : 0, static_cast<size_t>(kDefaultReceiveLimit));
+        EXPECT_NE(Debug_Link().debugServer, nullptr) << "the game goes on serving the link";
+    }
+    nettest::Peer next;
+    ConnectClient(next, port);
+    next.Send(Packet(1, {0, 0}));
+    std::vector<uint8_t> answer;
+    for (int i = 0; i < 100 && answer.size() < 12; ++i) {
+        Debug_Tick();
+        const std::vector<uint8_t> got = next.Receive(4096, 20);
+        answer.insert(answer.end(), got.begin(), got.end());
+    }
+    Read r{answer};
+    EXPECT_EQ(r.U32(), kDebugPacketMagic);
+    EXPECT_EQ(r.U32(), answer.size());
+    EXPECT_EQ(r.U32(), 1u);
+}
+
 TEST_F(DebugLinkTest, ABreakpointPausesTheRunUntilTheDebuggerReleasesIt) {
     ASSERT_TRUE(Load({"call.i #" + std::to_string(Builtin_FindByName("note")) + " 0\npopz.v"}));
     const int32_t port = nettest::FreePort();

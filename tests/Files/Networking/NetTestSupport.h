@@ -107,6 +107,31 @@ public:
     int listener = -1;
 };
 
+// This process's resident memory in bytes.
+inline size_t ResidentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Writes up to `most` bytes of filler to the peer's socket until it is
+// closed on us: how much went out.
+inline size_t StreamUntilRefused(int h, size_t most) {
+    timeval wait{5, 0}; // a side that neither reads nor closes ends the stream too
+    setsockopt(h, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    const std::vector<uint8_t> chunk(1 << 20, 0x5A);
+    size_t sent = 0;
+    while (sent < most) {
+        const ssize_t n = send(h, chunk.data(), std::min(chunk.size(), most - sent), MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += static_cast<size_t>(n);
+    }
+    return sent;
+}
+
 inline std::vector<uint8_t> Framed(const std::vector<uint8_t>& payload) {
     std::vector<uint8_t> out(12);
     const uint32_t words[3] = {0xDEADC0DEu, 12u, static_cast<uint32_t>(payload.size())};

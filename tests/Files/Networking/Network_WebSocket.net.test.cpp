@@ -161,12 +161,12 @@ TEST_F(NetWebSocket, TheServerAnswersAndFramesWithTheThreeLengthForms) {
         ASSERT_EQ(frame.size(), form.head.size() + static_cast<size_t>(form.size));
         EXPECT_EQ(std::vector<uint8_t>(frame.begin(), frame.begin() + static_cast<long>(form.head.size())), form.head);
     }
-    // A frame claiming more than 2^31 - 1 bytes drops the connection.
+    // A frame claiming more than 2^32 bytes drops the connection.
     Events().clear();
     peer.Send(std::vector<uint8_t>{0x82, 0xFF, 0, 0, 0, 1, 0, 0, 0, 0, 1, 2, 3, 4});
     ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
     EXPECT_EQ(Events()[0].Real("type"), 2);
-    EXPECT_TRUE(console.Has("is too long, closing."));
+    EXPECT_TRUE(console.Has("message over the receive limit (4294967296 bytes), closing with 1009."));
 }
 
 TEST_F(NetWebSocket, RequestChecks) {
