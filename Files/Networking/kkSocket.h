@@ -21,6 +21,7 @@
 //  - the table's 1,024 entries are the only owners of sockets and servers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -249,8 +249,9 @@ TEST_F(NetPeers, FramesAgainstTheRulesCloseWithTheirCode) {
         }
         EXPECT_TRUE(StepUntil([&] { return Disconnected(); }));
         ASSERT_EQ(DataEvents(), c.delivered.empty() ? 0u : 1u);
-        if (!c.delivered.empty())
+        if (!c.delivered.empty()) {
             EXPECT_EQ(std::string(Events()[0].payload.begin(), Events()[0].payload.end()), c.delivered);
+        }
         Events().clear();
     }
 }
