@@ -3,7 +3,9 @@
 // are sent, then read and delivered (each delivery a data event with its
 // map and buffer) until every payload byte has arrived. The framed run
 // reassembles and delivers one event per packet; the raw run delivers what
-// each read brought.
+// each read brought. A large packet that comes in many reads is held and
+// grown in place, so it costs its size once: it is measured against the
+// same bytes sent raw, which nothing holds.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -14,7 +16,10 @@
 
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include "bench/BenchSmoke.h"
 
 #include "Files/Async/Async_Queue.h"
 #include "Files/Base/Console.h"
@@ -119,3 +124,58 @@ void BM_NetworkRawSends(benchmark::State& state) {
 BENCHMARK(BM_NetworkRawSends);
 
 } // namespace
+
+namespace {
+
+void LargeUnit(benchmark::State& state, bool framed) {
+    static DummyConsole quiet;
+    tagIConsole* console = g_DebugConsole;
+    g_DebugConsole = &quiet;
+    Link link;
+    if (!Open(&link)) {
+        g_DebugConsole = console;
+        state.SkipWithError("no loopback connection");
+        return;
+    }
+    Async_SetEventSink(CountBytes);
+    const int32_t size = static_cast<int32_t>(Bench_Size(16 << 20, 2 << 20));
+    std::vector<uint8_t> payload(static_cast<size_t>(size), 0x5A);
+    for (auto _ : state) {
+        g_bytes = 0;
+        // The sender blocks while the receiver reads, so it has a thread.
+        std::thread sender([&] {
+            if (framed)
+                link.sender->SendPacket(payload.data(), size);
+            else
+                link.sender->SendWhole(payload.data(), size);
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (g_bytes < size && std::chrono::steady_clock::now() < deadline)
+            if (!link.receiver->ReadStream(nullptr)) {
+                pollfd p{link.receiver->handle, POLLIN, 0};
+                poll(&p, 1, 1);
+            }
+        sender.join();
+        if (g_bytes != size) {
+            state.SkipWithError("the packet did not arrive whole");
+            break;
+        }
+    }
+    Async_SetEventSink(nullptr);
+    DS_FreeAll();
+    g_DebugConsole = console;
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
+} // namespace
+
+void BM_NetworkLargePacketInManyReads(benchmark::State& state) {
+    LargeUnit(state, true);
+}
+BENCHMARK(BM_NetworkLargePacketInManyReads)->Unit(benchmark::kMillisecond);
+
+// The peer: the same bytes sent raw, delivered read by read.
+void BM_NetworkLargeRawStream(benchmark::State& state) {
+    LargeUnit(state, false);
+}
+BENCHMARK(BM_NetworkLargeRawStream)->Unit(benchmark::kMillisecond);
