@@ -188,7 +188,7 @@ inline void RecordEvent(int32_t subtype, int32_t map) {
                 e.keys[k] = builtintest::TextOf(v);
             } else {
                 char number[32];
-                std::snprintf(number, sizeof number, "%g", v.real);
+                std::snprintf(number, sizeof number, "%.17g", v.real);
                 e.keys[k] = number;
             }
         }

@@ -21,6 +21,8 @@ namespace {
 //  slow: asks for eight 1 MiB messages, reads nothing for a second, then
 //        checks that each came whole and in order;
 //  close: sends one message, then closes with 1000 and waits for the answer;
+//  large: a 6 MiB message in one frame and another in three fragments,
+//         then the close;
 //  many N: N clients at once, each sending its name and waiting for its echo.
 constexpr const char* kClientScript = R"JS(
 const WebSocket = require('ws');
@@ -56,6 +58,22 @@ if (mode === 'fragments') {
 } else if (mode === 'close') {
   const ws = new WebSocket(url);
   ws.on('open', () => { ws.send('last words'); ws.close(1000); });
+  ws.on('close', (code) => quit('closed ' + code));
+} else if (mode === 'large') {
+  const ws = new WebSocket(url);
+  const message = (seed) => {
+    const b = Buffer.alloc(6 << 20);
+    for (let i = 0; i < b.length; ++i) b[i] = (i * 7 + seed) & 255;
+    return b;
+  };
+  ws.on('open', () => {
+    ws.send(message(1));
+    const second = message(2), third = second.length / 3;
+    ws.send(second.subarray(0, third), { fin: false });
+    ws.send(second.subarray(third, 2 * third), { fin: false });
+    ws.send(second.subarray(2 * third), { fin: true });
+    ws.close(1000);
+  });
   ws.on('close', (code) => quit('closed ' + code));
 } else if (mode === 'many') {
   let echoed = 0, ended = 0;
@@ -167,6 +185,21 @@ TEST_F(NetPeers, FragmentsPastTheLimitCloseWith1009AndTheServerGoesOn) {
     EXPECT_TRUE(console.Has("message over the receive limit (262144 bytes), closing with 1009.")) << console.m_text;
     // The next client is served as before.
     EXPECT_EQ(RunClient("close", port), "closed 1000\n");
+}
+
+// Messages of many reads each, under the limit: delivered whole.
+TEST_F(NetPeers, LargeMessagesInOneFrameOrInFragmentsArriveWhole) {
+    const int32_t port = RawWebSocketServer();
+    EXPECT_EQ(RunClient("large", port), "closed 1000\n") << console.m_text;
+    ASSERT_EQ(DataEvents(), 2u);
+    for (const uint8_t seed : {1, 2}) {
+        const std::vector<uint8_t>& got = Events()[seed].payload;
+        ASSERT_EQ(got.size(), 6u << 20);
+        bool same = true;
+        for (size_t i = 0; i < got.size() && same; ++i)
+            same = got[i] == static_cast<uint8_t>(i * 7 + seed);
+        EXPECT_TRUE(same) << "message " << int(seed);
+    }
 }
 
 TEST_F(NetPeers, ASlowReaderGetsEveryMessageWholeAndInOrder) {
