@@ -181,13 +181,14 @@ int32_t ResultToFile(HttpReqContext* context, void*, int32_t* map) {
 }
 
 // An empty buffer given to http_request takes the response at its position
-// (a grow buffer grows to fit); "result" is the position after it.
+// (a grow buffer grows to fit); "result" is the position after it. A failed
+// request writes nothing there and its result is 0.
 int32_t ResultToBuffer(HttpReqContext* context, void*, int32_t* map) {
     auto* entry = static_cast<HttpEntry*>(context);
     const int32_t received = entry->received.load();
     double position = 0;
     Buffer_Standard* buffer = Buffer_Get(entry->responseBuffer);
-    if (buffer != nullptr && received > 0) {
+    if (buffer != nullptr && received > 0 && Succeeded(entry)) {
         buffer->WriteBytes(entry->body.data(), 1, received);
         position = buffer->Tell();
     }

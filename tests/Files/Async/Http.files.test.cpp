@@ -429,12 +429,18 @@ TEST_F(Http, StalledRequestsFailAndFreeTheirWorkers) {
     EXPECT_EQ(Http_WorkerCount(), 0);
 }
 
+// As text the result is empty; into a buffer nothing is written.
 TEST_F(Http, ARequestCutInsideItsBodyFailsWithAnEmptyResult) {
     Get("/cut");
-    FramesUntil(1);
-    ASSERT_EQ(Finished().size(), 1u);
-    const Event e = Finished()[0];
-    EXPECT_EQ(e.fields.at("status"), "-1");
-    EXPECT_EQ(e.fields.at("http_status"), "200");
-    EXPECT_EQ(e.fields.at("result"), "");
+    const int32_t into = Buffer_Create(0, BUFFER_GROW, 1);
+    CallReal("http_request", {Str(m_server.Url("/cut").c_str()), Str("GET"), Real(-1), Real(into)});
+    FramesUntil(2);
+    ASSERT_EQ(Finished().size(), 2u);
+    for (const Event& e : Finished()) {
+        EXPECT_EQ(e.fields.at("status"), "-1");
+        EXPECT_EQ(e.fields.at("http_status"), "200");
+        EXPECT_TRUE(e.fields.at("result") == "" || e.fields.at("result") == "0") << e.fields.at("result");
+    }
+    EXPECT_EQ(Buffer_Get(into)->Tell(), 0);
+    Buffer_FreeAll();
 }
