@@ -242,7 +242,7 @@ bool kkSocket::NextWebSocketMessage(uint8_t*& cursor, uint8_t*& end, uint8_t** m
                 refusal = "control frame over 125 bytes";
             } else if (opcode >= 8 && !final) {
                 refusal = "control frame in fragments";
-            } else if (opcode <= 2 && (head.length > limit || (opcode == 0 && head.length > limit - fragmentBuffer.size()))) {
+            } else if (head.length > limit || (opcode == 0 && head.length > limit - fragmentBuffer.size())) {
                 refusal = "message over the receive limit";
                 code = kCloseTooBig;
             }
@@ -252,7 +252,7 @@ bool kkSocket::NextWebSocketMessage(uint8_t*& cursor, uint8_t*& end, uint8_t** m
                 return false;
             }
         }
-        if (!headComplete || have < head.headerSize + head.length) {
+        if (!headComplete || have - head.headerSize < head.length) {
             if (cursor == m_joinedFrame.data()) {
                 pendingFrame.data.swap(m_joinedFrame);
             } else {

@@ -280,6 +280,8 @@ TEST_F(NetPeers, FramesAgainstTheRulesCloseWithTheirCode) {
         {"a text with FF", {0x81, 5, 'a', 'b', 'c', 'd', 0xFF}, 1007, ""},
         {"a text in fragments that ends inside a character", {0x01, 1, 'a', 0x00, 1, 0xE2, 0x80, 1, 0x82}, 1007, ""},
         {"a message claiming 2^31 - 1 bytes", {0x82, 127, 0, 0, 0, 0, 0x7F, 0xFF, 0xFF, 0xFF}, 1009, ""},
+        {"a reserved opcode claiming 2^64 - 1 bytes", {0x85, 127, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+         1009, ""},
         {"a good text before a bad one", {0x81, 2, 'o', 'k', 0x81, 1, 0xC0}, 1007, "ok"},
         {"a character split over fragments", {0x01, 2, 'h', 0xC3, 0x80, 1, 0xA9}, 0, "h\xC3\xA9"},
     };
