@@ -355,6 +355,7 @@ void Network_StepServers() {
 }
 
 void Network_Step() {
+    Socket_StepClosing();
     for (int32_t id = 0; id < kSocketTableSize; ++id) {
         SocketEntry* e = SocketTable_Entry(id);
         if (e == nullptr) continue;
@@ -377,7 +378,7 @@ void Network_Step() {
             if (s->dropConnection) {
                 g_DebugConsole->Output("Socket(%d): connection ended.\n", s->id);
                 s->dropConnection = false;
-                s->CloseHandle();
+                s->CloseGently();
                 continue;
             }
         }

@@ -119,6 +119,7 @@ bool kkServer::RemoveClient(kkSocket* socket) {
 
 void kkServer::Step() {
     if (mainSocket == nullptr) return;
+    Socket_StepClosing();
     ++busy;
     if (kind == 1 || kind == 4 || kind == 5)
         StepDatagrams();
@@ -248,7 +249,12 @@ void kkServer::Disconnect(kkSocket* client) {
     std::memcpy(address, client->address, sizeof address);
     --clientCount;
     masterSet.Remove(client);
-    client->CloseHandle();
+    // A connection this side ends keeps its last frames; one the peer
+    // ended has nothing more to read.
+    if (client->dropConnection)
+        client->CloseGently();
+    else
+        client->CloseHandle();
     client->state = 3;
     if (client->isDebugLink) {
         Debug_OnClientGone(client);

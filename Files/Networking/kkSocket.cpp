@@ -536,6 +536,74 @@ void kkSocket::CloseHandle() {
     CloseOsHandle(handle);
 }
 
+namespace {
+
+// Connections this side has ended while the peer may still be sending:
+// their handles, the real time they are kept until and what was read off
+// them since.
+struct Closing {
+    int handle;
+    std::chrono::steady_clock::time_point until;
+    size_t drained;
+};
+std::vector<Closing> g_closing;
+constexpr auto kClosingTime = std::chrono::seconds(2);
+constexpr size_t kClosingDrain = 8u << 20;
+constexpr size_t kClosingMost = 64;
+
+void HardClose(int handle) {
+    linger l{1, 0};
+    setsockopt(handle, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    close(handle);
+}
+
+} // namespace
+
+void kkSocket::CloseGently() {
+    // Closing with unread bytes would reset the connection, and the peer
+    // could lose the last frame sent; so the handle ends its writing and
+    // is read to its end first, for a bounded time and amount.
+    if (handle == kInvalidHandle) return;
+    if (g_closing.size() >= kClosingMost) {
+        HardClose(g_closing.front().handle);
+        g_closing.erase(g_closing.begin());
+    }
+    shutdown(handle, SHUT_WR);
+    SetNonBlocking(handle, true);
+    g_closing.push_back(Closing{handle, std::chrono::steady_clock::now() + kClosingTime, 0});
+    handle = kInvalidHandle;
+}
+
+void Socket_StepClosing() {
+    static uint8_t scratch[65536];
+    const auto now = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < g_closing.size();) {
+        Closing& c = g_closing[i];
+        bool ended = false;
+        for (int reads = 0; reads < 4 && !ended; ++reads) {
+            const ssize_t n = recv(c.handle, scratch, sizeof scratch, MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
+            ended = n <= 0;
+            if (n > 0) c.drained += static_cast<size_t>(n);
+        }
+        if (ended) {
+            close(c.handle);
+        } else if (now > c.until || c.drained > kClosingDrain) {
+            HardClose(c.handle);
+        } else {
+            ++i;
+            continue;
+        }
+        g_closing.erase(g_closing.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void Socket_CloseAllClosing() {
+    for (const Closing& c : g_closing)
+        HardClose(c.handle);
+    g_closing.clear();
+}
+
 SocketUse::~SocketUse() {
     if (--m_socket->busy == 0 && m_socket->doomed) delete m_socket;
 }
@@ -615,4 +683,5 @@ int32_t SocketTable_DeleteSocket(kkSocket* socket) {
 void Network_CloseAll() {
     for (int32_t i = 0; i < kSocketTableSize; ++i)
         SocketTable_Destroy(i);
+    Socket_CloseAllClosing();
 }

@@ -91,6 +91,9 @@ public:
     int32_t SetTimeouts(int32_t readMs, int32_t writeMs);
     int32_t SetHardClose();
     void CloseHandle();
+    // Ends the connection without a reset: writing ends now, and the
+    // handle is read to its end (bounded) by Socket_StepClosing.
+    void CloseGently();
 
     // Framing and handshake.
     int32_t SendPacket(const void* payload, int32_t size);
@@ -211,3 +214,6 @@ void NetEvent_Data(int32_t id, int32_t buffer, int32_t size);
 void NetEvent_ConnectResult(int32_t id, bool succeeded);
 // Every server's step (while a synchronous read waits).
 void Network_StepServers();
+// Reads off and closes the connections ended by CloseGently, each step.
+void Socket_StepClosing();
+void Socket_CloseAllClosing();

@@ -162,7 +162,7 @@ bool kkSocket::ReadStream(kkServer* server) {
     if (dropConnection && !doomed) {
         if (server != nullptr) return false;
         dropConnection = false;
-        CloseHandle();
+        CloseGently();
     }
     return true;
 }

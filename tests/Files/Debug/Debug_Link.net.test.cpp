@@ -286,8 +286,12 @@ TEST_F(DebugLinkTest, TheLinkKeepsToLoopbackAndRefusesPacketsPastTheLimit) {
         PutU32(head, 1);
         peer.Send(head);
         std::atomic<size_t> streamed{0};
-        std::thread stream([&] { streamed = nettest::StreamUntilRefused(peer.h, 96u << 20); });
-        for (int i = 0; i < 2000 && Debug_IsConnected(); ++i) {
+        std::atomic<bool> cut{false};
+        std::thread stream([&] {
+            streamed = nettest::StreamUntilRefused(peer.h, 96u << 20);
+            cut = true;
+        });
+        for (int i = 0; i < 5000 && (Debug_IsConnected() || !cut); ++i) {
             Debug_Tick();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

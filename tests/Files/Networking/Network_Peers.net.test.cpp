@@ -55,10 +55,12 @@ if (mode === 'fragments') {
     quit(bad < 0 ? 'whole 8' : 'message ' + bad + ' is broken');
   });
   ws.on('close', (code) => quit('closed ' + code + ' after ' + got.length));
+  ws.on('error', () => {});
 } else if (mode === 'close') {
   const ws = new WebSocket(url);
   ws.on('open', () => { ws.send('last words'); ws.close(1000); });
   ws.on('close', (code) => quit('closed ' + code));
+  ws.on('error', () => {});
 } else if (mode === 'large') {
   const ws = new WebSocket(url);
   const message = (seed) => {
@@ -75,6 +77,7 @@ if (mode === 'fragments') {
     ws.close(1000);
   });
   ws.on('close', (code) => quit('closed ' + code));
+  ws.on('error', () => {});
 } else if (mode === 'many') {
   let echoed = 0, ended = 0;
   for (let i = 0; i < count; ++i) {
@@ -344,8 +347,12 @@ TEST_F(NetPeers, ClaimsPastTheLimitAreRefusedAtTheirHeader) {
         const size_t before = ResidentBytes();
         peer.Send(c.header);
         std::atomic<size_t> streamed{0};
-        std::thread stream([&] { streamed = StreamUntilRefused(peer.h, 96u << 20); });
-        EXPECT_TRUE(StepUntil([&] { return Disconnected(); }, 10000)) << console.m_text;
+        std::atomic<bool> cut{false};
+        std::thread stream([&] {
+            streamed = StreamUntilRefused(peer.h, 96u << 20);
+            cut = true;
+        });
+        EXPECT_TRUE(StepUntil([&] { return Disconnected() && cut; }, 10000)) << console.m_text;
         stream.join();
         EXPECT_LT(streamed.load(), 96u << 20) << "the stream was never cut";
         const size_t after = ResidentBytes();
