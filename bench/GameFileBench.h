@@ -11,6 +11,7 @@
 #include "Files/IO/GameData_Link.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Variable/Variable_Table.h"
+#include "Platform/ScriptObjects/GarbageCollector.h"
 #include "Win32/WinMain.h"
 #include "game/system/code_table.h"
 #include "tools/fixture/FixtureBuilder.h"
@@ -167,6 +168,14 @@ public:
         m_image = kkfixture::Build(d);
         ResetAsFreshProcess();
         GameData_ResetRuntime(); // the collector's global object and the library
+        // As in a fresh process the load finds no global object (whatever an
+        // earlier benchmark left with the collector) and makes its own.
+        g_loadMadeGlobal = false;
+        GameData_Runtime().globalObject = [] { return g_loadMadeGlobal ? GC_GlobalObject() : nullptr; };
+        GameData_Runtime().createGlobalObject = [](bool collectorOn, int32_t globals, int32_t instances) {
+            GC_Load(collectorOn, globals, instances);
+            g_loadMadeGlobal = true;
+        };
         CompiledCode_Install(nullptr);
         g_Runner.gameFilePath = "bench_objects.win";
         GameData_HoldImage(&m_image);
@@ -185,6 +194,7 @@ public:
     std::string error;
 
 private:
+    static inline bool g_loadMadeGlobal = false;
     QuietConsoles m_quiet;
     std::string m_savedPath;
     const CompiledCodeTables* m_savedTables;
