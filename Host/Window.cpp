@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <unistd.h>
 
 struct HostWindow {
     SDL_Window* sdl = nullptr;
@@ -298,9 +299,30 @@ void Translate(const SDL_Event& e) {
 }
 
 std::atomic<bool> g_QuitSignalled{false};
+// The quit signals seen, and the first one's number.
+std::atomic<int> g_QuitSignalCount{0};
+volatile std::sig_atomic_t g_FirstQuitSignal = SIGTERM;
+// Seconds the game has to take a quit signal at its next frame before the
+// process ends without it (a step that never ends never gets there).
+constexpr unsigned kQuitGraceSeconds = 3;
 
-void OnQuitSignal(int) {
+// Ends the process as the signal's own default action does.
+void EndBySignal(int sig) {
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+    _exit(128 + sig);
+}
+
+void OnQuitSignal(int sig) {
+    // A second signal ends the process at once.
+    if (g_QuitSignalCount.fetch_add(1) > 0) EndBySignal(sig);
+    g_FirstQuitSignal = sig;
     g_QuitSignalled.store(true);
+    alarm(kQuitGraceSeconds);
+}
+
+void OnQuitGraceOver(int) {
+    EndBySignal(g_FirstQuitSignal);
 }
 
 } // namespace
@@ -311,6 +333,15 @@ void HostWindow_CatchQuitSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    struct sigaction grace = {};
+    grace.sa_handler = OnQuitGraceOver;
+    sigemptyset(&grace.sa_mask);
+    sigaction(SIGALRM, &grace, nullptr);
+}
+
+void HostWindow_QuitSignalTaken() {
+    // However long the ending itself takes.
+    alarm(0);
 }
 
 void HostWindow_Startup() {

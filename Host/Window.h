@@ -212,5 +212,11 @@ uint32_t HostWindow_TickCount();
 
 // Interrupt and terminate signals become a quit message at the next peek.
 // Installed first thing at process start, so a signal that arrives while
-// the runner is still starting up is a quit request too, never a kill.
+// the runner is still starting up is a quit request too, never a kill. A
+// process whose main loop has not ended within a few seconds of the signal
+// (a step that never ends), or that gets a second one, ends as the
+// signal's default action would.
 void HostWindow_CatchQuitSignals();
+// The main loop has ended its last frame: a quit signal no longer ends the
+// process by itself.
+void HostWindow_QuitSignalTaken();

@@ -81,6 +81,7 @@ void RunPass() {
         Runner_Frame();
         Runner_PumpMessages();
     }
+    HostWindow_QuitSignalTaken();
 
     Runner_EndSession();
     Runner_EndInputAndSound();

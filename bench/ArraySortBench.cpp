@@ -5,11 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSmoke.h"
+#include "bench/GameFileBench.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "Files/Code/Code_Variable.h"
 #include "Files/Javascript/JS_Internal.h"
 #include "Files/Javascript/JS_Runtime.h"
 #include "Platform/ScriptObjects/GarbageCollector.h"
@@ -21,12 +21,9 @@ const int kCount = static_cast<int>(Bench_Size(100000, 2000));
 struct SortFixture {
     std::vector<ScriptValue> numbers;
 
+    kkbench::ObjectRuntimeFromLoad runtime;
+
     SortFixture() {
-        VarName_Free();
-        VarName_SetFormatVersion(17);
-        VarName_InstallForObjects();
-        GC_Load(false, 32, 32);
-        JS_InitPrototypes();
         uint32_t x = 12345;
         numbers.resize(kCount);
         for (ScriptValue& v : numbers) {
@@ -53,6 +50,10 @@ struct SortFixture {
 
 void BM_ArraySortTextOrder(benchmark::State& state) {
     SortFixture f;
+    if (!f.runtime.error.empty()) {
+        state.SkipWithError(f.runtime.error.c_str());
+        return;
+    }
     ScriptValue sort;
     JS_GetProperty(JS_Protos().arrayPrototype, &sort, "sort");
     bool sorted = JS_IsCallable(&sort);
@@ -77,6 +78,10 @@ BENCHMARK(BM_ArraySortTextOrder)->Unit(benchmark::kMillisecond);
 
 void BM_StdSortTextOrder(benchmark::State& state) {
     SortFixture f;
+    if (!f.runtime.error.empty()) {
+        state.SkipWithError(f.runtime.error.c_str());
+        return;
+    }
     bool sorted = true;
     for (auto _ : state) {
         state.PauseTiming();

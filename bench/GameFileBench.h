@@ -5,11 +5,13 @@
 
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/IO/GameData_Image.h"
 #include "Files/IO/GameData_Link.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Variable/Variable_Table.h"
+#include "Platform/ScriptObjects/GarbageCollector.h"
 #include "Win32/WinMain.h"
 #include "game/system/code_table.h"
 #include "tools/fixture/FixtureBuilder.h"
@@ -152,6 +154,51 @@ public:
 private:
     QuietConsoles m_quiet;
     std::string m_savedPath;
+};
+
+// The object runtime as a game's load makes it: a least data file (the
+// collector off) loaded through the runner's own entry points, so the names
+// its objects use and its prototype library are the load's own. `error`
+// says why when the load refused the file. The game's code table, if one
+// was installed, comes back at the end.
+class ObjectRuntimeFromLoad {
+public:
+    ObjectRuntimeFromLoad() : m_savedPath(g_Runner.gameFilePath), m_savedTables(CompiledCode_Installed()) {
+        kkfixture::Description d;
+        m_image = kkfixture::Build(d);
+        ResetAsFreshProcess();
+        GameData_ResetRuntime(); // the collector's global object and the library
+        // As in a fresh process the load finds no global object (whatever an
+        // earlier benchmark left with the collector) and makes its own.
+        g_loadMadeGlobal = false;
+        GameData_Runtime().globalObject = [] { return g_loadMadeGlobal ? GC_GlobalObject() : nullptr; };
+        GameData_Runtime().createGlobalObject = [](bool collectorOn, int32_t globals, int32_t instances) {
+            GC_Load(collectorOn, globals, instances);
+            g_loadMadeGlobal = true;
+        };
+        CompiledCode_Install(nullptr);
+        g_Runner.gameFilePath = "bench_objects.win";
+        GameData_HoldImage(&m_image);
+        const bool loaded = RunnerLoadGame() && GameData_ReadHeaderChunks() && LoadGameData();
+        GameData_HoldImage(nullptr);
+        if (!loaded) error = "the load refused the file: " + GameData_Error();
+    }
+    ~ObjectRuntimeFromLoad() {
+        EndLoads();
+        CompiledCode_Install(m_savedTables);
+        g_Runner.gameFilePath = m_savedPath;
+    }
+    ObjectRuntimeFromLoad(const ObjectRuntimeFromLoad&) = delete;
+    ObjectRuntimeFromLoad& operator=(const ObjectRuntimeFromLoad&) = delete;
+
+    std::string error;
+
+private:
+    static inline bool g_loadMadeGlobal = false;
+    QuietConsoles m_quiet;
+    std::string m_savedPath;
+    const CompiledCodeTables* m_savedTables;
+    std::vector<uint8_t> m_image;
 };
 
 } // namespace kkbench

@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Files/Code/Code_Variable.h"
 #include "Files/Javascript/JS_Runtime.h"
 #include "Platform/ScriptObjects/GarbageCollector.h"
+#include "bench/GameFileBench.h"
 
 namespace {
 
@@ -25,12 +25,9 @@ struct Fixture {
     std::vector<int32_t> ids;
     std::unordered_map<int32_t, ScriptValue> map;
 
+    kkbench::ObjectRuntimeFromLoad runtime;
+
     Fixture() {
-        VarName_Free();
-        VarName_SetFormatVersion(17);
-        VarName_InstallForObjects();
-        GC_Load(false, 32, 32);
-        JS_InitPrototypes();
         ScriptValue value;
         object = JS_NewPlainObject(&value);
         for (int i = 0; i < kProperties; ++i) {
@@ -64,6 +61,10 @@ struct Fixture {
 
 void BM_JSOwnPropertyRead(benchmark::State& state) {
     Fixture f;
+    if (!f.runtime.error.empty()) {
+        state.SkipWithError(f.runtime.error.c_str());
+        return;
+    }
     ScriptValue out;
     double sum = 0;
     size_t i = 0;
@@ -79,6 +80,10 @@ BENCHMARK(BM_JSOwnPropertyRead);
 
 void BM_JSOwnPropertyReadCell(benchmark::State& state) {
     Fixture f;
+    if (!f.runtime.error.empty()) {
+        state.SkipWithError(f.runtime.error.c_str());
+        return;
+    }
     ScriptValue out;
     double sum = 0;
     size_t i = 0;
@@ -94,6 +99,10 @@ BENCHMARK(BM_JSOwnPropertyReadCell);
 
 void BM_UnorderedMapRead(benchmark::State& state) {
     Fixture f;
+    if (!f.runtime.error.empty()) {
+        state.SkipWithError(f.runtime.error.c_str());
+        return;
+    }
     ScriptValue out;
     double sum = 0;
     size_t i = 0;
@@ -108,6 +117,10 @@ BENCHMARK(BM_UnorderedMapRead);
 
 void BM_JSOwnPropertyWrite(benchmark::State& state) {
     Fixture f;
+    if (!f.runtime.error.empty()) {
+        state.SkipWithError(f.runtime.error.c_str());
+        return;
+    }
     ScriptValue v;
     ScriptValue_SetReal(&v, 1.5);
     size_t i = 0;
@@ -122,6 +135,10 @@ BENCHMARK(BM_JSOwnPropertyWrite);
 
 void BM_JSOwnPropertyWriteCell(benchmark::State& state) {
     Fixture f;
+    if (!f.runtime.error.empty()) {
+        state.SkipWithError(f.runtime.error.c_str());
+        return;
+    }
     ScriptValue v;
     ScriptValue_SetReal(&v, 1.5);
     size_t i = 0;
@@ -136,6 +153,10 @@ BENCHMARK(BM_JSOwnPropertyWriteCell);
 
 void BM_UnorderedMapWrite(benchmark::State& state) {
     Fixture f;
+    if (!f.runtime.error.empty()) {
+        state.SkipWithError(f.runtime.error.c_str());
+        return;
+    }
     ScriptValue v;
     ScriptValue_SetReal(&v, 1.5);
     size_t i = 0;

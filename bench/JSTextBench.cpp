@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <string>
 
-#include "Files/Code/Code_Variable.h"
 #include "Files/Javascript/JS_Runtime.h"
 #include "Files/Javascript/JS_Text.h"
 #include "Platform/ScriptObjects/GarbageCollector.h"
 #include "bench/BenchSmoke.h"
+#include "bench/GameFileBench.h"
 
 namespace {
 
@@ -48,13 +48,8 @@ std::string JsonText(int32_t* records) {
 }
 
 struct Runtime {
-    Runtime() {
-        VarName_Free();
-        VarName_SetFormatVersion(17);
-        VarName_InstallForObjects();
-        GC_Load(false, 32, 32);
-        JS_InitPrototypes();
-    }
+    kkbench::ObjectRuntimeFromLoad load;
+
     ~Runtime() {
         JS_Protos() = JS_Prototypes{};
         GC_Shutdown();
@@ -84,6 +79,10 @@ struct Runtime {
 
 void BM_JSStringIndexOf(benchmark::State& state) {
     Runtime runtime;
+    if (!runtime.load.error.empty()) {
+        state.SkipWithError(runtime.load.error.c_str());
+        return;
+    }
     const std::string text = Haystack();
     KKObjectBase* receiver = Runtime::Wrap(text);
     ScriptValue needle;
@@ -128,6 +127,10 @@ std::string PcreReplace(pcre* code, pcre_extra* study, const std::string& text) 
 
 void BM_JSGlobalReplace(benchmark::State& state) {
     Runtime runtime;
+    if (!runtime.load.error.empty()) {
+        state.SkipWithError(runtime.load.error.c_str());
+        return;
+    }
     const std::string text = Haystack();
     KKObjectBase* receiver = Runtime::Wrap(text);
     ScriptValue patternArgs[2];
@@ -171,6 +174,10 @@ BENCHMARK(BM_PcreReplaceLoop)->Unit(benchmark::kMillisecond);
 // number of rounds keeps the memory bounded.
 void BM_JSONParse(benchmark::State& state) {
     Runtime runtime;
+    if (!runtime.load.error.empty()) {
+        state.SkipWithError(runtime.load.error.c_str());
+        return;
+    }
     int32_t records = 0;
     const std::string text = JsonText(&records);
     KKObjectBase* json = Runtime::Global("JSON");

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes Files/Function/Function_UnicodeCase.cpp: the simple case mappings of
-the Basic Multilingual Plane, taken from the Unicode Character Database.
+every code point below U+110000, taken from the Unicode Character Database.
 
 Usage: tools/gen_unicode_case.py [/usr/share/unicode/UnicodeData.txt] > Files/Function/Function_UnicodeCase.cpp
 
-The text built-ins map case on 16-bit characters only, so code points above
-U+FFFF are left out. Ranges in UnicodeData.txt ("<..., First>") carry no case
+The tables cover the whole range (Deseret, Adlam and the other scripts above
+U+FFFF included); callers that map 16-bit characters only skip the rest
+themselves. Ranges in UnicodeData.txt ("<..., First>") carry no case
 mappings and are skipped. The output is committed; the build does not run this.
 """
 import sys
@@ -22,19 +23,17 @@ def main():
             if len(fields) < 15:
                 continue
             cp = int(fields[0], 16)
-            if cp > 0xFFFF:
-                continue
             upper, lower = fields[12], fields[13]
             if lower:
                 lo = int(lower, 16)
-                if lo <= 0xFFFF and lo != cp:
+                if lo != cp:
                     to_lower.append((cp, lo))
             if upper:
                 up = int(upper, 16)
-                if up <= 0xFFFF and up != cp:
+                if up != cp:
                     to_upper.append((cp, up))
     out = sys.stdout
-    out.write("// Simple case mappings of the Basic Multilingual Plane, generated from the\n")
+    out.write("// Simple case mappings of every code point, generated from the\n")
     out.write("// Unicode Character Database (UnicodeData.txt) by tools/gen_unicode_case.py.\n")
     out.write("// Do not edit by hand: run the generator. Each table is sorted by code point\n")
     out.write("// so that look-ups can search it by halves.\n")

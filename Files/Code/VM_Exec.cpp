@@ -35,6 +35,10 @@ constexpr int32_t kGrowBy = 16384;
 constexpr int32_t kGrowBelow = 1024;
 // Native stack a nested run must leave free.
 constexpr size_t kNativeStackMargin = 128 * 1024;
+// The value stack one run may grow to: room for tens of thousands of nested
+// calls, while a recursion without end stops soon, with the stack-overflow
+// error, instead of taking every byte the machine has.
+constexpr int32_t kMaxStackSize = 8 * 1024 * 1024;
 constexpr size_t kRecordSize = sizeof(VMCallRecord);
 
 VMStackPool g_pool;
@@ -253,6 +257,16 @@ void FinishRun(VMFrame* f, uint8_t* sp, ScriptValue* result, bool freeLocals) {
 
 bool NativeStackLow(const char* name) {
     if (Stack_Remaining() >= kNativeStackMargin) return false;
+    VM_Error("Stack overflow detected - %s", name != nullptr ? name : "");
+    return true;
+}
+
+// A call that would grow the value stack past its bound ends the run (its
+// open calls are popped without running on) with the stack-overflow error.
+bool ValueStackFull(const uint8_t* sp, VMFrame* f, const char* name) {
+    if (sp - f->stackBlock >= kGrowBelow || f->stackSize + kGrowBy <= kMaxStackSize) return false;
+    f->pc = f->size;
+    f->stopped = 1;
     VM_Error("Stack overflow detected - %s", name != nullptr ? name : "");
     return true;
 }
@@ -708,7 +722,7 @@ uint8_t* VM_EnterCode(CCode* code, const char* name, int argc, uint8_t* sp, VMFr
         return at;
     }
     if (g_TraceScriptCalls) Script_TraceCall(name);
-    if (NativeStackLow(name)) return sp;
+    if (NativeStackLow(name) || ValueStackFull(sp, f, name)) return sp;
     sp = VM_GrowStack(sp, f);
     uint8_t* recordAt = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(sp - kRecordSize) & ~uintptr_t{7});
     if (recordAt < f->stackBlock) {

@@ -6,7 +6,6 @@
 namespace {
 
 uint32_t CaseLookup(const UnicodeCasePair* table, int32_t count, uint32_t c) {
-    if (c > 0xFFFF) return c;
     const UnicodeCasePair* end = table + count;
     const UnicodeCasePair* it = std::lower_bound(
         table, end, c, [](const UnicodeCasePair& pair, uint32_t key) { return pair.from < key; });

@@ -1,18 +1,19 @@
-// Case mapping and case classes of 16-bit characters, from the simple case
+// Case mapping and case classes of code points, from the simple case
 // mappings of the Unicode Character Database (the generated tables of
 // Function_UnicodeCase.cpp). These stand in for the wide-character tables of
 // a locale: the process-wide locale is never touched.
 //
 // What must stay true: a character is upper case exactly when it has a
-// lower-case mapping other than itself (and lower case likewise); code points
-// above U+FFFF have no mapping and belong to neither class.
+// lower-case mapping other than itself (and lower case likewise), over the
+// whole range below U+110000. Callers that map 16-bit characters only leave
+// the code points above U+FFFF alone themselves.
 #pragma once
 
 #include <cstdint>
 
 struct UnicodeCasePair {
-    uint16_t from;
-    uint16_t to;
+    uint32_t from;
+    uint32_t to;
 };
 
 extern const UnicodeCasePair g_unicodeToLower[];

@@ -450,6 +450,10 @@ std::string Runner_AskForGameFile() {
 }
 
 bool RunnerLoadGame() {
+    // Script objects find their property slots in the game's variable-name
+    // tables: connected before the header's reader makes the prototype
+    // library, on every load (the program, a chained game, the tools).
+    VarName_InstallForObjects();
     g_GameData = GameDataState();
     GameData_ClearError();
     std::string path = g_Runner.gameFilePath;

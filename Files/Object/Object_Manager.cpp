@@ -188,7 +188,13 @@ bool Objects_LoadChunk(uint32_t payloadOffset, uint32_t length, const DataImage&
     uint32_t count = 0;
     bool ok = image.Has(payloadOffset, length) && length >= 4 && image.U32(payloadOffset, &count) &&
               static_cast<uint64_t>(count) * 4 <= length - 4;
-    if (!ok) reason = "OBJT: the object count does not fit the chunk";
+    if (!ok) {
+        // Refused before anything is sized by the count.
+        reason = "OBJT: the object count does not fit the chunk";
+        if (error != nullptr) *error = reason;
+        g_StartupConsole->Output("%s\n", reason.c_str());
+        return false;
+    }
 
     // Read into a fresh table; the old one stays until the new one is whole.
     HashTable<CObjectDef>* previous = g_objects;

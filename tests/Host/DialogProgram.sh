@@ -6,6 +6,10 @@
 #     starts that fixture game, which reaches its main loop.
 #   message: a game whose first instance calls show_message opens a box
 #     captioned with the game's name; Return closes it and the game goes on.
+#     It runs twice, whatever fonts the machine has: with a font of its own
+#     on the X server's font path, where SDL's box shows (its title set as
+#     UTF-8), and with the server's built-in fonts only, which SDL's box
+#     cannot use, so the program's own window shows (its title a STRING).
 #   DialogProgram.sh CASE RUNNER DIALOG_GAME FIXTURE XTYPE WORK
 set -u
 case=$1 runner=$2 dialoggame=$3 fixture=$4 xtype=$5 work=$6
@@ -41,18 +45,36 @@ fi
 "$fixture" "$work/game.json" "$folder/game.win" || { echo "the fixture builder failed"; exit 1; }
 
 command -v Xvfb > /dev/null || { echo "Xvfb is missing"; exit 1; }
-exec 5<> <(:)
-Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp > /dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2> /dev/null' EXIT
-read -r -t 20 display <&5 || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$display"
+# A font of the kind SDL's box asks the X server for (medium, roman, normal
+# width, 12 point, Latin-1): one blank glyph is all it needs to show.
+mkdir -p "$work/fonts"
+name=-kk-fixture-medium-r-normal--12-120-75-75-p-60-iso8859-1
+{
+  printf 'STARTFONT 2.1\nFONT %s\nSIZE 12 75 75\nFONTBOUNDINGBOX 6 12 0 -2\n' "$name"
+  printf 'STARTPROPERTIES 4\nFONT_ASCENT 10\nFONT_DESCENT 2\nDEFAULT_CHAR 32\nSPACING "P"\nENDPROPERTIES\n'
+  printf 'CHARS 1\nSTARTCHAR space\nENCODING 32\nSWIDTH 500 0\nDWIDTH 6 0\nBBX 6 12 0 -2\nBITMAP\n'
+  for _ in 1 2 3 4 5 6 7 8 9 10 11 12; do printf '00\n'; done
+  printf 'ENDCHAR\nENDFONT\n'
+} > "$work/fonts/fixture.bdf"
+printf '1\nfixture.bdf %s\n' "$name" > "$work/fonts/fonts.dir"
 export XDG_DATA_HOME="$work/data"
 export ASAN_OPTIONS=detect_leaks=0
+xvfb=
+trap '[ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null' EXIT
+# start_xvfb FONT_PATH: a virtual X server of its own; sets DISPLAY.
+start_xvfb() {
+  exec 5<> <(:)
+  Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp -fp "$1" > /dev/null 2>&1 &
+  xvfb=$!
+  read -r -t 20 display <&5 || { echo "Xvfb did not start"; exit 1; }
+  export DISPLAY=":$display"
+}
+stop_xvfb() { kill "$xvfb" 2> /dev/null; wait "$xvfb" 2> /dev/null; xvfb=; }
 
 cd "$work"
 fail=0
 if [ "$case" = file_dialog ]; then
+  start_xvfb built-ins
   bash "$here/../support/run_until_ready.sh" "Entering main loop" 60 ./bin/program > out.txt 2> err.txt &
   run=$!
   "$xtype" "Open" "$folder/game.win
@@ -60,20 +82,30 @@ if [ "$case" = file_dialog ]; then
   wait "$run"
   rc=$?
   grep -q "KKG Game launching. Game file: $folder/game.win" out.txt || { echo "the typed path was not loaded whole"; fail=1; }
-else
+  grep -q "Entering main loop" out.txt || { echo "the game did not reach its main loop"; fail=1; }
+  [ "$rc" -eq 0 ] || { echo "exit code $rc"; fail=1; }
+  [ "$fail" -ne 0 ] && { cat out.txt; cat err.txt; }
+  exit "$fail"
+fi
+# SDL's box (a font it can use), then the program's own window (none).
+for path in sdl own; do
+  if [ $path = sdl ]; then start_xvfb "$work/fonts,built-ins"; else start_xvfb built-ins; fi
   bash "$here/../support/run_until_ready.sh" "Entering main loop" 60 ./bin/program -game "$folder/game.win" \
-    > out.txt 2> err.txt &
+    > $path.out 2> $path.err &
   run=$!
   "$xtype" "Dialog Fixture" "
-" 30 2 || { echo "no message box captioned with the game's name"; fail=1; }
+" 30 2 > $path.xtype || { echo "$path: no message box captioned with the game's name"; fail=1; }
   wait "$run"
   rc=$?
-  grep -q "the message box was answered" out.txt || { echo "the game did not go on after the box"; fail=1; }
-fi
-grep -q "Entering main loop" out.txt || { echo "the game did not reach its main loop"; fail=1; }
-[ "$rc" -eq 0 ] || { echo "exit code $rc"; fail=1; }
-if [ "$fail" -ne 0 ]; then
-  cat out.txt
-  cat err.txt
-fi
+  stop_xvfb
+  if [ $path = sdl ]; then
+    grep -q "WM_NAME UTF-\?8" $path.xtype || { echo "sdl: the box shown was not SDL's"; fail=1; }
+  else
+    grep -q "WM_NAME UTF-\?8" $path.xtype && { echo "own: SDL's box showed without a font it can use"; fail=1; }
+  fi
+  grep -q "the message box was answered" $path.out || { echo "$path: the game did not go on after the box"; fail=1; }
+  grep -q "Entering main loop" $path.out || { echo "$path: the game did not reach its main loop"; fail=1; }
+  [ "$rc" -eq 0 ] || { echo "$path: exit code $rc"; fail=1; }
+  [ "$fail" -ne 0 ] && { cat $path.xtype $path.out $path.err; break; }
+done
 exit "$fail"

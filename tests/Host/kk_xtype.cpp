@@ -1,8 +1,10 @@
 // Test helper: waits for a top-level window of the given title on the X
 // display, puts the pointer on it and types the text through the X
 // server's test extension (any Unicode character through a spare key),
-// then Return. The X libraries are loaded at run time; the few entry
-// points used are declared here.
+// then Return. It prints the encoding of each such window's WM_NAME
+// (which tells a box of the toolkit's own from one of ours). The X
+// libraries are loaded at run time; the few entry points used are
+// declared here.
 //   kk_xtype TITLE TEXT [TIMEOUT_SECONDS [COUNT]]
 // COUNT (default 1) is how many windows of that title must be there, for a
 // dialog captioned like the program's own window.
@@ -19,14 +21,32 @@ namespace {
 
 using Display = void;
 using Window = unsigned long;
+using Atom = unsigned long;
 using KeySym = unsigned long;
 using KeyCode = unsigned char;
+
+struct XTextProperty {
+    unsigned char* value;
+    Atom encoding;
+    int format;
+    unsigned long nitems;
+};
 
 struct X {
     Display* (*OpenDisplay)(const char*);
     Window (*DefaultRootWindow)(Display*);
     int (*QueryTree)(Display*, Window, Window*, Window*, Window**, unsigned int*);
-    int (*FetchName)(Display*, Window, char**);
+    Atom (*InternAtom)(Display*, const char*, int);
+    int (*GetWindowProperty)(Display*, Window, Atom, long, long, int, Atom, Atom*, int*, unsigned long*,
+                             unsigned long*, unsigned char**);
+    int (*GetWMName)(Display*, Window, XTextProperty*);
+    int (*Utf8TextPropertyToTextList)(Display*, const XTextProperty*, char***, int*);
+    void (*FreeStringList)(char**);
+    char* (*GetAtomName)(Display*, Atom);
+    int (*GetGeometry)(Display*, Window, Window*, int*, int*, unsigned int*, unsigned int*, unsigned int*,
+                       unsigned int*);
+    int (*TranslateCoordinates)(Display*, Window, Window, int, int, int*, int*, Window*);
+    int (*SetInputFocus)(Display*, Window, int, unsigned long);
     int (*Free)(void*);
     int (*Flush)(Display*);
     int (*Sync)(Display*, int);
@@ -47,26 +67,70 @@ bool Load(X& x) {
     void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
     return x11 && xtst && Bind(x11, "XOpenDisplay", x.OpenDisplay) &&
            Bind(x11, "XDefaultRootWindow", x.DefaultRootWindow) && Bind(x11, "XQueryTree", x.QueryTree) &&
-           Bind(x11, "XFetchName", x.FetchName) && Bind(x11, "XFree", x.Free) && Bind(x11, "XFlush", x.Flush) &&
+           Bind(x11, "XInternAtom", x.InternAtom) && Bind(x11, "XGetWindowProperty", x.GetWindowProperty) &&
+           Bind(x11, "XGetWMName", x.GetWMName) &&
+           Bind(x11, "Xutf8TextPropertyToTextList", x.Utf8TextPropertyToTextList) &&
+           Bind(x11, "XFreeStringList", x.FreeStringList) && Bind(x11, "XGetAtomName", x.GetAtomName) &&
+           Bind(x11, "XGetGeometry", x.GetGeometry) && Bind(x11, "XTranslateCoordinates", x.TranslateCoordinates) &&
+           Bind(x11, "XSetInputFocus", x.SetInputFocus) && Bind(x11, "XFree", x.Free) && Bind(x11, "XFlush", x.Flush) &&
            Bind(x11, "XSync", x.Sync) && Bind(x11, "XDisplayKeycodes", x.DisplayKeycodes) &&
            Bind(x11, "XChangeKeyboardMapping", x.ChangeKeyboardMapping) &&
            Bind(x11, "XKeysymToKeycode", x.KeysymToKeycode) && Bind(xtst, "XTestFakeKeyEvent", x.TestFakeKeyEvent) &&
            Bind(xtst, "XTestFakeMotionEvent", x.TestFakeMotionEvent);
 }
 
-int CountWindows(X& x, Display* d, Window w, const char* title, int depth) {
+// A window's title as a window manager reads it: _NET_WM_NAME (UTF-8),
+// else WM_NAME in whichever encoding it was set (STRING, UTF-8 or compound
+// text), converted to UTF-8.
+std::string Title(X& x, Display* d, Window w) {
+    static const Atom netName = x.InternAtom(d, "_NET_WM_NAME", 0);
+    static const Atom utf8 = x.InternAtom(d, "UTF8_STRING", 0);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* value = nullptr;
+    if (x.GetWindowProperty(d, w, netName, 0, 1024, 0, utf8, &type, &format, &items, &after, &value) == 0 &&
+        value != nullptr) {
+        std::string title = type == utf8 && format == 8 ? std::string(reinterpret_cast<char*>(value), items) : "";
+        x.Free(value);
+        if (!title.empty()) return title;
+    }
+    XTextProperty name{};
+    if (!x.GetWMName(d, w, &name) || name.value == nullptr) return "";
+    std::string title;
+    char** list = nullptr;
     int count = 0;
-    char* name = nullptr;
-    if (x.FetchName(d, w, &name) && name) {
-        count += std::strcmp(name, title) == 0 ? 1 : 0;
-        x.Free(name);
+    if (x.Utf8TextPropertyToTextList(d, &name, &list, &count) >= 0 && list != nullptr) {
+        if (count > 0 && list[0] != nullptr) title = list[0];
+        x.FreeStringList(list);
+    }
+    x.Free(name.value);
+    return title;
+}
+
+// The encoding WM_NAME was set in ("STRING", "UTF8_STRING", ...).
+std::string NameEncoding(X& x, Display* d, Window w) {
+    XTextProperty name{};
+    if (!x.GetWMName(d, w, &name)) return "none";
+    if (name.value != nullptr) x.Free(name.value);
+    char* atom = name.encoding != 0 ? x.GetAtomName(d, name.encoding) : nullptr;
+    const std::string encoding = atom != nullptr ? atom : "none";
+    if (atom != nullptr) x.Free(atom);
+    return encoding;
+}
+
+int CountWindows(X& x, Display* d, Window w, const char* title, int depth, std::vector<Window>& found) {
+    int count = 0;
+    if (Title(x, d, w) == title) {
+        found.push_back(w);
+        ++count;
     }
     if (depth > 3) return count;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int n = 0;
     if (!x.QueryTree(d, w, &root, &parent, &children, &n)) return count;
     for (unsigned int i = 0; i < n; ++i)
-        count += CountWindows(x, d, children[i], title, depth + 1);
+        count += CountWindows(x, d, children[i], title, depth + 1, found);
     if (children) x.Free(children);
     return count;
 }
@@ -105,18 +169,33 @@ int main(int argc, char** argv) {
     const int timeout = argc > 3 ? std::atoi(argv[3]) : 30;
     const int wanted = argc > 4 ? std::atoi(argv[4]) : 1;
     bool found = false;
+    std::vector<Window> windows;
     for (int i = 0; i < timeout * 20 && !found; ++i) {
-        found = CountWindows(x, d, x.DefaultRootWindow(d), argv[1], 0) >= wanted;
+        windows.clear();
+        found = CountWindows(x, d, x.DefaultRootWindow(d), argv[1], 0, windows) >= wanted;
         if (!found) usleep(50000);
     }
     if (!found) {
         std::fprintf(stderr, "kk_xtype: no window \"%s\"\n", argv[1]);
         return 1;
     }
+    // Which kind of window each is shows in how its title was set.
+    for (Window w : windows)
+        std::printf("kk_xtype: window \"%s\", WM_NAME %s\n", argv[1], NameEncoding(x, d, w).c_str());
+    std::fflush(stdout);
     usleep(300000); // the window draws and takes input
-    // Dialogs open in the middle of the screen; the pointer there gives it
-    // the keyboard on a display without a window manager.
-    x.TestFakeMotionEvent(d, -1, 960, 540, 0);
+    // The topmost such window (the last found: a dialog opens over the
+    // program's window) gets the keyboard, as a window manager gives it to
+    // a new dialog, and the pointer in its middle.
+    const Window target = windows.back();
+    Window root = 0, child = 0;
+    int left = 0, top = 0, rootX = 960, rootY = 540;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (x.GetGeometry(d, target, &root, &left, &top, &width, &height, &border, &depth))
+        x.TranslateCoordinates(d, target, root, static_cast<int>(width / 2), static_cast<int>(height / 2), &rootX,
+                               &rootY, &child);
+    x.SetInputFocus(d, target, 2 /* RevertToParent */, 0 /* CurrentTime */);
+    x.TestFakeMotionEvent(d, -1, rootX, rootY, 0);
     x.Sync(d, 0);
     int minCode = 0, maxCode = 0;
     x.DisplayKeycodes(d, &minCode, &maxCode);

@@ -47,6 +47,10 @@
 #              built-in called through its cell answers.
 #   badgame    a room order naming a room the file does not hold, a folder
 #              and an empty file given as the game: exit 1 with a message.
+#   stuck      a game whose Step never ends (a bytecode loop without end):
+#              a quit request ends the process within 5 s all the same, as
+#              the signal would, and a second request at once; a recursion
+#              without end ends with the stack-overflow error, exit 1.
 # Waits are for conditions (a line in the log, a window on the server),
 # each with a generous deadline, never fixed sleeps.
 set -uo pipefail
@@ -322,6 +326,52 @@ badgame)
   [ "$rc" -eq 1 ] && has_line folder.err "is a folder, not a file" || fail "folder as the game: $rc"
   run_until 60 empty.out empty.err "$program" -headless -game "$work/empty.win"
   [ "$rc" -eq 1 ] && has_line empty.err "is empty" || fail "empty file as the game: $rc"
+  ;;
+stuck)
+  cat >stuck.json <<'JSON'
+{
+  "header": { "formatVersion": 17, "runtimeMajor": 2, "windowWidth": 320, "windowHeight": 240,
+              "infoFlags": 2, "roomOrder": [0], "gameSpeed": 60 },
+  "options": { "newLayout": true },
+  "code": ["vsl_Object_oStuck_Step_0"],
+  "bytecode": ["again:\nb again"],
+  "objects": [{ "name": "oStuck", "events": [{ "type": 3, "subtype": 0, "codeId": 0 }] }],
+  "rooms": [{ "name": "rFirst", "width": 320, "height": 240, "instances": [{ "x": 0, "y": 0, "object": 0, "id": 100001 }] }]
+}
+JSON
+  "$fixture" stuck.json stuck.win || fail "kkfixture"
+  for signals in 1 2; do
+    "$program" -headless -game "$work/stuck.win" >stuck$signals.out 2>stuck$signals.err &
+    pid=$!
+    wait_for 60 has_line stuck$signals.out "Entering main loop" || { kill -KILL $pid; fail "never reached the main loop"; }
+    sleep 0.2 # into the first step
+    kill -TERM $pid
+    [ $signals -eq 2 ] && kill -TERM $pid
+    limit=$((signals == 1 ? 5 : 2))
+    if ! wait_for $limit gone $pid; then
+      kill -KILL $pid; wait $pid 2>/dev/null
+      fail "$signals quit request(s): still running after $limit s"
+    fi
+    wait $pid; rc=$?
+    [ "$rc" -eq 143 ] || fail "$signals quit request(s): exit code $rc, not the signal's"
+  done
+  # f(n) = f(n - 1) + 1 down to 0, called with 1,000,000 by the global
+  # initialisation code.
+  cat >recursion.json <<'JSON'
+{
+  "header": { "formatVersion": 17 },
+  "code": ["vsl_Script_f", "vsl_Script_start"],
+  "bytecode": ["push.v arg.#0\npushi 0\nconv.i.v\nset.v.v le\nbf more\npushi 0\nconv.i.v\nret.v\nmore:\npush.v arg.#0\npushi 1\nconv.i.v\nsub.v.v\ncall.i #100000 1\npushi 1\nconv.i.v\nadd.v.v\nret.v",
+               "push.i 1000000\nconv.i.v\ncall.i #100000 1\npopz.v"],
+  "scripts": [{ "name": "f", "codeId": 0 }, { "name": "start", "codeId": 1 }],
+  "globalInit": [1],
+  "rooms": [{ "name": "rFirst" }]
+}
+JSON
+  "$fixture" recursion.json recursion.win || fail "kkfixture"
+  run_until 60 recursion.out recursion.err "$program" -headless -game "$work/recursion.win"
+  [ "$rc" -eq 1 ] || fail "endless recursion: exit code $rc (124: it never ended)"
+  has_line recursion.out "Stack overflow detected - f" || fail "endless recursion: no stack-overflow error"
   ;;
 *)
   fail "unknown case $case_name"

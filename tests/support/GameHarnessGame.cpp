@@ -37,6 +37,7 @@
 #include "Platform/ProcessExit.h"
 #include "Platform/ScriptObjects/CInstance.h"
 #include "Platform/ScriptObjects/GarbageCollector.h"
+#include "Platform/ScriptObjects/KKObjectBase.h"
 #include "Win32/WinMain.h"
 #include "game/system/code_table.h"
 
@@ -140,7 +141,9 @@ bool GameHarness::LoadGame(const std::vector<uint8_t>& file, std::string* refusa
     // The load makes its own variable tables and global object (the one the
     // harness started with stays in the collector's table until the end).
     VarName_Free();
-    VarName_InstallForObjects();
+    // Script objects get their names from the load itself, as in the
+    // program: nothing the harness set up before stays connected.
+    KKObject_SetVariableNames(nullptr);
     Builtin_Clear();
     BuiltinVar_Clear();
     BuiltinVar_Init();

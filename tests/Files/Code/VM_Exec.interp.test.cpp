@@ -455,6 +455,30 @@ TEST_F(Interp, GrowingTheStackKeepsEveryItemInPlace) {
     EXPECT_EQ(r.real, 32768 + 16384);
 }
 
+// Script 0 is f(n) = n <= 0 ? 0 : f(n - 1) + 1. Deep recursion runs; one
+// without end in sight stops, once the value stack reaches its bound, with
+// the stack-overflow error naming the script, and every open call is popped.
+TEST_F(Interp, DeepRecursionRunsAndAnEndlessOneEndsInStackOverflow) {
+    ASSERT_TRUE(Load({"push.v arg.#0\npushi 0\nconv.i.v\nset.v.v le\nbf more\n"
+                      "pushi 0\nconv.i.v\nret.v\n"
+                      "more:\npush.v arg.#0\npushi 1\nconv.i.v\nsub.v.v\ncall.i #100000 1\n"
+                      "pushi 1\nconv.i.v\nadd.v.v\nret.v"},
+                     nullptr, {1}));
+    ScriptValue r;
+    EXPECT_EQ(CallsTest_ErrorOf([&] { r = Run(0, nullptr, {Real(20000)}); }), "");
+    EXPECT_EQ(r.Kind(), VALUE_REAL);
+    EXPECT_EQ(r.real, 20000);
+    std::string error = CallsTest_ErrorOf([&] {
+        ScriptValue deep = Run(0, nullptr, {Real(1000000)});
+        ScriptValue_Free(&deep);
+    });
+    EXPECT_EQ(error, "Stack overflow detected - s0");
+    EXPECT_EQ(VM_CurrentFrame(), nullptr);
+    // The run after it starts afresh.
+    r = Run(0, nullptr, {Real(3)});
+    EXPECT_EQ(r.real, 3);
+}
+
 // --- method values --------------------------------------------------------------
 
 TEST_F(Interp, AMethodOfThreeParametersCalledWithOneGetsTwoUndefined) {

@@ -113,7 +113,8 @@ TEST(UnicodeCase, ClassesAndMappings) {
     EXPECT_EQ(Unicode_ToLower(0xC9), 0xE9u);
     EXPECT_EQ(Unicode_ToUpper(0x3C9), 0x3A9u); // omega
     EXPECT_EQ(Unicode_ToLower('5'), static_cast<uint32_t>('5'));
-    EXPECT_EQ(Unicode_ToLower(0x10400), 0x10400u); // outside the 16-bit range
+    EXPECT_EQ(Unicode_ToLower(0x10400), 0x10428u); // Deseret: the tables go past U+FFFF
+    EXPECT_EQ(Unicode_ToUpper(0x1F600), 0x1F600u);
     EXPECT_FALSE(Unicode_IsUpper(0x4E00));
     // The tables are sorted, so look-ups by halves find every entry.
     for (int32_t i = 1; i < g_unicodeToLowerCount; ++i)

@@ -46,6 +46,7 @@ run_variant(wrong-size 1 "size field says [0-9]+ bytes, the file holds")
 run_variant(unknown-tag 1 "unknown Chunk XBAD:.*Failed to load the game")
 run_variant(short-chunk 1 "chunk SCPT at offset [0-9]+: the script list runs past the chunk")
 run_variant(chunk-past-end 1 "runs 64 bytes past the end of the file")
+run_variant(object-count 1 "chunk OBJT at offset [0-9]+: OBJT: the object count does not fit the chunk")
 
 # A description that is not valid JSON is refused and writes nothing.
 if(NOT DEFINED CASE OR CASE STREQUAL "description")

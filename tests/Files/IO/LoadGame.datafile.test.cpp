@@ -231,6 +231,30 @@ TEST_F(DataFileTest, CountsAndOffsetsOutsideTheirChunkAreRefused) {
     EXPECT_NE(GameData_Error().find("255 languages of 255 entries"), std::string::npos);
 }
 
+// A resource or code count that its chunk cannot hold is refused, naming
+// the chunk, before anything is sized by it (such a count used to reach the
+// allocator and end the process as out of memory).
+TEST_F(DataFileTest, ResourceAndCodeCountsPastTheirChunkAreRefusedByName) {
+    Runner_RegisterChunkReaders();
+    const std::vector<uint8_t> header = RawHeaderPayload(17, 2, {});
+    // Every chunk whose payload opens with a list count.
+    for (const char* tag : {"OBJT", "SPRT", "ROOM", "SOND", "CODE", "BGND", "PATH", "SCPT", "FONT", "TMLN", "AUDO",
+                            "TPAG", "TXTR", "SHDR", "EMBI", "TGIN", "EXTN", "GLOB", "STRG", "FUNC", "LANG"}) {
+        for (uint32_t count : {0x7FFFFFFFu, 0xFFFFFFFFu}) {
+            SCOPED_TRACE(std::string(tag) + " " + std::to_string(count));
+            std::vector<uint8_t> payload(8, 0); // the count and one entry offset
+            for (int i = 0; i < 4; ++i)
+                payload[static_cast<size_t>(i)] = static_cast<uint8_t>(count >> (8 * i));
+            GameData_ClearError();
+            EXPECT_FALSE(LoadBytes(WithChunks({{"GEN8", header}, {tag, payload}})));
+            EXPECT_NE(GameData_Error().find(tag), std::string::npos) << GameData_Error();
+        }
+    }
+    for (const char* tag : {"SOND", "AUDO", "AGRP", "SPRT", "BGND", "FONT", "SHDR", "TGIN", "EMBI", "TXTR"})
+        GameData_SetChunkReader(tag, nullptr, nullptr);
+    RoomsObjects_RegisterChunkReaders();
+}
+
 TEST_F(DataFileTest, ChunksOfLaterSubsystemsGoToTheirRegisteredReader) {
     static int sprites = 0;
     static int resets = 0;

@@ -2,6 +2,9 @@
 // builds an array literal through "@@NewVSLArray@@" resolved by name at load,
 // and the library is made by the header's reader on the collector's global
 // object.
+#include <string>
+#include <vector>
+
 #include "Files/Javascript/JS_Internal.h"
 #include "Files/Javascript/JS_Runtime.h"
 #include "Platform/ScriptObjects/GarbageCollector.h"
@@ -30,8 +33,7 @@ class JsLoadedGame : public DataFileTest {
 protected:
     void SetUp() override {
         DataFileTest::SetUp();
-        ObjectsTest_ResetRuntime();
-        VarName_InstallForObjects();
+        ObjectsTest_ResetRuntime(); // no names connected: the load connects them
         g_global = nullptr;
         GameData_Runtime().globalObject = [] { return g_global; };
         GameData_Runtime().createGlobalObject = [](bool on, int32_t globals, int32_t instances) {
@@ -145,6 +147,65 @@ TEST_F(JsLoadedGame, LibraryMadeAfterTheVariablesChunk) {
         const ScriptValue* cell = global->FindVariable(slot);
         EXPECT_TRUE(cell == nullptr || cell->Kind() != VALUE_OBJECT) << "game global " << slot;
     }
+}
+
+// The library answers by its own property names once a game is loaded
+// the program's way: nothing but the load connects those names (the
+// fixture starts with none), so a load that forgot it leaves Math.PI,
+// "abc".length and every method undefined.
+TEST_F(JsLoadedGame, TheLoadGivesTheLibraryItsPropertyNames) {
+    kkfixture::Description d;
+    d.header.infoFlags |= 1u << 15; // the object model
+    ASSERT_TRUE(Load(d)) << GameData_Error();
+    const auto text = [](const ScriptValue& v) {
+        ScriptValue t;
+        F_JS_ToString(&t, &v);
+        const std::string out = ScriptValue_GetText(&t) != nullptr ? ScriptValue_GetText(&t) : "";
+        ScriptValue_Free(&t);
+        return out;
+    };
+    const auto get = [](const ScriptValue& on, const char* name) {
+        ScriptValue self, out;
+        if (F_JS_ToObject(&self, &on) == JS_DONE) JS_GetProperty(self.obj, &out, name);
+        return out;
+    };
+    const auto invoke = [&](const ScriptValue& on, const char* name, std::vector<ScriptValue> args) {
+        ScriptValue self, result;
+        F_JS_ToObject(&self, &on);
+        const ScriptValue method = get(on, name);
+        if (self.Kind() != VALUE_OBJECT || !JS_IsCallable(&method)) return ScriptValue();
+        ScriptValue_CallMethod(self.obj, &result, &method, static_cast<int>(args.size()), args.data());
+        return result;
+    };
+    const auto typeOf = [&](const ScriptValue& v) {
+        ScriptValue arg = v, result;
+        ScriptValue* args[] = {&arg};
+        Builtin_CallByIndex(nullptr, nullptr, result, 1, Builtin_FindByName("@@typeof@@"), args);
+        return text(result);
+    };
+    ScriptValue global, abc, five;
+    ScriptValue_SetObject(&global, JS_GlobalObject());
+    ScriptValue_SetString(&abc, "abc");
+    ScriptValue_SetReal(&five, 5);
+    ScriptValue two;
+    ScriptValue_SetReal(&two, 2);
+    ScriptValue literal, one;
+    KKObjectBase* object = JS_NewPlainObject(&literal);
+    ScriptValue_SetReal(&one, 1);
+    ASSERT_TRUE(JS_PutProperty(object, &one, "x", false));
+    ScriptValue found;
+    JS_FindProperty(object, &found, "x"); // what "x" in {x: 1} asks
+
+    EXPECT_EQ(typeOf(get(get(global, "Math"), "PI")), "number");
+    EXPECT_EQ(text(get(abc, "length")), "3");
+    // The global functions are bound with a "length" of 0: defined, not undefined.
+    EXPECT_EQ(typeOf(get(get(global, "parseInt"), "length")), "number");
+    EXPECT_EQ(text(get(get(global, "parseInt"), "length")), "0");
+    EXPECT_EQ(text(invoke(five, "toFixed", {two})), "5.00");
+    EXPECT_EQ(text(invoke(abc, "toUpperCase", {})), "ABC");
+    EXPECT_FALSE(JS_IsUnset(&found));
+    EXPECT_FALSE(JS_Pending().pending);
+    ScriptValue_Free(&abc);
 }
 
 TEST_F(JsLoadedGame, NoResourceObjectWithoutTheObjectModel) {

@@ -243,6 +243,19 @@ TEST_F(JsString, APatternPastPCREsMatchLimitEndsEachSearch) {
 TEST_F(JsString, CaseMappingAndTrim) {
     EXPECT_EQ(T("Abc \xC3\x89\xD0\x96", "toLowerCase"), "abc \xC3\xA9\xD0\xB6");
     EXPECT_EQ(T("abc \xC3\xA9\xD0\xB6", "toUpperCase"), "ABC \xC3\x89\xD0\x96");
+    // Above U+FFFF too: each pair both ways, and a character with no case kept.
+    struct Pair {
+        const char* upper;
+        const char* lower;
+    };
+    for (const Pair& p : {Pair{"\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"},  // Deseret U+10400 / U+10428
+                          Pair{"\xF0\x9E\xA4\x80", "\xF0\x9E\xA4\xA2"},  // Adlam U+1E900 / U+1E922
+                          Pair{"\xF0\x91\xA2\xA0", "\xF0\x91\xA3\x80"},  // Warang Citi U+118A0 / U+118C0
+                          Pair{kGrin, kGrin}}) {
+        EXPECT_EQ(T(p.lower, "toUpperCase"), p.upper) << p.lower;
+        EXPECT_EQ(T(p.upper, "toLowerCase"), p.lower) << p.upper;
+        EXPECT_EQ(T(p.upper, "toUpperCase"), p.upper) << p.upper;
+    }
     EXPECT_EQ(T(" \t\n a b \xC2\xA0\xE2\x80\xA8", "trim"), "a b");
     EXPECT_EQ(T("\x0b" "a ", "trim"), "\x0b" "a");
     EXPECT_EQ(T("  ", "trim"), "");
