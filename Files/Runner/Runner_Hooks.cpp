@@ -5,6 +5,7 @@
 // it; the declarations say which fields may stay empty and why.
 #include "Files/Runner/StartUp.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "Files/Code/Code_Constant.h"
@@ -55,13 +56,16 @@ bool PausedWhileInactive() {
 
 // --- rooms and the window -----------------------------------------------------------
 
+// Without a window (no start-up made one) there is nothing to size.
 void ResizeWindowForRoom(int32_t width, int32_t height) {
+    if (Window_State().handle == nullptr) return;
     Window_SetSize(width, height);
 }
 
+// A display that cannot say its size limits nothing.
 void DisplaySize(int32_t* width, int32_t* height) {
-    *width = Display_GetWidth();
-    *height = Display_GetHeight();
+    *width = Display_GetWidth() > 0 ? Display_GetWidth() : INT32_MAX;
+    *height = Display_GetHeight() > 0 ? Display_GetHeight() : INT32_MAX;
 }
 
 void RequestedWindowSize(int32_t* width, int32_t* height) {

@@ -4,11 +4,15 @@
 // empty. The test runs the steps of one pass of the outer loop in their
 // order (without the loop itself), a few frames, and the pass's end.
 #include "Files/Code/Code_Constant.h"
+#include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Conversions.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Function/Function_Action.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Graphics/Graphics_Window.h"
+#include "Files/Graphics_API/WinMetro/TexturesM.h"
+#include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "Files/IO/IO_Window.h"
 #include "Files/IO/Gamepad_Class.h"
 #include "Files/IO/IO_Gesture.h"
 #include "Files/IO/IO_Main.h"
@@ -18,12 +22,15 @@
 #include "Files/Object/Instance_Lifecycle.h"
 #include "Files/Object/Object_Passes.h"
 #include "Files/Room/Layer_Main.h"
+#include "Files/IO/LoadGame.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Draw.h"
 #include "Files/Room/Room_Runner.h"
 #include "Files/Run/GameStep.h"
+#include "Files/Runner/Caption.h"
 #include "Files/Runner/Frame.h"
 #include "Files/Runner/StartUp.h"
+#include "Files/Option/Option_Main.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Audio_Runner.h"
 #include "Files/Steam/Steam_Main.h"
@@ -119,6 +126,7 @@ protected:
     }
     void TearDown() override {
         if (started) {
+            g_Runner.running = false; // as when the game ends
             Runner_EndSession();
             Runner_EndInputAndSound();
             Runner_PostQuit();
@@ -129,6 +137,40 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(home, ignored);
     }
+    // A frame of the main loop; false when the game ended.
+    bool Frame() {
+        if (!g_Runner.running) return false;
+        Runner_Frame();
+        Runner_PumpMessages();
+        return g_Runner.running;
+    }
+    // The room change the game would make with room_goto.
+    void GoTo(int32_t room) {
+        g_PendingRoom = room;
+        ASSERT_TRUE(Frame());
+    }
+    static ScriptValue Call(const char* name, std::vector<ScriptValue> args) {
+        const int32_t index = Builtin_FindByName(name);
+        EXPECT_GE(index, 0) << name;
+        ScriptValue result;
+        if (index < 0) return result;
+        std::vector<ScriptValue*> pointers;
+        for (ScriptValue& v : args)
+            pointers.push_back(&v);
+        Builtin_CallByIndex(nullptr, nullptr, result, static_cast<int>(args.size()), index, pointers.data());
+        return result;
+    }
+    static ScriptValue Real(double v) {
+        ScriptValue r;
+        ScriptValue_SetReal(&r, v);
+        return r;
+    }
+    static ScriptValue Text(const char* text) {
+        ScriptValue r;
+        ScriptValue_SetString(&r, text);
+        return r;
+    }
+    static int64_t Point(int x, int y) { return (static_cast<int64_t>(y) << 16) | x; }
     std::filesystem::path home;
     bool started = false;
 };
@@ -141,6 +183,118 @@ TEST_F(ProgramStartUp, FillsEveryHooksFieldThatIsNotDeclaredOptional) {
         for (size_t n : table.unset)
             fields += " " + std::to_string(n);
         EXPECT_TRUE(table.unset.empty()) << table.name << " leaves field(s)" << fields << " unset";
+    }
+}
+
+// The window is sized from the visible view ports (or the room without
+// views) of each room that starts; a size the game asked for already is
+// left alone.
+TEST_F(ProgramStartUp, TheWindowTakesTheSizeOfTheRoomsViewPorts) {
+    ASSERT_TRUE(Frame());
+    CRoomData* first = Run_Room();
+    ASSERT_NE(first, nullptr);
+    int32_t w = 8, h = 8;
+    for (const RoomView& v : first->views)
+        if (v.visible) w = std::max(w, v.port_x + v.port_width), h = std::max(h, v.port_y + v.port_height);
+    EXPECT_EQ(Window_GetClientWidth(), w);
+    EXPECT_EQ(Window_GetClientHeight(), h);
+
+    struct Case {
+        const char* what;
+        bool views;
+        RoomView a, b;
+        int32_t width, height;
+    };
+    RoomView shown;
+    shown.visible = true;
+    const auto port = [&](bool visible, int32_t x, int32_t y, int32_t pw, int32_t ph) {
+        RoomView v = shown;
+        v.visible = visible;
+        v.port_x = x, v.port_y = y, v.port_width = pw, v.port_height = ph;
+        return v;
+    };
+    const Case cases[] = {
+        {"one view", true, port(true, 0, 0, 800, 450), port(false, 0, 0, 10, 10), 800, 450},
+        {"the largest edges of two views", true, port(true, 0, 0, 500, 300), port(true, 300, 200, 400, 320), 700, 520},
+        {"a hidden view counts for nothing", true, port(true, 0, 0, 320, 200), port(false, 0, 0, 900, 900), 320, 200},
+        {"no visible view: at least 8", true, port(false, 0, 0, 900, 900), port(false, 0, 0, 900, 900), 8, 8},
+        {"views off: the room's size", false, port(true, 0, 0, 900, 900), port(false, 0, 0, 10, 10), 1000, 700},
+    };
+    const int32_t target = Room_FindByName("room_title");
+    ASSERT_GE(target, 0);
+    for (const Case& c : cases) {
+        CRoomData* room = Room_Resource(target);
+        ASSERT_NE(room, nullptr);
+        room->views_enabled = c.views;
+        room->views[0] = c.a;
+        room->views[1] = c.b;
+        for (int i = 2; i < 8; ++i)
+            room->views[i].visible = false;
+        room->width = 1000, room->height = 700;
+        GoTo(target);
+        EXPECT_EQ(Window_State().newClientWidth, c.width) << c.what;
+        EXPECT_EQ(Window_State().newClientHeight, c.height) << c.what;
+    }
+}
+
+// With the data file's pause-in-background option the step ends after the
+// input while another window is active: the clock of the step still runs.
+TEST_F(ProgramStartUp, AGamePausedInTheBackgroundStepsOnlyWhileActive) {
+    struct Case {
+        bool option, active, steps;
+    };
+    for (const Case& c : {Case{true, false, false}, Case{true, true, true}, Case{false, false, true}}) {
+        g_Options.pauseInBackground = c.option;
+        Window_MessageProc(Window_Handle(), WM_ACTIVATEAPP, c.active ? 1 : 0, 0);
+        const uint32_t steps = g_GameState.stepCounter;
+        const int64_t stepTime = g_Frame.stepTime;
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(Frame());
+        EXPECT_EQ(g_GameState.stepCounter - steps, c.steps ? 3u : 0u)
+            << "option " << c.option << ", active " << c.active;
+        EXPECT_GT(g_Frame.stepTime, stepTime) << "delta_time goes on";
+    }
+    Window_MessageProc(Window_Handle(), WM_ACTIVATEAPP, 1, 0);
+}
+
+// A gesture's event map is a data-structure map the ds_map built-ins read,
+// destroyed at the next frame's gesture phase.
+TEST_F(ProgramStartUp, GestureEventMapsAreDataStructureMapsUntilTheNextFrame) {
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(Frame()); // past the boot room's own room change
+    HostWindow* window = Window_Handle();
+    Window_MessageProc(window, WM_MOUSEMOVE, 0, Point(100, 100));
+    Window_MessageProc(window, WM_LBUTTONDOWN, 0, Point(100, 100));
+    ASSERT_TRUE(Frame());
+    Window_MessageProc(window, WM_LBUTTONUP, 0, Point(100, 100));
+    Gesture_DispatchLog().clear();
+    ASSERT_TRUE(Frame());
+    int32_t map = -1;
+    for (const auto& [type, m] : Gesture_DispatchLog())
+        if (type == 0) map = m;
+    ASSERT_GE(map, 0) << "the release made a tap";
+    EXPECT_EQ(Call("ds_exists", {Real(map), Real(1)}).real, 1.0);
+    EXPECT_EQ(Call("ds_map_find_value", {Real(map), Text("tapcount")}).real, 1.0);
+    EXPECT_EQ(Call("ds_map_find_value", {Real(map), Text("rawposX")}).real, 100.0);
+    EXPECT_EQ(Call("ds_map_size", {Real(map)}).real, 21.0) << "20 entries and the tap count";
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(Call("ds_exists", {Real(map), Real(1)}).real, 0.0);
+}
+
+// The overlay's texture-change and batch counts are those of one frame.
+TEST_F(ProgramStartUp, TheOverlayCountsStartAgainEachFrame) {
+    std::vector<uint64_t> batches;
+    std::vector<int> binds;
+    ASSERT_TRUE(Frame()); // the start-up's frame, already open
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(Frame());
+        batches.push_back(VertexBuilder_Stats().drawCalls);
+        binds.push_back(Texture_BindCount());
+    }
+    ASSERT_GT(batches[0], 0u) << "the game draws";
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(batches[i], batches[0]) << "frame " << i;
+        EXPECT_EQ(binds[i], binds[0]) << "frame " << i;
     }
 }
 
