@@ -7,9 +7,14 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Conversions.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/Debug/Debug_NetworkInterface.h"
+#include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Function/Function_Action.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Graphics/Graphics_Window.h"
+#include "Files/Graphics/Graphics_Colour.h"
+#include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Files/Graphics_API/WinMetro/TexturesM.h"
 #include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "Files/IO/IO_Window.h"
@@ -39,6 +44,7 @@
 #include "Win32/WinMain.h"
 #include "game/system/code_table.h"
 #include "support/GameHarness.h"
+#include "tests/Files/Debug/DebugLinkClient.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +53,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <atomic>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -112,11 +122,17 @@ std::vector<Table> Census() {
 class ProgramStartUp : public ::testing::Test {
 protected:
     void SetUp() override {
+        MakeHome();
+        Start(GameHarness::GameFolder() + "data.win", "");
+    }
+    void MakeHome() {
         home = std::filesystem::temp_directory_path() / ("kk_startup_" + std::to_string(getpid()));
         std::filesystem::create_directories(home);
         setenv("XDG_DATA_HOME", home.c_str(), 1);
+    }
+    void Start(const std::string& game, const std::string& switches) {
         game::InstallCodeTables();
-        const std::string line = "-game \"" + GameHarness::GameFolder() + "data.win\" -headless";
+        const std::string line = "-game \"" + game + "\" -headless" + switches;
         g_Runner.commandLine = line;
         ASSERT_TRUE(CommandLine_Parse(g_Runner.commandLine.c_str(), g_Runner.gameFilePath));
         ASSERT_TRUE(Runner_PreInit());
@@ -126,6 +142,7 @@ protected:
     }
     void TearDown() override {
         if (started) {
+            Debug_CloseLink();
             g_Runner.running = false; // as when the game ends
             Runner_EndSession();
             Runner_EndInputAndSound();
@@ -296,6 +313,165 @@ TEST_F(ProgramStartUp, TheOverlayCountsStartAgainEachFrame) {
         EXPECT_EQ(batches[i], batches[0]) << "frame " << i;
         EXPECT_EQ(binds[i], binds[0]) << "frame " << i;
     }
+}
+
+// The program started with the debugger link: a debugger of the test's
+// own on loopback releases the game and reads its state.
+class DebuggedProgram : public ProgramStartUp {
+protected:
+    // The generated game with its debugger switched on (the header's first
+    // byte), beside the generated game's files.
+    void SetUp() override {
+        MakeHome();
+        std::vector<uint8_t> file = GameHarness::GameFile();
+        const std::string tag = "GEN8";
+        const auto at = std::search(file.begin(), file.end(), tag.begin(), tag.end());
+        ASSERT_NE(at, file.end());
+        *(at + 8) = 0;
+        const std::filesystem::path folder = home / "game";
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_directory_symlink(GameHarness::GameFolder() + "data", folder / "data");
+        std::ofstream((folder / "data.win").string(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        port = nettest::FreePort();
+        Start((folder / "data.win").string(), " -debuglink " + std::to_string(port));
+        debugwire::ConnectClient(peer, port);
+    }
+    // One request, answered while the game's frames serve the link.
+    std::vector<uint8_t> Ask(const std::vector<uint8_t>& packet) {
+        peer.Send(packet);
+        std::vector<uint8_t> answer;
+        for (int i = 0; i < 200; ++i) {
+            Frame();
+            auto got = peer.Receive(1 << 20, 5);
+            answer.insert(answer.end(), got.begin(), got.end());
+            if (answer.size() >= 8) {
+                uint32_t length = 0;
+                std::memcpy(&length, answer.data() + 4, 4);
+                if (answer.size() >= length) break;
+            }
+        }
+        return answer;
+    }
+    // A command without an answer, served until `done` holds.
+    template <class Done>
+    void Tell(const std::vector<uint8_t>& packet, Done done) {
+        peer.Send(packet);
+        for (int i = 0; i < 200 && !done(); ++i)
+            Frame();
+        EXPECT_TRUE(done());
+    }
+    void Release() {
+        Tell(debugwire::Packet(4), [] { return !Debug_Link().paused && !g_Runner.debuggerPaused; });
+    }
+    // The game state's answer up to its render-state block.
+    static void SkipToRenderState(debugwire::Read& r) {
+        r.pos = 12;
+        r.U32(); // paused
+        r.U32(); // memory figure
+        r.U64();
+        r.U64(); // no interpreter frame
+        r.U32(); // globals
+        r.String();
+        r.pos += 24; // the six data-structure counts
+        r.U32(); // instance list
+    }
+    int32_t port = 0;
+    nettest::Peer peer;
+};
+
+TEST_F(DebuggedProgram, TheStateRepliesCarryRenderStatesSurfacesTexturesAndTheProfiler) {
+    ASSERT_TRUE(Debug_Link().waitForDebugger);
+    Release(); // the first room starts
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Frame());
+    ASSERT_NE(Run_Room(), nullptr);
+
+    // Profiling on; the next status reports the frames since.
+    Ask(debugwire::Packet(1, {0, 1}));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Frame());
+    {
+        const auto got = Ask(debugwire::Packet(1, {0, 1}));
+        debugwire::Read r{got};
+        r.pos = 12;
+        r.U32(); // paused
+        r.U32();
+        const uint32_t samples = r.U32();
+        r.pos += 4 * samples + 4;
+        r.U32();
+        r.U64();
+        const uint16_t messages = r.U16();
+        for (uint16_t i = 0; i < messages; ++i) {
+            r.U16();
+            r.String();
+        }
+        r.String(); // output
+        EXPECT_GT(static_cast<int32_t>(r.U32()), 0) << "frames counted by the profiler";
+    }
+
+    const int32_t surface = Surface_Create(4, 4, -1);
+    Tell(debugwire::Packet(3), [] { return Debug_Link().paused; }); // the state then carries its blocks
+    {
+        const auto got = Ask(debugwire::Packet(11, {2 | 4}));
+        debugwire::Read r{got};
+        SkipToRenderState(r);
+        ASSERT_EQ(r.U32(), 38u);
+        std::vector<uint8_t> states;
+        StateManager::WriteRenderStates(states);
+        ASSERT_EQ(states.size(), 35u * 4);
+        EXPECT_TRUE(std::equal(states.begin(), states.end(), got.begin() + static_cast<long>(r.pos)));
+        r.pos += states.size();
+        EXPECT_EQ(r.U32(), Draw_GetPackedColour());
+        EXPECT_EQ(r.U32(), static_cast<uint32_t>(Draw_GetAlphaByte()));
+        r.U32(); // 3-D mode
+        EXPECT_EQ(static_cast<int32_t>(r.U32()), Texture_TableLength());
+        EXPECT_EQ(static_cast<int32_t>(r.U32()), Surface_Application().id);
+        const std::vector<int32_t> ids = Surface_Ids();
+        ASSERT_EQ(r.U32(), ids.size());
+        for (int32_t id : ids)
+            EXPECT_EQ(static_cast<int32_t>(r.U32()), id);
+        EXPECT_NE(std::find(ids.begin(), ids.end(), surface), ids.end());
+    }
+    {
+        const TextureEntry* page = Texture_GetEntry(0);
+        ASSERT_NE(page, nullptr);
+        const auto got = Ask(debugwire::Packet(18, {1, 0, 1}));
+        debugwire::Read r{got};
+        r.pos = 12;
+        ASSERT_EQ(r.U32(), 1u);
+        EXPECT_EQ(static_cast<int32_t>(r.U32()), 0) << "the texture's image";
+        EXPECT_EQ(static_cast<int32_t>(r.U32()), -1) << "no surface";
+        EXPECT_EQ(r.U32(), static_cast<uint32_t>(page->width));
+        EXPECT_EQ(r.U32(), static_cast<uint32_t>(page->height));
+        EXPECT_EQ(r.U32(), static_cast<uint32_t>(page->width * page->height * 4));
+    }
+    Release();
+    Surface_Free(surface, true);
+}
+
+// A runtime error while the debugger is attached pauses the game in the
+// debugger with the report as its pending error, and no dialog.
+TEST_F(DebuggedProgram, ARuntimeErrorGoesToTheDebugger) {
+    Release();
+    ASSERT_TRUE(Frame());
+    std::atomic<bool> seen{false};
+    std::thread debugger([&] {
+        for (int i = 0; i < 400 && !seen; ++i) {
+            peer.Send(debugwire::Packet(11, {0}));
+            const auto got = peer.Receive(1 << 16, 20);
+            if (got.size() < 16 || got[12] != 1) continue;
+            const std::string text(got.begin(), got.end());
+            seen = text.find("the test's own error") != std::string::npos;
+        }
+        peer.Send(debugwire::Packet(4));
+    });
+    Error_Report("the test's own error", false);
+    debugger.join();
+    EXPECT_TRUE(seen.load()) << "the debugger read the report while the game waited";
+    EXPECT_EQ(Debug_Link().pendingError, "");
+    EXPECT_FALSE(Debug_Link().paused);
+    Error_Reset();
 }
 
 } // namespace
