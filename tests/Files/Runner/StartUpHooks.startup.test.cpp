@@ -309,6 +309,7 @@ TEST_F(ProgramStartUp, TheOverlayCountsStartAgainEachFrame) {
         binds.push_back(Texture_BindCount());
     }
     ASSERT_GT(batches[0], 0u) << "the game draws";
+    EXPECT_GE(binds[0], 8) << "each of the 8 texture stages is reset as the frame starts";
     for (int i = 1; i < 4; ++i) {
         EXPECT_EQ(batches[i], batches[0]) << "frame " << i;
         EXPECT_EQ(binds[i], binds[0]) << "frame " << i;
