@@ -568,6 +568,15 @@ void HostWindow_Raise(HostWindow* window) {
     }
 }
 
+bool HostWindow_DisplayDpi(float& x, float& y) {
+    if (!g_VideoStarted) return false;
+    float diagonal = 0.0f, across = 0.0f, down = 0.0f;
+    if (SDL_GetDisplayDPI(0, &diagonal, &across, &down) != 0 || across <= 0.0f || down <= 0.0f) return false;
+    x = across;
+    y = down;
+    return true;
+}
+
 // --- keyboard, mouse and cursor -----------------------------------------------------
 
 bool HostWindow_KeyState(uint32_t vk) {

@@ -178,6 +178,9 @@ void HostWindow_RefreshSizeLimits(HostWindow* window);
 void HostWindow_SetStyle(HostWindow* window, bool sizeable, bool borderless);
 void HostWindow_SetFullscreenDesktop(HostWindow* window, bool on);
 void HostWindow_Raise(HostWindow* window);
+// The logical pixels per inch of the first display, across and down; false
+// (the values untouched) when no display is open or it cannot say.
+bool HostWindow_DisplayDpi(float& x, float& y);
 
 // --- keyboard, mouse and cursor -----------------------------------------------------
 // Whether the key (a virtual-key code, left/right variants included) is

@@ -514,6 +514,8 @@ double Conversions_StringToNumber(const char* text) {
 }
 
 int Conversions_ToNumber(ScriptValue* out, const ScriptValue* value) {
-    if (g_objectHooks.toNumber != nullptr) return g_objectHooks.toNumber(out, value);
+    // Objects go to the object runtime; every other kind keeps this
+    // language's own rules.
+    if (value->Kind() == VALUE_OBJECT && g_objectHooks.toNumber != nullptr) return g_objectHooks.toNumber(out, value);
     return DefaultToNumber(out, value);
 }

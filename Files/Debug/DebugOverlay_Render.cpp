@@ -6,6 +6,7 @@
 
 #include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/Graphics_EmbeddedImages.h"
+#include "Files/Graphics/Graphics_Shapes.h"
 #include "Files/Graphics/Graphics_TextDefaultFont.h"
 #include "Files/Graphics/Graphics_TextureDraw.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
@@ -155,35 +156,70 @@ void DebugOverlay_Click(uint32_t* flags, int x, int y, int w, int h) {
     if ((*flags & 1u) == 0 && OverlayStep(kOverlayShowSequence, &g_overlayShowAt, column, row)) *flags |= 1u;
 }
 
+namespace {
+
+// Drawing in window pixels (y down from the top) over the finished frame:
+// the render states, matrices, viewport and draw depth are put back as
+// they were when it ends.
+class WindowPixels {
+public:
+    WindowPixels(int w, int h) {
+        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        VertexBuilder_Flush();
+        StateManager::PushState();
+        Matrix_Get(MATRIX_VIEW, m_view);
+        Matrix_Get(MATRIX_PROJECTION, m_projection);
+        Matrix_Get(MATRIX_WORLD, m_world);
+        GR_GetViewportStored(&m_vx, &m_vy, &m_vw, &m_vh);
+        m_depth = GR_GetDrawDepth();
+        GR_D3D_SetViewportStored(0, 0, w, h);
+        Matrix view, projection, world;
+        Matrix_SetIdentity(view);
+        Matrix_SetIdentity(world);
+        view.m[12] = -fw / 2.0f, view.m[13] = -fh / 2.0f, view.m[14] = 16000.0f;
+        Matrix_BuildOrtho(projection, fw, -fh, 1.0f, 32000.0f);
+        Matrix_SetViewProjWorld(&world, &view, &projection);
+        for (int s : {8, 1, 21, 13})
+            StateManager::SetRenderState(s, 0);
+        StateManager::SetRenderState(12, 1);
+        GR_SetDrawDepth(0.0f);
+    }
+    ~WindowPixels() {
+        VertexBuilder_Flush();
+        GR_SetDrawDepth(m_depth);
+        Matrix_SetViewProjWorld(&m_world, &m_view, &m_projection);
+        GR_D3D_SetViewportStored(m_vx, m_vy, m_vw, m_vh);
+        StateManager::PopState();
+    }
+    WindowPixels(const WindowPixels&) = delete;
+    WindowPixels& operator=(const WindowPixels&) = delete;
+
+private:
+    Matrix m_view, m_projection, m_world;
+    int m_vx = 0, m_vy = 0, m_vw = 0, m_vh = 0;
+    float m_depth = 0.0f;
+};
+
+} // namespace
+
+void DebugOverlay_DrawWindowTriangles(const std::vector<float>& xy) {
+    if (xy.size() < 6 || !GR_FrameOpen()) return;
+    int w = 0, h = 0;
+    GR_GetScreenSize(&w, &h);
+    if (w <= 0 || h <= 0) return;
+    WindowPixels pixels(w, h);
+    for (size_t i = 0; i + 6 <= xy.size(); i += 6)
+        Draw_TriangleColour(xy[i], xy[i + 1], xy[i + 2], xy[i + 3], xy[i + 4], xy[i + 5], 0xFFFFFFu, 0xFFFFFFu,
+                            0xFFFFFFu, false);
+}
+
 void DebugOverlay_Render(uint32_t flags, float lastFpsReal) {
     if ((flags & 3u) == 0 || !GR_FrameOpen()) return;
     int w = 0, h = 0;
     GR_GetScreenSize(&w, &h);
     if (w <= 0 || h <= 0) return;
-    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-
-    VertexBuilder_Flush();
-    StateManager::PushState();
-    Matrix savedView, savedProjection, savedWorld;
-    Matrix_Get(MATRIX_VIEW, savedView);
-    Matrix_Get(MATRIX_PROJECTION, savedProjection);
-    Matrix_Get(MATRIX_WORLD, savedWorld);
-    int vx, vy, vw, vh;
-    GR_GetViewportStored(&vx, &vy, &vw, &vh);
-    const float savedDepth = GR_GetDrawDepth();
-
-    GR_D3D_SetViewportStored(0, 0, w, h);
-    // Window pixels, y down from the top.
-    Matrix view, projection, world;
-    Matrix_SetIdentity(view);
-    Matrix_SetIdentity(world);
-    view.m[12] = -fw / 2.0f, view.m[13] = -fh / 2.0f, view.m[14] = 16000.0f;
-    Matrix_BuildOrtho(projection, fw, -fh, 1.0f, 32000.0f);
-    Matrix_SetViewProjWorld(&world, &view, &projection);
-    for (int s : {8, 1, 21, 13})
-        StateManager::SetRenderState(s, 0);
-    StateManager::SetRenderState(12, 1);
-    GR_SetDrawDepth(0.0f);
+    const float fw = static_cast<float>(w);
+    WindowPixels pixels(w, h);
 
     if ((flags & 2u) != 0) {
         const int count = DebugOverlay_BarCount();
@@ -217,10 +253,4 @@ void DebugOverlay_Render(uint32_t flags, float lastFpsReal) {
             OverlayText(10.0f, 30.0f, 0xFFFFFF, (flags & 16u) != 0 ? "AUDIO : ON" : "AUDIO : OFF");
         }
     }
-
-    VertexBuilder_Flush();
-    GR_SetDrawDepth(savedDepth);
-    Matrix_SetViewProjWorld(&savedWorld, &savedView, &savedProjection);
-    GR_D3D_SetViewportStored(vx, vy, vw, vh);
-    StateManager::PopState();
 }

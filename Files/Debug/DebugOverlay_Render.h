@@ -31,6 +31,9 @@ struct DebugOverlayQuad {
 std::vector<DebugOverlayQuad> DebugOverlay_Layout(float x, const char* text, float* endX);
 
 void DebugOverlay_Render(uint32_t flags, float lastFpsReal);
+// White triangles (x, y pairs in window pixels, 3 per triangle) over the
+// finished frame, the virtual keys' picture; the same state rules hold.
+void DebugOverlay_DrawWindowTriangles(const std::vector<float>& xy);
 
 // The overlay's clicks, from this frame's left-button release at (x, y) in
 // window pixels of a window w x h: "CLOSE" hides the banner and the menu,

@@ -10,6 +10,7 @@
 #include "Files/Debug/Debug_NetworkInterface.h"
 #include "Files/Debug/Profiler.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Graphics/Graphics_Window.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Networking/Network_Handshake.h"
 #include "Files/Runner/Frame.h"
@@ -111,9 +112,11 @@ void SetBreakpoints(Reader& in) {
     }
 }
 
+// The game goes on, its window in front of the debugger's.
 void Release() {
     Profiler::SetDebugPaused(false);
     Debug_SetPaused(false);
+    Window_BringToFront();
 }
 
 } // namespace

@@ -21,7 +21,14 @@
 #include "Files/Debug/Profiler.h"
 #include "Files/Function/Function_DS_Registry.h"
 #include "Files/Function/Function_Data_Structures.h"
+#include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/Graphics_Surface.h"
+#include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "Files/Graphics_API/WinMetro/StateManager.h"
+#include "Files/Graphics_API/WinMetro/TexturesM.h"
+#include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "Files/IO/GameData_Header.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Javascript/JS_Internal.h"
@@ -338,6 +345,22 @@ void WriteCounts(DebugWriter& w) {
     w.U32(static_cast<uint32_t>(DS_CountGrids()));
 }
 
+// u32 38, the render states 1 to 35, the draw colour, the draw alpha
+// (0 to 255) and the 3-D switch; u32 0 when not asked for.
+void WriteRenderStateBlock(DebugWriter& w, bool include) {
+    if (!include) {
+        w.U32(0);
+        return;
+    }
+    w.U32(38);
+    std::vector<uint8_t> states;
+    StateManager::WriteRenderStates(states);
+    w.Put(states.data(), states.size());
+    w.U32(Draw_GetPackedColour());
+    w.U32(static_cast<uint32_t>(Draw_GetAlphaByte()));
+    w.U32(GR_Get3DMode() ? 1u : 0u);
+}
+
 int32_t PageHeader(DebugWriter& w, int32_t total, int32_t& start) {
     w.U32(static_cast<uint32_t>(total));
     int32_t count = 0;
@@ -391,7 +414,9 @@ void Debug_WriteStatus(DebugReader& in, DebugWriter& w) {
     WriteOutputText(w);
     Profiler::SetEnabled((flags & 1) != 0);
     g_Frame.pacing = (flags & 2) == 0;
-    w.U32(0); // no profiler report
+    std::vector<uint8_t> report;
+    Profiler::SendFrameData(report);
+    w.Put(report.data(), report.size());
 }
 
 void Debug_WriteInstances(DebugReader& in, DebugWriter& w) {
@@ -424,6 +449,21 @@ void Debug_WriteStructs(DebugReader& in, DebugWriter& w) {
         ++written;
     }
     w.Patch(at, written);
+}
+
+void Debug_WriteSurfaces(DebugWriter& w, bool include) {
+    if (!include) {
+        w.U32(0);
+        return;
+    }
+    const int32_t textures = Texture_TableLength();
+    w.S32(textures);
+    if (textures <= 0) return;
+    w.S32(Surface_Application().id);
+    const std::vector<int32_t> ids = Surface_Ids();
+    w.U32(static_cast<uint32_t>(ids.size()));
+    for (int32_t id : ids)
+        w.U32(static_cast<uint32_t>(id));
 }
 
 void Debug_WriteState(DebugReader& in, DebugWriter& w) {
@@ -469,8 +509,8 @@ void Debug_WriteState(DebugReader& in, DebugWriter& w) {
     WriteOutputText(w);
     WriteCounts(w);
     Debug_WriteInstanceList(w, (flags & 1) != 0);
-    w.U32(0); // render state: this back end keeps no state block to show
-    w.U32(0); // surfaces: likewise
+    WriteRenderStateBlock(w, (flags & 2) != 0);
+    Debug_WriteSurfaces(w, (flags & 4) != 0);
     w.String(link.pendingError.c_str());
     link.pendingError.clear();
 }
@@ -637,6 +677,33 @@ void Debug_WriteBuffers(DebugReader& in, DebugWriter& w) {
     w.Patch(at, written);
 }
 
+namespace {
+
+// A texture of the texture table, read back from the device.
+void WriteTextureImage(DebugWriter& w, int32_t id) {
+    const TextureEntry* entry = Texture_Exists(id) ? Texture_GetEntry(id) : nullptr;
+    if (entry == nullptr || entry->object == nullptr || !GR_D3D_Device() || entry->width <= 0 ||
+        entry->height <= 0) {
+        w.S32(-1);
+        return;
+    }
+    VertexBuilder_Flush();
+    const int32_t width = entry->width, height = entry->height;
+    const std::vector<uint8_t> pixels = GR_D3D_ReadTexturePixels(entry->object, 0, 0, width, height);
+    if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        w.S32(-1);
+        return;
+    }
+    w.S32(id);
+    w.S32(-1);
+    w.U32(static_cast<uint32_t>(width));
+    w.U32(static_cast<uint32_t>(height));
+    w.U32(static_cast<uint32_t>(pixels.size()));
+    w.Put(pixels.data(), pixels.size());
+}
+
+} // namespace
+
 void Debug_WriteImages(DebugReader& in, DebugWriter& w) {
     const int32_t n = in.S32();
     const size_t at = w.Mark();
@@ -646,9 +713,11 @@ void Debug_WriteImages(DebugReader& in, DebugWriter& w) {
         const uint32_t isTexture = in.U32();
         if (in.bad) break;
         ++written;
-        // Surfaces are read back; textures of the texture table have no
-        // read-back here and answer as unreadable.
-        if (isTexture != 0 || !Surface_Exists(id)) {
+        if (isTexture != 0) {
+            WriteTextureImage(w, id);
+            continue;
+        }
+        if (!Surface_Exists(id)) {
             w.S32(-1);
             continue;
         }

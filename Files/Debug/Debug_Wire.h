@@ -100,6 +100,10 @@ void Debug_WriteValue(DebugWriter& w, const ScriptValue* value);
 // Debug_WriteInstanceList: u32 count, then u32 id and u32 object index of
 // each instance of the current room's list when `include` is set.
 void Debug_WriteInstanceList(DebugWriter& w, bool include);
+// Debug_WriteSurfaces: u32 0 unless `include`; then s32 the texture-table
+// length and, when above 0, s32 the application surface's id, u32 count and
+// the id of each surface in the surface table's order.
+void Debug_WriteSurfaces(DebugWriter& w, bool include);
 
 // --- handles of live objects -----------------------------------------------------
 // Structs, instances, arrays and pointers travel as handles: numbers from a

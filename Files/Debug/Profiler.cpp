@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -365,8 +366,10 @@ void Pop() {
     s.current = s.markers.empty() ? 0 : s.markers.back().node;
 }
 
+// A profiler that was never started (the game has its debugger off) stays
+// off whatever the debugger asks.
 void SetEnabled(bool on) {
-    g_state.enabled = on;
+    g_state.enabled = on && g_state.initialised;
     if (!on) g_Active = false;
 }
 
@@ -377,6 +380,54 @@ void SetDebugPaused(bool paused) {
 
 bool IsDebugPaused() {
     return g_state.paused;
+}
+
+namespace {
+
+void PutWord(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void PutFloat(std::vector<uint8_t>& out, float f) {
+    uint32_t v = 0;
+    std::memcpy(&v, &f, sizeof v);
+    PutWord(out, v);
+}
+
+} // namespace
+
+void SendFrameData(std::vector<uint8_t>& out) {
+    State& s = g_state;
+    if (s.inFrame || s.frames <= 0) {
+        PutWord(out, 0);
+        return;
+    }
+    PutWord(out, static_cast<uint32_t>(s.frames));
+    PutFloat(out, static_cast<float>(static_cast<double>(s.totalFrameTime) / 1000.0));
+    PutFloat(out, static_cast<float>(static_cast<double>(s.totalStepTime) / 1000.0));
+    PutFloat(out, static_cast<float>(static_cast<double>(s.totalBetweenFrames) / 1000.0));
+    PutWord(out, static_cast<uint32_t>(s.nodes.size()));
+    if (s.nodes.size() > 1) {
+        for (const Node& node : s.nodes) {
+            PutWord(out, (node.key >> 28) * 100000u + (node.key & 0x0FFFFFFFu));
+            PutWord(out, static_cast<uint32_t>(node.calls));
+            PutWord(out, static_cast<uint32_t>(node.totalTime));
+            PutWord(out, static_cast<uint32_t>(node.firstChild));
+            PutWord(out, static_cast<uint32_t>(node.nextSibling));
+        }
+    }
+    if (s.recording) {
+        PutWord(out, 1);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(s.records.data());
+        out.insert(out.end(), bytes, bytes + s.records.size() * sizeof(uint32_t));
+        s.records.clear();
+    } else {
+        PutWord(out, 0);
+    }
+    s.frames = 0;
+    s.totalFrameTime = s.totalStepTime = s.totalBetweenFrames = 0;
+    ResetTree();
 }
 
 void DumpIfDue() {

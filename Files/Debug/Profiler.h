@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace Profiler {
 
@@ -83,6 +84,11 @@ void Pop();
 void SetEnabled(bool on);
 void SetDebugPaused(bool paused);
 void DumpIfDue();
+// The report block of the debugger link, little-endian: the frames counted
+// since the last report with their time totals (ms) and the node tree, and
+// the per-frame records when recording; the tree and totals start again.
+// Inside a frame, or before the first frame was counted, a single s32 0.
+void SendFrameData(std::vector<uint8_t>& out);
 
 // The profiler's own time in the frame that last ended (for frame pacing).
 int64_t LastFrameOverhead();

@@ -27,6 +27,7 @@
 #include "Files/Support/Digest.h"
 #include "Files/Support/LoadSave.h"
 #include "Files/Variable/Variable_Table.h"
+#include "Host/Window.h"
 #include "Win32/CommandLine.h"
 #include "Win32/WinMain.h"
 
@@ -193,10 +194,17 @@ KK_BUILTIN(F_DisplayGetGuiWidth) {
 KK_BUILTIN(F_DisplayGetGuiHeight) {
     TaviReal(result, g_PlatformGui.height >= 0 ? g_PlatformGui.height : Window_GetClientHeight());
 }
-// The software display has no device context to ask; Windows' logical
-// default is what a game expects then.
-KK_BUILTIN(F_DisplayGetDpi) {
-    TaviReal(result, 96);
+// The display's logical pixels per inch; Windows' logical default, 96,
+// when there is no display to ask.
+KK_BUILTIN(F_DisplayGetDpiX) {
+    float x = 96.0f, y = 96.0f;
+    HostWindow_DisplayDpi(x, y);
+    TaviReal(result, x);
+}
+KK_BUILTIN(F_DisplayGetDpiY) {
+    float x = 96.0f, y = 96.0f;
+    HostWindow_DisplayDpi(x, y);
+    TaviReal(result, y);
 }
 KK_BUILTIN(F_ApplicationSurfaceEnable) {
     BuiltinArgs<1> a(argc, args);
@@ -464,8 +472,8 @@ const TaviEntry kTaviBuiltins[] = {
     {"display_set_gui_maximize", F_DisplaySetGuiMaximise, 2},
     {"display_get_gui_width", F_DisplayGetGuiWidth, 0},
     {"display_get_gui_height", F_DisplayGetGuiHeight, 0},
-    {"display_get_dpi_x", F_DisplayGetDpi, 0},
-    {"display_get_dpi_y", F_DisplayGetDpi, 0},
+    {"display_get_dpi_x", F_DisplayGetDpiX, 0},
+    {"display_get_dpi_y", F_DisplayGetDpiY, 0},
     {"application_surface_enable", F_ApplicationSurfaceEnable, 1},
     {"application_surface_is_enabled", F_ApplicationSurfaceIsEnabled, 0},
     {"application_surface_draw_enable", F_ApplicationSurfaceDrawEnable, 1},

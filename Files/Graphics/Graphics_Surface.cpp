@@ -110,6 +110,14 @@ SurfaceRecord* Surface_Get(int32_t id) {
     auto it = g_surfaces.table.find(id);
     return it != g_surfaces.table.end() ? &it->second : nullptr;
 }
+std::vector<int32_t> Surface_Ids() {
+    std::vector<int32_t> ids;
+    ids.reserve(g_surfaces.table.size());
+    for (const auto& entry : g_surfaces.table)
+        ids.push_back(entry.first);
+    return ids;
+}
+
 bool Surface_Exists(int32_t id) {
     return Surface_Get(id) != nullptr;
 }

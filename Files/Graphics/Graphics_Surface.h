@@ -29,6 +29,8 @@ constexpr int32_t kSurfaceStackSize = 17;
 int32_t Surface_Create(int32_t width, int32_t height, int32_t id);
 int32_t Surface_CreateSpecial(int32_t width, int32_t height, int32_t id, int32_t formatKind);
 bool Surface_Exists(int32_t id);
+// The ids of the live surfaces in the table's order.
+std::vector<int32_t> Surface_Ids();
 SurfaceRecord* Surface_Get(int32_t id);
 int32_t Surface_GetWidth(int32_t id);
 int32_t Surface_GetHeight(int32_t id);

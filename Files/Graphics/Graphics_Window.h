@@ -47,8 +47,9 @@ void Window_ResetState();
 // --- what the mapping reads of the display and the renderer ---------------------------
 struct WindowMappingHooks {
     // The application surface's size and whether it is drawn to this frame.
+    // Optional: unset, the game state's surface switch and size are used.
     bool (*surface)(int32_t* width, int32_t* height) = nullptr;
-    // The display's keep-aspect setting (the display's own by default).
+    // The display's keep-aspect setting. Optional: unset, the display's own.
     bool (*keepAspect)() = nullptr;
     // A camera's view-projection and inverse view-projection matrices (16
     // floats, storage order), brought up to date; false for no camera.

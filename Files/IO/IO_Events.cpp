@@ -153,7 +153,6 @@ void Input_PerformKeyboardEvents() {
 void Input_PerformMouseEvents() {
     const bool profiling = Profiler::IsActive();
     if (profiling) Profiler::Push(Profiler::kRunner, Profiler::HandleMouse);
-    Gesture_Update();
     g_PreviousMouseX = g_MouseX;
     g_PreviousMouseY = g_MouseY;
     IO_DeviceMouseXY(0, &g_MouseX, &g_MouseY);
@@ -180,4 +179,7 @@ void Input_PerformMouseEvents() {
 
 void IO_InstallEvents() {
     GameStep_Hooks().keyboardMouseEvents = KeyMouseEvents;
+    // The gestures are recognised and sent in their own phase, before the
+    // joystick, keyboard and mouse events.
+    GameStep_Hooks().gestureEvents = Gesture_Update;
 }

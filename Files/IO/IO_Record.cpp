@@ -38,6 +38,10 @@ void IO_SetRecordHooks(const InputRecordHooks& hooks) {
     g_recordHooks = hooks;
 }
 
+const InputRecordHooks& IO_RecordHooks() {
+    return g_recordHooks;
+}
+
 void IO_WriteRecordFrame(FILE* f, const InputRecordFrame& r) {
     if (f == nullptr) return;
     Put(f, r.lastChar);

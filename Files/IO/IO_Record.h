@@ -48,6 +48,7 @@ struct InputRecordHooks {
     void (*apply)(const InputRecordFrame& frame) = nullptr;
 };
 void IO_SetRecordHooks(const InputRecordHooks& hooks);
+const InputRecordHooks& IO_RecordHooks();
 // Connects the file to the input's own state and its start, update and end
 // (IO_RecordInput.cpp); start-up calls it before the input starts.
 void IO_RecordInstall();

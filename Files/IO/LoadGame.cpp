@@ -1,6 +1,7 @@
 // The game data file: finding it, reading it whole, "options.ini", the debug
 // companion, and the two chunk passes with their table of readers.
 #include "Files/IO/LoadGame.h"
+#include "Files/IO/Gamepad_Class.h"
 
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Call.h"
@@ -158,6 +159,7 @@ void ReadOptionsIni(const std::string& gamePath) {
     const IniFile& ini = *kept;
     Extension_SetOptions(&ini);
     IO_ReadVirtualButtons(ini);
+    Gamepad_ReadOptions();
     Options_ReadIniDefaults(ini);
     g_GameData.optionsIniRead = true;
 }

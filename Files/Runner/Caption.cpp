@@ -6,6 +6,8 @@
 
 #include "Files/Debug/DebugOverlay_Render.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "Files/Graphics_API/WinMetro/TexturesM.h"
+#include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/Runner/Timing.h"
 #include "Files/Sound/Audio_Debug.h"
@@ -53,6 +55,9 @@ void DebugOverlay_BeginFrame() {
     g_OpenCount = 0;
     g_Dropped = 0;
     g_FrameStarted = true;
+    // The overlay's counts are the frame's own.
+    Texture_ResetBindCount();
+    VertexBuilder_ResetStats();
     DebugOverlay_BeginTiming(BAR_TOTAL, "Total");
 }
 

@@ -68,6 +68,8 @@
 #include "Files/Runner/Splash.h"
 #include "Files/Runner/Frame.h"
 #include "Files/Runner/PrepareGame.h"
+#include "Files/Run/Run_Deferred.h"
+#include "Files/Graphics/Graphics_Window.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Async/Async_Queue.h"
 #include "Files/Base/Common.h"
@@ -220,6 +222,8 @@ bool Runner_PreInit() {
     Timing_Init();
     Crc32_InitTable();
     TempFolder_Init();
+    Runner_ClearDeferred();
+    Window_InitViewMappings();
     DrawState_Init();
     ConstantTable_Hooks().registerPlatformConstants = Platform_RegisterConstants;
     Constants_Init();
@@ -339,6 +343,7 @@ void ConnectAreas() {
     sound.recording = AudioRecording_RegisterBuiltins;
     sound.debug = AudioDebug_RegisterBuiltins;
     Steam_SetBufferHooks(SteamBufferLookup, SteamBufferUsedSize);
+    Runner_ConnectHooks();
 }
 
 } // namespace

@@ -12,6 +12,8 @@ bool Runner_PreInit();
 // or graphics failed to start.
 bool Runner_StartUp();
 bool Runner_DoTheWork();
+// Fills the hooks the areas publish for one another (Runner_Hooks.cpp).
+void Runner_ConnectHooks();
 void Runner_RegisterBuiltinFamilies();
 // The data file's chunk readers of every area, and the hooks by which areas
 // lend each other their resources; before LoadGameData.

@@ -288,7 +288,19 @@ void CSprite::ComputeBoundingBox() {
         bboxLeft = bboxTop = bboxRight = bboxBottom = 0;
         return;
     }
-    if (bboxMode != 0 || m_bitmaps.empty()) return;
+    if (kind == SPRITE_VECTOR) {
+        if (m_vector != nullptr) {
+            bboxLeft = static_cast<int32_t>(m_vector->left);
+            bboxRight = static_cast<int32_t>(m_vector->right);
+            bboxTop = static_cast<int32_t>(m_vector->top);
+            bboxBottom = static_cast<int32_t>(m_vector->bottom);
+        }
+        return;
+    }
+    if (bboxMode != 0) return;
+    // A sprite of the data file has its frames on the texture pages only.
+    if (m_bitmaps.empty()) MakeBitmapsFromPages();
+    if (m_bitmaps.empty()) return;
     int32_t l = width - 1, t = height - 1, r = 0, b = 0;
     for (const auto& bitmap : m_bitmaps) {
         if (!bitmap || !bitmap->IsValid()) continue;
@@ -306,6 +318,19 @@ void CSprite::ComputeBoundingBox() {
         b = std::max(b, box[3]);
     }
     bboxLeft = l, bboxTop = t, bboxRight = r, bboxBottom = b;
+}
+
+bool CSprite::MakeBitmapsFromPages() {
+    if (kind != SPRITE_BITMAP || !m_hasPageEntries || frameCount <= 0) return false;
+    std::vector<std::unique_ptr<CBitmap32>> made;
+    made.reserve(static_cast<size_t>(frameCount));
+    for (int32_t i = 0; i < frameCount; ++i) {
+        std::unique_ptr<CBitmap32> frame = PageFrameBitmap(i);
+        if (frame == nullptr) return false;
+        made.push_back(std::move(frame));
+    }
+    m_bitmaps = std::move(made);
+    return true;
 }
 
 int32_t CSprite::WrapFrame(int32_t frame) const {

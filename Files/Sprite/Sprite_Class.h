@@ -233,6 +233,10 @@ private:
     void RebuildFromBitmaps();
     // A frame read off its texture page (data-file sprites), or null.
     std::unique_ptr<CBitmap32> PageFrameBitmap(int32_t frame) const;
+    // The frames' bitmaps read back from their texture-page entries (a
+    // bitmap sprite of the data file); false, with none made, when a page
+    // cannot be read.
+    bool MakeBitmapsFromPages();
 
     // Page entries: either file offsets resolved on first use (the TPAG
     // chunk comes after SPRT in the file) or entries the sprite built. A

@@ -213,7 +213,11 @@ void CSprite::SetBBox(int32_t left, int32_t top, int32_t right, int32_t bottom) 
     bboxLeft = left, bboxTop = top, bboxRight = right, bboxBottom = bottom;
 }
 
-void CSprite::SetPrecise(bool on) { precise = on; }
+void CSprite::SetPrecise(bool on) {
+    if (on == precise) return;
+    precise = on;
+    if (kind == SPRITE_BITMAP) BuildMasks();
+}
 
 void CSprite::SetAlphaFromSprite(const CSprite& source) {
     if (!HasOwnBitmaps()) {

@@ -8,6 +8,7 @@
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_MatrixM.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
+#include "Files/Graphics_API/WinMetro/TexturesM.h"
 #include "Host/Graphics/GfxDisplay.h"
 
 #include <algorithm>
@@ -119,6 +120,8 @@ bool GR_EndFrame(bool present) {
 void GR_D3D_BeginScene() {
     if (g_frame.frameOpen || !GR_D3D_Device()) return;
     Texture_PrepareFrame();
+    // Every frame starts with no texture left on any stage from the last.
+    GR_D3D_ResetTextureStages();
     g_frame.frameOpen = 1;
 }
 

@@ -733,6 +733,10 @@ int Texture_BindCount() {
     return g_tex.binds;
 }
 
+void Texture_ResetBindCount() {
+    g_tex.binds = 0;
+}
+
 int Texture_GetDebugLevel() {
     return g_tex.debugLevel;
 }

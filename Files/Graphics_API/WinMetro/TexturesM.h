@@ -115,6 +115,8 @@ void GR_D3D_ResetTextureStages();
 // Texture binds since the frame began (GR_D3D_ResetTextureStages, at the
 // start of every frame, starts the count again).
 int Texture_BindCount();
+// Back to no texture changes (the debug overlay's frame start).
+void Texture_ResetBindCount();
 bool GR_D3D_SetRenderTarget(int slot, GRTexture* texture);
 bool GR_D3D_PushRenderTargets();
 void GR_D3D_PopRenderTargets();

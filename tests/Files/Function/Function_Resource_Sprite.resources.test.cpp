@@ -300,6 +300,47 @@ TEST_F(ResourceMembers, ADataFileSpriteIsCopiedOffItsTexturePage) {
     Textures_FreeDataFile();
 }
 
+// The automatic box of a data-file sprite reads its frames off the page:
+// the box of the pixels that are not fully transparent.
+TEST_F(ResourceMembers, TheAutomaticBoxOfADataFileSpriteIsThatOfItsPixels) {
+    std::vector<uint32_t> page(16, 0);
+    for (size_t i : {9u, 10u, 13u})
+        page[i] = 0xFF00FF00u;
+    page[6] = 0x01000000u; // nearly clear still counts
+    kkfixture::Description d;
+    d.texturePages = {{kkfixture::RawPageImage(4, 4, page), 0, 0}};
+    kkfixture::TexturePageEntry whole;
+    whole.width = whole.height = whole.targetWidth = whole.targetHeight = 4;
+    whole.untrimmedWidth = whole.untrimmedHeight = 4;
+    d.texturePageEntries = {whole};
+    kkfixture::Sprite sprite;
+    sprite.name = "spr_box";
+    sprite.width = sprite.height = 4;
+    sprite.bboxRight = sprite.bboxBottom = 3;
+    sprite.bboxMode = 1;
+    sprite.frames = {0};
+    d.sprites = {sprite};
+    const std::vector<uint8_t> file = kkfixture::Build(d);
+    g_GameData.version2Runtime = true;
+    ASSERT_TRUE(ChunkWalk(file, static_cast<uint32_t>(file.size()), [](const CChunk& chunk) {
+        if (chunk.tag == ChunkTag("SPRT")) return SPRT_Load(chunk);
+        if (chunk.tag == ChunkTag("TPAG")) return TexturePages_LoadEntries(chunk);
+        if (chunk.tag == ChunkTag("TXTR")) return TXTR_Load(chunk);
+        return true;
+    }));
+    const double spr = Sprite_Find("spr_box");
+    ASSERT_EQ(spr, 0.0);
+    const auto box = [&] {
+        return std::vector<double>{call.Real("sprite_get_bbox_left", {spr}), call.Real("sprite_get_bbox_top", {spr}),
+                                   call.Real("sprite_get_bbox_right", {spr}),
+                                   call.Real("sprite_get_bbox_bottom", {spr})};
+    };
+    EXPECT_EQ(box(), (std::vector<double>{0, 0, 3, 3})) << "full image";
+    call.Run("sprite_set_bbox_mode", {spr, 0});
+    EXPECT_EQ(box(), (std::vector<double>{1, 1, 2, 3}));
+    Textures_FreeDataFile();
+}
+
 TEST_F(ResourceMembers, MergeAssignAndTheRefusals) {
     WriteImage("a.png", 2, 2);
     WriteImage("b.png", 4, 4);

@@ -26,6 +26,10 @@ struct Seen {
 class Gestures : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The maps are kept here, where the test reads them, even when a
+        // start-up earlier in this program connected the data structures.
+        savedMaps = Gesture_MapHooks();
+        Gesture_MapHooks() = GestureMapHooks{};
         Timing_SetVirtualClock(true, 1000000);
         ASSERT_TRUE(Window_Create(640, 480, "gestures", true));
         IO_Init();
@@ -39,7 +43,9 @@ protected:
         Window_Destroy();
         Timing_SetVirtualClock(false);
         g_GameData.version2Runtime = true;
+        Gesture_MapHooks() = savedMaps;
     }
+    GestureMapHooks savedMaps;
     static int64_t Point(int x, int y) { return (static_cast<int64_t>(y) << 16) | x; }
     void Down(int x, int y) {
         Window_MessageProc(Window_Handle(), WM_MOUSEMOVE, 0, Point(x, y));

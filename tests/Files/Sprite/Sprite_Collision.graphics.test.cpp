@@ -352,4 +352,26 @@ TEST_F(InstanceMasks, BoxesMeetButOnlySolidPixelsCollide) {
     EXPECT_FALSE(corner->CollisionPoint(12, 12, true));
 }
 
+// Turning precise collision on builds the masks from the frames, so a
+// point meets only solid pixels; off, the box alone counts again.
+TEST_F(InstanceMasks, SettingPreciseRebuildsTheMasks) {
+    std::vector<uint32_t> corner(16, 0);
+    for (size_t i : {10u, 11u, 14u, 15u})
+        corner[i] = kOpaque;
+    auto plain = Strip(corner, 4, 4, 1, false);
+    plain->bboxLeft = plain->bboxTop = 0;
+    maskServices.sprites[0] = plain.get();
+    CInstance* in = Spawn(AddObject(0), 0, 0);
+    ASSERT_NE(in, nullptr);
+    Place(in, 0, 0);
+    EXPECT_EQ(plain->ByteMask(0), nullptr);
+    EXPECT_TRUE(in->CollisionPoint(1, 1, true)) << "no masks: the box";
+    plain->SetPrecise(true);
+    EXPECT_EQ(MaskRows(plain->ByteMask(0), 4), "..../..../..##/..##");
+    EXPECT_FALSE(in->CollisionPoint(1, 1, true));
+    EXPECT_TRUE(in->CollisionPoint(3, 3, true));
+    plain->SetPrecise(false);
+    EXPECT_TRUE(in->CollisionPoint(1, 1, true));
+}
+
 } // namespace
