@@ -86,7 +86,7 @@ extern "C" void vsl_Object_stage01_task_Step_0(CInstance* self, CInstance* other
     e.line(7);
     Tutorials(e);
     e.line(8);
-    ShopKeeper(e);
+    ShopKeeper(e, {kPurchaseSlot, 9, "100000000", "000000000", true});
     e.line(9);
     SendThroughExits(e, kExits);
 }
