@@ -50,6 +50,7 @@ namespace game::stages {
 
 void ClearCell(Ev& e, const StageCells& cells) {
     using namespace game::stages::stage_cells_walker;
+    if (cells.beforeClear != nullptr) cells.beforeClear(e);
     for (int32_t object : cells.clearList)
         e.call(fn_instance_destroy, object);
 }

@@ -68,9 +68,12 @@ struct StageCells {
     std::vector<CellSpawn> group1;
     std::vector<CellSpawn> group2;
     double depth = 500;
+    // What the controller does before the clear list runs, or nothing.
+    void (*beforeClear)(Ev& e) = nullptr;
 };
 
-// Destroys every instance of each object of the clear list, in list order.
+// Destroys every instance of each object of the clear list, in list order
+// (after the table's beforeClear).
 void ClearCell(Ev& e, const StageCells& cells);
 // Creates the blocks of the letter, group 1 then group 2.
 void SpawnCell(Ev& e, const StageCells& cells, const ScriptValue& letter);
