@@ -33,8 +33,8 @@ using namespace game::stage02;
 game::Builtin fn_layer_background_get_id("layer_background_get_id"),
     fn_layer_background_alpha("layer_background_alpha");
 
-// The exits: to stage 1 twice from the right end, to stage 0 from the top
-// and to stage 3 from the top left.
+// The exits: to stage 1 and to stage 0 from the right end, to stage 0 again
+// from the top and to stage 3 from the top left.
 constexpr StageExit kExits[] = {
     {13504, 4224, 6, 1}, {13504, 3840, 5, 2}, {6464, 928, 5, 3}, {3136, 640, 8, 0}};
 
