@@ -63,22 +63,6 @@ void KeyAreas(Ev& e) {
     }
 }
 
-// The story card on a first visit, the stage music after it (200 steps)
-// or, on later visits, at step 10.
-void IntroAndMusic(Ev& e) {
-    const double count = e[room_count];
-    if (Eq(count, 10) && SlotSet(kIntroSlot)) Music("bgm02");
-    if (SlotSet(kIntroSlot)) return;
-    if (Eq(count, 1)) {
-        e.create(ViewX(e), ViewY(e), -3000, obj_story_dice_ob);
-        BlockInput(e);
-    }
-    if (Eq(count, 200)) {
-        Music("bgm02");
-        SetSlot(kIntroSlot, "1");
-    }
-}
-
 // The first and the second skill's messages with their help pages.
 void Tutorials(Ev& e) {
     if (Lt(SlotNumber(e, kSkillSlot), 1) && Gt(global[skill_total], 0))
@@ -131,7 +115,7 @@ extern "C" void vsl_Object_stage02_task_Step_0(CInstance* self, CInstance* other
     e.line(5);
     LoadScene(e, kWakeMessageSlot);
     e.line(6);
-    IntroAndMusic(e);
+    StoryCardAndMusic(e, kIntroSlot, "bgm02");
     e.line(7);
     Tutorials(e);
     e.line(8);

@@ -167,6 +167,21 @@ void LoadScene(Ev& e, int32_t seenSlot) {
     }
 }
 
+void StoryCardAndMusic(Ev& e, int32_t cardSlot, const char* music) {
+    using namespace game::stages::stage_events;
+    const double count = e[room_count];
+    if (Eq(count, 10) && SlotSet(cardSlot)) Music(music);
+    if (SlotSet(cardSlot)) return;
+    if (Eq(count, 1)) {
+        e.create(ViewX(e), ViewY(e), -3000, obj_story_dice_ob);
+        BlockInput(e);
+    }
+    if (Eq(count, 200)) {
+        Music(music);
+        SetSlot(cardSlot, "1");
+    }
+}
+
 void SendThroughExit(Ev& e, const StageExit& door) {
     using namespace game::stages::stage_events;
     const CValue hit = e.call(fn_collision_circle, door.x, door.y, kExitRadius, obj_player, 0, 0);

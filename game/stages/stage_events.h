@@ -66,6 +66,11 @@ void Press(Ev& e, const VarCell& button);
 // held left, right or down skips it.
 void LoadScene(Ev& e, int32_t seenSlot);
 
+// The stage's story card on the first visit, its music at the card's end
+// (step 200) and the card's slot then "1"; on later visits the music at
+// step 10. The card hands the buttons back itself.
+void StoryCardAndMusic(Ev& e, int32_t cardSlot, const char* music);
+
 // A stage exit: a circle of radius 32 around (x, y) that sends her to the
 // room with the entry point, through the stage flow's black fade.
 struct StageExit {
