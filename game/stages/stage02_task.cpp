@@ -63,13 +63,19 @@ void KeyAreas(Ev& e) {
     }
 }
 
-// The first and the second skill's messages with their help pages.
+// The first and the second skill's messages with their help pages, each
+// while the skill progress stands at its step; the pages and the message
+// need the skills.
 void Tutorials(Ev& e) {
-    if (Lt(SlotNumber(e, kSkillSlot), 1) && Gt(global[skill_total], 0))
-        SkillTutorial(e, {ivent_bool14a, ivent_bool14b, ivent_bool14c, "#ra20", kSkillSlot, "1", true},
+    if (Lt(SlotNumber(e, kSkillSlot), 1))
+        SkillTutorial(e,
+                      {ivent_bool14a, ivent_bool14b, ivent_bool14c, "#ra20", kSkillSlot, "1", true,
+                       Gt(global[skill_total], 0)},
                       {"0500"});
-    if (Eq(SlotNumber(e, kSkillSlot), 1) && Gt(global[skill_total], 1))
-        SkillTutorial(e, {ivent_bool17a, ivent_bool17b, ivent_bool17c, "#ra21", kSkillSlot, "2", true},
+    if (Eq(SlotNumber(e, kSkillSlot), 1))
+        SkillTutorial(e,
+                      {ivent_bool17a, ivent_bool17b, ivent_bool17c, "#ra21", kSkillSlot, "2", true,
+                       Gt(global[skill_total], 1)},
                       {"0501"});
 }
 

@@ -213,7 +213,8 @@ namespace game::stages {
 
 void SkillTutorial(Ev& e, const SkillTip& tip, std::initializer_list<const char*> pages) {
     using namespace game::stages::stage_events;
-    if (Eq(e[tip.opened], 0) && Eq(e.of(obj_input_task)[ignore_A], 0) && Eq(e.of(obj_gauge)[item_get], 0)) {
+    if (tip.skillsHeld && Eq(e[tip.opened], 0) && Eq(e.of(obj_input_task)[ignore_A], 0) &&
+        Eq(e.of(obj_gauge)[item_get], 0)) {
         if (Eq(e[tip.paged], 0)) {
             if (!Exists(e.self, obj_manual_ob)) {
                 HelpPages(e, pages);
@@ -226,7 +227,8 @@ void SkillTutorial(Ev& e, const SkillTip& tip, std::initializer_list<const char*
         OpenMessage(e, tip.message);
         e[tip.cell] = e[map_string_temp];
     }
-    if (Eq(e[tip.opened], 0) && !Eq(e.of(obj_gauge)[item_get], 0) && !Exists(e.self, obj_manual_ob)) {
+    if (tip.skillsHeld && Eq(e[tip.opened], 0) && !Eq(e.of(obj_gauge)[item_get], 0) &&
+        !Exists(e.self, obj_manual_ob)) {
         HelpPages(e, pages);
         e[tip.paged] = 1;
     }

@@ -101,6 +101,9 @@ struct SkillTip {
     int32_t progressSlot;
     const char* progress;
     bool markPageAlways = false;
+    // The skills it is about are held: without them only the end of an
+    // opened message is looked at.
+    bool skillsHeld = true;
 };
 void SkillTutorial(Ev& e, const SkillTip& tip, std::initializer_list<const char*> pages);
 
