@@ -10,6 +10,7 @@
 #include "Files/Variable/Variable_BuiltIn.h"
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/system/scripts.h"
+#include "game/GameTestValues.h"
 #include "game/stages/StagesFixture.h"
 #include "support/GameHarness.h"
 
@@ -97,5 +98,70 @@ void BM_Stage0SceneryFrame(benchmark::State& state) {
     state.counters["instances"] = static_cast<double>(game.Instances().size());
 }
 BENCHMARK(BM_Stage0SceneryFrame)->Unit(benchmark::kMillisecond);
+
+// Stage 2 with cell "J" filled (its 26 spawned instances) about the
+// heroine, beside the same room at its own start above. The cell is found
+// on the camera's world map.
+void BM_Stage2CellJFrame(benchmark::State& state) {
+    GameHarness game;
+    if (!game.LoadGame(GameHarness::GameFile())) {
+        state.SkipWithError("the generated game did not load");
+        return;
+    }
+    game.Frame();
+    const std::vector<CInstance*> boot = game.InstancesOf("on_game");
+    if (boot.empty()) {
+        state.SkipWithError("the boot object did not start");
+        return;
+    }
+    vsl::CallScript(vsl_Script_load_text, boot[0], boot[0]);
+    game.SetGlobal("mapchange_pos", vsl::Real(0));
+    stagetest::B("room_goto", {vsl::Real(stagetest::kStage2Room)});
+    game.Frame();
+    if (stagetest::CurrentRoom() != stagetest::kStage2Room || game.InstancesOf("scroll").size() != 1 ||
+        game.InstancesOf("player").size() != 1) {
+        state.SkipWithError("room 7 did not start with its camera and the heroine");
+        return;
+    }
+    stagetest::GiveNeighbours(game);
+    // The stage's corner of the world map is (3, 13); its cells are 640 x 360.
+    CInstance* camera = game.InstancesOf("scroll")[0];
+    double cellX = -1, cellY = -1;
+    for (int32_t row = 13; row < 25 && cellX < 0; ++row) {
+        const std::string line = gametest::TextOf(game.Get(camera, "maps", row));
+        for (int32_t column = 3; column < 25 && column < static_cast<int32_t>(line.size()); ++column)
+            if (line[static_cast<size_t>(column)] == 'J') {
+                cellX = (column - 3) * 640 + 320;
+                cellY = (row - 13) * 360 + 300;
+                break;
+            }
+    }
+    if (cellX < 0) {
+        state.SkipWithError("no cell J on the world map");
+        return;
+    }
+    CInstance* heroine = game.InstancesOf("player")[0];
+    vsl::Set(heroine, game::scripts::bv_x, vsl::Real(cellX));
+    vsl::Set(heroine, game::scripts::bv_y, vsl::Real(cellY));
+    game.Frames(60);
+    const std::vector<CInstance*> controller = game.InstancesOf("stage02_task");
+    if (controller.size() != 1 || !vsl::Equal(game.Get(controller[0], "map_string_temp"), vsl::Text("J")) ||
+        game.InstancesOf("NSenemy_0_090").size() < 19) {
+        state.SkipWithError("the camera did not reach cell J with its spawns");
+        return;
+    }
+    int64_t frames = 0;
+    for (auto _ : state) {
+        game.Frame();
+        ++frames;
+    }
+    if (!game.RuntimeErrors().empty() || stagetest::CurrentRoom() != stagetest::kStage2Room) {
+        state.SkipWithError("the room did not run its frames cleanly");
+        return;
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["instances"] = static_cast<double>(game.Instances().size());
+}
+BENCHMARK(BM_Stage2CellJFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,6 @@
 // The stage-0 story scenes the controller runs: the opening, the first
 // meeting with the stranger, the mentor scene, the shop keeper's first
-// appearance, the mid-boss trigger, the boss gate and the boss
+// appearance (the stages' shared meeting), the mid-boss trigger, the boss gate and the boss
 // introduction. Each is a counter or state in the controller's ivent flags;
 // its completion lasts in save_temp (210 opening, 215 mid-boss, 216 gate,
 // 217 purchases, 218 meeting, 220 mentor).
@@ -170,47 +170,6 @@ void MentorScene(Ev& e) {
     }
 }
 
-void WalkTowardKeeper(Ev& e) {
-    Press(e, Lt(PlayerX(e), e.of(obj_purchase_staff)[bv_x]) ? v_button_right : v_button_left);
-}
-
-void ShopKeeper(Ev& e) {
-    const CValue record = e.call(fn_string, global[save_temp][kPurchaseSlot]);
-    if (Lt(Num(e.call(fn_string_length, record)), 5))
-        SetSlot(kPurchaseSlot,
-                Equal(global[save_temp][kPurchaseSlot], Text("1")) ? "1000000000" : "0000000000");
-    const CValue now = e.call(fn_string, global[save_temp][kPurchaseSlot]);
-    const double length = Num(e.call(fn_string_length, now));
-    int32_t bought = 0;
-    for (int32_t i = 1; Le(i, length); ++i)
-        if (Equal(e.call(fn_string_char_at, now, i), Text("1"))) ++bought;
-    if (bought != 0 || !Exists(e.self, obj_purchase_staff) || !InCell(e, "!")) return;
-    if (Eq(e[ivent_bool24a], 0)) {
-        e[ivent_bool24a] = 1;
-        e.of(obj_purchase_staff)[bv_image_alpha] = 0;
-    }
-    BlockInput(e);
-    const double keeperX = e.of(obj_purchase_staff)[bv_x], x = PlayerX(e);
-    if (Le(keeperX - 320, x) && Le(x, keeperX + 320)) {
-        e[ivent_bool24b] += 1;
-        const double c = e[ivent_bool24b];
-        if (Eq(c, 1)) {
-            e.of(obj_purchase_staff)[bv_image_alpha] = 1;
-            NoiseBurst(e);
-            Music("4");
-        }
-        if (Eq(c, 90) && Eq(e[ivent_gim], 0)) {
-            OpenMessage(e, "#s02");
-            e[ivent_gim] = 1;
-            Music("4");
-            PlaySound(e, kMessageSound);
-        }
-    } else {
-        WalkTowardKeeper(e);
-    }
-    if (e[ivent_gim] && !Exists(e.self, obj_textbox)) WalkTowardKeeper(e);
-}
-
 void MidBoss(Ev& e) {
     if (SlotSet(kMidBossSlot) || !InCell(e, "F") || !Ge(PlayerX(e), 5760) ||
         Exists(e.self, obj_NSenemy_0_010))
@@ -312,7 +271,7 @@ void MeetingsAndMidBoss(Ev& e) {
     using namespace game::stages::stage00_story;
     FirstMeeting(e);
     MentorScene(e);
-    ShopKeeper(e);
+    ShopKeeper(e, {kPurchaseSlot, 5, "1000000000", "0000000000"});
     MidBoss(e);
 }
 

@@ -347,74 +347,21 @@ void SaveTutorial(Ev& e) {
     }
 }
 
-// One part of the skill tutorial: the message, the cell it was shown in
-// and whether its help pages were opened; leaving that cell completes it.
-struct SkillPart {
-    const VarCell& shown;
-    const VarCell& cell;
-    const VarCell& helped;
-    const char* key;
-    const char* done;
-};
-
-void SkillFirstPart(Ev& e, const SkillPart& p, std::initializer_list<const char*> pages) {
-    if (e[p.shown]) {
-        if (!Equal(e[map_string_temp], e[p.cell])) {
-            SetSlot(kSkillSlot, p.done);
-            if (BoxOpen(e)) {
-                CloseBox(e);
-                e[p.shown] = 0;
-            }
-        }
-        return;
-    }
-    if (InputFree(e)) {
-        if (!e[p.helped] && !Exists(e.self, obj_manual_ob)) {
-            HelpPages(e, pages);
-            e[p.helped] = 1;
-        }
-        e[p.shown] = 1;
-        OpenMessage(e, p.key);
-        e[p.cell] = e[map_string_temp];
-    }
-    if (e.of(obj_gauge)[item_get] && !Exists(e.self, obj_manual_ob)) {
-        HelpPages(e, pages);
-        e[p.helped] = 1;
-    }
-}
-
-void SkillTutorial(Ev& e) {
-    const SkillPart first{ivent_bool14a, ivent_bool14b, ivent_bool14c, "#ra20", "1"};
+// The skill tutorial: its first part (with both skills' pages once she
+// has two), then its second.
+void SkillTutorials(Ev& e) {
     if (Lt(SlotNumber(e, kSkillSlot), 1)) {
         const double skills = global[skill_total];
-        if (Eq(skills, 1)) {
-            SkillFirstPart(e, first, {"0500"});
-        } else if (Ge(skills, 2)) {
-            SkillPart both = first;
-            both.done = "2";
-            SkillFirstPart(e, both, {"0500", "0501"});
-        }
+        if (Eq(skills, 1))
+            SkillTutorial(e, {ivent_bool14a, ivent_bool14b, ivent_bool14c, "#ra20", kSkillSlot, "1"},
+                          {"0500"});
+        else if (Ge(skills, 2))
+            SkillTutorial(e, {ivent_bool14a, ivent_bool14b, ivent_bool14c, "#ra20", kSkillSlot, "2"},
+                          {"0500", "0501"});
     }
-    if (!Eq(SlotNumber(e, kSkillSlot), 1) || !Ge(global[skill_total], 2)) return;
-    const SkillPart second{ivent_bool17a, ivent_bool17b, ivent_bool17c, "#ra21", "2"};
-    if (e[second.shown]) {
-        SkillFirstPart(e, second, {"0501"});
-        return;
-    }
-    if (InputFree(e)) {
-        // The help page opens only the first time, the flag is raised anyway.
-        if (!e[second.helped]) {
-            if (!Exists(e.self, obj_manual_ob)) HelpPages(e, {"0501"});
-            e[second.helped] = 1;
-        }
-        e[second.shown] = 1;
-        OpenMessage(e, second.key);
-        e[second.cell] = e[map_string_temp];
-    }
-    if (e.of(obj_gauge)[item_get] && !Exists(e.self, obj_manual_ob)) {
-        HelpPages(e, {"0501"});
-        e[second.helped] = 1;
-    }
+    if (Eq(SlotNumber(e, kSkillSlot), 1) && Ge(global[skill_total], 2))
+        SkillTutorial(e, {ivent_bool17a, ivent_bool17b, ivent_bool17c, "#ra21", kSkillSlot, "2", true},
+                      {"0501"});
 }
 
 // A tip after thirty steps (not necessarily in a row) with the element.
@@ -444,7 +391,7 @@ void TutorialsAndTips(Ev& e) {
     EquipmentTutorial(e);
     TutorialChain(e);
     SaveTutorial(e);
-    SkillTutorial(e);
+    SkillTutorials(e);
     SpiritTips(e);
 }
 

@@ -44,6 +44,5 @@ void Mentor(Ev& e);
 void VillainAndDragon(Ev& e);
 void DragonCamera(Ev& e);
 void Tutorials(Ev& e);
-void ShopKeeper(Ev& e);
 
 } // namespace game::stage01

@@ -1,9 +1,8 @@
 // The stage-1 story scenes the controller runs: the twin bosses' arena in
 // "I", the mentor's visit in "I" once she has three extra actions, the
-// villain and the dragon's arrival in "F" with the camera on the dragon,
-// and the shop keeper's first meeting in "!". Each is a counter or state in
-// the controller's ivent flags; its completion lasts in save_temp (224
-// twin arena, 225 mentor, 226 dragon, 217 shop keepers met).
+// villain and the dragon's arrival in "F" with the camera on the dragon.
+// Each is a counter or state in the controller's ivent flags; its
+// completion lasts in save_temp (224 twin arena, 225 mentor, 226 dragon).
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/stages/stage01_cells.h"
 #include "game/system/game_values.h"
@@ -18,7 +17,6 @@ using namespace game::stage01;
 game::Var line_mode("line_mode"), run_mode("run_mode"), volume_1038("volume_1038");
 
 constexpr double kTwinReleaseSound = 191;
-constexpr double kMessageSound = 86;
 constexpr double kSurprisedPose = 206;
 constexpr double kVillainLeaving = 920;
 
@@ -26,11 +24,6 @@ constexpr double kVillainLeaving = 920;
 void Walls(Ev& e, double left, double right, double y) {
     e.of(e.create(left, y, 100, obj_boss_brock_ob))[bv_image_xscale] = -1;
     e.create(right, y, 100, obj_boss_brock_ob);
-}
-
-// Walks her towards x with the scripted buttons.
-void WalkTowards(Ev& e, double x) {
-    Press(e, Lt(PlayerX(e), x) ? v_button_right : v_button_left);
 }
 
 } // namespace game::stages::stage01_story
@@ -192,43 +185,6 @@ void DragonCamera(Ev& e) {
     if (!Exists(e.self, obj_NSenemy_0_070)) return;
     e.of(obj_scroll)[v_scrollx] = (e.of(obj_NSenemy_0_070)[bv_x] + PlayerX(e)) / 2;
     e.of(obj_scroll)[wall_mode] = 1;
-}
-
-void ShopKeeper(Ev& e) {
-    using namespace game::stages::stage01_story;
-    const ScriptValue met = global[save_temp][kPurchaseSlot];
-    if (Lt(Num(e.call(fn_string_length, e.call(fn_string, met))), 9))
-        SetSlot(kPurchaseSlot, Equal(met, Text("1")) ? "100000000" : "000000000");
-    const ScriptValue flags = global[save_temp][kPurchaseSlot];
-    const double length = Num(e.call(fn_string_length, flags));
-    int met_count = 0;
-    for (int i = 1; Le(i, length); ++i)
-        if (Equal(e.call(fn_string_char_at, flags, i), Text("1"))) ++met_count;
-    if (met_count != 0 || !Exists(e.self, obj_purchase_staff) || !InCell(e, "!")) return;
-    if (Eq(e[ivent_bool24a], 0)) {
-        e[ivent_bool24a] = 1;
-        e.of(obj_purchase_staff)[bv_image_alpha] = 0;
-    }
-    BlockInput(e);
-    const double keeper = e.of(obj_purchase_staff)[bv_x];
-    if (Le(keeper - 320, PlayerX(e)) && Le(PlayerX(e), keeper + 320)) {
-        e[ivent_bool24b] += 1;
-        const double count = e[ivent_bool24b];
-        if (Eq(count, 1)) {
-            e.of(obj_purchase_staff)[bv_image_alpha] = 1;
-            NoiseBurst(e);
-            Music("4");
-        }
-        if (Eq(count, 90) && Eq(e[ivent_gim], 0)) {
-            OpenMessage(e, "#s02");
-            e[ivent_gim] = 1;
-            Music("4");
-            PlaySound(e, kMessageSound);
-        }
-    } else {
-        WalkTowards(e, keeper);
-    }
-    if (Eq(e[ivent_gim], 1) && !Exists(e.self, obj_textbox)) WalkTowards(e, keeper);
 }
 
 } // namespace game::stage01

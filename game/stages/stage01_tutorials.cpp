@@ -54,48 +54,6 @@ void FireTutorial(Ev& e) {
     }
 }
 
-// One skill tutorial: the help page (once a room, at once or during the
-// skill's item banner), the message in the cell she is in, and its end as
-// she leaves that cell. The second skill's marks its page asked for even
-// when a help window was already open.
-struct SkillTip {
-    const VarCell& open;
-    const VarCell& cell;
-    const VarCell& paged;
-    const char* page;
-    const char* message;
-    const char* done;
-    bool markPageAlways;
-};
-
-void SkillTutorial(Ev& e, const SkillTip& t) {
-    const double banner = e.of(obj_gauge)[item_get];
-    if (Eq(e[t.open], 0) && Eq(e.of(obj_input_task)[ignore_A], 0) && Eq(banner, 0)) {
-        if (Eq(e[t.paged], 0)) {
-            if (!Exists(e.self, obj_manual_ob)) {
-                HelpPages(e, {t.page});
-                e[t.paged] = 1;
-            } else if (t.markPageAlways) {
-                e[t.paged] = 1;
-            }
-        }
-        e[t.open] = 1;
-        OpenMessage(e, t.message);
-        e[t.cell] = e[map_string_temp];
-    }
-    if (Eq(e[t.open], 0) && !Eq(e.of(obj_gauge)[item_get], 0) && !Exists(e.self, obj_manual_ob)) {
-        HelpPages(e, {t.page});
-        e[t.paged] = 1;
-    }
-    if (Eq(e[t.open], 1) && !Equal(e[map_string_temp], e[t.cell])) {
-        SetSlot(kSkillSlot, t.done);
-        if (Exists(e.self, obj_textbox)) {
-            CloseBox(e);
-            e[t.open] = 0;
-        }
-    }
-}
-
 } // namespace game::stages::stage01_tutorials
 
 namespace game::stage01 {
@@ -105,9 +63,10 @@ void Tutorials(Ev& e) {
     GearTutorial(e);
     FireTutorial(e);
     if (Lt(SlotNumber(e, kSkillSlot), 1) && Gt(global[skill_total], 0))
-        SkillTutorial(e, {ivent_bool14a, ivent_bool14b, ivent_bool14c, "0500", "#ra20", "1", false});
+        SkillTutorial(e, {ivent_bool14a, ivent_bool14b, ivent_bool14c, "#ra20", kSkillSlot, "1"}, {"0500"});
     if (Eq(SlotNumber(e, kSkillSlot), 1) && Gt(global[skill_total], 1))
-        SkillTutorial(e, {ivent_bool17a, ivent_bool17b, ivent_bool17c, "0501", "#ra21", "2", true});
+        SkillTutorial(e, {ivent_bool17a, ivent_bool17b, ivent_bool17c, "#ra21", kSkillSlot, "2", true},
+                      {"0501"});
 }
 
 } // namespace game::stage01

@@ -26,7 +26,7 @@ void SpawnGroup(Ev& e, const std::vector<CellSpawn>& rows, double depth, const S
     int32_t previous = kNoOne;
     for (const CellSpawn& row : rows) {
         if (!RowRuns(row, letter)) continue;
-        const int32_t made = e.create(row.x, row.y, depth, row.object);
+        const int32_t made = e.create(row.x, row.y, row.depth.value_or(depth), row.object);
         for (const CellSetting& setting : row.settings) {
             switch (setting.kind) {
             case CellSetting::Kind::Number:
@@ -50,6 +50,7 @@ namespace game::stages {
 
 void ClearCell(Ev& e, const StageCells& cells) {
     using namespace game::stages::stage_cells_walker;
+    if (cells.beforeClear != nullptr) cells.beforeClear(e);
     for (int32_t object : cells.clearList)
         e.call(fn_instance_destroy, object);
 }

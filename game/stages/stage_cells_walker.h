@@ -8,12 +8,12 @@
 //
 // A spawn table is data: two groups of rows, group 1 before group 2. Rows of
 // one letter follow each other and form that letter's block; each row
-// creates one instance at the table's depth and then sets the listed
-// variables on it, left to right. A setting is a number, a new array, or the
-// id of the instance the row before created (the end piece of a shutter
-// links the anchor of its own block this way). A row may ask for a slot of
-// the global save array to be "1" before it is created (the cells behind
-// the rock switch).
+// creates one instance at the table's depth, or at a depth of its own, and
+// then sets the listed variables on it, left to right. A setting is a
+// number, a new array, or the id of the instance the row before created
+// (the end piece of a shutter links the anchor of its own block this way).
+// A row may ask for a slot of the global save array to be "1" before it is
+// created (the cells behind the rock switch).
 //
 // Reads: the scroll's map_string (the camera's letter), the controller's
 // map_string_temp (the settled one), save_temp for guarded rows.
@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "Files/Code/Code_Game.h"
@@ -58,6 +59,8 @@ struct CellSpawn {
     std::vector<CellSetting> settings = {};
     // A save_temp slot that must hold "1" for the row to run, or -1.
     int32_t requiredSlot = -1;
+    // The row's own depth in place of the table's.
+    std::optional<double> depth = std::nullopt;
 };
 
 struct StageCells {
@@ -65,9 +68,12 @@ struct StageCells {
     std::vector<CellSpawn> group1;
     std::vector<CellSpawn> group2;
     double depth = 500;
+    // What the controller does before the clear list runs, or nothing.
+    void (*beforeClear)(Ev& e) = nullptr;
 };
 
-// Destroys every instance of each object of the clear list, in list order.
+// Destroys every instance of each object of the clear list, in list order
+// (after the table's beforeClear).
 void ClearCell(Ev& e, const StageCells& cells);
 // Creates the blocks of the letter, group 1 then group 2.
 void SpawnCell(Ev& e, const StageCells& cells, const ScriptValue& letter);

@@ -19,11 +19,19 @@ game::Builtin fn_draw_set_alpha("draw_set_alpha"), fn_draw_set_colour("draw_set_
     fn_draw_rectangle("draw_rectangle");
 
 constexpr double kExitRadius = 32;
+constexpr double kMessageSound = 86;
+// How near the shop staff she has to be for it to show itself.
+constexpr double kStaffReach = 320;
 
 // The status display has the variable (it has it from its first Step on).
 bool DisplayHas(Ev& e, const char* name) {
     const int32_t display = FirstOf(e, obj_gauge);
     return display != kNoOne && HasVariable(e.self, display, name);
+}
+
+// Walks her towards the shop staff with the scripted buttons.
+void WalkTowardStaff(Ev& e) {
+    Press(e, Lt(PlayerX(e), e.of(obj_purchase_staff)[bv_x]) ? v_button_right : v_button_left);
 }
 
 } // namespace game::stages::stage_events
@@ -159,6 +167,21 @@ void LoadScene(Ev& e, int32_t seenSlot) {
     }
 }
 
+void StoryCardAndMusic(Ev& e, int32_t cardSlot, const char* music) {
+    using namespace game::stages::stage_events;
+    const double count = e[room_count];
+    if (Eq(count, 10) && SlotSet(cardSlot)) Music(music);
+    if (SlotSet(cardSlot)) return;
+    if (Eq(count, 1)) {
+        e.create(ViewX(e), ViewY(e), -3000, obj_story_dice_ob);
+        BlockInput(e);
+    }
+    if (Eq(count, 200)) {
+        Music(music);
+        SetSlot(cardSlot, "1");
+    }
+}
+
 void SendThroughExit(Ev& e, const StageExit& door) {
     using namespace game::stages::stage_events;
     const CValue hit = e.call(fn_collision_circle, door.x, door.y, kExitRadius, obj_player, 0, 0);
@@ -182,6 +205,79 @@ void DrawBlackFade(Ev& e) {
     e.call(fn_draw_rectangle, -1, -1, 642, 362, 0);
     e.call(fn_draw_set_colour, 16777215);
     e.call(fn_draw_set_alpha, 1);
+}
+
+} // namespace game::stages
+
+namespace game::stages {
+
+void SkillTutorial(Ev& e, const SkillTip& tip, std::initializer_list<const char*> pages) {
+    using namespace game::stages::stage_events;
+    if (tip.skillsHeld && Eq(e[tip.opened], 0) && Eq(e.of(obj_input_task)[ignore_A], 0) &&
+        Eq(e.of(obj_gauge)[item_get], 0)) {
+        if (Eq(e[tip.paged], 0)) {
+            if (!Exists(e.self, obj_manual_ob)) {
+                HelpPages(e, pages);
+                e[tip.paged] = 1;
+            } else if (tip.markPageAlways) {
+                e[tip.paged] = 1;
+            }
+        }
+        e[tip.opened] = 1;
+        OpenMessage(e, tip.message);
+        e[tip.cell] = e[map_string_temp];
+    }
+    if (tip.skillsHeld && Eq(e[tip.opened], 0) && !Eq(e.of(obj_gauge)[item_get], 0) &&
+        !Exists(e.self, obj_manual_ob)) {
+        HelpPages(e, pages);
+        e[tip.paged] = 1;
+    }
+    if (Eq(e[tip.opened], 1) && !Equal(e[map_string_temp], e[tip.cell])) {
+        SetSlot(tip.progressSlot, tip.progress);
+        if (Exists(e.self, obj_textbox)) {
+            CloseBox(e);
+            e[tip.opened] = 0;
+        }
+    }
+}
+
+void ShopKeeper(Ev& e, const ShopRecord& record) {
+    using namespace game::stages::stage_events;
+    const CValue old = e.call(fn_string, global[save_temp][record.slot]);
+    if (Lt(Num(e.call(fn_string_length, old)), record.shortBelow))
+        SetSlot(record.slot,
+                Equal(global[save_temp][record.slot], Text("1")) ? record.metForm : record.unmetForm);
+    const CValue flags = record.countsRecordAsIs ? CValue(global[save_temp][record.slot].value())
+                                                 : e.call(fn_string, global[save_temp][record.slot]);
+    const double length = Num(e.call(fn_string_length, flags));
+    int32_t met = 0;
+    for (int32_t i = 1; Le(i, length); ++i)
+        if (Equal(e.call(fn_string_char_at, flags, i), Text("1"))) ++met;
+    if (met != 0 || !Exists(e.self, obj_purchase_staff) || !InCell(e, "!")) return;
+    if (Eq(e[ivent_bool24a], 0)) {
+        e[ivent_bool24a] = 1;
+        e.of(obj_purchase_staff)[bv_image_alpha] = 0;
+    }
+    BlockInput(e);
+    const double staff = e.of(obj_purchase_staff)[bv_x];
+    if (Le(staff - kStaffReach, PlayerX(e)) && Le(PlayerX(e), staff + kStaffReach)) {
+        e[ivent_bool24b] += 1;
+        const double count = e[ivent_bool24b];
+        if (Eq(count, 1)) {
+            e.of(obj_purchase_staff)[bv_image_alpha] = 1;
+            NoiseBurst(e);
+            Music("4");
+        }
+        if (Eq(count, 90) && Eq(e[ivent_gim], 0)) {
+            OpenMessage(e, "#s02");
+            e[ivent_gim] = 1;
+            Music("4");
+            PlaySound(e, kMessageSound);
+        }
+    } else {
+        WalkTowardStaff(e);
+    }
+    if (Eq(e[ivent_gim], 1) && !Exists(e.self, obj_textbox)) WalkTowardStaff(e);
 }
 
 } // namespace game::stages

@@ -3,7 +3,8 @@
 // message box and the help pages, the heroine's position, the view's
 // corner, the creations, sounds and music of a scene and the buttons it
 // holds or presses for her; and the controllers' restored-save scene,
-// exits and black veil.
+// exits and black veil, and the two event routines every stage shares:
+// the skill tutorial and the first meeting with the shop staff.
 //
 // Reads: save_temp, the controller's map_string_temp, the status display's
 // view corner (the camera's before the display has stepped), the heroine.
@@ -65,6 +66,11 @@ void Press(Ev& e, const VarCell& button);
 // held left, right or down skips it.
 void LoadScene(Ev& e, int32_t seenSlot);
 
+// The stage's story card on the first visit, its music at the card's end
+// (step 200) and the card's slot then "1"; on later visits the music at
+// step 10. The card hands the buttons back itself.
+void StoryCardAndMusic(Ev& e, int32_t cardSlot, const char* music);
+
 // A stage exit: a circle of radius 32 around (x, y) that sends her to the
 // room with the entry point, through the stage flow's black fade.
 struct StageExit {
@@ -80,5 +86,41 @@ template <size_t N> void SendThroughExits(Ev& e, const StageExit (&exits)[N]) {
 
 // The black veil over the screen at the controller's blackcount percent.
 void DrawBlackFade(Ev& e);
+
+// One skill tutorial, run while its progress test holds: with input free
+// and no item banner, the help pages (once a room, when no help window is
+// open; with markPageAlways the page counts as asked for even then) and
+// the message, remembering the cell she is in; while the banner shows, the
+// help pages on their own; once she has left that cell, the progress slot
+// takes the tutorial's value and an open message closes.
+struct SkillTip {
+    const VarCell& opened;
+    const VarCell& cell;
+    const VarCell& paged;
+    const char* message;
+    int32_t progressSlot;
+    const char* progress;
+    bool markPageAlways = false;
+    // The skills it is about are held: without them only the end of an
+    // opened message is looked at.
+    bool skillsHeld = true;
+};
+void SkillTutorial(Ev& e, const SkillTip& tip, std::initializer_list<const char*> pages);
+
+// The first meeting with the shop staff in cell "!". A record of the staff
+// met (one "0"/"1" a shop) shorter than shortBelow characters is an old
+// save's: it is rewritten as metForm when it was "1", else as unmetForm.
+// While no shop's staff has been met, the staff standing in the cell is
+// hidden, she is walked up to it, and within 320 px it shows itself with
+// the noise burst and says "#s02" on the 90th step; she walks on to it
+// once the message has closed.
+struct ShopRecord {
+    int32_t slot;
+    double shortBelow;
+    const char* metForm;
+    const char* unmetForm;
+    bool countsRecordAsIs = false;
+};
+void ShopKeeper(Ev& e, const ShopRecord& record);
 
 } // namespace game::stages
