@@ -31,22 +31,6 @@ using namespace game::stage01;
 // bottom left, and to stage 0 again from the top.
 constexpr StageExit kExits[] = {{5056, 1728, 5, 1}, {576, 4576, 7, 0}, {4416, 480, 5, 4}};
 
-// The story card on a first visit, the stage music after it (200 steps)
-// or, on later visits, at step 10.
-void IntroAndMusic(Ev& e) {
-    const double count = e[room_count];
-    if (Eq(count, 10) && SlotSet(kIntroSlot)) Music("bgm01");
-    if (SlotSet(kIntroSlot)) return;
-    if (Eq(count, 1)) {
-        e.create(ViewX(e), ViewY(e), -3000, obj_story_dice_ob);
-        BlockInput(e);
-    }
-    if (Eq(count, 200)) {
-        Music("bgm01");
-        SetSlot(kIntroSlot, "1");
-    }
-}
-
 // The controller adds nothing to its parent's pre-creation.
 KK_EVENT_OF(stage01_task, PreCreate_0, e.call(fn_event_inherited))
 
@@ -77,7 +61,7 @@ extern "C" void vsl_Object_stage01_task_Step_0(CInstance* self, CInstance* other
     e.line(4);
     LoadScene(e, kWakeMessageSlot);
     e.line(5);
-    IntroAndMusic(e);
+    StoryCardAndMusic(e, kIntroSlot, "bgm01");
     e.line(6);
     TwinBosses(e);
     Mentor(e);
