@@ -44,7 +44,8 @@ void BeastEntry(Ev& e) {
         ArenaWalls(e, 1312, 2528, 1968);
         SetSlot(kBeastArenaSlot, "1");
     }
-    if (Lt(count, 200) && Gt(e.of(obj_scroll)[v_scrollx], kBeastCamera)) e.of(obj_scroll)[v_scrollx] -= kCameraSlide;
+    if (Lt(count, 200) && Gt(e.of(obj_scroll)[v_scrollx], kBeastCamera))
+        e.of(obj_scroll)[v_scrollx] -= kCameraSlide;
 }
 
 // While the beast wants the camera it stays a third of the way from her to

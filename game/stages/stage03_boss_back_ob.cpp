@@ -40,8 +40,8 @@ double Parallax(Ev& e, double rate) {
     return start - (start - (ViewX(e) + 320)) * rate;
 }
 
-void Sprite(Ev& e, double sprite, double frame, double x, double y, double xscale, double yscale, double colour,
-            double alpha) {
+void Sprite(Ev& e, double sprite, double frame, double x, double y, double xscale, double yscale,
+            double colour, double alpha) {
     e.call(fn_draw_sprite_ext, sprite, frame, x, y, xscale, yscale, 0, colour, alpha);
 }
 

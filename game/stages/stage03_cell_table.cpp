@@ -25,7 +25,12 @@ public:
         for (const auto& [x, y] : points)
             m_out.push_back({cell, object, x, y});
     }
-    // A coiled creature: its six body rings, then its head, at one point.
+    // One instance at a depth of its own.
+    void AtDepth(const char* cell, int32_t object, double x, double y, double depth) {
+        m_out.push_back({cell, object, x, y, {}, -1, depth});
+    }
+    // The six body rings of a coiled creature at each point; its head is
+    // made after them.
     void Coiled(const char* cell, std::initializer_list<std::pair<double, double>> points) {
         for (const auto& [x, y] : points)
             for (int i = 0; i < 6; ++i)
@@ -161,7 +166,7 @@ void Enemies(Rows& r) {
     r.At("I", e155, {{6080, 1984}});
 }
 
-void Gimmicks(Rows& r, std::vector<CellSpawn>& rows) {
+void Gimmicks(Rows& r) {
     const int32_t water = obj_water_ob, dummy = obj_water_dummy;
     r.GearBlades("e", 5136, 2952, 5136, 3056, -48, 180);
 
@@ -197,26 +202,27 @@ void Gimmicks(Rows& r, std::vector<CellSpawn>& rows) {
 
     r.GearBlades("v", 2800, 2624, 2880, 2688, 0, 0);
 
-    rows.push_back({"H", obj_stage03_boss_back_ob, 12800, 2816, {}, -1, kBackdropDepth});
+    r.AtDepth("H", obj_stage03_boss_back_ob, 12800, 2816, kBackdropDepth);
 
     r.At("$", obj_NSenemy_a_003, {{2136, 2264}, {11720, 2624}});
 }
 
 StageCells Build() {
     StageCells t;
-    t.clearList = {
-        obj_NSenemy_0_093,     obj_NSenemy_0_150,          obj_NSenemy_0_151,     obj_NSenemy_0_152,
-        obj_NSenemy_0_153,     obj_NSenemy_0_154,          obj_NSenemy_0_155,     obj_NSenemy_0_156,
-        obj_NSenemy_0_156a,    obj_NSenemy_0_157,          obj_NSenemy_0_158,     obj_NSenemy_0_158a,
-        obj_NSenemy_0_158b,    obj_NSenemy_0_159,          obj_NSenemy_0_005,     obj_stage03_dolm_ivent,
-        obj_collision_viewout, obj_gimmick_shutter_rot_gia, obj_trap_rot_sword_ob, obj_NSenemy_a_005,
-        obj_water_ob,          obj_water_dummy,            obj_NSenemy_a_001,     obj_NSenemy_a_003,
-        obj_NSenemy_a_004,     obj_NSenemy_0_141,          obj_zeva_big_sword_gia, obj_stage03_boss_back_ob,
-        obj_sword_rot_gia_ob};
+    t.clearList = {obj_NSenemy_0_093,        obj_NSenemy_0_150,     obj_NSenemy_0_151,
+                   obj_NSenemy_0_152,        obj_NSenemy_0_153,     obj_NSenemy_0_154,
+                   obj_NSenemy_0_155,        obj_NSenemy_0_156,     obj_NSenemy_0_156a,
+                   obj_NSenemy_0_157,        obj_NSenemy_0_158,     obj_NSenemy_0_158a,
+                   obj_NSenemy_0_158b,       obj_NSenemy_0_159,     obj_NSenemy_0_005,
+                   obj_stage03_dolm_ivent,   obj_collision_viewout, obj_gimmick_shutter_rot_gia,
+                   obj_trap_rot_sword_ob,    obj_NSenemy_a_005,     obj_water_ob,
+                   obj_water_dummy,          obj_NSenemy_a_001,     obj_NSenemy_a_003,
+                   obj_NSenemy_a_004,        obj_NSenemy_0_141,     obj_zeva_big_sword_gia,
+                   obj_stage03_boss_back_ob, obj_sword_rot_gia_ob};
     Rows enemies(t.group1);
     Enemies(enemies);
     Rows gimmicks(t.group2);
-    Gimmicks(gimmicks, t.group2);
+    Gimmicks(gimmicks);
     return t;
 }
 

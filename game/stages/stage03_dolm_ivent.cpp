@@ -61,8 +61,8 @@ extern "C" void vsl_Object_stage03_dolm_ivent_Draw_0(CInstance* self, CInstance*
     Event e(self, other, __func__);
     e.line(1);
     const double shake = e[shake_count];
-    e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x] + sin360(e, shake * 450) * shake,
-           e[bv_y], e[bv_image_xscale], 1, 0, kWhite, 1);
+    e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index],
+           e[bv_x] + sin360(e, shake * 450) * shake, e[bv_y], e[bv_image_xscale], 1, 0, kWhite, 1);
 }
 
 } // namespace game::stages::stage03_dolm_ivent

@@ -66,8 +66,8 @@ KK_EVENT_OF(stage03_frex_background, PreCreate_0, e.call(fn_event_inherited))
 // Fresh offsets and corrections, behind everything.
 extern "C" void vsl_Object_stage03_frex_background_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    for (const VarCell* zero :
-         {&x3, &y3, &x3span, &y3span, &x4, &y4, &x4span, &y4span, &x5, &y5, &x5span, &y5span, &skip, &nasu_mode})
+    for (const VarCell* zero : {&x3, &y3, &x3span, &y3span, &x4, &y4, &x4span, &y4span, &x5, &y5, &x5span,
+                                &y5span, &skip, &nasu_mode})
         e[*zero] = 0;
     e[bv_depth] = 1000;
 }

@@ -1,9 +1,9 @@
-// stage03_task: the controller of stage 3. It empties and
-// fills the map cells as the camera moves from one letter to the next,
-// counts the room's steps, wakes the heroine after a restored save, plays
-// the stage's story card and music, runs the skill tutorials, the shop
-// staff's first meeting, the two boss arenas and the villain's two scenes,
-// and sends her out through the room's exit.
+// stage03_task: the controller of stage 3. It empties and fills the map
+// cells as the camera moves from one letter to the next, counts the room's
+// steps, wakes the heroine after a restored save, plays the stage's story
+// card and music, runs the skill tutorials, the shop staff's first
+// meeting, the two boss arenas and the villain's two scenes, and sends her
+// out through the room's exit.
 //
 // Must stay true: a paused step does nothing at all (no counting, no cell
 // test); the clear list runs before the new cell is filled; the exit is
@@ -41,7 +41,8 @@ void Tutorials(Ev& e) {
     if (Lt(SlotNumber(e, kSkillSlot), 1) && Gt(global[skill_total], 0))
         SkillTutorial(e, {ivent_bool14a, ivent_bool14b, ivent_bool14c, "#ra20", kSkillSlot, "1"}, {"0500"});
     if (Eq(SlotNumber(e, kSkillSlot), 1) && Gt(global[skill_total], 1))
-        SkillTutorial(e, {ivent_bool17a, ivent_bool17b, ivent_bool17c, "#ra21", kSkillSlot, "2", true}, {"0501"});
+        SkillTutorial(e, {ivent_bool17a, ivent_bool17b, ivent_bool17c, "#ra21", kSkillSlot, "2", true},
+                      {"0501"});
 }
 
 // The controller adds nothing to its parent's pre-creation.
@@ -52,11 +53,10 @@ KK_EVENT_OF(stage03_task, PreCreate_0, e.call(fn_event_inherited))
 // collision tiles at hand.
 extern "C" void vsl_Object_stage03_task_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    StartController(e, 2, 4,
-                    {&ivent_bool00a, &ivent_bool00b, &ivent_bool01a, &ivent_bool01b, &ivent_bool01c,
-                     &ivent_bool01d, &ivent_bool01e, &ivent_bool01f, &ivent_bool01h, &ivent_bool01i,
-                     &ivent_bool02a, &ivent_bool02b, &ivent_bool14a, &ivent_bool14c, &ivent_bool17a,
-                     &ivent_bool17c, &ivent_bool18c, &ivent_bool24a, &ivent_bool24b, &ivent_gim},
+    StartController(e, 2, 4, {&ivent_bool00a, &ivent_bool00b, &ivent_bool01a, &ivent_bool01b, &ivent_bool01c,
+                              &ivent_bool01d, &ivent_bool01e, &ivent_bool01f, &ivent_bool01h, &ivent_bool01i,
+                              &ivent_bool02a, &ivent_bool02b, &ivent_bool14a, &ivent_bool14c, &ivent_bool17a,
+                              &ivent_bool17c, &ivent_bool18c, &ivent_bool24a, &ivent_bool24b, &ivent_gim},
                     false);
     e.line(3);
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");

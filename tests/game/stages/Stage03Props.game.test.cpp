@@ -26,11 +26,28 @@ using vsl::Text;
 class Stage3Props : public StageTest {
 protected:
     void Prepare() override {
-        for (const char* held :
-             {"stage03_task", "scroll", "player", "player_vision", "gauge", "enemy_status_ob", "stage00_boss_background_ob",
-              "NSenemy_b_00", "rock_door_ob", "rock_switch_ob", "NSitem_0_20", "NSitem_0_40", "NSitem_0_60",
-              "bow_item_ob", "sword_item_ob", "water_ob", "water_dummy", "trap_rot_sword_ob",
-              "gimmick_shutter_rot_gia", "NSenemy_a_005", "NSenemy_a_001", "NSenemy_0_141"})
+        for (const char* held : {"stage03_task",
+                                 "scroll",
+                                 "player",
+                                 "player_vision",
+                                 "gauge",
+                                 "enemy_status_ob",
+                                 "stage00_boss_background_ob",
+                                 "NSenemy_b_00",
+                                 "rock_door_ob",
+                                 "rock_switch_ob",
+                                 "NSitem_0_20",
+                                 "NSitem_0_40",
+                                 "NSitem_0_60",
+                                 "bow_item_ob",
+                                 "sword_item_ob",
+                                 "water_ob",
+                                 "water_dummy",
+                                 "trap_rot_sword_ob",
+                                 "gimmick_shutter_rot_gia",
+                                 "NSenemy_a_005",
+                                 "NSenemy_a_001",
+                                 "NSenemy_0_141"})
             game.Inert(held);
         game.LogCalls({"draw_sprite", "draw_sprite_ext", "audio_play_sound"});
         game.LogInstances();
@@ -38,8 +55,8 @@ protected:
     void SetUp() override {
         StageTest::SetUp();
         Enter(kStage3Room);
-        for (const char* v : {"left_room_end", "right_room_end", "bottom_room_end", "map_point_x", "map_point_y",
-                              "vertical_shake", "map_on", "pause_shift"})
+        for (const char* v : {"left_room_end", "right_room_end", "bottom_room_end", "map_point_x",
+                              "map_point_y", "vertical_shake", "map_on", "pause_shift"})
             game.Set(One("scroll"), v, Real(0));
         Letter("a");
         View(0, 0);
@@ -58,14 +75,15 @@ protected:
         B("camera_set_view_pos", {B("view_get_camera", {Real(0)}), Real(x), Real(y)});
     }
     CInstance* Make(const char* object, double x, double y, double depth = 500) {
-        return game.Find(game::scripts::IdOf(
-            B("instance_create_depth", {Real(x), Real(y), Real(depth), B("asset_get_index", {Text(object)})})));
+        return game.Find(game::scripts::IdOf(B(
+            "instance_create_depth", {Real(x), Real(y), Real(depth), B("asset_get_index", {Text(object)})})));
     }
     // The draw_sprite calls of the sprite since the last clear, as (x, y).
     std::vector<std::pair<double, double>> Drawn(double sprite) {
         std::vector<std::pair<double, double>> out;
         for (const GameHarness::BuiltinCall& c : game.calls)
-            if (c.name == "draw_sprite" && Num(c.args[0]) == sprite) out.emplace_back(Num(c.args[2]), Num(c.args[3]));
+            if (c.name == "draw_sprite" && Num(c.args[0]) == sprite)
+                out.emplace_back(Num(c.args[2]), Num(c.args[3]));
         return out;
     }
     std::vector<double> Sounds() {
@@ -193,7 +211,8 @@ TEST_F(Stage3Props, ThePuppetsShakeSwingsAndDiesDown) {
         game.calls.clear();
         game.Frame();
         for (const GameHarness::BuiltinCall& c : game.calls)
-            if (c.name == "draw_sprite_ext" && Num(c.args[0]) == sprite) offsets.push_back(Num(c.args[2]) - 6096);
+            if (c.name == "draw_sprite_ext" && Num(c.args[0]) == sprite)
+                offsets.push_back(Num(c.args[2]) - 6096);
     }
     ASSERT_EQ(offsets.size(), 40u);
     const double want[] = {-3, -2.0506, 0, 1.9092, 2.6};
@@ -224,8 +243,8 @@ TEST_F(Stage3Props, EachReactionHoldsItsLastFrameAndTheSecondSoundsOnlyAfterTheF
 
 TEST_F(Stage3Props, TheMistSpeedsUpToTwoPxEasesInOverTheLast80AndIsGoneInIts115thStep) {
     Make("stage00_boss_background_ob", 3000, 2048);
-    CInstance* far = Make("oben_wake_mist", 2000, 2000);   // 1000 px from the point
-    CInstance* near = Make("oben_wake_mist", 2800, 2000);  // 200 px from it
+    CInstance* far = Make("oben_wake_mist", 2000, 2000);  // 1000 px from the point
+    CInstance* near = Make("oben_wake_mist", 2800, 2000); // 200 px from it
     const double angle = Of(far, "image_angle");
     EXPECT_TRUE(angle == 0 || angle == 90 || angle == 180 || angle == 270) << angle;
     // Positions are kept in single precision, a ten-thousandth or so off.
@@ -238,7 +257,8 @@ TEST_F(Stage3Props, TheMistSpeedsUpToTwoPxEasesInOverTheLast80AndIsGoneInIts115t
         EXPECT_NEAR(Y(far), 2000, 1e-3) << step;
     }
     for (int step = 1; step <= 20; ++step)
-        EXPECT_NEAR(farX[static_cast<size_t>(step)] - farX[static_cast<size_t>(step) - 1], 0.1 * step, 1e-3) << step;
+        EXPECT_NEAR(farX[static_cast<size_t>(step)] - farX[static_cast<size_t>(step) - 1], 0.1 * step, 1e-3)
+            << step;
     for (int step = 21; step <= 114; ++step)
         EXPECT_NEAR(farX[static_cast<size_t>(step)] - farX[static_cast<size_t>(step) - 1], 2, 1e-3) << step;
     const auto firstNear = std::find_if(nearD.begin(), nearD.end(), [](double d) { return d < 80; });

@@ -22,25 +22,52 @@ using vsl::Text;
 
 // What a cell creates, and the room's placed gimmicks, enemies and
 // pick-ups: they only have to exist.
-const char* const kStill[] = {
-    "NSenemy_0_093",      "NSenemy_0_150",   "NSenemy_0_151",           "NSenemy_0_152",
-    "NSenemy_0_153",      "NSenemy_0_154",   "NSenemy_0_155",           "NSenemy_0_156",
-    "NSenemy_0_156a",     "NSenemy_0_157",   "NSenemy_0_158",           "NSenemy_0_158a",
-    "NSenemy_0_158b",     "NSenemy_0_159",   "NSenemy_0_005",           "stage03_dolm_ivent",
-    "collision_viewout",  "water_ob",        "gimmick_shutter_rot_gia", "trap_rot_sword_ob",
-    "NSenemy_a_005",      "water_dummy",     "NSenemy_a_001",           "NSenemy_a_003",
-    "NSenemy_a_004",      "NSenemy_0_141",   "zeva_big_sword_gia",      "stage03_boss_back_ob",
-    "sword_rot_gia_ob",   "NSenemy_b_00",    "rock_door_ob",            "rock_switch_ob",
-    "bow_item_ob",        "sword_item_ob",   "NSitem_0_20",             "NSitem_0_40",
-    "NSitem_0_60",        "total_effect_ob"};
+const char* const kStill[] = {"NSenemy_0_093",
+                              "NSenemy_0_150",
+                              "NSenemy_0_151",
+                              "NSenemy_0_152",
+                              "NSenemy_0_153",
+                              "NSenemy_0_154",
+                              "NSenemy_0_155",
+                              "NSenemy_0_156",
+                              "NSenemy_0_156a",
+                              "NSenemy_0_157",
+                              "NSenemy_0_158",
+                              "NSenemy_0_158a",
+                              "NSenemy_0_158b",
+                              "NSenemy_0_159",
+                              "NSenemy_0_005",
+                              "stage03_dolm_ivent",
+                              "collision_viewout",
+                              "water_ob",
+                              "gimmick_shutter_rot_gia",
+                              "trap_rot_sword_ob",
+                              "NSenemy_a_005",
+                              "water_dummy",
+                              "NSenemy_a_001",
+                              "NSenemy_a_003",
+                              "NSenemy_a_004",
+                              "NSenemy_0_141",
+                              "zeva_big_sword_gia",
+                              "stage03_boss_back_ob",
+                              "sword_rot_gia_ob",
+                              "NSenemy_b_00",
+                              "rock_door_ob",
+                              "rock_switch_ob",
+                              "bow_item_ob",
+                              "sword_item_ob",
+                              "NSitem_0_20",
+                              "NSitem_0_40",
+                              "NSitem_0_60",
+                              "total_effect_ob"};
 
 class Stage3Road : public StageTest {
 protected:
     void Prepare() override {
         // The heroine, her picture and the status display stand where the
         // test puts them; the camera shows her cell with its letter.
-        for (const char* held :
-             {"scroll", "player", "player_vision", "player_under", "gauge", "story_dice_ob", "enemy_status_ob"})
+        for (const char* held : {"scroll", "player", "player_vision", "player_under", "gauge",
+                                 "story_dice_ob", "enemy_status_ob"})
             game.Inert(held);
         for (const char* kind : kStill)
             game.Inert(kind);
@@ -57,12 +84,14 @@ protected:
         game.Set(One("stage_task"), "count", Real(10));
         game.Set(One("stage_task"), "blackcount", Real(0));
         CInstance* heroine = One("player");
-        for (const char* v : {"velocity_A", "ground_D", "player_dir", "pause", "pauseon", "resume", "_x", "_y"})
+        for (const char* v :
+             {"velocity_A", "ground_D", "player_dir", "pause", "pauseon", "resume", "_x", "_y"})
             game.Set(heroine, v, Real(0));
         for (const char* v : {"item_get", "flash_effect", "boss_mode"})
             game.Set(One("gauge"), v, Real(0));
         game.Set(One("player_vision"), "vision_yspan", Real(0));
-        for (const char* v : {"vertical_shake", "scroll_mode", "wall_mode", "v_scrollx", "map_on", "pause_shift"})
+        for (const char* v :
+             {"vertical_shake", "scroll_mode", "wall_mode", "v_scrollx", "map_on", "pause_shift"})
             game.Set(One("scroll"), v, Real(0));
         game.Set(One("scroll"), "collision_temp", game.GetGlobal("collision_array"));
     }
@@ -97,8 +126,11 @@ TEST_F(Stage3Road, ALaterVisitThroughTheCellsABCAndBackThenIntoTheArenaKeepsItsC
         const char* letter;
         double column, row, wide;
     };
-    const Visit visits[] = {{0, "a", 7, 13, 1},  {30, "b", 8, 13, 1}, {60, "c", 9, 13, 3},
-                            {90, "a", 7, 14, 1}, {120, "t", 4, 9, 2}};
+    const Visit visits[] = {{0, "a", 7, 13, 1},
+                            {30, "b", 8, 13, 1},
+                            {60, "c", 9, 13, 3},
+                            {90, "a", 7, 14, 1},
+                            {120, "t", 4, 9, 2}};
     for (const Visit& v : visits) {
         game.Frames(start + v.frame - game.FrameCount());
         Into(v.letter, v.column, v.row, v.wide);
@@ -108,8 +140,8 @@ TEST_F(Stage3Road, ALaterVisitThroughTheCellsABCAndBackThenIntoTheArenaKeepsItsC
     game.Frames(start + 150 - game.FrameCount());
     std::ostringstream trace;
     for (const GameHarness::InstanceRecord& r : game.instanceLog)
-        trace << (r.frame - start) << (r.created ? " create " : " destroy ") << r.object << " " << r.x << " " << r.y
-              << " " << r.depth << "\n";
+        trace << (r.frame - start) << (r.created ? " create " : " destroy ") << r.object << " " << r.x << " "
+              << r.y << " " << r.depth << "\n";
     EXPECT_TRUE(game.RuntimeErrors().empty());
     EXPECT_TRUE(game.InstancesOf("NSenemy_0_130a").empty()) << "met before: no second beast";
     ExpectBaselineFile(StagesBaseline("stage03_cells.txt"), trace.str(),

@@ -21,24 +21,28 @@ using namespace stagetest;
 using vsl::Real;
 using vsl::Text;
 
-const char* const kClearList[] = {
-    "NSenemy_0_093",     "NSenemy_0_150",           "NSenemy_0_151",     "NSenemy_0_152",
-    "NSenemy_0_153",     "NSenemy_0_154",           "NSenemy_0_155",     "NSenemy_0_156",
-    "NSenemy_0_156a",    "NSenemy_0_157",           "NSenemy_0_158",     "NSenemy_0_158a",
-    "NSenemy_0_158b",    "NSenemy_0_159",           "NSenemy_0_005",     "stage03_dolm_ivent",
-    "collision_viewout", "gimmick_shutter_rot_gia", "trap_rot_sword_ob", "NSenemy_a_005",
-    "water_ob",          "water_dummy",             "NSenemy_a_001",     "NSenemy_a_003",
-    "NSenemy_a_004",     "NSenemy_0_141",           "zeva_big_sword_gia", "stage03_boss_back_ob",
-    "sword_rot_gia_ob"};
+const char* const kClearList[] = {"NSenemy_0_093",        "NSenemy_0_150",     "NSenemy_0_151",
+                                  "NSenemy_0_152",        "NSenemy_0_153",     "NSenemy_0_154",
+                                  "NSenemy_0_155",        "NSenemy_0_156",     "NSenemy_0_156a",
+                                  "NSenemy_0_157",        "NSenemy_0_158",     "NSenemy_0_158a",
+                                  "NSenemy_0_158b",       "NSenemy_0_159",     "NSenemy_0_005",
+                                  "stage03_dolm_ivent",   "collision_viewout", "gimmick_shutter_rot_gia",
+                                  "trap_rot_sword_ob",    "NSenemy_a_005",     "water_ob",
+                                  "water_dummy",          "NSenemy_a_001",     "NSenemy_a_003",
+                                  "NSenemy_a_004",        "NSenemy_0_141",     "zeva_big_sword_gia",
+                                  "stage03_boss_back_ob", "sword_rot_gia_ob"};
 
 class Stage3Test : public StageTest {
 protected:
     void Prepare() override {
-        for (const char* held :
-             {"scroll", "player", "player_vision", "gauge", "story_dice_ob", "surface_noiz_effect", "manual_ob",
-              "enemy_status_ob", "stage03_frex_background", "boss_brock_ob", "NSenemy_0_130a", "NSenemy_0_140",
-              "NSdestroy_0_140", "ex_villain01", "purchase_staff", "NSenemy_b_00", "rock_door_ob",
-              "rock_switch_ob", "NSitem_0_20", "NSitem_0_40", "NSitem_0_60", "bow_item_ob", "sword_item_ob"})
+        for (const char* held : {"scroll",          "player",          "player_vision",
+                                 "gauge",           "story_dice_ob",   "surface_noiz_effect",
+                                 "manual_ob",       "enemy_status_ob", "stage03_frex_background",
+                                 "boss_brock_ob",   "NSenemy_0_130a",  "NSenemy_0_140",
+                                 "NSdestroy_0_140", "ex_villain01",    "purchase_staff",
+                                 "NSenemy_b_00",    "rock_door_ob",    "rock_switch_ob",
+                                 "NSitem_0_20",     "NSitem_0_40",     "NSitem_0_60",
+                                 "bow_item_ob",     "sword_item_ob"})
             game.Inert(held);
         // What a cell creates only has to exist.
         for (const char* listed : kClearList)
@@ -56,7 +60,8 @@ protected:
         for (const char* zero : {"skill_total", "notsave", "notsave2"})
             game.SetGlobal(zero, Real(0));
         Enter(kStage3Room);
-        for (const char* v : {"velocity_A", "ground_D", "player_dir", "pause", "pauseon", "resume", "super_down"})
+        for (const char* v :
+             {"velocity_A", "ground_D", "player_dir", "pause", "pauseon", "resume", "super_down"})
             game.Set(Heroine(), v, Real(0));
         At(976, 2144);
         for (const char* v : {"xx", "yy", "item_get", "boss_mode"})
@@ -85,7 +90,9 @@ protected:
         vsl::Set(Heroine(), game::scripts::bv_y, Real(y));
     }
     void Slot(int32_t slot, const ScriptValue& v) { game.SetGlobal("save_temp", v, slot); }
-    bool SlotIs(int32_t slot, const char* text) { return vsl::Equal(game.GetGlobal("save_temp", slot), Text(text)); }
+    bool SlotIs(int32_t slot, const char* text) {
+        return vsl::Equal(game.GetGlobal("save_temp", slot), Text(text));
+    }
     bool Music(const char* key) { return vsl::Equal(game.GetGlobal("music_play"), Text(key)); }
     void Pause(bool on) { game.Set(Input(), "pause", Real(on ? 1 : 0)); }
     // "create|destroy object" of the log since the last call.
@@ -182,8 +189,8 @@ TEST_F(Stage3Test, AChangeClearsListAThenListBThenFillsTheCellEnemiesFirst) {
     std::vector<std::string> want;
     for (const char* listed : kClearList)
         want.push_back(std::string("destroy ") + listed);
-    for (const char* made : {"NSenemy_0_150", "NSenemy_0_150", "NSenemy_0_150", "gimmick_shutter_rot_gia",
-                             "trap_rot_sword_ob"})
+    for (const char* made :
+         {"NSenemy_0_150", "NSenemy_0_150", "NSenemy_0_150", "gimmick_shutter_rot_gia", "trap_rot_sword_ob"})
         want.push_back(std::string("create ") + made);
     EXPECT_EQ(Log(), want);
     CInstance* gear = One("gimmick_shutter_rot_gia");
@@ -201,11 +208,11 @@ TEST_F(Stage3Test, WhatEachLetterCreatesOneHundredEightyNineInAll) {
     const struct {
         const char* letter;
         int made;
-    } cases[] = {{"a", 3},  {"b", 8},  {"c", 7},  {"e", 5},  {"f", 9},  {"g", 4},  {"h", 17}, {"i", 18},
-                 {"j", 4},  {"k", 3},  {"m", 3},  {"n", 11}, {"o", 9},  {"p", 3},  {"q", 12}, {"r", 11},
-                 {"s", 3},  {"v", 3},  {"w", 4},  {"x", 1},  {"z", 9},  {"A", 10}, {"B", 5},  {"C", 4},
-                 {"D", 10}, {"E", 6},  {"G", 3},  {"H", 1},  {"I", 1},  {"$", 2},  {"y", 0},  {"t", 0},
-                 {"L", 0},  {"l", 0}};
+    } cases[] = {{"a", 3},  {"b", 8},  {"c", 7}, {"e", 5},  {"f", 9},  {"g", 4}, {"h", 17},
+                 {"i", 18}, {"j", 4},  {"k", 3}, {"m", 3},  {"n", 11}, {"o", 9}, {"p", 3},
+                 {"q", 12}, {"r", 11}, {"s", 3}, {"v", 3},  {"w", 4},  {"x", 1}, {"z", 9},
+                 {"A", 10}, {"B", 5},  {"C", 4}, {"D", 10}, {"E", 6},  {"G", 3}, {"H", 1},
+                 {"I", 1},  {"$", 2},  {"y", 0}, {"t", 0},  {"L", 0},  {"l", 0}};
     Slot(239, Text("1")); // no villain scene in "f"
     game.Frame();
     int total = 0;
