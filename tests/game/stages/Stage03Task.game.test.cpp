@@ -413,6 +413,20 @@ TEST_F(Stage3Test, TheExitSendsHerToRoom7EntryPoint3OnEveryStepOfContact) {
     }
 }
 
+TEST_F(Stage3Test, TheBackdropLayerStaysOnTheViewSlightlySeeThrough) {
+    const ScriptValue layer = B("layer_get_id", {Text("Background")});
+    for (const auto& [x, y] : {std::pair<double, double>{0, 0}, {6400, 2880}, {12160, 3600}}) {
+        B("camera_set_view_pos", {B("view_get_camera", {Real(0)}), Real(x), Real(y)});
+        B("layer_set_visible", {layer, Real(0)});
+        game.Frame();
+        EXPECT_EQ(Num(B("layer_get_x", {layer})), x);
+        EXPECT_EQ(Num(B("layer_get_y", {layer})), y);
+        EXPECT_NEAR(Num(B("layer_background_get_alpha", {B("layer_background_get_id", {layer})})), 0.95,
+                    1e-6);
+        EXPECT_TRUE(vsl::Truthy(B("layer_get_visible", {layer})));
+    }
+}
+
 // --- the boss arenas ----------------------------------------------------------------------
 
 TEST_F(Stage3Test, TheBeastsCountdownRunsOnlyAtX2192OrLessThenMakesItsArena) {
