@@ -177,9 +177,7 @@ void MidBoss(Ev& e) {
     e.create(6288, 4456, 300, obj_NSenemy_0_010);
     BlockInput(e);
     SetSlot(kMidBossSlot, "1");
-    const int32_t left = e.create(5152, 4208, 100, obj_boss_brock_ob);
-    e.of(left)[bv_image_xscale] = -1;
-    e.create(6368, 4208, 100, obj_boss_brock_ob);
+    ArenaWalls(e, 5152, 6368, 4208);
     Music("1");
 }
 
@@ -220,9 +218,7 @@ void BossGate(Ev& e) {
         BlockInput(e);
         Music("1");
         SetSlot(kGateSlot, "1");
-        const int32_t left = e.create(10912, 2064, 100, obj_boss_brock_ob);
-        e.of(left)[bv_image_xscale] = -1;
-        e.create(12128, 2064, 100, obj_boss_brock_ob);
+        ArenaWalls(e, 10912, 12128, 2064);
         e[ivent_bool18a] = 1;
     }
 }

@@ -69,22 +69,6 @@ void SpiritClamp(Ev& e) {
     if (Lt(global[attribute], 0) && Lt(PlayerY(e), kSpiritLedgeY)) e.of(obj_player)[bv_y] = kSpiritLedgeY;
 }
 
-// While a boss fights (and wants it) the camera stays halfway between her
-// and it, held inside the arena; otherwise it follows her.
-void Follow(Ev& e, int32_t object, const VarCell& bossX, bool followHerOtherwise) {
-    if (!Exists(e.self, object)) return;
-    // A boss that has not asked for the camera yet has no camera_vs.
-    const int32_t boss = FirstOf(e, object);
-    const bool wantsCamera = HasVariable(e.self, boss, "camera_vs") && e.of(boss)[camera_vs];
-    if (wantsCamera) {
-        e.of(obj_scroll)[v_scrollx] = (PlayerX(e) + e.of(object)[bossX]) / 2;
-        e.of(obj_scroll)[wall_mode] = 1;
-        e.of(obj_scroll)[scroll_mode] = 1;
-    } else if (followHerOtherwise) {
-        e.of(obj_scroll)[v_scrollx] = PlayerX(e);
-    }
-}
-
 void FogCleanUp(Ev& e) {
     if (!InCell(e, "r") && Exists(e.self, obj_stage00_back_fog_ob))
         e.call(fn_instance_destroy, obj_stage00_back_fog_ob);
@@ -138,14 +122,14 @@ extern "C" void vsl_Object_stage00_task_Step_0(CInstance* self, CInstance* other
     e.line(9);
     MeetingsAndMidBoss(e);
     e.line(10);
-    Follow(e, obj_NSenemy_0_010, bv_x, true);
-    Follow(e, obj_NSitem_0_89, bv_x, false);
-    Follow(e, obj_boss_item_create, bv_x, false);
+    BossCamera(e, obj_NSenemy_0_010, bv_x, CameraElse::Heroine);
+    BossCamera(e, obj_NSitem_0_89, bv_x, CameraElse::Stay);
+    BossCamera(e, obj_boss_item_create, bv_x, CameraElse::Stay);
     e.line(11);
     BossGateAndIntroduction(e);
     e.line(12);
-    Follow(e, obj_NSenemy_0_020, bv_x, true);
-    Follow(e, obj_NSdestroy_0_020, scroll_x, true);
+    BossCamera(e, obj_NSenemy_0_020, bv_x, CameraElse::Heroine);
+    BossCamera(e, obj_NSdestroy_0_020, scroll_x, CameraElse::Heroine);
     e.line(13);
     FogCleanUp(e);
     e.line(14);

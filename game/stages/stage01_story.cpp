@@ -20,12 +20,6 @@ constexpr double kTwinReleaseSound = 191;
 constexpr double kSurprisedPose = 206;
 constexpr double kVillainLeaving = 920;
 
-// An arena wall pair: the left one mirrored.
-void Walls(Ev& e, double left, double right, double y) {
-    e.of(e.create(left, y, 100, obj_boss_brock_ob))[bv_image_xscale] = -1;
-    e.create(right, y, 100, obj_boss_brock_ob);
-}
-
 } // namespace game::stages::stage01_story
 
 namespace game::stage01 {
@@ -37,7 +31,7 @@ void TwinBosses(Ev& e) {
         if (!Exists(e.self, obj_NSenemy_0_060)) e.create(6552, 3416, 400, obj_NSenemy_0_060);
         if (Lt(PlayerX(e), 6400)) {
             SetSlot(kTwinArenaSlot, "1");
-            Walls(e, 5792, 7008, 3472);
+            ArenaWalls(e, 5792, 7008, 3472);
             Music("1");
             BlockInput(e);
             e[ivent_bool00a] = 1;
@@ -125,7 +119,7 @@ void VillainAndDragon(Ev& e) {
             e.of(obj_scroll)[scroll_mode] = 1;
             e.of(obj_scroll)[v_scrollx] = 1280;
             BlockInput(e);
-            Walls(e, 672, 1888, 4560);
+            ArenaWalls(e, 672, 1888, 4560);
             if (!Eq(global[notsave], 4))
                 e[ivent_bool02f] = 1;
             else

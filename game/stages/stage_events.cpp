@@ -281,3 +281,29 @@ void ShopKeeper(Ev& e, const ShopRecord& record) {
 }
 
 } // namespace game::stages
+
+namespace game::stages {
+
+void ArenaWalls(Ev& e, double left, double right, double y) {
+    using namespace game::stages::stage_events;
+    e.of(e.create(left, y, 100, obj_boss_brock_ob))[bv_image_xscale] = -1;
+    e.create(right, y, 100, obj_boss_brock_ob);
+}
+
+void BossCamera(Ev& e, int32_t object, const VarCell& aim, CameraElse otherwise) {
+    using namespace game::stages::stage_events;
+    if (!Exists(e.self, object)) return;
+    // A boss that has not asked for the camera yet has no camera_vs.
+    const int32_t boss = FirstOf(e, object);
+    if (HasVariable(e.self, boss, "camera_vs") && e.of(object)[camera_vs]) {
+        e.of(obj_scroll)[v_scrollx] = (PlayerX(e) + e.of(object)[aim]) / 2;
+        e.of(obj_scroll)[wall_mode] = 1;
+        e.of(obj_scroll)[scroll_mode] = 1;
+    } else if (otherwise == CameraElse::Heroine) {
+        e.of(obj_scroll)[v_scrollx] = PlayerX(e);
+    } else if (otherwise == CameraElse::Boss) {
+        e.of(obj_scroll)[v_scrollx] = e.of(object)[bv_x];
+    }
+}
+
+} // namespace game::stages

@@ -3,8 +3,9 @@
 // message box and the help pages, the heroine's position, the view's
 // corner, the creations, sounds and music of a scene and the buttons it
 // holds or presses for her; and the controllers' restored-save scene,
-// exits and black veil, and the two event routines every stage shares:
-// the skill tutorial and the first meeting with the shop staff.
+// exits and black veil, and the event routines several stages share: the
+// skill tutorial, the first meeting with the shop staff, the story card
+// with the stage music, a boss arena's walls and the boss camera.
 //
 // Reads: save_temp, the controller's map_string_temp, the status display's
 // view corner (the camera's before the display has stepped), the heroine.
@@ -86,6 +87,16 @@ template <size_t N> void SendThroughExits(Ev& e, const StageExit (&exits)[N]) {
 
 // The black veil over the screen at the controller's blackcount percent.
 void DrawBlackFade(Ev& e);
+
+// A boss arena's two walls at depth 100, the left one mirrored.
+void ArenaWalls(Ev& e, double left, double right, double y);
+
+// While the boss (its first instance) asks for the camera (camera_vs), the
+// camera stays halfway between her and the boss's aim, held inside the
+// arena; otherwise it follows her, stays on the boss, or is left alone.
+// Nothing without an instance of the boss.
+enum class CameraElse { Stay, Heroine, Boss };
+void BossCamera(Ev& e, int32_t object, const VarCell& aim, CameraElse otherwise);
 
 // One skill tutorial, run while its progress test holds: with input free
 // and no item banner, the help pages (once a room, when no help window is
