@@ -2,7 +2,8 @@
 // player sees it (the room's view following the heroine): on every frame
 // she is inside view 0; Escape opens the pause screen there, as the room
 // holds warp points; and touching the room's save point saves the run
-// (the room of the last save recorded, the slot written).
+// (the room of the last save recorded), so that RETRY after a game over
+// brings her back there.
 #include <string>
 
 #include "FrontEndFixture.h"
@@ -12,6 +13,7 @@ namespace {
 using namespace fronttest;
 
 constexpr int32_t kPauseKey = 27, kRightKey = 39, kCancelKey = 'X';
+constexpr int32_t kGameOverRoom = 4;
 
 class StageZeroRoad : public FrontEndTest {
 protected:
@@ -111,6 +113,26 @@ TEST_F(StageZeroRoad, SheIsInViewTheScreenPausesWithEscapeAndTheSavePointSaves) 
     }
     EXPECT_TRUE(saved) << "the save point did not save";
     EXPECT_EQ(gametest::Real(game.GetGlobal("save_temp", 102)), kFirstStageRoom) << "the room of the last save";
+
+    // Her hit points gone: the game-over screen, RETRY, and the run goes on
+    // from the save point, not from the opening.
+    const double saveX = Of(save, "x");
+    game.SetGlobal("hp", vsl::Real(0));
+    ASSERT_TRUE(RunUntilRoom(kGameOverRoom, 900)) << "no game over";
+    bool back = false;
+    for (int32_t i = 0; i < 1200 && !back; ++i) {
+        if (i % 60 == 59) game.HoldKey(kRoadConfirmKey, game.FrameCount(), game.FrameCount());
+        ASSERT_TRUE(game.Frame());
+        back = Room_Current() == kFirstStageRoom;
+    }
+    ASSERT_TRUE(back) << "RETRY did not go back to the stage";
+    game.Frames(5);
+    EXPECT_NEAR(Of(One("player"), "x"), saveX, 64) << "she did not come back at the save point";
+    for (int32_t i = 0; i < 120; ++i) {
+        ASSERT_TRUE(game.Frame());
+        ExpectInView("after RETRY, frame " + std::to_string(i));
+        if (HasFailure()) return;
+    }
 }
 
 } // namespace
