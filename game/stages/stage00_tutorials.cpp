@@ -324,8 +324,12 @@ void TutorialChain(Ev& e) {
 
 void SaveTutorial(Ev& e) {
     if (SlotSet(kSaveSlot)) return;
+    // The slot holds 0, the text "#" or the room of the save: each is
+    // compared with a value of its own kind (a text against a number would
+    // stop the game).
     const ScriptValue lastSave = global[save_temp][kLastSaveRoomSlot];
-    if (!Equal(lastSave, Real(0)) && !Equal(lastSave, Text("#"))) {
+    const bool text = lastSave.Kind() == VALUE_STRING;
+    if (text ? !Equal(lastSave, Text("#")) : !Equal(lastSave, Real(0))) {
         // A player who has saved before needs no lesson.
         SetSlot(kSaveSlot, "1");
         return;

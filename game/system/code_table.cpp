@@ -124,8 +124,10 @@ void InstallCodeTables() {
 
 LinkTableExport ExportLinkTable() {
     LinkTableExport out;
-    for (const CompiledFunction& f : kCodeTable)
+    for (const CompiledFunction& f : kCodeTable) {
         out.code.push_back(f.name);
+        out.written.push_back(f.function != nullptr);
+    }
     const CellRegistry& cells = Cells();
     std::set<std::string> users, builtinVariables, builtins;
     for (const VarCell* cell : cells.variables)

@@ -46,6 +46,8 @@ void InstallCodeTables();
 // the built-ins the game code calls (unique, sorted).
 struct LinkTableExport {
     std::vector<std::string> code;
+    // Beside each code entry: whether its function is written.
+    std::vector<bool> written;
     std::vector<std::string> variables;
     std::vector<std::string> builtinVariables;
     std::vector<std::string> builtins;

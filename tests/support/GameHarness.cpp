@@ -21,6 +21,7 @@
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Lists.h"
 #include "Files/Object/Object_Manager.h"
+#include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Runner.h"
 #include "Files/Room/Room_World.h"
@@ -232,6 +233,13 @@ void GameHarness::Start() {
     StartGame();
 }
 
+void GameHarness::HoldOrFollowViews() const {
+    CRoomData* room = Run_Room();
+    if (room == nullptr) return;
+    for (const RoomView& v : room->views)
+        if (CCamera* camera = CameraManager::GetCamera(v.camera)) camera->target = m_followViews ? v.object : -1;
+}
+
 bool GameHarness::Frame() {
     m_runningFrame = m_frames;
     bool goOn = false;
@@ -240,6 +248,7 @@ bool GameHarness::Frame() {
         g_Frame.lastFrameStart = Timing_Microseconds();
         Runner_CountFrameRate();
         InjectInput();
+        HoldOrFollowViews();
         if (m_graphics) {
             Runner_TickDisplayChange();
             GR_StartFrame();

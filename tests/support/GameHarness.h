@@ -176,6 +176,12 @@ public:
     // it, as text.
     std::vector<std::string> TakeCalls(const char* prefix = "");
 
+    // A stage room's view follows the heroine in play. The harness holds
+    // every view still instead (each frame's views lose their follow
+    // target), as tests place the heroine and the view by hand; a test of
+    // the view as the player sees it lets the views follow again.
+    void FollowViews(bool follow) { m_followViews = follow; }
+
     // --- masks (LoadGame only) ------------------------------------------------------
     // Sprite `index` becomes a w x h box with its origin at (ox, oy) and a
     // box mask, for the instance collision queries. After LoadGame.
@@ -281,6 +287,8 @@ private:
     uint8_t m_keysDown[256] = {};
     bool m_padsOwned = false;
     bool m_graphics = false;
+    bool m_followViews = false;
+    void HoldOrFollowViews() const;
     bool m_drawPixels = false;
     bool m_pixelReadReported = false;
     // A pixel read on the null device is a test failure (once).

@@ -252,7 +252,7 @@ bool LoadFonts(const std::string& folder, GameAssets& out, std::string& error) {
 
 // "terrain": [[c0, r0, c1, r1, value], ...], inside the room's tile grid,
 // values of the tile set.
-bool ReadTerrain(const Fields& f, RoomAsset& r) {
+bool ReadTerrain(const Fields& f, const RoomAsset& r, std::vector<TileRect>& out) {
     json_object* list = f.Get("terrain");
     if (list == nullptr) return true;
     if (!json_object_is_type(list, json_type_array)) return f.Fail("terrain", "expected a list");
@@ -276,7 +276,21 @@ bool ReadTerrain(const Fields& f, RoomAsset& r) {
             return f.Fail("terrain", ("rectangle " + std::to_string(i) +
                                       " is not [c0, r0, c1, r1, value] inside the room's tiles with a tile of the set")
                                          .c_str());
-        r.terrain.push_back(t);
+        out.push_back(t);
+    }
+    return true;
+}
+
+// "closed": [{"until": code entry, "terrain": [...]}, ...].
+bool ReadClosed(const Fields& f, RoomAsset& r) {
+    json_object* list = f.Get("closed");
+    if (list == nullptr) return true;
+    if (!json_object_is_type(list, json_type_array)) return f.Fail("closed", "expected a list");
+    for (size_t i = 0; i < json_object_array_length(list); ++i) {
+        Fields c{json_object_array_get_idx(list, i), f.where + ".closed[" + std::to_string(i) + "]", f.error};
+        RoomAsset::Closed closed;
+        if (!c.Text("until", closed.until, true) || !ReadTerrain(c, r, closed.terrain)) return false;
+        r.closed.push_back(closed);
     }
     return true;
 }
@@ -320,7 +334,7 @@ bool LoadRooms(const std::string& folder, GameAssets& out, std::string& error) {
                 return l.Fail("kind", "expected \"background\", \"tiles\" or \"instances\"");
             r.layers.push_back(layer);
         }
-        if (!ReadTerrain(f, r)) return false;
+        if (!ReadTerrain(f, r, r.terrain) || !ReadClosed(f, r)) return false;
         out.rooms.push_back(r);
         return true;
     });
@@ -328,19 +342,25 @@ bool LoadRooms(const std::string& folder, GameAssets& out, std::string& error) {
 
 // The collision tiles of a stage room: its terrain painted rectangle by
 // rectangle, or without one full blocks along the two bottom rows and in
-// the first and last columns.
-std::vector<uint32_t> StageCells(const RoomAsset& r, int32_t columns, int32_t rows) {
+// the first and last columns; then the shut patches over them.
+std::vector<uint32_t> StageCells(const RoomAsset& r, const std::vector<const TileRect*>& shut, int32_t columns,
+                                 int32_t rows) {
     std::vector<uint32_t> cells(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
+    const auto paint = [&](const TileRect& t) {
+        for (int32_t y = t.r0; y <= t.r1; ++y)
+            for (int32_t x = t.c0; x <= t.c1; ++x)
+                cells[static_cast<size_t>(y) * columns + x] = static_cast<uint32_t>(t.value);
+    };
     if (!r.terrain.empty()) {
         for (const TileRect& t : r.terrain)
-            for (int32_t y = t.r0; y <= t.r1; ++y)
-                for (int32_t x = t.c0; x <= t.c1; ++x)
-                    cells[static_cast<size_t>(y) * columns + x] = static_cast<uint32_t>(t.value);
-        return cells;
+            paint(t);
+    } else {
+        for (int32_t y = 0; y < rows; ++y)
+            for (int32_t x = 0; x < columns; ++x)
+                if (y >= rows - 2 || x == 0 || x == columns - 1) cells[static_cast<size_t>(y) * columns + x] = 1;
     }
-    for (int32_t y = 0; y < rows; ++y)
-        for (int32_t x = 0; x < columns; ++x)
-            if (y >= rows - 2 || x == 0 || x == columns - 1) cells[static_cast<size_t>(y) * columns + x] = 1;
+    for (const TileRect* t : shut)
+        paint(*t);
     return cells;
 }
 
@@ -467,6 +487,15 @@ bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, k
         room.flags = 1; // views on
         room.viewWidth = kViewWidth;
         room.viewHeight = kViewHeight;
+        if (r.stage) {
+            // A stage room's view follows the heroine wherever the camera
+            // object leaves it alone (near the room's edges), so she is in
+            // it from the first frame drawn.
+            const auto player = objectIndex.find("player");
+            if (player != objectIndex.end()) room.viewObject = player->second;
+            room.viewHBorder = kStageViewHBorder;
+            room.viewVBorder = kStageViewVBorder;
+        }
         kkfixture::Layer instances;
         instances.name = "Instances";
         instances.id = layerId++;
@@ -529,7 +558,16 @@ bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, k
             collision.tileset = 0;
             collision.width = columns;
             collision.height = rows;
-            collision.cells = StageCells(r, columns, rows);
+            std::vector<const TileRect*> shut;
+            for (const RoomAsset::Closed& c : r.closed) {
+                int32_t entry = 0;
+                if (!codeId(c.until, entry)) return false;
+                const bool open = static_cast<size_t>(entry) < link.written.size() && link.written[entry];
+                if (!open)
+                    for (const TileRect& t : c.terrain)
+                        shut.push_back(&t);
+            }
+            collision.cells = StageCells(r, shut, columns, rows);
             kkfixture::Layer front = collision;
             front.name = "tile_map1_front";
             front.id = layerId++;

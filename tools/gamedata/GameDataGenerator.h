@@ -96,6 +96,14 @@ struct RoomAsset {
     // The stage room's level (collision_map, and tile_map1_front over every
     // solid cell); empty: the default floor and end walls.
     std::vector<TileRect> terrain;
+    // Tiles that stay painted over the level while a code entry is not
+    // written: a way into a room whose controller does not run yet stays
+    // shut, and opens with the controller.
+    struct Closed {
+        std::string until; // a code entry's name
+        std::vector<TileRect> terrain;
+    };
+    std::vector<Closed> closed;
 };
 
 struct GameAssets {
@@ -111,6 +119,11 @@ struct GameAssets {
 constexpr int32_t kViewWidth = 640;
 constexpr int32_t kViewHeight = 360;
 constexpr int32_t kTileSize = 32;
+// How near the view's edges the heroine's feet may come in a stage room
+// before the view follows her (chosen: half her width, and her height, so
+// her whole box stays in view).
+constexpr int32_t kStageViewHBorder = 8;
+constexpr int32_t kStageViewVBorder = 48;
 // The tile set of the tile layers: tile 0 is empty; 1-30 are the level's
 // shapes and 33-62 the same shapes throwing arrows back.
 constexpr int32_t kTileCount = 63;

@@ -424,6 +424,32 @@ TEST_F(Stage0Test, WithASavePresentTheSaveTutorialIsDoneWithoutItsMessage) {
     EXPECT_EQ(Of(Ctl(), "ivent_bool13a"), 0);
 }
 
+// The slot of the last save's room holds 0 or "#" before the first save
+// (a new run writes "#"), the room's number after it: the first two open
+// the lesson when a save point comes into view, the last two end it.
+TEST_F(Stage0Test, TheSaveTutorialReadsTheLastSavesRoomAsANumberOrAText) {
+    const struct {
+        ScriptValue lastSave;
+        bool lesson;
+    } cases[] = {{Real(0), true}, {Text("#"), true}, {Real(5), false}, {Text("5"), false}};
+    for (const auto& c : cases) {
+        PastOpening();
+        Slot(212, Text("#"));
+        game.Set(Ctl(), "ivent_bool13a", Real(0));
+        Slot(102, c.lastSave);
+        const ScriptValue camera = B("view_get_camera", {Real(0)});
+        const double vx = Num(B("camera_get_view_x", {camera})), vy = Num(B("camera_get_view_y", {camera}));
+        const ScriptValue point =
+            B("instance_create_depth", {Real(vx + 320), Real(vy + 180), Real(0), Real(obj_save_object)});
+        game.Frame();
+        EXPECT_TRUE(game.RuntimeErrors().empty()) << gametest::TextOf(c.lastSave);
+        EXPECT_EQ(SlotIs(212, "1"), !c.lesson) << gametest::TextOf(c.lastSave);
+        EXPECT_EQ(Of(Ctl(), "ivent_bool13a"), c.lesson ? 1 : 0) << gametest::TextOf(c.lastSave);
+        B("instance_destroy", {point});
+        game.Frames(2);
+    }
+}
+
 TEST_F(Stage0Test, ASpiritTipOnTheThirtiethCountedStep) {
     PastOpening();
     Attribute(0);

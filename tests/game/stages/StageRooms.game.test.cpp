@@ -1,6 +1,8 @@
 // The four stage rooms of the generated game: each runs 600 frames from its
 // start; every entry point, exit and the heroine's own place stands on a
-// floor with room above; every creation-code instance stands on a floor;
+// floor with room above (the exits into room 7 lie shut inside solid
+// tiles until stage 2's controller is written); every creation-code
+// instance stands on a floor;
 // the level layers are there, hidden or shown, the visible tiles cover
 // every solid cell, and the tile set holds the values 0 to 62.
 #include "Files/Room/Layer_Main.h"
@@ -57,16 +59,26 @@ struct Point {
     int32_t room;
     double x, y;
     const char* what;
+    bool intoStage2 = false; // an exit into room 7
 };
+
+// Whether stage 2's controller runs: until it does, the ways into its room
+// are shut.
+bool Stage2Written() {
+    const game::LinkTableExport link = game::ExportLinkTable();
+    for (size_t i = 0; i < link.code.size(); ++i)
+        if (link.code[i] == "vsl_Object_stage02_task_Create_0") return link.written[i];
+    return false;
+}
 
 TEST_F(StageRooms, EveryEntryPointExitAndStartStandsOnAFloor) {
     const Point points[] = {
         {5, 12144, 2112, "entry 1"},  {5, 7680, 4640, "entry 2"}, {5, 656, 1696, "entry 3"},
         {5, 11504, 832, "entry 4"},   {5, 10896, 2112, "entry 9"}, {6, 656, 4608, "entry 1"},
         {6, 4496, 512, "entry 2"},    {7, 13424, 3872, "entry 1"}, {7, 6384, 960, "entry 2"},
-        {7, 3216, 672, "entry 3"},    {5, 12224, 2112, "exit 1"},  {5, 7616, 4640, "exit 2"},
-        {5, 576, 1696, "exit 3"},     {5, 11584, 832, "exit 4"},   {6, 5056, 1760, "exit 1"},
-        {6, 576, 4608, "exit 2"},     {6, 4416, 512, "exit 3"},    {7, 13504, 4256, "exit 1"},
+        {7, 3216, 672, "entry 3"},    {5, 12224, 2112, "exit 1"},  {5, 7616, 4640, "exit 2", true},
+        {5, 576, 1696, "exit 3", true},     {5, 11584, 832, "exit 4"},   {6, 5056, 1760, "exit 1"},
+        {6, 576, 4608, "exit 2", true},     {6, 4416, 512, "exit 3"},    {7, 13504, 4256, "exit 1"},
         {7, 13504, 3872, "exit 2"},   {7, 6464, 960, "exit 3"},    {7, 3136, 672, "exit 4"},
         {8, 3904, 3904, "exit 1"},
     };
@@ -76,6 +88,13 @@ TEST_F(StageRooms, EveryEntryPointExitAndStartStandsOnAFloor) {
             Enter(room = p.room);
             CInstance* heroine = One("player");
             ExpectStanding(X(heroine), Y(heroine), "room " + std::to_string(room) + " start");
+        }
+        if (p.intoStage2 && !Stage2Written()) {
+            // Shut: the exit's circle (32 round a point 32 above her feet)
+            // lies inside solid tiles.
+            for (double dx : {-31.0, 0.0, 31.0})
+                EXPECT_TRUE(Solid(p.x + dx, p.y - 32)) << "room " << p.room << " " << p.what << " is open";
+            continue;
         }
         ExpectStanding(p.x, p.y, "room " + std::to_string(p.room) + " " + p.what);
     }

@@ -199,4 +199,36 @@ TEST_F(ScrollCamera, View0IsPlacedOnlyASceenAndAHalfInsideTheGridAndNotWhileSett
     }
 }
 
+// At the stage's own corner (12, 11) she starts in cell (12, 23), a
+// screen and a half from the grid's left edge, where the camera does not
+// place the view: the room's view shows her from the first frame, and she
+// stays inside it walking along the bottom floor to the cell before the
+// way into the next stage and back again, through the cells of their own
+// letters and the listed cell (23, 23) whose camera cell is its neighbour.
+TEST_F(ScrollCamera, AtTheStagesOwnCornerTheHeroineStaysInViewFromHerStartAcrossTheBottomCells) {
+    game.FollowViews(true);
+    ASSERT_EQ(Num(game.Get(stage, "stage_start_x")), 12);
+    ASSERT_EQ(Num(game.Get(stage, "stage_start_y")), 11);
+    const auto inside = [&](double x, double y, const std::string& what) {
+        const double vx = ViewX(), vy = ViewY();
+        EXPECT_TRUE(vx <= x - 8 && x + 8 <= vx + 640 && vy <= y - 48 && y <= vy + 360)
+            << what << ": her box at (" << x << ", " << y << ") outside the view at (" << vx << ", " << vy << ")";
+        return !HasFailure();
+    };
+    HeroineAt(160, 4640);
+    game.Frame();
+    ASSERT_TRUE(inside(160, 4640, "the first frame"));
+    ASSERT_EQ(CamText("map_string"), "x");
+    // Out at a walk (4 pixels a step) to x 7640 and back.
+    double x = 160;
+    for (int32_t step = 0; step < 2 * 1870; ++step) {
+        x += step < 1870 ? 4 : -4;
+        HeroineAt(x, 4640);
+        game.Frame();
+        ASSERT_TRUE(inside(x, 4640, "step " + std::to_string(step)));
+    }
+    EXPECT_EQ(x, 160);
+    EXPECT_EQ(CamText("map_string"), "x");
+}
+
 } // namespace

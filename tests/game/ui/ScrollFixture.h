@@ -6,6 +6,8 @@
 // `scroll` itself is inert: the heroine stands where a test puts her, the
 // stage flow changes no room, the room's enemies and props wait. The save
 // area (the texts write the settings there) is the test's own folder.
+// The room's warp points are taken away (the pause screen opens only
+// with one, and a test that wants one makes it).
 // The stage controller's grid corner is the stage's own (12, 11) unless a
 // test moves it; (1, 1) puts the room in the wide "a" band of the grid,
 // where the camera follows freely both ways.
@@ -79,6 +81,8 @@ protected:
             ASSERT_NE(*s.slot, nullptr) << "one " << s.name << " in the stage room";
         }
         Corner(12, 11);
+        // The room's own warp points go: a test that wants one makes it.
+        B("instance_destroy", {N(obj_warp), N(0)});
         game.Set(vision, "attack_anim", N(0));
         // The Step's tests watch the Step alone: an invisible `scroll` runs
         // no Draw (which puts x and y at 0 and redraws the map in the frames

@@ -96,6 +96,64 @@ TEST(GameDataGenerator, AStageRoomsTerrainPaintsItsLevelAndTheVisibleTilesOverIt
     EXPECT_EQ(collision->height, 3);
 }
 
+// A closed patch paints over the level while its code entry has no
+// function and is left out once it has one; an entry the table lacks is
+// refused by name.
+TEST(GameDataGenerator, AClosedPatchShutsTheLevelUntilItsCodeEntryIsWritten) {
+    kkgame::GameAssets a = SmallGame();
+    kkgame::RoomAsset& room = a.rooms[0];
+    room.stage = true;
+    room.width = 128;
+    room.height = 64;
+    room.terrain = {{0, 1, 3, 1, 1}};
+    room.closed = {{"vsl_Object_stage02_task_Create_0", {{1, 0, 2, 0, 1}}}};
+    const auto collision = [](const kkfixture::Description& d) {
+        for (const kkfixture::Layer& l : d.rooms[0].layers)
+            if (l.name == "collision_map") return l.cells;
+        return std::vector<uint32_t>{};
+    };
+    game::LinkTableExport link = game::ExportLinkTable();
+    size_t entry = 0;
+    while (entry < link.code.size() && link.code[entry] != "vsl_Object_stage02_task_Create_0")
+        ++entry;
+    ASSERT_LT(entry, link.code.size());
+    kkfixture::Description d;
+    std::string error;
+    for (const bool written : {false, true}) {
+        link.written[entry] = written;
+        ASSERT_TRUE(kkgame::DescribeGame(a, link, d, error)) << error;
+        const std::vector<uint32_t> shut = {0, 1, 1, 0, 1, 1, 1, 1};
+        const std::vector<uint32_t> open = {0, 0, 0, 0, 1, 1, 1, 1};
+        EXPECT_EQ(collision(d), written ? open : shut) << written;
+    }
+    room.closed[0].until = "vsl_Object_no_such_object_Create_0";
+    EXPECT_FALSE(kkgame::DescribeGame(a, link, d, error));
+    EXPECT_NE(error.find("vsl_Object_no_such_object_Create_0"), std::string::npos) << error;
+}
+
+// A stage room's view follows the heroine, keeping her box inside it;
+// other rooms' views stand still.
+TEST(GameDataGenerator, AStageRoomsViewStartsOnTheHeroineAndFollowsHer) {
+    kkgame::GameAssets a = SmallGame();
+    a.objects.push_back({2, "player", -1, -1, -1, 0, false, {}});
+    kkgame::RoomAsset stage = a.rooms[0];
+    stage.name = "stage00";
+    stage.stage = true;
+    stage.width = 2560;
+    stage.height = 1080;
+    stage.instances = {{"player", 160, 1040, -1, 0, 1.0, 1.0}};
+    a.rooms.push_back(stage);
+    kkfixture::Description d;
+    std::string error;
+    ASSERT_TRUE(kkgame::DescribeGame(a, game::ExportLinkTable(), d, error)) << error;
+    EXPECT_EQ(d.rooms[0].viewObject, -1);
+    EXPECT_EQ(d.rooms[0].viewX, 0);
+    const kkfixture::Room& room = d.rooms[1];
+    EXPECT_EQ(room.viewObject, 2);
+    EXPECT_GE(room.viewHBorder, 8);
+    EXPECT_GE(room.viewVBorder, 48);
+}
+
 TEST(GameDataGenerator, ATerrainRectangleOutsideTheRoomOrTheTileSetIsRefused) {
     const std::string folder = ::testing::TempDir() + "terrain_" + std::to_string(getpid());
     std::filesystem::create_directories(folder);
