@@ -1,6 +1,7 @@
 // The game's data-file generator (see GameDataGenerator.h).
 #include "tools/gamedata/GameDataGenerator.h"
 
+#include "tools/gamedata/FontGlyphs.h"
 #include "tools/gamedata/PlaceholderArt.h"
 #include "tools/shaderasm/ShaderStages.h"
 
@@ -21,6 +22,12 @@
 namespace kkgame {
 
 namespace {
+
+// The dialogue file of every language the text loader knows, and the staff
+// roll of the ending (its Chinese edition's second).
+constexpr const char* kIncludedFileNames[] = {"data/dial.txt",   "data/dial_e.txt",  "data/dial_sc.txt",
+                                              "data/dial_c.txt", "data/dial_k.txt",  "data/dial_f.txt",
+                                              "data/dial_g.txt", "data/staff.txt", "data/staff_c.txt"};
 
 using JsonPtr = std::unique_ptr<json_object, decltype(&json_object_put)>;
 
@@ -233,21 +240,54 @@ bool LoadSounds(const std::string& folder, GameAssets& out, std::string& error) 
 }
 
 bool LoadFonts(const std::string& folder, GameAssets& out, std::string& error) {
-    return EachRecord(folder, "fonts.json", "fonts", error, [&](json_object* item, const std::string& where) {
+    if (!EachRecord(folder, "fonts.json", "fonts", error, [&](json_object* item, const std::string& where) {
         Fields f{item, where, error};
         FontAsset font;
         if (!f.Int("index", font.index, true) || !f.Text("name", font.name, true) ||
             !f.Text("face", font.face) || !f.Int("size", font.size) || !f.Int("first", font.first) ||
-            !f.Int("last", font.last))
+            !f.Int("last", font.last) || !f.Texts("files", font.files))
             return false;
         if (font.index != static_cast<int32_t>(out.fonts.size()))
             return f.Fail("index", "fonts must be listed by index");
         if (font.size < 1 || font.size > 256) return f.Fail("size", "must be 1 to 256");
-        if (font.first < 32 || font.last < font.first || font.last > 126)
-            return f.Fail("first", "the placeholder glyphs cover 32 to 126");
+        if (font.first < 32 || font.last < font.first || font.last > 0xFFFF)
+            return f.Fail("first", "the range must run from 32 at the least to 65535 at the most");
+        if (font.files.empty()) return f.Fail("files", "must name the font files its glyphs come from");
         out.fonts.push_back(font);
         return true;
-    });
+    }))
+        return false;
+    JsonPtr root(nullptr, json_object_put);
+    if (!ReadJson(folder + "/fonts.json", root, error)) return false;
+    json_object* spriteFonts = nullptr;
+    if (json_object_object_get_ex(root.get(), "sprite_fonts", &spriteFonts) &&
+        !EachRecord(folder, "fonts.json", "sprite_fonts", error, [&](json_object* item, const std::string& where) {
+        Fields f{item, where, error};
+        SpriteFontAsset font;
+        if (!f.Int("sprite", font.sprite, true) || !f.Text("glyphs", font.glyphs, true) ||
+            !f.Texts("files", font.files))
+            return false;
+        if (font.sprite < 0 || font.sprite >= static_cast<int32_t>(out.sprites.size()))
+            return f.Fail("sprite", "is not a sprite of the description");
+        if (font.files.empty()) return f.Fail("files", "must name the font files its glyphs come from");
+        out.spriteFonts.push_back(font);
+        return true;
+    }))
+        return false;
+    // The characters of the texts the game's code draws, and of the text
+    // files beside the data file (those present: a missing one is the
+    // included files' error).
+    std::string codeTexts;
+    if (!Fields{root.get(), folder + "/fonts.json", error}.Text("code_texts", codeTexts)) return false;
+    AddCharacters(codeTexts, out.glyphCodes);
+    for (const char* name : kIncludedFileNames) {
+        std::ifstream in(folder + "/" + name, std::ios::binary);
+        if (!in) continue;
+        std::stringstream text;
+        text << in.rdbuf();
+        AddCharacters(text.str(), out.glyphCodes);
+    }
+    return true;
 }
 
 // "terrain": [[c0, r0, c1, r1, value], ...], inside the room's tile grid,
@@ -541,7 +581,7 @@ bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, k
         d.rooms.push_back(room);
     }
     d.header.lastInstanceId = std::max(lastId, nextId - 1);
-    AddPlaceholderArt(assets, d);
+    if (!AddPlaceholderArt(assets, d, error)) return false;
     AddPlaceholderSounds(assets, d);
     // The game's shaders exist only as compiled blobs; ours are assembled
     // with the looks their uses describe, at the indices the game sets.
@@ -557,16 +597,6 @@ bool BuildGameFile(const std::string& folder, std::vector<uint8_t>& out, std::st
     out = kkfixture::Build(d);
     return true;
 }
-
-namespace {
-
-// The dialogue file of every language the text loader knows, and the staff
-// roll of the ending (its Chinese edition's second).
-constexpr const char* kIncludedFileNames[] = {"data/dial.txt",   "data/dial_e.txt",  "data/dial_sc.txt",
-                                              "data/dial_c.txt", "data/dial_k.txt",  "data/dial_f.txt",
-                                              "data/dial_g.txt", "data/staff.txt", "data/staff_c.txt"};
-
-} // namespace
 
 bool LoadIncludedFiles(const std::string& folder, std::vector<IncludedFile>& out, std::string& error) {
     out.clear();

@@ -51,9 +51,19 @@ struct FontAsset {
     int32_t index = 0;
     std::string name;
     std::string face;
-    int32_t size = 12;
+    int32_t size = 12; // pixels
     int32_t first = 32;
     int32_t last = 126;
+    // The font files its glyphs are rendered from, in fallback order.
+    std::vector<std::string> files;
+};
+
+// A sprite whose frames are a sprite font's glyphs (the game makes the font
+// at boot): frame k shows the k-th character.
+struct SpriteFontAsset {
+    int32_t sprite = 0;
+    std::string glyphs; // UTF-8
+    std::vector<std::string> files;
 };
 
 struct PlacedAsset {
@@ -105,6 +115,11 @@ struct GameAssets {
     std::vector<SoundAsset> sounds;
     std::vector<FontAsset> fonts;
     std::vector<RoomAsset> rooms;
+    std::vector<SpriteFontAsset> spriteFonts;
+    // The characters every font carries besides its first..last range: those
+    // of the texts the game draws (the included text files and the texts of
+    // the game's code), sorted.
+    std::vector<uint32_t> glyphCodes;
 };
 
 // The view every room shows, and the tile size of the stage rooms' layers.
@@ -116,7 +131,8 @@ constexpr int32_t kTileSize = 32;
 constexpr int32_t kTileCount = 63;
 
 // Reads objects.json, scripts.json, sprites.json, sounds.json, fonts.json
-// and rooms.json from the folder; false with a message on bad input.
+// and rooms.json from the folder, and the characters of its text files;
+// false with a message on bad input.
 bool LoadGameAssets(const std::string& folder, GameAssets& out, std::string& error);
 
 // Event name ("Step_2") to event type and subtype; false for an unknown one.
