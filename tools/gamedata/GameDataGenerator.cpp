@@ -290,6 +290,27 @@ bool LoadFonts(const std::string& folder, GameAssets& out, std::string& error) {
     return true;
 }
 
+bool LoadAnimationWaits(const std::string& folder, GameAssets& out, std::string& error) {
+    return EachRecord(folder, "animations.json", "waits", error, [&](json_object* item, const std::string& where) {
+        Fields f{item, where, error};
+        AnimationWait w;
+        json_object* sprites = f.Get("sprites");
+        if (!f.Text("object", w.object, true) || !f.Real("margin", w.margin) || !f.Real("image_speed", w.imageSpeed))
+            return false;
+        if (sprites != nullptr && !json_object_is_type(sprites, json_type_array))
+            return f.Fail("sprites", "expected a list of sprite indices");
+        for (size_t i = 0; sprites != nullptr && i < json_object_array_length(sprites); ++i) {
+            json_object* n = json_object_array_get_idx(sprites, i);
+            if (!json_object_is_type(n, json_type_int)) return f.Fail("sprites", "expected a list of sprite indices");
+            w.sprites.push_back(static_cast<int32_t>(json_object_get_int64(n)));
+        }
+        if (!(w.margin > 0.0 && w.margin <= 1.0)) return f.Fail("margin", "must be above 0 and at most 1");
+        if (!(w.imageSpeed > 0.0 && w.imageSpeed <= 16.0)) return f.Fail("image_speed", "must be above 0 and at most 16");
+        out.animationWaits.push_back(w);
+        return true;
+    });
+}
+
 // "terrain": [[c0, r0, c1, r1, value], ...], inside the room's tile grid,
 // values of the tile set.
 bool ReadTerrain(const Fields& f, RoomAsset& r) {
@@ -406,9 +427,54 @@ bool EventFromName(const std::string& name, int32_t& type, int32_t& subtype) {
 
 bool LoadGameAssets(const std::string& folder, GameAssets& out, std::string& error) {
     out = GameAssets();
-    return LoadObjects(folder, out, error) && LoadScripts(folder, out, error) &&
-           LoadSprites(folder, out, error) && LoadSounds(folder, out, error) &&
-           LoadFonts(folder, out, error) && LoadRooms(folder, out, error);
+    if (!(LoadObjects(folder, out, error) && LoadScripts(folder, out, error) && LoadSprites(folder, out, error) &&
+          LoadSounds(folder, out, error) && LoadFonts(folder, out, error) && LoadRooms(folder, out, error)))
+        return false;
+    // A folder without the list has no waits to check.
+    if (!std::filesystem::exists(folder + "/animations.json")) return true;
+    return LoadAnimationWaits(folder, out, error) && CheckAnimationWaits(out, error);
+}
+
+bool CheckAnimationWaits(const GameAssets& assets, std::string& error) {
+    for (const AnimationWait& w : assets.animationWaits) {
+        const auto object = std::find_if(assets.objects.begin(), assets.objects.end(),
+                                         [&](const ObjectAsset& o) { return o.name == w.object; });
+        if (object == assets.objects.end()) {
+            error = "animations.json: unknown object \"" + w.object + "\"";
+            return false;
+        }
+        std::vector<int32_t> sprites = w.sprites;
+        if (sprites.empty()) sprites.push_back(object->sprite);
+        for (int32_t index : sprites) {
+            const std::string where = "animations.json: " + w.object + " waits for the end of sprite " +
+                                      std::to_string(index);
+            if (index < 0 || index >= static_cast<int32_t>(assets.sprites.size())) {
+                error = where + ", which is not a sprite of the description";
+                return false;
+            }
+            const SpriteAsset& s = assets.sprites[static_cast<size_t>(index)];
+            if (s.frames < 2) {
+                error = where + ", which has one frame: give it more than one";
+                return false;
+            }
+            // The index a step at a time, as the runner moves it, up to the
+            // wrap; the wait ends at the first step at or past the mark.
+            const double step = s.speed * w.imageSpeed;
+            bool ends = false;
+            for (int64_t k = 0; step > 0.0 && !ends; ++k) {
+                const double at = static_cast<double>(k) * step;
+                if (at >= s.frames) break;
+                ends = at >= s.frames - w.margin;
+            }
+            if (!ends) {
+                error = where + ", whose index at " + std::to_string(step) +
+                        " a step wraps before it reaches image_number - " + std::to_string(w.margin) +
+                        ": slow it down";
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, kkfixture::Description& d,

@@ -108,6 +108,16 @@ struct RoomAsset {
     std::vector<TileRect> terrain;
 };
 
+// An object whose code waits for an animation's end: it goes on once
+// image_index >= image_number - margin, on its own sprite or on the
+// sprites it sets itself, each animated at image_speed.
+struct AnimationWait {
+    std::string object;
+    std::vector<int32_t> sprites; // empty: the object's own sprite
+    double margin = 0.5;
+    double imageSpeed = 1.0;
+};
+
 struct GameAssets {
     std::vector<ObjectAsset> objects;
     std::vector<std::string> scripts;
@@ -116,6 +126,7 @@ struct GameAssets {
     std::vector<FontAsset> fonts;
     std::vector<RoomAsset> rooms;
     std::vector<SpriteFontAsset> spriteFonts;
+    std::vector<AnimationWait> animationWaits;
     // The characters every font carries besides its first..last range: those
     // of the texts the game draws (the included text files and the texts of
     // the game's code), sorted.
@@ -130,10 +141,17 @@ constexpr int32_t kTileSize = 32;
 // shapes and 33-62 the same shapes throwing arrows back.
 constexpr int32_t kTileCount = 63;
 
-// Reads objects.json, scripts.json, sprites.json, sounds.json, fonts.json
-// and rooms.json from the folder, and the characters of its text files;
-// false with a message on bad input.
+// Reads objects.json, scripts.json, sprites.json, sounds.json, fonts.json,
+// rooms.json and animations.json from the folder, and the characters of its
+// text files; false with a message on bad input or an animation that a
+// waiting object would wait for for ever.
 bool LoadGameAssets(const std::string& folder, GameAssets& out, std::string& error);
+
+// Each waited-for animation must end: a sprite of more than one frame
+// whose index, moving by its speed times the image speed a step from 0,
+// lands at or past image_number - margin before it wraps. False with a
+// message naming the object and the sprite of the first that never ends.
+bool CheckAnimationWaits(const GameAssets& assets, std::string& error);
 
 // Event name ("Step_2") to event type and subtype; false for an unknown one.
 bool EventFromName(const std::string& name, int32_t& type, int32_t& subtype);

@@ -1,7 +1,7 @@
 // What the generator makes besides the data file's records: the fonts'
 // glyphs (every character of the texts the game draws, inked, the same on
-// every run) and the music loops (one per track, Ogg Vorbis that decodes to
-// a tune, all different).
+// every run), the music loops (one per track, Ogg Vorbis that decodes to a
+// tune, all different), and the check of the animations the game waits for.
 #include <gtest/gtest.h>
 
 #include <vorbis/vorbisfile.h>
@@ -154,6 +154,56 @@ TEST(GeneratedMusic, EveryTrackIsADistinctTuneThatDecodesAndTheFilesAreTheSameEa
         EXPECT_GT(std::sqrt(sum / static_cast<double>(samples.size())), 0.1);
     }
     EXPECT_EQ(kkgame::MusicFiles()[0].bytes, files[0].bytes) << "a second run writes other bytes";
+}
+
+// The sprites of a waiting object's animation: frames and speed.
+TEST(AnimationWaits, AnAnimationThatNeverMeetsItsMarkIsRefused) {
+    struct Case {
+        int32_t frames;
+        double speed;
+        double margin;
+        double imageSpeed;
+        const char* refusal; // null: accepted
+    } cases[] = {
+        {1, 1.0, 0.5, 1.0, "one frame"},     // the title's sparkles
+        {1, 0.25, 0.5, 1.0, "one frame"},    // would end, but shows nothing
+        {11, 1.0, 0.5, 1.0, "wraps before"}, // the villain's vanishing: 10 then 0
+        {11, 0.5, 0.5, 1.0, nullptr},
+        {6, 1.0, 1.0, 1.0, nullptr},          // a mark a whole frame early
+        {8, 0.25, 0.5, 4.0, "wraps before"},  // the object's own image speed counts
+        {8, 0.3, 0.5, 1.0, nullptr},          // 7.5 is met at 7.8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frames) + " frames at " + std::to_string(c.speed));
+        kkgame::GameAssets a;
+        a.objects.push_back({0, "waiter", -1, 1, -1, 0, false, {}});
+        a.sprites.push_back(kkgame::SpriteAsset{0});
+        kkgame::SpriteAsset s{1, c.frames};
+        s.speed = c.speed;
+        a.sprites.push_back(s);
+        a.animationWaits.push_back({"waiter", {}, c.margin, c.imageSpeed});
+        std::string error;
+        const bool ok = kkgame::CheckAnimationWaits(a, error);
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(ok) << error;
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+            EXPECT_NE(error.find("waiter waits for the end of sprite 1"), std::string::npos) << error;
+        }
+    }
+    // Sprites named for the wait are checked instead of the object's own.
+    kkgame::GameAssets a;
+    a.objects.push_back({0, "waiter", -1, 0, -1, 0, false, {}});
+    a.sprites.push_back(kkgame::SpriteAsset{0, 8});
+    a.sprites.push_back(kkgame::SpriteAsset{1, 1});
+    a.animationWaits.push_back({"waiter", {1}, 0.5, 1.0});
+    std::string error;
+    EXPECT_FALSE(kkgame::CheckAnimationWaits(a, error));
+    EXPECT_NE(error.find("sprite 1"), std::string::npos) << error;
+    a.animationWaits = {{"nobody", {}, 0.5, 1.0}};
+    EXPECT_FALSE(kkgame::CheckAnimationWaits(a, error));
+    EXPECT_NE(error.find("unknown object"), std::string::npos) << error;
 }
 
 } // namespace
