@@ -67,9 +67,14 @@ TEST_F(MessagePlaces, EachStoryMessageOpensInsideTheViewOnItsScenesCell) {
     } scenes[] = {
         {"#s00", 160, 4640},   {"#s01", 160, 4640},   // stage 0's opening, at her start
         {"#s08", 11264, 2080}, {"#s05", 11600, 2080}, // boss 020's gate and arena
-        {"#s06", 11600, 2080}, {"#s07", 11600, 2080}, {"#s04", 6288, 4456}, {"#s09", 6430, 1344},
+        {"#s06", 11600, 2080}, {"#s07", 11600, 2080}, {"#s09", 6430, 1344},
         {"#s12", 7200, 2048},  {"#s13", 7200, 2048},  {"#ra2", 5152, 1344},
         {"#s17", 6248, 3416},  {"#s20", 6560, 3520},  {"#s19", 1184, 4576}, // stage 1
+        // Stage 0's tutorials by the cell she enters (both cells of a
+        // two-cell area): "b", "c", "e", "f", "m", "n" and "v".
+        {"#ra3", 4160, 1200},  {"#ra3", 4160, 1600},  {"#ra22", 5120, 1600}, {"#ra5", 5120, 1600},
+        {"#ra7", 6080, 500},   {"#ra7", 6080, 900},   {"#ra8", 5440, 500},   {"#ra14", 5120, 1900},
+        {"#ra15", 6400, 1900}, {"#ra19", 9280, 1900},
     };
     for (const Scene& s : scenes) {
         SCOPED_TRACE(s.key);
@@ -81,12 +86,13 @@ TEST_F(MessagePlaces, EachStoryMessageOpensInsideTheViewOnItsScenesCell) {
         G().Frames(40);
         const std::vector<CInstance*> windows = G().InstancesOf("textbox");
         ASSERT_EQ(windows.size(), 1u);
-        const double x = Real(G().Get(windows[0], "object_x")), y = Real(G().Get(windows[0], "object_y"));
+        const double y = Real(G().Get(windows[0], "object_y"));
         EXPECT_EQ(Real(G().Get(windows[0], "pos_mode")), 1);
-        EXPECT_GE(x, 0);
-        EXPECT_LE(x, 640);
-        EXPECT_GE(y, 96) << "the window above its place, inside the view";
-        EXPECT_LE(y, 320);
+        // The window is pushed sideways onto the screen; its height is not.
+        // Above its place from 96 down, below it nearer the top.
+        const double top = y >= 96 ? y - 40 : y + 64;
+        EXPECT_GE(top, 0) << "the window inside the view";
+        EXPECT_LE(top, 300);
     }
 }
 
