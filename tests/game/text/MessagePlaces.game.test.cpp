@@ -4,6 +4,7 @@
 // time) the open window stands inside the view.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>

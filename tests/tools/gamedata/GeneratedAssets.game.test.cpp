@@ -6,7 +6,9 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -68,7 +70,9 @@ TEST(GeneratedFonts, EveryCharacterTheGameDrawsHasAnInkedGlyphInEveryFont) {
             for (int32_t y = g.y; y < g.y + g.height; ++y)
                 for (int32_t x = g.x; x < g.x + g.width; ++x)
                     ink += sheet.coverage[static_cast<size_t>(y * sheet.width + x)] > 128;
-            if (g.code != ' ' && g.code != 0x3000) EXPECT_GT(ink, 2) << f.name << " U+" << std::hex << g.code;
+            if (g.code != ' ' && g.code != 0x3000) {
+                EXPECT_GT(ink, 2) << f.name << " U+" << std::hex << g.code;
+            }
             EXPECT_GT(g.advance, 0) << f.name << " U+" << std::hex << g.code;
             EXPECT_LE(g.advance, f.size * 2) << f.name << " U+" << std::hex << g.code;
         }
