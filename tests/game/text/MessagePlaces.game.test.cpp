@@ -72,10 +72,12 @@ TEST_F(MessagePlaces, EachStoryMessageOpensInsideTheViewOnItsScenesCell) {
         {"#s12", 7200, 2048},  {"#s13", 7200, 2048},  {"#ra2", 5152, 1344},
         {"#s17", 6248, 3416},  {"#s20", 6560, 3520},  {"#s19", 1184, 4576}, // stage 1
         // Stage 0's tutorials by the cell she enters (both cells of a
-        // two-cell area): "b", "c", "e", "f", "m", "n" and "v".
+        // two-cell area): "b", "c", "e", "f", "m", "n", "v", "k", "l" and "p".
         {"#ra3", 4160, 1200},  {"#ra3", 4160, 1600},  {"#ra22", 5120, 1600}, {"#ra5", 5120, 1600},
         {"#ra7", 6080, 500},   {"#ra7", 6080, 900},   {"#ra8", 5440, 500},   {"#ra14", 5120, 1900},
-        {"#ra15", 6400, 1900}, {"#ra19", 9280, 1900},
+        {"#ra15", 6400, 1900}, {"#ra19", 9280, 1900}, {"#ra11", 2560, 1900}, {"#ra12", 2560, 1900},
+        {"#ra13", 640, 1500},  {"#ra13", 640, 1900},  {"#ra16", 11200, 1500}, {"#ra17", 8000, 1900},
+        {"#ra18", 11200, 1500},
     };
     for (const Scene& s : scenes) {
         SCOPED_TRACE(s.key);
