@@ -1,6 +1,7 @@
 // The game's data-file generator (see GameDataGenerator.h).
 #include "tools/gamedata/GameDataGenerator.h"
 
+#include "tools/gamedata/FontGlyphs.h"
 #include "tools/gamedata/PlaceholderArt.h"
 #include "tools/shaderasm/ShaderStages.h"
 
@@ -21,6 +22,12 @@
 namespace kkgame {
 
 namespace {
+
+// The dialogue file of every language the text loader knows, and the staff
+// roll of the ending (its Chinese edition's second).
+constexpr const char* kIncludedFileNames[] = {"data/dial.txt",   "data/dial_e.txt",  "data/dial_sc.txt",
+                                              "data/dial_c.txt", "data/dial_k.txt",  "data/dial_f.txt",
+                                              "data/dial_g.txt", "data/staff.txt", "data/staff_c.txt"};
 
 using JsonPtr = std::unique_ptr<json_object, decltype(&json_object_put)>;
 
@@ -233,19 +240,73 @@ bool LoadSounds(const std::string& folder, GameAssets& out, std::string& error) 
 }
 
 bool LoadFonts(const std::string& folder, GameAssets& out, std::string& error) {
-    return EachRecord(folder, "fonts.json", "fonts", error, [&](json_object* item, const std::string& where) {
+    if (!EachRecord(folder, "fonts.json", "fonts", error, [&](json_object* item, const std::string& where) {
         Fields f{item, where, error};
         FontAsset font;
         if (!f.Int("index", font.index, true) || !f.Text("name", font.name, true) ||
             !f.Text("face", font.face) || !f.Int("size", font.size) || !f.Int("first", font.first) ||
-            !f.Int("last", font.last))
+            !f.Int("last", font.last) || !f.Texts("files", font.files))
             return false;
         if (font.index != static_cast<int32_t>(out.fonts.size()))
             return f.Fail("index", "fonts must be listed by index");
         if (font.size < 1 || font.size > 256) return f.Fail("size", "must be 1 to 256");
-        if (font.first < 32 || font.last < font.first || font.last > 126)
-            return f.Fail("first", "the placeholder glyphs cover 32 to 126");
+        if (font.first < 32 || font.last < font.first || font.last > 0xFFFF)
+            return f.Fail("first", "the range must run from 32 at the least to 65535 at the most");
+        if (font.files.empty()) return f.Fail("files", "must name the font files its glyphs come from");
         out.fonts.push_back(font);
+        return true;
+    }))
+        return false;
+    JsonPtr root(nullptr, json_object_put);
+    if (!ReadJson(folder + "/fonts.json", root, error)) return false;
+    json_object* spriteFonts = nullptr;
+    if (json_object_object_get_ex(root.get(), "sprite_fonts", &spriteFonts) &&
+        !EachRecord(folder, "fonts.json", "sprite_fonts", error, [&](json_object* item, const std::string& where) {
+        Fields f{item, where, error};
+        SpriteFontAsset font;
+        if (!f.Int("sprite", font.sprite, true) || !f.Text("glyphs", font.glyphs, true) ||
+            !f.Texts("files", font.files))
+            return false;
+        if (font.sprite < 0 || font.sprite >= static_cast<int32_t>(out.sprites.size()))
+            return f.Fail("sprite", "is not a sprite of the description");
+        if (font.files.empty()) return f.Fail("files", "must name the font files its glyphs come from");
+        out.spriteFonts.push_back(font);
+        return true;
+    }))
+        return false;
+    // The characters of the texts the game's code draws, and of the text
+    // files beside the data file (those present: a missing one is the
+    // included files' error).
+    std::string codeTexts;
+    if (!Fields{root.get(), folder + "/fonts.json", error}.Text("code_texts", codeTexts)) return false;
+    AddCharacters(codeTexts, out.glyphCodes);
+    for (const char* name : kIncludedFileNames) {
+        std::ifstream in(folder + "/" + name, std::ios::binary);
+        if (!in) continue;
+        std::stringstream text;
+        text << in.rdbuf();
+        AddCharacters(text.str(), out.glyphCodes);
+    }
+    return true;
+}
+
+bool LoadAnimationWaits(const std::string& folder, GameAssets& out, std::string& error) {
+    return EachRecord(folder, "animations.json", "waits", error, [&](json_object* item, const std::string& where) {
+        Fields f{item, where, error};
+        AnimationWait w;
+        json_object* sprites = f.Get("sprites");
+        if (!f.Text("object", w.object, true) || !f.Real("margin", w.margin) || !f.Real("image_speed", w.imageSpeed))
+            return false;
+        if (sprites != nullptr && !json_object_is_type(sprites, json_type_array))
+            return f.Fail("sprites", "expected a list of sprite indices");
+        for (size_t i = 0; sprites != nullptr && i < json_object_array_length(sprites); ++i) {
+            json_object* n = json_object_array_get_idx(sprites, i);
+            if (!json_object_is_type(n, json_type_int)) return f.Fail("sprites", "expected a list of sprite indices");
+            w.sprites.push_back(static_cast<int32_t>(json_object_get_int64(n)));
+        }
+        if (!(w.margin > 0.0 && w.margin <= 1.0)) return f.Fail("margin", "must be above 0 and at most 1");
+        if (!(w.imageSpeed > 0.0 && w.imageSpeed <= 16.0)) return f.Fail("image_speed", "must be above 0 and at most 16");
+        out.animationWaits.push_back(w);
         return true;
     });
 }
@@ -386,9 +447,54 @@ bool EventFromName(const std::string& name, int32_t& type, int32_t& subtype) {
 
 bool LoadGameAssets(const std::string& folder, GameAssets& out, std::string& error) {
     out = GameAssets();
-    return LoadObjects(folder, out, error) && LoadScripts(folder, out, error) &&
-           LoadSprites(folder, out, error) && LoadSounds(folder, out, error) &&
-           LoadFonts(folder, out, error) && LoadRooms(folder, out, error);
+    if (!(LoadObjects(folder, out, error) && LoadScripts(folder, out, error) && LoadSprites(folder, out, error) &&
+          LoadSounds(folder, out, error) && LoadFonts(folder, out, error) && LoadRooms(folder, out, error)))
+        return false;
+    // A folder without the list has no waits to check.
+    if (!std::filesystem::exists(folder + "/animations.json")) return true;
+    return LoadAnimationWaits(folder, out, error) && CheckAnimationWaits(out, error);
+}
+
+bool CheckAnimationWaits(const GameAssets& assets, std::string& error) {
+    for (const AnimationWait& w : assets.animationWaits) {
+        const auto object = std::find_if(assets.objects.begin(), assets.objects.end(),
+                                         [&](const ObjectAsset& o) { return o.name == w.object; });
+        if (object == assets.objects.end()) {
+            error = "animations.json: unknown object \"" + w.object + "\"";
+            return false;
+        }
+        std::vector<int32_t> sprites = w.sprites;
+        if (sprites.empty()) sprites.push_back(object->sprite);
+        for (int32_t index : sprites) {
+            const std::string where = "animations.json: " + w.object + " waits for the end of sprite " +
+                                      std::to_string(index);
+            if (index < 0 || index >= static_cast<int32_t>(assets.sprites.size())) {
+                error = where + ", which is not a sprite of the description";
+                return false;
+            }
+            const SpriteAsset& s = assets.sprites[static_cast<size_t>(index)];
+            if (s.frames < 2) {
+                error = where + ", which has one frame: give it more than one";
+                return false;
+            }
+            // The index a step at a time, as the runner moves it, up to the
+            // wrap; the wait ends at the first step at or past the mark.
+            const double step = s.speed * w.imageSpeed;
+            bool ends = false;
+            for (int64_t k = 0; step > 0.0 && !ends; ++k) {
+                const double at = static_cast<double>(k) * step;
+                if (at >= s.frames) break;
+                ends = at >= s.frames - w.margin;
+            }
+            if (!ends) {
+                error = where + ", whose index at " + std::to_string(step) +
+                        " a step wraps before it reaches image_number - " + std::to_string(w.margin) +
+                        ": slow it down";
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, kkfixture::Description& d,
@@ -579,7 +685,7 @@ bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, k
         d.rooms.push_back(room);
     }
     d.header.lastInstanceId = std::max(lastId, nextId - 1);
-    AddPlaceholderArt(assets, d);
+    if (!AddPlaceholderArt(assets, d, error)) return false;
     AddPlaceholderSounds(assets, d);
     // The game's shaders exist only as compiled blobs; ours are assembled
     // with the looks their uses describe, at the indices the game sets.
@@ -595,16 +701,6 @@ bool BuildGameFile(const std::string& folder, std::vector<uint8_t>& out, std::st
     out = kkfixture::Build(d);
     return true;
 }
-
-namespace {
-
-// The dialogue file of every language the text loader knows, and the staff
-// roll of the ending (its Chinese edition's second).
-constexpr const char* kIncludedFileNames[] = {"data/dial.txt",   "data/dial_e.txt",  "data/dial_sc.txt",
-                                              "data/dial_c.txt", "data/dial_k.txt",  "data/dial_f.txt",
-                                              "data/dial_g.txt", "data/staff.txt", "data/staff_c.txt"};
-
-} // namespace
 
 bool LoadIncludedFiles(const std::string& folder, std::vector<IncludedFile>& out, std::string& error) {
     out.clear();

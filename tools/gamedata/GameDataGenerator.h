@@ -51,9 +51,19 @@ struct FontAsset {
     int32_t index = 0;
     std::string name;
     std::string face;
-    int32_t size = 12;
+    int32_t size = 12; // pixels
     int32_t first = 32;
     int32_t last = 126;
+    // The font files its glyphs are rendered from, in fallback order.
+    std::vector<std::string> files;
+};
+
+// A sprite whose frames are a sprite font's glyphs (the game makes the font
+// at boot): frame k shows the k-th character.
+struct SpriteFontAsset {
+    int32_t sprite = 0;
+    std::string glyphs; // UTF-8
+    std::vector<std::string> files;
 };
 
 struct PlacedAsset {
@@ -106,6 +116,16 @@ struct RoomAsset {
     std::vector<Closed> closed;
 };
 
+// An object whose code waits for an animation's end: it goes on once
+// image_index >= image_number - margin, on its own sprite or on the
+// sprites it sets itself, each animated at image_speed.
+struct AnimationWait {
+    std::string object;
+    std::vector<int32_t> sprites; // empty: the object's own sprite
+    double margin = 0.5;
+    double imageSpeed = 1.0;
+};
+
 struct GameAssets {
     std::vector<ObjectAsset> objects;
     std::vector<std::string> scripts;
@@ -113,6 +133,12 @@ struct GameAssets {
     std::vector<SoundAsset> sounds;
     std::vector<FontAsset> fonts;
     std::vector<RoomAsset> rooms;
+    std::vector<SpriteFontAsset> spriteFonts;
+    std::vector<AnimationWait> animationWaits;
+    // The characters every font carries besides its first..last range: those
+    // of the texts the game draws (the included text files and the texts of
+    // the game's code), sorted.
+    std::vector<uint32_t> glyphCodes;
 };
 
 // The view every room shows, and the tile size of the stage rooms' layers.
@@ -128,9 +154,17 @@ constexpr int32_t kStageViewVBorder = 48;
 // shapes and 33-62 the same shapes throwing arrows back.
 constexpr int32_t kTileCount = 63;
 
-// Reads objects.json, scripts.json, sprites.json, sounds.json, fonts.json
-// and rooms.json from the folder; false with a message on bad input.
+// Reads objects.json, scripts.json, sprites.json, sounds.json, fonts.json,
+// rooms.json and animations.json from the folder, and the characters of its
+// text files; false with a message on bad input or an animation that a
+// waiting object would wait for for ever.
 bool LoadGameAssets(const std::string& folder, GameAssets& out, std::string& error);
+
+// Each waited-for animation must end: a sprite of more than one frame
+// whose index, moving by its speed times the image speed a step from 0,
+// lands at or past image_number - margin before it wraps. False with a
+// message naming the object and the sprite of the first that never ends.
+bool CheckAnimationWaits(const GameAssets& assets, std::string& error);
 
 // Event name ("Step_2") to event type and subtype; false for an unknown one.
 bool EventFromName(const std::string& name, int32_t& type, int32_t& subtype);

@@ -1,6 +1,8 @@
 // Placeholder art (see PlaceholderArt.h).
 #include "tools/gamedata/PlaceholderArt.h"
 
+#include "tools/gamedata/FontGlyphs.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -132,9 +134,29 @@ std::vector<uint8_t> EncodePng(const std::vector<uint8_t>& rgba, int32_t width, 
     return out;
 }
 
-void AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d) {
+bool AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d, std::string& error) {
     std::vector<Page> pages;
     for (const SpriteAsset& s : assets.sprites) {
+        const SpriteFontAsset* spriteFont = nullptr;
+        for (const SpriteFontAsset& f : assets.spriteFonts)
+            if (f.sprite == s.index) spriteFont = &f;
+        std::vector<std::vector<uint8_t>> cells;
+        if (spriteFont != nullptr) {
+            std::vector<uint32_t> codes;
+            // In glyph order (AddCharacters sorts): frame k is character k.
+            for (size_t at = 0; at < spriteFont->glyphs.size();) {
+                size_t next = at + 1;
+                while (next < spriteFont->glyphs.size() && (static_cast<uint8_t>(spriteFont->glyphs[next]) & 0xC0) == 0x80)
+                    ++next;
+                std::vector<uint32_t> one;
+                AddCharacters(spriteFont->glyphs.substr(at, next - at), one);
+                codes.push_back(one.empty() ? 0 : one.front());
+                at = next;
+            }
+            if (!RenderCells(spriteFont->files, codes, std::min(s.width, kPageSize), std::min(s.height, kPageSize),
+                             cells, error))
+                return false;
+        }
         const int32_t w = std::min(s.width, kPageSize);
         const int32_t h = std::min(s.height, kPageSize);
         kkfixture::Sprite sprite;
@@ -151,7 +173,15 @@ void AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d) {
         for (int32_t f = 0; f < s.frames; ++f) {
             int32_t page = 0, x = 0, y = 0;
             Place(pages, w, h, page, x, y);
-            PaintFrame(pages[static_cast<size_t>(page)], x, y, w, h, colour, f);
+            if (static_cast<size_t>(f) < cells.size()) {
+                const std::vector<uint8_t>& cell = cells[static_cast<size_t>(f)];
+                for (int32_t cy = 0; cy < h; ++cy)
+                    for (int32_t cx = 0; cx < w; ++cx)
+                        pages[static_cast<size_t>(page)].Put(x + cx, y + cy, 0xFFFFFF,
+                                                             cell[static_cast<size_t>(cy * w + cx)]);
+            } else {
+                PaintFrame(pages[static_cast<size_t>(page)], x, y, w, h, colour, f);
+            }
             sprite.frames.push_back(static_cast<int32_t>(d.texturePageEntries.size()));
             d.texturePageEntries.push_back(Entry(page, x, y, w, h));
         }
@@ -179,45 +209,51 @@ void AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d) {
     tileset.tileCount = tiles;
     d.texturePageEntries.push_back(Entry(page, x0, y0, columns * tile, tileRows * tile));
     d.backgrounds.push_back(tileset);
-    // Fonts: one box per printable character, its cell half as wide as the
-    // size and as high as the size, on a sheet sixteen cells wide.
+    // Fonts: the glyphs of their first..last range and of every character
+    // the game's texts use, rendered from the font files at the font's size.
     for (const FontAsset& f : assets.fonts) {
-        const int32_t cellW = std::max(2, f.size / 2);
-        const int32_t cellH = f.size;
-        const int32_t count = f.last - f.first + 1;
-        const int32_t rows = (count + 15) / 16;
-        int32_t sheet = 0, sx = 0, sy = 0;
-        Place(pages, 16 * cellW, rows * cellH, sheet, sx, sy);
+        std::vector<uint32_t> codes = assets.glyphCodes;
+        for (int32_t c = f.first; c <= f.last; ++c)
+            codes.push_back(static_cast<uint32_t>(c));
+        // The runner draws U+25AF for a character the font lacks.
+        codes.push_back(0x25AF);
+        std::sort(codes.begin(), codes.end());
+        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+        RenderedFont sheet;
+        if (!RenderFont(f.files, f.size, codes, kPageSize, kPageSize, sheet, error)) {
+            error = "font " + f.name + ": " + error;
+            return false;
+        }
+        int32_t page = 0, sx = 0, sy = 0;
+        Place(pages, sheet.width, sheet.height, page, sx, sy);
+        for (int32_t y = 0; y < sheet.height; ++y)
+            for (int32_t x = 0; x < sheet.width; ++x)
+                pages[static_cast<size_t>(page)].Put(sx + x, sy + y, 0xFFFFFF,
+                                                     sheet.coverage[static_cast<size_t>(y * sheet.width + x)]);
         kkfixture::Font font;
         font.name = f.name;
         font.face = f.face;
         font.size = f.size;
-        font.first = f.first;
-        font.last = f.last;
+        font.first = static_cast<int32_t>(codes.front());
+        font.last = static_cast<int32_t>(codes.back());
         font.pageEntry = static_cast<int32_t>(d.texturePageEntries.size());
-        d.texturePageEntries.push_back(Entry(sheet, sx, sy, 16 * cellW, rows * cellH));
-        for (int32_t i = 0; i < count; ++i) {
-            const int32_t gx = i % 16 * cellW;
-            const int32_t gy = i / 16 * cellH;
-            const int32_t code = f.first + i;
-            if (code != ' ')
-                for (int32_t y = 1; y < cellH - 1; ++y)
-                    for (int32_t x = 0; x < cellW - 1; ++x)
-                        if (x == 0 || y == 1 || x == cellW - 2 || y == cellH - 2)
-                            pages[static_cast<size_t>(sheet)].Put(sx + gx + x, sy + gy + y, 0xFFFFFF, 255);
+        d.texturePageEntries.push_back(Entry(page, sx, sy, sheet.width, sheet.height));
+        for (const RenderedGlyph& r : sheet.glyphs) {
             kkfixture::FontGlyph g;
-            g.code = static_cast<uint16_t>(code);
-            g.x = static_cast<int16_t>(gx);
-            g.y = static_cast<int16_t>(gy);
-            g.width = static_cast<int16_t>(cellW);
-            g.height = static_cast<int16_t>(cellH);
-            g.advance = static_cast<int16_t>(cellW);
+            g.code = static_cast<uint16_t>(r.code);
+            g.x = static_cast<int16_t>(r.x);
+            g.y = static_cast<int16_t>(r.y);
+            g.width = static_cast<int16_t>(r.width);
+            g.height = static_cast<int16_t>(r.height);
+            g.advance = static_cast<int16_t>(r.advance);
+            g.offset = static_cast<int16_t>(r.offset);
             font.glyphs.push_back(g);
         }
         d.fonts.push_back(font);
     }
     for (const Page& p : pages)
         d.texturePages.push_back(kkfixture::TexturePage{EncodePng(p.pixels, kPageSize, kPageSize)});
+    return true;
 }
 
 std::vector<uint8_t> ToneWav(double frequency, int32_t milliseconds, int32_t sampleRate) {

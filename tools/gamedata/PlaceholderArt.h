@@ -1,8 +1,10 @@
 // Placeholder art and sound for the game's data file: every sprite frame a
 // flat colour taken from the sprite's name, a darker outline and its frame
-// number, packed onto texture pages; the tile set of the stage rooms' tile
-// layers; glyph sheets of box glyphs for the fonts; a short tone per sound. The art is not the point: sizes,
-// origins, frame counts and masks are, since they decide timing and collisions.
+// number, packed onto texture pages (a sprite font's frames: its characters,
+// white on clear); the tile set of the stage rooms' tile layers; the fonts'
+// glyph sheets, rendered from real font files; a short tone per sound. The
+// art is not the point: sizes, origins, frame counts and masks are, since
+// they decide timing and collisions; but every text must be readable.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +20,9 @@ namespace kkgame {
 std::string SpriteName(int32_t index);
 
 // Adds the sprites, the tile set (background 0), the fonts' glyph sheets,
-// their page entries and the encoded pages to the description.
-void AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d);
+// their page entries and the encoded pages to the description; false with
+// a message when a font file cannot be read or a sheet does not fit.
+bool AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d, std::string& error);
 
 // Adds one generated tone per sound (a sine wave as a 16-bit PCM WAV file).
 void AddPlaceholderSounds(const GameAssets& assets, kkfixture::Description& d);

@@ -1,11 +1,13 @@
 // kkgame: writes the game's data file from the asset description and the
-// game library's code table, and the dialogue files beside it (data/).
+// game library's code table, and the dialogue files and music loops beside
+// it (data/).
 //   kkgame <output file> [<description folder>]
 // "-help" (or "--help", "-h") prints the usage; an output name that starts
 // with "-" is refused, as it is far likelier a mistyped option.
 // Exit code 0 on success, 1 on a bad description or a file that cannot be
 // written (nothing is left half-written).
 #include "tools/gamedata/GameDataGenerator.h"
+#include "tools/gamedata/MusicLoops.h"
 
 #include <cstdio>
 #include <cstring>
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kkgame: %s\n", error.c_str());
         return 1;
     }
+    for (kkgame::IncludedFile& music : kkgame::MusicFiles())
+        included.push_back(std::move(music));
     if (!kkfixture::WriteFile(argv[1], bytes)) {
         std::fprintf(stderr, "kkgame: cannot write \"%s\"\n", argv[1]);
         return 1;

@@ -1,6 +1,8 @@
 // The title logo (title_logo): the intro of 63 steps with its shrinking
 // copy, the standing form from step 64, the start sound, and the sparkles
 // scattered round the logo's place on the title whatever the instance's.
+#include <set>
+
 #include "FrontEndFixture.h"
 #include "game/system/object_index.h"
 
@@ -58,22 +60,26 @@ TEST_F(TitleLogo, TheIntroShrinksItsCopyOntoTheLogoThenTheStandingFormTakesOver)
 
 TEST_F(TitleLogo, SparklesLandRoundTheTitlesLogoPlace) {
     Make();
-    RunTo(64 + 300);
-    const std::vector<CInstance*> sparkles = G().InstancesOf("total_effect_ob");
-    ASSERT_GE(sparkles.size(), 6u) << "each timer makes one every 10 to 90 steps";
+    // Each sparkle as it is first seen (they end with their animation).
+    std::set<int32_t> seen;
     int32_t first = 0, second = 0;
-    for (CInstance* s : sparkles) {
-        EXPECT_GE(Of(s, "x"), 320 - 174);
-        EXPECT_LE(Of(s, "x"), 320 + 174);
-        EXPECT_GE(Of(s, "y"), 150 - 48);
-        EXPECT_LE(Of(s, "y"), 150 + 48);
-        EXPECT_EQ(Of(s, "depth"), 0);
-        first += Of(s, "sprite_index") == 786;
-        second += Of(s, "sprite_index") == 787;
+    while (Step() < 64 + 300) {
+        G().Frame();
+        for (CInstance* s : G().InstancesOf("total_effect_ob")) {
+            if (!seen.insert(s->id).second) continue;
+            EXPECT_GE(Of(s, "x"), 320 - 174);
+            EXPECT_LE(Of(s, "x"), 320 + 174);
+            EXPECT_GE(Of(s, "y"), 150 - 48);
+            EXPECT_LE(Of(s, "y"), 150 + 48);
+            EXPECT_EQ(Of(s, "depth"), 0);
+            first += Of(s, "sprite_index") == 786;
+            second += Of(s, "sprite_index") == 787;
+        }
     }
+    ASSERT_GE(seen.size(), 6u) << "each timer makes one every 10 to 90 steps";
     EXPECT_GT(first, 0);
     EXPECT_GT(second, 0);
-    EXPECT_EQ(first + second, static_cast<int32_t>(sparkles.size()));
+    EXPECT_EQ(first + second, static_cast<int32_t>(seen.size()));
     EXPECT_LT(Of(logo, "effect_count00"), 90);
     EXPECT_LT(Of(logo, "effect_count01"), 90);
 }

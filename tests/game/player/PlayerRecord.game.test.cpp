@@ -155,17 +155,19 @@ TEST_F(BulletRunTest, AtHalfAFrameAStepItGoesInTheFirstStepOfItsLastHalfFrame) {
     const int32_t id = bullet->id;
     const std::vector<double> seen = Run(bullet, 30);
     EXPECT_EQ(game.Find(id), nullptr) << "removed";
-    // Its first step animates at its own speed, then at the slow factor.
-    EXPECT_EQ(seen, (std::vector<double>{1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5}))
+    // Its first step animates at its own speed (half a frame), then at the
+    // slow factor of it.
+    EXPECT_EQ(seen, (std::vector<double>{0.5, 0.75, 1, 1.25, 1.5, 1.75, 2, 2.25, 2.5, 2.75, 3, 3.25, 3.5, 3.75, 4,
+                                         4.25, 4.5, 4.75, 5, 5.25}))
         << "gone in the step that brought it to 5.5";
 }
 
-TEST_F(BulletRunTest, AtAFrameAStepItWrapsAndLives) {
+TEST_F(BulletRunTest, AtItsOwnSpeedItPlaysOnceAndGoes) {
     CInstance* bullet = Make(obj_player_bullet_run);
-    const std::vector<double> seen = Run(bullet, 12);
-    ASSERT_EQ(seen.size(), 12u) << "it lives";
-    EXPECT_EQ(seen[4], 5);
-    EXPECT_EQ(seen[5], 0) << "wrapped past the last frame";
+    const int32_t id = bullet->id;
+    const std::vector<double> seen = Run(bullet, 20);
+    EXPECT_EQ(seen, (std::vector<double>{0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5}));
+    EXPECT_EQ(game.Find(id), nullptr) << "gone at 5.5, before the index wraps";
 }
 
 TEST_F(BulletRunTest, PausedItNeitherAnimatesNorGoes) {
@@ -177,7 +179,7 @@ TEST_F(BulletRunTest, PausedItNeitherAnimatesNorGoes) {
     game.Set(input, "outpause_count", vsl::Real(0));
     const std::vector<double> seen = Run(bullet, 10);
     ASSERT_EQ(seen.size(), 10u) << "it waits";
-    EXPECT_EQ(seen.back(), 4) << "its frame holds while paused (after the step that paused)";
+    EXPECT_EQ(seen.back(), 3.5) << "its frame holds while paused (after the step that paused)";
     game.Set(input, "outpause", vsl::Real(0));
     Run(bullet, 10);
     EXPECT_EQ(game.Find(id), nullptr) << "it finishes once the pause ends";

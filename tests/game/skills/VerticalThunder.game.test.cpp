@@ -34,8 +34,8 @@ TEST_F(VerticalThunder, StrikesEveryEnemyOfItsBandOnceInItsSecondStep) {
     }
     for (CInstance* e : {shielded, beside, belowView}) EXPECT_DOUBLE_EQ(Of(e, "enemy_hp"), 100);
     EXPECT_EQ(Count("counter_object"), 3u);
-    // Its one frame plays at a quarter frame a step: the second step finds
-    // it on its last half frame, strikes and ends.
+    // Its two frames play at three quarters of a frame a step: the second
+    // step finds it at 1.5, on its last half frame, strikes and ends.
     EXPECT_EQ(game.Find(id), nullptr);
 }
 

@@ -121,7 +121,7 @@ TEST(GameFileAssets, TheTileSetFontsAndSoundsAreWritten) {
     ASSERT_EQ(fonts.size(), 4u);
     for (uint32_t f : fonts) {
         EXPECT_NE(file.U32(f + 28), 0u) << "glyph sheet";
-        EXPECT_EQ(file.U32(f + 44), 95u) << "glyphs 32 to 126";
+        EXPECT_GT(file.U32(f + 44), 95u) << "glyphs 32 to 126 and those of the texts";
         const uint32_t glyphA = file.U32(f + 48 + 4 * ('A' - 32));
         EXPECT_EQ(file.I16(glyphA), 'A');
     }

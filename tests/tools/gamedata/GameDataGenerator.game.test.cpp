@@ -199,9 +199,11 @@ TEST(GameDataGenerator, TheStageRoomsPlaceTheHeroineAndHerCompanionsAfterTheCame
 TEST(GameDataGenerator, SpriteNamesAreKeptCheckedAndUnique) {
     const std::string folder = ::testing::TempDir() + "sprite_names_" + std::to_string(getpid());
     std::filesystem::create_directories(folder);
-    for (const char* name : {"objects.json", "scripts.json", "rooms.json", "sounds.json", "fonts.json"})
+    for (const char* name : {"objects.json", "scripts.json", "rooms.json", "sounds.json"})
         std::filesystem::copy_file(std::string(kkgame::DefaultAssetFolder()) + "/" + name, folder + "/" + name,
                                    std::filesystem::copy_options::overwrite_existing);
+    // The game's sprite fonts name sprites these two-sprite lists lack.
+    std::ofstream(folder + "/fonts.json") << "{\"fonts\": []}";
     struct Case {
         const char* second;
         const char* refusal;

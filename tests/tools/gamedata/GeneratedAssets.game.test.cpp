@@ -1,0 +1,213 @@
+// What the generator makes besides the data file's records: the fonts'
+// glyphs (every character of the texts the game draws, inked, the same on
+// every run), the music loops (one per track, Ogg Vorbis that decodes to a
+// tune, all different), and the check of the animations the game waits for.
+#include <gtest/gtest.h>
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "tools/gamedata/FontGlyphs.h"
+#include "tools/gamedata/GameDataGenerator.h"
+#include "tools/gamedata/MusicLoops.h"
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The characters of the string literals of the game's code.
+std::vector<uint32_t> CodeCharacters() {
+    const std::filesystem::path game = std::filesystem::path(kkgame::DefaultAssetFolder()) / "../../game";
+    std::vector<uint32_t> codes;
+    const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(game)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".cpp" && ext != ".h") continue;
+        const std::string text = ReadText(entry.path());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it)
+            kkgame::AddCharacters((*it)[1].str(), codes);
+    }
+    return codes;
+}
+
+TEST(GeneratedFonts, EveryCharacterTheGameDrawsHasAnInkedGlyphInEveryFont) {
+    kkgame::GameAssets assets;
+    std::string error;
+    ASSERT_TRUE(kkgame::LoadGameAssets(kkgame::DefaultAssetFolder(), assets, error)) << error;
+    // The texts: the files beside the data file and the code's literals.
+    const std::set<uint32_t> carried(assets.glyphCodes.begin(), assets.glyphCodes.end());
+    std::vector<uint32_t> wanted = CodeCharacters();
+    std::vector<uint32_t> missing;
+    for (uint32_t c : wanted)
+        if (c > 126 && carried.count(c) == 0) missing.push_back(c);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " characters of the game's code are not in fonts.json's "
+                                 << "code_texts, the first U+" << std::hex << (missing.empty() ? 0 : missing[0]);
+    // A name of each language's file.
+    for (const char* text : {"ヒロイン", "師匠", "女主角", "师父", "여주인공", "é"})
+        kkgame::AddCharacters(text, wanted);
+    for (uint32_t c : wanted)
+        ASSERT_TRUE(carried.count(c) != 0 || c <= 126) << "U+" << std::hex << c;
+    ASSERT_EQ(assets.fonts.size(), 4u);
+    for (const kkgame::FontAsset& f : assets.fonts) {
+        kkgame::RenderedFont sheet;
+        ASSERT_TRUE(kkgame::RenderFont(f.files, f.size, assets.glyphCodes, 1024, 1024, sheet, error)) << error;
+        ASSERT_EQ(sheet.glyphs.size(), assets.glyphCodes.size()) << f.name << ": a character no file has";
+        for (const kkgame::RenderedGlyph& g : sheet.glyphs) {
+            int32_t ink = 0;
+            for (int32_t y = g.y; y < g.y + g.height; ++y)
+                for (int32_t x = g.x; x < g.x + g.width; ++x)
+                    ink += sheet.coverage[static_cast<size_t>(y * sheet.width + x)] > 128;
+            if (g.code != ' ' && g.code != 0x3000) {
+                EXPECT_GT(ink, 2) << f.name << " U+" << std::hex << g.code;
+            }
+            EXPECT_GT(g.advance, 0) << f.name << " U+" << std::hex << g.code;
+            EXPECT_LE(g.advance, f.size * 2) << f.name << " U+" << std::hex << g.code;
+        }
+    }
+}
+
+TEST(GeneratedFonts, TheSameCharactersRenderTheSameSheetAndAMissingFileIsAnError) {
+    const std::vector<std::string> files = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                            "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
+    std::vector<uint32_t> codes;
+    kkgame::AddCharacters("Ag 彼女が", codes);
+    kkgame::RenderedFont a, b;
+    std::string error;
+    ASSERT_TRUE(kkgame::RenderFont(files, 24, codes, 1024, 1024, a, error)) << error;
+    ASSERT_TRUE(kkgame::RenderFont(files, 24, codes, 1024, 1024, b, error)) << error;
+    EXPECT_EQ(a.coverage, b.coverage);
+    ASSERT_EQ(a.glyphs.size(), codes.size());
+    // One baseline: 'A' and '彼' share the line height; 'g' reaches below
+    // where 'A' ends.
+    EXPECT_EQ(a.glyphs[1].height, a.glyphs[5].height);
+    // Too small a sheet and an unreadable file are refused.
+    EXPECT_FALSE(kkgame::RenderFont(files, 24, codes, 64, 20, a, error));
+    EXPECT_NE(error.find("do not fit"), std::string::npos) << error;
+    EXPECT_FALSE(kkgame::RenderFont({"/nonexistent/font.ttf"}, 24, codes, 1024, 1024, a, error));
+    EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos) << error;
+}
+
+// An Ogg Vorbis file in memory, decoded whole: mono samples.
+struct Memory {
+    const std::vector<uint8_t>* bytes;
+    size_t at = 0;
+};
+size_t ReadMemory(void* out, size_t size, size_t count, void* source) {
+    auto* m = static_cast<Memory*>(source);
+    const size_t n = std::min(size * count, m->bytes->size() - m->at);
+    std::memcpy(out, m->bytes->data() + m->at, n);
+    m->at += n;
+    return size == 0 ? 0 : n / size;
+}
+
+bool Decode(const std::vector<uint8_t>& bytes, std::vector<float>& out, int32_t& rate) {
+    Memory m{&bytes};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&m, &file, nullptr, 0, ov_callbacks{ReadMemory, nullptr, nullptr, nullptr}) != 0)
+        return false;
+    rate = static_cast<int32_t>(ov_info(&file, -1)->rate);
+    for (;;) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long n = ov_read_float(&file, &pcm, 4096, &section);
+        if (n < 0) {
+            ov_clear(&file);
+            return false;
+        }
+        if (n == 0) break;
+        out.insert(out.end(), pcm[0], pcm[0] + n);
+    }
+    ov_clear(&file);
+    return true;
+}
+
+TEST(GeneratedMusic, EveryTrackIsADistinctTuneThatDecodesAndTheFilesAreTheSameEachRun) {
+    const std::vector<kkgame::IncludedFile> files = kkgame::MusicFiles();
+    const std::vector<std::string>& keys = kkgame::MusicKeys();
+    ASSERT_EQ(files.size(), keys.size());
+    // The tracks the audio manager asks for by name.
+    for (const char* key : {"title", "bgm00", "bgm04", "boss05", "gameover", "ivent00", "ivent08", "end2"})
+        EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+    std::set<std::vector<uint8_t>> seen;
+    for (size_t k = 0; k < files.size(); ++k) {
+        SCOPED_TRACE(files[k].name);
+        EXPECT_EQ(files[k].name, "data/" + keys[k] + ".ogg");
+        EXPECT_TRUE(seen.insert(files[k].bytes).second) << "the same as another track";
+        std::vector<float> samples;
+        int32_t rate = 0;
+        ASSERT_TRUE(Decode(files[k].bytes, samples, rate));
+        const double seconds = static_cast<double>(samples.size()) / rate;
+        EXPECT_GE(seconds, 2.0);
+        EXPECT_LE(seconds, 40.0);
+        double sum = 0;
+        for (float v : samples)
+            sum += static_cast<double>(v) * v;
+        EXPECT_GT(std::sqrt(sum / static_cast<double>(samples.size())), 0.1);
+    }
+    EXPECT_EQ(kkgame::MusicFiles()[0].bytes, files[0].bytes) << "a second run writes other bytes";
+}
+
+// The sprites of a waiting object's animation: frames and speed.
+TEST(AnimationWaits, AnAnimationThatNeverMeetsItsMarkIsRefused) {
+    struct Case {
+        int32_t frames;
+        double speed;
+        double margin;
+        double imageSpeed;
+        const char* refusal; // null: accepted
+    } cases[] = {
+        {1, 1.0, 0.5, 1.0, "one frame"},     // the title's sparkles
+        {1, 0.25, 0.5, 1.0, "one frame"},    // would end, but shows nothing
+        {11, 1.0, 0.5, 1.0, "wraps before"}, // the villain's vanishing: 10 then 0
+        {11, 0.5, 0.5, 1.0, nullptr},
+        {6, 1.0, 1.0, 1.0, nullptr},          // a mark a whole frame early
+        {8, 0.25, 0.5, 4.0, "wraps before"},  // the object's own image speed counts
+        {8, 0.3, 0.5, 1.0, nullptr},          // 7.5 is met at 7.8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frames) + " frames at " + std::to_string(c.speed));
+        kkgame::GameAssets a;
+        a.objects.push_back({0, "waiter", -1, 1, -1, 0, false, {}});
+        a.sprites.push_back(kkgame::SpriteAsset{0});
+        kkgame::SpriteAsset s{1, c.frames};
+        s.speed = c.speed;
+        a.sprites.push_back(s);
+        a.animationWaits.push_back({"waiter", {}, c.margin, c.imageSpeed});
+        std::string error;
+        const bool ok = kkgame::CheckAnimationWaits(a, error);
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(ok) << error;
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+            EXPECT_NE(error.find("waiter waits for the end of sprite 1"), std::string::npos) << error;
+        }
+    }
+    // Sprites named for the wait are checked instead of the object's own.
+    kkgame::GameAssets a;
+    a.objects.push_back({0, "waiter", -1, 0, -1, 0, false, {}});
+    a.sprites.push_back(kkgame::SpriteAsset{0, 8});
+    a.sprites.push_back(kkgame::SpriteAsset{1, 1});
+    a.animationWaits.push_back({"waiter", {1}, 0.5, 1.0});
+    std::string error;
+    EXPECT_FALSE(kkgame::CheckAnimationWaits(a, error));
+    EXPECT_NE(error.find("sprite 1"), std::string::npos) << error;
+    a.animationWaits = {{"nobody", {}, 0.5, 1.0}};
+    EXPECT_FALSE(kkgame::CheckAnimationWaits(a, error));
+    EXPECT_NE(error.find("unknown object"), std::string::npos) << error;
+}
+
+} // namespace
