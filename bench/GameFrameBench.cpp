@@ -15,6 +15,7 @@
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "Host/Graphics/GfxSwapChain.h"
 #include "game/player/PlayerStage.h"
+#include "game/system/GameStart.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -39,7 +40,7 @@ void BM_GameFrame1280x720(benchmark::State& state) {
     if (stage) {
         // Entered from the boot as the game enters it, the heroine's
         // neighbours set as the stage trace sets them.
-        if (!playerstage::EnterStage00(game)) {
+        if (!(gamestart::StartGame(game) && playerstage::EnterStage00(game, true))) {
             state.SkipWithError("the game did not load, or the first stage has no heroine");
             return;
         }
