@@ -79,6 +79,13 @@ void Gfx_ModulateRow(GfxKernelIsa isa, uint8_t* row, size_t n, uint32_t colour);
 // Copies n pixels swapping their first and third bytes (RGBA <-> BGRA).
 void Gfx_SwapRedBlueRow(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n);
 
+// The nearest filter of a stretched rectangle, one row of n pixels from one
+// texel row: the texel of each pixel's column (SSE2 has no gather, and its
+// form is the scalar one), and the common stretch to twice the size, pixel
+// i taking texel i / 2.
+void Gfx_GatherTexels(GfxKernelIsa isa, const uint8_t* row, const uint32_t* columns, uint8_t* out, size_t n);
+void Gfx_DoubleTexels(GfxKernelIsa isa, const uint8_t* row, uint8_t* out, size_t n);
+
 // The linear filter of a stretched rectangle, one target row at a time in
 // two passes. Weighing the four texels t00, t10, t01, t11 by column
 // fraction fu and row fraction fv,

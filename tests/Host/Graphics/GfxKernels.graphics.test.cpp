@@ -191,6 +191,32 @@ TEST(Kernels, ModulateAndSwapFormsAgree) {
     }
 }
 
+// The nearest stretch's row: each pixel the texel of its column, in every
+// form and at every length (the vector blocks and the tail), the doubling
+// form equal to the gather of columns i / 2.
+TEST(Kernels, GatherAndDoubleTakeEachPixelsTexel) {
+    Rows rows(5);
+    for (int trial = 0; trial < 100; ++trial) {
+        const size_t n = rows.Int(70);
+        const std::vector<uint8_t> texels = rows.Row(n + 1, false);
+        std::vector<uint32_t> columns(n), halves(n);
+        for (size_t i = 0; i < n; ++i) {
+            columns[i] = static_cast<uint32_t>(rows.Int(static_cast<uint32_t>(n + 1)));
+            halves[i] = static_cast<uint32_t>(i / 2);
+        }
+        for (GfxKernelIsa isa : Forms()) {
+            std::vector<uint8_t> gathered(4 * n), doubled(4 * n), expected(4 * n);
+            Gfx_GatherTexels(isa, texels.data(), columns.data(), gathered.data(), n);
+            Gfx_DoubleTexels(isa, texels.data(), doubled.data(), n);
+            for (size_t i = 0; i < n; ++i)
+                std::memcpy(&expected[4 * i], &texels[4 * columns[i]], 4);
+            ASSERT_EQ(gathered, expected) << "form " << static_cast<int>(isa) << " n " << n;
+            Gfx_GatherTexels(isa, texels.data(), halves.data(), expected.data(), n);
+            ASSERT_EQ(doubled, expected) << "form " << static_cast<int>(isa) << " n " << n;
+        }
+    }
+}
+
 // Rows mixed first and columns weighed after give the four-texel linear
 // filter's bytes exactly, in every form, for every pair of fractions (the
 // texels include the extremes, where a rounding off by one shows first).
