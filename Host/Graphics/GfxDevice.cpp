@@ -12,7 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#include <emmintrin.h>
 
 namespace {
 
@@ -47,18 +46,9 @@ uint32_t FullChain(uint32_t w, uint32_t h) {
     return n;
 }
 
-// Sets n 4-byte texels to one value, sixteen bytes to a store.
+// Sets n 4-byte texels to one value, in the widest stores the processor has.
 void FillTexels(uint8_t* p, size_t n, uint32_t value) {
-    if ((value & 0xFFu) * 0x01010101u == value) {
-        std::memset(p, static_cast<int>(value & 0xFFu), n * 4);
-        return;
-    }
-    const __m128i v = _mm_set1_epi32(static_cast<int32_t>(value));
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4 * i), v);
-    for (; i < n; ++i)
-        std::memcpy(p + 4 * i, &value, 4);
+    Gfx_FillTexels(GfxKernelIsa::Auto, p, n, value);
 }
 
 void FillLevel(GfxMipLevel& level, uint32_t bpp, uint32_t value) {

@@ -382,6 +382,17 @@ inline V SwapRB(V p) {
 #include "Host/Graphics/GfxKernelLanes.inc"
 #undef KK_END
 
+// Thirty-two bytes to a store.
+void FillRow(uint8_t* p, size_t n, uint32_t value) {
+    const V v = _mm256_set1_epi32(static_cast<int32_t>(value));
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        Store(p + 4 * i, v);
+    for (; i < n; ++i)
+        std::memcpy(p + 4 * i, &value, 4);
+    _mm256_zeroupper();
+}
+
 // Eight texels by their columns in one gather.
 void GatherRow(const uint8_t* row, const uint32_t* columns, uint8_t* out, size_t n) {
     size_t i = 0;
@@ -541,6 +552,26 @@ void Gfx_StretchMixedRow(GfxKernelIsa isa, const int16_t* mixed, const uint32_t*
         ScalarStretch(mixed, first, second, weights, out, n);
     else
         sse2::Stretch(mixed, first, second, weights, out, n);
+}
+
+void Gfx_FillTexels(GfxKernelIsa isa, uint8_t* p, size_t n, uint32_t value) {
+    if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
+    if ((value & 0xFFu) * 0x01010101u == value) {
+        std::memset(p, static_cast<int>(value & 0xFFu), n * 4);
+        return;
+    }
+    if (isa == GfxKernelIsa::Avx2) {
+        avx2::FillRow(p, n, value);
+        return;
+    }
+    size_t i = 0;
+    if (isa == GfxKernelIsa::Sse2) {
+        const __m128i v = _mm_set1_epi32(static_cast<int32_t>(value));
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4 * i), v);
+    }
+    for (; i < n; ++i)
+        std::memcpy(p + 4 * i, &value, 4);
 }
 
 void Gfx_GatherTexels(GfxKernelIsa isa, const uint8_t* row, const uint32_t* columns, uint8_t* out, size_t n) {

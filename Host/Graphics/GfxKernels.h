@@ -79,6 +79,10 @@ void Gfx_ModulateRow(GfxKernelIsa isa, uint8_t* row, size_t n, uint32_t colour);
 // Copies n pixels swapping their first and third bytes (RGBA <-> BGRA).
 void Gfx_SwapRedBlueRow(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n);
 
+// Sets n 4-byte texels to one value (a clear): a byte repeated as one
+// memset, any other value in the widest stores the form has.
+void Gfx_FillTexels(GfxKernelIsa isa, uint8_t* p, size_t n, uint32_t value);
+
 // The nearest filter of a stretched rectangle, one row of n pixels from one
 // texel row: the texel of each pixel's column (SSE2 has no gather, and its
 // form is the scalar one), and the common stretch to twice the size, pixel

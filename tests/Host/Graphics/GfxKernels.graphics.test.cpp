@@ -193,8 +193,8 @@ TEST(Kernels, ModulateAndSwapFormsAgree) {
 
 // The nearest stretch's row: each pixel the texel of its column, in every
 // form and at every length (the vector blocks and the tail), the doubling
-// form equal to the gather of columns i / 2.
-TEST(Kernels, GatherAndDoubleTakeEachPixelsTexel) {
+// form equal to the gather of columns i / 2; and a clear sets its row only.
+TEST(Kernels, GatherDoubleAndFillRows) {
     Rows rows(5);
     for (int trial = 0; trial < 100; ++trial) {
         const size_t n = rows.Int(70);
@@ -213,6 +213,14 @@ TEST(Kernels, GatherAndDoubleTakeEachPixelsTexel) {
             ASSERT_EQ(gathered, expected) << "form " << static_cast<int>(isa) << " n " << n;
             Gfx_GatherTexels(isa, texels.data(), halves.data(), expected.data(), n);
             ASSERT_EQ(doubled, expected) << "form " << static_cast<int>(isa) << " n " << n;
+            // A clear of the row: one byte repeated, or any value.
+            for (const uint32_t value : {0x7F7F7F7Fu, 0x00FFFFFFu, static_cast<uint32_t>(rows.rng())}) {
+                std::vector<uint8_t> filled(4 * n + 4, 0xA5);
+                Gfx_FillTexels(isa, filled.data(), n, value);
+                for (size_t i = 0; i < n; ++i)
+                    ASSERT_EQ(std::memcmp(&filled[4 * i], &value, 4), 0) << "form " << static_cast<int>(isa);
+                ASSERT_EQ(filled[4 * n], 0xA5) << "a clear wrote past its row";
+            }
         }
     }
 }
