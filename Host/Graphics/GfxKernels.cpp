@@ -393,17 +393,6 @@ void FillRow(uint8_t* p, size_t n, uint32_t value) {
     _mm256_zeroupper();
 }
 
-// Eight texels by their columns in one gather.
-void GatherRow(const uint8_t* row, const uint32_t* columns, uint8_t* out, size_t n) {
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const V at = Load(reinterpret_cast<const uint8_t*>(columns + i));
-        Store(out + 4 * i, _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), at, 4));
-    }
-    ScalarGather(row, columns + i, out + 4 * i, n - i);
-    _mm256_zeroupper();
-}
-
 // Each texel twice: eight texels make sixteen pixels.
 void DoubleRow(const uint8_t* row, uint8_t* out, size_t n) {
     size_t i = 0;
@@ -574,12 +563,8 @@ void Gfx_FillTexels(GfxKernelIsa isa, uint8_t* p, size_t n, uint32_t value) {
         std::memcpy(p + 4 * i, &value, 4);
 }
 
-void Gfx_GatherTexels(GfxKernelIsa isa, const uint8_t* row, const uint32_t* columns, uint8_t* out, size_t n) {
-    if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
-    if (isa == GfxKernelIsa::Avx2)
-        avx2::GatherRow(row, columns, out, n);
-    else
-        ScalarGather(row, columns, out, n);
+void Gfx_GatherTexels(GfxKernelIsa, const uint8_t* row, const uint32_t* columns, uint8_t* out, size_t n) {
+    ScalarGather(row, columns, out, n);
 }
 
 void Gfx_DoubleTexels(GfxKernelIsa isa, const uint8_t* row, uint8_t* out, size_t n) {

@@ -84,9 +84,10 @@ void Gfx_SwapRedBlueRow(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size
 void Gfx_FillTexels(GfxKernelIsa isa, uint8_t* p, size_t n, uint32_t value);
 
 // The nearest filter of a stretched rectangle, one row of n pixels from one
-// texel row: the texel of each pixel's column (SSE2 has no gather, and its
-// form is the scalar one), and the common stretch to twice the size, pixel
-// i taking texel i / 2.
+// texel row: the texel of each pixel's column (one load a texel in every
+// form: the AVX2 gather is slower than the loads where the processor
+// mitigates its gather leak), and the common stretch to twice the size,
+// pixel i taking texel i / 2.
 void Gfx_GatherTexels(GfxKernelIsa isa, const uint8_t* row, const uint32_t* columns, uint8_t* out, size_t n);
 void Gfx_DoubleTexels(GfxKernelIsa isa, const uint8_t* row, uint8_t* out, size_t n);
 
