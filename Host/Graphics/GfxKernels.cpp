@@ -393,6 +393,17 @@ void FillRow(uint8_t* p, size_t n, uint32_t value) {
     _mm256_zeroupper();
 }
 
+// SwapRow() with stores that bypass the cache, for a destination aligned
+// to 32 bytes.
+void SwapRowStreamed(const uint8_t* src, uint8_t* dst, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_stream_si256(reinterpret_cast<V*>(dst + 4 * i), SwapRB(Load(src + 4 * i)));
+    _mm_sfence();
+    ScalarSwap(src + 4 * i, dst + 4 * i, n - i);
+    _mm256_zeroupper();
+}
+
 // Each texel twice: eight texels make sixteen pixels.
 void DoubleRow(const uint8_t* row, uint8_t* out, size_t n) {
     size_t i = 0;
@@ -575,6 +586,14 @@ void Gfx_DoubleTexels(GfxKernelIsa isa, const uint8_t* row, uint8_t* out, size_t
         sse2::DoubleRow(row, out, n);
     else
         ScalarDouble(row, out, n);
+}
+
+void Gfx_SwapRedBlueRowStreamed(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n) {
+    if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
+    if (isa == GfxKernelIsa::Avx2 && (reinterpret_cast<uintptr_t>(dst) & 31) == 0)
+        avx2::SwapRowStreamed(src, dst, n);
+    else
+        Gfx_SwapRedBlueRow(isa, src, dst, n);
 }
 
 void Gfx_SwapRedBlueRow(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n) {

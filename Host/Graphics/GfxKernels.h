@@ -78,6 +78,11 @@ void Gfx_NormalUniformRow(GfxKernelIsa isa, uint32_t pixel, uint8_t* dst, size_t
 void Gfx_ModulateRow(GfxKernelIsa isa, uint8_t* row, size_t n, uint32_t colour);
 // Copies n pixels swapping their first and third bytes (RGBA <-> BGRA).
 void Gfx_SwapRedBlueRow(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n);
+// The same bytes into a destination nothing here reads again (a window's
+// buffer, which the display server reads): where it is 32-byte aligned the
+// AVX2 form's stores bypass the cache, so the copy does not first read the
+// lines it overwrites.
+void Gfx_SwapRedBlueRowStreamed(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n);
 
 // Sets n 4-byte texels to one value (a clear): a byte repeated as one
 // memset, any other value in the widest stores the form has.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -178,6 +179,13 @@ TEST(Kernels, ModulateAndSwapFormsAgree) {
             Gfx_ModulateRow(isa, modulated[f].data(), n, colour);
             swapped[f].resize(src.size());
             Gfx_SwapRedBlueRow(isa, src.data(), swapped[f].data(), n);
+            // The streamed copy into an aligned row (the window's) and an
+            // unaligned one: the same bytes.
+            alignas(32) uint8_t streamed[4 * 72 + 4];
+            for (size_t at : {size_t{0}, size_t{4}}) {
+                Gfx_SwapRedBlueRowStreamed(isa, src.data(), streamed + at, n);
+                ASSERT_TRUE(std::equal(swapped[f].begin(), swapped[f].end(), streamed + at));
+            }
             ASSERT_EQ(modulated[f], modulated[0]);
             ASSERT_EQ(swapped[f], swapped[0]);
             ++f;
