@@ -79,8 +79,11 @@ elif [ "$case" = error_killed ]; then
   done
   if [ -z "$children" ]; then
     # SDL's box needs the X server's core fonts; without them the error goes
-    # to stderr and there is no dialog to outlive the game.
-    kill -KILL "$game" 2> /dev/null
+    # to stderr and there is no dialog to outlive the game. (Only a game
+    # still running is killed: the number of one that ended may be another
+    # process's by now.)
+    if kill -0 "$game" 2> /dev/null; then kill -KILL "$game"; fi
+    wait "$game" 2> /dev/null
     grep -q "the game cannot go on" err.txt && { echo "no X core fonts: the box cannot open here"; exit 77; }
     echo "no error dialog opened"
     exit 1
