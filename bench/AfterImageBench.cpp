@@ -10,6 +10,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/player/PlayerStage.h"
 #include "game/scripts/script_cells.h"
+#include "game/system/GameStart.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -21,7 +22,7 @@ constexpr int32_t kAfterBenchRight = 39;
 void RunAfterImageBench(benchmark::State& state, bool images) {
     GameHarness game;
     game.DrawPixels();
-    if (!playerstage::EnterStage00(game)) {
+    if (!(gamestart::StartGame(game) && playerstage::EnterStage00(game, true))) {
         state.SkipWithError("the game did not load, or the first stage lacks her");
         return;
     }

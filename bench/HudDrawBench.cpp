@@ -11,6 +11,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/player/PlayerStage.h"
 #include "game/scripts/script_cells.h"
+#include "game/system/GameStart.h"
 #include "support/GameHarness.h"
 
 extern "C" void vsl_Object_gauge_Draw_0(CInstance*, CInstance*);
@@ -32,7 +33,7 @@ ScriptValue HudBenchCall(const char* name, std::initializer_list<ScriptValue> va
 // (and the benchmark skipped) when that fails.
 CInstance* HudBenchStage(benchmark::State& state, GameHarness& game) {
     game.DrawPixels();
-    if (!playerstage::EnterStage00(game)) {
+    if (!(gamestart::StartGame(game) && playerstage::EnterStage00(game, true))) {
         state.SkipWithError("the game did not load, or the first stage has no heroine");
         return nullptr;
     }

@@ -10,6 +10,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/player/PlayerStage.h"
 #include "game/scripts/script_cells.h"
+#include "game/system/GameStart.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -22,7 +23,7 @@ double DrawBenchNum(GameHarness& game, CInstance* who, const char* name) {
 
 bool DrawBenchStage(benchmark::State& state, GameHarness& game) {
     game.DrawPixels();
-    if (!playerstage::EnterStage00(game) || game.InstancesOf("player_vision").size() != 1 ||
+    if (!(gamestart::StartGame(game) && playerstage::EnterStage00(game, true)) || game.InstancesOf("player_vision").size() != 1 ||
         game.InstancesOf("gauge").empty()) {
         state.SkipWithError("the game did not load, or the first stage lacks her or her picture");
         return false;

@@ -12,6 +12,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/player/PlayerStage.h"
+#include "game/system/GameStart.h"
 #include "support/GameHarness.h"
 
 extern "C" void vsl_Object_player_Step_0(CInstance*, CInstance*);
@@ -30,7 +31,7 @@ double StepBenchNum(GameHarness& game, CInstance* who, const char* name) {
 // hold set by name; false (and the benchmark skipped) when it fails.
 bool StepBenchStage(benchmark::State& state, GameHarness& game) {
     game.DrawPixels(); // whole frames, drawn as a player sees them
-    if (!playerstage::EnterStage00(game)) {
+    if (!(gamestart::StartGame(game) && playerstage::EnterStage00(game, true))) {
         state.SkipWithError("the game did not load, or the first stage has no heroine");
         return false;
     }

@@ -12,6 +12,7 @@
 #include "game/system/scripts.h"
 #include "game/GameTestValues.h"
 #include "game/stages/StagesFixture.h"
+#include "game/system/GameStart.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -20,19 +21,10 @@ namespace {
 void BM_StageRoomFrame(benchmark::State& state) {
     const int32_t room = static_cast<int32_t>(state.range(0));
     GameHarness game;
-    if (!game.LoadGame(GameHarness::GameFile())) {
-        state.SkipWithError("the generated game did not load");
+    if (!gamestart::StartGame(game)) {
+        state.SkipWithError("the generated game did not start");
         return;
     }
-    game.Frame(); // the boot object's first step makes the input manager
-    // The texts the boot screen reads before any stage (hint panels and
-    // messages index them).
-    const std::vector<CInstance*> boot = game.InstancesOf("on_game");
-    if (boot.empty()) {
-        state.SkipWithError("the boot object did not start");
-        return;
-    }
-    vsl::CallScript(vsl_Script_load_text, boot[0], boot[0]);
     game.SetGlobal("mapchange_pos", vsl::Real(0));
     stagetest::B("room_goto", {vsl::Real(room)});
     game.Frame();
@@ -62,11 +54,10 @@ BENCHMARK(BM_StageRoomFrame)->Arg(10)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Unit(benc
 // beside the same room at its own start above.
 void BM_Stage0SceneryFrame(benchmark::State& state) {
     GameHarness game;
-    if (!game.LoadGame(GameHarness::GameFile())) {
-        state.SkipWithError("the generated game did not load");
+    if (!gamestart::StartGame(game)) {
+        state.SkipWithError("the generated game did not start");
         return;
     }
-    game.Frame();
     game.SetGlobal("mapchange_pos", vsl::Real(0));
     stagetest::B("room_goto", {vsl::Real(stagetest::kStage0Room)});
     game.Frame();

@@ -13,6 +13,7 @@
 #include "game/player/PlayerStage.h"
 #include "game/scripts/script_cells.h"
 #include "game/ui/scroll_draw.h"
+#include "game/system/GameStart.h"
 #include "support/GameHarness.h"
 
 extern "C" void vsl_Object_scroll_Draw_0(CInstance*, CInstance*);
@@ -39,7 +40,7 @@ double MapBenchNum(const ScriptValue& v) {
 // the benchmark skipped) when that fails.
 CInstance* MapBenchStage(benchmark::State& state, GameHarness& game, bool visited) {
     game.DrawPixels();
-    if (!playerstage::EnterStage00(game)) {
+    if (!(gamestart::StartGame(game) && playerstage::EnterStage00(game, true))) {
         state.SkipWithError("the game did not load, or the first stage has no heroine");
         return nullptr;
     }

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#include <emmintrin.h>
 
 namespace {
 
@@ -47,18 +46,9 @@ uint32_t FullChain(uint32_t w, uint32_t h) {
     return n;
 }
 
-// Sets n 4-byte texels to one value, sixteen bytes to a store.
+// Sets n 4-byte texels to one value, in the widest stores the processor has.
 void FillTexels(uint8_t* p, size_t n, uint32_t value) {
-    if ((value & 0xFFu) * 0x01010101u == value) {
-        std::memset(p, static_cast<int>(value & 0xFFu), n * 4);
-        return;
-    }
-    const __m128i v = _mm_set1_epi32(static_cast<int32_t>(value));
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4 * i), v);
-    for (; i < n; ++i)
-        std::memcpy(p + 4 * i, &value, 4);
+    Gfx_FillTexels(GfxKernelIsa::Auto, p, n, value);
 }
 
 void FillLevel(GfxMipLevel& level, uint32_t bpp, uint32_t value) {
@@ -648,34 +638,6 @@ void LinearTable(uint32_t target, uint32_t source, uint32_t* first, uint32_t* se
     }
 }
 
-// a * (256 - f) + b * f for every byte of two rows of n pixels, kept whole
-// as four 16-bit sums per pixel.
-void MixRows(const uint8_t* a, const uint8_t* b, uint32_t f, uint64_t* out, size_t n) {
-    size_t i = 0;
-    const __m128i fa = _mm_set1_epi16(static_cast<int16_t>(256 - f)), fb = _mm_set1_epi16(static_cast<int16_t>(f));
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 4 <= n; i += 4) {
-        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 4 * i));
-        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 4 * i));
-        const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), fa),
-                                         _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), fb));
-        const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), fa),
-                                         _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), fb));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), lo);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 2), hi);
-    }
-    for (; i < n; ++i) {
-        uint64_t v = 0;
-        for (int c = 0; c < 4; ++c)
-            v |= static_cast<uint64_t>(a[4 * i + c] * (256 - f) + b[4 * i + c] * f) << (16 * c);
-        out[i] = v;
-    }
-}
-
-uint32_t SwapRedBlue(uint32_t v) {
-    return (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
-}
-
 } // namespace
 
 void CGfxContext::BlitTexture(CGfxTexture2D* dest, const CGfxTexture2D* source, bool linear) {
@@ -705,42 +667,45 @@ void CGfxContext::BlitTexture(CGfxTexture2D* dest, const CGfxTexture2D* source, 
         std::vector<uint32_t> cols(dl.width), rows(dl.height);
         NearestTable(dl.width, sl.width, cols.data());
         NearestTable(dl.height, sl.height, rows.data());
+        // Twice the width: each texel twice, straight from the texel row.
+        bool doubled = true;
+        for (size_t x = 0; x < dw && doubled; ++x)
+            doubled = cols[x] == x / 2;
         for (uint32_t y = 0; y < dl.height; ++y) {
-            const uint8_t* from = &sl.texels[static_cast<size_t>(rows[y]) * sl.rowPitch];
             uint8_t* to = &dl.texels[static_cast<size_t>(y) * dl.rowPitch];
-            for (size_t x = 0; x < dw; ++x) {
-                uint32_t v;
-                std::memcpy(&v, from + static_cast<size_t>(cols[x]) * 4, 4);
-                if (swap) v = SwapRedBlue(v);
-                std::memcpy(to + x * 4, &v, 4);
+            if (y > 0 && rows[y] == rows[y - 1]) {
+                // The same texel row as the row above: the same pixels.
+                std::memcpy(to, to - dl.rowPitch, dw * 4);
+                continue;
             }
+            const uint8_t* from = &sl.texels[static_cast<size_t>(rows[y]) * sl.rowPitch];
+            if (doubled)
+                Gfx_DoubleTexels(GfxKernelIsa::Auto, from, to, dw);
+            else
+                Gfx_GatherTexels(GfxKernelIsa::Auto, from, cols.data(), to, dw);
+            if (swap) Gfx_SwapRedBlueRow(GfxKernelIsa::Auto, to, to, dw);
         }
         return;
     }
     // Linear: each row mixes its two source rows first (16-bit sums kept
     // whole), then each pixel its two columns, rounding once at the end, so
-    // the result is the sampler's linear filter exactly.
+    // the result is the sampler's linear filter exactly (the rectangle
+    // path's two passes, GfxKernels.h).
     std::vector<uint32_t> c0(dw), c1(dw), cw(dw), r0(dl.height), r1(dl.height), rw(dl.height);
     LinearTable(dl.width, sl.width, c0.data(), c1.data(), cw.data());
     LinearTable(dl.height, sl.height, r0.data(), r1.data(), rw.data());
-    std::vector<uint64_t> mixed(sw); // four 16-bit channel sums per source pixel
+    for (size_t x = 0; x < dw; ++x)
+        cw[x] = (256u - cw[x]) | cw[x] << 16;
+    std::vector<int16_t> mixed(sw * 4 + 8);
     for (uint32_t y = 0; y < dl.height; ++y) {
-        MixRows(&sl.texels[static_cast<size_t>(r0[y]) * sl.rowPitch], &sl.texels[static_cast<size_t>(r1[y]) * sl.rowPitch],
-                rw[y], mixed.data(), sw);
         uint8_t* to = &dl.texels[static_cast<size_t>(y) * dl.rowPitch];
-        constexpr uint64_t kFields = 0x0000FFFF0000FFFFull, kHalf = 0x0000800000008000ull;
-        for (size_t x = 0; x < dw; ++x) {
-            // Channels 0 and 2, then 1 and 3, side by side in 32-bit fields
-            // (each sum stays below 2^24).
-            const uint64_t p = mixed[c0[x]], q = mixed[c1[x]];
-            const uint64_t fq = cw[x], fp = 256 - fq;
-            const uint64_t even = (p & kFields) * fp + (q & kFields) * fq + kHalf;
-            const uint64_t odd = ((p >> 16) & kFields) * fp + ((q >> 16) & kFields) * fq + kHalf;
-            uint32_t c[4] = {static_cast<uint32_t>(even >> 16) & 0xFFu, static_cast<uint32_t>(odd >> 16) & 0xFFu,
-                             static_cast<uint32_t>(even >> 48) & 0xFFu, static_cast<uint32_t>(odd >> 48) & 0xFFu};
-            if (swap) std::swap(c[0], c[2]);
-            const uint32_t v = c[0] | c[1] << 8 | c[2] << 16 | c[3] << 24;
-            std::memcpy(to + x * 4, &v, 4);
+        if (y > 0 && r0[y] == r0[y - 1] && r1[y] == r1[y - 1] && rw[y] == rw[y - 1]) {
+            std::memcpy(to, to - dl.rowPitch, dw * 4);
+            continue;
         }
+        Gfx_MixTexelRows(GfxKernelIsa::Auto, &sl.texels[static_cast<size_t>(r0[y]) * sl.rowPitch],
+                         &sl.texels[static_cast<size_t>(r1[y]) * sl.rowPitch], rw[y], mixed.data(), sw);
+        Gfx_StretchMixedRow(GfxKernelIsa::Auto, mixed.data(), c0.data(), c1.data(), cw.data(), to, dw);
+        if (swap) Gfx_SwapRedBlueRow(GfxKernelIsa::Auto, to, to, dw);
     }
 }

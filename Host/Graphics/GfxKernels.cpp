@@ -69,6 +69,16 @@ void ScalarSwap(const uint8_t* src, uint8_t* dst, size_t n) {
     }
 }
 
+void ScalarGather(const uint8_t* row, const uint32_t* columns, uint8_t* out, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        std::memcpy(out + 4 * i, row + 4 * static_cast<size_t>(columns[i]), 4);
+}
+
+void ScalarDouble(const uint8_t* row, uint8_t* out, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        std::memcpy(out + 4 * i, row + 4 * (i / 2), 4);
+}
+
 void ScalarMixRows(const uint8_t* a, const uint8_t* b, uint32_t fv, int16_t* out, size_t n) {
     for (size_t i = 0; i < 4 * n; ++i)
         out[i] = static_cast<int16_t>(static_cast<int32_t>(a[i] * (256 - fv) + b[i] * fv) - 32768);
@@ -277,6 +287,17 @@ void Stretch(const int16_t* mixed, const uint32_t* first, const uint32_t* second
     ScalarStretch(mixed, first + i, second + i, weights + i, out + 4 * i, n - i);
 }
 
+// Each texel twice: four texels make eight pixels.
+void DoubleRow(const uint8_t* row, uint8_t* out, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const V t = Load(row + 2 * i);
+        Store(out + 4 * i, _mm_unpacklo_epi32(t, t));
+        Store(out + 4 * i + 16, _mm_unpackhi_epi32(t, t));
+    }
+    ScalarDouble(row + 2 * i, out + 4 * i, n - i);
+}
+
 } // namespace sse2
 
 // ---- AVX2 ----
@@ -360,6 +381,41 @@ inline V SwapRB(V p) {
 }
 #include "Host/Graphics/GfxKernelLanes.inc"
 #undef KK_END
+
+// Thirty-two bytes to a store.
+void FillRow(uint8_t* p, size_t n, uint32_t value) {
+    const V v = _mm256_set1_epi32(static_cast<int32_t>(value));
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        Store(p + 4 * i, v);
+    for (; i < n; ++i)
+        std::memcpy(p + 4 * i, &value, 4);
+    _mm256_zeroupper();
+}
+
+// SwapRow() with stores that bypass the cache, for a destination aligned
+// to 32 bytes.
+void SwapRowStreamed(const uint8_t* src, uint8_t* dst, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_stream_si256(reinterpret_cast<V*>(dst + 4 * i), SwapRB(Load(src + 4 * i)));
+    _mm_sfence();
+    ScalarSwap(src + 4 * i, dst + 4 * i, n - i);
+    _mm256_zeroupper();
+}
+
+// Each texel twice: eight texels make sixteen pixels.
+void DoubleRow(const uint8_t* row, uint8_t* out, size_t n) {
+    size_t i = 0;
+    const V lo = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3), hi = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
+    for (; i + 16 <= n; i += 16) {
+        const V t = Load(row + 2 * i);
+        Store(out + 4 * i, _mm256_permutevar8x32_epi32(t, lo));
+        Store(out + 4 * i + 32, _mm256_permutevar8x32_epi32(t, hi));
+    }
+    ScalarDouble(row + 2 * i, out + 4 * i, n - i);
+    _mm256_zeroupper();
+}
 
 } // namespace avx2
 #if defined(__clang__)
@@ -496,6 +552,48 @@ void Gfx_StretchMixedRow(GfxKernelIsa isa, const int16_t* mixed, const uint32_t*
         ScalarStretch(mixed, first, second, weights, out, n);
     else
         sse2::Stretch(mixed, first, second, weights, out, n);
+}
+
+void Gfx_FillTexels(GfxKernelIsa isa, uint8_t* p, size_t n, uint32_t value) {
+    if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
+    if ((value & 0xFFu) * 0x01010101u == value) {
+        std::memset(p, static_cast<int>(value & 0xFFu), n * 4);
+        return;
+    }
+    if (isa == GfxKernelIsa::Avx2) {
+        avx2::FillRow(p, n, value);
+        return;
+    }
+    size_t i = 0;
+    if (isa == GfxKernelIsa::Sse2) {
+        const __m128i v = _mm_set1_epi32(static_cast<int32_t>(value));
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4 * i), v);
+    }
+    for (; i < n; ++i)
+        std::memcpy(p + 4 * i, &value, 4);
+}
+
+void Gfx_GatherTexels(GfxKernelIsa, const uint8_t* row, const uint32_t* columns, uint8_t* out, size_t n) {
+    ScalarGather(row, columns, out, n);
+}
+
+void Gfx_DoubleTexels(GfxKernelIsa isa, const uint8_t* row, uint8_t* out, size_t n) {
+    if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
+    if (isa == GfxKernelIsa::Avx2)
+        avx2::DoubleRow(row, out, n);
+    else if (isa == GfxKernelIsa::Sse2)
+        sse2::DoubleRow(row, out, n);
+    else
+        ScalarDouble(row, out, n);
+}
+
+void Gfx_SwapRedBlueRowStreamed(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n) {
+    if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
+    if (isa == GfxKernelIsa::Avx2 && (reinterpret_cast<uintptr_t>(dst) & 31) == 0)
+        avx2::SwapRowStreamed(src, dst, n);
+    else
+        Gfx_SwapRedBlueRow(isa, src, dst, n);
 }
 
 void Gfx_SwapRedBlueRow(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n) {

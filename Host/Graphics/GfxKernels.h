@@ -78,6 +78,23 @@ void Gfx_NormalUniformRow(GfxKernelIsa isa, uint32_t pixel, uint8_t* dst, size_t
 void Gfx_ModulateRow(GfxKernelIsa isa, uint8_t* row, size_t n, uint32_t colour);
 // Copies n pixels swapping their first and third bytes (RGBA <-> BGRA).
 void Gfx_SwapRedBlueRow(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n);
+// The same bytes into a destination nothing here reads again (a window's
+// buffer, which the display server reads): where it is 32-byte aligned the
+// AVX2 form's stores bypass the cache, so the copy does not first read the
+// lines it overwrites.
+void Gfx_SwapRedBlueRowStreamed(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n);
+
+// Sets n 4-byte texels to one value (a clear): a byte repeated as one
+// memset, any other value in the widest stores the form has.
+void Gfx_FillTexels(GfxKernelIsa isa, uint8_t* p, size_t n, uint32_t value);
+
+// The nearest filter of a stretched rectangle, one row of n pixels from one
+// texel row: the texel of each pixel's column (one load a texel in every
+// form: the AVX2 gather is slower than the loads where the processor
+// mitigates its gather leak), and the common stretch to twice the size,
+// pixel i taking texel i / 2.
+void Gfx_GatherTexels(GfxKernelIsa isa, const uint8_t* row, const uint32_t* columns, uint8_t* out, size_t n);
+void Gfx_DoubleTexels(GfxKernelIsa isa, const uint8_t* row, uint8_t* out, size_t n);
 
 // The linear filter of a stretched rectangle, one target row at a time in
 // two passes. Weighing the four texels t00, t10, t01, t11 by column

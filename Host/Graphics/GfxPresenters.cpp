@@ -111,10 +111,17 @@ bool CSdlPresenter::Present(const uint8_t* pixels, uint32_t width, uint32_t heig
         // The window's own bytes are B, G, R and alpha (or unused): the frame
         // is written straight into them.
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+        // Nothing reads the window's bytes here again: they are written
+        // past the cache.
         auto* to = static_cast<uint8_t*>(target->pixels);
-        for (uint32_t y = 0; y < height; ++y)
-            CopyRowAsBgra(pixels + static_cast<size_t>(y) * rowPitch, to + static_cast<size_t>(y) * target->pitch,
-                          width, format);
+        for (uint32_t y = 0; y < height; ++y) {
+            const uint8_t* from = pixels + static_cast<size_t>(y) * rowPitch;
+            uint8_t* row = to + static_cast<size_t>(y) * target->pitch;
+            if (format == GfxFormat::R8G8B8A8_UNorm)
+                Gfx_SwapRedBlueRowStreamed(GfxKernelIsa::Auto, from, row, width);
+            else
+                std::memcpy(row, from, static_cast<size_t>(width) * 4);
+        }
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         return SDL_UpdateWindowSurface(m_window) == 0;
     }

@@ -77,6 +77,7 @@ struct Scratch {
     // byte) and, per column, the two mixed texels and their weight pair.
     alignas(16) int16_t mixed[kMaxRow * 4 + 8];
     uint32_t first[kMaxRow], second[kMaxRow], pairs[kMaxRow];
+    uint32_t columns[kMaxRow]; // a nearest stretch's texel columns
 };
 
 Scratch& GetScratch() {
@@ -827,6 +828,17 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     bool straight = !weighted && !border;
     for (size_t i = 1; i < n && straight; ++i)
         straight = sc.col0[i] == sc.col0[0] + static_cast<int64_t>(i);
+    // Whole texels repeated or out of order (a nearest stretch) are
+    // gathered by their columns, and taken straight from the texel row
+    // when each comes twice in order (the stretch to twice the size).
+    bool doubled = false;
+    if (!weighted && !border && !straight) {
+        doubled = true;
+        for (size_t i = 0; i < n; ++i) {
+            sc.columns[i] = static_cast<uint32_t>(sc.col0[i]);
+            doubled &= sc.col0[i] == sc.col0[0] + static_cast<int64_t>(i / 2);
+        }
+    }
     // Filtered rows take two passes (GfxKernels.h) when no column reads the
     // border and the texels they span are not many more than the pixels
     // (a stretch, not a shrink): the columns' texel pairs and weights once,
@@ -922,8 +934,10 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
                 row = &level.texels[static_cast<size_t>(ty0) * level.rowPitch + static_cast<size_t>(sc.col0[0]) * 4];
             } else if (!border && ty0 >= 0) {
                 const uint8_t* from = &level.texels[static_cast<size_t>(ty0) * level.rowPitch];
-                for (size_t i = 0; i < n; ++i)
-                    std::memcpy(made + 4 * i, from + 4 * static_cast<size_t>(sc.col0[i]), 4);
+                if (doubled)
+                    Gfx_DoubleTexels(p.isa, from + 4 * static_cast<size_t>(sc.col0[0]), made, n);
+                else
+                    Gfx_GatherTexels(p.isa, from, sc.columns, made, n);
                 row = made;
             } else {
                 for (size_t i = 0; i < n; ++i) {

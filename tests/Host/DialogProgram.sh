@@ -10,6 +10,9 @@
 #     on the X server's font path, where SDL's box shows (its title set as
 #     UTF-8), and with the server's built-in fonts only, which SDL's box
 #     cannot use, so the program's own window shows (its title a STRING).
+#   error_killed: a game stopped by a fatal error shows its error dialog
+#     (from a child process of the game); the game killed while the dialog
+#     is up leaves no process of it behind.
 #   DialogProgram.sh CASE RUNNER DIALOG_GAME FIXTURE XTYPE WORK
 set -u
 case=$1 runner=$2 dialoggame=$3 fixture=$4 xtype=$5 work=$6
@@ -29,16 +32,19 @@ if [ "$case" = file_dialog ]; then
 JSON
 else
   cp "$dialoggame" "$work/bin/program"
-  cat > "$work/game.json" <<'JSON'
+  object=0
+  [ "$case" = error_killed ] && object=1
+  sed "s/OBJECT/$object/" > "$work/game.json" <<'JSON'
 {
   "header": { "formatVersion": 17, "runtimeMajor": 2, "displayName": "Dialog Fixture", "windowWidth": 320,
               "windowHeight": 240, "infoFlags": 2, "roomOrder": [0], "gameSpeed": 60 },
   "options": { "newLayout": true },
-  "objects": [{ "name": "oAsk", "visible": true, "events": [{ "type": 0, "subtype": 0, "codeId": 0 }] }],
+  "objects": [{ "name": "oAsk", "visible": true, "events": [{ "type": 0, "subtype": 0, "codeId": 0 }] },
+              { "name": "oFail", "visible": true, "events": [{ "type": 3, "subtype": 0, "codeId": 1 }] }],
   "rooms": [{ "name": "rFirst", "width": 320, "height": 240,
-              "instances": [{ "x": 0, "y": 0, "object": 0, "id": 100001 }],
+              "instances": [{ "x": 0, "y": 0, "object": OBJECT, "id": 100001 }],
               "layers": [{ "name": "Instances", "id": 1, "type": 2, "depth": 0, "instances": [100001] }] }],
-  "code": ["vsl_Object_oAsk_Create_0"]
+  "code": ["vsl_Object_oAsk_Create_0", "vsl_Object_oFail_Step_0"]
 }
 JSON
 fi
@@ -85,6 +91,47 @@ if [ "$case" = file_dialog ]; then
   grep -q "Entering main loop" out.txt || { echo "the game did not reach its main loop"; fail=1; }
   [ "$rc" -eq 0 ] || { echo "exit code $rc"; fail=1; }
   [ "$fail" -ne 0 ] && { cat out.txt; cat err.txt; }
+  exit "$fail"
+fi
+if [ "$case" = error_killed ]; then
+  # The fixture font lets SDL's box, the dialog shown from a child process,
+  # open on any machine.
+  start_xvfb "$work/fonts,built-ins"
+  ./bin/program -game "$folder/game.win" > killed.out 2> killed.err &
+  game=$!
+  # The dialog is up once the game has a child (the box's own process).
+  children=
+  for _ in $(seq 1 300); do
+    children=$(pgrep -P "$game" | tr '\n' ' ')
+    [ -n "$children" ] && break
+    kill -0 "$game" 2> /dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$children" ]; then
+    # SDL's box needs a core font on the X server; without one the error goes
+    # to stderr and there is no dialog to outlive the game. (Only a game
+    # still running is killed: the number of one that ended may be another
+    # process's by now.)
+    if kill -0 "$game" 2> /dev/null; then kill -KILL "$game"; fi
+    wait "$game" 2> /dev/null
+    grep -q "the game cannot go on" killed.err && { echo "no X core fonts: the box cannot open here"; exit 77; }
+    echo "no error dialog opened"
+    exit 1
+  fi
+  sleep 0.5
+  kill -KILL "$game"
+  wait "$game" 2> /dev/null
+  left=
+  for _ in $(seq 1 50); do
+    left=
+    for child in $children; do
+      kill -0 "$child" 2> /dev/null && left="$left $child"
+    done
+    [ -z "$left" ] && break
+    sleep 0.1
+  done
+  [ -z "$left" ] || { echo "the dialog's process outlived the game:$left"; kill -KILL $left; fail=1; }
+  [ "$fail" -ne 0 ] && { cat killed.out killed.err; }
   exit "$fail"
 fi
 # SDL's box (a font it can use), then the program's own window (none).

@@ -10,7 +10,9 @@
 // the game harness writes its creation log, frames counted from 0 in the
 // order the loop runs them (what the room start places belongs to the frame
 // that asked for the room). With -observe-goto the chosen room is entered
-// straight after the first frame instead of by playing up to it. With
+// straight after the first frame instead of by playing up to it, after the
+// loading the boot screen does before the game leaves it (the game's texts,
+// which the stages' hint panels and messages index). With
 // -observe-fast the frames run back to back on a virtual clock: a frame's
 // wait moves the clock on instead of sleeping, so the game still counts 60
 // frames a second, and a played-back road takes the processor's time only
@@ -23,16 +25,19 @@
 #include <string>
 #include <vector>
 
+#include "Files/Code/Code_Game.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Object/Instance_Lifecycle.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Manager.h"
 #include "Files/Runner/Frame.h"
+#include "Files/Room/Room_Class.h"
 #include "Files/Runner/Timing.h"
 #include "Files/Variable/Variable_BuiltIn.h"
 #include "Platform/ScriptObjects/CInstance.h"
 #include "Win32/WinMain.h"
 #include "game/system/code_table.h"
+#include "game/system/scripts.h"
 
 namespace {
 
@@ -67,10 +72,26 @@ void Destroyed(CInstance* instance) {
     Record(instance, "destroy");
 }
 
+// What the boot screen loads before the game leaves it, run by its boot
+// object (the go-to skips the screen).
+void BootLoading() {
+    const int32_t boot = Object_FindByName("on_game");
+    CRoomData* room = Run_Room();
+    if (boot < 0 || room == nullptr) return;
+    for (CInstance* at = room->instances.first; at != nullptr; at = at->depthNext)
+        if (at->objectIndex == boot && (at->instanceFlags & INSTANCE_DESTROYED) == 0) {
+            vsl::CallScript(vsl_Script_load_text, at, at);
+            return;
+        }
+}
+
 void FrameEnd() {
     std::fflush(g_trace.log);
     const int32_t room = BuiltinVar_Rooms()->CurrentRoomIndex();
-    if (g_trace.frame == 0 && g_trace.go && room != g_trace.room) Room_Goto(g_trace.room);
+    if (g_trace.frame == 0 && g_trace.go && room != g_trace.room) {
+        BootLoading();
+        Room_Goto(g_trace.room);
+    }
     if (g_trace.roomStart < 0 && room == g_trace.room) g_trace.roomStart = g_trace.frame;
     if (g_trace.roomStart >= 0 && g_trace.frame - g_trace.roomStart >= g_trace.frames) g_Runner.running = false;
     ++g_trace.frame;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -178,6 +179,13 @@ TEST(Kernels, ModulateAndSwapFormsAgree) {
             Gfx_ModulateRow(isa, modulated[f].data(), n, colour);
             swapped[f].resize(src.size());
             Gfx_SwapRedBlueRow(isa, src.data(), swapped[f].data(), n);
+            // The streamed copy into an aligned row (the window's) and an
+            // unaligned one: the same bytes.
+            alignas(32) uint8_t streamed[4 * 72 + 4];
+            for (size_t at : {size_t{0}, size_t{4}}) {
+                Gfx_SwapRedBlueRowStreamed(isa, src.data(), streamed + at, n);
+                ASSERT_TRUE(std::equal(swapped[f].begin(), swapped[f].end(), streamed + at));
+            }
             ASSERT_EQ(modulated[f], modulated[0]);
             ASSERT_EQ(swapped[f], swapped[0]);
             ++f;
@@ -187,6 +195,40 @@ TEST(Kernels, ModulateAndSwapFormsAgree) {
             for (int c = 0; c < 4; ++c)
                 ASSERT_EQ(modulated[0][4 * i + c],
                           Gfx_Div255(static_cast<int32_t>(src[4 * i + c] * ((colour >> (8 * c)) & 0xFF))));
+        }
+    }
+}
+
+// The nearest stretch's row: each pixel the texel of its column, in every
+// form and at every length (the vector blocks and the tail), the doubling
+// form equal to the gather of columns i / 2; and a clear sets its row only.
+TEST(Kernels, GatherDoubleAndFillRows) {
+    Rows rows(5);
+    for (int trial = 0; trial < 100; ++trial) {
+        const size_t n = rows.Int(70);
+        const std::vector<uint8_t> texels = rows.Row(n + 1, false);
+        std::vector<uint32_t> columns(n), halves(n);
+        for (size_t i = 0; i < n; ++i) {
+            columns[i] = static_cast<uint32_t>(rows.Int(static_cast<uint32_t>(n + 1)));
+            halves[i] = static_cast<uint32_t>(i / 2);
+        }
+        for (GfxKernelIsa isa : Forms()) {
+            std::vector<uint8_t> gathered(4 * n), doubled(4 * n), expected(4 * n);
+            Gfx_GatherTexels(isa, texels.data(), columns.data(), gathered.data(), n);
+            Gfx_DoubleTexels(isa, texels.data(), doubled.data(), n);
+            for (size_t i = 0; i < n; ++i)
+                std::memcpy(&expected[4 * i], &texels[4 * columns[i]], 4);
+            ASSERT_EQ(gathered, expected) << "form " << static_cast<int>(isa) << " n " << n;
+            Gfx_GatherTexels(isa, texels.data(), halves.data(), expected.data(), n);
+            ASSERT_EQ(doubled, expected) << "form " << static_cast<int>(isa) << " n " << n;
+            // A clear of the row: one byte repeated, or any value.
+            for (const uint32_t value : {0x7F7F7F7Fu, 0x00FFFFFFu, static_cast<uint32_t>(rows.rng())}) {
+                std::vector<uint8_t> filled(4 * n + 4, 0xA5);
+                Gfx_FillTexels(isa, filled.data(), n, value);
+                for (size_t i = 0; i < n; ++i)
+                    ASSERT_EQ(std::memcmp(&filled[4 * i], &value, 4), 0) << "form " << static_cast<int>(isa);
+                ASSERT_EQ(filled[4 * n], 0xA5) << "a clear wrote past its row";
+            }
         }
     }
 }

@@ -18,10 +18,14 @@ namespace playerstage {
 constexpr int32_t kStage00 = 5;
 
 // Boots, goes to the first stage and sets the neighbours; false when the
-// game does not load or the stage has no heroine.
-inline bool EnterStage00(GameHarness& game) {
-    if (!game.LoadGame(GameHarness::GameFile())) return false;
-    game.Frame(); // the boot makes the input manager, which stays
+// game does not load or the stage has no heroine. A game already started
+// (`started`: by gamestart::StartGame, as the benchmarks start it) is not
+// loaded again.
+inline bool EnterStage00(GameHarness& game, bool started = false) {
+    if (!started) {
+        if (!game.LoadGame(GameHarness::GameFile())) return false;
+        game.Frame(); // the boot makes the input manager, which stays
+    }
     // The stage's opening scene, tutorials and tips have been seen: the
     // stage controller would otherwise hold her input through them or open
     // its messages over her moves.
