@@ -63,29 +63,9 @@ protected:
         game.instanceLog.clear();
     }
     CInstance* Ctl() { return One("stage00_task"); }
-    CInstance* Heroine() { return One("player"); }
-    CInstance* Input() { return One("input_task"); }
-    void Cell(const char* letter) { game.Set(One("scroll"), "map_string", Text(letter)); }
     void Point(double column, double row) {
         game.Set(One("scroll"), "map_point_x", Real(column));
         game.Set(One("scroll"), "map_point_y", Real(row));
-    }
-    void At(double x, double y) {
-        vsl::Set(Heroine(), game::scripts::bv_x, Real(x));
-        vsl::Set(Heroine(), game::scripts::bv_y, Real(y));
-    }
-    void Slot(int32_t slot, const ScriptValue& v) { game.SetGlobal("save_temp", v, slot); }
-    bool SlotIs(int32_t slot, const char* text) {
-        return vsl::Equal(game.GetGlobal("save_temp", slot), Text(text));
-    }
-    void Pause(bool on) { game.Set(Input(), "pause", Real(on ? 1 : 0)); }
-    // "create|destroy object" of the log since the last call.
-    std::vector<std::string> Log() {
-        std::vector<std::string> out;
-        for (const GameHarness::InstanceRecord& r : game.instanceLog)
-            out.push_back((r.created ? "create " : "destroy ") + r.object);
-        game.instanceLog.clear();
-        return out;
     }
     // What the cells created (the clear list's objects) since the log was
     // last cleared.
@@ -103,10 +83,6 @@ protected:
         game.SetGlobal("attribute", Real(1));
     }
     void Attribute(double a) { game.SetGlobal("attribute", Real(a)); }
-    void CloseBoxes() {
-        for (CInstance* box : game.InstancesOf("textbox"))
-            B("instance_destroy", {Real(box->id)});
-    }
 };
 
 TEST_F(Stage0Test, ACellChangeClearsEveryListedObjectInListOrderThenFillsTheNewCellAtDepth500) {

@@ -63,57 +63,10 @@ protected:
         game.instanceLog.clear();
     }
     CInstance* Ctl() { return One("stage01_task"); }
-    CInstance* Heroine() { return One("player"); }
-    CInstance* Input() { return One("input_task"); }
-    void Cell(const char* letter) { game.Set(One("scroll"), "map_string", Text(letter)); }
-    void At(double x, double y) {
-        vsl::Set(Heroine(), game::scripts::bv_x, Real(x));
-        vsl::Set(Heroine(), game::scripts::bv_y, Real(y));
-    }
-    void Slot(int32_t slot, const ScriptValue& v) { game.SetGlobal("save_temp", v, slot); }
-    bool SlotIs(int32_t slot, const char* text) { return vsl::Equal(game.GetGlobal("save_temp", slot), Text(text)); }
-    bool Music(const char* key) { return vsl::Equal(game.GetGlobal("music_play"), Text(key)); }
-    void Pause(bool on) { game.Set(Input(), "pause", Real(on ? 1 : 0)); }
-    // "create|destroy object" of the log since the last call.
-    std::vector<std::string> Log() {
-        std::vector<std::string> out;
-        for (const GameHarness::InstanceRecord& r : game.instanceLog)
-            out.push_back((r.created ? "create " : "destroy ") + r.object);
-        game.instanceLog.clear();
-        return out;
-    }
-    std::map<std::string, int> Created() {
-        std::map<std::string, int> n;
-        for (const GameHarness::InstanceRecord& r : game.instanceLog)
-            if (r.created) ++n[r.object];
-        game.instanceLog.clear();
-        return n;
-    }
-    // The key of the open message window, or "".
-    std::string Box() {
-        const std::vector<CInstance*> boxes = game.InstancesOf("textbox");
-        if (boxes.empty()) return "";
-        return gametest::TextOf(game.Get(boxes[0], "stringserial_H"));
-    }
-    void CloseBoxes() {
-        for (CInstance* box : game.InstancesOf("textbox"))
-            B("instance_destroy", {Real(box->id)});
-    }
-    void Destroy(const char* object) {
-        for (CInstance* i : game.InstancesOf(object))
-            B("instance_destroy", {Real(i->id)});
-    }
-    // Message windows stay open until the test closes them.
-    void HoldBoxes() { game.Inert("textbox"); }
     // A neighbour placed at the room's corner, standing still.
     CInstance* Make(const char* object) {
         return game.Find(game::scripts::IdOf(
             B("instance_create_depth", {Real(0), Real(0), Real(0), B("asset_get_index", {Text(object)})})));
-    }
-    // The cell change to letter, the first unpaused step having seen "#".
-    void Into(const char* letter) {
-        Cell(letter);
-        game.Frame();
     }
 };
 
@@ -262,8 +215,6 @@ TEST_F(Stage1Test, EachGateHangsOnTheGearMadeJustBeforeItWithARopeOfItsOwn) {
 
 class Stage1Load : public Stage1Test {
 protected:
-    void Loading() { game.Set(One("stage_task"), "load_mode", Real(1)); }
-    double Anim() { return Of(One("player_vision"), "sprite_anim"); }
 };
 
 TEST_F(Stage1Load, TheSceneShowsItsPosesAndEndsAt240WithTheMessageTheFirstTime) {

@@ -132,57 +132,15 @@ protected:
         game.instanceLog.clear();
     }
     CInstance* Ctl() { return One("stage02_task"); }
-    CInstance* Heroine() { return One("player"); }
-    CInstance* Input() { return One("input_task"); }
-    void Cell(const char* letter) { game.Set(One("scroll"), "map_string", Text(letter)); }
     void MapCell(double column, double row) {
         game.Set(One("scroll"), "map_point_x", Real(column));
         game.Set(One("scroll"), "map_point_y", Real(row));
-    }
-    void At(double x, double y) {
-        vsl::Set(Heroine(), game::scripts::bv_x, Real(x));
-        vsl::Set(Heroine(), game::scripts::bv_y, Real(y));
-    }
-    void Slot(int32_t slot, const ScriptValue& v) { game.SetGlobal("save_temp", v, slot); }
-    bool SlotIs(int32_t slot, const char* text) {
-        return vsl::Equal(game.GetGlobal("save_temp", slot), Text(text));
-    }
-    bool Music(const char* key) { return vsl::Equal(game.GetGlobal("music_play"), Text(key)); }
-    void Pause(bool on) { game.Set(Input(), "pause", Real(on ? 1 : 0)); }
-    // "create|destroy object" of the log since the last call.
-    std::vector<std::string> Log() {
-        std::vector<std::string> out;
-        for (const GameHarness::InstanceRecord& r : game.instanceLog)
-            out.push_back((r.created ? "create " : "destroy ") + r.object);
-        game.instanceLog.clear();
-        return out;
-    }
-    std::map<std::string, int> Created() {
-        std::map<std::string, int> n;
-        for (const GameHarness::InstanceRecord& r : game.instanceLog)
-            if (r.created) ++n[r.object];
-        game.instanceLog.clear();
-        return n;
     }
     const GameHarness::InstanceRecord* LastMade(const char* object) {
         for (auto r = game.instanceLog.rbegin(); r != game.instanceLog.rend(); ++r)
             if (r->created && r->object == object) return &*r;
         return nullptr;
     }
-    std::string Box() {
-        const std::vector<CInstance*> boxes = game.InstancesOf("textbox");
-        if (boxes.empty()) return "";
-        return gametest::TextOf(game.Get(boxes[0], "stringserial_H"));
-    }
-    void CloseBoxes() {
-        for (CInstance* box : game.InstancesOf("textbox"))
-            B("instance_destroy", {Real(box->id)});
-    }
-    void Destroy(const char* object) {
-        for (CInstance* i : game.InstancesOf(object))
-            B("instance_destroy", {Real(i->id)});
-    }
-    void HoldBoxes() { game.Inert("textbox"); }
     // The held window reads a line of text: its message runs.
     void Reading() {
         for (CInstance* box : game.InstancesOf("textbox")) {
@@ -198,10 +156,6 @@ protected:
     CInstance* Make(const char* object, double x = 0, double y = 0) {
         return game.Find(game::scripts::IdOf(
             B("instance_create_depth", {Real(x), Real(y), Real(0), B("asset_get_index", {Text(object)})})));
-    }
-    void Into(const char* letter) {
-        Cell(letter);
-        game.Frame();
     }
 };
 

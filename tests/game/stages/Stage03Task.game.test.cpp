@@ -77,38 +77,10 @@ protected:
         game.calls.clear();
     }
     CInstance* Ctl() { return One("stage03_task"); }
-    CInstance* Heroine() { return One("player"); }
-    CInstance* Input() { return One("input_task"); }
     CInstance* Camera() { return One("scroll"); }
-    void Cell(const char* letter) { game.Set(Camera(), "map_string", Text(letter)); }
     void MapSquare(double column, double row) {
         game.Set(Camera(), "map_point_x", Real(column));
         game.Set(Camera(), "map_point_y", Real(row));
-    }
-    void At(double x, double y) {
-        vsl::Set(Heroine(), game::scripts::bv_x, Real(x));
-        vsl::Set(Heroine(), game::scripts::bv_y, Real(y));
-    }
-    void Slot(int32_t slot, const ScriptValue& v) { game.SetGlobal("save_temp", v, slot); }
-    bool SlotIs(int32_t slot, const char* text) {
-        return vsl::Equal(game.GetGlobal("save_temp", slot), Text(text));
-    }
-    bool Music(const char* key) { return vsl::Equal(game.GetGlobal("music_play"), Text(key)); }
-    void Pause(bool on) { game.Set(Input(), "pause", Real(on ? 1 : 0)); }
-    // "create|destroy object" of the log since the last call.
-    std::vector<std::string> Log() {
-        std::vector<std::string> out;
-        for (const GameHarness::InstanceRecord& r : game.instanceLog)
-            out.push_back((r.created ? "create " : "destroy ") + r.object);
-        game.instanceLog.clear();
-        return out;
-    }
-    std::map<std::string, int> Created() {
-        std::map<std::string, int> n;
-        for (const GameHarness::InstanceRecord& r : game.instanceLog)
-            if (r.created) ++n[r.object];
-        game.instanceLog.clear();
-        return n;
     }
     // The sounds played since the last call.
     std::vector<double> Sounds() {
@@ -117,12 +89,6 @@ protected:
             if (c.name == "audio_play_sound" && Num(c.args[1]) == 10) out.push_back(Num(c.args[0]));
         game.calls.clear();
         return out;
-    }
-    // The key of the open message window, or "".
-    std::string Box() {
-        const std::vector<CInstance*> boxes = game.InstancesOf("textbox");
-        if (boxes.empty()) return "";
-        return gametest::TextOf(game.Get(boxes[0], "stringserial_H"));
     }
     // The open window, once it has started reading (a step after it
     // opened), stands on its message's end line ("#end" of the text
@@ -145,18 +111,9 @@ protected:
         }
     }
     void CloseBoxes() { Destroy("textbox"); }
-    void Destroy(const char* object) {
-        for (CInstance* i : game.InstancesOf(object))
-            B("instance_destroy", {Real(i->id)});
-    }
     CInstance* Make(const char* object, double x = 0, double y = 0) {
         return game.Find(game::scripts::IdOf(
             B("instance_create_depth", {Real(x), Real(y), Real(0), B("asset_get_index", {Text(object)})})));
-    }
-    // The cell change to letter, the first unpaused step having seen "#".
-    void Into(const char* letter) {
-        Cell(letter);
-        game.Frame();
     }
 };
 
@@ -285,8 +242,6 @@ TEST_F(Stage3Test, TheSwordArenasBackdropIsMadeAt800) {
 
 class Stage3Load : public Stage3Test {
 protected:
-    void Loading() { game.Set(One("stage_task"), "load_mode", Real(1)); }
-    double Anim() { return Of(One("player_vision"), "sprite_anim"); }
 };
 
 TEST_F(Stage3Load, TheSceneShowsItsPosesAndEndsAt240WithTheMessageTheFirstTime) {

@@ -19,6 +19,7 @@
 #include "game/scripts/script_cells.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
+#include "game/GameTestValues.h"
 #include "support/GameHarness.h"
 #include "tools/gamedata/GameDataGenerator.h"
 
@@ -181,6 +182,61 @@ protected:
     }
     double X(CInstance* who) { return Num(vsl::Get(who, game::scripts::bv_x)); }
     double Y(CInstance* who) { return Num(vsl::Get(who, game::scripts::bv_y)); }
+
+    // What the stage controllers' tests read and set: the heroine, the camera's
+    // cell, the save record, the music, pause, the creation log and the
+    // message windows.
+    CInstance* Heroine() { return One("player"); }
+    CInstance* Input() { return One("input_task"); }
+    void Cell(const char* letter) { game.Set(One("scroll"), "map_string", vsl::Text(letter)); }
+    void At(double x, double y) {
+        vsl::Set(Heroine(), game::scripts::bv_x, vsl::Real(x));
+        vsl::Set(Heroine(), game::scripts::bv_y, vsl::Real(y));
+    }
+    void Slot(int32_t slot, const ScriptValue& v) { game.SetGlobal("save_temp", v, slot); }
+    bool SlotIs(int32_t slot, const char* text) {
+        return vsl::Equal(game.GetGlobal("save_temp", slot), vsl::Text(text));
+    }
+    bool Music(const char* key) { return vsl::Equal(game.GetGlobal("music_play"), vsl::Text(key)); }
+    void Pause(bool on) { game.Set(Input(), "pause", vsl::Real(on ? 1 : 0)); }
+    // "create|destroy object" of the log since the last call.
+    std::vector<std::string> Log() {
+        std::vector<std::string> out;
+        for (const GameHarness::InstanceRecord& r : game.instanceLog)
+            out.push_back((r.created ? "create " : "destroy ") + r.object);
+        game.instanceLog.clear();
+        return out;
+    }
+    std::map<std::string, int> Created() {
+        std::map<std::string, int> n;
+        for (const GameHarness::InstanceRecord& r : game.instanceLog)
+            if (r.created) ++n[r.object];
+        game.instanceLog.clear();
+        return n;
+    }
+    // The key of the open message window, or "".
+    std::string Box() {
+        const std::vector<CInstance*> boxes = game.InstancesOf("textbox");
+        if (boxes.empty()) return "";
+        return gametest::TextOf(game.Get(boxes[0], "stringserial_H"));
+    }
+    void CloseBoxes() {
+        for (CInstance* box : game.InstancesOf("textbox"))
+            B("instance_destroy", {vsl::Real(box->id)});
+    }
+    void Destroy(const char* object) {
+        for (CInstance* i : game.InstancesOf(object))
+            B("instance_destroy", {vsl::Real(i->id)});
+    }
+    // Message windows stay open until the test closes them.
+    void HoldBoxes() { game.Inert("textbox"); }
+    // The cell change to letter, the first unpaused step having seen "#".
+    void Into(const char* letter) {
+        Cell(letter);
+        game.Frame();
+    }
+    void Loading() { game.Set(One("stage_task"), "load_mode", vsl::Real(1)); }
+    double Anim() { return Of(One("player_vision"), "sprite_anim"); }
 
     GameHarness game;
 };
