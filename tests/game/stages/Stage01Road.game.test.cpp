@@ -45,20 +45,7 @@ protected:
     }
     void SetUp() override {
         StageTest::SetUp();
-        for (int32_t k = 0; k < 400; ++k)
-            game.SetGlobal("save_temp", Text("#"), k);
-        game.SetGlobal("save_temp", Text("1"), 222); // a later visit: no story card
-        for (const char* zero : {"attribute", "skill_total", "exaction", "notsave", "notsave2"})
-            game.SetGlobal(zero, Real(0));
-        Enter(kStage1Room);
-        game.Set(One("stage_task"), "count", Real(10));
-        game.Set(One("stage_task"), "blackcount", Real(0));
-        CInstance* heroine = One("player");
-        for (const char* v : {"velocity_A", "ground_D", "player_dir", "pause", "pauseon", "resume", "_x", "_y"})
-            game.Set(heroine, v, Real(0));
-        for (const char* v : {"item_get", "flash_effect", "boss_mode"})
-            game.Set(One("gauge"), v, Real(0));
-        game.Set(One("player_vision"), "vision_yspan", Real(0));
+        EnterStill(kStage1Room, 222);
         game.Set(One("scroll"), "collision_temp", game.GetGlobal("collision_array"));
         game.Set(One("scroll"), "vertical_shake", Real(0));
     }

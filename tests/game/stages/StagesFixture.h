@@ -172,6 +172,24 @@ protected:
         Neighbours();
     }
     void Neighbours() { GiveNeighbours(game); }
+    // Enters a stage room on a later visit (the story card's slot seenSlot
+    // "1", the rest of the record "#"), past the fade-in, with the heroine
+    // and the status display standing still.
+    void EnterStill(int32_t room, int32_t seenSlot) {
+        for (int32_t k = 0; k < 400; ++k)
+            game.SetGlobal("save_temp", vsl::Text("#"), k);
+        game.SetGlobal("save_temp", vsl::Text("1"), seenSlot);
+        for (const char* zero : {"attribute", "skill_total", "exaction", "notsave", "notsave2"})
+            game.SetGlobal(zero, vsl::Real(0));
+        Enter(room);
+        game.Set(One("stage_task"), "count", vsl::Real(10));
+        game.Set(One("stage_task"), "blackcount", vsl::Real(0));
+        for (const char* v : {"velocity_A", "ground_D", "player_dir", "pause", "pauseon", "resume", "_x", "_y"})
+            game.Set(One("player"), v, vsl::Real(0));
+        for (const char* v : {"item_get", "flash_effect", "boss_mode"})
+            game.Set(One("gauge"), v, vsl::Real(0));
+        game.Set(One("player_vision"), "vision_yspan", vsl::Real(0));
+    }
     CInstance* One(const char* object) {
         const std::vector<CInstance*> all = game.InstancesOf(object);
         EXPECT_EQ(all.size(), 1u) << object;
