@@ -346,7 +346,9 @@ JSON
     wait_for 60 has_line stuck$signals.out "Entering main loop" || { kill -KILL $pid; fail "never reached the main loop"; }
     sleep 0.2 # into the first step
     kill -TERM $pid
-    [ $signals -eq 2 ] && kill -TERM $pid
+    # Two signals sent back to back may merge into one pending signal: the
+    # second goes once the first has been taken.
+    if [ $signals -eq 2 ]; then sleep 0.5; kill -TERM $pid; fi
     limit=$((signals == 1 ? 5 : 2))
     if ! wait_for $limit gone $pid; then
       kill -KILL $pid; wait $pid 2>/dev/null
