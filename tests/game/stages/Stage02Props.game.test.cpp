@@ -301,9 +301,15 @@ TEST_F(Stage2Props, ATripWindsUpTravelsArrivesAndHandsTheInputBack) {
         At(kTowerX, Y(lift) - 64);
         View(2560, Y(lift) - 180);
         game.Frame();
-        if (step == 111) EXPECT_EQ(Of(lift, "move_count"), 112);
-        if (step == 112) EXPECT_EQ(Of(lift, "y_pos"), 1);
-        if (step == 399) EXPECT_EQ(Of(lift, "y_pos"), 288);
+        if (step == 111) {
+            EXPECT_EQ(Of(lift, "move_count"), 112);
+        }
+        if (step == 112) {
+            EXPECT_EQ(Of(lift, "y_pos"), 1);
+        }
+        if (step == 399) {
+            EXPECT_EQ(Of(lift, "y_pos"), 288);
+        }
         if (arrival < 0 && Of(lift, "move_end") == 1) {
             arrival = step;
             EXPECT_EQ(Of(One("scroll"), "vertical_shake"), 5);

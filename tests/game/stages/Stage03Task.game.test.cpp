@@ -250,7 +250,9 @@ TEST_F(Stage3Load, TheSceneShowsItsPosesAndEndsAt240WithTheMessageTheFirstTime) 
     for (int step = 1; step <= 240; ++step) {
         game.Frame();
         poses[step] = Anim();
-        if (step < 240) ASSERT_EQ(Of(Input(), "ignore_A"), 1) << step;
+        if (step < 240) {
+            ASSERT_EQ(Of(Input(), "ignore_A"), 1) << step;
+        }
     }
     EXPECT_EQ(poses[1], 149);
     EXPECT_EQ(poses[29], 149);
@@ -407,7 +409,9 @@ TEST_F(Stage3Test, TheBeastsCountdownRunsOnlyAtX2192OrLessThenMakesItsArena) {
             EXPECT_EQ(Of(Ctl(), "ivent_bool00b"), 99);
         }
         game.Frame();
-        if (step == 1) EXPECT_TRUE(Music("1"));
+        if (step == 1) {
+            EXPECT_TRUE(Music("1"));
+        }
         camera[step] = Of(Camera(), "v_scrollx");
         for (double s : Sounds())
             if (s == 113) roars.push_back(step);
