@@ -75,7 +75,7 @@ void WriteFrame(const InputState&) {
 } // namespace
 
 void IO_RecordInstall() {
-    IO_SetRecordHooks(InputRecordHooks{CaptureFrame, Apply});
+    IO_SetRecordHooks(InputRecordHooks{.capture = CaptureFrame, .apply = Apply});
     IORecordingHooks& hooks = IO_RecordingHooks();
     hooks.open = Open;
     hooks.close = IO_RecordClose;

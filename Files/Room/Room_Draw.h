@@ -53,14 +53,15 @@ struct RoomDrawHooks {
     // Draws one particle system at the current draw depth (the particle
     // area's entry point for systems that stand on a layer).
     void (*drawParticleSystem)(int32_t system) = nullptr;
-    // Runs a layer's begin or end script as `self`. Optional: unset, the
-    // script manager runs it (Script_Run); lets a caller watch the order.
+    // Runs a layer's begin or end script as `self`; lets a caller watch the
+    // order.
+    // Optional: unset, the script manager runs the script (Script_Run).
     void (*runScript)(int32_t script, CInstance* self) = nullptr;
     // Watches the draw of a room without layers: called just before each
     // background slot ('b', slot), depth-merge item ('i' instance id, 'p'
     // particles, 't' tile id) and foreground slot ('f', slot) is drawn,
-    // with the draw depth it gets. Optional: only a caller watching the
-    // order sets it.
+    // with the draw depth it gets.
+    // Optional: only a caller watching the order sets it; unset, nothing watches.
     void (*watchLegacy)(char kind, int32_t id, float depth) = nullptr;
 };
 RoomDrawHooks& RoomDraw_Hooks();

@@ -41,7 +41,8 @@ void SleepUntilMicroseconds(int64_t us) {
     }
 }
 
-constexpr TimingWaitHooks kHostWait = {Timing_Microseconds, SleepUntilMicroseconds, Runner_PumpMessages};
+constexpr TimingWaitHooks kHostWait = {
+    .now = Timing_Microseconds, .sleepUntil = SleepUntilMicroseconds, .pump = Runner_PumpMessages};
 
 } // namespace
 

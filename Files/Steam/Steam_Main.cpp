@@ -171,7 +171,8 @@ void SteamStartFailed() {
 } // namespace
 
 SteamRunnerHooks& Steam_Hooks() {
-    static SteamRunnerHooks hooks{SteamHeaderAppId, SteamProgramFolder, SteamPumpingWait};
+    static SteamRunnerHooks hooks{
+        .appId = SteamHeaderAppId, .programFolder = SteamProgramFolder, .wait = SteamPumpingWait};
     return hooks;
 }
 
