@@ -68,17 +68,42 @@ bool Open(Link* link) {
     return true;
 }
 
-void Exchange(benchmark::State& state, bool framed) {
-    static DummyConsole quiet;
-    tagIConsole* console = g_DebugConsole;
-    g_DebugConsole = &quiet;
-    Link link;
-    if (!Open(&link)) {
-        g_DebugConsole = console;
-        state.SkipWithError("no loopback connection");
-        return;
+// A loopback link whose received bytes are counted in g_bytes, with the
+// console quiet, for the length of one benchmark.
+struct CountedLink : Link {
+    explicit CountedLink(benchmark::State& state) : console(g_DebugConsole) {
+        static DummyConsole quiet;
+        g_DebugConsole = &quiet;
+        open = Open(this);
+        if (!open) {
+            state.SkipWithError("no loopback connection");
+            return;
+        }
+        Async_SetEventSink(CountBytes);
     }
-    Async_SetEventSink(CountBytes);
+    ~CountedLink() {
+        if (open) {
+            Async_SetEventSink(nullptr);
+            DS_FreeAll();
+        }
+        g_DebugConsole = console;
+    }
+    // Reads until `total` bytes have arrived or the deadline has passed.
+    void Drain(int64_t total, std::chrono::seconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (g_bytes < total && std::chrono::steady_clock::now() < deadline)
+            if (!receiver->ReadStream(nullptr)) {
+                pollfd p{receiver->handle, POLLIN, 0};
+                poll(&p, 1, 1);
+            }
+    }
+    tagIConsole* console;
+    bool open = false;
+};
+
+void Exchange(benchmark::State& state, bool framed) {
+    CountedLink link(state);
+    if (!link.open) return;
     std::vector<uint8_t> payload(kPayloadSize, 0x5A);
     for (auto _ : state) {
         g_bytes = 0;
@@ -90,25 +115,16 @@ void Exchange(benchmark::State& state, bool framed) {
                 break;
             }
         }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (g_bytes < kPayloads * kPayloadSize) {
-            if (!link.receiver->ReadStream(nullptr)) {
-                pollfd p{link.receiver->handle, POLLIN, 0};
-                poll(&p, 1, 1);
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                state.SkipWithError("the payloads did not all arrive");
-                break;
-            }
+        link.Drain(kPayloads * kPayloadSize, std::chrono::seconds(5));
+        if (g_bytes < kPayloads * kPayloadSize) {
+            state.SkipWithError("the payloads did not all arrive");
+            break;
         }
         if (g_bytes != kPayloads * kPayloadSize) {
             state.SkipWithError("the payloads arrived changed in size");
             break;
         }
     }
-    Async_SetEventSink(nullptr);
-    DS_FreeAll();
-    g_DebugConsole = console;
     state.SetItemsProcessed(state.iterations() * kPayloads);
 }
 
@@ -128,16 +144,8 @@ BENCHMARK(BM_NetworkRawSends);
 namespace {
 
 void LargeUnit(benchmark::State& state, bool framed) {
-    static DummyConsole quiet;
-    tagIConsole* console = g_DebugConsole;
-    g_DebugConsole = &quiet;
-    Link link;
-    if (!Open(&link)) {
-        g_DebugConsole = console;
-        state.SkipWithError("no loopback connection");
-        return;
-    }
-    Async_SetEventSink(CountBytes);
+    CountedLink link(state);
+    if (!link.open) return;
     const int32_t size = static_cast<int32_t>(Bench_Size(16 << 20, 2 << 20));
     std::vector<uint8_t> payload(static_cast<size_t>(size), 0x5A);
     for (auto _ : state) {
@@ -149,21 +157,13 @@ void LargeUnit(benchmark::State& state, bool framed) {
             else
                 link.sender->SendWhole(payload.data(), size);
         });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (g_bytes < size && std::chrono::steady_clock::now() < deadline)
-            if (!link.receiver->ReadStream(nullptr)) {
-                pollfd p{link.receiver->handle, POLLIN, 0};
-                poll(&p, 1, 1);
-            }
+        link.Drain(size, std::chrono::seconds(30));
         sender.join();
         if (g_bytes != size) {
             state.SkipWithError("the packet did not arrive whole");
             break;
         }
     }
-    Async_SetEventSink(nullptr);
-    DS_FreeAll();
-    g_DebugConsole = console;
     state.SetBytesProcessed(state.iterations() * size);
 }
 
