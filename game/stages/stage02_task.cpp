@@ -79,16 +79,6 @@ void Tutorials(Ev& e) {
                       {"0501"});
 }
 
-// While a boss asks for it the camera stays halfway between her and it,
-// held inside the arena. A boss that has not asked yet has no camera_vs.
-void BossCamera(Ev& e, int32_t object) {
-    if (!Exists(e.self, object)) return;
-    const int32_t boss = FirstOf(e, object);
-    if (!HasVariable(e.self, boss, "camera_vs") || !e.of(object)[camera_vs]) return;
-    e.of(obj_scroll)[v_scrollx] = (e.of(object)[bv_x] + PlayerX(e)) / 2;
-    e.of(obj_scroll)[wall_mode] = 1;
-}
-
 // The controller adds nothing to its parent's pre-creation.
 KK_EVENT_OF(stage02_task, PreCreate_0, e.call(fn_event_inherited))
 
@@ -128,10 +118,10 @@ extern "C" void vsl_Object_stage02_task_Step_0(CInstance* self, CInstance* other
     ShopKeeper(e, {kPurchaseSlot, 5, "100000000", "000000000"});
     e.line(9);
     EncounterE(e);
-    BossCamera(e, obj_NSenemy_0_120);
-    BossCamera(e, obj_NSenemy_0_110);
+    BossCamera(e, obj_NSenemy_0_120, bv_x, CameraElse::Stay, false);
+    BossCamera(e, obj_NSenemy_0_110, bv_x, CameraElse::Stay, false);
     EncounterV(e);
-    BossCamera(e, obj_NSenemy_0_100);
+    BossCamera(e, obj_NSenemy_0_100, bv_x, CameraElse::Stay, false);
     e.line(10);
     VillainScene(e);
     e.line(11);

@@ -290,7 +290,7 @@ void ArenaWalls(Ev& e, double left, double right, double y) {
     e.create(right, y, 100, obj_boss_brock_ob);
 }
 
-void BossCamera(Ev& e, int32_t object, const VarCell& aim, CameraElse otherwise) {
+void BossCamera(Ev& e, int32_t object, const VarCell& aim, CameraElse otherwise, bool scrollMode) {
     using namespace game::stages::stage_events;
     if (!Exists(e.self, object)) return;
     // A boss that has not asked for the camera yet has no camera_vs.
@@ -298,7 +298,7 @@ void BossCamera(Ev& e, int32_t object, const VarCell& aim, CameraElse otherwise)
     if (HasVariable(e.self, boss, "camera_vs") && e.of(object)[camera_vs]) {
         e.of(obj_scroll)[v_scrollx] = (PlayerX(e) + e.of(object)[aim]) / 2;
         e.of(obj_scroll)[wall_mode] = 1;
-        e.of(obj_scroll)[scroll_mode] = 1;
+        if (scrollMode) e.of(obj_scroll)[scroll_mode] = 1;
     } else if (otherwise == CameraElse::Heroine) {
         e.of(obj_scroll)[v_scrollx] = PlayerX(e);
     } else if (otherwise == CameraElse::Boss) {

@@ -93,10 +93,11 @@ void ArenaWalls(Ev& e, double left, double right, double y);
 
 // While the boss (its first instance) asks for the camera (camera_vs), the
 // camera stays halfway between her and the boss's aim, held inside the
-// arena; otherwise it follows her, stays on the boss, or is left alone.
-// Nothing without an instance of the boss.
+// arena (and, with scrollMode, in the camera's boss scroll mode); otherwise
+// it follows her, stays on the boss, or is left alone. Nothing without an
+// instance of the boss.
 enum class CameraElse { Stay, Heroine, Boss };
-void BossCamera(Ev& e, int32_t object, const VarCell& aim, CameraElse otherwise);
+void BossCamera(Ev& e, int32_t object, const VarCell& aim, CameraElse otherwise, bool scrollMode = true);
 
 // One skill tutorial, run while its progress test holds: with input free
 // and no item banner, the help pages (once a room, when no help window is
