@@ -51,10 +51,7 @@ void BeastEntry(Ev& e) {
 // While the beast wants the camera it stays a third of the way from her to
 // the beast's aim, and she is held inside the arena.
 void BeastCamera(Ev& e) {
-    if (!Exists(e.self, obj_NSenemy_0_130a)) return;
-    // A beast that has not asked for the camera yet has no camera_vs.
-    const int32_t beast = FirstOf(e, obj_NSenemy_0_130a);
-    if (!HasVariable(e.self, beast, "camera_vs") || !e.of(obj_NSenemy_0_130a)[camera_vs]) return;
+    if (!Exists(e.self, obj_NSenemy_0_130a) || !WantsCamera(e, obj_NSenemy_0_130a)) return;
     e.of(obj_scroll)[v_scrollx] = (e.of(obj_NSenemy_0_130a)[camera_x] + 2 * PlayerX(e)) / 3;
     e.of(obj_scroll)[wall_mode] = 1;
 }

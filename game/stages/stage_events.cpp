@@ -290,12 +290,15 @@ void ArenaWalls(Ev& e, double left, double right, double y) {
     e.create(right, y, 100, obj_boss_brock_ob);
 }
 
+bool WantsCamera(Ev& e, int32_t object) {
+    using namespace game::stages::stage_events;
+    return HasVariable(e.self, FirstOf(e, object), "camera_vs") && e.of(object)[camera_vs];
+}
+
 void BossCamera(Ev& e, int32_t object, const VarCell& aim, CameraElse otherwise, bool scrollMode) {
     using namespace game::stages::stage_events;
     if (!Exists(e.self, object)) return;
-    // A boss that has not asked for the camera yet has no camera_vs.
-    const int32_t boss = FirstOf(e, object);
-    if (HasVariable(e.self, boss, "camera_vs") && e.of(object)[camera_vs]) {
+    if (WantsCamera(e, object)) {
         e.of(obj_scroll)[v_scrollx] = (PlayerX(e) + e.of(object)[aim]) / 2;
         e.of(obj_scroll)[wall_mode] = 1;
         if (scrollMode) e.of(obj_scroll)[scroll_mode] = 1;

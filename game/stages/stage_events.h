@@ -97,6 +97,9 @@ void ArenaWalls(Ev& e, double left, double right, double y);
 // it follows her, stays on the boss, or is left alone. Nothing without an
 // instance of the boss.
 enum class CameraElse { Stay, Heroine, Boss };
+// True while the boss (its first instance, which must exist) asks for the
+// camera; a boss that has not asked yet has no camera_vs.
+bool WantsCamera(Ev& e, int32_t object);
 void BossCamera(Ev& e, int32_t object, const VarCell& aim, CameraElse otherwise, bool scrollMode = true);
 
 // One skill tutorial, run while its progress test holds: with input free
