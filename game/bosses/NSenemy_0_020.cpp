@@ -3,8 +3,8 @@
 // her in, lunges along the floor and rains fire from a leap; once it has
 // lost half of its hit points it wakes two orbs that orbit it and fire on
 // their own. Its defeat hands the fight to NSdestroy_0_020. This file holds
-// its record, the order of its Step with the frame, the defeat, the attack
-// schedule, the jump, the derived values and the tail.
+// its record, the order of its Step with the frame, the defeat and the
+// attack schedule.
 #include "game/bosses/NSenemy_0_020.h"
 
 #include "game/bosses/common/boss_cells.h"
@@ -13,56 +13,16 @@
 
 using namespace vsl;
 
-namespace game::bosses {
-
-game::Var attack_01h("attack_01h"), attack_01i("attack_01i"), attack_01j("attack_01j"),
-    attack_03b("attack_03b"), attack_03c("attack_03c"), attack_03d("attack_03d"), attack_03e("attack_03e"),
-    attack_03f("attack_03f"), attack_04c("attack_04c"), attack_04d("attack_04d"), attack_05a("attack_05a"),
-    attack_07a("attack_07a"), attack_07b("attack_07b"), attack_07c("attack_07c"), attack_07d("attack_07d"),
-    moonsault_anim("moonsault_anim");
-game::Var obe_on("obe_on"), obe_wake("obe_wake"), obe_alpha("obe_alpha"), obe_color("obe_color"),
-    obe_huwahuwa_round("obe_huwahuwa_round"), obe_anim("obe_anim"), obe_white("obe_white"),
-    obe_rot("obe_rot"), obe_rot2("obe_rot2"), obe_effect_count("obe_effect_count"), obe_rotend("obe_rotend"),
-    obe1_x("obe1_x"), obe1_y("obe1_y"), obe2_x("obe2_x"), obe2_y("obe2_y"), rot2_span("rot2_span"),
-    obe_side_span("obe_side_span"), air_mode("air_mode"), afterarray_alpha("afterarray_alpha");
-game::Var knock_back("knock_back"), skill_invincible("skill_invincible");
-
-} // namespace game::bosses
-
 namespace game::bosses::NSenemy_0_020 {
 
 using NSenemy_0_020_attacks::Attacks2To5;
 using NSenemy_0_020_orbs::Attack6;
 using NSenemy_0_020_orbs::Attack9;
 using NSenemy_0_020_orbs::Attacks7And8;
-using NSenemy_0_020_orbs::OrbAnimation;
 using NSenemy_0_020_orbs::OrbitPass;
 
 constexpr double kHp = 1200;
 constexpr double kOrbFactor = 1500;
-
-void FacePlayer(Ev& e) {
-    e[bv_image_xscale] = Lt(e[bv_x], e.of(obj_player)[_x]) ? -1 : 1;
-}
-
-void Offsets(Ev& e, Derived& d) {
-    const double r = e[huwahuwa_round], s = e[huwahuwa_span];
-    const double q = e[obe_huwahuwa_round], w = e[obe_white];
-    d.hx = sin360(e, r) * 2 * cos360(e, 2 * r) * s;
-    d.hy = sin360(e, 1.5 * r) * 4 * cos360(e, 3 * r) * s;
-    d.tx = sin360(e, q) * 2 * cos360(e, 1.5 * q) * 2 * w;
-    d.ty = sin360(e, 1.5 * q) * 2 * cos360(e, 2.5 * q) * 2 * w * s;
-}
-
-Derived Derive(Ev& e) {
-    Derived d;
-    if (game::ArrayLength(e[afterarray_x]) > 5) {
-        d.dx = e[afterarray_x][5];
-        d.dy = e[afterarray_y][5];
-    }
-    Offsets(e, d);
-    return d;
-}
 
 // The consumables' stock loses what the fight has used: every even entry
 // of global instant_item that holds 1 becomes 0.
@@ -115,64 +75,6 @@ void Schedule(Ev& e) {
     const bool aboveHalf = Lt(e[enemy_hp_temp] / 2, e[enemy_hp]);
     if (Ge(next, aboveHalf ? 8 : 11)) e[attack_number00] = 0;
     e[attack_interval] = 0;
-}
-
-// The jump: gravity 0.2 a step (with air_mode only while still rising, the
-// hover phase running), and the landing on the arena floor.
-void Jump(Ev& e) {
-    if (!e[jump_mode]) return;
-    double g = e[gravity_C];
-    if (e[air_mode]) {
-        if (Lt(g, 0)) g += 0.2;
-        e[huwahuwa_round] += 1;
-    } else {
-        g += 0.2;
-    }
-    e[gravity_C] = g;
-    e[bv_y] += g;
-    if (Ge(e[bv_y], e[y_set_bottom])) {
-        e[gravity_C] = 0;
-        e[bv_y] = e[y_set_bottom];
-        e[jump_mode] = 0;
-        e[sprite_anim] = 530;
-        PlaySound(e, 2);
-    }
-}
-
-// The variable held 12 pixels inside the arena's walls.
-void Clamp(Ev& e, const VarCell& var) {
-    const double left = e[x_set_left] + 12, right = e[x_set_right] - 12;
-    if (Le(e[var], left)) e[var] = left;
-    if (Ge(e[var], right)) e[var] = right;
-}
-
-// The end of every live step: the clocks, the orbs' animation, the
-// somersault frame, the opacity and arena clamps, the orb drop, the
-// after-image rings and the animation driver.
-void Tail(Ev& e, const Derived& d) {
-    e[anim_count] += 1;
-    OrbAnimation(e);
-    if (Eq(e[sprite_anim], 531)) e[bv_image_index] = e[moonsault_anim];
-    if (Ge(e[bv_image_alpha], 1)) e[bv_image_alpha] = 1;
-    if (Le(e[bv_image_alpha], 0)) e[bv_image_alpha] = 0;
-    Clamp(e, bv_x);
-    Clamp(e, attack_01i);
-    Clamp(e, attack_02b);
-    Clamp(e, attack_07b);
-    BossOrbDrop(e, kOrbFactor);
-    const struct {
-        const VarCell* ring;
-        ScriptValue value;
-    } rings[] = {
-        {&afterarray_index, e[bv_sprite_index]},  {&afterarray_image, e[bv_image_index]},
-        {&afterarray_x, Real(e[bv_x] + d.hx)},    {&afterarray_y, Real(e[bv_y] + d.hy)},
-        {&afterarray_xscale, e[bv_image_xscale]}, {&afterarray_alpha, e[bv_image_alpha]},
-    };
-    for (const auto& r : rings) {
-        e[*r.ring] = e.script(vsl_Script_array_shift, e[*r.ring], 0, 15);
-        e[*r.ring][0] = r.value;
-    }
-    e.script(vsl_Script_cnc_animation, 0);
 }
 
 // The fighter's record: 1200 hit points (1 with boss_hp1), the arena 10944
@@ -246,16 +148,16 @@ extern "C" void vsl_Object_NSenemy_0_020_Step_0(CInstance* self, CInstance* othe
     if (e.of(obj_gauge)[boss_mode] && Eq(e[attack_number], 0)) e[attack_number] = 1;
     e.line(3);
     Schedule(e);
-    Jump(e);
+    FighterLeap(e);
     Attacks2To5(e);
-    const Derived d = Derive(e);
+    const FighterLocals d = FighterStepLocals(e);
     e.line(4);
     Attack6(e, d);
     OrbitPass(e, d);
     Attacks7And8(e);
     Attack9(e);
     e.line(5);
-    Tail(e, d);
+    FighterEndOfStep(e, d, kOrbFactor);
 }
 
 // The after-image rings released.

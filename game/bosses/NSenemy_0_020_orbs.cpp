@@ -1,8 +1,8 @@
 // Boss 020's orbs and its later attacks: the wake of the orbs, attack 6
 // (leap, hover, floor shots and homing pairs from the orbs), the orbit
 // pass of every step, attacks 7 and 8 (two shots from behind the boss with
-// the orbs folded), attack 9 (the chain from a leap) and the orbs'
-// animation. The orbs are variables of the boss, not instances.
+// the orbs folded) and attack 9 (the chain from a leap). The orbs are
+// variables of the boss, not instances.
 #include <cmath>
 
 #include "game/bosses/NSenemy_0_020.h"
@@ -11,10 +11,6 @@
 using namespace vsl;
 
 namespace game::bosses::NSenemy_0_020_orbs {
-
-using NSenemy_0_020::Derived;
-using NSenemy_0_020::FacePlayer;
-using NSenemy_0_020_attacks::Walk;
 
 // var += (target - var) x 0.2
 void Glide(Ev& e, const VarCell& var, double target) {
@@ -29,7 +25,7 @@ void SwapOrbs(Ev& e) {
 }
 
 // One step of the wake.
-void Wake(Ev& e, const Derived& d) {
+void Wake(Ev& e, const FighterLocals& d) {
     e[obe_wake] += 1;
     const double w = e[obe_wake];
     if (Eq(w, 30)) e[sprite_anim] = 518;
@@ -69,7 +65,7 @@ void FloorShot(Ev& e, double ox, double oy, double side, double velo) {
     }
 }
 
-void OrbPhase(Ev& e, const Derived& d) {
+void OrbPhase(Ev& e, const FighterLocals& d) {
     e[attack_04c] += 1;
     const double c = e[attack_04c];
     if (Lt(c, 230)) {
@@ -121,7 +117,7 @@ void OrbPhase(Ev& e, const Derived& d) {
     if (Ge(c, 220) && Gt(e[huwahuwa_span], 0)) e[huwahuwa_span] += -0.05;
     if (Eq(c, 230)) {
         e[sprite_anim] = 516;
-        FacePlayer(e);
+        FighterFacePlayer(e);
     }
     if (Gt(c, 230) && !e[jump_mode]) {
         for (const VarCell* zero : {&attack_04a, &attack_04b, &attack_04c, &attack_04d})
@@ -140,7 +136,7 @@ void SideEffect(Ev& e, double side) {
     e.of(puff)[set_speed] = random_range(e, 2, 4);
 }
 
-void Attack6(Ev& e, const Derived& d) {
+void Attack6(Ev& e, const FighterLocals& d) {
     if (!Eq(e[attack_number], 6)) return;
     e[attack_04a] += 1;
     const double a = e[attack_04a];
@@ -166,7 +162,7 @@ void Attack6(Ev& e, const Derived& d) {
         OrbPhase(e, d);
 }
 
-void OrbitPass(Ev& e, const Derived& d) {
+void OrbitPass(Ev& e, const FighterLocals& d) {
     bool hold = false;
     if (Eq(e[attack_number], 6)) {
         if (Eq(e[obe_rotend], 0)) {
@@ -213,7 +209,7 @@ void Attacks7And8(Ev& e) {
     e[attack_05a] += 1;
     const double n = e[attack_05a];
     if (Eq(n, 1)) {
-        FacePlayer(e);
+        FighterFacePlayer(e);
         e[sprite_anim] = 534;
         PlaySound(e, 49);
     }
@@ -267,7 +263,7 @@ void Attack9(Ev& e) {
         }
         if (!set) e[attack_07a] = 10;
     }
-    if (Eq(e[attack_07a], 1) && Walk(e, attack_07b)) {
+    if (Eq(e[attack_07a], 1) && FighterWalk(e, attack_07b)) {
         e[attack_07a] = 10;
         e[sprite_anim] = 537;
     }
@@ -275,7 +271,7 @@ void Attack9(Ev& e) {
     const double c = e[attack_07c];
     if (Eq(c, 1)) {
         e[sprite_anim] = 528;
-        FacePlayer(e);
+        FighterFacePlayer(e);
     }
     if (Eq(c, 10)) {
         e[sprite_anim] = 541;
@@ -307,12 +303,6 @@ void Attack9(Ev& e) {
         PlaySound(e, 111);
         PlaySound(e, 12);
     }
-}
-
-void OrbAnimation(Ev& e) {
-    const double anim = e[obe_anim];
-    if (Gt(anim, 0)) e[obe_anim] = Lt(anim, 7) ? anim + 0.5 : 0;
-    e[obe_huwahuwa_round] += 1 + 16 * e[obe_white];
 }
 
 } // namespace game::bosses::NSenemy_0_020_orbs
