@@ -108,23 +108,9 @@ extern "C" void vsl_Object_NSenemy_0_020_Create_0(CInstance* self, CInstance* ot
     e[obe_side_span] = 1;
     e[camera_vs] = 1;
     e.line(3);
-    for (const VarCell* ring : {&afterarray_index, &afterarray_image, &afterarray_x, &afterarray_y,
-                                &afterarray_xscale, &afterarray_alpha})
-        e[*ring] = game::ArrayLiteral({Real(0)});
+    FighterHistoryStart(e);
     e.line(4);
-    e[sprite_anim] = 515;
-    e[anim] = 515;
-    e[temp_anim] = 515;
-    for (const VarCell* zero : {&animbool, &anim_speed, &anim_point, &anim_count, &anim_frame_con})
-        e[*zero] = 0;
-    const int32_t row = ARRAY_INDEX_ROW_STRIDE;
-    const double loop[3] = {536, 9, 12};
-    for (int32_t c = 0; c < 3; ++c)
-        e[animloop][c] = loop[c];
-    const double chain[3][2] = {{519, 537}, {530, 515}, {537, 515}};
-    for (int32_t r = 0; r < 3; ++r)
-        for (int32_t c = 0; c < 2; ++c)
-            e[animchan][r * row + c] = chain[r][c];
+    FighterAnimationStart(e);
 }
 
 // The frame (with the defeat going on into the flash, the shake and the
@@ -161,12 +147,7 @@ extern "C" void vsl_Object_NSenemy_0_020_Step_0(CInstance* self, CInstance* othe
 }
 
 // The after-image rings released.
-extern "C" void vsl_Object_NSenemy_0_020_Destroy_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    for (const VarCell* ring :
-         {&afterarray_index, &afterarray_image, &afterarray_x, &afterarray_y, &afterarray_xscale})
-        e[*ring] = 0;
-}
+KK_EVENT_OF(NSenemy_0_020, Destroy_0, FighterHistoryRelease(e))
 
 // Only the inherited event.
 KK_EVENT_OF(NSenemy_0_020, PreCreate_0, EnemyPreCreate(e))

@@ -30,8 +30,8 @@ void Knives(Ev& e, double step) {
 void Attacks2To5(Ev& e) {
     const double a = e[attack_number];
     if (Eq(a, 2)) FighterSomersault(e, {.airStep = Knives, .clearAim = false});
-    // The rope's wait after it is back, 15 steps.
-    if (Eq(e[attack_number], 3)) FighterRope(e, 15);
+    // The rope waits 15 steps once back; its branches follow on in a step.
+    if (Eq(e[attack_number], 3)) FighterRope(e, {.waitSteps = 15, .oneBranchAStep = false});
     if (Eq(e[attack_number], 4)) FighterLunge(e, {.windUp = 10, .strike = 40, .end = 100});
     if (Eq(e[attack_number], 5)) FighterFireLeap(e, {.traceSteps = false, .shotAtk = -1});
 }

@@ -29,6 +29,10 @@ game::Var laser_pos("laser_pos"), laser_gene_effect("laser_gene_effect"), laser_
     drain_atk("drain_atk"), fire_atk("fire_atk"), move_pos("move_pos"), afterarray_count("afterarray_count"),
     afterarray_pos("afterarray_pos");
 
+game::Var appearance_wake("appearance_wake"), message_interval("message_interval"),
+    hp_herf_message("hp_herf_message"), hp_temp("hp_temp"), damage_count("damage_count"),
+    attack_08a("attack_08a"), attack_08b("attack_08b"), attack_08c("attack_08c"), attack_08d("attack_08d"),
+    obe_effect_alpha("obe_effect_alpha");
 game::Var v_button_down("v_button_down"), boss_hp1("boss_hp1");
 
 double BossRecord(Ev& e, double fullHp, EnemyRecordValues values) {

@@ -53,6 +53,10 @@ extern game::Var drain_atk, fire_atk;
 // The trail (NSenemy_0_015).
 extern game::Var move_pos, afterarray_count, afterarray_pos;
 
+// --- the sword fighter (NSenemy_0_140) --------------------------------------------------------
+extern game::Var appearance_wake, message_interval, hp_herf_message, hp_temp, damage_count, attack_08a,
+    attack_08b, attack_08c, attack_08d, obe_effect_alpha;
+
 // --- other objects' and the globals ----------------------------------------------------------
 extern game::Var v_button_down, boss_hp1;
 

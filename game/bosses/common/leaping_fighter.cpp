@@ -44,6 +44,34 @@ FighterLocals FighterStepLocals(Ev& e) {
     return d;
 }
 
+void FighterHistoryStart(Ev& e) {
+    for (const VarCell* ring : {&afterarray_index, &afterarray_image, &afterarray_x, &afterarray_y,
+                                &afterarray_xscale, &afterarray_alpha})
+        e[*ring] = game::ArrayLiteral({Real(0)});
+}
+
+void FighterAnimationStart(Ev& e) {
+    e[sprite_anim] = 515;
+    e[anim] = 515;
+    e[temp_anim] = 515;
+    for (const VarCell* zero : {&animbool, &anim_speed, &anim_point, &anim_count, &anim_frame_con})
+        e[*zero] = 0;
+    const int32_t row = ARRAY_INDEX_ROW_STRIDE;
+    const double loop[3] = {536, 9, 12};
+    for (int32_t c = 0; c < 3; ++c)
+        e[animloop][c] = loop[c];
+    const double chain[3][2] = {{519, 537}, {530, 515}, {537, 515}};
+    for (int32_t r = 0; r < 3; ++r)
+        for (int32_t c = 0; c < 2; ++c)
+            e[animchan][r * row + c] = chain[r][c];
+}
+
+void FighterHistoryRelease(Ev& e) {
+    for (const VarCell* ring :
+         {&afterarray_index, &afterarray_image, &afterarray_x, &afterarray_y, &afterarray_xscale})
+        e[*ring] = 0;
+}
+
 void FighterFacePlayer(Ev& e) {
     e[bv_image_xscale] = Lt(e[bv_x], e.of(obj_player)[_x]) ? -1 : 1;
 }
@@ -229,7 +257,7 @@ void RopeCatch(Ev& e) {
 
 } // namespace
 
-void FighterRope(Ev& e, double waitSteps) {
+void FighterRope(Ev& e, const FighterRopeRules& rules) {
     const double px = e.of(obj_player)[_x];
     if (Eq(e[attack_01h], 0)) {
         const double x = e[bv_x];
@@ -263,12 +291,14 @@ void FighterRope(Ev& e, double waitSteps) {
     }
     if (!Ge(a, 40)) return;
     e[attack_01d] += 1;
-    if (Eq(e[attack_01c], 0)) {
+    const bool out = Eq(e[attack_01c], 0), held = Eq(e[attack_01c], 1) && Eq(e[attack_01e], 1);
+    const auto branch = [&](bool chosen, bool now) { return rules.oneBranchAStep ? chosen : now; };
+    if (out) {
         if (Lt(e[attack_01b], 16)) e[attack_01b] += 2;
         if (Ge(e[attack_01b], 16)) e[attack_01c] = 1;
         RopeCatch(e);
     }
-    if (Eq(e[attack_01c], 1) && Eq(e[attack_01e], 1)) {
+    if (branch(held, Eq(e[attack_01c], 1) && Eq(e[attack_01e], 1))) {
         e[attack_01f] += 1;
         if (Ge(e[attack_01f], 20)) {
             e[attack_01e] = 0;
@@ -279,7 +309,7 @@ void FighterRope(Ev& e, double waitSteps) {
         }
         e[attack_interval] = 30;
     }
-    if (Eq(e[attack_01c], 1) && !Eq(e[attack_01e], 1)) {
+    if (branch(!out && !held, Eq(e[attack_01c], 1) && !Eq(e[attack_01e], 1))) {
         e[sprite_anim] = 538;
         if (Gt(e[attack_01b], 0)) {
             e[attack_01b] += -1;
@@ -293,7 +323,7 @@ void FighterRope(Ev& e, double waitSteps) {
         } else {
             if (Exists(e.self, obj_NSenemy_0_021)) e.call(fn_instance_destroy, obj_NSenemy_0_021);
             e[attack_01j] += 1;
-            if (Ge(e[attack_01j], waitSteps)) {
+            if (Ge(e[attack_01j], rules.waitSteps)) {
                 for (const VarCell* zero : {&attack_01a, &attack_01b, &attack_01c, &attack_01d, &attack_01e,
                                             &attack_01f, &attack_01h, &attack_01i, &attack_01j})
                     e[*zero] = 0;

@@ -47,6 +47,14 @@ FighterLocals FighterStepLocals(Ev& e);
 // The hover and bob offsets alone (the Draw computes them afresh).
 void FighterHover(Ev& e, FighterLocals& d);
 
+// The Create's after-image history (six arrays of one entry 0) and the
+// animation's state: pose 515, the lunge's loop row (536, 9, 12) and the
+// follow-ups 519 to 537, 530 to 515 and 537 to 515.
+void FighterHistoryStart(Ev& e);
+void FighterAnimationStart(Ev& e);
+// The Destroy: the history's arrays released (all but the alphas).
+void FighterHistoryRelease(Ev& e);
+
 // Faces the heroine: image_xscale -1 when x < player._x, else 1.
 void FighterFacePlayer(Ev& e);
 // Six pixels a step towards `target`, facing the walk (pose 535); true on
@@ -77,8 +85,15 @@ struct FighterSomersaultShots {
 void FighterSomersault(Ev& e, const FighterSomersaultShots& shots);
 
 // Attack number 3: the rope lash with its catch, hold and pull; the attack
-// ends `waitSteps` steps after the rope is back.
-void FighterRope(Ev& e, double waitSteps);
+// ends `waitSteps` steps after the rope is back. With `oneBranchAStep` a
+// step runs one of the rope's three branches (out, held, back), chosen by
+// the values it starts with; without, each branch tests the values the one
+// before it left, so the rope may turn back in the step it is fully out.
+struct FighterRopeRules {
+    double waitSteps;
+    bool oneBranchAStep;
+};
+void FighterRope(Ev& e, const FighterRopeRules& rules);
 
 // Attack number 4: the walk to 96 pixels, the wind-up (pose 520 at
 // `windUp`), the strike with its dust at `strike`, the glide and its smoke

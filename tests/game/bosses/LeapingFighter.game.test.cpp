@@ -14,33 +14,6 @@ using vsl::Real;
 class LeapingFighter : public FighterTest {
 protected:
     void PrepareFighter() override { game.LogCalls({"audio_play_sound", "draw_sprite_ext", "gpu_set_fog"}); }
-
-    // The next attack chosen: frames run until attack_number leaves 1,
-    // then the attack is called off at once, so only the choices count.
-    struct Choice {
-        double attack, slot;
-    };
-    Choice NextChoice(CInstance* boss) {
-        for (int32_t f = 0; f < 40; ++f) {
-            game.Frame();
-            const double a = Of(boss, "attack_number");
-            if (a != 1) {
-                const Choice c{a, Of(boss, "attack_number00")};
-                Put(boss, "attack_number", 1);
-                return c;
-            }
-        }
-        ADD_FAILURE() << "no choice in 40 frames";
-        return {0, 0};
-    }
-    int32_t Sounds(double sound) {
-        const std::string text = "audio_play_sound(" + std::to_string(static_cast<int>(sound)) + ",";
-        int32_t count = 0;
-        for (const std::string& call : Calls("audio_play_sound"))
-            count += call.rfind(text, 0) == 0;
-        return count;
-    }
-    std::vector<CInstance*> Made(const char* object) { return game.InstancesOf(object); }
 };
 
 TEST_F(LeapingFighter, TheScheduleAtFullHitPointsCyclesSixAttacks) {
@@ -60,14 +33,13 @@ TEST_F(LeapingFighter, AtHalfOrLessTheWrapReachesTheOrbAttackAndAwakeOrbsTakeThe
         double hp, obeOn, slot, attack, next;
     };
     const Case cases[] = {
-        {601, 0, 7, 4, 0},   // more than half: the wrap at 8
-        {600, 0, 7, 4, 8},   // exactly half counts as half or less
-        {600, 0, 6, 4, 8},   // slot 6 without orbs falls to 7
-        {600, 0, 8, 6, 9},   // the orb attack
-        {600, 0, 10, 7, 0},  // the wrap at 11
-        {600, 1, 3, 8, 4},   // awake orbs keep slot 3
-        {600, 1, 6, 7, 7},
-        {600, 0, 3, 2, 5},   // asleep: slot 3 falls to 4
+        {601, 0, 7, 4, 0},                     // more than half: the wrap at 8
+        {600, 0, 7, 4, 8},                     // exactly half counts as half or less
+        {600, 0, 6, 4, 8},                     // slot 6 without orbs falls to 7
+        {600, 0, 8, 6, 9},                     // the orb attack
+        {600, 0, 10, 7, 0},                    // the wrap at 11
+        {600, 1, 3, 8, 4},                     // awake orbs keep slot 3
+        {600, 1, 6, 7, 7},  {600, 0, 3, 2, 5}, // asleep: slot 3 falls to 4
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("hp " + std::to_string(c.hp) + " slot " + std::to_string(c.slot));
@@ -205,7 +177,8 @@ TEST_F(LeapingFighter, TheSomersaultThrowsThreeKnivesAfterItsTurn) {
         if (turned < 0 && Of(boss, "attack_00c") == 1) turned = step;
         for (CInstance* k : Made("NSenemy_0_023")) {
             bool known = false;
-            for (auto& seen : knives) known |= seen.second == k;
+            for (auto& seen : knives)
+                known |= seen.second == k;
             if (known) continue;
             knives.push_back({step - turned, k});
             const double f = Of(boss, "image_xscale");
@@ -298,10 +271,17 @@ TEST_F(LeapingFighter, TheFirstOrbAttackWakesTheOrbsAndChargesThem) {
         const char* var;
         double value;
     };
-    const Row rows[] = {{58, "obe_alpha", 0},    {59, "obe_alpha", 0.1}, {67, "obe_alpha", 0.9},
-                        {68, "obe_alpha", 1},    {88, "obe_on", 0},      {89, "obe_on", 1},
-                        {90, "attack_04c", 1},   {89 + 59, "obe_white", 0.70}, {89 + 109, "obe_white", 0.70},
-                        {89 + 124, "obe_white", 1}, {89 + 125, "obe_white", 0}};
+    const Row rows[] = {{58, "obe_alpha", 0},
+                        {59, "obe_alpha", 0.1},
+                        {67, "obe_alpha", 0.9},
+                        {68, "obe_alpha", 1},
+                        {88, "obe_on", 0},
+                        {89, "obe_on", 1},
+                        {90, "attack_04c", 1},
+                        {89 + 59, "obe_white", 0.70},
+                        {89 + 109, "obe_white", 0.70},
+                        {89 + 124, "obe_white", 1},
+                        {89 + 125, "obe_white", 0}};
     int32_t step = 0;
     for (const Row& r : rows) {
         game.Frames(r.step - step);
@@ -350,10 +330,11 @@ TEST_F(LeapingFighter, TheDelayedPositionIsEntry5OfTheRingsOnceTheyHoldSix) {
     for (int32_t entries : {5, 6}) {
         SCOPED_TRACE(entries);
         CInstance* boss = Fighter();
-        for (const char* name :
-             {"afterarray_index", "afterarray_image", "afterarray_x", "afterarray_y", "afterarray_xscale", "afterarray_alpha"})
+        for (const char* name : {"afterarray_index", "afterarray_image", "afterarray_x", "afterarray_y",
+                                 "afterarray_xscale", "afterarray_alpha"})
             for (int32_t i = 0; i < entries; ++i)
-                game.Set(boss, name, Real(name == std::string("afterarray_index") ? 515 : (i == 5 ? 1000 : 0)), i);
+                game.Set(boss, name,
+                         Real(name == std::string("afterarray_index") ? 515 : (i == 5 ? 1000 : 0)), i);
         Put(boss, "obe_rot", 87);
         Put(boss, "obe1_x", 0);
         game.Frame();
@@ -366,8 +347,10 @@ TEST_F(LeapingFighter, TheTailDropsOrbsForTheLossAndFillsItsRings) {
     CInstance* boss = Fighter();
     for (int32_t step = 1; step <= 17; ++step) {
         game.Frame();
-        EXPECT_EQ(Num(B("array_length_1d", {game.Get(boss, "afterarray_x")})), std::min(step + 1, 16)) << step;
-        EXPECT_EQ(Num(B("array_length_1d", {game.Get(boss, "afterarray_alpha")})), std::min(step + 1, 16)) << step;
+        EXPECT_EQ(Num(B("array_length_1d", {game.Get(boss, "afterarray_x")})), std::min(step + 1, 16))
+            << step;
+        EXPECT_EQ(Num(B("array_length_1d", {game.Get(boss, "afterarray_alpha")})), std::min(step + 1, 16))
+            << step;
     }
     EXPECT_TRUE(Made("mp_get_ob").empty()) << "no damage, no drop";
     Put(boss, "enemy_hp", 1080);
@@ -382,7 +365,7 @@ TEST_F(LeapingFighter, TheTailDropsOrbsForTheLossAndFillsItsRings) {
 
 TEST_F(LeapingFighter, TheDrawShowsAfterImagesByRingLengthAndAimLinesInTheirWindow) {
     CInstance* boss = Fighter();
-    Put(n.input, "pause", 1);  // the Step stands still, the Draw goes on
+    Put(n.input, "pause", 1); // the Step stands still, the Draw goes on
     const auto draws = [&](const char* sprite) {
         game.calls.clear();
         game.Frame();
@@ -395,14 +378,15 @@ TEST_F(LeapingFighter, TheDrawShowsAfterImagesByRingLengthAndAimLinesInTheirWind
         int32_t ring;
         int32_t images;
     };
-    for (const Case& c : {Case{1, 0}, Case{5, 0}, Case{6, 1}, Case{10, 1}, Case{11, 2}, Case{15, 2}, Case{16, 3}}) {
-        for (const char* name :
-             {"afterarray_index", "afterarray_image", "afterarray_x", "afterarray_y", "afterarray_xscale", "afterarray_alpha"})
+    for (const Case& c :
+         {Case{1, 0}, Case{5, 0}, Case{6, 1}, Case{10, 1}, Case{11, 2}, Case{15, 2}, Case{16, 3}}) {
+        for (const char* name : {"afterarray_index", "afterarray_image", "afterarray_x", "afterarray_y",
+                                 "afterarray_xscale", "afterarray_alpha"})
             for (int32_t i = 0; i < c.ring; ++i)
                 game.Set(boss, name, Real(name == std::string("afterarray_index") ? 777 : 1), i);
         EXPECT_EQ(draws("777"), c.images) << c.ring;
-        for (const char* name :
-             {"afterarray_index", "afterarray_image", "afterarray_x", "afterarray_y", "afterarray_xscale", "afterarray_alpha"})
+        for (const char* name : {"afterarray_index", "afterarray_image", "afterarray_x", "afterarray_y",
+                                 "afterarray_xscale", "afterarray_alpha"})
             game.Set(boss, name, B("array_create", {Real(1), Real(0)}));
     }
     for (double aim : {44.0, 45.0, 54.0, 55.0}) {
