@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Files/Variable/Variable_BuiltIn.h"
@@ -154,5 +155,84 @@ void BM_Stage2CellJFrame(benchmark::State& state) {
     state.counters["instances"] = static_cast<double>(game.Instances().size());
 }
 BENCHMARK(BM_Stage2CellJFrame)->Unit(benchmark::kMillisecond);
+
+// Stage 3's sword fighter in its arena in "H", held in the hold of its
+// rope lash (the rope cast, its 20 links drawn) with its after-image
+// history full, the heroine on the arena floor and the camera on her,
+// beside the empty room's frame above.
+void BM_Stage3SwordFighterFrame(benchmark::State& state) {
+    GameHarness game;
+    if (!gamestart::StartGame(game)) {
+        state.SkipWithError("the generated game did not start");
+        return;
+    }
+    // The sword arena already begun: the stage does not make a boss of its own.
+    game.SetGlobal("save_temp", vsl::Text("1"), 237);
+    game.SetGlobal("mapchange_pos", vsl::Real(0));
+    stagetest::B("room_goto", {vsl::Real(stagetest::kStage3Room)});
+    game.Frame();
+    if (stagetest::CurrentRoom() != stagetest::kStage3Room || game.InstancesOf("player").size() != 1 ||
+        game.InstancesOf("gauge").size() != 1) {
+        state.SkipWithError("room 8 did not start with the heroine and the status display");
+        return;
+    }
+    stagetest::GiveNeighbours(game);
+    CInstance* heroine = game.InstancesOf("player")[0];
+    vsl::Set(heroine, game::scripts::bv_x, vsl::Real(12600));
+    vsl::Set(heroine, game::scripts::bv_y, vsl::Real(2784));
+    game.Frames(60);
+    const ScriptValue id =
+        stagetest::B("instance_create_depth",
+                     {vsl::Real(12800), vsl::Real(2784), vsl::Real(300), vsl::Real(obj_NSenemy_0_140)});
+    CInstance* boss = game.Find(game::scripts::IdOf(id));
+    if (boss == nullptr) {
+        state.SkipWithError("the boss was not made");
+        return;
+    }
+    const int32_t bossId = boss->id;
+    game.Set(boss, "appearance", vsl::Real(1));
+    game.Set(game.InstancesOf("gauge")[0], "boss_mode", vsl::Real(1));
+    // The lash's hold: the rope out at full length and held, its count kept.
+    const auto hold = [&] {
+        for (const auto& [name, value] : {std::pair<const char*, double>{"attack_number", 3},
+                                          {"attack_01h", 10},
+                                          {"attack_01a", 50},
+                                          {"attack_01b", 16},
+                                          {"attack_01c", 1},
+                                          {"attack_01e", 1},
+                                          {"attack_01f", 0},
+                                          {"sprite_anim", 539}})
+            game.Set(boss, name, vsl::Real(value));
+    };
+    for (int32_t f = 0; f < 20; ++f) {
+        hold();
+        game.Frame();
+    }
+    const double history = stagetest::Num(stagetest::B("array_length_1d", {game.Get(boss, "afterarray_x")}));
+    if (game.Find(bossId) == nullptr || history < 16 ||
+        !vsl::Truthy(
+            stagetest::B("point_in_rectangle",
+                         {vsl::Real(12800), vsl::Real(2784), game.Get(game.InstancesOf("gauge")[0], "xx"),
+                          game.Get(game.InstancesOf("gauge")[0], "yy"),
+                          vsl::Real(stagetest::Num(game.Get(game.InstancesOf("gauge")[0], "xx")) + 640),
+                          vsl::Real(stagetest::Num(game.Get(game.InstancesOf("gauge")[0], "yy")) + 360)}))) {
+        state.SkipWithError("the boss is not in view in its lash with a full history");
+        return;
+    }
+    int64_t frames = 0;
+    for (auto _ : state) {
+        hold();
+        game.Frame();
+        ++frames;
+    }
+    if (!game.RuntimeErrors().empty() || game.Find(bossId) == nullptr ||
+        stagetest::Num(game.Get(boss, "sprite_index")) != 539) {
+        state.SkipWithError("the lash did not run its frames cleanly");
+        return;
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["instances"] = static_cast<double>(game.Instances().size());
+}
+BENCHMARK(BM_Stage3SwordFighterFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

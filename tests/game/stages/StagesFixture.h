@@ -43,7 +43,8 @@ inline ScriptValue B(const char* name, std::initializer_list<ScriptValue> values
     for (ScriptValue& v : args)
         pointers.push_back(&v);
     ScriptValue result;
-    if (index >= 0) Builtin_CallByIndex(self, self, result, static_cast<int>(args.size()), index, pointers.data());
+    if (index >= 0)
+        Builtin_CallByIndex(self, self, result, static_cast<int>(args.size()), index, pointers.data());
     return result;
 }
 
@@ -61,12 +62,14 @@ inline std::string CellPicture(const GameHarness::Capture& c) {
     for (int32_t cy = 0; cy + 12 <= c.height; cy += 12) {
         for (int32_t cx = 0; cx + 16 <= c.width; cx += 16) {
             const uint8_t* p = &c.rgba[(static_cast<size_t>(cy + 6) * static_cast<size_t>(c.width) +
-                                        static_cast<size_t>(cx + 8)) * 4];
-            const uint32_t colour = static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+                                        static_cast<size_t>(cx + 8)) *
+                                       4];
+            const uint32_t colour =
+                static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
             const auto found = letters.find(colour);
-            const char letter = found != letters.end()     ? found->second
-                                : letters.size() < 26 ? static_cast<char>('a' + letters.size())
-                                                      : '#';
+            const char letter = found != letters.end() ? found->second
+                                : letters.size() < 26  ? static_cast<char>('a' + letters.size())
+                                                       : '#';
             letters.emplace(colour, letter);
             out += letter;
         }
@@ -117,8 +120,8 @@ inline void GiveNeighbours(GameHarness& game) {
     static const struct {
         const char* controller;
         double column, row;
-    } kOrigins[] = {{"stage00_task", 12, 11}, {"stage01_task", 23, 12}, {"stage02_task", 3, 13},
-                    {"stage03_task", 2, 4}};
+    } kOrigins[] = {
+        {"stage00_task", 12, 11}, {"stage01_task", 23, 12}, {"stage02_task", 3, 13}, {"stage03_task", 2, 4}};
     for (const auto& origin : kOrigins)
         for (CInstance* controller : game.InstancesOf(origin.controller)) {
             Given(game, controller, "stage_start_x", vsl::Real(origin.column));
@@ -134,8 +137,8 @@ inline void GiveNeighbours(GameHarness& game) {
     // An inert camera: the limits of its cell, its map square and its
     // target, which the stage-0 backdrop and boss arena read.
     for (CInstance* camera : game.InstancesOf("scroll"))
-        for (const char* name :
-             {"left_room_end", "right_room_end", "bottom_room_end", "map_point_x", "map_point_y", "v_scrollx"})
+        for (const char* name : {"left_room_end", "right_room_end", "bottom_room_end", "map_point_x",
+                                 "map_point_y", "v_scrollx"})
             Given(game, camera, name, vsl::Real(0));
     for (CInstance* display : game.InstancesOf("gauge")) {
         Given(game, display, "player_level", vsl::Real(1));
@@ -184,7 +187,8 @@ protected:
         Enter(room);
         game.Set(One("stage_task"), "count", vsl::Real(10));
         game.Set(One("stage_task"), "blackcount", vsl::Real(0));
-        for (const char* v : {"velocity_A", "ground_D", "player_dir", "pause", "pauseon", "resume", "_x", "_y"})
+        for (const char* v :
+             {"velocity_A", "ground_D", "player_dir", "pause", "pauseon", "resume", "_x", "_y"})
             game.Set(One("player"), v, vsl::Real(0));
         for (const char* v : {"item_get", "flash_effect", "boss_mode"})
             game.Set(One("gauge"), v, vsl::Real(0));
@@ -254,6 +258,32 @@ protected:
         game.Frame();
     }
     void Loading() { game.Set(One("stage_task"), "load_mode", vsl::Real(1)); }
+    // She stands in the map cell (column, row) of the world map with the
+    // letter, the stage's top-left cell at (originColumn, originRow), and
+    // the inert camera shows that cell as the left one of a run of `wide`
+    // cells one screen high, the status display's corner with it.
+    void ShowCell(const char* letter, double column, double row, double originColumn, double originRow,
+                  double wide = 1) {
+        const double left = (column - originColumn) * 640, top = (row - originRow) * 360;
+        for (CInstance* who : {One("player"), One("player_vision")}) {
+            vsl::Set(who, game::scripts::bv_x, vsl::Real(left + 320));
+            vsl::Set(who, game::scripts::bv_y, vsl::Real(top + 300));
+        }
+        CInstance* camera = One("scroll");
+        game.Set(camera, "map_string", vsl::Text(letter));
+        game.Set(camera, "map_point_x", vsl::Real(column));
+        game.Set(camera, "map_point_y", vsl::Real(row));
+        game.Set(camera, "left_room_end", vsl::Real(left + 320));
+        game.Set(camera, "right_room_end", vsl::Real(left + 320 + 640 * (wide - 1)));
+        game.Set(camera, "bottom_room_end", vsl::Real(top + 180));
+        ShowView(left, top);
+    }
+    // The view's corner at (x, y), and the status display's with it.
+    void ShowView(double x, double y) {
+        game.Set(One("gauge"), "xx", vsl::Real(x));
+        game.Set(One("gauge"), "yy", vsl::Real(y));
+        B("camera_set_view_pos", {B("view_get_camera", {vsl::Real(0)}), vsl::Real(x), vsl::Real(y)});
+    }
     double Anim() { return Of(One("player_vision"), "sprite_anim"); }
 
     GameHarness game;
