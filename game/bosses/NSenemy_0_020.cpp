@@ -16,10 +16,6 @@ using namespace vsl;
 namespace game::bosses::NSenemy_0_020 {
 
 using NSenemy_0_020_attacks::Attacks2To5;
-using NSenemy_0_020_orbs::Attack6;
-using NSenemy_0_020_orbs::Attack9;
-using NSenemy_0_020_orbs::Attacks7And8;
-using NSenemy_0_020_orbs::OrbitPass;
 
 constexpr double kHp = 1200;
 constexpr double kOrbFactor = 1500;
@@ -138,10 +134,13 @@ extern "C" void vsl_Object_NSenemy_0_020_Step_0(CInstance* self, CInstance* othe
     Attacks2To5(e);
     const FighterLocals d = FighterStepLocals(e);
     e.line(4);
-    Attack6(e, d);
-    OrbitPass(e, d);
-    Attacks7And8(e);
-    Attack9(e);
+    // The orb attack with three homing pairs, the orbs' orbit, one volley of
+    // two shots, the chain.
+    FighterOrbBarrage(e, d,
+                      {.volleys = 3, .volleyTurn = 15, .fireAtk = -1, .shotAtk = -1, .strikeOnce = false});
+    FighterOrbCarousel(e, d);
+    FighterOrbVolleys(e, {.steps = {40, 0, 0}, .count = 1, .homingAtk = -1, .fireAtk = -1});
+    FighterChainThrow(e, {.traceAim = false, .singleAim = true});
     e.line(5);
     FighterEndOfStep(e, d, kOrbFactor);
 }

@@ -2,9 +2,9 @@
 // the order the Step runs them (NSenemy_0_020.cpp), each in the namespace
 // of its file: the record, the frame, the defeat and the schedule beside
 // the Step, the pieces it shares with boss 140 in the leaping fighters'
-// library (leaping_fighter.h);
-// attacks 2 to 5 in NSenemy_0_020_attacks.cpp; the orbs and attacks 6 to 9
-// in NSenemy_0_020_orbs.cpp; the picture in NSenemy_0_020_draw.cpp.
+// library (leaping_fighter.h), its orbs' attacks 6 to 9 among them;
+// attacks 2 to 5 in NSenemy_0_020_attacks.cpp; the picture in
+// NSenemy_0_020_draw.cpp.
 #pragma once
 
 #include <cstdint>
@@ -20,13 +20,3 @@ namespace game::bosses::NSenemy_0_020_attacks {
 void Attacks2To5(Ev& e);
 
 } // namespace game::bosses::NSenemy_0_020_attacks
-
-namespace game::bosses::NSenemy_0_020_orbs {
-
-// Attack 6, the orbit pass, attacks 7 and 8, attack 9.
-void Attack6(Ev& e, const FighterLocals& d);
-void OrbitPass(Ev& e, const FighterLocals& d);
-void Attacks7And8(Ev& e);
-void Attack9(Ev& e);
-
-} // namespace game::bosses::NSenemy_0_020_orbs

@@ -29,7 +29,7 @@ void Knives(Ev& e, double step) {
 
 void Attacks2To5(Ev& e) {
     const double a = e[attack_number];
-    if (Eq(a, 2)) FighterSomersault(e, {.airStep = Knives, .clearAim = false});
+    if (Eq(a, 2)) FighterSomersault(e, {attack_00a, attack_00b, attack_00c, attack_00d, nullptr}, Knives);
     // The rope waits 15 steps once back; its branches follow on in a step.
     if (Eq(e[attack_number], 3)) FighterRope(e, {.waitSteps = 15, .oneBranchAStep = false});
     if (Eq(e[attack_number], 4)) FighterLunge(e, {.windUp = 10, .strike = 40, .end = 100});

@@ -2,8 +2,8 @@
 // the leaping fighters' library (common/leaping_fighter.h). Its Step is one
 // ordered list (NSenemy_0_140.cpp); the sections beside it, each in the
 // namespace of its file: attacks 00 to 03 in NSenemy_0_140_attacks.cpp, the
-// orbs' and the great sword's places of the list in NSenemy_0_140_orbs.cpp,
-// the picture in NSenemy_0_140_draw.cpp.
+// orbs' attacks and the throws in NSenemy_0_140_orbs.cpp, the picture in
+// NSenemy_0_140_draw.cpp.
 #pragma once
 
 #include "Files/Code/Code_Game.h"

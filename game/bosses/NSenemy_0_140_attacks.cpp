@@ -45,7 +45,8 @@ void Fans(Ev& e, double step) {
 }
 
 void Attacks00To03(Ev& e) {
-    if (Eq(e[attack_number], 2)) FighterSomersault(e, {.airStep = Fans, .clearAim = true});
+    if (Eq(e[attack_number], 2))
+        FighterSomersault(e, {attack_00a, attack_00b, attack_00c, attack_00d, &attack_00e}, Fans);
     // The rope waits 5 steps once back; one of its branches a step.
     if (Eq(e[attack_number], 3)) FighterRope(e, {.waitSteps = 5, .oneBranchAStep = true});
     if (Eq(e[attack_number], 4)) FighterLunge(e, {.windUp = 5, .strike = 10, .end = 70});

@@ -159,9 +159,9 @@ void FighterEndOfStep(Ev& e, const FighterLocals& d, double orbFactor) {
 namespace {
 
 // The leap of phase 3 (side +1, to the right) or 4 (side -1).
-void Somersault(Ev& e, double side, const FighterSomersaultShots& shots) {
-    e[attack_00b] += 1;
-    const double b = e[attack_00b];
+void Somersault(Ev& e, double side, const FighterSomersaultVars& v, void (*airStep)(Ev& e, double step)) {
+    e[v.count] += 1;
+    const double b = e[v.count];
     if (Eq(b, 2)) e[sprite_anim] = 528;
     if (Eq(b, 10)) {
         e[sprite_anim] = 531;
@@ -175,21 +175,21 @@ void Somersault(Ev& e, double side, const FighterSomersaultShots& shots) {
         e[bv_x] += side * (10 + e[gravity_C]);
         return;
     }
-    if (Eq(e[attack_00c], 0)) {
+    if (Eq(e[v.turned], 0)) {
         e[bv_image_xscale] = -e[bv_image_xscale];
         e[sprite_anim] = 536;
         e[gravity_C] = -2;
-        e[attack_00c] = 1;
+        e[v.turned] = 1;
     } else {
-        e[attack_00d] += 1;
-        shots.airStep(e, e[attack_00d]);
+        e[v.since] += 1;
+        airStep(e, e[v.since]);
     }
     if (e[jump_mode]) {
         e[bv_x] += side * 2;
     } else {
-        for (const VarCell* zero : {&attack_00a, &attack_00b, &attack_00c, &attack_00d})
+        for (const VarCell* zero : {&v.phase, &v.count, &v.turned, &v.since})
             e[*zero] = 0;
-        if (shots.clearAim) e[attack_00e] = 0;
+        if (v.aim != nullptr) e[*v.aim] = 0;
         e[moonsault_anim] = 0;
         e[attack_number] = 1;
     }
@@ -197,12 +197,12 @@ void Somersault(Ev& e, double side, const FighterSomersaultShots& shots) {
 
 } // namespace
 
-void FighterSomersault(Ev& e, const FighterSomersaultShots& shots) {
+void FighterSomersault(Ev& e, const FighterSomersaultVars& v, void (*airStep)(Ev& e, double step)) {
     const double px = e.of(obj_player)[_x];
-    const auto phase = [&](double p) { return Eq(e[attack_00a], p); };
+    const auto phase = [&](double p) { return Eq(e[v.phase], p); };
     if (phase(0)) {
         const bool right = Lt(e[bv_x], px);
-        e[attack_00a] = right ? 1 : 2;
+        e[v.phase] = right ? 1 : 2;
         e[bv_image_xscale] = right ? -1 : 1;
     }
     if (phase(1)) {
@@ -210,7 +210,7 @@ void FighterSomersault(Ev& e, const FighterSomersaultShots& shots) {
             e[bv_x] += 6;
             e[sprite_anim] = 535;
         } else {
-            e[attack_00a] = 3;
+            e[v.phase] = 3;
             e[sprite_anim] = 537;
         }
     }
@@ -219,12 +219,12 @@ void FighterSomersault(Ev& e, const FighterSomersaultShots& shots) {
             e[bv_x] += -6;
             e[sprite_anim] = 535;
         } else {
-            e[attack_00a] = 4;
+            e[v.phase] = 4;
             e[sprite_anim] = 537;
         }
     }
-    if (phase(3)) Somersault(e, 1, shots);
-    if (phase(4)) Somersault(e, -1, shots);
+    if (phase(3)) Somersault(e, 1, v, airStep);
+    if (phase(4)) Somersault(e, -1, v, airStep);
 }
 
 // --- attack number 3 -----------------------------------------------------------------------

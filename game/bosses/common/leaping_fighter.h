@@ -73,16 +73,19 @@ void FighterOrbClock(Ev& e);
 // whole bar), the after-image history and the animation driver.
 void FighterEndOfStep(Ev& e, const FighterLocals& d, double orbFactor);
 
-// Attack number 2: the run at the heroine to 96 pixels, the crouch, the
-// take-off (sound 113 only from the left side) and the somersault, the
-// turn in the air, then `airStep` in each step after the turn with the
-// count of those steps; the landing ends the attack, clearing the attack's
-// variables (attack_00e too when `clearAim`).
-struct FighterSomersaultShots {
-    void (*airStep)(Ev& e, double step);
-    bool clearAim;
+// Attack number 2 (and boss 140's 10): the run at the heroine to 96
+// pixels, the crouch, the take-off (sound 113 only from the left side) and
+// the somersault, the turn in the air, then `airStep` in each step after
+// the turn with the count of those steps; the landing ends the attack,
+// clearing its variables (the aim too, where it has one).
+struct FighterSomersaultVars {
+    const VarCell& phase;
+    const VarCell& count;
+    const VarCell& turned;
+    const VarCell& since;
+    const VarCell* aim;
 };
-void FighterSomersault(Ev& e, const FighterSomersaultShots& shots);
+void FighterSomersault(Ev& e, const FighterSomersaultVars& vars, void (*airStep)(Ev& e, double step));
 
 // Attack number 3: the rope lash with its catch, hold and pull; the attack
 // ends `waitSteps` steps after the rope is back. With `oneBranchAStep` a
@@ -112,6 +115,51 @@ struct FighterFireLeapShots {
     double shotAtk;
 };
 void FighterFireLeap(Ev& e, const FighterFireLeapShots& shots);
+
+// --- the orbs (fighter_orbs.cpp) ------------------------------------------------------------
+
+// Attack number 6, the orb barrage: the crouch and the hover with its
+// sparks; on first use the orbs called up, then their sequence: beside the
+// boss, the white charge, the chains striking fire 128 pixels either side
+// (`fireAtk` on the fire, when not negative), above the boss the volleys
+// of homing pairs (`volleys` of them, 10 steps apart, orb 1's shot from
+// 150 degrees turning by `volleyTurn`, orb 2's mirrored, `shotAtk` on each
+// when not negative), the fall and the turn to the heroine. With
+// `strikeOnce` the chains' point is measured once for both fires; without,
+// each fire measures it afresh on a single-precision turn.
+struct FighterBarrageRules {
+    int32_t volleys;
+    double volleyTurn;
+    double fireAtk, shotAtk;
+    bool strikeOnce;
+};
+void FighterOrbBarrage(Ev& e, const FighterLocals& d, const FighterBarrageRules& rules);
+
+// Every step: the orbs carried round the point where the boss was five
+// steps ago (3 degrees a step, swapping at each half-turn), parked once
+// the barrage's half-turn is done, eased a fifth of the way a step, with
+// their blink every 31 to 121 steps.
+void FighterOrbCarousel(Ev& e, const FighterLocals& d);
+
+// Attack numbers 7 (homing pairs) and 8 (fire pairs): the orbs drawn in
+// front of the boss, their white charge, a volley at each of `steps` (the
+// first `count` of them; `homingAtk` or `fireAtk` on each shot when not
+// negative), the orbs spread again and the attack over at step 120.
+struct FighterVolleyRules {
+    double steps[3];
+    int32_t count;
+    double homingAtk, fireAtk;
+};
+void FighterOrbVolleys(Ev& e, const FighterVolleyRules& rules);
+
+// Attack number 9: the back-away to 160 pixels from the heroine, the leap
+// with a second lift and the chain thrown at her from its top, drifting
+// back to the floor. `traceAim` writes the wrapped aim to the debug
+// output; `singleAim` turns the measured direction in single precision.
+struct FighterChainRules {
+    bool traceAim, singleAim;
+};
+void FighterChainThrow(Ev& e, const FighterChainRules& rules);
 
 // The picture: three after-images, the rope behind or in front, orb 2
 // behind with its white charge, the body with its hover, shake and flash,

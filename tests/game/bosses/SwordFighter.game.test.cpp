@@ -239,7 +239,9 @@ TEST_F(SwordFighter, TheSomersaultFiresTwoFansAfterItsTurn) {
                 known |= seen.second == k;
             if (!known) knives.push_back({step - turned, k});
         }
-        if (before == 0 && knives.size() == 3) EXPECT_EQ(Sounds(105), 3) << "one start a knife";
+        if (before == 0 && knives.size() == 3) {
+            EXPECT_EQ(Sounds(105), 3) << "one start a knife";
+        }
     }
     ASSERT_EQ(knives.size(), 5u);
     for (int32_t i = 0; i < 5; ++i)
@@ -302,7 +304,9 @@ TEST_F(SwordFighterRope, TheRopesBoundsAreExactAndOnlyAHeroineOnTheGroundOpenToH
         Attack(boss, 3);
         game.Frame();
         EXPECT_EQ(Of(boss, "attack_01h") == 10 ? 10 : 1, b.phase);
-        if (b.phase == 1) EXPECT_EQ(Of(boss, "attack_01i"), b.target);
+        if (b.phase == 1) {
+            EXPECT_EQ(Of(boss, "attack_01i"), b.target);
+        }
         B("instance_destroy", {Real(boss->id), Real(0)});
     }
     m_catch = true;
@@ -381,15 +385,25 @@ TEST_F(SwordFighter, TheLungeGlidesByItsFrameAndPuffsFromItsSecondGlideStep) {
         const size_t puffs = Made("smoke").size();
         game.Frame();
         const double moved = x - Of(boss, "x"), index = Of(boss, "image_index");
-        if (step == 5) EXPECT_EQ(Of(boss, "sprite_anim"), 520);
+        if (step == 5) {
+            EXPECT_EQ(Of(boss, "sprite_anim"), 520);
+        }
         if (step == 10) {
             EXPECT_EQ(Of(boss, "sprite_anim"), 519);
             EXPECT_NEAR(moved, 4, 1e-3) << "the strike glides on the wind-up's frame 0, facing left";
         }
-        if (step > 10 && step < 16) EXPECT_NEAR(moved, (10 - index) * 0.4, 1e-3) << "frame " << index;
-        if (step == 11) EXPECT_EQ(index, 1);
-        if (step < 15) EXPECT_EQ(Made("smoke").size(), puffs + (step == 11 || step == 13 ? 1 : 0)) << step;
-        if (step < 70) EXPECT_EQ(Of(boss, "attack_number"), 4) << step;
+        if (step > 10 && step < 16) {
+            EXPECT_NEAR(moved, (10 - index) * 0.4, 1e-3) << "frame " << index;
+        }
+        if (step == 11) {
+            EXPECT_EQ(index, 1);
+        }
+        if (step < 15) {
+            EXPECT_EQ(Made("smoke").size(), puffs + (step == 11 || step == 13 ? 1 : 0)) << step;
+        }
+        if (step < 70) {
+            EXPECT_EQ(Of(boss, "attack_number"), 4) << step;
+        }
     }
     EXPECT_EQ(Of(boss, "attack_number"), 1) << "over in step 70";
 }

@@ -1,16 +1,16 @@
-// Boss 020's orbs and its later attacks: the wake of the orbs, attack 6
-// (leap, hover, floor shots and homing pairs from the orbs), the orbit
-// pass of every step, attacks 7 and 8 (two shots from behind the boss with
-// the orbs folded) and attack 9 (the chain from a leap). The orbs are
-// variables of the boss, not instances.
+// The leaping fighters' orbs and their attacks (leaping_fighter.h): the
+// orb barrage, the carousel of every step, the volleys and the chain
+// throw. The orbs are variables of the boss, not instances.
 #include <cmath>
 
-#include "game/bosses/NSenemy_0_020.h"
 #include "game/bosses/common/boss_cells.h"
+#include "game/bosses/common/leaping_fighter.h"
 
 using namespace vsl;
 
-namespace game::bosses::NSenemy_0_020_orbs {
+namespace game::bosses {
+
+namespace {
 
 // var += (target - var) x 0.2
 void Glide(Ev& e, const VarCell& var, double target) {
@@ -24,8 +24,8 @@ void SwapOrbs(Ev& e) {
     e[obe2_y] = y1;
 }
 
-// One step of the wake.
-void Wake(Ev& e, const FighterLocals& d) {
+// One step of the call-up: the orbs fade in beside where the boss was.
+void CallUp(Ev& e, const FighterLocals& d) {
     e[obe_wake] += 1;
     const double w = e[obe_wake];
     if (Eq(w, 30)) e[sprite_anim] = 518;
@@ -42,6 +42,7 @@ void Wake(Ev& e, const FighterLocals& d) {
     if (Ge(w, 70)) e[obe_on] = 1;
 }
 
+// The white glow builds 0.02 a step; at its peak it drops to 0 and rests.
 void WhiteCharge(Ev& e) {
     if (!Eq(e[attack_04d], 0)) return;
     if (Lt(e[obe_white], 1)) {
@@ -52,9 +53,21 @@ void WhiteCharge(Ev& e) {
     }
 }
 
-// The floor shot pair of one orb, from its drawn centre to its aim point.
-void FloorShot(Ev& e, double ox, double oy, double side, double velo) {
+// One orb's chain striking the floor 128 pixels to its side: the fire
+// spawner and the fire where the chain from the orb's drawn centre ends.
+void ChainStrike(Ev& e, double ox, double oy, double side, double velo, const FighterBarrageRules& rules) {
     const double px = e[bv_x] + 128 * side, py = e[y_set_bottom] + 32;
+    if (rules.strikeOnce) {
+        const double theta = Num(e.call(fn_point_direction, ox, oy, px, py)) + 90;
+        const double dist = Num(e.call(fn_point_distance, ox, oy, px, py));
+        const double ex = ox + sin360(e, theta) * dist, ey = oy + cos360(e, theta) * dist;
+        const int32_t spawner = e.create(ex, ey, 150, obj_NSenemy_0_026);
+        e.of(spawner)[x_velo] = velo;
+        if (rules.fireAtk >= 0) e.of(spawner)[enemy_atk] = rules.fireAtk;
+        const int32_t fire = e.create(ex, ey, 150, obj_NSenemy_0_025);
+        if (rules.fireAtk >= 0) e.of(fire)[enemy_atk] = rules.fireAtk;
+        return;
+    }
     for (int32_t object : {obj_NSenemy_0_026, obj_NSenemy_0_025}) {
         const double pd = Num(e.call(fn_point_direction, ox, oy, px, py));
         const double theta = static_cast<float>(pd + 90);
@@ -65,7 +78,7 @@ void FloorShot(Ev& e, double ox, double oy, double side, double velo) {
     }
 }
 
-void OrbPhase(Ev& e, const FighterLocals& d) {
+void OrbSequence(Ev& e, const FighterLocals& d, const FighterBarrageRules& rules) {
     e[attack_04c] += 1;
     const double c = e[attack_04c];
     if (Lt(c, 230)) {
@@ -92,8 +105,8 @@ void OrbPhase(Ev& e, const FighterLocals& d) {
             PlaySound(e, 15);
         }
         if (Eq(c, 55)) {
-            FloorShot(e, e[obe1_x] + d.tx, e[obe1_y] + d.ty, 1, -4);
-            FloorShot(e, e[obe2_x] + d.tx, e[obe2_y] - d.ty, -1, 4);
+            ChainStrike(e, e[obe1_x] + d.tx, e[obe1_y] + d.ty, 1, -4, rules);
+            ChainStrike(e, e[obe2_x] + d.tx, e[obe2_y] - d.ty, -1, 4, rules);
             e.script(vsl_Script_window_shake, 6);
         }
     }
@@ -101,13 +114,15 @@ void OrbPhase(Ev& e, const FighterLocals& d) {
         if (Eq(c, 100)) e[attack_04d] = 0;
         if (Ge(c, 110)) WhiteCharge(e);
         if (Eq(c, 115)) e[obe_anim] = 1;
-        for (int32_t k = 0; k < 3; ++k) {
+        for (int32_t k = 0; k < rules.volleys; ++k) {
             if (!Eq(c, 130 + 10 * k)) continue;
             const double depth = e[bv_depth] + 10;
             const int32_t one = e.create(e[obe1_x] + d.hx, e[obe1_y] + d.hy, depth, obj_NSenemy_0_027);
-            e.of(one)[set_dir] = 150 + 15 * k;
+            e.of(one)[set_dir] = 150 + rules.volleyTurn * k;
+            if (rules.shotAtk >= 0) e.of(one)[enemy_atk] = rules.shotAtk;
             const int32_t two = e.create(e[obe2_x] + d.hx, e[obe2_y] - d.hy, depth, obj_NSenemy_0_027);
-            e.of(two)[set_dir] = 210 - 15 * k;
+            e.of(two)[set_dir] = 210 - rules.volleyTurn * k;
+            if (rules.shotAtk >= 0) e.of(two)[enemy_atk] = rules.shotAtk;
             e.script(vsl_Script_window_shake, 3);
             if (k == 0) PlaySound(e, 24);
             PlaySound(e, 18);
@@ -126,8 +141,8 @@ void OrbPhase(Ev& e, const FighterLocals& d) {
     }
 }
 
-// A pair of side effects drifting off the boss.
-void SideEffect(Ev& e, double side) {
+// A spark drifting down off the boss, 24 pixels to its side.
+void Spark(Ev& e, double side) {
     const int32_t puff = e.create(e[bv_x] + 24 * side, e[bv_y] - 15, e[bv_depth] + 10, obj_move_effect_ob);
     e.of(puff)[bv_sprite_index] = 159;
     e.of(puff)[bv_image_xscale] = 0.5;
@@ -136,7 +151,9 @@ void SideEffect(Ev& e, double side) {
     e.of(puff)[set_speed] = random_range(e, 2, 4);
 }
 
-void Attack6(Ev& e, const FighterLocals& d) {
+} // namespace
+
+void FighterOrbBarrage(Ev& e, const FighterLocals& d, const FighterBarrageRules& rules) {
     if (!Eq(e[attack_number], 6)) return;
     e[attack_04a] += 1;
     const double a = e[attack_04a];
@@ -152,18 +169,18 @@ void Attack6(Ev& e, const FighterLocals& d) {
     if (Eq(e[attack_04c], 0) && Lt(e[huwahuwa_span], 1)) e[huwahuwa_span] += 0.05;
     e[attack_04b] += 1;
     if (Lt(a, 50) && Ge(e[attack_04b], 1)) {
-        SideEffect(e, 1);
-        SideEffect(e, -1);
+        Spark(e, 1);
+        Spark(e, -1);
         e[attack_04b] = -5;
     }
     if (Eq(e[obe_on], 0))
-        Wake(e, d);
+        CallUp(e, d);
     else
-        OrbPhase(e, d);
+        OrbSequence(e, d, rules);
 }
 
-void OrbitPass(Ev& e, const FighterLocals& d) {
-    bool hold = false;
+void FighterOrbCarousel(Ev& e, const FighterLocals& d) {
+    bool parked = false;
     if (Eq(e[attack_number], 6)) {
         if (Eq(e[obe_rotend], 0)) {
             if (Lt(e[obe_rot], 180)) {
@@ -174,7 +191,7 @@ void OrbitPass(Ev& e, const FighterLocals& d) {
                 e[obe_rotend] = 1;
             }
         } else {
-            hold = true;
+            parked = true;
         }
         if (Gt(e[rot2_span], 0)) e[rot2_span] += -0.1;
     } else {
@@ -188,7 +205,7 @@ void OrbitPass(Ev& e, const FighterLocals& d) {
     }
     e[obe_rot2] += 1;
     e[obe_effect_count] += 1;
-    if (hold) return;
+    if (parked) return;
     const double s = e[obe_side_span], k = 1 - s, r = e[obe_rot];
     const double r2 = e[obe_rot2], q = e[rot2_span], f = e[bv_image_xscale];
     const double cr = cos360(e, r), sr = sin360(e, r), sr2 = sin360(e, r2);
@@ -202,10 +219,10 @@ void OrbitPass(Ev& e, const FighterLocals& d) {
     }
 }
 
-void Attacks7And8(Ev& e) {
+void FighterOrbVolleys(Ev& e, const FighterVolleyRules& rules) {
     const double attack = e[attack_number];
     if (!Eq(attack, 7) && !Eq(attack, 8)) return;
-    const bool eight = Eq(attack, 8);
+    const bool fire = Eq(attack, 8);
     e[attack_05a] += 1;
     const double n = e[attack_05a];
     if (Eq(n, 1)) {
@@ -215,19 +232,24 @@ void Attacks7And8(Ev& e) {
     }
     if (Lt(n, 80)) {
         if (Gt(e[obe_side_span], 0)) e[obe_side_span] += -0.05;
-        if (eight && Lt(e[obe_color], 1)) e[obe_color] += 0.05;
+        if (fire && Lt(e[obe_color], 1)) e[obe_color] += 0.05;
     }
     if (Ge(n, 20) && Lt(n, 40) && Lt(e[obe_white], 1)) e[obe_white] += 0.05;
-    if (Eq(n, 40)) {
+    bool volley = false;
+    for (int32_t i = 0; i < rules.count; ++i)
+        volley = volley || Eq(n, rules.steps[i]);
+    if (volley) {
         e[obe_white] = 0;
         const double f = e[bv_image_xscale], x = e[bv_x] - 49 * f;
-        const double depth = e[bv_depth] + (eight ? -1 : 10);
-        const int32_t object = eight ? obj_NSenemy_0_005 : obj_NSenemy_0_027;
+        const double depth = e[bv_depth] + (fire ? -1 : 10);
+        const int32_t object = fire ? obj_NSenemy_0_005 : obj_NSenemy_0_027;
+        const double atk = fire ? rules.fireAtk : rules.homingAtk;
         for (double dy : {-6.0, -33.0}) {
             const int32_t shot = e.create(x, e[bv_y] + dy, depth, object);
             e.of(shot)[set_dir] = -90 * f;
+            if (atk >= 0) e.of(shot)[enemy_atk] = atk;
         }
-        if (eight) {
+        if (fire) {
             PlaySound(e, 12);
         } else {
             PlaySound(e, 18);
@@ -245,7 +267,7 @@ void Attacks7And8(Ev& e) {
     }
 }
 
-void Attack9(Ev& e) {
+void FighterChainThrow(Ev& e, const FighterChainRules& rules) {
     if (!Eq(e[attack_number], 9)) return;
     const double px = e.of(obj_player)[_x];
     if (Eq(e[attack_07a], 0)) {
@@ -294,7 +316,9 @@ void Attack9(Ev& e) {
         const double f = e[bv_image_xscale];
         const double ox = e[bv_x] - 7 * f, oy = e[bv_y] + 14;
         const double pd = Num(e.call(fn_point_direction, ox, oy, px, e.of(obj_player)[_y] - 36));
-        double theta = Num(e.script(vsl_Script_dir360, static_cast<float>(pd) + 90.0));
+        const double turned = rules.singleAim ? static_cast<float>(pd) + 90.0 : pd + 90;
+        double theta = Num(e.script(vsl_Script_dir360, turned));
+        if (rules.traceAim) e.call(fn_show_debug_message, theta);
         const double low = Eq(f, -1) ? 30 : 270, high = Eq(f, -1) ? 90 : 330;
         if (Lt(theta, low)) theta = low;
         if (Gt(theta, high)) theta = high;
@@ -305,4 +329,4 @@ void Attack9(Ev& e) {
     }
 }
 
-} // namespace game::bosses::NSenemy_0_020_orbs
+} // namespace game::bosses
