@@ -30,7 +30,8 @@ namespace game::gimmicks {
 using namespace game::scripts;
 
 // --- cells shared by several gimmicks ---------------------------------------------------------
-extern game::Var open_on, rope_anim, rot_end, sound_count;
+extern game::Var open_on, rope_anim, rot_end, sound_count, rot_velo, left_or_right, left_or_right_temp,
+    rot_on, rot_on_count;
 // Neighbours' variables.
 extern game::Var true_audio_81;
 // Globals.
@@ -52,6 +53,18 @@ bool FlagSet(const ScriptValue& entry);
 int32_t Linked(Ev& e);
 
 // --- gears ------------------------------------------------------------------------------------
+// The spring gears that arrows spin (the shutter's gear and the great
+// sword's chain gear): an arrow within 24 px is used up and sets the gear
+// turning at 10 degrees a step, one way or the other by its heading
+// against the line from where its straight flight began to the centre.
+// Answers whether one struck.
+bool GearStrike(Ev& e);
+// The spring gear's turn after any strike, as lines 3 to 9 of its step:
+// the spring towards rest, rest itself, the limit `rot_end`, the pass
+// through rest (60 % of the speed lost, a clank when fast, outside the
+// strike window), the turn (drawn at rot_angle + `drawnExtra`), the strike
+// window and the ticking.
+void GearSpringTurn(Event& e, double drawnExtra);
 // The height a gear's angle gives: 0.133333333333333 px a degree, either way.
 double GearLift(double rotAngle);
 // The chain of a gate or cabin (its `rope_array`, its `end_ob` gear): the

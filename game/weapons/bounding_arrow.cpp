@@ -168,9 +168,12 @@ void BounceEnd(Ev& e) {
 }
 
 // A rebound found in this step's flight: the arrow stays where the step
-// began and pauses.
+// began and pauses; its straight flight starts afresh from there (the spring
+// gears read where it began).
 void CommitRebound(Ev& e, double ox, double oy) {
     BladeRebound(e, ox, oy);
+    e[start_x] = e[bv_x];
+    e[start_y] = e[bv_y];
     if (Ge(e[bound_count], 7) || Ge(e[bound_end_count], 90)) e[bound_end] = 1;
     if (e[bound_end]) BounceEnd(e);
     e[bound_on] = 0;
@@ -301,6 +304,9 @@ extern "C" void vsl_Object_bounding_arrow_Create_0(CInstance* self, CInstance* o
         e[*trail][0] = e[trail == &afterarray_x ? bv_x : bv_y];
     }
     Zero(e, {&hit_count, &combo_temp, &ricochet, &arc_test_mode, &arc_test_true});
+    // Where its straight flight began.
+    e[start_x] = e[bv_x];
+    e[start_y] = e[bv_y];
 }
 
 // One step of the arrow, in its fixed order: count itself for the archery

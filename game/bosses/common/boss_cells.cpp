@@ -33,6 +33,12 @@ game::Var appearance_wake("appearance_wake"), message_interval("message_interval
     hp_herf_message("hp_herf_message"), hp_temp("hp_temp"), damage_count("damage_count"),
     attack_08a("attack_08a"), attack_08b("attack_08b"), attack_08c("attack_08c"), attack_08d("attack_08d"),
     obe_effect_alpha("obe_effect_alpha");
+game::Var super_knockback("super_knockback"), stun_atk("stun_atk"), landing_x("landing_x"),
+    landing_y("landing_y"), velocity_dir("velocity_dir"), chain_dis("chain_dis"), drop_mode("drop_mode"),
+    gia_drop("gia_drop"), gia_velo_x("gia_velo_x"), gia_gravity_C("gia_gravity_C"), gia_rot("gia_rot"),
+    gia_bound("gia_bound"), wake_rot("wake_rot"), wake_rot2("wake_rot2"), wake_rot3("wake_rot3"),
+    arrow_on("arrow_on"), installation_mode("installation_mode"), wake_on("wake_on");
+game::Builtin fn_audio_stop_sound("audio_stop_sound");
 game::Var v_button_down("v_button_down"), boss_hp1("boss_hp1");
 
 double BossRecord(Ev& e, double fullHp, EnemyRecordValues values) {

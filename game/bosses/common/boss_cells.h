@@ -57,6 +57,13 @@ extern game::Var move_pos, afterarray_count, afterarray_pos;
 extern game::Var appearance_wake, message_interval, hp_herf_message, hp_temp, damage_count, attack_08a,
     attack_08b, attack_08c, attack_08d, obe_effect_alpha;
 
+// The great sword on its chain (NSenemy_0_141), its chain gear
+// (zeva_big_sword_gia) and the gear's pieces (gia_buhin_ob).
+extern game::Var super_knockback, stun_atk, landing_x, landing_y, velocity_dir, chain_dis, drop_mode,
+    gia_drop, gia_velo_x, gia_gravity_C, gia_rot, gia_bound, wake_rot, wake_rot2, wake_rot3, arrow_on,
+    installation_mode, wake_on;
+extern game::Builtin fn_audio_stop_sound;
+
 // --- other objects' and the globals ----------------------------------------------------------
 extern game::Var v_button_down, boss_hp1;
 
