@@ -114,6 +114,24 @@ TEST_F(WarpingShooter, NoAttackStartsWithHerFarAboveAndTheClockRestarts) {
     EXPECT_EQ(Of(e, "system_count"), 0);
 }
 
+TEST_F(WarpingShooter, AtHalfSpeedItsClocksTakeTwiceTheSteps) {
+    Floor(9, 10);
+    CInstance* e = Spawn(obj_NSenemy_0_150, 320, kRestY);
+    PlayerAt(320 - 256, kRestY);
+    game.SetGlobal("slow_speed", Real(0.5));
+    Put(e, "system_count", 149 + Of(e, "system_random"));
+    game.Frame();
+    EXPECT_EQ(Of(e, "attack_on"), 0);
+    game.Frame();
+    ASSERT_EQ(Of(e, "attack_on"), 1) << "the last scaled step of the cycle took two";
+    EXPECT_EQ(Of(e, "attack_count"), 0.5);
+    game.Frames(118);
+    EXPECT_EQ(Of(e, "warp_on"), 0);
+    game.Frame();
+    EXPECT_EQ(Of(e, "warp_on"), 1) << "vanished at 60, 120 steps in";
+    game.SetGlobal("slow_speed", Real(1));
+}
+
 TEST_F(WarpingShooter, TheWarpTargetStaysInsideTheViewAndTheHiddenBodyStopsAtWallsAndDrops) {
     struct Case {
         const char* name;
