@@ -8,7 +8,7 @@
 // frame of the volley walker's launcher firing (stage03_volley_frame.txt);
 // KK_RECORD_BASELINE=1 writes them anew. The stage controller, the heroine,
 // the camera and the status display are held, and the shots not written
-// yet (the straight and the slow homing shot, the spent knife) are inert.
+// yet (the straight and the slow homing shot) are inert.
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -67,8 +67,7 @@ const char* const kHeld[] = {"scroll",
                              "NSitem_0_40",
                              "NSitem_0_60",
                              "NSenemy_0_093",
-                             "NSenemy_0_114",
-                             "dakueru_knife_drop"};
+                             "NSenemy_0_114"};
 
 struct Placed {
     int32_t object;
