@@ -53,12 +53,12 @@ void Move(Ev& e, const EnemyBody& body, double dx) {
 
 // One step of a walk to side `side`: a move only over ground ahead, the
 // walk's count, and its end after 61 steps.
-void Walk(Ev& e, const EnemyBody& body, const VarCell& flag, double side, double s,
-          const EnemyWalkerPoses& poses) {
+void Walk(Ev& e, const EnemyBody& body, const VarCell& flag, double side, double s, const EnemyWalkerPoses& poses,
+          const EnemyWalkReach& reach) {
     const double ahead = e[*body.x] + side * e[xsize];
     const double foot = Foot(e, body);
     bool ground = false;
-    for (double below : {32.0, 24.0, 16.0, 8.0, 0.0}) {
+    for (double below : reach.probes) {
         if (EnemySolid(e, ahead, foot + below)) {
             ground = true;
             break;
@@ -67,7 +67,7 @@ void Walk(Ev& e, const EnemyBody& body, const VarCell& flag, double side, double
     if (ground) Move(e, body, side * e[move_speed] * s);
     const double steps = e[move_count] + s;
     e[move_count] = steps;
-    if (Gt(steps, 60)) {
+    if (Gt(steps, reach.length)) {
         e[move_count] = 0;
         e[flag] = 0;
         Pose(e, poses, false);
@@ -219,11 +219,12 @@ void EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses&
     if (clears != nullptr) e[*clears] = 0;
 }
 
-void EnemyWalkerDashes(Ev& e, double s, bool knockback, bool groundAhead, double fixedStep) {
+void EnemyWalkerDashes(Ev& e, double s, bool knockback, bool groundAhead, double fixedStep, double fixedPush) {
     using namespace game::enemies::enemy_walker;
     const EnemyBody body{};
     const double dash = 4 * e[move_speed];
     const double step = fixedStep > 0 ? fixedStep : dash * s;
+    const double push = fixedPush > 0 ? fixedPush : step;
     const auto ground = [&](double side) {
         if (!groundAhead) return true;
         const double ahead = e[bv_x] + side * 32, y = e[bv_y];
@@ -233,20 +234,21 @@ void EnemyWalkerDashes(Ev& e, double s, bool knockback, bool groundAhead, double
         Move(e, body, step);
         if (knockback) e[knockback_dir] = -1;
     }
-    if (Wall(e, body, 1, dash)) Move(e, body, -step);
+    if (Wall(e, body, 1, dash)) Move(e, body, -push);
     if (ground(-1) && Eq(e[left_dash], 1)) {
         Move(e, body, -step);
         if (knockback) e[knockback_dir] = 1;
     }
-    if (Wall(e, body, -1, dash)) Move(e, body, step);
+    if (Wall(e, body, -1, dash)) Move(e, body, push);
 }
 
-void EnemyWalkerWalks(Ev& e, double s, const EnemyWalkerPoses& poses, const EnemyBody& body) {
+void EnemyWalkerWalks(Ev& e, double s, const EnemyWalkerPoses& poses, const EnemyBody& body,
+                      const EnemyWalkReach& reach) {
     using namespace game::enemies::enemy_walker;
     const double speed = e[move_speed];
-    if (Eq(e[right_move], 1)) Walk(e, body, right_move, 1, s, poses);
+    if (Eq(e[right_move], 1)) Walk(e, body, right_move, 1, s, poses, reach);
     if (Wall(e, body, 1, speed)) Move(e, body, -speed * s);
-    if (Eq(e[left_move], 1)) Walk(e, body, left_move, -1, s, poses);
+    if (Eq(e[left_move], 1)) Walk(e, body, left_move, -1, s, poses, reach);
     if (Wall(e, body, -1, speed)) Move(e, body, speed * s);
 }
 

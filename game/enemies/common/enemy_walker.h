@@ -111,14 +111,23 @@ void EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses&
 // wall point of its side; `knockback` hands the heroine the dash's side.
 // With `groundAhead`, a dash moves only while one of the points 32 pixels
 // ahead at y + 34, y + 48 or y + 64 is solid (a charge along the ground).
-// With `fixedStep`, each move (and each undoing) is that many pixels
-// whatever the slow-motion factor; the wall points stay those of a move of
-// four walking steps.
-void EnemyWalkerDashes(Ev& e, double s, bool knockback, bool groundAhead = false, double fixedStep = 0);
+// With `fixedStep`, each move is that many pixels whatever the slow-motion
+// factor, and each undoing `fixedPush` (the step when 0); the wall points
+// stay those of a move of four walking steps.
+void EnemyWalkerDashes(Ev& e, double s, bool knockback, bool groundAhead = false, double fixedStep = 0,
+                       double fixedPush = 0);
+// How far a walk goes: it ends once its count passes `length`, and moves
+// only while one of the ground probes at these depths below the feet
+// ahead is solid.
+struct EnemyWalkReach {
+    double length = 60;
+    std::array<double, 5> probes{32, 24, 16, 8, 0};
+};
 // The walks to the right and to the left, each moving only over ground
-// within 32 pixels below its feet ahead and ending after 61 steps, each
-// followed by its side's push-out.
-void EnemyWalkerWalks(Ev& e, double s, const EnemyWalkerPoses& poses = {}, const EnemyBody& body = {});
+// within 32 pixels below its feet ahead and ending after 61 steps (or as
+// `reach` says), each followed by its side's push-out.
+void EnemyWalkerWalks(Ev& e, double s, const EnemyWalkerPoses& poses = {}, const EnemyBody& body = {},
+                      const EnemyWalkReach& reach = {});
 // `gravity_C` grows by `gravity_P` while below `gravity_MAX`; y falls by it.
 void EnemyWalkerGravity(Ev& e, double s, const EnemyBody& body = {});
 // Rising into a ceiling: out of it half a pixel at a time, 16 at most.
