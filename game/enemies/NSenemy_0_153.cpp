@@ -18,7 +18,7 @@ constexpr double kStanding = 755, kWalking = 756, kSegment = 757, kTip = 758;
 constexpr double kShotSound = 18;
 constexpr EnemyWalkerPoses kPoses{.cell = &sprite_anim, .stand = kStanding, .run = kWalking};
 
-game::Var tail_rot("tail_rot"), tail_x("tail_x"), tail_y("tail_y"), tail_dir("tail_dir");
+game::Var tail_rot("tail_rot"), tail_dir("tail_dir");
 
 // At the end of a cycle: with her middle within 128 up or down the attack
 // starts; a new cycle with a new random part either way.
