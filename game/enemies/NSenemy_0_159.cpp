@@ -5,8 +5,6 @@
 // mid-air and, 50 steps later, sprays 16 fire shots at her, one every 16
 // steps, sweeping the stream down and up while its body shudders. Its
 // flight passes through walls; only its muzzle tests them.
-#include <cmath>
-
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_flier.h"
@@ -19,8 +17,6 @@ namespace game::enemies::NSenemy_0_159 {
 
 constexpr double kHover = 769, kBurst = 770;
 constexpr double kFireSound = 148;
-
-game::Var attack_count2("attack_count2"), attack_count3("attack_count3"), huwahuwa_round2("huwahuwa_round2");
 
 // One fire shot 24 ahead and 12 up, in front of it, harder than its own,
 // along the sweep; a shake and the sound.
@@ -59,32 +55,6 @@ void Burst(Ev& e) {
     e[attack_count3] = 0;
 }
 
-// Is the line of fire clear? The points 16 below, right of and above a
-// centre 26 ahead and 3 below it.
-bool MuzzleClear(Ev& e) {
-    const double cx = e[bv_x] - 26 * e[bv_image_xscale], cy = e[bv_y] + 3;
-    for (int32_t i = 0; i < 3; ++i)
-        if (EnemySolid(e, cx + sin360(e, i * 90) * 16, cy + cos360(e, i * 90) * 16)) return false;
-    return true;
-}
-
-// The hover: facing her, steering to the station beside her, readier each
-// step, and the burst when nearly still sideways, the muzzle clear, ready
-// and between 96 above and 32 below her.
-void Hover(Ev& e, double s) {
-    e[bv_sprite_index] = kHover;
-    e.script(vsl_Script_enemy_direction);
-    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
-    EnemyFlierSteer(e, Eq(e[bv_image_xscale], 1) ? px + 160 : px - 160, py - 32, s);
-    e[attack_count] += s;
-    if (!Lt(std::fabs(e[move_x]), 4)) return;
-    const double y = e[bv_y];
-    if (MuzzleClear(e) && Ge(e[attack_count], 150) && Le(py - 96, y) && Le(y, py + 32)) {
-        e[attack_count] = 0;
-        e[attack] = 1;
-    }
-}
-
 // The flier's own step: the burst or the hover, the drift of its anchor,
 // and its body on the anchor with the shudder.
 void Behaviour(Ev& e) {
@@ -92,12 +62,10 @@ void Behaviour(Ev& e) {
     if (Eq(e[attack], 1)) {
         Burst(e);
     } else {
-        Hover(e, s);
+        EnemyFlierStationHover(e, kHover, s);
     }
     EnemyFlierDrift(e, 0.5, s);
-    const double k = e[huwahuwa_round2];
-    e[bv_x] = e[temp_x] + sin360(e, k * 8) * (4 * cos360(e, k * 6));
-    e[bv_y] = e[temp_y] + sin360(e, k * 12) * (4 * cos360(e, k * 10));
+    EnemyFlierShudder(e);
 }
 
 // The combat record (320 hit points, immune to the second attribute, the
