@@ -61,10 +61,7 @@ extern "C" void vsl_Object_NSenemy_0_154a_Step_0(CInstance* self, CInstance* oth
     e[bv_y] += cos360(e, dir) * speed;
     EnemyShotKnockback(e, v);
     if (Lt(speed, 7)) e[set_speed] = speed + 0.1;
-    const double aim =
-        Num(e.call(fn_point_direction, e[bv_x], e[bv_y], e.of(obj_player)[_x], e.of(obj_player)[_y] - 32)) +
-        90;
-    e[set_dir] = e.script(vsl_Script_homing360, dir, aim, 1);
+    EnemyShotHomeIn(e, dir, 1);
     e[bv_image_xscale] = 0.5;
     e[bv_image_yscale] = 0.5;
     e.line(2);

@@ -67,10 +67,7 @@ extern "C" void vsl_Object_NSenemy_0_156b_Step_0(CInstance* self, CInstance* oth
         if (Lt(e[alpha], 1)) e[alpha] += 0.1;
     }
     e.line(2);
-    const double aim =
-        Num(e.call(fn_point_direction, e[bv_x], e[bv_y], e.of(obj_player)[_x], e.of(obj_player)[_y] - 32)) +
-        90;
-    e[set_dir] = e.script(vsl_Script_homing360, dir, aim, 1);
+    EnemyShotHomeIn(e, dir, 1);
     e[anim] += 1;
     e[bv_image_xscale] = 1.5;
     e[bv_image_yscale] = 1.5;

@@ -15,16 +15,6 @@ namespace game::enemies::NSenemy_0_158a {
 
 constexpr double kBurst = 423;
 
-// The burst on terrain: a small effect 20 depth units in front, half as
-// wide, turned as the shot; the shot is gone.
-void Burst(Ev& e) {
-    const int32_t burst = e.create(e[bv_x], e[bv_y], e[bv_depth] - 20, obj_total_effect_ob);
-    e.of(burst)[bv_sprite_index] = kBurst;
-    e.of(burst)[bv_image_xscale] = 0.5;
-    e.of(burst)[bv_image_angle] = e[bv_image_angle];
-    e.call(fn_instance_destroy);
-}
-
 // The shot's record (never hit, 20 damage on touch), straight down at 10
 // until its flier aims it.
 extern "C" void vsl_Object_NSenemy_0_158a_Create_0(CInstance* self, CInstance* other) {
@@ -54,7 +44,7 @@ extern "C" void vsl_Object_NSenemy_0_158a_Step_0(CInstance* self, CInstance* oth
     const double s = global[slow_speed], dir = e[set_dir], speed = e[set_speed];
     e[bv_x] += sin360(e, dir) * speed * s;
     e[bv_y] += cos360(e, dir) * speed * s;
-    if (EnemyShotHitsWall(e)) Burst(e);
+    if (EnemyShotHitsWall(e)) EnemyShotBurst(e, kBurst);
     e[bv_image_index] = 0;
 }
 

@@ -32,16 +32,6 @@ void Tint(Ev& e) {
     e[blend_blue] = 255;
 }
 
-// The burst on terrain: a small effect 20 depth units in front, half as
-// wide, turned as the shot spins; the shot is gone.
-void Burst(Ev& e) {
-    const int32_t burst = e.create(e[bv_x], e[bv_y], e[bv_depth] - 20, obj_total_effect_ob);
-    e.of(burst)[bv_sprite_index] = kBurst;
-    e.of(burst)[bv_image_xscale] = 0.5;
-    e.of(burst)[bv_image_angle] = e[bv_image_angle];
-    e.call(fn_instance_destroy);
-}
-
 // The shot's record (never hit, 20 damage on touch), at 7 until its flier
 // aims it, its orbit centred where it was released, no trail, white.
 extern "C" void vsl_Object_NSenemy_0_158b_Create_0(CInstance* self, CInstance* other) {
@@ -74,7 +64,7 @@ extern "C" void vsl_Object_NSenemy_0_158b_Step_0(CInstance* self, CInstance* oth
     if (EnemyOffScreen(e, 32, 32)) e.call(fn_instance_destroy);
     e.line(1);
     e[bv_x] += sin360(e, e[set_dir]) * e[set_speed] * global[slow_speed];
-    if (EnemyShotHitsWall(e)) Burst(e);
+    if (EnemyShotHitsWall(e)) EnemyShotBurst(e, kBurst);
     e[angle] += 15;
     e[rot] += 6;
     e[bv_y] = e[set_y] + cos360(e, e[rot]) * 32;
