@@ -3,9 +3,12 @@
 // pixels: floor and blocks, as LevelCollisionBench builds it), the
 // inert neighbours every enemy reads, and 100 hovering fliers and 100
 // ground walkers spread along the stage, a quarter of them in the view and
-// some of those shaking from a hit. Each iteration is one whole frame
-// (steps and draws); the figure is enemies stepped per second. The same
-// frame without enemies is measured beside it, as the peer to subtract.
+// some of those shaking from a hit. Beside it 100 of the third stage's
+// walkers (the warping shooter, the knife thrower, the tailed walker and
+// the volley walker, 25 each) in the same way. Each iteration is one whole
+// frame (steps and draws); the figure is enemies stepped per second. The
+// same frame without enemies is measured beside them, as the peer to
+// subtract.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -41,9 +44,25 @@ double EnemyBenchStage() {
     return game::scripts::Num(tiles);
 }
 
-// The room with `enemies` enemies; false (with the reason) when it cannot
-// be made.
-bool EnemyBenchRoom(GameHarness& game, int32_t enemies, std::vector<CInstance*>& made, const char** why) {
+// An enemy kind of the room: its object and the height of its origin.
+struct EnemyBenchKind {
+    int32_t object;
+    double y;
+    bool terrain;
+};
+// The first stages' hovering flier and ground walker, taken in turn.
+const std::vector<EnemyBenchKind> kFirstKinds = {{obj_NSenemy_0_000, kFloorTop - 150, false},
+                                                 {obj_NSenemy_0_001, kFloorTop - 32, true}};
+// The third stage's walkers, taken in turn.
+const std::vector<EnemyBenchKind> kStageThreeKinds = {{obj_NSenemy_0_150, kFloorTop - 32, true},
+                                                      {obj_NSenemy_0_151, kFloorTop - 32, true},
+                                                      {obj_NSenemy_0_153, kFloorTop - 16, true},
+                                                      {obj_NSenemy_0_154, kFloorTop - 32, true}};
+
+// The room with `enemies` enemies of the kinds in turn; false (with the
+// reason) when it cannot be made.
+bool EnemyBenchRoom(GameHarness& game, int32_t enemies, const std::vector<EnemyBenchKind>& kinds,
+                    std::vector<CInstance*>& made, const char** why) {
     game.DrawPixels(); // a whole frame, drawn as a player sees it
     EnemyRoomPrepare(game);
     if (!game.LoadGame(GameHarness::GameFile())) {
@@ -62,20 +81,20 @@ bool EnemyBenchRoom(GameHarness& game, int32_t enemies, std::vector<CInstance*>&
         game.Set(n.player, name, Real(320));
     for (const char* name : {"_y", "y"})
         game.Set(n.player, name, Real(kFloorTop - 32));
+    const int32_t each = static_cast<int32_t>(kinds.size());
     for (int32_t i = 0; i < enemies; ++i) {
-        const bool walker = i % 2 == 1;
+        const EnemyBenchKind& kind = kinds[static_cast<size_t>(i % each)];
         // Spread over the first 2,560 pixels: a quarter of them in the view.
-        const double x = 40 + (i / 2) * 2560.0 / (enemies / 2) + (walker ? 12 : 0);
-        const double y = walker ? kFloorTop - 32 : kFloorTop - 150 - (i % 7) * 10;
-        const ScriptValue id = EnemyRoomCall(
-            "instance_create_depth",
-            {Real(x), Real(y), Real(500), Real(walker ? obj_NSenemy_0_001 : obj_NSenemy_0_000)});
+        const double x = 40 + (i / each) * 2560.0 / (enemies / each) + (i % each) * 12;
+        const double y = kind.terrain ? kind.y : kind.y - (i % 7) * 10;
+        const ScriptValue id =
+            EnemyRoomCall("instance_create_depth", {Real(x), Real(y), Real(500), Real(kind.object)});
         CInstance* e = game.Find(game::scripts::IdOf(id));
         if (e == nullptr) {
             *why = "an enemy was not created";
             return false;
         }
-        if (walker) game.Set(e, "collision_Tiles", Real(tiles));
+        if (kind.terrain) game.Set(e, "collision_Tiles", Real(tiles));
         made.push_back(e);
     }
     game.Frames(2);
@@ -96,7 +115,7 @@ void BM_EnemyFrame_StageStep200Enemies(benchmark::State& state) {
     GameHarness game;
     std::vector<CInstance*> enemies;
     const char* why = "";
-    if (!EnemyBenchRoom(game, count, enemies, &why)) {
+    if (!EnemyBenchRoom(game, count, kFirstKinds, enemies, &why)) {
         state.SkipWithError(why);
         return;
     }
@@ -121,5 +140,39 @@ void BM_EnemyFrame_StageStep200Enemies(benchmark::State& state) {
 }
 // 200 enemies, and the same frame without them.
 BENCHMARK(BM_EnemyFrame_StageStep200Enemies)->Arg(200)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BM_EnemyFrame_StageStep100StageThreeWalkers(benchmark::State& state) {
+    const int32_t count = static_cast<int32_t>(state.range(0));
+    GameHarness game;
+    std::vector<CInstance*> enemies;
+    const char* why = "";
+    if (!EnemyBenchRoom(game, count, kStageThreeKinds, enemies, &why)) {
+        state.SkipWithError(why);
+        return;
+    }
+    int64_t frames = 0;
+    for (auto _ : state) {
+        EnemyBenchHits(game, enemies, frames);
+        game.Frame();
+        ++frames;
+    }
+    size_t left = 0;
+    for (const char* kind : {"NSenemy_0_150", "NSenemy_0_151", "NSenemy_0_153", "NSenemy_0_154"})
+        left += game.InstancesOf(kind).size();
+    if (left != static_cast<size_t>(count)) {
+        state.SkipWithError("the walkers did not all live through the run");
+        return;
+    }
+    if (count > 0 && game::scripts::Num(game.Get(enemies[0], "count")) < 1) {
+        state.SkipWithError("the walkers' behaviour never ran");
+        return;
+    }
+    state.counters["enemies/s"] =
+        benchmark::Counter(static_cast<double>(frames) * count, benchmark::Counter::kIsRate);
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+// 100 of the third stage's walkers; the peer without enemies is the
+// 200-enemy case's run with none.
+BENCHMARK(BM_EnemyFrame_StageStep100StageThreeWalkers)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -24,7 +24,7 @@ constexpr EnemyStriker kPoses{.standing = kStand,
                               .endAt = 50,
                               .sound = -1};
 
-game::Var attack_continuous("attack_continuous"), loop_audio_1501("loop_audio_1501");
+game::Var loop_audio_1501("loop_audio_1501");
 
 // At the end of a cycle, with her middle within 128 up or down: an attack
 // of the streak (the fourth ends the streak with a new cycle); without, a

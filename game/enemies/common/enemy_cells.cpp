@@ -17,6 +17,7 @@ game::Var afterarray_index("afterarray_index"), afterarray_image("afterarray_ima
     afterarray_angle("afterarray_angle");
 
 game::Var enemy_des_count("enemy_des_count"), _y("_y");
+game::Var tail_x("tail_x"), tail_y("tail_y");
 
 game::Var attack_sin("attack_sin"), random_r_("random_r"), move_x("move_x"), free_move("free_move"),
     atk_on("atk_on"), fire_random("fire_random"), ice_count("ice_count"), angle("angle");

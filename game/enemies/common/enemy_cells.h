@@ -34,6 +34,9 @@ extern game::Var afterarray_index, afterarray_image, afterarray_xscale, afterarr
 // --- other objects' and the globals --------------------------------------------------
 extern game::Var enemy_des_count, _y;
 
+// --- the tailed enemies: where the tail's drawing left its root or tip ---------------------
+extern game::Var tail_x, tail_y;
+
 // --- the fliers ---------------------------------------------------------------------------
 extern game::Var attack_sin, random_r_, move_x, free_move;
 

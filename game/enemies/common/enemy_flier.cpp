@@ -1,6 +1,7 @@
 // The hovering fliers' shared behaviour (see enemy_flier.h).
 #include "game/enemies/common/enemy_flier.h"
 
+#include <cmath>
 #include <utility>
 
 #include "Platform/ScriptObjects/CInstance.h"
@@ -8,8 +9,24 @@
 
 using namespace vsl;
 
+namespace game::enemies {
+
+game::Var attack_count2("attack_count2"), attack_count3("attack_count3"), huwahuwa_round2("huwahuwa_round2");
+
+} // namespace game::enemies
+
 namespace game::enemies::enemy_flier {
 using namespace game::scripts;
+
+// Is the line of fire clear? The points 16 below, right of and above a
+// centre 26 ahead and 3 below it (the fourth side is not tested).
+bool MuzzleClear(Ev& e) {
+    const double cx = e[bv_x] - 26 * e[bv_image_xscale], cy = e[bv_y] + 3;
+    for (int32_t i = 0; i < 3; ++i)
+        if (EnemySolid(e, cx + sin360(e, i * 90) * 16, cy + cos360(e, i * 90) * 16)) return false;
+    return true;
+}
+
 } // namespace game::enemies::enemy_flier
 
 namespace game::enemies {
@@ -66,6 +83,28 @@ bool EnemyFlierReady(Ev& e, double px, double py, double s) {
     e[attack_count] = 0;
     e[attack] = 1;
     return true;
+}
+
+bool EnemyFlierStationHover(Ev& e, double sprite, double s) {
+    using namespace game::enemies::enemy_flier;
+    e[bv_sprite_index] = sprite;
+    e.script(vsl_Script_enemy_direction);
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
+    EnemyFlierSteer(e, Eq(e[bv_image_xscale], 1) ? px + 160 : px - 160, py - 32, s);
+    e[attack_count] += s;
+    if (!Lt(std::fabs(e[move_x]), 4)) return false;
+    const double y = e[bv_y];
+    if (!(MuzzleClear(e) && Ge(e[attack_count], 150) && Le(py - 96, y) && Le(y, py + 32))) return false;
+    e[attack_count] = 0;
+    e[attack] = 1;
+    return true;
+}
+
+void EnemyFlierShudder(Ev& e) {
+    using namespace game::enemies::enemy_flier;
+    const double k = e[huwahuwa_round2];
+    e[bv_x] = e[temp_x] + sin360(e, k * 8) * (4 * cos360(e, k * 6));
+    e[bv_y] = e[temp_y] + sin360(e, k * 12) * (4 * cos360(e, k * 10));
 }
 
 void EnemyFlierDrift(Ev& e, double part, double s) {

@@ -16,6 +16,9 @@
 // `afterarray_*`. s is the slow-motion factor, read once per Step by the
 // caller.
 //
+// The station fliers add the burst counters `attack_count2`, `attack_count3`
+// and the shudder phase `huwahuwa_round2`.
+//
 // Must stay true: the Create's random draws come in the order `attack_count`,
 // `random_r_`, `y_span`, `x_span`; the heroine is read through her published
 // `_x` and `_y` by the caller.
@@ -27,6 +30,9 @@
 namespace game::enemies {
 
 using namespace game::scripts;
+
+// The station fliers' burst counters and shudder phase.
+extern game::Var attack_count2, attack_count3, huwahuwa_round2;
 
 // Create: asleep, not attacking, then EnemyFlierStation.
 void EnemyFlierCreate(Ev& e);
@@ -45,5 +51,17 @@ bool EnemyFlierReady(Ev& e, double px, double py, double s);
 // `random_r_` + s; the anchor moves by `part` x s of the velocity and the
 // flier stands on it.
 void EnemyFlierDrift(Ev& e, double part, double s);
+
+// The station fliers (the helix and the fire sprayer of stage 3): the
+// hover shows `sprite`, faces her, steers to the station 160 beside her on
+// its own side and 32 above her, and grows readier by s; the burst starts
+// (`attack` 1, `attack_count` 0, true) when it is nearly still sideways
+// (`move_x` within 4), none of the points 16 below, right of and above a
+// centre 26 ahead and 3 below it is solid, it is ready (150) and between
+// 96 above and 32 below her.
+bool EnemyFlierStationHover(Ev& e, double sprite, double s);
+// The body on the anchor with the shudder of `huwahuwa_round2` (up to 4
+// pixels each way while the phase moves).
+void EnemyFlierShudder(Ev& e);
 
 } // namespace game::enemies

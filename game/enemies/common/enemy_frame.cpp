@@ -325,6 +325,7 @@ void EnemyFrameStep(Event& e, const EnemyFrameRule& rule) {
     }
     EnemyHitShake(e);
     if (rule.hitStop && EnemyHitStop(e)) return;
+    if (rule.hitHold) EnemyHitStop(e);
     if (EnemyTimeGate(e)) return;
     if (rule.offScreen && EnemyOffScreen(e)) return;
     if (rule.latch) {

@@ -18,7 +18,8 @@
 //           destroyed, sound, window shake, experience; then what it leaves:
 //           [status marker] orbs [status marker] [own section] [pick-up]
 //   line 3: the hit flash (or the rule's own section around it); the hit
-//           shake; [the hit stop gate]; the time-stop gate (else slow
+//           shake; [the hit stop gate, or the hit stop holding only the
+//           animation]; the time-stop gate (else slow
 //           motion); [the off-screen gate]; [the activation latch];
 //           [the latch held on by a variable]; [the sleep gate]
 //   line 4: the behaviour
@@ -220,6 +221,7 @@ struct EnemyFrameRule {
     // own reaction to the flash's end.
     EnemySection flash = nullptr;
     bool hitStop = false;  // the hit stop ends the Step
+    bool hitHold = false;  // the hit stop only parks the animation; the Step goes on
     bool offScreen = true; // the off-screen gate (320 x 180)
     bool latch = false;    // EnemyActivation(window) before the behaviour
     EnemyWindow window{};

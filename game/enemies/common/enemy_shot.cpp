@@ -69,6 +69,22 @@ void EnemyShotKnockback(Ev& e, double h) {
     e[knockback_dir] = side;
 }
 
+void EnemyShotBurst(Ev& e, double sprite) {
+    using namespace game::enemies::enemy_shot;
+    const int32_t burst = e.create(e[bv_x], e[bv_y], e[bv_depth] - 20, obj_total_effect_ob);
+    e.of(burst)[bv_sprite_index] = sprite;
+    e.of(burst)[bv_image_xscale] = 0.5;
+    e.of(burst)[bv_image_angle] = e[bv_image_angle];
+    e.call(fn_instance_destroy);
+}
+
+void EnemyShotHomeIn(Ev& e, double dir, double rate) {
+    using namespace game::enemies::enemy_shot;
+    const double aim =
+        Num(e.call(fn_point_direction, e[bv_x], e[bv_y], e.of(obj_player)[_x], e.of(obj_player)[_y] - 32)) + 90;
+    e[set_dir] = e.script(vsl_Script_homing360, dir, aim, rate);
+}
+
 void EnemyShotHum(Ev& e, double px, double py) {
     using namespace game::enemies::enemy_shot;
     const double distance = Num(e.call(fn_point_distance, e[bv_x], e[bv_y], px, py));

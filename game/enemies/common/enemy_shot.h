@@ -51,6 +51,16 @@ void EnemyShotSpark(Ev& e, double sprite);
 // moving right, 1 moving left.
 void EnemyShotKnockback(Ev& e, double h);
 
+// The burst of a shot on terrain: a one-shot effect (total_effect_ob) at
+// the shot, 20 depth units in front, showing `sprite` at half width and
+// turned as the shot; the shot is destroyed (its step runs on).
+void EnemyShotBurst(Ev& e, double sprite);
+
+// The homing shots' turn: `set_dir` becomes the heading `dir` turned by at
+// most `rate` degrees, the shorter way, towards the point 32 above the
+// heroine's published position (homing360).
+void EnemyShotHomeIn(Ev& e, double dir, double rate);
+
 // The returning shot's hum (the looping sound of `volume_1515`), also made
 // by its thrower winding up: (600 - the distance to her) x 0.16, held to
 // 0..100, raises the step's request when louder.

@@ -14,6 +14,7 @@ game::Var xsize("xsize"), ysize("ysize"), hotspot("hotspot"), system_count("syst
     system_random("system_random"), player_distance("player_distance"), left_move("left_move"),
     right_move("right_move"), gravity_MAX("gravity_MAX"), gravity_P("gravity_P"), stand("stand"),
     left_dash("left_dash"), right_dash("right_dash"), water_object("water_object");
+game::Var attack_continuous("attack_continuous"), zanzou_count("zanzou_count");
 game::Var temp_attri_array("temp_attri_array"), attack_end("attack_end");
 
 } // namespace game::enemies
@@ -25,15 +26,15 @@ using namespace game::scripts;
 constexpr double kLandSound = 2;
 
 // The foot line: y + hotspot + half the height.
-double Foot(Ev& e) {
-    return e[bv_y] + e[hotspot] + e[ysize] / 2;
+double Foot(Ev& e, const EnemyBody& body) {
+    return e[*body.y] + e[hotspot] + e[ysize] / 2;
 }
 
 // A wall point of side `side` (1 right, -1 left) for a move of d pixels.
-bool Wall(Ev& e, double side, double d) {
-    const double probe = e[bv_x] + side * e[xsize] / 2;
-    return EnemySolid(e, probe, Foot(e) - (d + 2)) ||
-           EnemySolid(e, probe, e[bv_y] - (e[hotspot] + e[ysize] / 2));
+bool Wall(Ev& e, const EnemyBody& body, double side, double d) {
+    const double probe = e[*body.x] + side * e[xsize] / 2;
+    return EnemySolid(e, probe, Foot(e, body) - (d + 2)) ||
+           EnemySolid(e, probe, e[*body.y] - (e[hotspot] + e[ysize] / 2));
 }
 
 // The walking (or standing) pose, by sprite or through `poses.cell`.
@@ -46,26 +47,27 @@ void Pose(Ev& e, const EnemyWalkerPoses& poses, bool walking) {
 }
 
 // A move across by dx.
-void Move(Ev& e, double dx) {
-    e[bv_x] += dx;
+void Move(Ev& e, const EnemyBody& body, double dx) {
+    e[*body.x] += dx;
 }
 
 // One step of a walk to side `side`: a move only over ground ahead, the
 // walk's count, and its end after 61 steps.
-void Walk(Ev& e, const VarCell& flag, double side, double s, const EnemyWalkerPoses& poses) {
-    const double ahead = e[bv_x] + side * e[xsize];
-    const double foot = Foot(e);
+void Walk(Ev& e, const EnemyBody& body, const VarCell& flag, double side, double s, const EnemyWalkerPoses& poses,
+          const EnemyWalkReach& reach) {
+    const double ahead = e[*body.x] + side * e[xsize];
+    const double foot = Foot(e, body);
     bool ground = false;
-    for (double below : {32.0, 24.0, 16.0, 8.0, 0.0}) {
+    for (double below : reach.probes) {
         if (EnemySolid(e, ahead, foot + below)) {
             ground = true;
             break;
         }
     }
-    if (ground) Move(e, side * e[move_speed] * s);
+    if (ground) Move(e, body, side * e[move_speed] * s);
     const double steps = e[move_count] + s;
     e[move_count] = steps;
-    if (Gt(steps, 60)) {
+    if (Gt(steps, reach.length)) {
         e[move_count] = 0;
         e[flag] = 0;
         Pose(e, poses, false);
@@ -81,23 +83,27 @@ bool HeadSolid(Ev& e) {
 
 // The body box, the counters, the first random choice, the distance kept
 // and the gravity every walker starts with.
-void BodyRecord(Ev& e) {
+void BodyRecord(Ev& e, const EnemyWalkerBodyValues& body = {}) {
     e[xsize] = 16;
-    e[ysize] = 48;
-    e[hotspot] = 8;
+    e[ysize] = body.ysize;
+    e[hotspot] = body.hotspot;
     e[count] = 0;
     e[frame_on] = 0;
-    e[move_speed] = 2;
+    e[move_speed] = body.moveSpeed;
     e[system_count] = 0;
-    EnemyWalkerNewRandom(e);
-    e[player_distance] = 64;
+    if (body.random) {
+        e[system_random] = *body.random;
+    } else {
+        EnemyWalkerNewRandom(e);
+    }
+    e[player_distance] = body.distance;
     e[left_move] = 0;
     e[right_move] = 0;
     e[dir] = 1;
     e[move_count] = 0;
     e[gravity_C] = 0;
-    e[gravity_MAX] = 8;
-    e[gravity_P] = 0.37;
+    e[gravity_MAX] = body.gravityMax;
+    e[gravity_P] = body.gravityP;
 }
 
 // One push of the surface of `water` (an instance, or an object standing
@@ -105,11 +111,14 @@ void BodyRecord(Ev& e) {
 // The surface index is the walker's distance from the body's origin in
 // steps of 2 pixels; one that falls outside the surface's array (the
 // walker left of the origin, or beyond its last point) pushes nothing,
-// while the splash and the sound still come.
+// while the splash and the sound still come. The surface's length is that
+// of the first instance when `water` names the object (the write still
+// goes to every instance of it).
 void Splash(Ev& e, int32_t water, double push) {
     const double offset = std::trunc((e[bv_x] - e.of(water)[bv_x]) / 2);
+    const int32_t first = IdOf(e.of(water)[bv_id].value());
     const int32_t length =
-        HasVariable(e.self, water, "suimen_power") ? game::ArrayLength(e.of(water)[suimen_power]) : 0;
+        HasVariable(e.self, first, "suimen_power") ? game::ArrayLength(e.of(first)[suimen_power]) : 0;
     if (offset >= 0 && offset < length) e.of(water)[suimen_power][static_cast<int32_t>(offset)] = push;
     const double sx = e[bv_x] + random_range(e, -16, 16);
     const double sy = e.of(water)[bv_y] + random_range(e, 0, 16);
@@ -135,14 +144,30 @@ void StrikerAttack(Ev& e, double px, double s, const EnemyStriker& striker) {
 
 namespace game::enemies {
 
-void EnemyWalkerCreate(Ev& e, const EnemyWalkerSprites& sprites) {
+void EnemyWalkerCreate(Ev& e, const EnemyWalkerSprites& sprites, const EnemyWalkerBodyValues& body) {
     using namespace game::enemies::enemy_walker;
-    BodyRecord(e);
+    BodyRecord(e, body);
     e[stand] = sprites.stand;
     e[run] = sprites.run;
     e[attack] = sprites.attack;
     e[attack_on] = 0;
     e[attack_count] = 0;
+}
+
+void EnemyWalkerBody(Ev& e, const EnemyWalkerBodyValues& body) {
+    using namespace game::enemies::enemy_walker;
+    BodyRecord(e, body);
+}
+
+void EnemyWalkerAnimation(Ev& e, double pose, const std::array<double, 3>& loop) {
+    using namespace game::enemies::enemy_walker;
+    e[sprite_anim] = pose;
+    e[anim] = pose;
+    e[temp_anim] = pose;
+    for (const VarCell* state : {&animbool, &anim_speed, &anim_point, &anim_count, &anim_frame_con})
+        e[*state] = 0;
+    e[animloop] = game::ArrayLiteral({Real(loop[0]), Real(loop[1]), Real(loop[2])});
+    e[animchan] = game::ArrayLiteral({Real(1), Real(1)});
 }
 
 void EnemyWalkerPouncerCreate(Ev& e) {
@@ -174,12 +199,13 @@ void EnemyWalkerFirstFacing(Ev& e, double px) {
     if (Eq(steps, 1)) EnemyWalkerFace(e, px);
 }
 
-void EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses& poses) {
+void EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses& poses, const EnemyBody& body,
+                             const VarCell* clears) {
     using namespace game::enemies::enemy_walker;
     if (!Eq(e[frame_on], 1)) return;
     if (Eq(e[attack_on], 0)) e[system_count] += s;
     if (!EnemySlowRound(e, e[system_count], 30 + e[system_random])) return;
-    const double x = e[bv_x], distance = e[player_distance];
+    const double x = e[*body.x], distance = e[player_distance];
     const double edge = Gt(x, px) ? x - distance : x + distance;
     if (Lt(edge, px)) {
         e[right_move] = 1;
@@ -190,42 +216,47 @@ void EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses&
         Pose(e, poses, true);
     }
     e[dir] = Gt(x, px) ? 1 : -1;
+    if (clears != nullptr) e[*clears] = 0;
 }
 
-void EnemyWalkerDashes(Ev& e, double s, bool knockback, bool groundAhead) {
+void EnemyWalkerDashes(Ev& e, double s, bool knockback, bool groundAhead, double fixedStep, double fixedPush) {
     using namespace game::enemies::enemy_walker;
+    const EnemyBody body{};
     const double dash = 4 * e[move_speed];
+    const double step = fixedStep > 0 ? fixedStep : dash * s;
+    const double push = fixedPush > 0 ? fixedPush : step;
     const auto ground = [&](double side) {
         if (!groundAhead) return true;
         const double ahead = e[bv_x] + side * 32, y = e[bv_y];
         return EnemySolid(e, ahead, y + 34) || EnemySolid(e, ahead, y + 48) || EnemySolid(e, ahead, y + 64);
     };
     if (ground(1) && Eq(e[right_dash], 1)) {
-        Move(e, dash * s);
+        Move(e, body, step);
         if (knockback) e[knockback_dir] = -1;
     }
-    if (Wall(e, 1, dash)) Move(e, -dash * s);
+    if (Wall(e, body, 1, dash)) Move(e, body, -push);
     if (ground(-1) && Eq(e[left_dash], 1)) {
-        Move(e, -dash * s);
+        Move(e, body, -step);
         if (knockback) e[knockback_dir] = 1;
     }
-    if (Wall(e, -1, dash)) Move(e, dash * s);
+    if (Wall(e, body, -1, dash)) Move(e, body, push);
 }
 
-void EnemyWalkerWalks(Ev& e, double s, const EnemyWalkerPoses& poses) {
+void EnemyWalkerWalks(Ev& e, double s, const EnemyWalkerPoses& poses, const EnemyBody& body,
+                      const EnemyWalkReach& reach) {
     using namespace game::enemies::enemy_walker;
     const double speed = e[move_speed];
-    if (Eq(e[right_move], 1)) Walk(e, right_move, 1, s, poses);
-    if (Wall(e, 1, speed)) Move(e, -speed * s);
-    if (Eq(e[left_move], 1)) Walk(e, left_move, -1, s, poses);
-    if (Wall(e, -1, speed)) Move(e, speed * s);
+    if (Eq(e[right_move], 1)) Walk(e, body, right_move, 1, s, poses, reach);
+    if (Wall(e, body, 1, speed)) Move(e, body, -speed * s);
+    if (Eq(e[left_move], 1)) Walk(e, body, left_move, -1, s, poses, reach);
+    if (Wall(e, body, -1, speed)) Move(e, body, speed * s);
 }
 
-void EnemyWalkerGravity(Ev& e, double s) {
+void EnemyWalkerGravity(Ev& e, double s, const EnemyBody& body) {
     using namespace game::enemies::enemy_walker;
     const double gravity = e[gravity_C];
     if (Lt(gravity, e[gravity_MAX])) e[gravity_C] = gravity + e[gravity_P] * s;
-    e[bv_y] += e[gravity_C] * s;
+    e[*body.y] += e[gravity_C] * s;
 }
 
 void EnemyWalkerCeiling(Ev& e) {
@@ -237,20 +268,20 @@ void EnemyWalkerCeiling(Ev& e) {
     }
 }
 
-bool EnemyWalkerFootSolid(Ev& e) {
+bool EnemyWalkerFootSolid(Ev& e, const EnemyBody& body) {
     using namespace game::enemies::enemy_walker;
-    const double x = e[bv_x], half = e[xsize] / 2, foot = Foot(e);
+    const double x = e[*body.x], half = e[xsize] / 2, foot = Foot(e, body);
     return EnemySolid(e, x - half, foot) || EnemySolid(e, x + half, foot);
 }
 
-void EnemyWalkerLand(Ev& e, bool untilClear) {
+void EnemyWalkerLand(Ev& e, bool untilClear, const EnemyBody& body) {
     using namespace game::enemies::enemy_walker;
     for (int32_t i = 0; i < 16; ++i) {
-        if (!EnemyWalkerFootSolid(e)) {
+        if (!EnemyWalkerFootSolid(e, body)) {
             if (untilClear) break;
             continue;
         }
-        e[bv_y] -= 0.5;
+        e[*body.y] -= 0.5;
         e[gravity_C] = 0;
     }
 }
@@ -351,6 +382,17 @@ void EnemyWalkerTrailAndWater(Ev& e) {
     using namespace game::enemies::enemy_walker;
     EnemyTrailPush(e, 15, EnemyTrailSixth::None);
     EnemyWalkerWater(e);
+}
+
+void EnemyWalkerAfterImage(Ev& e) {
+    using namespace game::enemies::enemy_walker;
+    const double count = e[zanzou_count] + 1;
+    e[zanzou_count] = count;
+    if (!Ge(count, 15)) return;
+    e[zanzou_count] = 0;
+    const int32_t copy = e.create(e[bv_x], e[bv_y], e[bv_depth] + 20, obj_after_effect_enemy);
+    for (const VarCell* v : {&bv_sprite_index, &bv_image_index, &bv_image_xscale, &bv_image_yscale})
+        e.of(copy)[*v] = e[*v];
 }
 
 void EnemyStrikerCreate(Ev& e, const EnemyStriker& striker) {

@@ -32,6 +32,9 @@
 // order, random draws included.
 #pragma once
 
+#include <array>
+#include <optional>
+
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 
@@ -41,12 +44,33 @@ using namespace game::scripts;
 
 extern game::Var xsize, ysize, hotspot, system_count, system_random, player_distance, left_move, right_move,
     gravity_MAX, gravity_P, stand, left_dash, right_dash, water_object;
+// The attack starts counted in a cycle; the after-image timer.
+extern game::Var attack_continuous, zanzou_count;
 // The big walkers' copy of their attribute table and their recovery count.
 extern game::Var temp_attri_array, attack_end;
 
 // The sprites of a walker: standing, walking, attacking.
 struct EnemyWalkerSprites {
     double stand, run, attack;
+};
+
+// The position a walker's body moves and tests the terrain from: `x` and
+// `y`, or, for the walkers that move a simulated position and commit it at
+// the end of their Step, `temp_x` and `temp_y` (kEnemyTempBody).
+struct EnemyBody {
+    const VarCell* x = &bv_x;
+    const VarCell* y = &bv_y;
+};
+inline constexpr EnemyBody kEnemyTempBody{&temp_x, &temp_y};
+
+// The body's numbers from `ysize` to `gravity_P` (16 wide always); without
+// `random`, `system_random` is the draw round(random_range(0, 15)).
+struct EnemyWalkerBodyValues {
+    double ysize = 48, hotspot = 8;
+    double moveSpeed = 2;
+    std::optional<double> random{};
+    double distance = 64;
+    double gravityMax = 8, gravityP = 0.37;
 };
 
 // How a walker shows its walking and standing poses: by default it sets
@@ -59,7 +83,14 @@ struct EnemyWalkerPoses {
 };
 
 // Create: the walker's variables from `xsize` to `attack_count`, in order.
-void EnemyWalkerCreate(Ev& e, const EnemyWalkerSprites& sprites);
+void EnemyWalkerCreate(Ev& e, const EnemyWalkerSprites& sprites, const EnemyWalkerBodyValues& body = {});
+// Create: the body alone, from `xsize` to `gravity_P`, in the same order.
+void EnemyWalkerBody(Ev& e, const EnemyWalkerBodyValues& body = {});
+// Create: the animation driver of a walker that shows its poses through
+// `sprite_anim` (cnc_animation): `sprite_anim`, `anim` and `temp_anim` the
+// first pose, the driver at rest, one `animloop` row and the `animchan`
+// row [1, 1].
+void EnemyWalkerAnimation(Ev& e, double pose, const std::array<double, 3>& loop);
 // Create, after EnemyWalkerCreate, for the pouncers: no dash, the five
 // after-image rings [0], out of water.
 void EnemyWalkerPouncerCreate(Ev& e);
@@ -72,25 +103,39 @@ void EnemyWalkerFace(Ev& e, double px);
 void EnemyWalkerFirstFacing(Ev& e, double px);
 // While `frame_on`: the cycle timer (held during an attack), and at 30 +
 // `system_random` a walk that brings it back to `player_distance` from
-// her (none at exactly that distance), the `run` sprite, facing her.
-void EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses& poses = {});
+// her (none at exactly that distance), the `run` sprite, facing her; with
+// `clears`, that variable is 0 again after each such decision.
+void EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses& poses = {},
+                             const EnemyBody& body = {}, const VarCell* clears = nullptr);
 // The pounce's dashes, four walking steps a step, each undone by a solid
 // wall point of its side; `knockback` hands the heroine the dash's side.
 // With `groundAhead`, a dash moves only while one of the points 32 pixels
 // ahead at y + 34, y + 48 or y + 64 is solid (a charge along the ground).
-void EnemyWalkerDashes(Ev& e, double s, bool knockback, bool groundAhead = false);
+// With `fixedStep`, each move is that many pixels whatever the slow-motion
+// factor, and each undoing `fixedPush` (the step when 0); the wall points
+// stay those of a move of four walking steps.
+void EnemyWalkerDashes(Ev& e, double s, bool knockback, bool groundAhead = false, double fixedStep = 0,
+                       double fixedPush = 0);
+// How far a walk goes: it ends once its count passes `length`, and moves
+// only while one of the ground probes at these depths below the feet
+// ahead is solid.
+struct EnemyWalkReach {
+    double length = 60;
+    std::array<double, 5> probes{32, 24, 16, 8, 0};
+};
 // The walks to the right and to the left, each moving only over ground
-// within 32 pixels below its feet ahead and ending after 61 steps, each
-// followed by its side's push-out.
-void EnemyWalkerWalks(Ev& e, double s, const EnemyWalkerPoses& poses = {});
+// within 32 pixels below its feet ahead and ending after 61 steps (or as
+// `reach` says), each followed by its side's push-out.
+void EnemyWalkerWalks(Ev& e, double s, const EnemyWalkerPoses& poses = {}, const EnemyBody& body = {},
+                      const EnemyWalkReach& reach = {});
 // `gravity_C` grows by `gravity_P` while below `gravity_MAX`; y falls by it.
-void EnemyWalkerGravity(Ev& e, double s);
+void EnemyWalkerGravity(Ev& e, double s, const EnemyBody& body = {});
 // Rising into a ceiling: out of it half a pixel at a time, 16 at most.
 void EnemyWalkerCeiling(Ev& e);
-bool EnemyWalkerFootSolid(Ev& e);
+bool EnemyWalkerFootSolid(Ev& e, const EnemyBody& body = {});
 // Out of the floor: 16 tests, each solid one lifting half a pixel and
 // stopping the fall; `untilClear` ends at the first clear test.
-void EnemyWalkerLand(Ev& e, bool untilClear);
+void EnemyWalkerLand(Ev& e, bool untilClear, const EnemyBody& body = {});
 // y onto a whole pixel, the facing into image_xscale.
 void EnemyWalkerSettle(Ev& e);
 
@@ -155,6 +200,9 @@ void EnemyWalkerWater(Ev& e, const EnemyWaterSplash& splash = {});
 // The pouncers' section after their behaviour: the trail (15 steps, no
 // sixth ring), then the water entry.
 void EnemyWalkerTrailAndWater(Ev& e);
+// A fading copy of itself (after_effect_enemy) every 15 steps, 20 depth
+// units behind it, with its sprite, frame and scales.
+void EnemyWalkerAfterImage(Ev& e);
 
 // The pouncers' and dashers' trail: the copies of the attack pose (the
 // sprite in `attack`) 15, 10 and 5 steps old.
