@@ -137,7 +137,7 @@ TEST_F(HoodedCasterDefeat, TheChainRunsItsTimelineToTheNextBossByTheStoryNumber)
     }
 }
 
-TEST_F(HoodedCasterDefeat, BossTwoHundredFacesHerFromTheSideTheCasterStoodOn) {
+TEST_F(HoodedCasterDefeat, TheNextBossFacesHerFromTheSideTheCasterStoodOn) {
     struct Case {
         double playerX, facing;
     };
