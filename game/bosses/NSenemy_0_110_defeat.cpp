@@ -6,6 +6,7 @@
 #include "game/bosses/NSenemy_0_110.h"
 
 #include "game/bosses/common/boss_cells.h"
+#include "game/bosses/common/boss_frame.h"
 #include "game/bosses/common/defeat_sequence.h"
 
 using namespace vsl;

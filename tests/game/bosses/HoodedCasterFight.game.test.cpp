@@ -145,8 +145,12 @@ TEST_F(HoodedCasterFight, TeleportsLandByTheirOrderBesideHerAndEndOnTheStandingS
             game.Frame();
             ASSERT_EQ(Of(boss, "warp_count"), step);
             ASSERT_EQ(Of(boss, "invincible"), 2) << step;
-            if (step == 20) EXPECT_EQ(Of(boss, "camera_vs"), 0);
-            if (step == 21) EXPECT_EQ(Of(boss, "camera_vs"), 1) << "the fight sets it again";
+            if (step == 20) {
+                EXPECT_EQ(Of(boss, "camera_vs"), 0);
+            }
+            if (step == 21) {
+                EXPECT_EQ(Of(boss, "camera_vs"), 1) << "the fight sets it again";
+            }
         }
         EXPECT_EQ(Of(boss, "sprite_index"), 702);
         EXPECT_GE(Logged("black_smoke_effect_ob", true), 3);

@@ -107,7 +107,9 @@ TEST_F(HoodedCasterShots, AThunderOrbSweepsInwardsWhenSheIsWithin160AndHurtsOnly
             game.Frame();
             const double harmful = count >= 80 && count < 230 ? 3 : 2;
             ASSERT_EQ(Of(left, "invincible"), harmful) << count;
-            if (count == 80) EXPECT_EQ(Of(left, "x"), kHoodedX - 160);
+            if (count == 80) {
+                EXPECT_EQ(Of(left, "x"), kHoodedX - 160);
+            }
             if (count == 100) {
                 EXPECT_EQ(Of(left, "image_xscale"), 0.5);
                 EXPECT_EQ(Of(left, "image_yscale"), 5);
@@ -116,7 +118,9 @@ TEST_F(HoodedCasterShots, AThunderOrbSweepsInwardsWhenSheIsWithin160AndHurtsOnly
                 EXPECT_NEAR(Of(left, "x"), kHoodedX + c.endOffset, 1e-3);
                 EXPECT_NEAR(Of(right, "x"), kHoodedX - c.endOffset, 1e-3);
             }
-            if (count == 260) EXPECT_EQ(Of(left, "image_xscale"), 1);
+            if (count == 260) {
+                EXPECT_EQ(Of(left, "image_xscale"), 1);
+            }
         }
         EXPECT_GT(game.InstancesOf("majin_thunder_par").size(), 0u);
         game.Frame();
@@ -163,7 +167,9 @@ TEST_F(HoodedCasterShots, AHomingShotReachesSevenIn65StepsTurningADegreeAStep) {
         ASSERT_NEAR(std::fabs(now - dir), 1, 1e-9) << step;
         ASSERT_EQ(Of(shot, "image_angle"), now);
         dir = now;
-        if (step == 64) EXPECT_LT(Of(shot, "set_speed"), 7);
+        if (step == 64) {
+            EXPECT_LT(Of(shot, "set_speed"), 7);
+        }
     }
     EXPECT_NEAR(std::fabs(dir - 180), 65, 1e-6);
     EXPECT_NEAR(Of(shot, "set_speed"), 7, 1e-6);
@@ -204,7 +210,9 @@ TEST_F(HoodedCasterShots, TheFinalOrbRisesRainsThreeHundredOrbsAndEndsInThunderA
         const size_t before = game.instanceLog.size();
         const double shake = ShakeOfFrame();
         ++count;
-        if (count == 89) EXPECT_NEAR(Of(orb, "y"), kHoodedY - 160, 0.1);
+        if (count == 89) {
+            EXPECT_NEAR(Of(orb, "y"), kHoodedY - 160, 0.1);
+        }
         const int32_t falling = LoggedSince(before, "NSenemy_0_115", true);
         if (falling > 0) {
             EXPECT_EQ(falling, 4);
