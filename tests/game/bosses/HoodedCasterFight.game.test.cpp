@@ -225,6 +225,13 @@ TEST_F(HoodedCasterFight, EachAttackCastsItsSpellsAtItsStepsMirroredByTheFacing)
         game.Frames(181);
         std::vector<CInstance*> fans = game.InstancesOf("NSenemy_0_113");
         ASSERT_EQ(fans.size(), 32u);
+        std::vector<int32_t> volleys;
+        for (const GameHarness::InstanceRecord& r : LogSince(from))
+            if (r.object == "NSenemy_0_113" && (volleys.empty() || volleys.back() != r.frame))
+                volleys.push_back(r.frame);
+        ASSERT_EQ(volleys.size(), 4u);
+        for (size_t i = 1; i < 4; ++i)
+            EXPECT_EQ(volleys[i] - volleys[i - 1], 60);
         for (size_t i = 0; i < 32; ++i) {
             EXPECT_EQ(Of(fans[i], "set_dir"), (-76 - 4.0 * (i % 8)) * xs);
             EXPECT_EQ(Of(fans[i], "attri_number"), (i / 8) % 2 == 0 ? 1 : 0);
