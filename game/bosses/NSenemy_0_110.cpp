@@ -214,12 +214,7 @@ extern "C" void vsl_Object_NSenemy_0_110_Step_0(CInstance* self, CInstance* othe
 }
 
 // The after-image arrays released (the caster never fills them).
-extern "C" void vsl_Object_NSenemy_0_110_Destroy_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    for (const VarCell* ring :
-         {&afterarray_index, &afterarray_image, &afterarray_x, &afterarray_y, &afterarray_xscale})
-        e[*ring] = 0;
-}
+KK_EVENT_OF(NSenemy_0_110, Destroy_0, EnemyTrailClear(e))
 
 // Only the inherited event.
 KK_EVENT_OF(NSenemy_0_110, PreCreate_0, EnemyPreCreate(e))

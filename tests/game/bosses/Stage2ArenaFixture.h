@@ -25,13 +25,15 @@ public:
 
 protected:
     void PrepareBoss() override {
-        for (const char* held :
-             {"black_smoke_effect_ob", "surface_vacuum_effect", "NSenemy_0_100", "NSenemy_0_120",
-              "NSdestroy_0_100", "NSdestroy_0_120", "boss_brock_ob", "sunabokori_ob"})
+        for (const char* held : {"black_smoke_effect_ob", "surface_vacuum_effect", "NSenemy_0_100",
+                                 "NSdestroy_0_100", "NSdestroy_0_120", "boss_brock_ob", "sunabokori_ob"})
             game.Inert(held);
+        if (m_nextBossInert) game.Inert("NSenemy_0_120");
         PrepareArena();
     }
     virtual void PrepareArena() {}
+    // False (set in a test class's constructor) lets boss 120 run.
+    bool m_nextBossInert = true;
 
     void SetUp() override {
         BossTest::SetUp();
@@ -58,6 +60,15 @@ public:
     CInstance* HoodedFighting() {
         CInstance* boss = Hooded();
         Put(n.gauge, "boss_mode", 1);
+        return boss;
+    }
+    // Boss 120 as boss 110's chain leaves it: at (x, 3168) facing her, her
+    // input blocked and the boss bar off.
+    CInstance* Fighter(double x = kHoodedX) {
+        CInstance* boss = Make(obj_NSenemy_0_120, x, kHoodedY, 110);
+        Put(boss, "image_xscale", x < Of(n.player, "x") ? -1 : 1);
+        Put(n.input, "ignore_A", 1);
+        Put(n.gauge, "boss_mode", 0);
         return boss;
     }
     // Frames until `var` of the instance reaches `value` (at most `most`):

@@ -1,0 +1,17 @@
+// Boss 120, the melee fighter of stage 2 that boss 110's defeat brings into
+// the lower arena: the variables it keeps beyond the boss folder's and the
+// sections of its Step by file. Its record, its entrance, the order of its
+// Step, the idle choice, the tail and its defeat are in NSenemy_0_120.cpp;
+// its picture in NSenemy_0_120_draw.cpp.
+#pragma once
+
+#include "Files/Code/Code_Game.h"
+#include "game/system/cells.h"
+#include "game/system/scripts.h"
+
+namespace game::bosses {
+
+extern game::Var attack_02f, attack_02g, attack_04e, attack_05b, attack_06a, attack_06b, attack_06c,
+    attack_06d, run_mode, run_dir, guard, guard_interval, mini_dash, catch_back, jump_count;
+
+} // namespace game::bosses
