@@ -26,6 +26,8 @@ game::Var attack_02f("attack_02f"), attack_02g("attack_02g"), attack_04e("attack
 
 namespace game::bosses::NSenemy_0_120 {
 
+using namespace NSenemy_0_120_ground;
+
 constexpr double kHp = 4000;
 // The orbs pay a third of each loss.
 constexpr double kOrbDivisor = 3;
@@ -79,10 +81,11 @@ void Choice(Ev& e) {
     e[attack_interval] = 0;
 }
 
-// The tail of a live step: the looped sprites' extra sixtieth, the orbs, the
-// arena, the animation and the after-image ring of 16 entries.
+// The tail of a live step: the looped sprites' extra sixtieth, the slide,
+// the orbs, the arena, the animation and the after-image ring of 16 entries.
 void Tail(Ev& e) {
     e[anim_count] += 1;
+    Slide(e);
     BossOrbDrop(e, kOrbDivisor, BossOrbWorth::LossOver);
     if (Lt(e[bv_x], e[x_set_left])) e[bv_x] = e[x_set_left];
     if (Gt(e[bv_x], e[x_set_right])) e[bv_x] = e[x_set_right];
@@ -151,7 +154,7 @@ extern "C" void vsl_Object_NSenemy_0_120_Create_0(CInstance* self, CInstance* ot
 
 // Paused it stands; the frame with its defeat going on through the flash,
 // the shake and the time stop; then the live count, the entrance, the fight
-// start, the idle choice and the tail.
+// start, the idle choice, the back-step, the attacks, the tail and the guard.
 extern "C" void vsl_Object_NSenemy_0_120_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (BossFrameOpen(e)) return;
@@ -174,8 +177,11 @@ extern "C" void vsl_Object_NSenemy_0_120_Step_0(CInstance* self, CInstance* othe
     }
     e.line(3);
     Choice(e);
+    BackStep(e);
+    GroundAttacks(e);
     e.line(4);
     Tail(e);
+    Guard(e);
     if (Gt(e[guard_interval], 0)) e[guard_interval] -= 1;
 }
 

@@ -15,3 +15,17 @@ extern game::Var attack_02f, attack_02g, attack_04e, attack_05b, attack_06a, att
     attack_06d, run_mode, run_dir, guard, guard_interval, mini_dash, catch_back, jump_count;
 
 } // namespace game::bosses
+
+namespace game::bosses::NSenemy_0_120_ground {
+
+// The back-step away from her (with the guard it may raise), the guard, the
+// slide, and the ground attacks: state 2 the dash, 3 the approach and
+// strike, 4 the grab and throw.
+void BackStep(Ev& e);
+void Guard(Ev& e);
+void Slide(Ev& e);
+void GroundAttacks(Ev& e);
+// Faces the heroine: image_xscale 1 when player._x < x, else -1.
+void FaceHer(Ev& e);
+
+} // namespace game::bosses::NSenemy_0_120_ground
