@@ -27,6 +27,7 @@ game::Var attack_02f("attack_02f"), attack_02g("attack_02g"), attack_04e("attack
 namespace game::bosses::NSenemy_0_120 {
 
 using namespace NSenemy_0_120_ground;
+using NSenemy_0_120_air::AirAttacks;
 
 constexpr double kHp = 4000;
 // The orbs pay a third of each loss.
@@ -179,6 +180,7 @@ extern "C" void vsl_Object_NSenemy_0_120_Step_0(CInstance* self, CInstance* othe
     Choice(e);
     BackStep(e);
     GroundAttacks(e);
+    AirAttacks(e);
     e.line(4);
     Tail(e);
     Guard(e);

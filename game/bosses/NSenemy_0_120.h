@@ -2,7 +2,9 @@
 // the lower arena: the variables it keeps beyond the boss folder's and the
 // sections of its Step by file. Its record, its entrance, the order of its
 // Step, the idle choice, the tail and its defeat are in NSenemy_0_120.cpp;
-// its picture in NSenemy_0_120_draw.cpp.
+// the back-step, guard, slide and ground attacks in NSenemy_0_120_ground.cpp;
+// the jumps, recoil and add throws in NSenemy_0_120_air.cpp; its picture
+// in NSenemy_0_120_draw.cpp.
 #pragma once
 
 #include "Files/Code/Code_Game.h"
@@ -13,6 +15,8 @@ namespace game::bosses {
 
 extern game::Var attack_02f, attack_02g, attack_04e, attack_05b, attack_06a, attack_06b, attack_06c,
     attack_06d, run_mode, run_dir, guard, guard_interval, mini_dash, catch_back, jump_count;
+// Its leaping add's (NSenemy_0_122.cpp).
+extern game::Var under_shot_mode, back_mode, y_pos, back_count;
 
 } // namespace game::bosses
 
@@ -29,3 +33,12 @@ void GroundAttacks(Ev& e);
 void FaceHer(Ev& e);
 
 } // namespace game::bosses::NSenemy_0_120_ground
+
+namespace game::bosses::NSenemy_0_120_air {
+
+// In the Step's order: state 5 the add throw, the recoil when the add comes
+// back, state 6 the jump attack, the jump motion, state 7 the hop and
+// slide, state 8 the aerial add throw.
+void AirAttacks(Ev& e);
+
+} // namespace game::bosses::NSenemy_0_120_air
