@@ -38,6 +38,9 @@ extern game::Var speed_clear, boss_des_count, attack_number, attack_number00, x_
 extern game::Var appearance, appearance_count, attack_00a, attack_00b, attack_00c, attack_00d, attack_00e,
     attack_00f, attack_01a, attack_01b, attack_01c, attack_01d, attack_01e, attack_01f, attack_01g,
     attack_02a, attack_02b, attack_02c, attack_02d, attack_02e, attack_03a, attack_04a, attack_04b;
+// Beside them in the leaping fighter (NSenemy_0_020) and the melee fighter
+// (NSenemy_0_120); the rings' alpha of both.
+extern game::Var attack_04c, attack_04d, attack_05a, afterarray_alpha;
 extern game::Var body_array, body_length, len, water_count, water_on_x, water_on_y, water_sibuki_on,
     water_rain_count, collision_ob, shot_point_x, shot_point_y, shot_point_dir, back_shot_point_x,
     back_shot_point_y;

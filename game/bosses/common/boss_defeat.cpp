@@ -42,10 +42,11 @@ int32_t BossHandOver(Ev& e, const BossHandOverSteps& steps) {
     return defeat;
 }
 
-void BossOrbDrop(Ev& e, double factor) {
+void BossOrbDrop(Ev& e, double factor, BossOrbWorth worth) {
     const double was = e[cube_hp_temp], hp = e[enemy_hp];
     if (!Gt(was, hp)) return;
-    const double value = (was - hp) / e[enemy_hp_temp] * factor;
+    const double value =
+        worth == BossOrbWorth::LossOver ? (was - hp) / factor : (was - hp) / e[enemy_hp_temp] * factor;
     const double dx = random_range(e, -16, 16);
     const double dy = random_range(e, -16, 16);
     e.script(vsl_Script_cube_create, value, 0, e[bv_x] + dx, e[bv_y] + dy);

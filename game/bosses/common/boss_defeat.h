@@ -28,6 +28,8 @@
 // `enemy_hp`, cube_create((cube_hp_temp - enemy_hp) / enemy_hp_temp x factor,
 // 0, x + random_range(-16, 16), y + random_range(-16, 16)), the x offset
 // drawn first, and `cube_hp_temp` = `enemy_hp`. A full bar pays `factor`.
+// A boss that pays by the loss alone (BossOrbWorth::LossOver) drops
+// (cube_hp_temp - enemy_hp) / factor instead.
 //
 // Both keep no state of their own: everything is in the boss's variables.
 #pragma once
@@ -58,6 +60,7 @@ struct BossHandOverSteps {
 // Answers the defeat object's id.
 int32_t BossHandOver(Ev& e, const BossHandOverSteps& steps);
 
-void BossOrbDrop(Ev& e, double factor);
+enum class BossOrbWorth { ShareOfFullBar, LossOver };
+void BossOrbDrop(Ev& e, double factor, BossOrbWorth worth = BossOrbWorth::ShareOfFullBar);
 
 } // namespace game::bosses

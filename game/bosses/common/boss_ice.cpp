@@ -7,7 +7,7 @@ using namespace vsl;
 
 namespace game::bosses::boss_ice {
 
-game::Var ice_count("ice_count"), glavity_C("glavity_C"), side_span("side_span"), chain_anim("chain_anim"),
+game::Var ice_on("ice_on"), glavity_C("glavity_C"), side_span("side_span"), chain_anim("chain_anim"),
     flash_effect("flash_effect"), stop_count("stop_count"), back_dash_alpha("back_dash_alpha"),
     systembutton_left_count("systembutton_left_count"), systembutton_right_count("systembutton_right_count");
 game::Var attack("attack"), attack_count_E("attack_count_E"), sliding_count("sliding_count"),
@@ -37,14 +37,28 @@ namespace game::bosses {
 
 void BossIceCreate(Ev& e, BossIce kind) {
     using namespace game::bosses::boss_ice;
-    EnemyRecordReduced(e, {.hp = 1, .atk = 37, .experience = 0, .invincible = 2, .attribute = 0});
-    for (const VarCell* zero : {&damage_flash, &flash_count, &dmage_shockwave, &shockwave_count})
-        e[*zero] = 0;
-    EnemyCollisionTiles(e);
+    if (kind == BossIce::Hold) {
+        EnemyRecord(e, {.hp = 1,
+                        .kind = 3,
+                        .atk = 37,
+                        .experience = 0,
+                        .name = "suiko",
+                        .mp = EnemyRange{1, 1},
+                        .invincible = 2,
+                        .attribute = 0,
+                        .redBar = false,
+                        .terrain = true});
+        e[ice_on] = 1;
+    } else {
+        EnemyRecordReduced(e, {.hp = 1, .atk = 37, .experience = 0, .invincible = 2, .attribute = 0});
+        for (const VarCell* zero : {&damage_flash, &flash_count, &dmage_shockwave, &shockwave_count})
+            e[*zero] = 0;
+        EnemyCollisionTiles(e);
+    }
     e[ice_count] = 0;
     e[glavity_C] = 0;
     e[ground_D] = 2;
-    e[side_span] = 0;
+    if (kind != BossIce::Hold) e[side_span] = 0;
     if (kind == BossIce::Chain) e[chain_anim] = 0;
     e.of(obj_gauge)[flash_effect] = 1;
     if (kind == BossIce::Chain) {
@@ -66,6 +80,7 @@ void BossIceStep(Ev& e, BossIce kind) {
     EnemyHitShake(e);
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e, 640, 64)) e.call(fn_instance_destroy);
+    if (kind == BossIce::Hold && !Truthy(e[ice_on])) return;
     e[ice_count] += 1;
     e[bv_depth] = e.of(obj_player_vision)[bv_depth] - 10;
     if (Lt(e[glavity_C], 8)) e[glavity_C] += 0.3;
@@ -85,14 +100,14 @@ void BossIceStep(Ev& e, BossIce kind) {
     if (Lt(e[ice_count], 120)) {
         e.of(obj_player)[stop] = 1;
         e.of(obj_player)[stop_count] = 0;
-        if (kind == BossIce::Catch) {
+        if (kind != BossIce::Chain) {
             for (const VarCell* held :
                  {&attack, &attack_count_E, &sliding_count, &sliding, &sliding_box2, &sliding_mid, &back_dash,
                   &back_dash_count, &arc_mode, &arc_count, &arrow_shot_interval, &arrow_shot})
                 e.of(obj_player)[*held] = 0;
             e.of(obj_player)[back_dash_alpha] = 1;
         }
-    } else if (kind == BossIce::Catch) {
+    } else if (kind != BossIce::Chain) {
         e.script(vsl_Script_window_shake, 2);
         e.of(obj_player_vision)[sprite_anim] = 51;
         e.call(fn_instance_destroy);
@@ -103,6 +118,7 @@ void BossIceStep(Ev& e, BossIce kind) {
     }
     e[bv_x] = double(e.of(obj_player)[bv_x]);
     e[bv_y] = double(e.of(obj_player)[bv_y]);
+    if (kind == BossIce::Hold) return;
     e[side_span] = 0;
     if (kind == BossIce::Catch) return;
     Mash(e, systembutton_left_count, -2);
@@ -111,9 +127,10 @@ void BossIceStep(Ev& e, BossIce kind) {
     e[bv_image_index] = e[chain_anim];
 }
 
-void BossIceDraw(Ev& e) {
+void BossIceDraw(Ev& e, BossIce kind) {
     using namespace game::bosses::boss_ice;
-    e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x] + e[side_span], e[bv_y],
+    const double x = kind == BossIce::Hold ? double(e[bv_x]) : e[bv_x] + e[side_span];
+    e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], x, e[bv_y],
            e.of(obj_player)[bv_image_xscale], e[bv_image_yscale], 0, 16777215, 1);
 }
 

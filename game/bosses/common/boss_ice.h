@@ -1,7 +1,10 @@
 // The ice blocks that hold the heroine frozen (NSenemy_0_021, the rope's
-// catch, and NSenemy_0_022, the chain's, shared by bosses 020 and 140):
-// one Create and one Step, with the chain's block differing in what its
-// hold clears, the order of its break and the mashing that frees her sooner.
+// catch, and NSenemy_0_022, the chain's, shared by bosses 020 and 140) and
+// the hold of boss 120's grab (NSenemy_0_121): one Create and one Step,
+// with the chain's block differing in what its hold clears, the order of
+// its break and the mashing that frees her sooner, and the grab's hold in
+// its fuller record ("suiko", kind 3, its magic drawn, the white blend)
+// and its `ice_on` switch, without the jolt.
 //
 // Step: pause gate, the scripted-event gate, the enemy death (bomb, sound
 // request 16, shake 3) with the flash and the shake, the time-stop gate and
@@ -17,10 +20,10 @@
 
 namespace game::bosses {
 
-enum class BossIce { Catch, Chain };
+enum class BossIce { Catch, Chain, Hold };
 void BossIceCreate(Ev& e, BossIce kind);
 void BossIceStep(Ev& e, BossIce kind);
-void BossIceDraw(Ev& e);
+void BossIceDraw(Ev& e, BossIce kind);
 
 } // namespace game::bosses
 
@@ -29,5 +32,5 @@ void BossIceDraw(Ev& e);
 #define KK_BOSS_ICE_EVENTS(object, kind)                                                                     \
     KK_EVENT_OF(object, Create_0, game::bosses::BossIceCreate(e, kind))                                      \
     KK_EVENT_OF(object, Step_0, game::bosses::BossIceStep(e, kind))                                          \
-    KK_EVENT_OF(object, Draw_0, game::bosses::BossIceDraw(e))                                                \
+    KK_EVENT_OF(object, Draw_0, game::bosses::BossIceDraw(e, kind))                                          \
     KK_EVENT_OF(object, PreCreate_0, game::enemies::EnemyPreCreate(e))

@@ -1,0 +1,143 @@
+// The stage-2 bosses' heaviest frames (game step and draw, through the game
+// harness) in the lower arena of the generated stage-2 room: boss 110's
+// final orb in its rain, its falling orbs alive, and in its thunder, its
+// sparks and column zones alive; boss 120 with its hold on the heroine and
+// its leaping add in the air. Run beside BM_StageRoomFrame/10, the empty
+// room's frame, to see what the fight adds. The orb is held in its phase by
+// setting its counters back, and boss 120's hold and add are made again as
+// they end, so every frame measured is one of that scene.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/stages/StagesFixture.h"
+#include "game/system/GameStart.h"
+#include "game/system/scripts.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+enum Phase { kRain = 0, kThunder = 1 };
+
+CInstance* Made(GameHarness& game, double x, double y, double depth, int32_t object) {
+    const ScriptValue id = stagetest::B("instance_create_depth",
+                                        {vsl::Real(x), vsl::Real(y), vsl::Real(depth), vsl::Real(object)});
+    return game.Find(game::scripts::IdOf(id));
+}
+
+// The generated game in room 7 with the heroine in the lower arena, right
+// of its middle; false when it did not get there.
+bool InTheArena(GameHarness& game, benchmark::State& state) {
+    if (!gamestart::StartGame(game)) {
+        state.SkipWithError("the generated game did not start");
+        return false;
+    }
+    game.SetGlobal("mapchange_pos", vsl::Real(0));
+    stagetest::B("room_goto", {vsl::Real(stagetest::kStage2Room)});
+    game.Frame();
+    if (stagetest::CurrentRoom() != stagetest::kStage2Room || game.InstancesOf("player").size() != 1) {
+        state.SkipWithError("room 7 did not start with the heroine");
+        return false;
+    }
+    stagetest::GiveNeighbours(game);
+    CInstance* heroine = game.InstancesOf("player")[0];
+    vsl::Set(heroine, game::scripts::bv_x, vsl::Real(2100));
+    vsl::Set(heroine, game::scripts::bv_y, vsl::Real(3168));
+    game.Frames(30);
+    return true;
+}
+
+void BM_Stage2BossFinalOrb(benchmark::State& state) {
+    const auto phase = static_cast<Phase>(state.range(0));
+    GameHarness game;
+    if (!InTheArena(game, state)) return;
+    // The boss waits in the arena with its final orb above it.
+    CInstance* boss = Made(game, 1840, 3168, 110, obj_NSenemy_0_110);
+    CInstance* orb = Made(game, 1840, 3104, 109, obj_vesh_final_bullet);
+    if (boss == nullptr || orb == nullptr) {
+        state.SkipWithError("the boss or its final orb was not made");
+        return;
+    }
+    const int32_t orbId = orb->id;
+    // Into the phase: the rain's middle, or the thunder once its zones stand.
+    const auto count = [&](const char* name) { return game::scripts::Num(game.Get(orb, name)); };
+    for (int32_t f = 0; f < 700 && game.Find(orbId) != nullptr; ++f) {
+        if (phase == kRain ? count("count") >= 300 : count("count2") >= 35) break;
+        game.Frame();
+    }
+    const bool ready = phase == kRain ? !game.InstancesOf("NSenemy_0_115").empty()
+                                      : game.InstancesOf("NSenemy_0_116").size() == 4 &&
+                                            !game.InstancesOf("majin_thunder_par").empty();
+    if (game.Find(orbId) == nullptr || !ready) {
+        state.SkipWithError(("the final orb did not reach its phase: " +
+                             std::to_string(game.InstancesOf("NSenemy_0_116").size()) + " zones, " +
+                             std::to_string(game.InstancesOf("majin_thunder_par").size()) + " sparks, orb " +
+                             (game.Find(orbId) ? std::to_string(count("count")) : std::string("gone")))
+                                .c_str());
+        return;
+    }
+    int64_t frames = 0;
+    for (auto _ : state) {
+        game.Frame();
+        ++frames;
+        if (phase == kRain && count("count") >= 500) {
+            game.Set(orb, "count", vsl::Real(300));
+            game.Set(orb, "set_rot", vsl::Real(300));
+        }
+        if (phase == kThunder && count("count2") >= 55) game.Set(orb, "count2", vsl::Real(31));
+    }
+    if (!game.RuntimeErrors().empty() || game.Find(orbId) == nullptr) {
+        state.SkipWithError("the fight did not run its frames cleanly");
+        return;
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["instances"] = static_cast<double>(game.Instances().size());
+}
+BENCHMARK(BM_Stage2BossFinalOrb)->Arg(kRain)->Arg(kThunder)->Unit(benchmark::kMillisecond);
+
+// Boss 120 past its entrance (a second meeting), its hold on the heroine
+// and its leaping add thrown level; each made again when it has ended.
+void BM_Stage2BossMeleeHold(benchmark::State& state) {
+    GameHarness game;
+    if (!InTheArena(game, state)) return;
+    game.SetGlobal("notsave", vsl::Real(6));
+    CInstance* boss = Made(game, 1840, 3168, 110, obj_NSenemy_0_120);
+    if (boss == nullptr) {
+        state.SkipWithError("boss 120 was not made");
+        return;
+    }
+    game.Set(boss, "image_xscale", vsl::Real(-1));
+    const auto keep = [&] {
+        CInstance* heroine = game.InstancesOf("player")[0];
+        if (game.InstancesOf("NSenemy_0_121").empty())
+            Made(game, game::scripts::Num(game.Get(heroine, "x")), game::scripts::Num(game.Get(heroine, "y")),
+                 0, obj_NSenemy_0_121);
+        if (game.InstancesOf("NSenemy_0_122").empty()) {
+            CInstance* add = Made(game, 1883, 3157, 109, obj_NSenemy_0_122);
+            if (add != nullptr) game.Set(add, "set_dir", vsl::Real(90));
+        }
+    };
+    keep();
+    game.Frames(10);
+    if (game.InstancesOf("NSenemy_0_121").size() != 1 || game.InstancesOf("NSenemy_0_122").size() != 1) {
+        state.SkipWithError("the hold or the add did not stay");
+        return;
+    }
+    int64_t frames = 0;
+    for (auto _ : state) {
+        game.Frame();
+        ++frames;
+        keep();
+    }
+    if (!game.RuntimeErrors().empty()) {
+        state.SkipWithError("the fight did not run its frames cleanly");
+        return;
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["instances"] = static_cast<double>(game.Instances().size());
+}
+BENCHMARK(BM_Stage2BossMeleeHold)->Unit(benchmark::kMillisecond);
+
+} // namespace
