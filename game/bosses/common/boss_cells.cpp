@@ -29,7 +29,22 @@ game::Var laser_pos("laser_pos"), laser_gene_effect("laser_gene_effect"), laser_
     drain_atk("drain_atk"), fire_atk("fire_atk"), move_pos("move_pos"), afterarray_count("afterarray_count"),
     afterarray_pos("afterarray_pos");
 
-game::Var v_button_down("v_button_down"), boss_hp1("boss_hp1");
+game::Var attack_03b("attack_03b"), attack_04c("attack_04c"), attack_04d("attack_04d"),
+    attack_04e("attack_04e"), attack_05a("attack_05a");
+
+game::Var tandem_dir("tandem_dir"), free_dir("free_dir"), body_invisible("body_invisible"),
+    body_alpha("body_alpha"), line_mode("line_mode"), huwahuwa2("huwahuwa2"),
+    huwahuwa2_span("huwahuwa2_span"), huwahuwa_round2("huwahuwa_round2"), effect_random("effect_random"),
+    under_anim("under_anim"), temp_des("temp_des"), par_array("par_array");
+game::Var pos_x("pos_x"), pos_y("pos_y"), pos_span("pos_span"), line_x("line_x"), line_y("line_y"),
+    line_span("line_span"), line_huwahuwa("line_huwahuwa"), line_huwahuwa_span("line_huwahuwa_span"),
+    total_number("total_number"), magic_span("magic_span"), magic_alpha("magic_alpha");
+game::Var anim_cate("anim_cate"), big_mode("big_mode"), big_number("big_number"), big_count("big_count"),
+    big_rot("big_rot"), big_end("big_end"), big_end_count("big_end_count"), big_end_number("big_end_number"),
+    wind_sound("wind_sound"), pos("pos"), pos_rot("pos_rot"), wake_number("wake_number"),
+    end_mode("end_mode"), end_number("end_number"), effect_count2("effect_count2"), effect_rot("effect_rot");
+
+game::Var v_button_down("v_button_down"), boss_hp1("boss_hp1"), wind_move("wind_move");
 
 double BossRecord(Ev& e, double fullHp, EnemyRecordValues values) {
     values.hp = Truthy(global[boss_hp1]) ? 1 : fullHp;
@@ -67,6 +82,20 @@ void BossFireShotRecord(Event& e, bool terrain, bool drains) {
     BossFighterShotRecord(e, 1, terrain);
     e[fire_atk] = 1;
     if (drains) e[drain_atk] = 20;
+}
+
+void BossTwinShotRecord(Event& e, double atk, double invincible, const std::array<double, 7>& attri,
+                        double attribute) {
+    EnemyRecordReduced(e, {.hp = 20,
+                           .atk = atk,
+                           .experience = 2,
+                           .category = false,
+                           .invincible = invincible,
+                           .attri = attri,
+                           .attribute = attribute});
+    e.line(1);
+    e[atk_on] = 0;
+    EnemyCollisionTiles(e);
 }
 
 void BossArena(Ev& e, double left, double right, double bottom) {
