@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "../enemies/EnemyPicture.h"
 #include "TwinFixture.h"
+#include "support/BaselineFile.h"
+#include "tools/gamedata/GameDataGenerator.h"
 
 namespace {
 
@@ -283,6 +286,29 @@ TEST_F(TwinShots, APieceWithoutItsBossEndsItself) {
     game.Frame();
     EXPECT_TRUE(game.InstancesOf("boss_fire_par_ob").empty());
     EXPECT_EQ(game.InstancesOf("boss_kaze_par_ob").size(), 26u);
+}
+
+// A ring drawn through the software device.
+class TwinRingPicture : public TwinShots {
+protected:
+    void PrepareBoss() override {
+        TwinShots::PrepareBoss();
+        game.DrawPixels();
+    }
+};
+
+TEST_F(TwinRingPicture, ARingMidBloomKeepsItsCoarseFrame) {
+    for (int32_t i = 0; i < 32; ++i) {
+        CInstance* s = Spawn(obj_NSenemy_0_052, kViewLeft + 320, kViewTop + 180);
+        Put(s, "attribute", i % 2);
+        Put(s, "set_dir", 11.25 * i);
+    }
+    game.Frames(30);
+    const GameHarness::Capture frame = game.CaptureFrame();
+    ASSERT_EQ(frame.width, 640);
+    ExpectBaselineFile(std::string(kkgame::DefaultAssetFolder()) + "/../../tests/game/bosses/twin_ring_frame.txt",
+                       EnemyCellPicture(frame, [](const uint8_t*) { return false; }, '#'),
+                       "the frame in cells of 16 x 12: '+' drawn, '.' clear");
 }
 
 } // namespace
