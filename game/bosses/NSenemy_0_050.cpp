@@ -15,7 +15,6 @@ namespace game::bosses::NSenemy_0_050 {
 
 constexpr double kIdle = 567;
 constexpr double kLineSound = 191;
-constexpr double kRingSound = 18;
 
 // The heroine's published x, where every attack aims.
 double PlayerX(Ev& e) {
@@ -65,18 +64,6 @@ void Tornadoes(Ev& e) {
     }
 }
 
-// A ring of 32 orbiting shots from in front of the boss, of its element.
-void Ring(Ev& e) {
-    for (int32_t i = 0; i < 32; ++i) {
-        const int32_t shot =
-            e.create(e[bv_x] + 56 * e[bv_image_xscale], e[bv_y] - 16, e[bv_depth] - 10, obj_NSenemy_0_052);
-        e.of(shot)[attribute] = e[attri_number];
-        e.of(shot)[set_dir] = 11.25 * i;
-    }
-    e.script(vsl_Script_window_shake, 2);
-    PlaySound(e, kRingSound);
-}
-
 // Attack 3: three rings of orbiting shots, 100 steps apart.
 void ShotRings(Ev& e) {
     e[attack_01a] += 1;
@@ -85,7 +72,7 @@ void ShotRings(Ev& e) {
     // Kept as the game has it: the tornadoes' timer is 0 here.
     if (Eq(e[attack_00a], 280)) e[huwahuwa2] = 1;
     if (Eq(t, 200)) e[sprite_anim] = 571;
-    if (Eq(t, 300) || Eq(t, 400) || Eq(t, 500)) Ring(e);
+    if (Eq(t, 300) || Eq(t, 400) || Eq(t, 500)) TwinRing(e);
     if (Eq(t, 550)) e[sprite_anim] = kIdle;
     if (Eq(t, 575)) {
         e[attack_01a] = 0;
@@ -139,15 +126,7 @@ void LineChase(Ev& e) {
         e[line_mode] = 1;
         PlaySound(e, kLineSound);
     }
-    if (Ge(t, 90) && Lt(t, 490)) {
-        if (Lt(e[bv_x], PlayerX(e))) {
-            if (Lt(e[attack_03b], 3)) e[attack_03b] += 0.02;
-        } else {
-            if (Gt(e[attack_03b], -3)) e[attack_03b] -= 0.02;
-        }
-        e[temp_x] += e[attack_03b];
-        e[move_dis_x] = e[temp_x];
-    }
+    if (Ge(t, 90) && Lt(t, 490)) TwinChase(e, false);
     if (Eq(t, 500) && Exists(e.self, obj_boss_kaze_par_ob)) {
         e.of(obj_boss_kaze_par_ob)[line_mode] = 0;
         e[line_mode] = 0;
@@ -237,28 +216,8 @@ const TwinBoss kWind{
     .attacks = Attacks,
 };
 
-// The wind twin's record and its 26 magic-circle pieces.
-extern "C" void vsl_Object_NSenemy_0_050_Create_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    TwinCreate(e, kWind);
-}
-
-// The twins' frame with the attack machine.
-extern "C" void vsl_Object_NSenemy_0_050_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    TwinStep(e, kWind);
-}
-
-// The under-body and the body, grey while downed, with the white flash.
-extern "C" void vsl_Object_NSenemy_0_050_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    TwinDraw(e, kWind);
-}
-
-// Nothing of its own when it goes.
-KK_EVENT_OF(NSenemy_0_050, Destroy_0, (void)e)
-
-// Only the inherited event.
-KK_EVENT_OF(NSenemy_0_050, PreCreate_0, EnemyPreCreate(e))
+// The record with its circle, the twins' frame with the attack machine, the
+// picture, nothing of its own when it goes, the inherited PreCreate.
+KK_TWIN_EVENTS(NSenemy_0_050, kWind)
 
 } // namespace game::bosses::NSenemy_0_050

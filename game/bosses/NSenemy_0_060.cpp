@@ -14,7 +14,6 @@ using namespace vsl;
 namespace game::bosses::NSenemy_0_060 {
 
 constexpr double kIdle = 568;
-constexpr double kRingSound = 18;
 constexpr double kShotSound = 12;
 
 double PlayerX(Ev& e) {
@@ -51,16 +50,7 @@ void FireRings(Ev& e) {
     const double t = e[attack_01a];
     if (Eq(t, 200)) e[sprite_anim] = 572;
     if (Eq(t, 230)) e[huwahuwa2] = 1;
-    if (Eq(t, 250) || Eq(t, 350) || Eq(t, 450)) {
-        for (int32_t i = 0; i < 32; ++i) {
-            const int32_t shot = e.create(e[bv_x] + 56 * e[bv_image_xscale], e[bv_y] - 16, e[bv_depth] - 10,
-                                          obj_NSenemy_0_052);
-            e.of(shot)[attribute] = e[attri_number];
-            e.of(shot)[set_dir] = 11.25 * i;
-        }
-        e.script(vsl_Script_window_shake, 2);
-        PlaySound(e, kRingSound);
-    }
+    if (Eq(t, 250) || Eq(t, 350) || Eq(t, 450)) TwinRing(e);
     if (Eq(t, 500)) e[sprite_anim] = kIdle;
 }
 
@@ -105,15 +95,7 @@ void LineChase(Ev& e) {
         e[body_invisible] = 1;
         e[line_mode] = 1;
     }
-    if (Ge(t, 90) && Lt(t, 490)) {
-        if (Lt(e[bv_x], PlayerX(e))) {
-            if (Lt(e[attack_03b], 3)) e[attack_03b] += 0.02;
-        } else {
-            if (Gt(e[attack_03b], -3)) e[attack_03b] -= 0.02;
-        }
-        e[temp_x] += e[attack_03b];
-        e[move_dis_x] = e[temp_x] + e[attack_03b];
-    }
+    if (Ge(t, 90) && Lt(t, 490)) TwinChase(e, true);
     if (Eq(t, 500) && Exists(e.self, obj_boss_fire_par_ob)) {
         e.of(obj_boss_fire_par_ob)[line_mode] = 0;
         e[line_mode] = 0;
@@ -205,28 +187,8 @@ const TwinBoss kFire{
     .attacks = Attacks,
 };
 
-// The fire twin's record and her 26 magic-circle pieces.
-extern "C" void vsl_Object_NSenemy_0_060_Create_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    TwinCreate(e, kFire);
-}
-
-// The twins' frame with her six blocks.
-extern "C" void vsl_Object_NSenemy_0_060_Step_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    TwinStep(e, kFire);
-}
-
-// The under-body and the body, grey while downed, with the white flash.
-extern "C" void vsl_Object_NSenemy_0_060_Draw_0(CInstance* self, CInstance* other) {
-    Event e(self, other, __func__);
-    TwinDraw(e, kFire);
-}
-
-// Nothing of its own when it goes.
-KK_EVENT_OF(NSenemy_0_060, Destroy_0, (void)e)
-
-// Only the inherited event.
-KK_EVENT_OF(NSenemy_0_060, PreCreate_0, EnemyPreCreate(e))
+// The record with her circle, the twins' frame with her six blocks, the
+// picture, nothing of her own when she goes, the inherited PreCreate.
+KK_TWIN_EVENTS(NSenemy_0_060, kFire)
 
 } // namespace game::bosses::NSenemy_0_060

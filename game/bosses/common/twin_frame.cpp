@@ -291,6 +291,27 @@ void TwinStep(Event& e, const TwinBoss& twin) {
     BossOrbDrop(e, kOrbFactor);
 }
 
+void TwinRing(Ev& e) {
+    for (int32_t i = 0; i < 32; ++i) {
+        const int32_t shot =
+            e.create(e[bv_x] + 56 * e[bv_image_xscale], e[bv_y] - 16, e[bv_depth] - 10, obj_NSenemy_0_052);
+        e.of(shot)[attribute] = e[attri_number];
+        e.of(shot)[set_dir] = 11.25 * i;
+    }
+    e.script(vsl_Script_window_shake, 2);
+    PlaySound(e, 18);
+}
+
+void TwinChase(Ev& e, bool lead) {
+    if (Lt(e[bv_x], e.of(obj_player)[_x])) {
+        if (Lt(e[attack_03b], 3)) e[attack_03b] += 0.02;
+    } else {
+        if (Gt(e[attack_03b], -3)) e[attack_03b] -= 0.02;
+    }
+    e[temp_x] += e[attack_03b];
+    e[move_dis_x] = lead ? e[temp_x] + e[attack_03b] : e[temp_x];
+}
+
 void TwinDraw(Event& e, const TwinBoss& twin) {
     using namespace game::bosses::twin_frame;
     if (EnemyOffScreen(e, 128, 128)) return;

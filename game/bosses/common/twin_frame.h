@@ -39,6 +39,7 @@
 #include <cstdint>
 #include <span>
 
+#include "game/enemies/common/enemy_frame.h"
 #include "game/system/scripts.h"
 
 struct VarCell;
@@ -72,4 +73,23 @@ void TwinCreate(Ev& e, const TwinBoss& twin);
 void TwinStep(Event& e, const TwinBoss& twin);
 void TwinDraw(Event& e, const TwinBoss& twin);
 
+// What both twins' attacks share. A ring of 32 orbiting shots of the twin's
+// element from 56 pixels in front of it, then window_shake(2) and sound 18.
+void TwinRing(Ev& e);
+// One step of the line chase: the speed (`attack_03b`) turning towards the
+// heroine by 0.02 up to 3 pixels a step, taken on the smoothed position,
+// and the steering target there (ahead of it by the speed with `lead`).
+void TwinChase(Ev& e, bool lead);
+
 } // namespace game::bosses
+
+// A twin's events: the record with its circle, the frame, the picture, a
+// Destroy of nothing of its own, and the inherited PreCreate.
+#define KK_TWIN_EVENTS(object, twin)                                                                         \
+    KK_EVENT_OF(object, Create_0, game::bosses::TwinCreate(e, twin))                                         \
+    KK_EVENT_OF(object, Step_0, game::bosses::TwinStep(e, twin))                                             \
+    KK_EVENT_OF(object, Draw_0, game::bosses::TwinDraw(e, twin))                                             \
+    KK_EVENT_OF(object, Destroy_0, (void)e)                                                                  \
+    KK_EVENT_OF(object, PreCreate_0, game::enemies::EnemyPreCreate(e))
+
+namespace game::bosses {} // namespace game::bosses
