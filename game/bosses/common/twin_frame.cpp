@@ -80,7 +80,8 @@ void Steer(Ev& e, const VarCell& target, const VarCell& at, const VarCell& speed
 // The sway over the smoothed position.
 void Sway(Ev& e, const TwinBoss& twin) {
     const double h1 = e[huwahuwa_round], h2 = e[huwahuwa_round2];
-    const double s = twin.fullSway ? 2 : e[huwahuwa2_span];
+    double s = 2;
+    if (!twin.fullSway) s = e[huwahuwa2_span];
     e[bv_x] = e[temp_x] + 5 * sin360(e, h1) + s * sin360(e, h2) * cos360(e, 1.5 * h2);
     e[bv_y] = e[temp_y] + 10 * cos360(e, 2 * h1) + s * cos360(e, 2 * h2) * sin360(e, 1.25 * h2);
     e[huwahuwa_round] += 1;
@@ -309,7 +310,8 @@ void TwinChase(Ev& e, bool lead) {
         if (Gt(e[attack_03b], -3)) e[attack_03b] -= 0.02;
     }
     e[temp_x] += e[attack_03b];
-    e[move_dis_x] = lead ? e[temp_x] + e[attack_03b] : e[temp_x];
+    e[move_dis_x] = e[temp_x];
+    if (lead) e[move_dis_x] += e[attack_03b];
 }
 
 void TwinDraw(Event& e, const TwinBoss& twin) {
