@@ -53,16 +53,7 @@ void Move(Ev& e, double dx) {
 // One step of a walk to side `side`: a move only over ground ahead, the
 // walk's count, and its end after 61 steps.
 void Walk(Ev& e, const VarCell& flag, double side, double s, const EnemyWalkerPoses& poses) {
-    const double ahead = e[bv_x] + side * e[xsize];
-    const double foot = Foot(e);
-    bool ground = false;
-    for (double below : {32.0, 24.0, 16.0, 8.0, 0.0}) {
-        if (EnemySolid(e, ahead, foot + below)) {
-            ground = true;
-            break;
-        }
-    }
-    if (ground) Move(e, side * e[move_speed] * s);
+    if (EnemyWalkerGroundAhead(e, side)) Move(e, side * e[move_speed] * s);
     const double steps = e[move_count] + s;
     e[move_count] = steps;
     if (Gt(steps, 60)) {
@@ -235,6 +226,20 @@ void EnemyWalkerCeiling(Ev& e) {
         if (!HeadSolid(e)) break;
         e[bv_y] += 0.5;
     }
+}
+
+bool EnemyWalkerGroundAhead(Ev& e, double side) {
+    using namespace game::enemies::enemy_walker;
+    const double ahead = e[bv_x] + side * e[xsize];
+    const double foot = Foot(e);
+    for (double below : {32.0, 24.0, 16.0, 8.0, 0.0})
+        if (EnemySolid(e, ahead, foot + below)) return true;
+    return false;
+}
+
+bool EnemyWalkerWallAt(Ev& e, double side, double d) {
+    using namespace game::enemies::enemy_walker;
+    return Wall(e, side, d);
 }
 
 bool EnemyWalkerFootSolid(Ev& e) {

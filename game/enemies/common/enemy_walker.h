@@ -87,6 +87,12 @@ void EnemyWalkerWalks(Ev& e, double s, const EnemyWalkerPoses& poses = {});
 void EnemyWalkerGravity(Ev& e, double s);
 // Rising into a ceiling: out of it half a pixel at a time, 16 at most.
 void EnemyWalkerCeiling(Ev& e);
+// The ground probes ahead on side `side` (1 right, -1 left): one of the
+// points (x + side x xsize, foot line + k), k = 32, 24, 16, 8, 0, solid.
+bool EnemyWalkerGroundAhead(Ev& e, double side);
+// The wall points of side `side` for a move of d: at the foot, then at the
+// head.
+bool EnemyWalkerWallAt(Ev& e, double side, double d);
 bool EnemyWalkerFootSolid(Ev& e);
 // Out of the floor: 16 tests, each solid one lifting half a pixel and
 // stopping the fall; `untilClear` ends at the first clear test.
