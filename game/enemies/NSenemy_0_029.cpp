@@ -17,19 +17,6 @@ constexpr double kStand = 556, kRun = 557, kAttack = 558;
 // The leap at 15, no sound, frame 1 rising and 2 falling.
 constexpr EnemyPounce kPounce{.leapAt = 15, .sound = -1, .risingFrames = true};
 
-game::Var zanzou_count("zanzou_count");
-
-// A fading copy of itself every 15 behaviour steps, behind it.
-void AfterImage(Ev& e) {
-    const double count = e[zanzou_count] + 1;
-    e[zanzou_count] = count;
-    if (!Ge(count, 15)) return;
-    e[zanzou_count] = 0;
-    const int32_t copy = e.create(e[bv_x], e[bv_y], e[bv_depth] + 20, obj_after_effect_enemy);
-    for (const VarCell* v : {&bv_sprite_index, &bv_image_index, &bv_image_xscale, &bv_image_yscale})
-        e.of(copy)[*v] = e[*v];
-}
-
 // The walker's own step: the latch, first facing, distance keeping, the
 // pounce chance and the silent pounce, the dashes and walks with their
 // push-outs, gravity, the ceiling, the landing, the water going in and
@@ -52,7 +39,7 @@ void Behaviour(Ev& e) {
     }
     EnemyWalkerSettle(e);
     EnemyWalkerWater(e, {.push = 4, .leaving = true});
-    AfterImage(e);
+    EnemyAfterImage(e, 15);
 }
 
 // The combat record (70 hit points, fire resistance fixed by where it was
