@@ -39,7 +39,7 @@ void Behaviour(Ev& e) {
     }
     EnemyWalkerSettle(e);
     EnemyWalkerWater(e, {.push = 4, .leaving = true});
-    EnemyWalkerAfterImage(e);
+    EnemyAfterImage(e, 15);
 }
 
 // The combat record (70 hit points, fire resistance fixed by where it was

@@ -142,7 +142,7 @@ void Behaviour(Ev& e) {
     }
     EnemyWalkerSettle(e);
     EnemyWalkerWater(e, {.push = 4, .leaving = true});
-    EnemyWalkerAfterImage(e);
+    EnemyAfterImage(e, 15);
 }
 
 // The combat record (400 hit points, weak to the first two attributes,

@@ -216,7 +216,7 @@ void Behaviour(Ev& e) {
     LandingHold(e);
     EnemyWalkerSettle(e);
     EnemyWalkerWater(e, {.push = 4, .leaving = true});
-    EnemyWalkerAfterImage(e);
+    EnemyAfterImage(e, 15);
 }
 
 // The combat record (1000 hit points, weak to the first attribute), a big

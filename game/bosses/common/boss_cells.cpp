@@ -41,7 +41,22 @@ game::Var super_knockback("super_knockback"), stun_atk("stun_atk"), landing_x("l
     gia_bound("gia_bound"), wake_rot("wake_rot"), wake_rot2("wake_rot2"), wake_rot3("wake_rot3"),
     arrow_on("arrow_on"), installation_mode("installation_mode"), wake_on("wake_on");
 game::Builtin fn_audio_stop_sound("audio_stop_sound");
-game::Var v_button_down("v_button_down"), boss_hp1("boss_hp1");
+
+game::Var attack_03b("attack_03b"), attack_04e("attack_04e");
+
+game::Var tandem_dir("tandem_dir"), free_dir("free_dir"), body_invisible("body_invisible"),
+    body_alpha("body_alpha"), line_mode("line_mode"), huwahuwa2("huwahuwa2"),
+    huwahuwa2_span("huwahuwa2_span"), huwahuwa_round2("huwahuwa_round2"), effect_random("effect_random"),
+    under_anim("under_anim"), temp_des("temp_des"), par_array("par_array");
+game::Var pos_x("pos_x"), pos_y("pos_y"), pos_span("pos_span"), line_x("line_x"), line_y("line_y"),
+    line_span("line_span"), line_huwahuwa("line_huwahuwa"), line_huwahuwa_span("line_huwahuwa_span"),
+    total_number("total_number"), magic_span("magic_span"), magic_alpha("magic_alpha");
+game::Var anim_cate("anim_cate"), big_mode("big_mode"), big_number("big_number"), big_count("big_count"),
+    big_rot("big_rot"), big_end("big_end"), big_end_count("big_end_count"), big_end_number("big_end_number"),
+    wind_sound("wind_sound"), pos("pos"), pos_rot("pos_rot"), wake_number("wake_number"),
+    end_mode("end_mode"), end_number("end_number"), effect_count2("effect_count2"), effect_rot("effect_rot");
+
+game::Var v_button_down("v_button_down"), boss_hp1("boss_hp1"), wind_move("wind_move");
 
 double BossRecord(Ev& e, double fullHp, EnemyRecordValues values) {
     values.hp = Truthy(global[boss_hp1]) ? 1 : fullHp;
@@ -79,6 +94,20 @@ void BossFireShotRecord(Event& e, bool terrain, bool drains) {
     BossFighterShotRecord(e, 1, terrain);
     e[fire_atk] = 1;
     if (drains) e[drain_atk] = 20;
+}
+
+void BossTwinShotRecord(Event& e, double atk, double invincible, const std::array<double, 7>& attri,
+                        double attribute) {
+    EnemyRecordReduced(e, {.hp = 20,
+                           .atk = atk,
+                           .experience = 2,
+                           .category = false,
+                           .invincible = invincible,
+                           .attri = attri,
+                           .attribute = attribute});
+    e.line(1);
+    e[atk_on] = 0;
+    EnemyCollisionTiles(e);
 }
 
 void BossArena(Ev& e, double left, double right, double bottom) {

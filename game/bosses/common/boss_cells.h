@@ -67,8 +67,21 @@ extern game::Var super_knockback, stun_atk, landing_x, landing_y, velocity_dir, 
     installation_mode, wake_on;
 extern game::Builtin fn_audio_stop_sound;
 
+// --- attack timers several bosses keep -----------------------------------------------------
+extern game::Var attack_03b, attack_04e;
+
+// --- the twins (NSenemy_0_050, NSenemy_0_060) and their magic circles --------------------------
+extern game::Var tandem_dir, free_dir, body_invisible, body_alpha, line_mode, huwahuwa2, huwahuwa2_span,
+    huwahuwa_round2, effect_random, under_anim, temp_des, par_array;
+extern game::Var pos_x, pos_y, pos_span, line_x, line_y, line_span, line_huwahuwa, line_huwahuwa_span,
+    total_number, magic_span, magic_alpha;
+// The tornado (NSenemy_0_051), the orbiting shot (NSenemy_0_052), the wind
+// wake (NSenemy_0_053) and the ground flame (NSenemy_0_061).
+extern game::Var anim_cate, big_mode, big_number, big_count, big_rot, big_end, big_end_count, big_end_number,
+    wind_sound, pos, pos_rot, wake_number, end_mode, end_number, effect_count2, effect_rot;
+
 // --- other objects' and the globals ----------------------------------------------------------
-extern game::Var v_button_down, boss_hp1;
+extern game::Var v_button_down, boss_hp1, wind_move;
 
 // The combat record of the stage-0 bosses (the water serpent, the leaping
 // fighter): `fullHp` hit points, 1 while the global `boss_hp1` is set,
@@ -89,6 +102,12 @@ void BossSerpentShotRecord(Event& e, double atk, double invincible);
 void BossFighterShotRecord(Event& e, double attribute, bool terrain,
                            const std::array<double, 7>& attri = {5, 0, 4, 5, 5, 5, 5});
 void BossFireShotRecord(Event& e, bool terrain, bool drains);
+
+// The record of the twins' shots and hazards (tornado, orbiting shot, wind
+// wake, ground flame, fire shot): the reduced record, 20 hit points, 2
+// experience, then `atk_on` 0 and collision_Tiles.
+void BossTwinShotRecord(Event& e, double atk, double invincible, const std::array<double, 7>& attri,
+                        double attribute);
 
 // The arena: x_set_left, x_set_right and y_set_bottom, in that order.
 void BossArena(Ev& e, double left, double right, double bottom);

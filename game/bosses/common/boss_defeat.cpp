@@ -32,7 +32,7 @@ int32_t BossHandOver(Ev& e, const BossHandOverSteps& steps) {
     e.call(fn_instance_destroy, e[bv_id], 1);
     e.of(obj_audio_task)[loop_audio_15] = 1;
     e.script(vsl_Script_window_shake, 3);
-    global[experience] = global[experience] + e[experience];
+    if (steps.experience) global[experience] = global[experience] + e[experience];
     if (Exists(e.self, obj_boss_brock_ob)) e.of(obj_boss_brock_ob)[destroy] = 1;
     if (steps.afterWalls) steps.afterWalls(e);
     e.of(obj_gauge)[boss_mode] = 0;

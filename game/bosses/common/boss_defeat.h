@@ -14,7 +14,8 @@
 //   5. the boss's own destruction, its Destroy event run; the event goes on;
 //   6. the defeat sound request `audio_task`.`loop_audio_15` = 1;
 //   7. window_shake(3);
-//   8. global `experience` += the boss's `experience`;
+//   8. global `experience` += the boss's `experience` (a boss may go
+//      without: the fire twin leaves the pay to the wind twin);
 //   9. the arena walls opened (`boss_brock_ob`.`destroy` = 1) when any exist;
 //      then the boss's own step `afterWalls`;
 //  10. the boss bar off, `gauge`.`boss_mode` = 0;
@@ -51,6 +52,7 @@ using BossDefeatObjectStep = void (*)(Ev& e, int32_t defeat);
 
 struct BossHandOverSteps {
     bool rumble = true;
+    bool experience = true;
     int32_t defeatObject = -1; // the defeat sequence's object index
     const char* achievement = nullptr;
     BossDefeatObjectStep afterDefeatObject = nullptr;

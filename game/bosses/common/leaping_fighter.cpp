@@ -12,7 +12,7 @@ using namespace vsl;
 namespace game::bosses {
 
 game::Var attack_01h("attack_01h"), attack_01i("attack_01i"), attack_01j("attack_01j"),
-    attack_03b("attack_03b"), attack_03c("attack_03c"), attack_03d("attack_03d"), attack_03e("attack_03e"),
+    attack_03c("attack_03c"), attack_03d("attack_03d"), attack_03e("attack_03e"),
     attack_03f("attack_03f"), attack_07a("attack_07a"), attack_07b("attack_07b"), attack_07c("attack_07c"),
     attack_07d("attack_07d"), moonsault_anim("moonsault_anim");
 game::Var obe_on("obe_on"), obe_wake("obe_wake"), obe_alpha("obe_alpha"), obe_color("obe_color"),

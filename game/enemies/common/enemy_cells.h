@@ -47,6 +47,9 @@ extern game::Var atk_on, fire_random;
 // --- the ice (the freezing pouncer's touch, the ice block and its shards) -------------------
 extern game::Var ice_count, angle;
 
+// The fading copies some enemies leave (EnemyAfterImage).
+extern game::Var zanzou_count;
+
 // slow_round(count, n): has a counter moved by the slow-motion factor reached n?
 bool EnemySlowRound(Ev& e, double count, double n);
 // TestCollision(x, y) counted as solid (above 0.5).

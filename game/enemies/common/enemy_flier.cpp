@@ -64,11 +64,11 @@ void EnemyFlierRings(Ev& e, EnemyTrailSixth sixth) {
     }
 }
 
-void EnemyFlierSteer(Ev& e, double bx, double by, double s) {
+void EnemyFlierSteer(Ev& e, double bx, double by, double s, bool spans) {
     using namespace game::enemies::enemy_flier;
     const double r = e[random_r_];
-    e[move_dis_y] = by + e[y_span] + 64 * cos360(e, r);
-    e[move_dis_x] = bx + 16 * sin360(e, r) + e[x_span];
+    e[move_dis_y] = spans ? by + e[y_span] + 64 * cos360(e, r) : by + 64 * cos360(e, r);
+    e[move_dis_x] = spans ? bx + 16 * sin360(e, r) + e[x_span] : bx + 16 * sin360(e, r);
     e[move_x] = EnemyEase(e[move_x], e[move_dis_x], e[temp_x], 0.1, s);
     e[move_y] = EnemyEase(e[move_y], e[move_dis_y], e[temp_y], 0.02, s);
 }

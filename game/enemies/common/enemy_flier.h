@@ -42,8 +42,9 @@ void EnemyFlierStation(Ev& e);
 // Create: the rings of sprite, frame, x scale and the sixth at [0], and
 // those of x and y holding 21 copies of the spawn point.
 void EnemyFlierRings(Ev& e, EnemyTrailSixth sixth);
-// The hover point from (bx, by) and the eased velocity towards it.
-void EnemyFlierSteer(Ev& e, double bx, double by, double s);
+// The hover point from (bx, by) and the eased velocity towards it; a flier
+// without hover offsets (`spans` false) aims at (bx + 16 sin r, by + 64 cos r).
+void EnemyFlierSteer(Ev& e, double bx, double by, double s, bool spans = true);
 // `attack_count` + s; with the flier within 200 across of her, between 160
 // above and 96 below her, and `attack_count` at 150: the attack starts
 // (`attack` 1, `attack_count` 0) and the answer is true.

@@ -378,6 +378,17 @@ void EnemyTrailClear(Ev& e) {
         e[*ring] = 0;
 }
 
+void EnemyAfterImage(Ev& e, double every) {
+    using namespace game::enemies::enemy_frame;
+    const double count = e[zanzou_count] + 1;
+    e[zanzou_count] = count;
+    if (!Ge(count, every)) return;
+    e[zanzou_count] = 0;
+    const int32_t copy = e.create(e[bv_x], e[bv_y], e[bv_depth] + 20, obj_after_effect_enemy);
+    for (const VarCell* v : {&bv_sprite_index, &bv_image_index, &bv_image_xscale, &bv_image_yscale})
+        e.of(copy)[*v] = e[*v];
+}
+
 // --- Draw ------------------------------------------------------------------------------------------
 
 void EnemyDrawBody(Ev& e) {

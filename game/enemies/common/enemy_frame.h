@@ -260,6 +260,9 @@ struct EnemyTrailCopies {
 void EnemyTrailDraw(Ev& e, const EnemyTrailCopies& copies);
 // The Destroy of enemies with a trail: the five rings set to 0.
 void EnemyTrailClear(Ev& e);
+// A fading copy (after_effect_enemy) of its sprite, frame and scales, 20
+// depth units behind it, every `every` steps counted in `zanzou_count`.
+void EnemyAfterImage(Ev& e, double every);
 
 // --- Draw ----------------------------------------------------------------------------------
 // The body at x + dmage_shockwave, white and opaque whatever image_blend and

@@ -14,7 +14,7 @@ game::Var xsize("xsize"), ysize("ysize"), hotspot("hotspot"), system_count("syst
     system_random("system_random"), player_distance("player_distance"), left_move("left_move"),
     right_move("right_move"), gravity_MAX("gravity_MAX"), gravity_P("gravity_P"), stand("stand"),
     left_dash("left_dash"), right_dash("right_dash"), water_object("water_object");
-game::Var attack_continuous("attack_continuous"), zanzou_count("zanzou_count");
+game::Var attack_continuous("attack_continuous");
 game::Var temp_attri_array("temp_attri_array"), attack_end("attack_end");
 
 } // namespace game::enemies
@@ -55,16 +55,7 @@ void Move(Ev& e, const EnemyBody& body, double dx) {
 // walk's count, and its end after 61 steps.
 void Walk(Ev& e, const EnemyBody& body, const VarCell& flag, double side, double s, const EnemyWalkerPoses& poses,
           const EnemyWalkReach& reach) {
-    const double ahead = e[*body.x] + side * e[xsize];
-    const double foot = Foot(e, body);
-    bool ground = false;
-    for (double below : reach.probes) {
-        if (EnemySolid(e, ahead, foot + below)) {
-            ground = true;
-            break;
-        }
-    }
-    if (ground) Move(e, body, side * e[move_speed] * s);
+    if (EnemyWalkerGroundAhead(e, side, body, reach)) Move(e, body, side * e[move_speed] * s);
     const double steps = e[move_count] + s;
     e[move_count] = steps;
     if (Gt(steps, reach.length)) {
@@ -268,6 +259,20 @@ void EnemyWalkerCeiling(Ev& e) {
     }
 }
 
+bool EnemyWalkerGroundAhead(Ev& e, double side, const EnemyBody& body, const EnemyWalkReach& reach) {
+    using namespace game::enemies::enemy_walker;
+    const double ahead = e[*body.x] + side * e[xsize];
+    const double foot = Foot(e, body);
+    for (double below : reach.probes)
+        if (EnemySolid(e, ahead, foot + below)) return true;
+    return false;
+}
+
+bool EnemyWalkerWallAt(Ev& e, double side, double d, const EnemyBody& body) {
+    using namespace game::enemies::enemy_walker;
+    return Wall(e, body, side, d);
+}
+
 bool EnemyWalkerFootSolid(Ev& e, const EnemyBody& body) {
     using namespace game::enemies::enemy_walker;
     const double x = e[*body.x], half = e[xsize] / 2, foot = Foot(e, body);
@@ -382,17 +387,6 @@ void EnemyWalkerTrailAndWater(Ev& e) {
     using namespace game::enemies::enemy_walker;
     EnemyTrailPush(e, 15, EnemyTrailSixth::None);
     EnemyWalkerWater(e);
-}
-
-void EnemyWalkerAfterImage(Ev& e) {
-    using namespace game::enemies::enemy_walker;
-    const double count = e[zanzou_count] + 1;
-    e[zanzou_count] = count;
-    if (!Ge(count, 15)) return;
-    e[zanzou_count] = 0;
-    const int32_t copy = e.create(e[bv_x], e[bv_y], e[bv_depth] + 20, obj_after_effect_enemy);
-    for (const VarCell* v : {&bv_sprite_index, &bv_image_index, &bv_image_xscale, &bv_image_yscale})
-        e.of(copy)[*v] = e[*v];
 }
 
 void EnemyStrikerCreate(Ev& e, const EnemyStriker& striker) {

@@ -45,7 +45,7 @@ using namespace game::scripts;
 extern game::Var xsize, ysize, hotspot, system_count, system_random, player_distance, left_move, right_move,
     gravity_MAX, gravity_P, stand, left_dash, right_dash, water_object;
 // The attack starts counted in a cycle; the after-image timer.
-extern game::Var attack_continuous, zanzou_count;
+extern game::Var attack_continuous;
 // The big walkers' copy of their attribute table and their recovery count.
 extern game::Var temp_attri_array, attack_end;
 
@@ -132,6 +132,12 @@ void EnemyWalkerWalks(Ev& e, double s, const EnemyWalkerPoses& poses = {}, const
 void EnemyWalkerGravity(Ev& e, double s, const EnemyBody& body = {});
 // Rising into a ceiling: out of it half a pixel at a time, 16 at most.
 void EnemyWalkerCeiling(Ev& e);
+// The ground probes ahead on side `side` (1 right, -1 left): one of the
+// points (x + side x xsize, foot line + k), k the reach's probes, solid.
+bool EnemyWalkerGroundAhead(Ev& e, double side, const EnemyBody& body = {}, const EnemyWalkReach& reach = {});
+// The wall points of side `side` for a move of d: at the foot, then at the
+// head.
+bool EnemyWalkerWallAt(Ev& e, double side, double d, const EnemyBody& body = {});
 bool EnemyWalkerFootSolid(Ev& e, const EnemyBody& body = {});
 // Out of the floor: 16 tests, each solid one lifting half a pixel and
 // stopping the fall; `untilClear` ends at the first clear test.
@@ -200,9 +206,6 @@ void EnemyWalkerWater(Ev& e, const EnemyWaterSplash& splash = {});
 // The pouncers' section after their behaviour: the trail (15 steps, no
 // sixth ring), then the water entry.
 void EnemyWalkerTrailAndWater(Ev& e);
-// A fading copy of itself (after_effect_enemy) every 15 steps, 20 depth
-// units behind it, with its sprite, frame and scales.
-void EnemyWalkerAfterImage(Ev& e);
 
 // The pouncers' and dashers' trail: the copies of the attack pose (the
 // sprite in `attack`) 15, 10 and 5 steps old.

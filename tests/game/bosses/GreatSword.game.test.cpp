@@ -37,7 +37,7 @@ protected:
             if (call.name == "draw_sprite_ext" && Num(call.args[0]) == kBlade) alpha = Num(call.args[8]);
         return alpha;
     }
-    static constexpr double kBlade = 583;
+    static constexpr double kBlade = 762;
     CInstance* GearOf(CInstance* sword) { return game.Find(static_cast<int32_t>(Of(sword, "end_ob"))); }
     double TipY(CInstance* sword) {
         return Of(sword, "y") + std::cos(Of(sword, "set_dir") * 3.14159265358979 / 180) * 115;
