@@ -38,6 +38,7 @@ bool Wall(Ev& e, double side, double d) {
 
 // The walking (or standing) pose, by sprite or through `poses.cell`.
 void Pose(Ev& e, const EnemyWalkerPoses& poses, bool walking) {
+    if (poses.none) return;
     if (poses.cell != nullptr) {
         e[*poses.cell] = walking ? poses.run : poses.stand;
     } else {
@@ -53,16 +54,7 @@ void Move(Ev& e, double dx) {
 // One step of a walk to side `side`: a move only over ground ahead, the
 // walk's count, and its end after 61 steps.
 void Walk(Ev& e, const VarCell& flag, double side, double s, const EnemyWalkerPoses& poses) {
-    const double ahead = e[bv_x] + side * e[xsize];
-    const double foot = Foot(e);
-    bool ground = false;
-    for (double below : {32.0, 24.0, 16.0, 8.0, 0.0}) {
-        if (EnemySolid(e, ahead, foot + below)) {
-            ground = true;
-            break;
-        }
-    }
-    if (ground) Move(e, side * e[move_speed] * s);
+    if (EnemyWalkerGroundAhead(e, side)) Move(e, side * e[move_speed] * s);
     const double steps = e[move_count] + s;
     e[move_count] = steps;
     if (Gt(steps, 60)) {
@@ -174,11 +166,11 @@ void EnemyWalkerFirstFacing(Ev& e, double px) {
     if (Eq(steps, 1)) EnemyWalkerFace(e, px);
 }
 
-void EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses& poses) {
+bool EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses& poses) {
     using namespace game::enemies::enemy_walker;
-    if (!Eq(e[frame_on], 1)) return;
+    if (!Eq(e[frame_on], 1)) return false;
     if (Eq(e[attack_on], 0)) e[system_count] += s;
-    if (!EnemySlowRound(e, e[system_count], 30 + e[system_random])) return;
+    if (!EnemySlowRound(e, e[system_count], 30 + e[system_random])) return false;
     const double x = e[bv_x], distance = e[player_distance];
     const double edge = Gt(x, px) ? x - distance : x + distance;
     if (Lt(edge, px)) {
@@ -190,6 +182,7 @@ void EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses&
         Pose(e, poses, true);
     }
     e[dir] = Gt(x, px) ? 1 : -1;
+    return true;
 }
 
 void EnemyWalkerDashes(Ev& e, double s, bool knockback, bool groundAhead) {
@@ -214,11 +207,25 @@ void EnemyWalkerDashes(Ev& e, double s, bool knockback, bool groundAhead) {
 
 void EnemyWalkerWalks(Ev& e, double s, const EnemyWalkerPoses& poses) {
     using namespace game::enemies::enemy_walker;
-    const double speed = e[move_speed];
     if (Eq(e[right_move], 1)) Walk(e, right_move, 1, s, poses);
-    if (Wall(e, 1, speed)) Move(e, -speed * s);
+    EnemyWalkerPushOut(e, 1, s);
     if (Eq(e[left_move], 1)) Walk(e, left_move, -1, s, poses);
-    if (Wall(e, -1, speed)) Move(e, speed * s);
+    EnemyWalkerPushOut(e, -1, s);
+}
+
+bool EnemyWalkerGroundAhead(Ev& e, double side) {
+    using namespace game::enemies::enemy_walker;
+    const double ahead = e[bv_x] + side * e[xsize];
+    const double foot = Foot(e);
+    for (double below : {32.0, 24.0, 16.0, 8.0, 0.0})
+        if (EnemySolid(e, ahead, foot + below)) return true;
+    return false;
+}
+
+void EnemyWalkerPushOut(Ev& e, double side, double s) {
+    using namespace game::enemies::enemy_walker;
+    const double speed = e[move_speed];
+    if (Wall(e, side, speed)) Move(e, -side * speed * s);
 }
 
 void EnemyWalkerGravity(Ev& e, double s) {

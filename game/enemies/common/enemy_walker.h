@@ -53,9 +53,12 @@ struct EnemyWalkerSprites {
 // `sprite_index` from its `run` and `stand`; with `cell`, it writes the
 // given sprites there instead (the ground walker asks its animation driver
 // through `sprite_anim`).
+// With `none`, the walker shows no pose of its own (the serpent's poses are
+// its attacks').
 struct EnemyWalkerPoses {
     const VarCell* cell = nullptr;
     double stand = 0, run = 0;
+    bool none = false;
 };
 
 // Create: the walker's variables from `xsize` to `attack_count`, in order.
@@ -73,7 +76,8 @@ void EnemyWalkerFirstFacing(Ev& e, double px);
 // While `frame_on`: the cycle timer (held during an attack), and at 30 +
 // `system_random` a walk that brings it back to `player_distance` from
 // her (none at exactly that distance), the `run` sprite, facing her.
-void EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses& poses = {});
+// True on the step of such a decision.
+bool EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses& poses = {});
 // The pounce's dashes, four walking steps a step, each undone by a solid
 // wall point of its side; `knockback` hands the heroine the dash's side.
 // With `groundAhead`, a dash moves only while one of the points 32 pixels
@@ -83,6 +87,12 @@ void EnemyWalkerDashes(Ev& e, double s, bool knockback, bool groundAhead = false
 // within 32 pixels below its feet ahead and ending after 61 steps, each
 // followed by its side's push-out.
 void EnemyWalkerWalks(Ev& e, double s, const EnemyWalkerPoses& poses = {});
+// Is there ground within 32 pixels below the feet ahead on side `side`
+// (1 right, -1 left)? The ground probes of a walk.
+bool EnemyWalkerGroundAhead(Ev& e, double side);
+// Out of a wall on side `side`: a solid wall point for a walk's move sends
+// the walker back by that move.
+void EnemyWalkerPushOut(Ev& e, double side, double s);
 // `gravity_C` grows by `gravity_P` while below `gravity_MAX`; y falls by it.
 void EnemyWalkerGravity(Ev& e, double s);
 // Rising into a ceiling: out of it half a pixel at a time, 16 at most.
