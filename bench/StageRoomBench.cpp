@@ -13,9 +13,28 @@
 #include "game/GameTestValues.h"
 #include "game/stages/StagesFixture.h"
 #include "game/system/GameStart.h"
+#include "game/system/object_index.h"
 #include "support/GameHarness.h"
 
 namespace {
+
+// The measured frames of a room that has been set up: the loop, then the
+// rate and the instance count, or an error when a frame stopped in a
+// runtime error or left the room. False on the error.
+bool MeasureFrames(benchmark::State& state, GameHarness& game, int32_t room) {
+    int64_t frames = 0;
+    for (auto _ : state) {
+        game.Frame();
+        ++frames;
+    }
+    if (!game.RuntimeErrors().empty() || stagetest::CurrentRoom() != room) {
+        state.SkipWithError("the room did not run its frames cleanly");
+        return false;
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["instances"] = static_cast<double>(game.Instances().size());
+    return true;
+}
 
 // Room 10 is the empty debug room; 5 to 8 are the stages.
 void BM_StageRoomFrame(benchmark::State& state) {
@@ -35,17 +54,7 @@ void BM_StageRoomFrame(benchmark::State& state) {
     stagetest::GiveNeighbours(game);
     // Past the room's fade-in and first cell change.
     game.Frames(30);
-    int64_t frames = 0;
-    for (auto _ : state) {
-        game.Frame();
-        ++frames;
-    }
-    if (!game.RuntimeErrors().empty() || stagetest::CurrentRoom() != room) {
-        state.SkipWithError("the room did not run its frames cleanly");
-        return;
-    }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["instances"] = static_cast<double>(game.Instances().size());
+    if (!MeasureFrames(state, game, room)) return;
 }
 BENCHMARK(BM_StageRoomFrame)->Arg(10)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond);
 
@@ -76,17 +85,7 @@ void BM_Stage0SceneryFrame(benchmark::State& state) {
         state.SkipWithError("the camera did not reach the opening's cells with their fireflies");
         return;
     }
-    int64_t frames = 0;
-    for (auto _ : state) {
-        game.Frame();
-        ++frames;
-    }
-    if (!game.RuntimeErrors().empty() || stagetest::CurrentRoom() != stagetest::kStage0Room) {
-        state.SkipWithError("the room did not run its frames cleanly");
-        return;
-    }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["instances"] = static_cast<double>(game.Instances().size());
+    if (!MeasureFrames(state, game, stagetest::kStage0Room)) return;
 }
 BENCHMARK(BM_Stage0SceneryFrame)->Unit(benchmark::kMillisecond);
 
@@ -141,18 +140,68 @@ void BM_Stage2CellJFrame(benchmark::State& state) {
         state.SkipWithError("the camera did not reach cell J with its spawns");
         return;
     }
-    int64_t frames = 0;
-    for (auto _ : state) {
-        game.Frame();
-        ++frames;
-    }
-    if (!game.RuntimeErrors().empty() || stagetest::CurrentRoom() != stagetest::kStage2Room) {
-        state.SkipWithError("the room did not run its frames cleanly");
-        return;
-    }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["instances"] = static_cast<double>(game.Instances().size());
+    if (!MeasureFrames(state, game, stagetest::kStage2Room)) return;
 }
 BENCHMARK(BM_Stage2CellJFrame)->Unit(benchmark::kMillisecond);
+
+// Stage 2 with its controller's two six-armed enemies of cell "d" about the
+// heroine (arms, chains and hit boxes laid out, in view) and the three
+// serpents of cell "A" standing where the controller places them, off
+// screen, composing their surfaces every frame all the same; beside the
+// empty room 10 above.
+void BM_Stage2ArmsAndSerpentsFrame(benchmark::State& state) {
+    GameHarness game;
+    if (!game.LoadGame(GameHarness::GameFile())) {
+        state.SkipWithError("the generated game did not load");
+        return;
+    }
+    game.Frame();
+    const std::vector<CInstance*> boot = game.InstancesOf("on_game");
+    if (boot.empty()) {
+        state.SkipWithError("the boot object did not start");
+        return;
+    }
+    vsl::CallScript(vsl_Script_load_text, boot[0], boot[0]);
+    // A later visit: the story card seen, nothing else of the record set.
+    for (int32_t k = 0; k < 400; ++k)
+        game.SetGlobal("save_temp", vsl::Text("#"), k);
+    game.SetGlobal("save_temp", vsl::Text("1"), 231);
+    for (const char* zero : {"attribute", "skill_total", "exaction", "notsave", "notsave2"})
+        game.SetGlobal(zero, vsl::Real(0));
+    game.SetGlobal("mapchange_pos", vsl::Real(0));
+    stagetest::B("room_goto", {vsl::Real(stagetest::kStage2Room)});
+    game.Frame();
+    if (stagetest::CurrentRoom() != stagetest::kStage2Room || game.InstancesOf("player").size() != 1 ||
+        game.InstancesOf("stage_task").size() != 1) {
+        state.SkipWithError("room 7 did not start with the heroine");
+        return;
+    }
+    stagetest::GiveNeighbours(game);
+    game.Set(game.InstancesOf("stage_task")[0], "count", vsl::Real(10));
+    game.Set(game.InstancesOf("stage_task")[0], "blackcount", vsl::Real(0));
+    // Between the two six-armed enemies of cell "d" (10120, 3792 and 10880,
+    // 3768), on their floor.
+    CInstance* heroine = game.InstancesOf("player")[0];
+    vsl::Set(heroine, game::scripts::bv_x, vsl::Real(10500));
+    vsl::Set(heroine, game::scripts::bv_y, vsl::Real(3900));
+    game.Frames(60);
+    for (const double x : {3680.0, 4640.0, 4160.0})
+        stagetest::B("instance_create_depth",
+                     {vsl::Real(x), vsl::Real(x == 4160.0 ? 3800 : 3864), vsl::Real(500), vsl::Real(obj_NSenemy_0_083)});
+    game.Frames(10);
+    const std::vector<CInstance*> controller = game.InstancesOf("stage02_task");
+    if (controller.size() != 1 || !vsl::Equal(game.Get(controller[0], "map_string_temp"), vsl::Text("d")) ||
+        game.InstancesOf("NSenemy_0_080").size() != 2 || game.InstancesOf("NSenemy_0_083").size() != 3) {
+        state.SkipWithError("the camera did not reach cell d with its two six-armed enemies");
+        return;
+    }
+    if (game.InstancesOf("NSenemy_0_081").empty()) {
+        state.SkipWithError("the six-armed enemies laid out no arms");
+        return;
+    }
+    if (!MeasureFrames(state, game, stagetest::kStage2Room)) return;
+    state.counters["hit boxes"] = static_cast<double>(game.InstancesOf("NSenemy_0_081").size());
+}
+BENCHMARK(BM_Stage2ArmsAndSerpentsFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
