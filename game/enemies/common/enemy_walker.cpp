@@ -170,6 +170,11 @@ bool EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses&
     using namespace game::enemies::enemy_walker;
     if (!Eq(e[frame_on], 1)) return false;
     if (Eq(e[attack_on], 0)) e[system_count] += s;
+    return EnemyWalkerDecision(e, px, poses);
+}
+
+bool EnemyWalkerDecision(Ev& e, double px, const EnemyWalkerPoses& poses) {
+    using namespace game::enemies::enemy_walker;
     if (!EnemySlowRound(e, e[system_count], 30 + e[system_random])) return false;
     const double x = e[bv_x], distance = e[player_distance];
     const double edge = Gt(x, px) ? x - distance : x + distance;
@@ -226,6 +231,11 @@ void EnemyWalkerPushOut(Ev& e, double side, double s) {
     using namespace game::enemies::enemy_walker;
     const double speed = e[move_speed];
     if (Wall(e, side, speed)) Move(e, -side * speed * s);
+}
+
+bool EnemyWalkerWall(Ev& e, double side, double d) {
+    using namespace game::enemies::enemy_walker;
+    return Wall(e, side, d);
 }
 
 void EnemyWalkerGravity(Ev& e, double s) {
@@ -338,8 +348,10 @@ void EnemyWalkerWater(Ev& e, const EnemyWaterSplash& splash) {
     const int32_t water = IdOf(found);
     if (water < 0) {
         if (splash.leaving && Eq(e[watar_in], 1)) {
-            const int32_t body = static_cast<int32_t>(e[water_object]);
-            Splash(e, body, -splash.push);
+            // The first body of the kind it left; it may be gone (its cell
+            // cleared): then there is no surface to push, nothing to splash on.
+            const int32_t body = IdOf(e.call(fn_instance_find, e[water_object], 0));
+            if (body != kNoOne) Splash(e, body, -splash.push);
             e[watar_in] = 0;
             e.of(obj_audio_task)[loop_audio_40] = 1;
             return;

@@ -78,6 +78,10 @@ void EnemyWalkerFirstFacing(Ev& e, double px);
 // her (none at exactly that distance), the `run` sprite, facing her.
 // True on the step of such a decision.
 bool EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses& poses = {});
+// The decision alone, for a walker that counts its cycle its own way: at
+// 30 + `system_random` the walk back to `player_distance` and the facing;
+// true when it was made.
+bool EnemyWalkerDecision(Ev& e, double px, const EnemyWalkerPoses& poses = {});
 // The pounce's dashes, four walking steps a step, each undone by a solid
 // wall point of its side; `knockback` hands the heroine the dash's side.
 // With `groundAhead`, a dash moves only while one of the points 32 pixels
@@ -93,6 +97,8 @@ bool EnemyWalkerGroundAhead(Ev& e, double side);
 // Out of a wall on side `side`: a solid wall point for a walk's move sends
 // the walker back by that move.
 void EnemyWalkerPushOut(Ev& e, double side, double s);
+// Is a wall point of side `side` solid for a move of d pixels?
+bool EnemyWalkerWall(Ev& e, double side, double d);
 // `gravity_C` grows by `gravity_P` while below `gravity_MAX`; y falls by it.
 void EnemyWalkerGravity(Ev& e, double s);
 // Rising into a ceiling: out of it half a pixel at a time, 16 at most.
@@ -156,7 +162,8 @@ template <const EnemyStriker& striker> void EnemyStrikerSection(Ev& e) {
 // walker, one splash, one sound request; nothing more while it stays in.
 // With `leaving`, the walker also keeps the body's object in
 // `water_object` and, on the step it is out again, pushes the surface of
-// that object's first instance the other way with a splash and a sound.
+// that object's first instance the other way with a splash and a sound
+// (only the sound when no instance of that object is left).
 struct EnemyWaterSplash {
     double push = 2;
     bool leaving = false;
