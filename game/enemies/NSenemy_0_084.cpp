@@ -4,9 +4,11 @@
 // pixels and about level with it, or else jumps: it crouches, takes off,
 // hovers 64 pixels above her drifting after her, breathes when she comes
 // near, and drops back down. It splashes going into water and coming out.
-// Its picture is composed on a surface of its own, which its Destroy frees.
+// Its picture, wings, tail, body, neck and head, is composed on a surface of
+// its own every frame, which its Destroy frees.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/effects/after_image.h"
@@ -292,6 +294,92 @@ extern "C" void vsl_Object_NSenemy_0_084_Step_0(CInstance* self, CInstance* othe
                                  .coins = 13,
                                  .marker = EnemyMarker::AfterOrbs},
                        .behaviour = Behaviour});
+}
+
+// --- Draw ---------------------------------------------------------------------------------
+
+constexpr double kWhite = 16777215, kGrey = 8421504;
+constexpr double kFarWing = 642, kSegment = 640, kBody = 637, kJumpBody = 638, kHead = 639, kNearWing = 641;
+
+// A piece on the surface, turned `angle_`, at its facing.
+void Piece(Ev& e, double sprite, double frame, double px, double py, double yscale, double angle_,
+           double colour) {
+    e.call(fn_draw_sprite_ext, sprite, std::trunc(frame), px, py, e[dir], yscale, angle_, colour, 1);
+}
+
+// The turn of a segment from (ax, ay) towards (cx, cy), level unturned in
+// either facing.
+double SegmentAngle(Ev& e, double ax, double ay, double cx, double cy) {
+    return Num(e.call(fn_point_direction, ax, ay, cx, cy)) + 90 + 90 * e[dir];
+}
+
+// The dragon composed on its surface, (x, y) at the surface's (160, 128):
+// far wing, the tail from its tip in, the body, the neck from the body out,
+// the head and the near wing, all bobbing and swaying with its clock.
+void Compose(Ev& e) {
+    game::effects::FxSurfaceRemake(e, dragon_surf, 320, 256);
+    e.call(fn_surface_set_target, e[dragon_surf]);
+    e.call(fn_draw_clear_alpha, kWhite, 0);
+    const double r = e[huwahuwa_round], span = e[huwahuwa_span], shake = e[head_shake_span];
+    const double facing = e[dir], bodyY = e[body_y], droop = e[tail_ydir], stretch = e[tail_xscale];
+    const bool jumping = Truthy(e[jump_on].value());
+    const double pose = e[jump_anim];
+    const double bx = 160 + sin360(e, 1.2 * r) * 12 * cos360(e, 2 * r) * span;
+    const double by = 128 + cos360(e, 2.5 * r) * 12 * sin360(e, 1.5 * r) * span;
+    const double hx = e[head_x] - e[bv_x] + 160 + sin360(e, 12 * r) * 2 * cos360(e, 20 * r) * shake;
+    const double hy = e[head_y] - e[bv_y] + 128 + cos360(e, 25 * r) * 2 * sin360(e, 15 * r) * shake;
+    const double jy = !jumping ? 0 : Eq(pose, 0) ? 5 : Eq(pose, 1) ? -10 : 0;
+    const double ty = jumping && Eq(pose, 0) ? 5 : 0;
+    const double wx = sin360(e, 3 * r), wy = 2 * cos360(e, 3 * r);
+    const double wings = e[wing_anim], wingTurn = 10 * sin360(e, r * facing);
+    Piece(e, kFarWing, wings, bx - 32 * facing - wx, by - 22 - wy + 0.75 * bodyY + jy, 1, wingTurn, kGrey);
+    const double spacing = 2 * cos360(e, 90 * droop) + 6;
+    for (int32_t k = 14; k >= 0; --k) {
+        const double t = 0.0666666666666667 * k;
+        const auto point = [&](int32_t j) {
+            return std::pair<double, double>{bx + (23 + spacing * j) * stretch,
+                                             16 * t * sin360(e, 24 * j - 4 * r) +
+                                                 16 * sin360(e, 0.166666666666667 * j) +
+                                                 5 * j * sin360(e, 90 * droop)};
+        };
+        const auto [ax, ay] = point(k);
+        const auto [cx, cy] = point(k - 1);
+        Piece(e, kSegment, 0, ax, by - 3 + ay + bodyY + ty, 1.2 - 0.08 * k, SegmentAngle(e, ax, ay, cx, cy), kWhite);
+    }
+    if (jumping) {
+        Piece(e, kJumpBody, pose, bx, by, 1, 0, kWhite);
+    } else {
+        Piece(e, kBody, e[walk_anim], bx, by, 1, 0, kWhite);
+    }
+    const double n0x = bx - 40 * facing, n0y = by - 8 + bodyY + jy, ex = hx + 6 * facing, ey = hy;
+    const auto neck = [&](int32_t k) {
+        return std::pair<double, double>{n0x + (ex - n0x) / 4 * k, n0y + (ey - n0y) / 4 * k - 6 * sin360(e, 45 * k)};
+    };
+    for (int32_t k = 0; k <= 3; ++k) {
+        const auto [ax, ay] = neck(k);
+        const auto [cx, cy] = neck(k + 1);
+        Piece(e, kSegment, 0, ax, ay, 1, SegmentAngle(e, ax, ay, cx, cy), kWhite);
+    }
+    Piece(e, kHead, e[head_anim], hx, hy - 7, 1, 0, kWhite);
+    Piece(e, kNearWing, wings, bx - 20 * facing + wx, by - 22 - wy + 0.75 * bodyY + jy, 1, wingTurn, kWhite);
+    e.call(fn_surface_reset_target);
+}
+
+// The surface at the dragon's place, shaken.
+void DrawSurface(Ev& e) {
+    e.call(fn_draw_surface, e[dragon_surf], e[bv_x] - 160 + e[dmage_shockwave], e[bv_y] - 128);
+}
+
+// Nothing far off screen; else the dragon composed on its surface, then the
+// surface with its flash.
+extern "C" void vsl_Object_NSenemy_0_084_Draw_0(CInstance* self, CInstance* other) {
+    Event e(self, other, __func__);
+    if (EnemyOffScreen(e, 128, 128)) return;
+    e.line(1);
+    Compose(e);
+    e.line(2);
+    DrawSurface(e);
+    EnemyFlashPass(e, DrawSurface);
 }
 
 // Its picture's surface goes with it.

@@ -2,9 +2,12 @@
 // (rows 10-11): asleep until it has been in view, its walk decision at
 // 128 pixels, the breaths' timing moving from attack to attack, the wing
 // beats and the landing of a jump, the water going in and coming out (the
-// body it left gone too), and its surface freed with it.
+// body it left gone too), its surface freed with it; and its picture's
+// pieces on its surface, facing either way, with the tail hanging, and
+// nothing drawn far off screen.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EnemyFixture.h"
@@ -22,7 +25,7 @@ protected:
     void PrepareEnemies() override {
         game.StandInAudio();
         game.Inert("water_ob");
-        game.LogCalls({"audio_play_sound"});
+        game.LogCalls({"audio_play_sound", "draw_sprite_ext", "draw_surface"});
         game.LogInstances();
     }
     void SetUp() override {
@@ -195,14 +198,116 @@ TEST_F(WalkingDragon, WaterGoingInAndComingOut) {
     EXPECT_TRUE(game.RuntimeErrors().empty());
 }
 
-TEST_F(WalkingDragon, ItsSurfaceGoesWithIt) {
+TEST_F(WalkingDragon, ItsSurfaceIsMadeAgainWhenLostAndGoesWithIt) {
     CInstance* d = Dragon();
     const double surface = Of(d, "dragon_surf");
     EXPECT_TRUE(vsl::Truthy(B("surface_exists", {Real(surface)})));
     EXPECT_EQ(Of(d, "image_xscale"), 5) << "its wide mask";
+    // Lost, it is made again at its size before the next picture.
+    B("surface_free", {Real(surface)});
+    game.Frame();
+    const double remade = Of(d, "dragon_surf");
+    EXPECT_TRUE(vsl::Truthy(B("surface_exists", {Real(remade)})));
+    EXPECT_EQ(Num(B("surface_get_width", {Real(remade)})), 320);
+    EXPECT_EQ(Num(B("surface_get_height", {Real(remade)})), 256);
     B("instance_destroy", {Real(d->id), Real(1)});
     game.Frame();
-    EXPECT_FALSE(vsl::Truthy(B("surface_exists", {Real(surface)})));
+    EXPECT_FALSE(vsl::Truthy(B("surface_exists", {Real(remade)})));
+}
+
+// The pieces drawn on the surface in the last frame: sprite, x, y, y scale.
+struct Drawn {
+    double sprite, x, y, yscale;
+};
+
+class WalkingDragonPicture : public WalkingDragon {
+protected:
+    // A standing dragon held by her time stop with the picture's values set.
+    CInstance* Standing(double facing, double droop) {
+        PlayerAt(100, 320);
+        CInstance* d = Dragon();
+        game.Frame();
+        Put(n.player, "pause", 1);
+        const double x = Of(d, "x"), y = Of(d, "y");
+        for (const auto& [name, value] :
+             std::vector<std::pair<const char*, double>>{{"dir", facing},
+                                                         {"huwahuwa_round", 0},
+                                                         {"huwahuwa_span", 0},
+                                                         {"head_shake_span", 0},
+                                                         {"body_y", 1.5},
+                                                         {"tail_xscale", facing},
+                                                         {"tail_ydir", droop},
+                                                         {"head_x", x - 75 * facing},
+                                                         {"head_y", y},
+                                                         {"jump_on", 0},
+                                                         {"wing_anim", 0},
+                                                         {"walk_anim", 0.5}})
+            Put(d, name, value);
+        return d;
+    }
+    std::vector<Drawn> Pieces() {
+        std::vector<Drawn> out;
+        for (const GameHarness::BuiltinCall& call : game.calls)
+            if (call.name == "draw_sprite_ext")
+                out.push_back({Num(call.args[0]), Num(call.args[2]), Num(call.args[3]), Num(call.args[5])});
+        return out;
+    }
+};
+
+TEST_F(WalkingDragonPicture, TheStandingDragonsPiecesFacingEitherWay) {
+    for (const double facing : {1.0, -1.0}) {
+        SCOPED_TRACE(facing);
+        CInstance* d = Standing(facing, 0);
+        game.calls.clear();
+        game.Frame();
+        const std::vector<Drawn> p = Pieces();
+        ASSERT_EQ(p.size(), 23u);
+        // Mirrored about the surface's x 160 when facing right.
+        const auto at = [&](const Drawn& piece, double sprite, double x, double y) {
+            EXPECT_EQ(piece.sprite, sprite);
+            EXPECT_NEAR(piece.x, 160 + (x - 160) * facing, 1e-4) << sprite;
+            EXPECT_NEAR(piece.y, y, 1e-4) << sprite;
+        };
+        at(p[0], 642, 128, 105.125);
+        EXPECT_NEAR(p[1].x, 160 + (295 - 160) * facing, 1e-4);
+        EXPECT_NEAR(p[1].y, 121.08, 0.01);
+        EXPECT_NEAR(p[1].yscale, 0.08, 1e-9) << "the tip";
+        at(p[15], 640, 183, 126.5);
+        EXPECT_NEAR(p[15].yscale, 1.2, 1e-9) << "the root";
+        at(p[16], 637, 160, 128);
+        const double neck[] = {120, 112.75, 105.5, 98.25};
+        for (int32_t k = 0; k < 4; ++k)
+            EXPECT_NEAR(p[17 + k].x, 160 + (neck[k] - 160) * facing, 1e-4) << "neck " << k;
+        at(p[17], 640, 120, 121.5);
+        at(p[21], 639, 85, 121);
+        at(p[22], 641, 140, 105.125);
+        ASSERT_FALSE(Calls("draw_surface").empty());
+        EXPECT_EQ(Calls("draw_surface").back(),
+                  "draw_surface(" + std::to_string(static_cast<int32_t>(Of(d, "dragon_surf"))) + "," +
+                      std::to_string(static_cast<int32_t>(Of(d, "x") - 160)) + "," +
+                      std::to_string(static_cast<int32_t>(Of(d, "y") - 128)) + ")");
+        B("instance_destroy", {Real(d->id), Real(1)});
+        Put(n.player, "pause", 0);
+        game.Frame();
+    }
+}
+
+TEST_F(WalkingDragonPicture, AHangingTailIsSixPixelsApartAndNothingIsDrawnFarOffScreen) {
+    CInstance* d = Standing(1, 1);
+    game.calls.clear();
+    game.Frame();
+    const std::vector<Drawn> p = Pieces();
+    ASSERT_EQ(p.size(), 23u);
+    // Root (k 0, p[15]) to k 1 (p[14]): 6 across and 5 lower, give or take
+    // the tail's wave.
+    EXPECT_NEAR(p[14].x - p[15].x, 6, 1e-4);
+    EXPECT_NEAR(p[13].x - p[14].x, 6, 1e-4);
+    // Wholly beyond the view widened by 128: no call at all.
+    View(Of(d, "x") + 80 + 128 + 1 + 16, 0);
+    game.calls.clear();
+    game.Frame();
+    EXPECT_TRUE(Pieces().empty());
+    EXPECT_TRUE(Calls("draw_surface").empty());
 }
 
 } // namespace
