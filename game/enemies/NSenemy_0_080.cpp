@@ -17,6 +17,7 @@
 
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
+#include "game/enemies/common/enemy_chain.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/system/game_values.h"
 
@@ -25,7 +26,7 @@ using namespace vsl;
 namespace game::enemies::NSenemy_0_080 {
 
 constexpr double kWhite = 16777215;
-constexpr double kSegment = 622, kHand = 623, kKnot = 624, kSparkA = 421, kSparkB = 422;
+constexpr double kSegment = 622, kHand = 623, kSparkA = 421, kSparkB = 422;
 constexpr double kReach = 256, kJoint = 12;
 constexpr int32_t kJoints = 20;
 
@@ -290,27 +291,6 @@ extern "C" void vsl_Object_NSenemy_0_080_Step_0(CInstance* self, CInstance* othe
 
 // --- Draw ---------------------------------------------------------------------------------
 
-// The drawing's counters: the segment variant (0 to 7) and the knot (0 to 30).
-struct Counters {
-    int32_t a = 0, b = 0;
-    double Variant() const { return a == 2 ? 1 : a == 5 ? 2 : 0; }
-    void Advance() {
-        a += 1;
-        b += 1;
-        if (a > 7) a = 0;
-        if (b > 30) b = 0;
-    }
-};
-
-// The knot beneath a segment on every fifth count, turning through its
-// three frames and flipping every other time.
-void Knot(Ev& e, const Counters& c, double px, double py, double angle_) {
-    if (c.b < 5 || c.b % 5 != 0) return;
-    const int32_t k = c.b / 5 - 1;
-    const double frame = k % 3, xscale = k % 2 == 0 ? 1 : -1;
-    e.call(fn_draw_sprite_ext, kKnot, frame, px, py, xscale, -1, angle_, kWhite, 1);
-}
-
 // The fade's edge: segment j of n is gone while n - (1 - f) n is past it.
 double FadeEdge(double n, double f) {
     return n - (1 - f) * n;
@@ -332,7 +312,7 @@ void Spark(Ev& e, int32_t j, double edge, double px, double py) {
 
 // One anchor chain from the body's origin to anchor i, fading from the
 // origin outwards over death steps 30 to 60.
-void Chain(Ev& e, int32_t i, Counters& c, double f) {
+void Chain(Ev& e, int32_t i, EnemyChainCounters& c, double f) {
     const double ax = e[anker_x][i], ay = e[anker_y][i];
     const double d = Num(e.call(fn_point_distance, e[start_x], e[start_y], ax, ay)) + 12;
     const double ox = e[kiten_x], oy = e[bv_y];
@@ -347,7 +327,7 @@ void Chain(Ev& e, int32_t i, Counters& c, double f) {
         if (Gt(edge, j)) {
             Spark(e, j, edge, px, py);
         } else {
-            Knot(e, c, px, py, theta);
+            EnemyChainKnot(e, c.b, px, py, theta, kWhite);
             const double frame = c.Variant();
             e.call(fn_draw_sprite_ext, kSegment, frame, px, py, w, step / 16, theta, kWhite, 1);
             e.call(fn_draw_sprite_ext, kSegment, frame + 3, px, py, w, step / 16, theta, kWhite, 1 - t);
@@ -359,7 +339,7 @@ void Chain(Ev& e, int32_t i, Counters& c, double f) {
 // Arm i from its base along its joints, laid out to `arm_dis` per cent of
 // its length, the hand on the last joint; the hand's point is kept for the
 // Step. It fades from the base outwards over death steps 60 to 90.
-void DrawArm(Ev& e, int32_t i, Counters& c, double f) {
+void DrawArm(Ev& e, int32_t i, EnemyChainCounters& c, double f) {
     double walked = 0, stepLen = kJoint;
     const ScriptValue r = e.call(fn_variable_instance_get, e[bv_id], ArmName(e, i));
     const int32_t segs = Joints(e, i);
@@ -374,7 +354,7 @@ void DrawArm(Ev& e, int32_t i, Counters& c, double f) {
         if (Gt(edge, j)) {
             Spark(e, j, edge, px, py);
         } else {
-            Knot(e, c, px, py, phi);
+            EnemyChainKnot(e, c.b, px, py, phi, kWhite);
             if (j == segs - 1) {
                 e.call(fn_draw_sprite_ext, kHand, std::trunc(anim_ * 0.5), px, py, w, stepLen / 16 + u, phi,
                        kWhite, 1);
@@ -408,7 +388,7 @@ extern "C" void vsl_Object_NSenemy_0_080_Draw_0(CInstance* self, CInstance* othe
     if (EnemyOffScreen(e, 256, 128)) return;
     if (!e[first_on]) return;
     e.line(1);
-    Counters c;
+    EnemyChainCounters c;
     const double dying = e[des_count];
     const double chains = Num(e.call(fn_min, e.call(fn_max, dying - 30, 0), 30)) / 30;
     for (int32_t i = 0; i < 6; ++i)
@@ -416,7 +396,7 @@ extern "C" void vsl_Object_NSenemy_0_080_Draw_0(CInstance* self, CInstance* othe
     e.line(2);
     if (Lt(dying, 1)) EnemyDrawBody(e);
     e.line(3);
-    c = Counters{};
+    c = EnemyChainCounters{};
     const double arms = Num(e.call(fn_min, e.call(fn_max, dying - 60, 0), 30)) / 30;
     for (int32_t i = 0; i < 6; ++i)
         if (Eq(e[arm_on][i], 1)) DrawArm(e, i, c, arms);

@@ -3,8 +3,14 @@
 // facing taken at creation, its rooting and its hit boxes (of no length
 // without ground), the front hands' aims and their limits, the attack
 // cycle's timing and the order of the front arms, the 60-step death (in the
-// time stop too) and its surface freed with it.
+// time stop too) and its surface freed with it; and its picture: the arms'
+// segments by their length, the arms falling away in its death with their
+// debris, the mirror of its facing, the flash, and the head and hands it
+// places for its own Step.
+#include <cmath>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EnemyFixture.h"
@@ -74,11 +80,17 @@ TEST_F(RootedCreature, ItRootsOnTheGroundBelowAndBoxesTwoFrontArms) {
             EXPECT_EQ(Of(box, "y"), k.anchor);
             EXPECT_EQ(Of(box, "invincible"), 3);
         }
-        // Stretched towards the front hands' tips (the creation point until
-        // its picture places them): from the root up, or of no length.
+        // Stretched from the root to the tips its picture placed: none
+        // without arms.
+        std::vector<double> reach;
+        for (int32_t i = 0; i < 2; ++i)
+            reach.push_back(std::hypot(Of(c, "arm_x", i) - kX, Of(c, "arm_y", i) - k.anchor) / 32);
         game.Frame();
-        for (CInstance* box : Boxes())
-            EXPECT_NEAR(Of(box, "image_yscale"), (k.anchor - k.y) / 32, 1e-4);
+        for (int32_t i = 0; i < 2; ++i) {
+            CInstance* box = game.Find(static_cast<int32_t>(Of(c, "arm_ob", i)));
+            EXPECT_NEAR(Of(box, "image_yscale"), reach[static_cast<size_t>(i)], 1e-4);
+            if (k.anchor == k.y) EXPECT_EQ(Of(box, "image_yscale"), 0);
+        }
         Remove(c);
     }
 }
@@ -158,6 +170,9 @@ TEST_F(RootedCreature, ItDiesOverSixtyStepsInTheTimeStopTooAndFreesItsSurface) {
     Put(n.player, "pause", 1);
     Put(c, "enemy_hp", 0);
     Put(c, "damage_flash", 1);
+    std::vector<std::pair<double, double>> hands;
+    for (int32_t i = 0; i < 3; ++i)
+        hands.emplace_back(Of(c, "arm_x", i), Of(c, "arm_y", i));
     const size_t mark = game.instanceLog.size();
     int32_t steps = 0;
     while (game.Find(id) != nullptr && steps < 80) {
@@ -172,14 +187,141 @@ TEST_F(RootedCreature, ItDiesOverSixtyStepsInTheTimeStopTooAndFreesItsSurface) {
     EXPECT_EQ(Num(game.GetGlobal("experience")), 62);
     int32_t bursts = 0, orbs = 0;
     for (const GameHarness::InstanceRecord& r : LogSince(mark)) {
-        // Its front hands stand at its creation point until its picture
-        // places them.
-        bursts += r.created && r.object == "total_effect_ob" && r.x == kX && r.y == kY;
+        for (const auto& [hx, hy] : hands)
+            bursts += r.created && r.object == "total_effect_ob" && std::fabs(r.x - hx) < 1e-3 &&
+                      std::fabs(r.y - hy) < 1e-3;
         orbs += r.created && r.object == "mp_get_ob";
     }
     EXPECT_EQ(bursts, 3) << "one at each front hand";
     EXPECT_EQ(orbs, 4);
     EXPECT_FALSE(vsl::Truthy(B("surface_exists", {Real(surface)}))) << "its Destroy frees it";
+}
+
+class RootedCreaturePicture : public RootedCreature {
+protected:
+    void PrepareEnemies() override {
+        RootedCreature::PrepareEnemies();
+        game.LogCalls({"draw_sprite_ext", "draw_sprite", "draw_surface", "gpu_set_fog"});
+    }
+    // A rooted creature held by her time stop, its arms `len` segments long
+    // (before the 1.2 stretch).
+    CInstance* Held(double len, double facing = 1) {
+        Floor(10, 11);
+        PlayerAt(facing == 1 ? kX - 100 : kX + 100, 300);
+        CInstance* c = Creature();
+        game.Frame();
+        Put(n.player, "pause", 1);
+        Put(c, "arm_len", len);
+        return c;
+    }
+    std::vector<std::vector<double>> Drawn(double sprite) {
+        std::vector<std::vector<double>> out;
+        for (const GameHarness::BuiltinCall& call : game.calls) {
+            if (call.name != "draw_sprite_ext" || Num(call.args[0]) != sprite) continue;
+            std::vector<double> args;
+            for (const ScriptValue& a : call.args)
+                args.push_back(Num(a));
+            out.push_back(args);
+        }
+        return out;
+    }
+    void Drawing() {
+        game.calls.clear();
+        game.Frame();
+    }
+};
+
+TEST_F(RootedCreaturePicture, AnArmHasASegmentForEachWholeOrPartLengthOfSixteen) {
+    struct Case {
+        double len;
+        size_t segments;
+    };
+    // 6 x 1.2 = 7.2 makes 8; 7 / 1.2 x 1.2 is 7 within the tolerance: 7.
+    for (const Case& k : {Case{6, 8}, Case{7 / 1.2, 7}}) {
+        SCOPED_TRACE(k.len);
+        CInstance* c = Held(k.len);
+        Drawing();
+        EXPECT_EQ(Drawn(622).size(), 7 * k.segments);
+        EXPECT_EQ(Drawn(651).size(), 1u) << "the head";
+        EXPECT_EQ(Drawn(654).size(), 6u) << "six hands";
+        EXPECT_EQ(Drawn(653).size(), 2u) << "the side pieces";
+        // It stands on its head, and its front hands' tips are kept.
+        const std::vector<double> head = Drawn(651)[0];
+        EXPECT_NEAR(Of(c, "x"), Of(c, "anker_x") + head[2] - 128, 1e-4);
+        EXPECT_NEAR(Of(c, "y"), Of(c, "anker_y") + head[3] - 240, 1e-4);
+        const std::vector<std::vector<double>> hands = Drawn(654);
+        for (int32_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(Of(c, "arm_x", i), Of(c, "anker_x") + hands[3 + static_cast<size_t>(i)][2] - 128, 1e-4);
+        Put(n.player, "pause", 0);
+        Remove(c);
+    }
+}
+
+TEST_F(RootedCreaturePicture, InItsDeathTheArmsFallAwayFromTheTipWithDebris) {
+    CInstance* c = Held(10 / 1.2);
+    Drawing();
+    const double x = Of(c, "x"), y = Of(c, "y");
+    // Half way through the fall (L 10, cut 5): segments 0 to 4, and at
+    // segment 5's joint of every arm a piece of debris on a debris step.
+    Put(c, "des_count", 45);
+    Put(c, "des_loop", 1);
+    const size_t mark = game.instanceLog.size();
+    Drawing();
+    EXPECT_EQ(Drawn(622).size(), 7u * 5u);
+    EXPECT_TRUE(Drawn(651).empty()) << "no head while dying";
+    EXPECT_TRUE(Drawn(654).empty());
+    int32_t debris = 0;
+    for (const GameHarness::InstanceRecord& r : LogSince(mark))
+        debris += r.created && r.object == "total_effect_ob";
+    EXPECT_EQ(debris, 7);
+    EXPECT_EQ(Of(c, "x"), x) << "it stays where its last living picture put it";
+    EXPECT_EQ(Of(c, "y"), y);
+    Put(c, "des_count", 0);
+    Put(n.player, "pause", 0);
+}
+
+TEST_F(RootedCreaturePicture, FacingRightMirrorsArmsHeadAndHandsButNotItsBase) {
+    std::vector<std::vector<std::vector<double>>> seen;
+    for (const double facing : {1.0, -1.0}) {
+        CInstance* c = Held(6, facing);
+        EXPECT_EQ(Of(c, "image_xscale"), facing);
+        Drawing();
+        seen.push_back(Drawn(622));
+        const std::vector<double> head = Drawn(651)[0];
+        EXPECT_EQ(head[4], facing) << "the head's x scale";
+        for (const std::vector<double>& hand : Drawn(654))
+            EXPECT_EQ(hand[4], facing);
+        const std::vector<std::vector<double>> sides = Drawn(653);
+        ASSERT_EQ(sides.size(), 2u);
+        EXPECT_EQ(sides[0][2], 140);
+        EXPECT_EQ(sides[1][2], 116);
+        EXPECT_EQ(sides[1][4], -1) << "the side pieces keep their own sides";
+        Put(n.player, "pause", 0);
+        Remove(c);
+    }
+    ASSERT_EQ(seen[0].size(), seen[1].size());
+    for (size_t i = 0; i < seen[0].size(); ++i) {
+        EXPECT_NEAR(seen[1][i][2] - 128, -(seen[0][i][2] - 128), 1e-6) << "segment " << i;
+        EXPECT_NEAR(seen[1][i][3], seen[0][i][3], 1e-6);
+        EXPECT_NEAR(seen[1][i][6], -seen[0][i][6], 1e-6);
+    }
+}
+
+TEST_F(RootedCreaturePicture, UnderTheFlashTheCompositeIsDrawnTwiceAtTheShakenPlace) {
+    CInstance* c = Held(6);
+    Put(c, "damage_flash", 1);
+    Put(c, "dmage_shockwave", 4);
+    Drawing();
+    const std::vector<std::string> surfaces = Calls("draw_surface");
+    ASSERT_EQ(surfaces.size(), 2u);
+    EXPECT_EQ(surfaces[0], surfaces[1]);
+    // The shake has turned once (the Step's shake runs through the stop).
+    char at[64];
+    std::snprintf(at, sizeof at, ",%g,%g)", Of(c, "anker_x") - 128 + Of(c, "dmage_shockwave"),
+                  Of(c, "anker_y") - 240);
+    EXPECT_NE(Of(c, "dmage_shockwave"), 0);
+    EXPECT_NE(surfaces[0].find(at), std::string::npos) << surfaces[0];
+    EXPECT_EQ(Calls("gpu_set_fog").size(), 2u);
 }
 
 } // namespace
