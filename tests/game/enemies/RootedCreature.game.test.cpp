@@ -214,17 +214,6 @@ protected:
         Put(c, "arm_len", len);
         return c;
     }
-    std::vector<std::vector<double>> Drawn(double sprite) {
-        std::vector<std::vector<double>> out;
-        for (const GameHarness::BuiltinCall& call : game.calls) {
-            if (call.name != "draw_sprite_ext" || Num(call.args[0]) != sprite) continue;
-            std::vector<double> args;
-            for (const ScriptValue& a : call.args)
-                args.push_back(Num(a));
-            out.push_back(args);
-        }
-        return out;
-    }
     void Drawing() {
         game.calls.clear();
         game.Frame();
@@ -241,15 +230,15 @@ TEST_F(RootedCreaturePicture, AnArmHasASegmentForEachWholeOrPartLengthOfSixteen)
         SCOPED_TRACE(k.len);
         CInstance* c = Held(k.len);
         Drawing();
-        EXPECT_EQ(Drawn(622).size(), 7 * k.segments);
-        EXPECT_EQ(Drawn(651).size(), 1u) << "the head";
-        EXPECT_EQ(Drawn(654).size(), 6u) << "six hands";
-        EXPECT_EQ(Drawn(653).size(), 2u) << "the side pieces";
+        EXPECT_EQ(DrawnSprite(622).size(), 7 * k.segments);
+        EXPECT_EQ(DrawnSprite(651).size(), 1u) << "the head";
+        EXPECT_EQ(DrawnSprite(654).size(), 6u) << "six hands";
+        EXPECT_EQ(DrawnSprite(653).size(), 2u) << "the side pieces";
         // It stands on its head, and its front hands' tips are kept.
-        const std::vector<double> head = Drawn(651)[0];
+        const std::vector<double> head = DrawnSprite(651)[0];
         EXPECT_NEAR(Of(c, "x"), Of(c, "anker_x") + head[2] - 128, 1e-4);
         EXPECT_NEAR(Of(c, "y"), Of(c, "anker_y") + head[3] - 240, 1e-4);
-        const std::vector<std::vector<double>> hands = Drawn(654);
+        const std::vector<std::vector<double>> hands = DrawnSprite(654);
         for (int32_t i = 0; i < 3; ++i)
             EXPECT_NEAR(Of(c, "arm_x", i), Of(c, "anker_x") + hands[3 + static_cast<size_t>(i)][2] - 128, 1e-4);
         Put(n.player, "pause", 0);
@@ -267,9 +256,9 @@ TEST_F(RootedCreaturePicture, InItsDeathTheArmsFallAwayFromTheTipWithDebris) {
     Put(c, "des_loop", 1);
     const size_t mark = game.instanceLog.size();
     Drawing();
-    EXPECT_EQ(Drawn(622).size(), 7u * 5u);
-    EXPECT_TRUE(Drawn(651).empty()) << "no head while dying";
-    EXPECT_TRUE(Drawn(654).empty());
+    EXPECT_EQ(DrawnSprite(622).size(), 7u * 5u);
+    EXPECT_TRUE(DrawnSprite(651).empty()) << "no head while dying";
+    EXPECT_TRUE(DrawnSprite(654).empty());
     int32_t debris = 0;
     for (const GameHarness::InstanceRecord& r : LogSince(mark))
         debris += r.created && r.object == "total_effect_ob";
@@ -286,12 +275,12 @@ TEST_F(RootedCreaturePicture, FacingRightMirrorsArmsHeadAndHandsButNotItsBase) {
         CInstance* c = Held(6, facing);
         EXPECT_EQ(Of(c, "image_xscale"), facing);
         Drawing();
-        seen.push_back(Drawn(622));
-        const std::vector<double> head = Drawn(651)[0];
+        seen.push_back(DrawnSprite(622));
+        const std::vector<double> head = DrawnSprite(651)[0];
         EXPECT_EQ(head[4], facing) << "the head's x scale";
-        for (const std::vector<double>& hand : Drawn(654))
+        for (const std::vector<double>& hand : DrawnSprite(654))
             EXPECT_EQ(hand[4], facing);
-        const std::vector<std::vector<double>> sides = Drawn(653);
+        const std::vector<std::vector<double>> sides = DrawnSprite(653);
         ASSERT_EQ(sides.size(), 2u);
         EXPECT_EQ(sides[0][2], 140);
         EXPECT_EQ(sides[1][2], 116);

@@ -55,18 +55,6 @@ protected:
             count += r.created && r.object == object;
         return count;
     }
-    // The draw_sprite_ext calls of the last frame with the sprite given.
-    std::vector<std::vector<double>> Drawn(double sprite) {
-        std::vector<std::vector<double>> out;
-        for (const GameHarness::BuiltinCall& call : game.calls) {
-            if (call.name != "draw_sprite_ext" || Num(call.args[0]) != sprite) continue;
-            std::vector<double> args;
-            for (const ScriptValue& a : call.args)
-                args.push_back(Num(a));
-            out.push_back(args);
-        }
-        return out;
-    }
     void Stop(bool on) { Put(n.player, "pause", on ? 1 : 0); }
     CInstance* Weapon(const char* object, double x, double y) {
         const int32_t index = std::string(object) == "player_bullet" ? obj_player_bullet : obj_bounding_arrow;
@@ -305,8 +293,8 @@ TEST_F(SixArmedEnemy, AColumnThatFindsNothingGetsNoChainOrArms) {
         for (double a : k.arms)
             live += a == 1;
         EXPECT_EQ(static_cast<int32_t>(Boxes().size()), live);
-        EXPECT_EQ(static_cast<int32_t>(Drawn(623).size()), live) << "one hand an arm";
-        for (const std::vector<double>& segment : Drawn(622))
+        EXPECT_EQ(static_cast<int32_t>(DrawnSprite(623).size()), live) << "one hand an arm";
+        for (const std::vector<double>& segment : DrawnSprite(622))
             EXPECT_GT(segment[3], kCeiling - 32) << "nothing reaches up to the room's top";
         Remove(body);
         for (CInstance* box : Boxes())
@@ -322,7 +310,7 @@ TEST_F(SixArmedEnemy, AnArmHasAtMostTwentyJoints) {
     game.Set(body, "arm_len", Real(440 * 0.6), 0);
     game.calls.clear();
     game.Frame();
-    const std::vector<std::vector<double>> hands = Drawn(623);
+    const std::vector<std::vector<double>> hands = DrawnSprite(623);
     ASSERT_EQ(hands.size(), 6u);
     // Arm 0's hand is its 20th joint: 19 steps of 12 (and their ripple) out.
     const double bx = Of(body, "arm_x", 0), by = Of(body, "arm_y", 0);
@@ -363,21 +351,21 @@ TEST_F(SixArmedEnemy, TheDrawFadesTheChainsFromTheOriginAndCountsKnotsAcrossChai
             return static_cast<int32_t>(std::lround(std::hypot(d[2] - ox, d[3] - oy) / step));
         };
         std::vector<int32_t> shown;
-        const std::vector<std::vector<double>> plain = Drawn(622);
+        const std::vector<std::vector<double>> plain = DrawnSprite(622);
         for (size_t c = 0; c < plain.size(); c += 2)
             if (c < plain.size() / 6) shown.push_back(segment(plain[c]));
         EXPECT_EQ(shown, k.shown) << "chain 0";
         EXPECT_EQ(plain.size(), 6 * 2 * k.shown.size());
         EXPECT_EQ(Made("total_effect_ob", mark), 0) << "no spark on a whole edge";
         int32_t bodies = 0;
-        for (const std::vector<double>& d : Drawn(970))
+        for (const std::vector<double>& d : DrawnSprite(970))
             bodies += d[2] == Of(body, "x") && d[3] == oy;
         EXPECT_EQ(bodies, k.dying < 1 ? 1 : 0) << "the body only while alive";
         if (k.length == 72) {
             // Seven segments a chain: knots at counts 5, 10, 15, ... fall on
             // segment 5 of chain 0, 3 of chain 1, 1 and 6 of chain 2, ...
             std::vector<int32_t> knots;
-            for (const std::vector<double>& d : Drawn(624))
+            for (const std::vector<double>& d : DrawnSprite(624))
                 knots.push_back(segment(d));
             EXPECT_EQ(knots, (std::vector<int32_t>{5, 3, 1, 6, 4, 2, 1, 6}));
         }
@@ -397,7 +385,7 @@ TEST_F(SixArmedEnemy, AnArmWithNoExtensionLiesOnItsBase) {
     EXPECT_EQ(Of(body, "arm_hnd_y", 3), by);
     int32_t onBase = 0;
     for (double sprite : {622.0, 623.0})
-        for (const std::vector<double>& d : Drawn(sprite))
+        for (const std::vector<double>& d : DrawnSprite(sprite))
             onBase += d[2] == bx && d[3] == by;
     const int32_t joints = static_cast<int32_t>(std::floor(Of(body, "arm_len", 0) / 12));
     EXPECT_EQ(onBase, 2 * (joints - 1) + 1) << "every segment and the hand";
