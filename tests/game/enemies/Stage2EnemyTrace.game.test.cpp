@@ -2,9 +2,12 @@
 // made by its controller: the three serpents of cell "A" with the heroine
 // standing on their ground facing the middle one, through a gaze that turns
 // her to stone and the spat shot that follows, then the two six-armed
-// enemies of cell "d" laying out their arms and hit boxes; every creation
-// and destruction kept as a baseline (stage2_enemy_trace.txt beside this
-// file; KK_RECORD_BASELINE=1 writes it anew; re-recorded only with a
+// enemies of cell "d" laying out their arms and hit boxes; and the three
+// walking dragons of cell "s" and the rooted creature of cell "b" with the
+// heroine moved between fixed places (breaths, jumps, hand shots and fans),
+// then hit until they die. Every creation and destruction is kept as a
+// baseline (stage2_enemy_trace.txt and stage2_dragon_trace.txt beside this
+// file; KK_RECORD_BASELINE=1 writes them anew; re-recorded only with a
 // sentence in the commit saying why).
 #include <sstream>
 #include <string>
@@ -91,6 +94,18 @@ protected:
     }
 };
 
+// The log from frame `start` on, its instances numbered from the first.
+std::string NumberedTrace(const GameHarness& game, int32_t start) {
+    std::ostringstream trace;
+    std::map<int32_t, int32_t> number;
+    for (const GameHarness::InstanceRecord& r : game.instanceLog) {
+        const int32_t id = number.emplace(r.id, static_cast<int32_t>(number.size()) + 1).first->second;
+        trace << (r.frame - start) << (r.created ? " create " : " destroy ") << r.object << " " << id << " "
+              << r.x << " " << r.y << " " << r.depth << "\n";
+    }
+    return trace.str();
+}
+
 TEST_F(Stage2Enemies, TheSerpentsOfCellAAndTheSixArmedOfCellD) {
     const int32_t start = game.FrameCount();
     game.instanceLog.clear();
@@ -126,15 +141,67 @@ TEST_F(Stage2Enemies, TheSerpentsOfCellAAndTheSixArmedOfCellD) {
         }
     EXPECT_EQ(game.InstancesOf("NSenemy_0_081").size(), 12u);
     EXPECT_TRUE(game.RuntimeErrors().empty());
-    std::ostringstream trace;
-    std::map<int32_t, int32_t> number;
-    for (const GameHarness::InstanceRecord& r : game.instanceLog) {
-        const int32_t id = number.emplace(r.id, static_cast<int32_t>(number.size()) + 1).first->second;
-        trace << (r.frame - start) << (r.created ? " create " : " destroy ") << r.object << " " << id << " "
-              << r.x << " " << r.y << " " << r.depth << "\n";
-    }
-    ExpectBaselineFile(EnemiesBaseline("stage2_enemy_trace.txt"), trace.str(),
+    ExpectBaselineFile(EnemiesBaseline("stage2_enemy_trace.txt"), NumberedTrace(game, start),
                        "frame from entering cell A, created or destroyed, object, instance (numbered), x, y, depth");
+}
+
+// A weapon's hit, as the heroine's weapons make one: only while
+// `invincible` is at most 1.
+void Struck(GameHarness& game, CInstance* enemy, double damage) {
+    if (Num(game.Get(enemy, "invincible")) > 1) return;
+    game.Set(enemy, "enemy_hp", Real(Num(game.Get(enemy, "enemy_hp")) - damage));
+    game.Set(enemy, "damage_flash", Real(1));
+    game.Set(enemy, "dmage_shockwave", Real(4));
+}
+
+TEST_F(Stage2Enemies, TheDragonsOfCellSAndTheRootedCreatureOfCellB) {
+    const int32_t start = game.FrameCount();
+    game.instanceLog.clear();
+    // Cell "s": the dragons stand at 4480, 5120 and 5760 at y 2752; she
+    // stands 150 to the left of the middle one, level for its breath.
+    Into("s", 11, 20);
+    // The camera on the middle one and the one to its left.
+    B("camera_set_view_pos", {B("view_get_camera", {Real(0)}), Real(4800), Real(2520)});
+    Her(4970, 2800, 1);
+    game.Frames(360);
+    EXPECT_EQ(game.InstancesOf("NSenemy_0_084").size(), 3u);
+    // High above them: their next turn is a jump.
+    Her(5000, 2500, 1);
+    bool jumped = false;
+    for (int32_t step = 0; step < 360; ++step) {
+        game.Frame();
+        for (CInstance* dragon : game.InstancesOf("NSenemy_0_084"))
+            jumped = jumped || Of(dragon, "jump_count") > 15;
+    }
+    EXPECT_TRUE(jumped) << "a dragon took off";
+    // Struck until they die.
+    for (int32_t step = 0; step < 40 && !game.InstancesOf("NSenemy_0_084").empty(); ++step) {
+        for (CInstance* dragon : game.InstancesOf("NSenemy_0_084"))
+            Struck(game, dragon, 40);
+        game.Frame();
+    }
+    EXPECT_TRUE(game.InstancesOf("NSenemy_0_084").empty());
+    // Cell "b": the creature at 11840, 4032; she stands level to its left.
+    Into("b", 21, 24);
+    Her(11640, 4100, 1);
+    game.Frames(560);
+    const std::vector<CInstance*> creature = game.InstancesOf("NSenemy_0_086");
+    ASSERT_EQ(creature.size(), 1u);
+    EXPECT_EQ(game.InstancesOf("NSenemy_0_087").size(), 2u);
+    for (int32_t step = 0; step < 100 && !game.InstancesOf("NSenemy_0_086").empty(); ++step) {
+        for (CInstance* c : game.InstancesOf("NSenemy_0_086"))
+            Struck(game, c, 40);
+        game.Frame();
+    }
+    EXPECT_TRUE(game.InstancesOf("NSenemy_0_086").empty());
+    EXPECT_TRUE(game.InstancesOf("NSenemy_0_087").empty());
+    EXPECT_TRUE(game.RuntimeErrors().empty());
+    const std::string trace = NumberedTrace(game, start);
+    for (const char* made : {"create NSenemy_0_085", "create NSenemy_0_088", "create NSenemy_0_089",
+                             "destroy NSenemy_0_084", "destroy NSenemy_0_086"})
+        EXPECT_NE(trace.find(made), std::string::npos) << made;
+    ExpectBaselineFile(EnemiesBaseline("stage2_dragon_trace.txt"), trace,
+                       "frame from entering cell s, created or destroyed, object, instance (numbered), x, y, depth");
 }
 
 } // namespace

@@ -253,6 +253,18 @@ TEST_F(StoneGazeFrame, AGazingSerpent) {
                        "cells of 16 x 12 pixels: o the gaze's glow, + anything else drawn");
 }
 
+// The walking dragon and the rooted creature side by side, in their
+// pictures' surfaces (dragon_creature_frame.txt).
+TEST_F(StoneGazeFrame, TheWalkingDragonAndTheRootedCreature) {
+    PlayerAt(320, 300);
+    Spawn(obj_NSenemy_0_084, 180, 288);
+    Spawn(obj_NSenemy_0_086, 480, 200);
+    game.Frames(20);
+    ExpectBaselineFile(std::string(kkgame::DefaultAssetFolder()) + "/../../tests/game/enemies/dragon_creature_frame.txt",
+                       EnemyCellPicture(game.CaptureFrame(), Glow, 'o'),
+                       "cells of 16 x 12 pixels: o a warm glow, + anything else drawn");
+}
+
 // --- the gaze shot ---------------------------------------------------------------------------
 
 class StoneGazeShot : public StoneGazeSerpent {
