@@ -54,7 +54,7 @@ void BM_StageRoomFrame(benchmark::State& state) {
     stagetest::GiveNeighbours(game);
     // Past the room's fade-in and first cell change.
     game.Frames(30);
-    if (!MeasureFrames(state, game, room)) return;
+    MeasureFrames(state, game, room);
 }
 BENCHMARK(BM_StageRoomFrame)->Arg(10)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond);
 
@@ -85,7 +85,7 @@ void BM_Stage0SceneryFrame(benchmark::State& state) {
         state.SkipWithError("the camera did not reach the opening's cells with their fireflies");
         return;
     }
-    if (!MeasureFrames(state, game, stagetest::kStage0Room)) return;
+    MeasureFrames(state, game, stagetest::kStage0Room);
 }
 BENCHMARK(BM_Stage0SceneryFrame)->Unit(benchmark::kMillisecond);
 
@@ -140,29 +140,25 @@ void BM_Stage2CellJFrame(benchmark::State& state) {
         state.SkipWithError("the camera did not reach cell J with its spawns");
         return;
     }
-    if (!MeasureFrames(state, game, stagetest::kStage2Room)) return;
+    MeasureFrames(state, game, stagetest::kStage2Room);
 }
 BENCHMARK(BM_Stage2CellJFrame)->Unit(benchmark::kMillisecond);
 
-// Stage 2 with its controller's two six-armed enemies of cell "d" about the
-// heroine (arms, chains and hit boxes laid out, in view) and the three
-// serpents of cell "A" standing where the controller places them, off
-// screen, composing their surfaces every frame all the same; beside the
-// empty room 10 above.
-void BM_Stage2ArmsAndSerpentsFrame(benchmark::State& state) {
-    GameHarness game;
+// Room 7 on a later visit (the story card seen), past its fade-in, with
+// the heroine at (x, y) for 60 frames: false (with the reason) when it did
+// not start so.
+bool Stage2LaterVisit(benchmark::State& state, GameHarness& game, double x, double y) {
     if (!game.LoadGame(GameHarness::GameFile())) {
         state.SkipWithError("the generated game did not load");
-        return;
+        return false;
     }
     game.Frame();
     const std::vector<CInstance*> boot = game.InstancesOf("on_game");
     if (boot.empty()) {
         state.SkipWithError("the boot object did not start");
-        return;
+        return false;
     }
     vsl::CallScript(vsl_Script_load_text, boot[0], boot[0]);
-    // A later visit: the story card seen, nothing else of the record set.
     for (int32_t k = 0; k < 400; ++k)
         game.SetGlobal("save_temp", vsl::Text("#"), k);
     game.SetGlobal("save_temp", vsl::Text("1"), 231);
@@ -174,24 +170,40 @@ void BM_Stage2ArmsAndSerpentsFrame(benchmark::State& state) {
     if (stagetest::CurrentRoom() != stagetest::kStage2Room || game.InstancesOf("player").size() != 1 ||
         game.InstancesOf("stage_task").size() != 1) {
         state.SkipWithError("room 7 did not start with the heroine");
-        return;
+        return false;
     }
     stagetest::GiveNeighbours(game);
     game.Set(game.InstancesOf("stage_task")[0], "count", vsl::Real(10));
     game.Set(game.InstancesOf("stage_task")[0], "blackcount", vsl::Real(0));
+    CInstance* heroine = game.InstancesOf("player")[0];
+    vsl::Set(heroine, game::scripts::bv_x, vsl::Real(x));
+    vsl::Set(heroine, game::scripts::bv_y, vsl::Real(y));
+    game.Frames(60);
+    return true;
+}
+
+// Is the controller's cell `letter`, with `count` of `object` made?
+bool InCell(GameHarness& game, const char* letter, const char* object, size_t count) {
+    const std::vector<CInstance*> controller = game.InstancesOf("stage02_task");
+    return controller.size() == 1 && vsl::Equal(game.Get(controller[0], "map_string_temp"), vsl::Text(letter)) &&
+           game.InstancesOf(object).size() == count;
+}
+
+// Stage 2 with its controller's two six-armed enemies of cell "d" about the
+// heroine (arms, chains and hit boxes laid out, in view) and the three
+// serpents of cell "A" standing where the controller places them, off
+// screen, composing their surfaces every frame all the same; beside the
+// empty room 10 above.
+void BM_Stage2ArmsAndSerpentsFrame(benchmark::State& state) {
+    GameHarness game;
     // Between the two six-armed enemies of cell "d" (10120, 3792 and 10880,
     // 3768), on their floor.
-    CInstance* heroine = game.InstancesOf("player")[0];
-    vsl::Set(heroine, game::scripts::bv_x, vsl::Real(10500));
-    vsl::Set(heroine, game::scripts::bv_y, vsl::Real(3900));
-    game.Frames(60);
+    if (!Stage2LaterVisit(state, game, 10500, 3900)) return;
     for (const double x : {3680.0, 4640.0, 4160.0})
         stagetest::B("instance_create_depth",
                      {vsl::Real(x), vsl::Real(x == 4160.0 ? 3800 : 3864), vsl::Real(500), vsl::Real(obj_NSenemy_0_083)});
     game.Frames(10);
-    const std::vector<CInstance*> controller = game.InstancesOf("stage02_task");
-    if (controller.size() != 1 || !vsl::Equal(game.Get(controller[0], "map_string_temp"), vsl::Text("d")) ||
-        game.InstancesOf("NSenemy_0_080").size() != 2 || game.InstancesOf("NSenemy_0_083").size() != 3) {
+    if (!InCell(game, "d", "NSenemy_0_080", 2) || game.InstancesOf("NSenemy_0_083").size() != 3) {
         state.SkipWithError("the camera did not reach cell d with its two six-armed enemies");
         return;
     }
@@ -203,5 +215,23 @@ void BM_Stage2ArmsAndSerpentsFrame(benchmark::State& state) {
     state.counters["hit boxes"] = static_cast<double>(game.InstancesOf("NSenemy_0_081").size());
 }
 BENCHMARK(BM_Stage2ArmsAndSerpentsFrame)->Unit(benchmark::kMillisecond);
+
+// Stage 2 with its controller's three walking dragons of cell "s" about the
+// heroine and a rooted creature beside them, all four composing their
+// surfaces in view; beside the empty room 10 above.
+void BM_Stage2DragonsAndCreatureFrame(benchmark::State& state) {
+    GameHarness game;
+    // Among the dragons of cell "s" (4480, 5120 and 5760 at y 2752).
+    if (!Stage2LaterVisit(state, game, 5120, 2800)) return;
+    stagetest::B("instance_create_depth",
+                 {vsl::Real(5300), vsl::Real(2700), vsl::Real(500), vsl::Real(obj_NSenemy_0_086)});
+    game.Frames(10);
+    if (!InCell(game, "s", "NSenemy_0_084", 3) || game.InstancesOf("NSenemy_0_086").size() != 1) {
+        state.SkipWithError("the camera did not reach cell s with its three dragons");
+        return;
+    }
+    MeasureFrames(state, game, stagetest::kStage2Room);
+}
+BENCHMARK(BM_Stage2DragonsAndCreatureFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
