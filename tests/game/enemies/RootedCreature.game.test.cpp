@@ -89,7 +89,9 @@ TEST_F(RootedCreature, ItRootsOnTheGroundBelowAndBoxesTwoFrontArms) {
         for (int32_t i = 0; i < 2; ++i) {
             CInstance* box = game.Find(static_cast<int32_t>(Of(c, "arm_ob", i)));
             EXPECT_NEAR(Of(box, "image_yscale"), reach[static_cast<size_t>(i)], 1e-4);
-            if (k.anchor == k.y) EXPECT_EQ(Of(box, "image_yscale"), 0);
+            if (k.anchor == k.y) {
+                EXPECT_EQ(Of(box, "image_yscale"), 0);
+            }
         }
         Remove(c);
     }

@@ -229,11 +229,15 @@ TEST_F(SixArmedEnemy, ItDiesOverNinetySteps) {
         if (game.Find(id) == nullptr) break;
         const double shake = Of(n.scroll, "vertical_shake");
         if (shake == 1) shakes.push_back(steps);
-        if (shake == 3) EXPECT_EQ(steps, 1);
+        if (shake == 3) {
+            EXPECT_EQ(steps, 1);
+        }
         sounds15 += Of(n.audio, "loop_audio_15") == 1;
         EXPECT_EQ(Of(body, "enemy_hp"), 0) << "hits pass it by";
         EXPECT_EQ(Of(body, "invincible"), 2);
-        if (steps >= 30) EXPECT_EQ(Of(n.audio, "loop_audio_16"), 1);
+        if (steps >= 30) {
+            EXPECT_EQ(Of(n.audio, "loop_audio_16"), 1);
+        }
     }
     EXPECT_EQ(steps, 90);
     std::vector<int32_t> every3;

@@ -47,7 +47,9 @@ TEST_F(StageTwoShots, TheBreathPushesHerItsWayUntilItHasBraked) {
         for (int32_t step = 2; step <= 54; ++step) {
             game.Frame();
             if (Of(b, "knockback_dir") != 0) lastPush = step;
-            if (step == 21) EXPECT_NEAR(Of(b, "gravity_C"), -2.6, 1e-9) << "rising at its fastest";
+            if (step == 21) {
+                EXPECT_NEAR(Of(b, "gravity_C"), -2.6, 1e-9) << "rising at its fastest";
+            }
         }
         EXPECT_EQ(lastPush, 43) << "speed 0.55 after step 43, 0.4 after 44";
         EXPECT_NEAR(Of(b, "set_speed"), -0.05, 1e-9) << "braked past 0 at step 47, no further";

@@ -146,7 +146,9 @@ TEST_F(WalkingDragon, AJumpBeatsItsWingsEveryTwentyStepsAndLandsOnlyAfterItsTake
         game.calls.clear();
         game.Frame();
         if (Played(113)) beats.push_back(step);
-        if (step <= 15) EXPECT_EQ(Of(d, "jump_on"), 1) << "crouching on the ground at " << step;
+        if (step <= 15) {
+            EXPECT_EQ(Of(d, "jump_on"), 1) << "crouching on the ground at " << step;
+        }
         if (Of(d, "jump_on") == 0) {
             landedAt = step;
             EXPECT_TRUE(Played(2)) << "the landing's sound";
