@@ -14,9 +14,28 @@
 #include "game/GameTestValues.h"
 #include "game/stages/StagesFixture.h"
 #include "game/system/GameStart.h"
+#include "game/system/object_index.h"
 #include "support/GameHarness.h"
 
 namespace {
+
+// The measured frames of a room that has been set up: the loop, then the
+// rate and the instance count, or an error when a frame stopped in a
+// runtime error or left the room. False on the error.
+bool MeasureFrames(benchmark::State& state, GameHarness& game, int32_t room) {
+    int64_t frames = 0;
+    for (auto _ : state) {
+        game.Frame();
+        ++frames;
+    }
+    if (!game.RuntimeErrors().empty() || stagetest::CurrentRoom() != room) {
+        state.SkipWithError("the room did not run its frames cleanly");
+        return false;
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["instances"] = static_cast<double>(game.Instances().size());
+    return true;
+}
 
 // Room 10 is the empty debug room; 5 to 8 are the stages.
 void BM_StageRoomFrame(benchmark::State& state) {
@@ -36,17 +55,7 @@ void BM_StageRoomFrame(benchmark::State& state) {
     stagetest::GiveNeighbours(game);
     // Past the room's fade-in and first cell change.
     game.Frames(30);
-    int64_t frames = 0;
-    for (auto _ : state) {
-        game.Frame();
-        ++frames;
-    }
-    if (!game.RuntimeErrors().empty() || stagetest::CurrentRoom() != room) {
-        state.SkipWithError("the room did not run its frames cleanly");
-        return;
-    }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["instances"] = static_cast<double>(game.Instances().size());
+    MeasureFrames(state, game, room);
 }
 BENCHMARK(BM_StageRoomFrame)->Arg(10)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond);
 
@@ -77,17 +86,7 @@ void BM_Stage0SceneryFrame(benchmark::State& state) {
         state.SkipWithError("the camera did not reach the opening's cells with their fireflies");
         return;
     }
-    int64_t frames = 0;
-    for (auto _ : state) {
-        game.Frame();
-        ++frames;
-    }
-    if (!game.RuntimeErrors().empty() || stagetest::CurrentRoom() != stagetest::kStage0Room) {
-        state.SkipWithError("the room did not run its frames cleanly");
-        return;
-    }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["instances"] = static_cast<double>(game.Instances().size());
+    MeasureFrames(state, game, stagetest::kStage0Room);
 }
 BENCHMARK(BM_Stage0SceneryFrame)->Unit(benchmark::kMillisecond);
 
@@ -142,17 +141,7 @@ void BM_Stage2CellJFrame(benchmark::State& state) {
         state.SkipWithError("the camera did not reach cell J with its spawns");
         return;
     }
-    int64_t frames = 0;
-    for (auto _ : state) {
-        game.Frame();
-        ++frames;
-    }
-    if (!game.RuntimeErrors().empty() || stagetest::CurrentRoom() != stagetest::kStage2Room) {
-        state.SkipWithError("the room did not run its frames cleanly");
-        return;
-    }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["instances"] = static_cast<double>(game.Instances().size());
+    MeasureFrames(state, game, stagetest::kStage2Room);
 }
 BENCHMARK(BM_Stage2CellJFrame)->Unit(benchmark::kMillisecond);
 
@@ -234,5 +223,95 @@ void BM_Stage3SwordFighterFrame(benchmark::State& state) {
     state.counters["instances"] = static_cast<double>(game.Instances().size());
 }
 BENCHMARK(BM_Stage3SwordFighterFrame)->Unit(benchmark::kMillisecond);
+
+// Room 7 on a later visit (the story card seen), past its fade-in, with
+// the heroine at (x, y) for 60 frames: false (with the reason) when it did
+// not start so.
+bool Stage2LaterVisit(benchmark::State& state, GameHarness& game, double x, double y) {
+    if (!game.LoadGame(GameHarness::GameFile())) {
+        state.SkipWithError("the generated game did not load");
+        return false;
+    }
+    game.Frame();
+    const std::vector<CInstance*> boot = game.InstancesOf("on_game");
+    if (boot.empty()) {
+        state.SkipWithError("the boot object did not start");
+        return false;
+    }
+    vsl::CallScript(vsl_Script_load_text, boot[0], boot[0]);
+    for (int32_t k = 0; k < 400; ++k)
+        game.SetGlobal("save_temp", vsl::Text("#"), k);
+    game.SetGlobal("save_temp", vsl::Text("1"), 231);
+    for (const char* zero : {"attribute", "skill_total", "exaction", "notsave", "notsave2"})
+        game.SetGlobal(zero, vsl::Real(0));
+    game.SetGlobal("mapchange_pos", vsl::Real(0));
+    stagetest::B("room_goto", {vsl::Real(stagetest::kStage2Room)});
+    game.Frame();
+    if (stagetest::CurrentRoom() != stagetest::kStage2Room || game.InstancesOf("player").size() != 1 ||
+        game.InstancesOf("stage_task").size() != 1) {
+        state.SkipWithError("room 7 did not start with the heroine");
+        return false;
+    }
+    stagetest::GiveNeighbours(game);
+    game.Set(game.InstancesOf("stage_task")[0], "count", vsl::Real(10));
+    game.Set(game.InstancesOf("stage_task")[0], "blackcount", vsl::Real(0));
+    CInstance* heroine = game.InstancesOf("player")[0];
+    vsl::Set(heroine, game::scripts::bv_x, vsl::Real(x));
+    vsl::Set(heroine, game::scripts::bv_y, vsl::Real(y));
+    game.Frames(60);
+    return true;
+}
+
+// Is the controller's cell `letter`, with `count` of `object` made?
+bool InCell(GameHarness& game, const char* letter, const char* object, size_t count) {
+    const std::vector<CInstance*> controller = game.InstancesOf("stage02_task");
+    return controller.size() == 1 && vsl::Equal(game.Get(controller[0], "map_string_temp"), vsl::Text(letter)) &&
+           game.InstancesOf(object).size() == count;
+}
+
+// Stage 2 with its controller's two six-armed enemies of cell "d" about the
+// heroine (arms, chains and hit boxes laid out, in view) and the three
+// serpents of cell "A" standing where the controller places them, off
+// screen, composing their surfaces every frame all the same; beside the
+// empty room 10 above.
+void BM_Stage2ArmsAndSerpentsFrame(benchmark::State& state) {
+    GameHarness game;
+    // Between the two six-armed enemies of cell "d" (10120, 3792 and 10880,
+    // 3768), on their floor.
+    if (!Stage2LaterVisit(state, game, 10500, 3900)) return;
+    for (const double x : {3680.0, 4640.0, 4160.0})
+        stagetest::B("instance_create_depth",
+                     {vsl::Real(x), vsl::Real(x == 4160.0 ? 3800 : 3864), vsl::Real(500), vsl::Real(obj_NSenemy_0_083)});
+    game.Frames(10);
+    if (!InCell(game, "d", "NSenemy_0_080", 2) || game.InstancesOf("NSenemy_0_083").size() != 3) {
+        state.SkipWithError("the camera did not reach cell d with its two six-armed enemies");
+        return;
+    }
+    if (game.InstancesOf("NSenemy_0_081").empty()) {
+        state.SkipWithError("the six-armed enemies laid out no arms");
+        return;
+    }
+    if (!MeasureFrames(state, game, stagetest::kStage2Room)) return;
+    state.counters["hit boxes"] = static_cast<double>(game.InstancesOf("NSenemy_0_081").size());
+}
+BENCHMARK(BM_Stage2ArmsAndSerpentsFrame)->Unit(benchmark::kMillisecond);
+
+// Stage 2 with its controller's three walking dragons of cell "s" about the
+// heroine and a rooted creature beside them, all four composing their
+// surfaces in view; beside the empty room 10 above.
+void BM_Stage2DragonsAndCreatureFrame(benchmark::State& state) {
+    GameHarness game;
+    // Among the dragons of cell "s" (4480, 5120 and 5760 at y 2752).
+    if (!Stage2LaterVisit(state, game, 5120, 2800)) return;
+    stagetest::B("instance_create_depth",
+                 {vsl::Real(5300), vsl::Real(2700), vsl::Real(500), vsl::Real(obj_NSenemy_0_086)});
+    game.Frames(10);
+    if (!InCell(game, "s", "NSenemy_0_084", 3) || game.InstancesOf("NSenemy_0_086").size() != 1) {
+        state.SkipWithError("the camera did not reach cell s with its three dragons");
+        return;
+    }
+    MeasureFrames(state, game, stagetest::kStage2Room);
+}
+BENCHMARK(BM_Stage2DragonsAndCreatureFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -28,15 +28,15 @@ bool FxSurfaceHeld(Ev& e, const VarCell& var) {
     return FxSurfaceExists(e, e[var]);
 }
 
-double FxSurfaceNew(Ev& e) {
+double FxSurfaceNew(Ev& e, double width, double height) {
     using namespace game::effects::after_image;
-    return Num(e.call(fn_surface_create, kFxPictureSize, kFxPictureSize));
+    return Num(e.call(fn_surface_create, width, height));
 }
 
-bool FxSurfaceRemake(Ev& e, const VarCell& var) {
+bool FxSurfaceRemake(Ev& e, const VarCell& var, double width, double height) {
     using namespace game::effects::after_image;
     if (FxSurfaceHeld(e, var)) return false;
-    e[var] = FxSurfaceNew(e);
+    e[var] = FxSurfaceNew(e, width, height);
     return true;
 }
 

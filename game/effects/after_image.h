@@ -26,9 +26,11 @@ constexpr double kFxBlendNormal = 0, kFxBlendAdd = 1, kFxFactorZero = 1, kFxFact
 // --- surfaces ----------------------------------------------------------------------------------
 bool FxSurfaceExists(Ev& e, double surface);
 bool FxSurfaceHeld(Ev& e, const VarCell& var);
-double FxSurfaceNew(Ev& e);
-// Makes the variable's surface again when it has none; true when it did.
-bool FxSurfaceRemake(Ev& e, const VarCell& var);
+// A new surface, 256 x 256 unless given another size.
+double FxSurfaceNew(Ev& e, double width = kFxPictureSize, double height = kFxPictureSize);
+// Makes the variable's surface again (of that size) when it has none; true
+// when it did.
+bool FxSurfaceRemake(Ev& e, const VarCell& var, double width = kFxPictureSize, double height = kFxPictureSize);
 // Frees the variable's surface when it exists.
 void FxSurfaceRelease(Ev& e, const VarCell& var);
 // The heroine's picture: `player_surface` of `player_vision`.

@@ -196,10 +196,11 @@ void EnemyItemDrop(Ev& e, const char* kind, double count, double n) {
         e.script(vsl_Script_enemy_item_drop, Text(kind), count);
 }
 
-bool EnemyLingeringDeath(Ev& e, EnemyAction firstStep) {
+bool EnemyLingeringDeath(Ev& e, EnemyAction firstStep, double length, bool clearFlash) {
     using namespace game::enemies::enemy_frame;
     if (!Le(e[enemy_hp], 0)) return false;
     e[invincible] = 2;
+    if (clearFlash) e[damage_flash] = 0;
     const double step = e[des_count] + 1;
     e[des_count] = step;
     if (Eq(step, 1)) {
@@ -218,7 +219,7 @@ bool EnemyLingeringDeath(Ev& e, EnemyAction firstStep) {
         }
         e.of(obj_audio_task)[loop_audio_16] = 1;
     }
-    if (Ge(step, 90)) e.call(fn_instance_destroy, e[bv_id], 1);
+    if (Ge(step, length)) e.call(fn_instance_destroy, e[bv_id], 1);
     return true;
 }
 

@@ -148,9 +148,10 @@ void EnemyItemDrop(Ev& e, const char* kind, double count, double n);
 // The lingering death (90 steps): every step while `enemy_hp` is 0 or less,
 // `invincible` 2 and `des_count` counts; its first step has the explosion,
 // sound, shake, experience and then `firstStep`; from step 30 a shake of 1
-// every third step and the second death sound; destroyed at step 90. True
-// while dying (the caller ends its Step).
-bool EnemyLingeringDeath(Ev& e, EnemyAction firstStep);
+// every third step and the second death sound; destroyed at step `length`
+// (90 unless given). With `clearFlash`, the white flash is put out on every
+// dying step too. True while dying (the caller ends its Step).
+bool EnemyLingeringDeath(Ev& e, EnemyAction firstStep, double length = 90, bool clearFlash = false);
 
 // The hit flash: cleared in the sixth step that finds it set.
 void EnemyHitFlash(Ev& e);

@@ -39,6 +39,7 @@ bool Wall(Ev& e, const EnemyBody& body, double side, double d) {
 
 // The walking (or standing) pose, by sprite or through `poses.cell`.
 void Pose(Ev& e, const EnemyWalkerPoses& poses, bool walking) {
+    if (poses.none) return;
     if (poses.cell != nullptr) {
         e[*poses.cell] = walking ? poses.run : poses.stand;
     } else {
@@ -53,8 +54,8 @@ void Move(Ev& e, const EnemyBody& body, double dx) {
 
 // One step of a walk to side `side`: a move only over ground ahead, the
 // walk's count, and its end after 61 steps.
-void Walk(Ev& e, const EnemyBody& body, const VarCell& flag, double side, double s, const EnemyWalkerPoses& poses,
-          const EnemyWalkReach& reach) {
+void Walk(Ev& e, const EnemyBody& body, const VarCell& flag, double side, double s,
+          const EnemyWalkerPoses& poses, const EnemyWalkReach& reach) {
     if (EnemyWalkerGroundAhead(e, side, body, reach)) Move(e, body, side * e[move_speed] * s);
     const double steps = e[move_count] + s;
     e[move_count] = steps;
@@ -190,12 +191,18 @@ void EnemyWalkerFirstFacing(Ev& e, double px) {
     if (Eq(steps, 1)) EnemyWalkerFace(e, px);
 }
 
-void EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses& poses, const EnemyBody& body,
+bool EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses& poses, const EnemyBody& body,
                              const VarCell* clears) {
     using namespace game::enemies::enemy_walker;
-    if (!Eq(e[frame_on], 1)) return;
+    if (!Eq(e[frame_on], 1)) return false;
     if (Eq(e[attack_on], 0)) e[system_count] += s;
-    if (!EnemySlowRound(e, e[system_count], 30 + e[system_random])) return;
+    return EnemyWalkerDecision(e, px, poses, body, clears);
+}
+
+bool EnemyWalkerDecision(Ev& e, double px, const EnemyWalkerPoses& poses, const EnemyBody& body,
+                         const VarCell* clears) {
+    using namespace game::enemies::enemy_walker;
+    if (!EnemySlowRound(e, e[system_count], 30 + e[system_random])) return false;
     const double x = e[*body.x], distance = e[player_distance];
     const double edge = Gt(x, px) ? x - distance : x + distance;
     if (Lt(edge, px)) {
@@ -208,9 +215,11 @@ void EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses&
     }
     e[dir] = Gt(x, px) ? 1 : -1;
     if (clears != nullptr) e[*clears] = 0;
+    return true;
 }
 
-void EnemyWalkerDashes(Ev& e, double s, bool knockback, bool groundAhead, double fixedStep, double fixedPush) {
+void EnemyWalkerDashes(Ev& e, double s, bool knockback, bool groundAhead, double fixedStep,
+                       double fixedPush) {
     using namespace game::enemies::enemy_walker;
     const EnemyBody body{};
     const double dash = 4 * e[move_speed];
@@ -236,11 +245,16 @@ void EnemyWalkerDashes(Ev& e, double s, bool knockback, bool groundAhead, double
 void EnemyWalkerWalks(Ev& e, double s, const EnemyWalkerPoses& poses, const EnemyBody& body,
                       const EnemyWalkReach& reach) {
     using namespace game::enemies::enemy_walker;
-    const double speed = e[move_speed];
     if (Eq(e[right_move], 1)) Walk(e, body, right_move, 1, s, poses, reach);
-    if (Wall(e, body, 1, speed)) Move(e, body, -speed * s);
+    EnemyWalkerPushOut(e, 1, s, body);
     if (Eq(e[left_move], 1)) Walk(e, body, left_move, -1, s, poses, reach);
-    if (Wall(e, body, -1, speed)) Move(e, body, speed * s);
+    EnemyWalkerPushOut(e, -1, s, body);
+}
+
+void EnemyWalkerPushOut(Ev& e, double side, double s, const EnemyBody& body) {
+    using namespace game::enemies::enemy_walker;
+    const double speed = e[move_speed];
+    if (Wall(e, body, side, speed)) Move(e, body, -side * speed * s);
 }
 
 void EnemyWalkerGravity(Ev& e, double s, const EnemyBody& body) {
@@ -367,8 +381,10 @@ void EnemyWalkerWater(Ev& e, const EnemyWaterSplash& splash) {
     const int32_t water = IdOf(found);
     if (water < 0) {
         if (splash.leaving && Eq(e[watar_in], 1)) {
-            const int32_t body = static_cast<int32_t>(e[water_object]);
-            Splash(e, body, -splash.push);
+            // The first body of the kind it left; it may be gone (its cell
+            // cleared): then there is no surface to push, nothing to splash on.
+            const int32_t body = IdOf(e.call(fn_instance_find, e[water_object], 0));
+            if (body != kNoOne) Splash(e, body, -splash.push);
             e[watar_in] = 0;
             e.of(obj_audio_task)[loop_audio_40] = 1;
             return;

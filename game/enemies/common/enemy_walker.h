@@ -77,9 +77,12 @@ struct EnemyWalkerBodyValues {
 // `sprite_index` from its `run` and `stand`; with `cell`, it writes the
 // given sprites there instead (the ground walker asks its animation driver
 // through `sprite_anim`).
+// With `none`, the walker shows no pose of its own (the serpent's poses are
+// its attacks').
 struct EnemyWalkerPoses {
     const VarCell* cell = nullptr;
     double stand = 0, run = 0;
+    bool none = false;
 };
 
 // Create: the walker's variables from `xsize` to `attack_count`, in order.
@@ -104,9 +107,15 @@ void EnemyWalkerFirstFacing(Ev& e, double px);
 // While `frame_on`: the cycle timer (held during an attack), and at 30 +
 // `system_random` a walk that brings it back to `player_distance` from
 // her (none at exactly that distance), the `run` sprite, facing her; with
-// `clears`, that variable is 0 again after each such decision.
-void EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses& poses = {},
+// `clears`, that variable is 0 again after each such decision. True on the
+// step of such a decision.
+bool EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses& poses = {},
                              const EnemyBody& body = {}, const VarCell* clears = nullptr);
+// The decision alone, for a walker that counts its cycle its own way: at
+// 30 + `system_random` the walk back to `player_distance` and the facing;
+// true when it was made.
+bool EnemyWalkerDecision(Ev& e, double px, const EnemyWalkerPoses& poses = {}, const EnemyBody& body = {},
+                         const VarCell* clears = nullptr);
 // The pounce's dashes, four walking steps a step, each undone by a solid
 // wall point of its side; `knockback` hands the heroine the dash's side.
 // With `groundAhead`, a dash moves only while one of the points 32 pixels
@@ -128,6 +137,9 @@ struct EnemyWalkReach {
 // `reach` says), each followed by its side's push-out.
 void EnemyWalkerWalks(Ev& e, double s, const EnemyWalkerPoses& poses = {}, const EnemyBody& body = {},
                       const EnemyWalkReach& reach = {});
+// Out of a wall on side `side`: a solid wall point for a walk's move sends
+// the walker back by that move.
+void EnemyWalkerPushOut(Ev& e, double side, double s, const EnemyBody& body = {});
 // `gravity_C` grows by `gravity_P` while below `gravity_MAX`; y falls by it.
 void EnemyWalkerGravity(Ev& e, double s, const EnemyBody& body = {});
 // Rising into a ceiling: out of it half a pixel at a time, 16 at most.
@@ -197,7 +209,8 @@ template <const EnemyStriker& striker> void EnemyStrikerSection(Ev& e) {
 // walker, one splash, one sound request; nothing more while it stays in.
 // With `leaving`, the walker also keeps the body's object in
 // `water_object` and, on the step it is out again, pushes the surface of
-// that object's first instance the other way with a splash and a sound.
+// that object's first instance the other way with a splash and a sound
+// (only the sound when no instance of that object is left).
 struct EnemyWaterSplash {
     double push = 2;
     bool leaving = false;

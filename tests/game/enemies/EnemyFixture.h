@@ -111,6 +111,19 @@ public:
     std::vector<GameHarness::InstanceRecord> LogSince(size_t from) {
         return {game.instanceLog.begin() + static_cast<std::ptrdiff_t>(from), game.instanceLog.end()};
     }
+    // The logged draw_sprite_ext calls of one sprite, their arguments as
+    // numbers.
+    std::vector<std::vector<double>> DrawnSprite(double sprite) {
+        std::vector<std::vector<double>> out;
+        for (const GameHarness::BuiltinCall& call : game.calls) {
+            if (call.name != "draw_sprite_ext" || Num(call.args[0]) != sprite) continue;
+            std::vector<double> args;
+            for (const ScriptValue& a : call.args)
+                args.push_back(Num(a));
+            out.push_back(args);
+        }
+        return out;
+    }
     // The logged calls of one name, as text.
     std::vector<std::string> Calls(const char* name) {
         std::vector<std::string> out;
