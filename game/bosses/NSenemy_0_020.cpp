@@ -17,9 +17,8 @@ namespace game::bosses {
 
 game::Var attack_01h("attack_01h"), attack_01i("attack_01i"), attack_01j("attack_01j"),
     attack_03b("attack_03b"), attack_03c("attack_03c"), attack_03d("attack_03d"), attack_03e("attack_03e"),
-    attack_03f("attack_03f"), attack_04c("attack_04c"), attack_04d("attack_04d"), attack_05a("attack_05a"),
-    attack_07a("attack_07a"), attack_07b("attack_07b"), attack_07c("attack_07c"), attack_07d("attack_07d"),
-    moonsault_anim("moonsault_anim");
+    attack_03f("attack_03f"), attack_07a("attack_07a"), attack_07b("attack_07b"), attack_07c("attack_07c"),
+    attack_07d("attack_07d"), moonsault_anim("moonsault_anim");
 game::Var obe_on("obe_on"), obe_wake("obe_wake"), obe_alpha("obe_alpha"), obe_color("obe_color"),
     obe_huwahuwa_round("obe_huwahuwa_round"), obe_anim("obe_anim"), obe_white("obe_white"),
     obe_rot("obe_rot"), obe_rot2("obe_rot2"), obe_effect_count("obe_effect_count"), obe_rotend("obe_rotend"),

@@ -15,8 +15,7 @@
 namespace game::bosses {
 
 extern game::Var attack_01h, attack_01i, attack_01j, attack_03b, attack_03c, attack_03d, attack_03e,
-    attack_03f, attack_04c, attack_04d, attack_05a, attack_07a, attack_07b, attack_07c, attack_07d,
-    moonsault_anim;
+    attack_03f, attack_07a, attack_07b, attack_07c, attack_07d, moonsault_anim;
 extern game::Var obe_on, obe_wake, obe_alpha, obe_color, obe_huwahuwa_round, obe_anim, obe_white, obe_rot,
     obe_rot2, obe_effect_count, obe_rotend, obe1_x, obe1_y, obe2_x, obe2_y, rot2_span, obe_side_span,
     air_mode, afterarray_alpha;

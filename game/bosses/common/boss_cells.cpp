@@ -15,7 +15,9 @@ game::Var appearance("appearance"), appearance_count("appearance_count"), attack
     attack_00f("attack_00f"), attack_01a("attack_01a"), attack_01b("attack_01b"), attack_01c("attack_01c"),
     attack_01d("attack_01d"), attack_01e("attack_01e"), attack_01f("attack_01f"), attack_01g("attack_01g"),
     attack_02a("attack_02a"), attack_02b("attack_02b"), attack_02c("attack_02c"), attack_02d("attack_02d"),
-    attack_02e("attack_02e"), attack_03a("attack_03a"), attack_04a("attack_04a"), attack_04b("attack_04b");
+    attack_02e("attack_02e"), attack_03a("attack_03a"), attack_04a("attack_04a"), attack_04b("attack_04b"),
+    attack_04c("attack_04c"), attack_04d("attack_04d"), attack_04e("attack_04e"), attack_04f("attack_04f"),
+    attack_05a("attack_05a"), attack_05b("attack_05b");
 game::Var body_array("body_array"), body_length("body_length"), len("len"), water_count("water_count"),
     water_on_x("water_on_x"), water_on_y("water_on_y"), water_sibuki_on("water_sibuki_on"),
     water_rain_count("water_rain_count"), collision_ob("collision_ob"), shot_point_x("shot_point_x"),

@@ -34,10 +34,11 @@ using namespace game::enemies;
 extern game::Var speed_clear, boss_des_count, attack_number, attack_number00, x_set_left, x_set_right,
     is_xscale, hed_wake, first_sibuki, shake_span, body_rot, atk_on;
 
-// --- the water serpent (NSenemy_0_010) ------------------------------------------------------
+// --- the water serpent (NSenemy_0_010), whose fight counters the later bosses share ----------
 extern game::Var appearance, appearance_count, attack_00a, attack_00b, attack_00c, attack_00d, attack_00e,
     attack_00f, attack_01a, attack_01b, attack_01c, attack_01d, attack_01e, attack_01f, attack_01g,
-    attack_02a, attack_02b, attack_02c, attack_02d, attack_02e, attack_03a, attack_04a, attack_04b;
+    attack_02a, attack_02b, attack_02c, attack_02d, attack_02e, attack_03a, attack_04a, attack_04b,
+    attack_04c, attack_04d, attack_04e, attack_04f, attack_05a, attack_05b;
 extern game::Var body_array, body_length, len, water_count, water_on_x, water_on_y, water_sibuki_on,
     water_rain_count, collision_ob, shot_point_x, shot_point_y, shot_point_dir, back_shot_point_x,
     back_shot_point_y;
