@@ -277,3 +277,29 @@ TEST_F(BeastFight, TheGlideStandsSixtyStepsForTheUpperBackPart) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BeastFight, PausedNothingMovesAndInTheTimeStopOnlyTheHitRunsOut) {
+    CInstance* beast = Standing(false);
+    Hit(beast, 100, 8);
+    const double round = Of(beast, "huwahuwa_round"), steps = Of(beast, "speed_clear");
+    Hold(n.input, 1, 1, 0);
+    game.Frames(8);
+    EXPECT_EQ(Of(beast, "dmage_shockwave"), 8) << "paused";
+    EXPECT_EQ(Of(beast, "enemy_red_temp"), 20000);
+    EXPECT_EQ(Of(beast, "huwahuwa_round"), round);
+    Hold(n.input, 0, 0, 0);
+    Hold(n.player, 1, 1, 0);
+    game.Frames(8);
+    EXPECT_EQ(Of(beast, "damage_flash"), 0) << "the flash ran out in the time stop";
+    EXPECT_NEAR(std::fabs(Of(beast, "dmage_shockwave")), 8 * 0.8 * 0.8 * 0.8 * 0.8, 1e-9);
+    EXPECT_EQ(Of(beast, "enemy_red_temp"), 19900) << "the red bar's count runs";
+    EXPECT_EQ(Of(beast, "huwahuwa_round"), round) << "the body holds still";
+    EXPECT_EQ(Of(beast, "speed_clear"), steps) << "no live step counted";
+    Hold(n.player, 0, 0, 0);
+    game.Frame();
+    EXPECT_EQ(Of(beast, "huwahuwa_round"), round + 1);
+}
+
+} // namespace
