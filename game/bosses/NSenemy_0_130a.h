@@ -30,6 +30,19 @@ extern game::Var wind_move, loop_audio_02, loop_audio_529, volume_508, des_mode,
 
 } // namespace game::bosses
 
+namespace game::bosses::beast_adds {
+
+// The record of the beast's adds: 20 hit points, `atk` by touch, 2
+// experience, 1 to 2 magic drawn, `invincible` as given, resistances 5, 0,
+// 4, 5, 5, 5, 5, no element; `atk_on` 0; the level's tiles when asked.
+void BeastAddRecord(Ev& e, double atk, double invincible, bool tiles);
+// The terrain-hit ending of the curving shot and the blade: one
+// total_effect_ob at the shot's own place and depth showing `sprite` in
+// `blend` (with `iSpeed` when above 0), and the shot destroyed.
+void BeastShotBurst(Ev& e, double sprite, double blend, double iSpeed);
+
+} // namespace game::bosses::beast_adds
+
 namespace game::bosses::NSenemy_0_130a {
 
 // V += 5 while below t; V -= 5 while above t.

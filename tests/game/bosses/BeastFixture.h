@@ -1,9 +1,10 @@
 // Boss 130's test arena: the bosses' room (BossFixture.h) with the beast's
 // arena of stage 3's cell "t" (walls 1376 and 2464 over the floor 2080,
 // solid from tile row 65), the view on it with the status display's
-// corner, the heroine on its floor, and the parts and adds the beast makes
-// held inert (the front body, both back parts, the shots, the columns, the
-// beams, the arena blocks), so a test follows the beast and its hit parts.
+// corner, the heroine on its floor, the arena blocks held inert and, unless
+// a test class asks otherwise, the parts and adds the beast makes too (the
+// front body, both back parts, the shots, the columns, the beams), so a
+// test follows the beast and its hit parts.
 //
 //   class MyBeast : public BeastTest {};
 //   TEST_F(MyBeast, Lands) {
@@ -25,14 +26,18 @@ public:
 
 protected:
     void PrepareBoss() override {
-        for (const char* held :
-             {"nasu_front_body_ob", "nasu_superback_ob", "nasu_bigback_ob", "nasu_beam_bullet_ob",
-              "nasu_superback_bullet_ob", "NSenemy_0_131", "NSenemy_0_132", "NSenemy_0_133", "NSenemy_0_134",
-              "NSenemy_0_135", "boss_brock_ob"})
-            game.Inert(held);
+        game.Inert("boss_brock_ob");
+        if (m_addsInert)
+            for (const char* held :
+                 {"nasu_front_body_ob", "nasu_superback_ob", "nasu_bigback_ob", "nasu_beam_bullet_ob",
+                  "nasu_superback_bullet_ob", "NSenemy_0_131", "NSenemy_0_132", "NSenemy_0_133", "NSenemy_0_134",
+                  "NSenemy_0_135"})
+                game.Inert(held);
         PrepareBeast();
     }
     virtual void PrepareBeast() {}
+    // False (set in a test class's constructor) lets the parts and adds run.
+    bool m_addsInert = true;
 
     void SetUp() override {
         BossTest::SetUp();
