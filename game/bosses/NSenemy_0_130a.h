@@ -27,6 +27,9 @@ extern game::Var camera_x, free_camera, beam_span, beam_scale, beam_effect, beam
     random640, super_knockback;
 // What the beast writes on the heroine, the sound manager and its parts.
 extern game::Var wind_move, loop_audio_02, loop_audio_529, volume_508, des_mode, shot_on, exit_mode, wake_on;
+// What the adds and the picture shots keep of their own.
+extern game::Var z_pos, stun_atk, set_span, fire_count, fire_interval, spirit_mode, spirit_speed,
+    spirit_count, attri_temp;
 
 } // namespace game::bosses
 

@@ -14,6 +14,7 @@
 #include "game/bosses/NSenemy_0_130a.h"
 
 #include "game/bosses/common/boss_cells.h"
+#include "game/bosses/common/boss_frame.h"
 
 using namespace vsl;
 

@@ -12,8 +12,6 @@ namespace game::bosses::NSenemy_0_133 {
 
 using beast_adds::BeastAddRecord;
 
-game::Var stun_atk("stun_atk");
-
 // 50 by touch, never hit; the strong knock-back and 100 of stun.
 extern "C" void vsl_Object_NSenemy_0_133_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);

@@ -12,7 +12,7 @@ using namespace vsl;
 
 namespace game::bosses::nasu_beam_bullet_ob {
 
-game::Var set_span("set_span"), set_depth("set_depth"), blend_red("blend_red"), blend_green("blend_green"),
+game::Var set_depth("set_depth"), blend_red("blend_red"), blend_green("blend_green"),
     blend_blue("blend_blue");
 
 // The step from which a shot out of the view may go: its helix closed.

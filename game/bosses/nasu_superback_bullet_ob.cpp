@@ -9,8 +9,6 @@ using namespace vsl;
 
 namespace game::bosses::nasu_superback_bullet_ob {
 
-game::Var z_pos("z_pos");
-
 // Its end a random 96 pixels either side of its start.
 extern "C" void vsl_Object_nasu_superback_bullet_ob_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
