@@ -73,8 +73,8 @@ extern "C" void vsl_Object_nasu_beam_bullet_ob_Step_0(CInstance* self, CInstance
 // fading towards its old end; the shot itself on top.
 extern "C" void vsl_Object_nasu_beam_bullet_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    const double red = e[blend_red], green = e[blend_green], blue = e[blend_blue];
     for (int32_t i = game::ArrayLength(e[afterarray_x]) - 1; i >= 0; i -= 2) {
+        const double red = e[blend_red], green = e[blend_green], blue = e[blend_blue];
         const double r = std::trunc(red + (223 - red) * i / 10);
         const double g = std::trunc(green + (109 - green) * i / 10);
         const ScriptValue colour = e.call(fn_make_colour_rgb, r, g, std::trunc(blue));

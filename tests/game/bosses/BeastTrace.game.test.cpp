@@ -5,8 +5,10 @@
 // last hit in the air during its glide; its fight's creations and
 // destructions and a hash of its hit points, attack and defeat count in
 // every frame are kept as a baseline (beast_fight.txt, KK_RECORD_BASELINE=1
-// writes it anew). And a coarse golden frame of its first stream of shots
-// in the bosses' test arena (beast_attack2_frame.txt).
+// writes it anew); the same for its beam, glide and hover with the adds
+// running (beast_adds.txt). And coarse golden frames of its first stream
+// of shots and of the great back part over its standing columns in the
+// bosses' test arena (beast_attack2_frame.txt, beast_columns_frame.txt).
 #include <cstdio>
 #include <map>
 #include <set>
@@ -32,14 +34,18 @@ std::string BeastBaseline(const char* name) {
 class BeastTrace : public StageTest {
 protected:
     void Prepare() override {
-        for (const char* held :
-             {"scroll", "player", "player_vision", "player_under", "gauge", "story_dice_ob",
-              "enemy_status_ob", "nasu_front_body_ob", "nasu_superback_ob", "nasu_bigback_ob",
-              "nasu_beam_bullet_ob", "NSenemy_0_131", "NSenemy_0_132", "NSenemy_0_133", "NSenemy_0_134",
-              "NSenemy_0_135"})
+        for (const char* held : {"scroll", "player", "player_vision", "player_under", "gauge",
+                                 "story_dice_ob", "enemy_status_ob"})
             game.Inert(held);
+        if (m_addsInert)
+            for (const char* held :
+                 {"nasu_front_body_ob", "nasu_superback_ob", "nasu_bigback_ob", "nasu_beam_bullet_ob",
+                  "NSenemy_0_131", "NSenemy_0_132", "NSenemy_0_133", "NSenemy_0_134", "NSenemy_0_135"})
+                game.Inert(held);
         game.LogInstances();
     }
+    // False (in a test class's constructor) lets the parts and adds run.
+    bool m_addsInert = true;
     void SetUp() override {
         StageTest::SetUp();
         EnterStill(kStage3Room, 235);
@@ -52,6 +58,9 @@ protected:
         game.Set(camera, "map_string", Text("t"));
         game.Set(camera, "map_point_x", Real(4));
         game.Set(camera, "map_point_y", Real(9));
+        game.Set(camera, "left_room_end", Real(1920));
+        game.Set(camera, "right_room_end", Real(1920));
+        game.Set(camera, "bottom_room_end", Real(1980));
         game.Set(One("gauge"), "xx", Real(1600));
         game.Set(One("gauge"), "yy", Real(1800));
         B("camera_set_view_pos", {B("view_get_camera", {Real(0)}), Real(1600), Real(1800)});
@@ -77,6 +86,7 @@ protected:
         CInstance* i = game.Find(id);
         return i != nullptr && (i->instanceFlags & INSTANCE_DESTROYED) == 0;
     }
+    void Put(CInstance* who, const char* name, double value) { game.Set(who, name, Real(value)); }
     void Hit(CInstance* enemy, double damage) {
         game.Set(enemy, "enemy_hp", Real(Of(enemy, "enemy_hp") - damage));
         game.Set(enemy, "damage_flash", Real(1));
@@ -146,6 +156,73 @@ TEST_F(BeastTrace, TheFightFromTheCountdownToTheDefeatKeepsItsBaseline) {
         "frame, created or destroyed, object, id; then hashes of hit points, attack, defeat count");
 }
 
+// The beast's adds running: attacks 5, 6 and 7 one after another from the
+// end of the entrance, with hits at fixed frames; the adds' creations and
+// destructions and a hash of every add's place and harm in every frame.
+class BeastAddsTrace : public BeastTrace {
+public:
+    BeastAddsTrace() { m_addsInert = false; }
+
+protected:
+    uint32_t AddsHash() {
+        uint64_t h = 1469598103934665603ull;
+        for (const char* object :
+             {"NSenemy_0_131", "NSenemy_0_132", "NSenemy_0_133", "NSenemy_0_134", "NSenemy_0_135"})
+            for (CInstance* add : game.InstancesOf(object)) {
+                char text[96];
+                std::snprintf(text, sizeof text, "%s %.3f %.3f %.0f;", object, X(add), Y(add),
+                              Of(add, "invincible"));
+                for (const char* c = text; *c != '\0'; ++c)
+                    h = (h ^ static_cast<uint8_t>(*c)) * 1099511628211ull;
+            }
+        return static_cast<uint32_t>(h ^ (h >> 32));
+    }
+};
+
+TEST_F(BeastAddsTrace, TheBeamTheGlideAndTheHoverKeepTheirBaseline) {
+    game.SetGlobal("notsave", Real(9));
+    game.instanceLog.clear();
+    const int32_t t0 = game.FrameCount();
+    game.Frames(201);
+    const std::vector<CInstance*> made = game.InstancesOf("NSenemy_0_130a");
+    ASSERT_EQ(made.size(), 1u);
+    CInstance* beast = made[0];
+    const int32_t id = beast->id;
+    game.Frames(243);
+    ASSERT_EQ(Of(beast, "attack_number"), 1);
+    const double attacks[] = {5, 6, 7};
+    size_t next = 0;
+    std::ostringstream hashes;
+    for (int32_t frame = 0; frame < 2600 && Alive(id); ++frame) {
+        if (Of(beast, "attack_number") == 1) {
+            if (next == 3) break;
+            Put(beast, "attack_number", attacks[next++]);
+        }
+        if (frame % 300 == 150) Hit(game.Find(static_cast<int32_t>(Of(beast, "afterarray_ob", 5))), 500);
+        game.Frame();
+        char text[16];
+        std::snprintf(text, sizeof text, "%08x%c", AddsHash(), frame % 10 == 9 ? '\n' : ' ');
+        hashes << text;
+    }
+    EXPECT_EQ(next, 3u) << "all three attacks ran";
+    EXPECT_EQ(Of(beast, "attack_number"), 1) << "and ended";
+    EXPECT_TRUE(game.RuntimeErrors().empty());
+    EXPECT_TRUE(game.InstancesOf("nasu_bigback_ob").empty()) << "the hover's end removes it";
+    const std::set<std::string> adds = {"NSenemy_0_131",   "NSenemy_0_132",       "NSenemy_0_133",
+                                        "NSenemy_0_134",   "NSenemy_0_135",       "nasu_superback_ob",
+                                        "nasu_bigback_ob", "nasu_beam_bullet_ob", "nasu_superback_bullet_ob"};
+    std::map<int32_t, int32_t> number;
+    std::ostringstream trace;
+    for (const GameHarness::InstanceRecord& r : game.instanceLog) {
+        if (adds.count(r.object) == 0) continue;
+        const int32_t n = number.emplace(r.id, static_cast<int32_t>(number.size()) + 1).first->second;
+        trace << r.frame - t0 << ' ' << (r.created ? "create " : "destroy ") << r.object << ' ' << n << '\n';
+    }
+    trace << "hashes\n" << hashes.str() << '\n';
+    ExpectBaselineFile(BeastBaseline("beast_adds.txt"), trace.str(),
+                       "frame, created or destroyed, object, id; then hashes of the adds' places and harm");
+}
+
 class BeastPicture : public BeastTest {
 protected:
     void PrepareBeast() override { game.DrawPixels(); }
@@ -163,6 +240,32 @@ TEST_F(BeastPicture, TheFirstStreamOfShotsRearsTheBeastUp) {
     const std::string picture = EnemyCellPicture(
         frame, [](const uint8_t* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }, '#');
     ExpectBaselineFile(BeastBaseline("beast_attack2_frame.txt"), picture,
+                       "cells of 16 x 12 pixels: '#' white, '+' drawn, '.' nothing");
+}
+
+class BeastColumnsPicture : public BeastPicture {
+public:
+    BeastColumnsPicture() { m_addsInert = false; }
+};
+
+TEST_F(BeastColumnsPicture, TheGreatBackPartStandsBehindItsColumns) {
+    View(kMiddle - 320, 1760);
+    Put(n.scroll, "left_room_end", kMiddle);
+    Put(n.scroll, "right_room_end", kMiddle);
+    Put(n.scroll, "bottom_room_end", 1760 + 180);
+    CInstance* big = Make(obj_nasu_bigback_ob, kMiddle - 360, 1760, 999);
+    Put(big, "wake_on", 1);
+    for (int32_t f = 0; f < 600 && game.InstancesOf("NSenemy_0_134").size() < 7; ++f)
+        game.Frame();
+    ASSERT_EQ(game.InstancesOf("NSenemy_0_134").size(), 7u);
+    game.Frames(200);
+    for (CInstance* fire : game.InstancesOf("NSenemy_0_134"))
+        ASSERT_EQ(Of(fire, "spirit_mode"), 1) << "every column stands";
+    const GameHarness::Capture frame = game.CaptureFrame();
+    ASSERT_EQ(frame.width, 640);
+    const std::string picture = EnemyCellPicture(
+        frame, [](const uint8_t* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }, '#');
+    ExpectBaselineFile(BeastBaseline("beast_columns_frame.txt"), picture,
                        "cells of 16 x 12 pixels: '#' white, '+' drawn, '.' nothing");
 }
 
