@@ -1,10 +1,13 @@
 // The whole frame (game step and draw, through the game harness) with the
-// four-legged beast of stage 3 in mid-stream of its curving shots: the
-// beast, its six hit parts, its front body and about 200 shots in the
-// enemies' test room, the view on the arena; beside it the same frame of
-// the empty debug room (10) as the floor every frame pays. Each iteration
-// keeps the stream going (one shot made, the oldest removed), so the shots
-// stay about 200. The counter "frames/s" is the rate the frames run at.
+// four-legged beast of stage 3 in the enemies' test room, the view on its
+// arena, in three of its attacks: (2) in mid-stream of its curving shots,
+// the beast, its six hit parts, its front limbs and the shots in flight;
+// (5) its mouth beam open with its hit box and its eight helix shots; (7)
+// its hover with the great back part, the seven fire columns and a
+// sweeping beam. Beside them the same frame of the empty debug room (10)
+// as the floor every frame pays. Each case runs 300 frames from the same
+// start, the attack held where it is measured; the counter "frames/s" is
+// the rate, "adds" the instances of the fight beside the beast.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -36,12 +39,27 @@ bool EmptyRoom(GameHarness& game, const char** why) {
     return true;
 }
 
-// The beast landed, its entrance over, in attack 2 with its first stream
-// of 200 shots out.
-CInstance* BeastRoom(GameHarness& game, const char** why) {
+double Get(GameHarness& game, CInstance* who, const char* name) {
+    return game::scripts::Num(game.Get(who, name));
+}
+
+int32_t Adds(GameHarness& game) {
+    int32_t n = 0;
+    for (const char* object :
+         {"NSenemy_0_131", "NSenemy_0_132", "NSenemy_0_133", "NSenemy_0_134", "NSenemy_0_135",
+          "nasu_beam_bullet_ob", "nasu_bigback_ob", "nasu_front_body_ob", "NSenemy_0_130b"})
+        n += static_cast<int32_t>(game.InstancesOf(object).size());
+    return n;
+}
+
+// The beast landed, its entrance over, brought to the moment an attack is
+// measured at: (2) its first stream half out, (5) its beam open with all
+// eight helix shots made, (7) its great back part gone up again with the
+// seven columns standing and its first beam open.
+CInstance* BeastRoom(GameHarness& game, int32_t attack, const char** why) {
     EnemyRoomPrepare(game);
-    for (const char* held : {"nasu_front_body_ob", "NSenemy_0_131", "textbox", "bomb_maker", "smoke",
-                             "mp_get_ob", "counter_object", "boss_brock_ob"})
+    for (const char* held :
+         {"textbox", "bomb_maker", "smoke", "mp_get_ob", "counter_object", "boss_brock_ob"})
         game.Inert(held);
     if (!game.LoadGame(GameHarness::GameFile())) {
         *why = "the game file did not load";
@@ -53,6 +71,9 @@ CInstance* BeastRoom(GameHarness& game, const char** why) {
         return nullptr;
     }
     EnemyRoomView(game, n, 1600, 1760);
+    for (const char* name : {"left_room_end", "right_room_end"})
+        game.Set(n.scroll, name, Real(1920));
+    game.Set(n.scroll, "bottom_room_end", Real(1940));
     for (const char* name : {"_x", "x"})
         game.Set(n.player, name, Real(2300));
     for (const char* name : {"_y", "y"})
@@ -68,23 +89,28 @@ CInstance* BeastRoom(GameHarness& game, const char** why) {
         return nullptr;
     }
     game.Frames(33 + 210);
-    game.Set(beast, "attack_number", Real(2));
-    for (int32_t f = 0; f < 1200 && game::scripts::Num(game.Get(beast, "attack_00b")) < 309; ++f)
+    game.Set(beast, "attack_number", Real(attack));
+    bool ready = false;
+    for (int32_t f = 0; f < 2000 && !ready; ++f) {
         game.Frame();
-    if (game.InstancesOf("NSenemy_0_131").size() != 200) {
-        *why = "the first stream is not 200 shots";
+        if (attack == 2) ready = Get(game, beast, "attack_00b") >= 200;
+        if (attack == 5) ready = Get(game, beast, "attack_03a") >= 240;
+        if (attack == 7) ready = !game.InstancesOf("NSenemy_0_135").empty();
+    }
+    if (!ready || Get(game, beast, "attack_number") != attack) {
+        *why = "the beast did not reach the measured moment of its attack";
         return nullptr;
     }
     return beast;
 }
 
 void BM_Boss130Frame(benchmark::State& state) {
-    const bool beastRoom = state.range(0) == 130;
+    const int32_t which = static_cast<int32_t>(state.range(0));
     GameHarness game;
     const char* why = "";
     CInstance* beast = nullptr;
-    if (beastRoom) {
-        beast = BeastRoom(game, &why);
+    if (which != kEmptyRoom) {
+        beast = BeastRoom(game, which, &why);
         if (beast == nullptr) {
             state.SkipWithError(why);
             return;
@@ -93,25 +119,25 @@ void BM_Boss130Frame(benchmark::State& state) {
         state.SkipWithError(why);
         return;
     }
-    int64_t frames = 0;
+    // The attack held where it is measured: the stream's timer, the open
+    // beam's, the hover's.
+    const char* held = which == 2 ? "attack_00b" : which == 5 ? "attack_03a" : "attack_05b";
+    const double at = beast != nullptr ? Get(game, beast, held) : 0;
+    int64_t frames = 0, adds = 0;
     for (auto _ : state) {
-        if (beastRoom) {
-            // One more shot of the stream, and the oldest gone.
-            game.Set(beast, "attack_00b", Real(299));
-            const std::vector<CInstance*> shots = game.InstancesOf("NSenemy_0_131");
-            if (!shots.empty()) stagetest::B("instance_destroy", {Real(shots.front()->id), Real(0)});
-        }
+        if (beast != nullptr) game.Set(beast, held, Real(at - 1));
         game.Frame();
         ++frames;
+        adds += Adds(game);
     }
-    if (beastRoom && (game.InstancesOf("NSenemy_0_130b").size() != 6 ||
-                      game::scripts::Num(game.Get(beast, "attack_number")) != 2 ||
-                      game.InstancesOf("NSenemy_0_131").size() != 200)) {
-        state.SkipWithError("the beast left its stream");
+    if (beast != nullptr &&
+        (game.InstancesOf("NSenemy_0_130b").size() != 6 || Get(game, beast, "attack_number") != which)) {
+        state.SkipWithError("the beast left the attack it is measured in");
         return;
     }
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["adds"] = frames > 0 ? static_cast<double>(adds) / static_cast<double>(frames) : 0;
 }
-BENCHMARK(BM_Boss130Frame)->Arg(10)->Arg(130)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Boss130Frame)->Arg(10)->Arg(2)->Arg(5)->Arg(7)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 } // namespace
