@@ -93,7 +93,9 @@ TEST_F(BeastAdds, TheBladeLandsFlatWithOneShakeAndSlidesTheWayItFell) {
         for (int32_t f = 1; f <= 20; ++f) {
             if (Shake() == 1) ++shakes;
             if (landedAt == 0 && Of(blade, "set_dir") == c.slide) landedAt = f;
-            if (landedAt == 0) EXPECT_EQ(Of(blade, "image_angle"), c.dir);
+            if (landedAt == 0) {
+                EXPECT_EQ(Of(blade, "image_angle"), c.dir);
+            }
         }
         EXPECT_EQ(landedAt, 14) << "100 pixels at 8 x cos 20 a step";
         EXPECT_EQ(shakes, 1) << "on the first landing step only";

@@ -35,7 +35,9 @@ TEST_F(BeastColumns, TheThrownFireRisesAndFallsBackLandsOnceAndBurstsThenRaisesI
     for (int32_t f = 1; f <= 45; ++f) {
         if (Shake() == 4) landings.push_back(f);
         top = std::min(top, Of(fire, "y"));
-        if (f < 45) ASSERT_EQ(Of(n.audio, "loop_audio_15"), 0) << f;
+        if (f < 45) {
+            ASSERT_EQ(Of(n.audio, "loop_audio_15"), 0) << f;
+        }
         ASSERT_EQ(Of(fire, "invincible"), 2) << "harmless in flight";
     }
     EXPECT_NEAR(kGround - top, 32, 0.1);
