@@ -129,4 +129,38 @@ TEST_F(BeastColumns, TheBeamWarnsOpensSweepsTowardsHerAndCloses) {
     EXPECT_EQ(Of(under, "knockback_dir"), -1) << "at her very x she is pushed right";
 }
 
+TEST_F(BeastColumns, WhilePausedTheFireTheBeamAndBothBackPartsStandStill) {
+    View(kMiddle - 320, 1760);
+    for (const char* name : {"left_room_end", "right_room_end"})
+        Put(n.scroll, name, kMiddle);
+    Put(n.scroll, "bottom_room_end", 1940);
+    CInstance* fire = Spawn(obj_NSenemy_0_134, kMiddle, kGround - 100);
+    CInstance* beam = Spawn(obj_NSenemy_0_135, kMiddle, 1760);
+    CInstance* back = Make(obj_nasu_superback_ob, kMiddle, 1600, 1050);
+    CInstance* big = Make(obj_nasu_bigback_ob, kMiddle, 1760, 999);
+    Put(big, "wake_on", 1);
+    game.Frames(3);
+    struct Watch {
+        CInstance* who;
+        const char* counter;
+    };
+    const Watch watched[] = {{fire, "z_pos"}, {beam, "count"}, {back, "wing_rot"}, {big, "huwahuwa_round"}};
+    std::vector<double> before;
+    for (const Watch& w : watched)
+        for (const char* v : {"x", "y", w.counter})
+            before.push_back(Of(w.who, v));
+    Hold(n.input, 1, 1, 0);
+    game.Frames(6);
+    size_t i = 0;
+    for (const Watch& w : watched)
+        for (const char* v : {"x", "y", w.counter}) {
+            EXPECT_EQ(Of(w.who, v), before[i]) << w.counter << " " << v;
+            ++i;
+        }
+    Hold(n.input, 0, 0, 0);
+    game.Frame();
+    EXPECT_EQ(Of(beam, "count"), 4);
+    EXPECT_EQ(Of(fire, "z_pos"), 8);
+}
+
 } // namespace
