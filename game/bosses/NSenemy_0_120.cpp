@@ -16,7 +16,7 @@ using namespace vsl;
 
 namespace game::bosses {
 
-game::Var attack_02f("attack_02f"), attack_02g("attack_02g"), attack_05b("attack_05b"),
+game::Var attack_02f("attack_02f"), attack_02g("attack_02g"),
     attack_06a("attack_06a"), attack_06b("attack_06b"), attack_06c("attack_06c"), attack_06d("attack_06d"),
     run_mode("run_mode"), run_dir("run_dir"), guard("guard"), guard_interval("guard_interval"),
     mini_dash("mini_dash"), catch_back("catch_back"), jump_count("jump_count");

@@ -13,7 +13,7 @@
 
 namespace game::bosses {
 
-extern game::Var attack_02f, attack_02g, attack_05b, attack_06a, attack_06b, attack_06c, attack_06d, run_mode,
+extern game::Var attack_02f, attack_02g, attack_06a, attack_06b, attack_06c, attack_06d, run_mode,
     run_dir, guard, guard_interval, mini_dash, catch_back, jump_count;
 // Its leaping add's (NSenemy_0_122.cpp).
 extern game::Var under_shot_mode, back_mode, y_pos, back_count;

@@ -15,9 +15,10 @@ game::Var appearance("appearance"), appearance_count("appearance_count"), attack
     attack_00f("attack_00f"), attack_01a("attack_01a"), attack_01b("attack_01b"), attack_01c("attack_01c"),
     attack_01d("attack_01d"), attack_01e("attack_01e"), attack_01f("attack_01f"), attack_01g("attack_01g"),
     attack_02a("attack_02a"), attack_02b("attack_02b"), attack_02c("attack_02c"), attack_02d("attack_02d"),
-    attack_02e("attack_02e"), attack_03a("attack_03a"), attack_04a("attack_04a"), attack_04b("attack_04b");
-game::Var attack_04c("attack_04c"), attack_04d("attack_04d"), attack_05a("attack_05a"),
-    afterarray_alpha("afterarray_alpha");
+    attack_02e("attack_02e"), attack_03a("attack_03a"), attack_04a("attack_04a"), attack_04b("attack_04b"),
+    attack_04c("attack_04c"), attack_04d("attack_04d"), attack_04e("attack_04e"), attack_04f("attack_04f"),
+    attack_05a("attack_05a"), attack_05b("attack_05b");
+game::Var afterarray_alpha("afterarray_alpha");
 game::Var body_array("body_array"), body_length("body_length"), len("len"), water_count("water_count"),
     water_on_x("water_on_x"), water_on_y("water_on_y"), water_sibuki_on("water_sibuki_on"),
     water_rain_count("water_rain_count"), collision_ob("collision_ob"), shot_point_x("shot_point_x"),
@@ -42,7 +43,7 @@ game::Var super_knockback("super_knockback"), stun_atk("stun_atk"), landing_x("l
     arrow_on("arrow_on"), installation_mode("installation_mode"), wake_on("wake_on");
 game::Builtin fn_audio_stop_sound("audio_stop_sound");
 
-game::Var attack_03b("attack_03b"), attack_04e("attack_04e");
+game::Var attack_03b("attack_03b");
 
 game::Var tandem_dir("tandem_dir"), free_dir("free_dir"), body_invisible("body_invisible"),
     body_alpha("body_alpha"), line_mode("line_mode"), huwahuwa2("huwahuwa2"),

@@ -34,13 +34,13 @@ using namespace game::enemies;
 extern game::Var speed_clear, boss_des_count, attack_number, attack_number00, x_set_left, x_set_right,
     is_xscale, hed_wake, first_sibuki, shake_span, body_rot, atk_on;
 
-// --- the water serpent (NSenemy_0_010) ------------------------------------------------------
+// --- the water serpent (NSenemy_0_010), whose fight counters the later bosses share ----------
 extern game::Var appearance, appearance_count, attack_00a, attack_00b, attack_00c, attack_00d, attack_00e,
     attack_00f, attack_01a, attack_01b, attack_01c, attack_01d, attack_01e, attack_01f, attack_01g,
-    attack_02a, attack_02b, attack_02c, attack_02d, attack_02e, attack_03a, attack_04a, attack_04b;
-// Beside them in the leaping fighter (NSenemy_0_020) and the melee fighter
-// (NSenemy_0_120); the rings' alpha of both.
-extern game::Var attack_04c, attack_04d, attack_05a, afterarray_alpha;
+    attack_02a, attack_02b, attack_02c, attack_02d, attack_02e, attack_03a, attack_04a, attack_04b,
+    attack_04c, attack_04d, attack_04e, attack_04f, attack_05a, attack_05b;
+// The rings' alpha of the leaping fighters and the melee fighter.
+extern game::Var afterarray_alpha;
 extern game::Var body_array, body_length, len, water_count, water_on_x, water_on_y, water_sibuki_on,
     water_rain_count, collision_ob, shot_point_x, shot_point_y, shot_point_dir, back_shot_point_x,
     back_shot_point_y;
@@ -68,7 +68,7 @@ extern game::Var super_knockback, stun_atk, landing_x, landing_y, velocity_dir, 
 extern game::Builtin fn_audio_stop_sound;
 
 // --- attack timers several bosses keep -----------------------------------------------------
-extern game::Var attack_03b, attack_04e;
+extern game::Var attack_03b;
 
 // --- the twins (NSenemy_0_050, NSenemy_0_060) and their magic circles --------------------------
 extern game::Var tandem_dir, free_dir, body_invisible, body_alpha, line_mode, huwahuwa2, huwahuwa2_span,

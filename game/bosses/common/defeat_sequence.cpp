@@ -12,20 +12,6 @@ constexpr double kExplosions = 24;
 constexpr double kSpread = 48;
 constexpr double kConsole = 6;
 
-enum class Shake { Light, Heavy };
-
-void Rumble(Ev& e, Shake shake, DefeatPad pad) {
-    const bool heavy = shake == Shake::Heavy;
-    if (Eq(global[OS], kConsole)) {
-        e.script(vsl_Script_swc_pad_shake, 0, 1, heavy ? 160 : 40, heavy ? 320 : 1280);
-    } else if (pad == DefeatPad::Everywhere) {
-        if (heavy)
-            e.script(vsl_Script_xinput_pad_shake, 30, 1, 1);
-        else
-            e.script(vsl_Script_xinput_pad_shake, 0, 0.2, 0.2);
-    }
-}
-
 // One small explosion: a burst and a puff at random offsets, a light shake.
 void Explosion(Ev& e) {
     e[bomb_count] = -10;
@@ -48,7 +34,7 @@ void FinalBlast(Ev& e, DefeatPad pad) {
     e[interval] = 1;
     e.script(vsl_Script_window_shake, 16);
     e.create(x, y, -100, obj_boss_destroy_ring);
-    Rumble(e, Shake::Heavy, pad);
+    DefeatRumble(e, DefeatShake::Heavy, pad);
 }
 
 } // namespace game::bosses::defeat_sequence
@@ -101,7 +87,20 @@ void DefeatChainStep(Ev& e, DefeatPad pad) {
         return;
     }
     if (Ge(e[bomb_count], 1)) Explosion(e);
-    if (!Exists(e.self, obj_textbox)) Rumble(e, Shake::Light, pad);
+    if (!Exists(e.self, obj_textbox)) DefeatRumble(e, DefeatShake::Light, pad);
+}
+
+void DefeatRumble(Ev& e, DefeatShake shake, DefeatPad pad) {
+    using namespace game::bosses::defeat_sequence;
+    const bool heavy = shake == DefeatShake::Heavy;
+    if (Eq(global[OS], kConsole)) {
+        e.script(vsl_Script_swc_pad_shake, 0, 1, heavy ? 160 : 40, heavy ? 320 : 1280);
+    } else if (pad == DefeatPad::Everywhere) {
+        if (heavy)
+            e.script(vsl_Script_xinput_pad_shake, 30, 1, 1);
+        else
+            e.script(vsl_Script_xinput_pad_shake, 0, 0.2, 0.2);
+    }
 }
 
 void DefeatInputBlock(Ev& e) {

@@ -76,6 +76,12 @@ void DefeatCount(Ev& e);
 enum class DefeatPad { Everywhere, ConsoleOnly };
 void DefeatChainStep(Ev& e, DefeatPad pad = DefeatPad::Everywhere);
 
+// The chain's rumble (Rumble, above): light on every step of the small
+// explosions, heavy with the final blast. Bosses that play their own chain
+// (130) rumble with it too.
+enum class DefeatShake { Light, Heavy };
+void DefeatRumble(Ev& e, DefeatShake shake, DefeatPad pad = DefeatPad::Everywhere);
+
 void DefeatInputBlock(Ev& e);
 void DefeatMusicFade(Ev& e);
 
