@@ -27,16 +27,13 @@ game::Var head_x("head_x"), head_y("head_y"), head_dis_x("head_dis_x"), head_dis
     walk_count("walk_count"), walk_interval("walk_interval"), body_x_span("body_x_span"),
     body_y_span("body_y_span"), head_x_span("head_x_span"), head_y_span("head_y_span"),
     head_anim("head_anim"), head_anim2("head_anim2"), head_anim3("head_anim3"), head_rot("head_rot"),
-    back_leg_rot("back_leg_rot"), huwahuwa_round2("huwahuwa_round2"), huwahuwa_span2("huwahuwa_span2"),
-    shake_loop("shake_loop");
+    back_leg_rot("back_leg_rot"), huwahuwa_span2("huwahuwa_span2"), shake_loop("shake_loop");
 game::Var camera_x("camera_x"), free_camera("free_camera"), beam_span("beam_span"), beam_scale("beam_scale"),
     beam_effect("beam_effect"), beam_des_count("beam_des_count"), wing_sound("wing_sound"),
     superback_on("superback_on"), superback_interval("superback_interval"), afterarray_ob("afterarray_ob"),
     des_flash("des_flash"), des_interval("des_interval"), des_x_pos("des_x_pos"), des_x_shake("des_x_shake"),
-    random640("random640"), super_knockback("super_knockback");
-game::Var wind_move("wind_move"), loop_audio_02("loop_audio_02"), loop_audio_529("loop_audio_529"),
-    volume_508("volume_508"), des_mode("des_mode"), shot_on("shot_on"), exit_mode("exit_mode"),
-    wake_on("wake_on");
+    random640("random640");
+game::Var loop_audio_529("loop_audio_529"), des_mode("des_mode"), shot_on("shot_on"), exit_mode("exit_mode");
 
 } // namespace game::bosses
 

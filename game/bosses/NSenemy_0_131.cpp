@@ -12,9 +12,9 @@ using namespace vsl;
 
 namespace game::bosses {
 
-game::Var z_pos("z_pos"), stun_atk("stun_atk"), set_span("set_span"), fire_count("fire_count"),
-    fire_interval("fire_interval"), spirit_mode("spirit_mode"), spirit_speed("spirit_speed"),
-    spirit_count("spirit_count"), attri_temp("attri_temp");
+game::Var z_pos("z_pos"), fire_count("fire_count"), fire_interval("fire_interval"),
+    spirit_mode("spirit_mode"), spirit_speed("spirit_speed"), spirit_count("spirit_count"),
+    attri_temp("attri_temp");
 
 } // namespace game::bosses
 

@@ -435,16 +435,16 @@ void FighterFireLeap(Ev& e, const FighterFireLeapShots& shots) {
 
 namespace {
 
-constexpr double kWhite = 16777215;
+constexpr double kFighterWhite = 16777215;
 constexpr double kRope = 161 + 134 * 256 + 97 * 65536;
 constexpr double kRopeMark = 73 + 49 * 256 + 29 * 65536;
 
 void Sprite(Ev& e, double sprite, double frame, double x, double y, double xs, double ys, double angle,
             double alpha) {
-    e.call(fn_draw_sprite_ext, sprite, frame, x, y, xs, ys, angle, kWhite, alpha);
+    e.call(fn_draw_sprite_ext, sprite, frame, x, y, xs, ys, angle, kFighterWhite, alpha);
 }
 void Fog(Ev& e, bool on) {
-    e.call(fn_gpu_set_fog, on ? 1 : 0, kWhite, 0, on ? 1 : 0);
+    e.call(fn_gpu_set_fog, on ? 1 : 0, kFighterWhite, 0, on ? 1 : 0);
 }
 void Colour(Ev& e, double colour) {
     e.call(fn_draw_set_colour, colour);
@@ -515,7 +515,7 @@ void FighterDraw(Event& e, const FighterPictureRules& rules) {
     const double x = e[bv_x], y = e[bv_y], f = e[bv_image_xscale];
     const double pose = e[sprite_anim];
     if (Eq(pose, 538) && Eq(e[attack_01j], 0)) Rope(e, x + 18 * f, y - 31, true);
-    Colour(e, kWhite);
+    Colour(e, kFighterWhite);
     FighterLocals d;
     FighterHover(e, d);
     const double depth = sin360(e, e[obe_rot]) * 0.1 * e[obe_side_span];
@@ -541,7 +541,7 @@ void FighterDraw(Event& e, const FighterPictureRules& rules) {
         Fog(e, false);
     }
     if (Eq(pose, 539)) Rope(e, x - 50 * f, y - 19, false);
-    Colour(e, kWhite);
+    Colour(e, kFighterWhite);
     e.line(5);
     const double aim = e[attack_04c];
     if (Ge(aim, 45) && Lt(aim, 55)) {
