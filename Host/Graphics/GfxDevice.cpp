@@ -696,6 +696,7 @@ void CGfxContext::BlitTexture(CGfxTexture2D* dest, const CGfxTexture2D* source, 
     LinearTable(dl.height, sl.height, r0.data(), r1.data(), rw.data());
     for (size_t x = 0; x < dw; ++x)
         cw[x] = (256u - cw[x]) | cw[x] << 16;
+    const GfxDoubledRun doubled = Gfx_FindDoubledRun(c0.data(), c1.data(), cw.data(), dw);
     std::vector<int16_t> mixed(sw * 4 + 8);
     for (uint32_t y = 0; y < dl.height; ++y) {
         uint8_t* to = &dl.texels[static_cast<size_t>(y) * dl.rowPitch];
@@ -705,7 +706,8 @@ void CGfxContext::BlitTexture(CGfxTexture2D* dest, const CGfxTexture2D* source, 
         }
         Gfx_MixTexelRows(GfxKernelIsa::Auto, &sl.texels[static_cast<size_t>(r0[y]) * sl.rowPitch],
                          &sl.texels[static_cast<size_t>(r1[y]) * sl.rowPitch], rw[y], mixed.data(), sw);
-        Gfx_StretchMixedRow(GfxKernelIsa::Auto, mixed.data(), c0.data(), c1.data(), cw.data(), to, dw);
+        Gfx_StretchMixedRowPlanned(GfxKernelIsa::Auto, mixed.data(), c0.data(), c1.data(), cw.data(), doubled, to,
+                                   dw);
         if (swap) Gfx_SwapRedBlueRow(GfxKernelIsa::Auto, to, to, dw);
     }
 }

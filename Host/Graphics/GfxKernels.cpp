@@ -382,6 +382,20 @@ inline V SwapRB(V p) {
 #include "Host/Graphics/GfxKernelLanes.inc"
 #undef KK_END
 
+// Sixteen channels a step, widened as they are loaded.
+void MixRows(const uint8_t* a, const uint8_t* b, uint32_t fv, int16_t* out, size_t n) {
+    const V wa = Set1_16(static_cast<int16_t>(256 - fv)), wb = Set1_16(static_cast<int16_t>(fv));
+    const V bias = Set1_16(static_cast<int16_t>(-32768));
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const V va = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 4 * i)));
+        const V vb = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 4 * i)));
+        _mm256_storeu_si256(reinterpret_cast<V*>(out + 4 * i), Add16(Add16(MulLo16(va, wa), MulLo16(vb, wb)), bias));
+    }
+    ScalarMixRows(a + 4 * i, b + 4 * i, fv, out + 4 * i, n - i);
+    _mm256_zeroupper();
+}
+
 // Thirty-two bytes to a store.
 void FillRow(uint8_t* p, size_t n, uint32_t value) {
     const V v = _mm256_set1_epi32(static_cast<int32_t>(value));
@@ -535,15 +549,18 @@ void Gfx_ModulateRow(GfxKernelIsa isa, uint8_t* row, size_t n, uint32_t colour) 
         ScalarModulate(row, n, colour);
 }
 
-// Both vector forms run the SSE2 code: the stretch is bound by gathering
-// its texel pairs, which wider lanes do not speed up.
 void Gfx_MixTexelRows(GfxKernelIsa isa, const uint8_t* a, const uint8_t* b, uint32_t fv, int16_t* out, size_t n) {
     if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
-    if (isa == GfxKernelIsa::Scalar)
-        ScalarMixRows(a, b, fv, out, n);
-    else
+    if (isa == GfxKernelIsa::Avx2)
+        avx2::MixRows(a, b, fv, out, n);
+    else if (isa == GfxKernelIsa::Sse2)
         sse2::MixRows(a, b, fv, out, n);
+    else
+        ScalarMixRows(a, b, fv, out, n);
 }
+
+// Both vector forms of the general stretch run the SSE2 code: it is bound by
+// gathering its texel pairs, which wider lanes do not speed up.
 
 void Gfx_StretchMixedRow(GfxKernelIsa isa, const int16_t* mixed, const uint32_t* first, const uint32_t* second,
                          const uint32_t* weights, uint8_t* out, size_t n) {
@@ -552,6 +569,47 @@ void Gfx_StretchMixedRow(GfxKernelIsa isa, const int16_t* mixed, const uint32_t*
         ScalarStretch(mixed, first, second, weights, out, n);
     else
         sse2::Stretch(mixed, first, second, weights, out, n);
+}
+
+GfxDoubledRun Gfx_FindDoubledRun(const uint32_t* first, const uint32_t* second, const uint32_t* weights, size_t n) {
+    constexpr uint32_t kEven = 64u | 192u << 16, kOdd = 192u | 64u << 16;
+    // Pixel pair i, i + 1 from the texels t, t + 1 and t + 2.
+    auto pairAt = [&](size_t i, uint32_t t) {
+        return weights[i] == kEven && first[i] == t && second[i] == t + 1 && weights[i + 1] == kOdd &&
+               first[i + 1] == t + 1 && second[i + 1] == t + 2;
+    };
+    GfxDoubledRun best;
+    size_t i = 0;
+    while (i + 1 < n) {
+        if (!pairAt(i, first[i])) {
+            ++i;
+            continue;
+        }
+        GfxDoubledRun run{i, 0, first[i]};
+        while (i + 1 < n && pairAt(i, run.texel + static_cast<uint32_t>(run.pairs))) {
+            ++run.pairs;
+            i += 2;
+        }
+        if (run.pairs > best.pairs) best = run;
+    }
+    return best;
+}
+
+void Gfx_StretchMixedRowPlanned(GfxKernelIsa isa, const int16_t* mixed, const uint32_t* first,
+                                const uint32_t* second, const uint32_t* weights, const GfxDoubledRun& run,
+                                uint8_t* out, size_t n) {
+    if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
+    if (run.pairs == 0 || isa == GfxKernelIsa::Scalar) {
+        Gfx_StretchMixedRow(isa, mixed, first, second, weights, out, n);
+        return;
+    }
+    const size_t end = run.start + 2 * run.pairs;
+    Gfx_StretchMixedRow(isa, mixed, first, second, weights, out, run.start);
+    if (isa == GfxKernelIsa::Avx2)
+        avx2::StretchDoubledRow(mixed + 4 * static_cast<size_t>(run.texel), out + 4 * run.start, run.pairs);
+    else
+        sse2::StretchDoubledRow(mixed + 4 * static_cast<size_t>(run.texel), out + 4 * run.start, run.pairs);
+    Gfx_StretchMixedRow(isa, mixed, first + end, second + end, weights + end, out + 4 * end, n - end);
 }
 
 void Gfx_FillTexels(GfxKernelIsa isa, uint8_t* p, size_t n, uint32_t value) {

@@ -856,12 +856,15 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
         span = static_cast<size_t>(spanLast - spanFirst + 1);
         twoPass = span <= 2 * n + 2;
     }
-    if (twoPass)
+    GfxDoubledRun doubledRun;
+    if (twoPass) {
         for (size_t i = 0; i < n; ++i) {
             sc.first[i] = static_cast<uint32_t>(sc.col0[i] - spanFirst);
             sc.second[i] = static_cast<uint32_t>(sc.col1[i] - spanFirst);
             sc.pairs[i] = (256u - sc.colWeight[i]) | static_cast<uint32_t>(sc.colWeight[i]) << 16;
         }
+        doubledRun = Gfx_FindDoubledRun(sc.first, sc.second, sc.pairs, n);
+    }
 
     const size_t rows = static_cast<size_t>(y1 - y0);
     int64_t* rowPos = sc.rowPos;
@@ -950,7 +953,7 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
             const size_t at = static_cast<size_t>(spanFirst) * 4;
             Gfx_MixTexelRows(p.isa, &level.texels[static_cast<size_t>(ty0) * level.rowPitch + at],
                              &level.texels[static_cast<size_t>(ty1) * level.rowPitch + at], fv, sc.mixed, span);
-            Gfx_StretchMixedRow(p.isa, sc.mixed, sc.first, sc.second, sc.pairs, made, n);
+            Gfx_StretchMixedRowPlanned(p.isa, sc.mixed, sc.first, sc.second, sc.pairs, doubledRun, made, n);
             row = made;
         } else {
             for (size_t i = 0; i < n; ++i) {
