@@ -241,6 +241,9 @@ inline int MoveMask8(V a) { return _mm_movemask_epi8(a); }
 inline V Min16(V a, V b) { return _mm_min_epi16(a, b); }
 inline V Max16(V a, V b) { return _mm_max_epi16(a, b); }
 inline V BcastAlpha16(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF); }
+inline V AlphaLo16(V a) { return BcastAlpha16(_mm_unpacklo_epi8(a, _mm_setzero_si128())); }
+inline V AlphaHi16(V a) { return BcastAlpha16(_mm_unpackhi_epi8(a, _mm_setzero_si128())); }
+inline V MulHiU16(V a, V b) { return _mm_mulhi_epu16(a, b); }
 inline V SwapRB(V p) {
     const V ga = _mm_set1_epi32(static_cast<int32_t>(0xFF00FF00u));
     const V rb = _mm_andnot_si128(ga, p);
@@ -373,6 +376,17 @@ inline int MoveMask8(V a) { return _mm256_movemask_epi8(a); }
 inline V Min16(V a, V b) { return _mm256_min_epi16(a, b); }
 inline V Max16(V a, V b) { return _mm256_max_epi16(a, b); }
 inline V BcastAlpha16(V a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF); }
+// One byte shuffle each: byte 3 (7, 11, 15) of a lane's pixels into the
+// low bytes of their four 16-bit lanes, zeros above.
+inline V AlphaLo16(V a) {
+    return _mm256_shuffle_epi8(a, _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3,
+                                                   -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1));
+}
+inline V AlphaHi16(V a) {
+    return _mm256_shuffle_epi8(a, _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,
+                                                   11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1));
+}
+inline V MulHiU16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
 inline V SwapRB(V p) {
     const V ga = _mm256_set1_epi32(static_cast<int32_t>(0xFF00FF00u));
     const V rb = _mm256_andnot_si256(ga, p);

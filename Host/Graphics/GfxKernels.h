@@ -7,7 +7,7 @@
 // bytes s and d with byte factors fs and fd stores
 // clamp(round((s*fs OP d*fd) / 255)) (no ties exist, 255 is odd). The
 // vector forms compute round(x / 255) for 0 <= x <= 65025 as
-// ((x+128) + ((x+128) >> 8)) >> 8, which a test checks for every x. Only
+// ((x+128) * 257) >> 16 (one high multiply), which a test checks for every x. Only
 // the AVX2 form is built with the AVX2 target; each of its functions ends
 // with _mm256_zeroupper() so SSE code after it runs at full speed.
 #pragma once
@@ -33,10 +33,9 @@ inline uint32_t Gfx_Div255(int32_t x) {
     if (x >= 65025) return 255;
     return static_cast<uint32_t>((2 * x + 255) / 510);
 }
-// The shift form the vector kernels use; equal to Gfx_Div255 on 0..65025.
+// The multiply form the vector kernels use; equal to Gfx_Div255 on 0..65025.
 inline uint32_t Gfx_Div255Shift(uint32_t x) {
-    const uint32_t y = x + 128;
-    return (y + (y >> 8)) >> 8;
+    return ((x + 128) * 257) >> 16;
 }
 
 // How a blend state writes, decided once per draw.
