@@ -902,8 +902,10 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     const uint8_t* last = nullptr;
     // Rows reused under the usual blend are blended as one colour when
     // every pixel of them is the same (a fill from a one-colour texture).
+    // Whether the last row is one colour is looked at only when a row
+    // reuses it (rows read in order from a sprite never do).
     const bool uniformRows = reuse && p.blend.kind == GfxBlendKind::Normal && !p.depth;
-    bool lastUniform = false;
+    bool lastUniform = false, lastUniformKnown = false;
     uint32_t lastPixel = 0;
     // Texels all alike, read without a border, make every row the same
     // whatever texels and weights it reads.
@@ -920,6 +922,10 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
         const int64_t y = y0 + static_cast<int64_t>(j);
         uint8_t* to = p.target + static_cast<size_t>(y) * p.targetPitch + static_cast<size_t>(x0) * 4;
         if (reuse && last && (sameEveryRow || (ty0 == lastTy0 && ty1 == lastTy1 && fv == lastFv))) {
+            if (!lastUniformKnown) {
+                lastUniform = uniformRows && Uniform(last, n, lastPixel);
+                lastUniformKnown = true;
+            }
             if (lastUniform)
                 Gfx_NormalUniformRow(p.isa, lastPixel, to, n);
             else if (direct)
@@ -979,7 +985,7 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
             if (row != to) p.blend.Run(row, to, n);
             last = row;
             lastTy0 = ty0, lastTy1 = ty1, lastFv = fv;
-            lastUniform = uniformRows && Uniform(row, n, lastPixel);
+            lastUniformKnown = false;
             continue;
         }
         if (p.fog) {
@@ -997,7 +1003,7 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
         // of the source) until a row reading other texels is made.
         last = row;
         lastTy0 = ty0, lastTy1 = ty1, lastFv = fv;
-        lastUniform = uniformRows && Uniform(row, n, lastPixel);
+        lastUniformKnown = false;
     }
     if (block) {
         const uint8_t* all = FinishRow(p, sc, sc.src, n * rows, colour);
