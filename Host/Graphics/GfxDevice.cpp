@@ -198,7 +198,7 @@ bool CGfxTexture2D::DrawNotedInto(uint8_t* to, uint32_t pitch, bool bgra) const 
     return true;
 }
 
-void CGfxTexture2D::KeepForReader() const {
+void CGfxTexture2D::KeepForReader(bool clearing) const {
     CGfxTexture2D* reader = m_readBy;
     m_readBy = nullptr;
     reader->m_notedSource = nullptr;
@@ -208,8 +208,14 @@ void CGfxTexture2D::KeepForReader() const {
     if (!copy || copy->m_desc.width != d.width || copy->m_desc.height != d.height ||
         copy->m_desc.format != d.format || copy->m_desc.mipLevels != d.mipLevels)
         copy = std::make_unique<CGfxTexture2D>(GetDevice(), d);
-    for (uint32_t i = 0; i < LevelCount(); ++i)
-        copy->m_levels[i].texels = Level(i).texels;
+    for (uint32_t i = 0; i < LevelCount(); ++i) {
+        // Level 0 of a texture about to be cleared whole gives its texels
+        // away and takes the copy's old storage, which the clear sets.
+        if (i == 0 && clearing && !m_held && !m_fillPending && !m_noted)
+            copy->m_levels[0].texels.swap(m_levels[0].texels);
+        else
+            copy->m_levels[i].texels = Level(i).texels;
+    }
     reader->m_noted->pipe.sampler.texture = copy.get();
 }
 
@@ -480,7 +486,7 @@ void CGfxContext::ClearRenderTargetView(const CGfxRenderTargetView* view, const 
         FillLevel(t.LevelToOverwrite(view->GetMip()), 4, value);
         return;
     }
-    if (t.m_readBy) t.KeepForReader();
+    if (t.m_readBy) t.KeepForReader(true);
     t.DropNotedDraw();
     // Noted, and written when the texels are next touched, unless a draw
     // replaces every one of them first. Texels handed over to a presented

@@ -142,9 +142,9 @@ private:
     // The noted draw: written (and forgotten), or forgotten unwritten.
     void WriteNotedDraw() const;
     void DropNotedDraw() const;
-    // Before this texture's texels change: the noted draw that samples
-    // them takes a copy.
-    void KeepForReader() const;
+    // Before this texture's texels change (all of level 0 when `clearing`):
+    // the noted draw that samples them takes a copy.
+    void KeepForReader(bool clearing = false) const;
     void NoteDraw(const GfxDeferredRect& draw);
     GfxTexture2DDesc m_desc;
     // Mutable for the noted clear only: writing it out changes no texel a

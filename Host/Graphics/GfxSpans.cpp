@@ -883,6 +883,11 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     // made where they belong instead of being copied there.
     const bool reuse = p.target != level.texels.data();
     const bool inPlace = direct && reuse && p.blend.kind == GfxBlendKind::Replace;
+    // Replacing rows that only change byte order on their way (a frame
+    // made into a window's buffer) are made where they belong and swapped
+    // there.
+    const bool swapInPlace = !p.depth && !p.fog && colour == 0xFFFFFFFFu && p.sourceBgra != p.targetBgra && reuse &&
+                             p.blend.kind == GfxBlendKind::Replace;
     // As for columns: rows inside the texture need no addressing.
     const int64_t height = level.height;
     const int64_t half = s.linear ? 32768 : 0;
@@ -894,7 +899,7 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     // them in one pass: the same bytes, one kernel call instead of one a row
     // (not when it draws into the texels it reads, where each row must see
     // the rows written before it).
-    const bool block = !direct && !p.fog && n * rows <= kMaxRow && p.target != level.texels.data();
+    const bool block = !direct && !swapInPlace && !p.fog && n * rows <= kMaxRow && p.target != level.texels.data();
     // Where the row last made came from: a row reading the same texel rows
     // with the same weight comes out the same.
     int64_t lastTy0 = 0, lastTy1 = 0;
@@ -928,14 +933,14 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
             }
             if (lastUniform)
                 Gfx_NormalUniformRow(p.isa, lastPixel, to, n);
-            else if (direct)
+            else if (direct || swapInPlace)
                 p.blend.Run(last, to, n);
             else
                 EmitRow(p, sc, y, x0, n, last, nullptr, nullptr, depth);
             continue;
         }
         // Rows made in place are written into the target at once.
-        uint8_t* made = inPlace ? to : block ? sc.src + 4 * n * j : sc.src;
+        uint8_t* made = inPlace || swapInPlace ? to : block ? sc.src + 4 * n * j : sc.src;
         const uint8_t* row;
         if (!weighted && fv == 0) {
             if (straight && ty0 >= 0) {
@@ -978,6 +983,13 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
         }
         if (block) {
             if (row != made) std::memcpy(made, row, n * 4);
+            continue;
+        }
+        if (swapInPlace) {
+            Gfx_SwapRedBlueRow(p.isa, row, to, n);
+            last = to;
+            lastTy0 = ty0, lastTy1 = ty1, lastFv = fv;
+            lastUniformKnown = false;
             continue;
         }
         if (direct) {
