@@ -244,6 +244,12 @@ inline V BcastAlpha16(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0
 inline V AlphaLo16(V a) { return BcastAlpha16(_mm_unpacklo_epi8(a, _mm_setzero_si128())); }
 inline V AlphaHi16(V a) { return BcastAlpha16(_mm_unpackhi_epi8(a, _mm_setzero_si128())); }
 inline V MulHiU16(V a, V b) { return _mm_mulhi_epu16(a, b); }
+inline bool NoneUnder(V a, V mask) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(a, mask), _mm_setzero_si128())) == 0xFFFF;
+}
+inline bool AllUnder(V a, V mask) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(a, mask), mask)) == 0xFFFF;
+}
 inline V SwapRB(V p) {
     const V ga = _mm_set1_epi32(static_cast<int32_t>(0xFF00FF00u));
     const V rb = _mm_andnot_si128(ga, p);
@@ -387,6 +393,9 @@ inline V AlphaHi16(V a) {
                                                    11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1));
 }
 inline V MulHiU16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
+// One flag-setting test each.
+inline bool NoneUnder(V a, V mask) { return _mm256_testz_si256(a, mask) != 0; }
+inline bool AllUnder(V a, V mask) { return _mm256_testc_si256(a, mask) != 0; }
 inline V SwapRB(V p) {
     const V ga = _mm256_set1_epi32(static_cast<int32_t>(0xFF00FF00u));
     const V rb = _mm256_andnot_si256(ga, p);
