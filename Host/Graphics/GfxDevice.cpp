@@ -157,14 +157,73 @@ CGfxTexture2D::CGfxTexture2D(const CGfxDevice* device, const GfxTexture2DDesc& d
     }
 }
 
+CGfxTexture2D::~CGfxTexture2D() {
+    if (m_readBy) KeepForReader();
+    DropNotedDraw();
+}
+
 void CGfxTexture2D::WriteFill() const {
     m_fillPending = false;
     FillLevel(m_levels[0], 4, m_fillValue);
 }
 
+void CGfxTexture2D::NoteDraw(const GfxDeferredRect& draw) {
+    DropNotedDraw();
+    m_noted = std::make_unique<GfxDeferredRect>(draw);
+    const CGfxTexture2D* source = draw.pipe.sampler.texture;
+    if (!source) return;
+    // One noted draw reads a texture's texels at a time: another that
+    // reads them takes its copy now.
+    if (source->m_readBy) source->KeepForReader();
+    m_notedSource = source;
+    source->m_readBy = this;
+}
+
+void CGfxTexture2D::DropNotedDraw() const {
+    if (m_notedSource) m_notedSource->m_readBy = nullptr;
+    m_notedSource = nullptr;
+    m_noted.reset();
+}
+
+void CGfxTexture2D::WriteNotedDraw() const {
+    const std::unique_ptr<GfxDeferredRect> draw = std::move(m_noted);
+    DropNotedDraw();
+    GfxMipLevel& l = m_levels[0];
+    Gfx_DrawDeferredRect(*draw, l.texels.data(), l.rowPitch, draw->pipe.targetBgra);
+}
+
+bool CGfxTexture2D::DrawNotedInto(uint8_t* to, uint32_t pitch, bool bgra) const {
+    if (!m_noted) return false;
+    Gfx_DrawDeferredRect(*m_noted, to, pitch, bgra);
+    return true;
+}
+
+void CGfxTexture2D::KeepForReader(bool clearing) const {
+    CGfxTexture2D* reader = m_readBy;
+    m_readBy = nullptr;
+    reader->m_notedSource = nullptr;
+    // The copy is kept for the next frame's: its storage is made once.
+    std::unique_ptr<CGfxTexture2D>& copy = reader->m_sourceCopy;
+    const GfxTexture2DDesc& d = m_desc;
+    if (!copy || copy->m_desc.width != d.width || copy->m_desc.height != d.height ||
+        copy->m_desc.format != d.format || copy->m_desc.mipLevels != d.mipLevels)
+        copy = std::make_unique<CGfxTexture2D>(GetDevice(), d);
+    for (uint32_t i = 0; i < LevelCount(); ++i) {
+        // Level 0 of a texture about to be cleared whole gives its texels
+        // away and takes the copy's old storage, which the clear sets.
+        if (i == 0 && clearing && !m_held && !m_fillPending && !m_noted)
+            copy->m_levels[0].texels.swap(m_levels[0].texels);
+        else
+            copy->m_levels[i].texels = Level(i).texels;
+    }
+    reader->m_noted->pipe.sampler.texture = copy.get();
+}
+
 std::shared_ptr<GfxHeldFrame> CGfxTexture2D::HandOver(std::vector<uint8_t> spare) const {
     if (m_held) return m_held;
+    if (m_readBy) KeepForReader();
     if (m_fillPending) WriteFill();
+    if (m_noted) WriteNotedDraw();
     auto frame = std::make_shared<GfxHeldFrame>();
     GfxMipLevel& l = m_levels[0];
     frame->width = l.width;
@@ -427,6 +486,8 @@ void CGfxContext::ClearRenderTargetView(const CGfxRenderTargetView* view, const 
         FillLevel(t.LevelToOverwrite(view->GetMip()), 4, value);
         return;
     }
+    if (t.m_readBy) t.KeepForReader(true);
+    t.DropNotedDraw();
     // Noted, and written when the texels are next touched, unless a draw
     // replaces every one of them first. Texels handed over to a presented
     // frame are not brought back: the clear sets every one.
@@ -452,6 +513,7 @@ void CGfxContext::ClearDepthStencilView(const CGfxDepthStencilView* view, uint32
                                         uint8_t stencil) {
     if (!view || !view->GetTexture() || NullClear()) return;
     CGfxTexture2D& t = *view->GetTexture();
+    if (t.m_readBy) t.KeepForReader();
     // A clear of both parts sets every texel to one value whatever was
     // there, as does one part over a clear not yet written: it is noted
     // and written when the texels are next touched.
@@ -696,6 +758,7 @@ void CGfxContext::BlitTexture(CGfxTexture2D* dest, const CGfxTexture2D* source, 
     LinearTable(dl.height, sl.height, r0.data(), r1.data(), rw.data());
     for (size_t x = 0; x < dw; ++x)
         cw[x] = (256u - cw[x]) | cw[x] << 16;
+    const GfxDoubledRun doubled = Gfx_FindDoubledRun(c0.data(), c1.data(), cw.data(), dw);
     std::vector<int16_t> mixed(sw * 4 + 8);
     for (uint32_t y = 0; y < dl.height; ++y) {
         uint8_t* to = &dl.texels[static_cast<size_t>(y) * dl.rowPitch];
@@ -705,7 +768,8 @@ void CGfxContext::BlitTexture(CGfxTexture2D* dest, const CGfxTexture2D* source, 
         }
         Gfx_MixTexelRows(GfxKernelIsa::Auto, &sl.texels[static_cast<size_t>(r0[y]) * sl.rowPitch],
                          &sl.texels[static_cast<size_t>(r1[y]) * sl.rowPitch], rw[y], mixed.data(), sw);
-        Gfx_StretchMixedRow(GfxKernelIsa::Auto, mixed.data(), c0.data(), c1.data(), cw.data(), to, dw);
+        Gfx_StretchMixedRowPlanned(GfxKernelIsa::Auto, mixed.data(), c0.data(), c1.data(), cw.data(), doubled, to,
+                                   dw);
         if (swap) Gfx_SwapRedBlueRow(GfxKernelIsa::Auto, to, to, dw);
     }
 }

@@ -67,16 +67,25 @@ struct GfxHeldFrame {
 // before anything looks (the application surface stretched over the back
 // buffer) is never written; a draw blending one colour over all of such a
 // target notes the clear it leaves instead (a room's colour layer over its
-// clear). Level() therefore always shows the texels as the clears left
-// them.
+// clear). The rectangle that replaces every pixel of such a clear is noted
+// in its turn, when it is one the rectangle path draws (the application
+// surface stretched over the back buffer): it is drawn when anything looks
+// at the texels, or by a presenter straight into a window's buffer
+// (DrawNotedInto), so the frame crosses memory once on its way there. The
+// texture it samples keeps its texels for it: before they change, the
+// noted draw takes a copy of them. Level() therefore always shows the
+// texels as the clears and draws left them.
 class CGfxTexture2D final : public CGfxResource {
 public:
     CGfxTexture2D(const CGfxDevice* device, const GfxTexture2DDesc& desc);
+    ~CGfxTexture2D() override;
     const GfxTexture2DDesc& GetDesc() const { return m_desc; }
     uint32_t LevelCount() const { return static_cast<uint32_t>(m_levels.size()); }
     GfxMipLevel& Level(uint32_t i) {
+        if (m_readBy) KeepForReader();
         if (m_held) TakeBack(true);
         if (m_fillPending) WriteFill();
+        if (m_noted) WriteNotedDraw();
         // Whoever may write texels here leaves no known drawn box behind.
         m_drawn.known = false;
         return m_levels[i];
@@ -84,6 +93,7 @@ public:
     const GfxMipLevel& Level(uint32_t i) const {
         if (m_held) TakeBack(true);
         if (m_fillPending) WriteFill();
+        if (m_noted) WriteNotedDraw();
         return m_levels[i];
     }
     // Level i for a writer that sets every texel of it whatever was there
@@ -107,6 +117,11 @@ public:
     uint32_t ReadArgb(uint32_t x, uint32_t y) const;
     // Whether a clear is noted but not yet written (tests of the lazy clear).
     bool FillPending() const { return m_fillPending; }
+    // Whether a draw is noted but not yet written, and that draw made into
+    // `to` (rows `pitch` bytes apart, B8G8R8A8 when `bgra`, else R8G8B8A8)
+    // instead of into level 0, which keeps it noted; false when none is.
+    bool DrawPending() const { return m_noted != nullptr; }
+    bool DrawNotedInto(uint8_t* to, uint32_t pitch, bool bgra) const;
 
     // The box of level 0 that may differ from its last whole clear: known
     // only while every write since that clear was a clear or a draw of the
@@ -124,6 +139,13 @@ private:
     friend class CGfxContext;
     void WriteFill() const;
     void TakeBack(bool copy) const;
+    // The noted draw: written (and forgotten), or forgotten unwritten.
+    void WriteNotedDraw() const;
+    void DropNotedDraw() const;
+    // Before this texture's texels change (all of level 0 when `clearing`):
+    // the noted draw that samples them takes a copy.
+    void KeepForReader(bool clearing = false) const;
+    void NoteDraw(const GfxDeferredRect& draw);
     GfxTexture2DDesc m_desc;
     // Mutable for the noted clear only: writing it out changes no texel a
     // reader can see.
@@ -134,6 +156,12 @@ private:
     mutable std::shared_ptr<GfxHeldFrame> m_held;
     mutable uint64_t m_takeBackCopies = 0;
     uint32_t m_fillValue = 0; // every texel of level 0 once the clear is written
+    // Mutable for the noted draw alike, with the texture it samples while
+    // that is not a copy (whose m_readBy names this one back) and the copy.
+    mutable std::unique_ptr<GfxDeferredRect> m_noted;
+    mutable const CGfxTexture2D* m_notedSource = nullptr;
+    mutable CGfxTexture2D* m_readBy = nullptr;
+    mutable std::unique_ptr<CGfxTexture2D> m_sourceCopy;
     bool m_mapped = false;
     DrawnBox m_drawn;
 };

@@ -273,6 +273,9 @@ void CGfxContext::Rasterise(const GfxStageConstants& constants, const GfxBytecod
         }
         ~NotedClear() { Settle(false); }
     } noted;
+    // A noted draw that samples the target takes its copy before anything
+    // here changes it.
+    if (target.m_readBy) target.KeepForReader();
     if (target.m_fillPending && rtv->GetMip() == 0) {
         target.m_fillPending = false;
         noted.texture = &target;
@@ -387,6 +390,14 @@ void CGfxContext::Rasterise(const GfxStageConstants& constants, const GfxBytecod
                                               : GfxWholeClipDraw::Other;
             if (kind != GfxWholeClipDraw::Uniform) {
                 noted.Settle(kind == GfxWholeClipDraw::Replaces);
+                // A last rectangle replacing every pixel is noted in its
+                // turn, to be drawn when the texels are looked at.
+                GfxDeferredRect later;
+                if (kind == GfxWholeClipDraw::Replaces && count == group && topology == GfxTopology::TriangleList &&
+                    Gfx_DeferRectangle(vertices, raster, path, later)) {
+                    target.NoteDraw(later);
+                    return;
+                }
                 break;
             }
             std::memcpy(level.texels.data(), &target.m_fillValue, 4);

@@ -241,6 +241,15 @@ inline int MoveMask8(V a) { return _mm_movemask_epi8(a); }
 inline V Min16(V a, V b) { return _mm_min_epi16(a, b); }
 inline V Max16(V a, V b) { return _mm_max_epi16(a, b); }
 inline V BcastAlpha16(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF); }
+inline V AlphaLo16(V a) { return BcastAlpha16(_mm_unpacklo_epi8(a, _mm_setzero_si128())); }
+inline V AlphaHi16(V a) { return BcastAlpha16(_mm_unpackhi_epi8(a, _mm_setzero_si128())); }
+inline V MulHiU16(V a, V b) { return _mm_mulhi_epu16(a, b); }
+inline bool NoneUnder(V a, V mask) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(a, mask), _mm_setzero_si128())) == 0xFFFF;
+}
+inline bool AllUnder(V a, V mask) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(a, mask), mask)) == 0xFFFF;
+}
 inline V SwapRB(V p) {
     const V ga = _mm_set1_epi32(static_cast<int32_t>(0xFF00FF00u));
     const V rb = _mm_andnot_si128(ga, p);
@@ -373,6 +382,20 @@ inline int MoveMask8(V a) { return _mm256_movemask_epi8(a); }
 inline V Min16(V a, V b) { return _mm256_min_epi16(a, b); }
 inline V Max16(V a, V b) { return _mm256_max_epi16(a, b); }
 inline V BcastAlpha16(V a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF); }
+// One byte shuffle each: byte 3 (7, 11, 15) of a lane's pixels into the
+// low bytes of their four 16-bit lanes, zeros above.
+inline V AlphaLo16(V a) {
+    return _mm256_shuffle_epi8(a, _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3,
+                                                   -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1));
+}
+inline V AlphaHi16(V a) {
+    return _mm256_shuffle_epi8(a, _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,
+                                                   11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1));
+}
+inline V MulHiU16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
+// One flag-setting test each.
+inline bool NoneUnder(V a, V mask) { return _mm256_testz_si256(a, mask) != 0; }
+inline bool AllUnder(V a, V mask) { return _mm256_testc_si256(a, mask) != 0; }
 inline V SwapRB(V p) {
     const V ga = _mm256_set1_epi32(static_cast<int32_t>(0xFF00FF00u));
     const V rb = _mm256_andnot_si256(ga, p);
@@ -381,6 +404,20 @@ inline V SwapRB(V p) {
 }
 #include "Host/Graphics/GfxKernelLanes.inc"
 #undef KK_END
+
+// Sixteen channels a step, widened as they are loaded.
+void MixRows(const uint8_t* a, const uint8_t* b, uint32_t fv, int16_t* out, size_t n) {
+    const V wa = Set1_16(static_cast<int16_t>(256 - fv)), wb = Set1_16(static_cast<int16_t>(fv));
+    const V bias = Set1_16(static_cast<int16_t>(-32768));
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const V va = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 4 * i)));
+        const V vb = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 4 * i)));
+        _mm256_storeu_si256(reinterpret_cast<V*>(out + 4 * i), Add16(Add16(MulLo16(va, wa), MulLo16(vb, wb)), bias));
+    }
+    ScalarMixRows(a + 4 * i, b + 4 * i, fv, out + 4 * i, n - i);
+    _mm256_zeroupper();
+}
 
 // Thirty-two bytes to a store.
 void FillRow(uint8_t* p, size_t n, uint32_t value) {
@@ -535,15 +572,18 @@ void Gfx_ModulateRow(GfxKernelIsa isa, uint8_t* row, size_t n, uint32_t colour) 
         ScalarModulate(row, n, colour);
 }
 
-// Both vector forms run the SSE2 code: the stretch is bound by gathering
-// its texel pairs, which wider lanes do not speed up.
 void Gfx_MixTexelRows(GfxKernelIsa isa, const uint8_t* a, const uint8_t* b, uint32_t fv, int16_t* out, size_t n) {
     if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
-    if (isa == GfxKernelIsa::Scalar)
-        ScalarMixRows(a, b, fv, out, n);
-    else
+    if (isa == GfxKernelIsa::Avx2)
+        avx2::MixRows(a, b, fv, out, n);
+    else if (isa == GfxKernelIsa::Sse2)
         sse2::MixRows(a, b, fv, out, n);
+    else
+        ScalarMixRows(a, b, fv, out, n);
 }
+
+// Both vector forms of the general stretch run the SSE2 code: it is bound by
+// gathering its texel pairs, which wider lanes do not speed up.
 
 void Gfx_StretchMixedRow(GfxKernelIsa isa, const int16_t* mixed, const uint32_t* first, const uint32_t* second,
                          const uint32_t* weights, uint8_t* out, size_t n) {
@@ -552,6 +592,47 @@ void Gfx_StretchMixedRow(GfxKernelIsa isa, const int16_t* mixed, const uint32_t*
         ScalarStretch(mixed, first, second, weights, out, n);
     else
         sse2::Stretch(mixed, first, second, weights, out, n);
+}
+
+GfxDoubledRun Gfx_FindDoubledRun(const uint32_t* first, const uint32_t* second, const uint32_t* weights, size_t n) {
+    constexpr uint32_t kEven = 64u | 192u << 16, kOdd = 192u | 64u << 16;
+    // Pixel pair i, i + 1 from the texels t, t + 1 and t + 2.
+    auto pairAt = [&](size_t i, uint32_t t) {
+        return weights[i] == kEven && first[i] == t && second[i] == t + 1 && weights[i + 1] == kOdd &&
+               first[i + 1] == t + 1 && second[i + 1] == t + 2;
+    };
+    GfxDoubledRun best;
+    size_t i = 0;
+    while (i + 1 < n) {
+        if (!pairAt(i, first[i])) {
+            ++i;
+            continue;
+        }
+        GfxDoubledRun run{i, 0, first[i]};
+        while (i + 1 < n && pairAt(i, run.texel + static_cast<uint32_t>(run.pairs))) {
+            ++run.pairs;
+            i += 2;
+        }
+        if (run.pairs > best.pairs) best = run;
+    }
+    return best;
+}
+
+void Gfx_StretchMixedRowPlanned(GfxKernelIsa isa, const int16_t* mixed, const uint32_t* first,
+                                const uint32_t* second, const uint32_t* weights, const GfxDoubledRun& run,
+                                uint8_t* out, size_t n) {
+    if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
+    if (run.pairs == 0 || isa == GfxKernelIsa::Scalar) {
+        Gfx_StretchMixedRow(isa, mixed, first, second, weights, out, n);
+        return;
+    }
+    const size_t end = run.start + 2 * run.pairs;
+    Gfx_StretchMixedRow(isa, mixed, first, second, weights, out, run.start);
+    if (isa == GfxKernelIsa::Avx2)
+        avx2::StretchDoubledRow(mixed + 4 * static_cast<size_t>(run.texel), out + 4 * run.start, run.pairs);
+    else
+        sse2::StretchDoubledRow(mixed + 4 * static_cast<size_t>(run.texel), out + 4 * run.start, run.pairs);
+    Gfx_StretchMixedRow(isa, mixed, first + end, second + end, weights + end, out + 4 * end, n - end);
 }
 
 void Gfx_FillTexels(GfxKernelIsa isa, uint8_t* p, size_t n, uint32_t value) {

@@ -7,7 +7,7 @@
 // bytes s and d with byte factors fs and fd stores
 // clamp(round((s*fs OP d*fd) / 255)) (no ties exist, 255 is odd). The
 // vector forms compute round(x / 255) for 0 <= x <= 65025 as
-// ((x+128) + ((x+128) >> 8)) >> 8, which a test checks for every x. Only
+// ((x+128) * 257) >> 16 (one high multiply), which a test checks for every x. Only
 // the AVX2 form is built with the AVX2 target; each of its functions ends
 // with _mm256_zeroupper() so SSE code after it runs at full speed.
 #pragma once
@@ -33,10 +33,9 @@ inline uint32_t Gfx_Div255(int32_t x) {
     if (x >= 65025) return 255;
     return static_cast<uint32_t>((2 * x + 255) / 510);
 }
-// The shift form the vector kernels use; equal to Gfx_Div255 on 0..65025.
+// The multiply form the vector kernels use; equal to Gfx_Div255 on 0..65025.
 inline uint32_t Gfx_Div255Shift(uint32_t x) {
-    const uint32_t y = x + 128;
-    return (y + (y >> 8)) >> 8;
+    return ((x + 128) * 257) >> 16;
 }
 
 // How a blend state writes, decided once per draw.
@@ -112,6 +111,21 @@ void Gfx_DoubleTexels(GfxKernelIsa isa, const uint8_t* row, uint8_t* out, size_t
 void Gfx_MixTexelRows(GfxKernelIsa isa, const uint8_t* a, const uint8_t* b, uint32_t fv, int16_t* out, size_t n);
 void Gfx_StretchMixedRow(GfxKernelIsa isa, const int16_t* mixed, const uint32_t* first, const uint32_t* second,
                          const uint32_t* weights, uint8_t* out, size_t n);
+// The stretch to exactly twice the size is one fixed pattern: pixel 2k
+// weighs mixed texels k - 1 and k by 64 and 192, pixel 2k + 1 texels k and
+// k + 1 by 192 and 64. Gfx_FindDoubledRun finds the longest run of such
+// pixel pairs in a table (pixels start .. start + 2 * pairs, the first
+// pair's first texel `texel`; no pairs when there is none), and
+// Gfx_StretchMixedRowPlanned gives Gfx_StretchMixedRow's bytes, the run's
+// pixels from contiguous texels instead of a pair fetched for each.
+struct GfxDoubledRun {
+    size_t start = 0, pairs = 0;
+    uint32_t texel = 0;
+};
+GfxDoubledRun Gfx_FindDoubledRun(const uint32_t* first, const uint32_t* second, const uint32_t* weights, size_t n);
+void Gfx_StretchMixedRowPlanned(GfxKernelIsa isa, const int16_t* mixed, const uint32_t* first,
+                                const uint32_t* second, const uint32_t* weights, const GfxDoubledRun& run,
+                                uint8_t* out, size_t n);
 
 // A float colour channel as its byte: clamped, scaled, rounded half up (NaN is 0).
 inline uint32_t Gfx_UnitToByte(float v) {

@@ -367,6 +367,22 @@ uint64_t Gfx_SpriteRectangleCount();
 // source colour into every pixel (each pixel's result depends on nothing
 // but what it held); Other for anything else. Neither is claimed with an
 // alpha test or a depth or stencil test.
+// One rectangle replacing every pixel of its clip, kept to be drawn later:
+// into its target, or straight into a window's buffer.
+struct GfxDeferredRect {
+    GfxPixelPipe pipe;
+    GfxSpriteRect rect;
+    GfxRect clip;
+};
+// The six vertices of a list as such a rectangle: false, with nothing kept,
+// where the rectangle path would not replace every pixel of the clip with
+// them (counted as a rectangle of the path when true).
+bool Gfx_DeferRectangle(const GfxVertexOut* six, const GfxRasterState& raster, const GfxFragmentPath& path,
+                        GfxDeferredRect& out);
+// Draws it into rows `pitch` bytes apart from `target`, in B8G8R8A8 order
+// when `bgra`: the bytes its own target would get, in that order.
+void Gfx_DrawDeferredRect(const GfxDeferredRect& d, uint8_t* target, uint32_t pitch, bool bgra);
+
 enum class GfxWholeClipDraw { Other, Replaces, Uniform };
 GfxWholeClipDraw Gfx_WholeClipDraw(GfxTopology topology, const GfxVertexOut* vertices, size_t count,
                                    const GfxRasterState& raster, const GfxFragmentPath& path);

@@ -137,6 +137,18 @@ bool CSdlPresenter::Present(const uint8_t* pixels, uint32_t width, uint32_t heig
     return ok && SDL_UpdateWindowSurface(m_window) == 0;
 }
 
+bool CSdlPresenter::PresentFrame(const CGfxTexture2D& frame) {
+    SDL_Surface* target = frame.DrawPending() ? SDL_GetWindowSurface(m_window) : nullptr;
+    const GfxTexture2DDesc& d = frame.GetDesc();
+    if (!target || static_cast<int>(d.width) != target->w || static_cast<int>(d.height) != target->h ||
+        (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888))
+        return IGfxPresenter::PresentFrame(frame);
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    frame.DrawNotedInto(static_cast<uint8_t*>(target->pixels), static_cast<uint32_t>(target->pitch), true);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    return SDL_UpdateWindowSurface(m_window) == 0;
+}
+
 void CSdlPresenter::GetClientSize(uint32_t* width, uint32_t* height) const {
     int w = 0, h = 0;
     SDL_GetWindowSize(m_window, &w, &h);

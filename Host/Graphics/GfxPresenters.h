@@ -59,6 +59,10 @@ public:
     explicit CSdlPresenter(SDL_Window* window);
     bool Present(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t rowPitch,
                  GfxFormat format) override;
+    // A frame whose last draw is noted (GfxDevice.h) has that draw made
+    // straight into the window's buffer, where the buffer is the frame's
+    // size in B, G, R and alpha (or unused) order.
+    bool PresentFrame(const CGfxTexture2D& frame) override;
     void GetClientSize(uint32_t* width, uint32_t* height) const override;
     int GetDisplayIndex() const override;
     bool SetFullscreen(bool on) override;

@@ -818,6 +818,29 @@ GfxWholeClipDraw Gfx_WholeClipDraw(GfxTopology topology, const GfxVertexOut* vs,
     return UniformSource(pipe) ? GfxWholeClipDraw::Uniform : GfxWholeClipDraw::Other;
 }
 
+bool Gfx_DeferRectangle(const GfxVertexOut* vs, const GfxRasterState& raster, const GfxFragmentPath& path,
+                        GfxDeferredRect& out) {
+    if (!path.rectangles) return false;
+    const GfxVertexOut* six[6] = {&vs[0], &vs[1], &vs[2], &vs[3], &vs[4], &vs[5]};
+    GfxPixelPipe pipe;
+    if (!Gfx_ResolvePixelPipe(path, raster, pipe) || pipe.depth || pipe.alphaTest ||
+        pipe.blend.kind != GfxBlendKind::Replace)
+        return false;
+    GfxSpriteRect rect;
+    if (!SpriteRectOf(six, raster, pipe, rect) || !Gfx_SpriteRectCovers(rect, raster.clip)) return false;
+    out = GfxDeferredRect{pipe, rect, raster.clip};
+    g_rectangles.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+void Gfx_DrawDeferredRect(const GfxDeferredRect& d, uint8_t* target, uint32_t pitch, bool bgra) {
+    GfxPixelPipe pipe = d.pipe;
+    pipe.target = target;
+    pipe.targetPitch = pitch;
+    pipe.targetBgra = bgra;
+    Gfx_SpanRectangle(pipe, d.rect, d.clip);
+}
+
 void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vs, size_t n, const GfxRasterState& raster,
                    const GfxFragmentPath& path) {
     // Triangles take the integer pipe where the fragment path allows;

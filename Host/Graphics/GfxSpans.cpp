@@ -856,12 +856,15 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
         span = static_cast<size_t>(spanLast - spanFirst + 1);
         twoPass = span <= 2 * n + 2;
     }
-    if (twoPass)
+    GfxDoubledRun doubledRun;
+    if (twoPass) {
         for (size_t i = 0; i < n; ++i) {
             sc.first[i] = static_cast<uint32_t>(sc.col0[i] - spanFirst);
             sc.second[i] = static_cast<uint32_t>(sc.col1[i] - spanFirst);
             sc.pairs[i] = (256u - sc.colWeight[i]) | static_cast<uint32_t>(sc.colWeight[i]) << 16;
         }
+        doubledRun = Gfx_FindDoubledRun(sc.first, sc.second, sc.pairs, n);
+    }
 
     const size_t rows = static_cast<size_t>(y1 - y0);
     int64_t* rowPos = sc.rowPos;
@@ -880,6 +883,11 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     // made where they belong instead of being copied there.
     const bool reuse = p.target != level.texels.data();
     const bool inPlace = direct && reuse && p.blend.kind == GfxBlendKind::Replace;
+    // Replacing rows that only change byte order on their way (a frame
+    // made into a window's buffer) are made where they belong and swapped
+    // there.
+    const bool swapInPlace = !p.depth && !p.fog && colour == 0xFFFFFFFFu && p.sourceBgra != p.targetBgra && reuse &&
+                             p.blend.kind == GfxBlendKind::Replace;
     // As for columns: rows inside the texture need no addressing.
     const int64_t height = level.height;
     const int64_t half = s.linear ? 32768 : 0;
@@ -891,7 +899,7 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     // them in one pass: the same bytes, one kernel call instead of one a row
     // (not when it draws into the texels it reads, where each row must see
     // the rows written before it).
-    const bool block = !direct && !p.fog && n * rows <= kMaxRow && p.target != level.texels.data();
+    const bool block = !direct && !swapInPlace && !p.fog && n * rows <= kMaxRow && p.target != level.texels.data();
     // Where the row last made came from: a row reading the same texel rows
     // with the same weight comes out the same.
     int64_t lastTy0 = 0, lastTy1 = 0;
@@ -899,8 +907,10 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     const uint8_t* last = nullptr;
     // Rows reused under the usual blend are blended as one colour when
     // every pixel of them is the same (a fill from a one-colour texture).
+    // Whether the last row is one colour is looked at only when a row
+    // reuses it (rows read in order from a sprite never do).
     const bool uniformRows = reuse && p.blend.kind == GfxBlendKind::Normal && !p.depth;
-    bool lastUniform = false;
+    bool lastUniform = false, lastUniformKnown = false;
     uint32_t lastPixel = 0;
     // Texels all alike, read without a border, make every row the same
     // whatever texels and weights it reads.
@@ -917,16 +927,20 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
         const int64_t y = y0 + static_cast<int64_t>(j);
         uint8_t* to = p.target + static_cast<size_t>(y) * p.targetPitch + static_cast<size_t>(x0) * 4;
         if (reuse && last && (sameEveryRow || (ty0 == lastTy0 && ty1 == lastTy1 && fv == lastFv))) {
+            if (!lastUniformKnown) {
+                lastUniform = uniformRows && Uniform(last, n, lastPixel);
+                lastUniformKnown = true;
+            }
             if (lastUniform)
                 Gfx_NormalUniformRow(p.isa, lastPixel, to, n);
-            else if (direct)
+            else if (direct || swapInPlace)
                 p.blend.Run(last, to, n);
             else
                 EmitRow(p, sc, y, x0, n, last, nullptr, nullptr, depth);
             continue;
         }
         // Rows made in place are written into the target at once.
-        uint8_t* made = inPlace ? to : block ? sc.src + 4 * n * j : sc.src;
+        uint8_t* made = inPlace || swapInPlace ? to : block ? sc.src + 4 * n * j : sc.src;
         const uint8_t* row;
         if (!weighted && fv == 0) {
             if (straight && ty0 >= 0) {
@@ -950,7 +964,7 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
             const size_t at = static_cast<size_t>(spanFirst) * 4;
             Gfx_MixTexelRows(p.isa, &level.texels[static_cast<size_t>(ty0) * level.rowPitch + at],
                              &level.texels[static_cast<size_t>(ty1) * level.rowPitch + at], fv, sc.mixed, span);
-            Gfx_StretchMixedRow(p.isa, sc.mixed, sc.first, sc.second, sc.pairs, made, n);
+            Gfx_StretchMixedRowPlanned(p.isa, sc.mixed, sc.first, sc.second, sc.pairs, doubledRun, made, n);
             row = made;
         } else {
             for (size_t i = 0; i < n; ++i) {
@@ -971,12 +985,19 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
             if (row != made) std::memcpy(made, row, n * 4);
             continue;
         }
+        if (swapInPlace) {
+            Gfx_SwapRedBlueRow(p.isa, row, to, n);
+            last = to;
+            lastTy0 = ty0, lastTy1 = ty1, lastFv = fv;
+            lastUniformKnown = false;
+            continue;
+        }
         if (direct) {
             // The usual sprite: nothing between the texels and the blend.
             if (row != to) p.blend.Run(row, to, n);
             last = row;
             lastTy0 = ty0, lastTy1 = ty1, lastFv = fv;
-            lastUniform = uniformRows && Uniform(row, n, lastPixel);
+            lastUniformKnown = false;
             continue;
         }
         if (p.fog) {
@@ -994,7 +1015,7 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
         // of the source) until a row reading other texels is made.
         last = row;
         lastTy0 = ty0, lastTy1 = ty1, lastFv = fv;
-        lastUniform = uniformRows && Uniform(row, n, lastPixel);
+        lastUniformKnown = false;
     }
     if (block) {
         const uint8_t* all = FinishRow(p, sc, sc.src, n * rows, colour);

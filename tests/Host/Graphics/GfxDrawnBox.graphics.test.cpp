@@ -487,3 +487,93 @@ TEST_F(DrawnBox, NotedClearsMatchWrittenClearsOnRandomScenes) {
     EXPECT_GT(Gfx_ReplacedClearCount() - replacedBefore, 10u);
     EXPECT_GT(Gfx_BlendedClearCount() - blendedBefore, 10u);
 }
+
+// A rectangle replacing every pixel of a noted clear (a picture stretched
+// to twice its size, nearest and linear) is noted in its turn. Made into
+// another buffer in the other byte order it gives the drawn pixels
+// swapped, and the target keeps it noted; whatever then changes the
+// picture it samples (a clear, a draw, an update, its end) or looks at the
+// target, the target shows the pixels of the picture as it was when drawn:
+// the same bytes as the same draw made at once. A clear of the target
+// forgets it.
+TEST_F(DrawnBox, AReplacingRectangleIsNotedAndShowsThePictureAsItWas) {
+    std::mt19937 rng(77);
+    std::shared_ptr<CGfxPixelShader> textured;
+    ASSERT_EQ(device->CreatePixelShader(GfxBuiltinShader::TexturedD, &textured), GFX_OK);
+    enum Then { ClearPicture, DrawOnPicture, UpdatePicture, EndPicture, ClearTarget };
+    for (bool linear : {false, true})
+        for (Then then : {ClearPicture, DrawOnPicture, UpdatePicture, EndPicture, ClearTarget}) {
+            Surface picture = MakeSurface(20, 12, GfxFormat::R8G8B8A8_UNorm);
+            std::vector<uint8_t> noise(20 * 12 * 4);
+            for (uint8_t& b : noise)
+                b = static_cast<uint8_t>(rng());
+            context->UpdateSubresource(picture.texture.get(), 0, nullptr, noise.data(), 20 * 4);
+            GfxSamplerDesc sd;
+            sd.filter = linear ? GfxFilter::Linear : GfxFilter::Point;
+            std::shared_ptr<CGfxSamplerState> sampler;
+            ASSERT_EQ(device->CreateSamplerState(sd, &sampler), GFX_OK);
+            context->PSSetSampler(0, sampler);
+            context->PSSetShader(textured);
+            Blend(GfxRenderTargetBlend());
+            const float black[4] = {0, 0, 0, 1};
+            const std::vector<BoxVertex> whole = {{0, 0, 0.5f, ~0u, 0, 0},   {40, 0, 0.5f, ~0u, 1, 0},
+                                                  {0, 24, 0.5f, ~0u, 0, 1},  {0, 24, 0.5f, ~0u, 0, 1},
+                                                  {40, 0, 0.5f, ~0u, 1, 0},  {40, 24, 0.5f, ~0u, 1, 1}};
+            // The same draw made at once (clears written) and noted.
+            Surface made = MakeSurface(40, 24, GfxFormat::R8G8B8A8_UNorm);
+            Surface noted = MakeSurface(40, 24, GfxFormat::R8G8B8A8_UNorm);
+            for (Surface* s : {&made, &noted}) {
+                context->SetLazyClears(s == &noted);
+                context->ClearRenderTargetView(s->target.get(), black);
+                Target(*s);
+                context->PSSetShaderResource(0, picture.view);
+                Draw(*s, whole);
+            }
+            context->SetLazyClears(true);
+            context->PSSetShaderResource(0, nullptr);
+            ASSERT_FALSE(made.texture->DrawPending());
+            ASSERT_TRUE(noted.texture->DrawPending()) << linear;
+            const std::vector<uint8_t> expect = made.texture->Level(0).texels;
+
+            std::vector<uint8_t> window(48 * 24 * 4, 7); // rows wider than the frame
+            ASSERT_TRUE(noted.texture->DrawNotedInto(window.data(), 48 * 4, true));
+            for (uint32_t y = 0; y < 24; ++y)
+                for (uint32_t x = 0; x < 40; ++x) {
+                    const uint8_t* p = &window[(y * 48 + x) * 4];
+                    const uint8_t* q = &expect[(y * 40 + x) * 4];
+                    ASSERT_TRUE(p[0] == q[2] && p[1] == q[1] && p[2] == q[0] && p[3] == q[3]) << x << " " << y;
+                }
+            EXPECT_TRUE(noted.texture->DrawPending());
+
+            const float red[4] = {1, 0, 0, 1};
+            switch (then) {
+            case ClearPicture:
+                context->ClearRenderTargetView(picture.target.get(), red);
+                break;
+            case DrawOnPicture:
+                Target(picture);
+                context->PSSetShader(colour);
+                Draw(picture, {{0, 0, 0.5f, 0xFF0000FFu, 0, 0}, {9, 0, 0.5f, 0xFF0000FFu, 1, 0},
+                               {0, 9, 0.5f, 0xFF0000FFu, 0, 1}});
+                break;
+            case UpdatePicture:
+                std::fill(noise.begin(), noise.end(), uint8_t{9});
+                context->UpdateSubresource(picture.texture.get(), 0, nullptr, noise.data(), 20 * 4);
+                break;
+            case EndPicture:
+                context->OMSetRenderTargets(0, nullptr, nullptr);
+                picture = Surface();
+                break;
+            case ClearTarget:
+                context->ClearRenderTargetView(noted.target.get(), red);
+                EXPECT_FALSE(noted.texture->DrawPending());
+                EXPECT_EQ(noted.texture->ReadArgb(5, 5), 0xFFFF0000u);
+                continue;
+            }
+            EXPECT_EQ(noted.texture->Level(0).texels, expect) << "change " << then << ", linear " << linear;
+            EXPECT_FALSE(noted.texture->DrawPending());
+            // The picture shows its own change all the same.
+            if (then == ClearPicture) EXPECT_EQ(picture.texture->ReadArgb(19, 11), 0xFFFF0000u);
+            if (then == DrawOnPicture) EXPECT_EQ(picture.texture->ReadArgb(1, 1), 0xFFFF0000u);
+        }
+}

@@ -282,6 +282,62 @@ TEST(Kernels, TwoPassStretchIsTheFourTexelFilter) {
     }
 }
 
+// The stretch to twice the size found in a table and weighed from
+// contiguous texels gives the table's own bytes in every form: rows of
+// every length around a vector's, the run starting past the row's first
+// pixel (the clamped edge), texels from further along the mixed row, and
+// a table whose pattern breaks in the middle (the longer run is taken).
+TEST(Kernels, DoubledStretchRunGivesTheTableBytes) {
+    Rows rows(21);
+    // The linear table of a stretch of `texels` to twice as many pixels,
+    // edges clamped, `offset` texels further along.
+    auto table = [](size_t texels, uint32_t offset, std::vector<uint32_t>& first, std::vector<uint32_t>& second,
+                    std::vector<uint32_t>& weights) {
+        const size_t n = 2 * texels;
+        first.resize(n), second.resize(n), weights.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const int64_t pos = static_cast<int64_t>((2 * i + 1) * texels * 65536 / (2 * n)) - 32768;
+            const int64_t last = static_cast<int64_t>(texels) - 1;
+            const uint32_t w = static_cast<uint32_t>((pos >> 8) & 0xFF);
+            first[i] = offset + static_cast<uint32_t>(std::clamp<int64_t>(pos >> 16, 0, last));
+            second[i] = offset + static_cast<uint32_t>(std::clamp<int64_t>((pos >> 16) + 1, 0, last));
+            weights[i] = (256 - w) | w << 16;
+        }
+    };
+    struct Case {
+        size_t texels;
+        uint32_t offset;
+        bool broken;
+        size_t leastPairs; // the run the table must show
+    };
+    // The run leaves out the clamped pixels at either end and the pixel
+    // before the first pair.
+    const Case cases[] = {{1, 0, false, 0},  {2, 0, false, 0},  {3, 0, false, 1},  {5, 0, false, 3},
+                          {6, 3, false, 4},  {9, 0, false, 7},  {17, 2, false, 15}, {33, 0, false, 31},
+                          {40, 1, true, 19}, {320, 0, false, 318}};
+    for (const Case& c : cases) {
+        std::vector<uint32_t> first, second, weights;
+        table(c.texels, c.offset, first, second, weights);
+        const size_t n = first.size();
+        if (c.broken) weights[n / 2 + 1] = 128u | 128u << 16;
+        const GfxDoubledRun run = Gfx_FindDoubledRun(first.data(), second.data(), weights.data(), n);
+        EXPECT_GE(run.pairs, c.leastPairs) << c.texels;
+        const size_t texels = c.texels + c.offset;
+        const std::vector<uint8_t> a = rows.Row(texels, false), b = rows.Row(texels, false);
+        std::vector<int16_t> mixed(texels * 4);
+        Gfx_MixTexelRows(GfxKernelIsa::Scalar, a.data(), b.data(), rows.Int(256), mixed.data(), texels);
+        std::vector<uint8_t> expect(n * 4);
+        Gfx_StretchMixedRow(GfxKernelIsa::Scalar, mixed.data(), first.data(), second.data(), weights.data(),
+                            expect.data(), n);
+        for (GfxKernelIsa isa : Forms()) {
+            std::vector<uint8_t> out(n * 4);
+            Gfx_StretchMixedRowPlanned(isa, mixed.data(), first.data(), second.data(), weights.data(), run,
+                                       out.data(), n);
+            ASSERT_EQ(out, expect) << c.texels << " texels, form " << static_cast<int>(isa);
+        }
+    }
+}
+
 // One shaded colour merged into a target pixel, as the shader path merges
 // it with its draw's resolved kernel, is the pixel reference's blend of its
 // bytes: clear sources, which the merge skips where the blend keeps the
