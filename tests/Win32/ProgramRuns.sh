@@ -30,7 +30,8 @@
 #              sees), under the X server of $DISPLAY, its keys played back
 #              from the record that kk_front_road (the third argument)
 #              writes: from the boot screen through the front end into the
-#              first stage room and its first cells. On every frame the
+#              first stage room and its first cells, the bow picked up and
+#              the run saved into slot 0 on the way. On every frame the
 #              heroine's box lies inside view 0 and every open message's
 #              balloon inside the 640 x 360 view; the program writes fewer
 #              console lines than it runs frames; at each checkpoint the
@@ -355,8 +356,9 @@ stageroad)
        END { exit bad }' road.log >offscreen.txt || fail "$(head -5 offscreen.txt)"
   lines=$(cat run.out run.err | wc -l)
   [ "$lines" -lt "$frames" ] || fail "$lines console lines in $frames frames"
-  # The bow was picked up on the way.
+  # The bow was picked up on the way, and the save point saved the run.
   grep -q " destroy bow_item_ob " observe.log || fail "the bow was never picked up"
+  [ -s "$XDG_DATA_HOME/Tarnwick/game0.sav" ] || fail "the save point saved nothing into slot 0"
   ;;
 collector)
   collector_json 0 >game.json

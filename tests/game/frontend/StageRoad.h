@@ -10,8 +10,10 @@
 //   cancel;
 //   the walk to the right over the mound of the first cell, the bow picked
 //   up behind it and shot three times, its tutorial skipped with the pause
-//   key; the walk on along the bottom floor into the fifth cell;
-//   the pause screen opened there and closed again.
+//   key; the walk on along the bottom floor over the save point of the
+//   fifth cell, which saves the run (its tutorial open meanwhile); the pause
+//   screen opened there, with the world map of the cells she has seen, and
+//   closed again.
 // Frames are numbered from 0 as the record's are; a key is down in frames
 // from..to.
 #pragma once
@@ -57,26 +59,21 @@ constexpr RoadKey kStageRoadKeys[] = {
     {kX, 3138, 3151},
     {kX, 3178, 3191},
     {kX, 3218, 3231},
-    {kZ, 3314, 3320},
-    {kZ, 3344, 3350},
-    {kZ, 3374, 3380},
-    {kEsc, 3404, 3410},
-    {kS, 3455, 3461},
-    {kS, 3485, 3491},
-    {kS, 3515, 3521},
-    {kRight, 3577, 4008},
-    {kX, 3581, 3594},
-    {kEsc, 4046, 4052},
-    {kEsc, 4206, 4212},
+    {kS, 3344, 3350},
+    {kS, 3374, 3380},
+    {kS, 3404, 3410},
+    {kRight, 3466, 3889},
+    {kEsc, 3929, 3935},
+    {kEsc, 4089, 4095},
 };
 // The record's length, and the frames the road runs after room 5 starts
 // (the observer ends the program there).
-constexpr int32_t kStageRoadFrames = 4320;
+constexpr int32_t kStageRoadFrames = 4200;
 constexpr int32_t kStageRoadRoom = 5;
-constexpr int32_t kStageRoadAfterRoom = 4310 - 1668;
+constexpr int32_t kStageRoadAfterRoom = 4195 - 1668;
 
 // The checkpoints: frames after which the window is compared coarsely with
 // tests/game/frontend/StageRoad/<frame>.coarse.
-constexpr int32_t kStageRoadCheckpoints[] = {3, 400, 967, 1101, 1600, 2000, 2400, 3400, 3700, 4200};
+constexpr int32_t kStageRoadCheckpoints[] = {3, 400, 967, 1101, 1600, 2000, 2400, 3350, 3790, 4000};
 
 } // namespace fronttest
