@@ -24,6 +24,21 @@
 #              rests, then the opening's picture, then (the record closing
 #              its message) the first stage room; a quit request ends it
 #              with 0.
+#   stageroad  the stage road (tests/game/frontend/StageRoad.h) in the game
+#              on the generated data file, through the observer (the second
+#              argument, kkobserve: the program with a log of what the player
+#              sees), under the X server of $DISPLAY, its keys played back
+#              from the record that kk_front_road (the third argument)
+#              writes: from the boot screen through the front end into the
+#              first stage room and its first cells, the bow picked up and
+#              the run saved into slot 0 on the way. On every frame the
+#              heroine's box lies inside view 0 and every open message's
+#              balloon inside the 640 x 360 view; the program writes fewer
+#              console lines than it runs frames; at each checkpoint the
+#              program holds still and its window matches the checkpoint's
+#              coarse golden frame (tests/game/frontend/StageRoad/<frame>
+#              .coarse; KK_RECORD_BASELINE=1 writes them). Each checkpoint's
+#              window is kept beside the log as <frame>.ppm.
 #   collector  a game whose header turns the collector on: head-less it ends
 #              after the first room's creation code with 0; in its main loop
 #              a quit request ends it with 0; a broken one ends with 1.
@@ -290,6 +305,60 @@ frontroad)
   wait_for 120 stage || { kill -KILL $pid 2>/dev/null; fail "the window never showed the first stage room: $seen"; }
   stop $pid
   [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
+  ;;
+stageroad)
+  [ -n "${DISPLAY:-}" ] || fail "no X display"
+  export XDG_DATA_HOME
+  XDG_DATA_HOME=$(mktemp -d) || fail "no temporary folder"
+  trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+  "$build/tools/kkgame" game.win >kkgame.out || fail "kkgame"
+  "$fixture" --stage-road "$XDG_DATA_HOME/Tarnwick" "$work/road.rec" || fail "kk_front_road --stage-road"
+  read -r room after checkpoints < <("$fixture" --stage-road-run) || fail "kk_front_road --stage-road-run"
+  "$program" -observe observe.log -observe-road road.log -observe-stops "$checkpoints" -observe-room "$room" \
+    -observe-frames "$after" -observe-fast -game "$work/game.win" -playback "$work/road.rec" >run.out 2>run.err &
+  pid=$!
+  goldens="$source/tests/game/frontend/StageRoad"
+  stopped() { has_line road.log "^stop $1\$" || gone "$pid"; }
+  for frame in ${checkpoints//,/ }; do
+    wait_for 300 stopped "$frame" || { kill -KILL $pid 2>/dev/null; fail "the road never reached checkpoint $frame"; }
+    gone "$pid" && fail "the program ended before checkpoint $frame"
+    # The held frame is on the window once the server has taken it.
+    seen=""
+    shown() { seen=$("$pixels" $pid --coarse "$goldens/$frame.coarse" "$work/$frame.ppm"); }
+    wait_for 10 shown || { kill -KILL $pid 2>/dev/null; fail "checkpoint $frame: the window differs from its golden frame: $seen (see $work/$frame.ppm)"; }
+    kill -USR1 $pid
+  done
+  if ! wait_for 300 gone $pid; then
+    kill -KILL $pid; wait $pid 2>/dev/null
+    fail "the program did not end after the road"
+  fi
+  wait $pid; rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code $rc"
+  frames=$(grep -vc '^stop ' road.log)
+  [ "$frames" -gt 4000 ] || fail "the road ran $frames frames only"
+  has_line road.log "^[0-9]* $room " || fail "the road never entered room $room"
+  # Her box (16 x 48 above her feet) inside view 0, and every balloon on
+  # the screen, frame by frame; the view's corner is in whole pixels, her
+  # feet are not (a pixel of slack). The line of the frame that changed the
+  # room is the new room before its first step, which no frame shows.
+  awk '$1 == "stop" { next }
+       { first = $2 != room; room = $2 }
+       !first && $3 != "-" {
+         x = $3; y = $4; vx = $5; vy = $6
+         if (x - 8 < vx - 1 || x + 8 > vx + 641 || y - 48 < vy - 1 || y > vy + 361) {
+           print "frame " $1 ": her box at (" x ", " y ") outside the view at (" vx ", " vy ")"; bad = 1
+         }
+         for (i = 7; i + 3 <= NF; i += 4)
+           if ($i < 0 || $(i + 1) < 0 || $(i + 2) > 640 || $(i + 3) > 360) {
+             print "frame " $1 ": a message at (" $i ", " $(i + 1) ")-(" $(i + 2) ", " $(i + 3) ") off the screen"; bad = 1
+           }
+       }
+       END { exit bad }' road.log >offscreen.txt || fail "$(head -5 offscreen.txt)"
+  lines=$(cat run.out run.err | wc -l)
+  [ "$lines" -lt "$frames" ] || fail "$lines console lines in $frames frames"
+  # The bow was picked up on the way, and the save point saved the run.
+  grep -q " destroy bow_item_ob " observe.log || fail "the bow was never picked up"
+  [ -s "$XDG_DATA_HOME/Tarnwick/game0.sav" ] || fail "the save point saved nothing into slot 0"
   ;;
 collector)
   collector_json 0 >game.json

@@ -10,12 +10,25 @@
 // lines "x0 y0 x1 y1 RRGGBB" painted in order (x1, y1 exclusive); prints
 // the summary line and then "match" or the number of wrong pixels with the
 // first one. Exit code 3 when the frame differs.
+//
+// kk_xwindow_pixels <pid> --coarse <golden> [<picture.ppm>]: compares the
+// window coarsely with a golden file of "<width>x<height> coarse <block>"
+// and then, row by row, each block's mean colour (RRGGBB): a block matches
+// within 40 of every channel, and the frame when no block is off (a glyph
+// drawn a pixel aside moves a block's mean by a few steps only). Prints
+// the summary line and then "match" or the blocks off with the first one;
+// exit code 3 when the frame differs. With KK_RECORD_BASELINE=1 in the
+// environment the golden file is written from the window instead. The
+// picture, when named, receives the whole window (binary PPM).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -76,12 +89,98 @@ std::vector<unsigned long> ReadGolden(const char* path, int* w, int* h) {
     return out;
 }
 
+constexpr int kBlock = 16;
+constexpr long kBlockTolerance = 40;
+
+// The mean colour of each block, row by row.
+std::vector<unsigned long> BlockMeans(XImage* image, int w, int h) {
+    std::vector<unsigned long> out;
+    for (int by = 0; by < h; by += kBlock)
+        for (int bx = 0; bx < w; bx += kBlock) {
+            unsigned long sum[3] = {0, 0, 0}, n = 0;
+            for (int y = by; y < by + kBlock && y < h; ++y)
+                for (int x = bx; x < bx + kBlock && x < w; ++x, ++n) {
+                    const unsigned long p = XGetPixel(image, x, y);
+                    sum[0] += p >> 16 & 0xFF;
+                    sum[1] += p >> 8 & 0xFF;
+                    sum[2] += p & 0xFF;
+                }
+            out.push_back((sum[0] / n) << 16 | (sum[1] / n) << 8 | sum[2] / n);
+        }
+    return out;
+}
+
+bool WritePicture(const char* path, XImage* image, int w, int h) {
+    FILE* f = std::fopen(path, "wb");
+    if (f == nullptr) return false;
+    std::fprintf(f, "P6\n%d %d\n255\n", w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                          static_cast<unsigned char>(p)};
+            std::fwrite(rgb, 1, 3, f);
+        }
+    return std::fclose(f) == 0;
+}
+
+// The coarse comparison (or, recording, the golden file written).
+int Coarse(XImage* image, int w, int h, const char* path) {
+    const std::vector<unsigned long> got = BlockMeans(image, w, h);
+    const char* record = std::getenv("KK_RECORD_BASELINE");
+    if (record != nullptr && std::string_view(record) == "1") {
+        FILE* f = std::fopen(path, "w");
+        if (f == nullptr) return 1;
+        std::fprintf(f, "%dx%d coarse %d\n", w, h, kBlock);
+        const int columns = (w + kBlock - 1) / kBlock;
+        for (size_t i = 0; i < got.size(); ++i)
+            std::fprintf(f, "%06lX%c", got[i], (static_cast<int>(i) + 1) % columns == 0 ? '\n' : ' ');
+        std::printf("recorded\n");
+        return std::fclose(f) == 0 ? 0 : 1;
+    }
+    FILE* f = std::fopen(path, "r");
+    int gw = 0, gh = 0, block = 0;
+    if (f == nullptr || std::fscanf(f, "%dx%d coarse %d", &gw, &gh, &block) != 3 || block != kBlock) {
+        if (f != nullptr) std::fclose(f);
+        std::fprintf(stderr, "unusable golden frame %s\n", path);
+        return 1;
+    }
+    std::vector<unsigned long> want;
+    unsigned long colour = 0;
+    while (want.size() < got.size() && std::fscanf(f, "%lx", &colour) == 1)
+        want.push_back(colour);
+    std::fclose(f);
+    if (gw != w || gh != h || want.size() != got.size()) {
+        std::printf("size %dx%d, golden %dx%d\n", w, h, gw, gh);
+        return 3;
+    }
+    const int columns = (w + kBlock - 1) / kBlock;
+    long off = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+        long worst = 0;
+        for (int shift : {16, 8, 0})
+            worst = std::max(worst, std::labs(static_cast<long>(got[i] >> shift & 0xFF) -
+                                              static_cast<long>(want[i] >> shift & 0xFF)));
+        if (worst > kBlockTolerance && off++ == 0)
+            std::printf("first block off at (%d, %d): %06lX, golden %06lX\n",
+                        static_cast<int>(i) % columns * kBlock, static_cast<int>(i) / columns * kBlock, got[i],
+                        want[i]);
+    }
+    if (off == 0) {
+        std::printf("match\n");
+        return 0;
+    }
+    std::printf("%ld blocks off\n", off);
+    return 3;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const bool expect = argc == 4 && std::string_view(argv[2]) == "--expect";
-    if (argc != 2 && !expect) {
-        std::fprintf(stderr, "usage: kk_xwindow_pixels <pid> [--expect <golden>]\n");
+    const bool coarse = (argc == 4 || argc == 5) && std::string_view(argv[2]) == "--coarse";
+    if (argc != 2 && !expect && !coarse) {
+        std::fprintf(stderr, "usage: kk_xwindow_pixels <pid> [--expect <golden> | --coarse <golden> [<picture.ppm>]]\n");
         return 1;
     }
     const unsigned long pid = std::strtoul(argv[1], nullptr, 10);
@@ -111,7 +210,10 @@ int main(int argc, char** argv) {
         std::printf(" %06lX", XGetPixel(image, p[0], p[1]) & 0xFFFFFFul);
     std::printf("\n");
     int result = 0;
-    if (expect) {
+    if (coarse) {
+        result = Coarse(image, w, h, argv[3]);
+        if (argc == 5 && !WritePicture(argv[4], image, w, h)) result = 1;
+    } else if (expect) {
         int gw = 0, gh = 0;
         const std::vector<unsigned long> golden = ReadGolden(argv[3], &gw, &gh);
         if (golden.empty()) {

@@ -77,7 +77,7 @@ TEST_F(StageZeroRoad, SheIsInViewTheScreenPausesWithEscapeAndTheSavePointSaves) 
     if (HasFatalFailure() || HasFailure()) return;
     GameHarness& game = G();
     ASSERT_GE(game.InstancesOf("warp").size(), 1u);
-    ASSERT_EQ(game.InstancesOf("save_object").size(), 2u);
+    ASSERT_EQ(game.InstancesOf("save_object").size(), 3u);
 
     // Escape: the pause screen opens over ten steps; Escape again closes it.
     const int32_t at = game.FrameCount();
@@ -97,7 +97,7 @@ TEST_F(StageZeroRoad, SheIsInViewTheScreenPausesWithEscapeAndTheSavePointSaves) 
     // in room 5.
     CInstance* save = nullptr;
     for (CInstance* s : game.InstancesOf("save_object"))
-        if (Of(s, "x") < 4000) save = s;
+        if (Of(s, "x") < 4000 && Of(s, "y") < 4000) save = s;
     ASSERT_NE(save, nullptr);
     // A save point saves once she has come from farther than 64 pixels.
     CInstance* heroine = One("player");

@@ -4,6 +4,10 @@
 // "-playback", one record a frame as the input update leaves the keyboard.
 // kk_front_road --stage-samples: prints the first stage room's samples as
 // the window check reads them (kRoadStageSamples).
+// kk_front_road --stage-road <save folder> <record file>: the same for the
+// stage road (StageRoad.h): "config.ini" only, and its keys as the record.
+// kk_front_road --stage-road-run: prints what the observer is told about
+// the road, "<room> <frames after it starts> <checkpoint,checkpoint,...>".
 // Exit code 0 on success, 1 when a file cannot be written.
 #include <cstdio>
 #include <cstring>
@@ -11,6 +15,7 @@
 #include <string>
 
 #include "FrontRoad.h"
+#include "StageRoad.h"
 #include "Files/IO/IO_Record.h"
 
 namespace {
@@ -24,22 +29,22 @@ bool WriteText(const std::string& path, const std::string& text) {
     return std::fclose(f) == 0 && ok;
 }
 
-bool Down(int32_t key, int32_t frame) {
-    for (const RoadKey& k : kRoadKeys)
+template <size_t N> bool Down(const RoadKey (&keys)[N], int32_t key, int32_t frame) {
+    for (const RoadKey& k : keys)
         if (k.key == key && frame >= k.from && frame <= k.to) return true;
     return false;
 }
 
 // The keyboard after frame n's input update: what is down, what went down
 // and up since the last update, and the last key that went down.
-bool WriteRecord(const std::string& path, int32_t frames) {
+template <size_t N> bool WriteRecord(const RoadKey (&keys)[N], const std::string& path, int32_t frames) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return false;
     InputRecordFrame r;
     for (int32_t n = 0; n < frames; ++n) {
         r.keyboardKey = 0;
         for (int32_t key = 0; key < 256; ++key) {
-            const bool now = Down(key, n), before = n > 0 && Down(key, n - 1);
+            const bool now = Down(keys, key, n), before = n > 0 && Down(keys, key, n - 1);
             r.keyDown[key] = now;
             r.keyPressed[key] = now && !before;
             r.keyReleased[key] = !now && before;
@@ -59,16 +64,36 @@ int main(int argc, char** argv) {
         std::printf("%s\n", kRoadStageSamples);
         return 0;
     }
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: kk_front_road <save folder> <record file> | --stage-samples\n");
+    if (argc == 2 && std::strcmp(argv[1], "--stage-road-run") == 0) {
+        std::printf("%d %d ", kStageRoadRoom, kStageRoadAfterRoom);
+        const char* comma = "";
+        for (int32_t frame : kStageRoadCheckpoints) {
+            std::printf("%s%d", comma, frame);
+            comma = ",";
+        }
+        std::printf("\n");
+        return 0;
+    }
+    const bool stageRoad = argc == 4 && std::strcmp(argv[1], "--stage-road") == 0;
+    if (argc != 3 && !stageRoad) {
+        std::fprintf(stderr, "usage: kk_front_road <save folder> <record file> | --stage-samples | "
+                             "--stage-road <save folder> <record file> | --stage-road-run\n");
         return 1;
     }
-    const std::string saves = argv[1];
+    const std::string saves = argv[stageRoad ? 2 : 1];
     std::error_code ec;
     std::filesystem::create_directories(saves, ec);
+    if (stageRoad) {
+        if (ec || !WriteText(saves + "/config.ini", RoadConfig()) ||
+            !WriteRecord(kStageRoadKeys, argv[3], kStageRoadFrames)) {
+            std::fprintf(stderr, "kk_front_road: cannot write into %s or %s\n", argv[2], argv[3]);
+            return 1;
+        }
+        return 0;
+    }
     if (ec || !WriteText(saves + "/config.ini", RoadConfig()) ||
         !WriteText(saves + "/game" + std::to_string(kRoadSavedSlot) + ".sav", SlotFileText(RoadSavedRun())) ||
-        !WriteRecord(argv[2], kRoadFrames)) {
+        !WriteRecord(kRoadKeys, argv[2], kRoadFrames)) {
         std::fprintf(stderr, "kk_front_road: cannot write into %s or %s\n", argv[1], argv[2]);
         return 1;
     }

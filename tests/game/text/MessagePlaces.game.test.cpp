@@ -71,6 +71,8 @@ TEST_F(MessagePlaces, EachStoryMessageOpensInsideTheViewOnItsScenesCell) {
         {"#s06", 11600, 2080}, {"#s07", 11600, 2080}, {"#s09", 6430, 1344},
         {"#s12", 7200, 2048},  {"#s13", 7200, 2048},  {"#ra2", 5152, 1344},
         {"#s17", 6248, 3416},  {"#s20", 6560, 3520},  {"#s19", 1184, 4576}, // stage 1
+        {"#s04", 5920, 4640},   // stage 0's mid-boss arena, where she stands as it wakes
+        {"#t46", 12700, 2784},  // stage 3's sword arena, its boss destroyed
         // Stage 0's tutorials by the cell she enters (both cells of a
         // two-cell area): "b", "c", "e", "f", "m", "n", "v", "k", "l" and "p".
         {"#ra3", 4160, 1200},  {"#ra3", 4160, 1600},  {"#ra22", 5120, 1600}, {"#ra5", 5120, 1600},

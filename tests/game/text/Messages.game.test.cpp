@@ -636,6 +636,12 @@ TEST_F(Messages, TheHostTreatsABadRecordAsNoneAndWritesItAnew) {
 TEST_F(Messages, AnOpenMessageWindowLooksAsRecorded) {
     drawPixels = true;
     Load();
+    // The view over the mid-boss arena, 320 / 200 short of the message's
+    // room position.
+    G().Inert("gauge"); // stands for the view corner only
+    CInstance* gauge = Make(obj_gauge);
+    G().Set(gauge, "xx", Number(5600));
+    G().Set(gauge, "yy", Number(4360));
     Run(vsl_Script_message_create, {TextValue("#s04")});
     G().Frames(50);
     ASSERT_EQ(OwnText("view_string"), "Press ② to jump.");
