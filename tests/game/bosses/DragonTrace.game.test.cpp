@@ -163,10 +163,16 @@ TEST_F(DragonFrame, HeadNeckAndWingsInPattern2) {
     CInstance* boss = Arrival(200);
     ASSERT_NE(boss, nullptr);
     int32_t f = 0;
-    while (!(Of(boss, "attack_number") == 2 && Of(boss, "attack_00a") == 200) && f < 1200) {
+    while (!(Of(boss, "attack_number") == 2 && Of(boss, "attack_00a") == 199) && f < 1200) {
         game.Frame();
         ++f;
     }
+    // The generic effects stand still here: the landing's dust out of the
+    // way before the frame.
+    for (const char* held : {"total_effect_ob", "stone_effect_ob"})
+        for (CInstance* i : game.InstancesOf(held))
+            B("instance_destroy", {Real(i->id), Real(0)});
+    game.Frame();
     ASSERT_EQ(Of(boss, "attack_00a"), 200);
     // The head at full size, untinted, keeps the placeholder art's white
     // outline; the greyed neck, wings and trunk and the floor do not.
