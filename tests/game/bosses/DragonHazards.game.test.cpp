@@ -191,7 +191,9 @@ TEST_F(DragonHazards, ABubbleGrowsTo201AndEndsInStep141HarmfulOnlyWhileOpaqueOve
             if (!Alive(id)) break;
             const bool opaque = Of(bubble, "alpha") >= 1;
             EXPECT_EQ(Of(bubble, "invincible"), opaque && herY < kGround + 2 ? 3 : 2) << step;
-            if (step == 62) EXPECT_NEAR(Of(bubble, "scale"), 1.99, 1e-9);
+            if (step == 62) {
+                EXPECT_NEAR(Of(bubble, "scale"), 1.99, 1e-9);
+            }
         }
         EXPECT_EQ(step, 141);
         game.Frame();
