@@ -19,18 +19,6 @@ using namespace stagetest;
 using vsl::Real;
 using vsl::Text;
 
-// What a cell creates, and the room's placed gimmicks, enemies and
-// pick-ups: they only have to exist.
-const char* const kStill[] = {
-    "NSenemy_0_050",  "NSenemy_0_060",    "NSenemy_0_014",    "NSenemy_0_030",        "NSenemy_0_031",
-    "NSenemy_0_032",  "NSenemy_0_033",    "NSenemy_0_034",    "NSenemy_0_035",        "NSenemy_0_036",
-    "NSenemy_0_035a", "NSenemy_0_037",    "NSenemy_0_038",    "NSenemy_0_039",        "NSenemy_0_040",
-    "NSenemy_0_041",  "NSenemy_0_042",    "collision_viewout", "maguma_nagare_ob",    "break_bridge_ob",
-    "magnet_ob",      "NSenemy_a_001",    "NSenemy_a_00",     "NSenemy_a_002",        "NSenemy_a_003",
-    "gimmick_shutter_gia_ob", "gimmick_shutter_rot_gia", "move_platform", "NSenemy_b_00", "rock_door_ob",
-    "rock_switch_ob", "bow_item_ob",      "sword_item_ob",    "NSitem_0_05",          "NSitem_0_20",
-    "NSitem_0_40",    "NSitem_0_60",      "maguma_solid_effect", "total_effect_ob"};
-
 class Stage1Road : public StageTest {
 protected:
     void Prepare() override {
@@ -39,7 +27,7 @@ protected:
         for (const char* held :
              {"scroll", "player", "player_vision", "player_under", "gauge", "story_dice_ob", "enemy_status_ob"})
             game.Inert(held);
-        for (const char* kind : kStill)
+        for (const char* kind : kStage1Still)
             game.Inert(kind);
         game.LogInstances();
     }

@@ -78,6 +78,19 @@ inline std::string CellPicture(const GameHarness::Capture& c) {
     return out;
 }
 
+// What the stage-1 room's cells create, and its placed gimmicks, enemies
+// and pick-ups, for a test that follows something else: they only have to
+// exist.
+inline constexpr const char* kStage1Still[] = {
+    "NSenemy_0_050",  "NSenemy_0_060",    "NSenemy_0_014",    "NSenemy_0_030",        "NSenemy_0_031",
+    "NSenemy_0_032",  "NSenemy_0_033",    "NSenemy_0_034",    "NSenemy_0_035",        "NSenemy_0_036",
+    "NSenemy_0_035a", "NSenemy_0_037",    "NSenemy_0_038",    "NSenemy_0_039",        "NSenemy_0_040",
+    "NSenemy_0_041",  "NSenemy_0_042",    "collision_viewout", "maguma_nagare_ob",    "break_bridge_ob",
+    "magnet_ob",      "NSenemy_a_001",    "NSenemy_a_00",     "NSenemy_a_002",        "NSenemy_a_003",
+    "gimmick_shutter_gia_ob", "gimmick_shutter_rot_gia", "move_platform", "NSenemy_b_00", "rock_door_ob",
+    "rock_switch_ob", "bow_item_ob",      "sword_item_ob",    "NSitem_0_05",          "NSitem_0_20",
+    "NSitem_0_40",    "NSitem_0_60",      "maguma_solid_effect", "total_effect_ob"};
+
 inline int32_t CurrentRoom() {
     return BuiltinVar_Rooms() != nullptr ? BuiltinVar_Rooms()->CurrentRoomIndex() : -1;
 }
