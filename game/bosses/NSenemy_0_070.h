@@ -22,16 +22,14 @@
 namespace game::bosses {
 
 // --- the dragon and its body -----------------------------------------------------------
-// (attack_03b and attack_05a are the leaping fighter's cells, NSenemy_0_020.cpp.)
-extern game::Var attack_03b, attack_05a, attack_05b, attack_05c, attack_05d, mini_dragon_y, mini_dragon_scale,
-    mini_dragon_mouth_x, mini_dragon_mouth_y, huwahuwa_round2, body_type, head_size, wing_rot,
-    head_snake_move, jump_interval, exit_mode, jump_stance, jump_stance_rot, head_anim, head_anim2, head_y;
+extern game::Var attack_05c, attack_05d, mini_dragon_y, mini_dragon_scale, mini_dragon_mouth_x,
+    mini_dragon_mouth_y, body_type, head_size, wing_rot, head_snake_move, jump_interval, jump_stance,
+    jump_stance_rot;
 // --- the hazards -------------------------------------------------------------------------
 extern game::Var end_bottom, move_cate, test_count, wake_pos_y, wake_shake, r_angle, koge_alpha,
     fire_effect_count, bound_count, top_speed_x, top_speed_y, move_rot;
 // --- other objects' -------------------------------------------------------------------------
-extern game::Var loop_audio_02, loop_audio_14, loop_audio_75, loop_audio_900, volume_1038, set_gravity,
-    set_gravity_max, depth_move;
+extern game::Var loop_audio_75, loop_audio_900, volume_1038, set_gravity, set_gravity_max, depth_move;
 
 // The dust, rubble and fire the dragon's hazards throw, each a
 // total_effect_ob (or stone_effect_ob) made and set in the game's order.

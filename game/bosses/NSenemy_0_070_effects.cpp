@@ -6,20 +6,17 @@ using namespace vsl;
 
 namespace game::bosses {
 
-game::Var attack_05b("attack_05b"), attack_05c("attack_05c"), attack_05d("attack_05d"),
-    mini_dragon_y("mini_dragon_y"), mini_dragon_scale("mini_dragon_scale"),
-    mini_dragon_mouth_x("mini_dragon_mouth_x"), mini_dragon_mouth_y("mini_dragon_mouth_y"),
-    huwahuwa_round2("huwahuwa_round2"), body_type("body_type"), head_size("head_size"), wing_rot("wing_rot"),
-    head_snake_move("head_snake_move"), jump_interval("jump_interval"), exit_mode("exit_mode"),
-    jump_stance("jump_stance"), jump_stance_rot("jump_stance_rot"), head_anim("head_anim"),
-    head_anim2("head_anim2"), head_y("head_y");
-game::Var end_bottom("end_bottom"), move_cate("move_cate"), test_count("test_count"), wake_pos_y("wake_pos_y"),
-    wake_shake("wake_shake"), r_angle("r_angle"), koge_alpha("koge_alpha"),
+game::Var attack_05c("attack_05c"), attack_05d("attack_05d"), mini_dragon_y("mini_dragon_y"),
+    mini_dragon_scale("mini_dragon_scale"), mini_dragon_mouth_x("mini_dragon_mouth_x"),
+    mini_dragon_mouth_y("mini_dragon_mouth_y"), body_type("body_type"), head_size("head_size"),
+    wing_rot("wing_rot"), head_snake_move("head_snake_move"), jump_interval("jump_interval"),
+    jump_stance("jump_stance"), jump_stance_rot("jump_stance_rot");
+game::Var end_bottom("end_bottom"), move_cate("move_cate"), test_count("test_count"),
+    wake_pos_y("wake_pos_y"), wake_shake("wake_shake"), r_angle("r_angle"), koge_alpha("koge_alpha"),
     fire_effect_count("fire_effect_count"), bound_count("bound_count"), top_speed_x("top_speed_x"),
     top_speed_y("top_speed_y"), move_rot("move_rot");
-game::Var loop_audio_02("loop_audio_02"), loop_audio_14("loop_audio_14"), loop_audio_75("loop_audio_75"),
-    loop_audio_900("loop_audio_900"), volume_1038("volume_1038"), set_gravity("set_gravity"),
-    set_gravity_max("set_gravity_max"), depth_move("depth_move");
+game::Var loop_audio_75("loop_audio_75"), loop_audio_900("loop_audio_900"), volume_1038("volume_1038"),
+    set_gravity("set_gravity"), set_gravity_max("set_gravity_max"), depth_move("depth_move");
 
 void DragonSplash(Ev& e, double depth) {
     const int32_t s = e.create(e[bv_x], e[bv_y] + 16, depth, obj_total_effect_ob);

@@ -23,7 +23,7 @@ game::Var y_set_top("y_set_top"), anim_index("anim_index"), warp_on("warp_on"), 
     ivent_end("ivent_end"), ivent_count("ivent_count");
 game::Var second_move("second_move"), effect_sprite("effect_sprite"), move_type("move_type"),
     thunder_atk("thunder_atk"), hit_stop_atk("hit_stop_atk"), set_rot("set_rot"), count2("count2"),
-    shot_count("shot_count"), loop_audio_14("loop_audio_14"), loop_audio_18("loop_audio_18");
+    shot_count("shot_count"), loop_audio_18("loop_audio_18");
 
 } // namespace game::bosses
 

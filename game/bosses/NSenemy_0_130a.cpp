@@ -19,21 +19,20 @@ using namespace vsl;
 
 namespace game::bosses {
 
-game::Var head_x("head_x"), head_y("head_y"), head_dis_x("head_dis_x"), head_dis_y("head_dis_y"),
-    head_temp_x("head_temp_x"), head_temp_y("head_temp_y"), front_hand_x("front_hand_x"),
-    front_hand_y("front_hand_y"), front_hand_rot("front_hand_rot"), back_hand_x("back_hand_x"),
-    back_hand_y("back_hand_y"), leg_x("leg_x"), leg_y("leg_y"), front_hand_gravity_C("front_hand_gravity_C"),
-    back_hand_gravity_C("back_hand_gravity_C"), move_arm("move_arm"), walk("walk"), walk_dir("walk_dir"),
-    walk_count("walk_count"), walk_interval("walk_interval"), body_x_span("body_x_span"),
-    body_y_span("body_y_span"), head_x_span("head_x_span"), head_y_span("head_y_span"),
-    head_anim("head_anim"), head_anim2("head_anim2"), head_anim3("head_anim3"), head_rot("head_rot"),
+game::Var head_x("head_x"), head_dis_x("head_dis_x"), head_dis_y("head_dis_y"), head_temp_x("head_temp_x"),
+    head_temp_y("head_temp_y"), front_hand_x("front_hand_x"), front_hand_y("front_hand_y"),
+    front_hand_rot("front_hand_rot"), back_hand_x("back_hand_x"), back_hand_y("back_hand_y"), leg_x("leg_x"),
+    leg_y("leg_y"), front_hand_gravity_C("front_hand_gravity_C"), back_hand_gravity_C("back_hand_gravity_C"),
+    move_arm("move_arm"), walk("walk"), walk_dir("walk_dir"), walk_count("walk_count"),
+    walk_interval("walk_interval"), body_x_span("body_x_span"), body_y_span("body_y_span"),
+    head_x_span("head_x_span"), head_y_span("head_y_span"), head_anim3("head_anim3"), head_rot("head_rot"),
     back_leg_rot("back_leg_rot"), huwahuwa_span2("huwahuwa_span2"), shake_loop("shake_loop");
 game::Var camera_x("camera_x"), free_camera("free_camera"), beam_span("beam_span"), beam_scale("beam_scale"),
     beam_effect("beam_effect"), beam_des_count("beam_des_count"), wing_sound("wing_sound"),
     superback_on("superback_on"), superback_interval("superback_interval"), afterarray_ob("afterarray_ob"),
     des_flash("des_flash"), des_interval("des_interval"), des_x_pos("des_x_pos"), des_x_shake("des_x_shake"),
     random640("random640");
-game::Var loop_audio_529("loop_audio_529"), des_mode("des_mode"), shot_on("shot_on"), exit_mode("exit_mode");
+game::Var loop_audio_529("loop_audio_529"), des_mode("des_mode"), shot_on("shot_on");
 
 } // namespace game::bosses
 

@@ -17,16 +17,16 @@
 namespace game::bosses {
 
 // The body's points, its pose and its walk.
-extern game::Var head_x, head_y, head_dis_x, head_dis_y, head_temp_x, head_temp_y, front_hand_x, front_hand_y,
+extern game::Var head_x, head_dis_x, head_dis_y, head_temp_x, head_temp_y, front_hand_x, front_hand_y,
     front_hand_rot, back_hand_x, back_hand_y, leg_x, leg_y, front_hand_gravity_C, back_hand_gravity_C,
     move_arm, walk, walk_dir, walk_count, walk_interval, body_x_span, body_y_span, head_x_span, head_y_span,
-    head_anim, head_anim2, head_anim3, head_rot, back_leg_rot, huwahuwa_span2, shake_loop;
+    head_anim3, head_rot, back_leg_rot, huwahuwa_span2, shake_loop;
 // The camera, the beam, the back parts' calls, the hit parts and the defeat.
 extern game::Var camera_x, free_camera, beam_span, beam_scale, beam_effect, beam_des_count, wing_sound,
     superback_on, superback_interval, afterarray_ob, des_flash, des_interval, des_x_pos, des_x_shake,
     random640;
 // What the beast writes on the heroine, the sound manager and its parts.
-extern game::Var loop_audio_529, des_mode, shot_on, exit_mode;
+extern game::Var loop_audio_529, des_mode, shot_on;
 // What the adds and the picture shots keep of their own.
 extern game::Var z_pos, fire_count, fire_interval, spirit_mode, spirit_speed, spirit_count, attri_temp;
 

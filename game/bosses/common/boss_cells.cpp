@@ -58,7 +58,9 @@ game::Var anim_cate("anim_cate"), big_mode("big_mode"), big_number("big_number")
     end_mode("end_mode"), end_number("end_number"), effect_count2("effect_count2"), effect_rot("effect_rot");
 
 game::Var v_button_down("v_button_down"), boss_hp1("boss_hp1"), wind_move("wind_move");
-game::Var loop_audio_02("loop_audio_02"), volume_508("volume_508"), set_span("set_span");
+game::Var loop_audio_02("loop_audio_02"), loop_audio_14("loop_audio_14"), volume_508("volume_508"),
+    set_span("set_span");
+game::Var head_y("head_y"), head_anim("head_anim"), head_anim2("head_anim2"), exit_mode("exit_mode");
 
 double BossRecord(Ev& e, double fullHp, EnemyRecordValues values) {
     values.hp = Truthy(global[boss_hp1]) ? 1 : fullHp;

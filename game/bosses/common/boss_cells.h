@@ -83,7 +83,9 @@ extern game::Var anim_cate, big_mode, big_number, big_count, big_rot, big_end, b
 // --- other objects' and the globals ----------------------------------------------------------
 extern game::Var v_button_down, boss_hp1, wind_move;
 // Sound requests and shot values several bosses set.
-extern game::Var loop_audio_02, volume_508, set_span;
+extern game::Var loop_audio_02, loop_audio_14, volume_508, set_span;
+// The heads of the dragon and the beast, and their parts' way out.
+extern game::Var head_y, head_anim, head_anim2, exit_mode;
 
 // The combat record of the stage-0 bosses (the water serpent, the leaping
 // fighter): `fullHp` hit points, 1 while the global `boss_hp1` is set,
