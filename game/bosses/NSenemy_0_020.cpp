@@ -40,37 +40,13 @@ void Defeat(Ev& e) {
 // eleven; slots 3 and 6 fall through to 4 and 7 while the orbs sleep, and
 // the cycle wraps at 8 while more than half of the hit points are left.
 void Schedule(Ev& e) {
-    if (!Eq(e[attack_number], 1)) return;
-    const double wait = e[attack_interval] + 1;
-    e[attack_interval] = wait;
-    if (!Gt(wait, 30)) return;
-    const bool orbs = Truthy(e[obe_on]);
-    const auto slot = [&](double n) { return Eq(e[attack_number00], n); };
-    const auto attack = [&](double a) { e[attack_number] = a; };
-    // An orbs' slot: their attack while they are awake, else the next slot.
-    const auto orbSlot = [&](double n, double a) {
-        if (!slot(n)) return;
-        if (orbs)
-            attack(a);
-        else
-            e[attack_number00] = n + 1;
-    };
-    if (slot(0)) attack(2);
-    if (slot(1)) attack(3);
-    if (slot(2)) attack(4);
-    orbSlot(3, 8);
-    if (slot(4)) attack(2);
-    if (slot(5)) attack(5);
-    orbSlot(6, 7);
-    if (slot(7)) attack(4);
-    if (slot(8)) attack(6);
-    if (slot(9)) attack(9);
-    if (slot(10)) attack(7);
-    const double next = e[attack_number00] + 1;
-    e[attack_number00] = next;
-    const bool aboveHalf = Lt(e[enemy_hp_temp] / 2, e[enemy_hp]);
-    if (Ge(next, aboveHalf ? 8 : 11)) e[attack_number00] = 0;
-    e[attack_interval] = 0;
+    FighterChooseAttack(e, {.attacks = {2, 3, 4, 8, 2, 5, 7, 4, 6, 9, 7},
+                            .places = 11,
+                            .orbPlaceA = 3,
+                            .orbPlaceB = 6,
+                            .skipAbove = -1,
+                            .wrapAbove = 8,
+                            .wrapBelow = 11});
 }
 
 // The fighter's record: 1200 hit points (1 with boss_hp1), the arena 10944

@@ -8,6 +8,7 @@
 
 #include "game/bosses/NSenemy_0_110.h"
 #include "game/bosses/common/boss_cells.h"
+#include "game/bosses/common/leaping_fighter.h"
 #include "game/bosses/common/boss_defeat.h"
 #include "game/bosses/common/boss_frame.h"
 #include "game/effects/screen_cells.h"
@@ -16,10 +17,10 @@ using namespace vsl;
 
 namespace game::bosses {
 
-game::Var attack_02f("attack_02f"), attack_02g("attack_02g"),
-    attack_06a("attack_06a"), attack_06b("attack_06b"), attack_06c("attack_06c"), attack_06d("attack_06d"),
-    run_mode("run_mode"), run_dir("run_dir"), guard("guard"), guard_interval("guard_interval"),
-    mini_dash("mini_dash"), catch_back("catch_back"), jump_count("jump_count");
+game::Var attack_02f("attack_02f"), attack_02g("attack_02g"), attack_06a("attack_06a"),
+    attack_06b("attack_06b"), attack_06c("attack_06c"), attack_06d("attack_06d"), run_mode("run_mode"),
+    run_dir("run_dir"), guard("guard"), guard_interval("guard_interval"), mini_dash("mini_dash"),
+    catch_back("catch_back"), jump_count("jump_count");
 
 } // namespace game::bosses
 
@@ -147,9 +148,7 @@ extern "C" void vsl_Object_NSenemy_0_120_Create_0(CInstance* self, CInstance* ot
         for (int32_t c = 0; c < 2; ++c)
             e[animchan][r * row + c] = chain[r][c];
     e.line(4);
-    for (const VarCell* ring : {&afterarray_index, &afterarray_image, &afterarray_x, &afterarray_y,
-                                &afterarray_xscale, &afterarray_alpha})
-        e[*ring] = game::ArrayLiteral({Real(0)});
+    FighterHistoryStart(e);
 }
 
 // Paused it stands; the frame with its defeat going on through the flash,

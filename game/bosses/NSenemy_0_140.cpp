@@ -77,41 +77,13 @@ void Entrance(Ev& e) {
 // not out; above half of the hit points place 8 is passed over and the
 // cycle wraps at 11, at half or below at 12.
 void Schedule(Ev& e) {
-    if (!Eq(e[attack_number], 1)) return;
-    const double wait = e[attack_interval] + 1;
-    e[attack_interval] = wait;
-    if (!Gt(wait, 30)) return;
-    const bool orbs = Truthy(e[obe_on]);
-    const auto place = [&](double n) { return Eq(e[attack_number00], n); };
-    const auto attack = [&](double a) { e[attack_number] = a; };
-    // An orbs' place: their attack while they are out, else the next place.
-    const auto orbPlace = [&](double n, double a) {
-        if (!place(n)) return;
-        if (orbs)
-            attack(a);
-        else
-            e[attack_number00] = n + 1;
-    };
-    if (place(0)) attack(2);
-    if (place(1)) attack(3);
-    if (place(2)) attack(4);
-    orbPlace(3, 8);
-    if (place(4)) attack(2);
-    if (place(5)) attack(5);
-    orbPlace(6, 7);
-    if (place(7)) attack(4);
-    if (place(8)) attack(6);
-    if (place(9)) attack(9);
-    if (place(10)) attack(10);
-    if (place(11)) attack(7);
-    e[attack_number00] += 1;
-    if (Lt(e[enemy_hp_temp] / 2, e[enemy_hp])) {
-        if (place(8)) e[attack_number00] = 9;
-        if (Ge(e[attack_number00], 11)) e[attack_number00] = 0;
-    } else {
-        if (Ge(e[attack_number00], 12)) e[attack_number00] = 0;
-    }
-    e[attack_interval] = 0;
+    FighterChooseAttack(e, {.attacks = {2, 3, 4, 8, 2, 5, 7, 4, 6, 9, 10, 7},
+                            .places = 12,
+                            .orbPlaceA = 3,
+                            .orbPlaceB = 6,
+                            .skipAbove = 8,
+                            .wrapAbove = 11,
+                            .wrapBelow = 12});
 }
 
 // The sword fighter's record: 6500 hit points (1 with boss_hp1), the arena

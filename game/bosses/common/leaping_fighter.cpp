@@ -12,9 +12,9 @@ using namespace vsl;
 namespace game::bosses {
 
 game::Var attack_01h("attack_01h"), attack_01i("attack_01i"), attack_01j("attack_01j"),
-    attack_03c("attack_03c"), attack_03d("attack_03d"), attack_03e("attack_03e"),
-    attack_03f("attack_03f"), attack_07a("attack_07a"), attack_07b("attack_07b"), attack_07c("attack_07c"),
-    attack_07d("attack_07d"), moonsault_anim("moonsault_anim");
+    attack_03c("attack_03c"), attack_03d("attack_03d"), attack_03e("attack_03e"), attack_03f("attack_03f"),
+    attack_07a("attack_07a"), attack_07b("attack_07b"), attack_07c("attack_07c"), attack_07d("attack_07d"),
+    moonsault_anim("moonsault_anim");
 game::Var obe_on("obe_on"), obe_wake("obe_wake"), obe_alpha("obe_alpha"), obe_color("obe_color"),
     obe_huwahuwa_round("obe_huwahuwa_round"), obe_anim("obe_anim"), obe_white("obe_white"),
     obe_rot("obe_rot"), obe_rot2("obe_rot2"), obe_effect_count("obe_effect_count"), obe_rotend("obe_rotend"),
@@ -69,6 +69,31 @@ void FighterHistoryRelease(Ev& e) {
     for (const VarCell* ring :
          {&afterarray_index, &afterarray_image, &afterarray_x, &afterarray_y, &afterarray_xscale})
         e[*ring] = 0;
+}
+
+void FighterChooseAttack(Ev& e, const FighterAttackOrder& order) {
+    if (!Eq(e[attack_number], 1)) return;
+    const double wait = e[attack_interval] + 1;
+    e[attack_interval] = wait;
+    if (!Gt(wait, 30)) return;
+    const bool orbs = Truthy(e[obe_on]);
+    const auto place = [&](double n) { return Eq(e[attack_number00], n); };
+    for (int32_t p = 0; p < order.places; ++p) {
+        if (!place(p)) continue;
+        const bool orbPlace = p == order.orbPlaceA || p == order.orbPlaceB;
+        if (orbPlace && !orbs)
+            e[attack_number00] = p + 1;
+        else
+            e[attack_number] = order.attacks[static_cast<size_t>(p)];
+    }
+    e[attack_number00] += 1;
+    if (Lt(e[enemy_hp_temp] / 2, e[enemy_hp])) {
+        if (order.skipAbove >= 0 && place(order.skipAbove)) e[attack_number00] = order.skipAbove + 1;
+        if (Ge(e[attack_number00], order.wrapAbove)) e[attack_number00] = 0;
+    } else {
+        if (Ge(e[attack_number00], order.wrapBelow)) e[attack_number00] = 0;
+    }
+    e[attack_interval] = 0;
 }
 
 void FighterFacePlayer(Ev& e) {

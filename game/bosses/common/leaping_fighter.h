@@ -18,6 +18,7 @@
 // are the orb drop's two offsets.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "Files/Code/Code_Game.h"
@@ -27,8 +28,8 @@
 
 namespace game::bosses {
 
-extern game::Var attack_01h, attack_01i, attack_01j, attack_03c, attack_03d, attack_03e,
-    attack_03f, attack_07a, attack_07b, attack_07c, attack_07d, moonsault_anim;
+extern game::Var attack_01h, attack_01i, attack_01j, attack_03c, attack_03d, attack_03e, attack_03f,
+    attack_07a, attack_07b, attack_07c, attack_07d, moonsault_anim;
 extern game::Var obe_on, obe_wake, obe_alpha, obe_color, obe_huwahuwa_round, obe_anim, obe_white, obe_rot,
     obe_rot2, obe_effect_count, obe_rotend, obe1_x, obe1_y, obe2_x, obe2_y, rot2_span, obe_side_span,
     air_mode;
@@ -54,6 +55,21 @@ void FighterHistoryStart(Ev& e);
 void FighterAnimationStart(Ev& e);
 // The Destroy: the history's arrays released (all but the alphas).
 void FighterHistoryRelease(Ev& e);
+
+// The choice between attacks while idle (attack_number 1): 30 steps
+// standing, then the attack of the place `attack_number00` names, each
+// place tested in turn on the place as it stands; the orbs' two places
+// hand over to the next place while the orbs are not out. The place then
+// moves on: above half of the hit points `skipAbove` is passed over (when
+// not negative) and the cycle wraps at `wrapAbove`, at half or below at
+// `wrapBelow`.
+struct FighterAttackOrder {
+    std::array<double, 12> attacks;
+    int32_t places;
+    int32_t orbPlaceA, orbPlaceB;
+    double skipAbove, wrapAbove, wrapBelow;
+};
+void FighterChooseAttack(Ev& e, const FighterAttackOrder& order);
 
 // Faces the heroine: image_xscale -1 when x < player._x, else 1.
 void FighterFacePlayer(Ev& e);
