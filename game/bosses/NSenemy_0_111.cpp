@@ -20,15 +20,7 @@ constexpr double kSecondLook = 490;
 // flight at rest until the boss aims it.
 extern "C" void vsl_Object_NSenemy_0_111_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(e, {.hp = 20,
-                           .kind = 3,
-                           .atk = 29,
-                           .experience = 2,
-                           .mp = EnemyRange{1, 2},
-                           .invincible = 3,
-                           .attri = {5, 0, 4, 5, 5, 5, 5}});
-    e.line(1);
-    e[atk_on] = 0;
+    BossShotRecord(e, 29);
     e[fire_atk] = 0;
     e[knockback_dir] = 0;
     EnemyCollisionTiles(e);

@@ -21,14 +21,7 @@ constexpr double kHovering = 692, kCharged = 689, kColumn = 690;
 // electric, stunning hit, and the orb's phase and wobble at rest.
 extern "C" void vsl_Object_NSenemy_0_112_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(e, {.hp = 20,
-                           .kind = 3,
-                           .atk = 32,
-                           .experience = 2,
-                           .mp = EnemyRange{1, 2},
-                           .invincible = 2,
-                           .attri = {5, 0, 4, 5, 5, 5, 5}});
-    e.line(1);
+    BossShotRecord(e, 32, 2, -1, false);
     e[thunder_atk] = 1;
     e[stun_atk] = 100;
     e[hit_stop_atk] = 30;

@@ -16,15 +16,7 @@ namespace game::bosses::NSenemy_0_113 {
 // at rest until the boss aims it.
 extern "C" void vsl_Object_NSenemy_0_113_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(e, {.hp = 20,
-                           .kind = 3,
-                           .atk = 25,
-                           .experience = 2,
-                           .mp = EnemyRange{1, 2},
-                           .invincible = 3,
-                           .attri = {5, 0, 4, 5, 5, 5, 5}});
-    e.line(1);
-    e[atk_on] = 0;
+    BossShotRecord(e, 25);
     e[fire_atk] = 0;
     e[knockback_dir] = 0;
     EnemyCollisionTiles(e);

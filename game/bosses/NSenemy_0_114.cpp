@@ -16,16 +16,7 @@ using namespace vsl;
 namespace game::bosses::NSenemy_0_114 {
 
 void AccelShotCreate(Event& e, const AccelShot& shot) {
-    EnemyRecordReduced(e, {.hp = 20,
-                           .kind = 3,
-                           .atk = 25,
-                           .experience = 2,
-                           .mp = EnemyRange{1, 2},
-                           .invincible = 3,
-                           .attri = {5, 0, 4, 5, 5, 5, 5},
-                           .attribute = shot.attribute});
-    e.line(1);
-    e[atk_on] = 0;
+    BossShotRecord(e, 25, 3, shot.attribute);
     EnemyCollisionTiles(e);
     e[set_dir] = 0;
     e[set_speed] = shot.speed;

@@ -15,15 +15,7 @@ namespace game::bosses::NSenemy_0_116 {
 // hit stop, 100 of stun.
 extern "C" void vsl_Object_NSenemy_0_116_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecordReduced(e, {.hp = 20,
-                           .kind = 3,
-                           .atk = 32,
-                           .experience = 2,
-                           .mp = EnemyRange{1, 2},
-                           .invincible = 3,
-                           .attri = {5, 0, 4, 5, 5, 5, 5}});
-    e.line(1);
-    e[atk_on] = 0;
+    BossShotRecord(e, 32);
     EnemyCollisionTiles(e);
     e[hit_stop_atk] = 30;
     e[stun_atk] = 100;

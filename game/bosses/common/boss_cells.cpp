@@ -114,6 +114,19 @@ void BossTwinShotRecord(Event& e, double atk, double invincible, const std::arra
     EnemyCollisionTiles(e);
 }
 
+void BossShotRecord(Event& e, double atk, double invincible, double attribute, bool atkOn) {
+    EnemyRecordReduced(e, {.hp = 20,
+                           .kind = 3,
+                           .atk = atk,
+                           .experience = 2,
+                           .mp = EnemyRange{1, 2},
+                           .invincible = invincible,
+                           .attri = {5, 0, 4, 5, 5, 5, 5},
+                           .attribute = attribute});
+    e.line(1);
+    if (atkOn) e[atk_on] = 0;
+}
+
 void BossArena(Ev& e, double left, double right, double bottom) {
     e[x_set_left] = left;
     e[x_set_right] = right;

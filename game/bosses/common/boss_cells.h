@@ -113,6 +113,12 @@ void BossFireShotRecord(Event& e, bool terrain, bool drains);
 void BossTwinShotRecord(Event& e, double atk, double invincible, const std::array<double, 7>& attri,
                         double attribute);
 
+// The opening of the later bosses' shots' Create: the reduced record, 20
+// hit points, kind 3, `atk`, 2 experience, 1 to 2 magic drawn, `invincible`,
+// resistances 5, 0, 4, 5, 5, 5, 5 and the shot's `attribute`; then, as
+// statement 1, `atk_on` 0 unless `atkOn` is false.
+void BossShotRecord(Event& e, double atk, double invincible = 3, double attribute = -1, bool atkOn = true);
+
 // The arena: x_set_left, x_set_right and y_set_bottom, in that order.
 void BossArena(Ev& e, double left, double right, double bottom);
 // The arena's middle, (x_set_left + x_set_right) / 2.
