@@ -573,7 +573,11 @@ TEST_F(DrawnBox, AReplacingRectangleIsNotedAndShowsThePictureAsItWas) {
             EXPECT_EQ(noted.texture->Level(0).texels, expect) << "change " << then << ", linear " << linear;
             EXPECT_FALSE(noted.texture->DrawPending());
             // The picture shows its own change all the same.
-            if (then == ClearPicture) EXPECT_EQ(picture.texture->ReadArgb(19, 11), 0xFFFF0000u);
-            if (then == DrawOnPicture) EXPECT_EQ(picture.texture->ReadArgb(1, 1), 0xFFFF0000u);
+            if (then == ClearPicture) {
+                EXPECT_EQ(picture.texture->ReadArgb(19, 11), 0xFFFF0000u);
+            }
+            if (then == DrawOnPicture) {
+                EXPECT_EQ(picture.texture->ReadArgb(1, 1), 0xFFFF0000u);
+            }
         }
 }
