@@ -84,6 +84,61 @@ TEST_F(MeleeFighterGround, TheBackStepTakesItAwayFromHerAndAGuardFromTheFrontFre
     EXPECT_EQ(Of(guarded, "guard"), 0);
 }
 
+TEST_F(MeleeFighterGround, OnlyAnAttackOrAnArrowFromTheFrontRaisesTheGuard) {
+    struct Case {
+        const char* what;
+        double herAhead;   // her distance in front of it (negative: behind)
+        double arrowAhead; // the arrow's, or 0 for her attack
+        bool guards;
+    };
+    const Case cases[] = {{"her attack in front", 60, 0, true},
+                          {"her attack behind", -60, 0, false},
+                          {"an arrow in front", 200, 50, true},
+                          {"an arrow behind", 200, -50, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The back-step under way, turned to face her on her left.
+        PlayerAt(kHoodedX - 60, kFloor);
+        CInstance* boss = InState(2);
+        game.Frames(3);
+        ASSERT_EQ(Of(boss, "image_xscale"), 1);
+        const double x = Of(boss, "x");
+        PlayerAt(x - c.herAhead, kFloor);
+        CInstance* arrow = nullptr;
+        if (c.arrowAhead != 0)
+            arrow = Make(obj_bounding_arrow, x - c.arrowAhead, Of(boss, "y"), 0);
+        else
+            Put(n.player, "attack_count_E", 3);
+        game.Frame();
+        EXPECT_EQ(Of(boss, "guard") > 0, c.guards);
+        Put(n.player, "attack_count_E", 0);
+        if (arrow != nullptr) B("instance_destroy", {Real(arrow->id), Real(0)});
+        B("instance_destroy", {Real(boss->id), Real(0)});
+    }
+}
+
+TEST_F(MeleeFighterGround, WithinSixtyFourPixelsTheStrikeAndTheGrabSkipTheirWalk) {
+    struct Case {
+        double attack, apart, walked;
+    };
+    // At 70 one step of 6 brings it to 64; at 64 it starts where it stands.
+    for (const Case& c : {Case{3, 64, 0}, Case{3, 70, 6}, Case{4, 64, 0}, Case{4, 70, 6}}) {
+        SCOPED_TRACE(testing::Message() << "state " << c.attack << " at " << c.apart);
+        PlayerAt(kHoodedX - c.apart, kFloor);
+        CInstance* boss = InState(c.attack);
+        // The strike's back-step already behind it.
+        if (c.attack == 3) Put(boss, "attack_01a", 1);
+        const char* started = c.attack == 3 ? "attack_01b" : "attack_02f";
+        const double x0 = Of(boss, "x");
+        int32_t f = 0;
+        for (; f < 60 && Of(boss, started) == 0; ++f)
+            game.Frame();
+        ASSERT_LT(f, 60);
+        EXPECT_NEAR(x0 - Of(boss, "x"), c.walked, 1e-9);
+        B("instance_destroy", {Real(boss->id), Real(0)});
+    }
+}
+
 TEST_F(MeleeFighterGround, AStrikesSlideCovers124PixelsIn31Steps) {
     PlayerAt(kHoodedX - 40, kFloor);
     CInstance* boss = InState(1);
@@ -168,16 +223,24 @@ TEST_F(MeleeFighterGround, TheGrabHoldsHerCarriesHerAndThrowsHerForThirtyAndACha
 }
 
 TEST_F(MeleeFighterGround, AGrabFailsOnAHeroineWhoCannotBeCaught) {
-    for (const char* flag : {"stop", "knock_back", "invincible", "destroy", "skill_invincible"}) {
+    for (const char* flag : {"stop", "knock_back", "invincible", "destroy", "skill_invincible", "hp"}) {
         SCOPED_TRACE(flag);
         PlayerAt(kHoodedX - 150, kFloor);
-        Put(n.player, flag, 1);
+        // "hp": her hit points at 0.
+        if (std::string(flag) == "hp")
+            game.SetGlobal("hp", Real(0));
+        else
+            Put(n.player, flag, 1);
         CInstance* boss = InState(4);
+        const size_t from = game.instanceLog.size();
         for (int32_t f = 0; f < 200 && Of(boss, "attack_number") == 4; ++f)
             game.Frame();
-        EXPECT_TRUE(game.InstancesOf("NSenemy_0_121").empty());
+        EXPECT_EQ(LoggedSince(from, "NSenemy_0_121", true), 0) << "never held, so never thrown";
         EXPECT_EQ(Of(boss, "attack_number"), 1) << "a miss ends it too";
-        Put(n.player, flag, 0);
+        if (std::string(flag) == "hp")
+            game.SetGlobal("hp", Real(200));
+        else
+            Put(n.player, flag, 0);
         B("instance_destroy", {Real(boss->id), Real(0)});
     }
 }
