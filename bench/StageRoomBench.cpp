@@ -224,6 +224,79 @@ void BM_Stage3SwordFighterFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_Stage3SwordFighterFrame)->Unit(benchmark::kMillisecond);
 
+// The sword fighter in its orb barrage in "H": both orbs out, the five
+// homing pairs and the fire made, and a great sword stuck in the arena
+// floor with its gear, beside the empty room's frame above. The barrage
+// ends on its own, so a fixed count of frames is measured inside it.
+void BM_Stage3SwordFighterOrbsFrame(benchmark::State& state) {
+    GameHarness game;
+    if (!gamestart::StartGame(game)) {
+        state.SkipWithError("the generated game did not start");
+        return;
+    }
+    game.SetGlobal("save_temp", vsl::Text("1"), 237);
+    game.SetGlobal("mapchange_pos", vsl::Real(0));
+    stagetest::B("room_goto", {vsl::Real(stagetest::kStage3Room)});
+    game.Frame();
+    if (stagetest::CurrentRoom() != stagetest::kStage3Room || game.InstancesOf("player").size() != 1 ||
+        game.InstancesOf("gauge").size() != 1) {
+        state.SkipWithError("room 8 did not start with the heroine and the status display");
+        return;
+    }
+    stagetest::GiveNeighbours(game);
+    CInstance* heroine = game.InstancesOf("player")[0];
+    vsl::Set(heroine, game::scripts::bv_x, vsl::Real(12600));
+    vsl::Set(heroine, game::scripts::bv_y, vsl::Real(2784));
+    game.Frames(60);
+    const auto make = [&](double x, double y, double depth, int32_t object) {
+        return game.Find(game::scripts::IdOf(stagetest::B(
+            "instance_create_depth", {vsl::Real(x), vsl::Real(y), vsl::Real(depth), vsl::Real(object)})));
+    };
+    CInstance* boss = make(12800, 2784, 300, obj_NSenemy_0_140);
+    CInstance* sword = make(13000, 2784 - 128, 310, obj_NSenemy_0_141);
+    if (boss == nullptr || sword == nullptr) {
+        state.SkipWithError("the boss or its sword was not made");
+        return;
+    }
+    const int32_t bossId = boss->id, swordId = sword->id;
+    game.Set(boss, "appearance", vsl::Real(1));
+    game.Set(sword, "set_dir", vsl::Real(-45));
+    game.Set(game.InstancesOf("gauge")[0], "boss_mode", vsl::Real(1));
+    for (int32_t f = 0; f < 40 && game.Find(swordId) != nullptr && stagetest::Num(game.Get(sword, "landing")) != 1;
+         ++f)
+        game.Frame();
+    if (game.Find(swordId) == nullptr || stagetest::Num(game.Get(sword, "landing")) != 1) {
+        state.SkipWithError("the sword did not stick in the floor");
+        return;
+    }
+    const int32_t gearId = static_cast<int32_t>(stagetest::Num(game.Get(sword, "end_ob")));
+    game.Set(boss, "attack_number", vsl::Real(6));
+    game.Set(boss, "attack_interval", vsl::Real(0));
+    const auto inBarrage = [&] {
+        return game.Find(bossId) != nullptr && game.Find(swordId) != nullptr && game.Find(gearId) != nullptr &&
+               stagetest::Num(game.Get(boss, "attack_number")) == 6 &&
+               stagetest::Num(game.Get(boss, "obe_on")) == 1 && !game.InstancesOf("NSenemy_0_025").empty();
+    };
+    for (int32_t f = 0; f < 300 && game.InstancesOf("NSenemy_0_027").size() < 10; ++f)
+        game.Frame();
+    if (game.InstancesOf("NSenemy_0_027").size() < 10 || !inBarrage()) {
+        state.SkipWithError("the barrage did not put out its orbs, five homing pairs and fire");
+        return;
+    }
+    int64_t frames = 0;
+    for (auto _ : state) {
+        game.Frame();
+        ++frames;
+    }
+    if (!game.RuntimeErrors().empty() || !inBarrage()) {
+        state.SkipWithError("the barrage did not run its frames cleanly");
+        return;
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["instances"] = static_cast<double>(game.Instances().size());
+}
+BENCHMARK(BM_Stage3SwordFighterOrbsFrame)->Iterations(40)->Unit(benchmark::kMillisecond);
+
 // Room 7 on a later visit (the story card seen), past its fade-in, with
 // the heroine at (x, y) for 60 frames: false (with the reason) when it did
 // not start so.
