@@ -121,7 +121,8 @@ TEST_F(StageRooms, RoomFivesBottomFloorClimbsOntoTheArenaRow) {
         ExpectStanding(s.x, s.y, s.what);
     // The opening above the top step.
     for (double y : {4322.0, 4336.0, 4350.0})
-        EXPECT_FALSE(Solid(3808, y)) << "the opening at " << y;
+        for (double x : {3660.0, 3808.0})
+            EXPECT_FALSE(Solid(x, y)) << "the opening at " << x << ", " << y;
     for (double x : {3860.0, 4500.0, 5760.0, 7000.0})
         EXPECT_TRUE(Solid(x, 4500)) << "the square below the arena row at x " << x;
     EXPECT_FALSE(Solid(7300, 4600)) << "exit 2's square stays open";
