@@ -7,12 +7,13 @@
 #include <string>
 
 #include "FrontEndFixture.h"
+#include "support/NamedCallSupport.h"
 
 namespace {
 
 using namespace fronttest;
 
-constexpr int32_t kPauseKey = 27, kRightKey = 39, kCancelKey = 'X';
+constexpr int32_t kPauseKey = 27, kRightKey = 39, kCancelKey = 'X', kJumpKey = 'X';
 constexpr int32_t kGameOverRoom = 4;
 
 class StageZeroRoad : public FrontEndTest {
@@ -133,6 +134,40 @@ TEST_F(StageZeroRoad, SheIsInViewTheScreenPausesWithEscapeAndTheSavePointSaves) 
         ExpectInView("after RETRY, frame " + std::to_string(i));
         if (HasFailure()) return;
     }
+}
+
+// From the bottom floor in front of the stairs, walking right and jumping
+// she climbs onto the arena row, where cell E's enemy comes; carried on
+// along that floor past x 5760 she is in cell "F" and the mid-boss rises.
+TEST_F(StageZeroRoad, SheClimbsFromTheBottomFloorOntoTheArenaRowWhereTheMidBossRises) {
+    ToTheStage();
+    if (HasFatalFailure() || HasFailure()) return;
+    GameHarness& game = G();
+    CInstance* heroine = One("player");
+    SetOf(heroine, "x", 3300);
+    SetOf(heroine, "y", 4640);
+    game.Frames(5);
+    bool up = false, met = false;
+    for (int32_t i = 0; i < 900 && !(up && met); ++i) {
+        const int32_t now = game.FrameCount();
+        game.HoldKey(kRightKey, now, now);
+        if (i % 40 < 20) game.HoldKey(kJumpKey, now, now);
+        ASSERT_TRUE(game.Frame());
+        up = up || (Of(heroine, "x") >= 3840 && Of(heroine, "y") <= 4321);
+        met = met || !game.InstancesOf("NSenemy_0_003").empty();
+    }
+    EXPECT_TRUE(up) << "she never stood on the arena row; she is at (" << Of(heroine, "x") << ", "
+                    << Of(heroine, "y") << ")";
+    EXPECT_TRUE(met) << "cell E's enemy never came";
+    SetOf(heroine, "x", 5800);
+    SetOf(heroine, "y", 4320);
+    bool rose = false;
+    for (int32_t i = 0; i < 60 && !rose; ++i) {
+        ASSERT_TRUE(game.Frame());
+        rose = !game.InstancesOf("NSenemy_0_010").empty();
+    }
+    EXPECT_EQ(namedcall::Text(G().Get(One("scroll"), "map_string")), "F");
+    EXPECT_TRUE(rose) << "the mid-boss never rose";
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 // (inert) with the variables the controller reads set by name, so each test
 // moves the cell letter and the heroine itself.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
 #include "StagesFixture.h"
+#include "game/stages/stage00_cells.h"
 #include "game/system/game_values.h"
+#include "game/ui/scroll_cells.h"
 
 extern "C" void vsl_Object_stage00_task_Draw_64(CInstance* self, CInstance* other);
 
@@ -177,6 +180,36 @@ TEST_F(Stage0Test, WhatACellCreatesByLetterAndRockSwitch) {
     EXPECT_EQ(Of(four[2], "attribute"), 1);
     EXPECT_EQ(Of(four[2], "move_array", 0), 128);
     EXPECT_EQ(Of(four[3], "move_array", 0), -128);
+}
+
+// The camera's letter of the map square under a room point, from the
+// controller's corner (halves round to even, as the camera rounds).
+std::string SquareLetter(double sx, double sy, double x, double y) {
+    const int32_t column = static_cast<int32_t>(std::nearbyint((x + 320) / 640) - 1 + sx);
+    const int32_t row = static_cast<int32_t>(std::nearbyint((y + 180) / 360) - 1 + sy);
+    if (row < 0 || row >= game::ui::kScrollGridRows || column < 0 || column > 40) return "outside";
+    return std::string(1, game::ui::kScrollMaps[row][column]);
+}
+
+// Every instance a letter creates stands in a map square of that letter,
+// and boss 010's arena (x 5184 to 6336 over its floor at 4256) lies in
+// squares "F", the letter whose cell makes the boss.
+TEST_F(Stage0Test, WhatEachLetterCreatesStandsInASquareOfThatLetterAndTheMidBossArenaIsLetteredF) {
+    CInstance* task = One("stage00_task");
+    const double sx = Of(task, "stage_start_x"), sy = Of(task, "stage_start_y");
+    ASSERT_EQ(sx, 12);
+    ASSERT_EQ(sy, 11);
+    const game::stages::StageCells& cells = game::stage00::Stage0Cells();
+    int32_t checked = 0;
+    for (const auto* group : {&cells.group1, &cells.group2})
+        for (const game::stages::CellSpawn& s : *group) {
+            EXPECT_EQ(SquareLetter(sx, sy, s.x, s.y), s.cell) << "object " << s.object << " at " << s.x << ", " << s.y;
+            ++checked;
+        }
+    EXPECT_EQ(checked, 158);
+    for (double x : {5184.0, 5760.0, 6335.0})
+        for (double y : {3980.0, 4256.0 - 32})
+            EXPECT_EQ(SquareLetter(sx, sy, x, y), "F") << x << ", " << y;
 }
 
 TEST_F(Stage0Test, EachShutterEndPieceLinksTheAnchorOfItsOwnBlock) {

@@ -103,6 +103,31 @@ TEST_F(StageRooms, EveryEntryPointExitAndStartStandsOnAFloor) {
     ExpectStanding(X(heroine), Y(heroine), "room 8 start");
 }
 
+// Room 5's bottom floor leads up onto the floor of the arena row (map row
+// 22: the cells "E", "$", "F" and "G" whose enemies and mid-boss stand
+// there): stairs of 64 px steps under an opening in column 17, and the
+// squares below that row from column 18 to 22, whose letters' areas lie
+// elsewhere on the map, filled.
+TEST_F(StageRooms, RoomFivesBottomFloorClimbsOntoTheArenaRow) {
+    Enter(kStage0Room);
+    const struct {
+        double x, y;
+        const char* what;
+    } standing[] = {
+        {3400, 4576, "first step"}, {3550, 4512, "second step"}, {3680, 4448, "third step"},
+        {3808, 4384, "top step"},   {3900, 4320, "arena row at E"}, {5760, 4320, "arena row at F"},
+    };
+    for (const auto& s : standing)
+        ExpectStanding(s.x, s.y, s.what);
+    // The opening above the top step.
+    for (double y : {4322.0, 4336.0, 4350.0})
+        for (double x : {3660.0, 3808.0})
+            EXPECT_FALSE(Solid(x, y)) << "the opening at " << x << ", " << y;
+    for (double x : {3860.0, 4500.0, 5760.0, 7000.0})
+        EXPECT_TRUE(Solid(x, 4500)) << "the square below the arena row at x " << x;
+    EXPECT_FALSE(Solid(7300, 4600)) << "exit 2's square stays open";
+}
+
 TEST_F(StageRooms, EveryCreationCodeInstanceStandsOnAFloor) {
     for (int32_t room : {kStage0Room, kStage1Room, kStage2Room, kStage3Room}) {
         SCOPED_TRACE(room);
