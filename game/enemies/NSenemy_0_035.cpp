@@ -7,186 +7,42 @@
 // whole creature; the head draws the whole body with its shadow and keeps
 // a creature sound looping while it moves on screen.
 #include <cmath>
-#include <string>
 #include <utility>
 
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
+#include "game/enemies/common/enemy_segments.h"
 #include "game/system/game_values.h"
 
 using namespace vsl;
 
 namespace game::enemies::NSenemy_0_035 {
 
-constexpr int32_t kSegments = 6;
-constexpr int32_t kPath = 70;
+constexpr int32_t kSegments = kEnemySegments;
+constexpr int32_t kPath = kEnemySegmentPath;
 constexpr double kPiece = 590, kTail = 591;
 constexpr double kWhite = 16777215;
-// The screen area the creature is pulled back into, and its sound's reach.
-constexpr double kAreaWidth = 640, kAreaHeight = 360;
 
-game::Var homing_move("homing_move"), free_move_rot("free_move_rot"), free_move_rot2("free_move_rot2"),
-    move_stop("move_stop"), move_stop_count("move_stop_count"), afterarray_ob("afterarray_ob"),
-    foot_anim("foot_anim"), set_virtual_top("set_virtual_top"), set_virtual_bottom("set_virtual_bottom"),
-    target_rot("target_rot"), volume_1514("volume_1514");
+game::Var foot_anim("foot_anim"), volume_1514("volume_1514");
 
-// Segment i, front to back.
-int32_t Segment(Ev& e, int32_t i) {
-    return IdOf(e[afterarray_ob][i]);
-}
-
-// The two timelines: halted 100-399 and 500-649 of every 650 movement
-// steps; homing 300-449 and 650-949 of every 950.
-void Timelines(Ev& e) {
-    const double halt = e[move_stop_count] + 1;
-    e[move_stop_count] = halt;
-    if (Ge(halt, 100) && Lt(halt, 400)) e[move_stop] = 1;
-    if (Ge(halt, 400) && Lt(halt, 500)) e[move_stop] = 0;
-    if (Ge(halt, 500) && Lt(halt, 650)) e[move_stop] = 1;
-    if (Ge(halt, 650)) {
-        e[move_stop] = 0;
-        e[move_stop_count] = 0;
-    }
-    const double homing = e[move_count] + 1;
-    e[move_count] = homing;
-    if (Lt(homing, 300)) e[homing_move] = 0;
-    if (Ge(homing, 300) && Lt(homing, 450)) e[homing_move] = 1;
-    if (Ge(homing, 450) && Lt(homing, 650)) e[homing_move] = 0;
-    if (Ge(homing, 650) && Lt(homing, 950)) e[homing_move] = 1;
-    if (Ge(homing, 950)) e[move_count] = 0;
-}
-
-// A heading is clear when its front probe (48 pixels ahead) and its two
-// side probes (32 pixels out, 20 degrees to either side) are all free of
-// terrain and inside the vertical band.
-bool Clear(Ev& e, double heading) {
-    const double x = e[bv_x], y = e[bv_y];
-    const double top = e[set_virtual_top], bottom = e[set_virtual_bottom];
-    for (const auto& [turn, reach] : {std::pair{0.0, 48.0}, std::pair{-20.0, 32.0}, std::pair{20.0, 32.0}}) {
-        const double px = x + sin360(e, heading + turn) * reach;
-        const double py = y + cos360(e, heading + turn) * reach;
-        if (EnemySolid(e, px, py) || !(Le(top, py) && Le(py, bottom))) return false;
-    }
-    return true;
-}
-
-// Turning away from terrain by the smaller of the nearest clear turns to
-// either side (89 when none is within reach), the higher side on a tie.
-void AvoidTerrain(Ev& e) {
-    const double dir = e[set_dir];
-    if (Clear(e, dir)) return;
-    const auto search = [&](double side) {
-        for (int32_t k = 1; k <= 89; ++k)
-            if (Clear(e, dir + side * k)) return k;
-        return 89;
-    };
-    const int32_t left = search(-1), right = search(1);
-    const bool lower = left < right;
-    e[set_dir] = lower ? dir - left : dir + right;
-    const std::string line =
-        std::string(lower ? "left_turn" : "rignt_turn") + std::to_string(lower ? left : right);
-    DebugLine(e, Text(line.c_str()));
-}
-
-// Homing on a point circling her at 64 pixels (at most 3 degrees a step),
-// or meandering by a swing whose own period drifts.
-void Steer(Ev& e) {
-    if (e[homing_move]) {
-        e[target_rot] += 5;
-        const double rot = e[target_rot];
-        const double tx = e.of(obj_player)[_x] + sin360(e, rot) * 64;
-        const double ty = e.of(obj_player)[_y] + cos360(e, rot) * 64;
-        const double to = Num(e.call(fn_point_direction, e[bv_x], e[bv_y], tx, ty));
-        e[set_dir] = e.script(vsl_Script_homing360, e[set_dir], to + 90, 3);
-        return;
-    }
-    e[free_move_rot2] += 1;
-    e[free_move_rot] += 4 + sin360(e, e[free_move_rot2]) * 2;
-    e[set_dir] += sin360(e, e[free_move_rot]) * 4;
-}
-
-// The path one place on, and the segments on it every ten places.
-void Path(Ev& e) {
-    for (const auto& [ring, value] : {std::pair{&afterarray_x, &bv_x}, std::pair{&afterarray_y, &bv_y},
-                                      std::pair{&afterarray_angle, &bv_image_angle}}) {
-        e[*ring] = e.script(vsl_Script_array_shift, e[*ring], 0, kPath);
-        e[*ring][0] = e[*value];
-    }
-    for (int32_t i = 0; i < kSegments; ++i) {
-        const int32_t segment = Segment(e, i);
-        e.of(segment)[bv_x] = e[afterarray_x][10 * i + 10];
-        e.of(segment)[bv_y] = e[afterarray_y][10 * i + 10];
-    }
-    e[foot_anim] += 1;
-}
-
-// The creature's hit points are the lowest of all its parts; a loss taken
-// by a segment shows as a floating number near the head and drops orbs
-// for half of it.
-void ShareHitPoints(Ev& e) {
-    double lowest = e[enemy_hp];
-    for (int32_t i = 0; i < kSegments; ++i) {
-        const double hp = e.of(Segment(e, i))[enemy_hp];
-        if (Gt(lowest, hp)) lowest = hp;
-    }
-    for (int32_t i = 0; i < kSegments; ++i)
-        e.of(Segment(e, i))[enemy_hp] = lowest;
-    const double hp = e[enemy_hp];
-    if (Gt(hp, lowest)) {
-        const double nx = e[bv_x] + random_range(e, -16, 16);
-        const double ny = e[bv_y] + random_range(e, -16, 16);
-        const int32_t counter = e.create(nx, ny, 0, obj_counter_object);
-        e.of(counter)[counter_val] = hp - lowest;
-        e.of(counter)[counter_img] = 0;
-        const double ox = e[bv_x] + random_range(e, -16, 16);
-        const double oy = e[bv_y] + random_range(e, -16, 16);
-        e.script(vsl_Script_cube_create, (hp - lowest) / 2, 0, ox, oy);
-    }
-    e[enemy_hp] = lowest;
-}
-
-// Is the head outside the screen area the status display publishes?
-bool OutsideArea(Ev& e) {
-    const double gx = e.of(obj_gauge)[xx], gy = e.of(obj_gauge)[yy];
-    const double x = e[bv_x], y = e[bv_y];
-    return Lt(x, gx) || Gt(x, gx + kAreaWidth) || Lt(y, gy) || Gt(y, gy + kAreaHeight);
-}
-
-// One movement: the timelines, homing while outside the area, the step
-// along the heading unless halted, the turn away from terrain, the
-// steering and the path, and the shared hit points.
+// One movement: the halt and steering timelines, homing while outside the
+// area, the step along the heading unless halted, the turn away from
+// terrain, the steering and the path with the legs, and the shared hit
+// points.
 void Movement(Ev& e) {
-    Timelines(e);
-    if (OutsideArea(e)) {
-        e[homing_move] = 1;
-        e[move_stop] = 0;
-    }
+    EnemySegmentsHalt(e);
+    EnemySegmentsSteering(e);
+    EnemySegmentsLeash(e);
     const bool moving = Eq(e[move_stop], 0);
+    EnemySegmentsMove(e);
+    EnemySegmentsAvoidTerrain(e);
     if (moving) {
-        const double dir = e[set_dir], speed = e[set_speed];
-        e[bv_x] += sin360(e, dir) * speed;
-        e[bv_y] += cos360(e, dir) * speed;
+        EnemySegmentsSteer(e);
+        EnemySegmentsPath(e);
+        e[foot_anim] += 1;
     }
-    e[bv_image_angle] = e[set_dir];
-    AvoidTerrain(e);
-    if (moving) {
-        Steer(e);
-        Path(e);
-    }
-    ShareHitPoints(e);
-}
-
-// The looping creature sound, louder the nearer the head is to the middle
-// of the screen area; the loudest request of a step wins.
-void Sound(Ev& e) {
-    const double gx = e.of(obj_gauge)[xx], gy = e.of(obj_gauge)[yy];
-    const double x = e[bv_x], y = e[bv_y];
-    if (!(Lt(gx, x) && Lt(x, gx + kAreaWidth) && Lt(gy, y) && Lt(y, gy + kAreaHeight))) return;
-    if (!Eq(e[move_stop], 0)) return;
-    const double distance = Num(e.call(fn_point_distance, x, y, gx + kAreaWidth / 2, gy + kAreaHeight / 2));
-    const double volume = (1000 - distance) * 0.1;
-    if (Lt(e.of(obj_audio_task)[volume_1514], volume)) e.of(obj_audio_task)[volume_1514] = volume;
+    EnemySegmentsShareHitPoints(e);
 }
 
 // The creature's own step: the latch; awake (on its first step 70
@@ -198,7 +54,7 @@ void Behaviour(Ev& e) {
         const int32_t moves = Truthy(e[first_on]) ? kPath : 1;
         for (int32_t i = 0; i < moves; ++i)
             Movement(e);
-        Sound(e);
+        EnemySegmentsSound(e, volume_1514);
     }
     e[first_on] = 0;
     e[bv_depth] = 600;

@@ -92,7 +92,7 @@ inline bool EnemyRoomPlace(GameHarness& game, EnemyNeighbours& n) {
     game.Set(n.vision, "depth", vsl::Real(101));
     for (const char* name : {"_x", "_y", "x", "y"})
         game.Set(n.player, name, vsl::Real(-2000));
-    for (const char* name : {"volume_1514", "volume_1515"})
+    for (const char* name : {"volume_1514", "volume_1515", "volume_1525"})
         game.Set(n.audio, name, vsl::Real(0));
     game.Set(n.scroll, "vertical_shake", vsl::Real(0));
     game.Set(n.scroll, "collision_temp", game.GetGlobal("collision_array"));
