@@ -64,7 +64,7 @@ TEST_F(HangingTarget, ItsChainRunsFromTheFirstFreePointUnderTheCeiling) {
     EXPECT_EQ(links[0][2], 320);
     EXPECT_EQ(links[0][3], 96);
     EXPECT_EQ(links[33][3], 96 + 6 * 33);
-    const auto body = DrawnSprite(990);
+    const auto body = DrawnSprite(992);
     ASSERT_EQ(body.size(), 1u);
     EXPECT_EQ(body[0][3], 300);
 
