@@ -266,7 +266,8 @@ void RoomDrawViews(CRoomData* room) {
                 VertexBuilder_Flush();
                 if (v2) CameraManager::SetActiveCamera(v.camera);
                 onSurface = Surface_SetTarget(0, v.surface);
-                if (onSurface) GR_D3D_SetViewportStored(0, 0, Surface_GetWidth(v.surface), Surface_GetHeight(v.surface));
+                if (onSurface)
+                    GR_D3D_SetViewportStored(0, 0, Surface_GetWidth(v.surface), Surface_GetHeight(v.surface));
             } else {
                 GR_D3D_SetViewportStored(static_cast<int>(static_cast<float>(v.port_x) * savedX),
                                          static_cast<int>(static_cast<float>(v.port_y) * savedY),
@@ -364,6 +365,12 @@ void RoomDrawCursor(int winW, int winH) {
 
 } // namespace
 
+void RoomDraw_RunLayerScript(int32_t script, CInstance* self) {
+    ScriptValue result;
+    Script_Run(script, self, self, 0, result, nullptr);
+    ScriptValue_Free(&result);
+}
+
 RoomDrawHooks& RoomDraw_Hooks() {
     return g_roomDraw.hooks;
 }
@@ -433,13 +440,8 @@ void Layer_RunScript(int32_t layerId, int32_t script, int32_t type, int32_t numb
     const int32_t savedLayer = self->layerId;
     self->instanceFlags |= INSTANCE_ON_LAYER;
     self->layerId = layerId;
-    if (g_roomDraw.hooks.runScript != nullptr) {
-        g_roomDraw.hooks.runScript(script, self);
-    } else {
-        ScriptValue result;
-        Script_Run(script, self, self, 0, result, nullptr);
-        ScriptValue_Free(&result);
-    }
+    (g_roomDraw.hooks.runScript != nullptr ? g_roomDraw.hooks.runScript : RoomDraw_RunLayerScript)(script,
+                                                                                                   self);
     self->instanceFlags = savedFlags;
     self->layerId = savedLayer;
     CurrentEvent_Set(saved);
@@ -473,16 +475,18 @@ void Layer_DrawAll(const CullRect& cull) {
             case LAYER_ELEMENT_SPRITE: {
                 auto* se = static_cast<CLayerSpriteElement*>(e);
                 if (CSprite* sprite = Sprite_Get(se->sprite_index))
-                    sprite->DrawExt(se->image_index, se->x + layer->x, se->y + layer->y, se->xscale, se->yscale,
-                                    se->angle, se->blend & 0xFFFFFFu, se->alpha);
+                    sprite->DrawExt(se->image_index, se->x + layer->x, se->y + layer->y, se->xscale,
+                                    se->yscale, se->angle, se->blend & 0xFFFFFFu, se->alpha);
                 break;
             }
             case LAYER_ELEMENT_TILEMAP:
-                Tilemap_Draw(cull, layer, static_cast<CLayerTilemapElement*>(e), 0.0f, 0.0f, GR_GetDrawDepth());
+                Tilemap_Draw(cull, layer, static_cast<CLayerTilemapElement*>(e), 0.0f, 0.0f,
+                             GR_GetDrawDepth());
                 break;
             case LAYER_ELEMENT_PARTICLES:
                 if (g_roomDraw.hooks.drawParticleSystem != nullptr)
-                    g_roomDraw.hooks.drawParticleSystem(static_cast<CLayerParticleElement*>(e)->particle_system);
+                    g_roomDraw.hooks.drawParticleSystem(
+                        static_cast<CLayerParticleElement*>(e)->particle_system);
                 break;
             case LAYER_ELEMENT_TILE:
                 Layer_DrawTileElement(cull, layer, static_cast<CLayerTileElement*>(e));
@@ -559,8 +563,8 @@ void Room_UpdateViews() {
             va = camera->angle;
         }
         Window_SetViewMapping(i, static_cast<float>(v.port_x), static_cast<float>(v.port_y),
-                              static_cast<float>(v.port_width), static_cast<float>(v.port_height), vx, vy, vw, vh,
-                              va, v.surface, v.camera);
+                              static_cast<float>(v.port_width), static_cast<float>(v.port_height), vx, vy, vw,
+                              vh, va, v.surface, v.camera);
         minX = std::min(minX, static_cast<float>(v.port_x));
         minY = std::min(minY, static_cast<float>(v.port_y));
         maxX = std::max(maxX, static_cast<float>(v.port_x + v.port_width));
@@ -572,8 +576,8 @@ void Room_UpdateViews() {
     g_roomDraw.portScaleY = maxY > minY ? static_cast<float>(as.height) / (maxY - minY) : 1.0f;
 }
 
-void Room_DrawApplicationSurface(int32_t surface, float x, float y, float width, float height, bool keepAspect,
-                                 bool resetStates) {
+void Room_DrawApplicationSurface(int32_t surface, float x, float y, float width, float height,
+                                 bool keepAspect, bool resetStates) {
     VertexBuilder_Flush();
     if (Surface_GetTexture(surface) < 0) return;
     if (resetStates) {
@@ -600,8 +604,8 @@ void Room_DrawApplicationSurface(int32_t surface, float x, float y, float width,
     if (resetStates) StateManager::PopState();
 }
 
-void GUI_ComputeTransform(float outMatrix[16], float outInverse[16], float* scaleX, float* scaleY, float* offsetX,
-                          float* offsetY) {
+void GUI_ComputeTransform(float outMatrix[16], float outInverse[16], float* scaleX, float* scaleY,
+                          float* offsetX, float* offsetY) {
     int winW, winH;
     RoomDrawWindowSize(&winW, &winH);
     const GUISettings& gui = Platform_GUISettings();

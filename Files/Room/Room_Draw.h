@@ -53,18 +53,21 @@ struct RoomDrawHooks {
     // Draws one particle system at the current draw depth (the particle
     // area's entry point for systems that stand on a layer).
     void (*drawParticleSystem)(int32_t system) = nullptr;
-    // Runs a layer's begin or end script as `self`; lets a caller watch the
-    // order.
-    // Optional: unset, the script manager runs the script (Script_Run).
+    // Runs a layer's begin or end script as `self`: the script manager's
+    // run (RoomDraw_RunLayerScript), installed at start-up; a caller may put
+    // its own to watch the order.
     void (*runScript)(int32_t script, CInstance* self) = nullptr;
     // Watches the draw of a room without layers: called just before each
     // background slot ('b', slot), depth-merge item ('i' instance id, 'p'
     // particles, 't' tile id) and foreground slot ('f', slot) is drawn,
     // with the draw depth it gets.
-    // Optional: only a caller watching the order sets it; unset, nothing watches.
+    // Optional: an observer of the draw order, not a service; unset, nothing
+    // watches.
     void (*watchLegacy)(char kind, int32_t id, float depth) = nullptr;
 };
 RoomDrawHooks& RoomDraw_Hooks();
+// A layer script run by the script manager (Script_Run), its result freed.
+void RoomDraw_RunLayerScript(int32_t script, CInstance* self);
 
 // The cull rectangle: the room area the current view shows.
 struct CullRect {
@@ -101,14 +104,14 @@ void Tilemap_Draw(const CullRect& cull, CRoomLayer* layer, CLayerTilemapElement*
 void Tilemap_DrawTile(int32_t tileset, uint32_t cell, int32_t frame, float x, float y, float depth);
 // Draws an instance as the room does: its Draw event, else its sprite.
 void Room_DrawInstance(CInstance* instance);
-void Room_DrawApplicationSurface(int32_t surface, float x, float y, float width, float height, bool keepAspect,
-                                 bool resetStates);
+void Room_DrawApplicationSurface(int32_t surface, float x, float y, float width, float height,
+                                 bool keepAspect, bool resetStates);
 
 // The GUI pass's set-up: viewport and view over the window, then the GUI
 // transform and bounds.
 void GUI_Setup();
-void GUI_ComputeTransform(float outMatrix[16], float outInverse[16], float* scaleX, float* scaleY, float* offsetX,
-                          float* offsetY);
+void GUI_ComputeTransform(float outMatrix[16], float outInverse[16], float* scaleX, float* scaleY,
+                          float* offsetX, float* offsetY);
 
 // State read by the built-in variables and the draw built-ins.
 int32_t Room_ViewCurrent();

@@ -198,6 +198,8 @@ int32_t FindFont(const char* name) {
 } // namespace
 
 void Runner_ConnectHooks() {
+    // Layer begin and end scripts run through the script manager.
+    RoomDraw_Hooks().runScript = RoomDraw_RunLayerScript;
     GameStepHooks& step = GameStep_Hooks();
     step.applyRenderStates = StateManager::ApplyAll;
     step.pausedInactive = PausedWhileInactive;

@@ -65,8 +65,7 @@ namespace {
 
 // The hooks tables hold pointers only (functions, and the error path's
 // console): each word of the table is one field.
-template <class T>
-std::vector<size_t> UnsetFields(const T& hooks, const std::set<size_t>& optional) {
+template <class T> std::vector<size_t> UnsetFields(const T& hooks, const std::set<size_t>& optional) {
     static_assert(sizeof(T) % sizeof(void*) == 0, "a hooks table holds pointers only");
     std::vector<size_t> unset;
     for (size_t offset = 0; offset < sizeof(T); offset += sizeof(void*)) {
@@ -82,7 +81,10 @@ struct Table {
     std::vector<size_t> unset; // field numbers in declaration order
 };
 
-#define KK_TABLE(Type, accessor, ...) Table{#Type, UnsetFields<Type>(accessor, std::set<size_t>{__VA_ARGS__})}
+#define KK_TABLE(Type, accessor, ...)                                                                        \
+    Table {                                                                                                  \
+#Type, UnsetFields < Type>(accessor, std::set <size_t>{__VA_ARGS__})                                 \
+    }
 
 std::vector<Table> Census() {
     return {
@@ -95,8 +97,7 @@ std::vector<Table> Census() {
         KK_TABLE(LayerResourceHooks, Layer_ResourceHooks()),
         KK_TABLE(RoomHooks, Room_Hooks()),
         KK_TABLE(RoomLifeHooks, Room_LifeHooks()),
-        KK_TABLE(RoomDrawHooks, RoomDraw_Hooks(), offsetof(RoomDrawHooks, runScript),
-                 offsetof(RoomDrawHooks, watchLegacy)),
+        KK_TABLE(RoomDrawHooks, RoomDraw_Hooks(), offsetof(RoomDrawHooks, watchLegacy)),
         KK_TABLE(InstanceLayerHooks, Instance_LayerHooks()),
         KK_TABLE(AsyncHooks, Async_Hooks()),
         KK_TABLE(SteamRunnerHooks, Steam_Hooks()),
@@ -232,10 +233,13 @@ TEST_F(ProgramStartUp, TheWindowTakesTheSizeOfTheRoomsViewPorts) {
     };
     const Case cases[] = {
         {"one view", true, port(true, 0, 0, 800, 450), port(false, 0, 0, 10, 10), 800, 450},
-        {"the largest edges of two views", true, port(true, 0, 0, 500, 300), port(true, 300, 200, 400, 320), 700, 520},
-        {"a hidden view counts for nothing", true, port(true, 0, 0, 320, 200), port(false, 0, 0, 900, 900), 320, 200},
+        {"the largest edges of two views", true, port(true, 0, 0, 500, 300), port(true, 300, 200, 400, 320),
+         700, 520},
+        {"a hidden view counts for nothing", true, port(true, 0, 0, 320, 200), port(false, 0, 0, 900, 900),
+         320, 200},
         {"no visible view: at least 8", true, port(false, 0, 0, 900, 900), port(false, 0, 0, 900, 900), 8, 8},
-        {"views off: the room's size", false, port(true, 0, 0, 900, 900), port(false, 0, 0, 10, 10), 1000, 700},
+        {"views off: the room's size", false, port(true, 0, 0, 900, 900), port(false, 0, 0, 10, 10), 1000,
+         700},
     };
     const int32_t target = Room_FindByName("room_title");
     ASSERT_GE(target, 0);
@@ -355,8 +359,7 @@ protected:
         return answer;
     }
     // A command without an answer, served until `done` holds.
-    template <class Done>
-    void Tell(const std::vector<uint8_t>& packet, Done done) {
+    template <class Done> void Tell(const std::vector<uint8_t>& packet, Done done) {
         peer.Send(packet);
         for (int i = 0; i < 200 && !done(); ++i)
             Frame();
@@ -375,7 +378,7 @@ protected:
         r.U32(); // globals
         r.String();
         r.pos += 24; // the six data-structure counts
-        r.U32(); // instance list
+        r.U32();     // instance list
     }
     int32_t port = 0;
     nettest::Peer peer;
