@@ -141,15 +141,7 @@ extern "C" void vsl_Object_NSenemy_0_035_Step_0(CInstance* self, CInstance* othe
 // darkened, and while hit the white flash over it.
 extern "C" void vsl_Object_NSenemy_0_035_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (EnemyOffScreen(e, 128, 128)) return;
-    e.call(fn_gpu_set_fog, 1, 0, 0, 1);
-    DrawBody(e, 5, kWhite);
-    e.call(fn_gpu_set_fog, 0, kWhite, 0, 0);
-    e.line(1);
-    const double dark = Num(e.call(fn_make_colour_rgb, 128, 128, 128));
-    DrawBody(e, 0, dark);
-    e.line(2);
-    EnemyFlashPass(e, DrawFlashed);
+    EnemySegmentsDraw(e, DrawBody, DrawFlashed);
 }
 
 // Nothing: the head's Destroy is empty.

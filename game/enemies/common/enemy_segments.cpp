@@ -189,9 +189,23 @@ void EnemySegmentStep(Event& e) {
     e.line(3);
     const int32_t head = IdOf(e[master_ob]);
     const double kick = e[dmage_shockwave];
-    if (!Eq(kick, 0) && HeadExists(e) && Eq(e.of(head)[dmage_shockwave], 0)) e.of(head)[dmage_shockwave] = kick;
+    if (!Eq(kick, 0) && HeadExists(e) && Eq(e.of(head)[dmage_shockwave], 0))
+        e.of(head)[dmage_shockwave] = kick;
     if (e[damage_flash] && HeadExists(e) && !e.of(head)[damage_flash]) e.of(head)[damage_flash] = 1;
     if (Eq(e[master_ob], -1)) e.call(fn_instance_destroy);
+}
+
+void EnemySegmentsDraw(Event& e, void (*body)(Ev& e, double dy, double colour), void (*flashed)(Ev& e)) {
+    constexpr double kWhite = 16777215;
+    if (EnemyOffScreen(e, 128, 128)) return;
+    e.call(fn_gpu_set_fog, 1, 0, 0, 1);
+    body(e, 5, kWhite);
+    e.call(fn_gpu_set_fog, 0, kWhite, 0, 0);
+    e.line(1);
+    const double dark = Num(e.call(fn_make_colour_rgb, 128, 128, 128));
+    body(e, 0, dark);
+    e.line(2);
+    EnemyFlashPass(e, flashed);
 }
 
 } // namespace game::enemies

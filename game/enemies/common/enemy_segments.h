@@ -65,4 +65,9 @@ void EnemySegmentsSound(Ev& e, const VarCell& volume);
 // the hit forwarded to the head, and an unclaimed segment removed.
 void EnemySegmentStep(Event& e);
 
+// A head's Draw of the whole creature, three times: a black shadow 5
+// pixels lower, the body darkened, and while hit the white flash over it
+// (`body` draws the creature dy lower in a colour, `flashed` its flash).
+void EnemySegmentsDraw(Event& e, void (*body)(Ev& e, double dy, double colour), void (*flashed)(Ev& e));
+
 } // namespace game::enemies
