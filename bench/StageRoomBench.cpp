@@ -145,17 +145,15 @@ void BM_Stage2CellJFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_Stage2CellJFrame)->Unit(benchmark::kMillisecond);
 
-// Stage 3's sword fighter in its arena in "H", held in the hold of its
-// rope lash (the rope cast, its 20 links drawn) with its after-image
-// history full, the heroine on the arena floor and the camera on her,
-// beside the empty room's frame above.
-void BM_Stage3SwordFighterFrame(benchmark::State& state) {
-    GameHarness game;
+// Stage 3's room with the heroine on the sword fighter's arena floor in
+// "H" and the camera on her, the arena already begun so that the stage
+// makes no boss of its own; false (the benchmark stopped) when the room
+// did not start with the heroine and the status display.
+bool EnterSwordArena(benchmark::State& state, GameHarness& game) {
     if (!gamestart::StartGame(game)) {
         state.SkipWithError("the generated game did not start");
-        return;
+        return false;
     }
-    // The sword arena already begun: the stage does not make a boss of its own.
     game.SetGlobal("save_temp", vsl::Text("1"), 237);
     game.SetGlobal("mapchange_pos", vsl::Real(0));
     stagetest::B("room_goto", {vsl::Real(stagetest::kStage3Room)});
@@ -163,13 +161,23 @@ void BM_Stage3SwordFighterFrame(benchmark::State& state) {
     if (stagetest::CurrentRoom() != stagetest::kStage3Room || game.InstancesOf("player").size() != 1 ||
         game.InstancesOf("gauge").size() != 1) {
         state.SkipWithError("room 8 did not start with the heroine and the status display");
-        return;
+        return false;
     }
     stagetest::GiveNeighbours(game);
     CInstance* heroine = game.InstancesOf("player")[0];
     vsl::Set(heroine, game::scripts::bv_x, vsl::Real(12600));
     vsl::Set(heroine, game::scripts::bv_y, vsl::Real(2784));
     game.Frames(60);
+    return true;
+}
+
+// Stage 3's sword fighter in its arena in "H", held in the hold of its
+// rope lash (the rope cast, its 20 links drawn) with its after-image
+// history full, the heroine on the arena floor and the camera on her,
+// beside the empty room's frame above.
+void BM_Stage3SwordFighterFrame(benchmark::State& state) {
+    GameHarness game;
+    if (!EnterSwordArena(state, game)) return;
     const ScriptValue id =
         stagetest::B("instance_create_depth",
                      {vsl::Real(12800), vsl::Real(2784), vsl::Real(300), vsl::Real(obj_NSenemy_0_140)});
@@ -230,24 +238,7 @@ BENCHMARK(BM_Stage3SwordFighterFrame)->Unit(benchmark::kMillisecond);
 // ends on its own, so a fixed count of frames is measured inside it.
 void BM_Stage3SwordFighterOrbsFrame(benchmark::State& state) {
     GameHarness game;
-    if (!gamestart::StartGame(game)) {
-        state.SkipWithError("the generated game did not start");
-        return;
-    }
-    game.SetGlobal("save_temp", vsl::Text("1"), 237);
-    game.SetGlobal("mapchange_pos", vsl::Real(0));
-    stagetest::B("room_goto", {vsl::Real(stagetest::kStage3Room)});
-    game.Frame();
-    if (stagetest::CurrentRoom() != stagetest::kStage3Room || game.InstancesOf("player").size() != 1 ||
-        game.InstancesOf("gauge").size() != 1) {
-        state.SkipWithError("room 8 did not start with the heroine and the status display");
-        return;
-    }
-    stagetest::GiveNeighbours(game);
-    CInstance* heroine = game.InstancesOf("player")[0];
-    vsl::Set(heroine, game::scripts::bv_x, vsl::Real(12600));
-    vsl::Set(heroine, game::scripts::bv_y, vsl::Real(2784));
-    game.Frames(60);
+    if (!EnterSwordArena(state, game)) return;
     const auto make = [&](double x, double y, double depth, int32_t object) {
         return game.Find(game::scripts::IdOf(stagetest::B(
             "instance_create_depth", {vsl::Real(x), vsl::Real(y), vsl::Real(depth), vsl::Real(object)})));
@@ -262,8 +253,8 @@ void BM_Stage3SwordFighterOrbsFrame(benchmark::State& state) {
     game.Set(boss, "appearance", vsl::Real(1));
     game.Set(sword, "set_dir", vsl::Real(-45));
     game.Set(game.InstancesOf("gauge")[0], "boss_mode", vsl::Real(1));
-    for (int32_t f = 0; f < 40 && game.Find(swordId) != nullptr && stagetest::Num(game.Get(sword, "landing")) != 1;
-         ++f)
+    for (int32_t f = 0;
+         f < 40 && game.Find(swordId) != nullptr && stagetest::Num(game.Get(sword, "landing")) != 1; ++f)
         game.Frame();
     if (game.Find(swordId) == nullptr || stagetest::Num(game.Get(sword, "landing")) != 1) {
         state.SkipWithError("the sword did not stick in the floor");
@@ -273,8 +264,8 @@ void BM_Stage3SwordFighterOrbsFrame(benchmark::State& state) {
     game.Set(boss, "attack_number", vsl::Real(6));
     game.Set(boss, "attack_interval", vsl::Real(0));
     const auto inBarrage = [&] {
-        return game.Find(bossId) != nullptr && game.Find(swordId) != nullptr && game.Find(gearId) != nullptr &&
-               stagetest::Num(game.Get(boss, "attack_number")) == 6 &&
+        return game.Find(bossId) != nullptr && game.Find(swordId) != nullptr &&
+               game.Find(gearId) != nullptr && stagetest::Num(game.Get(boss, "attack_number")) == 6 &&
                stagetest::Num(game.Get(boss, "obe_on")) == 1 && !game.InstancesOf("NSenemy_0_025").empty();
     };
     for (int32_t f = 0; f < 300 && game.InstancesOf("NSenemy_0_027").size() < 10; ++f)
@@ -338,7 +329,8 @@ bool Stage2LaterVisit(benchmark::State& state, GameHarness& game, double x, doub
 // Is the controller's cell `letter`, with `count` of `object` made?
 bool InCell(GameHarness& game, const char* letter, const char* object, size_t count) {
     const std::vector<CInstance*> controller = game.InstancesOf("stage02_task");
-    return controller.size() == 1 && vsl::Equal(game.Get(controller[0], "map_string_temp"), vsl::Text(letter)) &&
+    return controller.size() == 1 &&
+           vsl::Equal(game.Get(controller[0], "map_string_temp"), vsl::Text(letter)) &&
            game.InstancesOf(object).size() == count;
 }
 
@@ -353,8 +345,8 @@ void BM_Stage2ArmsAndSerpentsFrame(benchmark::State& state) {
     // 3768), on their floor.
     if (!Stage2LaterVisit(state, game, 10500, 3900)) return;
     for (const double x : {3680.0, 4640.0, 4160.0})
-        stagetest::B("instance_create_depth",
-                     {vsl::Real(x), vsl::Real(x == 4160.0 ? 3800 : 3864), vsl::Real(500), vsl::Real(obj_NSenemy_0_083)});
+        stagetest::B("instance_create_depth", {vsl::Real(x), vsl::Real(x == 4160.0 ? 3800 : 3864),
+                                               vsl::Real(500), vsl::Real(obj_NSenemy_0_083)});
     game.Frames(10);
     if (!InCell(game, "d", "NSenemy_0_080", 2) || game.InstancesOf("NSenemy_0_083").size() != 3) {
         state.SkipWithError("the camera did not reach cell d with its two six-armed enemies");
