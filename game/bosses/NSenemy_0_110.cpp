@@ -22,8 +22,7 @@ game::Var y_set_top("y_set_top"), anim_index("anim_index"), warp_on("warp_on"), 
     new_enemy_count("new_enemy_count"), ivent_mode("ivent_mode"), ivent_alpha("ivent_alpha"),
     ivent_end("ivent_end"), ivent_count("ivent_count");
 game::Var second_move("second_move"), effect_sprite("effect_sprite"), move_type("move_type"),
-    thunder_atk("thunder_atk"), hit_stop_atk("hit_stop_atk"), set_rot("set_rot"), count2("count2"),
-    shot_count("shot_count"), loop_audio_18("loop_audio_18");
+    set_rot("set_rot"), count2("count2"), shot_count("shot_count");
 
 } // namespace game::bosses
 

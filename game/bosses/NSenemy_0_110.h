@@ -22,9 +22,8 @@ namespace game::bosses {
 // The boss.
 extern game::Var y_set_top, anim_index, warp_on, warp_count, warp_cate, warp_pos, warp_sound,
     new_enemy1_create, new_enemy2_create, new_enemy_count, ivent_mode, ivent_alpha, ivent_end, ivent_count;
-// Its shots, and what they ask of audio_task.
-extern game::Var second_move, effect_sprite, move_type, thunder_atk, hit_stop_atk, set_rot, count2,
-    shot_count, loop_audio_18;
+// Its shots (their electric hits are the boss folder's).
+extern game::Var second_move, effect_sprite, move_type, set_rot, count2, shot_count;
 
 } // namespace game::bosses
 

@@ -3,9 +3,6 @@
 // pink and purple in turn, leaves the solid it was fired in, bursts at the
 // first solid point after that and goes far outside the view. It hurts by
 // touch and knocks the heroine the way it flies; nothing destroys it.
-#include <cmath>
-
-#include "game/effects/effect_cells.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/enemies/common/enemy_shot.h"
@@ -13,45 +10,6 @@
 using namespace vsl;
 
 namespace game::enemies::NSenemy_0_093 {
-
-game::Var effect_switch("effect_switch"), effect_rot("effect_rot");
-
-constexpr double kBurst = 455, kSpark = 454;
-
-double Pink(Ev& e) {
-    return Num(e.call(fn_make_colour_rgb, 255, 11, 161));
-}
-
-// The burst where it meets a wall.
-void Burst(Ev& e) {
-    const int32_t burst = e.create(e[bv_x], e[bv_y], e[bv_depth] - 20, obj_total_effect_ob);
-    e.of(burst)[bv_sprite_index] = kBurst;
-    e.of(burst)[bv_image_xscale] = 0.75;
-    e.of(burst)[bv_image_yscale] = 0.75;
-    e.of(burst)[bv_image_blend] = Pink(e);
-    e.call(fn_instance_destroy);
-}
-
-// A spark every third step, each turned 45 degrees on, the tint in turn.
-void Trail(Ev& e) {
-    e[effect_count] += 1;
-    e[effect_rot] += 15;
-    if (!Ge(e[effect_count], 1)) return;
-    e[effect_count] = -2;
-    e[effect_switch] += 1;
-    if (Ge(e[effect_switch], 2)) e[effect_switch] = 0;
-    const int32_t spark = e.create(e[bv_x], e[bv_y], e[bv_depth] + 1, obj_total_effect_ob);
-    auto s = e.of(spark);
-    s[bv_sprite_index] = kSpark;
-    s[bv_image_blend] = Eq(e[effect_switch], 0) ? Pink(e) : Num(e.call(fn_make_colour_rgb, 121, 56, 203));
-    s[bv_image_angle] = std::floor(random_range(e, 0, 4)) * 90;
-    s[bv_image_xscale] = 0.75;
-    s[bv_image_yscale] = 0.75;
-    s[set_speed] = 2;
-    s[set_dir] = e[effect_rot];
-    s[set_speed_down] = 0.1;
-    s[game::effects::depth_move] = 1;
-}
 
 // The shot's record; straight down at 7 until its flier aims it.
 extern "C" void vsl_Object_NSenemy_0_093_Create_0(CInstance* self, CInstance* other) {
@@ -86,8 +44,8 @@ extern "C" void vsl_Object_NSenemy_0_093_Step_0(CInstance* self, CInstance* othe
     EnemyShotKnockback(e, h);
     if (Gt(h, 0)) e[bv_image_xscale] = -1;
     e.line(2);
-    if (EnemyShotHitsWall(e)) Burst(e);
-    Trail(e);
+    if (EnemyShotHitsWall(e)) EnemyShotPinkBurst(e);
+    EnemyShotSpinTrail(e, {255, 11, 161}, {121, 56, 203});
 }
 
 // Its own sprite, turned to its flight.

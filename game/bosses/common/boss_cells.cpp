@@ -57,6 +57,9 @@ game::Var anim_cate("anim_cate"), big_mode("big_mode"), big_number("big_number")
     wind_sound("wind_sound"), pos("pos"), pos_rot("pos_rot"), wake_number("wake_number"),
     end_mode("end_mode"), end_number("end_number"), effect_count2("effect_count2"), effect_rot("effect_rot");
 
+game::Var move_on("move_on"), edge_on("edge_on"), attack00("attack00"), attack01("attack01");
+game::Var thunder_atk("thunder_atk"), hit_stop_atk("hit_stop_atk"), loop_audio_18("loop_audio_18");
+
 game::Var v_button_down("v_button_down"), boss_hp1("boss_hp1"), wind_move("wind_move");
 game::Var loop_audio_02("loop_audio_02"), loop_audio_14("loop_audio_14"), volume_508("volume_508"),
     set_span("set_span");
@@ -114,14 +117,15 @@ void BossTwinShotRecord(Event& e, double atk, double invincible, const std::arra
     EnemyCollisionTiles(e);
 }
 
-void BossShotRecord(Event& e, double atk, double invincible, double attribute, bool atkOn) {
+void BossShotRecord(Event& e, double atk, double invincible, double attribute, bool atkOn,
+                    const std::array<double, 7>& attri) {
     EnemyRecordReduced(e, {.hp = 20,
                            .kind = 3,
                            .atk = atk,
                            .experience = 2,
                            .mp = EnemyRange{1, 2},
                            .invincible = invincible,
-                           .attri = {5, 0, 4, 5, 5, 5, 5},
+                           .attri = attri,
                            .attribute = attribute});
     e.line(1);
     if (atkOn) e[atk_on] = 0;

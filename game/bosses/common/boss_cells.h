@@ -80,6 +80,14 @@ extern game::Var pos_x, pos_y, pos_span, line_x, line_y, line_span, line_huwahuw
 extern game::Var anim_cate, big_mode, big_number, big_count, big_rot, big_end, big_end_count, big_end_number,
     wind_sound, pos, pos_rot, wake_number, end_mode, end_number, effect_count2, effect_rot;
 
+// --- the armoured flier (NSenemy_0_100) and its adds -------------------------------------------
+// The launch of its fan shots (NSenemy_0_101) and its commands to its
+// hovering add (NSenemy_0_104): the ring, the fan and the charge.
+extern game::Var move_on, edge_on, attack00, attack01;
+// The electric hits of the thunder pods and orbs, and the buzz they ask of
+// audio_task.
+extern game::Var thunder_atk, hit_stop_atk, loop_audio_18;
+
 // --- other objects' and the globals ----------------------------------------------------------
 extern game::Var v_button_down, boss_hp1, wind_move;
 // Sound requests and shot values several bosses set.
@@ -115,9 +123,11 @@ void BossTwinShotRecord(Event& e, double atk, double invincible, const std::arra
 
 // The opening of the later bosses' shots' Create: the reduced record, 20
 // hit points, kind 3, `atk`, 2 experience, 1 to 2 magic drawn, `invincible`,
-// resistances 5, 0, 4, 5, 5, 5, 5 and the shot's `attribute`; then, as
-// statement 1, `atk_on` 0 unless `atkOn` is false.
-void BossShotRecord(Event& e, double atk, double invincible = 3, double attribute = -1, bool atkOn = true);
+// resistances 5, 0, 4, 5, 5, 5, 5 (or the shot's own `attri`) and the
+// shot's `attribute`; then, as statement 1, `atk_on` 0 unless `atkOn` is
+// false.
+void BossShotRecord(Event& e, double atk, double invincible = 3, double attribute = -1, bool atkOn = true,
+                    const std::array<double, 7>& attri = {5, 0, 4, 5, 5, 5, 5});
 
 // The arena: x_set_left, x_set_right and y_set_bottom, in that order.
 void BossArena(Ev& e, double left, double right, double bottom);

@@ -1,7 +1,10 @@
 // What the straight shots of the enemies share (see enemy_shot.h).
 #include "game/enemies/common/enemy_shot.h"
 
+#include <cmath>
+
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/effects/effect_cells.h"
 #include "game/system/game_values.h"
 
 using namespace vsl;
@@ -9,6 +12,7 @@ using namespace vsl;
 namespace game::enemies {
 
 game::Var first_count("first_count"), first_col("first_col");
+game::Var effect_switch("effect_switch"), effect_rot("effect_rot");
 
 } // namespace game::enemies
 
@@ -67,6 +71,38 @@ void EnemyShotKnockback(Ev& e, double h) {
     double side = 0;
     if (!(Lt(-0.5, h) && Lt(h, 0.5))) side = Gt(h, 0) ? -1 : 1;
     e[knockback_dir] = side;
+}
+
+void EnemyShotPinkBurst(Ev& e) {
+    using namespace game::enemies::enemy_shot;
+    const int32_t burst = e.create(e[bv_x], e[bv_y], e[bv_depth] - 20, obj_total_effect_ob);
+    e.of(burst)[bv_sprite_index] = 455;
+    e.of(burst)[bv_image_xscale] = 0.75;
+    e.of(burst)[bv_image_yscale] = 0.75;
+    e.of(burst)[bv_image_blend] = e.call(fn_make_colour_rgb, 255, 11, 161);
+    e.call(fn_instance_destroy);
+}
+
+void EnemyShotSpinTrail(Ev& e, EnemyRgb atZero, EnemyRgb atOne) {
+    using namespace game::enemies::enemy_shot;
+    e[effect_count] += 1;
+    e[effect_rot] += 15;
+    if (!Ge(e[effect_count], 1)) return;
+    e[effect_count] = -2;
+    e[effect_switch] += 1;
+    if (Ge(e[effect_switch], 2)) e[effect_switch] = 0;
+    const int32_t spark = e.create(e[bv_x], e[bv_y], e[bv_depth] + 1, obj_total_effect_ob);
+    auto s = e.of(spark);
+    s[bv_sprite_index] = 454;
+    const EnemyRgb tint = Eq(e[effect_switch], 0) ? atZero : atOne;
+    s[bv_image_blend] = e.call(fn_make_colour_rgb, tint.r, tint.g, tint.b);
+    s[bv_image_angle] = std::floor(random_range(e, 0, 4)) * 90;
+    s[bv_image_xscale] = 0.75;
+    s[bv_image_yscale] = 0.75;
+    s[set_speed] = 2;
+    s[set_dir] = e[effect_rot];
+    s[set_speed_down] = 0.1;
+    s[game::effects::depth_move] = 1;
 }
 
 void EnemyShotBurst(Ev& e, double sprite) {

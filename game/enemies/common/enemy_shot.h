@@ -7,7 +7,8 @@
 // Variables: `atk_on`, `set_dir` and `set_speed` (set by EnemyShotCreate);
 // `first_count` (steps lived) and `first_col` (1 while the shot may still
 // be inside the solid it started in), both set to 0 by the shot's Create;
-// `knockback_dir` of the shot; `volume_1515` of audio_task.
+// `knockback_dir` of the shot; `effect_count`, `effect_rot` and
+// `effect_switch` (the spinning trail); `volume_1515` of audio_task.
 //
 // Must stay true: the random draws come in the order these routines give
 // (the x offset before the y offset, then the mirror draw).
@@ -21,6 +22,8 @@ namespace game::enemies {
 using namespace game::scripts;
 
 extern game::Var first_count, first_col;
+// The spinning trail's tint in turn and its heading.
+extern game::Var effect_switch, effect_rot;
 
 // A shot's Create up to its flight: its reduced record, `atk_on` 0, the
 // level's tiles (with `tiles`), then straight down (`set_dir` 0) at
@@ -55,6 +58,23 @@ void EnemyShotKnockback(Ev& e, double h);
 // the shot, 20 depth units in front, showing `sprite` at half width and
 // turned as the shot; the shot is destroyed (its step runs on).
 void EnemyShotBurst(Ev& e, double sprite);
+
+// The burst of a spinning-trail shot on terrain: a one-shot effect
+// (total_effect_ob) at the shot, 20 depth units in front, showing sprite
+// 455 at three quarters, tinted pink; the shot is destroyed (its step runs
+// on).
+void EnemyShotPinkBurst(Ev& e);
+
+// The spinning trail: `effect_count` and `effect_rot` (+15) count every
+// step; every third step (from the first) a spark (total_effect_ob, sprite
+// 454 at three quarters, one of four quarter turns drawn, one depth unit
+// behind) sets off at 2 pixels a step along `effect_rot`, slowing by 0.1 and
+// sinking a depth unit a step, tinted `atZero` and `atOne` in turn by
+// `effect_switch` (the first spark at 1).
+struct EnemyRgb {
+    double r, g, b;
+};
+void EnemyShotSpinTrail(Ev& e, EnemyRgb atZero, EnemyRgb atOne);
 
 // The homing shots' turn: `set_dir` becomes the heading `dir` turned by at
 // most `rate` degrees, the shorter way, towards the point 32 above the
