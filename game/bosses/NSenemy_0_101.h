@@ -16,8 +16,8 @@ namespace game::bosses::NSenemy_0_101 {
 
 // What differs between the two shots.
 struct FanShot {
-    double atk;       // enemy_atk
-    bool launched;    // waits for `move_on`, then speeds up to 8
+    double atk;    // enemy_atk
+    bool launched; // waits for `move_on`, then speeds up to 8
 };
 
 void FanShotCreate(Event& e, const FanShot& shot);

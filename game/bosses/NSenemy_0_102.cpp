@@ -87,12 +87,7 @@ extern "C" void vsl_Object_NSenemy_0_102_Step_0(CInstance* self, CInstance* othe
     e.line(3);
     Target(e);
     e.line(4);
-    e[effect_count] += 1;
-    if (Ge(e[effect_count], 1)) {
-        e[effect_count] = random_range(e, -5, 0);
-        const double dx = random_range(e, -8, 8), dy = random_range(e, -8, 8);
-        e.create(e[bv_x] + dx, e[bv_y] + dy, e[bv_depth] + 1, obj_majin_thunder_par);
-    }
+    BossThunderSpark(e);
 }
 
 // The pod at rest; from 60 to 179 the six links of its chain, 96 pixels
@@ -106,8 +101,8 @@ extern "C" void vsl_Object_NSenemy_0_102_Draw_0(CInstance* self, CInstance* othe
     }
     const double a = e[shot_angle];
     for (int32_t i = 0; i <= 5; ++i)
-        e.call(fn_draw_sprite_ext, kLink, frame, x + 96 * i * sin360(e, a), y + 96 * i * cos360(e, a), 1, 1, a,
-               kWhite, 1);
+        e.call(fn_draw_sprite_ext, kLink, frame, x + 96 * i * sin360(e, a), y + 96 * i * cos360(e, a), 1, 1,
+               a, kWhite, 1);
     e.call(fn_draw_sprite, kCharged, frame, x, y);
 }
 

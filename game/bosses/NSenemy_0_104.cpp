@@ -76,9 +76,9 @@ void Side(Ev& e) {
 // Turning towards the point 32 pixels above her, `rate` degrees a step at
 // the most.
 void AimAtHer(Ev& e, double rate) {
-    const double target = Num(e.call(fn_point_direction, e[bv_x], e[bv_y], e.of(obj_player)[_x],
-                                     e.of(obj_player)[_y] - 32)) +
-                          90;
+    const double target =
+        Num(e.call(fn_point_direction, e[bv_x], e[bv_y], e.of(obj_player)[_x], e.of(obj_player)[_y] - 32)) +
+        90;
     e[bv_image_angle] = e.script(vsl_Script_homing360, e[bv_image_angle], target, rate);
 }
 

@@ -100,12 +100,7 @@ extern "C" void vsl_Object_NSenemy_0_112_Step_0(CInstance* self, CInstance* othe
     const double r = e[huwahuwa_round], s = e[huwahuwa_span];
     e[x_span] = sin360(e, r * 2.5) * (s * cos360(e, r * 3.5));
     e[y_span] = cos360(e, r * 4) * (s * sin360(e, r * 3));
-    e[effect_count] += 1;
-    if (Ge(e[effect_count], 1)) {
-        e[effect_count] = random_range(e, -5, 0);
-        const double dx = random_range(e, -8, 8), dy = random_range(e, -8, 8);
-        e.create(e[bv_x] + dx, e[bv_y] + dy, e[bv_depth] + 1, obj_majin_thunder_par);
-    }
+    BossThunderSpark(e);
 }
 
 // The hovering orb before and after its column; the column of two pieces

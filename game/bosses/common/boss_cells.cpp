@@ -131,6 +131,14 @@ void BossShotRecord(Event& e, double atk, double invincible, double attribute, b
     if (atkOn) e[atk_on] = 0;
 }
 
+void BossThunderSpark(Ev& e) {
+    e[effect_count] += 1;
+    if (!Ge(e[effect_count], 1)) return;
+    e[effect_count] = random_range(e, -5, 0);
+    const double dx = random_range(e, -8, 8), dy = random_range(e, -8, 8);
+    e.create(e[bv_x] + dx, e[bv_y] + dy, e[bv_depth] + 1, obj_majin_thunder_par);
+}
+
 void BossArena(Ev& e, double left, double right, double bottom) {
     e[x_set_left] = left;
     e[x_set_right] = right;

@@ -129,6 +129,12 @@ void BossTwinShotRecord(Event& e, double atk, double invincible, const std::arra
 void BossShotRecord(Event& e, double atk, double invincible = 3, double attribute = -1, bool atkOn = true,
                     const std::array<double, 7>& attri = {5, 0, 4, 5, 5, 5, 5});
 
+// The sparks the thunder pods and orbs shed: `effect_count` + 1, and at 1
+// or more a spark (majin_thunder_par) up to 8 pixels off on each axis, one
+// depth unit behind, the next 2 to 6 steps later (the wait, then the x and y
+// offsets drawn).
+void BossThunderSpark(Ev& e);
+
 // The arena: x_set_left, x_set_right and y_set_bottom, in that order.
 void BossArena(Ev& e, double left, double right, double bottom);
 // The arena's middle, (x_set_left + x_set_right) / 2.

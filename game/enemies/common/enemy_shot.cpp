@@ -117,7 +117,8 @@ void EnemyShotBurst(Ev& e, double sprite) {
 void EnemyShotHomeIn(Ev& e, double dir, double rate) {
     using namespace game::enemies::enemy_shot;
     const double aim =
-        Num(e.call(fn_point_direction, e[bv_x], e[bv_y], e.of(obj_player)[_x], e.of(obj_player)[_y] - 32)) + 90;
+        Num(e.call(fn_point_direction, e[bv_x], e[bv_y], e.of(obj_player)[_x], e.of(obj_player)[_y] - 32)) +
+        90;
     e[set_dir] = e.script(vsl_Script_homing360, dir, aim, rate);
 }
 

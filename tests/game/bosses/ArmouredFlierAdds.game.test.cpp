@@ -18,14 +18,6 @@ namespace {
 
 using vsl::Real;
 
-constexpr double kPi = 3.14159265358979323846;
-double Sin(double d) {
-    return std::sin(d * kPi / 180);
-}
-double Cos(double d) {
-    return std::cos(d * kPi / 180);
-}
-
 class ArmouredFlierAdds : public Stage2ArenaTest {
 public:
     static constexpr double kArenaFloor = 672, kArenaMiddle = 3840;
@@ -81,8 +73,8 @@ public:
         game.SetGlobal("extra_round_D", Real(300));
         game.SetGlobal("extra_round_E", Real(300));
         for (const char* name : {"knock_back_count", "invincible", "destroy", "skill_invincible", "guard_on",
-                                 "crouchdown", "sliding", "stop", "stun", "poison_count", "recovery_effect_rot",
-                                 "stun_damage", "knock_back", "hit_stop_count"})
+                                 "crouchdown", "sliding", "stop", "stun", "poison_count",
+                                 "recovery_effect_rot", "stun_damage", "knock_back", "hit_stop_count"})
             Put(n.player, name, 0);
     }
     void ContactDamage() { vsl::CallScript(vsl_Script_player_damage_script, n.player, n.player); }
@@ -96,7 +88,8 @@ TEST_F(ArmouredFlierAdds, AFanShotHangsUntilLaunchedThenGainsAQuarterAStepToEigh
     // whose sideways speed stays under 0.5 even at 8.
     for (const Case& c : {Case{-80, 1}, Case{80, -1}, Case{0, 0}, Case{3, 0}}) {
         SCOPED_TRACE(c.dir);
-        CInstance* shot = Add(obj_NSenemy_0_101, kBossX - 96, kBossY, {{"set_dir", c.dir}, {"image_angle", c.dir}});
+        CInstance* shot =
+            Add(obj_NSenemy_0_101, kBossX - 96, kBossY, {{"set_dir", c.dir}, {"image_angle", c.dir}});
         EXPECT_EQ(Of(shot, "enemy_atk"), 28);
         EXPECT_EQ(Of(shot, "invincible"), 3);
         game.Frames(20);
@@ -110,9 +103,9 @@ TEST_F(ArmouredFlierAdds, AFanShotHangsUntilLaunchedThenGainsAQuarterAStepToEigh
             const double x = Of(shot, "x"), y = Of(shot, "y");
             game.Frame();
             // The move uses the speed of the step before.
-            ASSERT_NEAR(Of(shot, "x") - x, Sin(c.dir) * speed, 1e-3) << step;
-            ASSERT_NEAR(Of(shot, "y") - y, Cos(c.dir) * speed, 1e-3) << step;
-            const double sideways = std::fabs(Sin(c.dir) * speed);
+            ASSERT_NEAR(Of(shot, "x") - x, std::sin(c.dir * M_PI / 180) * speed, 1e-3) << step;
+            ASSERT_NEAR(Of(shot, "y") - y, std::cos(c.dir * M_PI / 180) * speed, 1e-3) << step;
+            const double sideways = std::fabs(std::sin(c.dir * M_PI / 180) * speed);
             ASSERT_EQ(Of(shot, "knockback_dir"), sideways < 0.5 - 1e-5 ? 0 : c.side) << step;
             ASSERT_EQ(Of(shot, "image_angle"), c.dir);
             speed = std::min(speed + 0.25, 8.0);
@@ -174,16 +167,18 @@ TEST_F(ArmouredFlierAdds, APodShowsItsChainFrom60StretchesItsBoxOnlyFrom70To179A
             if (count > 1) ASSERT_EQ(std::fabs(Of(left, "shot_angle") - before) > 1e-9, aiming) << count;
             // A point 300 pixels down the chain is in its box only while it is stretched.
             const double a = Of(left, "image_angle");
-            const bool hit = vsl::Truthy(B("collision_point", {Real(Of(left, "x") + 300 * Sin(a)),
-                                                               Real(Of(left, "y") + 300 * Cos(a)),
-                                                               Real(leftId), Real(0), Real(0)}));
+            const bool hit =
+                vsl::Truthy(B("collision_point", {Real(Of(left, "x") + 300 * std::sin(a * M_PI / 180)),
+                                                  Real(Of(left, "y") + 300 * std::cos(a * M_PI / 180)),
+                                                  Real(leftId), Real(0), Real(0)}));
             ASSERT_EQ(hit, stretched) << count;
             // The picture: the chain's six links under the charged pod from 60 to 179.
             game.calls.clear();
             vsl_Object_NSenemy_0_102_Draw_0(left, left);
             std::vector<double> drawn;
             for (const GameHarness::BuiltinCall& call : game.calls)
-                if (call.name == "draw_sprite" || call.name == "draw_sprite_ext") drawn.push_back(Num(call.args[0]));
+                if (call.name == "draw_sprite" || call.name == "draw_sprite_ext")
+                    drawn.push_back(Num(call.args[0]));
             const bool chain = count >= 60 && count < 180;
             const std::vector<double> chainDrawn{690, 690, 690, 690, 690, 690, 689}, resting{692};
             ASSERT_EQ(drawn, chain ? chainDrawn : resting) << count;
@@ -209,7 +204,8 @@ TEST_F(ArmouredFlierAdds, APodShowsItsChainFrom60StretchesItsBoxOnlyFrom70To179A
     }
 }
 
-TEST_F(ArmouredFlierAdds, AReturningShotBrakesAndComesBackNeverFallingSlowerThanOneAndGoesOffViewOnlyAfter120) {
+TEST_F(ArmouredFlierAdds,
+       AReturningShotBrakesAndComesBackNeverFallingSlowerThanOneAndGoesOffViewOnlyAfter120) {
     struct Case {
         double xvelo, serial, yvelo, attribute;
         double firstTint; // the first spark's colour (the trail starts on its second tint)
@@ -223,8 +219,9 @@ TEST_F(ArmouredFlierAdds, AReturningShotBrakesAndComesBackNeverFallingSlowerThan
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xvelo);
         const size_t from = game.instanceLog.size();
-        CInstance* shot = Add(obj_NSenemy_0_103, kBossX + 48 * c.xvelo / 6, 200,
-                              {{"x_velo", c.xvelo}, {"serial_number", c.serial}, {"attri_number", c.attribute}});
+        CInstance* shot =
+            Add(obj_NSenemy_0_103, kBossX + 48 * c.xvelo / 6, 200,
+                {{"x_velo", c.xvelo}, {"serial_number", c.serial}, {"attri_number", c.attribute}});
         if (c.yvelo != 2) Put(shot, "y_velo", c.yvelo);
         const int32_t id = shot->id;
         bool turned = false;
@@ -287,7 +284,8 @@ TEST_F(ArmouredFlierAdds, HerOwnElementGuardsAReturningShotForTwentyMagic) {
         game.SetGlobal("hp", Real(100));
         game.SetGlobal("mp", Real(20));
         PlayerAt(kBossX + 200, kArenaFloor - 32);
-        CInstance* shot = Add(obj_NSenemy_0_103, kBossX + 200, kArenaFloor - 60, {{"attri_number", c.attribute}});
+        CInstance* shot =
+            Add(obj_NSenemy_0_103, kBossX + 200, kArenaFloor - 60, {{"attri_number", c.attribute}});
         ContactDamage();
         EXPECT_EQ(Num(game.GetGlobal("hp")), c.hp);
         EXPECT_EQ(Num(game.GetGlobal("mp")), c.mp);
@@ -324,7 +322,9 @@ TEST_F(ArmouredFlierAdds, TheFamiliarGrowsInOverTenStepsAndHoversOnHerSideOfTheB
         Put(n.player, "x", c.playerX);
         game.Frame();
         const double count = Of(add, "count");
-        EXPECT_NEAR(Of(add, "move_x"), kBossX + c.side * (112 + Sin(count * 2) * 48), 1e-6) << c.playerX;
+        EXPECT_NEAR(Of(add, "move_x"), kBossX + c.side * (112 + std::sin((count * 2) * M_PI / 180) * 48),
+                    1e-6)
+            << c.playerX;
         EXPECT_EQ(Of(add, "move_y"), kBossY - 16) << "it keeps its height";
     }
 }
