@@ -164,7 +164,9 @@ TEST_F(ArmouredFlierAdds, APodShowsItsChainFrom60StretchesItsBoxOnlyFrom70To179A
             const bool stretched = count >= 70 && count < 180;
             ASSERT_EQ(Of(left, "image_yscale"), stretched ? 8 : 1) << count;
             const bool aiming = count >= 70 && count < 210;
-            if (count > 1) ASSERT_EQ(std::fabs(Of(left, "shot_angle") - before) > 1e-9, aiming) << count;
+            if (count > 1) {
+                ASSERT_EQ(std::fabs(Of(left, "shot_angle") - before) > 1e-9, aiming) << count;
+            }
             // A point 300 pixels down the chain is in its box only while it is stretched.
             const double a = Of(left, "image_angle");
             const bool hit =
