@@ -45,6 +45,8 @@ game::Builtin fn_audio_stop_sound("audio_stop_sound");
 
 game::Var attack_03b("attack_03b");
 
+game::Var move_on("move_on"), edge_on("edge_on"), attack00("attack00"), attack01("attack01");
+
 game::Var tandem_dir("tandem_dir"), free_dir("free_dir"), body_invisible("body_invisible"),
     body_alpha("body_alpha"), line_mode("line_mode"), huwahuwa2("huwahuwa2"),
     huwahuwa2_span("huwahuwa2_span"), huwahuwa_round2("huwahuwa_round2"), effect_random("effect_random"),
@@ -57,7 +59,6 @@ game::Var anim_cate("anim_cate"), big_mode("big_mode"), big_number("big_number")
     wind_sound("wind_sound"), pos("pos"), pos_rot("pos_rot"), wake_number("wake_number"),
     end_mode("end_mode"), end_number("end_number"), effect_count2("effect_count2"), effect_rot("effect_rot");
 
-game::Var move_on("move_on"), edge_on("edge_on"), attack00("attack00"), attack01("attack01");
 game::Var thunder_atk("thunder_atk"), hit_stop_atk("hit_stop_atk"), loop_audio_18("loop_audio_18");
 
 game::Var v_button_down("v_button_down"), boss_hp1("boss_hp1"), wind_move("wind_move");

@@ -70,6 +70,9 @@ extern game::Builtin fn_audio_stop_sound;
 // --- attack timers several bosses keep -----------------------------------------------------
 extern game::Var attack_03b;
 
+// --- boss 100 (NSenemy_0_100) and its adds: what the boss sets on them ------------------------
+extern game::Var move_on, edge_on, attack00, attack01;
+
 // --- the twins (NSenemy_0_050, NSenemy_0_060) and their magic circles --------------------------
 extern game::Var tandem_dir, free_dir, body_invisible, body_alpha, line_mode, huwahuwa2, huwahuwa2_span,
     huwahuwa_round2, effect_random, under_anim, temp_des, par_array;
@@ -80,10 +83,7 @@ extern game::Var pos_x, pos_y, pos_span, line_x, line_y, line_span, line_huwahuw
 extern game::Var anim_cate, big_mode, big_number, big_count, big_rot, big_end, big_end_count, big_end_number,
     wind_sound, pos, pos_rot, wake_number, end_mode, end_number, effect_count2, effect_rot;
 
-// --- the armoured flier (NSenemy_0_100) and its adds -------------------------------------------
-// The launch of its fan shots (NSenemy_0_101) and its commands to its
-// hovering add (NSenemy_0_104): the ring, the fan and the charge.
-extern game::Var move_on, edge_on, attack00, attack01;
+// --- the thunder pods and orbs (NSenemy_0_102, NSenemy_0_112) -----------------------------------
 // The electric hits of the thunder pods and orbs, and the buzz they ask of
 // audio_task.
 extern game::Var thunder_atk, hit_stop_atk, loop_audio_18;

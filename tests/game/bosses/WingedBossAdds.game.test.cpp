@@ -18,7 +18,7 @@ namespace {
 
 using vsl::Real;
 
-class ArmouredFlierAdds : public Stage2ArenaTest {
+class WingedBossAdds : public Stage2ArenaTest {
 public:
     static constexpr double kArenaFloor = 672, kArenaMiddle = 3840;
     static constexpr double kBossX = 3840, kBossY = kArenaFloor - 128;
@@ -80,7 +80,7 @@ public:
     void ContactDamage() { vsl::CallScript(vsl_Script_player_damage_script, n.player, n.player); }
 };
 
-TEST_F(ArmouredFlierAdds, AFanShotHangsUntilLaunchedThenGainsAQuarterAStepToEight) {
+TEST_F(WingedBossAdds, AFanShotHangsUntilLaunchedThenGainsAQuarterAStepToEight) {
     struct Case {
         double dir, side; // the knock-back side once it flies 0.5 a step sideways or more
     };
@@ -118,7 +118,7 @@ TEST_F(ArmouredFlierAdds, AFanShotHangsUntilLaunchedThenGainsAQuarterAStepToEigh
     }
 }
 
-TEST_F(ArmouredFlierAdds, AFanBulletBornOutsideTheWideViewMovesOnceAndGoes) {
+TEST_F(WingedBossAdds, AFanBulletBornOutsideTheWideViewMovesOnceAndGoes) {
     const double x = kArenaMiddle - 320 - 330, y = kArenaFloor - 200;
     CInstance* bullet = Add(obj_NSenemy_0_105, x, y, {{"image_angle", 0}, {"set_dir", 0}, {"set_speed", 4}});
     const int32_t id = bullet->id;
@@ -132,7 +132,7 @@ TEST_F(ArmouredFlierAdds, AFanBulletBornOutsideTheWideViewMovesOnceAndGoes) {
     EXPECT_EQ(game.Find(id), nullptr);
 }
 
-TEST_F(ArmouredFlierAdds, APodShowsItsChainFrom60StretchesItsBoxOnlyFrom70To179AndReturnsIntoTheBoss) {
+TEST_F(WingedBossAdds, APodShowsItsChainFrom60StretchesItsBoxOnlyFrom70To179AndReturnsIntoTheBoss) {
     // Her far to the right and below: the chain turns towards her.
     PlayerAt(kBossX + 300, kArenaFloor - 32);
     for (bool bossStays : {true, false}) {
@@ -206,8 +206,7 @@ TEST_F(ArmouredFlierAdds, APodShowsItsChainFrom60StretchesItsBoxOnlyFrom70To179A
     }
 }
 
-TEST_F(ArmouredFlierAdds,
-       AReturningShotBrakesAndComesBackNeverFallingSlowerThanOneAndGoesOffViewOnlyAfter120) {
+TEST_F(WingedBossAdds, AReturningShotBrakesAndComesBackNeverFallingSlowerThanOneAndGoesOffViewOnlyAfter120) {
     struct Case {
         double xvelo, serial, yvelo, attribute;
         double firstTint; // the first spark's colour (the trail starts on its second tint)
@@ -257,7 +256,7 @@ TEST_F(ArmouredFlierAdds,
     }
 }
 
-TEST_F(ArmouredFlierAdds, AReturningShotBurstsOnTheFloorOnlyOnceOutOfWhatItStartedIn) {
+TEST_F(WingedBossAdds, AReturningShotBurstsOnTheFloorOnlyOnceOutOfWhatItStartedIn) {
     // In the open just above the floor: it bursts in the step it reaches it.
     CInstance* open = Add(obj_NSenemy_0_103, kBossX, kArenaFloor - 9, {{"x_velo", 6}});
     const int32_t openId = open->id;
@@ -275,7 +274,7 @@ TEST_F(ArmouredFlierAdds, AReturningShotBurstsOnTheFloorOnlyOnceOutOfWhatItStart
     B("instance_destroy", {Real(insideId), Real(0)});
 }
 
-TEST_F(ArmouredFlierAdds, HerOwnElementGuardsAReturningShotForTwentyMagic) {
+TEST_F(WingedBossAdds, HerOwnElementGuardsAReturningShotForTwentyMagic) {
     struct Case {
         double attribute, hp, mp;
     };
@@ -295,7 +294,7 @@ TEST_F(ArmouredFlierAdds, HerOwnElementGuardsAReturningShotForTwentyMagic) {
     }
 }
 
-TEST_F(ArmouredFlierAdds, TheFamiliarGrowsInOverTenStepsAndHoversOnHerSideOfTheBoss) {
+TEST_F(WingedBossAdds, TheFamiliarGrowsInOverTenStepsAndHoversOnHerSideOfTheBoss) {
     CInstance* boss = Boss();
     CInstance* add = Familiar(boss);
     EXPECT_EQ(Of(add, "invincible"), 2);
@@ -331,7 +330,7 @@ TEST_F(ArmouredFlierAdds, TheFamiliarGrowsInOverTenStepsAndHoversOnHerSideOfTheB
     }
 }
 
-TEST_F(ArmouredFlierAdds, TheFamiliarFiresFiveBulletsAt60And90And120AndIsDoneAt140) {
+TEST_F(WingedBossAdds, TheFamiliarFiresFiveBulletsAt60And90And120AndIsDoneAt140) {
     CInstance* boss = Boss();
     CInstance* add = Familiar(boss);
     game.Inert("NSenemy_0_105");
@@ -362,7 +361,7 @@ TEST_F(ArmouredFlierAdds, TheFamiliarFiresFiveBulletsAt60And90And120AndIsDoneAt1
     EXPECT_EQ(CallsStarting("audio_play_sound", "audio_play_sound(18,"), 3);
 }
 
-TEST_F(ArmouredFlierAdds, TheFamiliarChargesFrom3Point5To15HarmfulOnlyThenAndGrowsInAgainOffView) {
+TEST_F(WingedBossAdds, TheFamiliarChargesFrom3Point5To15HarmfulOnlyThenAndGrowsInAgainOffView) {
     OpenToContact();
     CInstance* boss = Boss();
     CInstance* add = Familiar(boss);
@@ -414,7 +413,7 @@ TEST_F(ArmouredFlierAdds, TheFamiliarChargesFrom3Point5To15HarmfulOnlyThenAndGro
     EXPECT_EQ(Num(game.GetGlobal("hp")), 100);
 }
 
-TEST_F(ArmouredFlierAdds, PausedNoAddMovesAndInTheTimeStopOnlyTheReturningShotStands) {
+TEST_F(WingedBossAdds, PausedNoAddMovesAndInTheTimeStopOnlyTheReturningShotStands) {
     CInstance* boss = Boss();
     CInstance* shot = Add(obj_NSenemy_0_101, kBossX - 96, kBossY, {{"set_dir", -60}, {"move_on", 1}});
     CInstance* pod = Add(obj_NSenemy_0_102, kBossX - 29, kBossY - 37);
