@@ -151,6 +151,9 @@ TEST_F(WingedBossAdds, APodShowsItsChainFrom60StretchesItsBoxOnlyFrom70To179AndR
         for (int32_t count = 1; count <= 260 && goneAt < 0; ++count) {
             if (!bossStays && count == 150) B("instance_destroy", {Real(boss->id), Real(0)});
             const double before = Of(left, "shot_angle");
+            Put(n.audio, "volume_508", 0);
+            Put(n.audio, "loop_audio_18", 0);
+            const int32_t sounds = CallsStarting("audio_play_sound", "audio_play_sound(76,");
             game.Frame();
             if (!Alive(leftId)) {
                 goneAt = count;
@@ -164,6 +167,11 @@ TEST_F(WingedBossAdds, APodShowsItsChainFrom60StretchesItsBoxOnlyFrom70To179AndR
             const bool stretched = count >= 70 && count < 180;
             ASSERT_EQ(Of(left, "image_yscale"), stretched ? 8 : 1) << count;
             const bool aiming = count >= 70 && count < 210;
+            // The buzz kept up while it aims; the crackle once, at 70 (both pods).
+            ASSERT_EQ(Of(n.audio, "volume_508"), aiming ? 100 : 0) << count;
+            ASSERT_EQ(Of(n.audio, "loop_audio_18"), aiming ? 1 : 0) << count;
+            ASSERT_EQ(CallsStarting("audio_play_sound", "audio_play_sound(76,") - sounds, count == 70 ? 2 : 0)
+                << count;
             if (count > 1) {
                 ASSERT_EQ(std::fabs(Of(left, "shot_angle") - before) > 1e-9, aiming) << count;
             }
