@@ -146,11 +146,10 @@ double GearLift(double rotAngle) {
     return std::fabs(rotAngle) * 0.133333333333333;
 }
 
-void DrawChain(Ev& e) {
+void DrawChain(Ev& e, double cx, double cy, double shift) {
     using namespace game::gimmicks::gimmick_common;
-    const double tempY = e[temp_y];
-    double px = e[bv_x] - 1, py = tempY - 1;
-    double h = tempY - e[bv_y];
+    double px = cx, py = cy;
+    double h = shift;
     double s = 5, carry = 0;
     const int32_t pairs = game::ArrayLength(e[rope_array]) / 2;
     for (int32_t k = 0; k < pairs; ++k) {

@@ -9,6 +9,8 @@
 // (DrawChain) starts at their own top, runs through `rope_array` (pairs of
 // offsets from the shut top) and ends on the gear's rim, with its links
 // spaced from the moving top so that they travel along as the load moves.
+// The blade wheel and the sword gate of the enemies draw their chains to
+// their gears with it too.
 //
 // Must stay true: each routine is the statements of the game's own events
 // in their order, on the calling instance's variables; a neighbour is read
@@ -67,9 +69,14 @@ bool GearStrike(Ev& e);
 void GearSpringTurn(Event& e, double drawnExtra);
 // The height a gear's angle gives: 0.133333333333333 px a degree, either way.
 double GearLift(double rotAngle);
-// The chain of a gate or cabin (its `rope_array`, its `end_ob` gear): the
-// first segment from its current top (x - 1, temp_y - 1 - lift), then the
-// fixed pulley points, then the gear's rim.
-void DrawChain(Ev& e);
+// The chain of a gate, cabin, blade wheel or sword gate (its `rope_array`,
+// its `end_ob` gear): from the chain's origin (cx, cy) through the pulley
+// points, the first segment starting `shift` pixels above the origin, then
+// to the gear's rim, turned with the gear up to a quarter turn either way.
+// The gear shutter and the elevator start at (x - 1, temp_y - 1) shifted by
+// their lift; the blade wheel at (x - 1, y - 1) and the sword gate at
+// (x - 1, start_ypos), shifted by their turn or sink modulo 5, so that the
+// links crawl as the gear turns.
+void DrawChain(Ev& e, double cx, double cy, double shift);
 
 } // namespace game::gimmicks

@@ -99,7 +99,7 @@ extern "C" void vsl_Object_gimmick_elevator_Draw_0(CInstance* self, CInstance* o
     const double x = e[bv_x], y = e[bv_y];
     e.call(fn_draw_sprite_ext, 868, 0, x - 8, y + 32, 1, 1, (e[temp_y] - y) * 3.75, kWhite, 1);
     e.call(fn_draw_sprite, 867, 1, x, y);
-    DrawChain(e);
+    DrawChain(e, e[bv_x] - 1, e[temp_y] - 1, e[temp_y] - e[bv_y]);
 }
 
 KK_EVENT_OF(gimmick_elevator, PreCreate_0, e.call(fn_event_inherited))

@@ -55,7 +55,7 @@ extern "C" void vsl_Object_gimmick_shutter_gia_ob_Step_0(CInstance* self, CInsta
 extern "C" void vsl_Object_gimmick_shutter_gia_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_self);
-    DrawChain(e);
+    DrawChain(e, e[bv_x] - 1, e[temp_y] - 1, e[temp_y] - e[bv_y]);
 }
 
 KK_EVENT_OF(gimmick_shutter_gia_ob, PreCreate_0, e.call(fn_event_inherited))
