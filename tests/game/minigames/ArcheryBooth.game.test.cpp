@@ -71,7 +71,9 @@ TEST_F(ArcheryBooth, TheIntroductionShakesEverySixStepsAndTheFirstTargetComesAt1
             EXPECT_EQ(shakes[i] - shakes[i - 1], 6);
         EXPECT_LT(shakes.back(), 120);
         EXPECT_EQ(Of(Booth(), "test_count"), 1);
-        if (c.countdown == 0) EXPECT_EQ(Of(Booth(), "shake_rot"), -2);
+        if (c.countdown == 0) {
+            EXPECT_EQ(Of(Booth(), "shake_rot"), -2);
+        }
         Destroy("arc_test_target_ob");
         Destroy("boss_brock_ob");
     }

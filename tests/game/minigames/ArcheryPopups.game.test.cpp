@@ -42,7 +42,9 @@ TEST_F(ArcheryPopups, TheRankPopUpAddsItsLabelsAtSteps5And10) {
                     CInstance* s = game.Find(made.id);
                     labels.push_back(std::to_string(step) + " " + std::to_string(static_cast<int>(Of(s, "mode"))) +
                                      " " + std::to_string(static_cast<int>(made.y - Y(r))));
-                    if (Of(s, "mode") == 1) EXPECT_EQ(Of(s, "hit_count"), c.hits);
+                    if (Of(s, "mode") == 1) {
+                        EXPECT_EQ(Of(s, "hit_count"), c.hits);
+                    }
                 }
         }
         EXPECT_EQ(labels, c.labels) << c.ricochet << " " << c.hits;

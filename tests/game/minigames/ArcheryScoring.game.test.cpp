@@ -33,7 +33,9 @@ TEST_F(ArcheryScoring, AComboAdds25AStepUntilItIsBroken) {
             }
         }
         EXPECT_EQ(Of(Front(), "total_score"), c.score);
-        if (c.breakAfter > 0) EXPECT_EQ(Of(Front(), "combo_temp"), 0);
+        if (c.breakAfter > 0) {
+            EXPECT_EQ(Of(Front(), "combo_temp"), 0);
+        }
         EXPECT_EQ(Of(Front(), "max_combo"), 5);
         SetOf(Front(), "max_combo", 0);
     }
@@ -83,7 +85,9 @@ TEST_F(ArcheryScoring, TheMultiHitWordComes40StepsAfterTheLastHit) {
         EXPECT_EQ(Sounds(), c.sounds) << c.before;
         const std::vector<CInstance*> shown = game.InstancesOf("ui_sprite_font_ob3");
         EXPECT_EQ(shown.empty(), std::string(c.word).empty());
-        if (!shown.empty()) EXPECT_EQ(TextOf(shown[0], "display_text"), Glyphs(c.word));
+        if (!shown.empty()) {
+            EXPECT_EQ(TextOf(shown[0], "display_text"), Glyphs(c.word));
+        }
         EXPECT_EQ(Of(Front(), "hit_count"), 0);
         Destroy("ui_sprite_font_ob3");
     }

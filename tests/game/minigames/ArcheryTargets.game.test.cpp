@@ -127,7 +127,9 @@ TEST_F(ArcheryTargets, ARotatingTargetOpensAt45AndNotBefore) {
         CInstance* a = Arrow(6, 46);
         game.Frame();
         EXPECT_EQ(Of(t, "hit") != -1000, c.hit) << c.turn;
-        if (!c.hit) EXPECT_EQ(Of(t, "angle"), 3) << "no wobble while closed at " << c.turn;
+        if (!c.hit) {
+            EXPECT_EQ(Of(t, "angle"), 3) << "no wobble while closed at " << c.turn;
+        }
         B("instance_destroy", {vsl::Real(t->id)});
         B("instance_destroy", {vsl::Real(a->id)});
         game.Frame();
