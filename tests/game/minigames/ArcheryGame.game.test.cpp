@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ArcheryFixture.h"
+#include "Files/Graphics/Graphics_Surface.h"
 #include "support/BaselineFile.h"
 
 namespace {
@@ -57,6 +58,7 @@ protected:
 };
 
 TEST_F(ArcheryGame, AWholeGameScoresItsPopUpsCombosAndBonusesAndEndsInTheMenu) {
+    const size_t surfaces = Surface_Ids().size();
     HeroineAt(kBoothX + 420);
     game.Frame();
     ASSERT_EQ(Of(Booth(), "ui_on"), 1);
@@ -136,6 +138,7 @@ TEST_F(ArcheryGame, AWholeGameScoresItsPopUpsCombosAndBonusesAndEndsInTheMenu) {
     follow();
     EXPECT_EQ(Of(Booth(), "ui_on"), 1);
     EXPECT_EQ(game.InstancesOf("arc_test_front_vision").size(), 1u);
+    EXPECT_EQ(Surface_Ids().size(), surfaces) << "every pop-up's surface freed";
     trace << "score " << score << " hits " << hits << "\n";
     ExpectBaselineFile(StagesBaseline("../minigames/archery_game.txt"), trace.str(),
                        "frame, create or destroy, object, x, y");
