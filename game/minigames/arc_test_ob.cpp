@@ -13,7 +13,6 @@
 // the first of them in the step the introduction reaches 120; an end check
 // leaves its countdown at -5 for the next game of the visit; a game with
 // no arrow shot earns a hit-rate bonus of 0 (the rate counts as 0).
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -48,13 +47,13 @@ const std::vector<SpawnRow>& Schedule() {
     return rows;
 }
 
-ScriptValue Numbers(std::initializer_list<double> values) {
-    std::vector<ScriptValue> items;
-    for (double v : values)
-        items.push_back(Real(v));
+// A new array of the numbers, in order.
+ScriptValue Numbers(const std::vector<double>& values) {
     ScriptValue out = game::ArrayLiteral({});
-    for (size_t i = 0; i < items.size(); ++i)
-        ScriptValue_SetIndexed(&out, &items[i], static_cast<int32_t>(i));
+    for (size_t i = 0; i < values.size(); ++i) {
+        const ScriptValue v = Real(values[i]);
+        ScriptValue_SetIndexed(&out, &v, static_cast<int32_t>(i));
+    }
     return out;
 }
 
@@ -237,15 +236,12 @@ void Play(Ev& e) {
     const double step = e[test_count];
     for (const SpawnRow& row : Schedule()) {
         if (!Eq(step, row.step)) continue;
-        std::vector<ScriptValue> pairs;
+        std::vector<double> pairs;
         for (const auto& [lane, kind] : row.pieces) {
-            pairs.push_back(Real(lane));
-            pairs.push_back(Real(kind));
+            pairs.push_back(lane);
+            pairs.push_back(kind);
         }
-        ScriptValue list = game::ArrayLiteral({});
-        for (size_t i = 0; i < pairs.size(); ++i)
-            ScriptValue_SetIndexed(&list, &pairs[i], static_cast<int32_t>(i));
-        e[target_create] = list;
+        e[target_create] = Numbers(pairs);
     }
     if (Ge(step, 2850)) EndCheck(e);
     const double pieces = Num(e.call(fn_array_length_1d, e[target_create].value()));
