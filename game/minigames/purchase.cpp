@@ -16,18 +16,14 @@ using namespace vsl;
 
 namespace game::minigames {
 
-game::Var window_shift("window_shift"), purchase_cate("purchase_cate"),
-    purchase_select_A("purchase_select_A"), purchase_select_B("purchase_select_B"),
-    purchase_select_C("purchase_select_C"), purchase_select_D("purchase_select_D"),
-    purchase_select_E("purchase_select_E"), purchase_price("purchase_price"), soubi_item00("soubi_item00"),
-    soubi_item01("soubi_item01"), reload("reload"), purchase_temp("purchase_temp"),
-    cursor_dis_x("cursor_dis_x"), cursor_dis_y("cursor_dis_y"), cursor_temp_x("cursor_temp_x"),
-    cursor_temp_y("cursor_temp_y"), cursor_alpha("cursor_alpha"), move_on("move_on"), buy_span("buy_span"),
-    sell_span("sell_span"), text_len("text_len"), buy_cate("buy_cate"), buy_array("buy_array"),
-    price_array("price_array"), sell_array("sell_array"), message_number("message_number"),
-    message_temp("message_temp"), message_on("message_on"), txt_array("txt_array"),
-    txt_array_kakaku("txt_array_kakaku"), txt_array_status("txt_array_status"), txt_cosuu("txt_cosuu"),
-    txt_num0("txt_num0"), txt_num1("txt_num1");
+game::Var purchase_cate("purchase_cate"), purchase_select_A("purchase_select_A"),
+    purchase_select_B("purchase_select_B"), purchase_select_C("purchase_select_C"),
+    purchase_select_D("purchase_select_D"), purchase_select_E("purchase_select_E"),
+    purchase_price("purchase_price"), soubi_item00("soubi_item00"), soubi_item01("soubi_item01"),
+    reload("reload"), purchase_temp("purchase_temp"), buy_span("buy_span"), sell_span("sell_span"),
+    text_len("text_len"), buy_cate("buy_cate"), buy_array("buy_array"), price_array("price_array"),
+    sell_array("sell_array"), txt_array("txt_array"), txt_array_kakaku("txt_array_kakaku"),
+    txt_array_status("txt_array_status"), txt_cosuu("txt_cosuu"), txt_num0("txt_num0"), txt_num1("txt_num1");
 game::Var purchase_exit("purchase_exit");
 
 ScriptValue Element(Ev& e, const VarCell& list, int32_t i) {

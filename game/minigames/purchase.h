@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "Files/Code/Code_Game.h"
+#include "game/minigames/minigame_front.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/object_index.h"
@@ -35,11 +36,12 @@ namespace game::minigames {
 using namespace game::scripts;
 
 // --- the shop's own variables ------------------------------------------------------------------
-extern game::Var window_shift, purchase_cate, purchase_select_A, purchase_select_B, purchase_select_C,
-    purchase_select_D, purchase_select_E, purchase_price, soubi_item00, soubi_item01, reload, purchase_temp,
-    cursor_dis_x, cursor_dis_y, cursor_temp_x, cursor_temp_y, cursor_alpha, move_on, buy_span, sell_span,
-    text_len, buy_cate, buy_array, price_array, sell_array, message_number, message_temp, message_on,
-    txt_array, txt_array_kakaku, txt_array_status, txt_cosuu, txt_num0, txt_num1;
+// (the window, cursor and message variables are the screens' shared ones,
+// minigame_front.h)
+extern game::Var purchase_cate, purchase_select_A, purchase_select_B, purchase_select_C, purchase_select_D,
+    purchase_select_E, purchase_price, soubi_item00, soubi_item01, reload, purchase_temp, buy_span, sell_span,
+    text_len, buy_cate, buy_array, price_array, sell_array, txt_array, txt_array_kakaku, txt_array_status,
+    txt_cosuu, txt_num0, txt_num1;
 // --- other objects' variables and the globals ---------------------------------------------------
 extern game::Var purchase_exit;
 

@@ -26,9 +26,6 @@ constexpr double kMove = 136, kOpen = 132, kBack = 102, kRefuse = 45;
 constexpr double kLineEquipped = 1, kLineLimit = 2, kLineGold = 4;
 constexpr double kLineSteps = 120;
 
-bool Pressed(Ev& e, const VarCell& counter) {
-    return Eq(e.of(obj_input_task)[counter], 1);
-}
 // Asks for the next screen; the fade-out starts on this step.
 void Switch(Ev& e, double screen, double sound) {
     e[purchase_cate] = screen;
@@ -75,14 +72,13 @@ void Close(Ev& e) {
     e.call(fn_instance_destroy);
 }
 
+// The shop's fade machine (minigame_front.h): on the step the window is
+// out it shows the screen asked for, with the sell list made again after a
+// sale or a weapon bought, or closes.
 void Fades(Ev& e) {
     if (Eq(e[window_off], 1)) {
-        e[move_on] = 0;
-        if (Gt(e[cursor_alpha], 0)) {
-            e[cursor_alpha] += -0.1;
-        } else if (Gt(e[window_alpha], 0)) {
-            e[window_alpha] += -0.1;
-        } else if (Ge(e[purchase_cate], 0)) {
+        if (!FadeOut(e)) return;
+        if (Ge(e[purchase_cate], 0)) {
             e[window_off] = 0;
             e[purchase_temp] = double(e[purchase_cate]);
             if (Eq(e[reload], 1)) {
@@ -94,12 +90,7 @@ void Fades(Ev& e) {
         }
         return;
     }
-    if (Lt(e[window_alpha], 1))
-        e[window_alpha] += 0.1;
-    else if (Lt(e[cursor_alpha], 1))
-        e[cursor_alpha] += 0.1;
-    else
-        e[move_on] = 1;
+    FadeIn(e);
 }
 
 // --- the screens -------------------------------------------------------------------------------
@@ -295,10 +286,6 @@ void Input(Ev& e) {
 
 // --- wrapping, scrolling, the cursor ---------------------------------------------------------
 
-void WrapPair(Ev& e, const VarCell& choice) {
-    if (Gt(e[choice], 1)) e[choice] = 0;
-    if (Lt(e[choice], 0)) e[choice] = 1;
-}
 void WrapRow(Ev& e, const VarCell& row, const VarCell& list) {
     const double length = Length(e, e[list]);
     if (Ge(e[row], length)) e[row] = 0;
@@ -315,10 +302,7 @@ void Scroll(Ev& e, const VarCell& row, const VarCell& span) {
 
 void CursorTarget(Ev& e) {
     const double screen = e[purchase_temp];
-    if (Eq(screen, 0)) {
-        e[cursor_dis_y] = -1;
-        e[cursor_dis_x] = Eq(e[purchase_select_A], 0) ? -87 : 87;
-    }
+    if (Eq(screen, 0)) AimMenuCursor(e, purchase_select_A);
     if (Ge(screen, 3)) {
         e[cursor_dis_y] = 21;
         e[cursor_dis_x] = Eq(e[purchase_select_D], 0) ? -87 : 87;
@@ -326,8 +310,7 @@ void CursorTarget(Ev& e) {
 }
 
 void Easing(Ev& e) {
-    e[cursor_temp_x] += (e[cursor_dis_x] - e[cursor_temp_x]) * 0.5;
-    e[cursor_temp_y] += (e[cursor_dis_y] - e[cursor_temp_y]) * 0.5;
+    EaseCursor(e);
     e[window_shift] = 1 - e[window_alpha];
     e[anim] += 1;
 }

@@ -1,10 +1,11 @@
 // What each cell of stage 2 holds: the objects the controller clears on
 // every cell change and the instances it creates in the new cell, in
 // creation order. The elevators' front and back layers go with the
-// elevators, and a serpent's picture surface is freed before the serpent
-// goes, so a cell entered again holds one set of each, not one more set
-// per visit.
+// elevators, and a serpent's picture surface (and an archery pop-up's) is
+// freed before it goes, so a cell entered again holds one set of each, not
+// one more set per visit.
 #include "game/enemies/common/enemy_surfaces.h"
+#include "game/minigames/arc_test_cells.h"
 #include "game/stages/stage02_cells.h"
 
 namespace game::stages::stage02_cell_table {
@@ -31,9 +32,11 @@ std::vector<CellSetting> Elevator(double top, double bend, double bottom, double
     return {SetArray(rope_array, {0, top, bend, 0, 0, bottom}), SetPrevious(end_ob), SetNumber(y_dis, fall)};
 }
 
-// The serpents own a picture surface their own events never free.
+// The serpents own a picture surface their own events never free, and so
+// do the archery booth's live pop-ups.
 void FreeSerpentSurfaces(Ev& e) {
     game::enemies::EnemyFreeSurfaces(e, obj_NSenemy_0_083, medusa_surf);
+    game::minigames::archery::FreePopupSurfaces(e);
 }
 
 StageCells Build() {

@@ -190,6 +190,30 @@ bool ValidSpriteName(const std::string& name) {
     return true;
 }
 
+// A sprite's "masks": one rectangle [left, top, right, bottom] per frame,
+// inside the frame, both ends included.
+bool FrameMasks(const Fields& f, SpriteAsset& s) {
+    json_object* v = f.Get("masks");
+    if (v == nullptr) return true;
+    if (!json_object_is_type(v, json_type_array) || json_object_array_length(v) != static_cast<size_t>(s.frames))
+        return f.Fail("masks", "expected one rectangle per frame");
+    for (size_t i = 0; i < json_object_array_length(v); ++i) {
+        json_object* r = json_object_array_get_idx(v, i);
+        int32_t n[4] = {};
+        bool numbers = json_object_is_type(r, json_type_array) && json_object_array_length(r) == 4;
+        for (size_t k = 0; numbers && k < 4; ++k) {
+            json_object* c = json_object_array_get_idx(r, k);
+            numbers = json_object_is_type(c, json_type_int);
+            if (numbers) n[k] = static_cast<int32_t>(json_object_get_int64(c));
+        }
+        if (!numbers) return f.Fail("masks", "expected [left, top, right, bottom] integers");
+        if (n[0] < 0 || n[1] < 0 || n[0] > n[2] || n[1] > n[3] || n[2] >= s.width || n[3] >= s.height)
+            return f.Fail("masks", "a rectangle must lie inside its frame");
+        s.masks.push_back({n[0], n[1], n[2], n[3]});
+    }
+    return true;
+}
+
 bool LoadSprites(const std::string& folder, GameAssets& out, std::string& error) {
     if (!EachRecord(
         folder, "sprites.json", "sprites", error, [&](json_object* item, const std::string& where) {
@@ -208,6 +232,7 @@ bool LoadSprites(const std::string& folder, GameAssets& out, std::string& error)
                 s.frames > 1024)
                 return f.Fail("frames",
                               "frames and size must be positive and at most 1024 frames of 4096 x 4096");
+            if (!FrameMasks(f, s)) return false;
             out.sprites.push_back(s);
             return true;
         }))

@@ -39,6 +39,14 @@ struct SpriteAsset {
     double speed = 1.0; // frames a game step
     // The sprite's name; empty: "spr_<index>".
     std::string name = {};
+    // Precise collision with one mask per frame ("masks" in the
+    // description): frame i collides on the pixels of rectangle i, {left,
+    // top, right, bottom} in the frame's pixels, both ends included. Empty:
+    // the whole frame collides as a box.
+    struct MaskRect {
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+    };
+    std::vector<MaskRect> masks = {};
 };
 
 struct SoundAsset {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kkgame {
 
@@ -185,9 +186,22 @@ bool AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d, std:
             sprite.frames.push_back(static_cast<int32_t>(d.texturePageEntries.size()));
             d.texturePageEntries.push_back(Entry(page, x, y, w, h));
         }
-        // One solid mask serves every frame: the whole frame collides.
         const size_t rowBytes = static_cast<size_t>((w + 7) / 8);
-        sprite.masks.push_back(std::vector<uint8_t>(rowBytes * static_cast<size_t>(h), 0xFF));
+        if (s.masks.empty()) {
+            // One solid mask serves every frame: the whole frame collides.
+            sprite.masks.push_back(std::vector<uint8_t>(rowBytes * static_cast<size_t>(h), 0xFF));
+        } else {
+            // Precise, one mask per frame: its rectangle collides.
+            sprite.collisionKind = 1;
+            for (const SpriteAsset::MaskRect& r : s.masks) {
+                std::vector<uint8_t> mask(rowBytes * static_cast<size_t>(h), 0);
+                for (int32_t y = r.top; y <= std::min(r.bottom, h - 1); ++y)
+                    for (int32_t x = r.left; x <= std::min(r.right, w - 1); ++x)
+                        mask[static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x / 8)] |=
+                            static_cast<uint8_t>(0x80u >> (x % 8));
+                sprite.masks.push_back(std::move(mask));
+            }
+        }
         d.sprites.push_back(sprite);
     }
     // The tile set of the tile layers: kTileCount tiles of one tile size,

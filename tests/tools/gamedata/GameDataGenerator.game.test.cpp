@@ -1,5 +1,5 @@
 // The game data-file generator's description fields: an object's mask, a
-// sprite's playback speed, placed ids and scales, and a room's further
+// sprite's playback speed and its per-frame masks, placed ids and scales, and a room's further
 // layers reach the file's description; ids given twice are refused; a stage
 // room's terrain paints its level layers, and a rectangle outside the room
 // or the tile set is refused.
@@ -226,6 +226,61 @@ TEST(GameDataGenerator, SpriteNamesAreKeptCheckedAndUnique) {
             EXPECT_FALSE(loaded) << c.second;
             EXPECT_NE(error.find(c.refusal), std::string::npos) << c.second << ": " << error;
         }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A sprite with one rectangle per frame is precise, each frame colliding on
+// its own rectangle only; a list that does not fit its frames is refused.
+TEST(GameDataGenerator, PerFrameMasksArePreciseAndChecked) {
+    const std::string folder = ::testing::TempDir() + "sprite_masks_" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"objects.json", "scripts.json", "rooms.json", "sounds.json"})
+        std::filesystem::copy_file(std::string(kkgame::DefaultAssetFolder()) + "/" + name, folder + "/" + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(folder + "/fonts.json") << "{\"fonts\": []}";
+    struct Case {
+        const char* masks;
+        const char* refusal;
+    } cases[] = {{"[[0, 0, 3, 1], [9, 2, 15, 7]]", nullptr},
+                 {"[[0, 0, 3, 1]]", "one rectangle per frame"},
+                 {"[[0, 0, 3, 1], [9, 2, 16, 7]]", "inside its frame"},
+                 {"[[0, 0, 3, 1], [9, 8, 15, 7]]", "inside its frame"},
+                 {"[[0, 0, 3, 1], [9, 2, 15]]", "integers"}};
+    for (const Case& c : cases) {
+        std::ofstream(folder + "/sprites.json")
+            << "{\"sprites\": [{\"index\": 0}, {\"index\": 1, \"frames\": 2, \"width\": 16, \"height\": 8, "
+               "\"masks\": "
+            << c.masks << "}]}";
+        kkgame::GameAssets a;
+        std::string error;
+        const bool loaded = kkgame::LoadGameAssets(folder, a, error);
+        if (c.refusal != nullptr) {
+            EXPECT_FALSE(loaded) << c.masks;
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << c.masks << ": " << error;
+            continue;
+        }
+        ASSERT_TRUE(loaded) << error;
+        kkfixture::Description d;
+        ASSERT_TRUE(kkgame::DescribeGame(a, game::ExportLinkTable(), d, error)) << error;
+        EXPECT_EQ(d.sprites[0].collisionKind, 0);
+        ASSERT_EQ(d.sprites[0].masks.size(), 1u);
+        const kkfixture::Sprite& s = d.sprites[1];
+        EXPECT_EQ(s.collisionKind, 1);
+        ASSERT_EQ(s.masks.size(), 2u);
+        // Two bytes a row of 16 pixels, bit 7 leftmost.
+        const auto bit = [&](int frame, int x, int y) {
+            return (s.masks[static_cast<size_t>(frame)][static_cast<size_t>(y * 2 + x / 8)] >> (7 - x % 8)) & 1;
+        };
+        EXPECT_EQ(bit(0, 0, 0), 1);
+        EXPECT_EQ(bit(0, 3, 1), 1);
+        EXPECT_EQ(bit(0, 4, 1), 0);
+        EXPECT_EQ(bit(0, 0, 2), 0);
+        EXPECT_EQ(bit(0, 9, 2), 0);
+        EXPECT_EQ(bit(1, 9, 2), 1);
+        EXPECT_EQ(bit(1, 15, 7), 1);
+        EXPECT_EQ(bit(1, 8, 2), 0);
+        EXPECT_EQ(bit(1, 0, 0), 0);
     }
     std::filesystem::remove_all(folder);
 }
