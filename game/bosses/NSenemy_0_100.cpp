@@ -161,8 +161,8 @@ extern "C" void vsl_Object_NSenemy_0_100_Create_0(CInstance* self, CInstance* ot
     e[move_y] = 0;
     e[move_dis_x] = x;
     e[move_dis_y] = y;
-    for (const VarCell* zero :
-         {&huwahuwa_round, &huwahuwa_round2, &huwahuwa_span, &yoroi_wake_count, &wing_rot, &wing_B_rot, &wing_C_rot})
+    for (const VarCell* zero : {&huwahuwa_round, &huwahuwa_round2, &huwahuwa_span, &yoroi_wake_count,
+                                &wing_rot, &wing_B_rot, &wing_C_rot})
         e[*zero] = 0;
     e[afterarray_x] = e.call(fn_array_create, kRingLast + 1, x);
     e[afterarray_y] = e.call(fn_array_create, kRingLast + 1, y);
@@ -170,8 +170,8 @@ extern "C" void vsl_Object_NSenemy_0_100_Create_0(CInstance* self, CInstance* ot
     e[cube_hp_temp] = hp;
     e.line(3);
     for (const VarCell* zero :
-         {&attack_number, &attack_number00, &attack_interval, &attack_00a, &attack_00b, &attack_00c, &attack_01a,
-          &attack_02a, &attack_03a, &attack_03b, &attack_03c, &attack_04a, &attack_05a})
+         {&attack_number, &attack_number00, &attack_interval, &attack_00a, &attack_00b, &attack_00c,
+          &attack_01a, &attack_02a, &attack_03a, &attack_03b, &attack_03c, &attack_04a, &attack_05a})
         e[*zero] = 0;
 }
 

@@ -45,14 +45,14 @@ struct Fan {
     const VarCell& t;
     const VarCell& pace;
     const VarCell& pairs;
-    double height;      // the target's height over the floor
-    double raise;       // the wings' raised angle
-    double lower;       // the wings' lowered angle
-    double most;        // pairs thrown
-    double out;         // the pair's distance out from the boss's middle
-    double reach;       // how far out the arc of throws swings
-    double spread;      // the first direction off straight down
-    bool sinks;         // the boss sinks to the floor after the volley
+    double height; // the target's height over the floor
+    double raise;  // the wings' raised angle
+    double lower;  // the wings' lowered angle
+    double most;   // pairs thrown
+    double out;    // the pair's distance out from the boss's middle
+    double reach;  // how far out the arc of throws swings
+    double spread; // the first direction off straight down
+    bool sinks;    // the boss sinks to the floor after the volley
 };
 
 void FanAttack(Ev& e, const Fan& f) {
@@ -157,7 +157,7 @@ void ReturningShots(Ev& e) {
     struct Throw {
         double t, side, fall; // fall 0: the shot's own
     };
-    static constexpr Throw kThrows[] = {{60, 1, 0},     {90, -1, 0},   {110, 1, 1.75},
+    static constexpr Throw kThrows[] = {{60, 1, 0},      {90, -1, 0},   {110, 1, 1.75},
                                         {130, -1, 1.75}, {150, 1, 1.5}, {170, -1, 1.5}};
     for (const Throw& th : kThrows) {
         if (!Eq(t, th.t)) continue;
@@ -197,13 +197,31 @@ void HoveringAdd(Ev& e, const VarCell& t, const VarCell& pattern) {
 void Attacks(Ev& e) {
     if (Eq(e[attack_number], 1)) Choice(e);
     if (Eq(e[attack_number], 2))
-        FanAttack(e, {.t = attack_00a, .pace = attack_00b, .pairs = attack_00c, .height = 128, .raise = 90,
-                      .lower = -80, .most = 8, .out = 48, .reach = 48, .spread = 90, .sinks = false});
+        FanAttack(e, {.t = attack_00a,
+                      .pace = attack_00b,
+                      .pairs = attack_00c,
+                      .height = 128,
+                      .raise = 90,
+                      .lower = -80,
+                      .most = 8,
+                      .out = 48,
+                      .reach = 48,
+                      .spread = 90,
+                      .sinks = false});
     if (Eq(e[attack_number], 3)) ThunderPair(e);
     if (Eq(e[attack_number], 4)) ReturningShots(e);
     if (Eq(e[attack_number], 5))
-        FanAttack(e, {.t = attack_03a, .pace = attack_03b, .pairs = attack_03c, .height = 256, .raise = 60,
-                      .lower = -100, .most = 5, .out = 8, .reach = 96, .spread = 60, .sinks = true});
+        FanAttack(e, {.t = attack_03a,
+                      .pace = attack_03b,
+                      .pairs = attack_03c,
+                      .height = 256,
+                      .raise = 60,
+                      .lower = -100,
+                      .most = 5,
+                      .out = 8,
+                      .reach = 96,
+                      .spread = 60,
+                      .sinks = true});
     if (Eq(e[attack_number], 6)) HoveringAdd(e, attack_04a, attack00);
     if (Eq(e[attack_number], 7)) HoveringAdd(e, attack_05a, attack01);
 }

@@ -113,8 +113,8 @@ void Sounds(Ev& e, double count) {
     struct Cue {
         double count, sound;
     };
-    static constexpr Cue kCues[] = {{20, 68}, {30, 96}, {40, 96}, {50, 96},
-                                    {60, 96}, {70, 70}, {70, 63}, {100, 74}, {110, 108}};
+    static constexpr Cue kCues[] = {{20, 68}, {30, 96}, {40, 96},  {50, 96},  {60, 96},
+                                    {70, 70}, {70, 63}, {100, 74}, {110, 108}};
     for (const Cue& cue : kCues)
         if (Eq(count, cue.count)) PlaySound(e, cue.sound);
 }

@@ -97,7 +97,8 @@ void Rise(Ev& e) {
         e[wake_count] += 0.01;
         return;
     }
-    const int32_t runner = e.create(e[bv_x], e[bv_y] - 32, e[bv_depth], static_cast<int32_t>(e[enemy_instance]));
+    const int32_t runner =
+        e.create(e[bv_x], e[bv_y] - 32, e[bv_depth], static_cast<int32_t>(e[enemy_instance]));
     e.of(runner)[bv_image_xscale] = e[bv_image_xscale];
     e.of(runner)[red_mode] = 1;
     if (e.call(fn_surface_exists, e[blood_surf])) e.call(fn_surface_free, e[blood_surf]);
@@ -123,7 +124,8 @@ extern "C" void vsl_Object_majin_blood_wake_ob_Step_0(CInstance* self, CInstance
 // the floor line; then the pool over it, or the falling drop.
 extern "C" void vsl_Object_majin_blood_wake_ob_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (!e.call(fn_surface_exists, e[blood_surf])) e[blood_surf] = e.call(fn_surface_create, kSurfaceSize, kSurfaceSize);
+    if (!e.call(fn_surface_exists, e[blood_surf]))
+        e[blood_surf] = e.call(fn_surface_create, kSurfaceSize, kSurfaceSize);
     e.line(1);
     e.call(fn_surface_set_target, e[blood_surf]);
     e.call(fn_draw_clear_alpha, kWhite, 0);

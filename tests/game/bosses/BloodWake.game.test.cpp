@@ -19,8 +19,9 @@ public:
 protected:
     void PrepareArena() override {
         game.Inert("NSenemy_0_002");
-        game.LogCalls({"audio_play_sound", "surface_free", "surface_create", "surface_set_target", "shader_set",
-                       "draw_surface_ext", "draw_sprite_part_ext", "draw_sprite_ext", "draw_self"});
+        game.LogCalls({"audio_play_sound", "surface_free", "surface_create", "surface_set_target",
+                       "shader_set", "draw_surface_ext", "draw_sprite_part_ext", "draw_sprite_ext",
+                       "draw_self"});
     }
     // A wake as the boss leaves it, `above` pixels over the floor.
     CInstance* Wake(double x, double above) {
@@ -55,8 +56,8 @@ TEST_F(BloodWake, ItLandsExactlyOnTheFloorTurnedToHerAndRaisesARedRunnerAtStepOn
             int32_t step;
             double xs, ys, rising;
         };
-        const Mark marks[] = {{1, 0.25, 0.2, 0},  {5, 0.25, 1, 0},   {6, 0.3, 1, 0},     {20, 1, 1, 0},
-                              {25, 1, 1, 0},      {26, 1, 0.99, 0.01}, {125, 1, 0, 1}};
+        const Mark marks[] = {{1, 0.25, 0.2, 0}, {5, 0.25, 1, 0},     {6, 0.3, 1, 0}, {20, 1, 1, 0},
+                              {25, 1, 1, 0},     {26, 1, 0.99, 0.01}, {125, 1, 0, 1}};
         int32_t step = 0;
         for (const Mark& m : marks) {
             game.calls.clear();
@@ -86,7 +87,8 @@ TEST_F(BloodWake, ItLandsExactlyOnTheFloorTurnedToHerAndRaisesARedRunnerAtStepOn
         EXPECT_EQ(Of(runners[0], "depth"), 490);
         EXPECT_EQ(Of(runners[0], "image_xscale"), c.facing);
         EXPECT_EQ(Of(runners[0], "red_mode"), 1);
-        EXPECT_EQ(Calls("surface_free"), std::vector<std::string>{"surface_free(" + std::to_string(int(surface)) + ")"});
+        EXPECT_EQ(Calls("surface_free"),
+                  std::vector<std::string>{"surface_free(" + std::to_string(int(surface)) + ")"});
         EXPECT_TRUE(Calls("surface_create").empty()) << "not made again after it went";
         for (CInstance* i : game.InstancesOf("NSenemy_0_002"))
             B("instance_destroy", {Real(i->id), Real(0)});

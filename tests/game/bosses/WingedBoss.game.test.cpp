@@ -37,9 +37,7 @@ protected:
         Put(boss, "attack_interval", -1e6);
         return boss;
     }
-    std::string Name(double object) {
-        return Text(B("object_get_name", {Real(object)}));
-    }
+    std::string Name(double object) { return Text(B("object_get_name", {Real(object)})); }
     static std::string Text(const ScriptValue& v) { return v.kind == VALUE_STRING ? v.str->text : ""; }
 };
 
@@ -225,16 +223,27 @@ TEST_F(WingedBoss, TheDeathRoadClearsTheArenaInOrderAndBringsBackBossHundredTen)
             else if (call.name == "instance_destroy" && !call.args.empty() && Num(call.args[0]) < 100000)
                 road.push_back("destroy " + Name(Num(call.args[0])));
             else if (call.name == "instance_destroy")
-                road.push_back(!call.args.empty() && Num(call.args[0]) == id ? "destroy self" : "destroy other");
+                road.push_back(!call.args.empty() && Num(call.args[0]) == id ? "destroy self"
+                                                                             : "destroy other");
             else if (call.name == "surface_free")
-                road.push_back(Num(call.args[0]) == surfA ? "free A" : Num(call.args[0]) == surfB ? "free B" : "free ?");
+                road.push_back(Num(call.args[0]) == surfA   ? "free A"
+                               : Num(call.args[0]) == surfB ? "free B"
+                                                            : "free ?");
         }
-        const std::vector<std::string> want = {
-            "create bomb_maker",         "create NSdestroy_0_100",    "destroy NSenemy_0_101",
-            "destroy NSenemy_0_102",     "destroy NSenemy_0_103",     "destroy NSenemy_0_104",
-            "destroy NSenemy_0_105",     "destroy NSenemy_0_002",     "free A",
-            "free B",                    "destroy majin_blood_wake_ob", "create boss_destroy_ring",
-            "destroy self",              "create NSenemy_0_110"};
+        const std::vector<std::string> want = {"create bomb_maker",
+                                               "create NSdestroy_0_100",
+                                               "destroy NSenemy_0_101",
+                                               "destroy NSenemy_0_102",
+                                               "destroy NSenemy_0_103",
+                                               "destroy NSenemy_0_104",
+                                               "destroy NSenemy_0_105",
+                                               "destroy NSenemy_0_002",
+                                               "free A",
+                                               "free B",
+                                               "destroy majin_blood_wake_ob",
+                                               "create boss_destroy_ring",
+                                               "destroy self",
+                                               "create NSenemy_0_110"};
         // The road's own built-ins only (what the destroyed instances' events
         // call stays out).
         std::vector<std::string> own;
@@ -269,8 +278,8 @@ TEST_F(WingedBoss, TheDeathRoadClearsTheArenaInOrderAndBringsBackBossHundredTen)
         EXPECT_EQ(Of(casters[0], "ivent_mode"), 1);
         EXPECT_EQ(Of(casters[0], "image_xscale"), c.xscale);
         EXPECT_EQ(LoggedSince(from, "NSdestroy_0_100", true), 1);
-        for (const char* object : {"NSdestroy_0_100", "surface_vacuum_effect", "boss_brock_ob", "NSenemy_0_110",
-                                   "bomb_maker", "boss_destroy_ring"})
+        for (const char* object : {"NSdestroy_0_100", "surface_vacuum_effect", "boss_brock_ob",
+                                   "NSenemy_0_110", "bomb_maker", "boss_destroy_ring"})
             for (CInstance* i : game.InstancesOf(object))
                 B("instance_destroy", {Real(i->id), Real(0)});
         game.Frame();

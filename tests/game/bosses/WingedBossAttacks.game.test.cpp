@@ -19,8 +19,9 @@ public:
 
 protected:
     void PrepareArena() override {
-        for (const char* held : {"NSenemy_0_101", "NSenemy_0_102", "NSenemy_0_103", "NSenemy_0_104",
-                                 "NSenemy_0_105", "NSenemy_0_002", "majin_thunder_par", "majin_blood_wake_ob"})
+        for (const char* held :
+             {"NSenemy_0_101", "NSenemy_0_102", "NSenemy_0_103", "NSenemy_0_104", "NSenemy_0_105",
+              "NSenemy_0_002", "majin_thunder_par", "majin_blood_wake_ob"})
             game.Inert(held);
         game.LogCalls({"audio_play_sound"});
     }
@@ -64,7 +65,8 @@ TEST_F(WingedBossAttacks, TheRotationIsTwoSevenThreeFourFiveSixAndTwoAgainEachAf
         EXPECT_EQ(steps, i == 0 ? 30 : 31);
         // Called off at once: back to idle from the next step.
         Put(boss, "attack_number", 1);
-        for (const char* counter : {"attack_00a", "attack_01a", "attack_02a", "attack_03a", "attack_04a", "attack_05a"})
+        for (const char* counter :
+             {"attack_00a", "attack_01a", "attack_02a", "attack_03a", "attack_04a", "attack_05a"})
             Put(boss, counter, 0);
     }
 }
@@ -77,7 +79,8 @@ TEST_F(WingedBossAttacks, TheFansThrowAPairEveryThirdStepFromNinetyAndLaunchThem
         int32_t most;
         double out, reach, spread;
     };
-    for (const Case c : {Case{2, "attack_00a", "attack_00c", 8, 48, 48, 90}, Case{5, "attack_03a", "attack_03c", 5, 8, 96, 60}}) {
+    for (const Case c : {Case{2, "attack_00a", "attack_00c", 8, 48, 48, 90},
+                         Case{5, "attack_03a", "attack_03c", 5, 8, 96, 60}}) {
         SCOPED_TRACE(c.attack);
         CInstance* boss = Awake();
         AttackAt(boss, c.attack, c.counter, 89);
@@ -97,7 +100,8 @@ TEST_F(WingedBossAttacks, TheFansThrowAPairEveryThirdStepFromNinetyAndLaunchThem
             want.push_back(90 + 3 * k);
         EXPECT_EQ(throwSteps, want);
         EXPECT_EQ(Of(boss, c.pairs), c.most);
-        EXPECT_EQ(Sounds(), (std::vector<std::string>{"audio_play_sound(113,10,0)", "audio_play_sound(108,10,0)"}));
+        EXPECT_EQ(Sounds(),
+                  (std::vector<std::string>{"audio_play_sound(113,10,0)", "audio_play_sound(108,10,0)"}));
         std::vector<CInstance*> shots = game.InstancesOf("NSenemy_0_101");
         ASSERT_EQ(shots.size(), static_cast<size_t>(2 * c.most));
         // The last pair: left and right of the boss, mirrored in their
@@ -108,7 +112,8 @@ TEST_F(WingedBossAttacks, TheFansThrowAPairEveryThirdStepFromNinetyAndLaunchThem
         EXPECT_EQ(Of(left, "set_dir"), -c.spread + 10 * k);
         EXPECT_EQ(Of(right, "set_dir"), c.spread - 10 * k);
         EXPECT_EQ(Of(left, "image_angle"), Of(left, "set_dir"));
-        EXPECT_NEAR(Of(right, "x") - Of(left, "x"), 2 * (c.out + std::cos(8 * k * M_PI / 180) * c.reach), 1e-3);
+        EXPECT_NEAR(Of(right, "x") - Of(left, "x"), 2 * (c.out + std::cos(8 * k * M_PI / 180) * c.reach),
+                    1e-3);
         EXPECT_NEAR(Of(left, "y"), Of(right, "y"), 1e-3);
         for (CInstance* s : shots)
             EXPECT_EQ(Set(s, "move_on"), 0) << "still waiting";
@@ -174,7 +179,7 @@ TEST_F(WingedBossAttacks, TheReturningShotsFollowHerEveryStepFromTenToTwoHundred
         double yVelo; // -1: the shot's own
         bool leftSprite;
     };
-    const Shot want[] = {{60, 6, 0, 0, -1, false},   {90, -6, 1, 1, -1, true},  {110, 6, 0, 0, 1.75, false},
+    const Shot want[] = {{60, 6, 0, 0, -1, false},    {90, -6, 1, 1, -1, true},   {110, 6, 0, 0, 1.75, false},
                          {130, -6, 1, 1, 1.75, true}, {150, 6, 0, 0, 1.5, false}, {170, -6, 1, 1, 1.5, true}};
     size_t next = 0;
     for (int32_t t = 1; t <= 220; ++t) {
@@ -217,8 +222,9 @@ TEST_F(WingedBossAttacks, TheHoveringAddsPatternsAreAskedAtOneAndThirtyAndWithNo
         const char* pattern;
         bool add;
     };
-    for (const Case c : {Case{6, "attack_04a", "attack00", true}, Case{7, "attack_05a", "attack01", true},
-                         Case{6, "attack_04a", "attack00", false}, Case{7, "attack_05a", "attack01", false}}) {
+    for (const Case c :
+         {Case{6, "attack_04a", "attack00", true}, Case{7, "attack_05a", "attack01", true},
+          Case{6, "attack_04a", "attack00", false}, Case{7, "attack_05a", "attack01", false}}) {
         SCOPED_TRACE(c.attack + (c.add ? 0.5 : 0));
         CInstance* boss = Awake();
         CInstance* add = c.add ? Make(obj_NSenemy_0_104, Of(boss, "x") - 64, Of(boss, "y") - 16) : nullptr;

@@ -22,8 +22,8 @@ protected:
         for (const char* held : {"NSenemy_0_101", "NSenemy_0_102", "NSenemy_0_103", "NSenemy_0_104",
                                  "NSenemy_0_105", "majin_thunder_par"})
             game.Inert(held);
-        game.LogCalls({"draw_sprite_ext", "draw_sprite_part", "draw_sprite", "gpu_set_fog", "audio_play_sound",
-                       "draw_set_colour"});
+        game.LogCalls({"draw_sprite_ext", "draw_sprite_part", "draw_sprite", "gpu_set_fog",
+                       "audio_play_sound", "draw_set_colour"});
     }
     // The boss in view, paused, its Draw run once at `count`.
     CInstance* m_boss = nullptr;
@@ -89,7 +89,8 @@ TEST_F(WingedBossDraw, AtCountZeroOnlyTheBodyAndAtCountTenThePiecesSwingBehindIt
     EXPECT_NEAR(Num(ten[1].args[3]), y - off, 1e-3);
     EXPECT_NEAR(Num(ten[0].args[8]), 0.5, 1e-9);
 
-    EXPECT_EQ(Words(DrawAt(11)), (std::vector<std::string>{"body", "colour", "659/0", "659/1", "fog1", "fog0"}));
+    EXPECT_EQ(Words(DrawAt(11)),
+              (std::vector<std::string>{"body", "colour", "659/0", "659/1", "fog1", "fog0"}));
 }
 
 TEST_F(WingedBossDraw, TheAssembledPictureAndItsLockInFlashesAndSounds) {
@@ -98,7 +99,7 @@ TEST_F(WingedBossDraw, TheAssembledPictureAndItsLockInFlashesAndSounds) {
         std::vector<std::string> words;
     };
     const std::vector<std::string> back = {"661", "662", "662", "663", "663", "body", "colour"};
-    const std::vector<std::string> armour = {"part659/10", "660", "659/9", "659/7", "659/8", "659/4",
+    const std::vector<std::string> armour = {"part659/10", "660",   "659/9", "659/7", "659/8", "659/4",
                                              "659/5",      "659/6", "659/3", "659/2", "659/0", "659/1"};
     const auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
         a.insert(a.end(), b.begin(), b.end());

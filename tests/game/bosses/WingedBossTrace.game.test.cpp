@@ -37,10 +37,10 @@ protected:
         // The heroine, her picture, the camera and the status display stand
         // where the test puts them; the adds and the returning caster are
         // held as instances.
-        for (const char* held :
-             {"scroll", "player", "player_vision", "player_under", "gauge", "story_dice_ob", "enemy_status_ob",
-              "stage02_frex_background", "surface_vacuum_effect", "NSenemy_0_110", "NSenemy_0_101",
-              "NSenemy_0_102", "NSenemy_0_103", "NSenemy_0_104", "NSenemy_0_105", "majin_thunder_par"})
+        for (const char* held : {"scroll", "player", "player_vision", "player_under", "gauge",
+                                 "story_dice_ob", "enemy_status_ob", "stage02_frex_background",
+                                 "surface_vacuum_effect", "NSenemy_0_110", "NSenemy_0_101", "NSenemy_0_102",
+                                 "NSenemy_0_103", "NSenemy_0_104", "NSenemy_0_105", "majin_thunder_par"})
             game.Inert(held);
         game.StandInAudio();
         game.LogInstances({"image_xscale", "x_set_left", "x_set_right", "y_set_bottom"});
@@ -141,10 +141,10 @@ TEST_F(WingedBossTrace, AFightFromTheBossBarToTheDeathRoadKeepsItsBaseline) {
     EXPECT_TRUE(game.InstancesOf("NSenemy_0_002").empty());
     EXPECT_TRUE(game.InstancesOf("majin_blood_wake_ob").empty());
     EXPECT_TRUE(game.RuntimeErrors().empty());
-    const std::set<std::string> fight = {
-        "NSenemy_0_100",     "NSenemy_0_101", "NSenemy_0_102",       "NSenemy_0_103", "NSenemy_0_104",
-        "NSenemy_0_105",     "NSenemy_0_002", "majin_blood_wake_ob", "NSenemy_0_110", "NSdestroy_0_100",
-        "boss_destroy_ring", "bomb_maker"};
+    const std::set<std::string> fight = {"NSenemy_0_100",   "NSenemy_0_101",       "NSenemy_0_102",
+                                         "NSenemy_0_103",   "NSenemy_0_104",       "NSenemy_0_105",
+                                         "NSenemy_0_002",   "majin_blood_wake_ob", "NSenemy_0_110",
+                                         "NSdestroy_0_100", "boss_destroy_ring",   "bomb_maker"};
     std::map<int32_t, int32_t> number;
     std::ostringstream trace;
     for (const GameHarness::InstanceRecord& r : game.instanceLog) {
