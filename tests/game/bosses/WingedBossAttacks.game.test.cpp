@@ -189,11 +189,12 @@ TEST_F(WingedBossAttacks, TheReturningShotsFollowHerEveryStepFromTenToTwoHundred
         const double before = Of(boss, "move_dis_x");
         game.calls.clear();
         game.Frame();
-        if (t < 10)
+        if (t < 10) {
             EXPECT_EQ(Of(boss, "move_dis_x"), before) << t;
-        else if (t < 220)
+        } else if (t < 220) {
             EXPECT_EQ(Of(boss, "move_dis_x"), herX) << t;
-        if (t >= 10 && t < 220) EXPECT_EQ(Of(boss, "move_dis_y"), kUpperFloor - 224) << t;
+            EXPECT_EQ(Of(boss, "move_dis_y"), kUpperFloor - 224) << t;
+        }
         std::vector<CInstance*> shots = game.InstancesOf("NSenemy_0_103");
         if (next < 6 && t == want[next].t) {
             ASSERT_EQ(shots.size(), next + 1) << t;
@@ -201,15 +202,23 @@ TEST_F(WingedBossAttacks, TheReturningShotsFollowHerEveryStepFromTenToTwoHundred
             EXPECT_EQ(Of(s, "x_velo"), want[next].xVelo);
             EXPECT_EQ(Of(s, "serial_number"), want[next].serial);
             EXPECT_EQ(Of(s, "attri_number"), want[next].attribute);
-            if (want[next].yVelo > 0) EXPECT_EQ(Of(s, "y_velo"), want[next].yVelo);
-            if (want[next].leftSprite) EXPECT_EQ(Of(s, "sprite_index"), 694);
+            if (want[next].yVelo > 0) {
+                EXPECT_EQ(Of(s, "y_velo"), want[next].yVelo);
+            }
+            if (want[next].leftSprite) {
+                EXPECT_EQ(Of(s, "sprite_index"), 694);
+            }
             EXPECT_EQ(Sounds(), std::vector<std::string>{"audio_play_sound(12,10,0)"});
             ++next;
         } else {
             EXPECT_EQ(shots.size(), next) << t;
         }
-        if (t == 10) EXPECT_EQ(Of(boss, "sprite_index"), 686);
-        if (t == 180) EXPECT_EQ(Of(boss, "sprite_index"), 658);
+        if (t == 10) {
+            EXPECT_EQ(Of(boss, "sprite_index"), 686);
+        }
+        if (t == 180) {
+            EXPECT_EQ(Of(boss, "sprite_index"), 658);
+        }
     }
     EXPECT_EQ(next, 6u);
     EXPECT_EQ(Of(boss, "attack_number"), 1) << "over at 220";
@@ -236,12 +245,16 @@ TEST_F(WingedBossAttacks, TheHoveringAddsPatternsAreAskedAtOneAndThirtyAndWithNo
         const double herX = Of(boss, "x") + 300;
         PlayerAt(herX, kUpperFloor - 32);
         game.Frame();
-        if (add != nullptr) EXPECT_EQ(Of(add, "edge_on"), 1);
+        if (add != nullptr) {
+            EXPECT_EQ(Of(add, "edge_on"), 1);
+        }
         game.Frames(9);
         EXPECT_EQ(Of(boss, "move_dis_x"), herX - 200);
         EXPECT_EQ(Of(boss, "move_dis_y"), kUpperFloor - 96);
         game.Frames(19);
-        if (add != nullptr) EXPECT_EQ(Of(add, c.pattern), 0);
+        if (add != nullptr) {
+            EXPECT_EQ(Of(add, c.pattern), 0);
+        }
         game.Frame();
         if (add != nullptr) {
             EXPECT_EQ(Of(add, c.pattern), 1) << "at 30";
