@@ -1,11 +1,13 @@
 // The stage-2 bosses' heaviest frames (game step and draw, through the game
-// harness) in the lower arena of the generated stage-2 room: boss 110's
+// harness) in the arenas of the generated stage-2 room: boss 110's
 // final orb in its rain, its falling orbs alive, and in its thunder, its
 // sparks and column zones alive; boss 120 with its hold on the heroine and
-// its leaping add in the air. Run beside BM_StageRoomFrame/10, the empty
-// room's frame, to see what the fight adds. The orb is held in its phase by
-// setting its counters back, and boss 120's hold and add are made again as
-// they end, so every frame measured is one of that scene.
+// its leaping add in the air; in the upper arena boss 100 with sixteen fan
+// shots, its hovering add, two thunder pods and three blood wakes alive.
+// Run beside BM_StageRoomFrame/10, the empty room's frame, to see what the
+// fight adds. The orb is held in its phase by setting its counters back,
+// and boss 120's hold and add and boss 100's adds and wakes are made again
+// as they end, so every frame measured is one of that scene.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -28,8 +30,8 @@ CInstance* Made(GameHarness& game, double x, double y, double depth, int32_t obj
 }
 
 // The generated game in room 7 with the heroine in the lower arena, right
-// of its middle; false when it did not get there.
-bool InTheArena(GameHarness& game, benchmark::State& state) {
+// of its middle (or at (x, y)); false when it did not get there.
+bool InTheArena(GameHarness& game, benchmark::State& state, double x = 2100, double y = 3168) {
     if (!gamestart::StartGame(game)) {
         state.SkipWithError("the generated game did not start");
         return false;
@@ -43,8 +45,8 @@ bool InTheArena(GameHarness& game, benchmark::State& state) {
     }
     stagetest::GiveNeighbours(game);
     CInstance* heroine = game.InstancesOf("player")[0];
-    vsl::Set(heroine, game::scripts::bv_x, vsl::Real(2100));
-    vsl::Set(heroine, game::scripts::bv_y, vsl::Real(3168));
+    vsl::Set(heroine, game::scripts::bv_x, vsl::Real(x));
+    vsl::Set(heroine, game::scripts::bv_y, vsl::Real(y));
     game.Frames(30);
     return true;
 }
@@ -139,5 +141,70 @@ void BM_Stage2BossMeleeHold(benchmark::State& state) {
     state.counters["instances"] = static_cast<double>(game.Instances().size());
 }
 BENCHMARK(BM_Stage2BossMeleeHold)->Unit(benchmark::kMillisecond);
+
+// Boss 100 awake in the upper arena, idle, with its adds of one fight
+// around it: sixteen fan shots, the hovering add, two thunder pods and three
+// blood wakes; each made again when it has ended, the runners the wakes
+// raise taken away.
+void BM_Stage2BossWinged(benchmark::State& state) {
+    GameHarness game;
+    if (!InTheArena(game, state, 3960, 640)) return;
+    game.SetGlobal("notsave", vsl::Real(8));
+    CInstance* boss = Made(game, 3760, 544, 110, obj_NSenemy_0_100);
+    if (boss == nullptr) {
+        state.SkipWithError("boss 100 was not made");
+        return;
+    }
+    const int32_t bossId = boss->id;
+    game.Set(game.InstancesOf("gauge")[0], "boss_mode", vsl::Real(1));
+    game.Frames(140);
+    const auto keep = [&] {
+        game.Set(boss, "attack_interval", vsl::Real(-1e6));
+        game.Set(boss, "enemy_hp", vsl::Real(4500));
+        game.Set(boss, "blood_count", vsl::Real(4500));
+        game.Set(boss, "cube_hp_temp", vsl::Real(4500));
+        for (int32_t k = static_cast<int32_t>(game.InstancesOf("NSenemy_0_101").size()); k < 16; ++k) {
+            CInstance* shot = Made(game, 3700 + 8 * k, 520, 0, obj_NSenemy_0_101);
+            if (shot != nullptr) {
+                game.Set(shot, "set_dir", vsl::Real(k < 8 ? -80 + 10 * k : 80 - 10 * (k - 8)));
+                game.Set(shot, "image_angle", game.Get(shot, "set_dir"));
+            }
+        }
+        if (game.InstancesOf("NSenemy_0_104").empty()) {
+            CInstance* add = Made(game, 3696, 528, 0, obj_NSenemy_0_104);
+            if (add != nullptr) game.Set(add, "image_yscale", vsl::Real(0));
+        }
+        for (int32_t k = static_cast<int32_t>(game.InstancesOf("NSenemy_0_102").size()); k < 2; ++k) {
+            CInstance* pod = Made(game, 3731 + 58 * k, 507, 0, obj_NSenemy_0_102);
+            if (pod != nullptr) game.Set(pod, "serial_number", vsl::Real(k));
+        }
+        for (int32_t k = static_cast<int32_t>(game.InstancesOf("majin_blood_wake_ob").size()); k < 3; ++k) {
+            CInstance* wake = Made(game, 3700 + 60 * k, 560, 0, obj_majin_blood_wake_ob);
+            if (wake != nullptr) game.Set(wake, "y_set_bottom", vsl::Real(672));
+        }
+        for (CInstance* runner : game.InstancesOf("NSenemy_0_002"))
+            stagetest::B("instance_destroy", {vsl::Real(runner->id), vsl::Real(0)});
+    };
+    keep();
+    game.Frame();
+    if (game.Find(bossId) == nullptr || game.InstancesOf("NSenemy_0_101").size() != 16 ||
+        game.InstancesOf("majin_blood_wake_ob").size() != 3 || !game.RuntimeErrors().empty()) {
+        state.SkipWithError("boss 100's scene did not stand");
+        return;
+    }
+    int64_t frames = 0;
+    for (auto _ : state) {
+        game.Frame();
+        ++frames;
+        keep();
+    }
+    if (!game.RuntimeErrors().empty() || game.Find(bossId) == nullptr) {
+        state.SkipWithError("the fight did not run its frames cleanly");
+        return;
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["instances"] = static_cast<double>(game.Instances().size());
+}
+BENCHMARK(BM_Stage2BossWinged)->Unit(benchmark::kMillisecond);
 
 } // namespace

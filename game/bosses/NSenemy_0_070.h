@@ -23,7 +23,7 @@ namespace game::bosses {
 
 // --- the dragon and its body -----------------------------------------------------------
 extern game::Var attack_05c, attack_05d, mini_dragon_y, mini_dragon_scale, mini_dragon_mouth_x,
-    mini_dragon_mouth_y, body_type, head_size, wing_rot, head_snake_move, jump_interval, jump_stance,
+    mini_dragon_mouth_y, body_type, head_size, head_snake_move, jump_interval, jump_stance,
     jump_stance_rot;
 // --- the hazards -------------------------------------------------------------------------
 extern game::Var end_bottom, move_cate, test_count, wake_pos_y, wake_shake, r_angle, koge_alpha,

@@ -9,7 +9,7 @@ namespace game::bosses {
 game::Var attack_05c("attack_05c"), attack_05d("attack_05d"), mini_dragon_y("mini_dragon_y"),
     mini_dragon_scale("mini_dragon_scale"), mini_dragon_mouth_x("mini_dragon_mouth_x"),
     mini_dragon_mouth_y("mini_dragon_mouth_y"), body_type("body_type"), head_size("head_size"),
-    wing_rot("wing_rot"), head_snake_move("head_snake_move"), jump_interval("jump_interval"),
+    head_snake_move("head_snake_move"), jump_interval("jump_interval"),
     jump_stance("jump_stance"), jump_stance_rot("jump_stance_rot");
 game::Var end_bottom("end_bottom"), move_cate("move_cate"), test_count("test_count"),
     wake_pos_y("wake_pos_y"), wake_shake("wake_shake"), r_angle("r_angle"), koge_alpha("koge_alpha"),

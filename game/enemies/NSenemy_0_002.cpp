@@ -15,8 +15,6 @@ using namespace vsl;
 
 namespace game::enemies::NSenemy_0_002 {
 
-game::Var red_mode("red_mode");
-
 constexpr double kStand = 480, kRun = 481, kAttack = 482;
 constexpr double kLeapSound = 119;
 constexpr double kRedShader = 2;

@@ -44,6 +44,7 @@ game::Var super_knockback("super_knockback"), stun_atk("stun_atk"), landing_x("l
 game::Builtin fn_audio_stop_sound("audio_stop_sound");
 
 game::Var attack_03b("attack_03b");
+game::Var wing_rot("wing_rot");
 
 game::Var move_on("move_on"), edge_on("edge_on"), attack00("attack00"), attack01("attack01");
 

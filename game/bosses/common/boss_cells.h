@@ -69,6 +69,8 @@ extern game::Builtin fn_audio_stop_sound;
 
 // --- attack timers several bosses keep -----------------------------------------------------
 extern game::Var attack_03b;
+// The wings' free-running beat of the dragon and boss 100.
+extern game::Var wing_rot;
 
 // --- boss 100 (NSenemy_0_100) and its adds: what the boss sets on them ------------------------
 extern game::Var move_on, edge_on, attack00, attack01;

@@ -22,6 +22,7 @@ game::Var tail_x("tail_x"), tail_y("tail_y");
 game::Var attack_sin("attack_sin"), random_r_("random_r"), move_x("move_x"), free_move("free_move"),
     atk_on("atk_on"), fire_random("fire_random"), ice_count("ice_count"), angle("angle");
 game::Var zanzou_count("zanzou_count");
+game::Var red_mode("red_mode");
 
 bool EnemySlowRound(Ev& e, double count, double n) {
     return Truthy(e.script(vsl_Script_slow_round, count, n));

@@ -50,6 +50,9 @@ extern game::Var ice_count, angle;
 // The fading copies some enemies leave (EnemyAfterImage).
 extern game::Var zanzou_count;
 
+// The pouncing runner raised red by the boss's blood wake.
+extern game::Var red_mode;
+
 // slow_round(count, n): has a counter moved by the slow-motion factor reached n?
 bool EnemySlowRound(Ev& e, double count, double n);
 // TestCollision(x, y) counted as solid (above 0.5).

@@ -138,6 +138,9 @@ void EnemyDepth(Ev& e, EnemyDepthRule rule, double value) {
     case EnemyDepthRule::BelowVision:
         e[bv_depth] = e.of(obj_player_vision)[bv_depth] - 1;
         break;
+    case EnemyDepthRule::AboveVision:
+        e[bv_depth] = e.of(obj_player_vision)[bv_depth] + 1;
+        break;
     }
 }
 

@@ -122,6 +122,7 @@ enum class EnemyDepthRule {
     Fixed,            // the value, every step
     FixedWhilePlayer, // the value, while a player exists
     BelowVision,      // player_vision's depth - 1 (read unguarded)
+    AboveVision,      // player_vision's depth + 1 (read unguarded): just behind her
 };
 void EnemyDepth(Ev& e, EnemyDepthRule rule, double value = 0);
 

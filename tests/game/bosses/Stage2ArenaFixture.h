@@ -4,7 +4,10 @@
 // first fight (notsave 5), and what the fights leave behind held inert (the
 // smoke, the vacuum effect, the next bosses and the defeat sequences, the
 // arena walls), so a test follows one boss. The bosses are made as the
-// stage controller and the defeat chains make them.
+// stage controller and the defeat chains make them. A test class that sets
+// m_upperArena in its constructor gets the upper arena instead (3296 to
+// 4384 over the floor 672, the story at its fight, notsave 8) with boss
+// 100 running and boss 110 held inert.
 //
 //   class MyFight : public Stage2ArenaTest {};
 //   TEST_F(MyFight, Teleports) {
@@ -22,28 +25,38 @@ class Stage2ArenaTest : public BossTest {
 public:
     static constexpr double kLeft = 1376, kRight = 2464, kFloor = 3200, kMiddle = (kLeft + kRight) / 2;
     static constexpr double kHoodedX = 1840, kHoodedY = 3168;
+    static constexpr double kUpperLeft = 3296, kUpperRight = 4384, kUpperFloor = 672,
+                            kUpperMiddle = (kUpperLeft + kUpperRight) / 2;
 
 protected:
     void PrepareBoss() override {
-        for (const char* held : {"black_smoke_effect_ob", "surface_vacuum_effect", "NSenemy_0_100",
-                                 "NSdestroy_0_100", "NSdestroy_0_120", "boss_brock_ob", "sunabokori_ob"})
+        for (const char* held : {"black_smoke_effect_ob", "surface_vacuum_effect", "NSdestroy_0_100",
+                                 "NSdestroy_0_120", "boss_brock_ob", "sunabokori_ob"})
             game.Inert(held);
+        game.Inert(m_upperArena ? "NSenemy_0_110" : "NSenemy_0_100");
         if (m_nextBossInert) game.Inert("NSenemy_0_120");
         PrepareArena();
     }
     virtual void PrepareArena() {}
     // False (set in a test class's constructor) lets boss 120 run.
     bool m_nextBossInert = true;
+    // True (set in a test class's constructor): the upper arena.
+    bool m_upperArena = false;
 
     void SetUp() override {
         BossTest::SetUp();
         if (HasFatalFailure()) return;
-        View(kMiddle - 320, kFloor - 260);
-        PlayerAt(kMiddle + 100, kFloor - 32);
-        Floor(static_cast<int32_t>(kFloor / 32), static_cast<int32_t>(kFloor / 32) + 1, 90);
+        const double middle = m_upperArena ? kUpperMiddle : kMiddle;
+        const double floor = m_upperArena ? kUpperFloor : kFloor;
+        View(middle - 320, floor - 260);
+        PlayerAt(middle + 100, floor - 32);
+        if (m_upperArena)
+            Floor(static_cast<int32_t>(floor / 32), static_cast<int32_t>(floor / 32) + 1, 140);
+        else
+            Floor(static_cast<int32_t>(floor / 32), static_cast<int32_t>(floor / 32) + 1, 90);
         Put(n.input, "ach_len", 0);
         game.LogInstances();
-        game.SetGlobal("notsave", vsl::Real(5));
+        game.SetGlobal("notsave", vsl::Real(m_upperArena ? 8 : 5));
         game.SetGlobal("experience", vsl::Real(0));
         game.SetGlobal("steam_ach", B("array_create", {vsl::Real(1), vsl::Text("")}));
     }
@@ -69,6 +82,13 @@ public:
         Put(boss, "image_xscale", x < Of(n.player, "x") ? -1 : 1);
         Put(n.input, "ignore_A", 1);
         Put(n.gauge, "boss_mode", 0);
+        return boss;
+    }
+    // Boss 100 as boss 110's chain leaves it in the upper arena: at
+    // (x, 544), 128 above the floor, the boss bar raised with it.
+    CInstance* Winged(double x = kUpperMiddle - 80) {
+        CInstance* boss = Make(obj_NSenemy_0_100, x, kUpperFloor - 128, 110);
+        Put(n.gauge, "boss_mode", 1);
         return boss;
     }
     // Frames until `var` of the instance reaches `value` (at most `most`):
