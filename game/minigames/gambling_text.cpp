@@ -19,53 +19,39 @@ constexpr double kShownGoldCap = 9999999;
 // The payouts shown for the totals 4 to 17 (categories 15 to 28).
 constexpr double kTotalPayout[14] = {60, 30, 17, 12, 8, 6, 6, 6, 6, 8, 12, 17, 30, 60};
 
-// The event's context and the layer's centre.
-struct Layer : Ev {
-    double cx, cy;
-};
-
-void Write(Layer& e, double x, double y, const ScriptValue& text) {
-    e.call(fn_draw_text_transformed, x, y, text, 0.5, 0.5, 0);
-}
-void Align(Layer& e, double alignment) {
-    e.call(fn_draw_set_halign, alignment);
-}
-void Alpha(Layer& e, double alpha) {
-    e.call(fn_draw_set_alpha, alpha);
-}
 // Line 1 of the table's text section n (its header's index in `gamb`).
-ScriptValue Title(Layer& e, double n) {
+ScriptValue Title(TextLayer& e, double n) {
     return Line(e[gamb][static_cast<int32_t>(n)] + 1);
 }
 
-void MainMenu(Layer& e) {
-    Align(e, kCentre);
-    Alpha(e, e[cursor_alpha]);
-    Write(e, e.cx - 86, e.cy - 6, Line(e[gamb][0] + 1));
-    Write(e, e.cx + 86, e.cy - 6, Line(e[gamb][0] + 2));
-    Alpha(e, 1);
+void MainMenu(TextLayer& e) {
+    LayerAlign(e, kCentre);
+    LayerAlpha(e, e[cursor_alpha]);
+    LayerWrite(e, e.cx - 86, e.cy - 6, Line(e[gamb][0] + 1));
+    LayerWrite(e, e.cx + 86, e.cy - 6, Line(e[gamb][0] + 2));
+    LayerAlpha(e, 1);
 }
 
 // The page's title centred under the picture, the neighbours' one screen
 // width aside, sliding in with a page turn.
-void Rules(Layer& e) {
+void Rules(TextLayer& e) {
     const double page = e[gambling_select_B], wa = e[window_alpha];
-    Align(e, kLeft);
+    LayerAlign(e, kLeft);
     const ScriptValue previous = Title(e, page), current = Title(e, page + 1), next = Title(e, page + 2);
     const double wP = Num(e.call(fn_string_width, previous)) / 2;
     const double wQ = Num(e.call(fn_string_width, current)) / 2;
     const double wR = Num(e.call(fn_string_width, next)) / 2;
     const double s = page * 20 + 10 - e[rule_x], d = std::fabs(e[rule_x] - (page * 20 + 10));
-    Alpha(e, (1 - 0.1 * d) * wa);
-    Write(e, e.cx - wQ / 2 + 32 * s, e.cy + 72, current);
-    Alpha(e, 0.1 * d * wa);
-    Write(e, e.cx - wP / 2 + 32 * s - 640, e.cy + 72, previous);
-    Write(e, e.cx - wR / 2 + 32 * s + 640, e.cy + 72, next);
-    Alpha(e, 1);
+    LayerAlpha(e, (1 - 0.1 * d) * wa);
+    LayerWrite(e, e.cx - wQ / 2 + 32 * s, e.cy + 72, current);
+    LayerAlpha(e, 0.1 * d * wa);
+    LayerWrite(e, e.cx - wP / 2 + 32 * s - 640, e.cy + 72, previous);
+    LayerWrite(e, e.cx - wR / 2 + 32 * s + 640, e.cy + 72, next);
+    LayerAlpha(e, 1);
 }
 
 // The selection's name and, for a category, its payout.
-ScriptValue InfoLine(Layer& e) {
+ScriptValue InfoLine(TextLayer& e) {
     const double c = e[gambling_select_C];
     if (Eq(c, kExitArea)) return Title(e, 20);
     if (Eq(c, kThrowArea)) return Title(e, 19);
@@ -81,36 +67,36 @@ ScriptValue InfoLine(Layer& e) {
     return Title(e, section) + Text("    ") + Title(e, 17) + Text("  ") + payout + Title(e, 18);
 }
 
-void Board(Layer& e) {
+void Board(TextLayer& e) {
     const double wa = e[window_alpha], ws = e[window_shift], a = e[gambling_select_C_alpha];
-    Align(e, kLeft);
-    Alpha(e, wa);
-    Write(e, e.cx - 240, e.cy + 112, InfoLine(e));
-    Write(e, e.cx + 103, e.cy + 112 + 32 * ws, Line(e[txt_sjk] + 6));
-    Align(e, kRight);
-    Write(e, e.cx + 234, e.cy + 112 + 32 * ws, e.call(fn_string, e[gold_temp]));
-    Align(e, kLeft);
-    Alpha(e, a);
-    Write(e, e.cx - 40, e.cy + 144 - 32 * a, Title(e, 22));
-    Align(e, kRight);
-    Write(e, e.cx + 91, e.cy + 144 - 32 * a, e.call(fn_string, e[gambling_select_C_kkk]));
-    Alpha(e, 1);
+    LayerAlign(e, kLeft);
+    LayerAlpha(e, wa);
+    LayerWrite(e, e.cx - 240, e.cy + 112, InfoLine(e));
+    LayerWrite(e, e.cx + 103, e.cy + 112 + 32 * ws, Line(e[txt_sjk] + 6));
+    LayerAlign(e, kRight);
+    LayerWrite(e, e.cx + 234, e.cy + 112 + 32 * ws, e.call(fn_string, e[gold_temp]));
+    LayerAlign(e, kLeft);
+    LayerAlpha(e, a);
+    LayerWrite(e, e.cx - 40, e.cy + 144 - 32 * a, Title(e, 22));
+    LayerAlign(e, kRight);
+    LayerWrite(e, e.cx + 91, e.cy + 144 - 32 * a, e.call(fn_string, e[gambling_select_C_kkk]));
+    LayerAlpha(e, 1);
 }
 
 // The gold read-out of the result screen, counting from the old sum to the
 // new; it shows at most 9999999.
-void Result(Layer& e) {
+void Result(TextLayer& e) {
     const double plate = e[sjk_alpha];
     if (!Gt(plate, 0)) return;
-    Alpha(e, plate * e[window_alpha]);
+    LayerAlpha(e, plate * e[window_alpha]);
     const double y = e.cy + 164 - 32 * plate;
-    Align(e, kLeft);
-    Write(e, e.cx - 65, y, Line(e[txt_sjk] + 6));
-    Align(e, kRight);
+    LayerAlign(e, kLeft);
+    LayerWrite(e, e.cx - 65, y, Line(e[txt_sjk] + 6));
+    LayerAlign(e, kRight);
     double shown = Num(e.call(fn_round, global[gold] + e[kakutokukingaku] * e[sjk_count]));
     if (Ge(shown, kShownGoldCap)) shown = kShownGoldCap;
-    Write(e, e.cx + 65, y, e.call(fn_string, shown));
-    Alpha(e, 1);
+    LayerWrite(e, e.cx + 65, y, e.call(fn_string, shown));
+    LayerAlpha(e, 1);
 }
 
 // The table's texts for the shown phase.
@@ -119,7 +105,7 @@ extern "C" void vsl_Object_gambling_Draw_74(CInstance* self, CInstance* other) {
     e.line(1);
     e[bv_x] = 0;
     e[bv_y] = 0;
-    Layer l{{self, other}, e[bv_x] + 320, e[bv_y] + 180};
+    TextLayer l{{self, other}, e[bv_x] + 320, e[bv_y] + 180};
     e.line(2);
     e.call(fn_draw_set_font, global[font5x]);
     e.line(3);

@@ -98,6 +98,16 @@ void WrapPair(Ev& e, const VarCell& choice) {
     if (Lt(e[choice], 0)) e[choice] = 1;
 }
 
+void LayerWrite(Ev& e, double x, double y, const ScriptValue& text) {
+    e.call(fn_draw_text_transformed, x, y, text, 0.5, 0.5, 0);
+}
+void LayerAlign(Ev& e, double alignment) {
+    e.call(fn_draw_set_halign, alignment);
+}
+void LayerAlpha(Ev& e, double alpha) {
+    e.call(fn_draw_set_alpha, alpha);
+}
+
 void Letter(Ev& e, double sprite, const ScriptValue& order, const ScriptValue& character, double x, double y,
             double plainAlpha, double tint, double tintAlpha) {
     const int32_t glyphs = static_cast<int32_t>(Num(e.call(fn_string_length, order)));

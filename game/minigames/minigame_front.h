@@ -106,6 +106,18 @@ void EaseCursor(Ev& e);
 // Two choices that wrap: above 1 is 0, below 0 is 1.
 void WrapPair(Ev& e, const VarCell& choice);
 
+// --- the text layer (Draw GUI Begin) -----------------------------------------------------------
+// A screen's text layer: the event's context and the layer's centre.
+struct TextLayer : Ev {
+    double cx, cy;
+};
+// A text at half size, unturned, at (x, y) (`draw_text_transformed`).
+void LayerWrite(Ev& e, double x, double y, const ScriptValue& text);
+// 0 left, 1 centre, 2 right (`draw_set_halign`).
+void LayerAlign(Ev& e, double alignment);
+void LayerAlpha(Ev& e, double alpha);
+
+// --- the sprite lettering ------------------------------------------------------------------------
 // One letter of the sprite lettering at (x, y): the plain glyph in white at
 // `plainAlpha`, then its tint layer in `tint` at `tintAlpha`. `order` is
 // the glyph order (the screen's `font` text).
