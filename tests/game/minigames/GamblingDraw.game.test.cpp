@@ -65,8 +65,12 @@ TEST_F(GamblingDraw, TheRulesPagesMarkTheirCategoriesAndShowTheirArrows) {
         EXPECT_EQ(marks, c.marks) << c.page;
         const std::vector<std::string> arrows = Only(calls, "draw_sprite_ext(260,");
         ASSERT_EQ(arrows.size(), (c.left ? 1u : 0u) + (c.right ? 1u : 0u)) << c.page;
-        if (c.left) EXPECT_EQ(Arg(arrows.front(), 2) + " " + Arg(arrows.front(), 4), "66 1");
-        if (c.right) EXPECT_EQ(Arg(arrows.back(), 2) + " " + Arg(arrows.back(), 4), "574 -1");
+        if (c.left) {
+            EXPECT_EQ(Arg(arrows.front(), 2) + " " + Arg(arrows.front(), 4), "66 1");
+        }
+        if (c.right) {
+            EXPECT_EQ(Arg(arrows.back(), 2) + " " + Arg(arrows.back(), 4), "574 -1");
+        }
         EXPECT_EQ(Only(calls, "draw_triangle(").size(), arrows.size()) << "one ripple an arrow";
         const std::vector<std::string> letters = Only(calls, "draw_sprite_ext(351,");
         ASSERT_EQ(letters.size(), 2u * (3 + 11)) << "the page number and the title";

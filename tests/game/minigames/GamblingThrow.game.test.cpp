@@ -266,10 +266,18 @@ TEST_F(GamblingThrow, TheDiceLandOnTheirStepsTheTotalZoomsAndTheSoundPlaysOnce) 
         ASSERT_EQ(Of(table, "gambling_count_D"), step);
         if (tumbling && step >= 11 && Of(table, "dice_zpos_0") == 0 && Of(table, "dice_gravity_0") < 0)
             landings.push_back(step);
-        if (step == 65) EXPECT_EQ(Of(table, "dice_rot_end_0"), 0);
-        if (step == 66) EXPECT_EQ(Of(table, "dice_rot_end_0"), 1);
-        if (step == 83) EXPECT_LT(Of(table, "vision_dice_scale"), 1 - 1e-5);
-        if (step >= 84) EXPECT_NEAR(Of(table, "vision_dice_scale"), 1, 1e-5) << step;
+        if (step == 65) {
+            EXPECT_EQ(Of(table, "dice_rot_end_0"), 0);
+        }
+        if (step == 66) {
+            EXPECT_EQ(Of(table, "dice_rot_end_0"), 1);
+        }
+        if (step == 83) {
+            EXPECT_LT(Of(table, "vision_dice_scale"), 1 - 1e-5);
+        }
+        if (step >= 84) {
+            EXPECT_NEAR(Of(table, "vision_dice_scale"), 1, 1e-5) << step;
+        }
         for (double s : Sounds())
             if (s == 229) sounds.push_back(step);
     }
