@@ -40,7 +40,7 @@ ScriptValue CharAt(Ev& e, const ScriptValue& text, double i) {
     return e.call(fn_string_char_at, text, i + 1);
 }
 
-double Length(Ev& e, const ScriptValue& text) {
+double TextLength(Ev& e, const ScriptValue& text) {
     return Num(e.call(fn_string_length, text));
 }
 

@@ -61,7 +61,7 @@ inline double Blue(Ev& e) {
 // Character i (from 0) of a text, as string_char_at gives it.
 ScriptValue CharAt(Ev& e, const ScriptValue& text, double i);
 // string_length of a text.
-double Length(Ev& e, const ScriptValue& text);
+double TextLength(Ev& e, const ScriptValue& text);
 // Frees a pop-up's composition surface where it still exists.
 void FreeSurface(Ev& e, const VarCell& surface);
 

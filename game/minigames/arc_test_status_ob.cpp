@@ -104,7 +104,7 @@ extern "C" void vsl_Object_arc_test_status_ob_Draw_0(CInstance* self, CInstance*
     e.call(fn_draw_clear_alpha, kWhite, 0);
     double col = 0;
     const ScriptValue text = LabelText(e, col);
-    const double len = Length(e, text), wave = e[color_rot];
+    const double len = TextLength(e, text), wave = e[color_rot];
     LetterCentred(e, kPopupGlyphs, e[font].value(), text, 96, 11, 1, col, 1, wave);
     e.call(fn_surface_reset_target);
     e.line(2);

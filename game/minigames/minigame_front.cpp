@@ -5,6 +5,7 @@
 
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/system/object_index.h"
+#include "game/text/text_cells.h"
 
 using namespace vsl;
 
@@ -14,6 +15,22 @@ game::Var window_shift("window_shift"), cursor_dis_x("cursor_dis_x"), cursor_dis
     cursor_temp_x("cursor_temp_x"), cursor_temp_y("cursor_temp_y"), cursor_alpha("cursor_alpha"),
     move_on("move_on"), message_number("message_number"), message_temp("message_temp"),
     message_on("message_on"), rule_x("rule_x");
+
+ScriptValue Line(double index) {
+    return game::text::TxtTableLine(static_cast<int32_t>(index));
+}
+double Find(Ev& e, const ScriptValue& key) {
+    return Num(e.script(vsl_Script_array_find, global[txt], key));
+}
+ScriptValue Right(Ev& e, const ScriptValue& text, double n) {
+    return e.script(vsl_Script_string_right, text, n);
+}
+double Round(Ev& e, const ScriptValue& text) {
+    return Num(e.script(vsl_Script_string_to_round, text));
+}
+int32_t Length(Ev& e, const ScriptValue& array) {
+    return static_cast<int32_t>(Num(e.call(fn_array_length_1d, array)));
+}
 
 bool Pressed(Ev& e, const VarCell& counter) {
     return Eq(e.of(obj_input_task)[counter], 1);
@@ -79,6 +96,16 @@ void EaseCursor(Ev& e) {
 void WrapPair(Ev& e, const VarCell& choice) {
     if (Gt(e[choice], 1)) e[choice] = 0;
     if (Lt(e[choice], 0)) e[choice] = 1;
+}
+
+void LayerWrite(Ev& e, double x, double y, const ScriptValue& text) {
+    e.call(fn_draw_text_transformed, x, y, text, 0.5, 0.5, 0);
+}
+void LayerAlign(Ev& e, double alignment) {
+    e.call(fn_draw_set_halign, alignment);
+}
+void LayerAlpha(Ev& e, double alpha) {
+    e.call(fn_draw_set_alpha, alpha);
 }
 
 void Letter(Ev& e, double sprite, const ScriptValue& order, const ScriptValue& character, double x, double y,

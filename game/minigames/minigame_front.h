@@ -41,6 +41,8 @@
 // reach 0 and 1.
 #pragma once
 
+#include <cstdint>
+
 #include "Files/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
@@ -54,6 +56,26 @@ using namespace game::scripts;
 extern game::Var window_shift, cursor_dis_x, cursor_dis_y, cursor_temp_x, cursor_temp_y, cursor_alpha, move_on,
     message_number, message_temp, message_on, rule_x;
 
+constexpr double kWhite = 16777215;
+// make_colour_rgb as the runtime computes it.
+constexpr double Rgb(int32_t r, int32_t g, int32_t b) {
+    return r + g * 256.0 + b * 65536.0;
+}
+
+// --- texts and lists ---------------------------------------------------------------------------
+// Line `index` of the language's text table; a line the table lacks (before
+// its start or past its end) is the empty text.
+ScriptValue Line(double index);
+// The index of a marker or key line in the text table, -1 when it has none.
+double Find(Ev& e, const ScriptValue& key);
+// The last n characters of a text (`string_right`).
+ScriptValue Right(Ev& e, const ScriptValue& text, double n);
+// The whole number in a text (`string_to_round`): 0 without digits.
+double Round(Ev& e, const ScriptValue& text);
+// The number of entries of an array (`array_length_1d`).
+int32_t Length(Ev& e, const ScriptValue& array);
+
+// --- the fade machine, the message window, the cursor ------------------------------------------
 // A menu button acts on the first step it is held: the input manager's
 // held-step counter (`systembutton05_count`, `systembutton_left_count`, ...)
 // is 1.
@@ -84,6 +106,18 @@ void EaseCursor(Ev& e);
 // Two choices that wrap: above 1 is 0, below 0 is 1.
 void WrapPair(Ev& e, const VarCell& choice);
 
+// --- the text layer (Draw GUI Begin) -----------------------------------------------------------
+// A screen's text layer: the event's context and the layer's centre.
+struct TextLayer : Ev {
+    double cx, cy;
+};
+// A text at half size, unturned, at (x, y) (`draw_text_transformed`).
+void LayerWrite(Ev& e, double x, double y, const ScriptValue& text);
+// 0 left, 1 centre, 2 right (`draw_set_halign`).
+void LayerAlign(Ev& e, double alignment);
+void LayerAlpha(Ev& e, double alpha);
+
+// --- the sprite lettering ------------------------------------------------------------------------
 // One letter of the sprite lettering at (x, y): the plain glyph in white at
 // `plainAlpha`, then its tint layer in `tint` at `tintAlpha`. `order` is
 // the glyph order (the screen's `font` text).

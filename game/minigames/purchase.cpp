@@ -29,23 +29,8 @@ game::Var purchase_exit("purchase_exit");
 ScriptValue Element(Ev& e, const VarCell& list, int32_t i) {
     return e[list][i];
 }
-int32_t Length(Ev& e, const ScriptValue& array) {
-    return static_cast<int32_t>(Num(e.call(fn_array_length_1d, array)));
-}
-ScriptValue Line(double index) {
-    return game::text::TxtTableLine(static_cast<int32_t>(index));
-}
-double Find(Ev& e, const ScriptValue& key) {
-    return Num(e.script(vsl_Script_array_find, global[txt], key));
-}
 ScriptValue Left(Ev& e, const ScriptValue& text, double n) {
     return e.script(vsl_Script_string_left, text, n);
-}
-ScriptValue Right(Ev& e, const ScriptValue& text, double n) {
-    return e.script(vsl_Script_string_right, text, n);
-}
-double Round(Ev& e, const ScriptValue& text) {
-    return Num(e.script(vsl_Script_string_to_round, text));
 }
 double OwnedCount(Ev& e, double row) {
     return Round(e, global[save_temp][kCountSlot + static_cast<int32_t>(row)]);

@@ -50,26 +50,12 @@ constexpr int32_t kCountSlot = 130;
 constexpr int32_t kVisitSlot = 217;
 // The consumable at row 2 is the one-off that restores the hit points.
 constexpr int32_t kRestoreRow = 2;
-constexpr double kWhite = 16777215;
-// make_colour_rgb as the runtime computes it.
-constexpr double Rgb(int32_t r, int32_t g, int32_t b) {
-    return r + g * 256.0 + b * 65536.0;
-}
 
 // --- the shop's lists ----------------------------------------------------------------------------
 // Element i of one of the shop's lists.
 ScriptValue Element(Ev& e, const VarCell& list, int32_t i);
-int32_t Length(Ev& e, const ScriptValue& array);
-// --- texts -------------------------------------------------------------------------------------
-// Line `index` of the language's text table; a line the table lacks (before
-// its start or past its end) is the empty text.
-ScriptValue Line(double index);
-// The index of a marker or key line in the text table, -1 when it has none.
-double Find(Ev& e, const ScriptValue& key);
+// --- texts (Line, Find, Right, Round and Length are the screens' shared ones) ---------------------
 ScriptValue Left(Ev& e, const ScriptValue& text, double n);
-ScriptValue Right(Ev& e, const ScriptValue& text, double n);
-// The whole number in a text (`string_to_round`): 0 without digits.
-double Round(Ev& e, const ScriptValue& text);
 // The owned count of the consumable at row `row` (save entry 130 + row).
 double OwnedCount(Ev& e, double row);
 

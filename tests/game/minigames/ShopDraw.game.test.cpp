@@ -23,35 +23,6 @@ protected:
         game.LogCalls({"draw_sprite_ext", "draw_sprite", "draw_set_alpha", "draw_set_halign", "draw_set_font",
                        "draw_text_transformed"});
     }
-    // One frame's calls of the drawing built-ins, as text: "name(a,b)",
-    // numbers to ten digits, texts quoted.
-    std::vector<std::string> DrawFrame() {
-        game.calls.clear();
-        game.Frame();
-        std::vector<std::string> out;
-        for (const GameHarness::BuiltinCall& call : game.calls) {
-            if (call.name.rfind("draw_", 0) != 0) continue;
-            std::string text = call.name + "(";
-            for (size_t i = 0; i < call.args.size(); ++i) {
-                char number[40];
-                std::snprintf(number, sizeof number, "%.10g", gametest::Real(call.args[i]));
-                text += (i ? "," : "") + (call.args[i].Kind() == VALUE_STRING
-                                              ? "\"" + gametest::TextOf(call.args[i]) + "\""
-                                              : std::string(number));
-            }
-            out.push_back(text + ")");
-        }
-        return out;
-    }
-    static std::vector<std::string> Only(const std::vector<std::string>& calls, const std::string& prefix) {
-        std::vector<std::string> out;
-        for (const std::string& c : calls)
-            if (c.rfind(prefix, 0) == 0) out.push_back(c);
-        return out;
-    }
-    static bool Has(const std::vector<std::string>& calls, const std::string& call) {
-        return std::find(calls.begin(), calls.end(), call) != calls.end();
-    }
     bool ConfirmRow(CInstance* shop) {
         Key(kConfirm);
         Ready(shop);

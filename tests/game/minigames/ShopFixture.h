@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -209,6 +210,36 @@ public:
         }
         game.calls = kept;
         return out;
+    }
+    // One frame's calls of the logged drawing built-ins, as text
+    // "name(a,b)": numbers to ten digits, texts quoted.
+    std::vector<std::string> DrawFrame() {
+        game.calls.clear();
+        game.Frame();
+        std::vector<std::string> out;
+        for (const GameHarness::BuiltinCall& call : game.calls) {
+            if (call.name.rfind("draw_", 0) != 0) continue;
+            std::string text = call.name + "(";
+            for (size_t i = 0; i < call.args.size(); ++i) {
+                char number[40];
+                std::snprintf(number, sizeof number, "%.10g", gametest::Real(call.args[i]));
+                text += (i ? "," : "") + (call.args[i].Kind() == VALUE_STRING
+                                              ? "\"" + gametest::TextOf(call.args[i]) + "\""
+                                              : std::string(number));
+            }
+            out.push_back(text + ")");
+        }
+        return out;
+    }
+    // The calls of a list that start with the prefix, and whether it holds one.
+    static std::vector<std::string> Only(const std::vector<std::string>& calls, const std::string& prefix) {
+        std::vector<std::string> out;
+        for (const std::string& c : calls)
+            if (c.rfind(prefix, 0) == 0) out.push_back(c);
+        return out;
+    }
+    static bool Has(const std::vector<std::string>& calls, const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
     }
     // The key of the open message window ("" when none).
     std::string Line() {

@@ -66,7 +66,7 @@ std::pair<uint32_t, uint32_t> PngSize(const uint8_t* data, size_t size) {
 TEST(GameFileAssets, SpritesHaveTheirSizesOriginsAndFramesOnDecodablePages) {
     const FileView file(GameHarness::GameFile());
     const std::vector<uint32_t> sprites = file.List("SPRT");
-    ASSERT_EQ(sprites.size(), 1006u);
+    ASSERT_EQ(sprites.size(), 1007u);
     const std::vector<uint32_t> entryList = file.List("TPAG");
     const std::set<uint32_t> entries(entryList.begin(), entryList.end());
     const std::vector<uint32_t> pages = file.List("TXTR");
@@ -105,10 +105,9 @@ TEST(GameFileAssets, SpritesHaveTheirSizesOriginsAndFramesOnDecodablePages) {
             EXPECT_LE(static_cast<uint32_t>(file.I16(entry + 2) + file.I16(entry + 6)),
                       pageSizes[page].second);
         }
-        // One solid mask for all frames, or one for each frame where the
-        // description gives them.
+        // One solid mask for all frames, or a precise sprite's one per frame.
         const uint32_t masks = file.U32(e + 80 + 4 * frames);
-        EXPECT_TRUE(masks == 1u || masks == frames) << "sprite entry " << e;
+        EXPECT_EQ(masks, file.U32(e + 44) == 1 ? frames : 1u) << "sprite entry " << e;
     }
 }
 

@@ -249,6 +249,7 @@ TEST_F(EventCharacters, TheHostShakesItsDiceAndStartsARecordOnAHeavyLoss) {
     CInstance* heroine = Make(obj_player, 600, 200);
     G().Set(heroine, "player_dir", Number(-1));
     CInstance* host = Make(obj_ex_mentor02, 300, 200);
+    G().Inert("gambling"); // a table in its throw, as the test sets it
     CInstance* game = Make(obj_gambling, 300, 200);
     G().Set(game, "gambling_temp", Number(3));
     G().Set(game, "gambling_count_D", Number(10));
