@@ -16,37 +16,19 @@
 #include "game/system/GameStart.h"
 #include "game/system/scripts.h"
 #include "support/GameHarness.h"
+#include "StageBench.h"
 
 namespace {
 
 enum Phase { kRain = 0, kThunder = 1 };
 
-CInstance* Made(GameHarness& game, double x, double y, double depth, int32_t object) {
-    const ScriptValue id = stagetest::B("instance_create_depth",
-                                        {vsl::Real(x), vsl::Real(y), vsl::Real(depth), vsl::Real(object)});
-    return game.Find(game::scripts::IdOf(id));
-}
+using stagebench::Make;
 
 // The generated game in room 7 with the heroine in the lower arena, right
 // of its middle; false when it did not get there.
 bool InTheArena(GameHarness& game, benchmark::State& state) {
-    if (!gamestart::StartGame(game)) {
-        state.SkipWithError("the generated game did not start");
-        return false;
-    }
-    game.SetGlobal("mapchange_pos", vsl::Real(0));
-    stagetest::B("room_goto", {vsl::Real(stagetest::kStage2Room)});
-    game.Frame();
-    if (stagetest::CurrentRoom() != stagetest::kStage2Room || game.InstancesOf("player").size() != 1) {
-        state.SkipWithError("room 7 did not start with the heroine");
-        return false;
-    }
-    stagetest::GiveNeighbours(game);
-    CInstance* heroine = game.InstancesOf("player")[0];
-    vsl::Set(heroine, game::scripts::bv_x, vsl::Real(2100));
-    vsl::Set(heroine, game::scripts::bv_y, vsl::Real(3168));
-    game.Frames(30);
-    return true;
+    return stagebench::EnterStage(state, game,
+                                  {.room = stagetest::kStage2Room, .with = {"player"}, .heroine = {{2100, 3168}}});
 }
 
 void BM_Stage2BossFinalOrb(benchmark::State& state) {
@@ -54,8 +36,8 @@ void BM_Stage2BossFinalOrb(benchmark::State& state) {
     GameHarness game;
     if (!InTheArena(game, state)) return;
     // The boss waits in the arena with its final orb above it.
-    CInstance* boss = Made(game, 1840, 3168, 110, obj_NSenemy_0_110);
-    CInstance* orb = Made(game, 1840, 3104, 109, obj_vesh_final_bullet);
+    CInstance* boss = Make(game, 1840, 3168, 110, obj_NSenemy_0_110);
+    CInstance* orb = Make(game, 1840, 3104, 109, obj_vesh_final_bullet);
     if (boss == nullptr || orb == nullptr) {
         state.SkipWithError("the boss or its final orb was not made");
         return;
@@ -78,22 +60,17 @@ void BM_Stage2BossFinalOrb(benchmark::State& state) {
                                 .c_str());
         return;
     }
-    int64_t frames = 0;
-    for (auto _ : state) {
-        game.Frame();
-        ++frames;
+    // The phase held: its counters set back before they leave it.
+    const auto held = [&] {
+        if (game.Find(orbId) == nullptr) return;
         if (phase == kRain && count("count") >= 500) {
             game.Set(orb, "count", vsl::Real(300));
             game.Set(orb, "set_rot", vsl::Real(300));
         }
         if (phase == kThunder && count("count2") >= 55) game.Set(orb, "count2", vsl::Real(31));
-    }
-    if (!game.RuntimeErrors().empty() || game.Find(orbId) == nullptr) {
-        state.SkipWithError("the fight did not run its frames cleanly");
-        return;
-    }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["instances"] = static_cast<double>(game.Instances().size());
+    };
+    stagebench::MeasureFrames(state, game, "the fight did not run its frames cleanly", held,
+                              [&] { return game.Find(orbId) != nullptr; });
 }
 BENCHMARK(BM_Stage2BossFinalOrb)->Arg(kRain)->Arg(kThunder)->Unit(benchmark::kMillisecond);
 
@@ -103,7 +80,7 @@ void BM_Stage2BossMeleeHold(benchmark::State& state) {
     GameHarness game;
     if (!InTheArena(game, state)) return;
     game.SetGlobal("notsave", vsl::Real(6));
-    CInstance* boss = Made(game, 1840, 3168, 110, obj_NSenemy_0_120);
+    CInstance* boss = Make(game, 1840, 3168, 110, obj_NSenemy_0_120);
     if (boss == nullptr) {
         state.SkipWithError("boss 120 was not made");
         return;
@@ -112,10 +89,10 @@ void BM_Stage2BossMeleeHold(benchmark::State& state) {
     const auto keep = [&] {
         CInstance* heroine = game.InstancesOf("player")[0];
         if (game.InstancesOf("NSenemy_0_121").empty())
-            Made(game, game::scripts::Num(game.Get(heroine, "x")), game::scripts::Num(game.Get(heroine, "y")),
+            Make(game, game::scripts::Num(game.Get(heroine, "x")), game::scripts::Num(game.Get(heroine, "y")),
                  0, obj_NSenemy_0_121);
         if (game.InstancesOf("NSenemy_0_122").empty()) {
-            CInstance* add = Made(game, 1883, 3157, 109, obj_NSenemy_0_122);
+            CInstance* add = Make(game, 1883, 3157, 109, obj_NSenemy_0_122);
             if (add != nullptr) game.Set(add, "set_dir", vsl::Real(90));
         }
     };
@@ -125,18 +102,7 @@ void BM_Stage2BossMeleeHold(benchmark::State& state) {
         state.SkipWithError("the hold or the add did not stay");
         return;
     }
-    int64_t frames = 0;
-    for (auto _ : state) {
-        game.Frame();
-        ++frames;
-        keep();
-    }
-    if (!game.RuntimeErrors().empty()) {
-        state.SkipWithError("the fight did not run its frames cleanly");
-        return;
-    }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["instances"] = static_cast<double>(game.Instances().size());
+    stagebench::MeasureFrames(state, game, "the fight did not run its frames cleanly", keep);
 }
 BENCHMARK(BM_Stage2BossMeleeHold)->Unit(benchmark::kMillisecond);
 
