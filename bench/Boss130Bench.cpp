@@ -96,7 +96,8 @@ void BM_Boss130Frame(benchmark::State& state) {
         return beast == nullptr ||
                (game.InstancesOf("NSenemy_0_130b").size() == 6 && Get(game, beast, "attack_number") == which);
     };
-    if (!stagebench::MeasureFrames(state, game, "the beast left the attack it is measured in", hold, inTheAttack))
+    if (!stagebench::MeasureFrames(state, game, "the beast left the attack it is measured in", hold,
+                                   inTheAttack))
         return;
     adds += Adds(game);
     state.counters["adds"] = frames > 0 ? static_cast<double>(adds) / static_cast<double>(frames) : 0;

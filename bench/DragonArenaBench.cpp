@@ -43,9 +43,16 @@ void BM_DragonArenaFrame(benchmark::State& state) {
         state.SkipWithError("the dragon did not come with its body");
         return;
     }
-    for (const auto& [name, value] : {std::pair<const char*, double>{"appearance", 1}, {"jump_mode", 0},
-                                      {"gravity_C", 0}, {"head_size", 1}, {"body_type", 0}, {"free_move", 0},
-                                      {"temp_y", 4497}, {"y", 4497}, {"attack_number", 2}, {"attack_00a", 100}})
+    for (const auto& [name, value] : {std::pair<const char*, double>{"appearance", 1},
+                                      {"jump_mode", 0},
+                                      {"gravity_C", 0},
+                                      {"head_size", 1},
+                                      {"body_type", 0},
+                                      {"free_move", 0},
+                                      {"temp_y", 4497},
+                                      {"y", 4497},
+                                      {"attack_number", 2},
+                                      {"attack_00a", 100}})
         game.Set(dragon, name, Real(value));
     // Held in pattern 2's firing window, the heroine's blows kept off.
     const auto hold = [&]() {

@@ -53,8 +53,8 @@ void BM_ScreenEffect_Frame(benchmark::State& state) {
         game.Frame();
         ++frames;
     }
-    if (effect == kVacuum && (ScreenBenchOf(game, e, "count") != 20 ||
-                              game.Get(e, "surf_array").Kind() != VALUE_ARRAY)) {
+    if (effect == kVacuum &&
+        (ScreenBenchOf(game, e, "count") != 20 || game.Get(e, "surf_array").Kind() != VALUE_ARRAY)) {
         state.SkipWithError("the vacuum did not hold its pieces at count 20");
         return;
     }

@@ -27,8 +27,8 @@ using stagebench::Make;
 // The generated game in room 7 with the heroine in the lower arena, right
 // of its middle; false when it did not get there.
 bool InTheArena(GameHarness& game, benchmark::State& state) {
-    return stagebench::EnterStage(state, game,
-                                  {.room = stagetest::kStage2Room, .with = {"player"}, .heroine = {{2100, 3168}}});
+    return stagebench::EnterStage(
+        state, game, {.room = stagetest::kStage2Room, .with = {"player"}, .heroine = {{2100, 3168}}});
 }
 
 void BM_Stage2BossFinalOrb(benchmark::State& state) {

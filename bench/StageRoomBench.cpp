@@ -46,8 +46,9 @@ BENCHMARK(BM_StageRoomFrame)->Arg(10)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Unit(benc
 // beside the same room at its own start above.
 void BM_Stage0SceneryFrame(benchmark::State& state) {
     GameHarness game;
-    if (!EnterStage(state, game,
-                    {.room = stagetest::kStage0Room, .with = {"player"}, .heroine = {{5440, 1440}}, .settle = 60}))
+    if (!EnterStage(
+            state, game,
+            {.room = stagetest::kStage0Room, .with = {"player"}, .heroine = {{5440, 1440}}, .settle = 60}))
         return;
     const std::vector<CInstance*> controller = game.InstancesOf("stage00_task");
     if (controller.size() != 1 || !vsl::Equal(game.Get(controller[0], "map_string_temp"), vsl::Text("a")) ||
@@ -85,8 +86,9 @@ void BM_Stage2CellJFrame(benchmark::State& state) {
     bool found = false;
     // The stage's corner of the world map is (3, 13).
     const auto findCell = [&](GameHarness& g) { found = CellOnTheMap(g, 'J', 3, 13, &cellX, &cellY); };
-    if (!EnterStage(state, game,
-                    {.room = stagetest::kStage2Room, .with = {"scroll", "player"}, .entered = findCell, .settle = 0}))
+    if (!EnterStage(
+            state, game,
+            {.room = stagetest::kStage2Room, .with = {"scroll", "player"}, .entered = findCell, .settle = 0}))
         return;
     if (!found) {
         state.SkipWithError("no cell J on the world map");
@@ -212,7 +214,8 @@ BENCHMARK(BM_Stage3SwordFighterOrbsFrame)->Iterations(40)->Unit(benchmark::kMill
 // A stage room on a later visit (the story card's slot `card` seen), past
 // its fade-in, with the heroine at (x, y) for 60 frames: false (with the
 // reason) when it did not start so.
-bool LaterVisitTo(benchmark::State& state, GameHarness& game, int32_t room, int32_t card, double x, double y) {
+bool LaterVisitTo(benchmark::State& state, GameHarness& game, int32_t room, int32_t card, double x,
+                  double y) {
     const auto visit = [card](GameHarness& g) {
         stagebench::LaterVisit(g, {card});
         for (const char* zero : {"attribute", "skill_total", "exaction", "notsave", "notsave2"})
