@@ -155,7 +155,7 @@ TEST_F(WaterBody, EntryAndExitPushes) {
     EXPECT_EQ(Of(pool, "on_player"), 1);
     EXPECT_NEAR(Of(pool, "suimen_array", 10), 3, 1e-9);
     Put(n.player, "gravity_C", -4);
-    Heroine(42, 100);                 // out through the surface
+    Heroine(42, 100); // out through the surface
     for (int32_t i = 0; i <= 32; ++i) // the entry push gone, so none spreads back
         game.Set(pool, "suimen_power", vsl::Real(0), i);
     game.Frame();
