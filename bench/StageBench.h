@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "Files/Room/Layer_Main.h"
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/enemies/EnemyRoom.h"
 #include "game/stages/StagesFixture.h"
@@ -132,6 +133,21 @@ inline bool EnterEnemyArena(benchmark::State& state, GameHarness& game, EnemyNei
             game.Set(n.player, name, vsl::Real(arena.heroine->second));
     }
     return true;
+}
+
+// A tile layer `name` (depth 100) over the enemies' room, columns x rows
+// cells of 32 pixels, all empty, with the tile set the generated game
+// lacks; answers its tile map.
+inline ScriptValue TileLayer(const char* name, int32_t columns, int32_t rows) {
+    if (Layer_ResourceHooks().tileset == nullptr)
+        Layer_ResourceHooks().tileset = [](int32_t, TilesetInfo* out) {
+            out->tileWidth = out->tileHeight = 32;
+            out->tileCount = 1024;
+            return true;
+        };
+    const ScriptValue layer = EnemyRoomCall("layer_create", {vsl::Real(100), vsl::Text(name)});
+    return EnemyRoomCall("layer_tilemap_create", {layer, vsl::Real(0), vsl::Real(0), vsl::Real(0),
+                                                  vsl::Real(columns), vsl::Real(rows)});
 }
 
 // An instance made as game code makes it (instance_create_depth); null when

@@ -10,7 +10,6 @@
 
 #include <vector>
 
-#include "Files/Room/Layer_Main.h"
 #include "StageBench.h"
 
 namespace {
@@ -21,15 +20,7 @@ using vsl::Real;
 constexpr double kFloor = 3552, kViewX = 6080, kViewY = kFloor - 260;
 
 double TwinBenchFloor() {
-    if (Layer_ResourceHooks().tileset == nullptr)
-        Layer_ResourceHooks().tileset = [](int32_t, TilesetInfo* out) {
-            out->tileWidth = out->tileHeight = 32;
-            out->tileCount = 1024;
-            return true;
-        };
-    const ScriptValue layer = EnemyRoomCall("layer_create", {Real(100), vsl::Text("collision_map")});
-    const ScriptValue tiles =
-        EnemyRoomCall("layer_tilemap_create", {layer, Real(0), Real(0), Real(0), Real(220), Real(113)});
+    const ScriptValue tiles = stagebench::TileLayer("collision_map", 220, 113);
     for (int32_t c = 182; c < 218; ++c)
         for (int32_t r = 111; r < 113; ++r)
             EnemyRoomCall("tilemap_set", {tiles, Real(1), Real(c), Real(r)});
