@@ -13,31 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "game/enemies/EnemyRoom.h"
-#include "game/stages/StagesFixture.h"
-#include "game/system/GameStart.h"
+#include "StageBench.h"
 
 namespace {
 
 using vsl::Real;
 
-constexpr double kEmptyRoom = 10;
-
-bool EmptyRoom(GameHarness& game, const char** why) {
-    if (!gamestart::StartGame(game)) {
-        *why = "the generated game did not start";
-        return false;
-    }
-    game.SetGlobal("mapchange_pos", Real(0));
-    stagetest::B("room_goto", {Real(kEmptyRoom)});
-    game.Frame();
-    if (stagetest::CurrentRoom() != kEmptyRoom) {
-        *why = "the empty room did not start";
-        return false;
-    }
-    game.Frames(30);
-    return true;
-}
+constexpr int32_t kEmptyRoom = 10;
 
 double Get(GameHarness& game, CInstance* who, const char* name) {
     return game::scripts::Num(game.Get(who, name));
@@ -56,36 +38,23 @@ int32_t Adds(GameHarness& game) {
 // measured at: (2) its first stream half out, (5) its beam open with all
 // eight helix shots made, (7) its great back part gone up again with the
 // seven columns standing and its first beam open.
-CInstance* BeastRoom(GameHarness& game, int32_t attack, const char** why) {
-    EnemyRoomPrepare(game);
-    for (const char* held :
-         {"textbox", "bomb_maker", "smoke", "mp_get_ob", "counter_object", "boss_brock_ob"})
-        game.Inert(held);
-    if (!game.LoadGame(GameHarness::GameFile())) {
-        *why = "the game file did not load";
-        return nullptr;
-    }
+CInstance* BeastRoom(benchmark::State& state, GameHarness& game, int32_t attack) {
     EnemyNeighbours n;
-    if (!EnemyRoomPlace(game, n)) {
-        *why = "view 0 has no camera of its own";
+    if (!stagebench::EnterEnemyArena(
+            state, game, n,
+            {.inert = {"textbox", "bomb_maker", "smoke", "mp_get_ob", "counter_object", "boss_brock_ob"},
+             .view = {{1600, 1760}},
+             .heroine = {{2300, 2080}}}))
         return nullptr;
-    }
-    EnemyRoomView(game, n, 1600, 1760);
     for (const char* name : {"left_room_end", "right_room_end"})
         game.Set(n.scroll, name, Real(1920));
     game.Set(n.scroll, "bottom_room_end", Real(1940));
-    for (const char* name : {"_x", "x"})
-        game.Set(n.player, name, Real(2300));
-    for (const char* name : {"_y", "y"})
-        game.Set(n.player, name, Real(2080));
     game.SetGlobal("notsave", Real(9));
     game.SetGlobal("boss_hp1", Real(0));
     game.Set(n.gauge, "boss_mode", Real(0));
-    const ScriptValue id =
-        EnemyRoomCall("instance_create_depth", {Real(1600), Real(1336), Real(500), Real(obj_NSenemy_0_130a)});
-    CInstance* beast = game.Find(game::scripts::IdOf(id));
+    CInstance* beast = stagebench::Make(game, 1600, 1336, 500, obj_NSenemy_0_130a);
     if (beast == nullptr) {
-        *why = "the beast was not created";
+        state.SkipWithError("the beast was not created");
         return nullptr;
     }
     game.Frames(33 + 210);
@@ -98,7 +67,7 @@ CInstance* BeastRoom(GameHarness& game, int32_t attack, const char** why) {
         if (attack == 7) ready = !game.InstancesOf("NSenemy_0_135").empty();
     }
     if (!ready || Get(game, beast, "attack_number") != attack) {
-        *why = "the beast did not reach the measured moment of its attack";
+        state.SkipWithError("the beast did not reach the measured moment of its attack");
         return nullptr;
     }
     return beast;
@@ -107,16 +76,11 @@ CInstance* BeastRoom(GameHarness& game, int32_t attack, const char** why) {
 void BM_Boss130Frame(benchmark::State& state) {
     const int32_t which = static_cast<int32_t>(state.range(0));
     GameHarness game;
-    const char* why = "";
     CInstance* beast = nullptr;
     if (which != kEmptyRoom) {
-        beast = BeastRoom(game, which, &why);
-        if (beast == nullptr) {
-            state.SkipWithError(why);
-            return;
-        }
-    } else if (!EmptyRoom(game, &why)) {
-        state.SkipWithError(why);
+        beast = BeastRoom(state, game, which);
+        if (beast == nullptr) return;
+    } else if (!stagebench::EnterStage(state, game, {.room = kEmptyRoom})) {
         return;
     }
     // The attack held where it is measured: the stream's timer, the open
@@ -124,18 +88,18 @@ void BM_Boss130Frame(benchmark::State& state) {
     const char* held = which == 2 ? "attack_00b" : which == 5 ? "attack_03a" : "attack_05b";
     const double at = beast != nullptr ? Get(game, beast, held) : 0;
     int64_t frames = 0, adds = 0;
-    for (auto _ : state) {
+    const auto hold = [&] {
+        if (frames++ > 0) adds += Adds(game);
         if (beast != nullptr) game.Set(beast, held, Real(at - 1));
-        game.Frame();
-        ++frames;
-        adds += Adds(game);
-    }
-    if (beast != nullptr &&
-        (game.InstancesOf("NSenemy_0_130b").size() != 6 || Get(game, beast, "attack_number") != which)) {
-        state.SkipWithError("the beast left the attack it is measured in");
+    };
+    const auto inTheAttack = [&] {
+        return beast == nullptr ||
+               (game.InstancesOf("NSenemy_0_130b").size() == 6 && Get(game, beast, "attack_number") == which);
+    };
+    if (!stagebench::MeasureFrames(state, game, "the beast left the attack it is measured in", hold,
+                                   inTheAttack))
         return;
-    }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    adds += Adds(game);
     state.counters["adds"] = frames > 0 ? static_cast<double>(adds) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_Boss130Frame)->Arg(10)->Arg(2)->Arg(5)->Arg(7)->Iterations(300)->Unit(benchmark::kMillisecond);

@@ -18,48 +18,41 @@
 #include "game/system/GameStart.h"
 #include "game/system/object_index.h"
 #include "support/GameHarness.h"
+#include "StageBench.h"
 
 namespace {
 
+using stagebench::Make;
 using vsl::Real;
 
 void BM_DragonArenaFrame(benchmark::State& state) {
     GameHarness game;
-    if (!gamestart::StartGame(game)) {
-        state.SkipWithError("the generated game did not start");
-        return;
-    }
     // A later visit with the dragon's arrival behind her: the controller
     // makes no dragon of its own.
-    for (int32_t k = 0; k < 400; ++k)
-        game.SetGlobal("save_temp", vsl::Text("#"), k);
-    for (const int32_t seen : {222, 226})
-        game.SetGlobal("save_temp", vsl::Text("1"), seen);
-    game.SetGlobal("notsave", Real(4));
-    game.SetGlobal("mapchange_pos", Real(0));
-    stagetest::B("room_goto", {Real(stagetest::kStage1Room)});
-    game.Frame();
-    if (stagetest::CurrentRoom() != stagetest::kStage1Room || game.InstancesOf("player").size() != 1) {
-        state.SkipWithError("room 6 did not start with the heroine");
-        return;
-    }
-    stagetest::GiveNeighbours(game);
-    CInstance* heroine = game.InstancesOf("player")[0];
-    vsl::Set(heroine, game::scripts::bv_x, Real(1280));
-    vsl::Set(heroine, game::scripts::bv_y, Real(4600));
-    game.Frames(30);
-    const auto make = [&](double x, double y, double depth, int32_t object) {
-        return game.Find(game::scripts::IdOf(
-            stagetest::B("instance_create_depth", {Real(x), Real(y), Real(depth), Real(object)})));
+    const auto visit = [](GameHarness& g) {
+        stagebench::LaterVisit(g, {222, 226});
+        g.SetGlobal("notsave", Real(4));
     };
-    CInstance* dragon = make(1280, 4736, 700, obj_NSenemy_0_070);
+    if (!stagebench::EnterStage(
+            state, game,
+            {.room = stagetest::kStage1Room, .with = {"player"}, .visit = visit, .heroine = {{1280, 4600}}}))
+        return;
+    CInstance* heroine = game.InstancesOf("player")[0];
+    CInstance* dragon = Make(game, 1280, 4736, 700, obj_NSenemy_0_070);
     if (dragon == nullptr || game.InstancesOf("red_dragon_body_ob").size() != 1) {
         state.SkipWithError("the dragon did not come with its body");
         return;
     }
-    for (const auto& [name, value] : {std::pair<const char*, double>{"appearance", 1}, {"jump_mode", 0},
-                                      {"gravity_C", 0}, {"head_size", 1}, {"body_type", 0}, {"free_move", 0},
-                                      {"temp_y", 4497}, {"y", 4497}, {"attack_number", 2}, {"attack_00a", 100}})
+    for (const auto& [name, value] : {std::pair<const char*, double>{"appearance", 1},
+                                      {"jump_mode", 0},
+                                      {"gravity_C", 0},
+                                      {"head_size", 1},
+                                      {"body_type", 0},
+                                      {"free_move", 0},
+                                      {"temp_y", 4497},
+                                      {"y", 4497},
+                                      {"attack_number", 2},
+                                      {"attack_00a", 100}})
         game.Set(dragon, name, Real(value));
     // Held in pattern 2's firing window, the heroine's blows kept off.
     const auto hold = [&]() {
@@ -71,7 +64,7 @@ void BM_DragonArenaFrame(benchmark::State& state) {
     const auto bubble = [&]() {
         if (frame++ % 6 != 0) return;
         const double x = stagetest::Num(game.Get(dragon, "x")), y = stagetest::Num(game.Get(dragon, "y"));
-        CInstance* b = make(x, y + 57, 400, obj_NSenemy_0_075);
+        CInstance* b = Make(game, x, y + 57, 400, obj_NSenemy_0_075);
         if (b == nullptr) return;
         game.Set(b, "velocity_X", Real(2 * std::sin(static_cast<double>(frame) * 0.05)));
         game.Set(b, "end_bottom", Real(4640));
@@ -86,20 +79,17 @@ void BM_DragonArenaFrame(benchmark::State& state) {
         state.SkipWithError("the streams of drops and bubbles did not fill");
         return;
     }
-    int64_t frames = 0;
-    for (auto _ : state) {
-        hold();
-        bubble();
-        game.Frame();
-        ++frames;
-    }
-    if (!game.RuntimeErrors().empty() || stagetest::CurrentRoom() != stagetest::kStage1Room ||
-        game.InstancesOf("NSenemy_0_070").size() != 1) {
-        state.SkipWithError("the arena did not run its frames cleanly");
-        return;
-    }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["instances"] = static_cast<double>(game.Instances().size());
+    const bool measured = stagebench::MeasureFrames(
+        state, game, "the arena did not run its frames cleanly",
+        [&] {
+            hold();
+            bubble();
+        },
+        [&] {
+            return stagetest::CurrentRoom() == stagetest::kStage1Room &&
+                   game.InstancesOf("NSenemy_0_070").size() == 1;
+        });
+    if (!measured) return;
     state.counters["drops"] = static_cast<double>(game.InstancesOf("NSenemy_0_071").size());
     state.counters["bubbles"] = static_cast<double>(game.InstancesOf("NSenemy_0_075").size());
 }

@@ -13,8 +13,7 @@
 
 #include <vector>
 
-#include "Files/Room/Layer_Main.h"
-#include "game/enemies/EnemyRoom.h"
+#include "StageBench.h"
 
 namespace {
 
@@ -25,15 +24,7 @@ constexpr double kFloorTop = (kRows - 2) * 32.0;
 
 // The stage's collision layer, and the tile set the generated game lacks.
 double EnemyBenchStage() {
-    if (Layer_ResourceHooks().tileset == nullptr)
-        Layer_ResourceHooks().tileset = [](int32_t, TilesetInfo* out) {
-            out->tileWidth = out->tileHeight = 32;
-            out->tileCount = 1024;
-            return true;
-        };
-    const ScriptValue layer = EnemyRoomCall("layer_create", {Real(100), vsl::Text("collision_map")});
-    const ScriptValue tiles =
-        EnemyRoomCall("layer_tilemap_create", {layer, Real(0), Real(0), Real(0), Real(kColumns), Real(kRows)});
+    const ScriptValue tiles = stagebench::TileLayer("collision_map", kColumns, kRows);
     for (int32_t c = 0; c < kColumns; ++c) {
         for (int32_t r = kRows - 2; r < kRows; ++r)
             EnemyRoomCall("tilemap_set", {tiles, Real(1), Real(c), Real(r)});

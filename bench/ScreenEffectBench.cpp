@@ -7,7 +7,7 @@
 // peer to subtract. Each iteration is one frame; the figure is frames/s.
 #include <benchmark/benchmark.h>
 
-#include "game/enemies/EnemyRoom.h"
+#include "StageBench.h"
 
 namespace {
 
@@ -28,18 +28,8 @@ double ScreenBenchOf(GameHarness& game, CInstance* i, const char* name) {
 void BM_ScreenEffect_Frame(benchmark::State& state) {
     const auto effect = static_cast<ScreenBenchEffect>(state.range(0));
     GameHarness game;
-    game.DrawPixels();
-    EnemyRoomPrepare(game);
-    if (!game.LoadGame(GameHarness::GameFile())) {
-        state.SkipWithError("the game file did not load");
-        return;
-    }
     EnemyNeighbours n;
-    if (!EnemyRoomPlace(game, n)) {
-        state.SkipWithError("view 0 has no camera of its own");
-        return;
-    }
-    EnemyRoomView(game, n, 3520, 0);
+    if (!stagebench::EnterEnemyArena(state, game, n, {.pixels = true, .view = {{3520, 0}}})) return;
     game.Set(n.gauge, "gui_surface", Real(-1));
     game.Set(n.scroll, "pause_count", Real(0));
     CInstance* e = nullptr;
@@ -63,8 +53,8 @@ void BM_ScreenEffect_Frame(benchmark::State& state) {
         game.Frame();
         ++frames;
     }
-    if (effect == kVacuum && (ScreenBenchOf(game, e, "count") != 20 ||
-                              game.Get(e, "surf_array").Kind() != VALUE_ARRAY)) {
+    if (effect == kVacuum &&
+        (ScreenBenchOf(game, e, "count") != 20 || game.Get(e, "surf_array").Kind() != VALUE_ARRAY)) {
         state.SkipWithError("the vacuum did not hold its pieces at count 20");
         return;
     }

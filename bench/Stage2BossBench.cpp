@@ -18,37 +18,19 @@
 #include "game/system/GameStart.h"
 #include "game/system/scripts.h"
 #include "support/GameHarness.h"
+#include "StageBench.h"
 
 namespace {
 
 enum Phase { kRain = 0, kThunder = 1 };
 
-CInstance* Made(GameHarness& game, double x, double y, double depth, int32_t object) {
-    const ScriptValue id = stagetest::B("instance_create_depth",
-                                        {vsl::Real(x), vsl::Real(y), vsl::Real(depth), vsl::Real(object)});
-    return game.Find(game::scripts::IdOf(id));
-}
+using stagebench::Make;
 
 // The generated game in room 7 with the heroine in the lower arena, right
 // of its middle (or at (x, y)); false when it did not get there.
 bool InTheArena(GameHarness& game, benchmark::State& state, double x = 2100, double y = 3168) {
-    if (!gamestart::StartGame(game)) {
-        state.SkipWithError("the generated game did not start");
-        return false;
-    }
-    game.SetGlobal("mapchange_pos", vsl::Real(0));
-    stagetest::B("room_goto", {vsl::Real(stagetest::kStage2Room)});
-    game.Frame();
-    if (stagetest::CurrentRoom() != stagetest::kStage2Room || game.InstancesOf("player").size() != 1) {
-        state.SkipWithError("room 7 did not start with the heroine");
-        return false;
-    }
-    stagetest::GiveNeighbours(game);
-    CInstance* heroine = game.InstancesOf("player")[0];
-    vsl::Set(heroine, game::scripts::bv_x, vsl::Real(x));
-    vsl::Set(heroine, game::scripts::bv_y, vsl::Real(y));
-    game.Frames(30);
-    return true;
+    return stagebench::EnterStage(
+        state, game, {.room = stagetest::kStage2Room, .with = {"player"}, .heroine = {{x, y}}});
 }
 
 void BM_Stage2BossFinalOrb(benchmark::State& state) {
@@ -56,8 +38,8 @@ void BM_Stage2BossFinalOrb(benchmark::State& state) {
     GameHarness game;
     if (!InTheArena(game, state)) return;
     // The boss waits in the arena with its final orb above it.
-    CInstance* boss = Made(game, 1840, 3168, 110, obj_NSenemy_0_110);
-    CInstance* orb = Made(game, 1840, 3104, 109, obj_vesh_final_bullet);
+    CInstance* boss = Make(game, 1840, 3168, 110, obj_NSenemy_0_110);
+    CInstance* orb = Make(game, 1840, 3104, 109, obj_vesh_final_bullet);
     if (boss == nullptr || orb == nullptr) {
         state.SkipWithError("the boss or its final orb was not made");
         return;
@@ -80,22 +62,17 @@ void BM_Stage2BossFinalOrb(benchmark::State& state) {
                                 .c_str());
         return;
     }
-    int64_t frames = 0;
-    for (auto _ : state) {
-        game.Frame();
-        ++frames;
+    // The phase held: its counters set back before they leave it.
+    const auto held = [&] {
+        if (game.Find(orbId) == nullptr) return;
         if (phase == kRain && count("count") >= 500) {
             game.Set(orb, "count", vsl::Real(300));
             game.Set(orb, "set_rot", vsl::Real(300));
         }
         if (phase == kThunder && count("count2") >= 55) game.Set(orb, "count2", vsl::Real(31));
-    }
-    if (!game.RuntimeErrors().empty() || game.Find(orbId) == nullptr) {
-        state.SkipWithError("the fight did not run its frames cleanly");
-        return;
-    }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["instances"] = static_cast<double>(game.Instances().size());
+    };
+    stagebench::MeasureFrames(state, game, "the fight did not run its frames cleanly", held,
+                              [&] { return game.Find(orbId) != nullptr; });
 }
 BENCHMARK(BM_Stage2BossFinalOrb)->Arg(kRain)->Arg(kThunder)->Unit(benchmark::kMillisecond);
 
@@ -105,7 +82,7 @@ void BM_Stage2BossMeleeHold(benchmark::State& state) {
     GameHarness game;
     if (!InTheArena(game, state)) return;
     game.SetGlobal("notsave", vsl::Real(6));
-    CInstance* boss = Made(game, 1840, 3168, 110, obj_NSenemy_0_120);
+    CInstance* boss = Make(game, 1840, 3168, 110, obj_NSenemy_0_120);
     if (boss == nullptr) {
         state.SkipWithError("boss 120 was not made");
         return;
@@ -114,10 +91,10 @@ void BM_Stage2BossMeleeHold(benchmark::State& state) {
     const auto keep = [&] {
         CInstance* heroine = game.InstancesOf("player")[0];
         if (game.InstancesOf("NSenemy_0_121").empty())
-            Made(game, game::scripts::Num(game.Get(heroine, "x")), game::scripts::Num(game.Get(heroine, "y")),
+            Make(game, game::scripts::Num(game.Get(heroine, "x")), game::scripts::Num(game.Get(heroine, "y")),
                  0, obj_NSenemy_0_121);
         if (game.InstancesOf("NSenemy_0_122").empty()) {
-            CInstance* add = Made(game, 1883, 3157, 109, obj_NSenemy_0_122);
+            CInstance* add = Make(game, 1883, 3157, 109, obj_NSenemy_0_122);
             if (add != nullptr) game.Set(add, "set_dir", vsl::Real(90));
         }
     };
@@ -127,18 +104,7 @@ void BM_Stage2BossMeleeHold(benchmark::State& state) {
         state.SkipWithError("the hold or the add did not stay");
         return;
     }
-    int64_t frames = 0;
-    for (auto _ : state) {
-        game.Frame();
-        ++frames;
-        keep();
-    }
-    if (!game.RuntimeErrors().empty()) {
-        state.SkipWithError("the fight did not run its frames cleanly");
-        return;
-    }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["instances"] = static_cast<double>(game.Instances().size());
+    stagebench::MeasureFrames(state, game, "the fight did not run its frames cleanly", keep);
 }
 BENCHMARK(BM_Stage2BossMeleeHold)->Unit(benchmark::kMillisecond);
 
@@ -150,7 +116,7 @@ void BM_Stage2BossWinged(benchmark::State& state) {
     GameHarness game;
     if (!InTheArena(game, state, 3960, 640)) return;
     game.SetGlobal("notsave", vsl::Real(8));
-    CInstance* boss = Made(game, 3760, 544, 110, obj_NSenemy_0_100);
+    CInstance* boss = Make(game, 3760, 544, 110, obj_NSenemy_0_100);
     if (boss == nullptr) {
         state.SkipWithError("boss 100 was not made");
         return;
@@ -164,22 +130,22 @@ void BM_Stage2BossWinged(benchmark::State& state) {
         game.Set(boss, "blood_count", vsl::Real(4500));
         game.Set(boss, "cube_hp_temp", vsl::Real(4500));
         for (int32_t k = static_cast<int32_t>(game.InstancesOf("NSenemy_0_101").size()); k < 16; ++k) {
-            CInstance* shot = Made(game, 3700 + 8 * k, 520, 0, obj_NSenemy_0_101);
+            CInstance* shot = Make(game, 3700 + 8 * k, 520, 0, obj_NSenemy_0_101);
             if (shot != nullptr) {
                 game.Set(shot, "set_dir", vsl::Real(k < 8 ? -80 + 10 * k : 80 - 10 * (k - 8)));
                 game.Set(shot, "image_angle", game.Get(shot, "set_dir"));
             }
         }
         if (game.InstancesOf("NSenemy_0_104").empty()) {
-            CInstance* add = Made(game, 3696, 528, 0, obj_NSenemy_0_104);
+            CInstance* add = Make(game, 3696, 528, 0, obj_NSenemy_0_104);
             if (add != nullptr) game.Set(add, "image_yscale", vsl::Real(0));
         }
         for (int32_t k = static_cast<int32_t>(game.InstancesOf("NSenemy_0_102").size()); k < 2; ++k) {
-            CInstance* pod = Made(game, 3731 + 58 * k, 507, 0, obj_NSenemy_0_102);
+            CInstance* pod = Make(game, 3731 + 58 * k, 507, 0, obj_NSenemy_0_102);
             if (pod != nullptr) game.Set(pod, "serial_number", vsl::Real(k));
         }
         for (int32_t k = static_cast<int32_t>(game.InstancesOf("majin_blood_wake_ob").size()); k < 3; ++k) {
-            CInstance* wake = Made(game, 3700 + 60 * k, 560, 0, obj_majin_blood_wake_ob);
+            CInstance* wake = Make(game, 3700 + 60 * k, 560, 0, obj_majin_blood_wake_ob);
             if (wake != nullptr) game.Set(wake, "y_set_bottom", vsl::Real(672));
         }
         for (CInstance* runner : game.InstancesOf("NSenemy_0_002"))
@@ -192,18 +158,9 @@ void BM_Stage2BossWinged(benchmark::State& state) {
         state.SkipWithError("boss 100's scene did not stand");
         return;
     }
-    int64_t frames = 0;
-    for (auto _ : state) {
-        game.Frame();
-        ++frames;
-        keep();
-    }
-    if (!game.RuntimeErrors().empty() || game.Find(bossId) == nullptr) {
-        state.SkipWithError("the fight did not run its frames cleanly");
-        return;
-    }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["instances"] = static_cast<double>(game.Instances().size());
+    // The scene made whole again before every frame.
+    stagebench::MeasureFrames(state, game, "the fight did not run its frames cleanly", keep,
+                              [&] { return game.Find(bossId) != nullptr; });
 }
 BENCHMARK(BM_Stage2BossWinged)->Unit(benchmark::kMillisecond);
 

@@ -16,46 +16,28 @@
 #include "game/system/GameStart.h"
 #include "game/system/object_index.h"
 #include "support/GameHarness.h"
+#include "StageBench.h"
 
 namespace {
 
-// The measured frames of a room that has been set up: the loop, then the
-// rate and the instance count, or an error when a frame stopped in a
-// runtime error or left the room. False on the error.
-bool MeasureFrames(benchmark::State& state, GameHarness& game, int32_t room) {
-    int64_t frames = 0;
-    for (auto _ : state) {
-        game.Frame();
-        ++frames;
-    }
-    if (!game.RuntimeErrors().empty() || stagetest::CurrentRoom() != room) {
-        state.SkipWithError("the room did not run its frames cleanly");
-        return false;
-    }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["instances"] = static_cast<double>(game.Instances().size());
-    return true;
+using stagebench::EnterStage;
+using stagebench::Make;
+using stagebench::MeasureFrames;
+
+// The frames of a room measured: false (stopped) when one met a runtime
+// error or left the room.
+bool MeasureRoomFrames(benchmark::State& state, GameHarness& game, int32_t room) {
+    return MeasureFrames(state, game, "the room did not run its frames cleanly", {},
+                         [&] { return stagetest::CurrentRoom() == room; });
 }
 
 // Room 10 is the empty debug room; 5 to 8 are the stages.
 void BM_StageRoomFrame(benchmark::State& state) {
-    const int32_t room = static_cast<int32_t>(state.range(0));
+    const auto room = static_cast<int32_t>(state.range(0));
     GameHarness game;
-    if (!gamestart::StartGame(game)) {
-        state.SkipWithError("the generated game did not start");
-        return;
-    }
-    game.SetGlobal("mapchange_pos", vsl::Real(0));
-    stagetest::B("room_goto", {vsl::Real(room)});
-    game.Frame();
-    if (stagetest::CurrentRoom() != room) {
-        state.SkipWithError(("room " + std::to_string(room) + " did not start").c_str());
-        return;
-    }
-    stagetest::GiveNeighbours(game);
     // Past the room's fade-in and first cell change.
-    game.Frames(30);
-    MeasureFrames(state, game, room);
+    if (!EnterStage(state, game, {.room = room})) return;
+    MeasureRoomFrames(state, game, room);
 }
 BENCHMARK(BM_StageRoomFrame)->Arg(10)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond);
 
@@ -64,70 +46,51 @@ BENCHMARK(BM_StageRoomFrame)->Arg(10)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Unit(benc
 // beside the same room at its own start above.
 void BM_Stage0SceneryFrame(benchmark::State& state) {
     GameHarness game;
-    if (!gamestart::StartGame(game)) {
-        state.SkipWithError("the generated game did not start");
+    if (!EnterStage(
+            state, game,
+            {.room = stagetest::kStage0Room, .with = {"player"}, .heroine = {{5440, 1440}}, .settle = 60}))
         return;
-    }
-    game.SetGlobal("mapchange_pos", vsl::Real(0));
-    stagetest::B("room_goto", {vsl::Real(stagetest::kStage0Room)});
-    game.Frame();
-    if (stagetest::CurrentRoom() != stagetest::kStage0Room || game.InstancesOf("player").size() != 1) {
-        state.SkipWithError("room 5 did not start with the heroine");
-        return;
-    }
-    stagetest::GiveNeighbours(game);
-    CInstance* heroine = game.InstancesOf("player")[0];
-    vsl::Set(heroine, game::scripts::bv_x, vsl::Real(5440));
-    vsl::Set(heroine, game::scripts::bv_y, vsl::Real(1440));
-    game.Frames(60);
     const std::vector<CInstance*> controller = game.InstancesOf("stage00_task");
     if (controller.size() != 1 || !vsl::Equal(game.Get(controller[0], "map_string_temp"), vsl::Text("a")) ||
         game.InstancesOf("stage00_hotaru_ob").size() != 30) {
         state.SkipWithError("the camera did not reach the opening's cells with their fireflies");
         return;
     }
-    MeasureFrames(state, game, stagetest::kStage0Room);
+    MeasureRoomFrames(state, game, stagetest::kStage0Room);
 }
 BENCHMARK(BM_Stage0SceneryFrame)->Unit(benchmark::kMillisecond);
+
+// The middle of the first cell `letter` on the camera's world map of a
+// stage whose corner on the map is (column0, row0); false when none. The
+// cells are 640 x 360.
+bool CellOnTheMap(GameHarness& game, char letter, int32_t column0, int32_t row0, double* x, double* y) {
+    CInstance* camera = game.InstancesOf("scroll")[0];
+    for (int32_t row = row0; row < row0 + 12; ++row) {
+        const std::string line = gametest::TextOf(game.Get(camera, "maps", row));
+        for (int32_t column = column0; column < 25 && column < static_cast<int32_t>(line.size()); ++column)
+            if (line[static_cast<size_t>(column)] == letter) {
+                *x = (column - column0) * 640 + 320;
+                *y = (row - row0) * 360 + 300;
+                return true;
+            }
+    }
+    return false;
+}
 
 // Stage 2 with cell "J" filled (its 26 spawned instances) about the
 // heroine, beside the same room at its own start above. The cell is found
 // on the camera's world map.
 void BM_Stage2CellJFrame(benchmark::State& state) {
     GameHarness game;
-    if (!game.LoadGame(GameHarness::GameFile())) {
-        state.SkipWithError("the generated game did not load");
-        return;
-    }
-    game.Frame();
-    const std::vector<CInstance*> boot = game.InstancesOf("on_game");
-    if (boot.empty()) {
-        state.SkipWithError("the boot object did not start");
-        return;
-    }
-    vsl::CallScript(vsl_Script_load_text, boot[0], boot[0]);
-    game.SetGlobal("mapchange_pos", vsl::Real(0));
-    stagetest::B("room_goto", {vsl::Real(stagetest::kStage2Room)});
-    game.Frame();
-    if (stagetest::CurrentRoom() != stagetest::kStage2Room || game.InstancesOf("scroll").size() != 1 ||
-        game.InstancesOf("player").size() != 1) {
-        state.SkipWithError("room 7 did not start with its camera and the heroine");
-        return;
-    }
-    stagetest::GiveNeighbours(game);
-    // The stage's corner of the world map is (3, 13); its cells are 640 x 360.
-    CInstance* camera = game.InstancesOf("scroll")[0];
     double cellX = -1, cellY = -1;
-    for (int32_t row = 13; row < 25 && cellX < 0; ++row) {
-        const std::string line = gametest::TextOf(game.Get(camera, "maps", row));
-        for (int32_t column = 3; column < 25 && column < static_cast<int32_t>(line.size()); ++column)
-            if (line[static_cast<size_t>(column)] == 'J') {
-                cellX = (column - 3) * 640 + 320;
-                cellY = (row - 13) * 360 + 300;
-                break;
-            }
-    }
-    if (cellX < 0) {
+    bool found = false;
+    // The stage's corner of the world map is (3, 13).
+    const auto findCell = [&](GameHarness& g) { found = CellOnTheMap(g, 'J', 3, 13, &cellX, &cellY); };
+    if (!EnterStage(
+            state, game,
+            {.room = stagetest::kStage2Room, .with = {"scroll", "player"}, .entered = findCell, .settle = 0}))
+        return;
+    if (!found) {
         state.SkipWithError("no cell J on the world map");
         return;
     }
@@ -141,7 +104,7 @@ void BM_Stage2CellJFrame(benchmark::State& state) {
         state.SkipWithError("the camera did not reach cell J with its spawns");
         return;
     }
-    MeasureFrames(state, game, stagetest::kStage2Room);
+    MeasureRoomFrames(state, game, stagetest::kStage2Room);
 }
 BENCHMARK(BM_Stage2CellJFrame)->Unit(benchmark::kMillisecond);
 
@@ -150,25 +113,12 @@ BENCHMARK(BM_Stage2CellJFrame)->Unit(benchmark::kMillisecond);
 // makes no boss of its own; false (the benchmark stopped) when the room
 // did not start with the heroine and the status display.
 bool EnterSwordArena(benchmark::State& state, GameHarness& game) {
-    if (!gamestart::StartGame(game)) {
-        state.SkipWithError("the generated game did not start");
-        return false;
-    }
-    game.SetGlobal("save_temp", vsl::Text("1"), 237);
-    game.SetGlobal("mapchange_pos", vsl::Real(0));
-    stagetest::B("room_goto", {vsl::Real(stagetest::kStage3Room)});
-    game.Frame();
-    if (stagetest::CurrentRoom() != stagetest::kStage3Room || game.InstancesOf("player").size() != 1 ||
-        game.InstancesOf("gauge").size() != 1) {
-        state.SkipWithError("room 8 did not start with the heroine and the status display");
-        return false;
-    }
-    stagetest::GiveNeighbours(game);
-    CInstance* heroine = game.InstancesOf("player")[0];
-    vsl::Set(heroine, game::scripts::bv_x, vsl::Real(12600));
-    vsl::Set(heroine, game::scripts::bv_y, vsl::Real(2784));
-    game.Frames(60);
-    return true;
+    return EnterStage(state, game,
+                      {.room = stagetest::kStage3Room,
+                       .with = {"player", "gauge"},
+                       .visit = [](GameHarness& g) { g.SetGlobal("save_temp", vsl::Text("1"), 237); },
+                       .heroine = {{12600, 2784}},
+                       .settle = 60});
 }
 
 // Stage 3's sword fighter in its arena in "H", held in the hold of its
@@ -178,10 +128,7 @@ bool EnterSwordArena(benchmark::State& state, GameHarness& game) {
 void BM_Stage3SwordFighterFrame(benchmark::State& state) {
     GameHarness game;
     if (!EnterSwordArena(state, game)) return;
-    const ScriptValue id =
-        stagetest::B("instance_create_depth",
-                     {vsl::Real(12800), vsl::Real(2784), vsl::Real(300), vsl::Real(obj_NSenemy_0_140)});
-    CInstance* boss = game.Find(game::scripts::IdOf(id));
+    CInstance* boss = Make(game, 12800, 2784, 300, obj_NSenemy_0_140);
     if (boss == nullptr) {
         state.SkipWithError("the boss was not made");
         return;
@@ -216,19 +163,9 @@ void BM_Stage3SwordFighterFrame(benchmark::State& state) {
         state.SkipWithError("the boss is not in view in its lash with a full history");
         return;
     }
-    int64_t frames = 0;
-    for (auto _ : state) {
-        hold();
-        game.Frame();
-        ++frames;
-    }
-    if (!game.RuntimeErrors().empty() || game.Find(bossId) == nullptr ||
-        stagetest::Num(game.Get(boss, "sprite_index")) != 539) {
-        state.SkipWithError("the lash did not run its frames cleanly");
-        return;
-    }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["instances"] = static_cast<double>(game.Instances().size());
+    MeasureFrames(state, game, "the lash did not run its frames cleanly", hold, [&] {
+        return game.Find(bossId) != nullptr && stagetest::Num(game.Get(boss, "sprite_index")) == 539;
+    });
 }
 BENCHMARK(BM_Stage3SwordFighterFrame)->Unit(benchmark::kMillisecond);
 
@@ -239,12 +176,8 @@ BENCHMARK(BM_Stage3SwordFighterFrame)->Unit(benchmark::kMillisecond);
 void BM_Stage3SwordFighterOrbsFrame(benchmark::State& state) {
     GameHarness game;
     if (!EnterSwordArena(state, game)) return;
-    const auto make = [&](double x, double y, double depth, int32_t object) {
-        return game.Find(game::scripts::IdOf(stagetest::B(
-            "instance_create_depth", {vsl::Real(x), vsl::Real(y), vsl::Real(depth), vsl::Real(object)})));
-    };
-    CInstance* boss = make(12800, 2784, 300, obj_NSenemy_0_140);
-    CInstance* sword = make(13000, 2784 - 128, 310, obj_NSenemy_0_141);
+    CInstance* boss = Make(game, 12800, 2784, 300, obj_NSenemy_0_140);
+    CInstance* sword = Make(game, 13000, 2784 - 128, 310, obj_NSenemy_0_141);
     if (boss == nullptr || sword == nullptr) {
         state.SkipWithError("the boss or its sword was not made");
         return;
@@ -274,57 +207,94 @@ void BM_Stage3SwordFighterOrbsFrame(benchmark::State& state) {
         state.SkipWithError("the barrage did not put out its orbs, five homing pairs and fire");
         return;
     }
-    int64_t frames = 0;
-    for (auto _ : state) {
-        game.Frame();
-        ++frames;
-    }
-    if (!game.RuntimeErrors().empty() || !inBarrage()) {
-        state.SkipWithError("the barrage did not run its frames cleanly");
-        return;
-    }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["instances"] = static_cast<double>(game.Instances().size());
+    MeasureFrames(state, game, "the barrage did not run its frames cleanly", {}, inBarrage);
 }
 BENCHMARK(BM_Stage3SwordFighterOrbsFrame)->Iterations(40)->Unit(benchmark::kMillisecond);
 
-// Room 7 on a later visit (the story card seen), past its fade-in, with
-// the heroine at (x, y) for 60 frames: false (with the reason) when it did
-// not start so.
-bool Stage2LaterVisit(benchmark::State& state, GameHarness& game, double x, double y) {
-    if (!game.LoadGame(GameHarness::GameFile())) {
-        state.SkipWithError("the generated game did not load");
-        return false;
-    }
-    game.Frame();
-    const std::vector<CInstance*> boot = game.InstancesOf("on_game");
-    if (boot.empty()) {
-        state.SkipWithError("the boot object did not start");
-        return false;
-    }
-    vsl::CallScript(vsl_Script_load_text, boot[0], boot[0]);
-    for (int32_t k = 0; k < 400; ++k)
-        game.SetGlobal("save_temp", vsl::Text("#"), k);
-    game.SetGlobal("save_temp", vsl::Text("1"), 231);
-    for (const char* zero : {"attribute", "skill_total", "exaction", "notsave", "notsave2"})
-        game.SetGlobal(zero, vsl::Real(0));
-    game.SetGlobal("mapchange_pos", vsl::Real(0));
-    stagetest::B("room_goto", {vsl::Real(stagetest::kStage2Room)});
-    game.Frame();
-    if (stagetest::CurrentRoom() != stagetest::kStage2Room || game.InstancesOf("player").size() != 1 ||
-        game.InstancesOf("stage_task").size() != 1) {
-        state.SkipWithError("room 7 did not start with the heroine");
-        return false;
-    }
-    stagetest::GiveNeighbours(game);
-    game.Set(game.InstancesOf("stage_task")[0], "count", vsl::Real(10));
-    game.Set(game.InstancesOf("stage_task")[0], "blackcount", vsl::Real(0));
-    CInstance* heroine = game.InstancesOf("player")[0];
-    vsl::Set(heroine, game::scripts::bv_x, vsl::Real(x));
-    vsl::Set(heroine, game::scripts::bv_y, vsl::Real(y));
-    game.Frames(60);
-    return true;
+// A stage room on a later visit (the story card's slot `card` seen), past
+// its fade-in, with the heroine at (x, y) for 60 frames: false (with the
+// reason) when it did not start so.
+bool LaterVisitTo(benchmark::State& state, GameHarness& game, int32_t room, int32_t card, double x,
+                  double y) {
+    const auto visit = [card](GameHarness& g) {
+        stagebench::LaterVisit(g, {card});
+        for (const char* zero : {"attribute", "skill_total", "exaction", "notsave", "notsave2"})
+            g.SetGlobal(zero, vsl::Real(0));
+    };
+    const auto pastTheFadeIn = [](GameHarness& g) {
+        g.Set(g.InstancesOf("stage_task")[0], "count", vsl::Real(10));
+        g.Set(g.InstancesOf("stage_task")[0], "blackcount", vsl::Real(0));
+    };
+    return EnterStage(state, game,
+                      {.room = room,
+                       .with = {"player", "stage_task"},
+                       .visit = visit,
+                       .entered = pastTheFadeIn,
+                       .heroine = {{x, y}},
+                       .settle = 60});
 }
+
+// Room 7 so, the story card of its second visit seen.
+bool Stage2LaterVisit(benchmark::State& state, GameHarness& game, double x, double y) {
+    return LaterVisitTo(state, game, stagetest::kStage2Room, 231, x, y);
+}
+
+// Stage 3's cell "h" as its controller fills it about the heroine at
+// (7200, 3552): the twelve coiled body rings, the two seven-body heads,
+// the two tailed walkers and the helix flier, measured in the flier's
+// burst (its volleys and orbiting pairs streaming) with both heads
+// releasing their homing orbs; beside the empty room 10 above. The burst is
+// held inside its firing window, a release of both heads called every 100
+// frames (each is 30 steps, its orbs live 100), and the heroine's blows
+// and her hit points kept off the scene.
+void BM_Stage3CellHFrame(benchmark::State& state) {
+    GameHarness game;
+    if (!LaterVisitTo(state, game, stagetest::kStage3Room, 235, 7200, 3552)) return;
+    const std::vector<CInstance*> controller = game.InstancesOf("stage03_task");
+    const std::vector<CInstance*> heads = game.InstancesOf("NSenemy_0_156");
+    const std::vector<CInstance*> flier = game.InstancesOf("NSenemy_0_158");
+    if (controller.size() != 1 || !vsl::Equal(game.Get(controller[0], "map_string_temp"), vsl::Text("h")) ||
+        heads.size() != 2 || flier.size() != 1) {
+        state.SkipWithError("the camera did not reach cell h with its two heads and the helix flier");
+        return;
+    }
+    CInstance* heroine = game.InstancesOf("player")[0];
+    const int32_t ids[] = {heads[0]->id, heads[1]->id, flier[0]->id};
+    const auto present = [&] {
+        for (const int32_t id : ids)
+            if (game.Find(id) == nullptr) return false;
+        return true;
+    };
+    const auto num = [&](CInstance* who, const char* name) { return stagetest::Num(game.Get(who, name)); };
+    int64_t frame = 0;
+    const auto hold = [&] {
+        game.SetGlobal("hp", vsl::Real(1000));
+        game.Set(heroine, "invincible", vsl::Real(1));
+        if (!present()) return;
+        game.Set(flier[0], "attack", vsl::Real(1));
+        if (num(flier[0], "attack_count") >= 290) game.Set(flier[0], "attack_count", vsl::Real(60));
+        if (frame++ % 100 == 0)
+            for (CInstance* head : heads)
+                game.Set(head, "attack_on", vsl::Real(1));
+    };
+    const auto inTheBurst = [&] {
+        return present() && num(flier[0], "attack") == 1 && num(flier[0], "attack_count") >= 50 &&
+               !game.InstancesOf("NSenemy_0_158a").empty() && game.InstancesOf("NSenemy_0_156b").size() >= 60;
+    };
+    for (int32_t f = 0; f < 120 && !inTheBurst(); ++f) {
+        hold();
+        game.Frame();
+    }
+    if (!inTheBurst()) {
+        state.SkipWithError("the flier's burst and the heads' orbs did not come out");
+        return;
+    }
+    if (!MeasureFrames(state, game, "the cell did not run its frames in the burst", hold, inTheBurst)) return;
+    state.counters["orbs"] = static_cast<double>(game.InstancesOf("NSenemy_0_156b").size());
+    state.counters["shots"] = static_cast<double>(game.InstancesOf("NSenemy_0_158a").size() +
+                                                  game.InstancesOf("NSenemy_0_158b").size());
+}
+BENCHMARK(BM_Stage3CellHFrame)->Unit(benchmark::kMillisecond);
 
 // Is the controller's cell `letter`, with `count` of `object` made?
 bool InCell(GameHarness& game, const char* letter, const char* object, size_t count) {
@@ -345,8 +315,7 @@ void BM_Stage2ArmsAndSerpentsFrame(benchmark::State& state) {
     // 3768), on their floor.
     if (!Stage2LaterVisit(state, game, 10500, 3900)) return;
     for (const double x : {3680.0, 4640.0, 4160.0})
-        stagetest::B("instance_create_depth", {vsl::Real(x), vsl::Real(x == 4160.0 ? 3800 : 3864),
-                                               vsl::Real(500), vsl::Real(obj_NSenemy_0_083)});
+        Make(game, x, x == 4160.0 ? 3800 : 3864, 500, obj_NSenemy_0_083);
     game.Frames(10);
     if (!InCell(game, "d", "NSenemy_0_080", 2) || game.InstancesOf("NSenemy_0_083").size() != 3) {
         state.SkipWithError("the camera did not reach cell d with its two six-armed enemies");
@@ -356,7 +325,7 @@ void BM_Stage2ArmsAndSerpentsFrame(benchmark::State& state) {
         state.SkipWithError("the six-armed enemies laid out no arms");
         return;
     }
-    if (!MeasureFrames(state, game, stagetest::kStage2Room)) return;
+    if (!MeasureRoomFrames(state, game, stagetest::kStage2Room)) return;
     state.counters["hit boxes"] = static_cast<double>(game.InstancesOf("NSenemy_0_081").size());
 }
 BENCHMARK(BM_Stage2ArmsAndSerpentsFrame)->Unit(benchmark::kMillisecond);
@@ -368,14 +337,13 @@ void BM_Stage2DragonsAndCreatureFrame(benchmark::State& state) {
     GameHarness game;
     // Among the dragons of cell "s" (4480, 5120 and 5760 at y 2752).
     if (!Stage2LaterVisit(state, game, 5120, 2800)) return;
-    stagetest::B("instance_create_depth",
-                 {vsl::Real(5300), vsl::Real(2700), vsl::Real(500), vsl::Real(obj_NSenemy_0_086)});
+    Make(game, 5300, 2700, 500, obj_NSenemy_0_086);
     game.Frames(10);
     if (!InCell(game, "s", "NSenemy_0_084", 3) || game.InstancesOf("NSenemy_0_086").size() != 1) {
         state.SkipWithError("the camera did not reach cell s with its three dragons");
         return;
     }
-    MeasureFrames(state, game, stagetest::kStage2Room);
+    MeasureRoomFrames(state, game, stagetest::kStage2Room);
 }
 BENCHMARK(BM_Stage2DragonsAndCreatureFrame)->Unit(benchmark::kMillisecond);
 

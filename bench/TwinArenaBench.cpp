@@ -10,35 +10,21 @@
 
 #include <vector>
 
-#include "Files/Room/Layer_Main.h"
-#include "game/enemies/EnemyRoom.h"
+#include "StageBench.h"
 
 namespace {
 
+using stagebench::Make;
 using vsl::Real;
 
 constexpr double kFloor = 3552, kViewX = 6080, kViewY = kFloor - 260;
 
 double TwinBenchFloor() {
-    if (Layer_ResourceHooks().tileset == nullptr)
-        Layer_ResourceHooks().tileset = [](int32_t, TilesetInfo* out) {
-            out->tileWidth = out->tileHeight = 32;
-            out->tileCount = 1024;
-            return true;
-        };
-    const ScriptValue layer = EnemyRoomCall("layer_create", {Real(100), vsl::Text("collision_map")});
-    const ScriptValue tiles =
-        EnemyRoomCall("layer_tilemap_create", {layer, Real(0), Real(0), Real(0), Real(220), Real(113)});
+    const ScriptValue tiles = stagebench::TileLayer("collision_map", 220, 113);
     for (int32_t c = 182; c < 218; ++c)
         for (int32_t r = 111; r < 113; ++r)
             EnemyRoomCall("tilemap_set", {tiles, Real(1), Real(c), Real(r)});
     return game::scripts::Num(tiles);
-}
-
-CInstance* Make(GameHarness& game, int32_t object, double x, double y, double depth) {
-    const ScriptValue id =
-        EnemyRoomCall("instance_create_depth", {Real(x), Real(y), Real(depth), Real(object)});
-    return game.Find(game::scripts::IdOf(id));
 }
 
 // The rings, the big tornado and the row of flames, made as their twins
@@ -48,44 +34,34 @@ void TwinBenchHazards(GameHarness& game, double tiles) {
         EnemyRoomCall("instance_destroy", {Real(object)});
     for (const double cx : {6250.0, 6550.0})
         for (int32_t i = 0; i < 32; ++i) {
-            CInstance* s = Make(game, obj_NSenemy_0_052, cx, kFloor - 150, 390);
+            CInstance* s = Make(game, cx, kFloor - 150, 390, obj_NSenemy_0_052);
             game.Set(s, "attribute", Real(cx > 6400 ? 1 : 0));
             game.Set(s, "set_dir", Real(11.25 * i));
             game.Set(s, "collision_Tiles", Real(tiles));
         }
-    CInstance* big = Make(game, obj_NSenemy_0_051, 6400, kFloor, 390);
+    CInstance* big = Make(game, 6400, kFloor, 390, obj_NSenemy_0_051);
     game.Set(big, "big_mode", Real(1));
     game.Set(big, "collision_Tiles", Real(tiles));
     for (int32_t i = 0; i < 11; ++i)
-        Make(game, obj_NSenemy_0_061, kViewX + 640 - 64 * i, kFloor, 101);
+        Make(game, kViewX + 640 - 64 * i, kFloor, 101, obj_NSenemy_0_061);
 }
 
 void BM_TwinArenaFrame(benchmark::State& state) {
     GameHarness game;
-    game.DrawPixels();
-    EnemyRoomPrepare(game);
-    for (const char* held :
-         {"bomb_maker", "boss_destroy_ring", "mp_get_ob", "NSdestroy_0_050", "NSdestroy_0_060"})
-        game.Inert(held);
-    if (!game.LoadGame(GameHarness::GameFile())) {
-        state.SkipWithError("the game file did not load");
-        return;
-    }
-    const double tiles = TwinBenchFloor();
     EnemyNeighbours n;
-    if (!EnemyRoomPlace(game, n)) {
-        state.SkipWithError("view 0 has no camera of its own");
+    double tiles = 0;
+    if (!stagebench::EnterEnemyArena(
+            state, game, n,
+            {.pixels = true,
+             .inert = {"bomb_maker", "boss_destroy_ring", "mp_get_ob", "NSdestroy_0_050", "NSdestroy_0_060"},
+             .loaded = [&] { tiles = TwinBenchFloor(); },
+             .view = {{kViewX, kViewY}},
+             .heroine = {{6400, kFloor - 1}}}))
         return;
-    }
-    EnemyRoomView(game, n, kViewX, kViewY);
-    for (const char* name : {"_x", "x"})
-        game.Set(n.player, name, Real(6400));
-    for (const char* name : {"_y", "y"})
-        game.Set(n.player, name, Real(kFloor - 1));
     game.Set(n.player, "wind_move", Real(0));
     game.Set(n.gauge, "boss_mode", Real(0));
-    CInstance* wind = Make(game, obj_NSenemy_0_050, 6248, 3416, 400);
-    CInstance* fire = Make(game, obj_NSenemy_0_060, 6552, 3416, 400);
+    CInstance* wind = Make(game, 6248, 3416, 400, obj_NSenemy_0_050);
+    CInstance* fire = Make(game, 6552, 3416, 400, obj_NSenemy_0_060);
     if (wind == nullptr || fire == nullptr) {
         state.SkipWithError("the twins were not made");
         return;
@@ -103,22 +79,14 @@ void BM_TwinArenaFrame(benchmark::State& state) {
         return;
     }
     TwinBenchHazards(game, tiles);
-    int64_t frames = 0;
-    for (auto _ : state) {
-        if (game.InstancesOf("NSenemy_0_061").empty()) {
-            state.PauseTiming();
-            TwinBenchHazards(game, tiles);
-            state.ResumeTiming();
-        }
-        game.Frame();
-        ++frames;
-    }
-    if (!game.RuntimeErrors().empty()) {
-        state.SkipWithError("the arena did not run its frames cleanly");
-        return;
-    }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["instances"] = static_cast<double>(game.Instances().size());
+    // The hazards made anew, outside the timing, once the flames burnt out.
+    const auto renew = [&] {
+        if (!game.InstancesOf("NSenemy_0_061").empty()) return;
+        state.PauseTiming();
+        TwinBenchHazards(game, tiles);
+        state.ResumeTiming();
+    };
+    stagebench::MeasureFrames(state, game, "the arena did not run its frames cleanly", renew);
 }
 BENCHMARK(BM_TwinArenaFrame)->Unit(benchmark::kMillisecond);
 

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-#include "game/enemies/EnemyRoom.h"
+#include "StageBench.h"
 
 extern "C" void vsl_Object_water_ob_Step_0(CInstance*, CInstance*);
 
@@ -20,16 +20,7 @@ namespace {
 using vsl::Real;
 
 bool WaterBenchRoom(GameHarness& game, EnemyNeighbours& n, bool pixels, benchmark::State& state) {
-    if (pixels) game.DrawPixels();
-    EnemyRoomPrepare(game);
-    if (!game.LoadGame(GameHarness::GameFile())) {
-        state.SkipWithError("the game file did not load");
-        return false;
-    }
-    if (!EnemyRoomPlace(game, n)) {
-        state.SkipWithError("view 0 has no camera of its own");
-        return false;
-    }
+    if (!stagebench::EnterEnemyArena(state, game, n, {.pixels = pixels})) return false;
     for (const char* name : {"in_water", "gravity_C", "velocity_A"})
         game.Set(n.player, name, Real(0));
     for (const char* name : {"volume_1018", "loop_audio_40"})

@@ -9,8 +9,7 @@
 
 #include <vector>
 
-#include "Files/Room/Layer_Main.h"
-#include "game/enemies/EnemyRoom.h"
+#include "StageBench.h"
 
 namespace {
 
@@ -24,19 +23,8 @@ enum class Weapon { None, Swing, Arrows };
 // An empty collision layer and front layer over the room (the arrows test
 // every pixel of their flight against them); answers the collision map.
 double WeaponBenchTiles(double* front) {
-    if (Layer_ResourceHooks().tileset == nullptr)
-        Layer_ResourceHooks().tileset = [](int32_t, TilesetInfo* out) {
-            out->tileWidth = out->tileHeight = 32;
-            out->tileCount = 1024;
-            return true;
-        };
-    const auto map = [](const char* name) {
-        const ScriptValue layer = EnemyRoomCall("layer_create", {Real(100), vsl::Text(name)});
-        return game::scripts::Num(
-            EnemyRoomCall("layer_tilemap_create", {layer, Real(0), Real(0), Real(0), Real(60), Real(12)}));
-    };
-    *front = map("tile_map1_front");
-    return map("collision_map");
+    *front = game::scripts::Num(stagebench::TileLayer("tile_map1_front", 60, 12));
+    return game::scripts::Num(stagebench::TileLayer("collision_map", 60, 12));
 }
 
 CInstance* WeaponBenchCreate(GameHarness& game, int32_t object, double x, double y, double depth) {

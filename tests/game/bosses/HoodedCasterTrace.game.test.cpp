@@ -8,13 +8,10 @@
 // the baseline beside this file (hooded_caster_fight.txt); a coarse golden
 // frame of the hand-over with the next boss taking shape is another
 // (hooded_caster_handover_frame.txt). KK_RECORD_BASELINE=1 writes them anew.
-#include <cstdio>
-#include <map>
 #include <set>
-#include <sstream>
 #include <string>
 
-#include "../stages/StagesFixture.h"
+#include "Stage2FightTrace.h"
 #include "support/BaselineFile.h"
 
 namespace {
@@ -26,7 +23,7 @@ std::string CasterBaseline(const char* name) {
     return std::string(kkgame::DefaultAssetFolder()) + "/../../tests/game/bosses/" + name;
 }
 
-class HoodedCasterTrace : public StageTest {
+class HoodedCasterTrace : public Stage2FightTrace {
 public:
     static constexpr double kBossX = 1840, kBossY = 3168, kFloor = 3200;
 
@@ -39,34 +36,15 @@ protected:
         game.LogInstances();
     }
     void SetUp() override {
-        StageTest::SetUp();
-        EnterStill(kStage2Room, 231);
-        // The lower arena's encounter is over; the story at its second visit.
-        game.SetGlobal("save_temp", vsl::Text("1"), 233);
-        game.SetGlobal("notsave", Real(6));
-        game.SetGlobal("boss_hp1", Real(0));
-        game.SetGlobal("experience", Real(0));
-        game.Set(One("scroll"), "collision_temp", game.GetGlobal("collision_array"));
-        for (const char* v : {"vertical_shake", "wall_mode", "scroll_mode", "v_scrollx"})
-            game.Set(One("scroll"), v, Real(0));
-        // She stands in the arena's middle with the camera on the arena.
+        Stage2FightTrace::SetUp();
+        if (HasFatalFailure()) return;
+        // She stands in the arena's middle.
         for (CInstance* who : {One("player"), One("player_vision")}) {
             game.Set(who, "x", Real(2100));
             game.Set(who, "y", Real(kFloor - 32));
         }
         game.Set(One("player"), "_x", Real(2100));
         game.Set(One("player"), "_y", Real(kFloor - 32));
-        // The camera in the arena's map cell "E", holding it.
-        CInstance* camera = One("scroll");
-        game.Set(camera, "map_string", vsl::Text("E"));
-        game.Set(camera, "map_point_x", Real(5));
-        game.Set(camera, "map_point_y", Real(21));
-        game.Set(camera, "left_room_end", Real(1920));
-        game.Set(camera, "right_room_end", Real(1920));
-        game.Set(camera, "bottom_room_end", Real(3120));
-        game.Set(One("gauge"), "xx", Real(1600));
-        game.Set(One("gauge"), "yy", Real(2940));
-        B("camera_set_view_pos", {B("view_get_camera", {Real(0)}), Real(1600), Real(2940)});
     }
     // The boss as the stage controller makes it, its bar raised.
     CInstance* Hooded() {
@@ -77,20 +55,6 @@ protected:
         game.Set(One("gauge"), "boss_mode", Real(1));
         return boss;
     }
-    bool Alive(int32_t id) {
-        CInstance* i = game.Find(id);
-        return i != nullptr && (i->instanceFlags & INSTANCE_DESTROYED) == 0;
-    }
-    uint32_t CasterHash(CInstance* boss) {
-        uint64_t h = 1469598103934665603ull;
-        for (const char* name : {"enemy_hp", "attack_number", "warp_cate", "des_count"}) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%s=%.3f;", name, Of(boss, name));
-            for (const char* c = text; *c != '\0'; ++c)
-                h = (h ^ static_cast<uint8_t>(*c)) * 1099511628211ull;
-        }
-        return static_cast<uint32_t>(h ^ (h >> 32));
-    }
 };
 
 TEST_F(HoodedCasterTrace, TheFightToTheNextBossArrivingKeepsItsBaseline) {
@@ -98,24 +62,13 @@ TEST_F(HoodedCasterTrace, TheFightToTheNextBossArrivingKeepsItsBaseline) {
     const int32_t t0 = game.FrameCount();
     CInstance* boss = Hooded();
     const int32_t bossId = boss->id;
-    std::ostringstream hashes;
-    int32_t frame = 0, blows = 0;
-    for (; frame < 4000 && Alive(bossId); ++frame) {
-        // A blow of 400 every 100 frames, where the boss can be hit.
-        if (frame % 100 == 50 && game::scripts::Le(Of(boss, "invincible"), 1)) {
-            game.Set(boss, "enemy_hp", Real(Of(boss, "enemy_hp") - 400));
-            game.Set(boss, "damage_flash", Real(1));
-            game.Set(boss, "dmage_shockwave", Real(4));
-            ++blows;
-        }
-        game.Frame();
-        if (!Alive(bossId)) break;
-        char text[16];
-        std::snprintf(text, sizeof text, "%08x%c", CasterHash(boss), frame % 10 == 9 ? '\n' : ' ');
-        hashes << text;
-    }
+    // A blow of 400 every 100 frames.
+    const Fight run = RunFight(
+        boss,
+        {.first = 0, .last = 3999, .damage = 400, .blowAt = [](int32_t frame) { return frame % 100 == 50; }},
+        {"enemy_hp", "attack_number", "warp_cate", "des_count"});
     EXPECT_FALSE(Alive(bossId)) << "the fight ends";
-    EXPECT_EQ(blows, 10);
+    EXPECT_EQ(run.blows, 10);
     ASSERT_EQ(game.InstancesOf("NSenemy_0_120").size(), 1u);
     CInstance* next = game.InstancesOf("NSenemy_0_120")[0];
     EXPECT_EQ(Of(next, "y"), kFloor - 32);
@@ -126,16 +79,7 @@ TEST_F(HoodedCasterTrace, TheFightToTheNextBossArrivingKeepsItsBaseline) {
         "NSenemy_0_114", "NSenemy_0_115",         "NSenemy_0_116", "vesh_final_bullet",
         "NSenemy_0_120", "surface_vacuum_effect", "bomb_maker",    "boss_destroy_ring",
         "textbox"};
-    std::map<int32_t, int32_t> number;
-    std::ostringstream trace;
-    for (const GameHarness::InstanceRecord& r : game.instanceLog) {
-        if (fight.count(r.object) == 0) continue;
-        const int32_t id = number.emplace(r.id, static_cast<int32_t>(number.size()) + 1).first->second;
-        trace << r.frame - t0 << ' ' << (r.created ? "create " : "destroy ") << r.object << ' ' << id << ' '
-              << r.x << ' ' << r.y << '\n';
-    }
-    trace << "hashes\n" << hashes.str() << '\n';
-    ExpectBaselineFile(CasterBaseline("hooded_caster_fight.txt"), trace.str(),
+    ExpectBaselineFile(CasterBaseline("hooded_caster_fight.txt"), FightTrace(t0, fight, run.hashes),
                        "frame, created or destroyed, object, id, x, y; then hashes");
 }
 

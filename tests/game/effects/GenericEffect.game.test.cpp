@@ -4,6 +4,8 @@
 // holds it unless not_stop; the view's edge that ends it whatever it is.
 #include "EffectFixture.h"
 
+#include <utility>
+
 namespace {
 
 using vsl::Real;
@@ -45,6 +47,22 @@ TEST_F(GenericEffect, WholeFramesNeverMeetTheEndAndLiveUntilOutOfView) {
     View(1000, 0); // far more than 64 pixels past it
     game.Frame();
     EXPECT_FALSE(Alive(id));
+}
+
+// The sparks, bursts and dust its makers give it play to their last half
+// frame and end, at the image speed each maker sets (the beast's shot
+// bursts at 2).
+TEST_F(GenericEffect, TheSparksAndBurstsItsMakersGiveItEnd) {
+    for (const auto& [sprite, imageSpeed] : {std::pair{416.0, 1.0}, std::pair{430.0, 1.0}, std::pair{455.0, 1.0},
+                                             std::pair{455.0, 2.0}}) {
+        SCOPED_TRACE(testing::Message() << "sprite " << sprite << " at " << imageSpeed);
+        CInstance* e = Effect(sprite);
+        Put(e, "i_speed", imageSpeed);
+        // Its first advance is at the sprite's own speed, before its step
+        // has copied i_speed into image_speed.
+        const double speed = SpriteSpeed(sprite);
+        EXPECT_EQ(LifeOf(e->id, 100), 1 + ExpectedLife(SpriteFrames(sprite) - speed, speed * imageSpeed, 0.5));
+    }
 }
 
 TEST_F(GenericEffect, SpeedSlowsBySetSpeedDownToAStopAlongItsDirection) {

@@ -4,6 +4,8 @@
 // holds.
 #include "EffectFixture.h"
 
+#include <tuple>
+
 namespace {
 
 using vsl::Real;
@@ -120,11 +122,17 @@ TEST_F(Sparks, ASparkLivesThirtyScaledStepsAndAPauseDoesNotShortenIt) {
     }
 }
 
-TEST_F(Sparks, AOneFrameShotSparkEndsOnItsFirstAdvancingStep) {
-    CInstance* s = Make(obj_player_bullet_effect2, 300, 200);
-    Put(s, "sprite_index", 444);
-    ASSERT_EQ(SpriteFrames(444), 1);
-    EXPECT_EQ(LifeOf(s->id, 5), 1);
+// A shot spark ends once its index reaches its last frame: the slide's
+// spark (444, eight frames at half a frame a step) after 14 steps, a
+// one-frame sprite on its first advancing step.
+TEST_F(Sparks, AShotSparkEndsOnItsLastFrame) {
+    for (const auto& [sprite, frames, life] : {std::tuple{444.0, 8.0, 14}, std::tuple{441.0, 1.0, 1}}) {
+        SCOPED_TRACE(sprite);
+        CInstance* s = Make(obj_player_bullet_effect2, 300, 200);
+        Put(s, "sprite_index", sprite);
+        ASSERT_EQ(SpriteFrames(sprite), frames);
+        EXPECT_EQ(LifeOf(s->id, 40), life);
+    }
 }
 
 TEST_F(Sparks, AShotSparkFliesAlongItsDirectionLosingAFifthOfItsSpeedAStep) {

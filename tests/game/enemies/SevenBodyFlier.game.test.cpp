@@ -101,7 +101,9 @@ TEST_F(SevenBodyFlier, ThePoolLosesTheLargestSingleDropInTheHeadsNextIteration) 
             EXPECT_EQ(Of(s, "enemy_hp"), c.after);
         EXPECT_EQ(Made("counter_object", mark), c.counters);
         for (const GameHarness::InstanceRecord& r : LogSince(mark))
-            if (r.object == "counter_object") { EXPECT_EQ(r.values[0], "counter_val=50"); }
+            if (r.object == "counter_object") {
+                EXPECT_EQ(r.values[0], "counter_val=50");
+            }
         EXPECT_EQ(Of(head, "damage_flash"), 1) << "a struck segment flashes the head";
         EXPECT_NE(Of(head, "dmage_shockwave"), 0) << "and shakes it";
         Clear();
@@ -155,7 +157,9 @@ TEST_F(SevenBodyFlier, ABurstFiresTenVolleysOfAnOrbFromEverySegment) {
         }
         if (step == 1) {
             for (const GameHarness::InstanceRecord& r : LogSince(mark))
-                if (r.created && r.object == "NSenemy_0_156b") { EXPECT_EQ(r.depth, 300); }
+                if (r.created && r.object == "NSenemy_0_156b") {
+                    EXPECT_EQ(r.depth, 300);
+                }
         }
     }
     EXPECT_EQ(volleys, (std::vector<int32_t>{1, 4, 7, 10, 13, 16, 19, 22, 25, 28}));
@@ -197,7 +201,9 @@ TEST_F(SevenBodyFlier, AfterTheHeadsDeathSegmentKExplodesInStepFivePlusFiveK) {
         if (Made("total_effect_ob", mark) > 0) {
             shakes.push_back(Num(game.Get(n.scroll, "vertical_shake")));
             for (const GameHarness::InstanceRecord& r : LogSince(mark))
-                if (r.object == "total_effect_ob") { EXPECT_EQ(r.values[0], "sprite_index=421"); }
+                if (r.object == "total_effect_ob") {
+                    EXPECT_EQ(r.values[0], "sprite_index=421");
+                }
         }
     }
     EXPECT_EQ(burst, (std::vector<int32_t>{5, 10, 15, 20, 25, 30}));

@@ -34,6 +34,32 @@ TEST_F(WaterBody, PushSpreadsAndMovesTheSurface) {
     EXPECT_EQ(Of(pool, "depth"), 110);
 }
 
+// A push that game code writes into every pool at once (one element of
+// their `suimen_power`, the object index for the target) reaches each
+// pool's own array, as a write through a pool's id does; the element
+// beside it and the other arrays are untouched.
+TEST_F(WaterBody, APushWrittenThroughTheObjectIndexReachesEveryPool) {
+    CInstance* left = Pool(0, 200);
+    CInstance* right = Pool(0, 260);
+    game.Frame(); // set-up: each pool sizes its arrays
+    ASSERT_EQ(Length(left, "suimen_power"), 17);
+    ASSERT_EQ(Length(right, "suimen_power"), 17);
+    const game::Ev e(n.player, n.player);
+    e.of(obj_water_ob)[game::scripts::suimen_power][8] = 2;
+    for (CInstance* pool : {left, right}) {
+        EXPECT_EQ(Of(pool, "suimen_power", 8), 2);
+        EXPECT_EQ(Of(pool, "suimen_power", 7), 0);
+        EXPECT_EQ(Of(pool, "suimen_array", 8), 0);
+    }
+    e.of(right->id)[game::scripts::suimen_power][9] = -4;
+    EXPECT_EQ(Of(right, "suimen_power", 9), -4);
+    EXPECT_EQ(Of(left, "suimen_power", 9), 0);
+    // The pools take their pushes in their next step.
+    game.Frame();
+    EXPECT_NE(Of(left, "suimen_array", 8), 0);
+    EXPECT_LT(Of(right, "suimen_array", 9), 0);
+}
+
 TEST_F(WaterBody, ArraysHoldOneEntryMoreThanThePoints) {
     CInstance* pool = Pool(0, 200, 4.5);
     EXPECT_EQ(Length(pool, "suimen_array"), 0); // not before its first step on screen
