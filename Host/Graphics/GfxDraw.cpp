@@ -139,6 +139,34 @@ bool NarrowsToSampled(const GfxPipelineBindings& b, const GfxFragmentPath& path,
     return true;
 }
 
+// Whether a draw can change no pixel: every vertex has alpha 0 and the
+// pixel program is a built-in one (whose alpha is the vertex's, times a
+// texel's for the textured one), under a blend that keeps the pixel for a
+// source of alpha 0, without depth writes or a stencil test (whose
+// operations write). Rectangles are shaded by a built-in vertex program,
+// which passes their colour's alpha on. Such a draw (a veil faded out to
+// nothing) is dropped before the target's texels are looked at, so that
+// what is noted of the target stays noted.
+bool ChangesNoPixel(const GfxPipelineBindings& b, const GfxVertexOut* shaded, size_t vertexCount,
+                    const GfxRectangle* rects) {
+    const GfxPixelProgram pixel = b.pixelShader->Program();
+    if (pixel != Gfx_BuiltinPixelProgram(GfxBuiltinShader::ColourC) &&
+        pixel != Gfx_BuiltinPixelProgram(GfxBuiltinShader::TexturedD))
+        return false;
+    const GfxRenderTargetBlend blend = b.blend ? b.blend->GetDesc().target[0] : GfxRenderTargetBlend();
+    if (!Gfx_ChooseBlendKernel(blend, b.blendFactor, false, GfxKernelIsa::Scalar).zeroAlphaKeeps) return false;
+    const GfxDepthStencilDesc depth = b.depthState ? b.depthState->GetDesc() : GfxDepthStencilDesc();
+    if (b.depthStencil && (depth.stencilEnable || (depth.depthEnable && depth.depthWrite))) return false;
+    if (rects) {
+        for (size_t i = 0; i < vertexCount / 6; ++i)
+            if ((rects[i].colour >> 24) != 0) return false;
+        return true;
+    }
+    for (size_t i = 0; i < vertexCount; ++i)
+        if (shaded[i].v[3] != 0.0f) return false;
+    return true;
+}
+
 GfxRect ShadedBox(const GfxPipelineBindings& b, const GfxFragmentPath& path, const CGfxTexture2D& target,
                   GfxTopology topology, const GfxVertexOut* vertices, size_t count, const GfxRasterState& raster) {
     GfxSampledTexels texels;
@@ -261,6 +289,7 @@ void CGfxContext::Rasterise(const GfxStageConstants& constants, const GfxBytecod
         ~KeepDrawn() { texture.m_drawn = box; }
     } keep{target, target.m_drawn};
     if (rtv->GetMip() != 0) keep.box.known = false;
+    if (m_drawnBoxes && ChangesNoPixel(b, m_shaded.data(), vertexCount, rects)) return;
     // A clear of the target that is only noted stays so while the draw is
     // set up: a draw replacing every pixel of it drops it unwritten, any
     // other draw writes it first (also when it ends before drawing).

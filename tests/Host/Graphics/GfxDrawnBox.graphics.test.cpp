@@ -581,3 +581,72 @@ TEST_F(DrawnBox, AReplacingRectangleIsNotedAndShowsThePictureAsItWas) {
             }
         }
 }
+
+// A draw that can change no pixel (every vertex of alpha 0 through a
+// built-in pixel program, under a blend that keeps the pixel for it: a veil
+// faded out to nothing) is dropped before the target's texels are looked
+// at, so the rectangle noted over the target stays noted; any other draw
+// writes it first. Either way the target ends with the bytes of the same
+// draws made at once.
+TEST_F(DrawnBox, ADrawThatChangesNoPixelLeavesTheNotedRectangleNoted) {
+    std::shared_ptr<CGfxPixelShader> textured, plain;
+    ASSERT_EQ(device->CreatePixelShader(GfxBuiltinShader::TexturedD, &textured), GFX_OK);
+    ASSERT_EQ(device->CreatePixelShader(GfxBuiltinShader::ColourC, &plain), GFX_OK);
+    GfxRenderTargetBlend normal, add, multiply;
+    normal.enable = add.enable = multiply.enable = true;
+    normal.src = add.src = normal.srcAlpha = add.srcAlpha = GfxBlend::SrcAlpha;
+    normal.dest = normal.destAlpha = GfxBlend::InvSrcAlpha;
+    add.dest = add.destAlpha = GfxBlend::One;
+    multiply.src = GfxBlend::Zero;
+    multiply.dest = GfxBlend::SrcColour;
+    struct Case {
+        const char* name;
+        std::shared_ptr<CGfxPixelShader> program;
+        GfxRenderTargetBlend blend;
+        uint32_t colour;
+        bool staysNoted;
+    };
+    const Case cases[] = {
+        {"plain colour of alpha 0, normal blend", plain, normal, 0x00FFFFFFu, true},
+        {"texture times alpha 0, additive blend", textured, add, 0x00FFFFFFu, true},
+        {"plain colour of alpha 1/255", plain, normal, 0x01FFFFFFu, false},
+        {"alpha 0 multiplied onto the target", plain, multiply, 0x00FFFFFFu, false},
+        {"alpha 0 through a compiled program", colour, normal, 0x00FFFFFFu, false},
+    };
+    std::mt19937 rng(78);
+    for (const Case& c : cases) {
+        Surface picture = MakeSurface(20, 12, GfxFormat::R8G8B8A8_UNorm);
+        std::vector<uint8_t> noise(20 * 12 * 4);
+        for (uint8_t& b : noise)
+            b = static_cast<uint8_t>(rng());
+        context->UpdateSubresource(picture.texture.get(), 0, nullptr, noise.data(), 20 * 4);
+        const float black[4] = {0, 0, 0, 1};
+        const std::vector<BoxVertex> whole = {{0, 0, 0.5f, ~0u, 0, 0},  {40, 0, 0.5f, ~0u, 1, 0},
+                                              {0, 24, 0.5f, ~0u, 0, 1}, {0, 24, 0.5f, ~0u, 0, 1},
+                                              {40, 0, 0.5f, ~0u, 1, 0}, {40, 24, 0.5f, ~0u, 1, 1}};
+        const uint32_t k = c.colour;
+        const std::vector<BoxVertex> veil = {{-1, -1, 0.5f, k, 0, 0}, {30, -1, 0.5f, k, 1, 0},
+                                             {-1, 20, 0.5f, k, 0, 1}, {-1, 20, 0.5f, k, 0, 1},
+                                             {30, -1, 0.5f, k, 1, 0}, {30, 20, 0.5f, k, 1, 1}};
+        Surface made = MakeSurface(40, 24, GfxFormat::R8G8B8A8_UNorm);
+        Surface noted = MakeSurface(40, 24, GfxFormat::R8G8B8A8_UNorm);
+        for (Surface* s : {&made, &noted}) {
+            context->SetLazyClears(s == &noted);
+            context->SetDrawnBoxes(s == &noted);
+            context->ClearRenderTargetView(s->target.get(), black);
+            Target(*s);
+            context->PSSetShader(textured);
+            Blend(GfxRenderTargetBlend());
+            context->PSSetShaderResource(0, picture.view);
+            Draw(*s, whole);
+            context->PSSetShader(c.program);
+            Blend(c.blend);
+            Draw(*s, veil);
+        }
+        context->SetLazyClears(true);
+        context->SetDrawnBoxes(true);
+        context->PSSetShaderResource(0, nullptr);
+        EXPECT_EQ(noted.texture->DrawPending(), c.staysNoted) << c.name;
+        EXPECT_EQ(noted.texture->Level(0).texels, made.texture->Level(0).texels) << c.name;
+    }
+}
