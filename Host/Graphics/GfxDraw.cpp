@@ -149,22 +149,23 @@ bool NarrowsToSampled(const GfxPipelineBindings& b, const GfxFragmentPath& path,
 // what is noted of the target stays noted.
 bool ChangesNoPixel(const GfxPipelineBindings& b, const GfxVertexOut* shaded, size_t vertexCount,
                     const GfxRectangle* rects) {
+    // The vertices first: a draw that shows anything usually fails at its
+    // first one.
+    if (rects) {
+        for (size_t i = 0; i < vertexCount / 6; ++i)
+            if ((rects[i].colour >> 24) != 0) return false;
+    } else {
+        for (size_t i = 0; i < vertexCount; ++i)
+            if (shaded[i].v[3] != 0.0f) return false;
+    }
     const GfxPixelProgram pixel = b.pixelShader->Program();
     if (pixel != Gfx_BuiltinPixelProgram(GfxBuiltinShader::ColourC) &&
         pixel != Gfx_BuiltinPixelProgram(GfxBuiltinShader::TexturedD))
         return false;
-    const GfxRenderTargetBlend blend = b.blend ? b.blend->GetDesc().target[0] : GfxRenderTargetBlend();
-    if (!Gfx_ChooseBlendKernel(blend, b.blendFactor, false, GfxKernelIsa::Scalar).zeroAlphaKeeps) return false;
     const GfxDepthStencilDesc depth = b.depthState ? b.depthState->GetDesc() : GfxDepthStencilDesc();
     if (b.depthStencil && (depth.stencilEnable || (depth.depthEnable && depth.depthWrite))) return false;
-    if (rects) {
-        for (size_t i = 0; i < vertexCount / 6; ++i)
-            if ((rects[i].colour >> 24) != 0) return false;
-        return true;
-    }
-    for (size_t i = 0; i < vertexCount; ++i)
-        if (shaded[i].v[3] != 0.0f) return false;
-    return true;
+    const GfxRenderTargetBlend blend = b.blend ? b.blend->GetDesc().target[0] : GfxRenderTargetBlend();
+    return Gfx_ChooseBlendKernel(blend, b.blendFactor, false, GfxKernelIsa::Scalar).zeroAlphaKeeps;
 }
 
 GfxRect ShadedBox(const GfxPipelineBindings& b, const GfxFragmentPath& path, const CGfxTexture2D& target,
