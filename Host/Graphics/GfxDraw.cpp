@@ -329,8 +329,16 @@ void CGfxContext::Rasterise(const GfxStageConstants& constants, const GfxBytecod
         if (b.psSamplers[unit]) path.units[unit].sampler = b.psSamplers[unit]->GetDesc();
         Gfx_ResolveUnit(path.units[unit]);
     }
+    // A rectangle noted over the target (the application surface stretched
+    // over the back buffer) is written only where this draw can touch, and
+    // stays noted elsewhere, unless the draw samples the target itself.
+    bool samplesItself = false;
+    for (const GfxTextureUnit& unit : path.units)
+        samplesItself |= unit.texture == &target;
+    const bool keepNoted = target.m_noted && rtv->GetMip() == 0 && m_drawnBoxes && !samplesItself;
     GfxOutputState& out = path.output;
-    out.target = GfxColourTarget{&target.Level(rtv->GetMip()), target.GetDesc().format};
+    out.target = GfxColourTarget{keepNoted ? &target.LevelKeepingNoted() : &target.Level(rtv->GetMip()),
+                                 target.GetDesc().format};
     if (b.blend) out.blend = b.blend->GetDesc().target[0];
     std::copy(b.blendFactor, b.blendFactor + 4, out.blendFactor);
     GfxDepthStencilDesc depth = b.depthState ? b.depthState->GetDesc() : GfxDepthStencilDesc();
@@ -354,6 +362,10 @@ void CGfxContext::Rasterise(const GfxStageConstants& constants, const GfxBytecod
     raster.depthClip = rs.depthClip;
     raster.wireframe = rs.wireframe;
     if (raster.clip.left >= raster.clip.right || raster.clip.top >= raster.clip.bottom) return;
+    if (keepNoted) {
+        if (rects) ShadeRectangles(rects, vertexCount / 6, constants);
+        target.WriteNotedDrawWithin(Gfx_DrawnBox(m_shaded.data(), vertexCount, raster));
+    }
     if (rects) {
         // Rectangles go to the rectangle path whole where their draw takes
         // it, does not narrow what it shades, and does not start by
