@@ -4,6 +4,7 @@
 // removed device answers every creation and map with its removal reason.
 #include "Host/Graphics/GfxDevice.h"
 #include "Host/Graphics/GfxDrawnBox.h"
+#include "Host/Graphics/GfxKernels.h"
 
 #include "Host/Graphics/GfxSwapChain.h"
 
@@ -183,18 +184,66 @@ void CGfxTexture2D::DropNotedDraw() const {
     if (m_notedSource) m_notedSource->m_readBy = nullptr;
     m_notedSource = nullptr;
     m_noted.reset();
+    m_notedWritten = GfxRect{};
+}
+
+void CGfxTexture2D::DrawNotedOutside(uint8_t* to, uint32_t pitch, bool bgra, const GfxRect& outer,
+                                     const GfxRect& inner) const {
+    GfxDeferredRect piece = *m_noted;
+    auto draw = [&](const GfxRect& band) {
+        if (Gfx_EmptyBox(band)) return;
+        piece.clip = band;
+        Gfx_DrawDeferredRect(piece, to, pitch, bgra);
+    };
+    if (Gfx_EmptyBox(inner)) {
+        draw(outer);
+        return;
+    }
+    // The bands above and below the inner box, then those beside it: each
+    // pixel of the rectangle is made as the whole rectangle makes it.
+    draw(GfxRect{outer.left, outer.top, outer.right, inner.top});
+    draw(GfxRect{outer.left, inner.bottom, outer.right, outer.bottom});
+    draw(GfxRect{outer.left, inner.top, inner.left, inner.bottom});
+    draw(GfxRect{inner.right, inner.top, outer.right, inner.bottom});
 }
 
 void CGfxTexture2D::WriteNotedDraw() const {
-    const std::unique_ptr<GfxDeferredRect> draw = std::move(m_noted);
-    DropNotedDraw();
     GfxMipLevel& l = m_levels[0];
-    Gfx_DrawDeferredRect(*draw, l.texels.data(), l.rowPitch, draw->pipe.targetBgra);
+    DrawNotedOutside(l.texels.data(), l.rowPitch, m_noted->pipe.targetBgra, m_noted->clip, m_notedWritten);
+    DropNotedDraw();
+}
+
+void CGfxTexture2D::WriteNotedDrawWithin(const GfxRect& box) const {
+    const GfxRect clip = m_noted->clip;
+    GfxRect grown = m_notedWritten;
+    Gfx_UniteBox(grown, Gfx_IntersectBox(box, clip));
+    if (Gfx_EmptyBox(grown) || Gfx_InsideBox(grown, m_notedWritten)) return;
+    if (Gfx_InsideBox(clip, grown)) {
+        WriteNotedDraw();
+        return;
+    }
+    GfxMipLevel& l = m_levels[0];
+    DrawNotedOutside(l.texels.data(), l.rowPitch, m_noted->pipe.targetBgra, grown, m_notedWritten);
+    m_notedWritten = grown;
 }
 
 bool CGfxTexture2D::DrawNotedInto(uint8_t* to, uint32_t pitch, bool bgra) const {
     if (!m_noted) return false;
-    Gfx_DrawDeferredRect(*m_noted, to, pitch, bgra);
+    const GfxRect& w = m_notedWritten;
+    DrawNotedOutside(to, pitch, bgra, m_noted->clip, w);
+    // Where it is written already, level 0 holds it with what was drawn
+    // over it since.
+    const GfxMipLevel& l = m_levels[0];
+    const bool swap = bgra != (m_desc.format == GfxFormat::B8G8R8A8_UNorm);
+    const size_t n = Gfx_EmptyBox(w) ? 0 : static_cast<size_t>(w.right - w.left);
+    for (int32_t y = w.top; n && y < w.bottom; ++y) {
+        const uint8_t* from = &l.texels[static_cast<size_t>(y) * l.rowPitch + static_cast<size_t>(w.left) * 4];
+        uint8_t* row = to + static_cast<size_t>(y) * pitch + static_cast<size_t>(w.left) * 4;
+        if (swap)
+            Gfx_SwapRedBlueRow(GfxKernelIsa::Auto, from, row, n);
+        else
+            std::memcpy(row, from, n * 4);
+    }
     return true;
 }
 

@@ -122,6 +122,10 @@ public:
     // instead of into level 0, which keeps it noted; false when none is.
     bool DrawPending() const { return m_noted != nullptr; }
     bool DrawNotedInto(uint8_t* to, uint32_t pitch, bool bgra) const;
+    // The box of level 0 where the noted draw is written already (a draw
+    // over part of it, such as a line of text over the stretched frame,
+    // writes it only there); empty when none is noted.
+    GfxRect NotedWritten() const { return m_notedWritten; }
 
     // The box of level 0 that may differ from its last whole clear: known
     // only while every write since that clear was a clear or a draw of the
@@ -142,6 +146,20 @@ private:
     // The noted draw: written (and forgotten), or forgotten unwritten.
     void WriteNotedDraw() const;
     void DropNotedDraw() const;
+    // The noted draw written into level 0 where it can reach `box` too,
+    // kept noted elsewhere (written whole once that is all of it).
+    void WriteNotedDrawWithin(const GfxRect& box) const;
+    // The noted draw into `to` where `outer` leaves `inner` (inside it).
+    void DrawNotedOutside(uint8_t* to, uint32_t pitch, bool bgra, const GfxRect& outer, const GfxRect& inner) const;
+    // Level 0 for a draw that writes only within the box it has written
+    // the noted draw into: the noted draw stays noted.
+    GfxMipLevel& LevelKeepingNoted() {
+        if (m_readBy) KeepForReader();
+        if (m_held) TakeBack(true);
+        if (m_fillPending) WriteFill();
+        m_drawn.known = false;
+        return m_levels[0];
+    }
     // Before this texture's texels change (all of level 0 when `clearing`):
     // the noted draw that samples them takes a copy.
     void KeepForReader(bool clearing = false) const;
@@ -159,6 +177,7 @@ private:
     // Mutable for the noted draw alike, with the texture it samples while
     // that is not a copy (whose m_readBy names this one back) and the copy.
     mutable std::unique_ptr<GfxDeferredRect> m_noted;
+    mutable GfxRect m_notedWritten;
     mutable const CGfxTexture2D* m_notedSource = nullptr;
     mutable CGfxTexture2D* m_readBy = nullptr;
     mutable std::unique_ptr<CGfxTexture2D> m_sourceCopy;

@@ -139,6 +139,35 @@ bool NarrowsToSampled(const GfxPipelineBindings& b, const GfxFragmentPath& path,
     return true;
 }
 
+// Whether a draw can change no pixel: every vertex has alpha 0 and the
+// pixel program is a built-in one (whose alpha is the vertex's, times a
+// texel's for the textured one), under a blend that keeps the pixel for a
+// source of alpha 0, without depth writes or a stencil test (whose
+// operations write). Rectangles are shaded by a built-in vertex program,
+// which passes their colour's alpha on. Such a draw (a veil faded out to
+// nothing) is dropped before the target's texels are looked at, so that
+// what is noted of the target stays noted.
+bool ChangesNoPixel(const GfxPipelineBindings& b, const GfxVertexOut* shaded, size_t vertexCount,
+                    const GfxRectangle* rects) {
+    // The vertices first: a draw that shows anything usually fails at its
+    // first one.
+    if (rects) {
+        for (size_t i = 0; i < vertexCount / 6; ++i)
+            if ((rects[i].colour >> 24) != 0) return false;
+    } else {
+        for (size_t i = 0; i < vertexCount; ++i)
+            if (shaded[i].v[3] != 0.0f) return false;
+    }
+    const GfxPixelProgram pixel = b.pixelShader->Program();
+    if (pixel != Gfx_BuiltinPixelProgram(GfxBuiltinShader::ColourC) &&
+        pixel != Gfx_BuiltinPixelProgram(GfxBuiltinShader::TexturedD))
+        return false;
+    const GfxDepthStencilDesc depth = b.depthState ? b.depthState->GetDesc() : GfxDepthStencilDesc();
+    if (b.depthStencil && (depth.stencilEnable || (depth.depthEnable && depth.depthWrite))) return false;
+    const GfxRenderTargetBlend blend = b.blend ? b.blend->GetDesc().target[0] : GfxRenderTargetBlend();
+    return Gfx_ChooseBlendKernel(blend, b.blendFactor, false, GfxKernelIsa::Scalar).zeroAlphaKeeps;
+}
+
 GfxRect ShadedBox(const GfxPipelineBindings& b, const GfxFragmentPath& path, const CGfxTexture2D& target,
                   GfxTopology topology, const GfxVertexOut* vertices, size_t count, const GfxRasterState& raster) {
     GfxSampledTexels texels;
@@ -261,6 +290,7 @@ void CGfxContext::Rasterise(const GfxStageConstants& constants, const GfxBytecod
         ~KeepDrawn() { texture.m_drawn = box; }
     } keep{target, target.m_drawn};
     if (rtv->GetMip() != 0) keep.box.known = false;
+    if (m_drawnBoxes && ChangesNoPixel(b, m_shaded.data(), vertexCount, rects)) return;
     // A clear of the target that is only noted stays so while the draw is
     // set up: a draw replacing every pixel of it drops it unwritten, any
     // other draw writes it first (also when it ends before drawing).
@@ -299,8 +329,16 @@ void CGfxContext::Rasterise(const GfxStageConstants& constants, const GfxBytecod
         if (b.psSamplers[unit]) path.units[unit].sampler = b.psSamplers[unit]->GetDesc();
         Gfx_ResolveUnit(path.units[unit]);
     }
+    // A rectangle noted over the target (the application surface stretched
+    // over the back buffer) is written only where this draw can touch, and
+    // stays noted elsewhere, unless the draw samples the target itself.
+    bool samplesItself = false;
+    for (const GfxTextureUnit& unit : path.units)
+        samplesItself |= unit.texture == &target;
+    const bool keepNoted = target.m_noted && rtv->GetMip() == 0 && m_drawnBoxes && !samplesItself;
     GfxOutputState& out = path.output;
-    out.target = GfxColourTarget{&target.Level(rtv->GetMip()), target.GetDesc().format};
+    out.target = GfxColourTarget{keepNoted ? &target.LevelKeepingNoted() : &target.Level(rtv->GetMip()),
+                                 target.GetDesc().format};
     if (b.blend) out.blend = b.blend->GetDesc().target[0];
     std::copy(b.blendFactor, b.blendFactor + 4, out.blendFactor);
     GfxDepthStencilDesc depth = b.depthState ? b.depthState->GetDesc() : GfxDepthStencilDesc();
@@ -324,6 +362,10 @@ void CGfxContext::Rasterise(const GfxStageConstants& constants, const GfxBytecod
     raster.depthClip = rs.depthClip;
     raster.wireframe = rs.wireframe;
     if (raster.clip.left >= raster.clip.right || raster.clip.top >= raster.clip.bottom) return;
+    if (keepNoted) {
+        if (rects) ShadeRectangles(rects, vertexCount / 6, constants);
+        target.WriteNotedDrawWithin(Gfx_DrawnBox(m_shaded.data(), vertexCount, raster));
+    }
     if (rects) {
         // Rectangles go to the rectangle path whole where their draw takes
         // it, does not narrow what it shades, and does not start by

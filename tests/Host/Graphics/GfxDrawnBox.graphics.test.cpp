@@ -581,3 +581,105 @@ TEST_F(DrawnBox, AReplacingRectangleIsNotedAndShowsThePictureAsItWas) {
             }
         }
 }
+
+// A draw over a rectangle noted over the target writes the rectangle only
+// where the draw can touch, and the rest stays noted (a line of text over
+// the stretched frame); a draw that can change no pixel (every vertex of
+// alpha 0 through a built-in pixel program, under a blend that keeps the
+// pixel for it: a veil faded out to nothing) writes none of it, and a draw
+// over all of it writes it whole. A window's buffer made from the target
+// and the target's own texels have the bytes of the same draws made at
+// once, whatever the filter of the stretch and wherever the boxes lie.
+TEST_F(DrawnBox, ADrawOverPartOfTheNotedRectangleWritesItOnlyThere) {
+    std::shared_ptr<CGfxPixelShader> textured, plain;
+    ASSERT_EQ(device->CreatePixelShader(GfxBuiltinShader::TexturedD, &textured), GFX_OK);
+    ASSERT_EQ(device->CreatePixelShader(GfxBuiltinShader::ColourC, &plain), GFX_OK);
+    GfxRenderTargetBlend normal, add, multiply;
+    normal.enable = add.enable = multiply.enable = true;
+    normal.src = add.src = normal.srcAlpha = add.srcAlpha = GfxBlend::SrcAlpha;
+    normal.dest = normal.destAlpha = GfxBlend::InvSrcAlpha;
+    add.dest = add.destAlpha = GfxBlend::One;
+    multiply.src = GfxBlend::Zero;
+    multiply.dest = GfxBlend::SrcColour;
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    enum Written { None, Part, Whole };
+    struct Case {
+        const char* name;
+        std::shared_ptr<CGfxPixelShader> program;
+        GfxRenderTargetBlend blend;
+        uint32_t colour;
+        std::vector<Box> boxes;
+        Written written;
+    };
+    const Box corner{-1, -1, 30, 20}, odd{13.5f, 7, 37, 23}, all{-1, -1, 41, 25};
+    const Case cases[] = {
+        {"plain colour of alpha 0, normal blend", plain, normal, 0x00FFFFFFu, {corner}, None},
+        {"texture times alpha 0, additive blend", textured, add, 0x00FFFFFFu, {corner}, None},
+        {"plain colour of alpha 1/255", plain, normal, 0x01FFFFFFu, {corner}, Part},
+        {"alpha 0 multiplied onto the target", plain, multiply, 0x00FFFFFFu, {corner}, Part},
+        {"alpha 0 through a compiled program", colour, normal, 0x00FFFFFFu, {odd}, Part},
+        {"two boxes apart", plain, normal, 0x80FF00FFu, {odd, Box{3.5f, 2, 9, 6}}, Part},
+        {"a box over all of it", plain, normal, 0x80FF00FFu, {odd, all}, Whole},
+    };
+    std::mt19937 rng(78);
+    for (bool linear : {false, true})
+        for (const Case& c : cases) {
+            Surface picture = MakeSurface(20, 12, GfxFormat::R8G8B8A8_UNorm);
+            std::vector<uint8_t> noise(20 * 12 * 4);
+            for (uint8_t& b : noise)
+                b = static_cast<uint8_t>(rng());
+            context->UpdateSubresource(picture.texture.get(), 0, nullptr, noise.data(), 20 * 4);
+            GfxSamplerDesc sd;
+            sd.filter = linear ? GfxFilter::Linear : GfxFilter::Point;
+            std::shared_ptr<CGfxSamplerState> sampler;
+            ASSERT_EQ(device->CreateSamplerState(sd, &sampler), GFX_OK);
+            context->PSSetSampler(0, sampler);
+            const float black[4] = {0, 0, 0, 1};
+            const std::vector<BoxVertex> whole = {{0, 0, 0.5f, ~0u, 0, 0},  {40, 0, 0.5f, ~0u, 1, 0},
+                                                  {0, 24, 0.5f, ~0u, 0, 1}, {0, 24, 0.5f, ~0u, 0, 1},
+                                                  {40, 0, 0.5f, ~0u, 1, 0}, {40, 24, 0.5f, ~0u, 1, 1}};
+            const uint32_t k = c.colour;
+            Surface made = MakeSurface(40, 24, GfxFormat::R8G8B8A8_UNorm);
+            Surface noted = MakeSurface(40, 24, GfxFormat::R8G8B8A8_UNorm);
+            for (Surface* s : {&made, &noted}) {
+                context->SetLazyClears(s == &noted);
+                context->SetDrawnBoxes(s == &noted);
+                context->ClearRenderTargetView(s->target.get(), black);
+                Target(*s);
+                context->PSSetShader(textured);
+                Blend(GfxRenderTargetBlend());
+                context->PSSetShaderResource(0, picture.view);
+                Draw(*s, whole);
+                context->PSSetShader(c.program);
+                Blend(c.blend);
+                for (const Box& b : c.boxes)
+                    Draw(*s, {{b.x0, b.y0, 0.5f, k, 0, 0},
+                              {b.x1, b.y0, 0.5f, k, 1, 0},
+                              {b.x0, b.y1, 0.5f, k, 0, 1},
+                              {b.x0, b.y1, 0.5f, k, 0, 1},
+                              {b.x1, b.y0, 0.5f, k, 1, 0},
+                              {b.x1, b.y1, 0.5f, k, 1, 1}});
+            }
+            context->SetLazyClears(true);
+            context->SetDrawnBoxes(true);
+            context->PSSetShaderResource(0, nullptr);
+            const std::string name = std::string(c.name) + (linear ? ", linear" : ", point");
+            const std::vector<uint8_t> expect = made.texture->Level(0).texels;
+            ASSERT_EQ(noted.texture->DrawPending(), c.written != Whole) << name;
+            if (c.written != Whole) {
+                EXPECT_EQ(Gfx_EmptyBox(noted.texture->NotedWritten()), c.written == None) << name;
+                std::vector<uint8_t> window(48 * 24 * 4, 7); // rows wider than the frame
+                ASSERT_TRUE(noted.texture->DrawNotedInto(window.data(), 48 * 4, true));
+                for (uint32_t y = 0; y < 24; ++y)
+                    for (uint32_t x = 0; x < 40; ++x) {
+                        const uint8_t* p = &window[(y * 48 + x) * 4];
+                        const uint8_t* q = &expect[(y * 40 + x) * 4];
+                        ASSERT_TRUE(p[0] == q[2] && p[1] == q[1] && p[2] == q[0] && p[3] == q[3])
+                            << name << " at " << x << " " << y;
+                    }
+            }
+            EXPECT_EQ(noted.texture->Level(0).texels, expect) << name;
+        }
+}

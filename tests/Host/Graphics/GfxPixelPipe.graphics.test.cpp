@@ -324,6 +324,9 @@ TEST_F(Pipe, SpriteRectanglesMatchTheirTriangles) {
 
 // The same sprites as strips.
 TEST_F(Pipe, SpriteStripsMatchTheirTriangles) {
+    // Every strip is counted on the rectangle path: none is dropped first
+    // for changing no pixel.
+    context->SetDrawnBoxes(false);
     const uint64_t before = Gfx_SpriteRectangleCount();
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         Scene scene(seed);
