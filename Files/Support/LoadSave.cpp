@@ -499,7 +499,10 @@ int LoadSave_SavePath(std::string& dst, const char* name) {
     std::string root;
     const char* warning = "Warning! Save location - redirected to: '%s'\n";
     if (!save.empty() && Under(full, current, rest)) {
-        dst = Join(save, rest);
+        // A save folder inside the current folder (a game started from the
+        // home folder) keeps the names already in it, as the game folder
+        // does: mapped twice, a path must not move into a copy of itself.
+        dst = Under(full, save) ? full : Join(save, rest);
         root = save;
     } else if (!save.empty() && !working.empty() && Under(full, working, rest)) {
         dst = Join(save, rest);

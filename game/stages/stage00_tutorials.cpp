@@ -330,8 +330,14 @@ void SaveTutorial(Ev& e) {
     const ScriptValue lastSave = global[save_temp][kLastSaveRoomSlot];
     const bool text = lastSave.Kind() == VALUE_STRING;
     if (text ? !Equal(lastSave, Text("#")) : !Equal(lastSave, Real(0))) {
-        // A player who has saved before needs no lesson.
+        // A player who has saved before needs no lesson; one who has just
+        // saved in front of it has learnt it, and its box closes (left open
+        // it would hold every scene that waits for the messages to close).
         SetSlot(kSaveSlot, "1");
+        if (e[ivent_bool13a]) {
+            e[ivent_bool13a] = 0;
+            if (BoxOpen(e)) CloseBox(e);
+        }
         return;
     }
     const int32_t point = InView(e, obj_save_object);

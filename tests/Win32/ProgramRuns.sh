@@ -31,7 +31,10 @@
 #              from the record that kk_front_road (the third argument)
 #              writes: from the boot screen through the front end into the
 #              first stage room and its first cells, the bow picked up and
-#              the run saved into slot 0 on the way. On every frame the
+#              the run saved into slot 0 on the way, up onto the arena row,
+#              a pouncer struck down with the sword, the water serpent
+#              fought until it wins, and RETRY from the game-over screen
+#              back at the save point. On every frame the
 #              heroine's box lies inside view 0 and every open message's
 #              balloon inside the 640 x 360 view; the program writes fewer
 #              console lines than it runs frames; at each checkpoint the
@@ -335,7 +338,7 @@ stageroad)
   wait $pid; rc=$?
   [ "$rc" -eq 0 ] || fail "exit code $rc"
   frames=$(grep -vc '^stop ' road.log)
-  [ "$frames" -gt 4000 ] || fail "the road ran $frames frames only"
+  [ "$frames" -gt 8500 ] || fail "the road ran $frames frames only"
   has_line road.log "^[0-9]* $room " || fail "the road never entered room $room"
   # Her box (16 x 48 above her feet) inside view 0, and every balloon on
   # the screen, frame by frame; the view's corner is in whole pixels, her
@@ -359,6 +362,18 @@ stageroad)
   # The bow was picked up on the way, and the save point saved the run.
   grep -q " destroy bow_item_ob " observe.log || fail "the bow was never picked up"
   [ -s "$XDG_DATA_HOME/Tarnwick/game0.sav" ] || fail "the save point saved nothing into slot 0"
+  # The pouncer struck down (its orbs paid where it fell), the serpent
+  # risen and hit (a number of its own, in a frame that hurt no one else),
+  # the game-over room, and RETRY back in room 5 at the save point.
+  awk '$3 == "NSenemy_0_003" && $2 == "destroy" { gone[$1] = 1 }
+       $3 == "mp_get_ob" && $2 == "create" && gone[$1] { found = 1 }
+       END { exit !found }' observe.log || fail "the pouncer was never struck down"
+  awk '$3 == "NSenemy_0_010" && $2 == "create" { risen = 1 }
+       risen && $2 == "create" && $3 == "damage" { hurt[$1] = 1 }
+       risen && $2 == "create" && $3 == "counter_object" { number[$1] = 1 }
+       END { for (f in number) if (!hurt[f]) exit 0; exit 1 }' observe.log || fail "the serpent was never hit"
+  awk '$1 != "stop" && $2 == 4 { over = 1 } over && $2 == 5 && $3 != "-" { back = $3 }
+       END { exit !(back >= 2816 && back <= 2944) }' road.log || fail "RETRY did not bring her back at the save point"
   ;;
 collector)
   collector_json 0 >game.json

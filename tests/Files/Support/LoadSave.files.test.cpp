@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Files/Support/LoadSave.h"
 #include "Files/Variable/Variable_BuiltIn.h"
@@ -61,6 +62,17 @@ TEST_F(LoadSaveMapping, NamesMapToTheGameFolderForReadingAndTheSaveFolderForWrit
     std::string out = "left over";
     EXPECT_EQ(LoadSave_BundlePath(out, nullptr), -1);
     EXPECT_EQ(out, "");
+}
+
+// Started from a folder that holds the save folder (the home folder, with
+// the saves under it): a name maps into the save folder once, and a path
+// already in it stays where it is, however often it is mapped.
+TEST_F(LoadSaveMapping, ASaveFolderInsideTheCurrentFolderKeepsItsOwnPaths) {
+    ASSERT_EQ(chdir(Root().c_str()), 0);
+    EXPECT_EQ(SaveOf("game0.sav"), Save("game0.sav"));
+    EXPECT_EQ(SaveOf(Save("game0.sav")), Save("game0.sav"));
+    EXPECT_EQ(SaveOf(SaveOf("game0.sav")), Save("game0.sav"));
+    EXPECT_EQ(SaveOf("data/Tarnwick/game0.sav"), Save("game0.sav"));
 }
 
 TEST_F(LoadSaveMapping, AnOutsideNameIsRefusedWithItsMessageForWritingAndSilentlyForReading) {

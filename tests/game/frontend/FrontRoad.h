@@ -22,6 +22,14 @@ namespace fronttest {
 
 struct RoadKey {
     int32_t key, from, to;
+    // A key pressed again and again: down for `length` frames of every
+    // `every` from `from` on, up to `to` (0: held from..to once).
+    int32_t every = 0, length = 0;
+
+    bool Down(int32_t frame) const {
+        if (frame < from || frame > to) return false;
+        return every <= 0 || (frame - from) % every < length;
+    }
 };
 
 constexpr int32_t kRoadConfirmKey = 'Z';

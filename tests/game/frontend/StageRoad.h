@@ -13,11 +13,21 @@
 //   key; the walk on along the bottom floor over the save point of the
 //   fifth cell, which saves the run (its tutorial open meanwhile); the pause
 //   screen opened there, with the world map of the cells she has seen, and
-//   closed again.
+//   closed again;
+//   the climb up the steps at the end of the bottom floor onto the arena
+//   row, jumping as she walks; the cell's pouncer met there and struck down
+//   with the sword, stepping after it a little at a time; the walk on along
+//   the arena row, over the pick-up whose banner holds the game until the
+//   confirm key, into the water serpent's arena, where she is held while it
+//   rises and speaks (its message closed with the confirm key); the fight,
+//   stepping towards it and swinging the sword, until the serpent has taken
+//   her hit points; the game-over screen and RETRY, which brings her back
+//   at the save point of the bottom floor.
 // Frames are numbered from 0 as the record's are; a key is down in frames
-// from..to.
+// from..to, or, with a period, for its length of every period in them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "FrontRoad.h"
@@ -65,15 +75,43 @@ constexpr RoadKey kStageRoadKeys[] = {
     {kRight, 3466, 3889},
     {kEsc, 3929, 3935},
     {kEsc, 4089, 4095},
+    // The climb onto the arena row.
+    {kRight, 4130, 4380},
+    {kX, 4130, 4380, 40, 20},
+    // The pouncer: a swing every 14 frames, a step after it every 28.
+    {kZ, 4395, 4700, 14, 7},
+    {kRight, 4400, 4700, 28, 7},
+    // On along the arena row, the pick-up's banner confirmed on the way.
+    {kRight, 4701, 5400},
+    {kX, 4701, 5400, 40, 20},
+    {kZ, 4720, 5400, 60, 7},
+    // The serpent's message.
+    {kZ, 5410, 5549, 14, 7},
+    // The fight: a step towards it every 21 frames, a swing every 14.
+    {kRight, 5550, 8090, 21, 7},
+    {kZ, 5557, 8090, 14, 7},
+    // The game-over screen: RETRY.
+    {kZ, 8160, 8406, 60, 7},
 };
+// Every press lasts 7 frames at the least, a repeated one's last included.
+constexpr bool StageRoadPressesLast() {
+    for (const RoadKey& k : kStageRoadKeys) {
+        const int32_t last = k.every > 0 ? k.from + (k.to - k.from) / k.every * k.every : k.from;
+        const int32_t length = k.every > 0 ? k.length : k.to - k.from + 1;
+        if (std::min(length, k.to - last + 1) < 7 || (k.every > 0 && k.length >= k.every)) return false;
+    }
+    return true;
+}
+static_assert(StageRoadPressesLast(), "a key of the stage road is pressed for less than 7 frames");
+
 // The record's length, and the frames the road runs after room 5 starts
 // (the observer ends the program there).
-constexpr int32_t kStageRoadFrames = 4200;
+constexpr int32_t kStageRoadFrames = 8600;
 constexpr int32_t kStageRoadRoom = 5;
-constexpr int32_t kStageRoadAfterRoom = 4195 - 1668;
+constexpr int32_t kStageRoadAfterRoom = 8595 - 1668;
 
 // The checkpoints: frames after which the window is compared coarsely with
 // tests/game/frontend/StageRoad/<frame>.coarse.
-constexpr int32_t kStageRoadCheckpoints[] = {3, 400, 967, 1101, 1600, 2000, 2400, 3350, 3790, 4000};
+constexpr int32_t kStageRoadCheckpoints[] = {3, 967, 1101, 2400, 3350, 4000, 4575, 5500, 8250, 8340};
 
 } // namespace fronttest

@@ -31,7 +31,7 @@ bool WriteText(const std::string& path, const std::string& text) {
 
 template <size_t N> bool Down(const RoadKey (&keys)[N], int32_t key, int32_t frame) {
     for (const RoadKey& k : keys)
-        if (k.key == key && frame >= k.from && frame <= k.to) return true;
+        if (k.key == key && k.Down(frame)) return true;
     return false;
 }
 

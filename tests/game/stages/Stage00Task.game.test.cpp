@@ -459,6 +459,29 @@ TEST_F(Stage0Test, TheSaveTutorialReadsTheLastSavesRoomAsANumberOrAText) {
     }
 }
 
+// The lesson open in front of a save point, and the run saved there: the
+// step that sees the save ends the lesson and closes its box (a box left
+// open would hold every scene that waits for the messages to close).
+TEST_F(Stage0Test, SavingInFrontOfTheSaveTutorialClosesItsBox) {
+    PastOpening();
+    Slot(212, Text("#"));
+    Slot(102, Text("#"));
+    const ScriptValue camera = B("view_get_camera", {Real(0)});
+    const double vx = Num(B("camera_get_view_x", {camera})), vy = Num(B("camera_get_view_y", {camera}));
+    B("instance_create_depth", {Real(vx + 320), Real(vy + 180), Real(0), Real(obj_save_object)});
+    game.Frame();
+    ASSERT_EQ(Of(Ctl(), "ivent_bool13a"), 1);
+    ASSERT_EQ(game.InstancesOf("textbox").size(), 1u);
+    game.Inert("textbox");
+    Slot(102, Real(5));
+    for (CInstance* saved : game.InstancesOf("save_object"))
+        game.Set(saved, "save_complete", Real(1));
+    game.Frame();
+    EXPECT_TRUE(SlotIs(212, "1"));
+    EXPECT_EQ(Of(Ctl(), "ivent_bool13a"), 0);
+    EXPECT_EQ(Of(One("textbox"), "out_end"), 1) << "the lesson's box stayed open";
+}
+
 TEST_F(Stage0Test, ASpiritTipOnTheThirtiethCountedStep) {
     PastOpening();
     Attribute(0);
