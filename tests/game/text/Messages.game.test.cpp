@@ -641,7 +641,7 @@ TEST_F(Messages, AnOpenMessageWindowLooksAsRecorded) {
     G().Inert("gauge"); // stands for the view corner only
     CInstance* gauge = Make(obj_gauge);
     G().Set(gauge, "xx", Number(5600));
-    G().Set(gauge, "yy", Number(4360));
+    G().Set(gauge, "yy", Number(4100));
     Run(vsl_Script_message_create, {TextValue("#s04")});
     G().Frames(50);
     ASSERT_EQ(OwnText("view_string"), "Press ② to jump.");
