@@ -24,13 +24,7 @@ constexpr double kProbes = 33;
 // one segment until its maker says otherwise; no stun.
 extern "C" void vsl_Object_NSenemy_a_00_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecord(e, {.hp = 2,
-                    .kind = 3,
-                    .atk = 32,
-                    .experience = 2,
-                    .invincible = 3,
-                    .attri = {5, 5, 5, 5, 5, 5, 0},
-                    .redBar = false});
+    EnemyRecord(e, kHazardRecord);
     e.line(1);
     e[xscale] = 1;
     e[fit_mode] = 0;

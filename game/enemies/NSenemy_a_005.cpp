@@ -33,13 +33,7 @@ game::Var y_pos("y_pos"), start_ypos("start_ypos"), start_dir("start_dir"), chil
 // made, her side noted, its gear made in front of it.
 extern "C" void vsl_Object_NSenemy_a_005_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecord(e, {.hp = 2,
-                    .kind = 3,
-                    .atk = 32,
-                    .experience = 2,
-                    .invincible = 3,
-                    .attri = {5, 5, 5, 5, 5, 5, 0},
-                    .redBar = false});
+    EnemyRecord(e, kHazardRecord);
     e.line(1);
     e[serial_number] = 0;
     e[stun_atk] = 0;

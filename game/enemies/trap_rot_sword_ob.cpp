@@ -100,13 +100,7 @@ KK_EVENT_OF(trap_rot_sword_ob, PreCreate_0, EnemyPreCreate(e))
 // A blade: harmful to touch, skipped by her weapons, no element; no stun.
 extern "C" void vsl_Object_NSenemy_a_004_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    EnemyRecord(e, {.hp = 2,
-                    .kind = 3,
-                    .atk = 32,
-                    .experience = 2,
-                    .invincible = 3,
-                    .attri = {5, 5, 5, 5, 5, 5, 0},
-                    .redBar = false});
+    EnemyRecord(e, kHazardRecord);
     e.line(1);
     e[serial_number] = 0;
     e[stun_atk] = 0;

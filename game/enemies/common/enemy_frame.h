@@ -97,6 +97,15 @@ struct EnemyRecordValues {
     bool redBar = true;    // the red bar's three variables
     bool terrain = false;  // collision_Tiles of the layer "collision_map"
 };
+// The record of the stage hazards (spike rows, blades, gates): harmful to
+// touch, skipped by her weapons, no element of their own, no red bar.
+inline const EnemyRecordValues kHazardRecord{.hp = 2,
+                                             .kind = 3,
+                                             .atk = 32,
+                                             .experience = 2,
+                                             .invincible = 3,
+                                             .attri = {5, 5, 5, 5, 5, 5, 0},
+                                             .redBar = false};
 // The full record: the values, the red bar, the hit reaction at rest,
 // image_blend white and, for enemies that test terrain, collision_Tiles.
 void EnemyRecord(Ev& e, const EnemyRecordValues& values);

@@ -194,16 +194,23 @@ TEST(GameDataGenerator, TheStageRoomsPlaceTheHeroineAndHerCompanionsAfterTheCame
     EXPECT_TRUE(a.objects.at(2).persistent) << "the input manager lives from the boot on";
 }
 
-// A sprite may carry a name of its own (a pose's mantle companion); a bad
-// name, or one another sprite already has, is refused.
-TEST(GameDataGenerator, SpriteNamesAreKeptCheckedAndUnique) {
-    const std::string folder = ::testing::TempDir() + "sprite_names_" + std::to_string(getpid());
+// A folder of the generated game's descriptions with no fonts (the game's
+// sprite fonts name sprites a test's short sprite list lacks), for a test
+// to write its own sprites.json into.
+std::string SpriteListFolder(const char* tag) {
+    const std::string folder = ::testing::TempDir() + tag + std::to_string(getpid());
     std::filesystem::create_directories(folder);
     for (const char* name : {"objects.json", "scripts.json", "rooms.json", "sounds.json"})
         std::filesystem::copy_file(std::string(kkgame::DefaultAssetFolder()) + "/" + name, folder + "/" + name,
                                    std::filesystem::copy_options::overwrite_existing);
-    // The game's sprite fonts name sprites these two-sprite lists lack.
     std::ofstream(folder + "/fonts.json") << "{\"fonts\": []}";
+    return folder;
+}
+
+// A sprite may carry a name of its own (a pose's mantle companion); a bad
+// name, or one another sprite already has, is refused.
+TEST(GameDataGenerator, SpriteNamesAreKeptCheckedAndUnique) {
+    const std::string folder = SpriteListFolder("sprite_names_");
     struct Case {
         const char* second;
         const char* refusal;
@@ -233,12 +240,7 @@ TEST(GameDataGenerator, SpriteNamesAreKeptCheckedAndUnique) {
 // A sprite with one rectangle per frame is precise, each frame colliding on
 // its own rectangle only; a list that does not fit its frames is refused.
 TEST(GameDataGenerator, PerFrameMasksArePreciseAndChecked) {
-    const std::string folder = ::testing::TempDir() + "sprite_masks_" + std::to_string(getpid());
-    std::filesystem::create_directories(folder);
-    for (const char* name : {"objects.json", "scripts.json", "rooms.json", "sounds.json"})
-        std::filesystem::copy_file(std::string(kkgame::DefaultAssetFolder()) + "/" + name, folder + "/" + name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    std::ofstream(folder + "/fonts.json") << "{\"fonts\": []}";
+    const std::string folder = SpriteListFolder("sprite_masks_");
     struct Case {
         const char* masks;
         const char* refusal;
