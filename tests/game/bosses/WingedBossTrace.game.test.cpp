@@ -3,13 +3,14 @@
 // leaves it (the boss bar up, her input given back), awakens, and blows at
 // fixed frames (each landing only where the boss can be hit) take it
 // through its attacks, with the blood wakes and the red runners they
-// raise, to its death road. Its adds are held as their instances, without
-// their code, so the trace follows the boss. The creation and destruction
-// of the fight's objects (the defeat sequence with its values) and a hash
-// of the boss's hit points, attack and blood mark in every frame are
-// compared with the baseline beside this file (winged_boss_fight.txt); a
-// coarse golden frame of the assembled boss is another
-// (winged_boss_assembled_frame.txt). KK_RECORD_BASELINE=1 writes them anew.
+// raise, to its death road. Its adds fly, aim and hover with their own
+// code around the heroine, who is held where the test puts her. The
+// creation and destruction of the fight's objects (the defeat sequence
+// with its values) and a hash of the boss's hit points, attack and blood
+// mark in every frame are compared with the baseline beside this file
+// (winged_boss_fight.txt); a coarse golden frame of the assembled boss is
+// another (winged_boss_assembled_frame.txt). KK_RECORD_BASELINE=1 writes
+// them anew.
 #include <cstdio>
 #include <map>
 #include <set>
@@ -35,12 +36,11 @@ public:
 protected:
     void Prepare() override {
         // The heroine, her picture, the camera and the status display stand
-        // where the test puts them; the adds and the returning caster are
-        // held as instances.
-        for (const char* held : {"scroll", "player", "player_vision", "player_under", "gauge",
-                                 "story_dice_ob", "enemy_status_ob", "stage02_frex_background",
-                                 "surface_vacuum_effect", "NSenemy_0_110", "NSenemy_0_101", "NSenemy_0_102",
-                                 "NSenemy_0_103", "NSenemy_0_104", "NSenemy_0_105", "majin_thunder_par"})
+        // where the test puts them; the returning caster is held as an
+        // instance.
+        for (const char* held :
+             {"scroll", "player", "player_vision", "player_under", "gauge", "story_dice_ob",
+              "enemy_status_ob", "stage02_frex_background", "surface_vacuum_effect", "NSenemy_0_110"})
             game.Inert(held);
         game.StandInAudio();
         game.LogInstances({"image_xscale", "x_set_left", "x_set_right", "y_set_bottom"});
@@ -114,9 +114,9 @@ TEST_F(WingedBossTrace, AFightFromTheBossBarToTheDeathRoadKeepsItsBaseline) {
     std::set<double> attacks;
     int32_t blows = 0, runners = 0;
     for (int32_t frame = 1; frame <= 1500 && Alive(bossId); ++frame) {
-        // Blows of 500 every 150 frames from frame 150, where it can be hit:
+        // Blows of 500 every 150 frames from frame 200, where it can be hit:
         // the last in its sixth attack.
-        if (frame >= 150 && (frame - 150) % 150 == 0 && game::scripts::Le(Of(boss, "invincible"), 1)) {
+        if (frame >= 200 && (frame - 200) % 150 == 0 && game::scripts::Le(Of(boss, "invincible"), 1)) {
             game.Set(boss, "enemy_hp", Real(Of(boss, "enemy_hp") - 500));
             game.Set(boss, "damage_flash", Real(1));
             game.Set(boss, "dmage_shockwave", Real(4));
@@ -140,6 +140,9 @@ TEST_F(WingedBossTrace, AFightFromTheBossBarToTheDeathRoadKeepsItsBaseline) {
     EXPECT_EQ(game.InstancesOf("NSenemy_0_110").size(), 1u);
     EXPECT_TRUE(game.InstancesOf("NSenemy_0_002").empty());
     EXPECT_TRUE(game.InstancesOf("majin_blood_wake_ob").empty());
+    for (const char* add :
+         {"NSenemy_0_101", "NSenemy_0_102", "NSenemy_0_103", "NSenemy_0_104", "NSenemy_0_105"})
+        EXPECT_TRUE(game.InstancesOf(add).empty()) << add << " outlived the death road";
     EXPECT_TRUE(game.RuntimeErrors().empty());
     const std::set<std::string> fight = {"NSenemy_0_100",   "NSenemy_0_101",       "NSenemy_0_102",
                                          "NSenemy_0_103",   "NSenemy_0_104",       "NSenemy_0_105",
@@ -165,7 +168,12 @@ TEST_F(WingedBossTrace, AFightFromTheBossBarToTheDeathRoadKeepsItsBaseline) {
 
 class WingedBossFrame : public WingedBossTrace {
 protected:
-    void PrepareFight() override { game.DrawPixels(); }
+    // The boss's own picture: the hovering add it calls in at 120 is held
+    // as an instance, not grown in beside it.
+    void PrepareFight() override {
+        game.Inert("NSenemy_0_104");
+        game.DrawPixels();
+    }
 };
 
 TEST_F(WingedBossFrame, TheAssembledBoss) {
