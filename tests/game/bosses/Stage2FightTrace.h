@@ -5,7 +5,10 @@
 // (each landing only where the boss can be hit), a hash of some of the
 // boss's variables after every frame and the log of the fight's objects.
 // The test class holds the heroine, her picture, the camera and the status
-// display inert (Prepare) and puts her where the fight wants her.
+// display inert (Prepare) and puts her where the fight wants her. A test
+// class that sets m_upperArena in its constructor gets the upper arena
+// instead: both encounters with boss 110 over (notsave 8) and the camera
+// holding the arena's map cell "V".
 //
 //   class MyTrace : public Stage2FightTrace {
 //       void Prepare() override { game.Inert("player"); ...; game.LogInstances(); }
@@ -29,30 +32,39 @@
 
 class Stage2FightTrace : public stagetest::StageTest {
 protected:
+    // True (set in a test class's constructor): the upper arena.
+    bool m_upperArena = false;
+
     void SetUp() override {
         StageTest::SetUp();
         if (HasFatalFailure()) return;
         EnterStill(stagetest::kStage2Room, 231);
-        // The lower arena's encounter is over; the story at its second visit.
+        // The lower arena's encounter is over: the story at its second
+        // visit, or, in the upper arena, at the fight after both encounters.
         game.SetGlobal("save_temp", vsl::Text("1"), 233);
-        game.SetGlobal("notsave", vsl::Real(6));
+        if (m_upperArena) game.SetGlobal("save_temp", vsl::Text("1"), 234);
+        game.SetGlobal("notsave", vsl::Real(m_upperArena ? 8 : 6));
         game.SetGlobal("boss_hp1", vsl::Real(0));
         game.SetGlobal("experience", vsl::Real(0));
         CInstance* camera = One("scroll");
         game.Set(camera, "collision_temp", game.GetGlobal("collision_array"));
         for (const char* v : {"vertical_shake", "wall_mode", "scroll_mode", "v_scrollx"})
             game.Set(camera, v, vsl::Real(0));
-        // The camera in the arena's map cell "E", holding it.
-        game.Set(camera, "map_string", vsl::Text("E"));
-        game.Set(camera, "map_point_x", vsl::Real(5));
-        game.Set(camera, "map_point_y", vsl::Real(21));
-        game.Set(camera, "left_room_end", vsl::Real(1920));
-        game.Set(camera, "right_room_end", vsl::Real(1920));
-        game.Set(camera, "bottom_room_end", vsl::Real(3120));
-        game.Set(One("gauge"), "xx", vsl::Real(1600));
-        game.Set(One("gauge"), "yy", vsl::Real(2940));
+        // The camera in the arena's map cell ("E", or "V" over the upper
+        // arena's floor 672), holding it.
+        const double viewX = m_upperArena ? 3520 : 1600, viewY = m_upperArena ? 672 - 260 : 2940;
+        game.Set(camera, "map_string", vsl::Text(m_upperArena ? "V" : "E"));
+        if (!m_upperArena) {
+            game.Set(camera, "map_point_x", vsl::Real(5));
+            game.Set(camera, "map_point_y", vsl::Real(21));
+        }
+        game.Set(camera, "left_room_end", vsl::Real(m_upperArena ? 3840 : 1920));
+        game.Set(camera, "right_room_end", vsl::Real(m_upperArena ? 3840 : 1920));
+        game.Set(camera, "bottom_room_end", vsl::Real(m_upperArena ? 672 - 80 : 3120));
+        game.Set(One("gauge"), "xx", vsl::Real(viewX));
+        game.Set(One("gauge"), "yy", vsl::Real(viewY));
         stagetest::B("camera_set_view_pos",
-                     {stagetest::B("view_get_camera", {vsl::Real(0)}), vsl::Real(1600), vsl::Real(2940)});
+                     {stagetest::B("view_get_camera", {vsl::Real(0)}), vsl::Real(viewX), vsl::Real(viewY)});
     }
 
     bool Alive(int32_t id) {

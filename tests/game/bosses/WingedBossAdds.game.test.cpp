@@ -20,20 +20,14 @@ using vsl::Real;
 
 class WingedBossAdds : public Stage2ArenaTest {
 public:
-    static constexpr double kArenaFloor = 672, kArenaMiddle = 3840;
-    static constexpr double kBossX = 3840, kBossY = kArenaFloor - 128;
+    static constexpr double kBossX = kUpperMiddle, kBossY = kUpperFloor - 128;
+    WingedBossAdds() { m_upperArena = true; }
 
 protected:
     void PrepareArena() override {
+        game.Inert("NSenemy_0_100");
         game.Inert("total_effect_ob");
         game.LogCalls({"audio_play_sound", "draw_sprite", "draw_sprite_ext", "draw_sprite_pos"});
-    }
-    void SetUp() override {
-        Stage2ArenaTest::SetUp();
-        if (HasFatalFailure()) return;
-        View(kArenaMiddle - 320, kArenaFloor - 260);
-        PlayerAt(kArenaMiddle + 100, kArenaFloor - 32);
-        Floor(static_cast<int32_t>(kArenaFloor / 32), static_cast<int32_t>(kArenaFloor / 32) + 1, 150);
     }
 
 public:
@@ -119,7 +113,7 @@ TEST_F(WingedBossAdds, AFanShotHangsUntilLaunchedThenGainsAQuarterAStepToEight) 
 }
 
 TEST_F(WingedBossAdds, AFanBulletBornOutsideTheWideViewMovesOnceAndGoes) {
-    const double x = kArenaMiddle - 320 - 330, y = kArenaFloor - 200;
+    const double x = kUpperMiddle - 320 - 330, y = kUpperFloor - 200;
     CInstance* bullet = Add(obj_NSenemy_0_105, x, y, {{"image_angle", 0}, {"set_dir", 0}, {"set_speed", 4}});
     const int32_t id = bullet->id;
     EXPECT_EQ(Of(bullet, "enemy_atk"), 26);
@@ -134,7 +128,7 @@ TEST_F(WingedBossAdds, AFanBulletBornOutsideTheWideViewMovesOnceAndGoes) {
 
 TEST_F(WingedBossAdds, APodShowsItsChainFrom60StretchesItsBoxOnlyFrom70To179AndReturnsIntoTheBoss) {
     // Her far to the right and below: the chain turns towards her.
-    PlayerAt(kBossX + 300, kArenaFloor - 32);
+    PlayerAt(kBossX + 300, kUpperFloor - 32);
     for (bool bossStays : {true, false}) {
         SCOPED_TRACE(bossStays);
         CInstance* boss = Boss();
@@ -266,7 +260,7 @@ TEST_F(WingedBossAdds, AReturningShotBrakesAndComesBackNeverFallingSlowerThanOne
 
 TEST_F(WingedBossAdds, AReturningShotBurstsOnTheFloorOnlyOnceOutOfWhatItStartedIn) {
     // In the open just above the floor: it bursts in the step it reaches it.
-    CInstance* open = Add(obj_NSenemy_0_103, kBossX, kArenaFloor - 9, {{"x_velo", 6}});
+    CInstance* open = Add(obj_NSenemy_0_103, kBossX, kUpperFloor - 9, {{"x_velo", 6}});
     const int32_t openId = open->id;
     EXPECT_EQ(LifeOf(openId, 20), 5);
     int32_t bursts = 0;
@@ -275,7 +269,7 @@ TEST_F(WingedBossAdds, AReturningShotBurstsOnTheFloorOnlyOnceOutOfWhatItStartedI
                   Of(fx, "image_xscale") == 0.75;
     EXPECT_EQ(bursts, 1);
     // Born inside the floor it flies on through it.
-    CInstance* inside = Add(obj_NSenemy_0_103, kBossX, kArenaFloor + 8, {{"x_velo", 6}});
+    CInstance* inside = Add(obj_NSenemy_0_103, kBossX, kUpperFloor + 8, {{"x_velo", 6}});
     const int32_t insideId = inside->id;
     game.Frames(10);
     EXPECT_TRUE(Alive(insideId));
@@ -292,9 +286,9 @@ TEST_F(WingedBossAdds, HerOwnElementGuardsAReturningShotForTwentyMagic) {
         game.SetGlobal("attribute", Real(0));
         game.SetGlobal("hp", Real(100));
         game.SetGlobal("mp", Real(20));
-        PlayerAt(kBossX + 200, kArenaFloor - 32);
+        PlayerAt(kBossX + 200, kUpperFloor - 32);
         CInstance* shot =
-            Add(obj_NSenemy_0_103, kBossX + 200, kArenaFloor - 60, {{"attri_number", c.attribute}});
+            Add(obj_NSenemy_0_103, kBossX + 200, kUpperFloor - 60, {{"attri_number", c.attribute}});
         ContactDamage();
         EXPECT_EQ(Num(game.GetGlobal("hp")), c.hp);
         EXPECT_EQ(Num(game.GetGlobal("mp")), c.mp);
@@ -399,7 +393,7 @@ TEST_F(WingedBossAdds, TheFamiliarChargesFrom3Point5To15HarmfulOnlyThenAndGrowsI
             game.SetGlobal("hp", Real(100));
             ContactDamage();
             EXPECT_EQ(Num(game.GetGlobal("hp")), 73);
-            PlayerAt(kArenaMiddle + 100, kArenaFloor - 32);
+            PlayerAt(kUpperMiddle + 100, kUpperFloor - 32);
         }
         if (dash == 24) {
             EXPECT_EQ(speed, 15);

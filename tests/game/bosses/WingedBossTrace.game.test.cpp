@@ -3,20 +3,19 @@
 // leaves it (the boss bar up, her input given back), awakens, and blows at
 // fixed frames (each landing only where the boss can be hit) take it
 // through its attacks, with the blood wakes and the red runners they
-// raise, to its death road. Its adds are held as their instances, without
-// their code, so the trace follows the boss. The creation and destruction
-// of the fight's objects (the defeat sequence with its values) and a hash
-// of the boss's hit points, attack and blood mark in every frame are
-// compared with the baseline beside this file (winged_boss_fight.txt); a
-// coarse golden frame of the assembled boss is another
-// (winged_boss_assembled_frame.txt). KK_RECORD_BASELINE=1 writes them anew.
-#include <cstdio>
-#include <map>
+// raise, to its death road. Its adds fly, aim and hover with their own
+// code around the heroine, who is held where the test puts her. The
+// creation and destruction of the fight's objects (the defeat sequence
+// with its values) and a hash of the boss's hit points, attack and blood
+// mark in every frame are compared with the baseline beside this file
+// (winged_boss_fight.txt); a coarse golden frame of the assembled boss is
+// another (winged_boss_assembled_frame.txt). KK_RECORD_BASELINE=1 writes
+// them anew.
+#include <algorithm>
 #include <set>
-#include <sstream>
 #include <string>
 
-#include "../stages/StagesFixture.h"
+#include "Stage2FightTrace.h"
 #include "support/BaselineFile.h"
 
 namespace {
@@ -28,19 +27,19 @@ std::string WingedBaseline(const char* name) {
     return std::string(kkgame::DefaultAssetFolder()) + "/../../tests/game/bosses/" + name;
 }
 
-class WingedBossTrace : public StageTest {
+class WingedBossTrace : public Stage2FightTrace {
 public:
     static constexpr double kBossX = 3760, kFloor = 672, kHerX = 3960;
+    WingedBossTrace() { m_upperArena = true; }
 
 protected:
     void Prepare() override {
         // The heroine, her picture, the camera and the status display stand
-        // where the test puts them; the adds and the returning caster are
-        // held as instances.
-        for (const char* held : {"scroll", "player", "player_vision", "player_under", "gauge",
-                                 "story_dice_ob", "enemy_status_ob", "stage02_frex_background",
-                                 "surface_vacuum_effect", "NSenemy_0_110", "NSenemy_0_101", "NSenemy_0_102",
-                                 "NSenemy_0_103", "NSenemy_0_104", "NSenemy_0_105", "majin_thunder_par"})
+        // where the test puts them; the returning caster is held as an
+        // instance.
+        for (const char* held :
+             {"scroll", "player", "player_vision", "player_under", "gauge", "story_dice_ob",
+              "enemy_status_ob", "stage02_frex_background", "surface_vacuum_effect", "NSenemy_0_110"})
             game.Inert(held);
         game.StandInAudio();
         game.LogInstances({"image_xscale", "x_set_left", "x_set_right", "y_set_bottom"});
@@ -49,33 +48,15 @@ protected:
     virtual void PrepareFight() {}
 
     void SetUp() override {
-        StageTest::SetUp();
+        Stage2FightTrace::SetUp();
         if (HasFatalFailure()) return;
-        EnterStill(kStage2Room, 231);
-        // Both encounters with boss 110 are over; the story at this fight.
-        game.SetGlobal("save_temp", vsl::Text("1"), 233);
-        game.SetGlobal("save_temp", vsl::Text("1"), 234);
-        game.SetGlobal("notsave", Real(8));
-        game.SetGlobal("boss_hp1", Real(0));
-        game.SetGlobal("experience", Real(0));
-        game.Set(One("scroll"), "collision_temp", game.GetGlobal("collision_array"));
-        for (const char* v : {"vertical_shake", "wall_mode", "scroll_mode", "v_scrollx"})
-            game.Set(One("scroll"), v, Real(0));
+        // Her on the floor right of the boss.
         for (CInstance* who : {One("player"), One("player_vision")})
             game.Set(who, "x", Real(kHerX));
         game.Set(One("player"), "y", Real(kFloor));
         game.Set(One("player_vision"), "y", Real(kFloor - 32));
         game.Set(One("player"), "_x", Real(kHerX));
         game.Set(One("player"), "_y", Real(kFloor));
-        // The camera on the arena, holding it.
-        CInstance* camera = One("scroll");
-        game.Set(camera, "map_string", vsl::Text("V"));
-        game.Set(camera, "left_room_end", Real(3840));
-        game.Set(camera, "right_room_end", Real(3840));
-        game.Set(camera, "bottom_room_end", Real(kFloor - 80));
-        game.Set(One("gauge"), "xx", Real(3520));
-        game.Set(One("gauge"), "yy", Real(kFloor - 260));
-        B("camera_set_view_pos", {B("view_get_camera", {Real(0)}), Real(3520), Real(kFloor - 260)});
     }
     // Boss 100 as boss 110's chain leaves it: where boss 110 fell, 128 over
     // the floor, at its depth, the boss bar up and her input back.
@@ -88,20 +69,6 @@ protected:
         game.Set(One("gauge"), "boss_mode", Real(1));
         return boss;
     }
-    bool Alive(int32_t id) {
-        CInstance* i = game.Find(id);
-        return i != nullptr && (i->instanceFlags & INSTANCE_DESTROYED) == 0;
-    }
-    uint32_t WingedHash(CInstance* boss) {
-        uint64_t h = 1469598103934665603ull;
-        for (const char* name : {"enemy_hp", "attack_number", "blood_count"}) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%s=%.3f;", name, Of(boss, name));
-            for (const char* c = text; *c != '\0'; ++c)
-                h = (h ^ static_cast<uint8_t>(*c)) * 1099511628211ull;
-        }
-        return static_cast<uint32_t>(h ^ (h >> 32));
-    }
 };
 
 TEST_F(WingedBossTrace, AFightFromTheBossBarToTheDeathRoadKeepsItsBaseline) {
@@ -110,28 +77,24 @@ TEST_F(WingedBossTrace, AFightFromTheBossBarToTheDeathRoadKeepsItsBaseline) {
     CInstance* boss = Winged();
     ASSERT_NE(boss, nullptr);
     const int32_t bossId = boss->id;
-    std::ostringstream hashes;
     std::set<double> attacks;
-    int32_t blows = 0, runners = 0;
-    for (int32_t frame = 1; frame <= 1500 && Alive(bossId); ++frame) {
-        // Blows of 500 every 150 frames from frame 150, where it can be hit:
-        // the last in its sixth attack.
-        if (frame >= 150 && (frame - 150) % 150 == 0 && game::scripts::Le(Of(boss, "invincible"), 1)) {
-            game.Set(boss, "enemy_hp", Real(Of(boss, "enemy_hp") - 500));
-            game.Set(boss, "damage_flash", Real(1));
-            game.Set(boss, "dmage_shockwave", Real(4));
-            ++blows;
-        }
-        game.Frame();
-        if (!Alive(bossId)) break;
-        attacks.insert(Of(boss, "attack_number"));
-        runners = std::max(runners, static_cast<int32_t>(game.InstancesOf("NSenemy_0_002").size()));
-        char text[16];
-        std::snprintf(text, sizeof text, "%08x%c", WingedHash(boss), frame % 10 == 0 ? '\n' : ' ');
-        hashes << text;
-    }
+    int32_t runners = 0;
+    // Blows of 500 every 150 frames from frame 200, where it can be hit: the
+    // last in its sixth attack, after the hovering add's volleys.
+    const Fight run = RunFight(
+        boss,
+        {.first = 1,
+         .last = 1500,
+         .damage = 500,
+         .blowAt = [](int32_t frame) { return frame >= 200 && (frame - 200) % 150 == 0; },
+         .after =
+             [&] {
+                 attacks.insert(Of(boss, "attack_number"));
+                 runners = std::max(runners, static_cast<int32_t>(game.InstancesOf("NSenemy_0_002").size()));
+             }},
+        {"enemy_hp", "attack_number", "blood_count"});
     EXPECT_FALSE(Alive(bossId)) << "the fight ends";
-    EXPECT_EQ(blows, 9);
+    EXPECT_EQ(run.blows, 9);
     EXPECT_EQ(attacks, (std::set<double>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_GE(runners, 1) << "a wake raised its runner";
     EXPECT_EQ(Num(game.GetGlobal("experience")), 600);
@@ -140,32 +103,28 @@ TEST_F(WingedBossTrace, AFightFromTheBossBarToTheDeathRoadKeepsItsBaseline) {
     EXPECT_EQ(game.InstancesOf("NSenemy_0_110").size(), 1u);
     EXPECT_TRUE(game.InstancesOf("NSenemy_0_002").empty());
     EXPECT_TRUE(game.InstancesOf("majin_blood_wake_ob").empty());
+    for (const char* add :
+         {"NSenemy_0_101", "NSenemy_0_102", "NSenemy_0_103", "NSenemy_0_104", "NSenemy_0_105"})
+        EXPECT_TRUE(game.InstancesOf(add).empty()) << add << " outlived the death road";
     EXPECT_TRUE(game.RuntimeErrors().empty());
     const std::set<std::string> fight = {"NSenemy_0_100",   "NSenemy_0_101",       "NSenemy_0_102",
                                          "NSenemy_0_103",   "NSenemy_0_104",       "NSenemy_0_105",
                                          "NSenemy_0_002",   "majin_blood_wake_ob", "NSenemy_0_110",
                                          "NSdestroy_0_100", "boss_destroy_ring",   "bomb_maker"};
-    std::map<int32_t, int32_t> number;
-    std::ostringstream trace;
-    for (const GameHarness::InstanceRecord& r : game.instanceLog) {
-        if (fight.count(r.object) == 0) continue;
-        const int32_t id = number.emplace(r.id, static_cast<int32_t>(number.size()) + 1).first->second;
-        trace << r.frame - t0 << ' ' << (r.created ? "create " : "destroy ") << r.object << ' ' << id << ' '
-              << r.x << ' ' << r.y;
-        if (r.object == "NSdestroy_0_100")
-            for (const std::string& v : r.values)
-                trace << ' ' << v;
-        trace << '\n';
-    }
-    trace << "hashes\n" << hashes.str() << '\n';
-    ExpectBaselineFile(WingedBaseline("winged_boss_fight.txt"), trace.str(),
+    ExpectBaselineFile(WingedBaseline("winged_boss_fight.txt"),
+                       FightTrace(t0, fight, run.hashes, {"NSdestroy_0_100"}),
                        "frame, created or destroyed, object, id, x, y (the defeat sequence with its values); "
                        "then hashes");
 }
 
 class WingedBossFrame : public WingedBossTrace {
 protected:
-    void PrepareFight() override { game.DrawPixels(); }
+    // The boss's own picture: the hovering add it calls in at 120 is held
+    // as an instance, not grown in beside it.
+    void PrepareFight() override {
+        game.Inert("NSenemy_0_104");
+        game.DrawPixels();
+    }
 };
 
 TEST_F(WingedBossFrame, TheAssembledBoss) {
