@@ -64,6 +64,7 @@ void BM_Stage2BossFinalOrb(benchmark::State& state) {
     }
     // The phase held: its counters set back before they leave it.
     const auto held = [&] {
+        stagebench::HoldHeroine(game);
         if (game.Find(orbId) == nullptr) return;
         if (phase == kRain && count("count") >= 500) {
             game.Set(orb, "count", vsl::Real(300));
@@ -89,6 +90,7 @@ void BM_Stage2BossMeleeHold(benchmark::State& state) {
     }
     game.Set(boss, "image_xscale", vsl::Real(-1));
     const auto keep = [&] {
+        if (!stagebench::HoldHeroine(game)) return;
         CInstance* heroine = game.InstancesOf("player")[0];
         if (game.InstancesOf("NSenemy_0_121").empty())
             Make(game, game::scripts::Num(game.Get(heroine, "x")), game::scripts::Num(game.Get(heroine, "y")),
@@ -104,7 +106,8 @@ void BM_Stage2BossMeleeHold(benchmark::State& state) {
         state.SkipWithError("the hold or the add did not stay");
         return;
     }
-    stagebench::MeasureFrames(state, game, "the fight did not run its frames cleanly", keep);
+    stagebench::MeasureFrames(state, game, "the fight did not run its frames cleanly", keep,
+                              [&] { return game.InstancesOf("player").size() == 1; });
 }
 BENCHMARK(BM_Stage2BossMeleeHold)->Unit(benchmark::kMillisecond);
 
@@ -125,6 +128,7 @@ void BM_Stage2BossWinged(benchmark::State& state) {
     game.Set(game.InstancesOf("gauge")[0], "boss_mode", vsl::Real(1));
     game.Frames(140);
     const auto keep = [&] {
+        stagebench::HoldHeroine(game);
         game.Set(boss, "attack_interval", vsl::Real(-1e6));
         game.Set(boss, "enemy_hp", vsl::Real(4500));
         game.Set(boss, "blood_count", vsl::Real(4500));

@@ -158,6 +158,17 @@ inline CInstance* Make(GameHarness& game, double x, double y, double depth, int3
     return game.Find(game::scripts::IdOf(id));
 }
 
+// The heroine kept alive through a long run: her hit points full and
+// invincible, so a fight measured for thousands of frames stays that fight.
+// False when she is gone.
+inline bool HoldHeroine(GameHarness& game) {
+    const std::vector<CInstance*> heroine = game.InstancesOf("player");
+    if (heroine.size() != 1) return false;
+    game.SetGlobal("hp", vsl::Real(1000));
+    game.Set(heroine[0], "invincible", vsl::Real(1));
+    return true;
+}
+
 // The measured frames: `each` before every frame (what holds the scene where
 // it is measured), then the counters "frames/s" (the rate) and "instances".
 // False, the benchmark stopped with `fault`, when a frame met a runtime

@@ -258,7 +258,6 @@ void BM_Stage3CellHFrame(benchmark::State& state) {
         state.SkipWithError("the camera did not reach cell h with its two heads and the helix flier");
         return;
     }
-    CInstance* heroine = game.InstancesOf("player")[0];
     const int32_t ids[] = {heads[0]->id, heads[1]->id, flier[0]->id};
     const auto present = [&] {
         for (const int32_t id : ids)
@@ -268,8 +267,7 @@ void BM_Stage3CellHFrame(benchmark::State& state) {
     const auto num = [&](CInstance* who, const char* name) { return stagetest::Num(game.Get(who, name)); };
     int64_t frame = 0;
     const auto hold = [&] {
-        game.SetGlobal("hp", vsl::Real(1000));
-        game.Set(heroine, "invincible", vsl::Real(1));
+        stagebench::HoldHeroine(game);
         if (!present()) return;
         game.Set(flier[0], "attack", vsl::Real(1));
         if (num(flier[0], "attack_count") >= 290) game.Set(flier[0], "attack_count", vsl::Real(60));
