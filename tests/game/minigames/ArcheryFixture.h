@@ -35,9 +35,16 @@ constexpr int32_t kConfirm = 'Z';
 class ArcheryTest : public StageTest {
 protected:
     virtual bool PlacedArrows() const { return false; }
+    // The heroine and her picture run their own events (her keys move her
+    // and fire her bow) instead of standing still.
+    virtual bool LiveHeroine() const { return false; }
     void Prepare() override {
+        if (!LiveHeroine()) {
+            game.Inert("player");
+            game.Inert("player_vision");
+        }
         for (const char* held :
-             {"scroll", "player", "player_vision", "gauge", "story_dice_ob", "surface_noiz_effect", "manual_ob",
+             {"scroll", "gauge", "story_dice_ob", "surface_noiz_effect", "manual_ob",
               "enemy_status_ob", "stage02_frex_background", "stage02_wood_ob", "stage02_fifthkey_back",
               "stage02_fifthkey_move_platform", "boss_brock_ob", "ex_villain00", "ex_villain01", "ivent_item_00",
               "NSenemy_0_100", "NSenemy_0_110", "NSenemy_0_120", "purchase_staff", "NSenemy_b_00",
@@ -66,6 +73,8 @@ protected:
         for (const char* v : {"xx", "yy", "item_get", "boss_mode", "gui_yspan"})
             game.Set(One("gauge"), v, vsl::Real(0));
         game.Set(One("scroll"), "vertical_shake", vsl::Real(0));
+        // What a running heroine reads of the inert camera: no arena lock.
+        if (LiveHeroine()) game.Set(One("scroll"), "wall_mode", vsl::Real(0));
         // The camera's list of solid kinds, which the terrain test reads.
         game.Set(One("scroll"), "collision_temp", game.GetGlobal("collision_array"));
         game.Set(One("scroll"), "map_point_x", vsl::Real(0));

@@ -1,11 +1,13 @@
-// One whole archery game in the stage-2 room, played through the booth's
-// menu with the keys: she walks up to the booth, chooses start, and an
-// arrow flies left from her every 8 steps of the play (made by the test as
-// her bow would, with its flight direction) through the whole schedule;
-// she confirms the results and the menu returns. The score must be the
-// points the pop-ups brought, 25 for every combo step and the bonuses, and
-// the rank letter the table's for it; the creation and destruction log of
-// the booth's objects is kept as a baseline.
+// One whole archery game in the stage-2 room, played with the keys as a
+// player holds them (each press 7 frames at the least): she walks left up
+// to the booth, chooses start on its menu, taps the bow button again and
+// again through the whole schedule (her own shots, one arrow each, flying
+// left from her bow), confirms the results and the menu returns with her
+// still held at the booth's edge. The score must be the points the pop-ups
+// brought, 25 for every combo step and the bonuses, and the rank letter the
+// table's for it; the creation and destruction log of the booth's objects
+// is kept as a baseline.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -14,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "../frontend/FrontRoad.h"
 #include "ArcheryFixture.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "support/BaselineFile.h"
@@ -21,53 +24,44 @@
 namespace {
 
 using namespace archerytest;
+using fronttest::RoadKey;
 
-constexpr int32_t kRight = 39;
+constexpr int32_t kLeftKey = 37, kRightKey = 39, kBowKey = 'S';
+
+// The game's keys, frames counted from the first frame after the booth was
+// made with her standing right of it: the menu opens in frame 14, the play
+// starts in 81 and ends in 3500, the results take the confirm key from 3760.
+constexpr int32_t kResultsConfirm = 3780, kGameFrames = kResultsConfirm + 100;
+constexpr RoadKey kArcheryKeys[] = {
+    {kLeftKey, 0, 15},                               // up to the booth's edge: the menu opens
+    {kRightKey, 40, 46},                             // onto start
+    {kConfirm, 60, 66},                              // start
+    {kBowKey, 250, 3150, 16, 7},                     // a shot every press
+    {kConfirm, kResultsConfirm, kResultsConfirm + 6} // the results closed
+};
 
 class ArcheryGame : public ArcheryTest {
 protected:
+    bool LiveHeroine() const override { return true; }
     void SetUp() override {
         ArcheryTest::SetUp();
         if (HasFatalFailure()) return;
-        // What a flying arrow reads of the heroine who shot it.
-        for (const char* v : {"atk_plus", "atk_power", "bw_extra_attri", "collision_interval", "collision_interval2",
-                              "pause_ivent_count", "time_decrease", "bw_atk", "bw_speed", "attack_dir"})
-            SetOf(Heroine(), v, 0);
-        game.Set(Heroine(), "knife_array", game::ArrayLiteral({}));
+        // A later visit: the bow is hers, and so are her magic points.
+        game.SetGlobal("extra_equip_C", vsl::Real(0));
+        game.SetGlobal("mp", vsl::Real(50));
+        game.SetGlobal("hp", vsl::Real(100));
+        // What her Step and her arrows read of the inert status display.
         for (const char* v : {"atk_plus", "dice_D", "dice_E"})
             SetOf(One("gauge"), v, 0);
         game.SetGlobal("slow_speed", vsl::Real(1));
     }
-    void Key(int32_t key) {
-        game.PressKey(key);
-        game.Frame();
-    }
-    // Frames until the front screen's window takes input (at most 60).
-    void Ready() {
-        for (int32_t i = 0; i < 60; ++i) {
-            if (Of(Front(), "move_on") == 1 && Of(Front(), "window_off") == 0) return;
-            game.Frame();
-        }
-        ADD_FAILURE() << "the menu never takes input";
-    }
-    void Shoot() {
-        CInstance* a = Make("bounding_arrow", X(Heroine()) - 20, 3540, 110);
-        SetOf(a, "set_dir", 270);
-        SetOf(a, "image_angle", 180);
-    }
+    // The live surfaces but those of her picture's trail: every 15 steps
+    // it leaves an after-image holding two for its short life.
+    size_t PlaySurfaces() { return Surface_Ids().size() - 2 * game.InstancesOf("after_effect_ob").size(); }
 };
 
 TEST_F(ArcheryGame, AWholeGameScoresItsPopUpsCombosAndBonusesAndEndsInTheMenu) {
-    const size_t surfaces = Surface_Ids().size();
-    HeroineAt(kBoothX + 420);
-    game.Frame();
-    ASSERT_EQ(Of(Booth(), "ui_on"), 1);
-    Ready();
-    Key(kRight);
-    Key(kConfirm);
-    for (int32_t i = 0; i < 40 && Of(Booth(), "game_start") == 0; ++i)
-        game.Frame();
-    ASSERT_EQ(Of(Booth(), "game_start"), 1) << "start chosen";
+    size_t surfaces = 0;
     double popups = 0, comboSteps = 0, bonuses = 0;
     double lastCombo = Of(Front(), "combo_temp");
     std::set<int32_t> captions;
@@ -97,48 +91,64 @@ TEST_F(ArcheryGame, AWholeGameScoresItsPopUpsCombosAndBonusesAndEndsInTheMenu) {
             lastCombo = c;
         }
     };
-    int32_t frame = 0;
-    while (Of(Booth(), "game_over") == 0 && frame < 4000) {
-        if (Of(Booth(), "game_start_count") >= 120 && frame % 8 == 0) Shoot();
+    // The frames at which the menu opened, the play started and ended, and
+    // the results were closed (-1: never).
+    int32_t menu = -1, started = -1, over = -1, closed = -1, shots = 0;
+    double score = 0, hits = 0, lastShotCount = 0, overStep = 0;
+    bool letter = false;
+    char rank = 0;
+    const int32_t t0 = game.FrameCount();
+    for (const RoadKey& k : kArcheryKeys)
+        for (int32_t f = k.from; f <= k.to; f += k.every > 0 ? k.every : k.to + 1)
+            game.HoldKey(k.key, t0 + f, t0 + (k.every > 0 ? std::min(f + k.length - 1, k.to) : k.to));
+    for (int32_t f = 0; f < kGameFrames; ++f) {
+        if (f == kResultsConfirm) {
+            // The results as they stand before the confirm key.
+            score = Of(Front(), "total_score");
+            hits = Of(Front(), "target_max");
+            // The rank letter the table gives for the score.
+            static const double kFloors[] = {6500, 5700, 5200, 5000, 4800, 4600, 4400, 4200};
+            int32_t k = 8;
+            for (int32_t i = 7; i >= 0; --i)
+                if (score >= kFloors[i]) k = i;
+            rank = "sabcdefgh"[k];
+            const double glyph = std::string("0123456789abcdefghijklmnopqrstuvwxyz'-+ ").find(rank);
+            for (const GameHarness::BuiltinCall& call : CallsOf("draw_sprite_ext"))
+                letter = letter || (Num(call.args[0]) == 295 && Num(call.args[1]) == glyph);
+        }
+        game.calls.clear();
         follow();
         game.Frame();
-        ++frame;
-    }
-    ASSERT_EQ(Of(Booth(), "game_over"), 1) << "the play ended";
-    EXPECT_GE(Of(Booth(), "test_count"), 2850);
-    while (Of(Booth(), "game_over_count") < 259) {
-        follow();
-        game.Frame();
+        if (menu < 0 && Of(Booth(), "ui_on") == 1) {
+            menu = f;
+            surfaces = PlaySurfaces();
+        }
+        if (started < 0 && Of(Booth(), "game_start") == 1) started = f;
+        if (over < 0 && Of(Booth(), "game_over") == 1) {
+            over = f;
+            overStep = Of(Booth(), "test_count");
+        }
+        if (closed < 0 && Of(Booth(), "game_over_end") == 1) closed = f;
+        const double bowShot = Of(Heroine(), "arrow_shot");
+        if (bowShot == 1 && lastShotCount == 0) ++shots;
+        lastShotCount = bowShot;
     }
     follow();
-    const double score = Of(Front(), "total_score");
-    EXPECT_GT(Of(Front(), "target_max"), 0) << "the arrows hit";
+    EXPECT_TRUE(game.RuntimeErrors().empty());
+    EXPECT_EQ(X(Heroine()), kBoothX + 424) << "held at the booth's edge";
+    ASSERT_GE(menu, 0) << "she never reached the booth";
+    ASSERT_GE(started, 0) << "start never chosen";
+    ASSERT_GE(over, 0) << "the play never ended";
+    EXPECT_GE(overStep, 2850) << "the play ran through the schedule";
+    EXPECT_EQ(closed, kResultsConfirm) << "the results closed by the confirm key";
+    EXPECT_GT(shots, 100) << "her bow shot through the schedule";
+    EXPECT_GT(hits, 0) << "the arrows hit";
     EXPECT_EQ(score, popups + 25 * comboSteps + bonuses)
         << popups << " from the pop-ups, " << comboSteps << " combo steps, " << bonuses << " in bonuses";
-    // The rank letter the table gives for the score.
-    static const double kFloors[] = {6500, 5700, 5200, 5000, 4800, 4600, 4400, 4200};
-    int32_t k = 8;
-    for (int32_t i = 7; i >= 0; --i)
-        if (score >= kFloors[i]) k = i;
-    const double glyph = std::string("0123456789abcdefghijklmnopqrstuvwxyz'-+ ").find("sabcdefgh"[k]);
-    game.calls.clear();
-    game.Frame();
-    bool letter = false;
-    for (const GameHarness::BuiltinCall& call : CallsOf("draw_sprite_ext"))
-        letter = letter || (Num(call.args[0]) == 295 && Num(call.args[1]) == glyph);
-    EXPECT_TRUE(letter) << "rank " << "sabcdefgh"[k] << " for " << score;
-    const double hits = Of(Front(), "target_max");
-    // Confirm, and the menu comes back 65 steps later.
-    Key(kConfirm);
-    EXPECT_EQ(Of(Booth(), "game_over_end"), 1);
-    for (int32_t i = 0; i < 70; ++i) {
-        follow();
-        game.Frame();
-    }
-    follow();
-    EXPECT_EQ(Of(Booth(), "ui_on"), 1);
+    EXPECT_TRUE(letter) << "rank " << rank << " for " << score;
+    EXPECT_EQ(Of(Booth(), "ui_on"), 1) << "the menu is back";
     EXPECT_EQ(game.InstancesOf("arc_test_front_vision").size(), 1u);
-    EXPECT_EQ(Surface_Ids().size(), surfaces) << "every pop-up's surface freed";
+    EXPECT_EQ(PlaySurfaces(), surfaces) << "every pop-up's surface freed";
     trace << "score " << score << " hits " << hits << "\n";
     ExpectBaselineFile(StagesBaseline("../minigames/archery_game.txt"), trace.str(),
                        "frame, create or destroy, object, x, y");
