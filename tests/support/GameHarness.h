@@ -175,6 +175,9 @@ public:
     // The calls of `calls` whose text starts with the prefix, taken out of
     // it, as text.
     std::vector<std::string> TakeCalls(const char* prefix = "");
+    // The sounds of the logged `audio_play_sound` calls, in order, taken
+    // out of `calls` (the other calls stay).
+    std::vector<double> TakeSounds();
 
     // A stage room's view follows the heroine in play. The harness holds
     // every view still instead (each frame's views lose their follow

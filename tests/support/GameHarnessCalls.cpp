@@ -175,6 +175,19 @@ std::vector<std::string> GameHarness::TakeCalls(const char* prefix) {
     return taken;
 }
 
+std::vector<double> GameHarness::TakeSounds() {
+    std::vector<double> sounds;
+    std::vector<BuiltinCall> kept;
+    for (BuiltinCall& call : calls) {
+        if (call.name == "audio_play_sound")
+            sounds.push_back(ScriptValue_ToReal(&call.args.at(0)));
+        else
+            kept.push_back(std::move(call));
+    }
+    calls = std::move(kept);
+    return sounds;
+}
+
 namespace {
 
 // The runner's instance services with box sprites of the test's own in

@@ -84,18 +84,7 @@ public:
         BuiltinVar_SetRoomVariables(m_room->number.get());
     }
     // The sounds played since the last call, in order.
-    std::vector<double> Sounds() {
-        std::vector<double> out;
-        std::vector<GameHarness::BuiltinCall> kept;
-        for (const GameHarness::BuiltinCall& call : game.calls) {
-            if (call.name == "audio_play_sound")
-                out.push_back(Num(call.args.at(0)));
-            else
-                kept.push_back(call);
-        }
-        game.calls = kept;
-        return out;
-    }
+    std::vector<double> Sounds() { return game.TakeSounds(); }
     // The heroine's instance position.
     void HeroineAt(double x, double y) { PlayerAt(x, y); }
     double Heroine(const char* variable) { return Of(n.player, variable); }

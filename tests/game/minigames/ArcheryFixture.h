@@ -111,18 +111,7 @@ protected:
             {vsl::Real(x), vsl::Real(y), vsl::Real(depth), B("asset_get_index", {vsl::Text(object)})})));
     }
     // The sounds played since the last call, in order.
-    std::vector<double> Sounds() {
-        std::vector<double> out;
-        std::vector<GameHarness::BuiltinCall> kept;
-        for (const GameHarness::BuiltinCall& call : game.calls) {
-            if (call.name == "audio_play_sound")
-                out.push_back(Num(call.args.at(0)));
-            else
-                kept.push_back(call);
-        }
-        game.calls = kept;
-        return out;
-    }
+    std::vector<double> Sounds() { return game.TakeSounds(); }
     // The calls of one built-in since the last clear.
     std::vector<GameHarness::BuiltinCall> CallsOf(const char* name) {
         std::vector<GameHarness::BuiltinCall> out;

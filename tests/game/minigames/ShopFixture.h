@@ -199,18 +199,7 @@ public:
         return out;
     }
     // The sounds played since the last call, in order (other calls stay).
-    std::vector<double> Sounds() {
-        std::vector<double> out;
-        std::vector<GameHarness::BuiltinCall> kept;
-        for (const GameHarness::BuiltinCall& call : game.calls) {
-            if (call.name == "audio_play_sound")
-                out.push_back(Num(call.args.at(0)));
-            else
-                kept.push_back(call);
-        }
-        game.calls = kept;
-        return out;
-    }
+    std::vector<double> Sounds() { return game.TakeSounds(); }
     // One frame's calls of the logged drawing built-ins, as text
     // "name(a,b)": numbers to ten digits, texts quoted.
     std::vector<std::string> DrawFrame() {
