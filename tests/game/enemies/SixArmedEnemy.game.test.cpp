@@ -13,6 +13,9 @@
 
 namespace {
 
+// The body's default sprite in the generated data file.
+constexpr double kBodySprite = 1007;
+
 using vsl::Real;
 
 // The room's ceiling ends at y 96 and its floor starts at y 320.
@@ -362,7 +365,7 @@ TEST_F(SixArmedEnemy, TheDrawFadesTheChainsFromTheOriginAndCountsKnotsAcrossChai
         EXPECT_EQ(plain.size(), 6 * 2 * k.shown.size());
         EXPECT_EQ(Made("total_effect_ob", mark), 0) << "no spark on a whole edge";
         int32_t bodies = 0;
-        for (const std::vector<double>& d : DrawnSprite(970))
+        for (const std::vector<double>& d : DrawnSprite(kBodySprite))
             bodies += d[2] == Of(body, "x") && d[3] == oy;
         EXPECT_EQ(bodies, k.dying < 1 ? 1 : 0) << "the body only while alive";
         if (k.length == 72) {
