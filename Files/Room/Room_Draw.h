@@ -60,9 +60,9 @@ struct RoomDrawHooks {
     // Watches the draw of a room without layers: called just before each
     // background slot ('b', slot), depth-merge item ('i' instance id, 'p'
     // particles, 't' tile id) and foreground slot ('f', slot) is drawn,
-    // with the draw depth it gets.
-    // Optional: an observer of the draw order, not a service; unset, nothing
-    // watches.
+    // with the draw depth it gets. An observer of the draw order for its
+    // tests, not a service the program installs.
+    // Optional: unset, nothing watches.
     void (*watchLegacy)(char kind, int32_t id, float depth) = nullptr;
 };
 RoomDrawHooks& RoomDraw_Hooks();
