@@ -29,10 +29,7 @@ public:
 
 protected:
     void Prepare() override {
-        for (const char* held :
-             {"scroll", "player", "player_vision", "player_under", "gauge", "story_dice_ob",
-              "enemy_status_ob", "stage02_frex_background", "surface_vacuum_effect", "NSenemy_0_120"})
-            game.Inert(held);
+        HoldTheArena("NSenemy_0_120");
         game.LogInstances();
     }
     void SetUp() override {

@@ -34,10 +34,7 @@ protected:
     void Prepare() override {
         // The heroine, her picture, the camera and the status display stand
         // where the test puts them; the leaping add is not this fight's.
-        for (const char* held :
-             {"scroll", "player", "player_vision", "player_under", "gauge", "story_dice_ob",
-              "enemy_status_ob", "stage02_frex_background", "surface_vacuum_effect", "NSenemy_0_122"})
-            game.Inert(held);
+        HoldTheArena("NSenemy_0_122");
         game.StandInAudio();
         game.LogInstances({"image_xscale", "x_set_left", "x_set_right", "y_set_bottom"});
         PrepareFight();

@@ -35,6 +35,17 @@ protected:
     // True (set in a test class's constructor): the upper arena.
     bool m_upperArena = false;
 
+    // For Prepare: the heroine, her picture, the camera, the status display
+    // and the backdrop stand where the test puts them, and `other` (the
+    // arena's other boss or an add that is not this fight's) is held as an
+    // instance.
+    void HoldTheArena(const char* other) {
+        for (const char* held :
+             {"scroll", "player", "player_vision", "player_under", "gauge", "story_dice_ob", "enemy_status_ob",
+              "stage02_frex_background", "surface_vacuum_effect", other})
+            game.Inert(held);
+    }
+
     void SetUp() override {
         StageTest::SetUp();
         if (HasFatalFailure()) return;
