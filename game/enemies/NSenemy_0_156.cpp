@@ -161,31 +161,7 @@ extern "C" void vsl_Object_NSenemy_0_156_Create_0(CInstance* self, CInstance* ot
                     .name = "nekomata",
                     .mp = EnemyRange{10, 15},
                     .attri = {6 + EnemySeeded(e, 4), 5, 5, 5, 5, 5, 5}});
-    e.line(1);
-    e[not_damage_counter] = 1;
-    e[frame_on] = 0;
-    EnemyCollisionTiles(e);
-    e[move_count] = 0;
-    e[set_speed] = 3;
-    e[set_dir] = 0;
-    for (const VarCell* v : {&homing_move, &free_move_rot, &free_move_rot2, &move_stop, &move_stop_count})
-        e[*v] = 0;
-    e.line(2);
-    for (const VarCell* ring : {&afterarray_x, &afterarray_y, &afterarray_angle})
-        e[*ring] = game::ArrayLiteral({});
-    for (int32_t i = 0; i < kEnemySegmentPath; ++i) {
-        for (const auto& [ring, value] : {std::pair{&afterarray_x, &bv_x}, std::pair{&afterarray_y, &bv_y},
-                                          std::pair{&afterarray_angle, &bv_image_angle}})
-            e[*ring][game::ArrayLength(e[*ring])] = e[*value];
-    }
-    e.line(3);
-    e[afterarray_ob] = game::ArrayLiteral({});
-    for (int32_t i = 0; i < kEnemySegments; ++i) {
-        const CValue segment = e.call(fn_instance_create_depth, e[bv_x], e[bv_y], 0, obj_NSenemy_0_156a);
-        e[afterarray_ob][i] = segment;
-        e.of(IdOf(segment))[master_ob] = e[bv_id];
-        e.of(IdOf(segment))[serial_number] = i;
-    }
+    EnemySegmentsCreate(e, obj_NSenemy_0_156a);
     e.line(4);
     e[set_virtual_top] = 0;
     e[set_virtual_bottom] = 100000;

@@ -120,6 +120,34 @@ void EnemySegmentsSteer(Ev& e) {
     e[set_dir] += sin360(e, e[free_move_rot]) * 4;
 }
 
+void EnemySegmentsCreate(Event& e, double segment) {
+    e.line(1);
+    e[not_damage_counter] = 1;
+    e[frame_on] = 0;
+    EnemyCollisionTiles(e);
+    e[move_count] = 0;
+    e[set_speed] = 3;
+    e[set_dir] = 0;
+    for (const VarCell* v : {&homing_move, &free_move_rot, &free_move_rot2, &move_stop, &move_stop_count})
+        e[*v] = 0;
+    e.line(2);
+    for (const VarCell* ring : {&afterarray_x, &afterarray_y, &afterarray_angle})
+        e[*ring] = game::ArrayLiteral({});
+    for (int32_t i = 0; i < kEnemySegmentPath; ++i) {
+        for (const auto& [ring, value] : {std::pair{&afterarray_x, &bv_x}, std::pair{&afterarray_y, &bv_y},
+                                          std::pair{&afterarray_angle, &bv_image_angle}})
+            e[*ring][game::ArrayLength(e[*ring])] = e[*value];
+    }
+    e.line(3);
+    e[afterarray_ob] = game::ArrayLiteral({});
+    for (int32_t i = 0; i < kEnemySegments; ++i) {
+        const CValue made = e.call(fn_instance_create_depth, e[bv_x], e[bv_y], 0, segment);
+        e[afterarray_ob][i] = made;
+        e.of(IdOf(made))[master_ob] = e[bv_id];
+        e.of(IdOf(made))[serial_number] = i;
+    }
+}
+
 void EnemySegmentsPath(Ev& e) {
     for (const auto& [ring, value] : {std::pair{&afterarray_x, &bv_x}, std::pair{&afterarray_y, &bv_y},
                                       std::pair{&afterarray_angle, &bv_image_angle}}) {

@@ -50,6 +50,10 @@ void EnemySegmentsAvoidTerrain(Ev& e);
 // Orbiting a point that circles her at 64 pixels (3 degrees a step at
 // most), or weaving by a swing whose period drifts.
 void EnemySegmentsSteer(Ev& e);
+// The head's Create after its record: its flight at rest, the path rings
+// filled with its place, and its segments (`segment`, one of each serial
+// number) made on it and claimed.
+void EnemySegmentsCreate(Event& e, double segment);
 // The path one place on, and the segments on it every ten places.
 void EnemySegmentsPath(Ev& e);
 // The pool: every segment takes the lowest hit points of the seven; a loss
