@@ -79,6 +79,11 @@ void ScalarDouble(const uint8_t* row, uint8_t* out, size_t n) {
         std::memcpy(out + 4 * i, row + 4 * (i / 2), 4);
 }
 
+void ScalarDoubleSwapped(const uint8_t* row, uint8_t* out, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        ScalarSwap(row + 4 * (i / 2), out + 4 * i, 1);
+}
+
 void ScalarMixRows(const uint8_t* a, const uint8_t* b, uint32_t fv, int16_t* out, size_t n) {
     for (size_t i = 0; i < 4 * n; ++i)
         out[i] = static_cast<int16_t>(static_cast<int32_t>(a[i] * (256 - fv) + b[i] * fv) - 32768);
@@ -307,6 +312,16 @@ void DoubleRow(const uint8_t* row, uint8_t* out, size_t n) {
     ScalarDouble(row + 2 * i, out + 4 * i, n - i);
 }
 
+void DoubleRowSwapped(const uint8_t* row, uint8_t* out, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const V t = SwapRB(Load(row + 2 * i));
+        Store(out + 4 * i, _mm_unpacklo_epi32(t, t));
+        Store(out + 4 * i + 16, _mm_unpackhi_epi32(t, t));
+    }
+    ScalarDoubleSwapped(row + 2 * i, out + 4 * i, n - i);
+}
+
 } // namespace sse2
 
 // ---- AVX2 ----
@@ -451,6 +466,18 @@ void DoubleRow(const uint8_t* row, uint8_t* out, size_t n) {
         Store(out + 4 * i + 32, _mm256_permutevar8x32_epi32(t, hi));
     }
     ScalarDouble(row + 2 * i, out + 4 * i, n - i);
+    _mm256_zeroupper();
+}
+
+void DoubleRowSwapped(const uint8_t* row, uint8_t* out, size_t n) {
+    size_t i = 0;
+    const V lo = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3), hi = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
+    for (; i + 16 <= n; i += 16) {
+        const V t = SwapRB(Load(row + 2 * i));
+        Store(out + 4 * i, _mm256_permutevar8x32_epi32(t, lo));
+        Store(out + 4 * i + 32, _mm256_permutevar8x32_epi32(t, hi));
+    }
+    ScalarDoubleSwapped(row + 2 * i, out + 4 * i, n - i);
     _mm256_zeroupper();
 }
 
@@ -667,6 +694,16 @@ void Gfx_DoubleTexels(GfxKernelIsa isa, const uint8_t* row, uint8_t* out, size_t
         sse2::DoubleRow(row, out, n);
     else
         ScalarDouble(row, out, n);
+}
+
+void Gfx_DoubleTexelsSwapped(GfxKernelIsa isa, const uint8_t* row, uint8_t* out, size_t n) {
+    if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
+    if (isa == GfxKernelIsa::Avx2)
+        avx2::DoubleRowSwapped(row, out, n);
+    else if (isa == GfxKernelIsa::Sse2)
+        sse2::DoubleRowSwapped(row, out, n);
+    else
+        ScalarDoubleSwapped(row, out, n);
 }
 
 void Gfx_SwapRedBlueRowStreamed(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n) {

@@ -94,6 +94,9 @@ void Gfx_FillTexels(GfxKernelIsa isa, uint8_t* p, size_t n, uint32_t value);
 // pixel i taking texel i / 2.
 void Gfx_GatherTexels(GfxKernelIsa isa, const uint8_t* row, const uint32_t* columns, uint8_t* out, size_t n);
 void Gfx_DoubleTexels(GfxKernelIsa isa, const uint8_t* row, uint8_t* out, size_t n);
+// The same with each texel's first and third bytes swapped on the way
+// (RGBA <-> BGRA): a frame doubled into a window's buffer in one pass.
+void Gfx_DoubleTexelsSwapped(GfxKernelIsa isa, const uint8_t* row, uint8_t* out, size_t n);
 
 // The linear filter of a stretched rectangle, one target row at a time in
 // two passes. Weighing the four texels t00, t10, t01, t11 by column

@@ -942,13 +942,18 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
         // Rows made in place are written into the target at once.
         uint8_t* made = inPlace || swapInPlace ? to : block ? sc.src + 4 * n * j : sc.src;
         const uint8_t* row;
+        // A doubled row made in place is swapped as it is doubled.
+        bool swapped = false;
         if (!weighted && fv == 0) {
             if (straight && ty0 >= 0) {
                 // Whole texels in order: read the texture row in place.
                 row = &level.texels[static_cast<size_t>(ty0) * level.rowPitch + static_cast<size_t>(sc.col0[0]) * 4];
             } else if (!border && ty0 >= 0) {
                 const uint8_t* from = &level.texels[static_cast<size_t>(ty0) * level.rowPitch];
-                if (doubled)
+                if (doubled && swapInPlace) {
+                    Gfx_DoubleTexelsSwapped(p.isa, from + 4 * static_cast<size_t>(sc.col0[0]), made, n);
+                    swapped = true;
+                } else if (doubled)
                     Gfx_DoubleTexels(p.isa, from + 4 * static_cast<size_t>(sc.col0[0]), made, n);
                 else
                     Gfx_GatherTexels(p.isa, from, sc.columns, made, n);
@@ -986,7 +991,7 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
             continue;
         }
         if (swapInPlace) {
-            Gfx_SwapRedBlueRow(p.isa, row, to, n);
+            if (!swapped) Gfx_SwapRedBlueRow(p.isa, row, to, n);
             last = to;
             lastTy0 = ty0, lastTy1 = ty1, lastFv = fv;
             lastUniformKnown = false;

@@ -2,6 +2,8 @@
 // mapping of a stream's mix format to a device format.
 #include "Files/Sound/KKOpenAL/ALCdevice.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "Files/Base/Console.h"
@@ -48,6 +50,10 @@ void ALCdevice_null::StartPlayback() {
 // goes away right after.
 void ALCdevice_null::StopPlayback() {
     m_thread.RequestStop();
+    {
+        std::lock_guard<std::mutex> hold(m_wakeLock);
+    }
+    m_wake.notify_all();
     m_thread.Join();
 }
 
@@ -66,10 +72,18 @@ void ALCdevice_null::Run(Thread* thread) {
                               static_cast<size_t>(updateSize);
     m_block.assign(blockBytes, 0);
     int64_t t0 = m_start;
+    // The time a block takes to play, rounded up: a block is due once that
+    // much has passed since the last one.
+    const int64_t blockMicros = (static_cast<int64_t>(updateSize) * 1000000 + frequency - 1) / frequency;
     while (!thread->StopRequested()) {
-        int64_t due = (m_clock() - t0) * frequency / 1000000;
+        const int64_t elapsed = m_clock() - t0;
+        int64_t due = elapsed * frequency / 1000000;
         if (due < updateSize) {
-            Thread_Sleep(1);
+            // Asleep until the next block is due (a stop wakes it), not
+            // looking at the clock every millisecond.
+            const int64_t wait = std::clamp<int64_t>(blockMicros - elapsed, 1000, blockMicros);
+            std::unique_lock<std::mutex> hold(m_wakeLock);
+            m_wake.wait_for(hold, std::chrono::microseconds(wait), [thread] { return thread->StopRequested(); });
             continue;
         }
         while (due >= updateSize && !thread->StopRequested()) {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -95,6 +96,9 @@ private:
     int64_t m_start = 0;
     Thread m_thread;
     std::atomic<int64_t> m_blocks{0};
+    // The thread waits here for its next block, woken early by a stop.
+    std::mutex m_wakeLock;
+    std::condition_variable m_wake;
     std::mutex m_lastLock;
     std::vector<uint8_t> m_block;
     std::vector<uint8_t> m_last;

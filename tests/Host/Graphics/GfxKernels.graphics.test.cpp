@@ -201,7 +201,8 @@ TEST(Kernels, ModulateAndSwapFormsAgree) {
 
 // The nearest stretch's row: each pixel the texel of its column, in every
 // form and at every length (the vector blocks and the tail), the doubling
-// form equal to the gather of columns i / 2; and a clear sets its row only.
+// form equal to the gather of columns i / 2 (with red and blue swapped too);
+// and a clear sets its row only.
 TEST(Kernels, GatherDoubleAndFillRows) {
     Rows rows(5);
     for (int trial = 0; trial < 100; ++trial) {
@@ -221,6 +222,14 @@ TEST(Kernels, GatherDoubleAndFillRows) {
             ASSERT_EQ(gathered, expected) << "form " << static_cast<int>(isa) << " n " << n;
             Gfx_GatherTexels(isa, texels.data(), halves.data(), expected.data(), n);
             ASSERT_EQ(doubled, expected) << "form " << static_cast<int>(isa) << " n " << n;
+            // Doubled with red and blue swapped on the way: the doubled row
+            // swapped afterwards.
+            std::vector<uint8_t> doubledSwapped(4 * n + 4, 0xA5);
+            Gfx_DoubleTexelsSwapped(isa, texels.data(), doubledSwapped.data(), n);
+            Gfx_SwapRedBlueRow(GfxKernelIsa::Scalar, expected.data(), expected.data(), n);
+            ASSERT_EQ(std::vector<uint8_t>(doubledSwapped.begin(), doubledSwapped.end() - 4), expected)
+                << "form " << static_cast<int>(isa) << " n " << n;
+            ASSERT_EQ(doubledSwapped[4 * n], 0xA5) << "a doubled row wrote past its end";
             // A clear of the row: one byte repeated, or any value.
             for (const uint32_t value : {0x7F7F7F7Fu, 0x00FFFFFFu, static_cast<uint32_t>(rows.rng())}) {
                 std::vector<uint8_t> filled(4 * n + 4, 0xA5);

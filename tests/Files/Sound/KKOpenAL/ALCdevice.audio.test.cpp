@@ -55,6 +55,24 @@ TEST(NullDevice, MixesWholeBlocksOfSixteenHundredFramesOnItsClock) {
     EXPECT_TRUE(OAL_Shutdown());
 }
 
+std::atomic<int32_t> g_RestingReads{0};
+int64_t RestingClock() {
+    g_RestingReads.fetch_add(1);
+    return 7000000;
+}
+
+// With no block due the thread sleeps until one would be (a block is
+// 33 ms), instead of waking every millisecond to look at the clock.
+TEST(NullDevice, SleepsUntilItsNextBlockIsDue) {
+    ALCdevice_null device(&RestingClock);
+    device.SetupChannels();
+    device.StartPlayback();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_LE(g_RestingReads.load(), 12) << "the thread looked at the clock more often than once a block";
+    device.StopPlayback();
+    EXPECT_EQ(device.BlocksMixed(), 0);
+}
+
 TEST(OutputDeviceChoice, FallsBackToTheNullDeviceWithoutAnOutput) {
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = before ? before : "";
