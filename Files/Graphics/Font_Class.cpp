@@ -233,16 +233,20 @@ bool CFontBX::LoadFromChunk(const CDataImage& image, uint32_t entry, int32_t for
         if (!image.Record(at, 16)) return GameData_FailFile("FONT entry at %u: glyph %u outside the file", entry, i);
         const uint8_t* p = image.data + at;
         auto i16 = [p](int o) { return static_cast<int16_t>(p[o] | (p[o + 1] << 8)); };
-        FontGlyph g;
+        const auto kerningCount = static_cast<uint16_t>(i16(14));
+        if (!image.Contains(uint64_t{at} + 16, uint64_t{kerningCount} * 4))
+            return GameData_FailFile("FONT entry at %u: kerning of glyph %u outside the file", entry, i);
+        // Made in its place in the reserved table.
+        FontGlyph& g = m_glyphs.emplace_back();
         g.code = static_cast<uint16_t>(i16(0));
         g.x = i16(2), g.y = i16(4), g.width = i16(6), g.height = i16(8), g.advance = i16(10), g.offset = i16(12);
-        g.kerningCount = static_cast<uint16_t>(i16(14));
-        if (!image.Contains(uint64_t{at} + 16, uint64_t{g.kerningCount} * 4))
-            return GameData_FailFile("FONT entry at %u: kerning of glyph %u outside the file", entry, i);
-        for (uint32_t k = 0; k < 2u * g.kerningCount; ++k)
-            g.kerning.push_back(static_cast<int16_t>(p[16 + 2 * k] | (p[17 + 2 * k] << 8)));
+        g.kerningCount = kerningCount;
+        if (kerningCount != 0) {
+            g.kerning.resize(2u * kerningCount);
+            for (uint32_t k = 0; k < 2u * kerningCount; ++k)
+                g.kerning[k] = static_cast<int16_t>(p[16 + 2 * k] | (p[17 + 2 * k] << 8));
+        }
         m_maxGlyphHeight = std::max<int32_t>(m_maxGlyphHeight, g.height);
-        m_glyphs.push_back(std::move(g));
     }
     // The file's table is sorted already; sorting again keeps the binary
     // search sound for a file that is not.

@@ -102,13 +102,18 @@ public:
         uint32_t count = 0;
         if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the resource list runs past the chunk");
         std::vector<Owned> records(count);
-        std::vector<std::string> names(count);
+        // Each name is made once from its text (an empty slot's empty).
+        std::vector<std::string> names;
+        names.reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
             const uint32_t entry = chunk.ListOffset(i);
             // The entries lie apart (each record's data follows it): the
             // head of one a few places on is asked for while this one is read.
             if (i + kPrefetchAhead < count) PrefetchEntry(chunk.image, chunk.ListOffset(i + kPrefetchAhead));
-            if (entry == 0) continue;
+            if (entry == 0) {
+                names.emplace_back();
+                continue;
+            }
             if (!chunk.image.Record(entry, minEntryBytes < 4 ? 4 : minEntryBytes))
                 return GameData_Fail(chunk, "entry %u lies outside the file", i);
             uint32_t nameAt = 0;
@@ -123,7 +128,7 @@ public:
             } else {
                 if (!load(*record, chunk, entry)) return false;
             }
-            names[i] = text;
+            names.emplace_back(text);
             records[i] = std::move(record);
         }
         m_records = std::move(records);

@@ -13,6 +13,9 @@ namespace {
 std::vector<int32_t> g_eventLists[kEventTypeCount][kEventSubtypeCount];
 std::vector<CollisionPair> g_instancePairs;
 ObjectListsOptions g_options;
+// Whether any event list has storage: none has before the first build
+// after a free, and the free of a load then walks no list.
+bool g_eventListsHeld = false;
 
 // The lists the build fills: event type, highest subtype.
 constexpr int32_t kListedEvents[][2] = {{0, 0},  {1, 0},   {2, 12},   {3, 16},  {5, 128},  {6, 128},
@@ -21,6 +24,7 @@ constexpr int32_t kListedEvents[][2] = {{0, 0},  {1, 0},   {2, 12},   {3, 16},  
 void Append(std::vector<int32_t>& list, int32_t index) {
     if (list.size() == list.capacity()) list.reserve(list.capacity() + 5);
     list.push_back(index);
+    g_eventListsHeld = true;
 }
 
 void BuildOne(int32_t type, int32_t subtype) {
@@ -125,9 +129,12 @@ void ObjectLists_BuildCollisionPairs() {
 }
 
 void ObjectLists_Free() {
-    for (auto& row : g_eventLists)
-        for (auto& list : row)
-            std::vector<int32_t>().swap(list);
+    if (g_eventListsHeld) {
+        for (auto& row : g_eventLists)
+            for (auto& list : row)
+                std::vector<int32_t>().swap(list);
+        g_eventListsHeld = false;
+    }
     std::vector<CollisionPair>().swap(g_instancePairs);
 }
 
