@@ -73,17 +73,20 @@ void ALCdevice_null::Run(Thread* thread) {
     m_block.assign(blockBytes, 0);
     int64_t t0 = m_start;
     // The time a block takes to play, rounded up: a block is due once that
-    // much has passed since the last one.
-    const int64_t blockMicros = (static_cast<int64_t>(updateSize) * 1000000 + frequency - 1) / frequency;
+    // much has passed since the last one (with no rate none ever is).
+    const int64_t blockMicros =
+        frequency > 0 ? (static_cast<int64_t>(updateSize) * 1000000 + frequency - 1) / frequency : 1000000;
     while (!thread->StopRequested()) {
         const int64_t elapsed = m_clock() - t0;
         int64_t due = elapsed * frequency / 1000000;
         if (due < updateSize) {
             // Asleep until the next block is due (a stop wakes it), not
             // looking at the clock every millisecond.
-            const int64_t wait = std::clamp<int64_t>(blockMicros - elapsed, 1000, blockMicros);
+            const int64_t longest = std::max<int64_t>(blockMicros, 1000);
+            const int64_t wait = std::clamp<int64_t>(blockMicros - elapsed, 1000, longest);
             std::unique_lock<std::mutex> hold(m_wakeLock);
-            m_wake.wait_for(hold, std::chrono::microseconds(wait), [thread] { return thread->StopRequested(); });
+            m_wake.wait_for(hold, std::chrono::microseconds(wait),
+                            [thread] { return thread->StopRequested(); });
             continue;
         }
         while (due >= updateSize && !thread->StopRequested()) {
