@@ -50,9 +50,9 @@ void ALCdevice_null::StartPlayback() {
 // goes away right after.
 void ALCdevice_null::StopPlayback() {
     m_thread.RequestStop();
-    {
-        std::lock_guard<std::mutex> hold(m_wakeLock);
-    }
+    // Through the lock: a thread between its look at the request and its
+    // wait is then waiting when it is woken.
+    { std::lock_guard<std::mutex> hold(m_wakeLock); }
     m_wake.notify_all();
     m_thread.Join();
 }
