@@ -46,6 +46,8 @@ bool WithinSpanLimit(int64_t v, int64_t limit) {
 constexpr size_t kMaxRow = 16384; // the widest (and tallest) target a device makes
 
 using i128 = __int128;
+// The most pixels of a rectangle whose target rows are blended side by side.
+constexpr size_t kSmallBlock = 1024;
 
 int64_t SpanFloorDiv(int64_t a, int64_t b) { // b > 0
     const int64_t q = a / b;
@@ -78,6 +80,9 @@ struct Scratch {
     alignas(16) int16_t mixed[kMaxRow * 4 + 8];
     uint32_t first[kMaxRow], second[kMaxRow], pairs[kMaxRow];
     uint32_t columns[kMaxRow]; // a nearest stretch's texel columns
+    // The target's pixels under a small rectangle, side by side, to be
+    // blended in one pass.
+    alignas(32) uint8_t under[kSmallBlock * 4 + 64];
 };
 
 Scratch& GetScratch() {
@@ -247,6 +252,19 @@ const uint8_t* FinishRow(const GfxPixelPipe& p, Scratch& sc, const uint8_t* src,
     Gfx_ModulateRow(p.isa, sc.src, n, colour);
     if (swap) Gfx_SwapRedBlueRow(p.isa, sc.src, sc.src, n);
     return sc.src;
+}
+
+// Copies n pixels between rows that do not overlap; a few pixels (a
+// particle's row) as two overlapping moves.
+inline void CopyPixels(uint8_t* to, const uint8_t* from, size_t n) {
+    if (n >= 4 && n <= 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * n - 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * n - 16), b);
+        return;
+    }
+    std::memcpy(to, from, 4 * n);
 }
 
 // Whether all n pixels of a row are the same, and that pixel.
@@ -723,14 +741,15 @@ void PositionTable(int64_t a, int64_t b, int64_t p0, int64_t p1, int64_t first, 
     const int64_t centre = first * kSpanSub + kSpanSub / 2;
     DivMod(static_cast<i128>(p0) * (b - centre) + static_cast<i128>(p1) * (centre - a), span, q, r);
     DivMod(static_cast<i128>(p1 - p0) * kSpanSub, span, qx, rx);
+    // The carry is taken without a branch: its pattern follows the
+    // rectangle's sub-pixel position, which no predictor learns.
     for (int64_t i = first; i < end; ++i) {
         out[i - first] = q;
         q += qx;
         r += rx;
-        if (r >= span) {
-            r -= span;
-            ++q;
-        }
+        const int64_t carry = r >= span ? 1 : 0;
+        r -= carry * span;
+        q += carry;
     }
 }
 
@@ -1019,6 +1038,18 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     }
     if (block) {
         const uint8_t* all = FinishRow(p, sc, sc.src, n * rows, colour);
+        // Without depth, the blend of a pixel reads that pixel alone: the
+        // target's rows under a small rectangle are put side by side,
+        // blended in one kernel call and put back.
+        if (!p.depth && p.blend.kind != GfxBlendKind::Keep && rows > 1 && n * rows <= kSmallBlock) {
+            uint8_t* const first = p.target + static_cast<size_t>(y0) * p.targetPitch + static_cast<size_t>(x0) * 4;
+            for (size_t j = 0; j < rows; ++j)
+                CopyPixels(sc.under + 4 * n * j, first + j * p.targetPitch, n);
+            p.blend.Run(all, sc.under, n * rows);
+            for (size_t j = 0; j < rows; ++j)
+                CopyPixels(first + j * p.targetPitch, sc.under + 4 * n * j, n);
+            return;
+        }
         for (size_t j = 0; j < rows; ++j)
             EmitRow(p, sc, y0 + static_cast<int64_t>(j), x0, n, all + 4 * n * j, nullptr, nullptr, depth);
     }
