@@ -753,6 +753,41 @@ void PositionTable(int64_t a, int64_t b, int64_t p0, int64_t p1, int64_t first, 
     }
 }
 
+// A small nearest-sampled rectangle tinted on its way with no depth or fog
+// (a particle's), whose columns (in sc.col0) and rows read texels inside
+// the level: its texels gathered row after row, tinted at once and blended
+// over the target's pixels under it put side by side. The bytes the rows
+// made one by one below give; false, with nothing drawn, for any other.
+bool SmallTintedBlock(const GfxPixelPipe& p, Scratch& sc, const GfxSpriteRect& rc, const GfxMipLevel& level,
+                      uint32_t colour, int64_t x0, int64_t x1, int64_t y0, int64_t y1, int64_t v0, int64_t v1) {
+    const size_t n = static_cast<size_t>(x1 - x0), rows = static_cast<size_t>(y1 - y0);
+    if (colour == 0xFFFFFFFFu || p.depth || p.fog || p.blend.kind == GfxBlendKind::Keep || rows < 2 ||
+        n * rows > kSmallBlock || p.target == level.texels.data())
+        return false;
+    int64_t* rowPos = sc.rowPos;
+    PositionTable(rc.y0, rc.y1, v0, v1, y0, y1, rowPos);
+    const int64_t firstRow = std::min(rowPos[0], rowPos[rows - 1]) >> 16;
+    const int64_t lastRow = std::max(rowPos[0], rowPos[rows - 1]) >> 16;
+    if (firstRow < 0 || lastRow >= static_cast<int64_t>(level.height)) return false;
+    uint32_t* columns = sc.columns;
+    for (size_t i = 0; i < n; ++i)
+        columns[i] = static_cast<uint32_t>(sc.col0[i]);
+    uint8_t* made = sc.src;
+    for (size_t j = 0; j < rows; ++j, made += 4 * n) {
+        const uint8_t* from = &level.texels[static_cast<size_t>(rowPos[j] >> 16) * level.rowPitch];
+        for (size_t i = 0; i < n; ++i)
+            std::memcpy(made + 4 * i, from + 4 * static_cast<size_t>(columns[i]), 4);
+    }
+    const uint8_t* all = FinishRow(p, sc, sc.src, n * rows, colour);
+    uint8_t* const first = p.target + static_cast<size_t>(y0) * p.targetPitch + static_cast<size_t>(x0) * 4;
+    for (size_t j = 0; j < rows; ++j)
+        CopyPixels(sc.under + 4 * n * j, first + j * p.targetPitch, n);
+    p.blend.Run(all, sc.under, n * rows);
+    for (size_t j = 0; j < rows; ++j)
+        CopyPixels(first + j * p.targetPitch, sc.under + 4 * n * j, n);
+    return true;
+}
+
 } // namespace
 
 bool Gfx_SpriteRectCovers(const GfxSpriteRect& rc, const GfxRect& clip) {
@@ -830,6 +865,8 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     const int64_t lo = std::min(sc.col0[0], sc.col0[n - 1]);
     const int64_t hi = std::max(sc.col0[0], sc.col0[n - 1]) + (weighted ? 1 : 0);
     const bool inside = lo >= 0 && hi < width;
+    if (inside && !s.linear && mip == 0 && SmallTintedBlock(p, sc, rc, level, colour, x0, x1, y0, y1, v0, v1))
+        return;
     // Whether any column reads the border (addressing gives -1 for it).
     bool border = false;
     if (!inside) {
