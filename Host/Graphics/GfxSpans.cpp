@@ -741,15 +741,21 @@ void PositionTable(int64_t a, int64_t b, int64_t p0, int64_t p1, int64_t first, 
     const int64_t centre = first * kSpanSub + kSpanSub / 2;
     DivMod(static_cast<i128>(p0) * (b - centre) + static_cast<i128>(p1) * (centre - a), span, q, r);
     DivMod(static_cast<i128>(p1 - p0) * kSpanSub, span, qx, rx);
-    // The carry is taken without a branch: its pattern follows the
-    // rectangle's sub-pixel position, which no predictor learns.
+    // Whole steps (a sprite drawn at its size) never carry; other carries
+    // are taken without a branch, as their pattern follows the rectangle's
+    // sub-pixel position, which no predictor learns.
+    if (rx == 0) {
+        for (int64_t i = first; i < end; ++i, q += qx)
+            out[i - first] = q;
+        return;
+    }
     for (int64_t i = first; i < end; ++i) {
         out[i - first] = q;
         q += qx;
         r += rx;
-        const int64_t carry = r >= span ? 1 : 0;
-        r -= carry * span;
-        q += carry;
+        const int64_t carry = -static_cast<int64_t>(r >= span); // all ones or zero
+        q -= carry;
+        r -= span & carry;
     }
 }
 
