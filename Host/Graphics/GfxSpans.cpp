@@ -55,7 +55,7 @@ int64_t SpanFloorDiv(int64_t a, int64_t b) { // b > 0
 }
 
 // floor(n / d) and n - d * floor(n / d), d > 0; the quotient fits 64 bits.
-void DivMod(i128 n, int64_t d, int64_t& q, int64_t& r) {
+inline void DivMod(i128 n, int64_t d, int64_t& q, int64_t& r) {
     if (n >= INT64_MIN && n <= INT64_MAX) {
         const int64_t m = static_cast<int64_t>(n);
         q = SpanFloorDiv(m, d);
@@ -727,7 +727,7 @@ namespace {
 
 // The pixel columns (or rows) whose centres lie in [a, b) (1/256 units),
 // inside [lo, hi).
-void CoveredRange(int64_t a, int64_t b, int64_t lo, int64_t hi, int64_t& first, int64_t& end) {
+inline void CoveredRange(int64_t a, int64_t b, int64_t lo, int64_t hi, int64_t& first, int64_t& end) {
     first = std::max(SpanFloorDiv(a - kSpanSub / 2 + kSpanSub - 1, kSpanSub), lo);
     end = std::min(SpanFloorDiv(b - kSpanSub / 2 + kSpanSub - 1, kSpanSub), hi);
 }
@@ -775,9 +775,7 @@ bool SmallTintedBlock(const GfxPixelPipe& p, Scratch& sc, const GfxSpriteRect& r
     const int64_t firstRow = std::min(rowPos[0], rowPos[rows - 1]) >> 16;
     const int64_t lastRow = std::max(rowPos[0], rowPos[rows - 1]) >> 16;
     if (firstRow < 0 || lastRow >= static_cast<int64_t>(level.height)) return false;
-    uint32_t* columns = sc.columns;
-    for (size_t i = 0; i < n; ++i)
-        columns[i] = static_cast<uint32_t>(sc.col0[i]);
+    const int64_t* columns = sc.col0;
     uint8_t* made = sc.src;
     for (size_t j = 0; j < rows; ++j, made += 4 * n) {
         const uint8_t* from = &level.texels[static_cast<size_t>(rowPos[j] >> 16) * level.rowPitch];
