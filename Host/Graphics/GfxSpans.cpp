@@ -267,6 +267,20 @@ inline void CopyPixels(uint8_t* to, const uint8_t* from, size_t n) {
     std::memcpy(to, from, 4 * n);
 }
 
+// Blends a block of rows x n finished pixels (`all`, row after row) over
+// the target from (x0, y0) without depth: as the blend of a pixel reads
+// that pixel alone, the target's pixels under the block are put side by
+// side, blended in one kernel call and put back (rows * n <= kSmallBlock).
+void BlendBlockUnder(const GfxPixelPipe& p, Scratch& sc, const uint8_t* all, int64_t x0, int64_t y0, size_t n,
+                     size_t rows) {
+    uint8_t* const first = p.target + static_cast<size_t>(y0) * p.targetPitch + static_cast<size_t>(x0) * 4;
+    for (size_t j = 0; j < rows; ++j)
+        CopyPixels(sc.under + 4 * n * j, first + j * p.targetPitch, n);
+    p.blend.Run(all, sc.under, n * rows);
+    for (size_t j = 0; j < rows; ++j)
+        CopyPixels(first + j * p.targetPitch, sc.under + 4 * n * j, n);
+}
+
 // Whether all n pixels of a row are the same, and that pixel.
 bool Uniform(const uint8_t* row, size_t n, uint32_t& pixel) {
     std::memcpy(&pixel, row, 4);
@@ -762,8 +776,9 @@ void PositionTable(int64_t a, int64_t b, int64_t p0, int64_t p1, int64_t first, 
 // A small nearest-sampled rectangle tinted on its way with no depth or fog
 // (a particle's), whose columns (in sc.col0) and rows read texels inside
 // the level: its texels gathered row after row, tinted at once and blended
-// over the target's pixels under it put side by side. The bytes the rows
-// made one by one below give; false, with nothing drawn, for any other.
+// over the target's pixels under it put side by side: the bytes
+// Gfx_SpanRectangle's rows made one by one give. False, with nothing
+// drawn, for any other rectangle.
 bool SmallTintedBlock(const GfxPixelPipe& p, Scratch& sc, const GfxSpriteRect& rc, const GfxMipLevel& level,
                       uint32_t colour, int64_t x0, int64_t x1, int64_t y0, int64_t y1, int64_t v0, int64_t v1) {
     const size_t n = static_cast<size_t>(x1 - x0), rows = static_cast<size_t>(y1 - y0);
@@ -782,13 +797,7 @@ bool SmallTintedBlock(const GfxPixelPipe& p, Scratch& sc, const GfxSpriteRect& r
         for (size_t i = 0; i < n; ++i)
             std::memcpy(made + 4 * i, from + 4 * static_cast<size_t>(columns[i]), 4);
     }
-    const uint8_t* all = FinishRow(p, sc, sc.src, n * rows, colour);
-    uint8_t* const first = p.target + static_cast<size_t>(y0) * p.targetPitch + static_cast<size_t>(x0) * 4;
-    for (size_t j = 0; j < rows; ++j)
-        CopyPixels(sc.under + 4 * n * j, first + j * p.targetPitch, n);
-    p.blend.Run(all, sc.under, n * rows);
-    for (size_t j = 0; j < rows; ++j)
-        CopyPixels(first + j * p.targetPitch, sc.under + 4 * n * j, n);
+    BlendBlockUnder(p, sc, FinishRow(p, sc, sc.src, n * rows, colour), x0, y0, n, rows);
     return true;
 }
 
@@ -1079,16 +1088,8 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     }
     if (block) {
         const uint8_t* all = FinishRow(p, sc, sc.src, n * rows, colour);
-        // Without depth, the blend of a pixel reads that pixel alone: the
-        // target's rows under a small rectangle are put side by side,
-        // blended in one kernel call and put back.
         if (!p.depth && p.blend.kind != GfxBlendKind::Keep && rows > 1 && n * rows <= kSmallBlock) {
-            uint8_t* const first = p.target + static_cast<size_t>(y0) * p.targetPitch + static_cast<size_t>(x0) * 4;
-            for (size_t j = 0; j < rows; ++j)
-                CopyPixels(sc.under + 4 * n * j, first + j * p.targetPitch, n);
-            p.blend.Run(all, sc.under, n * rows);
-            for (size_t j = 0; j < rows; ++j)
-                CopyPixels(first + j * p.targetPitch, sc.under + 4 * n * j, n);
+            BlendBlockUnder(p, sc, all, x0, y0, n, rows);
             return;
         }
         for (size_t j = 0; j < rows; ++j)
