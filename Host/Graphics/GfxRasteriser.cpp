@@ -66,7 +66,7 @@ float PlaneDistance(int plane, const float p[4], bool depthClip) {
 
 // Every plane's distance >= 0, written out (the same comparisons: for
 // finite values a - b >= 0 exactly when a >= b, and NaN fails both).
-bool Inside(const float pos[4], bool depthClip) {
+inline bool Inside(const float pos[4], bool depthClip) {
     const float x = pos[0], y = pos[1], z = pos[2], w = pos[3];
     const float guard = kGuard * w;
     if (depthClip && !(z >= 0.0f && w - z >= 0.0f)) return false;
@@ -626,7 +626,7 @@ RectCorner SnapCorner(const GfxVertexOut& a, float invW, const GfxViewport& vp) 
     return RectCorner{Snap(sx), Snap(sy), &a};
 }
 
-bool FrontFacing(const RectCorner& a, const RectCorner& b, const RectCorner& c, const GfxRasterState& r) {
+inline bool FrontFacing(const RectCorner& a, const RectCorner& b, const RectCorner& c, const GfxRasterState& r) {
     const int64_t area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
     const bool clockwise = area > 0;
     const bool front = r.frontCounterClockwise ? !clockwise : clockwise;

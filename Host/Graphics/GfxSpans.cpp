@@ -46,6 +46,8 @@ bool WithinSpanLimit(int64_t v, int64_t limit) {
 constexpr size_t kMaxRow = 16384; // the widest (and tallest) target a device makes
 
 using i128 = __int128;
+// The most pixels of a rectangle whose target rows are blended side by side.
+constexpr size_t kSmallBlock = 1024;
 
 int64_t SpanFloorDiv(int64_t a, int64_t b) { // b > 0
     const int64_t q = a / b;
@@ -53,7 +55,7 @@ int64_t SpanFloorDiv(int64_t a, int64_t b) { // b > 0
 }
 
 // floor(n / d) and n - d * floor(n / d), d > 0; the quotient fits 64 bits.
-void DivMod(i128 n, int64_t d, int64_t& q, int64_t& r) {
+inline void DivMod(i128 n, int64_t d, int64_t& q, int64_t& r) {
     if (n >= INT64_MIN && n <= INT64_MAX) {
         const int64_t m = static_cast<int64_t>(n);
         q = SpanFloorDiv(m, d);
@@ -78,6 +80,9 @@ struct Scratch {
     alignas(16) int16_t mixed[kMaxRow * 4 + 8];
     uint32_t first[kMaxRow], second[kMaxRow], pairs[kMaxRow];
     uint32_t columns[kMaxRow]; // a nearest stretch's texel columns
+    // The target's pixels under a small rectangle, side by side, to be
+    // blended in one pass.
+    alignas(32) uint8_t under[kSmallBlock * 4 + 64];
 };
 
 Scratch& GetScratch() {
@@ -247,6 +252,33 @@ const uint8_t* FinishRow(const GfxPixelPipe& p, Scratch& sc, const uint8_t* src,
     Gfx_ModulateRow(p.isa, sc.src, n, colour);
     if (swap) Gfx_SwapRedBlueRow(p.isa, sc.src, sc.src, n);
     return sc.src;
+}
+
+// Copies n pixels between rows that do not overlap; a few pixels (a
+// particle's row) as two overlapping moves.
+inline void CopyPixels(uint8_t* to, const uint8_t* from, size_t n) {
+    if (n >= 4 && n <= 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * n - 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * n - 16), b);
+        return;
+    }
+    std::memcpy(to, from, 4 * n);
+}
+
+// Blends a block of rows x n finished pixels (`all`, row after row) over
+// the target from (x0, y0) without depth: as the blend of a pixel reads
+// that pixel alone, the target's pixels under the block are put side by
+// side, blended in one kernel call and put back (rows * n <= kSmallBlock).
+void BlendBlockUnder(const GfxPixelPipe& p, Scratch& sc, const uint8_t* all, int64_t x0, int64_t y0, size_t n,
+                     size_t rows) {
+    uint8_t* const first = p.target + static_cast<size_t>(y0) * p.targetPitch + static_cast<size_t>(x0) * 4;
+    for (size_t j = 0; j < rows; ++j)
+        CopyPixels(sc.under + 4 * n * j, first + j * p.targetPitch, n);
+    p.blend.Run(all, sc.under, n * rows);
+    for (size_t j = 0; j < rows; ++j)
+        CopyPixels(first + j * p.targetPitch, sc.under + 4 * n * j, n);
 }
 
 // Whether all n pixels of a row are the same, and that pixel.
@@ -709,7 +741,7 @@ namespace {
 
 // The pixel columns (or rows) whose centres lie in [a, b) (1/256 units),
 // inside [lo, hi).
-void CoveredRange(int64_t a, int64_t b, int64_t lo, int64_t hi, int64_t& first, int64_t& end) {
+inline void CoveredRange(int64_t a, int64_t b, int64_t lo, int64_t hi, int64_t& first, int64_t& end) {
     first = std::max(SpanFloorDiv(a - kSpanSub / 2 + kSpanSub - 1, kSpanSub), lo);
     end = std::min(SpanFloorDiv(b - kSpanSub / 2 + kSpanSub - 1, kSpanSub), hi);
 }
@@ -723,15 +755,50 @@ void PositionTable(int64_t a, int64_t b, int64_t p0, int64_t p1, int64_t first, 
     const int64_t centre = first * kSpanSub + kSpanSub / 2;
     DivMod(static_cast<i128>(p0) * (b - centre) + static_cast<i128>(p1) * (centre - a), span, q, r);
     DivMod(static_cast<i128>(p1 - p0) * kSpanSub, span, qx, rx);
+    // Whole steps (a sprite drawn at its size) never carry; other carries
+    // are taken without a branch, as their pattern follows the rectangle's
+    // sub-pixel position, which no predictor learns.
+    if (rx == 0) {
+        for (int64_t i = first; i < end; ++i, q += qx)
+            out[i - first] = q;
+        return;
+    }
     for (int64_t i = first; i < end; ++i) {
         out[i - first] = q;
         q += qx;
         r += rx;
-        if (r >= span) {
-            r -= span;
-            ++q;
-        }
+        const int64_t carry = -static_cast<int64_t>(r >= span); // all ones or zero
+        q -= carry;
+        r -= span & carry;
     }
+}
+
+// A small nearest-sampled rectangle tinted on its way with no depth or fog
+// (a particle's), whose columns (in sc.col0) and rows read texels inside
+// the level: its texels gathered row after row, tinted at once and blended
+// over the target's pixels under it put side by side: the bytes
+// Gfx_SpanRectangle's rows made one by one give. False, with nothing
+// drawn, for any other rectangle.
+bool SmallTintedBlock(const GfxPixelPipe& p, Scratch& sc, const GfxSpriteRect& rc, const GfxMipLevel& level,
+                      uint32_t colour, int64_t x0, int64_t x1, int64_t y0, int64_t y1, int64_t v0, int64_t v1) {
+    const size_t n = static_cast<size_t>(x1 - x0), rows = static_cast<size_t>(y1 - y0);
+    if (colour == 0xFFFFFFFFu || p.depth || p.fog || p.blend.kind == GfxBlendKind::Keep || rows < 2 ||
+        n * rows > kSmallBlock || p.target == level.texels.data())
+        return false;
+    int64_t* rowPos = sc.rowPos;
+    PositionTable(rc.y0, rc.y1, v0, v1, y0, y1, rowPos);
+    const int64_t firstRow = std::min(rowPos[0], rowPos[rows - 1]) >> 16;
+    const int64_t lastRow = std::max(rowPos[0], rowPos[rows - 1]) >> 16;
+    if (firstRow < 0 || lastRow >= static_cast<int64_t>(level.height)) return false;
+    const int64_t* columns = sc.col0;
+    uint8_t* made = sc.src;
+    for (size_t j = 0; j < rows; ++j, made += 4 * n) {
+        const uint8_t* from = &level.texels[static_cast<size_t>(rowPos[j] >> 16) * level.rowPitch];
+        for (size_t i = 0; i < n; ++i)
+            std::memcpy(made + 4 * i, from + 4 * static_cast<size_t>(columns[i]), 4);
+    }
+    BlendBlockUnder(p, sc, FinishRow(p, sc, sc.src, n * rows, colour), x0, y0, n, rows);
+    return true;
 }
 
 } // namespace
@@ -811,6 +878,8 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     const int64_t lo = std::min(sc.col0[0], sc.col0[n - 1]);
     const int64_t hi = std::max(sc.col0[0], sc.col0[n - 1]) + (weighted ? 1 : 0);
     const bool inside = lo >= 0 && hi < width;
+    if (inside && !s.linear && mip == 0 && SmallTintedBlock(p, sc, rc, level, colour, x0, x1, y0, y1, v0, v1))
+        return;
     // Whether any column reads the border (addressing gives -1 for it).
     bool border = false;
     if (!inside) {
@@ -1024,6 +1093,10 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     }
     if (block) {
         const uint8_t* all = FinishRow(p, sc, sc.src, n * rows, colour);
+        if (!p.depth && p.blend.kind != GfxBlendKind::Keep && rows > 1 && n * rows <= kSmallBlock) {
+            BlendBlockUnder(p, sc, all, x0, y0, n, rows);
+            return;
+        }
         for (size_t j = 0; j < rows; ++j)
             EmitRow(p, sc, y0 + static_cast<int64_t>(j), x0, n, all + 4 * n * j, nullptr, nullptr, depth);
     }

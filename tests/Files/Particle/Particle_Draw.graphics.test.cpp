@@ -1,18 +1,26 @@
 // Particle drawing on the head-less device: the draw order, additive
 // blending switched on for its particles and off after the system, turned
 // and upright quads, the built-in shape quads in the batch and the
-// particles that end a system's drawing, and the built-in shape images.
+// particles that end a system's drawing, a busy system drawn alike by the
+// fast paths and the reference ones, and the built-in shape images.
 #include <gtest/gtest.h>
 
 #include "Files/IO/LoadGame.h"
 
 #include <set>
 
+#include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "Files/Base/Common.h"
 #include "Files/Particle/Particle_Shapes.h"
 #include "Files/Particle/Particle_System.h"
 #include "Files/Particle/Particle_Type.h"
 #include "Files/Run/Run_Deferred.h"
+#include "Host/Graphics/GfxDevice.h"
+#include "Host/Graphics/GfxKernels.h"
+#include "Host/Graphics/GfxPipeline.h"
 #include "support/BackEndTestKit.h"
 
 namespace {
@@ -143,6 +151,125 @@ TEST_F(ParticleDraw, VersionOneDepthWalkVisitsAutomaticSystemsByDepth) {
     EXPECT_EQ(ParticleSystem_NextDepthBelow(10.0f), -5.0f);
     EXPECT_EQ(ParticleSystem_NextDepthBelow(-5.0f), -1e9f);
     Runner_ApplyDeferred(); // the depth changes leave no pending entries behind
+}
+
+namespace {
+
+// A larger frame for a busy system whose quads also reach over its edges.
+class ParticleDrawBusy : public ParticleDraw {
+protected:
+    void SetUp() override {
+        frameWidth = 160, frameHeight = 120;
+        ParticleDraw::SetUp();
+    }
+    void TearDown() override {
+        GR_D3D_Context()->SetRectanglePath(true);
+        Gfx_ForceKernelIsa(GfxKernelIsa::Auto);
+        GPU_SetTexFilter(false);
+        ParticleDraw::TearDown();
+    }
+    // Several streams into one system, so that runs of one type are short
+    // and long: discs fading between colours, additive stars, turned
+    // squares, big smoke puffs over the frame's edges, and tiny sparks;
+    // sizes, alphas and turns vary from particle to particle.
+    static int32_t BusySystem() {
+        Random_SetSeed(7);
+        const int32_t disc = ParticleType_Create(), star = ParticleType_Create(), square = ParticleType_Create();
+        const int32_t smoke = ParticleType_Create(), spark = ParticleType_Create();
+        ParticleType_SetShape(disc, 1);
+        ParticleType_SetSize(disc, 0.05f, 0.4f, 0.002f, 0.03f);
+        ParticleType_SetColour2(disc, 0x00FFFF, 0x0000FF);
+        ParticleType_SetAlpha2(disc, 1.0f, 0.1f);
+        ParticleType_SetSpeed(disc, 0.5f, 2.0f, -0.01f, 0.3f);
+        ParticleType_SetDirection(disc, 0.0f, 360.0f, 0.0f, 4.0f);
+        ParticleType_SetShape(star, 4);
+        ParticleType_SetSize(star, 0.1f, 0.3f, 0.0f, 0.0f);
+        ParticleType_SetBlend(star, true);
+        ParticleType_SetColour3(star, 0xFF8040, 0x40FF80, 0x8040FF);
+        ParticleType_SetAlpha3(star, 0.3f, 0.9f, 0.5f);
+        ParticleType_SetSpeed(star, 0.2f, 1.0f, 0.0f, 0.0f);
+        ParticleType_SetDirection(star, 0.0f, 360.0f, 0.0f, 0.0f);
+        ParticleType_SetShape(square, 2);
+        ParticleType_SetSize(square, 0.08f, 0.25f, 0.0f, 0.0f);
+        ParticleType_SetScale(square, 1.5f, 0.7f);
+        ParticleType_SetOrientation(square, 0.0f, 360.0f, 3.0f, 2.0f, false);
+        ParticleType_SetColourRGB(square, 0, 255, 40, 200, 10, 250);
+        ParticleType_SetAlpha1(square, 0.75f);
+        ParticleType_SetSpeed(square, 0.5f, 1.5f, 0.0f, 0.0f);
+        ParticleType_SetDirection(square, 0.0f, 360.0f, 0.0f, 0.0f);
+        ParticleType_SetShape(smoke, 12);
+        ParticleType_SetSize(smoke, 0.6f, 1.6f, 0.01f, 0.0f);
+        ParticleType_SetColour1(smoke, 0x808080);
+        ParticleType_SetAlpha2(smoke, 0.6f, 0.0f);
+        ParticleType_SetSpeed(smoke, 0.1f, 0.6f, 0.0f, 0.0f);
+        ParticleType_SetDirection(smoke, 60.0f, 120.0f, 0.0f, 0.0f);
+        ParticleType_SetShape(spark, 9);
+        ParticleType_SetSize(spark, 0.02f, 0.06f, 0.0f, 0.0f);
+        ParticleType_SetBlend(spark, true);
+        ParticleType_SetColour1(spark, 0x40E0FF);
+        ParticleType_SetSpeed(spark, 1.0f, 3.0f, 0.0f, 0.0f);
+        ParticleType_SetDirection(spark, 0.0f, 360.0f, 0.0f, 0.0f);
+        for (int32_t t : {disc, star, square, smoke, spark})
+            ParticleType_SetLife(t, 20, 40);
+        const int32_t s = ParticleSystem_Create(-1, true);
+        struct Stream {
+            int32_t type, number;
+            float x0, x1, y0, y1;
+        };
+        for (const Stream& k : {Stream{disc, 12, 20, 140, 20, 100}, Stream{star, 3, 0, 160, 0, 120},
+                                Stream{square, 4, 40, 120, 30, 90}, Stream{smoke, 1, -20, 180, 90, 140},
+                                Stream{spark, 8, 60, 100, 40, 80}}) {
+            const int32_t e = ParticleEmitter_Create(s);
+            ParticleEmitter_SetRegion(s, e, k.x0, k.x1, k.y0, k.y1, PS_SHAPE_RECTANGLE, PS_DISTR_LINEAR);
+            ParticleEmitter_SetStream(s, e, k.type, k.number);
+        }
+        for (int i = 0; i < 30; ++i)
+            ParticleSystem_Update(s);
+        return s;
+    }
+    // The frame with the system drawn over a two-tone background.
+    std::vector<uint32_t> DrawnFrame(int32_t s) {
+        Clear(0xFF402010u);
+        Rect16(0, 60, 160, 120, 0xC0108030u);
+        ParticleSystem_Draw(s);
+        VertexBuilder_Flush();
+        return Texture_ReadScreenPixels(frameWidth, frameHeight, 0, 0, frameWidth, frameHeight);
+    }
+};
+
+} // namespace
+
+// Drawn with the rectangle path and the widest kernels, a busy system
+// gives the bytes its quads give as two triangles each and with the
+// scalar kernels, point-sampled and filtered.
+TEST_F(ParticleDrawBusy, TheFastPathsDrawTheSamePixelsAsTheReferenceOnes) {
+    const int32_t s = BusySystem();
+    ASSERT_GT(ParticleSystem_CountParticles(s), 500);
+    const uint64_t rectanglesBefore = Gfx_SpriteRectangleCount();
+    for (const bool filtered : {false, true}) {
+        GPU_SetTexFilter(filtered);
+        const std::vector<uint32_t> fast = DrawnFrame(s);
+        GR_D3D_Context()->SetRectanglePath(false);
+        const std::vector<uint32_t> triangles = DrawnFrame(s);
+        GR_D3D_Context()->SetRectanglePath(true);
+        Gfx_ForceKernelIsa(GfxKernelIsa::Scalar);
+        const std::vector<uint32_t> scalar = DrawnFrame(s);
+        Gfx_ForceKernelIsa(GfxKernelIsa::Auto);
+        ASSERT_EQ(fast.size(), static_cast<size_t>(frameWidth * frameHeight));
+        for (size_t i = 0; i < fast.size(); ++i) {
+            ASSERT_EQ(fast[i], triangles[i]) << "pixel " << i % frameWidth << ", " << i / frameWidth
+                                             << (filtered ? " filtered" : "") << " against the triangles";
+            ASSERT_EQ(fast[i], scalar[i]) << "pixel " << i % frameWidth << ", " << i / frameWidth
+                                          << (filtered ? " filtered" : "") << " against the scalar kernels";
+        }
+        // The system shows: much of the frame has changed from its background.
+        const std::vector<uint32_t> background = DrawnFrame(-1);
+        int changed = 0;
+        for (size_t i = 0; i < fast.size(); ++i)
+            changed += fast[i] != background[i] ? 1 : 0;
+        EXPECT_GT(changed, frameWidth * frameHeight / 4);
+    }
+    EXPECT_GT(Gfx_SpriteRectangleCount() - rectanglesBefore, 1000u); // the upright quads took the rectangle path
 }
 
 TEST(ParticleShapeImages, FourteenDistinctImagesOfWhiteTexels) {
