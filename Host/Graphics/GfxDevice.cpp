@@ -332,7 +332,10 @@ GfxResult Gfx_CreateDevice(GfxDriverType type, const GfxFeatureLevel* levels, ui
     if (!chosen) return GFX_ERROR_UNSUPPORTED;
     auto made = std::make_shared<CGfxDevice>(*chosen, !g_profile.drawsTexels);
     if (obtained) *obtained = *chosen;
-    if (context) *context = std::make_shared<CGfxContext>(made);
+    if (context) {
+        *context = std::make_shared<CGfxContext>(made);
+        (*context)->SetPassMemo(g_profile.passMemo);
+    }
     if (device) *device = std::move(made);
     return GFX_OK;
 }

@@ -275,6 +275,9 @@ struct GfxDeviceProfile {
     // texture or copies between textures is dropped, and a texture mapped
     // for the processor gets zeroed storage then.
     bool drawsTexels = true;
+    // False makes the contexts made from now on draw every pass (see
+    // CGfxContext::SetPassMemo): the reference for whole-game runs.
+    bool passMemo = true;
 };
 
 // What a null device was asked to do in place of changing texels, and how
