@@ -416,6 +416,7 @@ struct GfxPassMemo {
     std::vector<GfxPassDraw> draws;
     bool complete = false;
     uint64_t stampAfter = 0;
+    uint32_t rest = 0; // passes left unnoted after one that could not be
 };
 
 class CGfxContext {

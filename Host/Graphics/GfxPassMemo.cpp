@@ -23,6 +23,11 @@ thread_local CGfxContext* t_matchingContext = nullptr;
 // passes that compose a picture, not a frame's hundreds of draws.
 constexpr size_t kPassMemoDraws = 8;
 constexpr size_t kPassMemoBytes = 16384;
+// A texture whose pass could not be noted (too long, sampling itself,
+// testing depth) is not noted again for this many passes: noting costs a
+// copy of each draw's states and bytes, which such passes would pay every
+// frame for nothing.
+constexpr uint32_t kPassMemoRest = 15;
 
 bool SameBuffer(const std::shared_ptr<CGfxBuffer>& buffer, bool bound, const std::vector<uint8_t>& bytes) {
     if (!buffer) return !bound;
@@ -126,7 +131,14 @@ bool CGfxContext::BeginPass(CGfxTexture2D& t, uint32_t value) {
     ClosePass();
     if (!m_passMemo || t.LevelCount() != 1 || t.m_passBy) return false;
     GfxPassMemo* memo = t.m_memo.get();
+    if (memo && memo->rest > 0) {
+        --memo->rest;
+        return false;
+    }
     if (memo && memo->complete && memo->clearValue == value && memo->stampAfter == t.m_stamp) {
+        // One pass is matched at a time on a thread: the writes that
+        // must end a match end only one.
+        if (t_matchingContext) t_matchingContext->ClosePass();
         m_passMode = PassMode::Matching;
         m_passTarget = &t;
         m_passMatched = 0;
@@ -235,8 +247,17 @@ bool CGfxContext::SkipsPassDraw(uint32_t vertexCount, const uint8_t* vertices, s
         ClosePass();
         return false;
     }
-    if (m_passTarget->m_stamp != m_passExpect || !PassNotable(length)) {
+    if (m_passTarget->m_stamp != m_passExpect) {
         ForgetPass();
+        return false;
+    }
+    if (!PassNotable(length)) {
+        GfxPassMemo& memo = *m_passTarget->m_memo;
+        memo.draws.clear();
+        memo.rest = kPassMemoRest;
+        m_passTarget->m_passBy = nullptr;
+        m_passTarget = nullptr;
+        m_passMode = PassMode::None;
         return false;
     }
     std::vector<GfxPassDraw>& draws = m_passTarget->m_memo->draws;
