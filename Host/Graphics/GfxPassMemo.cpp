@@ -29,13 +29,13 @@ constexpr size_t kPassMemoBytes = 16384;
 // frame for nothing.
 constexpr uint32_t kPassMemoRest = 15;
 
-bool SameBuffer(const std::shared_ptr<CGfxBuffer>& buffer, bool bound, const std::vector<uint8_t>& bytes) {
+bool PassSameBuffer(const std::shared_ptr<CGfxBuffer>& buffer, bool bound, const std::vector<uint8_t>& bytes) {
     if (!buffer) return !bound;
     const uint32_t size = buffer->GetDesc().byteWidth;
     return bound && bytes.size() == size && (size == 0 || std::memcmp(bytes.data(), buffer->Bytes(), size) == 0);
 }
 
-std::shared_ptr<CGfxBuffer> BufferOf(const CGfxDevice* device, const std::vector<uint8_t>& bytes) {
+std::shared_ptr<CGfxBuffer> PassBufferOf(const CGfxDevice* device, const std::vector<uint8_t>& bytes) {
     GfxBufferDesc desc;
     desc.byteWidth = static_cast<uint32_t>(bytes.size());
     auto buffer = std::make_shared<CGfxBuffer>(device, desc);
@@ -43,51 +43,51 @@ std::shared_ptr<CGfxBuffer> BufferOf(const CGfxDevice* device, const std::vector
     return buffer;
 }
 
-template <typename T> bool SameBits(const T& a, const T& b) {
+template <typename T> bool PassSameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 // State descriptions made of bytes compare as bytes; a sampler's, with
 // its floats, field by field (floats by their bits).
-bool SameDesc(const GfxBlendDesc& a, const GfxBlendDesc& b) {
+bool PassSameDesc(const GfxBlendDesc& a, const GfxBlendDesc& b) {
     static_assert(sizeof(GfxBlendDesc) == 2 + 8 * sizeof(GfxRenderTargetBlend) && sizeof(GfxRenderTargetBlend) == 8);
-    return SameBits(a, b);
+    return PassSameBits(a, b);
 }
-bool SameDesc(const GfxRasterizerDesc& a, const GfxRasterizerDesc& b) {
+bool PassSameDesc(const GfxRasterizerDesc& a, const GfxRasterizerDesc& b) {
     static_assert(sizeof(GfxRasterizerDesc) == 6);
-    return SameBits(a, b);
+    return PassSameBits(a, b);
 }
-bool SameDesc(const GfxDepthStencilDesc& a, const GfxDepthStencilDesc& b) {
+bool PassSameDesc(const GfxDepthStencilDesc& a, const GfxDepthStencilDesc& b) {
     static_assert(sizeof(GfxDepthStencilDesc) == 10);
-    return SameBits(a, b);
+    return PassSameBits(a, b);
 }
-bool SameDesc(const GfxSamplerDesc& a, const GfxSamplerDesc& b) {
+bool PassSameDesc(const GfxSamplerDesc& a, const GfxSamplerDesc& b) {
     return a.filter == b.filter && a.mipmaps == b.mipmaps && a.addressU == b.addressU && a.addressV == b.addressV &&
-           a.addressW == b.addressW && SameBits(a.mipLodBias, b.mipLodBias) && a.maxAnisotropy == b.maxAnisotropy &&
-           SameBits(a.borderColour, b.borderColour) && SameBits(a.minLod, b.minLod) && SameBits(a.maxLod, b.maxLod);
+           a.addressW == b.addressW && PassSameBits(a.mipLodBias, b.mipLodBias) && a.maxAnisotropy == b.maxAnisotropy &&
+           PassSameBits(a.borderColour, b.borderColour) && PassSameBits(a.minLod, b.minLod) && PassSameBits(a.maxLod, b.maxLod);
 }
 // The runner makes a state object anew whenever a setting changes: two
 // objects with one description are the same state.
 template <typename Desc>
-bool SameState(const std::shared_ptr<CGfxState<Desc>>& a, const std::shared_ptr<CGfxState<Desc>>& b) {
-    return a == b || (a && b && SameDesc(a->GetDesc(), b->GetDesc()));
+bool PassSameState(const std::shared_ptr<CGfxState<Desc>>& a, const std::shared_ptr<CGfxState<Desc>>& b) {
+    return a == b || (a && b && PassSameDesc(a->GetDesc(), b->GetDesc()));
 }
 
 // Whether the states two bindings give a draw are the same objects and
 // values (targets, buffers and views aside).
-bool SameStates(const GfxPipelineBindings& a, const GfxPipelineBindings& b) {
-    if (!SameBits(a.viewport, b.viewport) || !SameBits(a.scissor, b.scissor) || a.topology != b.topology ||
+bool PassSameStates(const GfxPipelineBindings& a, const GfxPipelineBindings& b) {
+    if (!PassSameBits(a.viewport, b.viewport) || !PassSameBits(a.scissor, b.scissor) || a.topology != b.topology ||
         a.vertexStride != b.vertexStride || a.inputLayout != b.inputLayout || a.vertexShader != b.vertexShader ||
-        a.pixelShader != b.pixelShader || !SameState(a.blend, b.blend) || !SameBits(a.blendFactor, b.blendFactor) ||
-        !SameState(a.depthState, b.depthState) || a.stencilRef != b.stencilRef ||
-        !SameState(a.rasterizer, b.rasterizer))
+        a.pixelShader != b.pixelShader || !PassSameState(a.blend, b.blend) || !PassSameBits(a.blendFactor, b.blendFactor) ||
+        !PassSameState(a.depthState, b.depthState) || a.stencilRef != b.stencilRef ||
+        !PassSameState(a.rasterizer, b.rasterizer))
         return false;
     for (int i = 0; i < GfxPipelineBindings::kSlots; ++i)
-        if (!SameState(a.psSamplers[i], b.psSamplers[i])) return false;
+        if (!PassSameState(a.psSamplers[i], b.psSamplers[i])) return false;
     return true;
 }
 
-const CGfxTexture2D* SampledTexture(const GfxPipelineBindings& b, int slot) {
+const CGfxTexture2D* PassSampledTexture(const GfxPipelineBindings& b, int slot) {
     return b.psResources[slot] ? b.psResources[slot]->GetTexture().get() : nullptr;
 }
 
@@ -160,7 +160,7 @@ bool CGfxContext::PassNotable(size_t length) const {
     const GfxPipelineBindings& b = m_bind;
     if (length > kPassMemoBytes || m_passTarget->m_memo->draws.size() >= kPassMemoDraws) return false;
     for (int i = 0; i < GfxPipelineBindings::kSlots; ++i)
-        if (SampledTexture(b, i) == m_passTarget) return false;
+        if (PassSampledTexture(b, i) == m_passTarget) return false;
     const GfxDepthStencilDesc depth = b.depthState ? b.depthState->GetDesc() : GfxDepthStencilDesc();
     return !(b.depthStencil && b.depthStencil->GetTexture() && (depth.depthEnable || depth.stencilEnable));
 }
@@ -171,16 +171,16 @@ bool CGfxContext::SamePassDraw(const GfxPassDraw& d, uint32_t vertexCount, const
     if (d.vertexCount != vertexCount || d.rectangles != (rects != nullptr) || d.switches != PathSwitches() ||
         d.depthBound != (b.depthStencil && b.depthStencil->GetTexture()))
         return false;
-    if (!SameStates(d.states, b)) return false;
+    if (!PassSameStates(d.states, b)) return false;
     if (rects ? std::memcmp(d.rects.data(), rects, d.rects.size() * sizeof(GfxRectangle)) != 0
               : d.vertices.size() != length || std::memcmp(d.vertices.data(), vertices, length) != 0)
         return false;
     for (int i = 0; i < GfxPipelineBindings::kSlots; ++i) {
-        const CGfxTexture2D* texture = SampledTexture(b, i);
+        const CGfxTexture2D* texture = PassSampledTexture(b, i);
         if (texture != d.textures[i]) return false;
         if (texture && texture->Stamp() != d.stamps[i]) return false;
-        if (!SameBuffer(b.vsConstants[i], d.constantsBound[0][i], d.constants[0][i]) ||
-            !SameBuffer(b.psConstants[i], d.constantsBound[1][i], d.constants[1][i]))
+        if (!PassSameBuffer(b.vsConstants[i], d.constantsBound[0][i], d.constants[0][i]) ||
+            !PassSameBuffer(b.psConstants[i], d.constantsBound[1][i], d.constants[1][i]))
             return false;
     }
     return true;
@@ -206,7 +206,7 @@ void CGfxContext::NotePassDraw(GfxPassDraw& d, uint32_t vertexCount, const uint8
         d.states.psResources[i].reset();
         d.states.vsConstants[i].reset();
         d.states.psConstants[i].reset();
-        const CGfxTexture2D* texture = SampledTexture(b, i);
+        const CGfxTexture2D* texture = PassSampledTexture(b, i);
         d.textures[i] = texture;
         d.stamps[i] = texture ? texture->Stamp() : 0;
         const std::shared_ptr<CGfxBuffer>* stages[2] = {b.vsConstants, b.psConstants};
@@ -277,13 +277,13 @@ void CGfxContext::ReplayPassDraw(const GfxPassDraw& d, const GfxPipelineBindings
     m_bind = bound;
     const CGfxDevice* device = m_device.get();
     for (int i = 0; i < GfxPipelineBindings::kSlots; ++i) {
-        m_bind.vsConstants[i] = d.constantsBound[0][i] ? BufferOf(device, d.constants[0][i]) : nullptr;
-        m_bind.psConstants[i] = d.constantsBound[1][i] ? BufferOf(device, d.constants[1][i]) : nullptr;
+        m_bind.vsConstants[i] = d.constantsBound[0][i] ? PassBufferOf(device, d.constants[0][i]) : nullptr;
+        m_bind.psConstants[i] = d.constantsBound[1][i] ? PassBufferOf(device, d.constants[1][i]) : nullptr;
     }
     if (d.rectangles) {
         DrawRectangles(d.rects.data(), static_cast<uint32_t>(d.rects.size()));
     } else {
-        m_bind.vertexBuffer = BufferOf(device, d.vertices);
+        m_bind.vertexBuffer = PassBufferOf(device, d.vertices);
         m_bind.vertexOffset = 0;
         Draw(d.vertexCount, 0);
     }
