@@ -142,7 +142,7 @@ CGfxBuffer::CGfxBuffer(const CGfxDevice* device, const GfxBufferDesc& desc)
     : CGfxResource(Kind::Buffer, device), m_desc(desc), m_bytes(desc.byteWidth, 0) {}
 
 CGfxTexture2D::CGfxTexture2D(const CGfxDevice* device, const GfxTexture2DDesc& desc)
-    : CGfxResource(Kind::Texture2D, device), m_desc(desc) {
+    : CGfxResource(Kind::Texture2D, device), m_desc(desc), m_stamp(Gfx_NewTextureStamp()) {
     uint32_t bpp = Gfx_BytesPerTexel(desc.format);
     uint32_t count = desc.mipLevels == 0 ? FullChain(desc.width, desc.height) : desc.mipLevels;
     m_desc.mipLevels = count;
@@ -159,6 +159,7 @@ CGfxTexture2D::CGfxTexture2D(const CGfxDevice* device, const GfxTexture2DDesc& d
 }
 
 CGfxTexture2D::~CGfxTexture2D() {
+    if (m_passBy) m_passBy->ForgetPass();
     if (m_readBy) KeepForReader();
     DropNotedDraw();
 }
@@ -228,6 +229,7 @@ void CGfxTexture2D::WriteNotedDrawWithin(const GfxRect& box) const {
 }
 
 bool CGfxTexture2D::DrawNotedInto(uint8_t* to, uint32_t pitch, bool bgra) const {
+    if (m_passBy) SettleLook();
     if (!m_noted) return false;
     const GfxRect& w = m_notedWritten;
     DrawNotedOutside(to, pitch, bgra, m_noted->clip, w);
@@ -269,6 +271,7 @@ void CGfxTexture2D::KeepForReader(bool clearing) const {
 }
 
 std::shared_ptr<GfxHeldFrame> CGfxTexture2D::HandOver(std::vector<uint8_t> spare) const {
+    if (m_passBy) SettleLook();
     if (m_held) return m_held;
     if (m_readBy) KeepForReader();
     if (m_fillPending) WriteFill();
@@ -329,7 +332,10 @@ GfxResult Gfx_CreateDevice(GfxDriverType type, const GfxFeatureLevel* levels, ui
     if (!chosen) return GFX_ERROR_UNSUPPORTED;
     auto made = std::make_shared<CGfxDevice>(*chosen, !g_profile.drawsTexels);
     if (obtained) *obtained = *chosen;
-    if (context) *context = std::make_shared<CGfxContext>(made);
+    if (context) {
+        *context = std::make_shared<CGfxContext>(made);
+        (*context)->SetPassMemo(g_profile.passMemo);
+    }
     if (device) *device = std::move(made);
     return GFX_OK;
 }
@@ -535,6 +541,13 @@ void CGfxContext::ClearRenderTargetView(const CGfxRenderTargetView* view, const 
         FillLevel(t.LevelToOverwrite(view->GetMip()), 4, value);
         return;
     }
+    if (BeginPass(t, value)) return;
+    ClearWhole(t, value);
+    if (m_passMode == PassMode::Noting && m_passTarget == &t) m_passExpect = t.m_stamp;
+}
+
+void CGfxContext::ClearWhole(CGfxTexture2D& t, uint32_t value) {
+    t.Touch();
     if (t.m_readBy) t.KeepForReader(true);
     t.DropNotedDraw();
     // Noted, and written when the texels are next touched, unless a draw

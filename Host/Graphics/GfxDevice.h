@@ -16,6 +16,8 @@
 #include <vector>
 
 class CGfxDevice;
+class CGfxContext;
+struct GfxPassMemo;
 
 class CGfxResource {
 public:
@@ -82,6 +84,7 @@ public:
     const GfxTexture2DDesc& GetDesc() const { return m_desc; }
     uint32_t LevelCount() const { return static_cast<uint32_t>(m_levels.size()); }
     GfxMipLevel& Level(uint32_t i) {
+        Touch();
         if (m_readBy) KeepForReader();
         if (m_held) TakeBack(true);
         if (m_fillPending) WriteFill();
@@ -91,6 +94,7 @@ public:
         return m_levels[i];
     }
     const GfxMipLevel& Level(uint32_t i) const {
+        if (m_passBy) SettleLook();
         if (m_held) TakeBack(true);
         if (m_fillPending) WriteFill();
         if (m_noted) WriteNotedDraw();
@@ -100,6 +104,7 @@ public:
     // (a whole clear): texels handed over to a presented frame are not
     // brought back first.
     GfxMipLevel& LevelToOverwrite(uint32_t i) {
+        Touch();
         if (m_held && i == 0) TakeBack(false);
         return Level(i);
     }
@@ -116,16 +121,25 @@ public:
     // Texel (x, y) of level 0 as 0xAARRGGBB, whatever the storage order.
     uint32_t ReadArgb(uint32_t x, uint32_t y) const;
     // Whether a clear is noted but not yet written (tests of the lazy clear).
-    bool FillPending() const { return m_fillPending; }
+    bool FillPending() const {
+        if (m_passBy) SettleLook();
+        return m_fillPending;
+    }
     // Whether a draw is noted but not yet written, and that draw made into
     // `to` (rows `pitch` bytes apart, B8G8R8A8 when `bgra`, else R8G8B8A8)
     // instead of into level 0, which keeps it noted; false when none is.
-    bool DrawPending() const { return m_noted != nullptr; }
+    bool DrawPending() const {
+        if (m_passBy) SettleLook();
+        return m_noted != nullptr;
+    }
     bool DrawNotedInto(uint8_t* to, uint32_t pitch, bool bgra) const;
     // The box of level 0 where the noted draw is written already (a draw
     // over part of it, such as a line of text over the stretched frame,
     // writes it only there); empty when none is noted.
-    GfxRect NotedWritten() const { return m_notedWritten; }
+    GfxRect NotedWritten() const {
+        if (m_passBy) SettleLook();
+        return m_notedWritten;
+    }
 
     // The box of level 0 that may differ from its last whole clear: known
     // only while every write since that clear was a clear or a draw of the
@@ -137,7 +151,15 @@ public:
         uint32_t clearValue = 0; // in storage order
         GfxRect box;             // half-open, empty after the clear
     };
-    const DrawnBox& Drawn() const { return m_drawn; }
+    const DrawnBox& Drawn() const {
+        if (m_passBy) SettleLook();
+        return m_drawn;
+    }
+    // A number that changes with every write of the texels (a clear, a
+    // draw, a map, an update, a copy, a look through a writable Level())
+    // and is never given to another texture: two looks that find the same
+    // stamp find the same texels.
+    uint64_t Stamp() const { return m_stamp; }
 
 private:
     friend class CGfxContext;
@@ -154,6 +176,7 @@ private:
     // Level 0 for a draw that writes only within the box it has written
     // the noted draw into: the noted draw stays noted.
     GfxMipLevel& LevelKeepingNoted() {
+        Touch();
         if (m_readBy) KeepForReader();
         if (m_held) TakeBack(true);
         if (m_fillPending) WriteFill();
@@ -183,6 +206,14 @@ private:
     mutable std::unique_ptr<CGfxTexture2D> m_sourceCopy;
     bool m_mapped = false;
     DrawnBox m_drawn;
+    // The pass memo (see CGfxContext::SetPassMemo): a new stamp before each
+    // write, which first replays a pass being matched; a look at a pass's
+    // target replays it too while it is being matched.
+    void Touch();
+    void SettleLook() const;
+    uint64_t m_stamp;
+    std::unique_ptr<GfxPassMemo> m_memo;
+    mutable CGfxContext* m_passBy = nullptr;
 };
 
 class CGfxRenderTargetView {
@@ -244,6 +275,9 @@ struct GfxDeviceProfile {
     // texture or copies between textures is dropped, and a texture mapped
     // for the processor gets zeroed storage then.
     bool drawsTexels = true;
+    // False makes the contexts made from now on draw every pass (see
+    // CGfxContext::SetPassMemo): the reference for whole-game runs.
+    bool passMemo = true;
 };
 
 // What a null device was asked to do in place of changing texels, and how
@@ -355,9 +389,42 @@ struct GfxPipelineBindings {
     std::shared_ptr<CGfxRasterizerState> rasterizer;
 };
 
+// One draw of a pass as the pass memo keeps it: the states it was drawn
+// with (no targets, buffers or views: the memo keeps no texture alive),
+// the textures it sampled with their stamps, and the bytes it read of its
+// vertex and constant buffers.
+struct GfxPassDraw {
+    static constexpr int kSlots = GfxPipelineBindings::kSlots;
+    GfxPipelineBindings states;
+    const CGfxTexture2D* textures[kSlots] = {};
+    uint64_t stamps[kSlots] = {};
+    bool depthBound = false;
+    uint8_t switches = 0; // the context's path switches
+    bool rectangles = false;
+    uint32_t vertexCount = 0;
+    std::vector<uint8_t> vertices; // from the first vertex read
+    std::vector<GfxRectangle> rects;
+    bool constantsBound[2][kSlots] = {};
+    std::vector<uint8_t> constants[2][kSlots]; // vertex, pixel stage
+};
+
+// The last pass into a texture: a whole clear of level 0 and the draws
+// into it that followed, and the stamp the texture had once they were
+// drawn (complete only then).
+struct GfxPassMemo {
+    uint32_t clearValue = 0;
+    std::vector<GfxPassDraw> draws;
+    bool complete = false;
+    uint64_t stampAfter = 0;
+    uint32_t rest = 0; // passes left unnoted after one that could not be
+};
+
 class CGfxContext {
 public:
     explicit CGfxContext(std::shared_ptr<CGfxDevice> device) : m_device(std::move(device)) {}
+    ~CGfxContext();
+    CGfxContext(const CGfxContext&) = delete;
+    CGfxContext& operator=(const CGfxContext&) = delete;
 
     // Output merger and rasteriser.
     void OMSetRenderTargets(uint32_t count, const std::shared_ptr<CGfxRenderTargetView>* views,
@@ -434,6 +501,18 @@ public:
     // the reference the draws that replace a whole noted clear are tested
     // against.
     void SetLazyClears(bool on) { m_lazyClears = on; }
+    // A pass into a texture (a whole clear of level 0, then draws into it)
+    // is noted, and the next one that starts on the texture as the noted one
+    // left it is matched against it: while its clear and draws are those of
+    // the noted pass (the same states, buffer bytes, and textures sampled
+    // with the same stamps) they are not drawn, as they would give the
+    // texels it already holds. At the first that differs, at any write of
+    // a texture and at any look at the target, the clear and the draws
+    // skipped so far are drawn first. A pass that samples its own target,
+    // tests depth or stencil, or grows past a few small draws is not noted.
+    // Off draws every pass: the reference the skipped passes are tested
+    // against.
+    void SetPassMemo(bool on);
 
     void Flush() {}
     void ClearState() { m_bind = GfxPipelineBindings(); }
@@ -449,6 +528,29 @@ private:
                    const GfxRectangle* rects);
     // The six vertices of each rectangle shaded by the bound vertex program.
     void ShadeRectangles(const GfxRectangle* rects, size_t count, const GfxStageConstants& constants);
+    // A whole clear of level 0 (noted, see CGfxTexture2D).
+    void ClearWhole(CGfxTexture2D& t, uint32_t value);
+
+    // The pass memo (see SetPassMemo). BeginPass at a whole clear of level
+    // 0 ends the pass before and answers whether the clear is skipped;
+    // SkipsPassDraw at a draw of `vertexCount` vertices reading `vertices`
+    // (`length` bytes) or of `rects`, whether it is skipped; PassDrawn
+    // after each draw that was noted.
+    enum class PassMode : uint8_t { None, Noting, Matching, Replaying };
+    bool BeginPass(CGfxTexture2D& t, uint32_t value);
+    bool SkipsPassDraw(uint32_t vertexCount, const uint8_t* vertices, size_t length, const GfxRectangle* rects);
+    void PassDrawn();
+    bool PassNotable(size_t length) const;
+    bool SamePassDraw(const GfxPassDraw& d, uint32_t vertexCount, const uint8_t* vertices, size_t length,
+                      const GfxRectangle* rects) const;
+    void NotePassDraw(GfxPassDraw& d, uint32_t vertexCount, const uint8_t* vertices, size_t length,
+                      const GfxRectangle* rects) const;
+    void ReplayPassDraw(const GfxPassDraw& d, const GfxPipelineBindings& bound);
+    uint8_t PathSwitches() const;
+    void ClosePass();
+    void SettlePass();
+    void ForgetPass();
+    friend class CGfxTexture2D;
 
     std::shared_ptr<CGfxDevice> m_device;
     GfxPipelineBindings m_bind;
@@ -457,6 +559,13 @@ private:
     bool m_rectangles = true;
     bool m_drawnBoxes = true;
     bool m_lazyClears = true;
+    bool m_passMemo = true;
+    PassMode m_passMode = PassMode::None;
+    CGfxTexture2D* m_passTarget = nullptr;
+    uint64_t m_passExpect = 0;    // the target's stamp after what was noted
+    size_t m_passMatched = 0;     // draws of the memo matched and skipped
+    bool m_passNoted = false;     // the draw under way was noted
+    std::vector<GfxPipelineBindings> m_passSkipped; // what each skipped draw had bound
 };
 
 // How many noted colour clears draws have replaced unwritten, and how many
@@ -465,6 +574,12 @@ private:
 // tests that check it happens).
 uint64_t Gfx_ReplacedClearCount();
 uint64_t Gfx_BlendedClearCount();
+// How many passes the pass memo has skipped whole, and draws it has skipped
+// (those of passes that turned out to differ included).
+uint64_t Gfx_SkippedPassCount();
+uint64_t Gfx_SkippedPassDrawCount();
+// A texture stamp no texture has had (see CGfxTexture2D::Stamp).
+uint64_t Gfx_NewTextureStamp();
 
 // Packs a 0..1 colour into one texel of an 8-bit colour format.
 uint32_t Gfx_PackColour(GfxFormat format, const float colour[4]);

@@ -206,6 +206,15 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
         m_device->NullRecord().vertices += vertexCount;
         return;
     }
+    const size_t length = lastStart - begin + std::max<uint64_t>(reach, b.vertexStride);
+    if (m_passMode != PassMode::None && SkipsPassDraw(vertexCount, b.vertexBuffer->Bytes() + begin, length, nullptr))
+        return;
+    struct AfterDraw {
+        CGfxContext& context;
+        ~AfterDraw() {
+            if (context.m_passNoted) context.PassDrawn();
+        }
+    } after{*this};
 
     const GfxStageConstants constants = StageConstants(b);
 
@@ -257,8 +266,11 @@ bool CGfxContext::DrawRectangles(const GfxRectangle* rects, uint32_t count) {
         m_device->NullRecord().vertices += vertexCount;
         return true;
     }
+    if (m_passMode != PassMode::None && SkipsPassDraw(static_cast<uint32_t>(vertexCount), nullptr, 0, rects))
+        return true;
     const GfxStageConstants constants = StageConstants(b);
     Rasterise(constants, nullptr, vertexCount, rects);
+    if (m_passNoted) PassDrawn();
     return true;
 }
 

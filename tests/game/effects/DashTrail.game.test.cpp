@@ -4,7 +4,9 @@
 // compared with the baseline beside this file (stage00_dash_trail.txt;
 // KK_RECORD_BASELINE=1 writes it anew); and a coarse golden frame of the
 // after-images trailing her: the cells behind her where the frame differs
-// from the same frame of a run in which none is made. What the stage's
+// from the same frame of a run in which none is made; and the frames of the
+// dash alike byte for byte whether the runner skips the compositions of the
+// after-images that would come out as they are or draws them. What the stage's
 // neighbours would hold and do not yet is set by name (PlayerStage.h).
 #include <gtest/gtest.h>
 
@@ -12,9 +14,11 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../GameTestValues.h"
 #include "../player/PlayerStage.h"
+#include "Host/Graphics/GfxDevice.h"
 #include "game/scripts/script_cells.h"
 #include "support/BaselineFile.h"
 
@@ -201,6 +205,45 @@ TEST(DashTrail, HerAfterImagesTrailBehindHerInTheWindsColour) {
                                  "........................................\n";
     const std::string picture = TrailCells(with, without);
     EXPECT_EQ(picture, expected) << "\n" << picture;
+}
+
+// Every third frame of her dash along the top of the room, the runner's
+// memo of passes on or off from the start.
+void DashAlongTheTop(GameHarness& game, std::vector<std::vector<uint8_t>>& frames) {
+    CInstance* heroine = game.InstancesOf("player")[0];
+    game.Set(heroine, "x", vsl::Real(60));
+    for (int32_t f = 0; f < kPictureFrame; ++f) {
+        game.Set(heroine, "y", vsl::Real(240));
+        DashFrame(game, true);
+        if (f % 3 == 2) frames.push_back(game.CaptureFrame().rgba);
+    }
+}
+
+std::vector<std::vector<uint8_t>> DashFrames(bool memo) {
+    const GfxDeviceProfile saved = Gfx_GetDeviceProfile();
+    GfxDeviceProfile profile = saved;
+    profile.passMemo = memo;
+    Gfx_SetDeviceProfile(profile);
+    std::vector<std::vector<uint8_t>> frames;
+    {
+        GameHarness game;
+        game.DrawPixels();
+        if (Dash(game)) DashAlongTheTop(game, frames);
+    }
+    Gfx_SetDeviceProfile(saved);
+    return frames;
+}
+
+TEST(DashTrail, HerAfterImagesGiveTheSameFramesWhenTheirCompositionsAreSkipped) {
+    const uint64_t before = Gfx_SkippedPassCount();
+    const std::vector<std::vector<uint8_t>> skipping = DashFrames(true);
+    const uint64_t skipped = Gfx_SkippedPassCount() - before;
+    EXPECT_GE(skipped, 100u) << "each after-image composed once, then skipped while it lives";
+    const std::vector<std::vector<uint8_t>> drawing = DashFrames(false);
+    ASSERT_EQ(skipping.size(), static_cast<size_t>(kPictureFrame / 3));
+    ASSERT_EQ(drawing.size(), skipping.size());
+    for (size_t i = 0; i < skipping.size(); ++i)
+        EXPECT_TRUE(skipping[i] == drawing[i]) << "frame " << 3 * i + 2;
 }
 
 } // namespace
