@@ -1,4 +1,4 @@
-// Where the heroine can go in stage 0: her walk and her jumps (her
+// Where the heroine can go in stages 0 and 1: her walk and her jumps (her
 // own speeds, gravity and box, read from her after the room starts; the
 // second jump only once she has it, which a new game does not)
 // searched over the room's collision tiles from her start and from every
@@ -42,6 +42,9 @@ const ReachRoom kReachRooms[] = {
       {11584, 832, "exit 4 (to room 6)"},
       {6288, 4320, "the water serpent's arena"},
       {11600, 2112, "the stage boss's arena"}}},
+    {6,
+     {{656, 4608, "entry 1"}, {4496, 512, "entry 2"}},
+     {{5056, 1760, "exit 1"}, {576, 4608, "exit 2 (to room 7)"}, {4416, 512, "exit 3"}}},
 };
 
 class StageReach : public StageTest {
@@ -120,7 +123,7 @@ protected:
     }
 };
 
-TEST_F(StageReach, EveryPlacementOfStageZeroIsWithinHerReach) {
+TEST_F(StageReach, EveryPlacementOfStagesZeroAndOneIsWithinHerReach) {
     for (const ReachRoom& r : kReachRooms) {
         Enter(r.room);
         EXPECT_EQ(Unreached(r, Level()), "");
@@ -141,6 +144,20 @@ TEST_F(StageReach, RoomFivesRoadLeadsFromTheSerpentThroughTheBossArenaToRoomSix)
     for (const ReachTarget& t : kReachRooms[0].fixed) {
         if (std::string(t.what).find("room 7") != std::string::npos) continue;
         EXPECT_FALSE(reach.Route(t.x, t.y, 48, 48, 112).empty()) << t.what;
+    }
+}
+
+// Room 6 from each place she arrives at from room 5 (her start, where exit
+// 1 of room 5 brings her, and entry 2, where exit 4 does) on to its way
+// into room 7 (its save points and warps are among the placements above).
+TEST_F(StageReach, RoomSixLeadsFromEachArrivalFromRoomFiveToItsWayIntoRoomSeven) {
+    Enter(kStage1Room);
+    const kkgame::LevelCells level = Level();
+    const std::pair<double, double> arrivals[] = {{X(One("player")), Y(One("player"))}, {4496, 512}};
+    for (const auto& [x, y] : arrivals) {
+        kkgame::RoomReach reach(level, Body());
+        reach.Walk({{x, y}});
+        EXPECT_TRUE(reach.Near(576, 4608, 48, 48, 112)) << "exit 2 from " << x << ", " << y;
     }
 }
 
