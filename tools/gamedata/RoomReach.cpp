@@ -31,13 +31,28 @@ constexpr int32_t kReachFlightFrames = 400;
 
 } // namespace
 
+void LevelCells::AddBox(const Box& box) {
+    boxes_.push_back(box);
+    boxed_.resize(cells.size(), false);
+    const auto tile = [](double v) { return static_cast<int32_t>(std::floor(v / 32)); };
+    for (int32_t row = std::max(0, tile(box.top)); row <= std::min(rows - 1, tile(box.bottom)); ++row)
+        for (int32_t column = std::max(0, tile(box.left)); column <= std::min(columns - 1, tile(box.right));
+             ++column)
+            boxed_[static_cast<size_t>(row) * static_cast<size_t>(columns) + column] = true;
+}
+
 bool LevelCells::Solid(double x, double y) const {
     if (x < 0 || y < 0) return true;
     const int32_t column = static_cast<int32_t>(std::floor(x / 32));
     const int32_t row = static_cast<int32_t>(std::floor(y / 32));
     if (column >= columns || row >= rows) return true;
-    const uint32_t value = cells[static_cast<size_t>(row) * static_cast<size_t>(columns) + column];
-    return value != 0 && game::LevelTileSolid(value, x - 32.0 * column, y - 32.0 * row);
+    const size_t at = static_cast<size_t>(row) * static_cast<size_t>(columns) + column;
+    const uint32_t value = cells[at];
+    if (value != 0 && game::LevelTileSolid(value, x - 32.0 * column, y - 32.0 * row)) return true;
+    if (boxed_.empty() || !boxed_[at]) return false;
+    return std::any_of(boxes_.begin(), boxes_.end(), [&](const Box& b) {
+        return x >= b.left && x <= b.right && y >= b.top && y <= b.bottom;
+    });
 }
 
 RoomReach::RoomReach(const LevelCells& level, const HerBody& body) : level_(level), body_(body) {}

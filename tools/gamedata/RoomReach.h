@@ -2,7 +2,9 @@
 // walk and her two jumps on the room's collision tiles, from the points
 // she starts from. The level answers as the game's level collision test
 // answers (the tile shapes of game/system/scripts.h), past its edges as a
-// wall; placed instances (doors, shutters, platforms) are not part of it.
+// wall, with the boxes of the solid objects the caller adds (doors,
+// shutters, switches as they stand when the room starts; what moves on its
+// own, as a moving platform, is the caller's to leave out).
 #pragma once
 
 #include <cstddef>
@@ -29,13 +31,23 @@ struct HerBody {
     int32_t height = 0;
 };
 
-// A room's collision tiles, row by row, 32 x 32 pixels each.
+// A room's collision tiles, row by row, 32 x 32 pixels each, and the
+// boxes of the solid objects standing in it (left, top, right, bottom,
+// edges included), as they stand when the room starts.
 struct LevelCells {
+    struct Box {
+        double left, top, right, bottom;
+    };
     int32_t columns = 0;
     int32_t rows = 0;
     std::vector<uint32_t> cells;
+    void AddBox(const Box& box);
     // Solid at this room pixel; outside the room as a wall.
     bool Solid(double x, double y) const;
+
+private:
+    std::vector<Box> boxes_;
+    std::vector<bool> boxed_; // the tiles a box reaches into
 };
 
 // The feet positions she can stand at, found from the start points (each

@@ -1,7 +1,8 @@
 // Where the heroine can go in stages 0 and 1: her walk and her jumps (her
 // own speeds, gravity and box, read from her after the room starts; the
 // second jump only once she has it, which a new game does not)
-// searched over the room's collision tiles from her start and from every
+// searched over the room's collision tiles and its standing solid objects
+// (closed doors, hanging shutters) from her start and from every
 // entry point she arrives at, and every placement (each creation-code
 // instance, warp and save point, entry point, exit and boss arena) within
 // her reach; the road from room 5's start to both exits into room 6. A
@@ -60,6 +61,20 @@ protected:
         level.rows = t->height;
         for (int64_t i = 0; i < int64_t{t->width} * t->height; ++i)
             level.cells.push_back(t->Cell(i) & t->mask);
+        // The solid objects of the level test's list as they stand (closed
+        // doors, hanging shutters, switches), but the platforms that move.
+        const int32_t kinds = static_cast<int32_t>(Num(B("array_length_1d", {game.GetGlobal("collision_array")})));
+        for (int32_t k = 0; k < kinds; ++k) {
+            const char* kind = Object_GetName(static_cast<int32_t>(Num(game.GetGlobal("collision_array", k))));
+            if (kind == nullptr || std::string(kind).find("move_platform") != std::string::npos ||
+                std::string(kind) == "gimmick_elevator")
+                continue;
+            for (CInstance* solid : game.InstancesOf(kind))
+                level.AddBox({Num(vsl::Get(solid, game::scripts::bv_bbox_left)),
+                              Num(vsl::Get(solid, game::scripts::bv_bbox_top)),
+                              Num(vsl::Get(solid, game::scripts::bv_bbox_right)),
+                              Num(vsl::Get(solid, game::scripts::bv_bbox_bottom))});
+        }
         return level;
     }
     // Her walk, gravity, fall cap, take-off and box as her Create gives them.
