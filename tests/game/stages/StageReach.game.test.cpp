@@ -5,8 +5,10 @@
 // (closed doors, hanging shutters) from her start and from every
 // entry point she arrives at, and every placement (each creation-code
 // instance, warp and save point, entry point, exit and boss arena) within
-// her reach; the road from room 5's start to both exits into room 6. A
-// floor moved out of her reach is found and named.
+// her reach; room 5's road from the water serpent's arena through the
+// stage boss's arena to both exits into room 6, room 6's from each arrival
+// to its exit into room 7 and back up, and the exits into room 7 played
+// through. A floor moved out of her reach is found and named.
 #include <sstream>
 
 #include "Files/Object/Object_Manager.h"
