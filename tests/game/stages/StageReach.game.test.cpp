@@ -167,7 +167,7 @@ TEST_F(StageReach, RoomFivesRoadLeadsFromTheSerpentThroughTheBossArenaToRoomSix)
 // Room 6 from each place she arrives at from room 5 (her start, where exit
 // 1 of room 5 brings her, and entry 2, where exit 4 does) on to its way
 // into room 7 (its save points and warps are among the placements above),
-// and from the middle rows back up to its exit 1 into room 5.
+// and from the middle rows back up to its exits into room 5.
 TEST_F(StageReach, RoomSixLeadsFromEachArrivalFromRoomFiveToItsWayIntoRoomSeven) {
     Enter(kStage1Room);
     const kkgame::LevelCells level = Level();
@@ -177,10 +177,11 @@ TEST_F(StageReach, RoomSixLeadsFromEachArrivalFromRoomFiveToItsWayIntoRoomSeven)
         reach.Walk({{x, y}});
         EXPECT_TRUE(reach.Near(576, 4608, 48, 48, 112)) << "exit 2 from " << x << ", " << y;
     }
-    // And back up from the lower warp to exit 1, into room 5.
+    // And back up from the lower warp to both exits into room 5.
     kkgame::RoomReach reach(level, Body());
     reach.Walk({{4192, 3232}});
     EXPECT_TRUE(reach.Near(5056, 1760, 48, 48, 112)) << "exit 1 from the lower warp";
+    EXPECT_TRUE(reach.Near(4416, 512, 48, 48, 112)) << "exit 3 from the lower warp";
 }
 
 // A floor moved out of reach is found: the boss arena's floor lowered
