@@ -184,6 +184,15 @@ ScriptValue ShapeList(Ev& e, const BuiltinCell& query, int argc, ScriptValue** a
 
 } // namespace game::scripts::level_collision
 
+namespace game {
+
+bool LevelTileSolid(int64_t value, double dx, double dy) {
+    if (value >= 32) value -= 32;
+    return value >= 0 && value <= 30 && scripts::level_collision::TileSolid(value, dx, dy);
+}
+
+} // namespace game
+
 // Is this room pixel solid? 0 free, 1 solid, 2 solid and the thing hit
 // makes arrows bounce. Solid objects first, then the collision tile layer.
 ScriptValue& vsl_Script_TestCollision(CInstance* self, CInstance* other, ScriptValue& result, int argc,

@@ -103,6 +103,10 @@ double sin360(const Ev& e, double degrees);
 double cos360(const Ev& e, double degrees);
 // random_range(a, b): the next draw of the game's one random sequence.
 double random_range(const Ev& e, double a, double b);
+// Is the cell-local point (dx, dy), 0 to 32 each way, solid in a level
+// collision tile of this value (0 to 62; 33 to 62 are 1 to 30 throwing
+// arrows back)? The tile answer of the level collision test.
+bool LevelTileSolid(int64_t value, double dx, double dy);
 
 } // namespace game
 
