@@ -4,7 +4,9 @@
 // holds warp points; and touching the room's save point saves the run
 // (the room of the last save recorded), so that RETRY after a game over
 // brings her back there.
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "FrontEndFixture.h"
 #include "support/NamedCallSupport.h"
@@ -13,7 +15,7 @@ namespace {
 
 using namespace fronttest;
 
-constexpr int32_t kPauseKey = 27, kRightKey = 39, kCancelKey = 'X', kJumpKey = 'X';
+constexpr int32_t kPauseKey = 27, kLeftKey = 37, kRightKey = 39, kCancelKey = 'X', kJumpKey = 'X', kSwordKey = 'Z';
 constexpr int32_t kGameOverRoom = 4;
 
 class StageZeroRoad : public FrontEndTest {
@@ -168,6 +170,168 @@ TEST_F(StageZeroRoad, SheClimbsFromTheBottomFloorOntoTheArenaRowWhereTheMidBossR
     }
     EXPECT_EQ(namedcall::Text(G().Get(One("scroll"), "map_string")), "F");
     EXPECT_TRUE(rose) << "the mid-boss never rose";
+}
+
+} // namespace
+
+namespace {
+
+using namespace fronttest;
+
+// One stop of a way through a room: where her feet should come to, walking
+// or with a jump that lands there.
+struct WayStop {
+    double x, y;
+    bool jump;
+};
+
+class StageZeroWay : public StageZeroRoad {
+protected:
+    // Walks to each stop in turn with her own keys: the direction towards
+    // it, the jump where the stop asks for one (and a hop over a bump that
+    // stops her walk); every open message or pick-up banner is confirmed.
+    // False, with a failure naming the stop, when she cannot get there.
+    bool Walk(const std::vector<WayStop>& way) {
+        GameHarness& game = G();
+        CInstance* heroine = One("player");
+        for (size_t i = 0; i < way.size(); ++i) {
+            const WayStop& stop = way[i];
+            int32_t jumpFrom = -1, since = 0;
+            double best = 1e9;
+            // A jump aims a little past its stop, so that she comes down on the step.
+            const double towards = stop.x >= Of(heroine, "x") ? 1 : -1;
+            const double aim = stop.x + (stop.jump ? 10 * towards : 0);
+            // A jump's key held 18 frames: high enough for a 64-pixel step, short of the ceilings above the mounds.
+            const int32_t hold = 18;
+            bool reached = false;
+            for (int32_t f = 0; f < 1800 && !reached; ++f) {
+                const int32_t now = game.FrameCount();
+                // Kept from harm: this walks the way, the fights on it are not its business.
+                game.SetGlobal("hp", vsl::Real(100));
+                SetOf(heroine, "skill_invincible", 1);
+                SetOf(heroine, "invincible", 1);
+                if (!game.InstancesOf("textbox").empty() || Of(One("gauge"), "item_get") != 0) {
+                    if (f % 14 < 7) game.HoldKey(kRoadConfirmKey, now, now);
+                    if (!game.Frame()) return false;
+                    continue;
+                }
+                const double x = Of(heroine, "x"), y = Of(heroine, "y");
+                const bool standing = Of(heroine, "ground_D") == 0;
+                const double dx = aim - x;
+                if (std::fabs(dx) > (standing ? 4 : 1)) game.HoldKey(dx > 0 ? kRightKey : kLeftKey, now, now);
+                if (stop.jump && standing && jumpFrom < 0) jumpFrom = now;
+                // No nearer for 40 frames: a bump or an enemy in the way, hopped.
+                if (std::fabs(dx) < best - 2) {
+                    best = std::fabs(dx);
+                    since = 0;
+                } else if (++since > 40 && standing && jumpFrom < 0) {
+                    jumpFrom = now;
+                    since = 0;
+                }
+                if (jumpFrom >= 0 && now - jumpFrom < hold) game.HoldKey(kJumpKey, now, now);
+                if (jumpFrom >= 0 && now - jumpFrom > 30 && standing) jumpFrom = stop.jump && std::fabs(y - stop.y) > 30 ? now : -1;
+                if (!game.Frame()) return false;
+                // Through an exit: the room's instances are gone.
+                if (Room_Current() != kFirstStageRoom) return true;
+                reached = (standing || !stop.jump) && std::fabs(Of(heroine, "x") - stop.x) < (stop.jump ? 24 : 12) &&
+                          (!stop.jump || std::fabs(Of(heroine, "y") - stop.y) < 30) &&
+                          (jumpFrom < 0 || now - jumpFrom > hold);
+            }
+            EXPECT_TRUE(reached) << "stop " << i << " (" << stop.x << ", " << stop.y << "): she is at ("
+                                 << Of(heroine, "x") << ", " << Of(heroine, "y") << "), ground_D " << Of(heroine, "ground_D");
+            if (!reached) return false;
+        }
+        return true;
+    }
+};
+
+// Past the water serpent (felled here by the harness) she picks up its
+// reward and takes the way up to the stage's boss with her own keys: the
+// boss rises in its arena and her sword hits it; past it (felled by the
+// harness too) the exit at the end of the arena leads into room 6, where
+// the stage-1 controller runs.
+TEST_F(StageZeroWay, PastTheSerpentSheClimbsToTheStageBossAndWalksOnIntoRoomSix) {
+    ToTheStage();
+    if (HasFatalFailure() || HasFailure()) return;
+    GameHarness& game = G();
+    CInstance* heroine = One("player");
+    SetOf(heroine, "x", 5700);
+    SetOf(heroine, "y", 4320);
+    ASSERT_TRUE(Walk({{5800, 4320, false}}));
+    game.Frames(600);
+    ASSERT_FALSE(game.InstancesOf("NSenemy_0_010").empty()) << "the serpent never rose";
+    for (CInstance* part : game.InstancesOf("NSenemy_0_012"))
+        SetOf(part, "enemy_hp", 0);
+    for (int32_t i = 0; i < 900 && !game.InstancesOf("NSenemy_0_010").empty(); ++i)
+        ASSERT_TRUE(game.Frame());
+    ASSERT_TRUE(game.InstancesOf("NSenemy_0_010").empty()) << "the serpent never fell";
+    // Its reward, then the way: her feet at each stop, as the room's reach
+    // walker finds them (tests/game/stages/StageReach.game.test.cpp).
+    for (int32_t i = 0; i < 600 && !game.InstancesOf("NSitem_0_89").empty(); ++i) {
+        CInstance* reward = game.InstancesOf("NSitem_0_89")[0];
+        ASSERT_TRUE(Walk({{Of(reward, "x"), 4320, false}}));
+        game.Frames(1);
+    }
+    EXPECT_TRUE(game.InstancesOf("NSitem_0_89").empty()) << "the reward was never picked up";
+    const std::vector<WayStop> way = {
+        {7960, 4384, false}, {8195, 4320, true},  {8958, 4320, false}, {9100, 4256, true},  {9142, 4192, true},
+        {9175, 4128, true},  {9208, 4064, true},  {9321, 4000, true},  {9340, 4000, false}, {9479, 3936, true},
+        {9637, 3936, false}, {9756, 3840, true},  {9816, 3776, true},  {9849, 3712, true},  {9915, 3648, true},
+        {9865, 3648, false}, {9723, 3584, true},  {9565, 3584, false}, {9446, 3488, true},  {9387, 3424, true},
+        {9354, 3360, true},  {9241, 3296, true},  {9083, 3232, true},  {7938, 3232, false}, {7803, 3232, true},
+        {7644, 3232, false}, {7526, 3136, true},  {7466, 3072, true},  {7433, 3008, true},  {7321, 2944, true},
+        {7163, 2880, true},  {6420, 2880, false}, {6278, 2816, true},  {6219, 2752, true},  {6186, 2688, true},
+        {6153, 2624, true},  {6040, 2560, true},  {5882, 2496, true},  {5753, 2496, false}, {5638, 2400, true},
+        {5578, 2336, true},  {5545, 2272, true},  {5479, 2208, true},  {5529, 2208, false}, {5671, 2144, true},
+        {6453, 2144, false}, {6621, 2128, true},  {7271, 2128, false}, {7430, 2112, true},  {9637, 2112, false},
+        {9756, 2048, true},  {9816, 1984, true},  {9849, 1920, true},  {9961, 1856, true},  {10307, 2144, false},
+        {10416, 2048, true}, {10746, 2048, false}, {10905, 2112, true}, {11300, 2144, false},
+    };
+    ASSERT_TRUE(Walk(way));
+    // The stage's boss rises in its arena (its messages confirmed) and her
+    // sword, swung as she steps up to it, takes its hit points.
+    double first = -1, least = -1;
+    for (int32_t i = 0; i < 2400 && (first < 0 || least >= first); ++i) {
+        const int32_t now = game.FrameCount();
+        game.SetGlobal("hp", vsl::Real(100));
+        SetOf(heroine, "invincible", 1);
+        const std::vector<CInstance*> boss = game.InstancesOf("NSenemy_0_020");
+        if (!game.InstancesOf("textbox").empty()) {
+            if (i % 14 < 7) game.HoldKey(kRoadConfirmKey, now, now);
+        } else if (!boss.empty()) {
+            const double bx = Of(boss[0], "x"), hx = Of(heroine, "x");
+            if (std::fabs(bx - hx) > 40) game.HoldKey(bx > hx ? kRightKey : kLeftKey, now, now);
+            if (i % 14 < 7) game.HoldKey(kSwordKey, now, now);
+        } else {
+            game.HoldKey(kRightKey, now, now);
+        }
+        ASSERT_TRUE(game.Frame());
+        const std::vector<CInstance*> after = game.InstancesOf("NSenemy_0_020");
+        if (!after.empty()) {
+            const double hp = Of(after[0], "enemy_hp");
+            if (first < 0) first = hp;
+            least = least < 0 ? hp : std::min(least, hp);
+        }
+    }
+    ASSERT_GT(first, 0) << "the stage's boss never rose; she is at (" << Of(heroine, "x") << ", " << Of(heroine, "y") << ")";
+    EXPECT_LT(least, first) << "her sword never hit the stage's boss";
+    // Felled here, it leaves the arena free, and the exit at its end leads
+    // into room 6, where the stage-1 controller takes over.
+    for (CInstance* boss : game.InstancesOf("NSenemy_0_020"))
+        SetOf(boss, "enemy_hp", 0);
+    for (int32_t i = 0; i < 3000 && !game.InstancesOf("NSenemy_0_020").empty(); ++i) {
+        const int32_t now = game.FrameCount();
+        if (!game.InstancesOf("textbox").empty() && i % 14 < 7) game.HoldKey(kRoadConfirmKey, now, now);
+        ASSERT_TRUE(game.Frame());
+    }
+    ASSERT_TRUE(game.InstancesOf("NSenemy_0_020").empty()) << "the stage's boss never fell";
+    ASSERT_TRUE(Walk({{12031, 2144, false}, {12169, 2112, true}, {12215, 2112, false}}));
+    for (int32_t i = 0; i < 300 && Room_Current() == kFirstStageRoom; ++i)
+        ASSERT_TRUE(game.Frame());
+    ASSERT_EQ(Room_Current(), kFirstStageRoom + 1) << "she never left room 5";
+    game.Frames(120);
+    EXPECT_EQ(game.InstancesOf("stage01_task").size(), 1u) << "no stage-1 controller in room 6";
+    EXPECT_TRUE(game.RuntimeErrors().empty()) << game.RuntimeErrors().front();
 }
 
 } // namespace
