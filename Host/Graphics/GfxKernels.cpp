@@ -481,6 +481,21 @@ void DoubleRowSwapped(const uint8_t* row, uint8_t* out, size_t n) {
     _mm256_zeroupper();
 }
 
+// DoubleRowSwapped() with stores that bypass the cache, for an output
+// aligned to 32 bytes.
+void DoubleRowSwappedStreamed(const uint8_t* row, uint8_t* out, size_t n) {
+    size_t i = 0;
+    const V lo = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3), hi = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
+    for (; i + 16 <= n; i += 16) {
+        const V t = SwapRB(Load(row + 2 * i));
+        _mm256_stream_si256(reinterpret_cast<V*>(out + 4 * i), _mm256_permutevar8x32_epi32(t, lo));
+        _mm256_stream_si256(reinterpret_cast<V*>(out + 4 * i + 32), _mm256_permutevar8x32_epi32(t, hi));
+    }
+    _mm_sfence();
+    ScalarDoubleSwapped(row + 2 * i, out + 4 * i, n - i);
+    _mm256_zeroupper();
+}
+
 } // namespace avx2
 #if defined(__clang__)
 #pragma clang attribute pop
@@ -704,6 +719,14 @@ void Gfx_DoubleTexelsSwapped(GfxKernelIsa isa, const uint8_t* row, uint8_t* out,
         sse2::DoubleRowSwapped(row, out, n);
     else
         ScalarDoubleSwapped(row, out, n);
+}
+
+void Gfx_DoubleTexelsSwappedStreamed(GfxKernelIsa isa, const uint8_t* row, uint8_t* out, size_t n) {
+    if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
+    if (isa == GfxKernelIsa::Avx2 && (reinterpret_cast<uintptr_t>(out) & 31) == 0)
+        avx2::DoubleRowSwappedStreamed(row, out, n);
+    else
+        Gfx_DoubleTexelsSwapped(isa, row, out, n);
 }
 
 void Gfx_SwapRedBlueRowStreamed(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n) {

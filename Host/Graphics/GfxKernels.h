@@ -97,6 +97,9 @@ void Gfx_DoubleTexels(GfxKernelIsa isa, const uint8_t* row, uint8_t* out, size_t
 // The same with each texel's first and third bytes swapped on the way
 // (RGBA <-> BGRA): a frame doubled into a window's buffer in one pass.
 void Gfx_DoubleTexelsSwapped(GfxKernelIsa isa, const uint8_t* row, uint8_t* out, size_t n);
+// The same written past the cache where `out` allows it (into a buffer
+// nothing here reads again): the same bytes.
+void Gfx_DoubleTexelsSwappedStreamed(GfxKernelIsa isa, const uint8_t* row, uint8_t* out, size_t n);
 
 // The linear filter of a stretched rectangle, one target row at a time in
 // two passes. Weighing the four texels t00, t10, t01, t11 by column

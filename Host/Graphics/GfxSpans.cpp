@@ -1002,6 +1002,12 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
             }
             if (lastUniform)
                 Gfx_NormalUniformRow(p.isa, lastPixel, to, n);
+            else if (swapInPlace && p.targetStreamed && doubled && !weighted && fv == 0 && !border && ty0 >= 0)
+                // The row streamed past the cache is made again from its
+                // texels rather than read back from there.
+                Gfx_DoubleTexelsSwappedStreamed(
+                    p.isa, &level.texels[static_cast<size_t>(ty0) * level.rowPitch + 4 * static_cast<size_t>(sc.col0[0])],
+                    to, n);
             else if (direct || swapInPlace)
                 p.blend.Run(last, to, n);
             else
@@ -1019,7 +1025,10 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
                 row = &level.texels[static_cast<size_t>(ty0) * level.rowPitch + static_cast<size_t>(sc.col0[0]) * 4];
             } else if (!border && ty0 >= 0) {
                 const uint8_t* from = &level.texels[static_cast<size_t>(ty0) * level.rowPitch];
-                if (doubled && swapInPlace) {
+                if (doubled && swapInPlace && p.targetStreamed) {
+                    Gfx_DoubleTexelsSwappedStreamed(p.isa, from + 4 * static_cast<size_t>(sc.col0[0]), made, n);
+                    swapped = true;
+                } else if (doubled && swapInPlace) {
                     Gfx_DoubleTexelsSwapped(p.isa, from + 4 * static_cast<size_t>(sc.col0[0]), made, n);
                     swapped = true;
                 } else if (doubled)
