@@ -53,11 +53,11 @@ void ScalarMultiplyRow(const GfxBlendSetup&, const uint8_t* src, uint8_t* dst, s
         dst[i] = static_cast<uint8_t>(Gfx_Div255(src[i] * dst[i]));
 }
 
-void ScalarModulate(uint8_t* row, size_t n, uint32_t colour) {
+void ScalarModulate(const uint8_t* src, uint8_t* dst, size_t n, uint32_t colour) {
     for (size_t i = 0; i < n; ++i)
         for (int c = 0; c < 4; ++c)
-            row[4 * i + c] =
-                static_cast<uint8_t>(Gfx_Div255(static_cast<int32_t>(row[4 * i + c] * Channel(colour, c))));
+            dst[4 * i + c] =
+                static_cast<uint8_t>(Gfx_Div255(static_cast<int32_t>(src[4 * i + c] * Channel(colour, c))));
 }
 
 void ScalarSwap(const uint8_t* src, uint8_t* dst, size_t n) {
@@ -605,13 +605,17 @@ void Gfx_NormalUniformRow(GfxKernelIsa isa, uint32_t pixel, uint8_t* dst, size_t
 
 void Gfx_ModulateRow(GfxKernelIsa isa, uint8_t* row, size_t n, uint32_t colour) {
     if (colour == 0xFFFFFFFFu) return;
+    Gfx_ModulateRowInto(isa, row, row, n, colour);
+}
+
+void Gfx_ModulateRowInto(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n, uint32_t colour) {
     if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
     if (isa == GfxKernelIsa::Avx2)
-        avx2::ModulateRow(row, n, colour);
+        avx2::ModulateRow(src, dst, n, colour);
     else if (isa == GfxKernelIsa::Sse2)
-        sse2::ModulateRow(row, n, colour);
+        sse2::ModulateRow(src, dst, n, colour);
     else
-        ScalarModulate(row, n, colour);
+        ScalarModulate(src, dst, n, colour);
 }
 
 void Gfx_MixTexelRows(GfxKernelIsa isa, const uint8_t* a, const uint8_t* b, uint32_t fv, int16_t* out, size_t n) {

@@ -75,6 +75,8 @@ GfxBlendKernel Gfx_ChooseBlendKernel(const GfxRenderTargetBlend& blend, const fl
 void Gfx_NormalUniformRow(GfxKernelIsa isa, uint32_t pixel, uint8_t* dst, size_t n);
 // row[i] = round(row[i] * colour / 255) byte by byte; colour in the row's order.
 void Gfx_ModulateRow(GfxKernelIsa isa, uint8_t* row, size_t n, uint32_t colour);
+// The same from `src` into `dst` (the same row, or rows that do not overlap).
+void Gfx_ModulateRowInto(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n, uint32_t colour);
 // Copies n pixels swapping their first and third bytes (RGBA <-> BGRA).
 void Gfx_SwapRedBlueRow(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n);
 // The same bytes into a destination nothing here reads again (a window's

@@ -248,9 +248,14 @@ void EmitRow(const GfxPixelPipe& p, Scratch& sc, int64_t y, int64_t x0, size_t n
 const uint8_t* FinishRow(const GfxPixelPipe& p, Scratch& sc, const uint8_t* src, size_t n, uint32_t colour) {
     const bool swap = p.sourceBgra != p.targetBgra;
     if (colour == 0xFFFFFFFFu && !swap) return src;
-    if (src != sc.src) std::memcpy(sc.src, src, n * 4);
-    Gfx_ModulateRow(p.isa, sc.src, n, colour);
-    if (swap) Gfx_SwapRedBlueRow(p.isa, sc.src, sc.src, n);
+    // Tinted (or swapped) on the way from where the row lies into the
+    // scratch row, not copied there first.
+    if (colour != 0xFFFFFFFFu) {
+        Gfx_ModulateRowInto(p.isa, src, sc.src, n, colour);
+        if (swap) Gfx_SwapRedBlueRow(p.isa, sc.src, sc.src, n);
+    } else {
+        Gfx_SwapRedBlueRow(p.isa, src, sc.src, n);
+    }
     return sc.src;
 }
 

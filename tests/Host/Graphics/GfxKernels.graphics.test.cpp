@@ -177,6 +177,11 @@ TEST(Kernels, ModulateAndSwapFormsAgree) {
         for (GfxKernelIsa isa : Forms()) {
             modulated[f] = src;
             Gfx_ModulateRow(isa, modulated[f].data(), n, colour);
+            // Into another row: the same bytes, and nothing written past it.
+            std::vector<uint8_t> into(src.size() + 4, 0xA5);
+            Gfx_ModulateRowInto(isa, src.data(), into.data(), n, colour);
+            ASSERT_TRUE(std::equal(modulated[f].begin(), modulated[f].end(), into.begin())) << "n " << n;
+            ASSERT_EQ(into[src.size()], 0xA5) << "a tinted row wrote past its end";
             swapped[f].resize(src.size());
             Gfx_SwapRedBlueRow(isa, src.data(), swapped[f].data(), n);
             // The streamed copy into an aligned row (the window's) and an
