@@ -189,12 +189,12 @@ void CGfxTexture2D::DropNotedDraw() const {
 }
 
 void CGfxTexture2D::DrawNotedOutside(uint8_t* to, uint32_t pitch, bool bgra, const GfxRect& outer,
-                                     const GfxRect& inner) const {
+                                     const GfxRect& inner, bool streamed) const {
     GfxDeferredRect piece = *m_noted;
     auto draw = [&](const GfxRect& band) {
         if (Gfx_EmptyBox(band)) return;
         piece.clip = band;
-        Gfx_DrawDeferredRect(piece, to, pitch, bgra);
+        Gfx_DrawDeferredRect(piece, to, pitch, bgra, streamed);
     };
     if (Gfx_EmptyBox(inner)) {
         draw(outer);
@@ -232,7 +232,8 @@ bool CGfxTexture2D::DrawNotedInto(uint8_t* to, uint32_t pitch, bool bgra) const 
     if (m_passBy) SettleLook();
     if (!m_noted) return false;
     const GfxRect& w = m_notedWritten;
-    DrawNotedOutside(to, pitch, bgra, m_noted->clip, w);
+    // The window's buffer is not read here again.
+    DrawNotedOutside(to, pitch, bgra, m_noted->clip, w, true);
     // Where it is written already, level 0 holds it with what was drawn
     // over it since.
     const GfxMipLevel& l = m_levels[0];

@@ -172,7 +172,8 @@ private:
     // kept noted elsewhere (written whole once that is all of it).
     void WriteNotedDrawWithin(const GfxRect& box) const;
     // The noted draw into `to` where `outer` leaves `inner` (inside it).
-    void DrawNotedOutside(uint8_t* to, uint32_t pitch, bool bgra, const GfxRect& outer, const GfxRect& inner) const;
+    void DrawNotedOutside(uint8_t* to, uint32_t pitch, bool bgra, const GfxRect& outer, const GfxRect& inner,
+                          bool streamed = false) const;
     // Level 0 for a draw that writes only within the box it has written
     // the noted draw into: the noted draw stays noted.
     GfxMipLevel& LevelKeepingNoted() {

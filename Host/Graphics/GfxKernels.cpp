@@ -53,11 +53,11 @@ void ScalarMultiplyRow(const GfxBlendSetup&, const uint8_t* src, uint8_t* dst, s
         dst[i] = static_cast<uint8_t>(Gfx_Div255(src[i] * dst[i]));
 }
 
-void ScalarModulate(uint8_t* row, size_t n, uint32_t colour) {
+void ScalarModulate(const uint8_t* src, uint8_t* dst, size_t n, uint32_t colour) {
     for (size_t i = 0; i < n; ++i)
         for (int c = 0; c < 4; ++c)
-            row[4 * i + c] =
-                static_cast<uint8_t>(Gfx_Div255(static_cast<int32_t>(row[4 * i + c] * Channel(colour, c))));
+            dst[4 * i + c] =
+                static_cast<uint8_t>(Gfx_Div255(static_cast<int32_t>(src[4 * i + c] * Channel(colour, c))));
 }
 
 void ScalarSwap(const uint8_t* src, uint8_t* dst, size_t n) {
@@ -481,6 +481,21 @@ void DoubleRowSwapped(const uint8_t* row, uint8_t* out, size_t n) {
     _mm256_zeroupper();
 }
 
+// DoubleRowSwapped() with stores that bypass the cache, for an output
+// aligned to 32 bytes.
+void DoubleRowSwappedStreamed(const uint8_t* row, uint8_t* out, size_t n) {
+    size_t i = 0;
+    const V lo = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3), hi = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
+    for (; i + 16 <= n; i += 16) {
+        const V t = SwapRB(Load(row + 2 * i));
+        _mm256_stream_si256(reinterpret_cast<V*>(out + 4 * i), _mm256_permutevar8x32_epi32(t, lo));
+        _mm256_stream_si256(reinterpret_cast<V*>(out + 4 * i + 32), _mm256_permutevar8x32_epi32(t, hi));
+    }
+    _mm_sfence();
+    ScalarDoubleSwapped(row + 2 * i, out + 4 * i, n - i);
+    _mm256_zeroupper();
+}
+
 } // namespace avx2
 #if defined(__clang__)
 #pragma clang attribute pop
@@ -590,13 +605,17 @@ void Gfx_NormalUniformRow(GfxKernelIsa isa, uint32_t pixel, uint8_t* dst, size_t
 
 void Gfx_ModulateRow(GfxKernelIsa isa, uint8_t* row, size_t n, uint32_t colour) {
     if (colour == 0xFFFFFFFFu) return;
+    Gfx_ModulateRowInto(isa, row, row, n, colour);
+}
+
+void Gfx_ModulateRowInto(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n, uint32_t colour) {
     if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
     if (isa == GfxKernelIsa::Avx2)
-        avx2::ModulateRow(row, n, colour);
+        avx2::ModulateRow(src, dst, n, colour);
     else if (isa == GfxKernelIsa::Sse2)
-        sse2::ModulateRow(row, n, colour);
+        sse2::ModulateRow(src, dst, n, colour);
     else
-        ScalarModulate(row, n, colour);
+        ScalarModulate(src, dst, n, colour);
 }
 
 void Gfx_MixTexelRows(GfxKernelIsa isa, const uint8_t* a, const uint8_t* b, uint32_t fv, int16_t* out, size_t n) {
@@ -704,6 +723,14 @@ void Gfx_DoubleTexelsSwapped(GfxKernelIsa isa, const uint8_t* row, uint8_t* out,
         sse2::DoubleRowSwapped(row, out, n);
     else
         ScalarDoubleSwapped(row, out, n);
+}
+
+void Gfx_DoubleTexelsSwappedStreamed(GfxKernelIsa isa, const uint8_t* row, uint8_t* out, size_t n) {
+    if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
+    if (isa == GfxKernelIsa::Avx2 && (reinterpret_cast<uintptr_t>(out) & 31) == 0)
+        avx2::DoubleRowSwappedStreamed(row, out, n);
+    else
+        Gfx_DoubleTexelsSwapped(isa, row, out, n);
 }
 
 void Gfx_SwapRedBlueRowStreamed(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n) {

@@ -75,6 +75,8 @@ GfxBlendKernel Gfx_ChooseBlendKernel(const GfxRenderTargetBlend& blend, const fl
 void Gfx_NormalUniformRow(GfxKernelIsa isa, uint32_t pixel, uint8_t* dst, size_t n);
 // row[i] = round(row[i] * colour / 255) byte by byte; colour in the row's order.
 void Gfx_ModulateRow(GfxKernelIsa isa, uint8_t* row, size_t n, uint32_t colour);
+// The same from `src` into `dst` (the same row, or rows that do not overlap).
+void Gfx_ModulateRowInto(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n, uint32_t colour);
 // Copies n pixels swapping their first and third bytes (RGBA <-> BGRA).
 void Gfx_SwapRedBlueRow(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n);
 // The same bytes into a destination nothing here reads again (a window's
@@ -97,6 +99,9 @@ void Gfx_DoubleTexels(GfxKernelIsa isa, const uint8_t* row, uint8_t* out, size_t
 // The same with each texel's first and third bytes swapped on the way
 // (RGBA <-> BGRA): a frame doubled into a window's buffer in one pass.
 void Gfx_DoubleTexelsSwapped(GfxKernelIsa isa, const uint8_t* row, uint8_t* out, size_t n);
+// The same written past the cache where `out` allows it (into a buffer
+// nothing here reads again): the same bytes.
+void Gfx_DoubleTexelsSwappedStreamed(GfxKernelIsa isa, const uint8_t* row, uint8_t* out, size_t n);
 
 // The linear filter of a stretched rectangle, one target row at a time in
 // two passes. Weighing the four texels t00, t10, t01, t11 by column

@@ -308,6 +308,7 @@ struct GfxPixelPipe {
     uint8_t* target = nullptr;
     uint32_t targetPitch = 0;
     bool targetBgra = false;
+    bool targetStreamed = false; // nothing here reads the target again: rows may go past the cache
     GfxBlendKernel blend;
     uint8_t* depth = nullptr; // null when there is no depth test
     uint32_t depthPitch = 0;
@@ -381,7 +382,7 @@ bool Gfx_DeferRectangle(const GfxVertexOut* six, const GfxRasterState& raster, c
                         GfxDeferredRect& out);
 // Draws it into rows `pitch` bytes apart from `target`, in B8G8R8A8 order
 // when `bgra`: the bytes its own target would get, in that order.
-void Gfx_DrawDeferredRect(const GfxDeferredRect& d, uint8_t* target, uint32_t pitch, bool bgra);
+void Gfx_DrawDeferredRect(const GfxDeferredRect& d, uint8_t* target, uint32_t pitch, bool bgra, bool streamed = false);
 
 enum class GfxWholeClipDraw { Other, Replaces, Uniform };
 GfxWholeClipDraw Gfx_WholeClipDraw(GfxTopology topology, const GfxVertexOut* vertices, size_t count,

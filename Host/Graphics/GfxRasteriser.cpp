@@ -833,11 +833,12 @@ bool Gfx_DeferRectangle(const GfxVertexOut* vs, const GfxRasterState& raster, co
     return true;
 }
 
-void Gfx_DrawDeferredRect(const GfxDeferredRect& d, uint8_t* target, uint32_t pitch, bool bgra) {
+void Gfx_DrawDeferredRect(const GfxDeferredRect& d, uint8_t* target, uint32_t pitch, bool bgra, bool streamed) {
     GfxPixelPipe pipe = d.pipe;
     pipe.target = target;
     pipe.targetPitch = pitch;
     pipe.targetBgra = bgra;
+    pipe.targetStreamed = streamed;
     Gfx_SpanRectangle(pipe, d.rect, d.clip);
 }
 

@@ -248,9 +248,14 @@ void EmitRow(const GfxPixelPipe& p, Scratch& sc, int64_t y, int64_t x0, size_t n
 const uint8_t* FinishRow(const GfxPixelPipe& p, Scratch& sc, const uint8_t* src, size_t n, uint32_t colour) {
     const bool swap = p.sourceBgra != p.targetBgra;
     if (colour == 0xFFFFFFFFu && !swap) return src;
-    if (src != sc.src) std::memcpy(sc.src, src, n * 4);
-    Gfx_ModulateRow(p.isa, sc.src, n, colour);
-    if (swap) Gfx_SwapRedBlueRow(p.isa, sc.src, sc.src, n);
+    // Tinted (or swapped) on the way from where the row lies into the
+    // scratch row, not copied there first.
+    if (colour != 0xFFFFFFFFu) {
+        Gfx_ModulateRowInto(p.isa, src, sc.src, n, colour);
+        if (swap) Gfx_SwapRedBlueRow(p.isa, sc.src, sc.src, n);
+    } else {
+        Gfx_SwapRedBlueRow(p.isa, src, sc.src, n);
+    }
     return sc.src;
 }
 
@@ -1002,6 +1007,12 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
             }
             if (lastUniform)
                 Gfx_NormalUniformRow(p.isa, lastPixel, to, n);
+            else if (swapInPlace && p.targetStreamed && doubled && !weighted && fv == 0 && !border && ty0 >= 0)
+                // The row streamed past the cache is made again from its
+                // texels rather than read back from there.
+                Gfx_DoubleTexelsSwappedStreamed(
+                    p.isa, &level.texels[static_cast<size_t>(ty0) * level.rowPitch + 4 * static_cast<size_t>(sc.col0[0])],
+                    to, n);
             else if (direct || swapInPlace)
                 p.blend.Run(last, to, n);
             else
@@ -1019,7 +1030,10 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
                 row = &level.texels[static_cast<size_t>(ty0) * level.rowPitch + static_cast<size_t>(sc.col0[0]) * 4];
             } else if (!border && ty0 >= 0) {
                 const uint8_t* from = &level.texels[static_cast<size_t>(ty0) * level.rowPitch];
-                if (doubled && swapInPlace) {
+                if (doubled && swapInPlace && p.targetStreamed) {
+                    Gfx_DoubleTexelsSwappedStreamed(p.isa, from + 4 * static_cast<size_t>(sc.col0[0]), made, n);
+                    swapped = true;
+                } else if (doubled && swapInPlace) {
                     Gfx_DoubleTexelsSwapped(p.isa, from + 4 * static_cast<size_t>(sc.col0[0]), made, n);
                     swapped = true;
                 } else if (doubled)

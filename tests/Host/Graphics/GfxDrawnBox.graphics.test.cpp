@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -535,14 +536,20 @@ TEST_F(DrawnBox, AReplacingRectangleIsNotedAndShowsThePictureAsItWas) {
             ASSERT_TRUE(noted.texture->DrawPending()) << linear;
             const std::vector<uint8_t> expect = made.texture->Level(0).texels;
 
-            std::vector<uint8_t> window(48 * 24 * 4, 7); // rows wider than the frame
-            ASSERT_TRUE(noted.texture->DrawNotedInto(window.data(), 48 * 4, true));
-            for (uint32_t y = 0; y < 24; ++y)
-                for (uint32_t x = 0; x < 40; ++x) {
-                    const uint8_t* p = &window[(y * 48 + x) * 4];
-                    const uint8_t* q = &expect[(y * 40 + x) * 4];
-                    ASSERT_TRUE(p[0] == q[2] && p[1] == q[1] && p[2] == q[0] && p[3] == q[3]) << x << " " << y;
-                }
+            // Rows wider than the frame, aligned for the stores that bypass
+            // the cache and not: the same bytes.
+            for (const size_t offset : {size_t{0}, size_t{4}}) {
+                std::vector<uint8_t> store(48 * 24 * 4 + 36, 7);
+                uint8_t* window = store.data() + (32 - reinterpret_cast<uintptr_t>(store.data()) % 32) % 32 + offset;
+                ASSERT_TRUE(noted.texture->DrawNotedInto(window, 48 * 4, true));
+                for (uint32_t y = 0; y < 24; ++y)
+                    for (uint32_t x = 0; x < 40; ++x) {
+                        const uint8_t* p = &window[(y * 48 + x) * 4];
+                        const uint8_t* q = &expect[(y * 40 + x) * 4];
+                        ASSERT_TRUE(p[0] == q[2] && p[1] == q[1] && p[2] == q[0] && p[3] == q[3])
+                            << x << " " << y << " offset " << offset;
+                    }
+            }
             EXPECT_TRUE(noted.texture->DrawPending());
 
             const float red[4] = {1, 0, 0, 1};

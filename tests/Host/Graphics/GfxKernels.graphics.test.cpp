@@ -177,6 +177,11 @@ TEST(Kernels, ModulateAndSwapFormsAgree) {
         for (GfxKernelIsa isa : Forms()) {
             modulated[f] = src;
             Gfx_ModulateRow(isa, modulated[f].data(), n, colour);
+            // Into another row: the same bytes, and nothing written past it.
+            std::vector<uint8_t> into(src.size() + 4, 0xA5);
+            Gfx_ModulateRowInto(isa, src.data(), into.data(), n, colour);
+            ASSERT_TRUE(std::equal(modulated[f].begin(), modulated[f].end(), into.begin())) << "n " << n;
+            ASSERT_EQ(into[src.size()], 0xA5) << "a tinted row wrote past its end";
             swapped[f].resize(src.size());
             Gfx_SwapRedBlueRow(isa, src.data(), swapped[f].data(), n);
             // The streamed copy into an aligned row (the window's) and an
@@ -201,8 +206,8 @@ TEST(Kernels, ModulateAndSwapFormsAgree) {
 
 // The nearest stretch's row: each pixel the texel of its column, in every
 // form and at every length (the vector blocks and the tail), the doubling
-// form equal to the gather of columns i / 2 (with red and blue swapped too);
-// and a clear sets its row only.
+// form equal to the gather of columns i / 2 (with red and blue swapped too,
+// also past the cache); and a clear sets its row only.
 TEST(Kernels, GatherDoubleAndFillRows) {
     Rows rows(5);
     for (int trial = 0; trial < 100; ++trial) {
@@ -230,6 +235,16 @@ TEST(Kernels, GatherDoubleAndFillRows) {
             ASSERT_EQ(std::vector<uint8_t>(doubledSwapped.begin(), doubledSwapped.end() - 4), expected)
                 << "form " << static_cast<int>(isa) << " n " << n;
             ASSERT_EQ(doubledSwapped[4 * n], 0xA5) << "a doubled row wrote past its end";
+            // The same written past the cache, into a row aligned for those
+            // stores and into one that is not (which takes the usual stores).
+            for (const size_t offset : {size_t{0}, size_t{4}}) {
+                alignas(32) uint8_t streamed[4 * 72 + 8];
+                std::memset(streamed, 0xA5, sizeof streamed);
+                Gfx_DoubleTexelsSwappedStreamed(isa, texels.data(), streamed + offset, n);
+                ASSERT_EQ(std::vector<uint8_t>(streamed + offset, streamed + offset + 4 * n), expected)
+                    << "form " << static_cast<int>(isa) << " n " << n << " offset " << offset;
+                ASSERT_EQ(streamed[offset + 4 * n], 0xA5) << "a streamed row wrote past its end";
+            }
             // A clear of the row: one byte repeated, or any value.
             for (const uint32_t value : {0x7F7F7F7Fu, 0x00FFFFFFu, static_cast<uint32_t>(rows.rng())}) {
                 std::vector<uint8_t> filled(4 * n + 4, 0xA5);
