@@ -33,8 +33,11 @@
 #              first stage room and its first cells, the bow picked up and
 #              the run saved into slot 0 on the way, up onto the arena row,
 #              a pouncer struck down with the sword, the water serpent
-#              fought until it wins, and RETRY from the game-over screen
-#              back at the save point. On every frame the
+#              fought until it wins, RETRY from the game-over screen back
+#              at the save point, then (the keys a player played) the
+#              serpent fought again and felled, its reward picked up, the
+#              way up to the stage's boss, that boss felled and the exit
+#              at the end of its arena into room 6. On every frame the
 #              heroine's box lies inside view 0 and every open message's
 #              balloon inside the 640 x 360 view; the program writes fewer
 #              console lines than it runs frames; at each checkpoint the
@@ -316,14 +319,14 @@ stageroad)
   trap 'rm -rf "$XDG_DATA_HOME"' EXIT
   "$build/tools/kkgame" game.win >kkgame.out || fail "kkgame"
   "$fixture" --stage-road "$XDG_DATA_HOME/Tarnwick" "$work/road.rec" || fail "kk_front_road --stage-road"
-  read -r room after checkpoints < <("$fixture" --stage-road-run) || fail "kk_front_road --stage-road-run"
+  read -r room after checkpoints total < <("$fixture" --stage-road-run) || fail "kk_front_road --stage-road-run"
   "$program" -observe observe.log -observe-road road.log -observe-stops "$checkpoints" -observe-room "$room" \
     -observe-frames "$after" -observe-fast -game "$work/game.win" -playback "$work/road.rec" >run.out 2>run.err &
   pid=$!
   goldens="$source/tests/game/frontend/StageRoad"
   stopped() { has_line road.log "^stop $1\$" || gone "$pid"; }
   for frame in ${checkpoints//,/ }; do
-    wait_for 300 stopped "$frame" || { kill -KILL $pid 2>/dev/null; fail "the road never reached checkpoint $frame"; }
+    wait_for 900 stopped "$frame" || { kill -KILL $pid 2>/dev/null; fail "the road never reached checkpoint $frame"; }
     gone "$pid" && fail "the program ended before checkpoint $frame"
     # The held frame is on the window once the server has taken it.
     seen=""
@@ -338,7 +341,7 @@ stageroad)
   wait $pid; rc=$?
   [ "$rc" -eq 0 ] || fail "exit code $rc"
   frames=$(grep -vc '^stop ' road.log)
-  [ "$frames" -gt 8500 ] || fail "the road ran $frames frames only"
+  [ "$frames" -gt $((total - 10)) ] || fail "the road ran $frames of its $total frames only"
   has_line road.log "^[0-9]* $room " || fail "the road never entered room $room"
   # Her box (16 x 48 above her feet) inside view 0, and every balloon on
   # the screen, frame by frame; the view's corner is in whole pixels, her
@@ -372,8 +375,14 @@ stageroad)
        risen && $2 == "create" && $3 == "damage" { hurt[$1] = 1 }
        risen && $2 == "create" && $3 == "counter_object" { number[$1] = 1 }
        END { for (f in number) if (!hurt[f]) exit 0; exit 1 }' observe.log || fail "the serpent was never hit"
-  awk '$1 != "stop" && $2 == 4 { over = 1 } over && $2 == 5 && $3 != "-" { back = $3 }
+  awk '$1 != "stop" && $2 == 4 { over = 1 } over && $2 == 5 && $3 != "-" && back == "" { back = $3 }
        END { exit !(back >= 2816 && back <= 2944) }' road.log || fail "RETRY did not bring her back at the save point"
+  # After RETRY: the serpent felled (its reward thrown up where it fell),
+  # the stage's boss felled (its defeat under way), and her walk through
+  # the exit into room 6, where she stands in view.
+  grep -q " create NSitem_0_89 " observe.log || fail "the serpent was never felled"
+  grep -q " create NSdestroy_0_020 " observe.log || fail "the stage's boss was never felled"
+  has_line road.log "^[0-9]* $((room + 1)) [0-9]" || fail "she never walked into room $((room + 1))"
   ;;
 collector)
   collector_json 0 >game.json

@@ -80,6 +80,9 @@ void GameHarness::InjectInput() {
         else IO_PostMouseUp(b, x, y);
         m_buttonsDown[b] = buttons[b];
     }
+    // Holds that have ended are dropped: a long scripted run holds keys
+    // frame by frame.
+    std::erase_if(m_keyHolds, [frame](const KeyHold& h) { return h.to < frame; });
     uint8_t down[IO_KEY_COUNT] = {};
     for (const KeyHold& h : m_keyHolds)
         if (h.key >= 0 && h.key < IO_KEY_COUNT && frame >= h.from && frame <= h.to) down[h.key] = 1;

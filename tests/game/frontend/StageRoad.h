@@ -23,6 +23,11 @@
 //   stepping towards it and swinging the sword, until the serpent has taken
 //   her hit points; the game-over screen and RETRY, which brings her back
 //   at the save point of the bottom floor.
+// From there on the keys are the ones a player played (StageRoadPlayed.h,
+// written by StageRoadPlayer.game.test.cpp): back to the serpent's arena,
+// the fight won (its fan of drain shots waited out under its neck), its
+// reward, the way up to the stage's boss, that fight won, and the exit at
+// the end of its arena into room 6.
 // Frames are numbered from 0 as the record's are; a key is down in frames
 // from..to, or, with a period, for its length of every period in them.
 #pragma once
@@ -31,6 +36,7 @@
 #include <cstdint>
 
 #include "FrontRoad.h"
+#include "StageRoadPlayed.h"
 
 namespace fronttest {
 
@@ -94,24 +100,32 @@ constexpr RoadKey kStageRoadKeys[] = {
     {kZ, 8160, 8406, 60, 7},
 };
 // Every press lasts 7 frames at the least, a repeated one's last included.
-constexpr bool StageRoadPressesLast() {
-    for (const RoadKey& k : kStageRoadKeys) {
+template <size_t N> constexpr bool PressesLast(const RoadKey (&keys)[N]) {
+    for (const RoadKey& k : keys) {
         const int32_t last = k.every > 0 ? k.from + (k.to - k.from) / k.every * k.every : k.from;
         const int32_t length = k.every > 0 ? k.length : k.to - k.from + 1;
         if (std::min(length, k.to - last + 1) < 7 || (k.every > 0 && k.length >= k.every)) return false;
     }
     return true;
 }
-static_assert(StageRoadPressesLast(), "a key of the stage road is pressed for less than 7 frames");
+static_assert(PressesLast(kStageRoadKeys), "a key of the stage road is pressed for less than 7 frames");
+static_assert(PressesLast(kStageRoadPlayed), "a played key of the stage road is pressed for less than 7 frames");
+
+// The frames of StageRoad.h's own keys; the played keys follow them.
+constexpr int32_t kStageRoadOwnFrames = 8600;
+static_assert(kStageRoadPlayedFrom == kStageRoadOwnFrames, "the played keys start where the road's own end");
 
 // The record's length, and the frames the road runs after room 5 starts
 // (the observer ends the program there).
-constexpr int32_t kStageRoadFrames = 8600;
+constexpr int32_t kStageRoadFrames = kStageRoadOwnFrames + kStageRoadPlayedFrames;
 constexpr int32_t kStageRoadRoom = 5;
-constexpr int32_t kStageRoadAfterRoom = 8595 - 1668;
+constexpr int32_t kStageRoadAfterRoom = kStageRoadFrames - 5 - 1668;
 
 // The checkpoints: frames after which the window is compared coarsely with
 // tests/game/frontend/StageRoad/<frame>.coarse.
-constexpr int32_t kStageRoadCheckpoints[] = {3, 967, 1101, 2400, 3350, 4000, 4575, 5500, 8250, 8340};
+// After RETRY: the serpent's fall, the stage boss's message, its defeat's
+// message and room 6.
+constexpr int32_t kStageRoadCheckpoints[] = {3,    967,  1101,  2400,  3350,  4000,  4575,
+                                             5500, 8250, 8340, 19700, 28100, 32260, 32700};
 
 } // namespace fronttest

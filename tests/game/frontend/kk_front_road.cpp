@@ -7,12 +7,16 @@
 // kk_front_road --stage-road <save folder> <record file>: the same for the
 // stage road (StageRoad.h): "config.ini" only, and its keys as the record.
 // kk_front_road --stage-road-run: prints what the observer is told about
-// the road, "<room> <frames after it starts> <checkpoint,checkpoint,...>".
+// the road, "<room> <frames after it starts> <checkpoint,checkpoint,...>
+// <frames of the record>".
 // Exit code 0 on success, 1 when a file cannot be written.
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "FrontRoad.h"
 #include "StageRoad.h"
@@ -29,22 +33,26 @@ bool WriteText(const std::string& path, const std::string& text) {
     return std::fclose(f) == 0 && ok;
 }
 
-template <size_t N> bool Down(const RoadKey (&keys)[N], int32_t key, int32_t frame) {
+// Which keys are down in each frame of the record: every key's presses
+// marked once.
+using Frames = std::vector<std::array<bool, 256>>;
+template <size_t N> void Mark(Frames& frames, const RoadKey (&keys)[N]) {
     for (const RoadKey& k : keys)
-        if (k.key == key && k.Down(frame)) return true;
-    return false;
+        for (int32_t n = std::max(k.from, 0); n <= k.to && n < static_cast<int32_t>(frames.size()); ++n)
+            if (k.key >= 0 && k.key < 256 && k.Down(n)) frames[static_cast<size_t>(n)][static_cast<size_t>(k.key)] = true;
 }
 
 // The keyboard after frame n's input update: what is down, what went down
 // and up since the last update, and the last key that went down.
-template <size_t N> bool WriteRecord(const RoadKey (&keys)[N], const std::string& path, int32_t frames) {
+bool WriteRecord(const Frames& frames, const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return false;
     InputRecordFrame r;
-    for (int32_t n = 0; n < frames; ++n) {
+    for (size_t n = 0; n < frames.size(); ++n) {
         r.keyboardKey = 0;
         for (int32_t key = 0; key < 256; ++key) {
-            const bool now = Down(keys, key, n), before = n > 0 && Down(keys, key, n - 1);
+            const bool now = frames[n][static_cast<size_t>(key)];
+            const bool before = n > 0 && frames[n - 1][static_cast<size_t>(key)];
             r.keyDown[key] = now;
             r.keyPressed[key] = now && !before;
             r.keyReleased[key] = !now && before;
@@ -71,7 +79,7 @@ int main(int argc, char** argv) {
             std::printf("%s%d", comma, frame);
             comma = ",";
         }
-        std::printf("\n");
+        std::printf(" %d\n", kStageRoadFrames);
         return 0;
     }
     const bool stageRoad = argc == 4 && std::strcmp(argv[1], "--stage-road") == 0;
@@ -84,16 +92,20 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(saves, ec);
     if (stageRoad) {
-        if (ec || !WriteText(saves + "/config.ini", RoadConfig()) ||
-            !WriteRecord(kStageRoadKeys, argv[3], kStageRoadFrames)) {
+        Frames frames(kStageRoadFrames);
+        Mark(frames, kStageRoadKeys);
+        Mark(frames, kStageRoadPlayed);
+        if (ec || !WriteText(saves + "/config.ini", RoadConfig()) || !WriteRecord(frames, argv[3])) {
             std::fprintf(stderr, "kk_front_road: cannot write into %s or %s\n", argv[2], argv[3]);
             return 1;
         }
         return 0;
     }
+    Frames frames(kRoadFrames);
+    Mark(frames, kRoadKeys);
     if (ec || !WriteText(saves + "/config.ini", RoadConfig()) ||
         !WriteText(saves + "/game" + std::to_string(kRoadSavedSlot) + ".sav", SlotFileText(RoadSavedRun())) ||
-        !WriteRecord(kRoadKeys, argv[2], kRoadFrames)) {
+        !WriteRecord(frames, argv[2])) {
         std::fprintf(stderr, "kk_front_road: cannot write into %s or %s\n", argv[1], argv[2]);
         return 1;
     }
