@@ -60,10 +60,9 @@ struct RoomDrawHooks {
     // Watches the draw of a room without layers: called just before each
     // background slot ('b', slot), depth-merge item ('i' instance id, 'p'
     // particles, 't' tile id) and foreground slot ('f', slot) is drawn,
-    // with the draw depth it gets.
-    // Optional, because it only observes: a watcher of the draw order (the
-    // draw-order tests) installs it; the program has nothing that watches,
-    // leaves it unset, and the draw then calls nothing.
+    // with the draw depth it gets; only a watcher of the draw order (the
+    // draw-order tests) sets it, as the program has nothing that watches.
+    // Optional: unset, the draw calls nothing.
     void (*watchLegacy)(char kind, int32_t id, float depth) = nullptr;
 };
 RoomDrawHooks& RoomDraw_Hooks();
