@@ -524,7 +524,7 @@ protected:
             plans.push_back(RandomPlan(rng, fight));
         Try chosen;
         bool any = false;
-        for (int32_t batch = 0; batch < (fight ? kBatches : 3) || (any && chosen.lost >= 1000 && batch < 12); ++batch) {
+        for (int32_t batch = 0; batch < kBatches || (any && chosen.lost >= 1000 && batch < 12); ++batch) {
             if (batch > 0) {
                 if (any && chosen.lost <= 0) break;
                 plans.clear();
