@@ -7,7 +7,7 @@
 // frame so that the dash never meets a wall.
 #include <benchmark/benchmark.h>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/PlayerStage.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/GameStart.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/GameTestValues.h"
 #include "game/stages/StagesFixture.h"
 #include "game/system/GameStart.h"

@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "Files/Javascript/JS_Internal.h"
-#include "Files/Javascript/JS_Runtime.h"
-#include "Platform/ScriptObjects/GarbageCollector.h"
+#include "engine/Javascript/JS_Internal.h"
+#include "engine/Javascript/JS_Runtime.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
 
 namespace {
 

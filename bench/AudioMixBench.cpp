@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "Files/Sound/KKOpenAL/ALCdevice.h"
-#include "Files/Sound/KKOpenAL/ALu.h"
-#include "Files/Sound/KKOpenAL/OAL.h"
+#include "engine/Sound/KKOpenAL/ALCdevice.h"
+#include "engine/Sound/KKOpenAL/ALu.h"
+#include "engine/Sound/KKOpenAL/OAL.h"
 #include "bench/AudioBenchScene.h"
 
 OurMixerScene::OurMixerScene() {

@@ -1,6 +1,6 @@
 // The random generator and CRC-32 per call / per byte.
-#include "Files/Base/Common.h"
-#include "Files/Base/Crc32.h"
+#include "engine/Base/Common.h"
+#include "engine/Base/Crc32.h"
 
 #include <benchmark/benchmark.h>
 

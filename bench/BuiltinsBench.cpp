@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "Files/Code/Code_Function.h"
-#include "Files/Function/Function_Math.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Function/Function_Math.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // update.
 #include <benchmark/benchmark.h>
 
-#include "Files/Code/Code_Function.h"
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Code/Code_Game.h"
 
 namespace {
 

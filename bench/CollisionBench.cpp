@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "Files/Collision/RTree.h"
+#include "engine/Collision/RTree.h"
 
 namespace {
 

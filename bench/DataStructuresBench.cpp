@@ -15,10 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Files/Code/Code_Function.h"
-#include "Files/Code/Code_Game.h"
-#include "Files/Function/Function_Data_Structures.h"
-#include "Files/Support/Support_DS_Map.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Code/Code_Game.h"
+#include "engine/Function/Function_Data_Structures.h"
+#include "engine/Support/Support_DS_Map.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Files/Code/Code_Function.h"
-#include "Files/Function/Function_Data_Structures.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Function/Function_Data_Structures.h"
 
 namespace {
 

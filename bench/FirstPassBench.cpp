@@ -4,8 +4,8 @@
 // variable chunks. The file is read, and everything reset as in a fresh
 // process, outside the timing; each iteration's pass must succeed.
 #include "bench/GameFileBench.h"
-#include "Files/IO/GameData_Link.h"
-#include "Files/IO/LoadGame.h"
+#include "engine/IO/GameData_Link.h"
+#include "engine/IO/LoadGame.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,8 +14,8 @@
 
 #include <string>
 
-#include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
-#include "Host/Graphics/GfxSwapChain.h"
+#include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "platform/Graphics/GfxSwapChain.h"
 #include "game/player/PlayerStage.h"
 #include "game/stages/StagesFixture.h"
 #include "game/system/GameStart.h"

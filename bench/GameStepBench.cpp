@@ -2,7 +2,7 @@
 // handler: the cost of walking the passes and dispatching per instance.
 #include <benchmark/benchmark.h>
 
-#include "Files/Run/GameStep.h"
+#include "engine/Run/GameStep.h"
 #include "support/GameHarness.h"
 
 namespace {

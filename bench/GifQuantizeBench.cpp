@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Files/Support/Support_GIF.h"
+#include "engine/Support/Support_GIF.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 // the timing), as a load's second pass finds it. A read that fails stops
 // the benchmark with the loader's message.
 #include "bench/GameFileBench.h"
-#include "Files/Graphics/Font_Manager.h"
-#include "Files/Graphics/Graphics_Texture.h"
-#include "Files/IO/GameData_Image.h"
-#include "Files/IO/LoadGame.h"
-#include "Files/Runner/StartUp.h"
-#include "Files/Sprite/Sprite_Class.h"
-#include "Files/Sprite/Sprite_Manager.h"
+#include "engine/Graphics/Font_Manager.h"
+#include "engine/Graphics/Graphics_Texture.h"
+#include "engine/IO/GameData_Image.h"
+#include "engine/IO/LoadGame.h"
+#include "engine/Runner/StartUp.h"
+#include "engine/Sprite/Sprite_Class.h"
+#include "engine/Sprite/Sprite_Manager.h"
 
 #include <benchmark/benchmark.h>
 

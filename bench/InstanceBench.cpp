@@ -3,8 +3,8 @@
 // current.
 #include <benchmark/benchmark.h>
 
-#include "Platform/ScriptObjects/CInstance.h"
-#include "Platform/ScriptObjects/GarbageCollector.h"
+#include "engine/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "Files/Code/Code_Call.h"
-#include "Files/Code/Code_Function.h"
-#include "Files/Code/Code_Game.h"
-#include "Files/Code/VM_Exec.h"
-#include "Files/IO/GameData_Code.h"
-#include "Platform/ScriptObjects/GarbageCollector.h"
+#include "engine/Code/Code_Call.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Code/Code_Game.h"
+#include "engine/Code/VM_Exec.h"
+#include "engine/IO/GameData_Code.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
 #include "bench/BenchSmoke.h"
 #include "tools/fixture/Assembler.h"
 

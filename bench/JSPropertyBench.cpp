@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Files/Javascript/JS_Runtime.h"
-#include "Platform/ScriptObjects/GarbageCollector.h"
+#include "engine/Javascript/JS_Runtime.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
 #include "bench/GameFileBench.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <string>
 
-#include "Files/Javascript/JS_Runtime.h"
-#include "Files/Javascript/JS_Text.h"
-#include "Platform/ScriptObjects/GarbageCollector.h"
+#include "engine/Javascript/JS_Runtime.h"
+#include "engine/Javascript/JS_Text.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
 #include "bench/BenchSmoke.h"
 #include "bench/GameFileBench.h"
 

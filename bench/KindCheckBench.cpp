@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Files/Code/Code_Error.h"
-#include "Files/Code/ScriptValue.h"
-#include "Files/Code/VM_Buffer.h"
-#include "Files/Code/VM_Exec.h"
-#include "Files/Javascript/JS_RunRecords.h"
+#include "engine/Code/Code_Error.h"
+#include "engine/Code/ScriptValue.h"
+#include "engine/Code/VM_Buffer.h"
+#include "engine/Code/VM_Exec.h"
+#include "engine/Javascript/JS_RunRecords.h"
 
 namespace {
 

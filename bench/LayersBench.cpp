@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
-#include "Files/Code/Code_Function.h"
-#include "Files/Room/Layer_Main.h"
-#include "Files/Room/Room_Class.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Room/Layer_Main.h"
+#include "engine/Room/Room_Class.h"
 
 namespace {
 

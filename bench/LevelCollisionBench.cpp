@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "Files/Code/Code_Function.h"
-#include "Files/Room/Layer_Main.h"
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Room/Layer_Main.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/scripts.h"
 #include "support/GameHarness.h"

@@ -3,7 +3,7 @@
 // pools, 4,096 from the heap behind both), the same from four threads at
 // once (each thread's own cache, so the rate should grow with the threads),
 // and many live blocks over many pages, released in allocation order.
-#include "Platform/MemoryManager.h"
+#include "base/MemoryManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -21,12 +21,12 @@
 
 #include "bench/BenchSmoke.h"
 
-#include "Files/Async/Async_Queue.h"
-#include "Files/Base/Console.h"
-#include "Files/Code/ScriptValue.h"
-#include "Files/Function/Function_Data_Structures.h"
-#include "Files/Networking/kkSocket.h"
-#include "Files/Support/Support_DS_Map.h"
+#include "engine/Async/Async_Queue.h"
+#include "engine/Base/Console.h"
+#include "engine/Code/ScriptValue.h"
+#include "engine/Function/Function_Data_Structures.h"
+#include "engine/Networking/kkSocket.h"
+#include "engine/Support/Support_DS_Map.h"
 
 namespace {
 

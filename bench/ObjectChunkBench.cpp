@@ -7,10 +7,10 @@
 // given back outside the timing, as a fresh load finds none. Each read must
 // succeed.
 #include "bench/GameFileBench.h"
-#include "Files/Base/DataImage.h"
-#include "Files/IO/GameData_Header.h"
-#include "Files/Object/Object_Lists.h"
-#include "Files/Object/Object_Manager.h"
+#include "engine/Base/DataImage.h"
+#include "engine/IO/GameData_Header.h"
+#include "engine/Object/Object_Lists.h"
+#include "engine/Object/Object_Manager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Platform/ScriptObjects/GarbageCollector.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // math epsilon (through the kind-pair table).
 #include <benchmark/benchmark.h>
 
-#include "Files/Code/Code_Compare.h"
-#include "Files/Code/Code_Operators.h"
+#include "engine/Code/Code_Compare.h"
+#include "engine/Code/Code_Operators.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 // 640 x 360 target on the software device.
 #include <benchmark/benchmark.h>
 
-#include "Files/Base/Common.h"
-#include "Files/Graphics/Graphics_Colour.h"
-#include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
-#include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
-#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
-#include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
-#include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
-#include "Files/Particle/Particle_Shapes.h"
-#include "Files/Particle/Particle_System.h"
-#include "Files/Particle/Particle_Type.h"
-#include "Host/Graphics/GfxDisplay.h"
+#include "engine/Base/Common.h"
+#include "engine/Graphics/Graphics_Colour.h"
+#include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_TransformM.h"
+#include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "engine/Particle/Particle_Shapes.h"
+#include "engine/Particle/Particle_System.h"
+#include "engine/Particle/Particle_Type.h"
+#include "platform/Graphics/GfxDisplay.h"
 
 namespace {
 

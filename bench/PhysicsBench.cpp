@@ -11,11 +11,11 @@
 
 #include <box2d/box2d.h>
 
-#include "Files/Function/Function_Physics.h"
-#include "Files/Physics/PhysicsParticles.h"
-#include "Files/Physics/PhysicsWorld_Class.h"
-#include "Files/Room/Room_Class.h"
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/Function/Function_Physics.h"
+#include "engine/Physics/PhysicsParticles.h"
+#include "engine/Physics/PhysicsWorld_Class.h"
+#include "engine/Room/Room_Class.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "support/BuiltinCallSupport.h"
 #include "support/GameHarness.h"
 

@@ -6,8 +6,8 @@
 // two is what drawing her adds to a frame.
 #include <benchmark/benchmark.h>
 
-#include "Files/Code/Code_Function.h"
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/PlayerStage.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/GameStart.h"

@@ -8,13 +8,13 @@
 // stretch of a 640 x 360 frame to 1280 x 720.
 #include <benchmark/benchmark.h>
 
-#include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
-#include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
-#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
-#include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
-#include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
-#include "Host/Graphics/GfxDisplay.h"
-#include "Host/Graphics/GfxKernels.h"
+#include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_TransformM.h"
+#include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "platform/Graphics/GfxDisplay.h"
+#include "platform/Graphics/GfxKernels.h"
 
 #include <SDL.h>
 

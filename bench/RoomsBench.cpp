@@ -3,16 +3,16 @@
 // and creating then destroying and removing 1,000 instances with events.
 #include <benchmark/benchmark.h>
 
-#include "Files/Code/Code_Call.h"
-#include "Files/Code/Code_Function.h"
-#include "Files/Code/Code_Link.h"
-#include "Files/Object/Instance_Lifecycle.h"
-#include "Files/Object/Object_Class.h"
-#include "Files/Object/Object_Events.h"
-#include "Files/Object/Object_Manager.h"
-#include "Files/Room/Room_Class.h"
-#include "Files/Room/Room_World.h"
-#include "Platform/ScriptObjects/GarbageCollector.h"
+#include "engine/Code/Code_Call.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Code/Code_Link.h"
+#include "engine/Object/Instance_Lifecycle.h"
+#include "engine/Object/Object_Class.h"
+#include "engine/Object/Object_Events.h"
+#include "engine/Object/Object_Manager.h"
+#include "engine/Room/Room_Class.h"
+#include "engine/Room/Room_World.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
 
 namespace {
 

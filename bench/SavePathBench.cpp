@@ -2,8 +2,8 @@
 // high-score table and the achievement cache) and every file built-in does
 // once: against a save folder not made yet (arg 0, a first start) and an
 // existing one (arg 1).
-#include "Files/Support/LoadSave.h"
-#include "Win32/WinMain.h"
+#include "engine/Support/LoadSave.h"
+#include "engine/Runner/RunnerProcess.h"
 
 #include <benchmark/benchmark.h>
 

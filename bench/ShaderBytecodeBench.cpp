@@ -4,7 +4,7 @@
 // textured shader.
 #include <benchmark/benchmark.h>
 
-#include "Host/Graphics/GfxDevice.h"
+#include "platform/Graphics/GfxDevice.h"
 #include "tools/shaderasm/ShaderAssembler.h"
 
 #include <algorithm>

@@ -8,16 +8,16 @@
 // run is its time over the plain run's.
 #include <benchmark/benchmark.h>
 
-#include "Files/Graphics/Graphics_Colour.h"
-#include "Files/Graphics/Graphics_Texture.h"
-#include "Files/Graphics/SkeletonAnimation_Class.h"
-#include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
-#include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
-#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
-#include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
-#include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
-#include "Host/Graphics/GfxDisplay.h"
-#include "Host/Skeleton.h"
+#include "engine/Graphics/Graphics_Colour.h"
+#include "engine/Graphics/Graphics_Texture.h"
+#include "engine/Graphics/SkeletonAnimation_Class.h"
+#include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_TransformM.h"
+#include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "platform/Graphics/GfxDisplay.h"
+#include "platform/Skeleton.h"
 
 #include <chrono>
 #include <string>

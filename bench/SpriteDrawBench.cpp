@@ -6,15 +6,15 @@
 // software renderer with SDL_RenderCopyEx.
 #include <benchmark/benchmark.h>
 
-#include "Files/Graphics/Graphics_Colour.h"
-#include "Files/Graphics/Function_Sprite.h"
-#include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
-#include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
-#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
-#include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
-#include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
-#include "Files/Sprite/Sprite_Manager.h"
-#include "Host/Graphics/GfxDisplay.h"
+#include "engine/Graphics/Graphics_Colour.h"
+#include "engine/Graphics/Function_Sprite.h"
+#include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_TransformM.h"
+#include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "engine/Sprite/Sprite_Manager.h"
+#include "platform/Graphics/GfxDisplay.h"
 
 #include <SDL.h>
 

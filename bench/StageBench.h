@@ -21,8 +21,8 @@
 #include <utility>
 #include <vector>
 
-#include "Files/Room/Layer_Main.h"
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/Room/Layer_Main.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/EnemyRoom.h"
 #include "game/stages/StagesFixture.h"
 #include "game/system/GameStart.h"

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "Files/Variable/Variable_BuiltIn.h"
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/Variable/Variable_BuiltIn.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/scripts.h"
 #include "game/GameTestValues.h"
 #include "game/stages/StagesFixture.h"

@@ -1,7 +1,7 @@
 // Cost of the hot value paths: copying and releasing a shared string, and
 // filling an array from index 0 upward (exact growth reallocates the row on
 // every write).
-#include "Files/Code/ScriptValue.h"
+#include "engine/Code/ScriptValue.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "Files/Code/Code_Function.h"
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/PlayerStage.h"
 #include "game/scripts/script_cells.h"
 #include "game/ui/scroll_draw.h"

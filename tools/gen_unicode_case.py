@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes Files/Function/Function_UnicodeCase.cpp: the simple case mappings of
+"""Writes engine/Function/Function_UnicodeCase.cpp: the simple case mappings of
 every code point below U+110000, taken from the Unicode Character Database.
 
-Usage: tools/gen_unicode_case.py [/usr/share/unicode/UnicodeData.txt] > Files/Function/Function_UnicodeCase.cpp
+Usage: tools/gen_unicode_case.py [/usr/share/unicode/UnicodeData.txt] > engine/Function/Function_UnicodeCase.cpp
 
 The tables cover the whole range (Deseret, Adlam and the other scripts above
 U+FFFF included); callers that map 16-bit characters only skip the rest
@@ -37,7 +37,7 @@ def main():
     out.write("// Unicode Character Database (UnicodeData.txt) by tools/gen_unicode_case.py.\n")
     out.write("// Do not edit by hand: run the generator. Each table is sorted by code point\n")
     out.write("// so that look-ups can search it by halves.\n")
-    out.write('#include "Files/Function/Function_Unicode.h"\n\n')
+    out.write('#include "engine/Function/Function_Unicode.h"\n\n')
     out.write("// clang-format off\n")
     for name, table in (("g_unicodeToLower", to_lower), ("g_unicodeToUpper", to_upper)):
         out.write("const UnicodeCasePair %s[] = {\n" % name)

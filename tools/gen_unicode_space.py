@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes Files/Javascript/JS_WhiteSpaceTable.cpp: the code points above U+00A0
+"""Writes engine/Javascript/JS_WhiteSpaceTable.cpp: the code points above U+00A0
 that the object runtime's number reader skips as white space, as sorted
 ranges, taken from the Unicode Character Database.
 
-Usage: tools/gen_unicode_space.py [/usr/share/unicode/UnicodeData.txt] > Files/Javascript/JS_WhiteSpaceTable.cpp
+Usage: tools/gen_unicode_space.py [/usr/share/unicode/UnicodeData.txt] > engine/Javascript/JS_WhiteSpaceTable.cpp
 
 The runtime counts as white space every code point of general category Mc or
 of Zs, Zl, Zp, Cc, Cf, Cs, Co (the categories 7 and 23 to 29 of its character
@@ -50,7 +50,7 @@ def main():
     out.write("// Cs or Co, generated from the Unicode Character Database (UnicodeData.txt)\n")
     out.write("// by tools/gen_unicode_space.py. Do not edit by hand: run the generator.\n")
     out.write("// The ranges are sorted and disjoint so that look-ups can search by halves.\n")
-    out.write('#include "Files/Javascript/JS_NumberText.h"\n\n')
+    out.write('#include "engine/Javascript/JS_NumberText.h"\n\n')
     out.write("// clang-format off\n")
     out.write("const JS_CodePointRange g_jsWhiteSpaceRanges[] = {\n")
     for i in range(0, len(ranges), 4):

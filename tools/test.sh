@@ -55,6 +55,8 @@ t0=$(now_ms)
 trap report EXIT
 
 phase deps tools/deps.sh
+# Includes run one way between the top folders (see the script).
+phase layers tools/check_layers.sh
 
 jobs=$(nproc)
 dir=build/ci

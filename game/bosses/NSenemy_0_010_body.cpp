@@ -5,7 +5,7 @@
 // one pool of hit points that the boss and its twenty parts share.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/bosses/NSenemy_0_010.h"
 #include "game/bosses/common/boss_cells.h"
 

@@ -14,7 +14,7 @@
 // Every piece keeps the game's statements and random draws in their order.
 #pragma once
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/bosses/common/boss_cells.h"
 #include "game/system/cells.h"
 #include "game/system/scripts.h"

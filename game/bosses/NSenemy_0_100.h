@@ -7,7 +7,7 @@
 // The blood wake it leaves as it bleeds is majin_blood_wake_ob.cpp.
 #pragma once
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/system/cells.h"
 #include "game/system/scripts.h"
 

@@ -7,7 +7,7 @@
 // in NSenemy_0_120_draw.cpp.
 #pragma once
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/system/cells.h"
 #include "game/system/scripts.h"
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/system/cells.h"
 #include "game/system/scripts.h"
 

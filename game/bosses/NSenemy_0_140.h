@@ -6,7 +6,7 @@
 // NSenemy_0_140_draw.cpp.
 #pragma once
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/bosses/common/leaping_fighter.h"
 #include "game/system/scripts.h"
 

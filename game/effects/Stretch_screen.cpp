@@ -1,7 +1,7 @@
 // Stretch_screen: the room's main view drawn into a 640 x 360 picture of
 // its own, which the GUI pass lays stretched over the GUI rectangle. When
 // the window changes size the GUI target is cleared once more before it.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/effects/screen_cells.h"
 

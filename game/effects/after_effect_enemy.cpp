@@ -6,7 +6,7 @@
 //
 //   af_sur, surf_count    the composition; built when its count is 1
 //   af_sur2, surf_count2  the silhouette in `color`; drawn when its count is 1
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/after_image.h"
 
 using namespace vsl;

@@ -8,7 +8,7 @@
 //   erase    set once alpha has reached 1 (fading out)
 //   af_sur   the tinted composition, rebuilt in every Draw
 //   af_sur2  the snapshot; -1 until the first Draw takes it
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/after_image.h"
 
 using namespace vsl;

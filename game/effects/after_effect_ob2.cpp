@@ -5,7 +5,7 @@
 //   self_surf  the snapshot, made at the first Draw
 //   alpha      strength of the picture
 //   life       steps left at full strength
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/after_image.h"
 
 using namespace vsl;

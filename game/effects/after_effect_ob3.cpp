@@ -21,7 +21,7 @@
 // still have to copy it before her next Draw); a surface the glow made for
 // itself while she had none is freed when her picture comes back, and at
 // the glow's end.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/after_image.h"
 
 using namespace vsl;

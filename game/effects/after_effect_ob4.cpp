@@ -16,7 +16,7 @@
 //   start_x, start_y          where it stands
 #include <algorithm>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/after_image.h"
 
 using namespace vsl;

@@ -1,7 +1,7 @@
 // The routines the pictures share (see after_image.h).
 #include "game/effects/after_image.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 
 using namespace vsl;
 

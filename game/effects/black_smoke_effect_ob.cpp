@@ -5,7 +5,7 @@
 //   alpha   opacity before the quarter factor
 //   scale   size
 //   move_y  vertical drift (negative rises)
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
 using namespace vsl;

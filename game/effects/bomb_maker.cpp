@@ -9,7 +9,7 @@
 //   bomb_count2  spawns made; the end past 7 (ordinary) or 6 (big)
 //   bomb_count3  sound timer; a blast sound requested when past 1
 //   is_big_onetime  steps of a big explosion (1 marks its first)
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
 using namespace vsl;

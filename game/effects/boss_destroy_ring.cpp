@@ -11,7 +11,7 @@
 // so it is freed once however the ring ends (its Destroy event frees it).
 // The object has no Room End or Clean Up event: a ring still running when
 // its room ends leaves its surface behind.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
 using namespace vsl;

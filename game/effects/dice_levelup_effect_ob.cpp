@@ -1,6 +1,6 @@
 // dice_levelup_effect_ob, a mote that rises set_speed pixels a step and
 // fades out over 40 steps. The pause holds it.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
 using namespace vsl;

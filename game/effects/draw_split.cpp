@@ -3,7 +3,7 @@
 // "background" and "tile_map3" are placed for the camera of each of the
 // first two views drawn in a frame; view 2's camera follows scroll at an
 // offset that the arrow keys shift.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/effects/screen_cells.h"
 

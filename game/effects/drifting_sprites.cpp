@@ -10,7 +10,7 @@
 //                       view
 //   nivra_mist_effect   fades out at 0.02 a step
 // The stars and the mist also end when off the view by 32 pixels.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
 using namespace vsl;

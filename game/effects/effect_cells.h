@@ -15,7 +15,7 @@
 // namespace, game::effects::<file>, so a unity batch never joins them.
 #pragma once
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"

@@ -1,7 +1,7 @@
 // The routines the effect objects share (see effect_common.h).
 #include "game/effects/effect_common.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 
 using namespace vsl;
 

@@ -11,7 +11,7 @@
 //
 // The lists are never destroyed: the object has no Destroy or Clean Up
 // event, so an instance that leaves with its room leaves its lists behind.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
 using namespace vsl;

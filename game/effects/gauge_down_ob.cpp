@@ -2,7 +2,7 @@
 // place relative to the view's corner however the view scrolls, and goes
 // when its animation has played once. Nothing holds it.
 //   relative_x, relative_y   its position relative to the view
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
 using namespace vsl;

@@ -16,7 +16,7 @@
 // It draws nothing: its Draw only sets and at once resets the time-stop
 // shader while it flies in the time stop, and having a Draw keeps the
 // runner from drawing its sprite.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/system/game_values.h"
 

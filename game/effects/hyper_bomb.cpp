@@ -8,7 +8,7 @@
 //   xscale  horizontal opening, 10 to 90: half-width (1 - cos) x 640
 //   alpha   opacity in percent
 //   shake_count, shake_size   the shake timer and the next strength
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
 using namespace vsl;

@@ -7,7 +7,7 @@
 //   count  0 to 1 by 0.1 a step; radius and colour follow it
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/after_image.h"
 
 using namespace vsl;

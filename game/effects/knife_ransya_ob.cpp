@@ -3,7 +3,7 @@
 // of her by the runner (it has no Draw of its own). Its animation stops
 // while she is held, and in her time stop until its fortieth step; the
 // pause holds it altogether. It never ends by itself.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/after_image.h"
 
 using namespace vsl;

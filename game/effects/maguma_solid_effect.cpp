@@ -9,7 +9,7 @@
 //   warp_alpha  a further factor on the drawn alpha (1)
 #include <algorithm>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/after_image.h"
 
 using namespace vsl;

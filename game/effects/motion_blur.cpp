@@ -2,7 +2,7 @@
 // View 0 goes into a 640 x 360 picture; the GUI Begin pass lays it over the
 // window and a copy at 40 % opacity magnified by 1 + 0.004 x slow_red about
 // the point 32 pixels above her. View 1's camera is kept on view 0's.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/effects/screen_cells.h"
 

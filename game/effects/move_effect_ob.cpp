@@ -1,7 +1,7 @@
 // move_effect_ob, a puff that drifts along set_dir (0 down, 90 right) at
 // set_speed pixels a step while its animation plays once. The pause holds
 // it.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
 using namespace vsl;

@@ -9,7 +9,7 @@
 //   color_r/_g/_b          the head's colour (white by default)
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/system/game_values.h"
 

@@ -9,7 +9,7 @@
 // in that order; an effect destroyed by its end test still runs its extras.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
 using namespace vsl;

@@ -13,7 +13,7 @@
 // speed, 0.25 at half speed).
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/system/game_values.h"
 

@@ -3,7 +3,7 @@
 // slow motion do.
 //   size          side in pixels, 4, less 0.2 a step
 //   x_velo, y_velo  velocity; the square moves a fifth of it a step
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
 using namespace vsl;

@@ -7,7 +7,7 @@
 //   player_bullet_effect   a light blue variant that fades with its speed
 //       and ends below 2.5 pixels a step; `second_jump_mode` makes it fall
 //       straight down. Only the pause stops it.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
 using namespace vsl;

@@ -5,7 +5,7 @@
 //   des_mode    0 falling, 1 splashing
 //   anim_count  frame counter of the phase
 //   gravity_C, velocity_C   fall and drift speed
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
 using namespace vsl;

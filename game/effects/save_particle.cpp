@@ -6,7 +6,7 @@
 //   huwahuwa_span    scale of the sway (1 full, 0 none)
 //   temp_x, temp_y   the base point; temp_y moves by move_speed a step
 //   count, alpha     age in steps and opacity (copied to image_alpha)
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
 using namespace vsl;

@@ -8,7 +8,7 @@
 //      ground (it tests the point 8 pixels above it only while falling)
 // Every kind also ends below the view. Nothing stops it: pause, time stop
 // and slow motion alike.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
 using namespace vsl;

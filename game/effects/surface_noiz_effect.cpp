@@ -10,7 +10,7 @@
 // the live filter releases it at its first Draw, the frozen sequences at
 // their end, and an instance that ends while still holding it (an end
 // request during a frozen sequence) releases it when destroyed.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/effects/picture_cells.h"
 #include "game/effects/screen_cells.h"

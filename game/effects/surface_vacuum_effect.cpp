@@ -10,7 +10,7 @@
 // repeats neither.
 #include <algorithm>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/effects/picture_cells.h"
 #include "game/effects/screen_cells.h"

@@ -13,7 +13,7 @@
 //   notdestroy      0    loops and lives by life, then fades by life_alpha
 //   i_speed         1    copied into image_speed every step
 //   i_angle         0    added to image_angle every step
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
 using namespace vsl;

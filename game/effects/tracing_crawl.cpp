@@ -16,7 +16,7 @@
 //                  longer looks for a way out of one
 //
 // Directions follow sin360/cos360: 0 is down, 90 right, 180 up, 270 left.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
 using namespace vsl;

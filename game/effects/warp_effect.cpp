@@ -11,7 +11,7 @@
 //   anim_count        its frame counter (0.75 frames a step)
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/after_image.h"
 
 using namespace vsl;

@@ -7,7 +7,7 @@
 //   alpha       her distance from the warp x 0.01; image_alpha is 1 - alpha
 //   af_sur      her picture, or a surface of its own while she has none
 //   warp_alpha  a further factor, lowered by the warp and the stage's white-out
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/after_image.h"
 
 using namespace vsl;

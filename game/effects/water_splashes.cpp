@@ -13,7 +13,7 @@
 // All stand still while the game is paused; all but the maker hang in the
 // air during the time stop. Waterfall and barrier drops move at a fifth
 // of their speed in slow motion, whatever its factor.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
 using namespace vsl;

@@ -1,7 +1,7 @@
 // white_ring, a sprite played once and drawn tinted with a colour of its
 // own (`color`, white by default; its image_blend and image_alpha are not
 // used), then destroyed. It plays on through a pause and a time stop.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
 using namespace vsl;

@@ -4,7 +4,7 @@
 // comes within 96 pixels across and 48 up or down. The strike is only an
 // animation with a sound: it hurts by touch. It never walks off a ledge
 // and is pushed back out of walls.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/enemies/common/enemy_walker.h"

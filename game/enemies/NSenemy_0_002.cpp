@@ -5,7 +5,7 @@
 // leaves fading copies of its attack pose and splashes into water. The
 // boss's blood wake summons it in red mode: awake wherever it is, and
 // drawn through the red shader.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/enemies/common/enemy_walker.h"

@@ -3,7 +3,7 @@
 // 192 pixels across and 64 up or down it winds up for 40 steps and pounces
 // low and fast. From the wind-up until it lands the heroine's weapons skip
 // it, and a touch encases her in an ice block.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/enemies/common/enemy_walker.h"

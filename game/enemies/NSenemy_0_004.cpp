@@ -3,7 +3,7 @@
 // cycle ends with her within 256 pixels across and 96 up or down and its
 // cool-down has run out, it stops and spits one fire shot along the ground
 // towards the side it faces, then rests for up to 200 steps.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/enemies/common/enemy_walker.h"

@@ -4,7 +4,7 @@
 // touch, trails flame puffs, bursts on terrain once it has left the wall it
 // was fired from, and is gone far outside the view. Neither the time stop
 // nor slow motion holds it.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/enemies/common/enemy_shot.h"

@@ -3,7 +3,7 @@
 // 90 right, 180 up, 270 left), leaves a spark every third step, and ends
 // with an impact spark on terrain once it has left the wall it was fired
 // from, or far outside the view. Paused or in the time stop it hangs.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/enemies/common/enemy_shot.h"

@@ -4,7 +4,7 @@
 // Every fresh press of left or right jolts it, chips debris off it and
 // brings the break two steps nearer. The weapons pass over it and it deals
 // no damage itself.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/system/game_values.h"

@@ -4,7 +4,7 @@
 // its own sprites and a shorter strike. At its death it throws up its horn
 // (dragoon_horn), which brings it back unless the horn settles too close
 // to the terrain.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/enemies/common/enemy_walker.h"

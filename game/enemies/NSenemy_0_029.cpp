@@ -3,7 +3,7 @@
 // end of each cycle, pounces at her with a short silent leap when she is
 // within 192 pixels across and 64 up or down. It splashes going into water
 // and coming out, and leaves a fading copy of itself every 15 steps.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/enemies/common/enemy_walker.h"

@@ -3,7 +3,7 @@
 // opens and sprays one small shot (NSenemy_0_031) a step in a random
 // direction for 179 steps, glowing, then closes, rests and shuts again.
 // Shut it takes hits all the same (`invincible` 1 still lets them through).
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/system/game_values.h"

@@ -5,7 +5,7 @@
 // she stood. Three red copies trail it; its wing beats request a sound.
 #include <utility>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_flier.h"
 #include "game/enemies/common/enemy_frame.h"

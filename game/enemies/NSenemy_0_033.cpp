@@ -5,7 +5,7 @@
 // bouncing arrows in front of it: for 58 steps the first three attribute
 // entries are 0. Its charge leaves three fading copies; it splashes going
 // into water.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/enemies/common/enemy_walker.h"

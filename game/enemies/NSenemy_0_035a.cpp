@@ -3,7 +3,7 @@
 // its hit points). A hit on it makes the whole drawn creature flash and
 // shake; after the head's death the segments burst one after another from
 // front to back. A segment no head claimed removes itself.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/enemies/common/enemy_segments.h"

@@ -5,7 +5,7 @@
 // speed, a sound, a dust effect and a light shake; it lands with a heavier
 // shake and recovers for 30 steps. Its pounce leaves three fading copies.
 // It falls with the big explosion and never drops a weapon.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/enemies/common/enemy_walker.h"

@@ -4,7 +4,7 @@
 // within a cone on its facing side, then dashes 640 pixels out along that
 // line, reappears 640 pixels behind its start point and flies back to it.
 // Three tinted copies trail it.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_flier.h"
 #include "game/enemies/common/enemy_frame.h"

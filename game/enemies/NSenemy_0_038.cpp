@@ -3,7 +3,7 @@
 // about its height, winds up with a humming glow and throws its returning
 // shot (NSenemy_0_042); its cycle goes on only once it has caught the shot
 // again. Killed while the shot is out, it takes the shot with it.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/enemies/common/enemy_shot.h"

@@ -2,7 +2,7 @@
 // pixels from the heroine, never walks off a ledge, and at the end of each
 // cycle, while she stays at about its height, fires up to four horizontal
 // knock-back shots (NSenemy_0_040) in a row.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/enemies/common/enemy_walker.h"

@@ -3,7 +3,7 @@
 // heroine into the strong knock-back when it touches her, passes through
 // her, and breaks on terrain, leaving a lingering image and a sound.
 // Weapons pass through it.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/enemies/common/enemy_shot.h"

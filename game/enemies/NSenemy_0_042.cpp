@@ -3,7 +3,7 @@
 // brakes to a standstill, hangs, and after 60 steps flies straight back at
 // its thrower, speeding up again. It hums while it flies, louder the
 // nearer it is to her. Weapons pass through it; it flies through walls.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/enemies/common/enemy_shot.h"

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_chain.h"
 #include "game/enemies/common/enemy_frame.h"

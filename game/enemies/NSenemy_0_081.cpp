@@ -4,7 +4,7 @@
 // heroine; her knife and arrow pass it by, but a knife or an arrow that
 // newly crosses the line knocks the arm back (4 for a knife, 5 for an
 // arrow), with two sounds.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/system/game_values.h"

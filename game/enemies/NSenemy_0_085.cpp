@@ -2,7 +2,7 @@
 // small and fast, swells to half size, brakes to a halt while it rises and
 // sheds pairs of embers and smoke, until its animation has played once or
 // it has drifted far off screen. Its touch burns; nothing can destroy it.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_cells.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"

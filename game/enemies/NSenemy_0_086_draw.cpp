@@ -8,7 +8,7 @@
 // tip, shedding debris.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/after_image.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_chain.h"

@@ -3,7 +3,7 @@
 // by the creature every step towards the tip of a front arm. Touching it
 // hurts the heroine; her weapons pass it by. It has no behaviour of its
 // own.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/system/game_values.h"

@@ -1,7 +1,7 @@
 // NSenemy_0_088, the rooted creature's arm shot: it flies straight from the
 // hand at 7 pixels a step, turned along its flight, through walls, until it
 // is wholly off screen. Nothing can destroy it.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/enemies/common/enemy_shot.h"

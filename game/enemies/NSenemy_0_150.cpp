@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/bosses/common/boss_cells.h"
 #include "game/bosses/common/boss_defeat.h"
 #include "game/enemies/common/enemy_cells.h"

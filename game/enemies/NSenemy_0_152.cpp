@@ -4,7 +4,7 @@
 // her back the way it flies, passes out of the wall it was thrown from,
 // and on striking a wall turns into a spent knife that springs back off it.
 // Only the pause holds it: it flies on through the heroine's time stop.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/enemies/common/enemy_shot.h"

@@ -4,7 +4,7 @@
 // her middle within 128 pixels up or down it holds its tail still and, 40
 // steps later, fires one homing shot from the tail's tip, along the tip's
 // direction.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/enemies/common/enemy_walker.h"

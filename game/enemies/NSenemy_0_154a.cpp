@@ -4,7 +4,7 @@
 // touch and flies on through her and through walls, and only leaving the
 // view ends it. Only the pause holds it. It is drawn as a ribbon over its
 // last nine positions.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/bosses/common/boss_cells.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"

@@ -7,7 +7,7 @@
 // itself every 15 steps.
 #include <algorithm>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/bosses/common/boss_cells.h"
 #include "game/bosses/common/defeat_sequence.h"
 #include "game/enemies/common/enemy_cells.h"

@@ -6,7 +6,7 @@
 // tinted and half transparent, swelling a little as it slows.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/bosses/common/boss_cells.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"

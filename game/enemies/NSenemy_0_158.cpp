@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_flier.h"
 #include "game/enemies/common/enemy_frame.h"

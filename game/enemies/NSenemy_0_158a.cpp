@@ -3,7 +3,7 @@
 // the heroine's slow motion, held by her time stop), bursts on the first
 // terrain it meets once out of what it was fired from, and is gone once it
 // has left the view. It hurts on touch; weapons pass through it.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/enemies/common/enemy_shot.h"

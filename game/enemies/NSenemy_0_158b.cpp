@@ -8,7 +8,7 @@
 // what it was released in, and is gone once it has left the view.
 #include <algorithm>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/enemies/common/enemy_shot.h"

@@ -5,7 +5,7 @@
 // mid-air and, 50 steps later, sprays 16 fire shots at her, one every 16
 // steps, sweeping the stream down and up while its body shudders. Its
 // flight passes through walls; only its muzzle tests them.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_flier.h"
 #include "game/enemies/common/enemy_frame.h"

@@ -2,7 +2,7 @@
 // leaves where it strikes a wall: it pops up, drifts back the way the knife
 // came, spins and falls through everything until it is out of the picture.
 // Only the pause holds it. Its own sprite is drawn as it stands.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/system/game_values.h"

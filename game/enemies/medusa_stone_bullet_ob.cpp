@@ -4,7 +4,7 @@
 // that touches her while she faces the side it came from, free and
 // unprotected, turns her to stone: the ice block NSenemy_0_009 holds her
 // for at most 240 steps. It flies on through her.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/system/game_values.h"

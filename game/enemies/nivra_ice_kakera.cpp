@@ -3,7 +3,7 @@
 // (set_dir: 0 down, 180 up) at set_speed, it falls, bounces with damping,
 // turns back at walls, spins, and fades out after its third landing. It is
 // scenery: no combat record, drawn by the runner with its angle and alpha.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/system/game_values.h"

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "Files/Code/Code_Conversions.h"
+#include "engine/Code/Code_Conversions.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/scripts.h"
 #include "game/system/system_cells.h"

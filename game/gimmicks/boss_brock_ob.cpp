@@ -4,7 +4,7 @@
 // while it stands in the view, knocking loose any knife stuck in it, and
 // goes. It is terrain for the level collision test, and arrows rebound
 // from it.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/gimmicks/gimmick_common.h"
 
 using namespace vsl;

@@ -3,7 +3,7 @@
 // gives (either way round) and sinks shut as the gear's spring brings it
 // back. While it is down it pushes the heroine out to either side; it is
 // terrain for the level collision test, and arrows rebound from it.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/gimmicks/gimmick_common.h"
 
 using namespace vsl;

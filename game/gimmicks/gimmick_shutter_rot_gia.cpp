@@ -6,7 +6,7 @@
 // `rot_end`. Gates, elevators and traps read its `rot_angle`.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/gimmicks/gimmick_common.h"
 
 using namespace vsl;

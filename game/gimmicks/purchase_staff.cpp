@@ -8,7 +8,7 @@
 //
 // The visited shops are one text of "0" and "1" in the save array (entry
 // 217), character r - 4 for room r.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/gimmicks/gimmick_common.h"
 
 using namespace vsl;

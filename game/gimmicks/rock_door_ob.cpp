@@ -4,7 +4,7 @@
 // in a stage room it puts itself on the world map's list of doors.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/gimmicks/gimmick_common.h"
 
 using namespace vsl;

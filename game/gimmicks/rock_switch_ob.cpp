@@ -2,7 +2,7 @@
 // she stands on it and rises back when she steps off. Sunk 8 px it locks
 // down for good and stores the save flag of its number, which unlocks every
 // rock door of that number; its colour (and its glow's) tells the number.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/gimmicks/gimmick_common.h"
 
 using namespace vsl;

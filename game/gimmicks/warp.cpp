@@ -8,7 +8,7 @@
 // target point.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/gimmicks/gimmick_common.h"
 
 using namespace vsl;

@@ -10,7 +10,7 @@
 // are made as `self`.
 #pragma once
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/system/scripts.h"
 
 namespace game {

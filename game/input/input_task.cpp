@@ -2,7 +2,7 @@
 // into the button states all other objects read, keeps the bindings in
 // "config.ini", runs the game's pause, and carries out the achievement,
 // screenshot and rumble requests of the other objects.
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"

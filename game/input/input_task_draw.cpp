@@ -1,7 +1,7 @@
 // The input manager's drawing: the key configuration screen over its
 // backdrop and cursor (thirteen rows of label, key and pad button with their
 // glyphs, and a help line), and the ordinary draw's text settings.
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/input/glyphs.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"

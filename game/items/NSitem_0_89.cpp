@@ -16,7 +16,7 @@
 // hop's angle to exactly 290 or 70 degrees.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/items/item_common.h"
 
 using namespace vsl;

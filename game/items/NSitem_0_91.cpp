@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/items/item_common.h"
 #include "game/system/game_values.h"
 

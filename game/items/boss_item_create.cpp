@@ -8,7 +8,7 @@
 //
 // Must stay true: it counts the same unpaused steps from the same frame as
 // its orbs, so it outlives every one of them.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/items/item_common.h"
 
 using namespace vsl;

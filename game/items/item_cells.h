@@ -10,7 +10,7 @@
 // `using namespace game::items;` only inside their own namespace.
 #pragma once
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"

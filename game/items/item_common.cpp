@@ -1,7 +1,7 @@
 // The routines the item objects share (see item_common.h).
 #include "game/items/item_common.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 
 using namespace vsl;
 

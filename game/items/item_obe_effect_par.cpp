@@ -19,7 +19,7 @@
 // from the random sequence in that order.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/items/item_common.h"
 
 using namespace vsl;

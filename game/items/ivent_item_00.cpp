@@ -18,7 +18,7 @@
 // invisible and alive.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/items/item_common.h"
 
 using namespace vsl;

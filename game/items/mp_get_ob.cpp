@@ -18,7 +18,7 @@
 // is owned, and is taken (with its sound) either way.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/items/item_common.h"
 #include "game/system/game_values.h"
 

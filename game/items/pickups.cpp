@@ -14,7 +14,7 @@
 // Must stay true: Create sets item_number, verticalp, particle_count and
 // then the frame, in that order; the Draw tests the view, draws, then
 // tests ownership, so an owned pick-up is still drawn in its last frame.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/items/item_common.h"
 
 using namespace vsl;

@@ -17,7 +17,7 @@
 // scrolling view; the particle never changes hit or magic points.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/items/item_common.h"
 
 using namespace vsl;

@@ -18,7 +18,7 @@
 // fifth step), the view test, contact, the owned test and the frame, in
 // that order, with no pause test; the owned test follows a collection on
 // the same step and finds the new entry.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/items/item_common.h"
 #include "game/system/game_values.h"
 

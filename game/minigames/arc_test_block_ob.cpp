@@ -9,7 +9,7 @@
 // one catch a step at most.
 #include <algorithm>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/minigames/arc_test_cells.h"
 #include "game/system/game_values.h"
 

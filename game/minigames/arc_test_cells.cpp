@@ -1,7 +1,7 @@
 // The archery booth's cells and its small shared helpers.
 #include "game/minigames/arc_test_cells.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_surfaces.h"
 
 using namespace vsl;

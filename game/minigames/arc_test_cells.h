@@ -11,7 +11,7 @@
 // archery file sees all of them.
 #pragma once
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/minigames/minigame_front.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/object_index.h"

@@ -11,7 +11,7 @@
 // while the booth exists.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/minigames/arc_test_cells.h"
 #include "game/minigames/minigame_front.h"
 #include "game/system/game_values.h"

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <string>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/minigames/arc_test_cells.h"
 #include "game/minigames/minigame_front.h"
 

@@ -7,7 +7,7 @@
 // with no arrow shot shows a hit rate of 0.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/minigames/arc_test_cells.h"
 #include "game/minigames/minigame_front.h"
 

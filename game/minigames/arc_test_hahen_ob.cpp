@@ -7,7 +7,7 @@
 // Must stay true: each contact test's direction comes from the speed
 // before the back-out, and the speed turns whether or not the back-out
 // freed it; a pause stops its life too.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/minigames/arc_test_cells.h"
 
 using namespace vsl;

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/minigames/arc_test_cells.h"
 #include "game/system/game_values.h"
 

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <utility>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/minigames/arc_test_cells.h"
 
 using namespace vsl;

@@ -10,7 +10,7 @@
 // away early frees it, FreePopupSurfaces).
 #include <algorithm>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/minigames/arc_test_cells.h"
 
 using namespace vsl;

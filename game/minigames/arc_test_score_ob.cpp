@@ -7,7 +7,7 @@
 // screen's drawing moves it); a pause stops the pop-up's age.
 #include <algorithm>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/minigames/arc_test_cells.h"
 
 using namespace vsl;

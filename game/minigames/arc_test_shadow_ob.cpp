@@ -1,6 +1,6 @@
 // arc_test_shadow_ob: the booth's shadow under its front screen, drawn by
 // the runner a little see-through; it has no behaviour of its own.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/minigames/arc_test_cells.h"
 
 using namespace vsl;

@@ -11,7 +11,7 @@
 // whoever clears it away early frees it, FreePopupSurfaces).
 #include <algorithm>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/minigames/arc_test_cells.h"
 #include "game/system/game_values.h"
 

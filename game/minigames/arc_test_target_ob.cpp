@@ -13,7 +13,7 @@
 // the order the hit and the fragments make them.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/minigames/arc_test_cells.h"
 
 using namespace vsl;

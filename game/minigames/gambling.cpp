@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/game_values.h"
 
 using namespace vsl;

@@ -35,7 +35,7 @@
 
 #include <cstdint>
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/minigames/minigame_front.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"

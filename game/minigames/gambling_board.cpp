@@ -8,7 +8,7 @@
 // and a stake is at most that, rounded down to tens.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/minigames/gambling.h"
 #include "game/system/game_values.h"
 

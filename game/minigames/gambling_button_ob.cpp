@@ -2,7 +2,7 @@
 // it stands for bet category `serial_number` and shows that frame of its
 // sprite, whose mask is the category's field, so the table can ask which
 // button lies under its cursor. It is never seen.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/minigames/gambling.h"
 
 using namespace vsl;

@@ -7,7 +7,7 @@
 // the gold read-out.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/minigames/gambling.h"
 #include "game/system/game_values.h"
 

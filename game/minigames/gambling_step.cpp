@@ -4,7 +4,7 @@
 // while the heroine walks to the counter on the first board of a visit),
 // the shown phase takes its input, and the counters and eases the drawing
 // reads move on.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/minigames/gambling.h"
 #include "game/system/game_values.h"
 

@@ -6,7 +6,7 @@
 // counting to its new sum on the result screen.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/minigames/gambling.h"
 #include "game/system/game_values.h"
 

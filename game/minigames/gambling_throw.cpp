@@ -8,7 +8,7 @@
 // and, once the player closes it, books the gold.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/minigames/gambling.h"
 #include "game/system/game_values.h"
 

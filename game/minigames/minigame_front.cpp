@@ -3,7 +3,7 @@
 // minigame_front.h).
 #include "game/minigames/minigame_front.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/object_index.h"
 #include "game/text/text_cells.h"
 

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/game_values.h"
 #include "game/text/text_cells.h"
 

@@ -10,7 +10,7 @@
 // confirmation screens show only the chosen row, at row position 3.6.
 #include <initializer_list>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/minigames/purchase.h"
 #include "game/system/game_values.h"
 

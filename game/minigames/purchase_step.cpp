@@ -14,7 +14,7 @@
 // else changes.
 #include <utility>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/minigames/purchase.h"
 
 using namespace vsl;

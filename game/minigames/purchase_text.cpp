@@ -3,7 +3,7 @@
 // layer's centre (320, 180). The top menu's two choices are in the large
 // sprite font, everything else in the small one. The rows, the description
 // and the quantity are the texts the Draw event made this frame.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/minigames/purchase.h"
 #include "game/system/game_values.h"
 

@@ -7,7 +7,7 @@
 // Must stay true: the record's plain numbers come from KK_PLAYER_NUMBERS
 // (player_cells.h), the one list of them; `global.attribute` is written
 // only when it does not exist yet.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"

@@ -2,7 +2,7 @@
 // slow-motion speed, waits while the game is paused (not during her time
 // stop) and removes itself in the last half frame of its sprite. No game
 // code creates it; rooms may place it.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/system/scripts.h"
 

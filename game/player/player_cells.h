@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/object_index.h"

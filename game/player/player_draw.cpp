@@ -5,7 +5,7 @@
 // skill and of the scapegoat doll.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_vision.h"
 
 using namespace vsl;

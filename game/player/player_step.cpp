@@ -13,8 +13,8 @@
 // (9).
 #include "game/player/player_step.h"
 
-#include "Files/Code/Code_Game.h"
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/Code/Code_Game.h"
+#include "engine/ScriptObjects/CInstance.h"
 
 namespace game::player::player_step {
 

@@ -7,7 +7,7 @@
 // never one whose `not_fighting` is true; the list is freed.
 #include <cstdint>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"

@@ -6,7 +6,7 @@
 // Must stay true: the stun counts down only on the ground; the raw
 // direction counters are the input manager's own (her copy is masked while
 // she is stunned). Burning takes no health here.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"

@@ -9,7 +9,7 @@
 //
 // Must stay true: the masks touch her copy only; the next step's copy
 // brings the real states back.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"

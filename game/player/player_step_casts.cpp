@@ -10,7 +10,7 @@
 // stone cast's ending step spawns one more stone (with a = 0).
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"

@@ -9,7 +9,7 @@
 // each time it is used, so a reserve stored as "-40" reads as 40 (she
 // survives such a hit). The capture (120) and the room change (122) are
 // tests for equality: each happens once.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"

@@ -6,7 +6,7 @@
 //
 // Must stay true: the probe never moves her (it puts `y` back) and does not
 // run while she rises, so she passes up through a ledge's corner.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"

@@ -8,7 +8,7 @@
 // Must stay true: `knock_back_count` is 0 in every held step, so a
 // knock-back cannot run out while she is held; a free (or dead) heroine
 // starts every step with an empty `stone_ene`.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 #include "game/system/game_values.h"

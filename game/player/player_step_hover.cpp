@@ -9,7 +9,7 @@
 // Must stay true: the hover only sets `gravity_C`; the vertical move of
 // row 35 applies it (and adds no gravity while `hovering_on`). The scan
 // depth and hover height live for one step only.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"

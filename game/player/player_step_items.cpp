@@ -8,7 +8,7 @@
 // Must stay true: every step of an item skill ends the Step; the doll ends
 // it only while its count is 10 or more, so its count runs on while paused.
 // `recovery_effect_count` is never reset between casts.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"

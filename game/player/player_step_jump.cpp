@@ -7,7 +7,7 @@
 //
 // Must stay true: the air pose reads `ground_D` as it was before the apex
 // switch of the same step.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"

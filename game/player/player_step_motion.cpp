@@ -10,7 +10,7 @@
 // at most 10 pixels, ending on a whole-pixel `x`.
 #include <initializer_list>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 

@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 #include "game/system/game_values.h"

@@ -6,7 +6,7 @@
 // Must stay true: the hit stop ends the Step in every step from its start to
 // its end, so a count of N freezes her for N + 1 steps; while she is held
 // (`stop`) it neither pauses the world nor sets a pose.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"

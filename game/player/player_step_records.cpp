@@ -6,7 +6,7 @@
 // Must stay true: several kills in one step count once (the count is of
 // steps in which experience rose); while a decoy exists, the aim point
 // stays where it was.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"

@@ -6,7 +6,7 @@
 //
 // Must stay true: the five arrays always have the same length, and their
 // entries at one index belong to the same step.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"

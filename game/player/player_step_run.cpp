@@ -8,7 +8,7 @@
 //
 // Must stay true: `run_start_dir` lags `player_dir` by one step, which is
 // what makes the turning pose 57 last exactly the step of a turn.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"

@@ -8,7 +8,7 @@
 // slide's own crouch-and-jump start never applies with the fire element;
 // the slide comes from `drill_out`. A slide's timer runs whether or not its
 // step was taken.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"

@@ -6,7 +6,7 @@
 //
 // Must stay true: the element only ever takes 0 or 1 from the switch; one
 // switch per press.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"

@@ -8,7 +8,7 @@
 // Must stay true: only objects named "NSenemy_..." are struck, never one
 // with a `sword_only` variable or an `invincible` above 1; the pre-test
 // only gates the list, and the list is freed on every way out.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"

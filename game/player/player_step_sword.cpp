@@ -8,7 +8,7 @@
 //
 // Must stay true: holding the button never repeats a swing (only the press
 // step counts); each swing, a follow-up included, makes one hit object.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"

@@ -11,7 +11,7 @@
 // never item skills.
 #include <cstdint>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 #include "game/system/game_values.h"

@@ -6,7 +6,7 @@
 //
 // Must stay true: only the four corner probes count (the upper two lowered
 // by `sliding_box2`); after 100 candidates she stays on the last.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"

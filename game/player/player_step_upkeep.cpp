@@ -7,7 +7,7 @@
 // Must stay true: `in_water` and `platform_move` are cleared here and set
 // again by the water bodies and the foot sensor, whose events come after
 // her Step, so each holds for exactly one frame.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 

@@ -9,7 +9,7 @@
 // splash on leaving uses the surface found on the last step inside.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 #include "game/system/scripts.h"

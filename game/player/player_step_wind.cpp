@@ -5,7 +5,7 @@
 //
 // Must stay true: the push pose chooses by the sign before this step's
 // decrease; a push pose left when the push has gone becomes standing.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
 

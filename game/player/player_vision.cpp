@@ -4,7 +4,7 @@
 // order, and its Room End frees the surfaces that still exist.
 #include "game/player/player_vision.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 
 using namespace vsl;
 

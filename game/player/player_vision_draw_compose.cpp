@@ -5,7 +5,7 @@
 // and a growing, fading ring in the flash colour).
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_vision.h"
 
 using namespace vsl;

@@ -4,7 +4,7 @@
 // hang behind her at anchors turning with her bow's aim.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_vision.h"
 
 using namespace vsl;

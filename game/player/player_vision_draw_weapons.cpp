@@ -5,7 +5,7 @@
 // angle mirrors with her facing, vertical offsets do not.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/player/player_vision.h"
 
 using namespace vsl;

@@ -1,7 +1,7 @@
 // The game's small library of array, list and text operations. Scripts
 // that change an array work on their own copy and hand it back for the
 // caller to store.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/scripts.h"
 

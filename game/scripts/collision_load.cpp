@@ -1,6 +1,6 @@
 // collision_load: a loader that moves on to the next room the first time
 // it is drawn.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/scripts.h"
 

@@ -1,6 +1,6 @@
 // collision_viewout: an invisible one-way floor block, solid only while
 // the heroine is above it.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/scripts.h"
 

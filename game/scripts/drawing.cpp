@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/scripts.h"
 

@@ -1,6 +1,6 @@
 // knife_collision: the small rotated platform a thrown weapon leaves in the
 // air during the heroine's time stop; it goes when time flows again.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/platform_rule.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/scripts.h"

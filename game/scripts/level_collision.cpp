@@ -7,11 +7,11 @@
 #include <iterator>
 #include <utility>
 
-#include "Files/Base/Console.h"
-#include "Files/Object/Object_Class.h"
-#include "Files/Object/Object_Manager.h"
-#include "Files/Room/Layer_Main.h"
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/Base/Console.h"
+#include "engine/Object/Object_Class.h"
+#include "engine/Object/Object_Manager.h"
+#include "engine/Room/Layer_Main.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/scripts.h"
 

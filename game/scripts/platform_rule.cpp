@@ -1,7 +1,7 @@
 // The rotated platforms' one-way rule (see platform_rule.h).
 #include "game/scripts/platform_rule.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/scripts.h"
 

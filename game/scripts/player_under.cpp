@@ -1,7 +1,7 @@
 // player_under: the heroine's foot sensor. At the end of each step it
 // carries her with the platforms under her feet and completes her
 // drop-through of thin platforms.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/scripts.h"
 

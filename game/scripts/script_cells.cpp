@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "Files/Code/Code_Builtin.h"
-#include "Files/Code/Code_Function.h"
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/Code/Code_Builtin.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/scripts.h"
 
 namespace game::scripts {

@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/system/cells.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"

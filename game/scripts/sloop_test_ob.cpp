@@ -2,7 +2,7 @@
 // degrees either way, and slides her along its tilt.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/platform_rule.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/scripts.h"

@@ -1,7 +1,7 @@
 // The pause, time-stop and slow-motion tests every moving object asks at
 // the top of its Step. They give the answer and keep the caller's sprite
 // animation still while it is held; the holding itself is the caller's.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/scripts.h"
 

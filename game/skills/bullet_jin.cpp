@@ -3,7 +3,7 @@
 // trembles in place, shakes the screen and sends its storm column along the
 // bottom of the view, stands, and fades out while rising. It is held 32
 // pixels inside the view and does no damage itself.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/skills/skill_common.h"
 

@@ -4,7 +4,7 @@
 // passed an edge. It strikes every enemy in the strip of the view's height
 // above it once every 4 steps (the twin wind bosses' pair for a third),
 // shakes the screen every 6 steps and blows its wind sound every 21.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/skills/skill_common.h"
 #include "game/spirit/shot_hit.h"

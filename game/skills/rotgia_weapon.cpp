@@ -8,7 +8,7 @@
 //
 // Angles place a point at (x + d sin360(a), y + d cos360(a)): 90 is to the
 // right, 180 above.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/skills/skill_common.h"
 #include "game/spirit/shot_hit.h"

@@ -1,7 +1,7 @@
 // What the skill objects share (see skill_common.h).
 #include "game/skills/skill_common.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
 using namespace vsl;

@@ -6,7 +6,7 @@
 // first hit.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/skills/skill_common.h"
 #include "game/spirit/shot_hit.h"

@@ -3,7 +3,7 @@
 // when the wait runs out), then falls at 15 a step, stretching, strikes the
 // enemies in the 32 x 128 column above it once a three-step cycle, splashes
 // into water and is gone 128 below the view. It stops in a pause only.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/skills/skill_common.h"
 #include "game/spirit/shot_hit.h"

@@ -2,7 +2,7 @@
 // thin upright streak twice its height and shoots up at up to 15 a step. It
 // never tests a pause; once it lies wholly above the view, which it never
 // re-enters, it is removed.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/skills/skill_common.h"
 

@@ -1,7 +1,7 @@
 // undi_hanabira_ob, a petal of the water spirit: it drifts off in its own
 // direction, turning as it slows, rests for its own count and then leaps,
 // leaving a leaping petal in its place. It never tests a pause.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/skills/skill_common.h"
 

@@ -2,7 +2,7 @@
 // to rest in 30 steps, then shoots straight up at up to 15 a step with its
 // own sound. It never tests a pause; once it lies wholly above the view,
 // which it never re-enters, it is removed.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/skills/skill_common.h"
 

@@ -1,7 +1,7 @@
 // undi_wake_ob, the water spirit's wake: it swells in front of the heroine
 // for 22 steps, then bursts into the seven petals and the spirit's body,
 // mirrored with her facing. It never tests a pause.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/skills/skill_common.h"
 
 using namespace vsl;

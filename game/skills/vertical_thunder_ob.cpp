@@ -3,7 +3,7 @@
 // band about it for twice the heroine's attack; it stays at least 60 pixels
 // below the view's top, and ends on the last half frame of its animation
 // (the runner draws it).
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/skills/skill_common.h"
 #include "game/spirit/shot_hit.h"

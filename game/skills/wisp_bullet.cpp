@@ -5,7 +5,7 @@
 // ends in a small burst on its first hit, or silently 32 pixels out of view.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/skills/skill_common.h"
 #include "game/spirit/shot_hit.h"

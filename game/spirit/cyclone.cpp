@@ -1,6 +1,6 @@
 // cyclone, a one-shot whirl: plays its sprite's animation once and removes
 // itself on the last half frame. Only a room placement makes one.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/spirit/spirit_cells.h"
 

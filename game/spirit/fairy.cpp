@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/weapons/weapon_hit.h"
 #include "game/spirit/shot_hit.h"

@@ -7,7 +7,7 @@
 //
 // A called-back light with no spirit left to return to leaves as on a
 // dismissal.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/spirit/spirit_cells.h"
 

@@ -1,7 +1,7 @@
 // The shot hit procedure (see shot_hit.h).
 #include "game/spirit/shot_hit.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;

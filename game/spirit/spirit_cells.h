@@ -11,7 +11,7 @@
 // repeats one of theirs).
 #pragma once
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"

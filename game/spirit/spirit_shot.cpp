@@ -8,7 +8,7 @@
 //
 // Must stay true: a destroyed shot still finishes its Step (the spark and
 // the wall tests run on), as the object has no Destroy event.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 #include "game/spirit/shot_hit.h"
 

@@ -13,7 +13,7 @@
 //
 // Must stay true: it moves in the Begin Step, so the foot sensor carries a
 // rider by the same step's y_move; it reads the camera every step.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/stages/stage01_props.h"
 #include "game/stages/stage_events.h"

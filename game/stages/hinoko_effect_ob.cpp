@@ -7,7 +7,7 @@
 //
 // Must stay true: nothing is drawn before the trail holds three points;
 // a wrap moves the whole trail, so no streak crosses the view.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/stages/stage01_props.h"
 #include "game/system/cells.h"

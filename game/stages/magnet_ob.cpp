@@ -6,7 +6,7 @@
 //
 // Must stay true: the pulse counts unpaused steps only; the time stop does
 // not hold it.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/stages/stage01_props.h"
 #include "game/system/cells.h"

@@ -5,7 +5,7 @@
 //
 // Must stay true: the readout knows the shapes 1 to 24 only and takes the
 // tile value as it stands (a bouncing wall, value + 32, reads as free).
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/scripts.h"
 

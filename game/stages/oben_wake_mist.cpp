@@ -7,7 +7,7 @@
 //
 // Must stay true: it never passes the point; the maker's fade only scales
 // the picture, not the mist's life (115 steps).
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/object_index.h"

@@ -10,7 +10,7 @@
 // writer's line break). An instance that has no cell letter (no stage
 // controller, no camera object, a cell off the map or outside the
 // alphabet) is listed nowhere.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"

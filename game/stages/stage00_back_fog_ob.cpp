@@ -2,7 +2,7 @@
 // parallax, rises two pixels and fades by a hundredth each unpaused step,
 // and goes once it is clear. A puff that falls 64 pixels outside either
 // side of the view is carried back across by shifting its anchor.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/stages/stage00_cells.h"
 #include "game/system/scripts.h"
 

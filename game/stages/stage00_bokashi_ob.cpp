@@ -2,7 +2,7 @@
 // Asleep it covers the screen; once the controller wakes it, its four
 // layers clear one after another (the first with an ease-in) and it
 // removes itself. It runs on while the game is paused.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/scripts.h"

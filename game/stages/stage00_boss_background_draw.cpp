@@ -2,7 +2,7 @@
 // the red sky and the cloud band once the thunder has struck), the
 // awakening's overlays and the thunderbolt; the black cover over the room
 // or over the screen; the closing effect and the fading face.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/stages/stage00_boss_background.h"
 #include "game/stages/stage00_cells.h"
 #include "game/system/scripts.h"

@@ -12,7 +12,7 @@
 // fireflies.
 #include "game/stages/stage00_boss_background.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/stages/stage00_cells.h"
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"

@@ -8,7 +8,7 @@
 
 #include <initializer_list>
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/stages/stage_cells_walker.h"
 #include "game/stages/stage_events.h"

@@ -1,7 +1,7 @@
 // stage00_dolm_ivent: a story character of stage 0. It stands on the
 // ground until the stage controller sends it off; then it runs to the right
 // and leaves once it is well past the right edge of the view.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/stages/stage00_cells.h"
 #include "game/system/scripts.h"
 

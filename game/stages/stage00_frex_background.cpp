@@ -6,7 +6,7 @@
 //
 // Must stay true: the four tile offsets carry over between frames and move
 // by at most ten tiles a frame; nothing here changes the shader.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/stages/stage00_cells.h"
 #include "game/system/scripts.h"
 

@@ -5,7 +5,7 @@
 // strong. It is drawn only in the stage's first cell.
 // The release of fifteen of them about a piece of scenery is written here
 // too (ReleaseFireflies).
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/stages/stage00_cells.h"
 #include "game/system/scripts.h"
 

@@ -3,7 +3,7 @@
 // column 16 on. On its first unpaused step it releases fifteen fireflies,
 // which then fly about its x and y. The parallax track of the stage's
 // scenery (ParallaxX) is written here too.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/stages/stage00_cells.h"
 #include "game/system/scripts.h"
 

@@ -7,7 +7,7 @@
 // Must stay true: the out-of-view reset comes before the pause test; the
 // step that arms the block (she is in the air above it) never counts a
 // landing; the emptied cells are fixed room points, wherever it stands.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/stages/stage00_cells.h"
 #include "game/system/scripts.h"
 

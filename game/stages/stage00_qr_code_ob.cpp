@@ -1,6 +1,6 @@
 // stage00_qr_code_ob: a still sign with one frame per interface language;
 // it shows the language chosen when it was made.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/scripts.h"
 

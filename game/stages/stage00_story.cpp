@@ -4,7 +4,7 @@
 // introduction. Each is a counter or state in the controller's ivent flags;
 // its completion lasts in save_temp (210 opening, 215 mid-boss, 216 gate,
 // 217 purchases, 218 meeting, 220 mentor).
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/stages/stage00_cells.h"
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"

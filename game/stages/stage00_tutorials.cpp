@@ -4,7 +4,7 @@
 // (211 the chain's stage, 212 save, 213 skills, 214 equipment, 219 spirit
 // tips, 221 sword tip); the controller's ivent flags hold the half-done
 // states for as long as it lives.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/stages/stage00_cells.h"
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"

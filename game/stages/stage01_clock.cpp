@@ -2,7 +2,7 @@
 // computer's local time over the clock face of the room's scenery. Both
 // point to twelve at zero and turn clockwise: the hour hand half a degree
 // a minute, the minute hand six degrees each whole minute.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/scripts.h"

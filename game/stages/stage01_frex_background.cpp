@@ -5,7 +5,7 @@
 //
 // Must stay true: the tile offsets carry over between frames and move by
 // at most ten tiles a frame; it draws while the game is paused too.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/stages/stage01_props.h"
 #include "game/system/cells.h"

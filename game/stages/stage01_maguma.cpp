@@ -10,7 +10,7 @@
 // and its map cell. Must stay true: maguma_on is decided at the end of the
 // step and read at its start, so the floor is solid from the step after
 // the camera enters a lava cell.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/stages/stage01_props.h"
 #include "game/system/cells.h"

@@ -8,7 +8,7 @@
 // gravity and (for the magma's) its animation speed.
 #pragma once
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/system/scripts.h"
 
 class CInstance;

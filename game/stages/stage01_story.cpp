@@ -3,7 +3,7 @@
 // villain and the dragon's arrival in "F" with the camera on the dragon.
 // Each is a counter or state in the controller's ivent flags; its
 // completion lasts in save_temp (224 twin arena, 225 mentor, 226 dragon).
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/stages/stage01_cells.h"
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"

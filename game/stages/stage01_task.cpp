@@ -10,7 +10,7 @@
 // tested every step she stands in one.
 #include "game/stages/stage01_cells.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"
 

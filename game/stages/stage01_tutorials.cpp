@@ -3,7 +3,7 @@
 // the fire element in "u" (finished left of x 4000 with the fire spirit),
 // and the first and second skill's messages with their help pages.
 // Completion lasts in save_temp: 227, 230, and 213 ("1", then "2").
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/stages/stage01_cells.h"
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"

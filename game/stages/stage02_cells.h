@@ -4,7 +4,7 @@
 // share: the backdrop's save flag and the event's green.
 #pragma once
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/stages/stage_cells_walker.h"
 #include "game/stages/stage_events.h"

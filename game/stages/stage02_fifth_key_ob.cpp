@@ -6,7 +6,7 @@
 //
 // Must stay true: it never tests the pause; it reads the tower every step,
 // which stands for as long as a key lives.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/stages/stage02_cells.h"
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"

@@ -8,7 +8,7 @@
 //
 // Must stay true: out of view or paused it does not step; the clock's
 // surface is made again whenever it was lost, and freed when it goes.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/stages/stage02_cells.h"
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"

@@ -11,7 +11,7 @@
 // Must stay true: y is start_y + y_pos after every Begin Step that runs to
 // its end; at most one of down_move and up_move is set; the input stays
 // locked from the press until the wind-down's last step.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/stages/stage02_cells.h"
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"

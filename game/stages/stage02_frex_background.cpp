@@ -6,7 +6,7 @@
 //
 // Must stay true: the tile offsets carry over between frames and move by
 // at most ten tiles a frame; it draws while the game is paused too.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/stages/stage02_cells.h"
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"

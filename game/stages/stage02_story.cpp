@@ -5,7 +5,7 @@
 // with the item they leave her. Each is a counter or state in the
 // controller's ivent flags; its completion lasts in save_temp (233 and 234
 // the encounters, 238 the villains) and in the story number notsave.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_surfaces.h"
 #include "game/stages/stage02_cells.h"
 #include "game/system/game_values.h"

@@ -4,7 +4,7 @@
 // and far trees part as she runs.
 //
 // Must stay true: paused, a tree keeps its last x.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/stages/stage02_cells.h"
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"

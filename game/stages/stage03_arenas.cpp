@@ -6,7 +6,7 @@
 // boss's defeat wants the camera, the camera stays between her and it.
 // Completion lasts in save_temp: 236 the beast made, 237 the sword fight
 // begun.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/stages/stage03_cells.h"
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"

@@ -8,7 +8,7 @@
 // Must stay true: nothing counts while the game is paused; the revival's
 // music and sound happen once each (steps 120 and 240); the revival never
 // ends by itself, its values stay at their end past step 360.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/stages/stage_events.h"
 #include "game/system/cells.h"

@@ -5,7 +5,7 @@
 //
 // Must stay true: the second reaction sounds only after the first has;
 // the drawing uses nothing of the instance's tint, alpha, angle or height.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/object_index.h"

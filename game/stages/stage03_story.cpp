@@ -9,7 +9,7 @@
 // Must stay true: the villain is made whenever the first message has ended
 // and she stands at x 5850 or more without one (not only on her way
 // there), and its sprite is read only while it exists.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/stages/stage03_cells.h"
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"

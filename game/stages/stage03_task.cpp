@@ -10,7 +10,7 @@
 // tested every step she stands in it, after everything else.
 #include "game/stages/stage03_cells.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"
 

@@ -2,7 +2,7 @@
 // controllers (see stage_cells_walker.h).
 #include "game/stages/stage_cells_walker.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/stages/stage_events.h"
 #include "game/system/cells.h"

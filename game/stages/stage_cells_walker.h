@@ -29,7 +29,7 @@
 #include <optional>
 #include <vector>
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/system/scripts.h"
 
 class CInstance;

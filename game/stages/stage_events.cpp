@@ -2,7 +2,7 @@
 // stage_events.h).
 #include "game/stages/stage_events.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"

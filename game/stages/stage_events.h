@@ -17,7 +17,7 @@
 #include <initializer_list>
 #include <span>
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/system/scripts.h"
 
 class CInstance;

@@ -10,7 +10,7 @@
 // paused (the pause test is the last thing the Step does, its answer
 // unused); a pending room change is never withdrawn (black_inval is never
 // reset and fires only at exactly 10).
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"

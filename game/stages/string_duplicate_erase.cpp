@@ -6,7 +6,7 @@
 // Must stay true: characters are those of the runtime's strings (code
 // points of the UTF-8 text); line breaks never enter the list; with no
 // source to read nothing is written.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"

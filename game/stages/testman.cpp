@@ -1,6 +1,6 @@
 // testman: a developer warp placed in a room by hand. The heroine's touch
 // sends the game to the debug room (room 10) at its entry point 1.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"

@@ -1,7 +1,7 @@
 // yusoran_ob: one distant object that hangs 64 pixels below the top of the
 // view and drifts sideways at a fifth of the speed of the room. It follows
 // the view while the game is paused too.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/stages/stage00_cells.h"
 #include "game/system/scripts.h"
 

@@ -1,7 +1,7 @@
 // The audio manager: the one object that turns the game's sound requests
 // into plays (so a request raised by many objects in one step sounds once)
 // and follows the global music key with fades between tracks.
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"

@@ -13,7 +13,7 @@
 // that would clash with a keyword or the C library takes a trailing `_`.
 //
 // Cells are plain link-table records underneath, so the calls of
-// Files/Code/Code_Game.h take them as they are. Several files may declare a
+// engine/Code/Code_Game.h take them as they are. Several files may declare a
 // cell of the same name: every one of them gets the same id at load.
 //
 // Must stay true: cells are declared at namespace scope (they live for the
@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Link.h"
+#include "engine/Code/Code_Link.h"
 
 namespace game {
 

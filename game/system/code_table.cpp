@@ -9,7 +9,7 @@
 #include <cstring>
 #include <set>
 
-#include "Files/Code/ScriptValue.h"
+#include "engine/Code/ScriptValue.h"
 #include "game/system/cells.h"
 #include "game/system/object_index.h"
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Link.h"
+#include "engine/Code/Code_Link.h"
 
 namespace game {
 

@@ -1,5 +1,5 @@
 // Values and calls that many game files need beyond the plain cells of
-// Files/Code/Code_Game.h:
+// engine/Code/Code_Game.h:
 //
 //   global[lang] = game::ArrayLiteral({Text("JAPANESE"), Text("ENGLISH"), Text("CHINESE")});
 //   e.callIfPresent(fn_draw_text, 40, 52, "VER");
@@ -11,7 +11,7 @@
 
 #include <initializer_list>
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/system/scripts.h"
 
 namespace game {

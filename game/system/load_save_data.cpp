@@ -4,7 +4,7 @@
 // and, when asked, puts the progress back.
 #include <algorithm>
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"

@@ -3,7 +3,7 @@
 // language, the hidden test codes) and hand over to the start-up logos.
 #include <algorithm>
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"

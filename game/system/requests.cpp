@@ -2,7 +2,7 @@
 // for pad rumble here, and the input manager carries the request out.
 #include <initializer_list>
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"

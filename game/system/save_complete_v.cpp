@@ -1,6 +1,6 @@
 // The "save complete" notice that a room may place: it rises for 19 steps,
 // loops its last frames and is gone after 120 steps.
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/scripts.h"

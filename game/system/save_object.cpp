@@ -1,7 +1,7 @@
 // The save point: touched by the heroine (or asked by another object) it
 // saves into the slot in use, shows "save complete", plays the save sounds
 // and refills her hit and magic points; it re-arms once she has walked away.
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"

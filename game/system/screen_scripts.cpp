@@ -3,7 +3,7 @@
 // stored yet).
 #include <cmath>
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"

@@ -9,14 +9,14 @@
 //       e.script(vsl_Script_window_shake, 5);
 //   }
 //
-// Ev is the runner's event context (vsl::CEvent of Files/Code/Code_Game.h:
+// Ev is the runner's event context (vsl::CEvent of engine/Code/Code_Game.h:
 // e[var], e.of(target)[var], e.call(fn, ...)) with what is the game's own:
 // its scripts, which may not be written yet, and making an instance. A
 // script not written yet is a null function (see code_table.h); running it
 // does nothing and gives 0, as dispatching its code entry does.
 #pragma once
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 
 #define KK_SCRIPT(name)                                                                                      \
     ScriptValue& name(CInstance*, CInstance*, ScriptValue&, int, ScriptValue**) __attribute__((weak));

@@ -1,7 +1,7 @@
 // The cells that the system and input files share (see system_cells.h).
 #include "game/system/system_cells.h"
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/game_values.h"
 

@@ -3,7 +3,7 @@
 // set (00 at 2, 01 at 1.5 pixels a step, left when facing left) and keep to
 // the ground of the level's collision layer. ex_mentor03 runs its own
 // one-time scene: it walks the heroine to it, appears and says "#s43".
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"

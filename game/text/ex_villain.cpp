@@ -4,7 +4,7 @@
 // off by itself in one of three scene variants (ivent_mode), keeping its
 // feet on the level's collision layer, and on request flashes and sends
 // out a glowing outline pulse.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"

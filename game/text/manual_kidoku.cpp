@@ -1,6 +1,6 @@
 // Help pages: opens the help window on a list of pages and records each
 // page in the read list that the help menu offers again later.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"

@@ -2,7 +2,7 @@
 // message by key and poll for its end. Only one window exists at a time; a
 // request while one is open is lost, except that a window of type letter
 // "r" gives way to the new one at once.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 #include "game/text/text_cells.h"

@@ -3,7 +3,7 @@
 // panel both draw.
 #include "game/text/text_cells.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/input/glyphs.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"

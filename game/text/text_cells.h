@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/scripts.h"
 

@@ -2,7 +2,7 @@
 // dealt or taken, an item skill's value). It rises 24 pixels, holds, fades
 // out and removes itself: 67 unpaused frames in all. While the game is
 // paused it stands still and is still drawn.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/scripts.h"

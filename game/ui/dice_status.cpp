@@ -1,7 +1,7 @@
 // `dice_status`: the still mark above the heroine when a dice gauge of the
 // status display gains a die (sprite 252, the die's frame) or loses one
 // (sprite 309, frame 2); the Chinese edition shows sprite 254.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/ui/status_mark.h"
 #include "game/system/scripts.h"

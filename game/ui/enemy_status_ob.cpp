@@ -7,7 +7,7 @@
 // window of layout kind 5 and with the pause screen's status strip.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/ui/popup_common.h"
 #include "game/system/scripts.h"
 

@@ -1,7 +1,7 @@
 // The cells and helpers of the status display `gauge` (see gauge_cells.h).
 #include "game/ui/gauge_cells.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/scripts.h"
 
 namespace game::ui {

@@ -8,7 +8,7 @@
 // Must stay true: during the painting `xx`, `yy` are 0 and `x`, `y` are 32;
 // the painting runs in the one order below; nothing of it is skipped while
 // the game is paused.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 #include "game/ui/gauge_cells.h"

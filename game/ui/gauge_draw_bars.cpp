@@ -2,7 +2,7 @@
 // bar, the element emblem with its glow, the health and magic bars with
 // their recovery glows, and the reserve bar. Painted relative to x, y (32,
 // 32 on the HUD surface); both bars are 100 pixels long at their maximum.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/scripts.h"
 #include "game/ui/gauge_cells.h"
 #include "game/ui/gauge_step.h"

@@ -3,7 +3,7 @@
 // skill selector's rows, the weapon icons and the row of instant items.
 // Painted relative to x, y (32, 32 on the HUD surface), the frame at the
 // fixed point (32, 32).
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 #include "game/ui/gauge_cells.h"

@@ -4,7 +4,7 @@
 // towards the next level.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 #include "game/ui/gauge_cells.h"

@@ -28,7 +28,7 @@
 // of `gauge`.
 #pragma once
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/system/scripts.h"
 
 class CInstance;

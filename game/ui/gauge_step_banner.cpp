@@ -2,7 +2,7 @@
 // while the game is paused, the banner that holds the game, darkens the
 // view and types the item's name and description letter by letter until
 // the player confirms, and the list of instant items the heroine carries.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 #include "game/ui/gauge_cells.h"

@@ -4,7 +4,7 @@
 // spirit's element and set the attack multiplier; then the gauge's age,
 // the element colour, the emblem's glow and the element gauges' animation
 // with its rumble.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 #include "game/ui/gauge_cells.h"

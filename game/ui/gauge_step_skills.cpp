@@ -2,7 +2,7 @@
 // 15 frames holds the game and opens the list, up and down scroll it one
 // skill at a time with auto-repeat, and releasing the button folds it and
 // lets the game go on. Runs also while the game is paused.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/object_index.h"
 #include "game/ui/gauge_cells.h"
 #include "game/ui/gauge_step.h"

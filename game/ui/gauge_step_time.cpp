@@ -1,7 +1,7 @@
 // The time-stop energy the status display keeps for the heroine: its
 // capacity every frame, and in unpaused frames the cost her actions report,
 // the refill while time runs, and a tick for every whole unit lost.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/object_index.h"
 #include "game/ui/gauge_cells.h"
 #include "game/ui/gauge_step.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 #include "game/ui/gauge_cells.h"

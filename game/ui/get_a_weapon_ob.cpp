@@ -3,7 +3,7 @@
 // its name for 180 steps, slides out and ends. Panels shown together stack
 // downwards 32 pixels apart; when an earlier one goes, the later ones close
 // up 8 pixels a step. While the pause screen is shown its count stays at 0.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/ui/popup_common.h"
 #include "game/system/scripts.h"
 

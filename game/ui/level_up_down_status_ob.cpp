@@ -2,7 +2,7 @@
 // changed: it fades in drifting 5 pixels (up for a rise, down for a fall),
 // stays, and after 120 steps fades out drifting 5 pixels further the same
 // way. It keeps its place on the screen while the view moves.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/ui/popup_common.h"
 #include "game/system/scripts.h"
 

@@ -1,6 +1,6 @@
 // `mini_status`: left by defeated enemies; it removes itself at its first
 // step and draws nothing.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/ui/status_mark.h"
 #include "game/system/scripts.h"

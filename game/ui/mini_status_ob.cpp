@@ -2,7 +2,7 @@
 // enemy the heroine's element does not hurt (frames 0 and 1) or over the
 // heroine when she guards (frames 2 and 3). Not shown in the Chinese
 // edition.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/ui/status_mark.h"
 #include "game/system/scripts.h"

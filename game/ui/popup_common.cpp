@@ -1,7 +1,7 @@
 // The cells and helpers of the pop-up panels (see popup_common.h).
 #include "game/ui/popup_common.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 
 namespace game::ui {
 

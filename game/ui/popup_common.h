@@ -21,7 +21,7 @@
 
 #include <cstdint>
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/effects/effect_common.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/object_index.h"

@@ -6,7 +6,7 @@
 // Must stay true: the Step runs its sections in the one order below, also
 // while the game is paused; the three pause surfaces are freed at room end
 // in the order they were made.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"

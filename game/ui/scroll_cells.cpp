@@ -1,7 +1,7 @@
 // The cells and helpers of the stage camera `scroll` (see scroll_cells.h).
 #include "game/ui/scroll_cells.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 

@@ -5,7 +5,7 @@
 // scroll_draw.h); the cells and small helpers they share live here too.
 #include "game/ui/scroll_draw.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"

@@ -31,7 +31,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/ui/scroll_cells.h"
 
 class CInstance;

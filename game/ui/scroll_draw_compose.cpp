@@ -8,7 +8,7 @@
 // Must stay true: a surface is drawn only while it exists (a lost one is
 // skipped and made again on the next pass); the event ends with alpha 1.
 // Without a valid warp instance in `warp_ob` the cursor stays where it is.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 #include "game/ui/scroll_draw.h"

@@ -7,7 +7,7 @@
 // Must stay true: only the open list's side writes the texts, so both
 // sides share them; a weapon key the text table lacks, or a description
 // line the table lacks, gives empty texts.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 #include "game/ui/scroll_draw.h"

@@ -6,7 +6,7 @@
 //
 // Must stay true: the pad's style comes from the descriptions of the
 // connected pads (the last known one wins), or the console's on a console.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/ui/scroll_draw.h"

@@ -9,7 +9,7 @@
 // printed while the manual hides the pages, the quit question is open, the
 // screen is not fully open or the fast-travel map shows. A menu word the
 // language file lacks prints as an empty text.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/game_values.h"
 #include "game/ui/scroll_draw.h"
 #include "game/system/scripts.h"

@@ -11,7 +11,7 @@
 // Must stay true: the lower layer is reset as the target before the upper
 // one is set; the upper layer stays the target for the sections after it,
 // with colour white, alpha 1, the menu font and centred text.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/ui/scroll_draw.h"
 #include "game/system/scripts.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/ui/scroll_draw.h"

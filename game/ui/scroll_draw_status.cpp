@@ -8,7 +8,7 @@
 //
 // Must stay true: the page leaves the upper layer the target, alpha 1,
 // text aligned right.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 #include "game/ui/scroll_draw.h"

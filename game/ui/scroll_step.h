@@ -21,7 +21,7 @@
 
 #include <cstdint>
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/system/scripts.h"
 #include "game/system/scripts.h"
 

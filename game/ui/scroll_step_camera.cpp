@@ -7,7 +7,7 @@
 // 640 x 360 room pixels, and neighbouring cells of one letter make an area.
 // The stage room is the rectangle of the grid whose top-left cell is the
 // stage controller's (`stage_start_x`, `stage_start_y`).
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/object_index.h"
 #include "game/ui/scroll_cells.h"
 #include "game/ui/scroll_step.h"

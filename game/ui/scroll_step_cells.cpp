@@ -8,7 +8,7 @@
 // Must stay true: the first five steps of a room take the camera cell's
 // letter at once and record nothing; later a letter reaches `map_string`
 // only once it is settled.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 #include "game/ui/scroll_cells.h"

@@ -11,7 +11,7 @@
 // Must stay true: a list shows eight entries, so the entry under a cursor
 // is the first visible one (`s_vp`, `b_vp`) plus the cursor row (0 to 7);
 // the equipment is applied whether the pause screen is open or not.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 #include "game/ui/scroll_cells.h"

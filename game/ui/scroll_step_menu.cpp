@@ -5,7 +5,7 @@
 // black fade and opens its screen at 20; the screen's leave row sets the
 // `*_back` flag and the fade, the count runs on to 40, where the screen is
 // removed, and settles back to idle at 60.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/object_index.h"
 #include "game/ui/scroll_cells.h"
 #include "game/ui/scroll_step.h"

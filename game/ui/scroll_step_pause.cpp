@@ -6,7 +6,7 @@
 // always opens on the sword row with the equipped weapons under the list
 // cursors. Two columns: equipment (`side_select` 0: sword row, bow row) and
 // the menu (`side_select` 1: rows 4 "GAME SETTING" down to 0 "EXIT").
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/object_index.h"
 #include "game/ui/scroll_cells.h"
 #include "game/ui/scroll_step.h"

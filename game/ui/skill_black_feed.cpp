@@ -3,7 +3,7 @@
 // most, fading in with her own counter, so that what is drawn before it is
 // dimmed. After the skill it draws nothing and ends once her counter is back
 // at 0, which keeps a second one from being made until then.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/ui/popup_common.h"
 #include "game/system/scripts.h"
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/scripts.h"
 #include "game/ui/gauge_cells.h"

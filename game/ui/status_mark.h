@@ -5,7 +5,7 @@
 // paused.
 #pragma once
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/system/cells.h"
 #include "game/system/scripts.h"
 

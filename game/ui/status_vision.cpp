@@ -4,7 +4,7 @@
 // colour pairs, and fades out after 120 frames (150 in all). Its creator
 // sets `set_string` (and, if it likes, the size, speed and colours); a
 // banner whose string is still empty at its first step removes itself.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/scripts.h"

@@ -4,7 +4,7 @@
 // to rest; four pictures appear around it, the black fades away, then the
 // pictures and the die fade out and the card ends. Gameplay input stays
 // blocked (`input_task.ignore_A`) on every step until the card ends.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/ui/popup_common.h"
 #include "game/system/scripts.h"
 

@@ -2,7 +2,7 @@
 // circle of radius 100 around their places, circle close to them while the
 // text holds and wind out again as it leaves. Drawn with the first glyph
 // sheet, white; no object of the game creates it.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/ui/sprite_font_text.h"
 #include "game/system/scripts.h"
 

@@ -6,7 +6,7 @@
 // while the text arrives and fly out before it fades.
 #include <algorithm>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/ui/sprite_font_text.h"
 #include "game/system/scripts.h"
 

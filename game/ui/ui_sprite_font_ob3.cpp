@@ -3,7 +3,7 @@
 // `up_mode`), and go the same way while it fades ("poison", the dice and
 // archery results). It ends in its Draw once its last letter has gone, or at
 // the end of its fade, whichever comes first.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/ui/sprite_font_text.h"
 #include "game/system/scripts.h"
 

@@ -6,7 +6,7 @@
 // sound plays at its 15th step unless the same sound still plays.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/ui/sprite_font_text.h"
 #include "game/system/scripts.h"
 

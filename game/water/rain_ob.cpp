@@ -7,7 +7,7 @@
 // The heroine's time stop holds it in the air, her slow motion slows it to
 // a pixel a step with a slow splash.
 //   des_anim   1 once landed;  des   1 once the splash plays
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/water/water_cells.h"
 
 using namespace vsl;

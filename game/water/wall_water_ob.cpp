@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/water/water_cells.h"
 
 using namespace vsl;

@@ -8,7 +8,7 @@
 // live in its own namespace, game::water::<file>.
 #pragma once
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/effects/effect_common.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/object_index.h"

@@ -7,7 +7,7 @@
 //   2 left shoulder, 3 right shoulder, 4 and 6 the two-block crest.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/water/water_cells.h"
 
 using namespace vsl;

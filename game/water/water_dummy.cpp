@@ -1,7 +1,7 @@
 // water_dummy: a rectangle of still water, without a surface: the heroine
 // is in it as in a pool, and it shows as a faint cyan (grey in her time
 // stop) rectangle.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/water/water_cells.h"
 
 using namespace vsl;

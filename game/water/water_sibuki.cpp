@@ -3,7 +3,7 @@
 // its flight. Pause and time stop hold it; slow motion does not slow it.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/water/water_cells.h"
 
 using namespace vsl;

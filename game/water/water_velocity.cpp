@@ -7,7 +7,7 @@
 //   set_xsize   half the band's width; for a bubble, set_alpha_life
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/water/water_cells.h"
 
 using namespace vsl;

@@ -11,7 +11,7 @@
 //
 // Directions are motion angles (`set_dir`: 0 down, 90 right, 180 up); the
 // drawn angle is the motion angle minus 90.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/weapons/thrown_blade.h"
 #include "game/weapons/weapon_hit.h"
 

@@ -12,7 +12,7 @@
 // it wants, `move_speed` right after creating it.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/weapons/thrown_blade.h"
 #include "game/weapons/weapon_hit.h"
 

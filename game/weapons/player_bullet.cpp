@@ -9,7 +9,7 @@
 // Every hit goes through the weapon hit resolution with the sword's row;
 // one swing hits an enemy once (the `attack_hit00` marker holds the swing's
 // serial, the stage controller's step count at its creation).
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;

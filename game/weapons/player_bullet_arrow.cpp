@@ -8,7 +8,7 @@
 // 48 pixels outside the view.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/weapons/thrown_blade.h"
 #include "game/weapons/weapon_hit.h"
 

@@ -10,7 +10,7 @@
 // value leaves it without facing and flight.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/weapons/thrown_blade.h"
 #include "game/weapons/weapon_hit.h"
 

@@ -11,7 +11,7 @@
 // 215 down-left, 325 down-right.
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/weapons/thrown_blade.h"
 #include "game/weapons/weapon_hit.h"
 

@@ -7,7 +7,7 @@
 //   - knife_drop_bound_ob, a blade that falls, spins and rebounds off the
 //     terrain, blinks after 60 steps of life and is gone at 120.
 // None draws itself: the runner draws the first frame of its sprite.
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;

@@ -1,7 +1,7 @@
 // The thrown blades' shared steps (see thrown_blade.h).
 #include "game/weapons/thrown_blade.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;

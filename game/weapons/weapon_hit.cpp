@@ -2,7 +2,7 @@
 // weapon_hit.h).
 #include "game/weapons/weapon_hit.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 
 using namespace vsl;
 

@@ -2,7 +2,7 @@
 // the reader takes whole records only and never reads past the end; the
 // records it took write back to exactly the bytes they came from, and
 // those read again to the same records.
-#include "Files/Function/Tavi_Achievements.h"
+#include "engine/Function/Tavi_Achievements.h"
 
 #include <cstddef>
 #include <cstdint>

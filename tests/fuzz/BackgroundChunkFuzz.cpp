@@ -6,12 +6,12 @@
 // Whatever the bytes, reading answers true or false and drawing draws or
 // does nothing, without touching memory outside the image.
 #include "GraphicsFuzzSupport.h"
-#include "Files/Graphics/Background_Class.h"
-#include "Files/Graphics/Background_Manager.h"
-#include "Files/Graphics/Graphics_Texture.h"
-#include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
-#include "Files/IO/LoadGame.h"
-#include "Files/Room/Layer_Main.h"
+#include "engine/Graphics/Background_Class.h"
+#include "engine/Graphics/Background_Manager.h"
+#include "engine/Graphics/Graphics_Texture.h"
+#include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "engine/IO/LoadGame.h"
+#include "engine/Room/Layer_Main.h"
 
 #include <cstddef>
 #include <cstdint>

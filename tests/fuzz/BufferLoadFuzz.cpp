@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Files/Base/Console.h"
-#include "Files/Buffer/Buffer_Core.h"
-#include "Files/Code/Code_SaveValue.h"
-#include "Platform/ScriptObjects/GarbageCollector.h"
+#include "engine/Base/Console.h"
+#include "engine/Buffer/Buffer_Core.h"
+#include "engine/Code/Code_SaveValue.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
 
 namespace {
 

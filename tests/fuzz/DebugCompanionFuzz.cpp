@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Files/Code/VM_Buffer.h"
-#include "Files/Code/VM_Disassemble.h"
-#include "Files/IO/GameData_DebugInfo.h"
-#include "Files/IO/LoadGame.h"
-#include "Platform/MemoryManager.h"
+#include "engine/Code/VM_Buffer.h"
+#include "engine/Code/VM_Disassemble.h"
+#include "engine/IO/GameData_DebugInfo.h"
+#include "engine/IO/LoadGame.h"
+#include "base/MemoryManager.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Files/Base/Console.h"
-#include "Files/Code/VM_Buffer.h"
-#include "Files/Debug/Debug_NetworkInterface.h"
-#include "Files/Networking/Network_Handshake.h"
+#include "engine/Base/Console.h"
+#include "engine/Code/VM_Buffer.h"
+#include "engine/Debug/Debug_NetworkInterface.h"
+#include "engine/Networking/Network_Handshake.h"
 
 namespace {
 

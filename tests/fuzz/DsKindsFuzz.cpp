@@ -3,13 +3,13 @@
 // first byte picks the reader (and the legacy flag), the rest is the text. Whatever the text, a read must answer without a crash,
 // without touching memory outside the structure and without leaking; what
 // was taken must write back to a text that reads again to the same text.
-#include "Files/Base/Console.h"
-#include "Files/Function/Function_Data_Structures.h"
-#include "Files/Support/Support_DS_MapSecure.h"
-#include "Files/Support/Support_DS_Grid.h"
-#include "Files/Support/Support_DS_Priority.h"
-#include "Files/Support/Support_DS_Queue.h"
-#include "Files/Support/Support_DS_Stack.h"
+#include "engine/Base/Console.h"
+#include "engine/Function/Function_Data_Structures.h"
+#include "engine/Support/Support_DS_MapSecure.h"
+#include "engine/Support/Support_DS_Grid.h"
+#include "engine/Support/Support_DS_Priority.h"
+#include "engine/Support/Support_DS_Queue.h"
+#include "engine/Support/Support_DS_Stack.h"
 
 #include <cstddef>
 #include <cstdint>

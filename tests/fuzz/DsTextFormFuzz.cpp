@@ -3,11 +3,11 @@
 // or compact form), and whatever was taken is written back and read again.
 // Whatever the text, a read must answer without a crash, without touching
 // memory outside the structure, and without leaking.
-#include "Files/Base/Console.h"
-#include "Files/Function/Function_DS_Registry.h"
-#include "Files/Function/Function_Data_Structures.h"
-#include "Files/Support/Support_DS_List.h"
-#include "Files/Support/Support_DS_Map.h"
+#include "engine/Base/Console.h"
+#include "engine/Function/Function_DS_Registry.h"
+#include "engine/Function/Function_Data_Structures.h"
+#include "engine/Support/Support_DS_List.h"
+#include "engine/Support/Support_DS_Map.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,10 +9,10 @@
 // link inside and a loop of links. The current folder stays where the
 // fuzzer runs (its corpus paths are relative to it); names under it are
 // re-rooted into the places like any other.
-#include "Files/Base/Console.h"
-#include "Files/Support/LoadSave.h"
-#include "Files/Variable/Variable_BuiltIn.h"
-#include "Win32/WinMain.h"
+#include "engine/Base/Console.h"
+#include "engine/Support/LoadSave.h"
+#include "engine/Variable/Variable_BuiltIn.h"
+#include "engine/Runner/RunnerProcess.h"
 
 #include <cstddef>
 #include <cstdint>

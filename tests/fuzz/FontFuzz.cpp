@@ -5,13 +5,13 @@
 // Whatever the bytes, reading answers true or false with a message, and
 // drawing draws or does nothing, without touching memory outside the image.
 #include "GraphicsFuzzSupport.h"
-#include "Files/Graphics/Font_Class.h"
-#include "Files/Graphics/Font_Manager.h"
-#include "Files/Graphics/Graphics_Colour.h"
-#include "Files/Graphics/Graphics_Text.h"
-#include "Files/Graphics/Graphics_Texture.h"
-#include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
-#include "Files/IO/GameData_Header.h"
+#include "engine/Graphics/Font_Class.h"
+#include "engine/Graphics/Font_Manager.h"
+#include "engine/Graphics/Graphics_Colour.h"
+#include "engine/Graphics/Graphics_Text.h"
+#include "engine/Graphics/Graphics_Texture.h"
+#include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "engine/IO/GameData_Header.h"
 
 #include <cstddef>
 #include <cstdint>

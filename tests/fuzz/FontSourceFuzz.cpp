@@ -13,9 +13,9 @@
 
 #include <unistd.h>
 
-#include "Files/Code/Code_Function.h"
-#include "Files/Code/Code_Game.h"
-#include "Files/Support/LoadSave.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Code/Code_Game.h"
+#include "engine/Support/LoadSave.h"
 #include "game/system/object_index.h"
 #include "support/GameHarness.h"
 

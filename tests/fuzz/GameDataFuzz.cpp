@@ -4,14 +4,14 @@
 // Built as fuzz_gamefile (GameFileFuzz.cpp) the game's own code table is
 // installed (and objects and rooms are read), so mutated copies of the
 // generated game file get past the code-name check.
-#include "Files/Base/Console.h"
-#include "Files/Code/Code_Function.h"
-#include "Files/Code/Code_Variable.h"
-#include "Files/IO/GameData_Link.h"
-#include "Files/Variable/Variable_Table.h"
-#include "Files/IO/LoadGame.h"
-#include "Files/Room/Room_Chunks.h"
-#include "Win32/WinMain.h"
+#include "engine/Base/Console.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Code/Code_Variable.h"
+#include "engine/IO/GameData_Link.h"
+#include "engine/Variable/Variable_Table.h"
+#include "engine/IO/LoadGame.h"
+#include "engine/Room/Room_Chunks.h"
+#include "engine/Runner/RunnerProcess.h"
 #include "game/system/code_table.h"
 
 #include <cstddef>

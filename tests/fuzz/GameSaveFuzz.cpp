@@ -14,16 +14,16 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Files/Buffer/Buffer_Manager.h"
-#include "Files/Code/Code_Variable.h"
-#include "Files/IO/IO_VirtualButtons.h"
-#include "Files/Object/Instance_Lifecycle.h"
-#include "Files/Room/Layer_Main.h"
-#include "Files/Room/Room_Class.h"
-#include "Files/Room/Room_Runner.h"
-#include "Files/Run/Run_SaveGame.h"
-#include "Files/Runner/Frame.h"
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/Buffer/Buffer_Manager.h"
+#include "engine/Code/Code_Variable.h"
+#include "engine/IO/IO_VirtualButtons.h"
+#include "engine/Object/Instance_Lifecycle.h"
+#include "engine/Room/Layer_Main.h"
+#include "engine/Room/Room_Class.h"
+#include "engine/Room/Room_Runner.h"
+#include "engine/Run/Run_SaveGame.h"
+#include "engine/Runner/Frame.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "support/GameHarness.h"
 
 namespace {

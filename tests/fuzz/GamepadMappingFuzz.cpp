@@ -2,8 +2,8 @@
 // a mapping file (lines, comments, CR LF) and as one mapping string, and
 // every mapping made is printed back. Whatever the text, parsing must answer
 // without a crash, without reading outside it and without leaking.
-#include "Files/Base/Console.h"
-#include "Files/IO/Gamepad_Mapping.h"
+#include "engine/Base/Console.h"
+#include "engine/IO/Gamepad_Mapping.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "Files/Base/Console.h"
-#include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
-#include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
-#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
-#include "Files/IO/GameData_Image.h"
-#include "Host/Graphics/GfxDisplay.h"
+#include "engine/Base/Console.h"
+#include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "engine/IO/GameData_Image.h"
+#include "platform/Graphics/GfxDisplay.h"
 #include "support/ChunkWalk.h"
 
 inline void FuzzGraphics_Start() {

@@ -1,7 +1,7 @@
 // libFuzzer target for the high-score file reader: any bytes leave a table
 // of ten places, and a table read from a whole file writes the same bytes
 // back once it has been written and read again.
-#include "Files/Run/Run_Score.h"
+#include "engine/Run/Run_Score.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // before a break), its written form parses again into the same written
 // form with the order turned round twice, and lookups of what was found
 // answer. Nothing is read or written outside the text.
-#include "Files/Support/IniFile.h"
+#include "engine/Support/IniFile.h"
 
 #include <cstddef>
 #include <cstdint>

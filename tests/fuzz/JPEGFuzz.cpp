@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Files/Base/Console.h"
-#include "Files/Graphics_API/Image_Codecs.h"
+#include "engine/Base/Console.h"
+#include "engine/Graphics_API/Image_Codecs.h"
 
 namespace {
 DummyConsole g_Quiet;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Files/Javascript/JS_Date.h"
+#include "engine/Javascript/JS_Date.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Files/Javascript/JS_Text.h"
+#include "engine/Javascript/JS_Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

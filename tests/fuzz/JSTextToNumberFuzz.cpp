@@ -2,8 +2,8 @@
 // become a NUL-ended text read as ECMAScript reads a number. Whatever the
 // text, the read answers without reading past the text; and a number that
 // came out prints in its shortest form and reads back to the same bits.
-#include "Files/Javascript/JS_NumberText.h"
-#include "Files/Javascript/JS_Runtime.h"
+#include "engine/Javascript/JS_NumberText.h"
+#include "engine/Javascript/JS_Runtime.h"
 
 #include <cmath>
 #include <cstddef>

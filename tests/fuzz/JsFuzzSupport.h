@@ -3,13 +3,13 @@
 // quiet; everything the input made is ended again afterwards.
 #pragma once
 
-#include "Files/Base/Console.h"
-#include "Files/Code/Code_Error.h"
-#include "Files/Code/Code_Function.h"
-#include "Files/Code/Code_Variable.h"
-#include "Files/Javascript/JS_Runtime.h"
-#include "Files/Variable/Variable_Table.h"
-#include "Platform/ScriptObjects/GarbageCollector.h"
+#include "engine/Base/Console.h"
+#include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Code/Code_Variable.h"
+#include "engine/Javascript/JS_Runtime.h"
+#include "engine/Variable/Variable_Table.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
 #include "support/ObjectsTestSupport.h"
 
 class JsFuzzRuntime {

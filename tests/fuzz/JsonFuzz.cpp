@@ -2,9 +2,9 @@
 // which is encoded and decoded again. Whatever the text, decoding answers a
 // map or -1 without a crash, without touching memory it does not own, and
 // without leaking; everything made is freed again.
-#include "Files/Base/Console.h"
-#include "Files/Function/Function_Data_Structures.h"
-#include "Files/Function/Function_Json.h"
+#include "engine/Base/Console.h"
+#include "engine/Function/Function_Data_Structures.h"
+#include "engine/Function/Function_Json.h"
 
 #include <cstddef>
 #include <cstdint>

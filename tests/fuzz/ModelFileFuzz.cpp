@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Files/Graphics/Graphics_3D_Model.h"
+#include "engine/Graphics/Graphics_3D_Model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 20) return 0;

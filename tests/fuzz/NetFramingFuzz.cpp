@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Files/Base/Console.h"
-#include "Files/Networking/kkSocket.h"
+#include "engine/Base/Console.h"
+#include "engine/Networking/kkSocket.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static DummyConsole quiet;

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Call.h"
-#include "Files/Code/Code_Error.h"
-#include "Files/Code/Code_Function.h"
-#include "Files/Code/Code_Variable.h"
-#include "Files/Code/VM_Exec.h"
-#include "Files/Javascript/JS_Runtime.h"
-#include "Files/Variable/Variable_Table.h"
-#include "Platform/ScriptObjects/GarbageCollector.h"
+#include "engine/Code/Code_Call.h"
+#include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Code/Code_Variable.h"
+#include "engine/Code/VM_Exec.h"
+#include "engine/Javascript/JS_Runtime.h"
+#include "engine/Variable/Variable_Table.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
 #include "support/ObjectsTestSupport.h"
 
 namespace {

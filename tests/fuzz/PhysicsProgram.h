@@ -5,13 +5,13 @@
 // settings and world steps, on a world of its own with two instances.
 #pragma once
 
-#include "Files/Base/Console.h"
-#include "Files/Code/Code_Error.h"
-#include "Files/Physics/PhysicsFixture_Class.h"
-#include "Files/Physics/PhysicsJoint.h"
-#include "Files/Physics/PhysicsParticles.h"
-#include "Files/Physics/PhysicsWorld_Class.h"
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/Base/Console.h"
+#include "engine/Code/Code_Error.h"
+#include "engine/Physics/PhysicsFixture_Class.h"
+#include "engine/Physics/PhysicsJoint.h"
+#include "engine/Physics/PhysicsParticles.h"
+#include "engine/Physics/PhysicsWorld_Class.h"
+#include "engine/ScriptObjects/CInstance.h"
 
 #include <cstddef>
 #include <cstdint>

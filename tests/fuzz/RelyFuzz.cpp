@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Files/Base/Console.h"
-#include "Files/Base/Crc32.h"
-#include "Files/Networking/Network_Rely.h"
+#include "engine/Base/Console.h"
+#include "engine/Base/Crc32.h"
+#include "engine/Networking/Network_Rely.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static DummyConsole quiet;

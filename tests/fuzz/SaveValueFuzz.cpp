@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "Files/Code/Code_SaveValue.h"
-#include "Platform/ScriptObjects/CInstance.h"
-#include "Platform/ScriptObjects/GarbageCollector.h"
+#include "engine/Code/Code_SaveValue.h"
+#include "engine/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
 #include "support/MemoryBuffer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

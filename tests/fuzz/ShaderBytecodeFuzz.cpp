@@ -2,7 +2,7 @@
 // read for both stages, and whatever is accepted is run for one vertex and
 // one pixel quad over small constant buffers, so a blob the reader lets
 // through cannot make the interpreter reach outside its registers.
-#include "Host/Graphics/GfxBytecode.h"
+#include "platform/Graphics/GfxBytecode.h"
 
 #include <cstddef>
 #include <cstdint>

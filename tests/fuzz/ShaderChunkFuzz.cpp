@@ -4,13 +4,13 @@
 // programs, their uniforms written through and their input layouts made.
 // Whatever the bytes, reading answers true or false with a message and
 // nothing touches memory outside the image or a constant buffer.
-#include "Files/Base/Console.h"
-#include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
-#include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
-#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
-#include "Files/Graphics_API/WinMetro/ShaderM.h"
-#include "Files/IO/GameData_Image.h"
-#include "Host/Graphics/GfxDisplay.h"
+#include "engine/Base/Console.h"
+#include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "engine/Graphics_API/WinMetro/ShaderM.h"
+#include "engine/IO/GameData_Image.h"
+#include "platform/Graphics/GfxDisplay.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // bounds, then every attachment's world vertices (weighted ones too) in
 // draw order through the clipper. Whatever the texts, reading answers a skeleton or an error
 // text, and posing touches only what the reader checked.
-#include "Host/Skeleton.h"
+#include "platform/Skeleton.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Files/Base/Console.h"
-#include "Files/IO/GameData_Image.h"
-#include "Files/Option/Option_Main.h"
-#include "Files/Sound/Audio_Sound.h"
-#include "Files/Sound/KKOpenAL/ALCdevice.h"
-#include "Files/Sound/KKOpenAL/OAL.h"
+#include "engine/Base/Console.h"
+#include "engine/IO/GameData_Image.h"
+#include "engine/Option/Option_Main.h"
+#include "engine/Sound/Audio_Sound.h"
+#include "engine/Sound/KKOpenAL/ALCdevice.h"
+#include "engine/Sound/KKOpenAL/OAL.h"
 
 namespace {
 

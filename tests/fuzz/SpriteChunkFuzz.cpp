@@ -5,11 +5,11 @@
 // the bytes, reading answers true or false and drawing draws or does
 // nothing, without touching memory outside the image.
 #include "GraphicsFuzzSupport.h"
-#include "Files/Graphics/Graphics_Texture.h"
-#include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
-#include "Files/IO/LoadGame.h"
-#include "Files/Sprite/Sprite_Class.h"
-#include "Files/Sprite/Sprite_Manager.h"
+#include "engine/Graphics/Graphics_Texture.h"
+#include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "engine/IO/LoadGame.h"
+#include "engine/Sprite/Sprite_Class.h"
+#include "engine/Sprite/Sprite_Manager.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -5,9 +5,9 @@
 // true or false and drawing draws or does nothing, without touching memory
 // outside the image or the pages.
 #include "GraphicsFuzzSupport.h"
-#include "Files/Graphics/Graphics_Texture.h"
-#include "Files/Graphics/Graphics_TextureDraw.h"
-#include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "engine/Graphics/Graphics_Texture.h"
+#include "engine/Graphics/Graphics_TextureDraw.h"
+#include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
 
 #include <cstddef>
 #include <cstdint>

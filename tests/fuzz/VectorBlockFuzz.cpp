@@ -4,10 +4,10 @@
 // collision_shape. Whatever the bytes, reading answers true or false and
 // drawing draws or does nothing, without touching memory outside the block.
 #include "GraphicsFuzzSupport.h"
-#include "Files/Graphics/Graphics_Colour.h"
-#include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
-#include "Files/Sprite/Sprite_Class.h"
-#include "Files/Sprite/Sprite_Vector.h"
+#include "engine/Graphics/Graphics_Colour.h"
+#include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "engine/Sprite/Sprite_Class.h"
+#include "engine/Sprite/Sprite_Vector.h"
 
 #include <cstddef>
 #include <cstdint>

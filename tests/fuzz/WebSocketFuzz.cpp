@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Files/Async/Async_Queue.h"
-#include "Files/Base/Console.h"
-#include "Files/Networking/kkServer.h"
-#include "Files/Networking/kkSocket.h"
+#include "engine/Async/Async_Queue.h"
+#include "engine/Base/Console.h"
+#include "engine/Networking/kkServer.h"
+#include "engine/Networking/kkSocket.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Files/Code/Code_Conversions.h"
-#include "Files/Code/Code_Function.h"
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Conversions.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Code/Code_Game.h"
 
 namespace gametest {
 

@@ -2,13 +2,13 @@
 // an orthographic view over the room's first frameWidth x frameHeight pixels.
 #include "support/BackEndTestKit.h"
 
-#include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
-#include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
-#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
-#include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
-#include "Files/Graphics_API/WinMetro/StateManager.h"
-#include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
-#include "Host/Graphics/GfxDisplay.h"
+#include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_TransformM.h"
+#include "engine/Graphics_API/WinMetro/StateManager.h"
+#include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "platform/Graphics/GfxDisplay.h"
 
 #include <cstring>
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Files/Base/Console.h"
-#include "Files/Code/Code_Error.h"
-#include "Files/Code/Code_Function.h"
-#include "Files/Code/ScriptValue.h"
+#include "engine/Base/Console.h"
+#include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Code/ScriptValue.h"
 
 class CInstance;
 

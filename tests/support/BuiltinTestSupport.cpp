@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Files/Code/Code_Function.h"
-#include "Files/Function/Function_Math.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Function/Function_Math.h"
 
 namespace builtintest {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/ScriptValue.h"
+#include "engine/Code/ScriptValue.h"
 #include "support/ConversionTestSupport.h"
 
 namespace builtintest {

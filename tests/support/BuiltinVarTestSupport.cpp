@@ -2,7 +2,7 @@
 // BuiltinVarTestSupport.h).
 #include "support/BuiltinVarTestSupport.h"
 
-#include "Files/Code/Code_Access.h"
+#include "engine/Code/Code_Access.h"
 
 FakeRooms::FakeRooms() {
     room.speed = 30;

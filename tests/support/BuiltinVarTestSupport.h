@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "Files/Variable/Variable_BuiltIn.h"
+#include "engine/Variable/Variable_BuiltIn.h"
 #include "support/InstanceTestSupport.h"
 
 class FakeRooms : public IRoomVariables {

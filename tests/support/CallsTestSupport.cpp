@@ -1,11 +1,11 @@
 // The room and fixture of the call tests (see CallsTestSupport.h).
 #include "support/CallsTestSupport.h"
 
-#include "Files/Code/Code_Call.h"
-#include "Files/Code/Code_Function.h"
-#include "Files/Code/Code_Link.h"
-#include "Files/Code/Code_Variable.h"
-#include "Files/Variable/Variable_Table.h"
+#include "engine/Code/Code_Call.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Code/Code_Link.h"
+#include "engine/Code/Code_Variable.h"
+#include "engine/Variable/Variable_Table.h"
 #include "support/ConversionTestSupport.h"
 
 CInstance* RoomWorld::FindInstance(int32_t id) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Access.h"
+#include "engine/Code/Code_Access.h"
 #include "support/ObjectsTestSupport.h"
 
 class RoomWorld : public FakeWorld, public IInstanceTargets {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Files/IO/GameData_Image.h"
+#include "engine/IO/GameData_Image.h"
 
 template <typename Reader>
 bool ChunkWalk(const std::vector<uint8_t>& file, uint32_t imageSize, Reader&& read) {

@@ -1,15 +1,15 @@
 // The collision tests' room, objects, handlers and sprites.
 #include "support/CollisionTestSupport.h"
 
-#include "Files/Code/Code_Call.h"
-#include "Files/Code/Code_Link.h"
-#include "Files/Object/Instance_Lifecycle.h"
-#include "Files/Object/Object_Class.h"
-#include "Files/Object/Object_Manager.h"
-#include "Files/Path/Path_Main.h"
-#include "Files/Room/Room_Class.h"
-#include "Files/Room/Room_World.h"
-#include "Platform/ScriptObjects/GarbageCollector.h"
+#include "engine/Code/Code_Call.h"
+#include "engine/Code/Code_Link.h"
+#include "engine/Object/Instance_Lifecycle.h"
+#include "engine/Object/Object_Class.h"
+#include "engine/Object/Object_Manager.h"
+#include "engine/Path/Path_Main.h"
+#include "engine/Room/Room_Class.h"
+#include "engine/Room/Room_World.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
 
 std::vector<CollisionCall> CollisionTest::calls;
 void (*CollisionTest::onCollision)(CInstance*, CInstance*) = nullptr;

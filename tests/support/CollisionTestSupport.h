@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Files/Collision/Collision.h"
+#include "engine/Collision/Collision.h"
 #include "support/ObjectsTestSupport.h"
 
 class CRoomData;

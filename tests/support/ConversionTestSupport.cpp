@@ -3,9 +3,9 @@
 
 #include "support/ConversionTestSupport.h"
 
-#include "Files/Base/Console.h"
-#include "Files/Code/Code_Args.h"
-#include "Files/Code/Code_Error.h"
+#include "engine/Base/Console.h"
+#include "engine/Code/Code_Args.h"
+#include "engine/Code/Code_Error.h"
 
 namespace valuetest {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "Files/Code/ScriptValue.h"
+#include "engine/Code/ScriptValue.h"
 
 namespace valuetest {
 

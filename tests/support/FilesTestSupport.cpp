@@ -1,10 +1,10 @@
 // The file area's test places and helpers.
 #include "support/FilesTestSupport.h"
 
-#include "Files/Option/Option_Main.h"
-#include "Files/Support/LoadSave.h"
-#include "Files/Variable/Variable_BuiltIn.h"
-#include "Win32/WinMain.h"
+#include "engine/Option/Option_Main.h"
+#include "engine/Support/LoadSave.h"
+#include "engine/Variable/Variable_BuiltIn.h"
+#include "engine/Runner/RunnerProcess.h"
 
 #include <cstdarg>
 #include <cstdio>

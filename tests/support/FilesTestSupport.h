@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "Files/Base/Console.h"
+#include "engine/Base/Console.h"
 
 namespace filestest {
 

@@ -63,10 +63,10 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/ScriptValue.h"
-#include "Files/Room/Room_Class.h"
-#include "Host/Graphics/GfxDevice.h"
-#include "Host/Input/HostPads.h"
+#include "engine/Code/ScriptValue.h"
+#include "engine/Room/Room_Class.h"
+#include "platform/Graphics/GfxDevice.h"
+#include "platform/Input/HostPads.h"
 #include "tools/gamedata/GameDataGenerator.h"
 
 class CInstance;

@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <map>
 
-#include "Files/Code/Code_Args.h"
-#include "Files/Code/Code_Builtin.h"
-#include "Files/Code/Code_Conversions.h"
-#include "Files/Code/Code_Function.h"
-#include "Files/IO/LoadGame.h"
-#include "Files/Runner/StartUp.h"
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/Code/Code_Args.h"
+#include "engine/Code/Code_Builtin.h"
+#include "engine/Code/Code_Conversions.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/IO/LoadGame.h"
+#include "engine/Runner/StartUp.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "support/CollisionTestSupport.h"
 
 struct GameHarnessCallHooks {

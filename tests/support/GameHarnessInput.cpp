@@ -7,16 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
-#include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
-#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
-#include "Files/IO/GameData_Header.h"
-#include "Files/IO/Gamepad_Backends.h"
-#include "Files/IO/Gamepad_Class.h"
-#include "Files/IO/IO_Main.h"
-#include "Files/IO/IO_Window.h"
-#include "Files/IO/LoadGame.h"
-#include "Host/Graphics/GfxPresenters.h"
+#include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "engine/IO/GameData_Header.h"
+#include "engine/IO/Gamepad_Backends.h"
+#include "engine/IO/Gamepad_Class.h"
+#include "engine/IO/IO_Main.h"
+#include "engine/IO/IO_Window.h"
+#include "engine/IO/LoadGame.h"
+#include "platform/Graphics/GfxPresenters.h"
 
 namespace {
 

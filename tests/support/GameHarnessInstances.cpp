@@ -8,10 +8,10 @@
 
 #include <cstdio>
 
-#include "Files/Object/Instance_Lifecycle.h"
-#include "Files/Object/Object_Class.h"
-#include "Files/Object/Object_Manager.h"
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/Object/Instance_Lifecycle.h"
+#include "engine/Object/Object_Class.h"
+#include "engine/Object/Object_Manager.h"
+#include "engine/ScriptObjects/CInstance.h"
 
 struct GameHarnessInstanceLog {
     static GameHarness* harness;

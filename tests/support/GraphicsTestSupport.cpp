@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Files/Code/Code_Function.h"
-#include "Files/Graphics/Function_Graphics.h"
-#include "Files/Graphics/Graphics_Support.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Graphics/Function_Graphics.h"
+#include "engine/Graphics/Graphics_Support.h"
 #include "support/ConversionTestSupport.h"
 
 namespace graphicstest {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/ScriptValue.h"
+#include "engine/Code/ScriptValue.h"
 
 class CInstance;
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "Platform/List/PointerList.h"
+#include "base/List/PointerList.h"
 
 void FakeDefinition::RemoveInstance(CInstance* instance) {
     instances.erase(std::remove(instances.begin(), instances.end(), instance), instances.end());

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "support/ObjectsTestSupport.h"
 
 class FakeSprite : public ISprite {

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "Files/Code/Code_Function.h"
-#include "Files/Room/Room_Class.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Room/Room_Class.h"
 
 namespace layerstest {
 

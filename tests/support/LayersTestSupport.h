@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "Files/Base/Console.h"
-#include "Files/Room/Layer_Main.h"
+#include "engine/Base/Console.h"
+#include "engine/Room/Layer_Main.h"
 #include "support/GameHarness.h"
 #include "support/RoomsTestSupport.h"
 

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "Files/Code/Code_Args.h"
-#include "Files/Code/Code_Conversions.h"
-#include "Platform/ScriptObjects/KKObjectBase.h"
+#include "engine/Code/Code_Args.h"
+#include "engine/Code/Code_Conversions.h"
+#include "engine/ScriptObjects/KKObjectBase.h"
 
 void CMemoryBuffer::Put(const void* bytes, size_t n) {
     if (position + n > data.size()) data.resize(position + n);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Files/Buffer/IBuffer.h"
+#include "engine/Buffer/IBuffer.h"
 
 class CMemoryBuffer final : public IBuffer {
 public:

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "Files/Code/Code_Function.h"
+#include "engine/Code/Code_Function.h"
 #include "support/ConversionTestSupport.h"
 
 namespace namedcall {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/ScriptObjects/CInstance.h"
-#include "Platform/ScriptObjects/GarbageCollector.h"
+#include "engine/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
 
 // Names get ids 0, 1, 2, ... in order of first use.
 class FakeVariableNames : public IVariableNames {

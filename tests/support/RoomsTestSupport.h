@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Files/Base/DataImage.h"
-#include "Files/Room/Room_Class.h"
+#include "engine/Base/DataImage.h"
+#include "engine/Room/Room_Class.h"
 
 class CInstance;
 

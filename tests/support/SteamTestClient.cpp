@@ -1,12 +1,12 @@
 // The test client's answers.
 #include "support/SteamTestClient.h"
 
-#include "Files/Async/Async_Queue.h"
-#include "Files/Function/Function_Data_Structures.h"
-#include "Files/Object/Object_Passes.h"
-#include "Files/Steam/Steam_Main.h"
-#include "Files/Support/Support_DS_List.h"
-#include "Files/Support/Support_DS_Map.h"
+#include "engine/Async/Async_Queue.h"
+#include "engine/Function/Function_Data_Structures.h"
+#include "engine/Object/Object_Passes.h"
+#include "engine/Steam/Steam_Main.h"
+#include "engine/Support/Support_DS_List.h"
+#include "engine/Support/Support_DS_Map.h"
 
 #include <algorithm>
 #include <cstdio>

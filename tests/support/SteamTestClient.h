@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Host/Steam.h"
+#include "platform/Steam.h"
 
 class SteamTestClient final : public IHostSteamClient,
                               public IHostSteamUser,

@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Files/Code/Code_Error.h"
-#include "Files/Code/ScriptValue.h"
+#include "engine/Code/Code_Error.h"
+#include "engine/Code/ScriptValue.h"
 #include "support/ConversionTestSupport.h"
 
 namespace optest {

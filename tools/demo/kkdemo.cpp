@@ -5,8 +5,8 @@
 //
 // Must stay true: the table's names, object names and code ids agree with
 // demo.json position by position (the load refuses the file otherwise).
-#include "Files/Code/Code_Game.h"
-#include "Win32/WinMain.h"
+#include "engine/Code/Code_Game.h"
+#include "app/WinMain.h"
 
 extern "C" void vsl_Object_oBanner_Draw_0(CInstance* self, CInstance* other);
 

@@ -50,7 +50,7 @@
 // moves, counts or is made, and the draws go on.
 #pragma once
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/bosses/common/boss_cells.h"
 #include "game/system/cells.h"
 #include "game/system/scripts.h"

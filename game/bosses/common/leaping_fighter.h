@@ -21,7 +21,7 @@
 #include <array>
 #include <cstdint>
 
-#include "Files/Code/Code_Game.h"
+#include "engine/Code/Code_Game.h"
 #include "game/bosses/common/boss_cells.h"
 #include "game/system/cells.h"
 #include "game/system/scripts.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/game_values.h"
 
 using namespace vsl;

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/system/game_values.h"
 

@@ -1,7 +1,7 @@
 // The freeing of enemies' picture surfaces (see enemy_surfaces.h).
 #include "game/enemies/common/enemy_surfaces.h"
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 

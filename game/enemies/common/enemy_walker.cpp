@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/game_values.h"
 
 using namespace vsl;

@@ -3,7 +3,7 @@
 // 1's villain, once told to leave, vanishes and is removed.
 #include <algorithm>
 
-#include "Files/Code/Code_Function.h"
+#include "engine/Code/Code_Function.h"
 #include "game/frontend/FrontEndFixture.h"
 #include "game/system/object_index.h"
 

@@ -18,7 +18,7 @@
 
 #include "../GameTestValues.h"
 #include "../player/PlayerStage.h"
-#include "Host/Graphics/GfxDevice.h"
+#include "platform/Graphics/GfxDevice.h"
 #include "game/scripts/script_cells.h"
 #include "support/BaselineFile.h"
 

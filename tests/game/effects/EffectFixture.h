@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "../enemies/EnemyFixture.h"
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 
 class EffectTest : public EnemyTest {
 public:

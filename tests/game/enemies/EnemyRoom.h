@@ -16,9 +16,9 @@
 
 #include <vector>
 
-#include "Files/Code/Code_Function.h"
-#include "Files/Graphics/Graphics_Support.h"
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Graphics/Graphics_Support.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/object_index.h"
 #include "support/GameHarness.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "FrontEndFixture.h"
-#include "Files/Support/LoadSave.h"
-#include "Win32/WinMain.h"
+#include "engine/Support/LoadSave.h"
+#include "engine/Runner/RunnerProcess.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Function.h"
-#include "Files/Function/Function_Game.h"
-#include "Files/Room/Room_Runner.h"
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Function/Function_Game.h"
+#include "engine/Room/Room_Runner.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "FrontRoad.h"
 #include "game/GameTestValues.h"
 #include "game/system/game_values.h"

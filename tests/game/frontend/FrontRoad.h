@@ -1,6 +1,6 @@
 // The front end's road as a player takes it, kept as data so that the
 // harness test (FrontRoad.game.test.cpp) and the real program's run (the
-// "frontroad" case of tests/Win32/ProgramRuns.sh, through the record file
+// "frontroad" case of tests/app/ProgramRuns.sh, through the record file
 // that kk_front_road writes) play the same keys:
 //   the boot screen is left with the confirm key, the logos run unskipped,
 //   "GAME START" is confirmed on the title, the empty slot 0 is confirmed
@@ -51,7 +51,7 @@ constexpr int32_t kRoadFrames = 1700;
 // once its fade-in and the story card that opens a new run are over, as the
 // window check reads it (kk_xwindow_pixels): the
 // size and the colours at the centre and near the four corners. The
-// "frontroad" case of tests/Win32/ProgramRuns.sh waits for the same line
+// "frontroad" case of tests/app/ProgramRuns.sh waits for the same line
 // (kk_front_road --stage-samples prints it).
 constexpr const char* kRoadStageSamples = "640x360 7D58C6 52FA68 52FA68 52FA68 52FA68";
 constexpr int32_t kRoadStageSettle = 330;

@@ -1,6 +1,6 @@
 // The stage road: the front end's road on into the first stage room and
 // through its first cells, kept as data so that the real program plays it
-// (the "stageroad" case of tests/Win32/ProgramRuns.sh, through the record
+// (the "stageroad" case of tests/app/ProgramRuns.sh, through the record
 // file that kk_front_road --stage-road writes). Every key is held as a
 // player holds it, 120 ms (7 frames) at the least:
 //   the boot screen, the logos, "GAME START" on the title and the empty

@@ -15,7 +15,7 @@
 //
 // The keys it pressed are the baseline tests/game/frontend/StageRoadPlayed.h,
 // which the real program plays back after the keys of StageRoad.h
-// (the "stageroad" case of tests/Win32/ProgramRuns.sh). Written with
+// (the "stageroad" case of tests/app/ProgramRuns.sh). Written with
 // KK_RECORD_BASELINES=1 only; otherwise the test is skipped, as playing
 // takes minutes. It is written at each boss's rise too; KK_ROAD_RESUME=1
 // plays those keys and goes on from their end (KK_ROAD_SEED picks other
@@ -37,8 +37,8 @@
 #include "FrontGolden.h"
 #include "RoomFiveWay.h"
 #include "StageRoad.h"
-#include "Files/Object/Object_Class.h"
-#include "Files/Object/Object_Manager.h"
+#include "engine/Object/Object_Class.h"
+#include "engine/Object/Object_Manager.h"
 #include "support/NamedCallSupport.h"
 
 namespace {

@@ -20,7 +20,7 @@
 
 #include "FrontRoad.h"
 #include "StageRoad.h"
-#include "Files/IO/IO_Record.h"
+#include "engine/IO/IO_Record.h"
 
 namespace {
 

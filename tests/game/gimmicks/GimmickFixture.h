@@ -19,7 +19,7 @@
 
 #include "../enemies/EnemyFixture.h"
 #include "../GameTestValues.h"
-#include "Files/Variable/Variable_BuiltIn.h"
+#include "engine/Variable/Variable_BuiltIn.h"
 #include "game/system/game_values.h"
 
 // The runner's room variables with the room's number replaced.

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Conversions.h"
-#include "Files/Code/Code_Function.h"
-#include "Files/Graphics_API/Image_Codecs.h"
-#include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
-#include "Files/Graphics_API/WinMetro/TexturesM.h"
-#include "Files/Support/LoadSave.h"
+#include "engine/Code/Code_Conversions.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Graphics_API/Image_Codecs.h"
+#include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "engine/Graphics_API/WinMetro/TexturesM.h"
+#include "engine/Support/LoadSave.h"
 #include "game/ConfigIniText.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"

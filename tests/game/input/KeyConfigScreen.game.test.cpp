@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Conversions.h"
-#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
-#include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
-#include "Files/Object/Instance_Lifecycle.h"
-#include "Files/Run/GameStep.h"
-#include "Files/Support/LoadSave.h"
+#include "engine/Code/Code_Conversions.h"
+#include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_TransformM.h"
+#include "engine/Object/Instance_Lifecycle.h"
+#include "engine/Run/GameStep.h"
+#include "engine/Support/LoadSave.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "support/GameHarness.h"

@@ -3,7 +3,7 @@
 // What the heroine's collector writes is set by name here.
 #include <cmath>
 
-#include "Files/Room/Room_Class.h"
+#include "engine/Room/Room_Class.h"
 #include "ItemFixture.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "../frontend/FrontRoad.h"
 #include "ArcheryFixture.h"
-#include "Files/Graphics/Graphics_Surface.h"
+#include "engine/Graphics/Graphics_Surface.h"
 #include "support/BaselineFile.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Error.h"
-#include "Platform/ProcessExit.h"
+#include "engine/Code/Code_Error.h"
+#include "base/ProcessExit.h"
 #include "game/player/player_step.h"
 #include "game/scripts/ScriptsFixture.h"
 #include "game/system/game_values.h"

@@ -9,8 +9,8 @@
 
 #include <utility>
 
-#include "Files/Code/Code_Function.h"
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "support/GameHarness.h"
 
 namespace playerstage {

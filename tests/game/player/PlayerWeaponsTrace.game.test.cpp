@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 
 namespace {

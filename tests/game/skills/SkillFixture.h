@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "../spirit/SpiritFixture.h"
-#include "Files/Room/Layer_Main.h"
+#include "engine/Room/Layer_Main.h"
 #include "game/player/player_step.h"
 
 class SkillTest : public SpiritTest {

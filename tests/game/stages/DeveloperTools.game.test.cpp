@@ -6,7 +6,7 @@
 #include <optional>
 #include <sstream>
 
-#include "Files/Room/Layer_Main.h"
+#include "engine/Room/Layer_Main.h"
 #include "StagesFixture.h"
 #include "game/GameTestValues.h"
 #include "support/FilesTestSupport.h"

@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "Files/Code/Code_Error.h"
-#include "Platform/ProcessExit.h"
+#include "engine/Code/Code_Error.h"
+#include "base/ProcessExit.h"
 #include "StagesFixture.h"
 #include "game/system/game_values.h"
 

@@ -11,8 +11,8 @@
 // through. A floor moved out of her reach is found and named.
 #include <sstream>
 
-#include "Files/Object/Object_Manager.h"
-#include "Files/Room/Layer_Main.h"
+#include "engine/Object/Object_Manager.h"
+#include "engine/Room/Layer_Main.h"
 #include "StagesFixture.h"
 #include "game/system/scripts.h"
 #include "tools/gamedata/RoomReach.h"

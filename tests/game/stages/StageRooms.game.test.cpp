@@ -5,7 +5,7 @@
 // instance stands on a floor;
 // the level layers are there, hidden or shown, the visible tiles cover
 // every solid cell, and the tile set holds the values 0 to 62.
-#include "Files/Room/Layer_Main.h"
+#include "engine/Room/Layer_Main.h"
 #include "StagesFixture.h"
 #include "game/system/scripts.h"
 #include "support/FilesTestSupport.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Call.h"
-#include "Files/Code/Code_Function.h"
-#include "Files/Room/Room_Class.h"
-#include "Files/Variable/Variable_BuiltIn.h"
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/Code/Code_Call.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Room/Room_Class.h"
+#include "engine/Variable/Variable_BuiltIn.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"

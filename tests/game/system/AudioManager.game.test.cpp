@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Conversions.h"
-#include "Files/Code/Code_Function.h"
+#include "engine/Code/Code_Conversions.h"
+#include "engine/Code/Code_Function.h"
 #include "game/GameTestValues.h"
 #include "support/GameHarness.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Conversions.h"
-#include "Files/Support/LoadSave.h"
+#include "engine/Code/Code_Conversions.h"
+#include "engine/Support/LoadSave.h"
 #include "support/FilesTestSupport.h"
 #include "game/ConfigIniText.h"
 #include "game/GameTestValues.h"

@@ -13,13 +13,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "Files/Object/Object_Manager.h"
-#include "Files/Room/Room_Class.h"
-#include "Files/Room/Room_Main.h"
-#include "Files/Room/Room_Runner.h"
-#include "Files/Code/Code_Game.h"
-#include "Win32/CommandLine.h"
-#include "Files/Graphics_API/WinMetro/ShaderM.h"
+#include "engine/Object/Object_Manager.h"
+#include "engine/Room/Room_Class.h"
+#include "engine/Room/Room_Main.h"
+#include "engine/Room/Room_Runner.h"
+#include "engine/Code/Code_Game.h"
+#include "engine/Runner/CommandLineSwitches.h"
+#include "engine/Graphics_API/WinMetro/ShaderM.h"
 #include "game/system/cells.h"
 #include "game/system/code_table.h"
 #include "game/system/object_index.h"

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "Files/Code/Code_Game.h"
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/Code/Code_Game.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/system/scripts.h"
 #include "support/GameHarness.h"
 

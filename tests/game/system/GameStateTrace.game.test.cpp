@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "Platform/ScriptObjects/GarbageCollector.h"
-#include "Files/Code/Code_Variable.h"
-#include "Files/Object/Object_Class.h"
-#include "Files/Object/Object_Manager.h"
-#include "Files/Room/Room_Runner.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
+#include "engine/Code/Code_Variable.h"
+#include "engine/Object/Object_Class.h"
+#include "engine/Object/Object_Manager.h"
+#include "engine/Room/Room_Runner.h"
 #include "game/frontend/FrontEndFixture.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/code_table.h"

@@ -9,13 +9,13 @@
 #include <initializer_list>
 #include <vector>
 
-#include "Files/Code/Code_Error.h"
-#include "Files/Code/Code_Function.h"
-#include "Files/IO/LoadGame.h"
-#include "Files/Room/Room_Class.h"
-#include "Files/Room/Room_Main.h"
-#include "Files/Object/Instance_Lifecycle.h"
-#include "Files/Room/Room_Runner.h"
+#include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/IO/LoadGame.h"
+#include "engine/Room/Room_Class.h"
+#include "engine/Room/Room_Main.h"
+#include "engine/Object/Instance_Lifecycle.h"
+#include "engine/Room/Room_Runner.h"
 #include "support/GameHarness.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Conversions.h"
-#include "Files/Code/Code_Function.h"
-#include "Files/Code/Code_Access.h"
-#include "Files/Support/LoadSave.h"
-#include "Files/Variable/Variable_Table.h"
+#include "engine/Code/Code_Conversions.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Code/Code_Access.h"
+#include "engine/Support/LoadSave.h"
+#include "engine/Variable/Variable_Table.h"
 #include "support/FilesTestSupport.h"
 #include "game/GameTestValues.h"
 #include "support/GameHarness.h"
@@ -95,7 +95,7 @@ protected:
 
 } // namespace
 
-#include "Files/Object/Object_Manager.h"
+#include "engine/Object/Object_Manager.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "Files/Base/Base64.h"
-#include "Files/Code/Code_Conversions.h"
-#include "Files/Support/LoadSave.h"
+#include "engine/Base/Base64.h"
+#include "engine/Code/Code_Conversions.h"
+#include "engine/Support/LoadSave.h"
 #include "game/system/scripts.h"
 #include "support/FilesTestSupport.h"
 #include "game/GameTestValues.h"

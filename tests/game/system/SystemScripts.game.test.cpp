@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Conversions.h"
+#include "engine/Code/Code_Conversions.h"
 #include "game/system/scripts.h"
 #include "game/GameTestValues.h"
 #include "support/GameHarness.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Conversions.h"
-#include "Files/Code/Code_Function.h"
-#include "Files/Support/LoadSave.h"
+#include "engine/Code/Code_Conversions.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Support/LoadSave.h"
 #include "game/GameTestValues.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"

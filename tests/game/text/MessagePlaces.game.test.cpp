@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Function.h"
+#include "engine/Code/Code_Function.h"
 #include "game/GameTestValues.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"

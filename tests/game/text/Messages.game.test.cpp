@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Conversions.h"
-#include "Files/Code/Code_Function.h"
-#include "Files/Graphics/Graphics_Surface.h"
-#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
-#include "Files/Support/LoadSave.h"
+#include "engine/Code/Code_Conversions.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Graphics/Graphics_Surface.h"
+#include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "engine/Support/LoadSave.h"
 #include "game/GameTestValues.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Function.h"
-#include "Platform/ScriptObjects/CInstance.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "game/GameTestValues.h"
 #include "game/system/code_table.h"
 #include "game/system/object_index.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <map>
 
-#include "Files/Graphics/Graphics_Surface.h"
+#include "engine/Graphics/Graphics_Surface.h"
 #include "ScrollDrawFixture.h"
 
 namespace {

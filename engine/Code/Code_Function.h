@@ -1,0 +1,111 @@
+// The built-in function registry: every native routine that game code can
+// call by name is entered once, at start-up, and is known afterwards by its
+// position in the table (its built-in index). Compiled code resolves names
+// to indices once, at load, and calls by index (Builtin_CallByIndex).
+//
+// Must stay true: indices never change once game code is linked; entries
+// are only removed all at once (Builtin_Clear); a name is at most 63 bytes
+// and is stored in the entry itself, so the entry's address is its name
+// text (the current built-in and the interpreter's call-stack records rely
+// on that).
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/Code/Code_Args.h"
+#include "engine/Code/Code_Builtin.h"
+
+constexpr int kBuiltinNameSize = 64;
+
+struct BuiltinFunction {
+    char name[kBuiltinNameSize];
+    BuiltinCallback callback;
+    // -1 means any number of arguments.
+    int32_t argumentCount;
+};
+
+// Ids of the callable-name space that Builtin_ResolveName answers.
+constexpr int32_t kCallableScriptBase = 100000;
+constexpr int32_t kCallableExtensionBase = 500000;
+constexpr int32_t kCallableScriptExecute = 499999;
+
+// The runner-wide switch saying that game code runs as compiled functions;
+// on in this system.
+extern bool g_CompiledCodeMode;
+
+// Appends an entry. A null or empty name, or one of 64 bytes or more, is
+// refused (false) and registers nothing.
+bool Builtin_Register(const char* name, BuiltinCallback callback, int32_t argumentCount);
+// Replaces the callback of the first entry of that name; unknown names
+// change nothing.
+void Builtin_ReplaceCallback(const char* name, BuiltinCallback callback);
+// For 0 <= index < count writes the three outputs and answers true;
+// otherwise leaves them as they were and answers false. Any output may be
+// null.
+bool Builtin_GetEntry(int32_t index, BuiltinFunction** entry, BuiltinCallback* callback,
+                      int32_t* argumentCount);
+// Empties the table: count and capacity become 0. The block and its name
+// index stay for the process, so registering the same entries again in the
+// same order (the next game start) copies and hashes no name.
+void Builtin_Clear();
+int32_t Builtin_Count();
+int32_t Builtin_Capacity();
+// The entry at index, or null outside the table.
+BuiltinFunction* Builtin_Entry(int32_t index);
+// First entry of exactly that name, or -1.
+int32_t Builtin_FindByName(const char* name);
+// With the name's VarName_HashOf already made (the index files names under
+// that hash).
+int32_t Builtin_FindByNameHashed(const char* name, int32_t hash);
+// The entry the name index files the name under (-1 for none), whether or
+// not that entry is below the count now; Builtin_FindByNameHashed is it
+// when it is. While Builtin_NameIndexVersion stays the same, a name's
+// indexed entry does too (emptying the table and registering the same
+// entries again changes neither), so it may be kept across game starts.
+int32_t Builtin_IndexedEntry(const char* name, int32_t hash);
+uint64_t Builtin_NameIndexVersion();
+// Scripts, then extension functions, then (bytecode mode only)
+// "script_execute", then the built-in table. id is -1 for an unknown name.
+bool Builtin_ResolveName(const char* name, int32_t* id);
+// Builtin_ResolveName with the name's VarName_HashOf.
+bool Builtin_ResolveNameHashed(const char* name, int32_t hash, int32_t* id);
+// Builtin_ResolveNameHashed with the name's Builtin_IndexedEntry, taken
+// while the version was what it is now.
+bool Builtin_ResolveNameIndexed(const char* name, int32_t indexed, int32_t* id);
+
+// Hooks through which the resolution asks the resource loader for scripts
+// and extension functions by name (index or -1). Unset hooks find nothing.
+using Builtin_NameFinder = int32_t (*)(const char* name);
+void Builtin_SetScriptFinder(Builtin_NameFinder finder);
+void Builtin_SetExtensionFinder(Builtin_NameFinder finder);
+
+// The table as the inline call path reads it (entries and their count);
+// only the registry writes these.
+extern BuiltinFunction* g_BuiltinTable;
+extern int32_t g_BuiltinCount;
+
+// Runs an entry's callback with the entry as the current built-in, restored
+// on every way out.
+inline void Builtin_Invoke(BuiltinFunction& entry, ScriptValue& result, CInstance* self, CInstance* other,
+                           int argc, ScriptValue* args) {
+    struct CurrentScope {
+        const void* previous;
+        ~CurrentScope() { Builtin_SetCurrent(previous); }
+    } scope{Builtin_GetCurrent()};
+    Builtin_SetCurrent(&entry);
+    entry.callback(result, self, other, argc, args);
+}
+
+// Calls the built-in at index with (self, other, argc, args): the arguments
+// are copied bitwise into one block (no reference changes), result is
+// released and made undefined, and the current built-in is the entry for
+// the duration. An index outside the table raises a runtime error naming
+// the call instead of reading outside it.
+ScriptValue& Builtin_CallByIndex(CInstance* self, CInstance* other, ScriptValue& result, int argc,
+                                 int32_t index, ScriptValue** args);
+// The same for a call site known by its name (its link cell), which the
+// error of an unresolved call names.
+ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& result, int argc,
+                               int32_t index, const char* name, ScriptValue** args);
+// The entry of the running built-in (Builtin_SetCurrent, Code_Args.h).

@@ -1,0 +1,224 @@
+// Copying, assigning and releasing script values, the small setters, the
+// reference-count lock and the collector's copy hook.
+//
+// What must stay true: a copy takes its reference (string, array) before
+// anything is released, so no assignment can free what it is about to
+// copy; a copy never carries the owned-pointer flag; and every decrement of
+// a reference count happens under the reference-count lock, which is
+// recursive because freeing an array releases its elements.
+#include "engine/Code/ScriptValue.h"
+#include "engine/Code/ScriptValueInternal.h"
+
+#include "base/Mutex.h"
+
+#include <atomic>
+#include <new>
+
+// --- reference-count lock -----------------------------------------------------
+
+// Deliberately never destroyed: values are still released while static
+// objects are torn down at exit. It shares the memory manager's label but
+// not its lock, so the collector thread never waits on allocations.
+static Mutex& RefCount_Mutex() {
+    static Mutex* lock = new Mutex("MemoryManagerMutex");
+    return *lock;
+}
+
+void RefCount_Lock() {
+    RefCount_Mutex().Lock();
+}
+void RefCount_Unlock() {
+    RefCount_Mutex().Unlock();
+}
+
+// --- collector hook -------------------------------------------------------------
+
+static std::atomic<void (*)(KKObjectBase*)> g_writeBarrierOnCopy{nullptr};
+
+void GC_SetWriteBarrierOnCopy(void (*barrier)(KKObjectBase* obj)) {
+    g_writeBarrierOnCopy.store(barrier, std::memory_order_release);
+}
+
+void GC_WriteBarrierOnCopy(KKObjectBase* obj) {
+    void (*barrier)(KKObjectBase*) = g_writeBarrierOnCopy.load(std::memory_order_acquire);
+    if (barrier != nullptr) barrier(obj);
+}
+
+// --- copy and release --------------------------------------------------------------
+
+void ScriptValue_CopyInto(ScriptValue* dest, const ScriptValue* source) {
+    dest->kind = source->kind;
+    dest->flags = source->flags & ~VALUE_FLAG_OWNED;
+    switch (source->kind & KIND_MASK) {
+    case VALUE_REAL:
+    case VALUE_PTR:
+    case VALUE_INT32:
+    case VALUE_INT64:
+    case VALUE_BOOL:
+    case VALUE_ITERATOR:
+        dest->i64 = source->i64;
+        break;
+    case VALUE_STRING:
+        dest->str = source->str;
+        if (dest->str != nullptr) dest->str->AddRef();
+        break;
+    case VALUE_ARRAY:
+        dest->arr = source->arr;
+        if (dest->arr != nullptr) {
+            RefCount_Increment(dest->arr->refCount);
+            ScriptArray_ClaimOwner(dest->arr, source);
+        }
+        break;
+    case VALUE_OBJECT:
+        dest->obj = source->obj;
+        if (dest->obj != nullptr) GC_WriteBarrierOnCopy(dest->obj);
+        break;
+    default:
+        // vec3, vec4, vec44, accessor, undefined, null and unset carry no
+        // payload that this runtime copies.
+        dest->i64 = 0;
+        break;
+    }
+}
+
+bool ScriptValue_ReleaseFreeing(ScriptValue* value) {
+    switch (value->kind & KIND_MASK) {
+    case VALUE_STRING:
+        if (value->str != nullptr) {
+            value->str->Release();
+            value->str = nullptr;
+        }
+        return false;
+    case VALUE_ARRAY:
+        if (value->arr != nullptr && ScriptArray_DropReference(value->arr, value)) {
+            value->arr = nullptr;
+            return true;
+        }
+        return false;
+    case VALUE_PTR:
+        if ((value->flags & VALUE_FLAG_OWNED) != 0 && value->ptr != nullptr) {
+            delete static_cast<IValueOwned*>(value->ptr);
+            // A second release of the same record must not delete again.
+            value->ptr = nullptr;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+ScriptValue::ScriptValue(const ScriptValue& other) {
+    ScriptValue_CopyInto(this, &other);
+}
+
+ScriptValue& ScriptValue::operator=(const ScriptValue& other) {
+    if (this == &other) return *this;
+    // Take the source's reference first: the source may live inside what
+    // this value is about to release (an element of its own array, or the
+    // same array or string held only by the two of them).
+    ScriptValue taken;
+    ScriptValue_CopyInto(&taken, &other);
+    if (NeedsRelease()) {
+        bool freedArray = ScriptValue_ReleaseFreeing(this);
+        // Releasing this value may have cleared the owner it held; the
+        // source takes it over, unless the release freed an array, in which
+        // case the source may have been one of its elements and is gone.
+        if (!freedArray && taken.Kind() == VALUE_ARRAY && taken.arr != nullptr)
+            ScriptArray_ClaimOwner(taken.arr, &other);
+    }
+    ScriptValue_MoveInto(this, &taken);
+    return *this;
+}
+
+void ScriptValue::ReleaseHeld() {
+    ScriptValue_ReleaseFreeing(this);
+}
+
+void ScriptValue_InitUnset(ScriptValue* value) {
+    value->i64 = 0;
+    value->flags = 0;
+    value->kind = VALUE_UNSET;
+}
+
+void ScriptValue_Release(ScriptValue* value) {
+    ScriptValue_ReleaseFreeing(value);
+}
+
+void ScriptValue_Free(ScriptValue* value) {
+    if (value->NeedsRelease()) ScriptValue_ReleaseFreeing(value);
+    ScriptValue_MakeUndefinedRaw(value);
+}
+
+// --- strings in values ------------------------------------------------------------------
+
+void ScriptValue_MakeString(ScriptValue* value, const char* text) {
+    value->str = new (std::nothrow) ScriptString(text);
+    value->kind = VALUE_STRING;
+}
+
+static void SetStringHolding(ScriptValue* value, ScriptString* record) {
+    ScriptValue_Free(value);
+    value->str = record;
+    value->kind = VALUE_STRING;
+}
+
+void ScriptValue_SetString(ScriptValue* value, const char* text) {
+    // The copy is made before the release, so text may be the value's own.
+    SetStringHolding(value, new (std::nothrow) ScriptString(text));
+}
+
+void ScriptValue_SetStringRecord(ScriptValue* value, const ScriptString* stored) {
+    const char* text = stored != nullptr ? stored->text : nullptr;
+    SetStringHolding(value, new (std::nothrow) ScriptString(text));
+}
+
+// --- small setters ------------------------------------------------------------------------
+
+void ScriptValue_SetReal(ScriptValue* value, double x) {
+    ScriptValue_Free(value);
+    value->real = x;
+    value->kind = VALUE_REAL;
+}
+
+void ScriptValue_SetBool(ScriptValue* value, bool b) {
+    ScriptValue_Free(value);
+    value->real = b ? 1.0 : 0.0;
+    value->kind = VALUE_BOOL;
+}
+
+void ScriptValue_SetInt32(ScriptValue* value, int32_t n) {
+    ScriptValue_Free(value);
+    value->i32 = n;
+    value->kind = VALUE_INT32;
+}
+
+void ScriptValue_SetInt64(ScriptValue* value, int64_t n) {
+    ScriptValue_Free(value);
+    value->i64 = n;
+    value->kind = VALUE_INT64;
+}
+
+void ScriptValue_SetUndefined(ScriptValue* value) {
+    ScriptValue_Free(value);
+}
+
+void ScriptValue_SetPtr(ScriptValue* value, void* p) {
+    ScriptValue_Free(value);
+    value->ptr = p;
+    value->kind = VALUE_PTR;
+}
+
+void ScriptValue_SetObject(ScriptValue* value, KKObjectBase* obj) {
+    ScriptValue_Free(value);
+    value->obj = obj;
+    value->kind = VALUE_OBJECT;
+}
+
+void ScriptValue_SetOwnedPtr(ScriptValue* value, IValueOwned* obj) {
+    // Setting a value to the object it already owns must not delete it.
+    if (value->Kind() == VALUE_PTR && (value->flags & VALUE_FLAG_OWNED) != 0 && value->ptr == obj) return;
+    ScriptValue_Free(value);
+    value->ptr = obj;
+    value->flags = VALUE_FLAG_OWNED;
+    value->kind = VALUE_PTR;
+}

@@ -1,0 +1,212 @@
+// The tagged value of the script runtime and the records behind it.
+//
+// A ScriptValue is exactly 16 bytes: an 8-byte payload, a 32-bit flags word
+// and a 32-bit kind word whose low 24 bits hold the ValueKind. Strings and
+// arrays are reference-counted records shared between values; a value of
+// kind 1 to 4 "needs release" and drops its reference when released. A
+// released value is undefined (flags 0, kind 5, payload 0). Pointers keep all
+// 64 bits in the payload.
+//
+// Invariants:
+//  - a copy of a value never owns what its pointer points to: flag bit 3
+//    (VALUE_FLAG_OWNED) is cleared in every copy, so one value at most
+//    deletes an owned object;
+//  - a string record's text is never changed once the record is shared;
+//  - an array has at most one owner value, the one that may write in place
+//    while others share it; everyone else copies at the first write;
+//  - every reference-count decrement (and the freeing that follows) happens
+//    under the reference-count lock, because the collector thread releases
+//    values too. Increments are atomic.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/Hash/StringHash.h"
+
+class KKObjectBase;
+struct ScriptString;
+struct ScriptArray;
+
+// What a pointer value (kind 3) with flag bit 3 may own: releasing that value
+// deletes the object through this virtual destructor. The payload holds the
+// address of this base.
+class IValueOwned {
+public:
+    virtual ~IValueOwned() = default;
+};
+
+enum ValueKind : uint32_t {
+    VALUE_REAL = 0,
+    VALUE_STRING = 1,
+    VALUE_ARRAY = 2,
+    VALUE_PTR = 3,
+    VALUE_VEC3 = 4,
+    VALUE_UNDEFINED = 5,
+    VALUE_OBJECT = 6,
+    VALUE_INT32 = 7,
+    VALUE_VEC4 = 8,
+    VALUE_VEC44 = 9,
+    VALUE_INT64 = 10,
+    VALUE_ACCESSOR = 11,
+    VALUE_NULL = 12,
+    VALUE_BOOL = 13,
+    VALUE_ITERATOR = 14,
+    VALUE_UNSET = 0xFFFFFF,
+};
+
+constexpr uint32_t KIND_MASK = 0xFFFFFF;
+// Flag bit 3: the value owns the object behind its pointer (kind 3 only).
+constexpr uint32_t VALUE_FLAG_OWNED = 8;
+// The low three flag bits are property attributes of the object runtime.
+constexpr uint32_t JS_PROP_ENUMERABLE = 1;
+constexpr uint32_t JS_PROP_CONFIGURABLE = 2;
+constexpr uint32_t JS_PROP_WRITABLE = 4;
+
+// Combined array index: row = i / 32000, column = i % 32000 (truncating).
+constexpr int32_t ARRAY_INDEX_ROW_STRIDE = 32000;
+// The special index meaning "no index: the whole value".
+constexpr int32_t ARRAY_INDEX_NONE = INT32_MIN;
+
+struct ScriptValue {
+    union {
+        double real;
+        int32_t i32;
+        int64_t i64;
+        void* ptr;
+        ScriptString* str;
+        ScriptArray* arr;
+        KKObjectBase* obj;
+    };
+    uint32_t flags;
+    uint32_t kind;
+
+    ScriptValue() : i64(0), flags(0), kind(VALUE_UNDEFINED) {}
+    ScriptValue(const ScriptValue& other);
+    ScriptValue& operator=(const ScriptValue& other);
+    // Reals, numbers and other plain kinds hold nothing: their release is
+    // the one test here, and only strings, arrays, pointers and vectors
+    // leave the line.
+    ~ScriptValue() {
+        if (NeedsRelease()) [[unlikely]]
+            ReleaseHeld();
+    }
+
+    ValueKind Kind() const { return static_cast<ValueKind>(kind & KIND_MASK); }
+    bool NeedsRelease() const { return ((kind - 1) & KIND_MASK) < 4; }
+
+    // Arithmetic operators (value operand and plain-number operand).
+    ScriptValue& operator+=(const ScriptValue& rhs);
+    ScriptValue& operator-=(const ScriptValue& rhs);
+    ScriptValue& operator*=(const ScriptValue& rhs);
+    ScriptValue& operator/=(const ScriptValue& rhs);
+    ScriptValue& operator%=(const ScriptValue& rhs);
+    ScriptValue& operator+=(int n);
+    ScriptValue& operator+=(double x);
+
+    // Element cell to read at a combined index, or null.
+    ScriptValue* operator[](int32_t index);
+
+private:
+    void ReleaseHeld();
+};
+static_assert(sizeof(ScriptValue) == 16, "ScriptValue must stay 16 bytes");
+
+struct ScriptString {
+    char* text;
+    int32_t refCount;
+    int32_t length;
+
+    explicit ScriptString(int32_t n);        // text block of n + 1 bytes, contents left to the caller
+    explicit ScriptString(const char* text); // a copy of the text
+    void AddRef();
+    void Release();
+    void ReleaseAndDelete(bool deleteFlag);
+};
+
+struct ScriptArrayRow {
+    int32_t count;
+    ScriptValue* elements;
+};
+
+struct ScriptArray {
+    int32_t refCount;
+    ScriptArrayRow* rows;
+    ScriptValue* owner;
+    int32_t printStamp;
+    int32_t rowCount;
+};
+
+// Index-error state, set by indexed reads and writes that miss.
+struct ArrayIndexError {
+    bool set;
+    int32_t row;
+    int32_t column;
+    int32_t rowCount;
+    int32_t rowSize; // -1 when the row does not exist
+};
+ArrayIndexError& Array_IndexError();
+
+// --- values ---------------------------------------------------------------
+void ScriptValue_InitUnset(ScriptValue* value);
+// Drops what the payload holds and leaves kind and flags: the caller makes
+// the value undefined or overwrites it next (an array that survives keeps
+// its pointer here, so releasing twice would drop two references).
+void ScriptValue_Release(ScriptValue* value);
+// Release when needed, then make the value undefined.
+void ScriptValue_Free(ScriptValue* value);
+void ScriptValue_MakeString(ScriptValue* value, const char* text);
+void ScriptValue_SetString(ScriptValue* value, const char* text);
+void ScriptValue_SetStringRecord(ScriptValue* value, const ScriptString* stored);
+
+// Small constructors used throughout the runtime (the old content is
+// released first).
+void ScriptValue_SetReal(ScriptValue* value, double x);
+void ScriptValue_SetBool(ScriptValue* value, bool b);
+void ScriptValue_SetInt32(ScriptValue* value, int32_t n);
+void ScriptValue_SetInt64(ScriptValue* value, int64_t n);
+void ScriptValue_SetUndefined(ScriptValue* value);
+void ScriptValue_SetPtr(ScriptValue* value, void* p);
+void ScriptValue_SetObject(ScriptValue* value, KKObjectBase* obj);
+// The value becomes the one owner of obj (kind 3, flag bit 3).
+void ScriptValue_SetOwnedPtr(ScriptValue* value, IValueOwned* obj);
+
+// --- reference-count lock ---------------------------------------------------
+void RefCount_Lock();
+void RefCount_Unlock();
+
+// --- texts ------------------------------------------------------------------
+char* VM_StringCopy(const char* text);
+char* VM_StringCopyLength(const char* text, int32_t* outLength);
+char* VM_StringConcat(const char* a, const char* b);
+char* CString_Alloc(size_t n);
+char* CString_Resize(char* block, size_t n);
+void CString_Free(void* block);
+void VM_MemFree(void* block);
+size_t CString_BoundedLength(const char* block, size_t n);
+const char* CString_Empty();
+
+// Scratch texts that live until the next TempStrings_Reset (start of frame).
+// A later TempStrings_Alloc may move the area: use a text before asking for
+// the next.
+char* TempStrings_Alloc(size_t n);
+void TempStrings_Reset();
+
+bool Real_IsNaN(double x);
+bool Real_IsInfinite(double x);
+
+// --- arrays -----------------------------------------------------------------
+ScriptArray* ScriptArray_Create(ScriptValue* owner);
+ScriptArray* ScriptArray_Copy(ScriptArray* array, ScriptValue* writer);
+ScriptValue* ScriptArray_ElementForRead(ScriptValue* value, int32_t index);
+ScriptValue* ScriptArray_ElementForWrite(ScriptValue* value, int32_t index);
+bool ScriptValue_GetIndexed(ScriptValue* out, ScriptValue* cell, int32_t index);
+void ScriptValue_SetIndexed(ScriptValue* cell, const ScriptValue* value, int32_t index);
+void ScriptArray_SetElement(ScriptValue* cell, const ScriptValue* value, int32_t index);
+
+// Hook for object values: called with the copied object whenever a value
+// holding an object is copied, so the collector's write barrier sees it.
+// The collector installs its barrier with GC_SetWriteBarrierOnCopy; until
+// then (or after installing null) copies call nothing.
+void GC_WriteBarrierOnCopy(KKObjectBase* obj);
+void GC_SetWriteBarrierOnCopy(void (*barrier)(KKObjectBase* obj));

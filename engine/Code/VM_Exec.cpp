@@ -1,0 +1,783 @@
+// Runs of the interpreter: the stack pool, VM_ExecuteCode, the two loops,
+// interpreted calls and their records, stack growth, the built-in call and
+// the interpreter's error routine.
+#include "engine/Code/VM_Exec.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "engine/Base/Console.h"
+#include "engine/Code/Code_Args.h"
+#include "engine/Code/Code_Call.h"
+#include "engine/Code/Code_CallStack.h"
+#include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Code/VM_Disassemble.h"
+#include "engine/Debug/Profiler.h"
+#include "engine/IO/GameData_Header.h"
+#include "engine/Javascript/JS_Runtime.h"
+#include "engine/Script/Script_Class.h"
+#include "engine/Script/Script_Main.h"
+#include "engine/Runner/RunnerProcess.h"
+#include "base/MemoryManager.h"
+#include "base/ProcessExit.h"
+#include "engine/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
+#include "engine/ScriptObjects/KKObjectBase.h"
+
+namespace {
+
+constexpr int32_t kStackBlockSize = 32768;
+constexpr int32_t kGrowBy = 16384;
+constexpr int32_t kGrowBelow = 1024;
+// Native stack a nested run must leave free.
+constexpr size_t kNativeStackMargin = 128 * 1024;
+// The value stack one run may grow to: room for tens of thousands of nested
+// calls, while a recursion without end stops soon, with the stack-overflow
+// error, instead of taking every byte the machine has.
+constexpr int32_t kMaxStackSize = 8 * 1024 * 1024;
+constexpr size_t kRecordSize = sizeof(VMCallRecord);
+
+VMStackPool g_pool;
+bool g_poolReset = false;
+int32_t g_localsCount = 0;
+bool g_debugLoop = false;
+bool (*g_stepCheck)(VMFrame*) = nullptr;
+void (*g_serviceTick)() = nullptr;
+VMHandler g_breakHook = nullptr;
+void (*g_pump)() = Runner_PumpMessages;
+bool g_badRefsIgnored = false;
+int64_t g_stepBudget = 0;
+VMCounters g_counters;
+uint32_t g_debugInstructions = 0;
+// Item-type arrays of the standard block size, kept for the next run.
+constexpr int kTypeCacheSize = 64;
+uint8_t* g_typeCache[kTypeCacheSize];
+int g_typeCacheCount = 0;
+
+uint8_t* End(const VMFrame* f) {
+    return f->stackBlock + f->stackSize;
+}
+
+uint8_t* TakeTypes(int32_t stackSize) {
+    uint8_t* types = nullptr;
+    if (stackSize == kStackBlockSize && g_typeCacheCount > 0) {
+        types = g_typeCache[--g_typeCacheCount];
+    } else {
+        types = new uint8_t[static_cast<size_t>(stackSize / 4 + 1)];
+    }
+    std::memset(types, VM_ITEM_NONE, static_cast<size_t>(stackSize / 4 + 1));
+    return types;
+}
+
+void GiveTypes(uint8_t* types, int32_t stackSize) {
+    if (types == nullptr) return;
+    if (stackSize == kStackBlockSize && g_typeCacheCount < kTypeCacheSize)
+        g_typeCache[g_typeCacheCount++] = types;
+    else
+        delete[] types;
+}
+
+void GiveBlock(uint8_t* block) {
+    if (MemoryManager::PageOwner(block) == static_cast<CBucketBase*>(&g_pool))
+        g_pool.Free(block);
+    else
+        MemoryManager::Release(block);
+}
+
+void FreeLocals(KKObjectBase* locals) {
+    if (locals == nullptr) return;
+    if (g_GameHeader.objectModel) GC_ForgetObject(locals);
+    KKObjectBase::Free(locals, false);
+}
+
+KKObjectBase* NewLocals(int32_t count) {
+    return VM_CreateLocals(count);
+}
+
+// Slot 0 of the locals object holds the call's arguments object under the
+// generational collector.
+void StoreArguments(KKObjectBase* locals, KKObjectBase* arguments) {
+    if (!g_GameHeader.objectModel || locals == nullptr) return;
+    GC_PushContext(locals);
+    ScriptValue* cell = locals->GetSlot(0);
+    ScriptValue_Release(cell);
+    cell->obj = arguments;
+    cell->flags = 5;
+    cell->kind = arguments != nullptr ? VALUE_OBJECT : VALUE_UNDEFINED;
+    if (arguments != nullptr) GC_WriteBarrier(locals, arguments);
+    GC_PopContext();
+}
+
+void WriteReal(uint8_t* at, double x) {
+    std::memcpy(at, &x, 8);
+    const uint32_t zero = 0;
+    std::memcpy(at + 12, &zero, 4); // kind 0: real; the flags word is not written
+}
+
+// Releases what a stack item owns (a Variable's payload, a String's record).
+void ReleaseItem(VMFrame* f, uint8_t* item) {
+    const uint8_t type = VM_ItemType(f, item);
+    if (type == VM_VARIABLE) {
+        auto* v = reinterpret_cast<ScriptValue*>(item);
+        // A kind word that is no kind owns nothing.
+        if (v->kind <= VALUE_ITERATOR) {
+            ScriptValue_Free(v);
+        } else {
+            v->i64 = 0;
+            v->flags = 0;
+            v->kind = VALUE_UNDEFINED;
+        }
+    } else if (type == VM_STRING || type == VM_DEBUGSTRING) {
+        ScriptString* s = nullptr;
+        std::memcpy(&s, item, sizeof s);
+        if (type == VM_STRING && s != nullptr) s->Release();
+        std::memset(item, 0, sizeof s);
+    }
+}
+
+// What is left between sp and the end (below the run's base) is released
+// item by item, so a run that leaves values behind leaks nothing.
+void ReleaseLeftovers(VMFrame* f, uint8_t* sp, uint8_t* limit) {
+    while (sp < limit && sp >= f->stackBlock) {
+        const uint8_t type = VM_ItemType(f, sp);
+        if (type == VM_ITEM_WITH && sp + 40 <= limit) {
+            // A with-record of the list form holds its list.
+            uint64_t marker = 0;
+            std::memcpy(&marker, sp, 8);
+            if (marker == ~uint64_t{0} && VM_ItemType(f, sp + 32) == VM_ITEM_WITH) {
+                void* list = nullptr;
+                std::memcpy(&list, sp + 16, sizeof list);
+                MemoryManager::Release(list);
+                sp += 40;
+                continue;
+            }
+        }
+        int size = 4;
+        if (type <= VM_DEBUGSTRING) size = VM_StackItemSize(type);
+        if (size <= 0) size = 4;
+        ReleaseItem(f, sp);
+        sp += size;
+    }
+}
+
+bool CatchHere(VMFrame* f, uint8_t*& sp) {
+    JS_PendingException& p = JS_Pending();
+    if (!p.pending) return true;
+    if (p.redirected == f && p.stackPosition != nullptr) {
+        uint8_t* at = p.stackPosition - 16;
+        if (at < f->stackBlock || p.stackPosition > End(f)) {
+            f->stopped = 1;
+            return false;
+        }
+        new (at) ScriptValue(p.value);
+        VM_SetItemType(f, at, VM_VARIABLE);
+        sp = at;
+        p.redirected = nullptr;
+        p.stackPosition = nullptr;
+        p.pending = false;
+        p.unwinding = false;
+        return true;
+    }
+    if (p.redirected == nullptr && !p.unwinding) {
+        // Reported as uncaught already: the run stops, the exception is spent.
+        JS_ResetExceptions();
+        f->stopped = 1;
+    }
+    return false;
+}
+
+bool OverBudget() {
+    if (g_stepBudget <= 0) return false;
+    static thread_local int64_t steps = 0;
+    if (++steps < g_stepBudget) return false;
+    steps = 0;
+    return true;
+}
+
+// The end of a run: the result, the leftovers, the block and the locals.
+void FinishRun(VMFrame* f, uint8_t* sp, ScriptValue* result, bool freeLocals) {
+    uint8_t* base = reinterpret_cast<uint8_t*>(f->base);
+    if (base == nullptr) base = End(f);
+    if (result != nullptr && sp < base && sp >= f->stackBlock && !f->stopped) {
+        const uint8_t type = VM_ItemType(f, sp);
+        if (type == VM_VARIABLE) {
+            ScriptValue_Release(result);
+            std::memcpy(static_cast<void*>(result), sp, 16);
+            sp += 16;
+        } else if (type <= VM_DEBUGSTRING) {
+            // A typed item becomes a value of its kind.
+            ScriptValue v;
+            v.kind = VALUE_REAL;
+            int32_t i = 0;
+            switch (type) {
+            case VM_DOUBLE: std::memcpy(&v.real, sp, 8); break;
+            case VM_FLOAT: {
+                float x = 0;
+                std::memcpy(&x, sp, 4);
+                v.real = x;
+                break;
+            }
+            case VM_INT32: std::memcpy(&i, sp, 4); v.real = i; break;
+            case VM_INT64: {
+                int64_t l = 0;
+                std::memcpy(&l, sp, 8);
+                v.real = static_cast<double>(l);
+                break;
+            }
+            case VM_BOOL: std::memcpy(&i, sp, 4); v.real = i != 0 ? 1.0 : 0.0; v.kind = VALUE_BOOL; break;
+            default: {
+                ScriptString* s = nullptr;
+                std::memcpy(&s, sp, sizeof s);
+                v.str = type == VM_STRING ? s : nullptr;
+                v.kind = type == VM_STRING ? VALUE_STRING : VALUE_UNDEFINED;
+                std::memset(sp, 0, sizeof s);
+                break;
+            }
+            }
+            ScriptValue_Release(result);
+            std::memcpy(static_cast<void*>(result), &v, 16);
+            v.kind = VALUE_UNDEFINED;
+            sp += VM_StackItemSize(type);
+        }
+    }
+    ReleaseLeftovers(f, sp, base);
+    GiveBlock(f->stackBlock);
+    GiveTypes(f->itemTypes, f->stackSize);
+    f->stackBlock = nullptr;
+    f->itemTypes = nullptr;
+    if (freeLocals && f->locals != nullptr) {
+        FreeLocals(f->locals);
+        f->locals = nullptr;
+    }
+}
+
+bool NativeStackLow(const char* name) {
+    if (Stack_Remaining() >= kNativeStackMargin) return false;
+    VM_Error("Stack overflow detected - %s", name != nullptr ? name : "");
+    return true;
+}
+
+// A call that would grow the value stack past its bound ends the run (its
+// open calls are popped without running on) with the stack-overflow error.
+bool ValueStackFull(const uint8_t* sp, VMFrame* f, const char* name) {
+    if (sp - f->stackBlock >= kGrowBelow || f->stackSize + kGrowBy <= kMaxStackSize) return false;
+    f->pc = f->size;
+    f->stopped = 1;
+    VM_Error("Stack overflow detected - %s", name != nullptr ? name : "");
+    return true;
+}
+
+void SetCurrentArgs(ScriptValue* args, int argc) {
+    Script_SetCurrentArguments(args, argc);
+}
+
+uint8_t* PopCallRoutine(VMFrame* frame) {
+    return VM_PopCall(nullptr, frame);
+}
+
+} // namespace
+
+// --- stack items ------------------------------------------------------------------
+
+uint8_t VM_ItemType(const VMFrame* f, const uint8_t* item) {
+    if (f->itemTypes == nullptr || item < f->stackBlock || item >= End(f)) return VM_ITEM_NONE;
+    return f->itemTypes[(End(f) - item) / 4];
+}
+
+void VM_SetItemType(VMFrame* f, const uint8_t* item, uint8_t type) {
+    if (f->itemTypes == nullptr || item < f->stackBlock || item >= End(f)) return;
+    f->itemTypes[(End(f) - item) / 4] = type;
+}
+
+uint8_t* VM_PushRoom(VMFrame* f, uint8_t* sp, int size, const char* who) {
+    if (sp - f->stackBlock < size || sp > End(f)) {
+        VM_InterpreterError(f, "%s :: Execution Error - value stack overflow at [%08x]", who, f->instrStart);
+        return nullptr;
+    }
+    return sp - size;
+}
+
+bool VM_ItemInside(VMFrame* f, const uint8_t* item, int size, const char* who) {
+    // Items of the running code lie below its call record; the record and
+    // the arguments above it are never popped as items.
+    const uint8_t* limit = f->base != nullptr ? reinterpret_cast<const uint8_t*>(f->base) : End(f);
+    if (item >= f->stackBlock && item + size <= limit) return true;
+    VM_InterpreterError(f, "%s :: Execution Error - value stack underflow at [%08x]", who, f->instrStart);
+    return false;
+}
+
+bool VM_CheckItem(VMFrame* f, const uint8_t* item, int type, const char* who) {
+    if (!VM_ItemInside(f, item, VM_StackItemSize(type) > 0 ? VM_StackItemSize(type) : 4, who)) return false;
+    const uint8_t recorded = VM_ItemType(f, item);
+    bool ok = recorded == static_cast<uint8_t>(type);
+    if (ok && type == VM_VARIABLE) {
+        uint32_t kind = 0;
+        std::memcpy(&kind, item + 12, 4);
+        ok = kind <= VALUE_ITERATOR || kind == VALUE_UNSET;
+    }
+    if (ok) return true;
+    VM_InterpreterError(f, "%s :: Execution Error - stack item is not of type %s at [%08x]", who,
+                        VM_TypeSuffix(type), f->instrStart);
+    return false;
+}
+
+// --- settings --------------------------------------------------------------------
+
+VMStackPool& VM_StackPool() {
+    return g_pool;
+}
+
+void StackPool_AddPage(VMStackPool& pool) {
+    pool.Grow();
+}
+
+void VM_SetLocalsCount(int32_t count) {
+    g_localsCount = count > 0 ? count : 0;
+    JS_SetLocalsSize(g_localsCount);
+}
+int32_t VM_LocalsCount() {
+    return g_localsCount;
+}
+void VM_SetDebugLoop(bool on) {
+    g_debugLoop = on;
+}
+void VM_SetDebugHooks(bool (*stepCheck)(VMFrame*), void (*serviceTick)()) {
+    g_stepCheck = stepCheck;
+    g_serviceTick = serviceTick;
+}
+void VM_SetBreakHook(VMHandler hook) {
+    g_breakHook = hook;
+}
+VMHandler VM_BreakHook() {
+    return g_breakHook;
+}
+void VM_SetMessagePump(void (*pump)()) {
+    g_pump = pump;
+}
+void VM_SetBadRefsIgnored(bool on) {
+    g_badRefsIgnored = on;
+}
+bool VM_BadRefsIgnored() {
+    return g_badRefsIgnored;
+}
+void VM_SetStepBudget(int64_t steps) {
+    g_stepBudget = steps;
+}
+VMCounters& VM_Counters() {
+    return g_counters;
+}
+
+void VM_PumpMessagesHook() {
+    if (g_pump != nullptr) g_pump();
+}
+
+void VM_Install() {
+    JS_SetExecuteCode(VM_ExecuteCode);
+    VM_SetPopCall(PopCallRoutine);
+    Error_Hooks().interpreterFrame = VM_ErrorFrameInfo;
+}
+
+// --- errors ----------------------------------------------------------------------
+
+void VM_InterpreterError(VMFrame* frame, const char* format, ...) {
+    Error_SetOccurred();
+    if (Error_CaptureMode()) {
+        if (frame != nullptr) {
+            frame->pc = frame->size;
+            frame->stopped = 1;
+        }
+        return;
+    }
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (frame != nullptr) frame->stopped = 1;
+    Error_Report(text, true);
+    if (Error_Switches().gameEndOnError) {
+        if (Error_Hooks().gameEnd != nullptr) Error_Hooks().gameEnd();
+        return;
+    }
+    Process_Exit(-1);
+}
+
+// --- runs ------------------------------------------------------------------------
+
+bool VM_ExecuteCode(CCode* code, KKObjectBase* self, KKObjectBase* other, ScriptValue* result, KKObjectBase* locals,
+                    int argc, ScriptValue* args, KKObjectBase* arguments) {
+    if (!g_poolReset) {
+        g_pool.Reset();
+        g_poolReset = true;
+    }
+    if (code == nullptr || code->bytecode == nullptr) return false;
+    VMBuffer* buffer = code->bytecode;
+    const char* name = code->name != nullptr ? code->name : "<unknown>";
+    if (g_TraceScriptCalls) g_ReleaseConsole->Output("script = %s\n", name);
+    if (NativeStackLow(name)) return false;
+    if (argc < 0 || args == nullptr) argc = 0;
+    if (argc > kMaxCallArguments) argc = kMaxCallArguments;
+
+    auto* block = static_cast<uint8_t*>(g_pool.Alloc());
+    VMFrame frame{};
+    frame.stackBlock = block;
+    frame.stackSize = kStackBlockSize;
+    frame.itemTypes = TakeTypes(kStackBlockSize);
+    frame.self = reinterpret_cast<CInstance*>(self);
+    frame.other = reinterpret_cast<CInstance*>(other);
+    frame.code = buffer->code;
+    frame.size = buffer->length;
+    frame.buffer = buffer;
+    frame.lineTable = code->lineTable;
+    frame.source = code->source;
+    frame.name = name;
+    frame.depth = 0;
+
+    uint8_t* argsAt = block + kStackBlockSize - 16 * argc - 16;
+    if (argc > 0) std::memcpy(argsAt, static_cast<void*>(args), 16 * static_cast<size_t>(argc));
+    for (int i = 0; i < argc; ++i)
+        VM_SetItemType(&frame, argsAt + 16 * i, VM_VARIABLE);
+    frame.args = reinterpret_cast<ScriptValue*>(argsAt);
+    frame.argc = argc;
+    auto* record = reinterpret_cast<VMCallRecord*>(argsAt - kRecordSize);
+    std::memset(static_cast<void*>(record), 0, kRecordSize);
+    record->savedBase = -1;
+    for (size_t i = 0; i < kRecordSize; i += 4)
+        VM_SetItemType(&frame, reinterpret_cast<uint8_t*>(record) + i, VM_ITEM_RECORD);
+    frame.base = record;
+
+    ScriptValue* savedArgs = Script_CurrentArguments();
+    const int savedArgc = Script_CurrentArgumentCount();
+    SetCurrentArgs(frame.args, argc);
+    frame.pc = code->entryOffset;
+
+    VMFrame*& current = VM_CurrentFrame();
+    VMFrame* outer = current;
+    if (outer != nullptr) outer->callee = &frame;
+    frame.caller = outer;
+    frame.callee = nullptr;
+    current = &frame;
+    buffer->Resolve();
+    frame.handlers = buffer->handlers;
+    frame.indexOf = buffer->indexOf;
+
+    if (locals != nullptr) {
+        frame.locals = locals;
+        frame.localsGiven = 1;
+    } else {
+        frame.locals = NewLocals(g_localsCount);
+        frame.localsGiven = 0;
+        if (g_GameHeader.objectModel) StoreArguments(frame.locals, arguments);
+    }
+
+    if (g_debugLoop)
+        VM_RunDebug(&frame, result, false);
+    else
+        VM_Run(&frame, result);
+
+    if (outer != nullptr) outer->callee = nullptr;
+    current = outer;
+    SetCurrentArgs(savedArgs, savedArgc);
+    TempStrings_Reset();
+    if (frame.localsGiven == 0 && frame.locals != nullptr) FreeLocals(frame.locals);
+    return true;
+}
+
+namespace {
+
+// The calls still open when a run was stopped are popped without running
+// more code: their locals are freed and their arguments released.
+uint8_t* PopOpenCalls(VMFrame* f, uint8_t* sp) {
+    while (f->depth > 0)
+        sp = VM_PopCall(sp, f);
+    return sp;
+}
+
+template <bool kDebug> void RunLoop(VMFrame* f, ScriptValue* result, bool freeGivenLocals) {
+    ++g_counters.runs;
+    uint8_t* sp = reinterpret_cast<uint8_t*>(f->base);
+    const int savedArgc = Script_CurrentArgumentCount();
+    VMFrame*& current = VM_CurrentFrame();
+    current = f;
+    for (;;) {
+        if (!kDebug && f->indexOf != nullptr && f->pc >= 0 && f->pc <= f->size) f->nextIndex = f->indexOf[f->pc / 4];
+        while (f->pc < f->size && !f->stopped) {
+            f->instrStart = f->pc;
+            uint32_t word = 0;
+            std::memcpy(&word, f->code + f->pc, 4);
+            const uint8_t* operand = f->code + f->pc + 4;
+            VMHandler handler = nullptr;
+            if constexpr (kDebug) {
+                if (g_Runner.running && g_serviceTick != nullptr && ++g_debugInstructions > 20000) {
+                    g_debugInstructions = 0;
+                    g_serviceTick();
+                }
+                if (g_stepCheck != nullptr && g_stepCheck(f)) word = 0xFF0F0000u;
+                handler = VM_TableHandler(static_cast<int>((word >> 24) & 0x1F));
+                current = f;
+            } else {
+                handler = f->handlers[f->nextIndex++];
+            }
+            f->pc += VM_InstructionSize(word);
+            sp = handler(word, sp, operand, f);
+            if constexpr (kDebug) current = f;
+            if (OverBudget()) {
+                VM_InterpreterError(f, "Execution Error - the step budget of this run is spent");
+                f->stopped = 1;
+            }
+            if (JS_Pending().pending && !CatchHere(f, sp)) break;
+        }
+        if (f->stopped) {
+            sp = PopOpenCalls(f, sp);
+            break;
+        }
+        if (JS_Pending().pending && JS_Pending().redirected != f) {
+            sp = PopOpenCalls(f, sp);
+            break;
+        }
+        if (f->depth <= 0) break;
+        // The callee ran off its end: the caller gets a real 0.
+        sp = VM_PopCall(sp, f);
+        uint8_t* at = VM_PushRoom(f, sp, 16, "Return");
+        if (at == nullptr) continue;
+        sp = at;
+        WriteReal(sp, 0.0);
+        VM_SetItemType(f, sp, VM_VARIABLE);
+    }
+    Script_SetCurrentArguments(Script_CurrentArguments(), savedArgc);
+    // A try record left on the bottom record (no unhook ran) goes with the run.
+    if (f->base != nullptr && f->base->savedBuffer == nullptr)
+        while (TryRecord* t = f->base->tryList) {
+            f->base->tryList = t->next;
+            delete t;
+        }
+    const bool freeLocals = kDebug ? (freeGivenLocals && f->localsGiven > 0) : f->localsGiven == 0;
+    FinishRun(f, sp, result, freeLocals);
+}
+
+} // namespace
+
+void VM_Run(VMFrame* frame, ScriptValue* result) {
+    RunLoop<false>(frame, result, false);
+}
+
+void VM_RunDebug(VMFrame* frame, ScriptValue* result, bool freeGivenLocals) {
+    RunLoop<true>(frame, result, freeGivenLocals);
+}
+
+uint8_t* VM_PopCall(uint8_t*, VMFrame* f) {
+    ++g_counters.callPops;
+    if (Profiler::IsActive()) Profiler::Pop();
+    --f->depth;
+    VMCallRecord* r = f->base;
+    uint8_t* argsAt = reinterpret_cast<uint8_t*>(r) + kRecordSize + r->spare;
+    if (r->savedBuffer == nullptr) return argsAt;
+    const int calleeArgc = Script_CurrentArgumentCount();
+    f->self = r->savedSelf;
+    f->other = r->savedOther;
+    f->pc = r->savedPc;
+    f->buffer = r->savedBuffer;
+    f->lineTable = r->savedLineTable;
+    f->source = r->savedSource;
+    f->name = r->savedName;
+    f->reserved = r->savedReserved;
+    f->base = r->savedBase < 0 ? nullptr : reinterpret_cast<VMCallRecord*>(End(f) - r->savedBase);
+    f->code = f->buffer->code;
+    f->size = f->buffer->length;
+    if (f->localsGiven == 0) FreeLocals(f->locals);
+    f->locals = r->savedLocals;
+    f->localsGiven = r->savedLocalsGiven;
+    f->buffer->Resolve();
+    f->handlers = f->buffer->handlers;
+    f->indexOf = f->buffer->indexOf;
+    f->nextIndex = f->pc >= 0 && f->pc <= f->size ? f->indexOf[f->pc / 4] : 0;
+    while (r->tryList != nullptr) {
+        TryRecord* t = r->tryList;
+        r->tryList = t->next;
+        delete t;
+    }
+    for (int i = 0; i < calleeArgc; ++i)
+        ReleaseItem(f, argsAt + 16 * i);
+    SetCurrentArgs(r->savedArgs < 0 ? nullptr : reinterpret_cast<ScriptValue*>(End(f) - r->savedArgs), r->savedArgc);
+    return argsAt + 16 * calleeArgc;
+}
+
+// --- calls -----------------------------------------------------------------------
+
+uint8_t* VM_GrowStack(uint8_t* sp, VMFrame* f) {
+    if (sp - f->stackBlock >= kGrowBelow) return sp;
+    const int32_t newSize = f->stackSize + kGrowBy;
+    auto* block = static_cast<uint8_t*>(MemoryManager::Allocate(static_cast<size_t>(newSize), "Files/Code/VM_Exec", 2207, false));
+    std::memcpy(block + kGrowBy, f->stackBlock, static_cast<size_t>(f->stackSize));
+    uint8_t* types = TakeTypes(newSize);
+    std::memcpy(types, f->itemTypes, static_cast<size_t>(f->stackSize / 4 + 1));
+    GiveTypes(f->itemTypes, f->stackSize);
+    uint8_t* old = f->stackBlock;
+    uint8_t* oldEnd = End(f);
+    const ptrdiff_t delta = (block + kGrowBy) - old;
+    auto moved = [&](auto* p) {
+        auto* b = reinterpret_cast<uint8_t*>(p);
+        return (b >= old && b <= oldEnd) ? reinterpret_cast<decltype(p)>(b + delta) : p;
+    };
+    if (f->base != nullptr) f->base = moved(f->base);
+    f->args = moved(f->args);
+    SetCurrentArgs(moved(Script_CurrentArguments()), Script_CurrentArgumentCount());
+    f->stackBlock = block;
+    f->stackSize = newSize;
+    f->itemTypes = types;
+    GiveBlock(old);
+    return sp + delta;
+}
+
+uint8_t* VM_CallBuiltin(int argc, uint8_t* sp, int32_t index, VMFrame* f) {
+    if (index < 0 || index >= Builtin_Count()) {
+        VM_InterpreterError(f, "DoCall :: Execution Error - function id %d names no built-in, script or extension",
+                            index);
+        return sp;
+    }
+    for (int i = 0; i < argc; ++i)
+        if (!VM_CheckItem(f, sp + 16 * i, VM_VARIABLE, "DoCall")) return sp;
+    uint8_t* slot = sp + 16 * argc - 16;
+    if (argc == 0 && VM_PushRoom(f, sp, 16, "DoCall") == nullptr) return sp;
+    BuiltinFunction* entry = Builtin_Entry(index);
+    ScriptValue result;
+    ScriptValue_SetReal(&result, 0.0);
+    const bool profiling = Profiler::IsActive();
+    if (profiling) Profiler::Push(0, index);
+    const void* savedBuiltin = Builtin_GetCurrent();
+    Builtin_SetCurrent(entry);
+    CallStackRecord record;
+    CallStack_Push(&record, entry->name, -1);
+    GC_PushContext(nullptr);
+    entry->callback(result, f->self, f->other, argc, reinterpret_cast<ScriptValue*>(sp));
+    GC_PopContext();
+    Builtin_SetCurrent(savedBuiltin);
+    VM_CurrentFrame() = f;
+    TempStrings_Reset();
+    if (profiling) Profiler::Pop();
+    if (JS_Pending().pending) {
+        CallStack_Restore(&record);
+        return sp;
+    }
+    for (int i = 0; i < argc; ++i)
+        ReleaseItem(f, sp + 16 * i);
+    std::memcpy(slot, static_cast<void*>(&result), 16);
+    result.kind = VALUE_UNDEFINED; // ownership moved to the stack
+    VM_SetItemType(f, slot, VM_VARIABLE);
+    CallStack_Restore(&record);
+    return slot;
+}
+
+uint8_t* VM_CallScript(int argc, uint8_t* sp, int32_t id, VMFrame* f) {
+    return VM_EnterScript(Script_Get(id - kCallableScriptBase), argc, sp, f, nullptr, nullptr);
+}
+
+uint8_t* VM_EnterScript(CScript* script, int argc, uint8_t* sp, VMFrame* f, KKObjectBase* locals,
+                        KKObjectBase* arguments) {
+    if (script == nullptr) {
+        VM_InterpreterError(f, "call to non-existent script\n");
+        return sp;
+    }
+    return VM_EnterCode(script->GetCode(), script->Name(), argc, sp, f, locals, arguments);
+}
+
+uint8_t* VM_EnterCode(CCode* code, const char* name, int argc, uint8_t* sp, VMFrame* f, KKObjectBase* locals,
+                      KKObjectBase* arguments) {
+    for (int i = 0; i < argc; ++i)
+        if (!VM_CheckItem(f, sp + 16 * i, VM_VARIABLE, "DoCall")) return sp;
+    if (code == nullptr || code->bytecode == nullptr) {
+        if (code != nullptr && code->compiled != nullptr && code->compiled->function != nullptr) {
+            // A script bound to its compiled function runs it; its result
+            // replaces the arguments.
+            if (argc == 0 && VM_PushRoom(f, sp, 16, "DoCall") == nullptr) return sp;
+            ScriptValue result;
+            ScriptValue_SetReal(&result, 0.0);
+            std::vector<ScriptValue*> pointers(static_cast<size_t>(argc));
+            for (int i = 0; i < argc; ++i)
+                pointers[static_cast<size_t>(i)] = reinterpret_cast<ScriptValue*>(sp + 16 * i);
+            if (g_TraceScriptCalls) Script_TraceCall(name);
+            ScriptValue* savedArgs = Script_CurrentArguments();
+            const int savedArgc = Script_CurrentArgumentCount();
+            SetCurrentArgs(reinterpret_cast<ScriptValue*>(sp), argc);
+            reinterpret_cast<CompiledScriptFunction>(code->compiled->function)(f->self, f->other, result, argc,
+                                                                              pointers.data());
+            SetCurrentArgs(savedArgs, savedArgc);
+            VM_CurrentFrame() = f;
+            for (int i = 0; i < argc; ++i)
+                ReleaseItem(f, sp + 16 * i);
+            uint8_t* slot = sp + 16 * argc - 16;
+            std::memcpy(slot, static_cast<void*>(&result), 16);
+            result.kind = VALUE_UNDEFINED;
+            VM_SetItemType(f, slot, VM_VARIABLE);
+            return slot;
+        }
+        uint8_t* at = VM_PushRoom(f, sp, 16, "DoCall");
+        if (at == nullptr) return sp;
+        WriteReal(at, 0.0);
+        VM_SetItemType(f, at, VM_VARIABLE);
+        return at;
+    }
+    if (g_TraceScriptCalls) Script_TraceCall(name);
+    if (NativeStackLow(name) || ValueStackFull(sp, f, name)) return sp;
+    sp = VM_GrowStack(sp, f);
+    uint8_t* recordAt = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(sp - kRecordSize) & ~uintptr_t{7});
+    if (recordAt < f->stackBlock) {
+        VM_InterpreterError(f, "DoCall :: Execution Error - value stack overflow at [%08x]", f->instrStart);
+        return sp;
+    }
+    auto* r = reinterpret_cast<VMCallRecord*>(recordAt);
+    std::memset(static_cast<void*>(r), 0, kRecordSize);
+    r->spare = static_cast<int32_t>(sp - (recordAt + kRecordSize));
+    r->savedPc = f->pc;
+    r->savedReserved = f->reserved;
+    r->savedArgc = Script_CurrentArgumentCount();
+    r->savedBase = f->base != nullptr ? static_cast<int32_t>(End(f) - reinterpret_cast<uint8_t*>(f->base)) : -1;
+    r->savedSelf = f->self;
+    r->savedOther = f->other;
+    r->savedBuffer = f->buffer;
+    r->savedLineTable = f->lineTable;
+    r->savedSource = f->source;
+    r->savedName = f->name;
+    r->tryList = nullptr;
+    r->savedLocalsGiven = f->localsGiven;
+    r->savedLocals = f->locals;
+    auto* currentArgs = reinterpret_cast<uint8_t*>(Script_CurrentArguments());
+    r->savedArgs = (currentArgs >= f->stackBlock && currentArgs <= End(f)) ? static_cast<int32_t>(End(f) - currentArgs)
+                                                                          : -1;
+    for (uint8_t* w = recordAt; w < sp; w += 4)
+        VM_SetItemType(f, w, VM_ITEM_RECORD);
+    SetCurrentArgs(reinterpret_cast<ScriptValue*>(sp), argc);
+
+    VMBuffer* buffer = code->bytecode;
+    f->pc = code->entryOffset;
+    f->buffer = buffer;
+    f->code = buffer->code;
+    f->size = buffer->length;
+    f->lineTable = code->lineTable;
+    f->source = code->source;
+    f->name = name;
+    f->reserved = 0;
+    f->base = r;
+    buffer->Resolve();
+    f->handlers = buffer->handlers;
+    f->indexOf = buffer->indexOf;
+    f->nextIndex = f->indexOf[f->pc / 4];
+    if (locals != nullptr) {
+        f->locals = locals;
+        f->localsGiven = 1;
+        StoreArguments(locals, arguments);
+    } else if ((code->flags & 4) != 0) {
+        f->locals = nullptr;
+        f->localsGiven = 1;
+    } else {
+        f->locals = NewLocals(code->localsCount > 0 ? code->localsCount : g_localsCount);
+        f->localsGiven = 0;
+    }
+    ++f->depth;
+    if (Profiler::IsActive()) Profiler::Push(1, code->index);
+    return recordAt;
+}

@@ -1,0 +1,123 @@
+// The machine-bound map built-ins: ds_map_secure_save and ds_map_secure_load
+// on a file in the save area, and their buffer forms. The text itself is
+// made and read in Support_DS_MapSecure.cpp.
+//
+// What must stay true:
+//  - a file name never reaches outside the save area: the file layer maps
+//    it, and names outside, ".." out and links leading out are refused;
+//  - a file is written through the layer's one writer (a temporary file
+//    made new beside it, renamed into place), so a crash never leaves a
+//    half-written map file and a link never redirects the write;
+//  - a missing, foreign, short or damaged file, a folder or a pipe reads as
+//    -1 and makes no map; nothing here throws.
+#include <cstdio>
+#include <string>
+
+#include "engine/Base/Console.h"
+#include "engine/Buffer/IBuffer.h"
+#include "engine/Code/Code_Args.h"
+#include "engine/Code/Code_Conversions.h"
+#include "engine/Code/Code_Error.h"
+#include "engine/Function/Function_DS_Builtins.h"
+#include "engine/Function/Function_Data_Structures.h"
+#include "engine/Support/LoadSave.h"
+#include "engine/Support/Support_DS_MapSecure.h"
+
+namespace {
+
+IBuffer* (*g_bufferLookup)(int32_t index) = nullptr;
+
+IBuffer* BufferOf(int32_t index) {
+    return g_bufferLookup != nullptr ? g_bufferLookup(index) : nullptr;
+}
+
+// The save-area path of a game file name (mapped by the file layer, links
+// out of the save area refused), or false with a console line.
+bool SavePath(const char* name, std::string* out) {
+    const std::string text = name != nullptr ? name : "";
+    LoadSave_SavePath(*out, text.c_str());
+    if (out->empty()) {
+        g_ReleaseConsole->Output("ds_map_secure: the file name \"%s\" is outside the save area; refused\n",
+                                 text.c_str());
+        return false;
+    }
+    return true;
+}
+
+void F_ds_map_secure_save(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    ScriptValue_SetReal(&result, 0.0);
+    if (argc < 2) return;
+    const int32_t map = Arg_GetInt32(args, 0);
+    std::string path;
+    if (!SavePath(Arg_GetString(args, 1), &path)) return;
+    const std::string text = DsMap_MakeSecureText(map);
+    if (!LoadSave_WriteSaveFile(path.c_str(), text.data(), text.size()))
+        g_DebugConsole->Output("ds_map_secure_save: could not write \"%s\"\n", path.c_str());
+}
+
+// A folder, a pipe or a missing file answers -1 alike: only a plain file is
+// read.
+void F_ds_map_secure_load(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    ScriptValue_SetReal(&result, -1.0);
+    if (argc < 1) return;
+    std::string path;
+    if (!SavePath(Arg_GetString(args, 0), &path)) return;
+    std::string bytes;
+    if (!LoadSave_ReadFileUTF8(path.c_str(), bytes)) return;
+    if (!DsMap_CheckSecureHeader(bytes.data(), bytes.size())) return;
+    ScriptValue_SetReal(&result, DsMap_ReadSecureBody(bytes.c_str() + kDsSecureHeaderLength));
+}
+
+void F_ds_map_secure_save_buffer(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    ScriptValue_SetReal(&result, 0.0);
+    if (argc < 2) return;
+    const int32_t index = Arg_GetInt32(args, 1);
+    IBuffer* buffer = BufferOf(index);
+    if (buffer == nullptr) {
+        char message[64];
+        std::snprintf(message, sizeof message, "Illegal Buffer Index %d", index);
+        Error_Report(message, false);
+        ScriptValue_SetReal(&result, -1.0);
+        return;
+    }
+    ScriptValue text;
+    ScriptValue_SetString(&text, DsMap_MakeSecureText(Arg_GetInt32(args, 0)).c_str());
+    // A text that does not fit a buffer that cannot grow: no room.
+    ScriptValue_SetReal(&result, buffer->Write(BUFFER_TEXT, &text) ? 0.0 : -2.0);
+}
+
+// Reads from the buffer's position: the header, then the body up to the
+// buffer's end or its first zero byte.
+void F_ds_map_secure_load_buffer(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    ScriptValue_SetReal(&result, -1.0);
+    if (argc < 1) return;
+    IBuffer* buffer = BufferOf(Arg_GetInt32(args, 0));
+    if (buffer == nullptr) return;
+    const int32_t size = buffer->Size();
+    std::string bytes;
+    ScriptValue byte;
+    for (int32_t i = 0; i < size && buffer->Read(BUFFER_U8, &byte); ++i) {
+        const char c = static_cast<char>(static_cast<int32_t>(ScriptValue_ToReal(&byte)));
+        if (i >= kDsSecureHeaderLength && c == '\0') break;
+        bytes += c;
+    }
+    if (!DsMap_CheckSecureHeader(bytes.data(), bytes.size())) return;
+    ScriptValue_SetReal(&result, DsMap_ReadSecureBody(bytes.c_str() + kDsSecureHeaderLength));
+}
+
+const DsBuiltinEntry kMapSecureBuiltins[] = {
+    {"ds_map_secure_save", F_ds_map_secure_save, 2},
+    {"ds_map_secure_load", F_ds_map_secure_load, 1},
+    {"ds_map_secure_load_buffer", F_ds_map_secure_load_buffer, 1},
+    {"ds_map_secure_save_buffer", F_ds_map_secure_save_buffer, 2},
+};
+
+} // namespace
+
+const DsBuiltinEntry* DS_MapSecureBuiltins(int32_t* count) {
+    return DS_Entries(kMapSecureBuiltins, count);
+}
+
+void DS_SetBufferLookup(IBuffer* (*lookup)(int32_t index)) {
+    g_bufferLookup = lookup;
+}

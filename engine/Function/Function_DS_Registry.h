@@ -1,0 +1,144 @@
+// The registry of data structures: one table per kind that owns the
+// structures and hands script code their indices, the lock of the map side,
+// the precision of every value search, and the destruction of structures
+// nested through container marks.
+//
+// What must stay true:
+//  - an index i names a live structure exactly when 0 <= i < count and slot
+//    i is not empty; indices are reused lowest first;
+//  - a table never shrinks: capacity grows 16 slots at a time and neither
+//    capacity nor count ever goes down, not even when everything is freed;
+//  - a structure is unlinked from its slot before it is destroyed, and a
+//    structure that is being cleared is never destroyed from inside its own
+//    clear, so marks that form a cycle, or two containers that name the
+//    same structure, never free anything twice.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+
+#include "engine/Code/ScriptValue.h"
+#include "base/MemoryManager.h"
+#include "base/Mutex.h"
+
+// The kind numbers script code passes (ds_type_map ... ds_type_priority).
+enum DsKind : int32_t {
+    DS_KIND_MAP = 1,
+    DS_KIND_LIST = 2,
+    DS_KIND_STACK = 3,
+    DS_KIND_QUEUE = 4,
+    DS_KIND_GRID = 5,
+    DS_KIND_PRIORITY = 6,
+};
+
+// Container marks in the kind word of a value held by a list or a map: the
+// value's number is the index of a nested structure that the container owns.
+constexpr uint32_t DS_MARK_LIST = 0x40000000u;
+constexpr uint32_t DS_MARK_MAP = 0x80000000u;
+constexpr uint32_t DS_MARKS = DS_MARK_LIST | DS_MARK_MAP;
+// What find_value and its kin hand back: the kind without its top byte.
+constexpr uint32_t DS_UNMARKED = 0x00FFFFFFu;
+
+constexpr int32_t kDsTableGrowth = 16;
+constexpr const char* kDsMissingStructure = "Data structure with index does not exist.";
+
+// "DsMutex": re-entrant; guards the map table and every map's contents.
+Mutex& DsMutex();
+void DsMutex_Lock();
+void DsMutex_Unlock();
+using DsMutexGuard = std::lock_guard<Mutex>;
+
+// The epsilon of every value search and order; 1e-08 at start, kept across
+// game runs.
+extern double g_DsPrecision;
+inline double DS_Precision() {
+    return g_DsPrecision;
+}
+void DS_SetPrecision(double precision);
+
+// The non-fatal missing-structure error.
+[[gnu::cold]] void DS_ReportMissing();
+
+// One kind's table. Slots are a memory-manager block zero-filled as it grows.
+template <typename T> struct DsTable {
+    int32_t capacity = 0;
+    T** items = nullptr;
+    int32_t count = 0;
+
+    T* Get(int32_t index) const {
+        return static_cast<uint32_t>(index) < static_cast<uint32_t>(count) ? items[index] : nullptr;
+    }
+    bool InTable(int32_t index) const { return index >= 0 && index < count; }
+
+    // The lowest empty slot, else a new one at count (growing by 16).
+    int32_t AllocIndex() {
+        for (int32_t i = 0; i < count; ++i)
+            if (items[i] == nullptr) return i;
+        if (count >= capacity) {
+            const int32_t grown = count + kDsTableGrowth;
+            items = static_cast<T**>(MemoryManager::Resize(items, sizeof(T*) * static_cast<size_t>(grown),
+                                                           "Files/Function/Function_Data_Structures", __LINE__));
+            std::memset(static_cast<void*>(items + capacity), 0, sizeof(T*) * static_cast<size_t>(grown - capacity));
+            capacity = grown;
+        }
+        return count++;
+    }
+    int32_t Store(T* structure) {
+        const int32_t index = AllocIndex();
+        items[index] = structure;
+        return index;
+    }
+    // Empties the slot and hands its structure to the caller.
+    T* Take(int32_t index) {
+        T* structure = Get(index);
+        if (structure != nullptr) items[index] = nullptr;
+        return structure;
+    }
+    int32_t CountLive() const {
+        int32_t live = 0;
+        for (int32_t i = 0; i < count; ++i)
+            live += items[i] != nullptr ? 1 : 0;
+        return live;
+    }
+};
+
+class CDS_List;
+class CDS_Map;
+class CDS_Stack;
+class CDS_Queue;
+class CDS_Grid;
+class CDS_Priority;
+// The six tables. Built-ins reach them inline: resolving an index is a
+// bounds check and one load.
+extern DsTable<CDS_List> g_DsLists;
+extern DsTable<CDS_Map> g_DsMaps;
+extern DsTable<CDS_Stack> g_DsStacks;
+extern DsTable<CDS_Queue> g_DsQueues;
+extern DsTable<CDS_Grid> g_DsGrids;
+extern DsTable<CDS_Priority> g_DsPriorities;
+inline DsTable<CDS_List>& DS_Lists() {
+    return g_DsLists;
+}
+inline DsTable<CDS_Map>& DS_Maps() {
+    return g_DsMaps;
+}
+inline DsTable<CDS_Stack>& DS_Stacks() {
+    return g_DsStacks;
+}
+inline DsTable<CDS_Queue>& DS_Queues() {
+    return g_DsQueues;
+}
+inline DsTable<CDS_Grid>& DS_Grids() {
+    return g_DsGrids;
+}
+inline DsTable<CDS_Priority>& DS_Priorities() {
+    return g_DsPriorities;
+}
+
+// The index a marked value names: its number truncated; false for a value
+// that holds no number.
+bool DS_MarkedIndex(const ScriptValue& value, int32_t* index);
+// Destroys the structure that a marked value names (the map mark wins over
+// the list mark), unless it is missing or is being cleared. Takes DsMutex.
+void DS_DestroyMarked(const ScriptValue& value);

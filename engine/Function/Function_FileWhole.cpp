@@ -1,0 +1,259 @@
+// Whole-file built-ins: existence, deletion, renaming, copying, attributes,
+// file search, file-name splitting, unzipping and CSV loading.
+//
+// What must stay true: reads look in the save folder first and then in the
+// game folder; everything written or deleted is in the save folder.
+#include "engine/Function/Function_File.h"
+#include "engine/Function/Function_FileInternal.h"
+
+#include "engine/Base/Console.h"
+#include "engine/Code/Code_Error.h"
+#include "engine/Function/Function_Game.h"
+#include "engine/Support/LoadSave.h"
+#include "engine/Support/Support_Various.h"
+
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct FindList {
+    std::vector<std::string> names;
+    size_t index = 0;
+    bool active = false;
+} g_Find;
+
+constexpr int ATTR_READONLY = 1;
+constexpr int ATTR_HIDDEN = 2;
+constexpr int ATTR_FOLDER = 16;
+constexpr int ATTR_ARCHIVE = 32;
+
+// The attribute bits a file would carry, or -1 when it is not there.
+int Attributes(const std::string& folder, const std::string& leaf) {
+    const std::string path = folder.empty() ? leaf : folder + "/" + leaf;
+    struct stat st {};
+    if (path.empty() || stat(path.c_str(), &st) != 0) return -1;
+    int bits = S_ISDIR(st.st_mode) ? ATTR_FOLDER : ATTR_ARCHIVE;
+    if (access(path.c_str(), W_OK) != 0) bits |= ATTR_READONLY;
+    if (!leaf.empty() && leaf[0] == '.') bits |= ATTR_HIDDEN;
+    return bits;
+}
+
+void SplitPath(const std::string& path, std::string& folder, std::string& leaf) {
+    const size_t slash = path.find_last_of('/');
+    folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void CollectMatches(const std::string& mappedMask, unsigned wanted) {
+    if (mappedMask.empty()) return;
+    std::string folder, pattern;
+    SplitPath(mappedMask, folder, pattern);
+    // "*.*" means every name, with or without a dot.
+    if (pattern == "*.*") pattern = "*";
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (dirent* e = readdir(dir)) {
+        if (fnmatch(pattern.c_str(), e->d_name, FNM_PERIOD) != 0) continue;
+        const int bits = Attributes(folder, e->d_name);
+        if (bits < 0) continue;
+        const unsigned attrs = static_cast<unsigned>(bits) & 0x37;
+        bool take;
+        if (attrs & ATTR_FOLDER)
+            take = (wanted & ATTR_FOLDER) != 0;
+        else
+            take = (wanted & ~static_cast<unsigned>(ATTR_FOLDER)) == 0 || (wanted & attrs) != 0;
+        if (take) FileFind_AddName(g_Find.names, e->d_name);
+    }
+    closedir(dir);
+}
+
+// The mapped path where a name can be read: the save folder's when the
+// file is there, else the game folder's when it is there, else "".
+std::string ReadablePath(const char* name) {
+    std::string path;
+    if (LoadSave_SaveFileExists(name)) {
+        LoadSave_SavePath(path, name);
+        return path;
+    }
+    if (LoadSave_BundleFileExists(name)) {
+        LoadSave_BundlePath(path, name);
+        return path;
+    }
+    return "";
+}
+
+size_t LastSeparator(const std::string& name) {
+    return name.find_last_of("/\\");
+}
+
+std::string FileNameDir(const char* name) {
+    const std::string text = name;
+    const size_t sep = LastSeparator(text);
+    std::string dir;
+    if (sep != std::string::npos) {
+        dir = text.substr(0, sep);
+    } else {
+        const std::string path = ReadablePath(name);
+        if (path.empty()) return "";
+        dir = path.substr(0, path.find_last_of('/') + 1);
+    }
+    if (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+    return dir;
+}
+
+} // namespace
+
+KK_BUILTIN(F_file_exists) {
+    BuiltinArgs<1> a(argc, args);
+    TextArg name(a, 0);
+    FileResult_Real(result, LoadSave_BundleFileExists(name) || LoadSave_SaveFileExists(name) ? 1 : 0);
+}
+
+KK_BUILTIN(F_file_delete) {
+    BuiltinArgs<1> a(argc, args);
+    TextArg name(a, 0);
+    FileResult_Real(result, LoadSave_DeleteSaveFile(name) ? 1 : 0);
+}
+
+KK_BUILTIN(F_file_rename) {
+    BuiltinArgs<2> a(argc, args);
+    TextArg from(a, 0);
+    TextArg to(a, 1);
+    if (!LoadSave_SaveFileExists(from)) return;
+    std::string source, target;
+    LoadSave_SavePath(source, from);
+    LoadSave_SavePath(target, to);
+    FileResult_Real(result, !target.empty() && std::rename(source.c_str(), target.c_str()) == 0 ? 1 : 0);
+}
+
+KK_BUILTIN(F_file_copy) {
+    BuiltinArgs<2> a(argc, args);
+    TextArg from(a, 0);
+    TextArg to(a, 1);
+    std::string bytes;
+    if (!LoadSave_ReadSaveFile(from, bytes) && !LoadSave_ReadBundleFile(from, bytes)) {
+        g_ReleaseConsole->Output("Unable to open source file %s\n", from.c_str());
+        return FileResult_Real(result, -1);
+    }
+    std::string target;
+    LoadSave_SavePath(target, to);
+    if (target.empty()) {
+        g_ReleaseConsole->Output("Unable to open destination file %s\n", to.c_str());
+        return FileResult_Real(result, -1);
+    }
+    File_CreateDirectoryForPath(target.c_str());
+    if (!LoadSave_WriteFileUTF8(target.c_str(), bytes.data(), bytes.size())) {
+        g_ReleaseConsole->Output("Unable to open destination file %s\n", to.c_str());
+        return FileResult_Real(result, -1);
+    }
+    FileResult_Real(result, 0);
+}
+
+KK_BUILTIN(F_file_attributes) {
+    BuiltinArgs<2> a(argc, args);
+    TextArg name(a, 0);
+    std::string path;
+    LoadSave_SavePath(path, name);
+    int bits = path.empty() ? -1 : Attributes("", path);
+    if (bits < 0) {
+        LoadSave_BundlePath(path, name);
+        bits = path.empty() ? -1 : Attributes("", path);
+    }
+    FileResult_Real(result, bits < 0 ? 0 : (bits & 0x37));
+}
+
+KK_BUILTIN(F_file_find_first) {
+    BuiltinArgs<2> a(argc, args);
+    TextArg mask(a, 0);
+    const double attr = Arg_GetReal(a, 1);
+    const unsigned wanted = attr > 0 ? static_cast<unsigned>(attr) : 0u;
+    g_Find = FindList{};
+    std::string saveMask, gameMask;
+    LoadSave_SavePath(saveMask, mask);
+    LoadSave_BundlePath(gameMask, mask);
+    CollectMatches(saveMask, wanted);
+    CollectMatches(gameMask, wanted);
+    g_Find.active = !g_Find.names.empty();
+    FileResult_Text(result, g_Find.active ? g_Find.names[0] : "");
+}
+
+KK_BUILTIN(F_file_find_next) {
+    if (!g_Find.active || ++g_Find.index >= g_Find.names.size()) return FileResult_Text(result, "");
+    FileResult_Text(result, g_Find.names[g_Find.index]);
+}
+
+KK_BUILTIN(F_file_find_close) {
+    g_Find = FindList{};
+}
+
+KK_BUILTIN(F_filename_name) {
+    BuiltinArgs<1> a(argc, args);
+    const std::string name = TextArg(a, 0).c_str();
+    const size_t sep = LastSeparator(name);
+    FileResult_Text(result, sep == std::string::npos ? name : name.substr(sep + 1));
+}
+
+KK_BUILTIN(F_filename_ext) {
+    BuiltinArgs<1> a(argc, args);
+    const std::string name = TextArg(a, 0).c_str();
+    const size_t dot = name.find_last_of('.');
+    FileResult_Text(result, dot == std::string::npos ? "" : name.substr(dot));
+}
+
+KK_BUILTIN(F_filename_drive) {
+    BuiltinArgs<1> a(argc, args);
+    const std::string name = TextArg(a, 0).c_str();
+    const bool drive = name.size() >= 2 && name[1] == ':' &&
+                       ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    FileResult_Text(result, drive ? name.substr(0, 2) : "");
+}
+
+KK_BUILTIN(F_filename_dir) {
+    BuiltinArgs<1> a(argc, args);
+    TextArg name(a, 0);
+    FileResult_Text(result, FileNameDir(name));
+}
+
+KK_BUILTIN(F_filename_path) {
+    BuiltinArgs<1> a(argc, args);
+    TextArg name(a, 0);
+    const std::string dir = FileNameDir(name);
+    // Folders handed to game code end in "/".
+    FileResult_Text(result, dir.empty() ? "" : (dir.back() == '/' ? dir : dir + "/"));
+}
+
+KK_BUILTIN(F_filename_change_ext) {
+    BuiltinArgs<2> a(argc, args);
+    const std::string name = TextArg(a, 0).c_str();
+    const std::string ext = TextArg(a, 1).c_str();
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos) return FileResult_Text(result, name.substr(0, dot) + ext);
+    FileResult_Text(result, name + (!ext.empty() && ext[0] != '.' ? "." : "") + ext);
+}
+
+KK_BUILTIN(F_zip_unzip) {
+    BuiltinArgs<2> a(argc, args);
+    TextArg archive(a, 0);
+    TextArg target(a, 1);
+    std::string source = ReadablePath(archive);
+    if (source.empty()) LoadSave_SavePath(source, archive);
+    std::string folder;
+    LoadSave_SavePath(folder, target);
+    if (source.empty() || folder.empty()) return FileResult_Real(result, 0);
+    FileResult_Real(result, Zip_ExtractAll(source.c_str(), folder.c_str(), nullptr, 0));
+}
+
+KK_BUILTIN(F_load_csv) {
+    BuiltinArgs<1> a(argc, args);
+    if (a[0].Kind() != VALUE_STRING) {
+        Error_Report("load_csv - parameter should be a filename", false);
+        return FileResult_Real(result, -1);
+    }
+    FileResult_Real(result, CSV_LoadGrid(Arg_GetString(a, 0)));
+}

@@ -1,0 +1,252 @@
+// The shape, pixel-read, circle-precision and primitive-builder built-ins.
+// Coordinates, sizes, amounts and alphas convert as reals, colours and
+// indices as integers, flags as booleans (more than 0.5 is true); the two
+// outline flags that take any positive real are marked where they are read.
+#include "engine/Code/Code_Args.h"
+#include "engine/Code/Code_Error.h"
+#include "engine/Function/Function_Args.h"
+#include "engine/Graphics/Function_Graphics.h"
+#include "engine/Graphics/Graphics_Colour.h"
+#include "engine/Graphics/Graphics_Shapes.h"
+#include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "engine/Path/Path_Main.h"
+#include "engine/Sprite/Sprite_Manager.h"
+
+namespace {
+
+float ShapeF(const ScriptValue* a, int i) {
+    return Arg_GetFloat(a, i);
+}
+uint32_t ShapeC(const ScriptValue* a, int i) {
+    return static_cast<uint32_t>(Arg_GetInt32(a, i));
+}
+// The two flags that count any real above 0 as true.
+bool ShapePositive(const ScriptValue* a, int i) {
+    return Arg_GetReal(a, i) > 0.0;
+}
+
+KK_BUILTIN(F_DrawPoint) {
+    BuiltinArgs<2> a(argc, args);
+    Draw_Point(ShapeF(a, 0), ShapeF(a, 1));
+}
+KK_BUILTIN(F_DrawPointColour) {
+    BuiltinArgs<3> a(argc, args);
+    Draw_PointColour(ShapeF(a, 0), ShapeF(a, 1), ShapeC(a, 2));
+}
+KK_BUILTIN(F_DrawLine) {
+    BuiltinArgs<4> a(argc, args);
+    Draw_Line(ShapeF(a, 0), ShapeF(a, 1), ShapeF(a, 2), ShapeF(a, 3));
+}
+KK_BUILTIN(F_DrawLineColour) {
+    BuiltinArgs<6> a(argc, args);
+    Draw_LineColour(ShapeF(a, 0), ShapeF(a, 1), ShapeF(a, 2), ShapeF(a, 3), ShapeC(a, 4),
+                    ShapeC(a, 5));
+}
+KK_BUILTIN(F_DrawLineWidth) {
+    BuiltinArgs<5> a(argc, args);
+    Draw_LineWidth(ShapeF(a, 0), ShapeF(a, 1), ShapeF(a, 2), ShapeF(a, 3), ShapeF(a, 4));
+}
+KK_BUILTIN(F_DrawLineWidthColour) {
+    BuiltinArgs<7> a(argc, args);
+    Draw_LineWidthColour(ShapeF(a, 0), ShapeF(a, 1), ShapeF(a, 2), ShapeF(a, 3), ShapeF(a, 4),
+                         ShapeC(a, 5), ShapeC(a, 6));
+}
+KK_BUILTIN(F_DrawRectangle) {
+    BuiltinArgs<5> a(argc, args);
+    Draw_Rectangle(ShapeF(a, 0), ShapeF(a, 1), ShapeF(a, 2), ShapeF(a, 3), Arg_GetBool(a, 4));
+}
+KK_BUILTIN(F_DrawRectangleColour) {
+    BuiltinArgs<9> a(argc, args);
+    Draw_RectangleColour(ShapeF(a, 0), ShapeF(a, 1), ShapeF(a, 2), ShapeF(a, 3), ShapeC(a, 4), ShapeC(a, 5),
+                         ShapeC(a, 6), ShapeC(a, 7), Arg_GetBool(a, 8));
+}
+KK_BUILTIN(F_DrawRoundRect) {
+    BuiltinArgs<5> a(argc, args);
+    Draw_RoundRect(ShapeF(a, 0), ShapeF(a, 1), ShapeF(a, 2), ShapeF(a, 3), 10.0f, 10.0f, Arg_GetBool(a, 4));
+}
+KK_BUILTIN(F_DrawRoundRectExt) {
+    BuiltinArgs<7> a(argc, args);
+    Draw_RoundRect(ShapeF(a, 0), ShapeF(a, 1), ShapeF(a, 2), ShapeF(a, 3), ShapeF(a, 4), ShapeF(a, 5),
+                   ShapePositive(a, 6));
+}
+KK_BUILTIN(F_DrawRoundRectColour) {
+    BuiltinArgs<7> a(argc, args);
+    Draw_RoundRectColour(ShapeF(a, 0), ShapeF(a, 1), ShapeF(a, 2), ShapeF(a, 3), 10.0f, 10.0f, ShapeC(a, 4),
+                         ShapeC(a, 5), Arg_GetBool(a, 6));
+}
+KK_BUILTIN(F_DrawRoundRectColourExt) {
+    BuiltinArgs<9> a(argc, args);
+    Draw_RoundRectColour(ShapeF(a, 0), ShapeF(a, 1), ShapeF(a, 2), ShapeF(a, 3), ShapeF(a, 4), ShapeF(a, 5),
+                         ShapeC(a, 6), ShapeC(a, 7), Arg_GetBool(a, 8));
+}
+KK_BUILTIN(F_DrawTriangle) {
+    BuiltinArgs<7> a(argc, args);
+    Draw_Triangle(ShapeF(a, 0), ShapeF(a, 1), ShapeF(a, 2), ShapeF(a, 3), ShapeF(a, 4), ShapeF(a, 5),
+                  ShapePositive(a, 6));
+}
+KK_BUILTIN(F_DrawTriangleColour) {
+    BuiltinArgs<10> a(argc, args);
+    Draw_TriangleColour(ShapeF(a, 0), ShapeF(a, 1), ShapeF(a, 2), ShapeF(a, 3), ShapeF(a, 4), ShapeF(a, 5),
+                        ShapeC(a, 6), ShapeC(a, 7), ShapeC(a, 8), Arg_GetBool(a, 9));
+}
+KK_BUILTIN(F_DrawCircle) {
+    BuiltinArgs<4> a(argc, args);
+    Draw_Circle(ShapeF(a, 0), ShapeF(a, 1), ShapeF(a, 2), Arg_GetBool(a, 3));
+}
+KK_BUILTIN(F_DrawCircleColour) {
+    BuiltinArgs<6> a(argc, args);
+    Draw_CircleColour(ShapeF(a, 0), ShapeF(a, 1), ShapeF(a, 2), ShapeC(a, 3), ShapeC(a, 4), Arg_GetBool(a, 5));
+}
+KK_BUILTIN(F_DrawEllipse) {
+    BuiltinArgs<5> a(argc, args);
+    Draw_Ellipse(ShapeF(a, 0), ShapeF(a, 1), ShapeF(a, 2), ShapeF(a, 3), Arg_GetBool(a, 4));
+}
+KK_BUILTIN(F_DrawEllipseColour) {
+    BuiltinArgs<7> a(argc, args);
+    Draw_EllipseColour(ShapeF(a, 0), ShapeF(a, 1), ShapeF(a, 2), ShapeF(a, 3), ShapeC(a, 4), ShapeC(a, 5),
+                       Arg_GetBool(a, 6));
+}
+KK_BUILTIN(F_DrawArrow) {
+    BuiltinArgs<5> a(argc, args);
+    Draw_Arrow(ShapeF(a, 0), ShapeF(a, 1), ShapeF(a, 2), ShapeF(a, 3), ShapeF(a, 4));
+}
+KK_BUILTIN(F_DrawButton) {
+    BuiltinArgs<5> a(argc, args);
+    Draw_Button(ShapeF(a, 0), ShapeF(a, 1), ShapeF(a, 2), ShapeF(a, 3), Arg_GetBool(a, 4));
+}
+KK_BUILTIN(F_DrawHealthbar) {
+    BuiltinArgs<11> a(argc, args);
+    const uint32_t minColour = ShapeC(a, 6), maxColour = ShapeC(a, 7);
+    const auto mid = static_cast<uint32_t>(
+        Colour_Merge(static_cast<int32_t>(minColour), static_cast<int32_t>(maxColour), 0.5f));
+    Draw_Healthbar(ShapeF(a, 0), ShapeF(a, 1), ShapeF(a, 2), ShapeF(a, 3), ShapeF(a, 4), ShapeC(a, 5), minColour,
+                   mid, maxColour, Arg_GetInt32(a, 8), Arg_GetBool(a, 9), Arg_GetBool(a, 10));
+}
+KK_BUILTIN(F_DrawPath) {
+    BuiltinArgs<4> a(argc, args);
+    if (!Path_Exists(Arg_GetInt32(a, 0))) {
+        Error_Report("Trying to drawn non-existing path.", false);
+        return;
+    }
+    // Path drawing belongs to the path resource, which has no drawing yet.
+}
+KK_BUILTIN(F_DrawClear) {
+    BuiltinArgs<1> a(argc, args);
+    Draw_Clear(ShapeC(a, 0) | 0xFF000000u);
+}
+KK_BUILTIN(F_DrawClearAlpha) {
+    BuiltinArgs<2> a(argc, args);
+    Draw_Clear(ShapeC(a, 0) | (static_cast<uint32_t>(Colour_AlphaToByte(ShapeF(a, 1))) << 24));
+}
+
+uint32_t ShapePixelAt(const ScriptValue* a) {
+    // The view being drawn maps room pixels one to one onto the target
+    // here: the back end's view transform already placed them.
+    const float x = ShapeF(a, 0), y = ShapeF(a, 1);
+    if (!(x > -2.0e9f && x < 2.0e9f && y > -2.0e9f && y < 2.0e9f)) return 0;
+    return GR_GetPixel(static_cast<int>(x), static_cast<int>(y));
+}
+KK_BUILTIN(F_DrawGetPixel) {
+    BuiltinArgs<2> a(argc, args);
+    ScriptValue_SetReal(&result, ShapePixelAt(a) & 0xFFFFFFu);
+}
+KK_BUILTIN(F_DrawGetPixelExt) {
+    BuiltinArgs<2> a(argc, args);
+    ScriptValue_SetReal(&result, ShapePixelAt(a));
+}
+
+KK_BUILTIN(F_DrawSetCirclePrecision) {
+    BuiltinArgs<1> a(argc, args);
+    Draw_SetCirclePrecision(Arg_GetInt32(a, 0));
+}
+KK_BUILTIN(F_DrawGetCirclePrecision) {
+    ScriptValue_SetReal(&result, Draw_GetCirclePrecision());
+}
+KK_BUILTIN(F_DrawPrimitiveBegin) {
+    BuiltinArgs<1> a(argc, args);
+    Draw_PrimitiveBegin(Arg_GetInt32(a, 0), -1);
+}
+KK_BUILTIN(F_DrawPrimitiveBeginTexture) {
+    BuiltinArgs<2> a(argc, args);
+    Draw_PrimitiveBegin(Arg_GetInt32(a, 0), Arg_GetInt64(a, 1));
+}
+KK_BUILTIN(F_DrawPrimitiveEnd) {
+    Draw_PrimitiveEnd();
+}
+KK_BUILTIN(F_DrawVertex) {
+    BuiltinArgs<2> a(argc, args);
+    Draw_Vertex(ShapeF(a, 0), ShapeF(a, 1));
+}
+KK_BUILTIN(F_DrawVertexColour) {
+    BuiltinArgs<4> a(argc, args);
+    Draw_VertexColour(ShapeF(a, 0), ShapeF(a, 1), ShapeC(a, 2), ShapeF(a, 3));
+}
+KK_BUILTIN(F_DrawVertexTexture) {
+    BuiltinArgs<4> a(argc, args);
+    Draw_VertexTexture(ShapeF(a, 0), ShapeF(a, 1), ShapeF(a, 2), ShapeF(a, 3));
+}
+KK_BUILTIN(F_DrawVertexTextureColour) {
+    BuiltinArgs<6> a(argc, args);
+    Draw_VertexTextureColour(ShapeF(a, 0), ShapeF(a, 1), ShapeF(a, 2), ShapeF(a, 3), ShapeC(a, 4), ShapeF(a, 5));
+}
+
+const GraphicsBuiltin kPixelReadBuiltins[] = {
+    {"draw_getpixel", F_DrawGetPixel, 2},
+    {"draw_getpixel_ext", F_DrawGetPixelExt, 2},
+};
+
+const GraphicsBuiltin kShapeBuiltins[] = {
+    {"draw_clear", F_DrawClear, 1},
+    {"draw_clear_alpha", F_DrawClearAlpha, 2},
+    {"draw_point", F_DrawPoint, 2},
+    {"draw_line", F_DrawLine, 4},
+    {"draw_line_width", F_DrawLineWidth, 5},
+    {"draw_rectangle", F_DrawRectangle, 5},
+    {"draw_roundrect", F_DrawRoundRect, 5},
+    {"draw_roundrect_ext", F_DrawRoundRectExt, 7},
+    {"draw_triangle", F_DrawTriangle, 7},
+    {"draw_circle", F_DrawCircle, 4},
+    {"draw_ellipse", F_DrawEllipse, 5},
+    {"draw_set_circle_precision", F_DrawSetCirclePrecision, 1},
+    {"draw_get_circle_precision", F_DrawGetCirclePrecision, 0},
+    {"draw_arrow", F_DrawArrow, 5},
+    {"draw_button", F_DrawButton, 5},
+    {"draw_path", F_DrawPath, 4},
+    {"draw_healthbar", F_DrawHealthbar, 11},
+    {"draw_point_colour", F_DrawPointColour, 3},
+    {"draw_point_color", F_DrawPointColour, 3},
+    {"draw_line_colour", F_DrawLineColour, 6},
+    {"draw_line_color", F_DrawLineColour, 6},
+    {"draw_line_width_colour", F_DrawLineWidthColour, 7},
+    {"draw_line_width_color", F_DrawLineWidthColour, 7},
+    {"draw_rectangle_colour", F_DrawRectangleColour, 9},
+    {"draw_rectangle_color", F_DrawRectangleColour, 9},
+    {"draw_roundrect_colour", F_DrawRoundRectColour, 7},
+    {"draw_roundrect_color", F_DrawRoundRectColour, 7},
+    {"draw_roundrect_colour_ext", F_DrawRoundRectColourExt, 9},
+    {"draw_roundrect_color_ext", F_DrawRoundRectColourExt, 9},
+    {"draw_triangle_colour", F_DrawTriangleColour, 10},
+    {"draw_triangle_color", F_DrawTriangleColour, 10},
+    {"draw_circle_colour", F_DrawCircleColour, 6},
+    {"draw_circle_color", F_DrawCircleColour, 6},
+    {"draw_ellipse_colour", F_DrawEllipseColour, 7},
+    {"draw_ellipse_color", F_DrawEllipseColour, 7},
+    {"draw_primitive_begin", F_DrawPrimitiveBegin, 1},
+    {"draw_primitive_begin_texture", F_DrawPrimitiveBeginTexture, 2},
+    {"draw_primitive_end", F_DrawPrimitiveEnd, 0},
+    {"draw_vertex", F_DrawVertex, 2},
+    {"draw_vertex_colour", F_DrawVertexColour, 4},
+    {"draw_vertex_color", F_DrawVertexColour, 4},
+    {"draw_vertex_texture", F_DrawVertexTexture, 4},
+    {"draw_vertex_texture_colour", F_DrawVertexTextureColour, 6},
+    {"draw_vertex_texture_color", F_DrawVertexTextureColour, 6},
+};
+
+} // namespace
+
+GraphicsBuiltinList Graphics_PixelReadBuiltins() {
+    return kPixelReadBuiltins;
+}
+GraphicsBuiltinList Graphics_ShapeBuiltins() {
+    return kShapeBuiltins;
+}

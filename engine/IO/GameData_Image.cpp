@@ -1,0 +1,91 @@
+// Checked reads over the data image and the load's error record. The
+// arithmetic is done in 64 bits so that no offset + length can wrap round
+// and pass a check.
+#include "engine/IO/GameData_Image.h"
+
+#include "engine/Base/Console.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::string g_Error;
+
+std::string ImageFormatV(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n <= 0) return std::string();
+    std::vector<char> text(static_cast<size_t>(n) + 1);
+    std::vsnprintf(text.data(), text.size(), format, args);
+    return std::string(text.data(), static_cast<size_t>(n));
+}
+
+void Keep(const std::string& text) {
+    if (g_Error.empty()) g_Error = text;
+    // With the other load errors, on standard error.
+    std::fprintf(stderr, "Broken game data file: %s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+} // namespace
+
+// No length word, or a wrong one: the NUL is searched for.
+bool CDataImage::TextSearched(uint32_t offset, const char*& out) const {
+    out = nullptr;
+    if (offset == 0) return true;
+    if (offset >= size) return false;
+    const void* end = std::memchr(data + offset, 0, size - offset);
+    if (end == nullptr) return false;
+    out = reinterpret_cast<const char*>(data + offset);
+    return true;
+}
+
+bool CChunk::ListCount(uint32_t& count) const {
+    if (!U32(0, count)) return false;
+    return Has(4, static_cast<uint64_t>(count) * 4);
+}
+
+std::string ChunkTag_Text(uint32_t tag) {
+    std::string text(4, '?');
+    for (int i = 0; i < 4; ++i) {
+        char c = static_cast<char>((tag >> (8 * i)) & 0xFF);
+        if (c >= 0x20 && c < 0x7F) text[static_cast<size_t>(i)] = c;
+    }
+    return text;
+}
+
+bool GameData_Fail(const CChunk& chunk, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string detail = ImageFormatV(format, args);
+    va_end(args);
+    char where[64];
+    std::snprintf(where, sizeof where, "chunk %s at offset %u: ", ChunkTag_Text(chunk.tag).c_str(),
+                  chunk.payload >= 8 ? chunk.payload - 8 : 0u);
+    Keep(where + detail);
+    return false;
+}
+
+bool GameData_FailFile(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string detail = ImageFormatV(format, args);
+    va_end(args);
+    Keep(detail);
+    return false;
+}
+
+bool GameData_Broken() {
+    return !g_Error.empty();
+}
+const std::string& GameData_Error() {
+    return g_Error;
+}
+void GameData_ClearError() {
+    g_Error.clear();
+}

@@ -1,0 +1,433 @@
+// Plain, Array and Arguments objects: their construction, the element store
+// behind Arrays and Arguments, index access by name and by value, and the
+// for-in iterator.
+//
+// The element store is an object used only as a vector of cells: its slot
+// array holds the elements, its slot count is the length and its slot
+// capacity the cells allocated. Cells at or beyond the length are unset; an
+// unset cell inside the length is a hole.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/Code/Code_Args.h"
+#include "engine/Code/Code_Call.h"
+#include "engine/Code/Code_Variable.h"
+#include "engine/Javascript/JS_Internal.h"
+#include "engine/Javascript/JS_Runtime.h"
+#include "base/MemoryManager.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
+
+namespace {
+
+constexpr uint32_t kElementAttributes = JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE;
+
+KKObjectBase* NewElementStore(int32_t capacity) {
+    KKObjectBase* store = KKObjectBase::Allocate(capacity, VALUE_UNSET, true);
+    store->slotCount = 0;
+    store->slotCapacity = capacity;
+    store->className = "ElementStore";
+    return store;
+}
+
+// Grows the slot array to n cells; new cells are unset.
+void GrowStore(KKObjectBase* store, int32_t n) {
+    const int32_t old = store->slotCapacity;
+    if (n <= old) return;
+    store->slotArray = static_cast<ScriptValue*>(MemoryManager::Resize(
+        store->slotArray, static_cast<size_t>(n) * sizeof(ScriptValue), "Files/Javascript/JS_ArrayObject", __LINE__));
+    for (int32_t i = old; i < n; ++i)
+        JS_SetUnset(&store->slotArray[i]);
+    store->slotCapacity = n;
+}
+
+void WriteNumber(ScriptValue* out, double x) {
+    ScriptValue_SetReal(out, x);
+}
+
+} // namespace
+
+// --- names --------------------------------------------------------------------------
+
+bool JS_IsIndexName(const char* name, bool allowEmpty) {
+    if (name == nullptr) return false;
+    if (*name == '\0') return allowEmpty;
+    for (const char* c = name; *c != '\0'; ++c)
+        if (*c < '0' || *c > '9') return false;
+    return true;
+}
+
+int32_t JS_IndexOfName(const char* name) {
+    const long long n = std::strtoll(name, nullptr, 10);
+    return n > 2147483647LL ? 2147483647 : static_cast<int32_t>(n);
+}
+
+void JS_SetText(ScriptValue* value, const char* text) {
+    ScriptValue_SetString(value, text);
+}
+
+// --- plain objects ----------------------------------------------------------------------
+
+KKObjectBase* JS_NewPlainObject(ScriptValue* out) {
+    ScriptValue_MakeStruct(out);
+    KKObjectBase* object = out->obj;
+    JS_SetPrototypeOf(object, JS_Protos().objectPrototype);
+    object->flags |= OBJECT_FLAG_EXTENSIBLE;
+    object->className = "Object";
+    object->getOwnProperty = JS_DefaultGetOwnProperty;
+    object->deleteProperty = JS_DefaultDeleteProperty;
+    object->defineOwnProperty = JS_DefaultDefineOwnProperty;
+    return object;
+}
+
+void JS_SetBackLink(KKObjectBase* owner, const char* className, uint32_t attributes) {
+    KKObjectBase* link = KKObjectBase::Allocate(0, VALUE_UNSET, false);
+    JS_SetPrototypeOf(link, JS_Protos().objectPrototype);
+    link->className = className;
+    link->AddObject("constructor", owner, JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE);
+    JS_SetHiddenObject(owner, HIDDEN_SLOT_PROTOTYPE, link, attributes);
+}
+
+// --- Array objects ------------------------------------------------------------------------
+
+KKObjectBase* JS_NewArrayObject(ScriptValue* out, uint32_t length) {
+    KKObjectBase* array = JS_NewPlainObject(out);
+    JS_SetPrototypeOf(array, JS_Protos().arrayPrototype);
+    array->className = "Array";
+    array->objectClass = OBJECT_CLASS_ARRAY;
+    array->getOwnProperty = JS_ArrayGetOwnProperty;
+    array->defineOwnProperty = JS_ArrayDefineOwnProperty;
+    array->AddObject("length", JS_MakeNativeAccessorPair(JS_ArrayLengthGet, JS_ArrayLengthSet),
+                     JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE);
+    JS_SetBackLink(array, "Object", 0);
+    const int32_t capacity = length > 0x7FFFFFF ? 0x7FFFFFF : static_cast<int32_t>(length);
+    JS_SetHiddenObject(array, HIDDEN_SLOT_ELEMENT_STORE, NewElementStore(capacity), 0);
+    return array;
+}
+
+KKObjectBase* JS_ElementStoreOf(KKObjectBase* object) {
+    return JS_HiddenObject(object, HIDDEN_SLOT_ELEMENT_STORE);
+}
+
+void JS_ArrayLengthGet(ScriptValue* out, KKObjectBase* object, KKObjectBase*, int, ScriptValue*) {
+    KKObjectBase* store = object->objectClass == OBJECT_CLASS_ARRAY ? JS_ElementStoreOf(object) : nullptr;
+    WriteNumber(out, store != nullptr ? store->slotCount : 0);
+}
+
+void JS_ArrayLengthSet(ScriptValue*, KKObjectBase* object, KKObjectBase*, int argc, ScriptValue* args) {
+    if (argc < 1) return;
+    const uint32_t l = Arg_GetUInt32(args, 0);
+    KKObjectBase* store = object->objectClass == OBJECT_CLASS_ARRAY ? JS_ElementStoreOf(object) : nullptr;
+    if (store == nullptr) return;
+    // Lengths beyond what a slot array can index are refused rather than
+    // wrapped into a negative size.
+    if (l > 0x7FFFFFFu) return;
+    const int32_t n = static_cast<int32_t>(l);
+    const int32_t c = store->slotCapacity;
+    if (n < c) {
+        for (int32_t i = n; i < c; ++i) {
+            ScriptValue_Free(&store->slotArray[i]);
+            JS_SetUnset(&store->slotArray[i]);
+        }
+        store->slotCapacity = n; // the block itself never shrinks
+    } else if (n > c) {
+        GrowStore(store, n);
+        for (int32_t i = c; i < n; ++i)
+            ScriptValue_SetUndefined(&store->slotArray[i]);
+    }
+    store->slotCount = n;
+}
+
+bool JS_ElementStorePut(KKObjectBase* store, uint32_t index, const ScriptValue* value) {
+    if (index >= 0x7FFFFFFu) return true; // beyond any slot array: nothing is stored
+    const int32_t i = static_cast<int32_t>(index);
+    GC_PushContext(store);
+    if (i >= store->slotCapacity) {
+        const int32_t grown = store->slotCapacity * 3 / 2;
+        GrowStore(store, grown > i ? grown : i + 1);
+    }
+    if (i >= store->slotCount) {
+        for (int32_t k = store->slotCount; k < i; ++k)
+            if (JS_IsUnset(&store->slotArray[k])) ScriptValue_SetUndefined(&store->slotArray[k]);
+        store->slotCount = i + 1;
+    }
+    ScriptValue* cell = &store->slotArray[i];
+    ScriptValue_Free(cell);
+    *cell = *value;
+    cell->flags = kElementAttributes;
+    GC_PopContext();
+    return true;
+}
+
+// --- element access --------------------------------------------------------------------------
+
+bool JS_GetElement(const ScriptValue* objectValue, const ScriptValue* key, ScriptValue* out) {
+    if (objectValue->Kind() != VALUE_OBJECT || objectValue->obj == nullptr) return false;
+    KKObjectBase* object = objectValue->obj;
+    if (object->objectClass != OBJECT_CLASS_ARRAY) {
+        const char* name = ScriptValue_GetText(key);
+        ScriptValue* cell = name != nullptr ? object->FindVariableByName(name) : nullptr;
+        if (cell == nullptr || JS_IsUnset(cell)) return false;
+        *out = *cell;
+        return true;
+    }
+    if (key->Kind() == VALUE_UNDEFINED) {
+        ScriptValue_SetUndefined(out);
+        return true;
+    }
+    const int64_t index = key->Kind() == VALUE_REAL ? static_cast<int64_t>(std::trunc(key->real))
+                                                    : static_cast<int64_t>(Arg_GetInt32(key, 0));
+    KKObjectBase* store = JS_ElementStoreOf(object);
+    if (store == nullptr || index < 0 || index >= store->slotCount) {
+        ScriptValue_SetUndefined(out);
+        return true;
+    }
+    const ScriptValue* cell = &store->slotArray[index];
+    if (JS_IsUnset(cell)) {
+        ScriptValue_Free(out);
+        JS_SetUnset(out);
+    } else {
+        *out = *cell;
+    }
+    return true;
+}
+
+bool JS_PutElement(const ScriptValue* objectValue, const ScriptValue* key, const ScriptValue* value) {
+    if (objectValue->Kind() != VALUE_OBJECT || objectValue->obj == nullptr) return false;
+    KKObjectBase* object = objectValue->obj;
+    if (object->objectClass == OBJECT_CLASS_ARRAY && key->Kind() == VALUE_REAL && key->real >= 0 &&
+        key->real == std::floor(key->real)) {
+        KKObjectBase* store = JS_ElementStoreOf(object);
+        if (store == nullptr) return false;
+        return JS_ElementStorePut(store, key->real > 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(key->real),
+                                  value);
+    }
+    const char* name = ScriptValue_GetText(key);
+    if (name == nullptr) return false;
+    ScriptValue* cell = object->GetSlot(VarName_GlobalId(object, name));
+    GC_PushContext(object);
+    ScriptValue_Free(cell);
+    *cell = *value;
+    cell->flags = 0;
+    GC_PopContext();
+    return false;
+}
+
+void JS_ArrayGetOwnProperty(KKObjectBase* array, ScriptValue* outCell, const char* name) {
+    if (!JS_IsIndexName(name, true)) {
+        JS_DefaultGetOwnProperty(array, outCell, name);
+        return;
+    }
+    JS_SetUnset(outCell);
+    KKObjectBase* store = JS_ElementStoreOf(array);
+    const int32_t i = JS_IndexOfName(name);
+    if (store == nullptr || i >= store->slotCount) {
+        outCell->kind = VALUE_UNDEFINED;
+        return;
+    }
+    JS_RawCopy(outCell, &store->slotArray[i]);
+}
+
+int JS_ArrayDefineOwnProperty(KKObjectBase* array, const char* name, ScriptValue* cell, bool throwFlag) {
+    if (!JS_IsIndexName(name, true)) return JS_DefaultDefineOwnProperty(array, name, cell, throwFlag);
+    ScriptValue self, key;
+    self.obj = array;
+    self.kind = VALUE_OBJECT;
+    ScriptValue_SetReal(&key, JS_IndexOfName(name));
+    JS_PutElement(&self, &key, cell);
+    self.kind = VALUE_UNDEFINED;
+    return JS_DEFINE_DONE;
+}
+
+bool JS_ArrayDefineByName(KKObjectBase* array, const ScriptValue* value, const char* name) {
+    ScriptValue cell = *value;
+    if (JS_IsIndexName(name, true)) {
+        ScriptValue self, key;
+        self.obj = array;
+        self.kind = VALUE_OBJECT;
+        ScriptValue_SetReal(&key, JS_IndexOfName(name));
+        const bool done = JS_PutElement(&self, &key, &cell);
+        self.kind = VALUE_UNDEFINED;
+        return done;
+    }
+    return JS_PutThroughPrototypes(array, name, &cell, false) != JS_DEFINE_REFUSED;
+}
+
+// --- Arguments objects ---------------------------------------------------------------------------
+
+void JS_ArgumentsGetOwnProperty(KKObjectBase* arguments, ScriptValue* outCell, const char* name) {
+    KKObjectBase* store = JS_ElementStoreOf(arguments);
+    if (JS_IsIndexName(name, true) && store != nullptr) {
+        const int32_t i = JS_IndexOfName(name);
+        if (i < store->slotCount) {
+            JS_RawCopy(outCell, &store->slotArray[i]);
+            return;
+        }
+    }
+    JS_DefaultGetOwnProperty(arguments, outCell, name);
+}
+
+bool JS_ArgumentsPutByName(KKObjectBase* arguments, const ScriptValue* value, const char* name) {
+    KKObjectBase* store = JS_ElementStoreOf(arguments);
+    if (JS_IsIndexName(name, true) && store != nullptr) {
+        const int32_t i = JS_IndexOfName(name);
+        if (i < store->slotCount) {
+            GC_PushContext(store);
+            ScriptValue* cell = &store->slotArray[i];
+            ScriptValue_Free(cell);
+            *cell = *value;
+            cell->flags = value->flags;
+            GC_PopContext();
+            return true;
+        }
+    }
+    ScriptValue cell = *value;
+    return JS_PutThroughPrototypes(arguments, name, &cell, false) != JS_DEFINE_REFUSED;
+}
+
+void JS_CreateArguments(ScriptValue* out, KKObjectBase* callee, int argc, const ScriptValue* args,
+                        bool skipCallee) {
+    KKObjectBase* a = JS_NewPlainObject(out);
+    GC_PushContext(a);
+    a->getOwnProperty = JS_ArgumentsGetOwnProperty;
+    a->className = "Arguments";
+    a->objectClass = OBJECT_CLASS_ARGUMENTS;
+    a->AddInt("length", argc, JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE);
+    int32_t m = argc;
+    if (callee != nullptr) {
+        ScriptValue length;
+        JS_FindProperty(callee, &length, "length");
+        if (length.Kind() == VALUE_REAL && length.real > m && length.real < 0x7FFFFFF)
+            m = static_cast<int32_t>(length.real);
+        JS_SetUnset(&length);
+    }
+    KKObjectBase* store = NewElementStore(m);
+    for (int32_t i = 0; i < m; ++i)
+        ScriptValue_SetUndefined(&store->slotArray[i]);
+    store->slotCount = m;
+    JS_SetHiddenObject(a, HIDDEN_SLOT_ELEMENT_STORE, store, 0);
+    GC_PushContext(store);
+    for (int32_t i = argc - 1; i >= 0; --i) {
+        ScriptValue* cell = &store->slotArray[i];
+        ScriptValue_Free(cell);
+        *cell = args[i];
+        cell->flags = JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE;
+    }
+    GC_PopContext();
+    if (!skipCallee && callee != nullptr) {
+        ScriptValue f;
+        ScriptValue_SetObject(&f, callee);
+        f.flags = JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE;
+        JS_FindDefineHook(a)(a, "callee", &f, false);
+    }
+    GC_PopContext();
+}
+
+// --- for-in ------------------------------------------------------------------------------------------
+
+JS_ForInIterator::~JS_ForInIterator() {
+    delete prototypeIterator;
+}
+
+void JS_ForInIteratorInit(JS_ForInIterator* it, KKObjectBase* object, uint32_t mask) {
+    it->object = object;
+    it->state = 0;
+    it->position = 0;
+    it->mask = mask;
+    it->walkPrototypes = false;
+    it->showInternal = false;
+    it->origin = nullptr;
+    delete it->prototypeIterator;
+    it->prototypeIterator = nullptr;
+    if (object == nullptr || object->variableMap == nullptr) it->state = 2;
+}
+
+bool JS_ForInIteratorStep(JS_ForInIterator* it, ScriptValue* outName, ScriptValue* outCell) {
+    KKObjectBase* o = it->object;
+    JS_SetUnset(outCell);
+    if (it->state == 0) {
+        IntCellMap* map = o->variableMap;
+        IntCellMap::LiveCursor cursor;
+        int32_t key = 0;
+        IntCellMap::Entry* e = nullptr;
+        for (int32_t k = 0; k <= it->position; ++k) {
+            e = map->NextLive(cursor, &key);
+            if (e == nullptr) break;
+        }
+        ++it->position;
+        if (it->position >= map->count) {
+            it->state = 1;
+            it->position = 0;
+        }
+        // Hidden cells have no name.
+        if (e == nullptr || key < 0) {
+            JS_SetText(outName, "");
+            return true;
+        }
+        JS_SetText(outName, VarName_NameOf(nullptr, -9, kUserVarBase + key));
+        JS_RawCopy(outCell, e->value);
+        return true;
+    }
+    KKObjectBase* store = JS_ElementStoreOf(o);
+    if (it->state == 1 && store != nullptr && store->slotCount > 0 && it->position < store->slotCount) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%d", it->position);
+        JS_SetText(outName, name);
+        JS_RawCopy(outCell, &store->slotArray[it->position]);
+        if (++it->position >= store->slotCount) it->state = 2;
+        return true;
+    }
+    it->state = 2;
+    JS_SetText(outName, "");
+    return true;
+}
+
+namespace {
+
+// A name seen on a nearer object of the chain is not listed again for a
+// prototype, whatever its value or attributes there.
+bool ShadowedBelow(const JS_ForInIterator* it, const char* name) {
+    for (KKObjectBase* o = it->origin; o != nullptr && o != it->object; o = o->prototype) {
+        ScriptValue cell;
+        JS_GetOwnProperty(o, &cell, name);
+        const bool has = !JS_IsUnset(&cell);
+        JS_SetUnset(&cell);
+        if (has) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool JS_ForInIteratorNext(JS_ForInIterator* it, ScriptValue* outName) {
+    for (;;) {
+        if (it->state == 2) {
+            if (!it->walkPrototypes) return false;
+            if (it->prototypeIterator == nullptr) {
+                if (it->object == nullptr || it->object->prototype == nullptr) return false;
+                auto* p = new JS_ForInIterator;
+                JS_ForInIteratorInit(p, it->object->prototype, it->mask);
+                p->walkPrototypes = true;
+                p->origin = it->origin != nullptr ? it->origin : it->object;
+                it->prototypeIterator = p;
+            }
+            if (JS_ForInIteratorNext(it->prototypeIterator, outName)) return true;
+            delete it->prototypeIterator;
+            it->prototypeIterator = nullptr;
+            // Exhausted for good: the next call must not start the walk again.
+            it->walkPrototypes = false;
+            return false;
+        }
+        ScriptValue cell;
+        JS_ForInIteratorStep(it, outName, &cell);
+        const char* name = ScriptValue_GetText(outName);
+        bool skip = JS_IsUnset(&cell) || name == nullptr;
+        if (!skip && !it->showInternal && std::strlen(name) > 2 && name[0] == '[' && name[1] == '[') skip = true;
+        if (!skip && it->mask == JS_PROP_ENUMERABLE && (cell.flags & JS_PROP_ENUMERABLE) == 0) skip = true;
+        if (!skip && it->origin != nullptr && ShadowedBelow(it, name)) skip = true;
+        JS_SetUnset(&cell);
+        if (!skip) return true;
+        ScriptValue_SetUndefined(outName);
+    }
+}

@@ -1,0 +1,411 @@
+// Fixture templates (see PhysicsFixture_Class.h).
+#include "engine/Physics/PhysicsFixture_Class.h"
+
+#include <cmath>
+#include <map>
+
+#include "engine/Code/Code_Error.h"
+
+namespace {
+
+std::map<int32_t, std::unique_ptr<CPhysicsFixtureDef>>& TemplateTable() {
+    static std::map<int32_t, std::unique_ptr<CPhysicsFixtureDef>> table;
+    return table;
+}
+int32_t g_nextFixtureId = 0;
+
+constexpr float kMaxCoordinate = 1.0e6f;
+
+bool FiniteShapeValue(float v) {
+    return std::isfinite(v) && std::fabs(v) < kMaxCoordinate;
+}
+
+float ShapeCross(b2Vec2 a, b2Vec2 b, b2Vec2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+} // namespace
+
+bool Physics_ValidLength(float value) {
+    return FiniteShapeValue(value) && value > b2_linearSlop;
+}
+
+bool Physics_ValidPolygon(const b2Vec2* points, int32_t count) {
+    if (count < 3 || count > b2_maxPolygonVertices) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        if (!FiniteShapeValue(points[i].x) || !FiniteShapeValue(points[i].y)) return false;
+        for (int32_t j = i + 1; j < count; ++j)
+            if (b2DistanceSquared(points[i], points[j]) <= b2_linearSlop * b2_linearSlop) return false;
+    }
+    // Clockwise on screen (y down) is anticlockwise for the library: every
+    // corner turns the same way, strictly.
+    float area = 0.0f;
+    for (int32_t i = 0; i < count; ++i) {
+        b2Vec2 a = points[i];
+        b2Vec2 b = points[(i + 1) % count];
+        b2Vec2 c = points[(i + 2) % count];
+        if (ShapeCross(a, b, c) <= b2_epsilon) return false;
+        area += a.x * b.y - a.y * b.x;
+    }
+    return area * 0.5f > 1.0e-5f;
+}
+
+CPhysicsFixtureDef* PhysicsFixture_Create() {
+    int32_t id = ++g_nextFixtureId;
+    auto def = std::make_unique<CPhysicsFixtureDef>(id);
+    CPhysicsFixtureDef* raw = def.get();
+    TemplateTable()[id] = std::move(def);
+    return raw;
+}
+
+CPhysicsFixtureDef* PhysicsFixture_Find(int32_t id) {
+    auto it = TemplateTable().find(id);
+    return it != TemplateTable().end() ? it->second.get() : nullptr;
+}
+
+bool PhysicsFixture_Delete(int32_t id) {
+    return TemplateTable().erase(id) != 0;
+}
+
+void PhysicsFixture_Clear() {
+    TemplateTable().clear();
+}
+
+void CPhysicsFixtureDef::SetCircleShape(float r) {
+    points.clear();
+    kind = PHYSICS_FIXTURE_CIRCLE;
+    radius = r;
+}
+
+void CPhysicsFixtureDef::SetBoxShape(float halfWidth, float halfHeight) {
+    points.clear();
+    kind = PHYSICS_FIXTURE_POLYGON;
+    m_box = true;
+    box_half.Set(halfWidth, halfHeight);
+}
+
+void CPhysicsFixtureDef::SetEdgeShape(float x1, float y1, float x2, float y2) {
+    points.assign({b2Vec2(x1, y1), b2Vec2(x2, y2)});
+    kind = PHYSICS_FIXTURE_EDGE;
+    m_box = false;
+}
+
+void CPhysicsFixtureDef::SetPolygonShape() {
+    points.clear();
+    points.reserve(8);
+    kind = PHYSICS_FIXTURE_POLYGON;
+    m_box = false;
+}
+
+void CPhysicsFixtureDef::SetChainShape(bool loop) {
+    points.clear();
+    points.reserve(8);
+    kind = PHYSICS_FIXTURE_CHAIN;
+    closed = loop;
+    m_box = false;
+}
+
+bool CPhysicsFixtureDef::AddPoint(float x, float y) {
+    if (kind == PHYSICS_SHAPE_NONE) {
+        VM_Error("physics_fixture_add_point called without shape having been set");
+        return false;
+    }
+    if (kind == PHYSICS_FIXTURE_POLYGON && !m_box) {
+        if (points.size() >= 8) return false;
+        points.emplace_back(x, y);
+        return CheckConvex();
+    }
+    if (kind == PHYSICS_FIXTURE_CHAIN) {
+        points.emplace_back(x, y);
+        return true;
+    }
+    return false;
+}
+
+bool CPhysicsFixtureDef::CheckConvex() {
+    const size_t count = points.size();
+    if (count <= 2) return true;
+    for (size_t i = 0; i < count; ++i) {
+        size_t n = (i + 1) % count;
+        for (size_t j = 0; j < count; ++j) {
+            if (j == i || j == n) continue;
+            float c = (points[j].y - points[i].y) * (points[n].x - points[i].x) -
+                      (points[j].x - points[i].x) * (points[n].y - points[i].y);
+            if (c <= -0.00001f) {
+                Physics_Report(false, "ERROR: The polygon shape for fixture %d is concave or ordered anti-clockwise",
+                               fixture_id);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+const b2Shape* CPhysicsFixtureDef::FinaliseShape(const char* objectName) {
+    switch (kind) {
+    case PHYSICS_FIXTURE_CIRCLE:
+        if (!FiniteShapeValue(radius) || radius <= 0.0f) {
+            Error_Report("Physics fixture has an invalid circle radius", false);
+            return nullptr;
+        }
+        m_circle.m_p.SetZero();
+        m_circle.m_radius = radius;
+        return &m_circle;
+    case PHYSICS_FIXTURE_POLYGON:
+        if (m_box) {
+            if (!Physics_ValidLength(box_half.x) || !Physics_ValidLength(box_half.y)) {
+                Error_Report("Physics fixture has an invalid box size", false);
+                return nullptr;
+            }
+            m_polygon.SetAsBox(box_half.x, box_half.y);
+            return &m_polygon;
+        }
+        if (points.size() <= 2) {
+            Physics_Show(true, "Too few vertices in polygon shape fixture for %s", objectName);
+            return nullptr;
+        }
+        if (!Physics_ValidPolygon(points.data(), static_cast<int32_t>(points.size()))) {
+            Error_Report("The fixture must be a polygon shape, convex, ordered clockwise and have no more than 8 points",
+                         false);
+            return nullptr;
+        }
+        m_polygon.Set(points.data(), static_cast<int32_t>(points.size()));
+        return &m_polygon;
+    case PHYSICS_FIXTURE_EDGE:
+        if (!FiniteShapeValue(points[0].x) || !FiniteShapeValue(points[0].y) || !FiniteShapeValue(points[1].x) || !FiniteShapeValue(points[1].y) ||
+            b2DistanceSquared(points[0], points[1]) <= b2_linearSlop * b2_linearSlop) {
+            Error_Report("Physics fixture has an invalid edge", false);
+            return nullptr;
+        }
+        m_edge.SetTwoSided(points[0], points[1]);
+        return &m_edge;
+    case PHYSICS_FIXTURE_CHAIN: {
+        const int32_t n = static_cast<int32_t>(points.size());
+        bool ok = n >= (closed ? 3 : 2);
+        for (int32_t i = 0; ok && i < n; ++i) {
+            ok = FiniteShapeValue(points[i].x) && FiniteShapeValue(points[i].y);
+            if (ok && i > 0)
+                ok = b2DistanceSquared(points[i - 1], points[i]) > b2_linearSlop * b2_linearSlop;
+        }
+        if (ok && closed) ok = b2DistanceSquared(points[n - 1], points[0]) > b2_linearSlop * b2_linearSlop;
+        if (!ok) {
+            Error_Report("Physics fixture has an invalid chain", false);
+            return nullptr;
+        }
+        m_chain.Clear();
+        if (closed)
+            m_chain.CreateLoop(points.data(), n);
+        else
+            m_chain.CreateChain(points.data(), n, points[0], points[n - 1]);
+        return &m_chain;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+// --- mass checks ----------------------------------------------------------------------------------
+
+bool Physics_MassComputable(b2Body* body, b2BodyType type, const b2Fixture* without, const b2Shape* with,
+                            float withDensity, const b2Fixture* changed, float changedDensity, bool rotating) {
+    if (type != b2_dynamicBody) return true;
+    // The library's own sums (b2Body::ResetMassData), in the same order.
+    float mass = 0.0f, inertia = 0.0f;
+    b2Vec2 centre(0.0f, 0.0f);
+    auto add = [&](const b2Shape* shape, float density) {
+        if (density == 0.0f) return;
+        b2MassData md;
+        shape->ComputeMass(&md, density);
+        mass += md.mass;
+        centre += md.mass * md.center;
+        inertia += md.I;
+    };
+    for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        if (f == without) continue;
+        add(f->GetShape(), f == changed ? changedDensity : f->GetDensity());
+    }
+    if (with != nullptr) add(with, withDensity);
+    if (!std::isfinite(mass) || !std::isfinite(inertia) || !std::isfinite(centre.x) || !std::isfinite(centre.y))
+        return false;
+    if (mass > 0.0f) {
+        centre *= 1.0f / mass;
+    } else {
+        mass = 1.0f;
+    }
+    if (inertia > 0.0f && (rotating || !body->IsFixedRotation())) return inertia - mass * b2Dot(centre, centre) > 0.0f;
+    return true;
+}
+
+// --- the instance's physics record -------------------------------------------------------------
+
+CInstancePhysics::CInstancePhysics(CRoomPhysicsWorld* w, b2Body* b, int32_t slot, float ox, float oy)
+    : world(w), body(b), offset_x(ox), offset_y(oy), previous_x(b->GetPosition().x),
+      previous_y(b->GetPosition().y), category(slot) {}
+
+void CInstancePhysics::Destroy() {
+    // The world that made the body is alive while the record is: its own
+    // destruction releases every record it leaves.
+    if (world != nullptr && body != nullptr) world->DestroyLibraryBody(body);
+    body = nullptr;
+    fixtures.clear();
+}
+
+int32_t CInstancePhysics::AddFixture(b2Fixture* fixture) {
+    const int32_t number = next_fixture++;
+    if (fixture != nullptr && fixture->GetBody() == body) fixtures[number] = fixture;
+    return number;
+}
+
+b2Fixture* CInstancePhysics::FindFixture(int32_t number) const {
+    auto it = fixtures.find(number);
+    return it != fixtures.end() ? it->second : nullptr;
+}
+
+bool CInstancePhysics::RemoveFixture(int32_t number) {
+    b2Fixture* fixture = FindFixture(number);
+    if (fixture == nullptr) return false;
+    if (!Physics_MassComputable(body, body->GetType(), fixture, nullptr, 0.0f, nullptr, 0.0f)) {
+        Physics_Report(false, "The physics body's mass can not be computed without this fixture");
+        return false;
+    }
+    world->ForgetFixture(fixture);
+    delete Physics_FixtureFilter(fixture);
+    body->DestroyFixture(fixture);
+    fixtures.erase(number);
+    return true;
+}
+
+float CInstancePhysics::GetDensity(int32_t number) const {
+    b2Fixture* f = FindFixture(number);
+    return f != nullptr ? f->GetDensity() : 0.0f;
+}
+float CInstancePhysics::GetFriction(int32_t number) const {
+    b2Fixture* f = FindFixture(number);
+    return f != nullptr ? f->GetFriction() : 0.0f;
+}
+float CInstancePhysics::GetRestitution(int32_t number) const {
+    b2Fixture* f = FindFixture(number);
+    return f != nullptr ? f->GetRestitution() : 0.0f;
+}
+void CInstancePhysics::SetDensity(int32_t number, float value) {
+    b2Fixture* f = FindFixture(number);
+    if (f == nullptr || !std::isfinite(value) || value < 0.0f) return;
+    if (!Physics_MassComputable(body, body->GetType(), nullptr, nullptr, 0.0f, f, value)) {
+        Physics_Report(false, "The physics body's mass can not be computed with this density");
+        return;
+    }
+    f->SetDensity(value);
+    body->ResetMassData();
+}
+void CInstancePhysics::SetFriction(int32_t number, float value) {
+    if (b2Fixture* f = FindFixture(number); f != nullptr && std::isfinite(value)) f->SetFriction(value);
+}
+void CInstancePhysics::SetRestitution(int32_t number, float value) {
+    if (b2Fixture* f = FindFixture(number); f != nullptr && std::isfinite(value)) f->SetRestitution(value);
+}
+
+namespace {
+bool FiniteBodyValues(std::initializer_list<float> values) {
+    for (float v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+} // namespace
+
+void CInstancePhysics::ApplyForce(float px, float py, float fx, float fy) {
+    if (body->GetType() != b2_dynamicBody || !FiniteBodyValues({px, py, fx, fy})) return;
+    body->ApplyForce(b2Vec2(fx, fy), b2Vec2(px, py), true);
+}
+void CInstancePhysics::ApplyImpulse(float px, float py, float ix, float iy) {
+    if (body->GetType() != b2_dynamicBody || !FiniteBodyValues({px, py, ix, iy})) return;
+    body->ApplyLinearImpulse(b2Vec2(ix, iy), b2Vec2(px, py), true);
+}
+void CInstancePhysics::ApplyLocalForce(float lx, float ly, float fx, float fy) {
+    if (body->GetType() != b2_dynamicBody || !FiniteBodyValues({lx, ly, fx, fy})) return;
+    body->ApplyForce(body->GetWorldVector(b2Vec2(fx, fy)), body->GetWorldPoint(b2Vec2(lx, ly)), true);
+}
+void CInstancePhysics::ApplyLocalImpulse(float lx, float ly, float ix, float iy) {
+    if (body->GetType() != b2_dynamicBody || !FiniteBodyValues({lx, ly, ix, iy})) return;
+    body->ApplyLinearImpulse(body->GetWorldVector(b2Vec2(ix, iy)), body->GetWorldPoint(b2Vec2(lx, ly)), true);
+}
+void CInstancePhysics::ApplyTorque(float torque) {
+    if (body->GetType() != b2_dynamicBody || !std::isfinite(torque)) return;
+    body->ApplyTorque(torque, true);
+}
+void CInstancePhysics::ApplyAngularImpulse(float impulse) {
+    if (body->GetType() != b2_dynamicBody || !std::isfinite(impulse)) return;
+    body->ApplyAngularImpulse(impulse, true);
+}
+
+void CInstancePhysics::SetMassData(float mass, float cx, float cy, float inertia) {
+    if (!FiniteBodyValues({mass, cx, cy, inertia})) return;
+    b2MassData data;
+    data.mass = mass;
+    data.center.Set(cx, cy);
+    data.I = inertia;
+    // The library asserts a positive inertia about the centre: a value it
+    // cannot take is left out and the body keeps its own.
+    // (a mass of 0 or less counts as 1 there, as the library takes it).
+    if (body->GetType() != b2_dynamicBody) return;
+    const float m = mass > 0.0f ? mass : 1.0f;
+    if (data.I > 0.0f && !body->IsFixedRotation() && !(data.I - m * b2Dot(data.center, data.center) > 0.0f)) return;
+    body->SetMassData(&data);
+}
+
+float CInstancePhysics::Inertia() const {
+    b2Vec2 c = body->GetLocalCenter();
+    return body->GetInertia() - body->GetMass() * b2Dot(c, c);
+}
+void CInstancePhysics::LocalCenter(float* x, float* y) const {
+    *x = body->GetLocalCenter().x;
+    *y = body->GetLocalCenter().y;
+}
+void CInstancePhysics::WorldCenter(float* x, float* y) const {
+    *x = body->GetWorldCenter().x;
+    *y = body->GetWorldCenter().y;
+}
+void CInstancePhysics::Position(float* x, float* y) const {
+    *x = body->GetPosition().x;
+    *y = body->GetPosition().y;
+}
+void CInstancePhysics::PreviousPosition(float* x, float* y) const {
+    *x = previous_x;
+    *y = previous_y;
+}
+void CInstancePhysics::LinearVelocity(float* x, float* y) const {
+    *x = body->GetLinearVelocity().x;
+    *y = body->GetLinearVelocity().y;
+}
+
+void CInstancePhysics::SetFixedRotation(bool flag) {
+    // Turning rotation back on recomputes the inertia: only when it can be.
+    if (!flag && body->IsFixedRotation()) {
+        if (!Physics_MassComputable(body, body->GetType(), nullptr, nullptr, 0.0f, nullptr, 0.0f, true)) return;
+    }
+    body->SetFixedRotation(flag);
+}
+
+void CInstancePhysics::SetPosition(float x, float y) {
+    if (!FiniteShapeValue(x) || !FiniteShapeValue(y)) return;
+    body->SetTransform(b2Vec2(x, y), body->GetAngle());
+    body->SetAwake(true);
+}
+void CInstancePhysics::SetRotation(float degrees) {
+    const float a = degrees * kPhysicsPi / 180.0f;
+    if (!std::isfinite(a)) return;
+    body->SetTransform(body->GetPosition(), a);
+    body->SetAwake(true);
+}
+void CInstancePhysics::SetLinearVelocity(float vx, float vy) {
+    if (!FiniteBodyValues({vx, vy})) return;
+    const bool moving = vx != 0.0f || vy != 0.0f;
+    if (moving && body->GetType() == b2_staticBody) body->SetType(b2_kinematicBody);
+    if (body->GetType() != b2_staticBody) body->SetLinearVelocity(b2Vec2(vx, vy));
+    body->SetAwake(true);
+}
+void CInstancePhysics::SetAngularVelocity(float degreesPerSecond) {
+    const float w = degreesPerSecond * kPhysicsPi / 180.0f;
+    if (!std::isfinite(w)) return;
+    if (body->GetType() != b2_staticBody) body->SetAngularVelocity(w);
+    body->SetAwake(true);
+}

@@ -1,0 +1,111 @@
+// Start values of the runner's game state, and the debug overlay's timing
+// bars. The bars are drawn once graphics exist; they are measured always,
+// because fps_real is read from the "Total" bar whether or not the overlay
+// is shown.
+#include "engine/Runner/Caption.h"
+
+#include "engine/Debug/DebugOverlay_Render.h"
+#include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "engine/Graphics_API/WinMetro/TexturesM.h"
+#include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "engine/IO/IO_Main.h"
+#include "engine/Runner/Timing.h"
+#include "engine/Sound/Audio_Debug.h"
+#include "engine/Runner/CommandLineSwitches.h"
+
+RunnerGameState g_GameState;
+
+namespace {
+
+DebugOverlayBar g_Bars[DEBUG_OVERLAY_MAX_BARS];
+int g_BarCount = 0;
+int g_Open[DEBUG_OVERLAY_MAX_BARS];
+int g_OpenCount = 0;
+// Begins refused at the bar limit; their ends must not close someone else's
+// bar (above all "Total", which fps_real is measured from).
+int g_Dropped = 0;
+bool g_FrameStarted = false;
+float g_FpsReal = 0.0f;
+
+} // namespace
+
+void Caption_Init() {
+    RunnerGameState s;
+    s.captionScore = "Score: '";
+    s.captionLives = "Lives: ";
+    s.captionHealth = "Health: ";
+    g_GameState = s;
+}
+
+void Caption_Reset() {
+    g_GameState.captionScore.clear();
+    g_GameState.captionLives.clear();
+    g_GameState.captionHealth.clear();
+    g_GameState.gameId = 0;
+    g_GameState.appSurfaceId = -1;
+    g_GameState.appSurfaceWidth = -1;
+    g_GameState.appSurfaceHeight = -1;
+    g_GameState.appSurfaceEnabled = true;
+    for (int32_t& v : g_GameState.appSurfaceExtra)
+        v = -1;
+}
+
+void DebugOverlay_BeginFrame() {
+    g_BarCount = 0;
+    g_OpenCount = 0;
+    g_Dropped = 0;
+    g_FrameStarted = true;
+    // The overlay's counts are the frame's own.
+    Texture_ResetBindCount();
+    VertexBuilder_ResetStats();
+    DebugOverlay_BeginTiming(BAR_TOTAL, "Total");
+}
+
+void DebugOverlay_BeginTiming(uint32_t colour, const char* label) {
+    if (!g_FrameStarted) DebugOverlay_BeginFrame();
+    if (g_BarCount >= DEBUG_OVERLAY_MAX_BARS) {
+        ++g_Dropped;
+        return;
+    }
+    int64_t now = Timing_Microseconds();
+    g_Bars[g_BarCount] = {now, now, colour, label};
+    g_Open[g_OpenCount++] = g_BarCount++;
+}
+
+void DebugOverlay_EndTiming() {
+    if (g_Dropped > 0) {
+        --g_Dropped;
+        return;
+    }
+    if (g_OpenCount == 0) return;
+    g_Bars[g_Open[--g_OpenCount]].end = Timing_Microseconds();
+}
+
+void DebugOverlay_Draw() {
+    if (!g_FrameStarted) DebugOverlay_BeginFrame();
+    // Everything still open ends with the frame; the outermost is "Total".
+    while (g_OpenCount > 0)
+        DebugOverlay_EndTiming();
+    const float previousFps = g_FpsReal;
+    int64_t total = g_Bars[0].end - g_Bars[0].start;
+    if (total > 0) g_FpsReal = 1000000.0f / static_cast<float>(total);
+    const InputState& io = IO_Current();
+    if (io.buttonReleased[0] != 0) {
+        int w = 0, h = 0;
+        GR_GetScreenSize(&w, &h);
+        DebugOverlay_Click(&g_CommandLine.debugOverlayFlags, io.windowMouseX, io.windowMouseY, w, h);
+    }
+    DebugOverlay_Render(g_CommandLine.debugOverlayFlags, previousFps);
+    AudioDebug_DrawOverlays();
+    g_FrameStarted = false;
+}
+
+int DebugOverlay_BarCount() {
+    return g_BarCount;
+}
+const DebugOverlayBar& DebugOverlay_Bar(int index) {
+    return g_Bars[index];
+}
+float DebugOverlay_FpsReal() {
+    return g_FpsReal;
+}

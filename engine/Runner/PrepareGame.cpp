@@ -1,0 +1,127 @@
+// PrepareGame and its steps, as one table of {log line, step, failure text}.
+#include "engine/Runner/PrepareGame.h"
+
+#include "engine/Base/Console.h"
+#include "engine/Code/Code_Call.h"
+#include "engine/Code/Code_Constant.h"
+#include "engine/Code/Code_Error.h"
+#include "engine/Debug/Debug_NetworkInterface.h"
+#include "engine/Extension/Extension_Main.h"
+#include "engine/IO/GameData_Code.h"
+#include "engine/IO/GameData_Header.h"
+#include "engine/IO/GameData_Link.h"
+#include "engine/Object/Object_Manager.h"
+#include "engine/Networking/Network_Runner.h"
+#include "engine/Option/Option_Main.h"
+#include "engine/Script/Script_Main.h"
+#include "engine/Support/Support_Runner.h"
+#include "engine/TimeLine/TimeLine_Main.h"
+#include "base/Thread.h"
+#include "engine/Runner/RunnerProcess.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The legacy and new sound steps belong to the audio engine; with none
+// linked there is nothing to prepare.
+bool Sound_PrepareAll() {
+    return true;
+}
+
+bool NoWork() {
+    return true;
+}
+
+struct PrepareStep {
+    const char* logLine;
+    bool (*run)();
+    const char* failure;
+};
+
+const PrepareStep kSteps[] = {
+    {"Extension_Prepare() \n", Extension_Prepare, "Failed to prepare extension packages."},
+    {"Code_Constant_Prepare() \n", ConstantTable_CheckNames, "Failed to define the constants."},
+    {"Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts."},
+    {"TimeLine_Prepare() \n", TimeLine_Prepare, "Failed to compile the actions in the time lines."},
+    {"Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects."},
+    {"Room_Prepare() \n", Room_Prepare, "Failed to compile the actions in the objects."},
+    {"Sound_Prepare() \n", Sound_PrepareAll, "Failed to prepare the sounds."},
+    {"InitGraphics() \n", NoWork, nullptr},
+};
+
+CInstance* GlobalAsSelf() {
+    // Compiled code takes its self and other as instances; the global
+    // object is handed over in that form, as the runner always has.
+    return reinterpret_cast<CInstance*>(GameData_Runtime().globalObject());
+}
+
+} // namespace
+
+bool ConstantTable_CheckNames() {
+    // The constant table shows the refusal through its message-box hook.
+    ConstantTable_Hooks().messageBox = Support_MessageBox;
+    std::vector<const char*> names;
+    std::vector<const char*> values;
+    for (size_t i = 0; i < g_Options.constantNames.size(); ++i) {
+        names.push_back(g_Options.constantNames[i].c_str());
+        values.push_back(g_Options.constantValues[i].c_str());
+    }
+    return Code_Constant_Prepare(static_cast<int32_t>(names.size()), names.data(), values.data());
+}
+
+bool Script_Prepare() {
+    for (int32_t i = 0; i < Script_Count(); ++i)
+        if (CScript* s = Script_Get(i)) s->Link();
+    CInstance* global = GlobalAsSelf();
+    for (int32_t codeId : g_CodeTables.globalInitCode) {
+        // Errors are reported inside the run and do not stop preparation.
+        CCode code(codeId, 0);
+        ScriptValue result;
+        CodeUnit_Run(global, global, &code, &result, nullptr);
+    }
+    // A collector's game run for a debugger waits here, after its globals
+    // exist, until the debugger has sent its breakpoints.
+    DebugLink& link = Debug_Link();
+    if (g_GameHeader.objectModel && link.waitForDebugger)
+        while ((link.waitForDebugger || !link.breakpointsReceived) && link.debugServer != nullptr &&
+               !g_Runner.quitReceived) {
+            Debug_Tick();
+            Runner_PumpMessages();
+            Thread_Sleep(16);
+        }
+    // With the object model the scripts of a bytecode file define their
+    // functions by running once; compiled scripts define nothing that way,
+    // so no script is run here.
+    return true;
+}
+
+bool TimeLine_Prepare() {
+    for (int32_t i = 0; i < TimeLine_Count(); ++i) {
+        if (!TimeLine_Exists(i)) continue;
+        CurrentEvent_SetTimeLine(i, 0);
+    }
+    return true;
+}
+
+bool Object_Prepare() {
+    g_DebugConsole->Output("Preparing %d objects:\n", Objects_Count());
+    return true;
+}
+
+bool Room_Prepare() {
+    return true;
+}
+
+bool PrepareGame() {
+    for (const PrepareStep& step : kSteps) {
+        g_DebugConsole->Output("%s", step.logLine);
+        if (!step.run()) {
+            Support_MessageBox(step.failure);
+            return false;
+        }
+    }
+    g_DebugConsole->Output("Finished PrepareGame() \n");
+    return true;
+}

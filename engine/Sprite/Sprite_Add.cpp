@@ -1,0 +1,169 @@
+// Sprites made at run time: from image files and URLs, empty, copies and
+// assignments, deletion, and the refresh of the instances that show one.
+#include "engine/Sprite/Sprite_Manager.h"
+
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+#include "engine/Async/Async_Queue.h"
+#include "engine/Async/Http.h"
+#include "engine/Base/Console.h"
+#include "engine/Function/Function_Data_Structures.h"
+#include "engine/Room/Room_Class.h"
+#include "engine/Room/Room_Runner.h"
+#include "engine/Sprite/Sprite_Table.h"
+#include "engine/Support/LoadSave.h"
+#include "engine/ScriptObjects/CInstance.h"
+
+namespace {
+
+constexpr int32_t kSpriteImageLoadedEvent = 60;
+
+// What a download fills in when it arrives.
+struct SpriteDownload {
+    int32_t index = -1;
+    int32_t frames = 1;
+    int32_t xorigin = 0, yorigin = 0;
+    bool precise = false, transparent = false, smooth = false, preload = false;
+};
+
+bool SpriteAddEndsWith(const char* name, const char* ending) {
+    const size_t n = std::strlen(name), m = std::strlen(ending);
+    return n >= m && strcasecmp(name + n - m, ending) == 0;
+}
+
+// The sprite records its own index and its table name.
+void SpriteAddRecordName(int32_t index) {
+    if (CSprite* s = Sprite_Table().Get(index)) {
+        s->index = index;
+        s->name = Sprite_Table().GetName(index);
+    }
+}
+
+// The whole file from the save area, else from the game folder.
+bool SpriteAddReadFile(const char* name, std::string& bytes) {
+    return LoadSave_ReadSaveFile(name, bytes) || LoadSave_ReadBundleFile(name, bytes);
+}
+
+bool SpriteAddLoadFile(CSprite& sprite, const char* name, const SpriteDownload& d) {
+    if (SpriteAddEndsWith(name, ".kks")) return sprite.LoadVectorFile(name, d.xorigin, d.yorigin);
+    if (SpriteAddEndsWith(name, ".json")) return sprite.LoadSkeletonFile(name);
+    std::string bytes;
+    if (!SpriteAddReadFile(name, bytes)) return false;
+    return sprite.LoadFromImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), d.frames,
+                                    d.precise, d.transparent, d.smooth, d.preload, d.xorigin, d.yorigin);
+}
+
+int32_t SpriteAddOnImageDownloaded(HttpReqContext* entry, void* user, int32_t* map) {
+    const SpriteDownload& d = *static_cast<SpriteDownload*>(user);
+    const int32_t received = entry->received.load();
+    *map = DsMap_CreateEmpty();
+    DsMap_AddString(*map, "filename", entry->url.c_str());
+    DsMap_AddReal(*map, "id", d.index);
+    DsMap_AddReal(*map, "http_status", entry->httpStatus);
+    DsMap_AddReal(*map, "status", received > 0 ? 0 : -1);
+    CSprite* sprite = Sprite_Get(d.index);
+    if (entry->httpStatus == 200 && received > 0 && sprite != nullptr) {
+        if (!sprite->LoadFromImageData(entry->body.data(), static_cast<size_t>(received), d.frames, d.precise,
+                                       d.transparent, d.smooth, d.preload, d.xorigin, d.yorigin))
+            g_ReleaseConsole->Output("Failed to decode data in Sprite_Add %s\n", entry->url.c_str());
+        SpriteAddRecordName(d.index);
+        Sprite_RefreshInstances(d.index);
+    }
+    return kSpriteImageLoadedEvent;
+}
+
+void SpriteAddDownloadDone(HttpReqContext* entry) {
+    delete static_cast<SpriteDownload*>(entry->user);
+    entry->user = nullptr;
+}
+
+bool SpriteAddStartDownload(const char* url, const SpriteDownload& d) {
+    auto* record = new SpriteDownload(d);
+    if (Http_GetWithCallbacks(url, SpriteAddOnImageDownloaded, SpriteAddDownloadDone, record)) return true;
+    delete record;
+    return false;
+}
+
+void SpriteAddRefreshList(const InstanceDepthList& list, int32_t index) {
+    for (CInstance* in = list.first; in != nullptr; in = in->depthNext)
+        if (in->spriteIndex == index) in->MarkBoxDirty();
+}
+
+} // namespace
+
+int32_t Sprite_CreateEmpty() {
+    const int32_t index = Sprite_Table().Add();
+    SpriteAddRecordName(index);
+    return index;
+}
+
+int32_t Sprite_Add(const char* name, int32_t frames, bool precise, bool transparent, bool smooth, bool preload,
+                   int32_t xorigin, int32_t yorigin) {
+    if (name == nullptr) return -1;
+    const SpriteDownload d{Sprite_Table().Count(), frames, xorigin, yorigin, precise, transparent, smooth, preload};
+    const int32_t index = Sprite_CreateEmpty();
+    if (Http_IsUrl(name)) {
+        if (SpriteAddStartDownload(name, d)) return index;
+        Sprite_Table().TakeBackLast();
+        return -1;
+    }
+    CSprite* sprite = Sprite_Table().Get(index);
+    if (!SpriteAddLoadFile(*sprite, name, d)) {
+        Sprite_Table().TakeBackLast();
+        return -1;
+    }
+    SpriteAddRecordName(index);
+    return index;
+}
+
+bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
+                    bool preload, int32_t xorigin, int32_t yorigin) {
+    if (name == nullptr) return false;
+    CSprite* sprite = Sprite_Table().Revive(index);
+    if (sprite == nullptr) return false;
+    const SpriteDownload d{index, frames, xorigin, yorigin, precise, transparent, smooth, preload};
+    if (Http_IsUrl(name)) {
+        SpriteAddStartDownload(name, d);
+        return false;
+    }
+    std::string bytes;
+    if (!SpriteAddReadFile(name, bytes)) return false;
+    const bool ok = SpriteAddLoadFile(*sprite, name, d);
+    SpriteAddRecordName(index);
+    Sprite_RefreshInstances(index);
+    return ok;
+}
+
+bool Sprite_Delete(int32_t index) {
+    return Sprite_Table().Delete(index);
+}
+
+int32_t Sprite_Duplicate(int32_t index) {
+    const CSprite* source = Sprite_Get(index);
+    if (source == nullptr) return -1;
+    const int32_t copy = Sprite_CreateEmpty();
+    // The table may have moved its records: look the source up again.
+    Sprite_Table().Get(copy)->CopyFrom(*Sprite_Get(index));
+    SpriteAddRecordName(copy);
+    return copy;
+}
+
+bool Sprite_Assign(int32_t destination, int32_t source) {
+    const CSprite* from = Sprite_Get(source);
+    CSprite* to = Sprite_Table().Revive(destination);
+    if (from == nullptr || to == nullptr) return false;
+    if (from == to) return true;
+    to->CopyFrom(*from);
+    SpriteAddRecordName(destination);
+    Sprite_RefreshInstances(destination);
+    return true;
+}
+
+void Sprite_RefreshInstances(int32_t index) {
+    const CRoomData* room = RunningRooms_Get(Room_Current());
+    if (room == nullptr) return;
+    SpriteAddRefreshList(room->instances, index);
+    SpriteAddRefreshList(room->deactivated, index);
+}

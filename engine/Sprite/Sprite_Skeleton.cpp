@@ -1,0 +1,46 @@
+// CSprite's side of skeleton sprites: reading the skeleton body of a SPRT
+// entry, making instance records and the slot search of skeleton_find_slot.
+#include <string>
+
+#include "engine/Base/Console.h"
+#include "engine/Graphics/SkeletonAnimation_Class.h"
+#include "engine/Sprite/Sprite_Class.h"
+#include "engine/ScriptObjects/CInstance.h"
+
+void CSprite::LoadSkeletonBody(const uint8_t* body, size_t available) {
+    m_skeleton = std::make_unique<CSkeletonSprite>();
+    if (m_skeleton->LoadFromPayload(body, available)) return;
+    const std::string line(77, '!');
+    g_ReleaseConsole->Output("%s\n%s\nSpine Error Detected: %s - %s\n%s\n%s\n", line.c_str(), line.c_str(),
+                             name.c_str(), m_skeleton->LastError().c_str(), line.c_str(), line.c_str());
+    m_skeleton.reset();
+}
+
+bool CSprite::LoadSkeletonFile(const char* path) {
+    auto skeleton = std::make_unique<CSkeletonSprite>();
+    if (!skeleton->LoadFromFile(path)) return false;
+    const std::string keepName = name;
+    const int32_t keepIndex = index;
+    Clear();
+    name = keepName;
+    index = keepIndex;
+    m_skeleton = std::move(skeleton);
+    kind = SPRITE_SKELETON;
+    frameCount = 2147483647;
+    return true;
+}
+
+ISkeletonInstance* CSprite::NewSkeletonInstance() {
+    if (kind != SPRITE_SKELETON || m_skeleton == nullptr) return nullptr;
+    return new CSkeletonInstance(m_skeleton.get());
+}
+
+bool CSprite::FindSkeletonSlots(CInstance* instance, float x, float y, int32_t list) {
+    if (instance == nullptr || kind != SPRITE_SKELETON || m_skeleton == nullptr) return false;
+    auto* record = dynamic_cast<CSkeletonInstance*>(instance->GetSkeleton());
+    const float length = record != nullptr ? record->GetAnimationFramesOf(this, 0) : 0.0f;
+    m_skeleton->FindSlotsAt(instance, this, nullptr, nullptr, Sprite_WrapTime(instance->imageIndex, length),
+                            instance->x, instance->y, instance->xScale, instance->yScale, instance->angle, x, y,
+                            list);
+    return true;
+}

@@ -1,0 +1,27 @@
+// The sprite table itself, for the files of the sprite area only.
+#pragma once
+
+#include "engine/IO/ResourceList.h"
+#include "engine/Sprite/Sprite_Class.h"
+
+// A sprite of the table is deleted, or, when it was made in a block shared
+// with the other sprites of the data file, only destroyed: the block goes
+// when the table's sprites are freed (Sprite_FreeAll, or the next SPRT read).
+struct SpriteRelease {
+    bool inBlock = false;
+    void operator()(CSprite* sprite) const {
+        if (inBlock)
+            sprite->~CSprite();
+        else
+            delete sprite;
+    }
+};
+using SpriteList = CResourceList<CSprite, SpriteRelease>;
+
+SpriteList& Sprite_Table();
+
+// Storage for a data-file sprite's page-entry list of `count` entries,
+// which the caller fills: one block serves the lists of many sprites. It
+// lives until the table's sprites are freed (Sprite_FreeAll, or the next
+// SPRT read).
+SpriteFrameRef* Sprite_NewFrameList(size_t count);

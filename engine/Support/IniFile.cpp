@@ -1,0 +1,267 @@
+// INI files: the parser, lookups, edits and the text form.
+//
+// The grammar: everything before the first "[" is skipped; "[" starts a
+// section name that runs to the next "]" (line ends included); a key runs to
+// the next "=" and loses trailing blanks and comment characters; a value that
+// starts on the key's line is either quoted (to the same quote or the line's
+// end, kept exactly) or runs to a line end or a comment character and loses
+// trailing blanks. "#" and ";" start comments to the end of their line.
+#include "engine/Support/IniFile.h"
+
+#include "engine/Support/LoadSave.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+bool IsSpaceOrComment(char c) {
+    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '#' || c == ';';
+}
+
+const char* Text(const char* s) {
+    return s != nullptr ? s : "";
+}
+
+} // namespace
+
+IniFile::IniFile(const char* name, bool /*preload*/) : m_name(Text(name)) {
+    std::string text;
+    if (!LoadSave_ReadSaveFile(name, text) && !LoadSave_ReadBundleFile(name, text)) {
+        m_loaded = true;
+        return;
+    }
+    Parse(text);
+    m_loaded = true;
+}
+
+IniFile IniFile::FromText(const std::string& text) {
+    IniFile ini;
+    ini.Parse(text);
+    ini.m_loaded = true;
+    return ini;
+}
+
+IniFile IniFile::FromPath(const char* path) {
+    IniFile ini;
+    std::string text;
+    if (!LoadSave_ReadFileUTF8(path, text)) return ini;
+    ini.Parse(text);
+    ini.m_loaded = true;
+    return ini;
+}
+
+void IniFile::SkipSpaceAndComments(const std::string& text, size_t& pos) {
+    const size_t size = text.size();
+    while (pos < size && IsSpaceOrComment(text[pos])) {
+        const char c = text[pos];
+        if (c == '#' || c == ';') {
+            while (pos < size && text[pos] != '\r' && text[pos] != '\n')
+                ++pos;
+            const size_t lineEnd = pos;
+            if (pos < size && text[pos] == '\r') ++pos;
+            if (pos < size && text[pos] == '\n') ++pos;
+            if (pos != lineEnd) ++m_lines;
+            continue;
+        }
+        if (c == '\n') ++m_lines;
+        ++pos;
+    }
+}
+
+bool IniFile::ParseSection(const std::string& text, size_t& pos) {
+    SkipSpaceAndComments(text, pos);
+    const size_t open = text.find('[', pos);
+    if (open == std::string::npos) {
+        pos = text.size();
+        return false;
+    }
+    const size_t close = text.find(']', open + 1);
+    if (close == std::string::npos) {
+        pos = text.size();
+        return false;
+    }
+    m_sections.push_back(IniSection{text.substr(open + 1, close - open - 1), {}});
+    pos = close + 1;
+    return true;
+}
+
+bool IniFile::ParseKey(const std::string& text, size_t& pos, IniKey& key) {
+    const size_t size = text.size();
+    SkipSpaceAndComments(text, pos);
+    if (pos >= size || text[pos] == '[') return false;
+    const size_t equals = text.find('=', pos);
+    if (equals == std::string::npos) {
+        pos = size;
+        return false;
+    }
+    size_t end = equals;
+    while (end > pos && IsSpaceOrComment(text[end - 1]))
+        --end;
+    key.name = text.substr(pos, end - pos);
+    pos = equals + 1;
+    const int linesBefore = m_lines;
+    SkipSpaceAndComments(text, pos);
+    // A value on a later line (or a comment in its place) leaves the key out.
+    if (m_lines != linesBefore) return false;
+    key.value.clear();
+    if (pos >= size) return true;
+    const char quote = text[pos];
+    if (quote == '"' || quote == '\'') {
+        size_t stop = pos + 1;
+        while (stop < size && text[stop] != quote && text[stop] != '\r' && text[stop] != '\n')
+            ++stop;
+        key.value = text.substr(pos + 1, stop - pos - 1);
+        pos = stop;
+        if (pos < size && text[pos] == quote) {
+            while (pos < size && text[pos] != '\r' && text[pos] != '\n')
+                ++pos;
+        }
+        return true;
+    }
+    size_t stop = pos;
+    while (stop < size && text[stop] != '\r' && text[stop] != '\n' && text[stop] != '#' && text[stop] != ';')
+        ++stop;
+    size_t last = stop;
+    while (last > pos && (text[last - 1] == ' ' || text[last - 1] == '\t'))
+        --last;
+    key.value = text.substr(pos, last - pos);
+    pos = stop;
+    return true;
+}
+
+void IniFile::Parse(const std::string& text) {
+    size_t pos = text.size() > 2 && text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    m_lines = 0;
+    if (!ParseSection(text, pos)) return;
+    while (pos < text.size()) {
+        IniKey key;
+        if (ParseKey(text, pos, key)) {
+            m_sections.back().keys.push_back(std::move(key));
+        } else if (pos < text.size() && text[pos] == '[') {
+            if (!ParseSection(text, pos)) return;
+        }
+    }
+}
+
+const IniSection* IniFile::FindSection(const char* section) const {
+    const char* name = Text(section);
+    for (auto it = m_sections.rbegin(); it != m_sections.rend(); ++it)
+        if (it->name == name) return &*it;
+    return nullptr;
+}
+
+IniSection* IniFile::FindSectionMutable(const char* section) {
+    return const_cast<IniSection*>(FindSection(section));
+}
+
+const IniKey* IniFile::FindKey(const char* section, const char* key) const {
+    const IniSection* s = FindSection(section);
+    if (s == nullptr) return nullptr;
+    const char* name = Text(key);
+    for (auto it = s->keys.rbegin(); it != s->keys.rend(); ++it)
+        if (it->name == name) return &*it;
+    return nullptr;
+}
+
+std::string IniFile::ReadString(const char* section, const char* key, const char* fallback) const {
+    const IniKey* k = FindKey(section, key);
+    return k != nullptr ? k->value : std::string(Text(fallback));
+}
+
+int IniFile::ReadInt(const char* section, const char* key, int fallback) const {
+    const IniKey* k = FindKey(section, key);
+    if (k == nullptr) return fallback;
+    // atoi's result, without its undefined behaviour on overflow.
+    const long v = std::strtol(k->value.c_str(), nullptr, 10);
+    return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : static_cast<int>(v));
+}
+
+bool IniFile::GetInt(const char* section, const char* key, int& value) const {
+    const IniKey* k = FindKey(section, key);
+    if (k == nullptr) return false;
+    const char* text = k->value.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text, &end, 10);
+    if (end == text) return false;
+    if (errno == ERANGE || v > INT_MAX) v = INT_MAX;
+    if (v < INT_MIN) v = INT_MIN;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool IniFile::Write(const char* section, const char* key, const char* value) {
+    m_dirty = true;
+    if (std::strcmp(Text(section), "SYSTEM_COMMAND") == 0) {
+        if (std::strcmp(Text(key), "INI_FILE_FLUSH") != 0 || std::strcmp(Text(value), "NOW") != 0) return true;
+        bool written = true;
+        Serialise(&written);
+        return written;
+    }
+    IniKey* k = const_cast<IniKey*>(FindKey(section, key));
+    if (k == nullptr) {
+        IniSection* s = FindSectionMutable(section);
+        if (s == nullptr) {
+            m_sections.push_back(IniSection{Text(section), {}});
+            s = &m_sections.back();
+        }
+        s->keys.push_back(IniKey{Text(key), {}});
+        k = &s->keys.back();
+    }
+    k->value = Text(value);
+    return true;
+}
+
+bool IniFile::DeleteKey(const char* section, const char* key) {
+    IniSection* s = FindSectionMutable(section);
+    if (s == nullptr) return false;
+    const char* name = Text(key);
+    for (auto it = s->keys.rbegin(); it != s->keys.rend(); ++it) {
+        if (it->name == name) {
+            s->keys.erase(std::next(it).base());
+            m_dirty = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IniFile::DeleteSection(const char* section) {
+    const char* name = Text(section);
+    for (auto it = m_sections.rbegin(); it != m_sections.rend(); ++it) {
+        if (it->name == name) {
+            m_sections.erase(std::next(it).base());
+            m_dirty = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string IniFile::Serialise(bool* written) {
+    size_t length = 0;
+    for (const IniSection& s : m_sections) {
+        length += s.name.size() + 4;
+        for (const IniKey& k : s.keys)
+            length += k.name.size() + k.value.size() + 5;
+    }
+    std::string text;
+    text.reserve(length);
+    for (auto s = m_sections.rbegin(); s != m_sections.rend(); ++s) {
+        text += "[" + s->name + "]\r\n";
+        for (auto k = s->keys.rbegin(); k != s->keys.rend(); ++k)
+            text += k->name + "=\"" + k->value + "\"\r\n";
+    }
+    bool ok = true;
+    if (m_dirty && !m_name.empty()) {
+        ok = LoadSave_WriteSaveFile(m_name.c_str(), text.data(), text.size());
+        // A failed write keeps the changes pending, so the next flush retries.
+        if (ok) m_dirty = false;
+    }
+    if (written != nullptr) *written = ok;
+    return text;
+}

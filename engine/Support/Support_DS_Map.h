@@ -1,0 +1,176 @@
+// The map: the script's associative array. Its order is that of a chained
+// hash table whose bucket count is fixed when the map is made (256 unless
+// script code asks for another) and which never rehashes; its keys are found
+// through a table that grows with the map, in constant time at any size.
+//
+// Storage: the entries themselves fill an open-addressing table (linear
+// probing) of 64-byte slots, one cache line each, in segments from the
+// memory manager's pools (512 bytes while the table is small, 16 KiB
+// after), so finding a key touches one place. The bucket chains link the
+// entries by their slots in the order the structure shows to script code;
+// an entry that moves (a deletion shifts its run back, growth re-places
+// every entry) takes its links with it. Nothing here asks the system for a
+// large block.
+//
+// What must stay true:
+//  - a key with hash h lives in bucket h AND mask; a bucket keeps its
+//    entries in the order they were added, and iteration goes bucket by bucket from
+//    0, so the iteration order is part of the text form and of the JSON
+//    text;
+//  - two keys are one key when their hashes are equal and they compare
+//    equal within the precision (the stored key on the left): the int32 3
+//    and the real 3 are one key, 1 and 1 + 1e-9 are two;
+//  - an entry owns the references of its key and value; a marked value owns
+//    the nested list or map it names, which Clear and the destructor destroy
+//    and nothing else does;
+//  - entries of one hash lie along its probe sequence in the order of their
+//    bucket chain (inserts go to the first free slot, deletes shift back,
+//    growth re-places in chain order), so a probe finds the same entry the
+//    chain walk would: the first one of the bucket whose hash and key match;
+//  - an entry's address holds until the map next changes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/Code/ScriptValue.h"
+
+struct GCObjectList;
+class IGCRootVisitor;
+
+struct DsMapEntry {
+    ScriptValue key;
+    ScriptValue value;
+};
+
+// DsMap_KeyHash: CRC-32 of a real's eight bytes, of a string's text, of a
+// reference's payload; numbers of other kinds hash as the real they convert
+// to; undefined and unset hash to 0.
+uint32_t DsMap_KeyHash(const ScriptValue& key);
+
+constexpr int32_t kDsMapDefaultBuckets = 256;
+// Bucket counts script code may ask for: below 1 means the default, above
+// the ceiling is clamped so a map never reserves more than 16 MiB of buckets.
+constexpr int32_t kDsMapMaxBuckets = 1 << 20;
+
+class CDS_Map {
+public:
+    explicit CDS_Map(int32_t buckets = kDsMapDefaultBuckets);
+    ~CDS_Map();
+    CDS_Map(const CDS_Map&) = delete;
+    CDS_Map& operator=(const CDS_Map&) = delete;
+
+    bool Add(const ScriptValue& key, const ScriptValue& value);
+    // True when the key existed (its value replaced), false when added.
+    bool Replace(const ScriptValue& key, const ScriptValue& value);
+    // Replaces an existing entry's key and value, or adds; previous, when
+    // given, receives the old value, or the new one when the key was absent.
+    void Set(const ScriptValue& key, const ScriptValue& value, ScriptValue* previous);
+    DsMapEntry* Find(const ScriptValue& key) const {
+        const int32_t s = FindSlot(key, DsMap_KeyHash(key));
+        return s >= 0 ? &Slot(static_cast<uint32_t>(s)).entry : nullptr;
+    }
+    bool Exists(const ScriptValue& key) const { return Find(key) != nullptr; }
+    void Delete(const ScriptValue& key);
+    int32_t Size() const { return m_count; }
+    bool Empty() const { return m_count == 0; }
+    int32_t BucketCount() const { return m_mask + 1; }
+    void Clear();
+    bool Clearing() const { return m_clearing; }
+    void Assign(const CDS_Map* source);
+    DsMapEntry* FindFirst() const;
+    DsMapEntry* FindLast() const;
+    DsMapEntry* FindNext(const ScriptValue& key) const;
+    DsMapEntry* FindPrevious(const ScriptValue& key) const;
+    // Adds (key as a string, value text as a string when given, else real).
+    bool AddStringKey(const char* key, double real, const char* text);
+    std::string WriteToString() const;
+    bool ReadFromString(const char* text, bool legacy);
+
+    // Every entry in iteration order.
+    template <typename F> void ForEach(F&& f) const {
+        for (int32_t b = 0; b <= m_mask; ++b)
+            for (int32_t at = m_buckets[b].head; at >= 0;) {
+                Node* n = &Slot(static_cast<uint32_t>(at));
+                at = n->next;
+                f(n->entry);
+            }
+    }
+
+    void GCMark(uint32_t* bitmap, int32_t bits) const;
+    void GCCollect(GCObjectList* list) const;
+    void VisitObjects(IGCRootVisitor& visitor) const;
+
+    // Slots of the table (for the tests that check its load).
+    uint32_t IndexCapacity() const { return m_segments != nullptr ? m_indexMask + 1 : 0; }
+
+private:
+    // An entry in its slot; prev and next are the slots of its neighbours in
+    // its bucket's chain (-1 at the ends). A slot of zeros is empty.
+    struct alignas(64) Node {
+        DsMapEntry entry;
+        uint32_t hash;
+        int32_t prev;
+        int32_t next;
+        uint32_t used;
+    };
+    static_assert(sizeof(Node) == 64, "a slot is one cache line");
+    struct Bucket {
+        int32_t head;
+        int32_t tail;
+    };
+    // Segments of 8 slots (512 bytes) up to 128 slots, then of 256 slots.
+    static constexpr uint32_t kSmallSegmentShift = 3;
+    static constexpr uint32_t kLargeSegmentShift = 8;
+    static constexpr uint32_t kLargeTable = 256;
+
+    // Every entry in slot order, which is memory order: for the passes
+    // whose order nobody sees.
+    template <typename F> void ForEachSlot(F&& f) const {
+        if (m_segments == nullptr) return;
+        const uint32_t perSegment = 1u << m_segmentShift;
+        const uint32_t segments = (m_indexMask + 1) >> m_segmentShift;
+        for (uint32_t k = 0; k < segments; ++k)
+            for (Node* n = m_segments[k]; n != m_segments[k] + perSegment; ++n)
+                if (n->used != 0) f(n->entry);
+    }
+    // The slot a walk step starts from, and the step's answer (kept as the
+    // walk's place).
+    int32_t WalkSlot(const ScriptValue& key) const;
+    DsMapEntry* WalkTo(int32_t slot) const;
+    Node& Slot(uint32_t i) const {
+        return m_segments[i >> m_segmentShift][i & ((1u << m_segmentShift) - 1)];
+    }
+    uint32_t Home(uint32_t hash) const { return (hash * 0x9E3779B9u) >> m_indexShift; }
+    // The slot of the first entry of the hash whose key is the key, or -1.
+    int32_t FindSlot(const ScriptValue& key, uint32_t hash) const;
+    // Appends copies of key and value under the hash, without a duplicate
+    // test.
+    void Append(const ScriptValue& key, const ScriptValue& value, uint32_t hash);
+    // Links the entry at slot s at the tail of its bucket.
+    void LinkAtTail(uint32_t s);
+    // Points the entry's neighbours (or its bucket) at slot s.
+    void Relink(uint32_t s);
+    // Unlinks and destroys the entry at slot s and closes the gap.
+    void Remove(uint32_t s);
+    void FreeAll();
+    void ReadCompact(const char* text);
+    void Grow();
+    static uint32_t SegmentShift(uint32_t capacity) {
+        return capacity < kLargeTable ? kSmallSegmentShift : kLargeSegmentShift;
+    }
+    static void FreeSegments(Node** segments, uint32_t capacity);
+
+    Bucket* m_buckets = nullptr;
+    int32_t m_mask = 0;
+    int32_t m_count = 0;
+    bool m_clearing = false;
+
+    Node** m_segments = nullptr;
+    uint32_t m_indexMask = 0;
+    uint32_t m_indexShift = 32;
+    uint32_t m_segmentShift = kSmallSegmentShift;
+    // The slot the walk handed out last (-1 when none, or when entries have
+    // moved or gone since): the next step starts there without a search.
+    mutable int32_t m_cursor = -1;
+};

@@ -1,0 +1,201 @@
+// The priority queue (see Support_DS_Priority.h).
+#include "engine/Support/Support_DS_Priority.h"
+
+#include <vector>
+
+#include "engine/Base/Console.h"
+#include "engine/Code/Code_Compare.h"
+#include "engine/Function/Function_DS_Registry.h"
+#include "engine/Support/Support_DS_Slots.h"
+#include "engine/Support/Support_DS_TextForm.h"
+
+namespace {
+
+int32_t Compare(const ScriptValue& a, const ScriptValue& b) {
+    return ScriptValue_Compare(&a, &b, DS_Precision(), false);
+}
+
+} // namespace
+
+CDS_Priority::~CDS_Priority() {
+    Clear();
+}
+
+// Releases every slot of both arrays, live or dead, and frees them.
+void CDS_Priority::Drop() {
+    if (m_values != nullptr) {
+        DsSlots_FreeValues(m_values, m_capacity);
+        MemoryManager::Release(m_values);
+    }
+    if (m_priorities != nullptr) {
+        DsSlots_FreeValues(m_priorities, m_capacity);
+        MemoryManager::Release(m_priorities);
+    }
+    m_values = nullptr;
+    m_priorities = nullptr;
+    m_capacity = 0;
+    m_count = 0;
+}
+
+void CDS_Priority::Add(const ScriptValue& value, const ScriptValue& priority) {
+    // Either may be a slot of this queue, and growing moves them.
+    ScriptValue v(value);
+    ScriptValue p(priority);
+    if (m_count >= m_capacity) {
+        int32_t capacity = m_capacity;
+        DsSlots_Grow(m_values, &capacity, m_count + 16);
+        capacity = m_capacity;
+        DsSlots_Grow(m_priorities, &capacity, m_count + 16);
+        m_capacity = capacity;
+    }
+    m_values[m_count] = v;
+    m_priorities[m_count] = p;
+    ++m_count;
+}
+
+// sign +1: the greatest priority; -1: the least. An equal priority never
+// replaces the best so far.
+int32_t CDS_Priority::Best(int32_t sign) const {
+    if (m_count == 0) return -1;
+    int32_t best = 0;
+    for (int32_t i = 1; i < m_count; ++i)
+        if (Compare(m_priorities[i], m_priorities[best]) * sign > 0) best = i;
+    return best;
+}
+
+int32_t CDS_Priority::FirstEqual(const ScriptValue& value) const {
+    for (int32_t i = 0; i < m_count; ++i)
+        if (Compare(m_values[i], value) == 0) return i;
+    return -1;
+}
+
+const ScriptValue* CDS_Priority::FindMax() const {
+    const int32_t best = Best(1);
+    return best >= 0 ? &m_values[best] : nullptr;
+}
+
+const ScriptValue* CDS_Priority::FindMin() const {
+    const int32_t best = Best(-1);
+    return best >= 0 ? &m_values[best] : nullptr;
+}
+
+const ScriptValue* CDS_Priority::FindPriority(const ScriptValue& value) const {
+    const int32_t i = FirstEqual(value);
+    return i >= 0 ? &m_priorities[i] : nullptr;
+}
+
+void CDS_Priority::ChangePriority(const ScriptValue& value, const ScriptValue& priority) {
+    const int32_t i = FirstEqual(value);
+    if (i >= 0) m_priorities[i] = priority;
+}
+
+void CDS_Priority::DeleteValue(const ScriptValue& value) {
+    const int32_t i = FirstEqual(value);
+    if (i < 0) return;
+    // The last slots keep their own copies as dead slots.
+    m_values[i] = m_values[m_count - 1];
+    m_priorities[i] = m_priorities[m_count - 1];
+    --m_count;
+}
+
+// The removed value passes to out whole, so a pointer that owns its object
+// hands that ownership to the result instead of deleting it.
+void CDS_Priority::DeleteBest(int32_t sign, ScriptValue* out) {
+    ScriptValue_SetReal(out, 0.0);
+    const int32_t best = Best(sign);
+    if (best < 0) return;
+    const int32_t last = m_count - 1;
+    DsSlots_MoveRaw(out, &m_values[best]);
+    ScriptValue_Free(&m_priorities[best]);
+    if (best != last) {
+        DsSlots_MoveRaw(&m_values[best], &m_values[last]);
+        DsSlots_MoveRaw(&m_priorities[best], &m_priorities[last]);
+    }
+    DsSlots_MakeZero(&m_values[last]);
+    DsSlots_MakeZero(&m_priorities[last]);
+    --m_count;
+}
+
+void CDS_Priority::DeleteMax(ScriptValue* out) {
+    DeleteBest(1, out);
+}
+
+void CDS_Priority::DeleteMin(ScriptValue* out) {
+    DeleteBest(-1, out);
+}
+
+void CDS_Priority::Clear() {
+    Drop();
+}
+
+void CDS_Priority::Assign(const CDS_Priority* source) {
+    if (source == this) return;
+    Drop();
+    if (source == nullptr) return;
+    m_values = DsSlots_New(source->m_capacity);
+    m_priorities = DsSlots_New(source->m_capacity);
+    m_capacity = source->m_capacity;
+    m_count = source->m_count;
+    for (int32_t i = 0; i < m_capacity; ++i) {
+        m_values[i] = source->m_values[i];
+        m_priorities[i] = source->m_priorities[i];
+    }
+}
+
+std::string CDS_Priority::WriteToString() const {
+    CMemoryStream stream(0);
+    stream.WriteInt32(kDsPriorityVersions.written);
+    stream.WriteInt32(m_count);
+    for (int32_t i = 0; i < m_count; ++i)
+        DS_WriteValue(stream, m_priorities[i]);
+    for (int32_t i = 0; i < m_count; ++i)
+        DS_WriteValue(stream, m_values[i]);
+    return DS_StreamText(stream);
+}
+
+bool CDS_Priority::ReadFromString(const char* text, bool legacy) {
+    DsTextReader reader(text);
+    if (!reader.ReadVersion(kDsPriorityVersions, legacy)) return false;
+    // Read aside first: a damaged text leaves the queue as it was. The one
+    // count backs both arrays.
+    int32_t n = 0;
+    std::vector<ScriptValue> priorities;
+    std::vector<ScriptValue> values;
+    if (reader.ReadCount(&n)) {
+        priorities.resize(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n && !reader.Damaged(); ++i)
+            reader.ReadValue(&priorities[static_cast<size_t>(i)]);
+        values.resize(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n && !reader.Damaged(); ++i)
+            reader.ReadValue(&values[static_cast<size_t>(i)]);
+    }
+    if (reader.Damaged()) {
+        g_DebugConsole->Output("ds_priority_read: the text's counts do not fit its length; queue unchanged\n");
+        return false;
+    }
+    Drop();
+    m_values = DsSlots_New(n);
+    m_priorities = DsSlots_New(n);
+    m_capacity = n;
+    for (int32_t i = 0; i < n; ++i) {
+        m_priorities[i] = priorities[static_cast<size_t>(i)];
+        m_values[i] = values[static_cast<size_t>(i)];
+    }
+    m_count = n;
+    return true;
+}
+
+void CDS_Priority::GCMark(uint32_t* bitmap, int32_t bits) const {
+    DsSlots_GCMark(m_values, m_capacity, bitmap, bits);
+    DsSlots_GCMark(m_priorities, m_capacity, bitmap, bits);
+}
+
+void CDS_Priority::GCCollect(GCObjectList* list) const {
+    DsSlots_GCCollect(m_values, m_capacity, list);
+    DsSlots_GCCollect(m_priorities, m_capacity, list);
+}
+
+void CDS_Priority::VisitObjects(IGCRootVisitor& visitor) const {
+    DsSlots_Visit(m_values, m_capacity, visitor);
+    DsSlots_Visit(m_priorities, m_capacity, visitor);
+}

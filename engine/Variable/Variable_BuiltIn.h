@@ -1,0 +1,255 @@
+// The built-in variable accessors (getters GV_..., setters SV_...) of the
+// instance, argument, room and view, physics and game-state families, the
+// conversions their setters share, and the interfaces through which they
+// reach the subsystems that own the data (rooms, the game state, input,
+// the frame loop). Those subsystems implement the interfaces; until one is
+// installed the accessors read neutral values and their writes go nowhere.
+//
+// What must stay true: getters write a real (kind 0) unless their variable
+// says otherwise and never fail; setters take the value through the named
+// conversion; index rules: alarm outside 0..11 and background/view outside
+// 0..7 (no index included) select 0; nothing reads or writes outside the
+// argument frame.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+#include "engine/Code/ScriptValue.h"
+#include "engine/Variable/Variable_Table.h"
+
+// --- conversions shared by the setters -------------------------------------------
+// A getter's result as a real (kind 0); always succeeds.
+inline bool BuiltinVar_SetReal(ScriptValue* out, double x) {
+    out->real = x;
+    out->flags = 0;
+    out->kind = VALUE_REAL;
+    return true;
+}
+double BuiltinVar_Real(const ScriptValue* value);
+float BuiltinVar_Single(const ScriptValue* value);
+// Nearest, ties to even; NaN, infinities and values outside int32 give 0.
+int32_t BuiltinVar_Rounded(const ScriptValue* value);
+int32_t BuiltinVar_RoundedSingle(const ScriptValue* value);
+int32_t BuiltinVar_Truncated(const ScriptValue* value);
+// Rounded, then 1 or more.
+bool BuiltinVar_Switch(const ScriptValue* value);
+// Rounded single, then not 0.
+bool BuiltinVar_NonZeroSwitch(const ScriptValue* value);
+
+// --- the argument frame ---------------------------------------------------------------
+// Set by whatever starts a script and put back when it returns.
+struct ScriptArgumentFrame {
+    int32_t count = 0;
+    ScriptValue* values = nullptr;
+};
+ScriptArgumentFrame& Script_ArgumentFrame();
+// The action library's relative flag.
+uint8_t& Action_RelativeFlag();
+
+// --- rooms, views and backgrounds --------------------------------------------------------
+struct RoomBackgroundSlot {
+    uint8_t visible = 0;
+    uint8_t foreground = 0;
+    int32_t index = -1;
+    float x = 0.0f;
+    float y = 0.0f;
+    uint8_t htiled = 0;
+    uint8_t vtiled = 0;
+    float hspeed = 0.0f;
+    float vspeed = 0.0f;
+    float xscale = 1.0f;
+    float yscale = 1.0f;
+    int32_t blend = 0xFFFFFF;
+    float alpha = 1.0f;
+};
+
+struct BuiltinRoomView {
+    uint8_t visible = 0;
+    float xview = 0.0f;
+    float yview = 0.0f;
+    float wview = 0.0f;
+    float hview = 0.0f;
+    int32_t xport = 0;
+    int32_t yport = 0;
+    int32_t wport = 0;
+    int32_t hport = 0;
+    float angle = 0.0f;
+    int32_t hborder = 0;
+    int32_t vborder = 0;
+    int32_t hspeed = 0;
+    int32_t vspeed = 0;
+    int32_t object = -1;
+    int32_t surfaceId = -1;
+    int32_t camera = -1;
+};
+
+// The fields of the running room that built-in variables read and write.
+struct RoomVariableFields {
+    char* caption = nullptr; // owned, from VM_StringCopy
+    int32_t speed = 30;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint8_t persistent = 0;
+    int32_t backgroundColour = 0;
+    uint8_t showBackgroundColour = 0;
+    RoomBackgroundSlot* backgrounds[8] = {};
+    uint8_t viewsEnabled = 0;
+    BuiltinRoomView* views[8] = {};
+};
+
+class IRoomVariables {
+public:
+    virtual ~IRoomVariables() = default;
+    // The running room, or null before the first room starts. The fields
+    // may be a copy: a setter that wrote them calls RoomChanged.
+    virtual RoomVariableFields* CurrentRoom() { return nullptr; }
+    virtual void RoomChanged() {}
+    virtual int32_t CurrentRoomIndex() { return -1; }
+    // Room_GotoIndex: the pending room (with its fatal error for an unknown room).
+    virtual void GotoRoom(int32_t) {}
+    virtual int32_t FirstRoom() { return -1; }
+    virtual int32_t LastRoom() { return -1; }
+    virtual int32_t ViewCurrent() { return 0; }
+    // Background_Exists and its size.
+    virtual bool BackgroundSize(int32_t, int32_t*, int32_t*) { return false; }
+    virtual bool Version2Runtime() { return false; }
+    // GameClock::GetSpeed and GameClock::SetSpeed.
+    virtual double GameSpeed() { return 30.0; }
+    virtual void SetGameSpeed(double) {}
+    // GR_MarkCullBoundsDirty.
+    virtual void MarkCullBoundsDirty() {}
+    // The runner's debug output console line.
+    virtual void DebugOutput(const char*) {}
+};
+void BuiltinVar_SetRoomVariables(IRoomVariables* rooms);
+IRoomVariables* BuiltinVar_Rooms();
+// The transition kind of the room-level globals.
+int32_t& Room_TransitionKind();
+
+// --- game state and environment ------------------------------------------------------------
+constexpr int32_t CAPTION_SCORE = 0;
+constexpr int32_t CAPTION_LIVES = 1;
+constexpr int32_t CAPTION_HEALTH = 2;
+
+class IGameVariables {
+public:
+    virtual ~IGameVariables() = default;
+    // Legacy game state.
+    virtual int32_t& Score() = 0;
+    virtual int32_t& Lives() = 0;
+    virtual double& Health() = 0;
+    virtual uint8_t& ShowScore() = 0;
+    virtual uint8_t& ShowLives() = 0;
+    virtual uint8_t& ShowHealth() = 0;
+    virtual uint8_t& ScoreCaptionChanged() = 0;
+    virtual int32_t& CursorSprite() = 0;
+    // Captions: null for none; SetCaption copies the text.
+    virtual const char* Caption(int32_t which) = 0;
+    virtual void SetCaption(int32_t which, const char* text) = 0;
+    // Event_PerformAll on every active instance of the room.
+    virtual void PerformEventAll(int32_t, int32_t) {}
+
+    // Frame loop and clocks.
+    virtual int32_t Fps() { return 0; }
+    virtual float FpsReal() { return 0.0f; }
+    virtual int64_t DeltaTime() { return 0; }
+    virtual int64_t Microseconds() { return 0; }
+    // Date_CurrentTm (local time or UTC by the date setting).
+    virtual void CurrentTm(std::tm* out);
+
+    // Event dispatch.
+    virtual int32_t EventType() { return 0; }
+    virtual int32_t EventNumber() { return 0; }
+    virtual int32_t EventObject() { return 0; }
+    // The map of the asynchronous event being delivered, -1 outside one.
+    virtual int32_t AsyncLoad();
+    // The current gesture event's map (the input layer's, engine/IO).
+    virtual int32_t EventData();
+
+    // Mouse device 0 and the keyboard: the input layer's frame state by
+    // default (engine/IO/IO_Variables.cpp).
+    virtual double MouseX();
+    virtual double MouseY();
+    virtual int32_t MouseButton();
+    virtual void SetMouseButton(int32_t button);
+    virtual int32_t MouseLastButton();
+    virtual void SetMouseLastButton(int32_t button);
+    virtual int32_t Key();
+    virtual void SetKey(int32_t key);
+    virtual int32_t LastKey();
+    virtual void SetLastKey(int32_t key);
+    virtual int32_t LastChar();
+    virtual void SetLastChar(int8_t ch);
+    virtual const char* KeyboardString();
+    virtual void SetKeyboardString(const char* text);
+
+    // Game and environment.
+    virtual bool DebugMode() { return false; }
+    virtual int32_t GameId() { return 0; }
+    virtual const char* DisplayName() { return "Made with Brennix: Kanvas"; }
+    virtual const char* ProjectName() { return ""; }
+    virtual const char* SavePrepend() { return ""; }
+    virtual const char* ExePath() { return ""; }
+    virtual const char* TempDirectory() { return ""; }
+    // The running room's instances that are neither destroyed nor
+    // deactivated, and the id of the one at a position of that list (-4 for
+    // a position outside it): the room's list by default
+    // (engine/Room/Room_Class.cpp).
+    virtual int32_t InstanceCount();
+    virtual int32_t InstanceIdAt(int32_t index);
+    virtual int32_t ApplicationSurface() { return -1; }
+    virtual int32_t DisplayAA() { return 0; }
+    virtual int32_t& FontTexturePageSize() = 0;
+};
+
+// A complete environment that keeps the game state itself.
+class CDefaultGameVariables : public IGameVariables {
+public:
+    ~CDefaultGameVariables() override;
+    int32_t& Score() override { return score; }
+    int32_t& Lives() override { return lives; }
+    double& Health() override { return health; }
+    uint8_t& ShowScore() override { return showScore; }
+    uint8_t& ShowLives() override { return showLives; }
+    uint8_t& ShowHealth() override { return showHealth; }
+    uint8_t& ScoreCaptionChanged() override { return scoreCaptionChanged; }
+    int32_t& CursorSprite() override { return cursorSprite; }
+    const char* Caption(int32_t which) override;
+    void SetCaption(int32_t which, const char* text) override;
+    int32_t& FontTexturePageSize() override { return fontTexturePageSize; }
+    // The frame loop's measured rates.
+    int32_t Fps() override;
+    float FpsReal() override;
+
+    int32_t score = 0;
+    int32_t lives = -1;
+    double health = 100.0;
+    uint8_t showScore = 1;
+    uint8_t showLives = 0;
+    uint8_t showHealth = 0;
+    uint8_t scoreCaptionChanged = 0;
+    int32_t cursorSprite = -1;
+    char* captions[3] = {nullptr, nullptr, nullptr};
+    int32_t fontTexturePageSize = 1024;
+};
+
+void BuiltinVar_SetGameVariables(IGameVariables* game);
+IGameVariables* BuiltinVar_Game();
+
+// The working directory text, made once from the game file path.
+void BuiltinVar_ProgramDirectory(const char* gameFilePath);
+const char* BuiltinVar_WorkingDirectory();
+// Forgets the working directory text (a new game in the outer loop).
+void BuiltinVar_ResetProgramDirectory();
+// A string of the text with a backslash appended unless it ends in one.
+void BuiltinVar_DirectoryValue(ScriptValue* out, const char* text);
+
+// --- accessors -------------------------------------------------------------------------------
+#define KK_BUILTIN_GETTER(name) bool GV_##name(CInstance* instance, int32_t index, ScriptValue* out);
+#define KK_BUILTIN_SETTER(name) bool SV_##name(CInstance* instance, int32_t index, const ScriptValue* value);
+#define KK_BUILTIN_ACCESSORS(name) KK_BUILTIN_GETTER(name) KK_BUILTIN_SETTER(name)
+#include "engine/Variable/Variable_BuiltInList.h"
+#undef KK_BUILTIN_ACCESSORS
+#undef KK_BUILTIN_SETTER
+#undef KK_BUILTIN_GETTER

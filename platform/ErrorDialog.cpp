@@ -1,0 +1,117 @@
+// The error dialog over SDL2's message box. The message box has no edit
+// control, so the text is shown as its message; Copy and Clear are buttons
+// that close the box and let the caller show it again.
+//
+// Must stay true: with no display, or head-less, nothing waits for a
+// player: the text is written to stderr and the answer is Abort. The box
+// never outlives the game: SDL shows it from a child process of its own
+// (forked while the box is up), and that child ends when the game ends,
+// however the game ended.
+#include "platform/ErrorDialog.h"
+
+#include <SDL.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+bool g_headless = false;
+
+// The process whose dialog is up (0: none). A child forked while it is set
+// is the dialog's: it is told to die with its parent, and dies at once when
+// the parent is already gone (the parent died between the fork and the call).
+std::atomic<pid_t> g_dialogParent{0};
+
+void DialogChildEndsWithParent() {
+    const pid_t parent = g_dialogParent.load(std::memory_order_relaxed);
+    if (parent == 0) return;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(1);
+}
+
+// Marks the forks made while a dialog is up; the fork handler is installed
+// once and does nothing at any other time.
+class DialogForks {
+public:
+    DialogForks() {
+        static const bool installed = pthread_atfork(nullptr, nullptr, DialogChildEndsWithParent) == 0;
+        if (installed) g_dialogParent.store(getpid(), std::memory_order_relaxed);
+    }
+    ~DialogForks() { g_dialogParent.store(0, std::memory_order_relaxed); }
+    DialogForks(const DialogForks&) = delete;
+    DialogForks& operator=(const DialogForks&) = delete;
+};
+
+bool DisplayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+// The message box lays out lines by LF; a CR would show as a stray glyph.
+std::string WithoutCarriageReturns(const char* text) {
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        if (*p != '\r') out += *p;
+    }
+    return out;
+}
+
+int AbortOnStderr(const char* text) {
+    std::fprintf(stderr, "%s\n", WithoutCarriageReturns(text).c_str());
+    std::fflush(stderr);
+    return DIALOG_ABORT;
+}
+
+} // namespace
+
+void ErrorDialog_SetHeadless(bool headless) {
+    g_headless = headless;
+}
+
+int ErrorDialog_Show(const char* text, bool ignorable) {
+    if (!text) text = "";
+    if (g_headless || !DisplayAvailable()) return AbortOnStderr(text);
+
+    SDL_MessageBoxButtonData buttons[4];
+    int count = 0;
+    buttons[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, DIALOG_ABORT, "Abort"};
+    if (ignorable) buttons[count++] = {0, DIALOG_IGNORE, "Ignore"};
+    buttons[count++] = {0, DIALOG_COPY, "Copy"};
+    buttons[count++] = {0, DIALOG_CLEAR, "Clear"};
+
+    const std::string message = WithoutCarriageReturns(text);
+    SDL_MessageBoxData data{};
+    data.flags = SDL_MESSAGEBOX_ERROR;
+    data.window = nullptr;
+    data.title = "Code Error";
+    data.message = message.c_str();
+    data.numbuttons = count;
+    data.buttons = buttons;
+
+    int pressed = -1;
+    int shown;
+    {
+        DialogForks forks;
+        shown = SDL_ShowMessageBox(&data, &pressed);
+    }
+    if (shown != 0) return AbortOnStderr(text);
+    // Closing the box without a button counts as Abort, the safe answer.
+    if (pressed < 0) return DIALOG_ABORT;
+    return pressed;
+}
+
+void ErrorDialog_CopyToClipboard(const char* text) {
+    if (!text || g_headless || !DisplayAvailable()) return;
+    const bool started = SDL_WasInit(SDL_INIT_VIDEO) == 0;
+    if (started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    SDL_SetClipboardText(text);
+    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}

@@ -1,0 +1,35 @@
+// dlopen-backed libraries for extension packages.
+#include "platform/ExternalLibrary.h"
+
+#include <dlfcn.h>
+
+struct HostLibrary {
+    void* handle;
+};
+
+HostLibrary* HostLibrary_Open(const std::string& folder, const std::string& fileName, std::string& why) {
+    if (fileName.empty() || fileName.find('/') != std::string::npos ||
+        fileName.find('\\') != std::string::npos || fileName.find("..") != std::string::npos) {
+        why = "refused: the name leaves the game folder";
+        return nullptr;
+    }
+    const std::string path = folder + fileName;
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* error = dlerror();
+        why = error ? error : "not found";
+        return nullptr;
+    }
+    return new HostLibrary{handle};
+}
+
+void* HostLibrary_Symbol(HostLibrary* library, const char* name) {
+    if (library == nullptr || name == nullptr) return nullptr;
+    return dlsym(library->handle, name);
+}
+
+void HostLibrary_Close(HostLibrary* library) {
+    if (library == nullptr) return;
+    dlclose(library->handle);
+    delete library;
+}

@@ -1,0 +1,475 @@
+#!/usr/bin/env bash
+# Runs the program as a player (or a new user following the README) would,
+# and checks how it starts, what its window shows and how it ends.
+#   ProgramRuns.sh <case> <program> <kkfixture or kkgame> <source dir> <build dir> <work dir> [pixel reader]
+# Cases:
+#   readme     the README's run command (tools/run.sh) on this build: the game
+#              is built and reaches the main loop; a quit request ends it, 0.
+#   window     the game on its generated data file (the third argument is
+#              the generator) under the X server of $DISPLAY (white root):
+#              the window shows the cleared frame, read back from the server.
+#   demoframe  the demo program (the second argument) on the demo data file
+#              (tools/demo/demo.json, built with the fixture builder, the
+#              third argument) under the X server of $DISPLAY: every pixel of
+#              the window, read back from the server, equals the golden frame
+#              tests/app/DemoRoom.golden (background, tilemap, sprites and
+#              the banner's line of text, which its Draw event writes).
+#   frontroad  the front end's road (tests/game/frontend/FrontRoad.h) in the
+#              game as the README's run command starts it on this build,
+#              under the X server of $DISPLAY, its keys played back from the
+#              record file that kk_front_road (the third argument) writes
+#              with the road's slot file and "config.ini": the window shows
+#              the save-slot screen's golden frame
+#              (tests/game/frontend/SaveSlots.golden) while the screen
+#              rests, then the opening's picture, then (the record closing
+#              its message) the first stage room; a quit request ends it
+#              with 0.
+#   stageroad  the stage road (tests/game/frontend/StageRoad.h) in the game
+#              on the generated data file, through the observer (the second
+#              argument, kkobserve: the program with a log of what the player
+#              sees), under the X server of $DISPLAY, its keys played back
+#              from the record that kk_front_road (the third argument)
+#              writes: from the boot screen through the front end into the
+#              first stage room and its first cells, the bow picked up and
+#              the run saved into slot 0 on the way, up onto the arena row,
+#              a pouncer struck down with the sword, the water serpent
+#              fought until it wins, RETRY from the game-over screen back
+#              at the save point, then (the keys a player played) the
+#              serpent fought again and felled, its reward picked up, the
+#              way up to the stage's boss, that boss felled and the exit
+#              at the end of its arena into room 6. On every frame the
+#              heroine's box lies inside view 0 and every open message's
+#              balloon inside the 640 x 360 view; the program writes fewer
+#              console lines than it runs frames; at each checkpoint the
+#              program holds still and its window matches the checkpoint's
+#              coarse golden frame (tests/game/frontend/StageRoad/<frame>
+#              .coarse; KK_RECORD_BASELINE=1 writes them). Each checkpoint's
+#              window is kept beside the log as <frame>.ppm.
+#   collector  a game whose header turns the collector on: head-less it ends
+#              after the first room's creation code with 0; in its main loop
+#              a quit request ends it with 0; a broken one ends with 1.
+#   startup    what a new user sees in the terminal: the game (the second
+#              argument) on the generated data file (the third argument is
+#              the generator) with no display: the no-function line once,
+#              a line saying it runs without a window, every line ended;
+#              a missing game file gives its reason; the generator answers
+#              "-help" with its usage and refuses an output named "-x".
+#   splash     the runner (the second argument) on fixture games under the
+#              X server of $DISPLAY: a "splash.png" of one colour beside the
+#              game shows that colour fitted into the window with black
+#              margins, before the first room (of another colour); a header
+#              with bit 16 shows the built-in picture (image 17).
+#   trace      a game of its own code table (the second argument) whose
+#              Create calls two scripts: with "-trace" it prints both
+#              "script call = ..." lines in order, without it none.
+#   restart    a game of its own code table (the second argument) that
+#              goes round the outer loop twice ("-exit" naming itself):
+#              both starts have the same number of built-ins and a
+#              built-in called through its cell answers.
+#   badgame    a room order naming a room the file does not hold, a folder
+#              and an empty file given as the game: exit 1 with a message.
+#   stuck      a game whose Step never ends (a bytecode loop without end):
+#              a quit request ends the process within 5 s all the same, as
+#              the signal would, and a second request at once; a recursion
+#              without end ends with the stack-overflow error, exit 1.
+# Waits are for conditions (a line in the log, a window on the server),
+# each with a generous deadline, never fixed sleeps.
+set -uo pipefail
+case_name=$1 program=$2 fixture=$3 source=$4 build=$5 work=$6 pixels=${7:-}
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+
+fail() { echo "FAIL: $*" >&2; for f in "$work"/*.out "$work"/*.err; do [ -f "$f" ] && { echo "--- $f"; tail -40 "$f"; }; done >&2; exit 1; }
+
+# wait_for <seconds> <command...>: polls the command every 50 ms.
+wait_for() {
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.05
+  done
+}
+has_line() { grep -q -- "$2" "$1" 2>/dev/null; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# stop <pid>: a quit request; the program must end by itself within 30 s.
+# Sets $rc to its exit code.
+stop() {
+  kill -TERM "$1"
+  if ! wait_for 30 gone "$1"; then
+    kill -KILL "$1"; wait "$1" 2>/dev/null
+    fail "the program ignored the quit request and had to be killed"
+  fi
+  wait "$1"; rc=$?
+}
+
+# run_until <seconds> <out> <err> <command...>: runs to its end; rc 124 when
+# it had to be killed at the deadline.
+run_until() {
+  local seconds=$1 out=$2 err=$3; shift 3
+  timeout -s KILL "$seconds" "$@" >"$out" 2>"$err"
+  rc=$?
+}
+
+collector_json() {
+  # Bit 15 turns the collector on (bit 1 as the demo has it). The first room
+  # has creation code and instances with events.
+  cat <<JSON
+{
+  "header": { "formatVersion": 17, "runtimeMajor": 2, "windowWidth": 320, "windowHeight": 240,
+              "infoFlags": 32770, "roomOrder": [$1], "gameSpeed": 60 },
+  "options": { "newLayout": true },
+  "code": ["vsl_Object_oThing_Create_0", "vsl_RoomCC_rFirst_0_Create"],
+  "objects": [{ "name": "oThing", "events": [{ "type": 0, "subtype": 0, "codeId": 0 }] }],
+  "rooms": [{ "name": "rFirst", "width": 320, "height": 240, "creationCode": 1,
+              "instances": [{ "x": 10, "y": 20, "object": 0, "id": 100001 },
+                            { "x": 30, "y": 40, "object": 0, "id": 100002 }] }]
+}
+JSON
+}
+
+case $case_name in
+splash)
+  [ -n "${DISPLAY:-}" ] || fail "no X display"
+  splash_json() {
+    # A blue first room; the window is 320 x 240 (4:3).
+    cat <<JSON
+{
+  "header": { "formatVersion": 17, "runtimeMajor": 2, "windowWidth": 320, "windowHeight": 240,
+              "infoFlags": $1, "roomOrder": [0], "gameSpeed": 60 },
+  "options": { "newLayout": true },
+  "rooms": [{ "name": "rFirst", "width": 320, "height": 240, "colour": 16711680, "showColour": true }]
+}
+JSON
+  }
+  # A square red picture: 40 pixels of black on the left and right.
+  mkdir -p file builtin
+  splash_json 2 >file/game.json
+  "$fixture" file/game.json file/game.win || fail "kkfixture"
+  python3 "$source/tools/splash/gen_splash_images.py" --flat 100 100 FF0000 file/splash.png || fail "the splash picture"
+  "$program" -game "$work/file/game.win" >file.out 2>file.err &
+  pid=$!
+  seen=""
+  fitted() { seen=$("$pixels" $pid) && set -- $seen && [ "$1" = "320x240" ] && [ "$2" = "FF0000" ] && [ "$3" = "000000" ] && [ "$4" = "000000" ] && [ "$5" = "000000" ] && [ "$6" = "000000" ]; }
+  wait_for 60 fitted || { kill -KILL $pid 2>/dev/null; fail "the window shows '$seen', not the red splash between black margins"; }
+  # Then the first room (a quit request is taken once the main loop runs).
+  room() { seen=$("$pixels" $pid) && set -- $seen && [ "$2" = "0000FF" ] && [ "$3" = "0000FF" ]; }
+  wait_for 60 room || { kill -KILL $pid 2>/dev/null; fail "the window shows '$seen', not the first room after the splash"; }
+  stop $pid
+  [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
+  # Bit 16: the built-in 16:9 picture, black above and below.
+  splash_json 65538 >builtin/game.json
+  "$fixture" builtin/game.json builtin/game.win || fail "kkfixture"
+  "$program" -game "$work/builtin/game.win" >builtin.out 2>builtin.err &
+  pid=$!
+  builtin_shown() { seen=$("$pixels" $pid) && set -- $seen && [ "$1" = "320x240" ] && { [ "$2" = "F2E8C9" ] || [ "$2" = "1B2A41" ]; } && [ "$3" = "000000" ] && [ "$4" = "000000" ] && [ "$5" = "000000" ] && [ "$6" = "000000" ]; }
+  wait_for 60 builtin_shown || { kill -KILL $pid 2>/dev/null; fail "the window shows '$seen', not the built-in splash"; }
+  wait_for 60 room || { kill -KILL $pid 2>/dev/null; fail "the window shows '$seen', not the first room after the splash"; }
+  stop $pid
+  [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
+  ;;
+startup)
+  "$fixture" game.win || fail "kkgame"
+  env -u DISPLAY ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "$program" -game "$work/game.win" >startup.out 2>startup.err &
+  pid=$!
+  # The boot screen's first steps resize the (null) window.
+  wait_for 120 has_line startup.out "Resizing window" || { kill -KILL $pid 2>/dev/null; fail "the game never resized its window"; }
+  stop $pid
+  [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
+  [ "$(grep -c "code entries have no function yet" startup.out)" -eq 1 ] || fail "the no-function line is not there once"
+  grep -q "^  [0-9]* vsl_" startup.out && fail "the unbound entries are listed without -debug"
+  grep -q "runs without a window" startup.out || fail "no line says the game runs without a window"
+  # Lines that end where they should: each of these messages is a line of its own.
+  for line in "Resizing swap chain..." "Resizing window..." "InitPushFunctions..."; do
+    grep -F -- "$line" startup.out | grep -qvx -F -- "$line" && fail "'$line' shares its line: $(grep -F -- "$line" startup.out | head -1)"
+  done
+  run_until 60 missing.out missing.err "$program" -headless -game "$work/absent.win"
+  [ "$rc" -eq 1 ] || fail "exit code $rc for a missing game file"
+  grep -q "FAILED to load File .*absent.win: no such file" missing.out || fail "the failed load gives no reason"
+  grep -q "Unable to find game!!: .*absent.win (no such file)" missing.err || fail "the message gives no reason"
+  "$fixture" -help >help.out 2>help.err || fail "kkgame -help failed"
+  grep -q "^usage: kkgame" help.out || fail "kkgame -help printed no usage"
+  "$fixture" -x 2>dash.err && fail "kkgame wrote an output named -x"
+  [ -e -help ] || [ -e -x ] && fail "kkgame wrote a file named after an option"
+  ;;
+trace)
+  cat >trace.json <<JSON
+{
+  "header": { "formatVersion": 17, "runtimeMajor": 2, "windowWidth": 320, "windowHeight": 240,
+              "infoFlags": 2, "roomOrder": [0], "gameSpeed": 60 },
+  "options": { "newLayout": true },
+  "code": ["vsl_Object_oCaller_Create_0", "vsl_Script_scr_first", "vsl_Script_scr_second",
+           "vsl_RoomCC_rFirst_0_Create"],
+  "scripts": [{ "name": "scr_first", "codeId": 1 }, { "name": "scr_second", "codeId": 2 }],
+  "objects": [{ "name": "oCaller", "events": [{ "type": 0, "subtype": 0, "codeId": 0 }] }],
+  "rooms": [{ "name": "rFirst", "width": 320, "height": 240, "creationCode": 3,
+              "instances": [{ "x": 10, "y": 20, "object": 0, "id": 100001 }] }]
+}
+JSON
+  "$fixture" trace.json trace.win || fail "kkfixture"
+  run_until 60 traced.out traced.err "$program" -headless -trace -game "$work/trace.win"
+  [ "$rc" -eq 0 ] || fail "exit code $rc with -trace"
+  calls=$(grep "^script call = " traced.out | tr '\n' '|')
+  [ "$calls" = "script call = scr_first|script call = scr_second|" ] || fail "the traced calls are '$calls'"
+  run_until 60 plain.out plain.err "$program" -headless -game "$work/trace.win"
+  [ "$rc" -eq 0 ] || fail "exit code $rc without -trace"
+  grep -q "script call" plain.out plain.err && fail "script calls printed without -trace"
+  ;;
+restart)
+  cat >restart.json <<JSON
+{
+  "header": { "formatVersion": 17, "runtimeMajor": 2, "windowWidth": 320, "windowHeight": 240,
+              "infoFlags": 2, "roomOrder": [0], "gameSpeed": 60 },
+  "options": { "newLayout": true },
+  "code": ["vsl_RoomCC_rFirst_0_Create"],
+  "rooms": [{ "name": "rFirst", "width": 320, "height": 240, "creationCode": 0 }]
+}
+JSON
+  "$fixture" restart.json restart.win || fail "kkfixture"
+  # DISPLAY unset: the null window, whose loop runs until the game ends.
+  env -u DISPLAY ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    timeout -s KILL 90 "$program" -game "$work/restart.win" -exit "$work/restart.win" >restart.out 2>restart.err
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code $rc"
+  passes=$(grep "^pass " restart.out)
+  [ "$(printf '%s\n' "$passes" | wc -l)" -eq 2 ] || fail "not two passes: $passes"
+  first=$(printf '%s\n' "$passes" | head -1 | sed 's/^pass 1: //')
+  case $first in
+    *" built-ins, string_length(\"four\") = 4") ;;
+    *) fail "the first start says '$first'" ;;
+  esac
+  printf '%s\n' "$passes" | grep -qxF "pass 2: $first" || fail "the second start differs from the first: $passes"
+  ;;
+readme)
+  # DISPLAY unset: the window is the null window and the loop runs on.
+  # Leak checks off: the host's libraries keep blocks of a window session.
+  env -u DISPLAY ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" KK_RUN_BUILD="$build" \
+    "$source/tools/run.sh" >run.out 2>run.err &
+  pid=$!
+  wait_for 300 has_line run.out "Entering main loop" || { kill -KILL $pid 2>/dev/null; fail "the game never reached the main loop"; }
+  stop $pid
+  [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
+  [ -s "$build/game/data.win" ] || fail "no game data file at $build/game/data.win"
+  ;;
+window)
+  [ -n "${DISPLAY:-}" ] || fail "no X display"
+  "$fixture" game.win || fail "kkgame"
+  "$program" -game "$work/game.win" >window.out 2>window.err &
+  pid=$!
+  seen=""
+  read_window() {
+    seen=$("$pixels" $pid) || return 1
+    set -- $seen
+    # The boot screen's first step gives the window its default size
+    # (1280 x 720); no point shows the white root (what the boot screen
+    # draws depends on the built-ins the runner has).
+    [ "$1" = "1280x720" ] && [ "$2" != "FFFFFF" ] && [ "$3" != "FFFFFF" ] && [ "$4" != "FFFFFF" ] && [ "$5" != "FFFFFF" ] && [ "$6" != "FFFFFF" ]
+  }
+  wait_for 60 read_window || { kill -KILL $pid 2>/dev/null; fail "the window shows '$seen', not the boot screen's frame"; }
+  grep -q "Vsync timing not supported" window.out && fail "a window on a display reported no vertical-blank timing"
+  stop $pid
+  [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
+  ;;
+demoframe)
+  [ -n "${DISPLAY:-}" ] || fail "no X display"
+  "$fixture" "$source/tools/demo/demo.json" demo.win || fail "kkfixture"
+  "$program" -game "$work/demo.win" >demo.out 2>demo.err &
+  pid=$!
+  seen=""
+  matches() { seen=$("$pixels" $pid --expect "$source/tests/app/DemoRoom.golden"); }
+  wait_for 60 matches || { kill -KILL $pid 2>/dev/null; fail "the window does not show the golden frame: $seen"; }
+  stop $pid
+  [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
+  ;;
+frontroad)
+  [ -n "${DISPLAY:-}" ] || fail "no X display"
+  # The save area lies outside the source tree, where the README's command
+  # runs: the runner resolves a save file's path a second time as a name,
+  # which sends a save folder inside the current folder astray.
+  export XDG_DATA_HOME
+  XDG_DATA_HOME=$(mktemp -d) || fail "no temporary folder"
+  trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+  "$fixture" "$XDG_DATA_HOME/Tarnwick" "$work/road.rec" || fail "kk_front_road"
+  KK_RUN_BUILD="$build" "$source/tools/run.sh" -playback "$work/road.rec" >run.out 2>run.err &
+  pid=$!
+  seen=""
+  slots() { seen=$("$pixels" $pid --expect "$source/tests/game/frontend/SaveSlots.golden"); }
+  wait_for 300 slots || { kill -KILL $pid 2>/dev/null; fail "the window never showed the save-slot screen: $seen"; }
+  # The opening picture (its placeholder colour) at the window's centre and
+  # near its corners, the message window above the centre.
+  opening() {
+    seen=$("$pixels" $pid) || return 1
+    set -- $seen
+    [ "$1" = "640x360" ] && [ "$2" = "$OPENING_PICTURE" ]
+  }
+  OPENING_PICTURE=FA40CD
+  wait_for 120 opening || { kill -KILL $pid 2>/dev/null; fail "the window never showed the opening: $seen"; }
+  # Then the first stage room once its fade-in is over: the samples the
+  # harness's road reads off the same frame.
+  expected=$("$fixture" --stage-samples) || fail "kk_front_road --stage-samples"
+  stage() { seen=$("$pixels" $pid) && [ "$seen" = "$expected" ]; }
+  wait_for 120 stage || { kill -KILL $pid 2>/dev/null; fail "the window never showed the first stage room: $seen"; }
+  stop $pid
+  [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
+  ;;
+stageroad)
+  [ -n "${DISPLAY:-}" ] || fail "no X display"
+  export XDG_DATA_HOME
+  XDG_DATA_HOME=$(mktemp -d) || fail "no temporary folder"
+  trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+  "$build/tools/kkgame" game.win >kkgame.out || fail "kkgame"
+  "$fixture" --stage-road "$XDG_DATA_HOME/Tarnwick" "$work/road.rec" || fail "kk_front_road --stage-road"
+  read -r room after checkpoints total < <("$fixture" --stage-road-run) || fail "kk_front_road --stage-road-run"
+  "$program" -observe observe.log -observe-road road.log -observe-stops "$checkpoints" -observe-room "$room" \
+    -observe-frames "$after" -observe-fast -game "$work/game.win" -playback "$work/road.rec" >run.out 2>run.err &
+  pid=$!
+  goldens="$source/tests/game/frontend/StageRoad"
+  stopped() { has_line road.log "^stop $1\$" || gone "$pid"; }
+  for frame in ${checkpoints//,/ }; do
+    wait_for 900 stopped "$frame" || { kill -KILL $pid 2>/dev/null; fail "the road never reached checkpoint $frame"; }
+    gone "$pid" && fail "the program ended before checkpoint $frame"
+    # The held frame is on the window once the server has taken it.
+    seen=""
+    shown() { seen=$("$pixels" $pid --coarse "$goldens/$frame.coarse" "$work/$frame.ppm"); }
+    wait_for 10 shown || { kill -KILL $pid 2>/dev/null; fail "checkpoint $frame: the window differs from its golden frame: $seen (see $work/$frame.ppm)"; }
+    kill -USR1 $pid
+  done
+  if ! wait_for 300 gone $pid; then
+    kill -KILL $pid; wait $pid 2>/dev/null
+    fail "the program did not end after the road"
+  fi
+  wait $pid; rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code $rc"
+  frames=$(grep -vc '^stop ' road.log)
+  [ "$frames" -gt $((total - 10)) ] || fail "the road ran $frames of its $total frames only"
+  has_line road.log "^[0-9]* $room " || fail "the road never entered room $room"
+  # Her box (16 x 48 above her feet) inside view 0, and every balloon on
+  # the screen, frame by frame; the view's corner is in whole pixels, her
+  # feet are not (a pixel of slack). The line of the frame that changed the
+  # room is the new room before its first step, which no frame shows.
+  awk '$1 == "stop" { next }
+       { first = $2 != room; room = $2 }
+       !first && $3 != "-" {
+         x = $3; y = $4; vx = $5; vy = $6
+         if (x - 8 < vx - 1 || x + 8 > vx + 641 || y - 48 < vy - 1 || y > vy + 361) {
+           print "frame " $1 ": her box at (" x ", " y ") outside the view at (" vx ", " vy ")"; bad = 1
+         }
+         for (i = 7; i + 3 <= NF; i += 4)
+           if ($i < 0 || $(i + 1) < 0 || $(i + 2) > 640 || $(i + 3) > 360) {
+             print "frame " $1 ": a message at (" $i ", " $(i + 1) ")-(" $(i + 2) ", " $(i + 3) ") off the screen"; bad = 1
+           }
+       }
+       END { exit bad }' road.log >offscreen.txt || fail "$(head -5 offscreen.txt)"
+  lines=$(cat run.out run.err | wc -l)
+  [ "$lines" -lt "$frames" ] || fail "$lines console lines in $frames frames"
+  # The bow was picked up on the way, and the save point saved the run.
+  grep -q " destroy bow_item_ob " observe.log || fail "the bow was never picked up"
+  [ -s "$XDG_DATA_HOME/Tarnwick/game0.sav" ] || fail "the save point saved nothing into slot 0"
+  # The pouncer struck down (its orbs paid where it fell), the serpent
+  # risen and hit (a number of its own, in a frame that hurt no one else),
+  # the game-over room, and RETRY back in room 5 at the save point.
+  awk '$3 == "NSenemy_0_003" && $2 == "destroy" { gone[$1] = 1 }
+       $3 == "mp_get_ob" && $2 == "create" && gone[$1] { found = 1 }
+       END { exit !found }' observe.log || fail "the pouncer was never struck down"
+  awk '$3 == "NSenemy_0_010" && $2 == "create" { risen = 1 }
+       risen && $2 == "create" && $3 == "damage" { hurt[$1] = 1 }
+       risen && $2 == "create" && $3 == "counter_object" { number[$1] = 1 }
+       END { for (f in number) if (!hurt[f]) exit 0; exit 1 }' observe.log || fail "the serpent was never hit"
+  awk '$1 != "stop" && $2 == 4 { over = 1 } over && $2 == 5 && $3 != "-" && back == "" { back = $3 }
+       END { exit !(back >= 2816 && back <= 2944) }' road.log || fail "RETRY did not bring her back at the save point"
+  # After RETRY: the serpent felled (its reward thrown up where it fell),
+  # the stage's boss felled (its defeat under way), and her walk through
+  # the exit into room 6, where she stands in view.
+  grep -q " create NSitem_0_89 " observe.log || fail "the serpent was never felled"
+  grep -q " create NSdestroy_0_020 " observe.log || fail "the stage's boss was never felled"
+  has_line road.log "^[0-9]* $((room + 1)) [0-9]" || fail "she never walked into room $((room + 1))"
+  ;;
+collector)
+  collector_json 0 >game.json
+  "$fixture" game.json game.win || fail "kkfixture"
+  run_until 60 headless.out headless.err "$program" -headless -game "$work/game.win"
+  [ "$rc" -eq 0 ] || fail "head-less run: exit code $rc (124: it never ended)"
+  # The main loop with the null window (no display), ended by a quit request.
+  # Leak checks are off for this run only: the host's dynamically loaded
+  # libraries (the window system's) keep blocks of a session that they never
+  # free.
+  env -u DISPLAY ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "$program" -game "$work/game.win" >loop.out 2>loop.err &
+  pid=$!
+  wait_for 60 has_line loop.out "Entering main loop" || { kill -KILL $pid 2>/dev/null; fail "never reached the main loop"; }
+  stop $pid
+  [ "$rc" -eq 0 ] || fail "main loop run: exit code $rc"
+  has_line loop.out "Not shutting down steam as it is not initialised" || fail "the shutdown did not run"
+  "$fixture" game.json broken.win --break chunk-past-end || fail "kkfixture"
+  run_until 60 broken.out broken.err "$program" -headless -game "$work/broken.win"
+  [ "$rc" -eq 1 ] || fail "broken file: exit code $rc (124: it never ended)"
+  has_line broken.err "Broken game data file: " || fail "broken file: no message on standard error"
+  has_line broken.out "Broken game data file" && fail "broken file: the message went to standard output"
+  ;;
+badgame)
+  collector_json "0, 2147483647" >game.json
+  "$fixture" game.json game.win || fail "kkfixture"
+  run_until 60 order.out order.err "$program" -headless -game "$work/game.win"
+  [ "$rc" -eq 1 ] || fail "exit code $rc (124: it never ended)"
+  has_line order.err "entry 1 of the room order names room 2147483647, but the file holds 1 rooms" ||
+    fail "no clear message on standard error"
+  # A folder or an empty file given as the game says what is wrong with it.
+  mkdir folder.win && : >empty.win
+  run_until 60 folder.out folder.err "$program" -headless -game "$work/folder.win"
+  [ "$rc" -eq 1 ] && has_line folder.err "is a folder, not a file" || fail "folder as the game: $rc"
+  run_until 60 empty.out empty.err "$program" -headless -game "$work/empty.win"
+  [ "$rc" -eq 1 ] && has_line empty.err "is empty" || fail "empty file as the game: $rc"
+  ;;
+stuck)
+  cat >stuck.json <<'JSON'
+{
+  "header": { "formatVersion": 17, "runtimeMajor": 2, "windowWidth": 320, "windowHeight": 240,
+              "infoFlags": 2, "roomOrder": [0], "gameSpeed": 60 },
+  "options": { "newLayout": true },
+  "code": ["vsl_Object_oStuck_Step_0"],
+  "bytecode": ["again:\nb again"],
+  "objects": [{ "name": "oStuck", "events": [{ "type": 3, "subtype": 0, "codeId": 0 }] }],
+  "rooms": [{ "name": "rFirst", "width": 320, "height": 240, "instances": [{ "x": 0, "y": 0, "object": 0, "id": 100001 }] }]
+}
+JSON
+  "$fixture" stuck.json stuck.win || fail "kkfixture"
+  for signals in 1 2; do
+    "$program" -headless -game "$work/stuck.win" >stuck$signals.out 2>stuck$signals.err &
+    pid=$!
+    wait_for 60 has_line stuck$signals.out "Entering main loop" || { kill -KILL $pid; fail "never reached the main loop"; }
+    sleep 0.2 # into the first step
+    kill -TERM $pid
+    # Two signals sent back to back may merge into one pending signal: the
+    # second goes once the first has been taken.
+    if [ $signals -eq 2 ]; then sleep 0.5; kill -TERM $pid; fi
+    limit=$((signals == 1 ? 5 : 2))
+    if ! wait_for $limit gone $pid; then
+      kill -KILL $pid; wait $pid 2>/dev/null
+      fail "$signals quit request(s): still running after $limit s"
+    fi
+    wait $pid; rc=$?
+    [ "$rc" -eq 143 ] || fail "$signals quit request(s): exit code $rc, not the signal's"
+  done
+  # f(n) = f(n - 1) + 1 down to 0, called with 1,000,000 by the global
+  # initialisation code.
+  cat >recursion.json <<'JSON'
+{
+  "header": { "formatVersion": 17 },
+  "code": ["vsl_Script_f", "vsl_Script_start"],
+  "bytecode": ["push.v arg.#0\npushi 0\nconv.i.v\nset.v.v le\nbf more\npushi 0\nconv.i.v\nret.v\nmore:\npush.v arg.#0\npushi 1\nconv.i.v\nsub.v.v\ncall.i #100000 1\npushi 1\nconv.i.v\nadd.v.v\nret.v",
+               "push.i 1000000\nconv.i.v\ncall.i #100000 1\npopz.v"],
+  "scripts": [{ "name": "f", "codeId": 0 }, { "name": "start", "codeId": 1 }],
+  "globalInit": [1],
+  "rooms": [{ "name": "rFirst" }]
+}
+JSON
+  "$fixture" recursion.json recursion.win || fail "kkfixture"
+  run_until 60 recursion.out recursion.err "$program" -headless -game "$work/recursion.win"
+  [ "$rc" -eq 1 ] || fail "endless recursion: exit code $rc (124: it never ended)"
+  has_line recursion.out "Stack overflow detected - f" || fail "endless recursion: no stack-overflow error"
+  ;;
+*)
+  fail "unknown case $case_name"
+  ;;
+esac
+echo "ok: $case_name"

@@ -1,0 +1,1178 @@
+// The bytecode interpreter: code entries read from a data file built by the
+// fixture builder (its assembler writes the bytecode), the load-time check,
+// the pre-decoder, runs and their stack pool, branches, calls, with-blocks,
+// pushes and pops, and the kind check of stack items.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Base/Console.h"
+#include "engine/Code/Code_Call.h"
+#include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Code/Code_Game.h"
+#include "engine/Code/Code_Variable.h"
+#include "engine/Code/VM_Disassemble.h"
+#include "engine/Code/VM_Exec.h"
+#include "engine/IO/GameData_Code.h"
+#include "engine/IO/GameData_DebugInfo.h"
+#include "engine/IO/GameData_Header.h"
+#include "engine/IO/LoadGame.h"
+#include "engine/Javascript/JS_Internal.h"
+#include "engine/Javascript/JS_Runtime.h"
+#include "engine/Script/Script_Main.h"
+#include "engine/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/KKObjectBase.h"
+#include "support/CallsTestSupport.h"
+#include "support/ChunkWalk.h"
+#include "support/ConversionTestSupport.h"
+#include "tools/fixture/Assembler.h"
+
+namespace {
+
+// What the test built-ins saw, in order.
+std::vector<std::string> g_seen;
+int g_pumps = 0;
+
+void Note(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    std::string line = "note";
+    for (int i = 0; i < argc; ++i) {
+        line += ' ';
+        if (args[i].Kind() == VALUE_STRING) line += ScriptValue_GetText(&args[i]) ? ScriptValue_GetText(&args[i]) : "";
+        else if (args[i].Kind() == VALUE_UNDEFINED) line += "undefined";
+        else line += std::to_string(static_cast<int64_t>(args[i].real));
+    }
+    g_seen.push_back(line);
+    ScriptValue_SetReal(&result, 42);
+}
+
+void Pool(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    g_seen.push_back("in use " + std::to_string(VM_StackPool().InUse()) + " free " +
+                     std::to_string(VM_StackPool().FreeCount() % 31));
+    ScriptValue_SetReal(&result, 0);
+}
+
+void StackSize(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    ScriptValue_SetReal(&result, VM_CurrentFrame() != nullptr ? VM_CurrentFrame()->stackSize : -1);
+}
+
+void Who(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue*) {
+    g_seen.push_back("self " + std::to_string(self != nullptr ? self->id : -1));
+    ScriptValue_SetReal(&result, 0);
+}
+
+ScriptValue Real(double x) {
+    ScriptValue v;
+    ScriptValue_SetReal(&v, x);
+    return v;
+}
+
+ScriptValue Text(const char* text) {
+    ScriptValue v;
+    ScriptValue_SetString(&v, text);
+    return v;
+}
+
+class Interp : public CallsTest {
+protected:
+    void SetUp() override {
+        CallsTest::SetUp();
+        g_seen.clear();
+        g_pumps = 0;
+        g_GameHeader.formatVersion = 17;
+        g_GameHeader.objectModel = false;
+        VM_Install();
+        VM_SetLocalsCount(8);
+        JS_RegisterHooks();
+        Builtin_Register("note", Note, -1);
+        Builtin_Register("pool", Pool, 0);
+        Builtin_Register("stack_size", StackSize, 0);
+        Builtin_Register("who", Who, 0);
+        world.AddObject(0, "oThing");
+        world.AddObject(1, "oNone");
+    }
+    void TearDown() override {
+        m_codes.clear();
+        Scripts_Free();
+        VMCode_Reset();
+        GameData_ClearError();
+        VM_SetMessagePump(nullptr);
+        VM_SetBadRefsIgnored(false);
+        JS_ResetExceptions();
+        g_TraceScriptCalls = false;
+        g_GameData = GameDataState();
+        JS_Protos() = JS_Prototypes{};
+        CallsTest::TearDown();
+    }
+
+    // "#<index>" of a registered built-in, for call operands.
+    static std::string Fn(const char* name) { return "#" + std::to_string(Builtin_FindByName(name)); }
+
+    // Loads a data file whose code entries are the given texts (entry i is
+    // script i as well) and answers whether the loader took it.
+    bool Load(const std::vector<std::string>& entries, std::string* error = nullptr,
+              const std::vector<uint16_t>& argsWords = {}) {
+        kkfixture::Description d;
+        d.header.formatVersion = 17;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            kkfixture::Bytecode b;
+            std::string message;
+            EXPECT_TRUE(kkfixture::Assemble(entries[i], b, message)) << message;
+            b.localsCount = 8;
+            if (i < argsWords.size()) b.argsWord = argsWords[i];
+            if (i < m_sources.size()) b.source = m_sources[i];
+            d.code.push_back("vsl_Script_s" + std::to_string(i));
+            d.bytecode.push_back(b);
+            d.scripts.push_back({"s" + std::to_string(i), static_cast<int32_t>(i)});
+        }
+        m_file = kkfixture::Build(d);
+        bool ok = ChunkWalk(m_file, static_cast<uint32_t>(m_file.size()), [](const CChunk& chunk) {
+            if (chunk.tag == ChunkTag("CODE")) return Code_Load(chunk);
+            if (chunk.tag == ChunkTag("SCPT")) return Scripts_LoadChunk(chunk);
+            return true;
+        });
+        if (error != nullptr) *error = GameData_Error();
+        if (!ok) return false;
+        // Line tables and sources go through the debug companion file.
+        g_GameData.debugImage = kkfixture::BuildDebugCompanion(d);
+        if (m_damageCompanion) m_damageCompanion(g_GameData.debugImage);
+        DebugInfo_ReadChunks(g_GameData.debugImage.data(), static_cast<uint32_t>(g_GameData.debugImage.size()));
+        DebugInfo_AttachToCode();
+        for (int32_t i = 0; i < Script_Count(); ++i)
+            if (CScript* s = Script_Get(i)) s->Link();
+        return true;
+    }
+    CCode* Entry(int32_t index) {
+        m_codes.push_back(std::make_unique<CCode>(index, 0));
+        return m_codes.back().get();
+    }
+    ScriptValue Run(int32_t index, CInstance* self = nullptr, std::vector<ScriptValue> args = {}) {
+        ScriptValue result;
+        ScriptValue_InitUnset(&result);
+        CCode* code = Entry(index);
+        // The arguments are copied bitwise into the run; the caller keeps them.
+        VM_ExecuteCode(code, self, self, &result, nullptr, static_cast<int>(args.size()), args.data(), nullptr);
+        return result;
+    }
+    // The first runtime error of a run of entry 0 ("" when none).
+    std::string ErrorOfRun(int32_t index = 0, CInstance* self = nullptr) {
+        return CallsTest_ErrorOf([&] {
+            ScriptValue r = Run(index, self);
+            ScriptValue_Free(&r);
+        });
+    }
+
+    std::vector<uint8_t> m_file;
+    std::vector<std::unique_ptr<CCode>> m_codes;
+    // Source texts of the entries Load writes (with their ".pos" lines),
+    // and a change made to the companion file before it is read.
+    std::vector<std::string> m_sources;
+    std::function<void(std::vector<uint8_t>&)> m_damageCompanion;
+};
+
+// Console lines, for what the loader and the trace print.
+struct CapturedConsole : tagIConsole {
+    std::string text;
+    void Output(const char* format, ...) override {
+        char buffer[512];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+        va_end(args);
+        text += buffer;
+    }
+};
+
+// --- the load-time check and the pre-decoder ----------------------------------------
+
+TEST_F(Interp, BrokenBytecodeIsALoadErrorNamingTheEntry) {
+    struct Case {
+        const char* code;
+        const char* fault;
+    } cases[] = {
+        {"b @2\npush.d 1.5", "goes to 8, not an instruction start"},  // into the double's operand
+        {"b @-1", "goes to -4"},
+        {"bt @5\npushi 1", "goes to 20"},
+        {"word 0xC0000000", "runs past its end"},                     // push.d without its 8 bytes
+        {"pushenv @7\npopenv @0", "goes to 28"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Load({"pushi 1", c.code}, &error)) << c.code;
+        EXPECT_NE(error.find("Code entry 1 \"vsl_Script_s1\" has broken bytecode"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+        GameData_ClearError();
+        VMCode_Reset();
+    }
+    // A branch to the very end is sound.
+    EXPECT_TRUE(Load({"b end\npushi 1\nend:"}));
+}
+
+TEST_F(Interp, ThePreDecoderSpecialisesOnlyWhatItMay) {
+    ASSERT_TRUE(Load({"",
+                      "pop.v.v local.#100001\n"
+                      "word 0x0552FFF9\n"                 // pop.v.v local without the operand flag
+                      "conv.i.v\n"
+                      "word 0x07520100\n"                 // conv.i.v with mode 1
+                      "call.i #499999 0\ncall.i #500000 0\ncall.i #500001 0\ncall.i #5 0"}));
+    const VMCodeEntry* empty = VMCode_Get(0);
+    EXPECT_TRUE(empty == nullptr || empty->buffer == nullptr) << "a zero-length entry has no bytecode";
+    const VMCodeEntry* e = VMCode_Get(1);
+    ASSERT_NE(e, nullptr);
+    e->buffer->Resolve();
+    VMHandler* first = e->buffer->handlers;
+    int32_t* firstIndex = e->buffer->indexOf;
+    const VMHandler expected[] = {DoPopLocal,    VM_TableHandler(5), DoConvIntToVariable,
+                                  VM_TableHandler(7), DoCall,        DoCallScript,
+                                  DoCall,        DoCallBuiltin,      nullptr};
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(first[i], expected[i]) << "instruction " << i;
+    e->buffer->Resolve();
+    EXPECT_EQ(e->buffer->handlers, first) << "decoding twice keeps the first arrays";
+    EXPECT_EQ(e->buffer->indexOf, firstIndex);
+    EXPECT_EQ(firstIndex[2], 1) << "the word after pop's operand is the second instruction";
+
+    VMBuffer none;
+    none.Resolve();
+    EXPECT_EQ(none.handlers[0], nullptr);
+    EXPECT_EQ(none.indexOf[0], 0);
+}
+
+// --- runs -----------------------------------------------------------------------
+
+TEST_F(Interp, ResultsOfSmallRuns) {
+    struct Case {
+        const char* code;
+        double expected;
+    } cases[] = {
+        {"push.e -1", -1},                                // Int16 0xFFFF
+        {"pushi -1", -1},
+        {"push.d 2.5\nret.d", 2.5},
+        {"push.l 9000000000", 9000000000.0},
+        {"pushi 2\nbt yes\npush.d 1\nexit.i\nyes: push.d 7", 7},       // bt on 2 jumps
+        {"pushi 0\nbt yes\npush.d 1\nexit.i\nyes: push.d 7", 1},
+        {"push.d 3\npop.v.d local.#100001\npush.v local.#100001", 3},  // a local round trip
+        {"push.d 1\npop.v.d local.#100001\npushloc #100001", 1},        // and its fast path
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Load({c.code})) << c.code;
+        ScriptValue r = Run(0);
+        EXPECT_EQ(r.real, c.expected) << c.code;
+        ScriptValue_Free(&r);
+        Scripts_Free();
+        VMCode_Reset();
+    }
+}
+
+TEST_F(Interp, NothingPushedLeavesTheResultUntouched) {
+    ASSERT_TRUE(Load({"", "push.d 1\npopz.d"}));
+    for (int32_t entry : {0, 1}) {
+        ScriptValue result = Real(99);
+        VM_ExecuteCode(Entry(entry), nullptr, nullptr, &result, nullptr, 0, nullptr, nullptr);
+        EXPECT_EQ(result.real, 99) << "entry " << entry;
+    }
+}
+
+TEST_F(Interp, ThePoolLendsOneBlockPerRunAndGetsItBack) {
+    ASSERT_TRUE(Load({"call.i " + Fn("pool") + " 0\npopz.v"}));
+    ScriptValue r = Run(0);
+    ScriptValue_Free(&r);
+    const int64_t inUse = VM_StackPool().InUse();
+    g_seen.clear();
+    r = Run(0);
+    ScriptValue_Free(&r);
+    ASSERT_EQ(g_seen.size(), 1u);
+    // During the run one more block is out; 31 to a page.
+    EXPECT_EQ(g_seen[0], "in use " + std::to_string(inUse + 1) + " free 30");
+    EXPECT_EQ(VM_StackPool().InUse(), inUse);
+    EXPECT_EQ(VM_StackPool().FreeCount() % 31, 0);
+}
+
+CCode* g_inner = nullptr;
+void NestedRun(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    VMFrame* outer = VM_CurrentFrame();
+    ScriptValue inner;
+    g_seen.push_back(std::string("outer current ") + (outer != nullptr ? outer->name : "none"));
+    VM_ExecuteCode(g_inner, nullptr, nullptr, &inner, nullptr, 0, nullptr, nullptr);
+    g_seen.push_back(std::string("back ") + (VM_CurrentFrame() == outer ? "outer" : "other") +
+                     (outer->callee == nullptr ? " unlinked" : " linked"));
+    result = inner;
+}
+void LinkSeen(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    VMFrame* f = VM_CurrentFrame();
+    g_seen.push_back(std::string("inner ") + f->name + " caller " + (f->caller ? f->caller->name : "none") +
+                     " callee of caller " + (f->caller && f->caller->callee == f ? "me" : "not me"));
+    ScriptValue_SetReal(&result, 5);
+}
+
+TEST_F(Interp, NestedRunsLinkAndUnlink) {
+    Builtin_Register("nested", NestedRun, 0);
+    Builtin_Register("link_seen", LinkSeen, 0);
+    ASSERT_TRUE(Load({"call.i " + Fn("nested") + " 0", "call.i " + Fn("link_seen") + " 0"}));
+    g_inner = Entry(1);
+    ScriptValue r = Run(0);
+    EXPECT_EQ(r.real, 5);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"outer current vsl_Script_s0",
+                                                "inner vsl_Script_s1 caller vsl_Script_s0 callee of caller me",
+                                                "back outer unlinked"}));
+    EXPECT_EQ(VM_CurrentFrame(), nullptr);
+}
+
+void Pump() {
+    ++g_pumps;
+}
+
+TEST_F(Interp, EveryFourThousandNinetySixthBranchPumpsMessages) {
+    VM_SetMessagePump(Pump);
+    std::string chain;
+    for (int i = 0; i < 5000; ++i)
+        chain += "b l" + std::to_string(i) + "\nl" + std::to_string(i) + ":\n";
+    ASSERT_TRUE(Load({chain}));
+    const uint32_t before = VM_Counters().branches;
+    ScriptValue r = Run(0);
+    const uint32_t after = before + 5000;
+    // Pumps at every multiple of 4096 passed, wherever the counter stood.
+    EXPECT_EQ(g_pumps, static_cast<int>(after / 4096 - before / 4096));
+    EXPECT_EQ(VM_Counters().branches, after);
+}
+
+// --- calls ----------------------------------------------------------------------
+
+TEST_F(Interp, BuiltinCallsTakeTheirArgumentsAndLeaveOneResult) {
+    VM_SetDebugStrings(nullptr, 0);
+    ASSERT_TRUE(Load({
+        // Arguments pushed last first; the result replaces them.
+        "pushi 2\nconv.i.v\npushi 1\nconv.i.v\ncall.i " + Fn("note") + " 2\n"
+        // A call with no argument pushes its result below.
+        "call.i " + Fn("note") + " 0\npopz.v",
+    }));
+    ScriptValue r = Run(0);
+    EXPECT_EQ(r.real, 42);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"note 1 2", "note"}));
+}
+
+TEST_F(Interp, ScriptCallsReturnExitAndRunOffTheirEnd) {
+    ASSERT_TRUE(Load({
+        // 0: calls 1, 2 and 3 with arguments and notes their results.
+        "pushi 7\nconv.i.v\ncall.i #100001 1\n"
+        "pushi 8\nconv.i.v\npushi 9\nconv.i.v\ncall.i #100002 2\n"
+        "call.i #100003 0\n"
+        "call.i " + Fn("note") + " 3",
+        // 1: returns its argument 0 as a Variable.
+        "push.v arg.#0\nret.v",
+        // 2: exit from a callee gives real 0; its arguments are seen first.
+        "push.v arg.#1\npush.v arg.#0\ncall.i " + Fn("note") + " 2\npopz.v\nexit.i",
+        // 3: runs off its end.
+        "pushi 5\npopz.i",
+    }));
+    ScriptValue r = Run(0);
+    // Arguments are pushed last first: s2 gets (9, 8); the last call sees
+    // the three results the other way round.
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"note 9 8", "note 0 0 7"}));
+    EXPECT_EQ(r.real, 42);
+}
+
+TEST_F(Interp, ArgumentCopiesAreReleasedWhenTheCalleeReturnsExitsOrRunsOffItsEnd) {
+    Builtin_Register("refs", [](ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+        g_seen.push_back("refs " + std::to_string(args[0].str->refCount));
+        ScriptValue_SetReal(&result, 0);
+    }, 1);
+    const std::string refs = "push.v arg.#0\ncall.i " + Fn("refs") + " 1\n";
+    std::string caller;
+    for (int callee = 1; callee <= 3; ++callee)
+        caller += "push.v arg.#0\ncall.i #10000" + std::to_string(callee) + " 1\npopz.v\n" + refs + "popz.v\n";
+    ASSERT_TRUE(Load({caller, refs + "ret.v", refs + "popz.v\nexit.i", refs + "popz.v"}));
+    // The run's own arguments are the caller's values, not copies; each
+    // push of one adds a reference that its call gives back.
+    ScriptValue text = Text("kept");
+    ScriptValue r;
+    VM_ExecuteCode(Entry(0), nullptr, nullptr, &r, nullptr, 1, &text, nullptr);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"refs 3", "refs 2", "refs 3", "refs 2", "refs 3", "refs 2"}));
+    EXPECT_EQ(text.str->refCount, 1);
+    ScriptValue_Free(&text);
+}
+
+TEST_F(Interp, CallsThatNameNothingAreExecutionErrors) {
+    struct Case {
+        std::string code;
+        const char* error;
+    } cases[] = {
+        {"call.i #100009 0", "call to non-existent script"},
+        {"call.i #99999 0", "function id 99999 names no built-in, script or extension"},
+        {"call.i #-3 0", "function id -3 names no built-in, script or extension"},
+        {"call.i #600000 0", "function id 600000 names no built-in, script or extension"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Load({c.code}));
+        EXPECT_NE(ErrorOfRun().find(c.error), std::string::npos) << c.code;
+        Scripts_Free();
+        VMCode_Reset();
+    }
+}
+
+TEST_F(Interp, AScriptWithoutBytecodeGivesRealZeroAndTheTraceNamesScriptCalls) {
+    ASSERT_TRUE(Load({"pushi 3\nconv.i.v\ncall.i #100001 1\nret.v", "", "call.i #100003 0", "pushi 1"}));
+    ScriptValue r = Run(0);
+    EXPECT_EQ(r.real, 0);
+    EXPECT_EQ(r.Kind(), VALUE_REAL);
+
+    struct Capture : tagIConsole {
+        std::string text;
+        void Output(const char* format, ...) override {
+            char buffer[256];
+            va_list args;
+            va_start(args, format);
+            std::vsnprintf(buffer, sizeof buffer, format, args);
+            va_end(args);
+            text += buffer;
+        }
+    } capture;
+    tagIConsole* saved = g_ReleaseConsole;
+    g_ReleaseConsole = &capture;
+    g_TraceScriptCalls = true;
+    ScriptValue t = Run(2);
+    g_TraceScriptCalls = false;
+    g_ReleaseConsole = saved;
+    EXPECT_NE(capture.text.find("script = vsl_Script_s2\n"), std::string::npos) << capture.text;
+    EXPECT_NE(capture.text.find("script call = s3\n"), std::string::npos) << capture.text;
+}
+
+TEST_F(Interp, GrowingTheStackKeepsEveryItemInPlace) {
+    // Entry 0 fills its block with 3,960 doubles (31,680 bytes), then calls
+    // entry 1, which reports its block's size; both results stay readable.
+    std::string fill;
+    for (int i = 0; i < 3960; ++i)
+        fill += "push.d " + std::to_string(i % 7) + "\n";
+    ASSERT_TRUE(Load({fill + "pushi 4\nconv.i.v\ncall.i #100001 1\nret.v",
+                      "call.i " + Fn("stack_size") + " 0\nret.v"}));
+    ScriptValue r = Run(0);
+    EXPECT_EQ(r.real, 32768 + 16384);
+}
+
+// Script 0 is f(n) = n <= 0 ? 0 : f(n - 1) + 1. Deep recursion runs; one
+// without end in sight stops, once the value stack reaches its bound, with
+// the stack-overflow error naming the script, and every open call is popped.
+TEST_F(Interp, DeepRecursionRunsAndAnEndlessOneEndsInStackOverflow) {
+    ASSERT_TRUE(Load({"push.v arg.#0\npushi 0\nconv.i.v\nset.v.v le\nbf more\n"
+                      "pushi 0\nconv.i.v\nret.v\n"
+                      "more:\npush.v arg.#0\npushi 1\nconv.i.v\nsub.v.v\ncall.i #100000 1\n"
+                      "pushi 1\nconv.i.v\nadd.v.v\nret.v"},
+                     nullptr, {1}));
+    ScriptValue r;
+    EXPECT_EQ(CallsTest_ErrorOf([&] { r = Run(0, nullptr, {Real(20000)}); }), "");
+    EXPECT_EQ(r.Kind(), VALUE_REAL);
+    EXPECT_EQ(r.real, 20000);
+    std::string error = CallsTest_ErrorOf([&] {
+        ScriptValue deep = Run(0, nullptr, {Real(1000000)});
+        ScriptValue_Free(&deep);
+    });
+    EXPECT_EQ(error, "Stack overflow detected - s0");
+    EXPECT_EQ(VM_CurrentFrame(), nullptr);
+    // The run after it starts afresh.
+    r = Run(0, nullptr, {Real(3)});
+    EXPECT_EQ(r.real, 3);
+}
+
+// --- method values --------------------------------------------------------------
+
+TEST_F(Interp, AMethodOfThreeParametersCalledWithOneGetsTwoUndefined) {
+    ASSERT_TRUE(Load({
+                         // 0: a method value for script 1, called on self with one argument, 5.
+                         "pushi 5\nconv.i.v\ncall.i " + Fn("@@This@@") + " 0\n"
+                         "push.i 100001\nconv.i.v\ncall.i " + Fn("@@script_ref@@") + " 1\n"
+                         "call.v 1\nret.v",
+                         // 1: three parameters; notes them and who self is.
+                         "call.i " + Fn("who") + " 0\npopz.v\n"
+                         "push.v arg.#2\npush.v arg.#1\npush.v arg.#0\ncall.i " + Fn("note") + " 3\nret.v",
+                     },
+                     nullptr, {0, 3}));
+    CInstance* self = world.Spawn(0);
+    ScriptValue r = Run(0, self);
+    EXPECT_EQ(r.real, 42);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"self " + std::to_string(self->id), "note 5 undefined undefined"}));
+}
+
+namespace {
+
+ScriptValue ObjectValue(KKObjectBase* o) {
+    ScriptValue v;
+    ScriptValue_SetObject(&v, o);
+    return v;
+}
+
+// The method value of script `index`, as "@@script_ref@@" makes it.
+ScriptValue ScriptMethod(int32_t index) {
+    ScriptValue id = Real(100000 + index);
+    ScriptValue* args[] = {&id};
+    ScriptValue method;
+    Builtin_CallByIndex(nullptr, nullptr, method, 1, Builtin_FindByName("@@script_ref@@"), args);
+    return method;
+}
+
+} // namespace
+
+TEST_F(Interp, BoundArgumentsComeFirstAndTheBoundSelfRuns) {
+    JS_InitPrototypes();
+    ASSERT_TRUE(Load({
+                         // 0: calls the method in argument 0 on self with one argument, argument 1.
+                         "push.v arg.#1\ncall.i " + Fn("@@This@@") + " 0\npush.v arg.#0\ncall.v 1\nret.v",
+                         // 1: three parameters; notes who self is and them.
+                         "call.i " + Fn("who") + " 0\npopz.v\n"
+                         "push.v arg.#2\npush.v arg.#1\npush.v arg.#0\ncall.i " + Fn("note") + " 3\nret.v",
+                     },
+                     nullptr, {0, 3}));
+    CInstance* caller = world.Spawn(0);
+    CInstance* boundSelf = world.Spawn(0);
+    // A method value holding its bound self and two bound arguments.
+    ScriptValue method = ScriptMethod(1);
+    ScriptValue_SetObject(&static_cast<CScriptRef*>(method.obj)->boundSelf, boundSelf);
+    ScriptValue boundArgs;
+    KKObjectBase* store = JS_ElementStoreOf(JS_NewArrayObject(&boundArgs, 2));
+    ScriptValue first = Text("first"), two = Real(2);
+    JS_ElementStorePut(store, 0, &first);
+    JS_ElementStorePut(store, 1, &two);
+    JS_BindValue(method.obj, "[[BoundArgs]]", &boundArgs, 0);
+    // The same made by Function.prototype.bind from a plain method value.
+    ScriptValue plain = ScriptMethod(1);
+    const ScriptValue* bind = JS_Protos().functionPrototype->FindVariableByName("bind");
+    ASSERT_NE(bind, nullptr);
+    ScriptValue bindArgs[] = {ObjectValue(boundSelf), first, two};
+    ScriptValue made;
+    static_cast<CScriptRef*>(bind->obj)->nativeCall(&made, plain.obj, nullptr, 3, bindArgs);
+    ASSERT_EQ(made.Kind(), VALUE_OBJECT);
+    const std::vector<std::string> expected = {"self " + std::to_string(boundSelf->id), "note first 2 5"};
+    for (const ScriptValue& callee : {method, made, method}) {
+        g_seen.clear();
+        ScriptValue r = Run(0, caller, {callee, Real(5)});
+        EXPECT_EQ(r.real, 42);
+        EXPECT_EQ(g_seen, expected);
+        EXPECT_FALSE(JS_Pending().pending);
+    }
+    ScriptValue_Free(&first);
+}
+
+TEST_F(Interp, AccessorMembersRunTheirGetterAndSetterFromBytecode) {
+    JS_InitPrototypes();
+    ASSERT_TRUE(Load({
+                         // 0: reads member 1 of the object in argument 0, then writes 9 to it.
+                         "push.v arg.#0\npush.v stackobj.#100001\ncall.i " + Fn("note") + " 1\npopz.v\n"
+                         "pushi 9\nconv.i.v\npush.v arg.#0\npop.v.v stackobj.#100001",
+                         // 1: the getter.
+                         "call.i " + Fn("note") + " 0\npopz.v\npushi 77\nconv.i.v\nret.v",
+                         // 2: the setter notes what it is given.
+                         "push.v arg.#0\ncall.i " + Fn("note") + " 1\npopz.v",
+                     },
+                     nullptr, {0, 0, 1}));
+    ScriptValue getter = ScriptMethod(1), setter = ScriptMethod(2);
+    KKObjectBase* pair = JS_NewAccessorPair();
+    JS_SetAccessorFunction(pair, 0, getter.obj);
+    JS_SetAccessorFunction(pair, 1, setter.obj);
+    KKObjectBase* object = KKObjectBase::Allocate(0, VALUE_UNSET, false);
+    ScriptValue_SetObject(object->GetOrCreateVariable(1), pair);
+    // An object inheriting the member reaches the same pair.
+    KKObjectBase* heir = KKObjectBase::Allocate(0, VALUE_UNSET, false);
+    heir->prototype = object;
+    for (KKObjectBase* o : {object, heir}) {
+        g_seen.clear();
+        ScriptValue r = Run(0, nullptr, {ObjectValue(o)});
+        EXPECT_EQ(g_seen, (std::vector<std::string>{"note", "note 77", "note 9"}));
+        EXPECT_TRUE(JS_IsAccessorProperty(object->GetOrCreateVariable(1))) << "the setter stored nothing itself";
+        const ScriptValue* own = JS_FindCell(heir, 1);
+        EXPECT_TRUE(own == nullptr || own->kind == VALUE_UNSET);
+    }
+}
+
+// --- with-blocks ----------------------------------------------------------------
+
+TEST_F(Interp, WithBlocksVisitTheirInstancesInTheirOrder) {
+    // The block notes self's id; the target is the Int32 on the stack.
+    const std::string block = "pushenv end\ntop: call.i " + Fn("who") + " 0\npopz.v\nend: popenv top\n";
+    ASSERT_TRUE(Load({"pushi -3\n" + block, "pushi 0\n" + block, "pushi 1\n" + block}));
+    CInstance* caller = world.Spawn(1);
+    world.room.clear();
+    world.objectLists.clear();
+    CInstance* a = world.Spawn(0);
+    CInstance* b = world.Spawn(0);
+    auto seen = [&](std::initializer_list<CInstance*> order) {
+        std::vector<std::string> lines;
+        for (CInstance* i : order)
+            lines.push_back("self " + std::to_string(i->id));
+        return lines;
+    };
+    // Two instances: the pair form visits them in list order.
+    ScriptValue r = Run(0, caller);
+    EXPECT_EQ(g_seen, seen({a, b}));
+    // Three or more: the list form, from the last to the first.
+    CInstance* c = world.Spawn(0);
+    g_seen.clear();
+    r = Run(1, caller);
+    EXPECT_EQ(g_seen, seen({c, b, a}));
+    // An object without instances skips the block.
+    g_seen.clear();
+    r = Run(2, caller);
+    EXPECT_TRUE(g_seen.empty());
+    delete caller;
+}
+
+TEST_F(Interp, WithOverAllAndOverAnObjectWithDescendantsVisitsFromTheLastGathered) {
+    world.AddObject(2, "oChild", 0);
+    // The block notes self; after it self is the caller again.
+    const std::string block = "pushenv end\ntop: call.i " + Fn("who") + " 0\npopz.v\nend: popenv top\n"
+                              "call.i " + Fn("who") + " 0\npopz.v\n";
+    ASSERT_TRUE(Load({"pushi -3\n" + block, "pushi 0\n" + block, "pushi 2\n" + block}));
+    CInstance* caller = world.Spawn(1);
+    world.room.clear();
+    world.objectLists.clear();
+    CInstance* a = world.Spawn(0);
+    CInstance* d = world.Spawn(2);
+    CInstance* b = world.Spawn(0);
+    CInstance* c = world.Spawn(0);
+    struct Case {
+        int32_t entry;
+        std::vector<CInstance*> order;
+    } cases[] = {
+        {0, {c, b, d, a}}, // all: the last gathered, then from the last to the first
+        {1, {c, b, d, a}}, // object 0 gathers its child's instance in list order
+        {2, {d}},          // the child alone
+    };
+    for (const Case& k : cases) {
+        g_seen.clear();
+        ScriptValue r = Run(k.entry, caller);
+        std::vector<std::string> expected;
+        for (CInstance* i : k.order)
+            expected.push_back("self " + std::to_string(i->id));
+        expected.push_back("self " + std::to_string(caller->id));
+        EXPECT_EQ(g_seen, expected) << "entry " << k.entry;
+    }
+    delete caller;
+}
+
+TEST_F(Interp, BreakingOutOfAListBlockFreesTheListAndRestoresSelf) {
+    ASSERT_TRUE(Load({"pushi 0\npushenv end\ncall.i " + Fn("who") + " 0\npopz.v\npopenv.break\n"
+                      "call.i " + Fn("who") + " 0\nret.v\n"
+                      "end: popenv @0"}));
+    CInstance* caller = world.Spawn(1);
+    world.Spawn(0);
+    world.Spawn(0);
+    CInstance* last = world.Spawn(0);
+    ScriptValue r = Run(0, caller);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"self " + std::to_string(last->id),
+                                                "self " + std::to_string(caller->id)}));
+}
+
+// --- pushes and pops -----------------------------------------------------------
+
+TEST_F(Interp, InstanceTypesNooneAndUnsetUnderBothCollectorSettings) {
+    struct Case {
+        const char* code;
+        bool collector;
+        const char* error; // "" for none
+    } cases[] = {
+        {"push.v noone.#100001", false, "Variable <unknown_object>."},
+        {"push.v noone.#100001", true, "Unable to find any instance for object index '-4' name '<undefined>'"},
+        {"push.v unset.#100001", false, "not set before reading it"},
+        {"push.v unset.#100001", true, ""},
+    };
+    for (const Case& c : cases) {
+        g_GameHeader.objectModel = c.collector;
+        ASSERT_TRUE(Load({c.code}));
+        const std::string error = ErrorOfRun();
+        if (*c.error == '\0')
+            EXPECT_EQ(error, "") << c.code;
+        else
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.code << " / " << error;
+        Scripts_Free();
+        VMCode_Reset();
+    }
+    g_GameHeader.objectModel = false;
+}
+
+TEST_F(Interp, InstanceVariablesByIdAndArrayIndexes) {
+    // self.#100002 = 4; global and other ids; an index of 0x80000000 is the
+    // whole value, 1 an element.
+    ASSERT_TRUE(Load({"pushi 4\nconv.i.v\npop.v.v self.#100002\n"
+                      "pushi 6\nconv.i.v\npushi 1\npop.v.v self.#100003[]\n"
+                      "pushi 1\npush.v self.#100003[]\n"
+                      "push.v self.#100002\n"
+                      "call.i " + Fn("note") + " 2\nret.v"}));
+    CInstance* self = world.Spawn(0);
+    ScriptValue r = Run(0, self);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"note 4 6"}));
+}
+
+TEST_F(Interp, DupAndTheSwapForms) {
+    ASSERT_TRUE(Load({
+        // x=1 (top), y=2, z=3: swap mode A=1 B=2 gives y, z, x (top first).
+        "pushi 3\nconv.i.v\npushi 2\nconv.i.v\npushi 1\nconv.i.v\ndup.v swap 1 2\n"
+        "call.i " + Fn("note") + " 3\npopz.v\n"
+        // dup of the top three in order.
+        "pushi 3\nconv.i.v\npushi 2\nconv.i.v\npushi 1\nconv.i.v\ndup.v 2\n"
+        "call.i " + Fn("note") + " 6\npopz.v\n"
+        // The pop-swap form exchanges the top two Variable items.
+        "pushi 2\nconv.i.v\npushi 1\nconv.i.v\npop.e.v 4 0\ncall.i " + Fn("note") + " 2\nret.v",
+    }));
+    ScriptValue r = Run(0);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"note 2 3 1", "note 1 2 3 1 2 3", "note 2 1"}));
+}
+
+TEST_F(Interp, AnItemOfTheWrongKindIsNeverReadAsAPointer) {
+    struct Case {
+        const char* code;
+        const char* error;
+    } cases[] = {
+        // A String pop of an Int32 item.
+        {"pushi 7\npushi 7\npop.v.s local.#100001", "Pop :: Execution Error - stack item is not of type .s at [00000008]"},
+        {"pushi 7\npushi 7\npopz.s", "DoPopNull :: Execution Error - stack item is not of type .s at [00000008]"},
+        {"pushi 7\npushi 7\npopz.v", "DoPopNull :: Execution Error - stack item is not of type .v at [00000008]"},
+        {"pushi 7\npopenv @0", "DoWithEnd :: Execution Error - no with-record at [00000004]"},
+        {"popz.v", "DoPopNull :: Execution Error - value stack underflow at [00000000]"},
+        {"pushi 1\nconv.i.v\npush.e 1\ncall.i #0 2", "stack item is not of type .v"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Load({c.code}));
+        EXPECT_NE(ErrorOfRun().find(c.error), std::string::npos) << c.code << " / " << ErrorOfRun();
+        Scripts_Free();
+        VMCode_Reset();
+    }
+}
+
+TEST_F(Interp, APushPastTheBlockIsAnErrorNotAWrite) {
+    std::string fill;
+    for (int i = 0; i < 2100; ++i)
+        fill += "pushi 1\nconv.i.v\n";
+    ASSERT_TRUE(Load({fill}));
+    EXPECT_NE(ErrorOfRun().find("value stack overflow"), std::string::npos);
+}
+
+// --- exceptions through bytecode ------------------------------------------------
+
+TEST_F(Interp, AThrowInACalleeIsCaughtByItsCaller) {
+    std::string caller = "push.i -1\nconv.i.v\npush.i CATCH\nconv.i.v\ncall.i " + Fn("@@try_hook@@") +
+                         " 2\npopz.v\n"
+                         "call.i #100001 0\npopz.v\nb done\n"
+                         "catch: call.i " + Fn("note") + " 1\npopz.v\n"
+                         "call.i " + Fn("@@finish_catch@@") + " 0\npopz.v\n"
+                         "call.i " + Fn("@@finish_finally@@") + " 0\npopz.v\n"
+                         "done: call.i " + Fn("@@try_unhook@@") + " 0\npopz.v\npushi 1\nconv.i.v\nret.v";
+    kkfixture::Bytecode probe;
+    std::string message;
+    ASSERT_TRUE(kkfixture::Assemble(caller, probe, message)) << message;
+    caller.replace(caller.find("CATCH"), 5, std::to_string(4 * probe.labels.at("catch")));
+    ASSERT_TRUE(Load({caller,
+                      // 1: throws 9; what follows the throw never runs.
+                      "pushi 9\nconv.i.v\ncall.i " + Fn("@@throw@@") + " 1\npopz.v\n"
+                      "call.i " + Fn("note") + " 0\nret.v"}));
+    ScriptValue r = Run(0);
+    EXPECT_EQ(r.real, 1) << "the caller goes on after its catch";
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"note 9"}));
+    EXPECT_FALSE(JS_Pending().pending);
+}
+
+void StringCells(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    KKObjectBase* locals = VM_CurrentFrame()->locals;
+    const ScriptValue* a = locals->GetSlot(1);
+    const ScriptValue* b = locals->GetSlot(2);
+    g_seen.push_back(std::string(a->str != b->str ? "two records" : "one record") + " refs " +
+                     std::to_string(a->str->refCount) + " " + std::to_string(b->str->refCount) + " " + a->str->text);
+    ScriptValue_SetReal(&result, 0);
+}
+
+TEST_F(Interp, EachRunOfAStringPushMakesItsOwnRecord) {
+    Builtin_Register("string_cells", StringCells, 0);
+    const char* strings[] = {"abc"};
+    VM_SetDebugStrings(strings, 1);
+    ASSERT_TRUE(Load({"top: push.ds 0\npop.v.s local.#100001\npush.ds 0\npop.v.s local.#100002\n"
+                      "call.i " + Fn("string_cells") + " 0\npopz.v"}));
+    ScriptValue r = Run(0);
+    VM_SetDebugStrings(nullptr, 0);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"two records refs 1 1 abc"}));
+}
+
+TEST_F(Interp, ThrowsCatchesAndFinallyInTheirOrder) {
+    // try { note("try"); throws(7) } catch { note("catch") } finally { note("finally") }:
+    // the built-in that throws keeps its argument; the catch runs before the
+    // finally, and "@@finish_finally@@" after a finished catch throws nothing.
+    Builtin_Register("throws", [](ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
+        g_seen.push_back("throws " + std::to_string(argc) + " " + std::to_string(static_cast<int>(args[0].real)));
+        JS_ThrowTypeError("no");
+    }, 1);
+    const char* strings[] = {"try", "catch", "finally"};
+    VM_SetDebugStrings(strings, 3);
+    auto say = [&](int i) {
+        return "push.ds " + std::to_string(i) + "\npop.v.s local.#100001\npush.v local.#100001\ncall.i " +
+               Fn("note") + " 1\npopz.v\n";
+    };
+    std::string code = "push.i FINALLY\nconv.i.v\npush.i CATCH\nconv.i.v\ncall.i " + Fn("@@try_hook@@") +
+                       " 2\npopz.v\n" + say(0) + "pushi 7\nconv.i.v\ncall.i " + Fn("throws") + " 1\npopz.v\n" +
+                       say(0) + "b fin\ncatch: popz.v\n" + say(1) + "call.i " + Fn("@@finish_catch@@") +
+                       " 0\npopz.v\n" + "fin: call.i " + Fn("@@try_unhook@@") + " 0\npopz.v\n" + say(2) +
+                       "call.i " + Fn("@@finish_finally@@") + " 0\npopz.v\npushi 3\nconv.i.v\nret.v";
+    kkfixture::Bytecode probe;
+    std::string message;
+    ASSERT_TRUE(kkfixture::Assemble(code, probe, message)) << message;
+    code.replace(code.find("FINALLY"), 7, std::to_string(4 * probe.labels.at("fin")));
+    code.replace(code.find("CATCH"), 5, std::to_string(4 * probe.labels.at("catch")));
+    ASSERT_TRUE(Load({code}));
+    ScriptValue r = Run(0);
+    VM_SetDebugStrings(nullptr, 0);
+    EXPECT_EQ(r.real, 3);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"note try", "throws 1 7", "note catch", "note finally"}));
+    EXPECT_FALSE(JS_Pending().pending);
+}
+
+TEST_F(Interp, LocalsChainStoresGoToTheFirstObjectHoldingTheVariable) {
+    KKObjectBase* outer = VM_CreateLocals(8);
+    KKObjectBase* inner = VM_CreateLocals(8);
+    inner->prototype = outer;
+    ScriptValue_SetReal(outer->GetSlot(3), 1);
+    ASSERT_TRUE(Load({"pushi 5\nconv.i.v\npop.v.v chain.#100003\npush.v chain.#100003\nret.v",
+                      "pushi 5\nconv.i.v\npop.v.v chain.#100004"}));
+    ScriptValue result;
+    VM_ExecuteCode(Entry(0), nullptr, nullptr, &result, inner, 0, nullptr, nullptr);
+    EXPECT_EQ(result.real, 5);
+    EXPECT_EQ(outer->GetSlot(3)->real, 5) << "the enclosing locals hold it";
+    EXPECT_EQ(inner->GetSlot(3)->kind, VALUE_UNSET);
+    // No object holds slot 4: the store fails.
+    const std::string error = CallsTest_ErrorOf([&] {
+        ScriptValue r;
+        VM_ExecuteCode(Entry(1), nullptr, nullptr, &r, inner, 0, nullptr, nullptr);
+    });
+    EXPECT_NE(error.find("Pop :: Execution Error - Variable set failed"), std::string::npos) << error;
+    EXPECT_NE(error.find("read only variable?"), std::string::npos) << error;
+    KKObjectBase::Free(inner, false);
+    KKObjectBase::Free(outer, false);
+}
+
+TEST_F(Interp, StackedObjectsReadOwnAndInheritedMembers) {
+    KKObjectBase* proto = KKObjectBase::Allocate(0, VALUE_UNSET, false);
+    KKObjectBase* object = KKObjectBase::Allocate(0, VALUE_UNSET, false);
+    object->prototype = proto;
+    ScriptValue_SetReal(object->GetOrCreateVariable(1), 11);
+    ScriptValue_SetReal(proto->GetOrCreateVariable(2), 22);
+    ASSERT_TRUE(Load({"push.v arg.#0\npush.v stackobj.#100001\n"
+                      "push.v arg.#0\npush.v stackobj.#100002\n"
+                      "push.v arg.#0\npush.v stackobj.#100003\n"
+                      "call.i " + Fn("note") + " 3\nret.v",
+                      "push.v arg.#0\npush.v stackobj.#100001\nret.v"}));
+    std::vector<ScriptValue> args(1);
+    ScriptValue_SetObject(&args[0], object);
+    ScriptValue r = Run(0, nullptr, args);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"note undefined 22 11"}));
+    // An undefined stacked value throws, unless bad references are ignored.
+    std::vector<ScriptValue> none(1);
+    VM_SetBadRefsIgnored(true);
+    ScriptValue u = Run(1, nullptr, none);
+    EXPECT_EQ(u.kind, VALUE_UNDEFINED);
+    VM_SetBadRefsIgnored(false);
+    KKObjectBase::Free(object, false);
+    KKObjectBase::Free(proto, false);
+}
+
+// --- the same programs as bytecode and as compiled functions ---------------------
+
+// Script s1 as compiled code: answers its argument 0.
+ScriptValue& CompiledEcho(CInstance*, CInstance*, ScriptValue& result, int argc, ScriptValue** args) {
+    result = vsl::Arg(argc, args, 0);
+    return result;
+}
+
+// Each program is written once as bytecode and once on the game-code layer;
+// run on their own instances (the with-block addresses the run's object),
+// both give the same variables. The operators complete this table.
+TEST_F(Interp, StraightLineProgramsGiveTheSameVariablesAsBytecodeAndAsCompiledCode) {
+    using namespace vsl;
+    const VarCell a{"a", 100001}, b{"b", 100002}, c{"c", 100003}, d{"d", 100004};
+    Builtin_Register("larger", [](ScriptValue& r, CInstance*, CInstance*, int argc, ScriptValue* v) {
+        ScriptValue_SetReal(&r, argc > 1 && v[1].real > v[0].real ? v[1].real : v[0].real);
+    }, 2);
+    const BuiltinCell larger{"larger", Builtin_FindByName("larger")};
+    struct Program {
+        std::string bytecode;
+        std::function<void(CInstance*, CInstance*, int32_t object)> compiled;
+    };
+    const std::vector<Program> programs = {
+        // a = larger(3, 9)
+        {"pushi 9\nconv.i.v\npushi 3\nconv.i.v\ncall.i #" + std::to_string(larger.index) + " 2\npop.v.v self.#100001",
+         [&](CInstance* self, CInstance* other, int32_t) { Set(self, a, Call(self, other, larger, Real(3), Real(9))); }},
+        // if (true) b = 1 else b = 2
+        {"push.b true\nbf no\npushi 1\nconv.i.v\npop.v.v self.#100002\nb done\nno: pushi 2\nconv.i.v\n"
+         "pop.v.v self.#100002\ndone:",
+         [&](CInstance* self, CInstance*, int32_t) { Set(self, b, Truthy(Real(1)) ? Real(1) : Real(2)); }},
+        // with (object) c = 5
+        {"pushi OBJECT\npushenv end\ntop: pushi 5\nconv.i.v\npop.v.v self.#100003\nend: popenv top",
+         [&](CInstance* self, CInstance* other, int32_t object) {
+             for (CWith with(self, other, object); with.Next();)
+                 Set(self, c, Real(5));
+         }},
+        // d = s1(4)
+        {"pushi 4\nconv.i.v\ncall.i #100001 1\npop.v.v self.#100004",
+         [&](CInstance* self, CInstance* other, int32_t) { Set(self, d, CallScript(CompiledEcho, self, other, Real(4))); }},
+    };
+    std::string all;
+    for (const Program& p : programs)
+        all += p.bytecode + "\n";
+    all.replace(all.find("OBJECT"), 6, "0");
+    ASSERT_TRUE(Load({all, "push.v arg.#0\nret.v"}));
+    world.AddObject(1, "oTwin");
+    std::vector<CInstance*> bytecodeRun = {world.Spawn(0), world.Spawn(0)};
+    std::vector<CInstance*> compiledRun = {world.Spawn(1), world.Spawn(1)};
+    ScriptValue r = Run(0, bytecodeRun[0]);
+    CInstance* self = compiledRun[0];
+    CInstance* other = compiledRun[0];
+    for (const Program& p : programs)
+        p.compiled(self, other, 1);
+    for (size_t i = 0; i < 2; ++i)
+        for (const VarCell* v : {&a, &b, &c, &d}) {
+            ScriptValue x = Get(bytecodeRun[i], *v), y = Get(compiledRun[i], *v);
+            EXPECT_EQ(x.kind, y.kind) << v->name << " of instance " << i;
+            EXPECT_EQ(x.real, y.real) << v->name << " of instance " << i;
+        }
+}
+
+// Counters, strings, integer division, masks and comparisons: the operators
+// give the same variables as bytecode and as compiled code.
+TEST_F(Interp, OperatorProgramsGiveTheSameVariablesAsBytecodeAndAsCompiledCode) {
+    using namespace vsl;
+    std::vector<VarCell> cells;
+    for (int32_t i = 0; i < 9; ++i)
+        cells.push_back(VarCell{"v", 100001 + i});
+    auto id = [](int32_t k) { return "self.#" + std::to_string(100001 + k); };
+    // x = 0; n = 0; while (x < 1) { x += step; n += 1 }
+    auto counter = [&](int32_t x, int32_t n, const char* step, const std::string& label) {
+        return "push.d 0\npop.v.d " + id(x) + "\npushi 0\nconv.i.v\npop.v.v " + id(n) + "\n" + label +
+               ": push.v " + id(x) + "\npush.d 1\nset.d.v lt\nbf " + label + "_end\npush.v " + id(x) + "\npush.d " +
+               step + "\nadd.d.v\npop.v.v " + id(x) + "\npush.v " + id(n) + "\npushi 1\nadd.i.v\npop.v.v " + id(n) +
+               "\nb " + label + "\n" + label + "_end:\n";
+    };
+    std::string code = counter(0, 1, "0.1", "tenth") + counter(2, 3, "0.05", "twentieth");
+    // s = word(0) + word(1) as String items; s = s + word(2)
+    Builtin_Register("word", [](ScriptValue& r, CInstance*, CInstance*, int, ScriptValue* v) {
+        static const char* const words[] = {"ab", "cd", "!"};
+        ScriptValue_SetString(&r, words[static_cast<int>(v[0].real) % 3]);
+    }, 1);
+    const std::string word = "call.i #" + std::to_string(Builtin_FindByName("word")) + " 1\n";
+    code += "pushi 0\nconv.i.v\n" + word + "conv.v.s\npushi 1\nconv.i.v\n" + word + "conv.v.s\nadd.s.s\npop.v.s " +
+            id(4) + "\npush.v " + id(4) + "\npushi 2\nconv.i.v\n" + word + "add.v.v\npop.v.v " + id(4) + "\n";
+    // q = -7 div 2; r = -7 mod 3
+    code += "pushi -7\npushi 2\nrem.i.i\nconv.i.v\npop.v.v " + id(5) + "\n";
+    code += "pushi -7\npushi 3\nmod.i.i\nconv.i.v\npop.v.v " + id(6) + "\n";
+    // m = ((240 | 15) & 60) << 2 >> 1
+    code += "pushi 240\npushi 15\nor.i.i\npushi 60\nand.i.i\npushi 2\nshl.i.i\npushi 1\nshr.i.i\nconv.i.v\npop.v.v " +
+            id(7) + "\n";
+    // e = (x == 1), a real against an int32 under the epsilon
+    code += "push.v " + id(0) + "\npushi 1\nset.i.v eq\nconv.b.v\npop.v.v " + id(8) + "\n";
+    ASSERT_TRUE(Load({code}));
+    world.AddObject(1, "oTwin");
+    CInstance* bytecodeSelf = world.Spawn(0);
+    CInstance* compiledSelf = world.Spawn(1);
+    ScriptValue r = Run(0, bytecodeSelf);
+    ScriptValue_Free(&r);
+    {
+        CInstance* self = compiledSelf;
+        auto count = [&](const VarCell& x, const VarCell& n, double step) {
+            Set(self, x, Real(0));
+            Set(self, n, Real(0));
+            while (Less(Get(self, x), Real(1))) {
+                Set(self, x, Get(self, x) + Real(step));
+                Set(self, n, Get(self, n) + Real(1));
+            }
+        };
+        count(cells[0], cells[1], 0.1);
+        count(cells[2], cells[3], 0.05);
+        Set(self, cells[4], Text("ab") + Text("cd"));
+        Set(self, cells[4], Get(self, cells[4]) + Text("!"));
+        Set(self, cells[5], Real(std::trunc(-7.0 / 2.0)));
+        Set(self, cells[6], Real(-7) % Real(3));
+        Set(self, cells[7], Real(static_cast<double>(((240 | 15) & 60) << 2 >> 1)));
+        ScriptValue e;
+        ScriptValue_SetBool(&e, Equal(Get(self, cells[0]), Real(1)));
+        Set(self, cells[8], e);
+    }
+    EXPECT_EQ(Get(compiledSelf, cells[1]).real, 10);
+    EXPECT_EQ(Get(compiledSelf, cells[3]).real, 20);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        ScriptValue x = Get(bytecodeSelf, cells[i]), y = Get(compiledSelf, cells[i]);
+        EXPECT_EQ(x.Kind(), y.Kind()) << "variable " << i;
+        if (x.Kind() == VALUE_STRING && y.Kind() == VALUE_STRING) {
+            EXPECT_STREQ(ScriptValue_GetText(&x), ScriptValue_GetText(&y)) << "variable " << i;
+        } else {
+            EXPECT_EQ(x.real, y.real) << "variable " << i;
+        }
+    }
+}
+
+// Where the two paths differ by design: an integer division by zero is a
+// runtime error in bytecode ("DoDiv :: Divide by zero", the interpreter's
+// arithmetic) while compiled code divides in reals and gets an infinity
+// (the compiled operators' division).
+TEST_F(Interp, DivisionByZeroIsAnErrorInBytecodeAndAnInfinityInCompiledCode) {
+    ASSERT_TRUE(Load({"pushi 7\npushi 0\ndiv.i.i\nconv.i.v\nret.v"}));
+    EXPECT_EQ(ErrorOfRun(0), "DoDiv :: Divide by zero");
+    ScriptValue seven;
+    ScriptValue_SetInt32(&seven, 7);
+    ScriptValue zero;
+    ScriptValue_SetInt32(&zero, 0);
+    const ScriptValue q = seven / zero;
+    EXPECT_EQ(q.Kind(), VALUE_REAL);
+    EXPECT_TRUE(std::isinf(q.real));
+}
+
+TEST_F(Interp, AStackedArrayHeldByOneVariableIsWrittenInPlaceAndASharedOneIsNot) {
+    KKObjectBase* locals = VM_CreateLocals(8);
+    const ScriptValue zero = Real(0);
+    ScriptValue_SetIndexed(locals->GetSlot(1), &zero, 0);
+    ScriptValue_SetIndexed(locals->GetSlot(2), &zero, 0);
+    *locals->GetSlot(3) = *locals->GetSlot(2); // a second holder
+    // value 7, key 1, container on top.
+    ASSERT_TRUE(Load({"pushi 7\nconv.i.v\npushi 1\nconv.i.v\npushloc #100001\npop.v.v stackcont.#100000\n"
+                      "pushi 7\nconv.i.v\npushi 1\nconv.i.v\npushloc #100002\npop.v.v stackcont.#100000\n"}));
+    ScriptValue r;
+    VM_ExecuteCode(Entry(0), nullptr, nullptr, &r, locals, 0, nullptr, nullptr);
+    ScriptValue element;
+    ASSERT_TRUE(ScriptValue_GetIndexed(&element, locals->GetSlot(1), 1));
+    EXPECT_EQ(element.real, 7) << "the variable sees the new element";
+    EXPECT_FALSE(ScriptValue_GetIndexed(&element, locals->GetSlot(2), 1)) << "the shared array is unchanged";
+    Array_IndexError().set = false;
+    EXPECT_EQ(locals->GetSlot(2)->arr->refCount, 2);
+    for (int32_t slot : {1, 2, 3})
+        ScriptValue_Free(locals->GetSlot(slot));
+    KKObjectBase::Free(locals, false);
+}
+
+} // namespace
+
+// --- line information -----------------------------------------------------------
+
+namespace {
+
+// Where `line` (1-based) starts in `text`.
+int32_t LineStart(const std::string& text, int line) {
+    size_t at = 0;
+    for (int i = 1; i < line; ++i)
+        at = text.find('\n', at) + 1;
+    return static_cast<int32_t>(at);
+}
+
+const char* const kSource0 = "a = 1;\nb = nothing();\nreturn 2;";
+const char* const kSource1 = "first;\n #line other.txt 40\nc = nothing();";
+
+// Entry 0 fails on its line 2; entry 1 on its line 3, after a "#line"
+// marker; entry 2 carries no debug information and fails too.
+std::vector<std::string> LineEntries() {
+    return {".pos 0\npushi 1\npopz.i\n.pos " + std::to_string(LineStart(kSource0, 2)) +
+                "\ncall.i #99999 0\npopz.v\n.pos " + std::to_string(LineStart(kSource0, 3)) + "\npushi 2\nconv.i.v\nret.v",
+            ".pos 0\npushi 1\npopz.i\n.pos " + std::to_string(LineStart(kSource1, 3) + 4) + "\ncall.i #99999 0",
+            "call.i #99999 0"};
+}
+
+} // namespace
+
+TEST_F(Interp, LineTablesAndSourcesComeFromTheDebugCompanion) {
+    m_sources = {kSource0, kSource1};
+    ASSERT_TRUE(Load(LineEntries()));
+    CCode* code = Entry(0);
+    ASSERT_NE(code->lineTable, nullptr);
+    ASSERT_NE(code->source, nullptr);
+    EXPECT_STREQ(code->source, kSource0);
+    struct Case {
+        int32_t offset;
+        int32_t line;
+        const char* text;
+    } cases[] = {{0, 1, "a = 1;"}, {4, 1, "a = 1;"}, {8, 2, "b = nothing();"}, {20, 3, "return 2;"}, {400, 3, "return 2;"}};
+    for (const Case& c : cases) {
+        const VMLineEntry* e = Debug_FindLineEntry(code->lineTable, c.offset);
+        EXPECT_EQ(Debug_SourceLine(e, code->source, nullptr), c.line) << c.offset;
+        EXPECT_STREQ(Debug_SourceLineText(e, code->source), c.text) << c.offset;
+    }
+    CCode* plain = Entry(2);
+    EXPECT_EQ(plain->lineTable, nullptr);
+    EXPECT_EQ(plain->source, nullptr);
+}
+
+TEST_F(Interp, TheErrorReportNamesTheLineAndItsText) {
+    m_sources = {kSource0, kSource1};
+    ASSERT_TRUE(Load(LineEntries()));
+    struct Case {
+        int32_t entry;
+        const char* where;
+    } cases[] = {
+        {0, "\n at vsl_Script_s0 (line 2) - b = nothing();\n"},
+        // The "#line" marker names the file and counts from its number.
+        {1, "\n at other.txt (line 40) - c = nothing();\n"},
+        {2, "\nat vsl_Script_s2\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string report = valuetest::ErrorReportOf([&] {
+            ScriptValue r = Run(c.entry);
+            ScriptValue_Free(&r);
+        });
+        EXPECT_NE(report.find("function id 99999 names no built-in"), std::string::npos) << report;
+        EXPECT_NE(report.find(c.where), std::string::npos) << report;
+    }
+}
+
+TEST_F(Interp, DamagedDebugRecordsAreLeftOutAndTheCodeStillRuns) {
+    m_sources = {kSource0, kSource0};
+    const std::vector<std::string> entries = {LineEntries()[0], LineEntries()[0]};
+    // File offsets in the companion: DBGI's list starts at 20 (after the
+    // container and chunk headers and the count); SCPT's follows DBGI.
+    auto get = [](const std::vector<uint8_t>& f, size_t at) {
+        uint32_t v = 0;
+        std::memcpy(&v, &f[at], 4);
+        return v;
+    };
+    auto put = [](std::vector<uint8_t>& f, size_t at, uint32_t v) { std::memcpy(&f[at], &v, 4); };
+    auto scptList = [&](const std::vector<uint8_t>& f) { return 8 + 8 + get(f, 12) + 8 + 4; };
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        bool table, source;
+    } cases[] = {
+        {"a line table past the end", [&](std::vector<uint8_t>& f) { put(f, 20, static_cast<uint32_t>(f.size())); }, false, true},
+        {"a word count past the end", [&](std::vector<uint8_t>& f) { put(f, get(f, 20), 0x7FFFFFFF); }, false, true},
+        {"a source record past the end", [&](std::vector<uint8_t>& f) { put(f, scptList(f), 0xFFFFFFF0u); }, true, false},
+        {"a text past the end", [&](std::vector<uint8_t>& f) { put(f, get(f, scptList(f)), static_cast<uint32_t>(f.size())); }, true, false},
+    };
+    for (const Case& c : cases) {
+        m_damageCompanion = c.damage;
+        CapturedConsole console;
+        tagIConsole* saved = g_DebugConsole;
+        g_DebugConsole = &console;
+        ASSERT_TRUE(Load(entries)) << c.what;
+        g_DebugConsole = saved;
+        const VMCodeEntry* damaged = VMCode_Get(0);
+        EXPECT_EQ(damaged->lineTable != nullptr, c.table) << c.what;
+        EXPECT_EQ(damaged->source != nullptr, c.source) << c.what;
+        EXPECT_NE(console.text.find("Debug information of code entry 0 \"vsl_Script_s0\" left out: "), std::string::npos)
+            << console.text;
+        EXPECT_NE(VMCode_Get(1)->lineTable, nullptr) << c.what;
+        EXPECT_STREQ(VMCode_Get(1)->source, kSource0) << c.what;
+        EXPECT_NE(ErrorOfRun(0).find("function id 99999"), std::string::npos) << c.what;
+        Scripts_Free();
+        VMCode_Reset();
+    }
+    // Any one word changed: never a read outside the file.
+    size_t words = 0;
+    m_damageCompanion = [&](std::vector<uint8_t>& f) { words = f.size() / 4; };
+    ASSERT_TRUE(Load(entries));
+    Scripts_Free();
+    VMCode_Reset();
+    for (uint32_t value : {0u, 1u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        for (size_t w = 0; w < words; ++w) {
+            m_damageCompanion = [&](std::vector<uint8_t>& f) { put(f, 4 * w, value); };
+            CapturedConsole console;
+            tagIConsole* saved = g_DebugConsole;
+            g_DebugConsole = &console;
+            EXPECT_TRUE(Load(entries));
+            g_DebugConsole = saved;
+            Scripts_Free();
+            VMCode_Reset();
+        }
+    }
+}

@@ -1,0 +1,183 @@
+// The collision queries and their built-ins on a running room: tree and
+// list paths, not-me, corner order, free-space tests that see only solid
+// instances, and placement tests that put self back exactly.
+#include <gtest/gtest.h>
+
+#include "engine/Code/Code_Function.h"
+#include "engine/Function/Function_Game.h"
+#include "engine/Object/Instance_Lifecycle.h"
+#include "engine/Object/Object_Class.h"
+#include "engine/Object/Object_Manager.h"
+#include "support/CollisionTestSupport.h"
+
+namespace {
+
+class CollisionQueries : public CollisionTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        CollisionTest::SetUp();
+        Collision_SetTreeEnabled(GetParam());
+        Function_Game_CollisionInit(true);
+        sprite = AddSprite(10, 10);
+    }
+    void TearDown() override {
+        Builtin_Clear();
+        CollisionTest::TearDown();
+    }
+    // Calls a registered built-in with real arguments.
+    double Call(const char* name, CInstance* self, std::initializer_list<double> values,
+                ScriptValue* out = nullptr) {
+        int32_t index = Builtin_FindByName(name);
+        EXPECT_GE(index, 0) << name;
+        std::vector<ScriptValue> args(values.size());
+        size_t i = 0;
+        for (double v : values)
+            ScriptValue_SetReal(&args[i++], v);
+        ScriptValue result;
+        Builtin_Entry(index)->callback(result, self, nullptr, static_cast<int>(args.size()), args.data());
+        double real = result.real;
+        if (out != nullptr) *out = result;
+        return real;
+    }
+    int32_t sprite = -1;
+};
+
+TEST_P(CollisionQueries, PlaceFreeSeesOnlySolidInstances) {
+    CObjectDef* ghost = AddObject(sprite);
+    CObjectDef* wall = AddObject(sprite, OBJECT_SOLID);
+    CObjectDef* player = AddObject(sprite);
+    CInstance* self = Spawn(player, 0, 0);
+    Spawn(ghost, 30, 0);
+    Spawn(wall, 60, 0);
+    EXPECT_TRUE(Place_Free(self, 30, 0));  // overlaps the non-solid ghost only
+    EXPECT_FALSE(Place_Free(self, 55, 0)); // overlaps the wall
+    EXPECT_EQ(Call("place_free", self, {30, 0}), 1.0);
+    EXPECT_EQ(Call("place_free", self, {65, 5}), 0.0);
+    EXPECT_FALSE(Place_Empty(self, 30, 0, kTargetAll));
+    EXPECT_EQ(Call("place_empty", self, {100, 100}), 1.0);
+    EXPECT_EQ(self->x, 0.0f);
+}
+
+TEST_P(CollisionQueries, RectangleCornersInEitherOrderAndNotMe) {
+    CObjectDef* a = AddObject(sprite);
+    CInstance* i = Spawn(a, 0, 0);
+    CInstance* j = Spawn(a, 40, 40);
+    EXPECT_EQ(Collision_Rectangle(nullptr, 5, 5, 8, 8, a->index, false, false, nullptr), i);
+    EXPECT_EQ(Collision_Rectangle(nullptr, 8, 8, 5, 5, a->index, false, false, nullptr), i);
+    EXPECT_EQ(Collision_Rectangle(nullptr, 45, 45, 44, 44, kTargetAll, true, false, nullptr), j);
+    // Not me with its own id as the target finds nothing; with the object it
+    // finds the others.
+    EXPECT_EQ(Collision_Rectangle(i, 0, 0, 50, 50, i->id, false, true, nullptr), nullptr);
+    CollisionHits hits;
+    Collision_Rectangle(i, 0, 0, 50, 50, a->index, false, true, &hits);
+    EXPECT_EQ(hits, CollisionHits{j});
+    EXPECT_EQ(Call("collision_rectangle", i, {0, 0, 50, 50, static_cast<double>(a->index), 0, 1}), j->id);
+    EXPECT_EQ(Call("collision_rectangle", i, {100, 100, 150, 150, static_cast<double>(a->index), 0, 0}),
+              -4.0);
+}
+
+TEST_P(CollisionQueries, PointCircleEllipseAndLine) {
+    CObjectDef* a = AddObject(sprite);
+    CInstance* i = Spawn(a, 20, 20);
+    EXPECT_EQ(Collision_Point(nullptr, 25, 25, a->index, false, false, nullptr), i);
+    EXPECT_EQ(Collision_Point(nullptr, 30, 30, a->index, false, false, nullptr), nullptr);
+    EXPECT_EQ(Call("collision_circle", nullptr, {25, 25, 0, static_cast<double>(a->index), 0, 0}), i->id);
+    EXPECT_EQ(Call("collision_circle", nullptr, {10, 10, 5, static_cast<double>(a->index), 0, 0}), -4.0);
+    EXPECT_EQ(Collision_Ellipse(nullptr, 15, 15, 22, 22, kTargetAll, false, false, nullptr), i);
+    EXPECT_EQ(Collision_Line(nullptr, 0, 0, 50, 50, a->index, false, false, nullptr), i);
+    EXPECT_EQ(Collision_Line(nullptr, 50, 50, 0, 0, a->index, false, false, nullptr), i);
+    EXPECT_EQ(Collision_Line(nullptr, 0, 50, 50, 45, a->index, false, false, nullptr), nullptr);
+    EXPECT_EQ(Collision_Line(i, 0, 0, 50, 50, a->index, false, true, nullptr), nullptr);
+}
+
+TEST_P(CollisionQueries, PlacementPutsSelfBackExactly) {
+    CObjectDef* a = AddObject(sprite);
+    CObjectDef* b = AddObject(sprite);
+    CInstance* self = Spawn(a, 0.25f, 0.5f);
+    CInstance* other = Spawn(b, 50, 0);
+    const InstanceBox before{self->bboxLeft, self->bboxTop, self->bboxRight, self->bboxBottom};
+    Collision_QueryCandidates();
+    EXPECT_EQ(Instance_Place(self, 45, 0, b->index, nullptr), other);
+    EXPECT_TRUE(Place_Meeting(self, b->index, 45, 0));
+    EXPECT_FALSE(Place_Meeting(self, b->index, 30, 0));
+    EXPECT_EQ(self->x, 0.25f);
+    EXPECT_EQ(self->y, 0.5f);
+    EXPECT_EQ(self->bboxLeft, before.left);
+    EXPECT_EQ(self->bboxRight, before.right);
+    EXPECT_EQ(self->bboxBottom, before.bottom);
+    EXPECT_FALSE(Collision_IsDirty(self)); // no tree update from a test
+    EXPECT_EQ(Call("place_meeting", self, {45, 0, -4}), 0.0);
+    EXPECT_EQ(Call("place_meeting", self, {45, 0, static_cast<double>(b->index)}), 1.0);
+    EXPECT_EQ(Call("instance_place", self, {45, 0, static_cast<double>(b->index)}), other->id);
+    EXPECT_EQ(Call("instance_place", self, {0, 0, static_cast<double>(b->index)}), -4.0);
+}
+
+TEST_P(CollisionQueries, PositionAndCountingBuiltins) {
+    CObjectDef* a = AddObject(sprite);
+    CInstance* first = Spawn(a, 0, 0);
+    CInstance* second = Spawn(a, 20, 0);
+    CInstance* third = Spawn(a, 40, 0);
+    Instance_SetDeactivated(first, true);
+    ScriptValue meeting;
+    Call("position_meeting", nullptr, {25, 5, static_cast<double>(a->index)}, &meeting);
+    EXPECT_EQ(meeting.Kind(), VALUE_BOOL);
+    EXPECT_EQ(meeting.real, 1.0);
+    EXPECT_EQ(Call("position_empty", nullptr, {5, 5}), 1.0); // only a deactivated one there
+    EXPECT_EQ(Call("position_empty", nullptr, {45, 5}), 0.0);
+    EXPECT_EQ(Call("instance_position", nullptr, {45, 5, static_cast<double>(a->index)}), third->id);
+    // instance_find counts live instances only.
+    EXPECT_EQ(Call("instance_find", nullptr, {static_cast<double>(a->index), 0}), second->id);
+    EXPECT_EQ(Call("instance_number", nullptr, {static_cast<double>(a->index)}), 2.0);
+    EXPECT_EQ(Call("instance_exists", nullptr, {static_cast<double>(first->id)}), 0.0);
+    EXPECT_EQ(Call("distance_to_point", second, {25, 5}), 0.0);
+    EXPECT_EQ(Call("distance_to_point", second, {32, 13}), 5.0);
+    EXPECT_EQ(Call("distance_to_object", second, {static_cast<double>(a->index)}), 11.0);
+    second->x = 20.0004f;
+    EXPECT_EQ(Call("place_snapped", second, {10, 0}), 1.0);
+    second->x = 21;
+    EXPECT_EQ(Call("place_snapped", second, {10, 0}), 0.0);
+}
+
+// An object index names its descendants' instances too: place_meeting
+// against a solid parent is how game code asks "is there a wall".
+TEST_P(CollisionQueries, AParentObjectMatchesItsDescendantsInstances) {
+    CObjectDef* wall = AddObject(sprite, OBJECT_SOLID);
+    CObjectDef* brick = AddObject(sprite, OBJECT_SOLID);
+    brick->parent_index = wall->index;
+    CObjectDef* crackedBrick = AddObject(sprite, OBJECT_SOLID);
+    crackedBrick->parent_index = brick->index;
+    CObjectDef* player = AddObject(sprite);
+    Objects_Prepare(); // links the parents, as the load does
+    CInstance* self = Spawn(player, 0, 0);
+    CInstance* b = Spawn(brick, 50, 0);
+    CInstance* c = Spawn(crackedBrick, 100, 0);
+    EXPECT_TRUE(Place_Meeting(self, wall->index, 45, 0));
+    EXPECT_TRUE(Place_Meeting(self, wall->index, 95, 0)) << "a grandchild is a wall too";
+    EXPECT_FALSE(Place_Meeting(self, wall->index, 25, 0));
+    EXPECT_FALSE(Place_Meeting(self, crackedBrick->index, 45, 0)) << "a parent is not its child";
+    EXPECT_EQ(Call("place_meeting", self, {45, 0, static_cast<double>(wall->index)}), 1.0);
+    EXPECT_EQ(Call("instance_place", self, {95, 0, static_cast<double>(wall->index)}), c->id);
+    EXPECT_EQ(Call("collision_point", nullptr, {55, 5, static_cast<double>(wall->index), 0, 0}), b->id);
+    EXPECT_EQ(Call("collision_rectangle", nullptr, {0, 0, 200, 9, static_cast<double>(brick->index), 0, 0}),
+              b->id);
+    EXPECT_EQ(Call("instance_position", nullptr, {105, 5, static_cast<double>(wall->index)}), c->id);
+    EXPECT_EQ(Call("instance_number", nullptr, {static_cast<double>(wall->index)}), 2.0);
+    EXPECT_FALSE(Place_Free(self, 95, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(TreeOnAndOff, CollisionQueries, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Tree" : "Lists";
+                         });
+
+TEST(CollisionResults, OrderedListsGoByDistance) {
+    CInstance a(30, 0, 100001, -100, false), b(10, 0, 100002, -100, false), c(20, 0, 100003, -100, false);
+    std::vector<double> out;
+    Results_ToList({&a, &b, &c}, out, 0, 0, true);
+    EXPECT_EQ(out, (std::vector<double>{100002, 100003, 100001}));
+    out.clear();
+    Results_ToList({&a, &b, &c}, out, 0, 0, false);
+    EXPECT_EQ(out, (std::vector<double>{100001, 100002, 100003}));
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+// Extension packages from EXTN: the call tables, the engine maker's package,
+// string flags, a missing library, and the language tables.
+#include "tests/engine/IO/DataFileTestSupport.h"
+
+#include "engine/Extension/Extension_Main.h"
+#include "engine/Language/Language_Manager.h"
+
+namespace {
+
+using kkfixture::Description;
+using kkfixture::ExtensionFunction;
+
+Description WithExtensions() {
+    Description d;
+    d.extensions = {
+        {"TaviGames", {{"maker.dll", "", "", 1, {{"maker_fn", "MakerFn", 9, 11, 2, {}}}}}},
+        {"Steamworks", {{"steam_glue.dll", "", "", 1, {{"steam_stat", "SteamStat", 3, 11, 2, {1, 2, 1}}}}}},
+    };
+    return d;
+}
+
+TEST_F(DataFileTest, NoExtensionsGiveOneEntryTablesThatDispatchNothing) {
+    ASSERT_TRUE(Load(Description()));
+    ASSERT_TRUE(Extension_Prepare());
+    EXPECT_EQ(Extension_CallTableSize(), 1);
+    ScriptValue result;
+    EXPECT_FALSE(Extension_Call(0, 0, nullptr, result));
+}
+
+TEST_F(DataFileTest, TheMakersPackageIsDroppedAndOthersAreBound) {
+    ASSERT_TRUE(Load(WithExtensions()));
+    EXPECT_EQ(Extension_FindFunction("maker_fn"), 9); // still found before preparation
+    ASSERT_TRUE(Extension_Prepare());
+    EXPECT_EQ(Extension_Package(0), nullptr);
+    EXPECT_EQ(Extension_FindFunction("maker_fn"), -1);
+    EXPECT_EQ(Extension_FindFunction("steam_stat"), 3);
+    EXPECT_EQ(Extension_CallTableSize(), 4);
+    EXPECT_EQ(Extension_CallKind(3), 0);
+    EXPECT_EQ(Extension_CallKind(2), -1);
+    std::vector<bool> flags = Extension_StringFlags(3);
+    ASSERT_EQ(flags.size(), 17u);
+    EXPECT_TRUE(flags[0]);
+    EXPECT_FALSE(flags[1]);
+    EXPECT_TRUE(flags[2]);
+    EXPECT_FALSE(flags[3]);
+}
+
+TEST_F(DataFileTest, AMissingLibraryIsLoggedAndItsCallsAnswerZeroWithANonFatalError) {
+    ASSERT_TRUE(Load(WithExtensions()));
+    ASSERT_TRUE(Extension_Prepare());
+    EXPECT_NE(release.text.find("Extension library \"steam_glue.dll\" is not available"), std::string::npos);
+    ScriptValue result;
+    ScriptValue_MakeString(&result, "stale");
+    EXPECT_TRUE(Extension_Call(3, 0, nullptr, result));
+    EXPECT_EQ(result.Kind(), VALUE_REAL);
+    EXPECT_EQ(result.real, 0.0);
+    EXPECT_TRUE(Error_Shown());
+    EXPECT_FALSE(Error_FatalShown());
+    EXPECT_NE(std::string(Error_Last()).find("steam_stat"), std::string::npos);
+}
+
+TEST_F(DataFileTest, ALibraryNameThatLeavesTheGameFolderIsNeverOpened) {
+    Description d;
+    d.extensions = {{"pkg", {{"../../lib/evil.so", "", "", 1, {{"f", "f", 0, 11, 2, {}}}}}}};
+    ASSERT_TRUE(Load(d));
+    ASSERT_TRUE(Extension_Prepare());
+    EXPECT_NE(release.text.find("refused: the name leaves the game folder"), std::string::npos);
+}
+
+TEST_F(DataFileTest, AMissingInitialisationFunctionIsFatal) {
+    Description d;
+    d.extensions = {{"pkg", {{"x.dll", "ext_init", "", 1, {}}}}};
+    ASSERT_TRUE(Load(d));
+    ASSERT_TRUE(Extension_Prepare());
+    EXPECT_FALSE(Extension_RunInitFunctions());
+    EXPECT_TRUE(Error_FatalShown());
+    EXPECT_NE(std::string(Error_Last()).find("Could not locate initialization function ext_init"),
+              std::string::npos);
+}
+
+TEST_F(DataFileTest, LanguageTablesPointAtEachLanguagesTexts) {
+    Description d;
+    d.languageEntries = {"a", "b", "c"};
+    d.languages = {{"English", "en", {"A", "B", "C"}}, {"Deutsch", "de", {"Ä", "Be", "Ce"}}};
+    ASSERT_TRUE(Load(d));
+    ASSERT_EQ(g_Languages.languageCount, 2);
+    EXPECT_EQ(g_Languages.current, 0);
+    EXPECT_STREQ(g_Languages.languages[1].name, "Deutsch");
+    EXPECT_STREQ(g_Languages.languages[1].texts[2], "Ce");
+    EXPECT_STREQ(g_Languages.entryNames[0], "a");
+
+    d.languageEntries.clear();
+    d.languages = {{"English", "en", {}}};
+    ASSERT_TRUE(Load(d));
+    EXPECT_EQ(g_Languages.languageCount, 0);
+    EXPECT_EQ(g_Languages.entryCount, 0);
+    EXPECT_EQ(g_Languages.current, -1);
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+// Helpers of the data-structure tests: the family registered as start-up
+// registers it, calls by name that capture what they report, a console that
+// keeps its lines, and a fixture that starts every case from freed tables.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/Base/Console.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Function/Function_DS_Registry.h"
+#include "engine/Function/Function_Data_Structures.h"
+#include "support/ConversionTestSupport.h"
+#include "support/NamedCallSupport.h"
+
+namespace dstest {
+
+using namedcall::R;
+using namedcall::S;
+using namedcall::Text;
+
+using namedcall::Outcome;
+
+inline void EnsureDs() {
+    if (Builtin_FindByName("ds_list_create") < 0) DS_RegisterBuiltins();
+}
+using DsCalls = namedcall::Caller<EnsureDs>;
+inline constexpr auto CallCatching = &DsCalls::CallCatching;
+inline constexpr auto Call = &DsCalls::Call;
+inline constexpr auto Real = &DsCalls::Real;
+
+// Keeps every line written to it.
+class CaptureConsole final : public tagIConsole {
+public:
+    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
+        char line[1024];
+        va_list args;
+        va_start(args, format);
+        vsnprintf(line, sizeof line, format, args);
+        va_end(args);
+        text += line;
+    }
+    std::string text;
+};
+
+// Routes the release and debug consoles to a capture for its lifetime.
+class ConsoleScope {
+public:
+    ConsoleScope() : m_release(g_ReleaseConsole), m_debug(g_DebugConsole) {
+        g_ReleaseConsole = &console;
+        g_DebugConsole = &console;
+    }
+    ~ConsoleScope() {
+        g_ReleaseConsole = m_release;
+        g_DebugConsole = m_debug;
+    }
+    CaptureConsole console;
+
+private:
+    tagIConsole* m_release;
+    tagIConsole* m_debug;
+};
+
+class DsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (Builtin_FindByName("ds_list_create") < 0) DS_RegisterBuiltins();
+        DS_FreeAll();
+        DS_SetPrecision(0.00000001);
+    }
+    void TearDown() override {
+        DS_FreeAll();
+        DS_SetPrecision(0.00000001);
+    }
+    static double NewList() { return Real("ds_list_create", {}); }
+    static double NewMap(std::vector<ScriptValue> args = {}) { return Real("ds_map_create", std::move(args)); }
+};
+
+} // namespace dstest

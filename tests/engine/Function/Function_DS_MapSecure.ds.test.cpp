@@ -1,0 +1,278 @@
+// The machine-bound map files: a round trip through a file in the save
+// area and through a buffer, the file's exact layout, and the refusals of a
+// file from another machine, a damaged file and a name outside the save
+// area; SHA-1 and the JSON form under them.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/Buffer/IBuffer.h"
+#include "engine/Function/DsTestSupport.h"
+#include "engine/Support/Support_DS_List.h"
+#include "engine/Support/Support_DS_Map.h"
+#include "engine/Support/Support_DS_MapSecure.h"
+#include "engine/Runner/RunnerProcess.h"
+
+using namespace dstest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A growing byte buffer with the two value types the map files use.
+class ByteBuffer final : public IBuffer {
+public:
+    bool Write(int32_t type, const ScriptValue* v) override {
+        if (type != BUFFER_TEXT || v->Kind() != VALUE_STRING) return false;
+        const std::string text = v->str->text;
+        if (position + text.size() > bytes.size()) bytes.resize(position + text.size());
+        std::copy(text.begin(), text.end(), bytes.begin() + static_cast<long>(position));
+        position += text.size();
+        return true;
+    }
+    bool Read(int32_t type, ScriptValue* out) override {
+        if (type != BUFFER_U8 || position >= bytes.size()) return false;
+        ScriptValue_SetReal(out, static_cast<uint8_t>(bytes[position++]));
+        return true;
+    }
+    bool WriteString(const char*) override { return false; }
+    char* ReadString() override { return nullptr; }
+    void Seek(int32_t, int32_t offset) override { position = static_cast<size_t>(offset); }
+    int32_t Tell() const override { return static_cast<int32_t>(position); }
+    int32_t Size() const override { return static_cast<int32_t>(bytes.size()); }
+
+    std::string bytes;
+    size_t position = 0;
+};
+
+ByteBuffer* g_buffer = nullptr;
+
+IBuffer* LookupBuffer(int32_t index) {
+    return index == 3 ? g_buffer : nullptr;
+}
+
+class DsSecureTest : public DsTest {
+protected:
+    void SetUp() override {
+        DsTest::SetUp();
+        dir = fs::temp_directory_path() / ("ds_secure_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        // The save area as the runner's start-up makes it.
+        fs::create_directories(dir / "SecureGame");
+        const char* old = std::getenv("XDG_DATA_HOME");
+        hadDataHome = old != nullptr;
+        if (old) oldDataHome = old;
+        setenv("XDG_DATA_HOME", dir.c_str(), 1);
+        oldProject = g_Runner.projectName;
+        g_Runner.projectName = "SecureGame";
+        Runner_ResetSavePrePend();
+        DsMap_SetMachineIdentifierOverride("0123456789abcdef0123456789abcdef");
+    }
+    void TearDown() override {
+        DsMap_SetMachineIdentifierOverride(nullptr);
+        DS_SetBufferLookup(nullptr);
+        g_Runner.projectName = oldProject;
+        if (hadDataHome)
+            setenv("XDG_DATA_HOME", oldDataHome.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        Runner_ResetSavePrePend();
+        fs::remove_all(dir);
+        DsTest::TearDown();
+    }
+    fs::path SaveFile(const char* name) const { return dir / "SecureGame" / name; }
+    static std::string ReadFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    static void WriteFile(const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    // A map of a string, a number and a nested list.
+    static double SampleMap() {
+        const double map = NewMap();
+        Call("ds_map_add", {R(map), S("name"), S("Ada \"A\"\n")});
+        Call("ds_map_add", {R(map), S("level"), R(7.25)});
+        const double list = NewList();
+        Call("ds_list_add", {R(list), R(1), S("two")});
+        Call("ds_map_add_list", {R(map), S("items"), R(list)});
+        return map;
+    }
+    static void ExpectSample(double map) {
+        EXPECT_EQ(Text(Call("ds_map_find_value", {R(map), S("name")})), "Ada \"A\"\n");
+        EXPECT_EQ(Real("ds_map_find_value", {R(map), S("level")}), 7.25);
+        CDS_Map* m = DS_Maps().Get(static_cast<int32_t>(map));
+        ScriptValue key;
+        ScriptValue_SetString(&key, "items");
+        const DsMapEntry* items = m->Find(key);
+        ASSERT_NE(items, nullptr);
+        EXPECT_EQ(items->value.kind & DS_MARK_LIST, DS_MARK_LIST);
+        const CDS_List* list = DS_Lists().Get(static_cast<int32_t>(items->value.real));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->Size(), 2);
+        EXPECT_EQ(list->GetValue(0)->real, 1.0);
+        EXPECT_EQ(Text(*list->GetValue(1)), "two");
+    }
+
+    fs::path dir;
+    bool hadDataHome = false;
+    std::string oldDataHome;
+    std::string oldProject;
+};
+
+TEST_F(DsSecureTest, SavedMapLoadsBackAsANewMapOnTheSameMachine) {
+    const double map = SampleMap();
+    EXPECT_EQ(Real("ds_map_secure_save", {R(map), S("saves/slot.dat")}), 0.0);
+    const std::string bytes = ReadFile(SaveFile("saves/slot.dat"));
+    // 80 lower-case hexadecimal characters, then base64 with no line break
+    // or terminator; the identifier itself appears nowhere.
+    ASSERT_GT(bytes.size(), 80u);
+    EXPECT_EQ(bytes.substr(0, 80), DsMap_MakeSecureHeader());
+    EXPECT_EQ(bytes.substr(0, 80).find_first_not_of("0123456789abcdef"), std::string::npos);
+    const std::string body = bytes.substr(80);
+    EXPECT_EQ(body.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+              std::string::npos);
+    EXPECT_EQ(body.size() % 4, 0u);
+    EXPECT_EQ(bytes.find("0123456789abcdef0123"), std::string::npos);
+    EXPECT_FALSE(fs::exists(SaveFile(("saves/slot.dat.tmp" + std::to_string(::getpid())).c_str())));
+
+    const double loaded = Real("ds_map_secure_load", {S("saves/slot.dat")});
+    EXPECT_NE(loaded, map);
+    ExpectSample(loaded);
+    ExpectSample(map);
+    // Back slashes name the same file.
+    EXPECT_GE(Real("ds_map_secure_load", {S("saves\\slot.dat")}), 0.0);
+}
+
+TEST_F(DsSecureTest, AMapIndexThatNamesNoMapSavesAnEmptyMap) {
+    Call("ds_map_secure_save", {R(42), S("empty.dat")});
+    const double loaded = Real("ds_map_secure_load", {S("empty.dat")});
+    ASSERT_GE(loaded, 0.0);
+    EXPECT_EQ(Real("ds_map_size", {R(loaded)}), 0.0);
+}
+
+TEST_F(DsSecureTest, ForeignDamagedAndMissingFilesReadAsMissing) {
+    Call("ds_map_secure_save", {R(SampleMap()), S("slot.dat")});
+    const std::string good = ReadFile(SaveFile("slot.dat"));
+    ASSERT_GT(good.size(), 80u);
+    const int32_t maps = DS_CountMaps();
+    const int32_t lists = DS_CountLists();
+    std::vector<std::string> bad;
+    for (size_t i : {0u, 37u, 79u}) {
+        std::string changed = good;
+        changed[i] = changed[i] == 'a' ? 'b' : 'a';
+        bad.push_back(changed);
+    }
+    bad.push_back(good.substr(0, 79));
+    bad.push_back(good.substr(0, 80) + "!!!!");
+    bad.push_back(good.substr(0, good.size() - 12)); // cut inside the JSON text
+    bad.push_back(DsMap_MakeSecureHeader() + "WzEsIDJd"); // "[1, 2]": not an object
+    for (const std::string& bytes : bad) {
+        WriteFile(SaveFile("slot.dat"), bytes);
+        EXPECT_EQ(Real("ds_map_secure_load", {S("slot.dat")}), -1.0) << bytes;
+    }
+    EXPECT_EQ(Real("ds_map_secure_load", {S("none.dat")}), -1.0);
+    // Another machine.
+    WriteFile(SaveFile("slot.dat"), good);
+    DsMap_SetMachineIdentifierOverride("fedcba9876543210fedcba9876543210");
+    EXPECT_EQ(Real("ds_map_secure_load", {S("slot.dat")}), -1.0);
+    // Nothing half-built was left behind.
+    EXPECT_EQ(DS_CountMaps(), maps);
+    EXPECT_EQ(DS_CountLists(), lists);
+}
+
+TEST_F(DsSecureTest, NamesOutsideTheSaveAreaAreRefused) {
+    const double map = SampleMap();
+    ConsoleScope scope;
+    fs::create_directories(dir / "SecureGame");
+    fs::create_symlink(dir, dir / "SecureGame" / "link");
+    for (const char* name : {"../outside.dat", "/tmp/abs.dat", "a/../../x.dat", "link/x.dat", ""}) {
+        EXPECT_EQ(Real("ds_map_secure_save", {R(map), S(name)}), 0.0) << name;
+        EXPECT_EQ(Real("ds_map_secure_load", {S(name)}), -1.0) << name;
+    }
+    EXPECT_FALSE(fs::exists(dir / "outside.dat"));
+    EXPECT_FALSE(fs::exists(dir / "x.dat"));
+    EXPECT_NE(scope.console.text.find("outside the save area"), std::string::npos);
+}
+
+TEST_F(DsSecureTest, BufferFormsReadFromTheBuffersPosition) {
+    ByteBuffer buffer;
+    g_buffer = &buffer;
+    DS_SetBufferLookup(LookupBuffer);
+    const double map = SampleMap();
+    EXPECT_EQ(Real("ds_map_secure_save_buffer", {R(map), R(3)}), 0.0);
+    EXPECT_EQ(buffer.bytes, DsMap_MakeSecureText(static_cast<int32_t>(map)));
+    EXPECT_EQ(Real("ds_map_secure_load_buffer", {R(3)}), -1.0); // still at the end
+    buffer.Seek(0, 0);
+    ExpectSample(Real("ds_map_secure_load_buffer", {R(3)}));
+    // Bytes after the text end it at the first zero byte.
+    buffer.bytes += std::string(1, '\0') + "trailing";
+    buffer.Seek(0, 0);
+    EXPECT_GE(Real("ds_map_secure_load_buffer", {R(3)}), 0.0);
+
+    EXPECT_EQ(Real("ds_map_secure_load_buffer", {R(7)}), -1.0);
+    Outcome save = CallCatching("ds_map_secure_save_buffer", {R(map), R(7)});
+    EXPECT_EQ(save.error, "Illegal Buffer Index 7");
+    EXPECT_EQ(save.result.real, -1.0);
+    g_buffer = nullptr;
+}
+
+TEST(DsSecureParts, Sha1MatchesTheStandardVectors) {
+    auto hex = [](const std::string& text) {
+        uint8_t digest[20];
+        DsSecure_Sha1(text.data(), text.size(), digest);
+        std::string out;
+        char pair[3];
+        for (uint8_t b : digest) {
+            std::snprintf(pair, sizeof pair, "%02x", b);
+            out += pair;
+        }
+        return out;
+    };
+    EXPECT_EQ(hex("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    EXPECT_EQ(hex(""), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+    EXPECT_EQ(hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "84983e441c3bd26ebaae4aa1f95129e5e54670f1");
+    EXPECT_EQ(hex(std::string(1000000, 'a')), "34aa973cd4c4daa4f61eeb2bdbad27316534016f");
+}
+
+TEST(DsSecureParts, HeaderIsStableOnOneMachineAndDiffersOnAnother) {
+    DsMap_SetMachineIdentifierOverride("machine-one");
+    const std::string one = DsMap_MakeSecureHeader();
+    EXPECT_EQ(one.size(), 80u);
+    EXPECT_EQ(DsMap_MakeSecureHeader(), one);
+    EXPECT_TRUE(DsMap_CheckSecureHeader(one.c_str(), 80));
+    DsMap_SetMachineIdentifierOverride("machine-two");
+    EXPECT_NE(DsMap_MakeSecureHeader(), one);
+    EXPECT_FALSE(DsMap_CheckSecureHeader(one.c_str(), 80));
+    DsMap_SetMachineIdentifierOverride("x"); // a one-character identifier stays inside itself
+    EXPECT_EQ(DsMap_MakeSecureHeader().size(), 80u);
+    DsMap_SetMachineIdentifierOverride(nullptr);
+    EXPECT_FALSE(DsMap_MachineIdentifier().empty());
+}
+
+TEST_F(DsTest, JsonFormRefusesDeepAndBrokenTexts) {
+    const int32_t maps = DS_CountMaps();
+    const std::string deep = "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const std::string& text : {deep, std::string("{\"a\": [1, {\"b\": }]}"), std::string("{\"a\" 1}"),
+                                    std::string("{\"a\": \"\\q\"}"), std::string("{} x"), std::string("")}) {
+        EXPECT_EQ(DsMap_FromJson(text.c_str()), -1) << text.substr(0, 40);
+    }
+    EXPECT_EQ(DS_CountMaps(), maps);
+    const int32_t map = DsMap_FromJson("{\"s\": \"\\u00e9\\ud83d\\ude00\", \"t\": true, \"n\": null, \"m\": {\"x\": -1.5e2}}");
+    ASSERT_GE(map, 0);
+    EXPECT_EQ(Text(Call("ds_map_find_value", {R(map), S("s")})), "\xC3\xA9\xF0\x9F\x98\x80");
+    EXPECT_EQ(Real("ds_map_find_value", {R(map), S("t")}), 1.0);
+    EXPECT_EQ(Call("ds_map_find_value", {R(map), S("n")}).kind, VALUE_UNDEFINED);
+    const double inner = Real("ds_map_find_value", {R(map), S("m")});
+    EXPECT_EQ(Real("ds_map_find_value", {R(inner), S("x")}), -150.0);
+    EXPECT_EQ(DsMap_ToJson(9999), "{ }");
+}
+
+} // namespace

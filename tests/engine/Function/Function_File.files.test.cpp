@@ -1,0 +1,236 @@
+// The file family: text files with their line ends and byte-order mark,
+// the limit of 31 open files, appending to a shipped file, the single-file
+// interface inside the sandbox, binary bytes, search, names, and a failed
+// write being reported.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <zip.h>
+
+#include "engine/Code/Code_Function.h"
+#include "engine/Function/Function_File.h"
+#include "support/BuiltinTestSupport.h"
+#include "support/FilesTestSupport.h"
+
+using namespace filestest;
+using builtintest::Call;
+using builtintest::CallCatching;
+using builtintest::CallReal;
+using builtintest::CallText;
+using valuetest::Real;
+using valuetest::Str;
+
+namespace {
+
+class FileBuiltins : public FilePlaces {
+protected:
+    void SetUp() override {
+        FilePlaces::SetUp();
+        if (Builtin_FindByName("file_exists") < 0) FileFamily_Register();
+    }
+    void TearDown() override {
+        File_CloseAll();
+        FilePlaces::TearDown();
+    }
+};
+
+double Open(const char* how, const char* name) {
+    return CallReal(how, {Str(name)});
+}
+
+} // namespace
+
+TEST_F(FileBuiltins, ASaveSlotIsWrittenWithCrLfAndReadBackLineByLine) {
+    const double out = Open("file_text_open_write", "game1.sav");
+    ASSERT_EQ(out, 1);
+    Call("file_text_write_string", {Real(out), Str("abc")});
+    Call("file_text_writeln", {Real(out)});
+    Call("file_text_write_string", {Real(out), Str("line2\nx")});
+    EXPECT_FALSE(Exists(Save("game1.sav"))) << "written at the close";
+    Call("file_text_close", {Real(out)});
+    EXPECT_EQ(ReadAll(Save("game1.sav")), "abc\r\nline2\r\nx");
+    EXPECT_FALSE(Exists(Work("game1.sav")));
+
+    const double in = Open("file_text_open_read", "game1.sav");
+    EXPECT_EQ(CallText("file_text_read_string", {Real(in)}), "abc");
+    EXPECT_EQ(CallReal("file_text_eoln", {Real(in)}), 1);
+    EXPECT_EQ(CallText("file_text_readln", {Real(in)}), "\r\n");
+    EXPECT_EQ(CallText("file_text_read_string", {Real(in)}), "line2");
+    EXPECT_EQ(CallText("file_text_readln", {Real(in)}), "\r\n");
+    EXPECT_EQ(CallReal("file_text_eof", {Real(in)}), 0);
+    EXPECT_EQ(CallText("file_text_readln", {Real(in)}), "x");
+    EXPECT_EQ(CallText("file_text_readln", {Real(in)}), "");
+    EXPECT_EQ(CallReal("file_text_eof", {Real(in)}), 1);
+    Call("file_text_close", {Real(in)});
+}
+
+TEST_F(FileBuiltins, ReadingSkipsTheByteOrderMarkAndPrefersTheSaveFolder) {
+    WriteAll(Game("data/dial.txt"), "\xEF\xBB\xBFhello\n12.5 7");
+    const double in = Open("file_text_open_read", "data/dial.txt");
+    EXPECT_EQ(CallText("file_text_read_string", {Real(in)}), "hello");
+    EXPECT_EQ(CallReal("file_text_read_real", {Real(in)}), 12.5);
+    EXPECT_EQ(CallReal("file_text_read_real", {Real(in)}), 7);
+    Call("file_text_close", {Real(in)});
+    WriteAll(Save("data/dial.txt"), "saved");
+    const double again = Open("file_text_open_read", "data/dial.txt");
+    EXPECT_EQ(CallText("file_text_read_string", {Real(again)}), "saved");
+    Call("file_text_close", {Real(again)});
+    const double text = CallReal("file_text_open_from_string", {Str("\xEF\xBB\xBFz")});
+    EXPECT_EQ(CallText("file_text_read_string", {Real(text)}), "\xEF\xBB\xBFz") << "no mark skip for a text";
+    Call("file_text_close", {Real(text)});
+}
+
+TEST_F(FileBuiltins, The32ndOpenFileIsRefused) {
+    WriteAll(Game("f.txt"), "x");
+    for (const char* how : {"file_text_open_read", "file_bin_open"}) {
+        SCOPED_TRACE(how);
+        std::vector<double> ids;
+        for (int i = 1; i <= 31; ++i) {
+            ids.push_back(CallReal(how, {Str("f.txt"), Real(0)}));
+            EXPECT_EQ(ids.back(), i);
+        }
+        builtintest::Outcome refused = CallCatching(how, {Str("f.txt"), Real(0)});
+        EXPECT_EQ(refused.error, "Cannot open another file (maximum exceeded).");
+        EXPECT_EQ(refused.result.real, -1);
+        File_CloseAll();
+    }
+}
+
+TEST_F(FileBuiltins, AppendingToAShippedFileCopiesItIntoTheSaveFolderFirst) {
+    WriteAll(Game("log.txt"), "old\r\n");
+    const double id = Open("file_text_open_append", "log.txt");
+    Call("file_text_write_string", {Real(id), Str("new")});
+    Call("file_text_close", {Real(id)});
+    EXPECT_EQ(ReadAll(Save("log.txt")), "old\r\nnew");
+    EXPECT_EQ(ReadAll(Game("log.txt")), "old\r\n");
+    EXPECT_EQ(CallReal("file_delete", {Str("log.txt")}), 1);
+    EXPECT_EQ(CallReal("file_delete", {Str("log.txt")}), 0) << "the shipped file is never deleted";
+    EXPECT_TRUE(Exists(Game("log.txt")));
+    EXPECT_EQ(CallReal("file_exists", {Str("log.txt")}), 1);
+}
+
+TEST_F(FileBuiltins, OutsideNamesOpenNothingInEitherInterface) {
+    ConsoleCapture console;
+    EXPECT_EQ(Open("file_text_open_write", "../escape.txt"), -1);
+    EXPECT_NE(console.Text().find("not allowing file operation"), std::string::npos);
+    // The single-file interface maps its names like every other.
+    Call("file_open_write", {Str("../escape.txt")});
+    builtintest::Outcome write = CallCatching("file_write_string", {Str("x")});
+    EXPECT_EQ(write.error, "File not opened for writing.");
+    Call("file_close", {});
+    EXPECT_FALSE(Exists(Root() + "/escape.txt"));
+
+    Call("file_open_write", {Str("single.txt")});
+    Call("file_write_string", {Str("a\nb")});
+    Call("file_write_real", {Real(2.5)});
+    Call("file_writeln", {});
+    Call("file_close", {});
+    EXPECT_EQ(ReadAll(Save("single.txt")), "a\r\nb    2.5000\r\n");
+    EXPECT_FALSE(Exists(Work("single.txt")));
+    Call("file_open_read", {Str("single.txt")});
+    EXPECT_EQ(CallText("file_read_string", {}), "a");
+    EXPECT_EQ(CallText("file_readln", {}), "b    2.5000\n");
+    EXPECT_EQ(CallReal("file_eof", {}), 0);
+    EXPECT_EQ(CallText("file_readln", {}), "");
+    EXPECT_EQ(CallReal("file_eof", {}), 1);
+    Call("file_close", {});
+}
+
+TEST_F(FileBuiltins, BinaryFilesWriteLowBytesAndReadBack) {
+    const double id = CallReal("file_bin_open", {Str("bin/data.bin"), Real(1)});
+    Call("file_bin_write_byte", {Real(id), Real(300)});
+    Call("file_bin_write_byte", {Real(id), Real(7)});
+    EXPECT_EQ(CallReal("file_bin_size", {Real(id)}), 2);
+    builtintest::Outcome read = CallCatching("file_bin_read_byte", {Real(id)});
+    EXPECT_EQ(read.error, "Error reading byte.");
+    Call("file_bin_close", {Real(id)});
+    EXPECT_EQ(ReadAll(Save("bin/data.bin")), std::string("\x2c\x07", 2));
+    const double rw = CallReal("file_bin_open", {Str("bin/data.bin"), Real(2)});
+    Call("file_bin_seek", {Real(rw), Real(1)});
+    EXPECT_EQ(CallReal("file_bin_read_byte", {Real(rw)}), 7);
+    Call("file_bin_write_byte", {Real(rw), Real(9)});
+    Call("file_bin_close", {Real(rw)});
+    EXPECT_EQ(ReadAll(Save("bin/data.bin")), std::string("\x2c\x07\x09", 3));
+    EXPECT_EQ(CallCatching("file_bin_close", {Real(rw)}).error, "Trying to close unopened file.");
+}
+
+TEST_F(FileBuiltins, AFailedWriteIsReportedNotLost) {
+    std::filesystem::create_directories(Save("slot.sav/inner"));
+    const double id = Open("file_text_open_write", "slot.sav");
+    ASSERT_GT(id, 0);
+    Call("file_text_write_string", {Real(id), Str("progress")});
+    ConsoleCapture console;
+    builtintest::Outcome close = CallCatching("file_text_close", {Real(id)});
+    EXPECT_EQ(close.error, "Unable to write file " + Save("slot.sav") + ".");
+}
+
+TEST_F(FileBuiltins, SearchNamesAndExtensions) {
+    WriteAll(Game("maps/a.map"), "1");
+    WriteAll(Game("maps/b.txt"), "1");
+    WriteAll(Save("maps/a.map"), "2");
+    WriteAll(Save("maps/c.map"), "2");
+    std::vector<std::string> found{CallText("file_find_first", {Str("maps/*.map"), Real(0)})};
+    for (std::string next; !(next = CallText("file_find_next", {})).empty();)
+        found.push_back(next);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"a.map", "c.map"}));
+    Call("file_find_close", {});
+    EXPECT_EQ(CallText("file_find_next", {}), "");
+
+    EXPECT_EQ(CallText("filename_change_ext", {Str("a/b.txt"), Str(".ini")}), "a/b.ini");
+    EXPECT_EQ(CallText("filename_change_ext", {Str("readme"), Str("txt")}), "readme.txt");
+    EXPECT_EQ(CallText("filename_change_ext", {Str("b.txt"), Str("ini")}), "bini");
+    EXPECT_EQ(CallText("filename_name", {Str("a\\b/c.txt")}), "c.txt");
+    EXPECT_EQ(CallText("filename_ext", {Str("a.b/c")}), ".b/c");
+    EXPECT_EQ(CallText("filename_dir", {Str("a/b/c.txt")}), "a/b");
+    EXPECT_EQ(CallText("filename_path", {Str("a/b/c.txt")}), "a/b/");
+    EXPECT_EQ(CallText("filename_dir", {Str("maps")}), "");
+    WriteAll(Save("top.txt"), "");
+    EXPECT_EQ(CallText("filename_dir", {Str("top.txt")}), Save());
+    EXPECT_EQ(CallText("filename_drive", {Str("C:\\x")}), "C:");
+    EXPECT_EQ(CallText("parameter_string", {Real(-1)}), "");
+    EXPECT_EQ(CallText("environment_get_variable", {Str("KK_SURELY_UNSET_VARIABLE")}), "");
+}
+
+TEST_F(FileBuiltins, FoldersAreMadeAndRemovedInTheSaveFolderOnly) {
+    EXPECT_EQ(CallReal("directory_create", {Str("one/two")}), 1);
+    EXPECT_EQ(CallReal("directory_create", {Str("one/two")}), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(Save("one/two")));
+    WriteAll(Save("one/two/f.txt"), "x");
+    std::filesystem::permissions(Save("one/two/f.txt"), std::filesystem::perms::owner_read);
+    EXPECT_EQ(CallReal("directory_exists", {Str("one")}), 1);
+    Call("directory_destroy", {Str("one")});
+    EXPECT_FALSE(Exists(Save("one")));
+    EXPECT_EQ(CallReal("directory_create", {Str("/tmp/../etc/kk")}), 0);
+}
+
+TEST_F(FileBuiltins, UnzipWritesIntoTheSaveFolderAndCsvNeedsAName) {
+    const std::string archive = Game("pack.zip");
+    int error = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    static const char kText[] = "inside";
+    zip_source_t* source = zip_source_buffer(zip, kText, sizeof kText - 1, 0);
+    ASSERT_GE(zip_file_add(zip, "levels/one.txt", source, ZIP_FL_OVERWRITE), 0);
+    ASSERT_EQ(zip_close(zip), 0);
+    EXPECT_EQ(CallReal("zip_unzip", {Str("pack.zip"), Str("unpacked")}), 1);
+    EXPECT_EQ(ReadAll(Save("unpacked/levels/one.txt")), "inside");
+    EXPECT_FALSE(Exists(Game("unpacked")));
+    ConsoleCapture console;
+    EXPECT_EQ(CallReal("zip_unzip", {Str("missing.zip"), Str("unpacked")}), 0);
+
+    builtintest::Outcome csv = CallCatching("load_csv", {Real(3)});
+    EXPECT_EQ(csv.error, "load_csv - parameter should be a filename");
+    EXPECT_EQ(csv.result.real, -1);
+}
+
+TEST_F(FileBuiltins, AProgramWaitedForHasEndedWhenTheCallReturns) {
+    const std::string marker = Work("ran.txt");
+    const std::string arguments = "-c \"sleep 0.2; echo done > '" + marker + "'\"";
+    EXPECT_EQ(CallReal("execute_program", {Str("sh"), Str(arguments.c_str()), Real(1)}), 0);
+    EXPECT_EQ(ReadAll(marker), "done\n");
+    ConsoleCapture console;
+    EXPECT_EQ(CallReal("execute_program", {Str("kk-no-such-program"), Str(""), Real(0)}), -1);
+    EXPECT_EQ(console.Text(), "Cannot execute kk-no-such-program\n");
+}

@@ -1,0 +1,149 @@
+// The misc family's own built-ins: the game speed in both kinds and its
+// refusal to run backwards, long debug messages printed in pieces, the
+// memory dump command, and reflection answering undefined for unknown names.
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/Base/Console.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Function/Function_Misc.h"
+#include "engine/Runner/Timing.h"
+#include "engine/Runner/CommandLineSwitches.h"
+#include "support/BuiltinTestSupport.h"
+#include "support/ConversionTestSupport.h"
+#include "support/GameHarness.h"
+
+using builtintest::Call;
+using builtintest::CallCatching;
+using builtintest::CallReal;
+using valuetest::Real;
+using valuetest::Str;
+
+namespace {
+
+class LinesConsole final : public tagIConsole {
+public:
+    void Output(const char* format, ...) override {
+        char text[4096];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof text, format, args);
+        va_end(args);
+        calls.push_back(text);
+    }
+    std::vector<std::string> calls;
+};
+
+class Misc : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (Builtin_FindByName("game_set_speed") < 0) {
+            MiscFunctions_RegisterOwn();
+            MiscFunctions_RegisterSpeedAndAlarms();
+            MiscFunctions_RegisterVariables();
+            MiscFunctions_RegisterSpeed();
+        }
+        m_saved = g_ReleaseConsole;
+        g_ReleaseConsole = &m_console;
+    }
+    void TearDown() override {
+        g_ReleaseConsole = m_saved;
+        g_GameClock.SetSpeed(60);
+        g_CommandLine.debugOverlayFlags = 0;
+    }
+    LinesConsole m_console;
+    tagIConsole* m_saved = nullptr;
+};
+
+} // namespace
+
+TEST_F(Misc, GameSpeedInFramesAndMicrosecondsAndNeverBackwards) {
+    Call("game_set_speed", {Real(60), Real(0)});
+    EXPECT_NEAR(CallReal("game_get_speed", {Real(1)}), 1000000.0 / 60, 1e-6);
+    EXPECT_EQ(CallReal("game_get_speed", {Real(0)}), 60);
+    const auto outcome = CallCatching("game_set_speed", {Real(-1), Real(0)});
+    EXPECT_NE(outcome.error.find("game time can't run backwards"), std::string::npos) << outcome.error;
+    EXPECT_EQ(CallReal("game_get_speed", {Real(0)}), 60);
+    Call("game_set_speed", {Real(0), Real(7)});
+    EXPECT_EQ(CallReal("game_get_speed", {Real(0)}), 0);
+    EXPECT_EQ(CallReal("game_get_speed", {Real(1)}), 0);
+}
+
+// n copies of c and a line end (built by hand: g++ 12 at -O2 mistakes
+// string + "\n" for an overflow).
+std::string Line(size_t n, char c) {
+    std::string line(n, c);
+    line.push_back('\n');
+    return line;
+}
+
+TEST_F(Misc, LongDebugMessagesArePrintedInPiecesOf1023Bytes) {
+    Call("show_debug_message", {Str(std::string(1024, 'a').c_str())});
+    Call("show_debug_message", {Str(std::string(2100, 'b').c_str())});
+    Call("show_debug_message", {Real(1.5)});
+    ASSERT_EQ(m_console.calls.size(), 5u);
+    EXPECT_EQ(m_console.calls[0], Line(1024, 'a'));
+    EXPECT_EQ(m_console.calls[1], std::string(1023, 'b'));
+    EXPECT_EQ(m_console.calls[2], std::string(1023, 'b'));
+    EXPECT_EQ(m_console.calls[3], Line(54, 'b'));
+    EXPECT_EQ(m_console.calls[4], "1.50\n") << "the runtime's printed form of a real";
+}
+
+TEST_F(Misc, DebugCommandsMatchByPrefixAndTheOverlayBitFollowsTheFlag) {
+    Call("debug_event", {Str("DumpMem")});
+    ASSERT_EQ(m_console.calls.size(), 1u);
+    EXPECT_EQ(m_console.calls[0].rfind("Total memory used = ", 0), 0u);
+    Call("debug_event", {Str("Nothing")});
+    EXPECT_EQ(m_console.calls.size(), 1u);
+    Call("show_debug_overlay", {Real(1)});
+    EXPECT_EQ(g_CommandLine.debugOverlayFlags & 2u, 2u);
+    Call("show_debug_overlay", {Real(0)});
+    EXPECT_EQ(g_CommandLine.debugOverlayFlags & 2u, 0u);
+}
+
+TEST_F(Misc, UnknownNamesAndInstancesGiveUndefinedFalseOrMinusOne) {
+    EXPECT_EQ(Call("variable_global_get", {Str("no_such_name_here")}).Kind(), VALUE_UNDEFINED);
+    const ScriptValue exists = Call("variable_global_exists", {Str("no_such_name_here")});
+    EXPECT_EQ(exists.Kind(), VALUE_BOOL);
+    EXPECT_EQ(exists.i64, 0);
+    EXPECT_EQ(Call("variable_instance_get", {Real(123456), Str("x")}).Kind(), VALUE_UNDEFINED);
+    EXPECT_EQ(Call("variable_instance_exists", {Real(123456), Str("x")}).i64, 0);
+    EXPECT_EQ(CallReal("alarm_get", {Real(12)}), -1);
+}
+
+// The names an instance holds, in its variable map's order; no instance
+// lists nothing and counts -1.
+TEST_F(Misc, VariableNamesOfAnInstance) {
+    GameHarness game;
+    const int32_t o = game.Object("oNamed");
+    const int32_t r = game.Room("rMain");
+    const int32_t id = game.Place(r, o, 0, 0);
+    game.Start();
+    // The harness starts with the game's own registry.
+    if (Builtin_FindByName("variable_instance_names_count") < 0) MiscFunctions_RegisterVariables();
+    Call("variable_instance_set", {Real(id), Str("hp"), Real(5)});
+    Call("variable_instance_set", {Real(id), Str("mana"), Real(2)});
+    EXPECT_EQ(CallReal("variable_instance_names_count", {Real(id)}), 2);
+    builtintest::Outcome names = CallCatching("variable_instance_get_names", {Real(id)});
+    EXPECT_EQ(names.error, "");
+    ASSERT_EQ(names.result.Kind(), VALUE_ARRAY);
+    ASSERT_NE(names.result.arr, nullptr);
+    ASSERT_EQ(names.result.arr->rowCount, 1) << "one row of names";
+    ASSERT_EQ(names.result.arr->rows[0].count, 2);
+    // The map's order is its own: the two names in either order.
+    const ScriptValue* first = ScriptArray_ElementForRead(&names.result, 0);
+    const ScriptValue* second = ScriptArray_ElementForRead(&names.result, 1);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    ASSERT_EQ(first->Kind(), VALUE_STRING);
+    ASSERT_EQ(second->Kind(), VALUE_STRING);
+    const bool hpFirst = std::strcmp(first->str->text, "hp") == 0;
+    EXPECT_STREQ(first->str->text, hpFirst ? "hp" : "mana");
+    EXPECT_STREQ(second->str->text, hpFirst ? "mana" : "hp");
+    EXPECT_EQ(CallReal("variable_instance_names_count", {Real(123456)}), -1);
+    builtintest::Outcome none = CallCatching("variable_instance_get_names", {Real(123456)});
+    EXPECT_EQ(none.result.Kind(), VALUE_ARRAY);
+}

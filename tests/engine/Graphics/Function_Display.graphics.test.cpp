@@ -1,0 +1,74 @@
+// The display built-ins over the headless device: the desktop mode is never
+// changed here, so every mode setter answers "not applied"; the timing
+// method, sleep margin and display reset are kept for the frame code.
+#include <gtest/gtest.h>
+
+#include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "engine/Runner/Timing.h"
+#include "support/BackEndTestKit.h"
+#include "support/ConversionTestSupport.h"
+#include "support/GraphicsTestSupport.h"
+
+namespace {
+
+using graphicstest::Call;
+using graphicstest::CallReal;
+using valuetest::Real;
+
+using DisplayBuiltins = BackEndFrame;
+
+TEST_F(DisplayBuiltins, ModeChangesAreNeverAppliedOnThisPlatform) {
+    const struct {
+        const char* name;
+        std::vector<ScriptValue> args;
+    } setters[] = {
+        {"display_set_size", {Real(800), Real(600)}},
+        {"display_set_colordepth", {Real(16)}},
+        {"display_set_frequency", {Real(50)}},
+        {"display_set_all", {Real(800), Real(600), Real(50), Real(16)}},
+        {"display_test_all", {Real(1920), Real(1080), Real(60), Real(32)}},
+        {"display_set_ui_visibility", {Real(1)}},
+        {"display_set_windows_alternate_sync", {Real(1)}},
+        {"display_set_windows_vertex_buffer_method", {Real(1)}},
+    };
+    for (const auto& s : setters)
+        EXPECT_EQ(CallReal(s.name, s.args), 0) << s.name;
+    EXPECT_EQ(CallReal("display_get_windows_alternate_sync", {}), 0);
+    EXPECT_EQ(CallReal("display_get_windows_vertex_buffer_method", {}), 0);
+    EXPECT_EQ(CallReal("display_get_orientation", {}), 0);
+    EXPECT_EQ(CallReal("display_get_width", {}), Display_GetOutputWidth());
+    EXPECT_EQ(CallReal("display_get_height", {}), Display_GetOutputHeight());
+    EXPECT_EQ(CallReal("display_get_colordepth", {}), 32);
+    EXPECT_EQ(CallReal("display_get_frequency", {}), 60);
+}
+
+TEST_F(DisplayBuiltins, TimingMethodTakesOnlyItsTwoValues) {
+    Call("display_set_timing_method", {Real(1)});
+    EXPECT_EQ(CallReal("display_get_timing_method", {}), 1);
+    Call("display_set_timing_method", {Real(2)});
+    EXPECT_EQ(CallReal("display_get_timing_method", {}), 1) << "other values change nothing";
+    Call("display_set_timing_method", {Real(0)});
+    EXPECT_EQ(CallReal("display_get_timing_method", {}), 0);
+
+    const int saved = g_SleepMarginMs;
+    Call("display_set_sleep_margin", {Real(4)});
+    EXPECT_EQ(g_SleepMarginMs, 4);
+    EXPECT_EQ(CallReal("display_get_sleep_margin", {}), 4);
+    Call("display_set_sleep_margin", {Real(-1)});
+    EXPECT_EQ(CallReal("display_get_sleep_margin", {}), 4294967295.0) << "read as unsigned";
+    g_SleepMarginMs = saved;
+}
+
+TEST_F(DisplayBuiltins, ResetSchedulesTheChangeWithSupportedAntialiasingOnly) {
+    Display_SetVsync(false);
+    Call("display_reset", {Real(4), Real(1)});
+    EXPECT_EQ(Display_GetAntialias(), (Display_GetAntialiasMask() & 4) ? 4 : 0);
+    EXPECT_TRUE(Display_GetVsync());
+    EXPECT_EQ(Display_GetChangeCountdown(), 1);
+    Call("display_reset", {Real(3), Real(0)});
+    EXPECT_EQ(Display_GetAntialias(), 0) << "not a power of two";
+    EXPECT_FALSE(Display_GetVsync());
+    Display_SetChangeCountdown(0);
+}
+
+} // namespace

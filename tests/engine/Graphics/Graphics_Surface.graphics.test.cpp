@@ -1,0 +1,209 @@
+// Surfaces: ids and the table, the target stack and its limits, an
+// unbalanced reset, what a target keeps from being freed, resizing the
+// application surface, read-back outside the surface, loss of every surface
+// and the ids after it, and text drawn into a surface, drawn to the screen
+// and saved as PNG, as golden pictures.
+#include "engine/Graphics/Graphics_Surface.h"
+#include "engine/Graphics/Graphics_Text.h"
+#include "engine/Graphics_API/Image_Codecs.h"
+#include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "support/ConversionTestSupport.h"
+#include "support/GraphicsTestSupport.h"
+#include "support/TextTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using graphicstest::Call;
+using graphicstest::CallCatching;
+using graphicstest::CallReal;
+using valuetest::Real;
+using valuetest::Str;
+
+struct Surfaces : texttest::TextFrame {
+    // The game's runtime: a surface target views its pixels one to one.
+    void SetUp() override {
+        TextFrame::SetUp();
+        Graphics_SetVersion2Runtime(true);
+    }
+    static int32_t Make(int w, int h) {
+        return static_cast<int32_t>(CallReal("surface_create", {Real(w), Real(h)}));
+    }
+};
+
+TEST_F(Surfaces, IdsGrowAndAreNotReusedAfterAllAreDropped) {
+    const int32_t a = Make(4, 3), b = Make(2, 2);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(CallReal("surface_get_width", {Real(a)}), 4.0);
+    EXPECT_EQ(CallReal("surface_get_height", {Real(a)}), 3.0);
+    EXPECT_EQ(CallReal("surface_get_width", {Real(9)}), -1.0);
+    Call("surface_free", {Real(a)});
+    EXPECT_EQ(CallReal("surface_exists", {Real(a)}), 0.0);
+    EXPECT_EQ(Make(1, 1), 2);
+    // A display change or a lost device drops every surface.
+    Surface_DropAll();
+    EXPECT_EQ(CallReal("surface_exists", {Real(b)}), 0.0);
+    EXPECT_EQ(Surface_Application().id, kApplicationSurfaceNone);
+    EXPECT_EQ(Make(1, 1), 3);
+    graphicstest::Outcome zero = CallCatching("surface_create", {Real(0), Real(5)});
+    EXPECT_EQ(zero.error, "Can't create a surface with either a width or height of 0");
+    graphicstest::Outcome draw = CallCatching("draw_surface", {Real(b), Real(0), Real(0)});
+    EXPECT_EQ(draw.error, "Trying to use non-existing surface.");
+}
+
+TEST_F(Surfaces, TheSameSurfaceTwicePushesTwoEntriesAndRestoresTheViewport) {
+    const int32_t s = Make(8, 6);
+    int before[4];
+    GR_GetViewportStored(&before[0], &before[1], &before[2], &before[3]);
+    EXPECT_EQ(CallReal("surface_set_target", {Real(s)}), 1.0);
+    EXPECT_EQ(CallReal("surface_set_target", {Real(s)}), 1.0);
+    EXPECT_EQ(Surface_StackDepth(), 2);
+    EXPECT_EQ(CallReal("surface_get_target", {}), s);
+    int inside[4];
+    GR_GetViewportStored(&inside[0], &inside[1], &inside[2], &inside[3]);
+    EXPECT_EQ(inside[2], 8);
+    EXPECT_EQ(inside[3], 6);
+    EXPECT_EQ(CallReal("surface_reset_target", {}), 1.0);
+    EXPECT_EQ(CallReal("surface_get_target", {}), s);
+    EXPECT_EQ(CallReal("surface_reset_target", {}), 1.0);
+    EXPECT_EQ(CallReal("surface_get_target", {}), -1.0);
+    int after[4];
+    GR_GetViewportStored(&after[0], &after[1], &after[2], &after[3]);
+    EXPECT_EQ(std::vector<int>(after, after + 4), std::vector<int>(before, before + 4));
+}
+
+TEST_F(Surfaces, TheStackHoldsSeventeenEntriesAndEightGPULevels) {
+    const int32_t s = Make(2, 2);
+    for (int i = 0; i < 17; ++i)
+        ASSERT_EQ(CallReal("surface_set_target", {Real(s)}), 1.0) << i;
+    graphicstest::Outcome full = CallCatching("surface_set_target", {Real(s)});
+    EXPECT_EQ(full.error, "Surface stack is full - ensure surface_reset_target() is called for each "
+                          "surface_set_target().");
+    for (int i = 0; i < 17; ++i)
+        ASSERT_EQ(CallReal("surface_reset_target", {}), 1.0) << i;
+    // Nine different surfaces need nine GPU levels; there are eight.
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 9; ++i)
+        ids.push_back(Make(2, 2));
+    for (int i = 0; i < 8; ++i)
+        ASSERT_EQ(CallReal("surface_set_target", {Real(ids[static_cast<size_t>(i)])}), 1.0) << i;
+    graphicstest::Outcome gpu = CallCatching("surface_set_target", {Real(ids[8])});
+    EXPECT_EQ(gpu.error, "surface stack is full - ensure surface_reset_target() is called for each "
+                         "surface_set_target().");
+    while (Surface_StackDepth() > 0)
+        Surface_ResetTarget();
+}
+
+TEST_F(Surfaces, AnUnbalancedResetIsAnError) {
+    graphicstest::Outcome o = CallCatching("surface_reset_target", {});
+    EXPECT_EQ(o.error, "Unbalanced surface stack. you are trying to pop a surface that has not been set.");
+    EXPECT_EQ(o.result.real, 0.0);
+    graphicstest::Outcome missing = CallCatching("surface_set_target", {Real(42)});
+    EXPECT_EQ(missing.error, "Trying to set a surface target that does not exist.");
+    EXPECT_EQ(Surface_StackDepth(), 0);
+}
+
+TEST_F(Surfaces, ATargetCannotBeFreedOrResized) {
+    const int32_t s = Make(2, 2);
+    Call("surface_set_target", {Real(s)});
+    graphicstest::Outcome freed = CallCatching("surface_free", {Real(s)});
+    EXPECT_EQ(freed.error, "Surface in use via surface_set_target(). It can not be freed until it has been removed "
+                           "from the surface stack.");
+    EXPECT_EQ(CallReal("surface_exists", {Real(s)}), 1.0);
+    graphicstest::Outcome resized = CallCatching("surface_resize", {Real(s), Real(4), Real(4)});
+    EXPECT_EQ(resized.error, "Surface in use via surface_set_target(). It can not be resized until it has been "
+                             "removed from the surface stack.");
+    Call("surface_reset_target", {});
+    EXPECT_EQ(CallReal("surface_resize", {Real(s), Real(4), Real(3)}), 1.0);
+    EXPECT_EQ(CallReal("surface_get_width", {Real(s)}), 4.0);
+}
+
+TEST_F(Surfaces, ResizingTheApplicationSurfaceOnlyRecordsTheRequest) {
+    // The room renderer takes an id and makes its texture under it.
+    const int32_t app = Make(1, 1);
+    Surface_Application().id = app;
+    ASSERT_EQ(Surface_Create(64, 48, app), app);
+    graphicstest::Outcome bad = CallCatching("surface_resize", {Real(app), Real(8193), Real(10)});
+    EXPECT_EQ(bad.error, "Invalid surface dimensions");
+    EXPECT_EQ(CallReal("surface_resize", {Real(app), Real(640), Real(360)}), 1.0);
+    EXPECT_TRUE(Surface_Application().resizePending);
+    EXPECT_EQ(Surface_Application().requestedWidth, 640);
+    EXPECT_EQ(CallReal("surface_get_width", {Real(app)}), 64.0);
+    // The application surface is not freed unless forced.
+    Call("surface_free", {Real(app)});
+    EXPECT_EQ(CallReal("surface_exists", {Real(app)}), 1.0);
+}
+
+TEST_F(Surfaces, ReadBackOutsideGivesZerosThereAndPixelValuesPackAlpha) {
+    const int32_t s = Make(2, 2);
+    Call("surface_set_target", {Real(s)});
+    Clear(0xFF0000FFu); // opaque red
+    Call("surface_reset_target", {});
+    const std::vector<uint8_t> row = Surface_ReadPixels(s, -2, 0, 4, 1);
+    EXPECT_EQ(row, (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255}));
+    EXPECT_NE(Printed().find("Trying to grab data from outside surface bounds: x = -2, y = 0, w = 4, h = 1"),
+              std::string::npos);
+    EXPECT_EQ(CallReal("surface_getpixel", {Real(s), Real(1), Real(1)}), 255.0);
+    EXPECT_EQ(CallReal("surface_getpixel_ext", {Real(s), Real(1), Real(1)}), 4278190335.0);
+}
+
+TEST_F(Surfaces, CopyPutsTheSourcePixelsInPlace) {
+    const int32_t dest = Make(4, 2), src = Make(2, 2);
+    Call("surface_set_target", {Real(src)});
+    Clear(0x80FF0000u); // half-transparent blue
+    Call("surface_reset_target", {});
+    Call("surface_copy", {Real(dest), Real(2), Real(0), Real(src)});
+    EXPECT_EQ(Surface_StackDepth(), 0);
+    const std::vector<uint8_t> p = Surface_ReadPixels(dest, 0, 0, 4, 1);
+    EXPECT_EQ(p, (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 128, 0, 0, 255, 128}));
+}
+
+TEST_F(Surfaces, TextDrawnIntoASurfaceShowsOnScreenAndInItsPNG) {
+    texttest::SavePlaces places;
+    places.Open();
+    const int32_t s = Make(14, 10);
+    Call("surface_set_target", {Real(s)});
+    Clear(0xFF000000u);
+    Call("draw_text", {Real(1), Real(0), Str("Hi")});
+    Call("surface_reset_target", {});
+    Clear(0);
+    Call("draw_surface", {Real(s), Real(3), Real(2)});
+    const std::string hi = "..............\n"
+                           ".#...#...#....\n"
+                           ".#...#........\n"
+                           ".#...#..##....\n"
+                           ".#####...#....\n"
+                           ".#...#...#....\n"
+                           ".#...#...#....\n"
+                           ".#...#..###...\n"
+                           "..............\n"
+                           "..............\n";
+    EXPECT_EQ(Picture(3, 2, 14, 10), hi);
+    EXPECT_EQ(Picture(0, 0, 3, 2), "...\n...\n");
+    Call("surface_save", {Real(s), Str("text.png")});
+    const std::string png = filestest::ReadAll(places.SavePath("text.png"));
+    const DecodedImage image = Image_Decode(png.data(), png.size());
+    ASSERT_TRUE(image.Valid());
+    ASSERT_EQ(image.width, 14);
+    ASSERT_EQ(image.height, 10);
+    std::string saved;
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 14; ++x) {
+            const uint8_t* p = &image.pixels[static_cast<size_t>(y * 14 + x) * 4];
+            EXPECT_EQ(p[3], 255);
+            saved += p[0] == 0 ? '.' : p[0] == 255 && p[1] == 255 && p[2] == 255 ? '#' : '?';
+        }
+        saved += '\n';
+    }
+    EXPECT_EQ(saved, hi);
+    // A part that lies wholly off the surface writes nothing.
+    Call("surface_save_part", {Real(s), Str("none.png"), Real(20), Real(0), Real(4), Real(4)});
+    EXPECT_FALSE(filestest::Exists(places.SavePath("none.png")));
+    places.Close();
+}
+
+} // namespace

@@ -1,0 +1,687 @@
+// Skeleton sprites from the fixture builder's SPRT: a three-bone skeleton
+// (root, arm, hand) whose arm swings 90 degrees a second, posed frame by
+// frame against hand-computed bone positions (forward steps, the wrap from
+// the last frame, a step back after forward motion), drawn as a golden
+// picture (plain and mirrored), damaged payloads that leave the sprite
+// without a skeleton, and the built-ins' results and error cases.
+#include "engine/Code/ScriptValue.h"
+#include "engine/Function/Function_Data_Structures.h"
+#include "engine/Function/Function_DS_Registry.h"
+#include "engine/Graphics/Graphics_Colour.h"
+#include "engine/Graphics/Graphics_Texture.h"
+#include "engine/Graphics/SkeletonAnimation_Class.h"
+#include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_TransformM.h"
+#include "engine/Graphics_API/WinMetro/ShaderM.h"
+#include "engine/Graphics_API/WinMetro/StateManager.h"
+#include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "engine/IO/GameData_Image.h"
+#include "engine/IO/LoadGame.h"
+#include "engine/Sprite/Sprite_Class.h"
+#include "engine/Sprite/Sprite_Manager.h"
+#include "engine/Support/Support_DS_List.h"
+#include "engine/Support/Support_DS_Map.h"
+#include "engine/ScriptObjects/CInstance.h"
+#include "support/BackEndTestKit.h"
+#include "support/ChunkWalk.h"
+#include "support/ConversionTestSupport.h"
+#include "support/GraphicsTestSupport.h"
+#include "tools/fixture/FixtureBuilder.h"
+#include "tools/shaderasm/ShaderStages.h"
+#include "tools/shaderasm/ShaderAssembler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using valuetest::Real;
+using valuetest::Str;
+
+constexpr uint32_t R = 0xFF0000FFu, G = 0xFF00FF00u;
+
+// Page: 8 x 4, red on the left half, green on the right.
+std::vector<uint8_t> SkeletonPage() {
+    std::vector<uint32_t> t;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            t.push_back(x < 4 ? R : G);
+    return kkfixture::RawPageImage(8, 4, t);
+}
+
+const char* const kAtlas = "page.png\n"
+                           "size: 8,4\n"
+                           "format: RGBA8888\n"
+                           "filter: Nearest,Nearest\n"
+                           "repeat: none\n"
+                           "red\n"
+                           "  rotate: false\n"
+                           "  xy: 0, 0\n"
+                           "  size: 4, 4\n"
+                           "  orig: 4, 4\n"
+                           "  offset: 0, 0\n"
+                           "  index: -1\n"
+                           "green\n"
+                           "  rotate: false\n"
+                           "  xy: 4, 0\n"
+                           "  size: 4, 4\n"
+                           "  orig: 4, 4\n"
+                           "  offset: 0, 0\n"
+                           "  index: -1\n";
+
+// Root, an arm 10 to the right of it and a hand 10 along the arm. The arm
+// turns 0 -> 90 degrees over one second ("swing"); "wave" keys an event.
+const char* const kJson = R"({
+  "skeleton": {"spine": "3.8"},
+  "bones": [
+    {"name": "root"},
+    {"name": "arm", "parent": "root", "length": 10, "x": 10},
+    {"name": "hand", "parent": "arm", "x": 10}
+  ],
+  "slots": [
+    {"name": "base", "bone": "root", "attachment": "red", "color": "ff0000ff", "blend": "additive"},
+    {"name": "tip", "bone": "hand", "attachment": "green"},
+    {"name": "hit", "bone": "root", "attachment": "box"}
+  ],
+  "skins": {
+    "default": {
+      "base": {"red": {"width": 4, "height": 4}},
+      "tip": {"green": {"width": 4, "height": 4}},
+      "hit": {"box": {"type": "boundingbox", "vertexCount": 4, "vertices": [-2, -2, 2, -2, 2, 2, -2, 2]}}
+    },
+    "alt": {
+      "tip": {"green": {"path": "red", "width": 4, "height": 4}}
+    }
+  },
+  "events": {"ping": {"int": 3, "float": 0.5, "string": "hi"}},
+  "animations": {
+    "swing": {"bones": {"arm": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}}},
+    "wave": {"bones": {"arm": {"rotate": [{"time": 0, "angle": 0}, {"time": 2, "angle": 0}]}},
+             "events": [{"time": 0.5, "name": "ping"}]}
+  }
+})";
+
+// The text of a string result (released), "" for anything else.
+std::string TextOf(ScriptValue v) {
+    std::string out = v.Kind() == VALUE_STRING && v.str != nullptr && v.str->text != nullptr ? v.str->text : "";
+    ScriptValue_Free(&v);
+    return out;
+}
+
+// A map entry by text key.
+const DsMapEntry* MapEntry(int32_t map, const char* key) {
+    CDS_Map* m = DsMap_Get(map);
+    if (m == nullptr) return nullptr;
+    ScriptValue k = Str(key);
+    const DsMapEntry* e = m->Find(k);
+    ScriptValue_Free(&k);
+    return e;
+}
+
+kkfixture::Sprite SkeletonSprite(const char* name, std::string json, std::string atlas, uint32_t format = 2) {
+    kkfixture::Sprite s;
+    s.name = name;
+    s.width = s.height = 1;
+    s.speedType = 0; // frames per second
+    s.speed = 30.0f;
+    kkfixture::Sprite::SkeletonBody body;
+    body.format = format;
+    body.json = std::move(json);
+    body.atlas = std::move(atlas);
+    body.pages = {SkeletonPage()};
+    body.pageWidth = 8, body.pageHeight = 4;
+    s.skeleton = body;
+    return s;
+}
+
+struct SkeletonSpriteServices : IInstanceServices {
+    ISprite* GetSprite(int32_t index) override { return Sprite_Get(index); }
+};
+
+struct Skeletons : BackEndFrame {
+    std::vector<uint8_t> file;
+    SkeletonSpriteServices services;
+    IInstanceServices* previous = nullptr;
+
+    void SetUp() override {
+        BackEndFrame::SetUp();
+        GR_SetViewBounds(0, 0, kWidth, kHeight, 0);
+        Draw_ResetState();
+        Draw_SetColour(0xFFFFFF);
+        previous = Instance_Services();
+        Instance_SetServices(&services);
+        graphicstest::EnsureRegistered();
+    }
+    void TearDown() override {
+        Shader_Reset();
+        ShaderProgram_DestroyAll();
+        Shader_DeleteAll();
+        Instance_SetServices(previous);
+        Sprite_FreeAll();
+        Textures_FreeDataFile();
+        GameData_ClearError();
+        BackEndFrame::TearDown();
+    }
+
+    bool Load(std::vector<kkfixture::Sprite> sprites, std::vector<kkfixture::Shader> shaders = {}) {
+        kkfixture::Description d;
+        d.header.runtimeMajor = 2;
+        d.sprites = std::move(sprites);
+        d.shaders = std::move(shaders);
+        g_GameData.version2Runtime = true;
+        file = kkfixture::Build(d);
+        GameData_ClearError();
+        return ChunkWalk(file, static_cast<uint32_t>(file.size()), [](const CChunk& chunk) {
+            if (chunk.tag == ChunkTag("SPRT")) return SPRT_Load(chunk);
+            if (chunk.tag == ChunkTag("SHDR")) return SHDR_Load(chunk);
+            return true;
+        });
+    }
+
+    static std::string Picture(int x0, int y0, int width, int height) {
+        std::string out;
+        for (int y = y0; y < y0 + height; ++y) {
+            for (int x = x0; x < x0 + width; ++x) {
+                const uint32_t p = Pixel(x, y);
+                out += p == R ? 'R' : p == G ? 'G' : (p & 0xFFFFFFu) == 0 ? '.' : '?';
+            }
+            out += '\n';
+        }
+        return out;
+    }
+};
+
+TEST_F(Skeletons, BonesFollowTheFramesAsComputedByHand) {
+    ASSERT_TRUE(Load({SkeletonSprite("spr_arm", kJson, kAtlas)})) << GameData_Error();
+    CSprite* sprite = Sprite_Get(0);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->kind, SPRITE_SKELETON);
+    EXPECT_EQ(sprite->frameCount, 2147483647);
+    ASSERT_NE(sprite->Skeleton(), nullptr);
+    CSkeletonInstance k(sprite->Skeleton());
+    EXPECT_EQ(k.GetAnimationName(0), "swing");
+    EXPECT_EQ(k.GetAnimationFramesOf(sprite, 0), 30.0f); // 1 s at the sprite's 30 frames a second
+
+    // The hand at arm angle a (the y axis points down): (30 + 10 cos a, 20 - 10 sin a).
+    struct Step {
+        float frame;
+        float angle; // the arm's rotation after the step
+        int32_t direction;
+    };
+    const Step steps[] = {
+        {0, 0, 0},   {5, 15, 1},  {10, 30, 1}, {15, 45, 1}, {29, 87, 1},
+        {0, 0, 0},   // 29 -> 0 after forward motion: one frame on, the loop wraps to 0
+        {5, 15, 1},  // forward again
+        {4, 12, -1}, // a step back after forward motion moves on 29 frames: 34 frames = frame 4
+        {3, 9, -1},  // further steps back go back one frame
+    };
+    for (const Step& s : steps) {
+        k.Update(s.frame, 20, 20, 1, 1, 0, nullptr, sprite);
+        const skel::Skeleton& sk = *k.GetSkeleton();
+        const float a = s.angle * 3.1415927f / 180.0f;
+        EXPECT_NEAR(sk.bones[1].worldX, 30.0f, 1e-4f) << "frame " << s.frame;
+        EXPECT_NEAR(sk.bones[1].worldY, 20.0f, 1e-4f) << "frame " << s.frame;
+        EXPECT_NEAR(sk.bones[2].worldX, 30.0f + 10.0f * std::cos(a), 1e-3f) << "frame " << s.frame;
+        EXPECT_NEAR(sk.bones[2].worldY, 20.0f - 10.0f * std::sin(a), 1e-3f) << "frame " << s.frame;
+        EXPECT_EQ(k.Direction(), s.direction) << "frame " << s.frame;
+    }
+
+    // The same pose twice advances nothing; after SetFrame it poses again.
+    k.Update(3, 20, 20, 1, 1, 0, nullptr, sprite);
+    EXPECT_NEAR(k.GetSkeleton()->bones[1].rotation, 9.0f, 1e-3f);
+    k.SetFrame(0, 20);
+    EXPECT_TRUE(k.Dirty());
+    k.Update(3, 20, 20, 1, 1, 0, nullptr, sprite);
+    EXPECT_FALSE(k.Dirty());
+    EXPECT_NEAR(k.GetSkeleton()->bones[1].rotation, 60.0f, 1e-3f); // track time set to frame 20, no step
+
+    // A mix of half a second from "swing" (at 0.5 s) into "wave" (the arm
+    // at 0): six frames of "wave" (0.2 s of its 60 frames) pose swing at
+    // 0.7 s (63 degrees) and wave over it by 0.2 / 0.5.
+    CSkeletonInstance mixed(sprite->Skeleton());
+    mixed.Update(15, 20, 20, 1, 1, 0, nullptr, sprite);
+    mixed.SetMix("swing", "wave", 0.5f);
+    mixed.SetAnimation("wave");
+    mixed.Update(6, 20, 20, 1, 1, 0, nullptr, sprite);
+    EXPECT_NEAR(mixed.GetSkeleton()->bones[1].rotation, 63.0f * 0.6f, 1e-3f);
+    mixed.Update(18, 20, 20, 1, 1, 0, nullptr, sprite); // the mix is over: wave alone
+    EXPECT_NEAR(mixed.GetSkeleton()->bones[1].rotation, 0.0f, 1e-3f);
+
+    // A negative xscale mirrors through the skeleton's sign; the root's
+    // scale stays positive.
+    k.Update(3, 20, 20, -1, 1, 0, nullptr, sprite);
+    EXPECT_EQ(k.GetSkeleton()->scaleX, -1.0f);
+    EXPECT_EQ(k.GetSkeleton()->bones[0].scaleX, 1.0f);
+    EXPECT_NEAR(k.GetSkeleton()->bones[1].worldX, 10.0f, 1e-4f);
+}
+
+TEST_F(Skeletons, AKeyedEventFiresOnceAndItsMapGoesAfterwards) {
+    ASSERT_TRUE(Load({SkeletonSprite("spr_arm", kJson, kAtlas)})) << GameData_Error();
+    const skel::SkeletonData* data = Sprite_Get(0)->Skeleton()->Data();
+    skel::AnimationStateData mixes;
+    skel::AnimationState state(&mixes);
+    std::vector<std::string> fired;
+    state.listener = [&](int32_t track, const skel::Event& e) {
+        fired.push_back(e.data->name + " " + std::to_string(track) + " " + std::to_string(e.intValue) + " " +
+                        std::to_string(e.floatValue) + " " + e.stringValue);
+    };
+    state.SetAnimation(0, data->FindAnimation("wave"), true);
+    state.Update(0.4f);
+    EXPECT_TRUE(fired.empty());
+    state.Update(0.2f); // passes 0.5 s
+    state.Update(-0.1f); // backwards: nothing
+    state.Update(0.05f);
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_EQ(fired[0], "ping 0 3 0.500000 hi");
+    state.Update(2.0f); // once more through the loop
+    EXPECT_EQ(fired.size(), 2u);
+
+    // Through an instance: the owner's event runs with a map that is gone
+    // afterwards, and event_data's map reads -1 again.
+    CInstance owner(0, 0, 100001, -100, false);
+    CSkeletonInstance k(Sprite_Get(0)->Skeleton());
+    k.SetAnimation("wave");
+    const int32_t liveMaps = DS_Maps().CountLive();
+    Skeleton_SetOwner(&owner);
+    k.Update(20, 0, 0, 1, 1, 0, nullptr, Sprite_Get(0)); // 20 of 60 frames: 0.67 s
+    Skeleton_SetOwner(nullptr);
+    EXPECT_EQ(DS_Maps().CountLive(), liveMaps);
+    EXPECT_EQ(Skeleton_EventDataMap(), -1);
+}
+
+TEST_F(Skeletons, DrawsItsRegionsAsAGoldenPicture) {
+    ASSERT_TRUE(Load({SkeletonSprite("spr_arm", kJson, kAtlas, 0)})) << GameData_Error();
+    Clear(0);
+    // Frame 0: red box on the root at (20, 20), green on the hand at (40, 20).
+    graphicstest::Call("draw_skeleton", {Real(0), Str("swing"), Str("default"),
+                                         Real(0), Real(20), Real(14), Real(1), Real(1), Real(0), Real(0xFFFFFF),
+                                         Real(1)});
+    // Mirrored at x 30: the hand at x 10.
+    graphicstest::Call("draw_skeleton", {Real(0), Str("swing"), Str("default"),
+                                         Real(0), Real(30), Real(22), Real(-1), Real(1), Real(0), Real(0xFFFFFF),
+                                         Real(1)});
+    // With the blend-mode switch on, the additive slot sets the blend
+    // states and the previous ones come back after the skeleton.
+    EXPECT_EQ(graphicstest::CallReal("draw_enable_skeleton_blendmodes", {Real(1)}), -1.0);
+    EXPECT_EQ(graphicstest::CallReal("draw_get_enable_skeleton_blendmodes", {}), 1.0);
+    const uint32_t source = StateManager::GetRenderState(RS_SRC_BLEND);
+    const uint32_t destination = StateManager::GetRenderState(RS_DEST_BLEND);
+    graphicstest::Call("draw_skeleton", {Real(0), Str("swing"), Str("default"), Real(0), Real(20), Real(40), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    EXPECT_EQ(StateManager::GetRenderState(RS_SRC_BLEND), source);
+    EXPECT_EQ(StateManager::GetRenderState(RS_DEST_BLEND), destination);
+    graphicstest::Call("draw_enable_skeleton_blendmodes", {Real(0)});
+    EXPECT_EQ(graphicstest::CallReal("draw_get_enable_skeleton_blendmodes", {}), 0.0);
+    uint32_t s = 0, d = 0;
+    Skeleton_BlendFactors(1, &s, &d);
+    EXPECT_EQ(s * 10 + d, 52u);
+    Skeleton_BlendFactors(7, &s, &d);
+    EXPECT_EQ(s * 10 + d, 56u);
+
+    // Rows 14 +- 2 and 22 +- 2; columns from x 6.
+    EXPECT_EQ(Picture(6, 10, 38, 16), "......................................\n"
+                                      "......................................\n"
+                                      "............RRRR................GGGG..\n"
+                                      "............RRRR................GGGG..\n"
+                                      "............RRRR................GGGG..\n"
+                                      "............RRRR................GGGG..\n"
+                                      "......................................\n"
+                                      "......................................\n"
+                                      "......................................\n"
+                                      "......................................\n"
+                                      "..GGGG................RRRR............\n"
+                                      "..GGGG................RRRR............\n"
+                                      "..GGGG................RRRR............\n"
+                                      "..GGGG................RRRR............\n"
+                                      "......................................\n"
+                                      "......................................\n");
+}
+
+// A clipping attachment on the first slot, ending at slot "a": the red
+// square of "a" is cut to the polygon, the green square of "b" is not.
+std::string ClippedJson(const char* polygon, int vertexCount) {
+    return std::string(R"({"bones": [{"name": "root"}],
+      "slots": [{"name": "clip", "bone": "root", "attachment": "c"}, {"name": "a", "bone": "root", "attachment": "red"},
+                {"name": "b", "bone": "root", "attachment": "green"}],
+      "skins": {"default": {"clip": {"c": {"type": "clipping", "end": "a", "vertexCount": )") +
+           std::to_string(vertexCount) + R"(, "vertices": [)" + polygon + R"(]}},
+        "a": {"red": {"width": 8, "height": 8}}, "b": {"green": {"x": 12, "width": 8, "height": 8}}}},
+      "animations": {"idle": {}}})";
+}
+
+TEST_F(Skeletons, ClippingCutsTheSlotsUpToItsEndSlot) {
+    // A triangle, and a concave L with its notch at the upper right.
+    ASSERT_TRUE(Load({SkeletonSprite("spr_tri", ClippedJson("-4, -4, 4, -4, -4, 4", 3), kAtlas),
+                      SkeletonSprite("spr_ell", ClippedJson("-4, -4, 4, -4, 4, 0, 0, 0, 0, 4, -4, 4", 6), kAtlas)}))
+        << GameData_Error();
+    Clear(0);
+    graphicstest::Call("draw_skeleton", {Real(0), Str("idle"), Str("default"), Real(0), Real(20), Real(14), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    graphicstest::Call("draw_skeleton", {Real(1), Str("idle"), Str("default"), Real(0), Real(20), Real(34), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    // Triangle: the red square keeps the half below its rising diagonal.
+    EXPECT_EQ(Pixel(16, 17), R);
+    EXPECT_EQ(Pixel(17, 16), R);
+    EXPECT_EQ(Pixel(16, 11), R);
+    EXPECT_EQ(Pixel(23, 10), 0u);
+    EXPECT_EQ(Pixel(22, 11), 0u);
+    EXPECT_EQ(Pixel(22, 17), R);
+    // The slot after the end slot is whole.
+    EXPECT_EQ(Picture(28, 10, 8, 8), std::string(8 * 9, 'G').replace(8, 1, "\n").replace(17, 1, "\n")
+                                         .replace(26, 1, "\n").replace(35, 1, "\n").replace(44, 1, "\n")
+                                         .replace(53, 1, "\n").replace(62, 1, "\n").replace(71, 1, "\n"));
+    // The L: three quarters red, the notch (upper right) empty.
+    EXPECT_EQ(Picture(16, 30, 8, 8), "RRRR....\n"
+                                     "RRRR....\n"
+                                     "RRRR....\n"
+                                     "RRRR....\n"
+                                     "RRRRRRRR\n"
+                                     "RRRRRRRR\n"
+                                     "RRRRRRRR\n"
+                                     "RRRRRRRR\n");
+}
+
+TEST_F(Skeletons, DrawOrderKeysSwapWhichSlotIsOnTop) {
+    const char* const json = R"({"bones": [{"name": "root"}],
+      "slots": [{"name": "under", "bone": "root", "attachment": "red"},
+                {"name": "over", "bone": "root", "attachment": "green"}],
+      "skins": {"default": {"under": {"red": {"width": 4, "height": 4}},
+                            "over": {"green": {"width": 4, "height": 4}}}},
+      "animations": {"idle": {}, "swap": {"drawOrder": [{"time": 0, "offsets": [{"slot": "under", "offset": 1}]}]}}})";
+    ASSERT_TRUE(Load({SkeletonSprite("spr_order", json, kAtlas)})) << GameData_Error();
+    Clear(0);
+    graphicstest::Call("draw_skeleton", {Real(0), Str("idle"), Str("default"), Real(0), Real(10), Real(10), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    graphicstest::Call("draw_skeleton", {Real(0), Str("swap"), Str("default"), Real(0), Real(20), Real(10), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    // Setup order: green over red; the key draws red last.
+    EXPECT_EQ(Picture(8, 8, 16, 4), "GGGG......RRRR..\n"
+                                    "GGGG......RRRR..\n"
+                                    "GGGG......RRRR..\n"
+                                    "GGGG......RRRR..\n");
+}
+
+// An arm of two bones reaching for a moving target by IK, a red mesh
+// weighted half and half over the arm's bones, and a green region on the
+// hand cut by a clipping triangle along x + y = 16, through the hand.
+const char* const kRigJson = R"({"bones": [{"name": "root"}, {"name": "upper", "parent": "root", "length": 8},
+    {"name": "lower", "parent": "upper", "x": 8, "length": 8}, {"name": "target", "parent": "root", "x": 10, "y": 6}],
+  "ik": [{"name": "arm", "bones": ["upper", "lower"], "target": "target"}],
+  "slots": [{"name": "skin", "bone": "root", "attachment": "red"},
+            {"name": "clip", "bone": "root", "attachment": "cut"},
+            {"name": "hand", "bone": "lower", "attachment": "green"}],
+  "skins": {"default": {
+    "skin": {"red": {"type": "mesh", "uvs": [0, 0, 1, 0, 1, 1, 0, 1], "triangles": [0, 1, 2, 2, 3, 0],
+             "vertices": [1, 1, 0, -2, 1, 2, 1, 8, -2, 0.5, 2, 0, -2, 0.5, 2, 1, 8, 2, 0.5, 2, 0, 2, 0.5,
+                          1, 1, 0, 2, 1]}},
+    "clip": {"cut": {"type": "clipping", "end": "hand", "vertexCount": 3, "vertices": [-20, -20, 36, -20, -20, 36]}},
+    "hand": {"green": {"x": 8, "width": 6, "height": 6}}}},
+  "animations": {"reach": {"bones": {"target": {"translate": [{"time": 0, "x": 0, "y": 0},
+                                                              {"time": 0.1667, "x": -6, "y": 6}]}}}}})";
+
+TEST_F(Skeletons, RigWithWeightedMeshIkAndClippingAtFrames0And5) {
+    ASSERT_TRUE(Load({SkeletonSprite("spr_rig", kRigJson, kAtlas)})) << GameData_Error();
+    Clear(0);
+    graphicstest::Call("draw_skeleton", {Real(0), Str("reach"), Str("default"), Real(0), Real(8), Real(30), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    graphicstest::Call("draw_skeleton", {Real(0), Str("reach"), Str("default"), Real(5), Real(40), Real(30), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    // Frame 0 on the left, frame 5 on the right: the red mesh from the root
+    // to the elbow, the green hand cut along its diagonal.
+    EXPECT_EQ(Picture(4, 10, 60, 26), "............................................................\n"
+                                   "............................................................\n"
+                                   "............................................................\n"
+                                   "............................................................\n"
+                                   "............................................................\n"
+                                   "............................................................\n"
+                                   "....................................GG......................\n"
+                                   ".....................................GG.....................\n"
+                                   ".....................................GGG....................\n"
+                                   ".....................................GGGG...................\n"
+                                   "......................................GGGG..................\n"
+                                   "......................................G.....................\n"
+                                   "...........G................................................\n"
+                                   "...........GG...............................................\n"
+                                   "...........GGG..............................................\n"
+                                   "..........GGGGG.........................RR..................\n"
+                                   "............GGGG......................RRRRRR................\n"
+                                   "...............G....................RRRRRR..................\n"
+                                   "....RR.............................RRRRRR...................\n"
+                                   "....RRRR............................RRRR....................\n"
+                                   "....RRRRRRR.........................RRR.....................\n"
+                                   "....RRRRRRRR................................................\n"
+                                   ".........RRR................................................\n"
+                                   "............................................................\n"
+                                   "............................................................\n"
+                                   "............................................................\n");
+}
+
+// A square bounding box drawn as collision lines: its box and its polygon
+// (eight lines). Without a shader they are the shape code's lines; under a
+// shader that samples its texture they are two-vertex line lists of
+// textured vertices on the white texture, so the lines come out in the
+// draw colour.
+TEST_F(Skeletons, BoundsUnderAShaderAreLineListsOnTheWhiteTexture) {
+    const char* const json = R"({"bones": [{"name": "root"}],
+      "slots": [{"name": "hit", "bone": "root", "attachment": "box"}],
+      "skins": {"default": {"hit": {"box": {"type": "boundingbox", "vertexCount": 4,
+                                            "vertices": [-3, -3, 3, -3, 3, 3, -3, 3]}}}},
+      "animations": {"idle": {}}})";
+    ASSERT_TRUE(Load({SkeletonSprite("spr_hit", json, kAtlas)},
+                     {shaderasm::TexturedShader("shd_plain", shaderasm::SamplePixelShader())}))
+        << GameData_Error();
+    ASSERT_EQ(Shader_Count(), 1);
+    Clear(0);
+    Draw_SetColour(0x00FF00);
+    auto bounds = [](float x) {
+        VertexBuilder_Flush();
+        graphicstest::Call("draw_skeleton_collision", {Real(0), Str("idle"), Real(0), Real(x), Real(20.5), Real(1),
+                                                       Real(1), Real(0), Real(0xFFFFFF)});
+        return std::make_pair(VertexBuilder_BatchKind(), VertexBuilder_BatchCount());
+    };
+    EXPECT_EQ(bounds(10.5f), std::make_pair(static_cast<int>(pr_linelist), 16u));
+    Shader_Set(0);
+    ASSERT_EQ(Shader_Current(), Shader_Get(0));
+    EXPECT_EQ(bounds(30.5f), std::make_pair(static_cast<int>(pr_linelist), 16u));
+    Shader_Reset();
+    // The shape code's lines sit a row lower: they carry its half-pixel offset.
+    EXPECT_EQ(Picture(4, 14, 32, 12), "................................\n"
+                                      "................................\n"
+                                      "................................\n"
+                                      ".......................GGGGGGG..\n"
+                                      "....GGGGGGG............G.....G..\n"
+                                      "....G.....G............G.....G..\n"
+                                      "....G.....G............G.....G..\n"
+                                      "....G.....G............G.....G..\n"
+                                      "....G.....G............G.....G..\n"
+                                      "....G.....G............GGGGGGG..\n"
+                                      "....GGGGGGG.....................\n"
+                                      "................................\n");
+}
+
+TEST_F(Skeletons, DamagedPayloadsLeaveTheSpriteWithoutASkeleton) {
+    struct Case {
+        const char* what;
+        std::string json;
+        std::string atlas;
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"bones\": [", kAtlas},
+        {"no bones", "{\"bones\": []}", kAtlas},
+        {"unknown parent", R"({"bones": [{"name": "root"}, {"name": "a", "parent": "nobody"}]})", kAtlas},
+        {"region missing from the atlas",
+         R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root"}],
+             "skins": {"default": {"s": {"blue": {}}}}})",
+         kAtlas},
+        {"keys running backwards",
+         R"({"bones": [{"name": "root"}], "animations": {"a": {"bones": {"root": {"rotate": [{"time": 1}, {"time": 0}]}}}}})",
+         kAtlas},
+        {"bad atlas numbers", kJson, "page.png\nsize: 8,4\nred\n  xy: x, 0\n"},
+        {"text after the skeleton", std::string(R"({"bones": [{"name": "root"}]} x)"), kAtlas},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Load({SkeletonSprite("spr_bad", c.json, c.atlas)})) << c.what;
+        CSprite* s = Sprite_Get(0);
+        ASSERT_NE(s, nullptr) << c.what;
+        EXPECT_EQ(s->kind, SPRITE_SKELETON) << c.what;
+        EXPECT_EQ(s->Skeleton(), nullptr) << c.what;
+        EXPECT_EQ(s->NewSkeletonInstance(), nullptr) << c.what;
+        s->DrawExt(0, 10, 10, 1, 1, 0, 0xFFFFFF, 1); // draws nothing
+        Sprite_FreeAll();
+    }
+    // A body whose lengths run past the file: the same.
+    kkfixture::Sprite cut = SkeletonSprite("spr_cut", kJson, kAtlas);
+    ASSERT_TRUE(Load({cut}));
+    std::vector<uint8_t> whole = file;
+    Sprite_FreeAll();
+    CSkeletonSprite loose;
+    const uint8_t body[12] = {2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x0F, 4, 0, 0, 0};
+    EXPECT_FALSE(loose.LoadFromPayload(body, sizeof body));
+    EXPECT_FALSE(loose.LastError().empty());
+    const uint8_t other[4] = {3, 0, 0, 0};
+    EXPECT_FALSE(loose.LoadFromPayload(other, sizeof other));
+}
+
+TEST_F(Skeletons, BuiltinsOverSelfsSkeleton) {
+    ASSERT_TRUE(Load({SkeletonSprite("spr_arm", kJson, kAtlas)})) << GameData_Error();
+    CInstance self(20, 20, 100001, -100, false);
+    self.SetSpriteIndex(0);
+    ASSERT_NE(self.GetSkeleton(), nullptr);
+    using graphicstest::Call;
+    using graphicstest::CallReal;
+
+    EXPECT_EQ(TextOf(Call("skeleton_animation_get", {}, &self)), "swing");
+    self.imageIndex = 7;
+    EXPECT_EQ(CallReal("skeleton_animation_set", {Str("nothing")}, &self), 1.0);
+    EXPECT_EQ(self.imageIndex, 0.0f);
+    EXPECT_EQ(TextOf(Call("skeleton_animation_get", {}, &self)), "swing");
+    EXPECT_EQ(CallReal("skeleton_animation_set", {Str("wave")}, &self), 1.0);
+    EXPECT_EQ(TextOf(Call("skeleton_animation_get_ext", {Real(0)}, &self)), "wave");
+    EXPECT_EQ(TextOf(Call("skeleton_animation_get_ext", {Real(3)}, &self)), "");
+    EXPECT_EQ(CallReal("skeleton_animation_get_duration", {Str("wave")}, &self), 2.0);
+    EXPECT_EQ(CallReal("skeleton_animation_get_duration", {Str("nothing")}, &self), 0.0);
+    EXPECT_EQ(CallReal("skeleton_animation_get_frames", {Str("swing")}, &self), 30.0);
+    EXPECT_EQ(CallReal("skeleton_animation_set_frame", {Real(0), Real(12)}, &self), 0.0);
+    EXPECT_NEAR(CallReal("skeleton_animation_get_frame", {Real(0)}, &self), 12.0, 1e-4);
+    EXPECT_EQ(CallReal("skeleton_animation_set_ext", {Str("swing"), Real(1)}, &self), 1.0);
+    EXPECT_EQ(TextOf(Call("skeleton_animation_get_ext", {Real(1)}, &self)), "swing");
+    EXPECT_EQ(CallReal("skeleton_animation_clear", {Real(1)}, &self), 0.0);
+    EXPECT_EQ(TextOf(Call("skeleton_animation_get_ext", {Real(1)}, &self)), "");
+    EXPECT_EQ(CallReal("skeleton_animation_mix", {Str("wave"), Str("swing"), Real(0.5)},
+                       &self),
+              1.0);
+
+    // Skins and attachments: "green" exists in the default skin and in
+    // "alt"; the current skin's wins.
+    EXPECT_EQ(TextOf(Call("skeleton_skin_get", {}, &self)), "default");
+    EXPECT_EQ(CallReal("skeleton_skin_set", {Str("alt")}, &self), 1.0);
+    EXPECT_EQ(TextOf(Call("skeleton_skin_get", {}, &self)), "alt");
+    EXPECT_EQ(CallReal("skeleton_skin_set", {Str("none")}, &self), 1.0);
+    EXPECT_EQ(TextOf(Call("skeleton_skin_get", {}, &self)), "alt");
+    auto* k = dynamic_cast<CSkeletonInstance*>(self.GetSkeleton());
+    ASSERT_NE(k, nullptr);
+    const skel::Attachment* tip = k->GetSkeleton()->slots[1].attachment;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->texture, k->GetSkeleton()->data->skins[1]->entries[0].attachment->texture);
+    EXPECT_EQ(tip, k->GetSkeleton()->data->skins[1]->entries[0].attachment.get());
+    EXPECT_EQ(TextOf(Call("skeleton_attachment_get", {Str("tip")}, &self)), "green");
+    EXPECT_EQ(CallReal("skeleton_attachment_set", {Str("tip"), Real(-1)}, &self), 1.0);
+    EXPECT_EQ(TextOf(Call("skeleton_attachment_get", {Str("tip")}, &self)), "");
+    EXPECT_EQ(CallReal("skeleton_attachment_set", {Str("tip"), Str("green")}, &self), 1.0);
+    EXPECT_EQ(TextOf(Call("skeleton_attachment_get", {Str("tip")}, &self)), "green");
+
+    // Slot colours.
+    EXPECT_EQ(CallReal("skeleton_slot_colour_get", {Str("base")}, &self), 4278190335.0);
+    EXPECT_EQ(CallReal("skeleton_slot_colour_get", {Str("nope")}, &self), 4294967295.0);
+    EXPECT_EQ(CallReal("skeleton_slot_color_set", {Str("base"), Real(0xFF0000), Real(0.5)}, &self), 1.0);
+    EXPECT_EQ(CallReal("skeleton_slot_colour_get", {Str("base")}, &self), 4294901760.0);
+    EXPECT_EQ(CallReal("skeleton_slot_alpha_get", {Str("base")}, &self), 0.5);
+    EXPECT_EQ(CallReal("skeleton_slot_alpha_get", {Str("nope")}, &self), 1.0);
+
+    // Bones through maps: the root's data has an empty parent, its state none.
+    const int32_t map = DsMap_CreateEmpty();
+    EXPECT_EQ(CallReal("skeleton_bone_data_get", {Str("arm"), Real(map)}, &self), 1.0);
+    ASSERT_NE(MapEntry(map, "x"), nullptr);
+    EXPECT_EQ(MapEntry(map, "x")->value.real, 10.0);
+    EXPECT_EQ(CallReal("skeleton_bone_data_get", {Str("root"), Real(map)}, &self), 1.0);
+    ASSERT_NE(MapEntry(map, "parent"), nullptr);
+    EXPECT_STREQ(MapEntry(map, "parent")->value.str->text, "");
+    EXPECT_EQ(CallReal("skeleton_bone_state_get", {Str("root"), Real(map)}, &self), 1.0);
+    EXPECT_EQ(MapEntry(map, "parent"), nullptr);
+    ASSERT_NE(MapEntry(map, "worldX"), nullptr);
+    EXPECT_EQ(CallReal("skeleton_bone_state_get", {Str("nobody"), Real(map)}, &self), 0.0);
+    DsMap_Destroy(map);
+
+    // Bounds: the root's box of 4 x 4 around the pose.
+    self.GetImageIndex();
+    k->Update(0, 20, 20, 1, 1, 0, nullptr, nullptr);
+    EXPECT_EQ(CallReal("skeleton_get_num_bounds", {}, &self), 1.0);
+    ScriptValue minmax = Call("skeleton_get_minmax", {}, &self);
+    ASSERT_EQ(minmax.Kind(), VALUE_ARRAY);
+    ScriptValue bounds = Call("skeleton_get_bounds", {Real(0)}, &self);
+    ASSERT_EQ(bounds.Kind(), VALUE_ARRAY);
+    ScriptValue none = Call("skeleton_get_bounds", {Real(99)}, &self);
+    ASSERT_EQ(none.Kind(), VALUE_ARRAY);
+    InstanceBox box{};
+    ASSERT_TRUE(k->GetBoundingBox(&box, 0, 20, 20, 1, 1, 0));
+    EXPECT_EQ(box.left, 18);
+    EXPECT_EQ(box.right, 22);
+    const ImagePlacement at{0, box, 20, 20, 1, 1, 0};
+    EXPECT_TRUE(k->CollidesPoint(at, 20, 20));
+    EXPECT_FALSE(k->CollidesPoint(at, 25, 20));
+    EXPECT_TRUE(k->CollidesLine(at, 0, 20, 40, 20));
+    EXPECT_FALSE(k->CollidesRectangle(at, 10, 10, 40, 24)); // wholly around the box, touching nothing
+    EXPECT_TRUE(k->CollidesRectangle(at, 19, 10, 30, 30));
+    ScriptValue_Free(&minmax);
+    ScriptValue_Free(&bounds);
+    ScriptValue_Free(&none);
+
+    // The slots at a point, the top one first.
+    const int32_t list = DsList_Create();
+    EXPECT_EQ(CallReal("skeleton_find_slot", {Real(20), Real(20), Real(list)}, &self), 2.0);
+    CDS_List* l = DS_Lists().Get(list);
+    ASSERT_NE(l, nullptr);
+    EXPECT_STREQ(l->GetValue(0)->str->text, "hit");
+    EXPECT_STREQ(l->GetValue(1)->str->text, "base");
+    delete DS_Lists().Take(list);
+}
+
+TEST_F(Skeletons, BuiltinsReportTheirErrors) {
+    kkfixture::Sprite plain;
+    plain.name = "spr_plain";
+    plain.width = plain.height = 1;
+    ASSERT_TRUE(Load({SkeletonSprite("spr_arm", kJson, kAtlas), plain})) << GameData_Error();
+    const int32_t list = DsList_Create();
+    struct Case {
+        const char* name;
+        int32_t sprite, list;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"skeleton_animation_list", 1, list, "skeleton_animation_list: Sprite is not a Skeleton"},
+        {"skeleton_skin_list", 1, list, "skeleton_skin_list: Sprite is not a Skeleton"},
+        {"skeleton_slot_data", 1, list, "skeleton_slot_map: Sprite is not a Skeleton"},
+        {"skeleton_bone_list", 0, 999, "Data structure with index does not exist."},
+        {"skeleton_animation_list", 0, list, ""},
+    };
+    for (const Case& c : cases) {
+        graphicstest::Outcome o = graphicstest::CallCatching(c.name, {Real(c.sprite), Real(c.list)});
+        EXPECT_NE(o.error.find(c.error), std::string::npos) << c.name << ": " << o.error;
+        if (c.error[0] != '\0') {
+            EXPECT_EQ(o.result.real, -1.0) << c.name;
+        }
+        ScriptValue_Free(&o.result);
+    }
+    EXPECT_EQ(DS_Lists().Get(list)->Size(), 2); // swing, wave
+    // Without self's skeleton each keeps its default.
+    EXPECT_EQ(graphicstest::CallReal("skeleton_animation_set", {Str("swing")}), 0.0);
+    EXPECT_EQ(graphicstest::CallReal("skeleton_animation_get_frame", {Real(0)}), -1.0);
+    EXPECT_EQ(graphicstest::CallReal("skeleton_get_num_bounds", {}), 0.0);
+    EXPECT_EQ(TextOf(graphicstest::Call("skeleton_skin_get", {})), "");
+    delete DS_Lists().Take(list);
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+// The transform built-ins as scripts call them: matrices as one-row arrays
+// of 16 reals, the kind and matrix checks with their messages, and the
+// matrix stack's push with and without an argument.
+#include "engine/Graphics_API/WinMetro/Graphics_TransformBuiltins.h"
+#include "engine/Graphics_API/WinMetro/Graphics_TransformM.h"
+#include "support/BackEndTestKit.h"
+#include "support/ConversionTestSupport.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+using TransformBuiltins = BackEndFrame;
+using valuetest::ErrorMessageOf;
+using valuetest::Real;
+using valuetest::Str;
+
+BuiltinCallback Find(const char* name) {
+    for (const auto* table :
+         {kTransformBuiltinsAlways, kTransformBuiltinsLegacy, kTransformBuiltinsVersion2}) {
+        size_t n = table == kTransformBuiltinsAlways ? 4 : table == kTransformBuiltinsLegacy ? 24 : 6;
+        for (size_t i = 0; i < n; ++i)
+            if (std::strcmp(table[i].name, name) == 0) return table[i].callback;
+    }
+    ADD_FAILURE() << name;
+    return nullptr;
+}
+
+ScriptValue Call(const char* name, std::initializer_list<ScriptValue> list) {
+    ScriptValue args[16];
+    int argc = 0;
+    for (const ScriptValue& v : list)
+        args[argc++] = v;
+    ScriptValue result;
+    Find(name)(result, nullptr, nullptr, argc, args);
+    return result;
+}
+
+ScriptValue MatrixValue(const Matrix& m) {
+    ScriptValue v;
+    for (int i = 0; i < 16; ++i)
+        ScriptValue_SetReal(ScriptArray_ElementForWrite(&v, i), m.m[i]);
+    return v;
+}
+
+double Element(ScriptValue& array, int i) {
+    ScriptValue* cell = ScriptArray_ElementForRead(&array, i);
+    return cell ? cell->real : -12345.0;
+}
+
+TEST_F(TransformBuiltins, MatrixGetAndSetRoundTrip) {
+    Matrix m;
+    Matrix_SetIdentity(m);
+    m.m[12] = 5.0f, m.m[13] = -3.0f;
+    Call("matrix_set", {Real(MATRIX_WORLD), MatrixValue(m)});
+    ScriptValue got = Call("matrix_get", {Real(MATRIX_WORLD)});
+    ASSERT_EQ(got.Kind(), VALUE_ARRAY);
+    EXPECT_EQ(got.arr->rows[0].count, 16);
+    EXPECT_EQ(Element(got, 12), 5.0);
+    EXPECT_EQ(Element(got, 13), -3.0);
+    EXPECT_EQ(Element(got, 0), 1.0);
+    Transform_SetIdentity();
+}
+
+TEST_F(TransformBuiltins, KindAndMatrixChecks) {
+    EXPECT_EQ(ErrorMessageOf([] { Call("matrix_get", {Real(3)}); }), "Illegal matrix type");
+    EXPECT_EQ(ErrorMessageOf([] { Call("matrix_get", {Real(-1)}); }), "Illegal matrix type");
+    EXPECT_EQ(ErrorMessageOf([] { Call("matrix_set", {Real(1), Real(0)}); }), "Illegal matrix");
+    ScriptValue shortRow;
+    ScriptValue_SetReal(ScriptArray_ElementForWrite(&shortRow, 3), 1.0);
+    EXPECT_EQ(ErrorMessageOf([&] { Call("matrix_set", {Real(0), shortRow}); }), "Illegal matrix");
+}
+
+TEST_F(TransformBuiltins, TransformVertexAndStacks) {
+    Call("d3d_transform_set_translation", {Real(10), Real(0), Real(0)});
+    Call("d3d_transform_add_rotation_z", {Real(90)});
+    ScriptValue p = Call("d3d_transform_vertex", {Real(0), Real(0), Real(0)});
+    EXPECT_NEAR(Element(p, 0), 0.0, 1e-5);
+    EXPECT_NEAR(Element(p, 1), -10.0, 1e-5);
+    Call("d3d_transform_stack_clear", {});
+    EXPECT_EQ(Call("d3d_transform_stack_pop", {}).real, 0.0);
+    EXPECT_EQ(Call("d3d_transform_stack_push", {}).real, 1.0);
+    EXPECT_EQ(Call("d3d_transform_stack_empty", {}).real, 0.0);
+    Call("d3d_transform_set_identity", {});
+}
+
+TEST_F(TransformBuiltins, MatrixStackPush) {
+    Call("matrix_stack_clear", {});
+    EXPECT_EQ(Call("matrix_stack_is_empty", {}).real, 1.0);
+    EXPECT_EQ(ErrorMessageOf([] { Call("matrix_stack_push", {Str("no")}); }),
+              "matrix_stack_push() - argument must be matrix");
+    EXPECT_EQ(Call("matrix_stack_is_empty", {}).real, 0.0) << "the level went up anyway";
+    Call("matrix_stack_clear", {});
+    Matrix m;
+    Matrix_SetIdentity(m);
+    m.m[0] = 2.0f;
+    Call("matrix_stack_push", {MatrixValue(m)});
+    ScriptValue top = Call("matrix_stack_top", {});
+    EXPECT_EQ(Element(top, 0), 2.0);
+    for (int i = 1; i < 50; ++i)
+        Call("matrix_stack_push", {});
+    EXPECT_EQ(ErrorMessageOf([] { Call("matrix_stack_push", {}); }), "matrix_stack_push() - stack is full");
+    Call("matrix_stack_clear", {});
+    Call("matrix_stack_pop", {});
+    top = Call("matrix_stack_top", {});
+    EXPECT_EQ(Element(top, 0), 1.0);
+    EXPECT_EQ(ErrorMessageOf([] { Call("matrix_stack_set", {Real(1)}); }),
+              "matrix_stack_set() - expects matrix");
+}
+
+} // namespace

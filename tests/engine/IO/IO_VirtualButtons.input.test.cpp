@@ -1,0 +1,80 @@
+// Virtual buttons from "options.ini" and from the built-ins: the edges
+// they add to the frame's state as the pointer enters, stays and leaves.
+#include "engine/IO/IO_VirtualButtons.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Code/Code_Constant.h"
+#include "engine/IO/IO_Main.h"
+#include "engine/IO/IO_Window.h"
+#include "engine/Support/IniFile.h"
+#include "platform/Window.h"
+
+namespace {
+
+class VirtualButtons : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ConstantTable_RegisterBuiltins();
+        IO_Init();
+        IO_Update();
+    }
+    void TearDown() override {
+        IO_End();
+        ConstantTable_Clear();
+    }
+    // One frame with the left button held at (x, y), or released.
+    void Frame(bool down, int x = 0, int y = 0) {
+        const int64_t at = (static_cast<int64_t>(y) << 16) | x;
+        if (down) Window_MessageProc(nullptr, WM_MOUSEMOVE, 0, at);
+        if (down && !held) Window_MessageProc(nullptr, WM_LBUTTONDOWN, 0, at);
+        if (!down && held) Window_MessageProc(nullptr, WM_LBUTTONUP, 0, at);
+        held = down;
+        IO_Update();
+    }
+    bool held = false;
+};
+
+TEST_F(VirtualButtons, SettingsButtonPressesThenHoldsThenReleases) {
+    const IniFile ini = IniFile::FromText(
+        "[IO_VIRTUAL_BUTTONS]\nNUM_BUTTONS=3\n"
+        "[IO_BUTTON_0]\nX=10\nY=10\nW=50\nH=50\nKEY=VK_LEFT\n"
+        "[IO_BUTTON_1]\nX=100\nY=10\nW=50\nH=50\nKEY=a\n"
+        "[IO_BUTTON_2]\nX=200\nY=10\nW=50\nH=50\nBUTTON=MB_RIGHT\n");
+    IO_ReadVirtualButtons(ini);
+    Frame(true, 20, 20);
+    EXPECT_TRUE(IO_KeyPressed(37));
+    EXPECT_FALSE(IO_KeyDown(37)) << "entering presses but does not hold yet";
+    Frame(true, 20, 20);
+    EXPECT_TRUE(IO_KeyDown(37));
+    EXPECT_FALSE(IO_KeyPressed(37));
+    Frame(true, 20, 20);
+    EXPECT_TRUE(IO_KeyDown(37));
+    Frame(false);
+    EXPECT_TRUE(IO_KeyReleased(37));
+
+    Frame(true, 110, 20);
+    EXPECT_TRUE(IO_KeyPressed(97)) << "a single character is its own code";
+    EXPECT_FALSE(IO_KeyPressed('A'));
+    Frame(false);
+    Frame(true, 210, 20);
+    EXPECT_TRUE(IO_MouseButtonPressed(2, 0));
+    Frame(false);
+}
+
+TEST_F(VirtualButtons, OnlyTheFirstThirtyTwoButtonsCanBeHit) {
+    for (int i = 0; i < 32; ++i)
+        ASSERT_EQ(IO_AddVirtualKey(1000, 1000, 1, 1, 'X'), i + 1);
+    EXPECT_EQ(IO_AddVirtualKey(0, 0, 100, 100, 'Z'), 33);
+    Frame(true, 5, 5);
+    EXPECT_FALSE(IO_KeyPressed('Z'));
+    IO_DeleteVirtualButton(0);
+    EXPECT_EQ(IO_AddVirtualKey(0, 0, 100, 100, 'Y'), 1) << "a deleted record is reused first";
+    Frame(true, 5, 5);
+    Frame(true, 5, 5);
+    EXPECT_TRUE(IO_KeyDown('Y'));
+    IO_ClearVirtualButtons();
+    EXPECT_EQ(IO_FindFreeVirtualKey(), 0) << "a room change leaves no button";
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+// The texture chunks through the data-file loader: TPAG read by the loader
+// itself, TXTR, TGIN and EMBI by the readers the texture area registers,
+// with the page entry layouts of both runtime versions.
+#include "engine/Graphics/Graphics_Texture.h"
+#include "engine/Graphics_API/WinMetro/TexturesM.h"
+#include "tests/engine/IO/DataFileTestSupport.h"
+
+namespace {
+
+kkfixture::Description TexturedGame(int32_t runtimeMajor) {
+    kkfixture::Description d;
+    d.header.runtimeMajor = runtimeMajor;
+    std::vector<uint32_t> texels(4 * 2, 0xFF00FF00u);
+    d.texturePages = {{kkfixture::RawPageImage(4, 2, texels), 1, 3},
+                      {kkfixture::RawPageImage(2, 2, {1, 2, 3, 4}), 0, 0}};
+    kkfixture::TexturePageEntry e;
+    e.width = e.targetWidth = e.untrimmedWidth = 2;
+    e.height = e.targetHeight = e.untrimmedHeight = 2;
+    e.page = 1;
+    d.texturePageEntries = {e};
+    e.page = 0;
+    e.x = 2;
+    d.texturePageEntries.push_back(e);
+    d.textureGroups = {{"gAll", {0, 1}}};
+    d.embeddedImages = {{"first", {}, 0}};
+    return d;
+}
+
+void ExpectLoaded(bool version2) {
+    ASSERT_EQ(TPE_Count(), 2u);
+    const std::vector<int>& remap = Texture_RemapTable();
+    ASSERT_EQ(remap.size(), 2u);
+    TPageEntry* first = TPE_FromHandle(kTPageHandleBase);
+    TPageEntry* second = TPE_FromHandle(kTPageHandleBase + 1);
+    EXPECT_EQ(first->texture, remap[1]);
+    EXPECT_EQ(second->texture, remap[0]);
+    EXPECT_EQ(Texture_GetEntry(remap[0])->width, 4);
+    EXPECT_EQ(Texture_GetEntry(remap[1])->width, 2);
+    // The version-2 entry's scale value marks its texture for mip levels.
+    const GRTexture* page0 = Texture_GetTexture(remap[0]);
+    EXPECT_EQ((page0->flags & GRTEX_MIP_MARKED) != 0, version2);
+    EXPECT_EQ(TextureGroup_Find("gAll")->textures, (std::vector<int>{remap[0], remap[1]}));
+    EXPECT_EQ(Texture_FindEmbeddedImage("first", false)->entry, first);
+}
+
+TEST_F(DataFileTest, TexturePagesOfTheVersion2Runtime) {
+    Textures_RegisterChunkReaders();
+    ASSERT_TRUE(Load(TexturedGame(2))) << GameData_Error();
+    ExpectLoaded(true);
+}
+
+TEST_F(DataFileTest, TexturePagesOfTheVersion1Runtime) {
+    Textures_RegisterChunkReaders();
+    ASSERT_TRUE(Load(TexturedGame(1))) << GameData_Error();
+    ExpectLoaded(false);
+}
+
+TEST_F(DataFileTest, ADamagedTexturePageFailsTheLoad) {
+    Textures_RegisterChunkReaders();
+    kkfixture::Description d = TexturedGame(2);
+    d.texturePages[1].image = kkfixture::RawPageImage(64, 64, {1});
+    EXPECT_FALSE(Load(d));
+    EXPECT_NE(GameData_Error().find("runs past the chunk"), std::string::npos) << GameData_Error();
+}
+
+} // namespace

@@ -1,0 +1,333 @@
+// Array.prototype, the Array constructor and the cell quicksort: the edge
+// cases of their Parts, the mends (a this that is not an Array, reduce of
+// an empty array, a sort of a long run of equal elements on a small stack).
+#include <pthread.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/engine/Javascript/JsLibraryTestSupport.h"
+
+namespace {
+
+class JsArrayLibrary : public JsLibrary {
+protected:
+    static ScriptValue NewArray(std::vector<ScriptValue> args) {
+        ScriptValue r;
+        JS_ArrayConstruct(&r, nullptr, nullptr, static_cast<int>(args.size()), args.data());
+        return r;
+    }
+    static ScriptValue Fn(NativeCallRoutine routine) { return ObjectValue(JS_NewNativeFunction(routine, 0)); }
+};
+
+std::vector<std::string> g_calls;
+
+std::string TextOf(const ScriptValue& v) {
+    if (JS_IsUnset(&v)) return "_";
+    ScriptValue s;
+    if (F_JS_ToString(&s, &v) != JS_DONE) return "<no text>";
+    return ScriptValue_GetText(&s);
+}
+
+// Logs "element@index" and answers the element doubled.
+void Doubler(ScriptValue* result, KKObjectBase*, KKObjectBase*, int argc, ScriptValue* args) {
+    g_calls.push_back(TextOf(args[0]) + "@" + TextOf(args[1]));
+    ScriptValue_SetReal(result, argc > 0 && args[0].Kind() == VALUE_REAL ? args[0].real * 2 : 0);
+}
+// True for elements above 1.
+void AboveOne(ScriptValue* result, KKObjectBase*, KKObjectBase*, int, ScriptValue* args) {
+    g_calls.push_back(TextOf(args[0]));
+    ScriptValue_SetBool(result, args[0].Kind() == VALUE_REAL && args[0].real > 1);
+}
+void Sum(ScriptValue* result, KKObjectBase*, KKObjectBase*, int, ScriptValue* args) {
+    g_calls.push_back(TextOf(args[0]) + "+" + TextOf(args[1]));
+    ScriptValue_SetReal(result, args[0].real + args[1].real);
+}
+// Throws as a comparison whose exception a script frame further up will
+// catch: the exception is pending and unwinding.
+int g_throwerCalls = 0;
+void Thrower(ScriptValue*, KKObjectBase*, KKObjectBase*, int, ScriptValue*) {
+    ++g_throwerCalls;
+    JS_ThrowRangeError("from the comparison");
+    JS_Pending().unwinding = true;
+}
+void Half(ScriptValue* result, KKObjectBase*, KKObjectBase*, int, ScriptValue* args) {
+    ScriptValue_SetReal(result, args[0].real < args[1].real ? -0.5 : 0.5);
+}
+void Descending(ScriptValue* result, KKObjectBase*, KKObjectBase*, int, ScriptValue* args) {
+    ScriptValue_SetReal(result, args[1].real - args[0].real);
+}
+
+TEST_F(JsArrayLibrary, Constructor) {
+    NewArray({Real(3.5)});
+    EXPECT_EQ(Thrown(), "RangeError: NoMessage");
+    NewArray({Real(-1)});
+    EXPECT_EQ(Thrown(), "RangeError: NoMessage");
+    const ScriptValue three = NewArray({Real(3)});
+    EXPECT_EQ(Text(Get(three.obj, "length")), "3");
+    EXPECT_EQ(Cells(three), "_,_,_") << "no elements";
+    const ScriptValue text = NewArray({Str("3")});
+    EXPECT_EQ(Cells(text), "3");
+    EXPECT_EQ(Get(text.obj, "0").Kind(), VALUE_STRING);
+    EXPECT_EQ(Cells(NewArray({Real(1), Str("b")})), "1,b");
+    EXPECT_EQ(Cells(NewArray({})), "");
+    const ScriptValue isArray = Get(G("Array").obj, "isArray");
+    EXPECT_EQ(CallWith(isArray, nullptr, {three}).real, 1);
+    EXPECT_EQ(CallWith(isArray, nullptr, {ObjectValue(NewObject())}).real, 0);
+    EXPECT_EQ(CallWith(isArray, nullptr, {ObjectValue(JS_Protos().arrayPrototype)}).real, 0);
+    EXPECT_EQ(CallWith(isArray, nullptr, {}).real, 0);
+    // The order and lengths of the methods.
+    const char* names[] = {"toString", "toLocaleString", "concat", "join", "pop", "push", "reverse",
+                           "shift", "slice", "sort", "splice", "unshift", "indexOf", "lastIndexOf",
+                           "every", "some", "forEach", "map", "filter", "reduce", "reduceRight"};
+    std::string listed;
+    for (const char* n : names)
+        listed += std::string(n) + ":" + Text(Get(Get(JS_Protos().arrayPrototype, n).obj, "length")) + " ";
+    EXPECT_EQ(listed, "toString:0 toLocaleString:0 concat:1 join:0 pop:0 push:1 reverse:0 shift:0 slice:2 sort:1 "
+                      "splice:2 unshift:1 indexOf:1 lastIndexOf:1 every:1 some:1 forEach:1 map:1 filter:1 "
+                      "reduce:1 reduceRight:1 ");
+}
+
+TEST_F(JsArrayLibrary, JoinAndConcat) {
+    EXPECT_EQ(Text(Invoke(Arr({Real(1), Hole(), Real(2)}), "join")), "1,2");
+    EXPECT_EQ(Text(Invoke(Arr({Real(1), Undefined(), Real(2)}), "join")), "1,,2");
+    EXPECT_EQ(Text(Invoke(Arr({Real(1), Null(), Real(2)}), "join", {Str("-")})), "1--2");
+    EXPECT_EQ(Text(Invoke(Arr({}), "join")), "");
+    EXPECT_EQ(Text(Invoke(Arr({Real(1), Real(2)}), "join", {Undefined()})), "1undefined2");
+    EXPECT_EQ(Text(Invoke(Arr({Real(1), Real(2)}), "toString")), "1,2");
+    const ScriptValue c = Invoke(Arr({Real(1), Hole(), Real(3)}), "concat", {Real(4), Arr({Str("x")})});
+    EXPECT_EQ(Cells(c), "1,3,4,x");
+    EXPECT_EQ(Get(c.obj, "2").Kind(), VALUE_STRING) << "non-array items are appended as strings";
+}
+
+TEST_F(JsArrayLibrary, PopPushShiftUnshift) {
+    const ScriptValue a = Arr({Str("x"), Str("y")});
+    EXPECT_EQ(Invoke(a, "push", {Str("z")}).real, 3);
+    const ScriptValue two = Invoke(a, "push", {Real(1), Real(2)});
+    EXPECT_EQ(two.Kind(), VALUE_REAL);
+    EXPECT_EQ(two.real, 5);
+    EXPECT_EQ(Text(Invoke(a, "pop")), "2");
+    EXPECT_EQ(Text(Invoke(a, "shift")), "x");
+    EXPECT_EQ(Cells(a), "y,z,1");
+    EXPECT_EQ(Invoke(a, "unshift", {Str("a"), Str("b")}).real, 5);
+    EXPECT_EQ(Cells(a), "a,b,y,z,1");
+    // The unshifted elements are ordinary ones: they can be assigned.
+    EXPECT_TRUE(JS_PutProperty(a.obj, Ref(Str("A")), "0", false));
+    EXPECT_EQ(Cells(a), "A,b,y,z,1");
+    EXPECT_EQ(Invoke(a, "unshift").real, 5);
+
+    // Empty: pop writes no "length", shift writes 0 (seen on a plain object).
+    KKObjectBase* plain = NewObject();
+    auto generic = [plain](const char* method, std::vector<ScriptValue> args = {}) {
+        return CallWith(Get(JS_Protos().arrayPrototype, method), plain, std::move(args));
+    };
+    EXPECT_EQ(generic("pop").Kind(), VALUE_UNDEFINED);
+    ScriptValue cell;
+    JS_GetOwnProperty(plain, &cell, "length");
+    EXPECT_TRUE(JS_IsUnset(&cell));
+    generic("shift");
+    EXPECT_EQ(Text(Get(plain, "length")), "0");
+    // The generic push on a plain object.
+    EXPECT_EQ(generic("push", {Str("p")}).real, 1);
+    EXPECT_EQ(Text(Get(plain, "0")), "p");
+    generic("unshift", {Real(1)});
+    EXPECT_EQ(Thrown(), "TypeError: NoMessage") << "unshift needs an element store";
+}
+
+TEST_F(JsArrayLibrary, ReverseSliceSplice) {
+    const ScriptValue r = Arr({Real(1), Hole(), Real(3), Real(4)});
+    EXPECT_EQ(Invoke(r, "reverse").obj, r.obj);
+    EXPECT_EQ(Cells(r), "4,3,undefined,1") << "a deleted element stays as undefined";
+    const ScriptValue five = Arr({Real(0), Real(1), Real(2), Real(3), Real(4)});
+    EXPECT_EQ(Cells(Invoke(five, "slice", {Real(-2)})), "3,4");
+    EXPECT_EQ(Cells(Invoke(five, "slice", {Real(2), Real(1)})), "");
+    EXPECT_EQ(Cells(Invoke(five, "slice", {Real(1), Real(-1)})), "1,2,3");
+    EXPECT_EQ(Cells(Invoke(five, "slice")), "0,1,2,3,4");
+
+    const ScriptValue s = Arr({Real(0), Real(1), Real(2), Real(3), Real(4)});
+    EXPECT_EQ(Cells(Invoke(s, "splice", {Real(1), Real(2), Str("a"), Str("b"), Str("c")})), "1,2");
+    EXPECT_EQ(Text(Invoke(s, "join")), "0,a,b,c,3,4");
+    EXPECT_EQ(Cells(Invoke(s, "splice", {Real(-2), Real(1)})), "3");
+    EXPECT_EQ(Text(Invoke(s, "join")), "0,a,b,c,4");
+    // splice(start) alone removes everything from start; splice() nothing.
+    EXPECT_EQ(Cells(Invoke(s, "splice", {Real(3)})), "c,4");
+    EXPECT_EQ(Text(Invoke(s, "join")), "0,a,b");
+    EXPECT_EQ(Cells(Invoke(s, "splice")), "");
+    EXPECT_EQ(Text(Invoke(s, "join")), "0,a,b");
+    EXPECT_EQ(Text(Get(s.obj, "length")), "3");
+}
+
+TEST_F(JsArrayLibrary, IndexNames) {
+    const ScriptValue a = Arr({Str("zero"), Real(1), Real(2), Real(3), Real(4), Real(5), Real(6), Str("seven")});
+    EXPECT_EQ(Text(Get(a.obj, "007")), "seven");
+    ScriptValue cell;
+    JS_GetOwnProperty(a.obj, &cell, "");
+    EXPECT_EQ(TextOf(cell), "zero") << "the empty name reads element 0 through the get-own hook";
+    JS_SetUnset(&cell);
+    ScriptValue deleted;
+    JS_DeleteProperty(a.obj, &deleted, "9", false);
+    EXPECT_EQ(deleted.real, 0);
+    JS_DeleteProperty(a.obj, &deleted, "1", false);
+    EXPECT_EQ(deleted.real, 1);
+    EXPECT_EQ(Length(a), 8);
+}
+
+TEST_F(JsArrayLibrary, CallbacksSkipHoles) {
+    const ScriptValue a = Arr({Real(1), Hole(), Real(3)});
+    g_calls.clear();
+    EXPECT_EQ(Invoke(a, "forEach", {Fn(Doubler)}).Kind(), VALUE_UNDEFINED);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"1@0", "3@2"}));
+    const ScriptValue mapped = Invoke(a, "map", {Fn(Doubler)});
+    EXPECT_EQ(Cells(mapped), "2,_,6") << "the hole stays a hole at its index";
+    g_calls.clear();
+    const ScriptValue kept = Invoke(Arr({Real(2), Real(1), Hole(), Real(5)}), "filter", {Fn(AboveOne)});
+    EXPECT_EQ(Cells(kept), "2,5") << "the elements themselves, packed";
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"2", "1", "5"}));
+    g_calls.clear();
+    EXPECT_EQ(Invoke(Arr({}), "every", {Fn(AboveOne)}).real, 1);
+    EXPECT_EQ(Invoke(Arr({}), "some", {Fn(AboveOne)}).real, 0);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(Invoke(Arr({Real(2), Real(1), Real(3)}), "every", {Fn(AboveOne)}).real, 0);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"2", "1"})) << "every stops at the first false";
+    EXPECT_EQ(Invoke(Arr({Real(0), Real(2), Real(3)}), "some", {Fn(AboveOne)}).real, 1);
+    Invoke(a, "map", {Real(1)});
+    EXPECT_EQ(Thrown(), "TypeError: Could not call comparison function from Array.prototype.map");
+    Invoke(a, "every");
+    EXPECT_EQ(Thrown(), "TypeError: Could not call comparison function from Array.prototype.every");
+}
+
+TEST_F(JsArrayLibrary, ReduceCallCountsAndTheEmptyArray) {
+    const ScriptValue a = Arr({Real(1), Real(2), Real(3)});
+    g_calls.clear();
+    EXPECT_EQ(Invoke(a, "reduce", {Fn(Sum)}).real, 6);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"1+2", "3+3"}));
+    g_calls.clear();
+    EXPECT_EQ(Invoke(a, "reduce", {Fn(Sum), Real(0)}).real, 6);
+    EXPECT_EQ(g_calls.size(), 3u);
+    g_calls.clear();
+    EXPECT_EQ(Invoke(a, "reduceRight", {Fn(Sum)}).real, 6);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"3+2", "5+1"}));
+    EXPECT_EQ(Invoke(Arr({}), "reduce", {Fn(Sum), Real(7)}).real, 7);
+    Invoke(Arr({}), "reduce", {Fn(Sum)});
+    EXPECT_EQ(Thrown(), "TypeError: NoMessage");
+    Invoke(Arr({}), "reduceRight", {Fn(Sum)});
+    EXPECT_EQ(Thrown(), "TypeError: NoMessage");
+    Invoke(a, "reduceRight", {});
+    EXPECT_EQ(Thrown(), "TypeError: Could not call comparison function from Array.prototype.reduceRight");
+}
+
+TEST_F(JsArrayLibrary, Searches) {
+    const ScriptValue a = Arr({Real(1), Hole(), Undefined(), Real(1)});
+    EXPECT_EQ(Invoke(a, "indexOf", {Real(1)}).real, 0);
+    EXPECT_EQ(Invoke(a, "indexOf", {Real(1), Real(-1)}).real, -1) << "no counting from the end";
+    EXPECT_EQ(Invoke(a, "indexOf", {Real(1), Real(1)}).real, 3);
+    EXPECT_EQ(Invoke(a, "indexOf", {Undefined()}).real, 2) << "never the hole";
+    EXPECT_EQ(Invoke(a, "indexOf").real, 2);
+    EXPECT_EQ(Invoke(a, "lastIndexOf", {Real(1)}).real, 3);
+    EXPECT_EQ(Invoke(Arr({Real(5), Real(6), Real(7)}), "lastIndexOf", {Real(7), Real(99)}).real, 2);
+    EXPECT_EQ(Invoke(a, "lastIndexOf", {Real(1), Real(2)}).real, 0);
+    EXPECT_EQ(Invoke(a, "lastIndexOf", {Real(1), Real(-1)}).real, -1);
+    EXPECT_EQ(Invoke(Arr({Str("s")}), "indexOf", {Str("s")}).real, 0);
+}
+
+TEST_F(JsArrayLibrary, Sort) {
+    EXPECT_EQ(Cells(Invoke(Arr({Real(10), Real(9), Real(1)}), "sort")), "1,10,9") << "text order";
+    EXPECT_EQ(Cells(Invoke(Arr({Undefined(), Str("b"), Undefined(), Str("a")}), "sort")),
+              "a,b,undefined,undefined");
+    EXPECT_EQ(Cells(Invoke(Arr({Real(1), Real(3), Real(2)}), "sort", {Fn(Descending)})), "3,2,1");
+    // Results strictly between -1 and 1 count as equal: nothing moves but
+    // the pivot swaps of the partitions.
+    EXPECT_EQ(Cells(Invoke(Arr({Real(2), Real(1)}), "sort", {Fn(Half)})), "2,1");
+    const ScriptValue a = Arr({Real(2), Real(1), Real(3)});
+    g_throwerCalls = 0;
+    EXPECT_EQ(Invoke(a, "sort", {Fn(Thrower)}).Kind(), VALUE_UNDEFINED);
+    EXPECT_EQ(g_throwerCalls, 1) << "the first exception ends the sort";
+    EXPECT_EQ(Thrown(), "RangeError: from the comparison") << "the comparison's own exception, no TypeError";
+    Invoke(a, "sort", {Real(1)});
+    EXPECT_EQ(Thrown(), "TypeError: Could not call comparison function from Array.prototype.sort");
+}
+
+// The partition steps of the Part, logged: a recursion that sorts the lower
+// part first makes exactly these comparisons.
+int64_t g_compares = 0;
+std::vector<std::pair<double, double>> g_pairs;
+int Logged(const ScriptValue*, const ScriptValue* a, const ScriptValue* b) {
+    g_pairs.emplace_back(a->real, b->real);
+    return a->real < b->real ? -1 : (a->real > b->real ? 1 : 0);
+}
+int Equal(const ScriptValue*, const ScriptValue*, const ScriptValue*) {
+    ++g_compares;
+    return 0;
+}
+
+void Reference(std::vector<double>& v, int lo, int hi, std::vector<std::pair<double, double>>& log) {
+    if (lo >= hi) return;
+    std::swap(v[lo], v[(lo + hi) / 2]);
+    int last = lo;
+    for (int i = lo + 1; i <= hi; ++i) {
+        log.emplace_back(v[i], v[lo]);
+        if (v[i] < v[lo]) std::swap(v[++last], v[i]);
+    }
+    std::swap(v[lo], v[last]);
+    Reference(v, lo, last - 1, log);
+    Reference(v, last + 1, hi, log);
+}
+
+TEST_F(JsArrayLibrary, QuickSortMakesThePartsComparisonsInOrder) {
+    std::vector<double> values{5, 3, 8, 1, 9, 2, 7, 3, 6, 4, 0, 8};
+    std::vector<ScriptValue> cells;
+    for (double x : values)
+        cells.push_back(Real(x));
+    g_pairs.clear();
+    ASSERT_EQ(JS_QuickSortCells(cells.data(), 0, static_cast<int32_t>(cells.size()) - 1, nullptr, Logged), 0);
+    std::vector<std::pair<double, double>> expected;
+    Reference(values, 0, static_cast<int>(values.size()) - 1, expected);
+    EXPECT_EQ(g_pairs, expected);
+    for (size_t i = 0; i < cells.size(); ++i)
+        EXPECT_EQ(cells[i].real, values[i]);
+}
+
+struct EqualRun {
+    std::vector<ScriptValue>* cells;
+    int rc;
+};
+
+void* SortOnSmallStack(void* p) {
+    auto* run = static_cast<EqualRun*>(p);
+    run->rc = JS_QuickSortCells(run->cells->data(), 0, static_cast<int32_t>(run->cells->size()) - 1, nullptr, Equal);
+    return nullptr;
+}
+
+TEST_F(JsArrayLibrary, EqualRunSortsWithinASmallNativeStack) {
+    // A run of equal elements all goes to the upper side, so a recursion
+    // would nest once per element: 8,000 levels need far more than the
+    // 128 KiB this thread has. (The work stays quadratic as the Part's
+    // partition steps make it, which is why the run is not longer.)
+    constexpr int64_t n = 8000;
+    std::vector<ScriptValue> cells(static_cast<size_t>(n), Real(1));
+    EqualRun run{&cells, -1};
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 128 * 1024);
+    pthread_t thread;
+    g_compares = 0;
+    ASSERT_EQ(pthread_create(&thread, &attr, SortOnSmallStack, &run), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    EXPECT_EQ(run.rc, 0);
+    EXPECT_EQ(g_compares, n * (n - 1) / 2) << "the partition steps stay as they are";
+}
+
+TEST_F(JsArrayLibrary, CallbackSearchAndSortMethodsRefuseOtherThis) {
+    KKObjectBase* plain = NewObject();
+    Define(plain, "length", Real(1), 7);
+    Define(plain, "0", Real(1), 7);
+    for (const char* method : {"forEach", "map", "every", "reduce", "indexOf", "lastIndexOf", "sort"}) {
+        CallWith(Get(JS_Protos().arrayPrototype, method), plain, {Fn(Doubler)});
+        EXPECT_EQ(Thrown(), "TypeError: NoMessage") << method;
+    }
+    // The property-based methods work on any object.
+    EXPECT_EQ(Text(CallWith(Get(JS_Protos().arrayPrototype, "join"), plain)), "1");
+}
+
+} // namespace

@@ -1,0 +1,456 @@
+// Object, Function, Boolean and the global object of the prototype library:
+// the edge cases of their Parts, the bound-function call, the bx object, and
+// the prototype chains and survival of everything the library makes.
+#include <cmath>
+#include <set>
+
+#include "engine/Code/Code_Call.h"
+#include "engine/Code/Code_Constant.h"
+#include "engine/Code/Code_Conversions.h"
+#include "engine/Code/Code_Variable.h"
+#include "engine/Script/Script_Class.h"
+#include "engine/Variable/Variable_Table.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
+#include "support/ObjectsTestSupport.h"
+#include "tests/engine/Javascript/JsLibraryTestSupport.h"
+
+namespace {
+
+class JsObjectLibrary : public JsLibrary {};
+
+ScriptValue ObjectFn(const char* name) {
+    ScriptValue v;
+    JS_GetProperty(JS_Protos().objectConstructor, &v, name);
+    return v;
+}
+
+TEST_F(JsObjectLibrary, KeysAndOwnNamesCountByEnumerability) {
+    KKObjectBase* o = NewObject();
+    Define(o, "a", Real(1), 7);
+    Define(o, "b", Real(2), 7);
+    Define(o, "hidden", Real(3), 6);
+    const ScriptValue keys = CallWith(ObjectFn("keys"), nullptr, {ObjectValue(o)});
+    const ScriptValue names = CallWith(ObjectFn("getOwnPropertyNames"), nullptr, {ObjectValue(o)});
+    EXPECT_EQ(Cells(keys), "a,b");
+    EXPECT_EQ(Cells(names), "a,b,hidden");
+    EXPECT_EQ(Text(Get(names.obj, "length")), "3");
+    // The elements are enumerable strings.
+    EXPECT_EQ(Text(CallWith(ObjectFn("keys"), nullptr, {names})), "0,1,2");
+    CallWith(ObjectFn("keys"), nullptr, {Real(5)});
+    EXPECT_EQ(Thrown(), "TypeError: NoMessage");
+}
+
+TEST_F(JsObjectLibrary, CreateTakesAnObjectOrNull) {
+    const ScriptValue bare = CallWith(ObjectFn("create"), nullptr, {Null()});
+    ASSERT_EQ(bare.Kind(), VALUE_OBJECT);
+    EXPECT_EQ(bare.obj->prototype, nullptr);
+    KKObjectBase* parent = NewObject();
+    ScriptValue descriptor = ObjectValue(NewObject());
+    Define(descriptor.obj, "value", Real(4), 7);
+    ScriptValue properties = ObjectValue(NewObject());
+    Define(properties.obj, "x", descriptor, 7);
+    const ScriptValue child = CallWith(ObjectFn("create"), nullptr, {ObjectValue(parent), properties});
+    EXPECT_EQ(child.obj->prototype, parent);
+    EXPECT_EQ(Text(Get(child.obj, "x")), "4");
+    ScriptValue cell;
+    JS_GetOwnProperty(child.obj, &cell, "x");
+    EXPECT_EQ(cell.flags & 7u, 0u) << "defined as defineProperty does: absent attributes are false";
+    JS_SetUnset(&cell);
+    CallWith(ObjectFn("create"), nullptr, {Real(5)});
+    EXPECT_EQ(Thrown(), "TypeError: NoMessage");
+}
+
+TEST_F(JsObjectLibrary, PrototypeMethodsAnswerWithTheirKinds) {
+    KKObjectBase* o = NewObject();
+    Define(o, "e", Real(1), 7);
+    Define(o, "n", Real(1), 6);
+    const ScriptValue self = ObjectValue(o);
+    const ScriptValue yes = Invoke(self, "propertyIsEnumerable", {Str("e")});
+    const ScriptValue no = Invoke(self, "propertyIsEnumerable", {Str("n")});
+    EXPECT_EQ(yes.Kind(), VALUE_REAL);
+    EXPECT_EQ(yes.real, 1);
+    EXPECT_EQ(no.Kind(), VALUE_REAL);
+    EXPECT_EQ(no.real, 0);
+    const ScriptValue has = Invoke(self, "hasOwnProperty", {Str("n")});
+    EXPECT_EQ(has.Kind(), VALUE_BOOL);
+    EXPECT_EQ(has.real, 1);
+    EXPECT_EQ(Invoke(self, "hasOwnProperty", {Str("toString")}).real, 0);
+    const ScriptValue isProto = Invoke(ObjectValue(JS_Protos().objectPrototype), "isPrototypeOf", {self});
+    EXPECT_EQ(isProto.Kind(), VALUE_BOOL);
+    EXPECT_EQ(isProto.real, 1);
+    EXPECT_EQ(Invoke(self, "isPrototypeOf", {Real(1)}).real, 0);
+    EXPECT_EQ(Text(Invoke(self, "toString")), "[object Object]");
+    EXPECT_EQ(Text(Invoke(Arr({}), "toLocaleString")), "");
+    EXPECT_EQ(Invoke(self, "valueOf").obj, o);
+}
+
+TEST_F(JsObjectLibrary, FreezeSealAndTheirTests) {
+    // freeze clears configurable and the (meaningless) writable bit of an accessor.
+    KKObjectBase* o = NewObject();
+    ScriptValue accessor = ObjectValue(JS_MakeNativeAccessorPair(JS_EmptyFunction, JS_EmptyFunction));
+    Define(o, "acc", accessor, 7);
+    Define(o, "text", Str("kept"), 7);
+    CallWith(ObjectFn("freeze"), nullptr, {ObjectValue(o)});
+    ScriptValue cell;
+    JS_GetOwnProperty(o, &cell, "acc");
+    EXPECT_TRUE(JS_IsAccessorProperty(&cell));
+    EXPECT_EQ(cell.flags & 7u, static_cast<uint32_t>(JS_PROP_ENUMERABLE));
+    JS_SetUnset(&cell);
+    EXPECT_EQ(Text(Get(o, "text")), "kept");
+    EXPECT_FALSE(o->IsExtensible());
+    EXPECT_EQ(CallWith(ObjectFn("isFrozen"), nullptr, {ObjectValue(o)}).real, 1);
+
+    // isSealed looks at enumerable properties only.
+    KKObjectBase* s = NewObject();
+    Define(s, "hidden", Real(1), JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE);
+    EXPECT_EQ(CallWith(ObjectFn("isSealed"), nullptr, {ObjectValue(s)}).real, 0) << "still extensible";
+    CallWith(ObjectFn("preventExtensions"), nullptr, {ObjectValue(s)});
+    EXPECT_EQ(CallWith(ObjectFn("isExtensible"), nullptr, {ObjectValue(s)}).real, 0);
+    EXPECT_EQ(CallWith(ObjectFn("isSealed"), nullptr, {ObjectValue(s)}).real, 1);
+    EXPECT_EQ(CallWith(ObjectFn("isFrozen"), nullptr, {ObjectValue(s)}).real, 1);
+
+    KKObjectBase* t = NewObject();
+    Define(t, "w", Real(1), 7);
+    CallWith(ObjectFn("seal"), nullptr, {ObjectValue(t)});
+    EXPECT_EQ(CallWith(ObjectFn("isSealed"), nullptr, {ObjectValue(t)}).real, 1);
+    EXPECT_EQ(CallWith(ObjectFn("isFrozen"), nullptr, {ObjectValue(t)}).real, 0) << "sealed data stays writable";
+}
+
+TEST_F(JsObjectLibrary, DefinePropertyAndDescriptors) {
+    KKObjectBase* o = NewObject();
+    ScriptValue descriptor = ObjectValue(NewObject());
+    Define(descriptor.obj, "value", Str("v"), 7);
+    Define(descriptor.obj, "enumerable", Bool(true), 7);
+    EXPECT_EQ(CallWith(ObjectFn("defineProperty"), nullptr, {ObjectValue(o), Str("p"), descriptor}).obj, o);
+    const ScriptValue back = CallWith(ObjectFn("getOwnPropertyDescriptor"), nullptr, {ObjectValue(o), Str("p")});
+    EXPECT_EQ(Text(Get(back.obj, "value")), "v");
+    EXPECT_EQ(Text(Get(back.obj, "enumerable")), "true");
+    EXPECT_EQ(Text(Get(back.obj, "writable")), "false");
+    // A second define of the non-configurable property is refused.
+    Define(descriptor.obj, "value", Str("w"), 7);
+    CallWith(ObjectFn("defineProperty"), nullptr, {ObjectValue(o), Str("p"), descriptor});
+    EXPECT_EQ(Thrown(), "TypeError: NoMessage");
+    EXPECT_EQ(Text(Get(o, "p")), "v");
+    EXPECT_EQ(CallWith(ObjectFn("getPrototypeOf"), nullptr, {ObjectValue(o)}).obj, JS_Protos().objectPrototype);
+}
+
+TEST_F(JsObjectLibrary, ObjectConstructorAndItsAttributes) {
+    KKObjectBase* p = JS_Protos().objectPrototype;
+    const ScriptValue object = G("Object");
+    EXPECT_EQ(object.obj, JS_Protos().objectConstructor);
+    EXPECT_EQ(Get(p, "constructor").obj, object.obj);
+    EXPECT_TRUE(JS_PutProperty(p, Ref(Real(1)), "constructor", false)) << "W C";
+    ScriptValue deleted;
+    JS_DeleteProperty(p, &deleted, "constructor", false);
+    EXPECT_EQ(deleted.real, 1);
+    EXPECT_FALSE(JS_PutProperty(object.obj, Ref(Real(9)), "length", false));
+    EXPECT_EQ(Text(Get(object.obj, "length")), "1");
+    // Called and constructed.
+    const ScriptValue wrapped = CallWith(object, nullptr, {Real(5)});
+    EXPECT_TRUE(JS_ClassIs(wrapped.obj, "Number"));
+    EXPECT_TRUE(JS_ClassIs(CallWith(object, nullptr, {}).obj, "Object"));
+    ScriptValue made;
+    CScriptRef* f = static_cast<CScriptRef*>(object.obj);
+    ScriptValue args[1] = {ObjectValue(p)};
+    f->construct(&made, f, f, 1, args);
+    EXPECT_EQ(made.obj, p) << "an object argument is the result";
+}
+
+TEST_F(JsObjectLibrary, BooleanObjects) {
+    const ScriptValue boolean = G("Boolean");
+    const ScriptValue none = CallWith(boolean, nullptr, {});
+    EXPECT_EQ(none.Kind(), VALUE_BOOL);
+    EXPECT_EQ(none.real, 0);
+    ScriptValue made;
+    CScriptRef* ctor = static_cast<CScriptRef*>(boolean.obj);
+    ScriptValue args[1] = {Str("x")};
+    ctor->construct(&made, ctor, ctor, 1, args);
+    EXPECT_EQ(Text(Invoke(made, "toString")), "true");
+    EXPECT_EQ(Invoke(made, "valueOf").Kind(), VALUE_BOOL);
+    JS_ForInIterator it;
+    JS_ForInIteratorInit(&it, made.obj, 0);
+    ScriptValue name;
+    while (JS_ForInIteratorNext(&it, &name))
+        EXPECT_NE(Text(name), "[[PrimitiveValue]]");
+    const ScriptValue proto = ObjectValue(JS_Protos().booleanPrototype);
+    EXPECT_EQ(Text(Invoke(proto, "toString")), "false");
+    JS_Protos().booleanPrototype->FindVariableByName("[[PrimitiveValue]]")->kind = VALUE_UNSET;
+    EXPECT_EQ(Text(Invoke(proto, "toString")), "unknown-bool");
+    Invoke(ObjectValue(NewObject()), "valueOf");
+    CallWith(Get(JS_Protos().booleanPrototype, "valueOf"), NewObject());
+    EXPECT_EQ(Thrown(), "TypeError: Boolean.valueOf : object is not a Boolean");
+}
+
+// --- Function.prototype ------------------------------------------------------------------
+
+std::vector<std::string> g_seen;
+
+std::string TextOf(const ScriptValue& v) {
+    ScriptValue s;
+    if (F_JS_ToString(&s, &v) != JS_DONE) return "<no text>";
+    return ScriptValue_GetText(&s);
+}
+KKObjectBase* g_seenSelf = nullptr;
+
+void Recorder(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, ScriptValue* args) {
+    g_seenSelf = self;
+    g_seen.clear();
+    for (int i = 0; i < argc; ++i)
+        g_seen.push_back(TextOf(args[i]));
+    ScriptValue_SetReal(result, argc);
+}
+
+TEST_F(JsObjectLibrary, BindSetsLengthAndTheCallRunsTheTarget) {
+    CScriptRef* target = JS_NewNativeFunction(Recorder, 3);
+    KKObjectBase* bound = NewObject();
+    // "length" is the target's plus one less the count bind was called with.
+    EXPECT_EQ(Text(Get(Invoke(ObjectValue(target), "bind", {ObjectValue(bound)}).obj, "length")), "3");
+    const ScriptValue one = Invoke(ObjectValue(target), "bind", {ObjectValue(bound), Str("a")});
+    EXPECT_EQ(Text(Get(one.obj, "length")), "2");
+    const ScriptValue five =
+        Invoke(ObjectValue(target), "bind", {ObjectValue(bound), Real(1), Real(2), Real(3), Real(4), Real(5)});
+    EXPECT_EQ(Text(Get(five.obj, "length")), "0");
+
+    // Called with two more arguments: the bound self, the bound one first.
+    const ScriptValue r = CallWith(one, NewObject(), {Str("b"), Str("c")});
+    EXPECT_EQ(r.real, 3);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(g_seenSelf, bound);
+    // A bound function bound again keeps its first self and arguments.
+    const ScriptValue twice = Invoke(one, "bind", {ObjectValue(NewObject()), Str("x")});
+    CallWith(twice, nullptr, {Str("y")});
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"a", "x", "y"}));
+    EXPECT_EQ(g_seenSelf, bound);
+    EXPECT_EQ(Text(Get(Get(one.obj, "[[BoundArgs]]").obj, "length")), "1");
+
+    Get(one.obj, "caller");
+    EXPECT_EQ(Thrown(), "TypeError: NoMessage");
+    JS_PutProperty(one.obj, Ref(Real(1)), "arguments", false);
+    EXPECT_EQ(Thrown(), "TypeError: NoMessage");
+    Invoke(ObjectValue(target), "bind", {});
+    EXPECT_EQ(g_seenSelf, bound) << "bind calls nothing";
+    CallWith(Get(JS_Protos().functionPrototype, "bind"), NewObject(), {});
+    EXPECT_EQ(Thrown(), "TypeError: Using Function.prototype.bind on a non-callable object");
+}
+
+TEST_F(JsObjectLibrary, ApplyAndCallChooseTheirThis) {
+    CScriptRef* f = JS_NewNativeFunction(Recorder, 0);
+    const ScriptValue fv = ObjectValue(f);
+    Invoke(fv, "apply", {Null()});
+    EXPECT_EQ(g_seenSelf, Global());
+    EXPECT_TRUE(g_seen.empty());
+    Invoke(fv, "apply", {Undefined(), Null()});
+    EXPECT_EQ(g_seenSelf, Global());
+    KKObjectBase* o = NewObject();
+    Invoke(fv, "apply", {ObjectValue(o), Arr({Str("p"), Hole(), Str("q")})});
+    EXPECT_EQ(g_seenSelf, o);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"p", "undefined", "q"}));
+    Invoke(fv, "apply", {ObjectValue(o), Real(5)});
+    EXPECT_EQ(Thrown(), "TypeError: Second argument to Function.prototype.apply is not an object");
+    Invoke(fv, "call", {Real(7)});
+    ASSERT_NE(g_seenSelf, nullptr);
+    EXPECT_TRUE(JS_ClassIs(g_seenSelf, "Number"));
+    EXPECT_EQ(Text(Get(g_seenSelf, "[[PrimitiveValue]]")), "7");
+    Invoke(fv, "call", {ObjectValue(o), Str("x")});
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"x"}));
+    CallWith(Get(JS_Protos().functionPrototype, "call"), NewObject(), {});
+    EXPECT_EQ(Thrown(), "TypeError: Using Function.prototype.call on a non-callable object");
+}
+
+TEST_F(JsObjectLibrary, FunctionToString) {
+    CScript script("foo");
+    CCode code(0, 0);
+    code.name = "foo";
+    CScriptRef* f = JS_NewNativeFunction(nullptr, 0);
+    f->script = &script;
+    f->code = &code;
+    EXPECT_EQ(Text(Invoke(ObjectValue(f), "toString")), "function foo() {}");
+    f->script = nullptr;
+    f->code = nullptr;
+    EXPECT_EQ(Text(Invoke(ObjectValue(f), "toString")).rfind("function ", 0), 0u);
+    Invoke(ObjectValue(JS_Protos().functionPrototype), "toString");
+    EXPECT_EQ(Thrown(), "TypeError: NoMessage");
+    EXPECT_TRUE(JS_IsMethodObject(f));
+    EXPECT_FALSE(JS_IsMethodObject(NewObject()));
+    EXPECT_STREQ(ScriptValue_KindName(Ref(ObjectValue(f))), "method");
+    EXPECT_STREQ(ScriptValue_KindName(Ref(ObjectValue(NewObject()))), "object");
+}
+
+// --- the global object and bx ---------------------------------------------------------------
+
+TEST_F(JsObjectLibrary, ParseIntAndParseFloat) {
+    struct Case {
+        const char* text;
+        double radix; // NaN: no radix argument
+        const char* expected;
+    };
+    const double none = std::nan("");
+    const Case ints[] = {
+        {"  -0x1F", none, "-31"}, {"0x1F", 10, "0"},     {"z", 36, "35"},          {"08", none, "8"},
+        {"1e3", none, "1"},       {"4294967296", none, "0"}, {"2147483648", none, "-2147483648"},
+        {"\v1", none, "NaN"},     {"12", 1, "NaN"},      {"12", 37, "NaN"},        {"", none, "NaN"},
+        {"-", none, "NaN"},       {"+7", none, "7"},     {"0x10", 16, "16"},
+    };
+    for (const Case& c : ints) {
+        std::vector<ScriptValue> args{Str(c.text)};
+        if (!std::isnan(c.radix)) args.push_back(Real(c.radix));
+        EXPECT_EQ(Text(CallWith(G("parseInt"), nullptr, args)), c.expected) << c.text;
+    }
+    const Case floats[] = {
+        {"1e999", none, "NaN"}, {"Infinity", none, "Infinity"}, {"  .5x", none, "0.5"},
+        {"-2.5e1z", none, "-25"}, {"x", none, "NaN"},
+    };
+    for (const Case& c : floats)
+        EXPECT_EQ(Text(CallWith(G("parseFloat"), nullptr, {Str(c.text)})), c.expected) << c.text;
+    EXPECT_TRUE(IsNaNValue(CallWith(G("parseInt"), nullptr, {})));
+    EXPECT_TRUE(IsNaNValue(CallWith(G("parseFloat"), nullptr, {})));
+    EXPECT_EQ(Thrown(), "") << "no arguments give NaN without an error";
+    EXPECT_EQ(CallWith(G("isNaN"), nullptr, {}).real, 1);
+    EXPECT_EQ(CallWith(G("isNaN"), nullptr, {Str("12")}).real, 0);
+    EXPECT_EQ(CallWith(G("isFinite"), nullptr, {Real(HUGE_VAL)}).real, 0);
+    EXPECT_EQ(CallWith(G("isFinite"), nullptr, {Real(1)}).real, 1);
+    CallWith(G("encodeURI"), nullptr, {Str("a")});
+    EXPECT_EQ(Thrown(), "ReferenceError: unimplemented function");
+}
+
+TEST_F(JsObjectLibrary, GlobalValues) {
+    EXPECT_EQ(G("global").obj, Global());
+    EXPECT_EQ(G("undefined").Kind(), VALUE_UNDEFINED);
+    EXPECT_TRUE(IsNaNValue(G("NaN")));
+    EXPECT_EQ(G("Infinity").real, HUGE_VAL);
+    EXPECT_FALSE(JS_PutProperty(Global(), Ref(Real(1)), "NaN", false));
+}
+
+int g_probeScore = 0;
+void ProbeBuiltin(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    ScriptValue_SetReal(&result, argc > 0 ? args[0].real * 2 : -1);
+}
+bool ProbeGet(CInstance*, int32_t, ScriptValue* out) {
+    ScriptValue_SetReal(out, g_probeScore);
+    return true;
+}
+bool ProbeSet(CInstance*, int32_t, const ScriptValue* value) {
+    g_probeScore = static_cast<int>(value->real);
+    return true;
+}
+
+TEST_F(JsObjectLibrary, BxHoldsBuiltinsConstantsAndGlobalVariablesReadOnly) {
+    ASSERT_TRUE(Builtin_Register("probe_double", ProbeBuiltin, 1));
+    ConstantTable_Add("c_probe", 42);
+    ConstantTable_Add("global", 1);
+    ASSERT_TRUE(BuiltinVar_IsGlobalName("score"));
+    BuiltinVar_Register("score", ProbeGet, ProbeSet);
+    JS_InitPrototypes();
+    KKObjectBase* bx = JS_Protos().bxObject;
+    ASSERT_NE(bx, nullptr);
+    EXPECT_EQ(G("bx").obj, bx);
+    const ScriptValue f = Get(bx, "probe_double");
+    EXPECT_EQ(CallWith(f, nullptr, {Real(4)}).real, 8);
+    EXPECT_EQ(Text(Get(f.obj, "length")), "1");
+    EXPECT_EQ(Text(Get(bx, "c_probe")), "42");
+    ScriptValue cell;
+    JS_GetOwnProperty(bx, &cell, "global");
+    EXPECT_TRUE(JS_IsUnset(&cell)) << "the constant named global is left out";
+    g_probeScore = 7;
+    EXPECT_EQ(Text(Get(bx, "score")), "7");
+    EXPECT_FALSE(JS_PutProperty(bx, Ref(Real(1)), "c_probe", false)) << "not writable";
+    EXPECT_EQ(Text(Get(bx, "c_probe")), "42");
+    EXPECT_FALSE(JS_PutProperty(bx, Ref(Real(1)), "probe_double", false));
+    ScriptValue deleted;
+    JS_DeleteProperty(bx, &deleted, "c_probe", false);
+    EXPECT_EQ(deleted.real, 0);
+    // The global object's scope link leads to bx.
+    EXPECT_EQ(Global()->prototype, bx);
+    EXPECT_EQ(Text(Get(Global(), "c_probe")), "42");
+}
+
+TEST_F(JsObjectLibrary, CppAccessorPairs) {
+    KKObjectBase* getterOnly = JS_MakeCppAccessorPair(ProbeGet, nullptr);
+    EXPECT_EQ(getterOnly->slotArray[0].Kind(), VALUE_ACCESSOR);
+    EXPECT_TRUE(JS_IsUnset(&getterOnly->slotArray[1])) << "no setter routine, no setter";
+    KKObjectBase* pair = JS_MakeCppAccessorPair(ProbeGet, ProbeSet);
+    auto* setter = static_cast<CScriptRef*>(pair->slotArray[1].obj);
+    EXPECT_EQ(Text(Get(pair->slotArray[0].obj, "length")), "0");
+    EXPECT_EQ(Text(Get(setter, "length")), "1");
+    // Read and written through a property of any object.
+    KKObjectBase* o = NewObject();
+    Define(o, "score", ObjectValue(pair), 7);
+    EXPECT_TRUE(JS_PutProperty(o, Ref(Real(5)), "score", false));
+    EXPECT_EQ(g_probeScore, 5);
+    EXPECT_EQ(Text(Get(o, "score")), "5");
+    ScriptValue made;
+    setter->construct(&made, setter, setter, 0, nullptr);
+    EXPECT_TRUE(JS_ClassIs(made.obj, "Object"));
+    EXPECT_EQ(made.obj->prototype, JS_Protos().objectPrototype);
+}
+
+// --- chains and survival ----------------------------------------------------------------------
+
+// Every object reachable from the library's roots through properties,
+// hidden cells and accessor pairs.
+void Collect(KKObjectBase* o, std::set<KKObjectBase*>& seen) {
+    if (o == nullptr || !seen.insert(o).second) return;
+    if (o->objectKind == OBJECT_KIND_ACCESSOR_PAIR) {
+        for (int i = 0; i < 2; ++i)
+            if (o->slotArray[i].Kind() == VALUE_ACCESSOR) Collect(o->slotArray[i].obj, seen);
+        return;
+    }
+    if (o->className != nullptr && std::string(o->className) == "ElementStore") return;
+    if (o->variableMap != nullptr) {
+        IntCellMap::LiveCursor cursor;
+        int32_t key = 0;
+        while (IntCellMap::Entry* e = o->variableMap->NextLive(cursor, &key))
+            if (e->value->Kind() == VALUE_OBJECT) Collect(e->value->obj, seen);
+    }
+    Collect(o->prototype, seen);
+}
+
+class JsLibraryCollected : public JsLibrary {
+protected:
+    void SetUp() override {
+        JsLibrary::SetUp();
+        ObjectsTest_ResetRuntime();
+        VarName_InstallForObjects();
+        GC_SetThreadedFreeing(false);
+        GC_Load(true, 32, 32);
+        JS_InitPrototypes();
+    }
+};
+
+TEST_F(JsLibraryCollected, EveryChainEndsAtObjectPrototypeAndACollectionKeepsTheLibrary) {
+    KKObjectBase* objectPrototype = JS_Protos().objectPrototype;
+    // Objects the library makes when it runs, besides those it holds.
+    std::vector<ScriptValue> made = {
+        Arr({Real(1)}), Invoke(Arr({Real(1)}), "map", {G("Number")}), Invoke(G("Object"), "keys", {G("Math")}),
+        Invoke(G("Function"), "bind", {Null()}), CallWith(G("Object"), nullptr, {Real(1)}),
+    };
+    std::set<KKObjectBase*> all;
+    Collect(Global(), all);
+    for (const ScriptValue& v : made)
+        Collect(v.obj, all);
+    EXPECT_GT(all.size(), 150u);
+    for (KKObjectBase* o : all) {
+        if (o->objectKind == OBJECT_KIND_ACCESSOR_PAIR || JS_ClassIs(o, "ElementStore")) continue;
+        KKObjectBase* end = o;
+        int steps = 0;
+        while (end->prototype != nullptr && steps++ < 16)
+            end = end->prototype;
+        EXPECT_EQ(end, objectPrototype) << (o->className != nullptr ? o->className : "?");
+    }
+    EXPECT_EQ(objectPrototype->prototype, nullptr);
+    EXPECT_EQ(JS_Protos().functionPrototype->prototype, objectPrototype);
+
+    GC_Collect(0, 0, true);
+    GC_Collect(0, 0, true);
+    const JS_Prototypes& p = JS_Protos();
+    for (KKObjectBase* o : {p.functionPrototype, p.objectPrototype, p.arrayPrototype, p.booleanPrototype,
+                            p.numberPrototype, p.errorPrototype, p.typeErrorPrototype, p.mathObject, p.bxObject,
+                            p.objectConstructor})
+        EXPECT_NE(o->tableIndex, -1);
+    // And the library still works.
+    const ScriptValue sorted = Invoke(Arr({Real(3), Real(1), Real(2)}), "sort");
+    EXPECT_EQ(Text(Invoke(sorted, "join", {Str("-")})), "1-2-3");
+    EXPECT_EQ(Text(Invoke(Real(2.5), "toFixed", {Real(1)})), "2.5");
+}
+
+} // namespace

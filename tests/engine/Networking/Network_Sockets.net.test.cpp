@@ -1,0 +1,391 @@
+// Sockets, framing, the handshake, servers and the built-ins, against plain
+// loopback peers of ours and against the layer's own servers.
+#include "tests/engine/Networking/NetTestSupport.h"
+
+#include "engine/Networking/Network_Handshake.h"
+#include "engine/Networking/kkServer.h"
+#include "engine/Runner/CommandLineSwitches.h"
+
+using namespace nettest;
+
+namespace {
+
+class NetSockets : public NetFixture {
+protected:
+    // An engine socket connected raw to a peer of ours; the peer accepted it.
+    int32_t ConnectRaw(Peer& peer) {
+        const int32_t port = FreePort();
+        peer.Listen(port);
+        const int32_t s = static_cast<int32_t>(Call("network_create_socket", {Real(0)}));
+        EXPECT_EQ(Call("network_connect_raw", {Real(s), Text("127.0.0.1"), Real(port)}), 0);
+        EXPECT_TRUE(peer.Accept());
+        return s;
+    }
+};
+
+std::vector<uint8_t> Greeting() {
+    return std::vector<uint8_t>(kHandshakeGreeting, kHandshakeGreeting + kHandshakeGreetingSize);
+}
+
+std::vector<uint8_t> Words(std::initializer_list<uint32_t> words) {
+    std::vector<uint8_t> out(words.size() * 4);
+    size_t i = 0;
+    for (uint32_t w : words)
+        Wire_PutU32(out.data() + 4 * i++, w);
+    return out;
+}
+
+std::vector<uint8_t> Reply(uint32_t length = 16) {
+    std::vector<uint8_t> r = Words({kHandshakeReplyA, kHandshakeReplyB, length, 0});
+    return r;
+}
+
+} // namespace
+
+TEST_F(NetSockets, ResolvesLocalhostAndDottedTextAndFailsUnknownHosts) {
+    ASSERT_TRUE(Builtin_FindByName("network_resolve") >= 0);
+    builtintest::Outcome o = builtintest::CallCatching("network_resolve", {Text("localhost")});
+    EXPECT_EQ(builtintest::TextOf(o.result), "127.0.0.1");
+    ScriptValue_Release(&o.result);
+    char text[64];
+    ASSERT_TRUE(Socket_ResolveToText("192.168.100.100", text, sizeof text));
+    EXPECT_STREQ(text, "192.168.100.100");
+    o = builtintest::CallCatching("network_resolve", {Text("no-such-host.invalid")});
+    EXPECT_EQ(builtintest::TextOf(o.result), "");
+    ScriptValue_Release(&o.result);
+
+    const double tcp = Call("network_create_socket", {Real(0)});
+    EXPECT_EQ(Call("network_connect", {Real(tcp), Text("no-such-host.invalid"), Real(FreePort())}), -1);
+    const double udp = Call("network_create_socket", {Real(1)});
+    const int32_t buffer = BufferOf(Bytes(4));
+    EXPECT_EQ(Call("network_send_udp_raw", {Real(udp), Text("no-such-host.invalid"), Real(4000), Real(buffer), Real(4)}),
+              -1);
+}
+
+TEST_F(NetSockets, BlockingConnectToAClosedPortFailsAndTheNextConnectMakesANewHandle) {
+    const int32_t port = FreePort();
+    const int32_t s = static_cast<int32_t>(Call("network_create_socket", {Real(0)}));
+    EXPECT_EQ(Call("network_connect_raw", {Real(s), Text("127.0.0.1"), Real(port)}), -1);
+    EXPECT_EQ(SocketTable_Entry(s)->socket->handle, kInvalidHandle);
+    Peer peer;
+    peer.Listen(port);
+    EXPECT_EQ(Call("network_connect_raw", {Real(s), Text("localhost"), Real(port)}), 0);
+    EXPECT_NE(SocketTable_Entry(s)->socket->handle, kInvalidHandle);
+    EXPECT_STREQ(SocketTable_Entry(s)->socket->address, "127.0.0.1");
+}
+
+TEST_F(NetSockets, NonBlockingConnectsReportTheirOutcomeAsAnEvent) {
+    Call("network_set_config", {Real(1), Real(1)});
+    Peer peer;
+    const int32_t port = FreePort();
+    peer.Listen(port);
+    const int32_t s = static_cast<int32_t>(Call("network_create_socket", {Real(0)}));
+    EXPECT_EQ(Call("network_connect_raw", {Real(s), Text("127.0.0.1"), Real(port)}), 0);
+    EXPECT_TRUE(Events().empty());
+    ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
+    char expect[96];
+    std::snprintf(expect, sizeof expect, "type=4 id=%d socket=%d succeeded=1 port=%d ip=127.0.0.1", s, s, port);
+    EXPECT_EQ(Events()[0].Text(), expect);
+
+    // A refused connect is a failure, never a later success.
+    Events().clear();
+    const int32_t refused = static_cast<int32_t>(Call("network_create_socket", {Real(0)}));
+    EXPECT_EQ(Call("network_connect_raw", {Real(refused), Text("127.0.0.1"), Real(FreePort())}), 0);
+    ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
+    EXPECT_EQ(Events()[0].Real("succeeded"), 0);
+}
+
+TEST_F(NetSockets, TheTableHolds1024Sockets) {
+    for (int i = 0; i < kSocketTableSize; ++i)
+        ASSERT_EQ(Call("network_create_socket", {Real(0)}), i);
+    EXPECT_EQ(Call("network_create_socket", {Real(0)}), -1);
+    EXPECT_NE(lastError.find("Cannot allocate any more sockets"), std::string::npos) << lastError;
+    Call("network_destroy", {Real(17)});
+    EXPECT_EQ(Call("network_create_socket", {Real(0)}), 17);
+}
+
+TEST_F(NetSockets, FramedPacketsAreReassembledAcrossReads) {
+    Peer peer;
+    const int32_t port = FreePort();
+    peer.Listen(port);
+    const int32_t s = static_cast<int32_t>(Call("network_create_socket", {Real(0)}));
+    ASSERT_EQ(Call("network_connect_raw", {Real(s), Text("127.0.0.1"), Real(port)}), 0);
+    ASSERT_TRUE(peer.Accept());
+    kkSocket* socket = SocketTable_Entry(s)->socket;
+    auto sendAndRead = [&](const std::vector<uint8_t>& bytes) {
+        peer.Send(bytes);
+        ASSERT_TRUE(StepUntil([&] { return socket->BytesAvailable() == 0; }));
+    };
+    const std::vector<uint8_t> payload = Bytes(100);
+    const std::vector<uint8_t> packet = Framed(payload);
+    sendAndRead({packet.begin(), packet.begin() + 20});
+    sendAndRead({packet.begin() + 20, packet.begin() + 70});
+    EXPECT_TRUE(Events().empty());
+    sendAndRead({packet.begin() + 70, packet.end()});
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].payload, payload);
+    EXPECT_EQ(Events()[0].Real("size"), 100);
+    EXPECT_EQ(Events()[0].Real("type"), 3);
+
+    // Two packets in one chunk, one of them empty, then a short raw unit.
+    Events().clear();
+    std::vector<uint8_t> two = Framed(Bytes(5, 9));
+    const std::vector<uint8_t> empty = Framed({});
+    two.insert(two.end(), empty.begin(), empty.end());
+    sendAndRead(two);
+    ASSERT_EQ(Events().size(), 2u);
+    EXPECT_EQ(Events()[0].payload, Bytes(5, 9));
+    EXPECT_EQ(Events()[1].Real("size"), 0);
+    Events().clear();
+    sendAndRead(Bytes(7));
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].payload, Bytes(7));
+
+    // A raw stream: each read is delivered unchanged, a header with another
+    // size word included.
+    Events().clear();
+    const std::vector<uint8_t> odd = Words({0xDEADC0DEu, 13u, 1u, 2u});
+    sendAndRead(odd);
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].payload, odd);
+}
+
+TEST_F(NetSockets, FramedClientAndServerOfTheLayerHandshakeExchangeAndPart) {
+    const int32_t port = FreePort();
+    const int32_t server = static_cast<int32_t>(Call("network_create_server", {Real(0), Real(port), Real(4)}));
+    ASSERT_GE(server, 0);
+    const int32_t client = static_cast<int32_t>(Call("network_create_socket", {Real(0)}));
+    // The blocking connect serves the layer's own server while it waits.
+    ASSERT_EQ(Call("network_connect", {Real(client), Text("127.0.0.1"), Real(port)}), 0);
+    EXPECT_TRUE(console.Has("synchronous handshake step 2 completed."));
+    ASSERT_EQ(Events().size(), 1u);
+    const Event connected = Events()[0];
+    EXPECT_EQ(connected.Real("type"), 1);
+    EXPECT_EQ(connected.Real("id"), server);
+    EXPECT_EQ(connected.Real("port"), port);
+    EXPECT_EQ(connected.keys.at("ip"), "127.0.0.1");
+    const int32_t accepted = static_cast<int32_t>(connected.Real("socket"));
+
+    Events().clear();
+    const int32_t buffer = BufferOf(Bytes(30));
+    EXPECT_EQ(Call("network_send_packet", {Real(client), Real(buffer), Real(30)}), 42);
+    EXPECT_EQ(Call("network_send_packet", {Real(accepted), Real(buffer), Real(10)}), 22);
+    ASSERT_TRUE(StepUntil([] { return Events().size() >= 2; }));
+    EXPECT_EQ(Events()[0].Real("id"), accepted);
+    EXPECT_EQ(Events()[0].payload, Bytes(30));
+    EXPECT_EQ(Events()[1].Real("id"), client);
+    EXPECT_EQ(Events()[1].payload, Bytes(10));
+
+    Events().clear();
+    Call("network_destroy", {Real(client)});
+    ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
+    EXPECT_EQ(Events()[0].Real("type"), 2);
+    EXPECT_EQ(Events()[0].Real("socket"), accepted);
+    EXPECT_EQ(SocketTable_Entry(accepted), nullptr);
+}
+
+TEST_F(NetSockets, AChangedGreetingFailsTheAsynchronousHandshake) {
+    Call("network_set_config", {Real(1), Real(1)});
+    Peer peer;
+    const int32_t port = FreePort();
+    peer.Listen(port);
+    const int32_t s = static_cast<int32_t>(Call("network_create_socket", {Real(0)}));
+    ASSERT_EQ(Call("network_connect", {Real(s), Text("127.0.0.1"), Real(port)}), 0);
+    ASSERT_TRUE(peer.Accept());
+    std::vector<uint8_t> greeting = Greeting();
+    greeting[3] = 'k';
+    peer.Send(greeting);
+    ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
+    EXPECT_EQ(Events()[0].Real("succeeded"), 0);
+    char line[80];
+    std::snprintf(line, sizeof line, "Socket(%d): Handshake step 1 failed (format mismatch).\n", s);
+    EXPECT_TRUE(console.Has(line)) << console.m_text;
+}
+
+TEST_F(NetSockets, TheAsynchronousHandshakeWithAPeerOfOurs) {
+    Call("network_set_config", {Real(1), Real(1)});
+    Peer peer;
+    const int32_t port = FreePort();
+    peer.Listen(port);
+    const int32_t s = static_cast<int32_t>(Call("network_create_socket", {Real(0)}));
+    ASSERT_EQ(Call("network_connect", {Real(s), Text("127.0.0.1"), Real(port)}), 0);
+    ASSERT_TRUE(peer.Accept());
+    peer.Send(Greeting());
+    std::vector<uint8_t> reply;
+    ASSERT_TRUE(StepUntil([&] { return (reply = peer.Receive(16, 10)).size() == 16; }));
+    EXPECT_EQ(reply, Reply());
+    EXPECT_TRUE(Events().empty());
+    peer.Send(Words({kHandshakeConfirmC, kHandshakeConfirmD, 12}));
+    ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
+    EXPECT_EQ(Events()[0].Real("succeeded"), 1);
+    EXPECT_TRUE(console.Has("Handshake completed."));
+}
+
+TEST_F(NetSockets, ServersRefuseBadRepliesAndClientsOverTheLimit) {
+    const int32_t port = FreePort();
+    const int32_t server = static_cast<int32_t>(Call("network_create_server", {Real(0), Real(port), Real(1)}));
+    ASSERT_GE(server, 0);
+    // A reply with the right words but length 17: no connect event.
+    Peer bad;
+    ASSERT_TRUE(bad.Connect(port));
+    ASSERT_TRUE(StepUntil([&] { return console.Has("Connected"); }));
+    EXPECT_EQ(bad.Receive(18), Greeting());
+    bad.Send(Reply(17));
+    ASSERT_TRUE(StepUntil([&] { return console.Has("ERROR: login failed\n"); }));
+    EXPECT_TRUE(Events().empty());
+
+    // Limit 1: the second client hears "BX:BYE"; after the first leaves a
+    // new one is served.
+    Peer first, second, third;
+    ASSERT_TRUE(first.Connect(port));
+    ASSERT_TRUE(StepUntil([&] { return first.Receive(18, 10).size() == 18; }));
+    first.Send(Reply());
+    ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
+    ASSERT_TRUE(second.Connect(port));
+    std::vector<uint8_t> refusal;
+    ASSERT_TRUE(StepUntil([&] { return (refusal = second.Receive(6, 10)).size() == 6; }));
+    EXPECT_EQ(std::string(refusal.begin(), refusal.end()), "BX:BYE");
+    EXPECT_TRUE(console.Has("Client Refused: 127.0.0.1\n"));
+    first.Close();
+    ASSERT_TRUE(StepUntil([] { return Events().size() == 2; }));
+    EXPECT_EQ(Events()[1].Real("type"), 2);
+    ASSERT_TRUE(third.Connect(port));
+    ASSERT_TRUE(StepUntil([&] { return third.Receive(18, 10).size() == 18; }));
+}
+
+TEST_F(NetSockets, AClientLeavingBeforeItsReplyRaisesNoEvent) {
+    const int32_t port = FreePort();
+    ASSERT_GE(Call("network_create_server", {Real(0), Real(port), Real(5)}), 0);
+    Peer peer;
+    ASSERT_TRUE(peer.Connect(port));
+    ASSERT_TRUE(StepUntil([&] { return peer.Receive(18, 10).size() == 18; }));
+    peer.Close();
+    ASSERT_TRUE(StepUntil([&] { return console.Has("Disconnected: 127.0.0.1"); }));
+    EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(NetSockets, RawServersRaiseConnectAtAcceptAndReuseTheEventMap) {
+    const int32_t port = FreePort();
+    const int32_t server = static_cast<int32_t>(Call("network_create_server_raw", {Real(0), Real(port), Real(5)}));
+    Peer peer;
+    ASSERT_TRUE(peer.Connect(port));
+    peer.Send(Bytes(9));
+    ASSERT_TRUE(StepUntil([] { return Events().size() >= 2; }));
+    EXPECT_EQ(Events()[0].Real("type"), 1);
+    EXPECT_EQ(Events()[0].keyCount, 6);
+    EXPECT_EQ(Events()[0].Real("id"), server);
+    // The same map, cleared: the data event holds none of the connect keys.
+    EXPECT_EQ(Events()[1].map, Events()[0].map);
+    EXPECT_EQ(Events()[1].keys.count("other_port"), 0u);
+    EXPECT_EQ(Events()[1].keyCount, 6);
+    EXPECT_EQ(Events()[1].payload, Bytes(9));
+    EXPECT_EQ(Async_CurrentLoad(), -1);
+}
+
+TEST_F(NetSockets, DatagramServersReportTheSender) {
+    const int32_t port = FreePort(SOCK_DGRAM);
+    const int32_t server = static_cast<int32_t>(Call("network_create_server", {Real(1), Real(port), Real(5)}));
+    ASSERT_GE(server, 0);
+    const int sender = socket(AF_INET, SOCK_DGRAM, 0);
+    int on = 1;
+    setsockopt(sender, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in from = Peer::Address(4000, "127.0.0.5");
+    ASSERT_EQ(bind(sender, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+    sockaddr_in to = Peer::Address(port);
+    // An empty datagram first: it must not hold up the one behind it.
+    sendto(sender, "", 0, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    const std::vector<uint8_t> datagram = Framed(Bytes(8));
+    sendto(sender, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    // A header claiming more than the datagram holds is dropped.
+    std::vector<uint8_t> lying = Framed(Bytes(8));
+    Wire_PutU32(lying.data() + 8, 9);
+    sendto(sender, lying.data(), lying.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    close(sender);
+    ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
+    Network_Step();
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].Text(), "type=3 id=" + std::to_string(server) + " port=4000 ip=127.0.0.5 buffer=" +
+                                      Events()[0].keys.at("buffer") + " size=8");
+    EXPECT_EQ(Events()[0].payload, Bytes(8));
+    EXPECT_TRUE(console.Has("holds only 8, dropped."));
+}
+
+TEST_F(NetSockets, BuiltinRefusalsAndTheirTexts) {
+    EXPECT_EQ(Call("network_create_socket", {Real(2)}), -1);
+    EXPECT_NE(lastError.find("Error: Bluetooth not yet implemented"), std::string::npos);
+    EXPECT_EQ(Call("network_create_server", {Real(0), Real(FreePort()), Real(1015)}), -1);
+    EXPECT_NE(lastError.find("must be less than 1014 on this platform"), std::string::npos) << lastError;
+    EXPECT_GE(Call("network_create_server", {Real(0), Real(FreePort()), Real(1014)}), 0);
+    EXPECT_EQ(Call("network_create_server", {Real(0), Real(FreePort()), Real(0)}), -1);
+    EXPECT_NE(lastError.find("cannot be less than 1"), std::string::npos);
+    EXPECT_EQ(Call("network_set_config", {Real(7), Real(0)}), -1);
+    EXPECT_NE(lastError.find("network_set_config : unknown parameter"), std::string::npos);
+
+    Peer peer;
+    const int32_t s = ConnectRaw(peer);
+    const int32_t buffer = BufferOf(Bytes(10));
+    // A size beyond the buffer's bytes is refused, not read past.
+    EXPECT_EQ(Call("network_send_raw", {Real(s), Real(buffer), Real(11)}), -1);
+    EXPECT_EQ(Call("network_send_raw", {Real(s), Real(buffer), Real(10)}), 10);
+    Call("network_destroy", {Real(s)});
+    EXPECT_EQ(Call("network_send_packet", {Real(s), Real(buffer), Real(10)}), -1);
+    EXPECT_EQ(lastError, "");
+    EXPECT_EQ(Call("network_send_broadcast", {Real(s), Real(4000), Real(buffer), Real(10)}), -1);
+    EXPECT_EQ(lastError, "");
+    EXPECT_EQ(Call("network_send_broadcast", {Real(s), Real(4000), Real(999), Real(10)}), -1);
+    EXPECT_NE(lastError.find("Illegal Buffer ID"), std::string::npos);
+    EXPECT_EQ(Call("network_connect", {Real(s), Text("127.0.0.1"), Real(1)}), 0);
+    EXPECT_NE(lastError.find("Illegal socket index"), std::string::npos);
+}
+
+TEST_F(NetSockets, DestroyingAServerKeepsItsClientsEntries) {
+    const int32_t port = FreePort();
+    const int32_t server = static_cast<int32_t>(Call("network_create_server_raw", {Real(0), Real(port), Real(5)}));
+    Peer peer;
+    ASSERT_TRUE(peer.Connect(port));
+    ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
+    const int32_t client = static_cast<int32_t>(Events()[0].Real("socket"));
+    ASSERT_EQ(SocketTable_Entry(client)->clientOfServer, 1);
+    Call("network_destroy", {Real(server)});
+    ASSERT_NE(SocketTable_Entry(client), nullptr);
+    EXPECT_EQ(SocketTable_Entry(client)->clientOfServer, 0);
+}
+
+TEST_F(NetSockets, AHandlerMayDestroyTheSocketItIsHearingFrom) {
+    Peer peer;
+    const int32_t port = FreePort();
+    peer.Listen(port);
+    const int32_t s = static_cast<int32_t>(Call("network_create_socket", {Real(0)}));
+    ASSERT_EQ(Call("network_connect_raw", {Real(s), Text("127.0.0.1"), Real(port)}), 0);
+    ASSERT_TRUE(peer.Accept());
+    static int32_t target;
+    target = s;
+    Async_SetEventSink([](int32_t subtype, int32_t map) {
+        RecordEvent(subtype, map);
+        SocketTable_Destroy(target);
+    });
+    std::vector<uint8_t> two = Framed(Bytes(3));
+    const std::vector<uint8_t> more = Framed(Bytes(4));
+    two.insert(two.end(), more.begin(), more.end());
+    peer.Send(two);
+    ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
+    Network_Step();
+    EXPECT_EQ(Events().size(), 1u);
+    EXPECT_EQ(SocketTable_Entry(s), nullptr);
+}
+
+TEST_F(NetSockets, TheTrafficDumpOfNetworkDebug) {
+    Peer peer;
+    const int32_t s = ConnectRaw(peer);
+    g_CommandLine.networkDebug = true;
+    const std::vector<uint8_t> payload = {'a', 'B', '7', ' ', 0x00, 0xFF, 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'Z'};
+    const int32_t buffer = BufferOf(payload);
+    EXPECT_EQ(Call("network_send_packet", {Real(s), Real(buffer), Real(17)}), 29);
+    peer.Send(std::string("xy"));
+    ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
+    g_CommandLine.networkDebug = false;
+    EXPECT_TRUE(console.Has("WRI : 00000000 ::  61 42 37 20 00 ff 63 64 65 66 67 68 69 6a 6b 6c\t a B 7 . . . c d e f g h "
+                            "i j k l\n00000010 ::  5a\t Z\n"))
+        << console.m_text;
+    EXPECT_TRUE(console.Has("RCV : 00000000 ::  78 79\t x y\n")) << console.m_text;
+}

@@ -1,0 +1,598 @@
+// The room's physics world in a running game: the step and its sub-steps,
+// gravity, pausing, categories, bodies bound from templates and objects,
+// contacts becoming collision events, and joints.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/Function/Function_Physics.h"
+#include "engine/Object/Instance_Lifecycle.h"
+#include "engine/Object/Object_Class.h"
+#include "engine/Object/Object_Manager.h"
+#include "engine/Path/Path_Main.h"
+#include "engine/Physics/PhysicsFixture_Class.h"
+#include "engine/Physics/PhysicsJoint.h"
+#include "engine/Physics/PhysicsWorld_Class.h"
+#include "engine/Room/Room_Class.h"
+#include "engine/ScriptObjects/CInstance.h"
+#include "support/BuiltinCallSupport.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+constexpr int32_t kCollision = 4;
+
+ScriptValue Real(double v) {
+    ScriptValue r;
+    ScriptValue_SetReal(&r, v);
+    return r;
+}
+
+// A game whose room has a physics world at 0.1 metres per pixel and no
+// gravity unless a test sets it; objects are made before Start.
+class PhysicsGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        room = game.Room("rPhysics");
+        CRoomData* r = game.RoomResource(room);
+        r->has_physics_world = true;
+        r->pixels_to_metres = 0.1f;
+        r->gravity_x = 0;
+        r->gravity_y = 0;
+        // One object that uses physics makes the collision pair list.
+        Object_Find(game.Object("oUsesPhysics"))->uses_physics = true;
+    }
+    void Start() {
+        game.Start();
+        // Instances made by the tests take ids above the placed ones.
+        Instance_SetLastId(200000);
+        Physics_RegisterBuiltins();
+    }
+    CRoomPhysicsWorld* World() { return Physics_CurrentWorld(); }
+    // A box template of the half size (pixels) and density.
+    int32_t Box(float half, float density) {
+        const int32_t f = static_cast<int32_t>(calls.Real("physics_fixture_create", {}));
+        calls.Run("physics_fixture_set_box_shape", {double(f), half, half});
+        calls.Run("physics_fixture_set_density", {double(f), density});
+        return f;
+    }
+    int32_t Bind(int32_t fixture, CInstance* in) {
+        return static_cast<int32_t>(calls.Real("physics_fixture_bind", {double(fixture), -1.0}, in));
+    }
+    CInstancePhysics* Body(CInstance* in) { return dynamic_cast<CInstancePhysics*>(in->physics); }
+
+    GameHarness game;
+    BuiltinCaller calls;
+    int32_t room = -1;
+};
+
+// --- the world and its step --------------------------------------------------------------
+
+TEST_F(PhysicsGame, ASecondCreateChangesOnlyScaleAndSpeed) {
+    Start();
+    CRoomPhysicsWorld* w = World();
+    ASSERT_NE(w, nullptr);
+    calls.Run("physics_world_gravity", {0.0, 5.0});
+    w->iterations = 4;
+    calls.Run("physics_world_create", {0.5});
+    EXPECT_EQ(World(), w);
+    EXPECT_FLOAT_EQ(w->pixels_to_metres, 0.5f);
+    EXPECT_EQ(w->update_speed, Physics_GameSpeed());
+    EXPECT_EQ(w->iterations, 4);
+    EXPECT_FLOAT_EQ(w->world->GetGravity().y, 5.0f);
+}
+
+TEST_F(PhysicsGame, SubStepsFollowTheUpdateSpeed) {
+    const int32_t o = game.Object("oBall");
+    game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
+    Start();
+    CRoomPhysicsWorld* w = World();
+    CInstance* ball = game.Find(100001);
+    Bind(Box(5, 1), ball);
+    w->SetGravity(0.0f, 10.0f);
+    struct Case {
+        int32_t update, game;
+        float velocity; // after one step
+    } cases[] = {
+        {60, 30, 10.0f * 2.0f / 60.0f}, // two steps of 1/60
+        {30, 60, 10.0f / 60.0f},        // one step of (30/60) x 1/30
+        {0, 30, 0.0f},                  // no library step
+        {-5, 30, 0.0f},
+    };
+    for (const Case& c : cases) {
+        Body(ball)->body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+        w->update_speed = c.update;
+        w->Step(c.game, false);
+        EXPECT_NEAR(Body(ball)->body->GetLinearVelocity().y, c.velocity, 1e-4f) << c.update << "/" << c.game;
+    }
+    // Without a library step the instance still follows its body.
+    Body(ball)->body->SetTransform(b2Vec2(20.0f, 30.0f), 0.0f);
+    w->Step(30, false);
+    EXPECT_FLOAT_EQ(ball->x, 200.0f);
+    EXPECT_FLOAT_EQ(ball->y, 300.0f);
+    // A game speed of 0 does nothing at all.
+    Body(ball)->body->SetTransform(b2Vec2(1.0f, 1.0f), 0.0f);
+    w->Step(0, false);
+    EXPECT_FLOAT_EQ(ball->x, 200.0f);
+}
+
+TEST_F(PhysicsGame, GravityWakesSleepersUnlessItIsZero) {
+    const int32_t o = game.Object("oBall");
+    game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
+    Start();
+    CInstance* ball = game.Find(100001);
+    Bind(Box(5, 1), ball);
+    b2Body* body = Body(ball)->body;
+    body->SetAwake(false);
+    World()->SetGravity(0.0f, 0.0f);
+    EXPECT_FALSE(body->IsAwake());
+    World()->SetGravity(0.0f, 3.0f);
+    EXPECT_TRUE(body->IsAwake());
+}
+
+TEST_F(PhysicsGame, APausedWorldStandsStill) {
+    const int32_t o = game.Object("oBall");
+    game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
+    Start();
+    CInstance* ball = game.Find(100001);
+    Bind(Box(5, 1), ball);
+    calls.Run("physics_world_gravity", {0.0, 10.0});
+    calls.Run("physics_pause_enable", {1.0});
+    game.Frames(5);
+    EXPECT_FLOAT_EQ(ball->y, 100.0f);
+    calls.Run("physics_pause_enable", {0.0});
+    game.Frames(5);
+    EXPECT_GT(ball->y, 100.0f);
+}
+
+TEST_F(PhysicsGame, PathsAdvanceInAPausedWorldAndCarryStaticBodies) {
+    const int32_t path = Path_Add();
+    CPathData* p = Path_Get(path);
+    p->SetClosed(false);
+    p->AddPoint(0, 0, 100);
+    p->AddPoint(0, 60, 100);
+    const int32_t o = game.Object("oLift");
+    game.On(o, 7, 8, [&](CInstance* self, CInstance*) { game.Log("end", self); });
+    game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
+    Start();
+    CInstance* lift = game.Find(100001);
+    Bind(Box(5, 0), lift);
+    lift->StartPath(path, 20, 1, 0, /*relative*/ true, 0);
+    calls.Run("physics_pause_enable", {1.0});
+    game.TakeLog();
+    game.Frames(2);
+    EXPECT_FLOAT_EQ(lift->y, 140.0f);
+    EXPECT_NEAR(Body(lift)->body->GetPosition().y, 14.0f, 1e-4f); // the static body went with it
+    game.Frames(2);
+    EXPECT_EQ(game.TakeLog(), (std::vector<std::string>{"end:100001"}));
+    Paths_Free();
+}
+
+TEST_F(PhysicsGame, TestOverlapPlacesSelfAndTestsTheTargets) {
+    const int32_t o = game.Object("oBlock");
+    game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
+    game.Place(room, o, 200, 100, nullptr, nullptr, 100002);
+    Start();
+    const int32_t f = Box(10, 1);
+    Bind(f, game.Find(100001));
+    Bind(f, game.Find(100002));
+    CInstance* self = game.Find(100001);
+    EXPECT_EQ(calls.Real("physics_test_overlap", {150, 100, 0, 100002}, self), 0.0);
+    EXPECT_EQ(calls.Real("physics_test_overlap", {185, 100, 45, 100002}, self), 1.0);
+    EXPECT_EQ(calls.Real("physics_test_overlap", {100, 100, 0, -1}, self), 1.0); // -1 is self
+}
+
+TEST_F(PhysicsGame, WorldBuiltinsWithoutAWorldReport) {
+    game.RoomResource(room)->has_physics_world = false;
+    Start();
+    calls.Run("physics_world_gravity", {0.0, 1.0});
+    EXPECT_TRUE(calls.Reported("The current room does not have a physics world representation"));
+    calls.Run("physics_pause_enable", {1.0});
+    EXPECT_TRUE(calls.Reported("physics_pause_enable() The current room does not have a physics world representation"));
+    calls.Run("physics_world_create", {0.2});
+    ASSERT_NE(World(), nullptr);
+    EXPECT_FLOAT_EQ(World()->pixels_to_metres, 0.2f);
+}
+
+TEST_F(PhysicsGame, TheThirtyThirdCategoryIsReportedAndCollidesWithNothing) {
+    const int32_t target = game.Object("oTarget");
+    std::vector<int32_t> objects;
+    for (int32_t i = 0; i < 33; ++i) {
+        objects.push_back(game.Object(("oCat" + std::to_string(i)).c_str()));
+        game.On(objects.back(), kCollision, target, [](CInstance*, CInstance*) {});
+        game.Place(room, objects.back(), 10 * i, 0, nullptr, nullptr, 100001 + i);
+    }
+    Start();
+    const int32_t f = Box(2, 1);
+    for (int32_t i = 0; i < 33; ++i) {
+        Bind(f, game.Find(100001 + i));
+        EXPECT_EQ(calls.Reported("Unable to assign a collision category for object oCat32."), i == 32) << i;
+    }
+    b2Fixture* last = Body(game.Find(100033))->body->GetFixtureList();
+    EXPECT_EQ(Physics_FixtureFilter(last)->category, 0u);
+    EXPECT_EQ(Physics_FixtureFilter(last)->mask, 0u);
+    EXPECT_EQ(Body(game.Find(100033))->category, -1);
+}
+
+// --- contacts and collision events ------------------------------------------------------------
+
+TEST_F(PhysicsGame, StackedBoxesGiveOneEntryWithAManifoldPerSubStep) {
+    const int32_t a = game.Object("oA");
+    const int32_t b = game.Object("oB");
+    const int32_t floor = game.Object("oFloor");
+    std::vector<std::string> events;
+    auto log = [&](const char* who) {
+        return [&, who](CInstance* self, CInstance* other) {
+            events.push_back(std::string(who) + " with " + std::to_string(other->id) + " points " +
+                             std::to_string(World()->GetContactPointCount(self)));
+        };
+    };
+    game.On(a, kCollision, b, log("A"));
+    game.On(b, kCollision, a, log("B"));
+    game.On(a, kCollision, floor, [](CInstance*, CInstance*) {});
+    game.Place(room, floor, 100, 200, nullptr, nullptr, 100001);
+    game.Place(room, a, 100, 180, nullptr, nullptr, 100002);
+    game.Place(room, b, 100, 160, nullptr, nullptr, 100003);
+    game.RoomResource(room)->gravity_y = 10;
+    Start();
+    World()->update_speed = 2 * Physics_GameSpeed(); // two sub-steps
+    const int32_t ground = Box(10, 0);
+    Bind(ground, game.Find(100001));
+    const int32_t box = Box(10, 1);
+    Bind(box, game.Find(100002));
+    Bind(box, game.Find(100003));
+    game.Frame();
+    EXPECT_EQ(events, (std::vector<std::string>{"A with 100003 points 4", "B with 100002 points 4"}));
+    // Outside an event there is no contact.
+    float x = 0.0f, y = 0.0f;
+    EXPECT_EQ(World()->GetContactPointCount(game.Find(100002)), 0);
+    EXPECT_FALSE(World()->GetContactPoint(game.Find(100002), 0, &x, &y));
+}
+
+TEST_F(PhysicsGame, ASensorContactHasNoPoints) {
+    const int32_t a = game.Object("oSensor");
+    const int32_t b = game.Object("oBody");
+    std::vector<int32_t> points;
+    game.On(a, kCollision, b, [&](CInstance* self, CInstance*) { points.push_back(World()->GetContactPointCount(self)); });
+    game.Place(room, a, 100, 100, nullptr, nullptr, 100001);
+    game.Place(room, b, 104, 100, nullptr, nullptr, 100002);
+    Start();
+    const int32_t sensor = Box(10, 1);
+    calls.Run("physics_fixture_set_sensor", {double(sensor), 1.0});
+    Bind(sensor, game.Find(100001));
+    Bind(Box(10, 1), game.Find(100002));
+    game.Frames(3);
+    EXPECT_EQ(points, (std::vector<int32_t>{0})); // recorded once, when it began
+}
+
+TEST_F(PhysicsGame, AnEventThatDestroysTheOtherDoesNotStopItsEvent) {
+    const int32_t a = game.Object("oA");
+    const int32_t b = game.Object("oB");
+    std::vector<std::string> events;
+    game.On(a, kCollision, b, [&](CInstance*, CInstance* other) {
+        events.push_back("A");
+        Instance_DestroyWithEvents(other);
+    });
+    game.On(b, kCollision, a, [&](CInstance*, CInstance*) { events.push_back("B"); });
+    game.Place(room, a, 100, 100, nullptr, nullptr, 100001);
+    game.Place(room, b, 105, 100, nullptr, nullptr, 100002);
+    Start();
+    Bind(Box(10, 1), game.Find(100001));
+    Bind(Box(10, 1), game.Find(100002));
+    game.Frames(3);
+    EXPECT_EQ(events, (std::vector<std::string>{"A", "B"}));
+}
+
+// --- bodies -------------------------------------------------------------------------------------------
+
+TEST_F(PhysicsGame, DensityZeroMakesAStaticBodyThatStaysStatic) {
+    const int32_t o = game.Object("oWall");
+    game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
+    Start();
+    CInstance* wall = game.Find(100001);
+    EXPECT_EQ(Bind(Box(5, 0), wall), 0);
+    EXPECT_EQ(Body(wall)->body->GetType(), b2_staticBody);
+    EXPECT_EQ(Bind(Box(5, 2), wall), 1);
+    EXPECT_EQ(Body(wall)->body->GetType(), b2_staticBody);
+}
+
+TEST_F(PhysicsGame, ObjectsWithoutEventsPassThroughUnlessTheyShareAPositiveGroup) {
+    const int32_t floor = game.Object("oFloor");
+    const int32_t ball = game.Object("oBall");
+    game.Place(room, floor, 100, 120, nullptr, nullptr, 100001);
+    game.Place(room, ball, 100, 100, nullptr, nullptr, 100002);
+    game.Place(room, floor, 300, 120, nullptr, nullptr, 100003);
+    game.Place(room, ball, 300, 100, nullptr, nullptr, 100004);
+    game.RoomResource(room)->gravity_y = 10;
+    Start();
+    Bind(Box(10, 0), game.Find(100001));
+    Bind(Box(5, 1), game.Find(100002));
+    const int32_t groundGroup = Box(10, 0), ballGroup = Box(5, 1);
+    calls.Run("physics_fixture_set_collision_group", {double(groundGroup), 3.0});
+    calls.Run("physics_fixture_set_collision_group", {double(ballGroup), 3.0});
+    Bind(groundGroup, game.Find(100003));
+    Bind(ballGroup, game.Find(100004));
+    game.Frames(60);
+    EXPECT_GT(game.Find(100002)->y, 140.0f);  // fell through
+    EXPECT_NEAR(game.Find(100004)->y, 105.0f, 0.5f); // rests on the floor
+}
+
+TEST_F(PhysicsGame, BindingATargetBindsEveryInstance) {
+    const int32_t o = game.Object("oCrate");
+    for (int32_t i = 0; i < 3; ++i) game.Place(room, o, 50 * i, 0, nullptr, nullptr, 100001 + i);
+    const int32_t caller = game.Object("oCaller");
+    game.Place(room, caller, 0, 300, nullptr, nullptr, 100010);
+    Start();
+    const int32_t f = Box(5, 1);
+    EXPECT_EQ(calls.Real("physics_fixture_bind", {double(f), double(o)}, game.Find(100010)), 0.0);
+    for (int32_t i = 0; i < 3; ++i) EXPECT_NE(Body(game.Find(100001 + i)), nullptr);
+    EXPECT_EQ(Body(game.Find(100010)), nullptr);
+    // -2 names the calling instance itself.
+    EXPECT_EQ(calls.Real("physics_fixture_bind", {double(f), -2.0}, game.Find(100010)), 0.0);
+    EXPECT_NE(Body(game.Find(100010)), nullptr);
+    EXPECT_EQ(calls.Real("physics_fixture_bind", {9999.0, -1.0}, game.Find(100010)), -1.0);
+    EXPECT_TRUE(calls.Reported("The physics fixture does not exist"));
+}
+
+TEST_F(PhysicsGame, MaterialsAndVelocities) {
+    const int32_t o = game.Object("oThing");
+    game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
+    Start();
+    CInstance* in = game.Find(100001);
+    const int32_t n = Bind(Box(5, 0), in);
+    calls.Run("physics_set_friction", {double(n), -1.0}, in);
+    EXPECT_EQ(calls.Real("physics_get_friction", {double(n)}, in), 0.0);
+    EXPECT_EQ(calls.Real("physics_get_density", {42.0}, in), 0.0); // no such fixture
+    // A velocity on a static body makes it kinematic and moving.
+    Body(in)->SetLinearVelocity(1.0f, 0.0f);
+    EXPECT_EQ(Body(in)->body->GetType(), b2_kinematicBody);
+    game.Frames(Physics_GameSpeed()); // one second
+    EXPECT_NEAR(in->x, 110.0f, 0.01f);
+    // Without a body the body built-ins report.
+    const int32_t other = game.Object("oNone");
+    CInstance* bare = Instance_Create(other, 0, 0);
+    EXPECT_EQ(calls.Real("physics_get_density", {0.0}, bare), -1.0);
+    EXPECT_TRUE(calls.Reported("The instance does not have an associated physics representation"));
+}
+
+TEST_F(PhysicsGame, PolygonPointsMustTurnClockwiseOnScreen) {
+    Start();
+    const int32_t f = static_cast<int32_t>(calls.Real("physics_fixture_create", {}));
+    calls.Run("physics_fixture_set_polygon_shape", {double(f)});
+    for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {10, 0}, {10, 10}}) {
+        calls.Run("physics_fixture_add_point", {double(f), x, y});
+        EXPECT_EQ(calls.Report(), "");
+    }
+    const int32_t g = static_cast<int32_t>(calls.Real("physics_fixture_create", {}));
+    calls.Run("physics_fixture_set_polygon_shape", {double(g)});
+    calls.Run("physics_fixture_add_point", {double(g), 0, 0});
+    calls.Run("physics_fixture_add_point", {double(g), 0, 10});
+    EXPECT_EQ(calls.Report(), "");
+    calls.Run("physics_fixture_add_point", {double(g), 10, 10});
+    EXPECT_TRUE(calls.Reported("The fixture must be a polygon shape, convex, ordered clockwise"));
+}
+
+TEST_F(PhysicsGame, ANinthPolygonPointIsRefused) {
+    Start();
+    const int32_t f = static_cast<int32_t>(calls.Real("physics_fixture_create", {}));
+    calls.Run("physics_fixture_set_polygon_shape", {double(f)});
+    for (int32_t i = 0; i < 8; ++i) {
+        const double a = -2.0 * 3.14159265 * i / 8.0; // clockwise on screen
+        calls.Run("physics_fixture_add_point", {double(f), 20 * std::cos(a), -20 * std::sin(a)});
+        ASSERT_EQ(calls.Report(), "") << i;
+    }
+    calls.Run("physics_fixture_add_point", {double(f), 0, 0});
+    EXPECT_TRUE(calls.Reported("no more than 8 points"));
+    EXPECT_EQ(PhysicsFixture_Find(f)->points.size(), 8u);
+    // A polygon shape after chain points starts empty.
+    calls.Run("physics_fixture_set_chain_shape", {double(f), 0.0});
+    calls.Run("physics_fixture_add_point", {double(f), 0, 0});
+    calls.Run("physics_fixture_add_point", {double(f), 5, 0});
+    calls.Run("physics_fixture_set_polygon_shape", {double(f)});
+    EXPECT_TRUE(PhysicsFixture_Find(f)->points.empty());
+}
+
+TEST_F(PhysicsGame, BadShapesNeverReachTheLibrary) {
+    const int32_t o = game.Object("oThing");
+    game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
+    Start();
+    CInstance* in = game.Find(100001);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, double>> points; // chain points
+        double radius;                                  // circle when > -1
+    } cases[] = {
+        {"two equal chain points", {{1, 1}, {1, 1}}, -2},
+        {"one chain point", {{1, 1}}, -2},
+        {"zero radius", {}, 0},
+        {"negative radius", {}, -1},
+    };
+    for (const Case& c : cases) {
+        const int32_t f = static_cast<int32_t>(calls.Real("physics_fixture_create", {}));
+        if (c.radius > -2) {
+            calls.Run("physics_fixture_set_circle_shape", {double(f), c.radius});
+        } else {
+            calls.Run("physics_fixture_set_chain_shape", {double(f), 0.0});
+            for (auto [x, y] : c.points) calls.Run("physics_fixture_add_point", {double(f), x, y});
+        }
+        EXPECT_EQ(Bind(f, in), -1) << c.what;
+        EXPECT_NE(calls.Report(), "") << c.what;
+    }
+    EXPECT_EQ(in->physics, nullptr);
+}
+
+TEST_F(PhysicsGame, RemovingAFixtureTwice) {
+    const int32_t o = game.Object("oThing");
+    game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
+    Start();
+    CInstance* in = game.Find(100001);
+    const int32_t n = Bind(Box(5, 1), in);
+    EXPECT_EQ(calls.Real("physics_remove_fixture", {-1.0, double(n)}, in), 1.0);
+    EXPECT_EQ(calls.Real("physics_remove_fixture", {-1.0, double(n)}, in), 0.0);
+    EXPECT_EQ(Body(in)->body->GetFixtureList(), nullptr);
+}
+
+TEST_F(PhysicsGame, FilterWordsAboveBitFifteen) {
+    PhysicsFilter a{1u << 20, 1u << 21, 0};
+    PhysicsFilter b{1u << 21, 1u << 20, 0};
+    PhysicsFilter c{1u << 21, 1u << 22, 0};
+    EXPECT_TRUE(PhysicsFilter_Collide(a, b));
+    EXPECT_FALSE(PhysicsFilter_Collide(a, c));
+    PhysicsFilter g1{0, 0, 4}, g2{0, 0, 4}, n1{0xFFFFFFFF, 0xFFFFFFFF, -4}, n2{0xFFFFFFFF, 0xFFFFFFFF, -4};
+    EXPECT_TRUE(PhysicsFilter_Collide(g1, g2));
+    EXPECT_FALSE(PhysicsFilter_Collide(n1, n2));
+
+    // The same words in a running world: a ball over a floor.
+    const int32_t floor = game.Object("oFloor");
+    const int32_t ball = game.Object("oBall");
+    game.Place(room, floor, 100, 120, nullptr, nullptr, 100001);
+    game.Place(room, ball, 100, 100, nullptr, nullptr, 100002);
+    game.Place(room, floor, 300, 120, nullptr, nullptr, 100003);
+    game.Place(room, ball, 300, 100, nullptr, nullptr, 100004);
+    game.RoomResource(room)->gravity_y = 10;
+    Start();
+    const int32_t ground = Box(10, 0), box = Box(5, 1);
+    for (int32_t id : {100001, 100002, 100003, 100004}) Bind(id % 2 == 1 ? ground : box, game.Find(id));
+    auto set = [&](int32_t id, PhysicsFilter f) {
+        b2Fixture* fixture = Body(game.Find(id))->body->GetFixtureList();
+        *Physics_FixtureFilter(fixture) = f;
+        fixture->Refilter();
+    };
+    set(100001, a);
+    set(100002, b);
+    set(100003, a);
+    set(100004, c);
+    game.Frames(60);
+    EXPECT_NEAR(game.Find(100002)->y, 105.0f, 0.5f);
+    EXPECT_GT(game.Find(100004)->y, 140.0f);
+}
+
+// --- joints ---------------------------------------------------------------------------------------------
+
+class PhysicsJoints : public PhysicsGame {
+protected:
+    void Make() {
+        const int32_t o = game.Object("oLink");
+        game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
+        game.Place(room, o, 200, 100, nullptr, nullptr, 100002);
+        Start();
+        a = game.Find(100001);
+        b = game.Find(100002);
+        const int32_t f = Box(5, 1);
+        Bind(f, a);
+        Bind(f, b);
+    }
+    double Value(double joint, int32_t n) { return calls.Real("physics_joint_get_value", {joint, double(n)}); }
+    CInstance* a = nullptr;
+    CInstance* b = nullptr;
+};
+
+TEST_F(PhysicsJoints, RevoluteLimitsReadBackInDegrees) {
+    Make();
+    const double j = calls.Real("physics_joint_revolute_create",
+                                {100001, 100002, 150, 100, -45, 45, 1, 0, 0, 0, 0});
+    ASSERT_GT(j, 0.0);
+    EXPECT_NEAR(Value(j, 19), -45.0, 1e-4);
+    EXPECT_NEAR(Value(j, 20), 45.0, 1e-4);
+    EXPECT_EQ(Value(j, 21), 1.0);
+    EXPECT_EQ(Value(j, 11), 0.0); // a prismatic value
+    Body(b)->body->SetTransform(Body(b)->body->GetPosition(), 0.5f);
+    EXPECT_NEAR(Value(j, 8), 0.5, 1e-5); // radians
+    // A lower limit past the upper one moves both.
+    calls.Run("physics_joint_set_value", {j, 19, 60});
+    EXPECT_NEAR(Value(j, 20), 60.0, 1e-4);
+}
+
+TEST_F(PhysicsJoints, DistanceLengthFollowsTheScale) {
+    Make();
+    const double j = calls.Real("physics_joint_distance_create", {100001, 100002, 100, 100, 200, 100, 0});
+    calls.Run("physics_joint_set_value", {j, 15, 64});
+    auto* joint = static_cast<b2DistanceJoint*>(PhysicsJoint_Find(int32_t(j))->joint);
+    EXPECT_NEAR(joint->GetLength(), 6.4f, 1e-5f);
+    EXPECT_NEAR(Value(j, 15), 64.0, 1e-4);
+    // Frequency and damping ratio are kept as given.
+    calls.Run("physics_joint_set_value", {j, 18, 4});
+    calls.Run("physics_joint_set_value", {j, 17, 0.5});
+    EXPECT_EQ(Value(j, 18), 4.0);
+    EXPECT_EQ(Value(j, 17), 0.5);
+    EXPECT_GT(joint->GetStiffness(), 0.0f);
+}
+
+TEST_F(PhysicsJoints, ARopeHoldsBodiesAtMostItsLengthApart) {
+    Make();
+    const double j = calls.Real("physics_joint_rope_create", {100001, 100002, 100, 100, 200, 100, 150, 0});
+    ASSERT_GT(j, 0.0);
+    EXPECT_EQ(PhysicsJoint_Find(int32_t(j))->kind, PHYSICS_JOINT_ROPE);
+    EXPECT_NEAR(Value(j, 22), 150.0, 1e-3);
+    EXPECT_EQ(Value(j, 15), 0.0); // a rope is no distance joint to the built-ins
+    Body(a)->body->SetType(b2_staticBody);
+    Body(b)->SetLinearVelocity(20.0f, 0.0f);
+    float farthest = 0.0f;
+    for (int32_t i = 0; i < 60; ++i) {
+        game.Frame();
+        farthest = std::max(farthest, b->x - a->x);
+    }
+    EXPECT_LT(farthest, 151.0f);
+    EXPECT_GT(farthest, 140.0f);
+}
+
+TEST_F(PhysicsJoints, BuilderErrors) {
+    Make();
+    EXPECT_EQ(calls.Real("physics_joint_distance_create", {-3, 100002, 0, 0, 0, 0, 0}), -1.0);
+    EXPECT_TRUE(calls.Reported("Unable to find instance: -3"));
+    const int32_t bare = game.Object("oBare");
+    CInstance* c = Instance_Create(bare, 0, 0);
+    EXPECT_EQ(calls.Real("physics_joint_distance_create", {100001, double(c->id), 0, 0, 0, 0, 0}), -1.0);
+    EXPECT_TRUE(calls.Reported("physics_joint_distance_create: An instance does not have an associated physics "
+                               "representation"))
+        << calls.Report();
+    EXPECT_EQ(calls.Real("physics_joint_weld_create", {100001, 100001, 0, 0, 0, 0, 0, 0}), -1.0);
+    const double rev = calls.Real("physics_joint_revolute_create", {100001, 100002, 150, 100, 0, 0, 0, 0, 0, 0, 0});
+    const double dis = calls.Real("physics_joint_distance_create", {100001, 100002, 100, 100, 200, 100, 0});
+    EXPECT_EQ(calls.Real("physics_joint_gear_create", {100001, 100002, rev, dis, 1}), -1.0);
+    EXPECT_EQ(calls.Real("physics_joint_gear_create", {100001, 100002, rev, 9999, 1}), -1.0);
+    EXPECT_TRUE(calls.Reported("A joint does not exist"));
+}
+
+TEST_F(PhysicsJoints, JointsGoWithTheirInstance) {
+    Make();
+    const double rev = calls.Real("physics_joint_revolute_create", {100001, 100002, 150, 100, 0, 0, 0, 0, 0, 0, 0});
+    const double pri = calls.Real("physics_joint_prismatic_create",
+                                  {100001, 100002, 150, 100, 1, 0, -10, 10, 1, 5, 1, 1, 0});
+    const double gear = calls.Real("physics_joint_gear_create", {100001, 100002, rev, pri, 2});
+    ASSERT_GT(gear, 0.0);
+    Instance_DestroyWithEvents(b);
+    game.Frame();
+    for (double j : {rev, pri, gear}) {
+        calls.Run("physics_joint_get_value", {j, 0});
+        EXPECT_TRUE(calls.Reported("A joint does not exist")) << j;
+    }
+    EXPECT_EQ(Body(a)->body->GetJointList(), nullptr);
+}
+
+TEST_F(PhysicsJoints, EveryBuilderMakesItsKind) {
+    Make();
+    struct Case {
+        const char* name;
+        std::vector<double> args;
+        int32_t kind;
+    } cases[] = {
+        {"physics_joint_pulley_create", {100001, 100002, 100, 0, 200, 0, 0, 0, 0, 0, 1, 0}, PHYSICS_JOINT_PULLEY},
+        {"physics_joint_wheel_create", {100001, 100002, 150, 100, 0, 1, 1, 10, 2, 4, 0.7, 0}, PHYSICS_JOINT_WHEEL},
+        {"physics_joint_weld_create", {100001, 100002, 150, 100, 90, 4, 0.5, 0}, PHYSICS_JOINT_WELD},
+        {"physics_joint_friction_create", {100001, 100002, 150, 100, 3, 2, 0}, PHYSICS_JOINT_FRICTION},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptValue> args;
+        for (double v : c.args) args.push_back(Real(v));
+        const double j = calls.Call(c.name, args).real;
+        ASSERT_GT(j, 0.0) << c.name;
+        EXPECT_EQ(PhysicsJoint_Find(int32_t(j))->kind, c.kind) << c.name;
+    }
+    game.Frames(5);
+    EXPECT_EQ(calls.Report(), "");
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+// The layer element built-ins: background, sprite and tile elements through
+// their built-ins (defaults, kinds, signed and unsigned blends, destruction
+// of any kind by id) and the layer instance built-ins.
+#include <gtest/gtest.h>
+
+#include "engine/Room/Layer_Main.h"
+#include "engine/Room/Room_Class.h"
+#include "engine/ScriptObjects/CInstance.h"
+#include "support/BuiltinTestSupport.h"
+#include "support/ConversionTestSupport.h"
+#include "support/LayersTestSupport.h"
+
+using builtintest::Call;
+using builtintest::CallCatching;
+using builtintest::CallReal;
+using layerstest::LayersTest;
+using valuetest::Real;
+using valuetest::Str;
+
+namespace {
+
+class LayerElements : public LayersTest {
+protected:
+    void SetUp() override {
+        LayersTest::SetUp();
+        Layer_RegisterElementBuiltins();
+    }
+    void StartEmpty() {
+        game->Room("r0");
+        game->Start();
+        Call("layer_create", {Real(0), Str("Assets")});
+    }
+};
+
+TEST_F(LayerElements, BackgroundElementsKeepTheirRecordAndAnswerDefaultsWhenMissing) {
+    StartEmpty();
+    const double bg = CallReal("layer_background_create", {Str("Assets"), Real(7)});
+    ASSERT_GE(bg, 0);
+    // Made by the built-in it has no name, so the layer's name never finds it.
+    EXPECT_EQ(CallReal("layer_background_get_id", {Str("Assets")}), -1);
+    EXPECT_EQ(CallReal("layer_background_exists", {Str("Assets"), Real(bg)}), 1);
+    EXPECT_EQ(CallReal("layer_background_get_blend", {Real(bg)}), -1); // 0xFFFFFFFF read signed
+    EXPECT_EQ(CallReal("layer_background_get_sprite", {Real(bg)}), 7);
+    EXPECT_EQ(CallReal("layer_background_get_speed", {Real(bg)}), 1);
+    Call("layer_background_change", {Real(bg), Real(9)});
+    Call("layer_background_alpha", {Real(bg), Real(0.25)});
+    Call("layer_background_htiled", {Real(bg), Real(1)});
+    EXPECT_EQ(CallReal("layer_background_get_sprite", {Real(bg)}), 9);
+    EXPECT_EQ(CallReal("layer_background_get_alpha", {Real(bg)}), 0.25);
+    EXPECT_EQ(CallReal("layer_background_get_htiled", {Real(bg)}), 1);
+
+    struct Missing {
+        const char* name;
+        double value;
+    };
+    for (const Missing& m : {Missing{"layer_background_get_visible", 1}, Missing{"layer_background_get_alpha", 0},
+                             Missing{"layer_background_get_index", -1}, Missing{"layer_background_get_xscale", 1},
+                             Missing{"layer_sprite_get_xscale", 1}, Missing{"layer_sprite_get_index", -1}})
+        EXPECT_EQ(CallReal(m.name, {Real(4242)}), m.value) << m.name;
+
+    // A sprite element's id: the background setters leave it alone, the
+    // background destroy removes it.
+    const double sp = CallReal("layer_sprite_create", {Str("Assets"), Real(1), Real(2), Real(3)});
+    Call("layer_background_alpha", {Real(sp), Real(0.5)});
+    EXPECT_EQ(CallReal("layer_sprite_get_alpha", {Real(sp)}), 1);
+    Call("layer_background_destroy", {Real(sp)});
+    EXPECT_EQ(CallReal("layer_sprite_exists", {Str("Assets"), Real(sp)}), 0);
+
+    const auto wrong = CallCatching("layer_background_sprite", {Real(bg)});
+    EXPECT_NE(wrong.error.find("layer_background_sprite() - wrong number of arguments"), std::string::npos);
+}
+
+TEST_F(LayerElements, ASpriteElementStartsFromItsDefaultsEvenFromAUsedPoolRecord) {
+    StartEmpty();
+    const double first = CallReal("layer_sprite_create", {Str("Assets"), Real(1), Real(2), Real(3)});
+    for (const char* setter : {"layer_sprite_xscale", "layer_sprite_angle", "layer_sprite_alpha", "layer_sprite_index",
+                               "layer_sprite_speed"})
+        Call(setter, {Real(first), Real(0.5)});
+    Call("layer_sprite_destroy", {Real(first)});
+    const double again = CallReal("layer_sprite_create", {Str("Assets"), Real(10), Real(20), Real(3)});
+    EXPECT_EQ(CallReal("layer_sprite_get_xscale", {Real(again)}), 1);
+    EXPECT_EQ(CallReal("layer_sprite_get_angle", {Real(again)}), 0);
+    EXPECT_EQ(CallReal("layer_sprite_get_alpha", {Real(again)}), 1);
+    EXPECT_EQ(CallReal("layer_sprite_get_index", {Real(again)}), 0);
+    EXPECT_EQ(CallReal("layer_sprite_get_speed", {Real(again)}), 1);
+    EXPECT_EQ(CallReal("layer_sprite_get_x", {Real(again)}), 10);
+    EXPECT_EQ(CallReal("layer_sprite_get_blend", {Real(again)}), 4294967295.0); // unsigned
+    Call("layer_sprite_blend", {Real(again), Real(255)});
+    EXPECT_EQ(CallReal("layer_sprite_get_blend", {Real(again)}), 255);
+
+    const auto wrong = CallCatching("layer_sprite_create", {Str("Assets"), Real(1), Real(2)});
+    EXPECT_NE(wrong.error.find("layer_sprite_create() - wrong number of arguments"), std::string::npos);
+    EXPECT_EQ(wrong.result.real, -1);
+}
+
+TEST_F(LayerElements, TileElementsByIdAndByLayer) {
+    StartEmpty();
+    const double tile = CallReal("layer_tile_create",
+                                 {Str("Assets"), Real(4), Real(5), Real(2), Real(0), Real(0), Real(8), Real(8)});
+    const double sp = CallReal("layer_sprite_create", {Str("Assets"), Real(1), Real(2), Real(3)});
+    EXPECT_EQ(CallReal("layer_tile_exists", {Real(sp)}), 1);               // any kind by id alone
+    EXPECT_EQ(CallReal("layer_tile_exists", {Str("Assets"), Real(sp)}), 0); // kind checked with a layer
+    EXPECT_EQ(CallReal("layer_tile_exists", {Str("Assets"), Real(tile)}), 1);
+    Call("layer_tile_visible", {Real(tile), Real(0)});
+    EXPECT_EQ(CallReal("layer_tile_get_visible", {Real(tile)}), 0);
+    Call("layer_tile_visible", {Real(tile), Real(0.3)});
+    EXPECT_EQ(CallReal("layer_tile_get_visible", {Real(tile)}), 1);
+    Call("layer_tile_blend", {Real(tile), Real(16777215)});
+    EXPECT_EQ(CallReal("layer_tile_get_blend", {Real(tile)}), 16777215);
+    EXPECT_EQ(CallReal("layer_tile_x", {Real(sp), Real(99)}), -1);
+    EXPECT_EQ(CallReal("layer_sprite_get_x", {Real(sp)}), 1);
+    Call("layer_tile_region", {Real(tile), Real(1), Real(2), Real(3), Real(4)});
+    const ScriptValue region = Call("layer_tile_get_region", {Real(tile)});
+    EXPECT_EQ(region.Kind(), VALUE_ARRAY);
+    const auto wrong = CallCatching("layer_tile_x", {Real(tile)});
+    EXPECT_NE(wrong.error.find("\"layer_tile_x\"() - wrong number of arguments"), std::string::npos);
+    const auto exists = CallCatching("layer_tile_exists", {});
+    EXPECT_NE(exists.error.find("layer_tile_exists() - takes one or two parameters"), std::string::npos);
+}
+
+TEST_F(LayerElements, LayerInstancesAreDeactivatedAskedForAndDestroyedTogether) {
+    const int32_t parent = game->Object("oParent");
+    const int32_t child = game->Object("oChild", parent);
+    const int32_t other = game->Object("oOther");
+    int destroyed = 0;
+    game->On(child, 1, 0, [&](CInstance*, CInstance*) { ++destroyed; });
+    const int32_t r = game->Room("r0");
+    const int32_t a = game->Place(r, child, 0, 0);
+    const int32_t b = game->Place(r, child, 0, 0);
+    const int32_t c = game->Place(r, other, 0, 0);
+    game->Start();
+    Call("layer_create", {Real(50), Str("Group")});
+    Call("layer_create", {Real(60), Str("Elsewhere")});
+    Call("layer_add_instance", {Str("Group"), Real(a)});
+    Call("layer_add_instance", {Str("Group"), Real(b)});
+    Call("layer_add_instance", {Str("Elsewhere"), Real(c)});
+    Call("layer_background_create", {Str("Group"), Real(-1)});
+
+    EXPECT_EQ(CallReal("layer_has_instance", {Str("Group"), Real(parent)}), 1); // through the parent
+    EXPECT_EQ(CallReal("layer_has_instance", {Str("Group"), Real(other)}), -1);
+    EXPECT_EQ(CallReal("layer_has_instance", {Str("Group"), Real(c)}), -1);
+    EXPECT_EQ(CallReal("layer_has_instance", {Str("Group"), Real(999999)}), -1);
+    EXPECT_NE(console.text.find("layer_has_instance() - could not find specified instance\n"), std::string::npos);
+
+    Call("instance_deactivate_layer", {Str("Group")});
+    EXPECT_NE(game->Find(a)->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+    EXPECT_NE(game->Find(b)->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+    EXPECT_EQ(game->Find(c)->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+    Call("instance_activate_layer", {Str("Group")});
+    EXPECT_EQ(game->Find(a)->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+
+    Call("layer_destroy_instances", {Str("Group")});
+    EXPECT_EQ(destroyed, 2);
+    CRoomLayer* group = Layer_FindByName(Run_Room(), "Group");
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->elements.count, 1); // the background stays
+    EXPECT_EQ(group->elements.first->kind, static_cast<uint32_t>(LAYER_ELEMENT_BACKGROUND));
+    EXPECT_EQ(CallReal("layer_instance_get_instance", {Real(group->elements.first->id)}), -4);
+}
+
+} // namespace

@@ -1,0 +1,305 @@
+// Layers of rooms: the ROOM entry's layer list and the element order of a
+// resource and of its running copy, instances on dynamic layers by depth,
+// layer depth changes, layer ids across rooms, target-room edits and the
+// layer built-ins' look-ups.
+#include <gtest/gtest.h>
+
+#include "engine/Code/Code_Error.h"
+#include "engine/Object/Instance_Lifecycle.h"
+#include "engine/Room/Layer_Main.h"
+#include "engine/Room/Room_Class.h"
+#include "engine/Room/Room_Runner.h"
+#include "engine/ScriptObjects/CInstance.h"
+#include "support/BuiltinTestSupport.h"
+#include "support/ConversionTestSupport.h"
+#include "support/LayersTestSupport.h"
+
+using builtintest::Call;
+using builtintest::CallCatching;
+using builtintest::CallReal;
+using builtintest::CallText;
+using layerstest::LayerSpec;
+using layerstest::LayersTest;
+using valuetest::Real;
+using valuetest::Str;
+
+namespace {
+
+std::vector<double> ArrayOf(const ScriptValue& value) {
+    std::vector<double> out;
+    if (value.Kind() != VALUE_ARRAY || value.arr == nullptr) return out;
+    for (int32_t i = 0;; ++i) {
+        ScriptValue* cell = ScriptArray_ElementForRead(const_cast<ScriptValue*>(&value), i);
+        if (cell == nullptr) break;
+        out.push_back(cell->real);
+    }
+    return out;
+}
+
+CRoomLayer* LayerNamed(CRoomData* room, const char* name) {
+    return Layer_FindByName(room, name);
+}
+
+} // namespace
+
+TEST_F(LayersTest, ResourceHoldsElementsReversedAndTheRunningRoomInEntryOrder) {
+    const int32_t object = game->Object("oThing");
+    roomstest::RoomSpec spec;
+    spec.instances = {{.x = 1, .y = 2, .object = object, .id = 200001},
+                      {.x = 3, .y = 4, .object = object, .id = 200002}};
+    const int32_t r = LoadRoom(
+        spec, {
+                  {.name = "Assets",
+                   .id = 7,
+                   .type = 3,
+                   .depth = 50,
+                   .sprites = {{.name = "a"}, {.name = "b"}, {.name = "c"}}},
+                  {.name = "Instances", .id = 3, .type = 2, .depth = 0, .instances = {200001, 200002}},
+                  {.name = "Back", .id = 9, .type = 1, .depth = 100},
+              });
+    CRoomData* resource = game->RoomResource(r);
+    // Sorted by depth whatever the entry order.
+    ASSERT_EQ(resource->layers.count, 3);
+    EXPECT_STREQ(resource->layers.first->name, "Instances");
+    EXPECT_STREQ(resource->layers.last->name, "Back");
+    EXPECT_EQ(ElementNames(LayerNamed(resource, "assets")), (std::vector<std::string>{"c", "b", "a"}));
+    EXPECT_EQ(ElementNames(LayerNamed(resource, "instances")),
+              (std::vector<std::string>{"i200002", "i200001"}));
+    const CLayerElement* back = LayerNamed(resource, "Back")->elements.first;
+    ASSERT_EQ(back->kind, LAYER_ELEMENT_BACKGROUND);
+    const LayerBackground* b = static_cast<const CLayerBackgroundElement*>(back)->background;
+    EXPECT_EQ(b->blend, 0xFFFFFF);
+    EXPECT_FLOAT_EQ(b->alpha, 128.0f / 255.0f);
+
+    game->Start();
+    CRoomData* running = Run_Room();
+    ASSERT_NE(running, resource);
+    EXPECT_EQ(ElementNames(LayerNamed(running, "Assets")), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(ElementNames(LayerNamed(running, "Instances")),
+              (std::vector<std::string>{"i200001", "i200002"}));
+    // Copies keep their ids; placed instances stand on the layer that lists them.
+    EXPECT_EQ(LayerNamed(running, "Assets")->elements.first->id,
+              LayerNamed(resource, "Assets")->elements.last->id);
+    CInstance* first = game->Find(200001);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->layerId, 3);
+    EXPECT_NE(first->instanceFlags & INSTANCE_ON_LAYER, 0u);
+    EXPECT_EQ(Layer_GetInstanceLayerId(running, 200002), 3);
+    // The resource's elements stay unbound.
+    EXPECT_EQ(
+        static_cast<CLayerInstanceElement*>(LayerNamed(resource, "Instances")->elements.first)->instance,
+        nullptr);
+}
+
+TEST_F(LayersTest, RefusesALayerListThatDoesNotFitTheImage) {
+    roomstest::ImageWriter w;
+    const uint32_t at = layerstest::WriteLayeredRoom(
+        w, roomstest::RoomSpec{},
+        {{.name = "T", .id = 1, .type = 4, .width = 100000, .height = 100000, .cells = {1, 2}}});
+    CRoomData room;
+    std::string error;
+    EXPECT_FALSE(room.LoadFromData(at, w.Image(), 17, &error));
+    EXPECT_NE(error.find("room tile layer"), std::string::npos) << error;
+    EXPECT_EQ(room.layers.count, 0);
+}
+
+TEST_F(LayersTest, InstanceAtAFractionalDepthLandsOnTheDynamicLayerOfItsWholeDepth) {
+    const int32_t object = game->Object("oThing");
+    game->Room("r0");
+    game->Start();
+    CRoomData* room = Run_Room();
+    CInstance* a = Instance_CreateDepth(object, 0, 0, 100.7f);
+    ASSERT_NE(a, nullptr);
+    CRoomLayer* layer = Layer_FindById(room, a->layerId);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->dynamic);
+    EXPECT_EQ(layer->depth, 100);
+    EXPECT_EQ(a->depth, 100.0f);
+    // A second instance of that depth shares the layer; dynamic layers are not listed.
+    CInstance* b = Instance_CreateDepth(object, 0, 0, 100.2f);
+    EXPECT_EQ(b->layerId, a->layerId);
+    EXPECT_EQ(layer->elements.count, 2);
+    EXPECT_TRUE(ArrayOf(Call("layer_get_all", {})).empty());
+    EXPECT_EQ(ArrayOf(Call("layer_get_id_at_depth", {Real(100)})), std::vector<double>{-1});
+}
+
+TEST_F(LayersTest, ASingleInstanceDynamicLayerMovesWithItsInstance) {
+    const int32_t object = game->Object("oThing");
+    game->Room("r0");
+    game->Start();
+    CRoomData* room = Run_Room();
+    CInstance* a = Instance_CreateDepth(object, 0, 0, 100);
+    const int32_t first = a->layerId;
+    a->depth = 110;
+    Layer_UpdateInstanceDepth(room, a);
+    EXPECT_EQ(a->layerId, first); // the layer itself moved
+    EXPECT_EQ(Layer_FindById(room, first)->depth, 110);
+    a->depth = 130; // too far: the instance moves, the emptied layer goes
+    Layer_UpdateInstanceDepth(room, a);
+    EXPECT_NE(a->layerId, first);
+    EXPECT_EQ(Layer_FindById(room, first), nullptr);
+    EXPECT_EQ(Layer_FindById(room, a->layerId)->depth, 130);
+    EXPECT_EQ(room->layers.count, 1);
+
+    // With a second instance on it the layer stays and the instance leaves.
+    CInstance* b = Instance_CreateDepth(object, 0, 0, 130);
+    const int32_t shared = b->layerId;
+    b->depth = 135;
+    Layer_UpdateInstanceDepth(room, b);
+    EXPECT_NE(b->layerId, shared);
+    EXPECT_EQ(Layer_FindById(room, shared)->elements.count, 1);
+}
+
+TEST_F(LayersTest, AddingAnInstanceTwiceReportsAndChangesNothing) {
+    const int32_t object = game->Object("oThing");
+    game->Room("r0");
+    game->Start();
+    CRoomData* room = Run_Room();
+    CInstance* a = Instance_CreateDepth(object, 0, 0, 5);
+    CRoomLayer* layer = Layer_FindById(room, a->layerId);
+    a->instanceFlags &= ~INSTANCE_ON_LAYER; // as if it had lost track of its layer
+    Layer_AddInstanceToLayer(room, layer, a);
+    EXPECT_NE(console.text.find("Attempting to add instance " + std::to_string(a->id) + " multiple times"),
+              std::string::npos);
+    EXPECT_EQ(layer->elements.count, 1);
+    a->instanceFlags |= INSTANCE_ON_LAYER;
+}
+
+TEST_F(LayersTest, DestroyingALayerDestroysItsInstancesOnce) {
+    const int32_t object = game->Object("oThing");
+    int destroyed = 0;
+    game->On(object, 1, 0, [&](CInstance*, CInstance*) { ++destroyed; });
+    game->Room("r0");
+    game->Start();
+    const double id = CallReal("layer_create", {Real(10), Str("Walls")});
+    ASSERT_NE(Instance_CreateLayer(object, 0, 0, static_cast<int32_t>(id)), nullptr);
+    EXPECT_EQ(Layer_FindById(Run_Room(), static_cast<int32_t>(id))->elements.count, 1);
+    Call("layer_destroy", {Str("walls")});
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(Layer_FindById(Run_Room(), static_cast<int32_t>(id)));
+    Call("layer_destroy", {Real(id)});
+    EXPECT_NE(console.text.find("layer_destroy() - layer not found in current room\n"), std::string::npos);
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(LayersTest, LayerGetIdIgnoresCaseAndTakesNamesOnly) {
+    const int32_t r =
+        LoadRoom(roomstest::RoomSpec{}, {
+                                            {.name = "Tiles_Main", .id = 12, .type = 0, .depth = 20},
+                                            {.name = "TILES_MAIN", .id = 13, .type = 0, .depth = -5},
+                                            {.name = "12", .id = 4, .type = 0, .depth = 30},
+                                        });
+    (void)r;
+    game->Start();
+    EXPECT_EQ(CallReal("layer_get_id", {Str("tiles_main")}), 13); // the lower depth comes first
+    EXPECT_EQ(CallReal("layer_get_id", {Real(12)}), 4);           // a number is a name here
+    EXPECT_EQ(CallReal("layer_get_id", {Str("nothing")}), -1);
+    EXPECT_EQ(CallReal("layer_exists", {Real(12)}), 1); // ...and an id there
+    EXPECT_EQ(CallText("layer_get_name", {Real(12)}), "Tiles_Main");
+    EXPECT_EQ(CallReal("layer_get_depth", {Real(99)}), -1);
+    EXPECT_NE(console.text.find("layer_get_depth() - layer not found in current room\n"), std::string::npos);
+    EXPECT_EQ(CallReal("layer_get_x", {Real(99)}), 0);
+    EXPECT_EQ(CallCatching("layer_get_id", {}).error.find("layer_get_id() - wrong number of arguments") !=
+                  std::string::npos,
+              true);
+}
+
+TEST_F(LayersTest, ATargetRoomEditChangesTheResourceNotTheRunningRoom) {
+    const int32_t r0 = LoadRoom(roomstest::RoomSpec{}, {{.name = "Fg", .id = 1, .type = 0, .depth = 0}});
+    game->Start();
+    Call("layer_set_target_room", {Real(r0)});
+    EXPECT_EQ(CallReal("layer_get_target_room", {}), r0);
+    Call("layer_set_visible", {Str("fg"), Real(0)});
+    Call("layer_x", {Str("fg"), Real(32)});
+    EXPECT_FALSE(Layer_FindById(game->RoomResource(r0), 1)->visible);
+    EXPECT_TRUE(Layer_FindById(Run_Room(), 1)->visible);
+    EXPECT_EQ(Layer_FindById(Run_Room(), 1)->x, 0.0f);
+    Call("layer_reset_target_room", {});
+    EXPECT_EQ(CallReal("layer_get_target_room", {}), -1);
+    EXPECT_EQ(CallReal("layer_get_visible", {Str("fg")}), 1);
+    // An index with no room acts on the running room.
+    Call("layer_set_target_room", {Real(42)});
+    Call("layer_set_visible", {Str("fg"), Real(0)});
+    EXPECT_FALSE(Layer_FindById(Run_Room(), 1)->visible);
+    Call("layer_reset_target_room", {});
+}
+
+TEST_F(LayersTest, LayerIdsContinueAcrossRooms) {
+    LoadRoom(roomstest::RoomSpec{}, {{.name = "A", .id = 50, .type = 0, .depth = 0}});
+    LoadRoom(roomstest::RoomSpec{}, {{.name = "B", .id = 30, .type = 0, .depth = 0}});
+    game->Start();
+    EXPECT_EQ(CallReal("layer_create", {Real(100)}), 51);
+    EXPECT_EQ(CallText("layer_get_name", {Real(51)}), "_layer_33");
+    Room_End(false);
+    Room_Start(1, false);
+    EXPECT_EQ(CallReal("layer_create", {Real(100), Str("Named")}), 52);
+    EXPECT_EQ(CallReal("layer_get_id", {Str("named")}), 52);
+    // A layer of equal depth goes after those already there.
+    CRoomData* room = Run_Room();
+    EXPECT_STREQ(room->layers.first->name, "B");
+    CallReal("layer_create", {Real(0), Str("Second")});
+    EXPECT_STREQ(room->layers.first->next->name, "Second");
+}
+
+TEST_F(LayersTest, LayerDepthMovesTheLayerAndItsInstances) {
+    const int32_t object = game->Object("oThing");
+    game->Room("r0");
+    game->Start();
+    const double low = CallReal("layer_create", {Real(10), Str("Low")});
+    CallReal("layer_create", {Real(20), Str("High")});
+    CInstance* a = Instance_CreateLayer(object, 0, 0, static_cast<int32_t>(low));
+    Call("layer_depth", {Str("low"), Real(30)});
+    CRoomData* room = Run_Room();
+    EXPECT_STREQ(room->layers.last->name, "Low");
+    EXPECT_EQ(a->depth, 30.0f);
+    EXPECT_EQ(a->layerId, static_cast<int32_t>(low));
+    game->Frame(); // the deferred depth change keeps it on its layer
+    EXPECT_EQ(a->layerId, static_cast<int32_t>(low));
+    EXPECT_EQ(ArrayOf(Call("layer_get_all_elements", {Real(low)})).size(), 1u);
+    EXPECT_EQ(
+        CallReal("layer_get_element_type", {Real(ArrayOf(Call("layer_get_all_elements", {Real(low)}))[0])}),
+        2);
+}
+
+TEST_F(LayersTest, ForcedDrawDepthIsClampedAndKeptWhenOff) {
+    Call("layer_force_draw_depth", {Real(1), Real(20000)});
+    EXPECT_EQ(CallReal("layer_get_forced_depth", {}), 16000);
+    EXPECT_EQ(CallReal("layer_is_draw_depth_forced", {}), 1);
+    Call("layer_force_draw_depth", {Real(0), Real(50)});
+    EXPECT_EQ(CallReal("layer_is_draw_depth_forced", {}), 0);
+    EXPECT_EQ(CallReal("layer_get_forced_depth", {}), 50);
+    Layer_DepthForced() = false;
+    Layer_ForcedDepth() = 0;
+}
+
+TEST_F(LayersTest, LayersScrollEachStep) {
+    LoadRoom(roomstest::RoomSpec{}, {{.name = "Sky", .id = 1, .type = 0, .depth = 0}});
+    game->Start();
+    Call("layer_hspeed", {Str("sky"), Real(1.5)});
+    Call("layer_vspeed", {Str("sky"), Real(-2)});
+    game->Frames(2);
+    EXPECT_EQ(CallReal("layer_get_x", {Str("sky")}), 3.0);
+    EXPECT_EQ(CallReal("layer_get_y", {Str("sky")}), -4.0);
+}
+
+TEST_F(LayersTest, PersistentInstancesKeepTheirLayerNameAcrossRooms) {
+    const int32_t object = game->Object("oHero", -1, true);
+    game->Room("r0");
+    LoadRoom(roomstest::RoomSpec{}, {{.name = "hud", .id = 40, .type = 0, .depth = -50}});
+    game->Start();
+    const double named = CallReal("layer_create", {Real(7), Str("HUD")});
+    CInstance* onNamed = Instance_CreateLayer(object, 0, 0, static_cast<int32_t>(named));
+    CInstance* onDynamic = Instance_CreateDepth(object, 0, 0, 33.5f);
+    const int32_t a = onNamed->id, b = onDynamic->id;
+    Room_End(false);
+    Room_Start(1, false);
+    CRoomData* room = Run_Room();
+    // The next room's own "hud" layer takes the first; the second lands on
+    // the dynamic layer of its depth.
+    EXPECT_EQ(game->Find(a)->layerId, 40);
+    EXPECT_EQ(game->Find(a)->depth, -50.0f);
+    CRoomLayer* dynamic = Layer_FindById(room, game->Find(b)->layerId);
+    ASSERT_NE(dynamic, nullptr);
+    EXPECT_TRUE(dynamic->dynamic);
+    EXPECT_EQ(dynamic->depth, 33);
+}

@@ -1,0 +1,753 @@
+// The room renderer on the headless device: whole frames compared pixel for
+// pixel with golden frames described as painted rectangles, and the order of
+// layers, layer scripts and draw events.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/Base/DataImage.h"
+#include "engine/Code/Code_Error.h"
+#include "engine/Function/Tavi_Functions.h"
+#include "engine/Graphics/Background_Class.h"
+#include "engine/Graphics/Background_Manager.h"
+#include "engine/Graphics/Graphics_Bitmap32.h"
+#include "engine/Graphics/Graphics_Colour.h"
+#include "engine/Graphics/Graphics_Support.h"
+#include "engine/Graphics/Graphics_Surface.h"
+#include "engine/Graphics/Graphics_Texture.h"
+#include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "engine/IO/LoadGame.h"
+#include "engine/Particle/Particle_System.h"
+#include "engine/Particle/Particle_Type.h"
+#include "engine/Room/Layer_Main.h"
+#include "engine/Room/Room_Class.h"
+#include "engine/Room/Room_Draw.h"
+#include "engine/Runner/Caption.h"
+#include "engine/Sprite/Sprite_Class.h"
+#include "engine/Sprite/Sprite_Manager.h"
+#include "platform/Graphics/GfxDisplay.h"
+#include "engine/ScriptObjects/CInstance.h"
+#include "support/BuiltinTestSupport.h"
+#include "support/ConversionTestSupport.h"
+#include "support/LayersTestSupport.h"
+#include "tools/fixture/FixtureBuilder.h"
+
+namespace {
+
+constexpr uint32_t kBlack = 0x000000, kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kGrey = 0x808080;
+
+struct Paint {
+    int x0, y0, x1, y1; // x1, y1 exclusive
+    uint32_t colour;    // 0xBBGGRR
+};
+
+std::vector<std::string>* g_scriptLog = nullptr;
+
+class RoomDraw : public layerstest::LayersTest {
+protected:
+    static constexpr int kW = 64, kH = 48;
+
+    void SetUp() override {
+        LayersTest::SetUp();
+        Gfx_SetDeviceProfile(GfxDeviceProfile());
+        GfxDisplay_SetNullDisplay(GfxNullDisplay());
+        Display_ResetSyncState();
+        Display_SetChangeCountdown(0);
+        ASSERT_TRUE(GR_D3D_Init(nullptr, kW, kH, 0));
+        ASSERT_TRUE(GR_StartFrame());
+        savedV2 = g_GameData.version2Runtime;
+        g_GameData.version2Runtime = true;
+        Graphics_SetVersion2Runtime(true);
+        Camera_CreateDefault();
+        Error_Reset();
+        Error_Switches().headless = true;
+        RoomDraw_Reset();
+        g_GameState.appSurfaceEnabled = true;
+        g_scriptLog = &game->log;
+        RoomDraw_Hooks().runScript = [](int32_t script, CInstance*) {
+            g_scriptLog->push_back("s" + std::to_string(script) + ":" + std::to_string(CurrentEvent_Get().subtype));
+        };
+    }
+
+    void TearDown() override {
+        RoomDraw_Hooks() = RoomDrawHooks();
+        RoomDraw_Reset();
+        Platform_GUISettings() = GUISettings();
+        Draw_ResetState();
+        Surface_ResetAll();
+        CameraManager::Clear();
+        Camera_SetDefault(-1);
+        GR_EndFrame(false);
+        GR_Shutdown();
+        GfxDisplay_SetNullDisplay(GfxNullDisplay());
+        g_GameData.version2Runtime = savedV2;
+        Graphics_SetVersion2Runtime(savedV2);
+        Error_Reset();
+        Error_Switches() = ErrorSwitches();
+        Particles_Reset();
+        Background_FreeAll();
+        Sprite_FreeAll();
+        g_scriptLog = nullptr;
+        // The layer-script instance goes while the objects it may name do.
+        Layer_DestroyScriptInstance();
+        LayersTest::TearDown();
+    }
+
+    // A w x h sprite of one colour (0xBBGGRR), origin at its corner.
+    static int32_t Solid(uint32_t colour, int w, int h) {
+        std::vector<uint32_t> pixels(static_cast<size_t>(w * h), colour | 0xFF000000u);
+        return Sprite_AddFromPixels(pixels.data(), w, h, 1, 0, 0);
+    }
+
+    // Starts the room the test built and sizes it.
+    CRoomData* StartRoom(int32_t roomIndex, int width, int height) {
+        game->Start();
+        CRoomData* room = Run_Room();
+        EXPECT_NE(room, nullptr);
+        EXPECT_EQ(Rooms_Count(), roomIndex + 1);
+        room->width = width;
+        room->height = height;
+        room->colour = static_cast<int32_t>(kBlack);
+        room->show_colour = true;
+        return room;
+    }
+
+    static CInstance* Move(CRoomData* room, int32_t id, CRoomLayer* layer) {
+        CInstance* in = Instance_IdTable().Find(id);
+        EXPECT_NE(in, nullptr);
+        Layer_RemoveInstance(room, in);
+        Layer_AddInstanceToLayer(room, layer, in);
+        in->instanceFlags |= INSTANCE_VISIBLE;
+        return in;
+    }
+
+    static std::vector<uint32_t> Frame() {
+        Room_Draw();
+        VertexBuilder_Flush();
+        return Texture_ReadScreenPixels(kW, kH, 0, 0, kW, kH);
+    }
+
+    // The frame must be the background with the rectangles painted over it
+    // in order, every pixel exactly.
+    static void ExpectGolden(const std::vector<uint32_t>& frame, uint32_t background,
+                             const std::vector<Paint>& paints) {
+        ASSERT_EQ(frame.size(), static_cast<size_t>(kW * kH));
+        std::vector<uint32_t> golden(frame.size(), background);
+        for (const Paint& p : paints)
+            for (int y = p.y0; y < p.y1; ++y)
+                for (int x = p.x0; x < p.x1; ++x)
+                    golden[static_cast<size_t>(y * kW + x)] = p.colour;
+        int wrong = 0;
+        std::string first;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const uint32_t got = frame[static_cast<size_t>(y * kW + x)] & 0xFFFFFFu;
+                const uint32_t want = golden[static_cast<size_t>(y * kW + x)];
+                if (got != want && wrong++ == 0) {
+                    char text[96];
+                    std::snprintf(text, sizeof text, "first at (%d, %d): %06X, wanted %06X", x, y, got, want);
+                    first = text;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << first;
+    }
+
+    bool savedV2 = false;
+};
+
+std::vector<std::string> EventPass(int number, const std::vector<std::string>& inside100,
+                                   const std::vector<std::string>& insideMinus100) {
+    const std::string n = std::to_string(number);
+    std::vector<std::string> out = {"s1:" + n};
+    out.insert(out.end(), inside100.begin(), inside100.end());
+    out.push_back("s2:" + n);
+    out.push_back("s3:" + n);
+    out.insert(out.end(), insideMinus100.begin(), insideMinus100.end());
+    out.push_back("s4:" + n);
+    return out;
+}
+
+TEST_F(RoomDraw, LayersDrawDeepestFirstInsideTheirScriptsAndEveryDrawEventComesInItsPass) {
+    const int32_t red = Solid(kRed, 16, 16), blue = Solid(kBlue, 16, 16);
+    const int32_t oRed = game->Object("oRed"), oBlue = game->Object("oBlue"), oWatch = game->Object("oWatch");
+    game->On(oRed, 8, 0, [&](CInstance* self, CInstance*) {
+        game->Log("draw", self);
+        Sprite_Get(red)->DrawExt(0, self->x, self->y, 1, 1, 0, 0xFFFFFF, 1);
+    });
+    const std::vector<std::pair<int, const char*>> watched = {{76, "pre"},       {72, "begin"}, {73, "end"},
+                                                             {77, "post"},      {74, "guibegin"},
+                                                             {64, "gui"},       {75, "guiend"}};
+    for (const auto& [number, name] : watched) {
+        const std::string text = name;
+        game->On(oWatch, 8, number, [this, text](CInstance*, CInstance*) { game->Log(text); });
+    }
+    const int32_t r = game->Room("r");
+    const int32_t idRed = game->Place(r, oRed, 8, 8);
+    const int32_t idBlue = game->Place(r, oBlue, 16, 16);
+    const int32_t idWatch = game->Place(r, oWatch, 0, 0);
+    CRoomData* room = StartRoom(r, kW, kH);
+    CRoomLayer* back = Layer_Create(room, 100, "Back");
+    CRoomLayer* front = Layer_Create(room, -100, "Front");
+    back->script_begin = 1, back->script_end = 2;
+    front->script_begin = 3, front->script_end = 4;
+    Move(room, idRed, back);
+    Move(room, idBlue, front)->spriteIndex = blue;
+    Move(room, idWatch, front);
+    game->TakeLog();
+
+    const std::vector<uint32_t> frame = Frame();
+    // The instance of the -100 layer covers the one of the 100 layer.
+    ExpectGolden(frame, kBlack, {{8, 8, 24, 24, kRed}, {16, 16, 32, 32, kBlue}});
+
+    std::vector<std::string> want;
+    auto add = [&](const std::vector<std::string>& part) { want.insert(want.end(), part.begin(), part.end()); };
+    add(EventPass(76, {}, {"pre"}));
+    add(EventPass(72, {}, {"begin"}));
+    add(EventPass(0, {"draw:" + std::to_string(idRed)}, {}));
+    add(EventPass(73, {}, {"end"}));
+    add(EventPass(77, {}, {"post"}));
+    add(EventPass(74, {}, {"guibegin"}));
+    add(EventPass(64, {}, {"gui"}));
+    add(EventPass(75, {}, {"guiend"}));
+    EXPECT_EQ(game->TakeLog(), want);
+}
+
+TEST_F(RoomDraw, ADeactivatedInstanceElementEndsItsLayersDraw) {
+    const int32_t green = Solid(kGreen, 8, 8), red = Solid(kRed, 8, 8), blue = Solid(kBlue, 8, 8);
+    const int32_t o = game->Object("oThing");
+    const int32_t r = game->Room("r");
+    const int32_t id = game->Place(r, o, 24, 0);
+    CRoomData* room = StartRoom(r, kW, kH);
+    CRoomLayer* layer = Layer_Create(room, 0, "Assets");
+    auto sprite = [&](int32_t index, float x) {
+        auto* e = static_cast<CLayerSpriteElement*>(Layer_NewElement(LAYER_ELEMENT_SPRITE));
+        e->sprite_index = index;
+        e->x = x;
+        return e;
+    };
+    Layer_AddElement(room, layer, sprite(green, 0), true);
+    CInstance* in = Move(room, id, layer);
+    in->spriteIndex = red;
+    in->instanceFlags |= INSTANCE_DEACTIVATED;
+    Layer_MoveDeactivatedToTail(layer);
+    CLayerSpriteElement* after = sprite(blue, 48);
+    after->id = Layer_NextElementId();
+    Layer_LinkElement(room, layer, after, true);
+    ASSERT_EQ(layer->elements.last, after);
+
+    // The green sprite before it is drawn; neither the instance nor the
+    // blue sprite linked after it.
+    ExpectGolden(Frame(), kBlack, {{0, 0, 8, 8, kGreen}});
+}
+
+TEST_F(RoomDraw, ABackgroundWhoseSpriteIsMissingFillsItsViewWithItsColour) {
+    const int32_t red = Solid(kRed, 8, 8);
+    const int32_t r = game->Room("r");
+    CRoomData* room = StartRoom(r, 200, 200);
+    room->views_enabled = true;
+    RoomView& v = room->views[0];
+    v.visible = true;
+    v.x = 40, v.y = 40, v.width = 32, v.height = 24;
+    v.port_x = 0, v.port_y = 0, v.port_width = 32, v.port_height = 24;
+    CRoomLayer* back = Layer_Create(room, 100, "Background");
+    auto* e = static_cast<CLayerBackgroundElement*>(Layer_NewElement(LAYER_ELEMENT_BACKGROUND));
+    e->background = new LayerBackground();
+    e->background->visible = true;
+    e->background->sprite_index = 4711;
+    e->background->blend = static_cast<int32_t>(kGreen);
+    Layer_AddElement(room, back, e, true);
+    CRoomLayer* front = Layer_Create(room, -100, "Front");
+    auto* s = static_cast<CLayerSpriteElement*>(Layer_NewElement(LAYER_ELEMENT_SPRITE));
+    s->sprite_index = red;
+    s->x = 44, s->y = 48;
+    Layer_AddElement(room, front, s, true);
+    // The port (32 x 24) is scaled onto the 64 x 48 surface: the fill
+    // covers it all, and the matrices are back for the layer in front
+    // (room (44, 48) is (4, 8) in the view, twice as large).
+    ExpectGolden(Frame(), kGreen, {{8, 16, 24, 32, kRed}});
+    e->background->blend = static_cast<int32_t>(kGrey);
+    ExpectGolden(Frame(), kGrey, {{8, 16, 24, 32, kRed}});
+}
+
+TEST_F(RoomDraw, AnUnbalancedSurfaceStackIsReportedAndTheFrameGetsNoGui) {
+    const int32_t o = game->Object("oLeaky");
+    int32_t surface = -1;
+    game->On(o, 8, 0, [&](CInstance*, CInstance*) { Surface_SetTarget(0, surface); });
+    game->On(o, 8, 64, [&](CInstance*, CInstance*) { game->Log("gui"); });
+    const int32_t r = game->Room("r");
+    game->Place(r, o, 0, 0);
+    StartRoom(r, kW, kH);
+    surface = Surface_Create(8, 8, -1);
+    game->TakeLog();
+
+    Frame();
+    EXPECT_NE(std::string(Error_Last()).find("Unbalanced surface stack. You MUST use surface_reset_target() for each set."),
+              std::string::npos)
+        << Error_Last();
+    EXPECT_FALSE(RoomDraw_Stats().guiDrawn);
+    EXPECT_EQ(Surface_StackDepth(), 0);
+    for (const std::string& line : game->log)
+        EXPECT_EQ(line.find("gui"), std::string::npos) << line;
+}
+
+// A surface made render target 0 is shown through the default camera,
+// which becomes the active camera; the reset gives the active camera the
+// saved view and matrices back.
+TEST_F(RoomDraw, ASurfaceTargetViewsThroughTheDefaultCameraAndTheResetRestoresTheView) {
+    CCamera* other = CameraManager::CreateCamera();
+    ASSERT_NE(other, nullptr);
+    Camera_SetView(40.0f, 30.0f, 32.0f, 24.0f, 0.0f, other);
+    ASSERT_EQ(CameraManager::GetActiveCamera(), other);
+    const Matrix savedView = other->GetViewMat(), savedProjection = other->GetProjMat();
+    const int32_t surface = Surface_Create(20, 10, -1);
+    ASSERT_GE(surface, 0);
+
+    ASSERT_TRUE(Surface_SetTarget(0, surface));
+    CCamera* active = CameraManager::GetActiveCamera();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->GetID(), Camera_GetDefault());
+    EXPECT_EQ(active->viewWidth, 20.0f);
+    EXPECT_EQ(active->viewHeight, 10.0f);
+    EXPECT_EQ(active->viewX, 0.0f);
+
+    ASSERT_TRUE(Surface_ResetTarget());
+    active = CameraManager::GetActiveCamera();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->GetID(), Camera_GetDefault()) << "the camera view set-up keeps the active camera";
+    EXPECT_EQ(active->viewX, 40.0f);
+    EXPECT_EQ(active->viewY, 30.0f);
+    EXPECT_EQ(active->viewWidth, 32.0f);
+    EXPECT_EQ(active->viewHeight, 24.0f);
+    EXPECT_EQ(std::memcmp(active->GetViewMat().m, savedView.m, sizeof savedView.m), 0);
+    EXPECT_EQ(std::memcmp(active->GetProjMat().m, savedProjection.m, sizeof savedProjection.m), 0);
+    Surface_Free(surface, false);
+}
+
+// Two tiles of 8 x 8 side by side in one texture: tile 1 red on its left
+// half and blue on its right.
+struct TileTexture {
+    int32_t sprite = -1;
+    TPageEntry* entry = nullptr;
+};
+TileTexture MakeTileTexture() {
+    std::vector<uint32_t> pixels(16 * 8, 0xFF000000u);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 8; x < 16; ++x)
+            pixels[static_cast<size_t>(y * 16 + x)] = (x < 12 ? kRed : kBlue) | 0xFF000000u;
+    TileTexture t;
+    t.sprite = Sprite_AddFromPixels(pixels.data(), 16, 8, 1, 0, 0);
+    t.entry = Sprite_Get(t.sprite)->FrameEntry(0);
+    return t;
+}
+TPageEntry* g_tileEntry = nullptr;
+
+TEST_F(RoomDraw, ATilemapDrawsOnlyTheCellsInViewAndHonoursTheMirrorBit) {
+    g_tileEntry = MakeTileTexture().entry;
+    ASSERT_NE(g_tileEntry, nullptr);
+    RoomDraw_Hooks().tileset = [](int32_t tileset, TilesetDrawInfo* out) {
+        if (tileset != 3) return false;
+        out->entry = g_tileEntry;
+        out->tileWidth = 8, out->tileHeight = 8, out->columns = 2;
+        return true;
+    };
+    const int32_t r = game->Room("r");
+    CRoomData* room = StartRoom(r, 800, 800);
+    room->views_enabled = true;
+    RoomView& v = room->views[0];
+    v.visible = true;
+    v.width = kW, v.height = kH, v.port_width = kW, v.port_height = kH;
+    CRoomLayer* layer = Layer_Create(room, 0, "Tiles");
+    auto* map = static_cast<CLayerTilemapElement*>(Layer_NewElement(LAYER_ELEMENT_TILEMAP));
+    map->tileset = 3;
+    Tilemap_Resize(map, 100, 100);
+    for (int64_t i = 0; i < 100 * 100; ++i)
+        map->SetCell(i, 1);
+    map->SetCell(0, 1 | (1u << 28)); // mirrored
+    map->SetCell(1, 0);              // empty
+    Layer_AddElement(room, layer, map, true);
+
+    std::vector<Paint> golden;
+    for (int y = 0; y < kH; y += 8)
+        for (int x = 0; x < kW; x += 8) {
+            if (x == 8 && y == 0) continue;
+            const bool mirrored = x == 0 && y == 0;
+            golden.push_back({x, y, x + 4, y + 8, mirrored ? kBlue : kRed});
+            golden.push_back({x + 4, y, x + 8, y + 8, mirrored ? kRed : kBlue});
+        }
+    ExpectGolden(Frame(), kBlack, golden);
+    // Columns 0..8 and rows 0..6 meet the view (the last of each only
+    // reaches the edge): 63 cells, one of them empty.
+    EXPECT_EQ(RoomDraw_Stats().tilesDrawn, 62u);
+
+    v.x = 400, v.y = 400;
+    Frame();
+    EXPECT_EQ(RoomDraw_Stats().tilesDrawn, 63u);
+
+    // A mask whose low four bits are clear leaves index 1 empty.
+    map->mask = 0x7FFFFFF0;
+    ExpectGolden(Frame(), kBlack, {});
+}
+
+TEST_F(RoomDraw, DrawTilemapAndDrawTileDrawFromADrawEventAtTheirOwnPlace) {
+    g_tileEntry = MakeTileTexture().entry;
+    RoomDraw_Hooks().tileset = [](int32_t tileset, TilesetDrawInfo* out) {
+        if (tileset != 3) return false;
+        out->entry = g_tileEntry;
+        out->tileWidth = 8, out->tileHeight = 8, out->columns = 2;
+        return true;
+    };
+    layerstest::Tilesets()[3] = TilesetInfo{8, 8, 2, 1, 0};
+    Layer_RegisterElementBuiltins();
+    const int32_t o = game->Object("oPainter");
+    double mapId = -1;
+    game->On(o, 8, 0, [&](CInstance*, CInstance*) {
+        builtintest::Call("draw_tilemap", {valuetest::Real(mapId), valuetest::Real(20), valuetest::Real(10)});
+        // Tile 1 mirrored.
+        builtintest::Call("draw_tile", {valuetest::Real(3), valuetest::Real(1 | (1u << 28)), valuetest::Real(0),
+                                        valuetest::Real(40), valuetest::Real(30)});
+    });
+    const int32_t r = game->Room("r");
+    const int32_t id = game->Place(r, o, 0, 0);
+    CRoomData* room = StartRoom(r, kW, kH);
+    CRoomLayer* layer = Layer_Create(room, 0, "Tiles");
+    layer->visible = true;
+    Move(room, id, layer);
+    auto* map = static_cast<CLayerTilemapElement*>(Layer_NewElement(LAYER_ELEMENT_TILEMAP));
+    map->tileset = 3;
+    map->x = 500; // its own place is ignored by draw_tilemap
+    Tilemap_Resize(map, 2, 1);
+    map->SetCell(0, 1);
+    map->SetCell(1, 1);
+    mapId = Layer_AddElement(room, layer, map, true);
+    ExpectGolden(Frame(), kBlack,
+                 {{20, 10, 24, 18, kRed}, {24, 10, 28, 18, kBlue}, {28, 10, 32, 18, kRed}, {32, 10, 36, 18, kBlue},
+                  {40, 30, 44, 38, kBlue}, {44, 30, 48, 38, kRed}});
+}
+
+TEST_F(RoomDraw, TwoViewsSideBySideShowTheirOwnPartsOfTheRoom) {
+    const int32_t red = Solid(kRed, 8, 8), green = Solid(kGreen, 8, 8);
+    const int32_t o = game->Object("oThing");
+    const int32_t r = game->Room("r");
+    const int32_t a = game->Place(r, o, 4, 4);
+    const int32_t b = game->Place(r, o, 108, 20);
+    CRoomData* room = StartRoom(r, 200, 200);
+    CRoomLayer* layer = Layer_Create(room, 0, "Instances");
+    Move(room, a, layer)->spriteIndex = red;
+    Move(room, b, layer)->spriteIndex = green;
+    room->views_enabled = true;
+    RoomView& left = room->views[0];
+    left.visible = true;
+    left.x = 0, left.y = 0, left.width = 32, left.height = 48;
+    left.port_x = 0, left.port_y = 0, left.port_width = 32, left.port_height = 48;
+    // The right view shows its part through a camera.
+    CCamera* camera = CameraManager::CreateCamera();
+    camera->viewX = 100, camera->viewY = 0, camera->viewWidth = 32, camera->viewHeight = 48;
+    camera->Rebuild();
+    RoomView& right = room->views[1];
+    right = left;
+    right.x = 100;
+    right.port_x = 32;
+    right.camera = camera->GetID();
+
+    ExpectGolden(Frame(), kBlack, {{4, 4, 12, 12, kRed}, {40, 20, 48, 28, kGreen}});
+}
+
+TEST_F(RoomDraw, TheGuiPassDrawsInGuiPixelsOverTheCopiedSurfaceWithYDown) {
+    const int32_t red = Solid(kRed, 8, 8), green = Solid(kGreen, 8, 8);
+    const int32_t o = game->Object("oHud");
+    game->On(o, 8, 0, [&](CInstance*, CInstance*) { Sprite_Get(green)->DrawExt(0, 0, 40, 1, 1, 0, 0xFFFFFF, 1); });
+    game->On(o, 8, 64, [&](CInstance*, CInstance*) { Sprite_Get(red)->DrawExt(0, 4, 2, 1, 1, 0, 0xFFFFFF, 1); });
+    const int32_t r = game->Room("r");
+    const int32_t id = game->Place(r, o, 0, 0);
+    CRoomData* room = StartRoom(r, kW, kH);
+    Move(room, id, Layer_Create(room, 0, "Hud"));
+    // Without a GUI size the GUI is the application surface's size.
+    ExpectGolden(Frame(), kBlack, {{0, 40, 8, 48, kGreen}, {4, 2, 12, 10, kRed}});
+    // A GUI half the window's size is drawn twice as large.
+    Platform_GUISettings().width = kW / 2;
+    Platform_GUISettings().height = kH / 2;
+    ExpectGolden(Frame(), kBlack, {{0, 40, 8, 48, kGreen}, {8, 4, 24, 20, kRed}});
+}
+
+TEST_F(RoomDraw, AViewWithoutACameraFollowsItsInstanceInsideItsBordersAtItsSpeed) {
+    const int32_t o = game->Object("oHero");
+    const int32_t r = game->Room("r");
+    const int32_t id = game->Place(r, o, 50, 40);
+    CRoomData* room = StartRoom(r, 200, 200);
+    g_GameData.version2Runtime = false;
+    room->views_enabled = true;
+    RoomView& v = room->views[0];
+    v.visible = true;
+    v.width = 32, v.height = 24, v.hborder = 8, v.vborder = 8, v.object = id;
+    Room_UpdateViews();
+    // Right of the border: the view's right edge moves to x + 8; below: the
+    // bottom edge to y + 8.
+    EXPECT_EQ(v.x, 26.0f);
+    EXPECT_EQ(v.y, 24.0f);
+    // A speed limit, and the room's edge.
+    v.x = 0, v.y = 0, v.hspeed = 10, v.vspeed = -1;
+    game->Find(id)->x = 195;
+    Room_UpdateViews();
+    EXPECT_EQ(v.x, 10.0f);
+    v.hspeed = -1;
+    Room_UpdateViews();
+    EXPECT_EQ(v.x, 168.0f); // 200 - 32, not 195 + 8 - 32
+    // By object index: the first usable instance of the object.
+    v.object = o;
+    game->Find(id)->x = 50;
+    Room_UpdateViews();
+    EXPECT_EQ(v.x, 42.0f);
+}
+
+TEST_F(RoomDraw, ViewsOnWithNoneVisibleDrawNoViewButStillRunPostDrawAndTheGui) {
+    const int32_t o = game->Object("oWatch");
+    for (const auto& [number, name] : std::vector<std::pair<int, std::string>>{{72, "begin"}, {77, "post"}, {64, "gui"}})
+        game->On(o, 8, number, [this, name = name](CInstance*, CInstance*) { game->Log(name); });
+    const int32_t r = game->Room("r");
+    game->Place(r, o, 0, 0);
+    CRoomData* room = StartRoom(r, kW, kH);
+    room->views_enabled = true;
+    game->TakeLog();
+    Frame();
+    EXPECT_EQ(RoomDraw_Stats().viewsDrawn, 0u);
+    EXPECT_TRUE(RoomDraw_Stats().guiDrawn);
+    EXPECT_EQ(game->TakeLog(), (std::vector<std::string>{"post", "gui"}));
+}
+
+
+// --- rooms without layers ----------------------------------------------------------------
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+// A background of w x h pixels whose colour at (x, y) the function gives.
+template <typename Colour>
+int32_t LegacyBackground(int w, int h, Colour colour) {
+    CBitmap32 bitmap = CBitmap32::CreateFilled(w, h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            bitmap.Pixels()[static_cast<size_t>(y * w + x)] = colour(x, y) | 0xFF000000u;
+    const int32_t index = Background_AddEmpty();
+    Background_Get(index)->CreateFromBitmap(bitmap, false, false, true, true);
+    return index;
+}
+
+// The room entry the fixture builder writes, read back as the loader reads
+// it; its background slots and tile table go into the harness's room.
+void TakeSlotsAndTilesFromFixture(CRoomData* target, const kkfixture::Room& spec) {
+    kkfixture::Description d;
+    d.header.roomOrder = {0};
+    d.rooms = {spec};
+    const std::vector<uint8_t> file = kkfixture::Build(d);
+    auto u32 = [&](size_t at) {
+        uint32_t v = 0;
+        std::memcpy(&v, &file[at], 4);
+        return v;
+    };
+    uint32_t entry = 0;
+    for (size_t at = 8; at + 8 <= file.size(); at += 8 + u32(at + 4))
+        if (std::memcmp(&file[at], "ROOM", 4) == 0) entry = u32(at + 12);
+    ASSERT_NE(entry, 0u);
+    CRoomData loaded;
+    std::string error;
+    ASSERT_TRUE(loaded.LoadFromData(entry, DataImage{file.data(), file.size()}, 17, &error)) << error;
+    for (int i = 0; i < 8; ++i)
+        target->backgrounds[i] = loaded.backgrounds[i];
+    target->tile_table = loaded.tile_table;
+    target->tile_count = loaded.tile_count;
+}
+
+class LegacyRoomDraw : public RoomDraw {
+protected:
+    void SetUp() override {
+        RoomDraw::SetUp();
+        g_GameData.version2Runtime = false;
+        Graphics_SetVersion2Runtime(false);
+        g_legacyLog = &game->log;
+        RoomDraw_Hooks().watchLegacy = [](char kind, int32_t id, float depth) {
+            char text[48];
+            std::snprintf(text, sizeof text, "%c%d@%g", kind, kind == 'p' ? 0 : id, static_cast<double>(depth));
+            g_legacyLog->push_back(text);
+        };
+    }
+    void TearDown() override {
+        g_legacyLog = nullptr;
+        RoomDraw::TearDown();
+    }
+
+    // Starts the room with the fixture's slots and tiles; no layers.
+    CRoomData* StartLegacyRoom(int32_t r, const kkfixture::Room& spec) {
+        TakeSlotsAndTilesFromFixture(game->RoomResource(r), spec);
+        CRoomData* room = StartRoom(r, kW, kH);
+        EXPECT_EQ(room->layers.first, nullptr);
+        return room;
+    }
+
+    static CInstance* Show(CRoomData* room, int32_t id, int32_t sprite, float depth) {
+        CInstance* in = Instance_IdTable().Find(id);
+        EXPECT_NE(in, nullptr);
+        in->spriteIndex = sprite;
+        in->instanceFlags |= INSTANCE_VISIBLE;
+        room->UnlinkInstance(in);
+        in->depth = depth;
+        room->InsertByDepth(in);
+        return in;
+    }
+
+    // One sprite particle (its sprite's colour, origin at its corner) in a
+    // new system at that depth.
+    static int32_t ParticleAt(int32_t sprite, float x, float y, float depth) {
+        const int32_t type = ParticleType_Create();
+        ParticleType_SetSprite(type, sprite, false, false, false);
+        const int32_t system = ParticleSystem_Create(-1, false);
+        ParticleSystem_Get(system)->depth = depth;
+        ParticleSystem_CreateParticles(system, x, y, type, 1);
+        return system;
+    }
+
+    // Rectangles clipped to the frame.
+    static void Add(std::vector<Paint>& out, int x0, int y0, int x1, int y1, uint32_t colour) {
+        x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, kW), y1 = std::min(y1, kH);
+        if (x0 < x1 && y0 < y1) out.push_back({x0, y0, x1, y1, colour});
+    }
+
+    static inline std::vector<std::string>* g_legacyLog = nullptr;
+};
+
+TEST_F(LegacyRoomDraw, BackgroundSlotsTileBehindTheInstancesAndForegroundSlotsCoverThem) {
+    // 8 x 8: red on the left half, green on the right.
+    const int32_t halves = LegacyBackground(8, 8, [](int x, int) { return x < 4 ? kRed : kGreen; });
+    const int32_t grey = LegacyBackground(16, 16, [](int, int) { return kGrey; });
+    const int32_t white = LegacyBackground(4, 4, [](int, int) { return kWhite; });
+    const int32_t blue = Solid(kBlue, 16, 16);
+    const int32_t o = game->Object("oThing");
+    const int32_t r = game->Room("r");
+    const int32_t id = game->Place(r, o, 20, 0);
+    kkfixture::Room spec{.name = "r"};
+    spec.backgrounds = {
+        // Across only, scrolling 3 pixels a step.
+        {.visible = true, .background = halves, .x = 2, .y = 4, .vtiled = false, .hspeed = 3},
+        // Hidden: it would fill the frame.
+        {.visible = false, .background = grey},
+        // A background that does not exist.
+        {.visible = true, .background = 99},
+        // In front, once.
+        {.visible = true, .foreground = true, .background = white, .x = 24, .y = 8, .htiled = false,
+         .vtiled = false},
+        // Down only, over slot 0.
+        {.visible = true, .background = grey, .x = 56, .y = 0, .htiled = false},
+    };
+    CRoomData* room = StartLegacyRoom(r, spec);
+    Show(room, id, blue, 0);
+    game->TakeLog();
+
+    auto golden = [&](int shift) {
+        std::vector<Paint> out;
+        for (int x = 2 + shift - 8 * 2; x < kW; x += 8) {
+            Add(out, x, 4, x + 4, 12, kRed);
+            Add(out, x + 4, 4, x + 8, 12, kGreen);
+        }
+        Add(out, 56, 0, 72, kH, kGrey);
+        Add(out, 20, 0, 36, 16, kBlue);
+        Add(out, 24, 8, 28, 12, kWhite);
+        return out;
+    };
+    ExpectGolden(Frame(), kBlack, golden(0));
+    // The old runtime's 2-D draw keeps no draw depth.
+    EXPECT_EQ(game->TakeLog(),
+              (std::vector<std::string>{"b0@0", "b4@0", "i" + std::to_string(id) + "@0", "f3@0"}));
+    // The step scrolls the slot by its speed.
+    game->Frame();
+    EXPECT_EQ(room->backgrounds[0].x, 5.0f);
+    ExpectGolden(Frame(), kBlack, golden(3));
+}
+
+TEST_F(LegacyRoomDraw, TilesAndParticleSystemsInterleaveWithTheInstancesByDepth) {
+    // 16 x 8: an 8 x 8 red tile, then an 8 x 8 green one.
+    const int32_t tiles = LegacyBackground(16, 8, [](int x, int) { return x < 8 ? kRed : kGreen; });
+    const int32_t white = LegacyBackground(4, 4, [](int, int) { return kWhite; });
+    const int32_t blue = Solid(kBlue, 16, 16), grey = Solid(kGrey, 16, 16), red = Solid(kRed, 8, 8);
+    const int32_t dot = Solid(kWhite, 8, 8);
+    const int32_t o = game->Object("oThing");
+    const int32_t r = game->Room("r");
+    const int32_t i1 = game->Place(r, o, 4, 4), i2 = game->Place(r, o, 12, 12), i3 = game->Place(r, o, 40, 0);
+    const int32_t hidden = game->Place(r, o, 0, 40);
+    kkfixture::Room spec{.name = "r"};
+    spec.backgrounds = {
+        {.visible = true, .background = tiles, .x = 48, .y = 40, .htiled = false, .vtiled = false},
+        {.visible = true, .foreground = true, .background = white, .htiled = false, .vtiled = false},
+    };
+    spec.tiles = {
+        // Deeper than the draw depth goes: drawn at its cap.
+        {.x = 0, .y = 0, .background = tiles, .width = 8, .height = 8, .depth = 15000, .id = 5001, .xscale = 2,
+         .yscale = 2},
+        {.x = 8, .y = 8, .background = tiles, .left = 8, .width = 8, .height = 8, .depth = 0, .id = 5002,
+         .xscale = 2, .yscale = 2},
+        {.x = 44, .y = 0, .background = tiles, .left = 8, .width = 8, .height = 8, .depth = 0, .id = 5003},
+        // Hidden below, a missing background, outside the view.
+        {.x = 0, .y = 32, .background = tiles, .width = 8, .height = 8, .depth = -200, .id = 5004},
+        {.x = 0, .y = 32, .background = 77, .width = 8, .height = 8, .depth = 5, .id = 5005},
+        {.x = 200, .y = 200, .background = tiles, .width = 8, .height = 8, .depth = 5, .id = 5006},
+    };
+    CRoomData* room = StartLegacyRoom(r, spec);
+    ASSERT_EQ(room->tiles.size(), 6u);
+    room->tiles[3].visible = false;
+    Show(room, i1, blue, 50);
+    Show(room, i2, grey, -50);
+    Show(room, i3, red, 0);
+    Show(room, hidden, red, 10)->instanceFlags &= ~INSTANCE_VISIBLE;
+    const int32_t deeper = ParticleAt(dot, 24, 0, 25);
+    const int32_t level = ParticleAt(dot, 48, 0, 0);
+    game->TakeLog();
+
+    const std::string s1 = std::to_string(i1), s2 = std::to_string(i2), s3 = std::to_string(i3);
+    // At equal depth: the instance, then the particles, then the tiles.
+    std::vector<Paint> golden;
+    Add(golden, 48, 40, 56, 48, kRed);
+    Add(golden, 56, 40, 64, 48, kGreen);
+    Add(golden, 0, 0, 16, 16, kRed);     // tile 5001
+    Add(golden, 4, 4, 20, 20, kBlue);    // i1
+    Add(golden, 24, 0, 32, 8, kWhite);   // particles at 25
+    Add(golden, 40, 0, 48, 8, kRed);     // i3
+    Add(golden, 48, 0, 56, 8, kWhite);   // particles at 0
+    Add(golden, 8, 8, 24, 24, kGreen);   // tile 5002
+    Add(golden, 44, 0, 52, 8, kGreen);   // tile 5003
+    Add(golden, 12, 12, 28, 28, kGrey);  // i2
+    Add(golden, 0, 0, 4, 4, kWhite);     // the foreground slot
+    ExpectGolden(Frame(), kBlack, golden);
+    EXPECT_EQ(RoomDraw_Stats().tilesDrawn, 3u);
+    const std::vector<std::string> flat = {"b0@0",       "t5001@0", "i" + s1 + "@0", "p0@0", "i" + s3 + "@0",
+                                           "p0@0",       "t5002@0", "t5003@0",       "i" + s2 + "@0", "f1@0"};
+    EXPECT_EQ(game->TakeLog(), flat);
+
+    // In 3-D mode the draw depths count: the slots behind and in front of
+    // everything, each item at its own depth (capped).
+    GR_Set3DMode(true);
+    Frame();
+    EXPECT_EQ(game->TakeLog(),
+              (std::vector<std::string>{"b0@12000", "t5001@11000", "i" + s1 + "@50", "p0@25", "i" + s3 + "@0", "p0@0",
+                                        "t5002@0", "t5003@0", "i" + s2 + "@-50", "f1@-12000"}));
+
+    // Without tiles: instances and particles (particles first only when
+    // strictly deeper).
+    room->tiles.clear();
+    Frame();
+    EXPECT_EQ(game->TakeLog(), (std::vector<std::string>{"b0@12000", "i" + s1 + "@50", "p0@25", "i" + s3 + "@0",
+                                                          "p0@0", "i" + s2 + "@-50", "f1@-12000"}));
+    // Without automatically drawn particles: the instances alone.
+    ParticleSystem_SetAutomaticDraw(level, false);
+    ParticleSystem_Destroy(deeper);
+    Frame();
+    EXPECT_EQ(game->TakeLog(), (std::vector<std::string>{"b0@12000", "i" + s1 + "@50", "i" + s3 + "@0",
+                                                          "i" + s2 + "@-50", "f1@-12000"}));
+    GR_Set3DMode(false);
+}
+
+} // namespace

@@ -1,0 +1,273 @@
+// Room start and end: the order of the creation events, persistent
+// instances carried across rooms, stored persistent rooms, room changes.
+#include <gtest/gtest.h>
+
+#include "engine/Function/Function_Game.h"
+#include "engine/Object/Instance_Lifecycle.h"
+#include "engine/Room/Room_Class.h"
+#include "engine/Room/Room_Runner.h"
+#include "engine/Runner/Frame.h"
+#include "engine/Variable/Variable_Table.h"
+#include "base/ProcessExit.h"
+#include "engine/ScriptObjects/CInstance.h"
+#include "engine/Runner/CommandLineSwitches.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+constexpr int32_t kCreate = 0, kDestroy = 1, kOther = 7, kPreCreate = 14;
+constexpr int32_t kGameStart = 2, kRoomStart = 4, kRoomEnd = 5;
+
+// Logs "<what>:<id>" for each of the creation and room events of an object.
+void LogLifeEvents(GameHarness& game, int32_t object) {
+    game.On(object, kPreCreate, 0, [&game](CInstance* self, CInstance*) { game.Log("precreate", self); });
+    game.On(object, kCreate, 0, [&game](CInstance* self, CInstance*) { game.Log("create", self); });
+    game.On(object, kOther, kGameStart,
+            [&game](CInstance* self, CInstance*) { game.Log("gamestart", self); });
+    game.On(object, kOther, kRoomStart,
+            [&game](CInstance* self, CInstance*) { game.Log("roomstart", self); });
+    game.On(object, kOther, kRoomEnd, [&game](CInstance* self, CInstance*) { game.Log("roomend", self); });
+}
+
+TEST(RoomStart, PlacedInstancesThenGameStartThenRoomCodeThenRoomStart) {
+    GameHarness game;
+    const int32_t o = game.Object("oThing");
+    LogLifeEvents(game, o);
+    const int32_t r = game.Room("rFirst");
+    for (int i = 0; i < 2; ++i)
+        game.Place(
+            r, o, 10 * i, 0, [&game](CInstance* self, CInstance*) { game.Log("creationcode", self); },
+            [&game](CInstance* self, CInstance*) { game.Log("precreatecode", self); });
+    game.RoomCode(r, [&game](CInstance* self, CInstance*) {
+        game.Log("roomcode");
+        // The room's code runs on a stand-in of id 0, never a placed one.
+        EXPECT_EQ(self->id, 0);
+    });
+    game.Start();
+    EXPECT_EQ(game.TakeLog(), (Log{"precreate:100001", "precreatecode:100001", "create:100001",
+                                   "creationcode:100001", "precreate:100002", "precreatecode:100002",
+                                   "create:100002", "creationcode:100002", "gamestart:100001",
+                                   "gamestart:100002", "roomcode", "roomstart:100001", "roomstart:100002"}));
+    EXPECT_EQ(Room_Current(), r);
+}
+
+TEST(RoomStart, InstanceCreatedByCreateGetsItsEventsAtOnceAndDestroyedOnesGetNone) {
+    GameHarness game;
+    const int32_t o = game.Object("oThing");
+    const int32_t spawned = game.Object("oSpawned");
+    LogLifeEvents(game, o);
+    LogLifeEvents(game, spawned);
+    const int32_t r = game.Room("rFirst");
+    int32_t victim = 0;
+    game.Place(r, o, 0, 0, [&](CInstance* self, CInstance*) {
+        game.Log("creationcode", self);
+        Instance_DestroyWithEvents(game.Find(victim));
+        Instance_Create(spawned, 0, 0);
+    });
+    victim = game.Place(r, o, 0, 0);
+    game.Start();
+    const Log log = game.TakeLog();
+    // The spawned instance's events nest inside the first one's creation
+    // code; the destroyed one never gets its creation events.
+    EXPECT_EQ(log, (Log{"precreate:100001", "create:100001", "creationcode:100001", "precreate:100003",
+                        "create:100003", "gamestart:100001", "gamestart:100003", "roomstart:100001",
+                        "roomstart:100003"}));
+}
+
+TEST(RoomChange, PersistentInstanceIsCarriedWithItsIdAndState) {
+    GameHarness game;
+    const int32_t keeper = game.Object("oKeeper", -1, true);
+    const int32_t plain = game.Object("oPlain");
+    LogLifeEvents(game, keeper);
+    LogLifeEvents(game, plain);
+    const int32_t r1 = game.Room("rOne");
+    const int32_t r2 = game.Room("rTwo");
+    const int32_t kept = game.Place(r1, keeper, 5, 6);
+    const int32_t left = game.Place(r1, plain, 0, 0);
+    game.Start();
+    game.TakeLog();
+    CInstance* before = game.Find(kept);
+    ASSERT_NE(before, nullptr);
+    before->x = 123.0f;
+    before->alarms[3] = 42;
+
+    g_PendingRoom = r2;
+    ASSERT_TRUE(game.Frame());
+    EXPECT_EQ(Room_Current(), r2);
+    CInstance* after = game.Find(kept);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->objectIndex, keeper);
+    EXPECT_EQ(after->x, 123.0f);
+    EXPECT_EQ(after->alarms[3], 42);
+    EXPECT_EQ(game.Find(left), nullptr);
+    EXPECT_EQ(game.Instances().size(), 1u);
+    EXPECT_EQ(PersistentCarry_Count(), 0);
+    // Room End to both in the old room; only Room Start in the new one: no
+    // creation events for the carried instance.
+    EXPECT_EQ(game.TakeLog(), (Log{"roomend:100001", "roomend:100002", "roomstart:100001"}));
+}
+
+TEST(RoomChange, CarriedInstanceReplacesAPlacedInstanceOfTheSameId) {
+    GameHarness game;
+    const int32_t keeper = game.Object("oKeeper", -1, true);
+    LogLifeEvents(game, keeper);
+    const int32_t r1 = game.Room("rOne");
+    const int32_t r2 = game.Room("rTwo");
+    const int32_t id = game.Place(r1, keeper, 1, 1);
+    game.Place(
+        r2, keeper, 50, 50, [&game](CInstance* self, CInstance*) { game.Log("creationcode", self); }, nullptr,
+        id);
+    game.Start();
+    game.Find(id)->x = 7.0f;
+    game.TakeLog();
+    g_PendingRoom = r2;
+    game.Frame();
+    ASSERT_EQ(game.Instances().size(), 1u);
+    EXPECT_EQ(game.Find(id)->x, 7.0f);
+    EXPECT_EQ((game.Find(id)->instanceFlags & INSTANCE_CARRIED), 0u);
+    EXPECT_EQ(game.TakeLog(), (Log{"roomend:100001", "roomstart:100001"}));
+}
+
+TEST(RoomChange, StoredPersistentRoomGetsNoCreationEventsOnReturn) {
+    GameHarness game;
+    const int32_t o = game.Object("oThing");
+    LogLifeEvents(game, o);
+    const int32_t r1 = game.Room("rKept", true);
+    const int32_t r2 = game.Room("rOther");
+    const int32_t id = game.Place(r1, o, 0, 0);
+    int32_t roomCodeRuns = 0;
+    game.RoomCode(r1, [&](CInstance*, CInstance*) { ++roomCodeRuns; });
+    game.Start();
+    game.Find(id)->x = 77.0f;
+    game.Find(id)->alarms[0] = 5;
+    g_PendingRoom = r2;
+    game.Frame();
+    EXPECT_EQ(game.Find(id), nullptr) << "a stored room's instances leave the id hash";
+    ASSERT_NE(RunningRooms_Get(r1), nullptr);
+    game.TakeLog();
+
+    g_PendingRoom = r1;
+    game.Frame();
+    EXPECT_EQ(roomCodeRuns, 1);
+    CInstance* back = game.Find(id);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->x, 77.0f);
+    EXPECT_EQ(back->alarms[0], 5);
+    EXPECT_EQ(game.TakeLog(), (Log{"roomstart:100001"}));
+    EXPECT_EQ(RunningRooms_Get(r2), nullptr) << "a room that is not persistent is deleted at its end";
+}
+
+TEST(RoomChange, GameEndSendsRoomEndThenGameEndAndDestroyRunsNowhere) {
+    GameHarness game;
+    const int32_t o = game.Object("oThing");
+    game.On(o, kOther, kRoomEnd, [&game](CInstance* self, CInstance*) { game.Log("roomend", self); });
+    game.On(o, kOther, 3, [&game](CInstance* self, CInstance*) { game.Log("gameend", self); });
+    game.On(o, kDestroy, 0, [&game](CInstance* self, CInstance*) { game.Log("destroy", self); });
+    const int32_t r = game.Room("rOnly");
+    game.Place(r, o, 0, 0);
+    game.Start();
+    g_PendingRoom = ROOM_END_GAME;
+    EXPECT_FALSE(game.Frame());
+    Room_End(true);
+    EXPECT_EQ(game.TakeLog(), (Log{"roomend:100001", "gameend:100001"}));
+}
+
+TEST(RoomChange, RestartRunsTheFirstRoomAgainWithGameStart) {
+    GameHarness game;
+    const int32_t o = game.Object("oThing");
+    LogLifeEvents(game, o);
+    const int32_t r1 = game.Room("rOne");
+    const int32_t r2 = game.Room("rTwo");
+    game.Place(r1, o, 0, 0);
+    game.Start();
+    g_PendingRoom = r2;
+    game.Frame();
+    game.TakeLog();
+    g_PendingRoom = ROOM_RESTART_GAME;
+    EXPECT_TRUE(game.Frame());
+    EXPECT_EQ(Room_Current(), r1);
+    EXPECT_EQ(game.TakeLog(),
+              (Log{"precreate:100001", "create:100001", "gamestart:100001", "roomstart:100001"}));
+}
+
+TEST(RoomStart, HeadlessRunEndsAfterTheFirstRoomsCreationCode) {
+    GameHarness game;
+    const int32_t o = game.Object("oThing");
+    LogLifeEvents(game, o);
+    const int32_t r = game.Room("rFirst");
+    game.Place(r, o, 0, 0);
+    game.RoomCode(r, [&game](CInstance*, CInstance*) { game.Log("roomcode"); });
+    const bool saved = g_CommandLine.headless;
+    g_CommandLine.headless = true;
+    Process_SetExitCode(0);
+    Process_BeginCapture();
+    int code = -1;
+    try {
+        game.Start();
+    } catch (const ProcessExitRequest& exit) {
+        code = exit.code;
+    }
+    Process_EndCapture();
+    g_CommandLine.headless = saved;
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(game.TakeLog(), (Log{"precreate:100001", "create:100001", "gamestart:100001", "roomcode"}));
+}
+
+TEST(RoomChange, IndexWithoutResourceStartsAnEmptyRoom) {
+    GameHarness game;
+    game.Room("rOne");
+    game.Start();
+    g_PendingRoom = 5;
+    game.Frame();
+    EXPECT_EQ(Room_Current(), 5);
+    EXPECT_TRUE(game.Instances().empty());
+    EXPECT_EQ(g_PendingRoom, ROOM_NONE);
+}
+
+// Game code writes the room's built-in variables; the running room takes
+// the write at once and the next read answers it.
+TEST(RoomVariables, AWriteReachesTheRunningRoomAndIsReadBack) {
+    GameHarness game;
+    const int32_t r = game.Room("rOne");
+    game.RoomResource(r)->width = 640;
+    game.Start();
+    Function_Game_Init(); // as the runner's start-up does: the room built-ins read the running room
+    struct Case {
+        const char* name;
+        int32_t index;
+        double value;
+    };
+    const Case cases[] = {{"room_width", -1, 2048}, {"room_height", -1, 1500}, {"view_xview", 0, 96},
+                          {"view_hview", 2, 200}, {"background_x", 1, -12}, {"room_caption", -1, 0}};
+    for (const Case& c : cases) {
+        const int32_t id = BuiltinVar_Find(c.name);
+        ASSERT_GE(id, 0) << c.name;
+        ScriptValue value;
+        if (std::string(c.name) == "room_caption") {
+            ScriptValue_SetString(&value, "Tower");
+        } else {
+            ScriptValue_SetReal(&value, c.value);
+        }
+        ASSERT_TRUE(g_BuiltinVars[id].setter(nullptr, c.index < 0 ? 0 : c.index, &value)) << c.name;
+        ScriptValue back;
+        g_BuiltinVars[id].getter(nullptr, c.index < 0 ? 0 : c.index, &back);
+        if (value.Kind() == VALUE_STRING) {
+            ASSERT_EQ(back.Kind(), VALUE_STRING);
+            EXPECT_STREQ(back.str->text, "Tower");
+        } else {
+            EXPECT_EQ(back.real, c.value) << c.name;
+        }
+    }
+    const CRoomData* room = Run_Room();
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->width, 2048);
+    EXPECT_EQ(room->height, 1500);
+    EXPECT_EQ(room->views[0].x, 96.0f);
+    EXPECT_EQ(room->views[2].height, 200.0f);
+    EXPECT_EQ(room->backgrounds[1].x, -12.0f);
+    EXPECT_EQ(room->caption, "Tower");
+}
+
+} // namespace

@@ -1,0 +1,375 @@
+// The game step: the fixed order of all its phases over several frames, the
+// end of a step when a room change is asked for in any event phase,
+// animation with a sprite's frames, and motion with friction and gravity.
+#include <gtest/gtest.h>
+
+#include "engine/IO/LoadGame.h"
+#include "engine/Object/Instance_Lifecycle.h"
+#include "engine/Room/Room_Class.h"
+#include "engine/Room/Room_Runner.h"
+#include "engine/Run/GameStep.h"
+#include "engine/Runner/Caption.h"
+#include "engine/Runner/Frame.h"
+#include "engine/ScriptObjects/CInstance.h"
+#include "engine/Object/Object_Class.h"
+#include "engine/TimeLine/TimeLine_Class.h"
+#include "support/CollisionTestSupport.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+constexpr int32_t kAlarm = 2, kStep = 3, kOther = 7;
+
+GameHarness* g_game = nullptr;
+
+// Every phase of the step logs itself: the passes of other areas through
+// the step's hooks, the event passes through events of the instances, and
+// the motion phase through the physics hook, which answers "no world" so the
+// instances still move.
+void InstallLoggingHooks(GameHarness& game) {
+    g_game = &game;
+    GameStepHooks& h = GameStep_Hooks();
+    h.applyRenderStates = [] { g_game->Log("renderstates"); };
+    h.applyQueuedLoad = [] { g_game->Log("queuedload"); };
+    h.registerPauseEvent = [] { g_game->Log("pauseevent"); };
+    h.pausedInactive = [] {
+        g_game->Log("pausecheck");
+        return false;
+    };
+    h.layersStep = [] { g_game->Log("layers"); };
+    h.networkEvents = [] { g_game->Log("network"); };
+    h.steamCallbacks = [] { g_game->Log("steam"); };
+    h.gestureEvents = [] { g_game->Log("gesture"); };
+    h.joystickEvents = [] { g_game->Log("joystick"); };
+    h.keyboardMouseEvents = [] { g_game->Log("keyboard"); };
+    h.physicsStep = [](int32_t, bool) {
+        g_game->Log("motion");
+        return false;
+    };
+    h.collisionEvents = [] { g_game->Log("collision"); };
+    h.particlesUpdate = [] { g_game->Log("particles"); };
+    h.drawRoom = [] { g_game->Log("draw"); };
+}
+
+// Sprites with frames for the instances of a harness game (the instances'
+// services answer them); made after the game has started, which installs
+// the runner's own services.
+class SpriteFrames {
+public:
+    explicit SpriteFrames(int32_t frames) {
+        services.sprites[0] = std::make_unique<BoxSprite>(16, 16, frames);
+        Instance_SetServices(&services);
+    }
+    CollisionTestServices services;
+};
+
+// A time line with a moment at each of the first steps, one per code,
+// running on the instance at speed 1 from position 0.
+void RunTimeLine(CInstance* in, const std::vector<int32_t>& codes) {
+    auto* line = new CTimeLine;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        auto* handler = new CObjectEvent(-1);
+        handler->Bind(codes[i]);
+        line->AppendMoment(static_cast<int32_t>(i), handler);
+    }
+    TimeLine_SetRecord(0, line);
+    PathTimelineRecord* rec = in->PathRecord();
+    rec->timelineIndex = 0;
+    rec->timelinePosition = 0.0f;
+    rec->timelineWord = 0.0f;
+    rec->timelineSpeed = 1.0f;
+    in->instanceFlags |= INSTANCE_TIMELINE_RUNNING;
+}
+
+class GameStepTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        object = game.Object("oActor");
+        game.On(object, kStep, 1, [this](CInstance* self, CInstance*) { game.Log("begin", self); });
+        game.On(object, kAlarm, 0, [this](CInstance* self, CInstance*) { game.Log("alarm0", self); });
+        game.On(object, kStep, 0, [this](CInstance* self, CInstance*) {
+            game.Log("step", self);
+            self->alarms[0] = 1;
+        });
+        game.On(object, kStep, 2, [this](CInstance* self, CInstance*) { game.Log("end", self); });
+        room = game.Room("rMain");
+        other = game.Room("rNext");
+        InstallLoggingHooks(game);
+        // The layer phase belongs to the version-2 runtime.
+        version2 = g_GameData.version2Runtime;
+        g_GameData.version2Runtime = true;
+    }
+    void TearDown() override { g_GameData.version2Runtime = version2; }
+
+    bool version2 = false;
+
+    GameHarness game;
+    int32_t object = 0;
+    int32_t room = 0;
+    int32_t other = 0;
+};
+
+TEST_F(GameStepTest, EveryPhaseRunsInTheFixedOrderFrameAfterFrame) {
+    const int32_t id = game.Place(room, object, 10, 10);
+    game.On(object, kOther, 7, [this](CInstance* self, CInstance*) { game.Log("animationend", self); });
+    // An instance outside the room gets Outside Room once, when it is first
+    // seen outside.
+    const int32_t outsider = game.Object("oOutsider");
+    game.On(outsider, kOther, 0, [this](CInstance* self, CInstance*) { game.Log("outside", self); });
+    const int32_t outsiderId = game.Place(room, outsider, -100, -100);
+    std::vector<int32_t> moments;
+    for (int i = 0; i < 3; ++i)
+        moments.push_back(game.Code([this](CInstance* self, CInstance*) { game.Log("timeline", self); }));
+    game.Start();
+    SpriteFrames frames(1);
+    CInstance* in = game.Find(id);
+    in->spriteIndex = 0;
+    in->imageSpeed = 1.0f; // one frame: every step ends the animation
+    game.Find(outsiderId)->spriteIndex = 0;
+    RunTimeLine(in, moments);
+    game.TakeLog();
+    const uint32_t steps = g_GameState.stepCounter;
+    game.Frames(3);
+
+    auto frame = [](bool alarm, bool outside) {
+        Log f = {"renderstates", "queuedload", "pauseevent", "pausecheck", "animationend:100001", "layers",
+                 "begin:100001", "network",    "steam",      "timeline:100001"};
+        if (alarm) f.push_back("alarm0:100001");
+        for (const char* s : {"gesture", "joystick", "keyboard", "step:100001", "motion"})
+            f.push_back(s);
+        if (outside) f.push_back("outside:100002");
+        for (const char* s : {"collision", "end:100001", "particles", "draw"})
+            f.push_back(s);
+        return f;
+    };
+    Log expected = frame(false, true);
+    for (int i = 0; i < 2; ++i) {
+        const Log later = frame(true, false);
+        expected.insert(expected.end(), later.begin(), later.end());
+    }
+    EXPECT_EQ(game.TakeLog(), expected);
+    EXPECT_EQ(g_GameState.stepCounter, steps + 3);
+}
+
+// A room change asked for in an event phase ends the step right after that
+// phase: the other handlers of the phase still run, nothing after it does,
+// and the step is not counted.
+struct RoomChangeCase {
+    int32_t type;
+    int32_t subtype;
+    const char* name;
+    Log expected;
+};
+
+class RoomChangeInPhase : public GameStepTest, public ::testing::WithParamInterface<RoomChangeCase> {};
+
+TEST_P(RoomChangeInPhase, EndsTheStepAfterThatPhase) {
+    const RoomChangeCase& c = GetParam();
+    game.Place(room, object, 0, 0);
+    const int32_t quitter = game.Object("oQuitter");
+    game.On(quitter, c.type, c.subtype, [this](CInstance*, CInstance*) { g_PendingRoom = other; });
+    const int32_t quitterId = game.Place(room, quitter, 0, 0);
+    game.Start();
+    game.Find(quitterId)->alarms[0] = 1;
+    game.Find(100001)->alarms[0] = 1;
+    game.TakeLog();
+    const uint32_t steps = g_GameState.stepCounter;
+    game.Frame();
+    EXPECT_EQ(game.TakeLog(), c.expected) << c.name;
+    EXPECT_EQ(Room_Current(), other);
+    EXPECT_EQ(g_GameState.stepCounter, steps);
+}
+
+Log Upto(std::initializer_list<const char*> more) {
+    Log l = {"renderstates", "queuedload", "pauseevent", "pausecheck", "layers"};
+    l.insert(l.end(), more.begin(), more.end());
+    return l;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, RoomChangeInPhase,
+    ::testing::Values(RoomChangeCase{kStep, 1, "BeginStep", Upto({"begin:100001"})},
+                      RoomChangeCase{kAlarm, 0, "Alarm", Upto({"begin:100001", "network", "steam", "alarm0:100001"})},
+                      RoomChangeCase{kStep, 0, "Step",
+                                     Upto({"begin:100001", "network", "steam", "alarm0:100001", "gesture",
+                                           "joystick", "keyboard", "step:100001"})},
+                      RoomChangeCase{kStep, 2, "EndStep",
+                                     Upto({"begin:100001", "network", "steam", "alarm0:100001", "gesture",
+                                           "joystick", "keyboard", "step:100001", "motion", "collision",
+                                           "end:100001"})}),
+    [](const ::testing::TestParamInfo<RoomChangeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameStepTest, InstanceCreatedInAStepPassWaitsForTheNextPass) {
+    game.Place(room, object, 0, 0);
+    const int32_t spawner = game.Object("oSpawner");
+    bool spawned = false;
+    game.On(spawner, kStep, 0, [&](CInstance*, CInstance*) {
+        if (!spawned) Instance_Create(object, 0, 0);
+        spawned = true;
+    });
+    game.Place(room, spawner, 0, 0);
+    game.Start();
+    game.TakeLog();
+    game.Frame();
+    const Log log = game.TakeLog();
+    // The new instance (100003) is skipped by the step pass that made it but
+    // gets End Step in the same frame.
+    EXPECT_EQ(std::count(log.begin(), log.end(), "step:100003"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "end:100003"), 1);
+}
+
+TEST(Alarms, AlarmOfOneFiresInTheNextPassAndAlarmOfZeroNever) {
+    GameHarness game;
+    const int32_t o = game.Object("oTimer");
+    game.On(o, 0, 0, [](CInstance* self, CInstance*) {
+        self->alarms[0] = 1;
+        self->alarms[1] = 0;
+        self->alarms[2] = 2;
+    });
+    for (int n = 0; n < 3; ++n)
+        game.On(o, kAlarm, n, [&game, n](CInstance*, CInstance*) { game.Log("alarm" + std::to_string(n)); });
+    // No handler for alarm 3: it is not counted down.
+    const int32_t r = game.Room("rMain");
+    const int32_t id = game.Place(r, o, 0, 0);
+    game.Start();
+    game.Find(id)->alarms[3] = 1;
+    game.Frame();
+    EXPECT_EQ(game.TakeLog(), (Log{"alarm0"}));
+    EXPECT_EQ(game.Find(id)->alarms[1], -1);
+    EXPECT_EQ(game.Find(id)->alarms[0], 0);
+    game.Frame();
+    EXPECT_EQ(game.TakeLog(), (Log{"alarm2"}));
+    game.Frames(3);
+    EXPECT_TRUE(game.TakeLog().empty());
+    EXPECT_EQ(game.Find(id)->alarms[3], 1);
+}
+
+TEST(Motion, SpeedMovesAndPreviousPositionIsKept) {
+    GameHarness game;
+    const int32_t o = game.Object("oMover");
+    const int32_t r = game.Room("rMain");
+    const int32_t id = game.Place(r, o, 10, 20);
+    game.Start();
+    CInstance* in = game.Find(id);
+    in->hSpeed = 2.0f;
+    in->vSpeed = -1.0f;
+    game.Frames(2);
+    EXPECT_EQ(in->x, 14.0f);
+    EXPECT_EQ(in->y, 18.0f);
+    EXPECT_EQ(in->xPrevious, 12.0f);
+    EXPECT_EQ(in->yPrevious, 19.0f);
+}
+
+TEST(Animation, HalfSpeedOverFourFramesWrapsOnceWithOneAnimationEnd) {
+    GameHarness game;
+    const int32_t o = game.Object("oAnimated");
+    game.On(o, kOther, 7, [&game](CInstance* self, CInstance*) {
+        game.Log("animationend@" + std::to_string(game.FrameCount() + 1) + ":" +
+                 std::to_string(self->imageIndex));
+    });
+    game.On(o, kStep, 1, [](CInstance* self, CInstance*) {
+        EXPECT_LT(self->imageIndex, 4.0f) << "a step always reads an index below the frame count";
+    });
+    const int32_t r = game.Room("rMain");
+    const int32_t id = game.Place(r, o, 0, 0);
+    game.Start();
+    SpriteFrames frames(4);
+    CInstance* in = game.Find(id);
+    in->spriteIndex = 0;
+    in->imageSpeed = 0.5f;
+    in->imageIndex = 0.0f;
+    game.Frames(7);
+    EXPECT_TRUE(game.TakeLog().empty());
+    EXPECT_EQ(in->imageIndex, 3.5f);
+    // The eighth step reaches 4: wrapped back to 0, with Animation End in
+    // that same step.
+    game.Frame();
+    EXPECT_EQ(game.TakeLog(), (Log{"animationend@8:0.000000"}));
+    EXPECT_EQ(in->imageIndex, 0.0f);
+    // Backwards, the wrap happens as the index falls below 0.
+    in->imageSpeed = -0.5f;
+    game.Frame();
+    EXPECT_EQ(game.TakeLog(), (Log{"animationend@9:3.500000"}));
+}
+
+TEST(Animation, WithoutASpriteThereIsNoEndOfAnimation) {
+    GameHarness game;
+    const int32_t o = game.Object("oPlain");
+    game.On(o, kOther, 7, [&game](CInstance*, CInstance*) { game.Log("animationend"); });
+    const int32_t r = game.Room("rMain");
+    const int32_t id = game.Place(r, o, 0, 0);
+    game.Start();
+    game.Find(id)->imageSpeed = 0.5f;
+    game.Frames(8);
+    EXPECT_TRUE(game.TakeLog().empty());
+    EXPECT_EQ(game.Find(id)->imageIndex, 4.0f);
+}
+
+// Motion through the step: friction and gravity change the speed first,
+// then the instance moves by the new speed.
+struct MotionCase {
+    const char* name;
+    float direction, speed, friction, gravity;
+    float speedAfter1, xAfter1, yAfter1; // after one step, from (100, 100)
+    float speedAfter2, xAfter2, yAfter2;
+};
+
+class MotionStep : public ::testing::TestWithParam<MotionCase> {};
+
+TEST_P(MotionStep, FrictionAndGravityComeBeforeTheMove) {
+    const MotionCase& c = GetParam();
+    GameHarness game;
+    const int32_t o = game.Object("oMover");
+    const int32_t r = game.Room("rMain");
+    const int32_t id = game.Place(r, o, 100, 100);
+    game.Start();
+    CInstance* in = game.Find(id);
+    in->SetDirection(c.direction);
+    in->SetSpeed(c.speed);
+    in->friction = c.friction;
+    in->gravity = c.gravity; // gravity direction 270 by default: down
+    game.Frame();
+    EXPECT_EQ(in->speed, c.speedAfter1) << c.name;
+    EXPECT_EQ(in->x, c.xAfter1) << c.name;
+    EXPECT_EQ(in->y, c.yAfter1) << c.name;
+    game.Frame();
+    EXPECT_EQ(in->speed, c.speedAfter2) << c.name;
+    EXPECT_EQ(in->x, c.xAfter2) << c.name;
+    EXPECT_EQ(in->y, c.yAfter2) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MotionStep,
+    ::testing::Values(
+        MotionCase{"FrictionSlowsAForwardSpeed", 0, 3.0f, 0.5f, 0, 2.5f, 102.5f, 100, 2.0f, 104.5f, 100},
+        // A negative speed runs backwards; friction still pulls it towards 0.
+        MotionCase{"FrictionSlowsANegativeSpeed", 0, -3.0f, 0.5f, 0, -2.5f, 97.5f, 100, -2.0f, 95.5f, 100},
+        MotionCase{"FrictionNeverPassesZero", 0, 0.75f, 0.5f, 0, 0.25f, 100.25f, 100, 0, 100.25f, 100},
+        MotionCase{"NegativeFrictionRaisesTheSpeed", 0, 1.0f, -0.5f, 0, 1.5f, 101.5f, 100, 2.0f, 103.5f, 100},
+        MotionCase{"GravityAddsBeforeTheMove", 0, 0, 0, 0.5f, 0.5f, 100, 100.5f, 1.0f, 100, 101.5f}),
+    [](const ::testing::TestParamInfo<MotionCase>& info) { return std::string(info.param.name); });
+
+TEST(OutsideRoom, FiresOnceWhenLeavingAndAgainAfterComingBack) {
+    GameHarness game;
+    const int32_t o = game.Object("oWanderer");
+    game.On(o, kOther, 0, [&game](CInstance*, CInstance*) { game.Log("outside"); });
+    game.On(o, kOther, 1, [&game](CInstance*, CInstance*) { game.Log("boundary"); });
+    const int32_t r = game.Room("rMain");
+    const int32_t id = game.Place(r, o, 10, 10);
+    game.Start();
+    CInstance* in = game.Find(id);
+    game.Frame();
+    EXPECT_TRUE(game.TakeLog().empty());
+    in->x = -5.0f;
+    game.Frames(2);
+    EXPECT_EQ(game.TakeLog(), (Log{"outside", "boundary", "boundary"}));
+    in->x = 10.0f;
+    game.Frame();
+    in->x = 1000.0f;
+    game.Frame();
+    EXPECT_EQ(game.TakeLog(), (Log{"outside", "boundary"}));
+}
+
+} // namespace

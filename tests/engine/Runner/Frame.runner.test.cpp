@@ -1,0 +1,159 @@
+// The frame loop on a virtual clock: pacing against the display, the game
+// step between start and present, and the pending room codes acted on after
+// the present; the message pump's quit; the overlay's bar limit.
+#include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "platform/Graphics/GfxDisplay.h"
+#include "platform/Graphics/GfxPresenters.h"
+#include "engine/IO/LoadGame.h"
+#include "engine/Room/Room_Runner.h"
+#include "engine/Runner/Caption.h"
+#include "engine/Runner/Frame.h"
+#include "engine/Runner/StartUp.h"
+#include "engine/Runner/Timing.h"
+#include "platform/Window.h"
+#include "engine/Runner/RunnerProcess.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Quiet(const char*) {}
+
+uint64_t PresentCount() {
+    return dynamic_cast<CMemoryPresenter&>(*GR_D3D_SwapChain()->GetPresenter()).Presents();
+}
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Timing_SetVirtualClock(true, 1000000);
+        HostWindow_Startup();
+        Graphics_SetOutput(Quiet, Quiet);
+        GfxDisplay_SetNullDisplay(GfxNullDisplay());
+        Display_ResetSyncState();
+        Display_SetChangeCountdown(0);
+        Graphics_SetFramePacing(60, 1);
+        ASSERT_TRUE(GR_D3D_Init(nullptr, 64, 48, DISPLAY_VSYNC));
+        g_GameData = GameDataState();
+        g_GameData.version2Runtime = false;
+        g_Runner.running = true;
+        g_Runner.nextGamePath.clear();
+        g_PendingRoom = ROOM_NONE;
+        g_Frame = FrameTiming();
+        g_Frame.lastFrameStart = Timing_Microseconds();
+        g_GameState = RunnerGameState();
+    }
+    void TearDown() override {
+        // A room change starts a room that would pace later frames at its
+        // own speed.
+        RunningRooms_Clear();
+        GR_Shutdown();
+        Graphics_SetOutput(nullptr, nullptr);
+        HostWindow_Shutdown();
+        Timing_SetVirtualClock(false);
+        g_Runner.running = false;
+        g_Runner.nextGamePath.clear();
+        g_PendingRoom = ROOM_NONE;
+    }
+};
+
+TEST_F(FrameTest, SixtyFramesTakeAboutASecond) {
+    uint64_t presents = PresentCount();
+    int64_t start = Timing_Microseconds();
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(Runner_Frame(), 60);
+    EXPECT_EQ(PresentCount() - presents, 60u);
+    EXPECT_EQ(g_GameState.stepCounter, 60u);
+    // Whether the frame sleeps or the present waits for the display, sixty
+    // frames at 60 take about one second of the clock.
+    int64_t spent = Timing_Microseconds() - start;
+    EXPECT_GE(spent, 58 * 16666);
+    EXPECT_LE(spent, 62 * 16667);
+}
+
+TEST_F(FrameTest, QuitAndEndCodesStopTheLoopAfterPresent) {
+    for (int32_t code : {ROOM_QUIT_GAME, ROOM_END_GAME}) {
+        g_Runner.running = true;
+        g_PendingRoom = code;
+        uint64_t presents = PresentCount();
+        Runner_Frame();
+        EXPECT_FALSE(g_Runner.running) << code;
+        EXPECT_EQ(PresentCount(), presents + 1) << code;
+    }
+}
+
+TEST_F(FrameTest, RoomChangeFrameIsNotPresented) {
+    g_PendingRoom = 2;
+    uint64_t presents = PresentCount();
+    Runner_Frame();
+    EXPECT_EQ(PresentCount(), presents);
+    EXPECT_TRUE(g_Runner.running);
+    EXPECT_EQ(g_PendingRoom, ROOM_NONE);
+}
+
+TEST_F(FrameTest, ChainedGameQuitsEvenWithARoomChangePending) {
+    g_Runner.nextGamePath = "/games/next.win";
+    g_PendingRoom = 3;
+    Runner_Frame();
+    EXPECT_EQ(g_PendingRoom, ROOM_QUIT_GAME);
+    EXPECT_FALSE(g_Runner.running);
+}
+
+TEST_F(FrameTest, RestartStartsTheGameAgain) {
+    Runner_Frame();
+    Runner_Frame();
+    ASSERT_EQ(g_GameState.stepCounter, 2u);
+    g_GameState.score = 50;
+    g_PendingRoom = ROOM_RESTART_GAME;
+    Runner_Frame();
+    EXPECT_TRUE(g_Runner.running);
+    EXPECT_EQ(g_GameState.score, 0);
+    EXPECT_EQ(g_GameState.stepCounter, 0u);
+    EXPECT_EQ(g_PendingRoom, ROOM_NONE);
+}
+
+TEST_F(FrameTest, ClockGoingBackwardsResetsTheReference) {
+    g_Frame.lastFrameStart = Timing_Microseconds() + 5000000;
+    Runner_Frame();
+    EXPECT_EQ(g_Frame.elapsed, 0);
+    EXPECT_LE(g_Frame.wait, 1000000);
+}
+
+TEST_F(FrameTest, QuitMessageEndsTheMainLoop) {
+    HostWindow_PostQuitMessage(0);
+    Runner_PumpMessages();
+    EXPECT_FALSE(g_Runner.running);
+    EXPECT_TRUE(g_Runner.quitReceived);
+    g_Runner.quitReceived = false;
+}
+
+// A quit that arrives during start-up (while the splash shows) is not
+// forgotten when the game starts: the loop never runs a frame.
+TEST_F(FrameTest, QuitDuringStartUpIsKeptWhenTheGameStarts) {
+    g_GameData.debuggerOff = true;
+    for (const bool quit : {false, true}) {
+        g_Runner.running = false;
+        g_Runner.quitReceived = quit;
+        Run_Start();
+        EXPECT_EQ(g_Runner.running, !quit) << quit;
+    }
+    g_Runner.quitReceived = false;
+}
+
+TEST(DebugOverlay, BarsBeyondTheLimitAreNotRecordedAndFpsIsMeasured) {
+    Timing_SetVirtualClock(true, 0);
+    DebugOverlay_BeginFrame();
+    for (int i = 0; i < DEBUG_OVERLAY_MAX_BARS + 10; ++i) {
+        DebugOverlay_BeginTiming(0xFFFFFFFF, "bar");
+        DebugOverlay_EndTiming();
+    }
+    EXPECT_EQ(DebugOverlay_BarCount(), DEBUG_OVERLAY_MAX_BARS);
+    Timing_AdvanceVirtualClock(20000);
+    DebugOverlay_Draw();
+    EXPECT_FLOAT_EQ(DebugOverlay_FpsReal(), 50.0f);
+    Timing_SetVirtualClock(false);
+}
+
+} // namespace

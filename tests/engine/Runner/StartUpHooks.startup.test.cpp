@@ -1,0 +1,481 @@
+// The program's own start-up, head-less on the generated game, connects
+// every area to the others: each field of each hooks table the runner
+// declares is filled, except those whose declaration says they may stay
+// empty. The test runs the steps of one pass of the outer loop in their
+// order (without the loop itself), a few frames, and the pass's end.
+#include "engine/Code/Code_Constant.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/Code/Code_Conversions.h"
+#include "engine/Code/Code_Error.h"
+#include "engine/Debug/Debug_NetworkInterface.h"
+#include "engine/Graphics/Graphics_Surface.h"
+#include "engine/Function/Function_Action.h"
+#include "engine/Function/Function_Game.h"
+#include "engine/Graphics/Graphics_Window.h"
+#include "engine/Graphics/Graphics_Colour.h"
+#include "engine/Graphics/Graphics_Texture.h"
+#include "engine/Graphics_API/WinMetro/StateManager.h"
+#include "engine/Graphics_API/WinMetro/TexturesM.h"
+#include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "engine/IO/IO_Window.h"
+#include "engine/IO/Gamepad_Class.h"
+#include "engine/IO/IO_Gesture.h"
+#include "engine/IO/IO_Main.h"
+#include "engine/IO/IO_Record.h"
+#include "engine/IO/IO_VirtualButtons.h"
+#include "engine/Motion/MotionPlanning.h"
+#include "engine/Object/Instance_Lifecycle.h"
+#include "engine/Object/Object_Passes.h"
+#include "engine/Room/Layer_Main.h"
+#include "engine/IO/LoadGame.h"
+#include "engine/Room/Room_Class.h"
+#include "engine/Room/Room_Draw.h"
+#include "engine/Room/Room_Runner.h"
+#include "engine/Run/GameStep.h"
+#include "engine/Runner/Caption.h"
+#include "engine/Runner/Frame.h"
+#include "engine/Runner/StartUp.h"
+#include "engine/Option/Option_Main.h"
+#include "engine/Sound/Audio_Main.h"
+#include "engine/Sound/Audio_Runner.h"
+#include "engine/Steam/Steam_Main.h"
+#include "platform/Window.h"
+#include "app/CommandLine.h"
+#include "engine/Runner/RunnerProcess.h"
+#include "game/system/code_table.h"
+#include "support/GameHarness.h"
+#include "tests/engine/Debug/DebugLinkClient.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <atomic>
+#include <set>
+#include <thread>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The hooks tables hold pointers only (functions, and the error path's
+// console): each word of the table is one field.
+template <class T> std::vector<size_t> UnsetFields(const T& hooks, const std::set<size_t>& optional) {
+    static_assert(sizeof(T) % sizeof(void*) == 0, "a hooks table holds pointers only");
+    std::vector<size_t> unset;
+    for (size_t offset = 0; offset < sizeof(T); offset += sizeof(void*)) {
+        uintptr_t word = 0;
+        std::memcpy(&word, reinterpret_cast<const unsigned char*>(&hooks) + offset, sizeof word);
+        if (word == 0 && optional.count(offset) == 0) unset.push_back(offset / sizeof(void*));
+    }
+    return unset;
+}
+
+struct Table {
+    const char* name;
+    std::vector<size_t> unset; // field numbers in declaration order
+};
+
+#define KK_TABLE(Type, accessor, ...)                                                                        \
+    Table {                                                                                                  \
+#Type, UnsetFields < Type>(accessor, std::set <size_t>{__VA_ARGS__})                                 \
+    }
+
+std::vector<Table> Census() {
+    return {
+        KK_TABLE(GameListHooks, Game_ListHooks()),
+        KK_TABLE(ActionDrawHooks, Action_DrawHooks()),
+        KK_TABLE(GameStepHooks, GameStep_Hooks()),
+        KK_TABLE(WindowMappingHooks, Window_MappingHooks(), offsetof(WindowMappingHooks, surface),
+                 offsetof(WindowMappingHooks, keepAspect)),
+        KK_TABLE(MotionPlanningHooks, MotionPlanning_Hooks()),
+        KK_TABLE(LayerResourceHooks, Layer_ResourceHooks()),
+        KK_TABLE(RoomHooks, Room_Hooks()),
+        KK_TABLE(RoomLifeHooks, Room_LifeHooks()),
+        KK_TABLE(RoomDrawHooks, RoomDraw_Hooks(), offsetof(RoomDrawHooks, watchLegacy)),
+        KK_TABLE(InstanceLayerHooks, Instance_LayerHooks()),
+        KK_TABLE(AsyncHooks, Async_Hooks()),
+        KK_TABLE(SteamRunnerHooks, Steam_Hooks()),
+        KK_TABLE(ErrorHooks, Error_Hooks()),
+        KK_TABLE(ConstantTableHooks, ConstantTable_Hooks()),
+        KK_TABLE(ObjectConversionHooks, Conversions_ObjectHooks()),
+        KK_TABLE(AudioTickHooks, Audio_TickHooks()),
+        KK_TABLE(LegacySoundHooks, Sound_LegacyHooks()),
+        KK_TABLE(InputRecordHooks, IO_RecordHooks()),
+        KK_TABLE(GamepadHooks, Gamepad_Hooks()),
+        KK_TABLE(GestureMapHooks, Gesture_MapHooks()),
+        KK_TABLE(GestureHooks, Gesture_Hooks()),
+        KK_TABLE(IORecordingHooks, IO_RecordingHooks()),
+        KK_TABLE(IOPollHooks, IO_PollHooks()),
+        KK_TABLE(VirtualButtonHooks, IO_VirtualButtonHooks()),
+    };
+}
+
+#undef KK_TABLE
+
+// One pass of the program's outer loop up to its main loop, on the
+// generated game, head-less, saving into a folder of the test's own.
+class ProgramStartUp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakeHome();
+        Start(GameHarness::GameFolder() + "data.win", "");
+    }
+    void MakeHome() {
+        home = std::filesystem::temp_directory_path() / ("kk_startup_" + std::to_string(getpid()));
+        std::filesystem::create_directories(home);
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+    }
+    void Start(const std::string& game, const std::string& switches) {
+        game::InstallCodeTables();
+        const std::string line = "-game \"" + game + "\" -headless" + switches;
+        g_Runner.commandLine = line;
+        ASSERT_TRUE(CommandLine_Parse(g_Runner.commandLine.c_str(), g_Runner.gameFilePath));
+        ASSERT_TRUE(Runner_PreInit());
+        HostWindow_Startup();
+        ASSERT_TRUE(Runner_StartUp());
+        started = true;
+    }
+    void TearDown() override {
+        if (started) {
+            Debug_CloseLink();
+            g_Runner.running = false; // as when the game ends
+            Runner_EndSession();
+            Runner_EndInputAndSound();
+            Runner_PostQuit();
+            Runner_Shutdown();
+            HostWindow_Shutdown();
+            Runner_ResetGlobals();
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+    // A frame of the main loop; false when the game ended.
+    bool Frame() {
+        if (!g_Runner.running) return false;
+        Runner_Frame();
+        Runner_PumpMessages();
+        return g_Runner.running;
+    }
+    // The room change the game would make with room_goto.
+    void GoTo(int32_t room) {
+        g_PendingRoom = room;
+        ASSERT_TRUE(Frame());
+    }
+    static ScriptValue Call(const char* name, std::vector<ScriptValue> args) {
+        const int32_t index = Builtin_FindByName(name);
+        EXPECT_GE(index, 0) << name;
+        ScriptValue result;
+        if (index < 0) return result;
+        std::vector<ScriptValue*> pointers;
+        for (ScriptValue& v : args)
+            pointers.push_back(&v);
+        Builtin_CallByIndex(nullptr, nullptr, result, static_cast<int>(args.size()), index, pointers.data());
+        return result;
+    }
+    static ScriptValue Real(double v) {
+        ScriptValue r;
+        ScriptValue_SetReal(&r, v);
+        return r;
+    }
+    static ScriptValue Text(const char* text) {
+        ScriptValue r;
+        ScriptValue_SetString(&r, text);
+        return r;
+    }
+    static int64_t Point(int x, int y) { return (static_cast<int64_t>(y) << 16) | x; }
+    std::filesystem::path home;
+    bool started = false;
+};
+
+TEST_F(ProgramStartUp, FillsEveryHooksFieldThatIsNotDeclaredOptional) {
+    for (int i = 0; i < 3 && g_Runner.running; ++i)
+        Runner_Frame();
+    for (const Table& table : Census()) {
+        std::string fields;
+        for (size_t n : table.unset)
+            fields += " " + std::to_string(n);
+        EXPECT_TRUE(table.unset.empty()) << table.name << " leaves field(s)" << fields << " unset";
+    }
+}
+
+// The window is sized from the visible view ports (or the room without
+// views) of each room that starts; a size the game asked for already is
+// left alone.
+TEST_F(ProgramStartUp, TheWindowTakesTheSizeOfTheRoomsViewPorts) {
+    ASSERT_TRUE(Frame());
+    CRoomData* first = Run_Room();
+    ASSERT_NE(first, nullptr);
+    int32_t w = 8, h = 8;
+    for (const RoomView& v : first->views)
+        if (v.visible) w = std::max(w, v.port_x + v.port_width), h = std::max(h, v.port_y + v.port_height);
+    EXPECT_EQ(Window_GetClientWidth(), w);
+    EXPECT_EQ(Window_GetClientHeight(), h);
+
+    struct Case {
+        const char* what;
+        bool views;
+        RoomView a, b;
+        int32_t width, height;
+    };
+    RoomView shown;
+    shown.visible = true;
+    const auto port = [&](bool visible, int32_t x, int32_t y, int32_t pw, int32_t ph) {
+        RoomView v = shown;
+        v.visible = visible;
+        v.port_x = x, v.port_y = y, v.port_width = pw, v.port_height = ph;
+        return v;
+    };
+    const Case cases[] = {
+        {"one view", true, port(true, 0, 0, 800, 450), port(false, 0, 0, 10, 10), 800, 450},
+        {"the largest edges of two views", true, port(true, 0, 0, 500, 300), port(true, 300, 200, 400, 320),
+         700, 520},
+        {"a hidden view counts for nothing", true, port(true, 0, 0, 320, 200), port(false, 0, 0, 900, 900),
+         320, 200},
+        {"no visible view: at least 8", true, port(false, 0, 0, 900, 900), port(false, 0, 0, 900, 900), 8, 8},
+        {"views off: the room's size", false, port(true, 0, 0, 900, 900), port(false, 0, 0, 10, 10), 1000,
+         700},
+    };
+    const int32_t target = Room_FindByName("room_title");
+    ASSERT_GE(target, 0);
+    for (const Case& c : cases) {
+        CRoomData* room = Room_Resource(target);
+        ASSERT_NE(room, nullptr);
+        room->views_enabled = c.views;
+        room->views[0] = c.a;
+        room->views[1] = c.b;
+        for (int i = 2; i < 8; ++i)
+            room->views[i].visible = false;
+        room->width = 1000, room->height = 700;
+        GoTo(target);
+        EXPECT_EQ(Window_State().newClientWidth, c.width) << c.what;
+        EXPECT_EQ(Window_State().newClientHeight, c.height) << c.what;
+    }
+}
+
+// With the data file's pause-in-background option the step ends after the
+// input while another window is active: the clock of the step still runs.
+TEST_F(ProgramStartUp, AGamePausedInTheBackgroundStepsOnlyWhileActive) {
+    struct Case {
+        bool option, active, steps;
+    };
+    for (const Case& c : {Case{true, false, false}, Case{true, true, true}, Case{false, false, true}}) {
+        g_Options.pauseInBackground = c.option;
+        Window_MessageProc(Window_Handle(), WM_ACTIVATEAPP, c.active ? 1 : 0, 0);
+        const uint32_t steps = g_GameState.stepCounter;
+        const int64_t stepTime = g_Frame.stepTime;
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(Frame());
+        EXPECT_EQ(g_GameState.stepCounter - steps, c.steps ? 3u : 0u)
+            << "option " << c.option << ", active " << c.active;
+        EXPECT_GT(g_Frame.stepTime, stepTime) << "delta_time goes on";
+    }
+    Window_MessageProc(Window_Handle(), WM_ACTIVATEAPP, 1, 0);
+}
+
+// A gesture's event map is a data-structure map the ds_map built-ins read,
+// destroyed at the next frame's gesture phase.
+TEST_F(ProgramStartUp, GestureEventMapsAreDataStructureMapsUntilTheNextFrame) {
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(Frame()); // past the boot room's own room change
+    HostWindow* window = Window_Handle();
+    Window_MessageProc(window, WM_MOUSEMOVE, 0, Point(100, 100));
+    Window_MessageProc(window, WM_LBUTTONDOWN, 0, Point(100, 100));
+    ASSERT_TRUE(Frame());
+    Window_MessageProc(window, WM_LBUTTONUP, 0, Point(100, 100));
+    Gesture_DispatchLog().clear();
+    ASSERT_TRUE(Frame());
+    int32_t map = -1;
+    for (const auto& [type, m] : Gesture_DispatchLog())
+        if (type == 0) map = m;
+    ASSERT_GE(map, 0) << "the release made a tap";
+    EXPECT_EQ(Call("ds_exists", {Real(map), Real(1)}).real, 1.0);
+    EXPECT_EQ(Call("ds_map_find_value", {Real(map), Text("tapcount")}).real, 1.0);
+    EXPECT_EQ(Call("ds_map_find_value", {Real(map), Text("rawposX")}).real, 100.0);
+    EXPECT_EQ(Call("ds_map_size", {Real(map)}).real, 21.0) << "20 entries and the tap count";
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(Call("ds_exists", {Real(map), Real(1)}).real, 0.0);
+}
+
+// The overlay's texture-change and batch counts are those of one frame.
+TEST_F(ProgramStartUp, TheOverlayCountsStartAgainEachFrame) {
+    std::vector<uint64_t> batches;
+    std::vector<int> binds;
+    ASSERT_TRUE(Frame()); // the start-up's frame, already open
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(Frame());
+        batches.push_back(VertexBuilder_Stats().drawCalls);
+        binds.push_back(Texture_BindCount());
+    }
+    ASSERT_GT(batches[0], 0u) << "the game draws";
+    EXPECT_GE(binds[0], 8) << "each of the 8 texture stages is reset as the frame starts";
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(batches[i], batches[0]) << "frame " << i;
+        EXPECT_EQ(binds[i], binds[0]) << "frame " << i;
+    }
+}
+
+// The program started with the debugger link: a debugger of the test's
+// own on loopback releases the game and reads its state.
+class DebuggedProgram : public ProgramStartUp {
+protected:
+    // The generated game with its debugger switched on (the header's first
+    // byte), beside the generated game's files.
+    void SetUp() override {
+        MakeHome();
+        std::vector<uint8_t> file = GameHarness::GameFile();
+        const std::string tag = "GEN8";
+        const auto at = std::search(file.begin(), file.end(), tag.begin(), tag.end());
+        ASSERT_NE(at, file.end());
+        *(at + 8) = 0;
+        const std::filesystem::path folder = home / "game";
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_directory_symlink(GameHarness::GameFolder() + "data", folder / "data");
+        std::ofstream((folder / "data.win").string(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        port = nettest::FreePort();
+        Start((folder / "data.win").string(), " -debuglink " + std::to_string(port));
+        debugwire::ConnectClient(peer, port);
+    }
+    // One request, answered while the game's frames serve the link.
+    std::vector<uint8_t> Ask(const std::vector<uint8_t>& packet) {
+        peer.Send(packet);
+        std::vector<uint8_t> answer;
+        for (int i = 0; i < 200; ++i) {
+            Frame();
+            auto got = peer.Receive(1 << 20, 5);
+            answer.insert(answer.end(), got.begin(), got.end());
+            if (answer.size() >= 8) {
+                uint32_t length = 0;
+                std::memcpy(&length, answer.data() + 4, 4);
+                if (answer.size() >= length) break;
+            }
+        }
+        return answer;
+    }
+    // A command without an answer, served until `done` holds.
+    template <class Done> void Tell(const std::vector<uint8_t>& packet, Done done) {
+        peer.Send(packet);
+        for (int i = 0; i < 200 && !done(); ++i)
+            Frame();
+        EXPECT_TRUE(done());
+    }
+    void Release() {
+        Tell(debugwire::Packet(4), [] { return !Debug_Link().paused && !g_Runner.debuggerPaused; });
+    }
+    // The game state's answer up to its render-state block.
+    static void SkipToRenderState(debugwire::Read& r) {
+        r.pos = 12;
+        r.U32(); // paused
+        r.U32(); // memory figure
+        r.U64();
+        r.U64(); // no interpreter frame
+        r.U32(); // globals
+        r.String();
+        r.pos += 24; // the six data-structure counts
+        r.U32();     // instance list
+    }
+    int32_t port = 0;
+    nettest::Peer peer;
+};
+
+TEST_F(DebuggedProgram, TheStateRepliesCarryRenderStatesSurfacesTexturesAndTheProfiler) {
+    ASSERT_TRUE(Debug_Link().waitForDebugger);
+    Release(); // the first room starts
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Frame());
+    ASSERT_NE(Run_Room(), nullptr);
+
+    // Profiling on; the next status reports the frames since.
+    Ask(debugwire::Packet(1, {0, 1}));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Frame());
+    {
+        const auto got = Ask(debugwire::Packet(1, {0, 1}));
+        debugwire::Read r{got};
+        r.pos = 12;
+        r.U32(); // paused
+        r.U32();
+        const uint32_t samples = r.U32();
+        r.pos += 4 * samples + 4;
+        r.U32();
+        r.U64();
+        const uint16_t messages = r.U16();
+        for (uint16_t i = 0; i < messages; ++i) {
+            r.U16();
+            r.String();
+        }
+        r.String(); // output
+        EXPECT_GT(static_cast<int32_t>(r.U32()), 0) << "frames counted by the profiler";
+    }
+
+    const int32_t surface = Surface_Create(4, 4, -1);
+    Tell(debugwire::Packet(3), [] { return Debug_Link().paused; }); // the state then carries its blocks
+    {
+        const auto got = Ask(debugwire::Packet(11, {2 | 4}));
+        debugwire::Read r{got};
+        SkipToRenderState(r);
+        ASSERT_EQ(r.U32(), 38u);
+        std::vector<uint8_t> states;
+        StateManager::WriteRenderStates(states);
+        ASSERT_EQ(states.size(), 35u * 4);
+        EXPECT_TRUE(std::equal(states.begin(), states.end(), got.begin() + static_cast<long>(r.pos)));
+        r.pos += states.size();
+        EXPECT_EQ(r.U32(), Draw_GetPackedColour());
+        EXPECT_EQ(r.U32(), static_cast<uint32_t>(Draw_GetAlphaByte()));
+        r.U32(); // 3-D mode
+        EXPECT_EQ(static_cast<int32_t>(r.U32()), Texture_TableLength());
+        EXPECT_EQ(static_cast<int32_t>(r.U32()), Surface_Application().id);
+        const std::vector<int32_t> ids = Surface_Ids();
+        ASSERT_EQ(r.U32(), ids.size());
+        for (int32_t id : ids)
+            EXPECT_EQ(static_cast<int32_t>(r.U32()), id);
+        EXPECT_NE(std::find(ids.begin(), ids.end(), surface), ids.end());
+    }
+    {
+        const TextureEntry* page = Texture_GetEntry(0);
+        ASSERT_NE(page, nullptr);
+        const auto got = Ask(debugwire::Packet(18, {1, 0, 1}));
+        debugwire::Read r{got};
+        r.pos = 12;
+        ASSERT_EQ(r.U32(), 1u);
+        EXPECT_EQ(static_cast<int32_t>(r.U32()), 0) << "the texture's image";
+        EXPECT_EQ(static_cast<int32_t>(r.U32()), -1) << "no surface";
+        EXPECT_EQ(r.U32(), static_cast<uint32_t>(page->width));
+        EXPECT_EQ(r.U32(), static_cast<uint32_t>(page->height));
+        EXPECT_EQ(r.U32(), static_cast<uint32_t>(page->width * page->height * 4));
+    }
+    Release();
+    Surface_Free(surface, true);
+}
+
+// A runtime error while the debugger is attached pauses the game in the
+// debugger with the report as its pending error, and no dialog.
+TEST_F(DebuggedProgram, ARuntimeErrorGoesToTheDebugger) {
+    Release();
+    ASSERT_TRUE(Frame());
+    std::atomic<bool> seen{false};
+    std::thread debugger([&] {
+        for (int i = 0; i < 400 && !seen; ++i) {
+            peer.Send(debugwire::Packet(11, {0}));
+            const auto got = peer.Receive(1 << 16, 20);
+            if (got.size() < 16 || got[12] != 1) continue;
+            const std::string text(got.begin(), got.end());
+            seen = text.find("the test's own error") != std::string::npos;
+        }
+        peer.Send(debugwire::Packet(4));
+    });
+    Error_Report("the test's own error", false);
+    debugger.join();
+    EXPECT_TRUE(seen.load()) << "the debugger read the report while the game waited";
+    EXPECT_EQ(Debug_Link().pendingError, "");
+    EXPECT_FALSE(Debug_Link().paused);
+    Error_Reset();
+}
+
+} // namespace

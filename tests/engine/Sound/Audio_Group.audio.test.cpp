@@ -1,0 +1,167 @@
+// Audio groups: a group's sounds cannot play until "audiogroup%d.dat" is
+// loaded on its thread; the progress steps by sound and the end comes as
+// one asynchronous event; unloading waits for the group's voices.
+#include "tests/engine/Sound/AudioEngineKit.h"
+#include "tests/engine/Sound/AudioEventLog.h"
+
+#include <condition_variable>
+#include <mutex>
+
+#include "engine/IO/GameData_Image.h"
+#include "engine/Sound/Audio_Group.h"
+#include "tools/fixture/FixtureBuilder.h"
+
+namespace {
+
+using audiokit::FindChunk;
+using audiokit::Wav16;
+
+// The load thread waits after each sound until the test has read the
+// progress, so every step is seen.
+struct Pacer {
+    std::mutex lock;
+    std::condition_variable wake;
+    int32_t reported = -1;
+    bool read = true;
+};
+Pacer* g_groupPacer = nullptr;
+
+void PaceLoad(int32_t /*group*/, int32_t percent) {
+    std::unique_lock<std::mutex> hold(g_groupPacer->lock);
+    g_groupPacer->reported = percent;
+    g_groupPacer->read = false;
+    g_groupPacer->wake.notify_all();
+    g_groupPacer->wake.wait(hold, [] { return g_groupPacer->read; });
+}
+
+class AudioGroups : public AudioEngine {
+protected:
+    void SetUp() override {
+        AudioEngine::SetUp();
+        audioevents::Log().clear();
+        Async_SetEventSink(audioevents::Record);
+        const std::vector<uint8_t> wav = Wav16(audiokit::Sine(4410, 44100, 440.0, 0.5), 1, 44100);
+        kkfixture::Description d;
+        d.audioFiles = {wav}; // group 0's sample, in the data file
+        d.audioGroups = {"audiogroup_default", "grpVoices"};
+        const char* names[] = {"sndClick", "sndA", "sndB", "sndC", "sndD"};
+        for (int32_t i = 0; i < 5; ++i) {
+            kkfixture::Sound s;
+            s.name = names[i];
+            s.fileName = std::string(names[i]) + ".wav";
+            s.group = i == 0 ? 0 : 1;
+            s.audioFile = i == 0 ? 0 : i - 1;
+            d.sounds.push_back(s);
+        }
+        dataFile = kkfixture::Build(d);
+        ASSERT_TRUE(Audio_Load(FindChunk(dataFile, "SOND")));
+        ASSERT_TRUE(AudioGroup_Load(FindChunk(dataFile, "AGRP")));
+        ASSERT_TRUE(Audio_LoadAudioChunk(FindChunk(dataFile, "AUDO")));
+        AudioGroup_CollectSounds();
+        Audio_PrepareAssets();
+        groupFile = kkfixture::BuildAudioGroupFile({wav, wav, wav, wav});
+    }
+    void TearDown() override {
+        AudioGroup_SetProgressHook(nullptr);
+        AudioEngine::TearDown();
+        Async_Clear();
+        Async_SetEventSink(nullptr);
+        DS_FreeAll();
+    }
+    int32_t PlayLoop(int32_t sound) { return Audio_PlaySound(sound, 1.0, 1); }
+
+    std::vector<uint8_t> dataFile;
+    std::vector<uint8_t> groupFile;
+    audioevents::GameFolder folder{"agrp"};
+};
+
+TEST_F(AudioGroups, LoadStepsThroughEverySoundAndEndsWithOneEvent) {
+    folder.Write("audiogroup1.dat", groupFile);
+    audiokit::CaptureConsole console;
+    EXPECT_STREQ(AudioGroup_GetName(1), "grpVoices");
+    EXPECT_STREQ(AudioGroup_GetName(2), "<undefined>");
+    EXPECT_EQ(AudioGroup_GetProgress(0), 100);
+    EXPECT_EQ(AudioGroup_GetProgress(1), 0);
+    EXPECT_GT(Audio_PlaySound(0, 1.0, 0), kAudioVoiceBase) << "group 0 is always loaded";
+    EXPECT_EQ(Audio_PlaySound(1, 1.0, 0), -1);
+    EXPECT_TRUE(console.Has("sndA.wav: Audio Group 1 is not loaded\n"));
+
+    Pacer pacer;
+    g_groupPacer = &pacer;
+    AudioGroup_SetProgressHook(PaceLoad);
+    ASSERT_TRUE(AudioGroup_StartLoad(1));
+    EXPECT_TRUE(console.Has("Audio group 1 -> Loading...\n"));
+    EXPECT_FALSE(AudioGroup_StartLoad(1)) << "a loading group is not loaded again";
+    std::vector<int32_t> seen;
+    for (int step = 0; step < 4; ++step) {
+        std::unique_lock<std::mutex> hold(pacer.lock);
+        pacer.wake.wait(hold, [&] { return !pacer.read; });
+        seen.push_back(AudioGroup_GetProgress(1));
+        EXPECT_EQ(AudioGroup_State(1), AUDIOGROUP_LOADING);
+        pacer.read = true;
+        pacer.wake.notify_all();
+    }
+    EXPECT_EQ(seen, (std::vector<int32_t>{25, 50, 75, 100}));
+    while (AudioGroup_State(1) != AUDIOGROUP_LOADED)
+        Tick();
+    EXPECT_TRUE(console.Has("Audio group 1 -> Loaded\n"));
+    EXPECT_EQ(AudioGroup_GetProgress(1), 100);
+    audioevents::Deliver();
+    ASSERT_EQ(audioevents::Log().size(), 1u);
+    EXPECT_EQ(audioevents::Log()[0].subtype, 72);
+    EXPECT_EQ(audioevents::Log()[0].text["type"], "audiogroup_load");
+    EXPECT_EQ(audioevents::Log()[0].real["group_id"], 1.0);
+    for (int32_t s = 1; s <= 4; ++s) {
+        EXPECT_GT(Audio_GetSound(s)->bufferId, 0) << s;
+        EXPECT_GT(Audio_PlaySound(s, 1.0, 0), kAudioVoiceBase) << s;
+    }
+    g_groupPacer = nullptr;
+}
+
+TEST_F(AudioGroups, UnloadWaitsForTheGroupsVoices) {
+    folder.Write("audiogroup1.dat", groupFile);
+    ASSERT_TRUE(AudioGroup_StartLoad(1));
+    while (AudioGroup_State(1) != AUDIOGROUP_LOADED)
+        Tick();
+    const int32_t voice = PlayLoop(2);
+    ASSERT_GT(voice, kAudioVoiceBase);
+    const int32_t source = SourceOfVoice(voice);
+    audiokit::CaptureConsole console;
+    EXPECT_FALSE(AudioGroup_Unload(0));
+    ASSERT_TRUE(AudioGroup_Unload(1));
+    EXPECT_TRUE(console.Has("Audio group 1 -> Unloading...\n"));
+    EXPECT_FLOAT_EQ(Gain(source), 0.0f) << "the loop is silenced at once";
+    Tick();
+    EXPECT_EQ(AudioGroup_State(1), AUDIOGROUP_UNLOADING) << "its voice is still being released";
+    for (int frame = 0; frame < 4; ++frame)
+        Tick();
+    EXPECT_EQ(AudioGroup_State(1), AUDIOGROUP_UNLOADED);
+    EXPECT_TRUE(console.Has("Audio group 1 -> Unloaded\n"));
+    EXPECT_LE(Audio_GetSound(2)->bufferId, 0);
+    EXPECT_EQ(Audio_PlaySound(2, 1.0, 0), -1);
+    EXPECT_EQ(AudioGroup_GetProgress(1), 0);
+}
+
+TEST_F(AudioGroups, MissingAndMalformedFilesLeaveTheGroupUnloaded) {
+    audiokit::CaptureConsole console;
+    EXPECT_FALSE(AudioGroup_StartLoad(1));
+    EXPECT_TRUE(console.Has("Failed to load audiogroup1.dat\n"));
+    std::vector<uint8_t> broken = groupFile;
+    std::memcpy(broken.data() + 8, "AUDX", 4);
+    folder.Write("audiogroup1.dat", broken);
+    EXPECT_FALSE(AudioGroup_StartLoad(1));
+    EXPECT_TRUE(console.Has("Format error loading audiogroup1.dat\n"));
+    broken = groupFile;
+    broken[20] = 0xF0; // the first entry's offset now points past the file
+    broken[23] = 0x7F;
+    folder.Write("audiogroup1.dat", broken);
+    EXPECT_FALSE(AudioGroup_StartLoad(1));
+    EXPECT_EQ(AudioGroup_State(1), AUDIOGROUP_UNLOADED);
+    EXPECT_FALSE(AudioGroup_StartLoad(0));
+    EXPECT_FALSE(AudioGroup_StartLoad(7));
+    Tick();
+    audioevents::Deliver();
+    EXPECT_TRUE(audioevents::Log().empty());
+}
+
+} // namespace

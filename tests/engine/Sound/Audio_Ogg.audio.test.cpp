@@ -1,0 +1,181 @@
+// Ogg Vorbis in the engine: a stream's position as it plays to its end, a
+// seek while paused, streams from files and their destruction, sounds
+// decoded on load, and sync groups. Every block is mixed by the test and
+// every stream thread's pass over it is awaited, so positions are exact.
+#include "tests/engine/Sound/AudioEngineKit.h"
+
+#include "tests/support/FilesTestSupport.h"
+
+namespace {
+
+using audiokit::CaptureConsole;
+using audiokit::OggSine;
+
+constexpr int32_t kFramesPerBuffer = kOggHalfBytes / 2; // mono 16-bit
+
+using AudioStreams = AudioEngine;
+
+TEST_F(AudioStreams, AStreamsPositionAdvancesWithTheMixAndStopsAtItsEnd) {
+    const std::vector<uint8_t> ogg = OggSine(44100, 44100, 440.0);
+    const int32_t sound = AddSound(ogg, 102, "music.ogg");
+    const int32_t voice = Audio_PlaySound(sound, 1.0, 0);
+    ASSERT_GT(voice, 400000);
+    Audio_Ogg().SyncPasses();
+    const int32_t source = SourceOfVoice(voice);
+    ASSERT_EQ(State(source), AL_PLAYING);
+    int32_t queued = 0;
+    OAL_GetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+    EXPECT_EQ(queued, 2);
+    EXPECT_FLOAT_EQ(Audio_SoundLength(sound), 1.0f);
+
+    int64_t rendered = 0;
+    for (int32_t step : {4410, kFramesPerBuffer, kFramesPerBuffer, kFramesPerBuffer, kFramesPerBuffer}) {
+        Render(step);
+        rendered += step;
+        EXPECT_FLOAT_EQ(Audio_GetTrackPos(voice), static_cast<float>(rendered) / 44100.0f) << rendered;
+        EXPECT_TRUE(Audio_IsPlaying(voice));
+    }
+    // Past the end: the channel ends, the position holds at the length, and
+    // the next tick frees the voice.
+    Render(kFramesPerBuffer);
+    Render(kFramesPerBuffer);
+    EXPECT_EQ(State(source), AL_STOPPED);
+    EXPECT_FLOAT_EQ(Audio_GetTrackPos(voice), 1.0f);
+    EXPECT_TRUE(Audio_IsPlaying(voice)) << "until the tick's stream bookkeeping";
+    Audio_Tick();
+    EXPECT_FALSE(Audio_IsPlaying(voice));
+    EXPECT_FALSE(Audio_FindVoice(voice));
+}
+
+TEST_F(AudioStreams, ALoopingStreamWrapsItsPosition) {
+    const std::vector<uint8_t> ogg = OggSine(11025, 44100, 440.0); // 0.25 s
+    const int32_t sound = AddSound(ogg, 102);
+    const int32_t voice = Audio_PlaySound(sound, 1.0, 1);
+    Audio_Ogg().SyncPasses();
+    for (int i = 0; i < 6; ++i) Render(4410);
+    EXPECT_TRUE(Audio_IsPlaying(voice));
+    EXPECT_NEAR(Audio_GetTrackPos(voice), std::fmod(6 * 4410 / 44100.0, 0.25), 1e-4);
+    Audio_StopSound(voice);
+    Tick();
+    Tick();
+    Render(4410);
+    Audio_Tick();
+    EXPECT_FALSE(Audio_FindVoice(voice));
+    EXPECT_TRUE(Audio_Voices()[0] && !Audio_Voices()[0]->active) << "released once its channel stopped";
+}
+
+TEST_F(AudioStreams, SeekingAPausedStreamLeavesItPausedAtTheNewPlace) {
+    const std::vector<uint8_t> ogg = OggSine(44100, 44100, 440.0);
+    const int32_t sound = AddSound(ogg, 102);
+    const int32_t voice = Audio_PlaySound(sound, 1.0, 0);
+    Audio_Ogg().SyncPasses();
+    const int32_t source = SourceOfVoice(voice);
+    Render(4410);
+    Audio_PauseSound(voice);
+    EXPECT_TRUE(Audio_IsPaused(voice));
+    Audio_SetTrackPos(voice, 0.5f);
+    Audio_Ogg().SyncPasses();
+    EXPECT_EQ(State(source), AL_PAUSED);
+    EXPECT_FLOAT_EQ(Audio_GetTrackPos(voice), 0.5f);
+    Render(4410);
+    EXPECT_FLOAT_EQ(Audio_GetTrackPos(voice), 0.5f) << "a paused stream does not move";
+    Audio_ResumeSound(voice);
+    EXPECT_EQ(State(source), AL_PLAYING);
+    Render(4410);
+    EXPECT_FLOAT_EQ(Audio_GetTrackPos(voice), 0.5f + 4410 / 44100.0f);
+}
+
+TEST_F(AudioStreams, SoundsDecodedOnLoadPlayFromOneBuffer) {
+    const std::vector<uint8_t> ogg = OggSine(22050, 44100, 440.0);
+    const int32_t sound = AddSound(ogg, 103, "jingle.ogg");
+    AudioSound* s = Audio_GetSound(sound);
+    ASSERT_GT(s->bufferId, 0);
+    int32_t size = 0;
+    OAL_GetBufferi(s->bufferId, AL_SIZE, &size);
+    EXPECT_EQ(size, 22050 * 2);
+    EXPECT_FLOAT_EQ(Audio_SoundLength(sound), 0.5f);
+    const int32_t voice = Audio_PlaySound(sound, 1.0, 0);
+    EXPECT_FALSE(Audio_FindVoice(voice)->streamVoice);
+    manual->Render(4410);
+    float peak = 0.0f;
+    for (size_t i = 0; i < manual->SampleCount(); ++i) peak = std::max(peak, std::fabs(manual->Sample(i)));
+    EXPECT_GT(peak, 0.2f);
+
+    CaptureConsole console;
+    const std::vector<uint8_t> broken = {'O', 'g', 'g', 'S', 0, 2, 0, 0};
+    const int32_t bad = AddSound(broken, 103, "broken.ogg");
+    EXPECT_LE(Audio_GetSound(bad)->bufferId, 0);
+    EXPECT_TRUE(console.Has("opening ogg stream for broken.ogg")) << console.text;
+    const int32_t badStream = AddSound(broken, 102, "broken.ogg");
+    const int32_t v = Audio_PlaySound(badStream, 1.0, 0);
+    Audio_Ogg().SyncPasses();
+    Audio_Tick();
+    EXPECT_FALSE(Audio_IsPlaying(v)) << "a stream that does not open frees its voice";
+    EXPECT_TRUE(console.Has("ov_open_callbacks error")) << console.text;
+}
+
+TEST_F(AudioStreams, ASyncGroupTakesThirtyTwoSoundsAndIgnoresASecondStart) {
+    const std::vector<uint8_t> ogg = OggSine(44100, 44100, 440.0);
+    const std::vector<uint8_t> wav = audiokit::Wav16(audiokit::Sine(441, 44100, 440.0, 0.5), 1, 44100);
+    const int32_t sound = AddSound(ogg, 102);
+    const int32_t plain = AddSound(wav, 101);
+    CaptureConsole console;
+    const int32_t group = Audio_CreateSyncGroup(true);
+    ASSERT_EQ(group, 0);
+    EXPECT_EQ(Audio_PlayInSyncGroup(group, plain), -1);
+    EXPECT_TRUE(console.Has("Error: cannot play uncompressed sounds in a sync group\n"));
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(Audio_PlayInSyncGroup(group, sound), i);
+    EXPECT_FALSE(console.Has("Too many sounds"));
+    EXPECT_EQ(Audio_PlayInSyncGroup(group, sound), -1);
+    EXPECT_TRUE(console.Has("Too many sounds added to sync group, not adding this one.\n"));
+
+    EXPECT_FALSE(Audio_SyncGroupIsPlaying(group));
+    Audio_StartSyncGroup(group);
+    EXPECT_TRUE(Audio_SyncGroupIsPlaying(group));
+    Audio_Ogg().SyncPasses();
+    manual->Render(4410);
+    float peak = 0.0f;
+    for (size_t i = 0; i < manual->SampleCount(); ++i) peak = std::max(peak, std::fabs(manual->Sample(i)));
+    EXPECT_GT(peak, 0.5f) << "32 sines in step add up";
+
+    Audio_StartSyncGroup(group);
+    Audio_Ogg().SyncPasses();
+    Audio_Tick();
+    EXPECT_TRUE(console.Has("(0): OggSyncThread already playing, ignoring new play request\n")) << console.text;
+    Audio_StopSyncGroup(group);
+    EXPECT_FALSE(Audio_SyncGroupIsPlaying(group));
+    Audio_DestroySyncGroup(group);
+    EXPECT_EQ(Audio_SyncGroupGetTrackPos(group), -1.0);
+}
+
+class AudioStreamFiles : public AudioEngineOn<filestest::FilePlaces> {};
+
+TEST_F(AudioStreamFiles, AStreamFromAFileIsFreedOnceItsChannelStops) {
+    const std::vector<uint8_t> ogg = OggSine(44100, 44100, 440.0);
+    filestest::WriteAll(Game("theme.ogg"), std::string(ogg.begin(), ogg.end()));
+    CaptureConsole console;
+    EXPECT_EQ(Audio_CreateStream("absent.ogg"), -1);
+    EXPECT_TRUE(console.Has("audio_create_stream : could not file file 'absent.ogg'\n"));
+    const int32_t stream = Audio_CreateStream("theme.ogg");
+    ASSERT_EQ(stream, 300000);
+    EXPECT_EQ(Audio_GetType(stream), 1);
+    EXPECT_FLOAT_EQ(Audio_SoundLength(stream), 1.0f);
+    const int32_t voice = Audio_PlaySound(stream, 1.0, 1);
+    Audio_Ogg().SyncPasses();
+    Render(4410);
+    EXPECT_FLOAT_EQ(Audio_GetTrackPos(voice), 0.1f);
+
+    EXPECT_EQ(Audio_DestroyStream(stream), 1);
+    EXPECT_EQ(Audio_GetSound(stream), nullptr) << "the id no longer resolves";
+    EXPECT_EQ(Audio_DestroyStream(stream), -1);
+    EXPECT_EQ(Audio_DestroyStream(12), -1);
+    EXPECT_TRUE(console.Has("audio_destroy_stream : Invalid stream id: 12\n"));
+    ASSERT_TRUE(Audio_Streams()[0]) << "kept while its channel plays";
+    Audio_Ogg().SyncPasses();
+    Audio_Tick();
+    EXPECT_FALSE(Audio_Streams()[0]);
+    EXPECT_FALSE(Audio_FindVoice(voice));
+    EXPECT_EQ(Audio_CreateStream("theme.ogg"), 300000) << "the slot is used again";
+}
+
+} // namespace

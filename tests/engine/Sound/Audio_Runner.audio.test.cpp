@@ -1,0 +1,106 @@
+// Sound start-up and shutdown: "-noaudio" opens nothing and ticks nothing
+// but still tells the game that audio is available; otherwise the output
+// opens, the engine starts with its sources and everything closes again.
+#include "tests/engine/Sound/AudioEngineKit.h"
+
+#include <cstdlib>
+
+#include "engine/Async/Async_Queue.h"
+#include "engine/Code/Code_Args.h"
+#include "engine/Function/Function_Data_Structures.h"
+#include "engine/Object/Object_Passes.h"
+#include "engine/Sound/Audio_Runner.h"
+#include "engine/Support/Support_DS_Map.h"
+
+namespace {
+
+struct StatusEvent {
+    int32_t subtype;
+    std::string type, status;
+};
+std::vector<StatusEvent> g_audioStatusEvents;
+
+void RecordStatus(int32_t subtype, int32_t map) {
+    StatusEvent e{subtype, "", ""};
+    const CDS_Map* m = DsMap_Get(map);
+    for (const DsMapEntry* entry = m->FindFirst(); entry; entry = m->FindNext(entry->key)) {
+        const std::string key = Arg_GetString(&entry->key, 0);
+        if (key == "event_type") e.type = Arg_GetString(&entry->value, 0);
+        if (key == "status") e.status = Arg_GetString(&entry->value, 0);
+    }
+    g_audioStatusEvents.push_back(e);
+}
+
+class SoundStartUp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_audioStatusEvents.clear();
+        Async_SetEventSink(RecordStatus);
+        Timing_SetVirtualClock(true, 1000000);
+        g_AudioTickTime = 0; // whatever engine ticked before this test
+    }
+    void TearDown() override {
+        SoundHardware_End();
+        Async_Clear();
+        Async_SetEventSink(nullptr);
+        DS_FreeAll();
+        g_CommandLine.noAudio = false;
+        g_Options.newAudio = false;
+        Timing_SetVirtualClock(false);
+    }
+};
+
+TEST_F(SoundStartUp, NoAudioOpensNothingYetPostsTheStatusEvent) {
+    g_CommandLine.noAudio = true;
+    g_Options.newAudio = true;
+    Sound_PrepareGame();
+    EXPECT_FALSE(OAL_IsStarted());
+    EXPECT_FALSE(Sound_HardwareStarted());
+    EXPECT_FALSE(g_Options.newAudio) << "the data file's choice is cleared";
+    EXPECT_FALSE(Audio_IsNewSystem());
+    EXPECT_EQ(Audio_SourceCount(), 0);
+    Audio_FrameTick();
+    EXPECT_EQ(g_AudioTickTime, 0) << "the engine's tick never ran";
+    EXPECT_FALSE(Audio_SoundExists(0));
+    EXPECT_EQ(Audio_PlaySound(0, 1.0, 0), -1);
+
+    Audio_QueueSystemStatus();
+    Async_ProcessQueue();
+    ASSERT_EQ(g_audioStatusEvents.size(), 1u);
+    EXPECT_EQ(g_audioStatusEvents[0].subtype, 75);
+    EXPECT_EQ(g_audioStatusEvents[0].type, "audio_system_status");
+    EXPECT_EQ(g_audioStatusEvents[0].status, "available");
+    SoundHardware_End();
+    EXPECT_FALSE(OAL_IsStarted());
+}
+
+TEST_F(SoundStartUp, TheOutputOpensForTheEngineAndClosesAtShutdown) {
+    // SDL's silent driver stands in for a sound card.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    g_Options.newAudio = true;
+    Sound_PrepareGame();
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_TRUE(OAL_IsStarted());
+    EXPECT_TRUE(Sound_HardwareStarted());
+    EXPECT_TRUE(Audio_IsNewSystem());
+    EXPECT_EQ(Audio_SourceCount(), 128);
+    const std::vector<uint8_t> wav = audiokit::Wav16(audiokit::Sine(441, 44100, 440.0, 0.5), 1, 44100);
+    auto s = std::make_unique<AudioSound>();
+    s->data = wav.data();
+    s->dataSize = static_cast<uint32_t>(wav.size());
+    s->bufferId = 0;
+    Audio_Sounds().push_back(std::move(s));
+    Audio_PrepareAssets();
+    EXPECT_GT(Audio_GetSound(0)->bufferId, 0);
+    EXPECT_GT(Audio_PlaySound(0, 1.0, 1), 400000);
+    Audio_FrameTick();
+    EXPECT_NE(g_AudioTickTime, 0);
+
+    SoundHardware_End();
+    EXPECT_FALSE(OAL_IsStarted());
+    EXPECT_EQ(Audio_SourceCount(), 0);
+    EXPECT_TRUE(Audio_Sounds().empty());
+    SoundHardware_End(); // a second end does nothing
+}
+
+} // namespace
