@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <sstream>
 #include <string>
@@ -68,14 +69,21 @@ TEST(DialogueFiles, EveryLanguageHasTheSameKeysAndEveryMessageEnds) {
     }
     // Every message key the game opens: a missing one opens the window on
     // the top of the table (the name list) instead.
-    std::vector<std::string> opened = {"#s0a", "#s0b", "#t10", "#t11", "#t14", "#t31", "#t33", "#t38", "#t46",
-                                       "#ra50", "#ra51", "#ra52", "#ra54", "#ra56", "#ra57", "#ra60", "#ra61",
-                                       "#ra62", "+switchwake"};
-    for (int32_t n = 0; n <= 47; ++n)
-        if (!(n >= 10 && n <= 11) && !(n >= 14 && n <= 16) && n != 31 && n != 33 && n != 38 && n != 46)
-            opened.push_back((n < 10 ? "#s0" : "#s") + std::to_string(n));
-    for (int32_t n = 0; n <= 25; ++n)
-        opened.push_back("#ra" + std::to_string(n));
+    std::vector<std::string> opened = {"#s0a", "#s0b", "#s12", "#s13", "#s32", "#s47",  "#t10",  "#t11",
+                                       "#t14", "#t31", "#t33", "#t38", "#t46", "#ra50", "#ra51", "#ra52",
+                                       "#ra54", "#ra56", "#ra57", "#ra60", "#ra61", "#ra62", "+switchwake"};
+    const auto numbered = [&](const char* format, int32_t from, int32_t to) {
+        for (int32_t n = from; n <= to; ++n) {
+            char key[16];
+            std::snprintf(key, sizeof key, format, n);
+            opened.push_back(key);
+        }
+    };
+    numbered("#s%02d", 0, 9);
+    numbered("#s%02d", 17, 30);
+    numbered("#s%02d", 34, 37);
+    numbered("#s%02d", 39, 45);
+    numbered("#ra%d", 0, 25);
     for (const std::string& key : opened)
         EXPECT_NE(std::find(firstKeys.begin(), firstKeys.end(), key), firstKeys.end()) << key;
 }
