@@ -101,7 +101,9 @@ run_tests() {
   local results=$dir/tests/results rc=0
   rm -rf "$results"
   mkdir -p "$results"
-  GTEST_SHUFFLE=${KK_SHUFFLE:-0} ctest --test-dir "$dir" --output-on-failure -j "$jobs" \
+  # The whole stage road (label road: every segment of it to its end) is
+  # left out; the suite plays the first frames of each segment.
+  GTEST_SHUFFLE=${KK_SHUFFLE:-0} ctest --test-dir "$dir" --output-on-failure -j "$jobs" -LE road \
     --output-junit "$PWD/$results/ctest.xml" || rc=$?
   echo "== ten slowest tests =="
   slowest "$results"

@@ -24,27 +24,32 @@
 #              rests, then the opening's picture, then (the record closing
 #              its message) the first stage room; a quit request ends it
 #              with 0.
-#   stageroad  the stage road (tests/game/frontend/StageRoad.h) in the game
-#              on the generated data file, through the observer (the second
-#              argument, kkobserve: the program with a log of what the player
-#              sees), under the X server of $DISPLAY, its keys played back
-#              from the record that kk_front_road (the third argument)
-#              writes: from the boot screen through the front end into the
-#              first stage room and its first cells, the bow picked up and
-#              the run saved into slot 0 on the way, up onto the arena row,
-#              a pouncer struck down with the sword, the water serpent
-#              fought until it wins, RETRY from the game-over screen back
-#              at the save point, then (the keys a player played) the
-#              serpent fought again and felled, its reward picked up, the
-#              way up to the stage's boss, that boss felled and the exit
-#              at the end of its arena into room 6. On every frame the
-#              heroine's box lies inside view 0 and every open message's
-#              balloon inside the 640 x 360 view; the program writes fewer
-#              console lines than it runs frames; at each checkpoint the
-#              program holds still and its window matches the checkpoint's
-#              coarse golden frame (tests/game/frontend/StageRoad/<frame>
-#              .coarse; KK_RECORD_BASELINE=1 writes them). Each checkpoint's
-#              window is kept beside the log as <frame>.ppm.
+#   stageroad.<segment>, wholeroad.<segment>
+#              a segment of the stage road (tests/game/frontend/
+#              StageRoadSegments.h) in the game on the generated data file,
+#              through the observer (the second argument, kkobserve: the
+#              program with a log of what the player sees), under the X
+#              server of $DISPLAY, its keys played back from the record
+#              that kk_front_road (the third argument) writes; a segment
+#              after the first starts with its kept save file
+#              (tests/game/frontend/StageRoad/<segment>.sav) in slot 0,
+#              which its keys continue from the save-slot screen, and she
+#              stands where that file says once the saved room starts.
+#              "stageroad" plays the first 3,000 frames of play (from the
+#              boot screen or from the save), "wholeroad" all of it, then
+#              the segment's own checks (below, road_checks_<segment>:
+#              what it picks up, saves, fells and enters) and, when the
+#              next segment starts from a save, that this segment leaves the
+#              next one's kept file in slot 0 (every entry but the date of
+#              the save; KK_RECORD_BASELINE=1 writes it instead). On every
+#              frame the heroine's box lies inside view 0 and every open
+#              message's balloon inside the 640 x 360 view; the program
+#              writes fewer console lines than it runs frames; at each
+#              checkpoint the program holds still and its window matches
+#              the checkpoint's coarse golden frame
+#              (tests/game/frontend/StageRoad/<segment>/<frame>.coarse;
+#              KK_RECORD_BASELINE=1 writes them). Each checkpoint's window
+#              is kept beside the log as <frame>.ppm.
 #   collector  a game whose header turns the collector on: head-less it ends
 #              after the first room's creation code with 0; in its main loop
 #              a quit request ends it with 0; a broken one ends with 1.
@@ -125,6 +130,37 @@ collector_json() {
                             { "x": 30, "y": 40, "object": 0, "id": 100002 }] }]
 }
 JSON
+}
+
+# The checks of each segment of the stage road, on its observer log
+# (observe.log: "<frame> create|destroy <object> <id> <x> <y> <depth>") and
+# road log (road.log: "<frame> <room> <x> <y> ...").
+road_checks_01() {
+  # The bow was picked up on the way, and the save point saved the run.
+  grep -q " destroy bow_item_ob " observe.log || fail "the bow was never picked up"
+  [ -s "$saves/game0.sav" ] || fail "the save point saved nothing into slot 0"
+  # The pouncer struck down (its orbs paid where it fell), the serpent
+  # risen and hit (a number of its own, in a frame that hurt no one else),
+  # the game-over room, and RETRY back in room 5 at the save point.
+  awk '$3 == "NSenemy_0_003" && $2 == "destroy" { gone[$1] = 1 }
+       $3 == "mp_get_ob" && $2 == "create" && gone[$1] { found = 1 }
+       END { exit !found }' observe.log || fail "the pouncer was never struck down"
+  awk '$3 == "NSenemy_0_010" && $2 == "create" { risen = 1 }
+       risen && $2 == "create" && $3 == "damage" { hurt[$1] = 1 }
+       risen && $2 == "create" && $3 == "counter_object" { number[$1] = 1 }
+       END { for (f in number) if (!hurt[f]) exit 0; exit 1 }' observe.log || fail "the serpent was never hit"
+  awk '$1 != "stop" && $2 == 4 { over = 1 } over && $2 == 5 && $3 != "-" && back == "" { back = $3 }
+       END { exit !(back >= 2816 && back <= 2944) }' road.log || fail "RETRY did not bring her back at the save point"
+}
+
+road_checks_02() {
+  # The serpent felled (its reward thrown up where it fell), the stage's
+  # boss felled (its defeat under way), her walk through the exit into
+  # room 6, and the save there (room 6 in slot 0).
+  grep -q " create NSitem_0_89 " observe.log || fail "the serpent was never felled"
+  grep -q " create NSdestroy_0_020 " observe.log || fail "the stage's boss was never felled"
+  has_line road.log "^[0-9]* 6 [0-9]" || fail "she never walked into room 6"
+  [ "$(sed -n 103p "$saves/game0.sav" | base64 -d)" = 6 ] || fail "the run was not saved in room 6"
 }
 
 case $case_name in
@@ -312,20 +348,33 @@ frontroad)
   stop $pid
   [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
   ;;
-stageroad)
+stageroad.*|wholeroad.*)
   [ -n "${DISPLAY:-}" ] || fail "no X display"
+  segment=${case_name#*.}
+  ci=ci
+  [ "${case_name%%.*}" = wholeroad ] && ci=""
   export XDG_DATA_HOME
   XDG_DATA_HOME=$(mktemp -d) || fail "no temporary folder"
   trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+  saves=$XDG_DATA_HOME/Tarnwick
+  kept=$source/tests/game/frontend/StageRoad
   "$build/tools/kkgame" game.win >kkgame.out || fail "kkgame"
-  "$fixture" --stage-road "$XDG_DATA_HOME/Tarnwick" "$work/road.rec" || fail "kk_front_road --stage-road"
-  read -r room after checkpoints total < <("$fixture" --stage-road-run) || fail "kk_front_road --stage-road-run"
-  "$program" -observe observe.log -observe-road road.log -observe-stops "$checkpoints" -observe-room "$room" \
-    -observe-frames "$after" -observe-fast -game "$work/game.win" -playback "$work/road.rec" >run.out 2>run.err &
+  "$fixture" --road-segment "$segment" "$saves" "$work/road.rec" || fail "kk_front_road --road-segment $segment"
+  read -r last checkpoints from_save play next < <("$fixture" --road-segment-run "$segment" $ci) ||
+    fail "kk_front_road --road-segment-run $segment"
+  if [ "$from_save" = 1 ]; then
+    [ -s "$kept/$segment.sav" ] || fail "no kept save file $kept/$segment.sav"
+    cp "$kept/$segment.sav" "$saves/game0.sav" || fail "the kept save file cannot be put into slot 0"
+  fi
+  stops=()
+  [ "$checkpoints" = - ] || stops=(-observe-stops "$checkpoints")
+  "$program" -observe observe.log -observe-road road.log "${stops[@]}" -observe-until "$last" -observe-fast \
+    -game "$work/game.win" -playback "$work/road.rec" >run.out 2>run.err &
   pid=$!
-  goldens="$source/tests/game/frontend/StageRoad"
+  goldens=$kept/$segment
   stopped() { has_line road.log "^stop $1\$" || gone "$pid"; }
   for frame in ${checkpoints//,/ }; do
+    [ "$frame" = - ] && break
     wait_for 900 stopped "$frame" || { kill -KILL $pid 2>/dev/null; fail "the road never reached checkpoint $frame"; }
     gone "$pid" && fail "the program ended before checkpoint $frame"
     # The held frame is on the window once the server has taken it.
@@ -334,15 +383,16 @@ stageroad)
     wait_for 10 shown || { kill -KILL $pid 2>/dev/null; fail "checkpoint $frame: the window differs from its golden frame: $seen (see $work/$frame.ppm)"; }
     kill -USR1 $pid
   done
-  if ! wait_for 300 gone $pid; then
+  # Some ten frames a second at the least in the sanitizer build, on a busy
+  # machine.
+  if ! wait_for $((300 + last / 10)) gone $pid; then
     kill -KILL $pid; wait $pid 2>/dev/null
     fail "the program did not end after the road"
   fi
   wait $pid; rc=$?
   [ "$rc" -eq 0 ] || fail "exit code $rc"
   frames=$(grep -vc '^stop ' road.log)
-  [ "$frames" -gt $((total - 10)) ] || fail "the road ran $frames of its $total frames only"
-  has_line road.log "^[0-9]* $room " || fail "the road never entered room $room"
+  [ "$frames" -eq $((last + 1)) ] || fail "the road ran $frames of its $((last + 1)) frames"
   # Her box (16 x 48 above her feet) inside view 0, and every balloon on
   # the screen, frame by frame; the view's corner is in whole pixels, her
   # feet are not (a pixel of slack). The line of the frame that changed the
@@ -362,27 +412,30 @@ stageroad)
        END { exit bad }' road.log >offscreen.txt || fail "$(head -5 offscreen.txt)"
   lines=$(cat run.out run.err | wc -l)
   [ "$lines" -lt "$frames" ] || fail "$lines console lines in $frames frames"
-  # The bow was picked up on the way, and the save point saved the run.
-  grep -q " destroy bow_item_ob " observe.log || fail "the bow was never picked up"
-  [ -s "$XDG_DATA_HOME/Tarnwick/game0.sav" ] || fail "the save point saved nothing into slot 0"
-  # The pouncer struck down (its orbs paid where it fell), the serpent
-  # risen and hit (a number of its own, in a frame that hurt no one else),
-  # the game-over room, and RETRY back in room 5 at the save point.
-  awk '$3 == "NSenemy_0_003" && $2 == "destroy" { gone[$1] = 1 }
-       $3 == "mp_get_ob" && $2 == "create" && gone[$1] { found = 1 }
-       END { exit !found }' observe.log || fail "the pouncer was never struck down"
-  awk '$3 == "NSenemy_0_010" && $2 == "create" { risen = 1 }
-       risen && $2 == "create" && $3 == "damage" { hurt[$1] = 1 }
-       risen && $2 == "create" && $3 == "counter_object" { number[$1] = 1 }
-       END { for (f in number) if (!hurt[f]) exit 0; exit 1 }' observe.log || fail "the serpent was never hit"
-  awk '$1 != "stop" && $2 == 4 { over = 1 } over && $2 == 5 && $3 != "-" && back == "" { back = $3 }
-       END { exit !(back >= 2816 && back <= 2944) }' road.log || fail "RETRY did not bring her back at the save point"
-  # After RETRY: the serpent felled (its reward thrown up where it fell),
-  # the stage's boss felled (its defeat under way), and her walk through
-  # the exit into room 6, where she stands in view.
-  grep -q " create NSitem_0_89 " observe.log || fail "the serpent was never felled"
-  grep -q " create NSdestroy_0_020 " observe.log || fail "the stage's boss was never felled"
-  has_line road.log "^[0-9]* $((room + 1)) [0-9]" || fail "she never walked into room $((room + 1))"
+  # A segment from a save: the saved room starts at its first frame of play
+  # with her where the file says (entries 100, 101 and 102 on its lines 101
+  # to 103).
+  if [ "$from_save" = 1 ]; then
+    entry() { sed -n "$(($1 + 1))p" "$kept/$segment.sav" | base64 -d; }
+    want="$play $(entry 102) $(entry 100) $(entry 101) "
+    got=$(grep -m1 "^$play " road.log)
+    [ "${got#"$want"}" != "$got" ] || fail "the save was not continued: frame $play reads '$got', not '$want...'"
+  fi
+  [ -n "$ci" ] && { echo "ok: $case_name"; exit 0; }
+  road_checks_$segment
+  # The next segment's kept file is what this one saved, but for the date
+  # of the save (entry 107, the 108th line).
+  if [ "$next" != - ]; then
+    written=$saves/game0.sav
+    [ -s "$written" ] || fail "nothing saved into slot 0 for segment $next"
+    if [ "${KK_RECORD_BASELINE:-}" = 1 ]; then
+      cp "$written" "$kept/$next.sav" || fail "cannot write $kept/$next.sav"
+    elif ! cmp -s <(sed 108d "$written") <(sed 108d "$kept/$next.sav"); then
+      line=$(cmp <(sed 108d "$written") <(sed 108d "$kept/$next.sav") | sed -n 's/.* line \([0-9]*\)$/\1/p')
+      [ -n "$line" ] && [ "$line" -ge 108 ] && line=$((line + 1))
+      fail "slot 0 is not the kept save file of segment $next: entry $((${line:-1} - 1)) differs"
+    fi
+  fi
   ;;
 collector)
   collector_json 0 >game.json

@@ -5,11 +5,13 @@
 //
 //   kkobserve -observe <log> -observe-room <room> -observe-frames <n>
 //             [-observe-goto] [-observe-fast] <the program's own arguments>
+//   kkobserve -observe <log> -observe-until <n> [-observe-fast] <...>
 //
 // A line reads "<frame> create|destroy <object> <id> <x> <y> <depth>", as
 // the game harness writes its creation log, frames counted from 0 in the
 // order the loop runs them (what the room start places belongs to the frame
-// that asked for the room). With -observe-goto the chosen room is entered
+// that asked for the room). With -observe-until the game ends after frame
+// n, whatever room it is in. With -observe-goto the chosen room is entered
 // straight after the first frame instead of by playing up to it, after the
 // loading the boot screen does before the game leaves it (the game's texts,
 // which the stages' hint panels and messages index). With
@@ -67,6 +69,7 @@ struct Trace {
     FILE* log = nullptr;
     int32_t room = -1;
     int32_t frames = 0;
+    int32_t until = -1; // the last frame to run, or -1
     bool go = false;
     bool fast = false;
     int32_t frame = 0;      // the frame running now
@@ -181,7 +184,9 @@ void FrameEnd() {
         if (g_road.stops.count(g_trace.frame) != 0) HoldStill();
     }
     if (g_trace.roomStart < 0 && room == g_trace.room) g_trace.roomStart = g_trace.frame;
-    if (g_trace.roomStart >= 0 && g_trace.frame - g_trace.roomStart >= g_trace.frames) g_Runner.running = false;
+    if (g_trace.room >= 0 && g_trace.roomStart >= 0 && g_trace.frame - g_trace.roomStart >= g_trace.frames)
+        g_Runner.running = false;
+    if (g_trace.until >= 0 && g_trace.frame >= g_trace.until) g_Runner.running = false;
     ++g_trace.frame;
 }
 
@@ -221,6 +226,8 @@ int main(int argc, char** argv) {
             if (!Whole(argv[++i], g_trace.room)) return 2;
         } else if (std::strcmp(argv[i], "-observe-frames") == 0 && valued) {
             if (!Whole(argv[++i], g_trace.frames)) return 2;
+        } else if (std::strcmp(argv[i], "-observe-until") == 0 && valued) {
+            if (!Whole(argv[++i], g_trace.until)) return 2;
         } else if (std::strcmp(argv[i], "-observe-road") == 0 && valued) {
             roadPath = argv[++i];
         } else if (std::strcmp(argv[i], "-observe-stops") == 0 && valued) {
@@ -233,10 +240,10 @@ int main(int argc, char** argv) {
             rest.push_back(argv[i]);
         }
     }
-    if (logPath == nullptr || g_trace.room < 0) {
-        std::fprintf(stderr, "usage: kkobserve -observe <log> -observe-room <room> -observe-frames <n> "
-                             "[-observe-goto] [-observe-fast] [-observe-road <log>] [-observe-stops <n,...>] "
-                             "<program arguments>\n");
+    if (logPath == nullptr || (g_trace.room < 0) == (g_trace.until < 0) || (g_trace.go && g_trace.room < 0)) {
+        std::fprintf(stderr, "usage: kkobserve -observe <log> (-observe-room <room> -observe-frames <n> "
+                             "[-observe-goto] | -observe-until <n>) [-observe-fast] [-observe-road <log>] "
+                             "[-observe-stops <n,...>] <program arguments>\n");
         return 2;
     }
     g_trace.log = std::fopen(logPath, "w");

@@ -1,8 +1,8 @@
-// The stage road: the front end's road on into the first stage room and
-// through its first cells, kept as data so that the real program plays it
-// (the "stageroad" case of tests/app/ProgramRuns.sh, through the record
-// file that kk_front_road --stage-road writes). Every key is held as a
-// player holds it, 120 ms (7 frames) at the least:
+// The stage road's first segment: the front end's road on into the first
+// stage room and through its first cells, kept as data so that the real
+// program plays it (the segment "01" of StageRoadSegments.h, through the
+// record file that kk_front_road --road-segment writes). Every key is held
+// as a player holds it, 120 ms (7 frames) at the least:
 //   the boot screen, the logos, "GAME START" on the title and the empty
 //   slot 0 as on the front end's road (no saved run in the slots);
 //   the opening's messages and help pages in room 5, closed with the
@@ -11,8 +11,9 @@
 //   the walk to the right over the mound of the first cell, the bow picked
 //   up behind it and shot three times, its tutorial skipped with the pause
 //   key; the walk on along the bottom floor over the save point of the
-//   fifth cell, which saves the run (its tutorial open meanwhile); the pause
-//   screen opened there, with the world map of the cells she has seen, and
+//   fifth cell, which saves the run into slot 0 (its tutorial open
+//   meanwhile): the file the next segment starts from; the pause screen
+//   opened there, with the world map of the cells she has seen, and
 //   closed again;
 //   the climb up the steps at the end of the bottom floor onto the arena
 //   row, jumping as she walks; the cell's pouncer met there and struck down
@@ -23,11 +24,6 @@
 //   stepping towards it and swinging the sword, until the serpent has taken
 //   her hit points; the game-over screen and RETRY, which brings her back
 //   at the save point of the bottom floor.
-// From there on the keys are the ones a player played (StageRoadPlayed.h,
-// written by StageRoadPlayer.game.test.cpp): back to the serpent's arena,
-// the fight won (its fan of drain shots waited out under its neck), its
-// reward, the way up to the stage's boss, that fight won, and the exit at
-// the end of its arena into room 6.
 // Frames are numbered from 0 as the record's are; a key is down in frames
 // from..to, or, with a period, for its length of every period in them.
 #pragma once
@@ -36,7 +32,6 @@
 #include <cstdint>
 
 #include "FrontRoad.h"
-#include "StageRoadPlayed.h"
 
 namespace fronttest {
 
@@ -109,23 +104,19 @@ template <size_t N> constexpr bool PressesLast(const RoadKey (&keys)[N]) {
     return true;
 }
 static_assert(PressesLast(kStageRoadKeys), "a key of the stage road is pressed for less than 7 frames");
-static_assert(PressesLast(kStageRoadPlayed), "a played key of the stage road is pressed for less than 7 frames");
 
-// The frames of StageRoad.h's own keys; the played keys follow them.
+// The first segment's frames: up to RETRY and some seconds after it, she
+// standing at the save point again.
 constexpr int32_t kStageRoadOwnFrames = 8600;
-static_assert(kStageRoadPlayedFrom == kStageRoadOwnFrames, "the played keys start where the road's own end");
 
-// The record's length, and the frames the road runs after room 5 starts
-// (the observer ends the program there).
-constexpr int32_t kStageRoadFrames = kStageRoadOwnFrames + kStageRoadPlayedFrames;
-constexpr int32_t kStageRoadRoom = 5;
-constexpr int32_t kStageRoadAfterRoom = kStageRoadFrames - 5 - 1668;
-
-// The checkpoints: frames after which the window is compared coarsely with
-// tests/game/frontend/StageRoad/<frame>.coarse.
-// After RETRY: the serpent's fall, the stage boss's message, its defeat's
-// message and room 6.
-constexpr int32_t kStageRoadCheckpoints[] = {3,    967,  1101,  2400,  3350,  4000,  4575,
-                                             5500, 8250, 8340, 19700, 28100, 32260, 32700};
+// The keys of a run continued from slot 0 of the save-slot screen: the boot
+// screen left, "GAME START" on the title, slot 0 confirmed (as on the front
+// end's road); the saved room starts 24 frames later. Each segment after
+// the first begins with them.
+constexpr RoadKey kRoadContinueKeys[] = {
+    {kZ, 5, 11},
+    {kZ, 972, 978},
+    {kZ, 1342, 1348},
+};
 
 } // namespace fronttest

@@ -1,36 +1,51 @@
-// The stage road's second half, played and written down: after RETRY from
-// the game-over screen (the end of the keys of StageRoad.h), a player walks
-// from the save point back to the water serpent's arena, wins that fight,
-// picks up its reward, climbs the way to the stage's boss, wins that fight
-// too and walks through the arena's exit into room 6. The keys are what a
-// player presses, each held 7 frames (120 ms) at the least and let go for
-// 4 at the least; they are chosen as a careful player chooses them, by
-// looking ahead: at every decision some thirty ways of going on are tried
-// for two seconds in copies of the running game (each a forked process),
-// and the best of them is kept for the next half second. The way up to the
-// stage's boss is walked stop by stop, as the room's reach walker finds it;
-// the serpent's fan of drain shots is planned whole from the laser before
-// it, rounds of ways each moved a little from the best of the last, until
-// one costs her nothing.
+// The stage road's segments after the first, played and written down. A
+// segment starts as a player starts it from a save: the kept save file of
+// the segment (tests/game/frontend/StageRoad/<name>.sav, what the segment
+// before it saved) in slot 0, the game started, slot 0 continued from the
+// save-slot screen (kRoadContinueKeys), and from where she stands in the
+// saved room a list of steps, each done when the game says so: a way
+// walked, a boss fought down, a pick-up taken, a room entered, a save made.
+// Segment 02, from the save point of room 5's bottom floor: back to the
+// water serpent's arena, that fight won (its fan of drain shots waited out
+// under its neck), its reward taken, the way up to the stage's boss, that
+// fight won, the exit at the end of its arena into room 6 and the walk to
+// room 6's first save point, which saves the run for the next segment.
 //
-// The keys it pressed are the baseline tests/game/frontend/StageRoadPlayed.h,
-// which the real program plays back after the keys of StageRoad.h
-// (the "stageroad" case of tests/app/ProgramRuns.sh). Written with
-// KK_RECORD_BASELINES=1 only; otherwise the test is skipped, as playing
-// takes minutes. It is written at each boss's rise too; KK_ROAD_RESUME=1
-// plays those keys and goes on from their end (KK_ROAD_SEED picks other
-// ways to try there).
+// The keys are what a player presses, each held 7 frames (120 ms) at the
+// least and let go for 4 at the least, every message and banner
+// confirmed; they are chosen as a careful player chooses them, by looking
+// ahead: at every decision some thirty ways of going on are tried for two
+// seconds in copies of the running game (each a forked process, a few at a
+// time), and the best of them, scored by progress against harm, is kept for
+// the next half second. Ways through a room are walked stop by stop, as the
+// room's reach walker finds them; the serpent's fan of drain shots is
+// planned whole from the laser before it, rounds of ways each moved a
+// little from the best of the last, until one costs her nothing.
+//
+// The keys it pressed are the baseline tests/game/frontend/StageRoad<name>.h,
+// which the real program plays (the "stageroad.<name>" and
+// "wholeroad.<name>" cases of tests/app/ProgramRuns.sh). Played with
+// KK_RECORD_BASELINES=1 only (KK_ROAD_SEGMENT names the segment, 02 unless
+// set); otherwise the test is skipped, as playing takes hours. The keys are
+// written at the end of each step too; KK_ROAD_RESUME=1 plays those keys
+// and goes on from their end (KK_ROAD_SEED picks other ways to try there).
+// KK_ROAD_WORKERS is how many copies run at a time (6 unless set): the
+// ways tried and the one kept do not depend on it.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FrontEndFixture.h"
@@ -39,6 +54,7 @@
 #include "StageRoad.h"
 #include "engine/Object/Object_Class.h"
 #include "engine/Object/Object_Manager.h"
+#include "game/stages/ReachLevel.h"
 #include "support/NamedCallSupport.h"
 
 namespace {
@@ -94,26 +110,60 @@ struct Point {
 
 constexpr int32_t kHorizon = 120, kCommit = 30, kTries = 28, kBatches = 3;
 constexpr int32_t kFanFrames = 620, kFanTries = 84, kFanRounds = 8, kLongest = 640;
+constexpr int32_t kGameOverRoom = 4;
+
+// What a step of a segment asks of her.
+enum class Goal {
+    Points, // along a way of points, until the step is done
+    Stops,  // stop by stop, as the reach walker finds them (or to the room `into`)
+    Fight,  // a boss fought down in its arena
+    Pick,   // a pick-up taken
+    Wait,   // nothing but the messages confirmed, until the step is done
+};
+struct Step {
+    Step(const char* what_, Goal goal_) : what(what_), goal(goal_) {}
+    const char* what;
+    Goal goal;
+    std::vector<Point> points;
+    std::vector<WayStop> stops;
+    std::vector<const char*> bosses; // Fight: the nearest aimed at, their hit points fought down
+    int32_t left = 0, right = 0;     // Fight: the arena's floor
+    const char* object = nullptr;    // Pick
+    int32_t into = -1;               // Stops: the room the last stop leads into
+    std::function<bool()> done;
+};
 
 class StageRoadPlayer : public FrontEndTest {
 protected:
-    void Prepare() override { WriteConfig(RoadConfig()); }
+    std::string segment = SegmentName();
+    static std::string SegmentName() {
+        const char* name = std::getenv("KK_ROAD_SEGMENT");
+        return name != nullptr && name[0] != '\0' ? name : "02";
+    }
+    std::string KeptSave() const { return BaselineFolder() + "StageRoad/" + segment + ".sav"; }
+    void Prepare() override {
+        WriteConfig(RoadConfig());
+        filestest::WriteAll(Save("game0.sav"), filestest::ReadAll(KeptSave()));
+    }
 
-    enum class Phase { ToArena, Serpent, Reward, Way, Boss, Exit, RoomSix, Done };
-
-    Phase phase = Phase::ToArena;
+    std::vector<Step> steps;
+    size_t at = 0;
+    int32_t room = -1; // the room she plays in
     Held held;
-    std::vector<uint8_t> played; // the keys of each frame from kStageRoadOwnFrames on
+    std::vector<uint8_t> played; // the keys of each frame from the program's first on
+    int32_t playFrom = 0;        // the first frame of the saved room
     std::vector<Want> best;      // the rest of the plan last kept
     std::mt19937 rng{Seed()};
     static uint32_t Seed() {
         const char* seed = std::getenv("KK_ROAD_SEED");
         return seed != nullptr ? static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)) : 20261220u;
     }
-    std::vector<Point> way;
+    static int32_t Workers() {
+        const char* n = std::getenv("KK_ROAD_WORKERS");
+        const long workers = n != nullptr ? std::strtol(n, nullptr, 10) : 6;
+        return static_cast<int32_t>(std::clamp(workers, 1L, static_cast<long>(kTries)));
+    }
     size_t wayAt = 0;
-    int32_t roomSixFrames = 0;
-    int32_t arenaLeft = 5200, arenaRight = 6330;
     bool fanDone = false;
     // How much a hit on the way weighs: less and less while she makes no
     // headway (a hazard she cannot pass unhurt), back to whole once she does.
@@ -121,11 +171,16 @@ protected:
     int32_t wayStuck = 0;
     double wayBest = -1e18;
 
+    const Step& Now() const { return steps[at]; }
+    bool Walking() const { return at < steps.size() && Now().goal == Goal::Stops; }
+    bool Fighting() const { return at < steps.size() && Now().goal == Goal::Fight; }
+
     double HerHp() { return Global("hp"); }
     CInstance* Heroine() {
         const std::vector<CInstance*> all = G().InstancesOf("player");
         return all.empty() ? nullptr : all[0];
     }
+    bool Exists(const char* object) { return !G().InstancesOf(object).empty(); }
     double BossHp(const char* object) {
         double least = 0;
         bool any = false;
@@ -136,18 +191,26 @@ protected:
         }
         return any ? least : 0;
     }
+    // The hit points left of the step's bosses.
+    double BossesHp() {
+        double sum = 0;
+        for (const char* b : Now().bosses)
+            sum += BossHp(b);
+        return sum;
+    }
     bool Busy() {
         GameHarness& game = G();
         CInstance* gauge = game.InstancesOf("gauge").empty() ? nullptr : game.InstancesOf("gauge")[0];
         return !game.InstancesOf("textbox").empty() || (gauge != nullptr && Of(gauge, "item_get") != 0);
     }
-    // Where the plan's "towards" points: the nearest of the boss's bodies.
+    // Where the plan's "towards" points: the nearest of the step's bosses.
     double Aim() {
         CInstance* her = Heroine();
         if (her == nullptr) return 0;
         const double x = Of(her, "x");
         double aim = x, bestDistance = 1e9;
-        for (const char* object : {"NSenemy_0_012", "NSenemy_0_020"})
+        if (at >= steps.size()) return aim;
+        for (const char* object : Now().bosses)
             for (CInstance* b : G().InstancesOf(object)) {
                 const double d = std::fabs(Of(b, "x") - x);
                 if (d < bestDistance) {
@@ -166,6 +229,25 @@ protected:
                 ObjectName(i).rfind("NSenemy_", 0) == 0)
                 return true;
         return false;
+    }
+
+    // The way from where she stands to (x, y), as the reach walker finds it
+    // over the running room: its walks and jumps as stops.
+    std::vector<WayStop> RouteTo(double x, double y) {
+        CInstance* her = Heroine();
+        std::vector<WayStop> out;
+        if (her == nullptr) return out;
+        kkgame::RoomReach reach(stagetest::ReachLevel(G()), stagetest::ReachBody(G(), her));
+        reach.Walk({{Of(her, "x"), Of(her, "y")}});
+        for (const std::string& line : reach.Route(x, y, 24, 48, 112)) {
+            const size_t to = line.rfind(" to ");
+            if (to == std::string::npos) continue;
+            double sx = 0, sy = 0;
+            if (std::sscanf(line.c_str() + to + 4, "%lf, %lf", &sx, &sy) != 2) continue;
+            out.push_back({sx, sy, line.rfind("jump", 0) == 0});
+        }
+        std::printf("frame %d: %zu stops to (%.0f, %.0f)\n", G().FrameCount(), out.size(), x, y);
+        return out;
     }
 
     // The way's walker: to each stop in turn, the direction towards it, the
@@ -250,11 +332,10 @@ protected:
     // plan's wish.
     uint8_t Wish(const Want& w, int32_t frame) {
         if (Busy()) return frame % 14 < 7 ? kSword : 0;
-        const bool onTheWay = phase == Phase::Way || phase == Phase::Exit;
-        const uint8_t walk = onTheWay ? WalkWish(w.dir == 6 ? w.to : 10) : 0;
+        const uint8_t walk = Walking() ? WalkWish(w.dir == 6 ? w.to : 10) : 0;
         // On the way the sword is for enemies only: it would strike the
         // room's switches too.
-        const bool swing = w.sword && (!onTheWay || EnemyNear(160));
+        const bool swing = w.sword && (!Walking() || EnemyNear(160));
         if (w.dir == 6) return static_cast<uint8_t>(walk | (swing ? kSword : 0));
         uint8_t bits = 0;
         CInstance* her = Heroine();
@@ -280,7 +361,7 @@ protected:
             if (bits >> k & 1) game.HoldKey(kPlayKeys[k], now, now);
         held.Take(bits);
         const bool on = game.Frame();
-        if (phase == Phase::Way || phase == Phase::Exit) WalkAfter(now);
+        if (Walking()) WalkAfter(now);
         return on;
     }
 
@@ -289,6 +370,7 @@ protected:
     std::vector<Want> RandomPlan(std::mt19937& r, bool fight) {
         std::vector<Want> plan;
         std::uniform_int_distribution<int32_t> length(7, 60), dirs(0, fight ? 4 : 2), hold(7, 22), pct(0, 99);
+        const int32_t arenaLeft = fight ? Now().left : 0, arenaRight = fight ? Now().right : 0;
         while (static_cast<int32_t>(plan.size()) < kHorizon) {
             Want w;
             w.dir = static_cast<uint8_t>(dirs(r));
@@ -316,22 +398,19 @@ protected:
         return plan;
     }
 
-    // How good the state is for the phase, to be compared between tries.
+    // How good the state is for the step, to be compared between tries.
     double Progress() {
         CInstance* her = Heroine();
-        if (her == nullptr) return 0;
+        if (her == nullptr || at >= steps.size()) return 0;
         const double x = Of(her, "x"), y = Of(her, "y");
-        switch (phase) {
-        case Phase::Serpent:
-            return -BossHp("NSenemy_0_010") - 0.02 * std::fabs(Aim() - x);
-        case Phase::Boss:
-            return -BossHp("NSenemy_0_020") - 0.02 * std::fabs(Aim() - x);
-        case Phase::Reward: {
-            const std::vector<CInstance*> r = G().InstancesOf("NSitem_0_89");
+        switch (Now().goal) {
+        case Goal::Fight:
+            return -BossesHp() - 0.02 * std::fabs(Aim() - x);
+        case Goal::Pick: {
+            const std::vector<CInstance*> r = G().InstancesOf(Now().object);
             return r.empty() ? 1000 : -std::fabs(Of(r[0], "x") - x);
         }
-        case Phase::Way:
-        case Phase::Exit: {
+        case Goal::Stops: {
             // The way's length up to the stop she goes to, less what is left
             // of it, and a little more for every stop reached.
             double along = 0;
@@ -345,9 +424,10 @@ protected:
             return WayProgress(x, y);
         }
     }
-    // Her progress along the way: the stops passed, and how near the next
-    // (over the next few stops from the last one reached).
-    double WayProgress(double x, double y, size_t* at = nullptr) {
+    // Her progress along the step's way of points: the points passed, and
+    // how near the next (over the next few from the last one reached).
+    double WayProgress(double x, double y, size_t* reached = nullptr) {
+        const std::vector<Point>& way = Now().points;
         double bestScore = -1e9, along = 0;
         const size_t from = wayAt > 0 ? wayAt - 1 : 0;
         for (size_t i = 0; i < from && i + 1 < way.size(); ++i)
@@ -361,7 +441,7 @@ protected:
             const double score = along + t * len + 100.0 * static_cast<double>(i) - 2 * off;
             if (score > bestScore) {
                 bestScore = score;
-                if (at != nullptr) *at = off < 48 ? i : wayAt;
+                if (reached != nullptr) *reached = off < 48 ? i : wayAt;
             }
             along += len;
         }
@@ -369,12 +449,11 @@ protected:
     }
     void AdvanceWay() {
         CInstance* her = Heroine();
-        if (her == nullptr || way.empty()) return;
-        size_t at = wayAt;
-        WayProgress(Of(her, "x"), Of(her, "y"), &at);
-        wayAt = std::max(wayAt, at);
+        if (her == nullptr || at >= steps.size() || Now().goal != Goal::Points) return;
+        size_t reached = wayAt;
+        WayProgress(Of(her, "x"), Of(her, "y"), &reached);
+        wayAt = std::max(wayAt, reached);
     }
-
     // One try in a forked copy of the game: plays the plan, answers its
     // score, what she lost and the keys of every frame it played.
     struct Try {
@@ -398,10 +477,11 @@ protected:
             t.frames = i + 1;
             if (i == kCommit) t.walkerAt = walker;
             const double before = HerHp();
-            if (!Play(bits) || Room_Current() != kFirstStageRoom + (phase == Phase::RoomSix ? 1 : 0)) {
-                dead = Room_Current() == 4;
+            if (!Play(bits) || Room_Current() != room) {
+                dead = Room_Current() == kGameOverRoom;
                 if (dead) break;
-                if (phase == Phase::Exit && Room_Current() == kFirstStageRoom + 1) {
+                // Through the exit the step walks to: the sooner the better.
+                if (Walking() && Room_Current() == Now().into) {
                     t.score = 1e12 - i;
                     std::copy(plan.begin(), plan.begin() + n, t.plan);
                     return t;
@@ -421,15 +501,17 @@ protected:
         return t;
     }
 
-    // Each plan tried in a forked copy, kTries at a time; the best try.
+    // Each plan tried in a forked copy, Workers() at a time; the best try
+    // (the first of equal ones, whatever the number of workers).
     bool Search(const std::vector<std::vector<Want>>& plans, bool fight, Try& chosen, bool& any,
                 std::vector<double>* scores = nullptr) {
         if (scores != nullptr) scores->assign(plans.size(), -1e18);
-        for (size_t from = 0; from < plans.size(); from += kTries) {
+        const size_t workers = static_cast<size_t>(Workers());
+        for (size_t from = 0; from < plans.size(); from += workers) {
             std::vector<pid_t> children;
             std::vector<int> pipes;
             std::fflush(nullptr);
-            for (size_t k = from; k < plans.size() && k < from + kTries; ++k) {
+            for (size_t k = from; k < plans.size() && k < from + workers; ++k) {
                 int fd[2];
                 if (pipe(fd) != 0) return false;
                 const pid_t pid = fork();
@@ -472,8 +554,7 @@ protected:
             const double hpBefore = HerHp();
             if (!Play(chosen.bits[i])) return false;
             if (HerHp() < hpBefore) Hit();
-            if (Room_Current() != kFirstStageRoom && phase != Phase::Exit && phase != Phase::RoomSix) return true;
-            if (Room_Current() == kFirstStageRoom + 1) return true;
+            if (Room_Current() != room) return true;
         }
         return true;
     }
@@ -504,7 +585,7 @@ protected:
                 }
         // On the way: the walker's keys, with the sword swung or not and a
         // wait first or not.
-        if (phase == Phase::Way || phase == Phase::Exit)
+        if (Walking())
             for (int32_t k = 0; k < 16; ++k) {
                 std::vector<Want> walk(kHorizon);
                 std::uniform_int_distribution<int32_t> wait(0, 60);
@@ -536,7 +617,7 @@ protected:
         if (!any) return false;
         best.assign(chosen.plan, chosen.plan + chosen.frames);
         const bool on = Commit(chosen, kCommit);
-        if (phase == Phase::Way || phase == Phase::Exit) {
+        if (Walking()) {
             walker = chosen.walkerAt;
             WalkResync();
             const double now = Progress();
@@ -583,6 +664,7 @@ protected:
         const double side = Of(serpent, "attack_number") == 2 ? -Of(serpent, "is_xscale") : Of(serpent, "is_xscale");
         // Between the steepest ray and the serpent's neck: a pocket 430
         // pixels from the arena's middle, on the serpent's side.
+        const int32_t arenaLeft = Now().left, arenaRight = Now().right;
         std::uniform_int_distribution<int32_t> under(-25, 25);
         const int32_t pocket = (arenaLeft + arenaRight) / 2 + static_cast<int32_t>(430 * side);
         std::uniform_int_distribution<int32_t> place(arenaLeft, arenaRight), pct(0, 99), when(0, kFanFrames - 1),
@@ -667,172 +749,223 @@ protected:
                 name = object;
             }
         }
-        std::printf("frame %d: hit at (%.0f, %.0f) by %s %.0f px away, attack %g\n", G().FrameCount(), x, y,
-                    name.c_str(), nearest, G().InstancesOf("NSenemy_0_010").empty() ? -1.0 : Of(G().InstancesOf("NSenemy_0_010")[0], "attack_number"));
+        std::printf("frame %d: hit at (%.0f, %.0f) by %s %.0f px away\n", G().FrameCount(), x, y, name.c_str(),
+                    nearest);
     }
 
     void Note(const char* what) {
         CInstance* her = Heroine();
-        std::printf("frame %d: %s; she is at (%.0f, %.0f), hp %.1f; bosses %.1f %.1f\n", G().FrameCount(), what,
-                    her ? Of(her, "x") : 0.0, her ? Of(her, "y") : 0.0, HerHp(), BossHp("NSenemy_0_010"),
-                    BossHp("NSenemy_0_020"));
+        std::printf("frame %d: %s; she is at (%.0f, %.0f) in room %d, hp %.1f; bosses %.1f\n", G().FrameCount(), what,
+                    her ? Of(her, "x") : 0.0, her ? Of(her, "y") : 0.0, Room_Current(), HerHp(),
+                    Fighting() ? BossesHp() : 0.0);
     }
 
-    // The played keys as the baseline header: runs of each key.
+    // The played keys as the baseline header: runs of each key, frames from
+    // the program's first.
     void WriteBaseline() {
         // Written up to the last frame with every key up, so that no press is
         // cut short (a later run goes on from there).
         size_t length = played.size();
         while (length > 0 && played[length - 1] != 0)
             --length;
-        std::string out =
-            "// The keys of the stage road after RETRY, as StageRoadPlayer.game.test.cpp played\n"
-            "// them (KK_RECORD_BASELINES=1 writes this file): from the save point back to the\n"
-            "// water serpent, its fight won, the way up to the stage's boss, its fight won and\n"
-            "// the exit into room 6. Frames count on from the end of StageRoad.h's own keys.\n"
-            "#pragma once\n\n#include \"FrontRoad.h\"\n\nnamespace fronttest {\n\n";
-        out += "constexpr int32_t kStageRoadPlayedFrom = " + std::to_string(kStageRoadOwnFrames) + ";\n";
-        out += "constexpr int32_t kStageRoadPlayedFrames = " + std::to_string(length) + ";\n\n";
-        out += "constexpr RoadKey kStageRoadPlayed[] = {\n";
-        for (int32_t k = 0; k < kKeyCount; ++k) {
+        const std::string k = "kRoad" + segment;
+        std::string out = "// The keys of the stage road's segment " + segment +
+                          ", as StageRoadPlayer.game.test.cpp played them\n"
+                          "// (KK_RECORD_BASELINES=1 writes this file), from the program's start with\n"
+                          "// the segment's save in slot 0. Frames count from the program's first.\n"
+                          "#pragma once\n\n#include \"FrontRoad.h\"\n\nnamespace fronttest {\n\n";
+        out += "// The first frame of the saved room, where her play begins, and the frames.\n";
+        out += "constexpr int32_t " + k + "Play = " + std::to_string(playFrom) + ";\n";
+        out += "constexpr int32_t " + k + "Frames = " + std::to_string(length) + ";\n\n";
+        out += "constexpr RoadKey " + k + "Keys[] = {\n";
+        for (int32_t key = 0; key < kKeyCount; ++key) {
             int32_t from = -1;
             for (size_t i = 0; i <= length; ++i) {
-                const bool down = i < length && (played[i] >> k & 1) != 0;
+                const bool down = i < length && (played[i] >> key & 1) != 0;
                 if (down && from < 0) from = static_cast<int32_t>(i);
                 if (!down && from >= 0) {
-                    out += "    {" + std::to_string(kPlayKeys[k]) + ", " + std::to_string(from + kStageRoadOwnFrames) +
-                           ", " + std::to_string(static_cast<int32_t>(i) - 1 + kStageRoadOwnFrames) + "},\n";
+                    out += "    {" + std::to_string(kPlayKeys[key]) + ", " + std::to_string(from) + ", " +
+                           std::to_string(static_cast<int32_t>(i) - 1) + "},\n";
                     from = -1;
                 }
             }
         }
         out += "};\n\n} // namespace fronttest\n";
-        filestest::WriteAll(BaselineFolder() + "StageRoadPlayed.h", out);
+        filestest::WriteAll(BaselineFolder() + "StageRoad" + segment + ".h", out);
     }
+    // The keys already written, played again here (the steps advancing as
+    // they did); false when they are none or cannot be read.
+    bool ResumeKeys() {
+        const std::string text = filestest::ReadAll(BaselineFolder() + "StageRoad" + segment + ".h");
+        std::vector<uint8_t> keys;
+        size_t pos = text.find("Keys[] = {");
+        if (pos == std::string::npos) return false;
+        int32_t key = 0, from = 0, to = 0, n = 0;
+        while ((pos = text.find("    {", pos)) != std::string::npos &&
+               std::sscanf(text.c_str() + pos, "    {%d, %d, %d}%n", &key, &from, &to, &n) == 3) {
+            pos += static_cast<size_t>(n);
+            const int32_t* bit = std::find(std::begin(kPlayKeys), std::end(kPlayKeys), key);
+            if (bit == std::end(kPlayKeys) || from < 0 || to < from || to > 1000000) return false;
+            if (keys.size() <= static_cast<size_t>(to)) keys.resize(static_cast<size_t>(to) + 1, 0);
+            for (int32_t f = from; f <= to; ++f)
+                keys[static_cast<size_t>(f)] |= static_cast<uint8_t>(1 << (bit - std::begin(kPlayKeys)));
+        }
+        if (keys.size() <= played.size()) return false;
+        for (size_t f = played.size(); f < keys.size(); ++f) {
+            played.push_back(keys[f]);
+            if (!Play(keys[f])) return false;
+            room = Room_Current();
+            Advance();
+            if (at < steps.size() && Walking() && stops.empty() && saveAt.count(at) != 0 && Free())
+                stops = RouteTo(saveAt[at].first, saveAt[at].second);
+        }
+        return true;
+    }
+    // She stands free: on the floor, nothing open that holds her.
+    bool Free() {
+        const std::vector<CInstance*> input = G().InstancesOf("input_task");
+        return Heroine() != nullptr && Of(Heroine(), "ground_D") == 0 && !Busy() && !input.empty() &&
+               Of(input[0], "ignore_A") == 0;
+    }
+
+    // Begins the step: its walker, care and way afresh.
+    void Begin() {
+        best.clear();
+        wayAt = 0;
+        walker = Walker{};
+        wayBest = -1e18;
+        wayStuck = 0;
+        wayCare = 1;
+        fanDone = false;
+        stops.clear();
+        if (at < steps.size() && Now().goal == Goal::Stops) stops = Now().stops;
+        if (at < steps.size()) Note(("on to " + std::string(Now().what)).c_str());
+    }
+    // The steps done by now, each noted and the keys written at its end.
+    void Advance() {
+        while (at < steps.size() && Now().done()) {
+            Note(("done: " + std::string(Now().what)).c_str());
+            WriteBaseline();
+            ++at;
+            Begin();
+        }
+    }
+
+    // The steps of each segment.
+    std::vector<Step> StepsOf(const std::string& name) {
+        std::vector<Step> out;
+        if (name == "02") {
+            // Back up onto the arena row, over the step before its wall,
+            // until the serpent rises with her in its arena.
+            Step toArena{"the water serpent's arena", Goal::Points};
+            toArena.points = {{2880, 4640}, {3200, 4640}, {3430, 4480}, {3630, 4400}, {3704, 4448},
+                              {3704, 4380}, {3800, 4384}, {3834, 4320}, {5800, 4320}};
+            toArena.done = [this] {
+                return Exists("NSenemy_0_010") && Global("hp") > 0 && Heroine() && Of(Heroine(), "x") > 5300;
+            };
+            out.push_back(toArena);
+            Step serpent{"the water serpent's fight", Goal::Fight};
+            serpent.bosses = {"NSenemy_0_010"};
+            serpent.left = 5200;
+            serpent.right = 6330;
+            serpent.done = [this] { return !Exists("NSenemy_0_010"); };
+            out.push_back(serpent);
+            Step reward{"the serpent's reward", Goal::Pick};
+            reward.object = "NSitem_0_89";
+            reward.done = [this] { return !Exists("NSitem_0_89"); };
+            out.push_back(reward);
+            // The way up, and on to the middle of the stage boss's arena.
+            Step up{"the way up to the stage's boss", Goal::Stops};
+            up.stops = kRoomFiveWayUp;
+            up.stops.push_back({11600, 2144, false});
+            up.done = [this] { return Exists("NSenemy_0_020"); };
+            out.push_back(up);
+            Step boss{"the stage boss's fight", Goal::Fight};
+            boss.bosses = {"NSenemy_0_020"};
+            boss.left = 10960;
+            boss.right = 12080;
+            boss.done = [this] { return !Exists("NSenemy_0_020") && !Exists("NSdestroy_0_020"); };
+            out.push_back(boss);
+            Step exit{"the exit into room 6", Goal::Stops};
+            exit.stops = {{12031, 2144, false}, {12169, 2112, true}, {12215, 2112, false}, {12400, 2112, false}};
+            exit.into = kFirstStageRoom + 1;
+            exit.done = [] { return Room_Current() == kFirstStageRoom + 1; };
+            out.push_back(exit);
+            AddSave(out, "room 6's first save point", 2208, 4624);
+        }
+        return out;
+    }
+    // A walk to the save point at (x, y), its way found once she stands
+    // free, done once the point has saved the run.
+    void AddSave(std::vector<Step>& out, const char* what, double x, double y) {
+        Step save{what, Goal::Stops};
+        save.done = [this, x, y] {
+            for (CInstance* p : G().InstancesOf("save_object"))
+                if (std::fabs(Of(p, "x") - x) < 1 && std::fabs(Of(p, "y") - y) < 1 && Of(p, "save_complete") != 0)
+                    return true;
+            return false;
+        };
+        out.push_back(save);
+        saveAt.emplace(out.size() - 1, std::make_pair(x, y));
+    }
+    std::map<size_t, std::pair<double, double>> saveAt;
 };
 
-TEST_F(StageRoadPlayer, TheRoadAfterRetryIsPlayedThroughBothBossesIntoRoomSix) {
+TEST_F(StageRoadPlayer, TheSegmentIsPlayedFromItsSaveToItsEnd) {
     if (!RecordingBaselines()) GTEST_SKIP() << "played only to write its baseline (KK_RECORD_BASELINES=1)";
+    ASSERT_TRUE(filestest::Exists(KeptSave())) << "no kept save for segment " << segment;
+    steps = StepsOf(segment);
+    ASSERT_FALSE(steps.empty()) << "no steps for segment " << segment;
     Load();
     GameHarness& game = G();
     game.FollowViews(true);
-    // StageRoad.h's own keys, up to RETRY and her return at the save point.
-    for (int32_t n = 0; n < kStageRoadOwnFrames; ++n) {
-        for (const RoadKey& k : kStageRoadKeys)
-            if (k.Down(n)) game.HoldKey(k.key, n, n);
-        ASSERT_TRUE(game.Frame());
+    // The slot continued from the save-slot screen, up to the saved room.
+    for (int32_t n = 0; Room_Current() < kFirstStageRoom; ++n) {
+        ASSERT_LT(n, 2000) << "the saved run was not continued";
+        uint8_t bits = 0;
+        for (const RoadKey& k : kRoadContinueKeys)
+            for (int32_t b = 0; b < kKeyCount; ++b)
+                if (k.Down(n) && kPlayKeys[b] == k.key) bits = static_cast<uint8_t>(bits | 1 << b);
+        played.push_back(bits);
+        ASSERT_TRUE(Play(bits));
     }
-    for (int32_t k = 0; k < kKeyCount; ++k)
-        for (const RoadKey& r : kStageRoadKeys)
-            if (r.key == kPlayKeys[k] && r.Down(kStageRoadOwnFrames - 1)) held.down[k] = true;
-    ASSERT_EQ(Room_Current(), kFirstStageRoom);
-    Note("back at the save point");
-    // KK_ROAD_RESUME=1 goes on from the end of the keys already written,
-    // when they end with the serpent's reward picked up.
+    room = Room_Current();
+    playFrom = game.FrameCount() - 1;
+    Note("the saved run continued");
+    at = 0;
+    Begin();
+    // KK_ROAD_RESUME=1 goes on from the end of the keys already written.
     const char* resume = std::getenv("KK_ROAD_RESUME");
-    const bool resuming = resume != nullptr && resume[0] == '1';
-    if (resuming) {
-        std::vector<std::array<bool, 256>> downs(static_cast<size_t>(kStageRoadPlayedFrames));
-        for (const RoadKey& k : kStageRoadPlayed)
-            for (int32_t n = k.from; n <= k.to; ++n)
-                if (k.Down(n)) downs[static_cast<size_t>(n - kStageRoadPlayedFrom)][static_cast<size_t>(k.key)] = true;
-        for (const std::array<bool, 256>& frame : downs) {
-            uint8_t bits = 0;
-            for (int32_t k = 0; k < kKeyCount; ++k)
-                if (frame[static_cast<size_t>(kPlayKeys[k])]) bits = static_cast<uint8_t>(bits | 1 << k);
-            played.push_back(bits);
-            ASSERT_TRUE(Play(bits));
-        }
-        ASSERT_TRUE(game.InstancesOf("NSenemy_0_010").empty()) << "the keys written do not end past the serpent";
-        phase = Phase::Reward;
-        if (!game.InstancesOf("NSenemy_0_020").empty()) {
-            phase = Phase::Boss;
-            arenaLeft = 10960;
-            arenaRight = 12080;
-        }
+    if (resume != nullptr && resume[0] == '1') {
+        ASSERT_TRUE(ResumeKeys()) << "the keys written could not be played";
         Note("resumed");
     }
-    // Back up onto the arena row, over the step before its wall.
-    way = {{2880, 4640}, {3200, 4640}, {3430, 4480}, {3630, 4400}, {3704, 4448},
-           {3704, 4380}, {3800, 4384}, {3834, 4320}, {5800, 4320}};
-    // The way up, and on to the middle of the stage boss's arena.
-    std::vector<WayStop> upTheWay = kRoomFiveWayUp;
-    upTheWay.push_back({11600, 2144, false});
-    const int32_t limit = 40000;
-    while (phase != Phase::Done && game.FrameCount() < kStageRoadOwnFrames + limit) {
-        if (Room_Current() == 4) FAIL() << "she lost at frame " << game.FrameCount();
-        const bool serpent = !game.InstancesOf("NSenemy_0_010").empty();
-        const bool boss = !game.InstancesOf("NSenemy_0_020").empty();
-        switch (phase) {
-        case Phase::ToArena:
-            if (serpent && Global("hp") > 0 && Heroine() && Of(Heroine(), "x") > 5300) {
-                phase = Phase::Serpent;
-                Note("the serpent rises");
-            }
-            break;
-        case Phase::Serpent:
-            if (!serpent) {
-                phase = Phase::Reward;
-                Note("the serpent has fallen");
-            }
-            break;
-        case Phase::Reward:
-            if (game.InstancesOf("NSitem_0_89").empty()) {
-                phase = Phase::Way;
-                stops = upTheWay;
-                walker = Walker{};
-                wayBest = -1e18;
-                Note("the reward is hers");
-                WriteBaseline();
-            }
-            break;
-        case Phase::Way:
-            if (boss) {
-                phase = Phase::Boss;
-                arenaLeft = 10960;
-                arenaRight = 12080;
-                Note("the stage's boss rises");
-                WriteBaseline();
-            }
-            break;
-        case Phase::Boss:
-            if (!boss && game.InstancesOf("NSdestroy_0_020").empty()) {
-                phase = Phase::Exit;
-                stops = {{12031, 2144, false}, {12169, 2112, true}, {12215, 2112, false}, {12400, 2112, false}};
-                walker = Walker{};
-                wayBest = -1e18;
-                wayStuck = 0;
-                wayCare = 1;
-                Note("the stage's boss has fallen");
-            }
-            break;
-        case Phase::Exit:
-            if (Room_Current() == kFirstStageRoom + 1) {
-                phase = Phase::RoomSix;
-                Note("into room 6");
-            }
-            break;
-        case Phase::RoomSix:
-            if (++roomSixFrames > 240) phase = Phase::Done;
-            break;
-        case Phase::Done:
-            break;
+    const int32_t limit = 200000;
+    while (at < steps.size() && game.FrameCount() < limit) {
+        if (Room_Current() == kGameOverRoom) FAIL() << "she lost at frame " << game.FrameCount();
+        room = Room_Current();
+        Advance();
+        if (at >= steps.size()) break;
+        // The way of a walk to a save point is found once she stands free.
+        if (Walking() && stops.empty() && saveAt.count(at) != 0 && Free()) {
+            stops = RouteTo(saveAt[at].first, saveAt[at].second);
+            ASSERT_FALSE(stops.empty()) << "no way to " << Now().what;
         }
-        if (phase == Phase::Done) break;
-        const bool fight = phase == Phase::Serpent || phase == Phase::Boss;
+        const bool fight = Fighting();
         const std::vector<CInstance*> input = game.InstancesOf("input_task");
         const bool heldStill = Heroine() == nullptr || input.empty() || Of(input[0], "ignore_A") != 0;
-        const bool fightIdle = (phase == Phase::Serpent && BossHp("NSenemy_0_010") <= 0) ||
-                               (phase == Phase::Boss && !boss);
-        if (phase == Phase::RoomSix || Busy() || heldStill || fightIdle) {
+        const bool fightIdle = fight && BossesHp() <= 0;
+        const bool waiting = Now().goal == Goal::Wait || (Walking() && stops.empty());
+        if (Busy() || heldStill || fightIdle || waiting) {
             ASSERT_TRUE(Idle());
             continue;
         }
         // The fan's dodge starts as the laser before it sinks.
-        const double attack = phase == Phase::Serpent ? Of(game.InstancesOf("NSenemy_0_010")[0], "attack_number") : 0;
+        const bool serpent = fight && std::string(Now().bosses[0]) == "NSenemy_0_010" && Exists("NSenemy_0_010");
+        const double attack = serpent ? Of(game.InstancesOf("NSenemy_0_010")[0], "attack_number") : 0;
         const bool laserSinks = attack == 2 && Of(game.InstancesOf("NSenemy_0_010")[0], "attack_00f") >= 150;
-        if (phase == Phase::Serpent && attack != 3 && !laserSinks && attack != 1) fanDone = false;
-        if (phase == Phase::Serpent && (laserSinks || attack == 3) && !fanDone) {
+        if (serpent && attack != 3 && !laserSinks && attack != 1) fanDone = false;
+        if (serpent && (laserSinks || attack == 3) && !fanDone) {
             fanDone = true;
             ASSERT_TRUE(DodgeFan());
             continue;
@@ -841,7 +974,11 @@ TEST_F(StageRoadPlayer, TheRoadAfterRetryIsPlayedThroughBothBossesIntoRoomSix) {
         ASSERT_TRUE(Decide(fight)) << "a try could not be made at frame " << game.FrameCount();
         if (game.FrameCount() % 960 < kCommit) Note(fight ? "fighting" : "walking");
     }
-    ASSERT_EQ(phase, Phase::Done) << "the road ended at frame " << game.FrameCount();
+    ASSERT_GE(at, steps.size()) << "the segment ended at frame " << game.FrameCount() << " in step "
+                                << (at < steps.size() ? Now().what : "");
+    // A second more, the save's notice and sounds under way.
+    for (int32_t n = 0; n < 60; ++n)
+        ASSERT_TRUE(Idle());
     WriteBaseline();
     Note("written");
 }

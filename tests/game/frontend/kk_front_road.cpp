@@ -4,22 +4,27 @@
 // "-playback", one record a frame as the input update leaves the keyboard.
 // kk_front_road --stage-samples: prints the first stage room's samples as
 // the window check reads them (kRoadStageSamples).
-// kk_front_road --stage-road <save folder> <record file>: the same for the
-// stage road (StageRoad.h): "config.ini" only, and its keys as the record.
-// kk_front_road --stage-road-run: prints what the observer is told about
-// the road, "<room> <frames after it starts> <checkpoint,checkpoint,...>
-// <frames of the record>".
+// kk_front_road --road-segment <name> <save folder> <record file>: the same
+// for a segment of the stage road (StageRoadSegments.h): "config.ini" only
+// (a segment from a save has its kept file put into slot 0 beside it by
+// the caller), and its keys as the record.
+// kk_front_road --road-segment-run <name> [ci]: prints what the observer
+// is told about the segment, "<last frame> <checkpoint,...|-> <from a save:
+// 1|0> <first frame of play> <the next segment from a save|->", with "ci"
+// the run cut short after the CI's share of its play (kRoadCiFrames).
 // Exit code 0 on success, 1 when a file cannot be written.
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "FrontRoad.h"
-#include "StageRoad.h"
+#include "StageRoadSegments.h"
 #include "engine/IO/IO_Record.h"
 
 namespace {
@@ -36,7 +41,7 @@ bool WriteText(const std::string& path, const std::string& text) {
 // Which keys are down in each frame of the record: every key's presses
 // marked once.
 using Frames = std::vector<std::array<bool, 256>>;
-template <size_t N> void Mark(Frames& frames, const RoadKey (&keys)[N]) {
+void Mark(Frames& frames, std::span<const RoadKey> keys) {
     for (const RoadKey& k : keys)
         for (int32_t n = std::max(k.from, 0); n <= k.to && n < static_cast<int32_t>(frames.size()); ++n)
             if (k.key >= 0 && k.key < 256 && k.Down(n)) frames[static_cast<size_t>(n)][static_cast<size_t>(k.key)] = true;
@@ -65,6 +70,17 @@ bool WriteRecord(const Frames& frames, const std::string& path) {
     return std::fclose(f) == 0 && ok;
 }
 
+// The segment's line for the observer.
+void SegmentRun(const RoadSegment& s, bool ci) {
+    const int32_t last = ci ? std::min(s.frames, s.play + kRoadCiFrames) - 1 : s.frames - 1;
+    std::string stops;
+    for (int32_t frame : s.checkpoints)
+        if (frame <= last) stops += (stops.empty() ? "" : ",") + std::to_string(frame);
+    const RoadSegment* next = &s + 1 < std::end(kRoadSegments) ? &s + 1 : nullptr;
+    std::printf("%d %s %d %d %s\n", last, stops.empty() ? "-" : stops.c_str(), s.fromSave ? 1 : 0, s.play,
+                next != nullptr && next->fromSave ? next->name : "-");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -72,31 +88,29 @@ int main(int argc, char** argv) {
         std::printf("%s\n", kRoadStageSamples);
         return 0;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--stage-road-run") == 0) {
-        std::printf("%d %d ", kStageRoadRoom, kStageRoadAfterRoom);
-        const char* comma = "";
-        for (int32_t frame : kStageRoadCheckpoints) {
-            std::printf("%s%d", comma, frame);
-            comma = ",";
-        }
-        std::printf(" %d\n", kStageRoadFrames);
+    const RoadSegment* segment = argc >= 3 ? FindRoadSegment(argv[2]) : nullptr;
+    if ((argc == 3 || (argc == 4 && std::strcmp(argv[3], "ci") == 0)) &&
+        std::strcmp(argv[1], "--road-segment-run") == 0 && segment != nullptr) {
+        SegmentRun(*segment, argc == 4);
         return 0;
     }
-    const bool stageRoad = argc == 4 && std::strcmp(argv[1], "--stage-road") == 0;
-    if (argc != 3 && !stageRoad) {
+    const bool road = argc == 5 && std::strcmp(argv[1], "--road-segment") == 0 && segment != nullptr;
+    // An option it does not take (a segment it does not know among them)
+    // is never a save folder.
+    if ((argc != 3 || argv[1][0] == '-') && !road) {
         std::fprintf(stderr, "usage: kk_front_road <save folder> <record file> | --stage-samples | "
-                             "--stage-road <save folder> <record file> | --stage-road-run\n");
+                             "--road-segment <name> <save folder> <record file> | "
+                             "--road-segment-run <name> [ci]\n");
         return 1;
     }
-    const std::string saves = argv[stageRoad ? 2 : 1];
+    const std::string saves = argv[road ? 3 : 1];
     std::error_code ec;
     std::filesystem::create_directories(saves, ec);
-    if (stageRoad) {
-        Frames frames(kStageRoadFrames);
-        Mark(frames, kStageRoadKeys);
-        Mark(frames, kStageRoadPlayed);
-        if (ec || !WriteText(saves + "/config.ini", RoadConfig()) || !WriteRecord(frames, argv[3])) {
-            std::fprintf(stderr, "kk_front_road: cannot write into %s or %s\n", argv[2], argv[3]);
+    if (road) {
+        Frames frames(static_cast<size_t>(segment->frames));
+        Mark(frames, segment->keys);
+        if (ec || !WriteText(saves + "/config.ini", RoadConfig()) || !WriteRecord(frames, argv[4])) {
+            std::fprintf(stderr, "kk_front_road: cannot write into %s or %s\n", argv[3], argv[4]);
             return 1;
         }
         return 0;

@@ -11,11 +11,9 @@
 // through. A floor moved out of her reach is found and named.
 #include <sstream>
 
-#include "engine/Object/Object_Manager.h"
-#include "engine/Room/Layer_Main.h"
+#include "ReachLevel.h"
 #include "StagesFixture.h"
 #include "game/system/scripts.h"
-#include "tools/gamedata/RoomReach.h"
 
 namespace {
 
@@ -52,49 +50,8 @@ const ReachRoom kReachRooms[] = {
 
 class StageReach : public StageTest {
 protected:
-    // The room's collision tiles as the running room holds them.
-    kkgame::LevelCells Level() {
-        const double id = Num(B("layer_tilemap_get_id", {vsl::Text("collision_map")}));
-        const CLayerElement* e = Layer_FindElement(Run_Room(), static_cast<int32_t>(id), nullptr);
-        kkgame::LevelCells level;
-        if (e == nullptr || e->kind != LAYER_ELEMENT_TILEMAP) return level;
-        const auto* t = static_cast<const CLayerTilemapElement*>(e);
-        level.columns = t->width;
-        level.rows = t->height;
-        for (int64_t i = 0; i < int64_t{t->width} * t->height; ++i)
-            level.cells.push_back(t->Cell(i) & t->mask);
-        // The solid objects of the level test's list as they stand (closed
-        // doors, hanging shutters, switches), but the platforms that move.
-        const int32_t kinds = static_cast<int32_t>(Num(B("array_length_1d", {game.GetGlobal("collision_array")})));
-        for (int32_t k = 0; k < kinds; ++k) {
-            const char* kind = Object_GetName(static_cast<int32_t>(Num(game.GetGlobal("collision_array", k))));
-            if (kind == nullptr || std::string(kind).find("move_platform") != std::string::npos ||
-                std::string(kind) == "gimmick_elevator")
-                continue;
-            for (CInstance* solid : game.InstancesOf(kind))
-                level.AddBox({Num(vsl::Get(solid, game::scripts::bv_bbox_left)),
-                              Num(vsl::Get(solid, game::scripts::bv_bbox_top)),
-                              Num(vsl::Get(solid, game::scripts::bv_bbox_right)),
-                              Num(vsl::Get(solid, game::scripts::bv_bbox_bottom))});
-        }
-        return level;
-    }
-    // Her walk, gravity, fall cap, take-off and box as her Create gives them.
-    kkgame::HerBody Body() {
-        CInstance* her = One("player");
-        kkgame::HerBody b;
-        b.walk = Of(her, "velocity_B");
-        b.gravity = Of(her, "gravity_P");
-        b.fallCap = Of(her, "gravity_MAX");
-        b.takeOff = Of(her, "jump_speed_");
-        // The second jump comes with the third extra action.
-        b.secondJump = Num(game.GetGlobal("exaction")) >= 3;
-        const double x = X(her), y = Y(her);
-        b.left = static_cast<int32_t>(x - Num(vsl::Get(her, game::scripts::bv_bbox_left)));
-        b.right = static_cast<int32_t>(Num(vsl::Get(her, game::scripts::bv_bbox_right)) - x);
-        b.height = static_cast<int32_t>(y - Num(vsl::Get(her, game::scripts::bv_bbox_top)));
-        return b;
-    }
+    kkgame::LevelCells Level() { return ReachLevel(game); }
+    kkgame::HerBody Body() { return ReachBody(game, One("player")); }
     // Every placement of the running room, then the room's fixed points.
     std::vector<ReachTarget> Targets(const ReachRoom& r, std::vector<std::string>& names) {
         std::vector<ReachTarget> out;

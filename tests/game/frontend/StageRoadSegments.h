@@ -1,0 +1,80 @@
+// The stage road, cut into segments at save points: the real program plays
+// each segment on its own (the "stageroad.<name>" and "wholeroad.<name>"
+// cases of tests/app/ProgramRuns.sh, through the record file that
+// kk_front_road --road-segment writes), so that segments replay side by
+// side and one can be played again without the others.
+//
+// The first segment starts at the boot screen with no saved run. Each
+// segment after it starts from the game's own save file, written at the
+// save point where it begins by the segment before it: the file is kept
+// beside the golden frames (tests/game/frontend/StageRoad/<name>.sav), the
+// run before checks that it writes that file, and the segment's run puts it
+// into slot 0, continues it from the save-slot screen with the keys of
+// kRoadContinueKeys and plays on from where she stands after the load.
+//
+// What must stay true: a segment's keys count frames from the program's
+// first frame (its record's first), the continuing keys included; its
+// checkpoints lie inside its frames; a segment from a save has the kept
+// file of its name, and the segment before it ends with that file in
+// slot 0.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "FrontRoad.h"
+#include "StageRoad.h"
+
+namespace fronttest {
+
+struct RoadSegment {
+    const char* name;
+    // What it plays, for the messages of its checks.
+    const char* what;
+    std::span<const RoadKey> keys;
+    // The record's frames, and the frame her own play begins (the first of
+    // the saved room after the load, for a segment from a save).
+    int32_t frames;
+    int32_t play;
+    bool fromSave;
+    // Frames after which the window is compared coarsely with
+    // tests/game/frontend/StageRoad/<name>/<frame>.coarse.
+    std::span<const int32_t> checkpoints;
+};
+
+// The CI's share of a segment: its first frames of play from its save.
+constexpr int32_t kRoadCiFrames = 3000;
+
+// The first segment's checkpoints: the boot screen, the title, the slot
+// screen, the opening, the first cell, the pause screen's map, the arena row,
+// the pouncer, the serpent's rise, the fight, the game-over screen.
+constexpr int32_t kRoad01Checkpoints[] = {3, 967, 1101, 2400, 3350, 4000, 4575, 5500, 8250, 8340};
+
+constexpr RoadSegment kRoadSegments[] = {
+    {"01", "from the boot screen to RETRY at the first save point", kStageRoadKeys, kStageRoadOwnFrames, 0, false,
+     kRoad01Checkpoints},
+};
+
+constexpr const RoadSegment* FindRoadSegment(std::string_view name) {
+    for (const RoadSegment& s : kRoadSegments)
+        if (name == s.name) return &s;
+    return nullptr;
+}
+
+constexpr bool CheckpointsInside(const RoadSegment& s) {
+    for (int32_t c : s.checkpoints)
+        if (c < 0 || c >= s.frames) return false;
+    return true;
+}
+constexpr bool SegmentsWellFormed() {
+    for (const RoadSegment& s : kRoadSegments) {
+        if (!CheckpointsInside(s) || s.play < 0 || s.play >= s.frames) return false;
+        for (const RoadKey& k : s.keys)
+            if (k.from < 0 || k.to >= s.frames) return false;
+    }
+    return true;
+}
+static_assert(SegmentsWellFormed(), "a segment's keys or checkpoints lie outside its frames");
+
+} // namespace fronttest
