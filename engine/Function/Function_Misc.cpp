@@ -64,7 +64,8 @@ KK_BUILTIN(F_show_debug_overlay) {
 int32_t CurrentRoomInstances() {
     const CRoomData* room = Run_Room();
     int32_t n = 0;
-    for (const CInstance* i = room != nullptr ? room->instances.first : nullptr; i != nullptr; i = i->depthNext)
+    for (const CInstance* i = room != nullptr ? room->instances.first : nullptr; i != nullptr;
+         i = i->depthNext)
         ++n;
     return n;
 }

@@ -149,8 +149,9 @@ int32_t BackgroundAddFrom(const char* name, bool removeBack, bool smooth, bool p
     std::string bytes;
     if (!BackgroundReadFile(name, bytes)) return -1;
     const int32_t index = BackgroundTable().Add();
-    BackgroundTable().Get(index)->LoadFromData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name,
-                                               removeBack, smooth, preload, alphaVariant || !removeBack);
+    BackgroundTable().Get(index)->LoadFromData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                               name, removeBack, smooth, preload,
+                                               alphaVariant || !removeBack);
     return index;
 }
 
@@ -164,8 +165,8 @@ bool BackgroundReplaceFrom(int32_t index, const char* name, bool removeBack, boo
     }
     std::string bytes;
     if (b == nullptr || !BackgroundReadFile(name, bytes)) return false;
-    b->LoadFromData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name, removeBack, smooth, preload,
-                    alphaVariant || !removeBack);
+    b->LoadFromData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name, removeBack, smooth,
+                    preload, alphaVariant || !removeBack);
     return true;
 }
 

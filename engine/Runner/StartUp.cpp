@@ -246,8 +246,8 @@ bool Runner_InitGraphics() {
     g_StartupConsole->Output("GR_D3D_Init()\n");
     // The presenter draws into the host's own window (null for the null
     // window), not into the runner's window record.
-    if (!GR_D3D_Init(HostWindow_NativeHandle(Window_Handle()), g_GameData.windowWidth, g_GameData.windowHeight,
-                     g_GameData.infoFlags))
+    if (!GR_D3D_Init(HostWindow_NativeHandle(Window_Handle()), g_GameData.windowWidth,
+                     g_GameData.windowHeight, g_GameData.infoFlags))
         return false;
     g_StartupConsole->Output("Background_InitTextures()\n");
     Backgrounds_InitTextures();

@@ -33,8 +33,8 @@ struct SpriteDownload {
 
 SpriteDownload SpriteAddRequest(int32_t index, int32_t frames, bool precise, bool transparent, bool smooth,
                                 bool preload, int32_t xorigin, int32_t yorigin, bool alphaVariant) {
-    return SpriteDownload{index,  frames,      xorigin, yorigin, precise, transparent, smooth, preload,
-                          alphaVariant || !transparent};
+    return SpriteDownload{
+        index, frames, xorigin, yorigin, precise, transparent, smooth, preload, alphaVariant || !transparent};
 }
 
 bool SpriteAddEndsWith(const char* name, const char* ending) {
@@ -61,7 +61,8 @@ bool SpriteAddLoadFile(CSprite& sprite, const char* name, const SpriteDownload& 
     std::string bytes;
     if (!SpriteAddReadFile(name, bytes)) return false;
     return sprite.LoadFromImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), d.frames,
-                                    d.precise, d.transparent, d.smooth, d.preload, d.xorigin, d.yorigin, d.keepAlpha);
+                                    d.precise, d.transparent, d.smooth, d.preload, d.xorigin, d.yorigin,
+                                    d.keepAlpha);
 }
 
 int32_t SpriteAddOnImageDownloaded(HttpReqContext* entry, void* user, int32_t* map) {
@@ -151,28 +152,34 @@ bool SpriteReplaceFrom(int32_t index, const char* name, const SpriteDownload& re
 
 } // namespace
 
-int32_t Sprite_Add(const char* name, int32_t frames, bool precise, bool transparent, bool smooth, bool preload,
-                   int32_t xorigin, int32_t yorigin) {
-    return SpriteAddFrom(name, SpriteAddRequest(-1, frames, precise, transparent, smooth, preload, xorigin, yorigin, false),
-                         true);
+int32_t Sprite_Add(const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
+                   bool preload, int32_t xorigin, int32_t yorigin) {
+    return SpriteAddFrom(
+        name, SpriteAddRequest(-1, frames, precise, transparent, smooth, preload, xorigin, yorigin, false),
+        true);
 }
 
-int32_t Sprite_AddAlpha(const char* name, int32_t frames, bool precise, bool transparent, bool smooth, bool preload,
-                        int32_t xorigin, int32_t yorigin) {
-    return SpriteAddFrom(name, SpriteAddRequest(-1, frames, precise, transparent, smooth, preload, xorigin, yorigin, true),
-                         false);
+int32_t Sprite_AddAlpha(const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
+                        bool preload, int32_t xorigin, int32_t yorigin) {
+    return SpriteAddFrom(
+        name, SpriteAddRequest(-1, frames, precise, transparent, smooth, preload, xorigin, yorigin, true),
+        false);
 }
 
-bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
-                    bool preload, int32_t xorigin, int32_t yorigin) {
+bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool precise, bool transparent,
+                    bool smooth, bool preload, int32_t xorigin, int32_t yorigin) {
     return SpriteReplaceFrom(
-        index, name, SpriteAddRequest(index, frames, precise, transparent, smooth, preload, xorigin, yorigin, false), true);
+        index, name,
+        SpriteAddRequest(index, frames, precise, transparent, smooth, preload, xorigin, yorigin, false),
+        true);
 }
 
-bool Sprite_ReplaceAlpha(int32_t index, const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
-                         bool preload, int32_t xorigin, int32_t yorigin) {
+bool Sprite_ReplaceAlpha(int32_t index, const char* name, int32_t frames, bool precise, bool transparent,
+                         bool smooth, bool preload, int32_t xorigin, int32_t yorigin) {
     return SpriteReplaceFrom(
-        index, name, SpriteAddRequest(index, frames, precise, transparent, smooth, preload, xorigin, yorigin, true), false);
+        index, name,
+        SpriteAddRequest(index, frames, precise, transparent, smooth, preload, xorigin, yorigin, true),
+        false);
 }
 
 bool Sprite_Delete(int32_t index) {

@@ -48,10 +48,10 @@ bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool precis
 // and the image keeps its own alpha whether or not its background is
 // removed. Sprite_Add and Sprite_Replace keep it only when they remove no
 // background; with `transparent` they make the pixels opaque first.
-int32_t Sprite_AddAlpha(const char* name, int32_t frames, bool precise, bool transparent, bool smooth, bool preload,
-                        int32_t xorigin, int32_t yorigin);
-bool Sprite_ReplaceAlpha(int32_t index, const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
-                         bool preload, int32_t xorigin, int32_t yorigin);
+int32_t Sprite_AddAlpha(const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
+                        bool preload, int32_t xorigin, int32_t yorigin);
+bool Sprite_ReplaceAlpha(int32_t index, const char* name, int32_t frames, bool precise, bool transparent,
+                         bool smooth, bool preload, int32_t xorigin, int32_t yorigin);
 bool Sprite_Delete(int32_t index);
 // A new sprite that copies the given one; -1 for none.
 int32_t Sprite_Duplicate(int32_t index);

@@ -36,8 +36,9 @@ void CSprite::RebuildFromBitmaps() {
     ComputeBoundingBox();
 }
 
-bool CSprite::LoadFromImageData(const uint8_t* data, size_t size, int32_t frames, bool precise_, bool removeback,
-                                bool smooth_, bool preload_, int32_t xorigin_, int32_t yorigin_, bool keepAlpha) {
+bool CSprite::LoadFromImageData(const uint8_t* data, size_t size, int32_t frames, bool precise_,
+                                bool removeback, bool smooth_, bool preload_, int32_t xorigin_,
+                                int32_t yorigin_, bool keepAlpha) {
     Clear();
     const DecodedImage image = Image_Decode(data, size);
     if (!image.Valid()) return false;

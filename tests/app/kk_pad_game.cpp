@@ -99,7 +99,8 @@ CInstance* InputManager() {
 double Variable(CInstance* instance, const char* name) {
     ScriptValue out;
     const int32_t id = VarName_IdOfName(name, 3);
-    if (instance == nullptr || id < 0 || !Instance_GetVariable(instance, id, ARRAY_INDEX_NONE, &out)) return -1;
+    if (instance == nullptr || id < 0 || !Instance_GetVariable(instance, id, ARRAY_INDEX_NONE, &out))
+        return -1;
     return out.Kind() == VALUE_REAL ? out.real : -1;
 }
 
@@ -112,7 +113,8 @@ bool Connected(int32_t slot) {
 void Buttons(const std::vector<std::pair<const char*, double>>& expected) {
     CInstance* task = InputManager();
     for (const auto& [name, value] : expected)
-        Check(Variable(task, name) == value, std::string(name) + " = " + std::to_string(static_cast<int>(value)));
+        Check(Variable(task, name) == value,
+              std::string(name) + " = " + std::to_string(static_cast<int>(value)));
 }
 
 // The first instance of the first room: the game has started.
@@ -133,8 +135,13 @@ void FrameEnd() {
         Hold(g_run.first, true, true, true);
         break;
     case 1:
-        Buttons({{"button00", 1}, {"button05", 1}, {"button_right", 1}, {"button_up", 1}, {"button01", 0},
-                 {"button_left", 0}, {"button_down", 0}});
+        Buttons({{"button00", 1},
+                 {"button05", 1},
+                 {"button_right", 1},
+                 {"button_up", 1},
+                 {"button01", 0},
+                 {"button_left", 0},
+                 {"button_down", 0}});
         Hold(g_run.first, false, false, false);
         g_run.second = Plug("second pad");
         break;

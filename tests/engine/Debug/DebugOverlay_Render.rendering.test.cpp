@@ -182,7 +182,6 @@ TEST(DebugOverlayClicks, TheHiddenSequencesOpenTheMenuAndTheBannerAndAMissStarts
     EXPECT_EQ(flags, 1u | 8u);
 }
 
-
 // A release is read in the room's size (view 0's port when the room shows
 // its views): with a window twice that size the release over the room's
 // "CLOSE" (x 240 to 304, y 81 to 95 of a 320 x 180 room) closes the banner

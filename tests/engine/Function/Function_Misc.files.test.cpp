@@ -121,10 +121,11 @@ TEST_F(Misc, TheResourceReportListsEveryFamilyInItsOrder) {
     Call("debug_event", {Str("ResourceCounts")});
     g_DebugConsole = saved;
     Sprite_FreeAll();
-    const char* const names[] = {"Resource Counts", "DS Lists", "DS Maps", "DS Queues", "DS Grids", "DS Priority",
-                                 "DS Stacks", "MP Grids", "Instances", "Sprites", "Surfaces", "Paths", "Buffers",
-                                 "Fonts", "Rooms", "Timelines", "Audio Emitters", "Particle Systems",
-                                 "Particle Types", "Particle Emitters"};
+    const char* const names[] = {
+        "Resource Counts", "DS Lists",       "DS Maps",          "DS Queues",      "DS Grids",
+        "DS Priority",     "DS Stacks",      "MP Grids",         "Instances",      "Sprites",
+        "Surfaces",        "Paths",          "Buffers",          "Fonts",          "Rooms",
+        "Timelines",       "Audio Emitters", "Particle Systems", "Particle Types", "Particle Emitters"};
     ASSERT_EQ(debug.calls.size(), std::size(names));
     for (size_t i = 0; i < std::size(names); ++i)
         EXPECT_EQ(debug.calls[i].substr(0, debug.calls[i].find(':')), i == 0 ? "Resource Counts\n" : names[i])

@@ -201,19 +201,22 @@ TEST_F(ResourceMembers, TheAlphaVariantsKeepTheImagesAlphaAndTakeLocalFilesOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.alpha) + " " + std::to_string(c.transparent));
-        const int32_t index = c.alpha ? Sprite_AddAlpha("alpha.png", 1, false, c.transparent, false, false, 0, 0)
-                                      : Sprite_Add("alpha.png", 1, false, c.transparent, false, false, 0, 0);
+        const int32_t index = c.alpha
+                                  ? Sprite_AddAlpha("alpha.png", 1, false, c.transparent, false, false, 0, 0)
+                                  : Sprite_Add("alpha.png", 1, false, c.transparent, false, false, 0, 0);
         ASSERT_GE(index, 0);
         EXPECT_EQ(alphas(index), (std::vector<uint32_t>{c.red, c.green, c.key}));
         // Replaced into the first slot the same way.
-        ASSERT_TRUE(c.alpha ? Sprite_ReplaceAlpha(base, "alpha.png", 1, false, c.transparent, false, false, 0, 0)
-                            : Sprite_Replace(base, "alpha.png", 1, false, c.transparent, false, false, 0, 0));
+        ASSERT_TRUE(c.alpha
+                        ? Sprite_ReplaceAlpha(base, "alpha.png", 1, false, c.transparent, false, false, 0, 0)
+                        : Sprite_Replace(base, "alpha.png", 1, false, c.transparent, false, false, 0, 0));
         EXPECT_EQ(alphas(base), (std::vector<uint32_t>{c.red, c.green, c.key}));
     }
     const int32_t count = Sprite_Count();
     EXPECT_EQ(Sprite_AddAlpha("http://127.0.0.1:9/alpha.png", 1, false, false, false, false, 0, 0), -1);
     EXPECT_EQ(Sprite_Count(), count) << "the slot is taken back";
-    EXPECT_FALSE(Sprite_ReplaceAlpha(base, "https://127.0.0.1:9/alpha.png", 1, false, false, false, false, 0, 0));
+    EXPECT_FALSE(
+        Sprite_ReplaceAlpha(base, "https://127.0.0.1:9/alpha.png", 1, false, false, false, false, 0, 0));
     EXPECT_EQ(Sprite_AddAlpha("none.png", 1, false, false, false, false, 0, 0), -1);
 
     // A deleted sprite leaves its slot, which no longer counts as one.

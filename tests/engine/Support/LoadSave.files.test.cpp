@@ -218,13 +218,13 @@ TEST_F(LoadSaveMapping, TheNextWriteOfANameRemovesTheTemporaryFilesAKilledWriteL
         bool stays;
     };
     const Entry entries[] = {
-        {".game0.sav.a1B2c3", false},   // left by a killed write of game0.sav
-        {".game0.sav.ZZZZZZ", false},   // and another
-        {".game0.sav.a1B2c", true},     // five letters: not ours
-        {".game0.sav.a1B2c3d", true},   // seven
-        {".game0.sav.a1-2c3", true},    // not a letter or digit
-        {".game1.sav.a1B2c3", true},    // another slot's, for its own next write
-        {"game0.sav.a1B2c3", true},     // not hidden
+        {".game0.sav.a1B2c3", false}, // left by a killed write of game0.sav
+        {".game0.sav.ZZZZZZ", false}, // and another
+        {".game0.sav.a1B2c", true},   // five letters: not ours
+        {".game0.sav.a1B2c3d", true}, // seven
+        {".game0.sav.a1-2c3", true},  // not a letter or digit
+        {".game1.sav.a1B2c3", true},  // another slot's, for its own next write
+        {"game0.sav.a1B2c3", true},   // not hidden
     };
     for (const Entry& e : entries)
         WriteAll(Save(e.name), "partial");

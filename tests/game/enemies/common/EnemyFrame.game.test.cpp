@@ -307,7 +307,8 @@ TEST_F(EnemyFrame, OnlyTheBodiesThatTestTerrainKeepTheCollisionLayer) {
                           {obj_NSenemy_0_007, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.object);
-        const ScriptValue id = B("instance_create_depth", {Real(3000), Real(3000), Real(500), Real(c.object)});
+        const ScriptValue id =
+            B("instance_create_depth", {Real(3000), Real(3000), Real(500), Real(c.object)});
         EXPECT_EQ(vsl::Truthy(B("variable_instance_exists", {id, vsl::Text("collision_Tiles")})), c.terrain);
         B("instance_destroy", {id, Real(0)});
     }
