@@ -242,6 +242,21 @@ bool Runner_PreInit() {
     return true;
 }
 
+bool Runner_InitGraphics() {
+    g_StartupConsole->Output("GR_D3D_Init()\n");
+    // The presenter draws into the host's own window (null for the null
+    // window), not into the runner's window record.
+    if (!GR_D3D_Init(HostWindow_NativeHandle(Window_Handle()), g_GameData.windowWidth,
+                     g_GameData.windowHeight, g_GameData.infoFlags))
+        return false;
+    g_StartupConsole->Output("Background_InitTextures()\n");
+    Backgrounds_InitTextures();
+    g_StartupConsole->Output("Sprite_InitTextures()\n");
+    Sprites_InitTextures();
+    GR_FinishInit();
+    return true;
+}
+
 bool Runner_StartUp() {
     ConnectErrorPath();
     g_StartupConsole->Output("Create Error Form\n");
@@ -275,14 +290,10 @@ bool Runner_StartUp() {
         g_ReleaseConsole->Output("No display could be opened: the game runs without a window.\n");
     g_Runner.windowDestroyed = false;
     g_StartupConsole->Output("Init Graphics\n");
-    // The presenter draws into the host's own window (null for the null
-    // window), not into the runner's window record.
-    if (!GR_D3D_Init(HostWindow_NativeHandle(Window_Handle()), g_GameData.windowWidth, g_GameData.windowHeight,
-                     g_GameData.infoFlags)) {
+    if (!Runner_InitGraphics()) {
         Process_SetExitCode(1);
         return false;
     }
-    GR_FinishInit();
     DebugOverlay_Init();
     g_StartupConsole->Output("IO Init\n");
     IO_RecordInstall();

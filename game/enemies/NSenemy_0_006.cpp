@@ -112,7 +112,8 @@ void Behaviour(Ev& e) {
 }
 
 // The flier's combat record (42 hit points, fire resistance fixed by where
-// it was placed), its charge, drift and hover offsets drawn at random.
+// it was placed, the collision layer its mouth is tested against), its
+// charge, drift and hover offsets drawn at random.
 extern "C" void vsl_Object_NSenemy_0_006_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 42,
@@ -121,7 +122,8 @@ extern "C" void vsl_Object_NSenemy_0_006_Create_0(CInstance* self, CInstance* ot
                     .experience = 2.5,
                     .name = "nekomata",
                     .mp = EnemyRange{10, 15},
-                    .attri = {5, 3 + EnemySeeded(e, 2.9), 5, 5, 5, 5, 5}});
+                    .attri = {5, 3 + EnemySeeded(e, 2.9), 5, 5, 5, 5, 5},
+                    .terrain = true});
     e.line(1);
     e[attack] = 0;
     EnemyFlierStation(e);
