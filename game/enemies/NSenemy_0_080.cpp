@@ -59,7 +59,7 @@ double At(const ScriptValue& array, int32_t i) {
 }
 
 void PutAt(ScriptValue& array, int32_t i, double value) {
-    const ScriptValue v = Real(value);
+    const game::Value v = value;
     ScriptValue_SetIndexed(&array, &v, i);
 }
 

@@ -230,8 +230,8 @@ extern "C" void vsl_Object_NSenemy_0_086_Create_0(CInstance* self, CInstance* ot
     SetVars(e, {{anim, 0}, {des_count, 0}, {des_loop, 0}});
     e.line(2);
     e[arm_ob] = game::ArrayLiteral({});
-    e[arm_x] = game::ArrayLiteral({Real(x), Real(x), Real(x)});
-    e[arm_y] = game::ArrayLiteral({Real(y), Real(y), Real(y)});
+    e[arm_x] = game::ArrayLiteral({x, x, x});
+    e[arm_y] = game::ArrayLiteral({y, y, y});
     SetVars(e, {{head_attack, 0},
                 {alien_attack, 0},
                 {attack_alien, 0},

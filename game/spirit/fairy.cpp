@@ -348,7 +348,7 @@ extern "C" void vsl_Object_fairy_Step_0(CInstance* self, CInstance* other) {
 extern "C" void vsl_Object_fairy_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (!Gt(e[line_scale], 0)) return;
-    const auto draw = [&](const ScriptValue& alpha) {
+    const auto draw = [&](double alpha) {
         e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y],
                e[bv_image_xscale], e[bv_image_yscale], e[bv_image_angle], e[bv_image_blend], alpha);
     };
@@ -356,7 +356,7 @@ extern "C" void vsl_Object_fairy_Draw_0(CInstance* self, CInstance* other) {
     const double charge = e[attack_on_count];
     if (Gt(charge, 0) && Lt(charge, kFireAt)) {
         e.call(fn_gpu_set_fog, 1, 16777215, 0, 1);
-        draw(Real(charge * 0.00625));
+        draw(charge * 0.00625);
         e.call(fn_gpu_set_fog, 0, 16777215, 0, 0);
     }
 }
