@@ -201,8 +201,7 @@ void MakeBoxes(Ev& e) {
 
 // The death's first step, after the explosion, sound, shake and
 // experience: the orbs and the coin, then the hit boxes that exist go.
-void DeathFirstStep(CInstance* self, CInstance* other) {
-    Ev e(self, other);
+void DeathFirstStep(Ev& e) {
     EnemyOrbs(e, 15, 12);
     const int32_t boxes = game::ArrayLength(e[arm_ob]);
     for (int32_t n = 0; n < boxes; ++n) {

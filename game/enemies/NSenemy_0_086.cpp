@@ -176,8 +176,7 @@ void ArmAttack(Ev& e) {
 // The death's first step, after the explosion, sound, shake and
 // experience: the orbs, then at each front hand its hit box gone (the two
 // that have one) and a burst.
-void DeathFirstStep(CInstance* self, CInstance* other) {
-    Ev e(self, other);
+void DeathFirstStep(Ev& e) {
     EnemyOrbs(e, 15, 14);
     const int32_t boxes = game::ArrayLength(e[arm_ob]);
     for (int32_t i = 0; i < 3; ++i) {

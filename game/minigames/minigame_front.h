@@ -104,8 +104,8 @@ void EaseCursor(Ev& e);
 void WrapPair(Ev& e, const VarCell& choice);
 
 // --- the text layer (Draw GUI Begin) -----------------------------------------------------------
-// A screen's text layer: the event's context and the layer's centre.
-struct TextLayer : Ev {
+// A screen's text layer: its centre, beside the event's context.
+struct TextLayer {
     double cx, cy;
 };
 // A text at half size, unturned, at (x, y) (`draw_text_transformed`).

@@ -198,7 +198,7 @@ void EnemyItemDrop(Ev& e, const char* kind, double count, double n) {
         e.script(vsl_Script_enemy_item_drop, Text(kind), count);
 }
 
-bool EnemyLingeringDeath(Ev& e, EnemyAction firstStep, double length, bool clearFlash) {
+bool EnemyLingeringDeath(Ev& e, EnemySection firstStep, double length, bool clearFlash) {
     using namespace game::enemies::enemy_frame;
     if (!Le(e[enemy_hp], 0)) return false;
     e[invincible] = 2;
@@ -210,7 +210,7 @@ bool EnemyLingeringDeath(Ev& e, EnemyAction firstStep, double length, bool clear
         e.of(obj_audio_task)[loop_audio_15] = 1;
         e.script(vsl_Script_window_shake, 3);
         global[experience] = global[experience] + e[experience];
-        if (firstStep != nullptr) firstStep(e.self, e.other);
+        if (firstStep != nullptr) firstStep(e);
     }
     if (Ge(step, 30)) {
         const double loop = e[des_loop] + 1;
