@@ -56,7 +56,7 @@ double Aim(Ev& e) {
     const double aim = Num(
         e.call(fn_point_direction, MouthX(e), e[bv_y] - 4, e.of(obj_player)[_x], e.of(obj_player)[_y] - 36));
     double a = Num(e.script(vsl_Script_dir360, aim + 90));
-    game::scripts::DebugLine(e, Real(a));
+    game::scripts::DebugLine(e, a);
     if (!Eq(e[bv_image_xscale], -1)) {
         if (Lt(a, 270)) a = 270;
         if (Gt(a, 330)) a = 330;

@@ -54,10 +54,10 @@ ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue
     using namespace game::text::load_text;
     Script e(self, other, __func__);
     e.line(1);
-    ScriptValue file = Real(-1);
+    game::Value file = -1;
     const ScriptValue lang = global[language];
     for (int32_t i = 0; i < static_cast<int32_t>(std::size(kLanguages)); ++i) {
-        if (!Equal(lang, Real(i))) continue;
+        if (!Equal(lang, i)) continue;
         const char* name = kLanguages[i].file;
         if (i == 2 && global[steam_china]) name = kChineseEditionFile;
         file = e.call(fn_file_text_open_read, Text(name));
@@ -83,8 +83,7 @@ ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue
     }
     e.line(4);
     SaveTextSettings(e);
-    ScriptValue_SetReal(&result, 0);
-    return result;
+    return Answer(result, 0);
 }
 
 // Whether the open window shows message `serial` and its current line
@@ -102,6 +101,5 @@ ScriptValue& vsl_Script_dial_find(CInstance* self, CInstance*, ScriptValue& resu
         const ScriptValue shown = TxtTableLine(static_cast<int32_t>(e.of(obj_textbox)[readnumber]));
         found = Equal(TxtLeft(e, shown, n), TxtLeft(e, text, n)) ? 1 : 0;
     }
-    ScriptValue_SetReal(&result, found);
-    return result;
+    return Answer(result, found);
 }

@@ -330,8 +330,7 @@ TEST_F(EnemyFrame, TheLingeringDeathShakesEveryThirdStepFromItsThirtiethAndEndsA
         Put(n.scroll, "vertical_shake", 0);
         Put(n.audio, "loop_audio_16", 0);
         Ev ev(e, e);
-        const bool dying =
-            game::enemies::EnemyLingeringDeath(ev, [](CInstance*, CInstance*) { ++firstSteps; });
+        const bool dying = game::enemies::EnemyLingeringDeath(ev, [](Ev&) { ++firstSteps; });
         ASSERT_TRUE(dying);
         if (step == 90) break; // destroyed: nothing more to read on it
         EXPECT_EQ(Of(e, "invincible"), 2);
