@@ -8,6 +8,14 @@
 #   window     the game on its generated data file (the third argument is
 #              the generator) under the X server of $DISPLAY (white root):
 #              the window shows the cleared frame, read back from the server.
+#   desktop    the game on its generated data file under the X server of
+#              $DISPLAY with no window manager (white root), played with
+#              keys sent through the X server: the window opens centred at
+#              1280 x 720 with the program's icon (_NET_WM_ICON: 16 to 64
+#              pixels); Alt+Enter makes it exactly the screen, at its corner,
+#              with the picture scaled to fill it (the same colours at the
+#              same places as in the window); Alt+Enter again gives back the
+#              centred 1280 x 720 window; a quit request ends it with 0.
 #   demoframe  the demo program (the second argument) on the demo data file
 #              (tools/demo/demo.json, built with the fixture builder, the
 #              third argument) under the X server of $DISPLAY: every pixel of
@@ -267,6 +275,42 @@ window)
   }
   wait_for 60 read_window || { kill -KILL $pid 2>/dev/null; fail "the window shows '$seen', not the boot screen's frame"; }
   grep -q "Vsync timing not supported" window.out && fail "a window on a display reported no vertical-blank timing"
+  stop $pid
+  [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
+  ;;
+desktop)
+  [ -n "${DISPLAY:-}" ] || fail "no X display"
+  "$fixture" game.win || fail "kkgame"
+  "$program" -game "$work/game.win" >desktop.out 2>desktop.err &
+  pid=$!
+  # shows <geometry>: the window is there with that geometry and its icon,
+  # and no sample is the white root or black; once $picture is known, the
+  # samples are those.
+  seen="" picture=""
+  shows() {
+    seen=$("$pixels" $pid --where | tr '\n' ' ') || return 1
+    set -- $seen
+    [ "$1" = "$geometry" ] && [ "$2" = screen ] && [ "$4" = icon ] || return 1
+    case ",$5," in *,16x16,*) ;; *) return 1 ;; esac
+    case ",$5," in *,32x32,*) ;; *) return 1 ;; esac
+    shift 5
+    case " $* " in *" FFFFFF "* | *" 000000 "*) return 1 ;; esac
+    [ -z "$picture" ] || [ "$*" = "$picture" ]
+  }
+  screen_size() { size=$("$pixels" $pid --where 2>/dev/null | awk 'NR == 1 { print $3 }') && [ -n "$size" ]; }
+  wait_for 60 screen_size || { kill -KILL $pid 2>/dev/null; fail "no window appeared"; }
+  sw=${size%x*} sh=${size#*x}
+  # The boot screen's window size, centred on the screen.
+  centred="1280x720+$(((sw - 1280) / 2))+$(((sh - 720) / 2))"
+  geometry=$centred
+  wait_for 60 shows || { kill -KILL $pid 2>/dev/null; fail "the window shows '$seen', not $centred with the icon"; }
+  picture=$(echo "$seen" | cut -d' ' -f6- | sed 's/ *$//')
+  "$pixels" $pid --press Alt_L+Return || fail "Alt+Enter could not be pressed"
+  geometry="${sw}x${sh}+0+0"
+  wait_for 20 shows || { kill -KILL $pid 2>/dev/null; fail "after Alt+Enter the window shows '$seen', not the whole screen showing '$picture'"; }
+  "$pixels" $pid --press Alt_L+Return || fail "Alt+Enter could not be pressed"
+  geometry=$centred
+  wait_for 20 shows || { kill -KILL $pid 2>/dev/null; fail "after Alt+Enter again the window shows '$seen', not $centred showing '$picture'"; }
   stop $pid
   [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
   ;;

@@ -534,6 +534,8 @@ bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, k
     d.header.gameSpeed = 60.0f;
     // The game plays its sounds with the audio_ built-ins: the audio engine.
     d.options.flags |= 1u << 2;
+    // A desktop game: Alt+Enter switches between the window and full screen.
+    d.options.flags |= 1u << 9;
     for (const RoomAsset& r : assets.rooms)
         d.header.roomOrder.push_back(r.index);
 
