@@ -214,7 +214,7 @@ std::string IconSizes(Display* display, Window window) {
 
 int Where(Display* display, Window window) {
     XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
+    if (!XGetWindowAttributes(display, window, &attributes)) return 2;
     const int w = attributes.width, h = attributes.height;
     int x = 0, y = 0;
     Window child = 0;
@@ -256,7 +256,7 @@ int Press(Display* display, Window window, const std::string& keys) {
         start = plus + 1;
     }
     XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
+    if (!XGetWindowAttributes(display, window, &attributes)) return 2;
     XWarpPointer(display, None, window, 0, 0, 0, 0, attributes.width / 2, attributes.height / 2);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
@@ -292,6 +292,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X display\n");
         return 1;
     }
+    // A window can go while the tree is walked or read (a program makes and
+    // drops windows): the request fails and is let go, rather than ending
+    // the reader as the X library's own handler does.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     const Window window = Find(display, DefaultRootWindow(display), pidAtom, pid);
     if (window == 0) {
@@ -304,7 +308,10 @@ int main(int argc, char** argv) {
         return result;
     }
     XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
+    if (!XGetWindowAttributes(display, window, &attributes)) {
+        XCloseDisplay(display);
+        return 2;
+    }
     const int w = attributes.width, h = attributes.height;
     XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes,
                               ZPixmap);
