@@ -270,8 +270,10 @@ bool Runner_StartUp() {
     Thread_MarkMainThread();
     if (!RunnerLoadGame()) {
         // A chained game that cannot be found ends and hands back to the
-        // game that started it; anything else ends the process with 1.
-        if (!(g_Runner.chainedGame && !g_CommandLine.exitGamePath.empty())) Process_SetExitCode(1);
+        // game that started it; a quit signal while the file dialog waited
+        // ends the process as it ends a game; anything else ends it with 1.
+        if (!(g_Runner.chainedGame && !g_CommandLine.exitGamePath.empty()) && !HostWindow_QuitSignalled())
+            Process_SetExitCode(1);
         return false;
     }
     // "-trace" or "Trace" of the options file (read with the data file).

@@ -26,6 +26,8 @@
 #include <locale.h>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -738,11 +740,34 @@ bool CreateFolders(std::string text, std::vector<std::string>* made) {
         ok = ok && dir.fd >= 0;
     }
     if (!ok) {
+        const int why = errno;
         RemoveMade(mine);
+        errno = why;
         return false;
     }
     if (made != nullptr) made->insert(made->end(), mine.begin(), mine.end());
     return true;
+}
+
+// The folders that could not be made, each told once a run: every setting
+// and save the game writes there would repeat the line.
+std::mutex g_unmadeLock;
+std::set<std::string> g_unmadeFolders;
+
+bool FirstTimeUnmade(const std::string& folder) {
+    std::lock_guard<std::mutex> hold(g_unmadeLock);
+    return g_unmadeFolders.insert(folder).second;
+}
+
+const char* FolderRefusal(int why) {
+    switch (why) {
+    case ENOTDIR: return "a file stands where it or a folder above it belongs";
+    case EACCES:
+    case EPERM: return "no permission to make it";
+    case EROFS: return "its disk is read-only";
+    case ENOSPC: return "its disk is full";
+    default: return std::strerror(why);
+    }
 }
 
 std::string FolderOf(const std::string& path) {
@@ -759,10 +784,25 @@ bool LoadSave_WriteSaveFile(const char* name, const void* data, size_t size) {
     if (path.empty()) return false;
     std::vector<std::string> made;
     const std::string folder = FolderOf(path);
-    if (!folder.empty()) CreateFolders(folder, &made);
+    if (!folder.empty() && !CreateFolders(folder, &made)) {
+        const int why = errno;
+        if (FirstTimeUnmade(folder))
+            g_ReleaseConsole->Output("The save folder '%s' cannot be made (%s): '%s' and whatever else the game "
+                                     "saves are not kept this run.\n",
+                                     folder.c_str(), FolderRefusal(why), name);
+        return false;
+    }
     if (LoadSave_WriteFileUTF8(path.c_str(), data, size)) return true;
     RemoveMade(made);
     return false;
+}
+
+bool LoadSave_WriteRefusalTold(const char* name) {
+    std::string path;
+    LoadSave_SavePath(path, name);
+    const std::string folder = FolderOf(path);
+    std::lock_guard<std::mutex> hold(g_unmadeLock);
+    return !folder.empty() && g_unmadeFolders.count(folder) != 0;
 }
 
 bool LoadSave_DeleteSaveFile(const char* name) {

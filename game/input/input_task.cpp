@@ -8,6 +8,7 @@
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
+#include "game/system/stored_settings.h"
 #include "game/system/system_cells.h"
 
 namespace game::input::input_task {
@@ -223,13 +224,24 @@ void ReadBindings(Ev& e) {
         // The console pad has confirm and cancel the other way round.
         if (console && a == 5) fallback = kActions[10].pad;
         if (console && a == 6) fallback = kActions[9].pad;
-        e[button][a] = e.call(fn_ini_read_real, "keyconfig", Text(act.padKey), fallback);
+        const ScriptValue pad = e.call(fn_ini_read_real, "keyconfig", Text(act.padKey), fallback);
+        if (stored::PadCodeUsable(pad))
+            e[button][a] = pad;
+        else
+            e[button][a] = fallback;
     }
     for (int32_t i = 0; i < kInputCount; ++i)
         e[key][i] = e.call(fn_ini_read_real, "keyconfig", Text(kActions[i].codeKey), kActions[i].key);
     for (int32_t i = 0; i < kInputCount; ++i)
         e[keychar][i] =
             e.call(fn_ini_read_string, "keyconfig", Text(kActions[i].charKey), Text(kActions[i].character));
+    // A key and its name are one binding: either unusable, the action
+    // takes its default key with its name.
+    for (int32_t i = 0; i < kInputCount; ++i) {
+        if (stored::KeyCodeUsable(e[key][i]) && stored::KeyNameUsable(e[keychar][i])) continue;
+        e[key][i] = kActions[i].key;
+        e[keychar][i] = Text(kActions[i].character);
+    }
 }
 
 void FillActionNames(Ev& e) {
@@ -697,7 +709,7 @@ extern "C" void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other
     e.line(3);
     e.call(fn_ini_open, "config.ini");
     e.line(4);
-    global[sound] = e.call(fn_ini_read_real, "sound", "master_gain", 50);
+    global[sound] = stored::Volume(e);
     e.callIfPresent(fn_audio_master_gain, global[sound].value() * 0.01);
     e.line(5);
     global[gp] = game::ArrayLiteral({});
@@ -709,7 +721,7 @@ extern "C" void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other
         e[total_device] = e[total_device].value() + 1;
     }
     e.line(6);
-    global[vibrate] = e.call(fn_ini_read_real, "gamepad", "vibrate", 1);
+    global[vibrate] = stored::Vibrate(e);
     e.line(7);
     for (int32_t i = 0; i < game::input::input_task::kNamedButtons; ++i)
         e[buttonallay][i] = game::input::input_task::kFirstNamedButton + i;

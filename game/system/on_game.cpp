@@ -9,6 +9,7 @@
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
+#include "game/system/stored_settings.h"
 #include "game/system/system_cells.h"
 
 namespace game::system::on_game {
@@ -194,12 +195,11 @@ void CodeEntry(Ev& e) {
 void ReadSettings(Ev& e) {
     e.call(fn_instance_create_depth, 0, 0, 0, obj_input_task);
     e.call(fn_ini_open, "config.ini");
-    global[sound] = e.call(fn_ini_read_real, "sound", "master_gain", 50);
-    global[vsync] = e.call(fn_ini_read_real, "sound", "vsync", 0);
-    global[screen_num] = e.call(fn_ini_read_real, "sound", "windoww", 2);
+    global[sound] = stored::Volume(e);
+    global[vsync] = stored::Vsync(e);
+    global[screen_num] = stored::WindowChoice(e);
     if (double(e[space_4k]) == 0 && double(global[screen_num]) >= 4) global[screen_num] = 3;
-    const CValue stored = e.call(fn_ini_read_real, "sound", "language", 0);
-    global[language] = e.script(vsl_Script_default_language, stored);
+    global[language] = e.script(vsl_Script_default_language, stored::Language(e));
     e.call(fn_ini_close);
 }
 

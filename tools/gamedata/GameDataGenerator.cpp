@@ -537,6 +537,8 @@ bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, k
     d.header.featureBits = uint64_t{1} << 2;
     // The game plays its sounds with the audio_ built-ins: the audio engine.
     d.options.flags |= 1u << 2;
+    // A desktop game: Alt+Enter switches between the window and full screen.
+    d.options.flags |= 1u << 9;
     for (const RoomAsset& r : assets.rooms)
         d.header.roomOrder.push_back(r.index);
 

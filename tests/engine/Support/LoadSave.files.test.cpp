@@ -240,6 +240,21 @@ TEST_F(LoadSaveMapping, TheNextWriteOfANameRemovesTheTemporaryFilesAKilledWriteL
     EXPECT_TRUE(fs::is_symlink(Save(".game0.sav.link00")));
 }
 
+// A save folder that cannot be made (a file stands at its name) is told
+// once, with its name, why, and what is lost, however many files the game
+// goes on writing there; none of them is written.
+TEST_F(LoadSaveMapping, ASaveFolderThatCannotBeMadeIsToldOnceForAllItsFiles) {
+    std::filesystem::remove_all(Save());
+    WriteAll(Save(), "a file where the folder belongs");
+    ConsoleCapture console;
+    for (const char* name : {"config.ini", "game0.sav", "config.ini"})
+        EXPECT_FALSE(LoadSave_WriteSaveFile(name, "x", 1)) << name;
+    EXPECT_EQ(console.Text(), "The save folder '" + Save() +
+                                  "' cannot be made (a file stands where it or a folder above it belongs): "
+                                  "'config.ini' and whatever else the game saves are not kept this run.\n");
+    EXPECT_EQ(ReadAll(Save()), "a file where the folder belongs");
+}
+
 TEST_F(LoadSaveMapping, TheBufferedHandleReadsWholeSkipsTheMarkInTextModeAndWritesOnClose) {
     WriteAll(Save("bom.txt"), "\xEF\xBB\xBFhi");
     LoadSaveFile* text = LoadSave_fopen(Save("bom.txt").c_str(), "rt");
