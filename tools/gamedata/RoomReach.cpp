@@ -2,8 +2,9 @@
 // is tried with a step each way and a set of jumps (straight up or held to
 // one side from the take-off or from the twentieth step of the flight,
 // with no second jump, or once she has it an early one or one at the top
-// of the first), each
-// flown frame by frame with her gravity and fall cap until she lands.
+// of the first), each flown frame by frame with her gravity and fall cap
+// until she lands on the level or on a carrier's surface; a place on a
+// carrier is also tried with a ride to its neighbouring places.
 #include "tools/gamedata/RoomReach.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <queue>
+#include <unordered_set>
 
 #include "game/system/scripts.h"
 
@@ -28,6 +30,18 @@ constexpr double kReachJumpCost = 30;
 // stands 8 pixels above her feet).
 constexpr int32_t kReachStepRise = 8;
 constexpr int32_t kReachFlightFrames = 400;
+
+bool Inside(const LevelCells::Box& b, double x, double y) {
+    return x >= b.left && x <= b.right && y >= b.top && y <= b.bottom;
+}
+
+uint64_t PlaceKey(double x, double y, int32_t carrier, int32_t place) {
+    const uint64_t kx = static_cast<uint64_t>(std::lround(x / kReachKeyWidth) + (1 << 19)) & 0xFFFFF;
+    const uint64_t ky = static_cast<uint64_t>(std::lround(y) + (1 << 19)) & 0xFFFFF;
+    const uint64_t kc = static_cast<uint64_t>(carrier + 1) & 0xFF;
+    const uint64_t kp = static_cast<uint64_t>(place + 1) & 0xFFFF;
+    return kx | ky << 20 | kc << 40 | kp << 48;
+}
 
 } // namespace
 
@@ -50,18 +64,24 @@ bool LevelCells::Solid(double x, double y) const {
     const uint32_t value = cells[at];
     if (value != 0 && game::LevelTileSolid(value, x - 32.0 * column, y - 32.0 * row)) return true;
     if (boxed_.empty() || !boxed_[at]) return false;
-    return std::any_of(boxes_.begin(), boxes_.end(), [&](const Box& b) {
-        return x >= b.left && x <= b.right && y >= b.top && y <= b.bottom;
-    });
+    return std::any_of(boxes_.begin(), boxes_.end(), [&](const Box& b) { return Inside(b, x, y); });
+}
+
+bool Zone::Holds(double x, double y) const {
+    return std::any_of(boxes.begin(), boxes.end(), [&](const LevelCells::Box& b) { return Inside(b, x, y); });
 }
 
 RoomReach::RoomReach(const LevelCells& level, const HerBody& body) : level_(level), body_(body) {}
+
+bool RoomReach::Solid(double x, double y) const {
+    return level_.Solid(x, y) || (riding_ != nullptr && Inside(*riding_, x, y));
+}
 
 // Any part of her box in the level.
 bool RoomReach::Hits(double x, double y) const {
     for (double px : {x - body_.left, x, x + body_.right})
         for (double py : {y - 1, y - body_.height / 2.0, y - body_.height})
-            if (level_.Solid(px, py)) return true;
+            if (Solid(px, py)) return true;
     return false;
 }
 
@@ -69,12 +89,46 @@ bool RoomReach::Hits(double x, double y) const {
 bool RoomReach::Wall(double x, double y) const {
     for (double px : {x - body_.left, x + body_.right})
         for (double up : {9.0, 21.0, 32.0, 44.0})
-            if (level_.Solid(px, y - up)) return true;
+            if (Solid(px, y - up)) return true;
     return false;
 }
 
 bool RoomReach::Ground(double x, double y) const {
-    return level_.Solid(x - body_.left, y) || level_.Solid(x, y) || level_.Solid(x + body_.right, y);
+    return Solid(x - body_.left, y) || Solid(x, y) || Solid(x + body_.right, y);
+}
+
+LevelCells::Box RoomReach::CarrierBox(int32_t carrier, int32_t place) const {
+    const Carrier& c = carriers_[static_cast<size_t>(carrier)];
+    const auto& [x, y] = c.places[static_cast<size_t>(place)];
+    return {x - c.halfWidth, y, x + c.halfWidth, y + c.depth};
+}
+
+bool RoomReach::CarrierLanding(double x, double y, double ny, int32_t skip, State& to) const {
+    bool found = false;
+    for (size_t c = 0; c < carriers_.size(); ++c) {
+        if (static_cast<int32_t>(c) == skip) continue;
+        const LevelCells::Box& bounds = carrierBounds_[c];
+        if (x + body_.right < bounds.left || x - body_.left > bounds.right || ny < bounds.top || y > bounds.bottom)
+            continue;
+        const Carrier& carrier = carriers_[c];
+        for (size_t p = 0; p < carrier.places.size(); ++p) {
+            const auto& [px, py] = carrier.places[p];
+            if (py < y || py > ny) continue;
+            if (x + body_.right < px - carrier.halfWidth || x - body_.left > px + carrier.halfWidth) continue;
+            if (found && py >= to.y) continue;
+            if (!carrier.everyPlace && p != 0 && p + 1 != carrier.places.size()) continue;
+            if (Hits(x, py)) continue;
+            to = {x, py};
+            to.carrier = static_cast<int32_t>(c);
+            to.place = static_cast<int32_t>(p);
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool RoomReach::OnCarrierTop(double x, double y, State& on) const {
+    return CarrierLanding(x, y - 0.5, y + 0.5, -1, on);
 }
 
 // A start point put on the floor below it (or lifted out of the floor it
@@ -82,15 +136,25 @@ bool RoomReach::Ground(double x, double y) const {
 bool RoomReach::Drop(double& x, double& y) const {
     for (int32_t i = 0; i < 64 && Hits(x, y); ++i)
         y -= 1;
-    for (int32_t i = 0; i < 720 && !Ground(x, y); ++i)
+    y = std::max(y, body_.highestFeet);
+    for (int32_t i = 0; i < 720 && !Ground(x, y); ++i) {
+        State on;
+        if (OnCarrierTop(x, y, on)) return true;
         y += 1;
+    }
     return Ground(x, y) && !Hits(x, y);
 }
 
-bool RoomReach::Fly(double x, double y, double vx0, double vy, int32_t dir, int32_t steerFrom,
-                    int32_t secondAt, State& to) const {
+void RoomReach::Watch(double px, double py, double x, double y) const {
+    for (size_t z = 0; z < zones_.size(); ++z)
+        if (!zones_[z].Holds(px, py) && zones_[z].Holds(x, y)) crossings_.push_back({z, x, y, trying_});
+}
+
+bool RoomReach::Fly(double x, double y, double vx0, double vy, int32_t dir, int32_t steerFrom, int32_t secondAt,
+                    int32_t skipCarrier, State& to) const {
     const double bottom = 32.0 * level_.rows;
     for (int32_t frame = 0; frame < kReachFlightFrames; ++frame) {
+        const double px = x, py = y;
         const double vx = frame >= steerFrom ? dir * body_.walk : vx0;
         if (frame == secondAt) vy = -body_.takeOff;
         if (!Wall(x + vx, y)) x += vx;
@@ -99,19 +163,30 @@ bool RoomReach::Fly(double x, double y, double vx0, double vy, int32_t dir, int3
         vy = std::min(vy + body_.gravity, body_.fallCap);
         double ny = y + vy;
         if (vy < 0) {
-            if (level_.Solid(x - body_.left, ny - body_.height) || level_.Solid(x + body_.right, ny - body_.height)) {
-                while (ny < y && (level_.Solid(x - body_.left, ny - body_.height) ||
-                                  level_.Solid(x + body_.right, ny - body_.height)))
+            if (Solid(x - body_.left, ny - body_.height) || Solid(x + body_.right, ny - body_.height)) {
+                while (ny < y && (Solid(x - body_.left, ny - body_.height) || Solid(x + body_.right, ny - body_.height)))
                     ny += 1;
                 vy = 0;
             }
+            // Held under the highest line her feet may reach.
+            ny = std::max(ny, body_.highestFeet);
         } else {
+            State onCarrier;
+            const bool carried = CarrierLanding(x, y, ny, skipCarrier, onCarrier);
             for (double yy = std::floor(y); yy <= std::ceil(ny); yy += 1) {
+                if (carried && yy > onCarrier.y) break;
                 if (Ground(x, yy) && !Hits(x, yy)) {
+                    Watch(px, py, x, yy);
                     to = {x, yy};
                     to.time = frame + 1;
                     return true;
                 }
+            }
+            if (carried) {
+                Watch(px, py, x, onCarrier.y);
+                to = onCarrier;
+                to.time = frame + 1;
+                return true;
             }
             // Come down into the top of a step beside her (her wall probes
             // leave her lowest 8 pixels out): lifted onto it, as the game's
@@ -119,6 +194,7 @@ bool RoomReach::Fly(double x, double y, double vx0, double vy, int32_t dir, int3
             for (double up = 1; up <= kReachStepRise + body_.fallCap && Hits(x, std::ceil(ny)); up += 1) {
                 const double yy = std::ceil(ny) - up;
                 if (Ground(x, yy) && !Hits(x, yy)) {
+                    Watch(px, py, x, yy);
                     to = {x, yy};
                     to.time = frame + 1;
                     return true;
@@ -126,46 +202,64 @@ bool RoomReach::Fly(double x, double y, double vx0, double vy, int32_t dir, int3
             }
         }
         y = ny;
+        Watch(px, py, x, y);
         if (y > bottom) return false;
     }
     return false;
 }
 
-bool RoomReach::Jump(State from, int32_t dir, int32_t steerFrom, int32_t secondAt, State& to) const {
-    return Fly(from.x, from.y, 0, -body_.takeOff, dir, steerFrom, secondAt, to);
+bool RoomReach::Jump(const State& from, int32_t dir, int32_t steerFrom, int32_t secondAt, State& to) const {
+    return Fly(from.x, from.y, 0, -body_.takeOff, dir, steerFrom, secondAt, from.carrier, to);
 }
 
 // A step along the floor: up rises lower than her lowest wall probe, down
 // slopes, or off the edge and falling as she walks on.
-bool RoomReach::Step(State from, int32_t dir, State& to) const {
+bool RoomReach::Step(const State& from, int32_t dir, State& to) const {
     double x = from.x, y = from.y;
     const double vx = dir * body_.walk;
     double steps = 0;
     while (std::fabs(x - from.x) < kReachStepLength) {
         steps += 1;
         if (Wall(x + vx, y)) return false;
+        const double px = x, py = y;
         x += vx;
         for (int32_t lift = 0; lift < kReachStepRise && Hits(x, y); ++lift)
             y -= 1;
-        if (Hits(x, y)) return false;
+        if (Hits(x, y) || y < body_.highestFeet) return false;
         if (!Ground(x, y)) {
             int32_t down = 0;
             while (down < 4 && !Ground(x, y + down + 1))
                 ++down;
             if (down == 4) {
-                const bool landed = Fly(x, y, vx, 0, dir, 0, -1, to);
+                Watch(px, py, x, y);
+                const bool landed = Fly(x, y, vx, 0, dir, 0, -1, from.carrier, to);
                 to.time += steps;
                 return landed;
             }
             y += down + 1;
         }
+        Watch(px, py, x, y);
     }
     to = {x, y};
     to.time = steps;
+    // Still on the carrier she walks on, when its surface holds her up.
+    if (riding_ != nullptr && !(level_.Solid(x - body_.left, y) || level_.Solid(x, y) ||
+                                level_.Solid(x + body_.right, y))) {
+        to.carrier = from.carrier;
+        to.place = from.place;
+    }
     return true;
 }
 
 void RoomReach::Walk(const std::vector<std::pair<double, double>>& starts) {
+    carrierBounds_.clear();
+    for (const Carrier& c : carriers_) {
+        LevelCells::Box b{1e18, 1e18, -1e18, -1e18};
+        for (const auto& [x, y] : c.places)
+            b = {std::min(b.left, x - c.halfWidth), std::min(b.top, y), std::max(b.right, x + c.halfWidth),
+                 std::max(b.bottom, y)};
+        carrierBounds_.push_back(b);
+    }
     // The places in the order of the time she needs to reach them, each
     // with the quickest way found to it.
     using Waiting = std::pair<double, int32_t>;
@@ -175,29 +269,55 @@ void RoomReach::Walk(const std::vector<std::pair<double, double>>& starts) {
         s.from = current;
         s.how = how;
         if (current >= 0) s.time += standing_[static_cast<size_t>(current)].time;
-        const std::pair<int32_t, int32_t> key{static_cast<int32_t>(std::lround(s.x / kReachKeyWidth)),
-                                              static_cast<int32_t>(std::lround(s.y))};
+        const uint64_t key = PlaceKey(s.x, s.y, s.carrier, s.place);
         const auto found = keys_.find(key);
+        int32_t index = -1;
         if (found == keys_.end()) {
-            keys_.emplace(key, static_cast<int32_t>(standing_.size()));
+            index = static_cast<int32_t>(standing_.size());
+            keys_.emplace(key, index);
             standing_.push_back(s);
-            queue.push({s.time, static_cast<int32_t>(standing_.size() - 1)});
-        } else if (s.time < standing_[static_cast<size_t>(found->second)].time) {
-            // A quicker way to a place found before.
-            standing_[static_cast<size_t>(found->second)] = s;
-            queue.push({s.time, found->second});
+            moves_.emplace_back();
+            queue.push({s.time, index});
+        } else {
+            index = found->second;
+            if (s.time < standing_[static_cast<size_t>(index)].time) {
+                // A quicker way to a place found before.
+                standing_[static_cast<size_t>(index)] = s;
+                queue.push({s.time, index});
+            }
         }
+        if (current >= 0) moves_[static_cast<size_t>(current)].push_back(index);
+        return index;
     };
     for (const auto& [sx, sy] : starts) {
         double x = sx, y = sy;
-        if (Drop(x, y)) add({x, y}, 0);
+        int32_t index = -1;
+        if (Drop(x, y)) {
+            State s{x, y};
+            State on;
+            if (OnCarrierTop(x, y, on)) s = on;
+            index = add(s, 0);
+            for (size_t z = 0; z < zones_.size(); ++z)
+                if (zones_[z].Holds(s.x, s.y)) crossings_.push_back({z, s.x, s.y, index});
+        }
+        startPlace_.push_back(index);
     }
     while (!queue.empty()) {
         const auto [time, index] = queue.top();
         queue.pop();
         if (time > standing_[static_cast<size_t>(index)].time) continue; // reached quicker since
         current = index;
+        trying_ = index;
         const State s = standing_[static_cast<size_t>(current)];
+        LevelCells::Box box{};
+        riding_ = nullptr;
+        if (s.carrier >= 0) {
+            box = CarrierBox(s.carrier, s.place);
+            riding_ = &box;
+        }
+        // A place on the level that is also the top of a carrier's place.
+        State on;
+        if (s.carrier < 0 && OnCarrierTop(s.x, s.y, on)) add(on, 0);
         State to{};
         for (int32_t dir : {-1, 1})
             if (Step(s, dir, to)) add(to, 0);
@@ -213,13 +333,97 @@ void RoomReach::Walk(const std::vector<std::pair<double, double>>& starts) {
                 add(to, 1 + k);
             }
         }
+        // Carried to the carrier's next places, where she fits.
+        if (s.carrier >= 0) {
+            const Carrier& c = carriers_[static_cast<size_t>(s.carrier)];
+            const int32_t last = static_cast<int32_t>(c.places.size()) - 1;
+            std::vector<int32_t> next;
+            if (c.everyPlace) {
+                next = {s.place - 1, s.place + 1};
+            } else if (s.place == 0 || s.place == last) {
+                next = {s.place == 0 ? last : 0};
+            }
+            const auto& [cx, cy] = c.places[static_cast<size_t>(s.place)];
+            for (int32_t p : next) {
+                if (p < 0 || p > last) continue;
+                const auto& [nx, ny] = c.places[static_cast<size_t>(p)];
+                State ride{s.x + nx - cx, s.y + ny - cy};
+                ride.carrier = s.carrier;
+                ride.place = p;
+                LevelCells::Box there = CarrierBox(s.carrier, p);
+                riding_ = &there;
+                const bool fits = !Hits(ride.x, ride.y);
+                riding_ = &box;
+                if (!fits) continue;
+                Watch(s.x, s.y, ride.x, ride.y);
+                ride.time = c.stepsPerPlace;
+                add(ride, -1);
+            }
+        }
+        riding_ = nullptr;
     }
+    trying_ = -1;
+}
+
+RoomReach::Places RoomReach::From(const std::vector<std::size_t>& starts) const {
+    Places seen(standing_.size(), false);
+    std::vector<int32_t> open;
+    for (std::size_t s : starts)
+        if (s < startPlace_.size() && startPlace_[s] >= 0 && !seen[static_cast<size_t>(startPlace_[s])]) {
+            seen[static_cast<size_t>(startPlace_[s])] = true;
+            open.push_back(startPlace_[s]);
+        }
+    while (!open.empty()) {
+        const int32_t at = open.back();
+        open.pop_back();
+        for (int32_t next : moves_[static_cast<size_t>(at)])
+            if (!seen[static_cast<size_t>(next)]) {
+                seen[static_cast<size_t>(next)] = true;
+                open.push_back(next);
+            }
+    }
+    return seen;
 }
 
 bool RoomReach::Near(double x, double y, double dx, double above, double below) const {
-    return std::any_of(standing_.begin(), standing_.end(), [&](const State& s) {
-        return std::fabs(s.x - x) <= dx && s.y >= y - above && s.y <= y + below;
-    });
+    return Near(x, y, dx, above, below, Places(standing_.size(), true));
+}
+
+bool RoomReach::Near(double x, double y, double dx, double above, double below, const Places& among) const {
+    for (size_t i = 0; i < standing_.size(); ++i) {
+        const State& s = standing_[i];
+        if (i < among.size() && among[i] && std::fabs(s.x - x) <= dx && s.y >= y - above && s.y <= y + below)
+            return true;
+    }
+    return false;
+}
+
+bool RoomReach::Nearest(double x, double y, const Places& among, double& nx, double& ny) const {
+    double best = -1;
+    for (size_t i = 0; i < standing_.size(); ++i) {
+        if (i >= among.size() || !among[i]) continue;
+        const double d = std::hypot(standing_[i].x - x, standing_[i].y - y);
+        if (best < 0 || d < best) {
+            best = d;
+            nx = standing_[i].x;
+            ny = standing_[i].y;
+        }
+    }
+    return best >= 0;
+}
+
+std::vector<RoomReach::Crossing> RoomReach::Crossings(std::size_t zone, const Places& among) const {
+    std::vector<Crossing> out;
+    std::unordered_set<uint64_t> seen;
+    for (const Crossing& c : crossings_) {
+        if (c.zone != zone) continue;
+        if (c.from < 0 || static_cast<size_t>(c.from) >= among.size() || !among[static_cast<size_t>(c.from)])
+            continue;
+        const uint64_t key = PlaceKey(c.x, c.y, -1, -1);
+        if (!seen.insert(key).second) continue;
+        out.push_back(c);
+    }
+    return out;
 }
 
 std::vector<std::string> RoomReach::Route(double x, double y, double dx, double above, double below) const {
@@ -231,13 +435,17 @@ std::vector<std::string> RoomReach::Route(double x, double y, double dx, double 
     std::vector<std::string> lines;
     for (int32_t i = found; i >= 0; i = standing_[static_cast<size_t>(i)].from) {
         const State& s = standing_[static_cast<size_t>(i)];
-        char line[160];
+        char line[200];
         if (s.from < 0) {
             std::snprintf(line, sizeof line, "start at %.0f, %.0f", s.x, s.y);
         } else if (s.how == 0) {
             // Steps in a row make one walk.
             if (!lines.empty() && lines.back().rfind("walk", 0) == 0) continue;
             std::snprintf(line, sizeof line, "walk to %.0f, %.0f", s.x, s.y);
+        } else if (s.how < 0) {
+            if (!lines.empty() && lines.back().rfind("ride", 0) == 0) continue;
+            std::snprintf(line, sizeof line, "ride %s to %.0f, %.0f",
+                          carriers_[static_cast<size_t>(s.carrier)].name.c_str(), s.x, s.y);
         } else {
             const int32_t k = s.how - 1;
             static const char* const kDirs[] = {"left", "up", "right"};
