@@ -116,7 +116,6 @@ bool RoomReach::CarrierLanding(double x, double y, double ny, int32_t skip, Stat
             if (py < y || py > ny) continue;
             if (x + body_.right < px - carrier.halfWidth || x - body_.left > px + carrier.halfWidth) continue;
             if (found && py >= to.y) continue;
-            if (!carrier.everyPlace && p != 0 && p + 1 != carrier.places.size()) continue;
             if (Hits(x, py)) continue;
             to = {x, py};
             to.carrier = static_cast<int32_t>(c);
@@ -298,7 +297,8 @@ void RoomReach::Walk(const std::vector<std::pair<double, double>>& starts) {
             if (OnCarrierTop(x, y, on)) s = on;
             index = add(s, 0);
             for (size_t z = 0; z < zones_.size(); ++z)
-                if (zones_[z].Holds(s.x, s.y)) crossings_.push_back({z, s.x, s.y, index});
+                if (zones_[z].Holds(s.x, s.y))
+                    crossings_.push_back({z, s.x, s.y, -1, static_cast<int32_t>(startPlace_.size())});
         }
         startPlace_.push_back(index);
     }
@@ -337,12 +337,7 @@ void RoomReach::Walk(const std::vector<std::pair<double, double>>& starts) {
         if (s.carrier >= 0) {
             const Carrier& c = carriers_[static_cast<size_t>(s.carrier)];
             const int32_t last = static_cast<int32_t>(c.places.size()) - 1;
-            std::vector<int32_t> next;
-            if (c.everyPlace) {
-                next = {s.place - 1, s.place + 1};
-            } else if (s.place == 0 || s.place == last) {
-                next = {s.place == 0 ? last : 0};
-            }
+            const int32_t next[] = {s.place - 1, s.place + 1};
             const auto& [cx, cy] = c.places[static_cast<size_t>(s.place)];
             for (int32_t p : next) {
                 if (p < 0 || p > last) continue;
@@ -412,12 +407,15 @@ bool RoomReach::Nearest(double x, double y, const Places& among, double& nx, dou
     return best >= 0;
 }
 
-std::vector<RoomReach::Crossing> RoomReach::Crossings(std::size_t zone, const Places& among) const {
+std::vector<RoomReach::Crossing> RoomReach::Crossings(std::size_t zone,
+                                                     const std::vector<std::size_t>& starts) const {
+    const Places among = From(starts);
     std::vector<Crossing> out;
     std::unordered_set<uint64_t> seen;
     for (const Crossing& c : crossings_) {
         if (c.zone != zone) continue;
-        if (c.from < 0 || static_cast<size_t>(c.from) >= among.size() || !among[static_cast<size_t>(c.from)])
+        if (c.start >= 0 ? std::find(starts.begin(), starts.end(), static_cast<size_t>(c.start)) == starts.end()
+                         : static_cast<size_t>(c.from) >= among.size() || !among[static_cast<size_t>(c.from)])
             continue;
         const uint64_t key = PlaceKey(c.x, c.y, -1, -1);
         if (!seen.insert(key).second) continue;

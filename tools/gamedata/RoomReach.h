@@ -10,8 +10,8 @@
 // two stops, a moving platform's route as it ran). She gets on where her
 // fall crosses its surface at one of those places (she waits for it or
 // winds it there), rides it from place to place, and walks or jumps off at
-// any of them, or only at the first and the last for a lift that holds her
-// while it travels.
+// any of them (a lift that holds her while it travels has its stops for
+// places, nothing between).
 //
 // One search finds every place from all the start points together and
 // keeps every move it found, so what each start alone reaches is read off
@@ -78,11 +78,7 @@ struct Carrier {
     std::vector<std::pair<double, double>> places;
     double halfWidth = 32; // the surface from x - halfWidth to x + halfWidth
     double depth = 8;      // its box below the surface while she rides it
-    // She may get on, off and move with it at every place; otherwise only at
-    // the first and the last (a lift that holds her input while it travels).
-    bool everyPlace = true;
-    // Steps of play from one place to the next (or from the first to the
-    // last, for a lift).
+    // Steps of play from one place to the next.
     double stepsPerPlace = 1;
 };
 
@@ -124,14 +120,16 @@ public:
     std::size_t Count() const { return standing_.size(); }
 
     // Where a move first brought her feet into a zone: the point, and the
-    // place she moved from (for a start that stands inside, its own place).
+    // place she moved from, or the start that stands inside.
     struct Crossing {
         std::size_t zone;
         double x, y;
         int32_t from;
+        int32_t start = -1;
     };
-    // The crossings into the zone from the places given, one a point.
-    std::vector<Crossing> Crossings(std::size_t zone, const Places& among) const;
+    // The crossings into the zone on the ways from the listed starts, one a
+    // point.
+    std::vector<Crossing> Crossings(std::size_t zone, const std::vector<std::size_t>& starts) const;
 
 private:
     struct State {
