@@ -146,7 +146,10 @@ bool RoomReach::Drop(double& x, double& y) const {
 
 void RoomReach::Watch(double px, double py, double x, double y) const {
     for (size_t z = 0; z < zones_.size(); ++z)
-        if (!zones_[z].Holds(px, py) && zones_[z].Holds(x, y)) crossings_.push_back({z, x, y, trying_});
+        if (!zones_[z].Holds(px, py) && zones_[z].Holds(x, y)) {
+            crossings_.push_back({z, x, y, trying_, -1, entered_});
+            entered_ |= Zones{1} << z;
+        }
 }
 
 bool RoomReach::Fly(double x, double y, double vx0, double vy, int32_t dir, int32_t steerFrom, int32_t secondAt,
@@ -267,6 +270,8 @@ void RoomReach::Walk(const std::vector<std::pair<double, double>>& starts) {
     const auto add = [&](State s, int32_t how) {
         s.from = current;
         s.how = how;
+        for (size_t z = 0; z < zones_.size(); ++z)
+            if (zones_[z].Holds(s.x, s.y)) s.inside |= Zones{1} << z;
         if (current >= 0) s.time += standing_[static_cast<size_t>(current)].time;
         const uint64_t key = PlaceKey(s.x, s.y, s.carrier, s.place);
         const auto found = keys_.find(key);
@@ -285,7 +290,8 @@ void RoomReach::Walk(const std::vector<std::pair<double, double>>& starts) {
                 queue.push({s.time, index});
             }
         }
-        if (current >= 0) moves_[static_cast<size_t>(current)].push_back(index);
+        if (current >= 0) moves_[static_cast<size_t>(current)].push_back({index, entered_, how});
+        entered_ = 0;
         return index;
     };
     for (const auto& [sx, sy] : starts) {
@@ -298,7 +304,7 @@ void RoomReach::Walk(const std::vector<std::pair<double, double>>& starts) {
             index = add(s, 0);
             for (size_t z = 0; z < zones_.size(); ++z)
                 if (zones_[z].Holds(s.x, s.y))
-                    crossings_.push_back({z, s.x, s.y, -1, static_cast<int32_t>(startPlace_.size())});
+                    crossings_.push_back({z, s.x, s.y, -1, static_cast<int32_t>(startPlace_.size()), 0});
         }
         startPlace_.push_back(index);
     }
@@ -317,10 +323,13 @@ void RoomReach::Walk(const std::vector<std::pair<double, double>>& starts) {
         }
         // A place on the level that is also the top of a carrier's place.
         State on;
+        entered_ = 0;
         if (s.carrier < 0 && OnCarrierTop(s.x, s.y, on)) add(on, 0);
         State to{};
-        for (int32_t dir : {-1, 1})
+        for (int32_t dir : {-1, 1}) {
+            entered_ = 0;
             if (Step(s, dir, to)) add(to, 0);
+        }
         // Jump k: direction k / 6 (left, up, right), held from step 20 when
         // k % 6 >= 3, second jump k % 3 (none, at step 14, at step 26).
         for (int32_t k = 0; k < 18; ++k) {
@@ -328,6 +337,7 @@ void RoomReach::Walk(const std::vector<std::pair<double, double>>& starts) {
             const int32_t steerFrom = k % 6 >= 3 ? 20 : 0;
             if ((dir == 0 && steerFrom != 0) || (k % 3 != 0 && !body_.secondJump)) continue;
             static constexpr int32_t kSecondAt[] = {-1, 14, 26};
+            entered_ = 0;
             if (Jump(s, dir, steerFrom, kSecondAt[k % 3], to)) {
                 to.time += kReachJumpCost;
                 add(to, 1 + k);
@@ -350,6 +360,7 @@ void RoomReach::Walk(const std::vector<std::pair<double, double>>& starts) {
                 const bool fits = !Hits(ride.x, ride.y);
                 riding_ = &box;
                 if (!fits) continue;
+                entered_ = 0;
                 Watch(s.x, s.y, ride.x, ride.y);
                 ride.time = c.stepsPerPlace;
                 add(ride, -1);
@@ -360,22 +371,22 @@ void RoomReach::Walk(const std::vector<std::pair<double, double>>& starts) {
     trying_ = -1;
 }
 
-RoomReach::Places RoomReach::From(const std::vector<std::size_t>& starts) const {
+RoomReach::Places RoomReach::From(const std::vector<std::size_t>& starts, Zones stops) const {
     Places seen(standing_.size(), false);
     std::vector<int32_t> open;
+    const auto visit = [&](int32_t place) {
+        if (seen[static_cast<size_t>(place)]) return;
+        seen[static_cast<size_t>(place)] = true;
+        // Her way ends in a stop zone.
+        if ((standing_[static_cast<size_t>(place)].inside & stops) == 0) open.push_back(place);
+    };
     for (std::size_t s : starts)
-        if (s < startPlace_.size() && startPlace_[s] >= 0 && !seen[static_cast<size_t>(startPlace_[s])]) {
-            seen[static_cast<size_t>(startPlace_[s])] = true;
-            open.push_back(startPlace_[s]);
-        }
+        if (s < startPlace_.size() && startPlace_[s] >= 0) visit(startPlace_[s]);
     while (!open.empty()) {
         const int32_t at = open.back();
         open.pop_back();
-        for (int32_t next : moves_[static_cast<size_t>(at)])
-            if (!seen[static_cast<size_t>(next)]) {
-                seen[static_cast<size_t>(next)] = true;
-                open.push_back(next);
-            }
+        for (const Move& move : moves_[static_cast<size_t>(at)])
+            if ((move.entered & stops) == 0) visit(move.to);
     }
     return seen;
 }
@@ -393,6 +404,13 @@ bool RoomReach::Near(double x, double y, double dx, double above, double below, 
     return false;
 }
 
+std::vector<int32_t> RoomReach::Matching(const std::function<bool(double x, double y)>& test) const {
+    std::vector<int32_t> out;
+    for (size_t i = 0; i < standing_.size(); ++i)
+        if (test(standing_[i].x, standing_[i].y)) out.push_back(static_cast<int32_t>(i));
+    return out;
+}
+
 bool RoomReach::Nearest(double x, double y, const Places& among, double& nx, double& ny) const {
     double best = -1;
     for (size_t i = 0; i < standing_.size(); ++i) {
@@ -407,21 +425,85 @@ bool RoomReach::Nearest(double x, double y, const Places& among, double& nx, dou
     return best >= 0;
 }
 
-std::vector<RoomReach::Crossing> RoomReach::Crossings(std::size_t zone,
-                                                     const std::vector<std::size_t>& starts) const {
-    const Places among = From(starts);
+std::vector<RoomReach::Crossing> RoomReach::Crossings(std::size_t zone, const std::vector<std::size_t>& starts,
+                                                     Zones stops) const {
+    stops |= Zones{1} << zone;
+    const Places among = From(starts, stops);
     std::vector<Crossing> out;
     std::unordered_set<uint64_t> seen;
     for (const Crossing& c : crossings_) {
-        if (c.zone != zone) continue;
-        if (c.start >= 0 ? std::find(starts.begin(), starts.end(), static_cast<size_t>(c.start)) == starts.end()
-                         : static_cast<size_t>(c.from) >= among.size() || !among[static_cast<size_t>(c.from)])
+        if (c.zone != zone || (c.before & stops) != 0) continue;
+        if (c.start >= 0) {
+            if (std::find(starts.begin(), starts.end(), static_cast<size_t>(c.start)) == starts.end()) continue;
+        } else if (static_cast<size_t>(c.from) >= among.size() || !among[static_cast<size_t>(c.from)] ||
+                   (standing_[static_cast<size_t>(c.from)].inside & stops) != 0) {
             continue;
+        }
         const uint64_t key = PlaceKey(c.x, c.y, -1, -1);
         if (!seen.insert(key).second) continue;
         out.push_back(c);
     }
     return out;
+}
+
+std::string RoomReach::Describe(int32_t how, const State& s) const {
+    char line[200];
+    if (how == 0) {
+        std::snprintf(line, sizeof line, "walk to %.0f, %.0f", s.x, s.y);
+    } else if (how < 0) {
+        std::snprintf(line, sizeof line, "ride %s to %.0f, %.0f", carriers_[static_cast<size_t>(s.carrier)].name.c_str(),
+                      s.x, s.y);
+    } else {
+        const int32_t k = how - 1;
+        static const char* const kDirs[] = {"left", "up", "right"};
+        static const char* const kSeconds[] = {"", ", second jump at step 14", ", second jump at step 26"};
+        std::snprintf(line, sizeof line, "jump %s%s%s to %.0f, %.0f", kDirs[k / 6], k % 6 >= 3 ? " from step 20" : "",
+                      kSeconds[k % 3], s.x, s.y);
+    }
+    return line;
+}
+
+std::vector<std::string> RoomReach::WayTo(const std::vector<std::size_t>& starts, Zones stops, int32_t place,
+                                          std::size_t* fromStart) const {
+    std::vector<int32_t> parent(standing_.size(), -2), how(standing_.size(), 0);
+    std::vector<int32_t> open;
+    for (std::size_t s : starts)
+        if (s < startPlace_.size() && startPlace_[s] >= 0 && parent[static_cast<size_t>(startPlace_[s])] == -2) {
+            parent[static_cast<size_t>(startPlace_[s])] = -1;
+            open.push_back(startPlace_[s]);
+        }
+    for (size_t i = 0; i < open.size(); ++i) {
+        const int32_t at = open[i];
+        if ((standing_[static_cast<size_t>(at)].inside & stops) != 0) continue;
+        for (const Move& move : moves_[static_cast<size_t>(at)])
+            if ((move.entered & stops) == 0 && parent[static_cast<size_t>(move.to)] == -2) {
+                parent[static_cast<size_t>(move.to)] = at;
+                how[static_cast<size_t>(move.to)] = move.how;
+                open.push_back(move.to);
+            }
+    }
+    std::vector<std::string> lines;
+    if (place < 0 || static_cast<size_t>(place) >= parent.size() || parent[static_cast<size_t>(place)] == -2)
+        return lines;
+    for (int32_t i = place; i >= 0; i = parent[static_cast<size_t>(i)]) {
+        const State& s = standing_[static_cast<size_t>(i)];
+        if (parent[static_cast<size_t>(i)] < 0) {
+            if (fromStart != nullptr)
+                for (std::size_t k = 0; k < startPlace_.size(); ++k)
+                    if (startPlace_[k] == i && std::find(starts.begin(), starts.end(), k) != starts.end()) *fromStart = k;
+            char line[80];
+            std::snprintf(line, sizeof line, "start at %.0f, %.0f", s.x, s.y);
+            lines.push_back(line);
+            continue;
+        }
+        const std::string line = Describe(how[static_cast<size_t>(i)], s);
+        // Steps in a row make one walk, rides in a row one ride.
+        if (!lines.empty() && how[static_cast<size_t>(i)] <= 0 &&
+            lines.back().substr(0, 4) == line.substr(0, 4))
+            continue;
+        lines.push_back(line);
+    }
+    return {lines.rbegin(), lines.rend()};
 }
 
 std::vector<std::string> RoomReach::Route(double x, double y, double dx, double above, double below) const {

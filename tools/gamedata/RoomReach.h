@@ -18,15 +18,18 @@
 // afterwards (From). Zones are watched: every move that brings her feet
 // into a zone from outside it (or a start inside it) is kept with the point
 // where she first stands, walks or flies inside, as an arena's trigger
-// first holds there.
+// first holds there; a zone can be a stop, where her way ends (an arena
+// whose fight has not been fought): no way goes on through it, nor from a
+// place inside it.
 //
 // Must stay true: a place is told apart from another by its x / 8, its y
 // and the carrier place it stands on; every move found is kept, also one
-// that reaches a place found before.
+// that reaches a place found before, with the zones it entered.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -99,10 +102,12 @@ public:
     void AddZone(const Zone& zone) { zones_.push_back(zone); }
     void Walk(const std::vector<std::pair<double, double>>& starts);
 
-    // A set of found places, by index.
+    // A set of found places, by index; a set of zones, one bit a zone.
     using Places = std::vector<bool>;
-    // Every place reached from the listed starts (indices into Walk's list).
-    Places From(const std::vector<std::size_t>& starts) const;
+    using Zones = uint32_t;
+    // Every place reached from the listed starts (indices into Walk's list),
+    // the stop zones ending her way.
+    Places From(const std::vector<std::size_t>& starts, Zones stops = 0) const;
     // Did the start find a floor to stand on?
     bool Stood(std::size_t start) const { return start < startPlace_.size() && startPlace_[start] >= 0; }
 
@@ -110,6 +115,8 @@ public:
     // y - above to y + below (among the places given, or all)?
     bool Near(double x, double y, double dx, double above, double below) const;
     bool Near(double x, double y, double dx, double above, double below, const Places& among) const;
+    // The indices of the places whose feet position passes the test.
+    std::vector<int32_t> Matching(const std::function<bool(double x, double y)>& test) const;
     // The nearest place she stands at to (x, y), among the places given;
     // false when there is none.
     bool Nearest(double x, double y, const Places& among, double& nx, double& ny) const;
@@ -117,19 +124,28 @@ public:
     // ("walk to x, y" / "jump ... to x, y" / "ride ... to x, y"); empty when
     // there is none.
     std::vector<std::string> Route(double x, double y, double dx, double above, double below) const;
+    // A way, in as few moves as there are, from the listed starts to the
+    // place a crossing came from (the stop zones ending her way), one line
+    // a move as Route gives them, and the start it begins at.
+    std::vector<std::string> WayTo(const std::vector<std::size_t>& starts, Zones stops, int32_t place,
+                                   std::size_t* fromStart = nullptr) const;
     std::size_t Count() const { return standing_.size(); }
 
-    // Where a move first brought her feet into a zone: the point, and the
-    // place she moved from, or the start that stands inside.
+    // Where a move first brought her feet into a zone: the point, the place
+    // she moved from (or the start that stands inside) and the zones the
+    // move entered before.
     struct Crossing {
         std::size_t zone;
         double x, y;
         int32_t from;
         int32_t start = -1;
+        Zones before = 0;
     };
-    // The crossings into the zone on the ways from the listed starts, one a
-    // point.
-    std::vector<Crossing> Crossings(std::size_t zone, const std::vector<std::size_t>& starts) const;
+    // The crossings into the zone on the ways from the listed starts, the
+    // stop zones ending her way (the zone itself among them: the ways to
+    // it, not through it), one a point.
+    std::vector<Crossing> Crossings(std::size_t zone, const std::vector<std::size_t>& starts,
+                                    Zones stops = 0) const;
 
 private:
     struct State {
@@ -139,7 +155,14 @@ private:
         double time = 0;     // steps of play from the start (of the move while one is made)
         int32_t carrier = -1; // the carrier she stands on, or -1
         int32_t place = -1;   // its place
+        Zones inside = 0;     // the zones her feet stand in
     };
+    struct Move {
+        int32_t to;
+        Zones entered;
+        int32_t how; // as State::how
+    };
+    std::string Describe(int32_t how, const State& to) const;
     bool Solid(double x, double y) const;
     bool Hits(double x, double y) const;
     bool Wall(double x, double y) const;
@@ -166,12 +189,13 @@ private:
     std::vector<Zone> zones_;
     std::unordered_map<uint64_t, int32_t> keys_; // (x / 8, y, carrier place) of every place found: its index
     std::vector<State> standing_;
-    std::vector<std::vector<int32_t>> moves_; // every move found from each place
+    std::vector<std::vector<Move>> moves_; // every move found from each place
     std::vector<int32_t> startPlace_;         // each start's place, or -1
     // While a place is tried: the carrier box she stands on, and the place.
     const LevelCells::Box* riding_ = nullptr;
     int32_t trying_ = -1;
     mutable std::vector<Crossing> crossings_;
+    mutable Zones entered_ = 0; // the zones the move being flown has entered
 };
 
 } // namespace kkgame
