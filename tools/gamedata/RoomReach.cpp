@@ -355,9 +355,18 @@ void RoomReach::Walk(const std::vector<std::pair<double, double>>& starts) {
                 State ride{s.x + nx - cx, s.y + ny - cy};
                 ride.carrier = s.carrier;
                 ride.place = p;
-                LevelCells::Box there = CarrierBox(s.carrier, p);
-                riding_ = &there;
-                const bool fits = !Hits(ride.x, ride.y);
+                // Her box goes the whole way with it (a lift's travel between
+                // its stops too), clear of the level.
+                const int32_t samples =
+                    std::max(1, static_cast<int32_t>(std::ceil(std::hypot(nx - cx, ny - cy) / 2)));
+                bool fits = true;
+                for (int32_t k = 1; k <= samples && fits; ++k) {
+                    const double f = static_cast<double>(k) / samples;
+                    const double dx = (nx - cx) * f, dy = (ny - cy) * f;
+                    LevelCells::Box there{box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
+                    riding_ = &there;
+                    fits = !Hits(s.x + dx, s.y + dy);
+                }
                 riding_ = &box;
                 if (!fits) continue;
                 entered_ = 0;

@@ -849,3 +849,134 @@ TEST_F(WorldReach, DISABLED_FromTheNewGameHerRoadReachesEveryPlaceOfTheFourStage
 }
 
 } // namespace
+
+namespace {
+
+using namespace stagetest;
+
+// The carriers as the world reads them take her where the running game
+// takes her: she stands on the first stage-2 gear elevator at rest and is
+// lifted as its gear winds to its limit; she stands on the clock tower's
+// main lift (its event done) and presses down; she stands on room 6's
+// first moving platform and rides its route. Each frame of each ride her
+// feet stay on one of the carrier's places, and she ends at the far end of
+// its travel exactly when the walker, riding it on the room's level, says
+// she gets there.
+class WorldCarriers : public WorldReach {
+protected:
+    // Her feet on the carrier: the nearest of its places under her, within
+    // a pixel and her width.
+    static double Off(const kkgame::Carrier& c, double fx, double fy) {
+        double best = 1e9;
+        for (const auto& [x, y] : c.places)
+            if (std::fabs(fx - x) <= c.halfWidth + 8) best = std::min(best, std::fabs(fy - y));
+        return best;
+    }
+    // Does the walker take her from the carrier's first place to its last
+    // on the room's level for the world?
+    bool RidesToTheEnd(int32_t room, const World& w, const kkgame::Carrier& c) {
+        RoomRun& run = Run(room, w);
+        kkgame::RoomReach ride(run.level, rooms_.at(room).body);
+        ride.AddCarrier(c);
+        ride.Walk({c.places.front()});
+        return ride.Near(c.places.back().first, c.places.back().second, c.halfWidth, 1, 1);
+    }
+    void Settle(double x, double y, int32_t frames) {
+        At(x, y);
+        for (const char* v : {"velocity_A", "_x", "_y"})
+            game.Set(Heroine(), v, Real(0));
+        game.Frames(frames);
+    }
+};
+
+TEST_F(WorldCarriers, EachCarrierTakesHerWhereTheGameTakesHer) {
+    // The stage cards seen, the clock tower's event done.
+    for (int32_t slot : {230, 231, 232})
+        Slot(slot, vsl::Text("1"));
+    ReadRoom(kStage2Room);
+    ASSERT_FALSE(HasFatalFailure());
+    RoomModel& m = rooms_.at(kStage2Room);
+    ASSERT_FALSE(m.elevators.empty());
+    {
+        SCOPED_TRACE("the gear elevator");
+        const kkgame::Carrier& cabin = m.elevators.front();
+        const auto [x, rest] = cabin.places.front();
+        Enter(kStage2Room);
+        Settle(x, rest - 2, 30);
+        ASSERT_EQ(game.InstancesOf("gimmick_elevator").size(), 1u);
+        EXPECT_LE(Off(cabin, X(Heroine()), Y(Heroine())), 1) << Y(Heroine());
+        CInstance* gear = game.InstancesOf("gimmick_shutter_rot_gia").front();
+        const double limit = Of(gear, "rot_end");
+        for (double angle = 0; angle <= limit; angle += 10) {
+            game.Set(gear, "rot_angle", Real(angle));
+            game.Set(gear, "rot_velo", Real(0));
+            game.Frame();
+            EXPECT_LE(Off(cabin, X(Heroine()), Y(Heroine())), 2) << "at angle " << angle << ", y " << Y(Heroine());
+        }
+        for (int32_t i = 0; i < 30; ++i) {
+            game.Set(gear, "rot_angle", Real(limit));
+            game.Set(gear, "rot_velo", Real(0));
+            game.Frame();
+        }
+        World withBow;
+        withBow.bow = true;
+        if (RidesToTheEnd(kStage2Room, withBow, cabin))
+            EXPECT_NEAR(Y(Heroine()), cabin.places.back().second, 2);
+        else
+            EXPECT_GT(Y(Heroine()), cabin.places.back().second + 8);
+    }
+    ASSERT_FALSE(m.lifts.empty());
+    {
+        SCOPED_TRACE("the clock tower's main lift");
+        const Lift& lift = m.lifts.front();
+        ASSERT_TRUE(lift.main);
+        Enter(kStage2Room);
+        Settle(lift.x, lift.top - 2, 30);
+        EXPECT_NEAR(Y(Heroine()), lift.top, 1);
+        game.PressKey(0x28); // down
+        for (int32_t step = 0; step < 600; ++step) {
+            game.Frame();
+            const double y = Y(Heroine());
+            EXPECT_TRUE(std::fabs(y - lift.top) <= 1 || std::fabs(y - lift.top - kLiftTravel) <= 1 ||
+                        (y > lift.top && y < lift.top + kLiftTravel))
+                << "step " << step << ", y " << y;
+        }
+        kkgame::Carrier c;
+        c.halfWidth = lift.halfWidth;
+        c.places = {{lift.x, lift.top}, {lift.x, lift.top + kLiftTravel}};
+        World after;
+        after.tower = true;
+        if (RidesToTheEnd(kStage2Room, after, c))
+            EXPECT_NEAR(Y(Heroine()), lift.top + kLiftTravel, 1);
+        else
+            EXPECT_LT(Y(Heroine()), lift.top + kLiftTravel - 8) << "the walker says the lift cannot take her down";
+    }
+    ReadRoom(kStage1Room);
+    ASSERT_FALSE(HasFatalFailure());
+    RoomModel& six = rooms_.at(kStage1Room);
+    ASSERT_FALSE(six.platforms.empty());
+    {
+        SCOPED_TRACE("the first moving platform of room 6");
+        const kkgame::Carrier& platform = six.platforms.front();
+        Enter(kStage1Room);
+        const auto [x, y] = platform.places.front();
+        Settle(x, y - 2, 2);
+        double lowest = -1e9, highest = 1e9;
+        for (int32_t step = 0; step < 900; ++step) {
+            game.Frame();
+            const double fy = Y(Heroine());
+            EXPECT_LE(Off(platform, X(Heroine()), fy), 2) << "step " << step << " at " << X(Heroine()) << ", " << fy;
+            lowest = std::max(lowest, fy);
+            highest = std::min(highest, fy);
+        }
+        double top = 1e9, bottom = -1e9;
+        for (const auto& [px, py] : platform.places) {
+            top = std::min(top, py);
+            bottom = std::max(bottom, py);
+        }
+        EXPECT_NEAR(highest, top, 2);
+        EXPECT_NEAR(lowest, bottom, 2);
+    }
+}
+
+} // namespace

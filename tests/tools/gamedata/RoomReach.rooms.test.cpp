@@ -68,20 +68,25 @@ bool RouteRides(const RoomReach& r, double x, double y) {
 // A ledge 256 pixels over the floor (rows 10 and 11, columns 20 to 30,
 // its top at y 320) and a shelf halfway (row 14, columns 14 to 16, top at
 // y 448) under a roof (row 11), with a carrier between them (x 544 to 640)
-// whose surface goes from the floor to the ledge's top.
+// whose surface goes from the floor to the ledge's top; a floor across its
+// shaft (row 13, columns 17 to 19) stops it carrying her past.
 TEST(RoomReach, ACarrierTakesHerWhereNoJumpDoesAndALiftOnlyLetsHerOffAtItsStops) {
-    const LevelCells level = Level({{20, 10, 30, 11}, {14, 14, 16, 14}, {14, 11, 16, 11}});
+    const std::vector<std::vector<int32_t>> solids = {{20, 10, 30, 11}, {14, 14, 16, 14}, {14, 11, 16, 11}};
+    std::vector<std::vector<int32_t>> crossed = solids;
+    crossed.push_back({17, 13, 19, 13});
     const struct {
         const char* what;
-        bool carrier, stopsOnly;
+        bool carrier, stopsOnly, shaftCrossed;
         bool ledge, shelf;
     } cases[] = {
-        {"no carrier", false, false, false, false},
-        {"a cabin ridden anywhere on its travel", true, false, true, true},
-        {"a lift that holds her between its stops", true, true, true, false},
+        {"no carrier", false, false, false, false, false},
+        {"a cabin ridden anywhere on its travel", true, false, false, true, true},
+        {"a lift that holds her between its stops", true, true, false, true, false},
+        {"a lift whose shaft a floor crosses", true, true, true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const LevelCells level = Level(c.shaftCrossed ? crossed : solids);
         RoomReach reach(level, Body());
         if (c.carrier) reach.AddCarrier(Rising("the cabin", 592, 576, 320, c.stopsOnly));
         reach.Walk({{100, 576}});
