@@ -920,10 +920,11 @@ TEST_F(WorldCarriers, EachCarrierTakesHerWhereTheGameTakesHer) {
         }
         World withBow;
         withBow.bow = true;
-        if (RidesToTheEnd(kStage2Room, withBow, cabin))
+        if (RidesToTheEnd(kStage2Room, withBow, cabin)) {
             EXPECT_NEAR(Y(Heroine()), cabin.places.back().second, 2);
-        else
+        } else {
             EXPECT_GT(Y(Heroine()), cabin.places.back().second + 8);
+        }
     }
     ASSERT_FALSE(m.lifts.empty());
     {
@@ -946,10 +947,11 @@ TEST_F(WorldCarriers, EachCarrierTakesHerWhereTheGameTakesHer) {
         c.places = {{lift.x, lift.top}, {lift.x, lift.top + kLiftTravel}};
         World after;
         after.tower = true;
-        if (RidesToTheEnd(kStage2Room, after, c))
+        if (RidesToTheEnd(kStage2Room, after, c)) {
             EXPECT_NEAR(Y(Heroine()), lift.top + kLiftTravel, 1);
-        else
+        } else {
             EXPECT_LT(Y(Heroine()), lift.top + kLiftTravel - 8) << "the walker says the lift cannot take her down";
+        }
     }
     ReadRoom(kStage1Room);
     ASSERT_FALSE(HasFatalFailure());

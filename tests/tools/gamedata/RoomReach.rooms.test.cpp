@@ -93,7 +93,9 @@ TEST(RoomReach, ACarrierTakesHerWhereNoJumpDoesAndALiftOnlyLetsHerOffAtItsStops)
         EXPECT_EQ(reach.Near(800, 320, 24, 4, 4), c.ledge);
         // The shelf lies 128 over the floor: only from the cabin halfway up.
         EXPECT_EQ(reach.Near(496, 448, 40, 4, 4), c.shelf);
-        if (c.ledge) EXPECT_TRUE(RouteRides(reach, 800, 320));
+        if (c.ledge) {
+            EXPECT_TRUE(RouteRides(reach, 800, 320));
+        }
     }
 }
 
