@@ -982,3 +982,39 @@ TEST_F(WorldCarriers, EachCarrierTakesHerWhereTheGameTakesHer) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace stagetest;
+
+// The cell letter the world reads for a point is the camera's: standing
+// there in the running room, the camera's letter is the same, in a plain
+// cell and in the cells whose camera looks one column aside.
+class WorldCells : public StageTest {};
+
+TEST_F(WorldCells, TheLetterOfAPointIsTheCamerasLetterThere) {
+    const struct {
+        int32_t room;
+        double x, y;
+        const char* what;
+    } points[] = {
+        {5, 600, 4640, "room 5's start"},
+        {5, 12500, 2100, "room 5, map cell (31, 16), whose camera looks at (30, 16)"},
+        {5, 11000, 2100, "room 5's boss arena"},
+        {7, 1900, 3200, "room 7's arena E"},
+        {7, 13600, 4200, "room 7, map cell (24, 24), whose camera looks at (23, 24)"},
+        {8, 2000, 2080, "room 8's arena t"},
+    };
+    for (const auto& p : points) {
+        SCOPED_TRACE(p.what);
+        Enter(p.room);
+        At(p.x, p.y);
+        game.Frames(2);
+        const std::string controller = "stage0" + std::to_string(p.room - 5) + "_task";
+        const char letter = game::ui::Scroll_CameraLetterAt(p.room, p.x, p.y, Of(One(controller.c_str()), "stage_start_x"),
+                                                            Of(One(controller.c_str()), "stage_start_y"));
+        EXPECT_EQ(gametest::TextOf(game.Get(One("scroll"), "map_string")), std::string(1, letter));
+    }
+}
+
+} // namespace
