@@ -93,6 +93,7 @@ struct Target {
     Gain gain = {};
     int32_t toRoom = 0, toEntry = 0; // an exit: where it sends her
     int32_t warp = -1;               // a warp: its entry in the warp list
+    bool once = false;               // a pick-up: gone once taken
 };
 
 // Where she may arrive in a room: an entry point (0 the room's own start)
@@ -185,6 +186,8 @@ struct Road {
     std::set<std::pair<int32_t, int32_t>> warps;           // (room, start) of the warps found
     std::vector<kkgame::RoomReach::Crossing> heldOff;      // the crossings into the arena held off
     std::map<std::pair<int32_t, int32_t>, std::string> by;  // how the road first came to each arrival
+    // What was reached when the road first came to each arrival.
+    std::map<std::pair<int32_t, int32_t>, std::set<std::pair<int32_t, size_t>>> reachedBefore;
     World world;
 };
 
@@ -428,6 +431,7 @@ protected:
                     return fx < x + 112 && fx > x - 320 && fy >= y - 48 && fy <= y + 112;
                 };
             }
+            t.once = object.rfind("NSitem_", 0) == 0 || object.find("_item_ob") != std::string::npos;
             if (object == "bow_item_ob") t.gain.kind = Gain::Kind::Bow;
             if (object == "NSitem_0_80") t.gain.kind = Gain::Kind::Spirit;
             if (object >= "NSitem_0_81" && object <= "NSitem_0_84") t.gain.kind = Gain::Kind::Ability;
@@ -625,6 +629,7 @@ protected:
             if (s < 0 || road.arrived.count({r, s}) != 0) return;
             road.arrived[{r, s}] = road.world;
             road.by[{r, s}] = by;
+            road.reachedBefore[{r, s}] = road.reached;
             changed = true;
         };
         while (changed) {
@@ -801,11 +806,16 @@ protected:
             if (node.second < 0) continue;
             const auto arrived = road.arrived.find(node);
             const World w = arrived != road.arrived.end() ? arrived->second : road.world;
+            const auto before = road.reachedBefore.find(node);
             const Road from = Travel(node.first, node.second, w);
             std::vector<std::string> missing;
-            for (const auto& [r, t] : road.reached)
-                if (from.reached.count({r, t}) == 0)
+            for (const auto& [r, t] : road.reached) {
+                // A pick-up taken before she came here is gone.
+                const bool taken = rooms_.at(r).targets[t].once && before != road.reachedBefore.end() &&
+                                   before->second.count({r, t}) != 0;
+                if (from.reached.count({r, t}) == 0 && !taken)
                     missing.push_back("room " + std::to_string(r) + " " + rooms_.at(r).targets[t].what);
+            }
             for (const Arena* a : road.world.felled)
                 if (from.world.felled.count(a) == 0 && w.felled.count(a) == 0) missing.push_back(a->what);
             if (missing.empty()) continue;
