@@ -540,8 +540,11 @@ protected:
         k << m.room << (w.bow ? " bow" : "") << (m.room == kStage0Room && !w.spirit ? " clamped" : "")
           << (w.abilities >= kSecondJumpAbility ? " second" : "");
         if (m.room == kStage2Room) k << (w.keys >= kKeysForTheTower ? " keys" : "") << (w.tower ? " tower" : "");
+        std::set<int32_t> open;
         for (const Door& d : m.doors)
-            if (w.switches.count(d.serial) != 0) k << " switch" << d.serial;
+            if (w.switches.count(d.serial) != 0) open.insert(d.serial);
+        for (int32_t serial : open)
+            k << " switch" << serial;
         // The arenas only stop her way: the search itself is the same.
         return k.str();
     }
