@@ -145,6 +145,7 @@ bool RoomReach::Drop(double& x, double& y) const {
 }
 
 void RoomReach::Watch(double px, double py, double x, double y) const {
+    if (!watching_) return;
     for (size_t z = 0; z < zones_.size(); ++z)
         if (!zones_[z].Holds(px, py) && zones_[z].Holds(x, y)) {
             crossings_.push_back({z, x, y, trying_, -1, entered_});
@@ -262,6 +263,7 @@ void RoomReach::Walk(const std::vector<std::pair<double, double>>& starts) {
                  std::max(b.bottom, y)};
         carrierBounds_.push_back(b);
     }
+    watching_ = true;
     // The places in the order of the time she needs to reach them, each
     // with the quickest way found to it.
     using Waiting = std::pair<double, int32_t>;
@@ -378,6 +380,25 @@ void RoomReach::Walk(const std::vector<std::pair<double, double>>& starts) {
         riding_ = nullptr;
     }
     trying_ = -1;
+    watching_ = false;
+}
+
+bool RoomReach::WalkTowards(double x, double y, double toX, double& endX, double& endY) const {
+    if (!Drop(x, y)) {
+        endX = x;
+        endY = y;
+        return false;
+    }
+    State s{x, y};
+    const int32_t dir = toX >= x ? 1 : -1;
+    for (int32_t i = 0; i < 10000 && (toX - s.x) * dir > 0; ++i) {
+        State to{};
+        if (!Step(s, dir, to)) break;
+        s = to;
+    }
+    endX = s.x;
+    endY = s.y;
+    return (toX - s.x) * dir <= 0;
 }
 
 RoomReach::Places RoomReach::From(const std::vector<std::size_t>& starts, Zones stops) const {

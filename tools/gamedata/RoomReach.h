@@ -130,6 +130,10 @@ public:
     std::vector<std::string> WayTo(const std::vector<std::size_t>& starts, Zones stops, int32_t place,
                                    std::size_t* fromStart = nullptr) const;
     std::size_t Count() const { return standing_.size(); }
+    // Walks her from (x, y) (dropped onto the floor first) towards toX as a
+    // held button walks her, falling where the floor ends; false when a
+    // wall or a step stops her first. Ends with where she stops.
+    bool WalkTowards(double x, double y, double toX, double& endX, double& endY) const;
 
     // Where a move first brought her feet into a zone: the point, the place
     // she moved from (or the start that stands inside) and the zones the
@@ -196,6 +200,7 @@ private:
     int32_t trying_ = -1;
     mutable std::vector<Crossing> crossings_;
     mutable Zones entered_ = 0; // the zones the move being flown has entered
+    bool watching_ = false;     // moves are noted in the zones while the search runs
 };
 
 } // namespace kkgame

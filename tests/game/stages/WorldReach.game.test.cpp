@@ -186,6 +186,7 @@ struct Road {
     std::set<std::pair<int32_t, int32_t>> warps;           // (room, start) of the warps found
     std::vector<kkgame::RoomReach::Crossing> heldOff;      // the crossings into the arena held off
     std::map<std::pair<int32_t, int32_t>, std::string> by;  // how the road first came to each arrival
+    std::map<std::pair<int32_t, int32_t>, int32_t> order;   // and when, in arrivals counted
     // What was reached when the road first came to each arrival.
     std::map<std::pair<int32_t, int32_t>, std::set<std::pair<int32_t, size_t>>> reachedBefore;
     World world;
@@ -409,7 +410,8 @@ protected:
         for (const RoomInstanceEntry& p : PlacedRecords()) {
             const std::string object = Name(p.object);
             const bool named = object == "warp" || object == "save_object" || object == "purchase_staff" ||
-                               object == "ex_mentor02";
+                               object == "ex_mentor02" || object.rfind("NSitem_", 0) == 0 ||
+                               object.find("_item_ob") != std::string::npos;
             if (CodeTable_Get(p.creationCode) == nullptr && !named) continue;
             // Ridden, not reached; or gone at the first cell change.
             if (object == "move_platform" || cleared.count(p.object) != 0) continue;
@@ -627,11 +629,14 @@ protected:
         Road road;
         road.world = from;
         road.arrived[{room, start}] = from;
+        road.by[{room, start}] = "the road's start";
+        road.order[{room, start}] = 0;
         bool changed = true;
         const auto arrive = [&](int32_t r, int32_t s, const std::string& by) {
             if (s < 0 || road.arrived.count({r, s}) != 0) return;
             road.arrived[{r, s}] = road.world;
             road.by[{r, s}] = by;
+            road.order[{r, s}] = static_cast<int32_t>(road.order.size());
             road.reachedBefore[{r, s}] = road.reached;
             changed = true;
         };
@@ -707,7 +712,8 @@ protected:
     // ---- the report ----
 
     // Why an arena's crossing is wrong, or "".
-    std::string ArenaFault(const Arena& a, const kkgame::RoomReach::Crossing& c, const kkgame::HerBody& b) const {
+    std::string ArenaFault(const Arena& a, const kkgame::RoomReach::Crossing& c, const kkgame::HerBody& b,
+                           const RoomRun& run) const {
         std::ostringstream s;
         const bool fromRight = a.bound == Arena::Bound::AtMost || a.bound == Arena::Bound::Below;
         const double margin = 48;
@@ -719,13 +725,19 @@ protected:
             s << "she comes into its cell at " << Where(c.x, c.y)
               << ", right of where she is walked to; it expects her from the left";
         if (!s.str().empty()) return s.str();
-        const double closeX = a.walkedTo != 0 && c.x < a.walkedTo ? a.walkedTo : c.x;
+        double closeX = c.x, closeY = c.y;
+        if (a.walkedTo != 0 && c.x < a.walkedTo &&
+            !run.reach->WalkTowards(c.x, c.y, a.walkedTo, closeX, closeY)) {
+            s << "she is walked right from " << Where(c.x, c.y) << " and stops at " << Where(closeX, closeY)
+              << ", short of x " << a.walkedTo << " where the walls close";
+            return s.str();
+        }
         // The left wall is mirrored: both walls' inner faces stand at their x.
         const bool inside = closeX - b.left > a.wallLeft && closeX + b.right < a.wallRight &&
-                            c.y >= a.wallY + wallBox_.top && c.y - b.height <= a.wallY + wallBox_.bottom;
+                            closeY >= a.wallY + wallBox_.top && closeY - b.height <= a.wallY + wallBox_.bottom;
         if (!inside)
             s << "the walls close at x " << a.wallLeft << " and " << a.wallRight << " (y " << a.wallY + wallBox_.top
-              << " to " << a.wallY + wallBox_.bottom << ") with her at " << Where(closeX, c.y) << ", outside";
+              << " to " << a.wallY + wallBox_.bottom << ") with her at " << Where(closeX, closeY) << ", outside";
         return s.str();
     }
 
@@ -734,9 +746,29 @@ protected:
     std::string WayIn(const Road& road, const RoomModel& m, const Arena& arena,
                       const kkgame::RoomReach::Crossing& c) {
         const std::vector<size_t> starts = StartsIn(road, m.room);
+        // How the road first came to the room she came from, and so back
+        // to the new game's start.
+        const auto rooms = [&](std::string text) {
+            for (int32_t depth = 0; depth < 6; ++depth) {
+                const size_t at = text.rfind("from room ");
+                if (at == std::string::npos) break;
+                const int32_t from = std::atoi(text.c_str() + at + 10);
+                std::string first;
+                int32_t when = -1;
+                for (const auto& [node, n] : road.order)
+                    if (node.first == from && (when < 0 || n < when)) {
+                        when = n;
+                        first = road.by.at(node);
+                    }
+                if (first.empty()) break;
+                text += ", room " + std::to_string(from) + " first reached " + first;
+                if (first.rfind("from room ", 0) != 0) break;
+            }
+            return text;
+        };
         const auto by = [&](size_t start) {
             const auto found = road.by.find({m.room, static_cast<int32_t>(start)});
-            return m.starts[start].what + (found != road.by.end() ? " (" + found->second + ")" : "");
+            return m.starts[start].what + (found != road.by.end() ? " (" + rooms(found->second) + ")" : "");
         };
         if (c.start >= 0) return "she arrives there at " + by(static_cast<size_t>(c.start));
         RoomRun& run = Run(m.room, road.world);
@@ -788,8 +820,9 @@ protected:
                 // Every way in she has before its fight, whatever else she
                 // has done by then.
                 const Road before = Travel(kStage0Room, StartOf(kStage0Room, 0), World{}, &arena);
+                RoomRun& heldRun = Run(r, before.world);
                 for (const auto& c : before.heldOff) {
-                    const std::string fault = ArenaFault(arena, c, m.body);
+                    const std::string fault = ArenaFault(arena, c, m.body, heldRun);
                     if (fault.empty()) continue;
                     out << "room " << r << ": " << arena.what << " (cell " << arena.cell << "): " << fault << "; "
                         << WayIn(before, m, arena, c) << "\n";
