@@ -47,12 +47,13 @@ uint64_t PlaceKey(double x, double y, int32_t carrier, int32_t place) {
 
 void LevelCells::AddBox(const Box& box) {
     boxes_.push_back(box);
-    boxed_.resize(cells.size(), false);
+    boxed_.resize(cells.size());
     const auto tile = [](double v) { return static_cast<int32_t>(std::floor(v / 32)); };
     for (int32_t row = std::max(0, tile(box.top)); row <= std::min(rows - 1, tile(box.bottom)); ++row)
         for (int32_t column = std::max(0, tile(box.left)); column <= std::min(columns - 1, tile(box.right));
              ++column)
-            boxed_[static_cast<size_t>(row) * static_cast<size_t>(columns) + column] = true;
+            boxed_[static_cast<size_t>(row) * static_cast<size_t>(columns) + column].push_back(
+                static_cast<uint32_t>(boxes_.size() - 1));
 }
 
 bool LevelCells::Solid(double x, double y) const {
@@ -62,12 +63,17 @@ bool LevelCells::Solid(double x, double y) const {
     if (column >= columns || row >= rows) return true;
     const size_t at = static_cast<size_t>(row) * static_cast<size_t>(columns) + column;
     const uint32_t value = cells[at];
+    // Most tiles are full or empty; the shapes answer the rest.
+    if (value == 1 || value == 33) return true;
     if (value != 0 && game::LevelTileSolid(value, x - 32.0 * column, y - 32.0 * row)) return true;
-    if (boxed_.empty() || !boxed_[at]) return false;
-    return std::any_of(boxes_.begin(), boxes_.end(), [&](const Box& b) { return Inside(b, x, y); });
+    if (boxed_.empty()) return false;
+    for (uint32_t b : boxed_[at])
+        if (Inside(boxes_[b], x, y)) return true;
+    return false;
 }
 
 bool Zone::Holds(double x, double y) const {
+    if (bounds_.left <= bounds_.right && !Inside(bounds_, x, y)) return false;
     return std::any_of(boxes.begin(), boxes.end(), [&](const LevelCells::Box& b) { return Inside(b, x, y); });
 }
 
@@ -262,6 +268,12 @@ void RoomReach::Walk(const std::vector<std::pair<double, double>>& starts) {
             b = {std::min(b.left, x - c.halfWidth), std::min(b.top, y), std::max(b.right, x + c.halfWidth),
                  std::max(b.bottom, y)};
         carrierBounds_.push_back(b);
+    }
+    for (Zone& z : zones_) {
+        z.bounds_ = {1e18, 1e18, -1e18, -1e18};
+        for (const LevelCells::Box& b : z.boxes)
+            z.bounds_ = {std::min(z.bounds_.left, b.left), std::min(z.bounds_.top, b.top),
+                         std::max(z.bounds_.right, b.right), std::max(z.bounds_.bottom, b.bottom)};
     }
     watching_ = true;
     // The places in the order of the time she needs to reach them, each

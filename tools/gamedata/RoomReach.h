@@ -71,7 +71,7 @@ struct LevelCells {
 
 private:
     std::vector<Box> boxes_;
-    std::vector<bool> boxed_; // the tiles a box reaches into
+    std::vector<std::vector<uint32_t>> boxed_; // the boxes reaching into each tile
 };
 
 // Something that carries her: the places its standing surface takes, each
@@ -91,6 +91,10 @@ struct Zone {
     std::string name;
     std::vector<LevelCells::Box> boxes;
     bool Holds(double x, double y) const;
+
+private:
+    friend class RoomReach;
+    LevelCells::Box bounds_{0, 0, -1, -1}; // all its boxes together, set by the search
 };
 
 // The feet positions she can stand at, found from the start points (each

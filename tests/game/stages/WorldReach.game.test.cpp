@@ -788,12 +788,13 @@ protected:
         return "; the nearest place she stands is " + Where(nx, ny);
     }
 
-    // What the road from the new game misses, one line each; with
-    // everyEntry also what she cannot reach from each entry an exit sends
-    // her to.
-    std::string Report(const Road& road, bool everyEntry) {
+    // What the road from the new game misses, one line each (in the one
+    // room and of its arena in the one cell, or all); with everyEntry also
+    // what she cannot reach from each entry an exit sends her to.
+    std::string Report(const Road& road, bool everyEntry, int32_t onlyRoom = 0, char onlyArena = 0) {
         std::ostringstream out;
         for (auto& [r, m] : rooms_) {
+            if (onlyRoom != 0 && r != onlyRoom) continue;
             bool keeperInShop = false;
             for (const auto& [x, y] : m.keepers)
                 keeperInShop = keeperInShop || LetterAt(m, x, y + 16) == '!';
@@ -812,6 +813,7 @@ protected:
                         << ": out of her reach" << Nearest(run, places, m.targets[t].x, m.targets[t].y) << "\n";
             for (size_t a = 0; a < m.arenas.size(); ++a) {
                 const Arena& arena = *m.arenas[a];
+                if (onlyArena != 0 && arena.cell != onlyArena) continue;
                 if (road.world.felled.count(&arena) == 0) {
                     out << "room " << r << ": " << arena.what << " (cell " << arena.cell << "): its trigger never holds"
                         << Nearest(run, places, arena.wallLeft / 2 + arena.wallRight / 2, arena.wallY + 96) << "\n";
@@ -881,6 +883,12 @@ protected:
     // gained.
     Road NewGame() { return Travel(kStage0Room, StartOf(kStage0Room, 0), World{}); }
 
+    // Forgets the searches made of a room, after its model has changed.
+    void Forget(int32_t room) {
+        for (auto i = runs_.begin(); i != runs_.end();)
+            i = i->first.rfind(std::to_string(room), 0) == 0 ? runs_.erase(i) : std::next(i);
+    }
+
     std::map<int32_t, RoomModel> rooms_;
     std::map<std::string, std::unique_ptr<RoomRun>> runs_;
     Rect wallBox_{};
@@ -892,6 +900,93 @@ TEST_F(WorldReach, DISABLED_FromTheNewGameHerRoadReachesEveryPlaceOfTheFourStage
     std::cout << "Left out of the walk:\n" << NotModelled();
     const Road road = NewGame();
     EXPECT_EQ(Report(road, true), "");
+}
+
+// A fault planted in a room is named: room 7's floor under its exit into
+// room 8 moved six tiles up (the exit and all of room 8 out of reach), and
+// arena E's way in moved from its right to its left (the door in its right
+// wall shut, one opened in its left wall at the same height): she then
+// comes in from the left, or not at all.
+TEST_F(WorldReach, AFloorMovedOutOfReachAndAnArenasWayInMovedToTheOtherSideAreNamed) {
+    ReadWorld();
+    ASSERT_FALSE(HasFatalFailure());
+    RoomModel& seven = rooms_.at(kStage2Room);
+    const auto solid = [&](int32_t column, int32_t row) {
+        return seven.tiles.cells[static_cast<size_t>(row) * seven.tiles.columns + column] != 0;
+    };
+    const auto paint = [&](int32_t column, int32_t row, uint32_t tile) {
+        seven.tiles.cells[static_cast<size_t>(row) * seven.tiles.columns + column] = tile;
+    };
+    // The exit's floor: the solid rows under it, from ten tiles left of it
+    // to a tile right of it.
+    std::vector<std::pair<int32_t, int32_t>> floor;
+    const Target* exit = nullptr;
+    for (const Target& t : seven.targets)
+        if (t.toRoom == kStage3Room) exit = &t;
+    ASSERT_NE(exit, nullptr);
+    const int32_t exitColumn = static_cast<int32_t>(exit->x / 32);
+    int32_t top = static_cast<int32_t>(exit->y / 32);
+    while (top < seven.tiles.rows && !solid(exitColumn, top))
+        ++top;
+    for (int32_t row = top; row < seven.tiles.rows && solid(exitColumn, row); ++row)
+        for (int32_t column = exitColumn - 10; column <= exitColumn + 1; ++column)
+            if (solid(column, row)) floor.emplace_back(column, row);
+    // Arena E's side walls: the first tile column of its cells and of the
+    // cell right of them; the door rows those the right wall leaves open
+    // above the arena's floor.
+    const Arena* e = nullptr;
+    for (const Arena& a : kArenas)
+        if (a.room == kStage2Room && a.cell == 'E') e = &a;
+    ASSERT_NE(e, nullptr);
+    double left = 1e9, right = -1e9;
+    for (const Rect& b : CellBoxes(seven, 'E')) {
+        left = std::min(left, b.left);
+        right = std::max(right, b.right);
+    }
+    const int32_t leftWall = static_cast<int32_t>(left / 32), rightWall = static_cast<int32_t>(right / 32) + 1;
+    const int32_t floorRow = static_cast<int32_t>((e->wallY + 96) / 32);
+    std::vector<int32_t> door;
+    for (int32_t row = floorRow - 4; row < floorRow; ++row)
+        if (!solid(rightWall, row)) door.push_back(row);
+    ASSERT_FALSE(door.empty()) << "no way in through arena E's right wall";
+
+    const std::vector<uint32_t> tiles = seven.tiles.cells;
+    // Each reported on the room and the arena it concerns (none: '-').
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        const char* named;
+        char arena;
+    } plants[] = {
+        {"room 7's floor under its exit into room 8 moved six tiles up",
+         [&] {
+             for (const auto& [column, row] : floor)
+                 paint(column, row, 0);
+             for (const auto& [column, row] : floor)
+                 paint(column, row - 6, 1);
+         },
+         "room 7: exit 4 (to room 8 entry 0)", '-'},
+        {"arena E's way in moved from its right wall to its left",
+         [&] {
+             for (int32_t row : door) {
+                 paint(rightWall, row, 1);
+                 paint(leftWall, row, 0);
+             }
+         },
+         "room 7: the hooded boss's arena in E", 'E'},
+    };
+    for (const auto& p : plants) {
+        SCOPED_TRACE(p.what);
+        const std::string unplanted = Report(NewGame(), false, kStage2Room, p.arena);
+        ASSERT_EQ(unplanted.find(p.named), std::string::npos) << unplanted;
+        p.plant();
+        Forget(kStage2Room);
+        const std::string planted = Report(NewGame(), false, kStage2Room, p.arena);
+        EXPECT_NE(planted.find(p.named), std::string::npos) << planted;
+        std::cout << p.what << ":\n" << planted;
+        seven.tiles.cells = tiles;
+        Forget(kStage2Room);
+    }
 }
 
 } // namespace
