@@ -39,7 +39,7 @@ inline const std::vector<ArenaWay>& ArenaWays() {
          37},
         {"upper arena", 7, 4800, 688, {{4523, 704, false}, {4417, 672, true}, {3900, 672, false}}, 37},
         // Stage 3: the beast's arena up the s column from the $ cell west of it; the sword fighter's from
-        // the $ cell on its left.
+        // the $ cell on its left, up the step to its floor.
         {"beast",
          8,
          2240,
@@ -56,7 +56,7 @@ inline const std::vector<ArenaWay>& ArenaWays() {
           {2524, 2080, true},
           {2250, 2080, false}},
          37},
-        {"sword fighter", 8, 11840, 2864, {{12157, 2880, false}, {12233, 2816, true}}, 39},
+        {"sword fighter", 8, 11840, 2864, {{11870, 2880, false}, {12008, 2816, true}, {12100, 2816, false}}, 39},
     };
     return ways;
 }
