@@ -49,7 +49,7 @@
 #include "game/ui/scroll_cells.h"
 #include "tools/gamedata/RoomReach.h"
 
-namespace {
+namespace worldreach {
 
 using namespace stagetest;
 using kkgame::LevelCells;
@@ -1024,9 +1024,9 @@ TEST_F(WorldReach, AFloorMovedOutOfReachAndAnArenasWayInMovedToTheOtherSideAreNa
     }
 }
 
-} // namespace
+} // namespace worldreach
 
-namespace {
+namespace worldreach {
 
 using namespace stagetest;
 
@@ -1157,9 +1157,9 @@ TEST_F(WorldCarriers, EachCarrierTakesHerWhereTheGameTakesHer) {
     }
 }
 
-} // namespace
+} // namespace worldreach
 
-namespace {
+namespace worldreach {
 
 using namespace stagetest;
 
@@ -1193,4 +1193,4 @@ TEST_F(WorldCells, TheLetterOfAPointIsTheCamerasLetterThere) {
     }
 }
 
-} // namespace
+} // namespace worldreach

@@ -9,7 +9,7 @@
 
 #include "tools/gamedata/RoomReach.h"
 
-namespace {
+namespace roomreachtest {
 
 using kkgame::Carrier;
 using kkgame::HerBody;
@@ -153,4 +153,4 @@ TEST(RoomReach, HerFeetStayUnderTheHighestLineTheyMayReach) {
     }
 }
 
-} // namespace
+} // namespace roomreachtest
