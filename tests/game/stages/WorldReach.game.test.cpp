@@ -10,7 +10,10 @@
 // the gambling host and the archery booth must be reached, every arena
 // entered from the side its trigger expects with her inside its walls when
 // they close, and from every entry an exit sends her to the rest of the
-// road must still be reached. What is not is named, one line each.
+// road must still be reached. What is not is named, one line each (a few
+// faults left open to a decision are listed and printed instead), and a
+// fault planted in room 7 is named the same way. The carriers and the cell
+// letters the world reads are checked against the running game.
 //
 // What the world needs of each thing the walker does not move itself:
 // - a rock door stands shut until the switch of its number is pressed, then
@@ -63,7 +66,7 @@ constexpr double kDoorRise = 80, kShutterFall = 97, kGateRise = 96;
 constexpr double kCabinStepsPer4Px = 3;
 // A lift's trip: 112 steps of wind-up, 288 of travel, 112 of wind-down.
 constexpr double kLiftTravel = 288, kLiftTrip = 512;
-// The key item, and the items of the spirit and the extra actions.
+// Five keys wake the clock tower's lift.
 constexpr double kKeysForTheTower = 5;
 // The third extra action is the second jump.
 constexpr int32_t kSecondJumpAbility = 3;
