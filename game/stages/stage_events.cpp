@@ -193,6 +193,21 @@ void SendThroughExit(Ev& e, const StageExit& door) {
     e.of(obj_input_task)[ignore_A] = 1;
 }
 
+std::span<const StageExit> StageExitsOf(int32_t room) {
+    switch (room) {
+    case 5:
+        return Stage0Exits();
+    case 6:
+        return Stage1Exits();
+    case 7:
+        return Stage2Exits();
+    case 8:
+        return Stage3Exits();
+    default:
+        return {};
+    }
+}
+
 void DrawBlackFade(Ev& e) {
     using namespace game::stages::stage_events;
     if (!Gt(e[blackcount], 0)) return;
