@@ -604,7 +604,7 @@ TEST_F(Messages, HelpPagesAreRecordedOnce) {
     G().Set(gauge, "xx", Number(320));
     G().Set(gauge, "yy", Number(64));
     G().SetGlobal("manual", game::ArrayLiteral({}));
-    const auto open = [&](std::initializer_list<ScriptValue> pages) {
+    const auto open = [&](std::initializer_list<game::Value> pages) {
         Run(vsl_Script_manual_kidoku, {game::ArrayLiteral(pages)});
     };
     const auto read = [&] {
