@@ -153,11 +153,39 @@ JSON
 
 # The checks of each segment of the stage road, on its observer log
 # (observe.log: "<frame> create|destroy <object> <id> <x> <y> <depth>") and
-# road log (road.log: "<frame> <room> <x> <y> ...").
+# road log (road.log: "<frame> <room> <x> <y> ..."); each failure names the
+# frames it saw.
+# felled <boss object> <its defeat's object> <what>: the boss rose and its
+# defeat began.
+felled() {
+  local rose
+  rose=$(awk -v o="$1" '$2 == "create" && $3 == o { print $1; exit }' observe.log)
+  [ -n "$rose" ] || fail "$3 never rose (no $1 in frames 0 to $last)"
+  grep -q " create $2 " observe.log || fail "$3 rose at frame $rose and was not felled by frame $last (no $2)"
+}
+# entered <room>: her road went into the room.
+entered() {
+  has_line road.log "^[0-9]* $1 [0-9]" || fail "she never walked into room $1 (frames 0 to $last)"
+}
+# never_lost: no frame in the game-over room.
+never_lost() {
+  local over
+  over=$(awk '$1 != "stop" && $2 == 4 { print $1; exit }' road.log)
+  [ -z "$over" ] || fail "frame $over: she lost (the game-over room)"
+}
+# saved_at <room> <x> <y>: slot 0 holds a save made at that room's save
+# point at (x, y): the room (entry 102, line 103) and where she stands
+# again when it is continued (entries 100 and 101), at the point.
+saved_at() {
+  local got
+  got="$(sed -n 103p "$saves/game0.sav" | base64 -d) $(sed -n 101p "$saves/game0.sav" | base64 -d)"
+  got="$got $(sed -n 102p "$saves/game0.sav" | base64 -d)"
+  echo "$got" | awk -v r="$1" -v x="$2" -v y="$3" '{ exit !($1 == r && $2 - x <= 32 && x - $2 <= 32 && $3 - y <= 48 && y - $3 <= 48) }' ||
+    fail "the run was not saved at room $1's save point ($2, $3): slot 0 holds room, x, y $got"
+}
 road_checks_01() {
   # The bow was picked up on the way, and the save point saved the run.
   grep -q " destroy bow_item_ob " observe.log || fail "the bow was never picked up"
-  [ -s "$saves/game0.sav" ] || fail "the save point saved nothing into slot 0"
   # The pouncer struck down (its orbs paid where it fell), the serpent
   # risen and hit (a number of its own, in a frame that hurt no one else),
   # the game-over room, and RETRY back in room 5 at the save point.
@@ -170,16 +198,19 @@ road_checks_01() {
        END { for (f in number) if (!hurt[f]) exit 0; exit 1 }' observe.log || fail "the serpent was never hit"
   awk '$1 != "stop" && $2 == 4 { over = 1 } over && $2 == 5 && $3 != "-" && back == "" { back = $3 }
        END { exit !(back >= 2816 && back <= 2944) }' road.log || fail "RETRY did not bring her back at the save point"
+  # After RETRY: the serpent felled (its reward thrown up where it fell),
+  # the stage's boss felled (its defeat under way), her walk through the
+  # exit into room 6, and the save at room 6's first save point.
+  felled NSenemy_0_010 NSitem_0_89 "the water serpent"
+  felled NSenemy_0_020 NSdestroy_0_020 "the stage's boss"
+  entered 6
+  saved_at 6 2208 4624
 }
-
 road_checks_02() {
-  # The serpent felled (its reward thrown up where it fell), the stage's
-  # boss felled (its defeat under way), her walk through the exit into
-  # room 6, and the save there (room 6 in slot 0).
-  grep -q " create NSitem_0_89 " observe.log || fail "the serpent was never felled"
-  grep -q " create NSdestroy_0_020 " observe.log || fail "the stage's boss was never felled"
-  has_line road.log "^[0-9]* 6 [0-9]" || fail "she never walked into room 6"
-  [ "$(sed -n 103p "$saves/game0.sav" | base64 -d)" = 6 ] || fail "the run was not saved in room 6"
+  # From room 6's first save point up to the save point beside its lower
+  # warp, never lost on the way.
+  never_lost
+  saved_at 6 4064 3216
 }
 
 case $case_name in

@@ -1,15 +1,16 @@
-// The stage road's segments after the first, played and written down. A
-// segment starts as a player starts it from a save: the kept save file of
-// the segment (tests/game/frontend/StageRoad/<name>.sav, what the segment
-// before it saved) in slot 0, the game started, slot 0 continued from the
-// save-slot screen (kRoadContinueKeys), and from where she stands in the
-// saved room a list of steps, each done when the game says so: a way
-// walked, a boss fought down, a pick-up taken, a room entered, a save made.
-// Segment 02, from the save point of room 5's bottom floor: back to the
-// water serpent's arena, that fight won (its fan of drain shots waited out
-// under its neck), its reward taken, the way up to the stage's boss, that
-// fight won, the exit at the end of its arena into room 6 and the walk to
+// The stage road's segments, played and written down. A segment from a save
+// starts as a player starts it: the kept save file of the segment
+// (tests/game/frontend/StageRoad/<name>.sav, what the segment before it
+// saved) in slot 0, the game started, slot 0 continued from the save-slot
+// screen (kRoadContinueKeys). The first segment starts at the boot screen
+// and plays the road's recorded keys (StageRoad.h, StageRoadPlayed.h)
+// first. From there a list of steps, each done when the game says so: a
+// way walked, a boss fought down, a pick-up taken, a room entered, a save
+// made, a screen of its own (the shop, the dice table, the archery booth)
+// driven through.
+// Segment 01, on from the end of the recorded keys in room 6: the walk to
 // room 6's first save point, which saves the run for the next segment.
+// Segment 02, from that save: (see StepsOf).
 //
 // The keys are what a player presses, each held 7 frames (120 ms) at the
 // least and let go for 4 at the least, every message and banner
@@ -52,6 +53,7 @@
 #include "FrontGolden.h"
 #include "RoomFiveWay.h"
 #include "StageRoad.h"
+#include "StageRoadSegments.h"
 #include "engine/Object/Object_Class.h"
 #include "engine/Object/Object_Manager.h"
 #include "game/stages/ReachLevel.h"
@@ -62,15 +64,15 @@ namespace {
 using namespace fronttest;
 
 // The keys she plays with, one bit each.
-constexpr int32_t kPlayKeys[] = {kZ, kX, 37, kRight, 'W', 40};
-constexpr int32_t kKeyCount = 6;
-enum : uint8_t { kSword = 1, kJump = 2, kLeft = 4, kRightBit = 8, kDash = 16, kDown = 32 };
+constexpr int32_t kPlayKeys[] = {kZ, kX, 37, kRight, 'W', 40, 38, kS};
+constexpr int32_t kKeyCount = 8;
+enum : uint8_t { kSword = 1, kJump = 2, kLeft = 4, kRightBit = 8, kDash = 16, kDown = 32, kUp = 64, kBow = 128 };
 constexpr int32_t kMinDown = 7, kMinUp = 4;
 
 // How long each key has been down or up.
 struct Held {
     bool down[kKeyCount] = {};
-    int32_t since[kKeyCount] = {100, 100, 100, 100, 100, 100};
+    int32_t since[kKeyCount] = {100, 100, 100, 100, 100, 100, 100, 100};
 
     // What is pressed this frame when `want` is wanted: a press lasts
     // kMinDown frames, a let-go kMinUp.
@@ -119,6 +121,7 @@ enum class Goal {
     Fight,  // a boss fought down in its arena
     Pick,   // a pick-up taken
     Wait,   // nothing but the messages confirmed, until the step is done
+    Drive,  // the keys a screen of its own asks for (a shop, a game), each frame
 };
 struct Step {
     Step(const char* what_, Goal goal_) : what(what_), goal(goal_) {}
@@ -130,6 +133,9 @@ struct Step {
     int32_t left = 0, right = 0;     // Fight: the arena's floor
     const char* object = nullptr;    // Pick
     int32_t into = -1;               // Stops: the room the last stop leads into
+    bool routed = false;             // Stops: its way found to (x, y) once she stands free
+    double x = 0, y = 0;
+    std::function<uint8_t()> drive; // Drive: the keys wanted this frame
     std::function<bool()> done;
 };
 
@@ -141,9 +147,12 @@ protected:
         return name != nullptr && name[0] != '\0' ? name : "02";
     }
     std::string KeptSave() const { return BaselineFolder() + "StageRoad/" + segment + ".sav"; }
+    // The first segment starts at the boot screen with the road's recorded
+    // keys; the others from their kept saves.
+    bool FromBoot() const { return segment == "01"; }
     void Prepare() override {
         WriteConfig(RoadConfig());
-        filestest::WriteAll(Save("game0.sav"), filestest::ReadAll(KeptSave()));
+        if (!FromBoot()) filestest::WriteAll(Save("game0.sav"), filestest::ReadAll(KeptSave()));
     }
 
     std::vector<Step> steps;
@@ -151,7 +160,8 @@ protected:
     int32_t room = -1; // the room she plays in
     Held held;
     std::vector<uint8_t> played; // the keys of each frame from the program's first on
-    int32_t playFrom = 0;        // the first frame of the saved room
+    int32_t playFrom = 0;        // the first frame of the saved room, or of her own play
+    int32_t writeFrom = 0;       // the first frame of the keys written
     std::vector<Want> best;      // the rest of the plan last kept
     std::mt19937 rng{Seed()};
     static uint32_t Seed() {
@@ -237,7 +247,9 @@ protected:
         CInstance* her = Heroine();
         std::vector<WayStop> out;
         if (her == nullptr) return out;
-        kkgame::RoomReach reach(stagetest::ReachLevel(G()), stagetest::ReachBody(G(), her));
+        // The walker keeps a reference to the level: it lives as long.
+        const kkgame::LevelCells level = stagetest::ReachLevel(G());
+        kkgame::RoomReach reach(level, stagetest::ReachBody(G(), her));
         reach.Walk({{Of(her, "x"), Of(her, "y")}});
         for (const std::string& line : reach.Route(x, y, 24, 48, 112)) {
             const size_t to = line.rfind(" to ");
@@ -771,16 +783,18 @@ protected:
         const std::string k = "kRoad" + segment;
         std::string out = "// The keys of the stage road's segment " + segment +
                           ", as StageRoadPlayer.game.test.cpp played them\n"
-                          "// (KK_RECORD_BASELINES=1 writes this file), from the program's start with\n"
-                          "// the segment's save in slot 0. Frames count from the program's first.\n"
+                          "// (KK_RECORD_BASELINES=1 writes this file), " +
+                          std::string(FromBoot() ? "on from the end of the road's\n// recorded keys"
+                                                 : "from the program's start with\n// the segment's save in slot 0") +
+                          ". Frames count from the program's first.\n"
                           "#pragma once\n\n#include \"FrontRoad.h\"\n\nnamespace fronttest {\n\n";
-        out += "// The first frame of the saved room, where her play begins, and the frames.\n";
+        out += "// The first frame these keys play, and the segment's frames.\n";
         out += "constexpr int32_t " + k + "Play = " + std::to_string(playFrom) + ";\n";
         out += "constexpr int32_t " + k + "Frames = " + std::to_string(length) + ";\n\n";
         out += "constexpr RoadKey " + k + "Keys[] = {\n";
         for (int32_t key = 0; key < kKeyCount; ++key) {
             int32_t from = -1;
-            for (size_t i = 0; i <= length; ++i) {
+            for (size_t i = static_cast<size_t>(writeFrom); i <= length; ++i) {
                 const bool down = i < length && (played[i] >> key & 1) != 0;
                 if (down && from < 0) from = static_cast<int32_t>(i);
                 if (!down && from >= 0) {
@@ -816,8 +830,7 @@ protected:
             if (!Play(keys[f])) return false;
             room = Room_Current();
             Advance();
-            if (at < steps.size() && Walking() && stops.empty() && saveAt.count(at) != 0 && Free())
-                stops = RouteTo(saveAt[at].first, saveAt[at].second);
+            if (NeedsWay()) stops = RouteTo(Now().x, Now().y);
         }
         return true;
     }
@@ -854,73 +867,207 @@ protected:
     // The steps of each segment.
     std::vector<Step> StepsOf(const std::string& name) {
         std::vector<Step> out;
-        if (name == "02") {
-            // Back up onto the arena row, over the step before its wall,
-            // until the serpent rises with her in its arena.
-            Step toArena{"the water serpent's arena", Goal::Points};
-            toArena.points = {{2880, 4640}, {3200, 4640}, {3430, 4480}, {3630, 4400}, {3704, 4448},
-                              {3704, 4380}, {3800, 4384}, {3834, 4320}, {5800, 4320}};
-            toArena.done = [this] {
-                return Exists("NSenemy_0_010") && Global("hp") > 0 && Heroine() && Of(Heroine(), "x") > 5300;
-            };
-            out.push_back(toArena);
-            Step serpent{"the water serpent's fight", Goal::Fight};
-            serpent.bosses = {"NSenemy_0_010"};
-            serpent.left = 5200;
-            serpent.right = 6330;
-            serpent.done = [this] { return !Exists("NSenemy_0_010"); };
-            out.push_back(serpent);
-            Step reward{"the serpent's reward", Goal::Pick};
-            reward.object = "NSitem_0_89";
-            reward.done = [this] { return !Exists("NSitem_0_89"); };
-            out.push_back(reward);
-            // The way up, and on to the middle of the stage boss's arena.
-            Step up{"the way up to the stage's boss", Goal::Stops};
-            up.stops = kRoomFiveWayUp;
-            up.stops.push_back({11600, 2144, false});
-            up.done = [this] { return Exists("NSenemy_0_020"); };
-            out.push_back(up);
-            Step boss{"the stage boss's fight", Goal::Fight};
-            boss.bosses = {"NSenemy_0_020"};
-            boss.left = 10960;
-            boss.right = 12080;
-            boss.done = [this] { return !Exists("NSenemy_0_020") && !Exists("NSdestroy_0_020"); };
-            out.push_back(boss);
-            Step exit{"the exit into room 6", Goal::Stops};
-            exit.stops = {{12031, 2144, false}, {12169, 2112, true}, {12215, 2112, false}, {12400, 2112, false}};
-            exit.into = kFirstStageRoom + 1;
-            exit.done = [] { return Room_Current() == kFirstStageRoom + 1; };
-            out.push_back(exit);
+        if (name == "01") {
+            // On from where the recorded keys leave her, in room 6 at its
+            // start.
             AddSave(out, "room 6's first save point", 2208, 4624);
+        }
+        if (name == "02") {
+            // East from the first save point, up the E and D columns to the
+            // lower warp and its save point.
+            AddSave(out, "the save point beside room 6's lower warp", 4064, 3216);
         }
         return out;
     }
-    // A walk to the save point at (x, y), its way found once she stands
-    // free, done once the point has saved the run.
+    // A walk to (x, y), its way found once she stands free; done when `done`
+    // holds, or without one once she has walked the way.
+    void AddWalk(std::vector<Step>& out, const char* what, double x, double y, std::function<bool()> done = {}) {
+        Step walk{what, Goal::Stops};
+        walk.routed = true;
+        walk.x = x;
+        walk.y = y;
+        walk.done = done ? std::move(done) : [this] { return !stops.empty() && walker.stop >= stops.size(); };
+        out.push_back(walk);
+    }
+    // A walk to the save point at (x, y), done once the point has saved the
+    // run.
     void AddSave(std::vector<Step>& out, const char* what, double x, double y) {
-        Step save{what, Goal::Stops};
-        save.done = [this, x, y] {
+        AddWalk(out, what, x, y, [this, x, y] {
             for (CInstance* p : G().InstancesOf("save_object"))
                 if (std::fabs(Of(p, "x") - x) < 1 && std::fabs(Of(p, "y") - y) < 1 && Of(p, "save_complete") != 0)
                     return true;
             return false;
-        };
-        out.push_back(save);
-        saveAt.emplace(out.size() - 1, std::make_pair(x, y));
+        });
     }
-    std::map<size_t, std::pair<double, double>> saveAt;
+    // A key pressed as a player presses one on a menu: down 7 frames, then
+    // let go 5, before the next press is asked for.
+    struct Presser {
+        int32_t frame = 0;
+        uint8_t key = 0;
+        uint8_t Next(uint8_t wanted) {
+            if (frame > 0) {
+                --frame;
+                return frame >= 5 ? key : 0;
+            }
+            if (wanted == 0) return 0;
+            key = wanted;
+            frame = 11;
+            return key;
+        }
+    };
+    // The shop of the keeper at (x, y): walked up to until his shop opens;
+    // then the cheapest consumable bought once (the fifth row, 100 gold:
+    // down to it, confirm, "yes", confirm) and the shop left (cancel back
+    // out of the list and the top menu). Done once the shop is gone and
+    // her input is hers again.
+    void AddShop(std::vector<Step>& out, double x, double y) {
+        AddWalk(out, "to the shop keeper", x, y, [this] { return Exists("purchase"); });
+        Step shop{"a purchase at the shop", Goal::Drive};
+        struct State {
+            Presser press;
+            double gold = -1;
+            bool bought = false;
+        };
+        auto state = std::make_shared<State>();
+        shop.drive = [this, state] {
+            const std::vector<CInstance*> shops = G().InstancesOf("purchase");
+            if (shops.empty()) return state->press.Next(Busy() ? kSword : 0);
+            CInstance* s = shops[0];
+            if (state->gold < 0) state->gold = Global("gold");
+            if (Global("gold") < state->gold) state->bought = true;
+            if (Of(s, "move_on") != 1 || Of(s, "window_off") != 0) return state->press.Next(0);
+            const double screen = Of(s, "purchase_temp");
+            uint8_t key = kJump; // cancel
+            if (screen == 0 && !state->bought) key = Of(s, "purchase_select_A") != 0 ? kLeft : kSword;
+            if (screen == 1 && !state->bought) key = Of(s, "purchase_select_B") != kShopRow ? kDown : kSword;
+            if (screen == 3) key = Of(s, "purchase_select_D") != 0 ? kLeft : kSword;
+            return state->press.Next(key);
+        };
+        shop.done = [this, state] {
+            const std::vector<CInstance*> input = G().InstancesOf("input_task");
+            return state->bought && !Exists("purchase") && !input.empty() && Of(input[0], "ignore_A") == 0;
+        };
+        out.push_back(shop);
+    }
+    static constexpr double kShopRow = 4;
+
+    // One round at the dice table of the host at (x, y): walked up to from
+    // his right until the table opens (his invitation confirmed); play
+    // chosen on its menu, 10 gold staked on the button the cursor starts on,
+    // the cursor glided right onto the throw and the dice thrown, the result
+    // closed once it has counted up (which books the gold), the cursor
+    // glided left onto the exit, and the table left from its menu. Done once
+    // the table is gone and her input is hers again.
+    void AddDice(std::vector<Step>& out, double x, double y) {
+        AddWalk(out, "to the dice table's host", x + 100, y, [this] { return Exists("gambling"); });
+        Step dice{"a round at the dice table", Goal::Drive};
+        struct State {
+            Presser press;
+            bool staked = false, thrown = false, settled = false;
+        };
+        auto state = std::make_shared<State>();
+        dice.drive = [this, state] {
+            const std::vector<CInstance*> tables = G().InstancesOf("gambling");
+            if (tables.empty()) return state->press.Next(Busy() ? kSword : 0);
+            CInstance* t = tables[0];
+            const double phase = Of(t, "gambling_temp");
+            if (Of(t, "move_on") != 1 || Of(t, "window_off") != 0)
+                return state->press.Next(Exists("textbox") && Of(t, "window_off") == 0 ? kSword : 0);
+            if (phase == 3) state->thrown = true;
+            if (phase == 2 && state->thrown) state->settled = true;
+            if (phase == 0) return state->press.Next(state->settled ? kJump : Of(t, "gambling_select_A") != 1 ? kRightBit : kSword);
+            if (phase == 1) return state->press.Next(kJump);
+            if (phase == 3) return state->press.Next(Of(t, "result_total_count") >= 330 ? kSword : 0);
+            if (Of(t, "gambling_select_C_cate") == 1) {
+                state->staked = true;
+                return state->press.Next(kSword);
+            }
+            const double selected = Of(t, "gambling_select_C");
+            // Where the cursor is to go: a bet button, the throw, the exit.
+            const double target = !state->staked ? 0 : !state->settled ? 50 : -1;
+            const bool there = target == 0 ? selected >= 0 && selected < 50 : selected == target;
+            if (!there) return static_cast<uint8_t>(target < 0 || (target == 0 && selected == 50) ? kLeft : kRightBit);
+            const bool still = std::fabs(Of(t, "C_velo_x")) < 0.5 && std::fabs(Of(t, "C_velo_y")) < 0.5;
+            return state->press.Next(still ? kSword : 0);
+        };
+        dice.done = [this, state] {
+            const std::vector<CInstance*> input = G().InstancesOf("input_task");
+            return state->settled && !Exists("gambling") && !input.empty() && Of(input[0], "ignore_A") == 0;
+        };
+        out.push_back(dice);
+    }
+
+    // One game at the archery booth: walked up to its edge (her x within 432
+    // of the booth) until its menu opens; start chosen; the bow tapped every
+    // 16 frames while the targets come; the results confirmed once they are
+    // shown; the menu left. Done once the menu is gone and her input is hers.
+    void AddArchery(std::vector<Step>& out, double x, double y) {
+        AddWalk(out, "to the archery booth", x, y, [this] { return Exists("arc_test_front_vision") &&
+                                                                    Of(G().InstancesOf("arc_test_ob")[0], "ui_on") != 0; });
+        Step game{"a game at the archery booth", Goal::Drive};
+        struct State {
+            Presser press;
+            bool played = false;
+        };
+        auto state = std::make_shared<State>();
+        game.drive = [this, state] {
+            const std::vector<CInstance*> booths = G().InstancesOf("arc_test_ob");
+            const std::vector<CInstance*> fronts = G().InstancesOf("arc_test_front_vision");
+            if (booths.empty() || fronts.empty()) return state->press.Next(0);
+            CInstance* booth = booths[0];
+            CInstance* front = fronts[0];
+            if (Of(booth, "game_over") != 0) {
+                state->played = true;
+                return state->press.Next(Of(booth, "game_over_count") >= 260 ? kSword : 0);
+            }
+            if (Of(booth, "game_start") != 0) return state->press.Next(kBow);
+            if (Of(booth, "ui_on") == 0 || Of(front, "move_on") == 0 || Of(front, "window_off") != 0)
+                return state->press.Next(0);
+            if (Of(front, "arctest_temp") != 0 || state->played) return state->press.Next(kJump);
+            return state->press.Next(Of(front, "arctest_select_A") != 1 ? kRightBit : kSword);
+        };
+        game.done = [this, state] {
+            const std::vector<CInstance*> input = G().InstancesOf("input_task");
+            const std::vector<CInstance*> booths = G().InstancesOf("arc_test_ob");
+            return state->played && (booths.empty() || Of(booths[0], "ui_on") == 0) && !input.empty() &&
+                   Of(input[0], "ignore_A") == 0;
+        };
+        out.push_back(game);
+    }
+    // The step's way is still to be found, and she stands free to find it.
+    bool NeedsWay() { return Walking() && Now().routed && stops.empty() && Free(); }
 };
 
 TEST_F(StageRoadPlayer, TheSegmentIsPlayedFromItsSaveToItsEnd) {
     if (!RecordingBaselines()) GTEST_SKIP() << "played only to write its baseline (KK_RECORD_BASELINES=1)";
-    ASSERT_TRUE(filestest::Exists(KeptSave())) << "no kept save for segment " << segment;
+    ASSERT_TRUE(FromBoot() || filestest::Exists(KeptSave())) << "no kept save for segment " << segment;
     steps = StepsOf(segment);
     ASSERT_FALSE(steps.empty()) << "no steps for segment " << segment;
     Load();
     GameHarness& game = G();
     game.FollowViews(true);
+    // The road's recorded keys, each held as the record holds it.
+    if (FromBoot()) {
+        while (game.FrameCount() < kStageRoadFrames) {
+            const int32_t n = game.FrameCount();
+            uint8_t bits = 0;
+            for (std::span<const RoadKey> part : {std::span<const RoadKey>(kStageRoadKeys),
+                                                  std::span<const RoadKey>(kStageRoadPlayed)})
+                for (const RoadKey& k : part) {
+                    if (!k.Down(n)) continue;
+                    game.HoldKey(k.key, n, n);
+                    for (int32_t b = 0; b < kKeyCount; ++b)
+                        if (kPlayKeys[b] == k.key) bits = static_cast<uint8_t>(bits | 1 << b);
+                }
+            played.push_back(bits);
+            held.Take(bits);
+            ASSERT_TRUE(game.Frame());
+            if (n % 4000 == 0) Note("the recorded keys");
+        }
+        writeFrom = kStageRoadFrames;
+    }
     // The slot continued from the save-slot screen, up to the saved room.
-    for (int32_t n = 0; Room_Current() < kFirstStageRoom; ++n) {
+    for (int32_t n = 0; !FromBoot() && Room_Current() < kFirstStageRoom; ++n) {
         ASSERT_LT(n, 2000) << "the saved run was not continued";
         uint8_t bits = 0;
         for (const RoadKey& k : kRoadContinueKeys)
@@ -930,8 +1077,8 @@ TEST_F(StageRoadPlayer, TheSegmentIsPlayedFromItsSaveToItsEnd) {
         ASSERT_TRUE(Play(bits));
     }
     room = Room_Current();
-    playFrom = game.FrameCount() - 1;
-    Note("the saved run continued");
+    playFrom = FromBoot() ? game.FrameCount() : game.FrameCount() - 1;
+    Note(FromBoot() ? "the recorded keys played" : "the saved run continued");
     at = 0;
     Begin();
     // KK_ROAD_RESUME=1 goes on from the end of the keys already written.
@@ -946,10 +1093,18 @@ TEST_F(StageRoadPlayer, TheSegmentIsPlayedFromItsSaveToItsEnd) {
         room = Room_Current();
         Advance();
         if (at >= steps.size()) break;
-        // The way of a walk to a save point is found once she stands free.
-        if (Walking() && stops.empty() && saveAt.count(at) != 0 && Free()) {
-            stops = RouteTo(saveAt[at].first, saveAt[at].second);
+        // A walk's way is found once she stands free.
+        if (NeedsWay()) {
+            stops = RouteTo(Now().x, Now().y);
             ASSERT_FALSE(stops.empty()) << "no way to " << Now().what;
+        }
+        // A screen of its own: its keys, frame by frame.
+        if (Now().goal == Goal::Drive) {
+            const uint8_t bits = held.Shape(Now().drive());
+            played.push_back(bits);
+            best.clear();
+            ASSERT_TRUE(Play(bits));
+            continue;
         }
         const bool fight = Fighting();
         const std::vector<CInstance*> input = game.InstancesOf("input_task");
@@ -980,7 +1135,13 @@ TEST_F(StageRoadPlayer, TheSegmentIsPlayedFromItsSaveToItsEnd) {
     for (int32_t n = 0; n < 60; ++n)
         ASSERT_TRUE(Idle());
     WriteBaseline();
-    Note("written");
+    // What it saved into slot 0 is the next segment's kept save (the real
+    // program's run of this segment checks that it writes the same file).
+    char next[16];
+    std::snprintf(next, sizeof next, "%02d", std::atoi(segment.c_str()) + 1);
+    ASSERT_TRUE(filestest::Exists(Save("game0.sav"))) << "nothing saved into slot 0";
+    filestest::WriteAll(BaselineFolder() + "StageRoad/" + next + ".sav", filestest::ReadAll(Save("game0.sav")));
+    Note((std::string("written, and the save of segment ") + next).c_str());
 }
 
 } // namespace

@@ -32,7 +32,8 @@ struct RoadSegment {
     const char* name;
     // What it plays, for the messages of its checks.
     const char* what;
-    std::span<const RoadKey> keys;
+    // Its keys, in parts (each a table of StageRoad*.h).
+    std::span<const std::span<const RoadKey>> keys;
     // The record's frames, and the frame her own play begins (the first of
     // the saved room after the load, for a segment from a save).
     int32_t frames;
@@ -46,13 +47,18 @@ struct RoadSegment {
 // The CI's share of a segment: its first frames of play from its save.
 constexpr int32_t kRoadCiFrames = 3000;
 
-// The first segment's checkpoints: the boot screen, the title, the slot
-// screen, the opening, the first cell, the pause screen's map, the arena row,
-// the pouncer, the serpent's rise, the fight, the game-over screen.
-constexpr int32_t kRoad01Checkpoints[] = {3, 967, 1101, 2400, 3350, 4000, 4575, 5500, 8250, 8340};
+// The first segment: the road's own keys, the keys played after RETRY and
+// the walk to room 6's first save point. Its checkpoints: the boot screen,
+// the title, the slot screen, the opening, the first cell, the pause
+// screen's map, the arena row, the pouncer, the serpent's rise, the fight,
+// the game-over screen; after RETRY the serpent's fall, the stage boss's
+// message, its defeat's message and room 6.
+constexpr std::span<const RoadKey> kRoad01Parts[] = {kStageRoadKeys, kStageRoadPlayed, kRoad01Keys};
+constexpr int32_t kRoad01Checkpoints[] = {3,    967,  1101,  2400,  3350,  4000,  4575,
+                                          5500, 8250, 8340, 19700, 28100, 32260, 32700};
 
 constexpr RoadSegment kRoadSegments[] = {
-    {"01", "from the boot screen to RETRY at the first save point", kStageRoadKeys, kStageRoadOwnFrames, 0, false,
+    {"01", "from the boot screen through room 5 to room 6's first save point", kRoad01Parts, kRoad01Frames, 0, false,
      kRoad01Checkpoints},
 };
 
@@ -70,8 +76,9 @@ constexpr bool CheckpointsInside(const RoadSegment& s) {
 constexpr bool SegmentsWellFormed() {
     for (const RoadSegment& s : kRoadSegments) {
         if (!CheckpointsInside(s) || s.play < 0 || s.play >= s.frames) return false;
-        for (const RoadKey& k : s.keys)
-            if (k.from < 0 || k.to >= s.frames) return false;
+        for (std::span<const RoadKey> part : s.keys)
+            for (const RoadKey& k : part)
+                if (k.from < 0 || k.to >= s.frames) return false;
     }
     return true;
 }

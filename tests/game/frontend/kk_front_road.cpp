@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(saves, ec);
     if (road) {
         Frames frames(static_cast<size_t>(segment->frames));
-        Mark(frames, segment->keys);
+        for (std::span<const RoadKey> part : segment->keys)
+            Mark(frames, part);
         if (ec || !WriteText(saves + "/config.ini", RoadConfig()) || !WriteRecord(frames, argv[4])) {
             std::fprintf(stderr, "kk_front_road: cannot write into %s or %s\n", argv[3], argv[4]);
             return 1;
