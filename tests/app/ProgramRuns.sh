@@ -207,10 +207,11 @@ road_checks_01() {
   saved_at 6 2208 4624
 }
 road_checks_02() {
-  # From room 6's first save point up to the save point beside its lower
-  # warp, never lost on the way.
+  # From room 6's first save point into the dragon's arena, never lost on
+  # the way: the villain's message seen and the dragon risen.
   never_lost
-  saved_at 6 4064 3216
+  grep -q " create ex_villain00 " observe.log || fail "the villain never came into the dragon's arena"
+  grep -q " create NSenemy_0_070 " observe.log || fail "the dragon never rose (no NSenemy_0_070 in frames 0 to $last)"
 }
 
 case $case_name in
@@ -458,6 +459,8 @@ stageroad.*|wholeroad.*)
     -game "$work/game.win" -playback "$work/road.rec" >run.out 2>run.err &
   pid=$!
   goldens=$kept/$segment
+  # A new segment's golden frames are recorded into a folder of its own.
+  if [ "${KK_RECORD_BASELINE:-}" = 1 ]; then mkdir -p "$goldens" || fail "cannot make $goldens"; fi
   stopped() { has_line road.log "^stop $1\$" || gone "$pid"; }
   for frame in ${checkpoints//,/ }; do
     [ "$frame" = - ] && break

@@ -10,7 +10,8 @@
 // driven through.
 // Segment 01, on from the end of the recorded keys in room 6: the walk to
 // room 6's first save point, which saves the run for the next segment.
-// Segment 02, from that save: (see StepsOf).
+// Segment 02, from that save: west into the dragon's arena, its villain's
+// message confirmed, up to the dragon's rise.
 //
 // The keys are what a player presses, each held 7 frames (120 ms) at the
 // least and let go for 4 at the least, every message and banner
@@ -31,7 +32,8 @@
 // written at the end of each step too; KK_ROAD_RESUME=1 plays those keys
 // and goes on from their end (KK_ROAD_SEED picks other ways to try there).
 // KK_ROAD_WORKERS is how many copies run at a time (6 unless set): the
-// ways tried and the one kept do not depend on it.
+// ways tried and the one kept do not depend on it. KK_ROAD_TRACE=1 prints
+// her place and the keys of every frame played (not those of the copies).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,6 +104,7 @@ struct Held {
 struct Want {
     uint8_t dir = 0;
     int16_t to = 0;
+    int16_t lead = 0; // the way's walker: a jump taken only this near its stop (0: as soon as she stands)
     bool jump = false, sword = false, dash = false, down = false;
 };
 
@@ -275,7 +278,7 @@ protected:
     std::vector<WayStop> stops;
     Walker walker;
     static constexpr int32_t kJumpHold = 18;
-    uint8_t WalkWish(double offset) {
+    uint8_t WalkWish(double offset, double lead = 0) {
         CInstance* her = Heroine();
         if (her == nullptr || walker.stop >= stops.size()) return 0;
         const WayStop& stop = stops[walker.stop];
@@ -290,7 +293,8 @@ protected:
         const double dx = stop.x + (stop.jump ? offset * walker.towards : 0) - x;
         uint8_t bits = 0;
         if (std::fabs(dx) > (standing ? 10 : 1)) bits |= dx > 0 ? kRightBit : kLeft;
-        if (stop.jump && standing && walker.jumpFrom < 0) walker.jumpFrom = now;
+        if (stop.jump && standing && walker.jumpFrom < 0 && (lead <= 0 || std::fabs(stop.x - x) <= lead))
+            walker.jumpFrom = now;
         if (std::fabs(dx) < walker.best - 2) {
             walker.best = std::fabs(dx);
             walker.since = 0;
@@ -337,14 +341,19 @@ protected:
             (walker.jumpFrom < 0 || now - walker.jumpFrom > kJumpHold)) {
             ++walker.stop;
             walker.started = false;
+            // Each stop reached along the way played (not in a copy).
+            if (getpid() == mainPid)
+                std::printf("frame %d: stop %zu of %zu at (%.0f, %.0f)\n", now, walker.stop, stops.size(), stop.x,
+                            stop.y);
         }
     }
+    const pid_t mainPid = getpid();
 
     // The keys of one frame: messages and banners are confirmed, else the
     // plan's wish.
     uint8_t Wish(const Want& w, int32_t frame) {
         if (Busy()) return frame % 14 < 7 ? kSword : 0;
-        const uint8_t walk = Walking() ? WalkWish(w.dir == 6 ? w.to : 10) : 0;
+        const uint8_t walk = Walking() ? WalkWish(w.dir == 6 ? w.to : 10, w.dir == 6 ? w.lead : 0) : 0;
         // On the way the sword is for enemies only: it would strike the
         // room's switches too.
         const bool swing = w.sword && (!Walking() || EnemyNear(160));
@@ -561,7 +570,12 @@ protected:
     }
     // Plays the chosen try's first `frames` frames here.
     bool Commit(const Try& chosen, int32_t frames) {
+        static const bool trace = std::getenv("KK_ROAD_TRACE") != nullptr;
         for (int32_t i = 0; i < frames && i < chosen.frames; ++i) {
+            if (trace && Heroine() != nullptr)
+                std::printf("frame %d: (%.0f, %.0f) keys %d, stop %zu, score %.1f, lost %.1f\n", G().FrameCount(),
+                            Of(Heroine(), "x"), Of(Heroine(), "y"), chosen.bits[i], walker.stop, chosen.score,
+                            chosen.lost);
             played.push_back(chosen.bits[i]);
             const double hpBefore = HerHp();
             if (!Play(chosen.bits[i])) return false;
@@ -605,10 +619,15 @@ protected:
                 // Where a jump aims, from short of its stop to past it: a
                 // press of the direction lasts 7 frames, so she runs on.
                 const auto offset = static_cast<int16_t>(k == 0 ? 10 : std::uniform_int_distribution<int32_t>(-32, 12)(rng));
+                // Where a jump is taken: as soon as she stands, or only once
+                // she is this near its stop (a run-up over what lies before
+                // a step).
+                const auto lead = static_cast<int16_t>(k < 8 ? 0 : std::uniform_int_distribution<int32_t>(60, 170)(rng));
                 for (int32_t f = 0; f < kHorizon; ++f) {
                     Want& w = walk[static_cast<size_t>(f)];
                     w.dir = f < first ? 0 : 6;
                     w.to = offset;
+                    w.lead = lead;
                     w.sword = (k % 2 == 1) && f % 12 < 7;
                 }
                 plans.push_back(walk);
@@ -873,9 +892,13 @@ protected:
             AddSave(out, "room 6's first save point", 2208, 4624);
         }
         if (name == "02") {
-            // East from the first save point, up the E and D columns to the
-            // lower warp and its save point.
-            AddSave(out, "the save point beside room 6's lower warp", 4064, 3216);
+            // West from the first save point into the dragon's arena from
+            // its right, as its trigger expects: the walls close, the
+            // villain comes and speaks (its message confirmed) and goes, and
+            // the dragon rises. (East, the E column's first step is lined
+            // with a row of spikes and its guard stands on it: the way up
+            // there is not played.)
+            AddWalk(out, "into the dragon's arena", 1150, 4640, [this] { return Exists("NSenemy_0_070"); });
         }
         return out;
     }
