@@ -79,7 +79,11 @@ struct GameHarnessCallHooks {
         for (const std::string& name : harness->logCalls) {
             BuiltinCallback callback = nullptr;
             const int32_t index = Builtin_FindByName(name.c_str());
-            if (index < 0 || !Builtin_GetEntry(index, nullptr, &callback, nullptr) || callback == StandIn) continue;
+            // A name asked for twice is hooked once (hooked again, its
+            // original would be the hook itself).
+            if (index < 0 || !Builtin_GetEntry(index, nullptr, &callback, nullptr) || callback == StandIn ||
+                callback == Logging)
+                continue;
             originals[name] = callback;
             Builtin_ReplaceCallback(name.c_str(), Logging);
         }
