@@ -165,3 +165,11 @@ extern "C" void vsl_Object_stage00_task_Draw_64(CInstance* self, CInstance* othe
 }
 
 } // namespace game::stages::stage00_task
+
+namespace game::stages {
+
+std::span<const StageExit> Stage0Exits() {
+    return stage00_task::kExits;
+}
+
+} // namespace game::stages

@@ -95,3 +95,11 @@ extern "C" void vsl_Object_stage01_task_Draw_64(CInstance* self, CInstance* othe
 }
 
 } // namespace game::stages::stage01_task
+
+namespace game::stages {
+
+std::span<const StageExit> Stage1Exits() {
+    return stage01_task::kExits;
+}
+
+} // namespace game::stages

@@ -149,3 +149,11 @@ extern "C" void vsl_Object_stage02_task_Draw_64(CInstance* self, CInstance* othe
 }
 
 } // namespace game::stages::stage02_task
+
+namespace game::stages {
+
+std::span<const StageExit> Stage2Exits() {
+    return stage02_task::kExits;
+}
+
+} // namespace game::stages

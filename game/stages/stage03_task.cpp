@@ -112,3 +112,11 @@ extern "C" void vsl_Object_stage03_task_Draw_64(CInstance* self, CInstance* othe
 }
 
 } // namespace game::stages::stage03_task
+
+namespace game::stages {
+
+std::span<const StageExit> Stage3Exits() {
+    return {&stage03_task::kExit, 1};
+}
+
+} // namespace game::stages

@@ -77,6 +77,25 @@ void StoryCardAndMusic(Ev& e, int32_t cardSlot, const char* music);
 struct StageExit {
     double x, y, room, entry;
 };
+// Each stage controller's exits, by its room (5 to 8; none for another
+// room): the tables the controllers test, for the tools that walk the
+// world.
+std::span<const StageExit> Stage0Exits();
+std::span<const StageExit> Stage1Exits();
+std::span<const StageExit> Stage2Exits();
+std::span<const StageExit> Stage3Exits();
+std::span<const StageExit> StageExitsOf(int32_t room);
+
+// Where each fixed entry point of a stage room puts the heroine, and the
+// way she faces (0: as the room has it); entry 0 is the room's own start.
+struct EntryPoint {
+    int32_t room;
+    int32_t entry;
+    double x, y;
+    double dir;
+};
+std::span<const EntryPoint> StageEntryPoints();
+
 // Tests every exit in order and requests each one she touches (again on
 // every step she stands in it).
 void SendThroughExit(Ev& e, const StageExit& exit);

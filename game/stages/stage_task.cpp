@@ -12,6 +12,7 @@
 // reset and fires only at exactly 10).
 #include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
+#include "game/stages/stage_events.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 
@@ -34,14 +35,6 @@ constexpr double kWhite = 16777215;
 constexpr double kCellWidth = 640;
 constexpr double kCellHeight = 360;
 
-// Where each fixed entry point of a stage room puts the heroine, and the
-// way she faces (0: as the room has it).
-struct EntryPoint {
-    int32_t room;
-    int32_t entry;
-    double x, y;
-    double dir;
-};
 constexpr EntryPoint kEntryPoints[] = {
     {5, 1, 12144, 2112, -1}, {5, 2, 7680, 4640, 1}, {5, 3, 656, 1696, 1}, {5, 4, 11504, 832, -1},
     {5, 9, 10896, 2112, 0},  {6, 1, 656, 4608, 1},  {6, 2, 4496, 512, 1}, {7, 1, 13424, 3872, -1},
@@ -250,3 +243,11 @@ extern "C" void vsl_Object_stage_task_Draw_75(CInstance* self, CInstance* other)
 }
 
 } // namespace game::stages::stage_task
+
+namespace game::stages {
+
+std::span<const EntryPoint> StageEntryPoints() {
+    return stage_task::kEntryPoints;
+}
+
+} // namespace game::stages

@@ -25,6 +25,11 @@ using namespace game::scripts;
 // of 39 inner cells, one character a screen of 640 x 360 room pixels.
 constexpr int32_t kScrollGridRows = 29;
 extern const char* const kScrollMaps[kScrollGridRows];
+// The letter of the camera's cell while the heroine's feet stand at room
+// pixel (x, y) of the stage room `room`, whose top-left cell is (startX,
+// startY) of the grid: her grid cell as the camera's cell test finds it,
+// moved by its listed corrections; '#' off the grid.
+char Scroll_CameraLetterAt(double room, double x, double y, double startX, double startY);
 // The door and passage grid the world map draws (row 8 is one shorter).
 extern const char* const kScrollMapDoor[kScrollGridRows];
 

@@ -7,6 +7,8 @@
 // 640 x 360 room pixels, and neighbouring cells of one letter make an area.
 // The stage room is the rectangle of the grid whose top-left cell is the
 // stage controller's (`stage_start_x`, `stage_start_y`).
+#include <string_view>
+
 #include "engine/ScriptObjects/CInstance.h"
 #include "game/system/object_index.h"
 #include "game/ui/scroll_cells.h"
@@ -31,6 +33,22 @@ constexpr Separate kSeparates[] = {
     {7, 13, 15, -1}, {7, 7, 14, 1},  {8, 8, 14, -1},
 };
 
+// The correction of the camera's column at the heroine's grid cell.
+double SeparateAt(double room, double column, double row) {
+    double separate = 0;
+    for (const Separate& c : kSeparates)
+        if (Eq(room, c.room) && Eq(column, c.column) && Eq(row, c.row)) separate = c.xSeparate;
+    return separate;
+}
+
+// Her grid cell from the point the camera follows.
+double HeroColumn(double followX, double startX) {
+    return game::scripts::RoundHalfEven((followX + kScrollCellWidth / 2) / kScrollCellWidth) - 1 + startX;
+}
+double HeroRow(double followY, double startY) {
+    return game::scripts::RoundHalfEven((followY + kScrollCellHeight / 2) / kScrollCellHeight) - 1 + startY;
+}
+
 bool OtherLetter(ScrollStep& e, double column, double row) {
     return !Equal(Scroll_Letter(e, column, row), e.cellLetter);
 }
@@ -44,6 +62,15 @@ ScriptValue Scroll_Letter(Ev& e, double column, double row) {
     const ScriptValue line = e[maps][static_cast<int32_t>(row)];
     const Ev own(e.self, e.self);
     return own.call(fn_string_char_at, line, column + 1);
+}
+
+char Scroll_CameraLetterAt(double room, double x, double y, double startX, double startY) {
+    using namespace game::ui::scroll_step_camera;
+    const double row = HeroRow(y - kHeroineEyeHeight, startY);
+    const double column = HeroColumn(x, startX) + SeparateAt(room, HeroColumn(x, startX), row);
+    if (row < 0 || row >= kScrollGridRows || column < 0) return '#';
+    const std::string_view line = kScrollMaps[static_cast<int32_t>(row)];
+    return column < static_cast<double>(line.size()) ? line[static_cast<size_t>(column)] : '#';
 }
 
 // The point the camera follows, and the room's step counter.
@@ -65,18 +92,14 @@ void Scroll_CameraCell(ScrollStep& e) {
     e.startY = e.of(e.stageObject)[stage_start_y];
     e.mapW = Num(e.call(game::scripts::fn_string_length, e[maps][0])) - 2;
     e.mapH = Num(e.call(game::scripts::fn_array_length_1d, e[maps])) - 2;
-    e.heroCol =
-        game::scripts::RoundHalfEven((e.followX + kScrollCellWidth / 2) / kScrollCellWidth) - 1 + e.startX;
-    e.heroRow =
-        game::scripts::RoundHalfEven((e.followY + kScrollCellHeight / 2) / kScrollCellHeight) - 1 + e.startY;
+    e.heroCol = HeroColumn(e.followX, e.startX);
+    e.heroRow = HeroRow(e.followY, e.startY);
 
     const double room = e[bv_room];
     if (Ge(room, kScrollFirstStageRoom) && Le(room, kScrollLastStageRoom)) {
         e[x_separate] = 0;
         e[y_separate] = 0;
-        for (const Separate& c : kSeparates)
-            if (Eq(room, c.room) && Eq(e.heroCol, c.column) && Eq(e.heroRow, c.row))
-                e[x_separate] = c.xSeparate;
+        e[x_separate] = SeparateAt(room, e.heroCol, e.heroRow);
     }
     e.camCol = e.heroCol + e[x_separate];
     e.camRow = e.heroRow + e[y_separate];

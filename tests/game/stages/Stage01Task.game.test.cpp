@@ -483,16 +483,15 @@ TEST_F(Stage1Test, AnOldSingleShopFlagBecomesNineCharactersAndCountsAsMet) {
         game.Frame();
         EXPECT_TRUE(SlotIs(217, c.after)) << c.before;
     }
-    // Nobody met: the keeper in "!" is hidden, then shown as she comes near.
+    // Nobody met: the room's keeper in "!" is hidden, then shown as she comes near.
     Slot(217, Text("000000000"));
-    CInstance* keeper = game.Find(game::scripts::IdOf(
-        B("instance_create_depth", {Real(4000), Real(2000), Real(0), B("asset_get_index", {Text("purchase_staff")})})));
+    CInstance* keeper = One("purchase_staff");
     ASSERT_NE(keeper, nullptr);
-    At(3000, 2000);
+    At(X(keeper) - 1000, Y(keeper));
     Into("!");
     EXPECT_EQ(Of(keeper, "image_alpha"), 0);
     EXPECT_EQ(Of(Input(), "v_button_right"), 1);
-    At(3700, 2000);
+    At(X(keeper) - 300, Y(keeper));
     game.Frame();
     EXPECT_EQ(Of(keeper, "image_alpha"), 1);
     game.Frames(89);

@@ -401,13 +401,15 @@ TEST_F(Stage2Test, AnOldSingleShopFlagBecomesNineCharactersAndTheStaffMeetsHerOn
         EXPECT_TRUE(SlotIs(217, c.after)) << c.before;
     }
     Slot(217, Text("000000000"));
-    CInstance* staff = Make("purchase_staff", 9000, 2000);
-    At(8000, 2000);
+    // The room's own shop staff.
+    CInstance* staff = One("purchase_staff");
+    ASSERT_NE(staff, nullptr);
+    At(X(staff) - 1000, Y(staff));
     Into("!");
     EXPECT_EQ(Of(staff, "image_alpha"), 0);
     EXPECT_EQ(Of(Input(), "v_button_right"), 1);
     EXPECT_EQ(Of(Input(), "ignore_A"), 1);
-    At(8700, 2000);
+    At(X(staff) - 300, Y(staff));
     game.Frame();
     EXPECT_EQ(Of(staff, "image_alpha"), 1);
     EXPECT_EQ(game.InstancesOf("surface_noiz_effect").size(), 1u);

@@ -326,8 +326,10 @@ TEST_F(Stage3Test, TheShopRecordIsWidenedAndTheStaffShowsItselfWithin320Px) {
         game.Frame();
         EXPECT_TRUE(SlotIs(217, c.after)) << c.before;
     }
-    CInstance* staff = Make("purchase_staff", 4000, 2000);
-    At(3000, 2000);
+    // The room's own shop staff.
+    CInstance* staff = One("purchase_staff");
+    ASSERT_NE(staff, nullptr);
+    At(X(staff) - 1000, Y(staff));
     Slot(217, Text("1"));
     Into("!");
     EXPECT_EQ(Of(Input(), "v_button_right"), 0) << "met before: no encounter";
@@ -335,7 +337,7 @@ TEST_F(Stage3Test, TheShopRecordIsWidenedAndTheStaffShowsItselfWithin320Px) {
     game.Frame();
     EXPECT_EQ(Of(staff, "image_alpha"), 0);
     EXPECT_EQ(Of(Input(), "v_button_right"), 1);
-    At(3680, 2000);
+    At(X(staff) - 320, Y(staff));
     game.SetGlobal("music_play", Text("bgm03"));
     Created();
     Sounds();
