@@ -105,12 +105,16 @@ void MakeHarmless(Ev& e, int32_t n) {
     if (!ReadsAsNumber(e[slot][kEntryMode])) e[slot][kEntryMode] = 0;
 }
 
-// The smallest level whose threshold covers the experience; 99 past them.
+// The run's level as the status display counts it when the run goes on:
+// one for every threshold the experience meets, from the first (which any
+// experience meets, so at least 1) to the 99th, so that a slot shows the
+// level the pause screen will show for it.
 double LevelOf(Ev& e, const ScriptValue& experienceText) {
     const double points = Num(e.script(vsl_Script_string_to_round, experienceText));
-    for (int32_t i = 0; i < kLevelCap; ++i)
-        if (Ge(global[exp_list][i], points)) return i;
-    return kLevelCap;
+    int32_t level = 0;
+    for (int32_t pass = 0; pass < kLevelCap; ++pass)
+        if (Ge(points, global[exp_list][level])) ++level;
+    return level;
 }
 
 bool Off(Ev& e, const game::Var& v) {

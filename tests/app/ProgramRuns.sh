@@ -425,7 +425,7 @@ frontroad)
     set -- $seen
     [ "$1" = "640x360" ] && [ "$2" = "$OPENING_PICTURE" ]
   }
-  OPENING_PICTURE=FA40CD
+  OPENING_PICTURE=361E1D
   wait_for 120 opening || { kill -KILL $pid 2>/dev/null; fail "the window never showed the opening: $seen"; }
   # Then the first stage room once its fade-in is over: the samples the
   # harness's road reads off the same frame.

@@ -153,6 +153,15 @@ public:
         std::vector<ScriptValue> args;
         // What the built-in answered (a surface's id for surface_create).
         ScriptValue result{};
+        // The draw state the call was made in: the running event (-1
+        // outside one), the instance that ran it (0 when none), the
+        // surface drawn to (-1 the screen), the font, the text alignments
+        // and the draw alpha.
+        struct Context {
+            int32_t eventType = -1, eventSubtype = -1, self = 0;
+            int32_t target = -1, font = -1, halign = 0, valign = 0;
+            double alpha = 1;
+        } context{};
         // "name(arg,arg)": numbers in %g form, strings quoted.
         std::string Text() const;
     };

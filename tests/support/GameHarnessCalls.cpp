@@ -13,7 +13,11 @@
 #include "engine/Code/Code_Builtin.h"
 #include "engine/Code/Code_Conversions.h"
 #include "engine/Code/Code_Function.h"
+#include "engine/Graphics/Graphics_Colour.h"
+#include "engine/Graphics/Graphics_Surface.h"
+#include "engine/Graphics/Graphics_Text.h"
 #include "engine/IO/LoadGame.h"
+#include "engine/Object/Object_Events.h"
 #include "engine/Runner/StartUp.h"
 #include "engine/ScriptObjects/CInstance.h"
 #include "support/CollisionTestSupport.h"
@@ -27,6 +31,19 @@ struct GameHarnessCallHooks {
         return entry != nullptr ? entry->name : "";
     }
 
+    static GameHarness::BuiltinCall::Context Context(CInstance* self) {
+        GameHarness::BuiltinCall::Context c;
+        c.eventType = Event_CurrentType();
+        c.eventSubtype = Event_CurrentSubtype();
+        c.self = self != nullptr ? self->id : 0;
+        c.target = Surface_GetTarget();
+        c.font = Text_GetFont();
+        c.halign = Text_GetHAlign();
+        c.valign = Text_GetVAlign();
+        c.alpha = Draw_GetAlpha();
+        return c;
+    }
+
     static bool Logged(const std::string& name) {
         const auto& names = harness->logCalls;
         return std::find(names.begin(), names.end(), name) != names.end();
@@ -35,7 +52,8 @@ struct GameHarnessCallHooks {
     static void Logging(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
         const char* name = CurrentName();
         const size_t logged = harness != nullptr ? harness->calls.size() : 0;
-        if (harness != nullptr) harness->calls.push_back({name, std::vector<ScriptValue>(args, args + argc)});
+        if (harness != nullptr)
+            harness->calls.push_back({name, std::vector<ScriptValue>(args, args + argc), {}, Context(self)});
         auto original = originals.find(name);
         if (original != originals.end()) original->second(result, self, other, argc, args);
         if (harness != nullptr && logged < harness->calls.size()) harness->calls[logged].result = result;
@@ -61,7 +79,11 @@ struct GameHarnessCallHooks {
         for (const std::string& name : harness->logCalls) {
             BuiltinCallback callback = nullptr;
             const int32_t index = Builtin_FindByName(name.c_str());
-            if (index < 0 || !Builtin_GetEntry(index, nullptr, &callback, nullptr) || callback == StandIn) continue;
+            // A name asked for twice is hooked once (hooked again, its
+            // original would be the hook itself).
+            if (index < 0 || !Builtin_GetEntry(index, nullptr, &callback, nullptr) || callback == StandIn ||
+                callback == Logging)
+                continue;
             originals[name] = callback;
             Builtin_ReplaceCallback(name.c_str(), Logging);
         }

@@ -1,6 +1,7 @@
 // The game's data-file generator (see GameDataGenerator.h).
 #include "tools/gamedata/GameDataGenerator.h"
 
+#include "tools/gamedata/ArtLooks.h"
 #include "tools/gamedata/FontGlyphs.h"
 #include "tools/gamedata/PlaceholderArt.h"
 #include "tools/shaderasm/ShaderStages.h"
@@ -8,6 +9,7 @@
 #include <json-c/json.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -214,6 +216,26 @@ bool FrameMasks(const Fields& f, SpriteAsset& s) {
     return true;
 }
 
+// A sprite's "box": the rectangle [left, top, right, bottom] of the frame
+// that collides, inside the frame, both ends included.
+bool CollisionBox(const Fields& f, SpriteAsset& s) {
+    json_object* v = f.Get("box");
+    if (v == nullptr) return true;
+    int32_t n[4] = {};
+    bool numbers = json_object_is_type(v, json_type_array) && json_object_array_length(v) == 4;
+    for (size_t k = 0; numbers && k < 4; ++k) {
+        json_object* c = json_object_array_get_idx(v, k);
+        numbers = json_object_is_type(c, json_type_int);
+        if (numbers) n[k] = static_cast<int32_t>(json_object_get_int64(c));
+    }
+    if (!numbers) return f.Fail("box", "expected [left, top, right, bottom] integers");
+    if (n[0] < 0 || n[1] < 0 || n[0] > n[2] || n[1] > n[3] || n[2] >= s.width || n[3] >= s.height)
+        return f.Fail("box", "the box must lie inside the frame");
+    if (!s.masks.empty()) return f.Fail("box", "a sprite with a mask a frame has no box");
+    s.box.push_back({n[0], n[1], n[2], n[3]});
+    return true;
+}
+
 bool LoadSprites(const std::string& folder, GameAssets& out, std::string& error) {
     if (!EachRecord(
         folder, "sprites.json", "sprites", error, [&](json_object* item, const std::string& where) {
@@ -221,8 +243,10 @@ bool LoadSprites(const std::string& folder, GameAssets& out, std::string& error)
             SpriteAsset s;
             if (!f.Int("index", s.index, true) || !f.Int("frames", s.frames) || !f.Int("width", s.width) ||
                 !f.Int("height", s.height) || !f.Pair("origin", s.originX, s.originY) ||
-                !f.Real("speed", s.speed) || !f.Text("name", s.name))
+                !f.Real("speed", s.speed) || !f.Text("name", s.name) || !f.Text("look", s.look) ||
+                !f.Text("of", s.owner) || !f.Texts("labels", s.labels))
                 return false;
+            if (!art::KnownLook(s.look)) return f.Fail("look", "is no look the placeholder art knows");
             if (!(s.speed >= 0.0 && s.speed <= 1000.0)) return f.Fail("speed", "must be 0 to 1000");
             if (!s.name.empty() && !ValidSpriteName(s.name))
                 return f.Fail("name", "must be letters, digits and underscores, not starting with a digit");
@@ -232,7 +256,7 @@ bool LoadSprites(const std::string& folder, GameAssets& out, std::string& error)
                 s.frames > 1024)
                 return f.Fail("frames",
                               "frames and size must be positive and at most 1024 frames of 4096 x 4096");
-            if (!FrameMasks(f, s)) return false;
+            if (!FrameMasks(f, s) || !CollisionBox(f, s)) return false;
             out.sprites.push_back(s);
             return true;
         }))
@@ -289,12 +313,22 @@ bool LoadFonts(const std::string& folder, GameAssets& out, std::string& error) {
         !EachRecord(folder, "fonts.json", "sprite_fonts", error, [&](json_object* item, const std::string& where) {
         Fields f{item, where, error};
         SpriteFontAsset font;
+        std::string tone;
         if (!f.Int("sprite", font.sprite, true) || !f.Text("glyphs", font.glyphs, true) ||
-            !f.Texts("files", font.files))
+            !f.Texts("files", font.files) || !f.Int("layers", font.layers) || !f.Bool("pixel", font.pixel) ||
+            !f.Bool("small", font.small) ||
+            !f.Text("tone", tone))
             return false;
         if (font.sprite < 0 || font.sprite >= static_cast<int32_t>(out.sprites.size()))
             return f.Fail("sprite", "is not a sprite of the description");
-        if (font.files.empty()) return f.Fail("files", "must name the font files its glyphs come from");
+        if (font.files.empty() && !font.pixel)
+            return f.Fail("files", "must name the font files its glyphs come from");
+        if (font.layers < 1 || font.layers > 2) return f.Fail("layers", "must be 1 or 2");
+        if (!tone.empty()) {
+            char* end = nullptr;
+            font.tone = static_cast<uint32_t>(std::strtoul(tone.c_str(), &end, 16));
+            if (tone.size() != 6 || end != tone.c_str() + 6) return f.Fail("tone", "expected RRGGBB");
+        }
         out.spriteFonts.push_back(font);
         return true;
     }))

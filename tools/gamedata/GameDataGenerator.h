@@ -47,6 +47,18 @@ struct SpriteAsset {
         int32_t left = 0, top = 0, right = 0, bottom = 0;
     };
     std::vector<MaskRect> masks = {};
+    // The part of the frame that collides, as a box ("box": {left, top,
+    // right, bottom}, both ends included), where a picture is drawn larger
+    // than the box the game collides with; empty: the whole frame.
+    std::vector<MaskRect> box = {};
+    // What the placeholder picture shows ("look" in the description: a
+    // heroine's pose, an enemy, a shot, a panel, key glyphs ...; empty: a
+    // plain box), the object it belongs to ("of": enemies and bosses take
+    // their shape and colours from it) and the words or symbols its frames
+    // show ("labels": one a frame, or one for all).
+    std::string look = {};
+    std::string owner = {};
+    std::vector<std::string> labels = {};
 };
 
 struct SoundAsset {
@@ -67,11 +79,20 @@ struct FontAsset {
 };
 
 // A sprite whose frames are a sprite font's glyphs (the game makes the font
-// at boot): frame k shows the k-th character.
+// at boot), or a sheet of letters the game draws one frame a letter: frame
+// k shows the k-th character, in `layers` runs of one frame a character
+// (with two, the first run is the letters' shimmer, to be tinted, the
+// second their white base). The letters come from the font files, or
+// from the art's own pixel fonts ("pixel", its 3 x 5 one with "small"),
+// in a colour ("tone").
 struct SpriteFontAsset {
     int32_t sprite = 0;
     std::string glyphs; // UTF-8
     std::vector<std::string> files;
+    int32_t layers = 1;
+    bool pixel = false;
+    bool small = false;
+    uint32_t tone = 0xFFFFFF;
 };
 
 struct PlacedAsset {

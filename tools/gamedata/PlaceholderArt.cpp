@@ -1,6 +1,7 @@
 // Placeholder art (see PlaceholderArt.h).
 #include "tools/gamedata/PlaceholderArt.h"
 
+#include "tools/gamedata/ArtLooks.h"
 #include "tools/gamedata/FontGlyphs.h"
 
 #include <png.h>
@@ -15,30 +16,15 @@ namespace {
 
 constexpr int32_t kPageSize = 1024;
 
-// Digits 0-9 as 3 x 5 bit rows (bit 2 leftmost).
-constexpr uint8_t kDigits[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7},
-                                    {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1},
-                                    {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
-
-uint32_t ColourOf(const std::string& name) {
-    uint32_t h = 2166136261u;
-    for (char c : name)
-        h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-    return h | 0x404040u; // never too dark to see the outline
-}
-
 struct Page {
     std::vector<uint8_t> pixels = std::vector<uint8_t>(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
     int32_t shelfX = 0;
     int32_t shelfY = 0;
     int32_t shelfHeight = 0;
 
-    void Put(int32_t x, int32_t y, uint32_t rgb, uint8_t alpha) {
-        uint8_t* p = &pixels[(static_cast<size_t>(y) * kPageSize + static_cast<size_t>(x)) * 4];
-        p[0] = static_cast<uint8_t>(rgb >> 16);
-        p[1] = static_cast<uint8_t>(rgb >> 8);
-        p[2] = static_cast<uint8_t>(rgb);
-        p[3] = alpha;
+    art::Canvas At(int32_t x, int32_t y, int32_t w, int32_t h) {
+        return art::Canvas(&pixels[(static_cast<size_t>(y) * kPageSize + static_cast<size_t>(x)) * 4], kPageSize * 4,
+                           w, h);
     }
 };
 
@@ -62,22 +48,50 @@ void Place(std::vector<Page>& pages, int32_t w, int32_t h, int32_t& page, int32_
     at->shelfHeight = std::max(at->shelfHeight, h);
 }
 
-void PaintFrame(Page& page, int32_t x0, int32_t y0, int32_t w, int32_t h, uint32_t colour, int32_t frame) {
-    const uint32_t dark = (colour >> 1) & 0x7F7F7Fu;
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) {
-            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-            page.Put(x0 + x, y0 + y, edge ? dark : colour, 255);
-        }
-    const std::string digits = std::to_string(frame);
-    for (size_t d = 0; d < digits.size(); ++d)
-        for (int32_t row = 0; row < 5; ++row)
-            for (int32_t col = 0; col < 3; ++col) {
-                const int32_t x = 2 + static_cast<int32_t>(d) * 4 + col;
-                const int32_t y = 2 + row;
-                if (x < w - 1 && y < h - 1 && (kDigits[digits[d] - '0'][row] >> (2 - col) & 1) != 0)
-                    page.Put(x0 + x, y0 + y, 0xFFFFFF, 255);
-            }
+// The characters of a UTF-8 text, one a frame.
+std::vector<uint32_t> FrameCodes(const std::string& glyphs) {
+    std::vector<uint32_t> codes;
+    for (size_t at = 0; at < glyphs.size();) {
+        size_t next = at + 1;
+        while (next < glyphs.size() && (static_cast<uint8_t>(glyphs[next]) & 0xC0) == 0x80)
+            ++next;
+        std::vector<uint32_t> one;
+        AddCharacters(glyphs.substr(at, next - at), one);
+        codes.push_back(one.empty() ? 0 : one.front());
+        at = next;
+    }
+    return codes;
+}
+
+// The letters of a sprite font in w x h cells: drawn in one of the art's
+// pixel fonts at the largest whole scale that fits, centred across and
+// standing on the cell's top; or rendered from the font files.
+bool FontCells(const SpriteFontAsset& font, int32_t w, int32_t h, art::LetterCells& out, std::string& error) {
+    const std::vector<uint32_t> codes = FrameCodes(font.glyphs);
+    out.layers = font.layers;
+    out.tone = font.tone;
+    out.rim = !font.pixel || font.layers > 1;
+    if (!font.pixel) return RenderCells(font.files, codes, w, h, out.cells, error);
+    const art::PixelFont face = font.small ? art::PixelFont::Small : art::PixelFont::Plain;
+    // Ink columns of the face (M and W of the Plain one take a fifth).
+    const int32_t ink = font.small ? 3 : 4, widest = font.small ? 3 : 5;
+    const int32_t scale = std::max(1, std::min(w / art::CellWidth(face), h / art::CellHeight(face)));
+    const int32_t x0 = (w - ink * scale) / 2, y0 = (h - art::CellHeight(face) * scale) / 2;
+    const int32_t columns = std::min(widest, (w - x0 + scale - 1) / scale);
+    std::vector<uint8_t> rows;
+    for (uint32_t code : codes) {
+        std::vector<uint8_t> cell(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        if (art::GlyphRows(face, code, rows))
+            for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = 0; x < w; ++x) {
+                    const int32_t gx = (x - x0) / scale, gy = (y - y0) / scale;
+                    if (x < x0 || y < y0 || gx >= columns || gy >= static_cast<int32_t>(rows.size())) continue;
+                    if ((rows[static_cast<size_t>(gy)] >> (widest - 1 - gx) & 1) != 0)
+                        cell[static_cast<size_t>(y * w + x)] = 255;
+                }
+        out.cells.push_back(std::move(cell));
+    }
+    return true;
 }
 
 kkfixture::TexturePageEntry Entry(int32_t page, int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -138,58 +152,47 @@ std::vector<uint8_t> EncodePng(const std::vector<uint8_t>& rgba, int32_t width, 
 bool AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d, std::string& error) {
     std::vector<Page> pages;
     for (const SpriteAsset& s : assets.sprites) {
-        const SpriteFontAsset* spriteFont = nullptr;
-        for (const SpriteFontAsset& f : assets.spriteFonts)
-            if (f.sprite == s.index) spriteFont = &f;
-        std::vector<std::vector<uint8_t>> cells;
-        if (spriteFont != nullptr) {
-            std::vector<uint32_t> codes;
-            // In glyph order (AddCharacters sorts): frame k is character k.
-            for (size_t at = 0; at < spriteFont->glyphs.size();) {
-                size_t next = at + 1;
-                while (next < spriteFont->glyphs.size() && (static_cast<uint8_t>(spriteFont->glyphs[next]) & 0xC0) == 0x80)
-                    ++next;
-                std::vector<uint32_t> one;
-                AddCharacters(spriteFont->glyphs.substr(at, next - at), one);
-                codes.push_back(one.empty() ? 0 : one.front());
-                at = next;
-            }
-            if (!RenderCells(spriteFont->files, codes, std::min(s.width, kPageSize), std::min(s.height, kPageSize),
-                             cells, error))
-                return false;
-        }
         const int32_t w = std::min(s.width, kPageSize);
         const int32_t h = std::min(s.height, kPageSize);
+        art::LetterCells letters;
+        for (const SpriteFontAsset& f : assets.spriteFonts)
+            if (f.sprite == s.index && !FontCells(f, w, h, letters, error)) return false;
         kkfixture::Sprite sprite;
         sprite.name = s.name.empty() ? SpriteName(s.index) : s.name;
         sprite.width = w;
         sprite.height = h;
         sprite.bboxRight = w - 1;
         sprite.bboxBottom = h - 1;
+        if (!s.box.empty()) {
+            sprite.bboxLeft = s.box[0].left;
+            sprite.bboxTop = s.box[0].top;
+            sprite.bboxRight = s.box[0].right;
+            sprite.bboxBottom = s.box[0].bottom;
+        }
         sprite.xorigin = s.originX;
         sprite.yorigin = s.originY;
         sprite.speed = static_cast<float>(s.speed);
         sprite.speedType = 1; // frames a game step
-        const uint32_t colour = ColourOf(sprite.name);
         for (int32_t f = 0; f < s.frames; ++f) {
             int32_t page = 0, x = 0, y = 0;
             Place(pages, w, h, page, x, y);
-            if (static_cast<size_t>(f) < cells.size()) {
-                const std::vector<uint8_t>& cell = cells[static_cast<size_t>(f)];
-                for (int32_t cy = 0; cy < h; ++cy)
-                    for (int32_t cx = 0; cx < w; ++cx)
-                        pages[static_cast<size_t>(page)].Put(x + cx, y + cy, 0xFFFFFF,
-                                                             cell[static_cast<size_t>(cy * w + cx)]);
-            } else {
-                PaintFrame(pages[static_cast<size_t>(page)], x, y, w, h, colour, f);
-            }
+            art::Canvas canvas = pages[static_cast<size_t>(page)].At(x, y, w, h);
+            art::PaintFrame(s, f, canvas, letters);
             sprite.frames.push_back(static_cast<int32_t>(d.texturePageEntries.size()));
             d.texturePageEntries.push_back(Entry(page, x, y, w, h));
         }
         const size_t rowBytes = static_cast<size_t>((w + 7) / 8);
-        if (s.masks.empty()) {
+        if (s.masks.empty() && s.box.empty()) {
             // One solid mask serves every frame: the whole frame collides.
             sprite.masks.push_back(std::vector<uint8_t>(rowBytes * static_cast<size_t>(h), 0xFF));
+        } else if (s.masks.empty()) {
+            // One mask for every frame: its box collides.
+            std::vector<uint8_t> mask(rowBytes * static_cast<size_t>(h), 0);
+            for (int32_t y = s.box[0].top; y <= s.box[0].bottom; ++y)
+                for (int32_t x = s.box[0].left; x <= s.box[0].right; ++x)
+                    mask[static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x / 8)] |=
+                        static_cast<uint8_t>(0x80u >> (x % 8));
+            sprite.masks.push_back(std::move(mask));
         } else {
             // Precise, one mask per frame: its rectangle collides.
             sprite.collisionKind = 1;
@@ -205,16 +208,17 @@ bool AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d, std:
         d.sprites.push_back(sprite);
     }
     // The tile set of the tile layers: kTileCount tiles of one tile size,
-    // eight to a row; tile 0 is empty, the others carry their number.
+    // eight to a row; tile 0 is empty, the others show their shapes.
     const int32_t tile = kTileSize;
     const int32_t columns = 8;
     const int32_t tiles = kTileCount;
     const int32_t tileRows = (tiles + columns - 1) / columns;
     int32_t page = 0, x0 = 0, y0 = 0;
     Place(pages, columns * tile, tileRows * tile, page, x0, y0);
-    for (int32_t t = 1; t < tiles; ++t)
-        PaintFrame(pages[static_cast<size_t>(page)], x0 + t % columns * tile, y0 + t / columns * tile, tile,
-                   tile, ColourOf("tile" + std::to_string(t)), t);
+    for (int32_t t = 1; t < tiles; ++t) {
+        art::Canvas canvas = pages[static_cast<size_t>(page)].At(x0 + t % columns * tile, y0 + t / columns * tile, tile, tile);
+        art::PaintTile(t, canvas);
+    }
     kkfixture::Background tileset;
     tileset.name = "tiles_collision";
     tileset.pageEntry = static_cast<int32_t>(d.texturePageEntries.size());
@@ -240,10 +244,10 @@ bool AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d, std:
         }
         int32_t page = 0, sx = 0, sy = 0;
         Place(pages, sheet.width, sheet.height, page, sx, sy);
+        art::Canvas canvas = pages[static_cast<size_t>(page)].At(sx, sy, sheet.width, sheet.height);
         for (int32_t y = 0; y < sheet.height; ++y)
             for (int32_t x = 0; x < sheet.width; ++x)
-                pages[static_cast<size_t>(page)].Put(sx + x, sy + y, 0xFFFFFF,
-                                                     sheet.coverage[static_cast<size_t>(y * sheet.width + x)]);
+                canvas.Set(x, y, 0xFFFFFF, sheet.coverage[static_cast<size_t>(y * sheet.width + x)]);
         kkfixture::Font font;
         font.name = f.name;
         font.face = f.face;

@@ -1,10 +1,11 @@
-// Placeholder art and sound for the game's data file: every sprite frame a
-// flat colour taken from the sprite's name, a darker outline and its frame
-// number, packed onto texture pages (a sprite font's frames: its characters,
-// white on clear); the tile set of the stage rooms' tile layers; the fonts'
-// glyph sheets, rendered from real font files; a short tone per sound. The
-// art is not the point: sizes, origins, frame counts and masks are, since
-// they decide timing and collisions; but every text must be readable.
+// Placeholder art and sound for the game's data file: every sprite frame
+// painted after its look (ArtLooks.h), packed onto texture pages (a sprite
+// font's or a letter sheet's frames: its characters); the tile set of the
+// stage rooms' tile layers, each tile showing its collision shape; the
+// fonts' glyph sheets, rendered from real font files; a short tone per
+// sound. Sizes, origins, frame counts and masks come from the description
+// unchanged, since they decide timing and collisions; the pictures only
+// have to say what they are, and every text must be readable.
 #pragma once
 
 #include <cstdint>

@@ -175,12 +175,13 @@ TEST_F(DragonFrame, HeadNeckAndWingsInPattern2) {
     game.Frame();
     ASSERT_EQ(Of(boss, "attack_00a"), 200);
     // The head at full size, untinted, keeps the placeholder art's white
-    // outline; the greyed neck, wings and trunk and the floor do not.
+    // (a boss's eyes glint pure white); the greyed neck, wings and trunk
+    // and the floor do not.
     const std::string picture =
         EnemyCellPicture(game.CaptureFrame(), [](const uint8_t* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }, '#');
     EXPECT_NE(picture.find('#'), std::string::npos) << "the head in sight";
     ExpectBaselineFile(DragonBaseline("dragon_pattern2_frame.txt"), picture,
-                       "cells of 16 x 12 pixels: '+' drawn, '.' nothing, '#' pure white (the head's outline)");
+                       "cells of 16 x 12 pixels: '+' drawn, '.' nothing, '#' pure white (the head's glints)");
 }
 
 } // namespace

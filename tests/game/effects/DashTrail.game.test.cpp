@@ -197,12 +197,12 @@ TEST(DashTrail, HerAfterImagesTrailBehindHerInTheWindsColour) {
     EXPECT_EQ(with.y, without.y);
     const std::string expected = "........................................\n"
                                  "........................................\n"
-                                 ".................1lmlmlll5l111111..111..\n"
-                                 "...........lllllmmmHmHmHHrrlmll511....1.\n"
-                                 "...........lmmmlmmmHmHqHHrrlmll511....1.\n"
-                                 "...........lmmmlmmmHmHqHHrrlmll511....1.\n"
-                                 "...........llllllmmrmrmHHmqlm5l111....1.\n"
-                                 "........................................\n";
+                                 "............11...1111111ll1111111...1...\n"
+                                 "............11m.111m1m1mlm1111111....l..\n"
+                                 "...........15mm.1lmlmlmmmm5l111111......\n"
+                                 "............11m..15115151m11111.1.1.5...\n"
+                                 "............11m.1151151l5m11111.1....1..\n"
+                                 "...........111..111111111111111.1...1...\n";
     const std::string picture = TrailCells(with, without);
     EXPECT_EQ(picture, expected) << "\n" << picture;
 }

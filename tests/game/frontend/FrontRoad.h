@@ -53,7 +53,7 @@ constexpr int32_t kRoadFrames = 1700;
 // size and the colours at the centre and near the four corners. The
 // "frontroad" case of tests/app/ProgramRuns.sh waits for the same line
 // (kk_front_road --stage-samples prints it).
-constexpr const char* kRoadStageSamples = "640x360 7D58C6 52FA68 52FA68 52FA68 52FA68";
+constexpr const char* kRoadStageSamples = "640x360 314030 8A6446 8A6446 8A6446 8A6446";
 constexpr int32_t kRoadStageSettle = 330;
 
 // "config.ini" of the road: the window at 640 x 360.

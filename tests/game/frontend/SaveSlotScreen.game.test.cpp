@@ -188,14 +188,16 @@ TEST_F(SaveSlotScreen, LevelsStagesAndBadgesShowWhatEachSlotHolds) {
     WriteSlot(1, {{102, "7"}, {106, "999999"}, {107, "05:06 07/08/2025"}});
     WriteSlot(2, {{102, "0"}, {106, "#"}});
     Enter();
-    EXPECT_EQ(Of(screen, "load_level00"), 1);
+    // A slot's level is the one the status display will count for it:
+    // the second threshold (7) met is level 2, and past the 99th it is 99.
+    EXPECT_EQ(Of(screen, "load_level00"), 2);
     EXPECT_EQ(Of(screen, "load_level01"), 99);
-    EXPECT_EQ(Of(screen, "load_level02"), 0);
+    EXPECT_EQ(Of(screen, "load_level02"), 1) << "no experience is level 1, as a new run's status display says";
     EXPECT_EQ(gametest::TextOf(G().Get(screen, "load_temp02", 106)), "0") << "\"#\" reads as no experience";
     Steps(1);
     EXPECT_EQ(Calls("draw_text_transformed"),
               (std::vector<std::string>{"draw_text_transformed(230,102,\"01:02 03/04/2025\",0.5,0.5,0)",
-                                        "draw_text_transformed(360,102,\"STAGE:1  LEVEL:1\",0.5,0.5,0)",
+                                        "draw_text_transformed(360,102,\"STAGE:1  LEVEL:2\",0.5,0.5,0)",
                                         "draw_text_transformed(230,158,\"05:06 07/08/2025\",0.5,0.5,0)",
                                         "draw_text_transformed(360,158,\"STAGE:3  LEVEL:99\",0.5,0.5,0)",
                                         "draw_text_transformed(230,214,\"NEW GAME\",0.5,0.5,0)"}));
@@ -279,13 +281,13 @@ TEST_F(SaveSlotScreen, DamagedSlotEntriesReadAsEmptyOrZeroAndTheOtherSlotsStillW
     Enter();
     EXPECT_EQ(Entry(0, 102), 0);
     EXPECT_EQ(Entry(1, 102), 0) << "room 99 is none of the game's";
-    EXPECT_EQ(Of(screen, "load_level02"), 0);
+    EXPECT_EQ(Of(screen, "load_level02"), 1);
     Steps(1);
     EXPECT_EQ(Calls("draw_text_transformed"),
               (std::vector<std::string>{"draw_text_transformed(230,102,\"NEW GAME\",0.5,0.5,0)",
                                         "draw_text_transformed(230,158,\"NEW GAME\",0.5,0.5,0)",
                                         "draw_text_transformed(230,214,\"0\",0.5,0.5,0)",
-                                        "draw_text_transformed(360,214,\"STAGE:1  LEVEL:0\",0.5,0.5,0)"}));
+                                        "draw_text_transformed(360,214,\"STAGE:1  LEVEL:1\",0.5,0.5,0)"}));
     EXPECT_TRUE(Calls("draw_sprite_ext(270").empty()) << "no badge for a mode that is no number";
     Steps(19);
     Tap(kKeyConfirm);

@@ -30,26 +30,6 @@ protected:
         const ScriptValue v = G().GetGlobal("save_temp", entry);
         return v.Kind() == VALUE_STRING ? std::stod(gametest::TextOf(v)) : gametest::Real(v);
     }
-    // The room change an exit makes into the room at its own start, and the
-    // frames until she is free there (messages confirmed).
-    void Travel(int32_t room) {
-        GameHarness& game = G();
-        game.SetGlobal("mapchange_pos", vsl::Real(0));
-        CInstance* task = One("stage_task");
-        SetOf(task, "goto_room", room);
-        SetOf(task, "blackfade", 1);
-        ASSERT_TRUE(RunUntilRoom(room, 120));
-        int32_t free = 0;
-        for (int32_t i = 0; i < 1200 && free < 60; ++i) {
-            const bool busy = !game.InstancesOf("textbox").empty() || !game.InstancesOf("story_dice_ob").empty() ||
-                              Of(One("input_task"), "ignore_A") != 0;
-            free = busy ? 0 : free + 1;
-            const int32_t now = game.FrameCount();
-            if (!game.InstancesOf("textbox").empty() && i % 14 < 7) game.HoldKey(kRoadConfirmKey, now, now);
-            ASSERT_TRUE(game.Frame());
-        }
-        ASSERT_EQ(free, 60) << "room " << room << " never let her go";
-    }
     // Frames until no help page or input lock holds her, the pages turned
     // with the right key and closed with cancel (a lesson's message may stay
     // open: it does not hold her).

@@ -20,6 +20,35 @@ class StageWalkTest : public FrontEndTest {
 protected:
     void Prepare() override { WriteConfig(RoadConfig()); }
 
+    // Runs before each frame of Travel and Frame; a test that keeps her
+    // from harm does it here. Optional: unset, nothing runs.
+    virtual void BeforeFrame() {}
+    // A frame with any open message confirmed (a press of 7 frames in 14).
+    bool Frame(int32_t i) {
+        const int32_t now = G().FrameCount();
+        if (!G().InstancesOf("textbox").empty() && i % 14 < 7) G().HoldKey(kRoadConfirmKey, now, now);
+        BeforeFrame();
+        return G().Frame();
+    }
+    // The room change an exit makes (its veil, then the room) into the
+    // stage room at its own start, and the frames until she is free there
+    // (messages confirmed).
+    void Travel(int32_t room) {
+        GameHarness& game = G();
+        game.SetGlobal("mapchange_pos", vsl::Real(0));
+        CInstance* task = One("stage_task");
+        SetOf(task, "goto_room", room);
+        SetOf(task, "blackfade", 1);
+        ASSERT_TRUE(RunUntilRoom(room, 120));
+        int32_t free = 0;
+        for (int32_t i = 0; i < 1200 && free < 60; ++i) {
+            const bool busy = !game.InstancesOf("textbox").empty() || !game.InstancesOf("story_dice_ob").empty() ||
+                              Of(One("input_task"), "ignore_A") != 0;
+            free = busy ? 0 : free + 1;
+            ASSERT_TRUE(Frame(i));
+        }
+        ASSERT_EQ(free, 60) << "room " << room << " never let her go";
+    }
     // Her box (16 x 48 above her feet) inside view 0.
     void ExpectInView(const std::string& when) {
         CInstance* heroine = One("player");

@@ -20,6 +20,7 @@
 #include "ArcheryFixture.h"
 #include "engine/Graphics/Graphics_Surface.h"
 #include "support/BaselineFile.h"
+#include "support/ScreenPieces.h"
 
 namespace {
 
@@ -156,12 +157,14 @@ TEST_F(ArcheryGame, AWholeGameScoresItsPopUpsCombosAndBonusesAndEndsInTheMenu) {
 
 // The results as the player sees them, drawn: the backdrop, the row
 // backings with their texts, the rank and its letter, the hit board and
-// the two-row strip, in a coarse picture of 16 x 12 cells.
+// the two-row strip, in a coarse picture of 16 x 12 cells; no figure or
+// word lies where another text is.
 class ArcheryResultsFrame : public ArcheryTest {
 protected:
     void Prepare() override {
         ArcheryTest::Prepare();
         game.DrawPixels();
+        game.LogCalls(screentest::DrawCalls());
     }
 };
 
@@ -190,7 +193,11 @@ TEST_F(ArcheryResultsFrame, TheResultsScreenKeepsItsPicture) {
     SetOf(Booth(), "game_over", 1);
     SetOf(Booth(), "game_over_count", 250);
     game.Set(One("gauge"), "gui_yspan", vsl::Real(-96));
-    game.Frames(30);
+    game.Frames(29);
+    // Its figures and words stand clear of each other.
+    game.calls.clear();
+    game.Frame();
+    EXPECT_EQ(screentest::Overlaps(screentest::PiecesOf(game)), "");
     ExpectBaselineFile(StagesBaseline("../minigames/archery_results_frame.txt"), CellPicture(game.CaptureFrame()),
                        "16 x 12 pixel cells, one letter a colour");
 }

@@ -10,6 +10,7 @@
 #include "../enemies/EnemyPicture.h"
 #include "ShopFixture.h"
 #include "support/BaselineFile.h"
+#include "support/ScreenPieces.h"
 #include "tools/gamedata/GameDataGenerator.h"
 
 namespace {
@@ -72,16 +73,23 @@ TEST_F(ShopVisit, BuyTwoSellASwordAndLeave) {
 
 class ShopPicture : public ShopTest {
 protected:
-    void PrepareShop() override { game.DrawPixels(); }
+    void PrepareShop() override {
+        game.DrawPixels();
+        game.LogCalls(screentest::DrawCalls());
+    }
 };
 
 // The buy list with placeholder art: the panels, the highlighted row, the
-// row icons and marks, the arrows, and the texts of the rows and the gold.
+// row icons and marks, the arrows, and the texts of the rows and the gold,
+// none of which lies where another text is.
 TEST_F(ShopPicture, TheBuyList) {
     game.SetGlobal("save_temp", Text("10"), 131);
     Owns({"=sword03"}, 0, {"=bow00"}, 0);
     OnList(true, 2);
-    game.Frames(30);
+    game.Frames(29);
+    game.calls.clear();
+    game.Frame();
+    EXPECT_EQ(screentest::Overlaps(screentest::PiecesOf(game)), "");
     const GameHarness::Capture frame = game.CaptureFrame();
     ASSERT_EQ(frame.width, 640);
     const std::string picture =

@@ -6,7 +6,8 @@
 // entry point she arrives at, and every placement (each creation-code
 // instance, warp and save point, entry point, exit and boss arena) within
 // her reach; room 5's road from the water serpent's arena through the
-// stage boss's arena to both exits into room 6, room 6's from each arrival
+// stage boss's arena to its exit into room 6 (the other three exits stand
+// in pockets that only their own arrivals reach), room 6's from each arrival
 // to its exit into room 7 and back up, and the exits into room 7 played
 // through. A floor moved out of her reach is found and named.
 #include <sstream>
@@ -106,7 +107,10 @@ TEST_F(StageReach, EveryPlacementOfStagesZeroAndOneIsWithinHerReach) {
 
 // Room 5's road as the story leads it: from her start to the water
 // serpent's arena, and from that arena (no arrival counted) to the stage
-// boss's arena and both exits into room 6.
+// boss's arena and exit 1 into room 6. Exit 4 (into room 6) and exits 2 and
+// 3 (into room 7) stand in pockets: neither her start nor the serpent's
+// arena leads there, or room 6 and room 7 would be entered before the
+// bosses that come first.
 TEST_F(StageReach, RoomFivesRoadLeadsFromTheSerpentThroughTheBossArenaToRoomSix) {
     Enter(kStage0Room);
     const kkgame::LevelCells level = Level();
@@ -116,8 +120,10 @@ TEST_F(StageReach, RoomFivesRoadLeadsFromTheSerpentThroughTheBossArenaToRoomSix)
     kkgame::RoomReach reach(level, Body());
     reach.Walk({{6288, 4320}});
     for (const ReachTarget& t : kReachRooms[0].fixed) {
-        if (std::string(t.what).find("room 7") != std::string::npos) continue;
-        EXPECT_FALSE(reach.Route(t.x, t.y, 48, 48, 112).empty()) << t.what;
+        const std::string what = t.what;
+        const bool pocket = what.rfind("exit ", 0) == 0 && what.rfind("exit 1 ", 0) != 0;
+        EXPECT_EQ(reach.Route(t.x, t.y, 48, 48, 112).empty(), pocket) << what;
+        if (pocket) EXPECT_FALSE(start.Near(t.x, t.y, 48, 48, 112)) << what << " from her start";
     }
 }
 

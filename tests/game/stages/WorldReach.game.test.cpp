@@ -10,8 +10,7 @@
 // the gambling host and the archery booth must be reached, every arena
 // entered from the side its trigger expects with her inside its walls when
 // they close, and from every entry an exit sends her to the rest of the
-// road must still be reached. What is not is named, one line each (a few
-// faults left open to a decision are listed and printed instead), and a
+// road must still be reached. What is not is named, one line each, and a
 // fault planted in room 7 is named the same way. The carriers and the cell
 // letters the world reads are checked against the running game.
 //
@@ -897,47 +896,11 @@ protected:
     Rect wallBox_{};
 };
 
-// Faults left open: the rooms mend them only by gating room 5's exits
-// into rooms 6 and 7 behind its two bosses, which changes the room the
-// recorded road plays through; named in the output and left to a
-// decision. A listed fault no longer found fails, so the list stays true.
-const struct {
-    const char* line; // the start of its report line
-    const char* why;
-} kOpenFaults[] = {
-    {"room 5: the water serpent's arena (010) (cell F): her trigger holds first at",
-     "room 5's bottom floor leads from the start to exit 2 (into room 7) past the serpent; back by entry 2 "
-     "she climbs into the arena from its right"},
-    {"room 5: the stage-0 boss's arena (020) (cell r): her trigger holds first at",
-     "room 5's exit 4 (into room 6) is reached without the stage-0 boss; room 6's exit 1 brings her back at "
-     "entry 1, right of the arena's right wall"},
-    {"room 6: the dragon's arena (070) (cell F): her trigger holds first at",
-     "room 6's entry 1 (where room 7's exit 1 sends her) lies left of the dragon's left wall, inside its "
-     "trigger, and room 7 is reached before the dragon through room 5's exits 2 and 3"},
-};
-
 TEST_F(WorldReach, FromTheNewGameHerRoadReachesEveryPlaceOfTheFourStages) {
     ReadWorld();
     ASSERT_FALSE(HasFatalFailure());
     std::cout << "Left out of the walk:\n" << NotModelled();
-    const Road road = NewGame();
-    std::istringstream lines(Report(road, true));
-    std::string rest, open, line;
-    std::set<const char*> found;
-    while (std::getline(lines, line)) {
-        bool listed = false;
-        for (const auto& fault : kOpenFaults)
-            if (line.rfind(fault.line, 0) == 0) {
-                listed = true;
-                found.insert(fault.line);
-                open += line + "\n    left open: " + fault.why + "\n";
-            }
-        if (!listed) rest += line + "\n";
-    }
-    std::cout << "Open faults:\n" << open;
-    EXPECT_EQ(rest, "");
-    for (const auto& fault : kOpenFaults)
-        EXPECT_EQ(found.count(fault.line), 1u) << "no longer found, take it off the list: " << fault.line;
+    EXPECT_EQ(Report(NewGame(), true), "");
 }
 
 // A fault planted in a room is named: room 7's floor under its exit into

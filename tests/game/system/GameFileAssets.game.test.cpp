@@ -80,7 +80,7 @@ TEST(GameFileAssets, SpritesHaveTheirSizesOriginsAndFramesOnDecodablePages) {
     // Sizes, origins and frame counts the description fixes.
     const struct {
         int32_t sprite, width, height, xorigin, yorigin, frames;
-    } kSprites[] = {{246, 12, 24, 6, 12, 10}, {946, 8, 32, 0, 0, 10}, {285, 32, 32, 16, 16, 5}};
+    } kSprites[] = {{246, 12, 24, 6, 12, 10}, {946, 8, 32, 0, 0, 10}, {285, 24, 24, 0, 0, 5}, {800, 26, 14, 0, -3, 85}};
     for (const auto& want : kSprites) {
         const uint32_t e = sprites[static_cast<size_t>(want.sprite)];
         EXPECT_EQ(file.Text(file.U32(e)), "spr_" + std::to_string(want.sprite));

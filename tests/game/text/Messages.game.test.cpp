@@ -702,7 +702,7 @@ TEST_F(Messages, AnOpenMessageWindowLooksAsRecorded) {
     const std::vector<uint8_t> bytes = imagetest::EncodePNG(png);
     filestest::WriteAll(::testing::TempDir() + "message-window-frame.png",
                         std::string(bytes.begin(), bytes.end()));
-    EXPECT_EQ(hash, 11083315835718137341ull)
+    EXPECT_EQ(hash, 13874837213133423513ull)
         << "the frame is in " << ::testing::TempDir() << "message-window-frame.png";
 }
 

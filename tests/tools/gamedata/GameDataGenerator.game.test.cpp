@@ -2,7 +2,8 @@
 // sprite's playback speed and its per-frame masks, placed ids and scales, and a room's further
 // layers reach the file's description; ids given twice are refused; a stage
 // room's terrain paints its level layers, and a rectangle outside the room
-// or the tile set is refused.
+// or the tile set is refused; a sprite's collision box inside a larger
+// picture is what collides.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -283,6 +284,58 @@ TEST(GameDataGenerator, PerFrameMasksArePreciseAndChecked) {
         EXPECT_EQ(bit(1, 15, 7), 1);
         EXPECT_EQ(bit(1, 8, 2), 0);
         EXPECT_EQ(bit(1, 0, 0), 0);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A picture drawn larger than the box the game collides with keeps that
+// box: the sprite's bounding box and its mask are the box alone. A box
+// outside the frame, a box beside per-frame masks and a look the art does
+// not know are refused.
+TEST(GameDataGenerator, ACollisionBoxInsideALargerPictureIsWhatCollides) {
+    const std::string folder = SpriteListFolder("sprite_box_");
+    struct Case {
+        const char* fields;
+        const char* refusal;
+    } cases[] = {{"\"box\": [4, 2, 11, 5], \"look\": \"heroine\"", nullptr},
+                 {"\"box\": [4, 2, 16, 5]", "inside the frame"},
+                 {"\"box\": [4, 6, 11, 5]", "inside the frame"},
+                 {"\"box\": [4, 2, 11]", "integers"},
+                 {"\"box\": [4, 2, 11, 5], \"masks\": [[0, 0, 1, 1]]", "no box"},
+                 {"\"look\": \"sparkle pony\"", "look"}};
+    for (const Case& c : cases) {
+        std::ofstream(folder + "/sprites.json")
+            << "{\"sprites\": [{\"index\": 0}, {\"index\": 1, \"width\": 16, \"height\": 8, " << c.fields
+            << "}]}";
+        kkgame::GameAssets a;
+        std::string error;
+        const bool loaded = kkgame::LoadGameAssets(folder, a, error);
+        if (c.refusal != nullptr) {
+            EXPECT_FALSE(loaded) << c.fields;
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << c.fields << ": " << error;
+            continue;
+        }
+        ASSERT_TRUE(loaded) << error;
+        kkfixture::Description d;
+        ASSERT_TRUE(kkgame::DescribeGame(a, game::ExportLinkTable(), d, error)) << error;
+        const kkfixture::Sprite& s = d.sprites[1];
+        EXPECT_EQ(s.collisionKind, 0);
+        EXPECT_EQ(s.width, 16);
+        EXPECT_EQ(s.height, 8);
+        EXPECT_EQ(s.bboxLeft, 4);
+        EXPECT_EQ(s.bboxTop, 2);
+        EXPECT_EQ(s.bboxRight, 11);
+        EXPECT_EQ(s.bboxBottom, 5);
+        ASSERT_EQ(s.masks.size(), 1u);
+        const auto bit = [&](int x, int y) {
+            return (s.masks[0][static_cast<size_t>(y * 2 + x / 8)] >> (7 - x % 8)) & 1;
+        };
+        EXPECT_EQ(bit(4, 2), 1);
+        EXPECT_EQ(bit(11, 5), 1);
+        EXPECT_EQ(bit(3, 2), 0);
+        EXPECT_EQ(bit(12, 5), 0);
+        EXPECT_EQ(bit(4, 1), 0);
+        EXPECT_EQ(bit(11, 6), 0);
     }
     std::filesystem::remove_all(folder);
 }

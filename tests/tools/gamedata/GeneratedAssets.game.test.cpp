@@ -1,7 +1,9 @@
 // What the generator makes besides the data file's records: the fonts'
 // glyphs (every character of the texts the game draws, inked, the same on
-// every run), the music loops (one per track, Ogg Vorbis that decodes to a
-// tune, all different), and the check of the animations the game waits for.
+// every run), the placeholder pictures (inked, their frames differing where
+// they animate), the music loops (one per track, Ogg Vorbis that decodes to
+// a tune, all different), and the check of the animations the game waits
+// for.
 #include <gtest/gtest.h>
 
 #include <vorbis/vorbisfile.h>
@@ -15,6 +17,7 @@
 #include <set>
 #include <sstream>
 
+#include "tools/gamedata/ArtLooks.h"
 #include "tools/gamedata/FontGlyphs.h"
 #include "tools/gamedata/GameDataGenerator.h"
 #include "tools/gamedata/MusicLoops.h"
@@ -98,6 +101,51 @@ TEST(GeneratedFonts, TheSameCharactersRenderTheSameSheetAndAMissingFileIsAnError
     EXPECT_NE(error.find("do not fit"), std::string::npos) << error;
     EXPECT_FALSE(kkgame::RenderFont({"/nonexistent/font.ttf"}, 24, codes, 1024, 1024, a, error));
     EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos) << error;
+}
+
+// A frame of a sprite painted after its look: RGBA bytes.
+std::vector<uint8_t> Painted(const kkgame::SpriteAsset& s, int32_t frame) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * 4, 0);
+    kkgame::art::Canvas canvas(pixels.data(), s.width * 4, s.width, s.height);
+    kkgame::art::PaintFrame(s, frame, canvas, kkgame::art::LetterCells{});
+    return pixels;
+}
+
+// Each look inks its frame, and the looks that animate (or name a key each
+// frame) differ from frame to frame, so a pose, a flier's wings, a burst or
+// a row of key glyphs never shows one picture for all its frames.
+TEST(PlaceholderPictures, EveryLookInksItsFramesAndTheAnimatedOnesChangeFromFrameToFrame) {
+    const struct {
+        const char* look;
+        int32_t width, height;
+        std::vector<std::string> labels;
+        bool animated;
+    } cases[] = {{"heroine", 48, 56, {}, true},    {"mantle", 48, 56, {}, true},     {"spirit", 32, 32, {}, true},
+                 {"shot", 32, 32, {}, true},       {"shot", 32, 8, {}, false},       {"enemy", 32, 32, {}, true},
+                 {"enemy", 32, 64, {}, true},      {"boss", 64, 64, {}, true},       {"foeshot", 16, 16, {}, true},
+                 {"pickup", 32, 32, {}, true},     {"effect", 32, 32, {}, true},     {"fire", 32, 48, {}, true},
+                 {"water", 64, 32, {}, true},      {"lava", 64, 32, {}, true},       {"gimmick", 32, 96, {}, true},
+                 {"savepoint", 32, 32, {}, true},  {"scenery", 384, 192, {}, true},  {"panel", 64, 24, {}, false},
+                 {"keys", 26, 14, {"Z", "ESC"}, true},                               {"emotes", 26, 14, {}, true},
+                 {"pad", 26, 14, {"face:A:3DBB4A", "bumper:LB:5A6070"}, true},       {"mapcell", 10, 8, {}, true},
+                 {"hud", 372, 62, {}, false},      {"icon", 20, 20, {"sword", "bow"}, true}};
+    for (const auto& c : cases) {
+        kkgame::SpriteAsset s;
+        s.look = c.look;
+        s.frames = 4;
+        s.width = c.width;
+        s.height = c.height;
+        s.originX = 24, s.originY = 20;
+        s.owner = "NSenemy_0_001";
+        s.labels = c.labels;
+        const std::vector<uint8_t> first = Painted(s, 0), second = Painted(s, 1);
+        size_t inked = 0;
+        for (size_t i = 3; i < first.size(); i += 4)
+            inked += first[i] != 0;
+        EXPECT_GT(inked, 0u) << c.look << " draws nothing";
+        if (c.animated) EXPECT_NE(first, second) << c.look << ": its frames are one picture";
+        EXPECT_EQ(Painted(s, 1), second) << c.look << " paints differently on a second run";
+    }
 }
 
 // An Ogg Vorbis file in memory, decoded whole: mono samples.

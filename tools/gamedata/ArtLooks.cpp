@@ -1,0 +1,1175 @@
+// The placeholder pictures (see ArtLooks.h): one painter a look, dispatched
+// by name from one table.
+#include "tools/gamedata/ArtLooks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+namespace kkgame::art {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr uint32_t kInk = 0x1A1420; // outlines and dark details
+
+uint32_t Hash(const std::string& text) {
+    uint32_t h = 2166136261u;
+    for (char c : text)
+        h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    return h;
+}
+
+struct Job {
+    const SpriteAsset& s;
+    int32_t frame;
+    Canvas& c;
+    const LetterCells& letters;
+    // 0 at the first frame, 1 at the last (0 for a single frame).
+    double t() const { return s.frames > 1 ? static_cast<double>(frame) / (s.frames - 1) : 0; }
+    // A full turn over the frames.
+    double phase() const { return 2 * kPi * frame / std::max(1, s.frames); }
+    // The seed of the sprite's family: its owner, else the sprite itself.
+    uint32_t family() const { return Hash(s.owner.empty() ? "sprite" + std::to_string(s.index) : s.owner); }
+    uint32_t own() const { return Hash("sprite" + std::to_string(s.index)); }
+    // The frame's label, or the sprite's one label, or "".
+    const std::string& label() const {
+        static const std::string none;
+        if (s.labels.empty()) return none;
+        if (s.labels.size() == 1) return s.labels[0];
+        return static_cast<size_t>(frame) < s.labels.size() ? s.labels[static_cast<size_t>(frame)] : none;
+    }
+    double W() const { return c.W(); }
+    double H() const { return c.H(); }
+};
+
+// --- the heroine and her companions ----------------------------------------------------
+
+// A girl in a blue tunic facing right: hair and a ponytail behind, an eye
+// and a nose on the right, arms and legs that swing with the frames.
+struct Clothes {
+    uint32_t hair, skin, tunic, trim, boots;
+};
+
+// A person standing on the frame's bottom, facing right, in the clothes
+// given; the frames swing arms and legs.
+void Figure(Job& j, const Clothes& k) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H(), height = std::min({h - 2, 48.0, w * 1.3}), s = height / 1.3;
+    const double cx = w / 2, feet = h - 1;
+    const double head = height * 0.17, headY = feet - height + head;
+    const double swing = std::sin(j.phase()) * s * 0.14, bob = std::fabs(std::cos(j.phase())) * s * 0.03;
+    const uint32_t hair = k.hair, skin = k.skin, tunic = k.tunic, trim = k.trim, boots = k.boots;
+    const double hip = feet - height * 0.32, shoulder = headY + head * 1.25;
+    // Legs and boots.
+    c.Line(cx - s * 0.06, hip, cx - s * 0.06 - swing, feet - 2, s * 0.11, boots);
+    c.Line(cx + s * 0.06, hip, cx + s * 0.06 + swing, feet - 2, s * 0.11, boots);
+    // Ponytail behind the head, swaying.
+    c.Line(cx - head * 0.6, headY - bob, cx - head * 1.8, headY + head * 0.9 + swing * 0.3, head * 0.7, hair);
+    // Tunic: a body and a flared skirt.
+    c.Polygon({{cx - s * 0.13, shoulder - bob},
+               {cx + s * 0.13, shoulder - bob},
+               {cx + s * 0.2, hip + s * 0.08},
+               {cx - s * 0.2, hip + s * 0.08}},
+              tunic);
+    c.Line(cx - s * 0.12, shoulder - bob + 1, cx + s * 0.12, shoulder - bob + 1, std::max(1.0, s * 0.04), trim);
+    // The arm in front, holding forward.
+    c.Line(cx + s * 0.05, shoulder + 1 - bob, cx + s * 0.22 + swing * 0.5, hip - s * 0.04, s * 0.08, skin);
+    // Head: face, hair cap, an eye and a nose on the right.
+    c.Disc(cx, headY - bob, head, skin);
+    c.Ellipse(cx - head * 0.25, headY - bob - head * 0.35, head * 0.95, head * 0.7, hair);
+    c.Fill(static_cast<int32_t>(cx + head * 0.35), static_cast<int32_t>(headY - bob - 1),
+           static_cast<int32_t>(cx + head * 0.35) + std::max(1, static_cast<int32_t>(head * 0.3)),
+           static_cast<int32_t>(headY - bob + std::max(1.0, head * 0.35)), kInk);
+    c.Put(static_cast<int32_t>(cx + head), static_cast<int32_t>(headY - bob + head * 0.3), skin);
+    c.Outline(kInk);
+}
+
+void Heroine(Job& j) {
+    Figure(j, {0x8A3A2A, 0xF4CDA5, 0x2F6FE0, 0xF2F2FF, 0x3A2A55});
+}
+
+// The other people of the story (the mentor, the host of the dice table):
+// a figure in clothes of their own.
+void Person(Job& j) {
+    const uint32_t f = j.family();
+    Figure(j, {Hsv(f % 360, 0.4, 0.35), 0xE8C09A, Hsv((f >> 9) % 360, 0.55, 0.6), 0xF0E8D8, 0x303030});
+}
+
+// A save point: a blue crystal over a stone base, its glow pulsing.
+void SavePoint(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H(), cx = w / 2, glow = 0.5 + 0.5 * std::sin(j.phase());
+    c.Fill(static_cast<int32_t>(w * 0.2), static_cast<int32_t>(h * 0.8), static_cast<int32_t>(w * 0.8), c.H(), 0x6A6670);
+    c.Disc(cx, h * 0.45, w * 0.32, 0x80D8FF, static_cast<uint8_t>(60 + 80 * glow));
+    c.Polygon({{cx, h * 0.12}, {cx + w * 0.2, h * 0.45}, {cx, h * 0.78}, {cx - w * 0.2, h * 0.45}}, 0x4AA8F0);
+    c.Polygon({{cx, h * 0.12}, {cx + w * 0.2, h * 0.45}, {cx, h * 0.45}}, 0xB8E8FF);
+    c.Outline(kInk);
+}
+
+// An archery target: rings of red and white round a gold centre.
+void Target(Job& j) {
+    Canvas& c = j.c;
+    const double cx = j.W() / 2, cy = j.H() / 2, r = std::min(j.W(), j.H()) * 0.46;
+    static const uint32_t kRings[] = {0xE03030, 0xF8F8F0, 0xE03030, 0xF8F8F0, 0xF2C040};
+    for (int32_t k = 0; k < 5; ++k)
+        c.Disc(cx, cy, r * (1 - k * 0.2), kRings[k]);
+    c.Outline(kInk);
+}
+
+// A shadow: soft black.
+void Shadow(Job& j) {
+    j.c.Fill(0, 0, j.c.W(), j.c.H(), 0x000000, 110);
+}
+
+// A row of buttons (the dice table's bets): the frame's button, the
+// rectangle its mask collides on, lit.
+void Buttons(Job& j) {
+    Canvas& c = j.c;
+    c.RoundFill(0, 0, c.W(), c.H(), 4, 0x1A2340, 200);
+    if (static_cast<size_t>(j.frame) < j.s.masks.size()) {
+        const SpriteAsset::MaskRect& r = j.s.masks[static_cast<size_t>(j.frame)];
+        c.RoundFill(r.left, r.top, r.right + 1, r.bottom + 1, 3, 0xF2C040, 220);
+        c.Box(r.left, r.top, r.right + 1, r.bottom + 1, 0xFFF4C0, 1);
+    }
+}
+
+// A frame's corner ornament: an L of light bars.
+void Ornament(Job& j) {
+    Canvas& c = j.c;
+    const int32_t w = c.W(), h = c.H(), t = std::max(2, std::min(w, h) / 8);
+    c.Fill(0, 0, w, t, 0xC8D4F0);
+    c.Fill(0, 0, t, h, 0xC8D4F0);
+    c.Fill(t, t, w * 2 / 3, t + 1, 0x6A7898);
+}
+
+// Her mantle, laid over a pose: a red cape from the shoulders behind her,
+// its hem waving with the frames.
+void Mantle(Job& j) {
+    const double w = j.W(), h = j.H(), height = std::min({h - 2, 48.0, w * 1.3}), s = height / 1.3;
+    const double cx = w / 2, feet = h - 1, shoulder = feet - height + height * 0.36;
+    const double wave = std::sin(j.phase()) * s * 0.08;
+    j.c.Polygon({{cx - s * 0.12, shoulder},
+                 {cx + s * 0.08, shoulder},
+                 {cx - s * 0.02, feet - height * 0.28},
+                 {cx - s * 0.4 + wave, feet - height * 0.22 - wave}},
+                0xC8283C, 235);
+    j.c.Outline(0x5A0A18);
+}
+
+// An arm of hers, from the pivot at the frame's centre along +x (the draw
+// turns it to where she aims): a sleeve, then the hand.
+void Arm(Job& j) {
+    Canvas& c = j.c;
+    const double cx = j.W() / 2, cy = j.H() / 2, reach = j.W() * 0.38;
+    c.Line(cx, cy, cx + reach * 0.6, cy, 4, 0x2F6FE0);
+    c.Line(cx + reach * 0.55, cy, cx + reach, cy, 3, 0xF4CDA5);
+    c.Outline(kInk);
+}
+
+// A sword held at the frame's centre: the grip there, the blade along +x;
+// its frames are the swords she can own, each its own length and steel.
+void Blade(Job& j) {
+    Canvas& c = j.c;
+    const double cx = j.W() / 2, cy = j.H() / 2;
+    const double reach = j.W() * (0.3 + 0.15 * ((j.frame * 7) % 5) / 4.0);
+    const uint32_t steel = Hsv(200 + (j.frame * 37) % 160, 0.25, 0.98);
+    c.Line(cx - 3, cy, cx + 2, cy, 3, 0x7A4A20);
+    c.Line(cx + 2, cy - 4, cx + 2, cy + 4, 2, 0xF2C040);
+    c.Polygon({{cx + 3, cy - 2}, {cx + reach - 3, cy - 2}, {cx + reach, cy}, {cx + reach - 3, cy + 2}, {cx + 3, cy + 2}}, steel);
+    c.Outline(0x24406A);
+}
+
+// Her bow, held at the frame's centre; its frames the bows she can own.
+void BowPiece(Job& j) {
+    Canvas& c = j.c;
+    const double cx = j.W() / 2, cy = j.H() / 2, r = std::min(j.W(), j.H()) * 0.4;
+    const uint32_t wood = Hsv(25 + (j.frame * 29) % 40, 0.6, 0.55 + 0.1 * (j.frame % 3));
+    for (int32_t k = 0; k < 8; ++k) {
+        const double a0 = -kPi / 2 + k * kPi / 8, a1 = a0 + kPi / 8;
+        c.Line(cx + std::cos(a0) * r * 0.6, cy + std::sin(a0) * r, cx + std::cos(a1) * r * 0.6, cy + std::sin(a1) * r, 2, wood);
+    }
+    c.Line(cx, cy - r, cx, cy + r, 1, 0xF0F0F0);
+    c.Outline(kInk);
+}
+
+// The companion spirit: a glowing orb with two wings that beat.
+void Spirit(Job& j) {
+    Canvas& c = j.c;
+    const double cx = j.W() / 2, cy = j.H() / 2, r = std::min(j.W(), j.H()) * 0.2;
+    const double beat = 0.55 + 0.45 * std::sin(j.phase());
+    c.Disc(cx, cy, r * 1.9, 0xB8F4FF, 70);
+    c.Ellipse(cx - r * 1.1, cy - r * 0.6, r * 1.0, r * 1.3 * beat, 0xE8FCFF, 190);
+    c.Ellipse(cx + r * 1.1, cy - r * 0.6, r * 1.0, r * 1.3 * beat, 0xE8FCFF, 190);
+    c.Disc(cx, cy, r, 0x7FE8FF);
+    c.Disc(cx - r * 0.3, cy - r * 0.3, r * 0.4, 0xFFFFFF);
+}
+
+// The heroine's weapons and shots: a blade or an arrow along the longer
+// side, a crescent slash in a square frame, bright steel with a glow.
+void Shot(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H();
+    const uint32_t steel = 0xE6F0FF, glow = 0x7FD8FF;
+    if (w >= h * 1.6 || h >= w * 1.6) {
+        const bool along = w >= h;
+        const double len = (along ? w : h) - 2, thick = std::max(2.0, (along ? h : w) * 0.35);
+        const double x0 = along ? 1 : w / 2, y0 = along ? h / 2 : 1, x1 = along ? 1 + len : w / 2,
+                     y1 = along ? h / 2 : 1 + len;
+        c.Line(x0, y0, x1, y1, thick * 1.8, glow, 90);
+        c.Line(x0, y0, x1 - (along ? thick : 0), y1 - (along ? 0 : thick), thick * 0.6, steel);
+        // A point at the far end.
+        if (along)
+            c.Polygon({{x1 - thick * 1.6, y1 - thick}, {x1, y1}, {x1 - thick * 1.6, y1 + thick}}, steel);
+        else
+            c.Polygon({{x1 - thick, y1 - thick * 1.6}, {x1, y1}, {x1 + thick, y1 - thick * 1.6}}, steel);
+        c.Outline(0x24406A);
+        return;
+    }
+    // A slash that sweeps round with the frames.
+    const double cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.42, start = j.phase() - kPi * 0.75;
+    for (int32_t k = 0; k < 12; ++k) {
+        const double a = start + k * kPi / 16, t = k / 11.0;
+        c.Disc(cx + std::cos(a) * r, cy + std::sin(a) * r, std::max(1.0, r * 0.22 * (1 - t * 0.7)),
+               Mix(steel, glow, t), static_cast<uint8_t>(230 - 120 * t));
+    }
+}
+
+// --- enemies and bosses ------------------------------------------------------------------
+
+// The colour family of an enemy: warm reds, oranges, purples and greens,
+// never the heroine's blue.
+uint32_t EnemyHue(uint32_t family, double value) {
+    static const double kHues[] = {0, 18, 32, 48, 78, 100, 275, 295, 315, 335};
+    const double hue = kHues[family % 10] + static_cast<double>(family >> 8 & 7) - 3;
+    return Hsv(hue, 0.72, value);
+}
+
+// Two eyes looking left, towards where the heroine usually is.
+void Eyes(Canvas& c, double cx, double cy, double r, uint32_t white, uint32_t pupil) {
+    for (int32_t side = -1; side <= 1; side += 2) {
+        c.Disc(cx + side * r * 1.2, cy, r, white);
+        c.Disc(cx + side * r * 1.2 - r * 0.4, cy, r * 0.5, pupil);
+    }
+}
+
+void Enemy(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H(), s = std::min(w, h);
+    const uint32_t family = j.family();
+    const uint32_t body = EnemyHue(family, 0.85), dark = Shade(body, 0.55), light = Shade(body, 1.35);
+    const double cx = w / 2, bob = std::sin(j.phase()) * s * 0.05, step = std::sin(j.phase()) * s * 0.12;
+    int32_t shape = static_cast<int32_t>(family % 5);
+    if (h >= w * 1.5) shape = 4; // tall frames: a walker
+    if (w >= h * 1.8) shape = 1; // wide frames: a crawler
+    switch (shape) {
+        case 0: { // a blob that squashes
+            const double squash = 1 + std::sin(j.phase()) * 0.12;
+            c.Ellipse(cx, h - s * 0.38 * squash - 1, s * 0.42 / squash, s * 0.38 * squash, body);
+            c.Ellipse(cx - s * 0.12, h - s * 0.55, s * 0.1, s * 0.07, light);
+            Eyes(c, cx, h - s * 0.42, s * 0.07, 0xFFFFFF, kInk);
+            break;
+        }
+        case 1: { // a crawler on six legs
+            for (int32_t k = -1; k <= 1; ++k) {
+                const double lx = cx + k * w * 0.22, lift = (k % 2 == 0 ? step : -step) * 0.5;
+                c.Line(lx, h * 0.6, lx - w * 0.08, h - 1 - std::max(0.0, lift), std::max(1.0, s * 0.08), dark);
+                c.Line(lx, h * 0.6, lx + w * 0.08, h - 1 - std::max(0.0, -lift), std::max(1.0, s * 0.08), dark);
+            }
+            c.Ellipse(cx, h * 0.55 + bob, w * 0.42, h * 0.3, body);
+            c.Ellipse(cx + w * 0.05, h * 0.47 + bob, w * 0.28, h * 0.12, light);
+            c.Disc(cx - w * 0.36, h * 0.5 + bob, s * 0.18, dark);
+            c.Disc(cx - w * 0.4, h * 0.47 + bob, std::max(1.0, s * 0.06), 0xFFF4A0);
+            break;
+        }
+        case 2: { // a flier with beating wings
+            const double beat = std::sin(j.phase()) * h * 0.25;
+            c.Polygon({{cx, h * 0.5}, {cx - w * 0.48, h * 0.3 - beat}, {cx - w * 0.3, h * 0.62}}, dark);
+            c.Polygon({{cx, h * 0.5}, {cx + w * 0.48, h * 0.3 - beat}, {cx + w * 0.3, h * 0.62}}, dark);
+            c.Disc(cx, h * 0.52 + bob, s * 0.24, body);
+            Eyes(c, cx, h * 0.48 + bob, s * 0.06, 0xFFE060, kInk);
+            break;
+        }
+        case 3: { // a spiked ball that turns
+            const double r = s * 0.3;
+            for (int32_t k = 0; k < 8; ++k) {
+                const double a = j.phase() / 2 + k * kPi / 4;
+                c.Polygon({{cx + std::cos(a - 0.25) * r, h / 2 + std::sin(a - 0.25) * r},
+                           {cx + std::cos(a) * r * 1.6, h / 2 + std::sin(a) * r * 1.6},
+                           {cx + std::cos(a + 0.25) * r, h / 2 + std::sin(a + 0.25) * r}},
+                          light);
+            }
+            c.Disc(cx, h / 2, r, body);
+            Eyes(c, cx, h / 2, s * 0.07, 0xFFFFFF, kInk);
+            break;
+        }
+        default: { // a walker: a hunched body on two legs, arms out
+            const double top = std::max(1.0, h - s * 1.9), hip = h - s * 0.6;
+            c.Line(cx - s * 0.12, hip, cx - s * 0.12 - step, h - 1, s * 0.16, dark);
+            c.Line(cx + s * 0.12, hip, cx + s * 0.12 + step, h - 1, s * 0.16, dark);
+            c.RoundFill(static_cast<int32_t>(cx - s * 0.34), static_cast<int32_t>(top + s * 0.3 + bob),
+                        static_cast<int32_t>(cx + s * 0.34), static_cast<int32_t>(hip + s * 0.1),
+                        static_cast<int32_t>(s * 0.12), body);
+            c.Line(cx - s * 0.3, top + s * 0.55 + bob, cx - s * 0.5, top + s * 0.9 - step, s * 0.12, dark);
+            c.Disc(cx - s * 0.05, top + s * 0.28 + bob, s * 0.24, light);
+            Eyes(c, cx - s * 0.08, top + s * 0.26 + bob, s * 0.06, 0xFFFFFF, kInk);
+            // Horns set the walkers of one family apart.
+            if ((family >> 4 & 1) != 0) {
+                c.Polygon({{cx - s * 0.22, top + s * 0.12 + bob}, {cx - s * 0.3, top + bob}, {cx - s * 0.1, top + s * 0.1 + bob}},
+                          0xF0E6C8);
+                c.Polygon({{cx + s * 0.12, top + s * 0.1 + bob}, {cx + s * 0.26, top + bob}, {cx + s * 0.2, top + s * 0.14 + bob}},
+                          0xF0E6C8);
+            }
+            break;
+        }
+    }
+    c.Outline(kInk);
+}
+
+// A boss: a large armoured body with horns, a crown of gold and glowing
+// eyes, in a deep colour of its own family.
+void Boss(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H(), s = std::min(w, h);
+    const uint32_t family = j.family();
+    static const double kHues[] = {350, 265, 150, 20, 200, 300, 45, 120};
+    const uint32_t body = Hsv(kHues[family % 8], 0.75, 0.55), plate = Shade(body, 1.45), gold = 0xF2C040;
+    const double cx = w / 2, cy = h * 0.58, bob = std::sin(j.phase()) * s * 0.04;
+    const double rx = w * 0.44, ry = h * 0.36;
+    c.Ellipse(cx, cy + bob, rx, ry, body);
+    c.Ellipse(cx, cy + bob + ry * 0.25, rx * 0.7, ry * 0.45, plate);
+    // Horns and a crown.
+    c.Polygon({{cx - rx * 0.7, cy - ry * 0.6 + bob}, {cx - rx * 1.0, cy - ry * 1.45 + bob}, {cx - rx * 0.35, cy - ry * 0.85 + bob}},
+              0xF4EBD0);
+    c.Polygon({{cx + rx * 0.7, cy - ry * 0.6 + bob}, {cx + rx * 1.0, cy - ry * 1.45 + bob}, {cx + rx * 0.35, cy - ry * 0.85 + bob}},
+              0xF4EBD0);
+    const double crown = cy - ry * 0.95 + bob;
+    c.Polygon({{cx - rx * 0.3, crown + ry * 0.25},
+               {cx - rx * 0.3, crown - ry * 0.1},
+               {cx - rx * 0.15, crown + ry * 0.08},
+               {cx, crown - ry * 0.2},
+               {cx + rx * 0.15, crown + ry * 0.08},
+               {cx + rx * 0.3, crown - ry * 0.1},
+               {cx + rx * 0.3, crown + ry * 0.25}},
+              gold);
+    const double glow = 0.6 + 0.4 * std::sin(j.phase() * 2), eye = std::max(1.0, s * 0.05);
+    Eyes(c, cx, cy - ry * 0.3 + bob, eye, Mix(0xFF3020, 0xFFE080, glow), 0x400000);
+    c.Outline(kInk);
+    // A white glint in each eye: the one pure white of a boss's picture, so
+    // that a tinted or greyed part of it shows as no longer untinted.
+    for (int32_t side = -1; side <= 1; side += 2)
+        c.Disc(cx + side * eye * 1.2 + eye * 0.3, cy - ry * 0.3 + bob - eye * 0.4, std::max(0.8, eye * 0.4), 0xFFFFFF);
+}
+
+// A shot of an enemy: a hot orb with a glow and a spark that turns.
+void FoeShot(Job& j) {
+    Canvas& c = j.c;
+    const double cx = j.W() / 2, cy = j.H() / 2, r = std::min(j.W(), j.H()) * 0.3;
+    const uint32_t core = EnemyHue(j.family(), 1.0);
+    c.Disc(cx, cy, r * 1.6, Shade(core, 1.2), 90);
+    c.Disc(cx, cy, r, core);
+    c.Disc(cx, cy, r * 0.5, 0xFFF0E0);
+    const double a = j.phase();
+    c.Line(cx - std::cos(a) * r * 1.5, cy - std::sin(a) * r * 1.5, cx + std::cos(a) * r * 1.5,
+           cy + std::sin(a) * r * 1.5, std::max(1.0, r * 0.2), 0xFFFFFF, 200);
+}
+
+// --- things of the world -----------------------------------------------------------------
+
+// A pick-up: a gem, a healing orb or a coin, bobbing, with a sparkle.
+void Pickup(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H(), s = std::min(w, h), cx = w / 2;
+    const double cy = h / 2 + std::sin(j.phase()) * s * 0.06, r = s * 0.32;
+    const uint32_t kind = j.own() % 3;
+    if (kind == 0) {
+        const uint32_t gem = Hsv(static_cast<double>(j.own() % 360), 0.6, 0.95);
+        c.Polygon({{cx, cy - r}, {cx + r * 0.8, cy}, {cx, cy + r}, {cx - r * 0.8, cy}}, gem);
+        c.Polygon({{cx, cy - r}, {cx + r * 0.8, cy}, {cx, cy}}, Shade(gem, 1.4));
+    } else if (kind == 1) {
+        c.Disc(cx, cy, r, 0x30C060);
+        c.Fill(static_cast<int32_t>(cx - r * 0.15), static_cast<int32_t>(cy - r * 0.6),
+               static_cast<int32_t>(cx + r * 0.15) + 1, static_cast<int32_t>(cy + r * 0.6), 0xFFFFFF);
+        c.Fill(static_cast<int32_t>(cx - r * 0.6), static_cast<int32_t>(cy - r * 0.15),
+               static_cast<int32_t>(cx + r * 0.6), static_cast<int32_t>(cy + r * 0.15) + 1, 0xFFFFFF);
+    } else {
+        const double turn = std::fabs(std::cos(j.phase() / 2));
+        c.Ellipse(cx, cy, std::max(1.0, r * turn), r, 0xF4C430);
+        c.Ellipse(cx, cy, std::max(0.5, r * 0.6 * turn), r * 0.6, 0xFFE680);
+    }
+    c.Outline(kInk);
+    const double a = j.phase();
+    c.Disc(cx + std::cos(a) * r, cy - r * 0.8, std::max(1.0, s * 0.05), 0xFFFFFF);
+}
+
+// An effect: a ring, a burst of rays or a puff of smoke, growing and
+// fading over its frames.
+void Effect(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H(), cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.48, t = j.t();
+    const uint8_t alpha = static_cast<uint8_t>(240 - 170 * t);
+    const uint32_t kind = j.own() % 3;
+    const uint32_t tint = Hsv(static_cast<double>(j.family() % 360), 0.45, 1.0);
+    if (kind == 0) {
+        c.Ring(cx, cy, r * (0.3 + 0.7 * t), std::max(1.5, r * 0.22 * (1 - t) + 1), tint, alpha);
+    } else if (kind == 1) {
+        for (int32_t k = 0; k < 8; ++k) {
+            const double a = k * kPi / 4 + t * 0.6, r0 = r * 0.2 * (1 + t), r1 = r * (0.5 + 0.5 * t);
+            c.Line(cx + std::cos(a) * r0, cy + std::sin(a) * r0, cx + std::cos(a) * r1, cy + std::sin(a) * r1,
+                   std::max(1.0, r * 0.14 * (1 - t * 0.5)), Mix(0xFFFFFF, tint, t), alpha);
+        }
+        c.Disc(cx, cy, r * 0.25 * (1 - t), 0xFFFFFF, alpha);
+    } else {
+        for (int32_t k = 0; k < 5; ++k) {
+            const double a = k * 2 * kPi / 5, d = r * 0.35 * (0.5 + t);
+            c.Disc(cx + std::cos(a) * d, cy + std::sin(a) * d - t * r * 0.2, r * (0.22 + 0.25 * t),
+                   Mix(0xF0F0F0, 0xA0A0B0, t), static_cast<uint8_t>(alpha * 0.8));
+        }
+    }
+}
+
+// A fire: a flame that flickers.
+void Fire(Job& j) {
+    Canvas& c = j.c;
+    // The tips sway a quarter turn apart, so no two frames of a short
+    // flame are alike.
+    const double w = j.W(), h = j.H(), cx = w / 2, flick = std::sin(j.phase() + 0.6) * w * 0.08,
+                 lick = std::cos(j.phase()) * w * 0.06, rise = (0.5 + 0.5 * std::sin(j.phase())) * h * 0.08;
+    c.Polygon({{cx - w * 0.4, h - 1}, {cx + flick, h * 0.08 + rise}, {cx + w * 0.4, h - 1}}, 0xF04010, 230);
+    c.Polygon({{cx - w * 0.25, h - 1}, {cx - lick, h * 0.35}, {cx + w * 0.25, h - 1}}, 0xFFA020);
+    c.Polygon({{cx - w * 0.1, h - 1}, {cx + flick * 0.5, h * 0.6}, {cx + w * 0.1, h - 1}}, 0xFFF0A0);
+}
+
+// A rock: a grey boulder with a lit face.
+void Rock(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H(), cx = w / 2, cy = h / 2;
+    std::vector<std::pair<double, double>> outline;
+    for (int32_t k = 0; k < 9; ++k) {
+        const double a = k * 2 * kPi / 9 + j.phase() * 0.1, r = 0.78 + 0.2 * ((Hash(std::to_string(k) + "rock" + std::to_string(j.s.index)) % 100) / 100.0);
+        outline.push_back({cx + std::cos(a) * w * 0.46 * r, cy + std::sin(a) * h * 0.46 * r});
+    }
+    c.Polygon(outline, 0x7A706A);
+    c.Ellipse(cx - w * 0.12, cy - h * 0.14, w * 0.22, h * 0.16, 0xA89E96);
+    c.Outline(kInk);
+}
+
+// Ice: a clear blue block with white glints.
+void Ice(Job& j) {
+    Canvas& c = j.c;
+    c.RoundFill(1, 1, j.c.W() - 1, j.c.H() - 1, 2, 0x9FE6FF, 170);
+    c.Box(1, 1, j.c.W() - 1, j.c.H() - 1, 0xE8FAFF, 1, 230);
+    c.Line(j.W() * 0.25, j.H() * 0.2, j.W() * 0.45, j.H() * 0.5, 1.5, 0xFFFFFF, 220);
+}
+
+// Water: clear blue with a wave along its top that moves with the frames.
+void Water(Job& j) {
+    Canvas& c = j.c;
+    const int32_t w = c.W(), h = c.H();
+    for (int32_t x = 0; x < w; ++x) {
+        const double crest = 2 + std::sin(x * 2 * kPi / std::max(16, w / 2) + j.phase()) * 1.5;
+        const int32_t top = static_cast<int32_t>(std::lround(crest));
+        c.Fill(x, top, x + 1, h, 0x2E7FD8, 150);
+        c.Fill(x, top, x + 1, top + 2, 0xBFE8FF, 220);
+    }
+}
+
+// Lava: glowing red-orange with bubbles that rise with the frames; kept
+// deeper than the pale yellow of the embers that rise from it.
+void Lava(Job& j) {
+    Canvas& c = j.c;
+    const int32_t w = c.W(), h = c.H();
+    c.Gradient(0, 0, w, h, 0xE04A14, 0x901008);
+    for (int32_t k = 0; k < std::max(2, w / 24); ++k) {
+        const double bx = std::fmod(k * 37.0 + 11, std::max(1, w)),
+                     by = h - std::fmod(j.frame * 5.0 + k * 13, std::max(1, h));
+        c.Disc(bx, by, std::max(1.5, std::min(w, h) * 0.06), 0xFF6A28);
+    }
+}
+
+// A gimmick of the stage (doors, shutters, lifts, platforms, switches):
+// riveted metal, striped where it is tall.
+void Gimmick(Job& j) {
+    Canvas& c = j.c;
+    const int32_t w = c.W(), h = c.H();
+    const uint32_t metal = Hsv(210 + static_cast<double>(j.family() % 40), 0.18, 0.62);
+    c.Fill(0, 0, w, h, metal);
+    c.Box(0, 0, w, h, Shade(metal, 0.5), 1);
+    c.Fill(1, 1, w - 1, 2, Shade(metal, 1.4));
+    if (h >= 2 * w)
+        for (int32_t y = 4; y + 4 < h; y += 12)
+            c.Polygon({{1.0, static_cast<double>(y)}, {static_cast<double>(w - 1), static_cast<double>(y + 6)},
+                       {static_cast<double>(w - 1), static_cast<double>(y + 10)}, {1.0, static_cast<double>(y + 4)}},
+                      0xE0B830);
+    for (int32_t k = 0; k < 4; ++k)
+        c.Put(k % 2 == 0 ? 2 : w - 3, k < 2 ? 2 : h - 3, Shade(metal, 1.6));
+    // A light that blinks with the frames on a moving part.
+    if (j.s.frames > 1) c.Disc(w / 2.0, h / 2.0, std::max(1.0, std::min(w, h) * 0.1), j.frame % 2 == 0 ? 0x60FF80 : 0x208040);
+}
+
+// Scenery and backgrounds: a soft sky and a row of far shapes (hills,
+// trees, towers), in muted colours that stay behind the play.
+void Scenery(Job& j) {
+    Canvas& c = j.c;
+    const int32_t w = c.W(), h = c.H();
+    const uint32_t family = j.family() + static_cast<uint32_t>(j.frame) * 7;
+    const double hue = static_cast<double>(family % 360);
+    const bool layer = w >= 256 && h >= 128;
+    if (layer) c.Gradient(0, 0, w, h, Hsv(hue, 0.25, 0.32), Hsv(hue + 30, 0.3, 0.18), 255);
+    const uint32_t shape = Hsv(hue + 60, 0.3, layer ? 0.26 : 0.45);
+    const int32_t count = std::max(1, w / 64);
+    for (int32_t k = 0; k < count; ++k) {
+        const double x = (k + 0.5) * w / count, top = h * (0.35 + 0.3 * ((Hash(std::to_string(k) + std::to_string(family)) % 100) / 100.0));
+        switch ((family >> 3) % 3) {
+            case 0: c.Ellipse(x, h, w / count * 0.8, h - top, shape, layer ? 255 : 200); break;
+            case 1:
+                c.Fill(static_cast<int32_t>(x - 2), static_cast<int32_t>(top), static_cast<int32_t>(x + 2), h, Shade(shape, 0.7));
+                c.Disc(x, top, w / count * 0.3, shape, layer ? 255 : 200);
+                break;
+            default:
+                c.Fill(static_cast<int32_t>(x - w / count * 0.2), static_cast<int32_t>(top), static_cast<int32_t>(x + w / count * 0.2), h,
+                       shape, layer ? 255 : 200);
+                c.Polygon({{x - w / count * 0.26, top}, {x, top - h * 0.08}, {x + w / count * 0.26, top}}, shape, layer ? 255 : 200);
+                break;
+        }
+    }
+}
+
+// A mask that is never drawn: a faint tint and a thin edge.
+void Mask(Job& j) {
+    j.c.Fill(0, 0, j.c.W(), j.c.H(), 0xFF40FF, 40);
+    j.c.Box(0, 0, j.c.W(), j.c.H(), 0xFF40FF, 1, 140);
+}
+
+// --- the screens' pieces -----------------------------------------------------------------
+
+// A label centred in the frame, in the largest pixel font that fits.
+void Label(Canvas& c, const std::string& text, double cx, double cy, uint32_t rgb, double maxWidth) {
+    if (text.empty()) return;
+    int32_t scale = 3;
+    while (scale > 1 && TextWidth(PixelFont::Plain, text, scale) > maxWidth)
+        --scale;
+    if (TextWidth(PixelFont::Plain, text, 1) <= maxWidth || TextWidth(PixelFont::Small, text) > maxWidth)
+        c.TextCentred(cx, cy, text, rgb, PixelFont::Plain, scale);
+    else
+        c.TextCentred(cx, cy, text, rgb, PixelFont::Small);
+}
+
+// A panel: dark glass with a light rim and its label, if any.
+void Panel(Job& j) {
+    Canvas& c = j.c;
+    const int32_t w = c.W(), h = c.H();
+    const uint32_t rim = j.frame % 2 == 1 ? 0xFFE08A : 0x9DB4E8;
+    c.RoundFill(0, 0, w, h, std::min(3, std::min(w, h) / 4), 0x1A2340, 215);
+    c.Box(1, 1, w - 1, h - 1, rim, 1, 255);
+    if (h > 6) c.Fill(3, 3, w - 3, 4, 0x3C4E80, 255);
+    Label(c, j.label(), w / 2.0, h / 2.0, 0xF4F6FF, w - 4);
+}
+
+// A plate under a word: a light bar with a darker edge and its label.
+void Plate(Job& j) {
+    Canvas& c = j.c;
+    const int32_t w = c.W(), h = c.H();
+    c.RoundFill(0, 0, w, h, std::min(3, h / 3), 0xC9D3EA, 235);
+    c.Fill(0, h - 2, w, h, 0x7884A8, 235);
+    c.Box(0, 0, w, h, 0x4A5478, 1, 255);
+    Label(c, j.label(), w / 2.0, h / 2.0, 0x1C2240, w - 6);
+}
+
+// A nine-slice frame: the rim in the outer third on every side, the
+// middle filled, so that it stretches to any box.
+void NineSlice(Job& j) {
+    Canvas& c = j.c;
+    const int32_t w = c.W(), h = c.H(), edge = std::max(1, std::min(w, h) / 3);
+    // Dark glass, as the message texts are white; each frame its own tint.
+    static const uint32_t kFill[] = {0x1C2440, 0x24203C, 0x1C3034, 0x302028};
+    const uint32_t fill = kFill[Hash(std::to_string(j.s.index)) % 4], rim = 0xE8E0C8;
+    const int32_t inset = std::max(0, edge / 2 - 2);
+    c.RoundFill(inset, inset, w - inset, h - inset, std::max(1, edge / 3), rim);
+    c.RoundFill(inset + 2, inset + 2, w - inset - 2, h - inset - 2, std::max(1, edge / 3), fill);
+    // A second frame (another sub-image) is lit a little.
+    if (j.frame % 2 == 1) c.Fill(inset + 2, inset + 2, w - inset - 2, inset + 3, 0xFFFFFF);
+}
+
+// The tail of a speech balloon: a triangle from the balloon's edge (at
+// the top of the frame) down to its point.
+void Tail(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H();
+    c.Polygon({{0, 0}, {w, 0}, {w * 0.5, h}}, 0xE8E0C8);
+    c.Polygon({{2, 0}, {w - 2, 0}, {w * 0.5, h - 3}}, 0x1C2440);
+}
+
+// A bar: a trough with a lit face, along the longer side.
+void Bar(Job& j) {
+    Canvas& c = j.c;
+    const int32_t w = c.W(), h = c.H();
+    const uint32_t face = j.frame % 2 == 1 ? 0xD8C08A : 0x8FA6D8;
+    c.RoundFill(0, 0, w, h, std::min(2, std::min(w, h) / 3), Shade(face, 0.45));
+    c.RoundFill(1, 1, w - 1, h - 1, std::min(2, std::min(w, h) / 3), face);
+    if (w >= h) c.Fill(2, 1, w - 2, 2, Shade(face, 1.4));
+    else c.Fill(1, 2, 2, h - 2, Shade(face, 1.4));
+}
+
+// A cursor: a bright hollow frame with corner marks that pulse.
+void Cursor(Job& j) {
+    Canvas& c = j.c;
+    const int32_t w = c.W(), h = c.H(), arm = std::max(2, std::min(w, h) / 4);
+    const uint32_t lit = Mix(0xFFE060, 0xFFFFFF, 0.5 + 0.5 * std::sin(j.phase()));
+    c.Box(0, 0, w, h, 0xFFFFFF, 1, 150);
+    c.Fill(0, 0, arm, 2, lit), c.Fill(0, 0, 2, arm, lit);
+    c.Fill(w - arm, 0, w, 2, lit), c.Fill(w - 2, 0, w, arm, lit);
+    c.Fill(0, h - 2, arm, h, lit), c.Fill(0, h - arm, 2, h, lit);
+    c.Fill(w - arm, h - 2, w, h, lit), c.Fill(w - 2, h - arm, w, h, lit);
+}
+
+// An arrow pointing left that nudges with the frames.
+void Arrow(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H(), nudge = std::sin(j.phase()) * w * 0.12;
+    c.Polygon({{w * 0.15 + nudge, h / 2}, {w * 0.8 + nudge, h * 0.15}, {w * 0.8 + nudge, h * 0.85}}, 0xFFE060);
+    c.Outline(0x3A2A10);
+}
+
+// A small symbol by name (the frame's label): the icons of the screens.
+void Symbol(Canvas& c, const std::string& name, double cx, double cy, double r) {
+    const double t = std::max(1.0, r * 0.28);
+    if (name == "sword" || name == "knife") {
+        c.Line(cx - r * 0.8, cy + r * 0.8, cx + r * 0.8, cy - r * 0.8, t * 1.2, 0xE6F0FF);
+        c.Line(cx - r * 0.7, cy + r * 0.2, cx - r * 0.2, cy + r * 0.7, t, 0xC89030);
+    } else if (name == "bow" || name == "arrow") {
+        // The bow's limb, an arc bulging right, and its string.
+        for (int32_t k = 0; k < 8; ++k) {
+            const double a0 = -kPi / 2 + k * kPi / 8, a1 = a0 + kPi / 8;
+            c.Line(cx - r * 0.6 + std::cos(a0) * r, cy + std::sin(a0) * r * 0.9, cx - r * 0.6 + std::cos(a1) * r,
+                   cy + std::sin(a1) * r * 0.9, t, 0xC89030);
+        }
+        c.Line(cx - r * 0.6, cy - r * 0.9, cx - r * 0.6, cy + r * 0.9, std::max(1.0, t * 0.4), 0xF0F0F0);
+        c.Line(cx - r, cy, cx + r * 0.5, cy, std::max(1.0, t * 0.5), 0xE6F0FF);
+    } else if (name == "key") {
+        c.Ring(cx - r * 0.45, cy, r * 0.45, t, 0xF2C040);
+        c.Line(cx - r * 0.05, cy, cx + r, cy, t, 0xF2C040);
+        c.Line(cx + r * 0.7, cy, cx + r * 0.7, cy + r * 0.45, t, 0xF2C040);
+    } else if (name == "gear") {
+        for (int32_t k = 0; k < 8; ++k) {
+            const double a = k * kPi / 4;
+            c.Line(cx, cy, cx + std::cos(a) * r, cy + std::sin(a) * r, t * 1.2, 0xB8C4D8);
+        }
+        c.Disc(cx, cy, r * 0.65, 0xB8C4D8);
+        c.Disc(cx, cy, r * 0.25, 0x303848);
+    } else if (name == "book") {
+        c.Fill(static_cast<int32_t>(cx - r), static_cast<int32_t>(cy - r * 0.7), static_cast<int32_t>(cx + r), static_cast<int32_t>(cy + r * 0.8), 0x4070C0);
+        c.Fill(static_cast<int32_t>(cx - r * 0.8), static_cast<int32_t>(cy - r * 0.5), static_cast<int32_t>(cx + r * 0.8), static_cast<int32_t>(cy + r * 0.6), 0xF4F0E0);
+        c.Line(cx, cy - r * 0.5, cx, cy + r * 0.6, 1, 0x4070C0);
+    } else if (name == "door" || name == "exit") {
+        c.Fill(static_cast<int32_t>(cx - r * 0.6), static_cast<int32_t>(cy - r), static_cast<int32_t>(cx + r * 0.6), static_cast<int32_t>(cy + r), 0x8A5A30);
+        c.Put(static_cast<int32_t>(cx + r * 0.3), static_cast<int32_t>(cy), 0xF2C040);
+    } else if (name == "play" || name == "continue") {
+        c.Polygon({{cx - r * 0.6, cy - r}, {cx + r, cy}, {cx - r * 0.6, cy + r}}, 0x60E080);
+    } else if (name == "heart" || name == "hp") {
+        c.Disc(cx - r * 0.45, cy - r * 0.25, r * 0.5, 0xF04060);
+        c.Disc(cx + r * 0.45, cy - r * 0.25, r * 0.5, 0xF04060);
+        c.Polygon({{cx - r * 0.95, cy - r * 0.1}, {cx + r * 0.95, cy - r * 0.1}, {cx, cy + r}}, 0xF04060);
+    } else if (name == "potion" || name == "item") {
+        c.Disc(cx, cy + r * 0.25, r * 0.7, 0xE04080);
+        c.Fill(static_cast<int32_t>(cx - r * 0.25), static_cast<int32_t>(cy - r), static_cast<int32_t>(cx + r * 0.25) + 1, static_cast<int32_t>(cy - r * 0.3), 0xD0E0F0);
+    } else if (name == "wind") {
+        for (int32_t k = 0; k < 3; ++k)
+            c.Line(cx - r, cy - r * 0.5 + k * r * 0.5, cx + r * (0.6 - 0.3 * k), cy - r * 0.5 + k * r * 0.5, t * 0.7, 0x80E8FF);
+    } else if (name == "fire") {
+        c.Polygon({{cx - r * 0.7, cy + r}, {cx, cy - r}, {cx + r * 0.7, cy + r}}, 0xFF7020);
+        c.Polygon({{cx - r * 0.35, cy + r}, {cx, cy - r * 0.1}, {cx + r * 0.35, cy + r}}, 0xFFE060);
+    } else if (name == "skull" || name == "boss") {
+        c.Disc(cx, cy - r * 0.15, r * 0.8, 0xF0F0E8);
+        c.Disc(cx - r * 0.3, cy - r * 0.15, r * 0.2, 0x202020);
+        c.Disc(cx + r * 0.3, cy - r * 0.15, r * 0.2, 0x202020);
+        c.Fill(static_cast<int32_t>(cx - r * 0.4), static_cast<int32_t>(cy + r * 0.5), static_cast<int32_t>(cx + r * 0.4), static_cast<int32_t>(cy + r), 0xF0F0E8);
+    } else if (name == "save") {
+        c.Fill(static_cast<int32_t>(cx - r), static_cast<int32_t>(cy - r), static_cast<int32_t>(cx + r), static_cast<int32_t>(cy + r), 0x40A0F0);
+        c.TextCentred(cx, cy, "S", 0xFFFFFF, PixelFont::Small);
+    } else if (name == "warp") {
+        c.Ring(cx, cy, r, t, 0xC070FF);
+        c.Ring(cx, cy, r * 0.5, t * 0.7, 0xE8C0FF);
+    } else if (name == "star") {
+        std::vector<std::pair<double, double>> p;
+        for (int32_t k = 0; k < 10; ++k) {
+            const double a = -kPi / 2 + k * kPi / 5, d = k % 2 == 0 ? r : r * 0.45;
+            p.push_back({cx + std::cos(a) * d, cy + std::sin(a) * d});
+        }
+        c.Polygon(p, 0xFFE060);
+    } else if (name == "coin" || name == "gold") {
+        c.Disc(cx, cy, r, 0xF2C040);
+        c.Disc(cx, cy, r * 0.6, 0xFFE890);
+    } else if (name == "shield") {
+        c.Polygon({{cx - r * 0.8, cy - r}, {cx + r * 0.8, cy - r}, {cx + r * 0.7, cy + r * 0.2}, {cx, cy + r}, {cx - r * 0.7, cy + r * 0.2}}, 0x7090C0);
+    } else if (name == "dice" || name == "die") {
+        c.RoundFill(static_cast<int32_t>(cx - r), static_cast<int32_t>(cy - r), static_cast<int32_t>(cx + r), static_cast<int32_t>(cy + r), 2, 0xF8F8F8);
+        c.Disc(cx - r * 0.45, cy - r * 0.45, std::max(1.0, r * 0.2), 0xD02020);
+        c.Disc(cx + r * 0.45, cy + r * 0.45, std::max(1.0, r * 0.2), 0xD02020);
+        c.Disc(cx, cy, std::max(1.0, r * 0.2), 0xD02020);
+    } else if (name == "lock") {
+        c.Ring(cx, cy - r * 0.3, r * 0.5, t * 0.8, 0xC0C8D8);
+        c.Fill(static_cast<int32_t>(cx - r * 0.7), static_cast<int32_t>(cy - r * 0.1), static_cast<int32_t>(cx + r * 0.7), static_cast<int32_t>(cy + r), 0xF2C040);
+    } else if (name == "slot") {
+        c.RoundFill(static_cast<int32_t>(cx - r), static_cast<int32_t>(cy - r), static_cast<int32_t>(cx + r) + 1,
+                    static_cast<int32_t>(cy + r) + 1, 3, 0x1A2340, 200);
+        c.Box(static_cast<int32_t>(cx - r), static_cast<int32_t>(cy - r), static_cast<int32_t>(cx + r) + 1,
+              static_cast<int32_t>(cy + r) + 1, 0x9DB4E8, 1);
+        return;
+    } else if (name == "drop") {
+        c.Disc(cx, cy + r * 0.3, r * 0.65, 0x50A8FF);
+        c.Polygon({{cx - r * 0.6, cy + r * 0.2}, {cx, cy - r}, {cx + r * 0.6, cy + r * 0.2}}, 0x50A8FF);
+    } else if (name == "rock") {
+        c.Polygon({{cx - r, cy + r * 0.6}, {cx - r * 0.5, cy - r * 0.6}, {cx + r * 0.4, cy - r * 0.8}, {cx + r, cy + r * 0.6}}, 0x8A8078);
+    } else if (name == "gem") {
+        c.Polygon({{cx, cy - r}, {cx + r * 0.8, cy}, {cx, cy + r}, {cx - r * 0.8, cy}}, 0x60F0C0);
+        c.Polygon({{cx, cy - r}, {cx + r * 0.8, cy}, {cx, cy}}, 0xC0FFF0);
+    } else if (name == "leaf") {
+        c.Ellipse(cx, cy, r * 0.5, r, 0x50C050);
+        c.Line(cx, cy - r, cx, cy + r, 1, 0x2A7A2A);
+    } else if (name == "wisp") {
+        c.Disc(cx, cy, r, 0xB8F4FF, 120);
+        c.Disc(cx, cy, r * 0.55, 0xE8FCFF);
+    } else if (name == "eye") {
+        c.Ellipse(cx, cy, r, r * 0.55, 0xF0F0F0);
+        c.Disc(cx, cy, r * 0.35, 0x3050A0);
+    } else if (name == "question") {
+        c.TextCentred(cx, cy, "?", 0x60B0FF, PixelFont::Plain, r >= 5 ? 2 : 1);
+    } else if (!name.empty()) {
+        Label(c, name, cx, cy, 0xF4F6FF, r * 2.2);
+        return;
+    }
+}
+
+void Icon(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H(), r = std::min(w, h) * 0.4;
+    const std::string& name = j.label();
+    Symbol(c, name.empty() ? "star" : name, w / 2, h / 2, r);
+    c.Outline(kInk);
+}
+
+// A screen's picture: a dark backdrop (white texts stand on it), or a
+// light one ("paper", for black texts), with its title if it has one.
+void Backdrop(Job& j, bool light) {
+    Canvas& c = j.c;
+    const int32_t w = c.W(), h = c.H();
+    const uint32_t family = j.family() + static_cast<uint32_t>(j.frame) * 13;
+    const double hue = static_cast<double>(family % 360);
+    if (light) c.Gradient(0, 0, w, h, Hsv(hue, 0.12, 0.98), Hsv(hue + 20, 0.2, 0.85));
+    else c.Gradient(0, 0, w, h, Hsv(hue, 0.5, 0.3), Hsv(hue + 40, 0.55, 0.12));
+    // A band of soft stripes across it, moving a little from frame to frame.
+    for (int32_t k = 0; k < 6; ++k) {
+        const double y = h * (0.2 + 0.12 * k) + j.frame % 8;
+        c.Line(0, y, w, y - h * 0.15, std::max(2.0, h * 0.03), light ? Hsv(hue, 0.2, 1.0) : Hsv(hue, 0.5, 0.45), 90);
+    }
+    c.Box(0, 0, w, h, light ? Hsv(hue, 0.3, 0.6) : Hsv(hue, 0.4, 0.6), 1);
+    Label(c, j.label(), w / 2.0, h / 2.0, light ? Hsv(hue, 0.6, 0.3) : 0xF4F6FF, w - 8);
+}
+
+void Picture(Job& j) {
+    Backdrop(j, false);
+}
+
+void Paper(Job& j) {
+    Backdrop(j, true);
+}
+
+// The game's title logo: the name in large letters with a glint that runs
+// across it over the frames.
+void Logo(Job& j) {
+    Canvas& c = j.c;
+    const int32_t w = c.W(), h = c.H();
+    const std::string name = j.label().empty() ? "TARNWICK" : j.label();
+    int32_t scale = 1;
+    while (TextWidth(PixelFont::Plain, name, scale + 1) <= w - 8 && 7 * (scale + 1) <= h - 6)
+        ++scale;
+    const int32_t x = (w - TextWidth(PixelFont::Plain, name, scale)) / 2, y = (h - 7 * scale) / 2;
+    c.Text(x + scale, y + scale, name, 0x3A1C08, PixelFont::Plain, scale);
+    c.Text(x, y, name, 0xF2C040, PixelFont::Plain, scale);
+    const double glint = j.t() * (w + h) - h;
+    for (int32_t yy = 0; yy < h; ++yy)
+        for (int32_t xx = std::max(0, static_cast<int32_t>(glint + yy * 0.5));
+             xx < std::min(w, static_cast<int32_t>(glint + yy * 0.5) + 3); ++xx)
+            if (c.AlphaAt(xx, yy) != 0) c.Put(xx, yy, 0xFFFFFF, 180);
+}
+
+// A face for the message window: a head with hair in the speaker's
+// colour.
+void Portrait(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H(), r = std::min(w, h) * 0.36;
+    const uint32_t hair = Hsv(static_cast<double>(j.frame * 47 % 360), 0.55, 0.6);
+    c.Fill(0, 0, c.W(), c.H(), 0x2A3050, 200);
+    c.Ellipse(w / 2, h * 0.95, r * 1.2, r * 0.6, Hsv(static_cast<double>(j.frame * 47 % 360) + 180, 0.4, 0.6));
+    c.Disc(w / 2, h / 2, r, 0xF4CDA5);
+    c.Ellipse(w / 2, h / 2 - r * 0.5, r * 1.05, r * 0.6, hair);
+    c.Disc(w / 2 - r * 0.35, h / 2 + r * 0.1, std::max(1.0, r * 0.12), kInk);
+    c.Disc(w / 2 + r * 0.35, h / 2 + r * 0.1, std::max(1.0, r * 0.12), kInk);
+}
+
+// --- the world map -----------------------------------------------------------------------
+
+// A cell of the map: its area's floor, walls on its closed sides and the
+// door gaps its frame stands for.
+void MapCell(Job& j) {
+    // Open sides (up, down, right, left) and doors (right, left) by frame.
+    struct Cell {
+        bool up, down, right, left, doorRight, doorLeft;
+    };
+    static const std::map<int32_t, Cell> kCells = {
+        {0, {0, 0, 0, 0, 0, 0}},  {1, {0, 0, 0, 0, 0, 1}},  {2, {0, 0, 0, 0, 1, 1}},  {3, {0, 0, 0, 0, 1, 0}},
+        {32, {1, 0, 0, 0, 0, 0}}, {35, {1, 0, 0, 0, 1, 0}}, {33, {1, 0, 0, 0, 0, 1}}, {34, {1, 0, 0, 0, 1, 1}},
+        {24, {0, 1, 0, 0, 0, 0}}, {27, {0, 1, 0, 0, 1, 0}}, {25, {0, 1, 0, 0, 0, 1}}, {26, {0, 1, 0, 0, 1, 1}},
+        {28, {1, 1, 0, 0, 0, 0}}, {31, {1, 1, 0, 0, 1, 0}}, {29, {1, 1, 0, 0, 0, 1}}, {30, {1, 1, 0, 0, 1, 1}},
+        {4, {0, 0, 1, 0, 0, 0}},  {5, {0, 0, 1, 0, 0, 1}},  {13, {1, 0, 1, 0, 0, 0}}, {14, {1, 0, 1, 0, 0, 1}},
+        {9, {0, 1, 1, 0, 0, 0}},  {10, {0, 1, 1, 0, 0, 1}}, {11, {1, 1, 1, 0, 0, 0}}, {12, {1, 1, 1, 0, 0, 1}},
+        {7, {0, 0, 0, 1, 0, 0}},  {8, {0, 0, 0, 1, 1, 0}},  {22, {1, 0, 0, 1, 0, 0}}, {23, {1, 0, 0, 1, 1, 0}},
+        {18, {0, 1, 0, 1, 0, 0}}, {19, {0, 1, 0, 1, 1, 0}}, {20, {1, 1, 0, 1, 0, 0}}, {21, {1, 1, 0, 1, 1, 0}},
+        {6, {0, 0, 1, 1, 0, 0}},  {15, {0, 1, 1, 1, 0, 0}}, {17, {1, 0, 1, 1, 0, 0}}, {16, {1, 1, 1, 1, 0, 0}},
+    };
+    Canvas& c = j.c;
+    const int32_t w = c.W(), h = c.H();
+    const auto found = kCells.find(j.frame);
+    const Cell cell = found != kCells.end() ? found->second : Cell{0, 0, 0, 0, 0, 0};
+    const uint32_t floor = 0x2F6A9A, wall = 0xCFE6FF, door = 0xFFD040;
+    c.Fill(0, 0, w, h, floor, 230);
+    if (!cell.up) c.Fill(0, 0, w, 1, wall);
+    if (!cell.down) c.Fill(0, h - 1, w, h, wall);
+    if (!cell.right) c.Fill(w - 1, 0, w, h, wall);
+    if (!cell.left) c.Fill(0, 0, 1, h, wall);
+    if (cell.doorRight) c.Fill(w - 1, h / 2 - 1, w, h / 2 + 2, door);
+    if (cell.doorLeft) c.Fill(0, h / 2 - 1, 1, h / 2 + 2, door);
+}
+
+// The map's icons and marks.
+void MapIcon(Job& j) {
+    static const char* kNames[] = {"save", "warp", "boss", "question", "gem", "item"};
+    Canvas& c = j.c;
+    const std::string name = !j.label().empty() ? j.label() : kNames[j.frame % 6];
+    const double r = std::min(j.W(), j.H()) * 0.45;
+    if (name == "gem") {
+        c.Polygon({{j.W() / 2, j.H() / 2 - r}, {j.W() / 2 + r, j.H() / 2}, {j.W() / 2, j.H() / 2 + r}, {j.W() / 2 - r, j.H() / 2}}, 0x60F0A0);
+        return;
+    }
+    Symbol(c, name, j.W() / 2, j.H() / 2, r);
+}
+
+// A door's mark on the map: a bright bar.
+void DoorMark(Job& j) {
+    j.c.Fill(0, 0, j.c.W(), j.c.H(), 0xFFFFFF, 0);
+    const int32_t w = j.c.W(), h = j.c.H();
+    if (j.frame % 2 == 0) j.c.Fill(w - 2, 1, w, h - 1, 0xFFFFFF);
+    else j.c.Fill(0, 1, 2, h - 1, 0xFFFFFF);
+}
+
+// The heroine's marker on the maps: a bright diamond.
+void Marker(Job& j) {
+    const double w = j.W(), h = j.H();
+    j.c.Polygon({{w / 2, 0}, {w, h / 2}, {w / 2, h}, {0, h / 2}}, 0xFF5070);
+    j.c.Disc(w / 2, h / 2, std::max(0.8, std::min(w, h) * 0.18), 0xFFFFFF);
+}
+
+// --- glyphs ------------------------------------------------------------------------------
+
+// A key cap with the key's name: frame = label; the Plain font for one
+// character, the Small font for names, arrows for the arrow keys.
+void Keys(Job& j) {
+    Canvas& c = j.c;
+    const int32_t w = c.W(), h = c.H();
+    const std::string& label = j.label();
+    c.RoundFill(1, 0, w - 1, h, 2, 0x3A3E52);
+    c.RoundFill(2, 0, w - 2, h - 2, 2, 0xE9ECF5);
+    c.Fill(3, 1, w - 3, 2, 0xFFFFFF);
+    const double cx = w / 2.0, cy = (h - 2) / 2.0;
+    const uint32_t ink = 0x202434;
+    if (label == "UP" || label == "DOWN" || label == "LEFT" || label == "RIGHT") {
+        const double r = std::min(w, h) * 0.3;
+        if (label == "UP") c.Polygon({{cx, cy - r}, {cx + r, cy + r * 0.8}, {cx - r, cy + r * 0.8}}, ink);
+        if (label == "DOWN") c.Polygon({{cx, cy + r}, {cx + r, cy - r * 0.8}, {cx - r, cy - r * 0.8}}, ink);
+        if (label == "LEFT") c.Polygon({{cx - r * 1.2, cy}, {cx + r * 0.8, cy - r}, {cx + r * 0.8, cy + r}}, ink);
+        if (label == "RIGHT") c.Polygon({{cx + r * 1.2, cy}, {cx - r * 0.8, cy - r}, {cx - r * 0.8, cy + r}}, ink);
+        return;
+    }
+    if (TextWidth(PixelFont::Plain, label) <= w - 6 && label.size() <= 2)
+        c.TextCentred(cx, cy, label, ink, PixelFont::Plain);
+    else
+        c.TextCentred(cx, cy, label, ink, PixelFont::Small);
+}
+
+// A pad button: "kind:text:RRGGBB" (kinds face, bumper, trigger, stick,
+// menu, symbol).
+void Pad(Job& j) {
+    Canvas& c = j.c;
+    const std::string& label = j.label();
+    const size_t a = label.find(':'), b = label.rfind(':');
+    const std::string kind = label.substr(0, a);
+    const std::string text = a == std::string::npos ? "" : label.substr(a + 1, b > a ? b - a - 1 : std::string::npos);
+    const uint32_t tone = b != a && b != std::string::npos ? static_cast<uint32_t>(std::strtoul(label.c_str() + b + 1, nullptr, 16)) : 0x808890;
+    const int32_t w = c.W(), h = c.H();
+    const double cx = w / 2.0, cy = h / 2.0, r = h / 2.0 - 0.5;
+    if (kind == "face" || kind == "stick" || kind == "symbol") {
+        c.Disc(cx, cy, r, 0x2A2E3C);
+        c.Disc(cx, cy, r - 1.2, kind == "symbol" ? 0x2A2E3C : tone);
+        if (kind == "stick") c.Ring(cx, cy, r - 2.5, 1, 0x2A2E3C);
+        if (kind == "symbol") {
+            const double s = r * 0.5;
+            if (text == "cross") {
+                c.Line(cx - s, cy - s, cx + s, cy + s, 1.6, tone);
+                c.Line(cx - s, cy + s, cx + s, cy - s, 1.6, tone);
+            } else if (text == "circle") {
+                c.Ring(cx, cy, s * 1.1, 1.5, tone);
+            } else if (text == "square") {
+                c.Box(static_cast<int32_t>(cx - s), static_cast<int32_t>(cy - s), static_cast<int32_t>(cx + s) + 1,
+                      static_cast<int32_t>(cy + s) + 1, tone, 1);
+            } else {
+                c.Polygon({{cx, cy - s * 1.2}, {cx + s * 1.15, cy + s * 0.8}, {cx - s * 1.15, cy + s * 0.8}}, tone);
+                c.Polygon({{cx, cy - s * 0.45}, {cx + s * 0.5, cy + s * 0.4}, {cx - s * 0.5, cy + s * 0.4}}, 0x2A2E3C);
+            }
+            return;
+        }
+        const uint32_t ink = (tone >> 16 & 0xFF) + (tone >> 8 & 0xFF) + (tone & 0xFF) > 400 ? 0x202434 : 0xFFFFFF;
+        if (TextWidth(PixelFont::Plain, text) <= 2 * r - 2) c.TextCentred(cx, cy, text, ink, PixelFont::Plain);
+        else c.TextCentred(cx, cy, text, ink, PixelFont::Small);
+        return;
+    }
+    // Shoulders, triggers and the menu buttons: a rounded bar.
+    const int32_t round = kind == "trigger" ? 4 : 2;
+    c.RoundFill(1, 0, w - 1, h, round, 0x2A2E3C);
+    c.RoundFill(2, 1, w - 2, h - 1, round, kind == "menu" ? 0x565C70 : tone);
+    c.TextCentred(cx, cy, text, 0xFFFFFF, PixelFont::Small);
+}
+
+// The message icons: question, exclamation, surprise, silence, anger,
+// note, heart, and a star, a drop and a sparkle.
+void Emote(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H(), cx = w / 2, cy = h / 2, r = h / 2 - 0.5;
+    switch (j.frame) {
+        case 0: c.TextCentred(cx, cy, "?", 0x4AA0FF, PixelFont::Plain); break;
+        case 1: c.TextCentred(cx, cy, "!", 0xFFC020, PixelFont::Plain); break;
+        case 2: c.TextCentred(cx, cy, "!?", 0xFF8030, PixelFont::Plain); break;
+        case 3:
+            for (int32_t k = -1; k <= 1; ++k)
+                c.Disc(cx + k * 4, cy + r * 0.5, 1.2, 0x9090A8);
+            break;
+        case 4:
+            for (int32_t k = 0; k < 4; ++k) {
+                const double a = k * kPi / 2 + kPi / 4;
+                c.Line(cx + std::cos(a) * 2, cy + std::sin(a) * 2, cx + std::cos(a) * r, cy + std::sin(a) * r, 2, 0xE02030);
+            }
+            break;
+        case 5:
+            c.Disc(cx - 2, cy + r * 0.5, 2.2, 0xA060E0);
+            c.Line(cx, cy + r * 0.5, cx, cy - r * 0.8, 1.2, 0xA060E0);
+            c.Line(cx, cy - r * 0.8, cx + 4, cy - r * 0.4, 1.6, 0xA060E0);
+            break;
+        case 6: Symbol(c, "heart", cx, cy, r); break;
+        case 7: Symbol(c, "star", cx, cy, r); break;
+        case 8: c.Polygon({{cx, cy - r}, {cx + r * 0.6, cy + r * 0.3}, {cx, cy + r}, {cx - r * 0.6, cy + r * 0.3}}, 0x60C0FF); break;
+        default:
+            c.Line(cx - r, cy, cx + r, cy, 1, 0xFFFFFF);
+            c.Line(cx, cy - r, cx, cy + r, 1, 0xFFFFFF);
+            break;
+    }
+    c.Outline(0x202434);
+}
+
+// A sheet of letters: the character's cell from the font files, white
+// with a dark rim (the base layer), or its bare shape to be tinted (the
+// shimmer layer, the first of two).
+void Letters(Job& j) {
+    const int32_t count = static_cast<int32_t>(j.letters.cells.size());
+    if (count == 0) return;
+    const int32_t layer = j.frame / count, k = j.frame % count;
+    const std::vector<uint8_t>& cell = j.letters.cells[static_cast<size_t>(k)];
+    Canvas& c = j.c;
+    const bool shimmer = j.letters.layers > 1 && layer == 0;
+    for (int32_t y = 0; y < c.H(); ++y)
+        for (int32_t x = 0; x < c.W(); ++x) {
+            const uint8_t a = cell[static_cast<size_t>(y * c.W() + x)];
+            if (a != 0) c.Set(x, y, shimmer ? 0xFFFFFF : j.letters.tone, a);
+        }
+    if (!shimmer && j.letters.rim) c.Outline(0x202434);
+}
+
+// Digits on a plate, frame k showing k (the screens' number sprites).
+void Digits(Job& j) {
+    Canvas& c = j.c;
+    const std::string text = !j.label().empty() ? j.label() : std::to_string(j.frame % 10);
+    Label(c, text, j.W() / 2, j.H() / 2, 0xFFFFFF, j.W() - 2);
+    c.Outline(0x202434);
+}
+
+// The die of the dice table: the faces 1 to 6 on top at the frames the
+// table names (in `labels`, "face:<n>"), tumbling in between.
+void Die(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H(), cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.42;
+    int32_t face = 0;
+    const std::string& label = j.label();
+    if (label.rfind("face:", 0) == 0) face = std::atoi(label.c_str() + 5);
+    if (face == 0) {
+        const double a = j.phase() * 2;
+        std::vector<std::pair<double, double>> p;
+        for (int32_t k = 0; k < 4; ++k)
+            p.push_back({cx + std::cos(a + k * kPi / 2) * r * 1.2, cy + std::sin(a + k * kPi / 2) * r * 1.2});
+        c.Polygon(p, 0xF4F4F0);
+        c.Outline(kInk);
+        return;
+    }
+    c.RoundFill(static_cast<int32_t>(cx - r), static_cast<int32_t>(cy - r), static_cast<int32_t>(cx + r),
+                static_cast<int32_t>(cy + r), 3, 0xF4F4F0);
+    static const int32_t kPips[7][6][2] = {{},
+                                           {{0, 0}},
+                                           {{-1, -1}, {1, 1}},
+                                           {{-1, -1}, {0, 0}, {1, 1}},
+                                           {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}},
+                                           {{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}},
+                                           {{-1, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {1, 1}}};
+    for (int32_t k = 0; k < std::min(face, 6); ++k)
+        c.Disc(cx + kPips[face][k][0] * r * 0.5, cy + kPips[face][k][1] * r * 0.5, std::max(1.0, r * 0.16),
+               face == 1 ? 0xD02020 : 0x202020);
+    c.Outline(kInk);
+}
+
+// The frame of the status display, drawn at (32, 32) over its bars and
+// gauges: only rims, labels and dividers are opaque, so the bars under it
+// show. Its places are the display's (bars at y 32, numbers at y 43).
+void Hud(Job& j) {
+    Canvas& c = j.c;
+    // The display's point on the screen is (32, 32); the frame's pixel for
+    // a screen point is that point less the frame's top-left corner.
+    const int32_t ox = 32 - j.s.originX, oy = 32 - j.s.originY;
+    const auto box = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t rgb, uint8_t alpha) {
+        c.Box(x0 - ox, y0 - oy, x1 - ox, y1 - oy, rgb, 1, alpha);
+    };
+    const uint32_t rim = 0xE8EEFF, dim = 0x9DB4E8, ink = 0x1A2340;
+    box(8, 12, 380, 74, dim, 110);
+    // The troughs of the health and magic bars.
+    box(85, 31, 187, 39, ink, 255);
+    box(84, 30, 188, 40, rim, 200);
+    box(192, 31, 294, 39, ink, 255);
+    box(191, 30, 295, 40, rim, 200);
+    // Labels beside the numbers, and a divider between health and magic.
+    c.Text(86 - ox, 43 - oy, "HP", rim, PixelFont::Plain);
+    c.Text(212 - ox, 43 - oy, "MP", rim, PixelFont::Plain);
+    Symbol(c, "coin", 260 - ox, 47 - oy, 3.5);
+    c.Fill(190 - ox, 42 - oy, 191 - ox, 53 - oy, dim, 200);
+    // The level's plate round its two digits, and its label.
+    box(45, 17, 75, 48, dim, 200);
+    c.Text(53 - ox, 49 - oy, "LV", dim, PixelFont::Small);
+    // The element's ring between the two dice gauges.
+    c.Ring(320 - ox, 34 - oy, 11.5, 1.2, dim, 220);
+    // With the fire spirit's item held, a flame beside the ring.
+    if (j.frame == 3) Symbol(c, "fire", 350 - ox, 27 - oy, 4);
+}
+
+// A dice gauge: a rounded trough filling from the bottom over the frames
+// (tinted by the display), its open side towards the element's ring.
+void Gauge(Job& j) {
+    Canvas& c = j.c;
+    const int32_t w = c.W(), h = c.H();
+    c.RoundFill(1, 1, w - 1, h - 1, 3, 0x1A2340, 230);
+    const int32_t fill = static_cast<int32_t>(std::lround((h - 4) * j.t()));
+    c.RoundFill(3, h - 2 - fill, w - 3, h - 2, 2, 0xFFFFFF);
+    c.Box(1, 1, w - 1, h - 1, 0xE8EEFF, 1, 200);
+}
+
+using Painter = void (*)(Job&);
+const std::map<std::string, Painter>& Painters() {
+    static const std::map<std::string, Painter> table = {
+        {"heroine", Heroine}, {"mantle", Mantle},      {"spirit", Spirit},     {"shot", Shot},
+        {"enemy", Enemy},     {"boss", Boss},          {"foeshot", FoeShot},   {"pickup", Pickup},
+        {"effect", Effect},   {"fire", Fire},          {"rock", Rock},         {"ice", Ice},
+        {"water", Water},     {"lava", Lava},          {"gimmick", Gimmick},   {"scenery", Scenery},
+        {"mask", Mask},       {"panel", Panel},        {"plate", Plate},       {"nineslice", NineSlice},
+        {"tail", Tail},       {"bar", Bar},            {"cursor", Cursor},     {"arrow", Arrow},
+        {"icon", Icon},       {"picture", Picture},    {"logo", Logo},         {"portrait", Portrait},
+        {"paper", Paper},
+        {"mapcell", MapCell}, {"mapicon", MapIcon},    {"doormark", DoorMark}, {"marker", Marker},
+        {"keys", Keys},       {"pad", Pad},            {"emotes", Emote},      {"digits", Digits},
+        {"die", Die},         {"hud", Hud},            {"gauge", Gauge},       {"arm", Arm},
+        {"blade", Blade},     {"bowpiece", BowPiece},  {"person", Person},     {"savepoint", SavePoint},
+        {"target", Target},   {"shadow", Shadow},      {"buttons", Buttons},   {"ornament", Ornament},
+    };
+    return table;
+}
+
+// The shape a level tile stands for: solid at cell pixel (dx, dy)?
+bool TileSolid(int32_t t, double dx, double dy) {
+    if (t >= 32) t -= 32;
+    switch (t) {
+        case 1: return true;
+        case 2: return dy >= dx / 2;
+        case 3: return dy >= 16 + dx / 2;
+        case 4: return dy >= 32 - dx / 2;
+        case 5: return dy >= 16 - dx / 2;
+        case 6: return dy >= dx;
+        case 7: return dy >= 32 - dx;
+        case 8: case 9: case 10: case 11: return dy >= dx / 4 + (t - 8) * 8;
+        case 12: case 13: case 14: case 15: return dy >= 32 - (t - 12) * 8 - dx / 4;
+        case 16: return dy >= 16;
+        case 17: return dy >= 8;
+        case 18: return dy <= 16;
+        case 19: return dy <= 32 - dx;
+        case 20: return dy <= dx;
+        case 21: return dx <= dy && dy < dx + 16;
+        case 22: return 32 - dx <= dy && dy < 48 - dx;
+        case 23: return dy <= dx - 16;
+        case 24: return dy <= 16 - dx;
+        case 25: return dx >= 16;
+        case 26: return dx <= 16;
+        case 27: return dy >= 48 - dx;
+        case 28: return dy >= dx + 16;
+        case 29: return dy >= 16 - dx;
+        case 30: return dy >= dx - 16;
+        default: return false;
+    }
+}
+
+} // namespace
+
+bool KnownLook(const std::string& look) {
+    return look.empty() || Painters().count(look) != 0;
+}
+
+void PaintFrame(const SpriteAsset& sprite, int32_t frame, Canvas& canvas, const LetterCells& letters) {
+    Job job{sprite, frame, canvas, letters};
+    if (!letters.cells.empty()) {
+        Letters(job);
+        return;
+    }
+    const auto found = Painters().find(sprite.look);
+    if (found != Painters().end()) {
+        found->second(job);
+        return;
+    }
+    // No look: a plain box in a colour of its own.
+    const uint32_t colour = Hash("sprite" + std::to_string(sprite.index)) | 0x404040u;
+    canvas.Fill(0, 0, canvas.W(), canvas.H(), colour & 0xFFFFFF);
+    canvas.Box(0, 0, canvas.W(), canvas.H(), Shade(colour & 0xFFFFFF, 0.5));
+}
+
+void PaintTile(int32_t tile, Canvas& canvas) {
+    if (tile <= 0) return;
+    const int32_t n = canvas.W();
+    const bool bouncing = tile >= 32;
+    const uint32_t rock = bouncing ? 0x6E7A92 : 0x8A6446, dark = Shade(rock, 0.62), top = bouncing ? 0xB8C8E0 : 0x5FB04A;
+    const double scale = 32.0 / n;
+    for (int32_t y = 0; y < n; ++y)
+        for (int32_t x = 0; x < n; ++x) {
+            if (!TileSolid(tile, (x + 0.5) * scale, (y + 0.5) * scale)) continue;
+            // Bricks: rows of 8 pixels, offset every other row.
+            const bool mortar = y % 8 == 7 || (x + (y / 8 % 2) * 8) % 16 == 15;
+            uint32_t colour = mortar ? dark : rock;
+            // The face of a slope or a ledge (open above within the tile)
+            // is grass or frost; a block's top edge is lit.
+            if (!TileSolid(tile, (x + 0.5) * scale, (y - 2.5) * scale) && y >= 3) colour = top;
+            else if (y == 0) colour = Shade(rock, 1.3);
+            canvas.Set(x, y, colour, 255);
+        }
+}
+
+} // namespace kkgame::art
