@@ -19,8 +19,8 @@
 // instead of the player's (the frames are paced by that wait, not by the
 // display's vertical blank, which a window would wait for).
 //
-//   -observe-road <log>   writes, after every frame (flushed at its end),
-//                         what the player sees of the heroine and the messages:
+//   -observe-road <log>   writes, after every frame, what the player sees
+//                         of the heroine and the messages:
 //       "<frame> <room> <x> <y> <view x> <view y> [<left> <top> <right> <bottom>]..."
 //                         her feet and view 0's corner in room pixels, then
 //                         the balloon of every open message in view pixels;
@@ -178,9 +178,6 @@ void FrameEnd() {
     }
     if (g_road.log != nullptr) {
         RoadLine(room);
-        // Each frame's line is out as the frame ends: a reader counting
-        // frames while the program runs sees every one.
-        std::fflush(g_road.log);
         if (g_road.stops.count(g_trace.frame) != 0) HoldStill();
     }
     if (g_trace.roomStart < 0 && room == g_trace.room) g_trace.roomStart = g_trace.frame;
