@@ -6,6 +6,8 @@
 // player: an empty answer queue answers Cancel.
 #include "platform/Dialog.h"
 
+#include "platform/Window.h"
+
 #include <SDL.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -208,6 +210,9 @@ constexpr uint32_t kFrame = 0xFF7A7A7A;
 constexpr uint32_t kFocus = 0xFF0078D7;
 
 constexpr int kLineHeight = 16;
+// How long a dialog waits for its next event before it looks for a quit
+// signal: well under the second a quit may take.
+constexpr uint32_t kQuitCheckMilliseconds = 50;
 
 struct Field {
     std::string label;
@@ -395,8 +400,11 @@ bool RunForm(Form& form, bool* shown = nullptr) {
     bool ok = false;
     Paint(window, face, form);
     while (!done) {
+        // Woken now and then to see whether a quit signal came: it ends
+        // the dialog as Cancel does.
+        if (HostWindow_QuitSignalled()) break;
         SDL_Event e;
-        if (SDL_WaitEvent(&e) == 0) break;
+        if (SDL_WaitEventTimeout(&e, kQuitCheckMilliseconds) == 0) continue;
         switch (e.type) {
         case SDL_QUIT: done = form.closeCancels; break;
         case SDL_WINDOWEVENT:

@@ -5,6 +5,8 @@
 // queue is empty, so the runner's own posts keep their place.
 #include "platform/Window.h"
 
+#include "platform/WindowX11.h"
+
 #include <SDL.h>
 
 #include <atomic>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <vector>
 #include <unistd.h>
 
 struct HostWindow {
@@ -32,6 +35,15 @@ int g_EventsStarted = 0;
 bool g_VideoStarted = false;
 HostWindow* g_Main = nullptr;
 HostWindowFrame g_NullFrame;
+// A window in full screen on an X server without a window manager. SDL asks
+// the manager for full screen, and with none there the request goes
+// unanswered while SDL takes it as done; so the window covers its display
+// by itself, and goes back to this rectangle when it leaves.
+struct OwnFullscreen {
+    SDL_Window* window = nullptr;
+    SDL_Rect windowed{};
+};
+OwnFullscreen g_OwnFullscreen;
 // Keys down as the host last saw them, by virtual-key code, with the left
 // and right variants of Shift, Ctrl and Alt kept apart.
 bool g_KeyDown[256] = {};
@@ -205,6 +217,12 @@ void TranslateKey(const SDL_Event& e) {
     g_Queue.push_back({g_Main, msg, vk, lParam});
     const uint32_t ch = ControlCharOf(vk);
     if (down && ch != 0 && !system) g_Queue.push_back({g_Main, WM_CHAR, ch, lParam});
+    // Alt with a character key is the keyboard's menu command on the
+    // system's desktop, which names the character: Alt+Enter arrives as the
+    // menu command for 13 after its key. Once per press: a held Enter does
+    // not switch the screen back and forth.
+    if (down && system && vk == VK_RETURN && !e.key.repeat)
+        g_Queue.push_back({g_Main, WM_SYSCOMMAND, SC_KEYMENU, 13});
 }
 
 void QueueFocus(bool gained) {
@@ -344,6 +362,10 @@ void HostWindow_QuitSignalTaken() {
     alarm(0);
 }
 
+bool HostWindow_QuitSignalled() {
+    return g_QuitSignalCount.load() > 0;
+}
+
 void HostWindow_Startup() {
     if (g_EventsStarted++ > 0) return;
     SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
@@ -385,6 +407,7 @@ HostWindow* HostWindow_Create(const char* caption, int width, int height, bool h
 
 void HostWindow_Destroy(HostWindow* window) {
     if (!window) return;
+    if (window->sdl && g_OwnFullscreen.window == window->sdl) g_OwnFullscreen.window = nullptr;
     if (window->sdl) SDL_DestroyWindow(window->sdl);
     for (auto it = g_Queue.begin(); it != g_Queue.end();) {
         it = (it->window == window) ? g_Queue.erase(it) : it + 1;
@@ -410,6 +433,31 @@ void* HostWindow_NativeHandle(const HostWindow* window) {
 
 void HostWindow_SetCaption(HostWindow* window, const char* caption) {
     if (window && window->sdl) SDL_SetWindowTitle(window->sdl, caption ? caption : "");
+}
+
+bool HostWindow_SetIcon(HostWindow* window, const HostIconImage* images, int count) {
+    if (!window || !window->sdl || images == nullptr || count <= 0) return false;
+    // SDL gives a window one picture, the largest here; on X the window's
+    // property then takes every size (SDL's own setting included).
+    const HostIconImage* largest = &images[0];
+    std::vector<long> property;
+    for (int i = 0; i < count; ++i) {
+        const HostIconImage& image = images[i];
+        if (image.size <= 0 || image.pixels == nullptr) return false;
+        if (image.size > largest->size) largest = &image;
+        property.push_back(image.size);
+        property.push_back(image.size);
+        const size_t n = static_cast<size_t>(image.size) * static_cast<size_t>(image.size);
+        property.insert(property.end(), image.pixels, image.pixels + n);
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(largest->pixels), largest->size, largest->size, 32, largest->size * 4,
+        SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return false;
+    SDL_SetWindowIcon(window->sdl, surface);
+    SDL_FreeSurface(surface);
+    HostX11_SetIcons(window->sdl, property);
+    return true;
 }
 
 void HostWindow_SetFocus(HostWindow* window) {
@@ -467,6 +515,20 @@ bool HostWindow_SimulateKey(const char* keyName, bool down) {
     e.key.windowID = g_Main && g_Main->sdl ? SDL_GetWindowID(g_Main->sdl) : 0;
     e.key.keysym.sym = key;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    // The modifiers held, as the keyboard reports them with every key.
+    static uint16_t held = 0;
+    uint16_t modifier = 0;
+    switch (key) {
+    case SDLK_LSHIFT: modifier = KMOD_LSHIFT; break;
+    case SDLK_RSHIFT: modifier = KMOD_RSHIFT; break;
+    case SDLK_LCTRL: modifier = KMOD_LCTRL; break;
+    case SDLK_RCTRL: modifier = KMOD_RCTRL; break;
+    case SDLK_LALT: modifier = KMOD_LALT; break;
+    case SDLK_RALT: modifier = KMOD_RALT; break;
+    default: break;
+    }
+    held = static_cast<uint16_t>(down ? held | modifier : held & ~modifier);
+    e.key.keysym.mod = held;
     return SDL_PushEvent(&e) == 1;
 }
 
@@ -558,7 +620,32 @@ void HostWindow_SetStyle(HostWindow* window, bool sizeable, bool borderless) {
 }
 
 void HostWindow_SetFullscreenDesktop(HostWindow* window, bool on) {
-    if (window && window->sdl) SDL_SetWindowFullscreen(window->sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (window && window->sdl) HostWindow_SetNativeFullscreen(window->sdl, on);
+}
+
+bool HostWindow_SetNativeFullscreen(void* native, bool on) {
+    SDL_Window* window = static_cast<SDL_Window*>(native);
+    if (window == nullptr) return !on;
+    OwnFullscreen& own = g_OwnFullscreen;
+    if (!on && own.window == window) {
+        own.window = nullptr;
+        SDL_SetWindowSize(window, own.windowed.w, own.windowed.h);
+        SDL_SetWindowPosition(window, own.windowed.x, own.windowed.y);
+        return true;
+    }
+    if (on && own.window == window) return true;
+    if (!on || HostX11_WindowManager(window) != HostX11WindowManager::Absent)
+        return SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    SDL_Rect display;
+    const int index = SDL_GetWindowDisplayIndex(window);
+    if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) return false;
+    SDL_GetWindowPosition(window, &own.windowed.x, &own.windowed.y);
+    SDL_GetWindowSize(window, &own.windowed.w, &own.windowed.h);
+    own.window = window;
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
+    SDL_RaiseWindow(window);
+    return true;
 }
 
 void HostWindow_Raise(HostWindow* window) {

@@ -133,6 +133,14 @@ bool HostWindow_IsVisibleOnDisplay(const HostWindow* window);
 // SDL_Window*, or null for the null window.
 void* HostWindow_NativeHandle(const HostWindow* window);
 void HostWindow_SetCaption(HostWindow* window, const char* caption);
+// The window's icon, the same picture at several sizes (each size x size
+// pixels, 0xAARRGGBB, rows from the top); the desktop shows the size it
+// needs. False for the null window or when the desktop takes none.
+struct HostIconImage {
+    int32_t size = 0;
+    const uint32_t* pixels = nullptr;
+};
+bool HostWindow_SetIcon(HostWindow* window, const HostIconImage* images, int count);
 void HostWindow_SetFocus(HostWindow* window);
 void HostWindow_GetClientSize(const HostWindow* window, int& width, int& height);
 
@@ -177,6 +185,10 @@ void HostWindow_Resize(HostWindow* window, int width, int height);
 void HostWindow_RefreshSizeLimits(HostWindow* window);
 void HostWindow_SetStyle(HostWindow* window, bool sizeable, bool borderless);
 void HostWindow_SetFullscreenDesktop(HostWindow* window, bool on);
+// The same for a native window handle (an SDL_Window*), for the graphics
+// presenter: the window covers its display at the desktop's own mode, also
+// where no window manager runs to do it. False when it cannot.
+bool HostWindow_SetNativeFullscreen(void* native, bool on);
 void HostWindow_Raise(HostWindow* window);
 // The logical pixels per inch of the first display, across and down; false
 // (the values untouched) when no display is open or it cannot say.
@@ -223,3 +235,7 @@ void HostWindow_CatchQuitSignals();
 // The main loop has ended its last frame: a quit signal no longer ends the
 // process by itself.
 void HostWindow_QuitSignalTaken();
+// Whether a quit signal has arrived, for loops of their own that wait for a
+// person (a dialog): they end as cancelled, and the start-up that waited
+// ends as the game does on the signal.
+bool HostWindow_QuitSignalled();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test command; CI runs it on a fresh clone (.ci/run).
 #
-# One build, build/ci: clang for everything, AddressSanitizer + UBSan with
+# One build, build/ci: clang for everything, warnings of our own code as
+# errors (KK_WERROR; a user's build only shows them), AddressSanitizer + UBSan with
 # enough optimisation for the tests to run quickly (-O1; the test programs'
 # own code -O0, as it does little work, and so the code they run little:
 # KK_COLD_FLAGS in CMakeLists.txt; the software rasteriser, which the
@@ -65,7 +66,8 @@ dir=build/ci
 config=(-G Ninja -DCMAKE_BUILD_TYPE=Debug
         "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-        -DKK_SANITIZE=ON -DKK_FUZZ=ON -DKK_BENCH=ON -DKK_UNITY=ON -DKK_TEST_FLAGS=-O0 -DKK_COLD_FLAGS=-O0 -DKK_FAST_FLAGS=-O2)
+        -DKK_SANITIZE=ON -DKK_FUZZ=ON -DKK_BENCH=ON -DKK_UNITY=ON -DKK_TEST_FLAGS=-O0 -DKK_COLD_FLAGS=-O0 -DKK_FAST_FLAGS=-O2
+        -DKK_WERROR=ON)
 if command -v ccache > /dev/null; then
   export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
   # Test programs use a precompiled header; ccache needs these to cache them.

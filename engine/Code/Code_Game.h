@@ -371,6 +371,30 @@ template <typename Place> inline ScriptValue ArgValue(const CVarRef<Place>& var)
     return var.value();
 }
 
+// A comparison or a truth with a plain number on a side: the number is a
+// real there, met under the epsilon as any two values meet
+// (`Equal(e[mode], 1)`, `Less(0, e[count])`, `Truthy(away)`).
+template <typename L, typename R> inline constexpr bool kHasNumberSide = kIsNumber<L> || kIsNumber<R>;
+template <typename L, typename R, std::enable_if_t<kHasNumberSide<L, R>, int> = 0>
+inline bool Less(const L& a, const R& b) {
+    return Less(ArgValue(a), ArgValue(b));
+}
+template <typename L, typename R, std::enable_if_t<kHasNumberSide<L, R>, int> = 0>
+inline bool Equal(const L& a, const R& b) {
+    return Equal(ArgValue(a), ArgValue(b));
+}
+template <typename T, std::enable_if_t<kIsNumber<T>, int> = 0> inline bool Truthy(T x) {
+    return Truthy(Real(static_cast<double>(x)));
+}
+
+// A script's answer written into its result and handed back:
+//   return Answer(result, dir);
+template <typename T, std::enable_if_t<kIsNumber<T>, int> = 0>
+inline ScriptValue& Answer(ScriptValue& result, T x) {
+    ScriptValue_SetReal(&result, static_cast<double>(x));
+    return result;
+}
+
 // Arithmetic with variables is the double arithmetic of their numbers.
 template <typename T> inline double NumberOf(const T& x) {
     return static_cast<double>(x);

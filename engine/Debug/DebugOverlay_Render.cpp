@@ -17,6 +17,7 @@
 #include "engine/IO/GameData_Header.h"
 #include "engine/Object/Object_Class.h"
 #include "engine/Runner/Caption.h"
+#include "engine/Runner/RunnerProcess.h"
 
 namespace {
 
@@ -222,16 +223,20 @@ void DebugOverlay_Render(uint32_t flags, float lastFpsReal) {
     WindowPixels pixels(w, h);
 
     if ((flags & 2u) != 0) {
-        const int count = DebugOverlay_BarCount();
-        const int64_t frameStart = count > 0 ? DebugOverlay_Bar(0).start : 0;
-        for (int i = 0; i < count; ++i) {
-            const DebugOverlayBar& bar = DebugOverlay_Bar(i);
-            const float x0 = static_cast<float>(bar.start - frameStart) / kDebugOverlayBarScale * fw;
-            const float x1 = static_cast<float>(bar.end - frameStart) / kDebugOverlayBarScale * fw;
-            OverlayRect(x0, 10.0f, x1 - x0, 10.0f, bar.colour);
+        // While the debugger holds the game paused the frames' timings say
+        // nothing: the bars and their scale wait for it to go on.
+        if (!g_Runner.debuggerPaused) {
+            const int count = DebugOverlay_BarCount();
+            const int64_t frameStart = count > 0 ? DebugOverlay_Bar(0).start : 0;
+            for (int i = 0; i < count; ++i) {
+                const DebugOverlayBar& bar = DebugOverlay_Bar(i);
+                const float x0 = static_cast<float>(bar.start - frameStart) / kDebugOverlayBarScale * fw;
+                const float x1 = static_cast<float>(bar.end - frameStart) / kDebugOverlayBarScale * fw;
+                OverlayRect(x0, 10.0f, x1 - x0, 10.0f, bar.colour);
+            }
+            for (int i = 0; i <= 4; ++i)
+                OverlayRect(static_cast<float>(i) * fw / 4.0f, 8.0f, 1.0f, 12.0f, 0xFFFFFFFFu);
         }
-        for (int i = 0; i <= 4; ++i)
-            OverlayRect(static_cast<float>(i) * fw / 4.0f, 8.0f, 1.0f, 12.0f, 0xFFFFFFFFu);
         OverlayPrintOutlined(0.0f, 0.0f, "%dfps\t\t(%d)(%d)", static_cast<int>(lastFpsReal), Texture_BindCount(),
                              static_cast<int>(VertexBuilder_Stats().drawCalls));
     }

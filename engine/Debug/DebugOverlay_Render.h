@@ -35,11 +35,12 @@ void DebugOverlay_Render(uint32_t flags, float lastFpsReal);
 // finished frame, the virtual keys' picture; the same state rules hold.
 void DebugOverlay_DrawWindowTriangles(const std::vector<float>& xy);
 
-// The overlay's clicks, from this frame's left-button release at (x, y) in
-// window pixels of a window w x h: "CLOSE" hides the banner and the menu,
+// The overlay's clicks, from this frame's left-button release at (x, y) of
+// a space w x h (the room's size, DebugOverlay_ClickSpace): "CLOSE" (80 to
+// 16 from the right, y 81 to 95) hides the banner and the menu,
 // the menu's two switches toggle the timing strip (bit 1) and the audio
 // display (bit 4), and two fixed sequences of releases on a 10 x 10 grid
-// over the window open the menu (8 releases) or, while it is hidden, the
+// over that space open the menu (8 releases) or, while it is hidden, the
 // banner (7). Changes `flags` in place.
 void DebugOverlay_Click(uint32_t* flags, int x, int y, int w, int h);
 // Back to the start of both sequences (tests, a new game).

@@ -215,6 +215,8 @@ void FileResult_Text(ScriptValue& result, const std::string& text) {
 }
 
 void File_ReportWriteFailure(const std::string& path) {
+    // A save folder that cannot be made was told when the write found it.
+    if (LoadSave_WriteRefusalTold(path.c_str())) return;
     Error_Report(("Unable to write file " + path + ".").c_str(), false);
 }
 

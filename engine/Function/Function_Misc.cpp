@@ -11,7 +11,16 @@
 #include "engine/Code/Code_Print.h"
 #include "engine/Code/Code_Variable.h"
 #include "engine/Debug/Debug_NetworkInterface.h"
+#include "engine/Buffer/Buffer_Manager.h"
 #include "engine/Function/Function_Data_Structures.h"
+#include "engine/Graphics/Font_Manager.h"
+#include "engine/Graphics/Graphics_Surface.h"
+#include "engine/Motion/MotionPlanning.h"
+#include "engine/Path/Path_Main.h"
+#include "engine/Room/Room_Class.h"
+#include "engine/Sound/Audio_Emitter.h"
+#include "engine/Sprite/Sprite_Manager.h"
+#include "engine/TimeLine/TimeLine_Main.h"
 #include "engine/Graphics/Function_Graphics.h"
 #include "engine/IO/GameData_Header.h"
 #include "engine/Object/Instance_Lifecycle.h"
@@ -52,10 +61,34 @@ KK_BUILTIN(F_show_debug_overlay) {
         g_CommandLine.debugOverlayFlags &= ~kDebugOverlayBit;
 }
 
+int32_t CurrentRoomInstances() {
+    const CRoomData* room = Run_Room();
+    int32_t n = 0;
+    for (const CInstance* i = room != nullptr ? room->instances.first : nullptr; i != nullptr;
+         i = i->depthNext)
+        ++n;
+    return n;
+}
+
+// Each line with the count its area keeps, in the report's fixed order.
 void ResourceCounts() {
     g_DebugConsole->Output("Resource Counts\n");
     g_DebugConsole->Output("DS Lists: %d\n", DS_CountLists());
     g_DebugConsole->Output("DS Maps: %d\n", DS_CountMaps());
+    g_DebugConsole->Output("DS Queues: %d\n", DS_CountQueues());
+    g_DebugConsole->Output("DS Grids: %d\n", DS_CountGrids());
+    g_DebugConsole->Output("DS Priority: %d\n", DS_CountPriorities());
+    g_DebugConsole->Output("DS Stacks: %d\n", DS_CountStacks());
+    g_DebugConsole->Output("MP Grids: %d\n", Grid_Count());
+    g_DebugConsole->Output("Instances: %d\n", CurrentRoomInstances());
+    g_DebugConsole->Output("Sprites: %d\n", Sprites_CountExisting());
+    g_DebugConsole->Output("Surfaces: %d\n", static_cast<int32_t>(Surface_Ids().size()));
+    g_DebugConsole->Output("Paths: %d\n", Paths_CountExisting());
+    g_DebugConsole->Output("Buffers: %d\n", Buffer_Count());
+    g_DebugConsole->Output("Fonts: %d\n", Font_Count());
+    g_DebugConsole->Output("Rooms: %d\n", Rooms_Count());
+    g_DebugConsole->Output("Timelines: %d\n", TimeLines_CountExisting());
+    g_DebugConsole->Output("Audio Emitters: %d\n", Audio_EmitterCount());
     g_DebugConsole->Output("Particle Systems: %d\n", ParticleSystem_Count());
     g_DebugConsole->Output("Particle Types: %d\n", ParticleType_Count());
     g_DebugConsole->Output("Particle Emitters: %d\n", ParticleEmitter_CountInUse());

@@ -111,6 +111,17 @@ const char* Background_GetName(int32_t index) {
 int32_t Background_Find(const char* name) {
     return BackgroundTable().FindByName(name);
 }
+int32_t Backgrounds_CountExisting() {
+    return BackgroundTable().CountExisting();
+}
+
+void Backgrounds_InitTextures() {
+    for (int32_t i = 0; i < BackgroundTable().Count(); ++i)
+        if (CBackground* b = BackgroundTable().Get(i)) {
+            b->InitTexture();
+            b->BuildPageEntry();
+        }
+}
 int32_t Background_AddEmpty() {
     return BackgroundTable().Add();
 }
@@ -121,9 +132,13 @@ void Background_FreeAll() {
     BackgroundTable().Free();
 }
 
-int32_t Background_Add(const char* name, bool removeBack, bool smooth, bool preload) {
+namespace {
+
+// Adding from a file or URL; the alpha variant takes local files only and
+// keeps the image's alpha, the others only when they remove no background.
+int32_t BackgroundAddFrom(const char* name, bool removeBack, bool smooth, bool preload, bool alphaVariant) {
     if (name == nullptr) return -1;
-    if (Http_IsUrl(name)) {
+    if (!alphaVariant && Http_IsUrl(name)) {
         // The index is answered at once; the slot stays empty until the
         // download arrives.
         const int32_t index = BackgroundTable().Add();
@@ -134,23 +149,43 @@ int32_t Background_Add(const char* name, bool removeBack, bool smooth, bool prel
     std::string bytes;
     if (!BackgroundReadFile(name, bytes)) return -1;
     const int32_t index = BackgroundTable().Add();
-    BackgroundTable().Get(index)->LoadFromData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name,
-                                               removeBack, smooth, preload, !removeBack);
+    BackgroundTable().Get(index)->LoadFromData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                               name, removeBack, smooth, preload,
+                                               alphaVariant || !removeBack);
     return index;
 }
 
-bool Background_Replace(int32_t index, const char* name, bool removeBack, bool smooth, bool preload) {
+bool BackgroundReplaceFrom(int32_t index, const char* name, bool removeBack, bool smooth, bool preload,
+                           bool alphaVariant) {
     CBackground* b = BackgroundTable().Revive(index);
-    if (b != nullptr && Http_IsUrl(name)) {
+    if (b != nullptr && !alphaVariant && Http_IsUrl(name)) {
         // The download fills the slot later; the answer now is 0.
         BackgroundStartDownload(name, {index, removeBack, smooth, preload});
         return false;
     }
     std::string bytes;
     if (b == nullptr || !BackgroundReadFile(name, bytes)) return false;
-    b->LoadFromData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name, removeBack, smooth, preload,
-                    !removeBack);
+    b->LoadFromData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name, removeBack, smooth,
+                    preload, alphaVariant || !removeBack);
     return true;
+}
+
+} // namespace
+
+int32_t Background_Add(const char* name, bool removeBack, bool smooth, bool preload) {
+    return BackgroundAddFrom(name, removeBack, smooth, preload, false);
+}
+
+int32_t Background_AddAlpha(const char* name, bool removeBack, bool smooth, bool preload) {
+    return BackgroundAddFrom(name, removeBack, smooth, preload, true);
+}
+
+bool Background_Replace(int32_t index, const char* name, bool removeBack, bool smooth, bool preload) {
+    return BackgroundReplaceFrom(index, name, removeBack, smooth, preload, false);
+}
+
+bool Background_ReplaceAlpha(int32_t index, const char* name, bool removeBack, bool smooth, bool preload) {
+    return BackgroundReplaceFrom(index, name, removeBack, smooth, preload, true);
 }
 
 int32_t Background_Duplicate(int32_t index) {

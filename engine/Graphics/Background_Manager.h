@@ -17,6 +17,11 @@ CBackground* Background_Get(int32_t index);
 int32_t Background_Count();
 const char* Background_GetName(int32_t index);
 int32_t Background_Find(const char* name);
+// The slots that hold a background.
+int32_t Backgrounds_CountExisting();
+// Every background's own texture made again (the graphics start); one
+// read from the data file draws from its texture page and has none.
+void Backgrounds_InitTextures();
 // Appends an empty background under a generated name; answers its index.
 int32_t Background_AddEmpty();
 bool Background_Delete(int32_t index);
@@ -32,6 +37,11 @@ int32_t Background_Add(const char* name, bool removeBack, bool smooth, bool prel
 // false for an index outside the table or a file neither place has. A URL
 // downloads into the slot later and answers false now.
 bool Background_Replace(int32_t index, const char* name, bool removeBack, bool smooth, bool preload);
+// The alpha variants: local files only (a URL is no file of either place),
+// and the image keeps its own alpha whether or not its background is
+// removed; the two above keep it only when they remove no background.
+int32_t Background_AddAlpha(const char* name, bool removeBack, bool smooth, bool preload);
+bool Background_ReplaceAlpha(int32_t index, const char* name, bool removeBack, bool smooth, bool preload);
 // A copy under a new index, or -1 for a missing background.
 int32_t Background_Duplicate(int32_t index);
 // The target (an empty slot gets a record first) becomes a copy of the

@@ -3,6 +3,7 @@
 // comes from one table.
 #include "engine/IO/GameData_Header.h"
 
+#include "engine/Room/Room_Class.h"
 #include "engine/Room/Room_Main.h"
 
 #include <cstring>
@@ -103,14 +104,27 @@ bool Room_LoadOrder(const CChunk& chunk, int32_t formatVersion) {
     return true;
 }
 
+void Header_SetLastInstanceId(int32_t id) {
+    g_GameHeader.lastInstanceId = id;
+    Instance_SetLastId(id);
+}
+
+void Header_SetLastTileId(int32_t id) {
+    g_GameHeader.lastTileId = id;
+    Tile_SetLastId(id);
+}
+
 bool Header_Load(const CChunk& chunk, bool inAWindow) {
     GameHeader& h = g_GameHeader;
     if (!Need(chunk, 40)) return false;
     h.formatVersion = chunk.Payload()[1];
     chunk.I32(20, h.gameId);
     std::memcpy(h.identifier, chunk.Payload() + 24, 16);
-    chunk.I32(12, h.lastInstanceId);
-    chunk.I32(16, h.lastTileId);
+    int32_t lastInstance = 0, lastTile = 0;
+    chunk.I32(12, lastInstance);
+    chunk.I32(16, lastTile);
+    Header_SetLastInstanceId(lastInstance);
+    Header_SetLastTileId(lastTile);
     if (h.formatVersion >= 8) {
         if (!Need(chunk, 72)) return false;
         chunk.I32(60, h.windowWidth);

@@ -57,4 +57,9 @@ uint32_t Header_RoomOrderOffset(int32_t formatVersion);
 bool Header_ReadPass1(const CChunk& chunk, bool inAWindow, bool chained);
 // Pass 2 (`Header_Load`).
 bool Header_Load(const CChunk& chunk, bool inAWindow);
+// The header's id counters: the last instance id and the last tile id the
+// data file gave out. Each is kept in the header and hands the room
+// system's allocator its start, so ids made at run time follow the file's.
+void Header_SetLastInstanceId(int32_t id);
+void Header_SetLastTileId(int32_t id);
 bool Room_LoadOrder(const CChunk& chunk, int32_t formatVersion);

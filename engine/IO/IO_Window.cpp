@@ -10,10 +10,13 @@
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/IO/GameData_Header.h"
 #include "engine/IO/IO_Main.h"
+#include "engine/IO/IO_WindowIcon.h"
 #include "engine/IO/Gamepad_Class.h"
 #include "engine/IO/LoadGame.h"
 #include "platform/Graphics/GfxDisplay.h"
 #include "platform/Window.h"
+
+#include <vector>
 
 namespace {
 
@@ -104,6 +107,20 @@ void OnButton(int32_t button, bool down, int64_t lParam) {
         HostWindow_CaptureMouse(g_State.handle, false);
     }
     IO_PostMouseUp(button, x, y);
+}
+
+// The program's own icon for the window, at every size the desktop may
+// show (the small one of the title and the large ones of window lists).
+void SetProgramIcon() {
+    if (HostWindow_IsNull(g_State.handle)) return;
+    std::vector<std::vector<uint32_t>> pictures;
+    for (int32_t size : kWindowIconSizes)
+        pictures.push_back(Window_ProgramIcon(size));
+    std::vector<HostIconImage> images;
+    for (size_t i = 0; i < pictures.size(); ++i)
+        images.push_back(HostIconImage{kWindowIconSizes[i], pictures[i].data()});
+    if (!HostWindow_SetIcon(g_State.handle, images.data(), static_cast<int>(images.size())))
+        Log("Unable to load icon\n");
 }
 
 void OnActivate(uint64_t wParam, int64_t lParam) {
@@ -287,6 +304,7 @@ bool Window_Create(int width, int height, const char* caption, bool headless) {
     HostWindow_SetStyle(g_State.handle, g_State.style == 1, borderless);
     HostWindow_Move(g_State.handle, (screenW - g_State.outerWidth) / 2, (screenH - g_State.outerHeight) / 2);
     Window_SetCaption(caption != nullptr && caption[0] != 0 ? caption : g_GameHeader.displayName.c_str());
+    SetProgramIcon();
     const bool showCursor = (flags & kInfoShowCursor) != 0 && g_GameData.showCursor;
     g_State.cursorSlot = showCursor ? 0 : 1;
     g_State.cursorConstant = showCursor ? 0 : -1;

@@ -29,6 +29,7 @@
 #include "engine/Support/Support_Runner.h"
 #include "engine/TimeLine/TimeLine_Main.h"
 #include "platform/Dialog.h"
+#include "platform/Window.h"
 #include "engine/Runner/CommandLineSwitches.h"
 #include "engine/Runner/RunnerProcess.h"
 
@@ -474,6 +475,7 @@ bool RunnerLoadGame() {
             Runner_ClearGameFolderCache();
         }
     }
+    if (path.empty() && HostWindow_QuitSignalled()) return false;
     if (path.empty()) {
         std::fprintf(stderr, "No game data file: there is no \"data.win\" beside the program and no -game "
                              "argument naming one.\n");

@@ -3,6 +3,7 @@
 #include "engine/Networking/kkServer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
@@ -158,6 +159,11 @@ void kkServer::StepStream() {
         if (s->dropConnection) Disconnect(s);
     }
     if (doomed) return;
+    // A client that has closed its end keeps its place until its read
+    // finds the end; a client waiting to be accepted must not be judged
+    // against a limit that such places still fill.
+    if (ReadyHandles({mainSocket->handle}).size() == 1) FreeClosedPlaces();
+    if (doomed) return;
     workSet = masterSet;
     const std::vector<int> ready = ReadyHandles(workSet.handles);
     if (ready.empty()) return;
@@ -169,6 +175,29 @@ void kkServer::StepStream() {
             AcceptPending();
         else
             ServeClient(s);
+    }
+}
+
+namespace {
+
+// The peer has closed its end (or the connection failed) and nothing is
+// left to read from it.
+bool PeerClosed(int handle) {
+    pollfd p{handle, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0 || (p.revents & (POLLIN | POLLHUP | POLLERR)) == 0) return false;
+    char byte = 0;
+    const ssize_t n = recv(handle, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
+} // namespace
+
+void kkServer::FreeClosedPlaces() {
+    workSet = masterSet;
+    for (int32_t slot = 0; slot < SocketSet::kCapacity && !doomed; ++slot) {
+        kkSocket* s = workSet.At(slot);
+        if (s == nullptr || s == mainSocket || !masterSet.Contains(s)) continue;
+        if (PeerClosed(s->handle)) Disconnect(s);
     }
 }
 

@@ -70,6 +70,9 @@ private:
     // event raised when it had connected.
     void Disconnect(kkSocket* client);
     void DropClient(kkSocket* client);
+    // Disconnects every client whose peer has closed with nothing left to
+    // read, before a waiting client is accepted.
+    void FreeClosedPlaces();
 };
 
 // Frees a server now, or after its step when it is running.

@@ -40,9 +40,6 @@ bool ReadRooms(const CChunk& chunk) {
     if (!Rooms_LoadChunk(chunk.payload, chunk.length, ImageOf(chunk), g_GameHeader.formatVersion, &error))
         return GameData_Fail(chunk, "%s", error.c_str());
     if (Room_Hooks().camerasRoomsRead != nullptr) Room_Hooks().camerasRoomsRead();
-    // Ids given out at run time continue after the ones the file used.
-    Instance_SetLastId(g_GameHeader.lastInstanceId);
-    Tile_SetLastId(g_GameHeader.lastTileId);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Graphics_API/WinMetro/TexturesM.h"
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "engine/IO/IO_Main.h"
+#include "engine/Room/Room_Class.h"
 #include "engine/Runner/Timing.h"
 #include "engine/Sound/Audio_Debug.h"
 #include "engine/Runner/CommandLineSwitches.h"
@@ -81,6 +82,21 @@ void DebugOverlay_EndTiming() {
     g_Bars[g_Open[--g_OpenCount]].end = Timing_Microseconds();
 }
 
+void DebugOverlay_ClickSpace(int windowX, int windowY, int* w, int* h, int* x, int* y) {
+    *x = windowX;
+    *y = windowY;
+    const CRoomData* room = Run_Room();
+    if (room == nullptr || *w <= 0 || *h <= 0) return;
+    const RoomView& first = room->views[0];
+    const bool port = room->views_enabled && first.visible;
+    const int sw = port ? first.port_width : room->width, sh = port ? first.port_height : room->height;
+    if (sw <= 0 || sh <= 0) return;
+    *x = static_cast<int>(static_cast<int64_t>(windowX) * sw / *w);
+    *y = static_cast<int>(static_cast<int64_t>(windowY) * sh / *h);
+    *w = sw;
+    *h = sh;
+}
+
 void DebugOverlay_Draw() {
     if (!g_FrameStarted) DebugOverlay_BeginFrame();
     // Everything still open ends with the frame; the outermost is "Total".
@@ -93,7 +109,9 @@ void DebugOverlay_Draw() {
     if (io.buttonReleased[0] != 0) {
         int w = 0, h = 0;
         GR_GetScreenSize(&w, &h);
-        DebugOverlay_Click(&g_CommandLine.debugOverlayFlags, io.windowMouseX, io.windowMouseY, w, h);
+        int x = 0, y = 0;
+        DebugOverlay_ClickSpace(io.windowMouseX, io.windowMouseY, &w, &h, &x, &y);
+        DebugOverlay_Click(&g_CommandLine.debugOverlayFlags, x, y, w, h);
     }
     DebugOverlay_Render(g_CommandLine.debugOverlayFlags, previousFps);
     AudioDebug_DrawOverlays();

@@ -59,6 +59,11 @@ void DebugOverlay_BeginTiming(uint32_t colour, const char* label);
 void DebugOverlay_EndTiming();
 // End of a rendered frame: closes the "Total" bar and measures fps_real.
 void DebugOverlay_Draw();
+// The space the overlay reads its clicks in: a position in window pixels
+// of a window w x h scaled to the current room's size, or to the port of
+// view 0 when the room shows its views and that view is visible; w and h
+// become that size. Without a room the window's own pixels.
+void DebugOverlay_ClickSpace(int windowX, int windowY, int* w, int* h, int* x, int* y);
 int DebugOverlay_BarCount();
 const DebugOverlayBar& DebugOverlay_Bar(int index);
 float DebugOverlay_FpsReal();

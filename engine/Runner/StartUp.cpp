@@ -242,6 +242,21 @@ bool Runner_PreInit() {
     return true;
 }
 
+bool Runner_InitGraphics() {
+    g_StartupConsole->Output("GR_D3D_Init()\n");
+    // The presenter draws into the host's own window (null for the null
+    // window), not into the runner's window record.
+    if (!GR_D3D_Init(HostWindow_NativeHandle(Window_Handle()), g_GameData.windowWidth,
+                     g_GameData.windowHeight, g_GameData.infoFlags))
+        return false;
+    g_StartupConsole->Output("Background_InitTextures()\n");
+    Backgrounds_InitTextures();
+    g_StartupConsole->Output("Sprite_InitTextures()\n");
+    Sprites_InitTextures();
+    GR_FinishInit();
+    return true;
+}
+
 bool Runner_StartUp() {
     ConnectErrorPath();
     g_StartupConsole->Output("Create Error Form\n");
@@ -255,8 +270,10 @@ bool Runner_StartUp() {
     Thread_MarkMainThread();
     if (!RunnerLoadGame()) {
         // A chained game that cannot be found ends and hands back to the
-        // game that started it; anything else ends the process with 1.
-        if (!(g_Runner.chainedGame && !g_CommandLine.exitGamePath.empty())) Process_SetExitCode(1);
+        // game that started it; a quit signal while the file dialog waited
+        // ends the process as it ends a game; anything else ends it with 1.
+        if (!(g_Runner.chainedGame && !g_CommandLine.exitGamePath.empty()) && !HostWindow_QuitSignalled())
+            Process_SetExitCode(1);
         return false;
     }
     // "-trace" or "Trace" of the options file (read with the data file).
@@ -275,14 +292,10 @@ bool Runner_StartUp() {
         g_ReleaseConsole->Output("No display could be opened: the game runs without a window.\n");
     g_Runner.windowDestroyed = false;
     g_StartupConsole->Output("Init Graphics\n");
-    // The presenter draws into the host's own window (null for the null
-    // window), not into the runner's window record.
-    if (!GR_D3D_Init(HostWindow_NativeHandle(Window_Handle()), g_GameData.windowWidth, g_GameData.windowHeight,
-                     g_GameData.infoFlags)) {
+    if (!Runner_InitGraphics()) {
         Process_SetExitCode(1);
         return false;
     }
-    GR_FinishInit();
     DebugOverlay_Init();
     g_StartupConsole->Output("IO Init\n");
     IO_RecordInstall();

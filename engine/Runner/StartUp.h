@@ -11,6 +11,10 @@ bool Runner_PreInit();
 // False when there is no game to run (the pass then ends with exit code 1)
 // or graphics failed to start.
 bool Runner_StartUp();
+// The start-up's graphics step: the device, then the textures of the
+// backgrounds and sprites the managers hold; false when the device could
+// not be started.
+bool Runner_InitGraphics();
 bool Runner_DoTheWork();
 // Fills the hooks the areas publish for one another (Runner_Hooks.cpp).
 void Runner_ConnectHooks();

@@ -680,7 +680,10 @@ int32_t Audio_CreateStream(const char* fileName) {
         path.clear();
         LoadSave_BundlePath(path, fileName);
         if (path.empty() || !LoadSave_FileExistsUTF8(path.c_str())) {
-            g_DebugConsole->Output("audio_create_stream : could not file file '%s'\n", fileName);
+            if (Ogg_FirstReportOf(fileName))
+                g_DebugConsole->Output("audio_create_stream : could not file file '%s' (in neither the save folder "
+                                       "nor the game folder): no stream is made, nothing plays from it\n",
+                                       fileName);
             return -1;
         }
     }

@@ -7,6 +7,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "engine/Base/Console.h"
 #include "engine/Sound/Audio_Main.h"
@@ -75,7 +78,32 @@ void OggUnqueueAll(int32_t source) {
     }
 }
 
+// The files whose trouble has been told in this run of the audio engine.
+std::mutex g_reportedLock;
+std::set<std::string> g_reported;
+
+// What a refusal of the decoder says about the file.
+const char* OggRefusal(int code) {
+    switch (code) {
+    case OV_ENOTVORBIS: return "is not Ogg Vorbis data";
+    case OV_EREAD: return "cannot be read";
+    case OV_EVERSION: return "is of a Vorbis version this decoder does not know";
+    case OV_EBADHEADER: return "has a damaged Vorbis header";
+    default: return "cannot be decoded";
+    }
+}
+
 } // namespace
+
+bool Ogg_FirstReportOf(const std::string& file) {
+    std::lock_guard<std::mutex> hold(g_reportedLock);
+    return g_reported.insert(file).second;
+}
+
+void Ogg_ForgetReports() {
+    std::lock_guard<std::mutex> hold(g_reportedLock);
+    g_reported.clear();
+}
 
 void OggMessages::Add(Mutex& lock, const char* format, ...) {
     char line[256];
@@ -113,15 +141,20 @@ bool Ogg_OpenSound(SOggChannel& c, AudioSound* sound, OggMessages& messages, Mut
             return false;
         }
     } else {
-        std::FILE* f = sound->resolvedPath.empty() ? nullptr : std::fopen(sound->resolvedPath.c_str(), "rb");
+        // A streamed file's trouble is told once, with its name and what
+        // is heard instead, however often the game plays it again.
+        const std::string& path = sound->resolvedPath;
+        std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
         if (!f) {
-            messages.Add(lock, "Could not open Ogg file %s\n", sound->resolvedPath.c_str());
+            if (Ogg_FirstReportOf(path))
+                messages.Add(lock, "Could not open Ogg file %s: nothing plays from it\n", path.c_str());
             return false;
         }
         const int r = ov_open(f, &c.file, nullptr, 0);
         if (r != 0) {
             std::fclose(f);
-            messages.Add(lock, "ov_open error %d\n", r);
+            if (Ogg_FirstReportOf(path))
+                messages.Add(lock, "ov_open error %d: %s %s: nothing plays from it\n", r, path.c_str(), OggRefusal(r));
             return false;
         }
     }
@@ -130,7 +163,11 @@ bool Ogg_OpenSound(SOggChannel& c, AudioSound* sound, OggMessages& messages, Mut
     // The layer plays mono and stereo 16-bit only; more channels would not
     // fit its formats.
     if (!info || (info->channels != 1 && info->channels != 2) || info->rate <= 0 || info->rate > 384000) {
-        messages.Add(lock, "ov_open error %d\n", OV_ENOTVORBIS);
+        const std::string& name = sound->compressedData ? sound->name : sound->resolvedPath;
+        if (Ogg_FirstReportOf(name))
+            messages.Add(lock, "ov_open error %d: %s has %d channels at %ld Hz (mono and stereo up to 384 kHz play): "
+                               "nothing plays from it\n",
+                         OV_ENOTVORBIS, name.c_str(), info ? info->channels : 0, info ? info->rate : 0L);
         Ogg_CloseChannel(c);
         return false;
     }
@@ -422,6 +459,8 @@ void COggAudio::Shutdown() {
     syncCount = 0;
     threadCount = 0;
     coveredSources = 0;
+    // The engine's next start tells each file's trouble again.
+    Ogg_ForgetReports();
 }
 
 COggThread* COggAudio::ThreadOf(int32_t sourceIndex, int32_t& channel) {

@@ -99,6 +99,11 @@ struct SOggChannel {
 // message in `messages` when it cannot.
 bool Ogg_OpenSound(SOggChannel& channel, AudioSound* sound, OggMessages& messages, Mutex& lock);
 void Ogg_CloseChannel(SOggChannel& channel);
+// Whether the trouble of a file (by its path or name) is told for the first
+// time in this run of the audio engine, from any thread: each is told once,
+// however often the game tries the file again, until the engine stops.
+bool Ogg_FirstReportOf(const std::string& file);
+void Ogg_ForgetReports();
 // Decodes up to one half into `out`; loops by rewinding when asked. Bytes
 // decoded, 0 at the end or on an error.
 int32_t Ogg_Decode(SOggChannel& channel, uint8_t* out, bool loop, OggMessages& messages, Mutex& lock);

@@ -26,7 +26,16 @@ struct SpriteDownload {
     int32_t frames = 1;
     int32_t xorigin = 0, yorigin = 0;
     bool precise = false, transparent = false, smooth = false, preload = false;
+    // The image's own alpha is kept: always for the alpha variants, and for
+    // the others when no background is removed.
+    bool keepAlpha = true;
 };
+
+SpriteDownload SpriteAddRequest(int32_t index, int32_t frames, bool precise, bool transparent, bool smooth,
+                                bool preload, int32_t xorigin, int32_t yorigin, bool alphaVariant) {
+    return SpriteDownload{
+        index, frames, xorigin, yorigin, precise, transparent, smooth, preload, alphaVariant || !transparent};
+}
 
 bool SpriteAddEndsWith(const char* name, const char* ending) {
     const size_t n = std::strlen(name), m = std::strlen(ending);
@@ -52,7 +61,8 @@ bool SpriteAddLoadFile(CSprite& sprite, const char* name, const SpriteDownload& 
     std::string bytes;
     if (!SpriteAddReadFile(name, bytes)) return false;
     return sprite.LoadFromImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), d.frames,
-                                    d.precise, d.transparent, d.smooth, d.preload, d.xorigin, d.yorigin);
+                                    d.precise, d.transparent, d.smooth, d.preload, d.xorigin, d.yorigin,
+                                    d.keepAlpha);
 }
 
 int32_t SpriteAddOnImageDownloaded(HttpReqContext* entry, void* user, int32_t* map) {
@@ -66,7 +76,7 @@ int32_t SpriteAddOnImageDownloaded(HttpReqContext* entry, void* user, int32_t* m
     CSprite* sprite = Sprite_Get(d.index);
     if (entry->httpStatus == 200 && received > 0 && sprite != nullptr) {
         if (!sprite->LoadFromImageData(entry->body.data(), static_cast<size_t>(received), d.frames, d.precise,
-                                       d.transparent, d.smooth, d.preload, d.xorigin, d.yorigin))
+                                       d.transparent, d.smooth, d.preload, d.xorigin, d.yorigin, d.keepAlpha))
             g_ReleaseConsole->Output("Failed to decode data in Sprite_Add %s\n", entry->url.c_str());
         SpriteAddRecordName(d.index);
         Sprite_RefreshInstances(d.index);
@@ -99,12 +109,15 @@ int32_t Sprite_CreateEmpty() {
     return index;
 }
 
-int32_t Sprite_Add(const char* name, int32_t frames, bool precise, bool transparent, bool smooth, bool preload,
-                   int32_t xorigin, int32_t yorigin) {
+namespace {
+
+// Adding from a file or URL; the alpha variant takes local files only.
+int32_t SpriteAddFrom(const char* name, const SpriteDownload& request, bool urls) {
     if (name == nullptr) return -1;
-    const SpriteDownload d{Sprite_Table().Count(), frames, xorigin, yorigin, precise, transparent, smooth, preload};
+    SpriteDownload d = request;
+    d.index = Sprite_Table().Count();
     const int32_t index = Sprite_CreateEmpty();
-    if (Http_IsUrl(name)) {
+    if (urls && Http_IsUrl(name)) {
         if (SpriteAddStartDownload(name, d)) return index;
         Sprite_Table().TakeBackLast();
         return -1;
@@ -118,13 +131,14 @@ int32_t Sprite_Add(const char* name, int32_t frames, bool precise, bool transpar
     return index;
 }
 
-bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
-                    bool preload, int32_t xorigin, int32_t yorigin) {
+// Replacing from a file or URL; the alpha variant takes local files only.
+bool SpriteReplaceFrom(int32_t index, const char* name, const SpriteDownload& request, bool urls) {
     if (name == nullptr) return false;
     CSprite* sprite = Sprite_Table().Revive(index);
     if (sprite == nullptr) return false;
-    const SpriteDownload d{index, frames, xorigin, yorigin, precise, transparent, smooth, preload};
-    if (Http_IsUrl(name)) {
+    SpriteDownload d = request;
+    d.index = index;
+    if (urls && Http_IsUrl(name)) {
         SpriteAddStartDownload(name, d);
         return false;
     }
@@ -134,6 +148,38 @@ bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool precis
     SpriteAddRecordName(index);
     Sprite_RefreshInstances(index);
     return ok;
+}
+
+} // namespace
+
+int32_t Sprite_Add(const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
+                   bool preload, int32_t xorigin, int32_t yorigin) {
+    return SpriteAddFrom(
+        name, SpriteAddRequest(-1, frames, precise, transparent, smooth, preload, xorigin, yorigin, false),
+        true);
+}
+
+int32_t Sprite_AddAlpha(const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
+                        bool preload, int32_t xorigin, int32_t yorigin) {
+    return SpriteAddFrom(
+        name, SpriteAddRequest(-1, frames, precise, transparent, smooth, preload, xorigin, yorigin, true),
+        false);
+}
+
+bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool precise, bool transparent,
+                    bool smooth, bool preload, int32_t xorigin, int32_t yorigin) {
+    return SpriteReplaceFrom(
+        index, name,
+        SpriteAddRequest(index, frames, precise, transparent, smooth, preload, xorigin, yorigin, false),
+        true);
+}
+
+bool Sprite_ReplaceAlpha(int32_t index, const char* name, int32_t frames, bool precise, bool transparent,
+                         bool smooth, bool preload, int32_t xorigin, int32_t yorigin) {
+    return SpriteReplaceFrom(
+        index, name,
+        SpriteAddRequest(index, frames, precise, transparent, smooth, preload, xorigin, yorigin, true),
+        false);
 }
 
 bool Sprite_Delete(int32_t index) {

@@ -131,8 +131,11 @@ public:
     // --- run-time changes (Sprite_Runtime.cpp) ---------------------------------------------
     // An encoded image (JPEG, GIF or PNG, told by its first bytes) cut into
     // `frames` frames; false (the sprite left empty) when it does not decode.
+    // With keepAlpha the pixels keep the image's alpha (the background is
+    // then removed only with `removeback`); otherwise they become opaque
+    // first.
     bool LoadFromImageData(const uint8_t* data, size_t size, int32_t frames, bool precise, bool removeback,
-                           bool smooth, bool preload, int32_t xorigin, int32_t yorigin);
+                           bool smooth, bool preload, int32_t xorigin, int32_t yorigin, bool keepAlpha);
     // Replaces the frames by one frame of the bitmap. With keepAlpha the
     // pixels keep their alpha (the background is removed only when
     // `transparent`); otherwise they become opaque first and the colour key

@@ -105,6 +105,19 @@ const char* Sprite_GetName(int32_t index) {
 int32_t Sprite_Find(const char* name) {
     return SpriteTable().FindByName(name);
 }
+int32_t Sprites_CountExisting() {
+    return SpriteTable().CountExisting();
+}
+
+void Sprites_InitTextures() {
+    // The sprite's own page entries name its textures: they are built
+    // again with them.
+    for (int32_t i = 0; i < SpriteTable().Count(); ++i)
+        if (CSprite* s = SpriteTable().Get(i)) {
+            s->InitTextures();
+            s->BuildPageEntries();
+        }
+}
 
 int32_t Sprite_AddFromPixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t frames,
                              int32_t xorigin, int32_t yorigin) {

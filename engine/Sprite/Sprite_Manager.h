@@ -18,6 +18,12 @@ CSprite* Sprite_Get(int32_t index);
 int32_t Sprite_Count();
 const char* Sprite_GetName(int32_t index);
 int32_t Sprite_Find(const char* name);
+// The slots that hold a sprite (the debugger's resource report).
+int32_t Sprites_CountExisting();
+// Every sprite's own textures made again (the graphics start): the frames
+// a sprite holds as bitmaps get a texture each; a data-file sprite draws
+// from its texture pages and has none.
+void Sprites_InitTextures();
 // A new sprite from RGBA pixels (red in bits 0-7) cut into `frames` frames
 // side by side; answers its index.
 int32_t Sprite_AddFromPixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t frames,
@@ -38,6 +44,14 @@ int32_t Sprite_Add(const char* name, int32_t frames, bool precise, bool transpar
 // at once and fills the slot when it arrives.
 bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
                     bool preload, int32_t xorigin, int32_t yorigin);
+// The alpha variants: local files only (a URL is no file of either place),
+// and the image keeps its own alpha whether or not its background is
+// removed. Sprite_Add and Sprite_Replace keep it only when they remove no
+// background; with `transparent` they make the pixels opaque first.
+int32_t Sprite_AddAlpha(const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
+                        bool preload, int32_t xorigin, int32_t yorigin);
+bool Sprite_ReplaceAlpha(int32_t index, const char* name, int32_t frames, bool precise, bool transparent,
+                         bool smooth, bool preload, int32_t xorigin, int32_t yorigin);
 bool Sprite_Delete(int32_t index);
 // A new sprite that copies the given one; -1 for none.
 int32_t Sprite_Duplicate(int32_t index);

@@ -36,13 +36,17 @@ void CSprite::RebuildFromBitmaps() {
     ComputeBoundingBox();
 }
 
-bool CSprite::LoadFromImageData(const uint8_t* data, size_t size, int32_t frames, bool precise_, bool removeback,
-                                bool smooth_, bool preload_, int32_t xorigin_, int32_t yorigin_) {
+bool CSprite::LoadFromImageData(const uint8_t* data, size_t size, int32_t frames, bool precise_,
+                                bool removeback, bool smooth_, bool preload_, int32_t xorigin_,
+                                int32_t yorigin_, bool keepAlpha) {
     Clear();
     const DecodedImage image = Image_Decode(data, size);
     if (!image.Valid()) return false;
     std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
     std::memcpy(pixels.data(), image.pixels.data(), pixels.size() * 4);
+    if (!keepAlpha)
+        for (uint32_t& p : pixels)
+            p |= 0xFF000000u;
     LoadFromPixels(pixels.data(), image.width, image.height, frames, precise_, removeback, smooth_, xorigin_,
                    yorigin_, false);
     preload = preload_;

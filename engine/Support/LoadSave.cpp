@@ -21,10 +21,13 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -569,8 +572,59 @@ bool LoadSave_ReadFileUTF8(const char* path, std::string& out) {
     return true;
 }
 
+namespace {
+
+// One whole-file write at a time: a write clears the temporary files that
+// earlier writes of its name left, which must never be a live one of this
+// process.
+std::mutex g_WriteLock;
+
+// A temporary name of our own for a target: a dot, the target's leaf (its
+// first 32 bytes), a dot and mkostemp's six letters or digits.
+std::string TemporaryPrefix(const std::string& leaf) {
+    return "." + leaf.substr(0, 32) + ".";
+}
+
+bool IsTemporaryOf(const char* entry, const std::string& prefix) {
+    if (std::strncmp(entry, prefix.c_str(), prefix.size()) != 0) return false;
+    const char* rest = entry + prefix.size();
+    for (int i = 0; i < 6; ++i) {
+        const char c = rest[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return rest[6] == '\0';
+}
+
+// A write that never reached its rename (the process was killed, the power
+// went) leaves its temporary file behind; the next write of the same name
+// removes it. Only plain files of exactly our naming go.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const int at = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        if (!IsTemporaryOf(e->d_name, prefix)) continue;
+        struct stat st {};
+        if (::fstatat(at, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(at, e->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+// The folder's entries (the new name) on the disk too, so that a power loss
+// after the write finds the new file under its name.
+void SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
 bool LoadSave_WriteFileUTF8(const char* path, const void* data, size_t size) {
     if (path == nullptr || *path == '\0') return false;
+    const std::lock_guard<std::mutex> one(g_WriteLock);
     const std::string target = path;
     const size_t slash = target.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
@@ -578,7 +632,9 @@ bool LoadSave_WriteFileUTF8(const char* path, const void* data, size_t size) {
     // Hidden and unique in the target's own folder, so the rename is atomic;
     // made new (never an existing name, never through a link), and short
     // enough to fit wherever the target's own name fits.
-    std::string temp = folder + "/." + leaf.substr(0, 32) + ".XXXXXX";
+    const std::string prefix = TemporaryPrefix(leaf);
+    RemoveStaleTemporaries(folder, prefix);
+    std::string temp = folder + "/" + prefix + "XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
     const int fd = mkostemp(name.data(), O_CLOEXEC);
@@ -601,6 +657,7 @@ bool LoadSave_WriteFileUTF8(const char* path, const void* data, size_t size) {
         // The rename replaces whatever stands at the name, a link included;
         // it never writes through one.
         ok = ok && std::rename(name.data(), path) == 0;
+        if (ok) SyncFolder(folder);
         if (!ok) ::unlink(name.data());
     }
     if (!ok) g_ReleaseConsole->Output("Error! failed to write file '%s': %s\n", path, std::strerror(errno));
@@ -683,11 +740,34 @@ bool CreateFolders(std::string text, std::vector<std::string>* made) {
         ok = ok && dir.fd >= 0;
     }
     if (!ok) {
+        const int why = errno;
         RemoveMade(mine);
+        errno = why;
         return false;
     }
     if (made != nullptr) made->insert(made->end(), mine.begin(), mine.end());
     return true;
+}
+
+// The folders that could not be made, each told once a run: every setting
+// and save the game writes there would repeat the line.
+std::mutex g_unmadeLock;
+std::set<std::string> g_unmadeFolders;
+
+bool FirstTimeUnmade(const std::string& folder) {
+    std::lock_guard<std::mutex> hold(g_unmadeLock);
+    return g_unmadeFolders.insert(folder).second;
+}
+
+const char* FolderRefusal(int why) {
+    switch (why) {
+    case ENOTDIR: return "a file stands where it or a folder above it belongs";
+    case EACCES:
+    case EPERM: return "no permission to make it";
+    case EROFS: return "its disk is read-only";
+    case ENOSPC: return "its disk is full";
+    default: return std::strerror(why);
+    }
 }
 
 std::string FolderOf(const std::string& path) {
@@ -704,10 +784,25 @@ bool LoadSave_WriteSaveFile(const char* name, const void* data, size_t size) {
     if (path.empty()) return false;
     std::vector<std::string> made;
     const std::string folder = FolderOf(path);
-    if (!folder.empty()) CreateFolders(folder, &made);
+    if (!folder.empty() && !CreateFolders(folder, &made)) {
+        const int why = errno;
+        if (FirstTimeUnmade(folder))
+            g_ReleaseConsole->Output("The save folder '%s' cannot be made (%s): '%s' and whatever else the game "
+                                     "saves are not kept this run.\n",
+                                     folder.c_str(), FolderRefusal(why), name);
+        return false;
+    }
     if (LoadSave_WriteFileUTF8(path.c_str(), data, size)) return true;
     RemoveMade(made);
     return false;
+}
+
+bool LoadSave_WriteRefusalTold(const char* name) {
+    std::string path;
+    LoadSave_SavePath(path, name);
+    const std::string folder = FolderOf(path);
+    std::lock_guard<std::mutex> hold(g_unmadeLock);
+    return !folder.empty() && g_unmadeFolders.count(folder) != 0;
 }
 
 bool LoadSave_DeleteSaveFile(const char* name) {

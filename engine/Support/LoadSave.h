@@ -76,7 +76,13 @@ bool LoadSave_SaveFileExists(const char* name);
 // The file's bytes; false when it cannot be read (a refused name included).
 bool LoadSave_ReadBundleFile(const char* name, std::string& out);
 bool LoadSave_ReadSaveFile(const char* name, std::string& out);
+// Writes the file into the save folder, making the folder first. A folder
+// that cannot be made is told once a run, by name and with what is lost;
+// its files are not written.
 bool LoadSave_WriteSaveFile(const char* name, const void* data, size_t size);
+// Whether writing the name fails for a folder that cannot be made and has
+// been told already (the failure needs no second report).
+bool LoadSave_WriteRefusalTold(const char* name);
 bool LoadSave_DeleteSaveFile(const char* name);
 
 // On paths that are already mapped.

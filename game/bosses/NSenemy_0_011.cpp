@@ -187,7 +187,7 @@ extern "C" void vsl_Object_NSenemy_0_011_Create_0(CInstance* self, CInstance* ot
     e[enemy_mp] = random_range(e, 8, 10);
     e[enemy_name] = "karuvetta";
     e[damage_category][5] = 0;
-    e[attri_array] = game::ArrayLiteral({Real(0), Real(5), Real(5), Real(5), Real(5), Real(10), Real(5)});
+    e[attri_array] = game::ArrayLiteral({0, 5, 5, 5, 5, 10, 5});
     e[attri_number] = 1;
     e.line(1);
     for (const VarCell* zero : {&damage_flash, &flash_count, &dmage_shockwave, &shockwave_count})

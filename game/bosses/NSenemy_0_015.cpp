@@ -35,7 +35,7 @@ extern "C" void vsl_Object_NSenemy_0_015_Create_0(CInstance* self, CInstance* ot
         e[*zero] = 0;
     for (const VarCell* ring :
          {&afterarray_x, &afterarray_y, &afterarray_count, &afterarray_pos, &afterarray_angle})
-        e[*ring] = game::ArrayLiteral({Real(0)});
+        e[*ring] = game::ArrayLiteral({0});
 }
 
 // The eased flight to the target and beyond, the spin, the swelling, the

@@ -23,10 +23,10 @@ void FanShotCreate(Event& e, const FanShot& shot) {
     if (shot.launched) e[move_on] = 0;
     e[knockback_dir] = 0;
     if (!shot.launched) return;
-    e[afterarray_image] = game::ArrayLiteral({Real(0)});
+    e[afterarray_image] = game::ArrayLiteral({0});
     e[afterarray_x] = game::ArrayLiteral({e[bv_x].value()});
     e[afterarray_y] = game::ArrayLiteral({e[bv_y].value()});
-    e[afterarray_angle] = game::ArrayLiteral({Real(0)});
+    e[afterarray_angle] = game::ArrayLiteral({0});
 }
 
 void FanShotStep(Event& e, const FanShot& shot) {

@@ -77,11 +77,11 @@ void Guard(Ev& e) {
     if (!Ge(e[guard], 1)) return;
     e[guard] += 1;
     e[sprite_anim] = 669;
-    e[attri_array] = game::ArrayLiteral({Real(0), Real(0), Real(0), Real(5), Real(5), Real(5), Real(5)});
+    e[attri_array] = game::ArrayLiteral({0, 0, 0, 5, 5, 5, 5});
     if (!Ge(e[guard], 60)) return;
     e[guard] = 0;
     e[sprite_anim] = kStanding;
-    e[attri_array] = game::ArrayLiteral({Real(5), Real(7), Real(5), Real(5), Real(5), Real(5), Real(5)});
+    e[attri_array] = game::ArrayLiteral({5, 7, 5, 5, 5, 5, 5});
 }
 
 void Slide(Ev& e) {

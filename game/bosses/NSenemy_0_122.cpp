@@ -50,10 +50,10 @@ extern "C" void vsl_Object_NSenemy_0_122_Create_0(CInstance* self, CInstance* ot
     BossArena(e, 1376, 2464, 3200);
     e[y_set_top] = 2944;
     e.line(2);
-    e[afterarray_image] = game::ArrayLiteral({Real(0)});
+    e[afterarray_image] = game::ArrayLiteral({0});
     e[afterarray_x] = game::ArrayLiteral({e[bv_x].value()});
     e[afterarray_y] = game::ArrayLiteral({e[bv_y].value()});
-    e[afterarray_angle] = game::ArrayLiteral({Real(0)});
+    e[afterarray_angle] = game::ArrayLiteral({0});
 }
 
 void Move(Ev& e, double sign) {

@@ -55,8 +55,8 @@ extern "C" void vsl_Object_nasu_bigback_ob_Create_0(CInstance* self, CInstance* 
     e[wake_on] = 0;
     e[landing] = 0;
     e[landing_down] = 0;
-    e[afterarray_x] = game::ArrayLiteral({Real(0)});
-    e[afterarray_y] = game::ArrayLiteral({Real(0)});
+    e[afterarray_x] = game::ArrayLiteral({0});
+    e[afterarray_y] = game::ArrayLiteral({0});
     for (int32_t i = 0; i < 10; ++i) {
         e[afterarray_x][i] = e[temp_x];
         e[afterarray_y][i] = e[temp_y];

@@ -45,7 +45,7 @@ extern "C" void vsl_Object_red_dragon_body_ob_Step_0(CInstance* self, CInstance*
         e[bv_y] = e.of(obj_NSenemy_0_070)[bv_y];
         away = e.of(obj_NSenemy_0_070)[exit_mode];
     }
-    if (Truthy(Real(away)))
+    if (Truthy(away))
         e[huwahuwa_round] += 1;
     else
         e[huwahuwa_round] = 0;
@@ -83,7 +83,7 @@ extern "C" void vsl_Object_red_dragon_body_ob_Draw_0(CInstance* self, CInstance*
     const double s = 0.8 + e[head_size] * 0.2;
     const double dy = Truthy(e[jump_stance]) ? sin360(e, e[jump_stance_rot]) * 20 : 0;
     double px = 0;
-    if (Truthy(Real(leaving))) px = ((e.of(obj_gauge)[xx] + 320) - xc) * 0.35;
+    if (Truthy(leaving)) px = ((e.of(obj_gauge)[xx] + 320) - xc) * 0.35;
     const double tx = e[temp_x], ty = e[temp_y];
     const double cx = e.of(obj_gauge)[xx] + 320;
     const double k1 = (cx - tx) * 0.3, k2 = (cx - tx) * 0.25, k3 = (cx - tx) * 0.2;

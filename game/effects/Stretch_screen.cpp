@@ -24,7 +24,7 @@ extern "C" void vsl_Object_Stretch_screen_Draw_0(CInstance* self, CInstance* oth
     const CValue height = e.call(fn_window_get_height);
     if (!Equal(width, e[temp_window_x])) e[change_resize] = 1;
     if (!Equal(height, e[temp_window_y])) e[change_resize] = 1;
-    if (Equal(e[change_resize], Real(1))) {
+    if (Equal(e[change_resize], 1)) {
         e[temp_window_x] = width;
         e[temp_window_y] = height;
     }
@@ -33,7 +33,7 @@ extern "C" void vsl_Object_Stretch_screen_Draw_0(CInstance* self, CInstance* oth
 // The resize clear, then the picture stretched over the GUI rectangle.
 extern "C" void vsl_Object_Stretch_screen_Draw_64(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (Equal(e[change_resize], Real(1))) {
+    if (Equal(e[change_resize], 1)) {
         e.call(fn_draw_clear_alpha, 0, 0);
         e[change_resize] = 0;
     }

@@ -47,12 +47,12 @@ extern "C" void vsl_Object_draw_split_Draw_72(CInstance* self, CInstance* other)
     const CValue bg = e.call(fn_layer_get_id, "background");
     const CValue tm = e.call(fn_layer_get_id, "tile_map3");
     e.call(fn_draw_set_alpha, 1);
-    if (Equal(e[draw_count], Real(0))) {
+    if (Equal(e[draw_count], 0)) {
         e.call(fn_view_set_visible, 1, 1);
         PlaceLayers(e, bg, tm, 1);
         e[bv_view_surface_id][1] = e[view1];
     }
-    if (Equal(e[draw_count], Real(1))) {
+    if (Equal(e[draw_count], 1)) {
         const double sx = e.of(obj_scroll)[bv_x], sy = e.of(obj_scroll)[bv_y];
         e.call(fn_camera_set_view_pos, global[bv_view_camera][2], sx - 320 + e[testx], sy - 180 + e[testy]);
         e.call(fn_view_set_visible, 2, 1);

@@ -88,8 +88,8 @@ extern "C" void vsl_Object_hahen_ob_Create_0(CInstance* self, CInstance* other) 
     e[count] = 0;
     e[x_array] = game::ArrayLiteral({e[bv_x]});
     e[y_array] = game::ArrayLiteral({e[bv_y]});
-    e[velo_array] = game::ArrayLiteral({Real(0)});
-    e[grav_array] = game::ArrayLiteral({Real(0)});
+    e[velo_array] = game::ArrayLiteral({0});
+    e[grav_array] = game::ArrayLiteral({0});
     SetVars(e, {{drop_count, 0}, {end_count, 0}, {reverse, 0}, {second_hahen, 0}, {parent_ob, 0}});
 }
 

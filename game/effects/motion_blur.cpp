@@ -28,17 +28,17 @@ extern "C" void vsl_Object_motion_blur_Draw_0(CInstance* self, CInstance* other)
     Event e(self, other, __func__);
     e.call(fn_camera_set_view_pos, global[bv_view_camera][1], ViewX(e, 0), ViewY(e, 0));
     const ScriptValue strength = e.of(obj_player)[slow_red];
-    if (Less(Real(0), strength)) {
+    if (Less(0, strength)) {
         if (!e.call(fn_surface_exists, e[stretch_s])) e[stretch_s] = e.call(fn_surface_create, 640, 360);
         global[bv_view_surface_id][0] = e[stretch_s];
     } else {
         global[bv_view_surface_id][0] = -1;
     }
-    if (!e.of(obj_player)[slow] && Equal(strength, Real(1))) global[bv_view_surface_id][0] = -1;
+    if (!e.of(obj_player)[slow] && Equal(strength, 1)) global[bv_view_surface_id][0] = -1;
     const CValue width = e.call(fn_window_get_width);
     const CValue height = e.call(fn_window_get_height);
     if (!Equal(width, e[temp_window_x]) || !Equal(height, e[temp_window_y])) e[change_resize] = 1;
-    if (Equal(e[change_resize], Real(1))) {
+    if (Equal(e[change_resize], 1)) {
         e[temp_window_x] = width;
         e[temp_window_y] = height;
     }
@@ -47,7 +47,7 @@ extern "C" void vsl_Object_motion_blur_Draw_0(CInstance* self, CInstance* other)
 // The blur: the picture over the window, then its magnified copy.
 extern "C" void vsl_Object_motion_blur_Draw_74(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (!Less(Real(0), e.of(obj_player)[slow_red])) return;
+    if (!Less(0, e.of(obj_player)[slow_red])) return;
     if (e[change_resize]) {
         e.call(fn_draw_set_colour, 0);
         e.call(fn_draw_rectangle, 0, 0, e.call(fn_window_get_width), e.call(fn_window_get_height), 0);

@@ -32,7 +32,7 @@ double Head(Ev& e) {
     return 1 - b;
 }
 
-void Trail(Ev& e, const VarCell& trail, const ScriptValue& now) {
+void Trail(Ev& e, const VarCell& trail, double now) {
     e[trail] = e.script(vsl_Script_array_shift, e[trail], 0, 10);
     e[trail][0] = now;
 }
@@ -49,9 +49,9 @@ extern "C" void vsl_Object_mp_sweep_ob_Create_0(CInstance* self, CInstance*) {
     e[count] = 0;
     e[start_x] = e[bv_x];
     e[start_y] = e[bv_y];
-    e[afterarray_x] = game::ArrayLiteral({Real(0)});
-    e[afterarray_y] = game::ArrayLiteral({Real(0)});
-    e[afterarray_scale] = game::ArrayLiteral({Real(0)});
+    e[afterarray_x] = game::ArrayLiteral({0});
+    e[afterarray_y] = game::ArrayLiteral({0});
+    e[afterarray_scale] = game::ArrayLiteral({0});
     SetVars(e, {{color_r, 255}, {color_g, 255}, {color_b, 255}});
 }
 
@@ -64,7 +64,7 @@ extern "C" void vsl_Object_mp_sweep_ob_Step_0(CInstance* self, CInstance* other)
     const double s = Head(e);
     Trail(e, afterarray_x, e[bv_x]);
     Trail(e, afterarray_y, e[bv_y]);
-    Trail(e, afterarray_scale, Real(s));
+    Trail(e, afterarray_scale, s);
 }
 
 // The head first, then each older disc over it, darker and smaller; the

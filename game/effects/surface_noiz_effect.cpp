@@ -23,7 +23,7 @@ constexpr double kWhite = 16777215;
 constexpr int32_t kQuadrantSprite = 441, kLineSprite = 442, kGlowSprite = 443;
 
 bool ModeIs(Ev& e, double mode) {
-    return Equal(e[noiz_mode], Real(mode));
+    return Equal(e[noiz_mode], mode);
 }
 
 bool Live(Ev& e) {
@@ -61,7 +61,7 @@ void Black(Ev& e, double x, double y) {
     e.call(fn_draw_set_colour, kWhite);
 }
 
-void SurfaceAt(Ev& e, const game::Var& surface, double x, double y, const ScriptValue& colour, double alpha) {
+void SurfaceAt(Ev& e, const game::Var& surface, double x, double y, double colour, double alpha) {
     e.call(fn_draw_surface_ext, e[surface], x, y, 1, 1, 0, colour, alpha);
 }
 
@@ -91,7 +91,7 @@ void ModeZero(Ev& e) {
             };
             for (const Key k : {Key{5, 5, 1}, Key{10, -20, 2}, Key{25, 180, 0}, Key{40, 0, 0},
                                 Key{45, -30, 1}, Key{60, 30, 2}}) {
-                if (!Equal(Real(second), Real(k.second))) continue;
+                if (!Equal(second, k.second)) continue;
                 e[bure_plus] = k.plus;
                 if (k.colour == 1) e[col] = kWhite;
                 if (k.colour == 2) e[col] = tint;
@@ -106,12 +106,12 @@ void ModeZero(Ev& e) {
     e[line_count] += 1;
     const double x = e.of(obj_gauge)[xx];
     const double y = e.of(obj_gauge)[yy];
-    if (!Equal(e[draw_on], Real(1))) return;
+    if (!Equal(e[draw_on], 1)) return;
     Black(e, x, y);
     if (!HasSurface(e, capture_s2)) return;
     const double bure = e[bure_rot];
     const double j = sin360(e, bure) * 30 + e[bure_plus];
-    const ScriptValue noiseColour = e[col];
+    const double noiseColour = e[col];
     SurfaceAt(e, capture_s2, x, y - 360 + j, noiseColour, 1);
     SurfaceAt(e, capture_s2, x, y + j, noiseColour, 1);
     e.call(fn_draw_sprite_ext, kGlowSprite, 0, x + 320, y + 180, 1, 1, 0, noiseColour, e[bure_second] / 120);
@@ -120,8 +120,8 @@ void ModeZero(Ev& e) {
             SurfaceAt(e, capture_s2, gx, gy, noiseColour, 0.3);
     Quadrants(e, x, y, QuadrantAlpha(e));
     const double fade = cos360(e, bure);
-    SurfaceAt(e, capture_s, x, y - 360 + j, Real(kWhite), fade);
-    SurfaceAt(e, capture_s, x, y + j, Real(kWhite), fade);
+    SurfaceAt(e, capture_s, x, y - 360 + j, kWhite, fade);
+    SurfaceAt(e, capture_s, x, y + j, kWhite, fade);
     const double ly = y + 120 + 2 * e[line_count];
     e.call(fn_draw_sprite, kLineSprite, 0, x, ly);
     e.call(fn_draw_sprite, kLineSprite, 0, x + 320, ly);
@@ -183,8 +183,8 @@ void Capture(Ev& e) {
 // with the pattern, the tint, the status display and the pause screen.
 void LiveFilter(Ev& e) {
     e[noiz_count] += 1;
-    if (Equal(e[noiz_count], Real(1))) e.of(obj_input_task)[outpause] = 0;
-    if (!Equal(e[draw_on], Real(1))) return;
+    if (Equal(e[noiz_count], 1)) e.of(obj_input_task)[outpause] = 0;
+    if (!Equal(e[draw_on], 1)) return;
     if (!HasSurface(e, capture_s)) MakeSurface(e, capture_s);
     e[bv_view_surface_id][0] = e[capture_s];
     if (!HasSurface(e, capture_s)) return;
@@ -222,7 +222,7 @@ void LiveFilter(Ev& e) {
         const ScriptValue hud = e.of(obj_gauge)[gui_surface];
         if (e.call(fn_surface_exists, hud)) e.call(fn_draw_surface, hud, 0, 0);
     }
-    if (e.call(fn_instance_exists, obj_scroll) && Less(Real(0), e.of(obj_scroll)[pause_count])) {
+    if (e.call(fn_instance_exists, obj_scroll) && Less(0, e.of(obj_scroll)[pause_count])) {
         const ScriptValue shade = e.of(obj_scroll)[scroll_surf2];
         if (e.call(fn_surface_exists, shade)) e.call(fn_draw_surface_ext, shade, 0, 0, 1, 1, 0, kWhite, 0.8);
         const ScriptValue screen = e.of(obj_scroll)[scroll_surf];
@@ -250,30 +250,30 @@ extern "C" void vsl_Object_surface_noiz_effect_Create_0(CInstance* self, CInstan
 extern "C" void vsl_Object_surface_noiz_effect_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e[draw_count] += 1;
-    if (Equal(e[draw_count], Real(1))) {
+    if (Equal(e[draw_count], 1)) {
         e[draw_on] = 1;
         if (ModeIs(e, 0)) e.call(fn_audio_play_sound, 216, 10, 0);
         if (ModeIs(e, 1)) e.call(fn_audio_play_sound, 217, 10, 0);
     }
-    if (Equal(e[draw_on], Real(1)) && !ModeIs(e, 2)) Capture(e);
+    if (Equal(e[draw_on], 1) && !ModeIs(e, 2)) Capture(e);
     e[alpha_rot] += 1;
     double dir = e[dir_count] + 1;
     if (Le(8, dir)) dir = 0;
     e[dir_count] = dir;
     if (ModeIs(e, 0)) ModeZero(e);
     if (ModeIs(e, 1)) ModeOne(e);
-    if (Equal(e[des], Real(0)) && Live(e)) LiveFilter(e);
-    if (Equal(e[des], Real(1))) {
+    if (Equal(e[des], 0) && Live(e)) LiveFilter(e);
+    if (Equal(e[des], 1)) {
         e[des_count] += 1;
-        if (Equal(e[des_count], Real(2))) e[bv_view_surface_id][0] = -1;
-        if (Equal(e[des_count], Real(3))) e.call(fn_instance_destroy);
+        if (Equal(e[des_count], 2)) e[bv_view_surface_id][0] = -1;
+        if (Equal(e[des_count], 3)) e.call(fn_instance_destroy);
     }
 }
 
 // The live filter's picture over the screen.
 extern "C" void vsl_Object_surface_noiz_effect_Draw_74(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    if (Equal(e[des], Real(0)) && Live(e) && HasSurface(e, capture_s3))
+    if (Equal(e[des], 0) && Live(e) && HasSurface(e, capture_s3))
         e.call(fn_draw_surface_ext, e[capture_s3], 0, 0, 1, 1, 0, kWhite, 1);
 }
 

@@ -102,10 +102,10 @@ void Pull(Ev& e, double vx, double vy) {
         if (!e.call(fn_sprite_exists, piece)) continue;
         const int32_t c = i % 16, r = i / 16;
         const int32_t corners[4] = {r * 17 + c, r * 17 + c + 1, (r + 1) * 17 + c + 1, (r + 1) * 17 + c};
-        ScriptValue at[8];
+        double at[8];
         for (int32_t n = 0; n < 4; ++n) {
-            at[2 * n] = Real(vx + double(e[point_array_x][corners[n]]));
-            at[2 * n + 1] = Real(vy + double(e[point_array_y][corners[n]]));
+            at[2 * n] = vx + double(e[point_array_x][corners[n]]);
+            at[2 * n + 1] = vy + double(e[point_array_y][corners[n]]);
         }
         e.call(fn_draw_sprite_pos, piece, 0, at[0], at[1], at[2], at[3], at[4], at[5], at[6], at[7], 1);
     }
@@ -130,15 +130,15 @@ void Tunnel(Ev& e, double vx, double vy) {
     }
     const bool ending = Truthy(e[vision_end]);
     const double endCount = e[end_count];
-    const auto corner = [&](int32_t ring, int32_t point, ScriptValue* out) {
-        out[0] = Real(vx + 320 + double(e[drc_point_x][point + 16 * ring]));
-        out[1] = Real(vy + 180 + double(e[drc_point_y][point + 16 * ring]));
+    const auto corner = [&](int32_t ring, int32_t point, double* out) {
+        out[0] = vx + 320 + double(e[drc_point_x][point + 16 * ring]);
+        out[1] = vy + 180 + double(e[drc_point_y][point + 16 * ring]);
     };
     for (int32_t j = 0; j < kRings - 1; ++j) {
         const double alpha = std::max(std::min(((ending ? endCount : steps - 45) + 5 * j) * 0.05, 1.0), 0.0);
         for (int32_t p = 0; p < kRingPoints; ++p) {
             const int32_t q = p < 15 ? p + 1 : 0;
-            ScriptValue at[8];
+            double at[8];
             corner(j, p, at);
             corner(j, q, at + 2);
             corner(j + 1, q, at + 4);
@@ -171,7 +171,7 @@ extern "C" void vsl_Object_surface_vacuum_effect_Step_0(CInstance* self, CInstan
     e[draw_count] += 1;
     if (double(e[draw_count]) >= 3) {
         e[count] += 1;
-        if (Equal(e[count], Real(1))) e.call(fn_audio_play_sound, 238, 10, 0);
+        if (Equal(e[count], 1)) e.call(fn_audio_play_sound, 238, 10, 0);
         e[drc_point_z] += e[drc_speed];
         if (e[vision_end]) {
             e[end_count] -= 1;
@@ -192,11 +192,11 @@ extern "C" void vsl_Object_surface_vacuum_effect_Draw_0(CInstance* self, CInstan
     Event e(self, other, __func__);
     const double drawCount = e[draw_count];
     if (drawCount == 0) return;
-    if (Equal(Real(drawCount), Real(1)) && !e.call(fn_surface_exists, e[capture_s])) {
+    if (Equal(drawCount, 1) && !e.call(fn_surface_exists, e[capture_s])) {
         e[capture_s] = e.call(fn_surface_create, 640, 360);
         e[bv_view_surface_id][0] = e[capture_s];
     }
-    if (Equal(Real(drawCount), Real(2)) && !HoldsPieces(e)) {
+    if (Equal(drawCount, 2) && !HoldsPieces(e)) {
         e[bv_view_surface_id][0] = -1;
         Capture(e);
     }
@@ -205,7 +205,7 @@ extern "C" void vsl_Object_surface_vacuum_effect_Draw_0(CInstance* self, CInstan
     const double vy = Num(e.call(fn_camera_get_view_y, global[bv_view_camera][0]));
     const double steps = e[count];
     if (steps < 60) Pull(e, vx, vy);
-    if (Equal(Real(steps), Real(60))) Release(e);
+    if (Equal(steps, 60)) Release(e);
     if (steps >= 100 && double(e[drc_speed]) < 1) e[drc_speed] += 0.0025;
     const double z = e[drc_point_z];
     if (double(e[drc_speed]) < 0) {

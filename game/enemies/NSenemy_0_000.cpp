@@ -130,7 +130,7 @@ extern "C" void vsl_Object_NSenemy_0_000_Create_0(CInstance* self, CInstance* ot
     e[huwahuwa_round] = 0;
     for (const VarCell* ring : {&afterarray_index, &afterarray_image, &afterarray_x, &afterarray_y,
                                 &afterarray_xscale, &afterarray_yscale})
-        e[*ring] = game::ArrayLiteral({Real(0)});
+        e[*ring] = game::ArrayLiteral({0});
     e[knockback_dir] = 0;
 }
 

@@ -56,7 +56,7 @@ double Aim(Ev& e) {
     const double aim = Num(
         e.call(fn_point_direction, MouthX(e), e[bv_y] - 4, e.of(obj_player)[_x], e.of(obj_player)[_y] - 36));
     double a = Num(e.script(vsl_Script_dir360, aim + 90));
-    game::scripts::DebugLine(e, Real(a));
+    game::scripts::DebugLine(e, a);
     if (!Eq(e[bv_image_xscale], -1)) {
         if (Lt(a, 270)) a = 270;
         if (Gt(a, 330)) a = 330;
@@ -112,7 +112,8 @@ void Behaviour(Ev& e) {
 }
 
 // The flier's combat record (42 hit points, fire resistance fixed by where
-// it was placed), its charge, drift and hover offsets drawn at random.
+// it was placed, the collision layer its mouth is tested against), its
+// charge, drift and hover offsets drawn at random.
 extern "C" void vsl_Object_NSenemy_0_006_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     EnemyRecord(e, {.hp = 42,
@@ -121,7 +122,8 @@ extern "C" void vsl_Object_NSenemy_0_006_Create_0(CInstance* self, CInstance* ot
                     .experience = 2.5,
                     .name = "nekomata",
                     .mp = EnemyRange{10, 15},
-                    .attri = {5, 3 + EnemySeeded(e, 2.9), 5, 5, 5, 5, 5}});
+                    .attri = {5, 3 + EnemySeeded(e, 2.9), 5, 5, 5, 5, 5},
+                    .terrain = true});
     e.line(1);
     e[attack] = 0;
     EnemyFlierStation(e);

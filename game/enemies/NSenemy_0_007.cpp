@@ -154,7 +154,7 @@ extern "C" void vsl_Object_NSenemy_0_007_Create_0(CInstance* self, CInstance* ot
     e[spining] = 10000;
     e[anim] = 0;
     for (const VarCell* ring : {&afterarray_index, &afterarray_image, &afterarray_xscale, &afterarray_yscale})
-        e[*ring] = game::ArrayLiteral({Real(0)});
+        e[*ring] = game::ArrayLiteral({0});
     for (int32_t k = 0; k <= 20; ++k) {
         e[afterarray_x][k] = e[bv_x];
         e[afterarray_y][k] = e[bv_y];

@@ -109,15 +109,15 @@ extern "C" void vsl_Object_NSenemy_0_032_Create_0(CInstance* self, CInstance* ot
     e[attack_rot] = 0;
     e[x_velo] = 0;
     e.line(2);
-    e[afterarray_index] = game::ArrayLiteral({Real(0)});
-    e[afterarray_image] = game::ArrayLiteral({Real(0)});
+    e[afterarray_index] = game::ArrayLiteral({0});
+    e[afterarray_image] = game::ArrayLiteral({0});
     for (const auto& [ring, value] : {std::pair{&afterarray_x, &bv_x}, std::pair{&afterarray_y, &bv_y}}) {
-        e[*ring] = game::ArrayLiteral({Real(0)});
+        e[*ring] = game::ArrayLiteral({0});
         for (int32_t i = 20; i >= 0; --i)
             e[*ring][i] = e[*value];
     }
-    e[afterarray_xscale] = game::ArrayLiteral({Real(0)});
-    e[afterarray_yscale] = game::ArrayLiteral({Real(0)});
+    e[afterarray_xscale] = game::ArrayLiteral({0});
+    e[afterarray_yscale] = game::ArrayLiteral({0});
     e[wing_sound] = 0;
 }
 

@@ -23,7 +23,7 @@ game::Var guard("guard"), guard_interval("guard_interval"), attack_count_E("atta
 // The attribute table with its first three entries `first` (0 while
 // guarding, 5 otherwise).
 ScriptValue Table(double first) {
-    return game::ArrayLiteral({Real(first), Real(first), Real(first), Real(5), Real(5), Real(5), Real(5)});
+    return game::ArrayLiteral({first, first, first, 5, 5, 5, 5});
 }
 
 // The charge: turn at 1, wind-up frame 0 until 40, then the dash to the

@@ -59,7 +59,7 @@ double At(const ScriptValue& array, int32_t i) {
 }
 
 void PutAt(ScriptValue& array, int32_t i, double value) {
-    const ScriptValue v = Real(value);
+    const game::Value v = value;
     ScriptValue_SetIndexed(&array, &v, i);
 }
 
@@ -201,8 +201,7 @@ void MakeBoxes(Ev& e) {
 
 // The death's first step, after the explosion, sound, shake and
 // experience: the orbs and the coin, then the hit boxes that exist go.
-void DeathFirstStep(CInstance* self, CInstance* other) {
-    Ev e(self, other);
+void DeathFirstStep(Ev& e) {
     EnemyOrbs(e, 15, 12);
     const int32_t boxes = game::ArrayLength(e[arm_ob]);
     for (int32_t n = 0; n < boxes; ++n) {

@@ -27,7 +27,7 @@ game::Var _xscale("_xscale"), dark_rot("dark_rot"), me_dis_x("me_dis_x"),
 // A ring of n copies of a value.
 ScriptValue Copies(Ev& e, double value, int32_t n) {
     ScriptValue ring = game::ArrayLiteral({});
-    const ScriptValue v = Real(value);
+    const game::Value v = value;
     for (int32_t i = 0; i < n; ++i)
         ScriptValue_SetIndexed(&ring, &v, i);
     return ring;

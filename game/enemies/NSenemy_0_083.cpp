@@ -226,7 +226,7 @@ void FreeSurface(Ev& e) {
 // A ring of n copies of a value.
 ScriptValue Copies(double value, int32_t n) {
     ScriptValue ring = game::ArrayLiteral({});
-    const ScriptValue v = Real(value);
+    const game::Value v = value;
     for (int32_t i = 0; i < n; ++i)
         ScriptValue_SetIndexed(&ring, &v, i);
     return ring;

@@ -176,8 +176,7 @@ void ArmAttack(Ev& e) {
 // The death's first step, after the explosion, sound, shake and
 // experience: the orbs, then at each front hand its hit box gone (the two
 // that have one) and a burst.
-void DeathFirstStep(CInstance* self, CInstance* other) {
-    Ev e(self, other);
+void DeathFirstStep(Ev& e) {
     EnemyOrbs(e, 15, 14);
     const int32_t boxes = game::ArrayLength(e[arm_ob]);
     for (int32_t i = 0; i < 3; ++i) {
@@ -230,8 +229,8 @@ extern "C" void vsl_Object_NSenemy_0_086_Create_0(CInstance* self, CInstance* ot
     SetVars(e, {{anim, 0}, {des_count, 0}, {des_loop, 0}});
     e.line(2);
     e[arm_ob] = game::ArrayLiteral({});
-    e[arm_x] = game::ArrayLiteral({Real(x), Real(x), Real(x)});
-    e[arm_y] = game::ArrayLiteral({Real(y), Real(y), Real(y)});
+    e[arm_x] = game::ArrayLiteral({x, x, x});
+    e[arm_y] = game::ArrayLiteral({y, y, y});
     SetVars(e, {{head_attack, 0},
                 {alien_attack, 0},
                 {attack_alien, 0},

@@ -42,7 +42,7 @@ extern "C" void vsl_Object_NSenemy_0_154a_Create_0(CInstance* self, CInstance* o
     e[knockback_dir] = 0;
     e[fire_atk] = 0;
     for (const VarCell* ring : {&afterarray_angle, &afterarray_x, &afterarray_y})
-        e[*ring] = game::ArrayLiteral({Real(0)});
+        e[*ring] = game::ArrayLiteral({0});
     e[first_on] = 0;
 }
 

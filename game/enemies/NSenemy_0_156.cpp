@@ -135,7 +135,7 @@ void DrawBody(Ev& e, double dy, double colour) {
     for (int32_t i = 22; i >= 2; --i) {
         const int32_t j = 3 * i;
         const bool tail = i == 22;
-        const ScriptValue frame = tail ? e[bv_image_index].value() : Real(i % 2);
+        const double frame = tail ? double(e[bv_image_index]) : i % 2;
         e.call(fn_draw_sprite_ext, tail ? kTail : kPiece, frame, e[afterarray_x][j] + shake,
                e[afterarray_y][j] + dy, 1, 1, e[afterarray_angle][j], colour, 1);
     }

@@ -23,10 +23,6 @@ game::Var par_array1("par_array1"), par_rot1("par_rot1"), par_rot2("par_rot2"), 
 constexpr double kNode = 430, kGlow = 565, kFireParticle = 493, kWindParticle = 494;
 constexpr double kWhite = 16777215;
 
-double Rgb(Ev& e, double r, double g, double b) {
-    return Num(e.call(fn_make_colour_rgb, r, g, b));
-}
-
 // The beam's length and its direction (0 down, 90 right) from the start
 // node to the end node.
 struct Beam {

@@ -40,7 +40,7 @@ extern "C" void vsl_Object_NSenemy_a_005_Create_0(CInstance* self, CInstance* ot
     e.line(2);
     e[bv_depth] = 600;
     e[y_pos] = 0;
-    e[rope_array] = game::ArrayLiteral({Real(0), Real(0)});
+    e[rope_array] = game::ArrayLiteral({0, 0});
     e[end_ob] = -1;
     e[rot_dis] = 112;
     e.line(3);

@@ -42,7 +42,7 @@ extern "C" void vsl_Object_NSenemy_b_00_Create_0(CInstance* self, CInstance* oth
     e[damage_category][5] = 0;
     e[invincible] = 1;
     e[not_damage_counter] = 1;
-    e[attri_array] = game::ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
+    e[attri_array] = game::ArrayLiteral({5, 5, 5, 5, 5, 5, 5});
     e[attri_number] = 1;
     e[enemy_hp_temp] = e[enemy_hp];
     e.line(1);

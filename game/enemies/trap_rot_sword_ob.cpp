@@ -42,7 +42,7 @@ extern "C" void vsl_Object_trap_rot_sword_ob_Create_0(CInstance* self, CInstance
     e[rot] = 0;
     e[start_angle] = 0;
     e[rot_dir] = 1;
-    e[rope_array] = game::ArrayLiteral({Real(0), Real(0)});
+    e[rope_array] = game::ArrayLiteral({0, 0});
     e[end_ob] = -1;
     e[rot_dis] = 360;
 }

@@ -246,7 +246,11 @@ void Leave(Ev& e) {
     const bool black = Ge(e[blackcount], 100);
     if (e[gotonext] && black) {
         const int32_t slot = static_cast<int32_t>(e[verticalpoint]);
-        e.call(fn_room_goto, ContinuesRun(e, slot) ? e[next_jump][slot].value() : Real(kNewRunRoom));
+        if (ContinuesRun(e, slot)) {
+            e.call(fn_room_goto, e[next_jump][slot]);
+        } else {
+            e.call(fn_room_goto, kNewRunRoom);
+        }
     }
     if (e[back] && black) e.call(fn_room_goto_previous);
 }
@@ -270,7 +274,7 @@ ScriptValue SlotEntry(Ev& e, int32_t slot, int32_t entry) {
 
 bool ContinuesRun(Ev& e, int32_t slot) {
     const ScriptValue jump = e[next_jump][slot];
-    return !Equal(jump, Real(0)) && !IsText(jump, "#");
+    return !Equal(jump, 0) && !IsText(jump, "#");
 }
 
 ScriptValue SlotFileName(Ev& e, double slot) {
@@ -311,7 +315,7 @@ extern "C" void vsl_Object_data_select_c_Create_0(CInstance* self, CInstance* ot
         e[horizontal[n]] = 0;
         e[horizontal_span[n]] = 1;
     }
-    e[next_jump] = game::ArrayLiteral({Real(0), Real(0), Real(0), Real(0)});
+    e[next_jump] = game::ArrayLiteral({0, 0, 0, 0});
     e.line(2);
     ReadSlots(e);
     e.line(6);

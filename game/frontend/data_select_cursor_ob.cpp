@@ -31,7 +31,7 @@ extern "C" void vsl_Object_data_select_cursor_ob_Step_0(CInstance* self, CInstan
     e.line(4);
     e[bv_image_index] = Lt(Bar(e, verticalpoint), 3) ? 0 : 1;
     e.line(5);
-    const bool confirming = Truthy(Real(Bar(e, delete_mode))) && Truthy(Real(Bar(e, delete_con)));
+    const bool confirming = Truthy(Bar(e, delete_mode)) && Truthy(Bar(e, delete_con));
     e[bv_image_alpha] = confirming ? 0 : 1;
 }
 

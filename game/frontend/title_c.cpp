@@ -139,10 +139,6 @@ void Timeline(Ev& e) {
 
 // --- drawing ------------------------------------------------------------------------
 
-double Colour(Ev& e, double r, double g, double b) {
-    return Num(e.call(fn_make_colour_rgb, r, g, b));
-}
-
 // The item `offset` places away from the chosen one, wrapped round the list.
 ScriptValue Item(Ev& e, int32_t offset) {
     const int32_t length = ItemCount(e);
@@ -164,8 +160,8 @@ void DrawMenu(Ev& e) {
     e.call(fn_draw_set_font, global[font7]);
     e.call(fn_draw_set_halign, 1);
     const double h = e[v_space] * kRowSpacing;
-    const double chosen = Colour(e, kChosenR, kChosenG, kChosenB);
-    const double others = Colour(e, kOtherR, kOtherG, kOtherB);
+    const double chosen = Rgb(e, kChosenR, kChosenG, kChosenB);
+    const double others = Rgb(e, kOtherR, kOtherG, kOtherB);
     const double x = e[bv_x], y = e[bv_y];
     if (Off(e, v_up) && Off(e, v_down)) {
         SetColour(e, chosen);

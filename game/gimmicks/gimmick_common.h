@@ -40,10 +40,6 @@ extern game::Var true_audio_81;
 extern game::Var extra_array_A;
 
 constexpr double kWhite = 16777215;
-// make_colour_rgb as the runtime computes it.
-constexpr double Rgb(int32_t r, int32_t g, int32_t b) {
-    return r + g * 256.0 + b * 65536.0;
-}
 
 // --- weapons and flags -------------------------------------------------------------------------
 // A spent weapon (`knife_drop_ob`, depth `depth`) where the instance

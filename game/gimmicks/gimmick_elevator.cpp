@@ -24,7 +24,7 @@ extern "C" void vsl_Object_gimmick_elevator_Create_0(CInstance* self, CInstance*
     Event e(self, nullptr, __func__);
     e[temp_y] = e[bv_y];
     e[end_ob] = -1;
-    e[rope_array] = game::ArrayLiteral({Real(0), Real(0)});
+    e[rope_array] = game::ArrayLiteral({0, 0});
     SetVars(e, {{y_dis, 96},
                 {first_on, 0},
                 {front_ob, -1},

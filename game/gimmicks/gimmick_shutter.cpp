@@ -220,7 +220,7 @@ void DrawEndSide(Ev& e) {
 // Intact and shut; the room's creation code gives the rope and the end piece.
 extern "C" void vsl_Object_gimmick_shutter_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[rope_array] = game::ArrayLiteral({Real(0), Real(0)});
+    e[rope_array] = game::ArrayLiteral({0, 0});
     e[end_ob] = -1;
     for (const VarCell* zero : {&array_len, &end_array_len, &rope_len, &end_rope_len, &rope_long,
                                 &end_rope_long, &open_on, &open_count})

@@ -13,7 +13,7 @@ namespace game::gimmicks::gimmick_shutter_gia_ob {
 // Shut, with no gear; its creator gives the chain and the gear.
 extern "C" void vsl_Object_gimmick_shutter_gia_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
-    e[rope_array] = game::ArrayLiteral({Real(0), Real(0)});
+    e[rope_array] = game::ArrayLiteral({0, 0});
     e[end_ob] = -1;
     e[temp_y] = e[bv_y];
     e[bounding_arrow_on] = 1;

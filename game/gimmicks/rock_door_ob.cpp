@@ -69,7 +69,7 @@ extern "C" void vsl_Object_rock_door_ob_Step_0(CInstance* self, CInstance* other
     e.line(3);
     const double d = Num(e.call(fn_point_distance, e[bv_x], e[start_y] + 48, e.of(obj_player)[bv_x],
                                 e.of(obj_player)[bv_y] - 32));
-    DebugLine(e, Real(d));
+    DebugLine(e, d);
     if (Lt(d, 112)) DebugLine(e, Text("open"));
     e.line(4);
     double count = e[door_count];

@@ -181,7 +181,7 @@ void Particles(Ev& e) {
 extern "C" void vsl_Object_warp_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     SetVars(e, {{bv_depth, 500}, {kidou_on, 0}, {map_on, 0}, {warp_on, 0}});
-    e[warp_array] = game::ArrayLiteral({Real(0), Real(0), Real(0), Real(0), Real(0), Real(0)});
+    e[warp_array] = game::ArrayLiteral({0, 0, 0, 0, 0, 0});
     for (int32_t i = 6; i < 26; ++i)
         e[warp_array][i] = 0;
     for (const VarCell* zero :

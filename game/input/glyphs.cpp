@@ -28,8 +28,18 @@ constexpr double kFirstNamedFrame = 49;
 constexpr double kFirstNamedButton = 32769;
 constexpr int32_t kButtonNames = 12;
 
-void Sprite(Ev& e, const ScriptValue& sprite, double frame, double x, double y) {
+template <typename SpriteIndex>
+void Sprite(Ev& e, const SpriteIndex& sprite, double frame, double x, double y) {
     e.call(fn_draw_sprite, sprite, frame, x, y);
+}
+
+// The glyph of `button` from the pad's name table, drawn from `sprite`.
+template <typename SpriteIndex>
+void PadGlyph(Ev& e, CInstance* task, const game::Var& table, const SpriteIndex& sprite,
+              const ScriptValue& button, double x, double y) {
+    const int32_t length = game::ArrayLength(at(task)[table]);
+    for (int32_t j = 0; j < length; ++j)
+        if (Equal(at(task)[table][j], button)) Sprite(e, sprite, j, x, y);
 }
 
 } // namespace game::input::glyphs
@@ -42,7 +52,7 @@ void DrawAlphabetGlyph(Ev& e, const ScriptValue& character, double x, double y) 
     if (character.Kind() != VALUE_STRING) return;
     double frame = 0;
     for (const char* c : kAlphabet) {
-        if (Equal(character, Text(c))) Sprite(e, Real(kKeySprite), frame, x, y);
+        if (Equal(character, Text(c))) Sprite(e, kKeySprite, frame, x, y);
         ++frame;
     }
 }
@@ -54,7 +64,7 @@ void DrawKeyGlyph(CInstance* self, CInstance* other, CInstance* task, const Scri
     const CValue code = e.call(fn_string, key);
     for (int32_t k = 0; k < kNamedKeys; ++k)
         if (Equal(e.call(fn_string, at(task)[keyname][k * ARRAY_INDEX_ROW_STRIDE]), code))
-            Sprite(e, Real(kKeySprite), kFirstNamedFrame + k, x, y);
+            Sprite(e, kKeySprite, kFirstNamedFrame + k, x, y);
     DrawAlphabetGlyph(e, character, x, y);
 }
 
@@ -62,9 +72,7 @@ void DrawPadGlyph(CInstance* self, CInstance* other, CInstance* task, const game
                   const ScriptValue& sprite, const ScriptValue& button, double x, double y) {
     using namespace game::input::glyphs;
     Ev e(self, other);
-    const int32_t length = game::ArrayLength(at(task)[table]);
-    for (int32_t j = 0; j < length; ++j)
-        if (Equal(at(task)[table][j], button)) Sprite(e, sprite, j, x, y);
+    PadGlyph(e, task, table, sprite, button, x, y);
 }
 
 void DrawPadGlyphOfKind(Ev& e, CInstance* task, const ScriptValue& button, double x, double y) {
@@ -80,13 +88,12 @@ void DrawPadGlyphOfKind(Ev& e, CInstance* task, const ScriptValue& button, doubl
                           {9, &pad_name9, kPadSpriteConsole}};
     const ScriptValue kind = at(task)[xinput];
     for (const Kind& k : kinds)
-        if (Equal(kind, Real(k.xinput)))
-            DrawPadGlyph(e.self, e.other, task, *k.table, Real(k.sprite), button, x, y);
+        if (Equal(kind, k.xinput)) PadGlyph(e, task, *k.table, k.sprite, button, x, y);
 }
 
 ScriptValue PadButtonName(Ev& e, CInstance* task, const ScriptValue& button, const char* word) {
     using namespace game::input::glyphs;
-    const double code = ScriptValue_ToReal(&button);
+    const double code = Num(button);
     // Codes past the twelve names (the d-pad and the sticks' axes) have no
     // name of their own and read like unnamed buttons.
     const double index = code - kFirstNamedButton;

@@ -8,6 +8,7 @@
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
+#include "game/system/stored_settings.h"
 #include "game/system/system_cells.h"
 
 namespace game::input::input_task {
@@ -197,7 +198,7 @@ bool Exists(Ev& e, int32_t object) {
 }
 
 bool ConsoleMode() {
-    return Equal(global[OS], Real(kConsoleOS));
+    return Equal(global[OS], kConsoleOS);
 }
 
 void SetAllStates(Ev& e, double value) {
@@ -223,13 +224,24 @@ void ReadBindings(Ev& e) {
         // The console pad has confirm and cancel the other way round.
         if (console && a == 5) fallback = kActions[10].pad;
         if (console && a == 6) fallback = kActions[9].pad;
-        e[button][a] = e.call(fn_ini_read_real, "keyconfig", Text(act.padKey), fallback);
+        const ScriptValue pad = e.call(fn_ini_read_real, "keyconfig", Text(act.padKey), fallback);
+        if (stored::PadCodeUsable(pad))
+            e[button][a] = pad;
+        else
+            e[button][a] = fallback;
     }
     for (int32_t i = 0; i < kInputCount; ++i)
         e[key][i] = e.call(fn_ini_read_real, "keyconfig", Text(kActions[i].codeKey), kActions[i].key);
     for (int32_t i = 0; i < kInputCount; ++i)
         e[keychar][i] =
             e.call(fn_ini_read_string, "keyconfig", Text(kActions[i].charKey), Text(kActions[i].character));
+    // A key and its name are one binding: either unusable, the action
+    // takes its default key with its name.
+    for (int32_t i = 0; i < kInputCount; ++i) {
+        if (stored::KeyCodeUsable(e[key][i]) && stored::KeyNameUsable(e[keychar][i])) continue;
+        e[key][i] = kActions[i].key;
+        e[keychar][i] = Text(kActions[i].character);
+    }
 }
 
 void FillActionNames(Ev& e) {
@@ -294,7 +306,7 @@ void RecognisePad(Ev& e) {
     const Kind kinds[] = {
         {0, 797, &pad_name0}, {1, 798, &pad_name1}, {2, 797, &pad_name2}, {9, 799, &pad_name9}};
     for (const Kind& k : kinds) {
-        if (!Equal(e[xinput], Real(k.xinput))) continue;
+        if (!Equal(e[xinput], k.xinput)) continue;
         e[extra_font] = k.sprite;
         e[pnx] = e[*k.map];
     }
@@ -307,7 +319,7 @@ void DebugKeys(Ev& e) {
     if (e.call(fn_keyboard_check, 49)) global[experience] = global[experience].value() + 100;
     if (e.call(fn_keyboard_check, 50)) global[gold] = global[gold].value() + 100000;
     if (e.call(fn_keyboard_check_pressed, 51) && Exists(e, obj_scroll)) {
-        const bool on = Equal(game::ValueOrZero(obj_scroll, scroll_mode), Real(1));
+        const bool on = Equal(game::ValueOrZero(obj_scroll, scroll_mode), 1);
         e.of(obj_scroll)[scroll_mode] = on ? 0 : 1;
     }
 }
@@ -318,11 +330,11 @@ void ReadPads(Ev& e) {
     for (int32_t k = 0; k < total; ++k) {
         const ScriptValue pad = global[gp][k];
         const CValue v = e.call(fn_gamepad_axis_value, pad, kGpAxisLV);
-        if (!Less(v, Real(0.5))) e[g_inputs[kDown].state] = 1;
-        if (!Less(Real(-0.5), v)) e[g_inputs[kUp].state] = 1;
+        if (!Less(v, 0.5)) e[g_inputs[kDown].state] = 1;
+        if (!Less(-0.5, v)) e[g_inputs[kUp].state] = 1;
         const CValue h = e.call(fn_gamepad_axis_value, pad, kGpAxisLH);
-        if (!Less(h, Real(0.5))) e[g_inputs[kRight].state] = 1;
-        if (!Less(Real(-0.5), h)) e[g_inputs[kLeft].state] = 1;
+        if (!Less(h, 0.5)) e[g_inputs[kRight].state] = 1;
+        if (!Less(-0.5, h)) e[g_inputs[kLeft].state] = 1;
         const struct {
             double code;
             int32_t input;
@@ -368,13 +380,13 @@ void RunPause(Ev& e) {
         e[pause_off] = 0;
     }
 
-    if (Exists(e, obj_textbox) && !Equal(game::ValueOrZero(obj_textbox, format_temp), Real(5)))
+    if (Exists(e, obj_textbox) && !Equal(game::ValueOrZero(obj_textbox, format_temp), 5))
         e[pause_textbox] = 1;
     if (e[pause_textbox]) e[key.count] = 0;
     if (e[pause_textbox] && !e[key.state]) e[pause_textbox] = 0;
 
     if (!e[outpause]) {
-        const bool asked = (Equal(e[key.count], Real(1)) && Less(Real(5), e[pause_off])) || e[outresume];
+        const bool asked = (Equal(e[key.count], 1) && Less(5, e[pause_off])) || e[outresume];
         if (asked && Exists(e, obj_gauge) && !Exists(e, obj_config_system) &&
             !Exists(e, obj_game_setting_system) &&
             !(Exists(e, obj_scroll) && Truthy(game::ValueOrZero(obj_scroll, ui_off)))) {
@@ -388,9 +400,9 @@ void RunPause(Ev& e) {
     }
 
     const bool requested = Truthy(e[outpause]);
-    if (requested && Less(e[outpause_count], Real(2))) e[outpause_count] = e[outpause_count].value() + 1;
-    if (!requested && Less(Real(0), e[outpause_count])) e[outpause_count] = e[outpause_count].value() - 1;
-    if (Equal(e[outpause_count], Real(1))) e[pause_] = requested ? 1 : 0;
+    if (requested && Less(e[outpause_count], 2)) e[outpause_count] = e[outpause_count].value() + 1;
+    if (!requested && Less(0, e[outpause_count])) e[outpause_count] = e[outpause_count].value() - 1;
+    if (Equal(e[outpause_count], 1)) e[pause_] = requested ? 1 : 0;
 
     if (e[pause_]) {
         e[pauseon] = e[pauseon].value() + 1;
@@ -426,7 +438,7 @@ void SendAchievements(Ev& e) {
         const ScriptValue id = global[steam_ach][oldest];
         if (!e.call(fn_steam_get_achievement, id)) e.call(fn_steam_set_achievement, id);
     }
-    if (Less(e[ach_count], Real(kAchievementTurn))) return;
+    if (Less(e[ach_count], kAchievementTurn)) return;
     e[ach_len] = e[ach_len].value() - 1;
     e[ach_count] = 0;
     int32_t held = 0;
@@ -449,9 +461,9 @@ void DriveRumble(Ev& e) {
     const bool rumbleOn = Truthy(global[vibrate]);
     if (!ConsoleMode()) {
         if (e[gpd_shake]) e[gpd_shake_count] = e[gpd_shake_count].value() - 1;
-        if (!Equal(e[focus_pad], Real(-1)) && rumbleOn)
+        if (!Equal(e[focus_pad], -1) && rumbleOn)
             e.call(fn_gamepad_set_vibration, e[focus_pad], e[gpd_shake_l_size], e[gpd_shake_r_size]);
-        if (!Less(Real(kRumbleTail), e[gpd_shake_count]))
+        if (!Less(kRumbleTail, e[gpd_shake_count]))
             for (const game::Var* v : {&gpd_shake, &gpd_shake_count, &gpd_shake_l_size, &gpd_shake_r_size})
                 e[*v] = 0;
         return;
@@ -459,13 +471,13 @@ void DriveRumble(Ev& e) {
     for (int32_t i = 0; i < kConsolePadSlots; ++i)
         if (!e.call(fn_switch_controller_is_at_rest, i)) e[focus_pad] = i;
     if (e[swc_shake]) {
-        if (!Equal(e[focus_pad], Real(-1)) && rumbleOn)
+        if (!Equal(e[focus_pad], -1) && rumbleOn)
             for (double motor : {0.0, 1.0})
                 e.call(fn_switch_controller_vibrate_hd, e[focus_pad], motor, e[swc_shake_size],
                        e[swc_shake_min], e[swc_shake_size], e[swc_shake_max]);
         e[swc_shake_count] = e[swc_shake_count].value() - 1;
     }
-    if (!Less(Real(kRumbleTail), e[swc_shake_count])) {
+    if (!Less(kRumbleTail, e[swc_shake_count])) {
         e[swc_shake] = 0;
         e[swc_shake_count] = 0;
     }
@@ -485,7 +497,7 @@ void EndCatch(Ev& e, bool caught) {
 }
 
 bool Fresh(Ev& e, int32_t input) {
-    return Equal(e[g_inputs[input].menuCount], Real(1));
+    return Equal(e[g_inputs[input].menuCount], 1);
 }
 
 // Language and vibration step through their choices, wrapping.
@@ -633,14 +645,13 @@ bool PadChord(Ev& e, double with, double without) {
 void RunDefaults(Ev& e) {
     const bool defaultsChord = PadChord(e, 32772, 32770);
     const bool saveChord = PadChord(e, 32770, 32772);
-    if (Equal(e[default_on], Real(0)) &&
-        (Truthy(e.call(fn_keyboard_check_pressed, kVkF2)) || defaultsChord)) {
+    if (Equal(e[default_on], 0) && (Truthy(e.call(fn_keyboard_check_pressed, kVkF2)) || defaultsChord)) {
         e[default_on] = 1;
         LoadDefaultLayout(e);
     }
-    if (Equal(e[default_on], Real(1)) && !e.call(fn_keyboard_check, kVkF2) && !defaultsChord && !saveChord)
+    if (Equal(e[default_on], 1) && !e.call(fn_keyboard_check, kVkF2) && !defaultsChord && !saveChord)
         e[default_on] = 2;
-    if (Equal(e[default_on], Real(2)) && (Truthy(e.call(fn_keyboard_check_pressed, kVkF2)) || saveChord)) {
+    if (Equal(e[default_on], 2) && (Truthy(e.call(fn_keyboard_check_pressed, kVkF2)) || saveChord)) {
         e[default_on] = 3;
         e.of(obj_config_c)[config_V] = kExitRow;
         e.of(obj_config_c)[config_H] = 1;
@@ -666,7 +677,7 @@ void RunKeyConfig(Ev& e) {
     if (Exists(e, obj_config_c) && Truthy(Cursor(changebutton)) && !e[change_set_mode] &&
         !e[press_any_button])
         e[change_set_mode] = 1;
-    if (Equal(e[configcount], Real(1))) {
+    if (Equal(e[configcount], 1)) {
         const ScriptValue camera = e[bv_view_camera][0];
         const CValue vx = e.call(fn_camera_get_view_x, camera);
         const CValue vy = e.call(fn_camera_get_view_y, camera);
@@ -698,7 +709,7 @@ extern "C" void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other
     e.line(3);
     e.call(fn_ini_open, "config.ini");
     e.line(4);
-    global[sound] = e.call(fn_ini_read_real, "sound", "master_gain", 50);
+    global[sound] = stored::Volume(e);
     e.callIfPresent(fn_audio_master_gain, global[sound].value() * 0.01);
     e.line(5);
     global[gp] = game::ArrayLiteral({});
@@ -710,7 +721,7 @@ extern "C" void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other
         e[total_device] = e[total_device].value() + 1;
     }
     e.line(6);
-    global[vibrate] = e.call(fn_ini_read_real, "gamepad", "vibrate", 1);
+    global[vibrate] = stored::Vibrate(e);
     e.line(7);
     for (int32_t i = 0; i < game::input::input_task::kNamedButtons; ++i)
         e[buttonallay][i] = game::input::input_task::kFirstNamedButton + i;
@@ -763,7 +774,7 @@ extern "C" void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other
     e[ach_count] = 0;
     e[ach_len] = 0;
     e.line(25);
-    if (!Equal(e[bv_room], Real(kKeyConfigRoom))) e.callIfPresent(fn_draw_texture_flush);
+    if (!Equal(e[bv_room], kKeyConfigRoom)) e.callIfPresent(fn_draw_texture_flush);
     e.line(26);
     if (ConsoleMode()) FillButtonNames(e, 2);
     e.line(27);

@@ -44,7 +44,7 @@ ScriptValue CursorValue(const game::Var& var) {
 }
 
 bool Console() {
-    return Equal(global[OS], Real(kConsole));
+    return Equal(global[OS], kConsole);
 }
 
 // The console's and the Chinese edition's fixed help: the change-layout
@@ -52,7 +52,7 @@ bool Console() {
 void FixedHelp(Ev& e, double X, double Y, const ScriptValue& changeLayout, const char* defaults,
                const char* saveAndExit) {
     e.call(fn_draw_text, X - 280, Y + 150, changeLayout);
-    const bool loaded = !Less(e[default_on], Real(1));
+    const bool loaded = !Less(e[default_on], 1);
     if (loaded) Colour(e, kRed);
     HalfText(e, X - 280, Y + 164, Text(loaded ? saveAndExit : defaults));
 }
@@ -69,8 +69,8 @@ ScriptValue TextLine(int32_t line) {
 // drawn character by character.
 void ComposedHelp(Ev& e, double X, double Y) {
     const int32_t base = static_cast<int32_t>(double(e[config_txt]));
-    const bool padKnown = !Less(e[xinput], Real(0));
-    const bool loaded = !Less(e[default_on], Real(1));
+    const bool padKnown = !Less(e[xinput], 0);
+    const bool loaded = !Less(e[default_on], 1);
     const ScriptValue first = TextLine(base + 1) + Text(padKnown ? "-①or②  " : "-②  ");
     const ScriptValue second = TextLine(base + (loaded ? 3 : 2)) + Text("-F2KEY");
     const ScriptValue line = first + second;
@@ -119,7 +119,7 @@ void HelpLine(Ev& e, double X, double Y) {
 void Row(Ev& e, double X, double Y, int32_t r) {
     const double textY = Y - 138 + 22 * r, glyphY = Y - 140 + 22 * r;
     double colour = kWhite;
-    if (Equal(CursorValue(config_V), Real(r))) colour = Truthy(CursorValue(changebutton)) ? kOrange : kBlack;
+    if (Equal(CursorValue(config_V), r)) colour = Truthy(CursorValue(changebutton)) ? kOrange : kBlack;
     Colour(e, colour);
     const bool console = Console();
     if (!console) {

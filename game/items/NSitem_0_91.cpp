@@ -152,8 +152,8 @@ extern "C" void vsl_Object_NSitem_0_91_Create_0(CInstance* self, CInstance* othe
     e[start_x] = e[bv_x];
     e[start_y] = e[bv_y];
     e[alpha] = 0;
-    e[afterarray_x] = game::ArrayLiteral({Real(0)});
-    e[afterarray_y] = game::ArrayLiteral({Real(0)});
+    e[afterarray_x] = game::ArrayLiteral({0});
+    e[afterarray_y] = game::ArrayLiteral({0});
     e[anim] = 0;
     e[yugami_array] = game::ArrayLiteral({});
     for (int32_t i = 0; i < kSpecialRows; ++i)

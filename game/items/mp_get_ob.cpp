@@ -100,8 +100,8 @@ extern "C" void vsl_Object_mp_get_ob_Create_0(CInstance* self, CInstance* other)
     SetVars(e, {{is_coin, 0}, {is_dice, 0}, {is_color, 0}});
     e[dir] = random_range(e, 0, 360);
     SetVars(e, {{move_speed, kOrbSpeed}, {second_speed, 0}, {homing, 1}, {dis_x, 0}, {dis_y, 0}});
-    e[x_array] = game::ArrayLiteral({Real(0)});
-    e[y_array] = game::ArrayLiteral({Real(0)});
+    e[x_array] = game::ArrayLiteral({0});
+    e[y_array] = game::ArrayLiteral({0});
     e[count] = 0;
     e[bv_image_speed] = 0;
 }

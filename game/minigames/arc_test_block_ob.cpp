@@ -65,7 +65,7 @@ extern "C" void vsl_Object_arc_test_block_ob_Create_0(CInstance* self, CInstance
         e[arrow_stop_array][at] = 0;
     }
     SetVars(e, {{arrow_count, 0}, {bv_image_index, 2}, {bv_image_speed, 0}});
-    e[y_scale] = game::ArrayLiteral({Real(64), Real(96), Real(64), Real(96)});
+    e[y_scale] = game::ArrayLiteral({64, 96, 64, 96});
 }
 
 // A catching block takes the first arrow in its body; every block drifts.

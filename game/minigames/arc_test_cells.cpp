@@ -32,10 +32,6 @@ game::Var target_array("target_array"), total_target("total_target"), score_temp
     arctest_cate("arctest_cate"), arctest_select_A("arctest_select_A"), arctest_select_B("arctest_select_B"),
     arctest_temp("arctest_temp"), set_manual("set_manual"), bowgame("bowgame"), freebie_item("freebie_item");
 
-double Rgb(Ev& e, double r, double g, double b) {
-    return Num(e.call(fn_make_colour_rgb, r, g, b));
-}
-
 ScriptValue CharAt(Ev& e, const ScriptValue& text, double i) {
     return e.call(fn_string_char_at, text, i + 1);
 }

@@ -51,8 +51,6 @@ constexpr double kGlyphCount = 40;
 // The glyph sheet of the pop-ups and the running display.
 constexpr double kPopupGlyphs = 350;
 
-// make_colour_rgb of the booth's colours.
-double Rgb(Ev& e, double r, double g, double b);
 // The booth's blue, of its captions and its running display.
 inline double Blue(Ev& e) {
     return Rgb(e, 0, 139, 207);

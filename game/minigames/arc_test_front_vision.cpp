@@ -221,8 +221,7 @@ extern "C" void vsl_Object_arc_test_front_vision_Create_0(CInstance* self, CInst
                 {cursor_alpha, 0},  {message_number, 0},   {message_temp, 0},    {message_on, 0},
                 {cursor_dis_x, 0},  {cursor_dis_y, 0},     {cursor_temp_x, 0},   {cursor_temp_y, 0},
                 {rule_x, 0},        {anim, 0}});
-    e[set_manual] = game::ArrayLiteral(
-        {Real(970), Real(971), Real(972), Real(973), Real(974), Real(975), Real(976)});
+    e[set_manual] = game::ArrayLiteral({970, 971, 972, 973, 974, 975, 976});
     e.line(2);
     e[bowgame] = game::ArrayLiteral({});
     for (int32_t k = 0; k <= 11; ++k) {

@@ -51,7 +51,7 @@ const std::vector<SpawnRow>& Schedule() {
 ScriptValue Numbers(const std::vector<double>& values) {
     ScriptValue out = game::ArrayLiteral({});
     for (size_t i = 0; i < values.size(); ++i) {
-        const ScriptValue v = Real(values[i]);
+        const game::Value v = values[i];
         ScriptValue_SetIndexed(&out, &v, static_cast<int32_t>(i));
     }
     return out;

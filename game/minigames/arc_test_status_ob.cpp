@@ -63,7 +63,7 @@ extern "C" void vsl_Object_arc_test_status_ob_Create_0(CInstance* self, CInstanc
                                                {74, 96, 207},  {131, 65, 182}, {191, 0, 149}};
     ScriptValue colours = game::ArrayLiteral({});
     for (int32_t k = 0; k < kWords; ++k) {
-        const ScriptValue c = Real(Rgb(e, kColours[k][0], kColours[k][1], kColours[k][2]));
+        const game::Value c = Rgb(e, kColours[k][0], kColours[k][1], kColours[k][2]);
         ScriptValue_SetIndexed(&colours, &c, k);
     }
     e[color_array] = colours;

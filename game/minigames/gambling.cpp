@@ -53,7 +53,7 @@ ScriptValue ButtonCentres() {
     ScriptValue centres = ArrayLiteral({});
     int32_t at = 0;
     const auto put = [&](double v) {
-        const ScriptValue value = Real(v);
+        const game::Value value = v;
         ScriptValue_SetIndexed(&centres, &value, at++);
     };
     for (double v : head)
@@ -110,7 +110,7 @@ extern "C" void vsl_Object_gambling_Create_0(CInstance* self, CInstance* other) 
     for (int32_t d = 0; d < 3; ++d)
         SetVars(e, {{dice_zpos[d], 0}, {dice_gravity[d], 0}, {dice_anim[d], 0}, {dice_rot_end[d], 0}});
     SetVars(e, {{dice_vision_alpha, 0}, {dice_triangle_rot, 0}});
-    e[dice_anim_array] = ArrayLiteral({Real(3), Real(25), Real(0), Real(12), Real(8), Real(17)});
+    e[dice_anim_array] = ArrayLiteral({3, 25, 0, 12, 8, 17});
     e[wood_anim] = 0;
     e[result_array] = ArrayLiteral({});
     for (int32_t i = 0; i < kCategories; ++i)

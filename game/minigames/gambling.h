@@ -83,15 +83,15 @@ constexpr double kGrey = Rgb(128, 128, 128);
 void GamblingBoard(Ev& e);
 void GamblingThrow(Ev& e);
 // The phase blocks of the Draw (gambling_draw_board.cpp,
-// gambling_draw_dice.cpp), on the Draw's origin (x, y), centre (cx, cy)
-// and working colour.
-struct TableFrame : Ev {
+// gambling_draw_dice.cpp) run on the Draw's context and its table frame:
+// the centre (cx, cy) and the working colour.
+struct TableFrame {
     double cx, cy, colour;
 };
-void DrawGamblingBoard(TableFrame& f);
-void DrawGamblingDice(TableFrame& f);
+void DrawGamblingBoard(Ev& e, TableFrame& f);
+void DrawGamblingDice(Ev& e, TableFrame& f);
 // A stake's chip at (p, q): shadow, chip, a dark plate and the stake's
 // digits, all faded by `alpha`.
-void DrawChip(TableFrame& f, double p, double q, double stake, double alpha);
+void DrawChip(Ev& e, double p, double q, double stake, double alpha);
 
 } // namespace game::minigames

@@ -20,21 +20,21 @@ constexpr double kShownGoldCap = 9999999;
 constexpr double kTotalPayout[14] = {60, 30, 17, 12, 8, 6, 6, 6, 6, 8, 12, 17, 30, 60};
 
 // Line 1 of the table's text section n (its header's index in `gamb`).
-ScriptValue Title(TextLayer& e, double n) {
+ScriptValue Title(Ev& e, double n) {
     return Line(e[gamb][static_cast<int32_t>(n)] + 1);
 }
 
-void MainMenu(TextLayer& e) {
+void MainMenu(Ev& e, const TextLayer& l) {
     LayerAlign(e, kCentre);
     LayerAlpha(e, e[cursor_alpha]);
-    LayerWrite(e, e.cx - 86, e.cy - 6, Line(e[gamb][0] + 1));
-    LayerWrite(e, e.cx + 86, e.cy - 6, Line(e[gamb][0] + 2));
+    LayerWrite(e, l.cx - 86, l.cy - 6, Line(e[gamb][0] + 1));
+    LayerWrite(e, l.cx + 86, l.cy - 6, Line(e[gamb][0] + 2));
     LayerAlpha(e, 1);
 }
 
 // The page's title centred under the picture, the neighbours' one screen
 // width aside, sliding in with a page turn.
-void Rules(TextLayer& e) {
+void Rules(Ev& e, const TextLayer& l) {
     const double page = e[gambling_select_B], wa = e[window_alpha];
     LayerAlign(e, kLeft);
     const ScriptValue previous = Title(e, page), current = Title(e, page + 1), next = Title(e, page + 2);
@@ -43,15 +43,15 @@ void Rules(TextLayer& e) {
     const double wR = Num(e.call(fn_string_width, next)) / 2;
     const double s = page * 20 + 10 - e[rule_x], d = std::fabs(e[rule_x] - (page * 20 + 10));
     LayerAlpha(e, (1 - 0.1 * d) * wa);
-    LayerWrite(e, e.cx - wQ / 2 + 32 * s, e.cy + 72, current);
+    LayerWrite(e, l.cx - wQ / 2 + 32 * s, l.cy + 72, current);
     LayerAlpha(e, 0.1 * d * wa);
-    LayerWrite(e, e.cx - wP / 2 + 32 * s - 640, e.cy + 72, previous);
-    LayerWrite(e, e.cx - wR / 2 + 32 * s + 640, e.cy + 72, next);
+    LayerWrite(e, l.cx - wP / 2 + 32 * s - 640, l.cy + 72, previous);
+    LayerWrite(e, l.cx - wR / 2 + 32 * s + 640, l.cy + 72, next);
     LayerAlpha(e, 1);
 }
 
 // The selection's name and, for a category, its payout.
-ScriptValue InfoLine(TextLayer& e) {
+ScriptValue InfoLine(Ev& e) {
     const double c = e[gambling_select_C];
     if (Eq(c, kExitArea)) return Title(e, 20);
     if (Eq(c, kThrowArea)) return Title(e, 19);
@@ -67,35 +67,35 @@ ScriptValue InfoLine(TextLayer& e) {
     return Title(e, section) + Text("    ") + Title(e, 17) + Text("  ") + payout + Title(e, 18);
 }
 
-void Board(TextLayer& e) {
+void Board(Ev& e, const TextLayer& l) {
     const double wa = e[window_alpha], ws = e[window_shift], a = e[gambling_select_C_alpha];
     LayerAlign(e, kLeft);
     LayerAlpha(e, wa);
-    LayerWrite(e, e.cx - 240, e.cy + 112, InfoLine(e));
-    LayerWrite(e, e.cx + 103, e.cy + 112 + 32 * ws, Line(e[txt_sjk] + 6));
+    LayerWrite(e, l.cx - 240, l.cy + 112, InfoLine(e));
+    LayerWrite(e, l.cx + 103, l.cy + 112 + 32 * ws, Line(e[txt_sjk] + 6));
     LayerAlign(e, kRight);
-    LayerWrite(e, e.cx + 234, e.cy + 112 + 32 * ws, e.call(fn_string, e[gold_temp]));
+    LayerWrite(e, l.cx + 234, l.cy + 112 + 32 * ws, e.call(fn_string, e[gold_temp]));
     LayerAlign(e, kLeft);
     LayerAlpha(e, a);
-    LayerWrite(e, e.cx - 40, e.cy + 144 - 32 * a, Title(e, 22));
+    LayerWrite(e, l.cx - 40, l.cy + 144 - 32 * a, Title(e, 22));
     LayerAlign(e, kRight);
-    LayerWrite(e, e.cx + 91, e.cy + 144 - 32 * a, e.call(fn_string, e[gambling_select_C_kkk]));
+    LayerWrite(e, l.cx + 91, l.cy + 144 - 32 * a, e.call(fn_string, e[gambling_select_C_kkk]));
     LayerAlpha(e, 1);
 }
 
 // The gold read-out of the result screen, counting from the old sum to the
 // new; it shows at most 9999999.
-void Result(TextLayer& e) {
+void Result(Ev& e, const TextLayer& l) {
     const double plate = e[sjk_alpha];
     if (!Gt(plate, 0)) return;
     LayerAlpha(e, plate * e[window_alpha]);
-    const double y = e.cy + 164 - 32 * plate;
+    const double y = l.cy + 164 - 32 * plate;
     LayerAlign(e, kLeft);
-    LayerWrite(e, e.cx - 65, y, Line(e[txt_sjk] + 6));
+    LayerWrite(e, l.cx - 65, y, Line(e[txt_sjk] + 6));
     LayerAlign(e, kRight);
     double shown = Num(e.call(fn_round, global[gold] + e[kakutokukingaku] * e[sjk_count]));
     if (Ge(shown, kShownGoldCap)) shown = kShownGoldCap;
-    LayerWrite(e, e.cx + 65, y, e.call(fn_string, shown));
+    LayerWrite(e, l.cx + 65, y, e.call(fn_string, shown));
     LayerAlpha(e, 1);
 }
 
@@ -105,15 +105,15 @@ extern "C" void vsl_Object_gambling_Draw_74(CInstance* self, CInstance* other) {
     e.line(1);
     e[bv_x] = 0;
     e[bv_y] = 0;
-    TextLayer l{{self, other}, e[bv_x] + 320, e[bv_y] + 180};
+    const TextLayer l{e[bv_x] + 320, e[bv_y] + 180};
     e.line(2);
     e.call(fn_draw_set_font, global[font5x]);
     e.line(3);
     const double phase = e[gambling_temp];
-    if (Eq(phase, 0)) MainMenu(l);
-    if (Eq(phase, 1)) Rules(l);
-    if (Eq(phase, 2)) Board(l);
-    if (Eq(phase, 3)) Result(l);
+    if (Eq(phase, 0)) MainMenu(e, l);
+    if (Eq(phase, 1)) Rules(e, l);
+    if (Eq(phase, 2)) Board(e, l);
+    if (Eq(phase, 3)) Result(e, l);
 }
 
 } // namespace game::minigames::gambling_text

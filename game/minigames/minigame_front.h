@@ -46,6 +46,7 @@
 #include "engine/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
+#include "game/system/game_values.h"
 #include "game/system/scripts.h"
 
 namespace game::minigames {
@@ -57,10 +58,6 @@ extern game::Var window_shift, cursor_dis_x, cursor_dis_y, cursor_temp_x, cursor
     message_number, message_temp, message_on, rule_x;
 
 constexpr double kWhite = 16777215;
-// make_colour_rgb as the runtime computes it.
-constexpr double Rgb(int32_t r, int32_t g, int32_t b) {
-    return r + g * 256.0 + b * 65536.0;
-}
 
 // --- texts and lists ---------------------------------------------------------------------------
 // Line `index` of the language's text table; a line the table lacks (before
@@ -107,8 +104,8 @@ void EaseCursor(Ev& e);
 void WrapPair(Ev& e, const VarCell& choice);
 
 // --- the text layer (Draw GUI Begin) -----------------------------------------------------------
-// A screen's text layer: the event's context and the layer's centre.
-struct TextLayer : Ev {
+// A screen's text layer: its centre, beside the event's context.
+struct TextLayer {
     double cx, cy;
 };
 // A text at half size, unturned, at (x, y) (`draw_text_transformed`).

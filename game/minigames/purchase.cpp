@@ -156,7 +156,7 @@ extern "C" void vsl_Object_purchase_Create_0(CInstance* self, CInstance* other) 
         e[*zero] = 0;
     e.line(2);
     ChooseStock(e);
-    e[price_array] = game::ArrayLiteral({Real(150), Real(150), Real(250), Real(200), Real(100)});
+    e[price_array] = game::ArrayLiteral({150, 150, 250, 200, 100});
     e.line(3);
     BuildSellList(e);
     e.line(4);

@@ -26,41 +26,41 @@ constexpr double kTab = 325, kCursor = 330, kListPanel = 326, kLowerPanel = 329,
                  kDigits = 290, kArrow = 260;
 constexpr double kLeft = 0, kRight = 2;
 
-// What one frame's drawing works with: the event's context, the window's
-// centre, its slide and fade and the contents' fade.
-struct Frame : Ev {
+// What one frame's drawing works with beside the event's context: the
+// window's centre, its slide and fade and the contents' fade.
+struct Frame {
     double cx, cy, ws, wa, ca;
     bool confirm = false;
     double boxDy = 0;
 };
 
-void Ext(Frame& e, double sprite, double image, double x, double y, double xs, double ys, double angle,
+void Ext(Ev& e, double sprite, double image, double x, double y, double xs, double ys, double angle,
          double colour, double alpha) {
     e.call(fn_draw_sprite_ext, sprite, image, x, y, xs, ys, angle, colour, alpha);
 }
-void Ext(Frame& e, double sprite, double image, double x, double y, double colour, double alpha) {
+void Ext(Ev& e, double sprite, double image, double x, double y, double colour, double alpha) {
     Ext(e, sprite, image, x, y, 1, 1, 0, colour, alpha);
 }
-void Plain(Frame& e, double sprite, double image, double x, double y) {
+void Plain(Ev& e, double sprite, double image, double x, double y) {
     e.call(fn_draw_sprite, sprite, image, x, y);
 }
-void Align(Frame& e, double alignment) {
+void Align(Ev& e, double alignment) {
     e.call(fn_draw_set_halign, alignment);
 }
-void Alpha(Frame& e, double alpha) {
+void Alpha(Ev& e, double alpha) {
     e.call(fn_draw_set_alpha, alpha);
 }
-double Anim(Frame& e) {
+double Anim(Ev& e) {
     return e[anim] * 0.5;
 }
 
 // Two tabs or buttons, the chosen one white.
-void Pair(Frame& e, double y, double chosen) {
-    Ext(e, kTab, 0, e.cx - 171 - 32 * e.ws, y, Eq(chosen, 0) ? kWhite : kGrey, 0.8 * e.wa);
-    Ext(e, kTab, 0, e.cx + 3 + 32 * e.ws, y, Eq(chosen, 1) ? kWhite : kGrey, 0.8 * e.wa);
+void Pair(Ev& e, Frame& f, double y, double chosen) {
+    Ext(e, kTab, 0, f.cx - 171 - 32 * f.ws, y, Eq(chosen, 0) ? kWhite : kGrey, 0.8 * f.wa);
+    Ext(e, kTab, 0, f.cx + 3 + 32 * f.ws, y, Eq(chosen, 1) ? kWhite : kGrey, 0.8 * f.wa);
 }
-void Cursor(Frame& e) {
-    Ext(e, kCursor, 0, e.cx + e[cursor_temp_x], e.cy + e[cursor_temp_y], kWhite, e.ca);
+void Cursor(Ev& e, Frame& f) {
+    Ext(e, kCursor, 0, f.cx + e[cursor_temp_x], f.cy + e[cursor_temp_y], kWhite, f.ca);
 }
 
 // --- one list pass -----------------------------------------------------------------------------
@@ -75,17 +75,17 @@ struct Pass {
     double categorySeen = 0;
 };
 
-void ItemRow(Frame& e, Pass& p, int32_t i, double base, double number, bool selected) {
+void ItemRow(Ev& e, Frame& f, Pass& p, int32_t i, double base, double number, bool selected) {
     const int32_t index = i + static_cast<int32_t>(e[buy_span]);
     const double txt1 = e[txt_num1];
     const double quantity = e[purchase_select_E];
     const double each = Num(Element(e, price_array, index));
     if (Le(p.categorySeen, 0)) {
         p.categorySeen = 1;
-        Plain(e, kMarks, 0, e.cx - 190, base - 78);
+        Plain(e, kMarks, 0, f.cx - 190, base - 78);
     }
     e[txt_array][i] = Line(txt1 + 1 + 2 * number);
-    Plain(e, kItemIcons, number, e.cx - 154 + 9, base - 83 + 9);
+    Plain(e, kItemIcons, number, f.cx - 154 + 9, base - 83 + 9);
     if (selected) {
         p.description = Line(txt1 + 2 + 2 * number);
         p.price = each * quantity;
@@ -94,21 +94,21 @@ void ItemRow(Frame& e, Pass& p, int32_t i, double base, double number, bool sele
     const double owned = OwnedCount(e, index);
     const bool full = index == kRestoreRow ? Gt(owned, 0) : Ge(owned, 10);
     if (full)
-        Plain(e, kMarks, 3, e.cx + 139, base - 78);
+        Plain(e, kMarks, 3, f.cx + 139, base - 78);
     else
         e[txt_array_kakaku][i] = e.call(fn_string, each * quantity);
     Align(e, kLeft);
-    if (e.confirm && index != kRestoreRow) {
-        Ext(e, kBox, 0, e.cx - 171 + 32 * e.ws, e.cy - 103 + e.boxDy, kGrey, 0.8 * e.wa);
+    if (f.confirm && index != kRestoreRow) {
+        Ext(e, kBox, 0, f.cx - 171 + 32 * f.ws, f.cy - 103 + f.boxDy, kGrey, 0.8 * f.wa);
         e[txt_cosuu] = Line(e[txt_num0] + 8) + Text(" x") + e.call(fn_string, quantity);
-        Ext(e, kArrow, Anim(e), e.cx - 151, e.cy - 67, 1, -1, -90, kWhite, e.ca);
-        Ext(e, kArrow, Anim(e), e.cx - 151, e.cy - 39, -1, -1, -90, kWhite, e.ca);
+        Ext(e, kArrow, Anim(e), f.cx - 151, f.cy - 67, 1, -1, -90, kWhite, f.ca);
+        Ext(e, kArrow, Anim(e), f.cx - 151, f.cy - 39, -1, -1, -90, kWhite, f.ca);
     }
 }
 
 // The marks beside a weapon: speed and attack against the equipped weapon
 // of its kind, higher, equal or lower, with the difference in digits.
-void Compare(Frame& e, bool sword, const Weapon& w, double base) {
+void Compare(Ev& e, Frame& f, bool sword, const Weapon& w, double base) {
     const double equippedSpeed = e.of(obj_player)[sword ? sw_speed : bw_speed];
     const double equippedAttack = e.of(obj_player)[sword ? sw_atk : bw_atk];
     double speedState = 0, speedColour = kSpeedUp;
@@ -117,28 +117,28 @@ void Compare(Frame& e, bool sword, const Weapon& w, double base) {
     double attackState = 0, attackColour = kAttackUp;
     if (Eq(w.attack, equippedAttack)) attackState = 1, attackColour = kWhite;
     if (Lt(w.attack, equippedAttack)) attackState = 2, attackColour = kAttackDown;
-    Ext(e, kCompare, speedState, e.cx + 94, base - 82, speedColour, e.ca);
+    Ext(e, kCompare, speedState, f.cx + 94, base - 82, speedColour, f.ca);
     if (!Eq(speedState, 1))
-        Ext(e, kDigits, double(e.call(fn_abs, w.speed - equippedSpeed)), e.cx + 94, base - 78, speedColour,
-            e.ca);
+        Ext(e, kDigits, double(e.call(fn_abs, w.speed - equippedSpeed)), f.cx + 94, base - 78, speedColour,
+            f.ca);
     if (!Eq(attackState, 1)) {
         const CValue digits = e.call(fn_string, e.call(fn_abs, w.attack - equippedAttack));
-        const double b = e.cx + (sword ? 80 : 84);
+        const double b = f.cx + (sword ? 80 : 84);
         const double first = Round(e, Left(e, digits, 1));
         if (Ge(double(e.call(fn_string_length, digits)), 2)) {
-            Ext(e, kDigits, first, b + 29, base - 78, attackColour, e.ca);
-            Ext(e, kDigits, Round(e, Right(e, digits, 1)), b + 35, base - 78, attackColour, e.ca);
-            Ext(e, kCompare, attackState, b + 29, base - 82, attackColour, e.ca);
+            Ext(e, kDigits, first, b + 29, base - 78, attackColour, f.ca);
+            Ext(e, kDigits, Round(e, Right(e, digits, 1)), b + 35, base - 78, attackColour, f.ca);
+            Ext(e, kCompare, attackState, b + 29, base - 82, attackColour, f.ca);
         } else {
-            Ext(e, kDigits, first, b + 35, base - 78, attackColour, e.ca);
-            Ext(e, kCompare, attackState, b + 35, base - 82, attackColour, e.ca);
+            Ext(e, kDigits, first, b + 35, base - 78, attackColour, f.ca);
+            Ext(e, kCompare, attackState, b + 35, base - 82, attackColour, f.ca);
         }
     }
-    if (Eq(attackState, 1)) Ext(e, kCompare, 1, e.cx + 116, base - 82, attackColour, e.ca);
+    if (Eq(attackState, 1)) Ext(e, kCompare, 1, f.cx + 116, base - 82, attackColour, f.ca);
 }
 
-void WeaponRow(Frame& e, Pass& p, int32_t i, double base, const ScriptValue& key, bool sword, double number,
-               bool selected) {
+void WeaponRow(Ev& e, Frame& f, Pass& p, int32_t i, double base, const ScriptValue& key, bool sword,
+               double number, bool selected) {
     // A key the text table lacks has no name and no description.
     const double line = Find(e, key);
     const bool known = Ge(line, 0);
@@ -147,13 +147,13 @@ void WeaponRow(Frame& e, Pass& p, int32_t i, double base, const ScriptValue& key
     const Weapon w = WeaponStats(e, sword ? Kind::Sword : Kind::Bow, number);
     if (sword && Le(p.categorySeen, 1)) {
         p.categorySeen = 2;
-        Plain(e, kMarks, 1, e.cx - 190, base - 78);
+        Plain(e, kMarks, 1, f.cx - 190, base - 78);
     }
     if (!sword && Le(p.categorySeen, 2)) {
         p.categorySeen = 3;
-        Plain(e, kMarks, 2, e.cx - 190, base - 78);
+        Plain(e, kMarks, 2, f.cx - 190, base - 78);
     }
-    Plain(e, sword ? kSwordIcons : kBowIcons, number, e.cx - 154, base - 83);
+    Plain(e, sword ? kSwordIcons : kBowIcons, number, f.cx - 154, base - 83);
     e[txt_array_status][i] = e[txt_rensya].value() + Text(" ") + e.call(fn_string, w.speed + 1) + Text(" ") +
                              e[txt_kougeki].value() + Text(" ") + e.call(fn_string, w.attack);
     const double price = p.buying ? w.price : double(e.call(fn_floor, w.price / 4));
@@ -166,24 +166,24 @@ void WeaponRow(Frame& e, Pass& p, int32_t i, double base, const ScriptValue& key
             owned = Equal(global[list][k], key);
     }
     if (owned)
-        Plain(e, kMarks, 3, e.cx + 139, base - 78);
+        Plain(e, kMarks, 3, f.cx + 139, base - 78);
     else
         e[txt_array_kakaku][i] = e.call(fn_string, price);
     Align(e, kLeft);
     if (selected) p.price = price;
-    Compare(e, sword, w, base);
+    Compare(e, f, sword, w, base);
 }
 
-void ListPass(Frame& e, Pass& p) {
+void ListPass(Ev& e, Frame& f, Pass& p) {
     const double select = e[p.select], span = e[p.span];
     const int32_t length = Length(e, e[p.list]);
     int32_t first = 0;
     int32_t end = static_cast<int32_t>(double(e.call(fn_min, length, 8)));
-    if (e.confirm) {
+    if (f.confirm) {
         first = static_cast<int32_t>(select - span);
         end = first + 1;
     } else {
-        Ext(e, kBar, 0, e.cx - 171, e.cy - 82 + 15 * (select - span), kWhite, e.ca);
+        Ext(e, kBar, 0, f.cx - 171, f.cy - 82 + 15 * (select - span), kWhite, f.ca);
     }
     // Eight empty rows in each list, new every frame.
     for (const game::Var* texts : {&txt_array, &txt_array_kakaku, &txt_array_status})
@@ -194,34 +194,34 @@ void ListPass(Frame& e, Pass& p) {
         const int32_t at = i + static_cast<int32_t>(span);
         if (at < 0 || at >= length) break;
         const ScriptValue key = Element(e, p.list, at);
-        const double base = e.cy + 15 * (e.confirm ? 3.6 : i);
+        const double base = f.cy + 15 * (f.confirm ? 3.6 : i);
         const Kind kind = KindOf(e, key);
         const double number = NumberOf(e, key);
         const bool selected = Eq(select - span, i);
         if (p.buying && kind == Kind::Item)
-            ItemRow(e, p, i, base, number, selected);
+            ItemRow(e, f, p, i, base, number, selected);
         else
-            WeaponRow(e, p, i, base, key, kind == Kind::Sword, number, selected);
+            WeaponRow(e, f, p, i, base, key, kind == Kind::Sword, number, selected);
     }
     // The description types out half a character a frame.
     const double shown = e[text_len];
     if (Gt(double(e.call(fn_string_length, p.description)), shown)) e[text_len] = shown + 0.5;
-    if (!e.confirm) e[txt_setsumei] = Left(e, p.description, e[text_len]);
+    if (!f.confirm) e[txt_setsumei] = Left(e, p.description, e[text_len]);
     e[purchase_price] = p.price;
     Align(e, kLeft);
 }
 
-void Arrows(Frame& e, double screen) {
+void Arrows(Ev& e, Frame& f, double screen) {
     const double a = Anim(e);
     if (Eq(screen, 0)) {
-        Ext(e, kArrow, a, e.cx - 188, e.cy, 1, 1, 0, kWhite, e.ca);
-        Ext(e, kArrow, a, e.cx + 188, e.cy, -1, 1, 0, kWhite, e.ca);
+        Ext(e, kArrow, a, f.cx - 188, f.cy, 1, 1, 0, kWhite, f.ca);
+        Ext(e, kArrow, a, f.cx + 188, f.cy, -1, 1, 0, kWhite, f.ca);
     } else if (Le(screen, 2)) {
-        Ext(e, kArrow, a, e.cx, e.cy - 90, 1, -1, -90, kWhite, e.ca);
-        Ext(e, kArrow, a, e.cx, e.cy + 90, -1, -1, -90, kWhite, e.ca);
+        Ext(e, kArrow, a, f.cx, f.cy - 90, 1, -1, -90, kWhite, f.ca);
+        Ext(e, kArrow, a, f.cx, f.cy + 90, -1, -1, -90, kWhite, f.ca);
     } else {
-        Ext(e, kArrow, a, e.cx - 188, e.cy + 24, 1, 1, 0, kWhite, e.ca);
-        Ext(e, kArrow, a, e.cx + 188, e.cy + 24, -1, 1, 0, kWhite, e.ca);
+        Ext(e, kArrow, a, f.cx - 188, f.cy + 24, 1, 1, 0, kWhite, f.ca);
+        Ext(e, kArrow, a, f.cx + 188, f.cy + 24, -1, 1, 0, kWhite, f.ca);
     }
 }
 
@@ -233,42 +233,42 @@ extern "C" void vsl_Object_purchase_Draw_0(CInstance* self, CInstance* other) {
     const ScriptValue camera = e[bv_view_camera][0];
     e[bv_x] = Num(e.call(fn_camera_get_view_x, camera));
     e[bv_y] = Num(e.call(fn_camera_get_view_y, camera));
-    Frame f{{self, other}, e[bv_x] + 320, e[bv_y] + 180, e[window_shift], e[window_alpha], e[cursor_alpha]};
+    Frame f{e[bv_x] + 320, e[bv_y] + 180, e[window_shift], e[window_alpha], e[cursor_alpha]};
     const double screen = e[purchase_temp];
     e.line(2);
     if (Eq(screen, 0)) {
-        Pair(f, f.cy - 19, e[purchase_select_A]);
-        Alpha(f, 1);
-        Cursor(f);
+        Pair(e, f, f.cy - 19, e[purchase_select_A]);
+        Alpha(e, 1);
+        Cursor(e, f);
     }
     e.line(3);
     if (Ge(screen, 1)) {
         if (Le(screen, 2)) {
-            Ext(f, kListPanel, 0, f.cx - 171, f.cy - 82 + 32 * f.ws, kGrey, 0.8 * f.wa);
-            Ext(f, kLowerPanel, 0, f.cx - 171, f.cy + 44 + 64 * f.ws, kGrey, 0.8 * f.wa);
+            Ext(e, kListPanel, 0, f.cx - 171, f.cy - 82 + 32 * f.ws, kGrey, 0.8 * f.wa);
+            Ext(e, kLowerPanel, 0, f.cx - 171, f.cy + 44 + 64 * f.ws, kGrey, 0.8 * f.wa);
         } else {
             f.boxDy = 42;
-            Pair(f, f.cy + 3, e[purchase_select_D]);
-            Ext(f, kLowerPanel, 0, f.cx - 171, f.cy - 40 - 32 * f.ws, kGrey, 0.8 * f.wa);
+            Pair(e, f, f.cy + 3, e[purchase_select_D]);
+            Ext(e, kLowerPanel, 0, f.cx - 171, f.cy - 40 - 32 * f.ws, kGrey, 0.8 * f.wa);
             f.confirm = true;
         }
-        Ext(f, kBox, 0, f.cx + 29 - 32 * f.ws, f.cy - 103 + f.boxDy, kGrey, 0.8 * f.wa);
-        Ext(f, kBox, 0, f.cx + 29 - 32 * f.ws, f.cy - 124 + f.boxDy, kGrey, 0.8 * f.wa);
-        Alpha(f, f.ca);
+        Ext(e, kBox, 0, f.cx + 29 - 32 * f.ws, f.cy - 103 + f.boxDy, kGrey, 0.8 * f.wa);
+        Ext(e, kBox, 0, f.cx + 29 - 32 * f.ws, f.cy - 124 + f.boxDy, kGrey, 0.8 * f.wa);
+        Alpha(e, f.ca);
         e.line(4);
         if (Eq(screen, 1) || Eq(screen, 3)) {
             Pass buy{true, buy_array, purchase_select_B, buy_span};
-            ListPass(f, buy);
+            ListPass(e, f, buy);
         }
         if (Eq(screen, 2) || Eq(screen, 4)) {
             Pass sell{false, sell_array, purchase_select_C, sell_span};
-            ListPass(f, sell);
+            ListPass(e, f, sell);
         }
-        Alpha(f, 1);
-        if (Ge(screen, 3)) Cursor(f);
+        Alpha(e, 1);
+        if (Ge(screen, 3)) Cursor(e, f);
     }
     e.line(5);
-    Arrows(f, screen);
+    Arrows(e, f, screen);
 }
 
 } // namespace game::minigames::purchase_draw

@@ -41,7 +41,7 @@ template <int32_t Rows, int32_t Width> ScriptValue FlatTable(const double (&tabl
     ScriptValue array = game::ArrayLiteral({});
     for (int32_t r = 0; r < Rows; ++r)
         for (int32_t f = 0; f < Width; ++f) {
-            const ScriptValue value = Real(table[r][f]);
+            const game::Value value = table[r][f];
             ScriptValue_SetIndexed(&array, &value, r * Width + f);
         }
     return array;
@@ -61,10 +61,10 @@ void Record(Ev& e) {
     e[knockback_dir] = dir;
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     e[knife_total] = 18 + 3 * global[exitem_A];
-    e[knife_array] = game::ArrayLiteral({Real(30)});
+    e[knife_array] = game::ArrayLiteral({30});
     e[stone_ene] = game::ArrayLiteral({});
     for (const HistoryCells& h : kHistories)
-        e[h.history] = game::ArrayLiteral({Real(0)});
+        e[h.history] = game::ArrayLiteral({0});
     e[auto_level_up_exp] = global[experience];
     e[sword_array] = FlatTable(kSwords);
     e[bow_array] = FlatTable(kBows);

@@ -47,7 +47,7 @@ game::Var debug_no_damage("debug_no_damage"), juel03("juel03"), juel04("juel04")
 game::Builtin fn_audio_sound_pitch("audio_sound_pitch"), fn_variable_global_exists("variable_global_exists");
 
 bool Exists(Ev& e, int32_t target) {
-    return vsl::Truthy(vsl::Call(e.self, e.self, fn_instance_exists, vsl::Real(target)));
+    return vsl::Truthy(e.call(fn_instance_exists, target));
 }
 
 } // namespace game::player

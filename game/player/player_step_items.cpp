@@ -81,7 +81,7 @@ void RefillStreaks(Ev& e) {
 // The cure: stun and poison gone, and the freezing shot that holds her.
 void Cure(Ev& e) {
     Zero(e, {&stun, &stun_damage, &stun_count, &player_poison, &poison_count});
-    if (Exists(e, kFreezingShot)) Call(e.self, e.self, fn_instance_destroy, Real(kFreezingShot));
+    if (Exists(e, kFreezingShot)) e.call(fn_instance_destroy, kFreezingShot);
 }
 
 void End(Ev& e, double n) {

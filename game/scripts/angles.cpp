@@ -65,8 +65,7 @@ ScriptValue& vsl_Script_dir360(CInstance* self, CInstance* other, ScriptValue& r
                                ScriptValue** args) {
     using namespace game::scripts::angles;
     Script e(self, other, __func__);
-    ScriptValue_SetReal(&result, Wrap360(Num(Arg(argc, args, 0))));
-    return result;
+    return Answer(result, Wrap360(Num(Arg(argc, args, 0))));
 }
 
 // Turns a direction towards a target the shorter way round, one degree at
@@ -84,8 +83,7 @@ ScriptValue& vsl_Script_homing360(CInstance* self, CInstance* other, ScriptValue
         HomingStep(dir, target, step);
         if (Le(target - 0.5, dir) && Le(dir, target + 0.5)) break;
     }
-    ScriptValue_SetReal(&result, dir);
-    return result;
+    return Answer(result, dir);
 }
 
 // One whole turn of `rate` degrees towards the target, overshooting a near
@@ -97,8 +95,7 @@ ScriptValue& vsl_Script_homing_first360(CInstance* self, CInstance* other, Scrip
     double dir = Wrap360(Num(Arg(argc, args, 0)));
     double target = Wrap360(Num(Arg(argc, args, 1)));
     HomingStep(dir, target, Num(Arg(argc, args, 2)));
-    ScriptValue_SetReal(&result, dir);
-    return result;
+    return Answer(result, dir);
 }
 
 // 1 when the caller's box lies wholly outside the 640 x 360 view widened by
@@ -113,8 +110,7 @@ ScriptValue& vsl_Script_frameout(CInstance* self, CInstance* other, ScriptValue&
     const double cy = Num(e.call(fn_camera_get_view_y, camera));
     const bool out = Gt(e[bv_bbox_top] - my, cy + 360) || Lt(e[bv_bbox_bottom] + my, cy) ||
                      Gt(e[bv_bbox_left] - mx, cx + 640) || Lt(e[bv_bbox_right] + mx, cx);
-    ScriptValue_SetReal(&result, out ? 1 : 0);
-    return result;
+    return Answer(result, out ? 1 : 0);
 }
 
 // Turns the caller to face the heroine.
@@ -150,6 +146,5 @@ ScriptValue& vsl_Script_perspective(CInstance* self, CInstance* other, ScriptVal
     const double a = Num(e.call(fn_point_direction, 0, 0, fov, -z)) * 0.0111111111111111;
     const double b = Num(e.call(fn_point_direction, 0, 0, fov, -z * (1 - t))) * 0.0111111111111111;
     // A depth of 0 has no angle to divide by: the curve is flat there.
-    ScriptValue_SetReal(&result, a == 0 ? 0 : b / a - 1);
-    return result;
+    return Answer(result, a == 0 ? 0 : b / a - 1);
 }

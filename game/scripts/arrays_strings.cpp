@@ -23,7 +23,7 @@ ScriptValue StringRight(Ev& e, const ScriptValue& text, const ScriptValue& n) {
     return e.call(fn_string_copy, text, length - n + 1, n);
 }
 
-ScriptValue StringLeft(Ev& e, const ScriptValue& text, const ScriptValue& n) {
+template <typename Count> ScriptValue StringLeft(Ev& e, const ScriptValue& text, const Count& n) {
     return e.call(fn_string_copy, text, 1, n);
 }
 
@@ -100,8 +100,7 @@ ScriptValue& vsl_Script_array_find(CInstance* self, CInstance*, ScriptValue& res
             break;
         }
     }
-    ScriptValue_SetReal(&result, found);
-    return result;
+    return Answer(result, found);
 }
 
 // Joins an array into one line of "value," pieces (mode 0) or splits such
@@ -112,7 +111,7 @@ ScriptValue& vsl_Script_one_line_array(CInstance* self, CInstance*, ScriptValue&
     Script e(self, self, __func__);
     const double mode = Num(Arg(argc, args, 0));
     ScriptValue value = Arg(argc, args, 1);
-    ScriptValue_SetReal(&result, 0);
+    Answer(result, 0);
     if (Eq(mode, 0)) {
         if (value.Kind() != VALUE_ARRAY || Length(e, value) < 1) return result;
         ScriptValue text = Text("");
@@ -185,8 +184,7 @@ ScriptValue& vsl_Script_string_to_round(CInstance* self, CInstance*, ScriptValue
                                         ScriptValue** args) {
     using namespace game::scripts::arrays_strings;
     Script e(self, self, __func__);
-    ScriptValue_SetReal(&result, StringToRound(e, Arg(argc, args, 0)));
-    return result;
+    return Answer(result, StringToRound(e, Arg(argc, args, 0)));
 }
 
 // As string_to_round, negative when the text starts with "-".
@@ -196,9 +194,8 @@ ScriptValue& vsl_Script_string_to_round2(CInstance* self, CInstance*, ScriptValu
     Script e(self, self, __func__);
     const ScriptValue text = Arg(argc, args, 0);
     double value = StringToRound(e, text);
-    if (Equal(StringLeft(e, text, Real(1)), Text("-"))) value = -value;
-    ScriptValue_SetReal(&result, value);
-    return result;
+    if (Equal(StringLeft(e, text, 1), Text("-"))) value = -value;
+    return Answer(result, value);
 }
 
 // 1 when an object of that name exists and has an instance.
@@ -207,8 +204,7 @@ ScriptValue& vsl_Script_instance_search(CInstance* self, CInstance*, ScriptValue
     using namespace game::scripts::arrays_strings;
     Script e(self, self, __func__);
     const CValue index = e.call(fn_asset_get_index, e.call(fn_string, Arg(argc, args, 0)));
-    ScriptValue_SetReal(&result, Ge(Num(index), 1) && Exists(self, IdOf(index)) ? 1 : 0);
-    return result;
+    return Answer(result, Ge(Num(index), 1) && Exists(self, IdOf(index)) ? 1 : 0);
 }
 
 // Kept in the library; it does nothing.
@@ -216,6 +212,5 @@ ScriptValue& vsl_Script_patapata_number(CInstance* self, CInstance* other, Scrip
                                         ScriptValue**) {
     using namespace game::scripts::arrays_strings;
     Script e(self, other, __func__);
-    ScriptValue_SetReal(&result, 0);
-    return result;
+    return Answer(result, 0);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
+#include "game/system/game_values.h"
 #include "game/system/scripts.h"
 
 using namespace vsl;
@@ -29,7 +30,8 @@ ScriptValue Cell(Ev& e, const VarCell& table, int32_t row, int32_t column) {
 
 // The nine pieces of a window frame: the script's sprite and corners
 // (arguments 0 to 4), drawn from frame `frame` of the sprite.
-void NineSlice(Ev& e, int argc, ScriptValue** args, const ScriptValue& frame, const ScriptValue& alpha) {
+template <typename Frame, typename Alpha>
+void NineSlice(Ev& e, int argc, ScriptValue** args, const Frame& frame, const Alpha& alpha) {
     const ScriptValue sprite = Arg(argc, args, 0);
     const double x1 = Num(Arg(argc, args, 1)), y1 = Num(Arg(argc, args, 2));
     const double x2 = Num(Arg(argc, args, 3)), y2 = Num(Arg(argc, args, 4));
@@ -113,7 +115,7 @@ ScriptValue& vsl_Script_draw_nineslice(CInstance* self, CInstance* other, Script
                                        ScriptValue** args) {
     using namespace game::scripts::drawing;
     Script e(self, other, __func__);
-    NineSlice(e, argc, args, Real(0), Real(1));
+    NineSlice(e, argc, args, 0, 1);
     return result;
 }
 
@@ -134,12 +136,12 @@ ScriptValue& vsl_Script_onetime_sprite(CInstance* self, CInstance* other, Script
     Script e(self, other, __func__);
     if (!Exists(self, obj_effect_draw)) return result;
     const bool front = Truthy(Arg(argc, args, 9));
-    const std::pair<const VarCell*, ScriptValue> entries[] = {
+    const std::pair<const VarCell*, game::Value> entries[] = {
         {&draw_listx, Arg(argc, args, 2)},
         {&draw_listy, Arg(argc, args, 3)},
         {&draw_lists, Arg(argc, args, 0)},
-        {&draw_listi, Real(Num(Arg(argc, args, 1)) * 0.01)},
-        {&draw_listc, Real(0)},
+        {&draw_listi, Num(Arg(argc, args, 1)) * 0.01},
+        {&draw_listc, 0},
         {&draw_listxs, Arg(argc, args, 4)},
         {&draw_listys, Arg(argc, args, 5)},
         {&draw_listro, Arg(argc, args, 6)},

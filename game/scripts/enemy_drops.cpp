@@ -98,8 +98,7 @@ ScriptValue& vsl_Script_item_drop_random(CInstance* self, CInstance* other, Scri
     const double rounded = Num(e.call(fn_round, count));
     const double r = count - n * std::floor(rounded / n);
     DebugLine(e, Text("item_random=") + e.call(fn_string, r));
-    ScriptValue_SetReal(&result, Eq(r, n - 1) ? 1 : 0);
-    return result;
+    return Answer(result, Eq(r, n - 1) ? 1 : 0);
 }
 
 // The same placement always gives the same number from 0 to n.
@@ -109,8 +108,7 @@ ScriptValue& vsl_Script_pattern_random(CInstance* self, CInstance* other, Script
     Script e(self, other, __func__);
     const double n = Num(Arg(argc, args, 1));
     const double angle = Num(e.script(vsl_Script_dir360, Arg(argc, args, 0)));
-    ScriptValue_SetReal(&result, n / 360 * angle);
-    return result;
+    return Answer(result, n / 360 * angle);
 }
 
 // A dying enemy's homing orbs: magic or dice value split over a few orbs of
@@ -222,6 +220,5 @@ ScriptValue& vsl_Script_rank_judgment(CInstance* self, CInstance* other, ScriptV
     double rank = 0;
     for (double step : steps)
         if (Ge(t, kBase + step)) rank += 1;
-    ScriptValue_SetReal(&result, rank);
-    return result;
+    return Answer(result, rank);
 }

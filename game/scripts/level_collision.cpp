@@ -129,10 +129,10 @@ double TileValue(Ev& e, double x, double y) {
     return Num(e.call(fn_tilemap_get_at_pixel, tiles, x, y));
 }
 
-// Element k of the kind list, read in place (no copy of the list).
-ScriptValue KindAt(const ScriptValue& kinds, int32_t k) {
-    const ScriptValue* element = ScriptArray_ElementForRead(const_cast<ScriptValue*>(&kinds), k);
-    return element != nullptr ? *element : Real(kNoOne);
+// Element k of the kind list, read in place (no copy of the list); null
+// past its end.
+const ScriptValue* KindAt(const ScriptValue& kinds, int32_t k) {
+    return ScriptArray_ElementForRead(const_cast<ScriptValue*>(&kinds), k);
 }
 
 // The broad test before the solid objects' own: does the bounding box of
@@ -143,7 +143,9 @@ ScriptValue KindAt(const ScriptValue& kinds, int32_t k) {
 bool SolidKindNear(Ev& e, const ScriptValue& px, const ScriptValue& py, const ScriptValue& kinds,
                    int32_t count) {
     for (int32_t k = 0; k < count; ++k) {
-        const ScriptValue kind = KindAt(kinds, k);
+        const ScriptValue* element = KindAt(kinds, k);
+        if (element == nullptr) continue;
+        const ScriptValue kind = *element;
         const CObjectDef* def = Object_Find(IdOf(kind));
         if (def == nullptr || def->instances_all.count == 0) continue;
         if (IdOf(e.call(fn_collision_point, px, py, kind, 0, 1)) != kNoOne) return true;
@@ -160,12 +162,12 @@ template <typename Query> ScriptValue GatherList(Ev& e, const ScriptValue& obj, 
     CInstance* walkerOther = e.other;
     for (CWith with(walker, walkerOther, IdOf(obj)); with.Next();) {
         if (notme && walker->id == me) continue;
-        const ScriptValue found = query(Real(walker->id));
+        const ScriptValue found = query(walker->id);
         if (IdOf(found) != kNoOne) e.call(fn_ds_list_add, list, walker->id);
     }
     if (Num(e.call(fn_ds_list_size, list)) == 0) {
         e.call(fn_ds_list_destroy, list);
-        return Real(kNoOne);
+        Answer(list, kNoOne);
     }
     return list;
 }
@@ -179,7 +181,7 @@ ScriptValue ShapeList(Ev& e, const BuiltinCell& query, int argc, ScriptValue** a
     const std::array<ScriptValue, sizeof...(K)> shape{Arg(argc, args, static_cast<int>(K))...};
     const ScriptValue prec = Arg(argc, args, n + 1);
     return GatherList(e, Arg(argc, args, n), Truthy(Arg(argc, args, n + 2)),
-                      [&](const ScriptValue& id) { return e.call(query, shape[K]..., id, prec, 0); });
+                      [&](int32_t id) { return e.call(query, shape[K]..., id, prec, 0); });
 }
 
 } // namespace game::scripts::level_collision
@@ -211,7 +213,9 @@ ScriptValue& vsl_Script_TestCollision(CInstance* self, CInstance* other, ScriptV
     if (SolidKindNear(e, px, py, kinds, count)) {
         for (int32_t k = 0; k < count; ++k) {
             e.line(3);
-            const ScriptValue kind = KindAt(kinds, k);
+            const ScriptValue* element = KindAt(kinds, k);
+            if (element == nullptr) continue;
+            const ScriptValue kind = *element;
             if (IdOf(e.call(fn_collision_point, px, py, kind, 1, 1)) == kNoOne) continue;
             const CValue list = e.script(vsl_Script_collision_p, px, py, kind, 1, 1);
             if (IdOf(list) == kNoOne) continue;
@@ -221,8 +225,7 @@ ScriptValue& vsl_Script_TestCollision(CInstance* self, CInstance* other, ScriptV
                 if (HasVariable(self, hit, "bounding_arrow_on") && e.of(hit)[bounding_arrow_on]) answer = 2;
                 if (!HasVariable(self, hit, "collision_on") || e.of(hit)[collision_on]) {
                     e.call(fn_ds_list_destroy, list);
-                    ScriptValue_SetReal(&result, answer);
-                    return result;
+                    return Answer(result, answer);
                 }
             }
             e.call(fn_ds_list_destroy, list);
@@ -235,8 +238,7 @@ ScriptValue& vsl_Script_TestCollision(CInstance* self, CInstance* other, ScriptV
     const double dx = x - 32 * std::floor(x / 32);
     const double dy = y - 32 * std::floor(y / 32);
     const bool whole = t == std::floor(t) && t >= 0 && t <= 30;
-    ScriptValue_SetReal(&result, whole && TileSolid(static_cast<int64_t>(t), dx, dy) ? 1 : 0);
-    return result;
+    return Answer(result, whole && TileSolid(static_cast<int64_t>(t), dx, dy) ? 1 : 0);
 }
 
 // The list scripts: every instance of a kind that the shape's built-in

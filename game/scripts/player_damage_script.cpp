@@ -95,8 +95,11 @@ void Hit(Ev& e, int32_t attacker) {
     } else {
         e.of(obj_player_vision)[sprite_anim] = 220;
     }
-    e[hit_stop_count] =
-        HasVariable(e.self, attacker, "hit_stop_atk") ? e.of(attacker)[hit_stop_atk].value() : Real(5);
+    if (HasVariable(e.self, attacker, "hit_stop_atk")) {
+        e[hit_stop_count] = e.of(attacker)[hit_stop_atk];
+    } else {
+        e[hit_stop_count] = 5;
+    }
     e[knock_back] = 1;
     e[knock_back_count] = 0;
     if (HasVariable(e.self, attacker, "super_knockback") && e.of(attacker)[super_knockback]) {
@@ -168,7 +171,7 @@ ScriptValue& vsl_Script_player_damage_script(CInstance* self, CInstance* other, 
     if (e[crouchdown]) top = 12;
     if (e[sliding]) top = 20;
     const double x = e[bv_x], y = e[bv_y];
-    const ScriptValue x1 = Real(x), y1 = Real(y - 48 + top), y2 = Real(y - 3);
+    const double x1 = x, y1 = y - 48 + top, y2 = y - 3;
     e.line(3);
     if (IdOf(e.call(fn_collision_line, x1, y1, x1, y2, kAll, 1, 1)) == kNoOne) return result;
     CValue list = e.script(vsl_Script_collision_l, x1, y1, x1, y2, kAll, 1, 1);
@@ -198,7 +201,11 @@ ScriptValue& vsl_Script_player_damage_script(CInstance* self, CInstance* other, 
             e.line(7);
             const double pushed =
                 HasVariable(self, attacker, "knockback_dir") ? double(e.of(attacker)[knockback_dir]) : 0;
-            e[knockback_dir] = (Ge(pushed, 0.5) || Le(pushed, -0.5)) ? Real(pushed) : e[player_dir].value();
+            if (Ge(pushed, 0.5) || Le(pushed, -0.5)) {
+                e[knockback_dir] = pushed;
+            } else {
+                e[knockback_dir] = e[player_dir];
+            }
             e.line(8);
             const double element = global[attribute];
             const bool guarded = Ge(element, 0) && Eq(element, e.of(attacker)[attri_number]);
@@ -212,6 +219,5 @@ ScriptValue& vsl_Script_player_damage_script(CInstance* self, CInstance* other, 
     }
     e.line(10);
     e.call(fn_ds_list_destroy, list);
-    list = Real(kNoOne);
     return result;
 }

@@ -189,12 +189,11 @@ ScriptValue ElementOf(const ScriptValue& array, int32_t i) {
 }
 
 bool HasVariable(CInstance* self, int32_t target, const char* name) {
-    return vsl::Truthy(
-        vsl::Call(self, nullptr, fn_variable_instance_exists, vsl::Real(target), vsl::Text(name)));
+    return vsl::Truthy(Ev(self, nullptr).call(fn_variable_instance_exists, target, name));
 }
 
 bool Exists(CInstance* self, int32_t target) {
-    return vsl::Truthy(vsl::Call(self, nullptr, fn_instance_exists, vsl::Real(target)));
+    return vsl::Truthy(Ev(self, nullptr).call(fn_instance_exists, target));
 }
 
 void DebugLine(Ev& e, const ScriptValue& text) {
@@ -231,8 +230,7 @@ double random_range(const Ev& e, double a, double b) {
 }
 
 int32_t Ev::create(double x, double y, double depth, int32_t object) const {
-    return scripts::IdOf(vsl::Call(self, other, scripts::fn_instance_create_depth, vsl::Real(x), vsl::Real(y),
-                                   vsl::Real(depth), vsl::Real(object)));
+    return scripts::IdOf(call(scripts::fn_instance_create_depth, x, y, depth, object));
 }
 
 } // namespace game

@@ -170,6 +170,9 @@ inline double NumSelf(CInstance* self, const VarCell& var) {
 bool HasVariable(CInstance* self, int32_t target, const char* name);
 bool Exists(CInstance* self, int32_t target);
 void DebugLine(Ev& e, const ScriptValue& text);
+template <typename T, std::enable_if_t<vsl::kIsNumber<T>, int> = 0> void DebugLine(Ev& e, T number) {
+    Ev(e.self, nullptr).call(fn_show_debug_message, number);
+}
 // audio_play_sound(sound, 10, false): a sound at the game's one priority,
 // through e.callIfPresent until the runner registers sounds.
 void PlaySound(const Ev& e, double sound);

@@ -20,8 +20,13 @@ double TimeHoldTest(Ev& e, int32_t owner, const VarCell& kept, const char* keptN
         e[bv_image_speed] = 0;
         return 1;
     }
-    if (Eq(e.of(owner)[resume], 1))
-        e[bv_image_speed] = HasVariable(e.self, e.self->id, keptName) ? e[kept].value() : Real(1);
+    if (Eq(e.of(owner)[resume], 1)) {
+        if (HasVariable(e.self, e.self->id, keptName)) {
+            e[bv_image_speed] = e[kept];
+        } else {
+            e[bv_image_speed] = 1;
+        }
+    }
     return 0;
 }
 
@@ -31,16 +36,14 @@ double TimeHoldTest(Ev& e, int32_t owner, const VarCell& kept, const char* keptN
 ScriptValue& vsl_Script_pause_code(CInstance* self, CInstance*, ScriptValue& result, int, ScriptValue**) {
     using namespace game::scripts::time_tests;
     Script e(self, nullptr, __func__);
-    ScriptValue_SetReal(&result, TimeHoldTest(e, obj_input_task, imgsp, "imgsp"));
-    return result;
+    return Answer(result, TimeHoldTest(e, obj_input_task, imgsp, "imgsp"));
 }
 
 // 1 while the heroine's time stop runs, else 0.
 ScriptValue& vsl_Script_theworld(CInstance* self, CInstance*, ScriptValue& result, int, ScriptValue**) {
     using namespace game::scripts::time_tests;
     Script e(self, nullptr, __func__);
-    ScriptValue_SetReal(&result, TimeHoldTest(e, obj_player, imgsp2, "imgsp2"));
-    return result;
+    return Answer(result, TimeHoldTest(e, obj_player, imgsp2, "imgsp2"));
 }
 
 // Animates the caller at the slow-motion factor.
@@ -60,6 +63,5 @@ ScriptValue& vsl_Script_slow_round(CInstance* self, CInstance*, ScriptValue& res
     const double count = Num(Arg(argc, args, 0)), n = Num(Arg(argc, args, 1));
     bool hit = Eq(count, n);
     if (!e.of(obj_player)[slow]) hit = hit || Eq(count, n + 0.5);
-    ScriptValue_SetReal(&result, hit ? 1 : 0);
-    return result;
+    return Answer(result, hit ? 1 : 0);
 }

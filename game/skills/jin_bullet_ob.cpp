@@ -67,8 +67,7 @@ extern "C" void vsl_Object_jin_bullet_ob_Create_0(CInstance* self, CInstance* ot
                                   &shake_count, &wind_sound})
         e[*cell] = 0;
     e.call(fn_audio_play_sound, kSound, 10, 0);
-    e[ex_enemy_array] =
-        game::ArrayLiteral({Real(obj_NSenemy_0_130a), Real(0.33), Real(obj_NSenemy_0_130b), Real(0.33)});
+    e[ex_enemy_array] = game::ArrayLiteral({obj_NSenemy_0_130a, 0.33, obj_NSenemy_0_130b, 0.33});
 }
 
 // Unless paused: strikes when no cycle runs, grows or runs, whirls, shakes

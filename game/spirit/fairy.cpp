@@ -82,8 +82,7 @@ void Follow(Ev& e, StepState& s) {
 }
 
 // Trail start: far from the heroine and not hunting.
-void TrailStart(CInstance* self, CInstance*, StepState& s) {
-    Ev e(self, nullptr);
+void TrailStart(Ev& e, StepState& s) {
     if (Ge(s.distance, 96) && Eq(e[attack_mode], 0)) {
         e[line_mode] = 1;
         e[line_count] = 0;
@@ -91,16 +90,14 @@ void TrailStart(CInstance* self, CInstance*, StepState& s) {
 }
 
 // Attack start: a level, not hunting yet, on screen, near her, and she fights.
-void AttackStart(CInstance* self, CInstance* other, StepState& s) {
-    Ev e(self, other);
+void AttackStart(Ev& e, StepState& s) {
     if (Gt(e[ex_action], 0) && Eq(e[attack_mode], 0) && !FxFrameOut(e, -32, 32) && Lt(s.distance, 96) &&
         e.of(obj_player)[fighting_true])
         e[attack_mode] = 1;
 }
 
 // Attack tick (hunting, cooled down, no attack running) or the cooldown.
-void Tick(CInstance* self, CInstance*, StepState& s) {
-    Ev e(self, nullptr);
+void Tick(Ev& e, StepState& s) {
     if (e[attack_mode] && Eq(e[attack_interval], 0) && !e[attack_on]) {
         e[attack_count] += 1;
         if (Eq(e[attack_count], 2)) e[attack_search] = 1;
@@ -146,8 +143,7 @@ void Fire(Ev& e) {
 
 // The running attack: loss of the target while charging, the charge, the
 // shot at 160 and the end at 200.
-void Attack(CInstance* self, CInstance* other, StepState&) {
-    Ev e(self, other);
+void Attack(Ev& e, StepState&) {
     if (!e[attack_on]) return;
     const int32_t target = IdOf(e[attack_enemy]);
     if (target != -1 && Lt(e[attack_on_count], kFireAt)) {
@@ -155,7 +151,7 @@ void Attack(CInstance* self, CInstance* other, StepState&) {
             e[attack_on_count] = 0;
             e[attack_on] = 0;
         };
-        if (!Exists(self, target)) {
+        if (!Exists(e.self, target)) {
             cancel();
             e[attack_enemy] = -1;
         } else {
@@ -194,8 +190,7 @@ void CallBack(Ev& e) {
 
 // The enemy search: the "NSenemy_0" enemy in view nearest to the point 64
 // pixels ahead; waits while gameplay input is blocked.
-void Search(CInstance* self, CInstance* other, StepState&) {
-    Ev e(self, other);
+void Search(Ev& e, StepState&) {
     if (!e[attack_search] || !Eq(e.of(obj_input_task)[ignore_A], 0)) return;
     const double px = e[bv_x] + 64 * e[bv_image_xscale], py = e[bv_y];
     const int32_t chosen = ShotNearestEnemy(e, px, py);
@@ -203,15 +198,14 @@ void Search(CInstance* self, CInstance* other, StepState&) {
         e[attack_enemy] = -1;
     } else {
         e[attack_enemy] = chosen;
-        if (Exists(self, obj_fairy_line_effect_ob)) CallBack(e);
+        if (Exists(e.self, obj_fairy_line_effect_ob)) CallBack(e);
     }
     e[attack_search] = 0;
 }
 
 // The trail travel: dissolve, release the four lights, count the steps
 // near the heroine, call back, re-form and remove the lights.
-void Trail(CInstance* self, CInstance* other, StepState&) {
-    Ev e(self, other);
+void Trail(Ev& e, StepState&) {
     if (!e[line_mode]) return;
     e[line_count] += 1;
     if (Le(e[line_scale], 0) && Eq(e[line_on], 0)) {
@@ -247,8 +241,7 @@ void Trail(CInstance* self, CInstance* other, StepState&) {
 
 // Riding on the trail: the anchor and the hover point at the mean of the
 // four lights, and the hover swing restarted.
-void Ride(CInstance* self, CInstance* other, StepState& s) {
-    Ev e(self, other);
+void Ride(Ev& e, StepState& s) {
     if (!Gt(Num(e.call(fn_instance_number, obj_fairy_line_effect_ob)), 3)) return;
     if (!Ge(Num(e.call(fn_array_length_1d, e[line_ob])), 4)) return;
     double sx = 0, sy = 0;
@@ -264,7 +257,7 @@ void Ride(CInstance* self, CInstance* other, StepState& s) {
     e[ns_span] = 0;
 }
 
-using FairyPhase = void (*)(CInstance*, CInstance*, StepState&);
+using FairyPhase = void (*)(Ev& e, StepState& s);
 // The behaviour phases, in the order they run.
 constexpr FairyPhase kFairyPhases[] = {TrailStart, AttackStart, Tick, Attack, Search, Trail, Ride};
 
@@ -284,7 +277,7 @@ void Behave(Ev& e, StepState& s) {
     s.distance =
         Num(e.call(fn_point_distance, e[bv_x], e[bv_y], e.of(obj_player)[bv_x], e.of(obj_player)[bv_y] - 48));
     for (FairyPhase phase : kFairyPhases)
-        phase(e.self, e.other, s);
+        phase(e, s);
 }
 
 // Arrival, scales, charge jitter and the final position.
@@ -348,7 +341,7 @@ extern "C" void vsl_Object_fairy_Step_0(CInstance* self, CInstance* other) {
 extern "C" void vsl_Object_fairy_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     if (!Gt(e[line_scale], 0)) return;
-    const auto draw = [&](const ScriptValue& alpha) {
+    const auto draw = [&](double alpha) {
         e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y],
                e[bv_image_xscale], e[bv_image_yscale], e[bv_image_angle], e[bv_image_blend], alpha);
     };
@@ -356,7 +349,7 @@ extern "C" void vsl_Object_fairy_Draw_0(CInstance* self, CInstance* other) {
     const double charge = e[attack_on_count];
     if (Gt(charge, 0) && Lt(charge, kFireAt)) {
         e.call(fn_gpu_set_fog, 1, 16777215, 0, 1);
-        draw(Real(charge * 0.00625));
+        draw(charge * 0.00625);
         e.call(fn_gpu_set_fog, 0, 16777215, 0, 0);
     }
 }

@@ -101,7 +101,7 @@ ShotHitRow SpiritShotRow(double x, double y, int32_t attribute) {
 
 void ShotHit(Ev& e, const ShotHitRow& row) {
     using namespace game::spirit::shot_hit;
-    const ScriptValue a = Real(row.a), b = Real(row.b), c = Real(row.c), d = Real(row.d);
+    const double a = row.a, b = row.b, c = row.c, d = row.d;
     ScriptValue list;
     if (row.rectangle) {
         if (IdOf(e.call(fn_collision_rectangle, a, b, c, d, kAll, 1, 1)) == kNoOne) return;
@@ -120,8 +120,7 @@ void ShotHit(Ev& e, const ShotHitRow& row) {
 int32_t ShotNearestEnemy(Ev& e, double px, double py) {
     using namespace game::spirit::shot_hit;
     const double viewLeft = e.of(obj_gauge)[xx], viewTop = e.of(obj_gauge)[yy];
-    const ScriptValue a = Real(viewLeft), b = Real(viewTop), c = Real(viewLeft + 640),
-                      d = Real(viewTop + 360);
+    const double a = viewLeft, b = viewTop, c = viewLeft + 640, d = viewTop + 360;
     double best = 1000;
     int32_t chosen = kNoOne;
     if (IdOf(e.call(fn_collision_rectangle, a, b, c, d, kAll, 0, 1)) == kNoOne) return chosen;

@@ -36,7 +36,7 @@ KK_EVENT_OF(magnet_ob, PreCreate_0, e.call(fn_event_inherited))
 extern "C" void vsl_Object_magnet_ob_Create_0(CInstance* self, CInstance*) {
     Event e(self, nullptr, __func__);
     ScriptValue record = game::ArrayLiteral({});
-    const ScriptValue zero = Real(0);
+    const game::Value zero = 0;
     for (int32_t i = 0; i < kRecordLength; ++i)
         ScriptValue_SetIndexed(&record, &zero, i);
     e[mag_array] = record;

@@ -84,7 +84,7 @@ void Collect(Ev& e, int32_t r, const ScriptValue& line) {
 void CollectJewelOffsets(Ev& e, int32_t r, const ScriptValue& x, const ScriptValue& y) {
     const float direction =
         static_cast<float>(Num(e.call(fn_point_direction, x, y, kJewelTargetX, kJewelTargetY)));
-    const ScriptValue d = Real(static_cast<float>(direction + 90.0f));
+    const float d = direction + 90.0f;
     const CValue dx = e.call(fn_round, e.script(vsl_Script_sin360, d) * kJewelReach);
     const CValue dy = e.call(fn_round, e.script(vsl_Script_cos360, d) * kJewelReach);
     Collect(e, r, Text("a.pos_x=a.x+") + Str(e, dx));
@@ -139,9 +139,9 @@ void WriteFile(Ev& e) {
 void Generate(Event& e, Tool tool) {
     e.line(1);
     e[room_string] = Text(Alphabet(tool));
-    e[array_enemy] = game::ArrayLiteral({Real(0), Real(0)});
-    e[array_count] = game::ArrayLiteral({Real(0)});
-    e[total_array] = game::ArrayLiteral({Real(0)});
+    e[array_enemy] = game::ArrayLiteral({0, 0});
+    e[array_count] = game::ArrayLiteral({0});
+    e[total_array] = game::ArrayLiteral({0});
     e.line(2);
     const int32_t rows = static_cast<int32_t>(Num(e.call(fn_string_length, e[room_string])));
     for (int32_t r = 0; r < rows; ++r) {

@@ -329,7 +329,7 @@ void SaveTutorial(Ev& e) {
     // stop the game).
     const ScriptValue lastSave = global[save_temp][kLastSaveRoomSlot];
     const bool text = lastSave.Kind() == VALUE_STRING;
-    if (text ? !Equal(lastSave, Text("#")) : !Equal(lastSave, Real(0))) {
+    if (text ? !Equal(lastSave, Text("#")) : !Equal(lastSave, 0)) {
         // A player who has saved before needs no lesson; one who has just
         // saved in front of it has learnt it, and its box closes (left open
         // it would hold every scene that waits for the messages to close).

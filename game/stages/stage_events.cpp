@@ -55,7 +55,7 @@ ScriptValue NumberArray(std::span<const double> entries) {
     ScriptValue array = game::ArrayLiteral({});
     int32_t index = 0;
     for (const double entry : entries) {
-        const ScriptValue item = Real(entry);
+        const game::Value item = entry;
         ScriptValue_SetIndexed(&array, &item, index++);
     }
     return array;
@@ -96,7 +96,7 @@ double PlayerY(Ev& e) {
 }
 int32_t FirstOf(Ev& e, int32_t object) {
     using namespace game::stages::stage_events;
-    return IdOf(vsl::Call(e.self, e.self, fn_instance_find, Real(object), Real(0)));
+    return IdOf(e.call(fn_instance_find, object, 0));
 }
 
 // The status display keeps the corner from its first Step on; in the

@@ -25,13 +25,12 @@ game::Builtin fn_file_text_open_read("file_text_open_read"), fn_file_text_eof("f
 constexpr const char* kSourceName = "data/font_source.txt";
 constexpr const char* kListName = "font.txt";
 
-// The string built-ins are asked with the tool itself as other.
 int32_t Length(Ev& e, const ScriptValue& text) {
-    return static_cast<int32_t>(Num(vsl::Call(e.self, e.self, fn_string_length, text)));
+    return static_cast<int32_t>(Num(e.call(fn_string_length, text)));
 }
 
 ScriptValue CharAt(Ev& e, const ScriptValue& text, int32_t at) {
-    return vsl::Call(e.self, e.self, fn_string_char_at, text, Real(at));
+    return e.call(fn_string_char_at, text, at);
 }
 
 void ReadLines(Ev& e, const ScriptValue& file) {

@@ -128,11 +128,11 @@ constexpr TrackVolume kTrackVolumes[] = {
     {"boss02", 1},    {"bgm04", 1},    {"boss03", 0.7},  {"boss04", 0.7},  {"boss05", 0.7},
 };
 
-ScriptValue Play(Ev& e, const ScriptValue& sound, double priority, bool loop) {
+template <typename Sound> ScriptValue Play(Ev& e, const Sound& sound, double priority, bool loop) {
     return e.callIfPresent(fn_audio_play_sound, sound, priority, loop ? 1 : 0);
 }
 
-void Gain(Ev& e, const ScriptValue& sound, const ScriptValue& gain) {
+template <typename Sound, typename Volume> void Gain(Ev& e, const Sound& sound, const Volume& gain) {
     e.callIfPresent(fn_audio_sound_gain, sound, gain, 0);
 }
 
@@ -144,13 +144,15 @@ void ServeOneShots(Ev& e) {
             if (double(e[r.count]) == 1) {
                 int32_t sound = r.sound;
                 if (row == kRow03 && double(e[audio_03_overlap]) >= 6) sound = 8;
-                Play(e, Real(sound), kSoundPriority, false);
-                if (row == kRow18) Gain(e, Real(23), Real(0.5));
+                Play(e, sound, kSoundPriority, false);
+                if (row == kRow18) Gain(e, 23, 0.5);
             }
             if (double(e[r.count]) > r.hold) {
-                ScriptValue next = Real(0);
-                if (r.randomLow != 0) next = e.call(fn_round, e.call(fn_random_range, r.randomLow, 0));
-                e[r.count] = next;
+                if (r.randomLow != 0) {
+                    e[r.count] = e.call(fn_round, e.call(fn_random_range, r.randomLow, 0));
+                } else {
+                    e[r.count] = 0;
+                }
                 e[r.flag] = 0;
             }
         }
@@ -169,9 +171,9 @@ void ServeVolumeLoops(Ev& e) {
                 e[loop.volume] = 0;
             continue;
         }
-        Gain(e, Real(loop.sound), e[loop.volume].value() * 0.01);
+        Gain(e, loop.sound, e[loop.volume].value() * 0.01);
         if (double(e[loop.playing]) == 0) {
-            Play(e, Real(loop.sound), kSoundPriority, true);
+            Play(e, loop.sound, kSoundPriority, true);
             e[loop.playing] = 1;
         }
         switch (loop.decay) {
@@ -191,7 +193,7 @@ void ServeVolumeLoops(Ev& e) {
 void ServeKeepAlive(Ev& e) {
     if (e[true_audio_81]) {
         if (!e.callIfPresent(fn_audio_is_playing, kKeepAliveSound))
-            Play(e, Real(kKeepAliveSound), kSoundPriority, true);
+            Play(e, kKeepAliveSound, kSoundPriority, true);
     } else {
         e.callIfPresent(fn_audio_stop_sound, kKeepAliveSound);
     }

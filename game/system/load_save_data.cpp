@@ -51,7 +51,7 @@ ScriptValue SlotFile(Ev& e, const ScriptValue& slot) {
     return Text("game") + e.call(fn_string, slot) + Text(".sav");
 }
 
-void Store(int32_t entry, const ScriptValue& value) {
+template <typename T> void Store(int32_t entry, const T& value) {
     global[save_temp][entry] = value;
 }
 
@@ -103,7 +103,7 @@ void FillEntries(Ev& e, const ScriptValue& x, const ScriptValue& y, const Script
     const int32_t skills = std::min(game::ArrayLength(global[skill]), kSkillSlots);
     for (int32_t k = 0; k < skills; ++k)
         Store(k, global[skill][k]);
-    Store(18, Real(skills));
+    Store(18, skills);
     Store(19, global[skilluse]);
     Store(100, x);
     Store(101, y);
@@ -226,7 +226,6 @@ ScriptValue& vsl_Script_load_save_data(CInstance* self, CInstance* other, Script
     const ScriptValue stamp = DateStamp(e);
     if (mode == 1) Save(e, slot, Arg(argc, args, 2), Arg(argc, args, 3), stamp);
     e.line(3);
-    if (Equal(global[OS], Real(6))) e.callIfPresent(fn_switch_save_data_commit);
-    result = Real(0);
-    return result;
+    if (Equal(global[OS], 6)) e.callIfPresent(fn_switch_save_data_commit);
+    return Answer(result, 0);
 }

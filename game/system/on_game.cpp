@@ -9,6 +9,7 @@
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
+#include "game/system/stored_settings.h"
 #include "game/system/system_cells.h"
 
 namespace game::system::on_game {
@@ -194,12 +195,11 @@ void CodeEntry(Ev& e) {
 void ReadSettings(Ev& e) {
     e.call(fn_instance_create_depth, 0, 0, 0, obj_input_task);
     e.call(fn_ini_open, "config.ini");
-    global[sound] = e.call(fn_ini_read_real, "sound", "master_gain", 50);
-    global[vsync] = e.call(fn_ini_read_real, "sound", "vsync", 0);
-    global[screen_num] = e.call(fn_ini_read_real, "sound", "windoww", 2);
+    global[sound] = stored::Volume(e);
+    global[vsync] = stored::Vsync(e);
+    global[screen_num] = stored::WindowChoice(e);
     if (double(e[space_4k]) == 0 && double(global[screen_num]) >= 4) global[screen_num] = 3;
-    const CValue stored = e.call(fn_ini_read_real, "sound", "language", 0);
-    global[language] = e.script(vsl_Script_default_language, stored);
+    global[language] = e.script(vsl_Script_default_language, stored::Language(e));
     e.call(fn_ini_close);
 }
 
@@ -232,8 +232,16 @@ void Settings(Ev& e) {
         if (double(global[language]) > game::ArrayLength(global[lang]) - 1) global[language] = 0;
     }
     if (InputTaskExists(e)) {
-        e[left_count] = Truthy(InputValue(button_left)) ? e[left_count].value() + 1 : Real(0);
-        e[right_count] = Truthy(InputValue(button_right)) ? e[right_count].value() + 1 : Real(0);
+        if (Truthy(InputValue(button_left))) {
+            e[left_count] = e[left_count].value() + 1;
+        } else {
+            e[left_count] = 0;
+        }
+        if (Truthy(InputValue(button_right))) {
+            e[right_count] = e[right_count].value() + 1;
+        } else {
+            e[right_count] = 0;
+        }
     }
     const double left = e[left_count];
     const double right = e[right_count];
@@ -305,7 +313,7 @@ void DrawWakeScreen(Ev& e) {
     double fade = 1;
     if (padY < 10) fade = padY * 0.1;
     if (padY >= 70) fade = (100 - padY) / 30;
-    const ScriptValue padAlpha = Real(fade) * alpha;
+    const ScriptValue padAlpha = fade * alpha;
     const struct { double frame, x; } pads[] = {{1, 89}, {1, 270}, {0, 180}, {0, 531}};
     for (const auto& pad : pads)
         e.callIfPresent(fn_draw_sprite_ext, kSpriteWakePad, pad.frame, pad.x, 97 + d, 1, 1, 0, kWhite,
@@ -325,7 +333,7 @@ extern "C" void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
             double osType, os;
         } platforms[] = {{0, 0}, {4, 1}, {6, 2}, {1, 3}, {3, 4}, {7, 5}, {21, 6}};
         for (const auto& platform : platforms)
-            if (Equal(osType, Real(platform.osType))) global[OS] = platform.os;
+            if (Equal(osType, platform.osType)) global[OS] = platform.os;
     }
     e.line(3);
     global[font1] = SpriteFont(e, 230, "0123456789", 1);
@@ -351,7 +359,7 @@ extern "C" void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
     global[savenumber] = 0;
     global[experience] = 0;
     e.line(5);
-    global[save_temp] = game::ArrayLiteral({Real(1000)});
+    global[save_temp] = game::ArrayLiteral({1000});
     global[save_temp][1000] = "#";
     e.line(6);
     for (const game::Var* zero : {&isload, &exitem_A, &exitem_B, &exaction})
@@ -388,7 +396,7 @@ extern "C" void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
     global[manual] = game::ArrayLiteral({});
     global[vibrate] = 1;
     e.line(10);
-    if (Equal(global[OS], Real(6))) {
+    if (Equal(global[OS], 6)) {
         double user = -1;
         while (user < 0)
             user = Num(e.call(fn_switch_accounts_select_account, 1, 0, 0));
@@ -396,9 +404,7 @@ extern "C" void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
         e.call(fn_switch_save_data_mount, user);
     }
     e.line(11);
-    global[collision_array] =
-        game::ArrayLiteral({Real(12), Real(19), Real(190), Real(25), Real(56), Real(58), Real(59), Real(254),
-                            Real(255), Real(62), Real(61), Real(267), Real(272)});
+    global[collision_array] = game::ArrayLiteral({12, 19, 190, 25, 56, 58, 59, 254, 255, 62, 61, 267, 272});
     static const double kExpList[101] = {
         0,     7,     39,    96,    178,   284,   420,   550,    700,    870,   1060,  1270,  1500,
         1740,  2000,  2280,  2580,  2900,  3240,  3590,  3960,   4350,   4760,  5190,  5640,  6100,
@@ -410,7 +416,7 @@ extern "C" void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
         80360, 82720, 85290, 88060, 91040, 94230, 97630, 101240, 105050, 109060};
     ScriptValue expList = game::ArrayLiteral({});
     for (int32_t level = 0; level < 101; ++level) {
-        const ScriptValue threshold = Real(kExpList[level]);
+        const game::Value threshold = kExpList[level];
         ScriptValue_SetIndexed(&expList, &threshold, level);
     }
     global[exp_list] = expList;
@@ -463,7 +469,7 @@ extern "C" void vsl_Object_on_game_Step_0(CInstance* self, CInstance* other) {
         e[goto_count] = e[goto_count].value() + 1;
         if (double(e[goto_count]) == 1) {
             e.script(vsl_Script_load_text);
-            if (!Equal(global[OS], Real(6))) {
+            if (!Equal(global[OS], 6)) {
                 e.call(fn_instance_create_depth, 0, 0, -100, obj_logo_system);
             } else {
                 e[wake_switch] = 1;
@@ -473,7 +479,7 @@ extern "C" void vsl_Object_on_game_Step_0(CInstance* self, CInstance* other) {
     e.line(7);
     if (e.callIfPresent(fn_steam_initialised)) global[steam_api] = 1;
     e.line(8);
-    if (Equal(global[OS], Real(6))) WakeScreen(e);
+    if (Equal(global[OS], 6)) WakeScreen(e);
 }
 
 // The boot screen's picture: the settings with their current values, the
@@ -543,7 +549,7 @@ extern "C" void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other) {
     e.callIfPresent(fn_draw_set_halign, 0);
     Colour(e, kBlack);
     e.line(11);
-    if (Equal(global[OS], Real(6))) DrawWakeScreen(e);
+    if (Equal(global[OS], 6)) DrawWakeScreen(e);
 }
 
 // Leaving the boot room needs nothing of the boot object.

@@ -28,7 +28,7 @@ bool InputTaskExists(Ev& e) {
 // order. The script answers 0.
 void AskRumble(Script& e, ScriptValue& result, int argc, ScriptValue** args, const game::Var& flag,
                std::initializer_list<const game::Var*> fields) {
-    result = Real(0);
+    Answer(result, 0);
     e.line(1);
     if (!InputTaskExists(e)) return;
     e.of(obj_input_task)[flag] = 1;
@@ -45,7 +45,7 @@ ScriptValue& vsl_Script_ach_send(CInstance* self, CInstance* other, ScriptValue&
                                  ScriptValue** args) {
     using namespace game::system::requests;
     Script e(self, other, __func__);
-    result = Real(0);
+    Answer(result, 0);
     e.line(1);
     if (!global[steam_api]) return result;
     e.line(2);
@@ -56,8 +56,7 @@ ScriptValue& vsl_Script_ach_send(CInstance* self, CInstance* other, ScriptValue&
     // but never fewer than the ids still waiting, so the oldest waiting id
     // (at index ach_len - 1) is always there to be sent.
     const bool input = InputTaskExists(e);
-    const ScriptValue pending = input ? e.of(obj_input_task)[ach_len].value() : Real(0);
-    const double waiting = ScriptValue_ToReal(&pending);
+    const double waiting = input ? double(e.of(obj_input_task)[ach_len]) : 0;
     const double keep = waiting > kQueueMax ? waiting : kQueueMax;
     global[steam_ach] = e.script(vsl_Script_array_shift, global[steam_ach], 0, keep);
     e.line(4);

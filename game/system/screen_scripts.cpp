@@ -64,18 +64,16 @@ ScriptValue& vsl_Script_screen_resolution(CInstance* self, CInstance* other, Scr
             const WindowSize size = kWindowSizes[n];
             e.call(fn_window_set_size, size.width, size.height);
             if (!(size.width == double(e[window_x_temp]) && size.height == double(e[window_y_temp]))) {
-                const ScriptValue x =
-                    e.call(fn_window_get_x) - (Real(size.width) - e[window_x_temp].value()) / 2.0;
+                const ScriptValue x = e.call(fn_window_get_x) - (size.width - e[window_x_temp].value()) / 2.0;
                 const ScriptValue y =
-                    e.call(fn_window_get_y) - (Real(size.height) - e[window_y_temp].value()) / 2.0;
+                    e.call(fn_window_get_y) - (size.height - e[window_y_temp].value()) / 2.0;
                 e.call(fn_window_set_position, x, y);
             }
         }
     }
     e.line(3);
     e[window_change] = 0;
-    result = Real(0);
-    return result;
+    return Answer(result, 0);
 }
 
 // The stored language (index + 1, 0 for none yet) as a language index; with
@@ -98,6 +96,5 @@ ScriptValue& vsl_Script_default_language(CInstance* self, CInstance* other, Scri
         if (known && n >= 3 && Equal(system, Text("zh"))) v = 3;
     }
     e.line(4);
-    result = Real(v - 1);
-    return result;
+    return Answer(result, v - 1);
 }

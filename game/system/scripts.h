@@ -28,7 +28,8 @@ namespace game {
 template <typename... Args>
 inline ScriptValue RunScript(CompiledScriptFunction script, CInstance* self, CInstance* other,
                              const Args&... args) {
-    if (script == nullptr) return vsl::Real(0);
+    ScriptValue result;
+    if (script == nullptr) return vsl::Answer(result, 0);
     return vsl::CallScript(script, self, other, args...);
 }
 
@@ -40,7 +41,7 @@ public:
     template <typename... Args> vsl::CValue script(CompiledScriptFunction fn, const Args&... args) const {
         vsl::CValue result;
         if (fn == nullptr) {
-            ScriptValue_SetReal(&result, 0);
+            vsl::Answer(result, 0);
             return result;
         }
         vsl::CallScriptInto(result, fn, self, other, vsl::ArgValue(args)...);
@@ -54,7 +55,7 @@ public:
     template <typename... Args> vsl::CValue callIfPresent(const BuiltinCell& fn, const Args&... args) const {
         if (fn.index < 0) {
             vsl::CValue zero;
-            ScriptValue_SetReal(&zero, 0);
+            vsl::Answer(zero, 0);
             return zero;
         }
         return call(fn, args...);

@@ -52,7 +52,7 @@ void WriteString(Ev& e, const char* field, const char* text) {
     own.call(fn_ini_write_string, "ozn", Key(e, field), Text(text));
 }
 
-void WriteReal(Ev& e, const char* field, double value) {
+void WriteNumber(Ev& e, const char* field, double value) {
     const Ev own(e.self, e.self);
     own.call(fn_ini_write_real, "ozn", Key(e, field), value);
 }
@@ -101,7 +101,7 @@ void ReadRecord(Ev& e) {
         e[iksm_num] = 0;
         own.call(fn_ini_open, "config.ini");
         WriteString(e, "dat", "-1");
-        WriteReal(e, "num", 0);
+        WriteNumber(e, "num", 0);
         own.call(fn_ini_close);
         return;
     }
@@ -211,7 +211,7 @@ void RecordWindow(Ev& e) {
     if (Le(e[ozn_min], 0)) {
         e.call(fn_ini_open, "config.ini");
         WriteString(e, "dat", "-1");
-        if (Ge(e[iksm_num], 2)) WriteReal(e, "num", 1);
+        if (Ge(e[iksm_num], 2)) WriteNumber(e, "num", 1);
         e.call(fn_ini_close);
         EndRecordInMemory(e);
         e[load_mode] = 0;
@@ -232,12 +232,12 @@ void RecordWindow(Ev& e) {
     e.call(fn_ini_open, "config.ini");
     if (e[ozn]) {
         WriteString(e, "dat", "-1");
-        if (Ge(e[iksm_num], 2)) WriteReal(e, "num", 1);
+        if (Ge(e[iksm_num], 2)) WriteNumber(e, "num", 1);
         e[ozn] = 0;
     }
     if (Le(e[iksm_num], 0)) {
         WriteString(e, "dat", "-1");
-        WriteReal(e, "num", 0);
+        WriteNumber(e, "num", 0);
     }
     e.call(fn_ini_close);
     EndRecordInMemory(e);
@@ -255,7 +255,7 @@ void RecordStart(Ev& e) {
                               TxtString(hour) + TxtString(Padded(e, "0", Date(e, fn_date_get_minute), 2));
     e.call(fn_ini_open, "config.ini");
     WriteString(e, "dat", stamp.c_str());
-    WriteReal(e, "num", e[iksm_num] + 1);
+    WriteNumber(e, "num", e[iksm_num] + 1);
     e.call(fn_ini_close);
     DebugLine(e, hour);
     e[ozn_min] = 10 + 60 * f;
@@ -267,7 +267,7 @@ void Dice(Ev& e) {
     if (!Exists(e.self, obj_gambling) || !Eq(e.of(obj_gambling)[gambling_temp], 3)) return;
     const double count = e.of(obj_gambling)[gambling_count_D];
     if (Lt(count, 90)) {
-        const ScriptValue wood = Real(e.of(obj_gambling)[wood_anim] * 0.3);
+        const double wood = e.of(obj_gambling)[wood_anim] * 0.3;
         e[dice_anim] = e.call(fn_max, e.call(fn_min, wood, 8), 0);
         e[bv_sprite_index] = kShaking;
         e[bv_image_index] = e[dice_anim];

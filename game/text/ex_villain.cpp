@@ -123,7 +123,7 @@ void Frame(Ev& e, double x, double y, double angle) {
            e[bv_image_yscale], angle, kWhite, 1);
 }
 
-void Fog(Ev& e, bool on, const ScriptValue& colour) {
+template <typename Colour> void Fog(Ev& e, bool on, const Colour& colour) {
     e.call(fn_gpu_set_fog, on ? 1 : 0, colour, 0, on ? 1 : 0);
 }
 
@@ -146,10 +146,10 @@ void Pulse(Ev& e) {
         Frame(e, c + d - i, c + d, angle);
         Frame(e, c - d, c + d - i, angle);
     }
-    Fog(e, true, Real(0));
+    Fog(e, true, 0);
     Frame(e, c, c, angle);
     e.call(fn_surface_reset_target);
-    Fog(e, false, Real(kWhite));
+    Fog(e, false, kWhite);
     const double edge = e[outline];
     const double s = 1 + edge * 0.01;
     e.call(fn_gpu_set_blendmode, 1);
@@ -201,7 +201,7 @@ extern "C" void vsl_Object_ex_villain01_Draw_0(CInstance* self, CInstance* other
     if (Eq(edge, 2) || Eq(edge, 6)) {
         Fog(e, true, e[make_colors]);
         Frame(e, e[bv_x], e[bv_y], 0);
-        Fog(e, false, Real(kWhite));
+        Fog(e, false, kWhite);
     }
     if (Gt(edge, 0)) Pulse(e);
 }

@@ -4,6 +4,7 @@
 // saves the display and sound settings; dial_find asks whether the open
 // message window shows a given line.
 #include <iterator>
+#include <string>
 
 #include "engine/ScriptObjects/CInstance.h"
 #include "game/system/game_values.h"
@@ -19,7 +20,10 @@ using namespace game::text;
 
 game::Builtin fn_file_text_open_read("file_text_open_read"), fn_file_text_eof("file_text_eof"),
     fn_file_text_read_string("file_text_read_string"), fn_file_text_readln("file_text_readln"),
-    fn_file_text_close("file_text_close");
+    fn_file_text_close("file_text_close"), fn_file_exists("file_exists"), fn_buffer_load("buffer_load"),
+    fn_buffer_get_size("buffer_get_size"), fn_buffer_peek("buffer_peek"), fn_buffer_delete("buffer_delete");
+
+constexpr double kBufferU8 = 1;
 
 // The text file of each language, and the fonts it sets (-1: unchanged).
 struct Language {
@@ -32,6 +36,43 @@ constexpr Language kLanguages[] = {
     {"data/dial_k.txt", -1, -1}, {"data/dial_f.txt", -1, -1}, {"data/dial_g.txt", -1, -1},
 };
 constexpr const char* kChineseEditionFile = "data/dial_sc.txt";
+
+// What the player sees without a language's texts (and the way out of
+// it), and with a part of them.
+constexpr const char* kBlankTexts =
+    "its messages and menu labels stay blank; another language can be chosen in the settings";
+constexpr const char* kCutTexts = "the texts after the cut are missing and stay blank";
+
+// One line on the console that names the file, says what is wrong with it
+// and what the game does instead.
+void TellAboutFile(Ev& e, const char* name, const std::string& trouble, const char* consequence) {
+    const std::string line = std::string("Dialogue file ") + name + " " + trouble + ": " + consequence + ".";
+    game::scripts::DebugLine(e, Text(line.c_str()));
+}
+
+const char* TextOf(const ScriptValue& v) {
+    return v.Kind() == VALUE_STRING && v.str != nullptr && v.str->text != nullptr ? v.str->text : "";
+}
+
+// A line that opens a message: "#s" or "#t" and two characters, or "#ra"
+// and a number. The message runs to the first line that begins "#end".
+bool OpensMessage(const std::string& line) {
+    if (line.size() == 4 && line[0] == '#' && (line[1] == 's' || line[1] == 't')) return true;
+    if (line.size() < 4 || line.compare(0, 3, "#ra") != 0) return false;
+    for (size_t i = 3; i < line.size(); ++i)
+        if (line[i] < '0' || line[i] > '9') return false;
+    return true;
+}
+
+// Whether the file's last byte ends a line (a file cut at random almost
+// always ends inside one); an empty file gives its size 0.
+bool EndsItsLastLine(Ev& e, const char* name, double& size) {
+    const ScriptValue buffer = e.call(fn_buffer_load, Text(name));
+    size = Num(buffer) >= 0 ? Num(e.call(fn_buffer_get_size, buffer)) : 0;
+    const bool ended = size > 0 && Num(e.call(fn_buffer_peek, buffer, size - 1, kBufferU8)) == '\n';
+    if (Num(buffer) >= 0) e.call(fn_buffer_delete, buffer);
+    return ended;
+}
 
 void SaveTextSettings(Ev& e) {
     e.call(fn_ini_open, "config.ini");
@@ -48,19 +89,28 @@ void SaveTextSettings(Ev& e) {
 } // namespace game::text::load_text
 
 // Appends the language's text file to the text table and saves the
-// settings. A missing file adds nothing; the settings are saved anyway.
+// settings. A missing file adds nothing; the settings are saved anyway. A
+// missing, empty or cut-short file is told in one console line.
 ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue& result, int,
                                   ScriptValue**) {
     using namespace game::text::load_text;
     Script e(self, other, __func__);
     e.line(1);
-    ScriptValue file = Real(-1);
+    game::Value file = -1;
+    const char* opened = nullptr;
     const ScriptValue lang = global[language];
     for (int32_t i = 0; i < static_cast<int32_t>(std::size(kLanguages)); ++i) {
-        if (!Equal(lang, Real(i))) continue;
+        if (!Equal(lang, i)) continue;
         const char* name = kLanguages[i].file;
         if (i == 2 && global[steam_china]) name = kChineseEditionFile;
-        file = e.call(fn_file_text_open_read, Text(name));
+        // A missing file is told here, with what the player sees instead,
+        // rather than by the runner's bare failure to open it.
+        if (e.call(fn_file_exists, Text(name))) {
+            file = e.call(fn_file_text_open_read, Text(name));
+            opened = name;
+        } else {
+            TellAboutFile(e, name, "is missing (in neither the save folder nor the game folder)", kBlankTexts);
+        }
         if (kLanguages[i].font0x >= 0) {
             global[font0x] = kLanguages[i].font0x;
             global[font5x] = kLanguages[i].font5x;
@@ -72,19 +122,31 @@ ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue
     }
     e.line(2);
     if (Num(file) >= 0) {
+        // The message still open at the end, if the file ends inside one.
+        std::string unclosed;
         while (!e.call(fn_file_text_eof, file)) {
             const CValue line = e.call(fn_file_text_read_string, file);
             const int32_t n = TxtTableLength();
             global[txt][n] = e.call(fn_string_replace_all, line, "*", "\n");
             e.call(fn_file_text_readln, file);
+            const std::string text = TextOf(line);
+            if (OpensMessage(text)) unclosed = text;
+            if (text.compare(0, 4, "#end") == 0) unclosed.clear();
         }
         e.line(3);
         e.call(fn_file_text_close, file);
+        double size = 0;
+        const bool ended = EndsItsLastLine(e, opened, size);
+        if (size == 0)
+            TellAboutFile(e, opened, "is empty", kBlankTexts);
+        else if (!unclosed.empty())
+            TellAboutFile(e, opened, "ends inside message " + unclosed + ", so it is cut short", kCutTexts);
+        else if (!ended)
+            TellAboutFile(e, opened, "ends inside a line, so it is cut short", kCutTexts);
     }
     e.line(4);
     SaveTextSettings(e);
-    ScriptValue_SetReal(&result, 0);
-    return result;
+    return Answer(result, 0);
 }
 
 // Whether the open window shows message `serial` and its current line
@@ -102,6 +164,5 @@ ScriptValue& vsl_Script_dial_find(CInstance* self, CInstance*, ScriptValue& resu
         const ScriptValue shown = TxtTableLine(static_cast<int32_t>(e.of(obj_textbox)[readnumber]));
         found = Equal(TxtLeft(e, shown, n), TxtLeft(e, text, n)) ? 1 : 0;
     }
-    ScriptValue_SetReal(&result, found);
-    return result;
+    return Answer(result, found);
 }

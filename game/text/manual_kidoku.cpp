@@ -37,6 +37,5 @@ ScriptValue& vsl_Script_manual_kidoku(CInstance* self, CInstance* other, ScriptV
             if (Equal(global[manual][k], page)) known = true;
         if (!known) global[manual][game::ArrayLength(global[manual])] = page;
     }
-    ScriptValue_SetReal(&result, 0);
-    return result;
+    return Answer(result, 0);
 }

@@ -21,7 +21,7 @@ ScriptValue& vsl_Script_message_create(CInstance* self, CInstance* other, Script
     using namespace game::text::messages;
     Script e(self, other, __func__);
     const ScriptValue& key = Arg(argc, args, 0);
-    ScriptValue_SetReal(&result, 0);
+    Answer(result, 0);
     e.line(1);
     if (game::scripts::Exists(self, obj_textbox)) {
         const CValue type = e.call(fn_string_char_at, e.of(obj_textbox)[stringserial_H], 2);
@@ -43,14 +43,12 @@ ScriptValue& vsl_Script_message_end(CInstance* self, CInstance*, ScriptValue& re
     using namespace game::text::messages;
     Script e(self, nullptr, __func__);
     const ScriptValue& key = Arg(argc, args, 0);
-    ScriptValue_SetReal(&result, 0);
+    Answer(result, 0);
     if (!game::scripts::Exists(self, obj_textbox)) return result;
     if (!Equal(e.of(obj_textbox)[stringserial_H], key)) return result;
     const int32_t at = static_cast<int32_t>(e.of(obj_textbox)[readnumber]);
     if (at < 0 || at >= TxtTableLength() || Equal(TxtLeft(e, TxtTableLine(at), 4), Text("#end"))) {
-        ScriptValue_SetReal(&result, 1);
-        return result;
+        return Answer(result, 1);
     }
-    ScriptValue_SetReal(&result, Truthy(e.of(obj_textbox)[error_end]) ? 1 : 0);
-    return result;
+    return Answer(result, Truthy(e.of(obj_textbox)[error_end]) ? 1 : 0);
 }

@@ -25,10 +25,6 @@ bool HasSurface(Ev& e) {
     return Truthy(e.call(fn_surface_exists, e[capture_s]));
 }
 
-void ViewTarget(Ev& e, const ScriptValue& surface) {
-    e[bv_view_surface_id][0] = surface;
-}
-
 // Nothing grabbed yet.
 extern "C" void vsl_Object_capture_screen_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
@@ -51,14 +47,14 @@ extern "C" void vsl_Object_capture_screen_Draw_0(CInstance* self, CInstance* oth
     Event e(self, other, __func__);
     if (Eq(e[bv_room], kGameOverRoom)) {
         e[draw_on] = 1;
-        ViewTarget(e, Real(-1));
+        e[bv_view_surface_id][0] = -1;
         if (Lt(e[gameover_alpha], 1)) e[gameover_alpha] += 0.02;
     }
     if (!Eq(e[draw_on], 1)) return;
-    if (HasSurface(e)) ViewTarget(e, Real(-1));
+    if (HasSurface(e)) e[bv_view_surface_id][0] = -1;
     if (!HasSurface(e)) {
         e[capture_s] = e.call(fn_surface_create, kWidth, kHeight);
-        ViewTarget(e, e[capture_s]);
+        e[bv_view_surface_id][0] = e[capture_s];
     }
 }
 

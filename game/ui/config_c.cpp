@@ -82,7 +82,7 @@ void Close(Ev& e) {
             global[sound] = e[volume_temp];
             global[language] = e[language_temp];
             global[vibrate] = e[vibrate_temp];
-            global[txt] = game::ArrayLiteral({Real(0)});
+            global[txt] = game::ArrayLiteral({0});
             e.script(vsl_Script_load_text);
             e.call(fn_switch_save_data_commit);
         }

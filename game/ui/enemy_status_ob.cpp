@@ -21,7 +21,7 @@ constexpr double kShown = 180, kBar = 168, kNameRoom = 115;
 constexpr double kExtension = 311, kMarkers = 312, kFrames = 313;
 
 ScriptValue Neutral() {
-    return game::ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
+    return game::ArrayLiteral({5, 5, 5, 5, 5, 5, 5});
 }
 
 // A new kind: its name's key line, "=enemy_" and the kind's last three

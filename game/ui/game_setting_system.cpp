@@ -107,7 +107,7 @@ void Leave(Ev& e) {
         global[sound] = e[volume_temp];
         global[language] = e[language_temp];
         global[vibrate] = e[vibrate_temp];
-        global[txt] = game::ArrayLiteral({Real(0)});
+        global[txt] = game::ArrayLiteral({0});
         e.script(vsl_Script_load_text);
         PlaySound(e, kSoundConfirm);
         RereadTexts(e);

@@ -47,9 +47,9 @@ bool RoomNumber(const ScriptValue& v, double* out) {
     return end != nullptr && *end == '\0';
 }
 
-ScriptValue SavedRoomEntry() {
+game::Value SavedRoomEntry() {
     const ScriptValue save = global[save_temp];
-    if (game::ArrayLength(save) <= kSavedRoomEntry) return Real(0);
+    if (game::ArrayLength(save) <= kSavedRoomEntry) return 0;
     return global[save_temp][kSavedRoomEntry];
 }
 

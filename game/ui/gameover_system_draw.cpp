@@ -21,10 +21,6 @@ constexpr double kPictureFrames = 59;
 constexpr double kBmZero = 1, kBmSrcColour = 3, kBmNormal = 0;
 constexpr double kRowSpacing = 15;
 
-double Colour(Ev& e, double r, double g, double b) {
-    return Num(e.call(game::scripts::fn_make_colour_rgb, r, g, b));
-}
-
 // 1 on the centre line, 0 thirty pixels from it.
 double Fade(double d) {
     return 1 - std::fabs(d) / 30;
@@ -41,7 +37,7 @@ void Tint(Ev& e) {
     const double a = e[gameover_alpha];
     e.call(fn_gpu_set_blendmode_ext, kBmZero, kBmSrcColour);
     SetAlpha(e, a);
-    SetColour(e, Colour(e, std::trunc(255 - 137 * a), std::trunc(255 - 24 * a), std::trunc(255 - 83 * a)));
+    SetColour(e, Rgb(e, std::trunc(255 - 137 * a), std::trunc(255 - 24 * a), std::trunc(255 - 83 * a)));
     FillRect(e, 0, 0, 640, 360);
     e.call(fn_gpu_set_blendmode, kBmNormal);
 }
@@ -61,7 +57,7 @@ void Menu(Ev& e) {
     const int32_t L = game::ArrayLength(list);
     const int32_t n = static_cast<int32_t>(e[select_v]);
     const double off = e[v_space] * kRowSpacing, shown = e[total_font_alpha];
-    const double chosen = Colour(e, 253, 230, 0), others = Colour(e, 38, 177, 110);
+    const double chosen = Rgb(e, 253, 230, 0), others = Rgb(e, 38, 177, 110);
     std::vector<Row> rows;
     if (Eq(e[v_up], 1)) {
         rows = {{-2, false, Fade(-30 - off)},

@@ -118,8 +118,7 @@ void GaugeDraw_InstantItems(Ev& e) {
     const double alpha = e[instant_item_alpha];
     if (!Gt(alpha, 0)) return;
     // One colour for each kind the Step lists (1 and 2).
-    ScriptValue stockColours =
-        game::ArrayLiteral({Real(GaColour(e, 254, 6, 234)), Real(GaColour(e, 118, 231, 172))});
+    ScriptValue stockColours = game::ArrayLiteral({GaColour(e, 254, 6, 234), GaColour(e, 118, 231, 172)});
     const double x = e[bv_x], y = e[bv_y];
     for (int32_t i = 0; Lt(i, game::ArrayLength(global[instant_item]) / 2.0); ++i) {
         const double kind = global[instant_item][2 * i];

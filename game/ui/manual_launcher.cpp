@@ -208,7 +208,7 @@ extern "C" void vsl_Object_manual_launcher_Draw_74(CInstance* self, CInstance* o
         HalfText(e, 320, s.y + 12, TextLine(line + 1));
     }
     const double a = e[ui_alpha] * e[window_alpha];
-    const ScriptValue frameNo = Real(std::trunc(e[anim] * 0.5));
+    const double frameNo = std::trunc(e[anim] * 0.5);
     if (Gt(e[select_B], 0))
         e.call(game::scripts::fn_draw_sprite_ext, kArrow, frameNo, 320, 155, -1, 1, 90, kWhite, a);
     if (Lt(e[select_B], e[manual_len] - 1))

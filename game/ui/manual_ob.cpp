@@ -91,8 +91,7 @@ void End(Ev& e) {
 }
 
 // Step 4: the fades; the end once closed.
-void Fade(CInstance* self, CInstance* other) {
-    Ev e(self, other);
+void Fade(Ev& e) {
     if (e[window_off]) {
         if (Gt(e[black_slid_alpha], 0)) e[black_slid_alpha] -= 0.1;
         if (Gt(e[window_alpha], 0))
@@ -161,7 +160,7 @@ extern "C" void vsl_Object_manual_ob_Step_0(CInstance* self, CInstance* other) {
         }
         return;
     }
-    Fade(self, other);
+    Fade(e);
     e[count] += 1;
     if (Eq(e[count], 1)) HintPanel(e, "#ra62");
     if (Eq(e[pause_], 1) && !e.of(obj_input_task)[pause_]) {

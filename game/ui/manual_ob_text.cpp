@@ -50,9 +50,9 @@ std::string Drop(std::string text, size_t chars) {
     return text;
 }
 
-// The page's context: the window, the input manager and the page tokens.
-struct Layout : Ev {
-    Layout(CInstance* self_, CInstance* other_, CInstance* task_) : Ev(self_, other_), task(task_) {}
+// What the page's layout works with beside the window's context: the input
+// manager and the page tokens.
+struct Layout {
     CInstance* task;
     std::vector<std::string> tokens;
     double lineHalf = 0; // half the height of one line
@@ -60,7 +60,7 @@ struct Layout : Ev {
 
 // One pass over the page text: pass 0 measures the widest line into `w`,
 // pass 1 draws from the block's corner.
-void Pass(Layout& e, const std::string& page, bool draw, double x0, double y0, double& w) {
+void Pass(Ev& e, const Layout& layout, const std::string& page, bool draw, double x0, double y0, double& w) {
     std::string text = page;
     std::string once = page;
     const size_t brk = once.find('\n');
@@ -72,22 +72,23 @@ void Pass(Layout& e, const std::string& page, bool draw, double x0, double y0, d
         size_t step = 1;
         int32_t token = -1;
         double advance = Num(e.call(fn_string_width, Text(c.c_str()))) / 2;
-        for (size_t m = 0; m < e.tokens.size(); ++m)
-            if (!e.tokens[m].empty() && text.compare(0, e.tokens[m].size(), e.tokens[m]) == 0) {
+        for (size_t m = 0; m < layout.tokens.size(); ++m)
+            if (!layout.tokens[m].empty() &&
+                text.compare(0, layout.tokens[m].size(), layout.tokens[m]) == 0) {
                 token = static_cast<int32_t>(m);
-                step = e.tokens[m].size();
+                step = layout.tokens[m].size();
                 advance = kTokenAdvance;
             }
         if (draw) {
             const double x = x0 + px, y = y0 + py;
             if (token < 0) {
                 e.call(fn_draw_text_transformed, x, y, Text(c.c_str()), 0.5, 0.5, 0);
-            } else if (e.task != nullptr && Lt(at(e.task)[xinput], 0)) {
-                glyphs::DrawKeyGlyph(e.self, e.other, e.task, at(e.task)[key][token + 4],
-                                     at(e.task)[keychar][token + 4], x, y - 3);
-            } else if (e.task != nullptr) {
-                glyphs::DrawPadGlyph(e.self, e.other, e.task, pnx, at(e.task)[extra_font],
-                                     at(e.task)[button][token], x, y - 3);
+            } else if (layout.task != nullptr && Lt(at(layout.task)[xinput], 0)) {
+                glyphs::DrawKeyGlyph(e.self, e.other, layout.task, at(layout.task)[key][token + 4],
+                                     at(layout.task)[keychar][token + 4], x, y - 3);
+            } else if (layout.task != nullptr) {
+                glyphs::DrawPadGlyph(e.self, e.other, layout.task, pnx, at(layout.task)[extra_font],
+                                     at(layout.task)[button][token], x, y - 3);
             }
         }
         px += advance;
@@ -95,7 +96,7 @@ void Pass(Layout& e, const std::string& page, bool draw, double x0, double y0, d
         text = Drop(text, step);
         if (!text.empty() && text[0] == '\n') {
             px = 0;
-            py += e.lineHalf;
+            py += layout.lineHalf;
         }
     }
 }
@@ -106,7 +107,7 @@ extern "C" void vsl_Object_manual_ob_Draw_74(CInstance* self, CInstance* other) 
     Event e(self, other, __func__);
     e.call(fn_draw_set_halign, 0);
     e.call(fn_draw_set_font, global[font5x]);
-    Layout layout(self, other, game::frontend::InputTask(e));
+    Layout layout{game::frontend::InputTask(e), {}, 0};
     const ScriptValue tokens = global[inst_b];
     for (int32_t m = 0; m < game::ArrayLength(tokens); ++m)
         layout.tokens.push_back(TextOf(global[inst_b][m]));
@@ -127,8 +128,8 @@ extern "C" void vsl_Object_manual_ob_Draw_74(CInstance* self, CInstance* other) 
         const double marker = e[manual][static_cast<int32_t>(page.topic)];
         const std::string text = TextOf(TextLine(marker + 2 + page.page));
         double w = 0;
-        Pass(layout, text, false, 0, 0, w);
-        Pass(layout, text, true, 320 - w / 2 + 32 * slide - 640 + 640 * S, kTextTop, w);
+        Pass(e, layout, text, false, 0, 0, w);
+        Pass(e, layout, text, true, 320 - w / 2 + 32 * slide - 640 + 640 * S, kTextTop, w);
         if (Lt(page.scale, 1))
             e.call(game::scripts::fn_draw_sprite_ext, page.sprite, page.frame,
                    320 + 32 * slide - 640 + 640 * S, 180 - 24, page.scale, page.scale, 0, kWhite, alpha);

@@ -57,10 +57,6 @@ void SdBeginLayer(ScrollDraw& e, const VarCell& surface) {
     e.call(fn_draw_clear_alpha, kSdWhite, 0);
 }
 
-double SdRgb(ScrollDraw& e, double r, double g, double b) {
-    return game::scripts::Num(e.call(game::scripts::fn_make_colour_rgb, r, g, b));
-}
-
 ScriptValue SdTextLine(double index) {
     const ScriptValue lines = global[txt];
     if (index < 0 || index >= game::ArrayLength(lines)) return Text("");

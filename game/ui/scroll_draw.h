@@ -32,6 +32,7 @@
 #include <string>
 
 #include "engine/Code/Code_Game.h"
+#include "game/system/game_values.h"
 #include "game/ui/scroll_cells.h"
 
 class CInstance;
@@ -111,7 +112,6 @@ bool SdSurfaceExists(ScrollDraw& e, const VarCell& surface);
 // The surface is made again at 640 x 360 when it was lost, becomes the
 // drawing target and is cleared to transparent.
 void SdBeginLayer(ScrollDraw& e, const VarCell& surface);
-double SdRgb(ScrollDraw& e, double r, double g, double b);
 // Line `index` of the language's text table; a line the table lacks
 // (before its start or past its end) reads as an empty text.
 ScriptValue SdTextLine(double index);
@@ -121,6 +121,10 @@ double SdFindLine(ScrollDraw& e, const ScriptValue& key);
 double SdWeaponNumber(ScrollDraw& e, const ScriptValue& key);
 // The text of a value as `string` prints it.
 ScriptValue SdString(ScrollDraw& e, const ScriptValue& value);
+template <typename T, std::enable_if_t<vsl::kIsNumber<T>, int> = 0>
+ScriptValue SdString(ScrollDraw& e, T number) {
+    return e.call(fn_string, number);
+}
 // pause_count, and whether the screen counts as closed (not above 0).
 double SdPauseCount(ScrollDraw& e);
 bool SdPauseClosed(ScrollDraw& e);

@@ -79,7 +79,7 @@ void Details(ScrollDraw& e, const DetailSide& side) {
     const double x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
     SdSpriteExt(e, kDetailSprite, 0, x + 173 + 20 * status, y + side.top + kDetailRowStep * row, 1, 1, 0,
                 kSdWhite, status);
-    e[txt_status0] = e[txt_rensya].value() + Text(" ") + SdString(e, Real(Num(speed) + 1));
+    e[txt_status0] = e[txt_rensya].value() + Text(" ") + SdString(e, Num(speed) + 1);
     e[txt_status1] = e[txt_kougeki].value() + Text(" ") + SdString(e, attack);
     e[txt_status_x] = x + 200;
     e[txt_status_y] = y + side.top + 2 + kDetailRowStep * row;

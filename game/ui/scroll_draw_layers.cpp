@@ -55,12 +55,12 @@ void ScrollDraw_LowerLayer(ScrollDraw& e) {
     SdAlpha(e, 1);
     SdSpriteExt(e, kSdMarkerSprite, 0, markerX, markerY, 1, 1, 0, kSdWhite, pc * 0.1);
 
-    const double plateColour = SdRgb(e, 128, 128, 128), capColour = plateColour;
+    const double plateColour = Rgb(e, 128, 128, 128), capColour = plateColour;
     double swordColour = plateColour, bowColour = plateColour;
     const double plateAlpha = 1;
     if (!Eq(e[side_select], 1)) {
-        if (Eq(e[equi_select], 0)) swordColour = SdRgb(e, 255, 255, 255);
-        if (Eq(e[equi_select], 1)) bowColour = SdRgb(e, 255, 255, 255);
+        if (Eq(e[equi_select], 0)) swordColour = Rgb(e, 255, 255, 255);
+        if (Eq(e[equi_select], 1)) bowColour = Rgb(e, 255, 255, 255);
     }
     const double panelX = -170 + pc * kSlide;
     SdSpriteExt(e, kPanelSprite, Truthy(e[equip_B_mode]) ? 1 : 0, panelX, 95, 1, 1, 0, swordColour,
@@ -75,8 +75,8 @@ void ScrollDraw_LowerLayer(ScrollDraw& e) {
     const double menuX = 669 - pc * kSlide;
     for (double i = entries - 1; i >= 0; --i) {
         const double shade = Eq(under, i) ? 255 : 128;
-        double colour = SdRgb(e, shade, shade, shade);
-        if (!menuColumn) colour = SdRgb(e, 128, 128, 128);
+        double colour = Rgb(e, shade, shade, shade);
+        if (!menuColumn) colour = Rgb(e, 128, 128, 128);
         const double menuY = 317 - kMenuRowStep * i * span;
         SdSpriteExt(e, kMenuPlateSprite, 0, menuX, menuY, 1, 1, 0, colour, plateAlpha);
         SdSpriteExt(e, kSdMenuSprite, i, menuX, menuY, 1, 1, 0, colour, plateAlpha);

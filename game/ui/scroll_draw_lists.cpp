@@ -140,9 +140,9 @@ struct Mark {
     double frame, colour;
 };
 Mark Against(ScrollDraw& e, double v, double equipped, const double (&better)[3], const double (&worse)[3]) {
-    Mark mark{0, SdRgb(e, better[0], better[1], better[2])};
+    Mark mark{0, Rgb(e, better[0], better[1], better[2])};
     if (Eq(v, equipped)) mark = {1, kSdWhite};
-    if (Lt(v, equipped)) mark = {2, SdRgb(e, worse[0], worse[1], worse[2])};
+    if (Lt(v, equipped)) mark = {2, Rgb(e, worse[0], worse[1], worse[2])};
     return mark;
 }
 
@@ -192,7 +192,7 @@ void SdListRows(ScrollDraw& e, const List& list, double x, double y) {
         e[*list.colours][k] = open ? list.openColour : kSdWhite;
         if (Eq(i, equippedIndex)) {
             e[*list.equippedRow] = row;
-            e[*list.colours][k] = SdRgb(e, 255, 219, 0);
+            e[*list.colours][k] = Rgb(e, 255, 219, 0);
         }
         const ScriptValue key = global[*list.keys][static_cast<int32_t>(i)];
         const double line = SdFindLine(e, key);

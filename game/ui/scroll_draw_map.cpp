@@ -109,7 +109,7 @@ double DoorColour(ScrollDraw& e, double code) {
     if (Eq(code, 1)) return 65280;
     if (Eq(code, 2)) return 65535;
     if (Eq(code, 3)) return 255;
-    if (Eq(code, 4)) return SdRgb(e, 155, 85, 251);
+    if (Eq(code, 4)) return Rgb(e, 155, 85, 251);
     if (Eq(code, 5)) return 16776960;
     return kDoorBlue;
 }
@@ -187,7 +187,7 @@ void ScrollDraw_MapRedraw(ScrollDraw& e) {
     const std::vector<std::vector<std::string>> doors = Grid(e, map_door);
     const double cornerX = e[game::scripts::bv_x] + 320 - e.cellW * e.mapW / 2;
     const double cornerY = e[game::scripts::bv_y] + 180 - e.cellH * e.mapH / 2;
-    const double white = SdRgb(e, 255, 255, 255);
+    const double white = Rgb(e, 255, 255, 255);
     const bool warp = game::scripts::Exists(e.self, obj_warp);
     for (double row = 1; row <= e.mapH; ++row) {
         for (double col = 1; col <= e.mapW; ++col) {

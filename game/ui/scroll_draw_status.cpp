@@ -9,6 +9,7 @@
 // Must stay true: the page leaves the upper layer the target, alpha 1,
 // text aligned right.
 #include "engine/ScriptObjects/CInstance.h"
+#include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 #include "game/ui/scroll_draw.h"
@@ -88,12 +89,12 @@ void ScrollDraw_StatusPage(ScrollDraw& e) {
     const double attack = e.of(obj_player)[atk_power];
     const double defence = e.of(obj_player)[def_power];
     SdHalign(e, 2);
-    const ScriptValue figures[4][3] = {
+    const game::Value figures[4][3] = {
         {level, e.call(game::scripts::fn_round, global[experience]),
          global[exp_list][static_cast<int32_t>(Num(level))]},
-        {Real(100 + global[hpup] * 10), Real(100 + global[mpup] * 10), global[exitem_A]},
+        {100 + global[hpup] * 10, 100 + global[mpup] * 10, global[exitem_A]},
         {OneDecimal(e, attack), OneDecimal(e, defence), global[exitem_B]},
-        {global[gold], SdString(e, Real(e.mapPercent)) + Text("%"), Real(0)},
+        {global[gold], SdString(e, e.mapPercent) + Text("%"), 0},
     };
     for (int32_t c = 0; c < 4; ++c)
         for (int32_t r = 0; r < (c == 3 ? 2 : 3); ++r)

@@ -82,7 +82,7 @@ extern "C" void vsl_Object_status_vision_Draw_0(CInstance* self, CInstance* othe
         const double dy = Num(e.script(vsl_Script_sin360, angle)) * size;
         const bool first = Lt(e[anim], 2);
         const ScriptValue back = first ? e[anim_color].value() : e[second_color].value();
-        const ScriptValue front = first ? e[second_color].value() : Real(kStatusVisionWhite);
+        const double front = first ? double(e[second_color]) : kStatusVisionWhite;
         const double px = left + kSpacing * i + dx;
         e.call(fn_draw_set_colour, back);
         e.call(fn_draw_set_alpha, alpha);

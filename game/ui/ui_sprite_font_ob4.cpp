@@ -35,7 +35,7 @@ void PartExt(Ev& e, const ScriptValue& surface, double left, double top, double 
            alpha);
 }
 void ColourWrite(Ev& e, bool colours) {
-    const ScriptValue on = Real(colours ? 1 : 0);
+    const double on = colours ? 1 : 0;
     e.call(fn_gpu_set_colorwriteenable, on, on, on, 1);
 }
 

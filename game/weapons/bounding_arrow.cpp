@@ -241,7 +241,7 @@ void ElementTrail(Ev& e) {
     if (!on) return;
     e[drill_ring] -= 1;
     if (!Le(e[drill_ring], 0) || e[bound_end]) return;
-    BladeTrailSpark(e, Real(e[set_dir] - 90), Real(10));
+    BladeTrailSpark(e, e[set_dir] - 90, 10);
     e[drill_ring] = random_range(e, 1, 8);
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/ScriptObjects/CInstance.h"
+#include "game/system/game_values.h"
 #include "game/weapons/thrown_blade.h"
 #include "game/weapons/weapon_hit.h"
 
@@ -222,8 +223,8 @@ extern "C" void vsl_Object_sord_knife_Create_0(CInstance* self, CInstance* other
     e[end_x] = x;
     e[end_y] = y;
     Zero(e, {&collision_interval, &interval_count});
-    const std::pair<const VarCell*, ScriptValue> samples[] = {
-        {&afterarray_x, x}, {&afterarray_y, y}, {&afterarray_a, Real(0)}};
+    const std::pair<const VarCell*, game::Value> samples[] = {
+        {&afterarray_x, x}, {&afterarray_y, y}, {&afterarray_a, 0}};
     for (const auto& [array, first] : samples) {
         e[*array] = e.call(fn_array_create, 1);
         e[*array][0] = first;

@@ -166,7 +166,7 @@ int32_t BladeStuckKnife(Ev& e, double x, double y, double heading) {
     return k;
 }
 
-void BladeTrailSpark(Ev& e, const ScriptValue& heading, const ScriptValue& speed) {
+void BladeTrailSpark(Ev& e, double heading, double speed) {
     const int32_t spark = e.create(e[bv_x], e[bv_y], e[bv_depth] - 10, obj_player_bullet_effect2);
     e.of(spark)[bv_image_index] = 0;
     e.of(spark)[dir] = heading;

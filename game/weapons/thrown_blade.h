@@ -74,6 +74,6 @@ int32_t BladeStuckKnife(Ev& e, double x, double y, double heading);
 // An arrow's spark of the element where it is: flying with `heading` and
 // `speed`, a wind spark (one of two sprites by chance) along the arrow or a
 // fire spark scattered and turned across it.
-void BladeTrailSpark(Ev& e, const ScriptValue& heading, const ScriptValue& speed);
+void BladeTrailSpark(Ev& e, double heading, double speed);
 
 } // namespace game::weapons

@@ -162,15 +162,13 @@ void WeaponHitWalk(Ev& e, const ScriptValue& list, const WeaponHitRow& row) {
 }
 
 void WeaponHitSegment(Ev& e, double x1, double y1, double x2, double y2, const WeaponHitRow& row) {
-    const ScriptValue a = Real(x1), b = Real(y1), c = Real(x2), d = Real(y2);
-    if (IdOf(e.call(fn_collision_line, a, b, c, d, kAll, 1, 1)) == kNoOne) return;
-    WeaponHitWalk(e, e.script(vsl_Script_collision_l, a, b, c, d, kAll, 1, 1), row);
+    if (IdOf(e.call(fn_collision_line, x1, y1, x2, y2, kAll, 1, 1)) == kNoOne) return;
+    WeaponHitWalk(e, e.script(vsl_Script_collision_l, x1, y1, x2, y2, kAll, 1, 1), row);
 }
 
 void WeaponHitCircle(Ev& e, double x, double y, double r, const WeaponHitRow& row) {
-    const ScriptValue a = Real(x), b = Real(y), c = Real(r);
-    if (IdOf(e.call(fn_collision_circle, a, b, c, kAll, 1, 1)) == kNoOne) return;
-    WeaponHitWalk(e, e.script(vsl_Script_collision_c, a, b, c, kAll, 1, 1), row);
+    if (IdOf(e.call(fn_collision_circle, x, y, r, kAll, 1, 1)) == kNoOne) return;
+    WeaponHitWalk(e, e.script(vsl_Script_collision_c, x, y, r, kAll, 1, 1), row);
 }
 
 } // namespace game::weapons

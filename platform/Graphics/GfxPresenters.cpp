@@ -4,6 +4,7 @@
 #include "platform/Graphics/GfxPresenters.h"
 
 #include "platform/Graphics/GfxKernels.h"
+#include "platform/Window.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -163,7 +164,7 @@ int CSdlPresenter::GetDisplayIndex() const {
 bool CSdlPresenter::SetFullscreen(bool on) {
     // Desktop full screen: the window covers its display at the desktop's
     // own mode, which is never changed.
-    return SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    return HostWindow_SetNativeFullscreen(m_window, on);
 }
 
 void CSdlPresenter::PlaceClient(int x, int y, uint32_t width, uint32_t height) {

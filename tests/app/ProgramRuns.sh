@@ -8,6 +8,14 @@
 #   window     the game on its generated data file (the third argument is
 #              the generator) under the X server of $DISPLAY (white root):
 #              the window shows the cleared frame, read back from the server.
+#   desktop    the game on its generated data file under the X server of
+#              $DISPLAY with no window manager (white root), played with
+#              keys sent through the X server: the window opens centred at
+#              1280 x 720 with the program's icon (_NET_WM_ICON: 16 to 64
+#              pixels); Alt+Enter makes it exactly the screen, at its corner,
+#              with the picture scaled to fill it (the same colours at the
+#              same places as in the window); Alt+Enter again gives back the
+#              centred 1280 x 720 window; a quit request ends it with 0.
 #   demoframe  the demo program (the second argument) on the demo data file
 #              (tools/demo/demo.json, built with the fixture builder, the
 #              third argument) under the X server of $DISPLAY: every pixel of
@@ -45,6 +53,17 @@
 #              coarse golden frame (tests/game/frontend/StageRoad/<frame>
 #              .coarse; KK_RECORD_BASELINE=1 writes them). Each checkpoint's
 #              window is kept beside the log as <frame>.ppm.
+#   damaged    the game (the second argument, kkobserve: the program that
+#              can enter a room straight after the boot frame, with the texts
+#              loaded as the boot screen loads them) on the generated data
+#              file (the third argument is the generator), head-less, in
+#              stage 0's first room for 300 frames, each run with one game
+#              file damaged: the English dialogue file missing or cut short
+#              (inside a message, inside a line), the room's music file
+#              missing or not Ogg, the save folder where a file stands. Each
+#              run says so in exactly one line that names the file and
+#              what the game does instead, and plays its frames to the end
+#              with 0.
 #   collector  a game whose header turns the collector on: head-less it ends
 #              after the first room's creation code with 0; in its main loop
 #              a quit request ends it with 0; a broken one ends with 1.
@@ -270,6 +289,42 @@ window)
   stop $pid
   [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
   ;;
+desktop)
+  [ -n "${DISPLAY:-}" ] || fail "no X display"
+  "$fixture" game.win || fail "kkgame"
+  "$program" -game "$work/game.win" >desktop.out 2>desktop.err &
+  pid=$!
+  # shows <geometry>: the window is there with that geometry and its icon,
+  # and no sample is the white root or black; once $picture is known, the
+  # samples are those.
+  seen="" picture=""
+  shows() {
+    seen=$("$pixels" $pid --where | tr '\n' ' ') || return 1
+    set -- $seen
+    [ "$1" = "$geometry" ] && [ "$2" = screen ] && [ "$4" = icon ] || return 1
+    case ",$5," in *,16x16,*) ;; *) return 1 ;; esac
+    case ",$5," in *,32x32,*) ;; *) return 1 ;; esac
+    shift 5
+    case " $* " in *" FFFFFF "* | *" 000000 "*) return 1 ;; esac
+    [ -z "$picture" ] || [ "$*" = "$picture" ]
+  }
+  screen_size() { size=$("$pixels" $pid --where 2>/dev/null | awk 'NR == 1 { print $3 }') && [ -n "$size" ]; }
+  wait_for 60 screen_size || { kill -KILL $pid 2>/dev/null; fail "no window appeared"; }
+  sw=${size%x*} sh=${size#*x}
+  # The boot screen's window size, centred on the screen.
+  centred="1280x720+$(((sw - 1280) / 2))+$(((sh - 720) / 2))"
+  geometry=$centred
+  wait_for 60 shows || { kill -KILL $pid 2>/dev/null; fail "the window shows '$seen', not $centred with the icon"; }
+  picture=$(echo "$seen" | cut -d' ' -f6- | sed 's/ *$//')
+  "$pixels" $pid --press Alt_L+Return || fail "Alt+Enter could not be pressed"
+  geometry="${sw}x${sh}+0+0"
+  wait_for 20 shows || { kill -KILL $pid 2>/dev/null; fail "after Alt+Enter the window shows '$seen', not the whole screen showing '$picture'"; }
+  "$pixels" $pid --press Alt_L+Return || fail "Alt+Enter could not be pressed"
+  geometry=$centred
+  wait_for 20 shows || { kill -KILL $pid 2>/dev/null; fail "after Alt+Enter again the window shows '$seen', not $centred showing '$picture'"; }
+  stop $pid
+  [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
+  ;;
 demoframe)
   [ -n "${DISPLAY:-}" ] || fail "no X display"
   "$fixture" "$source/tools/demo/demo.json" demo.win || fail "kkfixture"
@@ -383,6 +438,39 @@ stageroad)
   grep -q " create NSitem_0_89 " observe.log || fail "the serpent was never felled"
   grep -q " create NSdestroy_0_020 " observe.log || fail "the stage's boss was never felled"
   has_line road.log "^[0-9]* $((room + 1)) [0-9]" || fail "she never walked into room $((room + 1))"
+  ;;
+damaged)
+  "$fixture" game.win || fail "kkgame"
+  cp -r data pristine
+  # damaged_run <case> <name the line gives> <what it says instead> <damage...>:
+  # a fresh copy of the game's files, the damage done in it, and one run.
+  damaged_run() {
+    local name=$1 needle=$2 instead=$3
+    shift 3
+    rm -rf data saves && cp -r pristine data && mkdir -p saves
+    saves=$work/saves
+    "$@"
+    XDG_DATA_HOME=$saves LC_ALL=C.UTF-8 LANG=en_US.UTF-8 SDL_AUDIODRIVER=dummy \
+      run_until 300 "$name.out" "$name.err" "$program" -observe "$name.log" -observe-room 5 -observe-goto \
+      -observe-fast -observe-frames 300 -headless -game "$work/game.win"
+    [ "$rc" -eq 0 ] || fail "$name: the game ended with $rc"
+    local lines
+    lines=$(cat "$name.out" "$name.err" | grep -c -F -- "$needle")
+    [ "$lines" -eq 1 ] || { grep -F -- "$needle" "$name.out" "$name.err" >&2; fail "$name: $lines lines name $needle, not one"; }
+    cat "$name.out" "$name.err" | grep -F -- "$needle" | grep -q -F -- "$instead" ||
+      fail "$name: the line naming $needle does not say '$instead'"
+  }
+  cut_inside_message() {
+    # Up to and through the first line of the third message: its end is lost.
+    awk '/^#s/ { n++ } { print } n == 3 && !/^#s/ { exit }' pristine/dial_e.txt >data/dial_e.txt
+  }
+  damaged_run dialogue_missing data/dial_e.txt "stay blank" rm data/dial_e.txt
+  damaged_run dialogue_cut_in_message data/dial_e.txt "stay blank" cut_inside_message
+  damaged_run dialogue_cut_in_line data/dial_e.txt "stay blank" eval 'head -c 6001 pristine/dial_e.txt >data/dial_e.txt'
+  # Stage 0's first room, entered straight, plays this music.
+  damaged_run music_missing ivent01.ogg "nothing plays" rm data/ivent01.ogg
+  damaged_run music_not_ogg ivent01.ogg "nothing plays" eval 'head -c 4000 /dev/zero | tr "\0" x >data/ivent01.ogg'
+  damaged_run save_folder "$work/blocked/Tarnwick" "not kept" eval 'echo "a file" >blocked; saves=$work/blocked'
   ;;
 collector)
   collector_json 0 >game.json

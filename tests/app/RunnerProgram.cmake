@@ -44,7 +44,8 @@ elseif(CASE STREQUAL "log")
   set(expected
       "Create Error Form" "Tavi Games Runner v1.0(999)[r32908]" "RunnerLoadGame: " "Get Resolution"
       "Get Header Information" "HighScore..Game..Math.." "Tavi..Fini" "Create Window" "Init Graphics"
-      "IO Init" "Process Messages" "Splash!" "Start Frame" "Part Create Textures"
+      "GR_D3D_Init()" "Background_InitTextures()" "Sprite_InitTextures()" "IO Init" "Process Messages"
+      "Splash!" "Start Frame" "Part Create Textures"
       "Debug Init Remote Interface" "VM Init" "Create Score Form" "Create Load Form" "Do The Work"
       "LoadGameData()" "PrepareGame()" "Run_Start")
   set(from 0)

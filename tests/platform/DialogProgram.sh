@@ -10,6 +10,9 @@
 #     on the X server's font path, where SDL's box shows (its title set as
 #     UTF-8), and with the server's built-in fonts only, which SDL's box
 #     cannot use, so the program's own window shows (its title a STRING).
+#   file_dialog_quit: the same file dialog, open and waiting, ended by
+#     SIGTERM and then (a second run) by SIGINT: the program is gone within
+#     a second, with the exit code a quit signal gives a running game (0).
 #   error_killed: a game stopped by a fatal error shows its error dialog
 #     (from a child process of the game); the game killed while the dialog
 #     is up leaves no process of it behind.
@@ -20,7 +23,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 folder="$work/Spiele été"
 mkdir -p "$work/bin" "$folder"
-if [ "$case" = file_dialog ]; then
+if [ "$case" = file_dialog ] || [ "$case" = file_dialog_quit ]; then
   cp "$runner" "$work/bin/program"
   cat > "$work/game.json" <<'JSON'
 {
@@ -91,6 +94,38 @@ if [ "$case" = file_dialog ]; then
   grep -q "Entering main loop" out.txt || { echo "the game did not reach its main loop"; fail=1; }
   [ "$rc" -eq 0 ] || { echo "exit code $rc"; fail=1; }
   [ "$fail" -ne 0 ] && { cat out.txt; cat err.txt; }
+  exit "$fail"
+fi
+if [ "$case" = file_dialog_quit ]; then
+  start_xvfb built-ins
+  for signal in TERM INT; do
+    ./bin/program > "$signal.out" 2> "$signal.err" &
+    run=$!
+    # Typing nothing: kk_xtype only waits for the dialog and gives it the keyboard.
+    "$xtype" "Open" "" 30 > /dev/null || { echo "$signal: the file dialog did not open"; fail=1; }
+    start=$(date +%s%N)
+    kill -"$signal" "$run"
+    gone=0
+    for _ in $(seq 1 200); do
+      kill -0 "$run" 2> /dev/null || { gone=1; break; }
+      sleep 0.01
+    done
+    took=$((($(date +%s%N) - start) / 1000000))
+    if [ "$gone" -eq 0 ]; then
+      # However long that takes: no process is left behind.
+      kill -KILL "$run" 2> /dev/null
+      wait "$run" 2> /dev/null
+      echo "$signal: the program was still there after ${took} ms"
+      fail=1
+      continue
+    fi
+    wait "$run"
+    rc=$?
+    [ "$took" -le 1000 ] || { echo "$signal: the program took ${took} ms to end"; fail=1; }
+    [ "$rc" -eq 0 ] || { echo "$signal: exit code $rc"; fail=1; }
+    grep -q "No game data file" "$signal.err" && { echo "$signal: a quit was reported as a missing game"; fail=1; }
+    [ "$fail" -ne 0 ] && { cat "$signal.out" "$signal.err"; }
+  done
   exit "$fail"
 fi
 if [ "$case" = error_killed ]; then

@@ -72,6 +72,46 @@ TEST_F(HostWindowTest, KeysArriveAsVirtualKeys) {
     EXPECT_FALSE(HostWindow_SimulateKey("NoSuchKey", true));
 }
 
+// Alt+Enter is followed by the keyboard's menu command for character 13,
+// once per press; Enter alone, and Alt with another key, are keys only.
+TEST_F(HostWindowTest, AltEnterAlsoArrivesAsTheMenuCommandForEnter) {
+    const auto commands = [] {
+        int n = 0;
+        for (const HostMessage& m : g_Seen)
+            if (m.message == WM_SYSCOMMAND) {
+                EXPECT_EQ(m.wParam, SC_KEYMENU);
+                EXPECT_EQ(m.lParam, 13);
+                ++n;
+            }
+        return n;
+    };
+    ASSERT_TRUE(HostWindow_SimulateKey("Return", true));
+    ASSERT_TRUE(HostWindow_SimulateKey("Return", false));
+    ASSERT_TRUE(HostWindow_SimulateKey("Left Alt", true));
+    ASSERT_TRUE(HostWindow_SimulateKey("A", true));
+    ASSERT_TRUE(HostWindow_SimulateKey("A", false));
+    Drain();
+    EXPECT_EQ(commands(), 0);
+
+    g_Seen.clear();
+    ASSERT_TRUE(HostWindow_SimulateKey("Return", true));
+    Drain();
+    ASSERT_EQ(g_Seen.size(), 2u);
+    EXPECT_EQ(g_Seen[0].message, WM_SYSKEYDOWN);
+    EXPECT_EQ(g_Seen[0].wParam, VK_RETURN);
+    EXPECT_EQ(commands(), 1) << "after the key, as the system sends it";
+
+    ASSERT_TRUE(HostWindow_SimulateKey("Return", false));
+    ASSERT_TRUE(HostWindow_SimulateKey("Left Alt", false));
+    ASSERT_TRUE(HostWindow_SimulateKey("Right Alt", true));
+    ASSERT_TRUE(HostWindow_SimulateKey("Return", true));
+    Drain();
+    EXPECT_EQ(commands(), 2) << "the right-hand Alt as well";
+    ASSERT_TRUE(HostWindow_SimulateKey("Return", false));
+    ASSERT_TRUE(HostWindow_SimulateKey("Right Alt", false));
+    Drain();
+}
+
 TEST(HostWindowKeys, VirtualKeyTable) {
     const struct {
         const char* name;

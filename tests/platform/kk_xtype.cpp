@@ -55,6 +55,7 @@ struct X {
     KeyCode (*KeysymToKeycode)(Display*, KeySym);
     int (*TestFakeKeyEvent)(Display*, unsigned int, int, unsigned long);
     int (*TestFakeMotionEvent)(Display*, int, int, int, unsigned long);
+    void* (*SetErrorHandler)(int (*)(Display*, void*));
 };
 
 template <typename F> bool Bind(void* lib, const char* name, F& out) {
@@ -76,7 +77,7 @@ bool Load(X& x) {
            Bind(x11, "XSync", x.Sync) && Bind(x11, "XDisplayKeycodes", x.DisplayKeycodes) &&
            Bind(x11, "XChangeKeyboardMapping", x.ChangeKeyboardMapping) &&
            Bind(x11, "XKeysymToKeycode", x.KeysymToKeycode) && Bind(xtst, "XTestFakeKeyEvent", x.TestFakeKeyEvent) &&
-           Bind(xtst, "XTestFakeMotionEvent", x.TestFakeMotionEvent);
+           Bind(xtst, "XTestFakeMotionEvent", x.TestFakeMotionEvent) && Bind(x11, "XSetErrorHandler", x.SetErrorHandler);
 }
 
 // A window's title as a window manager reads it: _NET_WM_NAME (UTF-8),
@@ -166,6 +167,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kk_xtype: no X display\n");
         return 2;
     }
+    // A window can go while the tree is walked (a program makes and drops
+    // windows as it starts): the request about it fails and is let go,
+    // rather than ending this helper as the X library's own handler does.
+    x.SetErrorHandler([](Display*, void*) { return 0; });
     const int timeout = argc > 3 ? std::atoi(argv[3]) : 30;
     const int wanted = argc > 4 ? std::atoi(argv[4]) : 1;
     bool found = false;

@@ -532,8 +532,13 @@ bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, k
     d.header.windowWidth = kViewWidth;
     d.header.windowHeight = kViewHeight;
     d.header.gameSpeed = 60.0f;
+    // The runner's features the game uses: bit 2, the standard controllers
+    // served on pad slots 0 to 3 (without it a player's pad never works).
+    d.header.featureBits = uint64_t{1} << 2;
     // The game plays its sounds with the audio_ built-ins: the audio engine.
     d.options.flags |= 1u << 2;
+    // A desktop game: Alt+Enter switches between the window and full screen.
+    d.options.flags |= 1u << 9;
     for (const RoomAsset& r : assets.rooms)
         d.header.roomOrder.push_back(r.index);
 

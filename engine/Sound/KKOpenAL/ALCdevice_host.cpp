@@ -16,8 +16,10 @@ void ALCdevice_host::OpenPlayback(const char* /*name*/) {
     m_stream = HostAudio_OpenOutput(&ALCdevice_host::Render, this, &why);
     if (!m_stream) {
         g_DebugConsole->Output("Audio output could not be opened: %s\n", why.c_str());
+        // The device's own error word makes the choice fall back to the null
+        // device. The layer's last-error word stays clear: the fallback is
+        // handled, and the next call's check must not report it as its own.
         error = AL_INVALID_VALUE;
-        OAL_SetError(AL_INVALID_VALUE);
         return;
     }
     const HostAudioFormat& f = m_stream->Format();

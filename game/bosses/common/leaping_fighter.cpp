@@ -46,7 +46,7 @@ FighterLocals FighterStepLocals(Ev& e) {
 void FighterHistoryStart(Ev& e) {
     for (const VarCell* ring : {&afterarray_index, &afterarray_image, &afterarray_x, &afterarray_y,
                                 &afterarray_xscale, &afterarray_alpha})
-        e[*ring] = game::ArrayLiteral({Real(0)});
+        e[*ring] = game::ArrayLiteral({0});
 }
 
 void FighterAnimationStart(Ev& e) {
@@ -165,15 +165,15 @@ void FighterEndOfStep(Ev& e, const FighterLocals& d, double orbFactor) {
     BossOrbDrop(e, orbFactor);
     const struct {
         const VarCell* ring;
-        ScriptValue value;
+        game::Value first;
     } rings[] = {
         {&afterarray_index, e[bv_sprite_index]},  {&afterarray_image, e[bv_image_index]},
-        {&afterarray_x, Real(e[bv_x] + d.hx)},    {&afterarray_y, Real(e[bv_y] + d.hy)},
+        {&afterarray_x, e[bv_x] + d.hx},          {&afterarray_y, e[bv_y] + d.hy},
         {&afterarray_xscale, e[bv_image_xscale]}, {&afterarray_alpha, e[bv_image_alpha]},
     };
     for (const auto& r : rings) {
         e[*r.ring] = e.script(vsl_Script_array_shift, e[*r.ring], 0, 15);
-        e[*r.ring][0] = r.value;
+        e[*r.ring][0] = r.first;
     }
     e.script(vsl_Script_cnc_animation, 0);
 }

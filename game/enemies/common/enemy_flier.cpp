@@ -55,10 +55,10 @@ void EnemyFlierRings(Ev& e, EnemyTrailSixth sixth) {
     const VarCell& last = sixth == EnemyTrailSixth::YScale ? afterarray_yscale : afterarray_angle;
     const VarCell* const zeroed[] = {&afterarray_index, &afterarray_image, &afterarray_xscale, &last};
     for (const VarCell* ring : zeroed)
-        e[*ring] = game::ArrayLiteral({Real(0)});
+        e[*ring] = game::ArrayLiteral({0});
     for (const auto& [ring, value] : {std::pair{&afterarray_x, &bv_x}, std::pair{&afterarray_y, &bv_y}}) {
         const ScriptValue at = e[*value];
-        e[*ring] = game::ArrayLiteral({Real(0)});
+        e[*ring] = game::ArrayLiteral({0});
         for (int32_t i = 20; i >= 0; --i)
             e[*ring][i] = at;
     }

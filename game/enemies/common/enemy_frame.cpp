@@ -34,9 +34,8 @@ void RecordValues(Ev& e, const EnemyRecordValues& v, bool withName) {
     if (withName && v.name != nullptr) e[enemy_name] = Text(v.name);
     if (v.mp) e[enemy_mp] = random_range(e, v.mp->low, v.mp->high);
     e[invincible] = v.invincible;
-    e[attri_array] =
-        game::ArrayLiteral({Real(v.attri[0]), Real(v.attri[1]), Real(v.attri[2]), Real(v.attri[3]),
-                            Real(v.attri[4]), Real(v.attri[5]), Real(v.attri[6])});
+    e[attri_array] = game::ArrayLiteral(
+        {v.attri[0], v.attri[1], v.attri[2], v.attri[3], v.attri[4], v.attri[5], v.attri[6]});
     e[attri_number] = v.attribute;
     e[enemy_hp_temp] = e[enemy_hp];
 }
@@ -199,7 +198,7 @@ void EnemyItemDrop(Ev& e, const char* kind, double count, double n) {
         e.script(vsl_Script_enemy_item_drop, Text(kind), count);
 }
 
-bool EnemyLingeringDeath(Ev& e, EnemyAction firstStep, double length, bool clearFlash) {
+bool EnemyLingeringDeath(Ev& e, EnemySection firstStep, double length, bool clearFlash) {
     using namespace game::enemies::enemy_frame;
     if (!Le(e[enemy_hp], 0)) return false;
     e[invincible] = 2;
@@ -211,7 +210,7 @@ bool EnemyLingeringDeath(Ev& e, EnemyAction firstStep, double length, bool clear
         e.of(obj_audio_task)[loop_audio_15] = 1;
         e.script(vsl_Script_window_shake, 3);
         global[experience] = global[experience] + e[experience];
-        if (firstStep != nullptr) firstStep(e.self, e.other);
+        if (firstStep != nullptr) firstStep(e);
     }
     if (Ge(step, 30)) {
         const double loop = e[des_loop] + 1;
@@ -369,9 +368,10 @@ void EnemyTrailDraw(Ev& e, const EnemyTrailCopies& copies) {
         if (only && !Eq(Num(sprite), *only)) continue;
         const bool yscale = copies.sixth == EnemyTrailSixth::YScale;
         const bool angle = copies.sixth == EnemyTrailSixth::Angle;
+        const game::Value ys = yscale ? game::Value(e[afterarray_yscale][k]) : game::Value(1);
+        const game::Value turn = angle ? game::Value(e[afterarray_angle][k]) : game::Value(0);
         e.call(fn_draw_sprite_ext, sprite, e[afterarray_image][k], e[afterarray_x][k], e[afterarray_y][k],
-               e[afterarray_xscale][k], yscale ? e[afterarray_yscale][k].value() : Real(1),
-               angle ? e[afterarray_angle][k].value() : Real(0), copies.colour, kAlpha[i]);
+               e[afterarray_xscale][k], ys, turn, copies.colour, kAlpha[i]);
     }
 }
 

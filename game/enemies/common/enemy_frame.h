@@ -72,10 +72,8 @@ struct VarCell;
 namespace game::enemies {
 
 // A section of the enemy's own, handed to the frame: part of its Step or of
-// its drawing.
+// its drawing (or the first step of a lingering death).
 using EnemySection = void (*)(Ev& e);
-// The first step of a lingering death, on self and other.
-using EnemyAction = void (*)(CInstance* self, CInstance* other);
 
 // --- Create ---------------------------------------------------------------------------
 struct EnemyRange {
@@ -161,7 +159,7 @@ void EnemyItemDrop(Ev& e, const char* kind, double count, double n);
 // every third step and the second death sound; destroyed at step `length`
 // (90 unless given). With `clearFlash`, the white flash is put out on every
 // dying step too. True while dying (the caller ends its Step).
-bool EnemyLingeringDeath(Ev& e, EnemyAction firstStep, double length = 90, bool clearFlash = false);
+bool EnemyLingeringDeath(Ev& e, EnemySection firstStep, double length = 90, bool clearFlash = false);
 
 // The hit flash: cleared in the sixth step that finds it set.
 void EnemyHitFlash(Ev& e);

@@ -158,8 +158,8 @@ void EnemyWalkerAnimation(Ev& e, double pose, const std::array<double, 3>& loop)
     e[temp_anim] = pose;
     for (const VarCell* state : {&animbool, &anim_speed, &anim_point, &anim_count, &anim_frame_con})
         e[*state] = 0;
-    e[animloop] = game::ArrayLiteral({Real(loop[0]), Real(loop[1]), Real(loop[2])});
-    e[animchan] = game::ArrayLiteral({Real(1), Real(1)});
+    e[animloop] = game::ArrayLiteral({loop[0], loop[1], loop[2]});
+    e[animchan] = game::ArrayLiteral({1, 1});
 }
 
 void EnemyWalkerPouncerCreate(Ev& e) {
@@ -168,7 +168,7 @@ void EnemyWalkerPouncerCreate(Ev& e) {
     e[right_dash] = 0;
     for (const VarCell* ring :
          {&afterarray_index, &afterarray_image, &afterarray_x, &afterarray_y, &afterarray_xscale})
-        e[*ring] = game::ArrayLiteral({Real(0)});
+        e[*ring] = game::ArrayLiteral({0});
     e[watar_in] = 0;
 }
 
@@ -416,11 +416,11 @@ void EnemyStrikerCreate(Ev& e, const EnemyStriker& striker) {
     e[temp_anim] = e[anim];
     for (const VarCell* state : {&anim_speed, &anim_point, &anim_count, &anim_frame_con})
         e[*state] = 0;
-    e[animloop] = game::ArrayLiteral({Real(0), Real(0)});
+    e[animloop] = game::ArrayLiteral({0, 0});
     e[animloop][0] = striker.strike;
     e[animloop][1] = 3;
     e[animloop][2] = 15;
-    e[animchan] = game::ArrayLiteral({Real(1), Real(1)});
+    e[animchan] = game::ArrayLiteral({1, 1});
 }
 
 void EnemyStrikerStep(Ev& e, const EnemyStriker& striker) {

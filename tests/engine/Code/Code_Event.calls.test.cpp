@@ -207,4 +207,56 @@ TEST_F(EventContext, CallsTakeNumbersTextsValuesAndVariablesAsTheExplicitCallDoe
     EXPECT_TRUE(static_cast<bool>(e.call(f_args, 0, 0)));
 }
 
+TEST_F(EventContext, APlainNumberMeetsAValueAsItsRealDoes) {
+    CEvent e(self, other);
+    // Each row: what v_a holds. A number on one side of a comparison is the
+    // real of that number, met under the runtime's rules for the kinds of
+    // both: within the epsilon for two numbers, exactly for a text, in single
+    // precision for an int32, unequal for an undefined value.
+    const struct {
+        const char* what;
+        ScriptValue held;
+    } rows[] = {
+        {"real 1", Real(1)},
+        {"real within the epsilon", Real(1.000001)},
+        {"real past it", Real(1.1)},
+        {"text 1", Text("1")},
+        {"text within the epsilon", Text("1.000001")},
+        {"int32 1", Int32(1)},
+        {"undefined", ScriptValue()},
+    };
+    for (const auto& row : rows) {
+        Set(self, v_a, row.held);
+        const ScriptValue a = Get(self, v_a);
+        EXPECT_EQ(Equal(e[v_a], 1), Equal(a, Real(1))) << row.what;
+        EXPECT_EQ(Equal(1.0, e[v_a]), Equal(Real(1), a)) << row.what;
+        EXPECT_EQ(Less(e[v_a], 1.05), Less(a, Real(1.05))) << row.what;
+        EXPECT_EQ(Less(0, e[v_a]), Less(Real(0), a)) << row.what;
+    }
+    // A call's answer meets a number as a value does (kk_args answers 1).
+    EXPECT_TRUE(Equal(e.call(f_args, 1), 1));
+    // The text within the epsilon is not 1: only a number meets a number
+    // under the epsilon.
+    Set(self, v_a, Text("1.000001"));
+    EXPECT_FALSE(Equal(e[v_a], 1));
+    EXPECT_TRUE(Equal(e[v_a], 1.000001));
+    // Two plain numbers meet under the epsilon too.
+    EXPECT_TRUE(Equal(2.000001, 2));
+    EXPECT_TRUE(Less(2, 2.1));
+    // A number's truth is its real's: above one half.
+    EXPECT_FALSE(Truthy(0.5));
+    EXPECT_TRUE(Truthy(0.6));
+    EXPECT_TRUE(Truthy(1));
+}
+
+TEST_F(EventContext, AScriptsAnswerIsTheRealOfItsNumber) {
+    ScriptValue result = Text("held before");
+    ScriptValue& answered = Answer(result, 7);
+    EXPECT_EQ(&answered, &result);
+    EXPECT_EQ(Show(result), "r:7.000000");
+    EXPECT_EQ(result.flags, 0u);
+    Answer(result, 0.25f);
+    EXPECT_EQ(Show(result), "r:0.250000");
+}
+
 } // namespace

@@ -18,6 +18,12 @@
 #include "engine/Object/Object_Class.h"
 #include "engine/Object/Object_Manager.h"
 #include "engine/Runner/Caption.h"
+#include "engine/Runner/CommandLineSwitches.h"
+#include "engine/Runner/RunnerProcess.h"
+#include "engine/Runner/Timing.h"
+#include "engine/IO/IO_Main.h"
+#include "engine/IO/IO_Window.h"
+#include "engine/Room/Room_Class.h"
 #include "support/BackEndTestKit.h"
 #include "support/BaselineFile.h"
 #include "support/RoomsTestSupport.h"
@@ -63,6 +69,33 @@ TEST_F(DebugOverlayPicture, TimingStripHasItsTicksAndTheBannerDarkensTheTop) {
     const uint32_t dark = Pixel(40, 30) & 0xFFu;
     EXPECT_GE(dark, 0x38u);
     EXPECT_LE(dark, 0x42u);
+}
+
+// A bar across the first half of the strip: red at (8, 15), a white tick
+// at x 16. While the debugger holds the game paused neither the bars nor
+// their ticks are drawn; the frame-rate line still is.
+TEST_F(DebugOverlayPicture, TheBarsAndTicksWaitWhileTheDebuggerHoldsTheGame) {
+    DebugOverlay_Init();
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused);
+        Clear(0xFF000000u);
+        Timing_SetVirtualClock(true, 0);
+        DebugOverlay_BeginFrame();
+        DebugOverlay_BeginTiming(0xFFFF0000u, "Step");
+        Timing_AdvanceVirtualClock(33333);
+        DebugOverlay_EndTiming();
+        Timing_SetVirtualClock(false);
+        g_Runner.debuggerPaused = paused;
+        DebugOverlay_Render(2, 60.0f);
+        g_Runner.debuggerPaused = false;
+        EXPECT_EQ(Pixel(8, 15) & 0xFFFFFFu, paused ? 0u : 0x0000FFu) << "the bar, red";
+        EXPECT_EQ(Pixel(16, 19) & 0xFFFFFFu, paused ? 0u : 0xFFFFFFu) << "the tick at a quarter";
+        bool text = false;
+        for (int y = 0; y < 9 && !text; ++y)
+            for (int x = 0; x < kWidth && !text; ++x)
+                text = (Pixel(x, y) & 0xFFFFFFu) != 0;
+        EXPECT_TRUE(text) << "the frame-rate line";
+    }
 }
 
 TEST_F(DebugOverlayPicture, GlyphRules) {
@@ -149,6 +182,54 @@ TEST(DebugOverlayClicks, TheHiddenSequencesOpenTheMenuAndTheBannerAndAMissStarts
     EXPECT_EQ(flags, 1u | 8u);
 }
 
+// A release is read in the room's size (view 0's port when the room shows
+// its views): with a window twice that size the release over the room's
+// "CLOSE" (x 240 to 304, y 81 to 95 of a 320 x 180 room) closes the banner
+// and the menu, and one over the menu's "FPS" switch (x 11 to 73, y 11 to
+// 25 of the port) toggles the strip, not the audio switch under it in
+// window pixels.
+class DebugOverlayReleases : public BackEndFrame {
+protected:
+    void SetUp() override {
+        frameWidth = 640, frameHeight = 360;
+        BackEndFrame::SetUp();
+        saved = g_CommandLine.debugOverlayFlags;
+        DebugOverlay_ResetClicks();
+        room.width = 320;
+        room.height = 180;
+        Run_SetRoom(&room);
+        // The input's first update takes what it finds as its start.
+        IO_Update();
+    }
+    void TearDown() override {
+        Run_SetRoom(nullptr);
+        IO_Clear();
+        g_CommandLine.debugOverlayFlags = saved;
+        Draw_ResetState();
+        BackEndFrame::TearDown();
+    }
+    uint32_t ReleaseAt(int x, int y, uint32_t flags) {
+        g_CommandLine.debugOverlayFlags = flags;
+        IO_PostMouseMove(x, y);
+        IO_PostMouseDown(1, x, y);
+        IO_PostMouseUp(1, x, y);
+        IO_Update();
+        DebugOverlay_Draw();
+        return g_CommandLine.debugOverlayFlags;
+    }
+    CRoomData room;
+    uint32_t saved = 0;
+};
+
+TEST_F(DebugOverlayReleases, AreReadInTheRoomsSizeOrInViewZerosPort) {
+    EXPECT_EQ(ReleaseAt(600, 176, 1u | 8u), 0u) << "CLOSE at (300, 88) of the room";
+    room.width = room.height = 1000;
+    room.views_enabled = true;
+    room.views[0].visible = true;
+    room.views[0].port_width = 320;
+    room.views[0].port_height = 180;
+    EXPECT_EQ(ReleaseAt(40, 30, 1u | 8u), 1u | 8u | 2u) << "FPS at (20, 15) of the port";
+}
 
 // The whole overlay as a player sees it with the banner, the timing strip
 // and the menu on (bits 0, 1 and 3), over a game with a known name and

@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Misc.h"
 #include "engine/Runner/Timing.h"
+#include "engine/Sprite/Sprite_Manager.h"
 #include "engine/Runner/CommandLineSwitches.h"
 #include "support/BuiltinTestSupport.h"
 #include "support/ConversionTestSupport.h"
@@ -103,6 +105,32 @@ TEST_F(Misc, DebugCommandsMatchByPrefixAndTheOverlayBitFollowsTheFlag) {
     EXPECT_EQ(g_CommandLine.debugOverlayFlags & 2u, 2u);
     Call("show_debug_overlay", {Real(0)});
     EXPECT_EQ(g_CommandLine.debugOverlayFlags & 2u, 0u);
+}
+
+// The resource report names each family once, in its fixed order, with the
+// count its area keeps: a deleted sprite's slot is no sprite.
+TEST_F(Misc, TheResourceReportListsEveryFamilyInItsOrder) {
+    const uint32_t pixel = 0xFF0000FFu;
+    Sprite_FreeAll();
+    for (int i = 0; i < 3; ++i)
+        Sprite_AddFromPixels(&pixel, 1, 1, 1, 0, 0);
+    Sprite_Delete(1);
+    LinesConsole debug;
+    tagIConsole* saved = g_DebugConsole;
+    g_DebugConsole = &debug;
+    Call("debug_event", {Str("ResourceCounts")});
+    g_DebugConsole = saved;
+    Sprite_FreeAll();
+    const char* const names[] = {
+        "Resource Counts", "DS Lists",       "DS Maps",          "DS Queues",      "DS Grids",
+        "DS Priority",     "DS Stacks",      "MP Grids",         "Instances",      "Sprites",
+        "Surfaces",        "Paths",          "Buffers",          "Fonts",          "Rooms",
+        "Timelines",       "Audio Emitters", "Particle Systems", "Particle Types", "Particle Emitters"};
+    ASSERT_EQ(debug.calls.size(), std::size(names));
+    for (size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(debug.calls[i].substr(0, debug.calls[i].find(':')), i == 0 ? "Resource Counts\n" : names[i])
+            << debug.calls[i];
+    EXPECT_EQ(debug.calls[9], "Sprites: 2\n");
 }
 
 TEST_F(Misc, UnknownNamesAndInstancesGiveUndefinedFalseOrMinusOne) {

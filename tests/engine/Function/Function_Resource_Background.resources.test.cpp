@@ -98,6 +98,47 @@ TEST_F(BackgroundBuiltins, FilesSurfacesCopiesAndDeletion) {
     EXPECT_EQ(Background_Count(), 3); // the slot stays
 }
 
+// As for sprites: the alpha variants keep the image's alpha, also when
+// they remove its background, and read local files only.
+TEST_F(BackgroundBuiltins, TheAlphaVariantsKeepTheImagesAlphaAndTakeLocalFilesOnly) {
+    const uint8_t pixels[] = {255, 0, 0, 128, 0, 255, 0, 64, 0, 0, 255, 255, 0, 255, 0, 255};
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(PNG_Encode(pixels, 2, 2, &png));
+    filestest::WriteAll(Game("alpha.png"), std::string(png.begin(), png.end()));
+    struct Case {
+        bool alpha, removeBack;
+        uint32_t red, green, key; // the alphas at (0, 0), (1, 0) and (0, 1)
+    };
+    const Case cases[] = {{false, false, 128, 64, 255},
+                          {false, true, 255, 255, 0},
+                          {true, false, 128, 64, 255},
+                          {true, true, 128, 64, 0}};
+    const auto alphas = [](int32_t index) {
+        const CBitmap32* b = Background_Get(index)->Bitmap();
+        return std::vector<uint32_t>{b->Pixel(0, 0) >> 24, b->Pixel(1, 0) >> 24, b->Pixel(0, 1) >> 24};
+    };
+    ASSERT_EQ(Background_AddEmpty(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.alpha) + " " + std::to_string(c.removeBack));
+        const int32_t index = c.alpha ? Background_AddAlpha("alpha.png", c.removeBack, false, true)
+                                      : Background_Add("alpha.png", c.removeBack, false, true);
+        ASSERT_GE(index, 1);
+        EXPECT_EQ(alphas(index), (std::vector<uint32_t>{c.red, c.green, c.key}));
+        ASSERT_TRUE(c.alpha ? Background_ReplaceAlpha(0, "alpha.png", c.removeBack, false, true)
+                            : Background_Replace(0, "alpha.png", c.removeBack, false, true));
+        EXPECT_EQ(alphas(0), (std::vector<uint32_t>{c.red, c.green, c.key}));
+    }
+    EXPECT_EQ(Background_AddAlpha("http://127.0.0.1:9/alpha.png", false, false, true), -1);
+    EXPECT_FALSE(Background_ReplaceAlpha(0, "https://127.0.0.1:9/alpha.png", false, false, true));
+    EXPECT_EQ(Background_Count(), 5);
+
+    // A deleted background leaves its slot, which no longer counts as one.
+    EXPECT_EQ(Backgrounds_CountExisting(), 5);
+    ASSERT_TRUE(Background_Delete(2));
+    EXPECT_EQ(Background_Count(), 5);
+    EXPECT_EQ(Backgrounds_CountExisting(), 4);
+}
+
 TEST_F(BackgroundBuiltins, MissingBackgroundsAreReported) {
     struct Case {
         const char* name;

@@ -26,6 +26,7 @@
 #include "engine/Function/Function_Resource.h"
 #include "engine/Graphics/Background_Manager.h"
 #include "engine/Graphics/Graphics_Texture.h"
+#include "engine/Graphics_API/Image_Codecs.h"
 #include "engine/IO/GameData_Header.h"
 #include "engine/Option/Option_Main.h"
 #include "engine/Sound/Legacy_Sound.h"
@@ -174,6 +175,55 @@ TEST_F(ResourceMembers, RegistrationOrderAndArgumentCountsInBothRuntimes) {
     EXPECT_EQ(RegisteredUpToScripts(), Joined({&kSpriteMembers, &kBackgroundMembers, &kSoundAndFontMembers}));
     for (const Counted& c : kTextureMembers)
         EXPECT_LT(Builtin_FindByName(c.first.c_str()), 0) << c.first << " is the layered runtime's";
+}
+
+// The alpha variants keep the image's own alpha, also when they remove its
+// background; the plain ones keep it only when they remove none (the pixels
+// become opaque before the colour key). A URL is no local file to them.
+TEST_F(ResourceMembers, TheAlphaVariantsKeepTheImagesAlphaAndTakeLocalFilesOnly) {
+    // Red at half alpha and green at a quarter; below them the key (the
+    // bottom-left pixel, blue) and opaque green.
+    const uint8_t pixels[] = {255, 0, 0, 128, 0, 255, 0, 64, 0, 0, 255, 255, 0, 255, 0, 255};
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(PNG_Encode(pixels, 2, 2, &png));
+    filestest::WriteAll(Game("alpha.png"), std::string(png.begin(), png.end()));
+    struct Case {
+        bool alpha, transparent;
+        uint32_t red, green, key; // the alphas at (0, 0), (1, 0) and (0, 1)
+    };
+    const Case cases[] = {{false, false, 128, 64, 255},
+                          {false, true, 255, 255, 0},
+                          {true, false, 128, 64, 255},
+                          {true, true, 128, 64, 0}};
+    const auto alphas = [](int32_t index) {
+        const std::unique_ptr<CBitmap32> b = Sprite_Get(index)->GetFrameBitmap(0);
+        return std::vector<uint32_t>{b->Pixel(0, 0) >> 24, b->Pixel(1, 0) >> 24, b->Pixel(0, 1) >> 24};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.alpha) + " " + std::to_string(c.transparent));
+        const int32_t index = c.alpha
+                                  ? Sprite_AddAlpha("alpha.png", 1, false, c.transparent, false, false, 0, 0)
+                                  : Sprite_Add("alpha.png", 1, false, c.transparent, false, false, 0, 0);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(alphas(index), (std::vector<uint32_t>{c.red, c.green, c.key}));
+        // Replaced into the first slot the same way.
+        ASSERT_TRUE(c.alpha
+                        ? Sprite_ReplaceAlpha(base, "alpha.png", 1, false, c.transparent, false, false, 0, 0)
+                        : Sprite_Replace(base, "alpha.png", 1, false, c.transparent, false, false, 0, 0));
+        EXPECT_EQ(alphas(base), (std::vector<uint32_t>{c.red, c.green, c.key}));
+    }
+    const int32_t count = Sprite_Count();
+    EXPECT_EQ(Sprite_AddAlpha("http://127.0.0.1:9/alpha.png", 1, false, false, false, false, 0, 0), -1);
+    EXPECT_EQ(Sprite_Count(), count) << "the slot is taken back";
+    EXPECT_FALSE(
+        Sprite_ReplaceAlpha(base, "https://127.0.0.1:9/alpha.png", 1, false, false, false, false, 0, 0));
+    EXPECT_EQ(Sprite_AddAlpha("none.png", 1, false, false, false, false, 0, 0), -1);
+
+    // A deleted sprite leaves its slot, which no longer counts as one.
+    EXPECT_EQ(Sprites_CountExisting(), count);
+    ASSERT_TRUE(Sprite_Delete(base + 1));
+    EXPECT_EQ(Sprite_Count(), count);
+    EXPECT_EQ(Sprites_CountExisting(), count - 1);
 }
 
 TEST_F(ResourceMembers, AMissingFileGivesMinusOneAndTheNextSpriteTakesItsIndex) {

@@ -241,6 +241,28 @@ TEST_F(InputWindow, CloseAndAltF4QuitThroughTheQueue) {
     EXPECT_TRUE(quit);
 }
 
+// Alt+Enter's menu command switches full screen both ways, and only with
+// the data file's switch on; another character's menu command does nothing.
+TEST_F(InputWindow, AltEnterSwitchesFullScreenWhenTheDataFileAllowsIt) {
+    static bool allowed = false;
+    WindowMappingHooks& hooks = Window_MappingHooks();
+    const WindowMappingHooks saved = hooks;
+    hooks.fullscreenSwitchAllowed = [] { return allowed; };
+    struct Step {
+        bool allowed;
+        int64_t character;
+        bool fullscreenAfter;
+    };
+    const Step steps[] = {{false, 13, false}, {true, 'a', false}, {true, 13, true}, {false, 13, true}, {true, 13, false}};
+    for (const Step& s : steps) {
+        allowed = s.allowed;
+        Send(WM_SYSCOMMAND, SC_KEYMENU, s.character);
+        EXPECT_EQ(Window_GetFullscreen(), s.fullscreenAfter) << s.allowed << " " << s.character;
+    }
+    hooks = saved;
+    Display_SetFullscreenWanted(false);
+}
+
 TEST_F(InputWindow, OutOfRangeKeysAndButtonsAreIgnored) {
     Send(WM_KEYDOWN, 300, 1);
     IO_Update();

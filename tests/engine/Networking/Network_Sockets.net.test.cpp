@@ -253,6 +253,27 @@ TEST_F(NetSockets, ServersRefuseBadRepliesAndClientsOverTheLimit) {
     ASSERT_TRUE(StepUntil([&] { return third.Receive(18, 10).size() == 18; }));
 }
 
+// Clients that closed their end before the server stepped again no longer
+// hold their places when the next client is judged against the limit: two
+// at a time against a limit of 2, round after round, none is refused.
+TEST_F(NetSockets, ClosedClientsHoldNoPlaceWhenTheNextOneIsJudged) {
+    const int32_t port = FreePort();
+    ASSERT_GE(Call("network_create_server", {Real(0), Real(port), Real(2)}), 0);
+    for (int32_t round = 0; round < 100; ++round) {
+        SCOPED_TRACE(round);
+        Peer pair[2];
+        for (Peer& p : pair) {
+            ASSERT_TRUE(p.Connect(port));
+            std::vector<uint8_t> heard;
+            ASSERT_TRUE(StepUntil([&] { return !(heard = p.Receive(18, 10)).empty(); }));
+            ASSERT_EQ(heard, Greeting()) << std::string(heard.begin(), heard.end());
+        }
+        for (Peer& p : pair)
+            p.Close();
+    }
+    EXPECT_FALSE(console.Has("Client Refused"));
+}
+
 TEST_F(NetSockets, AClientLeavingBeforeItsReplyRaisesNoEvent) {
     const int32_t port = FreePort();
     ASSERT_GE(Call("network_create_server", {Real(0), Real(port), Real(5)}), 0);

@@ -30,6 +30,7 @@ protected:
         kkfixture::Description d;
         d.header.roomOrder = {0};
         d.header.lastInstanceId = 100050;
+        d.header.lastTileId = 10000070;
         d.code = {"vsl_Object_parent_Step_0", "vsl_RoomCC_room_first_0_Create"};
         kkfixture::Object parent{.name = "parent", .depth = 3};
         parent.events = {{3, 0, 0}, {4, 1, 0}};
@@ -60,7 +61,9 @@ TEST_F(RoomChunks, ObjectsAndRoomsLoadThroughTheLoader) {
     ASSERT_EQ(room->instance_table->size(), 1u);
     EXPECT_EQ((*room->instance_table)[0].y, 48);
     EXPECT_EQ(room->tile_count, 1);
+    // Ids made at run time follow those the header says the file gave out.
     EXPECT_EQ(Instance_LastId(), 100050);
+    EXPECT_EQ(Tile_LastId(), 10000070);
 }
 
 // Freeing the game data gives back the placed instances' code records with

@@ -346,7 +346,7 @@ TEST_F(AudioBuiltins, WithTheLegacySystemChosenTheAnswersAreNeutral) {
     ScriptValue_SetString(&name, "absent.ogg");
     ScriptValue r = caller.Call("audio_create_stream", {name});
     EXPECT_EQ(r.real, -1.0);
-    EXPECT_TRUE(console.Has("audio_create_stream : could not file file 'absent.ogg'\n"));
+    EXPECT_TRUE(console.Has("audio_create_stream : could not file file 'absent.ogg' "));
     ScriptValue_Free(&name);
     g_Options.newAudio = true;
 }

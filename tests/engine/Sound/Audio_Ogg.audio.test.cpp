@@ -155,7 +155,7 @@ TEST_F(AudioStreamFiles, AStreamFromAFileIsFreedOnceItsChannelStops) {
     filestest::WriteAll(Game("theme.ogg"), std::string(ogg.begin(), ogg.end()));
     CaptureConsole console;
     EXPECT_EQ(Audio_CreateStream("absent.ogg"), -1);
-    EXPECT_TRUE(console.Has("audio_create_stream : could not file file 'absent.ogg'\n"));
+    EXPECT_TRUE(console.Has("audio_create_stream : could not file file 'absent.ogg' "));
     const int32_t stream = Audio_CreateStream("theme.ogg");
     ASSERT_EQ(stream, 300000);
     EXPECT_EQ(Audio_GetType(stream), 1);
@@ -179,3 +179,35 @@ TEST_F(AudioStreamFiles, AStreamFromAFileIsFreedOnceItsChannelStops) {
 }
 
 } // namespace
+
+namespace {
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+// A stream file the decoder refuses, and one that is not there, are each
+// told once with the file's name and what is heard instead, however often
+// the game tries them again (as a game restarts its music every frame).
+TEST_F(AudioStreamFiles, ADamagedOrMissingStreamFileIsToldOnceByName) {
+    filestest::WriteAll(Game("broken.ogg"), std::string(3000, 'x'));
+    CaptureConsole console;
+    const int32_t stream = Audio_CreateStream("broken.ogg");
+    ASSERT_EQ(stream, 300000) << "the file is there";
+    for (int i = 0; i < 5; ++i) {
+        Audio_PlaySound(stream, 1.0, 1);
+        Audio_Ogg().SyncPasses();
+        Audio_Tick();
+    }
+    EXPECT_EQ(Count(console.text, "broken.ogg"), 1u) << console.text;
+    EXPECT_TRUE(console.Has("ov_open error -132: " + Game("broken.ogg") + " is not Ogg Vorbis data: nothing plays from it\n"))
+        << console.text;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Audio_CreateStream("gone.ogg"), -1);
+    EXPECT_EQ(Count(console.text, "gone.ogg"), 1u) << console.text;
+}

@@ -11,6 +11,7 @@
 #include "engine/Object/Object_Passes.h"
 #include "engine/Sound/Audio_Runner.h"
 #include "engine/Support/Support_DS_Map.h"
+#include "support/FilesTestSupport.h"
 
 namespace {
 
@@ -101,6 +102,21 @@ TEST_F(SoundStartUp, TheOutputOpensForTheEngineAndClosesAtShutdown) {
     EXPECT_EQ(Audio_SourceCount(), 0);
     EXPECT_TRUE(Audio_Sounds().empty());
     SoundHardware_End(); // a second end does nothing
+}
+
+// On a machine without a sound card the start-up plays into the null
+// device: it says so once, and the refused output leaves no error of the
+// audio layer behind for the next check to report.
+TEST_F(SoundStartUp, WithoutASoundCardTheNullDevicePlaysAndNoAudioErrorIsReported) {
+    setenv("SDL_AUDIODRIVER", "kk-no-such-driver", 1);
+    filestest::ConsoleCapture debug(g_DebugConsole);
+    filestest::ConsoleCapture release(g_ReleaseConsole);
+    Sound_PrepareGame();
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_TRUE(OAL_IsStarted());
+    EXPECT_NE(release.Text().find("Falling back to use dummy output."), std::string::npos) << release.Text();
+    EXPECT_EQ(debug.Text().find("AL Error"), std::string::npos) << debug.Text();
+    EXPECT_EQ(OAL_GetError(), 0);
 }
 
 } // namespace

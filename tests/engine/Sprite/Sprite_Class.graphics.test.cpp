@@ -7,6 +7,8 @@
 #include "engine/Code/Code_Conversions.h"
 #include "engine/Code/ScriptValue.h"
 #include "engine/Graphics/Function_Sprite.h"
+#include "engine/Graphics/Background_Class.h"
+#include "engine/Graphics/Background_Manager.h"
 #include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
@@ -451,6 +453,32 @@ TEST_F(Sprites, FrameListsOfManySpritesFindTheirOwnEntries) {
                     << "read " << read << " sprite " << i << " frame " << f;
         }
     }
+}
+
+// The graphics start makes the textures again of every sprite and
+// background the managers hold: one made at run time whose textures were
+// lost draws again; one of the data file keeps drawing from its page.
+TEST_F(Sprites, TheGraphicsStartGivesRunTimeArtItsTexturesAgain) {
+    ASSERT_TRUE(Load(Art())) << GameData_Error();
+    const uint32_t pixels[] = {R, G};
+    CSprite* made = Sprite_Get(Sprite_AddFromPixels(pixels, 2, 1, 1, 0, 0));
+    const int32_t background = Background_AddEmpty();
+    Background_Get(background)->CreateFromColour(2, 1, 0xFF0000, false); // blue
+    const auto drawn = [&] {
+        Clear(0);
+        made->DrawSimple(0, 1, 1);
+        Background_Get(background)->DrawSimple(4, 1);
+        Sprite_Get(kQuad)->DrawSimple(0, 7, 1);
+        return Picture(0, 1, 12, 1);
+    };
+    EXPECT_EQ(drawn(), ".RG.BB.RRGG.\n");
+    made->FreeTextures();
+    Background_Get(background)->FreeTexture();
+    EXPECT_EQ(drawn(), ".......RRGG.\n");
+    Backgrounds_InitTextures();
+    Sprites_InitTextures();
+    EXPECT_EQ(drawn(), ".RG.BB.RRGG.\n");
+    Background_FreeAll();
 }
 
 TEST_F(Sprites, TextureQueries) {

@@ -207,6 +207,54 @@ TEST_F(LoadSaveMapping, WritesLandWholeWithNoTemporaryFileLeftAndFailuresAreRepo
     EXPECT_EQ(left, 0);
 }
 
+// A write killed before its rename leaves its hidden temporary file; the
+// next write of that name removes every such leftover of our own naming and
+// nothing else beside it.
+TEST_F(LoadSaveMapping, TheNextWriteOfANameRemovesTheTemporaryFilesAKilledWriteLeft) {
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(LoadSave_WriteSaveFile("game0.sav", "old", 3));
+    struct Entry {
+        const char* name;
+        bool stays;
+    };
+    const Entry entries[] = {
+        {".game0.sav.a1B2c3", false}, // left by a killed write of game0.sav
+        {".game0.sav.ZZZZZZ", false}, // and another
+        {".game0.sav.a1B2c", true},   // five letters: not ours
+        {".game0.sav.a1B2c3d", true}, // seven
+        {".game0.sav.a1-2c3", true},  // not a letter or digit
+        {".game1.sav.a1B2c3", true},  // another slot's, for its own next write
+        {"game0.sav.a1B2c3", true},   // not hidden
+    };
+    for (const Entry& e : entries)
+        WriteAll(Save(e.name), "partial");
+    // A folder and a link of our naming are not temporary files of ours.
+    fs::create_directories(Save(".game0.sav.dir000"));
+    fs::create_symlink(Save("game0.sav"), Save(".game0.sav.link00"));
+
+    ASSERT_TRUE(LoadSave_WriteSaveFile("game0.sav", "new", 3));
+    EXPECT_EQ(ReadAll(Save("game0.sav")), "new");
+    for (const Entry& e : entries)
+        EXPECT_EQ(fs::exists(Save(e.name)), e.stays) << e.name;
+    EXPECT_TRUE(fs::is_directory(Save(".game0.sav.dir000")));
+    EXPECT_TRUE(fs::is_symlink(Save(".game0.sav.link00")));
+}
+
+// A save folder that cannot be made (a file stands at its name) is told
+// once, with its name, why, and what is lost, however many files the game
+// goes on writing there; none of them is written.
+TEST_F(LoadSaveMapping, ASaveFolderThatCannotBeMadeIsToldOnceForAllItsFiles) {
+    std::filesystem::remove_all(Save());
+    WriteAll(Save(), "a file where the folder belongs");
+    ConsoleCapture console;
+    for (const char* name : {"config.ini", "game0.sav", "config.ini"})
+        EXPECT_FALSE(LoadSave_WriteSaveFile(name, "x", 1)) << name;
+    EXPECT_EQ(console.Text(), "The save folder '" + Save() +
+                                  "' cannot be made (a file stands where it or a folder above it belongs): "
+                                  "'config.ini' and whatever else the game saves are not kept this run.\n");
+    EXPECT_EQ(ReadAll(Save()), "a file where the folder belongs");
+}
+
 TEST_F(LoadSaveMapping, TheBufferedHandleReadsWholeSkipsTheMarkInTextModeAndWritesOnClose) {
     WriteAll(Save("bom.txt"), "\xEF\xBB\xBFhi");
     LoadSaveFile* text = LoadSave_fopen(Save("bom.txt").c_str(), "rt");

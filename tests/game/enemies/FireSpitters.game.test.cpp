@@ -176,6 +176,29 @@ TEST_F(FireSpitters, AShotBornInAWallBurstsOnlyAfterItsOriginWasOnceClear) {
     EXPECT_NEAR(bursts[0]->x, 164, 24);
 }
 
+// Charged and nearly still across, the flier spits only with its mouth clear
+// of the collision layer: inside a wall it keeps hovering.
+TEST_F(FireSpitters, TheFlierSpitsOnlyWithItsMouthClearOfTheWalls) {
+    struct Case {
+        int32_t solidFrom; // solid rows from here to row 9 (32 pixels a row)
+        double attack;
+    };
+    for (const Case& c : {Case{9, 1}, Case{0, 0}}) {
+        SCOPED_TRACE(c.solidFrom);
+        View(0, 0);
+        Floor(c.solidFrom, 9);
+        PlayerAt(480, 300);
+        CInstance* e = Spawn(obj_NSenemy_0_006, 320, 150);
+        game.Frame();
+        Put(e, "attack", 0);
+        Put(e, "attack_count", 200);
+        Put(e, "move_x", 0);
+        game.Frame();
+        EXPECT_EQ(Of(e, "attack"), c.attack);
+        Clear();
+    }
+}
+
 TEST_F(FireSpitters, TheFliersAimIsClampedToItsSideNumerically) {
     struct Case {
         double facing;

@@ -19,7 +19,7 @@ protected:
             game.Inert(held);
         game.LogCalls({"draw_line_width"});
     }
-    CInstance* Shutter(double x, double y, std::initializer_list<ScriptValue> rope, int32_t end = -1) {
+    CInstance* Shutter(double x, double y, std::initializer_list<game::Value> rope, int32_t end = -1) {
         CInstance* s = Spawn(obj_gimmick_shutter, x, y);
         game.Set(s, "rope_array", game::ArrayLiteral(rope));
         Put(s, "end_ob", end);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <sstream>
 #include <string>
@@ -66,8 +67,41 @@ TEST(DialogueFiles, EveryLanguageHasTheSameKeysAndEveryMessageEnds) {
         if (firstKeys.empty()) firstKeys = keys;
         EXPECT_EQ(keys, firstKeys);
     }
-    for (const char* key : {"#s22", "#s23", "#s24", "#s27", "#s28", "#s43", "#s35", "#ra50", "#ra62", "#s0a", "#s0b", "+switchwake"})
+    // Every message key the game opens: a missing one opens the window on
+    // the top of the table (the name list) instead.
+    std::vector<std::string> opened = {"#s0a", "#s0b", "#s12", "#s13", "#s32", "#s47",  "#t10",  "#t11",
+                                       "#t14", "#t31", "#t33", "#t38", "#t46", "#ra50", "#ra51", "#ra52",
+                                       "#ra54", "#ra56", "#ra57", "#ra60", "#ra61", "#ra62", "+switchwake"};
+    const auto numbered = [&](const char* format, int32_t from, int32_t to) {
+        for (int32_t n = from; n <= to; ++n) {
+            char key[16];
+            std::snprintf(key, sizeof key, format, n);
+            opened.push_back(key);
+        }
+    };
+    numbered("#s%02d", 0, 9);
+    numbered("#s%02d", 17, 30);
+    numbered("#s%02d", 34, 37);
+    numbered("#s%02d", 39, 45);
+    numbered("#ra%d", 0, 25);
+    for (const std::string& key : opened)
         EXPECT_NE(std::find(firstKeys.begin(), firstKeys.end(), key), firstKeys.end()) << key;
+}
+
+// The sentences that stood in for dialogue before the game had lines of its
+// own: none may come back into any text file, in any language.
+TEST(DialogueFiles, NoPlaceholderSentenceIsLeft) {
+    std::vector<kkgame::IncludedFile> files;
+    std::string error;
+    ASSERT_TRUE(kkgame::LoadIncludedFiles(kkgame::DefaultAssetFolder(), files, error)) << error;
+    ASSERT_FALSE(files.empty());
+    for (const kkgame::IncludedFile& file : files) {
+        const std::vector<std::string> lines = Lines(file);
+        for (size_t i = 0; i < lines.size(); ++i)
+            for (const char* placeholder : {"Line of", "The next line", "It goes on", "A little more"})
+                EXPECT_EQ(lines[i].find(placeholder), std::string::npos)
+                    << file.name << " line " << i + 1 << ": " << lines[i];
+    }
 }
 
 } // namespace

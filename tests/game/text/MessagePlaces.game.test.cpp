@@ -11,6 +11,7 @@
 
 #include "engine/Code/Code_Function.h"
 #include "game/GameTestValues.h"
+#include "game/system/code_table.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 #include "support/FilesTestSupport.h"
@@ -51,8 +52,8 @@ protected:
         script(boot, boot, result, static_cast<int>(args.size()), args.data());
         return result;
     }
-    CInstance* Make(int32_t object) {
-        ScriptValue args[4] = {Number(0), Number(0), Number(0), Number(object)};
+    CInstance* Make(int32_t object, double x = 0, double y = 0) {
+        ScriptValue args[4] = {Number(x), Number(y), Number(0), Number(object)};
         ScriptValue* argv[4] = {&args[0], &args[1], &args[2], &args[3]};
         ScriptValue result;
         Builtin_CallByIndex(boot, boot, result, 4, Builtin_FindByName("instance_create_depth"), argv);
@@ -73,6 +74,7 @@ TEST_F(MessagePlaces, EachStoryMessageOpensInsideTheViewOnItsScenesCell) {
         {"#s17", 6248, 3416},  {"#s20", 6560, 3520},  {"#s19", 1184, 4576}, // stage 1
         {"#s04", 5920, 4640},   // stage 0's mid-boss arena, where she stands as it wakes
         {"#t46", 12700, 2784},  // stage 3's sword arena, its boss destroyed
+        {"#s47", 7824, 2016},   // stage 3's villain, who walks off while it is open
         // Stage 0's tutorials by the cell she enters (both cells of a
         // two-cell area): "b", "c", "e", "f", "m", "n", "v", "k", "l" and "p".
         {"#ra3", 4160, 1200},  {"#ra3", 4160, 1600},  {"#ra22", 5120, 1600}, {"#ra5", 5120, 1600},
@@ -98,6 +100,44 @@ TEST_F(MessagePlaces, EachStoryMessageOpensInsideTheViewOnItsScenesCell) {
         const double top = y >= 96 ? y - 40 : y + 64;
         EXPECT_GE(top, 0) << "the window inside the view";
         EXPECT_LE(top, 300);
+    }
+}
+
+// The story messages spoken by someone the scene has in the room stand
+// over that speaker: with the speaker where its scene puts it and the view
+// on its cell, the balloon is drawn inside the view.
+TEST_F(MessagePlaces, EachSpeakersMessageStandsOverItsSpeakerInsideTheView) {
+    struct Scene {
+        const char* key;
+        int32_t speaker;
+        double x, y;
+    } scenes[] = {
+        {"#s02", obj_purchase_staff, 960, 2048},    {"#s03", obj_purchase_staff, 960, 2048},
+        {"#s26", obj_purchase_staff, 960, 2048},    {"#s29", obj_player, 1200, 1900},
+        {"#s30", obj_NSenemy_0_110, 1840, 3168},    {"#s32", obj_NSenemy_0_120, 1840, 3136},
+        {"#s37", obj_NSenemy_0_110, 3760, 640},     {"#s39", obj_NSenemy_0_110, 3760, 640},
+        {"#s34", obj_ex_villain01, 3600, 3872},     {"#s36", obj_ex_villain00, 3760, 3872},
+        {"#s40", obj_player, 5936, 3168},           {"#s41", obj_ex_villain01, 6114, 3072},
+        {"#s42", obj_player, 6032, 3168},           {"#s45", obj_NSenemy_0_140, 12800, 2784},
+    };
+    for (const Scene& s : scenes) {
+        SCOPED_TRACE(s.key);
+        Load();
+        const double vx = std::floor(s.x / 640) * 640, vy = std::floor(s.y / 360) * 360;
+        G().Set(gauge, "xx", Number(vx));
+        G().Set(gauge, "yy", Number(vy));
+        G().Inert(game::ObjectNames()[s.speaker]); // stands where its scene puts it
+        Make(s.speaker, s.x, s.y);
+        Run(vsl_Script_message_create, {TextValue(s.key)});
+        G().Frames(40);
+        const std::vector<CInstance*> windows = G().InstancesOf("textbox");
+        ASSERT_EQ(windows.size(), 1u) << "the speaker is found";
+        EXPECT_EQ(Real(G().Get(windows[0], "pos_mode")), 0);
+        EXPECT_EQ(Real(G().Get(windows[0], "object_temp")), s.speaker);
+        const double x = Real(G().Get(windows[0], "xpos")), y = Real(G().Get(windows[0], "ypos"));
+        EXPECT_EQ(x, s.x - vx) << "drawn over the speaker";
+        EXPECT_GE(y, 0) << "the window inside the view";
+        EXPECT_LE(y, 360);
     }
 }
 

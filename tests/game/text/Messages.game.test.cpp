@@ -282,7 +282,7 @@ TEST_F(Messages, ConfirmCompletesTheTextAndIsSwallowedAndPauseSkipsALineAStep) {
     ASSERT_LT(OwnText("view_string").size(), OwnText("dxttemp").size());
     G().PressKey(kVkZ);
     G().Frame();
-    EXPECT_EQ(OwnText("view_string"), "The next line.");
+    EXPECT_EQ(OwnText("view_string"), "So you came...");
     EXPECT_EQ(Real(G().Get(input, "systembutton05_count")), 2) << "the press is swallowed";
     EXPECT_EQ(Own("readnumber"), line) << "the line does not turn in that step";
     G().Frame();
@@ -299,10 +299,32 @@ TEST_F(Messages, ConfirmCompletesTheTextAndIsSwallowedAndPauseSkipsALineAStep) {
         G().Frame();
         read.push_back(TextOf(G().GetGlobal("txt", static_cast<int32_t>(Own("readnumber")))));
     }
-    EXPECT_EQ(read, (std::vector<std::string>{"A little more.", "The last line.", "#end"}));
+    EXPECT_EQ(read, (std::vector<std::string>{"Or only lucky?", "Show me, then!", "#end"}));
     EXPECT_EQ(Own("testclose"), 0) << "the end line is handled in the next step";
     G().Frame();
     EXPECT_EQ(Own("testclose"), 1);
+}
+
+// A tip of type "t" holds the world while it is open, so nothing but the
+// player can turn it: each one the game opens is read through and closed
+// with confirm alone, its text shown on the way.
+TEST_F(Messages, EveryTipThatHoldsTheWorldClosesWithConfirmAlone) {
+    for (const char* key : {"#t10", "#t11", "#t14", "#t31", "#t33", "#t38", "#t46"}) {
+        SCOPED_TRACE(key);
+        Load();
+        G().Inert("player"); // the speaker of a balloon at the heroine
+        Make(obj_player, 320, 240);
+        Run(vsl_Script_message_create, {TextValue(key)});
+        bool shown = false;
+        for (int32_t step = 0; step < 600 && Window() != nullptr; ++step) {
+            if (step % 30 == 29) G().PressKey(kVkZ);
+            G().Frame();
+            if (Window() != nullptr && !OwnText("view_string").empty()) shown = true;
+        }
+        EXPECT_TRUE(shown) << "the tip's text was on screen";
+        EXPECT_EQ(Window(), nullptr) << "confirm closed the tip";
+        EXPECT_EQ(Real(G().Get(input, "outpause")), 0) << "the world runs again";
+    }
 }
 
 TEST_F(Messages, HeadersPlaceTheBalloonAndNameTheSpeaker) {
@@ -488,11 +510,11 @@ TEST_F(Messages, DialFindComparesTheShownLineWithoutTheTextsLastCharacter) {
     const auto find = [&](const char* text, const char* serial) {
         return Real(Run(vsl_Script_dial_find, {TextValue(text), TextValue(serial)}));
     };
-    EXPECT_EQ(find("Press!", "#s04"), 1);
-    EXPECT_EQ(find("Presx", "#s04"), 1) << "the last character is not compared";
-    EXPECT_EQ(find("P", "#s04"), 1);
-    EXPECT_EQ(find("Prexs", "#s04"), 0);
-    EXPECT_EQ(find("Press!", "#s05"), 0);
+    EXPECT_EQ(find("A wat!", "#s04"), 1);
+    EXPECT_EQ(find("A watx", "#s04"), 1) << "the last character is not compared";
+    EXPECT_EQ(find("A", "#s04"), 1);
+    EXPECT_EQ(find("A waxt", "#s04"), 0);
+    EXPECT_EQ(find("A wat!", "#s05"), 0);
     // The end line counts as the current line too.
     G().Set(Window(), "readnumber", Number(Find("#s04") + 4));
     EXPECT_EQ(find("#end!", "#s04"), 1);
@@ -582,7 +604,7 @@ TEST_F(Messages, HelpPagesAreRecordedOnce) {
     G().Set(gauge, "xx", Number(320));
     G().Set(gauge, "yy", Number(64));
     G().SetGlobal("manual", game::ArrayLiteral({}));
-    const auto open = [&](std::initializer_list<ScriptValue> pages) {
+    const auto open = [&](std::initializer_list<game::Value> pages) {
         Run(vsl_Script_manual_kidoku, {game::ArrayLiteral(pages)});
     };
     const auto read = [&] {
@@ -642,7 +664,9 @@ TEST_F(Messages, AnOpenMessageWindowLooksAsRecorded) {
     CInstance* gauge = Make(obj_gauge);
     G().Set(gauge, "xx", Number(5600));
     G().Set(gauge, "yy", Number(4100));
-    Run(vsl_Script_message_create, {TextValue("#s04")});
+    // A line with a key's glyph in it, at the arena's message place.
+    Append({"#s79", "$0100#pos,05920,04300", "Press [Jump] to jump.", "#end"});
+    Run(vsl_Script_message_create, {TextValue("#s79")});
     G().Frames(50);
     ASSERT_EQ(OwnText("view_string"), "Press ② to jump.");
     const auto call = [&](const char* name, std::vector<ScriptValue> values) {

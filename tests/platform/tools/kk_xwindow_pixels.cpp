@@ -20,9 +20,24 @@
 // exit code 3 when the frame differs. With KK_RECORD_BASELINE=1 in the
 // environment the golden file is written from the window instead. The
 // picture, when named, receives the whole window (binary PPM).
+//
+// kk_xwindow_pixels <pid> --where: where the window is and what it shows,
+//   <width>x<height>+<x>+<y> screen <width>x<height> icon <sizes|none>
+//   RRGGBB RRGGBB RRGGBB RRGGBB RRGGBB
+// the position on the screen (the client's top-left corner), the sizes
+// its _NET_WM_ICON holds ("16x16,32x32"), then the colours at its centre
+// and a tenth of its size in from each corner (a picture scaled to fill
+// the window shows the same at the same places whatever its size).
+//
+// kk_xwindow_pixels <pid> --press <key>[+<key>...]: gives the window the
+// keyboard, puts the pointer in it and presses the keys (X key names, such
+// as Alt_L+Return) as a player does: down in order, up in reverse, through
+// the X server's test extension (loaded at run time).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -174,13 +189,101 @@ int Coarse(XImage* image, int w, int h, const char* path) {
     return 3;
 }
 
+// The sizes of the icons the window's _NET_WM_ICON holds, or "none".
+std::string IconSizes(Display* display, Window window) {
+    const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string sizes;
+    if (XGetWindowProperty(display, window, icon, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr && type == XA_CARDINAL && format == 32) {
+        const unsigned long* v = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long at = 0; at + 2 <= count;) {
+            const unsigned long w = v[at], h = v[at + 1];
+            if (w == 0 || h == 0 || w * h > count - at - 2) break;
+            sizes += (sizes.empty() ? "" : ",") + std::to_string(w) + "x" + std::to_string(h);
+            at += 2 + w * h;
+        }
+    }
+    if (data != nullptr) XFree(data);
+    return sizes.empty() ? "none" : sizes;
+}
+
+int Where(Display* display, Window window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return 2;
+    const int w = attributes.width, h = attributes.height;
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    std::printf("%dx%d+%d+%d screen %dx%d icon %s\n", w, h, x, y, DisplayWidth(display, DefaultScreen(display)),
+                DisplayHeight(display, DefaultScreen(display)), IconSizes(display, window).c_str());
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes,
+                              ZPixmap);
+    if (image == nullptr) return 1;
+    const int points[5][2] = {{w / 2, h / 2}, {w / 10, h / 10}, {w - w / 10, h / 10}, {w / 10, h - h / 10},
+                              {w - w / 10, h - h / 10}};
+    for (int i = 0; i < 5; ++i)
+        std::printf("%s%06lX", i == 0 ? "" : " ", XGetPixel(image, points[i][0], points[i][1]) & 0xFFFFFFul);
+    std::printf("\n");
+    XDestroyImage(image);
+    return 0;
+}
+
+int Press(Display* display, Window window, const std::string& keys) {
+    using FakeKey = int (*)(Display*, unsigned int, Bool, unsigned long);
+    void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
+    const auto fake = xtst != nullptr ? reinterpret_cast<FakeKey>(dlsym(xtst, "XTestFakeKeyEvent")) : nullptr;
+    if (fake == nullptr) {
+        std::fprintf(stderr, "the X test extension's library is missing\n");
+        return 1;
+    }
+    std::vector<KeyCode> codes;
+    for (size_t start = 0;;) {
+        const size_t plus = keys.find('+', start);
+        const std::string name = keys.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+        const KeySym sym = XStringToKeysym(name.c_str());
+        const KeyCode code = sym != NoSymbol ? XKeysymToKeycode(display, sym) : 0;
+        if (code == 0) {
+            std::fprintf(stderr, "no key %s\n", name.c_str());
+            return 1;
+        }
+        codes.push_back(code);
+        if (plus == std::string::npos) break;
+        start = plus + 1;
+    }
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return 2;
+    XWarpPointer(display, None, window, 0, 0, 0, 0, attributes.width / 2, attributes.height / 2);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    // A frame apart, as fingers are.
+    for (KeyCode code : codes) {
+        fake(display, code, True, CurrentTime);
+        XSync(display, False);
+        usleep(50000);
+    }
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code) {
+        fake(display, *code, False, CurrentTime);
+        XSync(display, False);
+        usleep(50000);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const bool expect = argc == 4 && std::string_view(argv[2]) == "--expect";
     const bool coarse = (argc == 4 || argc == 5) && std::string_view(argv[2]) == "--coarse";
-    if (argc != 2 && !expect && !coarse) {
-        std::fprintf(stderr, "usage: kk_xwindow_pixels <pid> [--expect <golden> | --coarse <golden> [<picture.ppm>]]\n");
+    const bool where = argc == 3 && std::string_view(argv[2]) == "--where";
+    const bool press = argc == 4 && std::string_view(argv[2]) == "--press";
+    if (argc != 2 && !expect && !coarse && !where && !press) {
+        std::fprintf(stderr, "usage: kk_xwindow_pixels <pid> [--expect <golden> | --coarse <golden> [<picture.ppm>] | "
+                             "--where | --press <key>[+<key>...]]\n");
         return 1;
     }
     const unsigned long pid = std::strtoul(argv[1], nullptr, 10);
@@ -189,14 +292,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X display\n");
         return 1;
     }
+    // A window can go while the tree is walked or read (a program makes and
+    // drops windows): the request fails and is let go, rather than ending
+    // the reader as the X library's own handler does.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     const Window window = Find(display, DefaultRootWindow(display), pidAtom, pid);
     if (window == 0) {
         XCloseDisplay(display);
         return 2;
     }
+    if (where || press) {
+        const int result = where ? Where(display, window) : Press(display, window, argv[3]);
+        XCloseDisplay(display);
+        return result;
+    }
     XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
+    if (!XGetWindowAttributes(display, window, &attributes)) {
+        XCloseDisplay(display);
+        return 2;
+    }
     const int w = attributes.width, h = attributes.height;
     XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes,
                               ZPixmap);

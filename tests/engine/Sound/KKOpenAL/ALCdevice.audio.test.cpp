@@ -87,7 +87,7 @@ TEST(OutputDeviceChoice, FallsBackToTheNullDeviceWithoutAnOutput) {
     EXPECT_EQ(device->updateSize, 1600);
     EXPECT_EQ(device->outputChannels, 2);
     OAL_CloseDevice(device);
-    OAL_GetError();
+    EXPECT_EQ(OAL_GetError(), 0) << "the handled fallback is no error of the layer";
 }
 
 TEST(CaptureRing, HoldsOneByteLessThanItsCapacity) {

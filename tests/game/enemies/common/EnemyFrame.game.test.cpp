@@ -294,6 +294,26 @@ TEST_F(EnemyFrame, TheLatchWakesStrictlyInsideTheViewAndSleepsOnlyHalfAScreenOut
     }
 }
 
+// The bodies that test terrain (a wall ahead, the floor, a clear mouth)
+// keep the collision layer from their Create; the two fliers that never
+// look at terrain have none.
+TEST_F(EnemyFrame, OnlyTheBodiesThatTestTerrainKeepTheCollisionLayer) {
+    struct Case {
+        int32_t object;
+        bool terrain;
+    };
+    const Case cases[] = {{obj_NSenemy_0_000, false}, {obj_NSenemy_0_001, true}, {obj_NSenemy_0_002, true},
+                          {obj_NSenemy_0_003, true},  {obj_NSenemy_0_004, true}, {obj_NSenemy_0_006, true},
+                          {obj_NSenemy_0_007, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        const ScriptValue id =
+            B("instance_create_depth", {Real(3000), Real(3000), Real(500), Real(c.object)});
+        EXPECT_EQ(vsl::Truthy(B("variable_instance_exists", {id, vsl::Text("collision_Tiles")})), c.terrain);
+        B("instance_destroy", {id, Real(0)});
+    }
+}
+
 // The lingering death of the larger enemies, run on the record of a flier
 // whose own events are kept out of the way.
 TEST_F(EnemyFrame, TheLingeringDeathShakesEveryThirdStepFromItsThirtiethAndEndsAtItsNinetieth) {
@@ -310,8 +330,7 @@ TEST_F(EnemyFrame, TheLingeringDeathShakesEveryThirdStepFromItsThirtiethAndEndsA
         Put(n.scroll, "vertical_shake", 0);
         Put(n.audio, "loop_audio_16", 0);
         Ev ev(e, e);
-        const bool dying =
-            game::enemies::EnemyLingeringDeath(ev, [](CInstance*, CInstance*) { ++firstSteps; });
+        const bool dying = game::enemies::EnemyLingeringDeath(ev, [](Ev&) { ++firstSteps; });
         ASSERT_TRUE(dying);
         if (step == 90) break; // destroyed: nothing more to read on it
         EXPECT_EQ(Of(e, "invincible"), 2);

@@ -1,0 +1,23 @@
+// What the window layer asks of an X server directly, where SDL has no call
+// for it: whether a window manager runs there, and the window's icon at
+// several sizes. The X library is loaded at run time (as SDL loads it), so
+// the program does not link it.
+//
+// What must stay true: on another video system, or when the library cannot
+// be loaded, every call answers that it could not and changes nothing.
+#pragma once
+
+#include <vector>
+
+struct SDL_Window;
+
+enum class HostX11WindowManager { Unknown, Running, Absent };
+// Whether the X server of the window has a window manager, by the
+// desktop's own test: the root names a window of the manager's that names
+// itself back. Unknown when the window is not on X.
+HostX11WindowManager HostX11_WindowManager(SDL_Window* window);
+
+// Sets the window's icon property: images one after another, each its width,
+// its height and then its pixels as 0xAARRGGBB, row by row (32-bit values,
+// which the X library takes as longs). False when it could not.
+bool HostX11_SetIcons(SDL_Window* window, const std::vector<long>& images);

@@ -1,0 +1,194 @@
+// "config.ini" damaged or edited by hand, on the generated game: each file
+// starts the game, which plays with the defaults for what was bad (at rest
+// no action is held, the default keys of the bad bindings work, the window
+// takes an offered size), and the file written back when the boot screen
+// is left holds those defaults; what was good is kept.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Support/LoadSave.h"
+#include "game/GameTestValues.h"
+#include "support/FilesTestSupport.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+using namespace gametest;
+
+// key -> value of one section of an INI text as the game writes it
+// (key="value" lines under [section]); the first of a repeated key wins.
+std::map<std::string, std::string> Section(const std::string& text, const std::string& name) {
+    std::map<std::string, std::string> keys;
+    bool inside = false;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 2;
+        if (!line.empty() && line[0] == '[') {
+            inside = line == "[" + name + "]";
+            continue;
+        }
+        const size_t eq = line.find("=\"");
+        if (inside && eq != std::string::npos && line.size() >= eq + 3 && line.back() == '"')
+            keys.emplace(line.substr(0, eq), line.substr(eq + 2, line.size() - eq - 3));
+    }
+    return keys;
+}
+
+// Bytes of every value, the same on every run (a small linear congruential
+// generator), with line ends and the INI's own signs among them.
+std::string RandomBytes(size_t n) {
+    std::string bytes;
+    uint32_t state = 12345;
+    for (size_t i = 0; i < n; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes.push_back(static_cast<char>(state >> 16));
+        if (i % 97 == 0) bytes += "\n[sound]\n=";
+    }
+    return bytes;
+}
+
+class StoredSettings : public filestest::FilePlaces {
+protected:
+    std::optional<GameHarness> game;
+    CInstance* input = nullptr;
+
+    void SetUp() override {
+        filestest::FilePlaces::SetUp();
+        // The system language (for a language not chosen yet) is English.
+        setenv("LC_ALL", "en_US.UTF-8", 1);
+    }
+    void TearDown() override {
+        game.reset();
+        unsetenv("LC_ALL");
+        filestest::FilePlaces::TearDown();
+    }
+
+    std::string ConfigPath() const {
+        std::string path;
+        LoadSave_SavePath(path, "config.ini");
+        return path;
+    }
+
+    // Starts the game on the file and runs the boot screen's first steps
+    // (the input manager made, the settings read and the window sized).
+    void Start(const std::string& config) {
+        game.emplace();
+        game->StandInAudio();
+        game->StandInOver("display_get_width", [](int, const ScriptValue*) { return Number(1920); });
+        game->LogCalls({"window_set_size", "window_set_fullscreen"});
+        ASSERT_TRUE(game->LoadGame(GameHarness::GameFile()));
+        filestest::WriteAll(ConfigPath(), config);
+        game->Frames(2);
+        ASSERT_EQ(game->InstancesOf("input_task").size(), 1u);
+        input = game->InstancesOf("input_task")[0];
+    }
+    double Global(const char* name) { return Real(game->GetGlobal(name)); }
+    double Own(const char* name, int32_t index = -1) { return Real(game->Get(input, name, index)); }
+
+    // The size the window was given last: "640x360" and so on, or "full".
+    std::string WindowSize() {
+        std::string size = "none";
+        for (const GameHarness::BuiltinCall& call : game->calls) {
+            if (call.name == "window_set_fullscreen" && Real(call.args[0]) == 1) size = "full";
+            if (call.name == "window_set_size")
+                size = std::to_string(static_cast<int>(Real(call.args[0]))) + "x" +
+                       std::to_string(static_cast<int>(Real(call.args[1])));
+        }
+        return size;
+    }
+};
+
+} // namespace
+
+TEST_F(StoredSettings, BadValuesPlayAndAreWrittenBackAsTheirDefaults) {
+    const std::string longName(5000, 'q');
+    struct Case {
+        const char* name;
+        std::string config;
+        // What the game plays with and writes back (the key's default
+        // binding is checked by pressing it).
+        double sound, vsync, screen, language, vibrate;
+        const char* window;
+        std::map<std::string, std::string> keyconfig;
+    };
+    const Case cases[] = {
+        {"an empty file", "", 50, 0, 2, 1, 1, "1280x720", {}},
+        {"random bytes", RandomBytes(4096), 50, 0, 2, 1, 1, "1280x720", {}},
+        {"values out of range",
+         "[sound]\nmaster_gain=250\nvsync=-7\nwindoww=1.5\nlanguage=-3\n[gamepad]\nvibrate=9\n"
+         "[keyconfig]\nk00=0\nk01=-7\nk02=255\nb00=-7\nb01=40000\n",
+         100, 0, 2, 1, 1, "1280x720",
+         {{"k00", "90.000000"}, {"k01", "88.000000"}, {"k02", "65.000000"}, {"b00", "32769.000000"},
+          {"b01", "32770.000000"}}},
+        {"not a number",
+         "[sound]\nmaster_gain=nan\nvsync=nan\nwindoww=nan\nlanguage=nan\n[gamepad]\nvibrate=nan\n"
+         "[keyconfig]\nk00=nan\nkup=nan\nb02=nan\n",
+         50, 0, 2, 1, 1, "1280x720", {{"k00", "90.000000"}, {"kup", "38.000000"}, {"b02", "32771.000000"}}},
+        {"huge numbers and names",
+         "[sound]\nmaster_gain=1e999\nvsync=1e15\nlanguage=1e15\n[keyconfig]\nk01=1e15\nk02c=" + longName +
+             "\nk03=67\nk03c=" + longName + "\nb03=1e15\n",
+         100, 0, 2, 2, 1, "1280x720",
+         {{"k01", "88.000000"}, {"k02", "65.000000"}, {"k02c", "a"}, {"k03", "83.000000"}, {"k03c", "s"},
+          {"b03", "32772.000000"}}},
+        {"broken text for a key's name", "[keyconfig]\nk05=67\nk05c=\"\xC3\x28\x01\"\n", 50, 0, 2, 1, 1,
+         "1280x720", {{"k05", "90.000000"}, {"k05c", "z"}}},
+        {"good values beside bad ones kept",
+         "[sound]\nmaster_gain=30\nwindoww=1\nlanguage=nan\n[keyconfig]\nk04=32\nk04c=Space\nk00=1e15\nb04=32777\n",
+         30, 0, 1, 1, 1, "960x540",
+         {{"k04", "32.000000"}, {"k04c", "Space"}, {"k00", "90.000000"}, {"b04", "32777.000000"}}},
+    };
+    // The default keys of the first four actions: sword, jump, skill, bow.
+    const int32_t actionKeys[] = {90, 88, 65, 83};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(c.config);
+        EXPECT_EQ(Global("sound"), c.sound);
+        EXPECT_EQ(Global("vsync"), c.vsync);
+        EXPECT_EQ(Global("screen_num"), c.screen);
+        EXPECT_EQ(Global("language"), c.language);
+        EXPECT_EQ(Global("vibrate"), c.vibrate);
+        EXPECT_EQ(WindowSize(), c.window);
+        // At rest nothing is held; then each action's key holds its button
+        // (the first key also leaves the boot screen, which writes the
+        // settings back).
+        for (int32_t a = 0; a < 9; ++a)
+            EXPECT_EQ(Own(("button0" + std::to_string(a)).c_str()), 0) << "action " << a << " held at rest";
+        for (int32_t a = 0; a < 4; ++a) {
+            const auto stored = c.keyconfig.find("k0" + std::to_string(a));
+            const int32_t key = stored != c.keyconfig.end() ? std::stoi(stored->second) : actionKeys[a];
+            game->PressKey(key);
+            game->Frame();
+            EXPECT_EQ(Own(("button0" + std::to_string(a)).c_str()), 1) << "action " << a << " on key " << key;
+            game->Frame();
+        }
+        EXPECT_TRUE(game->RuntimeErrors().empty());
+        ASSERT_EQ(Real(game->Get(game->InstancesOf("on_game")[0], "goto")), 1);
+
+        const std::string written = filestest::ReadAll(ConfigPath());
+        const auto sound = Section(written, "sound");
+        const auto number = [](double v) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%f", v);
+            return std::string(text);
+        };
+        EXPECT_EQ(sound.at("master_gain"), number(c.sound));
+        EXPECT_EQ(sound.at("vsync"), number(c.vsync));
+        EXPECT_EQ(sound.at("windoww"), number(c.screen));
+        EXPECT_EQ(sound.at("language"), number(c.language + 1));
+        EXPECT_EQ(Section(written, "gamepad").at("vibrate"), number(c.vibrate));
+        const auto keyconfig = Section(written, "keyconfig");
+        EXPECT_EQ(keyconfig.size(), 35u) << "every binding once";
+        for (const auto& [key, value] : c.keyconfig)
+            EXPECT_EQ(keyconfig.at(key), value) << key;
+    }
+}
