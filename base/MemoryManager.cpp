@@ -15,8 +15,9 @@
 //   another counts up in the first and down in the second.
 // - A thread keeps at most kHeadedCached released headed blocks of at most
 //   kHeadedCachedLargest bytes (markers cleared, size kept) for its next
-//   headed allocation of exactly that size; they go back to the system
-//   heap when the thread ends.
+//   headed allocation of exactly that size; a block released into a full
+//   cache takes the place of the oldest there, which goes back to the
+//   system heap, and all go back when the thread ends.
 // - A headed block's user address is never within 24 bytes of the start of a
 //   memory page (headers are 64-byte aligned), so probing the header markers
 //   of any pointer whose page offset is at least 24 never leaves its page.
@@ -425,7 +426,15 @@ void ReleaseHeaded(void* block) {
     WriteWord(header + 8, 0);
     WriteWord(header + 12, 0);
     ThreadCache& cache = t_cache;
-    if (size <= kHeadedCachedLargest && cache.state == CACHE_LIVE && cache.headedCount < kHeadedCached) {
+    if (size <= kHeadedCachedLargest && cache.state == CACHE_LIVE) {
+        // The sizes released last are the ones asked for next: a full cache
+        // gives back its oldest block rather than the one released now, so
+        // blocks of sizes no longer used cannot keep a size in use out.
+        if (cache.headedCount == kHeadedCached) {
+            FreeHeadedStorage(cache.headed[0]);
+            std::memmove(cache.headed, cache.headed + 1, (kHeadedCached - 1) * sizeof cache.headed[0]);
+            --cache.headedCount;
+        }
         cache.headed[cache.headedCount++] = block;
         return;
     }

@@ -110,6 +110,25 @@ TEST(MemoryManager, ReleasedHeadedBlocksServeTheirSizeOnlyAndEndedThreadsStayCou
     EXPECT_EQ(MemoryManager::HeadedBlockCount(), blocks);
 }
 
+// Blocks of sizes a thread no longer asks for do not keep the size it
+// does ask for out of its released blocks: with the cache full of other
+// sizes, a block of the size in use released and asked for again is the
+// very same block (the heap would hand out another: the sanitizer build
+// holds freed blocks back).
+TEST(MemoryManager, ReleasedHeadedBlocksOfSizesInUseOutliveOlderOnes) {
+    const int64_t blocks = MemoryManager::HeadedBlockCount();
+    for (size_t size : {1000, 2000, 3000, 5000, 6000})
+        MemoryManager::Release(ALLOC(size));
+    // A size no other test asks for, so none is cached from before.
+    void* p = ALLOC(4040);
+    MemoryManager::Release(p);
+    void* again = ALLOC(4040);
+    EXPECT_EQ(again, p);
+    EXPECT_EQ(MemoryManager::HeadedBlockCount(), blocks + 1);
+    MemoryManager::Release(again);
+    EXPECT_EQ(MemoryManager::HeadedBlockCount(), blocks);
+}
+
 TEST(MemoryManager, ZeroFillClearsReusedBlocks) {
     for (size_t size : {24, 700, 16384}) {
         void* dirty = ALLOC(size);
