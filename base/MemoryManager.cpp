@@ -2,13 +2,22 @@
 // aligned blocks inside headed blocks, the page registry and statistics.
 //
 // What must stay true:
-// - Every operation that touches the pools' own free lists, headers,
-//   statistics or the registry's writes holds "MemoryManagerMutex"
-//   (re-entrant, so Resize may call Allocate). A thread's block cache is its
-//   own and is touched without the lock.
+// - Every operation that touches the pools' own free lists, the statistics
+//   of ended threads, the list of live threads' tallies or the registry's
+//   writes holds "MemoryManagerMutex" (re-entrant, so Resize may call
+//   Allocate). A thread's block cache and its tally are its own and are
+//   touched without the lock; a headed block's header is its owner's.
 // - A block in a thread's cache is a free block of that class's pool; the
 //   cache goes back to the pool when it grows past its limit and when the
 //   thread ends (after which the thread allocates from the pool directly).
+// - The headed statistics are the counts folded in from ended threads plus
+//   every live thread's tally; a block taken by one thread and released by
+//   another counts up in the first and down in the second.
+// - A thread keeps at most kHeadedCached released headed blocks of at most
+//   kHeadedCachedLargest bytes (markers cleared, size kept) for its next
+//   headed allocation of exactly that size; a block released into a full
+//   cache takes the place of the oldest there, which goes back to the
+//   system heap, and all go back when the thread ends.
 // - A headed block's user address is never within 24 bytes of the start of a
 //   memory page (headers are 64-byte aligned), so probing the header markers
 //   of any pointer whose page offset is at least 24 never leaves its page.
@@ -62,6 +71,13 @@ void Report(bool release, const char* format, ...) {
 }
 
 constexpr size_t kHeadedAlignment = 64;
+// The system heap aligns its blocks to 16 bytes: a header moved up to the
+// next 64-byte boundary moves by at most this much.
+constexpr size_t kHeadedSlack = kHeadedAlignment - 16;
+// Header word at +24: how far the header lies from its system block's start.
+constexpr size_t kHeadedShiftOffset = 24;
+constexpr uint32_t kHeadedCached = 4;
+constexpr size_t kHeadedCachedLargest = 16384;
 constexpr uintptr_t kPageSize = 4096;
 constexpr uint32_t kDistanceFlag = 0x80000000u;
 
@@ -158,8 +174,18 @@ struct ThreadCache {
     void* head[kClasses];
     uint32_t count[kClasses];
     CacheState state;
+    // Released headed blocks kept for this thread's next allocations.
+    void* headed[kHeadedCached];
+    uint32_t headedCount;
+    // This thread's headed bytes and blocks (taken less given back); only
+    // this thread writes them, the totals read them under the lock.
+    std::atomic<int64_t> bytes, blocks;
+    // The next live thread's tally, while this one is live.
+    ThreadCache* nextTally;
 };
 constinit thread_local ThreadCache t_cache{};
+// The tallies of the threads whose caches are live.
+constinit ThreadCache* g_tallies = nullptr;
 
 void*& Link(void* block) {
     return *static_cast<void**>(block);
@@ -176,23 +202,42 @@ void ReturnCached(int c, uint32_t n) {
     }
 }
 
-// Empties the thread's cache when the thread ends.
+void FreeHeadedStorage(void* block);
+
+// Empties the thread's cache when the thread ends, and folds its tally
+// into the ended threads' counts.
 struct CacheFlush {
     bool armed = false;
     ~CacheFlush() {
         if (!armed) return;
         std::lock_guard<Mutex> guard(Lock());
+        ThreadCache& cache = t_cache;
         for (int c = 0; c < kClasses; ++c)
-            ReturnCached(c, t_cache.count[c]);
-        t_cache.state = CACHE_CLOSED;
+            ReturnCached(c, cache.count[c]);
+        for (uint32_t i = 0; i < cache.headedCount; ++i)
+            FreeHeadedStorage(cache.headed[i]);
+        cache.headedCount = 0;
+        g_headedBytes += cache.bytes.load(std::memory_order_relaxed);
+        g_headedBlocks += cache.blocks.load(std::memory_order_relaxed);
+        cache.bytes.store(0, std::memory_order_relaxed);
+        cache.blocks.store(0, std::memory_order_relaxed);
+        for (ThreadCache** at = &g_tallies; *at != nullptr; at = &(*at)->nextTally)
+            if (*at == &cache) {
+                *at = cache.nextTally;
+                break;
+            }
+        cache.state = CACHE_CLOSED;
     }
 };
 thread_local CacheFlush t_flush;
 
-// The first cached block makes the thread's flush at its end.
+// The first cached block (or headed block) makes the thread's flush at its
+// end and enters its tally in the list; the lock is held.
 void ArmCache() {
     t_flush.armed = true;
     t_cache.state = CACHE_LIVE;
+    t_cache.nextTally = g_tallies;
+    g_tallies = &t_cache;
 }
 
 void InitialisePools() {
@@ -301,31 +346,99 @@ uint8_t* AlignedOwner(const void* block, uint32_t* distanceOut) {
     return owner;
 }
 
-void* AllocateHeaded(size_t size) {
-    if (size > SIZE_MAX - MemoryManager::kHeaderBytes - kHeadedAlignment) return nullptr;
-    void* raw = nullptr;
-    if (posix_memalign(&raw, kHeadedAlignment, size + MemoryManager::kHeaderBytes) != 0) return nullptr;
-    auto* header = static_cast<uint8_t*>(raw);
-    uint64_t size64 = size;
-    WriteWord(header + 0, 0);
-    WriteWord(header + 4, static_cast<uint32_t>(size));
+// The thread's cache ready for headed blocks: false once the thread is
+// ending, when its blocks are counted in the ended threads' totals.
+bool HeadedCacheLive() {
+    ThreadCache& cache = t_cache;
+    if (cache.state == CACHE_NEW) {
+        std::lock_guard<Mutex> guard(Lock());
+        ArmCache();
+    }
+    return cache.state == CACHE_LIVE;
+}
+
+// Counts a headed block taken (+1) or given back (-1).
+void CountHeaded(int64_t blocks, size_t size) {
+    const int64_t bytes = blocks * static_cast<int64_t>(size);
+    if (HeadedCacheLive()) {
+        ThreadCache& cache = t_cache;
+        cache.bytes.store(cache.bytes.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
+        cache.blocks.store(cache.blocks.load(std::memory_order_relaxed) + blocks, std::memory_order_relaxed);
+        return;
+    }
+    std::lock_guard<Mutex> guard(Lock());
+    g_headedBytes += bytes;
+    g_headedBlocks += blocks;
+}
+
+void MarkHeaded(uint8_t* header) {
     WriteWord(header + 8, MemoryManager::kHeadedMarker1);
     WriteWord(header + 12, MemoryManager::kHeadedMarker2);
-    std::memcpy(header + 16, &size64, sizeof size64);
-    std::memset(header + 24, 0, 8);
-    g_headedBytes += static_cast<int64_t>(size);
-    ++g_headedBlocks;
-    return header + MemoryManager::kHeaderBytes;
+}
+
+// A headed block of exactly this size from the thread's released ones, or null.
+void* CachedHeaded(size_t size) {
+    ThreadCache& cache = t_cache;
+    if (cache.state != CACHE_LIVE) return nullptr;
+    for (uint32_t i = cache.headedCount; i-- > 0;) {
+        void* block = cache.headed[i];
+        if (HeadedSize(block) != size) continue;
+        cache.headed[i] = cache.headed[--cache.headedCount];
+        MarkHeaded(static_cast<uint8_t*>(block) - MemoryManager::kHeaderBytes);
+        return block;
+    }
+    return nullptr;
+}
+
+void* AllocateHeaded(size_t size) {
+    if (size > SIZE_MAX - MemoryManager::kHeaderBytes - kHeadedSlack) return nullptr;
+    void* block = size <= kHeadedCachedLargest ? CachedHeaded(size) : nullptr;
+    if (block == nullptr) {
+        void* raw = std::malloc(size + MemoryManager::kHeaderBytes + kHeadedSlack);
+        if (raw == nullptr) return nullptr;
+        const auto start = reinterpret_cast<uintptr_t>(raw);
+        const uintptr_t at = (start + kHeadedAlignment - 1) & ~uintptr_t{kHeadedAlignment - 1};
+        auto* header = static_cast<uint8_t*>(raw) + (at - start);
+        uint64_t size64 = size;
+        WriteWord(header + 0, 0);
+        WriteWord(header + 4, static_cast<uint32_t>(size));
+        MarkHeaded(header);
+        std::memcpy(header + 16, &size64, sizeof size64);
+        WriteWord(header + kHeadedShiftOffset, static_cast<uint32_t>(at - start));
+        WriteWord(header + kHeadedShiftOffset + 4, 0);
+        block = header + MemoryManager::kHeaderBytes;
+    }
+    CountHeaded(1, size);
+    return block;
+}
+
+// The system block a headed block (live or released) lives in, given back.
+void FreeHeadedStorage(void* block) {
+    auto* header = static_cast<uint8_t*>(block) - MemoryManager::kHeaderBytes;
+    std::free(header - ProbeWord(header + kHeadedShiftOffset));
 }
 
 void ReleaseHeaded(void* block) {
     auto* header = static_cast<uint8_t*>(block) - MemoryManager::kHeaderBytes;
-    g_headedBytes -= static_cast<int64_t>(HeadedSize(block));
-    --g_headedBlocks;
+    const size_t size = HeadedSize(block);
+    CountHeaded(-1, size);
     // Clear the markers so a stale pointer is not taken for a live block.
     WriteWord(header + 8, 0);
     WriteWord(header + 12, 0);
-    std::free(header);
+    ThreadCache& cache = t_cache;
+    if (size <= kHeadedCachedLargest && cache.state == CACHE_LIVE) {
+        // The sizes released last are the ones asked for next: a full cache
+        // gives back its oldest block rather than the one released now, so
+        // blocks of sizes no longer used cannot keep a size in use out.
+        if (cache.headedCount == kHeadedCached) {
+            FreeHeadedStorage(cache.headed[0]);
+            std::memmove(cache.headed, cache.headed + 1, (kHeadedCached - 1) * sizeof cache.headed[0]);
+            --cache.headedCount;
+        }
+        cache.headed[cache.headedCount++] = block;
+        return;
+    }
+    FreeHeadedStorage(block);
 }
 
 size_t CapacityLocked(const void* block) {
@@ -369,7 +482,6 @@ void* Allocate(size_t size, const char* file, int line, bool zero) {
         // The whole block: Resize copies a pool block's full size.
         if (block && zero) std::memset(block, 0, kClassBlock[c]);
     } else {
-        std::lock_guard<Mutex> guard(Lock());
         block = AllocateHeaded(size);
         if (block && zero) std::memset(block, 0, size);
     }
@@ -404,7 +516,6 @@ void Release(void* block) {
         ReleasePooled(*owner, block);
         return;
     }
-    std::lock_guard<Mutex> guard(Lock());
     if (IsHeaded(block)) {
         ReleaseHeaded(block);
     } else if (uint8_t* owner = AlignedOwner(block, nullptr)) {
@@ -474,12 +585,18 @@ void SetOutOfMemoryCallback(void (*callback)(const char* message, bool fatal)) {
 
 int64_t TotalHeadedBytes() {
     std::lock_guard<Mutex> guard(Lock());
-    return g_headedBytes;
+    int64_t total = g_headedBytes;
+    for (const ThreadCache* tally = g_tallies; tally != nullptr; tally = tally->nextTally)
+        total += tally->bytes.load(std::memory_order_relaxed);
+    return total;
 }
 
 int64_t HeadedBlockCount() {
     std::lock_guard<Mutex> guard(Lock());
-    return g_headedBlocks;
+    int64_t total = g_headedBlocks;
+    for (const ThreadCache* tally = g_tallies; tally != nullptr; tally = tally->nextTally)
+        total += tally->blocks.load(std::memory_order_relaxed);
+    return total;
 }
 
 void CheckBuckets() {

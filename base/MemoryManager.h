@@ -5,17 +5,20 @@
 // words), so any pointer can be told apart as pool, headed, aligned or
 // foreign. Blocks only ever grow: Resize never shrinks.
 //
-// Each thread keeps a short cache of free pool blocks per size class, so
-// the common allocate and release take no lock; the pools themselves, the
-// headed blocks, the statistics and the page registry are guarded by one
-// process-wide re-entrant lock ("MemoryManagerMutex"). The page registry
-// maps every 64 KiB chunk of address space that a pool page covers to its
-// pool, so the pool of any block is found in constant time.
+// Each thread keeps a short cache of free pool blocks per size class and
+// of the last few headed blocks it released, and tallies its own headed
+// bytes, so the common allocate and release take no lock; the pools
+// themselves, the totals of ended threads and the page registry are guarded
+// by one process-wide re-entrant lock ("MemoryManagerMutex"). The page
+// registry maps every 64 KiB chunk of address space that a pool page covers
+// to its pool, so the pool of any block is found in constant time.
 //
-// Headed block header (32 bytes, the caller's block follows it):
+// Headed block header (32 bytes at a 64-byte boundary inside its system
+// block, the caller's block follows it):
 //   +0  u32 0            +4  u32 size (low 32 bits)
 //   +8  u32 0xDEADC0DE   +12 u32 0xBAADB00B
-//   +16 u64 size         +24 reserved
+//   +16 u64 size         +24 u32 the header's distance from the system
+//                            block's start, +28 u32 0
 // Aligned block (when the aligned address is not the block start):
 //   -8 u32 0x1234ABCD    -4 u32 distance back to the headed block | 0x80000000
 #pragma once

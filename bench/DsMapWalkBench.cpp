@@ -1,5 +1,5 @@
 // A whole map walk (ds_map_find_first, then ds_map_find_next until the end)
-// through the built-in call path, at 50,000 to 400,000 keys, half
+// through the built-in call path as game code takes it, at 50,000 to 400,000 keys, half
 // reals and half texts of the same numbers, beside the walk of a
 // std::unordered_map of as many keys. The walk must cost the same per key
 // at every size: twice the keys, about twice the time. A walk that does not
@@ -17,17 +17,18 @@
 
 namespace {
 
+// A built-in called as compiled game code calls it: by its index, with
+// pointers to the caller's own values and a result kept from call to call,
+// nothing allocated per call.
 class Call {
 public:
     explicit Call(const char* name) {
         if (Builtin_FindByName("ds_map_create") < 0) DS_RegisterBuiltins();
         m_index = Builtin_FindByName(name);
     }
-    const ScriptValue& operator()(std::vector<ScriptValue> args) {
-        std::vector<ScriptValue*> pointers;
-        for (ScriptValue& v : args)
-            pointers.push_back(&v);
-        Builtin_CallByIndex(nullptr, nullptr, m_result, static_cast<int>(args.size()), m_index, pointers.data());
+    template <typename... Values> const ScriptValue& operator()(const Values&... values) {
+        ScriptValue* pointers[] = {const_cast<ScriptValue*>(&values)..., nullptr};
+        Builtin_CallByIndex(nullptr, nullptr, m_result, static_cast<int>(sizeof...(values)), m_index, pointers);
         return m_result;
     }
 
@@ -54,24 +55,24 @@ static void BM_DsMapWalk(benchmark::State& state) {
     const int64_t keys = Bench_Size(state.range(0), 2000);
     Call create("ds_map_create"), add("ds_map_add"), first("ds_map_find_first"), next("ds_map_find_next"),
         destroy("ds_map_destroy");
-    const double map = create({}).real;
+    const ScriptValue map = Real(create().real), zero = Real(0);
     for (int64_t i = 0; i < keys / 2; ++i) {
-        add({Real(map), Real(static_cast<double>(i)), Real(0)});
-        add({Real(map), Text(std::to_string(i)), Real(0)});
+        add(map, Real(static_cast<double>(i)), zero);
+        add(map, Text(std::to_string(i)), zero);
     }
     for (auto _ : state) {
         int64_t visited = 0;
-        ScriptValue key = first({Real(map)});
+        ScriptValue key = first(map);
         while (key.Kind() != VALUE_UNDEFINED && visited <= keys) {
             ++visited;
-            key = next({Real(map), key});
+            key = next(map, key);
         }
         if (visited != keys) {
             state.SkipWithError("the walk did not visit every key exactly once");
             break;
         }
     }
-    destroy({Real(map)});
+    destroy(map);
     state.SetItemsProcessed(state.iterations() * keys);
 }
 BENCHMARK(BM_DsMapWalk)->Arg(50000)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);

@@ -3,23 +3,37 @@
 // stretched onto the back buffer, and present) at the game's default
 // 1280 x 720 window, on the software device. Argument 0 is the boot room
 // (the settings screen the game starts on), 1 the generated file's first
-// stage with the heroine standing in it, entered from the boot, and 2 the
+// stage with the heroine standing in it, entered from the boot, 2 the
 // second stage (room 6) with its enemies and the heroine's picture leaving
-// its after-images (one every fifteen steps, five alive at once).
+// its after-images (one every fifteen steps, five alive at once), 3 the
+// third stage (room 7) in the cell of the elevator with the longest rope,
+// its chain of links on screen, and 4 the fourth stage (room 8) in its
+// busiest cell, the one its controller fills with the most instances. The
+// cells of rooms 7 and 8 are found in their controllers' cell tables, so
+// the cases follow the rooms when their layout changes.
 //
 // The benchmark fails loudly when the frame it measures is not the one a
-// player sees: the window must have taken its default size and every
-// iteration must present a frame on the software device.
+// player sees: the window must have taken its default size, every
+// iteration must present a frame on the software device, and a cell case
+// must show its cell with what the case is about.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "platform/Graphics/GfxSwapChain.h"
 #include "game/player/PlayerStage.h"
 #include "game/stages/StagesFixture.h"
+#include "game/stages/stage02_cells.h"
+#include "game/stages/stage03_cells.h"
 #include "game/system/GameStart.h"
 #include "support/GameHarness.h"
+#include "StageBench.h"
 
 namespace {
 
@@ -47,12 +61,135 @@ bool EnterStage01(GameHarness& game) {
     return true;
 }
 
+// A cell of a stage and the place the heroine is put to show it.
+struct CellScene {
+    std::string cell;
+    double x = 0, y = 0;
+};
+
+// The length of a spawn's rope (its rope_array's segments); 0 for none.
+double RopeLength(const game::stages::CellSpawn& spawn) {
+    double length = 0;
+    for (const game::stages::CellSetting& setting : spawn.settings)
+        if (setting.var == &game::scripts::rope_array && setting.kind == game::stages::CellSetting::Kind::Array)
+            for (size_t i = 0; i + 1 < setting.values.size(); i += 2)
+                length += std::hypot(setting.values[i], setting.values[i + 1]);
+    return length;
+}
+
+// Stage 2's elevator with the longest rope: the most chain links on screen.
+// The heroine stands at the cabin's place.
+std::optional<CellScene> LongestElevatorCell() {
+    std::optional<CellScene> best;
+    double longest = 0;
+    const game::stages::StageCells& cells = game::stage02::Stage2Cells();
+    for (const auto* group : {&cells.group1, &cells.group2})
+        for (const game::stages::CellSpawn& spawn : *group)
+            if (spawn.object == obj_gimmick_elevator && spawn.requiredSlot < 0 && RopeLength(spawn) > longest) {
+                longest = RopeLength(spawn);
+                best = CellScene{spawn.cell, spawn.x, spawn.y};
+            }
+    return best;
+}
+
+// Stage 3's cell that its controller fills with the most instances; the
+// heroine stands at the middle one of them (by height), where its enemies
+// are.
+std::optional<CellScene> BusiestCell() {
+    std::map<std::string, std::vector<const game::stages::CellSpawn*>> byCell;
+    const game::stages::StageCells& cells = game::stage03::Stage3Cells();
+    for (const auto* group : {&cells.group1, &cells.group2})
+        for (const game::stages::CellSpawn& spawn : *group)
+            if (spawn.requiredSlot < 0) byCell[spawn.cell].push_back(&spawn);
+    const auto busiest = std::max_element(byCell.begin(), byCell.end(), [](const auto& a, const auto& b) {
+        return a.second.size() < b.second.size();
+    });
+    if (busiest == byCell.end()) return std::nullopt;
+    std::vector<const game::stages::CellSpawn*> spawns = busiest->second;
+    std::sort(spawns.begin(), spawns.end(), [](const auto* a, const auto* b) { return a->y < b->y; });
+    const game::stages::CellSpawn* middle = spawns[spawns.size() / 2];
+    return CellScene{busiest->first, middle->x, middle->y};
+}
+
+// View 0's rectangle holds the point.
+bool InView(double x, double y) {
+    const ScriptValue camera = stagetest::B("view_get_camera", {vsl::Real(0)});
+    const double vx = stagetest::Num(stagetest::B("camera_get_view_x", {camera}));
+    const double vy = stagetest::Num(stagetest::B("camera_get_view_y", {camera}));
+    const double vw = stagetest::Num(stagetest::B("camera_get_view_width", {camera}));
+    const double vh = stagetest::Num(stagetest::B("camera_get_view_height", {camera}));
+    return x >= vx && x < vx + vw && y >= vy && y < vy + vh;
+}
+
+// The controller's settled cell is the scene's, and `shown` holds.
+bool InCell(GameHarness& game, const char* controller, const CellScene& scene, const std::function<bool()>& shown) {
+    const std::vector<CInstance*> task = game.InstancesOf(controller);
+    return task.size() == 1 && vsl::Equal(game.Get(task[0], "map_string_temp"), vsl::Text(scene.cell.c_str())) &&
+           shown();
+}
+
+// The stage room entered from the boot with the heroine at the scene's
+// place, held there (full health, invincible) so that the camera stays in
+// the cell; false (the benchmark stopped) when the room did not start or
+// the cell with what `shown` asks for is not on screen once there.
+bool EnterCell(benchmark::State& state, GameHarness& game, int32_t room, const char* controller,
+               const std::optional<CellScene>& scene, const std::function<bool()>& shown, const char* fault) {
+    if (!scene) {
+        state.SkipWithError("the stage's cell table has no such cell");
+        return false;
+    }
+    if (!stagebench::EnterStage(
+            state, game, {.room = room, .with = {"player", controller}, .heroine = {{scene->x, scene->y}}, .settle = 0}))
+        return false;
+    for (int32_t f = 0; f < 90; ++f) {
+        stagebench::HoldHeroine(game);
+        game.Frame();
+    }
+    if (!InCell(game, controller, *scene, shown)) {
+        state.SkipWithError(("cell " + scene->cell + ": " + fault).c_str());
+        return false;
+    }
+    return true;
+}
+
+// An elevator of the room whose rope is on screen: its cabin in view, its
+// rope of at least two segments.
+bool ElevatorChainShown(GameHarness& game) {
+    for (CInstance* lift : game.InstancesOf("gimmick_elevator")) {
+        const double x = stagetest::Num(game.Get(lift, "x")), y = stagetest::Num(game.Get(lift, "y"));
+        const double pairs = stagetest::Num(stagetest::B("array_length_1d", {game.Get(lift, "rope_array")})) / 2;
+        if (pairs >= 2 && InView(x, y) && InView(x, y - 32)) return true;
+    }
+    return false;
+}
+
 void BM_GameFrame1280x720(benchmark::State& state) {
-    const bool stage = state.range(0) != 0;
-    const bool second = state.range(0) == 2;
+    const int64_t scene = state.range(0);
+    const bool stage = scene != 0;
+    const bool second = scene == 2;
     GameHarness game;
     game.DrawPixels();
-    if (second) {
+    std::function<void()> each = [] {};
+    // What a cell case shows, checked again after the measured frames.
+    std::function<bool()> holds = [] { return true; };
+    std::string label;
+    if (scene == 3) {
+        const std::optional<CellScene> lift = LongestElevatorCell();
+        const auto shown = [&] { return ElevatorChainShown(game); };
+        if (!EnterCell(state, game, stagetest::kStage2Room, "stage02_task", lift, shown,
+                       "no elevator's chain is on screen"))
+            return;
+        holds = [&, lift, shown] { return InCell(game, "stage02_task", *lift, shown); };
+        label = "third stage (room " + std::to_string(stagetest::kStage2Room) + "), the elevator's chain";
+    } else if (scene == 4) {
+        const std::optional<CellScene> busiest = BusiestCell();
+        const auto shown = [&] { return game.Instances().size() > 40; };
+        if (!EnterCell(state, game, stagetest::kStage3Room, "stage03_task", busiest, shown,
+                       "the cell holds few instances"))
+            return;
+        holds = [&, busiest, shown] { return InCell(game, "stage03_task", *busiest, shown); };
+        label = "fourth stage (room " + std::to_string(stagetest::kStage3Room) + "), cell " + busiest->cell;
+    } else if (second) {
         if (!EnterStage01(game)) {
             state.SkipWithError("the game did not load, or the second stage has no heroine");
             return;
@@ -71,7 +208,11 @@ void BM_GameFrame1280x720(benchmark::State& state) {
         state.SkipWithError("the game file did not load");
         return;
     }
-    game.Frames(kSettleFrames);
+    if (scene >= 3) each = [&] { stagebench::HoldHeroine(game); };
+    for (int32_t f = 0; f < kSettleFrames; ++f) {
+        each();
+        game.Frame();
+    }
     if (!game.RuntimeErrors().empty()) {
         state.SkipWithError(game.RuntimeErrors().front().c_str());
         return;
@@ -85,9 +226,11 @@ void BM_GameFrame1280x720(benchmark::State& state) {
         state.SkipWithError("the heroine's picture left fewer than three after-images");
         return;
     }
-    const uint64_t before = PresentedFrames();
-    for (auto _ : state)
+    const uint64_t before = PresentedFrames(), drawsBefore = VertexBuilder_Stats().drawCalls;
+    for (auto _ : state) {
+        each();
         game.Frame();
+    }
     if (!game.RuntimeErrors().empty()) {
         state.SkipWithError(game.RuntimeErrors().front().c_str());
         return;
@@ -96,13 +239,21 @@ void BM_GameFrame1280x720(benchmark::State& state) {
         state.SkipWithError("frames were not presented on the software device");
         return;
     }
-    state.SetLabel(second  ? "second stage (room " + std::to_string(stagetest::kStage1Room) + ")"
-                   : stage ? "first stage (room " + std::to_string(playerstage::kStage00) + ")"
-                           : "boot room");
+    if (!holds()) {
+        state.SkipWithError("the measured frames left the cell they were to show");
+        return;
+    }
+    if (label.empty())
+        label = second  ? "second stage (room " + std::to_string(stagetest::kStage1Room) + ")"
+                : stage ? "first stage (room " + std::to_string(playerstage::kStage00) + ")"
+                        : "boot room";
+    state.SetLabel(label);
     state.counters["after-images"] = static_cast<double>(afterImages);
     state.counters["instances"] = static_cast<double>(game.Instances().size());
+    state.counters["draws"] = static_cast<double>(VertexBuilder_Stats().drawCalls - drawsBefore) /
+                              static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_GameFrame1280x720)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame1280x720)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 
 } // namespace

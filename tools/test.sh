@@ -5,7 +5,9 @@
 # errors (KK_WERROR; a user's build only shows them), AddressSanitizer + UBSan with
 # enough optimisation for the tests to run quickly (-O1; the test programs'
 # own code -O0, as it does little work, and so the code they run little:
-# KK_COLD_FLAGS in CMakeLists.txt), the libraries and the test
+# KK_COLD_FLAGS in CMakeLists.txt; the software rasteriser, which the
+# drawn frames of the game's tests spend most of their time in, -O2:
+# KK_FAST_FLAGS), the libraries and the test
 # programs in unity batches, the benchmarks compiled (not run) so they cannot rot, and the
 # fuzz targets linked against the coverage-instrumented runner library.
 # The whole suite runs once in it, each test program in shards side by
@@ -64,7 +66,7 @@ dir=build/ci
 config=(-G Ninja -DCMAKE_BUILD_TYPE=Debug
         "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-        -DKK_SANITIZE=ON -DKK_FUZZ=ON -DKK_BENCH=ON -DKK_UNITY=ON -DKK_TEST_FLAGS=-O0 -DKK_COLD_FLAGS=-O0
+        -DKK_SANITIZE=ON -DKK_FUZZ=ON -DKK_BENCH=ON -DKK_UNITY=ON -DKK_TEST_FLAGS=-O0 -DKK_COLD_FLAGS=-O0 -DKK_FAST_FLAGS=-O2
         -DKK_WERROR=ON)
 if command -v ccache > /dev/null; then
   export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true

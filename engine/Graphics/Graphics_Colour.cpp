@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <immintrin.h>
+
 namespace {
 
 uint32_t g_packedColour = 0xFF000000u;
@@ -117,7 +119,9 @@ int32_t Colour_Merge(int32_t c1, int32_t c2, float amount) {
         const float k1 = static_cast<float>((c1 >> shift) & 255);
         const float k2 = static_cast<float>((c2 >> shift) & 255);
         const float mixed = k1 * (1.0f - amount) + k2 * amount;
-        const long rounded = std::lrint(mixed);
+        // lrint's own instruction (the current rounding, to nearest even),
+        // without the library call: a particle's colour merges every step.
+        const long rounded = static_cast<long>(_mm_cvtss_si64(_mm_set_ss(mixed)));
         out |= static_cast<int32_t>(static_cast<uint32_t>(rounded) & 255u) << shift;
     }
     return out;

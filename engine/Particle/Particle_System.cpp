@@ -231,7 +231,24 @@ void ParticleVectorToMotion(float vx, float vy, Particle& p) {
     p.speed = std::sqrt(vx * vx + vy * vy);
 }
 
+// A type's gravity as the two terms every particle of it adds to its
+// motion, worked out once for a run of particles of that type: the same
+// products each particle would make.
+struct ParticleGravity {
+    const ParticleType* type = nullptr;
+    float amount = 0.0f, direction = 0.0f;
+    float x = 0.0f, y = 0.0f;
+    void For(const ParticleType& t) {
+        if (type == &t && amount == t.gravityAmount && direction == t.gravityDirection) return;
+        type = &t, amount = t.gravityAmount, direction = t.gravityDirection;
+        const float a = t.gravityDirection * kParticlePi / 180.0f;
+        x = std::cos(a) * t.gravityAmount;
+        y = std::sin(a) * t.gravityAmount;
+    }
+};
+
 void ParticleMove(ParticleSystem& s) {
+    ParticleGravity gravity;
     for (Particle& p : s.particles) {
         const ParticleType* t = ParticleType_Get(p.type);
         if (t == nullptr) continue;
@@ -243,10 +260,9 @@ void ParticleMove(ParticleSystem& s) {
         p.orientation += t->orientationIncrease;
         if (t->gravityAmount != 0.0f) {
             const float d = p.direction * kParticlePi / 180.0f;
-            const float a = t->gravityDirection * kParticlePi / 180.0f;
-            const float g = t->gravityAmount;
-            const float vx = std::cos(d) * p.speed + std::cos(a) * g;
-            const float vy = -std::sin(d) * p.speed - std::sin(a) * g;
+            gravity.For(*t);
+            const float vx = std::cos(d) * p.speed + gravity.x;
+            const float vy = -std::sin(d) * p.speed - gravity.y;
             ParticleVectorToMotion(vx, vy, p);
         }
         const float w1 = Particle_Wave(static_cast<float>((p.age + 3 * p.seed) % 24) / 6.0f);

@@ -427,9 +427,47 @@ int32_t CDS_Map::WalkSlot(const ScriptValue& key) const {
     return FindSlot(key, DsMap_KeyHash(key));
 }
 
+int32_t CDS_Map::NearNext(int32_t slot) const {
+    const Node& n = Slot(static_cast<uint32_t>(slot));
+    if (n.next >= 0) return n.next;
+    const int32_t first = static_cast<int32_t>(n.hash & static_cast<uint32_t>(m_mask)) + 1;
+    for (int32_t b = first; b <= m_mask && b < first + kWalkLookAhead; ++b)
+        if (m_buckets[b].head >= 0) return m_buckets[b].head;
+    return -1;
+}
+
 DsMapEntry* CDS_Map::WalkTo(int32_t slot) const {
     m_cursor = slot;
-    return slot >= 0 ? &Slot(static_cast<uint32_t>(slot)).entry : nullptr;
+    if (slot < 0) return nullptr;
+    // A walk's entries lie wherever their hashes put them, so each step's
+    // entry would be a cache miss, and so would the text its key names.
+    // While the caller takes this entry, the next one's key text and the
+    // entry after it are fetched ahead; the next entry itself was fetched
+    // by the step before.
+    const Node& at = Slot(static_cast<uint32_t>(slot));
+    const int32_t next = NearNext(slot);
+    if (next >= 0) {
+        const Node& n = Slot(static_cast<uint32_t>(next));
+        if (n.entry.key.NeedsRelease()) __builtin_prefetch(n.entry.key.ptr);
+        if (n.next >= 0) __builtin_prefetch(&Slot(static_cast<uint32_t>(n.next)));
+    }
+    // One fetch at a time waits a whole miss a step. The buckets lie in
+    // order, so the heads of buckets further on are known without reading
+    // any entry: the entry of the bucket kWalkFar on is fetched, and the key
+    // text of the one kWalkNear on, whose entry came in steps ago.
+    const int32_t bucket = static_cast<int32_t>(at.hash & static_cast<uint32_t>(m_mask));
+    if (bucket + kWalkFar <= m_mask) {
+        const int32_t far = m_buckets[bucket + kWalkFar].head;
+        if (far >= 0) __builtin_prefetch(&Slot(static_cast<uint32_t>(far)));
+    }
+    if (bucket + kWalkNear <= m_mask) {
+        const int32_t near = m_buckets[bucket + kWalkNear].head;
+        if (near >= 0) {
+            const Node& n = Slot(static_cast<uint32_t>(near));
+            if (n.entry.key.NeedsRelease()) __builtin_prefetch(n.entry.key.ptr);
+        }
+    }
+    return &Slot(static_cast<uint32_t>(slot)).entry;
 }
 
 DsMapEntry* CDS_Map::FindFirst() const {

@@ -138,6 +138,13 @@ private:
     // walk's place).
     int32_t WalkSlot(const ScriptValue& key) const;
     DsMapEntry* WalkTo(int32_t slot) const;
+    // The slot after this one in iteration order, found within its chain or
+    // the next few buckets; -1 past them (the walk step finds it then).
+    int32_t NearNext(int32_t slot) const;
+    static constexpr int32_t kWalkLookAhead = 4;
+    // How many buckets ahead a walk step fetches an entry, and its key text.
+    static constexpr int32_t kWalkFar = 16;
+    static constexpr int32_t kWalkNear = 4;
     Node& Slot(uint32_t i) const {
         return m_segments[i >> m_segmentShift][i & ((1u << m_segmentShift) - 1)];
     }

@@ -553,9 +553,20 @@ private:
     void ForgetPass();
     friend class CGfxTexture2D;
 
+    // The constants a draw's stages read, copied from the bound buffers and
+    // decoded: those of the draw before when the buffers still hold the
+    // bytes it copied (a run of small draws under one set of matrices).
+    GfxStageConstants StageConstants();
+
     std::shared_ptr<CGfxDevice> m_device;
     GfxPipelineBindings m_bind;
     std::vector<GfxVertexOut> m_shaded; // scratch of Draw, kept to spare allocations
+    struct ConstantsMemo {
+        bool valid = false;
+        uint32_t copied[4] = {}; // bytes copied from each slot's buffer
+        GfxStageConstants constants;
+    };
+    ConstantsMemo m_constants;
     bool m_spanKernels = true;
     bool m_rectangles = true;
     bool m_drawnBoxes = true;

@@ -30,20 +30,15 @@ void BindBytecodeConstants(const std::shared_ptr<CGfxBuffer>* slots, GfxBcConsta
         }
 }
 
-void CopyConstants(const std::shared_ptr<CGfxBuffer>& buffer, uint8_t* out, uint32_t size) {
-    std::memset(out, 0, size);
-    if (buffer) std::memcpy(out, buffer->Bytes(), std::min(size, buffer->GetDesc().byteWidth));
+// The bytes a slot of `size` takes from the buffer bound there; the rest of
+// it reads 0.
+uint32_t CopiedBytes(const std::shared_ptr<CGfxBuffer>& buffer, uint32_t size) {
+    return buffer ? std::min(size, buffer->GetDesc().byteWidth) : 0;
 }
 
-// The constants a draw's stages read, from the bound buffers.
-GfxStageConstants StageConstants(const GfxPipelineBindings& b) {
-    GfxStageConstants constants;
-    CopyConstants(b.vsConstants[0], constants.vs0, sizeof constants.vs0);
-    CopyConstants(b.vsConstants[1], constants.vs1, sizeof constants.vs1);
-    CopyConstants(b.vsConstants[2], constants.vs2, sizeof constants.vs2);
-    CopyConstants(b.psConstants[0], constants.ps0, sizeof constants.ps0);
-    constants.Decode();
-    return constants;
+void CopyConstants(const std::shared_ptr<CGfxBuffer>& buffer, uint8_t* out, uint32_t size) {
+    std::memset(out, 0, size);
+    if (buffer) std::memcpy(out, buffer->Bytes(), CopiedBytes(buffer, size));
 }
 
 // The viewport as a device takes it: corners within [-32768, 32767], a
@@ -177,6 +172,32 @@ GfxRect ShadedBox(const GfxPipelineBindings& b, const GfxFragmentPath& path, con
 
 } // namespace
 
+GfxStageConstants CGfxContext::StageConstants() {
+    const GfxPipelineBindings& b = m_bind;
+    GfxStageConstants& c = m_constants.constants;
+    const std::shared_ptr<CGfxBuffer>* slots[4] = {&b.vsConstants[0], &b.vsConstants[1], &b.vsConstants[2],
+                                                   &b.psConstants[0]};
+    uint8_t* const held[4] = {c.vs0, c.vs1, c.vs2, c.ps0};
+    const uint32_t sizes[4] = {sizeof c.vs0, sizeof c.vs1, sizeof c.vs2, sizeof c.ps0};
+    bool same = m_constants.valid;
+    for (int k = 0; k < 4 && same; ++k) {
+        const uint32_t copied = CopiedBytes(*slots[k], sizes[k]);
+        same = copied == m_constants.copied[k] &&
+               (copied == 0 || std::memcmp(held[k], (*slots[k])->Bytes(), copied) == 0);
+    }
+    if (!same) {
+        for (int k = 0; k < 4; ++k) {
+            CopyConstants(*slots[k], held[k], sizes[k]);
+            m_constants.copied[k] = CopiedBytes(*slots[k], sizes[k]);
+        }
+        c.Decode();
+        m_constants.valid = true;
+    }
+    // A copy: the draw keeps its constants whatever draws run inside it (a
+    // pass replayed when it looks at a texture).
+    return c;
+}
+
 uint64_t Gfx_ReplacedClearCount() {
     return g_replacedClears.load(std::memory_order_relaxed);
 }
@@ -216,7 +237,7 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
         }
     } after{*this};
 
-    const GfxStageConstants constants = StageConstants(b);
+    const GfxStageConstants constants = StageConstants();
 
     // Grown only: shrinking and growing again would clear it on every draw.
     if (m_shaded.size() < vertexCount) m_shaded.resize(vertexCount);
@@ -268,7 +289,7 @@ bool CGfxContext::DrawRectangles(const GfxRectangle* rects, uint32_t count) {
     }
     if (m_passMode != PassMode::None && SkipsPassDraw(static_cast<uint32_t>(vertexCount), nullptr, 0, rects))
         return true;
-    const GfxStageConstants constants = StageConstants(b);
+    const GfxStageConstants constants = StageConstants();
     Rasterise(constants, nullptr, vertexCount, rects);
     if (m_passNoted) PassDrawn();
     return true;
@@ -337,6 +358,9 @@ void CGfxContext::Rasterise(const GfxStageConstants& constants, const GfxBytecod
     path.pipe = m_spanKernels;
     path.rectangles = m_rectangles;
     for (int unit = 0; unit < kGfxTextureUnits; ++unit) {
+        // A unit with nothing bound samples nothing: left unresolved, it is
+        // worked out (to nothing) wherever it is read.
+        if (!b.psResources[unit] && !b.psSamplers[unit]) continue;
         if (b.psResources[unit]) path.units[unit].texture = b.psResources[unit]->GetTexture().get();
         if (b.psSamplers[unit]) path.units[unit].sampler = b.psSamplers[unit]->GetDesc();
         Gfx_ResolveUnit(path.units[unit]);

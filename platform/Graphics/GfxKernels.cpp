@@ -516,9 +516,57 @@ GfxKernelIsa Gfx_ActiveKernelIsa() {
     return Gfx_CpuHasAvx2() ? GfxKernelIsa::Avx2 : GfxKernelIsa::Sse2;
 }
 
+namespace {
+
+GfxBlendKernel ChooseBlendKernel(const GfxRenderTargetBlend& blend, const float factor[4], bool targetBgra,
+                                 GfxKernelIsa isa);
+
+// The last kernels chosen on this thread: every draw chooses its kernel
+// (some more than once), almost always one of the last few.
+struct BlendKernelMemo {
+    bool used = false;
+    GfxRenderTargetBlend blend;
+    uint32_t factor[4] = {}; // the factor's bits; all zero for none
+    bool bgra = false;
+    GfxKernelIsa isa = GfxKernelIsa::Auto;
+    GfxBlendKernel kernel;
+};
+constexpr int kBlendKernelMemos = 4;
+thread_local BlendKernelMemo t_blendKernels[kBlendKernelMemos];
+thread_local int t_nextBlendKernel = 0;
+
+bool SameBlend(const GfxRenderTargetBlend& a, const GfxRenderTargetBlend& b) {
+    return a.enable == b.enable && a.src == b.src && a.dest == b.dest && a.op == b.op && a.srcAlpha == b.srcAlpha &&
+           a.destAlpha == b.destAlpha && a.opAlpha == b.opAlpha && a.writeMask == b.writeMask;
+}
+
+} // namespace
+
 GfxBlendKernel Gfx_ChooseBlendKernel(const GfxRenderTargetBlend& blend, const float factor[4], bool targetBgra,
                                      GfxKernelIsa isa) {
     if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
+    // Factors are compared by their bits; no factor reads as zeros.
+    uint32_t bits[4] = {};
+    if (factor) std::memcpy(bits, factor, sizeof bits);
+    for (BlendKernelMemo& m : t_blendKernels)
+        if (m.used && m.bgra == targetBgra && m.isa == isa && SameBlend(m.blend, blend) &&
+            std::memcmp(m.factor, bits, sizeof bits) == 0)
+            return m.kernel;
+    BlendKernelMemo& m = t_blendKernels[t_nextBlendKernel];
+    t_nextBlendKernel = (t_nextBlendKernel + 1) % kBlendKernelMemos;
+    m.kernel = ChooseBlendKernel(blend, factor, targetBgra, isa);
+    m.used = true;
+    m.blend = blend;
+    std::memcpy(m.factor, bits, sizeof bits);
+    m.bgra = targetBgra;
+    m.isa = isa;
+    return m.kernel;
+}
+
+namespace {
+
+GfxBlendKernel ChooseBlendKernel(const GfxRenderTargetBlend& blend, const float factor[4], bool targetBgra,
+                                 GfxKernelIsa isa) {
     GfxBlendKernel k;
     k.setup.blend = blend;
     const int order[4] = {targetBgra ? 2 : 0, 1, targetBgra ? 0 : 2, 3}; // byte of red, green, blue, alpha
@@ -576,6 +624,8 @@ GfxBlendKernel Gfx_ChooseBlendKernel(const GfxRenderTargetBlend& blend, const fl
     }
     return k;
 }
+
+} // namespace
 
 void Gfx_NormalUniformRow(GfxKernelIsa isa, uint32_t pixel, uint8_t* dst, size_t n) {
     if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();

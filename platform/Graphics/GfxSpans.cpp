@@ -48,6 +48,9 @@ constexpr size_t kMaxRow = 16384; // the widest (and tallest) target a device ma
 using i128 = __int128;
 // The most pixels of a rectangle whose target rows are blended side by side.
 constexpr size_t kSmallBlock = 1024;
+// Rows narrower than this (one vector of the widest kernels) are blended
+// side by side where they can be.
+constexpr size_t kNarrowRow = 8;
 
 int64_t SpanFloorDiv(int64_t a, int64_t b) { // b > 0
     const int64_t q = a / b;
@@ -260,13 +263,27 @@ const uint8_t* FinishRow(const GfxPixelPipe& p, Scratch& sc, const uint8_t* src,
 }
 
 // Copies n pixels between rows that do not overlap; a few pixels (a
-// particle's row) as two overlapping moves.
+// particle's row, a narrow strip's) as a move or two of their own.
 inline void CopyPixels(uint8_t* to, const uint8_t* from, size_t n) {
     if (n >= 4 && n <= 8) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * n - 16));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to), a);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * n - 16), b);
+        return;
+    }
+    if (n >= 2 && n < 4) {
+        uint64_t a, b;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&b, from + 4 * n - 8, 8);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + 4 * n - 8, &b, 8);
+        return;
+    }
+    if (n == 1) {
+        uint32_t a;
+        std::memcpy(&a, from, 4);
+        std::memcpy(to, &a, 4);
         return;
     }
     std::memcpy(to, from, 4 * n);
@@ -973,7 +990,14 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     // them in one pass: the same bytes, one kernel call instead of one a row
     // (not when it draws into the texels it reads, where each row must see
     // the rows written before it).
-    const bool block = !direct && !swapInPlace && !p.fog && n * rows <= kMaxRow && p.target != level.texels.data();
+    // So does a narrow blended one drawn straight from its texels (a strip
+    // of a sprite two pixels wide, many of them side by side): its rows are
+    // shorter than one vector, and each would pay a kernel call and a
+    // padded tail for a few pixels.
+    const bool narrow = direct && n < kNarrowRow && rows > 1 && n * rows <= kSmallBlock &&
+                        p.blend.kind != GfxBlendKind::Replace;
+    const bool block = (!direct || narrow) && !swapInPlace && !p.fog && n * rows <= kMaxRow &&
+                       p.target != level.texels.data();
     // Where the row last made came from: a row reading the same texel rows
     // with the same weight comes out the same.
     int64_t lastTy0 = 0, lastTy1 = 0;
@@ -1070,7 +1094,7 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
             row = made;
         }
         if (block) {
-            if (row != made) std::memcpy(made, row, n * 4);
+            if (row != made) CopyPixels(made, row, n);
             continue;
         }
         if (swapInPlace) {

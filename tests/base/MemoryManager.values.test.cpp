@@ -76,6 +76,59 @@ TEST(MemoryManager, HeadedBlocksCarryTheirHeaderAndAreCounted) {
     EXPECT_EQ(MemoryManager::HeadedBlockCount(), blocks);
 }
 
+// A thread's released headed blocks come back only for a block of the very
+// same size (a larger one is a block of its own, whole: the address
+// sanitizer sees every byte written), with their header as a new block's;
+// headers start on 64-byte boundaries. A thread that ends holding a block
+// leaves it counted, and its release by another thread brings the totals
+// back.
+TEST(MemoryManager, ReleasedHeadedBlocksServeTheirSizeOnlyAndEndedThreadsStayCounted) {
+    const int64_t bytes = MemoryManager::TotalHeadedBytes();
+    const int64_t blocks = MemoryManager::HeadedBlockCount();
+    void* p = ALLOC(4096);
+    std::memset(p, 1, 4096);
+    MemoryManager::Release(p);
+    auto* larger = static_cast<uint8_t*>(ALLOC(8000));
+    std::memset(larger, 2, 8000);
+    EXPECT_EQ(WordBefore(larger, 28), 8000u);
+    void* same = ALLOC(4096);
+    EXPECT_EQ(WordBefore(same, 28), 4096u);
+    EXPECT_EQ(WordBefore(same, 24), MemoryManager::kHeadedMarker1);
+    EXPECT_TRUE(MemoryManager::IsOwnBlock(same));
+    for (const void* block : {static_cast<const void*>(larger), static_cast<const void*>(same)})
+        EXPECT_EQ((reinterpret_cast<uintptr_t>(block) - MemoryManager::kHeaderBytes) % 64, 0u);
+    void* fromThread = nullptr;
+    std::thread([&fromThread] {
+        fromThread = ALLOC(5000);
+        MemoryManager::Release(ALLOC(6000));
+    }).join();
+    EXPECT_EQ(MemoryManager::TotalHeadedBytes(), bytes + 8000 + 4096 + 5000);
+    EXPECT_EQ(MemoryManager::HeadedBlockCount(), blocks + 3);
+    for (void* block : {static_cast<void*>(larger), same, fromThread})
+        MemoryManager::Release(block);
+    EXPECT_EQ(MemoryManager::TotalHeadedBytes(), bytes);
+    EXPECT_EQ(MemoryManager::HeadedBlockCount(), blocks);
+}
+
+// Blocks of sizes a thread no longer asks for do not keep the size it
+// does ask for out of its released blocks: with the cache full of other
+// sizes, a block of the size in use released and asked for again is the
+// very same block (the heap would hand out another: the sanitizer build
+// holds freed blocks back).
+TEST(MemoryManager, ReleasedHeadedBlocksOfSizesInUseOutliveOlderOnes) {
+    const int64_t blocks = MemoryManager::HeadedBlockCount();
+    for (size_t size : {1000, 2000, 3000, 5000, 6000})
+        MemoryManager::Release(ALLOC(size));
+    // A size no other test asks for, so none is cached from before.
+    void* p = ALLOC(4040);
+    MemoryManager::Release(p);
+    void* again = ALLOC(4040);
+    EXPECT_EQ(again, p);
+    EXPECT_EQ(MemoryManager::HeadedBlockCount(), blocks + 1);
+    MemoryManager::Release(again);
+    EXPECT_EQ(MemoryManager::HeadedBlockCount(), blocks);
+}
+
 TEST(MemoryManager, ZeroFillClearsReusedBlocks) {
     for (size_t size : {24, 700, 16384}) {
         void* dirty = ALLOC(size);

@@ -101,18 +101,22 @@ uint64_t StateManager::PendingMask() {
     return g_front.renderDirty | (g_front.samplerDirty.any() ? 1ull : 0ull);
 }
 
+// Runs before every batch is drawn, and usually finds nothing pending: the
+// pending states are visited by their dirty bits, lowest first, as a walk
+// over every state would visit them.
 void StateManager::CommitPending() {
-    for (int i = 0; i < kRenderStates; ++i) {
-        if (!(g_front.renderDirty & (1ull << i))) continue;
+    for (uint64_t dirty = g_front.renderDirty; dirty != 0; dirty &= dirty - 1) {
+        const int i = __builtin_ctzll(dirty);
         GR_D3D_SetRenderStateValue(i, g_front.pending.render[i]);
         g_front.applied.render[i] = g_front.pending.render[i];
     }
+    g_front.renderDirty = 0;
+    if (g_front.samplerDirty.none()) return;
     for (int i = 0; i < kSamplerStates; ++i) {
         if (!g_front.samplerDirty[static_cast<size_t>(i)]) continue;
         GR_D3D_SetSamplerStateValue(i / kSamplerTypes, i % kSamplerTypes, g_front.pending.sampler[i]);
         g_front.applied.sampler[i] = g_front.pending.sampler[i];
     }
-    g_front.renderDirty = 0;
     g_front.samplerDirty.reset();
 }
 

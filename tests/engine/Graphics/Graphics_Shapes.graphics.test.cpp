@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,6 +104,38 @@ TEST_F(Shapes, CirclePrecisionAndItsVertexCounts) {
     EXPECT_NE(Pixel(21, 21) & 0xFFFFFFu, 0u);
     EXPECT_EQ(Pixel(21, 31) & 0xFFFFFFu, 0u);
     EXPECT_EQ(Pixel(12, 12) & 0xFFFFFFu, 0u);
+}
+
+// Wide lines drawn one after another (a chain's links) share one draw, and
+// land as they do drawn each on its own: half-transparent lines crossing at
+// many angles, their overlaps blended in the order they were drawn.
+TEST_F(Shapes, WideLinesShareOneDrawAndLandAsEachAlone) {
+    Draw_SetAlpha(0.5f);
+    const auto lines = [](bool alone) {
+        for (int i = 0; i < 12; ++i) {
+            const float a = static_cast<float>(i) * 0.52f;
+            Draw_LineWidthColour(32.0f - 25.0f * std::cos(a), 24.0f - 20.0f * std::sin(a), 32.0f + 25.0f * std::cos(a),
+                                 24.0f + 20.0f * std::sin(a), 1.5f + static_cast<float>(i % 4),
+                                 0xFF0000u >> (i % 3 * 8), 0x00FF00u << (i % 2 * 8));
+            if (alone) VertexBuilder_Flush();
+        }
+        VertexBuilder_Flush();
+    };
+    std::vector<uint32_t> frames[2];
+    uint64_t draws[2];
+    for (int alone = 0; alone < 2; ++alone) {
+        Clear(0xFF202020u);
+        const uint64_t before = VertexBuilder_Stats().drawCalls;
+        lines(alone == 1);
+        draws[alone] = VertexBuilder_Stats().drawCalls - before;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                frames[alone].push_back(Pixel(x, y));
+    }
+    EXPECT_EQ(draws[0], 1u);
+    EXPECT_EQ(draws[1], 12u);
+    EXPECT_EQ(frames[0], frames[1]);
+    EXPECT_NE(Lit().count, 0);
 }
 
 TEST_F(Shapes, PrimitivesKeepAtMostOneThousandAndOneVertices) {

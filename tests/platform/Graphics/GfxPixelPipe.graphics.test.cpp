@@ -405,6 +405,63 @@ TEST_F(Pipe, ParticleQuadsMatchTheirTriangles) {
     EXPECT_EQ(Gfx_SpriteRectangleCount() - before, quads);
 }
 
+// Narrow strips of a texture drawn at their size side by side in one draw
+// (a wavy surface's columns, one to nine pixels wide, some off the edges),
+// untinted, under the normal or the additive blend and in either byte
+// order: the rectangle path, which blends a narrow strip's rows side by
+// side, gives the bytes the triangles give, and takes every strip.
+TEST_F(Pipe, NarrowStripsMatchTheirTriangles) {
+    const uint64_t before = Gfx_SpriteRectangleCount();
+    uint32_t strips = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        Scene s(seed);
+        Shaders(true);
+        Matrices();
+        const float none[3] = {0, 0, 0};
+        Material(false, false, none, 0.0f);
+        constexpr uint32_t kSide = 64;
+        std::vector<uint8_t> texels(kSide * kSide * 4);
+        for (uint8_t& b : texels)
+            b = s.Byte();
+        const GfxFormat texFormat = s.Coin() ? GfxFormat::R8G8B8A8_UNorm : GfxFormat::B8G8R8A8_UNorm;
+        BindTexture(Texture(kSide, kSide, texFormat, GFX_BIND_SHADER_RESOURCE, &texels));
+        Sampler(GfxFilter::Point, GfxAddress::Clamp, GfxAddress::Clamp);
+        GfxRenderTargetBlend b;
+        b.enable = true;
+        b.src = b.srcAlpha = GfxBlend::SrcAlpha;
+        b.dest = b.destAlpha = s.Coin() ? GfxBlend::InvSrcAlpha : GfxBlend::One;
+        Blend(b);
+        Depth(false, false, GfxComparison::Always);
+        Rasterizer();
+        context->RSSetViewport(GfxViewport{0, 0, static_cast<float>(width), static_cast<float>(height), 0, 1});
+        std::vector<Vertex> vertices;
+        const uint32_t count = 10 + s.Int(30);
+        for (uint32_t i = 0; i < count; ++i) {
+            const float w = static_cast<float>(1 + s.Int(9)), h = static_cast<float>(1 + s.Int(height + 4));
+            const float x = std::floor(s.Real(-4.0f, static_cast<float>(width) + 2.0f));
+            const float y = std::floor(s.Real(-6.0f, static_cast<float>(height) - 2.0f));
+            const float u0 = static_cast<float>(s.Int(kSide - 9)) / kSide, v0 = static_cast<float>(s.Int(8)) / kSide;
+            const float u1 = u0 + w / kSide, v1 = v0 + h / kSide;
+            const Vertex c[4] = {{x, y, 0.5f, 0xFFFFFFFFu, u0, v0},
+                                 {x + w, y, 0.5f, 0xFFFFFFFFu, u1, v0},
+                                 {x + w, y + h, 0.5f, 0xFFFFFFFFu, u1, v1},
+                                 {x, y + h, 0.5f, 0xFFFFFFFFu, u0, v1}};
+            vertices.insert(vertices.end(), {c[0], c[1], c[2], c[2], c[3], c[0]});
+        }
+        strips += count;
+        const GfxFormat format = s.Coin() ? GfxFormat::R8G8B8A8_UNorm : GfxFormat::B8G8R8A8_UNorm;
+        const std::vector<uint8_t> background = RandomBytes(s, width * height * 4);
+        const std::vector<uint8_t> depthStart(width * height * 4, 0);
+        context->SetRectanglePath(false);
+        const std::vector<uint8_t> triangles = DrawOnto(vertices, format, background, depthStart);
+        context->SetRectanglePath(true);
+        const std::vector<uint8_t> rectangles = DrawOnto(vertices, format, background, depthStart);
+        ASSERT_EQ(rectangles, triangles) << "seed " << seed;
+        ASSERT_NE(triangles, background) << "seed " << seed;
+    }
+    EXPECT_EQ(Gfx_SpriteRectangleCount() - before, strips);
+}
+
 // Rectangles handed over whole (DrawRectangles) against the same
 // rectangles drawn as their six vertices each: random scenes of the
 // textured program under many states (matrices that mirror, scale, turn
