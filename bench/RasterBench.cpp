@@ -13,6 +13,7 @@
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "engine/Graphics_API/WinMetro/Graphics_TransformM.h"
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "TexturedQuad.h"
 #include "platform/Graphics/GfxDisplay.h"
 #include "platform/Graphics/GfxKernels.h"
 
@@ -113,14 +114,7 @@ void BackEndQuads(benchmark::State& state, bool spanKernels, GfxKernelIsa isa, b
             const float c[6][4] = {{corner[0][0], corner[0][1], 0, 0}, {corner[1][0], corner[1][1], 1, 0},
                                    {corner[2][0], corner[2][1], 1, 1}, {corner[2][0], corner[2][1], 1, 1},
                                    {corner[3][0], corner[3][1], 0, 1}, {corner[0][0], corner[0][1], 0, 0}};
-            const uint32_t colour = 0xFFFFFFFFu;
-            for (const auto& p : c) {
-                const float uv[2] = {p[2], p[3]}, pos[3] = {p[0], p[1], 0.0f};
-                std::memcpy(v, uv, 8);
-                std::memcpy(v + 8, &colour, 4);
-                std::memcpy(v + 12, pos, 12);
-                v += 24;
-            }
+            PutTexturedQuad(v, c, 0xFFFFFFFFu);
         }
         GR_D3D_EndScene();
         benchmark::DoNotOptimize(Texture_BackBuffer()->Level(0).texels.data());

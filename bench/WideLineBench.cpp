@@ -16,6 +16,7 @@
 #include "engine/Graphics_API/WinMetro/Graphics_TransformM.h"
 #include "engine/Graphics_API/WinMetro/TexturesM.h"
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "TexturedQuad.h"
 #include "platform/Graphics/GfxDisplay.h"
 
 #include <cmath>
@@ -153,14 +154,7 @@ void BM_SpriteStrips(benchmark::State& state) {
             const float u0 = static_cast<float>(2 * (i % 192)) / kPage, u1 = u0 + 2.0f / kPage;
             const float c[6][4] = {{x0, y0, u0, 0},        {x0 + 2, y0, u1, 0},          {x0 + 2, y0 + 96, u1, 96.0f / kPage},
                                    {x0 + 2, y0 + 96, u1, 96.0f / kPage}, {x0, y0 + 96, u0, 96.0f / kPage}, {x0, y0, u0, 0}};
-            const uint32_t colour = 0xFFFFFFFFu;
-            for (const auto& p : c) {
-                const float uv[2] = {p[2], p[3]}, pos[3] = {p[0], p[1], 0.0f};
-                std::memcpy(v, uv, 8);
-                std::memcpy(v + 8, &colour, 4);
-                std::memcpy(v + 12, pos, 12);
-                v += 24;
-            }
+            PutTexturedQuad(v, c, 0xFFFFFFFFu);
         }
         GR_D3D_EndScene();
         benchmark::DoNotOptimize(Texture_BackBuffer()->Level(0).texels.data());

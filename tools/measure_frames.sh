@@ -50,18 +50,8 @@ cleanup() {
 trap cleanup EXIT
 "$build/tools/kkgame" "$work/game.win" >/dev/null || exit 1
 
-display=${DISPLAY:-}
-if [ -z "$display" ]; then
-  command -v Xvfb >/dev/null || { echo "no \$DISPLAY and no Xvfb" >&2; exit 1; }
-  for n in $(seq 90 120); do
-    [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
-    display=":$n"
-    break
-  done
-  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
-fi
+. tools/display.sh
+use_display || exit 1
 
 # run <set-up> <output file> <gdb commands file>: the program under gdb in
 # the background with a fresh save folder; sets $pid (gdb's).

@@ -123,7 +123,9 @@ TEST_F(StageReach, RoomFivesRoadLeadsFromTheSerpentThroughTheBossArenaToRoomSix)
         const std::string what = t.what;
         const bool pocket = what.rfind("exit ", 0) == 0 && what.rfind("exit 1 ", 0) != 0;
         EXPECT_EQ(reach.Route(t.x, t.y, 48, 48, 112).empty(), pocket) << what;
-        if (pocket) EXPECT_FALSE(start.Near(t.x, t.y, 48, 48, 112)) << what << " from her start";
+        if (pocket) {
+            EXPECT_FALSE(start.Near(t.x, t.y, 48, 48, 112)) << what << " from her start";
+        }
     }
 }
 

@@ -143,7 +143,9 @@ TEST(PlaceholderPictures, EveryLookInksItsFramesAndTheAnimatedOnesChangeFromFram
         for (size_t i = 3; i < first.size(); i += 4)
             inked += first[i] != 0;
         EXPECT_GT(inked, 0u) << c.look << " draws nothing";
-        if (c.animated) EXPECT_NE(first, second) << c.look << ": its frames are one picture";
+        if (c.animated) {
+            EXPECT_NE(first, second) << c.look << ": its frames are one picture";
+        }
         EXPECT_EQ(Painted(s, 1), second) << c.look << " paints differently on a second run";
     }
 }
