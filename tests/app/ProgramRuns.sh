@@ -208,10 +208,11 @@ road_checks_01() {
 }
 road_checks_02() {
   # From room 6's first save point into the dragon's arena, never lost on
-  # the way: the villain's message seen and the dragon risen.
+  # the way or in the fight: the villain's message seen, the dragon risen
+  # and felled (its defeat under way).
   never_lost
   grep -q " create ex_villain00 " observe.log || fail "the villain never came into the dragon's arena"
-  grep -q " create NSenemy_0_070 " observe.log || fail "the dragon never rose (no NSenemy_0_070 in frames 0 to $last)"
+  felled NSenemy_0_070 NSdestroy_0_070 "the dragon"
 }
 
 case $case_name in

@@ -11,7 +11,7 @@
 // Segment 01, on from the end of the recorded keys in room 6: the walk to
 // room 6's first save point, which saves the run for the next segment.
 // Segment 02, from that save: west into the dragon's arena, its villain's
-// message confirmed, up to the dragon's rise.
+// message confirmed, the dragon's rise and its fight, until it falls.
 //
 // The keys are what a player presses, each held 7 frames (120 ms) at the
 // least and let go for 4 at the least, every message and banner
@@ -899,6 +899,13 @@ protected:
             // with a row of spikes and its guard stands on it: the way up
             // there is not played.)
             AddWalk(out, "into the dragon's arena", 1150, 4640, [this] { return Exists("NSenemy_0_070"); });
+            // The fight, until the dragon falls and its defeat takes over.
+            Step dragon{"the dragon's fight", Goal::Fight};
+            dragon.bosses = {"NSenemy_0_070"};
+            dragon.left = 720;
+            dragon.right = 1840;
+            dragon.done = [this] { return Exists("NSdestroy_0_070"); };
+            out.push_back(dragon);
         }
         return out;
     }
@@ -1150,7 +1157,12 @@ TEST_F(StageRoadPlayer, TheSegmentIsPlayedFromItsSaveToItsEnd) {
         }
         AdvanceWay();
         ASSERT_TRUE(Decide(fight)) << "a try could not be made at frame " << game.FrameCount();
-        if (game.FrameCount() % 960 < kCommit) Note(fight ? "fighting" : "walking");
+        // A long fight's keys are written as it goes, so that a stopped
+        // run resumes inside it.
+        if (game.FrameCount() % 960 < kCommit) {
+            Note(fight ? "fighting" : "walking");
+            if (fight) WriteBaseline();
+        }
     }
     ASSERT_GE(at, steps.size()) << "the segment ended at frame " << game.FrameCount() << " in step "
                                 << (at < steps.size() ? Now().what : "");
