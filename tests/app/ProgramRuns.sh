@@ -208,10 +208,17 @@ road_checks_01() {
 }
 road_checks_02() {
   # From room 6's first save point into the dragon's arena, never lost on
-  # the way: the villain's message seen and the dragon risen.
+  # the way or in the fight: the villain's message seen, the dragon risen
+  # and felled (its defeat under way), and the run saved again at the save
+  # point after it (slot 0 is the next segment's kept file: see below).
   never_lost
   grep -q " create ex_villain00 " observe.log || fail "the villain never came into the dragon's arena"
-  grep -q " create NSenemy_0_070 " observe.log || fail "the dragon never rose (no NSenemy_0_070 in frames 0 to $last)"
+  felled NSenemy_0_070 NSdestroy_0_070 "the dragon"
+  saved_at 6 2208 4624
+}
+road_checks_03() {
+  # The run saved after the dragon's fall, continued: never lost.
+  never_lost
 }
 
 case $case_name in

@@ -41,6 +41,7 @@
 #include "FrontRoad.h"
 #include "StageRoad01.h"
 #include "StageRoad02.h"
+#include "StageRoad03.h"
 #include "StageRoadPlayed.h"
 
 namespace fronttest {
@@ -117,6 +118,7 @@ static_assert(PressesLast(kStageRoadKeys), "a key of the stage road is pressed f
 static_assert(PressesLast(kStageRoadPlayed), "a played key of the stage road is pressed for less than 7 frames");
 static_assert(PressesLast(kRoad01Keys), "a played key of the stage road is pressed for less than 7 frames");
 static_assert(PressesLast(kRoad02Keys), "a played key of the stage road is pressed for less than 7 frames");
+static_assert(PressesLast(kRoad03Keys), "a played key of the stage road is pressed for less than 7 frames");
 
 // The frames of StageRoad.h's own keys; the played keys follow them, and
 // the keys of the walk to room 6's save point follow those.

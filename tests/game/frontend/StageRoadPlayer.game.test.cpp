@@ -11,7 +11,10 @@
 // Segment 01, on from the end of the recorded keys in room 6: the walk to
 // room 6's first save point, which saves the run for the next segment.
 // Segment 02, from that save: west into the dragon's arena, its villain's
-// message confirmed, up to the dragon's rise.
+// message confirmed, the dragon's rise and its fight, until it falls; its
+// defeat waited out, and back east to the same save point, which saves
+// the run with the dragon felled for the next segment.
+// Segment 03, from that save: the saved run continued.
 //
 // The keys are what a player presses, each held 7 frames (120 ms) at the
 // least and let go for 4 at the least, every message and banner
@@ -899,6 +902,32 @@ protected:
             // with a row of spikes and its guard stands on it: the way up
             // there is not played.)
             AddWalk(out, "into the dragon's arena", 1150, 4640, [this] { return Exists("NSenemy_0_070"); });
+            // The fight, until the dragon falls and its defeat takes over.
+            Step dragon{"the dragon's fight", Goal::Fight};
+            dragon.bosses = {"NSenemy_0_070"};
+            dragon.left = 720;
+            dragon.right = 1840;
+            dragon.done = [this] { return Exists("NSdestroy_0_070"); };
+            out.push_back(dragon);
+            // Its defeat plays out (her keys its own meanwhile) and the
+            // walls slide away; then back east out of the arena to the save
+            // point she came from, which saves the run with the dragon
+            // felled: the file the next segment starts from.
+            Step defeat{"the dragon's defeat", Goal::Wait};
+            defeat.done = [this] {
+                const std::vector<CInstance*> scroll = G().InstancesOf("scroll");
+                return !Exists("NSdestroy_0_070") && !Exists("boss_brock_ob") && !scroll.empty() &&
+                       Of(scroll[0], "wall_mode") == 0 && Free();
+            };
+            out.push_back(defeat);
+            AddSave(out, "back to room 6's first save point", 2208, 4624);
+        }
+        if (name == "03") {
+            // From that save, with the dragon felled: the saved run
+            // continued, until she stands free at the save point.
+            Step start{"the saved run continued", Goal::Wait};
+            start.done = [this] { return Free(); };
+            out.push_back(start);
         }
         return out;
     }
@@ -1150,7 +1179,12 @@ TEST_F(StageRoadPlayer, TheSegmentIsPlayedFromItsSaveToItsEnd) {
         }
         AdvanceWay();
         ASSERT_TRUE(Decide(fight)) << "a try could not be made at frame " << game.FrameCount();
-        if (game.FrameCount() % 960 < kCommit) Note(fight ? "fighting" : "walking");
+        // A long fight's keys are written as it goes, so that a stopped
+        // run resumes inside it.
+        if (game.FrameCount() % 960 < kCommit) {
+            Note(fight ? "fighting" : "walking");
+            if (fight) WriteBaseline();
+        }
     }
     ASSERT_GE(at, steps.size()) << "the segment ended at frame " << game.FrameCount() << " in step "
                                 << (at < steps.size() ? Now().what : "");

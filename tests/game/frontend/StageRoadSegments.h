@@ -26,6 +26,7 @@
 #include "FrontRoad.h"
 #include "StageRoad.h"
 #include "StageRoad02.h"
+#include "StageRoad03.h"
 
 namespace fronttest {
 
@@ -59,16 +60,24 @@ constexpr int32_t kRoad01Checkpoints[] = {3,    967,  1101,  2400,  3350,  4000,
                                           5500, 8250, 8340, 19700, 28100, 32260, 32700};
 
 // The second: from room 6's first save point west into the dragon's arena
-// from its right, up to the dragon's rise. Its checkpoints: the saved run
-// continued, and the dragon risen.
+// from its right, the dragon's rise and its fight, until it falls; then
+// back east to the same save point, which saves the run again. Its
+// checkpoints: the saved run continued, the dragon risen, and its fall.
 constexpr std::span<const RoadKey> kRoad02Parts[] = {kRoad02Keys};
-constexpr int32_t kRoad02Checkpoints[] = {kRoad02Play + 60, kRoad02Frames - 10};
+constexpr int32_t kRoad02Checkpoints[] = {kRoad02Play + 60, 2180, 17900};
+
+// The third: from that save, the dragon felled, the saved run continued.
+// Its checkpoint: she stands at the save point.
+constexpr std::span<const RoadKey> kRoad03Parts[] = {kRoad03Keys};
+constexpr int32_t kRoad03Checkpoints[] = {kRoad03Play + 60};
 
 constexpr RoadSegment kRoadSegments[] = {
     {"01", "from the boot screen through room 5 to room 6's first save point", kRoad01Parts, kRoad01Frames, 0, false,
      kRoad01Checkpoints},
-    {"02", "from room 6's first save point into the dragon's arena, up to its rise", kRoad02Parts, kRoad02Frames,
-     kRoad02Play, true, kRoad02Checkpoints},
+    {"02", "from room 6's first save point through the dragon's fight, back to the save point", kRoad02Parts,
+     kRoad02Frames, kRoad02Play, true, kRoad02Checkpoints},
+    {"03", "from room 6's first save point, the dragon felled", kRoad03Parts, kRoad03Frames, kRoad03Play, true,
+     kRoad03Checkpoints},
 };
 
 constexpr const RoadSegment* FindRoadSegment(std::string_view name) {
