@@ -58,6 +58,9 @@
 #              (tests/game/frontend/StageRoad/<segment>/<frame>.coarse;
 #              KK_RECORD_BASELINE=1 writes them). Each checkpoint's window
 #              is kept beside the log as <frame>.ppm.
+#   plantedroad  the stage road's second segment, as "wholeroad.02" plays
+#              it, with her presses against the dragon left out: it fails,
+#              and its first failure names a frame.
 #   damaged    the game (the second argument, kkobserve: the program that
 #              can enter a room straight after the boot frame, with the texts
 #              loaded as the boot screen loads them) on the generated data
@@ -453,7 +456,12 @@ stageroad.*|wholeroad.*)
   saves=$XDG_DATA_HOME/Tarnwick
   kept=$source/tests/game/frontend/StageRoad
   "$build/tools/kkgame" game.win >kkgame.out || fail "kkgame"
-  "$fixture" --road-segment "$segment" "$saves" "$work/road.rec" || fail "kk_front_road --road-segment $segment"
+  # KK_ROAD_WITHOUT="<from> <to>": the record without the presses of those
+  # frames (the planted fault of "plantedroad").
+  without=()
+  [ -n "${KK_ROAD_WITHOUT:-}" ] && read -r -a without <<<"--without $KK_ROAD_WITHOUT"
+  "$fixture" --road-segment "$segment" "$saves" "$work/road.rec" "${without[@]}" ||
+    fail "kk_front_road --road-segment $segment ${without[*]}"
   read -r last checkpoints from_save play next < <("$fixture" --road-segment-run "$segment" $ci) ||
     fail "kk_front_road --road-segment-run $segment"
   if [ "$from_save" = 1 ]; then
@@ -532,6 +540,19 @@ stageroad.*|wholeroad.*)
       fail "slot 0 is not the kept save file of segment $next: entry $((${line:-1} - 1)) differs"
     fi
   fi
+  ;;
+plantedroad)
+  # The second segment with none of her presses from the dragon's rise
+  # (frame 2,129) to its fall (17,876): its whole run must fail, and say at
+  # which frame and which check.
+  KK_ROAD_WITHOUT="2129 17876" "$BASH" "$source/tests/app/ProgramRuns.sh" wholeroad.02 "$program" "$fixture" \
+    "$source" "$build" "$work/segment" "$pixels" >planted.log 2>&1
+  planted=$?
+  failure=$(grep -m1 '^FAIL: ' planted.log)
+  [ "$planted" -ne 0 ] || fail "the segment passed without her presses against the dragon"
+  echo "$failure" | grep -Eq '(frame|checkpoint) [0-9]+' ||
+    fail "the planted fault failed without naming a frame: ${failure:-exit code $planted}"
+  echo "ok: the planted fault fails it: ${failure#FAIL: }"
   ;;
 damaged)
   "$fixture" game.win || fail "kkgame"

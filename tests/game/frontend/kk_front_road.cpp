@@ -7,7 +7,9 @@
 // kk_front_road --road-segment <name> <save folder> <record file>: the same
 // for a segment of the stage road (StageRoadSegments.h): "config.ini" only
 // (a segment from a save has its kept file put into slot 0 beside it by
-// the caller), and its keys as the record.
+// the caller), and its keys as the record. With "--without <from> <to>"
+// after them, no key is down from frame <from> to frame <to>: the presses
+// of those frames left out (a planted fault for the road's checks).
 // kk_front_road --road-segment-run <name> [ci]: prints what the observer
 // is told about the segment, "<last frame> <checkpoint,...|-> <from a save:
 // 1|0> <first frame of play> <the next segment from a save|->", with "ci"
@@ -15,7 +17,9 @@
 // Exit code 0 on success, 1 when a file cannot be written.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -94,12 +98,25 @@ int main(int argc, char** argv) {
         SegmentRun(*segment, argc == 4);
         return 0;
     }
-    const bool road = argc == 5 && std::strcmp(argv[1], "--road-segment") == 0 && segment != nullptr;
+    // --without <from> <to>: two whole frame numbers, the first not after
+    // the second.
+    int32_t withoutFrom = 0, withoutTo = -1;
+    const auto frameNumber = [](const char* text, int32_t* out) {
+        char* end = nullptr;
+        const long n = std::strtol(text, &end, 10);
+        if (end == text || *end != '\0' || n < 0 || n > INT32_MAX) return false;
+        *out = static_cast<int32_t>(n);
+        return true;
+    };
+    const bool without = argc == 8 && std::strcmp(argv[5], "--without") == 0 && frameNumber(argv[6], &withoutFrom) &&
+                         frameNumber(argv[7], &withoutTo) && withoutFrom <= withoutTo;
+    const bool road =
+        (argc == 5 || without) && std::strcmp(argv[1], "--road-segment") == 0 && segment != nullptr;
     // An option it does not take (a segment it does not know among them)
     // is never a save folder.
     if ((argc != 3 || argv[1][0] == '-') && !road) {
         std::fprintf(stderr, "usage: kk_front_road <save folder> <record file> | --stage-samples | "
-                             "--road-segment <name> <save folder> <record file> | "
+                             "--road-segment <name> <save folder> <record file> [--without <from> <to>] | "
                              "--road-segment-run <name> [ci]\n");
         return 1;
     }
@@ -110,6 +127,8 @@ int main(int argc, char** argv) {
         Frames frames(static_cast<size_t>(segment->frames));
         for (std::span<const RoadKey> part : segment->keys)
             Mark(frames, part);
+        for (int32_t n = withoutFrom; n <= withoutTo && n < segment->frames; ++n)
+            frames[static_cast<size_t>(n)].fill(false);
         if (ec || !WriteText(saves + "/config.ini", RoadConfig()) || !WriteRecord(frames, argv[4])) {
             std::fprintf(stderr, "kk_front_road: cannot write into %s or %s\n", argv[3], argv[4]);
             return 1;
