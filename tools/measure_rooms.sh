@@ -23,8 +23,15 @@
 #   KK_SETTLE        frames left out after the room starts (default 120)
 #   KK_CPU           processors the program runs on (taskset list; none by default)
 #   KK_SERVER_CPU    processors the virtual X server runs on (likewise)
+#   KK_AGAINST       another build folder to compare with: each run of a
+#                    room runs both programs, one straight after the other
+#                    (the one first in turn), on the one X display, and the
+#                    median of the runs' differences is printed beside them
 # The figures mean little on a busy machine: the machine's load is printed
-# beside them.
+# beside them. Its load also drifts over the minutes a room's runs take, by
+# as much as half a millisecond a frame between two calls of this script
+# with the same build: compare two builds with KK_AGAINST rather than by
+# calling it once for each.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath -m "${1:-build/release}")
@@ -36,12 +43,17 @@ seconds=${KK_SECONDS:-10}
 settle=${KK_SETTLE:-120}
 rate=60
 
-for tool in tarnwick tools/kkgame tools/kkobserve; do
-  if [ ! -x "$build/$tool" ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
-    cmake --build "$build" -j "${KK_JOBS:-4}" --target tarnwick kkgame kkobserve || exit 1
-    break
-  fi
+builds=("$build")
+[ -n "${KK_AGAINST:-}" ] && builds=("$(realpath -m "$KK_AGAINST")" "$build")
+
+for b in "${builds[@]}"; do
+  for tool in tarnwick tools/kkgame tools/kkobserve; do
+    if [ ! -x "$b/$tool" ]; then
+      cmake -S . -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
+      cmake --build "$b" -j "${KK_JOBS:-4}" --target tarnwick kkgame kkobserve || exit 1
+      break
+    fi
+  done
 done
 
 pin() { # <taskset list> <command...>: becomes the command, pinned when a list is given
@@ -59,7 +71,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-"$build/tools/kkgame" "$work/game.win" >/dev/null || exit 1
+# Each build plays the game file its own generator makes.
+for i in "${!builds[@]}"; do
+  "${builds[$i]}/tools/kkgame" "$work/game$i.win" >/dev/null || exit 1
+done
 
 . tools/display.sh
 use_display "${KK_SERVER_CPU:-}" || exit 1
@@ -74,12 +89,12 @@ process_ns() { # <pid>: every thread's, summed
 
 # One run of a room: prints "<main ms per frame> <process ms per frame>",
 # or nothing when the room did not run.
-measure() { # <room>
-  local room=$1
+measure() { # <build index> <room>
+  local at=$1 room=$2
   rm -rf "$work/save" "$work/observe.log" && mkdir -p "$work/save"
-  (DISPLAY="$display" XDG_DATA_HOME="$work/save" pin "${KK_CPU:-}" "$build/tools/kkobserve" \
+  (DISPLAY="$display" XDG_DATA_HOME="$work/save" pin "${KK_CPU:-}" "${builds[$at]}/tools/kkobserve" \
     -observe "$work/observe.log" -observe-room "$room" -observe-goto \
-    -observe-frames $((settle + (seconds + 60) * rate)) -game "$work/game.win" >"$work/out" 2>&1) &
+    -observe-frames $((settle + (seconds + 60) * rate)) -game "$work/game$at.win" >"$work/out" 2>&1) &
   program=$!
   # A shell may keep the background process as the program's parent: the
   # program is then its child of that name.
@@ -111,15 +126,32 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)
 
 echo "processor time per frame (ms), $seconds s after $settle frames, $runs runs a room"
 echo "load: $(uptime | sed 's/.*load average/load average/')"
+[ ${#builds[@]} -gt 1 ] && printf 'build %d: %s\n' 1 "${builds[0]}" 2 "${builds[1]}"
 printf '%-6s %-30s %-8s %-30s %-8s\n' room "main thread, each run" median "whole process, each run" median
 for room in "${rooms[@]}"; do
-  mains=() wholes=()
-  for _ in $(seq "$runs"); do
-    read -r m p < <(measure "$room")
-    [ -n "${m:-}" ] || { echo "room $room: the program did not run its frames (see below)"; tail -5 "$work/out"; continue 2; }
-    mains+=("$m") wholes+=("$p")
+  mains=() wholes=() # each build's runs, a line of them per build
+  for i in "${!builds[@]}"; do mains[$i]="" wholes[$i]=""; done
+  for r in $(seq "$runs"); do
+    for k in "${!builds[@]}"; do
+      # The builds take turns at going first.
+      i=$(((k + r) % ${#builds[@]}))
+      read -r m p < <(measure "$i" "$room")
+      [ -n "${m:-}" ] || { echo "room $room: the program did not run its frames (see below)"; tail -5 "$work/out"; continue 3; }
+      mains[$i]+="$m " wholes[$i]+="$p "
+    done
   done
-  printf '%-6s %-30s %-8s %-30s %-8s\n' "$room" "${mains[*]}" "$(printf '%s\n' "${mains[@]}" | median)" \
-    "${wholes[*]}" "$(printf '%s\n' "${wholes[@]}" | median)"
+  for i in "${!builds[@]}"; do
+    label=$room
+    [ ${#builds[@]} -gt 1 ] && label="$room/$((i + 1))"
+    printf '%-6s %-30s %-8s %-30s %-8s\n' "$label" "${mains[$i]% }" "$(printf '%s\n' ${mains[$i]} | median)" \
+      "${wholes[$i]% }" "$(printf '%s\n' ${wholes[$i]} | median)"
+  done
+  if [ ${#builds[@]} -gt 1 ]; then
+    # Build 2's figure less build 1's, run by run.
+    differences() { paste -d ' ' <(printf '%s\n' $1) <(printf '%s\n' $2) | awk '{ printf "%.3f\n", $2 - $1 }'; }
+    printf '%-6s %-30s %-8s %-30s %-8s\n' "$room/2-1" "$(differences "${mains[0]}" "${mains[1]}" | xargs)" \
+      "$(differences "${mains[0]}" "${mains[1]}" | median)" "$(differences "${wholes[0]}" "${wholes[1]}" | xargs)" \
+      "$(differences "${wholes[0]}" "${wholes[1]}" | median)"
+  fi
 done
 echo "load: $(uptime | sed 's/.*load average/load average/')"
