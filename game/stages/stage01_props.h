@@ -1,7 +1,8 @@
 // What the props of stage 1 share: the lava's splashes (a burst of
 // droplets thrown up and falling back, a puff that stays where it is and
 // plays once), made by the magma floor when she lands in it and by a
-// collapsing bridge when it hits it.
+// collapsing bridge when it hits it; and the map cells whose bottom is
+// lava.
 //
 // Must stay true: the random draws come in the order of the writing: the
 // point (x, then y) before the creation, then the droplet's speed, heading,
@@ -21,3 +22,10 @@ void LavaDroplet(Ev& e, double x, double y, double depth, bool drawnImageSpeed);
 void LavaPuff(Ev& e, double x, double y, double depth);
 
 } // namespace game::stage01
+
+namespace game::stages::stage01_maguma {
+
+// Is the bottom of this map cell (world-map column and row) lava?
+bool LavaCell(double column, double row);
+
+} // namespace game::stages::stage01_maguma

@@ -103,6 +103,13 @@ bool RoomReach::Ground(double x, double y) const {
     return Solid(x - body_.left, y) || Solid(x, y) || Solid(x + body_.right, y);
 }
 
+// Her box standing at (x, y) meets a burning band.
+bool RoomReach::Burns(double x, double y) const {
+    return std::any_of(burning_.begin(), burning_.end(), [&](const LevelCells::Box& b) {
+        return x + body_.right >= b.left && x - body_.left <= b.right && y - 1 >= b.top && y - body_.height <= b.bottom;
+    });
+}
+
 LevelCells::Box RoomReach::CarrierBox(int32_t carrier, int32_t place) const {
     const Carrier& c = carriers_[static_cast<size_t>(carrier)];
     const auto& [x, y] = c.places[static_cast<size_t>(place)];
@@ -282,6 +289,10 @@ void RoomReach::Walk(const std::vector<std::pair<double, double>>& starts) {
     std::priority_queue<Waiting, std::vector<Waiting>, std::greater<Waiting>> queue;
     int32_t current = -1;
     const auto add = [&](State s, int32_t how) {
+        if (Burns(s.x, s.y)) {
+            entered_ = 0;
+            return -1;
+        }
         s.from = current;
         s.how = how;
         for (size_t z = 0; z < zones_.size(); ++z)
@@ -316,7 +327,7 @@ void RoomReach::Walk(const std::vector<std::pair<double, double>>& starts) {
             State on;
             if (OnCarrierTop(x, y, on)) s = on;
             index = add(s, 0);
-            for (size_t z = 0; z < zones_.size(); ++z)
+            for (size_t z = 0; z < zones_.size() && index >= 0; ++z)
                 if (zones_[z].Holds(s.x, s.y))
                     crossings_.push_back({z, s.x, s.y, -1, static_cast<int32_t>(startPlace_.size()), 0});
         }

@@ -104,6 +104,9 @@ public:
     RoomReach(const LevelCells& level, const HerBody& body);
     void AddCarrier(const Carrier& carrier) { carriers_.push_back(carrier); }
     void AddZone(const Zone& zone) { zones_.push_back(zone); }
+    // A band that burns her at every touch (a lit lava surface): no place
+    // is kept where her box meets it, so she crosses it only in the air.
+    void AddBurning(const LevelCells::Box& band) { burning_.push_back(band); }
     void Walk(const std::vector<std::pair<double, double>>& starts);
 
     // A set of found places, by index; a set of zones, one bit a zone.
@@ -175,6 +178,7 @@ private:
     bool Hits(double x, double y) const;
     bool Wall(double x, double y) const;
     bool Ground(double x, double y) const;
+    bool Burns(double x, double y) const;
     bool Drop(double& x, double& y) const;
     // The carrier place whose surface her feet meet coming down from y to
     // ny at x (the highest such), other than the skipped carrier's.
@@ -195,6 +199,7 @@ private:
     std::vector<Carrier> carriers_;
     std::vector<LevelCells::Box> carrierBounds_; // every place's surface of a carrier together
     std::vector<Zone> zones_;
+    std::vector<LevelCells::Box> burning_;
     std::unordered_map<uint64_t, int32_t> keys_; // (x / 8, y, carrier place) of every place found: its index
     std::vector<State> standing_;
     std::vector<std::vector<Move>> moves_; // every move found from each place

@@ -144,7 +144,7 @@ TEST_F(StageReach, RoomSixLeadsFromEachArrivalFromRoomFiveToItsWayIntoRoomSeven)
     }
     // And back up from the lower warp to both exits into room 5.
     kkgame::RoomReach reach(level, Body());
-    reach.Walk({{4192, 3232}});
+    reach.Walk({{4192, 3168}});
     EXPECT_TRUE(reach.Near(5056, 1760, 48, 48, 112)) << "exit 1 from the lower warp";
     EXPECT_TRUE(reach.Near(4416, 512, 48, 48, 112)) << "exit 3 from the lower warp";
 }

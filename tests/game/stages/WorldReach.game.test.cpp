@@ -44,6 +44,7 @@
 #include "engine/Room/Layer_Main.h"
 #include "game/stages/stage00_cells.h"
 #include "game/stages/stage01_cells.h"
+#include "game/stages/stage01_props.h"
 #include "game/stages/stage02_cells.h"
 #include "game/stages/stage03_cells.h"
 #include "game/stages/stage_events.h"
@@ -171,6 +172,7 @@ struct RoomModel {
     std::vector<kkgame::Zone> zones;      // each arena's trigger zone
     std::vector<std::string> notModelled; // one line a thing
     std::vector<std::pair<double, double>> keepers;
+    std::vector<Rect> lava; // the burning bands of its lava cells, where she cannot stand
 };
 
 // One search of a room for one state of the world.
@@ -528,6 +530,20 @@ protected:
             m.clampLine = Y(One("player"));
         }
         if (room == kStage2Room) ReadLifts(m);
+        if (room == kStage1Room) ReadLava(m);
+    }
+
+    // The lava of stage 1: in each lava cell its burning body lies 32 px
+    // over the lava's line, 16 px above the cell's bottom (each lava cell
+    // is the lowest of its camera area), wherever she walks in the cell.
+    static void ReadLava(RoomModel& m) {
+        const int32_t columns = m.tiles.columns * 32 / 640, rows = m.tiles.rows * 32 / 360;
+        for (int32_t row = 0; row < rows; ++row)
+            for (int32_t column = 0; column < columns; ++column) {
+                if (!game::stages::stage01_maguma::LavaCell(m.startX + column, m.startY + row)) continue;
+                const double left = column * 640.0, bottom = (row + 1) * 360.0;
+                m.lava.push_back({left, bottom - 48, left + 639, bottom - 17});
+            }
     }
 
     int32_t StartOf(int32_t room, int32_t entry) {
@@ -589,6 +605,8 @@ protected:
             run->reach->AddCarrier(c);
         for (const kkgame::Zone& z : m.zones)
             run->reach->AddZone(z);
+        for (const Rect& band : m.lava)
+            run->reach->AddBurning(band);
         std::vector<std::pair<double, double>> starts;
         for (const Start& s : m.starts)
             starts.emplace_back(s.x, s.y);
@@ -988,6 +1006,36 @@ TEST_F(WorldReach, AFloorMovedOutOfReachAndAnArenasWayInMovedToTheOtherSideAreNa
         seven.tiles.cells = tiles;
         Forget(kStage2Room);
     }
+}
+
+// A floor in the lava is no floor: room 6's floor under the lower warp
+// (map cells (28, 20) and (29, 20), tile columns 100 to 139) lowered two
+// tile rows into the lava's burning band, with its door and shape, leaves
+// the save point and the warp standing there unreached, though she could
+// walk it were it not burning.
+TEST_F(WorldReach, AFloorLoweredIntoTheLavaIsNamed) {
+    ReadWorld();
+    ASSERT_FALSE(HasFatalFailure());
+    RoomModel& six = rooms_.at(kStage1Room);
+    ASSERT_FALSE(six.lava.empty());
+    const std::vector<uint32_t> tiles = six.tiles.cells;
+    const auto at = [&](int32_t column, int32_t row) -> uint32_t& {
+        return six.tiles.cells[static_cast<size_t>(row) * six.tiles.columns + column];
+    };
+    const char* const named[] = {"save_object 100857", "warp 100856"};
+    const std::string unplanted = Report(NewGame(), false, kStage1Room, '-');
+    for (const char* n : named)
+        ASSERT_EQ(unplanted.find(n), std::string::npos) << unplanted;
+    for (int32_t column = 100; column <= 139; ++column)
+        for (int32_t row = 100; row >= 93; --row)
+            at(column, row) = tiles[static_cast<size_t>(row - 2) * six.tiles.columns + column];
+    Forget(kStage1Room);
+    const std::string planted = Report(NewGame(), false, kStage1Room, '-');
+    for (const char* n : named)
+        EXPECT_NE(planted.find(n), std::string::npos) << planted;
+    std::cout << "room 6's floor under the lower warp lowered into the lava:\n" << planted;
+    six.tiles.cells = tiles;
+    Forget(kStage1Room);
 }
 
 } // namespace worldreach
