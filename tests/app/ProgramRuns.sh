@@ -220,7 +220,14 @@ road_checks_02() {
   saved_at 6 2208 4624
 }
 road_checks_03() {
-  # The run saved after the dragon's fall, continued: never lost.
+  # The run saved after the dragon's fall, continued, east and up the E
+  # column, never lost on the way, to the save point beside the lower warp,
+  # which saves the run again (slot 0 is the next segment's kept file).
+  never_lost
+  saved_at 6 4064 3152
+}
+road_checks_04() {
+  # The run saved beside the lower warp, continued: never lost.
   never_lost
 }
 

@@ -42,6 +42,7 @@
 #include "StageRoad01.h"
 #include "StageRoad02.h"
 #include "StageRoad03.h"
+#include "StageRoad04.h"
 #include "StageRoadPlayed.h"
 
 namespace fronttest {
@@ -119,6 +120,7 @@ static_assert(PressesLast(kStageRoadPlayed), "a played key of the stage road is 
 static_assert(PressesLast(kRoad01Keys), "a played key of the stage road is pressed for less than 7 frames");
 static_assert(PressesLast(kRoad02Keys), "a played key of the stage road is pressed for less than 7 frames");
 static_assert(PressesLast(kRoad03Keys), "a played key of the stage road is pressed for less than 7 frames");
+static_assert(PressesLast(kRoad04Keys), "a played key of the stage road is pressed for less than 7 frames");
 
 // The frames of StageRoad.h's own keys; the played keys follow them, and
 // the keys of the walk to room 6's save point follow those.

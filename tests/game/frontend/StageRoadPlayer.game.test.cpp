@@ -14,7 +14,10 @@
 // message confirmed, the dragon's rise and its fight, until it falls; its
 // defeat waited out, and back east to the same save point, which saves
 // the run with the dragon felled for the next segment.
-// Segment 03, from that save: the saved run continued.
+// Segment 03, from that save: the saved run continued, east up the E
+// column to the save point beside the lower warp, which saves the run for
+// the next segment.
+// Segment 04, from that save: the saved run continued.
 //
 // The keys are what a player presses, each held 7 frames (120 ms) at the
 // least and let go for 4 at the least, every message and banner
@@ -924,6 +927,17 @@ protected:
         }
         if (name == "03") {
             // From that save, with the dragon felled: the saved run
+            // continued, until she stands free at the save point.
+            Step start{"the saved run continued", Goal::Wait};
+            start.done = [this] { return Free(); };
+            out.push_back(start);
+            // East and up the E column to the save point beside the lower
+            // warp, on its floor above the lava, which saves the run for
+            // the next segment.
+            AddSave(out, "up the E column to the lower warp's save point", 4064, 3152);
+        }
+        if (name == "04") {
+            // From that save, beside the lower warp: the saved run
             // continued, until she stands free at the save point.
             Step start{"the saved run continued", Goal::Wait};
             start.done = [this] { return Free(); };

@@ -27,6 +27,7 @@
 #include "StageRoad.h"
 #include "StageRoad02.h"
 #include "StageRoad03.h"
+#include "StageRoad04.h"
 
 namespace fronttest {
 
@@ -66,18 +67,27 @@ constexpr int32_t kRoad01Checkpoints[] = {3,    967,  1101,  2400,  3350,  4000,
 constexpr std::span<const RoadKey> kRoad02Parts[] = {kRoad02Keys};
 constexpr int32_t kRoad02Checkpoints[] = {kRoad02Play + 60, 2180, 17900};
 
-// The third: from that save, the dragon felled, the saved run continued.
-// Its checkpoint: she stands at the save point.
+// The third: from that save, the dragon felled, the saved run continued;
+// east and up the E column to the save point beside the lower warp, which
+// saves the run. Its checkpoints: she stands at the first save point, and
+// at the second once it has saved.
 constexpr std::span<const RoadKey> kRoad03Parts[] = {kRoad03Keys};
-constexpr int32_t kRoad03Checkpoints[] = {kRoad03Play + 60};
+constexpr int32_t kRoad03Checkpoints[] = {kRoad03Play + 60, kRoad03Frames - 12};
+
+// The fourth: from that save, beside the lower warp, the saved run
+// continued. Its checkpoint: she stands at the save point.
+constexpr std::span<const RoadKey> kRoad04Parts[] = {kRoad04Keys};
+constexpr int32_t kRoad04Checkpoints[] = {kRoad04Play + 60};
 
 constexpr RoadSegment kRoadSegments[] = {
     {"01", "from the boot screen through room 5 to room 6's first save point", kRoad01Parts, kRoad01Frames, 0, false,
      kRoad01Checkpoints},
     {"02", "from room 6's first save point through the dragon's fight, back to the save point", kRoad02Parts,
      kRoad02Frames, kRoad02Play, true, kRoad02Checkpoints},
-    {"03", "from room 6's first save point, the dragon felled", kRoad03Parts, kRoad03Frames, kRoad03Play, true,
-     kRoad03Checkpoints},
+    {"03", "from room 6's first save point, the dragon felled, up the E column to the lower warp's save point",
+     kRoad03Parts, kRoad03Frames, kRoad03Play, true, kRoad03Checkpoints},
+    {"04", "from the lower warp's save point in room 6", kRoad04Parts, kRoad04Frames, kRoad04Play, true,
+     kRoad04Checkpoints},
 };
 
 constexpr const RoadSegment* FindRoadSegment(std::string_view name) {
