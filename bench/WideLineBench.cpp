@@ -60,6 +60,14 @@ bool LineBenchDevice(benchmark::State& state) {
     return true;
 }
 
+// A frame of the line benchmarks begun: the back buffer's projection and
+// its clear.
+void LineBenchFrame() {
+    GR_StartFrame();
+    GR_SetProjectionOrtho(0, 0, kLineBenchW, kLineBenchH, 0);
+    GR_D3D_Clear(0xFF102030u, 1.0f, 1);
+}
+
 void LineBenchEnd(benchmark::State& state) {
     const double draws =
         static_cast<double>(VertexBuilder_Stats().drawCalls) / static_cast<double>(state.iterations());
@@ -74,9 +82,7 @@ void BM_WideLineChain(benchmark::State& state) {
     const std::vector<LinkLine> lines = ChainLines();
     VertexBuilder_ResetStats();
     for (auto _ : state) {
-        GR_StartFrame();
-        GR_SetProjectionOrtho(0, 0, kLineBenchW, kLineBenchH, 0);
-        GR_D3D_Clear(0xFF102030u, 1.0f, 1);
+        LineBenchFrame();
         for (const LinkLine& l : lines)
             Draw_LineWidthColour(l.x1, l.y1, l.x2, l.y2, l.w, l.colour, l.colour);
         GR_D3D_EndScene();
@@ -92,9 +98,7 @@ void BM_WideLineChainOneList(benchmark::State& state) {
     const std::vector<LinkLine> lines = ChainLines();
     VertexBuilder_ResetStats();
     for (auto _ : state) {
-        GR_StartFrame();
-        GR_SetProjectionOrtho(0, 0, kLineBenchW, kLineBenchH, 0);
-        GR_D3D_Clear(0xFF102030u, 1.0f, 1);
+        LineBenchFrame();
         auto* v = static_cast<uint8_t*>(VertexBuilder_AllocVerts(pr_trianglelist, Texture_GetTexture(GR_GetWhiteTexture()),
                                                                   16, static_cast<int>(6 * lines.size())));
         for (const LinkLine& l : lines) {
@@ -145,9 +149,7 @@ void BM_SpriteStrips(benchmark::State& state) {
     }
     VertexBuilder_ResetStats();
     for (auto _ : state) {
-        GR_StartFrame();
-        GR_SetProjectionOrtho(0, 0, kLineBenchW, kLineBenchH, 0);
-        GR_D3D_Clear(0xFF102030u, 1.0f, 1);
+        LineBenchFrame();
         for (int i = 0; i < kStrips; ++i) {
             auto* v = static_cast<uint8_t*>(VertexBuilder_AllocVerts(pr_trianglelist, &page, 24, 6));
             const float x0 = static_cast<float>(2 * (i % 320)), y0 = 200.0f + static_cast<float>((i * 7) % 5);

@@ -557,8 +557,15 @@ plantedroad)
   planted=$?
   failure=$(grep -m1 '^FAIL: ' planted.log)
   [ "$planted" -ne 0 ] || fail "the segment passed without her presses against the dragon"
-  echo "$failure" | grep -Eq '(frame|checkpoint) [0-9]+' ||
-    fail "the planted fault failed without naming a frame: ${failure:-exit code $planted}"
+  # The frame it names lies where her presses were left out, and the run
+  # played on to it: a failure of the run itself (never reaching a frame,
+  # ending early) is not the checks catching the fault.
+  at=$(echo "$failure" | grep -Eo '(frame|checkpoint) [0-9]+' | head -1 | grep -Eo '[0-9]+')
+  [ -n "$at" ] || fail "the planted fault failed without naming a frame: ${failure:-exit code $planted}"
+  [ "$at" -ge 2129 ] || fail "the planted run failed at frame $at, before her presses were left out: $failure"
+  case $failure in
+  *"never reached"* | *"ended before"* | *"did not end"*) fail "the planted run did not play its frames: $failure" ;;
+  esac
   echo "ok: the planted fault fails it: ${failure#FAIL: }"
   ;;
 damaged)
