@@ -30,6 +30,9 @@
 //    bucket chain (inserts go to the first free slot, deletes shift back,
 //    growth re-places in chain order), so a probe finds the same entry the
 //    chain walk would: the first one of the bucket whose hash and key match;
+//  - a home slot depends on the hash alone (Spread), and doubling the table
+//    makes it twice the old home or one more; where it leads with the
+//    bucket, a later bucket's homes never come before an earlier one's;
 //  - an entry's address holds until the map next changes.
 #pragma once
 
