@@ -32,6 +32,10 @@ void ScriptString::Release() {
 }
 
 void ScriptString::ReleaseAndDelete(bool /*deleteFlag*/) {
+    // A reference that is not the last goes without the lock: nothing reads
+    // a record's count under the lock, and the drop that could reach 0
+    // always takes it.
+    if (RefCount_DecrementAboveOne(refCount)) return;
     // Whatever the flag, a record whose last reference goes is freed once:
     // a record kept outside values is never embedded in anything else.
     RefCount_Lock();

@@ -4,7 +4,8 @@
 //
 // What must stay true: reference counts are only ever changed through the
 // atomic helpers here (increments without the reference-count lock,
-// decrements under it), and an array's owner is only claimed or dropped by
+// decrements under it, but for a string's drop that leaves a reference,
+// which nothing waits on), and an array's owner is only claimed or dropped by
 // compare-and-swap, so the collector thread's releases never race the main
 // thread's copies.
 #pragma once
@@ -19,6 +20,16 @@ inline void RefCount_Increment(int32_t& count) {
 // Call with the reference-count lock held. Returns the count after the drop.
 inline int32_t RefCount_Decrement(int32_t& count) {
     return std::atomic_ref<int32_t>(count).fetch_sub(1, std::memory_order_acq_rel) - 1;
+}
+// A drop that leaves at least one reference, done without the lock; false
+// (and the count untouched) when the count is 1 or less, so the drop that
+// may free still goes through RefCount_Decrement under the lock.
+inline bool RefCount_DecrementAboveOne(int32_t& count) {
+    std::atomic_ref<int32_t> ref(count);
+    int32_t seen = ref.load(std::memory_order_relaxed);
+    while (seen > 1)
+        if (ref.compare_exchange_weak(seen, seen - 1, std::memory_order_acq_rel, std::memory_order_relaxed)) return true;
+    return false;
 }
 inline int32_t RefCount_Read(int32_t& count) {
     return std::atomic_ref<int32_t>(count).load(std::memory_order_acquire);

@@ -1,6 +1,7 @@
 // The map (see Support_DS_Map.h).
 #include "engine/Support/Support_DS_Map.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -181,6 +182,10 @@ CDS_Map::CDS_Map(int32_t buckets) {
     if (buckets < 1) buckets = kDsMapDefaultBuckets;
     if (buckets > kDsMapMaxBuckets) buckets = kDsMapMaxBuckets;
     m_mask = buckets - 1;
+    if (std::has_single_bit(static_cast<uint32_t>(buckets))) {
+        m_spreadMask = static_cast<uint32_t>(m_mask);
+        m_spreadBits = static_cast<uint32_t>(std::popcount(m_spreadMask));
+    }
     m_buckets = new Bucket[static_cast<size_t>(buckets)];
     for (int32_t b = 0; b < buckets; ++b)
         m_buckets[b] = Bucket{-1, -1};
@@ -427,52 +432,46 @@ int32_t CDS_Map::WalkSlot(const ScriptValue& key) const {
     return FindSlot(key, DsMap_KeyHash(key));
 }
 
-int32_t CDS_Map::NearNext(int32_t slot) const {
-    const Node& n = Slot(static_cast<uint32_t>(slot));
-    if (n.next >= 0) return n.next;
-    const int32_t first = static_cast<int32_t>(n.hash & static_cast<uint32_t>(m_mask)) + 1;
-    for (int32_t b = first; b <= m_mask && b < first + kWalkLookAhead; ++b)
-        if (m_buckets[b].head >= 0) return m_buckets[b].head;
-    return -1;
+// The walk goes through the buckets in order, and so (the bucket leading
+// each home slot) through the table from front to back, but within a bucket
+// in the order its keys came, which is no order in memory: one slot and one
+// key text would be a cache miss a step. So each forward step fetches the
+// slots of the next kFetchBuckets buckets in memory order, a few a step,
+// and the key texts of the slots in the bucket after this one, fetched
+// while the walk was still a bucket or more behind. Where the walk is not
+// where the fetching left off (a new walk, a jump, a changed table) both
+// start again at this bucket.
+void CDS_Map::FetchAhead(uint32_t bucket) const {
+    if (m_spreadBits == 0) return;
+    const uint32_t buckets = static_cast<uint32_t>(m_mask) + 1;
+    const uint32_t here = BucketStart(bucket);
+    const uint32_t slotsEnd = BucketStart(std::min(bucket + 1 + kFetchBuckets, buckets));
+    const uint32_t textsEnd = BucketStart(std::min(bucket + 2, buckets));
+    uint32_t slot = m_slotsFetched;
+    uint32_t text = m_textsFetched;
+    if (slot < here || slot > slotsEnd) slot = here;
+    if (text < here || text > textsEnd) text = here;
+    for (const uint32_t stop = std::min(slotsEnd, slot + kFetchPerStep); slot < stop; ++slot)
+        __builtin_prefetch(&Slot(slot));
+    for (const uint32_t stop = std::min(textsEnd, text + kFetchPerStep); text < stop; ++text) {
+        const ScriptValue& key = Slot(text).entry.key;
+        if (key.NeedsRelease()) __builtin_prefetch(key.ptr);
+    }
+    m_slotsFetched = slot;
+    m_textsFetched = text;
 }
 
 DsMapEntry* CDS_Map::WalkTo(int32_t slot) const {
     m_cursor = slot;
-    if (slot < 0) return nullptr;
-    // A walk's entries lie wherever their hashes put them, so each step's
-    // entry would be a cache miss, and so would the text its key names.
-    // While the caller takes this entry, the next one's key text and the
-    // entry after it are fetched ahead; the next entry itself was fetched
-    // by the step before.
-    const Node& at = Slot(static_cast<uint32_t>(slot));
-    const int32_t next = NearNext(slot);
-    if (next >= 0) {
-        const Node& n = Slot(static_cast<uint32_t>(next));
-        if (n.entry.key.NeedsRelease()) __builtin_prefetch(n.entry.key.ptr);
-        if (n.next >= 0) __builtin_prefetch(&Slot(static_cast<uint32_t>(n.next)));
-    }
-    // One fetch at a time waits a whole miss a step. The buckets lie in
-    // order, so the heads of buckets further on are known without reading
-    // any entry: the entry of the bucket kWalkFar on is fetched, and the key
-    // text of the one kWalkNear on, whose entry came in steps ago.
-    const int32_t bucket = static_cast<int32_t>(at.hash & static_cast<uint32_t>(m_mask));
-    if (bucket + kWalkFar <= m_mask) {
-        const int32_t far = m_buckets[bucket + kWalkFar].head;
-        if (far >= 0) __builtin_prefetch(&Slot(static_cast<uint32_t>(far)));
-    }
-    if (bucket + kWalkNear <= m_mask) {
-        const int32_t near = m_buckets[bucket + kWalkNear].head;
-        if (near >= 0) {
-            const Node& n = Slot(static_cast<uint32_t>(near));
-            if (n.entry.key.NeedsRelease()) __builtin_prefetch(n.entry.key.ptr);
-        }
-    }
-    return &Slot(static_cast<uint32_t>(slot)).entry;
+    return slot >= 0 ? &Slot(static_cast<uint32_t>(slot)).entry : nullptr;
 }
 
 DsMapEntry* CDS_Map::FindFirst() const {
     for (int32_t b = 0; b <= m_mask; ++b)
-        if (m_buckets[b].head >= 0) return WalkTo(m_buckets[b].head);
+        if (m_buckets[b].head >= 0) {
+            FetchAhead(static_cast<uint32_t>(b));
+            return WalkTo(m_buckets[b].head);
+        }
     return WalkTo(-1);
 }
 
@@ -486,9 +485,16 @@ DsMapEntry* CDS_Map::FindNext(const ScriptValue& key) const {
     const int32_t s = WalkSlot(key);
     if (s < 0) return WalkTo(-1);
     const Node& n = Slot(static_cast<uint32_t>(s));
-    if (n.next >= 0) return WalkTo(n.next);
-    for (int32_t b = static_cast<int32_t>(n.hash & static_cast<uint32_t>(m_mask)) + 1; b <= m_mask; ++b)
-        if (m_buckets[b].head >= 0) return WalkTo(m_buckets[b].head);
+    const uint32_t bucket = n.hash & static_cast<uint32_t>(m_mask);
+    if (n.next >= 0) {
+        FetchAhead(bucket);
+        return WalkTo(n.next);
+    }
+    for (int32_t b = static_cast<int32_t>(bucket) + 1; b <= m_mask; ++b)
+        if (m_buckets[b].head >= 0) {
+            FetchAhead(static_cast<uint32_t>(b));
+            return WalkTo(m_buckets[b].head);
+        }
     return WalkTo(-1);
 }
 

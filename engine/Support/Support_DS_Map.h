@@ -6,7 +6,10 @@
 // Storage: the entries themselves fill an open-addressing table (linear
 // probing) of 64-byte slots, one cache line each, in segments from the
 // memory manager's pools (512 bytes while the table is small, 16 KiB
-// after), so finding a key touches one place. The bucket chains link the
+// after), so finding a key touches one place. When the bucket count is a
+// power of two a key's home slot leads with its bucket's bits, so each
+// bucket's entries lie together, in bucket order, and a walk reads the
+// table front to back. The bucket chains link the
 // entries by their slots in the order the structure shows to script code;
 // an entry that moves (a deletion shifts its run back, growth re-places
 // every entry) takes its links with it. Nothing here asks the system for a
@@ -27,6 +30,9 @@
 //    bucket chain (inserts go to the first free slot, deletes shift back,
 //    growth re-places in chain order), so a probe finds the same entry the
 //    chain walk would: the first one of the bucket whose hash and key match;
+//  - a home slot depends on the hash alone (Spread), and doubling the table
+//    makes it twice the old home or one more; where it leads with the
+//    bucket, a later bucket's homes never come before an earlier one's;
 //  - an entry's address holds until the map next changes.
 #pragma once
 
@@ -138,17 +144,26 @@ private:
     // walk's place).
     int32_t WalkSlot(const ScriptValue& key) const;
     DsMapEntry* WalkTo(int32_t slot) const;
-    // The slot after this one in iteration order, found within its chain or
-    // the next few buckets; -1 past them (the walk step finds it then).
-    int32_t NearNext(int32_t slot) const;
-    static constexpr int32_t kWalkLookAhead = 4;
-    // How many buckets ahead a walk step fetches an entry, and its key text.
-    static constexpr int32_t kWalkFar = 16;
-    static constexpr int32_t kWalkNear = 4;
+    // A forward walk's step in this bucket fetches the slots of the buckets
+    // just ahead, and the key texts of those fetched a step before.
+    void FetchAhead(uint32_t bucket) const;
+    static constexpr uint32_t kFetchBuckets = 2;
+    static constexpr uint32_t kFetchPerStep = 4;
     Node& Slot(uint32_t i) const {
         return m_segments[i >> m_segmentShift][i & ((1u << m_segmentShift) - 1)];
     }
-    uint32_t Home(uint32_t hash) const { return (hash * 0x9E3779B9u) >> m_indexShift; }
+    // The hash spread over 32 bits: its bucket in the top bits (when the
+    // bucket count is a power of two), the rest of it mixed below.
+    uint32_t Spread(uint32_t hash) const {
+        const uint64_t bucket = hash & m_spreadMask;
+        return static_cast<uint32_t>((bucket << (32 - m_spreadBits)) | ((hash * 0x9E3779B9u) >> m_spreadBits));
+    }
+    uint32_t Home(uint32_t hash) const { return Spread(hash) >> m_indexShift; }
+    // The first slot a bucket's keys may call home (the table's size past
+    // the last bucket).
+    uint32_t BucketStart(uint32_t bucket) const {
+        return static_cast<uint32_t>((uint64_t{bucket} << (32 - m_spreadBits)) >> m_indexShift);
+    }
     // The slot of the first entry of the hash whose key is the key, or -1.
     int32_t FindSlot(const ScriptValue& key, uint32_t hash) const;
     // Appends copies of key and value under the hash, without a duplicate
@@ -170,6 +185,10 @@ private:
 
     Bucket* m_buckets = nullptr;
     int32_t m_mask = 0;
+    // The bucket bits that lead a spread hash: the mask when the count is a
+    // power of two, else none (the buckets then used are scattered).
+    uint32_t m_spreadMask = 0;
+    uint32_t m_spreadBits = 0;
     int32_t m_count = 0;
     bool m_clearing = false;
 
@@ -180,4 +199,7 @@ private:
     // The slot the walk handed out last (-1 when none, or when entries have
     // moved or gone since): the next step starts there without a search.
     mutable int32_t m_cursor = -1;
+    // How far a forward walk has fetched slots, and key texts.
+    mutable uint32_t m_slotsFetched = 0;
+    mutable uint32_t m_textsFetched = 0;
 };

@@ -62,14 +62,21 @@ inline bool DsSlots_PlainKind(uint32_t kind) {
 }
 
 // dest = source, the value copy (a copy never owns a pointer's object).
-// When neither side holds a reference it is done here, in place; every
-// other pair goes through the value's own assignment.
+// When dest holds no reference and source is a plain value or a text it is
+// done here, in place; every other pair goes through the value's own
+// assignment.
 inline void DsSlots_Assign(ScriptValue& dest, const ScriptValue& source) {
-    if (DsSlots_PlainKind(source.kind) && !dest.NeedsRelease()) {
-        dest.i64 = source.i64;
-        dest.flags = source.flags & ~VALUE_FLAG_OWNED;
-        dest.kind = source.kind;
-        return;
+    if (!dest.NeedsRelease()) {
+        // A text into a slot that holds nothing: the one reference taken
+        // here, no temporary (a map walk hands out its keys this way).
+        const bool text = (source.kind & KIND_MASK) == VALUE_STRING;
+        if (text || DsSlots_PlainKind(source.kind)) {
+            if (text && source.str != nullptr) source.str->AddRef();
+            dest.i64 = source.i64;
+            dest.flags = source.flags & ~VALUE_FLAG_OWNED;
+            dest.kind = source.kind;
+            return;
+        }
     }
     dest = source;
 }

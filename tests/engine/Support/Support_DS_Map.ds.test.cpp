@@ -245,11 +245,13 @@ protected:
 };
 
 TEST_F(MapIndexTest, RandomOperationsMatchTheModel) {
-    // The default buckets, one bucket (insertion order) and a count that is
-    // no power of two (buckets that never fill).
+    // The default buckets, one bucket (insertion order), a count that is
+    // no power of two (buckets that never fill) and more buckets than the
+    // table ever has slots (several buckets share a home).
     RunAgainstModel(kDsMapDefaultBuckets, 20261217, 100000);
     RunAgainstModel(1, 7, 20000);
     RunAgainstModel(3, 11, 20000);
+    RunAgainstModel(1 << 16, 13, 20000);
 }
 
 TEST_F(MapIndexTest, AWiderPrecisionMakesNearKeysOneWithoutRehashing) {
