@@ -1014,7 +1014,16 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     // whatever texels and weights it reads.
     const bool sameEveryRow =
         reuse && s.addressU != GfxAddress::Border && s.addressV != GfxAddress::Border && UniformLevel(level);
-    for (size_t j = 0; j < rows; ++j) {
+    // A block of whole texels in order from rows inside the level (a strip
+    // of a sprite drawn at its size) is its texel rows put one after
+    // another: the loop below would make each row so, one at a time.
+    const bool gathered = block && !s.linear && straight && rowsInside;
+    if (gathered) {
+        const uint8_t* from = &level.texels[static_cast<size_t>(sc.col0[0]) * 4];
+        for (size_t j = 0; j < rows; ++j)
+            CopyPixels(sc.src + 4 * n * j, from + static_cast<size_t>((rowPos[j] >> mip) >> 16) * level.rowPitch, n);
+    }
+    for (size_t j = 0; j < (gathered ? 0 : rows); ++j) {
         int64_t pos = rowPos[j] >> mip;
         if (s.linear) pos -= 32768;
         const uint32_t fv = s.linear ? static_cast<uint32_t>((pos >> 8) & 0xFF) : 0;
