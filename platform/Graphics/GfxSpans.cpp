@@ -835,6 +835,17 @@ bool Gfx_SpriteRectCovers(const GfxSpriteRect& rc, const GfxRect& clip) {
     return x0 == clip.left && x1 == clip.right && y0 == clip.top && y1 == clip.bottom;
 }
 
+GfxRect Gfx_SpriteRectPixels(const GfxSpriteRect& rc, const GfxRect& clip) {
+    for (const int64_t corner : {rc.x0, rc.y0, rc.x1, rc.y1})
+        if (!WithinSpanLimit(corner, kSpanCoordLimit)) return GfxRect{};
+    int64_t x0, x1, y0, y1;
+    CoveredRange(rc.x0, rc.x1, clip.left, clip.right, x0, x1);
+    CoveredRange(rc.y0, rc.y1, clip.top, clip.bottom, y0, y1);
+    if (x0 >= x1 || y0 >= y1) return GfxRect{};
+    return GfxRect{static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1),
+                   static_cast<int32_t>(y1)};
+}
+
 void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const GfxRect& clip) {
     for (const int64_t corner : {rc.x0, rc.y0, rc.x1, rc.y1})
         if (!WithinSpanLimit(corner, kSpanCoordLimit)) return;
