@@ -356,6 +356,9 @@ void Gfx_SpanRectangle(const GfxPixelPipe& pipe, const GfxSpriteRect& r, const G
 // (its corners within the pipe's limits and the pixel centres of the clip
 // inside it).
 bool Gfx_SpriteRectCovers(const GfxSpriteRect& r, const GfxRect& clip);
+// The pixels of `clip` that Gfx_SpanRectangle writes for the rectangle
+// (empty where it writes none).
+GfxRect Gfx_SpriteRectPixels(const GfxSpriteRect& r, const GfxRect& clip);
 // How many triangle pairs have taken the rectangle path since the process
 // started (diagnostics and the tests that check the path is taken).
 uint64_t Gfx_SpriteRectangleCount();

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include <emmintrin.h>
 #include <xmmintrin.h>
@@ -765,6 +766,143 @@ bool DrawSpriteRect(const GfxVertexOut* const t[6], const GfxRasterState& r, con
     return true;
 }
 
+// A draw's rectangles hidden by its later ones: the pixels of a rectangle
+// that later rectangles of the same list replace whatever they held (a
+// full-screen picture under the opaque tiles drawn over it) need not be
+// made. Looked at in lists of a few rectangles only, where they are large
+// enough to matter and the look costs little.
+constexpr size_t kMostHidingLooks = 16;
+
+// Whether texels [x0, x1) x [y0, y1) of a level are all opaque. Answers are
+// kept by the texture's stamp, which changes with its texels, so a page
+// drawn frame after frame is looked through once.
+bool OpaqueTexels(const CGfxTexture2D& t, const GfxMipLevel& level, int64_t x0, int64_t y0, int64_t x1,
+                  int64_t y1) {
+    struct Look {
+        uint64_t stamp = 0;
+        int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool opaque = false;
+    };
+    thread_local Look looks[8];
+    thread_local size_t next = 0;
+    const uint64_t stamp = t.Stamp();
+    for (const Look& l : looks)
+        if (l.stamp == stamp && l.x0 == x0 && l.y0 == y0 && l.x1 == x1 && l.y1 == y1) return l.opaque;
+    bool opaque = true;
+    for (int64_t y = y0; y < y1 && opaque; ++y) {
+        const uint8_t* row = &level.texels[static_cast<size_t>(y) * level.rowPitch];
+        for (int64_t x = x0; x < x1 && opaque; ++x)
+            opaque = row[4 * static_cast<size_t>(x) + 3] == 255;
+    }
+    looks[next] = Look{stamp, x0, y0, x1, y1, opaque};
+    next = (next + 1) % std::size(looks);
+    return opaque;
+}
+
+// Whether every pixel the rectangle writes takes its source whatever the
+// target held there: a replacing blend, or the usual blend of an opaque
+// source (one opaque colour, or opaque texels of a page read nearest from
+// one level, inside it, under an opaque colour). Texels of render targets
+// change too often to be looked through.
+bool ReplacesWhatIsUnder(const GfxSpriteRect& rect, const GfxPixelPipe& pipe) {
+    if (pipe.blend.kind == GfxBlendKind::Replace) return true;
+    if (pipe.blend.kind != GfxBlendKind::Normal || Gfx_UnitToByte(rect.colour[3]) != 255) return false;
+    if (!pipe.textured) return true;
+    const GfxSamplerSetup& s = pipe.sampler;
+    const CGfxTexture2D* t = s.texture;
+    if (!t || s.linear || t->LevelCount() != 1 || (t->GetDesc().bindFlags & GFX_BIND_RENDER_TARGET)) return false;
+    const GfxFormat format = t->GetDesc().format;
+    if (format != GfxFormat::R8G8B8A8_UNorm && format != GfxFormat::B8G8R8A8_UNorm) return false;
+    const GfxMipLevel& level = t->Level(0);
+    // A pixel centre at a fraction f in [0, 1) of the way from the first
+    // edge reads the texel of floor(p0 + (p1 - p0) f): from p0 up to below
+    // p1, or from p0 down to just above it.
+    auto texels = [](int64_t p0, int64_t p1, int64_t& first, int64_t& end) {
+        first = std::min(p0, p1) >> 16;
+        end = ((p0 < p1 ? p1 - 1 : p0) >> 16) + 1;
+    };
+    int64_t left, right, top, bottom;
+    texels(Gfx_TexelFixed(rect.u0, level.width), Gfx_TexelFixed(rect.u1, level.width), left, right);
+    texels(Gfx_TexelFixed(rect.v0, level.height), Gfx_TexelFixed(rect.v1, level.height), top, bottom);
+    if (left < 0 || top < 0 || right > static_cast<int64_t>(level.width) ||
+        bottom > static_cast<int64_t>(level.height) || level.texels.size() < level.rowPitch * level.height)
+        return false;
+    return OpaqueTexels(*t, level, left, top, right, bottom);
+}
+
+// Whether the boxes cover `box` between them (false too when the pieces
+// left over grow many).
+bool CoveredByBoxes(const GfxRect& box, const GfxRect* boxes, size_t count) {
+    GfxRect pieces[32], cut[32];
+    size_t n = 1;
+    pieces[0] = box;
+    for (size_t k = 0; k < count && n; ++k) {
+        const GfxRect& o = boxes[k];
+        size_t m = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const GfxRect& p = pieces[i];
+            if (o.left >= p.right || o.right <= p.left || o.top >= p.bottom || o.bottom <= p.top) {
+                if (m == std::size(cut)) return false;
+                cut[m++] = p;
+                continue;
+            }
+            // What of p lies above, below, left and right of o.
+            const int32_t top = std::max(p.top, o.top), bottom = std::min(p.bottom, o.bottom);
+            const GfxRect parts[4] = {{p.left, p.top, p.right, top},
+                                      {p.left, bottom, p.right, p.bottom},
+                                      {p.left, top, std::max(p.left, o.left), bottom},
+                                      {std::min(p.right, o.right), top, p.right, bottom}};
+            for (const GfxRect& q : parts) {
+                if (q.left >= q.right || q.top >= q.bottom) continue;
+                if (m == std::size(cut)) return false;
+                cut[m++] = q;
+            }
+        }
+        std::copy(cut, cut + m, pieces);
+        n = m;
+    }
+    return n == 0;
+}
+
+// Bit k set: the list's rectangle k (vertices 6k to 6k + 5) is hidden by
+// later ones. None unless every six vertices of the list are a rectangle
+// the rectangle path draws and nothing but colour is written.
+uint32_t HiddenRectangles(const GfxVertexOut* vs, size_t n, const GfxRasterState& raster, const GfxPixelPipe& pipe) {
+    const size_t count = n / 6;
+    if (n % 6 != 0 || count < 2 || count > kMostHidingLooks || pipe.depth ||
+        (pipe.blend.kind != GfxBlendKind::Normal && pipe.blend.kind != GfxBlendKind::Replace))
+        return 0;
+    GfxSpriteRect rects[kMostHidingLooks];
+    GfxRect boxes[kMostHidingLooks];
+    for (size_t k = 0; k < count; ++k) {
+        const GfxVertexOut* six[6];
+        for (int i = 0; i < 6; ++i)
+            six[i] = &vs[6 * k + static_cast<size_t>(i)];
+        if (!SpriteRectOf(six, raster, pipe, rects[k])) return 0;
+        boxes[k] = Gfx_SpriteRectPixels(rects[k], raster.clip);
+    }
+    auto meets = [](const GfxRect& a, const GfxRect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    uint32_t hidden = 0;
+    GfxRect above[kMostHidingLooks];
+    size_t aboveCount = 0;
+    for (size_t k = count; k-- > 0;) {
+        const GfxRect& box = boxes[k];
+        if (Gfx_EmptyBox(box)) continue;
+        if (aboveCount && CoveredByBoxes(box, above, aboveCount)) {
+            hidden |= 1u << k;
+            continue;
+        }
+        // Only a rectangle over an earlier one can hide anything.
+        bool over = false;
+        for (size_t j = 0; j < k && !over; ++j)
+            over = meets(box, boxes[j]);
+        if (over && ReplacesWhatIsUnder(rects[k], pipe)) above[aboveCount++] = box;
+    }
+    return hidden;
+}
+
 } // namespace
 
 uint64_t Gfx_SpriteRectangleCount() {
@@ -862,8 +1000,15 @@ void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vs, size_t n, const
         for (size_t i = 0; i + 1 < n; ++i)
             DrawLine(vs[i], vs[i + 1], raster, path);
         break;
-    case GfxTopology::TriangleList:
+    case GfxTopology::TriangleList: {
+        const uint32_t hidden = rects ? HiddenRectangles(vs, n, raster, *kernel) : 0;
         for (size_t i = 0; i + 2 < n; i += 3) {
+            if (hidden && (hidden >> (i / 6) & 1u)) {
+                // Every rectangle of such a list takes the rectangle path.
+                g_rectangles.fetch_add(1, std::memory_order_relaxed);
+                i += 3;
+                continue;
+            }
             if (rects && i + 5 < n) {
                 const GfxVertexOut* six[6] = {&vs[i], &vs[i + 1], &vs[i + 2], &vs[i + 3], &vs[i + 4], &vs[i + 5]};
                 if (DrawSpriteRect(six, raster, *kernel)) {
@@ -874,6 +1019,7 @@ void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vs, size_t n, const
             DrawTriangle(vs[i], vs[i + 1], vs[i + 2], raster, path, kernel);
         }
         break;
+    }
     case GfxTopology::TriangleStrip:
         // Every second triangle is turned round so all keep one winding.
         for (size_t i = 0; i + 2 < n; ++i) {

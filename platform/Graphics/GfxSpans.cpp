@@ -293,9 +293,47 @@ inline void CopyPixels(uint8_t* to, const uint8_t* from, size_t n) {
 // the target from (x0, y0) without depth: as the blend of a pixel reads
 // that pixel alone, the target's pixels under the block are put side by
 // side, blended in one kernel call and put back (rows * n <= kSmallBlock).
+// The usual blend of up to two pixels in place, in 16-bit lanes: the blend
+// kernels' own arithmetic (s*a + d*(255-a), the division by 255 as their
+// multiply-high form), whose opaque and clear pixels come out as the
+// source and the target.
+inline void NormalPixelsInPlace(const uint8_t* src, uint8_t* dst, size_t n) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i s, d;
+    if (n == 2) {
+        s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src));
+        d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst));
+    } else {
+        uint32_t a, b;
+        std::memcpy(&a, src, 4);
+        std::memcpy(&b, dst, 4);
+        s = _mm_cvtsi32_si128(static_cast<int32_t>(a));
+        d = _mm_cvtsi32_si128(static_cast<int32_t>(b));
+    }
+    const __m128i s16 = _mm_unpacklo_epi8(s, zero), d16 = _mm_unpacklo_epi8(d, zero);
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+    const __m128i x = _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(255), a)));
+    const __m128i out =
+        _mm_packus_epi16(_mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257)), zero);
+    if (n == 2) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), out);
+    } else {
+        const uint32_t v = static_cast<uint32_t>(_mm_cvtsi128_si32(out));
+        std::memcpy(dst, &v, 4);
+    }
+}
+
 void BlendBlockUnder(const GfxPixelPipe& p, Scratch& sc, const uint8_t* all, int64_t x0, int64_t y0, size_t n,
                      size_t rows) {
     uint8_t* const first = p.target + static_cast<size_t>(y0) * p.targetPitch + static_cast<size_t>(x0) * 4;
+    // Rows of a pixel or two (a strip of a sprite) under the usual blend are
+    // blended where they lie: putting them side by side first would cost
+    // more than the blend.
+    if (p.blend.kind == GfxBlendKind::Normal && n <= 2) {
+        for (size_t j = 0; j < rows; ++j)
+            NormalPixelsInPlace(all + 4 * n * j, first + j * p.targetPitch, n);
+        return;
+    }
     for (size_t j = 0; j < rows; ++j)
         CopyPixels(sc.under + 4 * n * j, first + j * p.targetPitch, n);
     p.blend.Run(all, sc.under, n * rows);
@@ -835,6 +873,17 @@ bool Gfx_SpriteRectCovers(const GfxSpriteRect& rc, const GfxRect& clip) {
     return x0 == clip.left && x1 == clip.right && y0 == clip.top && y1 == clip.bottom;
 }
 
+GfxRect Gfx_SpriteRectPixels(const GfxSpriteRect& rc, const GfxRect& clip) {
+    for (const int64_t corner : {rc.x0, rc.y0, rc.x1, rc.y1})
+        if (!WithinSpanLimit(corner, kSpanCoordLimit)) return GfxRect{};
+    int64_t x0, x1, y0, y1;
+    CoveredRange(rc.x0, rc.x1, clip.left, clip.right, x0, x1);
+    CoveredRange(rc.y0, rc.y1, clip.top, clip.bottom, y0, y1);
+    if (x0 >= x1 || y0 >= y1) return GfxRect{};
+    return GfxRect{static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1),
+                   static_cast<int32_t>(y1)};
+}
+
 void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const GfxRect& clip) {
     for (const int64_t corner : {rc.x0, rc.y0, rc.x1, rc.y1})
         if (!WithinSpanLimit(corner, kSpanCoordLimit)) return;
@@ -1014,7 +1063,16 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     // whatever texels and weights it reads.
     const bool sameEveryRow =
         reuse && s.addressU != GfxAddress::Border && s.addressV != GfxAddress::Border && UniformLevel(level);
-    for (size_t j = 0; j < rows; ++j) {
+    // A block of whole texels in order from rows inside the level (a strip
+    // of a sprite drawn at its size) is its texel rows put one after
+    // another: the loop below would make each row so, one at a time.
+    const bool gathered = block && !s.linear && straight && rowsInside;
+    if (gathered) {
+        const uint8_t* from = &level.texels[static_cast<size_t>(sc.col0[0]) * 4];
+        for (size_t j = 0; j < rows; ++j)
+            CopyPixels(sc.src + 4 * n * j, from + static_cast<size_t>((rowPos[j] >> mip) >> 16) * level.rowPitch, n);
+    }
+    for (size_t j = 0; j < (gathered ? 0 : rows); ++j) {
         int64_t pos = rowPos[j] >> mip;
         if (s.linear) pos -= 32768;
         const uint32_t fv = s.linear ? static_cast<uint32_t>((pos >> 8) & 0xFF) : 0;

@@ -1,6 +1,7 @@
 // The integer pixel pipe: its kernel forms give the same bytes on random
 // scenes; sprite rectangles come out as their two triangles would draw
-// them, and rectangles handed over whole as their vertices would; goldens
+// them (those that later ones of their draw hide among them), and
+// rectangles handed over whole as their vertices would; goldens
 // of the top-left rule on edges through pixel centres and of depth ties on
 // both paths; the sampler's addressing and linear filter
 // against hand-computed texels; mip selection; viewports beyond the
@@ -460,6 +461,78 @@ TEST_F(Pipe, NarrowStripsMatchTheirTriangles) {
         ASSERT_NE(triangles, background) << "seed " << seed;
     }
     EXPECT_EQ(Gfx_SpriteRectangleCount() - before, strips);
+}
+
+// Pictures under tiles of the same draw (a background's picture and the
+// layer of tiles over it): the rectangle path leaves out a rectangle that
+// later ones of its list cover with opaque pixels, and the bytes stay the
+// triangles'. The tiles sometimes leave a pixel's gap, sit on fractions,
+// run mirrored, read a texel that is not opaque, are tinted less than
+// opaque, filtered or replace instead of blending.
+TEST_F(Pipe, RectanglesUnderOpaqueOnesOfTheirListMatchTheirTriangles) {
+    const uint64_t before = Gfx_SpriteRectangleCount();
+    uint32_t quads = 0;
+    for (uint32_t seed = 1; seed <= 80; ++seed) {
+        Scene s(seed);
+        Shaders(true);
+        Matrices();
+        const float none[3] = {0, 0, 0};
+        Material(false, false, none, 0.0f);
+        constexpr uint32_t kSide = 16;
+        std::vector<uint8_t> texels(kSide * kSide * 4);
+        for (size_t i = 0; i < texels.size(); ++i)
+            texels[i] = i % 4 == 3 ? 255 : s.Byte();
+        if (s.Coin(3)) texels[4 * s.Int(kSide * kSide) + 3] = static_cast<uint8_t>(s.Int(255));
+        const GfxFormat texFormat = s.Coin() ? GfxFormat::R8G8B8A8_UNorm : GfxFormat::B8G8R8A8_UNorm;
+        BindTexture(Texture(kSide, kSide, texFormat, GFX_BIND_SHADER_RESOURCE, &texels));
+        Sampler(s.Coin(5) ? GfxFilter::Linear : GfxFilter::Point, GfxAddress::Clamp, GfxAddress::Clamp);
+        GfxRenderTargetBlend b;
+        b.enable = !s.Coin(5);
+        b.src = b.srcAlpha = GfxBlend::SrcAlpha;
+        b.dest = b.destAlpha = GfxBlend::InvSrcAlpha;
+        Blend(b);
+        Depth(false, false, GfxComparison::Always);
+        Rasterizer();
+        context->RSSetViewport(GfxViewport{0, 0, static_cast<float>(width), static_cast<float>(height), 0, 1});
+        std::vector<Vertex> vertices;
+        auto quad = [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                        uint32_t colour) {
+            const Vertex c[4] = {{x0, y0, 0.5f, colour, u0, v0},
+                                 {x1, y0, 0.5f, colour, u1, v0},
+                                 {x1, y1, 0.5f, colour, u1, v1},
+                                 {x0, y1, 0.5f, colour, u0, v1}};
+            vertices.insert(vertices.end(), {c[0], c[1], c[2], c[2], c[3], c[0]});
+            ++quads;
+        };
+        const float fraction = s.Coin(3) ? s.Real(0.0f, 1.0f) : 0.0f;
+        for (uint32_t k = 1 + s.Int(2); k > 0; --k) // the pictures
+            quad(s.Real(-3.0f, 12.0f) + fraction, s.Real(-3.0f, 10.0f), s.Real(14.0f, 40.0f), s.Real(12.0f, 32.0f),
+                 0.0f, 0.0f, 1.0f, 1.0f, s.Coin(4) ? s.Colour() : 0xFFFFFFFFu);
+        // Tiles of a grid over the scene, each reading part of the texture.
+        const uint32_t columns = 2 + s.Int(2), rows = 2 + s.Int(2);
+        const float tw = static_cast<float>(width + 4) / columns, th = static_cast<float>(height + 4) / rows;
+        for (uint32_t j = 0; j < rows; ++j)
+            for (uint32_t i = 0; i < columns; ++i) {
+                float x0 = -2.0f + tw * i + fraction, y0 = -2.0f + th * j;
+                if (s.Coin(8)) x0 += 1.0f; // a gap
+                const float u0 = static_cast<float>(s.Int(kSide / 2)) / kSide, v0 = static_cast<float>(s.Int(kSide / 2)) / kSide;
+                const float u1 = u0 + 0.5f, v1 = v0 + 0.5f;
+                const bool mirrored = s.Coin(4);
+                const uint32_t colour = s.Coin(6) ? 0xFEFFFFFFu : 0xFFFFFFFFu;
+                quad(x0, y0, -2.0f + tw * (i + 1) + fraction, -2.0f + th * (j + 1), mirrored ? u1 : u0, v0,
+                     mirrored ? u0 : u1, v1, colour);
+            }
+        const GfxFormat format = s.Coin() ? GfxFormat::R8G8B8A8_UNorm : GfxFormat::B8G8R8A8_UNorm;
+        const std::vector<uint8_t> background = RandomBytes(s, width * height * 4);
+        const std::vector<uint8_t> depthStart(width * height * 4, 0);
+        context->SetRectanglePath(false);
+        const std::vector<uint8_t> triangles = DrawOnto(vertices, format, background, depthStart);
+        context->SetRectanglePath(true);
+        const std::vector<uint8_t> rectangles = DrawOnto(vertices, format, background, depthStart);
+        ASSERT_EQ(rectangles, triangles) << "seed " << seed;
+    }
+    // Left out or drawn, every rectangle is one of the rectangle path's.
+    EXPECT_EQ(Gfx_SpriteRectangleCount() - before, quads);
 }
 
 // Rectangles handed over whole (DrawRectangles) against the same
