@@ -199,17 +199,18 @@ void ParticleSpawnStep(int32_t index, const Particle& p, const ParticleType& t, 
 void ParticleAgeAndSpawn(int32_t index, ParticleSystem& s) {
     ParticleSpawnBudget budget;
     // Spawning appends to the array: the count is read again every turn
-    // and the particle copied before anything is created.
+    // and what the spawn needs of the particle copied before anything is
+    // created.
     for (size_t i = 0; i < s.particles.size(); ++i) {
         Particle& ref = s.particles[i];
         ++ref.age;
         if (ref.age >= ref.life) ref.alive = false;
-        const Particle p = ref;
-        const ParticleType* t = ParticleType_Get(p.type);
+        const ParticleType* t = ParticleType_Get(ref.type);
         if (t == nullptr) continue;
-        if (!p.alive) {
-            ParticleSpawnDeath(index, p.x, p.y, *t, budget);
-        } else {
+        if (!ref.alive) {
+            if (t->deathNumber != 0) ParticleSpawnDeath(index, ref.x, ref.y, *t, budget);
+        } else if (t->stepNumber != 0) {
+            const Particle p = ref;
             ParticleSpawnStep(index, p, *t, budget);
         }
     }
@@ -289,20 +290,45 @@ void ParticleUpdateColour(Particle& p, const ParticleType& t) {
     }
 }
 
+// A particle's alpha at its age: from the first alpha to the second over
+// the first half of its life, to the third over the second half.
+float ParticleAlphaAt(const Particle& p, const ParticleType& t) {
+    if (p.life <= 0) return t.alpha2;
+    const float f = 2.0f * static_cast<float>(p.age) / static_cast<float>(p.life);
+    return f < 1.0f ? (1.0f - f) * t.alpha1 + f * t.alpha2 : (2.0f - f) * t.alpha2 + (f - 1.0f) * t.alpha3;
+}
+
+// The fade of the last particle looked at: particles of one type, age and
+// life (a stream's particles of one step, which stand side by side) take
+// the same colour and alpha, so a run of them works them out once. Only
+// the fades that draw no random number are kept.
+struct ParticleFade {
+    const ParticleType* type = nullptr;
+    int32_t age = 0, life = 0;
+    int32_t colour = 0;
+    float alpha = 0.0f;
+    bool Holds(const Particle& p, const ParticleType& t) const {
+        return type == &t && age == p.age && life == p.life;
+    }
+};
+
 void ParticleUpdateLook(ParticleSystem& s) {
+    ParticleFade fade;
     for (Particle& p : s.particles) {
         const ParticleType* t = ParticleType_Get(p.type);
         if (t == nullptr) continue;
         p.size += t->sizeIncrease;
         if (p.size < 0.0f) p.size = 0.0f;
-        ParticleUpdateColour(p, *t);
-        if (p.life > 0) {
-            const float f = 2.0f * static_cast<float>(p.age) / static_cast<float>(p.life);
-            p.alpha = f < 1.0f ? (1.0f - f) * t->alpha1 + f * t->alpha2
-                               : (2.0f - f) * t->alpha2 + (f - 1.0f) * t->alpha3;
-        } else {
-            p.alpha = t->alpha2;
+        const bool merged = (t->colourMode == PARTICLE_COLOUR_TWO || t->colourMode == PARTICLE_COLOUR_THREE) &&
+                            p.age > 0 && p.life > 0;
+        if (merged && fade.Holds(p, *t)) {
+            p.colour = fade.colour;
+            p.alpha = fade.alpha;
+            continue;
         }
+        ParticleUpdateColour(p, *t);
+        p.alpha = ParticleAlphaAt(p, *t);
+        if (merged) fade = {t, p.age, p.life, p.colour, p.alpha};
     }
 }
 
