@@ -248,6 +248,30 @@ struct ParticleGravity {
     }
 };
 
+// The motion wiggles' waves at every step of their cycles (24 steps of a
+// sixth, 20 of a fifth), made once with the same arithmetic: the update
+// looks the float up instead of dividing on every particle's way to its
+// direction.
+struct ParticleWiggleWaves {
+    float direction[24], speed[20];
+    ParticleWiggleWaves() {
+        for (int32_t k = 0; k < 24; ++k)
+            direction[k] = Particle_Wave(static_cast<float>(k) / 6.0f);
+        for (int32_t k = 0; k < 20; ++k)
+            speed[k] = Particle_Wave(static_cast<float>(k) / 5.0f);
+    }
+};
+const ParticleWiggleWaves g_wiggleWaves;
+
+// Particle_Wave(k / 6) and Particle_Wave(k / 5) for a step k of the cycle
+// (negative only for phases no particle is given).
+float ParticleDirectionWave(int32_t k) {
+    return k >= 0 ? g_wiggleWaves.direction[k] : Particle_Wave(static_cast<float>(k) / 6.0f);
+}
+float ParticleSpeedWave(int32_t k) {
+    return k >= 0 ? g_wiggleWaves.speed[k] : Particle_Wave(static_cast<float>(k) / 5.0f);
+}
+
 void ParticleMove(ParticleSystem& s) {
     ParticleGravity gravity;
     for (Particle& p : s.particles) {
@@ -266,8 +290,8 @@ void ParticleMove(ParticleSystem& s) {
             const float vy = -std::sin(d) * p.speed - gravity.y;
             ParticleVectorToMotion(vx, vy, p);
         }
-        const float w1 = Particle_Wave(static_cast<float>((p.age + 3 * p.seed) % 24) / 6.0f);
-        const float w2 = Particle_Wave(static_cast<float>((p.age + 4 * p.seed) % 20) / 5.0f);
+        const float w1 = ParticleDirectionWave((p.age + 3 * p.seed) % 24);
+        const float w2 = ParticleSpeedWave((p.age + 4 * p.seed) % 20);
         const float direction = (t->directionWiggle * w1 + p.direction) * kParticlePi / 180.0f;
         const float speed = w2 * t->speedWiggle + p.speed;
         p.x += std::cos(direction) * speed;
