@@ -93,16 +93,16 @@ void ParticleBuiltinQuad(unsigned char* out, float x, float y, float xScale, flo
 }
 
 // A built-in texture's unturned quad around (x, y): the rectangle of the
-// vertices ParticleBuiltinQuad makes for it.
-void ParticleBuiltinRect(GfxRectangle& out, float x, float y, float xScale, float yScale, uint32_t colour,
-                         float alpha, float z) {
+// vertices ParticleBuiltinQuad makes for it, in its packed colour.
+void ParticleBuiltinRect(GfxRectangle& out, float x, float y, float xScale, float yScale, uint32_t packed,
+                         float z) {
     const float cx = std::trunc(x), cy = std::trunc(y);
     const float hx = 32.0f * xScale, hy = 32.0f * yScale;
     out.x0 = cx + (-hx), out.y0 = cy + (-hy);
     out.x1 = cx + hx, out.y1 = cy + hy;
     out.z = z;
     out.u0 = 0.0f, out.v0 = 0.0f, out.u1 = 1.0f, out.v1 = 1.0f;
-    out.colour = Colour_WithAlphaReal(colour, alpha);
+    out.colour = packed;
 }
 
 // The frame of a sprite particle.
@@ -153,7 +153,18 @@ float ParticleAngleOf(const Particle& p, const ParticleType& t) {
 }
 
 float ParticleSizeOf(const Particle& p, const ParticleType& t) {
+    // Without a wiggle the sum adds a zero, which leaves any size but zero
+    // exactly as it is.
+    if (t.sizeWiggle == 0.0f && p.size != 0.0f) return p.size;
     return t.sizeWiggle * Particle_Wave(static_cast<float>((p.age + p.seed) % 16) * 0.25f) + p.size;
+}
+
+// Whether the particle's quad is drawn unturned: a type without an
+// orientation wiggle that does not follow the direction turns its
+// particles by their orientation alone (plus a zero, the same turn).
+bool ParticleUnturnedOf(const Particle& p, const ParticleType& t) {
+    if (t.orientationWiggle == 0.0f && !t.orientationRelative) return ParticleUnturned(p.orientation);
+    return ParticleUnturned(ParticleAngleOf(p, t));
 }
 
 ParticlePose ParticlePoseOf(const Particle& p, const ParticleType& t) {
@@ -200,14 +211,22 @@ size_t ParticleDrawBuiltinRun(const ParticleSystem& s, size_t first, const Parti
     const float z = GR_GetDrawDepth();
     bool unturned = true;
     for (size_t k = first; k < end && unturned; ++k)
-        unturned = ParticleUnturned(ParticleAngleOf(at(k), t));
+        unturned = ParticleUnturnedOf(at(k), t);
     if (unturned) {
         GfxRectangle* rect = VertexBuilder_AllocRects(look.builtin, static_cast<int>(end - first));
+        // Neighbours of one step share their colour and alpha: the packed
+        // colour is made again only where they change.
+        int32_t lastColour = at(first).colour;
+        float lastAlpha = at(first).alpha;
+        uint32_t packed = Colour_WithAlphaReal(static_cast<uint32_t>(lastColour), lastAlpha);
         for (size_t k = first; k < end; ++k, ++rect) {
             const Particle& p = at(k);
+            if (p.colour != lastColour || std::memcmp(&p.alpha, &lastAlpha, sizeof(float)) != 0) {
+                lastColour = p.colour, lastAlpha = p.alpha;
+                packed = Colour_WithAlphaReal(static_cast<uint32_t>(lastColour), lastAlpha);
+            }
             const float size = ParticleSizeOf(p, t);
-            ParticleBuiltinRect(*rect, p.x + s.x, p.y + s.y, t.xScale * size, t.yScale * size,
-                                static_cast<uint32_t>(p.colour), p.alpha, z);
+            ParticleBuiltinRect(*rect, p.x + s.x, p.y + s.y, t.xScale * size, t.yScale * size, packed, z);
         }
         return end;
     }

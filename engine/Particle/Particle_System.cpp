@@ -199,17 +199,18 @@ void ParticleSpawnStep(int32_t index, const Particle& p, const ParticleType& t, 
 void ParticleAgeAndSpawn(int32_t index, ParticleSystem& s) {
     ParticleSpawnBudget budget;
     // Spawning appends to the array: the count is read again every turn
-    // and the particle copied before anything is created.
+    // and what the spawn needs of the particle copied before anything is
+    // created.
     for (size_t i = 0; i < s.particles.size(); ++i) {
         Particle& ref = s.particles[i];
         ++ref.age;
         if (ref.age >= ref.life) ref.alive = false;
-        const Particle p = ref;
-        const ParticleType* t = ParticleType_Get(p.type);
+        const ParticleType* t = ParticleType_Get(ref.type);
         if (t == nullptr) continue;
-        if (!p.alive) {
-            ParticleSpawnDeath(index, p.x, p.y, *t, budget);
-        } else {
+        if (!ref.alive) {
+            if (t->deathNumber != 0) ParticleSpawnDeath(index, ref.x, ref.y, *t, budget);
+        } else if (t->stepNumber != 0) {
+            const Particle p = ref;
             ParticleSpawnStep(index, p, *t, budget);
         }
     }
@@ -247,6 +248,30 @@ struct ParticleGravity {
     }
 };
 
+// The motion wiggles' waves at every step of their cycles (24 steps of a
+// sixth, 20 of a fifth), made once with the same arithmetic: the update
+// looks the float up instead of dividing on every particle's way to its
+// direction.
+struct ParticleWiggleWaves {
+    float direction[24], speed[20];
+    ParticleWiggleWaves() {
+        for (int32_t k = 0; k < 24; ++k)
+            direction[k] = Particle_Wave(static_cast<float>(k) / 6.0f);
+        for (int32_t k = 0; k < 20; ++k)
+            speed[k] = Particle_Wave(static_cast<float>(k) / 5.0f);
+    }
+};
+const ParticleWiggleWaves g_wiggleWaves;
+
+// Particle_Wave(k / 6) and Particle_Wave(k / 5) for a step k of the cycle
+// (negative only for phases no particle is given).
+float ParticleDirectionWave(int32_t k) {
+    return k >= 0 ? g_wiggleWaves.direction[k] : Particle_Wave(static_cast<float>(k) / 6.0f);
+}
+float ParticleSpeedWave(int32_t k) {
+    return k >= 0 ? g_wiggleWaves.speed[k] : Particle_Wave(static_cast<float>(k) / 5.0f);
+}
+
 void ParticleMove(ParticleSystem& s) {
     ParticleGravity gravity;
     for (Particle& p : s.particles) {
@@ -265,8 +290,8 @@ void ParticleMove(ParticleSystem& s) {
             const float vy = -std::sin(d) * p.speed - gravity.y;
             ParticleVectorToMotion(vx, vy, p);
         }
-        const float w1 = Particle_Wave(static_cast<float>((p.age + 3 * p.seed) % 24) / 6.0f);
-        const float w2 = Particle_Wave(static_cast<float>((p.age + 4 * p.seed) % 20) / 5.0f);
+        const float w1 = ParticleDirectionWave((p.age + 3 * p.seed) % 24);
+        const float w2 = ParticleSpeedWave((p.age + 4 * p.seed) % 20);
         const float direction = (t->directionWiggle * w1 + p.direction) * kParticlePi / 180.0f;
         const float speed = w2 * t->speedWiggle + p.speed;
         p.x += std::cos(direction) * speed;
@@ -289,20 +314,45 @@ void ParticleUpdateColour(Particle& p, const ParticleType& t) {
     }
 }
 
+// A particle's alpha at its age: from the first alpha to the second over
+// the first half of its life, to the third over the second half.
+float ParticleAlphaAt(const Particle& p, const ParticleType& t) {
+    if (p.life <= 0) return t.alpha2;
+    const float f = 2.0f * static_cast<float>(p.age) / static_cast<float>(p.life);
+    return f < 1.0f ? (1.0f - f) * t.alpha1 + f * t.alpha2 : (2.0f - f) * t.alpha2 + (f - 1.0f) * t.alpha3;
+}
+
+// The fade of the last particle looked at: particles of one type, age and
+// life (a stream's particles of one step, which stand side by side) take
+// the same colour and alpha, so a run of them works them out once. Only
+// the fades that draw no random number are kept.
+struct ParticleFade {
+    const ParticleType* type = nullptr;
+    int32_t age = 0, life = 0;
+    int32_t colour = 0;
+    float alpha = 0.0f;
+    bool Holds(const Particle& p, const ParticleType& t) const {
+        return type == &t && age == p.age && life == p.life;
+    }
+};
+
 void ParticleUpdateLook(ParticleSystem& s) {
+    ParticleFade fade;
     for (Particle& p : s.particles) {
         const ParticleType* t = ParticleType_Get(p.type);
         if (t == nullptr) continue;
         p.size += t->sizeIncrease;
         if (p.size < 0.0f) p.size = 0.0f;
-        ParticleUpdateColour(p, *t);
-        if (p.life > 0) {
-            const float f = 2.0f * static_cast<float>(p.age) / static_cast<float>(p.life);
-            p.alpha = f < 1.0f ? (1.0f - f) * t->alpha1 + f * t->alpha2
-                               : (2.0f - f) * t->alpha2 + (f - 1.0f) * t->alpha3;
-        } else {
-            p.alpha = t->alpha2;
+        const bool merged = (t->colourMode == PARTICLE_COLOUR_TWO || t->colourMode == PARTICLE_COLOUR_THREE) &&
+                            p.age > 0 && p.life > 0;
+        if (merged && fade.Holds(p, *t)) {
+            p.colour = fade.colour;
+            p.alpha = fade.alpha;
+            continue;
         }
+        ParticleUpdateColour(p, *t);
+        p.alpha = ParticleAlphaAt(p, *t);
+        if (merged) fade = {t, p.age, p.life, p.colour, p.alpha};
     }
 }
 

@@ -585,7 +585,11 @@ void ShadeTriangleRow(const GfxPixelPipe& p, const GfxTriangleSetup& t, const Tr
         const bool modulated = sampled && !s.gradient;
         if (sampled) s.fastRow(p.sampler.texture->Level(s.mip), s.mip, u, v, sc.src, n);
         if (modulated && s.flatColour != 0xFFFFFFFFu) Gfx_ModulateRow(p.isa, sc.src, n, s.flatColour);
-        if (modulated && p.fog) {
+        if (modulated && p.fog && s.fog.constant) {
+            // One factor for the whole triangle (a silhouette fogged all
+            // over): the row is fogged as a rectangle's is.
+            FogRowConstant(sc.src, n, p.fogColour, ByteOf(s.fog.a[0]));
+        } else if (modulated && p.fog) {
             for (size_t i = 0; i < n; ++i, fog.Step())
                 sc.factor[i] = static_cast<uint8_t>(ByteOf(fog.q));
             FogRow(sc.src, sc.factor, n, p.fogColour);
