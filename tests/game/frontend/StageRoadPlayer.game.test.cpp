@@ -20,6 +20,10 @@
 // Segment 04, from that save: the saved run continued, up into the middle
 // rows, east through the door in the wall at x 5760 and down to the save
 // point before the twins' arena, which saves the run for the next segment.
+// Segment 05, from that save: into the twins' arena from its right, their
+// fight, their defeat, a round at the dice table of the host beyond the
+// arena and back to the save point. Segment 06, from that save: the shop
+// keeper in the last cell, one item bought, and back to the save point.
 //
 // The keys are what a player presses, each held 7 frames (120 ms) at the
 // least and let go for 4 at the least, every message and banner
@@ -236,8 +240,14 @@ protected:
         const double x = Of(her, "x");
         double aim = x, bestDistance = 1e9;
         if (at >= steps.size()) return aim;
+        // A boss held down while its partner fights on is no aim.
+        bool standing = false;
+        for (const char* object : Now().bosses)
+            for (CInstance* b : G().InstancesOf(object))
+                standing = standing || Of(b, "enemy_hp") > 0;
         for (const char* object : Now().bosses)
             for (CInstance* b : G().InstancesOf(object)) {
+                if (standing && Of(b, "enemy_hp") <= 0) continue;
                 const double d = std::fabs(Of(b, "x") - x);
                 if (d < bestDistance) {
                     bestDistance = d;
@@ -374,7 +384,12 @@ protected:
         // room's switches too.
         const bool swing = w.sword && (!Walking() || EnemyNear(160));
         if (w.dir == 6) return static_cast<uint8_t>(walk | (swing ? kSword : 0));
-        if (w.bow) return static_cast<uint8_t>(kBow | (w.up ? kUp : 0) | (w.dir == 1 ? kLeft : w.dir == 2 ? kRightBit : 0));
+        if (w.bow) {
+            int32_t face = w.dir;
+            if (face == 3 && Heroine() != nullptr) face = Aim() < Of(Heroine(), "x") ? 1 : 2;
+            return static_cast<uint8_t>(kBow | (w.up ? kUp : 0) | (face == 1 ? kLeft : face == 2 ? kRightBit : 0) |
+                                        (w.jump ? kJump : 0));
+        }
         uint8_t bits = 0;
         CInstance* her = Heroine();
         const double x = her != nullptr ? Of(her, "x") : 0;
@@ -423,12 +438,24 @@ protected:
                 w.to = static_cast<int16_t>(arenaLeft + pct(r) * (arenaRight - arenaLeft) / 99);
             }
             const bool crouch = fight && !jump && pct(r) < 12;
+            // In a fight, now and then a shot of the bow: drawn, its aim
+            // raised for a while (at bosses that float), and let go.
+            const bool shoot = fight && pct(r) < 25;
+            const int32_t draw = 12 + pct(r) % 24, raise = pct(r) % (draw + 1);
             for (int32_t i = 0; i < n; ++i) {
                 Want f = w;
                 f.jump = jump && i < jumpHold;
                 f.sword = swing && i % 12 < 7;
                 f.dash = dash && i < 7;
                 f.down = crouch;
+                if (shoot && i < draw) {
+                    f.bow = true;
+                    f.up = i < raise;
+                    f.sword = false;
+                    f.dash = false;
+                    f.down = false;
+                    f.dir = i < 2 ? 3 : 0;
+                }
                 plan.push_back(f);
             }
         }
@@ -655,7 +682,11 @@ protected:
             plans.push_back(RandomPlan(rng, fight));
         Try chosen;
         bool any = false;
-        for (int32_t batch = 0; batch < kBatches || (any && chosen.lost >= 1000 && batch < 12); ++batch) {
+        // Low on hit points in a fight, more rounds while every way costs her.
+        const bool careful = fight && HerHp() < 50;
+        for (int32_t batch = 0;
+             batch < kBatches || (any && chosen.lost >= 1000 && batch < 12) || (careful && any && chosen.lost > 0 && batch < 6);
+             ++batch) {
             if (batch > 0) {
                 if (any && chosen.lost <= 0) break;
                 plans.clear();
