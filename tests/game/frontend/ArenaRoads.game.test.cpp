@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../stages/ReachLevel.h"
 #include "ArenaWays.h"
 #include "StageWalk.h"
 #include "support/BaselineFile.h"
@@ -95,6 +96,7 @@ TEST_P(ArenaRoads, SheWalksInFromTheSavePointTheWallsCloseWithHerInsideAndOpenAf
     ASSERT_NE(Of(One("input_task"), "ignore_A"), 0) << "the arena never took her: she is at (" << Of(heroine, "x")
                                                       << ", " << Of(heroine, "y") << ")";
     // The walls close, with her between them.
+    const kkgame::LevelCells open = stagetest::ReachLevel(game);
     for (int32_t i = 0; i < 3000 && Walls() < 2; ++i)
         ASSERT_TRUE(Frame(i));
     ASSERT_EQ(Walls(), 2) << "the arena's walls never closed";
@@ -106,6 +108,18 @@ TEST_P(ArenaRoads, SheWalksInFromTheSavePointTheWallsCloseWithHerInsideAndOpenAf
     // The left wall is drawn mirrored, its box left of its x; the right one's right of it.
     EXPECT_LT(left, Of(heroine, "x") - 8) << "she is left of the arena";
     EXPECT_LT(Of(heroine, "x") + 7, right) << "she is right of the arena";
+    // Nothing open under a wall's foot: the floor under each wall (the
+    // room as it stood before the walls came) reaches up to the foot, so
+    // she cannot slide out of the arena under a wall.
+    for (CInstance* wall : game.InstancesOf("boss_brock_ob")) {
+        const double middle = (Of(wall, "bbox_left") + Of(wall, "bbox_right")) / 2;
+        const double foot = Of(wall, "bbox_bottom");
+        double floor = Of(wall, "bbox_top");
+        while (floor < foot + 256 && !open.Solid(middle, floor))
+            ++floor;
+        EXPECT_LE(floor, foot + 1) << "under the wall at x " << Of(wall, "x") << " the floor lies at " << floor
+                                   << ", below its foot at " << foot;
+    }
     // The fights, ended by the harness in the order the bosses come.
     for (const std::string& names : fight.bosses) {
         const std::vector<std::string> group = Split(names);

@@ -17,7 +17,13 @@
 // Segment 03, from that save: the saved run continued, east up the E
 // column to the save point beside the lower warp, which saves the run for
 // the next segment.
-// Segment 04, from that save: the saved run continued.
+// Segment 04, from that save: the saved run continued, up into the middle
+// rows, east through the door in the wall at x 5760 and down to the save
+// point before the twins' arena, which saves the run for the next segment.
+// Segment 05, from that save: into the twins' arena from its right, their
+// fight, their defeat, a round at the dice table of the host beyond the
+// arena and back to the save point. Segment 06, from that save: the shop
+// keeper in the last cell, one item bought, and back to the save point.
 //
 // The keys are what a player presses, each held 7 frames (120 ms) at the
 // least and let go for 4 at the least, every message and banner
@@ -112,6 +118,7 @@ struct Want {
     int16_t to = 0;
     int16_t lead = 0; // the way's walker: a jump taken only this near its stop (0: as soon as she stands)
     bool jump = false, sword = false, dash = false, down = false;
+    bool bow = false, up = false; // the bow drawn, its aim raised
 };
 
 // A point of a way through a room, her feet.
@@ -122,6 +129,7 @@ struct Point {
 constexpr int32_t kHorizon = 120, kCommit = 30, kTries = 28, kBatches = 3;
 constexpr int32_t kFanFrames = 620, kFanTries = 84, kFanRounds = 8, kLongest = 640;
 constexpr int32_t kGameOverRoom = 4;
+constexpr int32_t kRerouteAfter = 1200; // frames without a stop reached before a way is found again
 
 // What a step of a segment asks of her.
 enum class Goal {
@@ -189,6 +197,9 @@ protected:
     double wayCare = 1;
     int32_t wayStuck = 0;
     double wayBest = -1e18;
+    // The furthest stop of the way reached, and the frame it was reached.
+    size_t stopBest = 0;
+    int32_t stopFrame = -1;
 
     const Step& Now() const { return steps[at]; }
     bool Walking() const { return at < steps.size() && Now().goal == Goal::Stops; }
@@ -229,8 +240,14 @@ protected:
         const double x = Of(her, "x");
         double aim = x, bestDistance = 1e9;
         if (at >= steps.size()) return aim;
+        // A boss held down while its partner fights on is no aim.
+        bool standing = false;
+        for (const char* object : Now().bosses)
+            for (CInstance* b : G().InstancesOf(object))
+                standing = standing || Of(b, "enemy_hp") > 0;
         for (const char* object : Now().bosses)
             for (CInstance* b : G().InstancesOf(object)) {
+                if (standing && Of(b, "enemy_hp") <= 0) continue;
                 const double d = std::fabs(Of(b, "x") - x);
                 if (d < bestDistance) {
                     bestDistance = d;
@@ -257,7 +274,7 @@ protected:
         std::vector<WayStop> out;
         if (her == nullptr) return out;
         // The walker keeps a reference to the level: it lives as long.
-        const kkgame::LevelCells level = stagetest::ReachLevel(G());
+        const kkgame::LevelCells level = stagetest::ReachLevel(G(), true);
         kkgame::RoomReach reach(level, stagetest::ReachBody(G(), her));
         reach.Walk({{Of(her, "x"), Of(her, "y")}});
         for (const std::string& line : reach.Route(x, y, 24, 48, 112)) {
@@ -267,7 +284,10 @@ protected:
             if (std::sscanf(line.c_str() + to + 4, "%lf, %lf", &sx, &sy) != 2) continue;
             out.push_back({sx, sy, line.rfind("jump", 0) == 0});
         }
-        std::printf("frame %d: %zu stops to (%.0f, %.0f)\n", G().FrameCount(), out.size(), x, y);
+        std::printf("frame %d: %zu stops to (%.0f, %.0f):", G().FrameCount(), out.size(), x, y);
+        for (const WayStop& s : out)
+            std::printf(" %s(%.0f, %.0f)", s.jump ? "jump " : "", s.x, s.y);
+        std::printf("\n");
         return out;
     }
 
@@ -364,6 +384,12 @@ protected:
         // room's switches too.
         const bool swing = w.sword && (!Walking() || EnemyNear(160));
         if (w.dir == 6) return static_cast<uint8_t>(walk | (swing ? kSword : 0));
+        if (w.bow) {
+            int32_t face = w.dir;
+            if (face == 3 && Heroine() != nullptr) face = Aim() < Of(Heroine(), "x") ? 1 : 2;
+            return static_cast<uint8_t>(kBow | (w.up ? kUp : 0) | (face == 1 ? kLeft : face == 2 ? kRightBit : 0) |
+                                        (w.jump ? kJump : 0));
+        }
         uint8_t bits = 0;
         CInstance* her = Heroine();
         const double x = her != nullptr ? Of(her, "x") : 0;
@@ -412,12 +438,24 @@ protected:
                 w.to = static_cast<int16_t>(arenaLeft + pct(r) * (arenaRight - arenaLeft) / 99);
             }
             const bool crouch = fight && !jump && pct(r) < 12;
+            // In a fight, now and then a shot of the bow: drawn, its aim
+            // raised for a while (at bosses that float), and let go.
+            const bool shoot = fight && pct(r) < 25;
+            const int32_t draw = 12 + pct(r) % 24, raise = pct(r) % (draw + 1);
             for (int32_t i = 0; i < n; ++i) {
                 Want f = w;
                 f.jump = jump && i < jumpHold;
                 f.sword = swing && i % 12 < 7;
                 f.dash = dash && i < 7;
                 f.down = crouch;
+                if (shoot && i < draw) {
+                    f.bow = true;
+                    f.up = i < raise;
+                    f.sword = false;
+                    f.dash = false;
+                    f.down = false;
+                    f.dir = i < 2 ? 3 : 0;
+                }
                 plan.push_back(f);
             }
         }
@@ -445,7 +483,8 @@ protected:
                 along += std::hypot(stops[k].x - stops[k - 1].x, stops[k].y - stops[k - 1].y);
             if (walker.stop >= stops.size()) return along + 1e6;
             const WayStop& stop = stops[walker.stop];
-            return along + 100.0 * static_cast<double>(walker.stop) - std::hypot(stop.x - x, stop.y - y);
+            return along + 100.0 * static_cast<double>(walker.stop) - std::hypot(stop.x - x, stop.y - y) +
+                   GateLift();
         }
         default:
             return WayProgress(x, y);
@@ -638,11 +677,16 @@ protected:
                 }
                 plans.push_back(walk);
             }
+        if (Walking()) AddAimPlans(plans);
         while (static_cast<int32_t>(plans.size()) < kTries)
             plans.push_back(RandomPlan(rng, fight));
         Try chosen;
         bool any = false;
-        for (int32_t batch = 0; batch < kBatches || (any && chosen.lost >= 1000 && batch < 12); ++batch) {
+        // Low on hit points in a fight, more rounds while every way costs her.
+        const bool careful = fight && HerHp() < 50;
+        for (int32_t batch = 0;
+             batch < kBatches || (any && chosen.lost >= 1000 && batch < 12) || (careful && any && chosen.lost > 0 && batch < 6);
+             ++batch) {
             if (batch > 0) {
                 if (any && chosen.lost <= 0) break;
                 plans.clear();
@@ -661,6 +705,24 @@ protected:
             wayStuck = now > wayBest + 20 ? 0 : wayStuck + 1;
             wayBest = std::max(wayBest, now);
             wayCare = wayStuck < 12 ? 1 : std::max(0.1, 1.0 - 0.1 * (wayStuck - 11));
+            // Stuck off the way for twenty seconds (knocked where its legs
+            // do not lead on): the way is found again from where she stands.
+            const int32_t frame = G().FrameCount();
+            if (walker.stop > stopBest || stopFrame < 0) {
+                stopBest = walker.stop;
+                stopFrame = frame;
+            }
+            if (frame - stopFrame >= kRerouteAfter && Now().routed && Free()) {
+                std::printf("frame %d: no stop reached since frame %d: the way found again\n", frame, stopFrame);
+                stopBest = 0;
+                stopFrame = frame;
+                stops = RouteTo(Now().x, Now().y);
+                walker = Walker{};
+                wayStuck = 0;
+                wayBest = -1e18;
+                wayCare = 1;
+                best.clear();
+            }
         }
         return on;
     }
@@ -874,6 +936,8 @@ protected:
         wayBest = -1e18;
         wayStuck = 0;
         wayCare = 1;
+        stopBest = 0;
+        stopFrame = -1;
         fanDone = false;
         stops.clear();
         if (at < steps.size() && Now().goal == Goal::Stops) stops = Now().stops;
@@ -942,6 +1006,52 @@ protected:
             Step start{"the saved run continued", Goal::Wait};
             start.done = [this] { return Free(); };
             out.push_back(start);
+            // Up the D column into the middle rows, east through the door
+            // in the wall at x 5760 and down the k, m and n columns to the
+            // save point in the cell before the twins' arena, which saves
+            // the run for the next segment.
+            AddSave(out, "east through the wall's door down to the twins' save point", 7360, 3568);
+        }
+        if (name == "05") {
+            // From that save: the saved run continued; west into the twins'
+            // arena from its right, as its trigger expects (the wind twin
+            // waits in the cell from her first step into it; the walls
+            // close behind her further in), and their fight until one of
+            // them falls and takes the other with it.
+            Step start{"the saved run continued", Goal::Wait};
+            start.done = [this] { return Free(); };
+            out.push_back(start);
+            AddWalk(out, "into the twins' arena", 6500, 3552, [this] { return Exists("boss_brock_ob"); });
+            Step twins{"the twins' fight", Goal::Fight};
+            twins.bosses = {"NSenemy_0_050", "NSenemy_0_060"};
+            twins.left = 5824;
+            twins.right = 6975;
+            twins.done = [this] { return Exists("NSdestroy_0_050") || Exists("NSdestroy_0_060"); };
+            out.push_back(twins);
+            // Their defeat plays out and the walls slide away; then west
+            // through the door of the old wall into the host's cell, one
+            // round at his dice table, and back east to the save point,
+            // which saves the run with the twins felled.
+            Step defeat{"the twins' defeat", Goal::Wait};
+            defeat.done = [this] {
+                const std::vector<CInstance*> scroll = G().InstancesOf("scroll");
+                return !Exists("NSdestroy_0_050") && !Exists("NSdestroy_0_060") && !Exists("boss_brock_ob") &&
+                       !scroll.empty() && Of(scroll[0], "wall_mode") == 0 && Free();
+            };
+            out.push_back(defeat);
+            AddDice(out, 5400, 3568);
+            AddSave(out, "back to the twins' save point", 7360, 3568);
+        }
+        if (name == "06") {
+            // From that save, the twins felled: the saved run continued;
+            // east to the shop keeper in the last cell, one item bought, and
+            // back to the save point, which saves the run with the purchase
+            // and the shop's visit for the next segment.
+            Step start{"the saved run continued", Goal::Wait};
+            start.done = [this] { return Free(); };
+            out.push_back(start);
+            AddShop(out, 8640, 3568);
+            AddSave(out, "back to the twins' save point", 7360, 3568);
         }
         return out;
     }
@@ -1100,6 +1210,69 @@ protected:
         };
         out.push_back(game);
     }
+    // The gear gate standing shut across her way ahead (within 400 pixels,
+    // its box reaching down to her feet' height), or null.
+    CInstance* GateAhead() {
+        CInstance* her = Heroine();
+        if (her == nullptr || walker.stop >= stops.size()) return nullptr;
+        const double x = Of(her, "x"), y = Of(her, "y"), to = stops[walker.stop].x;
+        for (CInstance* g : G().InstancesOf("gimmick_shutter_gia_ob")) {
+            const double l = Of(g, "bbox_left"), r = Of(g, "bbox_right"), b = Of(g, "bbox_bottom"), t = Of(g, "bbox_top");
+            const bool between = to > x ? l > x - 8 && l < x + 400 : r < x + 8 && r > x - 400;
+            if (between && b > y - 48 && t < y) return g;
+        }
+        return nullptr;
+    }
+    // How far the gate ahead is lifted by its gear, as progress: a gear
+    // wound by her arrows opens the way on.
+    double GateLift() {
+        CInstance* g = GateAhead();
+        return g == nullptr ? 0 : 2 * (Of(g, "temp_y") - Of(g, "y"));
+    }
+    // Ways to wind the gear of the gate ahead: stand or walk on a while,
+    // then draw the bow (its aim raised or not for a while) and let it go,
+    // then walk on.
+    void AddAimPlans(std::vector<std::vector<Want>>& plans) {
+        if (GateAhead() == nullptr) return;
+        CInstance* her = Heroine();
+        const double gx = Of(GateAhead(), "x");
+        for (int32_t k = 0; k < 12; ++k) {
+            std::vector<Want> plan(kHorizon);
+            const int32_t first = std::uniform_int_distribution<int32_t>(0, 30)(rng);
+            const int32_t draw = std::uniform_int_distribution<int32_t>(12, 50)(rng);
+            const int32_t up = std::uniform_int_distribution<int32_t>(0, draw)(rng);
+            const bool back = std::uniform_int_distribution<int32_t>(0, 2)(rng) == 0;
+            const bool jump = std::uniform_int_distribution<int32_t>(0, 2)(rng) == 0;
+            const uint8_t towards = gx > Of(her, "x") ? 2 : 1, away = towards == 2 ? 1 : 2;
+            for (int32_t f = 0; f < kHorizon; ++f) {
+                Want& w = plan[static_cast<size_t>(f)];
+                if (f < first) {
+                    w.dir = back ? away : 0;
+                    w.jump = jump && f >= first - 14;
+                } else if (f < first + draw) {
+                    w.bow = true;
+                    w.up = f < first + up;
+                    // Facing the gate as the bow is drawn.
+                    w.dir = f < first + 2 ? towards : 0;
+                } else {
+                    w.dir = 6;
+                    w.to = 10;
+                }
+            }
+            plans.push_back(plan);
+        }
+    }
+    // What stands within 96 pixels of her, for a way that cannot be found.
+    void NoteSolidsNear() {
+        CInstance* her = Heroine();
+        if (her == nullptr) return;
+        for (CInstance* i : G().Instances()) {
+            const double l = Of(i, "bbox_left"), t = Of(i, "bbox_top"), r = Of(i, "bbox_right"), b = Of(i, "bbox_bottom");
+            if (r >= her->x - 96 && l <= her->x + 96 && b >= her->y - 144 && t <= her->y + 48)
+                std::printf("near her (%.0f, %.0f): %s at (%.0f, %.0f), box %.0f %.0f %.0f %.0f\n", her->x, her->y,
+                            ObjectName(i).c_str(), i->x, i->y, l, t, r, b);
+        }
+    }
     // The step's way is still to be found, and she stands free to find it.
     bool NeedsWay() { return Walking() && Now().routed && stops.empty() && Free(); }
 };
@@ -1152,6 +1325,11 @@ TEST_F(StageRoadPlayer, TheSegmentIsPlayedFromItsSaveToItsEnd) {
     if (resume != nullptr && resume[0] == '1') {
         ASSERT_TRUE(ResumeKeys()) << "the keys written could not be played";
         Note("resumed");
+        // A walk goes on by a way found afresh from where she stands.
+        if (Walking() && Now().routed) {
+            stops.clear();
+            walker = Walker{};
+        }
     }
     const int32_t limit = 200000;
     while (at < steps.size() && game.FrameCount() < limit) {
@@ -1162,6 +1340,7 @@ TEST_F(StageRoadPlayer, TheSegmentIsPlayedFromItsSaveToItsEnd) {
         // A walk's way is found once she stands free.
         if (NeedsWay()) {
             stops = RouteTo(Now().x, Now().y);
+            if (stops.empty()) NoteSolidsNear();
             ASSERT_FALSE(stops.empty()) << "no way to " << Now().what;
         }
         // A screen of its own: its keys, frame by frame.
@@ -1193,11 +1372,11 @@ TEST_F(StageRoadPlayer, TheSegmentIsPlayedFromItsSaveToItsEnd) {
         }
         AdvanceWay();
         ASSERT_TRUE(Decide(fight)) << "a try could not be made at frame " << game.FrameCount();
-        // A long fight's keys are written as it goes, so that a stopped
-        // run resumes inside it.
+        // A long fight's or walk's keys are written as it goes, so that a
+        // stopped run resumes inside it.
         if (game.FrameCount() % 960 < kCommit) {
             Note(fight ? "fighting" : "walking");
-            if (fight) WriteBaseline();
+            WriteBaseline();
         }
     }
     ASSERT_GE(at, steps.size()) << "the segment ended at frame " << game.FrameCount() << " in step "

@@ -75,9 +75,13 @@ constexpr std::span<const RoadKey> kRoad03Parts[] = {kRoad03Keys};
 constexpr int32_t kRoad03Checkpoints[] = {kRoad03Play + 60, kRoad03Frames - 12};
 
 // The fourth: from that save, beside the lower warp, the saved run
-// continued. Its checkpoint: she stands at the save point.
+// continued; up into the middle rows, east through the wall's door, past
+// the gear gate of the cell above the twins' arena (its gear wound by her
+// arrows) and down to the save point before the arena, which saves the
+// run. Its checkpoints: she stands at the first save point, she has passed
+// the gate, and she stands at the second once it has saved.
 constexpr std::span<const RoadKey> kRoad04Parts[] = {kRoad04Keys};
-constexpr int32_t kRoad04Checkpoints[] = {kRoad04Play + 60};
+constexpr int32_t kRoad04Checkpoints[] = {kRoad04Play + 60, 10636, kRoad04Frames - 12};
 
 constexpr RoadSegment kRoadSegments[] = {
     {"01", "from the boot screen through room 5 to room 6's first save point", kRoad01Parts, kRoad01Frames, 0, false,
@@ -86,8 +90,8 @@ constexpr RoadSegment kRoadSegments[] = {
      kRoad02Frames, kRoad02Play, true, kRoad02Checkpoints},
     {"03", "from room 6's first save point, the dragon felled, up the E column to the lower warp's save point",
      kRoad03Parts, kRoad03Frames, kRoad03Play, true, kRoad03Checkpoints},
-    {"04", "from the lower warp's save point in room 6", kRoad04Parts, kRoad04Frames, kRoad04Play, true,
-     kRoad04Checkpoints},
+    {"04", "from the lower warp's save point through the wall's door and the gear gate to the twins' save point",
+     kRoad04Parts, kRoad04Frames, kRoad04Play, true, kRoad04Checkpoints},
 };
 
 constexpr const RoadSegment* FindRoadSegment(std::string_view name) {

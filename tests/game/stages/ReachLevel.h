@@ -16,7 +16,9 @@ namespace stagetest {
 // The room's collision tiles as the running room holds them, and the solid
 // objects of the level test's list as they stand (closed doors, hanging
 // shutters, switches), but the platforms that move.
-inline kkgame::LevelCells ReachLevel(GameHarness& game) {
+// With `gatesOpen` the gear gates are left out too: a way through one is
+// walked once its gear is wound.
+inline kkgame::LevelCells ReachLevel(GameHarness& game, bool gatesOpen = false) {
     const double id = Num(B("layer_tilemap_get_id", {vsl::Text("collision_map")}));
     const CLayerElement* e = Layer_FindElement(Run_Room(), static_cast<int32_t>(id), nullptr);
     kkgame::LevelCells level;
@@ -30,7 +32,7 @@ inline kkgame::LevelCells ReachLevel(GameHarness& game) {
     for (int32_t k = 0; k < kinds; ++k) {
         const char* kind = Object_GetName(static_cast<int32_t>(Num(game.GetGlobal("collision_array", k))));
         if (kind == nullptr || std::string(kind).find("move_platform") != std::string::npos ||
-            std::string(kind) == "gimmick_elevator")
+            std::string(kind) == "gimmick_elevator" || (gatesOpen && std::string(kind) == "gimmick_shutter_gia_ob"))
             continue;
         for (CInstance* solid : game.InstancesOf(kind))
             level.AddBox({Num(vsl::Get(solid, game::scripts::bv_bbox_left)),
