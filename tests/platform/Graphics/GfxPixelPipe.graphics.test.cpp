@@ -177,6 +177,26 @@ struct Pipe : ::testing::Test {
         context->PSSetShaderResource(0, srv);
     }
 
+    // The states of untinted sprites over the whole target: the texture
+    // bound and sampled with `filter`, clamped; the usual blend towards
+    // `dest` (or none), no depth.
+    void UntintedSprites(const std::shared_ptr<CGfxTexture2D>& texture, GfxFilter filter, bool blend, GfxBlend dest) {
+        Shaders(true);
+        Matrices();
+        const float none[3] = {0, 0, 0};
+        Material(false, false, none, 0.0f);
+        BindTexture(texture);
+        Sampler(filter, GfxAddress::Clamp, GfxAddress::Clamp);
+        GfxRenderTargetBlend b;
+        b.enable = blend;
+        b.src = b.srcAlpha = GfxBlend::SrcAlpha;
+        b.dest = b.destAlpha = dest;
+        Blend(b);
+        Depth(false, false, GfxComparison::Always);
+        Rasterizer();
+        context->RSSetViewport(GfxViewport{0, 0, static_cast<float>(width), static_cast<float>(height), 0, 1});
+    }
+
     // A random scene's states; sprites only (no alpha test, quads with one
     // colour, depth and fog factor) when `sprites`.
     std::vector<Vertex> Build(Scene& s, bool sprites) {
@@ -359,24 +379,13 @@ TEST_F(Pipe, ParticleQuadsMatchTheirTriangles) {
     uint32_t quads = 0;
     for (uint32_t seed = 1; seed <= 60; ++seed) {
         Scene s(seed);
-        Shaders(true);
-        Matrices();
-        const float none[3] = {0, 0, 0};
-        Material(false, false, none, 0.0f);
         std::vector<uint8_t> texels(64 * 64 * 4);
         for (uint8_t& b : texels)
             b = s.Byte();
         const GfxFormat texFormat = s.Coin() ? GfxFormat::R8G8B8A8_UNorm : GfxFormat::B8G8R8A8_UNorm;
-        BindTexture(Texture(64, 64, texFormat, GFX_BIND_SHADER_RESOURCE, &texels));
-        Sampler(s.Coin() ? GfxFilter::Point : GfxFilter::Linear, GfxAddress::Clamp, GfxAddress::Clamp);
-        GfxRenderTargetBlend b;
-        b.enable = true;
-        b.src = b.srcAlpha = GfxBlend::SrcAlpha;
-        b.dest = b.destAlpha = s.Coin() ? GfxBlend::InvSrcAlpha : GfxBlend::One;
-        Blend(b);
-        Depth(false, false, GfxComparison::Always);
-        Rasterizer();
-        context->RSSetViewport(GfxViewport{0, 0, static_cast<float>(width), static_cast<float>(height), 0, 1});
+        const auto texture = Texture(64, 64, texFormat, GFX_BIND_SHADER_RESOURCE, &texels);
+        const GfxFilter filter = s.Coin() ? GfxFilter::Point : GfxFilter::Linear;
+        UntintedSprites(texture, filter, true, s.Coin() ? GfxBlend::InvSrcAlpha : GfxBlend::One);
         std::vector<Vertex> vertices;
         const uint32_t count = 20 + s.Int(60);
         for (uint32_t i = 0; i < count; ++i) {
@@ -416,25 +425,13 @@ TEST_F(Pipe, NarrowStripsMatchTheirTriangles) {
     uint32_t strips = 0;
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         Scene s(seed);
-        Shaders(true);
-        Matrices();
-        const float none[3] = {0, 0, 0};
-        Material(false, false, none, 0.0f);
         constexpr uint32_t kSide = 64;
         std::vector<uint8_t> texels(kSide * kSide * 4);
         for (uint8_t& b : texels)
             b = s.Byte();
         const GfxFormat texFormat = s.Coin() ? GfxFormat::R8G8B8A8_UNorm : GfxFormat::B8G8R8A8_UNorm;
-        BindTexture(Texture(kSide, kSide, texFormat, GFX_BIND_SHADER_RESOURCE, &texels));
-        Sampler(GfxFilter::Point, GfxAddress::Clamp, GfxAddress::Clamp);
-        GfxRenderTargetBlend b;
-        b.enable = true;
-        b.src = b.srcAlpha = GfxBlend::SrcAlpha;
-        b.dest = b.destAlpha = s.Coin() ? GfxBlend::InvSrcAlpha : GfxBlend::One;
-        Blend(b);
-        Depth(false, false, GfxComparison::Always);
-        Rasterizer();
-        context->RSSetViewport(GfxViewport{0, 0, static_cast<float>(width), static_cast<float>(height), 0, 1});
+        const auto texture = Texture(kSide, kSide, texFormat, GFX_BIND_SHADER_RESOURCE, &texels);
+        UntintedSprites(texture, GfxFilter::Point, true, s.Coin() ? GfxBlend::InvSrcAlpha : GfxBlend::One);
         std::vector<Vertex> vertices;
         const uint32_t count = 10 + s.Int(30);
         for (uint32_t i = 0; i < count; ++i) {
@@ -474,26 +471,15 @@ TEST_F(Pipe, RectanglesUnderOpaqueOnesOfTheirListMatchTheirTriangles) {
     uint32_t quads = 0;
     for (uint32_t seed = 1; seed <= 80; ++seed) {
         Scene s(seed);
-        Shaders(true);
-        Matrices();
-        const float none[3] = {0, 0, 0};
-        Material(false, false, none, 0.0f);
         constexpr uint32_t kSide = 16;
         std::vector<uint8_t> texels(kSide * kSide * 4);
         for (size_t i = 0; i < texels.size(); ++i)
             texels[i] = i % 4 == 3 ? 255 : s.Byte();
         if (s.Coin(3)) texels[4 * s.Int(kSide * kSide) + 3] = static_cast<uint8_t>(s.Int(255));
         const GfxFormat texFormat = s.Coin() ? GfxFormat::R8G8B8A8_UNorm : GfxFormat::B8G8R8A8_UNorm;
-        BindTexture(Texture(kSide, kSide, texFormat, GFX_BIND_SHADER_RESOURCE, &texels));
-        Sampler(s.Coin(5) ? GfxFilter::Linear : GfxFilter::Point, GfxAddress::Clamp, GfxAddress::Clamp);
-        GfxRenderTargetBlend b;
-        b.enable = !s.Coin(5);
-        b.src = b.srcAlpha = GfxBlend::SrcAlpha;
-        b.dest = b.destAlpha = GfxBlend::InvSrcAlpha;
-        Blend(b);
-        Depth(false, false, GfxComparison::Always);
-        Rasterizer();
-        context->RSSetViewport(GfxViewport{0, 0, static_cast<float>(width), static_cast<float>(height), 0, 1});
+        const auto texture = Texture(kSide, kSide, texFormat, GFX_BIND_SHADER_RESOURCE, &texels);
+        const GfxFilter filter = s.Coin(5) ? GfxFilter::Linear : GfxFilter::Point;
+        UntintedSprites(texture, filter, !s.Coin(5), GfxBlend::InvSrcAlpha);
         std::vector<Vertex> vertices;
         auto quad = [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                         uint32_t colour) {
