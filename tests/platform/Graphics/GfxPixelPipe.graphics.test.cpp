@@ -177,6 +177,20 @@ struct Pipe : ::testing::Test {
         context->PSSetShaderResource(0, srv);
     }
 
+    // The vertices drawn onto one random background (in a random byte
+    // order) through the triangles and through the rectangle path: the same
+    // bytes, and (when `changes`) not the background's.
+    void ExpectRectanglesAsTriangles(Scene& s, const std::vector<Vertex>& vertices, uint32_t seed, bool changes) {
+        const GfxFormat format = s.Coin() ? GfxFormat::R8G8B8A8_UNorm : GfxFormat::B8G8R8A8_UNorm;
+        const std::vector<uint8_t> background = RandomBytes(s, width * height * 4);
+        const std::vector<uint8_t> depthStart(width * height * 4, 0);
+        context->SetRectanglePath(false);
+        const std::vector<uint8_t> triangles = DrawOnto(vertices, format, background, depthStart);
+        context->SetRectanglePath(true);
+        const std::vector<uint8_t> rectangles = DrawOnto(vertices, format, background, depthStart);
+        ASSERT_EQ(rectangles, triangles) << "seed " << seed;
+        if (changes) ASSERT_NE(triangles, background) << "seed " << seed;
+    }
     // The states of untinted sprites over the whole target: the texture
     // bound and sampled with `filter`, clamped; the usual blend towards
     // `dest` (or none), no depth.
@@ -402,15 +416,8 @@ TEST_F(Pipe, ParticleQuadsMatchTheirTriangles) {
             vertices.insert(vertices.end(), {c[0], c[1], c[2], c[2], c[3], c[0]});
         }
         quads += count;
-        const GfxFormat format = s.Coin() ? GfxFormat::R8G8B8A8_UNorm : GfxFormat::B8G8R8A8_UNorm;
-        const std::vector<uint8_t> background = RandomBytes(s, width * height * 4);
-        const std::vector<uint8_t> depthStart(width * height * 4, 0);
-        context->SetRectanglePath(false);
-        const std::vector<uint8_t> triangles = DrawOnto(vertices, format, background, depthStart);
-        context->SetRectanglePath(true);
-        const std::vector<uint8_t> rectangles = DrawOnto(vertices, format, background, depthStart);
-        ASSERT_EQ(rectangles, triangles) << "seed " << seed;
-        ASSERT_NE(triangles, background) << "seed " << seed;
+        ExpectRectanglesAsTriangles(s, vertices, seed, true);
+        if (HasFatalFailure()) return;
     }
     EXPECT_EQ(Gfx_SpriteRectangleCount() - before, quads);
 }
@@ -447,15 +454,8 @@ TEST_F(Pipe, NarrowStripsMatchTheirTriangles) {
             vertices.insert(vertices.end(), {c[0], c[1], c[2], c[2], c[3], c[0]});
         }
         strips += count;
-        const GfxFormat format = s.Coin() ? GfxFormat::R8G8B8A8_UNorm : GfxFormat::B8G8R8A8_UNorm;
-        const std::vector<uint8_t> background = RandomBytes(s, width * height * 4);
-        const std::vector<uint8_t> depthStart(width * height * 4, 0);
-        context->SetRectanglePath(false);
-        const std::vector<uint8_t> triangles = DrawOnto(vertices, format, background, depthStart);
-        context->SetRectanglePath(true);
-        const std::vector<uint8_t> rectangles = DrawOnto(vertices, format, background, depthStart);
-        ASSERT_EQ(rectangles, triangles) << "seed " << seed;
-        ASSERT_NE(triangles, background) << "seed " << seed;
+        ExpectRectanglesAsTriangles(s, vertices, seed, true);
+        if (HasFatalFailure()) return;
     }
     EXPECT_EQ(Gfx_SpriteRectangleCount() - before, strips);
 }
@@ -508,14 +508,8 @@ TEST_F(Pipe, RectanglesUnderOpaqueOnesOfTheirListMatchTheirTriangles) {
                 quad(x0, y0, -2.0f + tw * (i + 1) + fraction, -2.0f + th * (j + 1), mirrored ? u1 : u0, v0,
                      mirrored ? u0 : u1, v1, colour);
             }
-        const GfxFormat format = s.Coin() ? GfxFormat::R8G8B8A8_UNorm : GfxFormat::B8G8R8A8_UNorm;
-        const std::vector<uint8_t> background = RandomBytes(s, width * height * 4);
-        const std::vector<uint8_t> depthStart(width * height * 4, 0);
-        context->SetRectanglePath(false);
-        const std::vector<uint8_t> triangles = DrawOnto(vertices, format, background, depthStart);
-        context->SetRectanglePath(true);
-        const std::vector<uint8_t> rectangles = DrawOnto(vertices, format, background, depthStart);
-        ASSERT_EQ(rectangles, triangles) << "seed " << seed;
+        ExpectRectanglesAsTriangles(s, vertices, seed, false);
+        if (HasFatalFailure()) return;
     }
     // Left out or drawn, every rectangle is one of the rectangle path's.
     EXPECT_EQ(Gfx_SpriteRectangleCount() - before, quads);
