@@ -189,7 +189,9 @@ struct Pipe : ::testing::Test {
         context->SetRectanglePath(true);
         const std::vector<uint8_t> rectangles = DrawOnto(vertices, format, background, depthStart);
         ASSERT_EQ(rectangles, triangles) << "seed " << seed;
-        if (changes) ASSERT_NE(triangles, background) << "seed " << seed;
+        if (changes) {
+            ASSERT_NE(triangles, background) << "seed " << seed;
+        }
     }
     // The states of untinted sprites over the whole target: the texture
     // bound and sampled with `filter`, clamped; the usual blend towards
