@@ -289,10 +289,6 @@ inline void CopyPixels(uint8_t* to, const uint8_t* from, size_t n) {
     std::memcpy(to, from, 4 * n);
 }
 
-// Blends a block of rows x n finished pixels (`all`, row after row) over
-// the target from (x0, y0) without depth: as the blend of a pixel reads
-// that pixel alone, the target's pixels under the block are put side by
-// side, blended in one kernel call and put back (rows * n <= kSmallBlock).
 // The usual blend of up to two pixels in place, in 16-bit lanes: the blend
 // kernels' own arithmetic (s*a + d*(255-a), the division by 255 as their
 // multiply-high form), whose opaque and clear pixels come out as the
@@ -323,6 +319,11 @@ inline void NormalPixelsInPlace(const uint8_t* src, uint8_t* dst, size_t n) {
     }
 }
 
+// Blends a block of rows x n finished pixels (`all`, row after row) over
+// the target from (x0, y0) without depth: as the blend of a pixel reads
+// that pixel alone, the target's pixels under the block are put side by
+// side, blended in one kernel call and put back (rows * n <= kSmallBlock),
+// or, for rows of a pixel or two under the usual blend, blended in place.
 void BlendBlockUnder(const GfxPixelPipe& p, Scratch& sc, const uint8_t* all, int64_t x0, int64_t y0, size_t n,
                      size_t rows) {
     uint8_t* const first = p.target + static_cast<size_t>(y0) * p.targetPitch + static_cast<size_t>(x0) * 4;
