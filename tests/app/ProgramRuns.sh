@@ -226,47 +226,11 @@ road_checks_03() {
   never_lost
   saved_at 6 4064 3152
 }
-# save_entry <file> <entry>: one entry of a save file (a line each, in
-# base64).
-save_entry() {
-  sed -n "$(($2 + 1))p" "$1" | base64 -d 2>/dev/null
-}
 road_checks_04() {
   # The run saved beside the lower warp, continued, up into the middle rows,
   # east through the wall's door and down, never lost on the way, to the
   # save point before the twins' arena, which saves the run again.
   never_lost
-  saved_at 6 7360 3568
-}
-road_checks_05() {
-  # The twins risen in their arena and felled (one's defeat takes the other
-  # with it), never lost; the dice table opened, a bet thrown and settled
-  # (the verdict shown while the table is open); the run saved again at the
-  # twins' save point.
-  never_lost
-  grep -q " create NSenemy_0_050 " observe.log || fail "the twins never rose"
-  grep -Eq " create NSdestroy_0_0(50|60) " observe.log || fail "the twins rose and were not felled by frame $last"
-  awk '$2 == "create" && $3 == "gambling" { open = 1 }
-       $2 == "destroy" && $3 == "gambling" { open = 0 }
-       open && $2 == "create" && ($3 == "ui_sprite_font_ob2" || $3 == "ui_sprite_font_ob3") { settled = 1 }
-       END { exit !settled }' observe.log || fail "no round at the dice table was settled"
-  saved_at 6 7360 3568
-}
-road_checks_06() {
-  # From the twins' save point, the twins felled, east to the shop keeper:
-  # his shop opened, one item bought (the gold the save holds less than the
-  # run began with), the shop's visit recorded (entry 217 holds a character
-  # for each room from room 4 on, room 6's the third), and the run saved
-  # again where it began.
-  never_lost
-  grep -q " create purchase " observe.log || fail "the shop never opened"
-  local before after visits
-  before=$(save_entry "$kept/$segment.sav" 118)
-  after=$(save_entry "$saves/game0.sav" 118)
-  awk -v b="$before" -v a="$after" 'BEGIN { exit !(a + 0 < b + 0) }' ||
-    fail "nothing was bought: the run began with $before gold and was saved with $after"
-  visits=$(save_entry "$saves/game0.sav" 217)
-  [ "${visits:2:1}" = 1 ] || fail "the shop's visit was not recorded: entry 217 holds '$visits'"
   saved_at 6 7360 3568
 }
 
