@@ -108,17 +108,21 @@ TEST_P(ArenaRoads, SheWalksInFromTheSavePointTheWallsCloseWithHerInsideAndOpenAf
     // The left wall is drawn mirrored, its box left of its x; the right one's right of it.
     EXPECT_LT(left, Of(heroine, "x") - 8) << "she is left of the arena";
     EXPECT_LT(Of(heroine, "x") + 7, right) << "she is right of the arena";
-    // Nothing open under a wall's foot: the floor under each wall (the
-    // room as it stood before the walls came) reaches up to the foot, so
-    // she cannot slide out of the arena under a wall.
+    // No way out under a wall: where the floor beside a wall, inside the
+    // arena, lies below the wall's foot, the floor under the wall reaches
+    // up to the foot (else she slides out through the gap between them).
+    // Read from the room as it stood before the walls came.
     for (CInstance* wall : game.InstancesOf("boss_brock_ob")) {
+        const bool leftWall = Of(wall, "x") == left;
+        const double inside = leftWall ? Of(wall, "bbox_right") + 16 : Of(wall, "bbox_left") - 16;
         const double middle = (Of(wall, "bbox_left") + Of(wall, "bbox_right")) / 2;
         const double foot = Of(wall, "bbox_bottom");
         double floor = Of(wall, "bbox_top");
-        while (floor < foot + 256 && !open.Solid(middle, floor))
+        while (floor < foot + 256 && !open.Solid(inside, floor))
             ++floor;
-        EXPECT_LE(floor, foot + 1) << "under the wall at x " << Of(wall, "x") << " the floor lies at " << floor
-                                   << ", below its foot at " << foot;
+        EXPECT_TRUE(floor <= foot + 1 || open.Solid(middle, foot + 1))
+            << "the " << (leftWall ? "left" : "right") << " wall's foot stands at " << foot
+            << ", above the floor beside it inside (" << floor << ") and nothing under it";
     }
     // The fights, ended by the harness in the order the bosses come.
     for (const std::string& names : fight.bosses) {
