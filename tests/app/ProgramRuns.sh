@@ -233,6 +233,35 @@ road_checks_04() {
   never_lost
   saved_at 6 7360 3568
 }
+road_checks_05() {
+  # The run saved before the twins' arena, continued, never lost: the
+  # spirit's change picked up on the arena's floor, both twins risen and
+  # felled (their defeats under way), one round at the dice table settled
+  # (its verdict shown while the table is open), and the run saved again
+  # at the save point before the arena.
+  never_lost
+  grep -q " destroy NSitem_0_81 " observe.log || fail "the spirit's change was never picked up"
+  felled NSenemy_0_050 NSdestroy_0_050 "the wind twin"
+  felled NSenemy_0_060 NSdestroy_0_060 "the fire twin"
+  awk '$3 == "gambling" { open = $2 == "create" }
+       open && $2 == "create" && ($3 == "ui_sprite_font_ob2" || $3 == "ui_sprite_font_ob3") { found = 1 }
+       END { exit !found }' observe.log || fail "no round at the dice table was settled"
+  saved_at 6 7360 3568
+}
+road_checks_06() {
+  # The run saved with the twins felled, continued, never lost: the shop
+  # keeper's screen opened, one item bought (the visit of room 6's shop in
+  # entry 217, its second character, and the 100 gold she had paid from
+  # entry 118), and the run saved again at the save point before the arena.
+  never_lost
+  grep -q " create purchase " observe.log || fail "the shop keeper's screen never opened"
+  local visits gold
+  visits=$(sed -n 218p "$saves/game0.sav" | base64 -d)
+  gold=$(sed -n 119p "$saves/game0.sav" | base64 -d)
+  [ "${visits:1:1}" = 1 ] || fail "room 6's shop is not marked visited (entry 217 reads '$visits')"
+  [ "$gold" = 0 ] || fail "the purchase was not paid: entry 118 (gold) reads '$gold', not 0"
+  saved_at 6 7360 3568
+}
 
 case $case_name in
 splash)

@@ -78,29 +78,30 @@ namespace {
 using namespace fronttest;
 
 // The keys she plays with, one bit each.
-constexpr int32_t kPlayKeys[] = {kZ, kX, 37, kRight, 'W', 40, 38, kS};
-constexpr int32_t kKeyCount = 8;
-enum : uint8_t { kSword = 1, kJump = 2, kLeft = 4, kRightBit = 8, kDash = 16, kDown = 32, kUp = 64, kBow = 128 };
+constexpr int32_t kPlayKeys[] = {kZ, kX, 37, kRight, 'W', 40, 38, kS, 'Q'};
+constexpr int32_t kKeyCount = 9;
+using Keys = uint16_t;
+enum : Keys { kSword = 1, kJump = 2, kLeft = 4, kRightBit = 8, kDash = 16, kDown = 32, kUp = 64, kBow = 128, kSwitch = 256 };
 constexpr int32_t kMinDown = 7, kMinUp = 4;
 
 // How long each key has been down or up.
 struct Held {
     bool down[kKeyCount] = {};
-    int32_t since[kKeyCount] = {100, 100, 100, 100, 100, 100, 100, 100};
+    int32_t since[kKeyCount] = {100, 100, 100, 100, 100, 100, 100, 100, 100};
 
     // What is pressed this frame when `want` is wanted: a press lasts
     // kMinDown frames, a let-go kMinUp.
-    uint8_t Shape(uint8_t want) const {
-        uint8_t out = 0;
+    Keys Shape(Keys want) const {
+        Keys out = 0;
         for (int32_t k = 0; k < kKeyCount; ++k) {
             const bool wanted = (want >> k & 1) != 0;
             bool now = down[k];
             if (wanted != down[k] && since[k] >= (down[k] ? kMinDown : kMinUp)) now = wanted;
-            if (now) out = static_cast<uint8_t>(out | 1 << k);
+            if (now) out = static_cast<Keys>(out | 1 << k);
         }
         return out;
     }
-    void Take(uint8_t bits) {
+    void Take(Keys bits) {
         for (int32_t k = 0; k < kKeyCount; ++k) {
             const bool now = (bits >> k & 1) != 0;
             since[k] = now == down[k] ? since[k] + 1 : 1;
@@ -152,7 +153,7 @@ struct Step {
     int32_t into = -1;               // Stops: the room the last stop leads into
     bool routed = false;             // Stops: its way found to (x, y) once she stands free
     double x = 0, y = 0;
-    std::function<uint8_t()> drive; // Drive: the keys wanted this frame
+    std::function<Keys()> drive; // Drive: the keys wanted this frame
     std::function<bool()> done;
 };
 
@@ -176,7 +177,7 @@ protected:
     size_t at = 0;
     int32_t room = -1; // the room she plays in
     Held held;
-    std::vector<uint8_t> played; // the keys of each frame from the program's first on
+    std::vector<Keys> played; // the keys of each frame from the program's first on
     int32_t playFrom = 0;        // the first frame of the saved room, or of her own play
     int32_t writeFrom = 0;       // the first frame of the keys written
     std::vector<Want> best;      // the rest of the plan last kept
@@ -231,7 +232,15 @@ protected:
     bool Busy() {
         GameHarness& game = G();
         CInstance* gauge = game.InstancesOf("gauge").empty() ? nullptr : game.InstancesOf("gauge")[0];
-        return !game.InstancesOf("textbox").empty() || (gauge != nullptr && Of(gauge, "item_get") != 0);
+        // A caption (layout kind 5) waits for no key: the game closes it.
+        bool message = false;
+        for (CInstance* box : game.InstancesOf("textbox"))
+            message = message || Of(box, "format_temp") != 5;
+        return message || !game.InstancesOf("manual_ob").empty() || (gauge != nullptr && Of(gauge, "item_get") != 0);
+    }
+    bool HelpOpen() {
+        const std::vector<CInstance*> gauge = G().InstancesOf("gauge");
+        return Exists("manual_ob") && (gauge.empty() || Of(gauge[0], "item_get") == 0);
     }
     // Where the plan's "towards" points: the nearest of the step's bosses.
     double Aim() {
@@ -304,7 +313,7 @@ protected:
     std::vector<WayStop> stops;
     Walker walker;
     static constexpr int32_t kJumpHold = 18;
-    uint8_t WalkWish(double offset, double lead = 0) {
+    Keys WalkWish(double offset, double lead = 0) {
         CInstance* her = Heroine();
         if (her == nullptr || walker.stop >= stops.size()) return 0;
         const WayStop& stop = stops[walker.stop];
@@ -317,7 +326,7 @@ protected:
         const int32_t now = G().FrameCount();
         const bool standing = Of(her, "ground_D") == 0;
         const double dx = stop.x + (stop.jump ? offset * walker.towards : 0) - x;
-        uint8_t bits = 0;
+        Keys bits = 0;
         if (std::fabs(dx) > (standing ? 10 : 1)) bits |= dx > 0 ? kRightBit : kLeft;
         if (stop.jump && standing && walker.jumpFrom < 0 && (lead <= 0 || std::fabs(stop.x - x) <= lead))
             walker.jumpFrom = now;
@@ -377,20 +386,26 @@ protected:
 
     // The keys of one frame: messages and banners are confirmed, else the
     // plan's wish.
-    uint8_t Wish(const Want& w, int32_t frame) {
-        if (Busy()) return frame % 14 < 7 ? kSword : 0;
-        const uint8_t walk = Walking() ? WalkWish(w.dir == 6 ? w.to : 10, w.dir == 6 ? w.lead : 0) : 0;
+    Keys Wish(const Want& w, int32_t frame) {
+        // Messages and banners are confirmed; the help window a pick-up
+        // opens after its banner (and that holds any message under it) is
+        // closed with cancel.
+        if (Busy()) return frame % 14 < 7 ? (HelpOpen() ? kJump : kSword) : 0;
+        // Her spirit's element turned over where the boss she aims at shrugs
+        // off the one she has and not the other.
+        if (WrongElement()) return kSwitch;
+        const Keys walk = Walking() ? WalkWish(w.dir == 6 ? w.to : 10, w.dir == 6 ? w.lead : 0) : 0;
         // On the way the sword is for enemies only: it would strike the
         // room's switches too.
         const bool swing = w.sword && (!Walking() || EnemyNear(160));
-        if (w.dir == 6) return static_cast<uint8_t>(walk | (swing ? kSword : 0));
+        if (w.dir == 6) return static_cast<Keys>(walk | (swing ? kSword : 0));
         if (w.bow) {
             int32_t face = w.dir;
             if (face == 3 && Heroine() != nullptr) face = Aim() < Of(Heroine(), "x") ? 1 : 2;
-            return static_cast<uint8_t>(kBow | (w.up ? kUp : 0) | (face == 1 ? kLeft : face == 2 ? kRightBit : 0) |
+            return static_cast<Keys>(kBow | (w.up ? kUp : 0) | (face == 1 ? kLeft : face == 2 ? kRightBit : 0) |
                                         (w.jump ? kJump : 0));
         }
-        uint8_t bits = 0;
+        Keys bits = 0;
         CInstance* her = Heroine();
         const double x = her != nullptr ? Of(her, "x") : 0;
         const double aim = Aim();
@@ -407,7 +422,7 @@ protected:
         return bits;
     }
     // Plays one frame with these keys down.
-    bool Play(uint8_t bits) {
+    bool Play(Keys bits) {
         GameHarness& game = G();
         const int32_t now = game.FrameCount();
         for (int32_t k = 0; k < kKeyCount; ++k)
@@ -481,7 +496,10 @@ protected:
             double along = 0;
             for (size_t k = 1; k <= walker.stop && k < stops.size(); ++k)
                 along += std::hypot(stops[k].x - stops[k - 1].x, stops[k].y - stops[k - 1].y);
-            if (walker.stop >= stops.size()) return along + 1e6;
+            // Past the last stop: staying at it, for a step done only once
+            // what it waits for there has come.
+            if (walker.stop >= stops.size())
+                return along + 1e6 - (stops.empty() ? 0 : std::hypot(stops.back().x - x, stops.back().y - y));
             const WayStop& stop = stops[walker.stop];
             return along + 100.0 * static_cast<double>(walker.stop) - std::hypot(stop.x - x, stop.y - y) +
                    GateLift();
@@ -527,7 +545,7 @@ protected:
         double lost = 0;
         int32_t frames = 0;
         Walker walkerAt;
-        uint8_t bits[kLongest] = {};
+        Keys bits[kLongest] = {};
         Want plan[kLongest];
     };
     Try Run(const std::vector<Want>& plan, bool fight) {
@@ -538,7 +556,7 @@ protected:
         bool dead = false;
         const int32_t n = static_cast<int32_t>(std::min(plan.size(), static_cast<size_t>(kLongest)));
         for (int32_t i = 0; i < n; ++i) {
-            const uint8_t bits = held.Shape(Wish(plan[static_cast<size_t>(i)], G().FrameCount()));
+            const Keys bits = held.Shape(Wish(plan[static_cast<size_t>(i)], G().FrameCount()));
             t.bits[i] = bits;
             t.frames = i + 1;
             if (i == kCommit) t.walkerAt = walker;
@@ -553,6 +571,13 @@ protected:
                     return t;
                 }
                 break;
+            }
+            // The step done: the sooner the better (what it waits for may
+            // hold her or lead her off its way).
+            if (Now().done()) {
+                t.score = 1e12 - i;
+                std::copy(plan.begin(), plan.begin() + n, t.plan);
+                return t;
             }
             const double after = HerHp();
             if (after < before) lost += before - after;
@@ -678,6 +703,7 @@ protected:
                 plans.push_back(walk);
             }
         if (Walking()) AddAimPlans(plans);
+        if (fight) AddFightPlans(plans);
         while (static_cast<int32_t>(plans.size()) < kTries)
             plans.push_back(RandomPlan(rng, fight));
         Try chosen;
@@ -822,7 +848,7 @@ protected:
 
     // A frame where nothing is to be chosen: messages confirmed, else no key.
     bool Idle() {
-        const uint8_t bits = held.Shape(Wish(Want{}, G().FrameCount()));
+        const Keys bits = held.Shape(Wish(Want{}, G().FrameCount()));
         played.push_back(bits);
         best.clear();
         return Play(bits);
@@ -854,9 +880,16 @@ protected:
 
     void Note(const char* what) {
         CInstance* her = Heroine();
-        std::printf("frame %d: %s; she is at (%.0f, %.0f) in room %d, hp %.1f; bosses %.1f\n", G().FrameCount(), what,
-                    her ? Of(her, "x") : 0.0, her ? Of(her, "y") : 0.0, Room_Current(), HerHp(),
+        std::printf("frame %d: %s; she is at (%.0f, %.0f) in room %d, hp %.1f, mp %.1f; bosses %.1f", G().FrameCount(),
+                    what, her ? Of(her, "x") : 0.0, her ? Of(her, "y") : 0.0, Room_Current(), HerHp(), Global("mp"),
                     Fighting() ? BossesHp() : 0.0);
+        if (Fighting())
+            for (const char* object : Now().bosses)
+                for (CInstance* b : G().InstancesOf(object))
+                    std::printf(" (%s at (%.0f, %.0f), hp %.0f, elements %.0f %.0f)", object, Of(b, "x"), Of(b, "y"),
+                                Of(b, "enemy_hp"), Of(b, "attri_array", 1), Of(b, "attri_array", 2));
+        if (Fighting()) std::printf("; her element %.0f, actions %.0f", Global("attribute"), Global("exaction"));
+        std::printf("\n");
     }
 
     // The played keys as the baseline header: runs of each key, frames from
@@ -898,7 +931,7 @@ protected:
     // they did); false when they are none or cannot be read.
     bool ResumeKeys() {
         const std::string text = filestest::ReadAll(BaselineFolder() + "StageRoad" + segment + ".h");
-        std::vector<uint8_t> keys;
+        std::vector<Keys> keys;
         size_t pos = text.find("Keys[] = {");
         if (pos == std::string::npos) return false;
         int32_t key = 0, from = 0, to = 0, n = 0;
@@ -909,7 +942,7 @@ protected:
             if (bit == std::end(kPlayKeys) || from < 0 || to < from || to > 1000000) return false;
             if (keys.size() <= static_cast<size_t>(to)) keys.resize(static_cast<size_t>(to) + 1, 0);
             for (int32_t f = from; f <= to; ++f)
-                keys[static_cast<size_t>(f)] |= static_cast<uint8_t>(1 << (bit - std::begin(kPlayKeys)));
+                keys[static_cast<size_t>(f)] |= static_cast<Keys>(1 << (bit - std::begin(kPlayKeys)));
         }
         if (keys.size() <= played.size()) return false;
         for (size_t f = played.size(); f < keys.size(); ++f) {
@@ -1079,8 +1112,8 @@ protected:
     // let go 5, before the next press is asked for.
     struct Presser {
         int32_t frame = 0;
-        uint8_t key = 0;
-        uint8_t Next(uint8_t wanted) {
+        Keys key = 0;
+        Keys Next(Keys wanted) {
             if (frame > 0) {
                 --frame;
                 return frame >= 5 ? key : 0;
@@ -1113,7 +1146,7 @@ protected:
             if (Global("gold") < state->gold) state->bought = true;
             if (Of(s, "move_on") != 1 || Of(s, "window_off") != 0) return state->press.Next(0);
             const double screen = Of(s, "purchase_temp");
-            uint8_t key = kJump; // cancel
+            Keys key = kJump; // cancel
             if (screen == 0 && !state->bought) key = Of(s, "purchase_select_A") != 0 ? kLeft : kSword;
             if (screen == 1 && !state->bought) key = Of(s, "purchase_select_B") != kShopRow ? kDown : kSword;
             if (screen == 3) key = Of(s, "purchase_select_D") != 0 ? kLeft : kSword;
@@ -1126,20 +1159,64 @@ protected:
         out.push_back(shop);
     }
     static constexpr double kShopRow = 4;
+    static constexpr double kDiceStake = 30;
+    static constexpr int32_t kDiceWaits = 120;
+
+    // The frames to wait on the throw button before the throw that wins:
+    // each wait tried in a forked copy (the button pressed as a player
+    // presses it), the shortest that pays; -1 when none of them does.
+    int32_t WinningWait(int32_t longest) {
+        const size_t workers = static_cast<size_t>(Workers());
+        for (int32_t from = 0; from <= longest; from += static_cast<int32_t>(workers)) {
+            std::vector<std::pair<pid_t, int>> children;
+            std::fflush(nullptr);
+            for (int32_t d = from; d <= longest && d < from + static_cast<int32_t>(workers); ++d) {
+                int fd[2];
+                if (pipe(fd) != 0) return -1;
+                const pid_t pid = fork();
+                if (pid < 0) return -1;
+                if (pid == 0) {
+                    close(fd[0]);
+                    for (int32_t f = 0; f < d + 90; ++f)
+                        Play(held.Shape(f >= d && f < d + kMinDown ? kSword : 0));
+                    const std::vector<CInstance*> tables = G().InstancesOf("gambling");
+                    const double net = tables.empty() ? 0 : Of(tables[0], "kakutokukingaku");
+                    const ssize_t w = write(fd[1], &net, sizeof net);
+                    _exit(w == static_cast<ssize_t>(sizeof net) ? 0 : 1);
+                }
+                close(fd[1]);
+                children.emplace_back(pid, fd[0]);
+            }
+            int32_t found = -1;
+            for (size_t i = 0; i < children.size(); ++i) {
+                double net = 0;
+                const bool got = read(children[i].second, &net, sizeof net) == static_cast<ssize_t>(sizeof net);
+                close(children[i].second);
+                int status = 0;
+                waitpid(children[i].first, &status, 0);
+                if (got && net > 0 && found < 0) found = from + static_cast<int32_t>(i);
+            }
+            if (found >= 0) return found;
+        }
+        return -1;
+    }
 
     // One round at the dice table of the host at (x, y): walked up to from
     // his right until the table opens (his invitation confirmed); play
-    // chosen on its menu, 10 gold staked on the button the cursor starts on,
-    // the cursor glided right onto the throw and the dice thrown, the result
+    // chosen on its menu, 30 gold staked on the button the cursor starts on
+    // (small: a total of 10 or less, paying the stake once more), the
+    // cursor glided right onto the throw, the dice thrown at the moment
+    // that the look-ahead finds winning, the result
     // closed once it has counted up (which books the gold), the cursor
     // glided left onto the exit, and the table left from its menu. Done once
     // the table is gone and her input is hers again.
     void AddDice(std::vector<Step>& out, double x, double y) {
-        AddWalk(out, "to the dice table's host", x + 100, y, [this] { return Exists("gambling"); });
+        AddWalk(out, "to the dice table's host", x + 60, y, [this] { return Exists("gambling"); });
         Step dice{"a round at the dice table", Goal::Drive};
         struct State {
             Presser press;
             bool staked = false, thrown = false, settled = false;
+            int32_t wait = -2, waited = 0;
         };
         auto state = std::make_shared<State>();
         dice.drive = [this, state] {
@@ -1155,6 +1232,7 @@ protected:
             if (phase == 1) return state->press.Next(kJump);
             if (phase == 3) return state->press.Next(Of(t, "result_total_count") >= 330 ? kSword : 0);
             if (Of(t, "gambling_select_C_cate") == 1) {
+                if (Of(t, "gambling_select_C_kkk") < kDiceStake) return state->press.Next(kUp);
                 state->staked = true;
                 return state->press.Next(kSword);
             }
@@ -1162,8 +1240,23 @@ protected:
             // Where the cursor is to go: a bet button, the throw, the exit.
             const double target = !state->staked ? 0 : !state->settled ? 50 : -1;
             const bool there = target == 0 ? selected >= 0 && selected < 50 : selected == target;
-            if (!there) return static_cast<uint8_t>(target < 0 || (target == 0 && selected == 50) ? kLeft : kRightBit);
+            if (!there) {
+                // The cursor glides while the direction is held; a press
+                // not played out is not taken up again after it.
+                state->press = Presser{};
+                return static_cast<Keys>(target < 0 || (target == 0 && selected == 50) ? kLeft : kRightBit);
+            }
             const bool still = std::fabs(Of(t, "C_velo_x")) < 0.5 && std::fabs(Of(t, "C_velo_y")) < 0.5;
+            if (still && target == 50 && state->press.frame == 0) {
+                if (state->wait == -2) {
+                    state->wait = WinningWait(kDiceWaits);
+                    std::printf("frame %d: the dice thrown after %d frames\n", G().FrameCount(), state->wait);
+                }
+                if (state->waited < state->wait) {
+                    ++state->waited;
+                    return Keys{0};
+                }
+            }
             return state->press.Next(still ? kSword : 0);
         };
         dice.done = [this, state] {
@@ -1209,6 +1302,79 @@ protected:
                    Of(input[0], "ignore_A") == 0;
         };
         out.push_back(game);
+    }
+    // The boss aimed at, as the plans see it: null when none stands.
+    CInstance* AimedBoss() {
+        CInstance* her = Heroine();
+        if (her == nullptr || at >= steps.size()) return nullptr;
+        const double aim = Aim();
+        for (const char* object : Now().bosses)
+            for (CInstance* b : G().InstancesOf(object))
+                if (Of(b, "enemy_hp") > 0 && std::fabs(Of(b, "x") - aim) < 1) return b;
+        return nullptr;
+    }
+    // The boss she aims at takes nothing from her element (its resistance
+    // 0 there, the wind's entry 2, the fire's 1) and something from the
+    // other, and her spirit can turn over.
+    bool WrongElement() {
+        if (!Fighting() || Global("exaction") < 1) return false;
+        CInstance* boss = AimedBoss();
+        const double element = Global("attribute");
+        if (boss == nullptr || element < 0) return false;
+        const double mine = Of(boss, "attri_array", element == 0 ? 2 : 1);
+        const double other = Of(boss, "attri_array", element == 0 ? 1 : 2);
+        return mine == 0 && other != 0;
+    }
+    // A fight's own ways at a boss that floats: under it and up with both
+    // jumps, swinging all the way; or off to a stand-off as far as it floats
+    // high, facing it, and a shot of the bow with its aim raised towards it.
+    void AddFightPlans(std::vector<std::vector<Want>>& plans) {
+        CInstance* her = Heroine();
+        CInstance* boss = AimedBoss();
+        if (her == nullptr || boss == nullptr) return;
+        const double x = Of(her, "x"), bx = Of(boss, "x"), high = Of(her, "y") - Of(boss, "y");
+        if (high < 48) return;
+        std::uniform_int_distribution<int32_t> wait(0, 40), press(10, 20), gap(4, 8), pct(0, 99);
+        for (int32_t k = 0; k < 6; ++k) {
+            std::vector<Want> plan(kHorizon);
+            const int32_t first = k == 0 ? 0 : wait(rng), one = press(rng), two = press(rng), between = gap(rng);
+            for (int32_t f = 0; f < kHorizon; ++f) {
+                Want& w = plan[static_cast<size_t>(f)];
+                const int32_t t = (f - first) % 70;
+                w.dir = f < first ? 4 : 3;
+                w.jump = f >= first && (t < one || (t >= one + between && t < one + between + two));
+                w.sword = f % 12 < 7;
+            }
+            plans.push_back(plan);
+        }
+        const int32_t left = Now().left + 24, right = Now().right - 24;
+        for (int32_t k = 0; k < 8; ++k) {
+            std::vector<Want> plan(kHorizon);
+            // The stand-off: the side she is on, as far as the boss floats
+            // high (an aim of 45 degrees at most), a little more or less.
+            const double side = x < bx ? -1 : 1;
+            const double off = std::clamp(high * (0.8 + 0.1 * (pct(rng) % 5)), 64.0, 360.0);
+            int32_t to = static_cast<int32_t>(std::clamp(bx + side * off, double(left), double(right)));
+            if (to == left || to == right) to = static_cast<int32_t>(std::clamp(bx - side * off, double(left), double(right)));
+            const int32_t walk = std::min(60, static_cast<int32_t>(std::fabs(to - x) / 2.5) + 4);
+            const int32_t raise = 4 + 2 * k, draw = raise + 10 + pct(rng) % 8;
+            for (int32_t f = 0; f < kHorizon; ++f) {
+                Want& w = plan[static_cast<size_t>(f)];
+                const int32_t t = f - walk;
+                if (t < 0) {
+                    w.dir = 5;
+                    w.to = static_cast<int16_t>(to);
+                } else if (t < draw) {
+                    w.bow = true;
+                    w.up = t < raise;
+                    w.dir = t < 2 ? 3 : 0;
+                } else {
+                    w.dir = 4;
+                    w.sword = f % 12 < 7;
+                }
+            }
+            plans.push_back(plan);
+        }
     }
     // The gear gate standing shut across her way ahead (within 400 pixels,
     // its box reaching down to her feet' height), or null.
@@ -1273,6 +1439,16 @@ protected:
                             ObjectName(i).c_str(), i->x, i->y, l, t, r, b);
         }
     }
+    int32_t idleFor = 0;
+    // What holds her: the windows open, her input, her feet.
+    void NoteHold() {
+        const std::vector<CInstance*> input = G().InstancesOf("input_task");
+        const std::vector<CInstance*> gauge = G().InstancesOf("gauge");
+        std::printf("frame %d: held: textbox %d, help %d, banner %.0f, input held %.0f, in the air %.0f, way %zu\n",
+                    G().FrameCount(), int(Exists("textbox")), int(Exists("manual_ob")),
+                    gauge.empty() ? -1.0 : Of(gauge[0], "item_get"), input.empty() ? -1.0 : Of(input[0], "ignore_A"),
+                    Heroine() != nullptr ? Of(Heroine(), "ground_D") : -1.0, stops.size());
+    }
     // The step's way is still to be found, and she stands free to find it.
     bool NeedsWay() { return Walking() && Now().routed && stops.empty() && Free(); }
 };
@@ -1289,14 +1465,14 @@ TEST_F(StageRoadPlayer, TheSegmentIsPlayedFromItsSaveToItsEnd) {
     if (FromBoot()) {
         while (game.FrameCount() < kStageRoadFrames) {
             const int32_t n = game.FrameCount();
-            uint8_t bits = 0;
+            Keys bits = 0;
             for (std::span<const RoadKey> part : {std::span<const RoadKey>(kStageRoadKeys),
                                                   std::span<const RoadKey>(kStageRoadPlayed)})
                 for (const RoadKey& k : part) {
                     if (!k.Down(n)) continue;
                     game.HoldKey(k.key, n, n);
                     for (int32_t b = 0; b < kKeyCount; ++b)
-                        if (kPlayKeys[b] == k.key) bits = static_cast<uint8_t>(bits | 1 << b);
+                        if (kPlayKeys[b] == k.key) bits = static_cast<Keys>(bits | 1 << b);
                 }
             played.push_back(bits);
             held.Take(bits);
@@ -1308,10 +1484,10 @@ TEST_F(StageRoadPlayer, TheSegmentIsPlayedFromItsSaveToItsEnd) {
     // The slot continued from the save-slot screen, up to the saved room.
     for (int32_t n = 0; !FromBoot() && Room_Current() < kFirstStageRoom; ++n) {
         ASSERT_LT(n, 2000) << "the saved run was not continued";
-        uint8_t bits = 0;
+        Keys bits = 0;
         for (const RoadKey& k : kRoadContinueKeys)
             for (int32_t b = 0; b < kKeyCount; ++b)
-                if (k.Down(n) && kPlayKeys[b] == k.key) bits = static_cast<uint8_t>(bits | 1 << b);
+                if (k.Down(n) && kPlayKeys[b] == k.key) bits = static_cast<Keys>(bits | 1 << b);
         played.push_back(bits);
         ASSERT_TRUE(Play(bits));
     }
@@ -1340,12 +1516,16 @@ TEST_F(StageRoadPlayer, TheSegmentIsPlayedFromItsSaveToItsEnd) {
         // A walk's way is found once she stands free.
         if (NeedsWay()) {
             stops = RouteTo(Now().x, Now().y);
+            // Already there: a way of one stop where she stands.
+            if (stops.empty() && std::fabs(Of(Heroine(), "x") - Now().x) < 24 &&
+                std::fabs(Of(Heroine(), "y") - Now().y) < 48)
+                stops.push_back({Of(Heroine(), "x"), Of(Heroine(), "y"), false});
             if (stops.empty()) NoteSolidsNear();
             ASSERT_FALSE(stops.empty()) << "no way to " << Now().what;
         }
         // A screen of its own: its keys, frame by frame.
         if (Now().goal == Goal::Drive) {
-            const uint8_t bits = held.Shape(Now().drive());
+            const Keys bits = held.Shape(Now().drive());
             played.push_back(bits);
             best.clear();
             ASSERT_TRUE(Play(bits));
@@ -1357,6 +1537,8 @@ TEST_F(StageRoadPlayer, TheSegmentIsPlayedFromItsSaveToItsEnd) {
         const bool fightIdle = fight && BossesHp() <= 0;
         const bool waiting = Now().goal == Goal::Wait || (Walking() && stops.empty());
         if (Busy() || heldStill || fightIdle || waiting) {
+            // Held a long while: what holds her, now and then.
+            if (++idleFor % 600 == 0) NoteHold();
             ASSERT_TRUE(Idle());
             continue;
         }
@@ -1370,6 +1552,7 @@ TEST_F(StageRoadPlayer, TheSegmentIsPlayedFromItsSaveToItsEnd) {
             ASSERT_TRUE(DodgeFan());
             continue;
         }
+        idleFor = 0;
         AdvanceWay();
         ASSERT_TRUE(Decide(fight)) << "a try could not be made at frame " << game.FrameCount();
         // A long fight's or walk's keys are written as it goes, so that a

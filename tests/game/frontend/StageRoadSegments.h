@@ -28,6 +28,8 @@
 #include "StageRoad02.h"
 #include "StageRoad03.h"
 #include "StageRoad04.h"
+#include "StageRoad05.h"
+#include "StageRoad06.h"
 
 namespace fronttest {
 
@@ -83,6 +85,26 @@ constexpr int32_t kRoad03Checkpoints[] = {kRoad03Play + 60, kRoad03Frames - 12};
 constexpr std::span<const RoadKey> kRoad04Parts[] = {kRoad04Keys};
 constexpr int32_t kRoad04Checkpoints[] = {kRoad04Play + 60, 10636, kRoad04Frames - 12};
 
+// The fifth: from that save, before the twins' arena, the saved run
+// continued; west into the arena (the spirit's change picked up on its
+// floor), the twins' rise and their fight, her spirit turned to the
+// element each twin does not shrug off, until both fall; then west to the
+// host's dice table, one round (30 gold on a total of 10 or less, won),
+// and back to the save point, which saves the run. Its checkpoints: she
+// stands at the save point, the twins risen, their fall, the dice's
+// result, and she stands at the save point once it has saved.
+constexpr std::span<const RoadKey> kRoad05Parts[] = {kRoad05Keys};
+constexpr int32_t kRoad05Checkpoints[] = {kRoad05Play + 60, 1960, 8960, 10500, kRoad05Frames - 12};
+
+// The sixth: from that save, the twins felled, the saved run continued;
+// east over the mounds to the shop keeper in the last cell, one item
+// bought (the fifth row, 100 gold: the dice's winnings made it up), and
+// back to the save point, which saves the run. Its checkpoints: she
+// stands at the save point, the shop's screen, and she stands at the save
+// point once it has saved.
+constexpr std::span<const RoadKey> kRoad06Parts[] = {kRoad06Keys};
+constexpr int32_t kRoad06Checkpoints[] = {kRoad06Play + 60, 2620, kRoad06Frames - 12};
+
 constexpr RoadSegment kRoadSegments[] = {
     {"01", "from the boot screen through room 5 to room 6's first save point", kRoad01Parts, kRoad01Frames, 0, false,
      kRoad01Checkpoints},
@@ -92,6 +114,10 @@ constexpr RoadSegment kRoadSegments[] = {
      kRoad03Parts, kRoad03Frames, kRoad03Play, true, kRoad03Checkpoints},
     {"04", "from the lower warp's save point through the wall's door and the gear gate to the twins' save point",
      kRoad04Parts, kRoad04Frames, kRoad04Play, true, kRoad04Checkpoints},
+    {"05", "from the twins' save point through the twins' fight and a round of dice, back to the save point",
+     kRoad05Parts, kRoad05Frames, kRoad05Play, true, kRoad05Checkpoints},
+    {"06", "from the twins' save point to the shop keeper, one item bought, back to the save point", kRoad06Parts,
+     kRoad06Frames, kRoad06Play, true, kRoad06Checkpoints},
 };
 
 constexpr const RoadSegment* FindRoadSegment(std::string_view name) {
