@@ -391,6 +391,8 @@ protected:
         // opens after its banner (and that holds any message under it) is
         // closed with cancel.
         if (Busy()) return frame % 14 < 7 ? (HelpOpen() ? kJump : kSword) : 0;
+        // A shop that opens on a walk elsewhere is left with cancel.
+        if (Exists("purchase")) return frame % 14 < 7 ? kJump : 0;
         // Her spirit's element turned over where the boss she aims at shrugs
         // off the one she has and not the other.
         if (WrongElement()) return kSwitch;
