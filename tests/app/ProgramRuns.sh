@@ -251,15 +251,17 @@ road_checks_05() {
 road_checks_06() {
   # The run saved with the twins felled, continued, never lost: the shop
   # keeper's screen opened, one item bought (the visit of room 6's shop in
-  # entry 217, its second character, and the 100 gold she had paid from
-  # entry 118), and the run saved again at the save point before the arena.
+  # entry 217, its second character, and the 100 gold she paid: entry 118
+  # of the kept save less 100), and the run saved again at the save point
+  # before the arena.
   never_lost
   grep -q " create purchase " observe.log || fail "the shop keeper's screen never opened"
-  local visits gold
+  local visits gold had
   visits=$(sed -n 218p "$saves/game0.sav" | base64 -d)
   gold=$(sed -n 119p "$saves/game0.sav" | base64 -d)
+  had=$(sed -n 119p "$kept/06.sav" | base64 -d)
   [ "${visits:1:1}" = 1 ] || fail "room 6's shop is not marked visited (entry 217 reads '$visits')"
-  [ "$gold" = 0 ] || fail "the purchase was not paid: entry 118 (gold) reads '$gold', not 0"
+  [ "$gold" = $((had - 100)) ] || fail "the purchase was not paid: entry 118 (gold) reads '$gold', not $had less 100"
   saved_at 6 7360 3568
 }
 

@@ -372,7 +372,7 @@ protected:
         const WayStop& stop = stops[walker.stop];
         const bool standing = Of(her, "ground_D") == 0;
         if ((standing || !stop.jump) && std::fabs(Of(her, "x") - stop.x) < (stop.jump ? 24 : 16) &&
-            (!stop.jump || std::fabs(Of(her, "y") - stop.y) < 40) &&
+            std::fabs(Of(her, "y") - stop.y) < (stop.jump ? 40 : 96) &&
             (walker.jumpFrom < 0 || now - walker.jumpFrom > kJumpHold)) {
             ++walker.stop;
             walker.started = false;
@@ -500,8 +500,13 @@ protected:
                 along += std::hypot(stops[k].x - stops[k - 1].x, stops[k].y - stops[k - 1].y);
             // Past the last stop: staying at it, for a step done only once
             // what it waits for there has come.
-            if (walker.stop >= stops.size())
+            // A routed walk's last stop is the nearest standing place the
+            // walker found, which may lie beside the point itself (a save
+            // point's touch): past it, the point is what counts.
+            if (walker.stop >= stops.size()) {
+                if (Now().routed) return along + 1e6 - std::fabs(Now().x - x) - std::fabs(Now().y - y);
                 return along + 1e6 - (stops.empty() ? 0 : std::hypot(stops.back().x - x, stops.back().y - y));
+            }
             const WayStop& stop = stops[walker.stop];
             return along + 100.0 * static_cast<double>(walker.stop) - std::hypot(stop.x - x, stop.y - y) +
                    GateLift();

@@ -103,7 +103,7 @@ constexpr int32_t kRoad05Checkpoints[] = {kRoad05Play + 60, 1960, 8960, 10500, k
 // stands at the save point, the shop's screen, and she stands at the save
 // point once it has saved.
 constexpr std::span<const RoadKey> kRoad06Parts[] = {kRoad06Keys};
-constexpr int32_t kRoad06Checkpoints[] = {kRoad06Play + 60, 2620, kRoad06Frames - 12};
+constexpr int32_t kRoad06Checkpoints[] = {kRoad06Play + 60, 2450, kRoad06Frames - 12};
 
 constexpr RoadSegment kRoadSegments[] = {
     {"01", "from the boot screen through room 5 to room 6's first save point", kRoad01Parts, kRoad01Frames, 0, false,
