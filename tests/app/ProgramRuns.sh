@@ -264,6 +264,14 @@ road_checks_06() {
   [ "$gold" = $((had - 100)) ] || fail "the purchase was not paid: entry 118 (gold) reads '$gold', not $had less 100"
   saved_at 6 7360 3568
 }
+road_checks_07() {
+  # The run saved after the purchase, continued, never lost: up out of the
+  # twins' row and back west through room 6 into the second stage's room,
+  # and the run saved at the save point at its start.
+  never_lost
+  entered 7
+  saved_at 7 12864 4240
+}
 
 case $case_name in
 splash)

@@ -1093,7 +1093,31 @@ protected:
             AddShop(out, 8640, 3568);
             AddSave(out, "back to the twins' save point", 7360, 3568);
         }
+        if (name == "07") {
+            // From that save, with the purchase: the saved run continued;
+            // up out of the twins' row over the mound, west along the
+            // corridor above and back through the gear gate, the wall's door
+            // and the middle rows, down the E column past the dragon's felled
+            // arena to the exit into the second stage's room, and to the save
+            // point at its start, which saves the run for the next segment.
+            Step start{"the saved run continued", Goal::Wait};
+            start.done = [this] { return Free(); };
+            out.push_back(start);
+            AddExit(out, "west to the exit into room 7", 576, 4576, 7);
+            AddSave(out, "to room 7's first save point", 12864, 4240);
+        }
         return out;
+    }
+    // A walk through the exit at (x, y) into `into`, its way found once she
+    // stands free; done once she is in that room.
+    void AddExit(std::vector<Step>& out, const char* what, double x, double y, int32_t into) {
+        Step walk{what, Goal::Stops};
+        walk.routed = true;
+        walk.x = x;
+        walk.y = y;
+        walk.into = into;
+        walk.done = [into] { return Room_Current() == into; };
+        out.push_back(walk);
     }
     // A walk to (x, y), its way found once she stands free; done when `done`
     // holds, or without one once she has walked the way.

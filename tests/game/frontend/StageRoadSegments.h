@@ -30,6 +30,7 @@
 #include "StageRoad04.h"
 #include "StageRoad05.h"
 #include "StageRoad06.h"
+#include "StageRoad07.h"
 
 namespace fronttest {
 
@@ -105,6 +106,17 @@ constexpr int32_t kRoad05Checkpoints[] = {kRoad05Play + 60, 1960, 8960, 10500, k
 constexpr std::span<const RoadKey> kRoad06Parts[] = {kRoad06Keys};
 constexpr int32_t kRoad06Checkpoints[] = {kRoad06Play + 60, 2450, kRoad06Frames - 12};
 
+// The seventh: from that save, the purchase made, the saved run continued;
+// up out of the twins' row over the mound, west along the corridor above,
+// back through the gear gate, the wall's door and the middle rows, down the
+// E column past the dragon's felled arena and through the exit into the
+// second stage's room, to the save point at its start, which saves the
+// run. Its checkpoints: she stands at the save point, she has come into
+// the second stage's room, and she stands at its save point once it has
+// saved.
+constexpr std::span<const RoadKey> kRoad07Parts[] = {kRoad07Keys};
+constexpr int32_t kRoad07Checkpoints[] = {kRoad07Play + 60, 18900, kRoad07Frames - 12};
+
 constexpr RoadSegment kRoadSegments[] = {
     {"01", "from the boot screen through room 5 to room 6's first save point", kRoad01Parts, kRoad01Frames, 0, false,
      kRoad01Checkpoints},
@@ -118,6 +130,8 @@ constexpr RoadSegment kRoadSegments[] = {
      kRoad05Parts, kRoad05Frames, kRoad05Play, true, kRoad05Checkpoints},
     {"06", "from the twins' save point to the shop keeper, one item bought, back to the save point", kRoad06Parts,
      kRoad06Frames, kRoad06Play, true, kRoad06Checkpoints},
+    {"07", "from the twins' save point out of their row and back west into the second stage's room, to its save point",
+     kRoad07Parts, kRoad07Frames, kRoad07Play, true, kRoad07Checkpoints},
 };
 
 constexpr const RoadSegment* FindRoadSegment(std::string_view name) {
