@@ -242,28 +242,37 @@ protected:
         const std::vector<CInstance*> gauge = G().InstancesOf("gauge");
         return Exists("manual_ob") && (gauge.empty() || Of(gauge[0], "item_get") == 0);
     }
-    // Where the plan's "towards" points: the nearest of the step's bosses.
-    double Aim() {
+    // The boss the plans aim at: the nearest of the step's bosses, passing
+    // over one held down while its partner fights on; null when she or
+    // they are not there.
+    CInstance* NearestBoss() {
         CInstance* her = Heroine();
-        if (her == nullptr) return 0;
+        if (her == nullptr || at >= steps.size()) return nullptr;
         const double x = Of(her, "x");
-        double aim = x, bestDistance = 1e9;
-        if (at >= steps.size()) return aim;
-        // A boss held down while its partner fights on is no aim.
         bool standing = false;
         for (const char* object : Now().bosses)
             for (CInstance* b : G().InstancesOf(object))
                 standing = standing || Of(b, "enemy_hp") > 0;
+        CInstance* nearest = nullptr;
+        double bestDistance = 1e9;
         for (const char* object : Now().bosses)
             for (CInstance* b : G().InstancesOf(object)) {
                 if (standing && Of(b, "enemy_hp") <= 0) continue;
                 const double d = std::fabs(Of(b, "x") - x);
                 if (d < bestDistance) {
                     bestDistance = d;
-                    aim = Of(b, "x");
+                    nearest = b;
                 }
             }
-        return aim;
+        return nearest;
+    }
+    // Where the plan's "towards" points: the nearest boss, or where she
+    // stands when there is none.
+    double Aim() {
+        CInstance* her = Heroine();
+        if (her == nullptr) return 0;
+        CInstance* boss = NearestBoss();
+        return boss != nullptr ? Of(boss, "x") : Of(her, "x");
     }
 
     bool EnemyNear(double range) {
@@ -498,11 +507,11 @@ protected:
             double along = 0;
             for (size_t k = 1; k <= walker.stop && k < stops.size(); ++k)
                 along += std::hypot(stops[k].x - stops[k - 1].x, stops[k].y - stops[k - 1].y);
-            // Past the last stop: staying at it, for a step done only once
-            // what it waits for there has come.
-            // A routed walk's last stop is the nearest standing place the
-            // walker found, which may lie beside the point itself (a save
-            // point's touch): past it, the point is what counts.
+            // Past the last stop she stays, for a step done only once what it
+            // waits for there has come. A routed walk's last stop is the
+            // nearest standing place the walker found, which may lie beside
+            // the point itself (a save point's touch): there the point is
+            // what counts.
             if (walker.stop >= stops.size()) {
                 if (Now().routed) return along + 1e6 - std::fabs(Now().x - x) - std::fabs(Now().y - y);
                 return along + 1e6 - (stops.empty() ? 0 : std::hypot(stops.back().x - x, stops.back().y - y));
@@ -1336,13 +1345,8 @@ protected:
     }
     // The boss aimed at, as the plans see it: null when none stands.
     CInstance* AimedBoss() {
-        CInstance* her = Heroine();
-        if (her == nullptr || at >= steps.size()) return nullptr;
-        const double aim = Aim();
-        for (const char* object : Now().bosses)
-            for (CInstance* b : G().InstancesOf(object))
-                if (Of(b, "enemy_hp") > 0 && std::fabs(Of(b, "x") - aim) < 1) return b;
-        return nullptr;
+        CInstance* boss = NearestBoss();
+        return boss != nullptr && Of(boss, "enemy_hp") > 0 ? boss : nullptr;
     }
     // The boss she aims at takes nothing from her element (its resistance
     // 0 there, the wind's entry 2, the fire's 1) and something from the
