@@ -272,6 +272,30 @@ road_checks_07() {
   entered 7
   saved_at 7 12864 4240
 }
+road_checks_08() {
+  # The run saved at the second stage's start, continued, never lost: west
+  # along the row above past the rooted creature, the villains' scene in
+  # their cell (both come, the first hands her the item they leave) and
+  # its end kept in entry 238, and the run saved at the save point below
+  # the lower arena.
+  never_lost
+  grep -q " create ex_villain00 " observe.log || fail "the villains never came"
+  grep -q " create ivent_item_00 " observe.log || fail "the villains left her nothing"
+  [ "$(sed -n 239p "$saves/game0.sav" | base64 -d)" = 1 ] || fail "the villains' scene is not kept as played (entry 238)"
+  saved_at 7 2240 3568
+}
+road_checks_09() {
+  # The run saved below the lower arena, continued, never lost: one game at
+  # the archery booth, a target hit (its points shown) and the game over
+  # with its results; and the run saved at cell r's save point.
+  never_lost
+  grep -q " create arc_test_front_vision " observe.log || fail "the archery booth's menu never opened"
+  grep -q " create arc_test_score_ob " observe.log || fail "no target was hit at the archery booth"
+  awk '$2 == "create" && $3 == "arc_test_target_ob" { playing = 1 }
+       playing && $2 == "create" && $3 == "ui_sprite_font_ob2" { found = 1 }
+       END { exit !found }' observe.log || fail "the archery game was never over"
+  saved_at 7 3264 3216
+}
 
 case $case_name in
 splash)

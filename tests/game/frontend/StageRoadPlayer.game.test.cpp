@@ -568,14 +568,17 @@ protected:
         Try t;
         const double hp0 = HerHp(), p0 = Progress();
         const bool poisoned0 = Heroine() != nullptr && Of(Heroine(), "player_poison") != 0;
-        double lost = 0, lowest = hp0;
+        double lost = 0, lowest = hp0, early = 0;
         bool dead = false;
         const int32_t n = static_cast<int32_t>(std::min(plan.size(), static_cast<size_t>(kLongest)));
         for (int32_t i = 0; i < n; ++i) {
             const Keys bits = held.Shape(Wish(plan[static_cast<size_t>(i)], G().FrameCount()));
             t.bits[i] = bits;
             t.frames = i + 1;
-            if (i == kCommit) t.walkerAt = walker;
+            if (i == kCommit) {
+                t.walkerAt = walker;
+                early = Progress() - p0;
+            }
             const double before = HerHp();
             if (!Play(bits) || Room_Current() != room) {
                 dead = Room_Current() == kGameOverRoom;
@@ -604,6 +607,10 @@ protected:
         t.lost = lost + (dead ? 1000 : 0);
         t.score = (Progress() - p0) - lost * (fight ? 30 : 40 * wayCare) - (dead ? 1e9 : 0) -
                   (poisoned && !poisoned0 ? 600 : 0) - (fight && lowest < 30 ? 500 : 0);
+        // On a walk, a little more for the way made in the frames that are
+        // played: else a way that waits and then runs scores as one that
+        // runs at once, and each time only its wait is played.
+        if (Walking() && !fight) t.score += 0.25 * early;
         std::copy(plan.begin(), plan.begin() + n, t.plan);
         return t;
     }
@@ -754,8 +761,16 @@ protected:
                 stopBest = walker.stop;
                 stopFrame = frame;
             }
+            // No stop reached for ten seconds, though she creeps on now and
+            // then (held before an enemy that guards the way): her care
+            // falls over the next eight, until the way is worth a hit; not
+            // while she has few hit points left to pay with.
+            const int32_t since = frame - stopFrame;
+            if (since > 600 && HerHp() >= 60)
+                wayCare = std::min(wayCare, std::max(0.25, 1.0 - (since - 600) / 500.0));
             if (frame - stopFrame >= kRerouteAfter && Now().routed && Free()) {
                 std::printf("frame %d: no stop reached since frame %d: the way found again\n", frame, stopFrame);
+                NoteSolidsNear();
                 stopBest = 0;
                 stopFrame = frame;
                 stops = RouteTo(Now().x, Now().y);
@@ -1115,6 +1130,64 @@ protected:
             AddExit(out, "west to the exit into room 7", 576, 4576, 7);
             AddSave(out, "to room 7's first save point", 12864, 4240);
         }
+        if (name == "08") {
+            // From room 7's first save point: the saved run continued; up
+            // out of the start's cell into the row above and west along it
+            // past the rooted creature of cell e (its arms and shots across
+            // the way cost her what the look-ahead weighs against the way
+            // made), through the villains' cells (their scene played, its
+            // messages confirmed), up the z column into the row above and west to
+            // the save point in the cell below the lower arena.
+            Step start{"the saved run continued", Goal::Wait};
+            start.done = [this] { return Free(); };
+            out.push_back(start);
+            AddSave(out, "west along the row above to the lower arena's save point", 2240, 3568);
+        }
+        if (name == "09") {
+            // From that save: the saved run continued; west along the row to
+            // the archery booth's edge and one game there (scored, its
+            // results shown and confirmed); then back east, up the e column
+            // and west along the row above to the save point in cell r, on
+            // the way into the lower arena, which saves the run.
+            Step start{"the saved run continued", Goal::Wait};
+            start.done = [this] { return Free(); };
+            out.push_back(start);
+            AddArchery(out, 1064, 3584);
+            AddSave(out, "up the e column to cell r's save point", 3264, 3216);
+        }
+        if (name == "10") {
+            // From that save: the saved run continued; west through z into
+            // the lower arena from its right, as its trigger expects (she
+            // is stopped, the hooded caster comes, speaks and the walls
+            // close), and its fight until it falls; its defeat brings the
+            // melee fighter where it stood, and that fight until it falls
+            // too. Then back east to cell r's save point, which saves the
+            // run with both felled.
+            Step start{"the saved run continued", Goal::Wait};
+            start.done = [this] { return Free(); };
+            out.push_back(start);
+            AddWalk(out, "into the lower arena", 1900, 3200, [this] { return Exists("NSenemy_0_110"); });
+            Step caster{"the hooded caster's fight", Goal::Fight};
+            caster.bosses = {"NSenemy_0_110"};
+            caster.left = 1344;
+            caster.right = 2496;
+            caster.done = [this] { return Exists("NSenemy_0_120"); };
+            out.push_back(caster);
+            Step fighter{"the melee fighter's fight", Goal::Fight};
+            fighter.bosses = {"NSenemy_0_120"};
+            fighter.left = 1344;
+            fighter.right = 2496;
+            fighter.done = [this] { return Exists("NSdestroy_0_120"); };
+            out.push_back(fighter);
+            Step defeat{"the melee fighter's defeat", Goal::Wait};
+            defeat.done = [this] {
+                const std::vector<CInstance*> scroll = G().InstancesOf("scroll");
+                return !Exists("NSdestroy_0_120") && !Exists("boss_brock_ob") && !scroll.empty() &&
+                       Of(scroll[0], "wall_mode") == 0 && Free();
+            };
+            out.push_back(defeat);
+            AddSave(out, "back to cell r's save point", 3264, 3216);
+        }
         return out;
     }
     // A walk through the exit at (x, y) into `into`, its way found once she
@@ -1463,13 +1536,18 @@ protected:
             plans.push_back(plan);
         }
     }
-    // What stands within 96 pixels of her, for a way that cannot be found.
+    // What stands within 96 pixels of her, and the enemies within a screen,
+    // for a way that cannot be found or kept.
     void NoteSolidsNear() {
         CInstance* her = Heroine();
         if (her == nullptr) return;
+        for (CInstance* s : G().InstancesOf("scroll"))
+            std::printf("the camera: mode %.0f at %.0f, %.0f\n", Of(s, "scroll_mode"), Of(s, "v_scrollx"), Of(s, "v_scrolly"));
         for (CInstance* i : G().Instances()) {
             const double l = Of(i, "bbox_left"), t = Of(i, "bbox_top"), r = Of(i, "bbox_right"), b = Of(i, "bbox_bottom");
-            if (r >= her->x - 96 && l <= her->x + 96 && b >= her->y - 144 && t <= her->y + 48)
+            const bool enemy = ObjectName(i).rfind("NSenemy", 0) == 0 && std::fabs(i->x - her->x) < 640 &&
+                               std::fabs(i->y - her->y) < 360;
+            if (enemy || (r >= her->x - 96 && l <= her->x + 96 && b >= her->y - 144 && t <= her->y + 48))
                 std::printf("near her (%.0f, %.0f): %s at (%.0f, %.0f), box %.0f %.0f %.0f %.0f\n", her->x, her->y,
                             ObjectName(i).c_str(), i->x, i->y, l, t, r, b);
         }

@@ -31,6 +31,7 @@
 #include "StageRoad05.h"
 #include "StageRoad06.h"
 #include "StageRoad07.h"
+#include "StageRoad08.h"
 
 namespace fronttest {
 
@@ -117,6 +118,16 @@ constexpr int32_t kRoad06Checkpoints[] = {kRoad06Play + 60, 2450, kRoad06Frames 
 constexpr std::span<const RoadKey> kRoad07Parts[] = {kRoad07Keys};
 constexpr int32_t kRoad07Checkpoints[] = {kRoad07Play + 60, 18900, kRoad07Frames - 12};
 
+// The eighth: from that save, at the second stage's start, the saved run
+// continued; up out of the start's cell and west along the row above past
+// the rooted creature and through the villains' cells (their scene
+// played), up the z column and west to the save point below the lower
+// arena, which saves the run. Its checkpoints: she stands at the save
+// point, the villains' scene, and she stands at the next save point once
+// it has saved.
+constexpr std::span<const RoadKey> kRoad08Parts[] = {kRoad08Keys};
+constexpr int32_t kRoad08Checkpoints[] = {kRoad08Play + 60, 8440, kRoad08Frames - 12};
+
 constexpr RoadSegment kRoadSegments[] = {
     {"01", "from the boot screen through room 5 to room 6's first save point", kRoad01Parts, kRoad01Frames, 0, false,
      kRoad01Checkpoints},
@@ -132,6 +143,8 @@ constexpr RoadSegment kRoadSegments[] = {
      kRoad06Frames, kRoad06Play, true, kRoad06Checkpoints},
     {"07", "from the twins' save point out of their row and back west into the second stage's room, to its save point",
      kRoad07Parts, kRoad07Frames, kRoad07Play, true, kRoad07Checkpoints},
+    {"08", "from the second stage's start past the villains' scene to the save point below the lower arena",
+     kRoad08Parts, kRoad08Frames, kRoad08Play, true, kRoad08Checkpoints},
 };
 
 constexpr const RoadSegment* FindRoadSegment(std::string_view name) {
