@@ -287,14 +287,15 @@ road_checks_08() {
 road_checks_09() {
   # The run saved below the lower arena, continued, never lost: one game at
   # the archery booth, a target hit (its points shown) and the game over
-  # with its results; and the run saved at cell r's save point.
+  # with its results; and the run saved again at the save point below the
+  # lower arena.
   never_lost
   grep -q " create arc_test_front_vision " observe.log || fail "the archery booth's menu never opened"
   grep -q " create arc_test_score_ob " observe.log || fail "no target was hit at the archery booth"
   awk '$2 == "create" && $3 == "arc_test_target_ob" { playing = 1 }
        playing && $2 == "create" && $3 == "ui_sprite_font_ob2" { found = 1 }
        END { exit !found }' observe.log || fail "the archery game was never over"
-  saved_at 7 3264 3216
+  saved_at 7 2240 3568
 }
 
 case $case_name in

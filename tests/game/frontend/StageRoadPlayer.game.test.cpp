@@ -1146,16 +1146,26 @@ protected:
         if (name == "09") {
             // From that save: the saved run continued; west along the row to
             // the archery booth's edge and one game there (scored, its
-            // results shown and confirmed); then back east, up the e column
-            // and west along the row above to the save point in cell r, on
-            // the way into the lower arena, which saves the run.
+            // results shown and confirmed); then back east to the save
+            // point, which saves the run.
             Step start{"the saved run continued", Goal::Wait};
             start.done = [this] { return Free(); };
             out.push_back(start);
             AddArchery(out, 1064, 3584);
-            AddSave(out, "up the e column to cell r's save point", 3264, 3216);
+            AddSave(out, "back to the save point below the lower arena", 2240, 3568);
         }
         if (name == "10") {
+            // From that save, the archery played: the saved run continued;
+            // east along the row to the e column, up it and back west along
+            // the row above, past the rooted creatures and the striding
+            // walkers of its cells, to the save point in cell r on the way
+            // into the lower arena, which saves the run.
+            Step start{"the saved run continued", Goal::Wait};
+            start.done = [this] { return Free(); };
+            out.push_back(start);
+            AddSave(out, "up the e column to cell r's save point", 3264, 3216);
+        }
+        if (name == "11") {
             // From that save: the saved run continued; west through z into
             // the lower arena from its right, as its trigger expects (she
             // is stopped, the hooded caster comes, speaks and the walls

@@ -32,6 +32,7 @@
 #include "StageRoad06.h"
 #include "StageRoad07.h"
 #include "StageRoad08.h"
+#include "StageRoad09.h"
 
 namespace fronttest {
 
@@ -128,6 +129,14 @@ constexpr int32_t kRoad07Checkpoints[] = {kRoad07Play + 60, 18900, kRoad07Frames
 constexpr std::span<const RoadKey> kRoad08Parts[] = {kRoad08Keys};
 constexpr int32_t kRoad08Checkpoints[] = {kRoad08Play + 60, 8440, kRoad08Frames - 12};
 
+// The ninth: from that save, the saved run continued; west along the row
+// to the archery booth's edge, one game there, scored and its results
+// shown, and back east to the same save point, which saves the run. Its
+// checkpoints: she stands at the save point, the game under way, its
+// results, and she stands at the save point once it has saved.
+constexpr std::span<const RoadKey> kRoad09Parts[] = {kRoad09Keys};
+constexpr int32_t kRoad09Checkpoints[] = {kRoad09Play + 60, 3000, 7760, kRoad09Frames - 12};
+
 constexpr RoadSegment kRoadSegments[] = {
     {"01", "from the boot screen through room 5 to room 6's first save point", kRoad01Parts, kRoad01Frames, 0, false,
      kRoad01Checkpoints},
@@ -145,6 +154,8 @@ constexpr RoadSegment kRoadSegments[] = {
      kRoad07Parts, kRoad07Frames, kRoad07Play, true, kRoad07Checkpoints},
     {"08", "from the second stage's start past the villains' scene to the save point below the lower arena",
      kRoad08Parts, kRoad08Frames, kRoad08Play, true, kRoad08Checkpoints},
+    {"09", "from the save point below the lower arena to the archery booth, one game, back to the save point",
+     kRoad09Parts, kRoad09Frames, kRoad09Play, true, kRoad09Checkpoints},
 };
 
 constexpr const RoadSegment* FindRoadSegment(std::string_view name) {
