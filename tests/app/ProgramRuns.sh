@@ -297,6 +297,20 @@ road_checks_09() {
        END { exit !found }' observe.log || fail "the archery game was never over"
   saved_at 7 2240 3568
 }
+road_checks_10() {
+  # The run saved below the lower arena, continued, never lost: east to the
+  # e column, up it and back west along the row above past its rooted
+  # creatures, and the run saved at the save point before the walkers.
+  never_lost
+  saved_at 7 6528 3216
+}
+road_checks_11() {
+  # The run saved before the walkers, continued, never lost: on west past
+  # them, and the run saved at cell r's save point on the way into the
+  # lower arena.
+  never_lost
+  saved_at 7 3264 3216
+}
 
 case $case_name in
 splash)

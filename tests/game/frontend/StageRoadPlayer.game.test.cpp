@@ -1157,15 +1157,23 @@ protected:
         if (name == "10") {
             // From that save, the archery played: the saved run continued;
             // east along the row to the e column, up it and back west along
-            // the row above, past the rooted creatures and the striding
-            // walkers of its cells, to the save point in cell r on the way
-            // into the lower arena, which saves the run.
+            // the row above, past its rooted creatures, to the save point
+            // before the striding walkers, which saves the run.
             Step start{"the saved run continued", Goal::Wait};
             start.done = [this] { return Free(); };
             out.push_back(start);
-            AddSave(out, "up the e column to cell r's save point", 3264, 3216);
+            AddSave(out, "up the e column and back west to the save point before the walkers", 6528, 3216);
         }
         if (name == "11") {
+            // From that save: the saved run continued; on west past the
+            // striding walkers to the save point in cell r on the way into
+            // the lower arena, which saves the run.
+            Step start{"the saved run continued", Goal::Wait};
+            start.done = [this] { return Free(); };
+            out.push_back(start);
+            AddSave(out, "west past the walkers to cell r's save point", 3264, 3216);
+        }
+        if (name == "12") {
             // From that save: the saved run continued; west through z into
             // the lower arena from its right, as its trigger expects (she
             // is stopped, the hooded caster comes, speaks and the walls

@@ -33,6 +33,7 @@
 #include "StageRoad07.h"
 #include "StageRoad08.h"
 #include "StageRoad09.h"
+#include "StageRoad10.h"
 
 namespace fronttest {
 
@@ -137,6 +138,14 @@ constexpr int32_t kRoad08Checkpoints[] = {kRoad08Play + 60, 8440, kRoad08Frames 
 constexpr std::span<const RoadKey> kRoad09Parts[] = {kRoad09Keys};
 constexpr int32_t kRoad09Checkpoints[] = {kRoad09Play + 60, 3000, 7760, kRoad09Frames - 12};
 
+// The tenth: from that save, the archery played, the saved run continued;
+// east along the row to the e column, up it and back west along the row
+// above past its rooted creatures to the save point before the striding
+// walkers, which saves the run. Its checkpoints: she stands at the save
+// point, and at the next once it has saved.
+constexpr std::span<const RoadKey> kRoad10Parts[] = {kRoad10Keys};
+constexpr int32_t kRoad10Checkpoints[] = {kRoad10Play + 60, kRoad10Frames - 12};
+
 constexpr RoadSegment kRoadSegments[] = {
     {"01", "from the boot screen through room 5 to room 6's first save point", kRoad01Parts, kRoad01Frames, 0, false,
      kRoad01Checkpoints},
@@ -156,6 +165,8 @@ constexpr RoadSegment kRoadSegments[] = {
      kRoad08Parts, kRoad08Frames, kRoad08Play, true, kRoad08Checkpoints},
     {"09", "from the save point below the lower arena to the archery booth, one game, back to the save point",
      kRoad09Parts, kRoad09Frames, kRoad09Play, true, kRoad09Checkpoints},
+    {"10", "from the save point below the lower arena up the e column and back west past the rooted creatures",
+     kRoad10Parts, kRoad10Frames, kRoad10Play, true, kRoad10Checkpoints},
 };
 
 constexpr const RoadSegment* FindRoadSegment(std::string_view name) {
