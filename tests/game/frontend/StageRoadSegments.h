@@ -34,6 +34,7 @@
 #include "StageRoad08.h"
 #include "StageRoad09.h"
 #include "StageRoad10.h"
+#include "StageRoad11.h"
 
 namespace fronttest {
 
@@ -146,6 +147,13 @@ constexpr int32_t kRoad09Checkpoints[] = {kRoad09Play + 60, 3000, 7760, kRoad09F
 constexpr std::span<const RoadKey> kRoad10Parts[] = {kRoad10Keys};
 constexpr int32_t kRoad10Checkpoints[] = {kRoad10Play + 60, kRoad10Frames - 12};
 
+// The eleventh: from that save, the saved run continued; on west past the
+// striding walkers to the save point in cell r on the way into the lower
+// arena, which saves the run. Its checkpoints: she stands at the save
+// point, and at the next once it has saved.
+constexpr std::span<const RoadKey> kRoad11Parts[] = {kRoad11Keys};
+constexpr int32_t kRoad11Checkpoints[] = {kRoad11Play + 60, kRoad11Frames - 12};
+
 constexpr RoadSegment kRoadSegments[] = {
     {"01", "from the boot screen through room 5 to room 6's first save point", kRoad01Parts, kRoad01Frames, 0, false,
      kRoad01Checkpoints},
@@ -167,6 +175,8 @@ constexpr RoadSegment kRoadSegments[] = {
      kRoad09Parts, kRoad09Frames, kRoad09Play, true, kRoad09Checkpoints},
     {"10", "from the save point below the lower arena up the e column and back west past the rooted creatures",
      kRoad10Parts, kRoad10Frames, kRoad10Play, true, kRoad10Checkpoints},
+    {"11", "from the save point before the walkers west past them to cell r's save point", kRoad11Parts,
+     kRoad11Frames, kRoad11Play, true, kRoad11Checkpoints},
 };
 
 constexpr const RoadSegment* FindRoadSegment(std::string_view name) {
