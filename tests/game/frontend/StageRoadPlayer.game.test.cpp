@@ -1056,9 +1056,7 @@ protected:
         if (name == "03") {
             // From that save, with the dragon felled: the saved run
             // continued, until she stands free at the save point.
-            Step start{"the saved run continued", Goal::Wait};
-            start.done = [this] { return Free(); };
-            out.push_back(start);
+            AddContinued(out);
             // East and up the E column to the save point beside the lower
             // warp, on its floor above the lava, which saves the run for
             // the next segment.
@@ -1067,9 +1065,7 @@ protected:
         if (name == "04") {
             // From that save, beside the lower warp: the saved run
             // continued, until she stands free at the save point.
-            Step start{"the saved run continued", Goal::Wait};
-            start.done = [this] { return Free(); };
-            out.push_back(start);
+            AddContinued(out);
             // Up the D column into the middle rows, east through the door
             // in the wall at x 5760 and down the k, m and n columns to the
             // save point in the cell before the twins' arena, which saves
@@ -1082,9 +1078,7 @@ protected:
             // waits in the cell from her first step into it; the walls
             // close behind her further in), and their fight until one of
             // them falls and takes the other with it.
-            Step start{"the saved run continued", Goal::Wait};
-            start.done = [this] { return Free(); };
-            out.push_back(start);
+            AddContinued(out);
             AddWalk(out, "into the twins' arena", 6500, 3552, [this] { return Exists("boss_brock_ob"); });
             Step twins{"the twins' fight", Goal::Fight};
             twins.bosses = {"NSenemy_0_050", "NSenemy_0_060"};
@@ -1111,9 +1105,7 @@ protected:
             // east to the shop keeper in the last cell, one item bought, and
             // back to the save point, which saves the run with the purchase
             // and the shop's visit for the next segment.
-            Step start{"the saved run continued", Goal::Wait};
-            start.done = [this] { return Free(); };
-            out.push_back(start);
+            AddContinued(out);
             AddShop(out, 8640, 3568);
             AddSave(out, "back to the twins' save point", 7360, 3568);
         }
@@ -1124,9 +1116,7 @@ protected:
             // and the middle rows, down the E column past the dragon's felled
             // arena to the exit into the second stage's room, and to the save
             // point at its start, which saves the run for the next segment.
-            Step start{"the saved run continued", Goal::Wait};
-            start.done = [this] { return Free(); };
-            out.push_back(start);
+            AddContinued(out);
             AddExit(out, "west to the exit into room 7", 576, 4576, 7);
             AddSave(out, "to room 7's first save point", 12864, 4240);
         }
@@ -1138,9 +1128,7 @@ protected:
             // made), through the villains' cells (their scene played, its
             // messages confirmed), up the z column into the row above and west to
             // the save point in the cell below the lower arena.
-            Step start{"the saved run continued", Goal::Wait};
-            start.done = [this] { return Free(); };
-            out.push_back(start);
+            AddContinued(out);
             AddSave(out, "west along the row above to the lower arena's save point", 2240, 3568);
         }
         if (name == "09") {
@@ -1148,9 +1136,7 @@ protected:
             // the archery booth's edge and one game there (scored, its
             // results shown and confirmed); then back east to the save
             // point, which saves the run.
-            Step start{"the saved run continued", Goal::Wait};
-            start.done = [this] { return Free(); };
-            out.push_back(start);
+            AddContinued(out);
             AddArchery(out, 1064, 3584);
             AddSave(out, "back to the save point below the lower arena", 2240, 3568);
         }
@@ -1159,18 +1145,14 @@ protected:
             // east along the row to the e column, up it and back west along
             // the row above, past its rooted creatures, to the save point
             // before the striding walkers, which saves the run.
-            Step start{"the saved run continued", Goal::Wait};
-            start.done = [this] { return Free(); };
-            out.push_back(start);
+            AddContinued(out);
             AddSave(out, "up the e column and back west to the save point before the walkers", 6528, 3216);
         }
         if (name == "11") {
             // From that save: the saved run continued; on west past the
             // striding walkers to the save point in cell r on the way into
             // the lower arena, which saves the run.
-            Step start{"the saved run continued", Goal::Wait};
-            start.done = [this] { return Free(); };
-            out.push_back(start);
+            AddContinued(out);
             AddSave(out, "west past the walkers to cell r's save point", 3264, 3216);
         }
         if (name == "12") {
@@ -1181,9 +1163,7 @@ protected:
             // melee fighter where it stood, and that fight until it falls
             // too. Then back east to cell r's save point, which saves the
             // run with both felled.
-            Step start{"the saved run continued", Goal::Wait};
-            start.done = [this] { return Free(); };
-            out.push_back(start);
+            AddContinued(out);
             AddWalk(out, "into the lower arena", 1900, 3200, [this] { return Exists("NSenemy_0_110"); });
             Step caster{"the hooded caster's fight", Goal::Fight};
             caster.bosses = {"NSenemy_0_110"};
@@ -1207,6 +1187,13 @@ protected:
             AddSave(out, "back to cell r's save point", 3264, 3216);
         }
         return out;
+    }
+    // The saved run continued from the save-slot screen, until she stands
+    // free at the save point it was saved at.
+    void AddContinued(std::vector<Step>& out) {
+        Step start{"the saved run continued", Goal::Wait};
+        start.done = [this] { return Free(); };
+        out.push_back(start);
     }
     // A walk through the exit at (x, y) into `into`, its way found once she
     // stands free; done once she is in that room.
