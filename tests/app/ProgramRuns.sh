@@ -311,6 +311,16 @@ road_checks_11() {
   never_lost
   saved_at 7 3264 3216
 }
+road_checks_12() {
+  # The run saved in cell r, continued, never lost: west into the lower
+  # arena, the hooded caster's fight until it falls (its defeat brings the
+  # melee fighter), the melee fighter's fight until it falls, and the run
+  # saved again at cell r's save point.
+  never_lost
+  grep -q " create NSenemy_0_110 " observe.log || fail "the hooded caster never came"
+  felled NSenemy_0_120 NSdestroy_0_120 "the melee fighter"
+  saved_at 7 3264 3216
+}
 
 case $case_name in
 splash)

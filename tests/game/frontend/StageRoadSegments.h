@@ -35,6 +35,7 @@
 #include "StageRoad09.h"
 #include "StageRoad10.h"
 #include "StageRoad11.h"
+#include "StageRoad12.h"
 
 namespace fronttest {
 
@@ -154,6 +155,16 @@ constexpr int32_t kRoad10Checkpoints[] = {kRoad10Play + 60, kRoad10Frames - 12};
 constexpr std::span<const RoadKey> kRoad11Parts[] = {kRoad11Keys};
 constexpr int32_t kRoad11Checkpoints[] = {kRoad11Play + 60, kRoad11Frames - 12};
 
+// The twelfth: from that save, the saved run continued; west through z
+// into the lower arena from its right, the hooded caster's coming and its
+// fight, until it falls; its defeat brings the melee fighter where it
+// stood, and that fight until it falls too; then back east to cell r's save
+// point, which saves the run. Its checkpoints: she stands at the save
+// point, the caster risen, the melee fighter come, its fall, and she
+// stands at the save point once it has saved.
+constexpr std::span<const RoadKey> kRoad12Parts[] = {kRoad12Keys};
+constexpr int32_t kRoad12Checkpoints[] = {kRoad12Play + 60, 2000, 12370, 12700, 23760, kRoad12Frames - 12};
+
 constexpr RoadSegment kRoadSegments[] = {
     {"01", "from the boot screen through room 5 to room 6's first save point", kRoad01Parts, kRoad01Frames, 0, false,
      kRoad01Checkpoints},
@@ -177,6 +188,8 @@ constexpr RoadSegment kRoadSegments[] = {
      kRoad10Parts, kRoad10Frames, kRoad10Play, true, kRoad10Checkpoints},
     {"11", "from the save point before the walkers west past them to cell r's save point", kRoad11Parts,
      kRoad11Frames, kRoad11Play, true, kRoad11Checkpoints},
+    {"12", "from cell r's save point into the lower arena, the hooded caster's and the melee fighter's fights, back",
+     kRoad12Parts, kRoad12Frames, kRoad12Play, true, kRoad12Checkpoints},
 };
 
 constexpr const RoadSegment* FindRoadSegment(std::string_view name) {
