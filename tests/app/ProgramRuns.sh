@@ -321,6 +321,18 @@ road_checks_12() {
   felled NSenemy_0_120 NSdestroy_0_120 "the melee fighter"
   saved_at 7 3264 3216
 }
+road_checks_13() {
+  # The run saved with the lower arena's bosses felled, continued, never
+  # lost: up the r and t columns, and the run saved beside the warp.
+  never_lost
+  saved_at 7 4064 2480
+}
+road_checks_14() {
+  # The run saved beside the warp, continued, never lost: up the I, J and S
+  # columns, and the run saved beside the upper warp.
+  never_lost
+  saved_at 7 2112 1040
+}
 
 case $case_name in
 splash)

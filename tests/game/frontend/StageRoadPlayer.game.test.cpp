@@ -1186,6 +1186,28 @@ protected:
             out.push_back(defeat);
             AddSave(out, "back to cell r's save point", 3264, 3216);
         }
+        if (name == "13") {
+            // From that save, the lower arena's bosses felled: the saved
+            // run continued; up the r column, east along the row above to
+            // the t column and up it, and west to the save point beside the
+            // warp of that row, which saves the run.
+            AddContinued(out);
+            AddSave(out, "up the r and t columns to the save point beside the warp", 4064, 2480);
+        }
+        if (name == "14") {
+            // From that save: the saved run continued; up the I, J and S
+            // columns and along the row past the warp to its save point,
+            // which saves the run.
+            AddContinued(out);
+            AddSave(out, "up the I, J and S columns to the save point beside the upper warp", 2112, 1040);
+        }
+        if (name == "15") {
+            // From that save: the saved run continued; along the row past
+            // entry 2 and the exit into room 5 to the U column, up it to the
+            // save point before the upper arena, which saves the run.
+            AddContinued(out);
+            AddSave(out, "east and up the U column to the save point before the upper arena", 4800, 688);
+        }
         return out;
     }
     // The saved run continued from the save-slot screen, until she stands

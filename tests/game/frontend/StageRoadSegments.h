@@ -36,6 +36,8 @@
 #include "StageRoad10.h"
 #include "StageRoad11.h"
 #include "StageRoad12.h"
+#include "StageRoad13.h"
+#include "StageRoad14.h"
 
 namespace fronttest {
 
@@ -165,6 +167,21 @@ constexpr int32_t kRoad11Checkpoints[] = {kRoad11Play + 60, kRoad11Frames - 12};
 constexpr std::span<const RoadKey> kRoad12Parts[] = {kRoad12Keys};
 constexpr int32_t kRoad12Checkpoints[] = {kRoad12Play + 60, 2000, 12370, 12700, 23760, kRoad12Frames - 12};
 
+// The thirteenth: from that save, the lower arena's bosses felled, the
+// saved run continued; up the r column, east along the row above to the t
+// column and up it, and west to the save point beside that row's warp,
+// which saves the run. Its checkpoints: she stands at the save point, and
+// at the next once it has saved.
+constexpr std::span<const RoadKey> kRoad13Parts[] = {kRoad13Keys};
+constexpr int32_t kRoad13Checkpoints[] = {kRoad13Play + 60, kRoad13Frames - 12};
+
+// The fourteenth: from that save, the saved run continued; up the I, J and
+// S columns and along the row to the save point beside the upper warp,
+// which saves the run. Its checkpoints: she stands at the save point, and
+// at the next once it has saved.
+constexpr std::span<const RoadKey> kRoad14Parts[] = {kRoad14Keys};
+constexpr int32_t kRoad14Checkpoints[] = {kRoad14Play + 60, kRoad14Frames - 12};
+
 constexpr RoadSegment kRoadSegments[] = {
     {"01", "from the boot screen through room 5 to room 6's first save point", kRoad01Parts, kRoad01Frames, 0, false,
      kRoad01Checkpoints},
@@ -190,6 +207,10 @@ constexpr RoadSegment kRoadSegments[] = {
      kRoad11Frames, kRoad11Play, true, kRoad11Checkpoints},
     {"12", "from cell r's save point into the lower arena, the hooded caster's and the melee fighter's fights, back",
      kRoad12Parts, kRoad12Frames, kRoad12Play, true, kRoad12Checkpoints},
+    {"13", "from cell r's save point up the r and t columns to the save point beside the warp", kRoad13Parts,
+     kRoad13Frames, kRoad13Play, true, kRoad13Checkpoints},
+    {"14", "from the save point beside the warp up the I, J and S columns to the one beside the upper warp",
+     kRoad14Parts, kRoad14Frames, kRoad14Play, true, kRoad14Checkpoints},
 };
 
 constexpr const RoadSegment* FindRoadSegment(std::string_view name) {
