@@ -333,6 +333,12 @@ road_checks_14() {
   never_lost
   saved_at 7 2112 1040
 }
+road_checks_15() {
+  # The run saved beside the upper warp, continued, never lost: along the
+  # row and up the U column, and the run saved before the upper arena.
+  never_lost
+  saved_at 7 4800 688
+}
 
 case $case_name in
 splash)

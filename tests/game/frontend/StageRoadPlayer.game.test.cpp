@@ -1208,6 +1208,37 @@ protected:
             AddContinued(out);
             AddSave(out, "east and up the U column to the save point before the upper arena", 4800, 688);
         }
+        if (name == "16") {
+            // From that save: the saved run continued; west into the upper
+            // arena from its right, as its trigger expects (she is stopped,
+            // the hooded caster comes again, speaks and the walls close),
+            // and its fight until it falls; its defeat brings the winged
+            // boss over the floor, and that fight until it falls too. Then
+            // back east to the save point, which saves the run with both
+            // felled.
+            AddContinued(out);
+            AddWalk(out, "into the upper arena", 3820, 672, [this] { return Exists("NSenemy_0_110"); });
+            Step caster{"the hooded caster's second fight", Goal::Fight};
+            caster.bosses = {"NSenemy_0_110"};
+            caster.left = 3264;
+            caster.right = 4416;
+            caster.done = [this] { return Exists("NSenemy_0_100"); };
+            out.push_back(caster);
+            Step winged{"the winged boss's fight", Goal::Fight};
+            winged.bosses = {"NSenemy_0_100"};
+            winged.left = 3264;
+            winged.right = 4416;
+            winged.done = [this] { return Exists("NSdestroy_0_100"); };
+            out.push_back(winged);
+            Step defeat{"the winged boss's defeat", Goal::Wait};
+            defeat.done = [this] {
+                const std::vector<CInstance*> scroll = G().InstancesOf("scroll");
+                return !Exists("NSdestroy_0_100") && !Exists("boss_brock_ob") && !scroll.empty() &&
+                       Of(scroll[0], "wall_mode") == 0 && Free();
+            };
+            out.push_back(defeat);
+            AddSave(out, "back to the save point before the upper arena", 4800, 688);
+        }
         return out;
     }
     // The saved run continued from the save-slot screen, until she stands

@@ -38,6 +38,7 @@
 #include "StageRoad12.h"
 #include "StageRoad13.h"
 #include "StageRoad14.h"
+#include "StageRoad15.h"
 
 namespace fronttest {
 
@@ -182,6 +183,14 @@ constexpr int32_t kRoad13Checkpoints[] = {kRoad13Play + 60, kRoad13Frames - 12};
 constexpr std::span<const RoadKey> kRoad14Parts[] = {kRoad14Keys};
 constexpr int32_t kRoad14Checkpoints[] = {kRoad14Play + 60, kRoad14Frames - 12};
 
+// The fifteenth: from that save, the saved run continued; along the row
+// past entry 2 and the exit into room 5 to the U column, and up it to the
+// save point before the upper arena, which saves the run. Its
+// checkpoints: she stands at the save point, and at the next once it has
+// saved.
+constexpr std::span<const RoadKey> kRoad15Parts[] = {kRoad15Keys};
+constexpr int32_t kRoad15Checkpoints[] = {kRoad15Play + 60, kRoad15Frames - 12};
+
 constexpr RoadSegment kRoadSegments[] = {
     {"01", "from the boot screen through room 5 to room 6's first save point", kRoad01Parts, kRoad01Frames, 0, false,
      kRoad01Checkpoints},
@@ -211,6 +220,8 @@ constexpr RoadSegment kRoadSegments[] = {
      kRoad13Frames, kRoad13Play, true, kRoad13Checkpoints},
     {"14", "from the save point beside the warp up the I, J and S columns to the one beside the upper warp",
      kRoad14Parts, kRoad14Frames, kRoad14Play, true, kRoad14Checkpoints},
+    {"15", "from the save point beside the upper warp along the row and up the U column to the upper arena's",
+     kRoad15Parts, kRoad15Frames, kRoad15Play, true, kRoad15Checkpoints},
 };
 
 constexpr const RoadSegment* FindRoadSegment(std::string_view name) {
