@@ -1034,23 +1034,13 @@ protected:
             // there is not played.)
             AddWalk(out, "into the dragon's arena", 1150, 4640, [this] { return Exists("NSenemy_0_070"); });
             // The fight, until the dragon falls and its defeat takes over.
-            Step dragon{"the dragon's fight", Goal::Fight};
-            dragon.bosses = {"NSenemy_0_070"};
-            dragon.left = 720;
-            dragon.right = 1840;
-            dragon.done = [this] { return Exists("NSdestroy_0_070"); };
-            out.push_back(dragon);
+            AddFight(out, "the dragon's fight", {"NSenemy_0_070"}, 720, 1840,
+                     [this] { return Exists("NSdestroy_0_070"); });
             // Its defeat plays out (her keys its own meanwhile) and the
             // walls slide away; then back east out of the arena to the save
             // point she came from, which saves the run with the dragon
             // felled: the file the next segment starts from.
-            Step defeat{"the dragon's defeat", Goal::Wait};
-            defeat.done = [this] {
-                const std::vector<CInstance*> scroll = G().InstancesOf("scroll");
-                return !Exists("NSdestroy_0_070") && !Exists("boss_brock_ob") && !scroll.empty() &&
-                       Of(scroll[0], "wall_mode") == 0 && Free();
-            };
-            out.push_back(defeat);
+            AddDefeat(out, "the dragon's defeat", {"NSdestroy_0_070"});
             AddSave(out, "back to room 6's first save point", 2208, 4624);
         }
         if (name == "03") {
@@ -1080,23 +1070,13 @@ protected:
             // them falls and takes the other with it.
             AddContinued(out);
             AddWalk(out, "into the twins' arena", 6500, 3552, [this] { return Exists("boss_brock_ob"); });
-            Step twins{"the twins' fight", Goal::Fight};
-            twins.bosses = {"NSenemy_0_050", "NSenemy_0_060"};
-            twins.left = 5824;
-            twins.right = 6975;
-            twins.done = [this] { return Exists("NSdestroy_0_050") || Exists("NSdestroy_0_060"); };
-            out.push_back(twins);
+            AddFight(out, "the twins' fight", {"NSenemy_0_050", "NSenemy_0_060"}, 5824, 6975,
+                     [this] { return Exists("NSdestroy_0_050") || Exists("NSdestroy_0_060"); });
             // Their defeat plays out and the walls slide away; then west
             // through the door of the old wall into the host's cell, one
             // round at his dice table, and back east to the save point,
             // which saves the run with the twins felled.
-            Step defeat{"the twins' defeat", Goal::Wait};
-            defeat.done = [this] {
-                const std::vector<CInstance*> scroll = G().InstancesOf("scroll");
-                return !Exists("NSdestroy_0_050") && !Exists("NSdestroy_0_060") && !Exists("boss_brock_ob") &&
-                       !scroll.empty() && Of(scroll[0], "wall_mode") == 0 && Free();
-            };
-            out.push_back(defeat);
+            AddDefeat(out, "the twins' defeat", {"NSdestroy_0_050", "NSdestroy_0_060"});
             AddDice(out, 5400, 3568);
             AddSave(out, "back to the twins' save point", 7360, 3568);
         }
@@ -1165,25 +1145,11 @@ protected:
             // run with both felled.
             AddContinued(out);
             AddWalk(out, "into the lower arena", 1900, 3200, [this] { return Exists("NSenemy_0_110"); });
-            Step caster{"the hooded caster's fight", Goal::Fight};
-            caster.bosses = {"NSenemy_0_110"};
-            caster.left = 1344;
-            caster.right = 2496;
-            caster.done = [this] { return Exists("NSenemy_0_120"); };
-            out.push_back(caster);
-            Step fighter{"the melee fighter's fight", Goal::Fight};
-            fighter.bosses = {"NSenemy_0_120"};
-            fighter.left = 1344;
-            fighter.right = 2496;
-            fighter.done = [this] { return Exists("NSdestroy_0_120"); };
-            out.push_back(fighter);
-            Step defeat{"the melee fighter's defeat", Goal::Wait};
-            defeat.done = [this] {
-                const std::vector<CInstance*> scroll = G().InstancesOf("scroll");
-                return !Exists("NSdestroy_0_120") && !Exists("boss_brock_ob") && !scroll.empty() &&
-                       Of(scroll[0], "wall_mode") == 0 && Free();
-            };
-            out.push_back(defeat);
+            AddFight(out, "the hooded caster's fight", {"NSenemy_0_110"}, 1344, 2496,
+                     [this] { return Exists("NSenemy_0_120"); });
+            AddFight(out, "the melee fighter's fight", {"NSenemy_0_120"}, 1344, 2496,
+                     [this] { return Exists("NSdestroy_0_120"); });
+            AddDefeat(out, "the melee fighter's defeat", {"NSdestroy_0_120"});
             AddSave(out, "back to cell r's save point", 3264, 3216);
         }
         if (name == "13") {
@@ -1218,28 +1184,38 @@ protected:
             // felled.
             AddContinued(out);
             AddWalk(out, "into the upper arena", 3820, 672, [this] { return Exists("NSenemy_0_110"); });
-            Step caster{"the hooded caster's second fight", Goal::Fight};
-            caster.bosses = {"NSenemy_0_110"};
-            caster.left = 3264;
-            caster.right = 4416;
-            caster.done = [this] { return Exists("NSenemy_0_100"); };
-            out.push_back(caster);
-            Step winged{"the winged boss's fight", Goal::Fight};
-            winged.bosses = {"NSenemy_0_100"};
-            winged.left = 3264;
-            winged.right = 4416;
-            winged.done = [this] { return Exists("NSdestroy_0_100"); };
-            out.push_back(winged);
-            Step defeat{"the winged boss's defeat", Goal::Wait};
-            defeat.done = [this] {
-                const std::vector<CInstance*> scroll = G().InstancesOf("scroll");
-                return !Exists("NSdestroy_0_100") && !Exists("boss_brock_ob") && !scroll.empty() &&
-                       Of(scroll[0], "wall_mode") == 0 && Free();
-            };
-            out.push_back(defeat);
+            AddFight(out, "the hooded caster's second fight", {"NSenemy_0_110"}, 3264, 4416,
+                     [this] { return Exists("NSenemy_0_100"); });
+            AddFight(out, "the winged boss's fight", {"NSenemy_0_100"}, 3264, 4416,
+                     [this] { return Exists("NSdestroy_0_100"); });
+            AddDefeat(out, "the winged boss's defeat", {"NSdestroy_0_100"});
             AddSave(out, "back to the save point before the upper arena", 4800, 688);
         }
         return out;
+    }
+    // A fight with `bosses` inside the arena's walls (her plans' places
+    // between left and right), until `done`.
+    void AddFight(std::vector<Step>& out, const char* what, std::vector<const char*> bosses, int32_t left,
+                  int32_t right, std::function<bool()> done) {
+        Step fight{what, Goal::Fight};
+        fight.bosses = std::move(bosses);
+        fight.left = left;
+        fight.right = right;
+        fight.done = std::move(done);
+        out.push_back(fight);
+    }
+    // A boss's defeat played out (her keys its own meanwhile): done once its
+    // defeat objects are gone, the arena's walls have slid away and she
+    // stands free.
+    void AddDefeat(std::vector<Step>& out, const char* what, std::vector<const char*> defeats) {
+        Step defeat{what, Goal::Wait};
+        defeat.done = [this, defeats] {
+            for (const char* d : defeats)
+                if (Exists(d)) return false;
+            const std::vector<CInstance*> scroll = G().InstancesOf("scroll");
+            return !Exists("boss_brock_ob") && !scroll.empty() && Of(scroll[0], "wall_mode") == 0 && Free();
+        };
+        out.push_back(defeat);
     }
     // The saved run continued from the save-slot screen, until she stands
     // free at the save point it was saved at.
