@@ -610,7 +610,7 @@ protected:
         // On a walk, a little more for the way made in the frames that are
         // played: else a way that waits and then runs scores as one that
         // runs at once, and each time only its wait is played.
-        if (Walking() && !fight) t.score += 0.25 * early;
+        if (Walking()) t.score += 0.25 * early;
         std::copy(plan.begin(), plan.begin() + n, t.plan);
         return t;
     }
@@ -1106,8 +1106,8 @@ protected:
             // past the rooted creature of cell e (its arms and shots across
             // the way cost her what the look-ahead weighs against the way
             // made), through the villains' cells (their scene played, its
-            // messages confirmed), up the z column into the row above and west to
-            // the save point in the cell below the lower arena.
+            // messages confirmed), up the z column into the row above and
+            // west to the save point in the cell below the lower arena.
             AddContinued(out);
             AddSave(out, "west along the row above to the lower arena's save point", 2240, 3568);
         }
@@ -1576,7 +1576,8 @@ protected:
         CInstance* her = Heroine();
         if (her == nullptr) return;
         for (CInstance* s : G().InstancesOf("scroll"))
-            std::printf("the camera: mode %.0f at %.0f, %.0f\n", Of(s, "scroll_mode"), Of(s, "v_scrollx"), Of(s, "v_scrolly"));
+            std::printf("the camera: mode %.0f at %.0f, %.0f\n", Of(s, "scroll_mode"), Of(s, "v_scrollx"),
+                        Of(s, "v_scrolly"));
         for (CInstance* i : G().Instances()) {
             const double l = Of(i, "bbox_left"), t = Of(i, "bbox_top"), r = Of(i, "bbox_right"), b = Of(i, "bbox_bottom");
             const bool enemy = ObjectName(i).rfind("NSenemy", 0) == 0 && std::fabs(i->x - her->x) < 640 &&
