@@ -43,8 +43,8 @@
 #              (tests/game/frontend/StageRoad/<segment>.sav) in slot 0,
 #              which its keys continue from the save-slot screen, and she
 #              stands where that file says once the saved room starts.
-#              "stageroad" plays the first 3,000 frames of play (from the
-#              boot screen or from the save), "wholeroad" all of it, then
+#              "stageroad" plays the segment's first 3,000 frames (from
+#              the boot screen, with its save in the slot if it has one), "wholeroad" all of it, then
 #              the segment's own checks (below, road_checks_<segment>:
 #              what it picks up, saves, fells and enters) and, when the
 #              next segment starts from a save, that this segment leaves the

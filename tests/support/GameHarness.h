@@ -256,6 +256,10 @@ public:
     // --- the picture (LoadGame only) ------------------------------------------------
     // Frames are drawn through the software device. Before LoadGame.
     void DrawPixels() { m_drawPixels = true; }
+    // For a test that plays on past what the game only reads back to draw
+    // again (a captured screen cut into pieces): pixels read on the null
+    // device are no failure.
+    void AcceptPixelReads() { m_pixelReadReported = true; }
     // What the null device was asked to draw (null with DrawPixels or
     // before LoadGame).
     const GfxNullRecord* NullDeviceRecord() const;

@@ -1609,6 +1609,9 @@ TEST_F(StageRoadPlayer, TheSegmentIsPlayedFromItsSaveToItsEnd) {
     Load();
     GameHarness& game = G();
     game.FollowViews(true);
+    // A boss's defeat cuts the held screen into falling pieces: what it
+    // reads back is only drawn again, which the look-ahead needs not see.
+    game.AcceptPixelReads();
     // The road's recorded keys, each held as the record holds it.
     if (FromBoot()) {
         while (game.FrameCount() < kStageRoadFrames) {

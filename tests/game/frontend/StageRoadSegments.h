@@ -58,7 +58,9 @@ struct RoadSegment {
     std::span<const int32_t> checkpoints;
 };
 
-// The CI's share of a segment: its first frames of play from its save.
+// The CI's share of a segment: its first frames, from the boot screen
+// with its save in the slot (some 1,400 of them boot, title and slot
+// screen, which draw little; the rest its play).
 constexpr int32_t kRoadCiFrames = 3000;
 
 // The first segment: the road's own keys, the keys played after RETRY and

@@ -13,7 +13,7 @@
 // kk_front_road --road-segment-run <name> [ci]: prints what the observer
 // is told about the segment, "<last frame> <checkpoint,...|-> <from a save:
 // 1|0> <first frame of play> <the next segment from a save|->", with "ci"
-// the run cut short after the CI's share of its play (kRoadCiFrames).
+// the run cut short after the CI's share of its frames (kRoadCiFrames).
 // Exit code 0 on success, 1 when a file cannot be written.
 #include <algorithm>
 #include <array>
@@ -76,7 +76,7 @@ bool WriteRecord(const Frames& frames, const std::string& path) {
 
 // The segment's line for the observer.
 void SegmentRun(const RoadSegment& s, bool ci) {
-    const int32_t last = ci ? std::min(s.frames, s.play + kRoadCiFrames) - 1 : s.frames - 1;
+    const int32_t last = ci ? std::min(s.frames, kRoadCiFrames) - 1 : s.frames - 1;
     std::string stops;
     for (int32_t frame : s.checkpoints)
         if (frame <= last) stops += (stops.empty() ? "" : ",") + std::to_string(frame);
