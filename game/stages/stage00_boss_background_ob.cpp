@@ -3,7 +3,8 @@
 // When the stage task raises oben_wake it plays the awakening: the camera
 // pans to the arena through bursts of noise, a mist curtain comes down with
 // rumble, shakes and puffs, ten overlays flash at fixed moments of its
-// clock, a thunderbolt turns the sky red and the screen closes to black.
+// clock, a thunderbolt turns the sky red and the screen closes to black;
+// then the game goes on into the ending (a demo into room 9).
 // Its pictures are drawn in stage00_boss_background_draw.cpp.
 //
 // Must stay true: the clock (oben_wake_count) only runs once the camera's
@@ -43,14 +44,17 @@ using namespace game::scripts;
 using namespace game::stage00;
 
 game::Builtin fn_room_goto("room_goto"), fn_min("min"), fn_max("max");
-game::Var music_volume("music_volume"), volume_1038("volume_1038"), is_demo("is_demo"), des("des"),
-    set_alpha("set_alpha");
+game::Var music_volume("music_volume"), volume_1038("volume_1038"), is_demo("is_demo"),
+    mapchange_pos("mapchange_pos"), des("des"), set_alpha("set_alpha");
 
 constexpr double kParallax = 0.25;
 constexpr double kNoiseStart = 218, kNoiseEnd = 219, kFlashSound = 47, kOverlay5Sound = 63;
 constexpr double kThunderSounds[] = {76, 66, 25};
 constexpr double kDemoEndClock = 1800;
 constexpr int32_t kDemoEndRoom = 9;
+// The full game's closing goes on into the ending, the full one
+// (mapchange_pos 0).
+constexpr int32_t kEndingRoom = 11;
 
 double Clock(Ev& e) {
     return e[oben_wake_count];
@@ -168,8 +172,10 @@ void Timeline(Ev& e) {
     if (at(1500)) SwitchOn(e, 9);
     if (Ge(c, 1500) && Lt(e[oben_wake_black], 1)) e[oben_wake_black] += 0.01;
     if (at(1600)) SwitchOn(e, 10);
-    if (at(kDemoEndClock) && Eq(global[is_demo], 2)) {
-        e.call(fn_room_goto, kDemoEndRoom);
+    if (at(kDemoEndClock)) {
+        const bool demo = Eq(global[is_demo], 2);
+        if (!demo) global[mapchange_pos] = 0;
+        e.call(fn_room_goto, demo ? kDemoEndRoom : kEndingRoom);
         global[music_play] = "0";
     }
 }

@@ -259,18 +259,24 @@ TEST_F(SceneryTest, HerTimeStopFreezesTheClockAndTheOverlaysButNotTheTrack) {
     EXPECT_EQ(X(Arena()), kArenaX + 100) << "a quarter of the view's move";
 }
 
-TEST_F(SceneryTest, At1800TheDemoLeavesForRoom9Only) {
+// At 1800 the closing leaves the room: the demo for room 9, the full game
+// for the ending room and its full ending; never again after.
+TEST_F(SceneryTest, At1800TheDemoLeavesForRoom9AndTheGameForTheEnding) {
     game.Set(Camera(), "v_scrollx", Real(kArenaX));
     game.Set(Arena(), "oben_wake", Real(1));
-    for (double demo : {0.0, 2.0}) {
+    for (double demo : {0.0, 1.0, 2.0}) {
         game.SetGlobal("is_demo", Real(demo));
         game.SetGlobal("music_play", Text("bgm00"));
+        game.SetGlobal("mapchange_pos", Real(3));
         game.Set(Arena(), "oben_wake_count", Real(1799));
         game.calls.clear();
         ArenaStep();
         EXPECT_EQ(game.TakeCalls("room_goto"),
-                  demo == 2 ? std::vector<std::string>{"room_goto(9)"} : std::vector<std::string>{});
-        EXPECT_TRUE(vsl::Equal(game.GetGlobal("music_play"), Text(demo == 2 ? "0" : "bgm00")));
+                  std::vector<std::string>{demo == 2 ? "room_goto(9)" : "room_goto(11)"});
+        EXPECT_TRUE(vsl::Equal(game.GetGlobal("music_play"), Text("0")));
+        EXPECT_TRUE(vsl::Equal(game.GetGlobal("mapchange_pos"), Real(demo == 2 ? 3 : 0)));
+        ArenaStep();
+        EXPECT_TRUE(game.TakeCalls("room_goto").empty()) << "once, at 1800";
     }
 }
 
