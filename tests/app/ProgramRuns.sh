@@ -339,6 +339,31 @@ road_checks_15() {
   never_lost
   saved_at 7 4800 688
 }
+road_checks_16() {
+  # The run saved before the upper arena, continued, never lost: west into
+  # it, the hooded caster's second fight until it falls (its defeat brings
+  # the winged boss), the winged boss's fight until it falls, and the run
+  # saved again at the save point before the arena.
+  never_lost
+  grep -q " create NSenemy_0_110 " observe.log || fail "the hooded caster never came"
+  felled NSenemy_0_100 NSdestroy_0_100 "the winged boss"
+  saved_at 7 4800 688
+}
+road_checks_17() {
+  # The run saved before the upper arena with both its bosses felled,
+  # continued, never lost: west through the open arena into the third
+  # stage's room, and the run saved at the save point at its start.
+  never_lost
+  entered 8
+  saved_at 8 3280 3888
+}
+road_checks_18() {
+  # The run saved at the third stage's start, continued, never lost: up the
+  # a, b, v and p columns, and the run saved at the save point below the
+  # beast's arena.
+  never_lost
+  saved_at 8 2240 2480
+}
 
 case $case_name in
 splash)

@@ -130,6 +130,7 @@ struct Point {
 constexpr int32_t kHorizon = 120, kCommit = 30, kTries = 28, kBatches = 3;
 constexpr int32_t kFanFrames = 620, kFanTries = 84, kFanRounds = 8, kLongest = 640;
 constexpr int32_t kGameOverRoom = 4;
+constexpr int32_t kEndingRoom = 11;
 constexpr int32_t kRerouteAfter = 1200; // frames without a stop reached before a way is found again
 
 // What a step of a segment asks of her.
@@ -1191,6 +1192,76 @@ protected:
             AddDefeat(out, "the winged boss's defeat", {"NSdestroy_0_100"});
             AddSave(out, "back to the save point before the upper arena", 4800, 688);
         }
+        if (name == "17") {
+            // From that save, both of the upper arena's bosses felled: the
+            // saved run continued; west through the open arena to the exit
+            // into the third stage's room, and to the save point at its
+            // start, which saves the run.
+            AddContinued(out);
+            AddExit(out, "west through the upper arena to the exit into room 8", 3136, 640, 8);
+            AddSave(out, "to room 8's first save point", 3280, 3888);
+        }
+        if (name == "18") {
+            // From room 8's first save point: the saved run continued; up
+            // the a, b, v and p columns to the save point in the cell below
+            // the four-legged beast's arena, which saves the run.
+            AddContinued(out);
+            AddSave(out, "up the a, b, v and p columns to the save point below the beast's arena", 2240, 2480);
+        }
+        if (name == "19") {
+            // From that save: the saved run continued; up the s column into
+            // the beast's arena, as its trigger expects (west of x 2192 in
+            // it), and its fight until it falls; its defeat played out and
+            // the walls slid away, back down to the save point, which saves
+            // the run with the beast felled.
+            AddContinued(out);
+            AddWalk(out, "into the beast's arena", 2100, 2064, [this] { return Exists("NSenemy_0_130"); });
+            // The beast's body (130a) holds its hit points and plays its
+            // own defeat (its rings), and is gone once that is over.
+            AddFight(out, "the four-legged beast's fight", {"NSenemy_0_130a"}, 1344, 2496,
+                     [this] { return Exists("boss_destroy_ring"); });
+            AddDefeat(out, "the beast's defeat", {"NSenemy_0_130a"});
+            AddSave(out, "back to the save point below the beast's arena", 2240, 2480);
+        }
+        if (name == "20") {
+            // From that save, the beast felled: the saved run continued;
+            // east into the f column's bottom cell from e, its event played
+            // and its messages confirmed, and on east through g and h to the
+            // save point beside the warp of the middle row, which saves the
+            // run.
+            AddContinued(out);
+            AddSave(out, "east through the f column's event to the save point beside the middle warp", 6592, 2480);
+        }
+        if (name == "21") {
+            // From that save: the saved run continued; up the j, m and B
+            // columns through the second event's cell, and down through A,
+            // E, f and G to the save point in the cell before the sword
+            // fighter's arena, which saves the run.
+            AddContinued(out);
+            AddSave(out, "east and down to the save point before the sword fighter's arena", 11840, 2864);
+        }
+        if (name == "22") {
+            // From that save: the saved run continued; east into the sword
+            // fighter's arena, as its trigger expects (walked right to x
+            // 12672), and its fight until it falls. Its defeat's line
+            // confirmed, the closing in the first stage's room plays out and
+            // the game goes into the ending, whose staff roll runs to its
+            // last block.
+            AddContinued(out);
+            AddWalk(out, "into the sword fighter's arena", 12720, 2800, [this] { return Exists("NSenemy_0_140"); });
+            AddFight(out, "the sword fighter's fight", {"NSenemy_0_140"}, 12224, 13376,
+                     [this] { return Exists("NSdestroy_0_140"); });
+            Step ending{"the sword fighter's defeat, the closing and the ending's staff roll", Goal::Wait};
+            ending.done = [this] {
+                const std::vector<CInstance*> roll = G().InstancesOf("ending_system");
+                // The roll reads its first block at step 180; once no line
+                // is left it reads none, and no block stands.
+                return Room_Current() == kEndingRoom && !roll.empty() && Of(roll[0], "count") > 180 &&
+                       Of(roll[0], "read_on") == 0 && Of(roll[0], "text_line") == 0 &&
+                       Of(roll[0], "text_end") == 0;
+            };
+            out.push_back(ending);
+        }
         return out;
     }
     // A fight with `bosses` inside the arena's walls (her plans' places
@@ -1723,6 +1794,8 @@ TEST_F(StageRoadPlayer, TheSegmentIsPlayedFromItsSaveToItsEnd) {
     // program's run of this segment checks that it writes the same file).
     char next[16];
     std::snprintf(next, sizeof next, "%02d", std::atoi(segment.c_str()) + 1);
+    // The road's last segment ends in the ending, with nothing saved.
+    if (StepsOf(next).empty()) return;
     ASSERT_TRUE(filestest::Exists(Save("game0.sav"))) << "nothing saved into slot 0";
     filestest::WriteAll(BaselineFolder() + "StageRoad/" + next + ".sav", filestest::ReadAll(Save("game0.sav")));
     Note((std::string("written, and the save of segment ") + next).c_str());

@@ -39,6 +39,9 @@
 #include "StageRoad13.h"
 #include "StageRoad14.h"
 #include "StageRoad15.h"
+#include "StageRoad16.h"
+#include "StageRoad17.h"
+#include "StageRoad18.h"
 
 namespace fronttest {
 
@@ -193,6 +196,31 @@ constexpr int32_t kRoad14Checkpoints[] = {kRoad14Play + 60, kRoad14Frames - 12};
 constexpr std::span<const RoadKey> kRoad15Parts[] = {kRoad15Keys};
 constexpr int32_t kRoad15Checkpoints[] = {kRoad15Play + 60, kRoad15Frames - 12};
 
+// The sixteenth: from that save, the saved run continued; west into the
+// upper arena from its right, the hooded caster's coming again and its
+// fight, until it falls; its defeat brings the winged boss over the floor,
+// and that fight until it falls too; then back east to the save point, which
+// saves the run. Its checkpoints: she stands at the save point, the walls
+// closed, the caster's fall and the winged boss come, the winged boss's
+// fall, and she stands at the save point once it has saved.
+constexpr std::span<const RoadKey> kRoad16Parts[] = {kRoad16Keys};
+constexpr int32_t kRoad16Checkpoints[] = {kRoad16Play + 60, 2000, 12700, 29100, kRoad16Frames - 12};
+
+// The seventeenth: from that save, both of the upper arena's bosses felled,
+// the saved run continued; west through the open arena to the exit into the
+// third stage's room, and to the save point at its start, which saves the
+// run. Its checkpoints: she stands at the save point, she is in room 8, and
+// she stands at its first save point once it has saved.
+constexpr std::span<const RoadKey> kRoad17Parts[] = {kRoad17Keys};
+constexpr int32_t kRoad17Checkpoints[] = {kRoad17Play + 60, 2100, kRoad17Frames - 12};
+
+// The eighteenth: from room 8's first save point, the saved run continued;
+// up the a, b, v and p columns to the save point in the cell below the four-
+// legged beast's arena, which saves the run. Its checkpoints: she stands at
+// the save point, and she stands at the next one once it has saved.
+constexpr std::span<const RoadKey> kRoad18Parts[] = {kRoad18Keys};
+constexpr int32_t kRoad18Checkpoints[] = {kRoad18Play + 60, kRoad18Frames - 12};
+
 constexpr RoadSegment kRoadSegments[] = {
     {"01", "from the boot screen through room 5 to room 6's first save point", kRoad01Parts, kRoad01Frames, 0, false,
      kRoad01Checkpoints},
@@ -224,6 +252,12 @@ constexpr RoadSegment kRoadSegments[] = {
      kRoad14Parts, kRoad14Frames, kRoad14Play, true, kRoad14Checkpoints},
     {"15", "from the save point beside the upper warp along the row and up the U column to the upper arena's",
      kRoad15Parts, kRoad15Frames, kRoad15Play, true, kRoad15Checkpoints},
+    {"16", "from the save point before the upper arena through the caster's and the winged boss's fights, back",
+     kRoad16Parts, kRoad16Frames, kRoad16Play, true, kRoad16Checkpoints},
+    {"17", "from the save point before the upper arena through it into the third stage's room, to its save point",
+     kRoad17Parts, kRoad17Frames, kRoad17Play, true, kRoad17Checkpoints},
+    {"18", "from room 8's first save point up the a, b, v and p columns to the save point below the beast's arena",
+     kRoad18Parts, kRoad18Frames, kRoad18Play, true, kRoad18Checkpoints},
 };
 
 constexpr const RoadSegment* FindRoadSegment(std::string_view name) {
