@@ -403,8 +403,8 @@ protected:
         if (Busy()) return frame % 14 < 7 ? (HelpOpen() ? kJump : kSword) : 0;
         // A shop that opens on a walk elsewhere is left with cancel.
         if (Exists("purchase")) return frame % 14 < 7 ? kJump : 0;
-        // Her spirit's element turned over where the boss she aims at shrugs
-        // off the one she has and not the other.
+        // Her spirit's element turned over where the other strikes the boss
+        // she aims at harder.
         if (WrongElement()) return kSwitch;
         const Keys walk = Walking() ? WalkWish(w.dir == 6 ? w.to : 10, w.dir == 6 ? w.lead : 0) : 0;
         // On the way the sword is for enemies only: it would strike the
@@ -1526,17 +1526,26 @@ protected:
         CInstance* boss = NearestBoss();
         return boss != nullptr && Of(boss, "enemy_hp") > 0 ? boss : nullptr;
     }
-    // The boss she aims at takes nothing from her element (its resistance
-    // 0 there, the wind's entry 2, the fire's 1) and something from the
-    // other, and her spirit can turn over.
+    // Her spirit can turn over, and the other element strikes the boss she
+    // aims at harder by a tenth or more: its resistance entry (wind reads
+    // entry 2, fire entry 1; 0 shrugs it off, 5 is even, a step of one a
+    // fifth more or less) times its own dice and extra item (half again
+    // each), as a hit of hers reckons them.
     bool WrongElement() {
         if (!Fighting() || Global("exaction") < 1) return false;
         CInstance* boss = AimedBoss();
         const double element = Global("attribute");
-        if (boss == nullptr || element < 0) return false;
-        const double mine = Of(boss, "attri_array", element == 0 ? 2 : 1);
-        const double other = Of(boss, "attri_array", element == 0 ? 1 : 2);
-        return mine == 0 && other != 0;
+        const std::vector<CInstance*> gauge = G().InstancesOf("gauge");
+        if (boss == nullptr || element < 0 || gauge.empty()) return false;
+        const auto strength = [&](bool wind) {
+            const double entry = Of(boss, "attri_array", wind ? 2 : 1);
+            if (entry == 0) return 0.0;
+            const double dice = Of(gauge[0], wind ? "dice_D" : "dice_E");
+            const double extra = Global(wind ? "exitem_A" : "exitem_B");
+            return (1 + (entry - 5) * 0.2) * (1 + 0.5 * dice + 0.5 * extra);
+        };
+        const double mine = strength(element == 0), other = strength(element != 0);
+        return other > 0 && other > 1.1 * mine;
     }
     // A fight's own ways at a boss that floats: under it and up with both
     // jumps, swinging all the way; or off to a stand-off as far as it floats
