@@ -364,6 +364,15 @@ road_checks_18() {
   never_lost
   saved_at 8 2240 2480
 }
+road_checks_19() {
+  # The run saved below the beast's arena, continued, never lost: up into
+  # the arena, the beast's fight until it falls (its body plays its own
+  # defeat, its rings), and the run saved again at the save point below the
+  # arena.
+  never_lost
+  felled NSenemy_0_130a boss_destroy_ring "the four-legged beast"
+  saved_at 8 2240 2480
+}
 
 case $case_name in
 splash)

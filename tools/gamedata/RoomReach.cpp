@@ -566,14 +566,26 @@ std::vector<std::string> RoomReach::Route(double x, double y, double dx, double 
         if (std::fabs(s.x - x) <= dx && s.y >= y - above && s.y <= y + below) found = static_cast<int32_t>(i);
     }
     std::vector<std::string> lines;
+    // The way the walk being gathered heads (-1 left, 1 right, 0 not yet
+    // known), read backwards from its end.
+    int32_t heading = 0;
     for (int32_t i = found; i >= 0; i = standing_[static_cast<size_t>(i)].from) {
         const State& s = standing_[static_cast<size_t>(i)];
         char line[200];
         if (s.from < 0) {
             std::snprintf(line, sizeof line, "start at %.0f, %.0f", s.x, s.y);
         } else if (s.how == 0) {
-            // Steps in a row make one walk.
-            if (!lines.empty() && lines.back().rfind("walk", 0) == 0) continue;
+            // Steps in a row make one walk, as long as they head one way: where
+            // they turn back (off a ledge and back under it) the turn is a
+            // walk's end of its own.
+            const double from = standing_[static_cast<size_t>(s.from)].x;
+            const int32_t step = s.x > from ? 1 : s.x < from ? -1 : 0;
+            const bool walking = !lines.empty() && lines.back().rfind("walk", 0) == 0;
+            if (walking && (step == 0 || heading == 0 || step == heading)) {
+                if (heading == 0) heading = step;
+                continue;
+            }
+            heading = step;
             std::snprintf(line, sizeof line, "walk to %.0f, %.0f", s.x, s.y);
         } else if (s.how < 0) {
             if (!lines.empty() && lines.back().rfind("ride", 0) == 0) continue;

@@ -42,6 +42,7 @@
 #include "StageRoad16.h"
 #include "StageRoad17.h"
 #include "StageRoad18.h"
+#include "StageRoad19.h"
 
 namespace fronttest {
 
@@ -221,6 +222,16 @@ constexpr int32_t kRoad17Checkpoints[] = {kRoad17Play + 60, 2100, kRoad17Frames 
 constexpr std::span<const RoadKey> kRoad18Parts[] = {kRoad18Keys};
 constexpr int32_t kRoad18Checkpoints[] = {kRoad18Play + 60, kRoad18Frames - 12};
 
+// The nineteenth: from that save, the saved run continued; up the s column
+// into the four-legged beast's arena, as its trigger expects, and its fight
+// until it falls (her spirit's element turned over to whichever strikes it
+// harder); its defeat played out and the walls slid away, back down past the
+// mound to the save point, which saves the run. Its checkpoints: she stands
+// at the save point, the beast risen, its fall, and she stands at the save
+// point once it has saved.
+constexpr std::span<const RoadKey> kRoad19Parts[] = {kRoad19Keys};
+constexpr int32_t kRoad19Checkpoints[] = {kRoad19Play + 60, 2400, 23010, kRoad19Frames - 12};
+
 constexpr RoadSegment kRoadSegments[] = {
     {"01", "from the boot screen through room 5 to room 6's first save point", kRoad01Parts, kRoad01Frames, 0, false,
      kRoad01Checkpoints},
@@ -258,6 +269,8 @@ constexpr RoadSegment kRoadSegments[] = {
      kRoad17Parts, kRoad17Frames, kRoad17Play, true, kRoad17Checkpoints},
     {"18", "from room 8's first save point up the a, b, v and p columns to the save point below the beast's arena",
      kRoad18Parts, kRoad18Frames, kRoad18Play, true, kRoad18Checkpoints},
+    {"19", "from the save point below the beast's arena through the four-legged beast's fight, back",
+     kRoad19Parts, kRoad19Frames, kRoad19Play, true, kRoad19Checkpoints},
 };
 
 constexpr const RoadSegment* FindRoadSegment(std::string_view name) {
