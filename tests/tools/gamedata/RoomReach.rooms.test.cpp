@@ -4,6 +4,7 @@
 // watched zone, and the line her feet may not rise above.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,29 @@ TEST(RoomReach, ACarrierTakesHerWhereNoJumpDoesAndALiftOnlyLetsHerOffAtItsStops)
             EXPECT_TRUE(RouteRides(reach, 800, 320));
         }
     }
+}
+
+// A shelf (row 12, columns 5 to 30, its top at y 384) sealed at its left
+// end by a wall down to the floor (column 4): from its left part the way to
+// the floor under it goes right off its end and back left beneath it, and
+// the way says where it turns, not only where it ends.
+TEST(RoomReach, AWayThatTurnsBackEndsAWalkAtItsTurn) {
+    const LevelCells level = Level({{5, 12, 30, 12}, {4, 12, 4, 17}});
+    RoomReach reach(level, Body());
+    reach.Walk({{200, 384}});
+    const std::vector<std::string> route = reach.Route(300, 576, 24, 4, 4);
+    ASSERT_GE(route.size(), 3u);
+    double x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(route.back().c_str(), "walk to %lf, %lf", &x, &y), 2) << route.back();
+    EXPECT_NEAR(x, 300, 24);
+    EXPECT_EQ(y, 576);
+    // Before it, a stop past the shelf's end (x 992), from which the walk
+    // heads back left.
+    const std::string& turn = route[route.size() - 2];
+    const size_t to = turn.rfind(" to ");
+    ASSERT_NE(to, std::string::npos) << turn;
+    ASSERT_EQ(std::sscanf(turn.c_str() + to + 4, "%lf, %lf", &x, &y), 2) << turn;
+    EXPECT_GT(x, 992) << turn;
 }
 
 // Two pits she cannot climb out of: each start reaches its own only, both
