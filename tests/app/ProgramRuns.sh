@@ -627,9 +627,14 @@ stageroad.*|wholeroad.*)
   # A new segment's golden frames are recorded into a folder of its own.
   if [ "${KK_RECORD_BASELINE:-}" = 1 ]; then mkdir -p "$goldens" || fail "cannot make $goldens"; fi
   stopped() { has_line road.log "^stop $1\$" || gone "$pid"; }
+  # Some ten frames a second at the least from one checkpoint to the next,
+  # as for the run's end below.
+  since=0
   for frame in ${checkpoints//,/ }; do
     [ "$frame" = - ] && break
-    wait_for 900 stopped "$frame" || { kill -KILL $pid 2>/dev/null; fail "the road never reached checkpoint $frame"; }
+    wait_for $((300 + (frame - since) / 10)) stopped "$frame" ||
+      { kill -KILL $pid 2>/dev/null; fail "the road never reached checkpoint $frame"; }
+    since=$frame
     gone "$pid" && fail "the program ended before checkpoint $frame"
     # The held frame is on the window once the server has taken it.
     seen=""
