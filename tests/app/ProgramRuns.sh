@@ -627,12 +627,13 @@ stageroad.*|wholeroad.*)
   # A new segment's golden frames are recorded into a folder of its own.
   if [ "${KK_RECORD_BASELINE:-}" = 1 ]; then mkdir -p "$goldens" || fail "cannot make $goldens"; fi
   stopped() { has_line road.log "^stop $1\$" || gone "$pid"; }
-  # Some ten frames a second at the least from one checkpoint to the next,
-  # as for the run's end below.
+  # Some four frames a second at the least from one checkpoint to the next
+  # and on to the run's end: the sanitizer build on a busy machine plays a
+  # crowded fight's frames at five a second.
   since=0
   for frame in ${checkpoints//,/ }; do
     [ "$frame" = - ] && break
-    wait_for $((300 + (frame - since) / 10)) stopped "$frame" ||
+    wait_for $((300 + (frame - since) / 4)) stopped "$frame" ||
       { kill -KILL $pid 2>/dev/null; fail "the road never reached checkpoint $frame"; }
     since=$frame
     gone "$pid" && fail "the program ended before checkpoint $frame"
@@ -642,9 +643,7 @@ stageroad.*|wholeroad.*)
     wait_for 10 shown || { kill -KILL $pid 2>/dev/null; fail "checkpoint $frame: the window differs from its golden frame: $seen (see $work/$frame.ppm)"; }
     kill -USR1 $pid
   done
-  # Some ten frames a second at the least in the sanitizer build, on a busy
-  # machine.
-  if ! wait_for $((300 + last / 10)) gone $pid; then
+  if ! wait_for $((300 + (last - since) / 4)) gone $pid; then
     kill -KILL $pid; wait $pid 2>/dev/null
     fail "the program did not end after the road"
   fi
