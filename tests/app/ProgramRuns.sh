@@ -44,9 +44,10 @@
 #              which its keys continue from the save-slot screen, and she
 #              stands where that file says once the saved room starts.
 #              "stageroad" plays the segment's first 3,000 frames (from
-#              the boot screen, with its save in the slot if it has one), "wholeroad" all of it, then
-#              the segment's own checks (below, road_checks_<segment>:
-#              what it picks up, saves, fells and enters) and, when the
+#              the boot screen, with its save in the slot if it has one),
+#              "wholeroad" all of it, then the segment's own checks
+#              (below, road_checks_<segment>: what it picks up, saves,
+#              fells and enters) and, when the
 #              next segment starts from a save, that this segment leaves the
 #              next one's kept file in slot 0 (every entry but the date of
 #              the save; KK_RECORD_BASELINE=1 writes it instead). On every
@@ -371,6 +372,7 @@ road_checks_19() {
   # arena.
   never_lost
   felled NSenemy_0_130a boss_destroy_ring "the four-legged beast"
+  grep -q " destroy NSenemy_0_130a " observe.log || fail "the four-legged beast's defeat never ended (it was never removed)"
   saved_at 8 2240 2480
 }
 
