@@ -43,7 +43,8 @@ namespace game::stages::stage00_boss_background_ob {
 using namespace game::scripts;
 using namespace game::stage00;
 
-game::Builtin fn_room_goto("room_goto"), fn_min("min"), fn_max("max");
+game::Builtin fn_room_goto("room_goto"), fn_min("min"), fn_max("max"),
+    fn_variable_global_exists("variable_global_exists");
 game::Var music_volume("music_volume"), volume_1038("volume_1038"), is_demo("is_demo"),
     mapchange_pos("mapchange_pos"), des("des"), set_alpha("set_alpha");
 
@@ -173,7 +174,8 @@ void Timeline(Ev& e) {
     if (Ge(c, 1500) && Lt(e[oben_wake_black], 1)) e[oben_wake_black] += 0.01;
     if (at(1600)) SwitchOn(e, 10);
     if (at(kDemoEndClock)) {
-        const bool demo = Eq(global[is_demo], 2);
+        // Only a demo build sets the flag.
+        const bool demo = Truthy(e.call(fn_variable_global_exists, "is_demo")) && Eq(global[is_demo], 2);
         if (!demo) global[mapchange_pos] = 0;
         e.call(fn_room_goto, demo ? kDemoEndRoom : kEndingRoom);
         global[music_play] = "0";

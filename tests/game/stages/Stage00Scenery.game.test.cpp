@@ -67,7 +67,6 @@ protected:
         game.Set(One("stage00_task"), "map_string_temp", Text("x"));
         game.Set(One("gauge"), "flash_effect", Real(0));
         game.Set(One("audio_task"), "volume_1038", Real(0));
-        game.SetGlobal("is_demo", Real(0));
         for (const char* v : {"v_scrollx", "scroll_mode", "vertical_shake", "map_point_x", "map_point_y",
                               "left_room_end", "right_room_end", "bottom_room_end"})
             game.Set(Camera(), v, Real(0));
@@ -260,12 +259,14 @@ TEST_F(SceneryTest, HerTimeStopFreezesTheClockAndTheOverlaysButNotTheTrack) {
 }
 
 // At 1800 the closing leaves the room: the demo for room 9, the full game
-// for the ending room and its full ending; never again after.
+// (whose demo flag is never set, or is not 2) for the ending room and its
+// full ending; never again after.
 TEST_F(SceneryTest, At1800TheDemoLeavesForRoom9AndTheGameForTheEnding) {
     game.Set(Camera(), "v_scrollx", Real(kArenaX));
     game.Set(Arena(), "oben_wake", Real(1));
-    for (double demo : {0.0, 1.0, 2.0}) {
-        game.SetGlobal("is_demo", Real(demo));
+    for (double demo : {-1.0, 0.0, 1.0, 2.0}) {
+        SCOPED_TRACE(demo);
+        if (demo >= 0) game.SetGlobal("is_demo", Real(demo));
         game.SetGlobal("music_play", Text("bgm00"));
         game.SetGlobal("mapchange_pos", Real(3));
         game.Set(Arena(), "oben_wake_count", Real(1799));
