@@ -68,8 +68,8 @@ TEST_F(MessagePlaces, EachStoryMessageOpensInsideTheViewOnItsScenesCell) {
         double speakerX, speakerY; // where the scene's speaker stands
     } scenes[] = {
         {"#s00", 160, 4640},   {"#s01", 160, 4640},   // stage 0's opening, at her start
-        {"#s08", 11264, 2080}, {"#s05", 11600, 2080}, // boss 020's gate and arena
-        {"#s06", 11600, 2080}, {"#s07", 11600, 2080}, {"#s09", 6430, 1344},
+        {"#s05", 11600, 2080}, {"#s06", 11600, 2080}, {"#s07", 11600, 2080}, // boss 020's arena
+        {"#s09", 6430, 1344},
         {"#s12", 7200, 2048},  {"#s13", 7200, 2048},  {"#ra2", 5152, 1344},
         {"#s17", 6248, 3416},  {"#s20", 6560, 3520},  {"#s19", 1184, 4576}, // stage 1
         {"#s04", 5920, 4640},   // stage 0's mid-boss arena, where she stands as it wakes
@@ -119,6 +119,9 @@ TEST_F(MessagePlaces, EachSpeakersMessageStandsOverItsSpeakerInsideTheView) {
         {"#s34", obj_ex_villain01, 3600, 3872},     {"#s36", obj_ex_villain00, 3760, 3872},
         {"#s40", obj_player, 5936, 3168},           {"#s41", obj_ex_villain01, 6114, 3072},
         {"#s42", obj_player, 6032, 3168},           {"#s45", obj_NSenemy_0_140, 12800, 2784},
+        // Her "Who's there?" at boss 020's gate and again where the villain
+        // strikes the puppet in stage 3's f cell: over her in both.
+        {"#s08", obj_player, 11264, 2080},          {"#s08", obj_player, 5942, 3232},
     };
     for (const Scene& s : scenes) {
         SCOPED_TRACE(s.key);
