@@ -167,9 +167,10 @@ felled() {
   [ -n "$rose" ] || fail "$3 never rose (no $1 in frames 0 to $last)"
   grep -q " create $2 " observe.log || fail "$3 rose at frame $rose and was not felled by frame $last (no $2)"
 }
-# entered <room>: her road went into the room.
+# entered <room>: her road went into the room (the ending's rooms show no
+# heroine).
 entered() {
-  has_line road.log "^[0-9]* $1 [0-9]" || fail "she never walked into room $1 (frames 0 to $last)"
+  has_line road.log "^[0-9]* $1 " || fail "she never walked into room $1 (frames 0 to $last)"
 }
 # never_lost: no frame in the game-over room.
 never_lost() {
@@ -374,6 +375,32 @@ road_checks_19() {
   felled NSenemy_0_130a boss_destroy_ring "the four-legged beast"
   grep -q " destroy NSenemy_0_130a " observe.log || fail "the four-legged beast's defeat never ended (it was never removed)"
   saved_at 8 2240 2480
+}
+road_checks_20() {
+  # The run saved below the beast's arena, continued, never lost: the swords
+  # set in the rock whose points stood in her floor struck free by her
+  # arrows, and the run saved at the save point beside the middle warp.
+  never_lost
+  # Each sword torn free bursts three pieces from its gear's mount.
+  [ "$(grep -c " create gia_buhin_ob " observe.log)" -ge 6 ] || fail "the swords set in the rock never came free"
+  saved_at 8 6592 2480
+}
+road_checks_21() {
+  # The run saved beside the middle warp, continued, never lost, east and
+  # down to the save point before the sword fighter's arena, which saves the
+  # run.
+  never_lost
+  saved_at 8 11840 2864
+}
+road_checks_22() {
+  # The run saved before the sword fighter's arena, continued, never lost:
+  # the sword fighter risen and felled (its defeat under way), the closing
+  # played in the first stage's room, and the ending room entered (the last
+  # golden frame is the staff roll's last block).
+  never_lost
+  felled NSenemy_0_140 NSdestroy_0_140 "the sword fighter"
+  entered 5
+  entered 11
 }
 
 case $case_name in

@@ -519,7 +519,7 @@ protected:
             }
             const WayStop& stop = stops[walker.stop];
             return along + 100.0 * static_cast<double>(walker.stop) - std::hypot(stop.x - x, stop.y - y) +
-                   GateLift();
+                   GateLift() - 300.0 * static_cast<double>(StuckBlades().size());
         }
         default:
             return WayProgress(x, y);
@@ -727,6 +727,7 @@ protected:
                 plans.push_back(walk);
             }
         if (Walking()) AddAimPlans(plans);
+        if (Walking()) AddBladePlans(plans);
         if (fight) AddFightPlans(plans);
         while (static_cast<int32_t>(plans.size()) < kTries)
             plans.push_back(RandomPlan(rng, fight));
@@ -1616,6 +1617,66 @@ protected:
     double GateLift() {
         CInstance* g = GateAhead();
         return g == nullptr ? 0 : 2 * (Of(g, "temp_y") - Of(g, "y"));
+    }
+    // The swords set in the rock whose points still stick in the floor
+    // (pointing down, their gears not yet struck): each shuts the way
+    // under it until an arrow turns its gear and it comes free.
+    std::vector<CInstance*> StuckBlades() {
+        std::vector<CInstance*> stuck;
+        for (CInstance* s : G().InstancesOf("NSenemy_0_141"))
+            if (Of(s, "installation_mode") == 1 && Of(s, "landing") == 1 && Of(s, "drop_mode") == 0 &&
+                std::cos(Of(s, "set_dir") * 3.14159265358979 / 180) > 0)
+                stuck.push_back(s);
+        return stuck;
+    }
+    // The nearest stuck sword across her floor on the way to the stop.
+    CInstance* BladeAhead() {
+        CInstance* her = Heroine();
+        if (her == nullptr || walker.stop >= stops.size()) return nullptr;
+        const double x = Of(her, "x"), y = Of(her, "y"), to = stops[walker.stop].x;
+        CInstance* nearest = nullptr;
+        for (CInstance* s : StuckBlades()) {
+            const double l = Of(s, "bbox_left"), r = Of(s, "bbox_right");
+            const bool between = to > x ? l > x - 8 && l < x + 500 : r < x + 8 && r > x - 500;
+            if (!between || Of(s, "bbox_bottom") < y - 48 || Of(s, "bbox_top") > y) continue;
+            if (nearest == nullptr || std::fabs(l - x) < std::fabs(Of(nearest, "bbox_left") - x)) nearest = s;
+        }
+        return nearest;
+    }
+    // Ways to strike the gear of the sword ahead, which hangs over the
+    // blade: walk back to where a shot raised to its steepest meets it (give
+    // or take a little), draw the bow with its aim raised for a while, jump
+    // or not, let go and walk on.
+    void AddBladePlans(std::vector<std::vector<Want>>& plans) {
+        CInstance* blade = BladeAhead();
+        if (blade == nullptr) return;
+        const double gx = Of(blade, "start_x"), gy = Of(blade, "start_y"), y = Of(Heroine(), "y");
+        const bool east = gx > Of(Heroine(), "x");
+        for (int32_t k = 0; k < 12; ++k) {
+            std::vector<Want> plan(kHorizon);
+            const double off = std::uniform_int_distribution<int32_t>(-60, 60)(rng);
+            const auto stand = static_cast<int16_t>(gx + (east ? -1 : 1) * (y - 20 - gy + off));
+            const int32_t first = std::uniform_int_distribution<int32_t>(20, 60)(rng);
+            const int32_t draw = std::uniform_int_distribution<int32_t>(16, 40)(rng);
+            const int32_t up = std::uniform_int_distribution<int32_t>(8, draw)(rng);
+            const bool jump = std::uniform_int_distribution<int32_t>(0, 2)(rng) == 0;
+            for (int32_t f = 0; f < kHorizon; ++f) {
+                Want& w = plan[static_cast<size_t>(f)];
+                if (f < first) {
+                    w.dir = 5;
+                    w.to = stand;
+                } else if (f < first + draw) {
+                    w.bow = true;
+                    w.up = f < first + up;
+                    w.jump = jump && f < first + 14;
+                    w.dir = f < first + 2 ? (east ? 2 : 1) : 0;
+                } else {
+                    w.dir = 6;
+                    w.to = 10;
+                }
+            }
+            plans.push_back(plan);
+        }
     }
     // Ways to wind the gear of the gate ahead: stand or walk on a while,
     // then draw the bow (its aim raised or not for a while) and let it go,

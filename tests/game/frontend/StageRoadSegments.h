@@ -43,6 +43,9 @@
 #include "StageRoad17.h"
 #include "StageRoad18.h"
 #include "StageRoad19.h"
+#include "StageRoad20.h"
+#include "StageRoad21.h"
+#include "StageRoad22.h"
 
 namespace fronttest {
 
@@ -232,6 +235,39 @@ constexpr int32_t kRoad18Checkpoints[] = {kRoad18Play + 60, kRoad18Frames - 12};
 constexpr std::span<const RoadKey> kRoad19Parts[] = {kRoad19Keys};
 constexpr int32_t kRoad19Checkpoints[] = {kRoad19Play + 60, 2400, 23010, kRoad19Frames - 12};
 
+// The twentieth: from that save, the saved run continued; down past the
+// mound and east along the cells below the beast's arena into the f column's
+// bottom cell and its event (the villain strikes the puppet), then east
+// under the great swords set in the rock of the g cell, whose points stand
+// in the floor until her arrows strike their gears and they come free, and
+// on up the climbs to the save point beside the middle warp, which saves the
+// run. Its checkpoints: she stands at the save point, the swords come free
+// and swinging on their chains, she past them, and she stands at the save
+// point beside the warp once it has saved.
+constexpr std::span<const RoadKey> kRoad20Parts[] = {kRoad20Keys};
+constexpr int32_t kRoad20Checkpoints[] = {kRoad20Play + 60, 12330, 12440, kRoad20Frames - 12};
+
+// The twenty-first: from that save, the saved run continued; east along the
+// cells' floors past the middle of the stage, over the guards that fly there
+// (she waits for a way past them while her hit points are few), and down the
+// mound into the cell before the sword fighter's arena, to the save point
+// there, which saves the run. Its checkpoints: she stands at the save point,
+// she past the guards, and she stands at the save point before the arena
+// once it has saved.
+constexpr std::span<const RoadKey> kRoad21Parts[] = {kRoad21Keys};
+constexpr int32_t kRoad21Checkpoints[] = {kRoad21Play + 60, 25560, kRoad21Frames - 12};
+
+// The twenty-second and last: from that save, the saved run continued; east
+// up the step into the sword fighter's arena, as its trigger expects, and
+// its fight until it falls; its defeat's line confirmed, the closing in the
+// first stage's room plays out (the camera's pan to the arena, the curtain
+// of mist, the thunder and the black) and the game goes into the ending
+// room, whose staff roll runs to its last block. Its checkpoints: she stands
+// at the save point, the sword fighter risen, its fall, the closing's sky
+// red after the thunder, the staff roll's first block and its last.
+constexpr std::span<const RoadKey> kRoad22Parts[] = {kRoad22Keys};
+constexpr int32_t kRoad22Checkpoints[] = {kRoad22Play + 60, 1600, 7960, 10900, 11800, 14100};
+
 constexpr RoadSegment kRoadSegments[] = {
     {"01", "from the boot screen through room 5 to room 6's first save point", kRoad01Parts, kRoad01Frames, 0, false,
      kRoad01Checkpoints},
@@ -271,6 +307,12 @@ constexpr RoadSegment kRoadSegments[] = {
      kRoad18Parts, kRoad18Frames, kRoad18Play, true, kRoad18Checkpoints},
     {"19", "from the save point below the beast's arena through the four-legged beast's fight, back",
      kRoad19Parts, kRoad19Frames, kRoad19Play, true, kRoad19Checkpoints},
+    {"20", "from the save point below the beast's arena past the swords in the rock to the save point beside the middle warp",
+     kRoad20Parts, kRoad20Frames, kRoad20Play, true, kRoad20Checkpoints},
+    {"21", "from the save point beside the middle warp to the save point before the sword fighter's arena",
+     kRoad21Parts, kRoad21Frames, kRoad21Play, true, kRoad21Checkpoints},
+    {"22", "from the save point before the sword fighter's arena through its fight and the closing to the end of the staff roll",
+     kRoad22Parts, kRoad22Frames, kRoad22Play, true, kRoad22Checkpoints},
 };
 
 constexpr const RoadSegment* FindRoadSegment(std::string_view name) {
