@@ -58,6 +58,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <string>
 #include <utility>
@@ -1234,10 +1235,11 @@ protected:
             AddSave(out, "east through the f column's event to the save point beside the middle warp", 6592, 2480);
         }
         if (name == "21") {
-            // From that save: the saved run continued; up the j, m and B
-            // columns through the second event's cell, and down through A,
-            // E, f and G to the save point in the cell before the sword
-            // fighter's arena, which saves the run.
+            // From that save: the saved run continued; east along the way
+            // the room's walker finds (along the floors past the middle of
+            // the stage, not through the second event's cell or the shop)
+            // and down the mound to the save point in the cell before the
+            // sword fighter's arena, which saves the run.
             AddContinued(out);
             AddSave(out, "east and down to the save point before the sword fighter's arena", 11840, 2864);
         }
@@ -1625,7 +1627,7 @@ protected:
         std::vector<CInstance*> stuck;
         for (CInstance* s : G().InstancesOf("NSenemy_0_141"))
             if (Of(s, "installation_mode") == 1 && Of(s, "landing") == 1 && Of(s, "drop_mode") == 0 &&
-                std::cos(Of(s, "set_dir") * 3.14159265358979 / 180) > 0)
+                std::cos(Of(s, "set_dir") * std::numbers::pi / 180) > 0)
                 stuck.push_back(s);
         return stuck;
     }

@@ -264,6 +264,7 @@ TEST_F(SceneryTest, HerTimeStopFreezesTheClockAndTheOverlaysButNotTheTrack) {
 TEST_F(SceneryTest, At1800TheDemoLeavesForRoom9AndTheGameForTheEnding) {
     game.Set(Camera(), "v_scrollx", Real(kArenaX));
     game.Set(Arena(), "oben_wake", Real(1));
+    // -1: the flag never set (the full game).
     for (double demo : {-1.0, 0.0, 1.0, 2.0}) {
         SCOPED_TRACE(demo);
         if (demo >= 0) game.SetGlobal("is_demo", Real(demo));
