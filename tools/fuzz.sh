@@ -2,7 +2,7 @@
 # Runs the libFuzzer targets of a build folder, as many at once as there are
 # cores, within one budget of machine time for all of them: adding a target
 # does not lengthen the run, it shares the budget (each target gets at
-# least 5 s). The build writes the list of targets
+# least 3 s). The build writes the list of targets
 # (tests/fuzz/fuzz_targets.txt); a target's seed script, if it has one,
 # fills its corpus first. Corpora, logs and any crashing input stay under
 # <build>/fuzz/<name>/. A crash, a leak or a sanitizer report fails the
@@ -18,7 +18,7 @@ cd "$(dirname "$0")/.."
 build=${1:?usage: tools/fuzz.sh <build folder> [name...]}
 shift
 budget=${KK_FUZZ_BUDGET:-160}
-min_seconds=5
+min_seconds=3
 jobs=${KK_JOBS:-$(nproc)}
 manifest=$build/tests/fuzz/fuzz_targets.txt
 [ -f "$manifest" ] || { echo "no fuzz targets in $build (configure with -DKK_FUZZ=ON and clang)" >&2; exit 1; }

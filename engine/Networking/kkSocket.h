@@ -172,7 +172,10 @@ private:
 class SocketUse {
 public:
     explicit SocketUse(kkSocket* socket) : m_socket(socket) { ++socket->busy; }
-    ~SocketUse();
+    // Kept out of line: inlined into a caller that releases the socket while
+    // the use holds it (which only dooms it), g++ takes the release's delete
+    // for one that may already have happened and warns of a use after free.
+    [[gnu::noinline]] ~SocketUse();
     SocketUse(const SocketUse&) = delete;
     SocketUse& operator=(const SocketUse&) = delete;
 

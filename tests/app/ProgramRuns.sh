@@ -58,7 +58,10 @@
 #              the checkpoint's coarse golden frame
 #              (tests/game/frontend/StageRoad/<segment>/<frame>.coarse;
 #              KK_RECORD_BASELINE=1 writes them). Each checkpoint's window
-#              is kept beside the log as <frame>.ppm.
+#              is kept beside the log as <frame>.ppm. The game is the
+#              build's generated data file (<build dir>/tests/gamefile, which
+#              the game's tests read too); a run that passes removes its
+#              record file.
 #   plantedroad  the stage road's second segment, as "wholeroad.02" plays
 #              it, with her presses against the dragon left out: it fails,
 #              and its first failure names a frame.
@@ -634,7 +637,8 @@ stageroad.*|wholeroad.*)
   trap 'rm -rf "$XDG_DATA_HOME"' EXIT
   saves=$XDG_DATA_HOME/Tarnwick
   kept=$source/tests/game/frontend/StageRoad
-  "$build/tools/kkgame" game.win >kkgame.out || fail "kkgame"
+  game=$build/tests/gamefile/data.win
+  [ -s "$game" ] || fail "no generated data file $game (target kk_game_file)"
   # KK_ROAD_WITHOUT="<from> <to>": the record without the presses of those
   # frames (the planted fault of "plantedroad").
   without=()
@@ -650,7 +654,7 @@ stageroad.*|wholeroad.*)
   stops=()
   [ "$checkpoints" = - ] || stops=(-observe-stops "$checkpoints")
   "$program" -observe observe.log -observe-road road.log "${stops[@]}" -observe-until "$last" -observe-fast \
-    -game "$work/game.win" -playback "$work/road.rec" >run.out 2>run.err &
+    -game "$game" -playback "$work/road.rec" >run.out 2>run.err &
   pid=$!
   goldens=$kept/$segment
   # A new segment's golden frames are recorded into a folder of its own.
@@ -708,6 +712,8 @@ stageroad.*|wholeroad.*)
     got=$(grep -m1 "^$play " road.log)
     [ "${got#"$want"}" != "$got" ] || fail "the save was not continued: frame $play reads '$got', not '$want...'"
   fi
+  # The record is some 50 to 170 MB for a whole segment.
+  rm -f road.rec
   [ -n "$ci" ] && { echo "ok: $case_name"; exit 0; }
   road_checks_$segment
   # The next segment's kept file is what this one saved, but for the date

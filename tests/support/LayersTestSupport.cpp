@@ -8,22 +8,6 @@
 
 namespace layerstest {
 
-void CaptureConsole::Output(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (n > 0) {
-        std::string line(static_cast<size_t>(n) + 1, '\0');
-        std::vsnprintf(line.data(), line.size(), format, args);
-        line.resize(static_cast<size_t>(n));
-        text += line;
-    }
-    va_end(args);
-}
-
 std::map<int32_t, TilesetInfo>& Tilesets() {
     static std::map<int32_t, TilesetInfo> tilesets;
     return tilesets;

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,16 +16,13 @@
 
 #include "engine/Base/Console.h"
 #include "engine/Room/Layer_Main.h"
+#include "support/CaptureConsole.h"
 #include "support/GameHarness.h"
 #include "support/RoomsTestSupport.h"
 
 namespace layerstest {
 
-class CaptureConsole final : public tagIConsole {
-public:
-    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)));
-    std::string text;
-};
+using kktest::CaptureConsole;
 
 struct SpriteItem {
     std::string name;

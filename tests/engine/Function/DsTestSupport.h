@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_DS_Registry.h"
 #include "engine/Function/Function_Data_Structures.h"
+#include "support/CaptureConsole.h"
 #include "support/ConversionTestSupport.h"
 #include "support/NamedCallSupport.h"
 
@@ -34,18 +34,7 @@ inline constexpr auto Call = &DsCalls::Call;
 inline constexpr auto Real = &DsCalls::Real;
 
 // Keeps every line written to it.
-class CaptureConsole final : public tagIConsole {
-public:
-    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
-        char line[1024];
-        va_list args;
-        va_start(args, format);
-        vsnprintf(line, sizeof line, format, args);
-        va_end(args);
-        text += line;
-    }
-    std::string text;
-};
+using kktest::CaptureConsole;
 
 // Routes the release and debug consoles to a capture for its lifetime.
 class ConsoleScope {

@@ -20,10 +20,10 @@
 #include "base/ProcessExit.h"
 #include "engine/Runner/RunnerProcess.h"
 #include "tools/fixture/FixtureBuilder.h"
+#include "support/CaptureConsole.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,24 +31,7 @@
 
 #include <unistd.h>
 
-class CaptureConsole final : public tagIConsole {
-public:
-    std::string text;
-    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
-        va_list args;
-        va_start(args, format);
-        va_list copy;
-        va_copy(copy, args);
-        const int n = std::vsnprintf(nullptr, 0, format, copy);
-        va_end(copy);
-        if (n > 0) {
-            std::vector<char> buffer(static_cast<size_t>(n) + 1);
-            std::vsnprintf(buffer.data(), buffer.size(), format, args);
-            text.append(buffer.data(), static_cast<size_t>(n));
-        }
-        va_end(args);
-    }
-};
+using kktest::CaptureConsole;
 
 // The compiled side of a fixture: a function table with one entry per code
 // id (each records its calls), the variable list and the built-in calls.

@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +29,7 @@
 #include "engine/Sound/KKOpenAL/OAL.h"
 #include "engine/Sound/KKOpenAL/OAL_Types.h"
 #include "engine/Runner/CommandLineSwitches.h"
+#include "tests/support/CaptureConsole.h"
 #include "tests/support/SoundEncoders.h"
 
 namespace audiokit {
@@ -58,24 +58,7 @@ using soundenc::Sine;
 using soundenc::Wav16;
 
 // Keeps every line the debug console prints while it lives.
-class CaptureConsole final : public tagIConsole {
-public:
-    CaptureConsole() : m_saved(g_DebugConsole) { g_DebugConsole = this; }
-    ~CaptureConsole() override { g_DebugConsole = m_saved; }
-    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
-        char line[1024];
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(line, sizeof line, format, args);
-        va_end(args);
-        text += line;
-    }
-    bool Has(const std::string& what) const { return text.find(what) != std::string::npos; }
-    std::string text;
-
-private:
-    tagIConsole* m_saved;
-};
+using kktest::DebugConsoleCapture;
 
 } // namespace audiokit
 

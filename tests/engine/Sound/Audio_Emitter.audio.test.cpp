@@ -8,7 +8,7 @@
 
 namespace {
 
-using audiokit::CaptureConsole;
+using audiokit::DebugConsoleCapture;
 using audiokit::Sine;
 using audiokit::Wav16;
 
@@ -73,7 +73,7 @@ TEST_F(AudioEmitters, EachFalloffModelPicksItsDistanceModelAndAttenuatesByIt) {
 }
 
 TEST_F(AudioEmitters, AnUnknownFalloffModelIsKeptAndPlaysWithoutAttenuation) {
-    CaptureConsole console;
+    DebugConsoleCapture console;
     Tick();
     Audio_SetFalloffModel(audio_falloff_none);
     const int32_t near = Audio_PlaySoundAt(sound, 0.0f, 0.0f, 150.0f, 100.0f, 120.0f, 0.5f, 1, 1.0);
@@ -162,7 +162,7 @@ TEST_F(AudioEmitters, AVoiceOnAnEmitterTakesItsPlaceFalloffGainAndPitch) {
 }
 
 TEST_F(AudioEmitters, FreeingStopsItsVoicesAndAPlayOnItIsRefused) {
-    CaptureConsole console;
+    DebugConsoleCapture console;
     const int32_t e = Audio_CreateEmitter();
     const int32_t voice = Audio_PlaySoundOn(e, sound, 1, 1.0);
     ASSERT_TRUE(Audio_IsPlaying(voice));

@@ -16,7 +16,7 @@
 
 namespace {
 
-using audiokit::CaptureConsole;
+using audiokit::DebugConsoleCapture;
 using audiokit::Sine;
 using audiokit::Wav16;
 
@@ -184,7 +184,7 @@ TEST_F(AudioBuiltins, EveryAudioBuiltinIsInTheTableAndRegisteredOnce) {
 }
 
 TEST_F(AudioBuiltins, EachGivesItsAnswerWithAudioOn) {
-    CaptureConsole console;
+    DebugConsoleCapture console;
     for (const BuiltinCase& c : AudioBuiltinCases()) {
         ScriptValue r = Call(c);
         EXPECT_FALSE(Error_Shown()) << c.name << ": " << Error_Last();
@@ -210,7 +210,7 @@ TEST_F(AudioBuiltins, EachGivesItsAnswerWithAudioOn) {
 }
 
 TEST_F(AudioBuiltins, WithNoAudioOnlyThreeAnswerAndNothingIsCalled) {
-    CaptureConsole console;
+    DebugConsoleCapture console;
     g_CommandLine.noAudio = true;
     for (const BuiltinCase& c : AudioBuiltinCases()) {
         ScriptValue r = Call(c);
@@ -232,7 +232,7 @@ TEST_F(AudioBuiltins, WithNoAudioOnlyThreeAnswerAndNothingIsCalled) {
 }
 
 TEST_F(AudioBuiltins, EdgeAnswers) {
-    CaptureConsole console;
+    DebugConsoleCapture console;
     EXPECT_EQ(Real("audio_play_sound", {77, 1, 0}), 0.0);
     EXPECT_TRUE(console.Has("Error: no sound exists for soundid 77\n"));
 
@@ -289,7 +289,7 @@ TEST_F(AudioBuiltins, EdgeAnswers) {
 }
 
 TEST_F(AudioBuiltins, ABufferSoundPlaysItsOwnCopyOfTheSamplesAndItsIdIsReused) {
-    CaptureConsole console;
+    DebugConsoleCapture console;
     const std::vector<uint8_t> pcm = Wav16(Sine(1000, 1000, 100.0, 0.5), 1, 1000);
     // The samples after the 44-byte header: 2,000 bytes of s16 mono.
     const int32_t buffer = Buffer_CreateFromBytes(pcm.data() + 44, 2000);
@@ -332,7 +332,7 @@ TEST_F(AudioBuiltins, ABufferSoundPlaysItsOwnCopyOfTheSamplesAndItsIdIsReused) {
 }
 
 TEST_F(AudioBuiltins, WithTheLegacySystemChosenTheAnswersAreNeutral) {
-    CaptureConsole console;
+    DebugConsoleCapture console;
     g_Options.newAudio = false;
     EXPECT_EQ(Real("audio_system", {}), 0.0);
     EXPECT_EQ(Real("audio_play_sound", {0, 1, 0}), -1.0);

@@ -196,7 +196,7 @@ TEST_F(AudioVoices, PitchIsClampedAndChannelCountsRoundUp) {
 }
 
 TEST_F(AudioVoices, MissingSoundsAndTheOldSystemGiveNeutralResults) {
-    audiokit::CaptureConsole console;
+    audiokit::DebugConsoleCapture console;
     EXPECT_EQ(Audio_PlaySound(5, 1.0, 0), 0);
     EXPECT_TRUE(console.Has("Error: no sound exists for soundid 5\n"));
     EXPECT_STREQ(Audio_GetName(5), "<undefined>");

@@ -8,7 +8,6 @@
 
 namespace {
 
-using audiokit::CaptureConsole;
 using audiokit::OggSine;
 
 constexpr int32_t kFramesPerBuffer = kOggHalfBytes / 2; // mono 16-bit
@@ -101,7 +100,7 @@ TEST_F(AudioStreams, SoundsDecodedOnLoadPlayFromOneBuffer) {
     for (size_t i = 0; i < manual->SampleCount(); ++i) peak = std::max(peak, std::fabs(manual->Sample(i)));
     EXPECT_GT(peak, 0.2f);
 
-    CaptureConsole console;
+    audiokit::DebugConsoleCapture console;
     const std::vector<uint8_t> broken = {'O', 'g', 'g', 'S', 0, 2, 0, 0};
     const int32_t bad = AddSound(broken, 103, "broken.ogg");
     EXPECT_LE(Audio_GetSound(bad)->bufferId, 0);
@@ -119,7 +118,7 @@ TEST_F(AudioStreams, ASyncGroupTakesThirtyTwoSoundsAndIgnoresASecondStart) {
     const std::vector<uint8_t> wav = audiokit::Wav16(audiokit::Sine(441, 44100, 440.0, 0.5), 1, 44100);
     const int32_t sound = AddSound(ogg, 102);
     const int32_t plain = AddSound(wav, 101);
-    CaptureConsole console;
+    audiokit::DebugConsoleCapture console;
     const int32_t group = Audio_CreateSyncGroup(true);
     ASSERT_EQ(group, 0);
     EXPECT_EQ(Audio_PlayInSyncGroup(group, plain), -1);
@@ -153,7 +152,7 @@ class AudioStreamFiles : public AudioEngineOn<filestest::FilePlaces> {};
 TEST_F(AudioStreamFiles, AStreamFromAFileIsFreedOnceItsChannelStops) {
     const std::vector<uint8_t> ogg = OggSine(44100, 44100, 440.0);
     filestest::WriteAll(Game("theme.ogg"), std::string(ogg.begin(), ogg.end()));
-    CaptureConsole console;
+    audiokit::DebugConsoleCapture console;
     EXPECT_EQ(Audio_CreateStream("absent.ogg"), -1);
     EXPECT_TRUE(console.Has("audio_create_stream : could not file file 'absent.ogg' "));
     const int32_t stream = Audio_CreateStream("theme.ogg");
@@ -196,7 +195,7 @@ size_t Count(const std::string& text, const std::string& what) {
 // the game tries them again (as a game restarts its music every frame).
 TEST_F(AudioStreamFiles, ADamagedOrMissingStreamFileIsToldOnceByName) {
     filestest::WriteAll(Game("broken.ogg"), std::string(3000, 'x'));
-    CaptureConsole console;
+    audiokit::DebugConsoleCapture console;
     const int32_t stream = Audio_CreateStream("broken.ogg");
     ASSERT_EQ(stream, 300000) << "the file is there";
     for (int i = 0; i < 5; ++i) {

@@ -86,7 +86,7 @@ TEST_F(AudioQueues, FreeingAQueueReportsItsUnplayedBuffersAsShutDown) {
 }
 
 TEST_F(AudioQueues, QueueAndBufferSoundArgumentsAreChecked) {
-    audiokit::CaptureConsole console;
+    audiokit::DebugConsoleCapture console;
     const int32_t fast = Audio_CreatePlayQueue(4, 96000, 0);
     const int32_t slow = Audio_CreatePlayQueue(1, 500, 1);
     EXPECT_EQ(Audio_GetSound(fast)->sampleRate, 48000);
@@ -144,7 +144,7 @@ ALCdevice_struct* OpenFakeMicrophone(const char* name) {
 TEST_F(AudioQueues, ARecorderDeliversAboutTenBuffersASecond) {
     g_microphonesOpened = 0;
     Audio_SetCaptureSource(AudioCaptureSource{FakeDeviceList, OpenFakeMicrophone});
-    audiokit::CaptureConsole console;
+    audiokit::DebugConsoleCapture console;
     ASSERT_EQ(Audio_GetRecorderCount(), 1);
     EXPECT_EQ(Audio_GetRecorderInfo(1), -1);
     EXPECT_TRUE(console.Has("audio_get_recorder_info: device 1 no longer attached\n"));

@@ -152,7 +152,7 @@ TEST(CdAudio, WithoutADeviceEveryAnswerIsNeutral) {
     std::vector<ScriptValue> command(1);
     ScriptValue_SetString(&command[0], "status cdaudio mode");
     EXPECT_EQ(BuiltinCaller::Text(call.Call("MCI_command", command)), "");
-    audiokit::CaptureConsole console;
+    audiokit::DebugConsoleCapture console;
     MciMusic_Play("/music/theme.mp3", false, 1.0f);
     EXPECT_TRUE(console.Has("error opening mp3 file /music/theme.mp3 - no multimedia device is available\n"));
     EXPECT_TRUE(console.Has("error playing file for /music/theme.mp3 - "));
