@@ -76,6 +76,10 @@ if command -v ccache > /dev/null; then
 fi
 linker=${KK_LINKER-$(command -v ld.mold > /dev/null && echo mold)}
 config+=("-DKK_LINKER=$linker")
+# Some 75 sanitizer-built programs of about 100 MB each: linked as fixed
+# executables (no table of load-time relocations) with their line tables
+# compressed, they take some 30 % less disk.
+config+=("-DCMAKE_EXE_LINKER_FLAGS=-no-pie -Wl,--compress-debug-sections=zlib")
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
