@@ -109,7 +109,7 @@ TEST_F(Dialogs, ModalInputAndQuestions) {
     HostDialog_QueueAnswer(Cancel());
     EXPECT_EQ(CallReal("show_question", {Str("Quit?")}), 0);
     EXPECT_EQ(CallReal("show_question", {Str("Quit?")}), 0);
-    EXPECT_EQ(lines.Text(), "Finished dialog - IDOK\nFinished dialog - IDCANCEL\nFinished dialog - IDCANCEL\n");
+    EXPECT_EQ(lines.text, "Finished dialog - IDOK\nFinished dialog - IDCANCEL\nFinished dialog - IDCANCEL\n");
 }
 
 TEST_F(Dialogs, TheHashRuleFollowsTheRuntime) {
@@ -212,7 +212,7 @@ TEST_F(Dialogs, InertNamesLogTheirLines) {
     EXPECT_EQ(CallReal("show_message_ext", {Str("a"), Str("b"), Str("c"), Str("d")}), 1);
     Call("message_size", {Real(1), Real(2)});
     Call("message_alpha", {Real(1)});
-    EXPECT_EQ(lines.Text(), "get_color(def) is not implemented\nget_directory(dname) not implemented.\n"
+    EXPECT_EQ(lines.text, "get_color(def) is not implemented\nget_directory(dname) not implemented.\n"
                             "show_message_ext(str,but1,but2,but3) not impleneted\nmessage_size(w,h)not impleneted\n"
                             "message_alpha(alpha) not impleneted\n");
     EXPECT_TRUE(HostDialog_Shown().empty());

@@ -211,7 +211,7 @@ TEST_F(PlatformBuiltins, PausedForTheOneFrameAfterAnotherProgramTookTheActivatio
     Platform_FrameStep();
     EXPECT_EQ(CallReal("os_is_paused", {}), 0);
     Platform_FrameStep();
-    EXPECT_EQ(lines.Text(),
+    EXPECT_EQ(lines.text,
               "Pause event has been registered for this frame\nPause event has been unregistered\n");
 }
 

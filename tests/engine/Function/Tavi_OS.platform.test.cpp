@@ -136,7 +136,7 @@ TEST_F(OpenerFixture, QuotesControlCharactersAndLongUrlsAreRefused) {
         EXPECT_EQ(outcome.error, "Could not launch openUrl") << url.substr(0, 30);
         EXPECT_EQ(outcome.result.real, 1);
     }
-    EXPECT_EQ(lines.Text(), "");
+    EXPECT_EQ(lines.text, "");
     EXPECT_FALSE(filestest::Exists(Log()));
     // Just inside the limit it is launched.
     const std::string fits = "http://example.com/" + std::string(1021 - 19, 'b');
@@ -151,7 +151,7 @@ TEST_F(OpenerFixture, AMissingOpenerIsAFailedLaunch) {
     OS_SetURLOpener(nullptr);
     EXPECT_EQ(outcome.error, "Could not launch openUrl");
     EXPECT_EQ(outcome.result.real, 1);
-    EXPECT_EQ(lines.Text(), "OpenURL: Failed to start the URL opener.\n");
+    EXPECT_EQ(lines.text, "OpenURL: Failed to start the URL opener.\n");
 }
 
 TEST(OSLocale, LanguageAndRegionFromTheLocaleEnvironment) {

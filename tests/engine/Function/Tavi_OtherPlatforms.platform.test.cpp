@@ -70,7 +70,7 @@ TEST_F(OtherPlatforms, FixedResultsConsoleLinesAndArgumentChecks) {
         if (c.resultKind == VALUE_REAL) {
             EXPECT_EQ(outcome.result.real, c.result) << c.name;
         }
-        EXPECT_EQ(lines.Text(), c.line) << c.name;
+        EXPECT_EQ(lines.text, c.line) << c.name;
         EXPECT_EQ(outcome.error, c.error) << c.name;
     }
 }

@@ -3,38 +3,18 @@
 // JS_Call), arrays from values, and the pending exception taken as text.
 #pragma once
 
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/Base/Console.h"
 
 #include "tests/engine/Javascript/JsTestSupport.h"
+#include "tests/support/CaptureConsole.h"
 
 using namespace valuetest;
 
 // The debug console's lines while it lives.
-class CapturedConsole final : public tagIConsole {
-public:
-    CapturedConsole() : m_saved(g_DebugConsole) { g_DebugConsole = this; }
-    ~CapturedConsole() override { g_DebugConsole = m_saved; }
-    CapturedConsole(const CapturedConsole&) = delete;
-    CapturedConsole& operator=(const CapturedConsole&) = delete;
-    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
-        char buffer[1024];
-        va_list list;
-        va_start(list, format);
-        std::vsnprintf(buffer, sizeof buffer, format, list);
-        va_end(list);
-        text += buffer;
-    }
-    std::string text;
-
-private:
-    tagIConsole* m_saved;
-};
-
+using CapturedConsole = kktest::DebugConsoleCapture;
 
 class JsLibrary : public JsTest {
 protected:

@@ -160,7 +160,7 @@ TEST_F(Highscores, AFailedWriteIsReportedAndKeepsTheChanges) {
     platformtest::DebugLines lines;
     EXPECT_FALSE(Highscore_WriteFile(Save("blocker/hiscore.dat").c_str()));
     EXPECT_TRUE(Highscore_Changed());
-    EXPECT_NE(lines.Text().find("could not be written"), std::string::npos);
+    EXPECT_NE(lines.text.find("could not be written"), std::string::npos);
     EXPECT_EQ(filestest::ReadAll(Save("blocker")), "x");
     // The save at the end writes into the save folder.
     Highscore_Save();
