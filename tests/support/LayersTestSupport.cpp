@@ -1,8 +1,6 @@
 // Layer test support (see LayersTestSupport.h).
 #include "support/LayersTestSupport.h"
 
-#include <cstdio>
-
 #include "engine/Code/Code_Function.h"
 #include "engine/Room/Room_Class.h"
 

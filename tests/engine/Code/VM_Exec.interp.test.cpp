@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdarg>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -30,6 +29,7 @@
 #include "engine/ScriptObjects/CInstance.h"
 #include "engine/ScriptObjects/KKObjectBase.h"
 #include "support/CallsTestSupport.h"
+#include "support/CaptureConsole.h"
 #include "support/ChunkWalk.h"
 #include "support/ConversionTestSupport.h"
 #include "tools/fixture/Assembler.h"
@@ -177,17 +177,7 @@ protected:
 };
 
 // Console lines, for what the loader and the trace print.
-struct CapturedConsole : tagIConsole {
-    std::string text;
-    void Output(const char* format, ...) override {
-        char buffer[512];
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(buffer, sizeof buffer, format, args);
-        va_end(args);
-        text += buffer;
-    }
-};
+using kktest::CaptureConsole;
 
 // --- the load-time check and the pre-decoder ----------------------------------------
 
@@ -422,17 +412,7 @@ TEST_F(Interp, AScriptWithoutBytecodeGivesRealZeroAndTheTraceNamesScriptCalls) {
     EXPECT_EQ(r.real, 0);
     EXPECT_EQ(r.Kind(), VALUE_REAL);
 
-    struct Capture : tagIConsole {
-        std::string text;
-        void Output(const char* format, ...) override {
-            char buffer[256];
-            va_list args;
-            va_start(args, format);
-            std::vsnprintf(buffer, sizeof buffer, format, args);
-            va_end(args);
-            text += buffer;
-        }
-    } capture;
+    CaptureConsole capture;
     tagIConsole* saved = g_ReleaseConsole;
     g_ReleaseConsole = &capture;
     g_TraceScriptCalls = true;
@@ -1141,7 +1121,7 @@ TEST_F(Interp, DamagedDebugRecordsAreLeftOutAndTheCodeStillRuns) {
     };
     for (const Case& c : cases) {
         m_damageCompanion = c.damage;
-        CapturedConsole console;
+        CaptureConsole console;
         tagIConsole* saved = g_DebugConsole;
         g_DebugConsole = &console;
         ASSERT_TRUE(Load(entries)) << c.what;
@@ -1166,7 +1146,7 @@ TEST_F(Interp, DamagedDebugRecordsAreLeftOutAndTheCodeStillRuns) {
     for (uint32_t value : {0u, 1u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
         for (size_t w = 0; w < words; ++w) {
             m_damageCompanion = [&](std::vector<uint8_t>& f) { put(f, 4 * w, value); };
-            CapturedConsole console;
+            CaptureConsole console;
             tagIConsole* saved = g_DebugConsole;
             g_DebugConsole = &console;
             EXPECT_TRUE(Load(entries));

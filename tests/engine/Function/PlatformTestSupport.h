@@ -15,9 +15,6 @@
 
 namespace platformtest {
 
-// The debug console's lines while it lives.
-using DebugLines = kktest::DebugConsoleCapture;
-
 inline void RegisterPlatformFamilyOnce() {
     if (Builtin_FindByName("push_local_notification") < 0) Push_RegisterBuiltins();
     if (Builtin_FindByName("url_open") < 0) Platform_RegisterBuiltins();
@@ -28,7 +25,7 @@ class PlatformPlaces : public filestest::FilePlaces {
 protected:
     void SetUp() override {
         FilePlaces::SetUp();
-        DebugLines quiet;
+        kktest::DebugConsoleCapture quiet;
         RegisterPlatformFamilyOnce();
         Platform_Reset();
     }

@@ -47,7 +47,7 @@ TEST_F(PlatformRegistration, TheFamilysNamesThenTheObjectRuntimesHooks) {
     // it after the families before it.
     const int32_t start = Builtin_Count();
     {
-        platformtest::DebugLines quiet;
+        kktest::DebugConsoleCapture quiet;
         Platform_RegisterBuiltins();
     }
     constexpr int32_t kEntered = 498;
@@ -201,7 +201,7 @@ TEST_F(PlatformBuiltins, GuiSizeFollowsTheWindowAfterMaximiseAndIsKeptWhenSet) {
 }
 
 TEST_F(PlatformBuiltins, PausedForTheOneFrameAfterAnotherProgramTookTheActivation) {
-    platformtest::DebugLines lines;
+    kktest::DebugConsoleCapture lines;
     // Losing the activation to a window of another program (no window of
     // ours named in the message).
     Window_MessageProc(nullptr, WM_ACTIVATE, WA_INACTIVE, 0);

@@ -64,7 +64,7 @@ TEST_F(OtherPlatforms, FixedResultsConsoleLinesAndArgumentChecks) {
         {"Tavi_GetSessionKey", {}, VALUE_REAL, 0, "", ""},
     };
     for (const ConsoleCase& c : cases) {
-        platformtest::DebugLines lines;
+        kktest::DebugConsoleCapture lines;
         const auto outcome = CallCatching(c.name, c.args);
         EXPECT_EQ(static_cast<int>(outcome.result.Kind()), c.resultKind) << c.name;
         if (c.resultKind == VALUE_REAL) {

@@ -1,7 +1,6 @@
 // The hook built-ins and their registration, the error kinds and the throw
 // routines, calls of function objects, and the exception dispatch over
 // interpreter frames (made by hand here: the interpreter is not there yet).
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +12,7 @@
 #include "engine/Javascript/JS_RunRecords.h"
 #include "engine/Script/Script_Class.h"
 #include "tests/engine/Javascript/JsTestSupport.h"
+#include "tests/support/CaptureConsole.h"
 
 namespace {
 
@@ -21,19 +21,6 @@ using namespace valuetest;
 const ScriptValue* Ref(const ScriptValue& v) {
     return &v;
 }
-
-class CaptureText final : public tagIConsole {
-public:
-    std::string text;
-    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
-        va_list args;
-        va_start(args, format);
-        char buffer[512];
-        std::vsnprintf(buffer, sizeof buffer, format, args);
-        va_end(args);
-        text += buffer;
-    }
-};
 
 class JsHooks : public JsTest {};
 
@@ -146,7 +133,7 @@ TEST_F(JsHooks, ForInHooks) {
 }
 
 TEST_F(JsHooks, HarnessNames) {
-    CaptureText console;
+    kktest::CaptureConsole console;
     tagIConsole* saved = g_DebugConsole;
     g_DebugConsole = &console;
     CallHook("$PRINT", {Str("100% %s done")});

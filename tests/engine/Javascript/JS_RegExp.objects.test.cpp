@@ -132,12 +132,12 @@ TEST_F(JsRegExp, APatternPastPCREsMatchLimitEndsAsNoMatch) {
     text += '!';
     const ScriptValue r = Make("(a+)+$", "g");
     {
-        CapturedConsole console;
+        kktest::DebugConsoleCapture console;
         EXPECT_EQ(Match(Exec(r, text.c_str())), "null");
         EXPECT_EQ(console.text, "unkown error\n");
     }
     EXPECT_EQ(LastIndex(r), "0");
-    CapturedConsole console;
+    kktest::DebugConsoleCapture console;
     EXPECT_EQ(Text(Invoke(r, "test", {Str(text.c_str())})), "false");
     EXPECT_EQ(console.text, "unkown error\n");
 }

@@ -227,7 +227,7 @@ TEST_F(JsString, APatternPastPCREsMatchLimitEndsEachSearch) {
         {"match", "null", "unkown error\n"},
     };
     for (const Case& c : cases) {
-        CapturedConsole console;
+        kktest::DebugConsoleCapture console;
         std::vector<ScriptValue> args = {r};
         if (std::string(c.method) == "replace") args.push_back(Str("-"));
         const ScriptValue out = Call(text.c_str(), c.method, args);

@@ -6,7 +6,6 @@
 // wrote; the tests keep them as baselines beside their files.
 #pragma once
 
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,25 +16,13 @@
 #include "engine/Javascript/JS_Internal.h"
 #include "engine/Javascript/JS_Runtime.h"
 #include "support/ConversionTestSupport.h"
+#include "support/CaptureConsole.h"
 #include "support/GameHarness.h"
 #include "tools/gamedata/GameDataGenerator.h"
 
 namespace jsgame {
 
 using namespace valuetest;
-
-class PrintedLines final : public tagIConsole {
-public:
-    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
-        char buffer[1024];
-        va_list list;
-        va_start(list, format);
-        std::vsnprintf(buffer, sizeof buffer, format, list);
-        va_end(list);
-        text += buffer;
-    }
-    std::string text;
-};
 
 // What compiled code does for a built-in call: by index, with pointers.
 inline ScriptValue CallBuiltin(const char* name, std::vector<ScriptValue> args) {
@@ -77,7 +64,7 @@ inline std::string RunCreateHandler(const char* object, const char* room, void (
     JS_RegisterHooks();
     JS_InitPrototypes();
     g_GameHeader.objectModel = true;
-    PrintedLines console;
+    kktest::CaptureConsole console;
     tagIConsole* saved = g_DebugConsole;
     g_DebugConsole = &console;
     const int32_t o = game.Object(object);

@@ -13,9 +13,6 @@
 
 using namespace valuetest;
 
-// The debug console's lines while it lives.
-using CapturedConsole = kktest::DebugConsoleCapture;
-
 class JsLibrary : public JsTest {
 protected:
     static KKObjectBase* Global() { return JS_GlobalObject(); }

@@ -157,7 +157,7 @@ TEST_F(Highscores, ReadingStopsAtAnImpossibleNameOrTheDataEnd) {
 TEST_F(Highscores, AFailedWriteIsReportedAndKeepsTheChanges) {
     Highscore_Add("a", 1);
     filestest::WriteAll(Save("blocker"), "x");
-    platformtest::DebugLines lines;
+    kktest::DebugConsoleCapture lines;
     EXPECT_FALSE(Highscore_WriteFile(Save("blocker/hiscore.dat").c_str()));
     EXPECT_TRUE(Highscore_Changed());
     EXPECT_NE(lines.text.find("could not be written"), std::string::npos);
