@@ -10,7 +10,9 @@
 // its chain of links on screen, and 4 the fourth stage (room 8) in its
 // busiest cell, the one its controller fills with the most instances. The
 // cells of rooms 7 and 8 are found in their controllers' cell tables, so
-// the cases follow the rooms when their layout changes.
+// the cases follow the rooms when their layout changes. The paced cases
+// play the four stage cases at the game's 60 frames a second, as the real
+// program's window does.
 //
 // The benchmark fails loudly when the frame it measures is not the one a
 // player sees: the window must have taken its default size, every
@@ -19,10 +21,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
@@ -163,7 +167,10 @@ bool ElevatorChainShown(GameHarness& game) {
     return false;
 }
 
-void BM_GameFrame1280x720(benchmark::State& state) {
+// One case of the frame; paced, each frame starts a 60th of a second after
+// the one before, as the real program's frame loop starts them, and the
+// wait between (the loop's sleep) is not timed.
+void GameFrame(benchmark::State& state, bool paced) {
     const int64_t scene = state.range(0);
     const bool stage = scene != 0;
     const bool second = scene == 2;
@@ -227,7 +234,16 @@ void BM_GameFrame1280x720(benchmark::State& state) {
         return;
     }
     const uint64_t before = PresentedFrames(), drawsBefore = VertexBuilder_Stats().drawCalls;
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+    Clock::time_point frameStart = Clock::now();
     for (auto _ : state) {
+        if (paced) {
+            state.PauseTiming();
+            std::this_thread::sleep_until(frameStart + period);
+            frameStart = Clock::now();
+            state.ResumeTiming();
+        }
         each();
         game.Frame();
     }
@@ -254,6 +270,21 @@ void BM_GameFrame1280x720(benchmark::State& state) {
                               static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.SetItemsProcessed(state.iterations());
 }
+void BM_GameFrame1280x720(benchmark::State& state) {
+    GameFrame(state, false);
+}
 BENCHMARK(BM_GameFrame1280x720)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The stage cases at the game's pace. Frames back to back find the last
+// frame's pixels, textures and instances still in the processor's caches;
+// at 60 frames a second, other work on the machine has taken the caches in
+// the 14 ms or so between two frames, and every frame starts cold, as it
+// does in the real program.
+// The difference between the two is what a frame of the window costs more
+// than this benchmark's.
+void BM_GameFramePaced1280x720(benchmark::State& state) {
+    GameFrame(state, true);
+}
+BENCHMARK(BM_GameFramePaced1280x720)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 
 } // namespace
