@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/mman.h>
+
 
 namespace {
 
@@ -25,6 +27,30 @@ constexpr uint32_t kMaxDimension = 16384;
 // The largest buffer a device must accept (128 MiB); a larger size is
 // refused before anything is allocated.
 constexpr uint32_t kMaxBufferBytes = 128u << 20;
+
+// A texture page or a back buffer is read and written all over in every
+// frame, and at the game's pace each frame starts with the caches and the
+// address translations of the frame before gone (other work had the
+// processor in between): in pages of 4 KiB, a frame's pixels miss the
+// translation cache at every few rows. Storage of a huge page or more asks
+// the system to back it with huge pages (2 MiB), where it can; the advice
+// changes no byte, and storage without it works the same.
+constexpr size_t kHugePage = size_t{2} << 20;
+
+void AllocateTexels(std::vector<uint8_t>& texels, size_t n) {
+    texels.reserve(n);
+#ifdef MADV_HUGEPAGE
+    if (n >= kHugePage && texels.capacity() == n) {
+        // The huge pages wholly inside the storage, asked for before the
+        // zeros below first touch them.
+        const auto at = reinterpret_cast<uintptr_t>(texels.data());
+        const uintptr_t first = (at + kHugePage - 1) & ~(uintptr_t{kHugePage} - 1);
+        const uintptr_t end = (at + n) & ~(uintptr_t{kHugePage} - 1);
+        if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    }
+#endif
+    texels.assign(n, 0);
+}
 
 bool IsColourFormat(GfxFormat f) {
     return f == GfxFormat::R8G8B8A8_UNorm || f == GfxFormat::B8G8R8A8_UNorm;
@@ -154,7 +180,7 @@ CGfxTexture2D::CGfxTexture2D(const CGfxDevice* device, const GfxTexture2DDesc& d
         l.width = LevelSize(desc.width, i);
         l.height = LevelSize(desc.height, i);
         l.rowPitch = l.width * bpp;
-        if (texels) l.texels.assign(static_cast<size_t>(l.rowPitch) * l.height, 0);
+        if (texels) AllocateTexels(l.texels, static_cast<size_t>(l.rowPitch) * l.height);
     }
 }
 
@@ -291,11 +317,19 @@ std::shared_ptr<GfxHeldFrame> CGfxTexture2D::HandOver(std::vector<uint8_t> spare
 
 void CGfxTexture2D::TakeBack(bool copy) const {
     GfxMipLevel& l = m_levels[0];
+    // Storage handed over with the frame (none came back in its place) is
+    // made again as the texture made it.
+    const size_t n = m_held->texels.size();
+    if (l.texels.capacity() < n) {
+        l.texels.clear();
+        l.texels.shrink_to_fit();
+        AllocateTexels(l.texels, n);
+    }
     if (copy) {
         l.texels = m_held->texels;
         ++m_takeBackCopies;
     } else {
-        l.texels.resize(m_held->texels.size());
+        l.texels.resize(n);
     }
     m_held.reset();
 }
@@ -632,7 +666,7 @@ GfxResult CGfxContext::Map(CGfxResource* resource, uint32_t subresource, GfxMap 
         return GFX_E_INVALIDARG;
     t->m_mapped = true;
     GfxMipLevel& l = t->Level(subresource);
-    if (l.texels.empty()) l.texels.assign(static_cast<size_t>(l.rowPitch) * l.height, 0); // a null device's
+    if (l.texels.empty()) AllocateTexels(l.texels, static_cast<size_t>(l.rowPitch) * l.height); // a null device's
     if (wantsRead && m_device->IsNull()) ++m_device->NullRecord().texelReads;
     out->data = l.texels.data();
     out->rowPitch = l.rowPitch;
