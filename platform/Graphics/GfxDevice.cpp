@@ -28,13 +28,13 @@ constexpr uint32_t kMaxDimension = 16384;
 // refused before anything is allocated.
 constexpr uint32_t kMaxBufferBytes = 128u << 20;
 
-// A texture page or a back buffer is read and written all over in every
-// frame, and at the game's pace each frame starts with the caches and the
-// address translations of the frame before gone (other work had the
-// processor in between): in pages of 4 KiB, a frame's pixels miss the
-// translation cache at every few rows. Storage of a huge page or more asks
-// the system to back it with huge pages (2 MiB), where it can; the advice
-// changes no byte, and storage without it works the same.
+// A texture page or a back buffer is read and written all over in a frame,
+// and at the game's pace a frame starts with the address translations of
+// the one before gone (other work had the processor in between): in pages
+// of 4 KiB its rows miss the translation cache one after another. Storage
+// of a huge page or more asks the system to back it with huge pages
+// (2 MiB) where it can; the advice changes no byte, and storage without it
+// works the same.
 constexpr size_t kHugePage = size_t{2} << 20;
 
 void AllocateTexels(std::vector<uint8_t>& texels, size_t n) {
