@@ -279,9 +279,8 @@ BENCHMARK(BM_GameFrame1280x720)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(be
 // frame's pixels, textures and instances still in the processor's caches;
 // at 60 frames a second, other work on the machine has taken the caches in
 // the 14 ms or so between two frames, and every frame starts cold, as it
-// does in the real program.
-// The difference between the two is what a frame of the window costs more
-// than this benchmark's.
+// does in the real program. The difference between the two is what a
+// frame in the window costs more than a frame back to back.
 void BM_GameFramePaced1280x720(benchmark::State& state) {
     GameFrame(state, true);
 }
