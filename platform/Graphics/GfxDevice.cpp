@@ -254,6 +254,11 @@ void CGfxTexture2D::WriteNotedDrawWithin(const GfxRect& box) const {
     m_notedWritten = grown;
 }
 
+bool CGfxTexture2D::NotedScaledCopy(GfxScaledCopy& out) const {
+    if (m_passBy) SettleLook();
+    return m_noted && Gfx_EmptyBox(m_notedWritten) && Gfx_DeferredRectScaledCopy(*m_noted, out);
+}
+
 bool CGfxTexture2D::DrawNotedInto(uint8_t* to, uint32_t pitch, bool bgra) const {
     if (m_passBy) SettleLook();
     if (!m_noted) return false;

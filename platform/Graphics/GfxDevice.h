@@ -133,6 +133,10 @@ public:
         return m_noted != nullptr;
     }
     bool DrawNotedInto(uint8_t* to, uint32_t pitch, bool bgra) const;
+    // Whether the noted draw, written nowhere yet, copies whole texels of
+    // one texture each to a square of pixels (GfxPipeline.h), and what it
+    // copies where; the draw stays noted.
+    bool NotedScaledCopy(GfxScaledCopy& out) const;
     // The box of level 0 where the noted draw is written already (a draw
     // over part of it, such as a line of text over the stretched frame,
     // writes it only there); empty when none is noted.

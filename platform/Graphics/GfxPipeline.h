@@ -387,6 +387,23 @@ bool Gfx_DeferRectangle(const GfxVertexOut* six, const GfxRasterState& raster, c
 // when `bgra`: the bytes its own target would get, in that order.
 void Gfx_DrawDeferredRect(const GfxDeferredRect& d, uint8_t* target, uint32_t pitch, bool bgra, bool streamed = false);
 
+// A deferred rectangle that copies whole texels of one texture unchanged,
+// each to a square of `scale` x `scale` pixels (a frame stretched to a
+// window twice its size): the texels `texels` of `source` (in its byte
+// order, B8G8R8A8 when `sourceBgra`) go to the pixels `target`, texel
+// (texels.left, texels.top) to the square at (target.left, target.top);
+// the squares of the last column and row may be cut by the target's edge.
+struct GfxScaledCopy {
+    const CGfxTexture2D* source = nullptr;
+    bool sourceBgra = false;
+    uint32_t scale = 1;
+    GfxRect texels, target;
+};
+// Whether the rectangle is such a copy: sampled nearest from an 8-bit
+// colour texture of one level, untinted, unfogged, without depth or alpha
+// test, replacing every pixel of its clip.
+bool Gfx_DeferredRectScaledCopy(const GfxDeferredRect& d, GfxScaledCopy& out);
+
 enum class GfxWholeClipDraw { Other, Replaces, Uniform };
 GfxWholeClipDraw Gfx_WholeClipDraw(GfxTopology topology, const GfxVertexOut* vertices, size_t count,
                                    const GfxRasterState& raster, const GfxFragmentPath& path);

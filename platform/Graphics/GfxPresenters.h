@@ -57,6 +57,7 @@ private:
 class CSdlPresenter final : public IGfxPresenter {
 public:
     explicit CSdlPresenter(SDL_Window* window);
+    ~CSdlPresenter() override;
     bool Present(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t rowPitch,
                  GfxFormat format) override;
     // A frame whose last draw is noted (GfxDevice.h) has that draw made
@@ -68,9 +69,36 @@ public:
     bool SetFullscreen(bool on) override;
     void PlaceClient(int x, int y, uint32_t width, uint32_t height) override;
     bool IsActive() const override;
-
 private:
+    // A frame that is a whole-factor stretch of a smaller one (its noted
+    // draw, GfxPipeline.h) goes to the display server at the smaller size,
+    // through memory the two share, and the server stretches it into the
+    // window, as a graphics card would: the program writes a quarter of
+    // the bytes, and none of the window's. False, with nothing shown,
+    // where the server cannot (the frame then goes the usual way).
+    bool StretchOnServer(const CGfxTexture2D& frame, const GfxScaledCopy& copy);
+    // The shared memory of at least `bytes`, attached to the server;
+    // false when it cannot be had.
+    bool ShareMemory(size_t bytes);
+    void UnshareMemory();
+
     SDL_Window* m_window;
+    // What the server stretch found of the window's server: its display
+    // connection and window, the window's picture format and the two
+    // formats of 32-bit frames (R, G, B, A and B, G, R, A bytes), the
+    // memory shared with it; off once the server has refused the stretch.
+    struct ServerStretch {
+        void* display = nullptr;
+        unsigned long window = 0;
+        const void* windowFormat = nullptr;
+        const void* rgbaFormat = nullptr;
+        const void* bgraFormat = nullptr;
+        int segment = -1;       // the shared memory's id
+        unsigned long seg = 0;  // the server's name for it
+        uint8_t* memory = nullptr;
+        size_t bytes = 0;
+        bool off = false;
+    } m_server;
 };
 
 // The presenter for a window handle of the window layer: an SDL_Window*, or
@@ -86,3 +114,6 @@ void GfxSdl_PumpEvents();
 // Pixel (x, y) of the window's client area as the X server holds it, as
 // 0x00RRGGBB; false when it cannot be read.
 bool GfxSdl_ReadScreenPixel(SDL_Window* window, int x, int y, uint32_t* rgb);
+// How many frames the display server has stretched into a window in this
+// process (CSdlPresenter::StretchOnServer).
+uint64_t GfxSdl_ServerStretches();

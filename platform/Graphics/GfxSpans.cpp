@@ -889,6 +889,59 @@ GfxRect Gfx_SpriteRectPixels(const GfxSpriteRect& rc, const GfxRect& clip) {
                    static_cast<int32_t>(y1)};
 }
 
+namespace {
+
+// The texel each pixel of [first, end) takes on an axis of a nearest
+// rectangle, as its rows and columns are made: whether they are texels
+// start, start + 1, ... inside [0, size), each `scale` pixels in turn.
+bool WholeTexelsScaled(int64_t a, int64_t b, float t0, float t1, uint32_t size, int64_t first, int64_t end,
+                       int64_t* table, int64_t& start, uint32_t& scale) {
+    PositionTable(a, b, Gfx_TexelFixed(t0, size), Gfx_TexelFixed(t1, size), first, end, table);
+    const size_t n = static_cast<size_t>(end - first);
+    start = table[0] >> 16;
+    size_t k = 1;
+    while (k < n && table[k] >> 16 == start)
+        ++k;
+    if (start < 0 || (table[n - 1] >> 16) >= static_cast<int64_t>(size)) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (table[i] >> 16 != start + static_cast<int64_t>(i / k)) return false;
+    scale = static_cast<uint32_t>(k);
+    return true;
+}
+
+} // namespace
+
+bool Gfx_DeferredRectScaledCopy(const GfxDeferredRect& d, GfxScaledCopy& out) {
+    const GfxPixelPipe& p = d.pipe;
+    const GfxSpriteRect& rc = d.rect;
+    const CGfxTexture2D* texture = p.textured ? p.sampler.texture : nullptr;
+    if (!texture || p.sampler.linear || texture->LevelCount() != 1 || p.fog || p.depth || p.alphaTest ||
+        p.blend.kind != GfxBlendKind::Replace || PackBytes(rc.colour, p.sourceBgra) != 0xFFFFFFFFu ||
+        !Gfx_SpriteRectCovers(rc, d.clip))
+        return false;
+    const GfxTexture2DDesc& desc = texture->GetDesc();
+    if (desc.format != (p.sourceBgra ? GfxFormat::B8G8R8A8_UNorm : GfxFormat::R8G8B8A8_UNorm)) return false;
+    Scratch& sc = GetScratch();
+    int64_t column = 0, row = 0;
+    uint32_t across = 0, down = 0;
+    if (!WholeTexelsScaled(rc.x0, rc.x1, rc.u0, rc.u1, desc.width, d.clip.left, d.clip.right, sc.col0, column,
+                           across) ||
+        !WholeTexelsScaled(rc.y0, rc.y1, rc.v0, rc.v1, desc.height, d.clip.top, d.clip.bottom, sc.rowPos, row,
+                           down) ||
+        across != down)
+        return false;
+    const uint32_t width = static_cast<uint32_t>(d.clip.right - d.clip.left);
+    const uint32_t height = static_cast<uint32_t>(d.clip.bottom - d.clip.top);
+    out.source = texture;
+    out.sourceBgra = p.sourceBgra;
+    out.scale = across;
+    out.target = d.clip;
+    out.texels = GfxRect{static_cast<int32_t>(column), static_cast<int32_t>(row),
+                         static_cast<int32_t>(column + (width + across - 1) / across),
+                         static_cast<int32_t>(row + (height + across - 1) / across)};
+    return true;
+}
+
 void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const GfxRect& clip) {
     for (const int64_t corner : {rc.x0, rc.y0, rc.x1, rc.y1})
         if (!WithinSpanLimit(corner, kSpanCoordLimit)) return;
