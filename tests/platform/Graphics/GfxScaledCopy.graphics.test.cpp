@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -25,22 +26,16 @@ struct Case {
 };
 
 TEST(ScaledCopy, WholeFactorCopiesAreTakenAndDrawWhatTheyDescribe) {
-    Gfx_SetDeviceProfile(GfxDeviceProfile());
-    const GfxFeatureLevel level = GfxFeatureLevel::Level_11_0;
-    std::shared_ptr<CGfxDevice> device;
-    std::shared_ptr<CGfxContext> context;
-    ASSERT_EQ(Gfx_CreateDevice(GfxDriverType::Warp, &level, 1, &device, nullptr, &context), GFX_OK);
     GfxTexture2DDesc t;
     t.width = kTexW;
     t.height = kTexH;
     t.format = GfxFormat::R8G8B8A8_UNorm;
     t.bindFlags = GFX_BIND_SHADER_RESOURCE;
+    const auto texture = std::make_shared<CGfxTexture2D>(nullptr, t);
     std::vector<uint32_t> texels(kTexW * kTexH);
     for (uint32_t i = 0; i < texels.size(); ++i)
         texels[i] = 0xFF000000u | (i * 2654435761u >> 8);
-    GfxSubresourceData init{texels.data(), kTexW * 4};
-    std::shared_ptr<CGfxTexture2D> texture;
-    ASSERT_EQ(device->CreateTexture2D(t, &init, &texture), GFX_OK);
+    std::memcpy(texture->Level(0).texels.data(), texels.data(), texels.size() * 4);
 
     const Case kCases[] = {
         {"twice the size", 80, 48, 0, 80, 0.0f, 1.0f, false, false, false, 2, {0, 0, 40, 24}},
