@@ -295,7 +295,7 @@ bool CSdlPresenter::StretchOnServer(const CGfxTexture2D& frame, const GfxScaledC
                     &level.texels[(static_cast<size_t>(from.top) + y) * level.rowPitch + static_cast<size_t>(from.left) * 4],
                     rowBytes);
     XShmSegmentInfo shared{};
-    shared.shmseg = s.seg;
+    shared.shmseg = s.serverSegment;
     shared.shmid = s.segment;
     shared.shmaddr = reinterpret_cast<char*>(s.memory);
     shared.readOnly = True;
@@ -382,7 +382,7 @@ bool CSdlPresenter::ShareMemory(size_t bytes) {
         return false;
     }
     s.segment = id;
-    s.seg = shared.shmseg;
+    s.serverSegment = shared.shmseg;
     s.memory = static_cast<uint8_t*>(at);
     s.bytes = bytes;
     return true;
@@ -394,7 +394,7 @@ void CSdlPresenter::UnshareMemory() {
     const ServerCalls& x = TheServerCalls();
     auto* display = static_cast<Display*>(s.display);
     XShmSegmentInfo shared{};
-    shared.shmseg = s.seg;
+    shared.shmseg = s.serverSegment;
     shared.shmid = s.segment;
     shared.shmaddr = reinterpret_cast<char*>(s.memory);
     const XErrorHandler previous = x.setErrorHandler(NoteServerError);

@@ -69,6 +69,7 @@ public:
     bool SetFullscreen(bool on) override;
     void PlaceClient(int x, int y, uint32_t width, uint32_t height) override;
     bool IsActive() const override;
+
 private:
     // A frame that is a whole-factor stretch of a smaller one (its noted
     // draw, GfxPipeline.h) goes to the display server at the smaller size,
@@ -93,8 +94,8 @@ private:
         const void* windowFormat = nullptr;
         const void* rgbaFormat = nullptr;
         const void* bgraFormat = nullptr;
-        int segment = -1;       // the shared memory's id
-        unsigned long seg = 0;  // the server's name for it
+        int segment = -1;                 // the shared memory's id
+        unsigned long serverSegment = 0;  // the server's name for it
         uint8_t* memory = nullptr;
         size_t bytes = 0;
         bool off = false;
