@@ -103,6 +103,16 @@ int NoteServerError(Display*, XErrorEvent*) {
 
 std::atomic<uint64_t> g_serverStretches{0};
 
+// The shared memory as the X library names it (the server only reads it).
+XShmSegmentInfo Segment(unsigned long serverSegment, int id, uint8_t* memory) {
+    XShmSegmentInfo shared{};
+    shared.shmseg = serverSegment;
+    shared.shmid = id;
+    shared.shmaddr = reinterpret_cast<char*>(memory);
+    shared.readOnly = True;
+    return shared;
+}
+
 // The direct 32-bit format whose red and blue bytes are at the given
 // shifts (green at 8), with its alpha byte at 24, or else, for a window
 // that keeps no alpha, with its fourth byte unused; null when the server
@@ -294,11 +304,7 @@ bool CSdlPresenter::StretchOnServer(const CGfxTexture2D& frame, const GfxScaledC
         std::memcpy(s.memory + rowBytes * y,
                     &level.texels[(static_cast<size_t>(from.top) + y) * level.rowPitch + static_cast<size_t>(from.left) * 4],
                     rowBytes);
-    XShmSegmentInfo shared{};
-    shared.shmseg = s.serverSegment;
-    shared.shmid = s.segment;
-    shared.shmaddr = reinterpret_cast<char*>(s.memory);
-    shared.readOnly = True;
+    XShmSegmentInfo shared = Segment(s.serverSegment, s.segment, s.memory);
     XImage image{};
     image.width = static_cast<int>(tw);
     image.height = static_cast<int>(th);
@@ -364,10 +370,7 @@ bool CSdlPresenter::ShareMemory(size_t bytes) {
         s.off = true;
         return false;
     }
-    XShmSegmentInfo shared{};
-    shared.shmid = id;
-    shared.shmaddr = static_cast<char*>(at);
-    shared.readOnly = True;
+    XShmSegmentInfo shared = Segment(0, id, static_cast<uint8_t*>(at));
     g_serverRefused = false;
     const XErrorHandler previous = x.setErrorHandler(NoteServerError);
     const Bool attached = x.shmAttach(display, &shared);
@@ -393,10 +396,7 @@ void CSdlPresenter::UnshareMemory() {
     if (!s.memory) return;
     const ServerCalls& x = TheServerCalls();
     auto* display = static_cast<Display*>(s.display);
-    XShmSegmentInfo shared{};
-    shared.shmseg = s.serverSegment;
-    shared.shmid = s.segment;
-    shared.shmaddr = reinterpret_cast<char*>(s.memory);
+    XShmSegmentInfo shared = Segment(s.serverSegment, s.segment, s.memory);
     const XErrorHandler previous = x.setErrorHandler(NoteServerError);
     x.shmDetach(display, &shared);
     x.sync(display, False);
