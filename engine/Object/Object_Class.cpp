@@ -148,7 +148,16 @@ CObjectDef::~CObjectDef() {
     ClearInstanceLists();
 }
 
+namespace {
+uint32_t g_namesEpoch = 0;
+} // namespace
+
+uint32_t CObjectDef::NamesEpoch() {
+    return g_namesEpoch;
+}
+
 void CObjectDef::ReleaseName() {
+    ++g_namesEpoch;
     if (m_nameOwned) MemoryManager::Release(name);
     name = nullptr;
     m_nameOwned = false;

@@ -147,6 +147,9 @@ public:
     // manager keeps the names of the data file's objects in one block that
     // outlives them.
     void SetNameInBlock(char* text);
+    // A number that changes whenever any definition's name is set or
+    // dropped (the object manager's name index is made again after it).
+    static uint32_t NamesEpoch();
 
     CObjectEvent* FindEvent(int32_t type, int32_t subtype) const;
     CObjectEvent* FindOwnEvent(int32_t type, int32_t subtype) const;

@@ -12,6 +12,8 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Base/Console.h"
@@ -31,6 +33,18 @@ HashTable<CObjectDef>* g_objects = nullptr;
 // The table's definitions by index, for Object_Find: made again whenever the
 // table changes (the first node of a key wins, as in the table's look-up).
 std::vector<CObjectDef*> g_byIndex;
+// The first definition of each name, in the order the table is walked, for
+// Object_FindByName (game code asks for objects by name every frame): made
+// on the first look-up after the table or any definition's name changed.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+struct NameIndex {
+    std::unordered_map<std::string, int32_t, TextHash, std::equal_to<>> first;
+    uint32_t namesEpoch = 0;
+    bool made = false;
+} g_byName;
 int32_t g_objectCount = 0;
 // Handler records handed in whole (Objects_AdoptEvent).
 std::vector<CObjectEvent*> g_eventPool;
@@ -108,6 +122,7 @@ HashTable<CObjectDef>& Table() {
 
 void Reindex() {
     g_byIndex.clear();
+    g_byName.made = false;
     if (g_objects == nullptr) return;
     // Sized once, for the highest index.
     int32_t highest = -1;
@@ -337,11 +352,16 @@ const char* Object_GetName(int32_t index) {
 
 int32_t Object_FindByName(const char* name) {
     if (name == nullptr) return -1;
-    int32_t found = -1;
-    ForEachDefinition([&](CObjectDef* def) {
-        if (found < 0 && def->name != nullptr && std::strcmp(def->name, name) == 0) found = def->index;
-    });
-    return found;
+    if (!g_byName.made || g_byName.namesEpoch != CObjectDef::NamesEpoch()) {
+        g_byName.first.clear();
+        ForEachDefinition([](CObjectDef* def) {
+            if (def->name != nullptr) g_byName.first.emplace(def->name, def->index);
+        });
+        g_byName.namesEpoch = CObjectDef::NamesEpoch();
+        g_byName.made = true;
+    }
+    const auto found = g_byName.first.find(std::string_view(name));
+    return found != g_byName.first.end() ? found->second : -1;
 }
 
 void Objects_ClearInstanceLists() {

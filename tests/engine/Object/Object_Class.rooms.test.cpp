@@ -171,12 +171,25 @@ TEST_F(Objects, ManagerHolesAddedObjectsAndDeletion) {
     EXPECT_FALSE(Object_Exists(1));
     EXPECT_EQ(Object_Find(2)->parent, nullptr);
     EXPECT_EQ(Object_Find(2)->InstanceFlags(), INSTANCE_SOLID | INSTANCE_VISIBLE);
+    // Look-ups by name follow every change of the table and of the names,
+    // whatever was looked up before it.
+    EXPECT_EQ(Object_FindByName("b"), 2);
     EXPECT_EQ(Object_Add(), 3);
     EXPECT_STREQ(Object_GetName(3), "__newobject3");
+    EXPECT_EQ(Object_FindByName("__newobject3"), 3);
     EXPECT_EQ(Object_FindByName("b"), 2);
     EXPECT_EQ(Object_FindByName("nobody"), -1);
+    EXPECT_EQ(Object_FindByName(""), -1);
+    Object_Find(0)->SetName("renamed");
+    EXPECT_EQ(Object_FindByName("a"), -1);
+    EXPECT_EQ(Object_FindByName("renamed"), 0);
+    Object_Find(3)->SetName("renamed");
+    EXPECT_EQ(Object_FindByName("renamed"), 0) << "the first of two names in the table's order";
     EXPECT_TRUE(Object_Delete(2));
+    EXPECT_EQ(Object_FindByName("b"), -1);
     EXPECT_FALSE(Object_Delete(2));
+    EXPECT_TRUE(Object_Delete(0));
+    EXPECT_EQ(Object_FindByName("renamed"), 3);
     EXPECT_EQ(Objects_Count(), 4);
     EXPECT_STREQ(Object_GetName(2), "<undefined>");
 }
