@@ -23,21 +23,11 @@ ScriptString::ScriptString(const char* source) : text(nullptr), refCount(1), len
     text = VM_StringCopyLength(source, &length);
 }
 
-void ScriptString::AddRef() {
-    RefCount_Increment(refCount);
-}
-
-void ScriptString::Release() {
-    ReleaseAndDelete(true);
-}
-
-void ScriptString::ReleaseAndDelete(bool /*deleteFlag*/) {
-    // A reference that is not the last goes without the lock: nothing reads
-    // a record's count under the lock, and the drop that could reach 0
-    // always takes it.
-    if (RefCount_DecrementAboveOne(refCount)) return;
-    // Whatever the flag, a record whose last reference goes is freed once:
-    // a record kept outside values is never embedded in anything else.
+// The drop that may be the last (ReleaseAndDelete has dropped every other
+// without the lock): whatever the flag, a record whose last reference goes
+// is freed once, as a record kept outside values is never embedded in
+// anything else.
+void ScriptString::ReleaseLast() {
     RefCount_Lock();
     if (RefCount_Decrement(refCount) == 0) {
         CString_Free(text);

@@ -19,6 +19,7 @@
 //    values too. Increments are atomic.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -119,9 +120,22 @@ struct ScriptString {
 
     explicit ScriptString(int32_t n);        // text block of n + 1 bytes, contents left to the caller
     explicit ScriptString(const char* text); // a copy of the text
-    void AddRef();
-    void Release();
-    void ReleaseAndDelete(bool deleteFlag);
+    // Taking a reference, and dropping one that is not the last, change
+    // the count atomically without the reference-count lock; the drop that
+    // may free takes it (ReleaseLast).
+    void AddRef() { std::atomic_ref<int32_t>(refCount).fetch_add(1, std::memory_order_relaxed); }
+    void Release() { ReleaseAndDelete(true); }
+    void ReleaseAndDelete(bool /*deleteFlag*/) {
+        std::atomic_ref<int32_t> count(refCount);
+        int32_t seen = count.load(std::memory_order_relaxed);
+        while (seen > 1)
+            if (count.compare_exchange_weak(seen, seen - 1, std::memory_order_acq_rel, std::memory_order_relaxed))
+                return;
+        ReleaseLast();
+    }
+
+private:
+    void ReleaseLast();
 };
 
 struct ScriptArrayRow {

@@ -3,11 +3,12 @@
 // ScriptArray.cpp includes this.
 //
 // What must stay true: reference counts are only ever changed through the
-// atomic helpers here (increments without the reference-count lock,
-// decrements under it, but for a string's drop that leaves a reference,
-// which nothing waits on), and an array's owner is only claimed or dropped by
-// compare-and-swap, so the collector thread's releases never race the main
-// thread's copies.
+// atomic helpers here, or through a string's own AddRef and
+// ReleaseAndDelete (ScriptValue.h), which change them the same way:
+// increments without the reference-count lock, decrements under it, but
+// for a string's drop that leaves a reference, which nothing waits on. An
+// array's owner is only claimed or dropped by compare-and-swap, so the
+// collector thread's releases never race the main thread's copies.
 #pragma once
 
 #include "engine/Code/ScriptValue.h"

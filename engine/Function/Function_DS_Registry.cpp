@@ -1,7 +1,9 @@
 // The registry's shared state (see Function_DS_Registry.h).
 #include "engine/Function/Function_DS_Registry.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "engine/Code/Code_Error.h"
 #include "engine/Support/Support_DS_List.h"
@@ -16,11 +18,16 @@ DsTable<CDS_Queue> g_DsQueues;
 DsTable<CDS_Grid> g_DsGrids;
 DsTable<CDS_Priority> g_DsPriorities;
 
-Mutex& DsMutex() {
-    // Made on first use and never destroyed: worker threads may still reach
-    // it while the process ends.
-    static Mutex* lock = new Mutex("DsMutex");
-    return *lock;
+constinit DsLock g_dsLock;
+
+void DsLock::WaitForIt() {
+    for (int tries = 0;; ++tries) {
+        if (!m_held.load(std::memory_order_relaxed) && !m_held.exchange(true, std::memory_order_acquire)) return;
+        if (tries < 64)
+            __builtin_ia32_pause();
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
 }
 
 void DsMutex_Lock() {

@@ -14,6 +14,7 @@
 //    same structure, never free anything twice.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -44,10 +45,48 @@ constexpr int32_t kDsTableGrowth = 16;
 constexpr const char* kDsMissingStructure = "Data structure with index does not exist.";
 
 // "DsMutex": re-entrant; guards the map table and every map's contents.
-Mutex& DsMutex();
+// It is taken around every data-structure built-in, nearly always by the
+// main thread alone (the asynchronous events' threads build their maps
+// under it now and then), so taking it costs one atomic exchange and giving
+// it back one plain store. A thread that finds it held spins a little,
+// then naps between tries. It is never destroyed: worker threads may still
+// reach it while the process ends.
+class DsLock {
+public:
+    constexpr DsLock() = default;
+    void lock() {
+        const void* me = &t_self;
+        if (m_owner.load(std::memory_order_relaxed) == me) {
+            ++m_depth;
+            return;
+        }
+        if (m_held.exchange(true, std::memory_order_acquire)) WaitForIt();
+        m_owner.store(me, std::memory_order_relaxed);
+        m_depth = 1;
+    }
+    void unlock() {
+        if (--m_depth != 0) return;
+        m_owner.store(nullptr, std::memory_order_relaxed);
+        m_held.store(false, std::memory_order_release);
+    }
+    void Lock() { lock(); }
+    void Unlock() { unlock(); }
+
+private:
+    void WaitForIt();
+    // Its address names the thread that holds the lock.
+    static inline constinit thread_local char t_self = 0;
+    std::atomic<bool> m_held{false};
+    std::atomic<const void*> m_owner{nullptr};
+    uint32_t m_depth = 0;
+};
+extern DsLock g_dsLock;
+inline DsLock& DsMutex() {
+    return g_dsLock;
+}
 void DsMutex_Lock();
 void DsMutex_Unlock();
-using DsMutexGuard = std::lock_guard<Mutex>;
+using DsMutexGuard = std::lock_guard<DsLock>;
 
 // The epsilon of every value search and order; 1e-08 at start, kept across
 // game runs.

@@ -1,0 +1,59 @@
+// The data structures' lock: held by one thread at a time, re-entrant on
+// the thread that holds it (a built-in that calls another takes it again),
+// and let go only by the last of its holder's releases.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "engine/Function/Function_DS_Registry.h"
+
+namespace {
+
+TEST(DsLock, ReEntrantOnItsThreadAndGivenUpOnlyByTheLastRelease) {
+    std::atomic<bool> entered{false};
+    DsMutex_Lock();
+    {
+        DsMutexGuard again(DsMutex()); // the holder takes it again at once
+    }
+    DsMutex_Lock();
+    std::thread other([&] {
+        DsMutexGuard guard(DsMutex());
+        entered = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(entered) << "taken by another thread while held twice";
+    DsMutex_Unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(entered) << "taken by another thread while still held once";
+    DsMutex_Unlock();
+    other.join();
+    EXPECT_TRUE(entered);
+}
+
+TEST(DsLock, ThreadsThatShareItNeverOverlap) {
+    constexpr int kThreads = 4, kRounds = 20000;
+    int count = 0; // a plain counter: only the lock keeps its additions whole
+    std::atomic<int> inside{0}, overlaps{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < kRounds; ++i) {
+                DsMutexGuard guard(DsMutex());
+                if (inside.fetch_add(1) != 0) overlaps.fetch_add(1);
+                {
+                    DsMutexGuard nested(DsMutex());
+                    ++count;
+                }
+                inside.fetch_sub(1);
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(overlaps.load(), 0);
+    EXPECT_EQ(count, kThreads * kRounds);
+}
+
+} // namespace
