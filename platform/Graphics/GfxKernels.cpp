@@ -454,6 +454,17 @@ void SwapRowStreamed(const uint8_t* src, uint8_t* dst, size_t n) {
     _mm256_zeroupper();
 }
 
+// n pixels copied with stores that bypass the cache, for a destination
+// aligned to 32 bytes.
+void CopyRowStreamed(const uint8_t* src, uint8_t* dst, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_stream_si256(reinterpret_cast<V*>(dst + 4 * i), Load(src + 4 * i));
+    _mm_sfence();
+    std::memcpy(dst + 4 * i, src + 4 * i, 4 * (n - i));
+    _mm256_zeroupper();
+}
+
 // Each texel twice: eight texels make sixteen pixels.
 void DoubleRow(const uint8_t* row, uint8_t* out, size_t n) {
     size_t i = 0;
@@ -787,6 +798,15 @@ void Gfx_SwapRedBlueRowStreamed(GfxKernelIsa isa, const uint8_t* src, uint8_t* d
         avx2::SwapRowStreamed(src, dst, n);
     else
         Gfx_SwapRedBlueRow(isa, src, dst, n);
+}
+
+void Gfx_CopyPixelsStreamed(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n) {
+    if (n == 0) return;
+    if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
+    if (isa == GfxKernelIsa::Avx2 && (reinterpret_cast<uintptr_t>(dst) & 31) == 0)
+        avx2::CopyRowStreamed(src, dst, n);
+    else
+        std::memcpy(dst, src, 4 * n);
 }
 
 void Gfx_SwapRedBlueRow(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n) {

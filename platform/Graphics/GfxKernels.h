@@ -84,6 +84,8 @@ void Gfx_SwapRedBlueRow(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size
 // AVX2 form's stores bypass the cache, so the copy does not first read the
 // lines it overwrites.
 void Gfx_SwapRedBlueRowStreamed(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n);
+// n pixels copied unchanged, past the cache where the destination allows.
+void Gfx_CopyPixelsStreamed(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n);
 
 // Sets n 4-byte texels to one value (a clear): a byte repeated as one
 // memset, any other value in the widest stores the form has.

@@ -300,10 +300,13 @@ bool CSdlPresenter::StretchOnServer(const CGfxTexture2D& frame, const GfxScaledC
     const auto tw = static_cast<unsigned>(from.right - from.left), th = static_cast<unsigned>(from.bottom - from.top);
     const size_t rowBytes = static_cast<size_t>(tw) * 4;
     if (!ShareMemory(rowBytes * th)) return false;
+    // The server reads the copy, not this program: written past the cache,
+    // its lines are not first fetched here from the server's processor.
     for (unsigned y = 0; y < th; ++y)
-        std::memcpy(s.memory + rowBytes * y,
-                    &level.texels[(static_cast<size_t>(from.top) + y) * level.rowPitch + static_cast<size_t>(from.left) * 4],
-                    rowBytes);
+        Gfx_CopyPixelsStreamed(
+            GfxKernelIsa::Auto,
+            &level.texels[(static_cast<size_t>(from.top) + y) * level.rowPitch + static_cast<size_t>(from.left) * 4],
+            s.memory + rowBytes * y, tw);
     XShmSegmentInfo shared = Segment(s.serverSegment, s.segment, s.memory);
     XImage image{};
     image.width = static_cast<int>(tw);

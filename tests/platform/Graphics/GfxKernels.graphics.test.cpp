@@ -166,7 +166,7 @@ TEST(Kernels, UniformNormalRowIsTheNormalKernel) {
     }
 }
 
-TEST(Kernels, ModulateAndSwapFormsAgree) {
+TEST(Kernels, ModulateSwapAndCopyFormsAgree) {
     Rows rows(3);
     for (int trial = 0; trial < 100; ++trial) {
         const size_t n = rows.Int(70);
@@ -190,6 +190,12 @@ TEST(Kernels, ModulateAndSwapFormsAgree) {
             for (size_t at : {size_t{0}, size_t{4}}) {
                 Gfx_SwapRedBlueRowStreamed(isa, src.data(), streamed + at, n);
                 ASSERT_TRUE(std::equal(swapped[f].begin(), swapped[f].end(), streamed + at));
+                // So does the plain copy past the cache (a frame into the
+                // memory the window's server reads), up to its last pixel.
+                std::fill(std::begin(streamed), std::end(streamed), uint8_t{0xA5});
+                Gfx_CopyPixelsStreamed(isa, src.data(), streamed + at, n);
+                ASSERT_TRUE(std::equal(src.begin(), src.end(), streamed + at)) << "n " << n << " at " << at;
+                ASSERT_EQ(streamed[at + 4 * n], 0xA5) << "a copied row wrote past its end";
             }
             ASSERT_EQ(modulated[f], modulated[0]);
             ASSERT_EQ(swapped[f], swapped[0]);
