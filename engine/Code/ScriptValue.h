@@ -113,6 +113,21 @@ private:
 };
 static_assert(sizeof(ScriptValue) == 16, "ScriptValue must stay 16 bytes");
 
+// The reference-count changes that need no lock: a reference taken, and
+// a drop that leaves at least one reference (false, with the count
+// untouched, when the count is 1 or less, so the drop that may free goes
+// under the reference-count lock).
+inline void RefCount_Increment(int32_t& count) {
+    std::atomic_ref<int32_t>(count).fetch_add(1, std::memory_order_relaxed);
+}
+inline bool RefCount_DecrementAboveOne(int32_t& count) {
+    std::atomic_ref<int32_t> ref(count);
+    int32_t seen = ref.load(std::memory_order_relaxed);
+    while (seen > 1)
+        if (ref.compare_exchange_weak(seen, seen - 1, std::memory_order_acq_rel, std::memory_order_relaxed)) return true;
+    return false;
+}
+
 struct ScriptString {
     char* text;
     int32_t refCount;
@@ -123,15 +138,10 @@ struct ScriptString {
     // Taking a reference, and dropping one that is not the last, change
     // the count atomically without the reference-count lock; the drop that
     // may free takes it (ReleaseLast).
-    void AddRef() { std::atomic_ref<int32_t>(refCount).fetch_add(1, std::memory_order_relaxed); }
+    void AddRef() { RefCount_Increment(refCount); }
     void Release() { ReleaseAndDelete(true); }
     void ReleaseAndDelete(bool /*deleteFlag*/) {
-        std::atomic_ref<int32_t> count(refCount);
-        int32_t seen = count.load(std::memory_order_relaxed);
-        while (seen > 1)
-            if (count.compare_exchange_weak(seen, seen - 1, std::memory_order_acq_rel, std::memory_order_relaxed))
-                return;
-        ReleaseLast();
+        if (!RefCount_DecrementAboveOne(refCount)) ReleaseLast();
     }
 
 private:

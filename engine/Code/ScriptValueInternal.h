@@ -3,34 +3,20 @@
 // ScriptArray.cpp includes this.
 //
 // What must stay true: reference counts are only ever changed through the
-// atomic helpers here, or through a string's own AddRef and
-// ReleaseAndDelete (ScriptValue.h), which change them the same way:
-// increments without the reference-count lock, decrements under it, but
-// for a string's drop that leaves a reference, which nothing waits on. An
-// array's owner is only claimed or dropped by compare-and-swap, so the
-// collector thread's releases never race the main thread's copies.
+// atomic helpers here and in ScriptValue.h (increments without the
+// reference-count lock, decrements under it, but for a string's drop that
+// leaves a reference, which nothing waits on), and an array's owner is only
+// claimed or dropped by compare-and-swap, so the collector thread's
+// releases never race the main thread's copies.
 #pragma once
 
 #include "engine/Code/ScriptValue.h"
 
 #include <atomic>
 
-inline void RefCount_Increment(int32_t& count) {
-    std::atomic_ref<int32_t>(count).fetch_add(1, std::memory_order_relaxed);
-}
 // Call with the reference-count lock held. Returns the count after the drop.
 inline int32_t RefCount_Decrement(int32_t& count) {
     return std::atomic_ref<int32_t>(count).fetch_sub(1, std::memory_order_acq_rel) - 1;
-}
-// A drop that leaves at least one reference, done without the lock; false
-// (and the count untouched) when the count is 1 or less, so the drop that
-// may free still goes through RefCount_Decrement under the lock.
-inline bool RefCount_DecrementAboveOne(int32_t& count) {
-    std::atomic_ref<int32_t> ref(count);
-    int32_t seen = ref.load(std::memory_order_relaxed);
-    while (seen > 1)
-        if (ref.compare_exchange_weak(seen, seen - 1, std::memory_order_acq_rel, std::memory_order_relaxed)) return true;
-    return false;
 }
 inline int32_t RefCount_Read(int32_t& count) {
     return std::atomic_ref<int32_t>(count).load(std::memory_order_acquire);

@@ -21,7 +21,6 @@
 
 #include "engine/Code/ScriptValue.h"
 #include "base/MemoryManager.h"
-#include "base/Mutex.h"
 
 // The kind numbers script code passes (ds_type_map ... ds_type_priority).
 enum DsKind : int32_t {
