@@ -66,6 +66,7 @@ TEST(HeadlessProgram, FirstRoomCreationCodeRunsAndTheProgramExitsZero) {
     EXPECT_EQ(text.str().find("Entering main loop"), std::string::npos)
         << "the run must end at the room's creation code, before the main loop";
     std::remove(game.c_str());
+    std::remove(log.c_str());
 }
 
 } // namespace

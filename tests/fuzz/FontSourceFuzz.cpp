@@ -45,9 +45,14 @@ std::string SavePath(const char* name) {
 GameHarness* Game() {
     static GameHarness* game = [] {
         // A save area of its own, away from the user's.
-        char pattern[] = "/tmp/kkfontsource.XXXXXX";
+        static char pattern[] = "/tmp/kkfontsource.XXXXXX";
         if (mkdtemp(pattern) == nullptr) std::abort();
         setenv("XDG_DATA_HOME", pattern, 1);
+        // The fuzzer ends the process with exit(): the area goes with it.
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(pattern, ignored);
+        });
         auto* g = new GameHarness();
         if (!g->LoadGame(GameHarness::GameFile())) std::abort();
         return g;
