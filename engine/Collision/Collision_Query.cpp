@@ -59,22 +59,38 @@ bool PassesFilter(const CInstance* candidate, int32_t target,
     return MatchesTarget(candidate, target, oddText);
 }
 
-// Every candidate a target names, for the list walk.
-std::vector<CInstance*> WalkTarget(int32_t target) {
-    std::vector<CInstance*> out;
+// Every candidate a target names, for the list walk, in the lists' order,
+// until visit returns false. The tests a walk makes move no instance from
+// its lists, so the walk reads the lists as it goes: no copy of them per query.
+template <typename Visit> void WalkTarget(int32_t target, Visit&& visit) {
     if (target == kTargetAll) {
         if (CRoomData* room = Run_Room())
             for (CInstance* at = room->instances.first; at != nullptr; at = at->depthNext)
-                if (!Gone(at)) out.push_back(at);
+                if (!Gone(at) && !visit(at)) return;
     } else if (target >= kInstanceIdBase) {
         CInstance* instance = Instance_FindById(target);
-        if (instance != nullptr && !Gone(instance)) out.push_back(instance);
+        if (instance != nullptr && !Gone(instance)) visit(instance);
     } else if (target >= 0) {
         if (CObjectDef* def = Object_Find(target))
             for (ObjectInstanceNode* node = def->instances_all.head; node != nullptr; node = node->next)
-                if (!Gone(node->instance)) out.push_back(node->instance);
+                if (!Gone(node->instance) && !visit(node->instance)) return;
     }
-    return out;
+}
+
+// The first candidate of the walk that hit says is hit, or with a list
+// every one (and then none is returned).
+template <typename Hit> CInstance* WalkForHits(int32_t target, CollisionHits* hits, Hit&& hit) {
+    CInstance* found = nullptr;
+    WalkTarget(target, [&](CInstance* candidate) {
+        if (!hit(candidate)) return true;
+        if (hits == nullptr) {
+            found = candidate;
+            return false;
+        }
+        hits->push_back(candidate);
+        return true;
+    });
+    return found;
 }
 
 InstanceBox QueryBoxOf(const CInstance* instance) {
@@ -213,8 +229,8 @@ CInstance* PlaceQuery(CInstance* self, float x, float y, int32_t target, bool so
         return search.found;
     }
     CPlacedAt placed(self, x, y);
-    for (CInstance* candidate : WalkTarget(solidOnly ? kTargetAll : target))
-        if (!PlaceVisitor(candidate, &search)) break;
+    WalkTarget(solidOnly ? kTargetAll : target,
+               [&](CInstance* candidate) { return PlaceVisitor(candidate, &search); });
     return search.found;
 }
 
@@ -228,12 +244,14 @@ int32_t Collision_PrepareTarget(int32_t target, CObjectDef** object) {
             Collision_AllInTree() = true;
             for (int32_t i = 0; i < Objects_Count(); ++i) {
                 CObjectDef* def = Object_Find(i);
-                if (def == nullptr || QueryHas(def->flags, OBJECT_HAS_COLLISION_EVENTS | OBJECT_IN_COLLISION_TREE))
+                if (def == nullptr ||
+                    QueryHas(def->flags, OBJECT_HAS_COLLISION_EVENTS | OBJECT_IN_COLLISION_TREE))
                     continue;
                 def->flags |= OBJECT_IN_COLLISION_TREE;
                 for (ObjectInstanceNode* node = def->instances.head; node != nullptr; node = node->next) {
                     CInstance* instance = node->instance;
-                    if (QueryHas(instance->instanceFlags, INSTANCE_DESTROYED) || instance->MaskSprite() == nullptr)
+                    if (QueryHas(instance->instanceFlags, INSTANCE_DESTROYED) ||
+                        instance->MaskSprite() == nullptr)
                         continue;
                     InsertForQuery(instance);
                 }
@@ -256,24 +274,16 @@ int32_t Collision_PrepareTarget(int32_t target, CObjectDef** object) {
 
 CInstance* Collision_Point(CInstance* self, float x, float y, int32_t target, bool precise, bool notMe,
                            CollisionHits* hits) {
-    for (CInstance* candidate : WalkTarget(target)) {
-        if (notMe && candidate == self) continue;
-        if (!candidate->CollisionPoint(x, y, precise)) continue;
-        if (hits == nullptr) return candidate;
-        hits->push_back(candidate);
-    }
-    return nullptr;
+    return WalkForHits(target, hits, [&](CInstance* candidate) {
+        return !(notMe && candidate == self) && candidate->CollisionPoint(x, y, precise);
+    });
 }
 
 CInstance* Collision_Ellipse(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
                              bool precise, bool notMe, CollisionHits* hits) {
-    for (CInstance* candidate : WalkTarget(target)) {
-        if (notMe && candidate == self) continue;
-        if (!candidate->CollisionEllipse(x1, y1, x2, y2, precise)) continue;
-        if (hits == nullptr) return candidate;
-        hits->push_back(candidate);
-    }
-    return nullptr;
+    return WalkForHits(target, hits, [&](CInstance* candidate) {
+        return !(notMe && candidate == self) && candidate->CollisionEllipse(x1, y1, x2, y2, precise);
+    });
 }
 
 CInstance* Collision_Rectangle(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
@@ -290,8 +300,7 @@ CInstance* Collision_Rectangle(CInstance* self, float x1, float y1, float x2, fl
         if (InstanceTree* tree = Collision_Tree()) tree->Search(rect, ShapeVisitor, &search);
         return search.found;
     }
-    for (CInstance* candidate : WalkTarget(target))
-        if (!ShapeVisitor(candidate, &search)) break;
+    WalkTarget(target, [&](CInstance* candidate) { return ShapeVisitor(candidate, &search); });
     return search.found;
 }
 
@@ -317,8 +326,7 @@ CInstance* Collision_Line(CInstance* self, float x1, float y1, float x2, float y
         }
         return search.found;
     }
-    for (CInstance* candidate : WalkTarget(target))
-        if (!ShapeVisitor(candidate, &search)) break;
+    WalkTarget(target, [&](CInstance* candidate) { return ShapeVisitor(candidate, &search); });
     return search.found;
 }
 
@@ -342,12 +350,8 @@ bool Place_Free(CInstance* self, float x, float y) {
 }
 
 CInstance* Instance_Position(float x, float y, int32_t target, CollisionHits* hits) {
-    for (CInstance* candidate : WalkTarget(target)) {
-        if (!candidate->CollisionPoint(x, y, true)) continue;
-        if (hits == nullptr) return candidate;
-        hits->push_back(candidate);
-    }
-    return nullptr;
+    return WalkForHits(target, hits,
+                       [&](CInstance* candidate) { return candidate->CollisionPoint(x, y, true); });
 }
 
 bool Position_Meeting(float x, float y, int32_t target) {

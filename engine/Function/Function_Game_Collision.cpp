@@ -169,7 +169,10 @@ void F_InstanceFind(ScriptValue& result, CInstance* self, CInstance* other, int,
 }
 
 void F_InstanceExists(ScriptValue& result, CInstance* self, CInstance* other, int, ScriptValue* args) {
-    CInstanceIterator it;
+    // Kept from call to call, so its list keeps its room: game code asks
+    // this many times a frame, and the look runs no game code that could
+    // ask again inside it.
+    static thread_local CInstanceIterator it;
     it.Begin(Arg_GetInt32(args, 0), self, other, false);
     bool any = false;
     for (CInstance* at = it.Current(); at != nullptr && !any; it.Advance(), at = it.Current())

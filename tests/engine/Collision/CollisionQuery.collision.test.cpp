@@ -3,6 +3,9 @@
 // instances, and placement tests that put self back exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Game.h"
 #include "engine/Object/Instance_Lifecycle.h"
@@ -163,6 +166,56 @@ TEST_P(CollisionQueries, AParentObjectMatchesItsDescendantsInstances) {
     EXPECT_EQ(Call("instance_position", nullptr, {105, 5, static_cast<double>(wall->index)}), c->id);
     EXPECT_EQ(Call("instance_number", nullptr, {static_cast<double>(wall->index)}), 2.0);
     EXPECT_FALSE(Place_Free(self, 95, 0));
+}
+
+// A query that lists its hits finds every instance of the target over the
+// place, each once, and none that is gone; asked for one, it gives one of
+// them. Three overlap at (5, 5), one of them deactivated, one lies apart.
+TEST_P(CollisionQueries, EveryQueryListsEachLiveHitOnce) {
+    CObjectDef* a = AddObject(sprite);
+    CObjectDef* mover = AddObject(sprite);
+    CInstance* first = Spawn(a, 0, 0);
+    CInstance* asleep = Spawn(a, 1, 1);
+    CInstance* second = Spawn(a, 2, 2);
+    CInstance* third = Spawn(a, 4, 4);
+    Spawn(a, 60, 60);
+    CInstance* self = Spawn(mover, 100, 100);
+    Instance_SetDeactivated(asleep, true);
+    const auto sorted = [](CollisionHits hits) {
+        std::sort(hits.begin(), hits.end(), [](CInstance* l, CInstance* r) { return l->id < r->id; });
+        return hits;
+    };
+    const CollisionHits all{first, second, third}, others{second, third};
+    struct Case {
+        const char* name;
+        CollisionHits expected;
+        std::function<CInstance*(CollisionHits*)> query;
+    };
+    const int32_t target = a->index;
+    const Case cases[] = {
+        {"point", all,
+         [&](CollisionHits* h) { return Collision_Point(nullptr, 5, 5, target, false, false, h); }},
+        {"point, not me", others,
+         [&](CollisionHits* h) { return Collision_Point(first, 5, 5, target, false, true, h); }},
+        {"point, all", all,
+         [&](CollisionHits* h) { return Collision_Point(self, 5, 5, kTargetAll, false, true, h); }},
+        {"ellipse", all,
+         [&](CollisionHits* h) { return Collision_Ellipse(nullptr, 4, 4, 6, 6, target, false, false, h); }},
+        {"rectangle", all,
+         [&](CollisionHits* h) { return Collision_Rectangle(nullptr, 4, 4, 6, 6, target, false, false, h); }},
+        {"line", all,
+         [&](CollisionHits* h) { return Collision_Line(nullptr, 4, 4, 6, 6, target, false, false, h); }},
+        {"position", all, [&](CollisionHits* h) { return Instance_Position(5, 5, target, h); }},
+        {"place", all, [&](CollisionHits* h) { return Instance_Place(self, 1, 1, target, h); }},
+    };
+    for (const Case& c : cases) {
+        CollisionHits hits;
+        c.query(&hits);
+        EXPECT_EQ(sorted(hits), sorted(c.expected)) << c.name;
+        CInstance* one = c.query(nullptr);
+        EXPECT_NE(std::find(c.expected.begin(), c.expected.end(), one), c.expected.end()) << c.name;
+    }
+    EXPECT_EQ(self->x, 100.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(TreeOnAndOff, CollisionQueries, ::testing::Values(true, false),
