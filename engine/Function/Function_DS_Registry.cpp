@@ -31,11 +31,11 @@ void DsLock::WaitForIt() {
 }
 
 void DsMutex_Lock() {
-    DsMutex().Lock();
+    DsMutex().lock();
 }
 
 void DsMutex_Unlock() {
-    DsMutex().Unlock();
+    DsMutex().unlock();
 }
 
 void DS_SetPrecision(double precision) {

@@ -68,8 +68,6 @@ public:
         m_owner.store(nullptr, std::memory_order_relaxed);
         m_held.store(false, std::memory_order_release);
     }
-    void Lock() { lock(); }
-    void Unlock() { unlock(); }
 
 private:
     void WaitForIt();
