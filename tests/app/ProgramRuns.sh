@@ -121,6 +121,9 @@ wait_for() {
 }
 has_line() { grep -q -- "$2" "$1" 2>/dev/null; }
 gone() { ! kill -0 "$1" 2>/dev/null; }
+# save_entry <file> <n>: entry n of a save file, its line n + 1, decoded
+# (the game writes one base64 text a line, each ended by CR LF).
+save_entry() { sed -n "$(($2 + 1))p" "$1" | tr -d '\r' | base64 -d; }
 
 # stop <pid>: a quit request; the program must end by itself within 30 s.
 # Sets $rc to its exit code.
@@ -186,8 +189,8 @@ never_lost() {
 # again when it is continued (entries 100 and 101), at the point.
 saved_at() {
   local got
-  got="$(sed -n 103p "$saves/game0.sav" | base64 -d) $(sed -n 101p "$saves/game0.sav" | base64 -d)"
-  got="$got $(sed -n 102p "$saves/game0.sav" | base64 -d)"
+  got="$(save_entry "$saves/game0.sav" 102) $(save_entry "$saves/game0.sav" 100)"
+  got="$got $(save_entry "$saves/game0.sav" 101)"
   echo "$got" | awk -v r="$1" -v x="$2" -v y="$3" '{ exit !($1 == r && $2 - x <= 32 && x - $2 <= 32 && $3 - y <= 48 && y - $3 <= 48) }' ||
     fail "the run was not saved at room $1's save point ($2, $3): slot 0 holds room, x, y $got"
 }
@@ -262,9 +265,9 @@ road_checks_06() {
   never_lost
   grep -q " create purchase " observe.log || fail "the shop keeper's screen never opened"
   local visits gold had
-  visits=$(sed -n 218p "$saves/game0.sav" | base64 -d)
-  gold=$(sed -n 119p "$saves/game0.sav" | base64 -d)
-  had=$(sed -n 119p "$kept/06.sav" | base64 -d)
+  visits=$(save_entry "$saves/game0.sav" 217)
+  gold=$(save_entry "$saves/game0.sav" 118)
+  had=$(save_entry "$kept/06.sav" 118)
   [ "${visits:1:1}" = 1 ] || fail "room 6's shop is not marked visited (entry 217 reads '$visits')"
   [ "$gold" = $((had - 100)) ] || fail "the purchase was not paid: entry 118 (gold) reads '$gold', not $had less 100"
   saved_at 6 7360 3568
@@ -286,7 +289,7 @@ road_checks_08() {
   never_lost
   grep -q " create ex_villain00 " observe.log || fail "the villains never came"
   grep -q " create ivent_item_00 " observe.log || fail "the villains left her nothing"
-  [ "$(sed -n 239p "$saves/game0.sav" | base64 -d)" = 1 ] || fail "the villains' scene is not kept as played (entry 238)"
+  [ "$(save_entry "$saves/game0.sav" 238)" = 1 ] || fail "the villains' scene is not kept as played (entry 238)"
   saved_at 7 2240 3568
 }
 road_checks_09() {
@@ -707,7 +710,7 @@ stageroad.*|wholeroad.*)
   # with her where the file says (entries 100, 101 and 102 on its lines 101
   # to 103).
   if [ "$from_save" = 1 ]; then
-    entry() { sed -n "$(($1 + 1))p" "$kept/$segment.sav" | base64 -d; }
+    entry() { save_entry "$kept/$segment.sav" "$1"; }
     want="$play $(entry 102) $(entry 100) $(entry 101) "
     got=$(grep -m1 "^$play " road.log)
     [ "${got#"$want"}" != "$got" ] || fail "the save was not continued: frame $play reads '$got', not '$want...'"
