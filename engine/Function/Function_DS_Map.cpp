@@ -18,14 +18,8 @@
 
 namespace {
 
-CDS_Map* MapArg(int argc, ScriptValue* args, int32_t i) {
-    if (argc <= i) {
-        DS_ReportMissing();
-        return nullptr;
-    }
-    CDS_Map* map = DS_Maps().Get(Arg_GetInt32(args, i));
-    if (map == nullptr) DS_ReportMissing();
-    return map;
+[[gnu::always_inline]] inline CDS_Map* MapArg(int argc, ScriptValue* args, int32_t i) {
+    return DS_StructureArg(DS_Maps(), argc, args, i);
 }
 
 void UnmarkedMapValue(ScriptValue& result, const ScriptValue& value) {
