@@ -242,6 +242,7 @@ void CDS_Map::Relink(uint32_t s) {
 // the same order. The chains are then pointed at the entries' new slots.
 void CDS_Map::Grow() {
     m_cursor = -1;
+    m_fetchBucket = kNoBucket;
     Node** oldSegments = m_segments;
     const uint32_t oldCapacity = oldSegments != nullptr ? m_indexMask + 1 : 0;
     const uint32_t capacity = oldCapacity == 0 ? kMinIndex : oldCapacity * 2;
@@ -382,6 +383,7 @@ void CDS_Map::Delete(const ScriptValue& key) {
 // Every entry destroyed and the table given back; the buckets stay.
 void CDS_Map::FreeAll() {
     m_cursor = -1;
+    m_fetchBucket = kNoBucket;
     ForEachSlot([](DsMapEntry& entry) { DestroyEntry(&entry); });
     for (int32_t b = 0; b <= m_mask; ++b)
         m_buckets[b] = Bucket{-1, -1};
@@ -423,12 +425,7 @@ void CDS_Map::Assign(const CDS_Map* source) {
 // found at once when it is the entry the walk handed out last, so a whole
 // walk costs one step per entry plus the empty buckets between.
 int32_t CDS_Map::WalkSlot(const ScriptValue& key) const {
-    // The key the walk handed out last comes back as the very same value
-    // (the same text object, the same bits): its slot without a look-up.
-    if (m_cursor >= 0) {
-        const ScriptValue& at = Slot(static_cast<uint32_t>(m_cursor)).entry.key;
-        if ((at.kind & KIND_MASK) == (key.kind & KIND_MASK) && at.i64 == key.i64) return m_cursor;
-    }
+    if (m_cursor >= 0 && WalkedLast(Slot(static_cast<uint32_t>(m_cursor)).entry.key, key)) return m_cursor;
     return FindSlot(key, DsMap_KeyHash(key));
 }
 
@@ -441,29 +438,19 @@ int32_t CDS_Map::WalkSlot(const ScriptValue& key) const {
 // while the walk was still a bucket or more behind. Where the walk is not
 // where the fetching left off (a new walk, a jump, a changed table) both
 // start again at this bucket.
-void CDS_Map::FetchAhead(uint32_t bucket) const {
-    if (m_spreadBits == 0) return;
+void CDS_Map::AimFetch(uint32_t bucket) const {
+    m_fetchBucket = bucket;
+    if (m_spreadBits == 0) {
+        m_slotsEnd = m_slotsFetched;
+        m_textsEnd = m_textsFetched;
+        return;
+    }
     const uint32_t buckets = static_cast<uint32_t>(m_mask) + 1;
     const uint32_t here = BucketStart(bucket);
-    const uint32_t slotsEnd = BucketStart(std::min(bucket + 1 + kFetchBuckets, buckets));
-    const uint32_t textsEnd = BucketStart(std::min(bucket + 2, buckets));
-    uint32_t slot = m_slotsFetched;
-    uint32_t text = m_textsFetched;
-    if (slot < here || slot > slotsEnd) slot = here;
-    if (text < here || text > textsEnd) text = here;
-    for (const uint32_t stop = std::min(slotsEnd, slot + kFetchPerStep); slot < stop; ++slot)
-        __builtin_prefetch(&Slot(slot));
-    for (const uint32_t stop = std::min(textsEnd, text + kFetchPerStep); text < stop; ++text) {
-        const ScriptValue& key = Slot(text).entry.key;
-        if (key.NeedsRelease()) __builtin_prefetch(key.ptr);
-    }
-    m_slotsFetched = slot;
-    m_textsFetched = text;
-}
-
-DsMapEntry* CDS_Map::WalkTo(int32_t slot) const {
-    m_cursor = slot;
-    return slot >= 0 ? &Slot(static_cast<uint32_t>(slot)).entry : nullptr;
+    m_slotsEnd = BucketStart(std::min(bucket + 1 + kFetchBuckets, buckets));
+    m_textsEnd = BucketStart(std::min(bucket + 2, buckets));
+    if (m_slotsFetched < here || m_slotsFetched > m_slotsEnd) m_slotsFetched = here;
+    if (m_textsFetched < here || m_textsFetched > m_textsEnd) m_textsFetched = here;
 }
 
 DsMapEntry* CDS_Map::FindFirst() const {
@@ -481,7 +468,7 @@ DsMapEntry* CDS_Map::FindLast() const {
     return WalkTo(-1);
 }
 
-DsMapEntry* CDS_Map::FindNext(const ScriptValue& key) const {
+DsMapEntry* CDS_Map::FindNextFrom(const ScriptValue& key) const {
     const int32_t s = WalkSlot(key);
     if (s < 0) return WalkTo(-1);
     const Node& n = Slot(static_cast<uint32_t>(s));

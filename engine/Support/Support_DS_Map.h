@@ -36,6 +36,7 @@
 //  - an entry's address holds until the map next changes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -86,7 +87,19 @@ public:
     void Assign(const CDS_Map* source);
     DsMapEntry* FindFirst() const;
     DsMapEntry* FindLast() const;
-    DsMapEntry* FindNext(const ScriptValue& key) const;
+    // A walk's step from the key it handed out last, and from its entry to
+    // the next in the same bucket, is taken here, without a call; any other
+    // step is FindNextFrom's.
+    DsMapEntry* FindNext(const ScriptValue& key) const {
+        if (m_cursor >= 0) {
+            const Node& n = Slot(static_cast<uint32_t>(m_cursor));
+            if (WalkedLast(n.entry.key, key) && n.next >= 0) {
+                FetchAhead(n.hash & static_cast<uint32_t>(m_mask));
+                return WalkTo(n.next);
+            }
+        }
+        return FindNextFrom(key);
+    }
     DsMapEntry* FindPrevious(const ScriptValue& key) const;
     // Adds (key as a string, value text as a string when given, else real).
     bool AddStringKey(const char* key, double real, const char* text);
@@ -143,12 +156,37 @@ private:
     // The slot a walk step starts from, and the step's answer (kept as the
     // walk's place).
     int32_t WalkSlot(const ScriptValue& key) const;
-    DsMapEntry* WalkTo(int32_t slot) const;
-    // A forward walk's step in this bucket fetches the slots of the buckets
-    // just ahead, and the key texts of those fetched a step before.
-    void FetchAhead(uint32_t bucket) const;
+    // The key the walk handed out last comes back as the very same value
+    // (the same text object, the same bits).
+    static bool WalkedLast(const ScriptValue& at, const ScriptValue& key) {
+        return (at.kind & KIND_MASK) == (key.kind & KIND_MASK) && at.i64 == key.i64;
+    }
+    DsMapEntry* WalkTo(int32_t slot) const {
+        m_cursor = slot;
+        return slot >= 0 ? &Slot(static_cast<uint32_t>(slot)).entry : nullptr;
+    }
+    DsMapEntry* FindNextFrom(const ScriptValue& key) const;
+    // A forward walk's step in this bucket fetches a few of the slots of the
+    // buckets just ahead, and a few key texts of the slots of the next
+    // bucket, fetched while the walk was a bucket or more behind. The ends
+    // of both are set once a bucket (AimFetch).
+    void FetchAhead(uint32_t bucket) const {
+        if (bucket != m_fetchBucket) AimFetch(bucket);
+        uint32_t slot = m_slotsFetched;
+        for (const uint32_t stop = std::min(m_slotsEnd, slot + kFetchPerStep); slot < stop; ++slot)
+            __builtin_prefetch(&Slot(slot));
+        m_slotsFetched = slot;
+        uint32_t text = m_textsFetched;
+        for (const uint32_t stop = std::min(m_textsEnd, text + kFetchPerStep); text < stop; ++text) {
+            const ScriptValue& key = Slot(text).entry.key;
+            if (key.NeedsRelease()) __builtin_prefetch(key.ptr);
+        }
+        m_textsFetched = text;
+    }
+    void AimFetch(uint32_t bucket) const;
     static constexpr uint32_t kFetchBuckets = 2;
     static constexpr uint32_t kFetchPerStep = 4;
+    static constexpr uint32_t kNoBucket = 0xFFFFFFFFu;
     Node& Slot(uint32_t i) const {
         return m_segments[i >> m_segmentShift][i & ((1u << m_segmentShift) - 1)];
     }
@@ -199,7 +237,12 @@ private:
     // The slot the walk handed out last (-1 when none, or when entries have
     // moved or gone since): the next step starts there without a search.
     mutable int32_t m_cursor = -1;
-    // How far a forward walk has fetched slots, and key texts.
+    // How far a forward walk has fetched slots, and key texts, how far it
+    // fetches them from the bucket it was last in, and that bucket
+    // (kNoBucket when the table has changed its size since).
     mutable uint32_t m_slotsFetched = 0;
     mutable uint32_t m_textsFetched = 0;
+    mutable uint32_t m_slotsEnd = 0;
+    mutable uint32_t m_textsEnd = 0;
+    mutable uint32_t m_fetchBucket = kNoBucket;
 };
