@@ -111,8 +111,31 @@ ScriptValue::ScriptValue(const ScriptValue& other) {
     ScriptValue_CopyInto(this, &other);
 }
 
-ScriptValue& ScriptValue::operator=(const ScriptValue& other) {
+// Kinds whose copy is the payload's bits (a text's taking its reference):
+// real, text, pointer, int32, int64, bool and iterator.
+constexpr uint32_t kBitwiseKinds = 1u << VALUE_REAL | 1u << VALUE_STRING | 1u << VALUE_PTR | 1u << VALUE_INT32 |
+                                   1u << VALUE_INT64 | 1u << VALUE_BOOL | 1u << VALUE_ITERATOR;
+
+ScriptValue& ScriptValue::Assign(const ScriptValue& other) {
     if (this == &other) return *this;
+    const uint32_t from = other.kind & KIND_MASK;
+    if (from < 32 && ((kBitwiseKinds >> from) & 1) != 0) {
+        // The source is read, and its text's reference taken, before what
+        // this held is dropped, which may free the source's holder.
+        const int64_t bits = other.i64;
+        const uint32_t sourceFlags = other.flags & ~VALUE_FLAG_OWNED;
+        const uint32_t sourceKind = other.kind;
+        if (from == VALUE_STRING && other.str != nullptr) other.str->AddRef();
+        if ((kind & KIND_MASK) == VALUE_STRING) {
+            if (str != nullptr) str->Release();
+        } else if (NeedsRelease()) {
+            ScriptValue_ReleaseFreeing(this);
+        }
+        i64 = bits;
+        flags = sourceFlags;
+        kind = sourceKind;
+        return *this;
+    }
     // Take the source's reference first: the source may live inside what
     // this value is about to release (an element of its own array, or the
     // same array or string held only by the two of them).

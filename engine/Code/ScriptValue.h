@@ -84,7 +84,15 @@ struct ScriptValue {
 
     ScriptValue() : i64(0), flags(0), kind(VALUE_UNDEFINED) {}
     ScriptValue(const ScriptValue& other);
-    ScriptValue& operator=(const ScriptValue& other);
+    // A real over a real, the common case, is copied here; every other
+    // assignment is Assign's.
+    ScriptValue& operator=(const ScriptValue& other) {
+        if (((kind | other.kind) & KIND_MASK) != VALUE_REAL) return Assign(other);
+        i64 = other.i64;
+        flags = other.flags & ~VALUE_FLAG_OWNED;
+        kind = other.kind;
+        return *this;
+    }
     // Reals, numbers and other plain kinds hold nothing: their release is
     // the one test here, and only strings, arrays, pointers and vectors
     // leave the line.
@@ -109,6 +117,7 @@ struct ScriptValue {
     ScriptValue* operator[](int32_t index);
 
 private:
+    ScriptValue& Assign(const ScriptValue& other);
     void ReleaseHeld();
 };
 static_assert(sizeof(ScriptValue) == 16, "ScriptValue must stay 16 bytes");

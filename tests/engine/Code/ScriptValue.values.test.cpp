@@ -62,9 +62,19 @@ TEST(ScriptValueCopy, PayloadKindsCopyAllEightBytes) {
         EXPECT_EQ(copy.i64, c.bits) << "kind " << c.kind;
         EXPECT_EQ(copy.kind, c.kind);
         EXPECT_EQ(copy.flags, JS_PROP_WRITABLE);
+        // Assigned over a real, and over a text whose record it then
+        // shares no more.
         ScriptValue assigned = RealValue(9);
         assigned = v;
-        EXPECT_EQ(assigned.i64, c.bits) << "kind " << c.kind;
+        ScriptValue text = StringValue("held");
+        ScriptValue overText = text;
+        overText = v;
+        for (const ScriptValue* to : {&assigned, &overText}) {
+            EXPECT_EQ(to->i64, c.bits) << "kind " << c.kind;
+            EXPECT_EQ(to->kind, c.kind);
+            EXPECT_EQ(to->flags, JS_PROP_WRITABLE);
+        }
+        EXPECT_EQ(text.str->refCount, 1) << "kind " << c.kind;
     }
 }
 
