@@ -1,6 +1,10 @@
 // The registry's shared state (see Function_DS_Registry.h).
 #include "engine/Function/Function_DS_Registry.h"
 
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -20,13 +24,65 @@ DsTable<CDS_Priority> g_DsPriorities;
 
 constinit DsLock g_dsLock;
 
-void DsLock::WaitForIt() {
-    for (int tries = 0;; ++tries) {
-        if (!m_held.load(std::memory_order_relaxed) && !m_held.exchange(true, std::memory_order_acquire)) return;
+namespace {
+
+// A short spin, then naps, until done() holds.
+template <typename Done> void WaitUntil(Done done) {
+    for (int tries = 0; !done(); ++tries) {
         if (tries < 64)
             __builtin_ia32_pause();
         else
             std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+}
+
+// A full memory fence on every running thread of the process (the process
+// is registered for it before there is a favoured thread, which is what
+// the call needs to succeed).
+void FenceEveryThread() {
+    syscall(__NR_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
+}
+
+// The process's first thread, the one that runs the game, is favoured
+// before main() starts.
+[[maybe_unused]] const bool g_mainFavoured = [] {
+    g_dsLock.FavourThisThread();
+    return true;
+}();
+
+} // namespace
+
+void DsLock::FavourThisThread() {
+    const long supported = syscall(__NR_membarrier, MEMBARRIER_CMD_QUERY, 0, 0);
+    if (supported < 0 || (supported & MEMBARRIER_CMD_PRIVATE_EXPEDITED) == 0) return;
+    if (syscall(__NR_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) != 0) return;
+    m_favoured.store(&t_self, std::memory_order_relaxed);
+}
+
+// The favoured thread found another thread's flag up: it lowers its own and
+// tries again once the other's is down.
+void DsLock::StandBack() {
+    do {
+        m_favouredIn.store(false, std::memory_order_relaxed);
+        WaitUntil([this] { return !m_othersIn.load(std::memory_order_relaxed); });
+        m_favouredIn.store(true, std::memory_order_relaxed);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+    } while (m_othersIn.load(std::memory_order_acquire));
+}
+
+void DsLock::LockOther() {
+    WaitUntil([this] {
+        return !m_held.load(std::memory_order_relaxed) && !m_held.exchange(true, std::memory_order_acquire);
+    });
+    if (m_favoured.load(std::memory_order_relaxed) == nullptr) return;
+    // The flag stays up until this thread lets go, so the favoured thread,
+    // once it has seen it, waits; each look at its flag comes after a fresh
+    // fence of every thread.
+    m_othersIn.store(true, std::memory_order_seq_cst);
+    for (;;) {
+        FenceEveryThread();
+        if (!m_favouredIn.load(std::memory_order_acquire)) return;
+        WaitUntil([this] { return !m_favouredIn.load(std::memory_order_relaxed); });
     }
 }
 

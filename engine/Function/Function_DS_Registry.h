@@ -45,11 +45,19 @@ constexpr const char* kDsMissingStructure = "Data structure with index does not 
 
 // "DsMutex": re-entrant; guards the map table and every map's contents.
 // It is taken around every data-structure built-in, nearly always by the
-// main thread alone (the asynchronous events' threads build their maps
-// under it now and then), so taking it costs one atomic exchange and giving
-// it back one plain store. A thread that finds it held spins a little,
-// then naps between tries. It is never destroyed: worker threads may still
-// reach it while the process ends.
+// main thread (the asynchronous events' threads build their maps under it
+// now and then), so the main thread takes it with two plain stores and a
+// load, no atomic exchange: it raises its own flag, then reads the other
+// threads' flag, and stands back until that is down when it finds it up.
+// Another thread takes the exchange that the other threads share, raises
+// their flag, has the kernel fence every thread of the process (so the
+// main thread's raised flag is seen by then, even where its store had not
+// yet left its processor), and then waits for the main thread's flag to be
+// down: of the two, one always sees the other's flag. Where the kernel
+// cannot fence the process's threads, the main thread takes the exchange
+// as every other thread does. A thread that finds the lock held spins a
+// little, then naps between tries. It is never destroyed: worker threads
+// may still reach it while the process ends.
 class DsLock {
 public:
     constexpr DsLock() = default;
@@ -59,21 +67,42 @@ public:
             ++m_depth;
             return;
         }
-        if (m_held.exchange(true, std::memory_order_acquire)) WaitForIt();
+        if (me == m_favoured.load(std::memory_order_relaxed)) {
+            m_favouredIn.store(true, std::memory_order_relaxed);
+            // The other side's fence orders the store before the load; the
+            // compiler must not swap them either.
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            if (m_othersIn.load(std::memory_order_acquire)) StandBack();
+        } else {
+            LockOther();
+        }
         m_owner.store(me, std::memory_order_relaxed);
         m_depth = 1;
     }
     void unlock() {
         if (--m_depth != 0) return;
         m_owner.store(nullptr, std::memory_order_relaxed);
+        if (&t_self == m_favoured.load(std::memory_order_relaxed)) {
+            m_favouredIn.store(false, std::memory_order_release);
+            return;
+        }
+        m_othersIn.store(false, std::memory_order_release);
         m_held.store(false, std::memory_order_release);
     }
+    // Makes the calling thread the one that takes the lock without the
+    // exchange, when the kernel can fence the process's threads; called
+    // once, before any other thread exists.
+    void FavourThisThread();
 
 private:
-    void WaitForIt();
+    void StandBack();
+    void LockOther();
     // Its address names the thread that holds the lock.
     static inline constinit thread_local char t_self = 0;
     std::atomic<bool> m_held{false};
+    std::atomic<bool> m_othersIn{false};
+    std::atomic<bool> m_favouredIn{false};
+    std::atomic<const void*> m_favoured{nullptr};
     std::atomic<const void*> m_owner{nullptr};
     uint32_t m_depth = 0;
 };

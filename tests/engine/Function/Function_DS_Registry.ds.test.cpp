@@ -56,4 +56,54 @@ TEST(DsLock, ThreadsThatShareItNeverOverlap) {
     EXPECT_EQ(count, kThreads * kRounds);
 }
 
+// The main thread, which takes the lock on its own fast path, against
+// threads that take it the other way: it waits for a holder of theirs, and
+// the lock keeps every one of their additions whole.
+TEST(DsLock, TheMainThreadWaitsForOtherThreadsAndNeverOverlapsThem) {
+    std::atomic<bool> held{false}, release{false}, mainIn{false};
+    std::thread holder([&] {
+        DsMutexGuard guard(DsMutex());
+        held = true;
+        while (!release)
+            std::this_thread::yield();
+    });
+    while (!held)
+        std::this_thread::yield();
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_FALSE(mainIn) << "the main thread took it while another thread held it";
+        release = true;
+    });
+    {
+        DsMutexGuard guard(DsMutex());
+        mainIn = true;
+        EXPECT_TRUE(release);
+    }
+    releaser.join();
+    holder.join();
+
+    constexpr int kThreads = 3, kRounds = 20000;
+    int count = 0;
+    std::atomic<int> inside{0}, overlaps{0};
+    auto rounds = [&] {
+        for (int i = 0; i < kRounds; ++i) {
+            DsMutexGuard guard(DsMutex());
+            if (inside.fetch_add(1) != 0) overlaps.fetch_add(1);
+            {
+                DsMutexGuard nested(DsMutex());
+                ++count;
+            }
+            inside.fetch_sub(1);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(rounds);
+    rounds(); // on the main thread, beside them
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(overlaps.load(), 0);
+    EXPECT_EQ(count, (kThreads + 1) * kRounds);
+}
+
 } // namespace
