@@ -33,32 +33,41 @@ TEST(DsLock, ReEntrantOnItsThreadAndGivenUpOnlyByTheLastRelease) {
     EXPECT_TRUE(entered);
 }
 
-TEST(DsLock, ThreadsThatShareItNeverOverlap) {
-    constexpr int kThreads = 4, kRounds = 20000;
-    int count = 0; // a plain counter: only the lock keeps its additions whole
+// Threads that each add to a plain counter under the lock, taken twice,
+// kRounds times; the main thread with them when asked. Only the lock keeps
+// the additions whole, and no two threads are ever inside at once.
+void CountUnderTheLock(int threadCount, bool alsoOnTheMainThread) {
+    constexpr int kRounds = 20000;
+    int count = 0;
     std::atomic<int> inside{0}, overlaps{0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([&] {
-            for (int i = 0; i < kRounds; ++i) {
-                DsMutexGuard guard(DsMutex());
-                if (inside.fetch_add(1) != 0) overlaps.fetch_add(1);
-                {
-                    DsMutexGuard nested(DsMutex());
-                    ++count;
-                }
-                inside.fetch_sub(1);
+    auto rounds = [&] {
+        for (int i = 0; i < kRounds; ++i) {
+            DsMutexGuard guard(DsMutex());
+            if (inside.fetch_add(1) != 0) overlaps.fetch_add(1);
+            {
+                DsMutexGuard nested(DsMutex());
+                ++count;
             }
-        });
+            inside.fetch_sub(1);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t)
+        threads.emplace_back(rounds);
+    if (alsoOnTheMainThread) rounds();
     for (std::thread& t : threads)
         t.join();
     EXPECT_EQ(overlaps.load(), 0);
-    EXPECT_EQ(count, kThreads * kRounds);
+    EXPECT_EQ(count, (threadCount + (alsoOnTheMainThread ? 1 : 0)) * kRounds);
+}
+
+TEST(DsLock, ThreadsThatShareItNeverOverlap) {
+    CountUnderTheLock(4, false);
 }
 
 // The main thread, which takes the lock on its own fast path, against
 // threads that take it the other way: it waits for a holder of theirs, and
-// the lock keeps every one of their additions whole.
+// never overlaps them.
 TEST(DsLock, TheMainThreadWaitsForOtherThreadsAndNeverOverlapsThem) {
     std::atomic<bool> held{false}, release{false}, mainIn{false};
     std::thread holder([&] {
@@ -81,29 +90,7 @@ TEST(DsLock, TheMainThreadWaitsForOtherThreadsAndNeverOverlapsThem) {
     }
     releaser.join();
     holder.join();
-
-    constexpr int kThreads = 3, kRounds = 20000;
-    int count = 0;
-    std::atomic<int> inside{0}, overlaps{0};
-    auto rounds = [&] {
-        for (int i = 0; i < kRounds; ++i) {
-            DsMutexGuard guard(DsMutex());
-            if (inside.fetch_add(1) != 0) overlaps.fetch_add(1);
-            {
-                DsMutexGuard nested(DsMutex());
-                ++count;
-            }
-            inside.fetch_sub(1);
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back(rounds);
-    rounds(); // on the main thread, beside them
-    for (std::thread& t : threads)
-        t.join();
-    EXPECT_EQ(overlaps.load(), 0);
-    EXPECT_EQ(count, (kThreads + 1) * kRounds);
+    CountUnderTheLock(3, true);
 }
 
 } // namespace
