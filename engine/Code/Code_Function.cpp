@@ -179,12 +179,7 @@ ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& r
             MemoryManager::Allocate(sizeof(ScriptValue) * static_cast<size_t>(argc), kFunctionTag, __LINE__, false));
     for (int i = 0; i < argc; ++i)
         memcpy(block + sizeof(ScriptValue) * static_cast<size_t>(i), args[i], sizeof(ScriptValue));
-    // What the result held is dropped; a text, the common case, here.
-    if ((result.kind & KIND_MASK) == VALUE_STRING) {
-        if (result.str != nullptr) result.str->Release();
-    } else if (result.NeedsRelease()) {
-        ScriptValue_Release(&result);
-    }
+    if (result.NeedsRelease()) ScriptValue_Release(&result);
     result.i64 = 0;
     result.flags = 0;
     result.kind = VALUE_UNDEFINED;

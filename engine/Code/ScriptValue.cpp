@@ -126,11 +126,7 @@ ScriptValue& ScriptValue::Assign(const ScriptValue& other) {
         const uint32_t sourceFlags = other.flags & ~VALUE_FLAG_OWNED;
         const uint32_t sourceKind = other.kind;
         if (from == VALUE_STRING && other.str != nullptr) other.str->AddRef();
-        if ((kind & KIND_MASK) == VALUE_STRING) {
-            if (str != nullptr) str->Release();
-        } else if (NeedsRelease()) {
-            ScriptValue_ReleaseFreeing(this);
-        }
+        if (NeedsRelease()) ScriptValue_Release(this);
         i64 = bits;
         flags = sourceFlags;
         kind = sourceKind;
@@ -161,10 +157,6 @@ void ScriptValue_InitUnset(ScriptValue* value) {
     value->i64 = 0;
     value->flags = 0;
     value->kind = VALUE_UNSET;
-}
-
-void ScriptValue_Release(ScriptValue* value) {
-    ScriptValue_ReleaseFreeing(value);
 }
 
 void ScriptValue_Free(ScriptValue* value) {

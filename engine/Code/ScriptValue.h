@@ -184,8 +184,19 @@ ArrayIndexError& Array_IndexError();
 void ScriptValue_InitUnset(ScriptValue* value);
 // Drops what the payload holds and leaves kind and flags: the caller makes
 // the value undefined or overwrites it next (an array that survives keeps
-// its pointer here, so releasing twice would drop two references).
-void ScriptValue_Release(ScriptValue* value);
+// its pointer here, so releasing twice would drop two references). A text,
+// the common case, is dropped here; anything else by
+// ScriptValue_ReleaseFreeing, which also reports whether an array record
+// went with it.
+bool ScriptValue_ReleaseFreeing(ScriptValue* value);
+inline void ScriptValue_Release(ScriptValue* value) {
+    if ((value->kind & KIND_MASK) != VALUE_STRING) {
+        ScriptValue_ReleaseFreeing(value);
+        return;
+    }
+    if (value->str != nullptr) value->str->Release();
+    value->str = nullptr;
+}
 // Release when needed, then make the value undefined.
 void ScriptValue_Free(ScriptValue* value);
 void ScriptValue_MakeString(ScriptValue* value, const char* text);

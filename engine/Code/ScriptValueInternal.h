@@ -43,9 +43,6 @@ inline void ScriptArray_DropOwner(ScriptArray* array, const ScriptValue* holder)
 // last reference. Returns true when the array was freed.
 bool ScriptArray_DropReference(ScriptArray* array, const ScriptValue* holder);
 
-// Releases the payload and reports whether an array record went with it.
-bool ScriptValue_ReleaseFreeing(ScriptValue* value);
-
 // Copies source's bits into dest (which holds nothing) with the copy rules:
 // references taken, owned flag cleared, source made owner of an unowned
 // array, write barrier for objects.
