@@ -194,11 +194,6 @@ ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& r
     return result;
 }
 
-ScriptValue& Builtin_CallByIndex(CInstance* self, CInstance* other, ScriptValue& result, int argc,
-                                 int32_t index, ScriptValue** args) {
-    return Builtin_CallNamed(self, other, result, argc, index, nullptr, args);
-}
-
 namespace {
 
 // Capacity for one more entry: 500 more when full, the block at least

@@ -101,11 +101,13 @@ inline void Builtin_Invoke(BuiltinFunction& entry, ScriptValue& result, CInstanc
 // are copied bitwise into one block (no reference changes), result is
 // released and made undefined, and the current built-in is the entry for
 // the duration. An index outside the table raises a runtime error naming
-// the call instead of reading outside it.
-ScriptValue& Builtin_CallByIndex(CInstance* self, CInstance* other, ScriptValue& result, int argc,
-                                 int32_t index, ScriptValue** args);
-// The same for a call site known by its name (its link cell), which the
-// error of an unresolved call names.
+// the call instead of reading outside it. Builtin_CallNamed is the same
+// for a call site known by its name (its link cell), which the error of an
+// unresolved call names.
 ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                int32_t index, const char* name, ScriptValue** args);
+inline ScriptValue& Builtin_CallByIndex(CInstance* self, CInstance* other, ScriptValue& result, int argc,
+                                        int32_t index, ScriptValue** args) {
+    return Builtin_CallNamed(self, other, result, argc, index, nullptr, args);
+}
 // The entry of the running built-in (Builtin_SetCurrent, Code_Args.h).

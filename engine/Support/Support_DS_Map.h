@@ -169,17 +169,23 @@ private:
     // A forward walk's step in this bucket fetches a few of the slots of the
     // buckets just ahead, and a few key texts of the slots of the next
     // bucket, fetched while the walk was a bucket or more behind. The ends
-    // of both are set once a bucket (AimFetch).
+    // of both are set once a bucket (AimFetch). Whether a slot holds a text
+    // is as likely as not in a mixed map, so the fetch takes no branch on
+    // it: a key that holds nothing fetches its own slot again.
     void FetchAhead(uint32_t bucket) const {
         if (bucket != m_fetchBucket) AimFetch(bucket);
+        Node* const* const segments = m_segments;
+        const uint32_t shift = m_segmentShift;
         uint32_t slot = m_slotsFetched;
         for (const uint32_t stop = std::min(m_slotsEnd, slot + kFetchPerStep); slot < stop; ++slot)
-            __builtin_prefetch(&Slot(slot));
+            __builtin_prefetch(&SlotIn(segments, shift, slot));
         m_slotsFetched = slot;
         uint32_t text = m_textsFetched;
         for (const uint32_t stop = std::min(m_textsEnd, text + kFetchPerStep); text < stop; ++text) {
-            const ScriptValue& key = Slot(text).entry.key;
-            if (key.NeedsRelease()) __builtin_prefetch(key.ptr);
+            const ScriptValue& key = SlotIn(segments, shift, text).entry.key;
+            const uintptr_t held = 0 - static_cast<uintptr_t>(key.NeedsRelease());
+            __builtin_prefetch(reinterpret_cast<const void*>((reinterpret_cast<uintptr_t>(key.ptr) & held) |
+                                                             (reinterpret_cast<uintptr_t>(&key) & ~held)));
         }
         m_textsFetched = text;
     }
@@ -187,8 +193,9 @@ private:
     static constexpr uint32_t kFetchBuckets = 2;
     static constexpr uint32_t kFetchPerStep = 4;
     static constexpr uint32_t kNoBucket = 0xFFFFFFFFu;
-    Node& Slot(uint32_t i) const {
-        return m_segments[i >> m_segmentShift][i & ((1u << m_segmentShift) - 1)];
+    Node& Slot(uint32_t i) const { return SlotIn(m_segments, m_segmentShift, i); }
+    static Node& SlotIn(Node* const* segments, uint32_t shift, uint32_t i) {
+        return segments[i >> shift][i & ((1u << shift) - 1)];
     }
     // The hash spread over 32 bits: its bucket in the top bits (when the
     // bucket count is a power of two), the rest of it mixed below.
