@@ -21,6 +21,7 @@
 #
 # ccache is used when installed, with its base folder at this checkout so a
 # clone in another folder hits what earlier builds put in the cache.
+#   KK_JOBS          build and test jobs at once (default: the processors)
 #   KK_FUZZ_BUDGET   machine seconds for all fuzz targets (default 160)
 #   KK_FUZZ_SECONDS  seconds for each fuzz target instead of the budget
 #   KK_LINKER        linker for -fuse-ld= (default: mold when installed)
@@ -61,7 +62,7 @@ phase deps tools/deps.sh
 # Includes run one way between the top folders (see the script).
 phase layers tools/check_layers.sh
 
-jobs=$(nproc)
+jobs=${KK_JOBS:-$(nproc)}
 dir=build/ci
 config=(-G Ninja -DCMAKE_BUILD_TYPE=Debug
         "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
