@@ -6,35 +6,14 @@
 // its text from the debug companion file beside the data file.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/RunnerProgram.h"
 #include "tools/fixture/Assembler.h"
 #include "tools/fixture/FixtureBuilder.h"
 
 namespace {
-
-// The runner is built in the tools folder beside the tests folder.
-std::string RunnerPath() {
-    char self[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "";
-    std::string path(self, static_cast<size_t>(n));
-    path = path.substr(0, path.rfind('/'));
-    path = path.substr(0, path.rfind('/')) + "/tools/kkrunner";
-    return access(path.c_str(), X_OK) == 0 ? path : "";
-}
-
-std::string Quoted(const std::string& text) {
-    return "'" + text + "'";
-}
 
 kkfixture::Bytecode Code(const std::string& text) {
     kkfixture::Bytecode b;
@@ -71,45 +50,6 @@ kkfixture::Description Game(const std::string& create, const std::string& step) 
     return d;
 }
 
-struct Outcome {
-    int code = -1;
-    std::string log;
-    std::string err;
-};
-
-Outcome RunGame(const kkfixture::Description& d, const std::string& tag) {
-    Outcome out;
-    const std::string runner = RunnerPath();
-    const std::string dir = ::testing::TempDir();
-    const std::string base = dir + "vm_program_" + tag + "_" + std::to_string(getpid());
-    const std::string game = base + ".win", log = base + ".log", err = base + ".err", debug = base + ".dlog";
-    std::remove(log.c_str());
-    std::remove(debug.c_str());
-    EXPECT_TRUE(kkfixture::WriteFile(game, kkfixture::Build(d)));
-    const std::vector<uint8_t> companion = kkfixture::BuildDebugCompanion(d);
-    const std::string companionPath = kkfixture::DebugCompanionPath(game);
-    if (!companion.empty()) {
-        EXPECT_TRUE(kkfixture::WriteFile(companionPath, companion));
-    }
-    const std::string command = "cd " + Quoted(dir) + " && env -u DISPLAY XDG_DATA_HOME=" + Quoted(base + "_saves") +
-                                " timeout 60 " + Quoted(runner) + " -game " + Quoted(game) + " -output " +
-                                Quoted(log) + " -debugoutput " + Quoted(debug) + " > /dev/null 2> " + Quoted(err);
-    const int status = std::system(command.c_str());
-    out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream text, errors;
-    // "$PRINT" and the load's lists write on the debug console.
-    text << std::ifstream(log).rdbuf() << std::ifstream(debug).rdbuf();
-    errors << std::ifstream(err).rdbuf();
-    out.log = text.str();
-    out.err = errors.str();
-    std::remove(game.c_str());
-    std::remove(companionPath.c_str());
-    std::remove(log.c_str());
-    std::remove(err.c_str());
-    std::remove(debug.c_str());
-    return out;
-}
-
 size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
@@ -133,8 +73,8 @@ const char* const kStep =
     "call.i game_end 0\npopz.v\n";
 
 TEST(BytecodeProgram, CreateAndStepRunAsBytecodeAndTheGameEndsWithZero) {
-    if (RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
-    const Outcome run = RunGame(Game(kCreate, kStep), "good");
+    if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    const runnerprogram::Outcome run = runnerprogram::Run(Game(kCreate, kStep), "good");
     EXPECT_EQ(run.code, 0) << run.err << run.log;
     EXPECT_NE(run.log.find("hello 9\n"), std::string::npos) << run.log;
     EXPECT_EQ(Count(run.log, "STEP 9\n"), 1u) << run.log;
@@ -145,21 +85,21 @@ TEST(BytecodeProgram, CreateAndStepRunAsBytecodeAndTheGameEndsWithZero) {
 }
 
 TEST(BytecodeProgram, ABranchIntoAnOperandIsRefusedWithExitCodeOne) {
-    if (RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
-    const Outcome run = RunGame(Game("b @2\npush.d 1.5\n", kStep), "bad");
+    if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    const runnerprogram::Outcome run = runnerprogram::Run(Game("b @2\npush.d 1.5\n", kStep), "bad");
     EXPECT_EQ(run.code, 1) << run.err << run.log;
     EXPECT_NE(run.err.find("Code entry 0 \"vsl_Object_oCounter_Create_0\" has broken bytecode"), std::string::npos)
         << run.err;
 }
 
 TEST(BytecodeProgram, ARuntimeErrorNamesItsSourceLineFromTheDebugCompanion) {
-    if (RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
     const std::string source = "score = 1;\nscore = nothing();\n";
     kkfixture::Description d = Game(".pos 0\npushi 1\nconv.i.v\npop.v.v self.score\n.pos 11\ncall.i #99999 0\n"
                                     "pop.v.v self.score\n",
                                     kStep);
     d.bytecode[0].source = source;
-    const Outcome run = RunGame(d, "lines");
+    const runnerprogram::Outcome run = runnerprogram::Run(d, "lines");
     EXPECT_NE(run.code, 0) << run.err << run.log;
     EXPECT_NE(run.log.find("function id 99999 names no built-in"), std::string::npos) << run.log;
     EXPECT_NE(run.log.find(" at vsl_Object_oCounter_Create_0 (line 2) - score = nothing();\n"), std::string::npos)

@@ -1,0 +1,85 @@
+// The runner program (tools/kkrunner: the runner without the game's code
+// table, whose events run as bytecode) started as a player starts it, on a
+// data file a test describes: head-less, with its "-output" and
+// "-debugoutput" logs, in a folder of the test's own that holds the data
+// file, its debug companion and any file the test puts beside it. Everything
+// written there is removed again when the run is over.
+//
+// ScriptText builds event bytecode from built-in calls, so a test reads
+// like the script it stands for:
+//
+//   runnerprogram::ScriptText draw;
+//   draw.Call("draw_clear", {0}).Print("draw_getpixel", {24, 24}).Call("game_end", {});
+//   runnerprogram::UseScripts(d, {&create, &draw});
+//
+// Must stay true: a run never shares its folder or save area with another
+// process (the names carry the process id and the test's tag).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/fixture/FixtureBuilder.h"
+
+namespace runnerprogram {
+
+// The runner beside the test folder; "" when it is not built.
+std::string RunnerPath();
+
+struct Outcome {
+    int code = -1;   // the exit code (-1 when the program did not exit)
+    std::string log; // "-output" and "-debugoutput" ("$PRINT" writes there)
+    std::string err; // standard error
+};
+
+// A file beside the data file: its name and bytes.
+using SideFile = std::pair<std::string, std::vector<uint8_t>>;
+Outcome Run(const kkfixture::Description& d, const std::string& tag, const std::vector<SideFile>& files = {});
+
+// One argument of a call: a number, a text, or a global variable's value.
+struct Arg {
+    Arg(double n) : number(n) {}
+    Arg(int n) : number(n) {}
+    Arg(const char* t) : text(t), isText(true) {}
+    static Arg Global(const char* name) {
+        Arg a(0.0);
+        a.global = name;
+        return a;
+    }
+    double number = 0;
+    std::string text;
+    bool isText = false;
+    std::string global;
+};
+
+class ScriptText {
+public:
+    // name(args...), its result dropped.
+    ScriptText& Call(const char* name, const std::vector<Arg>& args);
+    // global.<variable> = name(args...).
+    ScriptText& Store(const char* variable, const char* name, const std::vector<Arg>& args);
+    // Prints string(name(args...)) and a line end through "$PRINT".
+    ScriptText& Print(const char* name, const std::vector<Arg>& args);
+    const std::string& Text() const { return m_text; }
+    // The assembled bytecode (a test failure when it does not assemble).
+    kkfixture::Bytecode Code() const;
+    // Every built-in the text calls, for the data file's function list,
+    // and every global it names, for its variable list.
+    const std::vector<std::string>& Functions() const { return m_functions; }
+    const std::vector<std::string>& Globals() const { return m_globals; }
+
+private:
+    void Push(const std::vector<Arg>& args);
+    void CallOf(const char* name, size_t argc);
+    std::string m_text;
+    std::vector<std::string> m_functions;
+    std::vector<std::string> m_globals;
+};
+
+// Gives the description the scripts as its bytecode, in order, with the
+// built-ins and globals they name.
+void UseScripts(kkfixture::Description& d, const std::vector<const ScriptText*>& scripts);
+
+} // namespace runnerprogram
