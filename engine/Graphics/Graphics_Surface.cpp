@@ -75,7 +75,7 @@ int32_t SurfaceMake(int32_t width, int32_t height, int32_t id) {
     // A size the device cannot make fails as its texture creation would.
     const bool makeable = width > 0 && height > 0 && width <= Texture_GetMaxSize() && height <= Texture_GetMaxSize();
     const int32_t texture =
-        makeable ? Texture_CreateRenderTarget(width, height, true, !g_surfaces.depthDisabled, 0) : -1;
+        makeable ? Texture_CreateRenderTarget(width, height, true, false, 0) : -1;
     if (texture < 0) {
         if (id == g_surfaces.app.id) g_surfaces.app.width = g_surfaces.app.height = 1;
         g_surfaces.table.erase(id);

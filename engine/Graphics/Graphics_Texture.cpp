@@ -7,6 +7,7 @@
 #include "engine/Graphics/Graphics_Texture.h"
 
 #include "engine/Code/Code_Error.h"
+#include "engine/Graphics/Graphics_Surface.h"
 #include "engine/Graphics_API/Image_Codecs.h"
 #include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "engine/Graphics_API/WinMetro/TexturesM.h"
@@ -218,7 +219,7 @@ int Texture_CreateFromAlphaMask(int width, int height, const uint8_t* mask) {
 
 int Texture_CreateRenderTarget(int width, int height, bool target, bool extra, int) {
     uint32_t flags = 0;
-    if (target) flags = GRCREATE_TARGET | GRCREATE_DEPTH | (extra ? 8u : 0u);
+    if (target) flags = GRCREATE_TARGET | (Surface_GetDepthDisabled() ? 0u : GRCREATE_DEPTH) | (extra ? 8u : 0u);
     GRTexture* t = Texture_CreateEmpty(width, height, 0, flags, 6);
     return AddEntryFor(t, t->width, t->height);
 }

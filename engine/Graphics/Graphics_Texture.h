@@ -39,6 +39,8 @@ int Texture_LoadPage(const uint8_t* data, size_t size, uint32_t flags);
 // RGBA pixels when bytes = width x height x 4, else encoded image data.
 int Texture_CreateFromPixels(const uint32_t* pixels, int width, int height, int bytes);
 int Texture_CreateFromAlphaMask(int width, int height, const uint8_t* mask);
+// A render target carries a depth-stencil buffer while surface depth
+// buffers are enabled (surface_depth_disable).
 int Texture_CreateRenderTarget(int width, int height, bool target, bool extra, int kind);
 int Texture_CreateFromEncoded(const uint8_t* data, size_t size);
 int Texture_AddObject(GRTexture* object, int width, int height);

@@ -89,13 +89,15 @@ const float* GR_GetViewMatrix();
 const float* GR_GetProjectionMatrix();
 
 // The back-buffer texture: the render target each frame is drawn into, at
-// the display size, R8G8B8A8.
+// the display size, R8G8B8A8, with the window's depth-stencil buffer.
 void Texture_CreateBuiltins();
 void Texture_RecreateBackBuffer();
 void Texture_FreeBuiltins();
 const std::shared_ptr<CGfxTexture2D>& Texture_BackBuffer();
 const std::shared_ptr<CGfxRenderTargetView>& Texture_BackBufferView();
 GRTexture* Texture_BackBufferObject();
+// The window's depth-stencil view (null before the back buffer is made).
+const std::shared_ptr<CGfxDepthStencilView>& Texture_BackBufferDepthView();
 // Frame preparation: the back-buffer texture becomes colour target 0.
 void Texture_PrepareFrame();
 // Colour targets of the current render-target level (null = none bound) and

@@ -25,7 +25,6 @@ struct DisplayState {
     std::shared_ptr<CGfxSwapChain> swapChain;
     std::shared_ptr<CGfxTexture2D> backTexture;
     std::shared_ptr<CGfxRenderTargetView> backView;
-    std::shared_ptr<CGfxDepthStencilView> backDepth;
     void* window = nullptr;
     std::shared_ptr<IGfxPresenter> presenter;
     uint32_t flags = 0;
@@ -552,9 +551,6 @@ const std::shared_ptr<CGfxSwapChain>& GR_D3D_SwapChain() {
 }
 const std::shared_ptr<CGfxRenderTargetView>& GR_D3D_BackBufferView() {
     return g_display.backView;
-}
-const std::shared_ptr<CGfxDepthStencilView>& GR_D3D_BackBufferDepthView() {
-    return g_display.backDepth;
 }
 GfxFeatureLevel GR_D3D_FeatureLevel() {
     return g_display.level;

@@ -78,9 +78,6 @@ const std::shared_ptr<CGfxDevice>& GR_D3D_Device();
 const std::shared_ptr<CGfxContext>& GR_D3D_Context();
 const std::shared_ptr<CGfxSwapChain>& GR_D3D_SwapChain();
 const std::shared_ptr<CGfxRenderTargetView>& GR_D3D_BackBufferView();
-// The back buffer's depth view. No step of the device code makes one, so it
-// is null unless a later area provides it, and every user checks.
-const std::shared_ptr<CGfxDepthStencilView>& GR_D3D_BackBufferDepthView();
 GfxFeatureLevel GR_D3D_FeatureLevel();
 
 // Vertical-blank pacing and refresh-rate tracking.

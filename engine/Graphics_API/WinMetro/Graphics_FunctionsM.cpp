@@ -154,7 +154,7 @@ void GR_D3D_Clear(uint32_t colour, float depth, uint32_t flags) {
     int width, height;
     if (count == 0) {
         targets[0] = GR_D3D_BackBufferView();
-        depthView = GR_D3D_BackBufferDepthView();
+        depthView = Texture_BackBufferDepthView();
         count = targets[0] ? 1 : 0;
         width = Display_GetWindowWidth();
         height = Display_GetWindowHeight();

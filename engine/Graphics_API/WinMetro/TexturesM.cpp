@@ -628,7 +628,7 @@ void GR_D3D_BindRenderTargets() {
     }
     if (!any && !depth) {
         views[0] = GR_D3D_BackBufferView();
-        depth = GR_D3D_BackBufferDepthView();
+        depth = Texture_BackBufferDepthView();
     }
     context->OMSetRenderTargets(4, views, depth);
 }
@@ -743,12 +743,17 @@ int Texture_GetDebugLevel() {
 
 void Texture_RecreateBackBuffer() {
     GRTexture* old = g_tex.backBuffer;
+    // The window's depth-stencil buffer is the back buffer's own, of its
+    // size: 3-D drawing and vector clip layers drawn straight into the
+    // window test and write it as they do in a surface.
     GRTexture* t = Texture_CreateEmpty(std::max(Display_GetWidth(), 1), std::max(Display_GetHeight(), 1), 1,
-                                       GRCREATE_TARGET | GRCREATE_KEEP, 6);
+                                       GRCREATE_TARGET | GRCREATE_DEPTH | GRCREATE_KEEP, 6);
     // The new texture takes the old one's place wherever it was a target.
-    for (TargetLevel& l : g_tex.levels)
+    for (TargetLevel& l : g_tex.levels) {
         for (GRTexture*& c : l.colour)
             if (c == old && old) c = t;
+        if (l.depth == old && old) l.depth = t;
+    }
     if (old) {
         g_tex.all.erase(std::remove(g_tex.all.begin(), g_tex.all.end(), old), g_tex.all.end());
         delete old;
@@ -799,12 +804,18 @@ GRTexture* Texture_BackBufferObject() {
     return g_tex.backBuffer;
 }
 
+const std::shared_ptr<CGfxDepthStencilView>& Texture_BackBufferDepthView() {
+    static const std::shared_ptr<CGfxDepthStencilView> none;
+    return g_tex.backBuffer && !Stale(g_tex.backBuffer) ? g_tex.backBuffer->depthView : none;
+}
+
 void Texture_PrepareFrame() {
     if (!g_tex.backBuffer || Stale(g_tex.backBuffer)) Texture_RecreateBackBuffer();
     if (!g_tex.backBuffer || !g_tex.backBuffer->targetView) return;
     g_tex.level = 0;
     g_tex.levels[0] = TargetLevel();
     g_tex.levels[0].colour[0] = g_tex.backBuffer;
+    g_tex.levels[0].depth = g_tex.backBuffer;
     GR_D3D_BindRenderTargets();
 }
 

@@ -67,8 +67,8 @@ protected:
     }
 };
 
-// The back buffer has no depth buffer; 3-D scenes are drawn into surfaces
-// (the application surface among them), which carry one.
+// The scene is drawn into a surface of its own, which carries a depth
+// buffer (the window's is tested through the program itself).
 uint32_t SurfacePixel(int32_t surface, int x, int y) {
     VertexBuilder_Flush();
     const std::vector<uint8_t> p = Surface_ReadPixels(surface, x, y, 1, 1);
