@@ -171,9 +171,20 @@ KK_BUILTIN(F_DrawShape) {
                  Arg_GetFloat(a, 6), Arg_GetFloat(a, 7), Arg_GetFloat(a, 8), static_cast<uint32_t>(Arg_GetInt32(a, 9)),
                  static_cast<uint32_t>(Arg_GetInt32(a, 10)), Arg_GetFloat(a, 11));
 }
+// Its worker draws nothing, but the arguments are read as for a draw, so a
+// value of the wrong kind is reported as it would be there.
 KK_BUILTIN(F_DrawShapeString) {
-    BuiltinArgs<1> a(argc, args);
-    if (!Sprite_Exists(Arg_GetInt32(a, 0))) Error_Report("Trying to draw non-existing sprite.", false);
+    BuiltinArgs<11> a(argc, args);
+    if (!Sprite_Exists(Arg_GetInt32(a, 0))) {
+        Error_Report("Trying to draw non-existing sprite.", false);
+        return;
+    }
+    Arg_GetInt32(a, 1);
+    Arg_GetString(a, 2);
+    for (int32_t i : {3, 4, 5, 6, 7, 10})
+        Arg_GetReal(a, i);
+    Arg_GetInt32(a, 8);
+    Arg_GetInt32(a, 9);
 }
 KK_BUILTIN(F_CollisionShape) {
     BuiltinArgs<9> a(argc, args);

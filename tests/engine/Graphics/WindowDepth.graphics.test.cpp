@@ -4,7 +4,8 @@
 // whatever the order, as it does in a surface, while a surface made after
 // surface_depth_disable(true) has no depth buffer and the later face
 // covers; a vector sprite's clip layer clips in the window as in a
-// surface.
+// surface; draw_shape_string draws nothing but reads its arguments as a
+// draw does.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -161,6 +162,32 @@ TEST(WindowDepth, AVectorClipLayerClipsInTheWindowAsInASurface) {
         EXPECT_EQ(Printed(run.log, (std::string(target) + " ").c_str()),
                   (std::vector<std::string>{std::string(target) + " 5 " + red, std::string(target) + " 19 0"}))
             << target;
+}
+
+TEST(WindowDepth, DrawShapeStringDrawsNothingButReadsItsArgumentsAsADrawDoes) {
+    if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    struct Case {
+        const char* what;
+        Arg fourth; // argument 4: a real
+        bool refused;
+    };
+    for (const Case& c : {Case{"a real", 3, false}, Case{"a text", "x", true}}) {
+        ScriptText create;
+        create.Call("application_surface_enable", {0}).Store("shape", "sprite_add", {"clip.kks", 1, 0, 0, 0, 0});
+        ScriptText draw;
+        draw.Call("draw_clear", {0})
+            .Call("draw_shape_string", {Arg::Global("shape"), 1, "text", c.fourth, 4, 1, 1, 0, kRed, kRed, 1})
+            .Call("$PRINT", {"pixel "})
+            .Print("draw_getpixel", {5, 5})
+            .Call("game_end", {});
+        const runnerprogram::Outcome run =
+            runnerprogram::Run(Game(create, draw), "shape_string", {{"clip.kks", ClippedSquare()}});
+        const bool reported =
+            run.log.find("draw_shape_string argument 4 incorrect type (string)") != std::string::npos;
+        EXPECT_EQ(reported, c.refused) << c.what << "\n" << run.log;
+        EXPECT_EQ(run.code != 0, c.refused) << c.what << "\n" << run.err << run.log;
+        if (!c.refused) EXPECT_EQ(Printed(run.log, "pixel "), std::vector<std::string>{"pixel 0"}) << run.log;
+    }
 }
 
 } // namespace
