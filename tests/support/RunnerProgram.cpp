@@ -87,6 +87,21 @@ Outcome Run(const kkfixture::Description& d, const std::string& tag, const std::
     return out;
 }
 
+void OneObjectRoom(kkfixture::Description& d, const char* object, const std::vector<kkfixture::ObjectEvent>& events,
+                   const char* room, int32_t width, int32_t height, int32_t x, int32_t y) {
+    kkfixture::Object o;
+    o.name = object;
+    o.events = events;
+    d.objects = {o};
+    kkfixture::Room r;
+    r.name = room;
+    r.width = width;
+    r.height = height;
+    r.instances = {{x, y, 0, 100001}};
+    d.rooms = {r};
+    d.header.roomOrder = {0};
+}
+
 void ScriptText::Push(const std::vector<Arg>& args) {
     // The last argument goes first: argument 0 ends on top of the stack.
     // A call takes its arguments as variants.

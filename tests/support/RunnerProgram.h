@@ -38,6 +38,11 @@ struct Outcome {
 using SideFile = std::pair<std::string, std::vector<uint8_t>>;
 Outcome Run(const kkfixture::Description& d, const std::string& tag, const std::vector<SideFile>& files = {});
 
+// One object with its events and one room of the given size, first in the
+// room order, holding an instance of it (id 100001) at (x, y).
+void OneObjectRoom(kkfixture::Description& d, const char* object, const std::vector<kkfixture::ObjectEvent>& events,
+                   const char* room, int32_t width, int32_t height, int32_t x, int32_t y);
+
 // One argument of a call: a number, a text, or a global variable's value.
 struct Arg {
     Arg(double n) : number(n) {}

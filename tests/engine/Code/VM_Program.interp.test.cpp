@@ -29,7 +29,6 @@ kkfixture::Description Game(const std::string& create, const std::string& step) 
     d.header.runtimeMajor = 2;
     d.header.windowWidth = 320;
     d.header.windowHeight = 240;
-    d.header.roomOrder = {0};
     d.options.present = true;
     d.options.newLayout = true;
     d.code = {"vsl_Object_oCounter_Create_0", "vsl_Object_oCounter_Step_0", "vsl_Object_oCounter_Destroy_0"};
@@ -37,16 +36,7 @@ kkfixture::Description Game(const std::string& create, const std::string& step) 
     d.writeVariables = true;
     d.variables = {{"score", -1, 0}, {"greeting", -5, 0}, {"t", -7, 0}};
     d.functions = {"max", "string", "$PRINT", "game_end", "string_upper"};
-    kkfixture::Object o;
-    o.name = "oCounter";
-    o.events = {{0, 0, 0}, {3, 0, 1}, {1, 0, 2}};
-    d.objects = {o};
-    kkfixture::Room r;
-    r.name = "rFirst";
-    r.width = 320;
-    r.height = 240;
-    r.instances = {{10, 20, 0, 100001}};
-    d.rooms = {r};
+    runnerprogram::OneObjectRoom(d, "oCounter", {{0, 0, 0}, {3, 0, 1}, {1, 0, 2}}, "rFirst", 320, 240, 10, 20);
     return d;
 }
 

@@ -31,19 +31,9 @@ kkfixture::Description Game(const ScriptText& create, const ScriptText& draw) {
     d.header.runtimeMajor = 1;
     d.header.windowWidth = 64;
     d.header.windowHeight = 64;
-    d.header.roomOrder = {0};
     d.code = {"vsl_Object_oScene_Create_0", "vsl_Object_oScene_Draw_0"};
     runnerprogram::UseScripts(d, {&create, &draw});
-    kkfixture::Object o;
-    o.name = "oScene";
-    o.events = {{0, 0, 0}, {8, 0, 1}};
-    d.objects = {o};
-    kkfixture::Room r;
-    r.name = "rScene";
-    r.width = 64;
-    r.height = 64;
-    r.instances = {{0, 0, 0, 100001}};
-    d.rooms = {r};
+    runnerprogram::OneObjectRoom(d, "oScene", {{0, 0, 0}, {8, 0, 1}}, "rScene", 64, 64, 0, 0);
     return d;
 }
 
@@ -186,7 +176,9 @@ TEST(WindowDepth, DrawShapeStringDrawsNothingButReadsItsArgumentsAsADrawDoes) {
             run.log.find("draw_shape_string argument 4 incorrect type (string)") != std::string::npos;
         EXPECT_EQ(reported, c.refused) << c.what << "\n" << run.log;
         EXPECT_EQ(run.code != 0, c.refused) << c.what << "\n" << run.err << run.log;
-        if (!c.refused) EXPECT_EQ(Printed(run.log, "pixel "), std::vector<std::string>{"pixel 0"}) << run.log;
+        if (!c.refused) {
+            EXPECT_EQ(Printed(run.log, "pixel "), std::vector<std::string>{"pixel 0"}) << run.log;
+        }
     }
 }
 
