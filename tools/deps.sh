@@ -11,6 +11,9 @@ PACKAGES=(
   libbox2d-dev libogg-dev libvorbis-dev libzip-dev libjson-c-dev libpcre3-dev
   libcurl4-openssl-dev unicode-data libx11-dev libxext-dev libxrender-dev sox libopenal-dev
   xvfb xauth fonts-dejavu-core fonts-wqy-microhei python3-websockets node-ws
+  libmpg123-dev libcdio-dev libxrandr-dev
+  # For the tests only: the MP3 encoder, and the X server's display-mode tool.
+  lame x11-xserver-utils
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "engine/IO/LoadGame.h"
 #include "engine/Sound/Audio_Sound.h"
 #include "engine/Sound/Legacy_Sound.h"
+#include "engine/Sound/Mci_Stream.h"
 #include "engine/Sound/KKOpenAL/OAL.h"
 #include "base/ProcessExit.h"
 #include "engine/Runner/CommandLineSwitches.h"
@@ -32,6 +33,8 @@ void SoundHardware_Init() {
     if (!OAL_IsStarted()) OAL_Startup(nullptr, nullptr);
     if (const int32_t code = OAL_GetError())
         g_DebugConsole->Output("AL Error : %08x(%d)\n", static_cast<unsigned>(code), static_cast<int>(code));
+    // The music player and the CD play through the same output.
+    MciStream_Install();
 }
 
 // The options chunk comes before the sound chunks, so the choice is known
@@ -100,6 +103,7 @@ void LegacySound_End() {
 void SoundHardware_End() {
     if (g_CommandLine.noAudio || !g_SoundHardware.started) return;
     g_SoundHardware.started = false;
+    MciStream_Shutdown();
     Audio_Shutdown();
     if (OAL_IsStarted()) OAL_Shutdown();
 }

@@ -16,7 +16,12 @@
 namespace {
 
 MciSender g_MciSender = HostMci_SendString;
+// The open music alias's number, 0 for none; and the last number any open
+// used. Numbers are never used twice in a run: an alias whose file ended
+// stays open under its name, and opening that name again would fail and
+// send the play to the old file.
 int g_MciMusicAlias = 0;
+int g_MciMusicLastAlias = 0;
 
 int MciSend(const char* command, char* answer = nullptr, int answerSize = 0) {
     return g_MciSender(command, answer, answerSize);
@@ -263,7 +268,7 @@ void MciMusic_Play(const char* fileName, bool loop, float volume) {
     const std::string name = fileName ? fileName : "";
     const std::string path =
         !name.empty() && (name[0] == '\\' || name[0] == '/') ? name : Runner_GetGameFolder() + name;
-    const int n = ++g_MciMusicAlias;
+    const int n = g_MciMusicAlias = ++g_MciMusicLastAlias;
     char command[1200];
     std::snprintf(command, sizeof command, "open \"%s\" type mpegvideo alias MediaFile%d", path.c_str(), n);
     MciMusicSend(command, "error opening mp3 file %s - %s\n", path.c_str());

@@ -1,8 +1,8 @@
 // The legacy music player (one music file at a time, under an alias
 // "MediaFile%d") and the CD audio built-ins, both over multimedia command
-// strings. Without a multimedia device every command fails: the player
-// prints what failed and goes on, and the CD built-ins give their neutral
-// answers.
+// strings (platform/Mci.h). A command that fails makes the player print
+// what failed and go on; without a drive or a disc the CD built-ins give
+// their neutral answers.
 #pragma once
 
 #include <string>

@@ -141,22 +141,4 @@ TEST_F(LegacySound, MissingSoundsAndTheOtherSystem) {
     g_Options.newAudio = false;
 }
 
-TEST(CdAudio, WithoutADeviceEveryAnswerIsNeutral) {
-    if (Builtin_FindByName("cd_present") < 0) CdAudio_RegisterBuiltins();
-    Mci_SetSender(nullptr);
-    BuiltinCaller call;
-    EXPECT_EQ(call.Real("cd_present", {}), 0.0);
-    EXPECT_EQ(call.Real("cd_number", {}), 0.0);
-    EXPECT_EQ(call.Real("cd_track_length", {1}), 0.0);
-    EXPECT_EQ(call.Real("cd_track_position", {}), 0.0);
-    std::vector<ScriptValue> command(1);
-    ScriptValue_SetString(&command[0], "status cdaudio mode");
-    EXPECT_EQ(BuiltinCaller::Text(call.Call("MCI_command", command)), "");
-    audiokit::DebugConsoleCapture console;
-    MciMusic_Play("/music/theme.mp3", false, 1.0f);
-    EXPECT_TRUE(console.Has("error opening mp3 file /music/theme.mp3 - no multimedia device is available\n"));
-    EXPECT_TRUE(console.Has("error playing file for /music/theme.mp3 - "));
-    MciMusic_Stop();
-}
-
 } // namespace
