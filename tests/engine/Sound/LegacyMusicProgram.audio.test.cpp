@@ -1,0 +1,245 @@
+// The runner program on a data file of the legacy sound system, its music
+// heard through SDL's disk audio driver: a looping MP3 at the sound's
+// volume, its end at sound_stop, a .mid name that plays its .mp3 once, an
+// MP3 named by its own path, and a missing and a damaged file, each of
+// which says so while the game runs on. sound_isplaying follows the
+// player's mode as the game prints it. The same game on the null output
+// device answers the same, and with "-noaudio" plays nothing and runs on.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/engine/Sound/MciTestKit.h"
+#include "tools/fixture/Assembler.h"
+#include "tools/fixture/FixtureBuilder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ToolPath(const char* name) {
+    char self[PATH_MAX] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "";
+    fs::path path = fs::path(std::string(self, static_cast<size_t>(n))).parent_path().parent_path() / "tools" / name;
+    return access(path.c_str(), X_OK) == 0 ? path.string() : "";
+}
+
+// Step code that runs `body` once, on frame `frame` (the global n counts
+// the frames from 1).
+std::string AtFrame(int frame, const std::string& body) {
+    const std::string skip = "past" + std::to_string(frame);
+    return "push.v global.n\npushi " + std::to_string(frame) + "\nconv.i.v\nset.v.v eq\nbf " + skip + "\n" + body +
+           skip + ":\n";
+}
+// Prints "<label> <the value that `value` leaves on the stack>".
+std::string Print(const std::string& label, const std::string& value) {
+    return "push.s \"" + label + " \"\nconv.s.v\n" + value +
+           "call.i string 1\nadd.v.v\ncall.i show_debug_message 1\npopz.v\n";
+}
+std::string Call1(const char* builtin, int sound) {
+    return "pushi " + std::to_string(sound) + "\nconv.i.v\ncall.i " + builtin + " 1\n";
+}
+
+kkfixture::Bytecode Code(const std::string& text) {
+    kkfixture::Bytecode b;
+    std::string error;
+    EXPECT_TRUE(kkfixture::Assemble(text, b, error)) << error;
+    b.localsCount = 1;
+    return b;
+}
+
+// Sound 0 loops from the start; it is asked at 2.5 s and stopped at 3 s;
+// sound 1 (a .mid name) plays at 3.5 s and has ended at 4.5 s, its alias
+// still open; the missing and the damaged file are played at 4.7 and
+// 4.8 s; the MP3 of its own path plays at 5 s; the game prints "alive" and
+// ends at 6.5 s.
+kkfixture::Description Game(const std::string& ownPath) {
+    kkfixture::Description d;
+    d.header.formatVersion = 17;
+    d.header.runtimeMajor = 2;
+    d.header.windowWidth = 320;
+    d.header.windowHeight = 240;
+    d.header.roomOrder = {0};
+    d.header.gameSpeed = 60;
+    d.options.present = true;
+    d.options.newLayout = true;
+    d.code = {"vsl_Object_oMusic_Create_0", "vsl_Object_oMusic_Step_0"};
+    const std::string create = "pushi 0\nconv.i.v\npop.v.v global.n\n" + Call1("sound_loop", 0) + "popz.v\n";
+    const std::string step =
+        "push.v global.n\npushi 1\nconv.i.v\nadd.v.v\npop.v.v global.n\n" +
+        AtFrame(150, Print("looping", Call1("sound_isplaying", 0))) +
+        AtFrame(180, Call1("sound_stop", 0) + "popz.v\n") +
+        AtFrame(181, Print("stopped", Call1("sound_isplaying", 0))) +
+        AtFrame(210, Call1("sound_play", 1) + "popz.v\n" + Print("theme", Call1("sound_isplaying", 1))) +
+        AtFrame(270, Print("ended", Call1("sound_isplaying", 1)) +
+                         Print("alias", "push.s \"status MediaFile2 mode\"\nconv.s.v\ncall.i MCI_command 1\n")) +
+        AtFrame(282, Call1("sound_play", 2) + "popz.v\n") + AtFrame(288, Call1("sound_play", 3) + "popz.v\n") +
+        AtFrame(300, Call1("sound_play", 4) + "popz.v\n") +
+        AtFrame(312, Print("own", Call1("sound_isplaying", 4))) +
+        AtFrame(390, "push.s \"alive\"\nconv.s.v\ncall.i show_debug_message 1\npopz.v\ncall.i game_end 0\npopz.v\n");
+    d.bytecode = {Code(create), Code(step)};
+    d.writeVariables = true;
+    d.variables = {{"n", -5, 0}, {"t", -7, 0}};
+    d.functions = {"sound_loop", "sound_play", "sound_stop", "sound_isplaying", "show_debug_message",
+                   "string", "MCI_command", "game_end"};
+    auto music = [](const char* name, int kind, const char* extension, const std::string& file, float volume) {
+        kkfixture::Sound s;
+        s.legacy = true;
+        s.name = name;
+        s.kind = kind;
+        s.extension = extension;
+        s.fileName = file;
+        s.volume = volume;
+        return s;
+    };
+    d.sounds = {music("music", 1, ".mp3", "music.mp3", 0.5f), music("theme", 1, ".mid", "theme.mid", 1.0f),
+                music("gone", 1, ".mp3", "gone.mp3", 1.0f), music("broken", 1, ".mp3", "broken.mp3", 1.0f),
+                music("own", 1, ".mp3", ownPath, 1.0f)};
+    kkfixture::Object o;
+    o.name = "oMusic";
+    o.events = {{0, 0, 0}, {3, 0, 1}};
+    d.objects = {o};
+    kkfixture::Room r;
+    r.name = "rFirst";
+    r.width = 320;
+    r.height = 240;
+    r.speed = 60;
+    r.instances = {{0, 0, 0, 100001}};
+    d.rooms = {r};
+    return d;
+}
+
+// What the disk driver wrote: 32-bit float stereo at 48,000 Hz.
+struct Heard {
+    std::vector<float> left;
+    // The level and pitch over [from, to) seconds of the file.
+    mcikit::Tone At(double from, double to) const {
+        mcikit::Tone t;
+        const size_t a = static_cast<size_t>(from * 48000), b = std::min(left.size(), static_cast<size_t>(to * 48000));
+        if (a + 1 >= b) return t;
+        double sum = 0.0;
+        int crossings = 0;
+        for (size_t i = a; i < b; ++i) {
+            sum += static_cast<double>(left[i]) * left[i];
+            if (i > a && left[i - 1] < 0.0f && left[i] >= 0.0f) ++crossings;
+        }
+        t.rms = std::sqrt(sum / static_cast<double>(b - a));
+        t.hz = crossings * 48000.0 / static_cast<double>(b - a);
+        return t;
+    }
+    // Where the first sound starts, in seconds.
+    double Start() const {
+        for (size_t i = 0; i < left.size(); ++i)
+            if (std::fabs(left[i]) > 0.05f) return static_cast<double>(i) / 48000.0;
+        return -1.0;
+    }
+};
+
+Heard ReadRaw(const fs::path& path) {
+    Heard h;
+    std::ifstream in(path, std::ios::binary);
+    float frame[2];
+    while (in.read(reinterpret_cast<char*>(frame), sizeof frame))
+        h.left.push_back(frame[0]);
+    return h;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::stringstream s;
+    s << std::ifstream(path).rdbuf();
+    return s.str();
+}
+
+TEST(LegacyMusicProgram, TheMusicIsHeardLoopedStoppedAndReplacedAndBadFilesAreToldOf) {
+    const std::string runner = ToolPath("kkrunner");
+    if (runner.empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    const fs::path work = fs::temp_directory_path() / ("kk_legacy_music_" + std::to_string(getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work / "elsewhere");
+    ASSERT_TRUE(mcikit::WriteMp3(work / "music.mp3", 1.0, 440.0, 0.5)) << "the MP3 encoder (lame) is needed";
+    ASSERT_TRUE(mcikit::WriteMp3(work / "theme.mp3", 0.5, 660.0, 0.5));
+    ASSERT_TRUE(mcikit::WriteMp3(work / "elsewhere" / "own.mp3", 0.5, 880.0, 0.5));
+    std::ofstream(work / "broken.mp3") << "ID3 but nothing after it that an MPEG decoder could play\n";
+    const std::string own = (work / "elsewhere" / "own.mp3").string();
+    ASSERT_TRUE(kkfixture::WriteFile((work / "game.win").string(), kkfixture::Build(Game(own))));
+
+    // Three runs side by side: the disk driver, the null device (an audio
+    // driver that does not exist) and "-noaudio".
+    const struct {
+        const char* name;
+        const char* environment;
+        const char* switches;
+    } runs[] = {{"disk", "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=disk.raw", ""},
+                {"null", "SDL_AUDIODRIVER=nothing_here", ""},
+                {"silent", "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=silent.raw", "-noaudio"}};
+    std::string command = "cd '" + work.string() + "' || exit 1;";
+    for (const auto& r : runs)
+        command += " (env -u DISPLAY XDG_DATA_HOME=saves_" + std::string(r.name) + " " + r.environment +
+                   " timeout 120 '" + runner + "' -headless " + r.switches + " -game game.win > " + r.name +
+                   ".out 2>&1; echo $? > " + r.name + ".rc) &";
+    command += " wait";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    const std::string gone = (work / "gone.mp3").string(), broken = (work / "broken.mp3").string();
+    for (const auto& r : runs) {
+        const std::string out = ReadText(work / (std::string(r.name) + ".out"));
+        EXPECT_EQ(ReadText(work / (std::string(r.name) + ".rc")), "0\n") << r.name << "\n" << out;
+        EXPECT_NE(out.find("alive\n"), std::string::npos) << r.name << "\n" << out;
+        if (std::string(r.name) == "silent") {
+            EXPECT_EQ(out.find("looping 1"), std::string::npos) << "the sound built-ins do nothing\n" << out;
+            EXPECT_EQ(out.find("error opening mp3"), std::string::npos) << out;
+            continue;
+        }
+        for (const char* line : {"looping 1\n", "stopped 0\n", "theme 1\n", "ended 0\n", "alias stopped\n", "own 1\n"})
+            EXPECT_NE(out.find(line), std::string::npos) << r.name << ": " << line << out;
+        EXPECT_NE(out.find("error opening mp3 file " + gone +
+                           " - Cannot find the specified file. Make sure the path and filename are correct.\n"),
+                  std::string::npos)
+            << r.name << "\n" << out;
+        EXPECT_NE(out.find("error opening mp3 file " + broken +
+                           " - The specified file cannot be played on the specified MCI device."),
+                  std::string::npos)
+            << r.name << "\n" << out;
+        EXPECT_NE(out.find("error playing file for " + broken + " - "), std::string::npos) << out;
+    }
+
+    // Heard, from where the first sound starts (the game's first frame).
+    const Heard disk = ReadRaw(work / "disk.raw");
+    const double t0 = disk.Start();
+    ASSERT_GE(t0, 0.0) << "nothing was heard";
+    const struct {
+        double from, to, hz, rms;
+        const char* what;
+    } spans[] = {
+        {0.3, 0.9, 440.0, 0.25 / std::sqrt(2.0), "the music at its volume 0.5"},
+        {1.2, 2.8, 440.0, 0.25 / std::sqrt(2.0), "the one-second file round again"},
+        {3.2, 3.4, 0.0, 0.0, "nothing after sound_stop"},
+        {3.6, 3.9, 660.0, 0.25 / std::sqrt(2.0), "the .mid name's .mp3, at the music volume"},
+        {4.15, 4.6, 0.0, 0.0, "nothing after its end"},
+        {5.1, 5.4, 880.0, 0.5 / std::sqrt(2.0), "the file of its own path, at its volume 1"},
+    };
+    for (const auto& s : spans) {
+        const mcikit::Tone t = disk.At(t0 + s.from, t0 + s.to);
+        if (s.hz == 0.0) {
+            EXPECT_LT(t.rms, 1e-3) << s.what;
+            continue;
+        }
+        EXPECT_NEAR(t.hz, s.hz, 0.02 * s.hz) << s.what;
+        EXPECT_NEAR(t.rms, s.rms, 0.1 * s.rms) << s.what;
+    }
+    EXPECT_LT(ReadRaw(work / "silent.raw").At(0.0, 1e9).rms, 1e-6) << "-noaudio opens no output at all";
+    fs::remove_all(work);
+}
+
+} // namespace
