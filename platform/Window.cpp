@@ -6,6 +6,7 @@
 #include "platform/Window.h"
 
 #include "platform/WindowX11.h"
+#include "platform/Graphics/GfxDisplay.h"
 
 #include <SDL.h>
 
@@ -324,8 +325,11 @@ volatile std::sig_atomic_t g_FirstQuitSignal = SIGTERM;
 // process ends without it (a step that never ends never gets there).
 constexpr unsigned kQuitGraceSeconds = 3;
 
+void (*volatile g_SignalEndStep)() = nullptr;
+
 // Ends the process as the signal's own default action does.
 void EndBySignal(int sig) {
+    if (void (*step)() = g_SignalEndStep) step();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
     _exit(128 + sig);
@@ -360,6 +364,10 @@ void HostWindow_CatchQuitSignals() {
 void HostWindow_QuitSignalTaken() {
     // However long the ending itself takes.
     alarm(0);
+}
+
+void HostWindow_SetSignalEndStep(void (*step)()) {
+    g_SignalEndStep = step;
 }
 
 bool HostWindow_QuitSignalled() {
@@ -633,17 +641,21 @@ bool HostWindow_SetNativeFullscreen(void* native, bool on) {
         SDL_SetWindowPosition(window, own.windowed.x, own.windowed.y);
         return true;
     }
-    if (on && own.window == window) return true;
-    if (!on || HostX11_WindowManager(window) != HostX11WindowManager::Absent)
+    if (own.window != window && (!on || HostX11_WindowManager(window) != HostX11WindowManager::Absent))
         return SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
-    SDL_Rect display;
+    // The display's bounds as the display code tells them: a display mode
+    // the game changed shows there (and is covered again when the window
+    // is in full screen already).
+    GfxOutputDesc display;
     const int index = SDL_GetWindowDisplayIndex(window);
-    if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) return false;
-    SDL_GetWindowPosition(window, &own.windowed.x, &own.windowed.y);
-    SDL_GetWindowSize(window, &own.windowed.w, &own.windowed.h);
-    own.window = window;
-    SDL_SetWindowPosition(window, display.x, display.y);
-    SDL_SetWindowSize(window, display.w, display.h);
+    if (index < 0 || !GfxDisplay_GetOutput(index, &display)) return false;
+    if (own.window != window) {
+        SDL_GetWindowPosition(window, &own.windowed.x, &own.windowed.y);
+        SDL_GetWindowSize(window, &own.windowed.w, &own.windowed.h);
+        own.window = window;
+    }
+    SDL_SetWindowPosition(window, display.desktop.left, display.desktop.top);
+    SDL_SetWindowSize(window, display.desktop.right - display.desktop.left, display.desktop.bottom - display.desktop.top);
     SDL_RaiseWindow(window);
     return true;
 }

@@ -239,3 +239,6 @@ void HostWindow_QuitSignalTaken();
 // person (a dialog): they end as cancelled, and the start-up that waited
 // ends as the game does on the signal.
 bool HostWindow_QuitSignalled();
+// A last step before a quit signal ends the process by itself (see above),
+// run inside the signal handler: it may only do what a handler may do.
+void HostWindow_SetSignalEndStep(void (*step)());

@@ -12,8 +12,8 @@ PACKAGES=(
   libcurl4-openssl-dev unicode-data libx11-dev libxext-dev libxrender-dev sox libopenal-dev
   xvfb xauth fonts-dejavu-core fonts-wqy-microhei python3-websockets node-ws
   libmpg123-dev libcdio-dev libxrandr-dev
-  # For the tests only: the MP3 encoder, and the X server's display-mode tool.
-  lame x11-xserver-utils
+  # For the tests only: the MP3 encoder.
+  lame
 )
 
 missing=()

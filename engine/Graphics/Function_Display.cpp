@@ -1,8 +1,8 @@
 // The display built-ins: the desktop display's size, depth, frequency and
-// cursor, its mode changes, and the frame-timing method. The desktop mode
-// is never changed on this platform: the mode setters and the mode test
-// answer "not applied" (0), and the display change that follows them only
-// re-applies the current one.
+// cursor, its mode changes, and the frame-timing method. A mode setter
+// answers 1 when the desktop took the mode (0 when it is not one the
+// display offers, or there is no display server) and then applies the
+// display change; the mode test changes nothing.
 #include <iterator>
 #include <vector>
 

@@ -528,6 +528,7 @@ bool GameData_ReadHeaderChunks() {
     SetImage();
     Header_Reset();
     Code_Reset();
+    Options_ResetStartDisplayMode();
     g_CodeTables.codeEntryCount = g_HaveCompiledInfo ? g_CompiledInfo.compiledFunctionCount : 0;
     if (!CheckContainer()) return false;
     g_GameData.containerValid = true;
@@ -554,6 +555,8 @@ bool GameData_ReadHeaderChunks() {
             g_StartupConsole->Output("VARI_Load()\n");
             VARI_Load(chunk, g_GameHeader.formatVersion, g_GameHeader.objectModel);
             ok = !GameData_Broken();
+        } else if (chunk.tag == ChunkTag("OPTN")) {
+            Options_ReadStartDisplayMode(chunk);
         }
     });
     if (!ok || GameData_Broken()) return false;

@@ -148,6 +148,37 @@ bool LoadConstants(const CChunk& chunk, uint32_t at) {
 
 } // namespace
 
+void Options_ResetStartDisplayMode() {
+    const GameOptions defaults;
+    g_Options.changeDisplayMode = defaults.changeDisplayMode;
+    g_Options.colourDepthCode = defaults.colourDepthCode;
+    g_Options.resolutionCode = defaults.resolutionCode;
+    g_Options.frequencyCode = defaults.frequencyCode;
+}
+
+void Options_ReadStartDisplayMode(const CChunk& chunk) {
+    GameOptions& o = g_Options;
+    int32_t first = 0;
+    uint32_t version = 0, flags = 0;
+    if (!chunk.I32(0, first)) return;
+    if (first < 0) {
+        if (!chunk.U32(4, version) || version != 2 || !chunk.Has(0, 36)) return;
+        chunk.U32(8, flags);
+        o.changeDisplayMode = Bit(flags, 7);
+        chunk.I32(24, o.colourDepthCode);
+        chunk.I32(28, o.resolutionCode);
+        chunk.I32(32, o.frequencyCode);
+    } else {
+        if (!chunk.Has(0, 52)) return;
+        int32_t change = 0;
+        chunk.I32(36, change);
+        o.changeDisplayMode = change != 0;
+        chunk.I32(40, o.colourDepthCode);
+        chunk.I32(44, o.resolutionCode);
+        chunk.I32(48, o.frequencyCode);
+    }
+}
+
 bool Options_LoadChunk(const CChunk& chunk, int32_t formatVersion, bool version2Runtime, bool inAWindow) {
     int32_t first = 0;
     if (!chunk.I32(0, first)) return GameData_Fail(chunk, "the options chunk is shorter than one word");

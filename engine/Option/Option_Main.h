@@ -60,5 +60,12 @@ void Options_Reset();
 // False when the new layout carries a version other than 2 (nothing is read)
 // or the chunk is broken (the load's error is set).
 bool Options_LoadChunk(const CChunk& chunk, int32_t formatVersion, bool version2Runtime, bool inAWindow);
+// The first pass's look at the chunk: only whether the game asks for a
+// display mode at start and which (the graphics start, which changes it,
+// comes before the second pass reads the options); a chunk that is short
+// or of another version changes nothing. The reset gives the defaults
+// before the first pass.
+void Options_ResetStartDisplayMode();
+void Options_ReadStartDisplayMode(const CChunk& chunk);
 // The "@@DrawColour" form: unsigned, base from the prefix (0x hex, 0 octal).
 uint32_t Options_ParseUnsigned(const char* text);

@@ -47,6 +47,7 @@
 #include "engine/Sprite/Sprite_Manager.h"
 #include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "engine/Option/Option_Main.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "engine/Graphics_API/WinMetro/ShaderM.h"
 #include "engine/IO/IO_Record.h"
@@ -242,7 +243,30 @@ bool Runner_PreInit() {
     return true;
 }
 
+namespace {
+
+// The options' codes of the mode a game asks for at start; -1 keeps the
+// desktop's.
+int DisplayModeWidth(int code) {
+    static const int kWidths[] = {320, 640, 800, 1024, 1280, 1600};
+    return code >= 1 && code <= 6 ? kWidths[code - 1] : -1;
+}
+int DisplayModeHeight(int code) {
+    static const int kHeights[] = {240, 480, 600, 768, 1024, 1200};
+    return code >= 1 && code <= 6 ? kHeights[code - 1] : -1;
+}
+int DisplayModeFrequency(int code) {
+    static const int kFrequencies[] = {60, 70, 85, 100, 120};
+    return code >= 1 && code <= 5 ? kFrequencies[code - 1] : -1;
+}
+int DisplayModeDepth(int code) { return code == 1 ? 16 : code == 2 ? 32 : -1; }
+
+} // namespace
+
 bool Runner_InitGraphics() {
+    if (g_Options.changeDisplayMode)
+        Display_ChangeSettings(DisplayModeWidth(g_Options.resolutionCode), DisplayModeHeight(g_Options.resolutionCode),
+                               DisplayModeFrequency(g_Options.frequencyCode), DisplayModeDepth(g_Options.colourDepthCode));
     g_StartupConsole->Output("GR_D3D_Init()\n");
     // The presenter draws into the host's own window (null for the null
     // window), not into the runner's window record.

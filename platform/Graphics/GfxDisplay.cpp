@@ -1,12 +1,21 @@
 // The host's desktop over SDL2's video subsystem, or the null display when
-// video is not initialised. Nothing here changes the desktop's mode.
+// video is not initialised. Nothing here changes the desktop's mode; while
+// the game has changed it (GfxDisplayMode.h), the first display's size,
+// rate and depth are the X server's, which SDL does not read again.
 #include "platform/Graphics/GfxDisplay.h"
 
 #include <SDL.h>
 
+#include "platform/Graphics/GfxDisplayMode.h"
+
 namespace {
 GfxNullDisplay g_null;
+
+// The changed mode of display 0, when there is one.
+bool ChangedMode(int index, GfxDisplayMode& mode) {
+    return index == 0 && GfxDisplayMode_Changed() && GfxDisplayMode_Current(&mode);
 }
+} // namespace
 
 void GfxDisplay_SetNullDisplay(const GfxNullDisplay& display) {
     g_null = display;
@@ -40,11 +49,17 @@ bool GfxDisplay_GetOutput(int index, GfxOutputDesc* out) {
     SDL_DisplayMode mode;
     out->refreshRate =
         SDL_GetDesktopDisplayMode(index, &mode) == 0 ? static_cast<float>(mode.refresh_rate) : 0.0f;
+    if (GfxDisplayMode changed; ChangedMode(index, changed)) {
+        out->desktop.right = bounds.x + changed.width;
+        out->desktop.bottom = bounds.y + changed.height;
+        out->refreshRate = static_cast<float>(changed.refreshRate);
+    }
     return true;
 }
 
 int GfxDisplay_GetBitsPerPixel() {
     if (!GfxDisplay_HasVideo()) return g_null.bitsPerPixel;
+    if (GfxDisplayMode changed; ChangedMode(0, changed)) return changed.bitsPerPixel;
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return -1;
     // Desktops report 24 bits of colour in a 32-bit pixel.
@@ -54,12 +69,18 @@ int GfxDisplay_GetBitsPerPixel() {
 
 int GfxDisplay_GetFrequency(int index) {
     if (!GfxDisplay_HasVideo()) return g_null.refreshRate > 0 ? g_null.refreshRate : -1;
+    if (GfxDisplayMode changed; ChangedMode(index < 0 ? 0 : index, changed)) return changed.refreshRate;
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &mode) != 0) return -1;
     return mode.refresh_rate;
 }
 
 void GfxDisplay_GetScreenSize(uint32_t* width, uint32_t* height) {
+    if (GfxDisplayMode changed; GfxDisplay_HasVideo() && ChangedMode(0, changed)) {
+        *width = static_cast<uint32_t>(changed.width);
+        *height = static_cast<uint32_t>(changed.height);
+        return;
+    }
     SDL_DisplayMode mode;
     if (GfxDisplay_HasVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
         *width = static_cast<uint32_t>(mode.w);

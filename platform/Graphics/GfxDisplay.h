@@ -2,8 +2,9 @@
 // mode (bits per pixel, refresh rate, size), the compositor's refresh rate
 // and the cursor. With no video system (headless) it is one null display
 // whose description tests can set.
-// What must stay true: the desktop's mode is never changed from here; a
-// request to change it is answered "not applied".
+// What must stay true: the desktop's mode is never changed from here (the
+// game's changes go through GfxDisplayMode.h, and the first display tells
+// the changed mode while it lasts).
 #pragma once
 
 #include "platform/Graphics/GfxSwapChain.h"

@@ -443,7 +443,7 @@ int CSdlPresenter::GetDisplayIndex() const {
 
 bool CSdlPresenter::SetFullscreen(bool on) {
     // Desktop full screen: the window covers its display at the desktop's
-    // own mode, which is never changed.
+    // mode (the one the game set, if it changed it).
     return HostWindow_SetNativeFullscreen(m_window, on);
 }
 

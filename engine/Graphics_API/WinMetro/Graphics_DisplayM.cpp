@@ -2,14 +2,17 @@
 // back-buffer texture (the render target the frame code binds), and present
 // hands that texture to the swap chain in place of its own buffer, or the
 // window would only ever show the black of the swap chain's set-up clear.
-// Linux has no desktop window manager timing service to opt into, and the
-// desktop's display mode is never changed from here: the mode-change calls
-// answer "not applied".
+// Linux has no desktop window manager timing service to opt into. The
+// desktop's display mode is the X server's (platform/Graphics/
+// GfxDisplayMode.h): without one the mode-change calls answer "not
+// applied".
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 
 #include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "base/ProcessExit.h"
 #include "platform/Graphics/GfxDisplay.h"
+#include "platform/Graphics/GfxDisplayMode.h"
 #include "platform/Graphics/GfxPresenters.h"
 
 #include <cstdarg>
@@ -448,26 +451,37 @@ bool Display_GetVsync() {
     return g_display.vsync;
 }
 
+// The primary output's mode as the X server tells it, else as the video
+// system (or the null display) tells the desktop's.
 int Display_GetColourDepth() {
-    return GfxDisplay_GetBitsPerPixel();
+    GfxDisplayMode mode;
+    return GfxDisplayMode_Current(&mode) ? mode.bitsPerPixel : GfxDisplay_GetBitsPerPixel();
 }
 int Display_GetFrequency() {
-    return GfxDisplay_GetFrequency(0);
+    GfxDisplayMode mode;
+    return GfxDisplayMode_Current(&mode) ? mode.refreshRate : GfxDisplay_GetFrequency(0);
 }
-bool Display_ChangeSettings(int, int, int, int) {
-    return false;
+// Fields of 0 or less are left as they are.
+bool Display_ChangeSettings(int width, int height, int frequency, int bitsPerPixel) {
+    const bool changed = GfxDisplayMode_Change(width, height, frequency, bitsPerPixel, false);
+    // However the program ends from here on, the desktop gets its mode back.
+    if (GfxDisplayMode_Changed()) Process_AddExitStep(Display_RestoreDesktopMode);
+    return changed;
 }
-bool Display_SetColourDepth(int) {
-    return false;
+bool Display_SetColourDepth(int bits) {
+    return Display_ChangeSettings(-1, -1, -1, bits);
 }
-bool Display_SetFrequency(int) {
-    return false;
+bool Display_SetFrequency(int hertz) {
+    return Display_ChangeSettings(-1, -1, hertz, -1);
 }
-bool Display_SetSize(int, int) {
-    return false;
+bool Display_SetSize(int width, int height) {
+    return Display_ChangeSettings(width, height, -1, -1);
 }
-bool Display_TestSettings(int, int, int, int) {
-    return false;
+bool Display_TestSettings(int width, int height, int frequency, int bits) {
+    return GfxDisplayMode_Change(width, height, frequency, bits, true);
+}
+void Display_RestoreDesktopMode() {
+    GfxDisplayMode_Restore();
 }
 
 int Display_GetMouseX() {

@@ -4,7 +4,8 @@
 // one report of failed device calls.
 // What must stay true: everything runs on the main thread; after a device
 // loss has been reported, further reports stay silent until a new device is
-// made; the desktop's display mode is never changed.
+// made; the desktop's display mode is changed only on the game's request
+// and is put back when the program ends.
 #pragma once
 
 #include "platform/Graphics/GfxSwapChain.h"
@@ -46,6 +47,9 @@ bool Display_SetColourDepth(int bits);
 bool Display_SetFrequency(int hertz);
 bool Display_SetSize(int width, int height);
 bool Display_TestSettings(int width, int height, int frequency, int bits);
+// Puts the desktop's own mode back after a change (every end of the
+// program calls it).
+void Display_RestoreDesktopMode();
 
 int Display_GetMouseX();
 int Display_GetMouseY();

@@ -351,6 +351,7 @@ void GR_Shutdown() {
     Shader_ReleaseDeviceObjects();
     Texture_ReleaseDeviceObjects();
     Display_ClearDeviceReady();
+    Display_RestoreDesktopMode();
     bool version2 = g_frame.version2;
     g_frame = FrameState();
     g_frame.version2 = version2;

@@ -1,6 +1,7 @@
-// The display built-ins over the headless device: the desktop mode is never
-// changed here, so every mode setter answers "not applied"; the timing
-// method, sleep margin and display reset are kept for the frame code.
+// The display built-ins over the headless device: with no display server
+// every mode setter and the mode test answer "not applied" and the readers
+// tell the null display's mode; the timing method, sleep margin and
+// display reset are kept for the frame code.
 #include <gtest/gtest.h>
 
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
@@ -17,7 +18,7 @@ using valuetest::Real;
 
 using DisplayBuiltins = BackEndFrame;
 
-TEST_F(DisplayBuiltins, ModeChangesAreNeverAppliedOnThisPlatform) {
+TEST_F(DisplayBuiltins, WithoutADisplayServerModeChangesAreRefused) {
     const struct {
         const char* name;
         std::vector<ScriptValue> args;
