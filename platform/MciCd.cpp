@@ -102,10 +102,13 @@ public:
         const int64_t sector = m_at / kFramesPerSector;
         const int skip = static_cast<int>(m_at % kFramesPerSector);
         if (sector < m_tracks.front().startSector || sector >= m_leadOut) return 0;
+        // One read stays inside one track: a drive refuses audio reads
+        // that run on into a data track.
+        const size_t track = TrackIndexAt(sector);
         const int64_t sectors = std::min<int64_t>({(skip + frames + kFramesPerSector - 1) / kFramesPerSector,
-                                                   kSectorsPerRead, m_leadOut - sector});
+                                                   kSectorsPerRead, TrackEnd(track) - sector});
         m_buffer.resize(static_cast<size_t>(sectors) * kSectorBytes);
-        if (TrackAt(sector).audio) {
+        if (m_tracks[track].audio) {
             const lsn_t lsn = static_cast<lsn_t>(sector - kLeadInSectors);
             if (cdio_read_audio_sectors(m_cdio, m_buffer.data(), lsn, static_cast<uint32_t>(sectors)) !=
                 DRIVER_OP_SUCCESS)
@@ -123,12 +126,14 @@ public:
         return got;
     }
 
-    const CdTrack& TrackAt(int64_t sector) const {
-        const CdTrack* found = &m_tracks.front();
-        for (const CdTrack& t : m_tracks)
-            if (t.startSector <= sector) found = &t;
-        return *found;
+    // The track a sector lies in (the first for one before it).
+    size_t TrackIndexAt(int64_t sector) const {
+        size_t found = 0;
+        for (size_t i = 0; i < m_tracks.size(); ++i)
+            if (m_tracks[i].startSector <= sector) found = i;
+        return found;
     }
+    const CdTrack& TrackAt(int64_t sector) const { return m_tracks[TrackIndexAt(sector)]; }
     int64_t TrackEnd(size_t index) const {
         return index + 1 < m_tracks.size() ? m_tracks[index + 1].startSector : m_leadOut;
     }
@@ -205,8 +210,10 @@ public:
 protected:
     bool Ready() override {
         if (m_doorOpen) return false;
-        // A disc put in or taken out since the last look.
-        if (!m_source.HasDisc() || m_source.MediaChanged()) LoadDisc();
+        // A disc put in or taken out since the last look (a drive cannot
+        // change its disc while it plays).
+        if (!m_source.HasDisc() || (m_player->GetMode() == CMciPlayer::Mode::Stopped && m_source.MediaChanged()))
+            LoadDisc();
         return m_source.HasDisc();
     }
     int64_t MediaStart() override { return m_source.Tracks().front().startSector * kFramesPerSector; }
@@ -304,7 +311,8 @@ protected:
 
 private:
     // Reads the disc (under the source lock, the player's calls after it:
-    // a fill holds the feed before the source), and stands at its start.
+    // a fill holds the feed before the source), and stands at its start;
+    // without a disc nothing plays.
     void LoadDisc() {
         bool loaded = false;
         {
@@ -312,6 +320,7 @@ private:
             loaded = m_source.Load();
         }
         if (loaded) m_player->Seek(MediaStart());
+        else m_player->Stop();
     }
     const CdTrack* FindTrack(int64_t number) const {
         for (const CdTrack& t : m_source.Tracks())
