@@ -113,6 +113,11 @@ public:
     std::mutex& SourceLock() { return m_lock; }
 
 private:
+    struct Range {
+        int64_t from, to;
+        bool repeat;
+    };
+    Range PlayRange();
     static int Fill(void* user, int16_t* out, int frames);
     int FillLocked(int16_t* out, int frames);
     // Notices a play that has reached its end.

@@ -130,20 +130,18 @@ void CMciPlayer::Seek(int64_t frame) {
     m_stoppedAt = frame;
 }
 
+CMciPlayer::Range CMciPlayer::PlayRange() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    // A repeating play that ran dry at its start has nowhere to go round.
+    return {m_from, m_to, m_repeat && m_to > m_from};
+}
+
 int64_t CMciPlayer::Position() {
     CheckEnd();
     if (m_mode == Mode::Stopped) return m_stoppedAt;
     const int64_t heard = m_stream->PlayedFrames();
-    int64_t from, to;
-    bool repeat;
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        from = m_from;
-        to = m_to;
-        repeat = m_repeat;
-    }
-    if (repeat && to > from) return from + heard % (to - from);
-    return std::min(from + heard, to);
+    const Range r = PlayRange();
+    return r.repeat ? r.from + heard % (r.to - r.from) : std::min(r.from + heard, r.to);
 }
 
 CMciPlayer::Mode CMciPlayer::GetMode() {
@@ -153,18 +151,11 @@ CMciPlayer::Mode CMciPlayer::GetMode() {
 
 void CMciPlayer::CheckEnd() {
     if (m_mode != Mode::Playing) return;
-    int64_t from, to;
-    bool repeat;
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        from = m_from;
-        to = m_to;
-        repeat = m_repeat;
-    }
-    if (repeat && to > from) return;
+    const Range r = PlayRange();
+    if (r.repeat) return;
     const int64_t heard = m_stream->PlayedFrames();
-    if (from + heard < to && !m_stream->Drained()) return;
-    m_stoppedAt = std::min(from + heard, to);
+    if (r.from + heard < r.to && !m_stream->Drained()) return;
+    m_stoppedAt = std::min(r.from + heard, r.to);
     m_stream->Flush();
     m_mode = Mode::Stopped;
 }

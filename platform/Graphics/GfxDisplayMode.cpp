@@ -197,7 +197,13 @@ int Refresh(const XRRModeInfo& m) {
     return static_cast<int>(std::lround(static_cast<double>(m.dotClock) / (m.hTotal * lines)));
 }
 
-bool Sideways(Rotation r) { return (r & (RR_Rotate_90 | RR_Rotate_270)) != 0; }
+// A mode's size as the screen shows it under the CRTC's rotation.
+int ShownWidth(const XRRModeInfo& m, Rotation r) {
+    return static_cast<int>((r & (RR_Rotate_90 | RR_Rotate_270)) ? m.height : m.width);
+}
+int ShownHeight(const XRRModeInfo& m, Rotation r) {
+    return static_cast<int>((r & (RR_Rotate_90 | RR_Rotate_270)) ? m.width : m.height);
+}
 
 // The primary output and what drives it, read fresh each time.
 class Primary {
@@ -353,9 +359,8 @@ bool GfxDisplayMode_Current(GfxDisplayMode* out) {
     if (!p.Ok()) return false;
     const XRRModeInfo* m = p.Mode(p.Crtc().mode);
     if (!m) return false;
-    const bool sideways = Sideways(p.Crtc().rotation);
-    out->width = static_cast<int>(sideways ? m->height : m->width);
-    out->height = static_cast<int>(sideways ? m->width : m->height);
+    out->width = ShownWidth(*m, p.Crtc().rotation);
+    out->height = ShownHeight(*m, p.Crtc().rotation);
     out->refreshRate = Refresh(*m);
     out->bitsPerPixel = DesktopBits(d);
     return true;
@@ -370,17 +375,16 @@ bool GfxDisplayMode_Change(int width, int height, int refreshRate, int bitsPerPi
     if (!current) return false;
     // The X server keeps one depth for the whole desktop.
     if (bitsPerPixel > 0 && bitsPerPixel != DesktopBits(d)) return false;
-    const bool sideways = Sideways(p.Crtc().rotation);
-    auto shownW = [&](const XRRModeInfo& m) { return static_cast<int>(sideways ? m.height : m.width); };
-    auto shownH = [&](const XRRModeInfo& m) { return static_cast<int>(sideways ? m.width : m.height); };
-    const int wantW = width > 0 ? width : shownW(*current);
-    const int wantH = height > 0 ? height : shownH(*current);
+    const Rotation rotation = p.Crtc().rotation;
+    const int wantW = width > 0 ? width : ShownWidth(*current, rotation);
+    const int wantH = height > 0 ? height : ShownHeight(*current, rotation);
     // Among the output's own modes of that size: the frequency asked for;
     // else the current mode, one at the current frequency, or the
     // fastest.
     std::vector<const XRRModeInfo*> fits;
     for (int i = 0; i < p.Output().nmode; ++i)
-        if (const XRRModeInfo* m = p.Mode(p.Output().modes[i]); m && shownW(*m) == wantW && shownH(*m) == wantH)
+        if (const XRRModeInfo* m = p.Mode(p.Output().modes[i]);
+            m && ShownWidth(*m, rotation) == wantW && ShownHeight(*m, rotation) == wantH)
             fits.push_back(m);
     const int currentHz = Refresh(*current);
     const int wantHz = refreshRate > 0 ? refreshRate : currentHz;

@@ -111,16 +111,7 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 
 fail() { echo "FAIL: $*" >&2; for f in "$work"/*.out "$work"/*.err; do [ -f "$f" ] && { echo "--- $f"; tail -40 "$f"; }; done >&2; exit 1; }
 
-# wait_for <seconds> <command...>: polls the command every 50 ms.
-wait_for() {
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.05
-  done
-}
-has_line() { grep -q -- "$2" "$1" 2>/dev/null; }
-gone() { ! kill -0 "$1" 2>/dev/null; }
+source "$source/tests/support/ProgramWaits.sh"
 # save_entry <file> <n>: entry n of a save file, its line n + 1, decoded
 # (the game writes one base64 text a line, each ended by CR LF).
 save_entry() { sed -n "$(($2 + 1))p" "$1" | tr -d '\r' | base64 -d; }

@@ -15,27 +15,23 @@
 #   DisplayModes.sh <kkrunner> <kkfixture> <kk_xrandr_modes> <kk_xwindow_pixels> <work dir>
 set -uo pipefail
 program=$1 fixture=$2 modes=$3 pixels=$4 work=$5
+source "$(dirname "$0")/../../support/ProgramWaits.sh"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 export XDG_DATA_HOME=$work/saves
-
 fail() { echo "FAIL: $*" >&2; for f in "$work"/*.out; do [ -f "$f" ] && { echo "--- $f"; tail -20 "$f"; }; done >&2; exit 1; }
-wait_for() {
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.05
-  done
-}
-has_line() { grep -q -- "$2" "$1" 2>/dev/null; }
-gone() { ! kill -0 "$1" 2>/dev/null; }
 
 "$modes" add 1280x720@60 1280x720@50 1024x768@60 > modes.out &
 holder=$!
 trap 'kill $holder 2>/dev/null' EXIT
 wait_for 30 has_line modes.out ready || fail "the modes could not be added"
-desktop=$("$modes" current) || fail "the server has no mode to read"
-[ "${desktop%% *}" = "1920x1080@0" ] || fail "the desktop starts as $desktop"
-current() { "$modes" current; }
+# shows <name> <mode> [<screen size>]: the server shows that mode now.
+shows() {
+  local now
+  now=$("$modes" current) || fail "$1: the server has no mode to read"
+  [ "${now%% *}" = "$2" ] && { [ -z "${3:-}" ] || [ "${now##* }" = "$3" ]; } ||
+    fail "$1: the server shows $now, not $2 ${3:-}"
+}
+shows desktop 1920x1080@0 1920x1080
 
 # Bytecode: "<label> <value>" printed, the value made by the code given.
 print() { printf 'push.s \\"%s \\"\\nconv.s.v\\n%scall.i string 1\\nadd.v.v\\ncall.i show_debug_message 1\\npopz.v\\n' "$1" "$2"; }
@@ -75,14 +71,14 @@ start() {
   pid=$!
   wait_for 60 has_line "$1.out" "^ready" || { kill -KILL $pid; fail "$1: never ready"; }
 }
-# finish <name> <how>: waits for the end (after a quit request when asked).
+# finish <name> <how> [<exit code>]: waits for the end (after a quit
+# request when asked), with that exit code; the desktop's mode is back.
 finish() {
   [ "$2" = signal ] && kill -TERM $pid
   if ! wait_for 30 gone $pid; then kill -KILL $pid; fail "$1: still running"; fi
   wait $pid; rc=$?
-  after=$(current)
-  [ "${after%% *}" = "1920x1080@0" ] && [ "${after##* }" = "1920x1080" ] ||
-    fail "$1: the desktop's mode is not back after the end ($2): $after"
+  [ -z "${3:-}" ] || [ "$rc" -eq "$3" ] || fail "$1: exit code $rc, not $3"
+  shows "$1 (after its end by $2)" 1920x1080@0 1920x1080
 }
 expect() { has_line "$1.out" "^$2\$" || fail "$1: no line \"$2\""; }
 
@@ -90,48 +86,38 @@ expect() { has_line "$1.out" "^$2\$" || fail "$1: no line \"$2\""; }
 game tests $flags 0 "$(print test1 "$(call display_test_all 1280 720 0 0)")$(print test2 "$(call display_test_all 800 600 0 0)")$(print test3 "$(call display_test_all 1280 720 75 0)")$(print test4 "$(call display_test_all 0 0 0 16)")$(print set1 "$(call display_set_size 800 600)")$(say ready)" ""
 start tests
 for line in "test1 1" "test2 0" "test3 0" "test4 0" "set1 0"; do expect tests "$line"; done
-now=$(current)
-[ "${now%% *}" = "1920x1080@0" ] || fail "tests: the mode changed to $now"
-finish tests signal
-[ "$rc" -eq 0 ] || fail "tests: exit code $rc"
+shows tests 1920x1080@0
+finish tests signal 0
 
 # An offered size, then the other frequency; the game ends by itself.
 setmode="$(print set "$(call display_set_size 1280 720)")$(print hz "$(call display_get_frequency)")$(print depth "$(call display_get_colordepth)")"
 game sets $flags 0 "$setmode$(say ready)" "$(at 60 "$(print rate "$(call display_set_frequency 50)")$(print hz2 "$(call display_get_frequency)")$(call window_set_fullscreen 1)popz.v\\n")$(at 90 "$(say rated)")$(at 150 "call.i game_end 0\\npopz.v\\n")"
 start sets
 for line in "set 1" "hz 60" "depth 32"; do expect sets "$line"; done
-now=$(current)
-[ "$now" = "1280x720@60 screen 1280x720" ] || fail "sets: the server shows $now"
+shows sets 1280x720@60 1280x720
 wait_for 30 has_line sets.out "^rated" || fail "sets: the frequency was never set"
 for line in "rate 1" "hz2 50"; do expect sets "$line"; done
-now=$(current)
-[ "${now%% *}" = "1280x720@50" ] || fail "sets: after the frequency the server shows $now"
+shows sets 1280x720@50
 where=$("$pixels" $pid --where) || fail "sets: no window"
 [ "${where%% *}" = "1280x720+0+0" ] || fail "sets: the full-screen window is at $where"
-finish sets end
-[ "$rc" -eq 0 ] || fail "sets: exit code $rc"
+finish sets end 0
 
 # The same size, the game ended by a quit signal.
 game signal $flags 0 "$setmode$(say ready)" ""
 start signal
-now=$(current)
-[ "${now%% *}" = "1280x720@60" ] || fail "signal: the server shows $now"
-finish signal signal
-[ "$rc" -eq 0 ] || fail "signal: exit code $rc"
+shows signal 1280x720@60
+finish signal signal 0
 
 # A game stuck in its step: the quit signal ends the process by itself.
 game stuck $flags 0 "$setmode$(say ready)" "again:\\nb again\\n"
 start stuck
-now=$(current)
-[ "${now%% *}" = "1280x720@60" ] || fail "stuck: the server shows $now"
-finish stuck signal
-[ "$rc" -eq 143 ] || fail "stuck: exit code $rc, not the signal's"
+shows stuck 1280x720@60
+finish stuck signal 143
 
 # The options' mode at start: resolution code 4, 1024 x 768.
 game option $startflags 4 "$(say ready)" ""
 start option
-now=$(current)
-[ "$now" = "1024x768@60 screen 1024x768" ] || fail "option: the server shows $now"
+shows option 1024x768@60 1024x768
 finish option signal
 
 # A runtime error (a global read before it is set) after the change.

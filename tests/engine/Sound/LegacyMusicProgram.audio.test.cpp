@@ -7,10 +7,6 @@
 // device answers the same, and with "-noaudio" plays nothing and runs on.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -20,20 +16,11 @@
 #include <vector>
 
 #include "tests/engine/Sound/MciTestKit.h"
-#include "tools/fixture/Assembler.h"
-#include "tools/fixture/FixtureBuilder.h"
+#include "tests/support/ProgramFixtures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ToolPath(const char* name) {
-    char self[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "";
-    fs::path path = fs::path(std::string(self, static_cast<size_t>(n))).parent_path().parent_path() / "tools" / name;
-    return access(path.c_str(), X_OK) == 0 ? path.string() : "";
-}
 
 // Step code that runs `body` once, on frame `frame` (the global n counts
 // the frames from 1).
@@ -51,30 +38,14 @@ std::string Call1(const char* builtin, int sound) {
     return "pushi " + std::to_string(sound) + "\nconv.i.v\ncall.i " + builtin + " 1\n";
 }
 
-kkfixture::Bytecode Code(const std::string& text) {
-    kkfixture::Bytecode b;
-    std::string error;
-    EXPECT_TRUE(kkfixture::Assemble(text, b, error)) << error;
-    b.localsCount = 1;
-    return b;
-}
-
 // Sound 0 loops from the start; it is asked at 2.5 s and stopped at 3 s;
 // sound 1 (a .mid name) plays at 3.5 s and has ended at 4.5 s, its alias
 // still open; the missing and the damaged file are played at 4.7 and
 // 4.8 s; the MP3 of its own path plays at 5 s; the game prints "alive" and
 // ends at 6.5 s.
 kkfixture::Description Game(const std::string& ownPath) {
-    kkfixture::Description d;
-    d.header.formatVersion = 17;
-    d.header.runtimeMajor = 2;
-    d.header.windowWidth = 320;
-    d.header.windowHeight = 240;
-    d.header.roomOrder = {0};
-    d.header.gameSpeed = 60;
-    d.options.present = true;
-    d.options.newLayout = true;
-    d.code = {"vsl_Object_oMusic_Create_0", "vsl_Object_oMusic_Step_0"};
+    kkfixture::Description d = programfixture::OneObjectGame(
+        "oMusic", {"vsl_Object_oMusic_Create_0", "vsl_Object_oMusic_Step_0"}, {{0, 0, 0}, {3, 0, 1}});
     const std::string create = "pushi 0\nconv.i.v\npop.v.v global.n\n" + Call1("sound_loop", 0) + "popz.v\n";
     const std::string step =
         "push.v global.n\npushi 1\nconv.i.v\nadd.v.v\npop.v.v global.n\n" +
@@ -88,7 +59,7 @@ kkfixture::Description Game(const std::string& ownPath) {
         AtFrame(300, Call1("sound_play", 4) + "popz.v\n") +
         AtFrame(312, Print("own", Call1("sound_isplaying", 4))) +
         AtFrame(390, "push.s \"alive\"\nconv.s.v\ncall.i show_debug_message 1\npopz.v\ncall.i game_end 0\npopz.v\n");
-    d.bytecode = {Code(create), Code(step)};
+    d.bytecode = {programfixture::Code(create), programfixture::Code(step)};
     d.writeVariables = true;
     d.variables = {{"n", -5, 0}, {"t", -7, 0}};
     d.functions = {"sound_loop", "sound_play", "sound_stop", "sound_isplaying", "show_debug_message",
@@ -106,17 +77,6 @@ kkfixture::Description Game(const std::string& ownPath) {
     d.sounds = {music("music", 1, ".mp3", "music.mp3", 0.5f), music("theme", 1, ".mid", "theme.mid", 1.0f),
                 music("gone", 1, ".mp3", "gone.mp3", 1.0f), music("broken", 1, ".mp3", "broken.mp3", 1.0f),
                 music("own", 1, ".mp3", ownPath, 1.0f)};
-    kkfixture::Object o;
-    o.name = "oMusic";
-    o.events = {{0, 0, 0}, {3, 0, 1}};
-    d.objects = {o};
-    kkfixture::Room r;
-    r.name = "rFirst";
-    r.width = 320;
-    r.height = 240;
-    r.speed = 60;
-    r.instances = {{0, 0, 0, 100001}};
-    d.rooms = {r};
     return d;
 }
 
@@ -162,7 +122,7 @@ std::string ReadText(const fs::path& path) {
 }
 
 TEST(LegacyMusicProgram, TheMusicIsHeardLoopedStoppedAndReplacedAndBadFilesAreToldOf) {
-    const std::string runner = ToolPath("kkrunner");
+    const std::string runner = programfixture::ToolPath("kkrunner");
     if (runner.empty()) GTEST_SKIP() << "the runner is not built beside the tests";
     const fs::path work = fs::temp_directory_path() / ("kk_legacy_music_" + std::to_string(getpid()));
     fs::remove_all(work);
