@@ -1,11 +1,15 @@
-// The runner program on a data file of the legacy sound system, its music
-// heard through SDL's disk audio driver: a looping MP3 at the sound's
-// volume, its end at sound_stop, a .mid name that plays its .mp3 once, an
-// MP3 named by its own path, and a missing and a damaged file, each of
-// which says so while the game runs on. sound_isplaying follows the
-// player's mode as the game prints it. The same game on the null output
-// device answers the same, and with "-noaudio" plays nothing and runs on.
+// The runner program playing the multimedia devices, heard through SDL's
+// disk audio driver. On a data file of the legacy sound system: a looping
+// MP3 at the sound's volume, its end at sound_stop, a .mid name that plays
+// its .mp3 once, an MP3 named by its own path, and a missing and a damaged
+// file, each of which says so while the game runs on; sound_isplaying
+// follows the player's mode as the game prints it; the same game on the
+// null output device answers the same, and with "-noaudio" plays nothing
+// and runs on. With a disc image in the drive: the CD built-ins play,
+// pause, resume, stop and play another track, heard as they go.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -37,6 +41,9 @@ std::string Print(const std::string& label, const std::string& value) {
 std::string Call1(const char* builtin, int sound) {
     return "pushi " + std::to_string(sound) + "\nconv.i.v\ncall.i " + builtin + " 1\n";
 }
+// A built-in of no arguments, its result dropped or left.
+std::string Call0(const char* builtin) { return std::string("call.i ") + builtin + " 0\n"; }
+std::string Run0(const char* builtin) { return Call0(builtin) + "popz.v\n"; }
 
 // Sound 0 loops from the start; it is asked at 2.5 s and stopped at 3 s;
 // sound 1 (a .mid name) plays at 3.5 s and has ended at 4.5 s, its alias
@@ -113,6 +120,13 @@ Heard ReadRaw(const fs::path& path) {
     while (in.read(reinterpret_cast<char*>(frame), sizeof frame))
         h.left.push_back(frame[0]);
     return h;
+}
+
+// A program built beside the test programs.
+std::string TestProgram(const char* name) {
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    const fs::path path = self.parent_path() / name;
+    return access(path.c_str(), X_OK) == 0 ? path.string() : "";
 }
 
 std::string ReadText(const fs::path& path) {
@@ -199,6 +213,65 @@ TEST(LegacyMusicProgram, TheMusicIsHeardLoopedStoppedAndReplacedAndBadFilesAreTo
         EXPECT_NEAR(t.rms, s.rms, 0.1 * s.rms) << s.what;
     }
     EXPECT_LT(ReadRaw(work / "silent.raw").At(0.0, 1e9).rms, 1e-6) << "-noaudio opens no output at all";
+    fs::remove_all(work);
+}
+
+// Track 1: 1 s at 440 Hz, track 2: 3 s at 880 Hz, track 3: 1.5 s at 660 Hz.
+// Track 2 plays from the start, is paused at 1.5 s and resumed at 2 s,
+// stopped at 2.5 s; track 3 plays from 3 s to its end; the game prints
+// what the built-ins answer on the way and ends at 5 s.
+TEST(CdProgram, ADiscImageInTheDriveIsHeardTrackByTrack) {
+    const std::string program = TestProgram("kk_cd_game");
+    if (program.empty()) GTEST_SKIP() << "the CD program is not built beside the tests";
+    const fs::path work = fs::temp_directory_path() / ("kk_cd_program_" + std::to_string(getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    const std::string cue = mcikit::WriteDisc(work, "disc", {{75, 440.0}, {225, 880.0}, {112, 660.0}});
+    kkfixture::Description d = programfixture::OneObjectGame(
+        "oDisc", {"vsl_Object_oDisc_Create_0", "vsl_Object_oDisc_Step_0"}, {{0, 0, 0}, {3, 0, 1}});
+    const std::string play = "pushi 2\nconv.i.v\npushi 2\nconv.i.v\ncall.i cd_play 2\npopz.v\n";
+    const std::string step =
+        "push.v global.n\npushi 1\nconv.i.v\nadd.v.v\npop.v.v global.n\n" +
+        AtFrame(60, Print("track", Call0("cd_track")) + Print("playing", Call0("cd_playing"))) +
+        AtFrame(90, Run0("cd_pause")) + AtFrame(120, Print("paused", Call0("cd_paused")) + Run0("cd_resume")) +
+        AtFrame(150, Run0("cd_stop")) +
+        AtFrame(180, "pushi 3\nconv.i.v\npushi 3\nconv.i.v\ncall.i cd_play 2\npopz.v\n") +
+        AtFrame(300, Print("ended", Call0("cd_playing")) + Print("tracks", Call0("cd_number")) + Run0("game_end"));
+    d.bytecode = {programfixture::Code("pushi 0\nconv.i.v\npop.v.v global.n\n" + play), programfixture::Code(step)};
+    d.writeVariables = true;
+    d.variables = {{"n", -5, 0}};
+    d.functions = {"cd_play", "cd_track", "cd_playing", "cd_pause", "cd_paused", "cd_resume", "cd_stop",
+                   "cd_number", "show_debug_message", "string", "game_end"};
+    ASSERT_TRUE(kkfixture::WriteFile((work / "game.win").string(), kkfixture::Build(d)));
+    const std::string command = "cd '" + work.string() + "' && env -u DISPLAY XDG_DATA_HOME=saves SDL_AUDIODRIVER=disk "
+                                "SDL_DISKAUDIOFILE=disc.raw timeout 120 '" + program + "' '" + cue +
+                                "' -headless -game game.win > disc.out 2>&1";
+    const int rc = std::system(command.c_str());
+    const std::string out = ReadText(work / "disc.out");
+    EXPECT_EQ(rc, 0) << out;
+    for (const char* line : {"track 2\n", "playing 1\n", "paused 1\n", "ended 0\n", "tracks 3\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << out;
+
+    const Heard disc = ReadRaw(work / "disc.raw");
+    const double t0 = disc.Start();
+    ASSERT_GE(t0, 0.0) << "nothing was heard";
+    const struct {
+        double from, to, hz;
+        const char* what;
+    } spans[] = {
+        {0.2, 1.3, 880.0, "track 2 from its start"},  {1.65, 1.85, 0.0, "nothing while paused"},
+        {2.15, 2.35, 880.0, "track 2 again, resumed"}, {2.65, 2.85, 0.0, "nothing after the stop"},
+        {3.15, 4.35, 660.0, "track 3"},                {4.65, 4.85, 0.0, "nothing after its end"},
+    };
+    for (const auto& s : spans) {
+        const mcikit::Tone t = disc.At(t0 + s.from, t0 + s.to);
+        if (s.hz == 0.0) {
+            EXPECT_LT(t.rms, 1e-3) << s.what;
+            continue;
+        }
+        EXPECT_NEAR(t.hz, s.hz, 0.02 * s.hz) << s.what;
+        EXPECT_NEAR(t.rms, 0.5 / std::sqrt(2.0), 0.05) << s.what << ": half scale, at full volume";
+    }
     fs::remove_all(work);
 }
 
