@@ -20,7 +20,8 @@
 #include <vector>
 
 #include "tests/engine/Sound/MciTestKit.h"
-#include "tests/support/ProgramFixtures.h"
+#include "tests/support/RunnerProgram.h"
+#include "tools/fixture/Assembler.h"
 
 namespace {
 
@@ -45,14 +46,29 @@ std::string Call1(const char* builtin, int sound) {
 std::string Call0(const char* builtin) { return std::string("call.i ") + builtin + " 0\n"; }
 std::string Run0(const char* builtin) { return Call0(builtin) + "popz.v\n"; }
 
+// A game of one 320 x 240 room at 60 steps a second with one instance of
+// the object, whose Create and Step run the two bytecode texts.
+kkfixture::Description TwoEventGame(const char* object, const std::string& create, const std::string& step) {
+    kkfixture::Description d; // the builder's header and options
+    d.code = {std::string("vsl_Object_") + object + "_Create_0", std::string("vsl_Object_") + object + "_Step_0"};
+    for (const std::string* text : {&create, &step}) {
+        kkfixture::Bytecode& b = d.bytecode.emplace_back();
+        std::string error;
+        EXPECT_TRUE(kkfixture::Assemble(*text, b, error)) << error;
+        b.localsCount = 1;
+    }
+    d.writeVariables = true;
+    runnerprogram::OneObjectRoom(d, object, {{0, 0, 0}, {3, 0, 1}}, "rFirst", 320, 240, 0, 0);
+    d.rooms[0].speed = 60;
+    return d;
+}
+
 // Sound 0 loops from the start; it is asked at 2.5 s and stopped at 3 s;
 // sound 1 (a .mid name) plays at 3.5 s and has ended at 4.5 s, its alias
 // still open; the missing and the damaged file are played at 4.7 and
 // 4.8 s; the MP3 of its own path plays at 5 s; the game prints "alive" and
 // ends at 6.5 s.
 kkfixture::Description Game(const std::string& ownPath) {
-    kkfixture::Description d = programfixture::OneObjectGame(
-        "oMusic", {"vsl_Object_oMusic_Create_0", "vsl_Object_oMusic_Step_0"}, {{0, 0, 0}, {3, 0, 1}});
     const std::string create = "pushi 0\nconv.i.v\npop.v.v global.n\n" + Call1("sound_loop", 0) + "popz.v\n";
     const std::string step =
         "push.v global.n\npushi 1\nconv.i.v\nadd.v.v\npop.v.v global.n\n" +
@@ -66,8 +82,7 @@ kkfixture::Description Game(const std::string& ownPath) {
         AtFrame(300, Call1("sound_play", 4) + "popz.v\n") +
         AtFrame(312, Print("own", Call1("sound_isplaying", 4))) +
         AtFrame(390, "push.s \"alive\"\nconv.s.v\ncall.i show_debug_message 1\npopz.v\ncall.i game_end 0\npopz.v\n");
-    d.bytecode = {programfixture::Code(create), programfixture::Code(step)};
-    d.writeVariables = true;
+    kkfixture::Description d = TwoEventGame("oMusic", create, step);
     d.variables = {{"n", -5, 0}, {"t", -7, 0}};
     d.functions = {"sound_loop", "sound_play", "sound_stop", "sound_isplaying", "show_debug_message",
                    "string", "MCI_command", "game_end"};
@@ -105,6 +120,25 @@ struct Heard {
         t.hz = crossings * 48000.0 / static_cast<double>(b - a);
         return t;
     }
+    // A stretch of what was heard, from the first sound on: a tone of that
+    // pitch and level, or (hz 0) silence.
+    struct Span {
+        double from, to, hz, rms;
+        const char* what;
+    };
+    void Expect(const std::vector<Span>& spans) const {
+        const double t0 = Start();
+        ASSERT_GE(t0, 0.0) << "nothing was heard";
+        for (const Span& s : spans) {
+            const mcikit::Tone t = At(t0 + s.from, t0 + s.to);
+            if (s.hz == 0.0) {
+                EXPECT_LT(t.rms, 1e-3) << s.what;
+                continue;
+            }
+            EXPECT_NEAR(t.hz, s.hz, 0.02 * s.hz) << s.what;
+            EXPECT_NEAR(t.rms, s.rms, 0.1 * s.rms) << s.what;
+        }
+    }
     // Where the first sound starts, in seconds.
     double Start() const {
         for (size_t i = 0; i < left.size(); ++i)
@@ -136,7 +170,7 @@ std::string ReadText(const fs::path& path) {
 }
 
 TEST(LegacyMusicProgram, TheMusicIsHeardLoopedStoppedAndReplacedAndBadFilesAreToldOf) {
-    const std::string runner = programfixture::ToolPath("kkrunner");
+    const std::string runner = runnerprogram::RunnerPath();
     if (runner.empty()) GTEST_SKIP() << "the runner is not built beside the tests";
     const fs::path work = fs::temp_directory_path() / ("kk_legacy_music_" + std::to_string(getpid()));
     fs::remove_all(work);
@@ -189,29 +223,16 @@ TEST(LegacyMusicProgram, TheMusicIsHeardLoopedStoppedAndReplacedAndBadFilesAreTo
     }
 
     // Heard, from where the first sound starts (the game's first frame).
-    const Heard disk = ReadRaw(work / "disk.raw");
-    const double t0 = disk.Start();
-    ASSERT_GE(t0, 0.0) << "nothing was heard";
-    const struct {
-        double from, to, hz, rms;
-        const char* what;
-    } spans[] = {
-        {0.3, 0.9, 440.0, 0.25 / std::sqrt(2.0), "the music at its volume 0.5"},
-        {1.2, 2.8, 440.0, 0.25 / std::sqrt(2.0), "the one-second file round again"},
-        {3.2, 3.4, 0.0, 0.0, "nothing after sound_stop"},
-        {3.6, 3.9, 660.0, 0.25 / std::sqrt(2.0), "the .mid name's .mp3, at the music volume"},
-        {4.15, 4.6, 0.0, 0.0, "nothing after its end"},
-        {5.1, 5.4, 880.0, 0.5 / std::sqrt(2.0), "the file of its own path, at its volume 1"},
-    };
-    for (const auto& s : spans) {
-        const mcikit::Tone t = disk.At(t0 + s.from, t0 + s.to);
-        if (s.hz == 0.0) {
-            EXPECT_LT(t.rms, 1e-3) << s.what;
-            continue;
-        }
-        EXPECT_NEAR(t.hz, s.hz, 0.02 * s.hz) << s.what;
-        EXPECT_NEAR(t.rms, s.rms, 0.1 * s.rms) << s.what;
-    }
+    const double level = 0.5 / std::sqrt(2.0);
+    ReadRaw(work / "disk.raw")
+        .Expect({
+            {0.3, 0.9, 440.0, level / 2, "the music at its volume 0.5"},
+            {1.2, 2.8, 440.0, level / 2, "the one-second file round again"},
+            {3.2, 3.4, 0.0, 0.0, "nothing after sound_stop"},
+            {3.6, 3.9, 660.0, level / 2, "the .mid name's .mp3, at the music volume"},
+            {4.15, 4.6, 0.0, 0.0, "nothing after its end"},
+            {5.1, 5.4, 880.0, level, "the file of its own path, at its volume 1"},
+        });
     EXPECT_LT(ReadRaw(work / "silent.raw").At(0.0, 1e9).rms, 1e-6) << "-noaudio opens no output at all";
     fs::remove_all(work);
 }
@@ -227,8 +248,6 @@ TEST(CdProgram, ADiscImageInTheDriveIsHeardTrackByTrack) {
     fs::remove_all(work);
     fs::create_directories(work);
     const std::string cue = mcikit::WriteDisc(work, "disc", {{75, 440.0}, {225, 880.0}, {112, 660.0}});
-    kkfixture::Description d = programfixture::OneObjectGame(
-        "oDisc", {"vsl_Object_oDisc_Create_0", "vsl_Object_oDisc_Step_0"}, {{0, 0, 0}, {3, 0, 1}});
     const std::string play = "pushi 2\nconv.i.v\npushi 2\nconv.i.v\ncall.i cd_play 2\npopz.v\n";
     const std::string step =
         "push.v global.n\npushi 1\nconv.i.v\nadd.v.v\npop.v.v global.n\n" +
@@ -237,8 +256,7 @@ TEST(CdProgram, ADiscImageInTheDriveIsHeardTrackByTrack) {
         AtFrame(150, Run0("cd_stop")) +
         AtFrame(180, "pushi 3\nconv.i.v\npushi 3\nconv.i.v\ncall.i cd_play 2\npopz.v\n") +
         AtFrame(300, Print("ended", Call0("cd_playing")) + Print("tracks", Call0("cd_number")) + Run0("game_end"));
-    d.bytecode = {programfixture::Code("pushi 0\nconv.i.v\npop.v.v global.n\n" + play), programfixture::Code(step)};
-    d.writeVariables = true;
+    kkfixture::Description d = TwoEventGame("oDisc", "pushi 0\nconv.i.v\npop.v.v global.n\n" + play, step);
     d.variables = {{"n", -5, 0}};
     d.functions = {"cd_play", "cd_track", "cd_playing", "cd_pause", "cd_paused", "cd_resume", "cd_stop",
                    "cd_number", "show_debug_message", "string", "game_end"};
@@ -252,26 +270,17 @@ TEST(CdProgram, ADiscImageInTheDriveIsHeardTrackByTrack) {
     for (const char* line : {"track 2\n", "playing 1\n", "paused 1\n", "ended 0\n", "tracks 3\n"})
         EXPECT_NE(out.find(line), std::string::npos) << line << out;
 
-    const Heard disc = ReadRaw(work / "disc.raw");
-    const double t0 = disc.Start();
-    ASSERT_GE(t0, 0.0) << "nothing was heard";
-    const struct {
-        double from, to, hz;
-        const char* what;
-    } spans[] = {
-        {0.2, 1.3, 880.0, "track 2 from its start"},  {1.65, 1.85, 0.0, "nothing while paused"},
-        {2.15, 2.35, 880.0, "track 2 again, resumed"}, {2.65, 2.85, 0.0, "nothing after the stop"},
-        {3.15, 4.35, 660.0, "track 3"},                {4.65, 4.85, 0.0, "nothing after its end"},
-    };
-    for (const auto& s : spans) {
-        const mcikit::Tone t = disc.At(t0 + s.from, t0 + s.to);
-        if (s.hz == 0.0) {
-            EXPECT_LT(t.rms, 1e-3) << s.what;
-            continue;
-        }
-        EXPECT_NEAR(t.hz, s.hz, 0.02 * s.hz) << s.what;
-        EXPECT_NEAR(t.rms, 0.5 / std::sqrt(2.0), 0.05) << s.what << ": half scale, at full volume";
-    }
+    // Half scale, at full volume.
+    const double level = 0.5 / std::sqrt(2.0);
+    ReadRaw(work / "disc.raw")
+        .Expect({
+            {0.2, 1.3, 880.0, level, "track 2 from its start"},
+            {1.65, 1.85, 0.0, 0.0, "nothing while paused"},
+            {2.15, 2.35, 880.0, level, "track 2 again, resumed"},
+            {2.65, 2.85, 0.0, 0.0, "nothing after the stop"},
+            {3.15, 4.35, 660.0, level, "track 3"},
+            {4.65, 4.85, 0.0, 0.0, "nothing after its end"},
+        });
     fs::remove_all(work);
 }
 
