@@ -19,7 +19,8 @@ using namespace game::system;
 constexpr int32_t kInputCount = 13;
 
 // Each input with its "config.ini" keys, default key, character and pad
-// button (directions have no pad binding), and its two labels.
+// button (directions have no pad binding), and its two labels (the text
+// table's "+pause00" lines replace the English ones once it is loaded).
 struct Action {
     const char* codeKey;
     const char* charKey;
@@ -31,10 +32,10 @@ struct Action {
     const char* chineseLabel;
 };
 constexpr Action kActions[kInputCount] = {
-    {"kup", "kupc", "", 38, " ", 0, "up_move", "向上移动"},
-    {"kdo", "kdoc", "", 40, " ", 0, "down_move", "向下移动"},
-    {"kri", "kric", "", 39, " ", 0, "right_move", "向右移动"},
-    {"kle", "klec", "", 37, " ", 0, "left_move", "向左移动"},
+    {"kup", "kupc", "", 38, " ", 0, "move up", "向上移动"},
+    {"kdo", "kdoc", "", 40, " ", 0, "move down", "向下移动"},
+    {"kri", "kric", "", 39, " ", 0, "move right", "向右移动"},
+    {"kle", "klec", "", 37, " ", 0, "move left", "向左移动"},
     {"k00", "k00c", "b00", 90, "z", 32769, "sword attack", "攻击"},
     {"k01", "k01c", "b01", 88, "x", 32770, "jump", "跳跃"},
     {"k02", "k02c", "b02", 65, "a", 32771, "skill", "时间停止"},
@@ -47,16 +48,17 @@ constexpr Action kActions[kInputCount] = {
 };
 
 // The twelve named pad buttons from gp_face1 on: default, Chinese-edition
-// and console names.
+// and console names. The default names are words a player reads (face 1,
+// left bumper ...), not the runner's names of the button constants.
 constexpr int32_t kNamedButtons = 12;
 constexpr double kFirstNamedButton = 32769;
 constexpr const char* kButtonNames[kNamedButtons][3] = {
-    {"gp_face1", "按键1", "BUTTON B"},         {"gp_face2", "按键2", "BUTTON A"},
-    {"gp_face3", "按键3", "BUTTON Y"},         {"gp_face4", "按键4", "BUTTON X"},
-    {"gp_shoulderl", "左扳机", "BUTTON L"},    {"gp_shoulderr", "右扳机", "BUTTON R"},
-    {"gp_shoulderlb", "左2扳机", "BUTTON ZL"}, {"gp_shoulderrb", "右2扳机", "BUTTON ZR"},
-    {"gp_select", "选择", "BUTTON -"},         {"gp_start", "开始", "BUTTON +"},
-    {"gp_stickl", "左摇杆", "STICK L"},        {"gp_stickr", "右摇杆", "STICK R"},
+    {"face 1", "按键1", "BUTTON B"},         {"face 2", "按键2", "BUTTON A"},
+    {"face 3", "按键3", "BUTTON Y"},         {"face 4", "按键4", "BUTTON X"},
+    {"left bumper", "左扳机", "BUTTON L"},   {"right bumper", "右扳机", "BUTTON R"},
+    {"left trigger", "左2扳机", "BUTTON ZL"}, {"right trigger", "右2扳机", "BUTTON ZR"},
+    {"select", "选择", "BUTTON -"},          {"start", "开始", "BUTTON +"},
+    {"left stick", "左摇杆", "STICK L"},     {"right stick", "右摇杆", "STICK R"},
 };
 
 // Keys shown by name rather than by their character.

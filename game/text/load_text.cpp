@@ -11,6 +11,7 @@
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 #include "game/text/text_cells.h"
+#include "game/ui/menu_common.h"
 
 using namespace vsl;
 
@@ -146,6 +147,11 @@ ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue
     }
     e.line(4);
     SaveTextSettings(e);
+    // The input manager and the pause screen keep places in the table (the
+    // key configuration's help lines, the action labels) that they looked
+    // up when they were made, which at the boot screen is before any text
+    // was loaded: they look them up again in the table just loaded.
+    game::menus::RereadTexts(e);
     return Answer(result, 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -542,6 +543,143 @@ void Mask(Job& j) {
     j.c.Box(0, 0, j.c.W(), j.c.H(), 0xFF40FF, 1, 140);
 }
 
+// --- the archery booth -------------------------------------------------------------------
+
+// A gear of n teeth round (cx, cy), light steel for the booth's tints.
+void Cog(Canvas& c, double cx, double cy, double r, int32_t teeth, uint32_t steel) {
+    std::vector<std::pair<double, double>> p;
+    for (int32_t k = 0; k < teeth * 4; ++k) {
+        const double a = 2 * kPi * k / (teeth * 4), out = (k % 4 == 1 || k % 4 == 2) ? r : r * 0.8;
+        p.push_back({cx + std::cos(a) * out, cy + std::sin(a) * out});
+    }
+    c.Polygon(p, steel);
+    c.Ring(cx, cy, r * 0.55, std::max(1.0, r * 0.08), Shade(steel, 0.6));
+    c.Disc(cx, cy, std::max(1.5, r * 0.18), Shade(steel, 0.5));
+}
+
+// An arrow stuck in a face from the right (she shoots from the booth's
+// right), its shaft and fletching.
+void StuckArrow(Canvas& c, double x, double y, double length) {
+    c.Line(x, y, x + length, y, 1.4, 0x6A4A2A);
+    c.Line(x + length - 4, y, x + length, y - 3, 1.2, 0xF0F0F0);
+    c.Line(x + length - 4, y, x + length, y + 3, 1.2, 0xF0F0F0);
+}
+
+// The booth's pieces, by the frame's label: the target's face (unhit, or
+// with the arrow at the ring hit, "face:<ring>"), the arm that tips over,
+// the hook at its other end, the carriage on the lane chain and a chain
+// link (the lanes, belts and corner chains are made of it); the gears;
+// the panel behind the machinery and the frame over it; the carriage's
+// lamp that lights as a hit target is carried off; the hit board's dot.
+// Each piece is drawn about the sprite's origin, where the booth puts it.
+void Booth(Job& j) {
+    Canvas& c = j.c;
+    const std::string& label = j.label();
+    const double ox = j.s.originX, oy = j.s.originY, w = j.W(), h = j.H();
+    const uint32_t iron = 0x8C96A8, steel = 0xE4E8F0;
+    if (label.rfind("face", 0) == 0) {
+        // The face hangs from the origin on a rod; its centre lies 46 below
+        // the origin, where the hit band is measured from.
+        const double cx = ox, cy = oy + 46, r = std::min(w / 2 - 2, 24.0);
+        c.Line(cx, oy, cx, cy - r, 2, iron);
+        c.Disc(cx, oy, 2.5, iron);
+        static const uint32_t kRings[] = {0xE03030, 0xF8F8F0, 0xE03030, 0xF8F8F0, 0xF2C040};
+        for (int32_t k = 0; k < 5; ++k)
+            c.Disc(cx, cy, r * (1 - k * 0.2), kRings[k]);
+        c.Outline(kInk);
+        const int32_t ring = label.size() > 5 ? std::atoi(label.c_str() + 5) : 0;
+        if (ring >= 1 && ring <= 5) StuckArrow(c, cx - 2, cy + (ring - 3) * r * 0.45, w / 2 - 1);
+        return;
+    }
+    if (label == "arm") {
+        c.Line(ox - 14, oy + 5, ox + 14, oy + 5, 3, iron);
+        c.Line(ox, oy, ox, oy + 5, 3, iron);
+        c.Disc(ox + 14, oy + 5, 2, steel);
+        return;
+    }
+    if (label == "hook") {
+        c.Line(ox, oy, ox, oy + 8, 2, iron);
+        c.Ring(ox, oy + 10, 3, 1.2, steel);
+        return;
+    }
+    if (label == "carriage") {
+        c.RoundFill(static_cast<int32_t>(ox - 6), static_cast<int32_t>(oy - 8), static_cast<int32_t>(ox + 6),
+                    static_cast<int32_t>(oy + 8), 2, 0x5A6478);
+        c.Box(static_cast<int32_t>(ox - 6), static_cast<int32_t>(oy - 8), static_cast<int32_t>(ox + 6),
+              static_cast<int32_t>(oy + 8), kInk);
+        c.Disc(ox, oy, 2, steel);
+        return;
+    }
+    if (label == "link") {
+        // An oval link 16 long along the chain (down the frame), the next
+        // one hooking into its end.
+        c.Ellipse(ox, oy, 3.5, 8.5, steel);
+        for (int32_t y = 0; y < c.H(); ++y)
+            for (int32_t x = 0; x < c.W(); ++x) {
+                const double dx = (x + 0.5 - ox) / 1.6, dy = (y + 0.5 - oy) / 6;
+                if (dx * dx + dy * dy < 1) c.Set(x, y, 0, 0);
+            }
+        c.Outline(0x30343C);
+        return;
+    }
+    if (label == "gear" || label == "gear:small") {
+        const double r = label == "gear" ? std::min(w, h) / 2 - 1 : std::min(w, h) / 7;
+        Cog(c, ox, oy, r, std::max(6, static_cast<int32_t>(r / 3)), steel);
+        c.Outline(0x30343C);
+        return;
+    }
+    if (label == "hub") {
+        const double r = std::min(w, h) / 2;
+        c.Ring(ox, oy, r * 0.45, std::max(1.0, r * 0.1), 0xFFFFFF);
+        for (int32_t k = 0; k < 4; ++k) {
+            const double a = k * kPi / 2;
+            c.Line(ox, oy, ox + std::cos(a) * r * 0.45, oy + std::sin(a) * r * 0.45, std::max(1.0, r * 0.08), 0xFFFFFF);
+        }
+        c.Disc(ox, oy, std::max(1.5, r * 0.12), 0xFFFFFF);
+        return;
+    }
+    if (label == "plate") {
+        c.Fill(0, 0, c.W(), c.H(), 0x303848, 255);
+        for (int32_t y = 24; y < c.H(); y += 48)
+            c.Fill(0, y, c.W(), y + 1, 0x242A36);
+        for (double x : {8.0, w - 8})
+            for (double y : {8.0, h - 8})
+                c.Disc(x, y, 2.5, 0x6A7488);
+        return;
+    }
+    if (label == "frame") {
+        const int32_t t = 10;
+        c.Fill(0, 0, c.W(), t, 0x7A8498);
+        c.Fill(0, c.H() - t, c.W(), c.H(), 0x7A8498);
+        c.Fill(0, 0, t, c.H(), 0x7A8498);
+        c.Fill(c.W() - t, 0, c.W(), c.H(), 0x7A8498);
+        c.Box(0, 0, c.W(), c.H(), 0x30343C, 2);
+        c.Box(t, t, c.W() - t, c.H() - t, 0x30343C, 1);
+        for (int32_t x = 16; x < c.W() - 8; x += 32)
+            for (int32_t y : {t / 2, c.H() - t / 2})
+                c.Disc(x, y, 1.5, 0xD0D8E8);
+        return;
+    }
+    if (label.rfind("lamp:", 0) == 0) {
+        const double lit = std::atoi(label.c_str() + 5) / 5.0;
+        c.RoundFill(0, 0, c.W(), c.H(), 2, 0x303848);
+        c.RoundFill(1, 1, c.W() - 1, c.H() - 1, 2, Mix(0x5A2020, 0xFFE060, lit));
+        return;
+    }
+    if (label == "small face") {
+        static const uint32_t kRings[] = {0xE03030, 0xF8F8F0, 0xE03030, 0xF2C040};
+        for (int32_t k = 0; k < 4; ++k)
+            c.Disc(ox, oy, (std::min(w, h) / 2 - 0.5) * (1 - k * 0.25), kRings[k]);
+        c.Outline(kInk);
+        return;
+    }
+    if (label == "dot") {
+        c.Disc(ox, oy, 2, 0xFFFFFF);
+        c.Disc(ox, oy, 1.2, 0x202434);
+        return;
+    }
+}
+
 // --- the screens' pieces -----------------------------------------------------------------
 
 // A label centred in the frame, in the largest pixel font that fits.
@@ -565,6 +703,27 @@ void Panel(Job& j) {
     c.Box(1, 1, w - 1, h - 1, rim, 1, 255);
     if (h > 6) c.Fill(3, 3, w - 3, 4, 0x3C4E80, 255);
     Label(c, j.label(), w / 2.0, h / 2.0, 0xF4F6FF, w - 4);
+}
+
+// A menu's backdrop: a panel with its pair of buttons, BACK and OK, centred
+// at the points its label lists ("buttons:x0,y0,x1,y1").
+void MenuPanel(Job& j) {
+    Canvas& c = j.c;
+    const int32_t w = c.W(), h = c.H();
+    c.RoundFill(0, 0, w, h, 3, 0x1A2340, 215);
+    c.Box(1, 1, w - 1, h - 1, 0x9DB4E8, 1, 255);
+    const std::string& label = j.label();
+    int32_t p[4] = {0, 0, 0, 0};
+    if (label.rfind("buttons:", 0) == 0 &&
+        std::sscanf(label.c_str() + 8, "%d,%d,%d,%d", &p[0], &p[1], &p[2], &p[3]) == 4) {
+        const char* words[2] = {"BACK", "OK"};
+        for (int32_t k = 0; k < 2; ++k) {
+            const int32_t x = p[2 * k], y = p[2 * k + 1];
+            c.RoundFill(x - 48, y - 9, x + 48, y + 9, 3, 0x33406A, 255);
+            c.Box(x - 48, y - 9, x + 48, y + 9, 0x9DB4E8, 1, 255);
+            c.TextCentred(x, y, words[k], 0xF4F6FF, PixelFont::Plain);
+        }
+    }
 }
 
 // A plate under a word: a light bar with a darker edge and its label.
@@ -1002,6 +1161,22 @@ void Digits(Job& j) {
     c.Outline(0x202434);
 }
 
+// The pips of a die face (1 to 6) in a square of side `size` at (x, y).
+void Pips(Canvas& c, double x, double y, double size, int32_t face, uint32_t body, uint32_t ink) {
+    c.RoundFill(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(x + size),
+                static_cast<int32_t>(y + size), std::max(1, static_cast<int32_t>(size / 5)), body);
+    static const int32_t kAt[7][6][2] = {{},
+                                         {{0, 0}},
+                                         {{-1, -1}, {1, 1}},
+                                         {{-1, -1}, {0, 0}, {1, 1}},
+                                         {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}},
+                                         {{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}},
+                                         {{-1, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {1, 1}}};
+    const double cx = x + size / 2, cy = y + size / 2, step = size * 0.27, r = std::max(0.7, size * 0.09);
+    for (int32_t k = 0; k < std::min(std::max(face, 0), 6); ++k)
+        c.Disc(cx + kAt[face][k][0] * step, cy + kAt[face][k][1] * step, r, face == 1 ? 0xD02020 : ink);
+}
+
 // The die of the dice table: the faces 1 to 6 on top at the frames the
 // table names (in `labels`, "face:<n>"), tumbling in between.
 void Die(Job& j) {
@@ -1016,22 +1191,152 @@ void Die(Job& j) {
         for (int32_t k = 0; k < 4; ++k)
             p.push_back({cx + std::cos(a + k * kPi / 2) * r * 1.2, cy + std::sin(a + k * kPi / 2) * r * 1.2});
         c.Polygon(p, 0xF4F4F0);
+        // A tumbling die shows some face at a slant, so that it reads as a
+        // die in flight.
+        const int32_t shown = j.frame % 6 + 1;
+        for (int32_t k = 0; k < shown; ++k) {
+            const double pa = a + 2 * kPi * k / shown, pr = shown == 1 ? 0 : r * 0.45;
+            c.Disc(cx + std::cos(pa) * pr, cy + std::sin(pa) * pr, std::max(1.0, r * 0.14),
+                   shown == 1 ? 0xD02020 : 0x202020);
+        }
         c.Outline(kInk);
         return;
     }
-    c.RoundFill(static_cast<int32_t>(cx - r), static_cast<int32_t>(cy - r), static_cast<int32_t>(cx + r),
-                static_cast<int32_t>(cy + r), 3, 0xF4F4F0);
-    static const int32_t kPips[7][6][2] = {{},
-                                           {{0, 0}},
-                                           {{-1, -1}, {1, 1}},
-                                           {{-1, -1}, {0, 0}, {1, 1}},
-                                           {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}},
-                                           {{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}},
-                                           {{-1, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {1, 1}}};
-    for (int32_t k = 0; k < std::min(face, 6); ++k)
-        c.Disc(cx + kPips[face][k][0] * r * 0.5, cy + kPips[face][k][1] * r * 0.5, std::max(1.0, r * 0.16),
-               face == 1 ? 0xD02020 : 0x202020);
+    Pips(c, cx - r, cy - r, 2 * r, face, 0xF4F4F0, 0x202020);
     c.Outline(kInk);
+}
+
+// --- the banner's pieces ------------------------------------------------------------------
+
+// The pieces round a banner's text, by the frame's label, each drawn where
+// it lies from the point the banner puts it at (the frame's origin, 4 above
+// the text's middle): a corner under the text's end ("under") or over it
+// ("over"), and the crest above it with its wings (its base, the layer
+// tinted in the banner's colour, and its light top).
+void BannerPiece(Job& j) {
+    Canvas& c = j.c;
+    const std::string& label = j.label();
+    const int32_t ox = j.s.originX, oy = j.s.originY;
+    const uint32_t light = 0xF4F6FF;
+    // The corners are placed 48 inside the text's ends (drawn mirrored on
+    // the left), so their rule and tick stand 40 to 52 out from the point.
+    if (label == "under") {
+        c.Fill(ox + 40, oy + 14, ox + 52, oy + 16, light);
+        c.Fill(ox + 50, oy + 8, ox + 52, oy + 16, light);
+    }
+    if (label == "over") {
+        c.Fill(ox + 40, oy - 9, ox + 52, oy - 7, light);
+        c.Fill(ox + 50, oy - 9, ox + 52, oy - 3, light);
+    }
+    const double top = oy - 20;
+    // A wing of the crest, from its tip (the point, 49 from the crest; drawn
+    // mirrored on the left) in to the crest's side, above the text.
+    if (label == "wing") {
+        c.Fill(ox - 36, oy - 21, ox, oy - 19, light);
+        c.Disc(ox, top, 2, light);
+    }
+    if (label == "crest") c.Polygon({{ox + 0.0, top - 8}, {ox + 12.0, top}, {ox + 0.0, top + 8}, {ox - 12.0, top}}, 0x30384C);
+    if (label == "crest tint") c.Polygon({{ox + 0.0, top - 6}, {ox + 9.0, top}, {ox + 0.0, top + 6}, {ox - 9.0, top}}, 0xFFFFFF);
+    if (label == "crest top") c.Disc(ox, top, 2.5, light);
+}
+
+// --- the dice table ----------------------------------------------------------------------
+
+// Bet category i's field on the 480 x 160 board: left, top, width, height
+// (the same fields the bet buttons collide on).
+void CategoryField(int32_t i, int32_t& x, int32_t& y, int32_t& w, int32_t& h) {
+    if (i == 0 || i == 1) x = i == 0 ? 0 : 432, y = 0, w = 48, h = 64;
+    else if (i <= 7) x = 48 + 48 * ((i - 2) % 3), y = 32 * ((i - 2) / 3), w = 48, h = 32;
+    else if (i == 8) x = 192, y = 0, w = 96, h = 64;
+    else if (i <= 14) x = 288 + 48 * ((i - 9) % 3), y = 32 * ((i - 9) / 3), w = 48, h = 32;
+    else if (i <= 28) x = 32 * (i - 15), y = 64, w = 32, h = 32;
+    else if (i <= 43) x = 32 * (i - 29), y = 96, w = 32, h = 32;
+    else x = 80 * (i - 44), y = 128, w = 80, h = 32;
+}
+
+// The two faces of pair j (0 to 14): (1,2), (1,3) ... (5,6).
+void PairFaces(int32_t j, int32_t& a, int32_t& b) {
+    for (a = 1; a <= 5; ++a)
+        for (b = a + 1; b <= 6; ++b)
+            if (j-- == 0) return;
+}
+
+// One field of the board with what it bets on: small and big with their
+// totals, a double's two dice, any triple, a triple's three dice, a total,
+// a pair's two faces, one face.
+void Field(Canvas& c, int32_t i, int32_t ox, int32_t oy) {
+    int32_t x, y, w, h;
+    CategoryField(i, x, y, w, h);
+    x += ox, y += oy;
+    c.Fill(x, y, x + w, y + h, (i % 2 == 0) ? 0x1E5A3A : 0x226442);
+    c.Box(x, y, x + w, y + h, 0xD8C890, 1);
+    const uint32_t body = 0xF4F4F0, ink = 0x202020, word = 0xF8F0D0;
+    const double cx = x + w / 2.0, cy = y + h / 2.0;
+    if (i == 0 || i == 1) {
+        c.TextCentred(cx, cy - 8, i == 0 ? "SMALL" : "BIG", word, PixelFont::Small);
+        c.TextCentred(cx, cy + 6, i == 0 ? "4-10" : "11-17", word, PixelFont::Small);
+    } else if (i <= 7) {
+        for (int32_t k = 0; k < 2; ++k)
+            Pips(c, cx - 15 + 16 * k, cy - 7, 14, i - 1, body, ink);
+    } else if (i == 8) {
+        c.TextCentred(cx, cy - 16, "ANY", word, PixelFont::Small);
+        c.TextCentred(cx, cy - 8, "TRIPLE", word, PixelFont::Small);
+        for (int32_t f = 0; f < 6; ++f)
+            Pips(c, x + 6 + 14 * f, cy + 4, 12, f + 1, body, ink);
+    } else if (i <= 14) {
+        for (int32_t k = 0; k < 3; ++k)
+            Pips(c, cx - 20 + 14 * k, cy - 6, 12, i - 8, body, ink);
+    } else if (i <= 28) {
+        c.TextCentred(cx, cy, std::to_string(i - 11), word, PixelFont::Plain);
+    } else if (i <= 43) {
+        int32_t a = 0, b = 0;
+        PairFaces(i - 29, a, b);
+        Pips(c, cx - 13, cy - 6, 12, a, body, ink);
+        Pips(c, cx + 1, cy - 6, 12, b, body, ink);
+    } else {
+        Pips(c, cx - 8, cy - 8, 16, i - 43, body, ink);
+    }
+}
+
+// The dice table's pieces, by the frame's label: the board (its 50 fields
+// labelled with what each bets on; on the 640-wide board the fields start
+// at (80, 17), between the two end plates), a category's highlight
+// ("mark:<i>"), the chip and its shadow, a history card and its high/low
+// mark.
+void DiceTable(Job& j) {
+    Canvas& c = j.c;
+    const std::string& label = j.label();
+    const int32_t w = c.W(), h = c.H();
+    if (label == "board") {
+        const int32_t ox = w >= 600 ? 80 : 0, oy = w >= 600 ? 17 : 0;
+        if (w >= 600) c.RoundFill(ox - 4, oy - 4, ox + 484, oy + 164, 4, 0x4A3020);
+        for (int32_t i = 0; i < 50; ++i)
+            Field(c, i, ox, oy);
+        return;
+    }
+    if (label.rfind("mark:", 0) == 0) {
+        int32_t x, y, fw, fh;
+        CategoryField(std::atoi(label.c_str() + 5), x, y, fw, fh);
+        c.Fill(x, y, x + fw, y + fh, 0xFFE060, 70);
+        c.Box(x, y, x + fw, y + fh, 0xFFF0A0, 2);
+        return;
+    }
+    if (label == "chip" || label == "chip shadow") {
+        const bool shadow = label != "chip";
+        c.Disc(w / 2.0, h / 2.0, std::min(w, h) / 2.0 - 0.5, shadow ? 0x000000 : 0xC03030);
+        if (!shadow) c.Ring(w / 2.0, h / 2.0, std::min(w, h) / 2.0 - 2, 1, 0xF8F0E0);
+        return;
+    }
+    if (label == "card") {
+        c.RoundFill(0, 0, w, h, 2, 0xE8E4D8);
+        c.Box(0, 0, w, h, 0x6A6050, 1);
+        return;
+    }
+    if (label == "highlow") {
+        c.Polygon({{w / 2.0, 0}, {static_cast<double>(w), static_cast<double>(h)}, {0, static_cast<double>(h)}},
+                  0xFFFFFF);
+        return;
+    }
 }
 
 // The frame of the status display, drawn at (32, 32) over its bars and
@@ -1084,7 +1389,7 @@ const std::map<std::string, Painter>& Painters() {
         {"enemy", Enemy},     {"boss", Boss},          {"foeshot", FoeShot},   {"pickup", Pickup},
         {"effect", Effect},   {"fire", Fire},          {"rock", Rock},         {"ice", Ice},
         {"water", Water},     {"lava", Lava},          {"gimmick", Gimmick},   {"scenery", Scenery},
-        {"mask", Mask},       {"panel", Panel},        {"plate", Plate},       {"nineslice", NineSlice},
+        {"mask", Mask},       {"panel", Panel},        {"menupanel", MenuPanel},        {"plate", Plate},       {"nineslice", NineSlice},
         {"tail", Tail},       {"bar", Bar},            {"cursor", Cursor},     {"arrow", Arrow},
         {"icon", Icon},       {"picture", Picture},    {"logo", Logo},         {"portrait", Portrait},
         {"paper", Paper},
@@ -1092,7 +1397,7 @@ const std::map<std::string, Painter>& Painters() {
         {"keys", Keys},       {"pad", Pad},            {"emotes", Emote},      {"digits", Digits},
         {"die", Die},         {"hud", Hud},            {"gauge", Gauge},       {"arm", Arm},
         {"blade", Blade},     {"bowpiece", BowPiece},  {"person", Person},     {"savepoint", SavePoint},
-        {"target", Target},   {"shadow", Shadow},      {"buttons", Buttons},   {"ornament", Ornament},
+        {"target", Target},   {"booth", Booth},        {"dicetable", DiceTable}, {"bannerpiece", BannerPiece}, {"shadow", Shadow},      {"buttons", Buttons},   {"ornament", Ornament},
     };
     return table;
 }

@@ -128,7 +128,7 @@ TEST_F(InputManager, AFreshStartWritesTheDefaultsAndStartsAtRest) {
     EXPECT_EQ(std::string(game.Get(input, "keyname", 35 * 32000 + 1).str->text), "Esc");
     EXPECT_EQ(Own("keyname", 13 * 32000), 229);
     EXPECT_EQ(Own("buttonallay", 11), 32780);
-    EXPECT_EQ(std::string(game.Get(input, "gp_buttonname", 9).str->text), "gp_start");
+    EXPECT_EQ(std::string(game.Get(input, "gp_buttonname", 9).str->text), "start");
     EXPECT_EQ(Own("pad_name1", 9), 19);
     EXPECT_EQ(Own("depth"), -2200);
     EXPECT_EQ(Own("xinput"), -1);

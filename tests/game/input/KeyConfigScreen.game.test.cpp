@@ -152,20 +152,20 @@ TEST_F(KeyConfigScreen, RowsShowLabelsKeysAndButtonsWhereTheLayoutPutsThem) {
     game.Set(cursor, "config_V", Num(4));
     Calls calls = Draw();
     EXPECT_EQ(RowCalls(calls, 0),
-              (Calls{kWhite, "draw_text_transformed(120,42,\"up_move\",0.5,0.5,0)",
+              (Calls{kWhite, "draw_text_transformed(120,42,\"move up\",0.5,0.5,0)",
                      "draw_text_transformed(325,42,\"Up\",0.5,0.5,0)", "draw_sprite(800,78,416,40)",
                      "draw_text_transformed(325,42,\" \",0.5,0.5,0)"}));
     EXPECT_EQ(RowCalls(calls, 4),
               (Calls{kBlack, "draw_text_transformed(120,130,\"sword attack\",0.5,0.5,0)",
                      "draw_text_transformed(325,130,\"z\",0.5,0.5,0)", "draw_sprite(800,35,416,128)",
-                     "draw_text_transformed(453,130,\"gp_face1\",0.5,0.5,0)"}));
+                     "draw_text_transformed(453,130,\"face 1\",0.5,0.5,0)"}));
     EXPECT_EQ(RowCalls(calls, 8),
               (Calls{kWhite, "draw_text_transformed(120,218,\"pause\",0.5,0.5,0)",
                      "draw_text_transformed(325,218,\"Esc\",0.5,0.5,0)", "draw_sprite(800,84,416,216)",
                      "draw_text_transformed(325,218,\" \",0.5,0.5,0)",
-                     "draw_text_transformed(453,218,\"gp_start\",0.5,0.5,0)"}));
+                     "draw_text_transformed(453,218,\"start\",0.5,0.5,0)"}));
     EXPECT_EQ(RowCalls(calls, 12).size(), 5u);
-    EXPECT_EQ(RowCalls(calls, 12).back(), "draw_text_transformed(453,306,\"gp_shoulderr\",0.5,0.5,0)");
+    EXPECT_EQ(RowCalls(calls, 12).back(), "draw_text_transformed(453,306,\"right bumper\",0.5,0.5,0)");
 
     game.Set(cursor, "changebutton", Num(1));
     calls = Draw();
@@ -244,7 +244,7 @@ TEST_F(KeyConfigScreen, ButtonsWithoutANameAreCountedFromOne) {
         double button;
         const char* name;
     };
-    for (const Case& c : {Case{32769, "gp_face1"}, Case{32780, "gp_stickr"}, Case{4, "Button5"},
+    for (const Case& c : {Case{32769, "face 1"}, Case{32780, "right stick"}, Case{4, "Button5"},
                           Case{0, "Button1"}, Case{32781, "Button32782"}}) {
         SCOPED_TRACE(c.name);
         Own("temp_button", c.button, 0);
@@ -361,7 +361,7 @@ TEST_F(KeyConfigScreen, ConsoleAndChineseHelpAreFixedTexts) {
               (Calls{"draw_text(40,330,\"Change layout - BUTTON A\")",
                      "draw_text_transformed(40,344,\"Default - L & R & X\",0.5,0.5,0)"}));
     EXPECT_EQ(RowCalls(calls, 0), Calls{kWhite});
-    EXPECT_EQ(RowCalls(calls, 4), (Calls{kWhite, "draw_text_transformed(453,130,\"gp_face1\",0.5,0.5,0)"}));
+    EXPECT_EQ(RowCalls(calls, 4), (Calls{kWhite, "draw_text_transformed(453,130,\"face 1\",0.5,0.5,0)"}));
     Own("default_on", 2);
     calls = Draw();
     EXPECT_EQ(Calls(calls.begin() + 3, calls.begin() + 5),
@@ -524,17 +524,17 @@ TEST_F(KeyConfigScreen, TheDrawnScreenKeepsItsLayout) {
                                  "..........................++............\n"
                                  "..........................##............\n"
                                  "..........................++............\n"
-                                 ".......###..........#.....######........\n"
+                                 ".......###..........#.....#####.........\n"
                                  "..........................++............\n"
-                                 ".......##...........#.....######........\n"
+                                 ".......##...........#.....#####.........\n"
                                  "..........................++............\n"
-                                 ".......#####........#.....######........\n"
+                                 ".......#####........#.....#####.........\n"
                                  "..........................++............\n"
-                                 ".......###..........##....######........\n"
+                                 ".......###..........##....####..........\n"
                                  "..........................++............\n"
-                                 ".......###..........#.....######........\n"
+                                 ".......###..........#.....#####.........\n"
                                  "..........................++............\n"
-                                 ".......###..........#.....######........\n"
+                                 ".......###..........#.....#####.........\n"
                                  "..........................++............\n"
                                  ".......####.........#.....#######.......\n"
                                  "..........................++............\n"

@@ -1,8 +1,10 @@
 // The archery booth's controller in the stage-2 room: the menu at the
 // booth's edge and after the walk out, the introduction's shakes and the
 // first target, the end checks, the bonuses (none for a game with no arrow
-// shot), the confirm button and the reset to the menu.
+// shot), the confirm button and the reset to the menu; and the booth's
+// picture, which shows a target only where one is.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,64 @@ TEST_F(ArcheryBooth, ConfirmCountsFrom260AndTheMenuReturns65StepsLater) {
     game.Frame();
     EXPECT_EQ(game.InstancesOf("arc_test_front_vision").size(), 1u) << "a fresh front screen";
     EXPECT_EQ(game.InstancesOf("arc_test_shadow_ob").size(), 2u) << "and one more shadow";
+}
+
+// The booth drawn: its chains and gears behind the targets, and a target
+// face's red only where a live target hangs.
+class ArcheryBoothPicture : public ArcheryTest {
+protected:
+    void Prepare() override {
+        ArcheryTest::Prepare();
+        game.DrawPixels();
+    }
+    // The pixels of the frame in a target face's red ring outside the faces
+    // of the live targets (each drawn 46 below its attachment point), in
+    // the view's pixels (the frame may be the window's, a multiple of them).
+    int32_t StrayTargetRed() {
+        const GameHarness::Capture c = game.CaptureFrame();
+        const double scale = c.width / 640.0;
+        std::vector<std::pair<double, double>> faces;
+        for (CInstance* t : game.InstancesOf("arc_test_target_ob"))
+            faces.push_back({X(t) + Of(t, "xs") - kBoothX, Of(t, "y") + Of(t, "ys") + 46 - kBoothY});
+        int32_t stray = 0;
+        for (int32_t y = 0; y < c.height; ++y)
+            for (int32_t x = 0; x < c.width; ++x) {
+                const uint8_t* p = &c.rgba[(static_cast<size_t>(y) * static_cast<size_t>(c.width) + static_cast<size_t>(x)) * 4];
+                if (p[0] != 0xE0 || p[1] != 0x30 || p[2] != 0x30) continue;
+                const bool onFace = std::any_of(faces.begin(), faces.end(), [&](const auto& f) {
+                    return std::fabs(x / scale - f.first) <= 34 && std::fabs(y / scale - f.second) <= 34;
+                });
+                if (!onFace) ++stray;
+            }
+        return stray;
+    }
+};
+
+TEST_F(ArcheryBoothPicture, TheCellShowsATargetOnlyWhereATargetIs) {
+    ShowView(kBoothX, kBoothY);
+    // Two targets drift through their lanes: while they hang there their
+    // faces show and nothing else is target red; once gone, nothing is.
+    for (int32_t lane = 0; lane < 2; ++lane) {
+        CInstance* t = Make("arc_test_target_ob", kBoothX + 298 - 60 * lane, kBoothY + 200, 670);
+        SetOf(t, "move_speed", lane == 0 ? -0.6 : 0.7);
+    }
+    for (int32_t step = 0; step < 60; ++step) {
+        game.Frame();
+        ASSERT_EQ(StrayTargetRed(), 0) << "step " << step;
+    }
+    ASSERT_FALSE(game.InstancesOf("arc_test_target_ob").empty());
+    Destroy("arc_test_target_ob");
+    game.Frames(2);
+    EXPECT_EQ(StrayTargetRed(), 0) << "the targets gone";
+    // Out of the booth's cell and back: the booth is made again.
+    Into("#");
+    game.Frames(2);
+    Into("%");
+    game.Frames(2);
+    ASSERT_EQ(game.InstancesOf("arc_test_ob").size(), 1u);
+    ShowView(kBoothX, kBoothY);
+    game.Frame();
+    EXPECT_EQ(StrayTargetRed(), 0) << "back in the booth";
 }
 
 } // namespace

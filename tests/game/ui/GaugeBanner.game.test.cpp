@@ -33,7 +33,8 @@ TEST_F(GaugeBanner, TheItemNumberFindsItsHelpEntry) {
         double item;
         const char* key;
         const char* name;
-    } cases[] = {{33, "@19", "Dice Orb"}, {65, "@59", "Time Charm"}, {5, "@04", "Life Gem"}, {20, "@19", "Dice Orb"}};
+    } cases[] = {{33, "@19", "Heart Crystal"}, {65, "@59", "Wind Charm"}, {5, "@04", "Wind Storm"},
+                 {20, "@19", "Heart Crystal"}, {84, "@83", "Water Pearl"}, {93, "@92", "Herb of Grace"}};
     for (const auto& c : cases) {
         Typing(c.item);
         game.Frame();
@@ -64,6 +65,7 @@ TEST_F(GaugeBanner, AnEightLetterNameTypesAtTheLanguagesPace) {
         double language;
         int32_t frames;
     } cases[] = {{0, 32}, {1, 16}, {4, 16}, {2, 32}};
+    game.SetGlobal("txt", T("Life Gem"), TxtIndex("@04") + 1);
     for (const auto& c : cases) {
         for (const char* n : {"skillname_count", "skilldesc_count", "skillname_sound", "skilldesc_sound"})
             SetG(n, 0);
@@ -109,7 +111,7 @@ TEST_F(GaugeBanner, APickUpHoldsDarkensTypesAndClosesOnTwoConfirms) {
     SetInput("systembutton05_count", 1);
     game.Frame();
     EXPECT_EQ(Input("systembutton05_count"), 2) << "the press is used";
-    EXPECT_EQ(Str(game.Get(gauge, "skillname_text")), "Life Gem");
+    EXPECT_EQ(Str(game.Get(gauge, "skillname_text")), "Wind Storm");
     EXPECT_EQ(Str(game.Get(gauge, "skilldesc_text")), Str(game.Get(gauge, "skilldesctemp")));
     EXPECT_EQ(G("item_close"), 0);
     SetInput("systembutton05_count", 1);

@@ -5,17 +5,29 @@
 // of a hurt heroine, and the pause screen with its status page and world
 // map. In each frame no text, key glyph or picture beside a text may lie
 // where another text's box is (support/ScreenPieces.h), so no number runs
-// into its label and no glyph covers a word.
+// into its label and no glyph covers a word. The mini-games' screens (the
+// dice table, the archery booth's menu and results), every item's pick-up
+// banner, the quit question, the key configuration and the game setting
+// are checked the same way in their own rooms, and show no stand-in text:
+// no line read from the text table's start where a key was missing, no
+// name of a variable or constant.
 //
 // KK_SCREEN_SHOTS=<folder> keeps each checked frame there as a PNG.
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "game/frontend/FrontEndFixture.h"
+#include "game/minigames/ArcheryFixture.h"
+#include "game/minigames/GamblingFixture.h"
+#include "game/ui/GaugeFixture.h"
+#include "game/ui/MenuFixture.h"
+#include "game/ui/ScrollDrawFixture.h"
 #include "support/ScreenPieces.h"
 #include "tools/gamedata/PlaceholderArt.h"
 
@@ -27,6 +39,17 @@ using screentest::Piece;
 constexpr int32_t kPauseKey = 27, kRightKey = 39, kCancelKey = 'X';
 // The message window's frames, stretched round their texts in nine pieces.
 const std::set<int32_t> kMessageFrames = {462, 464, 465, 467};
+
+// The last frame as the player saw it, kept as <name>.png in the folder
+// KK_SCREEN_SHOTS names, when it names one.
+void KeepFrame(GameHarness& game, const std::string& name) {
+    const char* folder = std::getenv("KK_SCREEN_SHOTS");
+    if (folder == nullptr || *folder == 0) return;
+    const GameHarness::Capture c = game.CaptureFrame();
+    const std::vector<uint8_t> png = kkgame::EncodePng(c.rgba, c.width, c.height);
+    std::ofstream(std::string(folder) + "/" + name + ".png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
 
 class ScreenLayout : public FrontEndTest {
 protected:
@@ -58,14 +81,7 @@ protected:
     }
 
     // The frame as the player saw it, kept when asked for.
-    void KeepShot(const std::string& name) {
-        const char* folder = std::getenv("KK_SCREEN_SHOTS");
-        if (folder == nullptr || *folder == 0) return;
-        const GameHarness::Capture c = G().CaptureFrame();
-        const std::vector<uint8_t> png = kkgame::EncodePng(c.rgba, c.width, c.height);
-        std::ofstream(std::string(folder) + "/" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
+    void KeepShot(const std::string& name) { KeepFrame(G(), name); }
 
     void ExpectClear(const std::string& screen, const std::vector<Piece>& pieces,
                      const std::set<int32_t>& backdrops = {}) {
@@ -124,6 +140,246 @@ TEST_F(ScreenLayout, TheFirstStagesTextsStandClearOfEachOther) {
     G().HoldKey(kPauseKey, G().FrameCount(), G().FrameCount());
     RunTo(G().FrameCount() + 30);
     ExpectClear("pause_status", DrawOneFrame());
+}
+
+// --- the mini-games, the item banners and the menus -----------------------------------------
+
+// The texts a frame shows in place of words: the text table's first lines
+// (what a look-up of a missing key reads), and names of the code's
+// variables and constants ("up_move", "gp_face1"); one a line, "" for none.
+std::string StandIns(const std::vector<Piece>& pieces) {
+    static const std::regex kName("(^|[^A-Za-z0-9])[a-z]+[0-9]*_[a-z0-9_]+");
+    std::ostringstream found;
+    for (const Piece& p : pieces)
+        if (p.text && (p.what.find("&&") != std::string::npos || p.what.find("namelist") != std::string::npos ||
+                       std::regex_search(p.what, kName)))
+            found << p.Text() << "\n";
+    return found.str();
+}
+
+// A screen's frame: kept when asked for, no overlap, no stand-in text.
+void ExpectReadable(GameHarness& game, const std::string& screen, const std::vector<Piece>& pieces,
+                    const std::set<int32_t>& backdrops = {}) {
+    KeepFrame(game, screen);
+    EXPECT_FALSE(pieces.empty()) << screen << ": nothing drawn";
+    EXPECT_EQ(screentest::Overlaps(pieces, backdrops), "") << screen;
+    EXPECT_EQ(StandIns(pieces), "") << screen;
+}
+
+// The next frame's pieces.
+std::vector<Piece> NextFrame(GameHarness& game) {
+    game.calls.clear();
+    EXPECT_TRUE(game.Frame());
+    std::vector<Piece> pieces = screentest::PiecesOf(game);
+    game.calls.clear();
+    return pieces;
+}
+
+bool HasText(const std::vector<Piece>& pieces, const std::string& text) {
+    return std::any_of(pieces.begin(), pieces.end(), [&](const Piece& p) { return p.text && p.what == text; });
+}
+
+class ScreenLayoutDiceTable : public gamblingtest::GamblingTest {
+protected:
+    void PrepareTable() override {
+        game.DrawPixels();
+        game.LogCalls(screentest::DrawCalls());
+    }
+};
+
+// The table's menu, its eight rules pages (each saying its rule beneath
+// the board), the board with a stake on it and the stake being edited
+// beside the gold, and a settled throw.
+TEST_F(ScreenLayoutDiceTable, EveryScreenOfTheDiceTableReadsClear) {
+    CInstance* table = Table();
+    Ready(table);
+    game.Frames(12);
+    ExpectReadable(game, "dice_menu", NextFrame(game));
+    for (int32_t page = 0; page < 8; ++page) {
+        for (const auto& [name, value] : std::initializer_list<std::pair<const char*, double>>{
+                 {"gambling_temp", 1}, {"gambling_cate", 1}, {"gambling_select_B", page}, {"rule_x", page * 20 + 10}})
+            game.Set(table, name, vsl::Real(value));
+        const std::vector<Piece> pieces = NextFrame(game);
+        ExpectReadable(game, "dice_rules_" + std::to_string(page), pieces);
+        // The page's text says more than a title: a rule of two lines.
+        const bool explained = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) {
+            return p.text && p.what.find('\n') != std::string::npos && p.what.size() > 40;
+        });
+        EXPECT_TRUE(explained) << "rules page " << page << " says only a title";
+    }
+    game.Set(table, "gambling_temp", vsl::Real(0));
+    game.Set(table, "gambling_cate", vsl::Real(0));
+    game.Frame();
+    game.Set(table, "game_start_anim", vsl::Real(1));
+    Key(gamblingtest::kRight);
+    Key(gamblingtest::kConfirm);
+    Ready(table);
+    Stake(table, 0, 10);
+    Stake(table, 30, 250);
+    ExpectReadable(game, "dice_board", NextFrame(game));
+    game.Set(table, "gambling_select_C_alpha", vsl::Real(1));
+    game.Set(table, "gambling_select_C_kkk", vsl::Real(1000));
+    ExpectReadable(game, "dice_stake", NextFrame(game));
+    game.Set(table, "gambling_select_C_alpha", vsl::Real(0));
+    ThrowNow(table, {0, 1, 1});
+    ThrowTo(table, 320);
+    ExpectReadable(game, "dice_result", NextFrame(game));
+}
+
+class ScreenLayoutArchery : public archerytest::ArcheryTest {
+protected:
+    void Prepare() override {
+        ArcheryTest::Prepare();
+        game.DrawPixels();
+        game.LogCalls(screentest::DrawCalls());
+    }
+};
+
+// The booth's menu as she walks up to it, a how-to-play page, and the
+// results of a game with hits of every kind once all six rows show.
+TEST_F(ScreenLayoutArchery, TheBoothsMenuAndResultsReadClear) {
+    ShowView(archerytest::kBoothX, archerytest::kBoothY);
+    HeroineAt(archerytest::kBoothX + 420);
+    const auto open = [&] { return Of(Front(), "window_alpha") > 0.999 && Of(Front(), "cursor_alpha") > 0.999; };
+    for (int32_t k = 0; k < 120 && !open(); ++k)
+        game.Frame();
+    ASSERT_TRUE(open()) << "the menu never opened";
+    ExpectReadable(game, "archery_menu", NextFrame(game));
+    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, double>>{
+             {"arctest_temp", 1}, {"arctest_select_B", 2}, {"rule_x", 50}})
+        SetOf(Front(), name, value);
+    ExpectReadable(game, "archery_rules", NextFrame(game));
+
+    SetOf(Front(), "arctest_temp", 2);
+    SetOf(Booth(), "ui_on", 0);
+    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, double>>{
+             {"bow_count", 24},
+             {"not_hit_count", 3},
+             {"rank_A_count", 6},
+             {"rank_B_count", 8},
+             {"rank_C_count", 7},
+             {"double_count", 2},
+             {"triple_count", 1},
+             {"quadruple_count", 1},
+             {"quintuple_count", 1},
+             {"ricochet_count", 4},
+             {"max_combo", 9},
+             {"bull_hit", 28},
+             {"total_score", 4312}})
+        SetOf(Front(), name, value);
+    Playing(2845);
+    for (int32_t k = 0; k < 400 && Of(Booth(), "game_over_count") < 280; ++k)
+        game.Frame();
+    ASSERT_GE(Of(Booth(), "game_over_count"), 280) << "the game never ended";
+    ExpectReadable(game, "archery_results", NextFrame(game));
+}
+
+class ScreenLayoutBanners : public GaugeTest {
+protected:
+    void Prepare() override {
+        game.DrawPixels();
+        game.LogCalls(screentest::DrawCalls());
+    }
+};
+
+// Every item the rooms place, as its pick-up banner shows it once its text
+// is typed: its own entry of the text table (no item reads the table's
+// first lines), its name and description drawn, clear of each other.
+TEST_F(ScreenLayoutBanners, EveryItemsBannerNamesItClear) {
+    const double items[] = {1, 2, 3, 4, 5, 6, 7, 21, 41, 61, 71, 80, 81, 82, 83, 84, 89, 90, 91, 92, 93, 94, 95};
+    for (double item : items) {
+        const std::string what = "banner_" + std::to_string(static_cast<int32_t>(item));
+        for (const char* n : {"texton", "item_close", "window_size", "skillname_count", "skilldesc_count",
+                              "skillname_sound", "skilldesc_sound", "item_get_interval"})
+            SetG(n, 0);
+        SetG("item_sirial", item);
+        SetG("item_get", 1);
+        SetG("item_get_count", 48);
+        for (int32_t k = 0; k < 60 && G("texton") == 0; ++k)
+            game.Frame();
+        ASSERT_EQ(G("texton"), 1) << what;
+        SetInput("systembutton05_count", 1);
+        game.Frame();
+        SetInput("systembutton05_count", 0);
+        game.Frames(2);
+        EXPECT_GE(G("skilltext_number"), 1) << what << ": no entry of its own in the text table";
+        const std::string name = Str(game.Get(gauge, "skillnametemp"));
+        const std::vector<Piece> pieces = NextFrame(game);
+        ExpectReadable(game, what, pieces);
+        EXPECT_TRUE(HasText(pieces, name)) << what << ": its name \"" << name << "\" is not shown";
+        EXPECT_TRUE(HasText(pieces, Str(game.Get(gauge, "skilldesctemp")))) << what << ": no description";
+    }
+}
+
+class ScreenLayoutQuit : public ScrollDrawTest {
+protected:
+    void Prepare() override {
+        ScrollDrawTest::Prepare();
+        game.DrawPixels();
+        game.LogCalls(screentest::DrawCalls());
+    }
+};
+
+// The pause screen's quit question, each answer chosen in turn.
+TEST_F(ScreenLayoutQuit, TheQuitQuestionReadsClear) {
+    SetCam("pause_count", 10);
+    SetCam("side_select", 1);
+    SetCam("status_span", 1);
+    SetCam("surf_true", 1);
+    SetCam("quit_mode", 1);
+    for (double answer : {0, 1}) {
+        SetCam("quit_select", answer);
+        const std::vector<Piece> pieces = NextFrame(game);
+        ExpectReadable(game, answer == 1 ? "quit_question_yes" : "quit_question_no", pieces);
+        EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.sprite == 255; }));
+    }
+}
+
+class ScreenLayoutMenus : public menutest::MenuTest {
+protected:
+    void Prepare() override {
+        menutest::MenuTest::Prepare();
+        G().DrawPixels();
+        G().LogCalls(screentest::DrawCalls());
+    }
+};
+
+// The key configuration opened from the title, as the boot screen left the
+// texts: its help line and its rows of actions, keys and pad buttons; then
+// the game setting, in English and in Chinese, whose labels are Chinese.
+TEST_F(ScreenLayoutMenus, TheKeyConfigurationAndTheGameSettingReadClear) {
+    Open(kTitleRoom, {"title_c"});
+    SetGlobalNumber("config", 1);
+    for (int32_t k = 0; k < 60 && G().InstancesOf("config_c").empty(); ++k)
+        G().Frame();
+    ASSERT_FALSE(G().InstancesOf("config_c").empty()) << "the key configuration never opened";
+    G().Frames(20);
+    ExpectReadable(G(), "key_config", NextFrame(G()));
+    SetOf(One("config_c"), "config_V", 13);
+    SetOf(One("config_c"), "config_H", 1);
+    ExpectReadable(G(), "key_config_leave", NextFrame(G()));
+    for (CInstance* c : G().InstancesOf("config_c"))
+        B("instance_destroy", {vsl::Real(c->id)});
+    SetGlobalNumber("config", 0);
+    G().Frames(2);
+
+    const struct {
+        double language;
+        const char* name;
+        const char* firstLabel;
+    } languages[] = {{1, "game_setting", "language"}, {2, "game_setting_chinese", "語言"}};
+    for (const auto& l : languages) {
+        SetGlobalNumber("language", l.language);
+        G().SetGlobal("txt", game::ArrayLiteral({0}));
+        game::RunScript(vsl_Script_load_text, One("input_task"), nullptr);
+        CInstance* menu = Make(obj_game_setting_system, 0, 0, -2000);
+        G().Frames(20);
+        const std::vector<Piece> pieces = NextFrame(G());
+        ExpectReadable(G(), l.name, pieces);
+        EXPECT_EQ(Text(menu, "settingname", 0), l.firstLabel) << l.name;
+        B("instance_destroy", {vsl::Real(menu->id)});
+        G().Frame();
+    }
 }
 
 } // namespace
