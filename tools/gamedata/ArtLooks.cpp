@@ -682,11 +682,14 @@ void Booth(Job& j) {
 
 // --- the screens' pieces -----------------------------------------------------------------
 
-// A label centred in the frame, in the largest pixel font that fits.
-void Label(Canvas& c, const std::string& text, double cx, double cy, uint32_t rgb, double maxWidth) {
+// A label centred in the frame, in the largest pixel font that fits (in
+// width, and in height where one is given).
+void Label(Canvas& c, const std::string& text, double cx, double cy, uint32_t rgb, double maxWidth,
+           double maxHeight = 1e9) {
     if (text.empty()) return;
     int32_t scale = 3;
-    while (scale > 1 && TextWidth(PixelFont::Plain, text, scale) > maxWidth)
+    while (scale > 1 &&
+           (TextWidth(PixelFont::Plain, text, scale) > maxWidth || CellHeight(PixelFont::Plain) * scale > maxHeight))
         --scale;
     if (TextWidth(PixelFont::Plain, text, 1) <= maxWidth || TextWidth(PixelFont::Small, text) > maxWidth)
         c.TextCentred(cx, cy, text, rgb, PixelFont::Plain, scale);
@@ -733,7 +736,7 @@ void Plate(Job& j) {
     c.RoundFill(0, 0, w, h, std::min(3, h / 3), 0xC9D3EA, 235);
     c.Fill(0, h - 2, w, h, 0x7884A8, 235);
     c.Box(0, 0, w, h, 0x4A5478, 1, 255);
-    Label(c, j.label(), w / 2.0, h / 2.0, 0x1C2240, w - 6);
+    Label(c, j.label(), w / 2.0, h / 2.0, 0x1C2240, w - 6, h - 2);
 }
 
 // A nine-slice frame: the rim in the outer third on every side, the
@@ -1218,15 +1221,16 @@ void BannerPiece(Job& j) {
     const std::string& label = j.label();
     const int32_t ox = j.s.originX, oy = j.s.originY;
     const uint32_t light = 0xF4F6FF;
-    // The corners are placed 48 inside the text's ends (drawn mirrored on
-    // the left), so their rule and tick stand 40 to 52 out from the point.
+    // The corners are placed 48 inside the text's ends (the left ones as
+    // drawn, the right ones mirrored), so their rule and tick stand 40 to 52
+    // out from the point, towards the end.
     if (label == "under") {
-        c.Fill(ox + 40, oy + 14, ox + 52, oy + 16, light);
-        c.Fill(ox + 50, oy + 8, ox + 52, oy + 16, light);
+        c.Fill(ox - 52, oy + 14, ox - 40, oy + 16, light);
+        c.Fill(ox - 52, oy + 8, ox - 50, oy + 16, light);
     }
     if (label == "over") {
-        c.Fill(ox + 40, oy - 9, ox + 52, oy - 7, light);
-        c.Fill(ox + 50, oy - 9, ox + 52, oy - 3, light);
+        c.Fill(ox - 52, oy - 9, ox - 40, oy - 7, light);
+        c.Fill(ox - 52, oy - 9, ox - 50, oy - 3, light);
     }
     const double top = oy - 20;
     // A wing of the crest, from its tip (the point, 49 from the crest; drawn
