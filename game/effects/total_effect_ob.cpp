@@ -13,6 +13,15 @@
 //   notdestroy      0    loops and lives by life, then fades by life_alpha
 //   i_speed         1    copied into image_speed every step
 //   i_angle         0    added to image_angle every step
+//   anim_last       0    the image_index last seen moving
+//
+// The runner wraps image_index below image_number before the Step reads it,
+// so an index that only takes whole frames (a whole-frame speed, a sprite
+// of one frame) never comes within anim_end of the end. Such an effect ends
+// in the step that finds its index come round, no further on than where it
+// was last seen: it has played its frames. Without that it would live
+// until it left the view, which in an arena whose camera stands still is
+// for ever.
 #include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
@@ -20,9 +29,21 @@ using namespace vsl;
 
 namespace game::effects::total_effect_ob {
 
+game::Var anim_last("anim_last");
+
+// The animation has come round since the index was last seen moving: it
+// moved forwards in this frame's image step (at `applied`) and stands no
+// further on than it was seen (a sprite of one frame comes round onto the
+// same index). A pause holds the index, so a step whose image step moved
+// nothing neither ends the effect nor is seen. (Played backwards the index
+// comes round onto the last frames, which the end test already meets.)
+bool PlayedThrough(Ev& e, double applied) {
+    return Gt(applied, 0) && double(e[bv_image_index]) <= double(e[anim_last]);
+}
+
 // With notdestroy: the life counts down, then the alpha fades to nothing;
 // otherwise the animation's end ends it.
-void Life(Ev& e) {
+void Life(Ev& e, double applied) {
     if (e[notdestroy]) {
         if (Gt(e[life], 0)) {
             e[life] -= 1;
@@ -33,7 +54,7 @@ void Life(Ev& e) {
         }
         return;
     }
-    if (FxAnimationDone(e, e[anim_end])) e.call(fn_instance_destroy);
+    if (FxAnimationDone(e, e[anim_end]) || PlayedThrough(e, applied)) e.call(fn_instance_destroy);
     if (e[feed_out_mode]) {
         const double frames = e[bv_image_number];
         e[bv_image_alpha] = (frames - e[bv_image_index]) * (1 / frames);
@@ -64,20 +85,25 @@ extern "C" void vsl_Object_total_effect_ob_Create_0(CInstance* self, CInstance*)
     SetVars(e, {{set_speed, 0}, {set_dir, 0}, {set_speed_down, 0}});
     SetVars(e, {{set_gravity, 0}, {set_gravity_max, 0}, {gravity_C, 0}, {depth_move, 0}});
     SetVars(e, {{notdestroy, 0}, {life, 0}, {life_alpha, 1}, {i_speed, 1}, {i_angle, 0}});
+    e[anim_last] = 0;
 }
 
 // Pause (unless not_stop), life or animation end, fall, motion, depth,
-// off screen by 64 pixels, animation speed, spin.
+// off screen by 64 pixels, animation speed, spin; the index seen kept.
 extern "C" void vsl_Object_total_effect_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
+    // The speed this frame's image step has just used, before the pause
+    // test holds it or gives it back.
+    const double applied = e[bv_image_speed];
     if (!e[not_stop] && FxPaused(e)) return;
-    Life(e);
+    Life(e, applied);
     Fall(e);
     Move(e);
     if (!Eq(e[depth_move], 0)) e[bv_depth] += e[depth_move];
     if (FxFrameOut(e, 64, 64)) e.call(fn_instance_destroy);
     e[bv_image_speed] = e[i_speed];
     e[bv_image_angle] += e[i_angle];
+    if (Gt(applied, 0)) e[anim_last] = e[bv_image_index];
 }
 
 KK_EVENT_OF(total_effect_ob, PreCreate_0, e.call(fn_event_inherited))

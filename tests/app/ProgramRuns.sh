@@ -52,7 +52,8 @@
 #              next one's kept file in slot 0 (every entry but the date of
 #              the save; KK_RECORD_BASELINE=1 writes it instead). On every
 #              frame the heroine's box lies inside view 0 and every open
-#              message's balloon inside the 640 x 360 view; the program
+#              message's balloon inside the 640 x 360 view; nothing piles
+#              up (no_pile_up, below); the program
 #              writes fewer console lines than it runs frames; at each
 #              checkpoint the program holds still and its window matches
 #              the checkpoint's coarse golden frame
@@ -184,6 +185,46 @@ saved_at() {
   got="$got $(save_entry "$saves/game0.sav" 101)"
   echo "$got" | awk -v r="$1" -v x="$2" -v y="$3" '{ exit !($1 == r && $2 - x <= 32 && x - $2 <= 32 && $3 - y <= 48 && y - $3 <= 48) }' ||
     fail "the run was not saved at room $1's save point ($2, $3): slot 0 holds room, x, y $got"
+}
+# no_pile_up: no object's count grows without end in a room. At every
+# frame, at most 200 instances of any one object that were made more than
+# 20 seconds (1,200 frames) before may still be alive in the room they were
+# made in (a room change ends them; the observer logs no destroy for it, and
+# one logged later was a persistent instance's). An effect, a shot or a
+# spark ends within seconds, so what a fight makes is gone long before. What
+# the road keeps that long is what its rooms hold: stage 0's thirty
+# fireflies, a cell's enemies (20), and a warp's swirl, whose particles
+# made above the view wait for the view there: about one in three of the one
+# a warp makes every fifth step while she stands by it (36 on the road), so
+# that 200 of them would take her over a minute beside a warp.
+no_pile_up() {
+  awk -v W=1200 -v K=200 '
+    FNR == NR { if ($1 != "stop") { room[$1] = $2; end = $1 }; next }
+    # Every frame up to f; the ages are counted only for an object with
+    # more than K alive.
+    function upto(f,   id, o, crowded) {
+      while (cur < f) {
+        cur++
+        if ((cur in room) && ((cur - 1) in room) && room[cur] != room[cur - 1]) {
+          for (id in born) delete born[id]
+          for (o in live) delete live[o]
+        }
+        crowded = 0
+        for (o in live) if (live[o] > K) crowded = 1
+        if (!crowded) continue
+        delete old
+        for (id in born) if (born[id] <= cur - W) old[kind[id]]++
+        for (o in old) if (old[o] > K) {
+          printf "frame %d: %d %s made more than %d frames before are alive in room %d (at most %d may stay)\n", cur, old[o], o, W, room[cur], K
+          bad = 1
+          exit 1
+        }
+      }
+    }
+    { upto($1) }
+    $2 == "create" { born[$4] = $1; kind[$4] = $3; live[$3]++ }
+    $2 == "destroy" && ($4 in born) { delete born[$4]; live[$3]-- }
+    END { if (!bad) upto(end); exit bad }' road.log observe.log >pileup.txt || fail "$(head -1 pileup.txt)"
 }
 road_checks_01() {
   # The bow was picked up on the way, and the save point saved the run.
@@ -695,6 +736,7 @@ stageroad.*|wholeroad.*)
            }
        }
        END { exit bad }' road.log >offscreen.txt || fail "$(head -5 offscreen.txt)"
+  no_pile_up
   lines=$(cat run.out run.err | wc -l)
   [ "$lines" -lt "$frames" ] || fail "$lines console lines in $frames frames"
   # A segment from a save: the saved room starts at its first frame of play

@@ -1,7 +1,8 @@
 // The generic effect (total_effect_ob) as its creators use it: plays once
-// and ends on its last half frame, or lives on when its index only takes
-// whole frames; motion that slows to a stop; a fading copy; a pause that
-// holds it unless not_stop; the view's edge that ends it whatever it is.
+// and ends on its last half frame, or once its index has come round when it
+// only takes whole frames; motion that slows to a stop; a fading copy; a
+// pause that holds it unless not_stop; the view's edge that ends it
+// whatever it is.
 #include "EffectFixture.h"
 
 #include <utility>
@@ -38,12 +39,55 @@ TEST_F(GenericEffect, DefaultsPlayOnceToTheLastHalfFrameWithoutMoving) {
     EXPECT_FALSE(Alive(id)) << "gone in the step that finds image_index at image_number - 0.5";
 }
 
-TEST_F(GenericEffect, WholeFramesNeverMeetTheEndAndLiveUntilOutOfView) {
+// An index that only takes whole frames never comes within half a frame of
+// the end, since the runner wraps it first: the effect ends in the step that
+// finds it come round, each of its frames shown once, in a view that stands
+// still. One that does not play (i_speed 0) holds its frame until it leaves
+// the view.
+TEST_F(GenericEffect, WholeFramesEndOnceTheyHavePlayedAndAHeldFrameLivesUntilOutOfView) {
+    constexpr double kOneFrameSprite = 0;
     ASSERT_EQ(SpriteSpeed(kWholeFrameSprite), 1);
-    CInstance* e = Effect(kWholeFrameSprite);
-    const int32_t id = e->id;
-    game.Frames(static_cast<int32_t>(SpriteFrames(kWholeFrameSprite)) * 3);
-    ASSERT_TRUE(Alive(id)) << "the index wraps before it reaches its last half frame";
+    ASSERT_EQ(SpriteSpeed(kOneFrameSprite), 1);
+    ASSERT_EQ(SpriteFrames(kOneFrameSprite), 1);
+    const auto whole = static_cast<int32_t>(SpriteFrames(kWholeFrameSprite));
+    struct Case {
+        double sprite, iSpeed;
+        int32_t life;
+        bool paused; // held for four frames after its third step
+    };
+    // At i_speed 2 the index runs 1, 3, 5 ... (its first advance is at the
+    // creator's image_speed) and comes round past the last frame. A pause
+    // of four frames holds the index for four (from the frame after it
+    // begins to the frame that ends it), which is no end.
+    for (const Case c : {Case{kWholeFrameSprite, 1, whole, false}, Case{kOneFrameSprite, 1, 1, false},
+                         Case{kWholeFrameSprite, 2, (whole + 1) / 2 + 1, false},
+                         Case{kWholeFrameSprite, 1, whole + 4, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "sprite " << c.sprite << " at " << c.iSpeed << (c.paused ? ", paused" : ""));
+        CInstance* e = Effect(c.sprite);
+        Put(e, "i_speed", c.iSpeed);
+        std::vector<double> shown;
+        const int32_t id = e->id;
+        int32_t life = 0;
+        while (life < 100 && Alive(id)) {
+            if (c.paused && life == 3) {
+                Paused(4);
+                life += 5;
+                continue;
+            }
+            shown.push_back(Of(e, "image_index"));
+            game.Frame();
+            ++life;
+        }
+        EXPECT_EQ(life, c.life);
+        for (size_t i = 1; i < shown.size(); ++i)
+            EXPECT_GT(shown[i], shown[i - 1]) << "no frame shown twice";
+    }
+    CInstance* held = Effect(kWholeFrameSprite);
+    const int32_t id = held->id;
+    Put(held, "i_speed", 0);
+    game.Frames(whole * 3);
+    ASSERT_TRUE(Alive(id)) << "a held frame has not played";
     View(1000, 0); // far more than 64 pixels past it
     game.Frame();
     EXPECT_FALSE(Alive(id));
