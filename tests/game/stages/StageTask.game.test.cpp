@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "StagesFixture.h"
+#include "engine/Debug/Debug_NetworkInterface.h"
 #include "support/FilesTestSupport.h"
 
 namespace {
@@ -319,3 +320,18 @@ TEST_F(FastTravel, ARoomWithoutItsStageControllerDoesNotMoveHer) {
 }
 
 } // namespace
+
+// Every stage start gives the textures back, and an attached debugger is
+// told so in its message list, once per start, as a graphics message.
+TEST_F(StageTaskTest, EachStageStartTellsTheDebuggerTheTexturesWereFlushed) {
+    for (int32_t room : {kStage0Room, kStage1Room}) {
+        SCOPED_TRACE(room);
+        Debug_Link().messages.clear();
+        Enter(room);
+        std::vector<int32_t> kinds;
+        for (const DebugMessage& m : Debug_Link().messages)
+            if (m.text == "Flushed all textures") kinds.push_back(m.kind);
+        EXPECT_EQ(kinds, std::vector<int32_t>{4});
+    }
+    Debug_Link().messages.clear();
+}
