@@ -3,6 +3,7 @@
 #include "tests/engine/IO/DataFileTestSupport.h"
 
 #include "engine/Extension/Extension_Main.h"
+#include "engine/Support/Support_DLLM.h"
 #include "engine/Language/Language_Manager.h"
 
 #include <unistd.h>
@@ -89,6 +90,8 @@ TEST_F(DataFileTest, AFoundExtensionFunctionIsCalledWithItsDeclaredTypes) {
     EXPECT_FALSE(Error_Shown());
     for (ScriptValue* v : {&mixArgs[1], &greetArgs[0], &result})
         ScriptValue_Free(v);
+    Extensions_Free();
+    DLL_Reset();
     std::filesystem::remove(folder + name);
 }
 
