@@ -132,21 +132,16 @@ bool HostX11_SetIcons(SDL_Window* window, const std::vector<long>& images) {
 
 namespace {
 
-// The test extension's key entry point, from its own library.
+// The test extension's key entry point, from its own library. Loaded once
+// and never unloaded: its first call hooks the extension into the display,
+// and closing the display calls that hook back, long after the key was sent.
 struct XTestCalls {
-    void* library = nullptr;
     int (*fakeKeyEvent)(Display*, unsigned int, Bool, unsigned long) = nullptr;
 
     XTestCalls() {
-        library = dlopen("libXtst.so.6", RTLD_LAZY | RTLD_LOCAL);
-        if (library != nullptr)
+        if (void* library = dlopen("libXtst.so.6", RTLD_LAZY | RTLD_LOCAL))
             fakeKeyEvent = reinterpret_cast<decltype(fakeKeyEvent)>(dlsym(library, "XTestFakeKeyEvent"));
     }
-    ~XTestCalls() {
-        if (library != nullptr) dlclose(library);
-    }
-    XTestCalls(const XTestCalls&) = delete;
-    XTestCalls& operator=(const XTestCalls&) = delete;
 };
 
 // The X key symbol of a virtual-key code; NoSymbol when the code names no
@@ -186,7 +181,7 @@ bool HostX11_SendKey(SDL_Window* window, uint32_t vk, bool down) {
     Window xwindow = 0;
     if (!OnX(window, display, xwindow)) return false;
     const XCalls x;
-    const XTestCalls test;
+    static const XTestCalls test;
     if (!x.Ok() || x.keysymToKeycode == nullptr || test.fakeKeyEvent == nullptr) return false;
     const KeySym sym = KeySymOf(vk);
     const KeyCode code = sym != NoSymbol ? x.keysymToKeycode(display, sym) : 0;

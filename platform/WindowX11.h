@@ -1,8 +1,8 @@
 // What the window layer asks of an X server directly, where SDL has no call
 // for it: whether a window manager runs there, the window's icon at several
 // sizes, keys sent into the server's input queue (its test extension, as a
-// keyboard sends them) and the state of Num Lock there. The X library is loaded at run time (as SDL loads it), so
-// the program does not link it.
+// keyboard sends them) and the state of Num Lock there. The X libraries are
+// loaded at run time (as SDL loads them), so the program does not link them.
 //
 // What must stay true: on another video system, or when the library cannot
 // be loaded, every call answers that it could not and changes nothing.
