@@ -823,7 +823,8 @@ TEST_F(RoomDraw, PathsDrawAsOneLineStripOfAQuarterOfTheirLengthInSegments) {
 
 // draw_getpixel reads the room position where the view being drawn shows
 // it: through a view scrolled along the room and through one that doubles
-// what it shows.
+// what it shows, in the target being drawn, the back buffer or the
+// application surface (whose back buffer still shows the last frame).
 TEST_F(RoomDraw, PixelReadsFollowTheViewBeingDrawn) {
     if (Builtin_FindByName("draw_getpixel") < 0) Graphics_RegisterBuiltins();
     // The cameras' matrices, as the runner hands them to the view mappings.
@@ -835,8 +836,6 @@ TEST_F(RoomDraw, PixelReadsFollowTheViewBeingDrawn) {
         std::memcpy(inverse, c->GetInverseViewProjMat().m, sizeof(float) * 16);
         return true;
     };
-    // The views draw straight into the back buffer, the target a read sees.
-    g_GameState.appSurfaceEnabled = false;
     const int32_t red = Solid(kRed, 4, 4);
     const int32_t thing = game->Object("oThing"), reader = game->Object("oReader");
     std::vector<uint32_t> read;
@@ -865,17 +864,20 @@ TEST_F(RoomDraw, PixelReadsFollowTheViewBeingDrawn) {
         {"scrolled by (100, 0)", 100, 0, 64, 48, 64, 48},
         {"from (104, 4) at twice the size", 104, 4, 32, 24, 64, 48},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        camera->viewX = c.viewX, camera->viewY = c.viewY, camera->viewWidth = c.viewW, camera->viewHeight = c.viewH;
-        camera->Rebuild();
-        view.x = static_cast<int32_t>(c.viewX), view.y = static_cast<int32_t>(c.viewY);
-        view.width = static_cast<int32_t>(c.viewW), view.height = static_cast<int32_t>(c.viewH);
-        view.port_x = 0, view.port_y = 0, view.port_width = c.portW, view.port_height = c.portH;
-        at = {{111, 11}, {113, 13}, {115, 11}, {109, 13}};
-        read.clear();
-        Frame();
-        EXPECT_EQ(read, (std::vector<uint32_t>{kRed, kRed, kBlack, kBlack}));
+    for (const bool appSurface : {false, true}) {
+        g_GameState.appSurfaceEnabled = appSurface;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (appSurface ? ", application surface" : ", back buffer"));
+            camera->viewX = c.viewX, camera->viewY = c.viewY, camera->viewWidth = c.viewW, camera->viewHeight = c.viewH;
+            camera->Rebuild();
+            view.x = static_cast<int32_t>(c.viewX), view.y = static_cast<int32_t>(c.viewY);
+            view.width = static_cast<int32_t>(c.viewW), view.height = static_cast<int32_t>(c.viewH);
+            view.port_x = 0, view.port_y = 0, view.port_width = c.portW, view.port_height = c.portH;
+            at = {{111, 11}, {113, 13}, {115, 11}, {109, 13}};
+            read.clear();
+            Frame();
+            EXPECT_EQ(read, (std::vector<uint32_t>{kRed, kRed, kBlack, kBlack}));
+        }
     }
     Window_MappingHooks() = saved;
 }
