@@ -8,6 +8,7 @@
 #include "StagesFixture.h"
 #include "engine/Debug/Debug_NetworkInterface.h"
 #include "support/FilesTestSupport.h"
+#include "tests/engine/Debug/DebugLinkClient.h"
 
 namespace {
 
@@ -321,17 +322,22 @@ TEST_F(FastTravel, ARoomWithoutItsStageControllerDoesNotMoveHer) {
 
 } // namespace
 
-// Every stage start gives the textures back, and an attached debugger is
-// told so in its message list, once per start, as a graphics message.
+// Every stage start gives the textures back, and a debugger attached over
+// the link is told so in the messages of its next status, once per start,
+// as a graphics message.
 TEST_F(StageTaskTest, EachStageStartTellsTheDebuggerTheTexturesWereFlushed) {
+    const int32_t port = nettest::FreePort();
+    ASSERT_TRUE(Debug_OpenLink(port));
+    nettest::Peer debugger;
+    debugwire::ConnectClient(debugger, port);
+    debugwire::RequestStatus(debugger); // what the game said before
     for (int32_t room : {kStage0Room, kStage1Room}) {
         SCOPED_TRACE(room);
-        Debug_Link().messages.clear();
         Enter(room);
         std::vector<int32_t> kinds;
-        for (const DebugMessage& m : Debug_Link().messages)
+        for (const DebugMessage& m : debugwire::RequestStatus(debugger))
             if (m.text == "Flushed all textures") kinds.push_back(m.kind);
         EXPECT_EQ(kinds, std::vector<int32_t>{4});
     }
-    Debug_Link().messages.clear();
+    Debug_CloseLink();
 }
