@@ -814,8 +814,9 @@ TEST_F(RoomDraw, PathsDrawAsOneLineStripOfAQuarterOfTheirLengthInSegments) {
             EXPECT_EQ(frame[static_cast<size_t>(y * kW + x)] & 0xFFFFFFu, kRed) << x << ", " << y;
         for (const auto& [x, y] : c.dark)
             EXPECT_EQ(frame[static_cast<size_t>(y * kW + x)] & 0xFFFFFFu, kBlack) << x << ", " << y;
-        if (c.lit.empty())
+        if (c.lit.empty()) {
             EXPECT_EQ(std::count_if(frame.begin(), frame.end(), [](uint32_t p) { return (p & 0xFFFFFFu) != 0; }), 0);
+        }
     }
     for (int32_t p : {open, square, still})
         Path_Delete(p);
