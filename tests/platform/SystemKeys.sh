@@ -7,6 +7,7 @@
 set -u
 program=$1 fixture=$2 xtype=$3 work=$4
 command -v Xvfb > /dev/null || { echo "Xvfb is missing"; exit 77; }
+source "$(dirname "$0")/../support/ProgramWaits.sh"
 rm -rf "$work"
 mkdir -p "$work"
 cat > "$work/game.json" <<'JSON'
@@ -37,11 +38,7 @@ run=$!
 fail=0
 "$xtype" "Keys Fixture" "" 30 > xtype.txt 2>&1 || { echo "the game's window did not open"; fail=1; }
 # The game ends itself once its checks are done (or it gave up waiting).
-for _ in $(seq 1 600); do
-  kill -0 "$run" 2> /dev/null || break
-  sleep 0.1
-done
-if kill -0 "$run" 2> /dev/null; then
+if ! wait_for 60 gone "$run"; then
   kill -KILL "$run"
   echo "the game did not end"
   fail=1
