@@ -3,6 +3,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+
 struct HostLibrary {
     void* handle;
 };
@@ -14,6 +16,17 @@ HostLibrary* HostLibrary_Open(const std::string& folder, const std::string& file
         return nullptr;
     }
     const std::string path = folder + fileName;
+    // A Windows library (its "MZ" header) cannot be loaded here, whatever
+    // the loader would say of it.
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        char magic[2] = {};
+        const bool windows = std::fread(magic, 1, 2, file) == 2 && magic[0] == 'M' && magic[1] == 'Z';
+        std::fclose(file);
+        if (windows) {
+            why = "a Windows library, which this system cannot load";
+            return nullptr;
+        }
+    }
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* error = dlerror();

@@ -11,8 +11,9 @@
 
 struct HostLibrary;
 
-// Opens `folder` + `fileName`; null when the name is refused or the file
-// does not load (`why` says which).
+// Opens `folder` + `fileName` (an empty folder: the system's loader looks
+// the bare name up); null when the name is refused, the file is a Windows
+// library or does not load (`why` says which).
 HostLibrary* HostLibrary_Open(const std::string& folder, const std::string& fileName, std::string& why);
 void* HostLibrary_Symbol(HostLibrary* library, const char* name);
 void HostLibrary_Close(HostLibrary* library);

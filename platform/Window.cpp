@@ -48,6 +48,8 @@ OwnFullscreen g_OwnFullscreen;
 // Keys down as the host last saw them, by virtual-key code, with the left
 // and right variants of Shift, Ctrl and Alt kept apart.
 bool g_KeyDown[256] = {};
+// Num Lock of the program's own queue, where no display keeps it.
+bool g_OwnNumLock = false;
 std::string g_NullClipboard;
 SDL_Cursor* g_Cursors[15] = {};
 
@@ -683,8 +685,21 @@ bool HostWindow_KeyState(uint32_t vk) {
 }
 
 bool HostWindow_NumLockOn() {
-    if (!g_VideoStarted || g_KeyDown[VK_NUMLOCK]) return false;
+    if (g_KeyDown[VK_NUMLOCK]) return false;
+    bool on = false;
+    if (g_Main && g_Main->sdl && HostX11_NumLockState(g_Main->sdl, on)) return on;
+    if (!g_VideoStarted) return g_OwnNumLock;
     return (SDL_GetModState() & KMOD_NUM) != 0;
+}
+
+bool HostWindow_SendSystemKey(uint32_t vk, bool down) {
+    if (vk == 0 || vk > 255) return true;
+    if (g_Main && g_Main->sdl && HostX11_SendKey(g_Main->sdl, vk, down)) return true;
+    if (down && vk == VK_NUMLOCK && !g_KeyDown[vk]) g_OwnNumLock = !g_OwnNumLock;
+    g_KeyDown[vk] = down;
+    if (!g_Main || !g_Main->proc) return false;
+    g_Queue.push_back({g_Main, down ? WM_KEYDOWN : WM_KEYUP, vk, down ? int64_t(1) : (int64_t(3) << 30) | 1});
+    return true;
 }
 
 void HostWindow_CaptureMouse(HostWindow* window, bool on) {

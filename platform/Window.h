@@ -200,6 +200,13 @@ bool HostWindow_DisplayDpi(float& x, float& y);
 bool HostWindow_KeyState(uint32_t vk);
 // Whether Num Lock is toggled on and its key not held.
 bool HostWindow_NumLockOn();
+// A key pressed or released into the system's input queue, as the keyboard
+// sends it: through the X server when the main window is on one, so the
+// focused window gets it; else (no display, head-less) straight into this
+// program's own queue, where a Num Lock press toggles the lock. False when
+// there is no window whose queue could take it (the caller then hands it
+// to its input layer itself).
+bool HostWindow_SendSystemKey(uint32_t vk, bool down);
 // Keeps mouse events coming while a button is held outside the window.
 void HostWindow_CaptureMouse(HostWindow* window, bool on);
 // The system cursors by slot (0 arrow, 1 none, 2 cross, 3 I-beam, 4 size

@@ -5,8 +5,10 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <dlfcn.h>
 
 namespace {
@@ -22,6 +24,9 @@ struct XCalls {
     Window (*defaultRootWindow)(Display*) = nullptr;
     int (*sync)(Display*, Bool) = nullptr;
     XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
+    KeyCode (*keysymToKeycode)(Display*, KeySym) = nullptr;
+    Status (*xkbGetState)(Display*, unsigned int, XkbStatePtr) = nullptr;
+    unsigned int (*xkbKeysymToModifiers)(Display*, KeySym) = nullptr;
 
     XCalls() {
         library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
@@ -34,6 +39,9 @@ struct XCalls {
         Bind("XDefaultRootWindow", defaultRootWindow);
         Bind("XSync", sync);
         Bind("XSetErrorHandler", setErrorHandler);
+        Bind("XKeysymToKeycode", keysymToKeycode);
+        Bind("XkbGetState", xkbGetState);
+        Bind("XkbKeysymToModifiers", xkbKeysymToModifiers);
     }
     ~XCalls() {
         if (library != nullptr) dlclose(library);
@@ -119,5 +127,79 @@ bool HostX11_SetIcons(SDL_Window* window, const std::vector<long>& images) {
     x.changeProperty(display, xwindow, icon, XA_CARDINAL, 32, PropModeReplace,
                      reinterpret_cast<const unsigned char*>(images.data()), static_cast<int>(images.size()));
     x.flush(display);
+    return true;
+}
+
+namespace {
+
+// The test extension's key entry point, from its own library. Loaded once
+// and never unloaded: its first call hooks the extension into the display,
+// and closing the display calls that hook back, long after the key was sent.
+struct XTestCalls {
+    int (*fakeKeyEvent)(Display*, unsigned int, Bool, unsigned long) = nullptr;
+
+    XTestCalls() {
+        if (void* library = dlopen("libXtst.so.6", RTLD_LAZY | RTLD_LOCAL))
+            fakeKeyEvent = reinterpret_cast<decltype(fakeKeyEvent)>(dlsym(library, "XTestFakeKeyEvent"));
+    }
+};
+
+// The X key symbol of a virtual-key code; NoSymbol when the code names no
+// key the keyboard has.
+KeySym KeySymOf(uint32_t vk) {
+    if (vk >= 'A' && vk <= 'Z') return XK_a + (vk - 'A');
+    if (vk >= '0' && vk <= '9') return XK_0 + (vk - '0');
+    if (vk >= 0x60 && vk <= 0x69) return XK_KP_0 + (vk - 0x60);
+    if (vk >= 0x70 && vk <= 0x7B) return XK_F1 + (vk - 0x70);
+    struct Pair {
+        uint32_t vk;
+        KeySym sym;
+    };
+    static constexpr Pair kKeys[] = {
+        {0x08, XK_BackSpace}, {0x09, XK_Tab},       {0x0D, XK_Return},     {0x10, XK_Shift_L},
+        {0x11, XK_Control_L}, {0x12, XK_Alt_L},     {0x13, XK_Pause},      {0x14, XK_Caps_Lock},
+        {0x1B, XK_Escape},    {0x20, XK_space},     {0x21, XK_Prior},      {0x22, XK_Next},
+        {0x23, XK_End},       {0x24, XK_Home},      {0x25, XK_Left},       {0x26, XK_Up},
+        {0x27, XK_Right},     {0x28, XK_Down},      {0x2C, XK_Print},      {0x2D, XK_Insert},
+        {0x2E, XK_Delete},    {0x6A, XK_KP_Multiply}, {0x6B, XK_KP_Add},   {0x6D, XK_KP_Subtract},
+        {0x6E, XK_KP_Decimal}, {0x6F, XK_KP_Divide}, {0x90, XK_Num_Lock},  {0x91, XK_Scroll_Lock},
+        {0xA0, XK_Shift_L},   {0xA1, XK_Shift_R},   {0xA2, XK_Control_L},  {0xA3, XK_Control_R},
+        {0xA4, XK_Alt_L},     {0xA5, XK_Alt_R},     {0xBA, XK_semicolon},  {0xBB, XK_equal},
+        {0xBC, XK_comma},     {0xBD, XK_minus},     {0xBE, XK_period},     {0xBF, XK_slash},
+        {0xC0, XK_grave},     {0xDB, XK_bracketleft}, {0xDC, XK_backslash}, {0xDD, XK_bracketright},
+        {0xDE, XK_apostrophe},
+    };
+    for (const Pair& p : kKeys)
+        if (p.vk == vk) return p.sym;
+    return NoSymbol;
+}
+
+} // namespace
+
+bool HostX11_SendKey(SDL_Window* window, uint32_t vk, bool down) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!OnX(window, display, xwindow)) return false;
+    const XCalls x;
+    static const XTestCalls test;
+    if (!x.Ok() || x.keysymToKeycode == nullptr || test.fakeKeyEvent == nullptr) return false;
+    const KeySym sym = KeySymOf(vk);
+    const KeyCode code = sym != NoSymbol ? x.keysymToKeycode(display, sym) : 0;
+    if (code == 0) return false;
+    test.fakeKeyEvent(display, code, down ? True : False, CurrentTime);
+    x.flush(display);
+    return true;
+}
+
+bool HostX11_NumLockState(SDL_Window* window, bool& on) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!OnX(window, display, xwindow)) return false;
+    const XCalls x;
+    if (!x.Ok() || x.xkbGetState == nullptr || x.xkbKeysymToModifiers == nullptr) return false;
+    const unsigned int mask = x.xkbKeysymToModifiers(display, XK_Num_Lock);
+    XkbStateRec state{};
+    if (mask == 0 || x.xkbGetState(display, XkbUseCoreKbd, &state) != Success) return false;
+    on = (state.locked_mods & mask) != 0;
     return true;
 }

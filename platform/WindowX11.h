@@ -1,12 +1,14 @@
 // What the window layer asks of an X server directly, where SDL has no call
-// for it: whether a window manager runs there, and the window's icon at
-// several sizes. The X library is loaded at run time (as SDL loads it), so
-// the program does not link it.
+// for it: whether a window manager runs there, the window's icon at several
+// sizes, keys sent into the server's input queue (its test extension, as a
+// keyboard sends them) and the state of Num Lock there. The X libraries are
+// loaded at run time (as SDL loads them), so the program does not link them.
 //
 // What must stay true: on another video system, or when the library cannot
 // be loaded, every call answers that it could not and changes nothing.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 struct SDL_Window;
@@ -21,3 +23,12 @@ HostX11WindowManager HostX11_WindowManager(SDL_Window* window);
 // its height and then its pixels as 0xAARRGGBB, row by row (32-bit values,
 // which the X library takes as longs). False when it could not.
 bool HostX11_SetIcons(SDL_Window* window, const std::vector<long>& images);
+
+// Presses or releases the key of a virtual-key code through the X server of
+// the window, which hands it to the focused window as the keyboard would.
+// False when the window is not on X, the test extension or the X library
+// cannot be loaded, or the code names no key of the server's keyboard.
+bool HostX11_SendKey(SDL_Window* window, uint32_t vk, bool down);
+// Whether Num Lock is locked on the window's X server; false when it
+// cannot tell (the answer is then left as it was).
+bool HostX11_NumLockState(SDL_Window* window, bool& on);

@@ -9,11 +9,12 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev zlib1g-dev libpng-dev libjpeg-dev libgif-dev libfreetype-dev
   libbox2d-dev libogg-dev libvorbis-dev libzip-dev libjson-c-dev libpcre3-dev
-  libcurl4-openssl-dev unicode-data libx11-dev libxext-dev libxrender-dev sox libopenal-dev
+  libcurl4-openssl-dev unicode-data libx11-dev libxext-dev libxrender-dev libxtst6 sox libopenal-dev
   xvfb xauth fonts-dejavu-core fonts-wqy-microhei python3-websockets node-ws
   libmpg123-dev libcdio-dev libxrandr-dev
-  # For the tests only: the MP3 encoder.
-  lame
+  # For the tests only: the MP3 encoder, and the native debugger that the
+  # break before the error dialog is shown under.
+  lame gdb
 )
 
 missing=()

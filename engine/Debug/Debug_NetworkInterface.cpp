@@ -278,6 +278,10 @@ void Debug_AddMessage(int32_t kind, const char* format, ...) {
     g_link.messages.push_back(DebugMessage{kind, text});
 }
 
+bool Debug_HearsGameMessages() {
+    return g_GameHeader.version2Runtime && !g_GameHeader.debuggerOff;
+}
+
 void Debug_AppendOutput(const char* text) {
     if (text == nullptr) return;
     const size_t n = std::strlen(text);

@@ -82,6 +82,9 @@ int Debug_PauseLoop();
 // button goes down.
 void Debug_PickInstance();
 void Debug_AddMessage(int32_t kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The queue takes the game's own messages (output, graphics) only with the
+// current runtime and when the data file leaves the debugger on.
+bool Debug_HearsGameMessages();
 void Debug_AppendOutput(const char* text);
 void Debug_RearmAfterRestart();
 // The "Debugger Thread" that serves the link while a modal dialog blocks

@@ -1,6 +1,7 @@
 // Extension packages: the EXTN reader, binding to library functions, the
-// call by id and the init/final runs. No library of the original platform
-// exists here, so a missing library or symbol is the usual case: it is
+// call by id and the init/final runs. A function whose library and symbol
+// are found is called through the external-call layer with its declared
+// types; a missing library or symbol (a Windows library among them) is
 // logged at preparation and its calls answer 0 with a non-fatal error.
 #include "engine/Extension/Extension_Main.h"
 
@@ -10,6 +11,7 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Args.h"
 #include "engine/Support/IniFile.h"
+#include "engine/Support/Support_DLLM.h"
 #include "engine/Script/Script_Main.h"
 #include "platform/ExternalLibrary.h"
 #include "engine/ScriptObjects/CInstance.h"
@@ -27,6 +29,7 @@ constexpr int32_t kKindIgnored = 2;
 
 struct CallSlot {
     void* symbol = nullptr; // null: library or symbol missing
+    int32_t handle = -1;    // the external-call layer's id of the function
     int32_t kind = kKindNone;
     const CExtensionFunction* function = nullptr;
     std::vector<bool> stringFlags;
@@ -126,6 +129,16 @@ HostLibrary* Library(const std::string& folder, const std::string& fileName) {
                                  fileName.c_str(), why.c_str());
     g_Libraries[fileName] = library;
     return library;
+}
+
+// The function through the external-call layer, with its declared
+// argument and result types (1 text, anything else a number).
+int32_t DefineExternal(const std::string& path, const CExtensionFunction& f) {
+    const int32_t count = f.argumentCount < 0 ? 0 : f.argumentCount;
+    int32_t types[kDllMaxArguments] = {};
+    for (int32_t a = 0; a < count && a < kDllMaxArguments; ++a)
+        types[a] = f.ArgumentType(a) == 1 ? 1 : 0;
+    return DLL_Define(path.c_str(), f.externalName.c_str(), f.kind != 12 ? 1 : 0, count, types, f.returnType == 1);
 }
 
 bool RunNamed(const CExtensionPackage& package, const std::string& name, const char* missingFormat) {
@@ -228,6 +241,7 @@ bool Extension_Prepare() {
                         "Extension function \"%s\" is not exported by \"%s\"; it returns 0\n",
                         f.externalName.c_str(), file.fileName.c_str());
                 slot.kind = kKindExternal;
+                if (slot.symbol != nullptr) slot.handle = DefineExternal(folder + file.fileName, f);
             }
         }
     }
@@ -249,10 +263,13 @@ bool Extension_Call(int32_t id, int argc, ScriptValue* args, ScriptValue& result
     if (slot.kind == kKindIgnored) return Extension_CallStub(id, argc, args, result);
     if (slot.kind != kKindExternal) return false;
     ScriptValue_SetReal(&result, 0.0);
-    // The exported functions were written for another platform's calling
-    // convention; none can be called here, found or not.
+    if (slot.handle >= 0) {
+        DLL_Call(slot.handle, argc, args, result);
+        return true;
+    }
+    // Its library or its symbol is missing (logged at preparation).
     const char* name = slot.function ? slot.function->name.c_str() : "?";
-    std::string text = std::string("extension function ") + name + "() is not available on this platform";
+    std::string text = std::string("extension function ") + name + "() is not available";
     Error_Report(text.c_str(), false);
     return true;
 }

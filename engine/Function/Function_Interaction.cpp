@@ -77,11 +77,32 @@ KK_BUILTIN(F_KeyboardUnsetMap) {
 KK_BUILTIN(F_KeyboardGetNumlock) {
     Bool(result, HostWindow_NumLockOn());
 }
-// Synthesising system-wide key events (and so switching Num Lock) is not
-// offered by the host.
-KK_BUILTIN(F_NotImplemented) {
-    const char* name = Builtin_CurrentName();
-    std::fprintf(stderr, "%s not implemented\n", name != nullptr ? name : "function");
+// Into the system's input queue, or, with no window to take it, straight
+// into the input layer's pending edges, as a key message would have put it.
+void SendKey(uint32_t vk, bool down) {
+    if (HostWindow_SendSystemKey(vk, down)) return;
+    if (down)
+        IO_PostKeyDown(static_cast<int32_t>(vk), false);
+    else
+        IO_PostKeyUp(static_cast<int32_t>(vk));
+}
+// A key press and release of Num Lock when its state is not the one asked
+// for.
+KK_BUILTIN(F_KeyboardSetNumlock) {
+    BuiltinArgs<1> a(argc, args);
+    if (HostWindow_NumLockOn() == Arg_GetBool(a, 0)) return;
+    SendKey(VK_NUMLOCK, true);
+    SendKey(VK_NUMLOCK, false);
+}
+// Keys sent to the system's input queue: the game reads them as the
+// keyboard's own on a later frame.
+KK_BUILTIN(F_KeyboardKeyPress) {
+    BuiltinArgs<1> a(argc, args);
+    SendKey(static_cast<uint32_t>(Arg_GetInt32(a, 0)) & 0xFFu, true);
+}
+KK_BUILTIN(F_KeyboardKeyRelease) {
+    BuiltinArgs<1> a(argc, args);
+    SendKey(static_cast<uint32_t>(Arg_GetInt32(a, 0)) & 0xFFu, false);
 }
 KK_BUILTIN(F_Nothing) {}
 
@@ -158,9 +179,9 @@ void Interaction_RegisterBuiltins() {
         {"keyboard_set_map", F_KeyboardSetMap, 2},
         {"keyboard_unset_map", F_KeyboardUnsetMap, 0},
         {"keyboard_get_numlock", F_KeyboardGetNumlock, 0},
-        {"keyboard_set_numlock", F_NotImplemented, 1},
-        {"keyboard_key_press", F_NotImplemented, 1},
-        {"keyboard_key_release", F_NotImplemented, 1},
+        {"keyboard_set_numlock", F_KeyboardSetNumlock, 1},
+        {"keyboard_key_press", F_KeyboardKeyPress, 1},
+        {"keyboard_key_release", F_KeyboardKeyRelease, 1},
         {"keyboard_wait", F_KeyboardWait, 0},
         {"mouse_wait", F_MouseWait, 0},
         {"keyboard_virtual_show", F_Nothing, -1},

@@ -60,11 +60,6 @@ void SetText(ScriptValue& result, const std::string& text) {
     ScriptValue_SetString(&result, text.c_str());
 }
 
-// The debugger is told of the game's own messages only under the version-2
-// runtime and when the data file leaves its debugger on.
-bool DebuggerHearsMessages() {
-    return g_GameHeader.version2Runtime && !g_GameHeader.debuggerOff;
-}
 
 // While a modal dialog blocks the main thread, the debugger link is served
 // by its own thread when a debugger is connected.
@@ -72,7 +67,7 @@ class DebuggerServedDuringDialog {
 public:
     explicit DebuggerServedDuringDialog(bool announce) : m_on(Debug_IsConnected()) {
         if (!m_on) return;
-        if (announce && DebuggerHearsMessages()) Debug_AddMessage(1, "Show modal dialog");
+        if (announce && Debug_HearsGameMessages()) Debug_AddMessage(1, "Show modal dialog");
         Debug_StartThread();
     }
     ~DebuggerServedDuringDialog() {
@@ -363,7 +358,7 @@ KK_BUILTIN(F_ShowError) {
     BuiltinArgs<2> a(argc, args);
     const std::string text = TextArg(a, 0).c_str();
     // Queued first: a fatal report does not come back.
-    if (DebuggerHearsMessages()) Debug_AddMessage(1, "Show error");
+    if (Debug_HearsGameMessages()) Debug_AddMessage(1, "Show error");
     Error_Report(text.c_str(), Arg_GetBool(a, 1));
 }
 KK_BUILTIN(F_ShowImage) {

@@ -10,6 +10,7 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Print.h"
 #include "engine/Code/Code_Variable.h"
+#include "engine/Code/VM_Exec.h"
 #include "engine/Debug/Debug_NetworkInterface.h"
 #include "engine/Buffer/Buffer_Manager.h"
 #include "engine/Function/Function_Data_Structures.h"
@@ -26,6 +27,7 @@
 #include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Particle/Particle_System.h"
 #include "engine/Particle/Particle_Type.h"
+#include "engine/Runner/ErrorForm.h"
 #include "engine/Runner/Timing.h"
 #include "engine/Variable/Variable_Table.h"
 #include "base/MemoryManager.h"
@@ -38,11 +40,6 @@ namespace {
 constexpr unsigned kDebugOverlayBit = 2;
 constexpr size_t kPiece = 1023;
 
-// The debugger's message queue takes the game's own messages only with the
-// current format and when the data file leaves the debugger on.
-bool DebuggerHearsMessages() {
-    return g_GameHeader.version2Runtime && !g_GameHeader.debuggerOff;
-}
 
 void MiscBoolResult(ScriptValue& result, bool b) {
     ScriptValue_SetBool(&result, b);
@@ -97,19 +94,32 @@ void ResourceCounts() {
 KK_BUILTIN(F_debug_event) {
     BuiltinArgs<1> a(argc, args);
     TextArg text(a, 0);
-    if (DebuggerHearsMessages()) Debug_AddMessage(1, "%s", static_cast<const char*>(text));
+    if (Debug_HearsGameMessages()) Debug_AddMessage(1, "%s", static_cast<const char*>(text));
     const auto is = [&](const char* command, size_t n) { return std::strncmp(text, command, n) == 0; };
     if (is("DumpMemory", 6)) {
         const long total = static_cast<long>(MemoryManager::TotalHeadedBytes());
         g_ReleaseConsole->Output("Total memory used = %ld(0x%08lx) bytes\n", total, static_cast<unsigned long>(total));
-    } else if (is("VMTraceOn", 9) || is("VMTraceOff", 10) || is("VMBadRefsIgnore", 15) || is("VMBadRefsCrash", 14) ||
-               is("MultithreadGCOn", 15) || is("MultithreadGCOff", 15)) {
-        // Flags that nothing in this runner reads yet.
+    } else if (is("VMTraceOn", 9)) {
+        // Only the command line's own switch reads it back.
+        g_CommandLine.vmTrace = true;
+    } else if (is("VMTraceOff", 10)) {
+        g_CommandLine.vmTrace = false;
+    } else if (is("VMBadRefsIgnore", 15)) {
+        VM_SetBadRefsIgnored(true);
+    } else if (is("VMBadRefsCrash", 14)) {
+        VM_SetBadRefsIgnored(false);
+    } else if (is("MultithreadGCOn", 15)) {
+        // Taken up by the collector at its next collection.
+        GC_SetThreadedFreeing(true);
+    } else if (is("MultithreadGCOff", 15)) {
+        GC_SetThreadedFreeing(false);
     } else if (is("OutputDebugOn", 13)) {
         Console_SetOutputDebug(true);
     } else if (is("OutputDebugOff", 14)) {
         Console_SetOutputDebug(false);
     } else if (is("BreakOnError", 12)) {
+        // Nothing clears it again.
+        ErrorForm_SetBreakOnError(true);
     } else if (is("ResourceCounts", 14)) {
         ResourceCounts();
     }
@@ -291,7 +301,7 @@ void ShowDebugMessageDirect(const ScriptValue& value) {
         text = printed != nullptr ? printed : "";
         CString_Free(printed);
     }
-    if (DebuggerHearsMessages()) Debug_AddMessage(1, "%s", text.c_str());
+    if (Debug_HearsGameMessages()) Debug_AddMessage(1, "%s", text.c_str());
     if (text.size() <= 1024) {
         g_ReleaseConsole->Output("%s\n", text.c_str());
         return;

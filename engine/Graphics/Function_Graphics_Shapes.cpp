@@ -8,8 +8,11 @@
 #include "engine/Graphics/Function_Graphics.h"
 #include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Graphics/Graphics_Shapes.h"
+#include "engine/Graphics/Graphics_Window.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "engine/Path/Path_Class.h"
 #include "engine/Path/Path_Main.h"
+#include "engine/Room/Room_Draw.h"
 #include "engine/Sprite/Sprite_Manager.h"
 
 namespace {
@@ -124,11 +127,15 @@ KK_BUILTIN(F_DrawHealthbar) {
 }
 KK_BUILTIN(F_DrawPath) {
     BuiltinArgs<4> a(argc, args);
-    if (!Path_Exists(Arg_GetInt32(a, 0))) {
+    const int32_t index = Arg_GetInt32(a, 0);
+    if (!Path_Exists(index)) {
         Error_Report("Trying to drawn non-existing path.", false);
         return;
     }
-    // Path drawing belongs to the path resource, which has no drawing yet.
+    const bool absolute = Arg_GetBool(a, 3);
+    const std::vector<float> xy = Path_Get(index)->DrawVertices(absolute ? 0.0f : ShapeF(a, 1),
+                                                                absolute ? 0.0f : ShapeF(a, 2), absolute);
+    Draw_LineStrip(xy.data(), static_cast<int32_t>(xy.size() / 2));
 }
 KK_BUILTIN(F_DrawClear) {
     BuiltinArgs<1> a(argc, args);
@@ -139,12 +146,14 @@ KK_BUILTIN(F_DrawClearAlpha) {
     Draw_Clear(ShapeC(a, 0) | (static_cast<uint32_t>(Colour_AlphaToByte(ShapeF(a, 1))) << 24));
 }
 
+// The room position is read where the view being drawn shows it on the
+// target: scrolled, scaled or turned with that view.
 uint32_t ShapePixelAt(const ScriptValue* a) {
-    // The view being drawn maps room pixels one to one onto the target
-    // here: the back end's view transform already placed them.
     const float x = ShapeF(a, 0), y = ShapeF(a, 1);
     if (!(x > -2.0e9f && x < 2.0e9f && y > -2.0e9f && y < 2.0e9f)) return 0;
-    return GR_GetPixel(static_cast<int>(x), static_cast<int>(y));
+    int32_t px = 0, py = 0;
+    Window_MapRoomToView(Room_ViewCurrent(), x, y, &px, &py);
+    return GR_GetPixel(px, py);
 }
 KK_BUILTIN(F_DrawGetPixel) {
     BuiltinArgs<2> a(argc, args);

@@ -157,6 +157,13 @@ void Draw_LineColour(float x1, float y1, float x2, float y2, uint32_t c1, uint32
     ShapePut16(v, x1 + kShapeOffset, y1 + kShapeOffset, WithDrawAlpha(c1));
     ShapePut16(v + 1, x2 + kShapeOffset, y2 + kShapeOffset, WithDrawAlpha(c2));
 }
+void Draw_LineStrip(const float* xy, int32_t points) {
+    if (points < 2) return;
+    const uint32_t c = WithDrawAlpha(Draw_GetPackedColour());
+    ShapeVertex16* v = Alloc16(pr_linestrip, points);
+    for (int32_t i = 0; i < points; ++i)
+        ShapePut16(v + i, xy[2 * i], xy[2 * i + 1], c);
+}
 void Draw_LineWidth(float x1, float y1, float x2, float y2, float w) {
     const uint32_t c = Draw_GetPackedColour();
     Draw_LineWidthColour(x1, y1, x2, y2, w, c, c);

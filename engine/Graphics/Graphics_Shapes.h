@@ -37,6 +37,9 @@ void Draw_Arrow(float x1, float y1, float x2, float y2, float size);
 void Draw_Button(float x1, float y1, float x2, float y2, bool up);
 void Draw_Healthbar(float x1, float y1, float x2, float y2, float amount, uint32_t back, uint32_t minColour,
                     uint32_t midColour, uint32_t maxColour, int32_t direction, bool showBack, bool showBorder);
+// One line strip through the points (x, y pairs), in the draw colour and
+// alpha at the drawing depth; fewer than two points draw nothing.
+void Draw_LineStrip(const float* xy, int32_t points);
 // Flushes the batch and clears every bound target (colour, depth 1, stencil 0).
 void Draw_Clear(uint32_t packedColour);
 

@@ -137,6 +137,8 @@ void ResetPages() {
     ClearPageEntries();
 }
 void ResetEmbedded() {
+    for (const EmbeddedImage& e : g_textureTables.embedded)
+        if (e.decodedTexture >= 0 && Texture_Exists(e.decodedTexture)) Texture_Free(e.decodedTexture);
     g_textureTables.embedded.clear();
 }
 void ResetGroups() {
@@ -442,7 +444,7 @@ const std::vector<int>& Texture_RemapTable() {
 }
 
 bool EMBI_Load(const CChunk& chunk) {
-    g_textureTables.embedded.clear();
+    ResetEmbedded();
     uint32_t version = 0, count = 0;
     if (!chunk.U32(0, version) || version != 1)
         return GameData_Fail(chunk, "embedded images of version %u cannot be read", version);
@@ -474,6 +476,24 @@ const EmbeddedImage* Texture_FindEmbeddedImage(const char* name, bool substring)
     for (const EmbeddedImage& e : g_textureTables.embedded)
         if (substring ? std::strstr(e.name, name) != nullptr : std::strcmp(e.name, name) == 0) return &e;
     return nullptr;
+}
+
+TPageEntry* Texture_EmbeddedImageEntry(const EmbeddedImage& image) {
+    if (image.entry != nullptr) return image.entry;
+    if (image.decoded != nullptr && Texture_Exists(image.decodedTexture)) return image.decoded;
+    if (image.data == nullptr || image.decodedTexture >= 0) return nullptr; // decoded before, or failed
+    image.decodedTexture = Texture_CreateFromEncoded(image.data, image.size);
+    const TextureEntry* texture = Texture_GetEntry(image.decodedTexture);
+    if (texture == nullptr) {
+        image.decodedTexture = -2;
+        return nullptr;
+    }
+    TPageEntry whole;
+    whole.width = whole.targetWidth = whole.untrimmedWidth = texture->width;
+    whole.height = whole.targetHeight = whole.untrimmedHeight = texture->height;
+    whole.texture = image.decodedTexture;
+    image.decoded = TPE_Add(whole);
+    return image.decoded;
 }
 
 namespace {

@@ -97,9 +97,17 @@ struct EmbeddedImage {
     const uint8_t* data = nullptr; // encoded image (PNG, JPEG, GIF, "RAW ")
     size_t size = 0;               // bytes from data to the end of the file
     TPageEntry* entry = nullptr;   // or a page entry
+    // An image file's texture and its whole-image page entry, made when it
+    // is first drawn (see Texture_EmbeddedImageEntry).
+    mutable int decodedTexture = -1;
+    mutable TPageEntry* decoded = nullptr;
 };
 bool EMBI_Load(const CChunk& chunk);
 const EmbeddedImage* Texture_FindEmbeddedImage(const char* name, bool substring);
+// The page entry an embedded image is drawn with: its own, or for an image
+// file one over the whole decoded image, made on first use and kept until
+// the embedded images are read again; null when the file cannot be decoded.
+TPageEntry* Texture_EmbeddedImageEntry(const EmbeddedImage& image);
 
 struct TextureGroup {
     std::string name;

@@ -114,8 +114,14 @@ void kkServer::SetId(int32_t serverId) {
 
 bool kkServer::RemoveClient(kkSocket* socket) {
     if (socket == mainSocket || !masterSet.Remove(socket)) return false;
-    --clientCount;
+    FreePlace(socket);
     return true;
+}
+
+void kkServer::FreePlace(kkSocket* client) {
+    if (client->placeFreed) return;
+    client->placeFreed = true;
+    --clientCount;
 }
 
 void kkServer::Step() {
@@ -159,11 +165,8 @@ void kkServer::StepStream() {
         if (s->dropConnection) Disconnect(s);
     }
     if (doomed) return;
-    // A client that has closed its end keeps its place until its read
-    // finds the end; a client waiting to be accepted must not be judged
-    // against a limit that such places still fill.
-    if (ReadyHandles({mainSocket->handle}).size() == 1) FreeClosedPlaces();
-    if (doomed) return;
+    // One pass over the places in their order: the own socket takes one
+    // waiting client, each client is read.
     workSet = masterSet;
     const std::vector<int> ready = ReadyHandles(workSet.handles);
     if (ready.empty()) return;
@@ -172,7 +175,7 @@ void kkServer::StepStream() {
         if (s == nullptr || !masterSet.Contains(s)) continue;
         if (std::find(ready.begin(), ready.end(), s->handle) == ready.end()) continue;
         if (s == mainSocket)
-            AcceptPending();
+            AcceptOne();
         else
             ServeClient(s);
     }
@@ -193,11 +196,10 @@ bool PeerClosed(int handle) {
 } // namespace
 
 void kkServer::FreeClosedPlaces() {
-    workSet = masterSet;
-    for (int32_t slot = 0; slot < SocketSet::kCapacity && !doomed; ++slot) {
-        kkSocket* s = workSet.At(slot);
-        if (s == nullptr || s == mainSocket || !masterSet.Contains(s)) continue;
-        if (PeerClosed(s->handle)) Disconnect(s);
+    for (int32_t slot = 0; slot < SocketSet::kCapacity; ++slot) {
+        kkSocket* s = masterSet.At(slot);
+        if (s == nullptr || s == mainSocket || s->placeFreed) continue;
+        if (PeerClosed(s->handle)) FreePlace(s);
     }
 }
 
@@ -210,21 +212,17 @@ void kkServer::Refuse(kkSocket* client) {
     delete client;
 }
 
-void kkServer::AcceptPending() {
-    // Every client that waits is taken in this step; those past the limit
-    // are refused as they come.
-    while (!doomed && mainSocket != nullptr && AcceptOne()) {
-    }
-}
-
-bool kkServer::AcceptOne() {
+void kkServer::AcceptOne() {
     const int h = mainSocket->Accept();
-    if (h == kInvalidHandle) return false;
+    if (h == kInvalidHandle) return;
     auto* client = new kkSocket(h, kind, true);
     client->owner = this;
+    // A client that has closed holds no place, though its own turn may not
+    // have come yet: a newcomer is never refused while one is free.
+    if (clientCount >= maxClients) FreeClosedPlaces();
     if (clientCount >= maxClients) {
         Refuse(client);
-        return true;
+        return;
     }
     int32_t entry = -1;
     if (mainSocket->isDebugLink) {
@@ -233,7 +231,7 @@ bool kkServer::AcceptOne() {
         entry = SocketTable_Alloc();
         if (entry < 0) {
             Refuse(client);
-            return true;
+            return;
         }
         SocketEntry* e = SocketTable_Entry(entry);
         e->socket = client;
@@ -248,8 +246,11 @@ bool kkServer::AcceptOne() {
     if (!raw && kind != SOCKET_WEBSOCKET) {
         client->state = 1;
         if (client->SendWhole(kHandshakeGreeting, kHandshakeGreetingSize) != kHandshakeGreetingSize) {
-            masterSet.Remove(client);
+            // A client that cannot be greeted is gone: it gives its place
+            // and its entry back rather than holding them for good.
             g_DebugConsole->Output("send error");
+            DropClient(client);
+            return;
         }
     }
     if (kind == SOCKET_WEBSOCKET) {
@@ -258,7 +259,6 @@ bool kkServer::AcceptOne() {
         client->state = 2;
         NetEvent_Connection(1, id, client->id, client->port, client->otherPort, client->address);
     }
-    return true;
 }
 
 void kkServer::ServeClient(kkSocket* client) {
@@ -276,7 +276,7 @@ void kkServer::Disconnect(kkSocket* client) {
     const int32_t otherPort = client->otherPort;
     char address[64];
     std::memcpy(address, client->address, sizeof address);
-    --clientCount;
+    FreePlace(client);
     masterSet.Remove(client);
     // A connection this side ends keeps its last frames; one the peer
     // ended has nothing more to read.

@@ -62,17 +62,19 @@ public:
 private:
     void StepStream();
     void StepDatagrams();
-    void AcceptPending();
-    bool AcceptOne();
+    void AcceptOne();
     void Refuse(kkSocket* client);
     void ServeClient(kkSocket* client);
     // The client is gone: out of the sets, its entry freed, the disconnect
     // event raised when it had connected.
     void Disconnect(kkSocket* client);
     void DropClient(kkSocket* client);
-    // Disconnects every client whose peer has closed with nothing left to
-    // read, before a waiting client is accepted.
+    // Frees the places of clients whose peer has closed with nothing left
+    // to read, when a newcomer finds the server full; their disconnects
+    // follow in their own turns.
     void FreeClosedPlaces();
+    // One place fewer taken, unless the client's was freed already.
+    void FreePlace(kkSocket* client);
 };
 
 // Frees a server now, or after its step when it is running.

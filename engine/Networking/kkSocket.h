@@ -160,6 +160,10 @@ public:
     // The connection is to be ended: a frame or unit past the limit or
     // against the protocol, a close frame answered, or output past the limit.
     bool dropConnection = false;
+    // A server's client whose close was seen while a newcomer was judged
+    // against the limit: its place is free already, and its disconnect
+    // waits for its own turn in the server's step.
+    bool placeFreed = false;
 
 private:
     std::vector<uint8_t> m_joinedPacket;

@@ -161,5 +161,5 @@ GRTexture* ParticleShape_BuiltinTexture(int32_t shape) {
 
 TPageEntry* ParticleShape_DataFileEntry(int32_t shape) {
     const EmbeddedImage* image = Texture_FindEmbeddedImage(ParticleShape_Name(shape), true);
-    return image != nullptr ? image->entry : nullptr;
+    return image != nullptr ? Texture_EmbeddedImageEntry(*image) : nullptr;
 }

@@ -294,3 +294,23 @@ void CPathData::GetPosition(float position, float* x, float* y, float* pointSpee
 int32_t CPathData::DrawSegmentCount() const {
     return static_cast<int32_t>(std::rint(m_length / 4.0f));
 }
+
+std::vector<float> CPathData::DrawVertices(float x, float y, bool absolute) const {
+    std::vector<float> xy;
+    const int32_t segments = DrawSegmentCount();
+    if (segments <= 0) return xy;
+    float dx = x, dy = y;
+    if (!absolute) {
+        const PathSample start = GetPosition(0.0f);
+        dx -= start.x;
+        dy -= start.y;
+    }
+    const int32_t count = segments + (m_closed ? 1 : 0);
+    xy.reserve(static_cast<size_t>(count) * 2);
+    for (int32_t k = 0; k < count; ++k) {
+        const PathSample at = GetPosition(static_cast<float>(k) / static_cast<float>(count));
+        xy.push_back(at.x + dx);
+        xy.push_back(at.y + dy);
+    }
+    return xy;
+}

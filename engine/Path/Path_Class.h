@@ -77,6 +77,12 @@ public:
     // The number of line segments a drawing of the path uses (a quarter of
     // the length, halves to even).
     int32_t DrawSegmentCount() const;
+    // The line strip a drawing of the path is: x, y of each vertex in turn,
+    // one vertex per segment and one more on a closed path, each at its
+    // share of the way round (so the last falls a step short of the end);
+    // at the path's own place shifted by (x, y) when absolute, else moved
+    // so that it starts at (x, y). Empty when there is no segment.
+    std::vector<float> DrawVertices(float x, float y, bool absolute) const;
 
     // IPath: what a following instance reads.
     float Length() const override { return m_length; }

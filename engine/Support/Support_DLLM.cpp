@@ -42,7 +42,8 @@ std::vector<std::unique_ptr<DLLFunction>> g_Functions;
 bool g_CallsDisabled = false;
 int32_t g_Loads = 0;
 
-// The save area first, then the game folder; empty when neither has it.
+// The save area first, then the game folder, else the name unchanged (a
+// bare name is then found by the system's loader, a path where it points).
 std::string ResolveLibrary(const char* name) {
     std::string path;
     if (name == nullptr || *name == '\0') return path;
@@ -50,17 +51,20 @@ std::string ResolveLibrary(const char* name) {
         LoadSave_SavePath(path, name);
     } else if (LoadSave_BundleFileExists(name)) {
         LoadSave_BundlePath(path, name);
+    } else {
+        path = name;
     }
     return path;
 }
 
 HostLibrary* Load(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
+    const size_t slash = path.find_last_of("/\\");
     std::string why;
-    HostLibrary* library = nullptr;
-    if (slash != std::string::npos)
-        library = HostLibrary_Open(path.substr(0, slash + 1), path.substr(slash + 1), why);
+    HostLibrary* library = slash != std::string::npos
+                               ? HostLibrary_Open(path.substr(0, slash + 1), path.substr(slash + 1), why)
+                               : HostLibrary_Open("", path, why);
     if (library != nullptr) ++g_Loads;
+    else g_DebugConsole->Output("%s: %s\n", path.c_str(), why.c_str());
     return library;
 }
 
@@ -181,8 +185,7 @@ int32_t DLL_Define(const char* library, const char* name, int32_t /*callKind*/, 
         }
     }
     if (module == nullptr) {
-        // 126: the module was not found (outside the game and save folders,
-        // or not a library).
+        // 126: the module was not found, or is no library of this system.
         g_ReleaseConsole->Output("LoadLibraryA failed with error code %d\n", 126);
         return -1;
     }

@@ -1,10 +1,11 @@
 // Calls into native libraries from game code: a function is defined once
-// (its library loaded from the game or save folder, its entry point found,
+// (its library loaded from the save area or the game folder, or else by the
+// name as given through the system's loader, its entry point found,
 // its signature kept under a small id) and then called with script values
 // converted to doubles and text pointers.
 //
-// What must stay true: a library is only ever loaded from the game folder
-// or the save folder, never through the system's search path; "-ext" turns
+// What must stay true: a name found in the save area or the game folder is
+// loaded from there before the system's search path is asked; "-ext" turns
 // every call into 0 without calling the library.
 #pragma once
 

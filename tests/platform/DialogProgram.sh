@@ -16,6 +16,12 @@
 #   error_killed: a game stopped by a fatal error shows its error dialog
 #     (from a child process of the game); the game killed while the dialog
 #     is up leaves no process of it behind.
+#   break_on_error: a game whose first instance asks to break on errors and
+#     then raises a runtime error, run under gdb: the program stops with
+#     SIGTRAP before its error dialog shows the report, and goes on to show
+#     it when continued; run without a tracer it shows the report and ends
+#     with exit code 1, no stop. No display: the dialog is the report on
+#     the error stream, so the order of the two is seen in one log.
 #   DialogProgram.sh CASE RUNNER DIALOG_GAME FIXTURE XTYPE WORK
 set -u
 case=$1 runner=$2 dialoggame=$3 fixture=$4 xtype=$5 work=$6
@@ -37,22 +43,55 @@ else
   cp "$dialoggame" "$work/bin/program"
   object=0
   [ "$case" = error_killed ] && object=1
+  [ "$case" = break_on_error ] && object=2
   sed "s/OBJECT/$object/" > "$work/game.json" <<'JSON'
 {
   "header": { "formatVersion": 17, "runtimeMajor": 2, "displayName": "Dialog Fixture", "windowWidth": 320,
               "windowHeight": 240, "infoFlags": 2, "roomOrder": [0], "gameSpeed": 60 },
   "options": { "newLayout": true },
   "objects": [{ "name": "oAsk", "visible": true, "events": [{ "type": 0, "subtype": 0, "codeId": 0 }] },
-              { "name": "oFail", "visible": true, "events": [{ "type": 3, "subtype": 0, "codeId": 1 }] }],
+              { "name": "oFail", "visible": true, "events": [{ "type": 3, "subtype": 0, "codeId": 1 }] },
+              { "name": "oBreak", "visible": true, "events": [{ "type": 0, "subtype": 0, "codeId": 2 }] }],
   "rooms": [{ "name": "rFirst", "width": 320, "height": 240,
               "instances": [{ "x": 0, "y": 0, "object": OBJECT, "id": 100001 }],
               "layers": [{ "name": "Instances", "id": 1, "type": 2, "depth": 0, "instances": [100001] }] }],
-  "code": ["vsl_Object_oAsk_Create_0", "vsl_Object_oFail_Step_0"]
+  "code": ["vsl_Object_oAsk_Create_0", "vsl_Object_oFail_Step_0", "vsl_Object_oBreak_Create_0"]
 }
 JSON
 fi
 "$fixture" "$work/game.json" "$folder/game.win" || { echo "the fixture builder failed"; exit 1; }
 
+export XDG_DATA_HOME="$work/data"
+if [ "$case" = break_on_error ]; then
+  command -v gdb > /dev/null || { echo "gdb is missing"; exit 1; }
+  unset DISPLAY WAYLAND_DISPLAY
+  # The leak check cannot run under a tracer.
+  export ASAN_OPTIONS=detect_leaks=0
+  fail=0
+  report="array_equals :: takes 2 arguments"
+  gdb -batch -nx -ex run -ex bt -ex continue --args "$work/bin/program" -game "$folder/game.win" \
+    > "$work/gdb.log" 2>&1 < /dev/null
+  trap_line=$(grep -n -m 1 "received signal SIGTRAP" "$work/gdb.log" | cut -d: -f1)
+  report_line=$(grep -n -m 1 -F "$report" "$work/gdb.log" | cut -d: -f1)
+  if [ -z "$trap_line" ]; then
+    # A machine that forbids tracing cannot show the stop at all.
+    grep -q "ptrace: Operation not permitted\|Could not trace the inferior" "$work/gdb.log" &&
+      { echo "tracing is not permitted here"; exit 77; }
+    echo "gdb saw no SIGTRAP"; fail=1
+  else
+    sed -n "$trap_line,\$p" "$work/gdb.log" | grep -q "ShowModal\|Error_Dialog\|Error_Show\|Error_Report" ||
+      { echo "the stop was not in the error dialog's opening"; fail=1; }
+    [ -n "$report_line" ] && [ "$report_line" -gt "$trap_line" ] ||
+      { echo "the report was shown before the stop, or not at all after it"; fail=1; }
+  fi
+  grep -q "exited with code 01" "$work/gdb.log" || { echo "the continued program did not end with exit code 1"; fail=1; }
+  "$work/bin/program" -game "$folder/game.win" > "$work/plain.out" 2> "$work/plain.err" < /dev/null
+  rc=$?
+  [ "$rc" -eq 1 ] || { echo "without a tracer: exit code $rc"; fail=1; }
+  grep -q -F "$report" "$work/plain.err" || { echo "without a tracer: no report"; fail=1; }
+  [ "$fail" -ne 0 ] && cat "$work/gdb.log" "$work/plain.out" "$work/plain.err"
+  exit "$fail"
+fi
 command -v Xvfb > /dev/null || { echo "Xvfb is missing"; exit 1; }
 # A font of the kind SDL's box asks the X server for (medium, roman, normal
 # width, 12 point, Latin-1): one blank glyph is all it needs to show.
@@ -66,7 +105,6 @@ name=-kk-fixture-medium-r-normal--12-120-75-75-p-60-iso8859-1
   printf 'ENDCHAR\nENDFONT\n'
 } > "$work/fonts/fixture.bdf"
 printf '1\nfixture.bdf %s\n' "$name" > "$work/fonts/fonts.dir"
-export XDG_DATA_HOME="$work/data"
 export ASAN_OPTIONS=detect_leaks=0
 xvfb=
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null' EXIT

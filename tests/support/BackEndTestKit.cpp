@@ -16,7 +16,9 @@ namespace {
 std::string g_printed;
 }
 
-void BackEndFrame::SetUp() {
+namespace backendtest {
+
+bool StartFrame(int width, int height, bool drawsTexels) {
     g_printed.clear();
     Graphics_SetOutput([](const char* t) { g_printed += t; }, [](const char* t) { g_printed += t; });
     GfxDeviceProfile profile;
@@ -25,9 +27,8 @@ void BackEndFrame::SetUp() {
     GfxDisplay_SetNullDisplay(GfxNullDisplay());
     Display_ResetSyncState();
     Display_SetChangeCountdown(0);
-    ASSERT_TRUE(GR_D3D_Init(nullptr, frameWidth, frameHeight, 0));
-    ASSERT_TRUE(GR_StartFrame());
-    GR_SetProjectionOrtho(0, 0, static_cast<float>(frameWidth), static_cast<float>(frameHeight), 0);
+    if (!GR_D3D_Init(nullptr, width, height, 0) || !GR_StartFrame()) return false;
+    GR_SetProjectionOrtho(0, 0, static_cast<float>(width), static_cast<float>(height), 0);
     // The staging memory learns batch sizes by overflowing (a request that
     // does not fit flushes early); teach it a size first so that every test
     // sees the steady state whatever ran before.
@@ -36,9 +37,10 @@ void BackEndFrame::SetUp() {
     VertexBuilder_Flush();
     VertexBuilder_ResetStats();
     g_printed.clear();
+    return true;
 }
 
-void BackEndFrame::TearDown() {
+void EndFrame() {
     GPU_SetFog(false, 0, 0, 1);
     GPU_SetTexRepeat(false);
     GR_EndFrame(false);
@@ -46,6 +48,29 @@ void BackEndFrame::TearDown() {
     Graphics_SetOutput(nullptr, nullptr);
     GfxDisplay_SetNullDisplay(GfxNullDisplay());
     Gfx_SetDeviceProfile(GfxDeviceProfile());
+}
+
+void ClearFrame(uint32_t colour) {
+    VertexBuilder_Flush();
+    GR_D3D_Clear(colour, 1.0f, 1);
+}
+
+uint32_t FramePixel(int x, int y) {
+    VertexBuilder_Flush();
+    int w, h;
+    GR_GetScreenSize(&w, &h);
+    std::vector<uint32_t> p = Texture_ReadScreenPixels(w, h, x, y, 1, 1);
+    return p.empty() ? 0xDEADBEEFu : p[0];
+}
+
+} // namespace backendtest
+
+void BackEndFrame::SetUp() {
+    ASSERT_TRUE(backendtest::StartFrame(frameWidth, frameHeight, drawsTexels));
+}
+
+void BackEndFrame::TearDown() {
+    backendtest::EndFrame();
 }
 
 const std::string& BackEndFrame::Printed() {
@@ -67,14 +92,9 @@ void BackEndFrame::Rect16(float x0, float y0, float x1, float y1, uint32_t colou
 }
 
 void BackEndFrame::Clear(uint32_t colour) {
-    VertexBuilder_Flush();
-    GR_D3D_Clear(colour, 1.0f, 1);
+    backendtest::ClearFrame(colour);
 }
 
 uint32_t BackEndFrame::Pixel(int x, int y) {
-    VertexBuilder_Flush();
-    int w, h;
-    GR_GetScreenSize(&w, &h);
-    std::vector<uint32_t> p = Texture_ReadScreenPixels(w, h, x, y, 1, 1);
-    return p.empty() ? 0xDEADBEEFu : p[0];
+    return backendtest::FramePixel(x, y);
 }

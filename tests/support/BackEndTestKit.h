@@ -8,6 +8,17 @@
 #include <cstdint>
 #include <string>
 
+// The head-less frame's steps, for a test whose fixture is another one
+// (a data file loaded first): StartFrame opens it at the size given (false
+// when the device did not start), EndFrame shuts it down again.
+namespace backendtest {
+bool StartFrame(int width, int height, bool drawsTexels = true);
+void EndFrame();
+void ClearFrame(uint32_t colour);
+// The frame's pixel, red in bits 0-7 (flushes the batch first).
+uint32_t FramePixel(int x, int y);
+} // namespace backendtest
+
 class BackEndFrame : public ::testing::Test {
 protected:
     static constexpr int kWidth = 64, kHeight = 48;

@@ -566,6 +566,9 @@ bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, k
     d.header.windowWidth = kViewWidth;
     d.header.windowHeight = kViewHeight;
     d.header.gameSpeed = 60.0f;
+    // The debugger stays on: one attached with -debuglink hears the game's
+    // own messages (its debug output, saves, texture flushes).
+    d.header.debuggerOff = false;
     // The runner's features the game uses: bit 2, the standard controllers
     // served on pad slots 0 to 3 (without it a player's pad never works).
     d.header.featureBits = uint64_t{1} << 2;

@@ -109,3 +109,7 @@ int Texture_CurrentTargets(std::shared_ptr<CGfxRenderTargetView> out[4],
 // Empty when nothing could be read (no device, rectangle outside).
 std::vector<uint32_t> Texture_ReadScreenPixels(int screenWidth, int screenHeight, int x, int y, int width,
                                                int height);
+// The same of the target being drawn into: colour target 0 of the current
+// render-target level (a surface, the application surface), the back-buffer
+// texture when the level has none.
+std::vector<uint32_t> Texture_ReadTargetPixels(int x, int y, int width, int height);

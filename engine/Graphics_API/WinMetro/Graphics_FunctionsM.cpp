@@ -313,8 +313,10 @@ bool GR_Get3DMode() {
     return g_frame.mode3D;
 }
 
+// The target being drawn, not the back buffer: with the application surface
+// on, the back buffer still holds the last frame's picture.
 uint32_t GR_GetPixel(int x, int y) {
-    std::vector<uint32_t> pixel = Texture_ReadScreenPixels(g_frame.screenW, g_frame.screenH, x, y, 1, 1);
+    std::vector<uint32_t> pixel = Texture_ReadTargetPixels(x, y, 1, 1);
     return pixel.empty() ? 0u : pixel[0];
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/Code/Code_Error.h"
+#include "engine/Debug/Debug_NetworkInterface.h"
 #include "engine/Function/Function_Args.h"
 #include "engine/Function/Function_DS_Registry.h"
 #include "engine/Function/Function_Data_Structures.h"
@@ -520,13 +521,18 @@ KK_BUILTIN(F_GpuDrawFlush) {
     ScriptValue_SetReal(&result, 0.0);
     VertexBuilder_Flush();
 }
+// The debugger's message kind of graphics messages.
+constexpr int32_t kGraphicsMessage = 4;
+
 // Textures not marked as kept give up their GPU copies and are uploaded
-// again when next drawn.
+// again when next drawn; an attached debugger is told of it as a graphics
+// message.
 KK_BUILTIN(F_GpuDrawTextureFlush) {
     (void)self, (void)other, (void)argc, (void)args;
     ScriptValue_SetReal(&result, 0.0);
     VertexBuilder_Flush();
     Texture_FlushAll(false);
+    if (Debug_HearsGameMessages()) Debug_AddMessage(kGraphicsMessage, "Flushed all textures");
 }
 KK_BUILTIN(F_GpuEnableAlphaBlend) {
     (void)result, (void)self, (void)other, (void)argc;

@@ -19,6 +19,7 @@
 #include "engine/Code/Code_Variable.h"
 #include "engine/Code/VM_Disassemble.h"
 #include "engine/Code/VM_Exec.h"
+#include "engine/Function/Function_Misc.h"
 #include "engine/IO/GameData_Code.h"
 #include "engine/IO/GameData_DebugInfo.h"
 #include "engine/IO/GameData_Header.h"
@@ -28,6 +29,7 @@
 #include "engine/Script/Script_Main.h"
 #include "engine/ScriptObjects/CInstance.h"
 #include "engine/ScriptObjects/KKObjectBase.h"
+#include "support/BuiltinTestSupport.h"
 #include "support/CallsTestSupport.h"
 #include "support/CaptureConsole.h"
 #include "support/ChunkWalk.h"
@@ -852,6 +854,29 @@ TEST_F(Interp, StackedObjectsReadOwnAndInheritedMembers) {
     VM_SetBadRefsIgnored(false);
     KKObjectBase::Free(object, false);
     KKObjectBase::Free(proto, false);
+}
+
+// The debugger's commands switch the interpreter's flag: an undefined value
+// on the stack of objects is read as undefined after "VMBadRefsIgnore" and
+// throws again after "VMBadRefsCrash".
+TEST_F(Interp, DebugCommandsSwitchWhetherABadStackedReferenceThrows) {
+    if (Builtin_FindByName("debug_event") < 0) MiscFunctions_RegisterOwn();
+    ASSERT_TRUE(Load({"push.v arg.#0\npush.v stackobj.#100001\nret.v"}));
+    struct Case {
+        const char* command;
+        bool throws;
+    } cases[] = {{"VMBadRefsIgnore", false}, {"VMBadRefsCrash", true}, {"VMBadRefsIgnore now", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        builtintest::Call("debug_event", {valuetest::Str(c.command)});
+        JS_ResetExceptions();
+        ScriptValue r = Run(0, nullptr, std::vector<ScriptValue>(1));
+        // A throw leaves the run without its result.
+        EXPECT_EQ(r.kind == VALUE_UNDEFINED, !c.throws) << r.kind;
+        ScriptValue_Free(&r);
+        JS_ResetExceptions();
+    }
+    VM_SetBadRefsIgnored(false);
 }
 
 // --- the same programs as bytecode and as compiled functions ---------------------

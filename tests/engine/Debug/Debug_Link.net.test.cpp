@@ -62,21 +62,10 @@ void Note(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
 }
 
 // One status answer read through to its end; answers the message texts.
-std::vector<std::string> ReadStatus(Read& r) {
-    r.U32(); // paused
-    r.U32(); // a
-    const uint32_t samples = r.U32();
-    r.pos += 4 * samples + 4;
-    r.U32();
-    r.U64();
+std::vector<std::string> StatusTexts(Read& r) {
     std::vector<std::string> texts;
-    const uint16_t n = r.U16();
-    for (uint16_t i = 0; i < n; ++i) {
-        r.U16();
-        texts.push_back(r.String());
-    }
-    r.String(); // output
-    r.U32();    // profiler report
+    for (const DebugMessage& m : debugwire::ReadStatus(r))
+        texts.push_back(m.text);
     return texts;
 }
 
@@ -235,7 +224,7 @@ TEST_F(DebugLinkTest, AnnouncesConnectsAnswersAndClosesAfterQuit) {
     EXPECT_EQ(r.U32(), 19u);
     EXPECT_EQ(r.U32(), 3u);
     EXPECT_EQ(r.U32(), 1u);
-    EXPECT_EQ(ReadStatus(r), std::vector<std::string>{"hello"});
+    EXPECT_EQ(StatusTexts(r), std::vector<std::string>{"hello"});
     EXPECT_EQ(r.U32(), 99u);
     EXPECT_EQ(r.U32(), 15u);
     EXPECT_EQ(r.U32(), 0xFFFFFFFFu);
@@ -356,12 +345,12 @@ TEST_F(DebugLinkTest, MessageQueueDropsPastItsLimitAndCutsLongTexts) {
     const std::vector<uint8_t> first = Process(Packet(1, {0, 0}));
     Read r1{first};
     r1.pos = 12;
-    EXPECT_EQ(ReadStatus(r1).size(), static_cast<size_t>(kDebugMessageLimit));
+    EXPECT_EQ(StatusTexts(r1).size(), static_cast<size_t>(kDebugMessageLimit));
     Debug_AddMessage(2, "%s", std::string(512, 'x').c_str());
     const std::vector<uint8_t> second = Process(Packet(1, {0, 0}));
     Read r2{second};
     r2.pos = 12;
-    EXPECT_EQ(ReadStatus(r2), std::vector<std::string>{std::string(511, 'x')});
+    EXPECT_EQ(StatusTexts(r2), std::vector<std::string>{std::string(511, 'x')});
 }
 
 TEST_F(DebugLinkTest, DebugInformationWithoutAFileIsTwelveBytes) {

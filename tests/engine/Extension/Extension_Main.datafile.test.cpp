@@ -3,7 +3,12 @@
 #include "tests/engine/IO/DataFileTestSupport.h"
 
 #include "engine/Extension/Extension_Main.h"
+#include "engine/Support/Support_DLLM.h"
 #include "engine/Language/Language_Manager.h"
+
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -57,6 +62,37 @@ TEST_F(DataFileTest, AMissingLibraryIsLoggedAndItsCallsAnswerZeroWithANonFatalEr
     EXPECT_TRUE(Error_Shown());
     EXPECT_FALSE(Error_FatalShown());
     EXPECT_NE(std::string(Error_Last()).find("steam_stat"), std::string::npos);
+}
+
+// A kind-0 function whose library and symbol are found is called with its
+// declared argument and result types.
+TEST_F(DataFileTest, AFoundExtensionFunctionIsCalledWithItsDeclaredTypes) {
+    const std::string name = "libkkext_" + std::to_string(getpid()) + ".so";
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    std::filesystem::copy_file(KK_DLL_FIXTURE, folder + name, std::filesystem::copy_options::overwrite_existing);
+    Description d;
+    d.extensions = {{"pkg", {{name, "", "", 1, {{"ext_mix", "kk_mix", 4, 12, 2, {2, 1, 2}},
+                                               {"ext_greet", "kk_greet", 5, 12, 1, {1}}}}}}};
+    ASSERT_TRUE(Load(d));
+    ASSERT_TRUE(Extension_Prepare());
+    ScriptValue mixArgs[3], result;
+    ScriptValue_SetReal(&mixArgs[0], 1);
+    ScriptValue_MakeString(&mixArgs[1], "abcd");
+    ScriptValue_SetReal(&mixArgs[2], 3);
+    EXPECT_TRUE(Extension_Call(4, 3, mixArgs, result));
+    EXPECT_EQ(result.Kind(), VALUE_REAL);
+    EXPECT_EQ(result.real, 3401);
+    ScriptValue greetArgs[1];
+    ScriptValue_MakeString(&greetArgs[0], "ann");
+    EXPECT_TRUE(Extension_Call(5, 1, greetArgs, result));
+    ASSERT_EQ(result.Kind(), VALUE_STRING);
+    EXPECT_STREQ(result.str->text, "hi ann");
+    EXPECT_FALSE(Error_Shown());
+    for (ScriptValue* v : {&mixArgs[1], &greetArgs[0], &result})
+        ScriptValue_Free(v);
+    Extensions_Free();
+    DLL_Reset();
+    std::filesystem::remove(folder + name);
 }
 
 TEST_F(DataFileTest, ALibraryNameThatLeavesTheGameFolderIsNeverOpened) {

@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/Code/Code_Function.h"
 #include "engine/IO/IO_Gesture.h"
 #include "engine/IO/IO_Main.h"
 #include "engine/IO/IO_Window.h"
 #include "platform/Window.h"
+#include "support/BuiltinTestSupport.h"
+#include "support/ConversionTestSupport.h"
+#include "support/GameHarness.h"
 
 namespace {
 
@@ -81,3 +87,33 @@ TEST_F(InputBuiltins, GestureSettingsReadBackAsSet) {
 }
 
 } // namespace
+
+// Without a display a key sent to the system's queue comes back through
+// this program's own queue: pressed on the frame after the one that sent
+// it, held until released, and Num Lock switched so the next read sees it.
+TEST(SystemKeys, SentKeysAreReadOnALaterFrameAndNumLockSwitches) {
+    GameHarness game;
+    if (Builtin_FindByName("keyboard_key_press") < 0) InteractionFamily_Register();
+    const int32_t o = game.Object("oTyper");
+    std::vector<std::string> seen;
+    game.On(o, 3, 0, [&](CInstance*, CInstance*) {
+        const int32_t frame = game.FrameCount();
+        const auto check = [](const char* name) {
+            return builtintest::CallReal(name, {valuetest::Real('K')}) != 0;
+        };
+        seen.push_back(std::to_string(frame) + (check("keyboard_check") ? " down" : " up") +
+                       (check("keyboard_check_pressed") ? " pressed" : "") +
+                       (check("keyboard_check_released") ? " released" : "") +
+                       (builtintest::CallReal("keyboard_get_numlock", {}) != 0 ? " numlock" : ""));
+        if (frame == 1) builtintest::Call("keyboard_key_press", {valuetest::Real('K')});
+        if (frame == 3) builtintest::Call("keyboard_key_release", {valuetest::Real('K')});
+        if (frame == 4) builtintest::Call("keyboard_set_numlock", {valuetest::Real(1)});
+        if (frame == 5) builtintest::Call("keyboard_set_numlock", {valuetest::Real(1)}); // already on
+        if (frame == 6) builtintest::Call("keyboard_set_numlock", {valuetest::Real(0)});
+    });
+    game.Place(game.Room("r"), o, 0, 0);
+    game.Start();
+    game.Frames(8);
+    EXPECT_EQ(seen, (std::vector<std::string>{"0 up", "1 up", "2 down pressed", "3 down", "4 up released",
+                                              "5 up numlock", "6 up numlock", "7 up"}));
+}

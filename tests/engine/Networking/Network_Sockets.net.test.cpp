@@ -2,6 +2,10 @@
 // loopback peers of ours and against the layer's own servers.
 #include "tests/engine/Networking/NetTestSupport.h"
 
+#include <sched.h>
+
+#include <atomic>
+
 #include "engine/Networking/Network_Handshake.h"
 #include "engine/Networking/kkServer.h"
 #include "engine/Runner/CommandLineSwitches.h"
@@ -272,6 +276,88 @@ TEST_F(NetSockets, ClosedClientsHoldNoPlaceWhenTheNextOneIsJudged) {
             p.Close();
     }
     EXPECT_FALSE(console.Has("Client Refused"));
+}
+
+// A close and a newcomer seen in one step, against a limit of 1: the
+// closed client's place is free, so the newcomer is taken; the events keep
+// the step's order of places (the own socket's accept before the client's
+// close).
+TEST_F(NetSockets, ANewcomerTakesThePlaceOfAClientClosedInTheSameStep) {
+    const int32_t port = FreePort();
+    const int32_t server = static_cast<int32_t>(Call("network_create_server_raw", {Real(0), Real(port), Real(1)}));
+    ASSERT_GE(server, 0);
+    Peer first, second;
+    ASSERT_TRUE(first.Connect(port));
+    ASSERT_TRUE(StepUntil([] { return Events().size() == 1; }));
+    const double firstId = Events()[0].Real("socket");
+    first.Close();
+    ASSERT_TRUE(second.Connect(port));
+    // Both are waiting for the server before its next step.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Network_Step();
+    ASSERT_EQ(Events().size(), 3u);
+    EXPECT_EQ(Events()[1].Real("type"), 1) << "the newcomer's connect first";
+    EXPECT_NE(Events()[1].Real("socket"), firstId);
+    EXPECT_EQ(Events()[2].Real("type"), 2);
+    EXPECT_EQ(Events()[2].Real("socket"), firstId);
+    EXPECT_FALSE(console.Has("Client Refused"));
+    EXPECT_EQ(second.Receive(6, 50).size(), 0u) << "no BX:BYE";
+}
+
+// A client that connects and closes at once, a thousand times, a few
+// ahead of the server's accepts, against a limit of 2: whatever the
+// interleaving (server and client on one processor, or on any), none is
+// refused, as a closed client never holds a place a newcomer needs.
+TEST_F(NetSockets, AThousandQuickClientsAgainstALimitOfTwoAreNeverRefused) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    for (bool pinned : {true, false}) {
+        SCOPED_TRACE(pinned ? "on one processor" : "on any processor");
+        if (pinned) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(sched_getcpu(), &one);
+            ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+        }
+        const int32_t port = FreePort();
+        const int32_t server = static_cast<int32_t>(Call("network_create_server", {Real(0), Real(port), Real(2)}));
+        ASSERT_GE(server, 0);
+        constexpr int32_t kCycles = 1000, kAhead = 4;
+        std::atomic<int32_t> handled{0};
+        std::atomic<bool> failed{false};
+        std::thread client([&] {
+            for (int32_t i = 0; i < kCycles && !failed; ++i) {
+                const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (i - handled.load() >= kAhead && std::chrono::steady_clock::now() < end)
+                    std::this_thread::yield();
+                Peer p;
+                if (!p.Connect(port)) failed = true;
+            }
+        });
+        auto count = [&](const char* what) {
+            int32_t n = 0;
+            for (size_t at = console.m_text.find(what); at != std::string::npos;
+                 at = console.m_text.find(what, at + 1))
+                ++n;
+            return n;
+        };
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int32_t accepted = 0, refused = 0;
+        while (accepted + refused < kCycles && !failed && std::chrono::steady_clock::now() < end) {
+            Network_Step();
+            accepted = count(") Connected: ");
+            refused = count("Client Refused");
+            handled = accepted + refused;
+            std::this_thread::yield();
+        }
+        client.join();
+        EXPECT_FALSE(failed);
+        EXPECT_EQ(accepted, kCycles);
+        EXPECT_EQ(refused, 0);
+        Call("network_destroy", {Real(server)});
+        console.m_text.clear();
+        ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    }
 }
 
 TEST_F(NetSockets, AClientLeavingBeforeItsReplyRaisesNoEvent) {

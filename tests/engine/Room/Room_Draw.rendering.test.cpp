@@ -11,9 +11,12 @@
 
 #include "engine/Base/DataImage.h"
 #include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_Function.h"
 #include "engine/Function/Tavi_Functions.h"
 #include "engine/Graphics/Background_Class.h"
 #include "engine/Graphics/Background_Manager.h"
+#include "engine/Graphics/Function_Graphics.h"
+#include "engine/Graphics/Graphics_Window.h"
 #include "engine/Graphics/Graphics_Bitmap32.h"
 #include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Graphics/Graphics_Support.h"
@@ -25,6 +28,7 @@
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "engine/IO/LoadGame.h"
 #include "engine/Particle/Particle_System.h"
+#include "engine/Path/Path_Main.h"
 #include "engine/Particle/Particle_Type.h"
 #include "engine/Room/Layer_Main.h"
 #include "engine/Room/Room_Class.h"
@@ -751,3 +755,130 @@ TEST_F(LegacyRoomDraw, TilesAndParticleSystemsInterleaveWithTheInstancesByDepth)
 }
 
 } // namespace
+
+namespace {
+
+// A straight path through the points, open or closed.
+int32_t StraightPath(const std::vector<std::pair<float, float>>& points, bool closed) {
+    const int32_t index = Path_Add();
+    CPathData* path = Path_Get(index);
+    path->SetKind(0);
+    for (const auto& [x, y] : points)
+        path->AddPoint(x, y, 100);
+    path->SetClosed(closed);
+    return index;
+}
+
+} // namespace
+
+// draw_path draws one line strip of a quarter of the path's length in
+// segments, each vertex at its share of the way round, so the strip stops
+// a step short of the end; a closed path's extra vertex still stops short of
+// its start; at the path's own place when absolute, else starting at (x, y).
+TEST_F(RoomDraw, PathsDrawAsOneLineStripOfAQuarterOfTheirLengthInSegments) {
+    const int32_t open = StraightPath({{8.5f, 8.5f}, {40.5f, 8.5f}}, false);     // 8 segments, to x 36.5
+    const int32_t square = StraightPath({{8.5f, 8.5f}, {40.5f, 8.5f}, {40.5f, 40.5f}, {8.5f, 40.5f}}, true);
+    const int32_t still = StraightPath({{20.5f, 20.5f}, {20.5f, 20.5f}}, false); // length 0
+    struct Case {
+        const char* name;
+        int32_t path;
+        double x, y;
+        bool absolute;
+        std::vector<std::pair<int, int>> lit, dark;
+    } cases[] = {
+        {"open, absolute", open, 0, 0, true, {{9, 8}, {20, 8}, {35, 8}}, {{38, 8}, {40, 8}, {20, 9}}},
+        {"open, from (4.5, 20.5)", open, 4.5, 20.5, false, {{5, 20}, {31, 20}}, {{34, 20}, {20, 8}}},
+        // 32 segments and 33 vertices: the last lies 128 / 33 px below the
+        // start on the closing edge.
+        {"closed square", square, 0, 0, true, {{20, 8}, {40, 20}, {20, 40}, {8, 20}, {8, 13}}, {{8, 10}, {20, 20}}},
+        {"length 0", still, 0, 0, true, {}, {{20, 20}}},
+    };
+    if (Builtin_FindByName("draw_path") < 0) Graphics_RegisterBuiltins();
+    const int32_t o = game->Object("oPathPainter");
+    const Case* drawing = nullptr;
+    game->On(o, 8, 0, [&](CInstance*, CInstance*) {
+        builtintest::Call("draw_set_colour", {valuetest::Real(kRed)});
+        builtintest::Call("draw_path", {valuetest::Real(drawing->path), valuetest::Real(drawing->x),
+                                        valuetest::Real(drawing->y), valuetest::Real(drawing->absolute)});
+    });
+    const int32_t r = game->Room("r");
+    const int32_t id = game->Place(r, o, 0, 0);
+    CRoomData* room = StartRoom(r, kW, kH);
+    Move(room, id, Layer_Create(room, 0, "Paths"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawing = &c;
+        const std::vector<uint32_t> frame = Frame();
+        ASSERT_EQ(frame.size(), static_cast<size_t>(kW * kH));
+        for (const auto& [x, y] : c.lit)
+            EXPECT_EQ(frame[static_cast<size_t>(y * kW + x)] & 0xFFFFFFu, kRed) << x << ", " << y;
+        for (const auto& [x, y] : c.dark)
+            EXPECT_EQ(frame[static_cast<size_t>(y * kW + x)] & 0xFFFFFFu, kBlack) << x << ", " << y;
+        if (c.lit.empty()) {
+            EXPECT_EQ(std::count_if(frame.begin(), frame.end(), [](uint32_t p) { return (p & 0xFFFFFFu) != 0; }), 0);
+        }
+    }
+    for (int32_t p : {open, square, still})
+        Path_Delete(p);
+}
+
+// draw_getpixel reads the room position where the view being drawn shows
+// it: through a view scrolled along the room and through one that doubles
+// what it shows, in the target being drawn, the back buffer or the
+// application surface (whose back buffer still shows the last frame).
+TEST_F(RoomDraw, PixelReadsFollowTheViewBeingDrawn) {
+    if (Builtin_FindByName("draw_getpixel") < 0) Graphics_RegisterBuiltins();
+    // The cameras' matrices, as the runner hands them to the view mappings.
+    const WindowMappingHooks saved = Window_MappingHooks();
+    Window_MappingHooks().camera = [](int32_t id, float viewProjection[16], float inverse[16]) {
+        CCamera* c = CameraManager::GetCamera(id);
+        if (c == nullptr) return false;
+        std::memcpy(viewProjection, c->GetViewProjMat().m, sizeof(float) * 16);
+        std::memcpy(inverse, c->GetInverseViewProjMat().m, sizeof(float) * 16);
+        return true;
+    };
+    const int32_t red = Solid(kRed, 4, 4);
+    const int32_t thing = game->Object("oThing"), reader = game->Object("oReader");
+    std::vector<uint32_t> read;
+    std::vector<std::pair<double, double>> at;
+    game->On(reader, 8, 0, [&](CInstance*, CInstance*) {
+        for (const auto& [x, y] : at)
+            read.push_back(static_cast<uint32_t>(
+                builtintest::CallReal("draw_getpixel", {valuetest::Real(x), valuetest::Real(y)})));
+    });
+    const int32_t r = game->Room("r");
+    const int32_t a = game->Place(r, thing, 110, 10);
+    const int32_t b = game->Place(r, reader, 0, 0);
+    CRoomData* room = StartRoom(r, 200, 200);
+    Move(room, a, Layer_Create(room, 10, "Things"))->spriteIndex = red;
+    Move(room, b, Layer_Create(room, 0, "Readers"));
+    room->views_enabled = true;
+    CCamera* camera = CameraManager::CreateCamera();
+    RoomView& view = room->views[0];
+    view.visible = true;
+    view.camera = camera->GetID();
+    struct Case {
+        const char* name;
+        float viewX, viewY, viewW, viewH;
+        int portW, portH;
+    } cases[] = {
+        {"scrolled by (100, 0)", 100, 0, 64, 48, 64, 48},
+        {"from (104, 4) at twice the size", 104, 4, 32, 24, 64, 48},
+    };
+    for (const bool appSurface : {false, true}) {
+        g_GameState.appSurfaceEnabled = appSurface;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (appSurface ? ", application surface" : ", back buffer"));
+            camera->viewX = c.viewX, camera->viewY = c.viewY, camera->viewWidth = c.viewW, camera->viewHeight = c.viewH;
+            camera->Rebuild();
+            view.x = static_cast<int32_t>(c.viewX), view.y = static_cast<int32_t>(c.viewY);
+            view.width = static_cast<int32_t>(c.viewW), view.height = static_cast<int32_t>(c.viewH);
+            view.port_x = 0, view.port_y = 0, view.port_width = c.portW, view.port_height = c.portH;
+            at = {{111, 11}, {113, 13}, {115, 11}, {109, 13}};
+            read.clear();
+            Frame();
+            EXPECT_EQ(read, (std::vector<uint32_t>{kRed, kRed, kBlack, kBlack}));
+        }
+    }
+    Window_MappingHooks() = saved;
+}

@@ -5,6 +5,10 @@
 
 #include <string>
 
+#include "engine/Code/Code_Function.h"
+#include "engine/Function/Function_Misc.h"
+#include "support/BuiltinTestSupport.h"
+#include "support/ConversionTestSupport.h"
 #include "support/ObjectsTestSupport.h"
 
 namespace {
@@ -128,6 +132,31 @@ TEST_F(Collector, ThreadedFreeingHandsCellsOverAtTheNextCollection) {
     EXPECT_EQ(VariableCellFreeList_Count(), 3);
     EXPECT_TRUE(OnPlainFreeList(dead));
     EXPECT_EQ(dead->variableMap, nullptr);
+}
+
+// The debugger's commands choose the collector's thread for its next
+// collection: with it, a dead struct's cells wait for the hand-over; without
+// it, they are free once the collection ends.
+TEST_F(Collector, DebugCommandsChooseTheThreadOfTheNextCollection) {
+    for (const char* command : {"MultithreadGCOff", "MultithreadGCOn", "MultithreadGCOf"}) {
+        SCOPED_TRACE(command);
+        const bool threaded = std::string(command) == "MultithreadGCOn";
+        ObjectsTest_ResetRuntime();
+        SetUp();
+        if (Builtin_FindByName("debug_event") < 0) MiscFunctions_RegisterOwn();
+        GC_SetThreadedFreeing(!threaded);
+        Load(true);
+        builtintest::Call("debug_event", {valuetest::Str(command)});
+        KKObjectBase* dead = NewStruct();
+        for (int32_t i = 0; i < 3; ++i)
+            dead->GetOrCreateVariable(i);
+        const int32_t handedOver = GC_HandOverCount();
+        GC_Collect(0, 0, true);
+        EXPECT_EQ(VariableCellFreeList_Count(), threaded ? 0 : 3);
+        EXPECT_EQ(GC_HandOverCount() > handedOver, threaded);
+        GC_Collect(0, 1, true);
+        EXPECT_EQ(VariableCellFreeList_Count(), 3);
+    }
 }
 
 // What a disposed struct reaches stays alive while its dispose may still

@@ -88,6 +88,7 @@ TEST_F(ExternalCalls, DefiningTwiceLoadsOnceAndCallsConvertArguments) {
 }
 
 TEST_F(ExternalCalls, DefinitionErrors) {
+    filestest::WriteAll(Game("win.dll"), std::string("MZ\x90\0\3\0\0\0", 8));
     struct Case {
         std::vector<ScriptValue> args;
         const char* error;
@@ -98,10 +99,11 @@ TEST_F(ExternalCalls, DefinitionErrors) {
         {{Str(kLib), Str("kk_add3"), Real(0), Real(0), Real(3), Real(0)}, "Wrong number of arguments to external_define()"},
         {{Str(kLib), Str("kk_add3"), Real(0), Real(0)}, "Wrong number of arguments to external_define()"},
         {{Str(kLib), Str("kk_missing"), Real(0), Real(0), Real(0)}, "Error defining an external function."},
-        // A system library is neither in the game folder nor the save folder.
-        {{Str("libm.so.6"), Str("cos"), Real(0), Real(0), Real(1), Real(0)}, "Error defining an external function."},
+        // A library found by its path that lacks the function.
         {{Str("/usr/lib/x86_64-linux-gnu/libm.so.6"), Str("kk_calls"), Real(0), Real(0), Real(0)},
          "Error defining an external function."},
+        // A Windows library in the game folder.
+        {{Str("win.dll"), Str("kk_calls"), Real(0), Real(0), Real(0)}, "Error defining an external function."},
     };
     for (const Case& c : cases) {
         const auto outcome = CallCatching("external_define", c.args);
@@ -110,8 +112,24 @@ TEST_F(ExternalCalls, DefinitionErrors) {
     }
     EXPECT_EQ(DLL_FunctionCount(), 0);
     filestest::ConsoleCapture release;
-    EXPECT_EQ(CallCatching("external_define1", {Str("libm.so.6"), Str("cos"), Real(0), Real(0)}).result.real, -1);
+    EXPECT_EQ(CallCatching("external_define0", {Str("win.dll"), Str("kk_calls"), Real(0)}).result.real, -1);
     EXPECT_EQ(release.Text(), "LoadLibraryA failed with error code 126\n");
+}
+
+// A name in neither the save area nor the game folder goes to the system's
+// loader unchanged: a system library and one of our own on the program's
+// run path, called with numbers and text.
+TEST_F(ExternalCalls, ABareNameIsFoundByTheSystemLoader) {
+    std::filesystem::remove(Game(kLib));
+    const double cosine = CallReal("external_define1", {Str("libm.so.6"), Str("cos"), Real(0), Real(0)});
+    ASSERT_GE(cosine, 0);
+    EXPECT_EQ(CallReal("external_call1", {Real(cosine), Real(0)}), 1.0);
+    const double mix =
+        CallReal("external_define3", {Str(KK_DLL_FIXTURE_NAME), Str("kk_mix"), Real(0), Real(1), Real(0), Real(0)});
+    ASSERT_GE(mix, 0);
+    EXPECT_EQ(CallReal("external_call3", {Real(mix), Real(1), Str("abc"), Real(2)}), 2301);
+    const double greet = CallReal("external_define1", {Str(KK_DLL_FIXTURE_NAME), Str("kk_greet"), Real(1), Real(1)});
+    EXPECT_EQ(builtintest::CallText("external_call1", {Real(greet), Str("bo")}), "hi bo");
 }
 
 TEST_F(ExternalCalls, MismatchedCountsFreedLibrariesAndDisabledCallsGiveZero) {

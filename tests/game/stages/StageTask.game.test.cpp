@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "StagesFixture.h"
+#include "engine/Debug/Debug_NetworkInterface.h"
 #include "support/FilesTestSupport.h"
+#include "tests/engine/Debug/DebugLinkClient.h"
 
 namespace {
 
@@ -319,3 +321,23 @@ TEST_F(FastTravel, ARoomWithoutItsStageControllerDoesNotMoveHer) {
 }
 
 } // namespace
+
+// Every stage start gives the textures back, and a debugger attached over
+// the link is told so in the messages of its next status, once per start,
+// as a graphics message.
+TEST_F(StageTaskTest, EachStageStartTellsTheDebuggerTheTexturesWereFlushed) {
+    const int32_t port = nettest::FreePort();
+    ASSERT_TRUE(Debug_OpenLink(port));
+    nettest::Peer debugger;
+    debugwire::ConnectClient(debugger, port);
+    debugwire::RequestStatus(debugger); // what the game said before
+    for (int32_t room : {kStage0Room, kStage1Room}) {
+        SCOPED_TRACE(room);
+        Enter(room);
+        std::vector<int32_t> kinds;
+        for (const DebugMessage& m : debugwire::RequestStatus(debugger))
+            if (m.text == "Flushed all textures") kinds.push_back(m.kind);
+        EXPECT_EQ(kinds, std::vector<int32_t>{4});
+    }
+    Debug_CloseLink();
+}
