@@ -217,7 +217,7 @@ road_checks_01() {
   felled NSenemy_0_010 NSitem_0_89 "the water serpent"
   felled NSenemy_0_020 NSdestroy_0_020 "the stage's boss"
   entered 6
-  saved_at 6 2208 4624
+  saved_at 6 1904 4592
 }
 road_checks_02() {
   # From room 6's first save point into the dragon's arena, never lost on
@@ -227,7 +227,7 @@ road_checks_02() {
   never_lost
   grep -q " create ex_villain00 " observe.log || fail "the villain never came into the dragon's arena"
   felled NSenemy_0_070 NSdestroy_0_070 "the dragon"
-  saved_at 6 2208 4624
+  saved_at 6 1904 4592
 }
 road_checks_03() {
   # The run saved after the dragon's fall, continued, east and up the E
@@ -280,7 +280,7 @@ road_checks_07() {
   # and the run saved at the save point at its start.
   never_lost
   entered 7
-  saved_at 7 12864 4240
+  saved_at 7 13312 4240
 }
 road_checks_08() {
   # The run saved at the second stage's start, continued, never lost: west
@@ -316,20 +316,20 @@ road_checks_10() {
 }
 road_checks_11() {
   # The run saved before the walkers, continued, never lost: on west past
-  # them, and the run saved at cell r's save point on the way into the
-  # lower arena.
+  # them, and the run saved at the save point by the lower arena's right
+  # wall on the way into it.
   never_lost
-  saved_at 7 3264 3216
+  saved_at 7 2544 3184
 }
 road_checks_12() {
-  # The run saved in cell r, continued, never lost: west into the lower
-  # arena, the hooded caster's fight until it falls (its defeat brings the
-  # melee fighter), the melee fighter's fight until it falls, and the run
-  # saved again at cell r's save point.
+  # The run saved by the lower arena's right wall, continued, never lost:
+  # west into the arena, the hooded caster's fight until it falls (its
+  # defeat brings the melee fighter), the melee fighter's fight until it
+  # falls, and the run saved again at that save point.
   never_lost
   grep -q " create NSenemy_0_110 " observe.log || fail "the hooded caster never came"
   felled NSenemy_0_120 NSdestroy_0_120 "the melee fighter"
-  saved_at 7 3264 3216
+  saved_at 7 2544 3184
 }
 road_checks_13() {
   # The run saved with the lower arena's bosses felled, continued, never
