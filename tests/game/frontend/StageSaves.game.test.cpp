@@ -98,12 +98,8 @@ TEST_P(StageSaves, TheSavePointWritesTheSlotAndANewRunContinuesThereFromTheSlotS
     harness.reset();
     harness.emplace();
     Load();
-    EnterRoom(kSlotRoom);
+    ASSERT_TRUE(ContinueSlotZero(s.room)) << "the slot's run did not go on in room " << s.room;
     GameHarness& next = G();
-    next.Frames(30);
-    next.PressKey(kKeyConfirm);
-    next.Frame();
-    ASSERT_TRUE(RunUntilRoom(s.room, 300)) << "the slot's run did not go on in room " << s.room;
     // Set down where she saved, she comes to stand on the floor under it.
     next.Frames(30);
     CInstance* her = One("player");

@@ -49,21 +49,6 @@ protected:
         }
         return out;
     }
-    // The slot file of a run saved at the point: the road's save with the
-    // point's room and place (entries 100 to 102, on lines 101 to 103).
-    std::string SavedAt(const SavePoint& p) {
-        std::string text = filestest::ReadAll(BaselineFolder() + "StageRoad/" + kRoadSaveOfRoom[room - kFirstStageRoom] + ".sav");
-        const double values[] = {p.x, p.y, double(room)};
-        size_t at = 0;
-        for (int32_t line = 0; line < 100; ++line)
-            at = text.find('\n', at) + 1;
-        for (double v : values) {
-            const size_t end = text.find_first_of("\r\n", at);
-            text.replace(at, end - at, Base64(std::to_string(std::lround(v))));
-            at = text.find('\n', at) + 1;
-        }
-        return text;
-    }
     // What hurt her: the nearest enemy's object.
     std::string NearestEnemy() {
         CInstance* her = One("player");
@@ -94,15 +79,13 @@ TEST_P(SavePointRest, SheStandsUnharmedOnEverySavePointForTenSecondsAfterGoingOn
                                   std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) + ")";
         SCOPED_TRACE(point);
         harness.reset();
-        slot = SavedAt(p);
+        slot = SavedAt(filestest::ReadAll(BaselineFolder() + "StageRoad/" + kRoadSaveOfRoom[room - kFirstStageRoom] +
+                                          ".sav"),
+                       room, p.x, p.y);
         harness.emplace();
         Load();
-        EnterRoom(kSlotRoom);
+        ASSERT_TRUE(ContinueSlotZero(room)) << point << ": the saved run did not go on";
         GameHarness& game = G();
-        game.Frames(30);
-        game.PressKey(kKeyConfirm);
-        game.Frame();
-        ASSERT_TRUE(RunUntilRoom(room, 300)) << point << ": the saved run did not go on";
         // The room's first step brings her hit points down to her maximum.
         game.Frames(2);
         const double hp = Global("hp");

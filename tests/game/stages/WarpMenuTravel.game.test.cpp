@@ -22,18 +22,11 @@ constexpr int32_t kWarpPoints = 11;
 class WarpMenuTravel : public FrontEndTest {
 protected:
     // The road's first save of the second stage, saved in the first
-    // stage's room on the warp (entries 100 to 102).
+    // stage's room on the warp.
     void Prepare() override {
         WriteConfig(RoadConfig());
-        std::string text = filestest::ReadAll(BaselineFolder() + "StageRoad/02.sav");
-        size_t at = 0;
-        for (int32_t line = 0; line < 100; ++line)
-            at = text.find('\n', at) + 1;
-        for (const char* v : {"2880", "2480", "5"}) {
-            text.replace(at, text.find_first_of("\r\n", at) - at, Base64(v));
-            at = text.find('\n', at) + 1;
-        }
-        filestest::WriteAll(Save("game0.sav"), text);
+        filestest::WriteAll(Save("game0.sav"), SavedAt(filestest::ReadAll(BaselineFolder() + "StageRoad/02.sav"),
+                                                       kFirstStageRoom, kFromX, kFromY + 16));
     }
     CInstance* WarpAt(double x, double y) {
         for (CInstance* w : G().InstancesOf("warp"))
@@ -50,12 +43,8 @@ protected:
 
 TEST_F(WarpMenuTravel, FromTheWarpMenuToEntry8SheLandsOnItsWarp) {
     Load();
-    EnterRoom(kSlotRoom);
+    ASSERT_TRUE(ContinueSlotZero(kFirstStageRoom));
     GameHarness& game = G();
-    game.Frames(30);
-    game.PressKey(kKeyConfirm);
-    game.Frame();
-    ASSERT_TRUE(RunUntilRoom(kFirstStageRoom, 300));
     game.Frames(60);
     CInstance* from = WarpAt(kFromX, kFromY);
     ASSERT_NE(from, nullptr) << "no warp at (" << kFromX << ", " << kFromY << ")";
