@@ -92,25 +92,20 @@ TEST_P(SavePointRest, SheStandsUnharmedOnEverySavePointForTenSecondsAfterGoingOn
         bool hurt = false;
         for (int32_t frame = 0; frame < kRestFrames && !hurt; ++frame) {
             ASSERT_TRUE(game.Frame());
-            if (std::getenv("KK_DEBUG_REST") != nullptr && frame % 30 == 0) {
-                std::printf("frame %d her (%.0f, %.0f):", frame, Of(One("player"), "x"), Of(One("player"), "y"));
-                for (CInstance* i : game.Instances()) {
-                    const CObjectDef* def = Object_Find(i->objectIndex);
-                    if (def && std::string(def->Name()).rfind("NSenemy", 0) == 0 && std::fabs(i->x - One("player")->x) < 700)
-                        std::printf(" %s#%d(%.0f,%.0f)", def->Name(), i->id, i->x, i->y);
-                }
-                std::printf("\n");
-            }
             ASSERT_EQ(Room_Current(), room) << point << ": she left the room at frame " << frame;
+            CInstance* her = One("player");
             if (Global("hp") < hp) {
                 hurt = true;
                 ADD_FAILURE() << point << ": she is hurt " << frame << " frames after going on (hp " << hp << " to "
                               << Global("hp") << "), by " << NearestEnemy();
+            } else if (std::fabs(Of(her, "x") - p.x) > 16) {
+                hurt = true;
+                ADD_FAILURE() << point << ": she is moved off it " << frame << " frames after going on, to ("
+                              << Of(her, "x") << ", " << Of(her, "y") << "); near her " << NearestEnemy();
             }
         }
         if (hurt) continue;
         CInstance* her = One("player");
-        EXPECT_LE(std::fabs(Of(her, "x") - p.x), 16) << point << ": she is at (" << Of(her, "x") << ", " << Of(her, "y") << ")";
         EXPECT_GE(Of(her, "y"), p.y) << point;
         EXPECT_LE(Of(her, "y"), p.y + 48) << point;
         EXPECT_EQ(Of(her, "ground_D"), 0) << point << ": she does not stand";
