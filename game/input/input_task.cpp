@@ -399,6 +399,12 @@ void RunPause(Ev& e) {
         }
         e[outresume] = 0;
         e[pauserelease] = 0;
+        // A pause the key started belongs to the stage room whose status
+        // display and pause screen could end it. Quitting to the title
+        // leaves that room while paused, and this object outlives it: the
+        // pause ends here, silently, or the title's sparkles would stand
+        // still and the next run would start frozen, with no key to free it.
+        if (e[pause_] && Equal(e[outpause_count], 0) && !Exists(e, obj_gauge)) e[pause_] = 0;
     }
 
     const bool requested = Truthy(e[outpause]);

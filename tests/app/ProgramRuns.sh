@@ -66,6 +66,17 @@
 #   plantedroad  the stage road's second segment, as "wholeroad.02" plays
 #              it, with her presses against the dragon left out: it fails,
 #              and its first failure names a frame.
+#   quittitle  the quit to the title and back (tests/game/frontend/
+#              QuitTitleRoad.h) in the game on the generated data file,
+#              through the observer (the second argument), under the X
+#              server of $DISPLAY, its keys played back from the record that
+#              kk_front_road (the third argument) writes, with the road's
+#              save tests/game/frontend/StageRoad/02.sav in slot 0: the run
+#              is continued, quit from the pause screen's "EXIT" and
+#              continued again from the title, three times. On each visit
+#              she stands where the file says at its first frame, left and
+#              right held move her, and the window then shows the room, not
+#              black; on the title every sparkle plays out.
 #   damaged    the game (the second argument, kkobserve: the program that
 #              can enter a room straight after the boot frame, with the texts
 #              loaded as the boot screen loads them) on the generated data
@@ -247,7 +258,7 @@ road_checks_01() {
   felled NSenemy_0_010 NSitem_0_89 "the water serpent"
   felled NSenemy_0_020 NSdestroy_0_020 "the stage's boss"
   entered 6
-  saved_at 6 2208 4624
+  saved_at 6 1904 4592
 }
 road_checks_02() {
   # From room 6's first save point into the dragon's arena, never lost on
@@ -257,7 +268,7 @@ road_checks_02() {
   never_lost
   grep -q " create ex_villain00 " observe.log || fail "the villain never came into the dragon's arena"
   felled NSenemy_0_070 NSdestroy_0_070 "the dragon"
-  saved_at 6 2208 4624
+  saved_at 6 1904 4592
 }
 road_checks_03() {
   # The run saved after the dragon's fall, continued, east and up the E
@@ -310,7 +321,7 @@ road_checks_07() {
   # and the run saved at the save point at its start.
   never_lost
   entered 7
-  saved_at 7 12864 4240
+  saved_at 7 13312 4240
 }
 road_checks_08() {
   # The run saved at the second stage's start, continued, never lost: west
@@ -346,20 +357,20 @@ road_checks_10() {
 }
 road_checks_11() {
   # The run saved before the walkers, continued, never lost: on west past
-  # them, and the run saved at cell r's save point on the way into the
-  # lower arena.
+  # them, and the run saved at the save point by the lower arena's right
+  # wall on the way into it.
   never_lost
-  saved_at 7 3264 3216
+  saved_at 7 2544 3184
 }
 road_checks_12() {
-  # The run saved in cell r, continued, never lost: west into the lower
-  # arena, the hooded caster's fight until it falls (its defeat brings the
-  # melee fighter), the melee fighter's fight until it falls, and the run
-  # saved again at cell r's save point.
+  # The run saved by the lower arena's right wall, continued, never lost:
+  # west into the arena, the hooded caster's fight until it falls (its
+  # defeat brings the melee fighter), the melee fighter's fight until it
+  # falls, and the run saved again at that save point.
   never_lost
   grep -q " create NSenemy_0_110 " observe.log || fail "the hooded caster never came"
   felled NSenemy_0_120 NSdestroy_0_120 "the melee fighter"
-  saved_at 7 3264 3216
+  saved_at 7 2544 3184
 }
 road_checks_13() {
   # The run saved with the lower arena's bosses felled, continued, never
@@ -765,6 +776,74 @@ stageroad.*|wholeroad.*)
       fail "slot 0 is not the kept save file of segment $next: entry $((${line:-1} - 1)) differs"
     fi
   fi
+  ;;
+quittitle)
+  [ -n "${DISPLAY:-}" ] || fail "no X display"
+  export XDG_DATA_HOME
+  XDG_DATA_HOME=$(mktemp -d) || fail "no temporary folder"
+  trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+  saves=$XDG_DATA_HOME/Tarnwick
+  kept=$source/tests/game/frontend/StageRoad/02.sav
+  game=$build/tests/gamefile/data.win
+  [ -s "$game" ] || fail "no generated data file $game (target kk_game_file)"
+  "$fixture" --quit-title "$saves" "$work/quit.rec" || fail "kk_front_road --quit-title"
+  read -r last visits look left_from left_to right_from right_to < <("$fixture" --quit-title-run) ||
+    fail "kk_front_road --quit-title-run"
+  cp "$kept" "$saves/game0.sav" || fail "the saved run cannot be put into slot 0"
+  stops=""
+  for v in ${visits//,/ }; do stops+="${stops:+,}$((v + look))"; done
+  "$program" -observe observe.log -observe-road road.log -observe-stops "$stops" -observe-until "$last" -observe-fast \
+    -game "$game" -playback "$work/quit.rec" >run.out 2>run.err &
+  pid=$!
+  stopped() { has_line road.log "^stop $1\$" || gone "$pid"; }
+  # At each visit's read the window shows the room: its size, and not the
+  # black of a veil that never lifts (the picture is kept as look<n>.ppm).
+  n=0
+  for frame in ${stops//,/ }; do
+    n=$((n + 1))
+    wait_for $((300 + frame / 4)) stopped "$frame" || { kill -KILL $pid 2>/dev/null; fail "the run never reached frame $frame"; }
+    gone "$pid" && fail "the program ended before frame $frame"
+    seen=$("$pixels" $pid) || { kill -KILL $pid 2>/dev/null; fail "visit $n: the window cannot be read"; }
+    KK_RECORD_BASELINE=1 "$pixels" $pid --coarse "$work/look$n.coarse" "$work/look$n.ppm" >/dev/null
+    set -- $seen
+    [ "$1" = 640x360 ] || { kill -KILL $pid 2>/dev/null; fail "visit $n (frame $frame): the window is $1"; }
+    shift
+    case " $* " in *" 000000 000000 000000 000000 000000 "*)
+      kill -KILL $pid 2>/dev/null; fail "visit $n (frame $frame): the window stays black ($seen)" ;;
+    esac
+    kill -USR1 $pid
+  done
+  wait_for $((300 + last / 4)) gone $pid || { kill -KILL $pid; wait $pid 2>/dev/null; fail "the program did not end"; }
+  wait $pid; rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code $rc"
+  entry() { save_entry "$kept" "$1"; }
+  room=$(entry 102) x=$(entry 100) y=$(entry 101)
+  # her x at a frame of the road log
+  at() { awk -v f="$1" '$1 == f { print $3; exit }' road.log; }
+  n=0
+  for v in ${visits//,/ }; do
+    n=$((n + 1))
+    got=$(grep -m1 "^$v " road.log)
+    [ "${got#"$v $room $x $y "}" != "$got" ] || fail "visit $n: the saved run did not go on: frame $v reads '$got', not '$v $room $x $y ...'"
+    a=$(at $((v + left_from))) b=$(at $((v + left_to + 1)))
+    awk -v a="$a" -v b="$b" 'BEGIN { exit !(b < a - 20) }' || fail "visit $n: left held does not move her ($a to $b)"
+    a=$(at $((v + right_from))) b=$(at $((v + right_to + 1)))
+    awk -v a="$a" -v b="$b" 'BEGIN { exit !(b > a + 20) }' || fail "visit $n: right held does not move her ($a to $b)"
+  done
+  # On the title every sparkle plays out (its animation is 8 frames) or
+  # goes with the room; none stands still.
+  awk 'NR == FNR { if ($1 != "stop") room[$1] = $2; next }
+       $2 == "create" && $3 == "total_effect_ob" && room[$1] == 2 { made[$4] = $1; titled++ }
+       $2 == "destroy" && ($4 in made) { if ($1 - made[$4] > 20) { print "frame " made[$4] ": a sparkle of the title lived " $1 - made[$4] " frames"; bad = 1 } delete made[$4] }
+       END { for (id in made) {
+               # Gone with the title room (its end is not in the log).
+               for (f = made[id]; (f in room) && room[f] == 2; f++) {}
+               if (f - made[id] > 20) { print "frame " made[id] ": a sparkle of the title never ended"; bad = 1 }
+             }
+             if (!titled) { print "the title made no sparkle"; bad = 1 }
+             exit bad }' road.log observe.log >sparkles.txt || fail "$(head -3 sparkles.txt)"
+  rm -f quit.rec
+  echo "ok: $case_name"
   ;;
 plantedroad)
   # The second segment with none of her presses from the dragon's rise

@@ -21,22 +21,13 @@ struct ArenaWay {
 
 inline const std::vector<ArenaWay>& ArenaWays() {
     static const std::vector<ArenaWay> ways = {
-        // Stage 1: the dragon, from the save point east of its cell; the twins, from the $ cell east of theirs.
-        {"dragon",
-         6,
-         2208,
-         4624,
-         {{2198, 4640, false}, {2030, 4627, true}, {1881, 4640, false}, {1723, 4608, true}, {1663, 4608, false},
-          {1489, 4608, true}, {1449, 4608, false}},
-         37},
+        // Stage 1: the dragon, from the save point at its arena's right wall; the twins, from the $ cell east
+        // of theirs.
+        {"dragon", 6, 1904, 4592, {{1663, 4608, false}, {1489, 4608, true}, {1449, 4608, false}}, 37},
         {"twins", 6, 7360, 3568, {{7004, 3584, false}, {6845, 3552, true}, {6500, 3552, false}}, 37},
-        // Stage 2: the lower arena from cell r beside z, the upper arena from the $ cell east of it.
-        {"lower arena",
-         7,
-         3264,
-         3216,
-         {{2937, 3232, false}, {2762, 3232, true}, {2584, 3232, false}, {2426, 3200, true}, {2000, 3200, false}},
-         37},
+        // Stage 2: the lower arena from the save point at its right wall, the upper arena from the $ cell east
+        // of it.
+        {"lower arena", 7, 2544, 3184, {{2000, 3200, false}}, 37},
         {"upper arena", 7, 4800, 688, {{4523, 704, false}, {4417, 672, true}, {3900, 672, false}}, 37},
         // Stage 3: the beast's arena up the s column from the $ cell west of it; the sword fighter's from
         // the $ cell on its left, up the step to its floor.

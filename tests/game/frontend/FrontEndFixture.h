@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <optional>
@@ -105,6 +106,29 @@ protected:
     // other one "0" (as a save writes a run's untouched entries).
     void WriteSlot(int32_t slot, const std::vector<std::pair<int32_t, std::string>>& entries) {
         filestest::WriteAll(Save("game" + std::to_string(slot) + ".sav"), SlotFileText(entries));
+    }
+    // A new run of the program continues slot 0 from the save-slot screen:
+    // true once the saved room has started.
+    bool ContinueSlotZero(int32_t room) {
+        EnterRoom(kSlotRoom);
+        GameHarness& game = G();
+        game.Frames(30);
+        game.PressKey(kKeyConfirm);
+        game.Frame();
+        return RunUntilRoom(room, 300);
+    }
+    // A slot file's text with the saved room and her place written over
+    // (entries 100 to 102, its lines 101 to 103).
+    static std::string SavedAt(std::string text, int32_t room, double x, double y) {
+        const double values[] = {x, y, double(room)};
+        size_t at = 0;
+        for (int32_t line = 0; line < 100; ++line)
+            at = text.find('\n', at) + 1;
+        for (double v : values) {
+            text.replace(at, text.find_first_of("\r\n", at) - at, Base64(std::to_string(std::lround(v))));
+            at = text.find('\n', at) + 1;
+        }
+        return text;
     }
     bool SlotExists(int32_t slot) { return filestest::Exists(Save("game" + std::to_string(slot) + ".sav")); }
     void WriteConfig(const std::string& text) { filestest::WriteAll(Save("config.ini"), text); }

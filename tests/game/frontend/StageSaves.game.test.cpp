@@ -21,7 +21,7 @@ struct StageSave {
     double from;         // where she is set down, beside it on her way
 };
 
-const StageSave kSaves[] = {{5, 2880, 4600, 96}, {6, 2208, 4624, 96}, {7, 12864, 4240, -96}, {8, 3280, 3888, 96}};
+const StageSave kSaves[] = {{5, 2880, 4600, 96}, {6, 1904, 4592, -96}, {7, 13312, 4240, 96}, {8, 3280, 3888, 96}};
 
 class StageSaves : public StageWalkTest, public ::testing::WithParamInterface<int32_t> {
 protected:
@@ -98,12 +98,8 @@ TEST_P(StageSaves, TheSavePointWritesTheSlotAndANewRunContinuesThereFromTheSlotS
     harness.reset();
     harness.emplace();
     Load();
-    EnterRoom(kSlotRoom);
+    ASSERT_TRUE(ContinueSlotZero(s.room)) << "the slot's run did not go on in room " << s.room;
     GameHarness& next = G();
-    next.Frames(30);
-    next.PressKey(kKeyConfirm);
-    next.Frame();
-    ASSERT_TRUE(RunUntilRoom(s.room, 300)) << "the slot's run did not go on in room " << s.room;
     // Set down where she saved, she comes to stand on the floor under it.
     next.Frames(30);
     CInstance* her = One("player");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "StageWalk.h"
+#include "game/stages/stage00_cells.h"
 #include "support/NamedCallSupport.h"
 
 namespace {
@@ -25,7 +26,7 @@ TEST_F(StageZeroRoad, SheIsInViewTheScreenPausesWithEscapeAndTheSavePointSaves) 
     if (HasFatalFailure() || HasFailure()) return;
     GameHarness& game = G();
     ASSERT_GE(game.InstancesOf("warp").size(), 1u);
-    ASSERT_EQ(game.InstancesOf("save_object").size(), 3u);
+    ASSERT_EQ(game.InstancesOf("save_object").size(), 4u);
 
     // Escape: the pause screen opens over ten steps; Escape again closes it.
     const int32_t at = game.FrameCount();
@@ -135,6 +136,10 @@ TEST_F(StageZeroWay, PastTheSerpentSheClimbsToTheStageBossAndWalksOnIntoRoomSix)
     if (HasFatalFailure() || HasFailure()) return;
     GameHarness& game = G();
     CInstance* heroine = One("player");
+    // Set down past the bottom floor's save point, she has saved there as a
+    // player has by then: the save point's lesson is done, and the one
+    // beside the arena row's warp on her way opens none.
+    game.SetGlobal("save_temp", vsl::Text("1"), game::stage00::kSaveSlot);
     SetOf(heroine, "x", 5700);
     SetOf(heroine, "y", 4320);
     ASSERT_TRUE(Walk({{5800, 4320, false}}));

@@ -14,6 +14,12 @@
 // is told about the segment, "<last frame> <checkpoint,...|-> <from a save:
 // 1|0> <first frame of play> <the next segment from a save|->", with "ci"
 // the run cut short after the CI's share of its frames (kRoadCiFrames).
+// kk_front_road --quit-title <save folder> <record file>: "config.ini" and
+// the keys of the quit to the title and back (QuitTitleRoad.h) as the
+// record (the caller puts the saved run into slot 0).
+// kk_front_road --quit-title-run: prints what its checks are told, "<last
+// frame> <first frame of each visit,...> <window read> <left from> <left
+// to> <right from> <right to>", the last five counted from a visit's first.
 // Exit code 0 on success, 1 when a file cannot be written.
 #include <algorithm>
 #include <array>
@@ -28,6 +34,7 @@
 #include <vector>
 
 #include "FrontRoad.h"
+#include "QuitTitleRoad.h"
 #include "StageRoadSegments.h"
 #include "engine/IO/IO_Record.h"
 
@@ -92,6 +99,25 @@ int main(int argc, char** argv) {
         std::printf("%s\n", kRoadStageSamples);
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--quit-title-run") == 0) {
+        std::string visits;
+        for (int32_t v = 0; v <= kQuitRounds; ++v)
+            visits += (v == 0 ? "" : ",") + std::to_string(QuitVisit(v));
+        std::printf("%d %s %d %d %d %d %d\n", kQuitFrames - 1, visits.c_str(), kQuitLook, kQuitLeftFrom, kQuitLeftTo,
+                    kQuitRightFrom, kQuitRightTo);
+        return 0;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--quit-title") == 0) {
+        std::error_code ec;
+        std::filesystem::create_directories(argv[2], ec);
+        Frames frames(kQuitFrames);
+        Mark(frames, kQuitTitleKeys);
+        if (ec || !WriteText(std::string(argv[2]) + "/config.ini", RoadConfig()) || !WriteRecord(frames, argv[3])) {
+            std::fprintf(stderr, "kk_front_road: cannot write into %s or %s\n", argv[2], argv[3]);
+            return 1;
+        }
+        return 0;
+    }
     const RoadSegment* segment = argc >= 3 ? FindRoadSegment(argv[2]) : nullptr;
     if ((argc == 3 || (argc == 4 && std::strcmp(argv[3], "ci") == 0)) &&
         std::strcmp(argv[1], "--road-segment-run") == 0 && segment != nullptr) {
@@ -117,7 +143,8 @@ int main(int argc, char** argv) {
     if ((argc != 3 || argv[1][0] == '-') && !road) {
         std::fprintf(stderr, "usage: kk_front_road <save folder> <record file> | --stage-samples | "
                              "--road-segment <name> <save folder> <record file> [--without <from> <to>] | "
-                             "--road-segment-run <name> [ci]\n");
+                             "--road-segment-run <name> [ci] | --quit-title <save folder> <record file> | "
+                             "--quit-title-run\n");
         return 1;
     }
     const std::string saves = argv[road ? 3 : 1];

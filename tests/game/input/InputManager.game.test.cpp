@@ -308,6 +308,34 @@ TEST_F(InputManager, ThePauseFollowsTheKeyItsDelayAndRequests) {
     EXPECT_EQ(Own("pause"), 0);
 }
 
+// The room of a key pause left while paused (quitting to the title): with
+// no status display the pause ends in the next step, silently; a pause
+// another object requests holds without one.
+TEST_F(InputManager, AKeyPauseEndsSilentlyWhereNoStatusDisplayIsAndARequestedOneHolds) {
+    game.logCalls = {"audio_play_sound"};
+    Start();
+    game.Inert("gauge");
+    CInstance* gauge = Make(obj_gauge);
+    SetOwn("pause_off", 10);
+    game.PressKey(kVkEsc);
+    game.Frame();
+    ASSERT_EQ(Own("pause"), 1);
+    game.TakeCalls();
+    ScriptValue id = Number(gauge->id);
+    ScriptValue* argv[] = {&id};
+    ScriptValue result;
+    Builtin_CallByIndex(nullptr, nullptr, result, 1, Builtin_FindByName("instance_destroy"), argv);
+    game.Frame();
+    EXPECT_EQ(Own("pause"), 0);
+    EXPECT_EQ(Own("resume"), 1);
+    EXPECT_TRUE(game.TakeCalls("audio_play_sound").empty());
+
+    SetOwn("outpause", 1);
+    game.Frames(5);
+    EXPECT_EQ(Own("pause"), 1);
+    EXPECT_EQ(Own("pauseon"), 5);
+}
+
 TEST_F(InputManager, PadsSetStatesAndTheLastPadTakesTheFocus) {
     HostXPadState sword;
     sword.buttons = HOST_XPAD_A;

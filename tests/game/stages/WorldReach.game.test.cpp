@@ -7,7 +7,8 @@
 // controller's table names, fast travel joins the warps found, and what
 // she gains on the way opens what needs it, until nothing more is gained.
 // Every exit, placement, save point, warp, arena trigger, the shop keeper,
-// the gambling host and the archery booth must be reached, every arena
+// the gambling host and the archery booth must be reached, every point of
+// the warp list must have its warp standing in its cell, every arena
 // entered from the side its trigger expects with her inside its walls when
 // they close, and from every entry an exit sends her to the rest of the
 // road must still be reached. What is not is named, one line each, and a
@@ -449,6 +450,11 @@ protected:
                 t.at = [x, y](double fx, double fy) { return std::fabs(fx - x) <= 21 && fy >= y - 10 && fy <= y - 6; };
             }
             if (object == "warp" && placed != nullptr) {
+                if (warpList_.empty()) {
+                    const int32_t n = static_cast<int32_t>(Num(B("array_length_1d", {game.Get(placed, "warp_list_array")})));
+                    for (int32_t i = 0; i < n; ++i)
+                        warpList_.push_back(Of(placed, "warp_list_array", i));
+                }
                 t.warp = WarpEntryOf(m, placed);
                 if (t.warp < 0) {
                     t.what += " (in no cell of the warp list: fast travel never comes here)";
@@ -831,6 +837,17 @@ protected:
                 if (road.reached.count({r, t}) == 0)
                     out << "room " << r << ": " << m.targets[t].what << " at " << Where(m.targets[t].x, m.targets[t].y)
                         << ": out of her reach" << Nearest(run, places, m.targets[t].x, m.targets[t].y) << "\n";
+            // Fast travel to a point of the warp list lands her on its warp:
+            // one stands in its cell.
+            for (size_t i = 0; i + 2 < warpList_.size(); i += 3) {
+                if (static_cast<int32_t>(warpList_[i + 2]) / 10 + 4 != r) continue;
+                bool placed = false;
+                for (const Target& t : m.targets)
+                    placed = placed || t.warp == static_cast<int32_t>(i / 3);
+                if (!placed)
+                    out << "room " << r << ": entry " << i / 3 << " of the warp list (map cell (" << warpList_[i] << ", "
+                        << warpList_[i + 1] << ")): no warp stands in its cell, so fast travel there lands her off one\n";
+            }
             for (size_t a = 0; a < m.arenas.size(); ++a) {
                 const Arena& arena = *m.arenas[a];
                 if (onlyArena != 0 && arena.cell != onlyArena) continue;
@@ -910,6 +927,7 @@ protected:
     }
 
     std::map<int32_t, RoomModel> rooms_;
+    std::vector<double> warpList_; // the warp list: map column, map row and code of each point
     std::map<std::string, std::unique_ptr<RoomRun>> runs_;
     Rect wallBox_{};
 };
