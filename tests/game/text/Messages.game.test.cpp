@@ -577,10 +577,23 @@ TEST_F(Messages, TheTutorialPanelFadesAndDrawsGlyphsForTokens) {
     EXPECT_NEAR(levels[0], 0.1, 1e-9);
     EXPECT_NEAR(levels[9], 1, 1e-5);
     EXPECT_EQ(levels[9], levels[11]) << "stops at 1";
+    // The strip behind the text: at 0.75 while the panel is shown, fading
+    // out with the text when it is sent away, back at once with it.
+    const auto strip = [&] {
+        G().TakeCalls();
+        vsl_Object_tutorial_text_Draw_0(panel, panel);
+        const std::vector<std::string> calls = G().TakeCalls("draw_sprite_ext");
+        return calls.empty() ? std::string() : calls[0].substr(calls[0].rfind(',') + 1);
+    };
+    EXPECT_EQ(strip(), "0.75)");
     G().Set(panel, "window_off", Number(1));
-    G().Frames(10);
+    G().Frames(5);
+    EXPECT_EQ(strip(), "0.375)");
+    G().Frames(5);
     EXPECT_NEAR(Real(G().Get(panel, "total_font_alpha")), 0, 1e-5);
+    EXPECT_NEAR(std::stod(strip()), 0, 1e-5) << "no dark band left behind a faded panel";
     G().Set(panel, "window_off", Number(0));
+    EXPECT_EQ(strip(), "0.75)");
     G().Frames(10);
 
     G().TakeCalls();
