@@ -585,7 +585,9 @@ void NineSlice(Job& j) {
     // Dark glass, as the message texts are white; each frame its own tint.
     static const uint32_t kFill[] = {0x1C2440, 0x24203C, 0x1C3034, 0x302028};
     const uint32_t fill = kFill[Hash(std::to_string(j.s.index)) % 4], rim = 0xE8E0C8;
-    const int32_t inset = std::max(0, edge / 2 - 2);
+    // The rim a pixel in from the edge: the message balloons keep their
+    // text 6 pixels inside the box, and a rim set deeper touches it.
+    const int32_t inset = edge >= 4 ? 1 : 0;
     c.RoundFill(inset, inset, w - inset, h - inset, std::max(1, edge / 3), rim);
     c.RoundFill(inset + 2, inset + 2, w - inset - 2, h - inset - 2, std::max(1, edge / 3), fill);
     // A second frame (another sub-image) is lit a little.
@@ -782,12 +784,20 @@ void Logo(Job& j) {
     Canvas& c = j.c;
     const int32_t w = c.W(), h = c.H();
     const std::string name = j.label().empty() ? "TARNWICK" : j.label();
+    // The letters a glyph pixel and its shadow apart: the pixel font's wide
+    // letters fill their whole cell, and set edge to edge they run into
+    // each other (and the shadow fills any gap left).
+    const int32_t letters = static_cast<int32_t>(name.size()), cell = CellWidth(PixelFont::Plain) + 2;
+    const auto width = [&](int32_t s) { return (cell * letters - 2) * s; };
     int32_t scale = 1;
-    while (TextWidth(PixelFont::Plain, name, scale + 1) <= w - 8 && 7 * (scale + 1) <= h - 6)
+    while (width(scale + 1) <= w - 8 && 7 * (scale + 1) <= h - 6)
         ++scale;
-    const int32_t x = (w - TextWidth(PixelFont::Plain, name, scale)) / 2, y = (h - 7 * scale) / 2;
-    c.Text(x + scale, y + scale, name, 0x3A1C08, PixelFont::Plain, scale);
-    c.Text(x, y, name, 0xF2C040, PixelFont::Plain, scale);
+    const int32_t x = (w - width(scale)) / 2, y = (h - 7 * scale) / 2;
+    for (int32_t k = 0; k < letters; ++k) {
+        const std::string letter = name.substr(static_cast<size_t>(k), 1);
+        c.Text(x + k * cell * scale + scale, y + scale, letter, 0x3A1C08, PixelFont::Plain, scale);
+        c.Text(x + k * cell * scale, y, letter, 0xF2C040, PixelFont::Plain, scale);
+    }
     const double glint = j.t() * (w + h) - h;
     for (int32_t yy = 0; yy < h; ++yy)
         for (int32_t xx = std::max(0, static_cast<int32_t>(glint + yy * 0.5));
@@ -1046,7 +1056,10 @@ void Hud(Job& j) {
         c.Box(x0 - ox, y0 - oy, x1 - ox, y1 - oy, rgb, 1, alpha);
     };
     const uint32_t rim = 0xE8EEFF, dim = 0x9DB4E8, ink = 0x1A2340;
-    box(8, 12, 380, 74, dim, 110);
+    // The frame ends left of the boss's bar, which starts at x 352 at its
+    // longest, and of the shop's gold and price panel, and below the skill
+    // selector's caption.
+    box(8, 12, 8 + c.W(), 12 + c.H(), dim, 110);
     // The troughs of the health and magic bars.
     box(85, 31, 187, 39, ink, 255);
     box(84, 30, 188, 40, rim, 200);
@@ -1063,7 +1076,7 @@ void Hud(Job& j) {
     // The element's ring between the two dice gauges.
     c.Ring(320 - ox, 34 - oy, 11.5, 1.2, dim, 220);
     // With the fire spirit's item held, a flame beside the ring.
-    if (j.frame == 3) Symbol(c, "fire", 350 - ox, 27 - oy, 4);
+    if (j.frame == 3) Symbol(c, "fire", 339 - ox, 27 - oy, 4);
 }
 
 // A dice gauge: a rounded trough filling from the bottom over the frames
@@ -1075,6 +1088,93 @@ void Gauge(Job& j) {
     const int32_t fill = static_cast<int32_t>(std::lround((h - 4) * j.t()));
     c.RoundFill(3, h - 2 - fill, w - 3, h - 2, 2, 0xFFFFFF);
     c.Box(1, 1, w - 1, h - 1, 0xE8EEFF, 1, 200);
+}
+
+// --- the story's characters ---------------------------------------------------
+
+constexpr Clothes kKeeperClothes = {0x5A3A20, 0xE8C09A, 0x2E7A4A, 0xE8D8A0, 0x3A2A18};
+
+// The shop keeper: a merchant in a green coat and a wide hat. Asleep he
+// sits hunched, eyes shut, a "z" over him; waking (the frames of
+// "waking") he straightens up and opens his eyes; on guard he holds an arm
+// up to catch an arrow ("guard"), then lowers it ("recover").
+void Keeper(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H(), cx = w / 2, feet = h - 1;
+    const std::string& mode = j.label();
+    double up = 1, arm = 0;
+    if (mode == "asleep") up = 0;
+    if (mode == "waking") up = j.t();
+    if (mode == "guard") arm = 1;
+    if (mode == "recover") arm = 1 - j.t();
+    const double tall = h * (0.78 + 0.2 * up), top = feet - tall, head = tall * 0.13;
+    const double headX = cx + (1 - up) * w * 0.12, headY = top + head + (1 - up) * head * 0.8;
+    // Boots, the long coat, its belt.
+    c.Fill(static_cast<int32_t>(cx - w * 0.2), static_cast<int32_t>(feet - 3), static_cast<int32_t>(cx - w * 0.04),
+           static_cast<int32_t>(feet + 1), kKeeperClothes.boots);
+    c.Fill(static_cast<int32_t>(cx + w * 0.04), static_cast<int32_t>(feet - 3), static_cast<int32_t>(cx + w * 0.2),
+           static_cast<int32_t>(feet + 1), kKeeperClothes.boots);
+    c.Polygon({{headX - w * 0.16, headY + head}, {headX + w * 0.16, headY + head}, {cx + w * 0.3, feet - 3}, {cx - w * 0.3, feet - 3}},
+              kKeeperClothes.tunic);
+    c.Line(cx - w * 0.24, feet - tall * 0.42, cx + w * 0.24, feet - tall * 0.42, 2, 0x6A4A20);
+    c.Fill(static_cast<int32_t>(cx - 2), static_cast<int32_t>(feet - tall * 0.45), static_cast<int32_t>(cx + 2),
+           static_cast<int32_t>(feet - tall * 0.4), 0xF2C040);
+    // The arm: down along the coat, or up to catch.
+    const double shoulderX = headX + w * 0.12, shoulderY = headY + head * 1.6;
+    c.Line(shoulderX, shoulderY, shoulderX + w * 0.2 * (0.3 + 0.7 * arm), shoulderY + (1 - arm) * tall * 0.3 - arm * tall * 0.35,
+           std::max(2.0, w * 0.1), kKeeperClothes.skin);
+    // The head under a wide hat with a band.
+    c.Disc(headX, headY, head, kKeeperClothes.skin);
+    c.Ellipse(headX, headY - head * 0.7, head * 2.1, head * 0.45, 0x5A3A20);
+    c.Fill(static_cast<int32_t>(headX - head * 0.9), static_cast<int32_t>(headY - head * 1.7),
+           static_cast<int32_t>(headX + head * 0.9), static_cast<int32_t>(headY - head * 0.7), 0x6A4A28);
+    c.Fill(static_cast<int32_t>(headX - head * 0.9), static_cast<int32_t>(headY - head * 1.0),
+           static_cast<int32_t>(headX + head * 0.9), static_cast<int32_t>(headY - head * 0.7), 0xC83A2A);
+    // Eyes: shut lines while he sleeps, open dots once awake; a beard.
+    const bool awake = up > 0.5;
+    for (int32_t side = -1; side <= 1; side += 2) {
+        const double ex = headX + side * head * 0.4;
+        if (awake)
+            c.Fill(static_cast<int32_t>(ex), static_cast<int32_t>(headY - 1), static_cast<int32_t>(ex) + 1,
+                   static_cast<int32_t>(headY + 1), kInk);
+        else
+            c.Fill(static_cast<int32_t>(ex - 1), static_cast<int32_t>(headY), static_cast<int32_t>(ex) + 1,
+                   static_cast<int32_t>(headY) + 1, kInk);
+    }
+    c.Ellipse(headX, headY + head * 0.75, head * 0.7, head * 0.45, 0xE8E0D0);
+    c.Outline(kInk);
+    if (!awake) c.Text(static_cast<int32_t>(headX + head), static_cast<int32_t>(std::max(0.0, headY - head * 3.2)), "z", 0xE8F0FF,
+                       PixelFont::Small);
+}
+
+// A phantom: a pale ghost with a hood-like head, two dark eye holes and a
+// tail that waves with the frames; pale, so that the game's grey tint
+// still shows it against the dark stages.
+void Phantom(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H(), cx = w / 2, r = std::min(w, h) * 0.3;
+    const double wave = std::sin(j.phase()) * w * 0.08;
+    const uint32_t body = 0xF2F0FF, shade = 0xC8C4E8;
+    c.Polygon({{cx - r, h * 0.42}, {cx + r, h * 0.42}, {cx + r * 0.6 + wave, h * 0.8}, {cx + wave * 2, h - 1},
+               {cx - r * 0.6 + wave, h * 0.8}},
+              shade);
+    c.Disc(cx, h * 0.4, r, body);
+    c.Ellipse(cx - r * 0.38, h * 0.38, r * 0.2, r * 0.3, 0x2A2050);
+    c.Ellipse(cx + r * 0.38, h * 0.38, r * 0.2, r * 0.3, 0x2A2050);
+    c.Put(static_cast<int32_t>(cx - r * 0.38), static_cast<int32_t>(h * 0.36), 0xFF5060);
+    c.Put(static_cast<int32_t>(cx + r * 0.38), static_cast<int32_t>(h * 0.36), 0xFF5060);
+    c.Outline(0x6A6098);
+}
+
+// A comparison mark, 0 higher, 1 equal, 2 lower: a small arrow up, a bar
+// or an arrow down over the figure it belongs to, white for the game to
+// tint.
+void Compare(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H();
+    if (j.frame % 3 == 0) c.Polygon({{0, h}, {w / 2, 0}, {w, h}}, 0xFFFFFF);
+    if (j.frame % 3 == 1) c.Fill(1, c.H() / 2 - 1, c.W() - 1, c.H() / 2 + 1, 0xFFFFFF);
+    if (j.frame % 3 == 2) c.Polygon({{0, 0}, {w, 0}, {w / 2, h}}, 0xFFFFFF);
 }
 
 using Painter = void (*)(Job&);
@@ -1093,6 +1193,7 @@ const std::map<std::string, Painter>& Painters() {
         {"die", Die},         {"hud", Hud},            {"gauge", Gauge},       {"arm", Arm},
         {"blade", Blade},     {"bowpiece", BowPiece},  {"person", Person},     {"savepoint", SavePoint},
         {"target", Target},   {"shadow", Shadow},      {"buttons", Buttons},   {"ornament", Ornament},
+        {"keeper", Keeper},   {"phantom", Phantom},    {"compare", Compare},
     };
     return table;
 }

@@ -602,7 +602,7 @@ TEST_F(Messages, TheTutorialPanelFadesAndDrawsGlyphsForTokens) {
     const std::vector<std::string> calls = G().TakeCalls("draw_");
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls[0].rfind("draw_sprite_ext(469,0,0,", 0), 0u) << calls[0];
-    // "Choose a topic with [Confirm]." : 20 letters, the glyph of "z", the stop.
+    // "Choose an item with [Confirm]." : 20 letters, the glyph of "z", the stop.
     ASSERT_EQ(calls.size(), 23u);
     EXPECT_EQ(calls[1].rfind("draw_text_transformed(", 0), 0u);
     EXPECT_NE(calls[1].find("\"C\""), std::string::npos) << calls[1];
@@ -715,7 +715,7 @@ TEST_F(Messages, AnOpenMessageWindowLooksAsRecorded) {
     const std::vector<uint8_t> bytes = imagetest::EncodePNG(png);
     filestest::WriteAll(::testing::TempDir() + "message-window-frame.png",
                         std::string(bytes.begin(), bytes.end()));
-    EXPECT_EQ(hash, 13874837213133423513ull)
+    EXPECT_EQ(hash, 10476518573075282562ull)
         << "the frame is in " << ::testing::TempDir() << "message-window-frame.png";
 }
 
