@@ -1278,7 +1278,9 @@ void Tree(Canvas& c, double x, double ground, double size, uint32_t leaf) {
 // scenes keep low, under the staff roll's lines.
 void Ending(Job& j) {
     Canvas& c = j.c;
-    const int32_t w = c.W(), ground = 320;
+    // The ground lies 20 pixels over the pan's lower edge, and what stands
+    // on it stays under the roll's lowest line (y 240 of the view).
+    const int32_t w = c.W(), ground = 340;
     const int32_t f = j.frame;
     if (f >= 9) {
         // Dawn rises over the last picture: clear at its left end, full at
@@ -1307,14 +1309,14 @@ void Ending(Job& j) {
             break;
         case 1: // the heroine on the shore, her spirit at her shoulder
             PersonAt(c, 170, ground + 2, 2, kHeroineClothes);
-            SpiritAt(c, 214, ground - 104, 7, false);
+            SpiritAt(c, 214, ground - 86, 7, false);
             for (int32_t k = 0; k < 6; ++k) c.Disc(60 + k * 43, ground - 40 - 30 * std::sin(k * 2.1), 1.5, 0xE8FF90, 200);
             break;
         case 2: // the spirit's two forms over a meadow of flowers
-            SpiritAt(c, 110, ground - 70, 11, false);
-            SpiritAt(c, 210, ground - 92, 11, true);
-            Symbol(c, "wind", 110, ground - 70, 7);
-            Symbol(c, "fire", 210, ground - 92, 7);
+            SpiritAt(c, 110, ground - 58, 11, false);
+            SpiritAt(c, 210, ground - 72, 11, true);
+            Symbol(c, "wind", 110, ground - 58, 7);
+            Symbol(c, "fire", 210, ground - 72, 7);
             for (int32_t k = 0; k < 24; ++k) {
                 const double x = 12 + k * 13;
                 c.Line(x, ground + 2, x, ground - 8, 1, 0x4A8A44);
@@ -1322,11 +1324,11 @@ void Ending(Job& j) {
             }
             break;
         case 3: // the mentor with his staff beside a standing stone
-            c.Polygon({{196, ground + 2}, {204, ground - 96}, {236, ground - 104}, {246, ground + 2}}, 0x6A6E7E);
-            Symbol(c, "eye", 222, ground - 60, 9);
+            c.Polygon({{196, ground + 2}, {204, ground - 88}, {236, ground - 94}, {246, ground + 2}}, 0x6A6E7E);
+            Symbol(c, "eye", 222, ground - 56, 9);
             PersonAt(c, 130, ground + 2, 2, kMentorClothes);
-            c.Line(160, ground, 168, ground - 106, 3, 0x8A5A2A);
-            c.Disc(168, ground - 108, 5, 0x9AE8FF);
+            c.Line(160, ground, 167, ground - 92, 3, 0x8A5A2A);
+            c.Disc(167, ground - 94, 4, 0x9AE8FF);
             break;
         case 4: { // the dice table's host at his table, the shop keeper at his stall
             PersonAt(c, 70, ground + 2, 2, kHostClothes);
@@ -1355,31 +1357,31 @@ void Ending(Job& j) {
             break;
         }
         case 5: // the last stage: the great sword set in the rock
-            c.Polygon({{40, ground + 2}, {110, ground - 34}, {200, ground - 40}, {280, ground + 2}}, 0x5A5E6A);
-            c.Polygon({{110, ground - 34}, {150, ground - 46}, {200, ground - 40}}, 0x6E7280);
-            c.Polygon({{150, ground - 42}, {158, ground - 42}, {158, ground - 110}, {154, ground - 118}, {150, ground - 110}}, 0xDCE6F4);
-            c.Fill(153, ground - 110, 155, ground - 46, 0x9AA8C0);
-            c.Fill(138, ground - 114, 170, ground - 109, 0xF2C040);
-            c.Fill(151, ground - 134, 157, ground - 114, 0x6A3A20);
-            c.Disc(154, ground - 136, 4, 0xF2C040);
-            c.Disc(154, ground - 116, 24, 0xB8D8FF, 30);
+            c.Polygon({{40, ground + 2}, {110, ground - 24}, {200, ground - 28}, {280, ground + 2}}, 0x5A5E6A);
+            c.Polygon({{110, ground - 24}, {150, ground - 34}, {200, ground - 28}}, 0x6E7280);
+            c.Polygon({{150, ground - 30}, {158, ground - 30}, {158, ground - 78}, {154, ground - 84}, {150, ground - 78}}, 0xDCE6F4);
+            c.Fill(153, ground - 78, 155, ground - 34, 0x9AA8C0);
+            c.Fill(140, ground - 82, 168, ground - 77, 0xF2C040);
+            c.Fill(151, ground - 94, 157, ground - 82, 0x6A3A20);
+            c.Disc(154, ground - 96, 3, 0xF2C040);
+            c.Disc(154, ground - 84, 12, 0xB8D8FF, 30);
             break;
         case 6: // the second stage's archery target on its stand, arrows in it
-            c.Fill(104, ground - 40, 108, ground, 0x6A4A28);
-            c.Fill(148, ground - 40, 152, ground, 0x6A4A28);
+            c.Fill(106, ground - 34, 110, ground, 0x6A4A28);
+            c.Fill(146, ground - 34, 150, ground, 0x6A4A28);
             for (int32_t k = 0; k < 5; ++k) {
                 static const uint32_t kRings[] = {0xE03030, 0xF8F8F0, 0xE03030, 0xF8F8F0, 0xF2C040};
-                c.Disc(128, ground - 66, 30 * (1 - k * 0.2), kRings[k]);
+                c.Disc(128, ground - 56, 26 * (1 - k * 0.2), kRings[k]);
             }
             for (int32_t k = 0; k < 2; ++k) {
-                const double ax = 124 + k * 10, ay = ground - 70 + k * 7;
+                const double ax = 124 + k * 10, ay = ground - 60 + k * 6;
                 c.Line(ax, ay, ax + 28, ay - 8, 2, 0xC8A070);
                 c.Polygon({{ax + 28, ay - 12}, {ax + 35, ay - 8}, {ax + 28, ay - 4}}, 0xF0F0F0);
             }
-            c.Fill(228, ground - 100, 236, ground, 0x6A4A28);
-            c.Fill(268, ground - 100, 276, ground, 0x6A4A28);
-            c.Fill(220, ground - 110, 284, ground - 96, 0x8A5A30);
-            c.Polygon({{214, ground - 110}, {252, ground - 132}, {290, ground - 110}}, 0xA84A30);
+            c.Fill(228, ground - 70, 236, ground, 0x6A4A28);
+            c.Fill(268, ground - 70, 276, ground, 0x6A4A28);
+            c.Fill(220, ground - 80, 284, ground - 66, 0x8A5A30);
+            c.Polygon({{214, ground - 80}, {252, ground - 96}, {290, ground - 80}}, 0xA84A30);
             break;
         case 7: { // the first stage after: the dragon lies felled over the lava
             for (int32_t k = 0; k < 3; ++k) c.Ellipse(60 + k * 100, ground + 2, 40, 7, 0xFF7A20, 200);
@@ -1394,29 +1396,29 @@ void Ending(Job& j) {
             break;
         }
         case 8: // the first stage: the water serpent's pool in the wood
-            Tree(c, 40, ground + 2, 110, 0x2E5A36);
-            Tree(c, 290, ground + 2, 120, 0x345E3A);
+            Tree(c, 40, ground + 2, 100, 0x2E5A36);
+            Tree(c, 290, ground + 2, 100, 0x345E3A);
             c.Ellipse(160, ground + 2, 90, 12, 0x2A6A9A);
             for (int32_t k = 0; k < 10; ++k) {
                 const double a = kPi * (0.05 + k * 0.09);
-                c.Disc(160 - std::cos(a) * 60, ground - std::sin(a) * 90, 14 - k * 0.6, 0x2AA0A0);
+                c.Disc(160 - std::cos(a) * 60, ground - std::sin(a) * 80, 14 - k * 0.6, 0x2AA0A0);
             }
             c.Disc(160 + 60 * std::cos(kPi * 0.05), ground - 10, 12, 0x2AA0A0);
-            c.Disc(104, ground - 60, 4, 0xFFF4A0);
+            c.Disc(104, ground - 54, 4, 0xFFF4A0);
             break;
         case 9: // the way home: the heroine and her spirit walk on at dawn
             c.Polygon({{0, ground + 6}, {320, ground + 2}, {320, ground + 12}, {0, ground + 16}}, 0x7A6A4A);
             PersonAt(c, 150, ground + 4, 2, kHeroineClothes, 2);
-            SpiritAt(c, 196, ground - 100, 7, false);
+            SpiritAt(c, 196, ground - 86, 7, false);
             c.Fill(40, ground - 60, 44, ground + 4, 0x6A4A28);
             c.Polygon({{26, ground - 62}, {70, ground - 62}, {78, ground - 54}, {70, ground - 46}, {26, ground - 46}}, 0x9A6A3A);
             break;
         default: // a house on the hill, its window lit, in the sunrise
             c.Ellipse(120, ground + 6, 120, 30, 0x2E5A34);
-            c.Fill(70, ground - 70, 150, ground - 20, 0xC8B088);
-            c.Polygon({{60, ground - 70}, {110, ground - 110}, {160, ground - 70}}, 0x8A3A2A);
-            c.Fill(96, ground - 56, 112, ground - 40, 0xFFD870);
-            c.Fill(124, ground - 50, 138, ground - 20, 0x5A3A20);
+            c.Fill(74, ground - 62, 146, ground - 20, 0xC8B088);
+            c.Polygon({{64, ground - 62}, {110, ground - 94}, {156, ground - 62}}, 0x8A3A2A);
+            c.Fill(96, ground - 52, 112, ground - 38, 0xFFD870);
+            c.Fill(124, ground - 46, 138, ground - 20, 0x5A3A20);
             break;
     }
 }

@@ -265,7 +265,7 @@ TEST_F(ScreenScenes, TheEndingShowsAPictureOfItsOwnAtEachStationUnderTheRollsLin
     CInstance* ending = One("ending_system");
     ASSERT_NE(ending, nullptr);
     const auto luminance = [](const uint8_t* p) { return (0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) / 255; };
-    std::vector<std::vector<uint8_t>> lower; // each station's lower half
+    std::vector<std::vector<uint8_t>> lower; // each station's lower half, the first ten
     const auto station = [&](const std::string& name) {
         const GameHarness::Capture c = G().CaptureFrame();
         ASSERT_EQ(c.width, 640);
@@ -276,25 +276,35 @@ TEST_F(ScreenScenes, TheEndingShowsAPictureOfItsOwnAtEachStationUnderTheRollsLin
             for (int32_t x = 0; x < 640; ++x) {
                 const uint8_t* p = &c.rgba[(static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 4];
                 black += p[0] + p[1] + p[2] < 12;
-                // The roll's lines stand about x 448, y 116 to 292.
-                if (x >= 330 && x < 570 && y >= 116 && y < 292) ++band, bright += luminance(p) > 0.6;
+                // The roll's lines, four at the most, stand about x 448
+                // from y 132 to 237: the night sky there, the stars
+                // aside, and nothing of the pictures.
+                if (x >= 340 && x < 560 && y >= 128 && y < 240) ++band, bright += luminance(p) > 0.45;
             }
         EXPECT_LT(black, 640u * 360u / 20) << name << ": the view is black";
-        EXPECT_LT(bright, band / 10) << name << ": the roll's band lies on a bright picture";
-        lower.emplace_back(c.rgba.begin() + 640 * 180 * 4, c.rgba.end());
+        EXPECT_LT(bright, band / 200) << name << ": a picture stands in the roll's band";
+        if (lower.size() < 10) lower.emplace_back(c.rgba.begin() + 640 * 180 * 4, c.rgba.end());
     };
     G().Frames(60);
     station("ending_before_the_roll");
     // Each station as its pause begins: the pan's count and offset set as
     // the pause before it leaves them.
-    for (int32_t k = 0; k <= 8; ++k) {
+    const auto at = [&](int32_t k, double panned) {
         SetOf(ending, "count", 200);
         SetOf(ending, "text_on", 1);
         SetOf(ending, "x_count", k);
         SetOf(ending, "x_interval", 100);
-        SetOf(ending, "set_x", 0);
+        SetOf(ending, "set_x", panned);
         G().Frames(2);
+    };
+    for (int32_t k = 0; k <= 8; ++k) {
+        at(k, 0);
         station("ending_station_" + std::to_string(k));
+    }
+    // And at the end of each pan, the next picture under the roll's lines.
+    for (int32_t k = 1; k <= 7; ++k) {
+        at(k, 127);
+        station("ending_pan_end_" + std::to_string(k));
     }
     for (size_t a = 0; a < lower.size(); ++a)
         for (size_t b = a + 1; b < lower.size(); ++b) {
