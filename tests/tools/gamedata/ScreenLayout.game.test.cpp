@@ -50,22 +50,13 @@ protected:
     }
     // The texts and sprites of the next frame, where the window shows them.
     std::vector<Piece> DrawOneFrame() {
-        G().calls.clear();
-        EXPECT_TRUE(G().Frame());
-        std::vector<Piece> pieces = screentest::PiecesOf(G());
-        G().calls.clear();
+        std::vector<Piece> pieces;
+        EXPECT_TRUE(screentest::NextFrame(G(), pieces));
         return pieces;
     }
 
     // The frame as the player saw it, kept when asked for.
-    void KeepShot(const std::string& name) {
-        const char* folder = std::getenv("KK_SCREEN_SHOTS");
-        if (folder == nullptr || *folder == 0) return;
-        const GameHarness::Capture c = G().CaptureFrame();
-        const std::vector<uint8_t> png = kkgame::EncodePng(c.rgba, c.width, c.height);
-        std::ofstream(std::string(folder) + "/" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
+    void KeepShot(const std::string& name) { screentest::KeepShot(G(), name); }
 
     void ExpectClear(const std::string& screen, const std::vector<Piece>& pieces,
                      const std::set<int32_t>& backdrops = {}) {

@@ -11,8 +11,6 @@
 // KK_SCREEN_SHOTS=<folder> keeps each checked frame there as a PNG.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,7 +20,6 @@
 #include "game/frontend/StageRoadSegments.h"
 #include "support/ScreenPieces.h"
 #include "tools/gamedata/ArtLooks.h"
-#include "tools/gamedata/PlaceholderArt.h"
 
 // A namespace of its own: the test programs are built in batches of files,
 // and the other screen test names its constants alike.
@@ -102,20 +99,13 @@ protected:
     }
     // The texts and sprites of the next frame, where the window shows them.
     std::vector<Piece> DrawOneFrame() {
-        G().calls.clear();
-        EXPECT_TRUE(G().Frame());
-        std::vector<Piece> pieces = screentest::PiecesOf(G());
-        G().calls.clear();
+        std::vector<Piece> pieces;
+        EXPECT_TRUE(screentest::NextFrame(G(), pieces));
         return pieces;
     }
     // The frame as the player saw it, kept when asked for.
     void KeepShot(const std::string& name) {
-        const char* folder = std::getenv("KK_SCREEN_SHOTS");
-        if (!pixels || folder == nullptr || *folder == 0) return;
-        const GameHarness::Capture c = G().CaptureFrame();
-        const std::vector<uint8_t> png = kkgame::EncodePng(c.rgba, c.width, c.height);
-        std::ofstream(std::string(folder) + "/" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        if (pixels) screentest::KeepShot(G(), name);
     }
     // No overlap within a layer, and no stand-in text anywhere.
     void ExpectClear(const std::string& screen, const std::vector<Piece>& pieces,
