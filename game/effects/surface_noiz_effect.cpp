@@ -22,6 +22,8 @@ namespace game::effects::surface_noiz_effect {
 constexpr double kWhite = 16777215;
 constexpr int32_t kQuadrantSprite = 441, kLineSprite = 442, kGlowSprite = 443;
 
+game::Builtin fn_surface_get_target("surface_get_target");
+
 bool ModeIs(Ev& e, double mode) {
     return Equal(e[noiz_mode], mode);
 }
@@ -119,9 +121,13 @@ void ModeZero(Ev& e) {
         for (const double gy : {y - 360 + 0.9 * j, y + 0.9 * j})
             SurfaceAt(e, capture_s2, gx, gy, noiseColour, 0.3);
     Quadrants(e, x, y, QuadrantAlpha(e));
-    const double fade = cos360(e, bure);
-    SurfaceAt(e, capture_s, x, y - 360 + j, kWhite, fade);
-    SurfaceAt(e, capture_s, x, y + j, kWhite, fade);
+    // In the Draw that captures, the view is still being drawn into the
+    // frozen picture: it is not drawn into itself, which no device can do.
+    if (!Equal(e.call(fn_surface_get_target), e[capture_s])) {
+        const double fade = cos360(e, bure);
+        SurfaceAt(e, capture_s, x, y - 360 + j, kWhite, fade);
+        SurfaceAt(e, capture_s, x, y + j, kWhite, fade);
+    }
     const double ly = y + 120 + 2 * e[line_count];
     e.call(fn_draw_sprite, kLineSprite, 0, x, ly);
     e.call(fn_draw_sprite, kLineSprite, 0, x + 320, ly);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -13,6 +15,7 @@
 #include "engine/ScriptObjects/CInstance.h"
 #include "engine/Sprite/Sprite_Class.h"
 #include "engine/Sprite/Sprite_Manager.h"
+#include "tools/gamedata/PlaceholderArt.h"
 
 namespace screentest {
 
@@ -265,6 +268,23 @@ std::string Overlaps(const std::vector<Piece>& pieces, const std::set<int32_t>& 
         }
     }
     return found.str();
+}
+
+bool NextFrame(GameHarness& game, std::vector<Piece>& pieces) {
+    game.calls.clear();
+    const bool ran = game.Frame();
+    pieces = PiecesOf(game);
+    game.calls.clear();
+    return ran;
+}
+
+void KeepShot(GameHarness& game, const std::string& name) {
+    const char* folder = std::getenv("KK_SCREEN_SHOTS");
+    if (folder == nullptr || *folder == 0) return;
+    const GameHarness::Capture c = game.CaptureFrame();
+    const std::vector<uint8_t> png = kkgame::EncodePng(c.rgba, c.width, c.height);
+    std::ofstream(std::string(folder) + "/" + name + ".png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 } // namespace screentest

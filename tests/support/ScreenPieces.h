@@ -58,4 +58,12 @@ std::vector<Piece> PiecesOf(GameHarness& game);
 // sprites that may lie under texts of their own layer.
 std::string Overlaps(const std::vector<Piece>& pieces, const std::set<int32_t>& backdrops = {});
 
+// Runs the next frame (false when it fails) and gives what it drew, where
+// the window shows it; the logged calls are cleared before and after.
+bool NextFrame(GameHarness& game, std::vector<Piece>& pieces);
+
+// With KK_SCREEN_SHOTS=<folder>, keeps the last frame there as <name>.png
+// (the game must draw pixels); without it, nothing.
+void KeepShot(GameHarness& game, const std::string& name);
+
 } // namespace screentest

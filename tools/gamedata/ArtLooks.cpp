@@ -747,7 +747,9 @@ void NineSlice(Job& j) {
     // Dark glass, as the message texts are white; each frame its own tint.
     static const uint32_t kFill[] = {0x1C2440, 0x24203C, 0x1C3034, 0x302028};
     const uint32_t fill = kFill[Hash(std::to_string(j.s.index)) % 4], rim = 0xE8E0C8;
-    const int32_t inset = std::max(0, edge / 2 - 2);
+    // The rim a pixel in from the edge: the message balloons keep their
+    // text 6 pixels inside the box, and a rim set deeper touches it.
+    const int32_t inset = edge >= 4 ? 1 : 0;
     c.RoundFill(inset, inset, w - inset, h - inset, std::max(1, edge / 3), rim);
     c.RoundFill(inset + 2, inset + 2, w - inset - 2, h - inset - 2, std::max(1, edge / 3), fill);
     // A second frame (another sub-image) is lit a little.
@@ -944,12 +946,20 @@ void Logo(Job& j) {
     Canvas& c = j.c;
     const int32_t w = c.W(), h = c.H();
     const std::string name = j.label().empty() ? "TARNWICK" : j.label();
+    // The letters a glyph pixel and its shadow apart: the pixel font's wide
+    // letters fill their whole cell, and set edge to edge they run into
+    // each other (and the shadow fills any gap left).
+    const int32_t letters = static_cast<int32_t>(name.size()), cell = CellWidth(PixelFont::Plain) + 2;
+    const auto width = [&](int32_t s) { return (cell * letters - 2) * s; };
     int32_t scale = 1;
-    while (TextWidth(PixelFont::Plain, name, scale + 1) <= w - 8 && 7 * (scale + 1) <= h - 6)
+    while (width(scale + 1) <= w - 8 && 7 * (scale + 1) <= h - 6)
         ++scale;
-    const int32_t x = (w - TextWidth(PixelFont::Plain, name, scale)) / 2, y = (h - 7 * scale) / 2;
-    c.Text(x + scale, y + scale, name, 0x3A1C08, PixelFont::Plain, scale);
-    c.Text(x, y, name, 0xF2C040, PixelFont::Plain, scale);
+    const int32_t x = (w - width(scale)) / 2, y = (h - 7 * scale) / 2;
+    for (int32_t k = 0; k < letters; ++k) {
+        const std::string letter = name.substr(static_cast<size_t>(k), 1);
+        c.Text(x + k * cell * scale + scale, y + scale, letter, 0x3A1C08, PixelFont::Plain, scale);
+        c.Text(x + k * cell * scale, y, letter, 0xF2C040, PixelFont::Plain, scale);
+    }
     const double glint = j.t() * (w + h) - h;
     for (int32_t yy = 0; yy < h; ++yy)
         for (int32_t xx = std::max(0, static_cast<int32_t>(glint + yy * 0.5));
@@ -1355,7 +1365,10 @@ void Hud(Job& j) {
         c.Box(x0 - ox, y0 - oy, x1 - ox, y1 - oy, rgb, 1, alpha);
     };
     const uint32_t rim = 0xE8EEFF, dim = 0x9DB4E8, ink = 0x1A2340;
-    box(8, 12, 380, 74, dim, 110);
+    // The frame ends left of the boss's bar, which starts at x 352 at its
+    // longest, and of the shop's gold and price panel, and below the skill
+    // selector's caption.
+    box(8, 12, 8 + c.W(), 12 + c.H(), dim, 110);
     // The troughs of the health and magic bars.
     box(85, 31, 187, 39, ink, 255);
     box(84, 30, 188, 40, rim, 200);
@@ -1372,7 +1385,7 @@ void Hud(Job& j) {
     // The element's ring between the two dice gauges.
     c.Ring(320 - ox, 34 - oy, 11.5, 1.2, dim, 220);
     // With the fire spirit's item held, a flame beside the ring.
-    if (j.frame == 3) Symbol(c, "fire", 350 - ox, 27 - oy, 4);
+    if (j.frame == 3) Symbol(c, "fire", 339 - ox, 27 - oy, 4);
 }
 
 // A dice gauge: a rounded trough filling from the bottom over the frames
@@ -1384,6 +1397,459 @@ void Gauge(Job& j) {
     const int32_t fill = static_cast<int32_t>(std::lround((h - 4) * j.t()));
     c.RoundFill(3, h - 2 - fill, w - 3, h - 2, 2, 0xFFFFFF);
     c.Box(1, 1, w - 1, h - 1, 0xE8EEFF, 1, 200);
+}
+
+// --- the story's characters and scenes ---------------------------------------------------
+
+// A figure painted on a clear canvas of its own and laid on the picture at
+// (x0, y0), each of its pixels `scale` x `scale` (the story's pictures show
+// the game's people larger, in the same pixels).
+template <typename Paint> void Stamp(Canvas& dst, int32_t x0, int32_t y0, int32_t w, int32_t h, int32_t scale, Paint paint) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    Canvas part(px.data(), w * 4, w, h);
+    paint(part);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+            if (p[3] == 0) continue;
+            const uint32_t rgb = static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+            for (int32_t dy = 0; dy < scale; ++dy)
+                for (int32_t dx = 0; dx < scale; ++dx)
+                    dst.Put(x0 + x * scale + dx, y0 + y * scale + dy, rgb, p[3]);
+        }
+}
+
+// A person of the story, 48 pixels tall before the scale, feet at
+// (x, feet), facing right.
+void PersonAt(Canvas& c, double x, double feet, int32_t scale, const Clothes& clothes, int32_t pose = 0) {
+    static const LetterCells none;
+    SpriteAsset still;
+    still.frames = 8;
+    Stamp(c, static_cast<int32_t>(x) - 20 * scale, static_cast<int32_t>(feet) - 52 * scale, 40, 52, scale,
+          [&](Canvas& part) {
+              Job j{still, pose, part, none};
+              Figure(j, clothes);
+          });
+}
+
+constexpr Clothes kHeroineClothes = {0x8A3A2A, 0xF4CDA5, 0x2F6FE0, 0xF2F2FF, 0x3A2A55};
+constexpr Clothes kMentorClothes = {0xC8C8D0, 0xE8C09A, 0x6A3A8A, 0xE8D890, 0x302030};
+constexpr Clothes kHostClothes = {0x302018, 0xE8C09A, 0xB03030, 0xF2C040, 0x202020};
+constexpr Clothes kKeeperClothes = {0x5A3A20, 0xE8C09A, 0x2E7A4A, 0xE8D8A0, 0x3A2A18};
+
+// The companion spirit at (x, y), r its orb's radius, in the colour of its
+// element: wind blue, fire orange.
+void SpiritAt(Canvas& c, double x, double y, double r, bool fire) {
+    const uint32_t glow = fire ? 0xFFB060 : 0xB8F4FF, orb = fire ? 0xFF8030 : 0x7FE8FF;
+    c.Disc(x, y, r * 2.4, glow, 50);
+    c.Disc(x, y, r * 1.6, glow, 80);
+    c.Ellipse(x - r * 1.2, y - r * 0.6, r, r * 1.2, 0xE8FCFF, 190);
+    c.Ellipse(x + r * 1.2, y - r * 0.6, r, r * 1.2, 0xE8FCFF, 190);
+    c.Disc(x, y, r, orb);
+    c.Disc(x - r * 0.3, y - r * 0.3, r * 0.4, 0xFFFFFF);
+}
+
+// The shop keeper: a merchant in a green coat and a wide hat. Asleep he
+// sits hunched, eyes shut, a "z" over him; waking (the frames of
+// "waking") he straightens up and opens his eyes; on guard he holds an arm
+// up to catch an arrow ("guard"), then lowers it ("recover").
+void Keeper(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H(), cx = w / 2, feet = h - 1;
+    const std::string& mode = j.label();
+    double up = 1, arm = 0;
+    if (mode == "asleep") up = 0;
+    if (mode == "waking") up = j.t();
+    if (mode == "guard") arm = 1;
+    if (mode == "recover") arm = 1 - j.t();
+    const double tall = h * (0.78 + 0.2 * up), top = feet - tall, head = tall * 0.13;
+    const double headX = cx + (1 - up) * w * 0.12, headY = top + head + (1 - up) * head * 0.8;
+    // Boots, the long coat, its belt.
+    c.Fill(static_cast<int32_t>(cx - w * 0.2), static_cast<int32_t>(feet - 3), static_cast<int32_t>(cx - w * 0.04),
+           static_cast<int32_t>(feet + 1), kKeeperClothes.boots);
+    c.Fill(static_cast<int32_t>(cx + w * 0.04), static_cast<int32_t>(feet - 3), static_cast<int32_t>(cx + w * 0.2),
+           static_cast<int32_t>(feet + 1), kKeeperClothes.boots);
+    c.Polygon({{headX - w * 0.16, headY + head}, {headX + w * 0.16, headY + head}, {cx + w * 0.3, feet - 3}, {cx - w * 0.3, feet - 3}},
+              kKeeperClothes.tunic);
+    c.Line(cx - w * 0.24, feet - tall * 0.42, cx + w * 0.24, feet - tall * 0.42, 2, 0x6A4A20);
+    c.Fill(static_cast<int32_t>(cx - 2), static_cast<int32_t>(feet - tall * 0.45), static_cast<int32_t>(cx + 2),
+           static_cast<int32_t>(feet - tall * 0.4), 0xF2C040);
+    // The arm: down along the coat, or up to catch.
+    const double shoulderX = headX + w * 0.12, shoulderY = headY + head * 1.6;
+    c.Line(shoulderX, shoulderY, shoulderX + w * 0.2 * (0.3 + 0.7 * arm), shoulderY + (1 - arm) * tall * 0.3 - arm * tall * 0.35,
+           std::max(2.0, w * 0.1), kKeeperClothes.skin);
+    // The head under a wide hat with a band.
+    c.Disc(headX, headY, head, kKeeperClothes.skin);
+    c.Ellipse(headX, headY - head * 0.7, head * 2.1, head * 0.45, 0x5A3A20);
+    c.Fill(static_cast<int32_t>(headX - head * 0.9), static_cast<int32_t>(headY - head * 1.7),
+           static_cast<int32_t>(headX + head * 0.9), static_cast<int32_t>(headY - head * 0.7), 0x6A4A28);
+    c.Fill(static_cast<int32_t>(headX - head * 0.9), static_cast<int32_t>(headY - head * 1.0),
+           static_cast<int32_t>(headX + head * 0.9), static_cast<int32_t>(headY - head * 0.7), 0xC83A2A);
+    // Eyes: shut lines while he sleeps, open dots once awake; a beard.
+    const bool awake = up > 0.5;
+    for (int32_t side = -1; side <= 1; side += 2) {
+        const double ex = headX + side * head * 0.4;
+        if (awake)
+            c.Fill(static_cast<int32_t>(ex), static_cast<int32_t>(headY - 1), static_cast<int32_t>(ex) + 1,
+                   static_cast<int32_t>(headY + 1), kInk);
+        else
+            c.Fill(static_cast<int32_t>(ex - 1), static_cast<int32_t>(headY), static_cast<int32_t>(ex) + 1,
+                   static_cast<int32_t>(headY) + 1, kInk);
+    }
+    c.Ellipse(headX, headY + head * 0.75, head * 0.7, head * 0.45, 0xE8E0D0);
+    c.Outline(kInk);
+    if (!awake) c.Text(static_cast<int32_t>(headX + head), static_cast<int32_t>(std::max(0.0, headY - head * 3.2)), "z", 0xE8F0FF,
+                       PixelFont::Small);
+}
+
+// A phantom: a pale ghost with a hood-like head, two dark eye holes and a
+// tail that waves with the frames; pale, so that the game's grey tint
+// still shows it against the dark stages.
+void Phantom(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H(), cx = w / 2, r = std::min(w, h) * 0.3;
+    const double wave = std::sin(j.phase()) * w * 0.08;
+    const uint32_t body = 0xF2F0FF, shade = 0xC8C4E8;
+    c.Polygon({{cx - r, h * 0.42}, {cx + r, h * 0.42}, {cx + r * 0.6 + wave, h * 0.8}, {cx + wave * 2, h - 1},
+               {cx - r * 0.6 + wave, h * 0.8}},
+              shade);
+    c.Disc(cx, h * 0.4, r, body);
+    c.Ellipse(cx - r * 0.38, h * 0.38, r * 0.2, r * 0.3, 0x2A2050);
+    c.Ellipse(cx + r * 0.38, h * 0.38, r * 0.2, r * 0.3, 0x2A2050);
+    c.Put(static_cast<int32_t>(cx - r * 0.38), static_cast<int32_t>(h * 0.36), 0xFF5060);
+    c.Put(static_cast<int32_t>(cx + r * 0.38), static_cast<int32_t>(h * 0.36), 0xFF5060);
+    c.Outline(0x6A6098);
+}
+
+// A comparison mark, 0 higher, 1 equal, 2 lower: a small arrow up, a bar
+// or an arrow down over the figure it belongs to, white for the game to
+// tint.
+void Compare(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H();
+    if (j.frame % 3 == 0) c.Polygon({{0, h}, {w / 2, 0}, {w, h}}, 0xFFFFFF);
+    if (j.frame % 3 == 1) c.Fill(1, c.H() / 2 - 1, c.W() - 1, c.H() / 2 + 1, 0xFFFFFF);
+    if (j.frame % 3 == 2) c.Polygon({{0, 0}, {w, 0}, {w / 2, h}}, 0xFFFFFF);
+}
+
+// The night over the ending: deep blue darkening upwards, stars and a
+// pale moon in the top right; the texts of the staff roll stand on it.
+void NightSky(Job& j) {
+    Canvas& c = j.c;
+    const int32_t w = c.W(), h = c.H();
+    c.Gradient(0, 0, w, h, 0x080C22, 0x1E2A52);
+    for (int32_t k = 0; k < 90; ++k) {
+        const uint32_t n = Hash("star" + std::to_string(k));
+        const int32_t x = static_cast<int32_t>(n % static_cast<uint32_t>(w)), y = static_cast<int32_t>((n >> 12) % static_cast<uint32_t>(h * 3 / 4));
+        c.Put(x, y, 0xFFFFFF, static_cast<uint8_t>(120 + n % 130));
+        if (n % 7 == 0) c.Put(x + 1, y, 0xC8D8FF, 90), c.Put(x, y + 1, 0xC8D8FF, 90);
+    }
+    c.Disc(w - 70, 54, 26, 0xF0F0D8, 40);
+    c.Disc(w - 70, 54, 18, 0xF4F2DC);
+    c.Disc(w - 64, 50, 15, 0x1A2448, 200);
+}
+
+// The ground of the ending's pictures: grass on dark earth along the
+// frame's row `top`, and a lake below it (seen only before the roll
+// starts, when the camera stands lower).
+void EndingGround(Canvas& c, int32_t top, int32_t frame) {
+    const int32_t w = c.W(), h = c.H();
+    for (int32_t x = 0; x < w; ++x) {
+        const int32_t bump = static_cast<int32_t>(3 * std::sin((x + frame * 320) * 0.031) + 2 * std::sin((x + frame * 320) * 0.11));
+        c.Fill(x, top + bump, x + 1, top + 40, 0x2A2218);
+        c.Fill(x, top + bump, x + 1, top + bump + 4, 0x3E7A3A);
+        if ((x + frame * 7) % 9 == 0) c.Fill(x, top + bump - 3, x + 1, top + bump, 0x4A8A44);
+    }
+    c.Gradient(0, top + 40, w, h, 0x142244, 0x0A1230);
+    for (int32_t k = 0; k < 30; ++k) {
+        const uint32_t n = Hash("ripple" + std::to_string(k + frame * 31));
+        const int32_t x = static_cast<int32_t>(n % static_cast<uint32_t>(w)), y = top + 48 + static_cast<int32_t>((n >> 10) % static_cast<uint32_t>(std::max(1, h - top - 56)));
+        c.Fill(x, y, x + 6 + static_cast<int32_t>(n % 14), y + 1, 0x3A5A90, 160);
+    }
+}
+
+void Tree(Canvas& c, double x, double ground, double size, uint32_t leaf) {
+    c.Fill(static_cast<int32_t>(x - size * 0.08), static_cast<int32_t>(ground - size * 0.5), static_cast<int32_t>(x + size * 0.08),
+           static_cast<int32_t>(ground), 0x3A2818);
+    c.Disc(x, ground - size * 0.62, size * 0.32, leaf);
+    c.Disc(x - size * 0.18, ground - size * 0.5, size * 0.22, Shade(leaf, 0.85));
+    c.Disc(x + size * 0.2, ground - size * 0.52, size * 0.22, Shade(leaf, 1.1));
+}
+
+// The ending's pictures, one frame a 320-pixel stretch of one long picture
+// laid side by side in the ending room: the lake shore; the heroine there
+// with her spirit; the spirit's two forms; her mentor; the dice table's
+// host and the shop keeper; then the four stages, the last first (the
+// great sword in the rock, the archery booth's target, the felled dragon
+// over the lava, the water serpent's pool); and the way home at sunrise.
+// The sky is left clear for the night behind (and, in the stages'
+// pictures, the stage's far ground, which scrolls at its own pace); the
+// scenes keep low, under the staff roll's lines.
+void Ending(Job& j) {
+    Canvas& c = j.c;
+    // The ground lies 20 pixels over the pan's lower edge, and what stands
+    // on it stays under the roll's lowest line (y 240 of the view).
+    const int32_t w = c.W(), ground = 340;
+    const int32_t f = j.frame;
+    if (f >= 9) {
+        // Dawn rises over the last picture: clear at its left end, full at
+        // the right.
+        for (int32_t x = 0; x < w; ++x) {
+            const double k = f == 9 ? x / static_cast<double>(w) : 1;
+            for (int32_t y = 0; y < ground + 8; ++y) {
+                const double t = y / static_cast<double>(ground);
+                c.Put(x, y, Mix(0x1C2250, 0xF09040, t * t), static_cast<uint8_t>(std::lround(235 * k)));
+            }
+        }
+        if (f == 10) {
+            c.Disc(200, ground - 4, 46, 0xFFD890, 70);
+            c.Disc(200, ground - 4, 32, 0xFFE8A8);
+        }
+    }
+    EndingGround(c, ground, f);
+    switch (f) {
+        case 0: // reeds and stones at the water's edge
+            for (int32_t k = 0; k < 14; ++k) {
+                const double x = 70 + k * 17 + 5 * std::sin(k * 1.7);
+                c.Line(x, ground + 2, x + 3 * std::sin(k), ground - 26 - 10 * std::sin(k * 2.3), 2, 0x4A7A40);
+            }
+            c.Ellipse(250, ground + 2, 22, 10, 0x5A5E6A);
+            c.Ellipse(280, ground + 4, 14, 7, 0x6A6E7A);
+            break;
+        case 1: // the heroine on the shore, her spirit at her shoulder
+            PersonAt(c, 170, ground + 2, 2, kHeroineClothes);
+            SpiritAt(c, 214, ground - 86, 7, false);
+            for (int32_t k = 0; k < 6; ++k) c.Disc(60 + k * 43, ground - 40 - 30 * std::sin(k * 2.1), 1.5, 0xE8FF90, 200);
+            break;
+        case 2: // the spirit's two forms over a meadow of flowers
+            SpiritAt(c, 110, ground - 58, 11, false);
+            SpiritAt(c, 210, ground - 72, 11, true);
+            Symbol(c, "wind", 110, ground - 58, 7);
+            Symbol(c, "fire", 210, ground - 72, 7);
+            for (int32_t k = 0; k < 24; ++k) {
+                const double x = 12 + k * 13;
+                c.Line(x, ground + 2, x, ground - 8, 1, 0x4A8A44);
+                c.Disc(x, ground - 9, 2, k % 3 == 0 ? 0xF0D060 : k % 3 == 1 ? 0xF08AB0 : 0xE8E8FF);
+            }
+            break;
+        case 3: // the mentor with his staff beside a standing stone
+            c.Polygon({{196, ground + 2}, {204, ground - 88}, {236, ground - 94}, {246, ground + 2}}, 0x6A6E7E);
+            Symbol(c, "eye", 222, ground - 56, 9);
+            PersonAt(c, 130, ground + 2, 2, kMentorClothes);
+            c.Line(160, ground, 167, ground - 92, 3, 0x8A5A2A);
+            c.Disc(167, ground - 94, 4, 0x9AE8FF);
+            break;
+        case 4: { // the dice table's host at his table, the shop keeper at his stall
+            PersonAt(c, 70, ground + 2, 2, kHostClothes);
+            c.Fill(104, ground - 40, 160, ground - 34, 0x7A4A28);
+            c.Fill(110, ground - 34, 114, ground, 0x5A3A20);
+            c.Fill(150, ground - 34, 154, ground, 0x5A3A20);
+            for (int32_t k = 0; k < 3; ++k) {
+                const int32_t x = 112 + k * 15;
+                c.RoundFill(x, ground - 51, x + 11, ground - 40, 2, 0xF4F4F0);
+                c.Disc(x + 5.5, ground - 45.5, 1.5, kInk);
+            }
+            c.Fill(204, ground - 70, 300, ground - 62, 0xC83A2A);
+            for (int32_t x = 204; x < 300; x += 16) c.Fill(x, ground - 70, x + 8, ground - 62, 0xF0E8D8);
+            c.Fill(206, ground - 62, 210, ground, 0x5A3A20);
+            c.Fill(294, ground - 62, 298, ground, 0x5A3A20);
+            c.Fill(210, ground - 24, 294, ground - 18, 0x7A4A28);
+            Stamp(c, 232, ground - 96, 40, 48, 2, [&](Canvas& part) {
+                SpriteAsset keeper;
+                keeper.labels = {"awake"};
+                static const LetterCells none;
+                Job k{keeper, 0, part, none};
+                Keeper(k);
+            });
+            Symbol(c, "potion", 226, ground - 30, 5);
+            Symbol(c, "gem", 280, ground - 30, 5);
+            break;
+        }
+        case 5: // the last stage: the great sword set in the rock
+            c.Polygon({{40, ground + 2}, {110, ground - 24}, {200, ground - 28}, {280, ground + 2}}, 0x5A5E6A);
+            c.Polygon({{110, ground - 24}, {150, ground - 34}, {200, ground - 28}}, 0x6E7280);
+            c.Polygon({{150, ground - 30}, {158, ground - 30}, {158, ground - 78}, {154, ground - 84}, {150, ground - 78}}, 0xDCE6F4);
+            c.Fill(153, ground - 78, 155, ground - 34, 0x9AA8C0);
+            c.Fill(140, ground - 82, 168, ground - 77, 0xF2C040);
+            c.Fill(151, ground - 94, 157, ground - 82, 0x6A3A20);
+            c.Disc(154, ground - 96, 3, 0xF2C040);
+            c.Disc(154, ground - 84, 12, 0xB8D8FF, 30);
+            break;
+        case 6: // the second stage's archery target on its stand, arrows in it
+            c.Fill(106, ground - 34, 110, ground, 0x6A4A28);
+            c.Fill(146, ground - 34, 150, ground, 0x6A4A28);
+            for (int32_t k = 0; k < 5; ++k) {
+                static const uint32_t kRings[] = {0xE03030, 0xF8F8F0, 0xE03030, 0xF8F8F0, 0xF2C040};
+                c.Disc(128, ground - 56, 26 * (1 - k * 0.2), kRings[k]);
+            }
+            for (int32_t k = 0; k < 2; ++k) {
+                const double ax = 124 + k * 10, ay = ground - 60 + k * 6;
+                c.Line(ax, ay, ax + 28, ay - 8, 2, 0xC8A070);
+                c.Polygon({{ax + 28, ay - 12}, {ax + 35, ay - 8}, {ax + 28, ay - 4}}, 0xF0F0F0);
+            }
+            c.Fill(228, ground - 70, 236, ground, 0x6A4A28);
+            c.Fill(268, ground - 70, 276, ground, 0x6A4A28);
+            c.Fill(220, ground - 80, 284, ground - 66, 0x8A5A30);
+            c.Polygon({{214, ground - 80}, {252, ground - 96}, {290, ground - 80}}, 0xA84A30);
+            break;
+        case 7: { // the first stage after: the dragon lies felled over the lava
+            for (int32_t k = 0; k < 3; ++k) c.Ellipse(60 + k * 100, ground + 2, 40, 7, 0xFF7A20, 200);
+            const uint32_t scale = 0x8A2A2A, belly = 0xD8A070;
+            c.Ellipse(160, ground - 22, 92, 24, scale);
+            c.Ellipse(160, ground - 14, 70, 10, belly);
+            c.Polygon({{120, ground - 40}, {170, ground - 96}, {200, ground - 44}}, 0x6A1E22);
+            c.Polygon({{70, ground - 24}, {20, ground - 10}, {12, ground + 2}, {70, ground - 6}}, scale);
+            c.Ellipse(262, ground - 18, 26, 16, scale);
+            c.Polygon({{276, ground - 30}, {300, ground - 44}, {286, ground - 26}}, 0xF0E6C8);
+            c.Fill(262, ground - 22, 270, ground - 20, kInk);
+            break;
+        }
+        case 8: // the first stage: the water serpent's pool in the wood
+            Tree(c, 40, ground + 2, 100, 0x2E5A36);
+            Tree(c, 290, ground + 2, 100, 0x345E3A);
+            c.Ellipse(160, ground + 2, 90, 12, 0x2A6A9A);
+            for (int32_t k = 0; k < 10; ++k) {
+                const double a = kPi * (0.05 + k * 0.09);
+                c.Disc(160 - std::cos(a) * 60, ground - std::sin(a) * 80, 14 - k * 0.6, 0x2AA0A0);
+            }
+            c.Disc(160 + 60 * std::cos(kPi * 0.05), ground - 10, 12, 0x2AA0A0);
+            c.Disc(104, ground - 54, 4, 0xFFF4A0);
+            break;
+        case 9: // the way home: the heroine and her spirit walk on at dawn
+            c.Polygon({{0, ground + 6}, {320, ground + 2}, {320, ground + 12}, {0, ground + 16}}, 0x7A6A4A);
+            PersonAt(c, 150, ground + 4, 2, kHeroineClothes, 2);
+            SpiritAt(c, 196, ground - 86, 7, false);
+            c.Fill(40, ground - 60, 44, ground + 4, 0x6A4A28);
+            c.Polygon({{26, ground - 62}, {70, ground - 62}, {78, ground - 54}, {70, ground - 46}, {26, ground - 46}}, 0x9A6A3A);
+            break;
+        default: // a house on the hill, its window lit, in the sunrise
+            c.Ellipse(120, ground + 6, 120, 30, 0x2E5A34);
+            c.Fill(74, ground - 62, 146, ground - 20, 0xC8B088);
+            c.Polygon({{64, ground - 62}, {110, ground - 94}, {156, ground - 62}}, 0x8A3A2A);
+            c.Fill(96, ground - 52, 112, ground - 38, 0xFFD870);
+            c.Fill(124, ground - 46, 138, ground - 20, 0x5A3A20);
+            break;
+    }
+}
+
+// The closing's pieces, over the first stage's boss arena. The sky that
+// turns red: a soft light, fading towards its foot (drawn upside down).
+void SkyGlow(Job& j) {
+    Canvas& c = j.c;
+    for (int32_t y = 0; y < c.H(); ++y)
+        c.Fill(0, y, c.W(), y + 1, 0xFFFFFF, static_cast<uint8_t>(110 + 145 * y / std::max(1, c.H() - 1)));
+}
+
+// The dark cloud band: puffs hanging from the frame's top edge.
+void CloudBand(Job& j) {
+    Canvas& c = j.c;
+    const int32_t w = c.W(), h = c.H();
+    c.Fill(0, 0, w, h / 3, 0xFFFFFF);
+    for (int32_t k = 0; k <= w / 20; ++k) {
+        const uint32_t n = Hash("cloud" + std::to_string(k));
+        c.Disc(k * 20 + static_cast<double>(n % 8), h / 3.0, 12 + static_cast<double>(n % 10), 0xFFFFFF);
+    }
+}
+
+// The thunderbolt: one segment a frame of a jagged bolt, a bright core in
+// a glow, each frame zigzagging another way.
+void Bolt(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H();
+    std::vector<std::pair<double, double>> p;
+    for (int32_t k = 0; k <= 5; ++k) {
+        const uint32_t n = Hash("bolt" + std::to_string(j.frame * 7 + k));
+        const double x = k == 0 || k == 5 ? w / 2 : w / 2 + (static_cast<double>(n % 100) / 100 - 0.5) * w * 0.6;
+        p.push_back({x, h * k / 5.0});
+    }
+    for (size_t k = 0; k + 1 < p.size(); ++k) {
+        c.Line(p[k].first, p[k].second, p[k + 1].first, p[k + 1].second, 7, 0xFFFFFF, 70);
+        c.Line(p[k].first, p[k].second, p[k + 1].first, p[k + 1].second, 3, 0xFFFFFF);
+    }
+}
+
+// The awakening's lights: a soft glow (frame 0), a ring of light (1), a
+// star of rays (2) and a warm glow (3, over the fading face).
+void Glow(Job& j) {
+    Canvas& c = j.c;
+    const double cx = j.W() / 2, cy = j.H() / 2, r = std::min(j.W(), j.H()) * 0.48;
+    switch (j.frame % 4) {
+        case 0:
+            for (int32_t k = 8; k >= 1; --k) c.Disc(cx, cy, r * k / 8, 0xFFFFFF, 30);
+            break;
+        case 1:
+            c.Ring(cx, cy, r * 0.75, r * 0.14, 0xFFFFFF, 200);
+            c.Ring(cx, cy, r * 0.75, r * 0.34, 0xFFFFFF, 60);
+            break;
+        case 2:
+            for (int32_t k = 0; k < 8; ++k) {
+                const double a = k * kPi / 4;
+                c.Line(cx, cy, cx + std::cos(a) * r, cy + std::sin(a) * r, k % 2 == 0 ? 5 : 3, 0xFFFFFF, 170);
+            }
+            c.Disc(cx, cy, r * 0.2, 0xFFFFFF);
+            break;
+        default:
+            for (int32_t k = 8; k >= 1; --k) c.Disc(cx, cy, r * k / 8, 0xFFE8B0, 28);
+            break;
+    }
+}
+
+// A circle of runes that turns and widens over the frames.
+void Runes(Job& j) {
+    Canvas& c = j.c;
+    const double cx = j.W() / 2, cy = j.H() / 2, r = std::min(j.W(), j.H()) * (0.25 + 0.22 * j.t());
+    const double turn = j.phase() / 2;
+    c.Ring(cx, cy, r, 2, 0xB8FFE0, 230);
+    c.Ring(cx, cy, r * 0.72, 1.5, 0xB8FFE0, 200);
+    for (int32_t k = 0; k < 12; ++k) {
+        const double a = turn + k * kPi / 6, x = cx + std::cos(a) * r * 0.86, y = cy + std::sin(a) * r * 0.86;
+        c.Line(x - 3, y - 3, x + 3, y + 3, 1.5, 0xE8FFF4);
+        if (k % 2 == 0) c.Line(x + 3, y - 3, x - 3, y + 3, 1.5, 0xE8FFF4);
+    }
+    for (int32_t k = 0; k < 3; ++k) {
+        const double a = -turn + k * 2 * kPi / 3;
+        c.Line(cx + std::cos(a) * r * 0.72, cy + std::sin(a) * r * 0.72, cx + std::cos(a + 2 * kPi / 3) * r * 0.72,
+               cy + std::sin(a + 2 * kPi / 3) * r * 0.72, 1.5, 0xB8FFE0, 220);
+    }
+}
+
+// A seal of light that cracks open: a bright disc whose cracks spread
+// from its heart over the frames, its pieces drifting apart.
+void Seal(Job& j) {
+    Canvas& c = j.c;
+    const double cx = j.W() / 2, cy = j.H() / 2, r = std::min(j.W(), j.H()) * 0.3, t = j.t();
+    c.Disc(cx, cy, r * (1 + t * 0.5), 0xFFFFFF, static_cast<uint8_t>(60 + 120 * t));
+    c.Disc(cx, cy, r * (1 - t * 0.6), 0xE8FFF0, static_cast<uint8_t>(230 - 150 * t));
+    for (int32_t k = 0; k < 7; ++k) {
+        const double a = k * 2 * kPi / 7 + 0.4, reach = r * (0.3 + 1.3 * t);
+        c.Line(cx, cy, cx + std::cos(a) * reach, cy + std::sin(a) * reach, 2, 0x203040, 220);
+    }
+}
+
+// The face in the mist: a pale mask with glowing eyes that open over
+// frames 0 to 3 (overlays 6 to 8), and with them shut in frame 4, the
+// face that fades away as the black closes.
+void Face(Job& j) {
+    Canvas& c = j.c;
+    const double cx = j.W() / 2, cy = j.H() / 2, r = std::min(j.W(), j.H()) * 0.36;
+    c.Ellipse(cx, cy, r * 0.8, r, 0xE8E4F0, 210);
+    c.Ellipse(cx, cy - r * 0.9, r * 0.9, r * 0.35, 0x5A4A6A, 200);
+    const double open = j.frame >= 4 ? 0 : (j.frame + 1) / 4.0;
+    for (int32_t side = -1; side <= 1; side += 2) {
+        const double ex = cx + side * r * 0.32, ey = cy - r * 0.1;
+        c.Ellipse(ex, ey, r * 0.18, std::max(1.0, r * 0.12 * open), open > 0 ? 0xFF4050 : 0x5A4A6A);
+        if (open > 0) c.Disc(ex, ey, r * 0.3 * open, 0xFF6070, 60);
+    }
+    c.Line(cx - r * 0.2, cy + r * 0.45, cx + r * 0.2, cy + r * 0.45, 2, 0x5A4A6A);
+}
+
+// The closing's two halves: a tall lens of light, bright at its heart.
+void Flare(Job& j) {
+    Canvas& c = j.c;
+    const double cx = j.W() / 2, cy = j.H() / 2, h = j.H() * 0.46, w = j.W() * 0.16;
+    c.Ellipse(cx, cy, w * 1.8, h, 0xFFFFFF, 70);
+    c.Ellipse(cx, cy, w, h * 0.9, 0xFFFFFF, 200);
+    c.Ellipse(cx, cy, w * 0.4, h * 0.6, 0xFFFFFF);
 }
 
 using Painter = void (*)(Job&);
@@ -1401,7 +1867,12 @@ const std::map<std::string, Painter>& Painters() {
         {"keys", Keys},       {"pad", Pad},            {"emotes", Emote},      {"digits", Digits},
         {"die", Die},         {"hud", Hud},            {"gauge", Gauge},       {"arm", Arm},
         {"blade", Blade},     {"bowpiece", BowPiece},  {"person", Person},     {"savepoint", SavePoint},
-        {"target", Target},   {"booth", Booth},        {"dicetable", DiceTable}, {"bannerpiece", BannerPiece}, {"shadow", Shadow},      {"buttons", Buttons},   {"ornament", Ornament},
+        {"target", Target},   {"booth", Booth},        {"dicetable", DiceTable}, {"bannerpiece", BannerPiece},
+        {"shadow", Shadow},   {"buttons", Buttons},    {"ornament", Ornament},
+        {"keeper", Keeper},   {"phantom", Phantom},    {"compare", Compare},   {"nightsky", NightSky},
+        {"ending", Ending},   {"skyglow", SkyGlow},    {"cloudband", CloudBand}, {"bolt", Bolt},
+        {"glow", Glow},       {"runes", Runes},        {"seal", Seal},         {"face", Face},
+        {"flare", Flare},
     };
     return table;
 }

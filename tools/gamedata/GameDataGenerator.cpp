@@ -401,6 +401,23 @@ bool ReadTerrain(const Fields& f, const RoomAsset& r, std::vector<TileRect>& out
     return true;
 }
 
+// An assets layer's "sprites": [{"sprite", "x", "y", "frame"}, ...], each
+// a still frame (sprites are named by index, as the objects name theirs).
+bool ReadLayerSprites(const Fields& f, LayerAsset& layer) {
+    json_object* list = f.Get("sprites");
+    if (list == nullptr) return true;
+    if (!json_object_is_type(list, json_type_array)) return f.Fail("sprites", "expected a list");
+    for (size_t i = 0; i < json_object_array_length(list); ++i) {
+        Fields s{json_object_array_get_idx(list, i), f.where + ".sprites[" + std::to_string(i) + "]", f.error};
+        LayerAsset::Placed p;
+        if (!s.Int("sprite", p.sprite, true) || !s.Int("x", p.x) || !s.Int("y", p.y) || !s.Int("frame", p.frame))
+            return false;
+        if (p.sprite < 0 || p.frame < 0) return s.Fail("sprite", "expected a sprite and a frame of it");
+        layer.sprites.push_back(p);
+    }
+    return true;
+}
+
 // "closed": [{"until": code entry, "terrain": [...]}, ...].
 bool ReadClosed(const Fields& f, RoomAsset& r) {
     json_object* list = f.Get("closed");
@@ -448,10 +465,15 @@ bool LoadRooms(const std::string& folder, GameAssets& out, std::string& error) {
             Fields l{json_object_array_get_idx(layers, i), where + ".layers[" + std::to_string(i) + "]", error};
             LayerAsset layer;
             if (!l.Text("name", layer.name, true) || !l.Text("kind", layer.kind, true) ||
-                !l.Int("depth", layer.depth))
+                !l.Int("depth", layer.depth) || !l.Int("sprite", layer.sprite) || !ReadTerrain(l, r, layer.terrain) ||
+                !ReadLayerSprites(l, layer))
                 return false;
-            if (layer.kind != "background" && layer.kind != "tiles" && layer.kind != "instances")
-                return l.Fail("kind", "expected \"background\", \"tiles\" or \"instances\"");
+            if (layer.kind != "background" && layer.kind != "tiles" && layer.kind != "instances" &&
+                layer.kind != "assets")
+                return l.Fail("kind", "expected \"background\", \"tiles\", \"instances\" or \"assets\"");
+            if (layer.sprite != -1 && layer.kind != "background") return l.Fail("sprite", "only a background has one");
+            if (!layer.terrain.empty() && layer.kind != "tiles") return l.Fail("terrain", "only tiles have one");
+            if (!layer.sprites.empty() && layer.kind != "assets") return l.Fail("sprites", "only assets have them");
             r.layers.push_back(layer);
         }
         if (!ReadTerrain(f, r, r.terrain) || !ReadClosed(f, r)) return false;
@@ -460,17 +482,27 @@ bool LoadRooms(const std::string& folder, GameAssets& out, std::string& error) {
     });
 }
 
+void PaintRect(const TileRect& t, int32_t columns, std::vector<uint32_t>& cells) {
+    for (int32_t y = t.r0; y <= t.r1; ++y)
+        for (int32_t x = t.c0; x <= t.c1; ++x)
+            cells[static_cast<size_t>(y) * columns + x] = static_cast<uint32_t>(t.value);
+}
+
+// A tile layer's cells painted from its rectangles in order.
+std::vector<uint32_t> PaintedCells(const std::vector<TileRect>& terrain, int32_t columns, int32_t rows) {
+    std::vector<uint32_t> cells(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
+    for (const TileRect& t : terrain)
+        PaintRect(t, columns, cells);
+    return cells;
+}
+
 // The collision tiles of a stage room: its terrain painted rectangle by
 // rectangle, or without one full blocks along the two bottom rows and in
 // the first and last columns; then the shut patches over them.
 std::vector<uint32_t> StageCells(const RoomAsset& r, const std::vector<const TileRect*>& shut, int32_t columns,
                                  int32_t rows) {
     std::vector<uint32_t> cells(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
-    const auto paint = [&](const TileRect& t) {
-        for (int32_t y = t.r0; y <= t.r1; ++y)
-            for (int32_t x = t.c0; x <= t.c1; ++x)
-                cells[static_cast<size_t>(y) * columns + x] = static_cast<uint32_t>(t.value);
-    };
+    const auto paint = [&](const TileRect& t) { PaintRect(t, columns, cells); };
     if (!r.terrain.empty()) {
         for (const TileRect& t : r.terrain)
             paint(t);
@@ -703,12 +735,26 @@ bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, k
             layer.depth = l.depth;
             if (l.kind == "background") {
                 layer.type = 1;
-                layer.colour = 0xFF000000;
+                layer.colour = l.sprite >= 0 ? 0xFFFFFFFF : 0xFF000000;
+                layer.sprite = l.sprite;
             } else if (l.kind == "tiles") {
                 layer.type = 4;
                 layer.tileset = 0;
                 layer.width = (r.width + kTileSize - 1) / kTileSize;
                 layer.height = (r.height + kTileSize - 1) / kTileSize;
+                layer.cells = PaintedCells(l.terrain, layer.width, layer.height);
+            } else if (l.kind == "assets") {
+                layer.type = 3;
+                for (const LayerAsset::Placed& p : l.sprites) {
+                    kkfixture::LayerSprite s;
+                    s.name = "graphic_" + std::to_string(layer.id) + "_" + std::to_string(layer.sprites.size());
+                    s.sprite = p.sprite;
+                    s.x = p.x;
+                    s.y = p.y;
+                    s.frame = static_cast<float>(p.frame);
+                    s.imageSpeed = 0;
+                    layer.sprites.push_back(s);
+                }
             } else {
                 layer.type = 2;
             }

@@ -105,14 +105,6 @@ struct PlacedAsset {
     double yscale = 1.0;
 };
 
-// A further layer of a room, besides the instance layer and a stage room's
-// fixed layers: an empty background, tile or instance layer by name.
-struct LayerAsset {
-    std::string name;
-    std::string kind; // "background", "tiles" or "instances"
-    int32_t depth = 0;
-};
-
 // A rectangle of a stage room's level tiles, columns c0..c1 and rows
 // r0..r1 (both ends included) set to one tile value; later rectangles
 // paint over earlier ones.
@@ -122,6 +114,22 @@ struct TileRect {
     int32_t c1 = 0;
     int32_t r1 = 0;
     int32_t value = 0;
+};
+
+// A further layer of a room, besides the instance layer and a stage room's
+// fixed layers, by name: a background (black, or a sprite drawn at the
+// layer's corner), tiles of the level's tile set (painted from its
+// rectangles), instances, or assets (sprites placed in the room).
+struct LayerAsset {
+    std::string name;
+    std::string kind; // "background", "tiles", "instances" or "assets"
+    int32_t depth = 0;
+    int32_t sprite = -1;           // background: its picture, -1 none
+    std::vector<TileRect> terrain; // tiles
+    struct Placed {
+        int32_t sprite = 0, x = 0, y = 0, frame = 0;
+    };
+    std::vector<Placed> sprites; // assets: each a still frame
 };
 
 struct RoomAsset {

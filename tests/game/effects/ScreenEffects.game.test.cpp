@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EffectFixture.h"
+#include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "support/BaselineFile.h"
 
 namespace {
@@ -620,6 +621,30 @@ TEST_F(NoisePicture, ModeZeroAtDraw30KeepsItsGoldenFrame) {
     ASSERT_EQ(Of(e, "bure_plus"), 179) << "Draw 30";
     const std::string cells = GoldenCells(game.CaptureFrame());
     ExpectBaselineFile(GoldenPath("noise_mode0_draw30.txt"), cells, "cells of 16 x 12 pixels");
+}
+
+// In the Draw that takes the picture, view 0 is still drawn into
+// capture_s: the picture is not drawn back into itself, which the device
+// refuses with its "bailing" line; from the next Draw on it is.
+TEST_F(NoisePicture, ModeZeroNeverDrawsItsPictureIntoItself) {
+    static std::string printed;
+    printed.clear();
+    Graphics_SetOutput([](const char* t) { printed += t; }, [](const char* t) { printed += t; });
+    View(100, 50);
+    GoldenScenery(100, 50);
+    CInstance* e = Noise(0);
+    std::vector<int32_t> selfDraws;
+    for (int32_t draw = 1; draw <= 5; ++draw) {
+        game.calls.clear();
+        game.Frame();
+        int32_t n = 0;
+        for (const GameHarness::BuiltinCall& c : game.calls)
+            if (c.name == "draw_surface_ext" && c.args[0].real == Of(e, "capture_s")) ++n;
+        selfDraws.push_back(n);
+    }
+    Graphics_SetOutput([](const char*) {}, [](const char*) {});
+    EXPECT_EQ(selfDraws, (std::vector<int32_t>{0, 0, 2, 2, 2})) << "the picture's own two draws, from Draw 3";
+    EXPECT_EQ(printed.find("bailing"), std::string::npos) << printed;
 }
 
 TEST_F(Vacuum, AtCount20ItKeepsItsGoldenFrame) {

@@ -33,7 +33,7 @@ using vsl::Text;
 
 // The arena's placed anchor; with the view's centre on it, its x is the
 // anchor too.
-constexpr double kArenaX = 11520, kArenaY = 1792;
+constexpr double kArenaX = 11360, kArenaY = 2080;
 
 // The kinds a cell change clears: what a cell creates only has to exist.
 const char* const kCellKinds[] = {
@@ -233,11 +233,11 @@ TEST_F(SceneryTest, TheThunderAt1000ShakesAt10AndTheSkyAndRoomCoverBeginInThatFr
         return std::any_of(at.begin(), at.end(),
                            [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
     };
-    EXPECT_TRUE(has("draw_sprite_ext(448,0,11520,1612,20,-10,0,255,1)")) << "the red sky";
+    EXPECT_TRUE(has("draw_sprite_ext(448,0,11360,1900,20,-10,0,255,1)")) << "the red sky";
     EXPECT_TRUE(has("draw_sprite_ext(902,0,"));
-    EXPECT_TRUE(has("draw_sprite_ext(434,0,11520,1712,")) << "the bolt's lowest segment, frame 0";
-    EXPECT_TRUE(has("draw_sprite_ext(434,9,11520,1235,"));
-    EXPECT_TRUE(has("draw_rectangle(11199,1611,11841,1973,0)")) << "the cover over the room";
+    EXPECT_TRUE(has("draw_sprite_ext(434,0,11360,2000,")) << "the bolt's lowest segment, frame 0";
+    EXPECT_TRUE(has("draw_sprite_ext(434,9,11360,1523,"));
+    EXPECT_TRUE(has("draw_rectangle(11039,1899,11681,2261,0)")) << "the cover over the room";
     EXPECT_FALSE(has("draw_rectangle(-1,-1,641,361,0)"));
 }
 
@@ -297,7 +297,7 @@ TEST_F(SceneryTest, TheArenaSceneryComesFromColumn16AndTheOverlaysAlways) {
                    s.rfind("draw_sprite_pos(843,", 0) == 0;
         });
         EXPECT_EQ(scenery, column == 16 ? 11u : 0u);
-        EXPECT_EQ(calls.back(), "draw_sprite_ext(930,2,11520,1765,1,1,0,1.67772e+07,0.5)")
+        EXPECT_EQ(calls.back(), "draw_sprite_ext(930,2,11360,2053,1,1,0,1.67772e+07,0.5)")
             << "overlay 1 at c1 30";
     }
 }
@@ -308,11 +308,11 @@ TEST_F(SceneryTest, TheClosingHalvesAtTheStartAndEndOfOverlay10) {
     game.Set(Arena(), "oben_wake_10_on", Real(1));
     for (const auto& [c10, want] : std::vector<std::pair<double, std::vector<std::string>>>{
              {0,
-              {"draw_sprite_ext(932,0,11518,1714,0.047,0.047,0,1.67772e+07,1)",
-               "draw_sprite_ext(932,0,11521,1714,0.047,0.047,0,1.67772e+07,1)"}},
+              {"draw_sprite_ext(932,0,11358,2002,0.047,0.047,0,1.67772e+07,1)",
+               "draw_sprite_ext(932,0,11361,2002,0.047,0.047,0,1.67772e+07,1)"}},
              {1,
-              {"draw_sprite_ext(932,0,11456,1792,1,1,0,1.67772e+07,0)",
-               "draw_sprite_ext(932,0,11583,1792,1,1,0,1.67772e+07,0)"}}}) {
+              {"draw_sprite_ext(932,0,11296,2080,1,1,0,1.67772e+07,0)",
+               "draw_sprite_ext(932,0,11423,2080,1,1,0,1.67772e+07,0)"}}}) {
         game.Set(Arena(), "oben_wake_10_count", Real(c10));
         game.calls.clear();
         Run(vsl_Object_stage00_boss_background_ob_Draw_73, Arena());

@@ -577,10 +577,23 @@ TEST_F(Messages, TheTutorialPanelFadesAndDrawsGlyphsForTokens) {
     EXPECT_NEAR(levels[0], 0.1, 1e-9);
     EXPECT_NEAR(levels[9], 1, 1e-5);
     EXPECT_EQ(levels[9], levels[11]) << "stops at 1";
+    // The strip behind the text: at 0.75 while the panel is shown, fading
+    // out with the text when it is sent away, back at once with it.
+    const auto strip = [&] {
+        G().TakeCalls();
+        vsl_Object_tutorial_text_Draw_0(panel, panel);
+        const std::vector<std::string> calls = G().TakeCalls("draw_sprite_ext");
+        return calls.empty() ? std::string() : calls[0].substr(calls[0].rfind(',') + 1);
+    };
+    EXPECT_EQ(strip(), "0.75)");
     G().Set(panel, "window_off", Number(1));
-    G().Frames(10);
+    G().Frames(5);
+    EXPECT_EQ(strip(), "0.375)");
+    G().Frames(5);
     EXPECT_NEAR(Real(G().Get(panel, "total_font_alpha")), 0, 1e-5);
+    EXPECT_NEAR(std::stod(strip()), 0, 1e-5) << "no dark band left behind a faded panel";
     G().Set(panel, "window_off", Number(0));
+    EXPECT_EQ(strip(), "0.75)");
     G().Frames(10);
 
     G().TakeCalls();
@@ -589,7 +602,7 @@ TEST_F(Messages, TheTutorialPanelFadesAndDrawsGlyphsForTokens) {
     const std::vector<std::string> calls = G().TakeCalls("draw_");
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls[0].rfind("draw_sprite_ext(469,0,0,", 0), 0u) << calls[0];
-    // "Choose a topic with [Confirm]." : 20 letters, the glyph of "z", the stop.
+    // "Choose an item with [Confirm]." : 20 letters, the glyph of "z", the stop.
     ASSERT_EQ(calls.size(), 23u);
     EXPECT_EQ(calls[1].rfind("draw_text_transformed(", 0), 0u);
     EXPECT_NE(calls[1].find("\"C\""), std::string::npos) << calls[1];
@@ -702,7 +715,7 @@ TEST_F(Messages, AnOpenMessageWindowLooksAsRecorded) {
     const std::vector<uint8_t> bytes = imagetest::EncodePNG(png);
     filestest::WriteAll(::testing::TempDir() + "message-window-frame.png",
                         std::string(bytes.begin(), bytes.end()));
-    EXPECT_EQ(hash, 13874837213133423513ull)
+    EXPECT_EQ(hash, 10476518573075282562ull)
         << "the frame is in " << ::testing::TempDir() << "message-window-frame.png";
 }
 

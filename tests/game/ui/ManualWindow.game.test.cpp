@@ -106,6 +106,23 @@ TEST_F(ManualWindow, PagesTurnOnlyBetweenTheEndsAndSlideWithTheTextCrossFading) 
     EXPECT_TRUE(Calls("audio_play_sound").empty()) << "right on the last page";
 }
 
+// A direction held from before the window opens (she walks into the first
+// help pages) turns no page, however long it is held; only a press that
+// starts once the window is open does.
+TEST_F(ManualWindow, ADirectionHeldIntoTheWindowTurnsNoPage) {
+    OpenRoom();
+    G().HoldKey(kKeyRight, G().FrameCount(), G().FrameCount() + 200);
+    G().Frames(30);
+    CInstance* w = Window({"0000", "0001", "0002"});
+    Calls("");
+    G().Frames(120);
+    EXPECT_EQ(Of(w, "select_B"), 0) << "the first page turned under the held key";
+    EXPECT_TRUE(Calls("audio_play_sound").empty());
+    G().Frames(60); // released
+    Tap(kKeyRight);
+    EXPECT_EQ(Of(w, "select_B"), 1);
+}
+
 TEST_F(ManualWindow, OpenedOverThePauseScreenItLeavesTheGamePaused) {
     OpenRoom();
     G().Set(One("input_task"), "outpause", vsl::Real(1));

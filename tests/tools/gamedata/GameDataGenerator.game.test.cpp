@@ -29,8 +29,11 @@ kkgame::GameAssets SmallGame() {
     room.instances.push_back({"on_game", 10, 20, -1, 0, 1.0, 1.0});
     room.instances.push_back({"collision_load", 30, 40, -1, 100002, -1.0, 2.5});
     room.instances.push_back({"on_game", 50, 60, -1, 0, 1.0, 1.0});
-    room.layers.push_back({"Backdrop", "background", 500});
-    room.layers.push_back({"stage00_back2", "tiles", 400});
+    kkgame::LayerAsset layer;
+    layer.name = "Backdrop", layer.kind = "background", layer.depth = 500;
+    room.layers.push_back(layer);
+    layer.name = "stage00_back2", layer.kind = "tiles", layer.depth = 400;
+    room.layers.push_back(layer);
     a.rooms.push_back(room);
     return a;
 }
@@ -61,6 +64,43 @@ TEST(GameDataGenerator, MasksSpeedsPlacedIdsScalesAndLayersReachTheDescription) 
     EXPECT_EQ(room.layers[2].type, 4);
     EXPECT_EQ(room.layers[2].width, 20);
     EXPECT_EQ(room.layers[2].height, 12);
+}
+
+// A background with its picture, tiles painted from their rectangles, and
+// sprites placed on an assets layer, each a still frame of its own name.
+TEST(GameDataGenerator, ALayersPictureTilesAndPlacedSpritesReachTheDescription) {
+    kkgame::GameAssets a = SmallGame();
+    std::vector<kkgame::LayerAsset>& layers = a.rooms[0].layers;
+    layers[0].sprite = 1;
+    layers[1].terrain = {{1, 2, 3, 2, 16}, {2, 2, 2, 3, 1}};
+    kkgame::LayerAsset pictures;
+    pictures.name = "pictures", pictures.kind = "assets", pictures.depth = 300;
+    pictures.sprites = {{1, -64, 32, 0}, {0, 256, 40, 0}};
+    layers.push_back(pictures);
+    kkfixture::Description d;
+    std::string error;
+    ASSERT_TRUE(kkgame::DescribeGame(a, game::ExportLinkTable(), d, error)) << error;
+    const kkfixture::Room& room = d.rooms.at(0);
+    ASSERT_EQ(room.layers.size(), 4u);
+    EXPECT_EQ(room.layers[1].sprite, 1);
+    EXPECT_EQ(room.layers[1].colour, 0xFFFFFFFFu) << "the picture drawn as it is";
+    const std::vector<uint32_t>& cells = room.layers[2].cells;
+    ASSERT_EQ(cells.size(), 20u * 12u);
+    const auto at = [&](int32_t c, int32_t r) { return cells[static_cast<size_t>(r) * 20 + static_cast<size_t>(c)]; };
+    EXPECT_EQ(at(1, 2), 16u);
+    EXPECT_EQ(at(2, 2), 1u) << "a later rectangle over an earlier one";
+    EXPECT_EQ(at(2, 3), 1u);
+    EXPECT_EQ(at(3, 2), 16u);
+    EXPECT_EQ(at(0, 2), 0u);
+    EXPECT_EQ(at(3, 3), 0u);
+    const kkfixture::Layer& assets = room.layers[3];
+    EXPECT_EQ(assets.type, 3);
+    ASSERT_EQ(assets.sprites.size(), 2u);
+    EXPECT_EQ(assets.sprites[0].sprite, 1);
+    EXPECT_EQ(assets.sprites[0].x, -64);
+    EXPECT_EQ(assets.sprites[0].y, 32);
+    EXPECT_EQ(assets.sprites[0].imageSpeed, 0.0f) << "a still frame";
+    EXPECT_NE(assets.sprites[0].name, assets.sprites[1].name);
 }
 
 TEST(GameDataGenerator, APlacedIdGivenTwiceIsRefused) {

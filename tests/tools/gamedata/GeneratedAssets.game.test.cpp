@@ -128,7 +128,12 @@ TEST(PlaceholderPictures, EveryLookInksItsFramesAndTheAnimatedOnesChangeFromFram
                  {"savepoint", 32, 32, {}, true},  {"scenery", 384, 192, {}, true},  {"panel", 64, 24, {}, false},
                  {"keys", 26, 14, {"Z", "ESC"}, true},                               {"emotes", 26, 14, {}, true},
                  {"pad", 26, 14, {"face:A:3DBB4A", "bumper:LB:5A6070"}, true},       {"mapcell", 10, 8, {}, true},
-                 {"hud", 372, 62, {}, false},      {"icon", 20, 20, {"sword", "bow"}, true}};
+                 {"hud", 372, 62, {}, false},      {"icon", 20, 20, {"sword", "bow"}, true},
+                 {"keeper", 40, 48, {"waking"}, true},                               {"phantom", 32, 32, {}, true},
+                 {"compare", 7, 5, {}, true},      {"nightsky", 640, 360, {}, false}, {"ending", 320, 524, {}, true},
+                 {"skyglow", 32, 32, {}, false},   {"cloudband", 320, 64, {}, false}, {"bolt", 32, 53, {}, true},
+                 {"glow", 128, 128, {}, true},     {"runes", 128, 128, {}, true},    {"seal", 128, 128, {}, true},
+                 {"face", 128, 128, {}, true},     {"flare", 128, 128, {}, false}};
     for (const auto& c : cases) {
         kkgame::SpriteAsset s;
         s.look = c.look;

@@ -15,7 +15,6 @@
 // KK_SCREEN_SHOTS=<folder> keeps each checked frame there as a PNG.
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <set>
@@ -29,7 +28,6 @@
 #include "game/ui/MenuFixture.h"
 #include "game/ui/ScrollDrawFixture.h"
 #include "support/ScreenPieces.h"
-#include "tools/gamedata/PlaceholderArt.h"
 
 namespace {
 
@@ -39,17 +37,6 @@ using screentest::Piece;
 constexpr int32_t kPauseKey = 27, kRightKey = 39, kCancelKey = 'X';
 // The message window's frames, stretched round their texts in nine pieces.
 const std::set<int32_t> kMessageFrames = {462, 464, 465, 467};
-
-// The last frame as the player saw it, kept as <name>.png in the folder
-// KK_SCREEN_SHOTS names, when it names one.
-void KeepFrame(GameHarness& game, const std::string& name) {
-    const char* folder = std::getenv("KK_SCREEN_SHOTS");
-    if (folder == nullptr || *folder == 0) return;
-    const GameHarness::Capture c = game.CaptureFrame();
-    const std::vector<uint8_t> png = kkgame::EncodePng(c.rgba, c.width, c.height);
-    std::ofstream(std::string(folder) + "/" + name + ".png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-}
 
 class ScreenLayout : public FrontEndTest {
 protected:
@@ -73,15 +60,13 @@ protected:
     }
     // The texts and sprites of the next frame, where the window shows them.
     std::vector<Piece> DrawOneFrame() {
-        G().calls.clear();
-        EXPECT_TRUE(G().Frame());
-        std::vector<Piece> pieces = screentest::PiecesOf(G());
-        G().calls.clear();
+        std::vector<Piece> pieces;
+        EXPECT_TRUE(screentest::NextFrame(G(), pieces));
         return pieces;
     }
 
     // The frame as the player saw it, kept when asked for.
-    void KeepShot(const std::string& name) { KeepFrame(G(), name); }
+    void KeepShot(const std::string& name) { screentest::KeepShot(G(), name); }
 
     void ExpectClear(const std::string& screen, const std::vector<Piece>& pieces,
                      const std::set<int32_t>& backdrops = {}) {
@@ -160,7 +145,7 @@ std::string StandIns(const std::vector<Piece>& pieces) {
 // A screen's frame: kept when asked for, no overlap, no stand-in text.
 void ExpectReadable(GameHarness& game, const std::string& screen, const std::vector<Piece>& pieces,
                     const std::set<int32_t>& backdrops = {}) {
-    KeepFrame(game, screen);
+    screentest::KeepShot(game, screen);
     EXPECT_FALSE(pieces.empty()) << screen << ": nothing drawn";
     EXPECT_EQ(screentest::Overlaps(pieces, backdrops), "") << screen;
     EXPECT_EQ(StandIns(pieces), "") << screen;
