@@ -1,6 +1,7 @@
 // The save point: touched by the heroine (or asked by another object) it
-// saves into the slot in use, shows "save complete", plays the save sounds
-// and refills her hit and magic points; it re-arms once she has walked away.
+// saves into the slot in use, shows "save complete" (or, when the slot could
+// not be written, a message saying so), plays the save sounds and refills
+// her hit and magic points; it re-arms once she has walked away.
 #include "engine/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
@@ -33,8 +34,12 @@ bool PlayerWithin(Ev& e, double radius) {
     return Num(found) != kNoone;
 }
 
+// The message that tells the player the save could not be written, from
+// the dialogue file of the chosen language.
+constexpr const char* kSaveFailedMessage = "#t90";
+
 void SaveHere(Ev& e) {
-    e.script(vsl_Script_load_save_data, 1, global[savenumber], e[bv_x], e[bv_y], 0);
+    const bool saved = Num(e.script(vsl_Script_load_save_data, 1, global[savenumber], e[bv_x], e[bv_y], 0)) == 0;
     e[save_complete] = 1;
     e[leave] = 0;
     e[auto_save] = 0;
@@ -44,7 +49,10 @@ void SaveHere(Ev& e) {
         e.of(obj_player)[player_poison] = 0;
         e.of(obj_player)[poison_count] = 0;
     }
-    if (!Exists(e, obj_ui_sprite_font_ob2)) {
+    // A save that did not reach the disk is never called complete.
+    if (!saved) {
+        e.script(vsl_Script_message_create, kSaveFailedMessage);
+    } else if (!Exists(e, obj_ui_sprite_font_ob2)) {
         const ScriptValue camera = global[bv_view_camera][0];
         const CValue x = e.callIfPresent(fn_camera_get_view_x, camera) + 320;
         const CValue y = e.callIfPresent(fn_camera_get_view_y, camera) + 180;
