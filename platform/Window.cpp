@@ -5,6 +5,7 @@
 // queue is empty, so the runner's own posts keep their place.
 #include "platform/Window.h"
 
+#include "platform/DialogForks.h"
 #include "platform/WindowX11.h"
 #include "platform/Graphics/GfxDisplay.h"
 
@@ -503,13 +504,16 @@ void HostWindow_PostQuitMessage(int exitCode) {
     g_Queue.push_back({nullptr, WM_QUIT, static_cast<uint64_t>(static_cast<uint32_t>(exitCode)), 0});
 }
 
+bool HostWindow_ShowMessageBox(const char* caption, const char* text) {
+    HostWindow* owner = g_Main;
+    const DialogForks forks;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption ? caption : "", text ? text : "",
+                                    owner && owner->sdl ? owner->sdl : nullptr) == 0;
+}
+
 void HostWindow_MessageBox(const char* caption, const char* text, bool headless) {
     if (!text) text = "";
-    HostWindow* owner = g_Main;
-    if (!headless && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption ? caption : "", text,
-                                              owner && owner->sdl ? owner->sdl : nullptr) == 0) {
-        return;
-    }
+    if (!headless && HostWindow_ShowMessageBox(caption, text)) return;
     std::fprintf(stderr, "%s\n", text);
     std::fflush(stderr);
 }

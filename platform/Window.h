@@ -153,7 +153,10 @@ void HostWindow_PostQuitMessage(int exitCode);
 
 // A modal message box with one OK button; on standard error when head-less
 // or when no box can be shown (no display), so nothing ever waits unseen.
+// The box never outlives the program (DialogForks.h).
 void HostWindow_MessageBox(const char* caption, const char* text, bool headless);
+// The box alone: false when none can be shown, and nothing else happens.
+bool HostWindow_ShowMessageBox(const char* caption, const char* text);
 
 // Test seam: queues a key press or release of the named key (SDL key names
 // such as "A", "Left", "Return") as the system would deliver it. False when

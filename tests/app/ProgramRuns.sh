@@ -70,12 +70,20 @@
 #              loaded as the boot screen loads them) on the generated data
 #              file (the third argument is the generator), head-less, in
 #              stage 0's first room for 300 frames, each run with one game
-#              file damaged: the English dialogue file missing or cut short
-#              (inside a message, inside a line), the room's music file
-#              missing or not Ogg, the save folder where a file stands. Each
-#              run says so in exactly one line that names the file and
-#              what the game does instead, and plays its frames to the end
-#              with 0.
+#              file damaged: the English dialogue file missing, cut short
+#              (inside a message, inside a line), a folder, unreadable or
+#              not text; the room's music file missing, not Ogg, a folder,
+#              unreadable, cut short or damaged inside; the save folder where
+#              a file stands, one that cannot be written, a full disk; the
+#              settings file a folder or unreadable. Each run says so in
+#              exactly one line that names the file and the cause, plays its
+#              frames to the end with 0, and leaves what the player had as
+#              it was. The disk's failures come from the library of the
+#              seventh argument (preloaded). Then, through the front end's
+#              road (its record written by the eighth argument), a slot file
+#              that holds no run and one that cannot be read: each is told,
+#              and the new game started there keeps it beside it whole and
+#              plays on. A game data file that cannot be read says why.
 #   collector  a game whose header turns the collector on: head-less it ends
 #              after the first room's creation code with 0; in its main loop
 #              a quit request ends it with 0; a broken one ends with 1.
@@ -747,35 +755,124 @@ plantedroad)
 damaged)
   "$fixture" game.win || fail "kkgame"
   cp -r data pristine
+  # The library that gives the disk's failures (the seventh argument) and
+  # the road's record writer (the eighth).
+  faults=$pixels road=${8:-}
+  # with_faults: $faulted is what a command is run with for the failures
+  # that $fault asks for (KK_FAULT_... settings of the library), if any.
+  with_faults() {
+    faulted=(env)
+    [ ${#fault[@]} -eq 0 ] && return
+    faulted=(env LD_PRELOAD="$faults" "${fault[@]}"
+             ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+  }
+  # one_line <case> <name> <what it says>: exactly one line of the run names
+  # the file, and it says what it must.
+  one_line() {
+    local lines
+    lines=$(cat "$1.out" "$1.err" | grep -c -F -- "$2")
+    [ "$lines" -eq 1 ] || { grep -F -- "$2" "$1.out" "$1.err" >&2; fail "$1: $lines lines name $2, not one"; }
+    cat "$1.out" "$1.err" | grep -F -- "$2" | grep -q -F -- "$3" || fail "$1: the line naming $2 does not say '$3'"
+  }
   # damaged_run <case> <name the line gives> <what it says instead> <damage...>:
-  # a fresh copy of the game's files, the damage done in it, and one run.
+  # a fresh copy of the game's files, the damage done in it, and one run
+  # that plays its frames to the end; $check (set by the damage) then holds.
   damaged_run() {
     local name=$1 needle=$2 instead=$3
     shift 3
     rm -rf data saves && cp -r pristine data && mkdir -p saves
-    saves=$work/saves
+    saves=$work/saves fault=() check=true
     "$@"
+    with_faults
     XDG_DATA_HOME=$saves LC_ALL=C.UTF-8 LANG=en_US.UTF-8 SDL_AUDIODRIVER=dummy \
-      run_until 300 "$name.out" "$name.err" "$program" -observe "$name.log" -observe-room 5 -observe-goto \
+      run_until 300 "$name.out" "$name.err" "${faulted[@]}" "$program" -observe "$name.log" -observe-room 5 -observe-goto \
       -observe-fast -observe-frames 300 -headless -game "$work/game.win"
     [ "$rc" -eq 0 ] || fail "$name: the game ended with $rc"
-    local lines
-    lines=$(cat "$name.out" "$name.err" | grep -c -F -- "$needle")
-    [ "$lines" -eq 1 ] || { grep -F -- "$needle" "$name.out" "$name.err" >&2; fail "$name: $lines lines name $needle, not one"; }
-    cat "$name.out" "$name.err" | grep -F -- "$needle" | grep -q -F -- "$instead" ||
-      fail "$name: the line naming $needle does not say '$instead'"
+    one_line "$name" "$needle" "$instead"
+    eval "$check" || fail "$name: what the player had is not as it was ($check)"
   }
   cut_inside_message() {
     # Up to and through the first line of the third message: its end is lost.
     awk '/^#s/ { n++ } { print } n == 3 && !/^#s/ { exit }' pristine/dial_e.txt >data/dial_e.txt
   }
+  # page_at <n>: where the n-th page from the end of the room's music starts.
+  page_at() { grep -obUa OggS pristine/ivent01.ogg | cut -d: -f1 | tail -"$1" | head -1; }
+  cut_inside_last_page() { head -c $(($(page_at 1) + 100)) pristine/ivent01.ogg >data/ivent01.ogg; }
+  garble_a_page() {
+    python3 - "$(page_at 2)" <<'PY'
+import sys
+at = int(sys.argv[1]) + 60
+data = bytearray(open("pristine/ivent01.ogg", "rb").read())
+for i in range(at, at + 30):
+    data[i] ^= 0x5A
+open("data/ivent01.ogg", "wb").write(data)
+PY
+  }
+  # A settings file the player had: its bytes are kept to be compared.
+  had_config() {
+    mkdir -p saves/Tarnwick
+    printf '[sound]\r\nmaster_gain="20"\r\n' >saves/Tarnwick/config.ini
+    cp saves/Tarnwick/config.ini had.ini
+    check="cmp -s had.ini saves/Tarnwick/config.ini"
+  }
   damaged_run dialogue_missing data/dial_e.txt "stay blank" rm data/dial_e.txt
   damaged_run dialogue_cut_in_message data/dial_e.txt "stay blank" cut_inside_message
   damaged_run dialogue_cut_in_line data/dial_e.txt "stay blank" eval 'head -c 6001 pristine/dial_e.txt >data/dial_e.txt'
+  damaged_run dialogue_folder data/dial_e.txt "is a folder, not a file" eval 'rm data/dial_e.txt; mkdir data/dial_e.txt'
+  damaged_run dialogue_unreadable data/dial_e.txt "cannot be read" eval 'fault=(KK_FAULT_UNREADABLE=$work/data/dial_e.txt)'
+  damaged_run dialogue_not_text data/dial_e.txt "is not a text file" eval 'head -c 4000 /dev/zero >data/dial_e.txt'
   # Stage 0's first room, entered straight, plays this music.
   damaged_run music_missing ivent01.ogg "nothing plays" rm data/ivent01.ogg
   damaged_run music_not_ogg ivent01.ogg "nothing plays" eval 'head -c 4000 /dev/zero | tr "\0" x >data/ivent01.ogg'
+  damaged_run music_folder ivent01.ogg "a folder stands in its place" eval 'rm data/ivent01.ogg; mkdir data/ivent01.ogg'
+  damaged_run music_unreadable ivent01.ogg "no permission to read it" eval 'fault=(KK_FAULT_UNREADABLE=$work/data/ivent01.ogg)'
+  damaged_run music_cut ivent01.ogg "it plays up to the cut" cut_inside_last_page
+  damaged_run music_damaged ivent01.ogg "damaged" garble_a_page
+  # The save folder and the settings file: what the game cannot write or
+  # read is told, the run goes on with what it has, and what was there stays.
   damaged_run save_folder "$work/blocked/Tarnwick" "not kept" eval 'echo "a file" >blocked; saves=$work/blocked'
+  damaged_run save_folder_unwritable "$work/saves/Tarnwick/config.ini" "no permission to write there" \
+    eval 'fault=(KK_FAULT_NO_WRITE=$saves/Tarnwick)'
+  damaged_run disk_full "$work/saves/Tarnwick/config.ini" "its disk is full" \
+    eval 'had_config; fault=(KK_FAULT_FULL=$saves/Tarnwick)'
+  damaged_run config_folder "$work/saves/Tarnwick/config.ini" "leaves the file as it is" \
+    eval 'mkdir -p saves/Tarnwick/config.ini/inner; check="[ -d saves/Tarnwick/config.ini/inner ]"'
+  damaged_run config_unreadable "$work/saves/Tarnwick/config.ini" "no permission to read it" \
+    eval 'had_config; fault=(KK_FAULT_UNREADABLE=$saves/Tarnwick/config.ini)'
+  # A save slot the screen cannot read, through the front end's road (which
+  # starts a new game in slot 0): the screen says so, the new game keeps the
+  # old file beside it before it can save there, and the road goes on.
+  # slot_run <case> <what the first line says> <damage...>
+  slot_run() {
+    local name=$1 says=$2
+    shift 2
+    rm -rf data saves && cp -r pristine data && mkdir -p saves
+    saves=$work/saves fault=()
+    "$road" "$saves/Tarnwick" "$work/road.rec" || fail "$name: kk_front_road"
+    "$@"
+    cp "$saves/Tarnwick/game0.sav" had.sav
+    with_faults
+    XDG_DATA_HOME=$saves LC_ALL=C.UTF-8 SDL_AUDIODRIVER=dummy \
+      run_until 300 "$name.out" "$name.err" "${faulted[@]}" "$program" -observe "$name.log" -observe-until 1700 \
+      -observe-fast -headless -game "$work/game.win" -playback "$work/road.rec"
+    [ "$rc" -eq 0 ] || fail "$name: the game ended with $rc"
+    one_line "$name" "The save file game0.sav" "$says"
+    one_line "$name" "is kept as game0.sav.unreadable in the save folder" "The unreadable save file game0.sav"
+    cmp -s had.sav "$saves/Tarnwick/game0.sav.unreadable" || fail "$name: the old file was not kept whole"
+    grep -q '^1[67][0-9][0-9] .* stage00_' "$name.log" || fail "$name: the new game never reached the first stage"
+    rm -f road.rec
+  }
+  slot_run slot_no_run "holds no saved run the game can read" eval 'printf "not a save\r\n" >$saves/Tarnwick/game0.sav'
+  slot_run slot_unreadable "cannot be read" \
+    eval 'cp $saves/Tarnwick/game1.sav $saves/Tarnwick/game0.sav; fault=(KK_FAULT_UNREADABLE=$saves/Tarnwick/game0.sav)'
+  # A game data file that cannot be read says why, and the program ends.
+  fault=(KK_FAULT_UNREADABLE="$work/game.win")
+  with_faults
+  run_until 60 unreadable_game.out unreadable_game.err "${faulted[@]}" "$program" -observe unreadable_game.log \
+    -observe-until 1 -headless -game "$work/game.win"
+  [ "$rc" -eq 1 ] || fail "unreadable game file: exit code $rc"
+  has_line unreadable_game.err "Unable to read the game data file $work/game.win: Permission denied." ||
+    fail "unreadable game file: the reason is not given"
   ;;
 collector)
   collector_json 0 >game.json

@@ -16,6 +16,11 @@
 #   error_killed: a game stopped by a fatal error shows its error dialog
 #     (from a child process of the game); the game killed while the dialog
 #     is up leaves no process of it behind.
+#   broken_game: a data file cut short, one that is no data file and one
+#     with a damaged chunk each show the box "Broken game data file" (as a
+#     missing one shows its own), besides the line on standard error; Return
+#     ends the program with 1. The program killed while the box of a
+#     missing data file is up leaves no process of it behind.
 #   DialogProgram.sh CASE RUNNER DIALOG_GAME FIXTURE XTYPE WORK
 set -u
 case=$1 runner=$2 dialoggame=$3 fixture=$4 xtype=$5 work=$6
@@ -23,7 +28,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 folder="$work/Spiele été"
 mkdir -p "$work/bin" "$folder"
-if [ "$case" = file_dialog ] || [ "$case" = file_dialog_quit ]; then
+if [ "$case" = file_dialog ] || [ "$case" = file_dialog_quit ] || [ "$case" = broken_game ]; then
   cp "$runner" "$work/bin/program"
   cat > "$work/game.json" <<'JSON'
 {
@@ -128,6 +133,58 @@ if [ "$case" = file_dialog_quit ]; then
   done
   exit "$fail"
 fi
+# no_child_left <pid> <children>: the children of a killed program are gone.
+no_child_left() {
+  local left child
+  for _ in $(seq 1 50); do
+    left=
+    for child in $2; do
+      kill -0 "$child" 2> /dev/null && left="$left $child"
+    done
+    [ -z "$left" ] && return 0
+    sleep 0.1
+  done
+  echo "the dialog's process outlived the game:$left"
+  kill -KILL $left
+  return 1
+}
+if [ "$case" = broken_game ]; then
+  start_xvfb "$work/fonts,built-ins"
+  head -c 100 "$folder/game.win" > "$work/cut.win"
+  printf 'not a data file at all\n' > "$work/text.win"
+  "$fixture" "$work/game.json" "$work/chunk.win" --break short-chunk > /dev/null || { echo "kkfixture"; exit 1; }
+  for broken in cut text chunk; do
+    ./bin/program -game "$work/$broken.win" > $broken.out 2> $broken.err &
+    run=$!
+    "$xtype" "Broken game data file" "
+" 30 > $broken.xtype || { echo "$broken: no box"; fail=1; }
+    # Its Return has closed the box: the program ends, refusing the file.
+    for _ in $(seq 1 300); do kill -0 "$run" 2> /dev/null || break; sleep 0.1; done
+    if kill -0 "$run" 2> /dev/null; then kill -KILL "$run"; echo "$broken: the program did not end"; fail=1; fi
+    wait "$run"
+    rc=$?
+    [ "$rc" -eq 1 ] || { echo "$broken: exit code $rc"; fail=1; }
+    grep -q "Broken game data file: " $broken.err || { echo "$broken: no line on standard error"; fail=1; }
+    [ "$fail" -ne 0 ] && { cat $broken.xtype $broken.out $broken.err; exit 1; }
+  done
+  # The box's own process ends with the program, however the program ends:
+  # here the box of a game file that is not there.
+  ./bin/program -game "$work/absent.win" > killed.out 2> killed.err &
+  run=$!
+  children=
+  for _ in $(seq 1 300); do
+    children=$(pgrep -P "$run" | tr '\n' ' ')
+    [ -n "$children" ] && break
+    kill -0 "$run" 2> /dev/null || break
+    sleep 0.1
+  done
+  [ -n "$children" ] || { echo "no box opened"; cat killed.out killed.err; exit 1; }
+  sleep 0.5
+  kill -KILL "$run"
+  wait "$run" 2> /dev/null
+  no_child_left "$run" "$children" || fail=1
+  exit "$fail"
+fi
 if [ "$case" = error_killed ]; then
   # The fixture font lets SDL's box, the dialog shown from a child process,
   # open on any machine.
@@ -156,16 +213,7 @@ if [ "$case" = error_killed ]; then
   sleep 0.5
   kill -KILL "$game"
   wait "$game" 2> /dev/null
-  left=
-  for _ in $(seq 1 50); do
-    left=
-    for child in $children; do
-      kill -0 "$child" 2> /dev/null && left="$left $child"
-    done
-    [ -z "$left" ] && break
-    sleep 0.1
-  done
-  [ -z "$left" ] || { echo "the dialog's process outlived the game:$left"; kill -KILL $left; fail=1; }
+  no_child_left "$game" "$children" || fail=1
   [ "$fail" -ne 0 ] && { cat killed.out killed.err; }
   exit "$fail"
 fi
