@@ -101,6 +101,8 @@
 #   trace      a game of its own code table (the second argument) whose
 #              Create calls two scripts: with "-trace" it prints both
 #              "script call = ..." lines in order, without it none.
+#   twowriters a game of its own code table (the second argument) that
+#              saves one slot, two copies of it at once (see the case).
 #   restart    a game of its own code table (the second argument) that
 #              goes round the outer loop twice ("-exit" naming itself):
 #              both starts have the same number of built-ins and a
@@ -495,6 +497,58 @@ JSON
   run_until 60 plain.out plain.err "$program" -headless -game "$work/trace.win"
   [ "$rc" -eq 0 ] || fail "exit code $rc without -trace"
   grep -q "script call" plain.out plain.err && fail "script calls printed without -trace"
+  ;;
+twowriters)
+  # Two copies of a game of its own (kk_save_game) write one slot at once,
+  # the first with its flush held for 4 s (the library of the seventh
+  # argument, preloaded), the second while the first waits: both report the
+  # save made, the slot holds the whole save of the copy that wrote last,
+  # and no temporary file is left. Then a copy killed while it waits leaves
+  # its temporary, which the next copy's save removes.
+  cat >save.json <<JSON
+{
+  "header": { "formatVersion": 17, "runtimeMajor": 2, "projectName": "SaveRace", "windowWidth": 320,
+              "windowHeight": 240, "infoFlags": 2, "roomOrder": [0], "gameSpeed": 60 },
+  "options": { "newLayout": true },
+  "code": ["vsl_RoomCC_rFirst_0_Create"],
+  "rooms": [{ "name": "rFirst", "width": 320, "height": 240, "creationCode": 0 }]
+}
+JSON
+  "$fixture" save.json save.win || fail "kkfixture"
+  folder=$XDG_DATA_HOME/SaveRace
+  mkdir -p "$folder"
+  faults=$pixels
+  slow() {
+    env LD_PRELOAD="$faults" KK_FAULT_SLOW_FSYNC="$folder:4" KK_SAVE_MARK="$1" \
+      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+      "$program" -headless -game "$work/save.win" >"$1.out" 2>"$1.err" &
+    pid=$!
+    wait_for 60 has_line "$1.err" "slow flush" || { kill -KILL $pid 2>/dev/null; fail "$1: its save never began"; }
+  }
+  # whole <mark>: the slot is the complete save of that copy, line by line.
+  whole() {
+    [ "$(tr -d '\r' <"$folder/game0.sav" | awk -v m="$1" '$0 != m " " NR - 1 { bad = 1 } END { print NR, !bad }')" = "2000 1" ]
+  }
+  no_temporaries() { [ -z "$(find "$folder" -name '.game0.sav.*')" ]; }
+  slow slowcopy
+  slowpid=$pid
+  KK_SAVE_MARK=quickcopy run_until 60 quickcopy.out quickcopy.err "$program" -headless -game "$work/save.win"
+  [ "$rc" -eq 0 ] && has_line quickcopy.out "^saved quickcopy" || fail "the quick copy's save: $rc"
+  whole quickcopy || fail "the slot is not the quick copy's whole save while the slow one waits"
+  wait_for 60 gone $slowpid || { kill -KILL $slowpid; fail "the slow copy never ended"; }
+  wait $slowpid; rc=$?
+  [ "$rc" -eq 0 ] && has_line slowcopy.out "^saved slowcopy" || fail "the slow copy's save was lost: $rc"
+  whole slowcopy || fail "the slot is not the whole save of the copy that wrote last"
+  no_temporaries || fail "a temporary file is left: $(ls -a "$folder")"
+  # A copy killed while its flush waits leaves its temporary behind.
+  slow killed
+  kill -KILL $pid
+  wait $pid 2>/dev/null
+  [ -n "$(find "$folder" -name '.game0.sav.*')" ] || fail "the killed copy left no temporary (the test proves nothing)"
+  KK_SAVE_MARK=after run_until 60 after.out after.err "$program" -headless -game "$work/save.win"
+  [ "$rc" -eq 0 ] && has_line after.out "^saved after" || fail "the save after the killed copy: $rc"
+  whole after || fail "the slot is not the whole save after the killed copy"
+  no_temporaries || fail "the killed copy's temporary was not removed: $(ls -a "$folder")"
   ;;
 restart)
   cat >restart.json <<JSON
