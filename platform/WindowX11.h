@@ -1,6 +1,6 @@
 // What the window layer asks of an X server directly, where SDL has no call
-// for it: whether a window manager runs there, and the window's icon at
-// several sizes. The X library is loaded at run time (as SDL loads it), so
+// for it: whether a window manager runs there, the window's icon at
+// several sizes, and whether another program destroyed the window. The X library is loaded at run time (as SDL loads it), so
 // the program does not link it.
 //
 // What must stay true: on another video system, or when the library cannot
@@ -21,3 +21,18 @@ HostX11WindowManager HostX11_WindowManager(SDL_Window* window);
 // its height and then its pixels as 0xAARRGGBB, row by row (32-bit values,
 // which the X library takes as longs). False when it could not.
 bool HostX11_SetIcons(SDL_Window* window, const std::vector<long>& images);
+
+// Watches the window for its destruction by another program (not a request
+// to close it, which comes as an event): the X server's errors about it are
+// taken as the sign, and they, and every error after it, no longer end the
+// process as the X library's own handler does. Other errors go on to the
+// handler there was. One window is watched at a time.
+void HostX11_WatchWindow(SDL_Window* window);
+void HostX11_StopWatching();
+// Whether the watched window has been destroyed from outside.
+bool HostX11_WindowDestroyed();
+// Destroys the window (SDL_DestroyWindow); when it was destroyed from
+// outside already, the server's answers to what is freed with it are
+// waited for here, while the watch still takes them, rather than met by
+// the X library's own handler when the display closes.
+void HostX11_DestroyWindow(SDL_Window* window);

@@ -16,6 +16,11 @@
 #              with the picture scaled to fill it (the same colours at the
 #              same places as in the window); Alt+Enter again gives back the
 #              centred 1280 x 720 window; a quit request ends it with 0.
+#   screensizes the game on its generated data file under the X server of
+#              $DISPLAY, without a window manager and then under one
+#              (openbox): from FULL SCREEN each window size the boot screen
+#              offers gives that size, centred, and a window destroyed from
+#              outside ends the game as a close does, with one line.
 #   demoframe  the demo program (the second argument) on the demo data file
 #              (tools/demo/demo.json, built with the fixture builder, the
 #              third argument) under the X server of $DISPLAY: every pixel of
@@ -640,6 +645,67 @@ desktop)
   wait_for 20 shows || { kill -KILL $pid 2>/dev/null; fail "after Alt+Enter again the window shows '$seen', not $centred showing '$picture'"; }
   stop $pid
   [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
+  ;;
+screensizes)
+  [ -n "${DISPLAY:-}" ] || fail "no X display"
+  "$fixture" game.win || fail "kkgame"
+  # sizes <label>: the game starts in full screen (the stored choice) and
+  # the boot screen's keys go from FULL SCREEN to each neighbouring window
+  # size and back, and along the window sizes: each gives that size, its
+  # client centred on the screen, or the whole screen. Then the window is
+  # destroyed from outside: the game ends as on a close, with one line.
+  sizes() {
+    local label=$1
+    rm -rf saves && mkdir -p saves/Tarnwick
+    printf '[sound]\r\nwindoww="5"\r\n' >saves/Tarnwick/config.ini
+    XDG_DATA_HOME=$work/saves "$program" -game "$work/game.win" >"$label.out" 2>"$label.err" &
+    pid=$!
+    screen_size() { size=$("$pixels" $pid --where 2>/dev/null | awk 'NR == 1 { print $3 }') && [ -n "$size" ]; }
+    wait_for 60 screen_size || { kill -KILL $pid 2>/dev/null; fail "$label: no window appeared"; }
+    local sw=${size%x*} sh=${size#*x} step key want seen=""
+    placed() { seen=$("$pixels" $pid --where 2>/dev/null | awk 'NR == 1 { print $1 }') && [ "$seen" = "$want" ]; }
+    want="${sw}x${sh}+0+0"
+    wait_for 60 placed || { kill -KILL $pid 2>/dev/null; fail "$label: the stored full screen shows $seen"; }
+    # The boot screen listens once it is drawn (no sample black or white).
+    drawn() { seen=$("$pixels" $pid) && ! echo " $seen " | grep -q " 000000 \| FFFFFF "; }
+    wait_for 60 drawn || { kill -KILL $pid 2>/dev/null; fail "$label: the boot screen never showed: $seen"; }
+    for step in Up:1280x720 Down:full Down:640x360 Down:960x540 Up:640x360 Up:full Up:1280x720; do
+      key=${step%:*} want=${step#*:}
+      if [ "$want" = full ]; then
+        want="${sw}x${sh}+0+0"
+      else
+        local w=${want%x*} h=${want#*x}
+        want="${want}+$(((sw - w) / 2))+$(((sh - h) / 2))"
+      fi
+      # Held until the window has changed, as a player holds a key until
+      # the game answers.
+      "$pixels" $pid --down "$key" || fail "$label: $key could not be pressed"
+      wait_for 30 placed || { kill -KILL $pid 2>/dev/null; fail "$label: after $key the window is $seen, not $want"; }
+      "$pixels" $pid --up "$key" || fail "$label: $key could not be let go"
+      # And up for some frames before the next press, as a finger is.
+      sleep 0.3
+    done
+    "$pixels" $pid --destroy || fail "$label: the window could not be destroyed"
+    if ! wait_for 30 gone $pid; then
+      kill -KILL $pid; wait $pid 2>/dev/null
+      fail "$label: the game did not end when its window was destroyed"
+    fi
+    wait $pid; rc=$?
+    [ "$rc" -eq 0 ] || fail "$label: exit code $rc when its window was destroyed"
+    [ "$(grep -c "window was destroyed by another program" "$label.err")" -eq 1 ] ||
+      fail "$label: not one line about the destroyed window"
+    grep -q "X Error" "$label.err" && fail "$label: the X library's error dump"
+    true
+  }
+  sizes bare
+  # The same under a window manager (a test package of the project's).
+  command -v openbox >/dev/null || fail "no window manager (openbox) to run under"
+  openbox >openbox.out 2>&1 &
+  manager=$!
+  trap 'kill $manager 2>/dev/null' EXIT
+  manages() { "$pixels" 0 --manager; }
+  wait_for 30 manages || fail "the window manager did not start"
+  sizes managed
   ;;
 demoframe)
   [ -n "${DISPLAY:-}" ] || fail "no X display"
