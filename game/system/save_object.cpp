@@ -1,6 +1,6 @@
 // The save point: touched by the heroine (or asked by another object) it
 // saves into the slot in use, shows "save complete" (or, when the slot could
-// not be written, a message saying so), plays the save sounds and refills
+// not be written, the notice saying so), plays the save sounds and refills
 // her hit and magic points; it re-arms once she has walked away.
 #include "engine/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
@@ -34,9 +34,14 @@ bool PlayerWithin(Ev& e, double radius) {
     return Num(found) != kNoone;
 }
 
-// The message that tells the player the save could not be written, from
-// the dialogue file of the chosen language.
-constexpr const char* kSaveFailedMessage = "#t90";
+// What the notice says when the slot could not be written: the line after
+// "+save00" in the dialogue table of the chosen language, in the notice's
+// own letters as "save complete" is.
+ScriptValue SaveFailedText(Ev& e) {
+    const double line = Num(e.script(vsl_Script_array_find, global[txt], Text("+save00")));
+    if (line < 0) return Text("save failed");
+    return global[txt][static_cast<int32_t>(line) + 1];
+}
 
 void SaveHere(Ev& e) {
     const bool saved = Num(e.script(vsl_Script_load_save_data, 1, global[savenumber], e[bv_x], e[bv_y], 0)) == 0;
@@ -49,16 +54,14 @@ void SaveHere(Ev& e) {
         e.of(obj_player)[player_poison] = 0;
         e.of(obj_player)[poison_count] = 0;
     }
-    // A save that did not reach the disk is never called complete.
-    if (!saved) {
-        e.script(vsl_Script_message_create, kSaveFailedMessage);
-    } else if (!Exists(e, obj_ui_sprite_font_ob2)) {
+    if (!Exists(e, obj_ui_sprite_font_ob2)) {
         const ScriptValue camera = global[bv_view_camera][0];
         const CValue x = e.callIfPresent(fn_camera_get_view_x, camera) + 320;
         const CValue y = e.callIfPresent(fn_camera_get_view_y, camera) + 180;
         const CValue popup = e.call(fn_instance_create_depth, x, y, -500, obj_ui_sprite_font_ob2);
         const int32_t id = static_cast<int32_t>(Num(popup));
-        e.of(id)[display_text] = "save complete";
+        // A save that did not reach the disk is never called complete.
+        e.of(id)[display_text] = saved ? Text("save complete") : SaveFailedText(e);
         e.of(id)[wake_count] = 15;
         e.of(id)[out_count] = 30;
     }

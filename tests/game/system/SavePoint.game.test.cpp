@@ -138,8 +138,8 @@ TEST_F(SavePoint, AnAutomaticRequestSavesOnTheTenthStepAndTheRefillStopsAtTheMax
 }
 
 // A save whose slot cannot be written (a folder stands at its name) is
-// never called complete: the save point opens its message saying so, from
-// the dialogue table, and what stands at the slot is left as it was.
+// never called complete: the notice says the save failed, and what stands
+// at the slot is left as it was.
 TEST_F(SavePoint, ASaveThatCannotBeWrittenSaysSoInsteadOfSaveComplete) {
     std::filesystem::create_directories(SlotPath() + "/inner");
     CInstance* point = Create("save_object", 320, 200);
@@ -150,9 +150,9 @@ TEST_F(SavePoint, ASaveThatCannotBeWrittenSaysSoInsteadOfSaveComplete) {
                                   "' could not be written (a folder stands where the file belongs): nothing is "
                                   "written.\n"),
               std::string::npos);
-    EXPECT_TRUE(G().InstancesOf("ui_sprite_font_ob2").empty()) << "no save complete";
-    ASSERT_EQ(G().InstancesOf("textbox").size(), 1u);
-    EXPECT_EQ(std::string(G().Get(G().InstancesOf("textbox")[0], "stringserial_H").str->text), "#t90");
+    ASSERT_EQ(G().InstancesOf("ui_sprite_font_ob2").size(), 1u);
+    EXPECT_EQ(std::string(G().Get(G().InstancesOf("ui_sprite_font_ob2")[0], "display_text").str->text),
+              "save failed");
     EXPECT_TRUE(std::filesystem::is_directory(SlotPath() + "/inner"));
 }
 
