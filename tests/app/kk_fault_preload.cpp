@@ -58,15 +58,25 @@ bool Unreadable(const char* path) {
     return path != nullptr && !wanted.empty() && wanted == path;
 }
 
-int OpenWith(const char* name, const char* path, int flags, va_list args) {
-    using OpenFn = int (*)(const char*, int, ...);
-    static const OpenFn next = Next<OpenFn>(name);
+using OpenFn = int (*)(const char*, int, ...);
+
+int OpenWith(OpenFn next, const char* path, int flags, va_list args) {
     const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(args, mode_t) : 0;
     if (Unreadable(path)) {
         errno = EACCES;
         return -1;
     }
     return next(path, flags, mode);
+}
+
+using FopenFn = FILE* (*)(const char*, const char*);
+
+FILE* FopenWith(FopenFn next, const char* path, const char* mode) {
+    if (Unreadable(path)) {
+        errno = EACCES;
+        return nullptr;
+    }
+    return next(path, mode);
 }
 
 } // namespace
@@ -76,7 +86,8 @@ extern "C" {
 int open(const char* path, int flags, ...) {
     va_list args;
     va_start(args, flags);
-    const int fd = OpenWith("open", path, flags, args);
+    static const OpenFn next = Next<OpenFn>("open");
+    const int fd = OpenWith(next, path, flags, args);
     va_end(args);
     return fd;
 }
@@ -84,29 +95,20 @@ int open(const char* path, int flags, ...) {
 int open64(const char* path, int flags, ...) {
     va_list args;
     va_start(args, flags);
-    const int fd = OpenWith("open64", path, flags, args);
+    static const OpenFn next = Next<OpenFn>("open64");
+    const int fd = OpenWith(next, path, flags, args);
     va_end(args);
     return fd;
 }
 
 FILE* fopen(const char* path, const char* mode) {
-    using FopenFn = FILE* (*)(const char*, const char*);
     static const FopenFn next = Next<FopenFn>("fopen");
-    if (Unreadable(path)) {
-        errno = EACCES;
-        return nullptr;
-    }
-    return next(path, mode);
+    return FopenWith(next, path, mode);
 }
 
 FILE* fopen64(const char* path, const char* mode) {
-    using FopenFn = FILE* (*)(const char*, const char*);
     static const FopenFn next = Next<FopenFn>("fopen64");
-    if (Unreadable(path)) {
-        errno = EACCES;
-        return nullptr;
-    }
-    return next(path, mode);
+    return FopenWith(next, path, mode);
 }
 
 int mkostemp(char* pattern, int flags) {
