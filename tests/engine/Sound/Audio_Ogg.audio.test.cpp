@@ -1,8 +1,13 @@
 // Ogg Vorbis in the engine: a stream's position as it plays to its end, a
 // seek while paused, streams from files and their destruction, sounds
-// decoded on load, and sync groups. Every block is mixed by the test and
+// decoded on load, sync groups, and stream files that are missing, a
+// folder, cut short or damaged. Every block is mixed by the test and
 // every stream thread's pass over it is awaited, so positions are exact.
 #include "tests/engine/Sound/AudioEngineKit.h"
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "tests/support/FilesTestSupport.h"
 
