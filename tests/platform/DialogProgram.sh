@@ -133,6 +133,18 @@ if [ "$case" = file_dialog_quit ]; then
   done
   exit "$fail"
 fi
+# box_children <pid>: waits until the program has a child, the process of
+# its box, and sets $children to them (empty when the program ended first
+# or none came).
+box_children() {
+  children=
+  for _ in $(seq 1 300); do
+    children=$(pgrep -P "$1" | tr '\n' ' ')
+    [ -n "$children" ] && break
+    kill -0 "$1" 2> /dev/null || break
+    sleep 0.1
+  done
+}
 # no_child_left <pid> <children>: the children of a killed program are gone.
 no_child_left() {
   local left child
@@ -171,13 +183,7 @@ if [ "$case" = broken_game ]; then
   # here the box of a game file that is not there.
   ./bin/program -game "$work/absent.win" > killed.out 2> killed.err &
   run=$!
-  children=
-  for _ in $(seq 1 300); do
-    children=$(pgrep -P "$run" | tr '\n' ' ')
-    [ -n "$children" ] && break
-    kill -0 "$run" 2> /dev/null || break
-    sleep 0.1
-  done
+  box_children "$run"
   [ -n "$children" ] || { echo "no box opened"; cat killed.out killed.err; exit 1; }
   sleep 0.5
   kill -KILL "$run"
@@ -192,13 +198,7 @@ if [ "$case" = error_killed ]; then
   ./bin/program -game "$folder/game.win" > killed.out 2> killed.err &
   game=$!
   # The dialog is up once the game has a child (the box's own process).
-  children=
-  for _ in $(seq 1 300); do
-    children=$(pgrep -P "$game" | tr '\n' ' ')
-    [ -n "$children" ] && break
-    kill -0 "$game" 2> /dev/null || break
-    sleep 0.1
-  done
+  box_children "$game"
   if [ -z "$children" ]; then
     # SDL's box needs a core font on the X server; without one the error goes
     # to stderr and there is no dialog to outlive the game. (Only a game

@@ -20,7 +20,24 @@ using namespace fronttest;
 constexpr int32_t kPauseKey = 27, kLeftKey = 37, kRightKey = 39, kJumpKey = 'X', kSwordKey = 'Z';
 constexpr int32_t kGameOverRoom = 4;
 
-class StageZeroRoad : public StageWalkTest {};
+class StageZeroRoad : public StageWalkTest {
+protected:
+    // The save point beside the first warp.
+    CInstance* FirstSavePoint() {
+        for (CInstance* s : G().InstancesOf("save_object"))
+            if (Of(s, "x") < 4000 && Of(s, "y") < 4000) return s;
+        return nullptr;
+    }
+    // Carried onto it from farther than 64 pixels (a save point saves only
+    // then).
+    void CarriedOnto(CInstance* save) {
+        CInstance* heroine = One("player");
+        SetOf(heroine, "x", Of(save, "x") - 96);
+        SetOf(heroine, "y", Of(save, "y") + 16);
+        G().Frames(10);
+        SetOf(heroine, "x", Of(save, "x"));
+    }
+};
 
 TEST_F(StageZeroRoad, SheIsInViewTheScreenPausesWithEscapeAndTheSavePointSaves) {
     ToTheStage();
@@ -45,16 +62,9 @@ TEST_F(StageZeroRoad, SheIsInViewTheScreenPausesWithEscapeAndTheSavePointSaves) 
 
     // Carried onto the save point beside the first warp: the run is saved
     // in room 5.
-    CInstance* save = nullptr;
-    for (CInstance* s : game.InstancesOf("save_object"))
-        if (Of(s, "x") < 4000 && Of(s, "y") < 4000) save = s;
+    CInstance* save = FirstSavePoint();
     ASSERT_NE(save, nullptr);
-    // A save point saves once she has come from farther than 64 pixels.
-    CInstance* heroine = One("player");
-    SetOf(heroine, "x", Of(save, "x") - 96);
-    SetOf(heroine, "y", Of(save, "y") + 16);
-    game.Frames(10);
-    SetOf(heroine, "x", Of(save, "x"));
+    CarriedOnto(save);
     bool saved = false;
     for (int32_t i = 0; i < 120 && !saved; ++i) {
         ASSERT_TRUE(game.Frame());
@@ -95,15 +105,9 @@ TEST_F(StageZeroRoad, ASaveThatCannotBeWrittenIsToldByTheSaveNotice) {
     GameHarness& game = G();
     std::filesystem::remove_all(Save("game0.sav"));
     std::filesystem::create_directories(Save("game0.sav/inner"));
-    CInstance* save = nullptr;
-    for (CInstance* s : game.InstancesOf("save_object"))
-        if (Of(s, "x") < 4000 && Of(s, "y") < 4000) save = s;
+    CInstance* save = FirstSavePoint();
     ASSERT_NE(save, nullptr);
-    CInstance* heroine = One("player");
-    SetOf(heroine, "x", Of(save, "x") - 96);
-    SetOf(heroine, "y", Of(save, "y") + 16);
-    game.Frames(10);
-    SetOf(heroine, "x", Of(save, "x"));
+    CarriedOnto(save);
     for (int32_t i = 0; i < 120 && Of(save, "save_complete") == 0; ++i)
         ASSERT_TRUE(game.Frame());
     ASSERT_NE(Of(save, "save_complete"), 0) << "the save point never saved";
