@@ -6,6 +6,7 @@
 // player: an empty answer queue answers Cancel.
 #include "platform/Dialog.h"
 
+#include "platform/DialogForks.h"
 #include "platform/Window.h"
 
 #include <SDL.h>
@@ -536,9 +537,12 @@ void HostDialog_Message(const char* caption, const char* text) {
     }
     VideoScope video;
     const std::string message = WithoutCarriageReturns(Text(text));
-    if (video.Ok() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Text(caption).c_str(),
-                                               LaidOut(message, kMessageTextWidth).c_str(), nullptr) == 0)
-        return;
+    if (video.Ok()) {
+        const DialogForks forks;
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Text(caption).c_str(),
+                                     LaidOut(message, kMessageTextWidth).c_str(), nullptr) == 0)
+            return;
+    }
     // SDL's box needs the X server's own fonts; without them our window
     // shows the text.
     Form form;
@@ -574,6 +578,7 @@ bool HostDialog_Question(const char* caption, const char* text) {
     data.buttons = buttons;
     for (;;) {
         int pressed = -1;
+        const DialogForks forks;
         if (SDL_ShowMessageBox(&data, &pressed) != 0) break;
         if (pressed >= 0) return pressed == 1;
     }

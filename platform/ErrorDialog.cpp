@@ -4,18 +4,13 @@
 //
 // Must stay true: with no display, or head-less, nothing waits for a
 // player: the text is written to stderr and the answer is Abort. The box
-// never outlives the game: SDL shows it from a child process of its own
-// (forked while the box is up), and that child ends when the game ends,
-// however the game ended.
+// never outlives the game (DialogForks.h).
 #include "platform/ErrorDialog.h"
 
-#include <SDL.h>
-#include <pthread.h>
-#include <sys/prctl.h>
-#include <unistd.h>
+#include "platform/DialogForks.h"
 
-#include <atomic>
-#include <csignal>
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,31 +18,6 @@
 namespace {
 
 bool g_headless = false;
-
-// The process whose dialog is up (0: none). A child forked while it is set
-// is the dialog's: it is told to die with its parent, and dies at once when
-// the parent is already gone (the parent died between the fork and the call).
-std::atomic<pid_t> g_dialogParent{0};
-
-void DialogChildEndsWithParent() {
-    const pid_t parent = g_dialogParent.load(std::memory_order_relaxed);
-    if (parent == 0) return;
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(1);
-}
-
-// Marks the forks made while a dialog is up; the fork handler is installed
-// once and does nothing at any other time.
-class DialogForks {
-public:
-    DialogForks() {
-        static const bool installed = pthread_atfork(nullptr, nullptr, DialogChildEndsWithParent) == 0;
-        if (installed) g_dialogParent.store(getpid(), std::memory_order_relaxed);
-    }
-    ~DialogForks() { g_dialogParent.store(0, std::memory_order_relaxed); }
-    DialogForks(const DialogForks&) = delete;
-    DialogForks& operator=(const DialogForks&) = delete;
-};
 
 bool DisplayAvailable() {
     const char* x11 = std::getenv("DISPLAY");

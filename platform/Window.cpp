@@ -5,6 +5,7 @@
 // queue is empty, so the runner's own posts keep their place.
 #include "platform/Window.h"
 
+#include "platform/DialogForks.h"
 #include "platform/WindowX11.h"
 #include "platform/Graphics/GfxDisplay.h"
 
@@ -45,6 +46,57 @@ struct OwnFullscreen {
     SDL_Rect windowed{};
 };
 OwnFullscreen g_OwnFullscreen;
+// The sizes the program itself gave the main window lately, oldest first.
+// The system answers each with a size change of its own, and not always at
+// once: leaving full screen, the window manager (or the window itself,
+// with none) goes back to the size the window had before, and that answer
+// can come after the program has asked for another size in the same step.
+// Such an answer is the program's own, not a player's resize: it is not
+// passed on as one, and an answer to an older request puts the window back
+// where the newest one placed it. A size change that none of the program's
+// recent requests asked for is the player's (or the manager's) and goes on.
+struct OwnSizes {
+    SDL_Window* window = nullptr;
+    std::vector<SDL_Point> sizes;
+    SDL_Rect newest{};
+    bool placed = false; // the newest request named a position too
+    uint32_t at = 0;     // when the newest was asked for
+};
+OwnSizes g_OwnSizes;
+// Whether the main window's destruction by another program has been told.
+bool g_DestroyTold = false;
+// How long the answers to the program's own requests are waited for.
+constexpr uint32_t kOwnSizeAnswerMs = 2000;
+
+void NoteOwnSize(SDL_Window* window, int width, int height, const SDL_Point* position) {
+    OwnSizes& own = g_OwnSizes;
+    if (own.window != window || SDL_GetTicks() - own.at > kOwnSizeAnswerMs) own.sizes.clear();
+    own.window = window;
+    own.sizes.push_back(SDL_Point{width, height});
+    own.newest = SDL_Rect{position ? position->x : 0, position ? position->y : 0, width, height};
+    own.placed = position != nullptr;
+    own.at = SDL_GetTicks();
+}
+
+// Whether a size change of the window answers one of the program's own
+// requests; an answer to an older request than the newest puts the window
+// back at the newest.
+bool OwnSizeAnswer(SDL_Window* window, int width, int height) {
+    OwnSizes& own = g_OwnSizes;
+    if (own.window != window || own.sizes.empty() || SDL_GetTicks() - own.at > kOwnSizeAnswerMs) return false;
+    bool asked = false;
+    for (const SDL_Point& size : own.sizes)
+        asked = asked || (size.x == width && size.y == height);
+    if (!asked) {
+        own.sizes.clear();
+        return false;
+    }
+    if (width != own.newest.w || height != own.newest.h) {
+        SDL_SetWindowSize(window, own.newest.w, own.newest.h);
+        if (own.placed) SDL_SetWindowPosition(window, own.newest.x, own.newest.y);
+    }
+    return true;
+}
 // Keys down as the host last saw them, by virtual-key code, with the left
 // and right variants of Shift, Ctrl and Alt kept apart.
 bool g_KeyDown[256] = {};
@@ -266,6 +318,7 @@ void Translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             g_Main->width = e.window.data1;
             g_Main->height = e.window.data2;
+            if (OwnSizeAnswer(g_Main->sdl, e.window.data1, e.window.data2)) break;
             const bool maximised = (SDL_GetWindowFlags(g_Main->sdl) & SDL_WINDOW_MAXIMIZED) != 0;
             QueueSize(maximised ? SIZE_MAXIMIZED : SIZE_RESTORED, e.window.data1, e.window.data2);
             break;
@@ -411,18 +464,26 @@ HostWindow* HostWindow_Create(const char* caption, int width, int height, bool h
                                   w->width, w->height, SDL_WINDOW_SHOWN);
         if (w->sdl) SDL_StartTextInput();
     }
-    if (!g_Main) g_Main = w;
+    if (!g_Main) {
+        g_Main = w;
+        g_DestroyTold = false;
+        if (w->sdl) HostX11_WatchWindow(w->sdl);
+    }
     return w;
 }
 
 void HostWindow_Destroy(HostWindow* window) {
     if (!window) return;
     if (window->sdl && g_OwnFullscreen.window == window->sdl) g_OwnFullscreen.window = nullptr;
-    if (window->sdl) SDL_DestroyWindow(window->sdl);
+    if (window->sdl && g_OwnSizes.window == window->sdl) g_OwnSizes = OwnSizes{};
+    if (window->sdl) HostX11_DestroyWindow(window->sdl);
     for (auto it = g_Queue.begin(); it != g_Queue.end();) {
         it = (it->window == window) ? g_Queue.erase(it) : it + 1;
     }
-    if (g_Main == window) g_Main = nullptr;
+    if (g_Main == window) {
+        g_Main = nullptr;
+        HostX11_StopWatching();
+    }
     delete window;
     HostWindow_Shutdown();
 }
@@ -481,6 +542,15 @@ void HostWindow_GetClientSize(const HostWindow* window, int& width, int& height)
 
 bool HostWindow_PeekMessage(HostMessage& msg) {
     if (g_QuitSignalled.exchange(false)) g_Queue.push_back({nullptr, WM_QUIT, 0, 0});
+    // A window that another program destroyed ends the game as the
+    // destruction of a window does on the system the runner was made for.
+    if (g_Main && g_Main->sdl && !g_DestroyTold && HostX11_WindowDestroyed()) {
+        g_DestroyTold = true;
+        std::fprintf(stderr, "The game's window was destroyed by another program: the game ends as when its "
+                             "window is closed.\n");
+        std::fflush(stderr);
+        g_Queue.push_back({g_Main, WM_DESTROY, 0, 0});
+    }
     if (g_Queue.empty() && g_EventsStarted > 0) {
         SDL_Event e;
         while (SDL_PollEvent(&e))
@@ -505,13 +575,16 @@ void HostWindow_PostQuitMessage(int exitCode) {
     g_Queue.push_back({nullptr, WM_QUIT, static_cast<uint64_t>(static_cast<uint32_t>(exitCode)), 0});
 }
 
+bool HostWindow_ShowMessageBox(const char* caption, const char* text) {
+    HostWindow* owner = g_Main;
+    const DialogForks forks;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption ? caption : "", text ? text : "",
+                                    owner && owner->sdl ? owner->sdl : nullptr) == 0;
+}
+
 void HostWindow_MessageBox(const char* caption, const char* text, bool headless) {
     if (!text) text = "";
-    HostWindow* owner = g_Main;
-    if (!headless && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption ? caption : "", text,
-                                              owner && owner->sdl ? owner->sdl : nullptr) == 0) {
-        return;
-    }
+    if (!headless && HostWindow_ShowMessageBox(caption, text)) return;
     std::fprintf(stderr, "%s\n", text);
     std::fflush(stderr);
 }
@@ -603,7 +676,18 @@ void HostWindow_Resize(HostWindow* window, int width, int height) {
     if (!window || width <= 0 || height <= 0) return;
     window->width = width;
     window->height = height;
-    if (window->sdl) SDL_SetWindowSize(window->sdl, width, height);
+    if (!window->sdl) return;
+    NoteOwnSize(window->sdl, width, height, nullptr);
+    SDL_SetWindowSize(window->sdl, width, height);
+}
+
+void HostWindow_PlaceNative(void* native, int x, int y, int width, int height) {
+    SDL_Window* window = static_cast<SDL_Window*>(native);
+    if (window == nullptr || width <= 0 || height <= 0) return;
+    const SDL_Point at{x, y};
+    NoteOwnSize(window, width, height, &at);
+    SDL_SetWindowSize(window, width, height);
+    SDL_SetWindowPosition(window, x, y);
 }
 
 void HostWindow_RefreshSizeLimits(HostWindow* window) {
@@ -639,12 +723,20 @@ bool HostWindow_SetNativeFullscreen(void* native, bool on) {
     OwnFullscreen& own = g_OwnFullscreen;
     if (!on && own.window == window) {
         own.window = nullptr;
-        SDL_SetWindowSize(window, own.windowed.w, own.windowed.h);
-        SDL_SetWindowPosition(window, own.windowed.x, own.windowed.y);
+        HostWindow_PlaceNative(window, own.windowed.x, own.windowed.y, own.windowed.w, own.windowed.h);
         return true;
     }
-    if (own.window != window && (!on || HostX11_WindowManager(window) != HostX11WindowManager::Absent))
-        return SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    if (own.window != window && (!on || HostX11_WindowManager(window) != HostX11WindowManager::Absent)) {
+        const bool wasFull = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        const bool done = SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+        // Leaving, the manager gives back the size from before.
+        if (done && !on && wasFull) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            NoteOwnSize(window, w, h, nullptr);
+        }
+        return done;
+    }
     // The display's bounds as the display code tells them: a display mode
     // the game changed shows there (and is covered again when the window
     // is in full screen already).
@@ -656,8 +748,8 @@ bool HostWindow_SetNativeFullscreen(void* native, bool on) {
         SDL_GetWindowSize(window, &own.windowed.w, &own.windowed.h);
         own.window = window;
     }
-    SDL_SetWindowPosition(window, display.desktop.left, display.desktop.top);
-    SDL_SetWindowSize(window, display.desktop.right - display.desktop.left, display.desktop.bottom - display.desktop.top);
+    HostWindow_PlaceNative(window, display.desktop.left, display.desktop.top,
+                           display.desktop.right - display.desktop.left, display.desktop.bottom - display.desktop.top);
     SDL_RaiseWindow(window);
     return true;
 }

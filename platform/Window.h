@@ -153,7 +153,10 @@ void HostWindow_PostQuitMessage(int exitCode);
 
 // A modal message box with one OK button; on standard error when head-less
 // or when no box can be shown (no display), so nothing ever waits unseen.
+// The box never outlives the program (DialogForks.h).
 void HostWindow_MessageBox(const char* caption, const char* text, bool headless);
+// The box alone: false when none can be shown, and nothing else happens.
+bool HostWindow_ShowMessageBox(const char* caption, const char* text);
 
 // Test seam: queues a key press or release of the named key (SDL key names
 // such as "A", "Left", "Return") as the system would deliver it. False when
@@ -189,6 +192,11 @@ void HostWindow_SetFullscreenDesktop(HostWindow* window, bool on);
 // presenter: the window covers its display at the desktop's own mode, also
 // where no window manager runs to do it. False when it cannot.
 bool HostWindow_SetNativeFullscreen(void* native, bool on);
+// Gives a native window (an SDL_Window*) the client size and the position
+// of its client's top-left corner, as the program's own request: the
+// system's answers to it are never passed on as the player's resize, and
+// one that comes late with an older size is undone (see Window.cpp).
+void HostWindow_PlaceNative(void* native, int x, int y, int width, int height);
 void HostWindow_Raise(HostWindow* window);
 // The logical pixels per inch of the first display, across and down; false
 // (the values untouched) when no display is open or it cannot say.

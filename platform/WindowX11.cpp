@@ -11,6 +11,8 @@
 #include <X11/keysym.h>
 #include <dlfcn.h>
 
+#include <atomic>
+
 namespace {
 
 struct XCalls {
@@ -100,7 +102,62 @@ Window NamedWindow(const XCalls& x, Display* display, Window at, Atom property) 
     return named;
 }
 
+// The watched window, and whether the server has said it is gone. The
+// error handler runs inside the X library's calls, on whichever thread made
+// one: it only reads and sets these.
+std::atomic<unsigned long> g_watched{0};
+std::atomic<bool> g_destroyed{false};
+XErrorHandler g_nextHandler = nullptr;
+
+int OnXError(Display* display, XErrorEvent* error) {
+    if (g_destroyed.load()) return 0;
+    const unsigned long watched = g_watched.load();
+    if (watched != 0 && error->resourceid == watched &&
+        (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+        g_destroyed.store(true);
+        return 0;
+    }
+    return g_nextHandler != nullptr ? g_nextHandler(display, error) : 0;
+}
+
+// Kept loaded for the error handler's life, which is the process's.
+const XCalls& KeptCalls() {
+    static const XCalls x;
+    return x;
+}
+
 } // namespace
+
+void HostX11_WatchWindow(SDL_Window* window) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!OnX(window, display, xwindow)) return;
+    const XCalls& x = KeptCalls();
+    if (!x.Ok()) return;
+    static const bool installed = [&x] {
+        g_nextHandler = x.setErrorHandler(OnXError);
+        return true;
+    }();
+    (void)installed;
+    g_destroyed.store(false);
+    g_watched.store(xwindow);
+}
+
+void HostX11_StopWatching() {
+    g_watched.store(0);
+}
+
+bool HostX11_WindowDestroyed() {
+    return g_destroyed.load();
+}
+
+void HostX11_DestroyWindow(SDL_Window* window) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    const bool settle = g_destroyed.load() && OnX(window, display, xwindow) && KeptCalls().Ok();
+    SDL_DestroyWindow(window);
+    if (settle) KeptCalls().sync(display, False);
+}
 
 HostX11WindowManager HostX11_WindowManager(SDL_Window* window) {
     Display* display = nullptr;

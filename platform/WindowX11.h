@@ -1,8 +1,9 @@
 // What the window layer asks of an X server directly, where SDL has no call
 // for it: whether a window manager runs there, the window's icon at several
-// sizes, keys sent into the server's input queue (its test extension, as a
-// keyboard sends them) and the state of Num Lock there. The X libraries are
-// loaded at run time (as SDL loads them), so the program does not link them.
+// sizes, whether another program destroyed the window, keys sent into the
+// server's input queue (its test extension, as a keyboard sends them) and
+// the state of Num Lock there. The X libraries are loaded at run time (as
+// SDL loads them), so the program does not link them.
 //
 // What must stay true: on another video system, or when the library cannot
 // be loaded, every call answers that it could not and changes nothing.
@@ -32,3 +33,17 @@ bool HostX11_SendKey(SDL_Window* window, uint32_t vk, bool down);
 // Whether Num Lock is locked on the window's X server; false when it
 // cannot tell (the answer is then left as it was).
 bool HostX11_NumLockState(SDL_Window* window, bool& on);
+// Watches the window for its destruction by another program (not a request
+// to close it, which comes as an event): the X server's errors about it are
+// taken as the sign, and they, and every error after it, no longer end the
+// process as the X library's own handler does. Other errors go on to the
+// handler there was. One window is watched at a time.
+void HostX11_WatchWindow(SDL_Window* window);
+void HostX11_StopWatching();
+// Whether the watched window has been destroyed from outside.
+bool HostX11_WindowDestroyed();
+// Destroys the window (SDL_DestroyWindow); when it was destroyed from
+// outside already, the server's answers to what is freed with it are
+// waited for here, while the watch still takes them, rather than met by
+// the X library's own handler when the display closes.
+void HostX11_DestroyWindow(SDL_Window* window);

@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds, tests and runs with.
-# One list, used by both the run and the test command; only missing
-# packages are fetched.
+# Installs the Debian packages the project needs; only missing packages are
+# fetched (through apt-get, as root or with sudo).
+#   tools/deps.sh          what building and running the game need (the run
+#                          command, tools/run.sh)
+#   tools/deps.sh --tests  that and what the tests, benchmarks and developer
+#                          tools need besides (the test command, tools/test.sh)
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang ccache mold
-  libgtest-dev libgmock-dev libbenchmark-dev
+  build-essential cmake ninja-build pkg-config
   libsdl2-dev zlib1g-dev libpng-dev libjpeg-dev libgif-dev libfreetype-dev
   libbox2d-dev libogg-dev libvorbis-dev libzip-dev libjson-c-dev libpcre3-dev
-  libcurl4-openssl-dev unicode-data libx11-dev libxext-dev libxrender-dev libxtst6 sox libopenal-dev
-  xvfb xauth fonts-dejavu-core fonts-wqy-microhei python3-websockets node-ws
+  libcurl4-openssl-dev libx11-dev libxext-dev libxrender-dev libxtst6 fonts-dejavu-core fonts-wqy-microhei
   libmpg123-dev libcdio-dev libxrandr-dev
-  # For the tests only: the MP3 encoder, and the native debugger that the
-  # break before the error dialog is shown under.
+)
+TEST_PACKAGES=(
+  clang ccache mold libgtest-dev libgmock-dev libbenchmark-dev
+  unicode-data sox libopenal-dev xvfb xauth openbox python3-websockets node-ws
+  # The MP3 encoder, and the native debugger that the break before the
+  # error dialog is shown under.
   lame gdb
 )
+[ "${1:-}" = --tests ] && PACKAGES+=("${TEST_PACKAGES[@]}")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -11,8 +11,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath -m "${KK_RUN_BUILD:-build/release}")
 if [ -z "${KK_RUN_BUILD:-}" ]; then
+  # What building and running need, nothing of the tests'.
   tools/deps.sh
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKK_TESTS=OFF -DKK_BENCH=OFF
 fi
 cmake --build "$build" -j "$(nproc)" --target tarnwick kkgame
 for arg in "$@"; do

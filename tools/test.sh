@@ -58,7 +58,7 @@ report() {
 t0=$(now_ms)
 trap report EXIT
 
-phase deps tools/deps.sh
+phase deps tools/deps.sh --tests
 # Includes run one way between the top folders (see the script).
 phase layers tools/check_layers.sh
 

@@ -16,6 +16,7 @@
 
 #include "engine/Base/Console.h"
 #include "engine/Code/Code_Error.h"
+#include "engine/Support/IniFile.h"
 #include "engine/Support/LoadSave.h"
 
 #include <cmath>
@@ -49,11 +50,12 @@ void Report(const char* text) {
     Error_Report(text, false);
 }
 
-bool CloseHandle(LoadSaveFile*& handle, const std::string& path) {
+// A write that fails was told on the console by the file layer, naming the
+// file and the reason; the old file is kept and the game plays on.
+bool CloseHandle(LoadSaveFile*& handle) {
     if (handle == nullptr) return true;
     const bool ok = LoadSave_fclose(handle);
     handle = nullptr;
-    if (!ok) File_ReportWriteFailure(path);
     return ok;
 }
 
@@ -144,7 +146,7 @@ TextFileSlot& Single() {
 
 void CloseSingle() {
     TextFileSlot& s = Single();
-    CloseHandle(s.handle, s.path);
+    CloseHandle(s.handle);
     s.path.clear();
     s.state = TEXT_CLOSED;
     s.hitEnd = false;
@@ -214,13 +216,8 @@ void FileResult_Text(ScriptValue& result, const std::string& text) {
     ScriptValue_SetString(&result, text.c_str());
 }
 
-void File_ReportWriteFailure(const std::string& path) {
-    // A save folder that cannot be made was told when the write found it.
-    if (LoadSave_WriteRefusalTold(path.c_str())) return;
-    Error_Report(("Unable to write file " + path + ".").c_str(), false);
-}
-
 void FileTables_Clear() {
+    IniFile_ForgetHeld();
     for (TextFileSlot& s : g_Text) {
         if (s.handle != nullptr) LoadSave_fclose(s.handle);
         s = TextFileSlot{};
@@ -233,14 +230,14 @@ void FileTables_Clear() {
 
 void File_CloseAllBinaryFiles() {
     for (BinaryFileSlot& s : g_Binary) {
-        if (s.handle != nullptr) CloseHandle(s.handle, s.path);
+        if (s.handle != nullptr) CloseHandle(s.handle);
         s = BinaryFileSlot{};
     }
 }
 
 void File_CloseAll() {
     for (TextFileSlot& s : g_Text) {
-        if (s.handle != nullptr) CloseHandle(s.handle, s.path);
+        if (s.handle != nullptr) CloseHandle(s.handle);
         s = TextFileSlot{};
     }
     File_CloseAllBinaryFiles();
@@ -312,7 +309,9 @@ KK_BUILTIN(F_file_text_close) {
     }
     TextFileSlot& slot = g_Text[static_cast<int>(id)];
     if (slot.state == TEXT_CLOSED) return;
-    CloseHandle(slot.handle, slot.path);
+    // Whether the file reached the disk, so that game code can tell the
+    // player when a save was not made.
+    FileResult_Real(result, CloseHandle(slot.handle) ? 1 : 0);
     slot = TextFileSlot{};
 }
 
@@ -409,7 +408,7 @@ KK_BUILTIN(F_file_bin_rewrite) {
     BuiltinArgs<1> a(argc, args);
     BinaryFileSlot* slot = BinarySlot(a);
     if (slot == nullptr) return Report("Trying to rewrite unopened file.");
-    CloseHandle(slot->handle, slot->path);
+    CloseHandle(slot->handle);
     slot->handle = LoadSave_fopen(slot->path.c_str(), "wb+");
     slot->mode = 1;
 }
@@ -418,7 +417,7 @@ KK_BUILTIN(F_file_bin_close) {
     BuiltinArgs<1> a(argc, args);
     BinaryFileSlot* slot = BinarySlot(a);
     if (slot == nullptr) return Report("Trying to close unopened file.");
-    CloseHandle(slot->handle, slot->path);
+    CloseHandle(slot->handle);
     *slot = BinaryFileSlot{};
 }
 

@@ -1,8 +1,8 @@
 // The INI built-ins: one INI file open at a time.
 //
 // What must stay true: opening another INI (or closing) first writes the
-// open one when it is dirty and named; a write that fails is reported as a
-// non-fatal error naming the file.
+// open one when it is dirty and named; a write that fails is told in one
+// console line naming the file and the reason, and the game plays on.
 #include "engine/Function/Function_File.h"
 #include "engine/Function/Function_FileInternal.h"
 
@@ -22,9 +22,9 @@ std::unique_ptr<IniFile> g_Ini;
 // Serialises (writing when dirty and named) and frees the open INI.
 std::string CloseOpenIni() {
     if (!g_Ini) return "";
-    bool written = true;
-    std::string text = g_Ini->Serialise(&written);
-    if (!written) File_ReportWriteFailure(g_Ini->Name());
+    // A write that fails is told on the console by the file layer; the
+    // settings stay held for the rest of the run (see IniFile.h).
+    std::string text = g_Ini->Serialise();
     g_Ini.reset();
     return text;
 }
@@ -51,10 +51,6 @@ std::string FormatReal(double x) {
     return text;
 }
 
-void WriteChecked(const char* section, const char* key, const char* value) {
-    if (!g_Ini->Write(section, key, value)) File_ReportWriteFailure(g_Ini->Name());
-}
-
 } // namespace
 
 IniFile* Ini_Current() {
@@ -79,7 +75,7 @@ double ini_read_real_direct(const char* section, const char* key, double fallbac
 
 void ini_write_real_direct(const char* section, const char* key, double value) {
     if (NoneOpen(kWriteError)) return;
-    WriteChecked(section, key, FormatReal(value).c_str());
+    g_Ini->Write(section, key, FormatReal(value).c_str());
 }
 
 KK_BUILTIN(F_ini_open) {
@@ -117,7 +113,7 @@ KK_BUILTIN(F_ini_write_string) {
     BuiltinArgs<3> a(argc, args);
     if (NoneOpen(kWriteError)) return;
     TextArg section(a, 0), key(a, 1), value(a, 2);
-    WriteChecked(section, key, value);
+    g_Ini->Write(section, key, value);
 }
 
 KK_BUILTIN(F_ini_write_real) {

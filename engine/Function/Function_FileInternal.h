@@ -86,5 +86,3 @@ void Ini_CloseCurrent();
 // Small helpers of the family.
 void FileResult_Real(ScriptValue& result, double x);
 void FileResult_Text(ScriptValue& result, const std::string& text);
-// A failed write of a file the game closed: a non-fatal error naming it.
-void File_ReportWriteFailure(const std::string& path);

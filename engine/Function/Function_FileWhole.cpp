@@ -125,9 +125,12 @@ KK_BUILTIN(F_file_rename) {
     BuiltinArgs<2> a(argc, args);
     TextArg from(a, 0);
     TextArg to(a, 1);
-    if (!LoadSave_SaveFileExists(from)) return;
     std::string source, target;
     LoadSave_SavePath(source, from);
+    // A plain file there is renamed even when it cannot be read (a save the
+    // game keeps aside before it writes anew).
+    struct stat st {};
+    if (source.empty() || stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     LoadSave_SavePath(target, to);
     FileResult_Real(result, !target.empty() && std::rename(source.c_str(), target.c_str()) == 0 ? 1 : 0);
 }

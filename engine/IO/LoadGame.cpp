@@ -95,6 +95,7 @@ bool ReadWhole(const std::string& path, GameImageBytes& out) {
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
         // A file too large for the memory there is fails like an unreadable one.
         const bool room = data.Allocate(static_cast<size_t>(st.st_size));
+        if (!room) errno = ENOMEM;
         const ssize_t got = room ? ReadFully(fd, data.data(), data.size()) : -1;
         failed = got < 0;
         if (!failed) data.Shrink(static_cast<size_t>(got));
@@ -105,9 +106,15 @@ bool ReadWhole(const std::string& path, GameImageBytes& out) {
             failed = n < 0;
             if (!failed) blocks.insert(blocks.end(), block, block + n);
         }
-        failed = failed || !data.assign(blocks.data(), blocks.data() + blocks.size());
+        if (!failed && !data.assign(blocks.data(), blocks.data() + blocks.size())) {
+            errno = ENOMEM;
+            failed = true;
+        }
     }
+    // The reason of a failure outlives the close.
+    const int why = errno;
     ::close(fd);
+    errno = why;
     if (failed) return false;
     out = std::move(data);
     return true;
@@ -176,32 +183,30 @@ void ReadDebugCompanion(const std::string& gamePath) {
     DebugInfo_ReadChunks(g_GameData.debugImage.data(), static_cast<uint32_t>(g_GameData.debugImage.size()));
 }
 
-// Why a game file could not be read: "no such file" or the system's text.
-std::string UnreadableReason(const std::string& path) {
+// Why a game file could not be read: "no such file" or the system's text
+// (`why`, the error of the read that failed, when the file is there).
+std::string UnreadableReason(const std::string& path, int why) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return errno == ENOENT ? "no such file" : std::strerror(errno);
     if (S_ISDIR(st.st_mode)) return "a folder, not a file";
     if (!S_ISREG(st.st_mode)) return "not a plain file";
     if (st.st_size == 0) return "the file is empty";
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return std::strerror(errno);
-    std::fclose(f);
-    return "the file could not be read whole";
+    return why != 0 ? std::strerror(why) : "the file could not be read whole";
 }
 
 // Why a game file could not be used, in the player's terms. A file that is
 // simply not there keeps the runner's long-standing message, with the reason.
-std::string UnusableGameText(const std::string& path) {
+std::string UnusableGameText(const std::string& path, int why) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            return "Unable to find game!!: " + path + " (" + UnreadableReason(path) + ")";
+            return "Unable to find game!!: " + path + " (" + UnreadableReason(path, why) + ")";
         return "Unable to read the game data file " + path + ": " + std::strerror(errno);
     }
     if (S_ISDIR(st.st_mode)) return "The game data file " + path + " is a folder, not a file.";
     if (!S_ISREG(st.st_mode)) return "The game data file " + path + " is not a plain file.";
     if (st.st_size == 0) return "The game data file " + path + " is empty.";
-    return "Unable to read the game data file " + path + ".";
+    return "Unable to read the game data file " + path + ": " + UnreadableReason(path, why) + ".";
 }
 
 // Every room the order names must exist: the order's entries index the
@@ -489,10 +494,12 @@ bool RunnerLoadGame() {
     g_DebugConsole->Output("Reading File %s\n", path.c_str());
     if (g_HeldImage != nullptr)
         g_GameData.image.assign(g_HeldImage->data(), g_HeldImage->data() + g_HeldImage->size());
+    errno = 0;
     if ((g_HeldImage == nullptr && !ReadWhole(path, g_GameData.image)) || g_GameData.image.empty()) {
+        const int why = errno;
         g_GameData.image.clear();
-        g_ReleaseConsole->Output("FAILED to load File %s: %s\n", path.c_str(), UnreadableReason(path).c_str());
-        std::string text = UnusableGameText(path);
+        g_ReleaseConsole->Output("FAILED to load File %s: %s\n", path.c_str(), UnreadableReason(path, why).c_str());
+        std::string text = UnusableGameText(path, why);
         Support_MessageBox(text.c_str());
         return false;
     }
@@ -564,6 +571,21 @@ bool GameData_ReadHeaderChunks() {
     return true;
 }
 
+void GameData_ShowRefusal() {
+    const std::string& path = g_Runner.gameFilePath;
+    std::string detail = GameData_Broken() ? GameData_Error() : "it could not be loaded";
+    // The file's quoted name that a container's error begins with is said
+    // once, unquoted.
+    const std::string quoted = "\"" + path + "\"";
+    if (detail.compare(0, quoted.size(), quoted) == 0)
+        detail = path + detail.substr(quoted.size());
+    else
+        detail = path + ": " + detail;
+    while (!detail.empty() && detail.back() == '\n')
+        detail.pop_back();
+    Support_ShowMessageBox("Broken game data file", ("Broken game data file: " + detail).c_str());
+}
+
 bool LoadGameData() {
     g_DebugConsole->Output("LoadGameData()\n");
     return GameData_ProcessChunks();
@@ -594,6 +616,7 @@ bool GameData_ProcessChunks() {
         const Lookup found = FindReader(chunk.tag, read);
         if (found == Lookup::Unknown) {
             g_ReleaseConsole->Output("unknown Chunk %s:%d\n", tag.c_str(), static_cast<int>(chunk.tag));
+            GameData_FailFile("chunk %s has a tag this runner does not know", tag.c_str());
             result = false;
             return;
         }

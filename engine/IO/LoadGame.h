@@ -123,6 +123,10 @@ void GameData_HoldImage(const std::vector<uint8_t>* image);
 bool GameData_ReadHeaderChunks();
 // Prints "LoadGameData()" and runs the second pass.
 bool LoadGameData();
+// After a pass refused the data file: the message box a player who started
+// the game from a launcher sees, with the text the terminal has (the file
+// and what is wrong with it). Not head-less, where the terminal is all.
+void GameData_ShowRefusal();
 bool GameData_ProcessChunks();
 void GameData_Free();
 // Empties every manager the second pass fills, as that pass does first (a

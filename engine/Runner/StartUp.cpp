@@ -305,6 +305,7 @@ bool Runner_StartUp() {
     g_StartTime = static_cast<int64_t>(std::time(nullptr));
     g_StartupConsole->Output("Get Resolution\n");
     if (!GameData_ReadHeaderChunks()) {
+        GameData_ShowRefusal();
         Process_SetExitCode(1);
         return false;
     }
@@ -408,6 +409,7 @@ bool Runner_DoTheWork() {
     Runner_RegisterChunkReaders();
     if (!LoadGameData()) {
         g_DebugConsole->Output("Failed to load the game\n");
+        GameData_ShowRefusal();
         return false;
     }
     GlobalFlags_Clear();

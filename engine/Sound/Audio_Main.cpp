@@ -666,26 +666,33 @@ int32_t Audio_SoundGetListenerMask(int32_t voiceId) {
 // Streams.
 
 void Audio_ResolveStreamPath(AudioSound* sound) {
-    std::string path;
+    std::string path, why;
     LoadSave_BundlePath(path, sound->name.c_str());
-    sound->resolvedPath = !path.empty() && LoadSave_FileExistsUTF8(path.c_str()) ? path : std::string();
+    // A file there that cannot be read keeps its path, so its opening says why.
+    const bool there = LoadSave_FileExistsUTF8(path.c_str()) || LoadSave_FileUnreadableUTF8(path.c_str(), why);
+    sound->resolvedPath = !path.empty() && there ? path : std::string();
 }
 
 int32_t Audio_CreateStream(const char* fileName) {
     // A stream is made whichever sound system the data file chose.
     if (g_CommandLine.noAudio || !fileName) return -1;
-    std::string path;
-    LoadSave_SavePath(path, fileName);
+    std::string path, savePath, why;
+    LoadSave_SavePath(savePath, fileName);
+    LoadSave_BundlePath(path, fileName);
+    if (!savePath.empty() && LoadSave_FileExistsUTF8(savePath.c_str())) path = savePath;
     if (path.empty() || !LoadSave_FileExistsUTF8(path.c_str())) {
-        path.clear();
-        LoadSave_BundlePath(path, fileName);
-        if (path.empty() || !LoadSave_FileExistsUTF8(path.c_str())) {
-            if (Ogg_FirstReportOf(fileName))
-                g_DebugConsole->Output("audio_create_stream : could not file file '%s' (in neither the save folder "
-                                       "nor the game folder): no stream is made, nothing plays from it\n",
-                                       fileName);
-            return -1;
-        }
+        // What stands at the name and cannot be read is named with its
+        // reason, in the folder it was found in; nothing at all is missing.
+        std::string where = "in neither the save folder nor the game folder";
+        if (LoadSave_FileUnreadableUTF8(savePath.c_str(), why))
+            where = why + ", in the save folder";
+        else if (LoadSave_FileUnreadableUTF8(path.c_str(), why))
+            where = why + ", in the game folder";
+        if (Ogg_FirstReportOf(fileName))
+            g_DebugConsole->Output("audio_create_stream : could not file file '%s' (%s): no stream is made, nothing "
+                                   "plays from it\n",
+                                   fileName, where.c_str());
+        return -1;
     }
     auto& streams = Audio_Streams();
     size_t slot = 0;

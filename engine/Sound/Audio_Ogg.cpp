@@ -3,6 +3,7 @@
 #include "engine/Sound/Audio_Ogg.h"
 
 #include <chrono>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
@@ -10,12 +11,14 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/Base/Console.h"
 #include "engine/Sound/Audio_Main.h"
 #include "engine/Sound/Audio_OggSync.h"
 #include "engine/Sound/Audio_Sound.h"
 #include "engine/Sound/KKOpenAL/OAL.h"
+#include "engine/Support/LoadSave.h"
 #include "base/MemoryManager.h"
 
 namespace {
@@ -93,6 +96,39 @@ const char* OggRefusal(int code) {
     }
 }
 
+// The name a channel's sound is told by: its file, or its name in the data
+// file when it is held in memory.
+std::string NameOf(const AudioSound* sound) {
+    if (sound == nullptr) return std::string();
+    return sound->compressedData || sound->resolvedPath.empty() ? sound->name : sound->resolvedPath;
+}
+
+// Whether an Ogg file ends as a whole stream ends: with a complete page
+// flagged as the stream's last. A file cut short (a copy broken off, a disk
+// full while it was written) ends inside a page or before the last one.
+// An Ogg page is at most 65,307 bytes long, so the tail holds the last one.
+bool EndsWhole(std::FILE* f) {
+    constexpr long kLongestPage = 27 + 255 + 255 * 255;
+    if (std::fseek(f, 0, SEEK_END) != 0) return true;
+    const long size = std::ftell(f);
+    const long from = size > kLongestPage ? size - kLongestPage : 0;
+    std::vector<unsigned char> tail(static_cast<size_t>(size - from));
+    const bool read = std::fseek(f, from, SEEK_SET) == 0 && std::fread(tail.data(), 1, tail.size(), f) == tail.size();
+    std::rewind(f);
+    if (!read) return true;
+    for (size_t at = tail.size() >= 27 ? tail.size() - 27 + 1 : 0; at-- > 0;) {
+        if (std::memcmp(&tail[at], "OggS", 4) != 0) continue;
+        const size_t segments = tail[at + 26];
+        if (at + 27 + segments > tail.size()) continue;
+        size_t length = 27 + segments;
+        for (size_t k = 0; k < segments; ++k)
+            length += tail[at + 27 + k];
+        if (at + length != tail.size()) continue; // "OggS" inside a page's data
+        return (tail[at + 5] & 0x04) != 0;
+    }
+    return false;
+}
+
 } // namespace
 
 bool Ogg_FirstReportOf(const std::string& file) {
@@ -144,12 +180,19 @@ bool Ogg_OpenSound(SOggChannel& c, AudioSound* sound, OggMessages& messages, Mut
         // A streamed file's trouble is told once, with its name and what
         // is heard instead, however often the game plays it again.
         const std::string& path = sound->resolvedPath;
-        std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+        std::string why;
+        const bool unreadable = LoadSave_FileUnreadableUTF8(path.c_str(), why);
+        std::FILE* f = path.empty() || unreadable ? nullptr : std::fopen(path.c_str(), "rb");
         if (!f) {
-            if (Ogg_FirstReportOf(path))
-                messages.Add(lock, "Could not open Ogg file %s: nothing plays from it\n", path.c_str());
+            const std::string& name = path.empty() ? sound->name : path;
+            if (path.empty()) why = "it is not in the game folder";
+            if (!unreadable && !path.empty()) why = std::strerror(errno);
+            if (Ogg_FirstReportOf(name))
+                messages.Add(lock, "Could not open Ogg file %s (%s): nothing plays from it\n", name.c_str(),
+                             why.c_str());
             return false;
         }
+        const bool whole = EndsWhole(f);
         const int r = ov_open(f, &c.file, nullptr, 0);
         if (r != 0) {
             std::fclose(f);
@@ -157,6 +200,9 @@ bool Ogg_OpenSound(SOggChannel& c, AudioSound* sound, OggMessages& messages, Mut
                 messages.Add(lock, "ov_open error %d: %s %s: nothing plays from it\n", r, path.c_str(), OggRefusal(r));
             return false;
         }
+        if (!whole && Ogg_FirstReportOf(path + "\n(cut)"))
+            messages.Add(lock, "Ogg file %s is cut short (it ends inside its sound): it plays up to the cut\n",
+                         path.c_str());
     }
     c.fileOpen = true;
     const vorbis_info* info = ov_info(&c.file, -1);
@@ -192,7 +238,11 @@ int32_t Ogg_Decode(SOggChannel& c, uint8_t* out, bool loop, OggMessages& message
         int bitstream = 0;
         const long r = ov_read(&c.file, reinterpret_cast<char*>(out + got), kOggHalfBytes - got, 0, 2, 1, &bitstream);
         if (r < 0) {
-            messages.Add(lock, "ov_read error: %d\n", static_cast<int>(r));
+            // Told once a run: a damaged stretch meets every pass of a loop.
+            const std::string name = NameOf(c.sound);
+            if (Ogg_FirstReportOf(name + "\n(decoding)"))
+                messages.Add(lock, "ov_read error: %d: %s is damaged there: it stops playing at the damage\n",
+                             static_cast<int>(r), name.c_str());
             return 0;
         }
         if (r == 0) {
@@ -356,6 +406,12 @@ void COggThread::StartChannel(SOggChannel& c, bool loop) {
     if (c.startPositionMs > 0) ov_time_seek(&c.file, c.startPositionMs / 1000.0);
     c.nextHalf = 0;
     if (!FillBuffer(c, c.buffers[0], loop)) {
+        // A file that opens and then decodes to nothing is broken inside.
+        const std::string name = NameOf(c.sound);
+        if (Ogg_FirstReportOf(name + "\n(decoding)"))
+            messages.Add(lock, "Ogg file %s gives no sound where it should (it is damaged or cut short): nothing "
+                               "plays from it\n",
+                         name.c_str());
         StopChannel(c);
         ClearInUse(c);
         return;

@@ -8,6 +8,7 @@
 // trailing blanks. "#" and ";" start comments to the end of their line.
 #include "engine/Support/IniFile.h"
 
+#include "engine/Base/Console.h"
 #include "engine/Support/LoadSave.h"
 
 #include <cerrno>
@@ -15,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -28,14 +31,52 @@ const char* Text(const char* s) {
 
 } // namespace
 
-IniFile::IniFile(const char* name, bool /*preload*/) : m_name(Text(name)) {
+namespace {
+
+// The named INIs of this run held in memory in place of their files: one
+// whose file in the save folder could not be read (it is never written over
+// this run, so nothing the player had is lost), and one whose last write
+// failed (the next write tries the disk again). Opening one again gives
+// what the run last stored, so the settings of the run hold all through it.
+struct HeldIni {
     std::string text;
-    if (!LoadSave_ReadSaveFile(name, text) && !LoadSave_ReadBundleFile(name, text)) {
-        m_loaded = true;
+    bool unreadable = false;
+};
+std::mutex g_heldLock;
+std::map<std::string, HeldIni> g_held;
+
+} // namespace
+
+void IniFile_ForgetHeld() {
+    std::lock_guard<std::mutex> hold(g_heldLock);
+    g_held.clear();
+}
+
+IniFile::IniFile(const char* name, bool /*preload*/) : m_name(Text(name)) {
+    m_loaded = true;
+    std::string text;
+    {
+        std::lock_guard<std::mutex> hold(g_heldLock);
+        const auto held = g_held.find(m_name);
+        if (held != g_held.end()) {
+            Parse(held->second.text);
+            return;
+        }
+    }
+    std::string why;
+    if (LoadSave_ReadSaveFile(name, text) ||
+        (!LoadSave_SaveFileUnreadable(name, why) && LoadSave_ReadBundleFile(name, text))) {
+        Parse(text);
         return;
     }
-    Parse(text);
-    m_loaded = true;
+    if (why.empty()) return;
+    std::string path;
+    LoadSave_SavePath(path, name);
+    g_ReleaseConsole->Output("The settings file '%s' cannot be read (%s): this run uses the default settings and "
+                             "leaves the file as it is.\n",
+                             path.c_str(), why.c_str());
+    std::lock_guard<std::mutex> hold(g_heldLock);
+    g_held[m_name] = HeldIni{"", true};
 }
 
 IniFile IniFile::FromText(const std::string& text) {
@@ -258,9 +299,22 @@ std::string IniFile::Serialise(bool* written) {
     }
     bool ok = true;
     if (m_dirty && !m_name.empty()) {
-        ok = LoadSave_WriteSaveFile(m_name.c_str(), text.data(), text.size());
-        // A failed write keeps the changes pending, so the next flush retries.
-        if (ok) m_dirty = false;
+        std::lock_guard<std::mutex> hold(g_heldLock);
+        const auto held = g_held.find(m_name);
+        if (held != g_held.end() && held->second.unreadable) {
+            held->second.text = text;
+            m_dirty = false;
+        } else {
+            ok = LoadSave_WriteSaveFile(m_name.c_str(), text.data(), text.size());
+            // A failed write keeps the changes pending, so the next flush
+            // retries, and held for the rest of the run.
+            if (ok) {
+                m_dirty = false;
+                if (held != g_held.end()) g_held.erase(held);
+            } else {
+                g_held[m_name] = HeldIni{text, false};
+            }
+        }
     }
     if (written != nullptr) *written = ok;
     return text;

@@ -12,7 +12,11 @@
 // gives whatever sections and keys came before the break, never a crash; a
 // named INI reaches the disk only by a serialisation while dirty, written
 // whole into the save folder; a failed write is answered false and the INI
-// stays dirty.
+// stays dirty. A named INI whose write failed, or whose file in the save
+// folder stands there but cannot be read (told once, in one console line),
+// is held in memory for the rest of the run: opening it again gives what
+// the run stored last, and a file that could not be read is never written
+// over.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +32,9 @@ struct IniSection {
     std::string name;
     std::vector<IniKey> keys; // oldest first: the list's head is the back
 };
+
+// Forgets the INIs held in memory (a new start of the runner).
+void IniFile_ForgetHeld();
 
 class IniFile {
 public:

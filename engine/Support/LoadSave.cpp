@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <ctime>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -395,8 +397,9 @@ int OpenRegular(const char* path, int flags) {
     if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
-        errno = EINVAL;
+        errno = why;
         return -1;
     }
     const int status = ::fcntl(fd, F_GETFL);
@@ -574,9 +577,7 @@ bool LoadSave_ReadFileUTF8(const char* path, std::string& out) {
 
 namespace {
 
-// One whole-file write at a time: a write clears the temporary files that
-// earlier writes of its name left, which must never be a live one of this
-// process.
+// One whole-file write of this process at a time.
 std::mutex g_WriteLock;
 
 // A temporary name of our own for a target: a dot, the target's leaf (its
@@ -595,20 +596,62 @@ bool IsTemporaryOf(const char* entry, const std::string& prefix) {
     return rest[6] == '\0';
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A temporary on a disk that takes no advisory locks is old enough to be
+// left over when it has not changed for this long: no write takes so long.
+constexpr time_t kUnlockedTemporaryAge = 600;
+
 // A write that never reached its rename (the process was killed, the power
 // went) leaves its temporary file behind; the next write of the same name
-// removes it. Only plain files of exactly our naming go.
+// removes it. A write holds an advisory lock on its temporary from the
+// moment it makes it until its rename, and the system drops the lock when
+// the writer ends however it ends: a temporary whose lock can be taken has
+// no writer left, and one whose lock is held belongs to a write under way
+// (of another copy of the game writing into the same folder) and stays.
+// Only plain files of exactly our naming go, and only the file that was
+// locked (not one made under the same name since).
 void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return;
     const int at = ::dirfd(dir);
     while (const dirent* e = ::readdir(dir)) {
         if (!IsTemporaryOf(e->d_name, prefix)) continue;
-        struct stat st {};
-        if (::fstatat(at, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+        Descriptor fd(::openat(at, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        struct stat opened {};
+        if (fd.fd < 0 || ::fstat(fd.fd, &opened) != 0 || !S_ISREG(opened.st_mode)) continue;
+        if (::flock(fd.fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK || errno == EINTR) continue; // its writer is at work
+            if (std::time(nullptr) - opened.st_mtime < kUnlockedTemporaryAge) continue;
+        }
+        struct stat named {};
+        if (::fstatat(at, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, opened))
             ::unlinkat(at, e->d_name, 0);
     }
     ::closedir(dir);
+}
+
+// Makes the write's temporary file, locked, in `name` (the template in,
+// the name made out). Another write's clean-up may take the lock between
+// the making and the locking, and remove the file: the name then no
+// longer leads to the file made, and another is made.
+int MakeLockedTemporary(std::vector<char>& name) {
+    const std::vector<char> pattern = name;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        name = pattern;
+        const int fd = mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        // A disk that takes no advisory locks is written unlocked.
+        const bool locked = ::flock(fd, LOCK_EX) == 0;
+        struct stat made {}, named {};
+        if (!locked || (::fstat(fd, &made) == 0 && ::lstat(name.data(), &named) == 0 && SameFile(made, named)))
+            return fd;
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 // The folder's entries (the new name) on the disk too, so that a power loss
@@ -618,6 +661,36 @@ void SyncFolder(const std::string& folder) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// Why the disk refused a write, or (`making`) the making of a folder, in
+// the player's terms.
+std::string Refusal(int why, bool making) {
+    switch (why) {
+    case ENOSPC: return "its disk is full";
+    case EDQUOT: return "its disk quota is used up";
+    case EACCES:
+    case EPERM: return making ? "no permission to make it" : "no permission to write there";
+    case EROFS: return "its disk is read-only";
+    case EISDIR: return "a folder stands where the file belongs";
+    case ENOTDIR: return making ? "a file stands where it or a folder above it belongs"
+                                : "a file stands where its folder belongs";
+    default: return std::strerror(why);
+    }
+}
+
+// The failed writes told since the file was last written, by path and
+// reason (under g_WriteLock): the game writes its settings again and again,
+// and one line says all there is until something changes.
+std::set<std::pair<std::string, int>> g_toldFailures;
+
+bool FirstFailure(const std::string& path, int why) {
+    return g_toldFailures.insert({path, why}).second;
+}
+
+void ForgetFailures(const std::string& path) {
+    for (auto it = g_toldFailures.lower_bound({path, INT_MIN}); it != g_toldFailures.end() && it->first == path;)
+        it = g_toldFailures.erase(it);
 }
 
 } // namespace
@@ -637,30 +710,48 @@ bool LoadSave_WriteFileUTF8(const char* path, const void* data, size_t size) {
     std::string temp = folder + "/" + prefix + "XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    const int fd = MakeLockedTemporary(name);
     bool ok = fd >= 0;
+    int why = errno;
+    // Each step runs only after the last one worked; the first that fails
+    // gives the reason.
+    const auto step = [&](bool done) {
+        if (ok && !done) why = errno;
+        ok = ok && done;
+    };
     if (ok) {
         const char* p = static_cast<const char*>(data);
         size_t left = size;
         while (ok && left > 0) {
             const ssize_t n = ::write(fd, p, left);
             if (n < 0 && errno == EINTR) continue;
-            ok = n > 0;
+            if (n == 0) errno = ENOSPC;
+            step(n > 0);
             if (ok) {
                 p += n;
                 left -= static_cast<size_t>(n);
             }
         }
         // The bytes are on the disk before the name points at them.
-        ok = ok && fsync(fd) == 0;
-        ok = ::close(fd) == 0 && ok;
+        if (ok) step(fsync(fd) == 0);
         // The rename replaces whatever stands at the name, a link included;
-        // it never writes through one.
-        ok = ok && std::rename(name.data(), path) == 0;
-        if (ok) SyncFolder(folder);
+        // it never writes through one. The lock is held through it, so no
+        // clean-up of another copy takes the file before it has its name.
+        if (ok) step(std::rename(name.data(), path) == 0);
         if (!ok) ::unlink(name.data());
+        // After the bytes reached the disk and the name, nothing is left
+        // for the close to report.
+        ::close(fd);
+        if (ok) SyncFolder(folder);
     }
-    if (!ok) g_ReleaseConsole->Output("Error! failed to write file '%s': %s\n", path, std::strerror(errno));
+    if (ok) {
+        ForgetFailures(target);
+    } else if (FirstFailure(target, why)) {
+        struct stat st {};
+        const bool kept = ::lstat(path, &st) == 0 && S_ISREG(st.st_mode);
+        g_ReleaseConsole->Output("The file '%s' could not be written (%s): %s.\n", path, Refusal(why, false).c_str(),
+                                 kept ? "the file as it was is kept" : "nothing is written");
+    }
     return ok;
 }
 
@@ -704,6 +795,32 @@ bool LoadSave_ReadSaveFile(const char* name, std::string& out) {
     std::string path;
     LoadSave_SavePath(path, name);
     return LoadSave_ReadFileUTF8(path.c_str(), out);
+}
+
+bool LoadSave_SaveFileUnreadable(const char* name, std::string& why) {
+    std::string path;
+    LoadSave_SavePath(path, name);
+    return LoadSave_FileUnreadableUTF8(path.c_str(), why);
+}
+
+bool LoadSave_FileUnreadableUTF8(const char* path, std::string& why) {
+    struct stat st {};
+    if (path == nullptr || *path == '\0' || ::lstat(path, &st) != 0) return false;
+    Descriptor fd(OpenRegular(path, O_RDONLY));
+    int error = errno;
+    if (fd.fd >= 0) {
+        char byte;
+        if (::read(fd.fd, &byte, 1) >= 0) return false;
+        error = errno;
+    }
+    switch (error) {
+    case EISDIR: why = "a folder stands in its place"; break;
+    case EINVAL: why = "it is not a plain file"; break;
+    case EACCES:
+    case EPERM: why = "no permission to read it"; break;
+    default: why = std::strerror(error); break;
+    }
+    return true;
 }
 
 namespace {
@@ -759,17 +876,6 @@ bool FirstTimeUnmade(const std::string& folder) {
     return g_unmadeFolders.insert(folder).second;
 }
 
-const char* FolderRefusal(int why) {
-    switch (why) {
-    case ENOTDIR: return "a file stands where it or a folder above it belongs";
-    case EACCES:
-    case EPERM: return "no permission to make it";
-    case EROFS: return "its disk is read-only";
-    case ENOSPC: return "its disk is full";
-    default: return std::strerror(why);
-    }
-}
-
 std::string FolderOf(const std::string& path) {
     size_t cut = path.find_last_of('\\');
     if (cut == std::string::npos) cut = path.find_last_of('/');
@@ -789,20 +895,12 @@ bool LoadSave_WriteSaveFile(const char* name, const void* data, size_t size) {
         if (FirstTimeUnmade(folder))
             g_ReleaseConsole->Output("The save folder '%s' cannot be made (%s): '%s' and whatever else the game "
                                      "saves are not kept this run.\n",
-                                     folder.c_str(), FolderRefusal(why), name);
+                                     folder.c_str(), Refusal(why, true).c_str(), name);
         return false;
     }
     if (LoadSave_WriteFileUTF8(path.c_str(), data, size)) return true;
     RemoveMade(made);
     return false;
-}
-
-bool LoadSave_WriteRefusalTold(const char* name) {
-    std::string path;
-    LoadSave_SavePath(path, name);
-    const std::string folder = FolderOf(path);
-    std::lock_guard<std::mutex> hold(g_unmadeLock);
-    return !folder.empty() && g_unmadeFolders.count(folder) != 0;
 }
 
 bool LoadSave_DeleteSaveFile(const char* name) {

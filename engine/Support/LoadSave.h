@@ -23,6 +23,9 @@
 //    a failed write says so (console line, false result) and leaves the old
 //    file as it was, with no folder it made for the write left behind; the
 //    temporary file is always made new, never opened through a link;
+//  - a temporary file is removed only when its writer is gone (its lock is
+//    free), so two copies of the game writing into one folder never take
+//    each other's writes away; the last complete write of a name wins;
 //  - `LoadSaveFile` touches the disk only when opened (read whole) and when
 //    closed (written whole).
 #pragma once
@@ -76,18 +79,23 @@ bool LoadSave_SaveFileExists(const char* name);
 // The file's bytes; false when it cannot be read (a refused name included).
 bool LoadSave_ReadBundleFile(const char* name, std::string& out);
 bool LoadSave_ReadSaveFile(const char* name, std::string& out);
+// Whether something stands at the name in the save folder that cannot be
+// read as a file (a file without permission to read it, a folder, a pipe),
+// with the reason in the player's terms.
+bool LoadSave_SaveFileUnreadable(const char* name, std::string& why);
 // Writes the file into the save folder, making the folder first. A folder
 // that cannot be made is told once a run, by name and with what is lost;
-// its files are not written.
+// its files are not written. Any other failed write is told in one line
+// naming the file and the reason.
 bool LoadSave_WriteSaveFile(const char* name, const void* data, size_t size);
-// Whether writing the name fails for a folder that cannot be made and has
-// been told already (the failure needs no second report).
-bool LoadSave_WriteRefusalTold(const char* name);
 bool LoadSave_DeleteSaveFile(const char* name);
 
 // On paths that are already mapped.
 // Plain files only (see above).
 bool LoadSave_FileExistsUTF8(const char* path);
+// Whether something stands at the path that cannot be read as a file (see
+// LoadSave_SaveFileUnreadable).
+bool LoadSave_FileUnreadableUTF8(const char* path, std::string& why);
 bool LoadSave_ReadFileUTF8(const char* path, std::string& out);
 // Written whole to a temporary file beside the target, then renamed over it.
 bool LoadSave_WriteFileUTF8(const char* path, const void* data, size_t size);

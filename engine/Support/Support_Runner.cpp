@@ -64,6 +64,10 @@ void Support_MessageBox(const char* text) {
     HostWindow_MessageBox(g_Caption.c_str(), text, g_Headless);
 }
 
+bool Support_ShowMessageBox(const char* caption, const char* text) {
+    return !g_Headless && HostWindow_ShowMessageBox(caption, text);
+}
+
 bool File_Exists(const char* path) {
     if (!path || !*path) return false;
     // A plain file only: a folder, a device or a pipe is not one (opening a

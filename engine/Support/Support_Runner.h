@@ -16,6 +16,9 @@ void PlatformServices_End();
 // A message box captioned with the window caption; on standard error when
 // head-less or without a display.
 void Support_MessageBox(const char* text);
+// The box alone, with its own caption, for a text the terminal has
+// already: false when none can be shown (head-less, no display).
+bool Support_ShowMessageBox(const char* caption, const char* text);
 void Support_SetHeadless(bool headless);
 // The copy of the window caption that captions the runner's dialogs.
 void Support_SetCaption(const char* caption);

@@ -285,6 +285,40 @@ ScriptValue SlotFileName(Ev& e, double slot) {
     return Text("game") + e.call(game::scripts::fn_string, slot) + Text(".sav");
 }
 
+// Anything at the name, even what cannot be read: its attributes are
+// never 0.
+bool Present(Ev& e, const ScriptValue& name) {
+    return !Equal(e.call(fn_file_attributes, name, 0), 0);
+}
+
+bool HoldsUnreadableFile(Ev& e, int32_t slot) {
+    return !ContinuesRun(e, slot) && Present(e, SlotFileName(e, slot));
+}
+
+// Tells in one line which slot file the screen could not read and what
+// becomes of it.
+void TellUnreadableFile(Ev& e, int32_t slot) {
+    const ScriptValue name = SlotFileName(e, slot);
+    const ScriptValue trouble =
+        e.call(fn_file_exists, name) ? Text(" holds no saved run the game can read") : Text(" cannot be read");
+    game::scripts::DebugLine(e, Text("The save file ") + name + Text(" in the save folder") + trouble +
+                                    Text(": its slot shows NEW GAME, and a new game there first keeps the old "
+                                         "file beside it as ") +
+                                    name + Text(".unreadable."));
+}
+
+void KeepUnreadableFile(Ev& e, int32_t slot) {
+    const ScriptValue name = SlotFileName(e, slot);
+    ScriptValue kept = name + Text(".unreadable");
+    for (int32_t n = 2; Present(e, kept); ++n)
+        kept = name + Text(".unreadable") + e.call(game::scripts::fn_string, n);
+    const bool moved = Truthy(e.call(fn_file_rename, name, kept));
+    game::scripts::DebugLine(e, moved ? Text("The unreadable save file ") + name + Text(" is kept as ") + kept +
+                                            Text(" in the save folder.")
+                                      : Text("The unreadable save file ") + name +
+                                            Text(" in the save folder could not be kept aside."));
+}
+
 void ReadSlots(Ev& e) {
     using namespace game::frontend::data_select_c;
     for (int32_t n = 0; n < kSlotCount; ++n) {
@@ -293,6 +327,8 @@ void ReadSlots(Ev& e) {
     }
     for (int32_t n = 0; n < kSlotCount; ++n)
         e[next_jump][n] = SlotEntry(e, n, kEntryRoom);
+    for (int32_t n = 0; n < kSlotCount; ++n)
+        if (HoldsUnreadableFile(e, n)) TellUnreadableFile(e, n);
     for (int32_t n = 0; n < kSlotCount; ++n)
         if (IsText(SlotEntry(e, n, kEntryExperience), "#")) e[load_temp[n]][kEntryExperience] = "0";
     for (int32_t n = 0; n < kSlotCount; ++n)

@@ -38,6 +38,14 @@ ScriptValue SlotEntry(Ev& e, int32_t slot, int32_t entry);
 bool ContinuesRun(Ev& e, int32_t slot);
 // "game<n>.sav".
 ScriptValue SlotFileName(Ev& e, double slot);
+// Whether something stands at slot n's file name that holds no run the
+// screen can continue (a file that cannot be read or holds no saved run):
+// it shows as NEW GAME, and a new game there first keeps it aside.
+bool HoldsUnreadableFile(Ev& e, int32_t slot);
+// Keeps slot n's unreadable file beside it under a name that says so
+// ("game0.sav.unreadable", or with a number when that is taken), before a
+// new game writes the slot, and says so in one console line.
+void KeepUnreadableFile(Ev& e, int32_t slot);
 
 // Sets the game's globals for the run in the chosen slot: the saved run
 // continued, or a new run. False when the saved run's file has gone since

@@ -48,6 +48,8 @@ namespace game::frontend::slots {
 bool StartRun(Ev& e, int32_t slot) {
     using namespace game::frontend::data_select_c_run;
     if (!ContinuesRun(e, slot)) {
+        // What stood in the slot is kept before the new run can save there.
+        if (HoldsUnreadableFile(e, slot)) KeepUnreadableFile(e, slot);
         NewRun(e);
         return true;
     }

@@ -20,7 +20,7 @@ game::Builtin fn_room_goto_previous("room_goto_previous"), fn_game_end("game_end
     fn_file_text_close("file_text_close"), fn_ini_section_exists("ini_section_exists"),
     fn_layer_background_get_id("layer_background_get_id"),
     fn_layer_background_change("layer_background_change"), fn_tilemap_x("tilemap_x"),
-    fn_room_exists("room_exists");
+    fn_room_exists("room_exists"), fn_file_attributes("file_attributes"), fn_file_rename("file_rename");
 
 bool IsText(const ScriptValue& v, const char* text) {
     return v.Kind() == VALUE_STRING && Equal(v, Text(text));

@@ -42,7 +42,7 @@ extern game::Var green_alpha;
 extern game::Builtin fn_room_goto_previous, fn_game_end, fn_audio_sound_gain, fn_file_exists, fn_file_delete,
     fn_file_text_open_read, fn_file_text_eof, fn_file_text_read_string, fn_file_text_readln,
     fn_file_text_close, fn_ini_section_exists, fn_layer_background_get_id, fn_layer_background_change,
-    fn_tilemap_x, fn_room_exists;
+    fn_tilemap_x, fn_room_exists, fn_file_attributes, fn_file_rename;
 
 constexpr double kWhite = 16777215;
 constexpr double kBlack = 0;

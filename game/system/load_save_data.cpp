@@ -117,19 +117,21 @@ void FillEntries(Ev& e, const ScriptValue& x, const ScriptValue& y, const Script
     StoreEntries(e, kAfterItems);
 }
 
-void Save(Ev& e, const ScriptValue& slot, const ScriptValue& x, const ScriptValue& y,
+// Whether the slot's file was written.
+bool Save(Ev& e, const ScriptValue& slot, const ScriptValue& x, const ScriptValue& y,
           const ScriptValue& stamp) {
     FillEntries(e, x, y, stamp);
     // Written whole: the text-file layer writes the new slot beside the old
     // one and puts it in place on close, so a save cut off halfway leaves
-    // the last complete save.
+    // the last complete save; a write that fails (a full disk, a folder
+    // that cannot be written) leaves it too, and the close says so.
     const CValue file = e.call(fn_file_text_open_write, SlotFile(e, slot));
     for (int32_t k = 0; k < kSlotLines; ++k) {
         const CValue text = e.call(fn_string, global[save_temp][k]);
         e.call(fn_file_text_write_string, file, e.callIfPresent(fn_base64_encode, text));
         e.call(fn_file_text_writeln, file);
     }
-    e.call(fn_file_text_close, file);
+    return Truthy(e.call(fn_file_text_close, file));
 }
 
 // The found-weapon flags from the weapons owned ("=sword03" marks flag 3).
@@ -210,7 +212,8 @@ ScriptValue Load(Ev& e, const ScriptValue& slot, bool restore) {
 
 // Saves (mode 1) the progress into slot file "game<slot>.sav", or loads
 // (mode 0) a slot back as a fresh save array, restoring the progress when
-// asked.
+// asked. A save answers 0, or -1 when the slot's file could not be written
+// (the save point then tells the player).
 ScriptValue& vsl_Script_load_save_data(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                        ScriptValue** args) {
     using namespace game::system::load_save_data;
@@ -224,8 +227,8 @@ ScriptValue& vsl_Script_load_save_data(CInstance* self, CInstance* other, Script
     }
     e.line(2);
     const ScriptValue stamp = DateStamp(e);
-    if (mode == 1) Save(e, slot, Arg(argc, args, 2), Arg(argc, args, 3), stamp);
+    const bool written = mode != 1 || Save(e, slot, Arg(argc, args, 2), Arg(argc, args, 3), stamp);
     e.line(3);
     if (Equal(global[OS], 6)) e.callIfPresent(fn_switch_save_data_commit);
-    return Answer(result, 0);
+    return Answer(result, written ? 0 : -1);
 }

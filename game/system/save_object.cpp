@@ -1,6 +1,7 @@
 // The save point: touched by the heroine (or asked by another object) it
-// saves into the slot in use, shows "save complete", plays the save sounds
-// and refills her hit and magic points; it re-arms once she has walked away.
+// saves into the slot in use, shows "save complete" (or, when the slot could
+// not be written, the notice saying so), plays the save sounds and refills
+// her hit and magic points; it re-arms once she has walked away.
 #include "engine/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
@@ -33,8 +34,17 @@ bool PlayerWithin(Ev& e, double radius) {
     return Num(found) != kNoone;
 }
 
+// What the notice says when the slot could not be written: the line after
+// "+save00" in the dialogue table of the chosen language, in the notice's
+// own letters as "save complete" is.
+ScriptValue SaveFailedText(Ev& e) {
+    const double line = Num(e.script(vsl_Script_array_find, global[txt], Text("+save00")));
+    if (line < 0) return Text("save failed");
+    return global[txt][static_cast<int32_t>(line) + 1];
+}
+
 void SaveHere(Ev& e) {
-    e.script(vsl_Script_load_save_data, 1, global[savenumber], e[bv_x], e[bv_y], 0);
+    const bool saved = Num(e.script(vsl_Script_load_save_data, 1, global[savenumber], e[bv_x], e[bv_y], 0)) == 0;
     e[save_complete] = 1;
     e[leave] = 0;
     e[auto_save] = 0;
@@ -50,7 +60,8 @@ void SaveHere(Ev& e) {
         const CValue y = e.callIfPresent(fn_camera_get_view_y, camera) + 180;
         const CValue popup = e.call(fn_instance_create_depth, x, y, -500, obj_ui_sprite_font_ob2);
         const int32_t id = static_cast<int32_t>(Num(popup));
-        e.of(id)[display_text] = "save complete";
+        // A save that did not reach the disk is never called complete.
+        e.of(id)[display_text] = saved ? Text("save complete") : SaveFailedText(e);
         e.of(id)[wake_count] = 15;
         e.of(id)[out_count] = 30;
     }

@@ -22,7 +22,8 @@ using namespace game::text;
 game::Builtin fn_file_text_open_read("file_text_open_read"), fn_file_text_eof("file_text_eof"),
     fn_file_text_read_string("file_text_read_string"), fn_file_text_readln("file_text_readln"),
     fn_file_text_close("file_text_close"), fn_file_exists("file_exists"), fn_buffer_load("buffer_load"),
-    fn_buffer_get_size("buffer_get_size"), fn_buffer_peek("buffer_peek"), fn_buffer_delete("buffer_delete");
+    fn_buffer_get_size("buffer_get_size"), fn_buffer_peek("buffer_peek"), fn_buffer_delete("buffer_delete"),
+    fn_file_attributes("file_attributes");
 
 constexpr double kBufferU8 = 1;
 
@@ -65,6 +66,20 @@ bool OpensMessage(const std::string& line) {
     return true;
 }
 
+// Whether a line reads as text: UTF-8 throughout, and no control
+// character but the tab.
+bool IsTextLine(const std::string& line) {
+    for (size_t i = 0; i < line.size();) {
+        const unsigned char c = static_cast<unsigned char>(line[i++]);
+        if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+        const int extra = c < 0x80 ? 0 : c >= 0xC2 && c < 0xE0 ? 1 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xF0 && c < 0xF5 ? 3 : -1;
+        if (extra < 0 || i + static_cast<size_t>(extra) > line.size()) return false;
+        for (int k = 0; k < extra; ++k)
+            if ((static_cast<unsigned char>(line[i++]) & 0xC0) != 0x80) return false;
+    }
+    return true;
+}
+
 // Whether the file's last byte ends a line (a file cut at random almost
 // always ends inside one); an empty file gives its size 0.
 bool EndsItsLastLine(Ev& e, const char* name, double& size) {
@@ -73,6 +88,16 @@ bool EndsItsLastLine(Ev& e, const char* name, double& size) {
     const bool ended = size > 0 && Num(e.call(fn_buffer_peek, buffer, size - 1, kBufferU8)) == '\n';
     if (Num(buffer) >= 0) e.call(fn_buffer_delete, buffer);
     return ended;
+}
+
+// Why a file the text loader cannot open is not there for it: nothing at
+// its name, a folder in its place, or a file it may not read.
+std::string Absence(Ev& e, const char* name) {
+    constexpr double kFolderBit = 16;
+    const double bits = Num(e.call(fn_file_attributes, Text(name), 0));
+    if (bits == 0) return "is missing (in neither the save folder nor the game folder)";
+    if (static_cast<int32_t>(bits) & static_cast<int32_t>(kFolderBit)) return "is a folder, not a file";
+    return "cannot be read";
 }
 
 void SaveTextSettings(Ev& e) {
@@ -91,7 +116,8 @@ void SaveTextSettings(Ev& e) {
 
 // Appends the language's text file to the text table and saves the
 // settings. A missing file adds nothing; the settings are saved anyway. A
-// missing, empty or cut-short file is told in one console line.
+// file that is missing, a folder, unreadable, empty, not text or cut short
+// is told in one console line.
 ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue& result, int,
                                   ScriptValue**) {
     using namespace game::text::load_text;
@@ -104,13 +130,14 @@ ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue
         if (!Equal(lang, i)) continue;
         const char* name = kLanguages[i].file;
         if (i == 2 && global[steam_china]) name = kChineseEditionFile;
-        // A missing file is told here, with what the player sees instead,
-        // rather than by the runner's bare failure to open it.
+        // A file that is not there to read is told here, with why and what
+        // the player sees instead, rather than by the runner's bare failure
+        // to open it.
         if (e.call(fn_file_exists, Text(name))) {
             file = e.call(fn_file_text_open_read, Text(name));
             opened = name;
         } else {
-            TellAboutFile(e, name, "is missing (in neither the save folder nor the game folder)", kBlankTexts);
+            TellAboutFile(e, name, Absence(e, name), kBlankTexts);
         }
         if (kLanguages[i].font0x >= 0) {
             global[font0x] = kLanguages[i].font0x;
@@ -123,23 +150,34 @@ ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue
     }
     e.line(2);
     if (Num(file) >= 0) {
-        // The message still open at the end, if the file ends inside one.
+        // The message still open at the end, if the file ends inside one;
+        // and whether the lines hold text and every byte of the file (the
+        // lines lose what no text has: NUL bytes).
         std::string unclosed;
+        bool text = true;
+        double bytes = 0, lines = 0;
         while (!e.call(fn_file_text_eof, file)) {
             const CValue line = e.call(fn_file_text_read_string, file);
             const int32_t n = TxtTableLength();
             global[txt][n] = e.call(fn_string_replace_all, line, "*", "\n");
             e.call(fn_file_text_readln, file);
-            const std::string text = TextOf(line);
-            if (OpensMessage(text)) unclosed = text;
-            if (text.compare(0, 4, "#end") == 0) unclosed.clear();
+            const std::string shown = TextOf(line);
+            if (OpensMessage(shown)) unclosed = shown;
+            if (shown.compare(0, 4, "#end") == 0) unclosed.clear();
+            text = text && IsTextLine(shown);
+            bytes += static_cast<double>(shown.size());
+            ++lines;
         }
         e.line(3);
         e.call(fn_file_text_close, file);
         double size = 0;
         const bool ended = EndsItsLastLine(e, opened, size);
+        // At most a byte-order mark and a CR LF a line besides the lines.
+        constexpr double kMark = 3, kLineEnd = 2;
         if (size == 0)
             TellAboutFile(e, opened, "is empty", kBlankTexts);
+        else if (!text || size > bytes + kLineEnd * lines + kMark)
+            TellAboutFile(e, opened, "is not a text file", kBlankTexts);
         else if (!unclosed.empty())
             TellAboutFile(e, opened, "ends inside message " + unclosed + ", so it is cut short", kCutTexts);
         else if (!ended)

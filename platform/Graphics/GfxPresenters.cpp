@@ -448,8 +448,7 @@ bool CSdlPresenter::SetFullscreen(bool on) {
 }
 
 void CSdlPresenter::PlaceClient(int x, int y, uint32_t width, uint32_t height) {
-    SDL_SetWindowSize(m_window, static_cast<int>(width), static_cast<int>(height));
-    SDL_SetWindowPosition(m_window, x, y);
+    HostWindow_PlaceNative(m_window, x, y, static_cast<int>(width), static_cast<int>(height));
 }
 
 bool CSdlPresenter::IsActive() const {

@@ -16,6 +16,11 @@
 #              with the picture scaled to fill it (the same colours at the
 #              same places as in the window); Alt+Enter again gives back the
 #              centred 1280 x 720 window; a quit request ends it with 0.
+#   screensizes the game on its generated data file under the X server of
+#              $DISPLAY, without a window manager and then under one
+#              (openbox): from FULL SCREEN each window size the boot screen
+#              offers gives that size, centred, and a window destroyed from
+#              outside ends the game as a close does, with one line.
 #   demoframe  the demo program (the second argument) on the demo data file
 #              (tools/demo/demo.json, built with the fixture builder, the
 #              third argument) under the X server of $DISPLAY: every pixel of
@@ -82,12 +87,20 @@
 #              loaded as the boot screen loads them) on the generated data
 #              file (the third argument is the generator), head-less, in
 #              stage 0's first room for 300 frames, each run with one game
-#              file damaged: the English dialogue file missing or cut short
-#              (inside a message, inside a line), the room's music file
-#              missing or not Ogg, the save folder where a file stands. Each
-#              run says so in exactly one line that names the file and
-#              what the game does instead, and plays its frames to the end
-#              with 0.
+#              file damaged: the English dialogue file missing, cut short
+#              (inside a message, inside a line), a folder, unreadable or
+#              not text; the room's music file missing, not Ogg, a folder,
+#              unreadable, cut short or damaged inside; the save folder where
+#              a file stands, one that cannot be written, a full disk; the
+#              settings file a folder or unreadable. Each run says so in
+#              exactly one line that names the file and the cause, plays its
+#              frames to the end with 0, and leaves what the player had as
+#              it was. The disk's failures come from the library of the
+#              seventh argument (preloaded). Then, through the front end's
+#              road (its record written by the eighth argument), a slot file
+#              that holds no run and one that cannot be read: each is told,
+#              and the new game started there keeps it beside it whole and
+#              plays on. A game data file that cannot be read says why.
 #   collector  a game whose header turns the collector on: head-less it ends
 #              after the first room's creation code with 0; in its main loop
 #              a quit request ends it with 0; a broken one ends with 1.
@@ -105,6 +118,8 @@
 #   trace      a game of its own code table (the second argument) whose
 #              Create calls two scripts: with "-trace" it prints both
 #              "script call = ..." lines in order, without it none.
+#   twowriters a game of its own code table (the second argument) that
+#              saves one slot, two copies of it at once (see the case).
 #   restart    a game of its own code table (the second argument) that
 #              goes round the outer loop twice ("-exit" naming itself):
 #              both starts have the same number of built-ins and a
@@ -540,6 +555,58 @@ JSON
   [ "$rc" -eq 0 ] || fail "exit code $rc without -trace"
   grep -q "script call" plain.out plain.err && fail "script calls printed without -trace"
   ;;
+twowriters)
+  # Two copies of a game of its own (kk_save_game) write one slot at once,
+  # the first with its flush held for 4 s (the library of the seventh
+  # argument, preloaded), the second while the first waits: both report the
+  # save made, the slot holds the whole save of the copy that wrote last,
+  # and no temporary file is left. Then a copy killed while it waits leaves
+  # its temporary, which the next copy's save removes.
+  cat >save.json <<JSON
+{
+  "header": { "formatVersion": 17, "runtimeMajor": 2, "projectName": "SaveRace", "windowWidth": 320,
+              "windowHeight": 240, "infoFlags": 2, "roomOrder": [0], "gameSpeed": 60 },
+  "options": { "newLayout": true },
+  "code": ["vsl_RoomCC_rFirst_0_Create"],
+  "rooms": [{ "name": "rFirst", "width": 320, "height": 240, "creationCode": 0 }]
+}
+JSON
+  "$fixture" save.json save.win || fail "kkfixture"
+  folder=$XDG_DATA_HOME/SaveRace
+  mkdir -p "$folder"
+  faults=$pixels
+  slow() {
+    env LD_PRELOAD="$faults" KK_FAULT_SLOW_FSYNC="$folder:4" KK_SAVE_MARK="$1" \
+      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+      "$program" -headless -game "$work/save.win" >"$1.out" 2>"$1.err" &
+    pid=$!
+    wait_for 60 has_line "$1.err" "slow flush" || { kill -KILL $pid 2>/dev/null; fail "$1: its save never began"; }
+  }
+  # whole <mark>: the slot is the complete save of that copy, line by line.
+  whole() {
+    [ "$(tr -d '\r' <"$folder/game0.sav" | awk -v m="$1" '$0 != m " " NR - 1 { bad = 1 } END { print NR, !bad }')" = "2000 1" ]
+  }
+  no_temporaries() { [ -z "$(find "$folder" -name '.game0.sav.*')" ]; }
+  slow slowcopy
+  slowpid=$pid
+  KK_SAVE_MARK=quickcopy run_until 60 quickcopy.out quickcopy.err "$program" -headless -game "$work/save.win"
+  [ "$rc" -eq 0 ] && has_line quickcopy.out "^saved quickcopy" || fail "the quick copy's save: $rc"
+  whole quickcopy || fail "the slot is not the quick copy's whole save while the slow one waits"
+  wait_for 60 gone $slowpid || { kill -KILL $slowpid; fail "the slow copy never ended"; }
+  wait $slowpid; rc=$?
+  [ "$rc" -eq 0 ] && has_line slowcopy.out "^saved slowcopy" || fail "the slow copy's save was lost: $rc"
+  whole slowcopy || fail "the slot is not the whole save of the copy that wrote last"
+  no_temporaries || fail "a temporary file is left: $(ls -a "$folder")"
+  # A copy killed while its flush waits leaves its temporary behind.
+  slow killed
+  kill -KILL $pid
+  wait $pid 2>/dev/null
+  [ -n "$(find "$folder" -name '.game0.sav.*')" ] || fail "the killed copy left no temporary (the test proves nothing)"
+  KK_SAVE_MARK=after run_until 60 after.out after.err "$program" -headless -game "$work/save.win"
+  [ "$rc" -eq 0 ] && has_line after.out "^saved after" || fail "the save after the killed copy: $rc"
+  whole after || fail "the slot is not the whole save after the killed copy"
+  no_temporaries || fail "the killed copy's temporary was not removed: $(ls -a "$folder")"
+  ;;
 restart)
   cat >restart.json <<JSON
 {
@@ -630,6 +697,67 @@ desktop)
   wait_for 20 shows || { kill -KILL $pid 2>/dev/null; fail "after Alt+Enter again the window shows '$seen', not $centred showing '$picture'"; }
   stop $pid
   [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
+  ;;
+screensizes)
+  [ -n "${DISPLAY:-}" ] || fail "no X display"
+  "$fixture" game.win || fail "kkgame"
+  # sizes <label>: the game starts in full screen (the stored choice) and
+  # the boot screen's keys go from FULL SCREEN to each neighbouring window
+  # size and back, and along the window sizes: each gives that size, its
+  # client centred on the screen, or the whole screen. Then the window is
+  # destroyed from outside: the game ends as on a close, with one line.
+  sizes() {
+    local label=$1
+    rm -rf saves && mkdir -p saves/Tarnwick
+    printf '[sound]\r\nwindoww="5"\r\n' >saves/Tarnwick/config.ini
+    XDG_DATA_HOME=$work/saves "$program" -game "$work/game.win" >"$label.out" 2>"$label.err" &
+    pid=$!
+    screen_size() { size=$("$pixels" $pid --where 2>/dev/null | awk 'NR == 1 { print $3 }') && [ -n "$size" ]; }
+    wait_for 60 screen_size || { kill -KILL $pid 2>/dev/null; fail "$label: no window appeared"; }
+    local sw=${size%x*} sh=${size#*x} step key want seen=""
+    placed() { seen=$("$pixels" $pid --where 2>/dev/null | awk 'NR == 1 { print $1 }') && [ "$seen" = "$want" ]; }
+    want="${sw}x${sh}+0+0"
+    wait_for 60 placed || { kill -KILL $pid 2>/dev/null; fail "$label: the stored full screen shows $seen"; }
+    # The boot screen listens once it is drawn (no sample black or white).
+    drawn() { seen=$("$pixels" $pid) && ! echo " $seen " | grep -q " 000000 \| FFFFFF "; }
+    wait_for 60 drawn || { kill -KILL $pid 2>/dev/null; fail "$label: the boot screen never showed: $seen"; }
+    for step in Up:1280x720 Down:full Down:640x360 Down:960x540 Up:640x360 Up:full Up:1280x720; do
+      key=${step%:*} want=${step#*:}
+      if [ "$want" = full ]; then
+        want="${sw}x${sh}+0+0"
+      else
+        local w=${want%x*} h=${want#*x}
+        want="${want}+$(((sw - w) / 2))+$(((sh - h) / 2))"
+      fi
+      # Held until the window has changed, as a player holds a key until
+      # the game answers.
+      "$pixels" $pid --down "$key" || fail "$label: $key could not be pressed"
+      wait_for 30 placed || { kill -KILL $pid 2>/dev/null; fail "$label: after $key the window is $seen, not $want"; }
+      "$pixels" $pid --up "$key" || fail "$label: $key could not be let go"
+      # And up for some frames before the next press, as a finger is.
+      sleep 0.3
+    done
+    "$pixels" $pid --destroy || fail "$label: the window could not be destroyed"
+    if ! wait_for 30 gone $pid; then
+      kill -KILL $pid; wait $pid 2>/dev/null
+      fail "$label: the game did not end when its window was destroyed"
+    fi
+    wait $pid; rc=$?
+    [ "$rc" -eq 0 ] || fail "$label: exit code $rc when its window was destroyed"
+    [ "$(grep -c "window was destroyed by another program" "$label.err")" -eq 1 ] ||
+      fail "$label: not one line about the destroyed window"
+    grep -q "X Error" "$label.err" && fail "$label: the X library's error dump"
+    true
+  }
+  sizes bare
+  # The same under a window manager (a test package of the project's).
+  command -v openbox >/dev/null || fail "no window manager (openbox) to run under"
+  openbox >openbox.out 2>&1 &
+  manager=$!
+  trap 'kill $manager 2>/dev/null' EXIT
+  manages() { "$pixels" 0 --manager; }
+  wait_for 30 manages || fail "the window manager did not start"
+  sizes managed
   ;;
 demoframe)
   [ -n "${DISPLAY:-}" ] || fail "no X display"
@@ -868,35 +996,124 @@ plantedroad)
 damaged)
   "$fixture" game.win || fail "kkgame"
   cp -r data pristine
+  # The library that gives the disk's failures (the seventh argument) and
+  # the road's record writer (the eighth).
+  faults=$pixels road=${8:-}
+  # with_faults: $faulted is what a command is run with for the failures
+  # that $fault asks for (KK_FAULT_... settings of the library), if any.
+  with_faults() {
+    faulted=(env)
+    [ ${#fault[@]} -eq 0 ] && return
+    faulted=(env LD_PRELOAD="$faults" "${fault[@]}"
+             ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+  }
+  # one_line <case> <name> <what it says>: exactly one line of the run names
+  # the file, and it says what it must.
+  one_line() {
+    local lines
+    lines=$(cat "$1.out" "$1.err" | grep -c -F -- "$2")
+    [ "$lines" -eq 1 ] || { grep -F -- "$2" "$1.out" "$1.err" >&2; fail "$1: $lines lines name $2, not one"; }
+    cat "$1.out" "$1.err" | grep -F -- "$2" | grep -q -F -- "$3" || fail "$1: the line naming $2 does not say '$3'"
+  }
   # damaged_run <case> <name the line gives> <what it says instead> <damage...>:
-  # a fresh copy of the game's files, the damage done in it, and one run.
+  # a fresh copy of the game's files, the damage done in it, and one run
+  # that plays its frames to the end; $check (set by the damage) then holds.
   damaged_run() {
     local name=$1 needle=$2 instead=$3
     shift 3
     rm -rf data saves && cp -r pristine data && mkdir -p saves
-    saves=$work/saves
+    saves=$work/saves fault=() check=true
     "$@"
+    with_faults
     XDG_DATA_HOME=$saves LC_ALL=C.UTF-8 LANG=en_US.UTF-8 SDL_AUDIODRIVER=dummy \
-      run_until 300 "$name.out" "$name.err" "$program" -observe "$name.log" -observe-room 5 -observe-goto \
+      run_until 300 "$name.out" "$name.err" "${faulted[@]}" "$program" -observe "$name.log" -observe-room 5 -observe-goto \
       -observe-fast -observe-frames 300 -headless -game "$work/game.win"
     [ "$rc" -eq 0 ] || fail "$name: the game ended with $rc"
-    local lines
-    lines=$(cat "$name.out" "$name.err" | grep -c -F -- "$needle")
-    [ "$lines" -eq 1 ] || { grep -F -- "$needle" "$name.out" "$name.err" >&2; fail "$name: $lines lines name $needle, not one"; }
-    cat "$name.out" "$name.err" | grep -F -- "$needle" | grep -q -F -- "$instead" ||
-      fail "$name: the line naming $needle does not say '$instead'"
+    one_line "$name" "$needle" "$instead"
+    eval "$check" || fail "$name: what the player had is not as it was ($check)"
   }
   cut_inside_message() {
     # Up to and through the first line of the third message: its end is lost.
     awk '/^#s/ { n++ } { print } n == 3 && !/^#s/ { exit }' pristine/dial_e.txt >data/dial_e.txt
   }
+  # page_at <n>: where the n-th page from the end of the room's music starts.
+  page_at() { grep -obUa OggS pristine/ivent01.ogg | cut -d: -f1 | tail -"$1" | head -1; }
+  cut_inside_last_page() { head -c $(($(page_at 1) + 100)) pristine/ivent01.ogg >data/ivent01.ogg; }
+  garble_a_page() {
+    python3 - "$(page_at 2)" <<'PY'
+import sys
+at = int(sys.argv[1]) + 60
+data = bytearray(open("pristine/ivent01.ogg", "rb").read())
+for i in range(at, at + 30):
+    data[i] ^= 0x5A
+open("data/ivent01.ogg", "wb").write(data)
+PY
+  }
+  # A settings file the player had: its bytes are kept to be compared.
+  had_config() {
+    mkdir -p saves/Tarnwick
+    printf '[sound]\r\nmaster_gain="20"\r\n' >saves/Tarnwick/config.ini
+    cp saves/Tarnwick/config.ini had.ini
+    check="cmp -s had.ini saves/Tarnwick/config.ini"
+  }
   damaged_run dialogue_missing data/dial_e.txt "stay blank" rm data/dial_e.txt
   damaged_run dialogue_cut_in_message data/dial_e.txt "stay blank" cut_inside_message
   damaged_run dialogue_cut_in_line data/dial_e.txt "stay blank" eval 'head -c 6001 pristine/dial_e.txt >data/dial_e.txt'
+  damaged_run dialogue_folder data/dial_e.txt "is a folder, not a file" eval 'rm data/dial_e.txt; mkdir data/dial_e.txt'
+  damaged_run dialogue_unreadable data/dial_e.txt "cannot be read" eval 'fault=(KK_FAULT_UNREADABLE=$work/data/dial_e.txt)'
+  damaged_run dialogue_not_text data/dial_e.txt "is not a text file" eval 'head -c 4000 /dev/zero >data/dial_e.txt'
   # Stage 0's first room, entered straight, plays this music.
   damaged_run music_missing ivent01.ogg "nothing plays" rm data/ivent01.ogg
   damaged_run music_not_ogg ivent01.ogg "nothing plays" eval 'head -c 4000 /dev/zero | tr "\0" x >data/ivent01.ogg'
+  damaged_run music_folder ivent01.ogg "a folder stands in its place" eval 'rm data/ivent01.ogg; mkdir data/ivent01.ogg'
+  damaged_run music_unreadable ivent01.ogg "no permission to read it" eval 'fault=(KK_FAULT_UNREADABLE=$work/data/ivent01.ogg)'
+  damaged_run music_cut ivent01.ogg "it plays up to the cut" cut_inside_last_page
+  damaged_run music_damaged ivent01.ogg "damaged" garble_a_page
+  # The save folder and the settings file: what the game cannot write or
+  # read is told, the run goes on with what it has, and what was there stays.
   damaged_run save_folder "$work/blocked/Tarnwick" "not kept" eval 'echo "a file" >blocked; saves=$work/blocked'
+  damaged_run save_folder_unwritable "$work/saves/Tarnwick/config.ini" "no permission to write there" \
+    eval 'fault=(KK_FAULT_NO_WRITE=$saves/Tarnwick)'
+  damaged_run disk_full "$work/saves/Tarnwick/config.ini" "its disk is full" \
+    eval 'had_config; fault=(KK_FAULT_FULL=$saves/Tarnwick)'
+  damaged_run config_folder "$work/saves/Tarnwick/config.ini" "leaves the file as it is" \
+    eval 'mkdir -p saves/Tarnwick/config.ini/inner; check="[ -d saves/Tarnwick/config.ini/inner ]"'
+  damaged_run config_unreadable "$work/saves/Tarnwick/config.ini" "no permission to read it" \
+    eval 'had_config; fault=(KK_FAULT_UNREADABLE=$saves/Tarnwick/config.ini)'
+  # A save slot the screen cannot read, through the front end's road (which
+  # starts a new game in slot 0): the screen says so, the new game keeps the
+  # old file beside it before it can save there, and the road goes on.
+  # slot_run <case> <what the first line says> <damage...>
+  slot_run() {
+    local name=$1 says=$2
+    shift 2
+    rm -rf data saves && cp -r pristine data && mkdir -p saves
+    saves=$work/saves fault=()
+    "$road" "$saves/Tarnwick" "$work/road.rec" || fail "$name: kk_front_road"
+    "$@"
+    cp "$saves/Tarnwick/game0.sav" had.sav
+    with_faults
+    XDG_DATA_HOME=$saves LC_ALL=C.UTF-8 SDL_AUDIODRIVER=dummy \
+      run_until 300 "$name.out" "$name.err" "${faulted[@]}" "$program" -observe "$name.log" -observe-until 1700 \
+      -observe-fast -headless -game "$work/game.win" -playback "$work/road.rec"
+    [ "$rc" -eq 0 ] || fail "$name: the game ended with $rc"
+    one_line "$name" "The save file game0.sav" "$says"
+    one_line "$name" "is kept as game0.sav.unreadable in the save folder" "The unreadable save file game0.sav"
+    cmp -s had.sav "$saves/Tarnwick/game0.sav.unreadable" || fail "$name: the old file was not kept whole"
+    grep -q '^1[67][0-9][0-9] .* stage00_' "$name.log" || fail "$name: the new game never reached the first stage"
+    rm -f road.rec
+  }
+  slot_run slot_no_run "holds no saved run the game can read" eval 'printf "not a save\r\n" >$saves/Tarnwick/game0.sav'
+  slot_run slot_unreadable "cannot be read" \
+    eval 'cp $saves/Tarnwick/game1.sav $saves/Tarnwick/game0.sav; fault=(KK_FAULT_UNREADABLE=$saves/Tarnwick/game0.sav)'
+  # A game data file that cannot be read says why, and the program ends.
+  fault=(KK_FAULT_UNREADABLE="$work/game.win")
+  with_faults
+  run_until 60 unreadable_game.out unreadable_game.err "${faulted[@]}" "$program" -observe unreadable_game.log \
+    -observe-until 1 -headless -game "$work/game.win"
+  [ "$rc" -eq 1 ] || fail "unreadable game file: exit code $rc"
+  has_line unreadable_game.err "Unable to read the game data file $work/game.win: Permission denied." ||
+    fail "unreadable game file: the reason is not given"
   ;;
 collector)
   collector_json 0 >game.json

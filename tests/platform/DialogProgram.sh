@@ -22,6 +22,11 @@
 #     it when continued; run without a tracer it shows the report and ends
 #     with exit code 1, no stop. No display: the dialog is the report on
 #     the error stream, so the order of the two is seen in one log.
+#   broken_game: a data file cut short, one that is no data file and one
+#     with a damaged chunk each show the box "Broken game data file" (as a
+#     missing one shows its own), besides the line on standard error; Return
+#     ends the program with 1. The program killed while the box of a
+#     missing data file is up leaves no process of it behind.
 #   DialogProgram.sh CASE RUNNER DIALOG_GAME FIXTURE XTYPE WORK
 set -u
 case=$1 runner=$2 dialoggame=$3 fixture=$4 xtype=$5 work=$6
@@ -29,7 +34,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 folder="$work/Spiele été"
 mkdir -p "$work/bin" "$folder"
-if [ "$case" = file_dialog ] || [ "$case" = file_dialog_quit ]; then
+if [ "$case" = file_dialog ] || [ "$case" = file_dialog_quit ] || [ "$case" = broken_game ]; then
   cp "$runner" "$work/bin/program"
   cat > "$work/game.json" <<'JSON'
 {
@@ -166,6 +171,64 @@ if [ "$case" = file_dialog_quit ]; then
   done
   exit "$fail"
 fi
+# box_children <pid>: waits until the program has a child, the process of
+# its box, and sets $children to them (empty when the program ended first
+# or none came).
+box_children() {
+  children=
+  for _ in $(seq 1 300); do
+    children=$(pgrep -P "$1" | tr '\n' ' ')
+    [ -n "$children" ] && break
+    kill -0 "$1" 2> /dev/null || break
+    sleep 0.1
+  done
+}
+# no_child_left <pid> <children>: the children of a killed program are gone.
+no_child_left() {
+  local left child
+  for _ in $(seq 1 50); do
+    left=
+    for child in $2; do
+      kill -0 "$child" 2> /dev/null && left="$left $child"
+    done
+    [ -z "$left" ] && return 0
+    sleep 0.1
+  done
+  echo "the dialog's process outlived the game:$left"
+  kill -KILL $left
+  return 1
+}
+if [ "$case" = broken_game ]; then
+  start_xvfb "$work/fonts,built-ins"
+  head -c 100 "$folder/game.win" > "$work/cut.win"
+  printf 'not a data file at all\n' > "$work/text.win"
+  "$fixture" "$work/game.json" "$work/chunk.win" --break short-chunk > /dev/null || { echo "kkfixture"; exit 1; }
+  for broken in cut text chunk; do
+    ./bin/program -game "$work/$broken.win" > $broken.out 2> $broken.err &
+    run=$!
+    "$xtype" "Broken game data file" "
+" 30 > $broken.xtype || { echo "$broken: no box"; fail=1; }
+    # Its Return has closed the box: the program ends, refusing the file.
+    for _ in $(seq 1 300); do kill -0 "$run" 2> /dev/null || break; sleep 0.1; done
+    if kill -0 "$run" 2> /dev/null; then kill -KILL "$run"; echo "$broken: the program did not end"; fail=1; fi
+    wait "$run"
+    rc=$?
+    [ "$rc" -eq 1 ] || { echo "$broken: exit code $rc"; fail=1; }
+    grep -q "Broken game data file: " $broken.err || { echo "$broken: no line on standard error"; fail=1; }
+    [ "$fail" -ne 0 ] && { cat $broken.xtype $broken.out $broken.err; exit 1; }
+  done
+  # The box's own process ends with the program, however the program ends:
+  # here the box of a game file that is not there.
+  ./bin/program -game "$work/absent.win" > killed.out 2> killed.err &
+  run=$!
+  box_children "$run"
+  [ -n "$children" ] || { echo "no box opened"; cat killed.out killed.err; exit 1; }
+  sleep 0.5
+  kill -KILL "$run"
+  wait "$run" 2> /dev/null
+  no_child_left "$run" "$children" || fail=1
+  exit "$fail"
+fi
 if [ "$case" = error_killed ]; then
   # The fixture font lets SDL's box, the dialog shown from a child process,
   # open on any machine.
@@ -173,13 +236,7 @@ if [ "$case" = error_killed ]; then
   ./bin/program -game "$folder/game.win" > killed.out 2> killed.err &
   game=$!
   # The dialog is up once the game has a child (the box's own process).
-  children=
-  for _ in $(seq 1 300); do
-    children=$(pgrep -P "$game" | tr '\n' ' ')
-    [ -n "$children" ] && break
-    kill -0 "$game" 2> /dev/null || break
-    sleep 0.1
-  done
+  box_children "$game"
   if [ -z "$children" ]; then
     # SDL's box needs a core font on the X server; without one the error goes
     # to stderr and there is no dialog to outlive the game. (Only a game
@@ -194,16 +251,7 @@ if [ "$case" = error_killed ]; then
   sleep 0.5
   kill -KILL "$game"
   wait "$game" 2> /dev/null
-  left=
-  for _ in $(seq 1 50); do
-    left=
-    for child in $children; do
-      kill -0 "$child" 2> /dev/null && left="$left $child"
-    done
-    [ -z "$left" ] && break
-    sleep 0.1
-  done
-  [ -z "$left" ] || { echo "the dialog's process outlived the game:$left"; kill -KILL $left; fail=1; }
+  no_child_left "$game" "$children" || fail=1
   [ "$fail" -ne 0 ] && { cat killed.out killed.err; }
   exit "$fail"
 fi

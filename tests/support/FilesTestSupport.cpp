@@ -2,6 +2,7 @@
 #include "support/FilesTestSupport.h"
 
 #include "engine/Option/Option_Main.h"
+#include "engine/Support/IniFile.h"
 #include "engine/Support/LoadSave.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Runner/RunnerProcess.h"
@@ -77,6 +78,7 @@ void FilePlaces::SetUp() {
     }
     LoadSave_ClearWhitelists();
     LoadSave_SetSandboxOff(false);
+    IniFile_ForgetHeld();
     LoadSave_SetLaunchingSaveFolder("");
     g_Options.noSandbox = false;
 }

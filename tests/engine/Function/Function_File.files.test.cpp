@@ -155,14 +155,23 @@ TEST_F(FileBuiltins, BinaryFilesWriteLowBytesAndReadBack) {
     EXPECT_EQ(CallCatching("file_bin_close", {Real(rw)}).error, "Trying to close unopened file.");
 }
 
-TEST_F(FileBuiltins, AFailedWriteIsReportedNotLost) {
+// A failed write is one console line (no error for the player to answer),
+// and the close tells game code so; a write that worked answers 1.
+TEST_F(FileBuiltins, AFailedWriteIsToldInOneLineAndAnsweredByTheClose) {
     std::filesystem::create_directories(Save("slot.sav/inner"));
     const double id = Open("file_text_open_write", "slot.sav");
     ASSERT_GT(id, 0);
     Call("file_text_write_string", {Real(id), Str("progress")});
     ConsoleCapture console;
     builtintest::Outcome close = CallCatching("file_text_close", {Real(id)});
-    EXPECT_EQ(close.error, "Unable to write file " + Save("slot.sav") + ".");
+    EXPECT_EQ(close.error, "");
+    EXPECT_EQ(close.result.real, 0);
+    EXPECT_EQ(console.Text(), "The file '" + Save("slot.sav") +
+                                  "' could not be written (a folder stands where the file belongs): nothing is "
+                                  "written.\n");
+    EXPECT_TRUE(std::filesystem::is_directory(Save("slot.sav/inner")));
+    const double good = Open("file_text_open_write", "other.sav");
+    EXPECT_EQ(CallReal("file_text_close", {Real(good)}), 1);
 }
 
 TEST_F(FileBuiltins, SearchNamesAndExtensions) {

@@ -1,8 +1,13 @@
 // Ogg Vorbis in the engine: a stream's position as it plays to its end, a
 // seek while paused, streams from files and their destruction, sounds
-// decoded on load, and sync groups. Every block is mixed by the test and
+// decoded on load, sync groups, and stream files that are missing, a
+// folder, cut short or damaged. Every block is mixed by the test and
 // every stream thread's pass over it is awaited, so positions are exact.
 #include "tests/engine/Sound/AudioEngineKit.h"
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "tests/support/FilesTestSupport.h"
 
@@ -210,3 +215,68 @@ TEST_F(AudioStreamFiles, ADamagedOrMissingStreamFileIsToldOnceByName) {
         EXPECT_EQ(Audio_CreateStream("gone.ogg"), -1);
     EXPECT_EQ(Count(console.text, "gone.ogg"), 1u) << console.text;
 }
+
+namespace {
+
+// Where each page of an Ogg file starts.
+std::vector<size_t> PageStarts(const std::vector<uint8_t>& ogg) {
+    std::vector<size_t> starts;
+    for (size_t at = 0; at + 4 <= ogg.size(); ++at)
+        if (std::memcmp(&ogg[at], "OggS", 4) == 0) starts.push_back(at);
+    return starts;
+}
+
+// A stream file that stands there but cannot be read is told by its cause,
+// not as missing; a file cut short or damaged inside its sound is told once,
+// by name and cause, however many passes of its loop meet the damage: a cut
+// one plays up to the cut, a damaged one stops at the damage.
+TEST_F(AudioStreamFiles, AStreamFileThatIsAFolderCutOrDamagedIsToldOnceByItsCause) {
+    std::filesystem::create_directories(Game("folder.ogg"));
+    audiokit::DebugConsoleCapture console;
+    EXPECT_EQ(Audio_CreateStream("folder.ogg"), -1);
+    EXPECT_TRUE(console.Has("audio_create_stream : could not file file 'folder.ogg' (a folder stands in its "
+                            "place, in the game folder): no stream is made, nothing plays from it\n"))
+        << console.text;
+
+    const std::vector<uint8_t> whole = OggSine(441000, 44100, 440.0);
+    const std::vector<size_t> pages = PageStarts(whole);
+    ASSERT_GE(pages.size(), 6u);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* told;
+        bool plays;
+    };
+    std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(pages[4] + 100));
+    std::vector<uint8_t> hole = whole;
+    for (size_t i = pages[3] + 60; i < pages[3] + 90; ++i)
+        hole[i] ^= 0x5A;
+    // Three seconds whose last pages are garbled: nothing decodes.
+    std::vector<uint8_t> noSound = OggSine(66150, 22050, 440.0);
+    for (size_t i = noSound.size() * 3 / 4; i < noSound.size() * 3 / 4 + 200; ++i)
+        noSound[i] = 'x';
+    const Case cases[] = {
+        {"cut.ogg", cut, " is cut short (it ends inside its sound): it plays up to the cut\n", true},
+        {"hole.ogg", hole, " is damaged there: it stops playing at the damage\n", false},
+        {"nosound.ogg", noSound, " gives no sound where it should (it is damaged or cut short): nothing plays from "
+                                 "it\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        filestest::WriteAll(Game(c.name), std::string(c.bytes.begin(), c.bytes.end()));
+        const int32_t stream = Audio_CreateStream(c.name);
+        ASSERT_GE(stream, 300000);
+        const int32_t voice = Audio_PlaySound(stream, 1.0, 1);
+        for (int pass = 0; pass < 300; ++pass) {
+            Render(4410);
+            Tick();
+        }
+        EXPECT_EQ(Count(console.text, Game(c.name)), 1u) << console.text;
+        EXPECT_TRUE(console.Has(Game(c.name) + c.told)) << console.text;
+        EXPECT_EQ(Audio_FindVoice(voice) != nullptr, c.plays);
+        Audio_StopSound(voice);
+    }
+}
+
+} // namespace

@@ -1,8 +1,8 @@
 // INI files: the grammar (comments, quotes, keys without values, sections
 // before keys, a broken header), the written form and its order, the
 // built-ins with their errors and the flush command, a failed write being
-// reported, and a rewrite killed at random moments never leaving a partial
-// file.
+// told and the run's settings held, an unreadable file never written over,
+// and a rewrite killed at random moments never leaving a partial file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -154,16 +154,53 @@ TEST_F(IniBuiltins, WithNoneOpenTheBuiltinsReportTheirErrors) {
     EXPECT_EQ(CallCatching("ini_section_delete", {Str("a")}).error, "Trying to change undefined INI file");
 }
 
-TEST_F(IniBuiltins, AFailedWriteIsReportedAndTheChangesStayPending) {
-    std::filesystem::create_directories(Save("taken.ini/inner"));
+// A write that fails is one console line, not an error; the run's settings
+// stay held, so opening the file again gives them, and a later write
+// retries the disk.
+TEST_F(IniBuiltins, AFailedWriteIsToldAndTheRunKeepsItsSettings) {
+    WriteAll(Save("taken.ini"), "[a]\r\nb=\"old\"\r\n");
     Call("ini_open", {Str("taken.ini")});
-    Call("ini_write_string", {Str("a"), Str("b"), Str("c")});
+    Call("ini_write_string", {Str("a"), Str("b"), Str("new")});
+    // The file goes and a folder takes its place before the write.
+    std::filesystem::remove(Save("taken.ini"));
+    std::filesystem::create_directories(Save("taken.ini/inner"));
     ConsoleCapture console;
-    builtintest::Outcome flush =
-        CallCatching("ini_write_string", {Str("SYSTEM_COMMAND"), Str("INI_FILE_FLUSH"), Str("NOW")});
-    EXPECT_EQ(flush.error, "Unable to write file taken.ini.");
-    EXPECT_TRUE(Ini_Current()->Dirty());
-    EXPECT_EQ(CallCatching("ini_close", {}).error, "Unable to write file taken.ini.");
+    EXPECT_EQ(CallCatching("ini_close", {}).error, "");
+    EXPECT_EQ(console.Text(), "The file '" + Save("taken.ini") +
+                                  "' could not be written (a folder stands where the file belongs): nothing is "
+                                  "written.\n");
+    console.Clear();
+    Call("ini_open", {Str("taken.ini")});
+    EXPECT_EQ(CallText("ini_read_string", {Str("a"), Str("b"), Str("")}), "new");
+    EXPECT_EQ(CallCatching("ini_close", {}).error, "");
+    EXPECT_EQ(console.Text(), "");
+    // The folder gone, the next write of a change reaches the disk.
+    std::filesystem::remove_all(Save("taken.ini"));
+    Call("ini_open", {Str("taken.ini")});
+    Call("ini_write_string", {Str("a"), Str("c"), Str("more")});
+    Call("ini_close", {});
+    EXPECT_EQ(ReadAll(Save("taken.ini")), "[a]\r\nc=\"more\"\r\nb=\"new\"\r\n");
+}
+
+// An INI that stands in the save folder but cannot be read (a folder in its
+// place here; a file without read permission alike) is told once, with its
+// path and reason; the run goes on with the defaults, keeps what it writes
+// in memory, and never writes over what stands there.
+TEST_F(IniBuiltins, AnUnreadableIniIsToldOnceAndNeverWrittenOver) {
+    std::filesystem::create_directories(Save("config.ini/inner"));
+    WriteAll(Game("config.ini"), "[sound]\r\nmaster_gain=\"20\"\r\n");
+    ConsoleCapture console;
+    Call("ini_open", {Str("config.ini")});
+    EXPECT_EQ(CallReal("ini_read_real", {Str("sound"), Str("master_gain"), Real(50)}), 50);
+    Call("ini_write_real", {Str("sound"), Str("master_gain"), Real(70)});
+    EXPECT_EQ(CallCatching("ini_close", {}).error, "");
+    Call("ini_open", {Str("config.ini")});
+    EXPECT_EQ(CallReal("ini_read_real", {Str("sound"), Str("master_gain"), Real(50)}), 70);
+    Call("ini_close", {});
+    EXPECT_EQ(console.Text(), "The settings file '" + Save("config.ini") +
+                                  "' cannot be read (a folder stands in its place): this run uses the default "
+                                  "settings and leaves the file as it is.\n");
+    EXPECT_TRUE(std::filesystem::is_directory(Save("config.ini/inner")));
 }
 
 namespace {

@@ -4,7 +4,9 @@
 // memory-buffered file handle with its whole-file write.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,7 +201,9 @@ TEST_F(LoadSaveMapping, WritesLandWholeWithNoTemporaryFileLeftAndFailuresAreRepo
     std::filesystem::create_directories(Save("taken/inner"));
     ConsoleCapture console;
     EXPECT_FALSE(LoadSave_WriteSaveFile("taken", "new", 3));
-    EXPECT_NE(console.Text().find("failed to write file"), std::string::npos);
+    EXPECT_EQ(console.Text(), "The file '" + Save("taken") +
+                                  "' could not be written (a folder stands where the file belongs): nothing is "
+                                  "written.\n");
     int left = 0;
     for (const auto& e : std::filesystem::directory_iterator(Save())) {
         if (e.path().filename().string().rfind(".taken", 0) == 0) ++left;
@@ -208,8 +212,8 @@ TEST_F(LoadSaveMapping, WritesLandWholeWithNoTemporaryFileLeftAndFailuresAreRepo
 }
 
 // A write killed before its rename leaves its hidden temporary file; the
-// next write of that name removes every such leftover of our own naming and
-// nothing else beside it.
+// next write of that name removes every such leftover of our own naming
+// whose writer is gone, and nothing else beside it.
 TEST_F(LoadSaveMapping, TheNextWriteOfANameRemovesTheTemporaryFilesAKilledWriteLeft) {
     namespace fs = std::filesystem;
     ASSERT_TRUE(LoadSave_WriteSaveFile("game0.sav", "old", 3));
@@ -231,6 +235,12 @@ TEST_F(LoadSaveMapping, TheNextWriteOfANameRemovesTheTemporaryFilesAKilledWriteL
     // A folder and a link of our naming are not temporary files of ours.
     fs::create_directories(Save(".game0.sav.dir000"));
     fs::create_symlink(Save("game0.sav"), Save(".game0.sav.link00"));
+    // A temporary whose writer still holds its lock is a write under way
+    // (another copy of the game saving into the same folder): it stays.
+    WriteAll(Save(".game0.sav.Live00"), "being written");
+    const int live = ::open(Save(".game0.sav.Live00").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
 
     ASSERT_TRUE(LoadSave_WriteSaveFile("game0.sav", "new", 3));
     EXPECT_EQ(ReadAll(Save("game0.sav")), "new");
@@ -238,6 +248,11 @@ TEST_F(LoadSaveMapping, TheNextWriteOfANameRemovesTheTemporaryFilesAKilledWriteL
         EXPECT_EQ(fs::exists(Save(e.name)), e.stays) << e.name;
     EXPECT_TRUE(fs::is_directory(Save(".game0.sav.dir000")));
     EXPECT_TRUE(fs::is_symlink(Save(".game0.sav.link00")));
+    EXPECT_EQ(ReadAll(Save(".game0.sav.Live00")), "being written");
+    // Once its writer is gone, the next write removes it.
+    ::close(live);
+    ASSERT_TRUE(LoadSave_WriteSaveFile("game0.sav", "newer", 5));
+    EXPECT_FALSE(fs::exists(Save(".game0.sav.Live00")));
 }
 
 // A save folder that cannot be made (a file stands at its name) is told

@@ -6,6 +6,7 @@
 // way back to the title, and what becomes of damaged or vanished slots.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "FrontEndFixture.h"
 
@@ -22,8 +23,10 @@ protected:
         G().LogCalls({"audio_play_sound", "draw_text_transformed", "draw_sprite", "draw_sprite_ext", "room_goto",
                       "room_goto_previous"});
     }
-    void Enter() {
+    // The console lines of the screen are caught from the room's start.
+    void Enter(std::optional<filestest::ConsoleCapture>* console = nullptr) {
         Load();
+        if (console != nullptr) console->emplace();
         EnterRoom(kSlotRoom);
         screen = One("data_select_c");
         cursor = One("data_select_cursor_ob");
@@ -278,7 +281,18 @@ TEST_F(SaveSlotScreen, DamagedSlotEntriesReadAsEmptyOrZeroAndTheOtherSlotsStillW
     WriteSlot(0, {{102, "abc"}, {106, "12"}});
     WriteSlot(1, {{102, "99"}, {106, "12"}});
     WriteSlot(2, {{102, "5"}, {106, "xyz"}, {241, "??"}});
-    Enter();
+    const std::string damaged = filestest::ReadAll(Save("game0.sav"));
+    std::optional<filestest::ConsoleCapture> console;
+    Enter(&console);
+    // Each slot that holds no run the screen can read is told, by its path.
+    for (const char* name : {"game0.sav", "game1.sav"})
+        EXPECT_NE(console->Text().find(std::string("The save file ") + name +
+                                      " in the save folder holds no saved run the game can read: its slot shows NEW GAME, and a new "
+                                      "game there first keeps the old file beside it as " +
+                                      name + ".unreadable.\n"),
+                  std::string::npos)
+            << console->Text();
+    EXPECT_EQ(console->Text().find("game2.sav"), std::string::npos);
     EXPECT_EQ(Entry(0, 102), 0);
     EXPECT_EQ(Entry(1, 102), 0) << "room 99 is none of the game's";
     EXPECT_EQ(Of(screen, "load_level02"), 1);
@@ -290,9 +304,19 @@ TEST_F(SaveSlotScreen, DamagedSlotEntriesReadAsEmptyOrZeroAndTheOtherSlotsStillW
                                         "draw_text_transformed(360,214,\"STAGE:1  LEVEL:1\",0.5,0.5,0)"}));
     EXPECT_TRUE(Calls("draw_sprite_ext(270").empty()) << "no badge for a mode that is no number";
     Steps(19);
+    // A file already kept from an earlier run is not written over.
+    filestest::WriteAll(Save("game0.sav.unreadable"), "kept before");
     Tap(kKeyConfirm);
     ASSERT_TRUE(RunUntilRoom(kOpeningRoom, 30)) << "slot 0 starts a new run";
     EXPECT_EQ(Global("isload"), 0);
+    // Before the new run can save into slot 0, its damaged file is kept.
+    EXPECT_FALSE(SlotExists(0));
+    EXPECT_EQ(filestest::ReadAll(Save("game0.sav.unreadable")), "kept before");
+    EXPECT_EQ(filestest::ReadAll(Save("game0.sav.unreadable2")), damaged);
+    EXPECT_NE(console->Text().find("The unreadable save file game0.sav is kept as game0.sav.unreadable2 in the save "
+                                   "folder.\n"),
+              std::string::npos);
+    EXPECT_TRUE(SlotExists(1)) << "the slot not started is left as it is";
 }
 
 TEST_F(SaveSlotScreen, ADamagedSlotBesideASavedRunLetsTheSavedRunContinue) {

@@ -3,8 +3,10 @@
 // she is inside view 0; Escape opens the pause screen there, as the room
 // holds warp points; and touching the room's save point saves the run
 // (the room of the last save recorded), so that RETRY after a game over
-// brings her back there.
+// brings her back there, or, when the save cannot be written, says so.
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,24 @@ using namespace fronttest;
 constexpr int32_t kPauseKey = 27, kLeftKey = 37, kRightKey = 39, kJumpKey = 'X', kSwordKey = 'Z';
 constexpr int32_t kGameOverRoom = 4;
 
-class StageZeroRoad : public StageWalkTest {};
+class StageZeroRoad : public StageWalkTest {
+protected:
+    // The save point beside the first warp.
+    CInstance* FirstSavePoint() {
+        for (CInstance* s : G().InstancesOf("save_object"))
+            if (Of(s, "x") < 4000 && Of(s, "y") < 4000) return s;
+        return nullptr;
+    }
+    // Carried onto it from farther than 64 pixels (a save point saves only
+    // then).
+    void CarriedOnto(CInstance* save) {
+        CInstance* heroine = One("player");
+        SetOf(heroine, "x", Of(save, "x") - 96);
+        SetOf(heroine, "y", Of(save, "y") + 16);
+        G().Frames(10);
+        SetOf(heroine, "x", Of(save, "x"));
+    }
+};
 
 TEST_F(StageZeroRoad, SheIsInViewTheScreenPausesWithEscapeAndTheSavePointSaves) {
     ToTheStage();
@@ -44,16 +63,9 @@ TEST_F(StageZeroRoad, SheIsInViewTheScreenPausesWithEscapeAndTheSavePointSaves) 
 
     // Carried onto the save point beside the first warp: the run is saved
     // in room 5.
-    CInstance* save = nullptr;
-    for (CInstance* s : game.InstancesOf("save_object"))
-        if (Of(s, "x") < 4000 && Of(s, "y") < 4000) save = s;
+    CInstance* save = FirstSavePoint();
     ASSERT_NE(save, nullptr);
-    // A save point saves once she has come from farther than 64 pixels.
-    CInstance* heroine = One("player");
-    SetOf(heroine, "x", Of(save, "x") - 96);
-    SetOf(heroine, "y", Of(save, "y") + 16);
-    game.Frames(10);
-    SetOf(heroine, "x", Of(save, "x"));
+    CarriedOnto(save);
     bool saved = false;
     for (int32_t i = 0; i < 120 && !saved; ++i) {
         ASSERT_TRUE(game.Frame());
@@ -82,6 +94,38 @@ TEST_F(StageZeroRoad, SheIsInViewTheScreenPausesWithEscapeAndTheSavePointSaves) 
         ExpectInView("after RETRY, frame " + std::to_string(i));
         if (HasFailure()) return;
     }
+}
+
+// A save that cannot be written (a folder stands where the slot's file
+// belongs): the save point's notice says so in the words of the chosen
+// language's dialogue file, where "save complete" would have flown in, and
+// the slot is left as it was; the play goes on.
+TEST_F(StageZeroRoad, ASaveThatCannotBeWrittenIsToldByTheSaveNotice) {
+    ToTheStage();
+    if (HasFatalFailure() || HasFailure()) return;
+    GameHarness& game = G();
+    std::filesystem::remove_all(Save("game0.sav"));
+    std::filesystem::create_directories(Save("game0.sav/inner"));
+    CInstance* save = FirstSavePoint();
+    ASSERT_NE(save, nullptr);
+    CarriedOnto(save);
+    for (int32_t i = 0; i < 120 && Of(save, "save_complete") == 0; ++i)
+        ASSERT_TRUE(game.Frame());
+    ASSERT_NE(Of(save, "save_complete"), 0) << "the save point never saved";
+    const std::vector<CInstance*> notices = game.InstancesOf("ui_sprite_font_ob2");
+    ASSERT_EQ(notices.size(), 1u) << "no notice";
+    // The notice holds its text as the codes of its letters by now.
+    const std::string letters = "0123456789abcdefghijklmnopqrstuvwxyz'-+ ";
+    std::string codes;
+    for (char c : std::string("save failed")) {
+        char code[4];
+        std::snprintf(code, sizeof code, "%02zu", letters.find(c));
+        codes += code;
+    }
+    EXPECT_EQ(namedcall::Text(game.Get(notices[0], "display_text")), codes);
+    EXPECT_TRUE(std::filesystem::is_directory(Save("game0.sav/inner")));
+    game.Frames(120);
+    EXPECT_TRUE(game.RuntimeErrors().empty()) << game.RuntimeErrors().front();
 }
 
 // From the bottom floor in front of the stairs, walking right and jumping

@@ -1,9 +1,11 @@
 // The save point and the save notice on the generated game: an automatic
 // request saves on the tenth step, writes the slot, plays both save sounds,
-// shows the popup once and refills hit and magic points; sparkles come every
-// 40 steps; the notice rises and is gone after 120 steps.
+// shows the popup once and refills hit and magic points; a save that cannot
+// be written says so instead; sparkles come every 40 steps; the notice
+// rises and is gone after 120 steps.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -133,6 +135,25 @@ TEST_F(SavePoint, AnAutomaticRequestSavesOnTheTenthStepAndTheRefillStopsAtTheMax
     EXPECT_EQ(Real(G().GetGlobal("hp")), 110);
     EXPECT_EQ(Real(G().GetGlobal("mp")), 100);
     EXPECT_EQ(Own(point, "life_max"), 0);
+}
+
+// A save whose slot cannot be written (a folder stands at its name) is
+// never called complete: the notice says the save failed, and what stands
+// at the slot is left as it was.
+TEST_F(SavePoint, ASaveThatCannotBeWrittenSaysSoInsteadOfSaveComplete) {
+    std::filesystem::create_directories(SlotPath() + "/inner");
+    CInstance* point = Create("save_object", 320, 200);
+    G().Set(point, "auto_save", Number(1));
+    filestest::ConsoleCapture console;
+    G().Frames(10);
+    EXPECT_NE(console.Text().find("The file '" + SlotPath() +
+                                  "' could not be written (a folder stands where the file belongs): nothing is "
+                                  "written.\n"),
+              std::string::npos);
+    ASSERT_EQ(G().InstancesOf("ui_sprite_font_ob2").size(), 1u);
+    EXPECT_EQ(std::string(G().Get(G().InstancesOf("ui_sprite_font_ob2")[0], "display_text").str->text),
+              "save failed");
+    EXPECT_TRUE(std::filesystem::is_directory(SlotPath() + "/inner"));
 }
 
 TEST_F(SavePoint, WithExMode2HitPointsAreNotRefilled) {

@@ -33,6 +33,16 @@
 // keyboard, puts the pointer in it and presses the keys (X key names, such
 // as Alt_L+Return) as a player does: down in order, up in reverse, through
 // the X server's test extension (loaded at run time).
+//
+// kk_xwindow_pixels <pid> --down <key> / --up <key>: the same for one key
+// going down, or up, alone: a key held until the program has answered it.
+//
+// kk_xwindow_pixels <pid> --destroy: destroys the window from outside, as
+// another program may (not a request to close it).
+//
+// kk_xwindow_pixels 0 --manager: exit code 0 when a window manager runs on
+// the display (the window its root property names names itself), 2 when
+// none does.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -233,7 +243,10 @@ int Where(Display* display, Window window) {
     return 0;
 }
 
-int Press(Display* display, Window window, const std::string& keys) {
+// Which keys go down and which come up.
+enum class Stroke { Both, Down, Up };
+
+int Press(Display* display, Window window, const std::string& keys, Stroke stroke = Stroke::Both) {
     using FakeKey = int (*)(Display*, unsigned int, Bool, unsigned long);
     void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
     const auto fake = xtst != nullptr ? reinterpret_cast<FakeKey>(dlsym(xtst, "XTestFakeKeyEvent")) : nullptr;
@@ -261,11 +274,14 @@ int Press(Display* display, Window window, const std::string& keys) {
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
     // A frame apart, as fingers are.
-    for (KeyCode code : codes) {
-        fake(display, code, True, CurrentTime);
-        XSync(display, False);
-        usleep(50000);
+    if (stroke != Stroke::Up) {
+        for (KeyCode code : codes) {
+            fake(display, code, True, CurrentTime);
+            XSync(display, False);
+            usleep(50000);
+        }
     }
+    if (stroke == Stroke::Down) return 0;
     for (auto code = codes.rbegin(); code != codes.rend(); ++code) {
         fake(display, *code, False, CurrentTime);
         XSync(display, False);
@@ -276,14 +292,47 @@ int Press(Display* display, Window window, const std::string& keys) {
 
 } // namespace
 
+// The window a window's property names, or 0.
+Window NamedWindow(Display* display, Window at, Atom property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, at, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) !=
+            Success ||
+        data == nullptr)
+        return 0;
+    const Window named = type == XA_WINDOW && format == 32 && count == 1 ? *reinterpret_cast<Window*>(data) : 0;
+    XFree(data);
+    return named;
+}
+
+int Manager(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const Window manager = NamedWindow(display, DefaultRootWindow(display), check);
+    return manager != 0 && NamedWindow(display, manager, check) == manager ? 0 : 2;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[2]) == "--manager") {
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr) return 1;
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        const int result = Manager(display);
+        XCloseDisplay(display);
+        return result;
+    }
+    const bool destroy = argc == 3 && std::string_view(argv[2]) == "--destroy";
     const bool expect = argc == 4 && std::string_view(argv[2]) == "--expect";
     const bool coarse = (argc == 4 || argc == 5) && std::string_view(argv[2]) == "--coarse";
     const bool where = argc == 3 && std::string_view(argv[2]) == "--where";
     const bool press = argc == 4 && std::string_view(argv[2]) == "--press";
-    if (argc != 2 && !expect && !coarse && !where && !press) {
+    const bool down = argc == 4 && std::string_view(argv[2]) == "--down";
+    const bool up = argc == 4 && std::string_view(argv[2]) == "--up";
+    if (argc != 2 && !expect && !coarse && !where && !press && !down && !up && !destroy) {
         std::fprintf(stderr, "usage: kk_xwindow_pixels <pid> [--expect <golden> | --coarse <golden> [<picture.ppm>] | "
-                             "--where | --press <key>[+<key>...]]\n");
+                             "--where | --press <key>[+<key>...] | --down <key> | --up <key> | --destroy] | "
+                             "kk_xwindow_pixels 0 --manager\n");
         return 1;
     }
     const unsigned long pid = std::strtoul(argv[1], nullptr, 10);
@@ -302,8 +351,15 @@ int main(int argc, char** argv) {
         XCloseDisplay(display);
         return 2;
     }
-    if (where || press) {
-        const int result = where ? Where(display, window) : Press(display, window, argv[3]);
+    if (destroy) {
+        XDestroyWindow(display, window);
+        XSync(display, False);
+        XCloseDisplay(display);
+        return 0;
+    }
+    if (where || press || down || up) {
+        const Stroke stroke = down ? Stroke::Down : up ? Stroke::Up : Stroke::Both;
+        const int result = where ? Where(display, window) : Press(display, window, argv[3], stroke);
         XCloseDisplay(display);
         return result;
     }
