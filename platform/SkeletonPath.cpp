@@ -19,10 +19,10 @@ namespace {
 constexpr float kSkelPathPi = 3.1415927f;
 constexpr float kSkelPathDegRad = kSkelPathPi / 180.0f;
 constexpr float kSkelPathTiny = 1.0e-5f;
-// At constant speed each curve is measured in this many chords; a distance
-// within a chord is found by halving its parameter span.
-constexpr size_t kSkelPathChords = 16;
-constexpr int kSkelPathHalvings = 24;
+// At constant speed each curve is measured in this many chords; within a
+// chord a distance is found in at most this many steps.
+constexpr size_t kSkelPathChords = 8;
+constexpr int kSkelPathSteps = 12;
 
 // One cubic Bezier: x0, y0 (its start), the two handles, x3, y3 (its end).
 struct SkelCubic {
@@ -35,11 +35,16 @@ struct SkelCubic {
         *y = w0 * p[1] + w1 * p[3] + w2 * p[5] + w3 * p[7];
     }
 
+    void Velocity(float t, float* dx, float* dy) const {
+        const float u = 1.0f - t;
+        *dx = 3.0f * u * u * (p[2] - p[0]) + 6.0f * u * t * (p[4] - p[2]) + 3.0f * t * t * (p[6] - p[4]);
+        *dy = 3.0f * u * u * (p[3] - p[1]) + 6.0f * u * t * (p[5] - p[3]) + 3.0f * t * t * (p[7] - p[5]);
+    }
+
     // The direction of travel at t, in radians.
     float Angle(float t) const {
-        const float u = 1.0f - t;
-        float dx = 3.0f * u * u * (p[2] - p[0]) + 6.0f * u * t * (p[4] - p[2]) + 3.0f * t * t * (p[6] - p[4]);
-        float dy = 3.0f * u * u * (p[3] - p[1]) + 6.0f * u * t * (p[5] - p[3]) + 3.0f * t * t * (p[7] - p[5]);
+        float dx = 0.0f, dy = 0.0f;
+        Velocity(t, &dx, &dy);
         if (dx * dx + dy * dy < 1.0e-12f) {
             // A handle on its point stops the curve there for an instant:
             // the way it moves just around t.
@@ -86,7 +91,7 @@ public:
                 for (size_t k = 1; k <= kSkelPathChords; ++k) {
                     float x1 = 0.0f, y1 = 0.0f;
                     curve.At(static_cast<float>(k) / static_cast<float>(kSkelPathChords), &x1, &y1);
-                    along += std::hypot(x1 - x0, y1 - y0);
+                    along += std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
                     m_measures[i * kSkelPathChords + k - 1] = along;
                     x0 = x1, y0 = y1;
                 }
@@ -122,18 +127,7 @@ public:
             // left from the chord's start.
             const size_t k = at % kSkelPathChords;
             const float step = 1.0f / static_cast<float>(kSkelPathChords);
-            float low = static_cast<float>(k) * step, high = low + step;
-            float x0 = 0.0f, y0 = 0.0f;
-            curve.At(low, &x0, &y0);
-            const float wanted = distance - before;
-            for (int i = 0; i < kSkelPathHalvings; ++i) {
-                const float mid = 0.5f * (low + high);
-                float x = 0.0f, y = 0.0f;
-                curve.At(mid, &x, &y);
-                if (std::hypot(x - x0, y - y0) < wanted) low = mid;
-                else high = mid;
-            }
-            t = 0.5f * (low + high);
+            t = ChordParameter(curve, static_cast<float>(k) * step, step, distance - before, ends[at] - before);
         }
         SkelPathPlace place{0.0f, 0.0f, curve.Angle(t)};
         curve.At(t, &place.x, &place.y);
@@ -142,6 +136,31 @@ public:
 
 private:
     SkelCubic Curve(size_t i) const { return SkelCubic{&m_curves[i * 8]}; }
+
+    // The parameter within the chord from `low` (`span` long in parameter,
+    // `chord` long on the path) whose point lies `wanted` from the chord's
+    // start: Newton's steps on the distance, kept inside the part of the
+    // chord that holds the answer, else halving it.
+    static float ChordParameter(const SkelCubic& curve, float low, float span, float wanted, float chord) {
+        if (!(chord > 0.0f)) return low;
+        float high = low + span;
+        float x0 = 0.0f, y0 = 0.0f;
+        curve.At(low, &x0, &y0);
+        const float close = std::max(chord * 1.0e-5f, 1.0e-6f);
+        float t = low + span * std::clamp(wanted / chord, 0.0f, 1.0f);
+        for (int i = 0; i < kSkelPathSteps; ++i) {
+            float x = 0.0f, y = 0.0f, vx = 0.0f, vy = 0.0f;
+            curve.At(t, &x, &y);
+            const float dx = x - x0, dy = y - y0, reach = std::sqrt(dx * dx + dy * dy), miss = reach - wanted;
+            if (std::fabs(miss) <= close) break;
+            (miss < 0.0f ? low : high) = t;
+            curve.Velocity(t, &vx, &vy);
+            const float rate = reach > 0.0f ? (dx * vx + dy * vy) / reach : 0.0f;
+            const float next = rate > 0.0f ? t - miss / rate : low;
+            t = next > low && next < high ? next : 0.5f * (low + high);
+        }
+        return t;
+    }
 
     // On the straight line through the curve's end at t, `beyond` further on.
     static SkelPathPlace Straight(const SkelCubic& curve, float t, float beyond) {
