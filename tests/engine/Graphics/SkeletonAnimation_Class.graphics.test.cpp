@@ -17,6 +17,7 @@
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "engine/IO/GameData_Image.h"
 #include "engine/IO/LoadGame.h"
+#include "engine/Room/Room_Draw.h"
 #include "engine/Sprite/Sprite_Class.h"
 #include "engine/Sprite/Sprite_Manager.h"
 #include "engine/Support/Support_DS_List.h"
@@ -340,6 +341,27 @@ TEST_F(Skeletons, DrawsItsRegionsAsAGoldenPicture) {
                                       "..GGGG................RRRR............\n"
                                       "......................................\n"
                                       "......................................\n");
+}
+
+// The room draws an instance with no Draw event and no transform by the
+// untransformed path: a skeleton sprite poses and draws the instance's own
+// skeleton there too (red on the root, green on the hand 20 to the right).
+TEST_F(Skeletons, AnUntransformedInstanceDrawsItsSkeleton) {
+    ASSERT_TRUE(Load({SkeletonSprite("spr_arm", kJson, kAtlas)})) << GameData_Error();
+    CInstance self(20, 14, 100001, -100, false);
+    self.SetSpriteIndex(0);
+    self.instanceFlags |= INSTANCE_VISIBLE;
+    self.UpdateSimpleDraw();
+    ASSERT_NE(self.instanceFlags & 0x4000u, 0u);
+    Clear(0);
+    Room_DrawInstance(&self);
+    EXPECT_EQ(Picture(16, 12, 28, 4), "..RRRR................GGGG..\n"
+                                      "..RRRR................GGGG..\n"
+                                      "..RRRR................GGGG..\n"
+                                      "..RRRR................GGGG..\n");
+    // It advanced the instance's own skeleton.
+    ASSERT_NE(self.GetSkeleton(), nullptr);
+    EXPECT_EQ(dynamic_cast<CSkeletonInstance*>(self.GetSkeleton())->GetSkeleton()->x, 20.0f);
 }
 
 // A clipping attachment on the first slot, ending at slot "a": the red
@@ -924,5 +946,6 @@ TEST_F(Skeletons, PathConstraintsTakeTheirPlaceAmongTheOthers) {
         Sprite_FreeAll();
     }
 }
+
 
 } // namespace
