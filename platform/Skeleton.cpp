@@ -353,6 +353,18 @@ private:
         return bone;
     }
 
+    // A constraint's "bones": names of bones there are.
+    std::vector<int32_t> ConstraintBones(json_object* c, const std::string& what) {
+        std::vector<int32_t> out;
+        json_object* bones = Member(c, "bones", json_type_array);
+        for (size_t k = 0, m = Count(bones); k < m; ++k) {
+            json_object* b = json_object_array_get_idx(bones, k);
+            if (!json_object_is_type(b, json_type_string)) Fail(what + " constraint: a bone is not a name");
+            out.push_back(BoneNamed(json_object_get_string(b), what.c_str()));
+        }
+        return out;
+    }
+
     void ReadConstraints(json_object* root) {
         std::vector<std::pair<int32_t, std::pair<int32_t, int32_t>>> ordered; // order, (kind, index)
         json_object* ik = Member(root, "ik", json_type_array);
@@ -361,12 +373,7 @@ private:
             IkConstraintData d;
             d.name = Text(c, "name", "");
             d.order = static_cast<int32_t>(Number(c, "order", static_cast<float>(i)));
-            json_object* bones = Member(c, "bones", json_type_array);
-            for (size_t k = 0, m = Count(bones); k < m; ++k) {
-                json_object* b = json_object_array_get_idx(bones, k);
-                if (!json_object_is_type(b, json_type_string)) Fail("an IK bone is not a name");
-                d.bones.push_back(BoneNamed(json_object_get_string(b), "IK"));
-            }
+            d.bones = ConstraintBones(c, "IK");
             if (d.bones.empty() || d.bones.size() > 2) Fail("IK constraint " + d.name + " needs one or two bones");
             if (d.bones.size() == 2 && m_data->bones[static_cast<size_t>(d.bones[1])].parent != d.bones[0])
                 Fail("IK constraint " + d.name + ": the second bone is not a child of the first");
@@ -383,12 +390,7 @@ private:
             TransformConstraintData d;
             d.name = Text(c, "name", "");
             d.order = static_cast<int32_t>(Number(c, "order", static_cast<float>(i)));
-            json_object* bones = Member(c, "bones", json_type_array);
-            for (size_t k = 0, m = Count(bones); k < m; ++k) {
-                json_object* b = json_object_array_get_idx(bones, k);
-                if (!json_object_is_type(b, json_type_string)) Fail("a transform bone is not a name");
-                d.bones.push_back(BoneNamed(json_object_get_string(b), "transform"));
-            }
+            d.bones = ConstraintBones(c, "transform");
             d.target = BoneNamed(Text(c, "target", ""), "transform target");
             d.offsetRotation = Number(c, "rotation", 0.0f);
             d.offsetX = Number(c, "x", 0.0f);
@@ -431,12 +433,7 @@ private:
         PathConstraintData d;
         d.name = Text(c, "name", "");
         d.order = static_cast<int32_t>(Number(c, "order", static_cast<float>(i)));
-        json_object* bones = Member(c, "bones", json_type_array);
-        for (size_t k = 0, m = Count(bones); k < m; ++k) {
-            json_object* b = json_object_array_get_idx(bones, k);
-            if (!json_object_is_type(b, json_type_string)) Fail("a path bone is not a name");
-            d.bones.push_back(BoneNamed(json_object_get_string(b), "path"));
-        }
+        d.bones = ConstraintBones(c, "path");
         if (d.bones.empty()) Fail("path constraint " + d.name + " has no bones");
         const std::string target = Text(c, "target", "");
         d.target = m_data->FindSlot(target);
