@@ -1,8 +1,9 @@
 // The skeletal-animation layer under skeleton sprites: skeleton data read
 // from a JSON text, texture atlases read from an atlas text, skeletons posed
-// from bones with parent transforms, slots with their attachments and
-// skins, animations whose keyframes are interpolated linearly, an animation
-// state with tracks and mixes, and the bounding polygons of a pose.
+// from bones with parent transforms and IK, transform and path constraints
+// (SkeletonPath.cpp places bones along paths), slots with their attachments
+// and skins, animations whose keyframes are interpolated linearly, an
+// animation state with tracks and mixes, and the bounding polygons of a pose.
 //
 // What it reads (a subset of the usual skeleton JSON):
 //   "bones": [{name, parent, length, x, y, rotation, scaleX, scaleY}]
