@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace skel {
 
@@ -352,6 +353,18 @@ private:
         return bone;
     }
 
+    // A constraint's "bones": names of bones there are.
+    std::vector<int32_t> ConstraintBones(json_object* c, const std::string& what) {
+        std::vector<int32_t> out;
+        json_object* bones = Member(c, "bones", json_type_array);
+        for (size_t k = 0, m = Count(bones); k < m; ++k) {
+            json_object* b = json_object_array_get_idx(bones, k);
+            if (!json_object_is_type(b, json_type_string)) Fail(what + " constraint: a bone is not a name");
+            out.push_back(BoneNamed(json_object_get_string(b), what.c_str()));
+        }
+        return out;
+    }
+
     void ReadConstraints(json_object* root) {
         std::vector<std::pair<int32_t, std::pair<int32_t, int32_t>>> ordered; // order, (kind, index)
         json_object* ik = Member(root, "ik", json_type_array);
@@ -360,12 +373,7 @@ private:
             IkConstraintData d;
             d.name = Text(c, "name", "");
             d.order = static_cast<int32_t>(Number(c, "order", static_cast<float>(i)));
-            json_object* bones = Member(c, "bones", json_type_array);
-            for (size_t k = 0, m = Count(bones); k < m; ++k) {
-                json_object* b = json_object_array_get_idx(bones, k);
-                if (!json_object_is_type(b, json_type_string)) Fail("an IK bone is not a name");
-                d.bones.push_back(BoneNamed(json_object_get_string(b), "IK"));
-            }
+            d.bones = ConstraintBones(c, "IK");
             if (d.bones.empty() || d.bones.size() > 2) Fail("IK constraint " + d.name + " needs one or two bones");
             if (d.bones.size() == 2 && m_data->bones[static_cast<size_t>(d.bones[1])].parent != d.bones[0])
                 Fail("IK constraint " + d.name + ": the second bone is not a child of the first");
@@ -382,12 +390,7 @@ private:
             TransformConstraintData d;
             d.name = Text(c, "name", "");
             d.order = static_cast<int32_t>(Number(c, "order", static_cast<float>(i)));
-            json_object* bones = Member(c, "bones", json_type_array);
-            for (size_t k = 0, m = Count(bones); k < m; ++k) {
-                json_object* b = json_object_array_get_idx(bones, k);
-                if (!json_object_is_type(b, json_type_string)) Fail("a transform bone is not a name");
-                d.bones.push_back(BoneNamed(json_object_get_string(b), "transform"));
-            }
+            d.bones = ConstraintBones(c, "transform");
             d.target = BoneNamed(Text(c, "target", ""), "transform target");
             d.offsetRotation = Number(c, "rotation", 0.0f);
             d.offsetX = Number(c, "x", 0.0f);
@@ -403,12 +406,75 @@ private:
             m_data->transformConstraints.push_back(std::move(d));
         }
         json_object* path = Member(root, "path", json_type_array);
-        for (size_t i = 0, n = Count(path); i < n; ++i)
-            m_data->pathConstraints.push_back(Text(Item(path, i), "name", ""));
+        for (size_t i = 0, n = Count(path); i < n; ++i) {
+            PathConstraintData d = ReadPathConstraint(Item(path, i), i);
+            ordered.push_back({d.order, {2, static_cast<int32_t>(m_data->pathConstraints.size())}});
+            m_data->pathConstraints.push_back(std::move(d));
+        }
         std::stable_sort(ordered.begin(), ordered.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& o : ordered)
             m_data->constraintOrder.push_back(o.second);
+    }
+
+    // One of the names a mode may have, as its place in the list.
+    static int32_t Mode(json_object* o, const char* key, const char* fallback,
+                        std::initializer_list<const char*> names) {
+        const std::string text = Text(o, key, fallback);
+        int32_t i = 0;
+        for (const char* name : names) {
+            if (text == name) return i;
+            ++i;
+        }
+        Fail(std::string("\"") + key + "\" \"" + text + "\" is not known");
+    }
+
+    PathConstraintData ReadPathConstraint(json_object* c, size_t i) {
+        PathConstraintData d;
+        d.name = Text(c, "name", "");
+        d.order = static_cast<int32_t>(Number(c, "order", static_cast<float>(i)));
+        d.bones = ConstraintBones(c, "path");
+        if (d.bones.empty()) Fail("path constraint " + d.name + " has no bones");
+        const std::string target = Text(c, "target", "");
+        d.target = m_data->FindSlot(target);
+        if (d.target < 0) Fail("path target slot not found: " + target);
+        // The names in the order of the modes.
+        d.positionMode = static_cast<PathPositionMode>(Mode(c, "positionMode", "percent", {"fixed", "percent"}));
+        d.spacingMode = static_cast<PathSpacingMode>(
+            Mode(c, "spacingMode", "length", {"length", "fixed", "percent", "proportional"}));
+        d.rotateMode = static_cast<PathRotateMode>(Mode(c, "rotateMode", "tangent", {"tangent", "chain", "chainScale"}));
+        d.offsetRotation = Number(c, "rotation", 0.0f);
+        d.position = Number(c, "position", 0.0f);
+        d.spacing = Number(c, "spacing", 0.0f);
+        d.rotateMix = Number(c, "rotateMix", 1.0f);
+        d.translateMix = Number(c, "translateMix", 1.0f);
+        return d;
+    }
+
+    static bool Flag(json_object* o, const char* key, bool fallback) {
+        json_object* v = json_object_object_get(o, key);
+        if (v == nullptr) return fallback;
+        if (!json_object_is_type(v, json_type_boolean)) Fail(std::string("\"") + key + "\" is not true or false");
+        return json_object_get_boolean(v) != 0;
+    }
+
+    // A path's points come in threes; its lengths, one per curve, run
+    // forwards (an open path may carry one more, for the point it ends at).
+    void ReadPath(Attachment& a, json_object* map) {
+        a.type = AttachmentType::Path;
+        a.closed = Flag(map, "closed", false);
+        a.constantSpeed = Flag(map, "constantSpeed", true);
+        if (a.vertexCount % 3 != 0 || a.vertexCount < (a.closed ? 3u : 6u))
+            Fail("path " + a.name + ": its vertices are not whole points of a curve");
+        a.lengths = Floats(map, "lengths");
+        const size_t curves = a.CurveCount();
+        if (a.lengths.size() == curves + 1 && !a.closed) a.lengths.pop_back();
+        if (a.lengths.size() != curves) Fail("path " + a.name + ": its lengths do not match its curves");
+        float last = 0.0f;
+        for (float l : a.lengths) {
+            if (l < last) Fail("path " + a.name + ": its lengths do not run forwards");
+            last = l;
+        }
     }
 
     // Vertices of a vertex attachment: plain x, y pairs when the list holds
@@ -512,7 +578,7 @@ private:
             RegionAttachment_UpdateOffset(*a, *region);
             return a;
         }
-        if (type == "boundingbox" || type == "clipping" || type == "mesh") {
+        if (type == "boundingbox" || type == "clipping" || type == "mesh" || type == "path") {
             std::vector<float> raw = Floats(map, "vertices");
             size_t count = raw.size() / 2;
             if (type == "mesh") {
@@ -528,7 +594,9 @@ private:
                 Fail("attachment " + name + ": vertices are not x, y pairs");
             }
             ReadVertices(*a, std::move(raw), count);
-            if (type == "boundingbox") {
+            if (type == "path") {
+                ReadPath(*a, map);
+            } else if (type == "boundingbox") {
                 a->type = AttachmentType::BoundingBox;
             } else if (type == "clipping") {
                 a->type = AttachmentType::Clipping;
@@ -554,7 +622,6 @@ private:
             }
             return a;
         }
-        if (type == "path") m_data->pathAttachments.push_back(name);
         return nullptr; // other kinds are not shown
     }
 
@@ -710,6 +777,29 @@ private:
                     }
                 }
             }
+            if (json_object* paths = Member(map, "path", json_type_object)) {
+                json_object_object_foreach(paths, constraintName, timelines) {
+                    int32_t constraint = -1;
+                    for (size_t i = 0; i < m_data->pathConstraints.size(); ++i)
+                        if (m_data->pathConstraints[i].name == constraintName) constraint = static_cast<int32_t>(i);
+                    if (constraint < 0) Fail(std::string("animation path constraint not found: ") + constraintName);
+                    if (!json_object_is_type(timelines, json_type_object)) Fail("a path timeline is not an object");
+                    for (const char* kind : {"position", "spacing"}) {
+                        json_object* keys = Member(timelines, kind, json_type_array);
+                        if (keys == nullptr) continue;
+                        Timeline t{kind[0] == 'p' ? TimelineKind::PathPosition : TimelineKind::PathSpacing, constraint,
+                                   {}, {}, {}, {}, {}};
+                        Keys(keys, t, *animation, 1, [&](json_object* k) { t.values.push_back(Number(k, kind, 0.0f)); });
+                    }
+                    if (json_object* keys = Member(timelines, "mix", json_type_array)) {
+                        Timeline t{TimelineKind::PathMix, constraint, {}, {}, {}, {}, {}};
+                        Keys(keys, t, *animation, 2, [&](json_object* k) {
+                            t.values.push_back(Number(k, "rotateMix", 1.0f));
+                            t.values.push_back(Number(k, "translateMix", 1.0f));
+                        });
+                    }
+                }
+            }
             if (json_object* keys = Member(map, "drawOrder", json_type_array)) {
                 Timeline t{TimelineKind::DrawOrder, 0, {}, {}, {}, {}, {}};
                 Keys(keys, t, *animation, 0, [&](json_object* k) { t.orders.push_back(DrawOrderKey(k)); });
@@ -807,6 +897,9 @@ Skeleton::Skeleton(const SkeletonData* d) : data(d) {
     for (size_t i = 0; i < slots.size(); ++i)
         slots[i].data = &data->slots[i];
     drawOrder.resize(slots.size());
+    pathConstraints.resize(data->pathConstraints.size());
+    for (size_t i = 0; i < pathConstraints.size(); ++i)
+        pathConstraints[i].data = &data->pathConstraints[i];
     SetBonesToSetupPose();
     SetSlotsToSetupPose();
 }
@@ -822,6 +915,10 @@ void Skeleton::SetBonesToSetupPose() {
     for (Bone& b : bones) {
         b.x = b.data->x, b.y = b.data->y, b.rotation = b.data->rotation;
         b.scaleX = b.data->scaleX, b.scaleY = b.data->scaleY;
+    }
+    for (PathConstraint& c : pathConstraints) {
+        c.position = c.data->position, c.spacing = c.data->spacing;
+        c.rotateMix = c.data->rotateMix, c.translateMix = c.data->translateMix;
     }
 }
 
@@ -1013,7 +1110,21 @@ void Skeleton::UpdateWorldTransform() {
     }
     for (const auto& [kind, index] : data->constraintOrder) {
         if (kind == 0) SkelApplyIk(*this, data->ikConstraints[static_cast<size_t>(index)]);
-        else SkelApplyTransform(*this, data->transformConstraints[static_cast<size_t>(index)]);
+        else if (kind == 1) SkelApplyTransform(*this, data->transformConstraints[static_cast<size_t>(index)]);
+        else ApplyPathConstraint(pathConstraints[static_cast<size_t>(index)]);
+    }
+}
+
+void Skeleton::UpdateBelowMoved(const std::vector<int32_t>& moved) {
+    // 1 for a moved bone, 2 for one below a moved bone; parents come first.
+    std::vector<uint8_t> mark(bones.size(), 0);
+    for (int32_t b : moved)
+        mark[static_cast<size_t>(b)] = 1;
+    for (size_t i = 0; i < bones.size(); ++i) {
+        Bone& b = bones[i];
+        if (mark[i] != 0 || b.parent < 0 || mark[static_cast<size_t>(b.parent)] == 0) continue;
+        mark[i] = 2;
+        SkelBoneWorld(*this, b, b.appliedRotation, b.scaleX, b.scaleY);
     }
 }
 
@@ -1121,6 +1232,19 @@ void Animation_Apply(const Animation& animation, Skeleton& skeleton, float time,
         case TimelineKind::DrawOrder: {
             if (alpha < 0.5f || time < t.times.front()) break;
             if (t.orders[i].size() == skeleton.drawOrder.size()) skeleton.drawOrder = t.orders[i];
+            break;
+        }
+        case TimelineKind::PathPosition:
+        case TimelineKind::PathSpacing: {
+            PathConstraint& c = skeleton.pathConstraints[static_cast<size_t>(t.target)];
+            float& value = t.kind == TimelineKind::PathPosition ? c.position : c.spacing;
+            value += (SkelLerp(t.values[i], t.values[j], f) - value) * alpha;
+            break;
+        }
+        case TimelineKind::PathMix: {
+            PathConstraint& c = skeleton.pathConstraints[static_cast<size_t>(t.target)];
+            c.rotateMix += (SkelLerp(t.values[i * 2], t.values[j * 2], f) - c.rotateMix) * alpha;
+            c.translateMix += (SkelLerp(t.values[i * 2 + 1], t.values[j * 2 + 1], f) - c.translateMix) * alpha;
             break;
         }
         case TimelineKind::Colour: {

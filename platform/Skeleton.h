@@ -1,8 +1,9 @@
 // The skeletal-animation layer under skeleton sprites: skeleton data read
 // from a JSON text, texture atlases read from an atlas text, skeletons posed
-// from bones with parent transforms, slots with their attachments and
-// skins, animations whose keyframes are interpolated linearly, an animation
-// state with tracks and mixes, and the bounding polygons of a pose.
+// from bones with parent transforms and IK, transform and path constraints
+// (SkeletonPath.cpp places bones along paths), slots with their attachments
+// and skins, animations whose keyframes are interpolated linearly, an
+// animation state with tracks and mixes, and the bounding polygons of a pose.
 //
 // What it reads (a subset of the usual skeleton JSON):
 //   "bones": [{name, parent, length, x, y, rotation, scaleX, scaleY}]
@@ -12,15 +13,23 @@
 //     uvs, triangles) and "clipping" (vertices, at most 256, end); vertices are x, y
 //     pairs, or weighted: per vertex a bone count, then bone, x, y and
 //     weight for each bone (told apart by "vertexCount", or for meshes by
-//     the uvs). "path" attachments are read past.
+//     the uvs); "path" (closed, constantSpeed, vertexCount, vertices,
+//     lengths): Bezier curves, each point three vertices (the handle
+//     before it, the point, the handle after it), and per curve the setup
+//     length from the path's start to the curve's end.
 //   "ik": [{name, order, bones (one or two), target, mix, bendPositive}]
 //   "transform": [{name, order, bones, target, rotation, x, y, scaleX,
 //                 scaleY, shearY, rotateMix, translateMix, scaleMix,
 //                 shearMix}]
-//   "path": [{name, ...}] constraints are listed by name and not applied.
+//   "path": [{name, order, bones, target (a slot), positionMode ("fixed",
+//            "percent"), spacingMode ("length", "fixed", "percent",
+//            "proportional"), rotateMode ("tangent", "chain",
+//            "chainScale"), rotation, position, spacing, rotateMix,
+//            translateMix}]
 //   "events": {name: {int, float, string}}
 //   "animations": {name: {bones: {bone: {rotate, translate, scale}},
 //                         slots: {slot: {attachment, color}},
+//                         path: {constraint: {position, spacing, mix}},
 //                         drawOrder: [{time, offsets: [{slot, offset}]}],
 //                         events}}
 // Every key time is in seconds. A key's "curve" says how its values go to
@@ -76,7 +85,7 @@ using PageLoader = std::function<void(AtlasPage&)>;
 std::unique_ptr<Atlas> Atlas_Read(const char* text, size_t length, const PageLoader& loadPage, std::string* error);
 
 // --- data -----------------------------------------------------------------------------------
-enum class AttachmentType : int32_t { Region = 0, BoundingBox = 1, Mesh = 2, Clipping = 4 };
+enum class AttachmentType : int32_t { Region = 0, BoundingBox = 1, Mesh = 2, Clipping = 4, Path = 5 };
 
 struct Attachment {
     AttachmentType type = AttachmentType::Region;
@@ -99,6 +108,14 @@ struct Attachment {
     std::vector<int32_t> weightBones;
     std::vector<float> weights;
     size_t vertexCount = 0;
+    // Path: a closed path runs on from its last point back to its first;
+    // at constant speed a distance along it is measured on the posed
+    // curves, otherwise `lengths` (one per curve, from the start to the
+    // curve's end) say where each curve begins and ends, and a distance
+    // within a curve is its Bezier parameter.
+    bool closed = false, constantSpeed = true;
+    std::vector<float> lengths;
+    size_t CurveCount() const { return closed ? vertexCount / 3 : vertexCount / 3 - 1; }
     bool Weighted() const { return !weightBones.empty(); }
     // Floats of the world vertices (two per vertex).
     size_t WorldFloats() const { return vertexCount * 2; }
@@ -150,7 +167,9 @@ struct Event {
     bool hasString = false;
 };
 
-enum class TimelineKind : uint8_t { Rotate, Translate, Scale, Attachment, Colour, DrawOrder };
+enum class TimelineKind : uint8_t {
+    Rotate, Translate, Scale, Attachment, Colour, DrawOrder, PathPosition, PathSpacing, PathMix
+};
 
 // How a key's values go to the next key's.
 struct Curve {
@@ -162,9 +181,11 @@ struct Curve {
 
 struct Timeline {
     TimelineKind kind = TimelineKind::Rotate;
-    int32_t target = 0;             // bone or slot index
+    int32_t target = 0;             // bone, slot or path constraint index
     std::vector<float> times;       // non-decreasing
-    std::vector<float> values;      // per key: 1 (rotate), 2 (translate, scale) or 4 (colour) floats
+    // Per key: 1 (rotate, path position and spacing), 2 (translate, scale,
+    // path mix: rotate then translate) or 4 (colour) floats.
+    std::vector<float> values;
     std::vector<std::string> names; // attachment keys; empty text empties the slot
     std::vector<Curve> curves;      // per key
     std::vector<std::vector<int32_t>> orders; // draw-order keys: slot indices in drawing order
@@ -189,6 +210,32 @@ struct TransformConstraintData {
     float rotateMix = 1.0f, translateMix = 1.0f, scaleMix = 1.0f, shearMix = 1.0f;
 };
 
+// Bones placed along the path attachment that the target slot shows. The
+// first bone goes `position` along the path (a distance, or a fraction of
+// the path's length); the gap to each next bone is the bone's length plus
+// `spacing` (length mode), the spacing itself (fixed), the spacing as a
+// fraction of the path's length (percent), or that fraction weighted by
+// the bone's length against the average (proportional: the same total,
+// shared out by length). Tangent turns each bone along the path where it
+// lies; chain points each bone at the next one's place, each starting
+// where the one before it ends; chain-scale places them as tangent does
+// and stretches each to reach the next. The rotation offset turns every
+// bone further; the mixes blend from the pose in world space.
+enum class PathPositionMode : uint8_t { Fixed, Percent };
+enum class PathSpacingMode : uint8_t { Length, Fixed, Percent, Proportional };
+enum class PathRotateMode : uint8_t { Tangent, Chain, ChainScale };
+
+struct PathConstraintData {
+    std::string name;
+    int32_t order = 0;
+    std::vector<int32_t> bones;
+    int32_t target = 0; // slot
+    PathPositionMode positionMode = PathPositionMode::Percent;
+    PathSpacingMode spacingMode = PathSpacingMode::Length;
+    PathRotateMode rotateMode = PathRotateMode::Tangent;
+    float offsetRotation = 0.0f, position = 0.0f, spacing = 0.0f, rotateMix = 1.0f, translateMix = 1.0f;
+};
+
 struct Animation {
     std::string name;
     float duration = 0.0f;
@@ -205,11 +252,10 @@ struct SkeletonData {
     std::vector<std::unique_ptr<Animation>> animations;
     std::vector<IkConstraintData> ikConstraints;
     std::vector<TransformConstraintData> transformConstraints;
-    // Constraints in the order they apply: kind (0 IK, 1 transform) and index.
+    std::vector<PathConstraintData> pathConstraints;
+    // Constraints in the order they apply: kind (0 IK, 1 transform, 2 path)
+    // and index.
     std::vector<std::pair<int32_t, int32_t>> constraintOrder;
-    // Path constraints and path attachments: read, named, not applied.
-    std::vector<std::string> pathConstraints;
-    std::vector<std::string> pathAttachments;
 
     int32_t FindBone(const std::string& name) const;
     int32_t FindSlot(const std::string& name) const;
@@ -236,6 +282,14 @@ struct Bone {
     float WorldScaleY() const;
 };
 
+// A path constraint's values as animated, and what posing it reuses from
+// one pose to the next.
+struct PathConstraint {
+    const PathConstraintData* data = nullptr;
+    float position = 0.0f, spacing = 0.0f, rotateMix = 1.0f, translateMix = 1.0f;
+    std::vector<float> world, curves, measures, places, boneLengths;
+};
+
 struct Slot {
     const SlotData* data = nullptr;
     Colour colour;
@@ -250,6 +304,7 @@ public:
     const SkeletonData* data;
     std::vector<Bone> bones;
     std::vector<Slot> slots;
+    std::vector<PathConstraint> pathConstraints;
     Skin* skin = nullptr;
     Colour colour;
     // Slot indices in drawing order (the setup order until a draw-order key).
@@ -262,12 +317,13 @@ public:
     // False (skin unchanged) for a name no skin has.
     bool SetSkinByName(const std::string& name);
     void SetSkin(Skin* s) { skin = s; }
+    // The bones' and the path constraints' setup values.
     void SetBonesToSetupPose();
     void SetSlotsToSetupPose();
     // The named attachment of a slot in the current skin, else the default.
     Attachment* GetAttachment(int32_t slot, const std::string& name) const;
     // The world transforms of every bone, the y axis pointing down, then
-    // the IK and transform constraints in their order.
+    // the IK, transform and path constraints in their order.
     void UpdateWorldTransform();
     // Any vertex attachment's world vertices (weighted or not) on the slot's
     // bone, as x, y pairs: `a.WorldFloats()` floats.
@@ -276,6 +332,12 @@ public:
     // attachment's world vertices, as x, y pairs.
     static void RegionWorldVertices(const Attachment& a, const Bone& bone, float* out);
     static void VertexWorldVertices(const Attachment& a, const Bone& bone, float* out);
+
+private:
+    void ApplyPathConstraint(PathConstraint& c); // SkeletonPath.cpp
+    // World transforms again for the bones below the moved ones that are
+    // not moved themselves.
+    void UpdateBelowMoved(const std::vector<int32_t>& moved);
 };
 
 // --- animation state ------------------------------------------------------------------------

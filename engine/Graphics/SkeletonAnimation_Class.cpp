@@ -24,19 +24,6 @@
 #include "engine/Support/Support_DS_List.h"
 #include "engine/Support/Support_DS_Map.h"
 
-
-// Path constraints and path attachments are read but not applied: the
-// skeleton poses without them, and says so once.
-static void Skeleton_ReportPaths(const skel::SkeletonData& data) {
-    if (data.pathConstraints.empty() && data.pathAttachments.empty()) return;
-    std::string names;
-    for (const std::string& n : data.pathConstraints)
-        names += (names.empty() ? "" : ", ") + n;
-    for (const std::string& n : data.pathAttachments)
-        names += (names.empty() ? "" : ", ") + n;
-    g_ReleaseConsole->Output("Skeleton: path constraints and attachments are not applied: %s\n", names.c_str());
-}
-
 namespace {
 
 CInstance* g_skeletonOwner = nullptr;
@@ -233,7 +220,6 @@ bool CSkeletonSprite::LoadTexts(const uint8_t* json, size_t jsonLength, const ui
         Free();
         return false;
     }
-    Skeleton_ReportPaths(*m_data);
     return true;
 }
 
@@ -302,7 +288,6 @@ bool CSkeletonSprite::LoadFiles(const std::string& name, const std::string& fold
     }
     g_ReleaseConsole->Output("Default skin name: %s\n",
                              m_data->defaultSkin != nullptr ? m_data->defaultSkin->name.c_str() : "");
-    Skeleton_ReportPaths(*m_data);
     return true;
 }
 

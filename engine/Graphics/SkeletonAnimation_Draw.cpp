@@ -143,6 +143,10 @@ void Skeleton_Render(const skel::Skeleton& skeleton, uint32_t colour, float alph
             g_skeletonClipper.ClipEnd(slotIndex);
             continue;
         }
+        if (a->type == skel::AttachmentType::Path) { // bones follow it; nothing shows
+            g_skeletonClipper.ClipEnd(slotIndex);
+            continue;
+        }
         if (a->type == skel::AttachmentType::Clipping) {
             std::vector<float> polygon(a->WorldFloats());
             skeleton.ComputeWorldVertices(*a, slot, polygon.data());

@@ -95,6 +95,12 @@ void CSprite::DrawSimple(int32_t subimg, float x, float y) {
     const int32_t frame = WrapFrame(subimg);
     if (kind != SPRITE_SKELETON && !GR_GetSpriteNoCull() && Culled(x, y, static_cast<float>(boundingRadius)))
         return;
+    if (kind == SPRITE_SKELETON) {
+        // The frame index is the skeleton's frame count; white, alpha 1.
+        if (m_skeleton != nullptr)
+            m_skeleton->Draw(this, static_cast<float>(subimg), x, y, 1.0f, 1.0f, 0.0f, 0xFFFFFFFFu, 1.0f);
+        return;
+    }
     if (kind == SPRITE_VECTOR) {
         DrawVectorFrame(frame, static_cast<float>(xorigin), static_cast<float>(yorigin), x, y, 1.0f, 1.0f, 0.0f,
                         0xFFFFFFu, 1.0f);
@@ -116,7 +122,11 @@ void CSprite::DrawInstanceSimple(CInstance* inst) {
         return;
     if (frameCount <= 0) return;
     const float whole = std::trunc(inst->imageIndex);
+    // A skeleton sprite poses and draws the instance's own skeleton.
+    CInstance* const outer = Skeleton_GetOwner();
+    if (kind == SPRITE_SKELETON) Skeleton_SetOwner(inst);
     DrawSimple(std::isnan(whole) ? 0 : static_cast<int32_t>(std::clamp(whole, -2.0e9f, 2.0e9f)), inst->x, inst->y);
+    if (kind == SPRITE_SKELETON) Skeleton_SetOwner(outer);
 }
 
 void CSprite::DrawPart(int32_t subimg, float left, float top, float w, float h, float x, float y, float xscale,

@@ -1,6 +1,6 @@
 // The skeletal-animation layer against hand-computed poses: weighted
 // vertices, stepped and Bezier keys, IK and transform constraints,
-// draw-order keys, path constraints read and left out, and damaged texts.
+// draw-order keys, paths with nowhere to put a bone, and damaged texts.
 #include "platform/Skeleton.h"
 
 #include <gtest/gtest.h>
@@ -208,17 +208,29 @@ TEST(SkeletonPose, DrawOrderKeys) {
     EXPECT_EQ(s.drawOrder, (std::vector<int32_t>{0, 1, 2}));
 }
 
-TEST(SkeletonPose, PathConstraintsAreReadAndNotApplied) {
-    auto d = Read(R"({"bones": [{"name": "root"}, {"name": "a", "parent": "root", "x": 3}],
-        "slots": [{"name": "s", "bone": "root"}],
-        "path": [{"name": "rail", "bones": ["a"], "target": "s", "rotateMix": 1}],
-        "skins": {"default": {"s": {"track": {"type": "path", "vertexCount": 2, "vertices": [0, 0, 5, 5]}}}}})");
-    ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->pathConstraints, (std::vector<std::string>{"rail"}));
-    EXPECT_EQ(d->pathAttachments, (std::vector<std::string>{"track"}));
-    skel::Skeleton s(d.get());
-    s.UpdateWorldTransform();
-    EXPECT_NEAR(s.bones[1].worldX, 3.0f, 1e-4f);
+// A path constraint on bone "a" (at x 3) following slot "s": a path with
+// nowhere to put a bone leaves the bone as posed.
+TEST(SkeletonPose, APathOfNoLengthOrNoPathMovesNothing) {
+    const char* const paths[] = {
+        "", // the slot shows nothing
+        R"("p": {"type": "path", "vertexCount": 6, "lengths": [10], "vertices": [5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5]})",
+        R"("p": {"type": "path", "constantSpeed": false, "vertexCount": 6, "lengths": [0],
+                 "vertices": [0, 0, 0, 0, 3, 0, 6, 0, 9, 0, 9, 0]})",
+        R"("p": {"type": "path", "closed": true, "vertexCount": 3, "lengths": [0], "vertices": [1, 1, 1, 1, 1, 1]})",
+    };
+    for (const char* p : paths) {
+        auto d = Read(R"({"bones": [{"name": "root"}, {"name": "a", "parent": "root", "x": 3, "length": 2}],
+            "slots": [{"name": "s", "bone": "root", "attachment": "p"}],
+            "path": [{"name": "rail", "bones": ["a"], "target": "s", "rotateMode": "chainScale"}],
+            "skins": {"default": {"s": {)" + std::string(p) + "}}}}");
+        ASSERT_NE(d, nullptr) << p;
+        ASSERT_EQ(d->pathConstraints.size(), 1u);
+        skel::Skeleton s(d.get());
+        s.UpdateWorldTransform();
+        EXPECT_EQ(s.bones[1].worldX, 3.0f) << p;
+        EXPECT_EQ(s.bones[1].worldY, 0.0f) << p;
+        EXPECT_EQ(s.bones[1].a, 1.0f) << p;
+    }
 }
 
 TEST(SkeletonPose, DamagedConstraintsWeightsAndKeysAreRefused) {
@@ -244,6 +256,33 @@ TEST(SkeletonPose, DamagedConstraintsWeightsAndKeysAreRefused) {
         R"("animations": {"x": {"bones": {"a": {"rotate": [{"time": 0, "curve": [0, 1]}]}}}})",
         R"("slots": [{"name": "s", "bone": "a"}], "animations": {"x": {"drawOrder": [{"time": 0,
             "offsets": [{"slot": "s", "offset": 5}]}]}})",
+        // Path constraints: no bones, a bone or slot that is not there, a mode not known.
+        R"("slots": [{"name": "s", "bone": "a"}], "path": [{"bones": [], "target": "s"}])",
+        R"("slots": [{"name": "s", "bone": "a"}], "path": [{"bones": ["zz"], "target": "s"}])",
+        R"("slots": [{"name": "s", "bone": "a"}], "path": [{"bones": ["a"], "target": "nowhere"}])",
+        R"("slots": [{"name": "s", "bone": "a"}], "path": [{"bones": ["a"], "target": "s", "rotateMode": "spin"}])",
+        R"("slots": [{"name": "s", "bone": "a"}], "path": [{"bones": ["a"], "target": "s", "spacingMode": 2}])",
+        R"("slots": [{"name": "s", "bone": "a"}], "path": [{"name": "p", "bones": ["a"], "target": "s"}],
+           "animations": {"x": {"path": {"q": {"position": [{"time": 0}]}}}})",
+        // Path attachments: points not in threes, one point of an open
+        // path, lengths not one per curve or running backwards, a flag
+        // that is not true or false, weights naming no bone.
+        R"("slots": [{"name": "s", "bone": "a"}], "skins": {"default": {"s": {"p": {"type": "path",
+            "vertexCount": 4, "lengths": [1], "vertices": [0, 0, 1, 1, 2, 2, 3, 3]}}}})",
+        R"("slots": [{"name": "s", "bone": "a"}], "skins": {"default": {"s": {"p": {"type": "path",
+            "vertexCount": 3, "lengths": [], "vertices": [0, 0, 1, 1, 2, 2]}}}})",
+        R"("slots": [{"name": "s", "bone": "a"}], "skins": {"default": {"s": {"p": {"type": "path",
+            "vertexCount": 6, "lengths": [1, 2, 3], "vertices": [0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5]}}}})",
+        R"("slots": [{"name": "s", "bone": "a"}], "skins": {"default": {"s": {"p": {"type": "path",
+            "closed": true, "vertexCount": 6, "lengths": [5], "vertices": [0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5]}}}})",
+        R"("slots": [{"name": "s", "bone": "a"}], "skins": {"default": {"s": {"p": {"type": "path",
+            "closed": true, "vertexCount": 6, "lengths": [5, 2], "vertices": [0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5]}}}})",
+        R"("slots": [{"name": "s", "bone": "a"}], "skins": {"default": {"s": {"p": {"type": "path",
+            "closed": 1, "vertexCount": 3, "lengths": [5], "vertices": [0, 0, 1, 1, 2, 2]}}}})",
+        R"("slots": [{"name": "s", "bone": "a"}], "skins": {"default": {"s": {"p": {"type": "path",
+            "closed": true, "vertexCount": 3, "lengths": [5], "vertices": [1, 9, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1]}}}})",
+        R"("slots": [{"name": "s", "bone": "a"}], "skins": {"default": {"s": {"p": {"type": "path",
+            "vertexCount": 9, "lengths": [5, 6], "vertices": [0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5]}}}})",
     };
     for (const std::string& c : cases) {
         std::string error;

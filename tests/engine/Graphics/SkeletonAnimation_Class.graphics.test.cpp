@@ -17,6 +17,7 @@
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "engine/IO/GameData_Image.h"
 #include "engine/IO/LoadGame.h"
+#include "engine/Room/Room_Draw.h"
 #include "engine/Sprite/Sprite_Class.h"
 #include "engine/Sprite/Sprite_Manager.h"
 #include "engine/Support/Support_DS_List.h"
@@ -33,6 +34,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -338,6 +341,27 @@ TEST_F(Skeletons, DrawsItsRegionsAsAGoldenPicture) {
                                       "..GGGG................RRRR............\n"
                                       "......................................\n"
                                       "......................................\n");
+}
+
+// The room draws an instance with no Draw event and no transform by the
+// untransformed path: a skeleton sprite poses and draws the instance's own
+// skeleton there too (red on the root, green on the hand 20 to the right).
+TEST_F(Skeletons, AnUntransformedInstanceDrawsItsSkeleton) {
+    ASSERT_TRUE(Load({SkeletonSprite("spr_arm", kJson, kAtlas)})) << GameData_Error();
+    CInstance self(20, 14, 100001, -100, false);
+    self.SetSpriteIndex(0);
+    self.instanceFlags |= INSTANCE_VISIBLE;
+    self.UpdateSimpleDraw();
+    ASSERT_NE(self.instanceFlags & 0x4000u, 0u);
+    Clear(0);
+    Room_DrawInstance(&self);
+    EXPECT_EQ(Picture(16, 12, 28, 4), "..RRRR................GGGG..\n"
+                                      "..RRRR................GGGG..\n"
+                                      "..RRRR................GGGG..\n"
+                                      "..RRRR................GGGG..\n");
+    // It advanced the instance's own skeleton.
+    ASSERT_NE(self.GetSkeleton(), nullptr);
+    EXPECT_EQ(dynamic_cast<CSkeletonInstance*>(self.GetSkeleton())->GetSkeleton()->x, 20.0f);
 }
 
 // A clipping attachment on the first slot, ending at slot "a": the red
@@ -683,5 +707,245 @@ TEST_F(Skeletons, BuiltinsReportTheirErrors) {
     EXPECT_EQ(TextOf(graphicstest::Call("skeleton_skin_get", {})), "");
     delete DS_Lists().Take(list);
 }
+
+// Bones along paths. Three bones of lengths 20, 40 and 20 end to end (b1
+// on the root), a tail bone at the end of b3, "lift" 10 above the root,
+// and the slot "rail" on the root showing one of these paths (skeleton
+// space, y up):
+//   corner: (0, 0) to (90, 0) to (90, 90), each side straight with its
+//           handles at its thirds, so its parameter runs evenly anyway;
+//   eased:  the same corner with every handle on its point, so along each
+//           side x or y is 90 (3t^2 - 2t^3); eased_free the same without
+//           constant speed (a distance within a side is its parameter);
+//   square: closed, (0, 0), (90, 0), (90, 90), (0, 90), handles at thirds;
+//   lifted: corner weighted half on the root and half on "lift": 5 up.
+const char* const kPathCorner = "-30, 0, 0, 0, 30, 0, 60, 0, 90, 0, 90, 30, 90, 60, 90, 90, 90, 120";
+
+std::string PathRig(const char* attachment, const std::string& constraint, const std::string& more = "") {
+    std::string lifted;
+    {
+        std::vector<float> corner;
+        for (const char* c = kPathCorner; *c != '\0';) {
+            char* end = nullptr;
+            corner.push_back(std::strtof(c, &end));
+            c = *end == ',' ? end + 1 : end;
+        }
+        for (size_t i = 0; i + 1 < corner.size(); i += 2) {
+            const std::string x = std::to_string(corner[i]), y = std::to_string(corner[i + 1]);
+            lifted += (lifted.empty() ? "" : ", ") + std::string("2, 0, ") + x + ", " + y + ", 0.5, 5, " + x + ", " +
+                      y + ", 0.5";
+        }
+    }
+    std::string j = R"({"bones": [{"name": "root"}, {"name": "b1", "parent": "root", "length": 20},
+        {"name": "b2", "parent": "b1", "x": 20, "length": 40}, {"name": "b3", "parent": "b2", "x": 40, "length": 20},
+        {"name": "tail", "parent": "b3", "x": 20}, {"name": "lift", "parent": "root", "y": 10},
+        {"name": "copy", "parent": "root"}],
+      "slots": [{"name": "rail", "bone": "root", "attachment": ")";
+    j += attachment;
+    j += R"("}],
+      "path": [{"name": "follow", "bones": ["b1", "b2", "b3"], "target": "rail")";
+    j += constraint.empty() ? "" : ", " + constraint;
+    j += R"(}],
+      "skins": {"default": {"rail": {
+        "corner": {"type": "path", "vertexCount": 9, "lengths": [90, 180], "vertices": [)";
+    j += kPathCorner;
+    j += R"(]},
+        "eased": {"type": "path", "vertexCount": 9, "lengths": [90, 180],
+                  "vertices": [0, 0, 0, 0, 0, 0, 90, 0, 90, 0, 90, 0, 90, 90, 90, 90, 90, 90]},
+        "eased_free": {"type": "path", "constantSpeed": false, "vertexCount": 9, "lengths": [90, 180],
+                       "vertices": [0, 0, 0, 0, 0, 0, 90, 0, 90, 0, 90, 0, 90, 90, 90, 90, 90, 90]},
+        "square": {"type": "path", "closed": true, "vertexCount": 12, "lengths": [90, 180, 270, 360],
+                   "vertices": [0, 30, 0, 0, 30, 0, 60, 0, 90, 0, 90, 30, 90, 60, 90, 90, 60, 90, 30, 90, 0, 90, 0, 60]},
+        "lifted": {"type": "path", "vertexCount": 9, "lengths": [90, 180], "vertices": [)";
+    j += lifted;
+    j += R"(]}}}},
+      "animations": {"idle": {}, "slide": {"path": {"follow": {
+        "position": [{"time": 0, "position": 0}, {"time": 1, "position": 60}],
+        "spacing": [{"time": 0, "spacing": 20}, {"time": 1, "spacing": 50}],
+        "mix": [{"time": 0}, {"time": 0.5}, {"time": 1, "rotateMix": 0, "translateMix": 0.5}]}}}})";
+    j += more;
+    j += "}";
+    return j;
+}
+
+// A bone's world place and angle as skeleton_bone_state_get gives them,
+// turned back into skeleton space (y up) from the skeleton's place.
+struct PathBone {
+    float x, y, angle, scale;
+};
+constexpr float kPathX0 = 100.0f, kPathY0 = 150.0f;
+
+PathBone PathBoneState(CInstance& self, const char* bone) {
+    const int32_t map = DsMap_CreateEmpty();
+    EXPECT_EQ(graphicstest::CallReal("skeleton_bone_state_get", {Str(bone), Real(map)}, &self), 1.0) << bone;
+    auto get = [&](const char* key) {
+        const DsMapEntry* e = MapEntry(map, key);
+        return e != nullptr ? static_cast<float>(e->value.real) : NAN;
+    };
+    const PathBone b{get("worldX") - kPathX0, kPathY0 - get("worldY"), -get("worldAngleX"), get("worldScaleX")};
+    DsMap_Destroy(map);
+    return b;
+}
+
+// Bones b1, b2 and b3 as expected: x, y, angle (skeleton space, y up).
+struct PathPose {
+    float bones[3][3];
+    float scale2 = 1.0f; // b2's stretch
+};
+
+void ExpectPathPose(CInstance& self, const PathPose& want, const std::string& what, float tolerance = 0.01f) {
+    const char* names[3] = {"b1", "b2", "b3"};
+    for (int i = 0; i < 3; ++i) {
+        const PathBone b = PathBoneState(self, names[i]);
+        EXPECT_NEAR(b.x, want.bones[i][0], tolerance) << what << " " << names[i];
+        EXPECT_NEAR(b.y, want.bones[i][1], tolerance) << what << " " << names[i];
+        EXPECT_NEAR(b.angle, want.bones[i][2], 0.05f) << what << " " << names[i];
+    }
+    EXPECT_NEAR(PathBoneState(self, "b2").scale, want.scale2, 1e-3f) << what;
+    // The tail, not constrained, stays at the end of b3 (which is not stretched).
+    const float a = want.bones[2][2] * 3.1415927f / 180.0f;
+    const PathBone tail = PathBoneState(self, "tail");
+    EXPECT_NEAR(tail.x, want.bones[2][0] + 20.0f * std::cos(a), tolerance) << what << " tail";
+    EXPECT_NEAR(tail.y, want.bones[2][1] + 20.0f * std::sin(a), tolerance) << what << " tail";
+}
+
+TEST_F(Skeletons, BonesFollowPathsInEachMode) {
+    // The eased sides at a parameter t: 90 (3 t^2 - 2 t^3).
+    auto eased = [](float t) { return 90.0f * (3.0f * t * t - 2.0f * t * t * t); };
+    const float chainAngle = std::atan2(50.0f - 120.0f / std::sqrt(10.0f), 10.0f - 40.0f / std::sqrt(10.0f)) *
+                             180.0f / 3.1415927f;
+    struct Case {
+        const char* what;
+        const char* attachment;
+        const char* constraint;
+        PathPose pose;
+    };
+    const Case cases[] = {
+        // 0.4 of 180 = 72, then each bone's length on: 92 and 132, round the corner.
+        {"percent position, length spacing", "corner", R"("position": 0.4)",
+         {{{72, 0, 0}, {90, 2, 90}, {90, 42, 90}}}},
+        {"the same at constant speed on eased sides", "eased", R"("position": 0.4)",
+         {{{72, 0, 0}, {90, 2, 90}, {90, 42, 90}}}},
+        // Without constant speed 72 is t 0.8 of the first side, 92 and 132
+        // are t 2/90 and 42/90 of the second.
+        {"the same without constant speed", "eased_free", R"("position": 0.4)",
+         {{{eased(0.8f), 0, 0}, {90, eased(2.0f / 90.0f), 90}, {90, eased(42.0f / 90.0f), 90}}}},
+        // 50, then 20 + 5 and 40 + 5 on.
+        {"fixed position, length spacing 5", "corner", R"("positionMode": "fixed", "position": 50, "spacing": 5)",
+         {{{50, 0, 0}, {75, 0, 0}, {90, 30, 90}}}},
+        {"fixed spacing", "corner", R"("positionMode": "fixed", "position": 50, "spacingMode": "fixed", "spacing": 30)",
+         {{{50, 0, 0}, {80, 0, 0}, {90, 20, 90}}}},
+        // A quarter of 180 between bones.
+        {"percent spacing", "corner",
+         R"("positionMode": "fixed", "position": 50, "spacingMode": "percent", "spacing": 0.25)",
+         {{{50, 0, 0}, {90, 5, 90}, {90, 50, 90}}}},
+        // Two quarters of 180 shared 20 : 40 by b1 and b2: 30 and 60.
+        {"proportional spacing", "corner",
+         R"("positionMode": "fixed", "position": 50, "spacingMode": "proportional", "spacing": 0.25)",
+         {{{50, 0, 0}, {80, 0, 0}, {90, 50, 90}}}},
+        // Places 60, 80, 120, 140: (60, 0), (80, 0), (90, 30), (90, 50). Each
+        // bone points at the next place and stretches to reach it: b2 spans
+        // sqrt(10^2 + 30^2) of its 40.
+        {"chain scale", "corner", R"("positionMode": "fixed", "position": 60, "rotateMode": "chainScale")",
+         {{{60, 0, 0}, {80, 0, 71.5651f}, {90, 30, 90}}, std::sqrt(1000.0f) / 40.0f}},
+        // Chained without stretching: b3 starts where b2 ends, 40 towards
+        // (90, 30), and points at (90, 50) from there.
+        {"chain", "corner", R"("positionMode": "fixed", "position": 60, "rotateMode": "chain")",
+         {{{60, 0, 0}, {80, 0, 71.5651f}, {80 + 40 / std::sqrt(10.0f), 120 / std::sqrt(10.0f), chainAngle}}}},
+        // 0.9 of 360 = 324 on the left side going down; 40 on, 364 wraps to 4.
+        {"closed path", "square", R"("position": 0.9, "spacingMode": "fixed", "spacing": 40)",
+         {{{0, 36, -90}, {4, 0, 0}, {44, 0, 0}}}},
+        // Half way from the setup pose ((0, 0), (20, 0), (60, 0), all at 0)
+        // to the places of "fixed spacing".
+        {"half mixes", "corner",
+         R"("positionMode": "fixed", "position": 50, "spacingMode": "fixed", "spacing": 30, "rotateMix": 0.5,
+            "translateMix": 0.5)",
+         {{{25, 0, 0}, {50, 0, 0}, {75, 10, 45}}}},
+        {"weighted path", "lifted", R"("positionMode": "fixed", "position": 50, "spacingMode": "fixed", "spacing": 30)",
+         {{{50, 5, 0}, {80, 5, 0}, {90, 25, 90}}}},
+        {"rotation offset", "corner",
+         R"("positionMode": "fixed", "position": 50, "spacingMode": "fixed", "spacing": 30, "rotation": 30)",
+         {{{50, 0, 30}, {80, 0, 30}, {90, 20, 120}}}},
+        // Before the start of an open path the path runs on straight.
+        {"before the start", "corner", R"("positionMode": "fixed", "position": -50, "spacingMode": "fixed", "spacing": 30)",
+         {{{-50, 0, 0}, {-20, 0, 0}, {10, 0, 0}}}},
+    };
+    std::vector<kkfixture::Sprite> sprites;
+    for (const Case& c : cases)
+        sprites.push_back(SkeletonSprite("spr_path", PathRig(c.attachment, c.constraint), kAtlas));
+    ASSERT_TRUE(Load(sprites)) << GameData_Error();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        CInstance self(0, 0, 100001 + static_cast<int32_t>(i), -100, false);
+        self.SetSpriteIndex(static_cast<int32_t>(i));
+        auto* k = dynamic_cast<CSkeletonInstance*>(self.GetSkeleton());
+        ASSERT_NE(k, nullptr) << c.what;
+        k->Update(0, kPathX0, kPathY0, 1, 1, 0, nullptr, Sprite_Get(static_cast<int32_t>(i)));
+        ExpectPathPose(self, c.pose, c.what);
+    }
+}
+
+TEST_F(Skeletons, PathTimelinesMoveTheBonesAsKeyed) {
+    ASSERT_TRUE(Load({SkeletonSprite("spr_path", PathRig("corner", R"("positionMode": "fixed", "spacingMode": "fixed")"),
+                                     kAtlas)}))
+        << GameData_Error();
+    CInstance self(0, 0, 100001, -100, false);
+    self.SetSpriteIndex(0);
+    auto* k = dynamic_cast<CSkeletonInstance*>(self.GetSkeleton());
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(graphicstest::CallReal("skeleton_animation_set", {Str("slide")}, &self), 1.0);
+    struct Step {
+        float frame; // of 30 a second
+        PathPose pose;
+    };
+    const Step steps[] = {
+        // 0.2 s: position 12, spacing 26.
+        {6, {{{12, 0, 0}, {38, 0, 0}, {64, 0, 0}}}},
+        // 0.5 s: position 30, spacing 35: 30, 65, 100.
+        {15, {{{30, 0, 0}, {65, 0, 0}, {90, 10, 90}}}},
+        // 0.8 s: position 48, spacing 44: (48, 0), (90, 2), (90, 46); the
+        // mixes 0.6 of the way to 0 and 0.5: rotate 0.4, translate 0.7 from
+        // the setup pose ((0, 0), (20, 0), (60, 0)).
+        {24, {{{33.6f, 0, 0}, {69, 1.4f, 36}, {81, 32.2f, 36}}}},
+    };
+    for (const Step& s : steps) {
+        k->Update(s.frame, kPathX0, kPathY0, 1, 1, 0, nullptr, Sprite_Get(0));
+        ExpectPathPose(self, s.pose, "frame " + std::to_string(static_cast<int>(s.frame)));
+    }
+    // Back on an animation without path keys, the values stay as last keyed
+    // (as unkeyed bones do); a fresh skeleton starts from the setup values
+    // (position 0, spacing 0: every bone at the path's start).
+    EXPECT_EQ(graphicstest::CallReal("skeleton_animation_set", {Str("idle")}, &self), 1.0);
+    k->Update(3, kPathX0, kPathY0, 1, 1, 0, nullptr, Sprite_Get(0));
+    ExpectPathPose(self, steps[2].pose, "idle after slide");
+    CInstance fresh(0, 0, 100002, -100, false);
+    fresh.SetSpriteIndex(0);
+    dynamic_cast<CSkeletonInstance*>(fresh.GetSkeleton())->Update(0, kPathX0, kPathY0, 1, 1, 0, nullptr, Sprite_Get(0));
+    ExpectPathPose(fresh, {{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}, "setup values");
+}
+
+TEST_F(Skeletons, PathConstraintsTakeTheirPlaceAmongTheOthers) {
+    // "copy" takes b3's world place by a transform constraint: after the
+    // path constraint it is b3's place on the path, before it b3's setup place.
+    for (const bool pathFirst : {true, false}) {
+        const std::string transform = std::string(R"(, "transform": [{"name": "t", "order": )") +
+                                      (pathFirst ? "2" : "0") +
+                                      R"(, "bones": ["copy"], "target": "b3", "rotateMix": 0, "scaleMix": 0, "shearMix": 0}])";
+        ASSERT_TRUE(Load({SkeletonSprite(
+            "spr_path", PathRig("corner", R"("order": 1, "positionMode": "fixed", "position": 50, "spacingMode": "fixed",
+                                           "spacing": 30)",
+                                transform),
+            kAtlas)}))
+            << GameData_Error();
+        CInstance self(0, 0, 100001, -100, false);
+        self.SetSpriteIndex(0);
+        dynamic_cast<CSkeletonInstance*>(self.GetSkeleton())->Update(0, kPathX0, kPathY0, 1, 1, 0, nullptr, Sprite_Get(0));
+        const PathBone copy = PathBoneState(self, "copy");
+        EXPECT_NEAR(copy.x, pathFirst ? 90.0f : 60.0f, 1e-2f) << pathFirst;
+        EXPECT_NEAR(copy.y, pathFirst ? 20.0f : 0.0f, 1e-2f) << pathFirst;
+        Sprite_FreeAll();
+    }
+}
+
 
 } // namespace

@@ -753,7 +753,7 @@ TEST_F(SpriteFiles, SkeletonFromJsonAndAtlasFiles) {
                               "  index: -1\n";
     const std::string json = R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root",
         "attachment": "dot"}], "skins": {"default": {"s": {"dot": {"width": 2, "height": 2}}}},
-        "path": [{"name": "rail"}]})";
+        "path": [{"name": "rail", "bones": ["root"], "target": "s"}]})";
     filestest::WriteAll(Game("art/hero.json"), json);
     filestest::WriteAll(Game("art/hero.atlas"), atlas);
     filestest::WriteAll(Game("art/page.png"), std::string(page.begin(), page.end()));
@@ -767,8 +767,7 @@ TEST_F(SpriteFiles, SkeletonFromJsonAndAtlasFiles) {
     EXPECT_EQ(s->Skeleton()->GetAtlas()->pages[0].width, 4);
     EXPECT_EQ(console.Text(), "First region name: dot, x: 1, y: 0\n"
                               "First page name: page.png, size: 4, 2\n"
-                              "Default skin name: default\n"
-                              "Skeleton: path constraints and attachments are not applied: rail\n");
+                              "Default skin name: default\n");
     // The save area's files come first: a broken skeleton there is
     // reported and adds nothing.
     filestest::WriteAll(Save("art/hero.json"), "{\"bones\": []}");
