@@ -8,8 +8,10 @@
 // way walked, a boss fought down, a pick-up taken, a room entered, a save
 // made, a screen of its own (the shop, the dice table, the archery booth)
 // driven through.
-// Segment 01, on from the end of the recorded keys in room 6: the walk to
-// room 6's first save point, which saves the run for the next segment.
+// Segment 01, on from the end of the recorded keys at the serpent's arena's
+// right wall: the way up to the stage's boss, its fight, the exit into room
+// 6 and the walk to room 6's first save point, which saves the run for the
+// next segment.
 // Segment 02, from that save: west into the dragon's arena, its villain's
 // message confirmed, the dragon's rise and its fight, until it falls; its
 // defeat waited out, and back east to the same save point, which saves
@@ -1024,9 +1026,27 @@ protected:
     std::vector<Step> StepsOf(const std::string& name) {
         std::vector<Step> out;
         if (name == "01") {
-            // On from where the recorded keys leave her, in room 6 at its
-            // start.
-            AddSave(out, "room 6's first save point", 2208, 4624);
+            // On from where the recorded keys leave her, at the serpent's
+            // arena's right wall, its reward taken: once the wall has slid
+            // away, the way up to the stage's boss (past the third warp,
+            // whose save point saves the run on her way), on to the middle
+            // of its arena, until it rises.
+            Step up{"the way up to the stage's boss", Goal::Stops};
+            up.stops = kRoomFiveWayUp;
+            up.stops.push_back({11600, 2144, false});
+            up.done = [this] { return Exists("NSenemy_0_020"); };
+            out.push_back(up);
+            AddFight(out, "the stage boss's fight", {"NSenemy_0_020"}, 10960, 12080,
+                     [this] { return !Exists("NSenemy_0_020") && !Exists("NSdestroy_0_020"); });
+            // Through the exit at the end of its arena into room 6, and on
+            // west to its first save point, at the east end of the dragon's
+            // cell, which saves the run into slot 0.
+            Step exit{"the exit into room 6", Goal::Stops};
+            exit.stops = {{12031, 2144, false}, {12169, 2112, true}, {12215, 2112, false}, {12400, 2112, false}};
+            exit.into = kFirstStageRoom + 1;
+            exit.done = [] { return Room_Current() == kFirstStageRoom + 1; };
+            out.push_back(exit);
+            AddSave(out, "room 6's first save point", 1904, 4592);
         }
         if (name == "02") {
             // West from the first save point into the dragon's arena from
@@ -1044,7 +1064,7 @@ protected:
             // point she came from, which saves the run with the dragon
             // felled: the file the next segment starts from.
             AddDefeat(out, "the dragon's defeat", {"NSdestroy_0_070"});
-            AddSave(out, "back to room 6's first save point", 2208, 4624);
+            AddSave(out, "back to room 6's first save point", 1904, 4592);
         }
         if (name == "03") {
             // From that save, with the dragon felled: the saved run
@@ -1101,7 +1121,7 @@ protected:
             // point at its start, which saves the run for the next segment.
             AddContinued(out);
             AddExit(out, "west to the exit into room 7", 576, 4576, 7);
-            AddSave(out, "to room 7's first save point", 12864, 4240);
+            AddSave(out, "to room 7's first save point", 13312, 4240);
         }
         if (name == "08") {
             // From room 7's first save point: the saved run continued; up
@@ -1136,7 +1156,7 @@ protected:
             // striding walkers to the save point in cell r on the way into
             // the lower arena, which saves the run.
             AddContinued(out);
-            AddSave(out, "west past the walkers to cell r's save point", 3264, 3216);
+            AddSave(out, "west past the walkers to cell r's save point", 2544, 3184);
         }
         if (name == "12") {
             // From that save: the saved run continued; west through z into
@@ -1153,7 +1173,7 @@ protected:
             AddFight(out, "the melee fighter's fight", {"NSenemy_0_120"}, 1344, 2496,
                      [this] { return Exists("NSdestroy_0_120"); });
             AddDefeat(out, "the melee fighter's defeat", {"NSdestroy_0_120"});
-            AddSave(out, "back to cell r's save point", 3264, 3216);
+            AddSave(out, "back to cell r's save point", 2544, 3184);
         }
         if (name == "13") {
             // From that save, the lower arena's bosses felled: the saved

@@ -70,15 +70,18 @@ struct RoadSegment {
 // screen, which draw little; the rest its play).
 constexpr int32_t kRoadCiFrames = 3000;
 
-// The first segment: the road's own keys, the keys played after RETRY and
-// the walk to room 6's first save point. Its checkpoints: the boot screen,
-// the title, the slot screen, the opening, the first cell, the pause
-// screen's map, the arena row, the pouncer, the serpent's rise, the fight,
-// the game-over screen; after RETRY the serpent's fall, the stage boss's
-// message, its defeat's message and room 6.
+// The first segment: the road's own keys, the keys played after RETRY up
+// to the serpent's arena's right wall, and those played on from there: the
+// way up to the stage's boss, its fight, the exit into room 6 and the walk
+// to room 6's first save point, at the east end of the dragon's cell. Its
+// checkpoints: the boot screen, the title, the slot screen, the opening,
+// the first cell, the pause screen's map, the arena row, the pouncer, the
+// serpent's rise, the fight, the game-over screen; after RETRY the
+// serpent's fall, the stage boss's message, its defeat's message and room
+// 6.
 constexpr std::span<const RoadKey> kRoad01Parts[] = {kStageRoadKeys, kStageRoadPlayed, kRoad01Keys};
 constexpr int32_t kRoad01Checkpoints[] = {3,    967,  1101,  2400,  3350,  4000,  4575,
-                                          5500, 8250, 8340, 19700, 28100, 32260, 32700};
+                                          5500, 8250, 8340, 19700, 27000, 29880, 30700};
 
 // The second: from room 6's first save point west into the dragon's arena
 // from its right, the dragon's rise and its fight, until it falls; then
