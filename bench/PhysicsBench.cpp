@@ -263,14 +263,14 @@ void BM_Physics_SoftBodyStep(benchmark::State& state) {
     // body (a net, which folds) its springs within two fifths of their
     // lengths; without its connections either would spread metres over the
     // floor as liquid.
-    const float error = ShapeError(made, ps), strain = ps.SpringStrain();
+    const float error = ShapeError(made, ps), strain = ps.ConnectionStrain();
     state.counters["shape error (m)"] = error;
-    state.counters["spring strain"] = strain;
+    state.counters["connection strain"] = strain;
     state.counters["connections"] = double(ps.PairCount() + ps.TriadCount());
     if (ps.Count() != count) state.SkipWithError("particles were lost");
     else if (ps.PairCount() + ps.TriadCount() == 0) state.SkipWithError("the soft body has no connections");
     else if ((flags & kParticleElastic) != 0 && !(error < 0.8f)) state.SkipWithError("the elastic body lost its shape");
-    else if (!(strain < 0.4f)) state.SkipWithError("the springs of the body gave way");
+    else if ((flags & kParticleElastic) == 0 && !(strain < 0.4f)) state.SkipWithError("the springs of the body gave way");
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_Physics_SoftBodyStep)->Arg(kParticleElastic)->Arg(kParticleSpring)->Unit(benchmark::kMillisecond);

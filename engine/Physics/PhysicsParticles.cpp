@@ -402,11 +402,17 @@ void CPhysicsParticles::Connect(int32_t first, int32_t end, const std::vector<ui
     }
 }
 
-float CPhysicsParticles::SpringStrain() const {
+float CPhysicsParticles::ConnectionStrain() const {
     float most = 0.0f;
-    for (const Spring& s : m_springs) {
-        const float length = b2Distance(m_particles[size_t(s.a)].position, m_particles[size_t(s.b)].position);
-        if (s.length > 0.0f) most = std::max(most, std::fabs(length - s.length) / s.length);
+    auto strain = [&](int32_t a, int32_t b, float made) {
+        const float length = b2Distance(m_particles[size_t(a)].position, m_particles[size_t(b)].position);
+        if (made > 0.0f) most = std::max(most, std::fabs(length - made) / made);
+    };
+    for (const Spring& s : m_springs) strain(s.a, s.b, s.length);
+    for (const Triad& t : m_triads) {
+        strain(t.a, t.b, b2Distance(t.ra, t.rb));
+        strain(t.b, t.c, b2Distance(t.rb, t.rc));
+        strain(t.c, t.a, b2Distance(t.rc, t.ra));
     }
     return most;
 }

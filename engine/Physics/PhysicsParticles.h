@@ -111,11 +111,11 @@ public:
     float damping = 0.0f;
     float gravity_scale = 1.0f;
 
-    // The connections alive, and the largest share by which a spring is
-    // longer or shorter than it was made.
+    // The connections alive, and the largest share by which a spring, or a
+    // side of a triad, is longer or shorter than it was made.
     size_t PairCount() const { return m_springs.size(); }
     size_t TriadCount() const { return m_triads.size(); }
-    float SpringStrain() const;
+    float ConnectionStrain() const;
 
 private:
     void Compact();
