@@ -2,8 +2,8 @@
 // by shape and by region, counts, flags, the buffer export's layout,
 // settings, a water column settling in a static box, and what each kind of
 // particle does against plain liquid: elastic and spring groups keeping
-// their shape and lengths, powder heaping, a tensile drop holding and
-// colour-mixing groups blending.
+// their shape and lengths, powder heaping, a tensile drop holding,
+// colour-mixing groups blending and a solid group keeping liquid out.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -240,8 +240,9 @@ class ParticleKinds : public PhysicsParticleGame {
 protected:
     using Slab = ParticleSlab;
     using Point = ParticlePoint;
-    // A floor 380 pixels wide whose top is at y = 300.
+    // Floors 380 pixels wide whose tops are at y = 300, far apart.
     static constexpr Slab kFloor{200, 305, 190, 5};
+    static constexpr Slab kFarFloor{700, 305, 190, 5};
 
     void Slabs(std::vector<Slab> slabs, double gravity = 10) {
         game.RoomResource(room)->gravity_y = gravity;
@@ -414,7 +415,7 @@ TEST_F(ParticleKinds, AHangingChainOfSpringsKeepsItsPairDistancesWhereLiquidFall
 
 TEST_F(ParticleKinds, PowderHeapsWhereLiquidLevelsOut) {
     // Piles of 15 x 15 particles set down on two floors, ten seconds.
-    Slabs({kFloor, {700, 305, 190, 5}});
+    Slabs({kFloor, kFarFloor});
     const std::vector<double> powder = Pile(kParticlePowder, 200, 15, 15);
     const std::vector<double> liquid = Pile(0, 700, 15, 15);
     game.Frames(600);
@@ -439,7 +440,7 @@ TEST_F(ParticleKinds, PowderHeapsWhereLiquidLevelsOut) {
 
 TEST_F(ParticleKinds, ATensileDropHoldsTogetherWherePlainLiquidSplits) {
     // Drops of 7 x 7 particles set down on two floors, five seconds.
-    Slabs({kFloor, {700, 305, 190, 5}});
+    Slabs({kFloor, kFarFloor});
     const std::vector<double> tensile = Pile(kParticleTensile, 200, 7, 7);
     const std::vector<double> liquid = Pile(0, 700, 7, 7);
     game.Frames(300);
@@ -490,6 +491,42 @@ TEST_F(ParticleKinds, ColourMixingGroupsBlendWhereTheyTouch) {
         }
         EXPECT_EQ(mean(red, 24), 255.0); // alpha
     }
+}
+
+TEST_F(ParticleKinds, LiquidPouredOnASolidGroupStaysOutOfIt) {
+    // Elastic blocks of 10 x 10 particles on two floors, one of them a
+    // solid group, each under a column of liquid falling on it.
+    Slabs({kFloor, kFarFloor});
+    struct Case {
+        double x;
+        uint32_t group_flags;
+    } const cases[] = {{200, kGroupSolid}, {700, 0}};
+    std::vector<std::pair<double, double>> groups;
+    for (const Case& c : cases) {
+        calls.Run("physics_particle_group_box", {20, 20});
+        calls.Run("physics_particle_group_begin", {double(kParticleElastic), double(c.group_flags), c.x, 279, 0, 0, 0, 0, 0xFFFFFF, 1, 1, 1});
+        const double block = End();
+        EXPECT_EQ(calls.Real("physics_particle_get_group_flags", {block}), double(c.group_flags));
+        calls.Run("physics_particle_group_box", {16, 40});
+        groups.emplace_back(block, Group(0, c.x, 180));
+    }
+    // The most liquid particles at once inside a block (a particle's radius
+    // in from its outermost particles).
+    std::vector<int32_t> most(std::size(cases), 0);
+    for (int32_t frame = 0; frame < 240; ++frame) {
+        game.Frame();
+        for (size_t k = 0; k < std::size(cases); ++k) {
+            double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+            for (const Point& p : Positions(groups[k].first))
+                left = std::min(left, p.x), right = std::max(right, p.x), top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+            int32_t inside = 0;
+            for (const Point& p : Positions(groups[k].second))
+                inside += p.x > left + 2 && p.x < right - 2 && p.y > top + 2 && p.y < bottom - 2 ? 1 : 0;
+            most[k] = std::max(most[k], inside);
+        }
+    }
+    EXPECT_LT(most[0], 12);
+    EXPECT_GT(most[1], 40);
 }
 
 TEST_F(ParticleKinds, ConnectionsFollowTheirParticlesThroughJoinsAndDeletions) {
