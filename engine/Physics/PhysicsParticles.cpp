@@ -217,8 +217,13 @@ int32_t CPhysicsParticles::EndGroup() {
     group->linear_velocity = d.linear_velocity;
     group->strength = std::isfinite(d.strength) ? std::max(0.0f, d.strength) : 0.0f;
     const b2Vec2 centre = d.position;
-    for (float y = std::floor(box.lowerBound.y / stride) * stride; y <= box.upperBound.y; y += stride) {
-        for (float x = std::floor(box.lowerBound.x / stride) * stride; x <= box.upperBound.x; x += stride) {
+    // Powder is laid in staggered rows, each touching the two below it: a
+    // stack of grains in exact columns would stand like a wall.
+    const bool staggered = (d.flags & kParticlePowder) != 0;
+    const float rowStride = staggered ? 0.8660254f * stride : stride;
+    for (float y = std::floor(box.lowerBound.y / rowStride) * rowStride; y <= box.upperBound.y; y += rowStride) {
+        const float shift = staggered && (int64_t(std::floor(y / rowStride + 0.5f)) & 1) != 0 ? 0.5f * stride : 0.0f;
+        for (float x = std::floor(box.lowerBound.x / stride) * stride + shift; x <= box.upperBound.x; x += stride) {
             const b2Vec2 at(x, y);
             if (!shape->TestPoint(xf, at)) continue;
             if (max_count > 0 && Count() >= max_count) break;

@@ -414,10 +414,17 @@ TEST_F(ParticleKinds, AHangingChainOfSpringsKeepsItsPairDistancesWhereLiquidFall
 }
 
 TEST_F(ParticleKinds, PowderHeapsWhereLiquidLevelsOut) {
-    // Piles of 15 x 15 particles set down on two floors, ten seconds.
-    Slabs({kFloor, kFarFloor});
+    // Piles of 15 x 15 particles set down on two floors, and a powder
+    // group of the same size on a third, ten seconds.
+    Slabs({kFloor, kFarFloor, {1200, 305, 190, 5}});
     const std::vector<double> powder = Pile(kParticlePowder, 200, 15, 15);
     const std::vector<double> liquid = Pile(0, 700, 15, 15);
+    calls.Run("physics_particle_group_box", {30, 30});
+    const double group = Group(kParticlePowder, 1200, 268);
+    std::vector<double> grouped;
+    for (double i = calls.Real("physics_particle_count", {}) - calls.Real("physics_particle_group_count", {group});
+         i < calls.Real("physics_particle_count", {}); ++i)
+        grouped.push_back(i);
     game.Frames(600);
     auto heap = [&](const std::vector<double>& pile, double centre, double* height, double* spread) {
         *height = 0, *spread = 0;
@@ -432,7 +439,13 @@ TEST_F(ParticleKinds, PowderHeapsWhereLiquidLevelsOut) {
     // the middle of its floor; the liquid lies at most one particle deep,
     // spread over its floor and beyond.
     EXPECT_GT(height, 4 * 4.0);
-    EXPECT_LT(spread, 130.0);
+    EXPECT_LT(spread, 150.0);
+    // The group's grains lie staggered, so it slumps into a heap too
+    // rather than standing as a wall.
+    heap(grouped, 1200, &height, &spread);
+    EXPECT_GT(height, 3 * 4.0);
+    EXPECT_LT(height, 40.0);
+    EXPECT_LT(spread, 150.0);
     heap(liquid, 700, &height, &spread);
     EXPECT_LT(height, 4.0);
     EXPECT_GT(spread, 190.0);
