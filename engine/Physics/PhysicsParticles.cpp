@@ -423,8 +423,8 @@ float CPhysicsParticles::ConnectionStrain() const {
 }
 
 // The depth of each particle of a solid group: zero on its surface (a
-// particle with a free side along the grid), then one diameter more for
-// each neighbour step inward.
+// particle with fewer neighbours than those inside have), then one
+// diameter more for each neighbour step inward.
 void CPhysicsParticles::MeasureDepth(int32_t first, int32_t end) {
     const float d = 2.0f * radius;
     const float inv = 1.0f / d;
@@ -451,8 +451,10 @@ void CPhysicsParticles::MeasureDepth(int32_t first, int32_t end) {
     start[n] = int32_t(links.size());
     std::vector<int32_t> queue;
     std::vector<float> depth(n, -1.0f);
+    int32_t full = 0;
+    for (size_t k = 0; k < n; ++k) full = std::max(full, start[k + 1] - start[k]);
     for (size_t k = 0; k < n; ++k)
-        if (start[k + 1] - start[k] < 4) depth[k] = 0.0f, queue.push_back(int32_t(k));
+        if (start[k + 1] - start[k] < full) depth[k] = 0.0f, queue.push_back(int32_t(k));
     for (size_t q = 0; q < queue.size(); ++q) {
         const int32_t k = queue[q];
         for (int32_t l = start[size_t(k)]; l < start[size_t(k) + 1]; ++l) {
