@@ -1,7 +1,8 @@
 // The physics world: one game step of 500 dynamic boxes falling into a pit
 // through the glue (the whole game step of a physics room) against the
-// library's own step of the same scene, and steps of 5,000 and 10,000 liquid
-// particles in a box, whose cost must grow about linearly.
+// library's own step of the same scene, steps of 5,000 and 10,000 liquid
+// particles in a box, whose cost must grow about linearly, and steps of a
+// soft body of 2,000 elastic (or spring) particles resting on a floor.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -198,5 +199,80 @@ void BM_Physics_LiquidScaling(benchmark::State& state) {
     if (ratio > 2.5) state.SkipWithError("the particle step grows faster than linearly");
 }
 BENCHMARK(BM_Physics_LiquidScaling)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// --- soft bodies ------------------------------------------------------------------------------
+
+// How far the particles are from the shape they were made in, at best
+// turned and moved onto it: the mean distance in metres.
+float ShapeError(const std::vector<b2Vec2>& made, const CPhysicsParticles& ps) {
+    const size_t n = made.size();
+    b2Vec2 a(0.0f, 0.0f), b(0.0f, 0.0f);
+    for (size_t i = 0; i < n; ++i) a += made[i], b += const_cast<CPhysicsParticles&>(ps).Get(int32_t(i))->position;
+    a *= 1.0f / float(n);
+    b *= 1.0f / float(n);
+    float s = 0.0f, c = 0.0f;
+    for (size_t i = 0; i < n; ++i) {
+        const b2Vec2 p = made[i] - a, q = const_cast<CPhysicsParticles&>(ps).Get(int32_t(i))->position - b;
+        s += p.x * q.y - p.y * q.x;
+        c += p.x * q.x + p.y * q.y;
+    }
+    const float len = std::sqrt(s * s + c * c);
+    const b2Rot turn(std::atan2(s / len, c / len));
+    float error = 0.0f;
+    for (size_t i = 0; i < n; ++i)
+        error += b2Distance(b + b2Mul(turn, made[i] - a), const_cast<CPhysicsParticles&>(ps).Get(int32_t(i))->position);
+    return error / float(n);
+}
+
+// A box of 2,000 particles of the flags (50 by 40, 20 x 16 metres) on a
+// floor, stepped two seconds so that it has landed and rocks there; made is
+// where its particles were made.
+std::unique_ptr<CRoomPhysicsWorld> SoftBodyWorld(uint32_t flags, std::vector<b2Vec2>* made) {
+    auto world = std::make_unique<CRoomPhysicsWorld>(kScale, 60);
+    b2BodyDef def;
+    def.position.Set(0.0f, 50.0f);
+    b2PolygonShape floor;
+    floor.SetAsBox(60.0f, 1.0f);
+    world->world->CreateBody(&def)->CreateFixture(&floor, 0.0f);
+    CPhysicsParticles& ps = world->Particles();
+    ps.radius = 0.2f;
+    PhysicsParticleGroupDef& d = ps.group_def;
+    d.flags = flags;
+    d.shape = 1;
+    d.half.Set(9.9f, 7.9f); // grid points at 0.4 metres: 50 x 40 of them
+    d.position.Set(0.2f, 41.0f);
+    ps.EndGroup();
+    for (int32_t i = 0; i < ps.Count(); ++i) made->push_back(ps.Get(i)->position);
+    for (int32_t i = 0; i < 120; ++i) world->Step(60, false);
+    return world;
+}
+
+void BM_Physics_SoftBodyStep(benchmark::State& state) {
+    const uint32_t flags = uint32_t(state.range(0));
+    std::vector<b2Vec2> made;
+    auto world = SoftBodyWorld(flags, &made);
+    CPhysicsParticles& ps = world->Particles();
+    const int32_t count = ps.Count();
+    if (count != 2000) {
+        state.SkipWithError("the soft body was not made of 2,000 particles");
+        return;
+    }
+    for (auto _ : state) world->Step(60, false);
+    // A working solver keeps an elastic body within two diameters of its
+    // shape (it sags under its weight and rocks as it settles) and a spring
+    // body (a net, which folds) its springs within two fifths of their
+    // lengths; without its connections either would spread metres over the
+    // floor as liquid.
+    const float error = ShapeError(made, ps), strain = ps.ConnectionStrain();
+    state.counters["shape error (m)"] = error;
+    state.counters["connection strain"] = strain;
+    state.counters["connections"] = double(ps.PairCount() + ps.TriadCount());
+    if (ps.Count() != count) state.SkipWithError("particles were lost");
+    else if (ps.PairCount() + ps.TriadCount() == 0) state.SkipWithError("the soft body has no connections");
+    else if ((flags & kParticleElastic) != 0 && !(error < 0.8f)) state.SkipWithError("the elastic body lost its shape");
+    else if ((flags & kParticleElastic) == 0 && !(strain < 0.4f)) state.SkipWithError("the springs of the body gave way");
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_Physics_SoftBodyStep)->Arg(kParticleElastic)->Arg(kParticleSpring)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Base/Console.h"
 #include "engine/Buffer/Buffer_Manager.h"
 #include "engine/Buffer/IBuffer.h"
 #include "engine/Code/Code_Args.h"
@@ -48,18 +47,6 @@ void ParticleColourBytes(uint8_t out[4], int32_t colour, double alpha) {
     out[3] = static_cast<uint8_t>(std::isfinite(a) ? std::min(255.0, std::max(0.0, a)) : 0.0);
 }
 
-// The flags this store does not act on, named once per run.
-void NoteUnsupported(uint32_t flags) {
-    static bool noted = false;
-    constexpr uint32_t unsupported = kParticleSpring | kParticleElastic | kParticlePowder | kParticleTensile |
-                                     kParticleColourMixing;
-    if (noted || (flags & unsupported) == 0) return;
-    noted = true;
-    g_DebugConsole->Output(
-        "physics particles: the spring, elastic, powder, tensile and colour-mixing flags are not supported; "
-        "those particles move as liquid\n");
-}
-
 #define KK_PARTICLE_WORLD(name)                                                                             \
     CRoomPhysicsWorld* w = ParticleWorld(name);                                                              \
     if (w == nullptr) return;                                                                                \
@@ -74,9 +61,7 @@ KK_BUILTIN(F_ParticleCreate) {
     KK_PARTICLE_WORLD("physics_particle_create");
     uint8_t colour[4];
     ParticleColourBytes(colour, Arg_GetInt32(a, 5), Arg_GetReal(a, 6));
-    const uint32_t flags = Arg_GetUInt32(a, 0);
-    NoteUnsupported(flags);
-    SetParticleResult(result, ps.Create(flags, b2Vec2(Arg_GetFloat(a, 1) * s, Arg_GetFloat(a, 2) * s),
+    SetParticleResult(result, ps.Create(Arg_GetUInt32(a, 0), b2Vec2(Arg_GetFloat(a, 1) * s, Arg_GetFloat(a, 2) * s),
                               b2Vec2(Arg_GetFloat(a, 3) * s, Arg_GetFloat(a, 4) * s), colour, Arg_GetInt32(a, 7)));
 }
 
@@ -127,10 +112,7 @@ KK_BUILTIN(F_ParticleDeleteRegionPoly) {
 KK_BUILTIN(F_ParticleSetFlags) {
     BuiltinArgs<2> a(argc, args);
     KK_PARTICLE_WORLD("physics_particle_set_flags");
-    if (PhysicsParticle* p = ps.Get(Arg_GetInt32(a, 0))) {
-        p->flags = Arg_GetUInt32(a, 1);
-        NoteUnsupported(p->flags);
-    }
+    if (PhysicsParticle* p = ps.Get(Arg_GetInt32(a, 0))) p->flags = Arg_GetUInt32(a, 1);
 }
 
 KK_BUILTIN(F_ParticleSetCategoryFlags) {
@@ -138,7 +120,6 @@ KK_BUILTIN(F_ParticleSetCategoryFlags) {
     KK_PARTICLE_WORLD("physics_particle_set_category_flags");
     const int32_t category = Arg_GetInt32(a, 0);
     const uint32_t flags = Arg_GetUInt32(a, 1);
-    NoteUnsupported(flags);
     for (int32_t i = 0; i < ps.Count(); ++i)
         if (category == 0 || ps.Get(i)->category == category) ps.Get(i)->flags = flags;
 }
@@ -251,7 +232,6 @@ KK_BUILTIN(F_ParticleGroupBegin) {
     ParticleColourBytes(d.colour, Arg_GetInt32(a, 8), Arg_GetReal(a, 9));
     d.strength = Arg_GetFloat(a, 10);
     d.category = Arg_GetInt32(a, 11);
-    NoteUnsupported(d.flags);
 }
 KK_BUILTIN(F_ParticleGroupCircle) {
     BuiltinArgs<1> a(argc, args);

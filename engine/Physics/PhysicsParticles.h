@@ -4,12 +4,19 @@
 // numbered slots over contiguous runs of particles. Each world sub-step
 // integrates them under the world's gravity, resolves them against the
 // world's fixtures with the library's own queries, moves rigid groups as one
-// and, for liquid particles, applies pressure and viscosity from a uniform
-// grid of neighbours.
+// and applies, from a uniform grid of neighbours, what each kind of particle
+// does: liquid pressure and viscosity, the short-range repulsion and
+// friction of powder, the cohesion of tensile liquid, the ejection of other
+// particles from solid groups and colour mixing. Spring and elastic
+// particles are tied by connections made when their group is made (or
+// joined): pairs that keep their length and triads that keep their
+// triangle's shape.
 //
 // What must stay true: the neighbour search is bounded by the grid (no
 // pass over all pairs); a particle never ends a step inside a fixture it was
-// pushed out of; indices handed to the built-ins are checked before use.
+// pushed out of; indices handed to the built-ins are checked before use;
+// every connection names live particles (removal and reordering renumber
+// them, and drop those of removed particles).
 #pragma once
 
 #include <box2d/box2d.h>
@@ -51,6 +58,8 @@ struct PhysicsParticleGroup {
     float angular_velocity = 0.0f;
     b2Vec2 position{0.0f, 0.0f};
     b2Vec2 linear_velocity{0.0f, 0.0f};
+    float strength = 1.0f; // of the group's connections
+    bool depth_known = false; // a solid group's depths are measured
 };
 
 // The pending group definition of physics_particle_group_begin.
@@ -102,8 +111,23 @@ public:
     float damping = 0.0f;
     float gravity_scale = 1.0f;
 
+    // The connections alive, and the largest share by which a spring, or a
+    // side of a triad, is longer or shorter than it was made.
+    size_t PairCount() const { return m_springs.size(); }
+    size_t TriadCount() const { return m_triads.size(); }
+    float ConnectionStrain() const;
+
 private:
     void Compact();
+    void Renumber(const std::vector<int32_t>& to);
+    bool Connectable(const PhysicsParticle& p);
+    void Connect(int32_t first, int32_t end, const std::vector<uint8_t>* side);
+    void MeasureDepth(int32_t first, int32_t end);
+    void FindNeighbours();
+    void SolvePairs(float dt, bool tensile);
+    void SolveSolid(float dt);
+    void MixColours();
+    void SolveConnections(float dt);
     void Collide(PhysicsParticle& p, float dt);
     CRoomPhysicsWorld* m_world;
     std::vector<PhysicsParticle> m_particles;
@@ -118,4 +142,31 @@ private:
         b2Vec2 normal;
     };
     std::vector<ParticlePair> m_pairs;
+    // A spring keeps the length its pair had when it was made; a triad
+    // keeps its triangle's shape (the corners about their centre, as made).
+    struct Spring {
+        int32_t a;
+        int32_t b;
+        float strength;
+        float length;
+    };
+    struct Triad {
+        int32_t a;
+        int32_t b;
+        int32_t c;
+        float strength;
+        b2Vec2 ra;
+        b2Vec2 rb;
+        b2Vec2 rc;
+    };
+    std::vector<Spring> m_springs;
+    std::vector<Triad> m_triads;
+    // How deep each particle lies inside its solid group (metres; 0 for the
+    // particles of other groups), beside m_particles.
+    std::vector<float> m_depth;
+    // The sum of each particle's neighbour weights in a step (tensile worlds).
+    std::vector<float> m_weight;
+    std::vector<int32_t> m_renumber;
+    // Where each particle is going in a step, moved by the connections.
+    std::vector<b2Vec2> m_ahead;
 };
