@@ -983,6 +983,9 @@ protected:
         if (keys.size() <= played.size()) return false;
         for (size_t f = played.size(); f < keys.size(); ++f) {
             played.push_back(keys[f]);
+            // A screen of its own follows what it shows as it did when
+            // played (its keys are the written ones), so that its step ends.
+            if (at < steps.size() && Now().goal == Goal::Drive) Now().drive();
             if (!Play(keys[f])) return false;
             room = Room_Current();
             Advance();
