@@ -975,9 +975,9 @@ quittitle)
   ;;
 plantedroad)
   # The second segment with none of her presses from the dragon's rise
-  # (frame 2,129) to its fall (17,876): its whole run must fail, and say at
+  # (frame 1,905) to its fall (16,504): its whole run must fail, and say at
   # which frame and which check.
-  KK_ROAD_WITHOUT="2129 17876" "$BASH" "$source/tests/app/ProgramRuns.sh" wholeroad.02 "$program" "$fixture" \
+  KK_ROAD_WITHOUT="1905 16504" "$BASH" "$source/tests/app/ProgramRuns.sh" wholeroad.02 "$program" "$fixture" \
     "$source" "$build" "$work/segment" "$pixels" >planted.log 2>&1
   planted=$?
   failure=$(grep -m1 '^FAIL: ' planted.log)
@@ -987,7 +987,7 @@ plantedroad)
   # ending early) is not the checks catching the fault.
   at=$(echo "$failure" | grep -Eo '(frame|checkpoint) [0-9]+' | head -1 | grep -Eo '[0-9]+')
   [ -n "$at" ] || fail "the planted fault failed without naming a frame: ${failure:-exit code $planted}"
-  [ "$at" -ge 2129 ] || fail "the planted run failed at frame $at, before her presses were left out: $failure"
+  [ "$at" -ge 1905 ] || fail "the planted run failed at frame $at, before her presses were left out: $failure"
   case $failure in
   *"never reached"* | *"ended before"* | *"did not end"*) fail "the planted run did not play its frames: $failure" ;;
   esac

@@ -88,7 +88,7 @@ constexpr int32_t kRoad01Checkpoints[] = {3,    967,  1101,  2400,  3350,  4000,
 // back east to the same save point, which saves the run again. Its
 // checkpoints: the saved run continued, the dragon risen, and its fall.
 constexpr std::span<const RoadKey> kRoad02Parts[] = {kRoad02Keys};
-constexpr int32_t kRoad02Checkpoints[] = {kRoad02Play + 60, 2180, 17900};
+constexpr int32_t kRoad02Checkpoints[] = {kRoad02Play + 60, 1957, 16529};
 
 // The third: from that save, the dragon felled, the saved run continued;
 // east and up the E column to the save point beside the lower warp, which
