@@ -9,7 +9,7 @@ namespace fronttest {
 
 // The first frame these keys play, and the segment's frames.
 constexpr int32_t kRoad06Play = 1366;
-constexpr int32_t kRoad06Frames = 4080;
+constexpr int32_t kRoad06Frames = 4083;
 
 constexpr RoadKey kRoad06Keys[] = {
     {90, 5, 11},
