@@ -145,7 +145,7 @@ constexpr int32_t kRoad07Checkpoints[] = {kRoad07Play + 60, 18900, kRoad07Frames
 // point, the villains' scene, and she stands at the next save point once
 // it has saved.
 constexpr std::span<const RoadKey> kRoad08Parts[] = {kRoad08Keys};
-constexpr int32_t kRoad08Checkpoints[] = {kRoad08Play + 60, 8440, kRoad08Frames - 12};
+constexpr int32_t kRoad08Checkpoints[] = {kRoad08Play + 60, 11180, kRoad08Frames - 12};
 
 // The ninth: from that save, the saved run continued; west along the row
 // to the archery booth's edge, one game there, scored and its results
