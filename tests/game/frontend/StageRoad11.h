@@ -9,7 +9,7 @@ namespace fronttest {
 
 // The first frame these keys play, and the segment's frames.
 constexpr int32_t kRoad11Play = 1366;
-constexpr int32_t kRoad11Frames = 4274;
+constexpr int32_t kRoad11Frames = 4578;
 
 constexpr RoadKey kRoad11Keys[] = {
     {90, 5, 11},
@@ -86,6 +86,7 @@ constexpr RoadKey kRoad11Keys[] = {
     {90, 3352, 3358},
     {90, 4138, 4144},
     {90, 4150, 4156},
+    {90, 4363, 4369},
     {88, 1398, 1407},
     {88, 1428, 1447},
     {88, 1485, 1496},
@@ -127,6 +128,10 @@ constexpr RoadKey kRoad11Keys[] = {
     {88, 4046, 4053},
     {88, 4062, 4079},
     {88, 4138, 4153},
+    {88, 4302, 4308},
+    {88, 4429, 4448},
+    {88, 4469, 4488},
+    {88, 4509, 4517},
     {37, 1378, 1467},
     {37, 1485, 1497},
     {37, 1599, 1677},
@@ -154,6 +159,9 @@ constexpr RoadKey kRoad11Keys[] = {
     {37, 4001, 4017},
     {37, 4046, 4137},
     {37, 4171, 4213},
+    {37, 4232, 4248},
+    {37, 4302, 4398},
+    {37, 4403, 4517},
     {39, 1468, 1484},
     {39, 1498, 1527},
     {39, 1558, 1587},

@@ -1156,10 +1156,10 @@ protected:
         }
         if (name == "11") {
             // From that save: the saved run continued; on west past the
-            // striding walkers to the save point in cell r on the way into
-            // the lower arena, which saves the run.
+            // striding walkers to the save point at the lower arena's right
+            // wall, on the way into the arena, which saves the run.
             AddContinued(out);
-            AddSave(out, "west past the walkers to cell r's save point", 2544, 3184);
+            AddSave(out, "west past the walkers to the lower arena's save point", 2544, 3184);
         }
         if (name == "12") {
             // From that save: the saved run continued; west through z into

@@ -164,9 +164,9 @@ constexpr std::span<const RoadKey> kRoad10Parts[] = {kRoad10Keys};
 constexpr int32_t kRoad10Checkpoints[] = {kRoad10Play + 60, kRoad10Frames - 12};
 
 // The eleventh: from that save, the saved run continued; on west past the
-// striding walkers to the save point in cell r on the way into the lower
-// arena, which saves the run. Its checkpoints: she stands at the save
-// point, and at the next once it has saved.
+// striding walkers to the save point at the lower arena's right wall, on
+// the way into the arena, which saves the run. Its checkpoints: she stands
+// at the save point, and at the next once it has saved.
 constexpr std::span<const RoadKey> kRoad11Parts[] = {kRoad11Keys};
 constexpr int32_t kRoad11Checkpoints[] = {kRoad11Play + 60, kRoad11Frames - 12};
 
@@ -292,9 +292,9 @@ constexpr RoadSegment kRoadSegments[] = {
      kRoad09Parts, kRoad09Frames, kRoad09Play, true, kRoad09Checkpoints},
     {"10", "from the save point below the lower arena up the e column and back west past the rooted creatures",
      kRoad10Parts, kRoad10Frames, kRoad10Play, true, kRoad10Checkpoints},
-    {"11", "from the save point before the walkers west past them to cell r's save point", kRoad11Parts,
-     kRoad11Frames, kRoad11Play, true, kRoad11Checkpoints},
-    {"12", "from cell r's save point into the lower arena, the hooded caster's and the melee fighter's fights, back",
+    {"11", "from the save point before the walkers west past them to the lower arena's save point",
+     kRoad11Parts, kRoad11Frames, kRoad11Play, true, kRoad11Checkpoints},
+    {"12", "from the lower arena's save point into it, the hooded caster's and melee fighter's fights, back",
      kRoad12Parts, kRoad12Frames, kRoad12Play, true, kRoad12Checkpoints},
     {"13", "from cell r's save point up the r and t columns to the save point beside the warp", kRoad13Parts,
      kRoad13Frames, kRoad13Play, true, kRoad13Checkpoints},
