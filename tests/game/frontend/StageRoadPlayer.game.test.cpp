@@ -1162,13 +1162,13 @@ protected:
             AddSave(out, "west past the walkers to the lower arena's save point", 2544, 3184);
         }
         if (name == "12") {
-            // From that save: the saved run continued; west through z into
-            // the lower arena from its right, as its trigger expects (she
-            // is stopped, the hooded caster comes, speaks and the walls
-            // close), and its fight until it falls; its defeat brings the
-            // melee fighter where it stood, and that fight until it falls
-            // too. Then back east to cell r's save point, which saves the
-            // run with both felled.
+            // From that save: the saved run continued; west into the lower
+            // arena from its right, as its trigger expects (she is stopped,
+            // the hooded caster comes, speaks and the walls close), and its
+            // fight until it falls; its defeat brings the melee fighter
+            // where it stood, and that fight until it falls too. Then back
+            // east to the save point at its right wall, which saves the run
+            // with both felled.
             AddContinued(out);
             AddWalk(out, "into the lower arena", 1900, 3200, [this] { return Exists("NSenemy_0_110"); });
             AddFight(out, "the hooded caster's fight", {"NSenemy_0_110"}, 1344, 2496,
@@ -1176,7 +1176,7 @@ protected:
             AddFight(out, "the melee fighter's fight", {"NSenemy_0_120"}, 1344, 2496,
                      [this] { return Exists("NSdestroy_0_120"); });
             AddDefeat(out, "the melee fighter's defeat", {"NSdestroy_0_120"});
-            AddSave(out, "back to cell r's save point", 2544, 3184);
+            AddSave(out, "back to the lower arena's save point", 2544, 3184);
         }
         if (name == "13") {
             // From that save, the lower arena's bosses felled: the saved

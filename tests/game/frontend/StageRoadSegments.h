@@ -170,15 +170,15 @@ constexpr int32_t kRoad10Checkpoints[] = {kRoad10Play + 60, kRoad10Frames - 12};
 constexpr std::span<const RoadKey> kRoad11Parts[] = {kRoad11Keys};
 constexpr int32_t kRoad11Checkpoints[] = {kRoad11Play + 60, kRoad11Frames - 12};
 
-// The twelfth: from that save, the saved run continued; west through z
-// into the lower arena from its right, the hooded caster's coming and its
-// fight, until it falls; its defeat brings the melee fighter where it
-// stood, and that fight until it falls too; then back east to cell r's save
-// point, which saves the run. Its checkpoints: she stands at the save
+// The twelfth: from that save, the saved run continued; west into the
+// lower arena from its right, the hooded caster's coming and its fight,
+// until it falls; its defeat brings the melee fighter where it stood, and
+// that fight until it falls too; then back east to the save point at its
+// right wall, which saves the run. Its checkpoints: she stands at the save
 // point, the caster risen, the melee fighter come, its fall, and she
 // stands at the save point once it has saved.
 constexpr std::span<const RoadKey> kRoad12Parts[] = {kRoad12Keys};
-constexpr int32_t kRoad12Checkpoints[] = {kRoad12Play + 60, 2000, 12370, 12700, 23760, kRoad12Frames - 12};
+constexpr int32_t kRoad12Checkpoints[] = {kRoad12Play + 60, 2000, 6680, 7010, 11855, kRoad12Frames - 12};
 
 // The thirteenth: from that save, the lower arena's bosses felled, the
 // saved run continued; up the r column, east along the row above to the t
