@@ -211,7 +211,7 @@ constexpr int32_t kRoad15Checkpoints[] = {kRoad15Play + 60, kRoad15Frames - 12};
 // closed, the caster's fall and the winged boss come, the winged boss's
 // fall, and she stands at the save point once it has saved.
 constexpr std::span<const RoadKey> kRoad16Parts[] = {kRoad16Keys};
-constexpr int32_t kRoad16Checkpoints[] = {kRoad16Play + 60, 2000, 12700, 29100, kRoad16Frames - 12};
+constexpr int32_t kRoad16Checkpoints[] = {kRoad16Play + 60, 2000, 12700, 21317, kRoad16Frames - 12};
 
 // The seventeenth: from that save, both of the upper arena's bosses felled,
 // the saved run continued; west through the open arena to the exit into the
