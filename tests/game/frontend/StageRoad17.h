@@ -9,7 +9,7 @@ namespace fronttest {
 
 // The first frame these keys play, and the segment's frames.
 constexpr int32_t kRoad17Play = 1366;
-constexpr int32_t kRoad17Frames = 2960;
+constexpr int32_t kRoad17Frames = 2966;
 
 constexpr RoadKey kRoad17Keys[] = {
     {90, 5, 11},
