@@ -9,7 +9,7 @@ namespace fronttest {
 
 // The first frame these keys play, and the segment's frames.
 constexpr int32_t kRoad18Play = 1366;
-constexpr int32_t kRoad18Frames = 7856;
+constexpr int32_t kRoad18Frames = 7855;
 
 constexpr RoadKey kRoad18Keys[] = {
     {90, 5, 11},
@@ -230,6 +230,7 @@ constexpr RoadKey kRoad18Keys[] = {
     {88, 7458, 7467},
     {88, 7484, 7497},
     {88, 7517, 7533},
+    {88, 7794, 7800},
     {37, 1478, 1484},
     {37, 1489, 1496},
     {37, 1656, 1662},
@@ -309,7 +310,7 @@ constexpr RoadKey kRoad18Keys[] = {
     {37, 7476, 7497},
     {37, 7503, 7557},
     {37, 7608, 7647},
-    {37, 7654, 7793},
+    {37, 7654, 7794},
     {39, 1378, 1407},
     {39, 1418, 1437},
     {39, 1483, 1489},
