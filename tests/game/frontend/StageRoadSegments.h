@@ -236,7 +236,7 @@ constexpr int32_t kRoad18Checkpoints[] = {kRoad18Play + 60, kRoad18Frames - 12};
 // at the save point, the beast risen, its fall, and she stands at the save
 // point once it has saved.
 constexpr std::span<const RoadKey> kRoad19Parts[] = {kRoad19Keys};
-constexpr int32_t kRoad19Checkpoints[] = {kRoad19Play + 60, 2400, 23010, kRoad19Frames - 12};
+constexpr int32_t kRoad19Checkpoints[] = {kRoad19Play + 60, 2400, 23820, kRoad19Frames - 12};
 
 // The twentieth: from that save, the saved run continued; down past the
 // mound and east along the cells below the beast's arena into the f column's
