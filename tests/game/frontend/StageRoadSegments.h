@@ -248,7 +248,7 @@ constexpr int32_t kRoad19Checkpoints[] = {kRoad19Play + 60, 2400, 23820, kRoad19
 // and swinging on their chains, she past them, and she stands at the save
 // point beside the warp once it has saved.
 constexpr std::span<const RoadKey> kRoad20Parts[] = {kRoad20Keys};
-constexpr int32_t kRoad20Checkpoints[] = {kRoad20Play + 60, 12330, 12440, kRoad20Frames - 12};
+constexpr int32_t kRoad20Checkpoints[] = {kRoad20Play + 60, 8500, 8610, kRoad20Frames - 12};
 
 // The twenty-first: from that save, the saved run continued; east along the
 // cells' floors past the middle of the stage, over the guards that fly there
