@@ -252,13 +252,12 @@ constexpr int32_t kRoad20Checkpoints[] = {kRoad20Play + 60, 8500, 8610, kRoad20F
 
 // The twenty-first: from that save, the saved run continued; east along the
 // cells' floors past the middle of the stage, over the guards that fly there
-// (she waits for a way past them while her hit points are few), and down the
-// mound into the cell before the sword fighter's arena, to the save point
-// there, which saves the run. Its checkpoints: she stands at the save point,
-// she past the guards, and she stands at the save point before the arena
-// once it has saved.
+// (she waits for a way past them), and down the mound into the cell before
+// the sword fighter's arena, to the save point there, which saves the run.
+// Its checkpoints: she stands at the save point, she past the guards, and she
+// stands at the save point before the arena once it has saved.
 constexpr std::span<const RoadKey> kRoad21Parts[] = {kRoad21Keys};
-constexpr int32_t kRoad21Checkpoints[] = {kRoad21Play + 60, 25560, kRoad21Frames - 12};
+constexpr int32_t kRoad21Checkpoints[] = {kRoad21Play + 60, 5700, kRoad21Frames - 12};
 
 // The twenty-second and last: from that save, the saved run continued; east
 // up the step into the sword fighter's arena, as its trigger expects, and
