@@ -133,7 +133,11 @@ TEST(PlaceholderPictures, EveryLookInksItsFramesAndTheAnimatedOnesChangeFromFram
                  {"compare", 7, 5, {}, true},      {"nightsky", 640, 360, {}, false}, {"ending", 320, 524, {}, true},
                  {"skyglow", 32, 32, {}, false},   {"cloudband", 320, 64, {}, false}, {"bolt", 32, 53, {}, true},
                  {"glow", 128, 128, {}, true},     {"runes", 128, 128, {}, true},    {"seal", 128, 128, {}, true},
-                 {"face", 128, 128, {}, true},     {"flare", 128, 128, {}, false}};
+                 {"face", 128, 128, {}, true},     {"flare", 128, 128, {}, false},   {"sandbag", 64, 112, {}, false},
+                 {"chain", 32, 32, {}, false},     {"sparkle", 32, 32, {"burst"}, true},
+                 {"sparkle", 16, 16, {"mote"}, true},                                {"sparkle", 16, 16, {"twinkle"}, true},
+                 {"help", 32, 32, {"slide"}, false},
+                 {"resist", 14, 14, {"band:0", "band:5"}, true},                      {"resist", 8, 8, {"mark:1", "attr:4"}, true}};
     for (const auto& c : cases) {
         kkgame::SpriteAsset s;
         s.look = c.look;
@@ -153,6 +157,27 @@ TEST(PlaceholderPictures, EveryLookInksItsFramesAndTheAnimatedOnesChangeFromFram
         }
         EXPECT_EQ(Painted(s, 1), second) << c.look << " paints differently on a second run";
     }
+}
+
+// The help pages' pictures of the description: each one a picture of its
+// own, none the plate with its label written on it that a label the help's
+// painters do not know gets.
+TEST(PlaceholderPictures, EveryHelpPageShowsAPictureOfItsOwn) {
+    kkgame::GameAssets assets;
+    std::string error;
+    ASSERT_TRUE(kkgame::LoadGameAssets(kkgame::DefaultAssetFolder(), assets, error)) << error;
+    std::vector<std::vector<uint8_t>> seen;
+    for (const kkgame::SpriteAsset& s : assets.sprites) {
+        if (s.look != "help") continue;
+        ASSERT_EQ(s.labels.size(), 1u) << "sprite " << s.index;
+        kkgame::SpriteAsset unknown = s;
+        unknown.labels = {"?" + s.labels[0]};
+        const std::vector<uint8_t> picture = Painted(s, 0);
+        EXPECT_NE(picture, Painted(unknown, 0)) << "sprite " << s.index << ": no picture for \"" << s.labels[0] << "\"";
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), picture), 0) << "sprite " << s.index << " shows another page's picture";
+        seen.push_back(picture);
+    }
+    EXPECT_EQ(seen.size(), 22u) << "the manual's pages 948 to 969";
 }
 
 // An Ogg Vorbis file in memory, decoded whole: mono samples.
