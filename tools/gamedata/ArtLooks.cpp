@@ -874,14 +874,17 @@ void Cursor(Job& j) {
     c.Fill(w - arm, h - 2, w, h, lit), c.Fill(w - 2, h - arm, w, h, lit);
 }
 
-// An arrow pointing left (pointing right with the label "right") that
-// nudges with the frames.
+// An arrow pointing left at the frame's origin (the point it is drawn at):
+// a flat head, outline and all in the five columns right of the centre's,
+// so that drawn on the edge of a panel it stands off the panel's rim (the
+// shop's quantity arrows, turned up above the amount's plate and down
+// below it, stay in the gaps between the plate and what is round it); it
+// glints with the frames.
 void Arrow(Job& j) {
     Canvas& c = j.c;
-    const double w = j.W(), h = j.H(), nudge = std::sin(j.phase()) * w * 0.12;
-    const bool right = j.label() == "right";
-    const auto x = [&](double at) { return right ? w - at : at; };
-    c.Polygon({{x(w * 0.15 + nudge), h / 2}, {x(w * 0.8 + nudge), h * 0.15}, {x(w * 0.8 + nudge), h * 0.85}}, 0xFFE060);
+    const double ox = j.s.originX, oy = j.s.originY, half = j.H() * 0.34;
+    const uint32_t rgb = Mix(0xFFE060, 0xFFF6C8, 0.5 + 0.5 * std::sin(j.phase()));
+    c.Polygon({{ox + 1.9, oy}, {ox + 4.9, oy - half}, {ox + 4.9, oy + half}}, rgb);
     c.Outline(0x3A2A10);
 }
 

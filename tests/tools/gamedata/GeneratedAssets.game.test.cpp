@@ -180,6 +180,33 @@ TEST(PlaceholderPictures, EveryHelpPageShowsAPictureOfItsOwn) {
     EXPECT_EQ(seen.size(), 22u) << "the manual's pages 948 to 969";
 }
 
+// The screens' arrow (sprite 260) is drawn at the point it points at, on
+// a panel's edge too: every frame of it lies in the five columns right of
+// its origin's, so that turned onto a rim it stands off the rim, and the
+// shop's quantity arrows, turned up 6 pixels above the amount's plate and
+// down 8 below it, stay in the gaps round the plate.
+TEST(PlaceholderPictures, TheArrowStandsWhollyBesideThePointItIsDrawnAt) {
+    kkgame::GameAssets assets;
+    std::string error;
+    ASSERT_TRUE(kkgame::LoadGameAssets(kkgame::DefaultAssetFolder(), assets, error)) << error;
+    const auto arrow = std::find_if(assets.sprites.begin(), assets.sprites.end(),
+                                    [](const kkgame::SpriteAsset& s) { return s.index == 260; });
+    ASSERT_NE(arrow, assets.sprites.end());
+    kkgame::SpriteAsset s = *arrow;
+    s.frames = 8;
+    for (int32_t frame = 0; frame < s.frames; ++frame) {
+        const std::vector<uint8_t> picture = Painted(s, frame);
+        int32_t left = s.width, right = -1;
+        for (int32_t y = 0; y < s.height; ++y)
+            for (int32_t x = 0; x < s.width; ++x)
+                if (picture[(static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)) * 4 + 3] != 0)
+                    left = std::min(left, x), right = std::max(right, x);
+        ASSERT_GE(right, 0) << "frame " << frame << " draws nothing";
+        EXPECT_GT(left, s.originX) << "frame " << frame << " reaches column " << left;
+        EXPECT_LE(right, s.originX + 5) << "frame " << frame << " reaches column " << right;
+    }
+}
+
 // An Ogg Vorbis file in memory, decoded whole: mono samples.
 struct Memory {
     const std::vector<uint8_t>* bytes;
