@@ -1676,6 +1676,58 @@ void Resist(Job& j) {
     c.Outline(kInk);
 }
 
+// The small marks that pop up over the heroine or an enemy, by the
+// frame's label: "immune", a grey shield struck through in red (her blow
+// does nothing to that enemy); "guard", a blue shield with a bright rim
+// (she guarded the blow); "dice:<element>:<n>", n white dice with pips in
+// the element's colour (a dice gauge gained a die); "up:<element>", an
+// arrow up in the element's colour (a spirit gauge rose); "down", a red
+// arrow down (a die was lost). Odd frames are lit brighter, so the marks
+// that alternate two frames blink.
+void StatusMark(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H(), cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.42;
+    const std::string& label = j.label();
+    const double lit = j.frame % 2 == 1 ? 1.25 : 1.0;
+    const auto element = [&](const std::string& name) { return name == "fire" ? 0xFF8A30u : 0x40D8F0u; };
+    const auto shield = [&](uint32_t body, uint32_t rim) {
+        c.Polygon({{cx - r * 0.85, cy - r}, {cx + r * 0.85, cy - r}, {cx + r * 0.75, cy + r * 0.25}, {cx, cy + r},
+                   {cx - r * 0.75, cy + r * 0.25}},
+                  rim);
+        c.Polygon({{cx - r * 0.6, cy - r * 0.78}, {cx + r * 0.6, cy - r * 0.78}, {cx + r * 0.52, cy + r * 0.15},
+                   {cx, cy + r * 0.72}, {cx - r * 0.52, cy + r * 0.15}},
+                  body);
+    };
+    const auto arrow = [&](double dir, uint32_t rgb) {
+        const double tip = cy - dir * r, back = cy + dir * r * 0.9, neck = cy - dir * r * 0.05;
+        c.Polygon({{cx, tip}, {cx + r * 0.85, neck}, {cx - r * 0.85, neck}}, rgb);
+        c.Fill(static_cast<int32_t>(cx - r * 0.35), static_cast<int32_t>(std::min(neck, back)),
+               static_cast<int32_t>(cx + r * 0.35), static_cast<int32_t>(std::max(neck, back)), rgb);
+    };
+    if (label == "immune") {
+        shield(Shade(0x8890A0, lit), 0x4A5060);
+        c.Line(cx - r * 0.9, cy + r * 0.9, cx + r * 0.9, cy - r * 0.9, std::max(2.0, r * 0.28), Shade(0xE03030, lit));
+    } else if (label == "guard") {
+        shield(Shade(0x3A70D0, lit), Shade(0xC8E4FF, lit));
+        c.Line(cx - r * 0.3, cy - r * 0.55, cx - r * 0.3, cy + r * 0.2, std::max(1.0, r * 0.14), 0xFFFFFF, 200);
+    } else if (label.rfind("dice:", 0) == 0) {
+        const size_t colon = label.find(':', 5);
+        const std::string name = label.substr(5, colon == std::string::npos ? std::string::npos : colon - 5);
+        const int32_t n = colon == std::string::npos ? 1 : std::clamp(std::atoi(label.c_str() + colon + 1), 1, 2);
+        const double side = n == 1 ? r * 1.5 : r * 1.05;
+        for (int32_t k = 0; k < n; ++k) {
+            const double x = n == 1 ? cx - side / 2 : cx - side - 1 + k * (side + 2);
+            Pips(c, x, cy - side / 2 + (n == 2 ? (k == 0 ? -2 : 2) : 0), side, n == 1 ? 3 : 2 + k, Shade(0xF4F4F0, lit),
+                 element(name));
+        }
+    } else if (label.rfind("up:", 0) == 0) {
+        arrow(1, Shade(element(label.substr(3)), lit));
+    } else {
+        arrow(-1, Shade(0xE04040, lit));
+    }
+    c.Outline(kInk);
+}
+
 // The night over the ending: deep blue darkening upwards, stars and a
 // pale moon in the top right; the texts of the staff roll stand on it.
 void NightSky(Job& j) {
@@ -2022,7 +2074,7 @@ const std::map<std::string, Painter>& Painters() {
         {"ending", Ending},   {"skyglow", SkyGlow},    {"cloudband", CloudBand}, {"bolt", Bolt},
         {"glow", Glow},       {"runes", Runes},        {"seal", Seal},         {"face", Face},
         {"flare", Flare},     {"sandbag", Sandbag},    {"chain", ChainLink},   {"sparkle", Sparkle},
-        {"help", HelpPicture}, {"resist", Resist},
+        {"help", HelpPicture}, {"resist", Resist},     {"statusmark", StatusMark},
     };
     return table;
 }
