@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "tools/gamedata/ArtHelp.h"
+
 namespace kkgame::art {
 
 namespace {
@@ -537,6 +539,90 @@ void Scenery(Job& j) {
     }
 }
 
+// The heavy practice sack that hangs from the ceiling and counts the
+// damage of the blows it takes: a ring at the origin (its top), a rope to a
+// tied neck, a sack of sand bound in two bands, and a patch where the blows
+// land (about 90 pixels down its axis, where the sparks show). Drawn about
+// the origin, as it swings.
+void Sandbag(Job& j) {
+    Canvas& c = j.c;
+    const double cx = j.s.originX, top = j.s.originY, h = j.H(), half = std::min(cx, j.W() - cx) * 0.68;
+    const uint32_t cloth = 0xC89A60, band = 0x7A5530, iron = 0x8C96A8;
+    c.Ring(cx, top + 3, 2.5, 1.2, iron);
+    c.Line(cx, top + 5, cx, top + 17, 2, 0xD8B070);
+    c.Polygon({{cx - 6, top + 15}, {cx + 6, top + 15}, {cx + 3, top + 21}, {cx - 3, top + 21}}, band);
+    const int32_t x0 = static_cast<int32_t>(cx - half), x1 = static_cast<int32_t>(cx + half);
+    const int32_t y0 = static_cast<int32_t>(top + 20), y1 = static_cast<int32_t>(h - 3);
+    c.RoundFill(x0, y0, x1, y1, 8, cloth);
+    c.RoundFill(x1 - 8, y0 + 4, x1 - 2, y1 - 4, 3, Shade(cloth, 0.82));
+    c.RoundFill(x0 + 3, y0 + 4, x0 + 7, y1 - 10, 2, Shade(cloth, 1.15));
+    for (const double at : {0.25, 0.62}) {
+        const int32_t y = static_cast<int32_t>(y0 + (y1 - y0) * at);
+        c.Fill(x0, y, x1, y + 4, band);
+    }
+    for (int32_t y = y0 + 4; y < y1 - 4; y += 5)
+        c.Fill(static_cast<int32_t>(cx), y, static_cast<int32_t>(cx) + 1, y + 3, Shade(cloth, 0.6));
+    // The patch: a red square sewn on with a cross of stitches.
+    const double py = std::min(top + 90, h - 14);
+    c.RoundFill(static_cast<int32_t>(cx - 8), static_cast<int32_t>(py - 8), static_cast<int32_t>(cx + 8),
+                static_cast<int32_t>(py + 8), 2, 0xB83A30);
+    c.Line(cx - 5, py - 5, cx + 5, py + 5, 1.5, 0xF0E0C0);
+    c.Line(cx + 5, py - 5, cx - 5, py + 5, 1.5, 0xF0E0C0);
+    c.Outline(kInk);
+}
+
+// One link of a chain, its length down the frame from the origin: drawn
+// 6 pixels apart (and turned with the chain), the links overlap into one.
+void ChainLink(Job& j) {
+    Canvas& c = j.c;
+    const double ox = j.s.originX, oy = j.s.originY;
+    c.Ellipse(ox, oy, 2.6, 4.6, 0xC8CED8);
+    c.Ellipse(ox, oy, 1.1, 2.6, 0x5A6070);
+    c.Put(static_cast<int32_t>(ox) - 2, static_cast<int32_t>(oy) - 3, 0xF4F6FF);
+    c.Outline(kInk);
+}
+
+// Small lights by the frame's label, drawn about the frame's centre:
+// "burst", the spark of a blow that lands (white rays that fly apart and
+// fade over the frames); "mote", the soft light that rises from a save
+// point (a glow round a bright core whose glint turns); "twinkle", the
+// sparkle round the title (a four-pointed star that opens and closes).
+void Sparkle(Job& j) {
+    Canvas& c = j.c;
+    const double cx = j.W() / 2, cy = j.H() / 2, r = std::min(j.W(), j.H()) / 2 - 1, t = j.t();
+    const std::string& kind = j.label();
+    const auto star = [&](double size, double angle, uint32_t rgb, uint8_t alpha) {
+        for (int32_t k = 0; k < 4; ++k) {
+            const double a = angle + k * kPi / 2;
+            c.Polygon({{cx + std::cos(a) * size, cy + std::sin(a) * size},
+                       {cx + std::cos(a + kPi / 2) * size * 0.22, cy + std::sin(a + kPi / 2) * size * 0.22},
+                       {cx + std::cos(a - kPi / 2) * size * 0.22, cy + std::sin(a - kPi / 2) * size * 0.22}},
+                      rgb, alpha);
+        }
+    };
+    if (kind == "mote") {
+        c.Disc(cx, cy, r, 0x9FE0FF, 50);
+        c.Disc(cx, cy, r * 0.55, 0xC8F0FF, 120);
+        star(r * (0.7 + 0.25 * std::sin(j.phase())), j.phase() / 4, 0xFFFFFF, 200);
+        c.Disc(cx, cy, std::max(1.0, r * 0.25), 0xFFFFFF);
+        return;
+    }
+    if (kind == "twinkle") {
+        const double open = std::sin(kPi * (0.15 + 0.85 * t));
+        c.Disc(cx, cy, r * 0.5 * open + 0.5, 0xFFF4C0, 90);
+        star(std::max(1.5, r * open), 0, 0xFFFFFF, 240);
+        return;
+    }
+    // A burst: rays from a core that shrinks as they fly apart.
+    const uint8_t alpha = static_cast<uint8_t>(255 - 175 * t);
+    for (int32_t k = 0; k < 8; ++k) {
+        const double a = k * kPi / 4 + kPi / 8, r0 = r * (0.15 + 0.45 * t), r1 = r * (k % 2 == 0 ? 1.0 : 0.7) * (0.55 + 0.45 * t);
+        c.Line(cx + std::cos(a) * r0, cy + std::sin(a) * r0, cx + std::cos(a) * r1, cy + std::sin(a) * r1,
+               std::max(1.0, r * 0.16 * (1 - t * 0.6)), Mix(0xFFFFFF, 0xFFD040, t), alpha);
+    }
+    star(r * 0.55 * (1 - t) + 1, kPi / 4 * t, 0xFFFFFF, alpha);
+}
+
 // A mask that is never drawn: a faint tint and a thin edge.
 void Mask(Job& j) {
     j.c.Fill(0, 0, j.c.W(), j.c.H(), 0xFF40FF, 40);
@@ -788,11 +874,17 @@ void Cursor(Job& j) {
     c.Fill(w - arm, h - 2, w, h, lit), c.Fill(w - 2, h - arm, w, h, lit);
 }
 
-// An arrow pointing left that nudges with the frames.
+// An arrow pointing left at the frame's origin (the point it is drawn at):
+// a flat head, outline and all in the five columns right of the centre's,
+// so that drawn on the edge of a panel it stands off the panel's rim (the
+// shop's quantity arrows, turned up above the amount's plate and down
+// below it, stay in the gaps between the plate and what is round it); it
+// glints with the frames.
 void Arrow(Job& j) {
     Canvas& c = j.c;
-    const double w = j.W(), h = j.H(), nudge = std::sin(j.phase()) * w * 0.12;
-    c.Polygon({{w * 0.15 + nudge, h / 2}, {w * 0.8 + nudge, h * 0.15}, {w * 0.8 + nudge, h * 0.85}}, 0xFFE060);
+    const double ox = j.s.originX, oy = j.s.originY, half = j.H() * 0.34;
+    const uint32_t rgb = Mix(0xFFE060, 0xFFF6C8, 0.5 + 0.5 * std::sin(j.phase()));
+    c.Polygon({{ox + 1.9, oy}, {ox + 4.9, oy - half}, {ox + 4.9, oy + half}}, rgb);
     c.Outline(0x3A2A10);
 }
 
@@ -1532,6 +1624,110 @@ void Compare(Job& j) {
     if (j.frame % 3 == 2) c.Polygon({{0, 0}, {w, 0}, {w / 2, h}}, 0xFFFFFF);
 }
 
+// The enemy plate's resistance icons, by the frame's label. "band:<b>" is
+// how much a kind of attack hurts the enemy, b 0 (double) to 5 (not at
+// all): a badge in the band's colour with its mark, two arrows up, one, a
+// small one, one down, two down, a cross (its top rows are left for the
+// attack's icon, which stands on it); "mark:<b>" the same mark alone, for
+// the packed row; "attr:<k>" the kind of attack, a coin with its element:
+// water, fire, wind, stone, a violet spark, light, a green leaf.
+void Resist(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H();
+    const std::string& label = j.label();
+    static const uint32_t kBand[] = {0xF04040, 0xF08A30, 0xE8D040, 0x80C8F0, 0x4A80E0, 0x8A8A98};
+    const auto mark = [&](int32_t band, double cx, double cy, double s) {
+        const auto up = [&](double y, double d) { c.Polygon({{cx - s, y + d}, {cx, y - d}, {cx + s, y + d}}, 0xFFFFFF); };
+        switch (band) {
+            case 0: up(cy - s * 0.55, s * 0.5), up(cy + s * 0.55, s * 0.5); break;
+            case 1: up(cy, s * 0.8); break;
+            case 2: up(cy, s * 0.45); break;
+            case 3: up(cy, -s * 0.8); break;
+            case 4: up(cy - s * 0.55, -s * 0.5), up(cy + s * 0.55, -s * 0.5); break;
+            default:
+                c.Line(cx - s * 0.8, cy - s * 0.8, cx + s * 0.8, cy + s * 0.8, std::max(1.0, s * 0.4), 0xFFFFFF);
+                c.Line(cx + s * 0.8, cy - s * 0.8, cx - s * 0.8, cy + s * 0.8, std::max(1.0, s * 0.4), 0xFFFFFF);
+        }
+    };
+    const int32_t n = label.size() > 5 ? std::clamp(std::atoi(label.c_str() + 5), 0, 6) : 0;
+    if (label.rfind("band:", 0) == 0) {
+        const int32_t band = std::min(n, 5), top = static_cast<int32_t>(h * 0.3);
+        c.RoundFill(0, top, c.W(), c.H(), 2, kInk);
+        c.RoundFill(1, top + 1, c.W() - 1, c.H() - 1, 2, kBand[band]);
+        mark(band, w / 2, (top + h) / 2, std::max(1.5, w * 0.22));
+        return;
+    }
+    if (label.rfind("mark:", 0) == 0) {
+        const int32_t band = std::min(n, 5);
+        c.RoundFill(0, 0, c.W(), c.H(), 1, kBand[band]);
+        mark(band, w / 2, h / 2, std::max(1.5, w * 0.3));
+        return;
+    }
+    static const char* kElements[] = {"drop", "fire", "wind", "rock", "", "wisp", "leaf"};
+    static const uint32_t kCoin[] = {0x203A70, 0x5A2010, 0x1A4A58, 0x4A4038, 0x4A2A70, 0x5A5020, 0x1E4A24};
+    c.Disc(w / 2, h / 2, std::min(w, h) / 2, kCoin[n]);
+    if (n == 4) {
+        c.Polygon({{w * 0.55, h * 0.1}, {w * 0.25, h * 0.55}, {w * 0.5, h * 0.55}, {w * 0.4, h * 0.9}, {w * 0.78, h * 0.4},
+                   {w * 0.52, h * 0.4}},
+                  0xD0A0FF);
+    } else {
+        Symbol(c, kElements[n], w / 2, h / 2, std::min(w, h) * 0.38);
+    }
+    c.Outline(kInk);
+}
+
+// The small marks that pop up over the heroine or an enemy, by the
+// frame's label: "immune", a grey shield struck through in red (her blow
+// does nothing to that enemy); "guard", a blue shield with a bright rim
+// (she guarded the blow); "dice:<element>:<n>", n white dice with pips in
+// the element's colour (a dice gauge gained a die); "up:<element>", an
+// arrow up in the element's colour (a spirit gauge rose); "down", a red
+// arrow down (a die was lost). Odd frames are lit brighter, so the marks
+// that alternate two frames blink.
+void StatusMark(Job& j) {
+    Canvas& c = j.c;
+    const double w = j.W(), h = j.H(), cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.42;
+    const std::string& label = j.label();
+    const double lit = j.frame % 2 == 1 ? 1.25 : 1.0;
+    const auto element = [&](const std::string& name) { return name == "fire" ? 0xFF8A30u : 0x40D8F0u; };
+    const auto shield = [&](uint32_t body, uint32_t rim) {
+        c.Polygon({{cx - r * 0.85, cy - r}, {cx + r * 0.85, cy - r}, {cx + r * 0.75, cy + r * 0.25}, {cx, cy + r},
+                   {cx - r * 0.75, cy + r * 0.25}},
+                  rim);
+        c.Polygon({{cx - r * 0.6, cy - r * 0.78}, {cx + r * 0.6, cy - r * 0.78}, {cx + r * 0.52, cy + r * 0.15},
+                   {cx, cy + r * 0.72}, {cx - r * 0.52, cy + r * 0.15}},
+                  body);
+    };
+    const auto arrow = [&](double dir, uint32_t rgb) {
+        const double tip = cy - dir * r, back = cy + dir * r * 0.9, neck = cy - dir * r * 0.05;
+        c.Polygon({{cx, tip}, {cx + r * 0.85, neck}, {cx - r * 0.85, neck}}, rgb);
+        c.Fill(static_cast<int32_t>(cx - r * 0.35), static_cast<int32_t>(std::min(neck, back)),
+               static_cast<int32_t>(cx + r * 0.35), static_cast<int32_t>(std::max(neck, back)), rgb);
+    };
+    if (label == "immune") {
+        shield(Shade(0x8890A0, lit), 0x4A5060);
+        c.Line(cx - r * 0.9, cy + r * 0.9, cx + r * 0.9, cy - r * 0.9, std::max(2.0, r * 0.28), Shade(0xE03030, lit));
+    } else if (label == "guard") {
+        shield(Shade(0x3A70D0, lit), Shade(0xC8E4FF, lit));
+        c.Line(cx - r * 0.3, cy - r * 0.55, cx - r * 0.3, cy + r * 0.2, std::max(1.0, r * 0.14), 0xFFFFFF, 200);
+    } else if (label.rfind("dice:", 0) == 0) {
+        const size_t colon = label.find(':', 5);
+        const std::string name = label.substr(5, colon == std::string::npos ? std::string::npos : colon - 5);
+        const int32_t n = colon == std::string::npos ? 1 : std::clamp(std::atoi(label.c_str() + colon + 1), 1, 2);
+        const double side = n == 1 ? r * 1.5 : r * 1.05;
+        for (int32_t k = 0; k < n; ++k) {
+            const double x = n == 1 ? cx - side / 2 : cx - side - 1 + k * (side + 2);
+            Pips(c, x, cy - side / 2 + (n == 2 ? (k == 0 ? -2 : 2) : 0), side, n == 1 ? 3 : 2 + k, Shade(0xF4F4F0, lit),
+                 element(name));
+        }
+    } else if (label.rfind("up:", 0) == 0) {
+        arrow(1, Shade(element(label.substr(3)), lit));
+    } else {
+        arrow(-1, Shade(0xE04040, lit));
+    }
+    c.Outline(kInk);
+}
+
 // The night over the ending: deep blue darkening upwards, stars and a
 // pale moon in the top right; the texts of the staff roll stand on it.
 void NightSky(Job& j) {
@@ -1852,6 +2048,11 @@ void Flare(Job& j) {
     c.Ellipse(cx, cy, w * 0.4, h * 0.6, 0xFFFFFF);
 }
 
+// A help page's picture (ArtHelp.h).
+void HelpPicture(Job& j) {
+    PaintHelpPicture(j.s, j.frame, j.c);
+}
+
 using Painter = void (*)(Job&);
 const std::map<std::string, Painter>& Painters() {
     static const std::map<std::string, Painter> table = {
@@ -1872,7 +2073,8 @@ const std::map<std::string, Painter>& Painters() {
         {"keeper", Keeper},   {"phantom", Phantom},    {"compare", Compare},   {"nightsky", NightSky},
         {"ending", Ending},   {"skyglow", SkyGlow},    {"cloudband", CloudBand}, {"bolt", Bolt},
         {"glow", Glow},       {"runes", Runes},        {"seal", Seal},         {"face", Face},
-        {"flare", Flare},
+        {"flare", Flare},     {"sandbag", Sandbag},    {"chain", ChainLink},   {"sparkle", Sparkle},
+        {"help", HelpPicture}, {"resist", Resist},     {"statusmark", StatusMark},
     };
     return table;
 }

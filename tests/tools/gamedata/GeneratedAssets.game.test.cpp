@@ -133,7 +133,13 @@ TEST(PlaceholderPictures, EveryLookInksItsFramesAndTheAnimatedOnesChangeFromFram
                  {"compare", 7, 5, {}, true},      {"nightsky", 640, 360, {}, false}, {"ending", 320, 524, {}, true},
                  {"skyglow", 32, 32, {}, false},   {"cloudband", 320, 64, {}, false}, {"bolt", 32, 53, {}, true},
                  {"glow", 128, 128, {}, true},     {"runes", 128, 128, {}, true},    {"seal", 128, 128, {}, true},
-                 {"face", 128, 128, {}, true},     {"flare", 128, 128, {}, false}};
+                 {"face", 128, 128, {}, true},     {"flare", 128, 128, {}, false},   {"sandbag", 64, 112, {}, false},
+                 {"chain", 32, 32, {}, false},     {"sparkle", 32, 32, {"burst"}, true},
+                 {"sparkle", 16, 16, {"mote"}, true},                                {"sparkle", 16, 16, {"twinkle"}, true},
+                 {"help", 32, 32, {"slide"}, false},
+                 {"resist", 14, 14, {"band:0", "band:5"}, true},                      {"resist", 8, 8, {"mark:1", "attr:4"}, true},
+                 {"statusmark", 32, 32, {"immune", "immune"}, true},                  {"statusmark", 32, 32, {"guard", "dice:fire:2"}, true},
+                 {"statusmark", 32, 32, {"up:wind", "down"}, true}};
     for (const auto& c : cases) {
         kkgame::SpriteAsset s;
         s.look = c.look;
@@ -152,6 +158,54 @@ TEST(PlaceholderPictures, EveryLookInksItsFramesAndTheAnimatedOnesChangeFromFram
             EXPECT_NE(first, second) << c.look << ": its frames are one picture";
         }
         EXPECT_EQ(Painted(s, 1), second) << c.look << " paints differently on a second run";
+    }
+}
+
+// The help pages' pictures of the description: each one a picture of its
+// own, none the plate with its label written on it that a label the help's
+// painters do not know gets.
+TEST(PlaceholderPictures, EveryHelpPageShowsAPictureOfItsOwn) {
+    kkgame::GameAssets assets;
+    std::string error;
+    ASSERT_TRUE(kkgame::LoadGameAssets(kkgame::DefaultAssetFolder(), assets, error)) << error;
+    std::vector<std::vector<uint8_t>> seen;
+    for (const kkgame::SpriteAsset& s : assets.sprites) {
+        if (s.look != "help") continue;
+        ASSERT_EQ(s.labels.size(), 1u) << "sprite " << s.index;
+        kkgame::SpriteAsset unknown = s;
+        unknown.labels = {"?" + s.labels[0]};
+        const std::vector<uint8_t> picture = Painted(s, 0);
+        EXPECT_NE(picture, Painted(unknown, 0)) << "sprite " << s.index << ": no picture for \"" << s.labels[0] << "\"";
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), picture), 0) << "sprite " << s.index << " shows another page's picture";
+        seen.push_back(picture);
+    }
+    EXPECT_EQ(seen.size(), 22u) << "the manual's pages 948 to 969";
+}
+
+// The screens' arrow (sprite 260) is drawn at the point it points at, on
+// a panel's edge too: every frame of it lies in the five columns right of
+// its origin's, so that turned onto a rim it stands off the rim, and the
+// shop's quantity arrows, turned up 6 pixels above the amount's plate and
+// down 8 below it, stay in the gaps round the plate.
+TEST(PlaceholderPictures, TheArrowStandsWhollyBesideThePointItIsDrawnAt) {
+    kkgame::GameAssets assets;
+    std::string error;
+    ASSERT_TRUE(kkgame::LoadGameAssets(kkgame::DefaultAssetFolder(), assets, error)) << error;
+    const auto arrow = std::find_if(assets.sprites.begin(), assets.sprites.end(),
+                                    [](const kkgame::SpriteAsset& s) { return s.index == 260; });
+    ASSERT_NE(arrow, assets.sprites.end());
+    kkgame::SpriteAsset s = *arrow;
+    s.frames = 8;
+    for (int32_t frame = 0; frame < s.frames; ++frame) {
+        const std::vector<uint8_t> picture = Painted(s, frame);
+        int32_t left = s.width, right = -1;
+        for (int32_t y = 0; y < s.height; ++y)
+            for (int32_t x = 0; x < s.width; ++x)
+                if (picture[(static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)) * 4 + 3] != 0)
+                    left = std::min(left, x), right = std::max(right, x);
+        ASSERT_GE(right, 0) << "frame " << frame << " draws nothing";
+        EXPECT_GT(left, s.originX) << "frame " << frame << " reaches column " << left;
+        EXPECT_LE(right, s.originX + 5) << "frame " << frame << " reaches column " << right;
     }
 }
 

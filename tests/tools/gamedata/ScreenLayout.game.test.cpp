@@ -7,13 +7,15 @@
 // where another text's box is (support/ScreenPieces.h), so no number runs
 // into its label and no glyph covers a word. The mini-games' screens (the
 // dice table, the archery booth's menu and results), every item's pick-up
-// banner, the quit question, the key configuration and the game setting
-// are checked the same way in their own rooms, and show no stand-in text:
-// no line read from the text table's start where a key was missing, no
-// name of a variable or constant.
+// banner, the quit question, the key configuration, the game setting and
+// every page of the manual window (each with its own picture, clear of the
+// page's words) are checked the same way in their own rooms, and show no
+// stand-in text: no line read from the text table's start where a key was
+// missing, no name of a variable or constant.
 //
 // KK_SCREEN_SHOTS=<folder> keeps each checked frame there as a PNG.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -367,4 +369,43 @@ TEST_F(ScreenLayoutMenus, TheKeyConfigurationAndTheGameSettingReadClear) {
     }
 }
 
+// Every page of the manual window in turn, each once the window is open and
+// the page has slid into place: the page's own picture (sprites 948 on, the
+// topics' pages one after another) is drawn, and lies over nothing else of
+// the page, its text, its title, its counter or its arrows; the page reads
+// clear.
+TEST_F(ScreenLayoutMenus, EveryHelpPageShowsItsPictureClearOfTheRestOfThePage) {
+    Open(kTitleRoom, {"title_c", "gauge", "purchase"});
+    SetGlobalNumber("language", 1);
+    G().SetGlobal("txt", game::ArrayLiteral({0}));
+    game::RunScript(vsl_Script_load_text, One("input_task"), nullptr);
+    CInstance* gauge = Make(obj_gauge);
+    for (const char* name : {"xx", "yy", "item_get_count", "item_close", "blacksolid_item"})
+        SetOf(gauge, name, 0);
+    constexpr int32_t kFirstPicture = 948, kFrameBars = 263;
+    const int32_t pages[] = {5, 3, 5, 3, 4, 2};
+    CInstance* window = Make(obj_manual_ob, 0, 0, -2500);
+    int32_t count = 0;
+    for (int32_t topic = 0; topic < 6; ++topic)
+        for (int32_t page = 0; page < pages[topic]; ++page) {
+            char code[8];
+            std::snprintf(code, sizeof code, "%02d%02d", topic, page);
+            G().Set(window, "set_manual_num", vsl::Text(code), count++);
+        }
+    for (int32_t k = 0; k < count; ++k) {
+        if (k > 0) Tap(kRightKey);
+        G().Frames(40);
+        const std::vector<Piece> pieces = NextFrame(G());
+        const std::string name = "help_page_" + std::to_string(k);
+        ExpectReadable(G(), name, pieces);
+        const auto picture = std::find_if(pieces.begin(), pieces.end(),
+                                          [&](const Piece& p) { return p.sprite == kFirstPicture + k; });
+        ASSERT_NE(picture, pieces.end()) << name << ": its picture, sprite " << kFirstPicture + k << ", is not drawn";
+        for (const Piece& p : pieces)
+            if (&p != &*picture && p.sprite != kFrameBars)
+                EXPECT_FALSE(picture->Overlaps(p)) << name << ": the picture over " << p.Text();
+    }
+}
+
 } // namespace
+

@@ -11,6 +11,7 @@
 // KK_SCREEN_SHOTS=<folder> keeps each checked frame there as a PNG.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,7 +43,9 @@ class ScreenScenes : public FrontEndTest {
 protected:
     // The segment whose kept save is continued; null: none.
     const RoadSegment* segment = nullptr;
-    bool pixels = false;
+    // Frames are drawn where a check reads pixels, and wherever shots are
+    // kept.
+    bool pixels = std::getenv("KK_SCREEN_SHOTS") != nullptr;
 
     void Prepare() override {
         WriteConfig(RoadConfig());
