@@ -150,6 +150,15 @@ struct GfxBytecodeProgram {
 // (tests compare against the untrimmed program).
 void Gfx_ResolveBytecode(GfxBytecodeProgram& program, bool trim = true);
 
+// The container's checksum: the MD5 block function run over the blob from
+// byte 20 on (everything after the checksum field), finished as the
+// container finishes it rather than as MD5 does: the last block holds the
+// message's length in bits in its first word and (bits >> 2) | 1 in its
+// last, the bytes left over and the 0x80 end mark between them (or, when
+// they leave no room, in a block of their own before it). The four words
+// of the state are the checksum, stored from byte 4. `size` is at least 20.
+void Gfx_ShaderChecksum(const void* blob, size_t size, uint32_t out[4]);
+
 // Reads and checks a whole blob for the given stage. False with a message
 // naming the fault when the blob is damaged or uses what the interpreter
 // does not run.

@@ -3,6 +3,7 @@
 // nothing of a refused blob is kept.
 #include "platform/Graphics/GfxBytecode.h"
 #include "platform/Graphics/GfxDevice.h"
+#include "platform/Md5Block.h"
 
 #include <algorithm>
 #include <cctype>
@@ -367,6 +368,29 @@ bool BcAssignVaryings(GfxBytecodeProgram& p, std::string& error) {
 
 } // namespace
 
+void Gfx_ShaderChecksum(const void* blob, size_t size, uint32_t out[4]) {
+    const uint8_t* p = static_cast<const uint8_t*>(blob) + 20;
+    const size_t n = size - 20, whole = n - n % 64, left = n % 64;
+    uint32_t state[4] = {0x67452301u, 0xefcdab89u, 0x98badcfeu, 0x10325476u};
+    for (size_t at = 0; at < whole; at += 64)
+        MD5_TransformBytes(state, p + at);
+    uint8_t last[64] = {};
+    if (left >= 56) {
+        std::memcpy(last, p + whole, left);
+        last[left] = 0x80;
+        MD5_TransformBytes(state, last);
+        std::memset(last, 0, sizeof last);
+    } else {
+        std::memcpy(last + 4, p + whole, left);
+        last[4 + left] = 0x80;
+    }
+    const uint32_t bits = static_cast<uint32_t>(n * 8), closing = (bits >> 2) | 1u;
+    std::memcpy(last, &bits, 4);
+    std::memcpy(last + 60, &closing, 4);
+    MD5_TransformBytes(state, last);
+    std::memcpy(out, state, sizeof state);
+}
+
 int Gfx_BuiltinVaryingSlot(const std::string& semantic, uint32_t index, int component) {
     if (index != 0) return -1;
     if (semantic == "COLOR") return component;
@@ -388,6 +412,12 @@ bool Gfx_ReadShaderBytecode(const void* data, size_t size, GfxShaderStage stage,
     const uint32_t total = BcReadWord(b + 24), count = BcReadWord(b + 28);
     if (total > size || total < 32) {
         error = "blob size does not match its header";
+        return false;
+    }
+    uint32_t checksum[4];
+    Gfx_ShaderChecksum(b, total, checksum);
+    if (std::memcmp(checksum, b + 4, sizeof checksum) != 0) {
+        error = "blob's checksum does not match its contents";
         return false;
     }
     if (count > 64 || (total - 32) / 4 < count) {

@@ -1,5 +1,8 @@
 #include "tools/shaderasm/ShaderAssembler.h"
 
+#include "platform/Graphics/GfxBytecode.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace shaderasm {
@@ -158,7 +161,7 @@ std::vector<uint8_t> CShaderAssembler::Finish() const {
     const std::vector<uint8_t> chunks[3] = {AsmSignature(m_inputs), AsmSignature(m_outputs), program};
     const char* tags[3] = {"ISGN", "OSGN", "SHDR"};
     std::vector<uint8_t> out = {'D', 'X', 'B', 'C'};
-    out.resize(20, 0); // checksum: not checked by the device
+    out.resize(20, 0); // the checksum, written last
     AsmPut(out, 1);
     const size_t totalAt = out.size();
     AsmPut(out, 0);
@@ -175,7 +178,17 @@ std::vector<uint8_t> CShaderAssembler::Finish() const {
     }
     const uint32_t total = static_cast<uint32_t>(out.size());
     std::memcpy(&out[totalAt], &total, 4);
+    Seal(out);
     return out;
+}
+
+void Seal(std::vector<uint8_t>& blob) {
+    if (blob.size() < 32) return;
+    uint32_t total;
+    std::memcpy(&total, &blob[24], 4);
+    uint32_t checksum[4];
+    Gfx_ShaderChecksum(blob.data(), std::min<size_t>(total, blob.size()), checksum);
+    std::memcpy(&blob[4], checksum, sizeof checksum);
 }
 
 namespace {

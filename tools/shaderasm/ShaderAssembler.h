@@ -1,8 +1,8 @@
 // A small assembler of compiled shader blobs: signatures, declarations and
 // instructions written as token words, wrapped in the container the device
 // takes. The game data generator writes the game's shaders with it, and
-// tests, benchmarks and fuzz seeds their own. It checks nothing: tests use
-// it to build damaged blobs too.
+// tests, benchmarks and fuzz seeds their own. It checks nothing (but writes
+// the container's checksum): tests use it to build damaged blobs too.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +65,11 @@ private:
     std::vector<SigEntry> m_inputs, m_outputs;
     Tokens m_decls, m_code;
 };
+
+// Writes the container's checksum into a blob (Finish does): for a test
+// that changes a blob's bytes and wants the device to look past the
+// checksum at what it changed.
+void Seal(std::vector<uint8_t>& blob);
 
 // The shaders the tests and the benchmark draw with. Vertex inputs: POSITION
 // (xyz, already in clip space), COLOR, TEXCOORD; outputs SV_Position,

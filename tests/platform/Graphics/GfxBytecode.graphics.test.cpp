@@ -644,12 +644,17 @@ TEST_F(Bytecode, DamagedAndUnsupportedBlobsAreRefusedWithTheReason) {
     std::vector<uint8_t> badChunk = grey;
     const uint32_t far = 0x7FFFFFFF;
     std::memcpy(&badChunk[32], &far, 4);
+    Seal(badChunk);
+    // One byte of the program changed and the checksum left as it was.
+    std::vector<uint8_t> changed = grey;
+    changed[changed.size() - 5] ^= 1;
     std::vector<uint8_t> notBlob = {'N', 'O', 'P', 'E'};
     notBlob.resize(64);
     const BadBlob cases[] = {
         {"not a blob", notBlob, false, "blob is not a compiled shader"},
         {"truncated", truncated, false, "blob size does not match its header"},
         {"chunk outside", badChunk, false, "chunk lies outside the blob"},
+        {"one byte changed", changed, false, "blob's checksum does not match its contents"},
         {"wrong stage", grey, true, "blob is not a vertex shader"},
         {"unknown instruction", PixelWith([](CShaderAssembler& a) { a.Op(110, {Dst(kOutput, 0)}); }), false,
          "instruction 110 is not supported"},

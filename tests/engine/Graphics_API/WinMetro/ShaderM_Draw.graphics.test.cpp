@@ -16,9 +16,9 @@
 #include "engine/Graphics_API/WinMetro/StateManager.h"
 #include "engine/Graphics_API/WinMetro/TexturesM.h"
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
-#include "engine/IO/GameData_Image.h"
 #include "support/BackEndTestKit.h"
 #include "support/ConversionTestSupport.h"
+#include "support/ShaderDrawKit.h"
 #include "tools/fixture/FixtureBuilder.h"
 #include "tools/shaderasm/ShaderAssembler.h"
 #include "tools/shaderasm/ShaderStages.h"
@@ -59,36 +59,12 @@ kkfixture::Description DrawShaders() {
     return d;
 }
 
-// Runs the SHDR reader over a built data file (kept alive in `bytes`).
 bool LoadShaders(const kkfixture::Description& d, std::vector<uint8_t>& bytes) {
-    bytes = kkfixture::Build(d);
-    for (uint32_t at = 8; at + 8 <= bytes.size();) {
-        uint32_t tag, length;
-        std::memcpy(&tag, &bytes[at], 4);
-        std::memcpy(&length, &bytes[at + 4], 4);
-        if (tag == ChunkTag("SHDR")) {
-            CChunk chunk;
-            chunk.image = CDataImage{bytes.data(), static_cast<uint32_t>(bytes.size())};
-            chunk.tag = tag, chunk.payload = at + 8, chunk.length = length;
-            return SHDR_Load(chunk);
-        }
-        at += 8 + length;
-    }
-    return false;
-}
-
-BuiltinCallback ShaderDrawBuiltin(const char* name) {
-    if (Builtin_FindByName("shader_set") < 0) Shader_RegisterBuiltins();
-    BuiltinCallback callback = nullptr;
-    EXPECT_TRUE(Builtin_GetEntry(Builtin_FindByName(name), nullptr, &callback, nullptr)) << name;
-    return callback;
+    return ShaderKit_Load(d, bytes);
 }
 
 ScriptValue Call(const char* name, std::initializer_list<ScriptValue> list) {
-    std::vector<ScriptValue> args(list);
-    ScriptValue result;
-    ShaderDrawBuiltin(name)(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
-    return result;
+    return ShaderKit_Call(name, list);
 }
 
 // A built-in of one of the graphics registrar's lists, called directly.
@@ -135,18 +111,9 @@ protected:
         }
     }
 
-    // One character per pixel, by the legend; '?' for any other colour.
     static std::string Picture(int x0, int y0, int width, int height,
                                const std::map<uint32_t, char>& legend) {
-        std::string out;
-        for (int y = y0; y < y0 + height; ++y) {
-            for (int x = x0; x < x0 + width; ++x) {
-                const auto found = legend.find(Pixel(x, y));
-                out += found == legend.end() ? '?' : found->second;
-            }
-            out += '\n';
-        }
-        return out;
+        return ShaderKit_Picture(x0, y0, width, height, legend);
     }
 
     std::vector<uint8_t> m_bytes;
