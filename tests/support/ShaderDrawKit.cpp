@@ -4,6 +4,7 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Graphics/Function_Shader.h"
 #include "engine/Graphics_API/WinMetro/ShaderM.h"
+#include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "engine/IO/GameData_Image.h"
 #include "support/BackEndTestKit.h"
 
@@ -36,6 +37,20 @@ ScriptValue ShaderKit_Call(const char* name, std::initializer_list<ScriptValue> 
     ScriptValue result;
     if (callback) callback(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
     return result;
+}
+
+void ShaderKit_Quad24(GRTexture* texture, float x0, float y0, float x1, float y1, uint32_t colour, float u1, float v1) {
+    auto* v = static_cast<uint8_t*>(
+        VertexBuilder_AllocVerts(pr_trianglelist, texture, 24, 6));
+    const float corners[6][4] = {{x0, y0, 0, 0},   {x1, y0, u1, 0}, {x1, y1, u1, v1},
+                                 {x1, y1, u1, v1}, {x0, y1, 0, v1}, {x0, y0, 0, 0}};
+    for (const auto& c : corners) {
+        const float uv[2] = {c[2], c[3]}, pos[3] = {c[0], c[1], 0.0f};
+        std::memcpy(v, uv, 8);
+        std::memcpy(v + 8, &colour, 4);
+        std::memcpy(v + 12, pos, 12);
+        v += 24;
+    }
 }
 
 namespace {

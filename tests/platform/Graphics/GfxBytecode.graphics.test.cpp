@@ -655,9 +655,9 @@ TEST_F(Bytecode, DamagedAndUnsupportedBlobsAreRefusedWithTheReason) {
         {"truncated", truncated, false, "blob size does not match its header"},
         {"chunk outside", badChunk, false, "chunk lies outside the blob"},
         {"one byte changed", changed, false, "blob's checksum does not match its contents"},
-        {"wrong stage", grey, true, "blob is not a vertex shader"},
-        {"unknown instruction", PixelWith([](CShaderAssembler& a) { a.Op(110, {Dst(kOutput, 0)}); }), false,
-         "instruction 110 is not supported"},
+        {"wrong stage", grey, true, "blob is a pixel shader, not a vertex shader"},
+        {"unknown instruction", PixelWith([](CShaderAssembler& a) { a.Op(112, {Dst(kOutput, 0)}); }), false,
+         "instruction 112 is not one the device knows"},
         {"undeclared temp", PixelWith([](CShaderAssembler& a) {
              a.Temps(1);
              a.Op(kMov, {Dst(kTemp, 1), Imm(0, 0, 0, 0)});
@@ -668,13 +668,13 @@ TEST_F(Bytecode, DamagedAndUnsupportedBlobsAreRefusedWithTheReason) {
              a.Op(kMov, {Dst(kOutput, 0), Cb(0, 2)});
          }),
          false, "cb0[2] lies outside the declared buffer"},
-        {"relative index", PixelWith([](CShaderAssembler& a) {
-             a.Temps(1);
-             a.Raw({54u | (5u << 24), 2u | (0xFu << 4) | (2u << 12) | (1u << 20), 0, 2u | (1u << 2) | (0xE4u << 4) | (1u << 20) | (2u << 22), 0});
+        {"temporary indexed by a register", PixelWith([](CShaderAssembler& a) {
+             a.Temps(2);
+             a.Op(kMov, {Dst(kOutput, 0), SrcRel(kTemp, 0, 1, 'x')});
          }),
-         false, "relative register indexing is not supported"},
-        {"texture slot", PixelWith([](CShaderAssembler& a) { a.Texture2D(9); }), false,
-         "texture or sampler slot is out of range"},
+         false, "temporary registers cannot be indexed by a register"},
+        {"texture slot", PixelWith([](CShaderAssembler& a) { a.Texture2D(128); }), false,
+         "texture or buffer slot is out of range"},
         {"open if", PixelWith([](CShaderAssembler& a) { a.Op(kIf, {Imm(0, 0, 0, 0)}); }), false,
          "control flow is not closed"},
         {"break outside loop", PixelWith([](CShaderAssembler& a) { a.Op(kBreak, {}); }), false,

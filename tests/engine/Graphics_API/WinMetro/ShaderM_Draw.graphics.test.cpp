@@ -95,20 +95,9 @@ protected:
         BackEndFrame::TearDown();
     }
 
-    // A textured quad in 24-byte vertices: (x0, y0)-(x1, y1), u from 0 to
-    // `u1` and v from 0 to 1, one colour.
     static void Quad24(GRTexture* texture, float x0, float y0, float x1, float y1, uint32_t colour,
                        float u1 = 1.0f) {
-        auto* v = static_cast<uint8_t*>(VertexBuilder_AllocVerts(pr_trianglelist, texture, 24, 6));
-        const float corners[6][4] = {{x0, y0, 0, 0},  {x1, y0, u1, 0}, {x1, y1, u1, 1},
-                                     {x1, y1, u1, 1}, {x0, y1, 0, 1},  {x0, y0, 0, 0}};
-        for (const auto& c : corners) {
-            const float uv[2] = {c[2], c[3]}, pos[3] = {c[0], c[1], 0.0f};
-            std::memcpy(v, uv, 8);
-            std::memcpy(v + 8, &colour, 4);
-            std::memcpy(v + 12, pos, 12);
-            v += 24;
-        }
+        ShaderKit_Quad24(texture, x0, y0, x1, y1, colour, u1);
     }
 
     static std::string Picture(int x0, int y0, int width, int height,
