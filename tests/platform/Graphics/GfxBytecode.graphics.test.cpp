@@ -705,4 +705,135 @@ TEST_F(Bytecode, DamagedAndUnsupportedBlobsAreRefusedWithTheReason) {
     }
 }
 
+// A feature-flags chunk's payload.
+std::vector<uint8_t> FeatureFlags(uint64_t bits) {
+    std::vector<uint8_t> chunk(8);
+    std::memcpy(chunk.data(), &bits, 8);
+    return chunk;
+}
+
+// What the device would still refuse is refused with a message naming what
+// is missing: another stage, a shader model or feature above the device's
+// feature level, interfaces and debugging instructions the runner never
+// makes use of, registers past the level's limits.
+TEST(BytecodeRefusals, NameWhatTheDeviceLacks) {
+    using Body = void (*)(CShaderAssembler&);
+    auto pixel = [](Body body) {
+        CShaderAssembler a(true);
+        a.Input({"COLOR", 0, 1, 0xF});
+        a.Output({"SV_Target", 0, 0, 0xF});
+        body(a);
+        return a.Finish();
+    };
+    auto vertex = [](Body body) {
+        CShaderAssembler a(false);
+        a.Input({"POSITION", 0, 0, 0x7});
+        a.Output({"SV_Position", 0, 0, 0xF, kSvPosition});
+        a.Op(kMov, {Dst(kOutput, 0), Src(kInput, 0)});
+        body(a);
+        return a.Finish();
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> blob;
+        bool vertex;
+        GfxFeatureLevel level;
+        const char* message; // null: made
+    };
+    using L = GfxFeatureLevel;
+    const Case cases[] = {
+        {"geometry", pixel([](CShaderAssembler& a) { a.ProgramType(2); }), false, L::Level_11_1,
+         "blob is a geometry shader, not a pixel shader"},
+        {"compute", pixel([](CShaderAssembler& a) { a.ProgramType(5); }), true, L::Level_11_1,
+         "blob is a compute shader, not a vertex shader"},
+        {"5.0 at 10.1", pixel([](CShaderAssembler& a) { a.Model(5, 0); }), false, L::Level_10_1,
+         "shader model 5.0 needs feature level 11.0 (the device has 10.1)"},
+        {"4.1 at 10.0", pixel([](CShaderAssembler& a) { a.Model(4, 1); }), false, L::Level_10_0,
+         "shader model 4.1 needs feature level 10.1 (the device has 10.0)"},
+        {"4.0 at 9.3", pixel([](CShaderAssembler&) {}), false, L::Level_9_3,
+         "shader model 4.0 without a level-9 program needs feature level 10.0 (the device has 9.3)"},
+        {"4.0 with its level-9 program at 9.1", pixel([](CShaderAssembler& a) { a.Chunk("Aon9", {0, 0, 0, 0}); }),
+         false, L::Level_9_1, nullptr},
+        {"a view in the vertex stage at 11.0", vertex([](CShaderAssembler& a) {
+             a.Model(5, 0);
+             a.RawView(0);
+         }), true, L::Level_11_0, "an unordered-access view in the vertex stage needs feature level 11.1 (the device has 11.0)"},
+        {"a view in the vertex stage at 11.1", vertex([](CShaderAssembler& a) {
+             a.Model(5, 0);
+             a.RawView(0);
+         }), true, L::Level_11_1, nullptr},
+        {"u8 at 11.0", pixel([](CShaderAssembler& a) {
+             a.Model(5, 0);
+             a.RawView(8);
+         }), false, L::Level_11_0, "unordered-access view u8 lies beyond the device's 8 slots"},
+        {"stencil reference", pixel([](CShaderAssembler& a) { a.Chunk("SFI0", FeatureFlags(0x200)); }), false, L::Level_11_1,
+         "the shader needs stencil-reference output, which the device (feature level 11.1) does not give"},
+        {"64 views at 11.0", pixel([](CShaderAssembler& a) { a.Chunk("SFI0", FeatureFlags(0x8)); }), false, L::Level_11_0,
+         "the shader needs 64 unordered-access views, which the device (feature level 11.0) does not give"},
+        {"interfaces", pixel([](CShaderAssembler& a) { a.Chunk("IFCE", {0, 0, 0, 0}); }), false, L::Level_11_1,
+         "interfaces need class instances, which the runner never binds"},
+        {"emit", vertex([](CShaderAssembler& a) { a.Op(19, {}); }), true, L::Level_11_1,
+         "emit belongs to the geometry stage"},
+        {"hull phase", pixel([](CShaderAssembler& a) {
+             a.Model(5, 0);
+             a.Op(114, {});
+         }), false, L::Level_11_1, "hs_control_point_phase belongs to the hull stage"},
+        {"abort", pixel([](CShaderAssembler& a) {
+             a.Model(5, 0);
+             a.Op(207, {});
+         }), false, L::Level_11_1, "abort needs a debuggable device, which the runner never creates"},
+        {"derivative in the vertex stage", vertex([](CShaderAssembler& a) {
+             a.Temps(1);
+             a.Op(kDerivX, {Dst(kTemp, 0), Src(kInput, 0)});
+         }), true, L::Level_11_1, "deriv_rtx is not allowed in the vertex stage"},
+        {"gather4 of model 4.0", pixel([](CShaderAssembler& a) {
+             a.Texture2D(0);
+             a.Sampler(0);
+             a.Op(kGather4, {Dst(kOutput, 0), Src(kInput, 1), Tex(0), Smp(0)});
+         }), false, L::Level_11_1, "gather4 needs shader model 4.1"},
+        {"o20 at 10.0", [] {
+             CShaderAssembler a(false);
+             a.Output({"SV_Position", 0, 0, 0xF, kSvPosition});
+             a.Output({"TEXCOORD", 0, 20, 0xF});
+             return a.Finish();
+         }(), true, L::Level_10_0, "vertex output o20 lies beyond the 16 registers of feature level 10.0"},
+        {"a vertex shader writing the target array index", [] {
+             CShaderAssembler a(false);
+             a.Output({"SV_Position", 0, 0, 0xF, kSvPosition});
+             a.Output({"SV_RenderTargetArrayIndex", 0, 1, 0x1, 4});
+             return a.Finish();
+         }(), true, L::Level_11_1,
+         "a vertex shader writing the target array or viewport index needs feature level 11.3 (the device has 11.1)"},
+        {"stencil reference output", [] {
+             CShaderAssembler a(true);
+             a.Output({"SV_StencilRef", 0, 1, 0x1, 69});
+             return a.Finish();
+         }(), false, L::Level_11_1, "the shader needs stencil-reference output, which the device does not give"},
+        {"call of a missing label", pixel([](CShaderAssembler& a) { a.Op(kCall, {Label(3)}); }), false, L::Level_11_1,
+         "call of label l3, which the program lacks"},
+        {"instruction before the first case", pixel([](CShaderAssembler& a) {
+             a.Op(kSwitch, {ImmU(0, 0, 0, 0)});
+             a.Op(kMov, {Dst(kOutput, 0), Src(kInput, 1)});
+             a.Op(kDefault, {});
+             a.Op(kEndSwitch, {});
+         }), false, L::Level_11_1, "a switch has instructions before its first case"},
+    };
+    for (const Case& c : cases) {
+        std::shared_ptr<CGfxDevice> device;
+        std::shared_ptr<CGfxContext> context;
+        ASSERT_EQ(Gfx_CreateDevice(GfxDriverType::Warp, &c.level, 1, &device, nullptr, &context), GFX_OK) << c.name;
+        std::string error;
+        GfxResult hr;
+        if (c.vertex) {
+            std::shared_ptr<CGfxVertexShader> vs;
+            hr = device->CreateVertexShader(c.blob.data(), c.blob.size(), &vs, &error);
+        } else {
+            std::shared_ptr<CGfxPixelShader> ps;
+            hr = device->CreatePixelShader(c.blob.data(), c.blob.size(), &ps, &error);
+        }
+        EXPECT_EQ(hr, c.message ? GFX_E_INVALIDARG : GFX_OK) << c.name;
+        EXPECT_EQ(error, c.message ? c.message : "") << c.name;
+    }
+}
+
 } // namespace

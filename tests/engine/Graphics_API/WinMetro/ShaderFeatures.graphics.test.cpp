@@ -807,4 +807,36 @@ TEST_F(ShaderFeatures, MipLevelsFromTheQuadsDerivativesAndTheSampler) {
     Texture_Free(t);
 }
 
+// Clip distances clip where they fall below 0 (x - 3: the columns left of
+// x = 3 go); a primitive whose cull distance is below 0 at every vertex is
+// not drawn, one where only some are is drawn whole.
+TEST_F(ShaderFeatures, ClipAndCullDistances) {
+    const kkfixture::ShaderStageBlob vertex = VertexStage(
+        [](CShaderAssembler& a) {
+            a.Op(kAdd, {Dst(kOutput, 2, "x"), Src(kInput, 0, "xxxx"), Imm(-3, 0, 0, 0)});
+            a.Op(kAdd, {Dst(kOutput, 3, "x"), Src(kInput, 1, "yyyy"), Imm(-0.5f, 0, 0, 0)}); // green - 0.5
+        },
+        {{"SV_ClipDistance", 0, 2, 0x1, kSvClipDistance}, {"SV_CullDistance", 0, 3, 0x1, kSvCullDistance}});
+    Load({Entry("shDistances", ColourPixelShader(), vertex)});
+    Clear(kBlack);
+    ShaderKit_Call("shader_set", {Real(0)});
+    const uint32_t green = Argb(0, 255, 0), red = Argb(255, 0, 0);
+    Rect16(1, 1, 6, 3, green);
+    Rect16(1, 4, 6, 6, red);
+    const float xy[3][2] = {{1, 7}, {6, 7}, {1, 12}};
+    const uint32_t mixed[3] = {red, red, green};
+    Triangle16(xy, mixed);
+    ShaderKit_Call("shader_reset", {});
+    // The triangle's colours blend from red to green ('?').
+    EXPECT_EQ(ShaderKit_Picture(1, 1, 5, 8, {{kBlack, '.'}, {green, 'G'}, {red, 'R'}}),
+              "..GGG\n"
+              "..GGG\n"
+              ".....\n"
+              ".....\n"
+              ".....\n"
+              ".....\n"
+              "..??.\n"
+              "..?..\n");
+}
+
 } // namespace
