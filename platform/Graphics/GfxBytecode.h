@@ -348,6 +348,7 @@ struct GfxBcPlanes {
     float dx[3], dy[3];
     float invW[3];
     const float* values[3];
+    int slots = 0; // the slots `values` hold
 };
 
 // What the rasteriser hands a pixel quad: the interpolated slots and the

@@ -279,8 +279,10 @@ public:
             op.index[d] = w[pos++];
         } else if (representation == 1 || representation == 4) {
             if (end - pos < 2) return Fail("operand runs past its instruction");
-            if (w[pos] != 0) return Fail("operand index does not fit 32 bits"); // the high word comes first
-            op.index[d] = w[pos + 1];
+            // Registers number far below 2^32: one of the two words is 0,
+            // whichever order they come in.
+            if (w[pos] != 0 && w[pos + 1] != 0) return Fail("operand index does not fit 32 bits");
+            op.index[d] = w[pos] | w[pos + 1];
             pos += 2;
         }
         if (representation < 2) return true;
@@ -510,8 +512,9 @@ public:
                 return false;
             if (!operand({kGfxBcUav}, "unordered-access view")) return false;
             const uint32_t dim = (tok >> 11) & 0x1F;
-            uint8_t kind = opcode == 157 ? kGfxBcDimRawBuffer : opcode == 158 ? kGfxBcDimStructuredBuffer
-                                                                             : static_cast<uint8_t>(dim);
+            const uint8_t kind = static_cast<uint8_t>(opcode == 157   ? uint32_t{kGfxBcDimRawBuffer}
+                                                      : opcode == 158 ? uint32_t{kGfxBcDimStructuredBuffer}
+                                                                      : dim);
             if (opcode == 156 && (dim < kGfxBcDimBuffer || dim > kGfxBcDimTexture2DArray))
                 return Fail("unordered-access view dimension is invalid");
             if (opcode == 156 && (dim == kGfxBcDimTexture2DMS || dim == kGfxBcDimTextureCube))
@@ -1084,7 +1087,13 @@ bool Gfx_ReadShaderBytecode(const void* data, size_t size, GfxShaderStage stage,
         out = GfxBytecodeProgram();
         return false;
     }
+    // Values without a register (the pixel stage's coverage, its depth
+    // output) travel in registers of their own types.
+    const auto noRegister = [](const GfxBcSignatureEntry& e) { return e.reg == 0xFFFFFFFFu; };
+    out.inputs.erase(std::remove_if(out.inputs.begin(), out.inputs.end(), noRegister), out.inputs.end());
     if (stage == GfxShaderStage::Vertex) {
+        if (std::any_of(out.outputs.begin(), out.outputs.end(), noRegister))
+            return refuse("a vertex output has no register");
         for (const GfxBcSignatureEntry& e : out.inputs)
             if (e.systemValue != kGfxBcSvNone && e.systemValue != kGfxBcSvVertexId &&
                 e.systemValue != kGfxBcSvInstanceId)

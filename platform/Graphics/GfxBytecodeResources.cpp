@@ -171,7 +171,7 @@ void CGfxBcMachine::Resource(const GfxBcStep& s, unsigned mask, const GfxTexture
             const GfxBcPlanes* planes = m_quad ? m_quad->planes : nullptr;
             for (int lane = 0; lane < 4; ++lane) {
                 r[k][lane] = value[lane];
-                if (op != 203 || !planes || from < 0 || from >= kFromPosition) continue;
+                if (op != 203 || !planes || from < 0 || from >= planes->slots) continue;
                 const uint8_t mode = m_program.interpolation[reg];
                 if (mode == kGfxBcConstant) continue;
                 const float dx = static_cast<float>(BcOffset6(ox[lane] << 2) >> 2) / 16.0f;

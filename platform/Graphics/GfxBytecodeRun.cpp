@@ -71,6 +71,14 @@ float BcFloatOfHalf(uint32_t h) {
     return BcF(sign | ((exponent + 112) << 23) | (mantissa << 13));
 }
 
+uint32_t BcReverseBits(uint32_t x) {
+    x = ((x >> 1) & 0x55555555u) | ((x & 0x55555555u) << 1);
+    x = ((x >> 2) & 0x33333333u) | ((x & 0x33333333u) << 2);
+    x = ((x >> 4) & 0x0F0F0F0Fu) | ((x & 0x0F0F0F0Fu) << 4);
+    x = ((x >> 8) & 0x00FF00FFu) | ((x & 0x00FF00FFu) << 8);
+    return (x >> 16) | (x << 16);
+}
+
 uint32_t BcFirstBitHigh(uint32_t x) {
     return x ? static_cast<uint32_t>(std::countl_zero(x)) : ~0u;
 }
@@ -876,7 +884,7 @@ void CGfxBcMachine::Scalar(const GfxBcStep& s, unsigned mask, const GfxTextureUn
     case 135: BC_MAP(BcFirstBitHigh(x));
     case 136: BC_MAP(BcFirstBitLow(x));
     case 137: BC_MAP(BcFirstBitSigned(x));
-    case 141: BC_MAP(std::bit_cast<uint32_t>(__builtin_bitreverse32(x)));
+    case 141: BC_MAP(BcReverseBits(x));
     case 138: BC_MAP(BcBitFieldExtract(x, y, z, false));
     case 139: BC_MAP(BcBitFieldExtract(x, y, z, true));
     case 213: BC_MAP(BcMaskedSad(x, y, z));

@@ -477,6 +477,7 @@ void RasterQuads(const ScreenVertexN<N>* const vs[3], const Edge e[3], int64_t a
             planes.invW[k] = vs[k]->invW;
             planes.values[k] = vs[k]->v;
         }
+        planes.slots = N;
         quad.planes = &planes;
     }
     const bool writesDepth = WritesDepth(path);

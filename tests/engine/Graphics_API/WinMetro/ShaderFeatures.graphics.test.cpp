@@ -342,8 +342,8 @@ TEST_F(ShaderFeatures, SystemValuesOfTheVertexAndThePrimitive) {
 // A triangle whose third vertex has w = 3 (its position scaled by 3, so the
 // same place on the screen): at its centroid, pixel (3, 3), a value 1 there
 // and 0 at the others interpolates to 1/3 screen-linearly and to
-// (1/9) / (1 + 1 + 1/3) x 3... = 1/7 perspective-correctly; the pixel
-// position's w is 1 / (interpolated 1 / w) = 9/7.
+// (1/3 x 1/3) / (1/3 + 1/3 + 1/3 x 1/3) = 1/7 perspective-correctly; the
+// pixel position's w is 1 / (interpolated 1 / w) = 9/7.
 TEST_F(ShaderFeatures, InterpolationModesAndThePixelsW) {
     // TEXCOORD.x = colour blue; w = 1 + 2 x colour blue.
     const kkfixture::ShaderStageBlob scaled = VertexStage(
@@ -353,30 +353,43 @@ TEST_F(ShaderFeatures, InterpolationModesAndThePixelsW) {
             a.Op(kMul, {Dst(kTemp, 1), Src(kTemp, 1), Src(kTemp, 2, "xxxx")});
         },
         {{"TEXCOORD", 0, 2, 0x1}});
-    auto reading = [](uint32_t mode, bool w) {
+    enum Read { kValue, kW, kHalfPixelUp, kAtSample };
+    auto reading = [](uint32_t mode, Read read) {
         CShaderAssembler p(true);
+        p.Model(5, 0);
         p.Input({"SV_Position", 0, 0, 0xF, kSvPosition, kInterpNoPerspective});
         p.Input({"TEXCOORD", 0, 1, 0x1, 0, mode});
         p.Output({"SV_Target", 0, 0, 0xF});
-        if (w)
-            p.Op(kMul, {Dst(kOutput, 0, "xyz"), Src(kInput, 0, "wwww"), Imm(0.5f, 0.5f, 0.5f, 0)});
+        p.Temps(1);
+        if (read == kW)
+            p.Op(kMul, {Dst(kTemp, 0), Src(kInput, 0, "wwww"), Imm(0.5f, 0.5f, 0.5f, 0)});
+        else if (read == kHalfPixelUp) // offsets in sixteenths of a pixel: (0, -8)
+            p.Op(kEvalSnapped, {Dst(kTemp, 0), Src(kInput, 1, "xxxx"), ImmU(0, static_cast<uint32_t>(-8), 0, 0)});
+        else if (read == kAtSample)
+            p.Op(kEvalSampleIndex, {Dst(kTemp, 0), Src(kInput, 1, "xxxx"), ImmU(0, 0, 0, 0)});
         else
-            p.Op(kMov, {Dst(kOutput, 0, "xyz"), Src(kInput, 1, "xxxx")});
+            p.Op(kMov, {Dst(kTemp, 0), Src(kInput, 1, "xxxx")});
+        p.Op(kMov, {Dst(kOutput, 0, "xyz"), Src(kTemp, 0)});
         p.Op(kMov, {Dst(kOutput, 0, "w"), Imm(1, 1, 1, 1)});
         return p.Finish();
     };
-    Load({Entry("shPerspective", reading(kInterpLinear, false), scaled),
-          Entry("shScreen", reading(kInterpNoPerspective, false), scaled),
-          Entry("shCentroid", reading(kInterpCentroid, false), scaled), Entry("shW", reading(kInterpLinear, true), scaled)});
+    Load({Entry("shPerspective", reading(kInterpLinear, kValue), scaled),
+          Entry("shScreen", reading(kInterpNoPerspective, kValue), scaled),
+          Entry("shCentroid", reading(kInterpCentroid, kValue), scaled),
+          Entry("shW", reading(kInterpLinear, kW), scaled),
+          Entry("shSnapped", reading(kInterpNoPerspective, kHalfPixelUp), scaled),
+          Entry("shSample", reading(kInterpNoPerspective, kAtSample), scaled)});
     const uint32_t colours[3] = {0xFF000000u, 0xFF000000u, 0xFFFF0000u};
-    for (int i = 0; i < 4; ++i) {
+    // 1/7 -> 36.4; 1/3 -> 85; centroid: the centre, as 1/7; w / 2 = 9/14 ->
+    // 163.9; half a pixel up, at y = 3: (3 - 1.5) / 6 -> 63.75; the one
+    // sample at the centre, as 1/3.
+    const uint32_t expected[6] = {36, 85, 36, 164, 64, 85};
+    for (int i = 0; i < 6; ++i) {
         Clear(kBlack);
         ShaderKit_Call("shader_set", {Real(i)});
         const float xy[3][2] = {{1.5f, 1.5f}, {7.5f, 1.5f}, {1.5f, 7.5f}};
         Triangle16(xy, colours);
         ShaderKit_Call("shader_reset", {});
-        // 1/7 -> 36.4; 1/3 -> 85; centroid: the centre, as 1/7; w / 2 = 9/14 -> 163.9.
-        const uint32_t expected[4] = {36, 85, 36, 164};
         EXPECT_EQ(Pixel(3, 3), Argb(expected[i], expected[i], expected[i])) << "shader " << i;
     }
 }
