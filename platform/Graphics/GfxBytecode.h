@@ -397,6 +397,8 @@ public:
     // Whether the program evaluates inputs away from the pixel centres (the
     // rasteriser then hands each quad its triangle's planes).
     bool EvaluatesInputs() const { return m_evaluates; }
+    // Whether an input reads the pixel's w (the rasteriser then works it out).
+    bool ReadsPixelW() const { return m_readsW; }
     // The program is a sample (or its weighed sum) multiplied by inputs,
     // which runs without the interpreter (the same results).
     bool SamplesTimesInputs() const { return m_sti.found; }
@@ -493,6 +495,8 @@ private:
     unsigned m_discarded = 0;
     bool m_vectors;
     bool m_evaluates = false;
+    bool m_readsCoverage = false; // vCoverage is read: each quad fills it
+    bool m_readsW = false;
     const GfxBcConstants* m_loaded = nullptr; // the constants read into the file
     const GfxBcConstants* m_constants = nullptr; // the constants of the running invocation
     const GfxBcQuad* m_quad = nullptr;           // the quad being shaded, null for a vertex

@@ -36,7 +36,29 @@ int BcOffset6(uint32_t word) {
 } // namespace
 
 void CGfxBcMachine::Sample(const GfxBcStep& s, unsigned mask, const GfxTextureUnit* units) {
-    Resource(s, mask, units);
+    // The usual sample: a 2-D texture the runner can bind, in a quad; its
+    // texels stored four lanes at a time.
+    if (s.view || s.dimension != kGfxBcDimTexture2D || s.resource >= kGfxTextureUnits ||
+        !m_program.resources[s.resource].floats || !m_quad) {
+        Resource(s, mask, units);
+        return;
+    }
+    uint32_t* const file = m_file.data();
+    const GfxSamplerSetup& setup = *Sampler(units, s.resource, s.sampler);
+    const uint32_t* coordinates = file + s.src[0] * 16;
+    alignas(16) float u[4], v[4], texel[4][4] = {};
+    _mm_store_si128(reinterpret_cast<BcVec*>(u), BcModify(s, 0, BcLoad(coordinates + s.swizzle[0][0] * 4)));
+    _mm_store_si128(reinterpret_cast<BcVec*>(v), BcModify(s, 0, BcLoad(coordinates + s.swizzle[0][1] * 4)));
+    static const GfxSampleLod kImplicit;
+    if (!s.offset[0] && !s.offset[1]) {
+        Gfx_SampleQuadLod(setup, u, v, kImplicit, mask, texel);
+    } else {
+        GfxSampleLod lod;
+        lod.offset[0] = s.offset[0], lod.offset[1] = s.offset[1];
+        Gfx_SampleQuadLod(setup, u, v, lod, mask, texel);
+    }
+    for (int j = 0; j < s.count; ++j)
+        BcStore(s, file, j, BcAsI(_mm_load_ps(texel[s.texelSwizzle[s.comp[j]]])), mask);
 }
 
 void CGfxBcMachine::Resource(const GfxBcStep& s, unsigned mask, const GfxTextureUnit* units) {

@@ -32,10 +32,6 @@ uint32_t BcFloatToUint(double f) {
     return static_cast<uint32_t>(f);
 }
 
-float BcSaturate(float f) {
-    return f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f; // NaN fails both tests and gives 0
-}
-
 // fmin/fmax as the C library computes them; the library call is only made
 // where the operands tie or one is NaN, where it alone decides (the sign of
 // a zero, a signalling NaN).
@@ -304,8 +300,14 @@ CGfxBcMachine::CGfxBcMachine(const GfxBytecodeProgram& program)
     // reference runs every instruction through the interpreter.
     m_stiShape = FindSampleTimesInput();
     m_sti.found = m_stiShape && m_vectors;
-    for (const GfxBcStep& s : program.steps)
+    for (const GfxBcStep& s : program.steps) {
         m_evaluates = m_evaluates || s.kind == 203;
+        for (int i = 0; i < s.sources; ++i)
+            m_readsCoverage = m_readsCoverage || s.src[i] == program.CoverageBlock();
+    }
+    for (const GfxBcGather& g : program.gathers)
+        m_readsCoverage = m_readsCoverage || (g.kind == GfxBcGather::File && g.first <= program.CoverageBlock() &&
+                                              program.CoverageBlock() < g.first + g.count);
 }
 
 bool CGfxBcMachine::AlphaFromSample(uint8_t& resource, uint8_t& sampler, int& uSlot, int& vSlot) const {
@@ -544,7 +546,9 @@ void CGfxBcMachine::Scatter(const GfxBcStep& s, unsigned mask) {
 
 void CGfxBcMachine::Step(const GfxBcStep& s, unsigned mask, const GfxTextureUnit* units) {
     if (s.gathers) Gather(s);
-    if (BcResourceKind(s.kind))
+    if (s.kind == 69)
+        Sample(s, mask, units);
+    else if (BcResourceKind(s.kind))
         Resource(s, mask, units);
     else if (BcDoubleKind(s.kind))
         Doubles(s, mask);
@@ -782,15 +786,13 @@ void CGfxBcMachine::ExecuteFlow(unsigned lanes, const GfxTextureUnit* units) {
 void CGfxBcMachine::Store(const GfxBcStep& s, int d, const uint32_t values[4][4], unsigned mask) {
     if (s.dst[d] < 0) return;
     uint32_t* out = m_file.data() + static_cast<size_t>(s.dst[d]) * 16;
+    const BcVec keep = kBcLaneMask[mask & 0xF];
     for (int k = 0; k < 4; ++k) {
         if (!((s.mask[d] >> k) & 1)) continue;
-        uint32_t v[4];
-        std::memcpy(v, values[k], sizeof v);
-        if (s.saturate)
-            for (uint32_t& x : v)
-                x = BcU(BcSaturate(BcF(x)));
-        for (int lane = 0; lane < 4; ++lane)
-            if (mask & (1u << lane)) out[k * 4 + lane] = v[lane];
+        BcVec v = BcLoad(values[k]);
+        if (s.saturate) v = BcSaturateLanes(v);
+        if (mask != 0xF) v = _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, BcLoad(out + k * 4)));
+        _mm_storeu_si128(reinterpret_cast<BcVec*>(out + k * 4), v);
     }
 }
 
@@ -1164,11 +1166,17 @@ void CGfxBcMachine::LinkPixelInputs(const GfxBytecodeProgram* vertex) {
             }
         }
     std::sort(m_slotList.begin(), m_slotList.end(), [](const SlotRead& a, const SlotRead& b) { return a.slot < b.slot; });
+    m_readsW = false;
+    for (const InputFill& f : m_fills)
+        m_readsW = m_readsW || f.from == kFromPosition + 3;
     if (m_stiShape) {
         for (int k = 0; k < 2; ++k)
             m_sti.coordFrom[k] = m_link[m_sti.coordReg[k]][m_sti.coordComp[k]];
-        for (int j = 0; j < m_sti.count; ++j)
+        for (int j = 0; j < m_sti.count; ++j) {
             m_sti.factorFrom[j] = m_link[m_sti.factorReg[j]][m_sti.factorComp[j]];
+            m_readsW = m_readsW || m_sti.factorFrom[j] == kFromPosition + 3;
+        }
+        m_readsW = m_readsW || m_sti.coordFrom[0] == kFromPosition + 3 || m_sti.coordFrom[1] == kFromPosition + 3;
     }
 }
 
@@ -1205,10 +1213,13 @@ unsigned CGfxBcMachine::RunQuadLanes(const GfxBcQuad& quad, const GfxBcConstants
     uint32_t* const inputs = Block(m_program.FirstInput());
     float scratch[4];
     for (const InputFill& f : m_fills)
-        std::memcpy(inputs + f.reg * 16 + f.component * 4, InputLanes(quad, f.from, scratch), 16);
-    uint32_t* const coverage = Block(m_program.CoverageBlock());
-    for (int lane = 0; lane < 4; ++lane)
-        coverage[lane] = (quad.covered >> lane) & 1u;
+        std::memcpy(inputs + f.reg * 16 + f.component * 4,
+                    f.from < kFromPosition ? quad.varyings[f.from] : InputLanes(quad, f.from, scratch), 16);
+    if (m_readsCoverage) {
+        uint32_t* const coverage = Block(m_program.CoverageBlock());
+        for (int lane = 0; lane < 4; ++lane)
+            coverage[lane] = (quad.covered >> lane) & 1u;
+    }
     m_discarded = 0;
     if (m_program.tempsReadFirst)
         std::fill(m_file.begin(), m_file.begin() + static_cast<ptrdiff_t>(m_program.temps) * 16, 0u);

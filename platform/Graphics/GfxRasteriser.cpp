@@ -480,7 +480,10 @@ void RasterQuads(const ScreenVertexN<N>* const vs[3], const Edge e[3], int64_t a
         planes.slots = N;
         quad.planes = &planes;
     }
-    const bool writesDepth = WritesDepth(path);
+    const bool writesDepth = WritesDepth(path), readsW = path.bytecode->ReadsPixelW();
+    if (!readsW)
+        for (float& w : position[3])
+            w = 1.0f;
     const int64_t firstX = left - (left & 1), firstY = top - (top & 1);
     // The edge values at the centre of the first quad's first pixel, and
     // from there by whole steps (exactly the value at each centre).
@@ -547,7 +550,7 @@ void RasterQuads(const ScreenVertexN<N>* const vs[3], const Edge e[3], int64_t a
             for (int i = 0; i < 4; ++i)
                 position[2][i] = DepthOut(position[2][i], r);
             // The pixel's w, as the pixel stage's position gives it.
-            _mm_store_ps(position[3], _mm_div_ps(_mm_set1_ps(1.0f), invW));
+            if (readsW) _mm_store_ps(position[3], _mm_div_ps(_mm_set1_ps(1.0f), invW));
             if (!affine)
                 for (int k = 0; k < 3; ++k)
                     q[k] = _mm_div_ps(_mm_mul_ps(q[k], iw[k]), invW);
