@@ -173,6 +173,7 @@ struct GfxBcStep {
     uint8_t dimension = 0;    // GfxBcDimension of the resource
     bool view = false;        // the resource operand is an unordered-access view
     bool effect = false;      // writes through a view: runs even with no register written
+    bool plain = false;       // a sample of a 2-D texture of floats in a slot the runner binds
     uint16_t control = 0;     // bits 11-23 of the opcode token
     int8_t offset[3] = {};
     uint32_t src[4] = {0, 0, 0, 0}; // register-file blocks
@@ -394,6 +395,10 @@ public:
         uint8_t slot, mode;
     };
     const std::vector<SlotRead>& SlotsRead() const { return m_slotList; }
+    // The same as a bit per slot where every slot read is one of the first
+    // kGfxVaryings and interpolated perspective-correctly (the usual case);
+    // 0 otherwise.
+    unsigned PlainSlots() const { return m_plainSlots; }
     // Whether the program evaluates inputs away from the pixel centres (the
     // rasteriser then hands each quad its triangle's planes).
     bool EvaluatesInputs() const { return m_evaluates; }
@@ -497,6 +502,7 @@ private:
     bool m_evaluates = false;
     bool m_readsCoverage = false; // vCoverage is read: each quad fills it
     bool m_readsW = false;
+    unsigned m_plainSlots = 0;
     const GfxBcConstants* m_loaded = nullptr; // the constants read into the file
     const GfxBcConstants* m_constants = nullptr; // the constants of the running invocation
     const GfxBcQuad* m_quad = nullptr;           // the quad being shaded, null for a vertex

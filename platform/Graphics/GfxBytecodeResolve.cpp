@@ -314,6 +314,8 @@ private:
             }
         }
         if (op == 6) m_cases.push_back({static_cast<uint32_t>(p.steps.size()), m_caseValue});
+        s.plain = !s.view && s.dimension == kGfxBcDimTexture2D && s.resource < kGfxTextureUnits &&
+                  p.resources[s.resource].floats;
         return s;
     }
 

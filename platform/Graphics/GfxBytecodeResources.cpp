@@ -38,8 +38,7 @@ int BcOffset6(uint32_t word) {
 void CGfxBcMachine::Sample(const GfxBcStep& s, unsigned mask, const GfxTextureUnit* units) {
     // The usual sample: a 2-D texture the runner can bind, in a quad; its
     // texels stored four lanes at a time.
-    if (s.view || s.dimension != kGfxBcDimTexture2D || s.resource >= kGfxTextureUnits ||
-        !m_program.resources[s.resource].floats || !m_quad) {
+    if (!s.plain || !m_quad) {
         Resource(s, mask, units);
         return;
     }
@@ -49,9 +48,12 @@ void CGfxBcMachine::Sample(const GfxBcStep& s, unsigned mask, const GfxTextureUn
     alignas(16) float u[4], v[4], texel[4][4] = {};
     _mm_store_si128(reinterpret_cast<BcVec*>(u), BcModify(s, 0, BcLoad(coordinates + s.swizzle[0][0] * 4)));
     _mm_store_si128(reinterpret_cast<BcVec*>(v), BcModify(s, 0, BcLoad(coordinates + s.swizzle[0][1] * 4)));
-    static const GfxSampleLod kImplicit;
     if (!s.offset[0] && !s.offset[1]) {
-        Gfx_SampleQuadLod(setup, u, v, kImplicit, mask, texel);
+        static const GfxSampleLod kImplicit;
+        if (setup.levelZero)
+            Gfx_SampleQuad(setup, u, v, mask, texel);
+        else
+            Gfx_SampleQuadLod(setup, u, v, kImplicit, mask, texel);
     } else {
         GfxSampleLod lod;
         lod.offset[0] = s.offset[0], lod.offset[1] = s.offset[1];

@@ -1169,6 +1169,14 @@ void CGfxBcMachine::LinkPixelInputs(const GfxBytecodeProgram* vertex) {
     m_readsW = false;
     for (const InputFill& f : m_fills)
         m_readsW = m_readsW || f.from == kFromPosition + 3;
+    m_plainSlots = 0;
+    for (const SlotRead& read : m_slotList) {
+        if (read.slot >= kGfxVaryings || read.mode != kGfxBcPerspective) {
+            m_plainSlots = 0;
+            break;
+        }
+        m_plainSlots |= 1u << read.slot;
+    }
     if (m_stiShape) {
         for (int k = 0; k < 2; ++k)
             m_sti.coordFrom[k] = m_link[m_sti.coordReg[k]][m_sti.coordComp[k]];

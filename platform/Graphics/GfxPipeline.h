@@ -141,6 +141,9 @@ struct GfxSamplerSetup {
     // magnification, the linear mip filter, and the comparison's test.
     bool minLinear = false, magLinear = false, mipLinear = false;
     GfxComparison comparison = GfxComparison::Never;
+    // No level to choose and one filter whatever the level of detail (or no
+    // texture): compiled shaders sample level 0 by `linear`.
+    bool levelZero = true;
     GfxAddress addressU = GfxAddress::Clamp, addressV = GfxAddress::Clamp;
     uint32_t border = 0; // in the texture's byte order
     float lodBias = 0.0f, minLod = 0.0f, maxLod = 0.0f;

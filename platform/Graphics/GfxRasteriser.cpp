@@ -481,6 +481,7 @@ void RasterQuads(const ScreenVertexN<N>* const vs[3], const Edge e[3], int64_t a
         quad.planes = &planes;
     }
     const bool writesDepth = WritesDepth(path), readsW = path.bytecode->ReadsPixelW();
+    const unsigned plainSlots = path.bytecode->PlainSlots();
     if (!readsW)
         for (float& w : position[3])
             w = 1.0f;
@@ -554,26 +555,32 @@ void RasterQuads(const ScreenVertexN<N>* const vs[3], const Edge e[3], int64_t a
             if (!affine)
                 for (int k = 0; k < 3; ++k)
                     q[k] = _mm_div_ps(_mm_mul_ps(q[k], iw[k]), invW);
-            for (const CGfxBcMachine::SlotRead& read : reads) {
-                const int a = read.slot;
-                if (a >= N) continue;
-                if (read.mode == kGfxBcConstant)
-                    _mm_store_ps(varyings[a], attribute[a][0]);
-                else
-                    _mm_store_ps(varyings[a], weigh(read.mode == kGfxBcScreenLinear ? screen : q, attribute[a]));
+            if (plainSlots) {
+                for (int a = 0; a < kGfxVaryings; ++a)
+                    if ((plainSlots >> a) & 1) _mm_store_ps(varyings[a], weigh(q, attribute[a]));
+            } else {
+                for (const CGfxBcMachine::SlotRead& read : reads) {
+                    const int a = read.slot;
+                    if (a >= N) continue;
+                    if (read.mode == kGfxBcConstant)
+                        _mm_store_ps(varyings[a], attribute[a][0]);
+                    else
+                        _mm_store_ps(varyings[a], weigh(read.mode == kGfxBcScreenLinear ? screen : q, attribute[a]));
+                }
             }
             if (evaluates)
                 for (int k = 0; k < 3; ++k)
                     _mm_storeu_ps(planes.weight[k], screen[k]);
             quad.covered = covered;
-            alignas(16) float colour[4][4], depth[4];
-            std::memcpy(depth, position[2], sizeof depth);
+            alignas(16) float colour[4][4];
+            // A program writing its depth writes it over the position's z,
+            // which each quad works out anew.
             const unsigned kept =
-                path.bytecode->RunQuadLanes(quad, *path.bytecodeConstants, path.units, colour, depth);
+                path.bytecode->RunQuadLanes(quad, *path.bytecodeConstants, path.units, colour, position[2]);
             if (writesDepth)
-                for (float& d : depth)
+                for (float& d : position[2])
                     d = DepthWritten(d, r);
-            MergeQuad(path, static_cast<int>(x0), static_cast<int>(y0), covered & kept, depth, colour);
+            MergeQuad(path, static_cast<int>(x0), static_cast<int>(y0), covered & kept, position[2], colour);
         }
     }
 }

@@ -115,6 +115,8 @@ void Gfx_SetupSampler(const GfxTextureUnit& unit, GfxSamplerSetup& out) {
     out.lodBias = d.mipLodBias;
     out.minLod = d.minLod;
     out.maxLod = d.maxLod;
+    out.levelZero = !out.texture || (out.texture->LevelCount() == 1 && out.minLinear == out.magLinear &&
+                                     out.linear == out.minLinear);
 }
 
 uint32_t Gfx_SelectMip(const GfxSamplerSetup& s, double dudx, double dvdx, double dudy, double dvdy) {
@@ -499,8 +501,7 @@ float CompareLevel(const GfxSamplerSetup& s, uint32_t mip, bool linear, float u,
 
 void Gfx_SampleQuadLod(const GfxSamplerSetup& s, const float u[4], const float v[4], const GfxSampleLod& lod,
                        unsigned mask, float out[4][4]) {
-    const bool oneFilter = s.minLinear == s.magLinear && s.linear == s.minLinear;
-    if (!s.texture || (s.texture->LevelCount() == 1 && oneFilter && !lod.offset[0] && !lod.offset[1])) {
+    if (s.levelZero && !lod.offset[0] && !lod.offset[1]) {
         Gfx_SampleQuad(s, u, v, mask, out);
         return;
     }

@@ -149,6 +149,56 @@ TEST_F(Bytecode, SampleReadsTheBoundTextureAndSampler) {
     EXPECT_EQ(Pixel(6, 6), 0u);
 }
 
+// Comparison samples test each texel's red against the reference with the
+// sampler's function (here LessEqual: 0.3 <= red passes): a 2 x 2 texture
+// of reds 0, 64 / 128, 255 drawn over 8 x 8 pixels, point sampled; the
+// gather of comparisons reads the footprint's lower right (green); the
+// level of detail of a texture magnified four times is log2(1/4) = -2
+// before its clamps (blue: (-2 + 4) / 8).
+TEST_F(Bytecode, ComparisonSamplesAndTheLevelOfDetail) {
+    CShaderAssembler a(true);
+    a.Model(5, 0);
+    a.Input({"SV_Position", 0, 0, 0xF, kSvPosition, kInterpNoPerspective});
+    a.Input({"COLOR", 0, 1, 0xF});
+    a.Input({"TEXCOORD", 0, 2, 0x3});
+    a.Output({"SV_Target", 0, 0, 0xF});
+    a.Texture2D(0);
+    a.Sampler(0, true);
+    a.Temps(3);
+    a.Op(kSampleC, {Dst(kTemp, 0, "x"), Src(kInput, 2, "xyxx"), Tex(0, "xxxx"), Smp(0), Imm(0.3f, 0, 0, 0)});
+    a.Op(kGather4C, {Dst(kTemp, 1), Src(kInput, 2, "xyxx"), Tex(0), SmpSelect(0, 'x'), Imm(0.3f, 0, 0, 0)});
+    a.Op(kLod, {Dst(kTemp, 2), Src(kInput, 2, "xyxx"), Tex(0), Smp(0)});
+    a.Op(kMov, {Dst(kOutput, 0, "x"), Src(kTemp, 0, "xxxx")});
+    a.Op(kMov, {Dst(kOutput, 0, "y"), Src(kTemp, 1, "yyyy")});
+    a.Op(kMad, {Dst(kOutput, 0, "z"), Src(kTemp, 2, "yyyy"), Imm(0.125f, 0.125f, 0.125f, 0), Imm(0.5f, 0.5f, 0.5f, 0)});
+    a.Op(kMov, {Dst(kOutput, 0, "w"), Imm(1, 1, 1, 1)});
+    UsePixelShader(a.Finish());
+    const uint32_t texels[4] = {0xFF000000u, 0xFF000040u, 0xFF000080u, 0xFF0000FFu}; // reds 0, 64, 128, 255
+    GfxTexture2DDesc d;
+    d.width = d.height = 2;
+    d.format = GfxFormat::R8G8B8A8_UNorm;
+    d.bindFlags = GFX_BIND_SHADER_RESOURCE;
+    GfxSubresourceData init{texels, 8};
+    std::shared_ptr<CGfxTexture2D> texture;
+    ASSERT_EQ(device->CreateTexture2D(d, &init, &texture), GFX_OK);
+    std::shared_ptr<CGfxShaderResourceView> srv;
+    ASSERT_EQ(device->CreateShaderResourceView(texture, &srv), GFX_OK);
+    GfxSamplerDesc sd;
+    sd.filter = GfxFilter::Point;
+    sd.comparison = GfxComparison::LessEqual;
+    std::shared_ptr<CGfxSamplerState> sampler;
+    ASSERT_EQ(device->CreateSamplerState(sd, &sampler), GFX_OK);
+    context->PSSetShaderResource(0, srv);
+    context->PSSetSampler(0, sampler);
+    DrawQuad(0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    // Pixel (1, 1) reads red 0 and its footprint clamps to it; (3, 3) reads
+    // red 0 with red 255 at its footprint's lower right; (6, 6) reads 255.
+    EXPECT_EQ(Pixel(1, 1), 0xFF000040u);
+    EXPECT_EQ(Pixel(3, 3), 0xFF00FF40u);
+    EXPECT_EQ(Pixel(6, 1), 0xFF000040u); // red 64: 0.3 > 0.25 fails
+    EXPECT_EQ(Pixel(6, 6), 0xFFFFFF40u);
+}
+
 TEST_F(Bytecode, CompiledVertexShaderFeedsTheBuiltInPixelShader) {
     std::shared_ptr<CGfxPixelShader> ps;
     ASSERT_EQ(device->CreatePixelShader(GfxBuiltinShader::ColourC, &ps), GFX_OK);
