@@ -501,7 +501,7 @@ float CompareLevel(const GfxSamplerSetup& s, uint32_t mip, bool linear, float u,
 
 void Gfx_SampleQuadLod(const GfxSamplerSetup& s, const float u[4], const float v[4], const GfxSampleLod& lod,
                        unsigned mask, float out[4][4]) {
-    if (s.levelZero && !lod.offset[0] && !lod.offset[1]) {
+    if (!s.texture || (s.levelZero && !lod.offset[0] && !lod.offset[1])) {
         Gfx_SampleQuad(s, u, v, mask, out);
         return;
     }
