@@ -89,6 +89,22 @@ struct Bytecode : ::testing::Test {
         context->Draw(4, 0);
     }
     uint32_t Pixel(uint32_t x, uint32_t y) const { return target->ReadArgb(x, y); }
+    // A 2 x 2 texture of R8G8B8A8 texels and a sampler, bound to slot 0.
+    void BindTexture2x2(const uint32_t texels[4], const GfxSamplerDesc& sd) {
+        GfxTexture2DDesc d;
+        d.width = d.height = 2;
+        d.format = GfxFormat::R8G8B8A8_UNorm;
+        d.bindFlags = GFX_BIND_SHADER_RESOURCE;
+        GfxSubresourceData init{texels, 8};
+        std::shared_ptr<CGfxTexture2D> texture;
+        ASSERT_EQ(device->CreateTexture2D(d, &init, &texture), GFX_OK);
+        std::shared_ptr<CGfxShaderResourceView> srv;
+        ASSERT_EQ(device->CreateShaderResourceView(texture, &srv), GFX_OK);
+        std::shared_ptr<CGfxSamplerState> sampler;
+        ASSERT_EQ(device->CreateSamplerState(sd, &sampler), GFX_OK);
+        context->PSSetShaderResource(0, srv);
+        context->PSSetSampler(0, sampler);
+    }
 
     std::shared_ptr<CGfxDevice> device;
     std::shared_ptr<CGfxContext> context;
@@ -123,21 +139,9 @@ TEST_F(Bytecode, TintMultipliesByTheUniformAndSaturates) {
 TEST_F(Bytecode, SampleReadsTheBoundTextureAndSampler) {
     UsePixelShader(SamplePixelShader());
     const uint32_t texels[4] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu}; // bytes R G B A
-    GfxTexture2DDesc d;
-    d.width = d.height = 2;
-    d.format = GfxFormat::R8G8B8A8_UNorm;
-    d.bindFlags = GFX_BIND_SHADER_RESOURCE;
-    GfxSubresourceData init{texels, 8};
-    std::shared_ptr<CGfxTexture2D> texture;
-    ASSERT_EQ(device->CreateTexture2D(d, &init, &texture), GFX_OK);
-    std::shared_ptr<CGfxShaderResourceView> srv;
-    ASSERT_EQ(device->CreateShaderResourceView(texture, &srv), GFX_OK);
     GfxSamplerDesc sd;
     sd.filter = GfxFilter::Point;
-    std::shared_ptr<CGfxSamplerState> sampler;
-    ASSERT_EQ(device->CreateSamplerState(sd, &sampler), GFX_OK);
-    context->PSSetShaderResource(0, srv);
-    context->PSSetSampler(0, sampler);
+    BindTexture2x2(texels, sd);
     DrawQuad(0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu);
     EXPECT_EQ(Pixel(1, 1), 0xFFFF0000u);
     EXPECT_EQ(Pixel(6, 1), 0xFF00FF00u);
@@ -174,22 +178,10 @@ TEST_F(Bytecode, ComparisonSamplesAndTheLevelOfDetail) {
     a.Op(kMov, {Dst(kOutput, 0, "w"), Imm(1, 1, 1, 1)});
     UsePixelShader(a.Finish());
     const uint32_t texels[4] = {0xFF000000u, 0xFF000040u, 0xFF000080u, 0xFF0000FFu}; // reds 0, 64, 128, 255
-    GfxTexture2DDesc d;
-    d.width = d.height = 2;
-    d.format = GfxFormat::R8G8B8A8_UNorm;
-    d.bindFlags = GFX_BIND_SHADER_RESOURCE;
-    GfxSubresourceData init{texels, 8};
-    std::shared_ptr<CGfxTexture2D> texture;
-    ASSERT_EQ(device->CreateTexture2D(d, &init, &texture), GFX_OK);
-    std::shared_ptr<CGfxShaderResourceView> srv;
-    ASSERT_EQ(device->CreateShaderResourceView(texture, &srv), GFX_OK);
     GfxSamplerDesc sd;
     sd.filter = GfxFilter::Point;
     sd.comparison = GfxComparison::LessEqual;
-    std::shared_ptr<CGfxSamplerState> sampler;
-    ASSERT_EQ(device->CreateSamplerState(sd, &sampler), GFX_OK);
-    context->PSSetShaderResource(0, srv);
-    context->PSSetSampler(0, sampler);
+    BindTexture2x2(texels, sd);
     DrawQuad(0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu);
     // Pixel (1, 1) reads red 0 and its footprint clamps to it; (3, 3) reads
     // red 0 with red 255 at its footprint's lower right; (6, 6) reads 255.
