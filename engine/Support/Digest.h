@@ -6,6 +6,8 @@
 // same digest as feeding it at once; the results are the published digests.
 #pragma once
 
+#include "platform/Md5Block.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,7 +22,6 @@ struct MD5Context {
 void MD5_Init(MD5Context* ctx);
 void MD5_Update(MD5Context* ctx, const void* bytes, size_t length);
 void MD5_Final(MD5Context* ctx);
-void MD5_Transform(uint32_t state[4], const uint32_t block[16]);
 
 struct SHA1Context {
     uint32_t digest[5];   // H0..H4; the digest once computed

@@ -565,6 +565,7 @@ private:
     std::shared_ptr<CGfxDevice> m_device;
     GfxPipelineBindings m_bind;
     std::vector<GfxVertexOut> m_shaded; // scratch of Draw, kept to spare allocations
+    std::vector<float> m_wide;          // the wide vertices' slots (GfxFragmentPath::wide)
     struct ConstantsMemo {
         bool valid = false;
         uint32_t copied[4] = {}; // bytes copied from each slot's buffer

@@ -170,6 +170,18 @@ GfxRect ShadedBox(const GfxPipelineBindings& b, const GfxFragmentPath& path, con
     return Gfx_SampledBox(topology, vertices, count, raster, texels);
 }
 
+// The slots each wide vertex of a draw keeps: none unless the vertex
+// program passes on more than a shaded vertex holds and a compiled pixel
+// program or the clip and cull distances read them.
+size_t WideSlots(const GfxBytecodeProgram* vertex, const GfxBytecodeProgram* pixel) {
+    if (!vertex || vertex->varyingSlots <= kGfxVaryings) return 0;
+    bool distances = false;
+    for (const std::vector<int8_t>* slots : {&vertex->clipSlots, &vertex->cullSlots})
+        for (int8_t slot : *slots)
+            distances = distances || slot >= kGfxVaryings;
+    return pixel || distances ? static_cast<size_t>(vertex->varyingSlots) : 0;
+}
+
 } // namespace
 
 GfxStageConstants CGfxContext::StageConstants() {
@@ -251,23 +263,33 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
     }
     const uint8_t* bytes = b.vertexBuffer->Bytes() + begin;
     const size_t stride = b.vertexStride;
+    // A program passing on more slots than a shaded vertex holds keeps them
+    // all beside it, for a draw that reads them.
+    const size_t wide = WideSlots(vertexBytecode, b.pixelShader->Bytecode());
+    if (wide && m_wide.size() < vertexCount * wide) m_wide.resize(vertexCount * wide);
+    // A program that reads its vertex's number shades every vertex.
+    const bool repeats = !(vertexBytecode && vertexBytecode->readsVertexId);
     for (uint32_t i = 0; i < vertexCount; ++i) {
         // The corners a quad's two triangles share come back one and five
         // vertices later in the order quads are written; such a repeat is
         // shaded once, as vertex programs read nothing but their inputs and
         // the draw's constants.
         const uint8_t* vertex = bytes + i * stride;
-        const uint32_t back = i >= 1 && SameBytes(vertex, vertex - stride, reach)       ? 1
+        const uint32_t back = !repeats                                                  ? 0
+                              : i >= 1 && SameBytes(vertex, vertex - stride, reach)       ? 1
                               : i >= 5 && SameBytes(vertex, vertex - 5 * stride, reach) ? 5
                                                                                         : 0;
         if (back) {
             m_shaded[i] = m_shaded[i - back];
+            if (wide)
+                std::copy_n(&m_wide[(i - back) * wide], wide, &m_wide[i * wide]);
             continue;
         }
         GfxVertexIn in;
         Gfx_AssembleVertex(*b.inputLayout, vertex, in);
         if (vertexMachine)
-            vertexMachine->RunVertex(in, vsBytecodeConstants, m_shaded[i]);
+            vertexMachine->RunVertex(in, startVertex + i, vsBytecodeConstants, m_shaded[i],
+                                     wide ? &m_wide[i * wide] : nullptr);
         else
             program(in, constants, m_shaded[i]);
     }
@@ -398,6 +420,20 @@ void CGfxContext::Rasterise(const GfxStageConstants& constants, const GfxBytecod
     raster.depthClip = rs.depthClip;
     raster.wireframe = rs.wireframe;
     if (raster.clip.left >= raster.clip.right || raster.clip.top >= raster.clip.bottom) return;
+    if (vertexBytecode) {
+        // Clip and cull distances: the sprite rectangles, which skip
+        // clipping, are not taken.
+        raster.clipCount = static_cast<uint8_t>(vertexBytecode->clipSlots.size());
+        raster.cullCount = static_cast<uint8_t>(vertexBytecode->cullSlots.size());
+        std::copy(vertexBytecode->clipSlots.begin(), vertexBytecode->clipSlots.end(), raster.clipSlot);
+        std::copy(vertexBytecode->cullSlots.begin(), vertexBytecode->cullSlots.end(), raster.cullSlot);
+        if (raster.clipCount || raster.cullCount) path.rectangles = false;
+        if (const size_t wide = WideSlots(vertexBytecode, b.pixelShader->Bytecode())) {
+            path.wide = m_wide.data();
+            path.wideStride = static_cast<uint32_t>(wide);
+            path.wideBase = m_shaded.data();
+        }
+    }
     if (keepNoted) {
         if (rects) ShadeRectangles(rects, vertexCount / 6, constants);
         target.WriteNotedDrawWithin(Gfx_DrawnBox(m_shaded.data(), vertexCount, raster));

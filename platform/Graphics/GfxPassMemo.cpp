@@ -62,7 +62,8 @@ bool PassSameDesc(const GfxDepthStencilDesc& a, const GfxDepthStencilDesc& b) {
     return PassSameBits(a, b);
 }
 bool PassSameDesc(const GfxSamplerDesc& a, const GfxSamplerDesc& b) {
-    return a.filter == b.filter && a.mipmaps == b.mipmaps && a.addressU == b.addressU && a.addressV == b.addressV &&
+    return a.filter == b.filter && a.minFilter == b.minFilter && a.magFilter == b.magFilter &&
+           a.comparison == b.comparison && a.mipmaps == b.mipmaps && a.addressU == b.addressU && a.addressV == b.addressV &&
            a.addressW == b.addressW && PassSameBits(a.mipLodBias, b.mipLodBias) && a.maxAnisotropy == b.maxAnisotropy &&
            PassSameBits(a.borderColour, b.borderColour) && PassSameBits(a.minLod, b.minLod) && PassSameBits(a.maxLod, b.maxLod);
 }

@@ -137,6 +137,13 @@ struct GfxSamplerSetup {
     const CGfxTexture2D* texture = nullptr; // null or an unreadable format: texels read as 0
     bool bgra = false;
     bool linear = false, mipmaps = false;
+    // The compiled shaders' sampling: the filter of minification and of
+    // magnification, the linear mip filter, and the comparison's test.
+    bool minLinear = false, magLinear = false, mipLinear = false;
+    GfxComparison comparison = GfxComparison::Never;
+    // No level to choose and one filter whatever the level of detail (or no
+    // texture): compiled shaders sample level 0 by `linear`.
+    bool levelZero = true;
     GfxAddress addressU = GfxAddress::Clamp, addressV = GfxAddress::Clamp;
     uint32_t border = 0; // in the texture's byte order
     float lodBias = 0.0f, minLod = 0.0f, maxLod = 0.0f;
@@ -164,6 +171,42 @@ void Gfx_SampleSetup(const GfxSamplerSetup& setup, float u, float v, float out[4
 // are read without addressing; the results are those of Gfx_SampleSetup.
 void Gfx_SampleQuad(const GfxSamplerSetup& setup, const float u[4], const float v[4], unsigned mask,
                     float out[4][4]);
+// How a compiled shader's sample of four lanes chooses its mip level: from
+// the quad's own derivatives (coarse: the top row across, the left column
+// down) plus a bias per lane, from gradients given per lane, at a level of
+// detail given per lane, or at level 0. The sampler's bias applies to all
+// but the last, its LOD clamps to all; a level of detail at or below 0
+// magnifies (the magnification filter on level 0), above it minifies, the
+// point mip filter reading the nearest level, the linear one blending the
+// two around it.
+struct GfxSampleLod {
+    enum Kind : uint8_t { Implicit, Gradients, Explicit, Zero } kind = Implicit;
+    float bias[4] = {};
+    float lod[4] = {};
+    float dudx[4] = {}, dvdx[4] = {}, dudy[4] = {}, dvdy[4] = {};
+    int offset[2] = {}; // texel offsets, in texels of the level read
+};
+// Samples the lanes of `mask` as the lod says: out[component][lane]. A
+// texture of one level with one filter for both, at no offset, is sampled
+// exactly as Gfx_SampleQuad samples it.
+void Gfx_SampleQuadLod(const GfxSamplerSetup& setup, const float u[4], const float v[4], const GfxSampleLod& lod,
+                       unsigned mask, float out[4][4]);
+// The level of detail of each lane: `clamped` as sampling uses it (within
+// the sampler's LOD clamps and the texture's levels), `raw` before the
+// clamps (with the bias).
+void Gfx_SampleLevelOfDetail(const GfxSamplerSetup& setup, const float u[4], const float v[4],
+                             const GfxSampleLod& lod, float clamped[4], float raw[4]);
+// Comparison sampling: each lane's filtered fraction of texels whose red
+// passes the sampler's test against the lane's reference, at the level the
+// lod chooses.
+void Gfx_SampleCompareQuad(const GfxSamplerSetup& setup, const float u[4], const float v[4], const float reference[4],
+                           const GfxSampleLod& lod, unsigned mask, float out[4]);
+// The four texels of each lane's bilinear footprint on level 0, component
+// `channel` of each (or the comparison's pass, 1 or 0, with `reference`):
+// out[0] the lower left, out[1] the lower right, out[2] the upper right,
+// out[3] the upper left. `offset` holds each lane's texel offset.
+void Gfx_GatherQuad(const GfxSamplerSetup& setup, const float u[4], const float v[4], const int offset[4][2],
+                    int channel, const float* reference, unsigned mask, float out[4][4]);
 // The texel index along one axis of a texture of the given size; -1 for
 // the border.
 int Gfx_TexelIndex(float coord, uint32_t size, GfxAddress mode);
@@ -267,9 +310,21 @@ struct GfxFragmentPath {
     bool rectangles = true;
     // False sends every fragment down the general per-pixel path.
     bool pipe = true;
+    // Vertices whose program passes on more slots than GfxVertexOut holds:
+    // each vertex's slots, `wideStride` floats a vertex, in the order of the
+    // vertices from `wideBase` (the draw's shaded vertices); null for none.
+    const float* wide = nullptr;
+    uint32_t wideStride = 0;
+    const GfxVertexOut* wideBase = nullptr;
 };
 
 struct GfxRasterState {
+    // Clip and cull distances a compiled vertex program writes: the slots
+    // they travel in. Primitives are clipped where a clip distance is below
+    // 0, and dropped where one cull distance is below 0 at every vertex.
+    static constexpr int kDistances = 8;
+    uint8_t clipCount = 0, cullCount = 0;
+    int8_t clipSlot[kDistances] = {}, cullSlot[kDistances] = {};
     GfxViewport viewport;
     GfxRect clip; // viewport, target and scissor together, half-open
     GfxCull cull = GfxCull::Back;

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 
 #include <emmintrin.h>
 #include <xmmintrin.h>
@@ -33,12 +34,22 @@ constexpr int kSub = 256; // sub-pixel steps
 constexpr float kGuard = 64.0f;
 constexpr float kMinW = 1e-6f;
 
-struct ClipVertex {
+// A vertex in clip space with N interpolated slots: the narrow form carries
+// GfxVertexOut's slots, the wide one every slot a compiled vertex program
+// passes on (a draw whose programs need them takes the wide form whole).
+template <int N> struct ClipVertexN {
     float pos[4];
-    float v[kGfxVaryings];
+    float v[N];
 };
-
+struct WideScreenVertex {
+    int64_t x, y;
+    float z, invW;
+    float v[kGfxBcMaxVaryings];
+};
+template <int N> using ScreenVertexN = std::conditional_t<N == kGfxVaryings, GfxSpanVertex, WideScreenVertex>;
+using ClipVertex = ClipVertexN<kGfxVaryings>;
 using ScreenVertex = GfxSpanVertex; // position in 1/256 pixel
+constexpr int kWide = kGfxBcMaxVaryings;
 
 int64_t FloorDiv(int64_t a, int64_t b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
@@ -65,6 +76,12 @@ float PlaneDistance(int plane, const float p[4], bool depthClip) {
     }
 }
 
+// The frustum's planes, then the clip distances the vertex program wrote.
+template <int N> float Distance(int plane, const ClipVertexN<N>& c, const GfxRasterState& r) {
+    if (plane < kPlanes) return PlaneDistance(plane, c.pos, r.depthClip);
+    return c.v[r.clipSlot[plane - kPlanes]];
+}
+
 // Every plane's distance >= 0, written out (the same comparisons: for
 // finite values a - b >= 0 exactly when a >= b, and NaN fails both).
 inline bool Inside(const float pos[4], bool depthClip) {
@@ -75,24 +92,43 @@ inline bool Inside(const float pos[4], bool depthClip) {
            guard + y >= 0.0f;
 }
 
-void Lerp(const ClipVertex& a, const ClipVertex& b, float t, ClipVertex& out) {
+template <int N> bool InsideAll(const ClipVertexN<N>& c, const GfxRasterState& r) {
+    if (!Inside(c.pos, r.depthClip)) return false;
+    for (int i = 0; i < r.clipCount; ++i)
+        if (!(c.v[r.clipSlot[i]] >= 0.0f)) return false;
+    return true;
+}
+
+// Whether one cull distance is below 0 at every vertex of a primitive.
+template <int N> bool Culled(const ClipVertexN<N>* vs, int count, const GfxRasterState& r) {
+    for (int i = 0; i < r.cullCount; ++i) {
+        bool all = true;
+        for (int k = 0; k < count; ++k)
+            all = all && vs[k].v[r.cullSlot[i]] < 0.0f;
+        if (all) return true;
+    }
+    return false;
+}
+
+template <int N> void Lerp(const ClipVertexN<N>& a, const ClipVertexN<N>& b, float t, ClipVertexN<N>& out) {
     for (int i = 0; i < 4; ++i)
         out.pos[i] = a.pos[i] + (b.pos[i] - a.pos[i]) * t;
-    for (int i = 0; i < kGfxVaryings; ++i)
+    for (int i = 0; i < N; ++i)
         out.v[i] = a.v[i] + (b.v[i] - a.v[i]) * t;
 }
 
 // Sutherland-Hodgman against every plane; returns the vertex count.
-int ClipPolygon(ClipVertex* poly, int count, bool depthClip) {
-    ClipVertex scratch[16];
-    ClipVertex* in = poly;
-    ClipVertex* out = scratch;
-    for (int plane = 0; plane < kPlanes && count > 0; ++plane) {
+template <int N> int ClipPolygon(ClipVertexN<N>* poly, int count, const GfxRasterState& r) {
+    ClipVertexN<N> scratch[16 + GfxRasterState::kDistances];
+    ClipVertexN<N>* in = poly;
+    ClipVertexN<N>* out = scratch;
+    const int planes = kPlanes + r.clipCount;
+    for (int plane = 0; plane < planes && count > 0; ++plane) {
         int n = 0;
         for (int i = 0; i < count; ++i) {
-            const ClipVertex& a = in[i];
-            const ClipVertex& b = in[(i + 1) % count];
-            float da = PlaneDistance(plane, a.pos, depthClip), db = PlaneDistance(plane, b.pos, depthClip);
+            const ClipVertexN<N>& a = in[i];
+            const ClipVertexN<N>& b = in[(i + 1) % count];
+            float da = Distance(plane, a, r), db = Distance(plane, b, r);
             if (da >= 0.0f) out[n++] = a;
             if ((da >= 0.0f) != (db >= 0.0f)) Lerp(a, b, da / (da - db), out[n++]);
         }
@@ -112,8 +148,8 @@ int64_t Snap(float v) {
     return i - (static_cast<double>(i) > scaled ? 1 : 0);
 }
 
-ScreenVertex Project(const float pos[4], const float* varyings, const GfxRasterState& r) {
-    ScreenVertex s;
+template <int N> ScreenVertexN<N> Project(const float pos[4], const float* varyings, const GfxRasterState& r) {
+    ScreenVertexN<N> s;
     float invW = 1.0f / pos[3];
     float nx = pos[0] * invW, ny = pos[1] * invW, nz = pos[2] * invW;
     const GfxViewport& vp = r.viewport;
@@ -123,12 +159,12 @@ ScreenVertex Project(const float pos[4], const float* varyings, const GfxRasterS
     s.y = Snap(sy);
     s.z = vp.minDepth + nz * (vp.maxDepth - vp.minDepth);
     s.invW = invW;
-    std::copy(varyings, varyings + kGfxVaryings, s.v);
+    std::copy(varyings, varyings + N, s.v);
     return s;
 }
 
-ScreenVertex Project(const ClipVertex& c, const GfxRasterState& r) {
-    return Project(c.pos, c.v, r);
+template <int N> ScreenVertexN<N> Project(const ClipVertexN<N>& c, const GfxRasterState& r) {
+    return Project<N>(c.pos, c.v, r);
 }
 
 // Non-finite positions (a degenerate projection) have no place on the
@@ -140,10 +176,17 @@ bool Finite(const GfxVertexOut& o) {
     return Finite(o.pos);
 }
 
-ClipVertex FromShaded(const GfxVertexOut& o) {
-    ClipVertex c;
+template <int N> ClipVertexN<N> FromShaded(const GfxVertexOut& o, const GfxFragmentPath& path) {
+    ClipVertexN<N> c;
     std::copy(o.pos, o.pos + 4, c.pos);
-    std::copy(o.v, o.v + kGfxVaryings, c.v);
+    if constexpr (N == kGfxVaryings) {
+        (void)path;
+        std::copy(o.v, o.v + kGfxVaryings, c.v);
+    } else {
+        const float* slots = path.wide + static_cast<size_t>(&o - path.wideBase) * path.wideStride;
+        std::copy(slots, slots + path.wideStride, c.v);
+        std::fill(c.v + path.wideStride, c.v + N, 0.0f);
+    }
     return c;
 }
 
@@ -151,6 +194,25 @@ float DepthOut(float z, const GfxRasterState& r) {
     if (r.depthClip) return z;
     return std::clamp(z, std::min(r.viewport.minDepth, r.viewport.maxDepth),
                       std::max(r.viewport.minDepth, r.viewport.maxDepth));
+}
+
+// A depth the pixel program wrote, within the viewport's range as the
+// device keeps it.
+float DepthWritten(float z, const GfxRasterState& r) {
+    const float lo = std::min(r.viewport.minDepth, r.viewport.maxDepth);
+    const float hi = std::max(r.viewport.minDepth, r.viewport.maxDepth);
+    return z >= lo ? (z <= hi ? z : hi) : lo; // NaN gives the near end
+}
+
+// What the pixel stage reads of the primitive a fragment belongs to: its
+// face and its number in the draw.
+struct PrimitiveInfo {
+    uint32_t id = 0;
+    bool front = true;
+};
+
+bool WritesDepth(const GfxFragmentPath& path) {
+    return path.bytecode && path.bytecode->Program().depthOutput != 0;
 }
 
 // A shaded quad into the target: colour[component][lane], the lanes of
@@ -212,23 +274,42 @@ void MergeQuad(const GfxFragmentPath& path, int x, int y, unsigned lanes, const 
     }
 }
 
-void ShadeFragment(const GfxFragmentPath& path, int x, int y, float z, const float* v) {
+// The slots a compiled pixel program reads of one fragment, the same in
+// all four lanes (lines and points: a quad whose derivatives are 0).
+template <int N> void SpreadFragment(const GfxFragmentPath& path, const float* v, float varyings[][4]) {
+    for (const CGfxBcMachine::SlotRead& read : path.bytecode->SlotsRead())
+        if (read.slot < N)
+            for (int lane = 0; lane < 4; ++lane)
+                varyings[read.slot][lane] = v[read.slot];
+}
+
+template <int N>
+void ShadeFragment(const GfxFragmentPath& path, int x, int y, float z, float w, const float* v,
+                   const PrimitiveInfo& prim, const GfxRasterState& r) {
     float colour[4];
     bool depth = path.output.depth && path.output.depthEnable;
-    if (depth && !Gfx_DepthTest(path.output, x, y, z, false)) return;
+    // A program writing its depth is tested after it runs only.
+    if (depth && !WritesDepth(path) && !Gfx_DepthTest(path.output, x, y, z, false)) return;
     if (path.bytecode) {
-        // Lines and points: a quad of four copies of the fragment, whose
-        // derivatives are 0.
-        float varyings[4][kGfxVaryings], position[4][4], colours[4][4];
-        for (int i = 0; i < 4; ++i) {
-            std::copy(v, v + kGfxVaryings, varyings[i]);
-            const float p[4] = {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, z, 1.0f};
-            std::copy(p, p + 4, position[i]);
-        }
-        const unsigned kept = path.bytecode->RunQuad(varyings, position, *path.bytecodeConstants, path.units, colours);
+        alignas(16) float varyings[N][4], position[4][4], colours[4][4], depths[4] = {z, z, z, z};
+        SpreadFragment<N>(path, v, varyings);
+        const float p[4] = {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, z, w};
+        for (int c = 0; c < 4; ++c)
+            for (int lane = 0; lane < 4; ++lane)
+                position[c][lane] = p[c];
+        GfxBcQuad quad;
+        quad.varyings = varyings;
+        quad.position = position;
+        quad.covered = 1;
+        quad.frontFace = prim.front;
+        quad.primitive = prim.id;
+        const unsigned kept =
+            path.bytecode->RunQuadLanes(quad, *path.bytecodeConstants, path.units, colours, depths);
         if (!(kept & 1)) return;
-        if (depth && !Gfx_DepthTest(path.output, x, y, z, true)) return;
-        Gfx_MergeColour(path.output, x, y, colours[0]);
+        const float at = WritesDepth(path) ? DepthWritten(depths[0], r) : z;
+        if (depth && !Gfx_DepthTest(path.output, x, y, at, true)) return;
+        const float pixel[4] = {colours[0][0], colours[1][0], colours[2][0], colours[3][0]};
+        Gfx_MergeColour(path.output, x, y, pixel);
         return;
     }
     if (!path.pixel(v, *path.constants, path.units, colour)) return;
@@ -286,17 +367,30 @@ bool LineLitsPixel(double x0, double y0, double dx, double dy, int i, int j) {
     return part.NonEmpty() && !s.Contains(1.0);
 }
 
-void InterpolateLine(const ScreenVertex& a, const ScreenVertex& b, double t, float& z, float* v) {
+// The attributes at t along a line, perspective-correct, and the clip w
+// there; a compiled pixel program's screen-linear slots linear in t and its
+// constant ones the first vertex's.
+template <int N>
+void InterpolateLine(const ScreenVertexN<N>& a, const ScreenVertexN<N>& b, double t, const GfxFragmentPath& path,
+                     float& z, float& w, float* v) {
     float ft = static_cast<float>(t);
     z = a.z + (b.z - a.z) * ft;
     float qa = (1.0f - ft) * a.invW, qb = ft * b.invW;
     float inv = 1.0f / (qa + qb);
-    for (int k = 0; k < kGfxVaryings; ++k)
+    w = inv;
+    for (int k = 0; k < N; ++k)
         v[k] = (qa * a.v[k] + qb * b.v[k]) * inv;
+    if (!path.bytecode) return;
+    for (const CGfxBcMachine::SlotRead& read : path.bytecode->SlotsRead()) {
+        if (read.slot >= N) continue;
+        if (read.mode == kGfxBcScreenLinear) v[read.slot] = a.v[read.slot] + (b.v[read.slot] - a.v[read.slot]) * ft;
+        if (read.mode == kGfxBcConstant) v[read.slot] = a.v[read.slot];
+    }
 }
 
-void RasterLine(const ScreenVertex& a, const ScreenVertex& b, const GfxRasterState& r,
-                const GfxFragmentPath& path) {
+template <int N>
+void RasterLine(const ScreenVertexN<N>& a, const ScreenVertexN<N>& b, const GfxRasterState& r,
+                const GfxFragmentPath& path, const PrimitiveInfo& prim) {
     double x0 = static_cast<double>(a.x) / kSub, y0 = static_cast<double>(a.y) / kSub;
     double dx = static_cast<double>(b.x - a.x) / kSub, dy = static_cast<double>(b.y - a.y) / kSub;
     if (dx == 0.0 && dy == 0.0) return;
@@ -318,9 +412,9 @@ void RasterLine(const ScreenVertex& a, const ScreenVertex& b, const GfxRasterSta
             if (i < r.clip.left || i >= r.clip.right || j < r.clip.top || j >= r.clip.bottom) continue;
             if (!LineLitsPixel(x0, y0, dx, dy, i, j)) continue;
             double t = std::clamp(((i + 0.5 - x0) * dx + (j + 0.5 - y0) * dy) / len2, 0.0, 1.0);
-            float z, v[kGfxVaryings];
-            InterpolateLine(a, b, t, z, v);
-            ShadeFragment(path, i, j, DepthOut(z, r), v);
+            float z, w, v[N];
+            InterpolateLine<N>(a, b, t, path, z, w, v);
+            ShadeFragment<N>(path, i, j, DepthOut(z, r), w, v, prim, r);
         }
     }
 }
@@ -332,13 +426,13 @@ struct Edge {
     int64_t bias;         // 0 on a top or left edge, -1 elsewhere
 };
 
-Edge MakeEdge(const ScreenVertex& a, const ScreenVertex& b) {
+template <class V> Edge MakeEdge(const V& a, const V& b) {
     int64_t dx = b.x - a.x, dy = b.y - a.y;
     bool topLeft = dy < 0 || (dy == 0 && dx > 0);
     return Edge{-dy * kSub, dx * kSub, topLeft ? 0 : -1};
 }
 
-int64_t EdgeAt(const ScreenVertex& a, const ScreenVertex& b, int64_t px, int64_t py) {
+template <class V> int64_t EdgeAt(const V& a, const V& b, int64_t px, int64_t py) {
     return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
 }
 
@@ -346,24 +440,51 @@ int64_t EdgeAt(const ScreenVertex& a, const ScreenVertex& b, int64_t px, int64_t
 // 2 x 2 quads aligned to even pixels. Every lane of a quad with a covered
 // pixel is shaded, the uncovered ones with their attributes extended past
 // the edges, so derivatives see a whole quad.
-void RasterQuads(const ScreenVertex* const vs[3], const Edge e[3], int64_t area, int64_t left, int64_t right,
-                 int64_t top, int64_t bottom, bool affine, const GfxRasterState& r, const GfxFragmentPath& path) {
+template <int N>
+void RasterQuads(const ScreenVertexN<N>* const vs[3], const Edge e[3], int64_t area, int64_t left, int64_t right,
+                 int64_t top, int64_t bottom, bool affine, const GfxRasterState& r, const GfxFragmentPath& path,
+                 const PrimitiveInfo& prim) {
     // The four lanes of a quad side by side: each lane's value is the
     // scalar expression of the general path, evaluated in the same order.
-    const __m128 invArea = _mm_set1_ps(1.0f / static_cast<float>(area));
-    __m128 z[3], iw[3], attribute[3][kGfxVaryings];
+    const float invAreaScalar = 1.0f / static_cast<float>(area);
+    const __m128 invArea = _mm_set1_ps(invAreaScalar);
+    __m128 z[3], iw[3];
+    const std::vector<CGfxBcMachine::SlotRead>& reads = path.bytecode->SlotsRead();
+    alignas(16) __m128 attribute[N][3];
     for (int k = 0; k < 3; ++k) {
         z[k] = _mm_set1_ps(vs[k]->z);
         iw[k] = _mm_set1_ps(vs[k]->invW);
-        for (int a = 0; a < kGfxVaryings; ++a)
-            attribute[k][a] = _mm_set1_ps(vs[k]->v[a]);
     }
+    for (const CGfxBcMachine::SlotRead& read : reads)
+        for (int k = 0; k < 3 && read.slot < N; ++k)
+            attribute[read.slot][k] = _mm_set1_ps(vs[k]->v[read.slot]);
     auto weigh = [](const __m128 q[3], const __m128 value[3]) {
         return _mm_add_ps(_mm_add_ps(_mm_mul_ps(q[0], value[0]), _mm_mul_ps(q[1], value[1])),
                           _mm_mul_ps(q[2], value[2]));
     };
-    alignas(16) float varyings[kGfxVaryings][4], position[4][4];
-    const unsigned slotsRead = path.bytecode->SlotsRead();
+    alignas(16) float varyings[N][4], position[4][4];
+    GfxBcQuad quad;
+    quad.varyings = varyings;
+    quad.position = position;
+    quad.frontFace = prim.front;
+    quad.primitive = prim.id;
+    GfxBcPlanes planes;
+    const bool evaluates = path.bytecode->EvaluatesInputs();
+    if (evaluates) {
+        for (int k = 0; k < 3; ++k) {
+            planes.dx[k] = static_cast<float>(e[k].stepX) * invAreaScalar;
+            planes.dy[k] = static_cast<float>(e[k].stepY) * invAreaScalar;
+            planes.invW[k] = vs[k]->invW;
+            planes.values[k] = vs[k]->v;
+        }
+        planes.slots = N;
+        quad.planes = &planes;
+    }
+    const bool writesDepth = WritesDepth(path), readsW = path.bytecode->ReadsPixelW();
+    const unsigned plainSlots = path.bytecode->PlainSlots();
+    if (!readsW)
+        for (float& w : position[3])
+            w = 1.0f;
     const int64_t firstX = left - (left & 1), firstY = top - (top & 1);
     // The edge values at the centre of the first quad's first pixel, and
     // from there by whole steps (exactly the value at each centre).
@@ -395,9 +516,9 @@ void RasterQuads(const ScreenVertex* const vs[3], const Edge e[3], int64_t area,
         }
         if (from > to) continue;
         const int64_t startX = from - (from & 1);
-        int64_t quad[3];
+        int64_t quadEdge[3];
         for (int k = 0; k < 3; ++k)
-            quad[k] = rowStart[k] + (startX - firstX) * e[k].stepX;
+            quadEdge[k] = rowStart[k] + (startX - firstX) * e[k].stepX;
         // The rows of the pair inside the box, and the pixel centres' y.
         const unsigned rows = (y0 >= top && y0 <= bottom ? 3u : 0u) | (y0 + 1 >= top && y0 + 1 <= bottom ? 12u : 0u);
         for (int i = 0; i < 4; ++i)
@@ -408,7 +529,7 @@ void RasterQuads(const ScreenVertex* const vs[3], const Edge e[3], int64_t area,
             for (int k = 0; k < 3; ++k) {
                 // Lane i's edge value: the quad's, a step right for odd
                 // lanes and a step down for the lower two.
-                const int64_t w0 = quad[k], w1 = w0 + e[k].stepX, w2 = w0 + e[k].stepY, w3 = w1 + e[k].stepY;
+                const int64_t w0 = quadEdge[k], w1 = w0 + e[k].stepX, w2 = w0 + e[k].stepY, w3 = w1 + e[k].stepY;
                 const int64_t b = e[k].bias;
                 covered &= (w0 + b >= 0 ? 1u : 0u) | (w1 + b >= 0 ? 2u : 0u) | (w2 + b >= 0 ? 4u : 0u) |
                            (w3 + b >= 0 ? 8u : 0u);
@@ -416,47 +537,67 @@ void RasterQuads(const ScreenVertex* const vs[3], const Edge e[3], int64_t area,
                 l[k][1] = static_cast<float>(w1);
                 l[k][2] = static_cast<float>(w2);
                 l[k][3] = static_cast<float>(w3);
-                quad[k] += 2 * e[k].stepX;
+                quadEdge[k] += 2 * e[k].stepX;
             }
             if (!covered) continue;
             const float cx = static_cast<float>(x0) + 0.5f, cx1 = static_cast<float>(x0 + 1) + 0.5f;
             position[0][0] = position[0][2] = cx;
             position[0][1] = position[0][3] = cx1;
-            __m128 q[3];
+            __m128 q[3], screen[3];
             for (int k = 0; k < 3; ++k)
-                q[k] = _mm_mul_ps(_mm_load_ps(l[k]), invArea);
+                screen[k] = q[k] = _mm_mul_ps(_mm_load_ps(l[k]), invArea);
             const __m128 invW = weigh(q, iw);
             _mm_store_ps(position[2], weigh(q, z));
             for (int i = 0; i < 4; ++i)
                 position[2][i] = DepthOut(position[2][i], r);
-            _mm_store_ps(position[3], invW);
+            // The pixel's w, as the pixel stage's position gives it.
+            if (readsW) _mm_store_ps(position[3], _mm_div_ps(_mm_set1_ps(1.0f), invW));
             if (!affine)
                 for (int k = 0; k < 3; ++k)
                     q[k] = _mm_div_ps(_mm_mul_ps(q[k], iw[k]), invW);
-            for (int a = 0; a < kGfxVaryings; ++a) {
-                if (!((slotsRead >> a) & 1)) continue;
-                const __m128 value[3] = {attribute[0][a], attribute[1][a], attribute[2][a]};
-                _mm_store_ps(varyings[a], weigh(q, value));
+            if (plainSlots) {
+                for (int a = 0; a < kGfxVaryings; ++a)
+                    if ((plainSlots >> a) & 1) _mm_store_ps(varyings[a], weigh(q, attribute[a]));
+            } else {
+                for (const CGfxBcMachine::SlotRead& read : reads) {
+                    const int a = read.slot;
+                    if (a >= N) continue;
+                    if (read.mode == kGfxBcConstant)
+                        _mm_store_ps(varyings[a], attribute[a][0]);
+                    else
+                        _mm_store_ps(varyings[a], weigh(read.mode == kGfxBcScreenLinear ? screen : q, attribute[a]));
+                }
             }
+            if (evaluates)
+                for (int k = 0; k < 3; ++k)
+                    _mm_storeu_ps(planes.weight[k], screen[k]);
+            quad.covered = covered;
             alignas(16) float colour[4][4];
+            // A program writing its depth writes it over the position's z,
+            // which each quad works out anew.
             const unsigned kept =
-                path.bytecode->RunQuadLanes(varyings, position, *path.bytecodeConstants, path.units, colour);
+                path.bytecode->RunQuadLanes(quad, *path.bytecodeConstants, path.units, colour, position[2]);
+            if (writesDepth)
+                for (float& d : position[2])
+                    d = DepthWritten(d, r);
             MergeQuad(path, static_cast<int>(x0), static_cast<int>(y0), covered & kept, position[2], colour);
         }
     }
 }
 
-void RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, const GfxRasterState& r,
-                    const GfxFragmentPath& path, const GfxPixelPipe* pipe) {
+template <int N>
+void RasterTriangle(ScreenVertexN<N> v0, ScreenVertexN<N> v1, ScreenVertexN<N> v2, const GfxRasterState& r,
+                    const GfxFragmentPath& path, const GfxPixelPipe* pipe, PrimitiveInfo prim) {
     int64_t area = (v1.x - v0.x) * (v2.y - v0.y) - (v2.x - v0.x) * (v1.y - v0.y);
     if (area == 0) return;
     bool clockwise = area > 0; // on a screen whose y points down
     bool front = r.frontCounterClockwise ? !clockwise : clockwise;
     if ((r.cull == GfxCull::Back && !front) || (r.cull == GfxCull::Front && front)) return;
+    prim.front = front;
     if (r.wireframe) {
-        RasterLine(v0, v1, r, path);
-        RasterLine(v1, v2, r, path);
-        RasterLine(v2, v0, r, path);
+        RasterLine<N>(v0, v1, r, path, prim);
+        RasterLine<N>(v1, v2, r, path, prim);
+        RasterLine<N>(v2, v0, r, path, prim);
         return;
     }
     if (!clockwise) {
@@ -475,25 +616,27 @@ void RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, const Gfx
     int64_t px = left * kSub + kSub / 2, py = top * kSub + kSub / 2;
     int64_t row[3] = {EdgeAt(v1, v2, px, py), EdgeAt(v2, v0, px, py), EdgeAt(v0, v1, px, py)};
     const bool affine = v0.invW == v1.invW && v1.invW == v2.invW;
-    const ScreenVertex* vs[3] = {&v0, &v1, &v2};
-    if (pipe) {
-        GfxTriangleSetup t;
-        for (int k = 0; k < 3; ++k) {
-            t.v[k] = vs[k];
-            t.stepX[k] = e[k].stepX;
-            t.stepY[k] = e[k].stepY;
-            t.bias[k] = e[k].bias;
-            t.row[k] = row[k];
+    const ScreenVertexN<N>* vs[3] = {&v0, &v1, &v2};
+    if constexpr (N == kGfxVaryings) {
+        if (pipe) {
+            GfxTriangleSetup t;
+            for (int k = 0; k < 3; ++k) {
+                t.v[k] = vs[k];
+                t.stepX[k] = e[k].stepX;
+                t.stepY[k] = e[k].stepY;
+                t.bias[k] = e[k].bias;
+                t.row[k] = row[k];
+            }
+            t.area = area;
+            t.left = left, t.right = right, t.top = top, t.bottom = bottom;
+            t.affine = affine;
+            Gfx_SpanTriangle(*pipe, t);
+            return;
         }
-        t.area = area;
-        t.left = left, t.right = right, t.top = top, t.bottom = bottom;
-        t.affine = affine;
-        Gfx_SpanTriangle(*pipe, t);
-        return;
     }
     const float invArea = 1.0f / static_cast<float>(area);
     if (path.bytecode) {
-        RasterQuads(vs, e, area, left, right, top, bottom, affine, r, path);
+        RasterQuads<N>(vs, e, area, left, right, top, bottom, affine, r, path, prim);
         return;
     }
     for (int64_t y = top; y <= bottom; ++y) {
@@ -511,10 +654,12 @@ void RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, const Gfx
                     for (float& qk : q)
                         qk /= s;
                 }
+                // The built-in pixel programs read GfxVertexOut's slots.
                 float v[kGfxVaryings];
                 for (int k = 0; k < kGfxVaryings; ++k)
                     v[k] = q[0] * v0.v[k] + q[1] * v1.v[k] + q[2] * v2.v[k];
-                ShadeFragment(path, static_cast<int>(x), static_cast<int>(y), DepthOut(z, r), v);
+                ShadeFragment<kGfxVaryings>(path, static_cast<int>(x), static_cast<int>(y), DepthOut(z, r), 1.0f, v,
+                                            prim, r);
             }
             for (int k = 0; k < 3; ++k)
                 w[k] += e[k].stepX;
@@ -524,58 +669,77 @@ void RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, const Gfx
     }
 }
 
-void DrawTriangle(const GfxVertexOut& a, const GfxVertexOut& b, const GfxVertexOut& c,
-                  const GfxRasterState& r, const GfxFragmentPath& path, const GfxPixelPipe* pipe) {
+// A compiled pixel program's constant slots take the leading vertex's
+// values at every vertex, so clipping keeps them.
+template <int N> void SpreadConstants(ClipVertexN<N>* vs, int count, int leading, const GfxFragmentPath& path) {
+    if (!path.bytecode) return;
+    for (const CGfxBcMachine::SlotRead& read : path.bytecode->SlotsRead()) {
+        if (read.mode != kGfxBcConstant || read.slot >= N) continue;
+        for (int k = 0; k < count; ++k)
+            vs[k].v[read.slot] = vs[leading].v[read.slot];
+    }
+}
+
+template <int N>
+void DrawTriangle(const GfxVertexOut& a, const GfxVertexOut& b, const GfxVertexOut& c, const GfxRasterState& r,
+                  const GfxFragmentPath& path, const GfxPixelPipe* pipe, const PrimitiveInfo& prim, int leading = 0) {
     if (!Finite(a) || !Finite(b) || !Finite(c)) return;
-    ClipVertex poly[16];
-    poly[0] = FromShaded(a);
-    poly[1] = FromShaded(b);
-    poly[2] = FromShaded(c);
+    ClipVertexN<N> poly[16 + GfxRasterState::kDistances];
+    poly[0] = FromShaded<N>(a, path);
+    poly[1] = FromShaded<N>(b, path);
+    poly[2] = FromShaded<N>(c, path);
+    if (r.cullCount && Culled(poly, 3, r)) return;
+    SpreadConstants(poly, 3, leading, path);
     int count = 3;
-    if (!Inside(poly[0].pos, r.depthClip) || !Inside(poly[1].pos, r.depthClip) || !Inside(poly[2].pos, r.depthClip))
-        count = ClipPolygon(poly, 3, r.depthClip);
+    if (!InsideAll(poly[0], r) || !InsideAll(poly[1], r) || !InsideAll(poly[2], r)) count = ClipPolygon(poly, 3, r);
     if (count < 3) return;
     // Clipping between enormous coordinates can overflow to infinity.
     for (int i = 0; i < count; ++i)
         if (!Finite(poly[i].pos)) return;
-    ScreenVertex first = Project(poly[0], r);
-    ScreenVertex prev = Project(poly[1], r);
+    ScreenVertexN<N> first = Project(poly[0], r);
+    ScreenVertexN<N> prev = Project(poly[1], r);
     for (int i = 2; i < count; ++i) {
-        ScreenVertex next = Project(poly[i], r);
-        RasterTriangle(first, prev, next, r, path, pipe);
+        ScreenVertexN<N> next = Project(poly[i], r);
+        RasterTriangle<N>(first, prev, next, r, path, pipe, prim);
         prev = next;
     }
 }
 
-void DrawLine(const GfxVertexOut& a, const GfxVertexOut& b, const GfxRasterState& r,
-              const GfxFragmentPath& path) {
+template <int N>
+void DrawLine(const GfxVertexOut& a, const GfxVertexOut& b, const GfxRasterState& r, const GfxFragmentPath& path,
+              const PrimitiveInfo& prim) {
     if (!Finite(a) || !Finite(b)) return;
-    ClipVertex ca = FromShaded(a), cb = FromShaded(b);
+    ClipVertexN<N> ends[2] = {FromShaded<N>(a, path), FromShaded<N>(b, path)};
+    if (r.cullCount && Culled(ends, 2, r)) return;
+    SpreadConstants(ends, 2, 0, path);
+    const ClipVertexN<N>& ca = ends[0];
+    const ClipVertexN<N>& cb = ends[1];
     float t0 = 0.0f, t1 = 1.0f;
-    for (int p = 0; p < kPlanes; ++p) {
-        float da = PlaneDistance(p, ca.pos, r.depthClip), db = PlaneDistance(p, cb.pos, r.depthClip);
+    for (int p = 0; p < kPlanes + r.clipCount; ++p) {
+        float da = Distance(p, ca, r), db = Distance(p, cb, r);
         if (da < 0.0f && db < 0.0f) return;
         if (da < 0.0f) t0 = std::max(t0, da / (da - db));
         if (db < 0.0f) t1 = std::min(t1, da / (da - db));
     }
     if (t0 > t1) return;
-    ClipVertex s = ca, e = cb;
+    ClipVertexN<N> s = ca, e = cb;
     if (t0 > 0.0f) Lerp(ca, cb, t0, s);
     if (t1 < 1.0f) Lerp(ca, cb, t1, e);
     if (!Finite(s.pos) || !Finite(e.pos)) return;
-    RasterLine(Project(s, r), Project(e, r), r, path);
+    RasterLine<N>(Project(s, r), Project(e, r), r, path, prim);
 }
 
 // A point covers the one pixel whose centre lies in the unit square around
 // it, its top and left sides included.
-void DrawPoint(const GfxVertexOut& o, const GfxRasterState& r, const GfxFragmentPath& path) {
+template <int N>
+void DrawPoint(const GfxVertexOut& o, const GfxRasterState& r, const GfxFragmentPath& path, const PrimitiveInfo& prim) {
     if (!Finite(o)) return;
-    ClipVertex c = FromShaded(o);
-    if (!Inside(c.pos, r.depthClip)) return;
-    ScreenVertex s = Project(c, r);
+    ClipVertexN<N> c = FromShaded<N>(o, path);
+    if (!InsideAll(c, r) || (r.cullCount && Culled(&c, 1, r))) return;
+    ScreenVertexN<N> s = Project(c, r);
     int64_t x = FloorDiv(s.x + kSub - 1, kSub) - 1, y = FloorDiv(s.y + kSub - 1, kSub) - 1;
     if (x < r.clip.left || x >= r.clip.right || y < r.clip.top || y >= r.clip.bottom) return;
-    ShadeFragment(path, static_cast<int>(x), static_cast<int>(y), DepthOut(s.z, r), s.v);
+    ShadeFragment<N>(path, static_cast<int>(x), static_cast<int>(y), DepthOut(s.z, r), 1.0f / s.invW, s.v, prim, r);
 }
 
 } // namespace
@@ -980,25 +1144,32 @@ void Gfx_DrawDeferredRect(const GfxDeferredRect& d, uint8_t* target, uint32_t pi
     Gfx_SpanRectangle(pipe, d.rect, d.clip);
 }
 
-void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vs, size_t n, const GfxRasterState& raster,
-                   const GfxFragmentPath& path) {
-    // Triangles take the integer pipe where the fragment path allows;
-    // lines and points stay on the general path.
-    GfxPixelPipe pipe;
-    const GfxPixelPipe* kernel = Gfx_ResolvePixelPipe(path, raster, pipe) ? &pipe : nullptr;
+namespace {
+
+// A draw's primitives in N slots: the sprite rectangles of the pipe (its
+// narrow form only), then triangles, lines and points, each numbered as the
+// pixel stage's primitive id counts them.
+template <int N>
+void RasteriseIn(GfxTopology topology, const GfxVertexOut* vs, size_t n, const GfxRasterState& raster,
+                 const GfxFragmentPath& path, const GfxPixelPipe* kernel) {
     const bool rects = kernel && path.rectangles;
+    auto prim = [](size_t id) {
+        PrimitiveInfo p;
+        p.id = static_cast<uint32_t>(id);
+        return p;
+    };
     switch (topology) {
     case GfxTopology::PointList:
         for (size_t i = 0; i < n; ++i)
-            DrawPoint(vs[i], raster, path);
+            DrawPoint<N>(vs[i], raster, path, prim(i));
         break;
     case GfxTopology::LineList:
         for (size_t i = 0; i + 1 < n; i += 2)
-            DrawLine(vs[i], vs[i + 1], raster, path);
+            DrawLine<N>(vs[i], vs[i + 1], raster, path, prim(i / 2));
         break;
     case GfxTopology::LineStrip:
         for (size_t i = 0; i + 1 < n; ++i)
-            DrawLine(vs[i], vs[i + 1], raster, path);
+            DrawLine<N>(vs[i], vs[i + 1], raster, path, prim(i));
         break;
     case GfxTopology::TriangleList: {
         const uint32_t hidden = rects ? HiddenRectangles(vs, n, raster, *kernel) : 0;
@@ -1016,12 +1187,13 @@ void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vs, size_t n, const
                     continue;
                 }
             }
-            DrawTriangle(vs[i], vs[i + 1], vs[i + 2], raster, path, kernel);
+            DrawTriangle<N>(vs[i], vs[i + 1], vs[i + 2], raster, path, kernel, prim(i / 3));
         }
         break;
     }
     case GfxTopology::TriangleStrip:
-        // Every second triangle is turned round so all keep one winding.
+        // Every second triangle is turned round so all keep one winding;
+        // each leads with its first vertex.
         for (size_t i = 0; i + 2 < n; ++i) {
             if (rects && i + 3 < n && !(i & 1)) {
                 const GfxVertexOut* six[6] = {&vs[i], &vs[i + 1], &vs[i + 2], &vs[i + 2], &vs[i + 1], &vs[i + 3]};
@@ -1031,14 +1203,29 @@ void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vs, size_t n, const
                 }
             }
             if (i & 1)
-                DrawTriangle(vs[i + 1], vs[i], vs[i + 2], raster, path, kernel);
+                DrawTriangle<N>(vs[i + 1], vs[i], vs[i + 2], raster, path, kernel, prim(i), 1);
             else
-                DrawTriangle(vs[i], vs[i + 1], vs[i + 2], raster, path, kernel);
+                DrawTriangle<N>(vs[i], vs[i + 1], vs[i + 2], raster, path, kernel, prim(i));
         }
         break;
     case GfxTopology::Undefined:
         break;
     }
+}
+
+} // namespace
+
+void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vs, size_t n, const GfxRasterState& raster,
+                   const GfxFragmentPath& path) {
+    if (path.wide) {
+        RasteriseIn<kWide>(topology, vs, n, raster, path, nullptr);
+        return;
+    }
+    // Triangles take the integer pipe where the fragment path allows;
+    // lines and points stay on the general path.
+    GfxPixelPipe pipe;
+    const GfxPixelPipe* kernel = Gfx_ResolvePixelPipe(path, raster, pipe) ? &pipe : nullptr;
+    RasteriseIn<kGfxVaryings>(topology, vs, n, raster, path, kernel);
 }
 
 bool Gfx_RectanglesDirect(const GfxRasterState& raster, const GfxFragmentPath& path, GfxPixelPipe& pipe) {

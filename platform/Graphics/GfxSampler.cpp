@@ -107,9 +107,16 @@ void Gfx_SetupSampler(const GfxTextureUnit& unit, GfxSamplerSetup& out) {
     const int order[4] = {out.bgra ? 2 : 0, 1, out.bgra ? 0 : 2, 3};
     for (int c = 0; c < 4; ++c)
         out.border |= Gfx_UnitToByte(d.borderColour[c]) << (8 * order[c]);
+    const bool anisotropic = d.filter == GfxFilter::Anisotropic;
+    out.minLinear = anisotropic || (d.filter == GfxFilter::Linear && d.minFilter != GfxFilter::Point);
+    out.magLinear = anisotropic || (d.filter == GfxFilter::Linear && d.magFilter != GfxFilter::Point);
+    out.mipLinear = anisotropic || d.mipmaps;
+    out.comparison = d.comparison;
     out.lodBias = d.mipLodBias;
     out.minLod = d.minLod;
     out.maxLod = d.maxLod;
+    out.levelZero = !out.texture || (out.texture->LevelCount() == 1 && out.minLinear == out.magLinear &&
+                                     out.linear == out.minLinear);
 }
 
 uint32_t Gfx_SelectMip(const GfxSamplerSetup& s, double dudx, double dvdx, double dudy, double dvdy) {
@@ -125,12 +132,23 @@ uint32_t Gfx_SelectMip(const GfxSamplerSetup& s, double dudx, double dvdx, doubl
     return static_cast<uint32_t>(std::min(level, last));
 }
 
-uint32_t Gfx_SampleTexel(const GfxSamplerSetup& s, uint32_t mip, int64_t u, int64_t v) {
-    if (!s.texture) return 0;
-    const GfxMipLevel& level = s.texture->Level(mip);
-    u >>= mip;
-    v >>= mip;
-    if (!s.linear) return Fetch(s, level, u >> 16, v >> 16);
+namespace {
+
+// The four texels around a position weighed by its 8-bit fractions.
+inline uint32_t BlendFour(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fu, uint32_t fv) {
+    uint32_t out = 0;
+    for (int c = 0; c < 32; c += 8) {
+        const uint32_t top = ((t00 >> c) & 0xFFu) * (256 - fu) + ((t10 >> c) & 0xFFu) * fu;
+        const uint32_t bottom = ((t01 >> c) & 0xFFu) * (256 - fu) + ((t11 >> c) & 0xFFu) * fu;
+        out |= ((top * (256 - fv) + bottom * fv + 32768) >> 16) << c;
+    }
+    return out;
+}
+
+// The texel of a level at a position in that level's 16.16 texels, point
+// sampled or filtered.
+uint32_t SampleLevel(const GfxSamplerSetup& s, const GfxMipLevel& level, bool linear, int64_t u, int64_t v) {
+    if (!linear) return Fetch(s, level, u >> 16, v >> 16);
     // Texel centres lie at +0.5: step back half a texel and weigh the four
     // texels around the position by its 8-bit fractions.
     const int64_t pu = u - 32768, pv = v - 32768;
@@ -144,16 +162,14 @@ uint32_t Gfx_SampleTexel(const GfxSamplerSetup& s, uint32_t mip, int64_t u, int6
     if (fu == 0 && fv == 0) return t00;
     const int64_t x1 = Gfx_AddressTexel(iu + 1, level.width, s.addressU);
     const int64_t y1 = Gfx_AddressTexel(iv + 1, level.height, s.addressV);
-    const uint32_t t10 = at(x1, y0);
-    const uint32_t t01 = at(x0, y1);
-    const uint32_t t11 = at(x1, y1);
-    uint32_t out = 0;
-    for (int c = 0; c < 32; c += 8) {
-        const uint32_t top = ((t00 >> c) & 0xFFu) * (256 - fu) + ((t10 >> c) & 0xFFu) * fu;
-        const uint32_t bottom = ((t01 >> c) & 0xFFu) * (256 - fu) + ((t11 >> c) & 0xFFu) * fu;
-        out |= ((top * (256 - fv) + bottom * fv + 32768) >> 16) << c;
-    }
-    return out;
+    return BlendFour(t00, at(x1, y0), at(x0, y1), at(x1, y1), fu, fv);
+}
+
+} // namespace
+
+uint32_t Gfx_SampleTexel(const GfxSamplerSetup& s, uint32_t mip, int64_t u, int64_t v) {
+    if (!s.texture) return 0;
+    return SampleLevel(s, s.texture->Level(mip), s.linear, u >> mip, v >> mip);
 }
 
 namespace {
@@ -316,12 +332,7 @@ void Gfx_SampleQuad(const GfxSamplerSetup& s, const float u[4], const float v[4]
         std::memcpy(&t10, p + 4, 4);
         std::memcpy(&t01, p + pitch, 4);
         std::memcpy(&t11, p + pitch + 4, 4);
-        t = 0;
-        for (int c = 0; c < 32; c += 8) {
-            const uint32_t top = ((t00 >> c) & 0xFFu) * (256 - wu) + ((t10 >> c) & 0xFFu) * wu;
-            const uint32_t bottom = ((t01 >> c) & 0xFFu) * (256 - wu) + ((t11 >> c) & 0xFFu) * wu;
-            t |= ((top * (256 - wv) + bottom * wv + 32768) >> 16) << c;
-        }
+        t = BlendFour(t00, t10, t01, t11, wu, wv);
     }
     UnitsOfTexels(s, _mm_load_si128(reinterpret_cast<const __m128i*>(texel)), mask, out);
 }
@@ -331,4 +342,233 @@ void Gfx_SampleUnit(const GfxTextureUnit& unit, float u, float v, float out[4]) 
     GfxSamplerSetup s;
     Gfx_SetupSampler(unit, s);
     Gfx_SampleSetup(s, u, v, out);
+}
+
+// ---- the compiled shaders' sampling: levels of detail, comparison, gather ----
+
+namespace {
+
+double Square(double x) {
+    return x * x;
+}
+
+// Each lane's level of detail before the sampler's clamps: log2 of the
+// longer side of its footprint in level-0 texels, plus the biases.
+void Lambdas(const GfxSamplerSetup& s, const float u[4], const float v[4], const GfxSampleLod& lod, float out[4]) {
+    const GfxMipLevel& base = s.texture->Level(0);
+    const double w = base.width, h = base.height;
+    auto log2Rho = [&](double dudx, double dvdx, double dudy, double dvdy) {
+        const double rho = std::max(std::sqrt(Square(dudx * w) + Square(dvdx * h)),
+                                    std::sqrt(Square(dudy * w) + Square(dvdy * h)));
+        return rho > 0.0 ? std::log2(rho) : (rho == 0.0 ? -HUGE_VAL : rho);
+    };
+    const double bias = s.lodBias;
+    switch (lod.kind) {
+    case GfxSampleLod::Implicit: {
+        const double quad = log2Rho(static_cast<double>(u[1]) - u[0], static_cast<double>(v[1]) - v[0],
+                                    static_cast<double>(u[2]) - u[0], static_cast<double>(v[2]) - v[0]);
+        for (int lane = 0; lane < 4; ++lane)
+            out[lane] = static_cast<float>(quad + bias + std::clamp(lod.bias[lane], -16.0f, 15.99f));
+        break;
+    }
+    case GfxSampleLod::Gradients:
+        for (int lane = 0; lane < 4; ++lane)
+            out[lane] = static_cast<float>(log2Rho(lod.dudx[lane], lod.dvdx[lane], lod.dudy[lane], lod.dvdy[lane]) + bias);
+        break;
+    case GfxSampleLod::Explicit:
+        for (int lane = 0; lane < 4; ++lane)
+            out[lane] = static_cast<float>(lod.lod[lane] + bias);
+        break;
+    case GfxSampleLod::Zero:
+        for (int lane = 0; lane < 4; ++lane)
+            out[lane] = 0.0f;
+        break;
+    }
+}
+
+float ClampLod(const GfxSamplerSetup& s, float lambda) {
+    if (!(lambda >= s.minLod)) lambda = s.minLod; // NaN too
+    if (lambda > s.maxLod) lambda = s.maxLod;
+    return lambda;
+}
+
+// The levels a clamped level of detail reads, the weight of the second
+// (0..256) and the filter.
+struct LevelChoice {
+    uint32_t first = 0, second = 0, weight = 0;
+    bool linear = false;
+};
+
+LevelChoice ChooseLevels(const GfxSamplerSetup& s, float lambda) {
+    LevelChoice c;
+    if (!(lambda > 0.0f)) {
+        c.linear = s.magLinear;
+        return c;
+    }
+    c.linear = s.minLinear;
+    const uint32_t last = s.texture->LevelCount() - 1;
+    if (!s.mipLinear) {
+        c.first = c.second = static_cast<uint32_t>(std::min<double>(std::floor(lambda + 0.5), last));
+        return c;
+    }
+    const double whole = std::floor(lambda);
+    if (whole >= last) {
+        c.first = c.second = last;
+        return c;
+    }
+    c.first = static_cast<uint32_t>(whole);
+    c.second = c.first + 1;
+    c.weight = static_cast<uint32_t>(std::lround((lambda - whole) * 256.0));
+    return c;
+}
+
+int64_t LevelPosition(float coord, uint32_t size, int offset) {
+    return Gfx_TexelFixed(coord, size) + (static_cast<int64_t>(offset) << 16);
+}
+
+uint32_t SampleChosen(const GfxSamplerSetup& s, const LevelChoice& c, float u, float v, const int offset[2]) {
+    auto at = [&](uint32_t mip) {
+        const GfxMipLevel& level = s.texture->Level(mip);
+        return SampleLevel(s, level, c.linear, LevelPosition(u, level.width, offset[0]),
+                           LevelPosition(v, level.height, offset[1]));
+    };
+    const uint32_t a = at(c.first);
+    if (c.weight == 0) return a;
+    const uint32_t b = at(c.second);
+    uint32_t out = 0;
+    for (int k = 0; k < 32; k += 8)
+        out |= ((((a >> k) & 0xFFu) * (256 - c.weight) + ((b >> k) & 0xFFu) * c.weight + 128) >> 8) << k;
+    return out;
+}
+
+int ByteOf(const GfxSamplerSetup& s, int component) {
+    const int order[4] = {s.bgra ? 2 : 0, 1, s.bgra ? 0 : 2, 3};
+    return order[component & 3];
+}
+
+// The four texels of a position's bilinear footprint (t00, t10, t01, t11)
+// and its fractions.
+struct Footprint {
+    uint32_t texel[4];
+    uint32_t fu, fv;
+};
+
+Footprint FootprintAt(const GfxSamplerSetup& s, const GfxMipLevel& level, int64_t u, int64_t v) {
+    Footprint f;
+    const int64_t pu = u - 32768, pv = v - 32768;
+    const int64_t iu = pu >> 16, iv = pv >> 16;
+    f.fu = static_cast<uint32_t>(pu >> 8) & 0xFFu;
+    f.fv = static_cast<uint32_t>(pv >> 8) & 0xFFu;
+    const int64_t x0 = Gfx_AddressTexel(iu, level.width, s.addressU), x1 = Gfx_AddressTexel(iu + 1, level.width, s.addressU);
+    const int64_t y0 = Gfx_AddressTexel(iv, level.height, s.addressV), y1 = Gfx_AddressTexel(iv + 1, level.height, s.addressV);
+    auto at = [&](int64_t x, int64_t y) { return x < 0 || y < 0 ? s.border : ReadTexel(level, x, y); };
+    f.texel[0] = at(x0, y0), f.texel[1] = at(x1, y0), f.texel[2] = at(x0, y1), f.texel[3] = at(x1, y1);
+    return f;
+}
+
+bool ComparePasses(GfxComparison func, float reference, float texel) {
+    switch (func) {
+    case GfxComparison::Never: return false;
+    case GfxComparison::Less: return reference < texel;
+    case GfxComparison::Equal: return reference == texel;
+    case GfxComparison::LessEqual: return reference <= texel;
+    case GfxComparison::Greater: return reference > texel;
+    case GfxComparison::NotEqual: return reference != texel;
+    case GfxComparison::GreaterEqual: return reference >= texel;
+    case GfxComparison::Always: break;
+    }
+    return true;
+}
+
+// One level's comparison: the passes of the footprint weighed as the
+// colour filter weighs texels.
+float CompareLevel(const GfxSamplerSetup& s, uint32_t mip, bool linear, float u, float v, const int offset[2],
+                   float reference) {
+    const GfxMipLevel& level = s.texture->Level(mip);
+    const int64_t pu = LevelPosition(u, level.width, offset[0]), pv = LevelPosition(v, level.height, offset[1]);
+    const int red = 8 * ByteOf(s, 0);
+    auto pass = [&](uint32_t texel) {
+        return ComparePasses(s.comparison, reference, kByteUnits.value[(texel >> red) & 0xFFu]) ? 1u : 0u;
+    };
+    if (!linear) return static_cast<float>(pass(Fetch(s, level, pu >> 16, pv >> 16)));
+    const Footprint f = FootprintAt(s, level, pu, pv);
+    const uint32_t top = pass(f.texel[0]) * (256 - f.fu) + pass(f.texel[1]) * f.fu;
+    const uint32_t bottom = pass(f.texel[2]) * (256 - f.fu) + pass(f.texel[3]) * f.fu;
+    return static_cast<float>(top * (256 - f.fv) + bottom * f.fv) / 65536.0f;
+}
+
+} // namespace
+
+void Gfx_SampleQuadLod(const GfxSamplerSetup& s, const float u[4], const float v[4], const GfxSampleLod& lod,
+                       unsigned mask, float out[4][4]) {
+    if (!s.texture || (s.levelZero && !lod.offset[0] && !lod.offset[1])) {
+        Gfx_SampleQuad(s, u, v, mask, out);
+        return;
+    }
+    float lambda[4];
+    Lambdas(s, u, v, lod, lambda);
+    for (int lane = 0; lane < 4; ++lane) {
+        if (!(mask & (1u << lane))) continue;
+        const uint32_t t = SampleChosen(s, ChooseLevels(s, ClampLod(s, lambda[lane])), u[lane], v[lane], lod.offset);
+        for (int c = 0; c < 4; ++c)
+            out[c][lane] = kByteUnits.value[(t >> (8 * ByteOf(s, c))) & 0xFFu];
+    }
+}
+
+void Gfx_SampleLevelOfDetail(const GfxSamplerSetup& s, const float u[4], const float v[4], const GfxSampleLod& lod,
+                             float clamped[4], float raw[4]) {
+    if (!s.texture) {
+        std::fill(clamped, clamped + 4, 0.0f);
+        std::fill(raw, raw + 4, 0.0f);
+        return;
+    }
+    Lambdas(s, u, v, lod, raw);
+    const float last = static_cast<float>(s.texture->LevelCount() - 1);
+    for (int lane = 0; lane < 4; ++lane)
+        clamped[lane] = std::clamp(ClampLod(s, raw[lane]), 0.0f, last);
+}
+
+void Gfx_SampleCompareQuad(const GfxSamplerSetup& s, const float u[4], const float v[4], const float reference[4],
+                           const GfxSampleLod& lod, unsigned mask, float out[4]) {
+    float lambda[4] = {};
+    if (s.texture) Lambdas(s, u, v, lod, lambda);
+    for (int lane = 0; lane < 4; ++lane) {
+        if (!(mask & (1u << lane))) continue;
+        if (!s.texture) {
+            out[lane] = 0.0f;
+            continue;
+        }
+        // Comparisons take the reference within the texels' range.
+        const float ref = std::clamp(reference[lane], 0.0f, 1.0f);
+        const LevelChoice c = ChooseLevels(s, ClampLod(s, lambda[lane]));
+        float value = CompareLevel(s, c.first, c.linear, u[lane], v[lane], lod.offset, ref);
+        if (c.weight) {
+            const float second = CompareLevel(s, c.second, c.linear, u[lane], v[lane], lod.offset, ref);
+            value += (second - value) * (static_cast<float>(c.weight) / 256.0f);
+        }
+        out[lane] = value;
+    }
+}
+
+void Gfx_GatherQuad(const GfxSamplerSetup& s, const float u[4], const float v[4], const int offset[4][2], int channel,
+                    const float* reference, unsigned mask, float out[4][4]) {
+    for (int lane = 0; lane < 4; ++lane) {
+        if (!(mask & (1u << lane))) continue;
+        if (!s.texture) {
+            for (int k = 0; k < 4; ++k)
+                out[k][lane] = 0.0f;
+            continue;
+        }
+        const GfxMipLevel& level = s.texture->Level(0);
+        const Footprint f = FootprintAt(s, level, LevelPosition(u[lane], level.width, offset[lane][0]),
+                                        LevelPosition(v[lane], level.height, offset[lane][1]));
+        // Lower left, lower right, upper right, upper left.
+        const uint32_t order[4] = {f.texel[2], f.texel[3], f.texel[1], f.texel[0]};
+        const int shift = 8 * ByteOf(s, channel);
+        for (int k = 0; k < 4; ++k) {
+            const float value = kByteUnits.value[(order[k] >> shift) & 0xFFu];
+            out[k][lane] = reference ? (ComparePasses(s.comparison, std::clamp(reference[lane], 0.0f, 1.0f), value) ? 1.0f : 0.0f)
+                                     : value;
+        }
+    }
 }

@@ -213,9 +213,15 @@ struct GfxDepthStencilDesc {
                  stencilPass = GfxStencilOp::Keep;
     GfxComparison stencilFunc = GfxComparison::Always;
 };
+// `filter` is the filter of the fixed drawing path; Point makes
+// minification and magnification point too, Linear leaves each to its own
+// field, as the back end sets them apart. `mipmaps` is the linear mip
+// filter (else the nearest level is read).
 struct GfxSamplerDesc {
     GfxFilter filter = GfxFilter::Linear;
+    GfxFilter minFilter = GfxFilter::Linear, magFilter = GfxFilter::Linear;
     bool mipmaps = false;
+    GfxComparison comparison = GfxComparison::Never; // the test of comparison samples
     GfxAddress addressU = GfxAddress::Clamp, addressV = GfxAddress::Clamp, addressW = GfxAddress::Clamp;
     float mipLodBias = 0.0f;
     uint32_t maxAnisotropy = 1;

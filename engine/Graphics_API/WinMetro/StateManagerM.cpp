@@ -231,6 +231,8 @@ void RebuildSampler(int stage) {
         desc.filter = GfxFilter::Anisotropic;
     else
         desc.filter = (s[0] == 1 || s[1] == 1) ? GfxFilter::Linear : GfxFilter::Point;
+    desc.magFilter = s[0] == 1 || s[4] == 2 ? GfxFilter::Linear : GfxFilter::Point;
+    desc.minFilter = s[1] == 1 || s[4] == 2 ? GfxFilter::Linear : GfxFilter::Point;
     desc.mipmaps = s[4] == 1;
     desc.addressU = s[2] ? GfxAddress::Clamp : GfxAddress::Wrap;
     desc.addressV = s[3] ? GfxAddress::Clamp : GfxAddress::Wrap;

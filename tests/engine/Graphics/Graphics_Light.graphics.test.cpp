@@ -11,10 +11,10 @@
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/Graphics_API/WinMetro/ShaderM.h"
 #include "engine/Graphics_API/WinMetro/StateManagerM.h"
-#include "engine/IO/GameData_Image.h"
 #include "support/BackEndTestKit.h"
 #include "support/ConversionTestSupport.h"
 #include "support/GraphicsTestSupport.h"
+#include "support/ShaderDrawKit.h"
 #include "tools/fixture/FixtureBuilder.h"
 
 namespace {
@@ -154,20 +154,8 @@ protected:
         lit.pixel = pixel;
         kkfixture::Description d;
         d.shaders = {lit};
-        const std::vector<uint8_t> bytes = kkfixture::Build(d);
-        for (uint32_t at = 8; at + 8 <= bytes.size();) {
-            uint32_t tag, length;
-            std::memcpy(&tag, &bytes[at], 4);
-            std::memcpy(&length, &bytes[at + 4], 4);
-            if (tag == ChunkTag("SHDR")) {
-                CChunk chunk;
-                chunk.image = CDataImage{bytes.data(), static_cast<uint32_t>(bytes.size())};
-                chunk.tag = tag, chunk.payload = at + 8, chunk.length = length;
-                return SHDR_Load(chunk);
-            }
-            at += 8 + length;
-        }
-        return false;
+        std::vector<uint8_t> bytes;
+        return ShaderKit_Load(d, bytes);
     }
 
     static std::vector<float> Floats(uint32_t offset, int count) {

@@ -89,6 +89,22 @@ struct Bytecode : ::testing::Test {
         context->Draw(4, 0);
     }
     uint32_t Pixel(uint32_t x, uint32_t y) const { return target->ReadArgb(x, y); }
+    // A 2 x 2 texture of R8G8B8A8 texels and a sampler, bound to slot 0.
+    void BindTexture2x2(const uint32_t texels[4], const GfxSamplerDesc& sd) {
+        GfxTexture2DDesc d;
+        d.width = d.height = 2;
+        d.format = GfxFormat::R8G8B8A8_UNorm;
+        d.bindFlags = GFX_BIND_SHADER_RESOURCE;
+        GfxSubresourceData init{texels, 8};
+        std::shared_ptr<CGfxTexture2D> texture;
+        ASSERT_EQ(device->CreateTexture2D(d, &init, &texture), GFX_OK);
+        std::shared_ptr<CGfxShaderResourceView> srv;
+        ASSERT_EQ(device->CreateShaderResourceView(texture, &srv), GFX_OK);
+        std::shared_ptr<CGfxSamplerState> sampler;
+        ASSERT_EQ(device->CreateSamplerState(sd, &sampler), GFX_OK);
+        context->PSSetShaderResource(0, srv);
+        context->PSSetSampler(0, sampler);
+    }
 
     std::shared_ptr<CGfxDevice> device;
     std::shared_ptr<CGfxContext> context;
@@ -123,21 +139,9 @@ TEST_F(Bytecode, TintMultipliesByTheUniformAndSaturates) {
 TEST_F(Bytecode, SampleReadsTheBoundTextureAndSampler) {
     UsePixelShader(SamplePixelShader());
     const uint32_t texels[4] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu}; // bytes R G B A
-    GfxTexture2DDesc d;
-    d.width = d.height = 2;
-    d.format = GfxFormat::R8G8B8A8_UNorm;
-    d.bindFlags = GFX_BIND_SHADER_RESOURCE;
-    GfxSubresourceData init{texels, 8};
-    std::shared_ptr<CGfxTexture2D> texture;
-    ASSERT_EQ(device->CreateTexture2D(d, &init, &texture), GFX_OK);
-    std::shared_ptr<CGfxShaderResourceView> srv;
-    ASSERT_EQ(device->CreateShaderResourceView(texture, &srv), GFX_OK);
     GfxSamplerDesc sd;
     sd.filter = GfxFilter::Point;
-    std::shared_ptr<CGfxSamplerState> sampler;
-    ASSERT_EQ(device->CreateSamplerState(sd, &sampler), GFX_OK);
-    context->PSSetShaderResource(0, srv);
-    context->PSSetSampler(0, sampler);
+    BindTexture2x2(texels, sd);
     DrawQuad(0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu);
     EXPECT_EQ(Pixel(1, 1), 0xFFFF0000u);
     EXPECT_EQ(Pixel(6, 1), 0xFF00FF00u);
@@ -147,6 +151,44 @@ TEST_F(Bytecode, SampleReadsTheBoundTextureAndSampler) {
     context->PSSetShaderResource(0, nullptr);
     DrawQuad(0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu);
     EXPECT_EQ(Pixel(6, 6), 0u);
+}
+
+// Comparison samples test each texel's red against the reference with the
+// sampler's function (here LessEqual: 0.3 <= red passes): a 2 x 2 texture
+// of reds 0, 64 / 128, 255 drawn over 8 x 8 pixels, point sampled; the
+// gather of comparisons reads the footprint's lower right (green); the
+// level of detail of a texture magnified four times is log2(1/4) = -2
+// before its clamps (blue: (-2 + 4) / 8).
+TEST_F(Bytecode, ComparisonSamplesAndTheLevelOfDetail) {
+    CShaderAssembler a(true);
+    a.Model(5, 0);
+    a.Input({"SV_Position", 0, 0, 0xF, kSvPosition, kInterpNoPerspective});
+    a.Input({"COLOR", 0, 1, 0xF});
+    a.Input({"TEXCOORD", 0, 2, 0x3});
+    a.Output({"SV_Target", 0, 0, 0xF});
+    a.Texture2D(0);
+    a.Sampler(0, true);
+    a.Temps(3);
+    a.Op(kSampleC, {Dst(kTemp, 0, "x"), Src(kInput, 2, "xyxx"), Tex(0, "xxxx"), Smp(0), Imm(0.3f, 0, 0, 0)});
+    a.Op(kGather4C, {Dst(kTemp, 1), Src(kInput, 2, "xyxx"), Tex(0), SmpSelect(0, 'x'), Imm(0.3f, 0, 0, 0)});
+    a.Op(kLod, {Dst(kTemp, 2), Src(kInput, 2, "xyxx"), Tex(0), Smp(0)});
+    a.Op(kMov, {Dst(kOutput, 0, "x"), Src(kTemp, 0, "xxxx")});
+    a.Op(kMov, {Dst(kOutput, 0, "y"), Src(kTemp, 1, "yyyy")});
+    a.Op(kMad, {Dst(kOutput, 0, "z"), Src(kTemp, 2, "yyyy"), Imm(0.125f, 0.125f, 0.125f, 0), Imm(0.5f, 0.5f, 0.5f, 0)});
+    a.Op(kMov, {Dst(kOutput, 0, "w"), Imm(1, 1, 1, 1)});
+    UsePixelShader(a.Finish());
+    const uint32_t texels[4] = {0xFF000000u, 0xFF000040u, 0xFF000080u, 0xFF0000FFu}; // reds 0, 64, 128, 255
+    GfxSamplerDesc sd;
+    sd.filter = GfxFilter::Point;
+    sd.comparison = GfxComparison::LessEqual;
+    BindTexture2x2(texels, sd);
+    DrawQuad(0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    // Pixel (1, 1) reads red 0 and its footprint clamps to it; (3, 3) reads
+    // red 0 with red 255 at its footprint's lower right; (6, 6) reads 255.
+    EXPECT_EQ(Pixel(1, 1), 0xFF000040u);
+    EXPECT_EQ(Pixel(3, 3), 0xFF00FF40u);
+    EXPECT_EQ(Pixel(6, 1), 0xFF000040u); // red 64: 0.3 > 0.25 fails
+    EXPECT_EQ(Pixel(6, 6), 0xFFFFFF40u);
 }
 
 TEST_F(Bytecode, CompiledVertexShaderFeedsTheBuiltInPixelShader) {
@@ -644,15 +686,20 @@ TEST_F(Bytecode, DamagedAndUnsupportedBlobsAreRefusedWithTheReason) {
     std::vector<uint8_t> badChunk = grey;
     const uint32_t far = 0x7FFFFFFF;
     std::memcpy(&badChunk[32], &far, 4);
+    Seal(badChunk);
+    // One byte of the program changed and the checksum left as it was.
+    std::vector<uint8_t> changed = grey;
+    changed[changed.size() - 5] ^= 1;
     std::vector<uint8_t> notBlob = {'N', 'O', 'P', 'E'};
     notBlob.resize(64);
     const BadBlob cases[] = {
         {"not a blob", notBlob, false, "blob is not a compiled shader"},
         {"truncated", truncated, false, "blob size does not match its header"},
         {"chunk outside", badChunk, false, "chunk lies outside the blob"},
-        {"wrong stage", grey, true, "blob is not a vertex shader"},
-        {"unknown instruction", PixelWith([](CShaderAssembler& a) { a.Op(110, {Dst(kOutput, 0)}); }), false,
-         "instruction 110 is not supported"},
+        {"one byte changed", changed, false, "blob's checksum does not match its contents"},
+        {"wrong stage", grey, true, "blob is a pixel shader, not a vertex shader"},
+        {"unknown instruction", PixelWith([](CShaderAssembler& a) { a.Op(112, {Dst(kOutput, 0)}); }), false,
+         "instruction 112 is not one the device knows"},
         {"undeclared temp", PixelWith([](CShaderAssembler& a) {
              a.Temps(1);
              a.Op(kMov, {Dst(kTemp, 1), Imm(0, 0, 0, 0)});
@@ -663,13 +710,13 @@ TEST_F(Bytecode, DamagedAndUnsupportedBlobsAreRefusedWithTheReason) {
              a.Op(kMov, {Dst(kOutput, 0), Cb(0, 2)});
          }),
          false, "cb0[2] lies outside the declared buffer"},
-        {"relative index", PixelWith([](CShaderAssembler& a) {
-             a.Temps(1);
-             a.Raw({54u | (5u << 24), 2u | (0xFu << 4) | (2u << 12) | (1u << 20), 0, 2u | (1u << 2) | (0xE4u << 4) | (1u << 20) | (2u << 22), 0});
+        {"temporary indexed by a register", PixelWith([](CShaderAssembler& a) {
+             a.Temps(2);
+             a.Op(kMov, {Dst(kOutput, 0), SrcRel(kTemp, 0, 1, 'x')});
          }),
-         false, "relative register indexing is not supported"},
-        {"texture slot", PixelWith([](CShaderAssembler& a) { a.Texture2D(9); }), false,
-         "texture or sampler slot is out of range"},
+         false, "temporary registers cannot be indexed by a register"},
+        {"texture slot", PixelWith([](CShaderAssembler& a) { a.Texture2D(128); }), false,
+         "texture or buffer slot is out of range"},
         {"open if", PixelWith([](CShaderAssembler& a) { a.Op(kIf, {Imm(0, 0, 0, 0)}); }), false,
          "control flow is not closed"},
         {"break outside loop", PixelWith([](CShaderAssembler& a) { a.Op(kBreak, {}); }), false,
@@ -697,6 +744,137 @@ TEST_F(Bytecode, DamagedAndUnsupportedBlobsAreRefusedWithTheReason) {
         }
         EXPECT_EQ(hr, GFX_E_INVALIDARG) << c.name;
         EXPECT_EQ(error, c.message) << c.name;
+    }
+}
+
+// A feature-flags chunk's payload.
+std::vector<uint8_t> FeatureFlags(uint64_t bits) {
+    std::vector<uint8_t> chunk(8);
+    std::memcpy(chunk.data(), &bits, 8);
+    return chunk;
+}
+
+// What the device would still refuse is refused with a message naming what
+// is missing: another stage, a shader model or feature above the device's
+// feature level, interfaces and debugging instructions the runner never
+// makes use of, registers past the level's limits.
+TEST(BytecodeRefusals, NameWhatTheDeviceLacks) {
+    using Body = void (*)(CShaderAssembler&);
+    auto pixel = [](Body body) {
+        CShaderAssembler a(true);
+        a.Input({"COLOR", 0, 1, 0xF});
+        a.Output({"SV_Target", 0, 0, 0xF});
+        body(a);
+        return a.Finish();
+    };
+    auto vertex = [](Body body) {
+        CShaderAssembler a(false);
+        a.Input({"POSITION", 0, 0, 0x7});
+        a.Output({"SV_Position", 0, 0, 0xF, kSvPosition});
+        a.Op(kMov, {Dst(kOutput, 0), Src(kInput, 0)});
+        body(a);
+        return a.Finish();
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> blob;
+        bool vertex;
+        GfxFeatureLevel level;
+        const char* message; // null: made
+    };
+    using L = GfxFeatureLevel;
+    const Case cases[] = {
+        {"geometry", pixel([](CShaderAssembler& a) { a.ProgramType(2); }), false, L::Level_11_1,
+         "blob is a geometry shader, not a pixel shader"},
+        {"compute", pixel([](CShaderAssembler& a) { a.ProgramType(5); }), true, L::Level_11_1,
+         "blob is a compute shader, not a vertex shader"},
+        {"5.0 at 10.1", pixel([](CShaderAssembler& a) { a.Model(5, 0); }), false, L::Level_10_1,
+         "shader model 5.0 needs feature level 11.0 (the device has 10.1)"},
+        {"4.1 at 10.0", pixel([](CShaderAssembler& a) { a.Model(4, 1); }), false, L::Level_10_0,
+         "shader model 4.1 needs feature level 10.1 (the device has 10.0)"},
+        {"4.0 at 9.3", pixel([](CShaderAssembler&) {}), false, L::Level_9_3,
+         "shader model 4.0 without a level-9 program needs feature level 10.0 (the device has 9.3)"},
+        {"4.0 with its level-9 program at 9.1", pixel([](CShaderAssembler& a) { a.Chunk("Aon9", {0, 0, 0, 0}); }),
+         false, L::Level_9_1, nullptr},
+        {"a view in the vertex stage at 11.0", vertex([](CShaderAssembler& a) {
+             a.Model(5, 0);
+             a.RawView(0);
+         }), true, L::Level_11_0, "an unordered-access view in the vertex stage needs feature level 11.1 (the device has 11.0)"},
+        {"a view in the vertex stage at 11.1", vertex([](CShaderAssembler& a) {
+             a.Model(5, 0);
+             a.RawView(0);
+         }), true, L::Level_11_1, nullptr},
+        {"u8 at 11.0", pixel([](CShaderAssembler& a) {
+             a.Model(5, 0);
+             a.RawView(8);
+         }), false, L::Level_11_0, "unordered-access view u8 lies beyond the device's 8 slots"},
+        {"stencil reference", pixel([](CShaderAssembler& a) { a.Chunk("SFI0", FeatureFlags(0x200)); }), false, L::Level_11_1,
+         "the shader needs stencil-reference output, which the device (feature level 11.1) does not give"},
+        {"64 views at 11.0", pixel([](CShaderAssembler& a) { a.Chunk("SFI0", FeatureFlags(0x8)); }), false, L::Level_11_0,
+         "the shader needs 64 unordered-access views, which the device (feature level 11.0) does not give"},
+        {"interfaces", pixel([](CShaderAssembler& a) { a.Chunk("IFCE", {0, 0, 0, 0}); }), false, L::Level_11_1,
+         "interfaces need class instances, which the runner never binds"},
+        {"emit", vertex([](CShaderAssembler& a) { a.Op(19, {}); }), true, L::Level_11_1,
+         "emit belongs to the geometry stage"},
+        {"hull phase", pixel([](CShaderAssembler& a) {
+             a.Model(5, 0);
+             a.Op(114, {});
+         }), false, L::Level_11_1, "hs_control_point_phase belongs to the hull stage"},
+        {"abort", pixel([](CShaderAssembler& a) {
+             a.Model(5, 0);
+             a.Op(207, {});
+         }), false, L::Level_11_1, "abort needs a debuggable device, which the runner never creates"},
+        {"derivative in the vertex stage", vertex([](CShaderAssembler& a) {
+             a.Temps(1);
+             a.Op(kDerivX, {Dst(kTemp, 0), Src(kInput, 0)});
+         }), true, L::Level_11_1, "deriv_rtx is not allowed in the vertex stage"},
+        {"gather4 of model 4.0", pixel([](CShaderAssembler& a) {
+             a.Texture2D(0);
+             a.Sampler(0);
+             a.Op(kGather4, {Dst(kOutput, 0), Src(kInput, 1), Tex(0), Smp(0)});
+         }), false, L::Level_11_1, "gather4 needs shader model 4.1"},
+        {"o20 at 10.0", [] {
+             CShaderAssembler a(false);
+             a.Output({"SV_Position", 0, 0, 0xF, kSvPosition});
+             a.Output({"TEXCOORD", 0, 20, 0xF});
+             return a.Finish();
+         }(), true, L::Level_10_0, "vertex output o20 lies beyond the 16 registers of feature level 10.0"},
+        {"a vertex shader writing the target array index", [] {
+             CShaderAssembler a(false);
+             a.Output({"SV_Position", 0, 0, 0xF, kSvPosition});
+             a.Output({"SV_RenderTargetArrayIndex", 0, 1, 0x1, 4});
+             return a.Finish();
+         }(), true, L::Level_11_1,
+         "a vertex shader writing the target array or viewport index needs feature level 11.3 (the device has 11.1)"},
+        {"stencil reference output", [] {
+             CShaderAssembler a(true);
+             a.Output({"SV_StencilRef", 0, 1, 0x1, 69});
+             return a.Finish();
+         }(), false, L::Level_11_1, "the shader needs stencil-reference output, which the device does not give"},
+        {"call of a missing label", pixel([](CShaderAssembler& a) { a.Op(kCall, {Label(3)}); }), false, L::Level_11_1,
+         "call of label l3, which the program lacks"},
+        {"instruction before the first case", pixel([](CShaderAssembler& a) {
+             a.Op(kSwitch, {ImmU(0, 0, 0, 0)});
+             a.Op(kMov, {Dst(kOutput, 0), Src(kInput, 1)});
+             a.Op(kDefault, {});
+             a.Op(kEndSwitch, {});
+         }), false, L::Level_11_1, "a switch has instructions before its first case"},
+    };
+    for (const Case& c : cases) {
+        std::shared_ptr<CGfxDevice> device;
+        std::shared_ptr<CGfxContext> context;
+        ASSERT_EQ(Gfx_CreateDevice(GfxDriverType::Warp, &c.level, 1, &device, nullptr, &context), GFX_OK) << c.name;
+        std::string error;
+        GfxResult hr;
+        if (c.vertex) {
+            std::shared_ptr<CGfxVertexShader> vs;
+            hr = device->CreateVertexShader(c.blob.data(), c.blob.size(), &vs, &error);
+        } else {
+            std::shared_ptr<CGfxPixelShader> ps;
+            hr = device->CreatePixelShader(c.blob.data(), c.blob.size(), &ps, &error);
+        }
+        EXPECT_EQ(hr, c.message ? GFX_E_INVALIDARG : GFX_OK) << c.name;
+        EXPECT_EQ(error, c.message ? c.message : "") << c.name;
     }
 }
 

@@ -16,9 +16,9 @@
 #include "engine/Graphics_API/WinMetro/StateManager.h"
 #include "engine/Graphics_API/WinMetro/TexturesM.h"
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
-#include "engine/IO/GameData_Image.h"
 #include "support/BackEndTestKit.h"
 #include "support/ConversionTestSupport.h"
+#include "support/ShaderDrawKit.h"
 #include "tools/fixture/FixtureBuilder.h"
 #include "tools/shaderasm/ShaderAssembler.h"
 #include "tools/shaderasm/ShaderStages.h"
@@ -59,36 +59,12 @@ kkfixture::Description DrawShaders() {
     return d;
 }
 
-// Runs the SHDR reader over a built data file (kept alive in `bytes`).
 bool LoadShaders(const kkfixture::Description& d, std::vector<uint8_t>& bytes) {
-    bytes = kkfixture::Build(d);
-    for (uint32_t at = 8; at + 8 <= bytes.size();) {
-        uint32_t tag, length;
-        std::memcpy(&tag, &bytes[at], 4);
-        std::memcpy(&length, &bytes[at + 4], 4);
-        if (tag == ChunkTag("SHDR")) {
-            CChunk chunk;
-            chunk.image = CDataImage{bytes.data(), static_cast<uint32_t>(bytes.size())};
-            chunk.tag = tag, chunk.payload = at + 8, chunk.length = length;
-            return SHDR_Load(chunk);
-        }
-        at += 8 + length;
-    }
-    return false;
-}
-
-BuiltinCallback ShaderDrawBuiltin(const char* name) {
-    if (Builtin_FindByName("shader_set") < 0) Shader_RegisterBuiltins();
-    BuiltinCallback callback = nullptr;
-    EXPECT_TRUE(Builtin_GetEntry(Builtin_FindByName(name), nullptr, &callback, nullptr)) << name;
-    return callback;
+    return ShaderKit_Load(d, bytes);
 }
 
 ScriptValue Call(const char* name, std::initializer_list<ScriptValue> list) {
-    std::vector<ScriptValue> args(list);
-    ScriptValue result;
-    ShaderDrawBuiltin(name)(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
-    return result;
+    return ShaderKit_Call(name, list);
 }
 
 // A built-in of one of the graphics registrar's lists, called directly.
@@ -119,34 +95,14 @@ protected:
         BackEndFrame::TearDown();
     }
 
-    // A textured quad in 24-byte vertices: (x0, y0)-(x1, y1), u from 0 to
-    // `u1` and v from 0 to 1, one colour.
     static void Quad24(GRTexture* texture, float x0, float y0, float x1, float y1, uint32_t colour,
                        float u1 = 1.0f) {
-        auto* v = static_cast<uint8_t*>(VertexBuilder_AllocVerts(pr_trianglelist, texture, 24, 6));
-        const float corners[6][4] = {{x0, y0, 0, 0},  {x1, y0, u1, 0}, {x1, y1, u1, 1},
-                                     {x1, y1, u1, 1}, {x0, y1, 0, 1},  {x0, y0, 0, 0}};
-        for (const auto& c : corners) {
-            const float uv[2] = {c[2], c[3]}, pos[3] = {c[0], c[1], 0.0f};
-            std::memcpy(v, uv, 8);
-            std::memcpy(v + 8, &colour, 4);
-            std::memcpy(v + 12, pos, 12);
-            v += 24;
-        }
+        ShaderKit_Quad24(texture, x0, y0, x1, y1, colour, u1);
     }
 
-    // One character per pixel, by the legend; '?' for any other colour.
     static std::string Picture(int x0, int y0, int width, int height,
                                const std::map<uint32_t, char>& legend) {
-        std::string out;
-        for (int y = y0; y < y0 + height; ++y) {
-            for (int x = x0; x < x0 + width; ++x) {
-                const auto found = legend.find(Pixel(x, y));
-                out += found == legend.end() ? '?' : found->second;
-            }
-            out += '\n';
-        }
-        return out;
+        return ShaderKit_Picture(x0, y0, width, height, legend);
     }
 
     std::vector<uint8_t> m_bytes;
