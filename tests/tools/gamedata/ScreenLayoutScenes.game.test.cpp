@@ -188,7 +188,9 @@ TEST_F(ScreenScenes, TheVillainStandsThereWhileHeSpeaksAndABalloonsRimStaysOffIt
         return Of(box, "face_scale") == 10 && Of(box, "string_char_count") >= length &&
                std::fabs(Of(box, "smoothysize") - Of(box, "windowysize")) < 0.01;
     };
-    PlayTo(1968);
+    // The road's keys until he comes, then none until his line shows.
+    ASSERT_TRUE(PlayUntil(segment->frames, [&] { return First("ex_villain00") != nullptr; }))
+        << "the villain never came";
     ASSERT_TRUE(WaitUntil(600, [&] { return shown("#s19"); })) << "the villain's line never showed";
     CInstance* villain = First("ex_villain00");
     ASSERT_NE(villain, nullptr);
