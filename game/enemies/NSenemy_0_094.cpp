@@ -113,7 +113,11 @@ extern "C" void vsl_Object_NSenemy_0_094_Draw_0(CInstance* self, CInstance* othe
     EnemyFlashPass(e, Body);
 }
 
-// Nothing of its own when it goes.
+// Nothing of its own when it goes. The entry holds its place in the code
+// table all the same: the table's object events number 1,546, with the
+// room codes from entry 1,602 on, and a data file's code entries are bound
+// by position, so without it every event after this one would take its
+// neighbour's function.
 KK_EVENT_OF(NSenemy_0_094, Destroy_0, (void)e)
 
 // Only the inherited event.

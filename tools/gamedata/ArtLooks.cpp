@@ -927,8 +927,8 @@ void Symbol(Canvas& c, const std::string& name, double cx, double cy, double r) 
         c.Disc(cx - r * 0.45, cy - r * 0.25, r * 0.5, 0xF04060);
         c.Disc(cx + r * 0.45, cy - r * 0.25, r * 0.5, 0xF04060);
         c.Polygon({{cx - r * 0.95, cy - r * 0.1}, {cx + r * 0.95, cy - r * 0.1}, {cx, cy + r}}, 0xF04060);
-    } else if (name == "potion" || name == "item") {
-        c.Disc(cx, cy + r * 0.25, r * 0.7, 0xE04080);
+    } else if (name == "potion" || name == "item" || name == "tonic") {
+        c.Disc(cx, cy + r * 0.25, r * 0.7, name == "tonic" ? 0x50D890 : 0xE04080);
         c.Fill(static_cast<int32_t>(cx - r * 0.25), static_cast<int32_t>(cy - r), static_cast<int32_t>(cx + r * 0.25) + 1, static_cast<int32_t>(cy - r * 0.3), 0xD0E0F0);
     } else if (name == "wind") {
         for (int32_t k = 0; k < 3; ++k)

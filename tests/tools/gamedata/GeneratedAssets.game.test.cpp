@@ -182,6 +182,28 @@ TEST(PlaceholderPictures, EveryHelpPageShowsAPictureOfItsOwn) {
     EXPECT_EQ(seen.size(), 22u) << "the manual's pages 948 to 969";
 }
 
+// The status display's instant items (sprite 355): frame 0 is the slot,
+// and the item's picture, drawn over it at the item's kind (1 or 2), shows
+// something in the slot's middle, a picture of its own for each kind.
+TEST(PlaceholderPictures, AnInstantItemShowsInItsSlot) {
+    kkgame::GameAssets assets;
+    std::string error;
+    ASSERT_TRUE(kkgame::LoadGameAssets(kkgame::DefaultAssetFolder(), assets, error)) << error;
+    const auto item = std::find_if(assets.sprites.begin(), assets.sprites.end(),
+                                   [](const kkgame::SpriteAsset& s) { return s.index == 355; });
+    ASSERT_NE(item, assets.sprites.end());
+    ASSERT_GE(item->frames, 3);
+    const size_t middle = (static_cast<size_t>(item->height / 2) * static_cast<size_t>(item->width) + static_cast<size_t>(item->width / 2)) * 4;
+    const std::vector<uint8_t> slot = Painted(*item, 0), first = Painted(*item, 1), second = Painted(*item, 2);
+    for (const auto* kind : {&first, &second}) {
+        EXPECT_NE(*kind, slot) << "an item drawn as the bare slot";
+        EXPECT_NE((*kind)[middle + 3], 0) << "nothing at the slot's middle";
+    }
+    EXPECT_NE(std::vector<uint8_t>(first.begin() + middle, first.begin() + middle + 4),
+              std::vector<uint8_t>(second.begin() + middle, second.begin() + middle + 4))
+        << "both kinds look alike";
+}
+
 // The screens' arrow (sprite 260) is drawn at the point it points at, on
 // a panel's edge too: every frame of it lies in the five columns right of
 // its origin's, so that turned onto a rim it stands off the rim, and the
