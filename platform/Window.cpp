@@ -61,6 +61,7 @@ struct OwnSizes {
     SDL_Rect newest{};
     bool placed = false; // the newest request named a position too
     uint32_t at = 0;     // when the newest was asked for
+    int replaced = 0;    // times the window was put back at the newest place
 };
 OwnSizes g_OwnSizes;
 // Whether the main window's destruction by another program has been told.
@@ -76,6 +77,7 @@ void NoteOwnSize(SDL_Window* window, int width, int height, const SDL_Point* pos
     own.newest = SDL_Rect{position ? position->x : 0, position ? position->y : 0, width, height};
     own.placed = position != nullptr;
     own.at = SDL_GetTicks();
+    own.replaced = 0;
 }
 
 // Whether a size change of the window answers one of the program's own
@@ -96,6 +98,21 @@ bool OwnSizeAnswer(SDL_Window* window, int width, int height) {
         if (own.placed) SDL_SetWindowPosition(window, own.newest.x, own.newest.y);
     }
     return true;
+}
+
+// A move of the window at the newest requested size to another place than
+// the newest request named: a window manager that took the place while the
+// window had no frame (leaving full screen) puts its frame there and the
+// window off by the frame's edges. It is put back, a few times at most, so
+// a manager that keeps its own place wins.
+void OwnPlaceAnswer(SDL_Window* window, int x, int y) {
+    OwnSizes& own = g_OwnSizes;
+    if (own.window != window || !own.placed || own.replaced >= 3 || SDL_GetTicks() - own.at > kOwnSizeAnswerMs) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w != own.newest.w || h != own.newest.h || (x == own.newest.x && y == own.newest.y)) return;
+    ++own.replaced;
+    SDL_SetWindowPosition(window, own.newest.x, own.newest.y);
 }
 // Keys down as the host last saw them, by virtual-key code, with the left
 // and right variants of Shift, Ctrl and Alt kept apart.
@@ -314,6 +331,9 @@ void Translate(const SDL_Event& e) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
             g_Queue.push_back({g_Main, WM_CLOSE, 0, 0});
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            if (g_Main && g_Main->sdl) OwnPlaceAnswer(g_Main->sdl, e.window.data1, e.window.data2);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             g_Main->width = e.window.data1;

@@ -730,8 +730,11 @@ screensizes)
         want="${want}+$(((sw - w) / 2))+$(((sh - h) / 2))"
       fi
       # Held until the window has changed, as a player holds a key until
-      # the game answers.
+      # the game answers. A slow manager is held still for a second over
+      # the press: the game's requests are all made before it answers any.
+      [ "$label" = slow ] && kill -STOP $manager
       "$pixels" $pid --down "$key" || fail "$label: $key could not be pressed"
+      [ "$label" = slow ] && { sleep 1; kill -CONT $manager; }
       wait_for 30 placed || { kill -KILL $pid 2>/dev/null; fail "$label: after $key the window is $seen, not $want"; }
       "$pixels" $pid --up "$key" || fail "$label: $key could not be let go"
       # And up for some frames before the next press, as a finger is.
@@ -750,7 +753,8 @@ screensizes)
     true
   }
   sizes bare
-  # The same under a window manager (a test package of the project's).
+  # The same under a window manager (a test package of the project's), and
+  # under one that answers late ("slow").
   command -v openbox >/dev/null || fail "no window manager (openbox) to run under"
   openbox >openbox.out 2>&1 &
   manager=$!
@@ -758,6 +762,7 @@ screensizes)
   manages() { "$pixels" 0 --manager; }
   wait_for 30 manages || fail "the window manager did not start"
   sizes managed
+  sizes slow
   ;;
 demoframe)
   [ -n "${DISPLAY:-}" ] || fail "no X display"
