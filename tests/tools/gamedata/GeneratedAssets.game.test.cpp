@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -103,6 +104,16 @@ TEST(GeneratedFonts, TheSameCharactersRenderTheSameSheetAndAMissingFileIsAnError
     EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos) << error;
 }
 
+// The sprite of that index in the game's description, or none with why.
+std::optional<kkgame::SpriteAsset> DescribedSprite(int32_t index, std::string& error) {
+    kkgame::GameAssets assets;
+    if (!kkgame::LoadGameAssets(kkgame::DefaultAssetFolder(), assets, error)) return std::nullopt;
+    for (const kkgame::SpriteAsset& s : assets.sprites)
+        if (s.index == index) return s;
+    error = "no sprite " + std::to_string(index);
+    return std::nullopt;
+}
+
 // A frame of a sprite painted after its look: RGBA bytes.
 std::vector<uint8_t> Painted(const kkgame::SpriteAsset& s, int32_t frame) {
     std::vector<uint8_t> pixels(static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * 4, 0);
@@ -186,12 +197,9 @@ TEST(PlaceholderPictures, EveryHelpPageShowsAPictureOfItsOwn) {
 // and the item's picture, drawn over it at the item's kind (1 or 2), shows
 // something in the slot's middle, a picture of its own for each kind.
 TEST(PlaceholderPictures, AnInstantItemShowsInItsSlot) {
-    kkgame::GameAssets assets;
     std::string error;
-    ASSERT_TRUE(kkgame::LoadGameAssets(kkgame::DefaultAssetFolder(), assets, error)) << error;
-    const auto item = std::find_if(assets.sprites.begin(), assets.sprites.end(),
-                                   [](const kkgame::SpriteAsset& s) { return s.index == 355; });
-    ASSERT_NE(item, assets.sprites.end());
+    const std::optional<kkgame::SpriteAsset> item = DescribedSprite(355, error);
+    ASSERT_TRUE(item) << error;
     ASSERT_GE(item->frames, 3);
     const size_t middle = (static_cast<size_t>(item->height / 2) * static_cast<size_t>(item->width) + static_cast<size_t>(item->width / 2)) * 4;
     const std::vector<uint8_t> slot = Painted(*item, 0), first = Painted(*item, 1), second = Painted(*item, 2);
@@ -210,12 +218,9 @@ TEST(PlaceholderPictures, AnInstantItemShowsInItsSlot) {
 // shop's quantity arrows, turned up 6 pixels above the amount's plate and
 // down 8 below it, stay in the gaps round the plate.
 TEST(PlaceholderPictures, TheArrowStandsWhollyBesideThePointItIsDrawnAt) {
-    kkgame::GameAssets assets;
     std::string error;
-    ASSERT_TRUE(kkgame::LoadGameAssets(kkgame::DefaultAssetFolder(), assets, error)) << error;
-    const auto arrow = std::find_if(assets.sprites.begin(), assets.sprites.end(),
-                                    [](const kkgame::SpriteAsset& s) { return s.index == 260; });
-    ASSERT_NE(arrow, assets.sprites.end());
+    const std::optional<kkgame::SpriteAsset> arrow = DescribedSprite(260, error);
+    ASSERT_TRUE(arrow) << error;
     kkgame::SpriteAsset s = *arrow;
     s.frames = 8;
     for (int32_t frame = 0; frame < s.frames; ++frame) {
