@@ -24,11 +24,13 @@ using stagebench::EnterStage;
 using stagebench::Make;
 using stagebench::MeasureFrames;
 
-// The frames of a room measured: false (stopped) when one met a runtime
-// error or left the room.
+// The frames of a room measured, the heroine (where there is one) kept
+// alive so that a long run among the enemies stays in the room: false
+// (stopped) when a frame met a runtime error or left the room.
 bool MeasureRoomFrames(benchmark::State& state, GameHarness& game, int32_t room) {
-    return MeasureFrames(state, game, "the room did not run its frames cleanly", {},
-                         [&] { return stagetest::CurrentRoom() == room; });
+    return MeasureFrames(
+        state, game, "the room did not run its frames cleanly", [&] { stagebench::HoldHeroine(game); },
+        [&] { return stagetest::CurrentRoom() == room; });
 }
 
 // Room 10 is the empty debug room; 5 to 8 are the stages.
