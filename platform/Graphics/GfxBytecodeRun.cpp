@@ -433,7 +433,8 @@ bool CGfxBcMachine::FindSampleTimesInput() {
     return true;
 }
 
-const float* CGfxBcMachine::InputLanes(const GfxBcQuad& quad, int16_t from, float scratch[4]) const {
+[[gnu::always_inline]] inline const float* CGfxBcMachine::InputLanes(const GfxBcQuad& quad, int16_t from,
+                                                                    float scratch[4]) const {
     static const float kZero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     if (from < 0) return kZero;
     if (from < kFromPosition) return quad.varyings[from];

@@ -217,7 +217,8 @@ bool WritesDepth(const GfxFragmentPath& path) {
 
 // A shaded quad into the target: colour[component][lane], the lanes of
 // `lanes` kept.
-void MergeQuad(const GfxFragmentPath& path, int x, int y, unsigned lanes, const float z[4], const float colour[4][4]) {
+[[gnu::always_inline]] inline void MergeQuad(const GfxFragmentPath& path, int x, int y, unsigned lanes, const float z[4],
+                                             const float colour[4][4]) {
     const bool depth = path.output.depth && path.output.depthEnable;
     const GfxOutputState& out = path.output;
     if (depth || !out.resolved) {

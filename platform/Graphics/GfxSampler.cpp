@@ -147,7 +147,8 @@ inline uint32_t BlendFour(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11
 
 // The texel of a level at a position in that level's 16.16 texels, point
 // sampled or filtered.
-uint32_t SampleLevel(const GfxSamplerSetup& s, const GfxMipLevel& level, bool linear, int64_t u, int64_t v) {
+[[gnu::always_inline]] inline uint32_t SampleLevel(const GfxSamplerSetup& s, const GfxMipLevel& level, bool linear, int64_t u,
+                                                 int64_t v) {
     if (!linear) return Fetch(s, level, u >> 16, v >> 16);
     // Texel centres lie at +0.5: step back half a texel and weigh the four
     // texels around the position by its 8-bit fractions.
