@@ -61,22 +61,42 @@ struct OwnSizes {
     SDL_Rect newest{};
     bool placed = false; // the newest request named a position too
     uint32_t at = 0;     // when the newest was asked for
+    uint32_t reads = 0;  // the event reads by then
     int replaced = 0;    // times the window was put back at the newest place
 };
 OwnSizes g_OwnSizes;
 // Whether the main window's destruction by another program has been told.
 bool g_DestroyTold = false;
-// How long the answers to the program's own requests are waited for.
-constexpr uint32_t kOwnSizeAnswerMs = 2000;
+// How long the answers to the program's own requests are waited for: some
+// seconds, and at least some hundred reads of the system's events, so that
+// a program or a window manager slowed by a busy machine still has its
+// answers taken for what they are.
+constexpr uint32_t kOwnSizeAnswerMs = 5000;
+constexpr uint32_t kOwnSizeAnswerReads = 300;
+// Reads of the system's events so far.
+uint32_t g_EventReads = 0;
+// The size a managed window had before it went into full screen: what the
+// window manager gives back when it leaves.
+struct ManagedWindowed {
+    SDL_Window* window = nullptr;
+    int w = 0, h = 0;
+};
+ManagedWindowed g_ManagedWindowed;
+
+// Whether the answers to the newest request are still waited for.
+bool AwaitingAnswers(const OwnSizes& own) {
+    return SDL_GetTicks() - own.at <= kOwnSizeAnswerMs || g_EventReads - own.reads < kOwnSizeAnswerReads;
+}
 
 void NoteOwnSize(SDL_Window* window, int width, int height, const SDL_Point* position) {
     OwnSizes& own = g_OwnSizes;
-    if (own.window != window || SDL_GetTicks() - own.at > kOwnSizeAnswerMs) own.sizes.clear();
+    if (own.window != window || !AwaitingAnswers(own)) own.sizes.clear();
     own.window = window;
     own.sizes.push_back(SDL_Point{width, height});
     own.newest = SDL_Rect{position ? position->x : 0, position ? position->y : 0, width, height};
     own.placed = position != nullptr;
     own.at = SDL_GetTicks();
+    own.reads = g_EventReads;
     own.replaced = 0;
 }
 
@@ -85,7 +105,7 @@ void NoteOwnSize(SDL_Window* window, int width, int height, const SDL_Point* pos
 // back at the newest.
 bool OwnSizeAnswer(SDL_Window* window, int width, int height) {
     OwnSizes& own = g_OwnSizes;
-    if (own.window != window || own.sizes.empty() || SDL_GetTicks() - own.at > kOwnSizeAnswerMs) return false;
+    if (own.window != window || own.sizes.empty() || !AwaitingAnswers(own)) return false;
     bool asked = false;
     for (const SDL_Point& size : own.sizes)
         asked = asked || (size.x == width && size.y == height);
@@ -107,7 +127,7 @@ bool OwnSizeAnswer(SDL_Window* window, int width, int height) {
 // a manager that keeps its own place wins.
 void OwnPlaceAnswer(SDL_Window* window, int x, int y) {
     OwnSizes& own = g_OwnSizes;
-    if (own.window != window || !own.placed || own.replaced >= 3 || SDL_GetTicks() - own.at > kOwnSizeAnswerMs) return;
+    if (own.window != window || !own.placed || own.replaced >= 3 || !AwaitingAnswers(own)) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     if (w != own.newest.w || h != own.newest.h || (x == own.newest.x && y == own.newest.y)) return;
@@ -496,6 +516,7 @@ void HostWindow_Destroy(HostWindow* window) {
     if (!window) return;
     if (window->sdl && g_OwnFullscreen.window == window->sdl) g_OwnFullscreen.window = nullptr;
     if (window->sdl && g_OwnSizes.window == window->sdl) g_OwnSizes = OwnSizes{};
+    if (window->sdl && g_ManagedWindowed.window == window->sdl) g_ManagedWindowed = ManagedWindowed{};
     if (window->sdl) HostX11_DestroyWindow(window->sdl);
     for (auto it = g_Queue.begin(); it != g_Queue.end();) {
         it = (it->window == window) ? g_Queue.erase(it) : it + 1;
@@ -572,6 +593,7 @@ bool HostWindow_PeekMessage(HostMessage& msg) {
         g_Queue.push_back({g_Main, WM_DESTROY, 0, 0});
     }
     if (g_Queue.empty() && g_EventsStarted > 0) {
+        ++g_EventReads;
         SDL_Event e;
         while (SDL_PollEvent(&e))
             Translate(e);
@@ -748,9 +770,16 @@ bool HostWindow_SetNativeFullscreen(void* native, bool on) {
     }
     if (own.window != window && (!on || HostX11_WindowManager(window) != HostX11WindowManager::Absent)) {
         const bool wasFull = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (on && !wasFull) {
+            g_ManagedWindowed.window = window;
+            SDL_GetWindowSize(window, &g_ManagedWindowed.w, &g_ManagedWindowed.h);
+        }
         const bool done = SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
-        // Leaving, the manager gives back the size from before.
+        // Leaving, the manager gives back the size from before, and the
+        // window's size may still read as the full screen's until it has.
         if (done && !on && wasFull) {
+            if (g_ManagedWindowed.window == window)
+                NoteOwnSize(window, g_ManagedWindowed.w, g_ManagedWindowed.h, nullptr);
             int w = 0, h = 0;
             SDL_GetWindowSize(window, &w, &h);
             NoteOwnSize(window, w, h, nullptr);
