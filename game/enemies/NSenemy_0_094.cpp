@@ -116,8 +116,8 @@ extern "C" void vsl_Object_NSenemy_0_094_Draw_0(CInstance* self, CInstance* othe
 // Nothing of its own when it goes. The entry holds its place in the code
 // table all the same: the table's object events number 1,546, with the
 // room codes from entry 1,602 on, and a data file's code entries are bound
-// by position, so without it every event after this one would take its
-// neighbour's function.
+// to the table by position, so without it every later entry would stand
+// one place off its name and the load would refuse the file.
 KK_EVENT_OF(NSenemy_0_094, Destroy_0, (void)e)
 
 // Only the inherited event.
