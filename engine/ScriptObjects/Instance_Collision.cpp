@@ -233,13 +233,12 @@ void CInstance::ComputeBoundingBox(bool updateTree) {
             float w = static_cast<float>(g.bboxRight - g.bboxLeft + 1);
             float h = static_cast<float>(g.bboxBottom - g.bboxTop + 1);
             float left = static_cast<float>(g.bboxLeft - g.originX) * xScale + x;
-            float right = w * xScale + left;
             float top = static_cast<float>(g.bboxTop - g.originY) * yScale + y;
-            float bottom = h * yScale + top;
+            // The far edges are measured from the near ones as converted.
             bboxLeft = Convert(left, round);
-            bboxRight = Convert(right, round);
             bboxTop = Convert(top, round);
-            bboxBottom = Convert(bottom, round);
+            bboxRight = Convert(w * xScale + static_cast<float>(bboxLeft), round);
+            bboxBottom = Convert(h * yScale + static_cast<float>(bboxTop), round);
             if (bboxRight < bboxLeft) std::swap(bboxLeft, bboxRight);
             if (bboxBottom < bboxTop) std::swap(bboxTop, bboxBottom);
             bboxRight -= 1;

@@ -50,6 +50,18 @@ TEST_F(InstanceCollision, BoundingBoxEdges) {
         EXPECT_EQ(services.boxUpdates, updates + 1);
     }
 
+    // The far edges are measured from the near ones as converted, so a
+    // fraction of the position is not carried across a scaled width.
+    services.sprites[1] = FakeSprite(15, 15, 1);
+    services.treeOption = false;
+    services.roundingOption = false;
+    CInstance* scaled = Make(10.4f, 20.4f);
+    scaled->spriteIndex = 1;
+    scaled->xScale = 1.5f;
+    scaled->yScale = 1.5f;
+    scaled->ComputeBoundingBox(true);
+    EXPECT_EQ(Box(scaled), (InstanceBox{10, 20, 31, 41})) << "from the converted left and top";
+
     CInstance* bare = Make(3.7f, -2.5f);
     bare->ComputeBoundingBox(false);
     EXPECT_EQ(Box(bare), (InstanceBox{3, -2, 3, -2})) << "no sprite: the truncated position";
