@@ -23,8 +23,6 @@ constexpr double kDepth = -2100;
 constexpr double kLastRow = 6; // the button pair
 constexpr double kCursorRow = 792, kCursorDiscard = 793, kCursorApply = 795;
 constexpr double kLargeDisplay = 3840;
-constexpr int32_t kRows = 6;
-constexpr const char* kLabels[kRows] = {"language", "volume", "vibrate", "screen", "v-sync", "default"};
 
 enum Row { kLanguage = 0, kVolume, kVibrate, kScreen, kVsync, kDefault };
 
@@ -244,12 +242,7 @@ extern "C" void vsl_Object_game_setting_system_Create_0(CInstance* self, CInstan
     e[window_x_temp] = e.call(fn_window_get_width);
     e[window_y_temp] = e.call(fn_window_get_height);
     e[space_4k] = Ge(Num(e.call(fn_display_get_width)), kLargeDisplay) ? 20 : 0;
-    e[settingname] = game::ArrayLiteral({Text(kLabels[0]), Text(kLabels[1]), Text(kLabels[2]),
-                                         Text(kLabels[3]), Text(kLabels[4]), Text(kLabels[5])});
-    const double f = FindLine(e, "+setting00");
-    if (Gt(f, 0))
-        for (int32_t i = 0; i < kRows; ++i)
-            e[settingname][i] = TextLine(f + 1 + i);
+    e[settingname] = SettingLabels(e);
     e[config_txt] = FindLine(e, "+config00");
     e[bv_depth] = kDepth;
 }

@@ -117,7 +117,25 @@ void TellOpener(Ev& e, const VarCell& pauseScreenFlag) {
     if (Exists(e.self, obj_stage_task)) e.of(obj_stage_task)[blackfade] = 1;
 }
 
+ScriptValue SettingLabels(Ev& e) {
+    static constexpr const char* kLabels[] = {"language", "volume", "vibrate", "screen", "v-sync", "default"};
+    const double f = FindLine(e, "+setting00");
+    const auto label = [&](int32_t i) -> game::Value {
+        if (Gt(f, 0)) return TextLine(f + 1 + i);
+        return Text(kLabels[i]);
+    };
+    return game::ArrayLiteral({label(0), label(1), label(2), label(3), label(4), label(5)});
+}
+
 void RereadTexts(Ev& e) {
+    // An open game-setting menu (the one whose apply button loaded the
+    // table) draws on in the new language: its row labels, and its help
+    // line from where the new table holds it, since the table it was made
+    // with may have held it at another place.
+    if (Exists(e.self, obj_game_setting_system)) {
+        e.of(obj_game_setting_system)[settingname] = SettingLabels(e);
+        e.of(obj_game_setting_system)[config_txt] = FindLine(e, "+config00");
+    }
     if (Exists(e.self, obj_input_task)) {
         const double f = FindLine(e, "+pause00");
         if (Gt(f, 0)) {

@@ -97,6 +97,9 @@ void Glide(Ev& e, const VarCell& at, double step, double far);
 // The hint panel of the manual and its topic list at the status display's
 // corner, in front of both, showing the text of `key`.
 void HintPanel(Ev& e, const char* key);
+// The game-setting menu's six row labels: the lines after "+setting00" of
+// the language's text table, or the English labels when it has none.
+ScriptValue SettingLabels(Ev& e);
 // Re-reads the texts that live objects keep after the language changed.
 void RereadTexts(Ev& e);
 

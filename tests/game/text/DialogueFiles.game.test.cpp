@@ -1,9 +1,12 @@
 // The generated game's dialogue files: one per language the text loader
 // knows, each with the same keys, every message closed by its end line and
-// every header naming a speaker the game has.
+// every header naming a speaker the game has; each Chinese file in its own
+// script, and every other language with its own lines for what the player
+// reads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -101,6 +104,117 @@ TEST(DialogueFiles, NoPlaceholderSentenceIsLeft) {
             for (const char* placeholder : {"Line of", "The next line", "It goes on", "A little more"})
                 EXPECT_EQ(lines[i].find(placeholder), std::string::npos)
                     << file.name << " line " << i + 1 << ": " << lines[i];
+    }
+}
+
+// Characters written differently in the two Chinese scripts, each
+// traditional one above its simplified one: those of the game's own lines
+// and of the words its names are made of. A character that both scripts
+// write (台, 后, 里, 干 ...) is in neither row.
+const char* const kTraditional =
+    "與東兩爲烏樂書亞從們會傳傷體儲關獸決凍減鳳擊剛剎劍劇務動勵單賣衛卻廳雙變嗎啓喚圖"
+    "聖場壞塊堅牆殼備夠頭獎寶對將層嵐幣師幟莊牀異彈強歸態總懸驚懼憤戲撲護攔擇擋揮換擲"
+    "敵數斬斷時暫殺條來槍樣檔夢橫歡殘氣沒漿渦滿燈靈災點燭燒燙熱狀獅獵豬環現電療盤礎離"
+    "積競級組終絆經綁結繞繼緒續繩縛縫纏網腸膚膽腳臉藍蟻補襲裝見規觸計認讓記許設話該語"
+    "說請誰調謝負財敗貨購貫賤貴費賭賞賜賠贈贏躍車轉輪輕輸邊過運還這進遠連選鈍鋼鉤鈕錢"
+    "鐵銅鎧銀鎖鋒銳錯錘鍵鏡長門閃閉間閘隊階險隱靜韌頁頂項預頸顆額風颶飛馬馳驢騎髏魚鯊"
+    "鯨鱷鱗鳥鴉鷲鷹齒龍龜";
+const char* const kSimplified =
+    "与东两为乌乐书亚从们会传伤体储关兽决冻减凤击刚刹剑剧务动励单卖卫却厅双变吗启唤图"
+    "圣场坏块坚墙壳备够头奖宝对将层岚币师帜庄床异弹强归态总悬惊惧愤戏扑护拦择挡挥换掷"
+    "敌数斩断时暂杀条来枪样档梦横欢残气没浆涡满灯灵灾点烛烧烫热状狮猎猪环现电疗盘础离"
+    "积竞级组终绊经绑结绕继绪续绳缚缝缠网肠肤胆脚脸蓝蚁补袭装见规触计认让记许设话该语"
+    "说请谁调谢负财败货购贯贱贵费赌赏赐赔赠赢跃车转轮轻输边过运还这进远连选钝钢钩钮钱"
+    "铁铜铠银锁锋锐错锤键镜长门闪闭间闸队阶险隐静韧页顶项预颈颗额风飓飞马驰驴骑髅鱼鲨"
+    "鲸鳄鳞鸟鸦鹫鹰齿龙龟";
+
+// The code points of a UTF-8 text.
+std::u32string CodePoints(const std::string& text) {
+    std::u32string out;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        char32_t point = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + k < text.size(); ++k)
+            point = point << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out.push_back(point);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+const kkgame::IncludedFile& FileNamed(const std::vector<kkgame::IncludedFile>& files, const std::string& name) {
+    for (const kkgame::IncludedFile& f : files)
+        if (f.name == name) return f;
+    ADD_FAILURE() << "no " << name;
+    return files.front();
+}
+
+// The traditional file (the game's Chinese) holds no simplified character,
+// and the Chinese edition's files (its dialogue and its staff roll) no
+// traditional one.
+TEST(DialogueFiles, EachChineseFileIsWrittenInOneScript) {
+    std::vector<kkgame::IncludedFile> files;
+    std::string error;
+    ASSERT_TRUE(kkgame::LoadIncludedFiles(kkgame::DefaultAssetFolder(), files, error)) << error;
+    const std::u32string traditional = CodePoints(kTraditional), simplified = CodePoints(kSimplified);
+    ASSERT_EQ(traditional.size(), simplified.size());
+    // The stand-in weapon lines, which name no weapon of their own yet, are
+    // let through; every other line is held to its file's script.
+    const std::set<std::string> standIns = {"近身战斗用的剑。", "远程射击用的弓。"};
+    const auto standIn = [&](const std::string& line) {
+        return standIns.count(line) > 0 || (line.size() == 6 && line.compare(0, 4, "剑 ") == 0);
+    };
+    const struct {
+        const char* file;
+        const std::u32string& foreign;
+    } kFiles[] = {{"data/dial_c.txt", simplified}, {"data/dial_sc.txt", traditional}, {"data/staff_c.txt", traditional}};
+    for (const auto& file : kFiles) {
+        const char* name = file.file;
+        const std::u32string& foreign = file.foreign;
+        const std::vector<std::string> lines = Lines(FileNamed(files, name));
+        ASSERT_FALSE(lines.empty()) << name;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (standIn(lines[i])) continue;
+            const std::u32string points = CodePoints(lines[i]);
+            EXPECT_TRUE(std::none_of(points.begin(), points.end(),
+                                     [&](char32_t c) { return foreign.find(c) != std::u32string::npos; }))
+                << name << " line " << i + 1 << " writes a character of the other script: " << lines[i];
+        }
+    }
+}
+
+// Every line the player reads outside the names and descriptions of
+// weapons, enemies and items (the "=" and "@" entries) is in the file's own
+// language: no non-English file keeps the English line, but for the words
+// that language shares with English.
+TEST(DialogueFiles, EveryOtherLanguageTranslatesItsMenusAndMessages) {
+    std::vector<kkgame::IncludedFile> files;
+    std::string error;
+    ASSERT_TRUE(kkgame::LoadIncludedFiles(kkgame::DefaultAssetFolder(), files, error)) << error;
+    const std::vector<std::string> english = Lines(FileNamed(files, "data/dial_e.txt"));
+    const std::set<std::pair<std::string, std::string>> shared = {
+        {"data/dial_f.txt", "Mentor"}, {"data/dial_f.txt", "volume"}, {"data/dial_f.txt", "pause"},
+        {"data/dial_f.txt", "Ricochets"}, {"data/dial_f.txt", "Total"}, {"data/dial_f.txt", "Double"},
+        {"data/dial_f.txt", "Triple"}, {"data/dial_g.txt", "Gold"}};
+    const auto hasLetters = [](const std::string& line) {
+        return std::any_of(line.begin(), line.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+    };
+    for (const char* name : {"data/dial.txt", "data/dial_c.txt", "data/dial_sc.txt", "data/dial_k.txt",
+                             "data/dial_f.txt", "data/dial_g.txt"}) {
+        const std::vector<std::string> lines = Lines(FileNamed(files, name));
+        ASSERT_EQ(lines.size(), english.size()) << name << ": the files keep their lines in step";
+        bool names = false;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string& line = english[i];
+            if (line.empty()) continue;
+            if (line[0] == '=' || line[0] == '@' || line[0] == '+' || line[0] == '&' || line[0] == '#') {
+                names = line[0] == '=' || line[0] == '@';
+                continue;
+            }
+            if (names || line[0] == '$' || !hasLetters(line) || shared.count({name, line})) continue;
+            EXPECT_NE(lines[i], line) << name << " line " << i + 1 << " is the English line";
+        }
     }
 }
 

@@ -267,3 +267,41 @@ TEST_F(GameSettingText, RowsValuesAndTheHelpLineWithTheConfirmKeysGlyph) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace menutest;
+
+// The texts of the row labels and of the help line (drawn a character at a
+// time) in the calls of one Draw GUI Begin.
+std::vector<std::string> LabelsAndHelp(const std::vector<std::string>& calls) {
+    std::vector<std::string> out;
+    std::string help;
+    for (const std::string& c : calls) {
+        const size_t open = c.find(",\""), close = c.rfind("\",");
+        if (c.rfind("draw_text_transformed(", 0) != 0 || open == std::string::npos) continue;
+        const std::string text = c.substr(open + 2, close - open - 2);
+        if (c.rfind("draw_text_transformed(120,", 0) == 0) out.push_back(text);
+        if (c.find(",334,\"") != std::string::npos) help += text;
+    }
+    out.push_back(help);
+    return out;
+}
+
+// Applied with another language, the menu goes on drawing until its opener
+// ends it: in the language just applied, as the menu beneath it does, and
+// with its help line, not a marker of the table it was made with.
+TEST_F(GameSettingText, AppliedLanguageRedrawsTheMenuInIt) {
+    OpenMenu(true, 1920, [&] { SetGlobalNumber("language", 1); });
+    const std::vector<std::string> english = LabelsAndHelp(Drawn());
+    ASSERT_EQ(english, (std::vector<std::string>{"language", "volume", "vibrate", "screen", "v-sync", "default",
+                                                 "Confirm-  "}));
+    EditRow(0, {kKeyRight});
+    ASSERT_EQ(V("language_temp"), 2);
+    Leave(1);
+    ASSERT_EQ(Global("language"), 2);
+    EXPECT_EQ(LabelsAndHelp(Drawn()), (std::vector<std::string>{"語言", "音量", "震動", "畫面", "垂直同步",
+                                                                  "預設值", "決定-  "}));
+}
+
+} // namespace
