@@ -306,6 +306,41 @@ TEST_F(DebugLinkTest, TheLinkKeepsToLoopbackAndRefusesPacketsPastTheLimit) {
     EXPECT_EQ(r.U32(), 1u);
 }
 
+// Only a unit behind the debugger's header is a command: ordinary framed
+// packets from the debugger's peer, whose payloads read as the pause,
+// restart and quit commands, arrive as data events and change nothing.
+TEST_F(DebugLinkTest, FramedPacketsFromTheDebuggerArriveAsDataNotCommands) {
+    nettest::ConsoleText console;
+    nettest::Events().clear();
+    Async_SetEventSink(nettest::RecordEvent);
+    const int32_t port = nettest::FreePort();
+    ASSERT_TRUE(Debug_OpenLink(port));
+    nettest::Peer peer;
+    ConnectClient(peer, port);
+    const uint8_t commands[] = {3, 14, 20};
+    for (uint8_t c : commands)
+        peer.Send(nettest::Framed({c, 0, 0, 0}));
+    for (int i = 0; i < 100 && nettest::Events().size() < 3; ++i) {
+        Debug_Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(nettest::Events().size(), 3u) << console.m_text;
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(nettest::Events()[i].Real("type"), 3.0);
+        EXPECT_EQ(nettest::Events()[i].payload, (std::vector<uint8_t>{commands[i], 0, 0, 0}));
+    }
+    EXPECT_FALSE(Debug_Link().paused);
+    EXPECT_FALSE(Debug_Link().restartPending);
+    EXPECT_FALSE(Debug_Link().quitRequested);
+    // The debugger's own pause still pauses.
+    peer.Send(Packet(3));
+    for (int i = 0; i < 100 && !Debug_Link().paused; ++i)
+        Debug_Tick();
+    EXPECT_TRUE(Debug_Link().paused);
+    Async_SetEventSink(nullptr);
+    nettest::Events().clear();
+}
+
 TEST_F(DebugLinkTest, ABreakpointPausesTheRunUntilTheDebuggerReleasesIt) {
     ASSERT_TRUE(Load({"call.i #" + std::to_string(Builtin_FindByName("note")) + " 0\npopz.v"}));
     const int32_t port = nettest::FreePort();
