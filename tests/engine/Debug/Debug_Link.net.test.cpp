@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <thread>
 #include <string>
@@ -22,8 +23,10 @@
 #include "engine/Debug/Profiler.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Variable.h"
+#include "engine/Object/Object_Class.h"
 #include "engine/Object/Object_Manager.h"
 #include "engine/Room/Room_Class.h"
+#include "engine/Support/Support_DS_List.h"
 #include "engine/Support/Support_DS_Priority.h"
 #include "engine/Support/Support_DS_Queue.h"
 #include "engine/Support/Support_DS_Stack.h"
@@ -34,8 +37,10 @@
 #include "engine/IO/GameData_Code.h"
 #include "engine/IO/GameData_Header.h"
 #include "engine/IO/LoadGame.h"
+#include "engine/Javascript/JS_Internal.h"
 #include "engine/Javascript/JS_Runtime.h"
 #include "engine/Networking/Network_Handshake.h"
+#include "engine/Runner/Frame.h"
 #include "engine/Runner/Timing.h"
 #include "engine/Script/Script_Class.h"
 #include "engine/Script/Script_Main.h"
@@ -145,6 +150,7 @@ protected:
     }
     std::vector<uint8_t> m_file;
     std::vector<std::unique_ptr<CCode>> m_codes;
+    std::vector<uint8_t> m_scratch;
 };
 
 TEST_F(DebugLinkTest, OnlyTheLinkSwitchOpensIt) {
@@ -736,6 +742,11 @@ struct Structure {
     };
     std::vector<Code> code;
     std::vector<std::vector<uint32_t>> objectEventCounts;
+    struct Event {
+        int32_t type, sub, code;
+        bool operator==(const Event&) const = default;
+    };
+    std::vector<std::vector<Event>> objectEvents; // in the packet's order
     std::vector<std::pair<int32_t, std::string>> scripts;
     std::vector<std::pair<int32_t, std::string>> globals;
     std::vector<uint32_t> roomCodes;
@@ -763,15 +774,20 @@ Structure ReadStructure(const std::vector<uint8_t>& got) {
         r.pos += 24;
         r.String();
         std::vector<uint32_t> counts;
+        std::vector<Structure::Event> events;
         for (int t = 0; t < 15; ++t) {
-            const uint32_t events = r.U32();
-            counts.push_back(events);
-            for (uint32_t e = 0; e < events; ++e) {
-                r.pos += 16;
+            const uint32_t n = r.U32();
+            counts.push_back(n);
+            for (uint32_t e = 0; e < n; ++e) {
+                const int32_t sub = static_cast<int32_t>(r.U32());
+                const int32_t code = static_cast<int32_t>(r.U32());
+                r.U64();
                 r.String();
+                events.push_back({t, sub, code});
             }
         }
         s.objectEventCounts.push_back(counts);
+        s.objectEvents.push_back(events);
     }
     EXPECT_EQ(r.U32(), 0x53435254u);
     for (uint32_t i = 0, n = r.U32(); i < n; ++i) {
@@ -892,6 +908,50 @@ TEST_F(DebugLinkTest, TheGameStructurePacket) {
     (void)object;
     (void)roomIndex;
     Rooms_Free();
+    Objects_Free();
+}
+
+// An object's entry lists every handler of its event table: its own, those
+// it inherits and the collision handlers linked to a target's children, in
+// the table's order.
+TEST_F(DebugLinkTest, TheObjectSectionSendsTheWholeEventTableInItsOrder) {
+    const int32_t wall = Object_Add();
+    const int32_t brick = Object_Add();
+    const int32_t parent = Object_Add();
+    const int32_t child = Object_Add();
+    Object_Find(brick)->parent_index = wall;
+    Object_Find(child)->parent_index = parent;
+    CObjectDef* p = Object_Find(parent);
+    ASSERT_TRUE(p->AddEventIfMissing(Event_Key(0, 0), Objects_NewEvent(parent, 3)));
+    ASSERT_TRUE(p->AddEventIfMissing(Event_Key(3, 0), Objects_NewEvent(parent, 4)));
+    ASSERT_TRUE(p->AddEventIfMissing(Event_Key(4, wall), Objects_NewEvent(parent, 5)));
+    ASSERT_TRUE(Object_Find(child)->AddEventIfMissing(Event_Key(3, 0), Objects_NewEvent(child, 6)));
+    Objects_Prepare();
+    const Structure s = ReadStructure(Process(Packet(2)));
+    ASSERT_EQ(s.objectEvents.size(), 4u);
+    // The child: its own step, the inherited create and both collisions.
+    std::vector<uint32_t> expected(15, 0);
+    expected[0] = 1;
+    expected[3] = 1;
+    expected[4] = 2;
+    EXPECT_EQ(s.objectEventCounts[3], expected);
+    for (const int32_t index : {parent, child}) {
+        const CObjectDef* o = Object_Find(index);
+        std::vector<Structure::Event> table;
+        for (int32_t type = 0; type < 15; ++type)
+            for (int32_t i = 0; i < o->events->capacity; ++i) {
+                const auto& e = o->events->entries[i];
+                if (e.hash != 0 && Event_KeyType(e.key) == type)
+                    table.push_back({type, Event_KeySubtype(e.key), e.value->code->index});
+            }
+        EXPECT_EQ(s.objectEvents[static_cast<size_t>(index)], table) << Object_GetName(index);
+    }
+    EXPECT_NE(std::find(s.objectEvents[3].begin(), s.objectEvents[3].end(), Structure::Event{0, 0, 3}),
+              s.objectEvents[3].end())
+        << "the inherited create";
+    EXPECT_NE(std::find(s.objectEvents[3].begin(), s.objectEvents[3].end(), Structure::Event{4, brick, 5}),
+              s.objectEvents[3].end())
+        << "the collision linked to the wall's child";
     Objects_Free();
 }
 
