@@ -955,6 +955,92 @@ TEST_F(DebugLinkTest, TheObjectSectionSendsTheWholeEventTableInItsOrder) {
     Objects_Free();
 }
 
+// The status carries the frames counted in the last second; the counts of
+// a state reply are the tables' slots, so the debugger pages every index
+// below them, the freed ones included.
+TEST_F(DebugLinkTest, StatusSendsFpsAndStateCountsTheTablesSlots) {
+    const int32_t saved = g_Frame.realFrameRate;
+    g_Frame.realFrameRate = 60;
+    Debug_Link().frameSamples = {500.0f};
+    const auto status = Process(Packet(1, {0, 0}));
+    Read r{status};
+    r.pos = 12 + 8;
+    ASSERT_EQ(r.U32(), 1u) << "one sample of fps_real";
+    const uint32_t bits = r.U32();
+    float sample = 0;
+    std::memcpy(&sample, &bits, 4);
+    EXPECT_EQ(sample, 500.0f);
+    EXPECT_EQ(r.U32(), 60u) << "fps, not fps_real";
+    g_Frame.realFrameRate = saved;
+
+    int32_t lists[3];
+    for (int32_t& l : lists)
+        l = DsList_Create();
+    delete DS_Lists().items[lists[0]];
+    DS_Lists().items[lists[0]] = nullptr;
+    const auto state = Process(Packet(11, {0}));
+    Read c{state};
+    c.pos = 12 + 4 + 4; // running, no globals
+    for (const int32_t slots : {DS_Lists().count, DS_Stacks().count, DS_Maps().count, DS_Queues().count,
+                                DS_Priorities().count, DS_Grids().count})
+        EXPECT_EQ(c.U32(), static_cast<uint32_t>(slots));
+    EXPECT_GT(DS_Lists().count, lists[2]);
+    DS_FreeAll();
+}
+
+void SeventyOne(ScriptValue* result, KKObjectBase*, KKObjectBase*, int, ScriptValue*) {
+    ScriptValue_SetReal(result, 71);
+}
+
+// A struct's members are what a for-in over it names, its prototype's
+// included, each with the value reading it gives (an accessor's getter),
+// for a plain struct and for an object of the object runtime alike.
+TEST_F(DebugLinkTest, StructMembersAreWhatAForInReads) {
+    VarName_Reset(4, 4, 0);
+    JS_InitPrototypes();
+    for (const bool runtimeObject : {false, true}) {
+        SCOPED_TRACE(runtimeObject);
+        ScriptValue s, proto;
+        if (runtimeObject) {
+            JS_NewPlainObject(&s);
+            JS_NewPlainObject(&proto);
+        } else {
+            ScriptValue_MakeStruct(&s);
+            ScriptValue_MakeStruct(&proto);
+        }
+        const uint32_t open = JS_PROP_ENUMERABLE | JS_PROP_WRITABLE | JS_PROP_CONFIGURABLE;
+        s.obj->AddReal("hp", 3, open);
+        proto.obj->AddReal("level", 5, open);
+        proto.obj->AddReal("hp", 8, open);          // shadowed by the struct's own
+        proto.obj->AddReal("hidden", 9, JS_PROP_WRITABLE); // not enumerable
+        KKObjectBase* pair = JS_NewAccessorPair();
+        JS_SetAccessorFunction(pair, 0, JS_NewNativeFunction(SeventyOne, 0));
+        s.obj->AddObject("computed", pair, JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE);
+        JS_SetPrototypeOf(s.obj, proto.obj);
+        m_scratch.clear();
+        DebugWriter w{m_scratch};
+        Debug_WriteValue(w, &s);
+        Read v{m_scratch};
+        v.U32();
+        const uint64_t handle = v.U64();
+        const auto got = Process(Packet(8, {1, static_cast<uint32_t>(handle), static_cast<uint32_t>(handle >> 32)}));
+        Read m{got};
+        m.pos = 12 + 4 + 8;
+        ASSERT_EQ(m.U32(), 1u) << "found";
+        std::map<std::string, double> members;
+        for (uint32_t i = 0, n = m.U32(); i < n && m.pos < got.size(); ++i) {
+            const std::string name = m.String();
+            EXPECT_EQ(m.U32(), static_cast<uint32_t>(VALUE_REAL)) << name;
+            members[name] = m.F64();
+        }
+        EXPECT_EQ(m.pos, got.size());
+        EXPECT_EQ(members, (std::map<std::string, double>{{"computed", 71}, {"hp", 3}, {"level", 5}}));
+        ScriptValue_Free(&s);
+        ScriptValue_Free(&proto);
+    }
+    JS_Protos() = JS_Prototypes{};
+}
+
 TEST_F(DebugLinkTest, PagesOfMapsStacksQueuesAndPriorityQueues) {
     const int32_t map = DsMap_CreateEmpty();
     for (int i = 0; i < 3; ++i)
