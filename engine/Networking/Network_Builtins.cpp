@@ -406,6 +406,6 @@ void Network_RegisterBuiltins() {
 
 void Network_End() {
     Network_CloseAll();
-    Rely_Reset();
+    Rely_EndRun();
     g_eventMap = -1;
 }
