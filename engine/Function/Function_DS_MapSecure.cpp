@@ -74,10 +74,9 @@ void F_ds_map_secure_save_buffer(ScriptValue& result, CInstance*, CInstance*, in
     const int32_t index = Arg_GetInt32(args, 1);
     IBuffer* buffer = BufferOf(index);
     if (buffer == nullptr) {
-        char message[64];
-        std::snprintf(message, sizeof message, "Illegal Buffer Index %d", index);
-        Error_Report(message, false);
+        // The buffer layer's own runtime error for a write by index.
         ScriptValue_SetReal(&result, -1.0);
+        VM_Error("Illegal Buffer Index %d", index);
         return;
     }
     ScriptValue text;

@@ -15,6 +15,7 @@
 
 #include "engine/Base/Base64.h"
 #include "engine/Buffer/IBuffer.h"
+#include "engine/Code/Code_Error.h"
 #include "engine/Function/Function_Json.h"
 #include "engine/Function/DsTestSupport.h"
 #include "engine/Support/Support_DS_List.h"
@@ -232,9 +233,28 @@ TEST_F(DsSecureTest, BufferFormsReadFromTheBuffersPosition) {
     DsMap_SetMachineIdentifierOverride("0123456789abcdef0123456789abcdef");
 
     EXPECT_EQ(Real("ds_map_secure_load_buffer", {R(7)}), -1.0);
+    // A buffer index that names no buffer is the buffer layer's runtime
+    // error, which ends a game that does not go on after errors.
+    static bool ended;
+    ended = false;
     Outcome save = CallCatching("ds_map_secure_save_buffer", {R(map), R(7)});
     EXPECT_EQ(save.error, "Illegal Buffer Index 7");
     EXPECT_EQ(save.result.real, -1.0);
+    const ErrorSwitches switches = Error_Switches();
+    const ErrorHooks hooks = Error_Hooks();
+    Error_Switches().headless = true;
+    Error_Switches().gameEndOnError = true;
+    Error_Hooks().gameEnd = [] { ended = true; };
+    ConsoleScope quiet;
+    Error_Hooks().console = &quiet.console;
+    ScriptValue args[2] = {R(map), R(7)};
+    ScriptValue* pointers[2] = {&args[0], &args[1]};
+    ScriptValue out;
+    Builtin_CallByIndex(nullptr, nullptr, out, 2, Builtin_FindByName("ds_map_secure_save_buffer"), pointers);
+    Error_Reset();
+    Error_Switches() = switches;
+    Error_Hooks() = hooks;
+    EXPECT_TRUE(ended);
     g_buffer = nullptr;
 }
 
