@@ -567,8 +567,17 @@ TEST_F(DebugLinkTest, StepDecisionsByModeLineSourceAndDepth) {
     EXPECT_EQ(Debug_Link().stepMode, 1);
     EXPECT_EQ(Debug_Link().stepLine, -1);
     EXPECT_FALSE(Debug_Link().paused);
+    // A mode of no meaning steps as into does: it stops at the next line.
+    Debug_Link().paused = true;
     Process(Packet(6, {7}));
-    EXPECT_EQ(Debug_Link().stepMode, 1) << "an unknown mode is ignored";
+    EXPECT_EQ(Debug_Link().stepMode, 7);
+    EXPECT_FALSE(Debug_Link().paused);
+    VMFrame f{};
+    f.lineTable = table.get();
+    f.source = callee;
+    f.depth = 3;
+    EXPECT_TRUE(Debug_StepCheck(&f)) << "even in a deeper call";
+    EXPECT_EQ(Debug_Link().stepMode, -1);
 }
 
 // --- code blobs, the game structure and the state replies ---------------------------------
