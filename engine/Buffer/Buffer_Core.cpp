@@ -448,6 +448,13 @@ int32_t Buffer_Standard::ReadBytes(void* destination, int32_t elementSize, int32
     auto* out = static_cast<uint8_t*>(destination);
     if (m_kind == BUFFER_WRAP) {
         int64_t at = BufferCoreMod(m_position, m_size);
+        // Bytes that end at or before the end are one piece, and the
+        // position stops after them, as a write's does.
+        if (at + n <= m_size) {
+            std::memcpy(out, m_data + at, static_cast<size_t>(n));
+            m_position = static_cast<int32_t>(at + n);
+            return n;
+        }
         for (int32_t done = 0; done < n;) {
             const int32_t piece = static_cast<int32_t>(std::min<int64_t>(n - done, m_size - at));
             std::memcpy(out + done, m_data + at, static_cast<size_t>(piece));
@@ -500,6 +507,9 @@ int32_t Buffer_Standard::WriteBytes(const void* source, int32_t elementSize, int
 
 // --- fast buffers -----------------------------------------------------------------------------------
 
+// Every byte of the block takes a typed write and read: a limit two bytes
+// short of the end would leave a fast buffer of one or two bytes unable to
+// hold anything at all.
 int32_t Buffer_Fast::WriteValue(int32_t type, const ScriptValue* value) {
     if (type != BUFFER_U8) return kBufferFastOnlyU8;
     if (m_position >= m_size) return kBufferNoRoom;

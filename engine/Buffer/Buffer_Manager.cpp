@@ -407,7 +407,7 @@ bool VertexSourceChecked(const char* name, const char* verb, int32_t vertexBuffe
         Error_Report(message, false);
         return false;
     }
-    if (out->vertexCount <= 0 || out->data == nullptr) {
+    if (out->vertexCount <= 0 || out->data == nullptr || !out->hasFormat) {
         std::snprintf(message, sizeof message, "%s: Can't %s empty vertex buffer.", name, verb);
         Error_Report(message, false);
         return false;
@@ -461,13 +461,15 @@ KK_BUILTIN(F_buffer_create_from_vertex_buffer) {
     const char* name = "buffer_create_from_vertex_buffer";
     BufferVertexSource source;
     if (!VertexSourceChecked(name, "create buffer from", Arg_GetInt32(a, 0), &source)) return;
-    if (source.stride <= 0) {
-        VertexReport(name, "Can't create buffer from empty vertex buffer.");
-        return;
-    }
     const int32_t alignment = Arg_GetInt32(a, 2);
     if (alignment < 1 || alignment > 1024) {
         VertexReport(name, "Illegal alignment size");
+        return;
+    }
+    // A format that names no known format gives no stride: refused as the
+    // ranged form refuses it.
+    if (source.stride <= 0) {
+        VertexReport(name, "vertex format is invalid.");
         return;
     }
     CreateFromVertices(result, name, source, Arg_GetInt32(a, 1), alignment, 0, source.vertexCount);

@@ -58,6 +58,7 @@ struct BufferVertexSource {
     int32_t vertexCount = 0;
     bool frozen = false;
     int32_t stride = 0; // bytes per vertex; 0 when the vertex format is unknown
+    bool hasFormat = true; // false: the vertex buffer names no format at all
 };
 // Fills the record for a vertex buffer index; false when there is none.
 void Buffer_SetVertexLookup(bool (*lookup)(int32_t vertexBuffer, BufferVertexSource* out));

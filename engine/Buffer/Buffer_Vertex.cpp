@@ -403,7 +403,8 @@ bool VBLookupForBuffers(int32_t index, BufferVertexSource* out) {
     if (b == nullptr) return false;
     out->frozen = b->frozen;
     out->data = b->data.empty() ? nullptr : b->data.data();
-    const VertexFormat* format = b->finishedFormat != -1 ? VertexFormat_Find(b->finishedFormat) : nullptr;
+    out->hasFormat = b->finishedFormat != -1;
+    const VertexFormat* format = out->hasFormat ? VertexFormat_Find(b->finishedFormat) : nullptr;
     out->stride = format != nullptr ? format->stride : 0;
     int32_t count = b->vertexCount;
     if (out->stride > 0) count = std::min<int32_t>(count, static_cast<int32_t>(b->capacity / out->stride));

@@ -152,7 +152,7 @@ void ProcessDebugPacket(DebugConnection& connection, std::vector<uint8_t>& reply
         return;
     case 6: {
         const uint32_t mode = in.U32();
-        if (!in.bad && mode <= 2) Debug_Step(static_cast<int32_t>(mode));
+        if (!in.bad) Debug_Step(static_cast<int32_t>(mode));
         return;
     }
     case 9:

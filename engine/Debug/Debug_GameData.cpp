@@ -248,21 +248,20 @@ void WriteObjectSection(DebugWriter& w, const BufferHandles& handles) {
         w.U32(static_cast<uint32_t>(o->depth));
         w.U32(static_cast<uint32_t>(o->parent_index));
         w.String(o->name);
-        // The object's own handlers by type, in sub-number order (inherited
-        // ones belong to the parent's entry).
-        std::vector<std::pair<int64_t, const CObjectEvent*>> own;
+        // Every handler of the object's event table (its own, inherited and
+        // collision-linked ones), by type, in the table's order.
+        std::vector<std::pair<int64_t, const CObjectEvent*>> table;
         if (o->events != nullptr)
             for (int32_t i = 0; i < o->events->capacity; ++i) {
                 const auto& e = o->events->entries[i];
-                if (e.hash != 0 && e.value != nullptr && e.value->owner == o->index) own.push_back({e.key, e.value});
+                if (e.hash != 0) table.push_back({e.key, e.value});
             }
-        std::sort(own.begin(), own.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (int32_t type = 0; type < 15; ++type) {
             const size_t countAt = w.Mark();
             uint32_t count = 0;
-            for (const auto& [key, handler] : own) {
+            for (const auto& [key, handler] : table) {
                 if (Event_KeyType(key) != type) continue;
-                const CCode* code = handler->code;
+                const CCode* code = handler != nullptr ? handler->code : nullptr;
                 w.U32(static_cast<uint32_t>(Event_KeySubtype(key)));
                 w.U32(static_cast<uint32_t>(code != nullptr ? code->index : -1));
                 const uint64_t h = handles.OfCode(code);

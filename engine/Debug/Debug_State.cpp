@@ -129,24 +129,47 @@ void WriteGlobals(DebugWriter& w, bool on) {
     w.Patch(at, count);
 }
 
+// The value reading a member gives: through the object runtime's property
+// hooks where the object has them, else as a script's member read, from the
+// nearest object of the chain that holds it; an accessor answers through
+// its getter.
+void ReadMember(KKObjectBase* object, const char* name, ScriptValue* out) {
+    if (JS_FindGetOwnHook(object) != nullptr) {
+        JS_GetProperty(object, out, name);
+        return;
+    }
+    for (KKObjectBase* o = object; o != nullptr; o = o->prototype) {
+        const int32_t slot = VarName_SlotId(o, name);
+        const ScriptValue* cell = slot >= 0 ? JS_FindCell(o, slot) : nullptr;
+        if (cell == nullptr || JS_IsUnset(cell)) continue;
+        if (JS_IsAccessorProperty(cell))
+            JS_CallGetter(object, out, cell);
+        else
+            *out = *cell;
+        return;
+    }
+}
+
+// The members a script's for-in over the object names (its enumerable
+// properties and its prototypes'), each with the value reading it gives.
 void WriteStructMembers(DebugWriter& w, KKObjectBase* o) {
     const size_t at = w.Mark();
     uint32_t count = 0;
     JS_ForInIterator it;
-    JS_ForInIteratorInit(&it, o, 0);
-    while (it.state == 0) {
-        ScriptValue name;
-        ScriptValue cell;
-        JS_ForInIteratorStep(&it, &name, &cell);
+    JS_ForInIteratorInit(&it, o, JS_PROP_ENUMERABLE);
+    it.walkPrototypes = true;
+    ScriptValue name;
+    while (JS_ForInIteratorNext(&it, &name)) {
         const char* text = ScriptValue_GetText(&name);
-        if (text != nullptr && text[0] != '\0' && std::strncmp(text, "[[", 2) != 0 && !JS_IsUnset(&cell)) {
-            w.String(text);
-            Debug_WriteValue(w, &cell);
-            ++count;
-        }
-        JS_SetUnset(&cell); // a raw copy: the object keeps its value
-        ScriptValue_Free(&name);
+        if (text == nullptr) continue;
+        ScriptValue value;
+        ReadMember(o, text, &value);
+        w.String(text);
+        Debug_WriteValue(w, &value);
+        ScriptValue_Free(&value);
+        ++count;
     }
+    ScriptValue_Free(&name);
     w.Patch(at, count);
 }
 
@@ -336,13 +359,15 @@ void WriteCallStack(DebugWriter& w, const VMFrame* current, bool on) {
     w.Patch(at, count);
 }
 
+// The slots of each table, empty ones included: the debugger pages every
+// index below them.
 void WriteCounts(DebugWriter& w) {
-    w.U32(static_cast<uint32_t>(DS_CountLists()));
-    w.U32(static_cast<uint32_t>(DS_CountStacks()));
-    w.U32(static_cast<uint32_t>(DS_CountMaps()));
-    w.U32(static_cast<uint32_t>(DS_CountQueues()));
-    w.U32(static_cast<uint32_t>(DS_CountPriorities()));
-    w.U32(static_cast<uint32_t>(DS_CountGrids()));
+    w.U32(static_cast<uint32_t>(DS_Lists().count));
+    w.U32(static_cast<uint32_t>(DS_Stacks().count));
+    w.U32(static_cast<uint32_t>(DS_Maps().count));
+    w.U32(static_cast<uint32_t>(DS_Queues().count));
+    w.U32(static_cast<uint32_t>(DS_Priorities().count));
+    w.U32(static_cast<uint32_t>(DS_Grids().count));
 }
 
 // u32 38, the render states 1 to 35, the draw colour, the draw alpha
@@ -390,7 +415,7 @@ void Debug_WriteStatus(DebugReader& in, DebugWriter& w) {
         w.U32(static_cast<uint32_t>(link.frameSamples.size()));
         for (float f : link.frameSamples)
             w.F32(f);
-        w.S32(static_cast<int32_t>(DebugOverlay_FpsReal()));
+        w.S32(g_Frame.realFrameRate);
         link.frameSamples.clear();
     } else {
         // No sample since the last status averages to 0.

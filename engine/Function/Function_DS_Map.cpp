@@ -274,9 +274,13 @@ int32_t DsMap_AllocIndex() {
 }
 
 int32_t DsMap_CreateEmpty() {
+    return DsMap_CreateEmptyWithBuckets(kDsMapDefaultBuckets);
+}
+
+int32_t DsMap_CreateEmptyWithBuckets(int32_t buckets) {
     DsMutexGuard guard(DsMutex());
     const int32_t index = DsMap_AllocIndex();
-    DS_Maps().items[index] = new CDS_Map();
+    DS_Maps().items[index] = new CDS_Map(buckets);
     return index;
 }
 

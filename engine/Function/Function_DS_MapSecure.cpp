@@ -74,10 +74,9 @@ void F_ds_map_secure_save_buffer(ScriptValue& result, CInstance*, CInstance*, in
     const int32_t index = Arg_GetInt32(args, 1);
     IBuffer* buffer = BufferOf(index);
     if (buffer == nullptr) {
-        char message[64];
-        std::snprintf(message, sizeof message, "Illegal Buffer Index %d", index);
-        Error_Report(message, false);
+        // The buffer layer's own runtime error for a write by index.
         ScriptValue_SetReal(&result, -1.0);
+        VM_Error("Illegal Buffer Index %d", index);
         return;
     }
     ScriptValue text;
@@ -86,23 +85,29 @@ void F_ds_map_secure_save_buffer(ScriptValue& result, CInstance*, CInstance*, in
     ScriptValue_SetReal(&result, buffer->Write(BUFFER_TEXT, &text) ? 0.0 : -2.0);
 }
 
-// Reads from the buffer's position: the header, then the body up to the
-// buffer's end or its first zero byte.
+// Up to n bytes from the buffer's position, as its byte reads give them
+// (stopping at its end, wrapping where it wraps).
+std::string ReadBytes(IBuffer* buffer, int32_t n) {
+    std::string bytes;
+    ScriptValue byte;
+    for (int32_t i = 0; i < n && buffer->Read(BUFFER_U8, &byte); ++i)
+        bytes += static_cast<char>(static_cast<int32_t>(ScriptValue_ToReal(&byte)));
+    return bytes;
+}
+
+// Reads from the buffer's position: the header, and once it is this
+// machine's, as many bytes again as the buffer's size less 79; the body
+// ends at its first zero byte.
 void F_ds_map_secure_load_buffer(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     ScriptValue_SetReal(&result, -1.0);
     if (argc < 1) return;
     IBuffer* buffer = BufferOf(Arg_GetInt32(args, 0));
     if (buffer == nullptr) return;
     const int32_t size = buffer->Size();
-    std::string bytes;
-    ScriptValue byte;
-    for (int32_t i = 0; i < size && buffer->Read(BUFFER_U8, &byte); ++i) {
-        const char c = static_cast<char>(static_cast<int32_t>(ScriptValue_ToReal(&byte)));
-        if (i >= kDsSecureHeaderLength && c == '\0') break;
-        bytes += c;
-    }
-    if (!DsMap_CheckSecureHeader(bytes.data(), bytes.size())) return;
-    ScriptValue_SetReal(&result, DsMap_ReadSecureBody(bytes.c_str() + kDsSecureHeaderLength));
+    const std::string header = ReadBytes(buffer, kDsSecureHeaderLength);
+    if (!DsMap_CheckSecureHeader(header.data(), header.size())) return;
+    const std::string body = ReadBytes(buffer, size - (kDsSecureHeaderLength - 1));
+    ScriptValue_SetReal(&result, DsMap_ReadSecureBody(body.c_str()));
 }
 
 const DsBuiltinEntry kMapSecureBuiltins[] = {

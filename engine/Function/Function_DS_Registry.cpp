@@ -9,6 +9,7 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/Code/Code_Conversions.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Support/Support_DS_List.h"
 #include "engine/Support/Support_DS_Map.h"
@@ -125,8 +126,9 @@ bool DS_MarkedIndex(const ScriptValue& value, int32_t* index) {
 
 void DS_DestroyMarked(const ScriptValue& value) {
     DsMutexGuard guard(DsMutex());
-    int32_t index = 0;
-    if (!DS_MarkedIndex(value, &index)) return;
+    // The value read as an integer as every built-in reads one: a real
+    // truncated to its low 32 bits, a text as the number it spells.
+    const int32_t index = ScriptValue_ToInt32(&value);
     // Unlinked before it is destroyed: a mark met again on the way down
     // finds the slot empty.
     if ((value.kind & DS_MARK_MAP) != 0) {

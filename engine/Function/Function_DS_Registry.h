@@ -204,6 +204,7 @@ inline DsTable<CDS_Priority>& DS_Priorities() {
 // The index a marked value names: its number truncated; false for a value
 // that holds no number.
 bool DS_MarkedIndex(const ScriptValue& value, int32_t* index);
-// Destroys the structure that a marked value names (the map mark wins over
-// the list mark), unless it is missing or is being cleared. Takes DsMutex.
+// Destroys the structure that a marked value names, its number read with
+// ScriptValue_ToInt32 (the map mark wins over the list mark), unless it is
+// missing or is being cleared. Takes DsMutex.
 void DS_DestroyMarked(const ScriptValue& value);

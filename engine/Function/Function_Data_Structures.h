@@ -83,6 +83,9 @@ void DS_SetBufferLookup(IBuffer* (*lookup)(int32_t index));
 // A map index chosen under DsMutex.
 int32_t DsMap_AllocIndex();
 int32_t DsMap_CreateEmpty();
+// The same with a bucket count of the caller's (the networking events' map
+// is made with 8).
+int32_t DsMap_CreateEmptyWithBuckets(int32_t buckets);
 // One entry of DsMap_Create: the key text, and the value text or (when the
 // text is null) the real.
 struct DsMapSeed {

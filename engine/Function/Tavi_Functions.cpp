@@ -237,7 +237,8 @@ KK_BUILTIN(F_ApplicationGetPosition) {
 }
 KK_BUILTIN(F_VslReleaseMode) {
     BuiltinArgs<1> a(argc, args);
-    const bool checked = Arg_GetReal(a, 0) < 0.5;
+    // Only a flag of at least 0.5 turns checking off: NaN keeps it on.
+    const bool checked = !(Arg_GetReal(a, 0) >= 0.5);
     Runner_SetReleaseMode(checked);
     // The built-ins with checked and fast forms: the grid accessors and
     // the vertex writers.

@@ -26,6 +26,9 @@ namespace {
 
 constexpr int32_t kNetworkEventSubtype = 68;
 constexpr int32_t kMaxServerClients = 1014;
+// The events' map is made with this size hint, its bucket count: the order
+// in which a script walks its keys follows from it.
+constexpr int32_t kEventMapBuckets = 8;
 
 int32_t g_eventMap = -1;
 
@@ -53,7 +56,7 @@ int32_t PrepareEventMap() {
     if (g_eventMap >= 0 && DsMap_Get(g_eventMap) != nullptr)
         DsMap_Clear(g_eventMap);
     else
-        g_eventMap = DsMap_CreateEmpty();
+        g_eventMap = DsMap_CreateEmptyWithBuckets(kEventMapBuckets);
     return g_eventMap;
 }
 
@@ -406,6 +409,6 @@ void Network_RegisterBuiltins() {
 
 void Network_End() {
     Network_CloseAll();
-    Rely_Reset();
+    Rely_EndRun();
     g_eventMap = -1;
 }

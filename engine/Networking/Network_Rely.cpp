@@ -184,6 +184,13 @@ void Rely_Timers() {
     }
 }
 
+void Rely_EndRun() {
+    // A resend through a closed socket fails and drops its record; these go
+    // at once, so none leaves through an unrelated socket of the next run
+    // that happens to take the same id.
+    g_pending.clear();
+}
+
 void Rely_Reset() {
     g_peers.clear();
     g_pending.clear();

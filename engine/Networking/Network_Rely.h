@@ -4,9 +4,10 @@
 // drops duplicates and acknowledges in batches, once a second or at once
 // when 254 are pending. Delivery order is arrival order.
 //
-// What must stay true: the timers read the runner's clock; a datagram
-// shorter than its type's header is dropped unread; the records are
-// bounded (a peer keeps its last 255 sequence numbers, at most
+// What must stay true: the sequence counter and the peer records last the
+// whole program, across game runs; the timers read the runner's clock; a
+// datagram shorter than its type's header is dropped unread; the records
+// are bounded (a peer keeps its last 255 sequence numbers, at most
 // kRelyMaxPeers peers are kept, and a datagram is dropped after
 // kRelyMaxResends resends).
 #pragma once
@@ -26,7 +27,11 @@ bool Rely_RecordReceived(int32_t socketId, const char* sender, int32_t senderPor
 bool Rely_Acknowledge(uint32_t sequence);
 // The timers, at the end of each network step.
 void Rely_Timers();
-// Every record dropped (game end) and the sequence counter back to 1.
+// The end of a game run: the datagrams awaiting acknowledgement are
+// dropped, as every socket they went out through is closed with the run.
+void Rely_EndRun();
+// Every record dropped and the sequence counter back to 1, as at program
+// start (tests).
 void Rely_Reset();
 int32_t Rely_PendingCount();
 int32_t Rely_PeerCount();

@@ -324,14 +324,18 @@ void kkServer::OnClientData(kkSocket* client, const uint8_t* bytes, int32_t leng
         DropClient(client);
         return;
     }
-    if (!datagram && client->isDebugLink && client->state == 2) {
+    if (!datagram && client->state != 2) return;
+    // Only a unit behind the debugger's own header is a debugger command;
+    // anything else a debugger-link peer sends is data like any client's.
+    if (client->isDebugLink && length >= 8 && Wire_GetU32(bytes) == kDebugPacketMagic &&
+        Wire_GetU32(bytes + 4) == kDebugPacketHeaderSize) {
         DebugConnection connection;
         connection.socket = client;
         std::vector<uint8_t> reply;
         ProcessDebugPacket(connection, reply, bytes, length);
         return;
     }
-    if (datagram || client->state == 2) client->DeliverPacket(length, bytes);
+    client->DeliverPacket(length, bytes);
 }
 
 void kkServer::StepDatagrams() {

@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Base/ReceiveLimit.h"
+
 class kkServer;
 
 enum SocketKind : int32_t {
@@ -43,11 +45,6 @@ extern bool g_NonBlockingConnect;
 extern int32_t g_LastSocketResult; // the last connect's result or the resolver's error code
 extern bool g_NetworkStarted;
 
-// The most a peer may make one connection hold: a packet or debugger
-// packet, a WebSocket message (whole or in fragments) or the output
-// waiting for a slow reader. The largest unit the game's buffers take.
-constexpr int32_t kDefaultReceiveLimit = 64 << 20;
-extern int32_t g_NetworkReceiveLimit;
 
 // Bytes carried to the next read: an unfinished packet or frame.
 struct PendingBytes {

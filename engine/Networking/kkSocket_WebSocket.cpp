@@ -304,7 +304,9 @@ bool kkSocket::NextWebSocketMessage(uint8_t*& cursor, uint8_t*& end, uint8_t** m
             break;
         case 8: {
             // The close is answered with the peer's own status code, and the
-            // connection ends.
+            // connection ends, as RFC 6455 asks of both ends: a peer left
+            // without its answer waits for it and then drops the connection
+            // as broken.
             uint16_t code = 0;
             if (size >= 2) {
                 code = static_cast<uint16_t>(payload[0] << 8 | payload[1]);

@@ -103,6 +103,8 @@ void CDS_List::Set(int32_t position, const ScriptValue& value, ScriptValue* prev
     if (position >= m_count) m_count = position + 1;
     if (m_count >= m_capacity) GrowTo(m_count + 16);
     if (previous != nullptr) *previous = m_items[position];
+    // The old element is released whole: a pointer value that owns its
+    // object takes the object with it, which would otherwise be lost.
     m_items[position] = copy;
 }
 

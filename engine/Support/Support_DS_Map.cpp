@@ -12,6 +12,7 @@
 #include "engine/Base/Console.h"
 #include "engine/Base/Crc32.h"
 #include "engine/Code/Code_Compare.h"
+#include "engine/Code/Code_Conversions.h"
 #include "engine/Function/Function_DS_Registry.h"
 #include "engine/Support/Support_DS_Slots.h"
 #include "engine/Support/Support_DS_TextForm.h"
@@ -165,16 +166,10 @@ uint32_t DsMap_KeyHash(const ScriptValue& key) {
     case VALUE_UNDEFINED:
     case VALUE_UNSET:
         return 0;
-    case VALUE_INT32:
-    case VALUE_ITERATOR:
-        return HashReal(static_cast<double>(key.i32));
-    case VALUE_INT64:
-        return HashReal(static_cast<double>(key.i64));
-    case VALUE_BOOL:
-        return HashReal(key.real);
     default:
-        // null and kinds the runtime does not know convert to no number.
-        return HashReal(0.0);
+        // Every other kind hashes as the real it converts to (null and an
+        // iterator convert to none, and say so).
+        return HashReal(ScriptValue_ToReal(&key));
     }
 }
 
@@ -423,7 +418,11 @@ void CDS_Map::Assign(const CDS_Map* source) {
 // entry holding the key it was given: found by the key's identity (its hash
 // and the comparison), so the real 5 and the text "5" are two places, and
 // found at once when it is the entry the walk handed out last, so a whole
-// walk costs one step per entry plus the empty buckets between.
+// walk costs one step per entry plus the empty buckets between. A step that
+// matched by the comparison alone would stop at the first of two keys that
+// compare equal but hash apart (1 and 1 + 1e-9, the real 5 and the text
+// "5"), hand out the second again and again, and a script's walk over such
+// a map would never end.
 int32_t CDS_Map::WalkSlot(const ScriptValue& key) const {
     if (m_cursor >= 0 && WalkedLast(Slot(static_cast<uint32_t>(m_cursor)).entry.key, key)) return m_cursor;
     return FindSlot(key, DsMap_KeyHash(key));

@@ -8,9 +8,9 @@
 //    SHA-1 digests of texts made from it reach the header;
 //  - the header comes out the same every time on one machine and differently
 //    on another; it is rebuilt on every save and load, never kept;
-//  - a text that is short, from another machine, damaged or not a JSON
-//    object reads as nothing: no map is made, and no half-built map is left
-//    in the table.
+//  - a text that is short or from another machine reads as nothing; the
+//    body is read as json_decode reads a text, which makes a whole map or
+//    none.
 #pragma once
 
 #include <cstdint>
@@ -33,16 +33,6 @@ bool DsMap_CheckSecureHeader(const char* bytes, size_t length);
 // The whole machine-bound text of a map index ("{ }" for one that names no
 // map). Takes DsMutex while it reads the map.
 std::string DsMap_MakeSecureText(int32_t map);
-// The base64 body after a checked header, decoded and parsed into a new map:
-// its index, or -1 when it does not decode to a JSON object.
+// The base64 body after a checked header, decoded and read as json_decode
+// reads a text into a new map: its index, or -1 when it does not parse.
 int32_t DsMap_ReadSecureBody(const char* base64);
-
-// The map's JSON text, nested maps as objects and nested lists as arrays,
-// in iteration order.
-std::string DsMap_ToJson(int32_t map);
-// A new map from a JSON object (objects become maps and arrays lists,
-// marked as nested in their containers); -1 for anything else.
-int32_t DsMap_FromJson(const char* text);
-
-// SHA-1 of a block, as 20 bytes.
-void DsSecure_Sha1(const void* data, size_t length, uint8_t digest[20]);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/Base/Console.h"
+#include "engine/Base/ReceiveLimit.h"
 #include "base/MemoryManager.h"
 
 namespace {
@@ -86,7 +87,9 @@ bool DS_ReadCountedValues(DsTextReader& reader, std::vector<ScriptValue>* values
 
 DsTextReader::DsTextReader(const char* text) {
     m_stream.FromHexString(text);
-    m_budget = m_stream.GetCapacity() + kDsCountAllowance;
+    // The values the bytes back, and as many zeros again as the receive
+    // limit holds.
+    m_budget = m_stream.GetCapacity() + static_cast<int64_t>(g_NetworkReceiveLimit) / static_cast<int64_t>(sizeof(ScriptValue));
 }
 
 bool DsTextReader::ReadVersion(const DsVersions& versions, bool legacy) {

@@ -6,11 +6,14 @@
 //  - the form is an external format, fixed byte for byte: marks and flags
 //    are never written, a kind that has no encoding is written as its kind
 //    number alone so a reader stays in step;
-//  - reading never trusts a count further than the text can back: one read
-//    may make at most as many slots as the stream has bytes (plus a small
-//    allowance for short texts whose missing values read as zeros), and
-//    arrays nest at most kDsMaxArrayDepth deep. A text past either limit is
-//    damaged and the read is refused before the structure changes.
+//  - a count larger than the values that follow is harmless: the missing
+//    values read as zeros. What one read may make is bounded all the same:
+//    as many slots as the stream has bytes, and beyond them only as many as
+//    the receive limit holds (engine/Base/ReceiveLimit.h), so a negative
+//    count or one too large to hold is refused before anything is
+//    allocated, and arrays nest at most kDsMaxArrayDepth deep. A text past
+//    either limit is damaged and the read is refused before the structure
+//    changes.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +32,6 @@ enum DsReadMode : int32_t {
 };
 
 constexpr int32_t kDsMaxArrayDepth = 64;
-constexpr int64_t kDsCountAllowance = 1024;
 
 // Version numbers: the hundreds digit names the kind, the units digit the
 // format generation (x02 written, x01 also read).
@@ -76,7 +78,7 @@ public:
     DsReadMode Mode() const { return m_mode; }
 
     // A count of slots to make: false (and the reader marked damaged) when
-    // it is negative or more than the stream can back.
+    // it is negative or more than the stream and the receive limit hold.
     bool ReadCount(int32_t* count);
     // The same check for a number of slots that is not read as one count
     // (a grid's width times its height).

@@ -5,7 +5,7 @@
 // was taken must write back to a text that reads again to the same text.
 #include "engine/Base/Console.h"
 #include "engine/Function/Function_Data_Structures.h"
-#include "engine/Support/Support_DS_MapSecure.h"
+#include "engine/Function/Function_Json.h"
 #include "engine/Support/Support_DS_Grid.h"
 #include "engine/Support/Support_DS_Priority.h"
 #include "engine/Support/Support_DS_Queue.h"
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     if ((data[0] & 8) != 0) {
         // Whatever the text, the maps and lists it made are all freed again.
-        DsMap_FromJson(text.c_str());
+        JSON_DecodeToDSMap(text.c_str(), -1);
         DS_FreeAll();
         return 0;
     }

@@ -279,6 +279,13 @@ TEST(BufferRaw, ReadBytesIsCutAtTheEndAndWriteBytesGrowsToExactlyTheEnd) {
     EXPECT_EQ(wrap.UsedSize(), 4);
     EXPECT_EQ(wrap.ReadBytes(got, 1, 5), 5);
     EXPECT_EQ(std::vector<uint8_t>(got, got + 5), (std::vector<uint8_t>{2, 3, 4, 5, 2}));
+    // Bytes that end exactly at the end leave the position there, as a
+    // write's bytes do.
+    EXPECT_EQ(wrap.Tell(), 2);
+    EXPECT_EQ(wrap.ReadBytes(got, 1, 2), 2);
+    EXPECT_EQ(wrap.Tell(), 4);
+    EXPECT_EQ(wrap.WriteBytes(ten, 1, 4), 4);
+    EXPECT_EQ(wrap.Tell(), 4);
 }
 
 TEST(BufferFast, OnlyBytesAndTheWholeBlockIsUsable) {

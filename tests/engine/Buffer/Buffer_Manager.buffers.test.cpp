@@ -310,13 +310,16 @@ bool WriteSurface(int32_t, const uint8_t* pixels) {
 
 uint8_t g_vertices[32];
 
+// Vertex buffer 3 in a known format; 6 with vertices in no format at all;
+// 7 in a format that names none known.
 bool VertexBufferThree(int32_t index, BufferVertexSource* out) {
-    if (index != 3) return false;
+    if (index != 3 && index != 6 && index != 7) return false;
     for (int i = 0; i < 32; ++i)
         g_vertices[i] = static_cast<uint8_t>(i);
     out->data = g_vertices;
     out->vertexCount = 8;
-    out->stride = 4;
+    out->stride = index == 3 ? 4 : 0;
+    out->hasFormat = index != 6;
     return true;
 }
 
@@ -376,6 +379,28 @@ TEST_F(BufferGraphicsHooks, VertexBuffersAreCopiedByteForByteFromTheFirstVertex)
     EXPECT_EQ(o.result.real, -1);
     EXPECT_NE(o.error.find("buffer_create_from_vertex_buffer: Specified vertex buffer doesn't exist."),
               std::string::npos);
+    // Vertices in no format count as empty, before the range is looked at;
+    // a format that names none known is invalid.
+    const struct {
+        const char* name;
+        std::vector<ScriptValue> args;
+        const char* message;
+    } formats[] = {
+        {"buffer_create_from_vertex_buffer_ext", {R(6), R(BUFFER_FIXED), R(1), R(0), R(0)},
+         "buffer_create_from_vertex_buffer_ext: Can't create buffer from empty vertex buffer."},
+        {"buffer_copy_from_vertex_buffer", {R(6), R(0), R(1), R(dst), R(0)},
+         "buffer_copy_from_vertex_buffer: Can't copy from empty vertex buffer."},
+        {"buffer_create_from_vertex_buffer", {R(6), R(BUFFER_FIXED), R(1)},
+         "buffer_create_from_vertex_buffer: Can't create buffer from empty vertex buffer."},
+        {"buffer_create_from_vertex_buffer_ext", {R(7), R(BUFFER_FIXED), R(1), R(0), R(1)},
+         "buffer_create_from_vertex_buffer_ext: vertex format is invalid."},
+        {"buffer_create_from_vertex_buffer", {R(7), R(BUFFER_FIXED), R(1)},
+         "buffer_create_from_vertex_buffer: vertex format is invalid."},
+    };
+    for (const auto& f : formats) {
+        o = CallCatching(f.name, f.args);
+        EXPECT_NE(o.error.find(f.message), std::string::npos) << f.name << ": " << o.error;
+    }
 }
 
 } // namespace

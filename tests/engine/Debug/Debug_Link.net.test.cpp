@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <thread>
 #include <string>
@@ -22,8 +23,10 @@
 #include "engine/Debug/Profiler.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Variable.h"
+#include "engine/Object/Object_Class.h"
 #include "engine/Object/Object_Manager.h"
 #include "engine/Room/Room_Class.h"
+#include "engine/Support/Support_DS_List.h"
 #include "engine/Support/Support_DS_Priority.h"
 #include "engine/Support/Support_DS_Queue.h"
 #include "engine/Support/Support_DS_Stack.h"
@@ -34,8 +37,10 @@
 #include "engine/IO/GameData_Code.h"
 #include "engine/IO/GameData_Header.h"
 #include "engine/IO/LoadGame.h"
+#include "engine/Javascript/JS_Internal.h"
 #include "engine/Javascript/JS_Runtime.h"
 #include "engine/Networking/Network_Handshake.h"
+#include "engine/Runner/Frame.h"
 #include "engine/Runner/Timing.h"
 #include "engine/Script/Script_Class.h"
 #include "engine/Script/Script_Main.h"
@@ -145,6 +150,7 @@ protected:
     }
     std::vector<uint8_t> m_file;
     std::vector<std::unique_ptr<CCode>> m_codes;
+    std::vector<uint8_t> m_scratch;
 };
 
 TEST_F(DebugLinkTest, OnlyTheLinkSwitchOpensIt) {
@@ -304,6 +310,41 @@ TEST_F(DebugLinkTest, TheLinkKeepsToLoopbackAndRefusesPacketsPastTheLimit) {
     EXPECT_EQ(r.U32(), kDebugPacketMagic);
     EXPECT_EQ(r.U32(), answer.size());
     EXPECT_EQ(r.U32(), 1u);
+}
+
+// Only a unit behind the debugger's header is a command: ordinary framed
+// packets from the debugger's peer, whose payloads read as the pause,
+// restart and quit commands, arrive as data events and change nothing.
+TEST_F(DebugLinkTest, FramedPacketsFromTheDebuggerArriveAsDataNotCommands) {
+    nettest::ConsoleText console;
+    nettest::Events().clear();
+    Async_SetEventSink(nettest::RecordEvent);
+    const int32_t port = nettest::FreePort();
+    ASSERT_TRUE(Debug_OpenLink(port));
+    nettest::Peer peer;
+    ConnectClient(peer, port);
+    const uint8_t commands[] = {3, 14, 20};
+    for (uint8_t c : commands)
+        peer.Send(nettest::Framed({c, 0, 0, 0}));
+    for (int i = 0; i < 100 && nettest::Events().size() < 3; ++i) {
+        Debug_Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(nettest::Events().size(), 3u) << console.m_text;
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(nettest::Events()[i].Real("type"), 3.0);
+        EXPECT_EQ(nettest::Events()[i].payload, (std::vector<uint8_t>{commands[i], 0, 0, 0}));
+    }
+    EXPECT_FALSE(Debug_Link().paused);
+    EXPECT_FALSE(Debug_Link().restartPending);
+    EXPECT_FALSE(Debug_Link().quitRequested);
+    // The debugger's own pause still pauses.
+    peer.Send(Packet(3));
+    for (int i = 0; i < 100 && !Debug_Link().paused; ++i)
+        Debug_Tick();
+    EXPECT_TRUE(Debug_Link().paused);
+    Async_SetEventSink(nullptr);
+    nettest::Events().clear();
 }
 
 TEST_F(DebugLinkTest, ABreakpointPausesTheRunUntilTheDebuggerReleasesIt) {
@@ -526,8 +567,17 @@ TEST_F(DebugLinkTest, StepDecisionsByModeLineSourceAndDepth) {
     EXPECT_EQ(Debug_Link().stepMode, 1);
     EXPECT_EQ(Debug_Link().stepLine, -1);
     EXPECT_FALSE(Debug_Link().paused);
+    // A mode of no meaning steps as into does: it stops at the next line.
+    Debug_Link().paused = true;
     Process(Packet(6, {7}));
-    EXPECT_EQ(Debug_Link().stepMode, 1) << "an unknown mode is ignored";
+    EXPECT_EQ(Debug_Link().stepMode, 7);
+    EXPECT_FALSE(Debug_Link().paused);
+    VMFrame f{};
+    f.lineTable = table.get();
+    f.source = callee;
+    f.depth = 3;
+    EXPECT_TRUE(Debug_StepCheck(&f)) << "even in a deeper call";
+    EXPECT_EQ(Debug_Link().stepMode, -1);
 }
 
 // --- code blobs, the game structure and the state replies ---------------------------------
@@ -701,6 +751,11 @@ struct Structure {
     };
     std::vector<Code> code;
     std::vector<std::vector<uint32_t>> objectEventCounts;
+    struct Event {
+        int32_t type, sub, code;
+        bool operator==(const Event&) const = default;
+    };
+    std::vector<std::vector<Event>> objectEvents; // in the packet's order
     std::vector<std::pair<int32_t, std::string>> scripts;
     std::vector<std::pair<int32_t, std::string>> globals;
     std::vector<uint32_t> roomCodes;
@@ -728,15 +783,20 @@ Structure ReadStructure(const std::vector<uint8_t>& got) {
         r.pos += 24;
         r.String();
         std::vector<uint32_t> counts;
+        std::vector<Structure::Event> events;
         for (int t = 0; t < 15; ++t) {
-            const uint32_t events = r.U32();
-            counts.push_back(events);
-            for (uint32_t e = 0; e < events; ++e) {
-                r.pos += 16;
+            const uint32_t n = r.U32();
+            counts.push_back(n);
+            for (uint32_t e = 0; e < n; ++e) {
+                const int32_t sub = static_cast<int32_t>(r.U32());
+                const int32_t code = static_cast<int32_t>(r.U32());
+                r.U64();
                 r.String();
+                events.push_back({t, sub, code});
             }
         }
         s.objectEventCounts.push_back(counts);
+        s.objectEvents.push_back(events);
     }
     EXPECT_EQ(r.U32(), 0x53435254u);
     for (uint32_t i = 0, n = r.U32(); i < n; ++i) {
@@ -858,6 +918,136 @@ TEST_F(DebugLinkTest, TheGameStructurePacket) {
     (void)roomIndex;
     Rooms_Free();
     Objects_Free();
+}
+
+// An object's entry lists every handler of its event table: its own, those
+// it inherits and the collision handlers linked to a target's children, in
+// the table's order.
+TEST_F(DebugLinkTest, TheObjectSectionSendsTheWholeEventTableInItsOrder) {
+    const int32_t wall = Object_Add();
+    const int32_t brick = Object_Add();
+    const int32_t parent = Object_Add();
+    const int32_t child = Object_Add();
+    Object_Find(brick)->parent_index = wall;
+    Object_Find(child)->parent_index = parent;
+    CObjectDef* p = Object_Find(parent);
+    ASSERT_TRUE(p->AddEventIfMissing(Event_Key(0, 0), Objects_NewEvent(parent, 3)));
+    ASSERT_TRUE(p->AddEventIfMissing(Event_Key(3, 0), Objects_NewEvent(parent, 4)));
+    ASSERT_TRUE(p->AddEventIfMissing(Event_Key(4, wall), Objects_NewEvent(parent, 5)));
+    ASSERT_TRUE(Object_Find(child)->AddEventIfMissing(Event_Key(3, 0), Objects_NewEvent(child, 6)));
+    Objects_Prepare();
+    const Structure s = ReadStructure(Process(Packet(2)));
+    ASSERT_EQ(s.objectEvents.size(), 4u);
+    // The child: its own step, the inherited create and both collisions.
+    std::vector<uint32_t> expected(15, 0);
+    expected[0] = 1;
+    expected[3] = 1;
+    expected[4] = 2;
+    EXPECT_EQ(s.objectEventCounts[3], expected);
+    for (const int32_t index : {parent, child}) {
+        const CObjectDef* o = Object_Find(index);
+        std::vector<Structure::Event> table;
+        for (int32_t type = 0; type < 15; ++type)
+            for (int32_t i = 0; i < o->events->capacity; ++i) {
+                const auto& e = o->events->entries[i];
+                if (e.hash != 0 && Event_KeyType(e.key) == type)
+                    table.push_back({type, Event_KeySubtype(e.key), e.value->code->index});
+            }
+        EXPECT_EQ(s.objectEvents[static_cast<size_t>(index)], table) << Object_GetName(index);
+    }
+    EXPECT_NE(std::find(s.objectEvents[3].begin(), s.objectEvents[3].end(), Structure::Event{0, 0, 3}),
+              s.objectEvents[3].end())
+        << "the inherited create";
+    EXPECT_NE(std::find(s.objectEvents[3].begin(), s.objectEvents[3].end(), Structure::Event{4, brick, 5}),
+              s.objectEvents[3].end())
+        << "the collision linked to the wall's child";
+    Objects_Free();
+}
+
+// The status carries the frames counted in the last second; the counts of
+// a state reply are the tables' slots, so the debugger pages every index
+// below them, the freed ones included.
+TEST_F(DebugLinkTest, StatusSendsFpsAndStateCountsTheTablesSlots) {
+    const int32_t saved = g_Frame.realFrameRate;
+    g_Frame.realFrameRate = 60;
+    Debug_Link().frameSamples = {500.0f};
+    const auto status = Process(Packet(1, {0, 0}));
+    Read r{status};
+    r.pos = 12 + 8;
+    ASSERT_EQ(r.U32(), 1u) << "one sample of fps_real";
+    const uint32_t bits = r.U32();
+    float sample = 0;
+    std::memcpy(&sample, &bits, 4);
+    EXPECT_EQ(sample, 500.0f);
+    EXPECT_EQ(r.U32(), 60u) << "fps, not fps_real";
+    g_Frame.realFrameRate = saved;
+
+    int32_t lists[3];
+    for (int32_t& l : lists)
+        l = DsList_Create();
+    delete DS_Lists().items[lists[0]];
+    DS_Lists().items[lists[0]] = nullptr;
+    const auto state = Process(Packet(11, {0}));
+    Read c{state};
+    c.pos = 12 + 4 + 4; // running, no globals
+    for (const int32_t slots : {DS_Lists().count, DS_Stacks().count, DS_Maps().count, DS_Queues().count,
+                                DS_Priorities().count, DS_Grids().count})
+        EXPECT_EQ(c.U32(), static_cast<uint32_t>(slots));
+    EXPECT_GT(DS_Lists().count, lists[2]);
+    DS_FreeAll();
+}
+
+void SeventyOne(ScriptValue* result, KKObjectBase*, KKObjectBase*, int, ScriptValue*) {
+    ScriptValue_SetReal(result, 71);
+}
+
+// A struct's members are what a for-in over it names, its prototype's
+// included, each with the value reading it gives (an accessor's getter),
+// for a plain struct and for an object of the object runtime alike.
+TEST_F(DebugLinkTest, StructMembersAreWhatAForInReads) {
+    VarName_Reset(4, 4, 0);
+    JS_InitPrototypes();
+    for (const bool runtimeObject : {false, true}) {
+        SCOPED_TRACE(runtimeObject);
+        ScriptValue s, proto;
+        if (runtimeObject) {
+            JS_NewPlainObject(&s);
+            JS_NewPlainObject(&proto);
+        } else {
+            ScriptValue_MakeStruct(&s);
+            ScriptValue_MakeStruct(&proto);
+        }
+        const uint32_t open = JS_PROP_ENUMERABLE | JS_PROP_WRITABLE | JS_PROP_CONFIGURABLE;
+        s.obj->AddReal("hp", 3, open);
+        proto.obj->AddReal("level", 5, open);
+        proto.obj->AddReal("hp", 8, open);          // shadowed by the struct's own
+        proto.obj->AddReal("hidden", 9, JS_PROP_WRITABLE); // not enumerable
+        KKObjectBase* pair = JS_NewAccessorPair();
+        JS_SetAccessorFunction(pair, 0, JS_NewNativeFunction(SeventyOne, 0));
+        s.obj->AddObject("computed", pair, JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE);
+        JS_SetPrototypeOf(s.obj, proto.obj);
+        m_scratch.clear();
+        DebugWriter w{m_scratch};
+        Debug_WriteValue(w, &s);
+        Read v{m_scratch};
+        v.U32();
+        const uint64_t handle = v.U64();
+        const auto got = Process(Packet(8, {1, static_cast<uint32_t>(handle), static_cast<uint32_t>(handle >> 32)}));
+        Read m{got};
+        m.pos = 12 + 4 + 8;
+        ASSERT_EQ(m.U32(), 1u) << "found";
+        std::map<std::string, double> members;
+        for (uint32_t i = 0, n = m.U32(); i < n && m.pos < got.size(); ++i) {
+            const std::string name = m.String();
+            EXPECT_EQ(m.U32(), static_cast<uint32_t>(VALUE_REAL)) << name;
+            members[name] = m.F64();
+        }
+        EXPECT_EQ(m.pos, got.size());
+        EXPECT_EQ(members, (std::map<std::string, double>{{"computed", 71}, {"hp", 3}, {"level", 5}}));
+        ScriptValue_Free(&s);
+        ScriptValue_Free(&proto);
+    }
+    JS_Protos() = JS_Prototypes{};
 }
 
 TEST_F(DebugLinkTest, PagesOfMapsStacksQueuesAndPriorityQueues) {

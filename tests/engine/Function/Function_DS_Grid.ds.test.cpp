@@ -4,11 +4,13 @@
 // from a motion-planning grid.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/Base/Common.h"
 #include "engine/Function/DsTestSupport.h"
+#include "engine/Function/Tavi_Functions.h"
 #include "engine/Motion/MotionPlanning.h"
 #include "engine/Support/Support_DS_Grid.h"
 
@@ -257,6 +259,26 @@ TEST_F(DsGridTest, FastAccessorsSkipTheMessagesButStaySafe) {
     DS_SelectGridAccessors(true);
     EXPECT_EQ(Get(g, 5, 5).kind, VALUE_UNDEFINED);
     EXPECT_NE(scope.console.text, "");
+}
+
+// vsl_release_mode turns checking off for a flag of at least 0.5 and on for
+// anything else, NaN among them.
+TEST_F(DsGridTest, ReleaseModeTurnsCheckingOffOnlyForATrueFlag) {
+    if (Builtin_FindByName("vsl_release_mode") < 0) {
+        ConsoleScope quiet;
+        Platform_RegisterBuiltins();
+    }
+    const double g = NewGrid(2, 2);
+    const struct {
+        double flag;
+        bool checking;
+    } cases[] = {{1, false}, {0.5, false}, {0.49, true}, {std::nan(""), true}, {0, true}};
+    for (const auto& c : cases) {
+        Call("vsl_release_mode", {R(c.flag)});
+        ConsoleScope scope;
+        Get(g, 5, 5);
+        EXPECT_EQ(scope.console.text != "", c.checking) << c.flag;
+    }
 }
 
 TEST_F(DsGridTest, TheCsvLoadersEntryPointsNeverReachOutsideAGrid) {

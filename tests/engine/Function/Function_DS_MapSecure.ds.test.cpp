@@ -1,7 +1,7 @@
 // The machine-bound map files: a round trip through a file in the save
 // area and through a buffer, the file's exact layout, and the refusals of a
 // file from another machine, a damaged file and a name outside the save
-// area; SHA-1 and the JSON form under them.
+// area; the header's recipe.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Base/Base64.h"
 #include "engine/Buffer/IBuffer.h"
+#include "engine/Code/Code_Error.h"
+#include "engine/Function/Function_Json.h"
 #include "engine/Function/DsTestSupport.h"
 #include "engine/Support/Support_DS_List.h"
 #include "engine/Support/Support_DS_Map.h"
@@ -140,6 +143,13 @@ TEST_F(DsSecureTest, SavedMapLoadsBackAsANewMapOnTheSameMachine) {
               std::string::npos);
     EXPECT_EQ(body.size() % 4, 0u);
     EXPECT_EQ(bytes.find("0123456789abcdef0123"), std::string::npos);
+    // The body is json_encode's text of the map, with its zero byte.
+    std::string json;
+    ASSERT_TRUE(JSON_EncodeDSMap(static_cast<int32_t>(map), &json));
+    std::vector<char> decoded(Base64_DecodedLength(body.c_str()) + 1, '\0');
+    Base64_Decode(body.c_str(), decoded.data(), decoded.size(), true);
+    EXPECT_EQ(Base64_DecodedLength(body.c_str()), json.size() + 1);
+    EXPECT_EQ(std::string(decoded.data()), json);
     EXPECT_FALSE(fs::exists(SaveFile(("saves/slot.dat.tmp" + std::to_string(::getpid())).c_str())));
 
     const double loaded = Real("ds_map_secure_load", {S("saves/slot.dat")});
@@ -170,9 +180,7 @@ TEST_F(DsSecureTest, ForeignDamagedAndMissingFilesReadAsMissing) {
         bad.push_back(changed);
     }
     bad.push_back(good.substr(0, 79));
-    bad.push_back(good.substr(0, 80) + "!!!!");
     bad.push_back(good.substr(0, good.size() - 12)); // cut inside the JSON text
-    bad.push_back(DsMap_MakeSecureHeader() + "WzEsIDJd"); // "[1, 2]": not an object
     for (const std::string& bytes : bad) {
         WriteFile(SaveFile("slot.dat"), bytes);
         EXPECT_EQ(Real("ds_map_secure_load", {S("slot.dat")}), -1.0) << bytes;
@@ -211,35 +219,43 @@ TEST_F(DsSecureTest, BufferFormsReadFromTheBuffersPosition) {
     EXPECT_EQ(Real("ds_map_secure_load_buffer", {R(3)}), -1.0); // still at the end
     buffer.Seek(0, 0);
     ExpectSample(Real("ds_map_secure_load_buffer", {R(3)}));
-    // Bytes after the text end it at the first zero byte.
+    // Bytes after the text end it at the first zero byte; the load reads
+    // on to the buffer's end all the same. A foreign header stops it after
+    // its 80 bytes.
     buffer.bytes += std::string(1, '\0') + "trailing";
     buffer.Seek(0, 0);
     EXPECT_GE(Real("ds_map_secure_load_buffer", {R(3)}), 0.0);
+    EXPECT_EQ(buffer.Tell(), buffer.Size());
+    DsMap_SetMachineIdentifierOverride("fedcba9876543210fedcba9876543210");
+    buffer.Seek(0, 0);
+    EXPECT_EQ(Real("ds_map_secure_load_buffer", {R(3)}), -1.0);
+    EXPECT_EQ(buffer.Tell(), 80);
+    DsMap_SetMachineIdentifierOverride("0123456789abcdef0123456789abcdef");
 
     EXPECT_EQ(Real("ds_map_secure_load_buffer", {R(7)}), -1.0);
+    // A buffer index that names no buffer is the buffer layer's runtime
+    // error, which ends a game that does not go on after errors.
+    static bool ended;
+    ended = false;
     Outcome save = CallCatching("ds_map_secure_save_buffer", {R(map), R(7)});
     EXPECT_EQ(save.error, "Illegal Buffer Index 7");
     EXPECT_EQ(save.result.real, -1.0);
+    const ErrorSwitches switches = Error_Switches();
+    const ErrorHooks hooks = Error_Hooks();
+    Error_Switches().headless = true;
+    Error_Switches().gameEndOnError = true;
+    Error_Hooks().gameEnd = [] { ended = true; };
+    ConsoleScope quiet;
+    Error_Hooks().console = &quiet.console;
+    ScriptValue args[2] = {R(map), R(7)};
+    ScriptValue* pointers[2] = {&args[0], &args[1]};
+    ScriptValue out;
+    Builtin_CallByIndex(nullptr, nullptr, out, 2, Builtin_FindByName("ds_map_secure_save_buffer"), pointers);
+    Error_Reset();
+    Error_Switches() = switches;
+    Error_Hooks() = hooks;
+    EXPECT_TRUE(ended);
     g_buffer = nullptr;
-}
-
-TEST(DsSecureParts, Sha1MatchesTheStandardVectors) {
-    auto hex = [](const std::string& text) {
-        uint8_t digest[20];
-        DsSecure_Sha1(text.data(), text.size(), digest);
-        std::string out;
-        char pair[3];
-        for (uint8_t b : digest) {
-            std::snprintf(pair, sizeof pair, "%02x", b);
-            out += pair;
-        }
-        return out;
-    };
-    EXPECT_EQ(hex("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
-    EXPECT_EQ(hex(""), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
-    EXPECT_EQ(hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
-              "84983e441c3bd26ebaae4aa1f95129e5e54670f1");
-    EXPECT_EQ(hex(std::string(1000000, 'a')), "34aa973cd4c4daa4f61eeb2bdbad27316534016f");
 }
 
 TEST(DsSecureParts, HeaderIsStableOnOneMachineAndDiffersOnAnother) {
@@ -255,24 +271,6 @@ TEST(DsSecureParts, HeaderIsStableOnOneMachineAndDiffersOnAnother) {
     EXPECT_EQ(DsMap_MakeSecureHeader().size(), 80u);
     DsMap_SetMachineIdentifierOverride(nullptr);
     EXPECT_FALSE(DsMap_MachineIdentifier().empty());
-}
-
-TEST_F(DsTest, JsonFormRefusesDeepAndBrokenTexts) {
-    const int32_t maps = DS_CountMaps();
-    const std::string deep = "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
-    for (const std::string& text : {deep, std::string("{\"a\": [1, {\"b\": }]}"), std::string("{\"a\" 1}"),
-                                    std::string("{\"a\": \"\\q\"}"), std::string("{} x"), std::string("")}) {
-        EXPECT_EQ(DsMap_FromJson(text.c_str()), -1) << text.substr(0, 40);
-    }
-    EXPECT_EQ(DS_CountMaps(), maps);
-    const int32_t map = DsMap_FromJson("{\"s\": \"\\u00e9\\ud83d\\ude00\", \"t\": true, \"n\": null, \"m\": {\"x\": -1.5e2}}");
-    ASSERT_GE(map, 0);
-    EXPECT_EQ(Text(Call("ds_map_find_value", {R(map), S("s")})), "\xC3\xA9\xF0\x9F\x98\x80");
-    EXPECT_EQ(Real("ds_map_find_value", {R(map), S("t")}), 1.0);
-    EXPECT_EQ(Call("ds_map_find_value", {R(map), S("n")}).kind, VALUE_UNDEFINED);
-    const double inner = Real("ds_map_find_value", {R(map), S("m")});
-    EXPECT_EQ(Real("ds_map_find_value", {R(inner), S("x")}), -150.0);
-    EXPECT_EQ(DsMap_ToJson(9999), "{ }");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/Function/DsTestSupport.h"
@@ -258,6 +259,23 @@ TEST_F(DsTest, MapMarksAreDestroyedByClearAndDestroyOnly) {
     }
 }
 
+// A marked value names the structure its number reads as, a text's number
+// included, when the list or map that holds it is cleared.
+TEST_F(DsTest, AMarkedTextNamesTheStructureItsNumberSpells) {
+    const double outer = NewList();
+    const double inner = NewList();
+    Call("ds_list_add", {R(outer), S(std::to_string(static_cast<int>(inner)).c_str())});
+    Call("ds_list_mark_as_list", {R(outer), R(0)});
+    Call("ds_list_destroy", {R(outer)});
+    EXPECT_FALSE(Exists(inner, DS_KIND_LIST));
+    const double map = NewMap();
+    const double nested = NewList();
+    const std::string number = std::to_string(static_cast<int>(nested));
+    EXPECT_EQ(Real("ds_map_replace_list", {R(map), S("k"), S(number.c_str())}), 0.0);
+    Call("ds_map_clear", {R(map)});
+    EXPECT_FALSE(Exists(nested, DS_KIND_LIST));
+}
+
 TEST_F(DsTest, CyclesAndSharedNestedStructuresAreFreedOnce) {
     // A list that names itself, a map that names itself, and a list and a
     // map that name each other.
@@ -337,6 +355,17 @@ TEST_F(DsTest, AnInt32AndARealThreeAreOneKeyAndTheStringAnother) {
     EXPECT_EQ(Real("ds_map_add", {R(map), R(1 + 1e-9), R(20)}), 1.0);
     EXPECT_EQ(Real("ds_map_find_value", {R(map), R(1)}), 10.0);
     EXPECT_EQ(Real("ds_map_find_value", {R(map), R(1 + 1e-9)}), 20.0);
+}
+
+// A key of a kind that converts to no number (null, an iterator) cannot be
+// hashed: the conversion's error, as for any other use of it as a number.
+TEST_F(DsTest, KeysThatAreNoNumberRaiseTheConversionsError) {
+    const double map = NewMap();
+    ScriptValue null;
+    null.kind = VALUE_NULL;
+    EXPECT_EQ(CallCatching("ds_map_add", {R(map), null, R(1)}).error, "REAL argument incorrect type 12");
+    EXPECT_EQ(Real("ds_map_add", {R(map), valuetest::Int32(7), R(1)}), 1.0);
+    EXPECT_EQ(Real("ds_map_find_value", {R(map), R(7)}), 1.0) << "an int32 hashes as its real";
 }
 
 TEST_F(DsTest, AddReplaceAndSetAnswerAsTheirKeyWasThere) {

@@ -193,3 +193,27 @@ TEST_F(NetRely, RecordsAreBounded) {
     for (int h : senders)
         close(h);
 }
+
+// The sequence counter and the peer records last the whole program: after a
+// game run ends (its sockets closed) the next send goes on counting, and the
+// senders seen are still known.
+TEST_F(NetRely, TheSequenceAndThePeersOutliveAGameRun) {
+    const int32_t via = OpenRelay();
+    EXPECT_EQ(SendAB(4, via), 4);
+    const std::vector<uint8_t> first = RelayReceive();
+    ASSERT_EQ(first.size(), 16u);
+    EXPECT_EQ(Wire_GetU32(first.data() + 8), 1u);
+    RelayToB(Made(1, 1, {}));
+    ASSERT_TRUE(StepUntil([] { return Events().size() == 1; }));
+    ASSERT_EQ(Rely_PeerCount(), 1);
+    Network_End();
+    EXPECT_EQ(Rely_PendingCount(), 0) << "its socket went with the run";
+    EXPECT_EQ(Rely_PeerCount(), 1);
+    a = static_cast<int32_t>(Call("network_create_socket_ext", {Real(1), Real(portA)}));
+    ASSERT_GE(a, 0);
+    Call("network_set_config", {Real(2), Real(a)});
+    EXPECT_EQ(SendAB(4, via), 4);
+    const std::vector<uint8_t> next = RelayReceive();
+    ASSERT_EQ(next.size(), 16u);
+    EXPECT_EQ(Wire_GetU32(next.data() + 8), 2u) << "the counter goes on";
+}

@@ -387,6 +387,10 @@ TEST_F(NetSockets, RawServersRaiseConnectAtAcceptAndReuseTheEventMap) {
     EXPECT_EQ(Events()[1].keyCount, 6);
     EXPECT_EQ(Events()[1].payload, Bytes(9));
     EXPECT_EQ(Async_CurrentLoad(), -1);
+    // Made with the size hint 8: its keys are walked in the order of eight
+    // buckets.
+    ASSERT_NE(DsMap_Get(Events()[0].map), nullptr);
+    EXPECT_EQ(DsMap_Get(Events()[0].map)->BucketCount(), 8);
 }
 
 TEST_F(NetSockets, DatagramServersReportTheSender) {

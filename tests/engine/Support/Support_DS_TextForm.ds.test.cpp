@@ -190,6 +190,40 @@ TEST_F(DsTest, RefusedTextsLeaveListsAsTheyWere) {
     EXPECT_EQ(Real("ds_list_find_value", {R(list), R(2)}), 0.0);
 }
 
+// Every kind reads a count far beyond the values that follow, the missing
+// ones as zeros; a count too large to hold is refused and the structure
+// kept (a map is emptied all the same).
+TEST_F(DsTest, CountsBeyondTheTextReadAsZerosUpToWhatCanBeHeld) {
+    constexpr int32_t kMany = 100000;
+    constexpr int32_t kTooMany = 0x10000000;
+    const struct {
+        const char* kind;
+        std::string (*text)(int32_t n);
+        double sizeAfter; // size read back from kMany
+    } kinds[] = {
+        {"stack", [](int32_t n) { return Int32Hex(102) + Int32Hex(n); }, kMany},
+        {"queue", [](int32_t n) { return Int32Hex(202) + Int32Hex(n) + Int32Hex(0) + Int32Hex(n); }, kMany},
+        {"list", [](int32_t n) { return Int32Hex(302) + Int32Hex(n); }, kMany},
+        {"priority", [](int32_t n) { return Int32Hex(502) + Int32Hex(n); }, kMany},
+        {"map", [](int32_t n) { return Int32Hex(402) + Int32Hex(n); }, 1}, // every key the real 0
+        {"grid", [](int32_t n) { return Int32Hex(602) + Int32Hex(n / 100) + Int32Hex(100); }, kMany},
+    };
+    ConsoleScope quiet;
+    for (const auto& k : kinds) {
+        const std::string kind = k.kind;
+        const auto name = [&](const char* op) { return "ds_" + kind + "_" + op; };
+        const auto size = [&](double ds) {
+            if (kind != "grid") return Real(name("size").c_str(), {R(ds)});
+            return Real("ds_grid_width", {R(ds)}) * Real("ds_grid_height", {R(ds)});
+        };
+        const double ds = kind == "grid" ? Real("ds_grid_create", {R(1), R(1)}) : Real(name("create").c_str(), {});
+        Call(name("read").c_str(), {R(ds), S(k.text(kMany).c_str())});
+        EXPECT_EQ(size(ds), k.sizeAfter) << kind;
+        Call(name("read").c_str(), {R(ds), S(k.text(kTooMany).c_str())});
+        EXPECT_EQ(size(ds), kind == "map" ? 0.0 : k.sizeAfter) << kind;
+    }
+}
+
 TEST_F(DsTest, MapTextsAndTheirRefusals) {
     const double map = NewMap();
     Call("ds_map_add", {R(map), S("k"), R(1)});
