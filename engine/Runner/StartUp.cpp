@@ -414,8 +414,7 @@ bool Runner_DoTheWork() {
     }
     GlobalFlags_Clear();
     g_DebugConsole->Output("PrepareGame()\n");
-    if (!PrepareGame()) return false;
-    Sound_PrepareGame();
+    if (!PrepareGame(Sound_PrepareGame)) return false;
     g_DebugConsole->Output("Run_Start\n");
     Run_Start();
     Audio_QueueSystemStatus();

@@ -32,7 +32,9 @@ elseif(CASE STREQUAL "log")
   execute_process(COMMAND printf "FORM\\060\\000\\000\\000GEN8\\050\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000"
                   OUTPUT_FILE ${WORK}/game.win)
   # The program stops on SIGTERM (a quit request), sent once it is in its
-  # loop.
+  # loop. An audio driver that does not exist makes the sound step's own
+  # line (the output falls back to silence) on any machine.
+  set(ENV{SDL_AUDIODRIVER} kk-no-such-driver)
   execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../support/run_until_ready.sh "Entering main loop" 50
                           ${PROGRAM} -headless -game ${WORK}/game.win -debugoutput ${WORK}/log.txt
                   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
@@ -47,7 +49,8 @@ elseif(CASE STREQUAL "log")
       "GR_D3D_Init()" "Background_InitTextures()" "Sprite_InitTextures()" "IO Init" "Process Messages"
       "Splash!" "Start Frame" "Part Create Textures"
       "Debug Init Remote Interface" "VM Init" "Create Score Form" "Create Load Form" "Do The Work"
-      "LoadGameData()" "PrepareGame()" "Run_Start")
+      "LoadGameData()" "PrepareGame()" "Extension_Prepare()" "Script_Prepare()" "Sound_Prepare()"
+      "Audio output could not be opened" "InitGraphics()" "Finished PrepareGame()" "Run_Start")
   set(from 0)
   foreach(line ${expected})
     string(SUBSTRING "${log}" ${from} -1 rest)
