@@ -8,6 +8,7 @@
 // cut, at 1,023 characters, and the header at 32,767).
 #include "engine/Code/Code_Error.h"
 
+#include "engine/Base/ShownText.h"
 #include "engine/Code/Code_CallStack.h"
 #include "engine/Code/Code_ErrStream.h"
 #include "engine/Runner/Runner_EventNames.h"
@@ -101,22 +102,22 @@ std::string BuildHeader(const char* text, bool fatal) {
     switch (g_event.contextCode) {
     case ERROR_CONTEXT_ROOM_CODE:
         header = Format("%sFATAL ERROR in Room Creation Code for room %s\n\n\n%s\n", prefix,
-                        Names_Room(g_event.room), text);
+                        ShownName(Names_Room(g_event.room)).c_str(), text);
         break;
     case ERROR_CONTEXT_SHADER:
         header = Format("%s%s\n\n\n%s\n",
                         g_event.fragmentShader ? "FATAL ERROR in Fragment Shader compilation\n\nShaderName: "
                                                : "FATAL ERROR in Vertex Shader compilation\n\nShaderName: ",
-                        g_event.shaderName.c_str(), text);
+                        ShownName(g_event.shaderName).c_str(), text);
         break;
     case ERROR_CONTEXT_TIME_LINE:
         header = Format("%sERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s", prefix,
-                        ActionNumber(), g_event.subtype, Names_TimeLine(g_event.objectIndex), text);
+                        ActionNumber(), g_event.subtype, ShownName(Names_TimeLine(g_event.objectIndex)).c_str(), text);
         break;
     default:
         header = Format("%sERROR in\naction number %d\nof %s\nfor object %s:\n\n\n%s", prefix, ActionNumber(),
                         Event_GetName(g_event.contextCode, g_event.subtype),
-                        Names_Object(g_event.objectIndex), text);
+                        ShownName(Names_Object(g_event.objectIndex)).c_str(), text);
         break;
     }
     if (header.size() > kHeaderLimit) header.resize(kHeaderLimit);
