@@ -3,7 +3,8 @@
 # -DFIXTURE=<kkfixture>).
 #  missing: "-headless" with no data file exits 1 with a clear message.
 #  log:     with "-debugoutput FILE" the file holds the start-up lines in
-#           their order and, after a quit request, the shutdown lines.
+#           their order and, after a quit request, the shutdown lines; a
+#           hang-up (the terminal closed) ends it the same way.
 #  steam:   a data file carrying a Steam app id: the program writes the app
 #           id file beside itself, logs the absent client library and runs
 #           its first room without Steam.
@@ -66,6 +67,17 @@ elseif(CASE STREQUAL "log")
   # A data file without a Steam app id never starts Steam; its shutdown says so.
   if(NOT out MATCHES "Entering main loop.*Not shutting down steam as it is not initialised")
     message(FATAL_ERROR "the shutdown did not run:\n${out}")
+  endif()
+  # The terminal closed (SIGHUP) ends it as a quit request does: through
+  # its shutdown, with 0.
+  set(ENV{KK_QUIT_SIGNAL} HUP)
+  execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../support/run_until_ready.sh "Entering main loop" 50
+                          ${PROGRAM} -headless -game ${WORK}/game.win
+                  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  TIMEOUT 60)
+  unset(ENV{KK_QUIT_SIGNAL})
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "Entering main loop.*Not shutting down steam as it is not initialised")
+    message(FATAL_ERROR "the terminal's hang-up: exit code '${rc}', or no shutdown\n${out}\n${err}")
   endif()
 elseif(CASE STREQUAL "steam")
   # The program linked (or copied) into the scratch folder, so the app id
