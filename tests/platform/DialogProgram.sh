@@ -113,6 +113,10 @@ name=-kk-fixture-medium-r-normal--12-120-75-75-p-60-iso8859-1
   printf 'ENDCHAR\nENDFONT\n'
 } > "$work/fonts/fixture.bdf"
 printf '1\nfixture.bdf %s\n' "$name" > "$work/fonts/fonts.dir"
+# The file dialog starts the video system for its own window and ends it
+# again, and the X libraries that start loads leave blocks from code that
+# is unloaded by the end, which the leak check cannot name (nor its
+# suppressions leave out): the check is off for these runs.
 export ASAN_OPTIONS=detect_leaks=0
 xvfb=
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null' EXIT
